@@ -1,0 +1,137 @@
+#include "SchemaInstaller.h"
+
+#include "Database.h"
+#include "Win1252.h"
+
+#include <QFile>
+
+#include <ibase.h>
+
+static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+
+namespace qorva::schema {
+
+QStringList splitScript(const QString &script)
+{
+    QStringList out;
+    QString term = QStringLiteral(";");
+    QString current;
+    const qsizetype n = script.size();
+    qsizetype i = 0;
+    auto flush = [&]() {
+        const QString stmt = current.trimmed();
+        current.clear();
+        if (stmt.isEmpty())
+            return;
+        const QString upper = stmt.toUpper();
+        if (upper == QLatin1String("COMMIT") || upper == QLatin1String("COMMIT WORK") ||
+            upper.startsWith(QLatin1String("SET SQL DIALECT")) || upper.startsWith(QLatin1String("SET NAMES")) ||
+            upper.startsWith(QLatin1String("SET AUTODDL")))
+            return;
+        out << stmt;
+    };
+    while (i < n) {
+        const QChar c = script.at(i);
+        // Line comment.
+        if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && script.at(i) != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        // Block comment.
+        if (c == QLatin1Char('/') && i + 1 < n && script.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        // Quoted text or quoted identifier.
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            current += c;
+            ++i;
+            while (i < n) {
+                current += script.at(i);
+                if (script.at(i) == c) {
+                    if (i + 1 < n && script.at(i + 1) == c) {
+                        current += script.at(i + 1);
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            continue;
+        }
+        // SET TERM x <term> at the start of a statement.
+        if (current.trimmed().isEmpty() && script.mid(i, 8).compare(QLatin1String("SET TERM"), Qt::CaseInsensitive) == 0) {
+            const qsizetype end = script.indexOf(term, i + 8);
+            const QString newTerm = script.mid(i + 8, (end < 0 ? n : end) - i - 8).trimmed();
+            i = end < 0 ? n : end + term.size();
+            term = newTerm;
+            current.clear();
+            continue;
+        }
+        if (script.mid(i, term.size()) == term) {
+            flush();
+            i += term.size();
+            continue;
+        }
+        current += c;
+        ++i;
+    }
+    flush();
+    return out;
+}
+
+void createDatabase(const QString &path)
+{
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle dbh = 0;
+    isc_tr_handle trh = 0;
+    QString escaped = path;
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    const std::string sql = toWin1252Std(
+        QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PASSWORD 'masterkey' PAGE_SIZE 8192 "
+                       "DEFAULT CHARACTER SET WIN1252")
+            .arg(escaped));
+    if (isc_dsql_execute_immediate(status, &dbh, &trh, 0, sql.c_str(), 3, nullptr)) {
+        char buf[512];
+        const ISC_STATUS *p = status;
+        QString msg;
+        while (fb_interpret(buf, sizeof buf, &p))
+            msg += fromWin1252(std::string(buf)) + QLatin1Char('\n');
+        throw db::DbError(QStringLiteral("Não foi possível criar a base de dados %1: %2").arg(path, msg.trimmed()));
+    }
+    isc_detach_database(status, &dbh);
+}
+
+void runScript(db::Database &db, const QString &script)
+{
+    for (const QString &stmt : splitScript(script)) {
+        try {
+            db.execute(stmt);
+        } catch (const db::DbError &e) {
+            throw db::DbError(e.message() + QStringLiteral("\nComando: ") + stmt.left(300), e.sqlCode(), e.gdsCode());
+        }
+    }
+}
+
+QString suiteSchema()
+{
+    initSchemaResource();
+    QFile f(QStringLiteral(":/qorva/db/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("Script do esquema não encontrado."));
+    return QString::fromUtf8(f.readAll());
+}
+
+void installSuiteSchema(const QString &path)
+{
+    createDatabase(path);
+    db::Database db;
+    db.open(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    runScript(db, suiteSchema());
+}
+
+} // namespace qorva::schema

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qorva::db {
+class Database;
+}
+
+namespace qorva::schema {
+
+// Splits a Firebird script into statements, honouring SET TERM, comments and
+// quoted text. SET TERM lines and COMMIT/SET statements of isql are dropped.
+QStringList splitScript(const QString &script);
+
+// Creates an empty dialect-3 database, default character set WIN1252.
+void createDatabase(const QString &path);
+
+void runScript(db::Database &db, const QString &script);
+
+// The suite schema shipped with the program.
+QString suiteSchema();
+
+// Creates the database at `path` and installs the suite schema in it.
+void installSuiteSchema(const QString &path);
+
+} // namespace qorva::schema

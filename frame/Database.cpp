@@ -1,0 +1,497 @@
+#include "Database.h"
+
+#include "Win1252.h"
+
+#include <soci/firebird/soci-firebird.h>
+#include <soci/soci.h>
+
+#include <ibase.h>
+
+#include <ctime>
+
+namespace qorva::db {
+
+namespace {
+
+// Text of the connect string; values with blanks or quotes are quoted.
+std::string connectValue(const QString &v)
+{
+    std::string s = toWin1252Std(v);
+    if (s.find_first_of(" '\"=") == std::string::npos)
+        return s;
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::tm toTm(const QDateTime &dt)
+{
+    std::tm t{};
+    t.tm_year = dt.date().year() - 1900;
+    t.tm_mon = dt.date().month() - 1;
+    t.tm_mday = dt.date().day();
+    t.tm_hour = dt.time().hour();
+    t.tm_min = dt.time().minute();
+    t.tm_sec = dt.time().second();
+    return t;
+}
+
+QDateTime fromTm(const std::tm &t)
+{
+    return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
+                     QTime(t.tm_hour, t.tm_min, t.tm_sec));
+}
+
+[[noreturn]] void rethrow(const std::exception &e, const QString &where = {})
+{
+    if (const auto *fb = dynamic_cast<const soci::firebird_soci_error *>(&e)) {
+        int gds = 0;
+        int sqlcode = 0;
+        if (fb->status_.size() > 1) {
+            gds = static_cast<int>(fb->status_[1]);
+            sqlcode = static_cast<int>(isc_sqlcode(fb->status_.data()));
+        }
+        throw DbError(normaliseServerMessage(fb->get_error_message()), sqlcode, gds);
+    }
+    if (const auto *se = dynamic_cast<const soci::soci_error *>(&e))
+        throw DbError(normaliseServerMessage(se->get_error_message()));
+    throw DbError(where.isEmpty() ? fromWin1252(std::string(e.what())) : where);
+}
+
+// Holds bound parameters in the storage SOCI reads from while executing.
+struct Binder {
+    std::vector<std::string> strings;
+    std::vector<long long> ints;
+    std::vector<double> reals;
+    std::vector<std::tm> times;
+    std::vector<soci::indicator> inds;
+
+    void bind(soci::statement &st, const Params &params)
+    {
+        // Reserve first: SOCI keeps pointers into these vectors.
+        strings.reserve(params.size());
+        ints.reserve(params.size());
+        reals.reserve(params.size());
+        times.reserve(params.size());
+        inds.reserve(params.size());
+        for (const Value &v : params) {
+            if (std::holds_alternative<Null>(v)) {
+                strings.emplace_back();
+                inds.push_back(soci::i_null);
+                st.exchange(soci::use(strings.back(), inds.back()));
+            } else if (const auto *i = std::get_if<qint64>(&v)) {
+                ints.push_back(*i);
+                inds.push_back(soci::i_ok);
+                st.exchange(soci::use(ints.back(), inds.back()));
+            } else if (const auto *d = std::get_if<double>(&v)) {
+                reals.push_back(*d);
+                inds.push_back(soci::i_ok);
+                st.exchange(soci::use(reals.back(), inds.back()));
+            } else if (const auto *s = std::get_if<QString>(&v)) {
+                strings.push_back(toWin1252Std(*s));
+                inds.push_back(soci::i_ok);
+                st.exchange(soci::use(strings.back(), inds.back()));
+            } else if (const auto *dec = std::get_if<Decimal>(&v)) {
+                strings.push_back(dec->toString());
+                inds.push_back(soci::i_ok);
+                st.exchange(soci::use(strings.back(), inds.back()));
+            } else if (const auto *date = std::get_if<QDate>(&v)) {
+                inds.push_back(date->isValid() ? soci::i_ok : soci::i_null);
+                times.push_back(toTm(QDateTime(date->isValid() ? *date : QDate(2000, 1, 1), QTime(0, 0))));
+                st.exchange(soci::use(times.back(), inds.back()));
+            } else if (const auto *dt = std::get_if<QDateTime>(&v)) {
+                inds.push_back(dt->isValid() ? soci::i_ok : soci::i_null);
+                times.push_back(toTm(dt->isValid() ? *dt : QDateTime(QDate(2000, 1, 1), QTime(0, 0))));
+                st.exchange(soci::use(times.back(), inds.back()));
+            }
+        }
+    }
+};
+
+Value convert(const soci::row &r, std::size_t i)
+{
+    if (r.get_indicator(i) == soci::i_null)
+        return Null{};
+    switch (r.get_properties(i).get_data_type()) {
+    case soci::dt_string:
+    case soci::dt_xml: {
+        // NUMERIC columns come as text (decimals_as_strings) and are kept exact.
+        return fromWin1252(r.get<std::string>(i));
+    }
+    case soci::dt_date: {
+        const std::tm t = r.get<std::tm>(i);
+        if (t.tm_hour == 0 && t.tm_min == 0 && t.tm_sec == 0)
+            return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+        return fromTm(t);
+    }
+    case soci::dt_double:
+        return r.get<double>(i);
+    case soci::dt_integer:
+        return static_cast<qint64>(r.get<int>(i));
+    case soci::dt_long_long:
+        return static_cast<qint64>(r.get<long long>(i));
+    case soci::dt_unsigned_long_long:
+        return static_cast<qint64>(r.get<unsigned long long>(i));
+    case soci::dt_blob:
+        break;
+    }
+    return Null{};
+}
+
+} // namespace
+
+DbError::DbError(const QString &message, int sqlCode, int gdsCode)
+    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), gdsCode_(gdsCode)
+{
+}
+
+QString normaliseServerMessage(const std::string &raw)
+{
+    QString s = fromWin1252(raw);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = s.split(QLatin1Char('\n'));
+    for (QString &l : lines) {
+        while (!l.isEmpty() && l.back().isSpace())
+            l.chop(1);
+    }
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
+}
+
+int Row::indexOf(const QString &name) const
+{
+    for (std::size_t i = 0; i < names_->size(); ++i)
+        if ((*names_)[i].compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int Row::indexFor(const QString &name) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Campo não encontrado: %1").arg(name));
+    return i;
+}
+
+const Value &Row::value(const QString &name) const { return value(indexFor(name)); }
+
+QString Row::text(int i) const
+{
+    const Value &v = value(i);
+    if (const auto *s = std::get_if<QString>(&v))
+        return *s;
+    if (const auto *n = std::get_if<qint64>(&v))
+        return QString::number(*n);
+    if (const auto *d = std::get_if<double>(&v))
+        return QString::number(*d, 'g', 15);
+    if (const auto *dec = std::get_if<Decimal>(&v))
+        return QString::fromStdString(dec->toString());
+    if (const auto *date = std::get_if<QDate>(&v))
+        return date->toString(QStringLiteral("dd/MM/yyyy"));
+    if (const auto *dt = std::get_if<QDateTime>(&v))
+        return dt->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return {};
+}
+
+qint64 Row::integer(int i) const
+{
+    const Value &v = value(i);
+    if (const auto *n = std::get_if<qint64>(&v))
+        return *n;
+    if (std::holds_alternative<Null>(v))
+        return 0;
+    if (const auto *s = std::get_if<QString>(&v)) {
+        bool ok = false;
+        const qint64 n = s->trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+        return decimal(i).rescaled(0).units();
+    }
+    if (const auto *d = std::get_if<double>(&v))
+        return static_cast<qint64>(*d);
+    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(columnName(i)));
+}
+
+Decimal Row::decimal(int i) const
+{
+    const Value &v = value(i);
+    if (std::holds_alternative<Null>(v))
+        return {};
+    if (const auto *n = std::get_if<qint64>(&v))
+        return Decimal::fromInt(*n);
+    if (const auto *dec = std::get_if<Decimal>(&v))
+        return *dec;
+    if (const auto *s = std::get_if<QString>(&v)) {
+        try {
+            return Decimal::parse(s->trimmed());
+        } catch (const std::exception &) {
+            throw DbError(QStringLiteral("Campo %1 não é numérico: %2").arg(columnName(i), *s));
+        }
+    }
+    if (const auto *d = std::get_if<double>(&v))
+        // Floating columns are rare in the suite; read them at their shortest exact text.
+        return Decimal::parse(QString::number(*d, 'f', 6));
+    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(columnName(i)));
+}
+
+QDate Row::date(int i) const
+{
+    const Value &v = value(i);
+    if (const auto *d = std::get_if<QDate>(&v))
+        return *d;
+    if (const auto *dt = std::get_if<QDateTime>(&v))
+        return dt->date();
+    if (std::holds_alternative<Null>(v))
+        return {};
+    throw DbError(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
+}
+
+QDateTime Row::dateTime(int i) const
+{
+    const Value &v = value(i);
+    if (const auto *dt = std::get_if<QDateTime>(&v))
+        return *dt;
+    if (const auto *d = std::get_if<QDate>(&v))
+        return QDateTime(*d, QTime(0, 0));
+    if (std::holds_alternative<Null>(v))
+        return {};
+    throw DbError(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
+}
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Database::open(const QString &location, const QString &user, const QString &password)
+{
+    close();
+    const std::string cs = "service=" + connectValue(location) + " user=" + connectValue(user) +
+                           " password=" + connectValue(password) +
+                           " charset=WIN1252 decimals_as_strings=1";
+    try {
+        session_ = std::make_unique<soci::session>(soci::firebird, cs);
+    } catch (const std::exception &e) {
+        session_.reset();
+        rethrow(e);
+    }
+    location_ = location;
+    transactionDepth_ = 0;
+}
+
+void Database::close()
+{
+    if (!session_)
+        return;
+    try {
+        if (transactionDepth_ > 0)
+            session_->rollback();
+    } catch (...) {
+    }
+    transactionDepth_ = 0;
+    doomed_ = false;
+    session_.reset();
+}
+
+bool Database::isOpen() const { return session_ != nullptr; }
+
+soci::session &Database::session()
+{
+    if (!session_)
+        throw DbError(QStringLiteral("Conexão com a base de dados não está aberta."));
+    return *session_;
+}
+
+void Database::finishStatement()
+{
+    // The backend keeps a transaction open between statements; outside an
+    // explicit transaction each statement is committed at once.
+    if (transactionDepth_ == 0 && session_) {
+        try {
+            session_->commit();
+        } catch (const std::exception &e) {
+            rethrow(e);
+        }
+    }
+}
+
+void Database::forEach(const QString &sql, const Params &params,
+                       const std::function<void(const Row &)> &fn)
+{
+    soci::session &s = session();
+    try {
+        soci::row r;
+        soci::statement st(s);
+        st.alloc();
+        st.prepare(toWin1252Std(sql));
+        Binder binder;
+        binder.bind(st, params);
+        st.exchange(soci::into(r));
+        st.define_and_bind();
+        bool more = st.execute(true);
+        std::shared_ptr<std::vector<QString>> names;
+        while (more) {
+            if (!names) {
+                names = std::make_shared<std::vector<QString>>();
+                for (std::size_t i = 0; i < r.size(); ++i)
+                    names->push_back(QString::fromStdString(r.get_properties(i).get_name()).toUpper());
+            }
+            Row row;
+            row.names_ = names;
+            row.values_.reserve(r.size());
+            for (std::size_t i = 0; i < r.size(); ++i)
+                row.values_.push_back(convert(r, i));
+            fn(row);
+            more = st.fetch();
+        }
+    } catch (const DbError &) {
+        throw;
+    } catch (const std::exception &e) {
+        if (transactionDepth_ == 0) {
+            try {
+                s.rollback();
+            } catch (...) {
+            }
+        }
+        rethrow(e);
+    }
+    finishStatement();
+}
+
+std::vector<Row> Database::query(const QString &sql, const Params &params)
+{
+    std::vector<Row> rows;
+    forEach(sql, params, [&rows](const Row &r) { rows.push_back(r); });
+    return rows;
+}
+
+std::optional<Row> Database::first(const QString &sql, const Params &params)
+{
+    std::optional<Row> out;
+    forEach(sql, params, [&out](const Row &r) {
+        if (!out)
+            out = r;
+    });
+    return out;
+}
+
+long long Database::execute(const QString &sql, const Params &params)
+{
+    soci::session &s = session();
+    long long affected = 0;
+    try {
+        soci::statement st(s);
+        st.alloc();
+        st.prepare(toWin1252Std(sql));
+        Binder binder;
+        binder.bind(st, params);
+        st.define_and_bind();
+        st.execute(true);
+        try {
+            affected = st.get_affected_rows();
+        } catch (const soci::soci_error &) {
+            affected = 0; // DDL has no row count
+        }
+    } catch (const std::exception &e) {
+        if (transactionDepth_ == 0) {
+            try {
+                s.rollback();
+            } catch (...) {
+            }
+        }
+        rethrow(e);
+    }
+    finishStatement();
+    return affected;
+}
+
+void Database::begin()
+{
+    // A transaction may already be running implicitly; start clean.
+    try {
+        session().commit();
+        session().begin();
+    } catch (const std::exception &e) {
+        rethrow(e);
+    }
+}
+
+void Database::commit()
+{
+    try {
+        session().commit();
+    } catch (const std::exception &e) {
+        rethrow(e);
+    }
+}
+
+void Database::rollback()
+{
+    try {
+        session().rollback();
+    } catch (const std::exception &e) {
+        rethrow(e);
+    }
+}
+
+Transaction::Transaction(Database &db) : db_(db), outer_(db.transactionDepth_ == 0)
+{
+    if (outer_)
+        db_.begin();
+    ++db_.transactionDepth_;
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --db_.transactionDepth_;
+    if (!outer_)
+        return;
+    if (db_.doomed_) {
+        db_.doomed_ = false;
+        db_.rollback();
+        throw DbError(QStringLiteral("Transação desfeita: uma etapa interna falhou."));
+    }
+    db_.commit();
+}
+
+void Transaction::rollback()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --db_.transactionDepth_;
+    if (outer_) {
+        db_.doomed_ = false;
+        db_.rollback();
+    } else {
+        // An inner scope that gives up dooms the whole unit of work.
+        db_.doomed_ = true;
+    }
+}
+
+} // namespace qorva::db

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "Decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+namespace soci {
+class session;
+}
+
+namespace qorva::db {
+
+// The fixed database account of the suite.
+inline const QString kUser = QStringLiteral("AYJPKCV5");
+inline const QString kPassword = QStringLiteral("wodn");
+
+struct Null {
+    bool operator==(const Null &) const = default;
+};
+// A bound parameter or a column value. Text is held decoded; it travels to and
+// from the server as Windows-1252 bytes.
+using Value = std::variant<Null, qint64, double, QString, Decimal, QDate, QDateTime>;
+
+// Database failure carrying the server's text in one normalised form: lines
+// separated by "\n", no trailing blanks. Error translation reads this text.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message, int sqlCode = 0, int gdsCode = 0);
+    QString message() const { return message_; }
+    int sqlCode() const { return sqlCode_; }
+    int gdsCode() const { return gdsCode_; }
+
+private:
+    QString message_;
+    int sqlCode_;
+    int gdsCode_;
+};
+
+class Row {
+public:
+    int columnCount() const { return static_cast<int>(values_.size()); }
+    QString columnName(int i) const { return (*names_)[static_cast<std::size_t>(i)]; }
+    // Column index by name, ignoring case; -1 when absent.
+    int indexOf(const QString &name) const;
+
+    const Value &value(int i) const { return values_.at(static_cast<std::size_t>(i)); }
+    const Value &value(const QString &name) const;
+    bool isNull(int i) const { return std::holds_alternative<Null>(value(i)); }
+    bool isNull(const QString &name) const { return std::holds_alternative<Null>(value(name)); }
+
+    // Conversions follow the column: null gives empty text, zero, an invalid date.
+    QString text(int i) const;
+    QString text(const QString &name) const { return text(indexFor(name)); }
+    qint64 integer(int i) const;
+    qint64 integer(const QString &name) const { return integer(indexFor(name)); }
+    Decimal decimal(int i) const;
+    Decimal decimal(const QString &name) const { return decimal(indexFor(name)); }
+    QDate date(int i) const;
+    QDate date(const QString &name) const { return date(indexFor(name)); }
+    QDateTime dateTime(int i) const;
+    QDateTime dateTime(const QString &name) const { return dateTime(indexFor(name)); }
+
+private:
+    friend class Database;
+    int indexFor(const QString &name) const;
+    std::shared_ptr<const std::vector<QString>> names_;
+    std::vector<Value> values_;
+};
+
+using Params = std::vector<Value>;
+
+// One connection. A location that is a file path opens the database embedded
+// (no server); "host:path" or "host/port:path" goes through a Firebird server.
+// Statements use "?" for parameters. Outside a Transaction every statement
+// commits on its own.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void open(const QString &location, const QString &user = kUser,
+              const QString &password = kPassword);
+    void close();
+    bool isOpen() const;
+    QString location() const { return location_; }
+
+    std::vector<Row> query(const QString &sql, const Params &params = {});
+    // Streams rows without holding the whole result.
+    void forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &fn);
+    std::optional<Row> first(const QString &sql, const Params &params = {});
+    // Runs a statement that returns no rows; answers the affected row count.
+    long long execute(const QString &sql, const Params &params = {});
+
+    bool inTransaction() const { return transactionDepth_ > 0; }
+
+private:
+    friend class Transaction;
+    void begin();
+    void commit();
+    void rollback();
+    void finishStatement();
+    soci::session &session();
+
+    std::unique_ptr<soci::session> session_;
+    QString location_;
+    int transactionDepth_ = 0;
+    bool doomed_ = false;
+};
+
+// Scoped transaction: rolls back unless commit() was called. Nested scopes
+// join the outer one, which alone commits or rolls back.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Database &db_;
+    bool outer_;
+    bool done_ = false;
+};
+
+// Firebird's error text in the normalised form DbError carries.
+QString normaliseServerMessage(const std::string &raw);
+
+} // namespace qorva::db

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+namespace qorva {
+
+// Windows-1252 is the one text encoding of the suite: database text arrives in
+// it and every file the program writes uses it, one byte per character,
+// whatever the machine's locale is.
+QString fromWin1252(const QByteArray &bytes);
+QString fromWin1252(const std::string &bytes);
+// Characters outside Windows-1252 become '?', so the byte count always equals
+// the character count.
+QByteArray toWin1252(const QString &text);
+std::string toWin1252Std(const QString &text);
+
+} // namespace qorva

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace qorva::test {
+
+// A fresh database with the suite schema in a temporary folder, removed at
+// the end of the test. Opened with the suite's fixed account, embedded.
+class TestDatabase {
+public:
+    explicit TestDatabase(const QString &fileName = QStringLiteral("KVOL2024.FDB"));
+    QString path() const { return path_; }
+    QString folder() const { return dir_.path(); }
+    db::Database &db() { return db_; }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    db::Database db_;
+};
+
+} // namespace qorva::test
