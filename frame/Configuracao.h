@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qorva {
+
+// The folder of the program: the executable's folder, or the folder named by
+// the environment variable QORVA_HOME. Always ends with a separator.
+QString programFolder();
+// Fixes the program folder (tests, and start-up after reading QORVA_HOME).
+void setProgramFolder(const QString &folder);
+
+// The path of `name` inside `folder`, matching the file name without regard
+// to case as Windows does; when no entry matches, folder + name.
+QString findFileNoCase(const QString &folder, const QString &name);
+
+// The folder (ending with a separator) that holds the configuration file to
+// read: the per-user copy on terminal-services installations, else the
+// program folder.
+QString PastaIni(const QString &nomeArquivo);
+
+// Keys of section KVOL of the suite configuration file.
+struct KvolSettings {
+    QString ano;
+    QString dll;
+    QString servidor;
+    QString servidorFotos;
+    QString servidorTabdef;
+    QString soServidor;
+    QString caminhoBaseDados;
+    QString caminhoBaseFotos;
+    QString diretorioServidor;
+    QString caminhoBaseDadosTabdef;
+    QString diretorioServidorTabdef;
+    QString diretorioServidorFotos;
+    QString terminalServices;
+
+    static KvolSettings read(const QString &iniPath);
+};
+
+// Folder or database location of a path code (see the table of codes in the
+// configuration documentation); creates the folders the code promises.
+// Throws AppError "Não é possível criar o diretório: ..." when it cannot.
+QString resolvePath(const KvolSettings &cfg, const QString &codigo);
+// resolvePath over the configuration file found through PastaIni.
+QString RetornaCaminho(const QString &codigo);
+
+// True when the database file opens with the suite account.
+bool TestaConexaoBanco(const QString &arquivo, const QString &codigoPasta);
+
+// Starts a program detached; true when it started.
+bool ExecutaPrograma(const QString &programa, const QStringList &argumentos = {});
+
+QString LeVariavelAmbiente(const QString &nome);
+
+} // namespace qorva

@@ -1,0 +1,69 @@
+#include "IniFile.h"
+
+#include "AppError.h"
+#include "Win1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+// Bytes pass through untouched; Windows-1252 decoding is ours.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+namespace qorva {
+
+struct IniFile::Impl {
+    CSimpleIniA ini{false, false, false}; // single-byte text, no duplicate keys, no multi-line
+};
+
+IniFile::IniFile() : d(std::make_unique<Impl>()) { d->ini.SetSpaces(false); }
+IniFile::~IniFile() = default;
+IniFile::IniFile(IniFile &&) noexcept = default;
+IniFile &IniFile::operator=(IniFile &&) noexcept = default;
+
+IniFile IniFile::fromBytes(const QByteArray &bytes)
+{
+    IniFile f;
+    f.d->ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return f;
+}
+
+IniFile IniFile::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IniFile();
+    return fromBytes(file.readAll());
+}
+
+QString IniFile::value(const QString &section, const QString &key, const QString &def) const
+{
+    const std::string s = toWin1252Std(section);
+    const std::string k = toWin1252Std(key);
+    const char *v = d->ini.GetValue(s.c_str(), k.c_str(), nullptr);
+    return v ? fromWin1252(std::string(v)) : def;
+}
+
+void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    d->ini.SetValue(toWin1252Std(section).c_str(), toWin1252Std(key).c_str(), toWin1252Std(value).c_str());
+}
+
+void IniFile::save(const QString &path) const
+{
+    std::string data;
+    d->ini.Save(data);
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(data.size() + data.size() / 16));
+    for (char c : data) {
+        if (c == '\n' && (out.isEmpty() || out.back() != '\r'))
+            out += '\r';
+        out += c;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+        throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+}
+
+} // namespace qorva

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace qorva {
+
+// An INI file read and written as Windows does: sections and keys without
+// regard to case, values taken literally (a trailing backslash stays),
+// text in Windows-1252. A missing or unreadable file reads as empty.
+class IniFile {
+public:
+    IniFile();
+    ~IniFile();
+    IniFile(IniFile &&) noexcept;
+    IniFile &operator=(IniFile &&) noexcept;
+
+    static IniFile load(const QString &path);
+    static IniFile fromBytes(const QByteArray &bytes);
+
+    QString value(const QString &section, const QString &key, const QString &def = {}) const;
+    void setValue(const QString &section, const QString &key, const QString &value);
+    // Writes the file (Windows-1252, CRLF); throws AppError when it cannot.
+    void save(const QString &path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace qorva

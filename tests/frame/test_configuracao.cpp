@@ -1,0 +1,179 @@
+#include "AppError.h"
+#include "Configuracao.h"
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+KvolSettings serverConfig()
+{
+    KvolSettings c = KvolSettings::read(QStringLiteral("/nonexistent.ini"));
+    c.ano = QStringLiteral("2024");
+    c.servidor = QStringLiteral("SRV01");
+    c.servidorTabdef = c.servidor;
+    c.servidorFotos = QStringLiteral("SRVF");
+    c.caminhoBaseDados = QStringLiteral("C:\\KVOL_8\\DADOS\\");
+    c.caminhoBaseDadosTabdef = QStringLiteral("C:\\KVOL_8");
+    c.caminhoBaseFotos = QStringLiteral("D:\\FOTOS\\BASE.fdb");
+    return c;
+}
+
+} // namespace
+
+TEST(IniFile, ReadsLikeWindows)
+{
+    // Lower-case key, mixed-case section, trailing backslashes, a Windows-1252 value.
+    const IniFile ini = IniFile::fromBytes(QByteArray("[kvol]\r\nano=2024\r\nCaminho_Base_Dados=C:\\KVOL_8\\DADOS\\\r\n"
+                                                      "Nome=S\xC3O JO\xC3O\r\n"));
+    EXPECT_EQ(ini.value("KVOL", "Ano"), "2024");
+    EXPECT_EQ(ini.value("KVOL", "ANO"), "2024");
+    EXPECT_EQ(ini.value("KVOL", "caminho_base_dados"), "C:\\KVOL_8\\DADOS\\");
+    EXPECT_EQ(ini.value("KVOL", "Nome"), QStringLiteral("SÃO JOÃO"));
+    EXPECT_EQ(ini.value("KVOL", "DLL", "padrão"), QStringLiteral("padrão"));
+    EXPECT_EQ(IniFile::load("/nonexistent/KVOL.INI").value("KVOL", "ano"), "");
+}
+
+TEST(IniFile, SaveKeepsBackslashesAndAccents)
+{
+    QTemporaryDir dir;
+    IniFile ini;
+    ini.setValue("QORVA", "CAMINHOLC", QStringLiteral("C:\\SAÍDA\\"));
+    ini.save(dir.filePath("q.ini"));
+    QFile f(dir.filePath("q.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("CAMINHOLC=C:\\SA\xCD" "DA\\\r\n")) << bytes.toStdString();
+    EXPECT_EQ(IniFile::load(dir.filePath("q.ini")).value("qorva", "caminholc"), QStringLiteral("C:\\SAÍDA\\"));
+}
+
+TEST(RetornaCaminho, ServerModeCodes)
+{
+    QTemporaryDir dir;
+    KvolSettings c = serverConfig();
+    c.diretorioServidor = dir.path() + "/KVOL_8/SUITE/";
+    c.diretorioServidorTabdef = c.diretorioServidor;
+    c.diretorioServidorFotos = c.diretorioServidor;
+    const QString d = c.diretorioServidor;
+    struct Case {
+        const char *code;
+        QString expected;
+    } cases[] = {
+        {"D", d + "ARQ2024/"},
+        {"d", d + "ARQ2024/"},
+        {"DA", d + "ARQ2023/"},
+        {"DA2", d + "ARQ2022/"},
+        {"DS", d + "ARQ2025/"},
+        {"B", "SRV01:C:\\KVOL_8\\DADOS\\ARQ2024\\"},
+        {"BA", "SRV01:C:\\KVOL_8\\DADOS\\ARQ2023\\"},
+        {"BA3", "SRV01:C:\\KVOL_8\\DADOS\\ARQ2021\\"},
+        {"BS", "SRV01:C:\\KVOL_8\\DADOS\\ARQ2025\\"},
+        {"B4A", "SRV01:C:\\KVOL_8\\DADOS\\ARQ2020\\"},
+        {"TB", "SRV01:C:\\KVOL_8\\TABDEF\\"},
+        {"BF", "SRVF:D:\\FOTOS\\BASE.fdb"},
+        {"BK", "C:\\KVOL_8\\DADOS\\ARQ2024\\"},
+        {"BKA", "C:\\KVOL_8\\DADOS\\ARQ2023\\"},
+        {"BKT", "C:\\KVOL_8\\DADOS\\ARQ2024\\TEMP\\"},
+        {"AP", d},
+        {"TD", dir.path() + "/KVOL_8/TABDEF/"},
+        {"EXE", dir.path() + "/KVOL_8/"},
+        {"DE", d + "ARQ2024/EXPORTA/"},
+        {"TPD", d + "ARQ2024/TEMP/"},
+        {"XYZ", ""},
+    };
+    for (const auto &cs : cases)
+        EXPECT_EQ(resolvePath(c, cs.code), cs.expected) << cs.code;
+    // Promised folders exist afterwards.
+    EXPECT_TRUE(QDir(d + "ARQ2024/EXPORTA").exists());
+    EXPECT_TRUE(QDir(dir.path() + "/KVOL_8/TABDEF").exists());
+}
+
+TEST(RetornaCaminho, ServerSeparatorFollowsItsSystem)
+{
+    KvolSettings c = serverConfig();
+    c.soServidor = QStringLiteral("LINUX");
+    c.caminhoBaseDados = QStringLiteral("/srv/kvol/");
+    c.diretorioServidor = QStringLiteral("/mnt/kvol/");
+    EXPECT_EQ(resolvePath(c, "B"), "SRV01:/srv/kvol/ARQ2024/");
+    EXPECT_EQ(resolvePath(c, "D"), "/mnt/kvol/ARQ2024/");
+}
+
+TEST(RetornaCaminho, LocalModeCodes)
+{
+    QTemporaryDir dir;
+    KvolSettings c = KvolSettings::read(QStringLiteral("/nonexistent.ini"));
+    c.ano = QStringLiteral("2024");
+    c.soServidor = QStringLiteral("LINUX");
+    const QString root = dir.path() + "/KVOL_8";
+    c.caminhoBaseDados = root + "/DADOS/";
+    const QString b = c.caminhoBaseDados;
+    struct Case {
+        const char *code;
+        QString expected;
+    } cases[] = {
+        {"B", b + "ARQ2024/"},     {"D", b + "ARQ2024/"},       {"BK", b + "ARQ2024/"},
+        {"BA", b + "ARQ2023/"},    {"DA", b + "ARQ2023/"},      {"DA4", b + "ARQ2020/"},
+        {"B2A", b + "ARQ2022/"},   {"AP", b},                    {"EXE", root + "/"},
+        {"TD", root + "/TABDEF/"}, {"TB", root + "/TABDEF/"},   {"DS", root + "/TABDEF/"},
+        {"BKT", root + "/TABDEF/"}, {"DE", b + "ARQ2024/EXPORTA/"}, {"TPB", b + "ARQ2024/TEMP/"},
+    };
+    for (const auto &cs : cases)
+        EXPECT_EQ(resolvePath(c, cs.code), cs.expected) << cs.code;
+    EXPECT_TRUE(QDir(b + "ARQ2024/TEMP").exists());
+}
+
+TEST(RetornaCaminho, FailuresAreReported)
+{
+    KvolSettings c = KvolSettings::read(QStringLiteral("/nonexistent.ini"));
+    c.soServidor = QStringLiteral("LINUX");
+    c.caminhoBaseDados = QStringLiteral("/proc/no-such/");
+    c.ano = QStringLiteral("2024");
+    try {
+        resolvePath(c, "DE");
+        FAIL() << "a folder that cannot be created must raise";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: /proc/no-such/ARQ2024/EXPORTA/"));
+    }
+    c.ano = QStringLiteral("20x4");
+    EXPECT_THROW(resolvePath(c, "B"), AppError);
+}
+
+TEST(PastaIni, PerUserCopyOnlyWithTerminalServicesS)
+{
+    QTemporaryDir program, appdata;
+    setProgramFolder(program.path());
+    qputenv("APPDATA", appdata.path().toUtf8());
+    qunsetenv("USERDOMAIN");
+    writeFile(program.filePath("kvol.ini"), "[KVOL]\r\nTERMINAL_SERVICES=s\r\nano=2024\r\n");
+    EXPECT_EQ(PastaIni("KVOL.INI"), program.path() + "/");
+
+    writeFile(program.filePath("kvol.ini"), "[KVOL]\r\nTERMINAL_SERVICES= S \r\nano=2024\r\n");
+    const QString perUser = appdata.path() + "/Quombery/KVOL_8/";
+    EXPECT_EQ(PastaIni("KVOL.INI"), perUser);
+    EXPECT_TRUE(QFile::exists(perUser + "KVOL.INI"));
+    qunsetenv("APPDATA");
+}
+
+TEST(Files, NamesMatchWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Kvol.Ini"), "x");
+    EXPECT_EQ(findFileNoCase(dir.path(), "KVOL.INI"), dir.path() + "/Kvol.Ini");
+    EXPECT_EQ(findFileNoCase(dir.path(), "OUTRO.TXT"), dir.path() + "/OUTRO.TXT");
+    EXPECT_EQ(LeVariavelAmbiente("QORVA_VARIAVEL_QUE_NAO_EXISTE"), "");
+    EXPECT_FALSE(ExecutaPrograma(""));
+    EXPECT_TRUE(ExecutaPrograma("/bin/true", {"arquivo com espaço.txt"}));
+}
