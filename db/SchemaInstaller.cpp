@@ -84,6 +84,10 @@ QStringList splitScript(const QString &script)
     return out;
 }
 
+namespace {
+QString statusText(const ISC_STATUS *status);
+}
+
 void createDatabase(const QString &path)
 {
     ISC_STATUS_ARRAY status{};
@@ -96,21 +100,77 @@ void createDatabase(const QString &path)
                        "DEFAULT CHARACTER SET WIN1252")
             .arg(escaped));
     if (isc_dsql_execute_immediate(status, &dbh, &trh, 0, sql.c_str(), 3, nullptr)) {
-        char buf[512];
-        const ISC_STATUS *p = status;
-        QString msg;
-        while (fb_interpret(buf, sizeof buf, &p))
-            msg += fromWin1252(std::string(buf)) + QLatin1Char('\n');
-        throw db::DbError(QStringLiteral("Não foi possível criar a base de dados %1: %2").arg(path, msg.trimmed()));
+        throw db::DbError(QStringLiteral("Não foi possível criar a base de dados %1: %2").arg(path, statusText(status)));
     }
     isc_detach_database(status, &dbh);
 }
 
-void runScript(db::Database &db, const QString &script)
+namespace {
+
+QString statusText(const ISC_STATUS *status)
 {
+    char buf[512];
+    const ISC_STATUS *p = status;
+    QString msg;
+    while (fb_interpret(buf, sizeof buf, &p))
+        msg += fromWin1252(std::string(buf)) + QLatin1Char('\n');
+    return msg.trimmed();
+}
+
+// A raw client attachment: procedure bodies hold ":variable" references that
+// a statement layer with named parameters would take for placeholders.
+class RawAttachment {
+public:
+    RawAttachment(const QString &path, const QString &user, const QString &password)
+    {
+        const std::string p = toWin1252Std(path);
+        std::string dpb;
+        dpb += static_cast<char>(isc_dpb_version1);
+        auto add = [&dpb](char tag, const std::string &v) {
+            dpb += tag;
+            dpb += static_cast<char>(v.size());
+            dpb += v;
+        };
+        add(isc_dpb_user_name, toWin1252Std(user));
+        add(isc_dpb_password, toWin1252Std(password));
+        add(isc_dpb_lc_ctype, "WIN1252");
+        if (isc_attach_database(status_, 0, p.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data()))
+            throw db::DbError(statusText(status_));
+    }
+    ~RawAttachment()
+    {
+        if (db_)
+            isc_detach_database(status_, &db_);
+    }
+    void execute(const QString &sql)
+    {
+        isc_tr_handle tr = 0;
+        if (isc_start_transaction(status_, &tr, 1, &db_, 0, nullptr))
+            throw db::DbError(statusText(status_));
+        const std::string text = toWin1252Std(sql);
+        if (isc_dsql_execute_immediate(status_, &db_, &tr, 0, text.c_str(), 3, nullptr)) {
+            const QString msg = statusText(status_);
+            ISC_STATUS_ARRAY ignore{};
+            isc_rollback_transaction(ignore, &tr);
+            throw db::DbError(msg);
+        }
+        if (isc_commit_transaction(status_, &tr))
+            throw db::DbError(statusText(status_));
+    }
+
+private:
+    ISC_STATUS_ARRAY status_{};
+    isc_db_handle db_ = 0;
+};
+
+} // namespace
+
+void runScript(const QString &path, const QString &user, const QString &password, const QString &script)
+{
+    RawAttachment att(path, user, password);
     for (const QString &stmt : splitScript(script)) {
         try {
-            db.execute(stmt);
+            att.execute(stmt);
         } catch (const db::DbError &e) {
             throw db::DbError(e.message() + QStringLiteral("\nComando: ") + stmt.left(300), e.sqlCode(), e.gdsCode());
         }
@@ -129,9 +189,7 @@ QString suiteSchema()
 void installSuiteSchema(const QString &path)
 {
     createDatabase(path);
-    db::Database db;
-    db.open(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    runScript(db, suiteSchema());
+    runScript(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), suiteSchema());
 }
 
 } // namespace qorva::schema

@@ -16,7 +16,8 @@ QStringList splitScript(const QString &script);
 // Creates an empty dialect-3 database, default character set WIN1252.
 void createDatabase(const QString &path);
 
-void runScript(db::Database &db, const QString &script);
+// Runs each statement in its own transaction on a raw attachment.
+void runScript(const QString &path, const QString &user, const QString &password, const QString &script);
 
 // The suite schema shipped with the program.
 QString suiteSchema();

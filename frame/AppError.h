@@ -21,4 +21,17 @@ public:
     using AppError::AppError;
 };
 
+// The user cancelled: the run stops and nothing is shown for it.
+class SilentAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+// An error of a data set (a missing field, a closed data set...), as the
+// platform's data-access layer words it.
+class DataSetError : public AppError {
+public:
+    using AppError::AppError;
+};
+
 } // namespace qorva

@@ -1,13 +1,13 @@
 #include "TestDatabase.h"
 
-#include "SchemaInstaller.h"
+#include "SchemaTemplate.h"
 
 namespace qorva::test {
 
 TestDatabase::TestDatabase(const QString &fileName)
 {
     path_ = dir_.filePath(fileName);
-    schema::installSuiteSchema(path_);
+    createSchemaDatabase(path_);
     db_.open(path_);
 }
 

@@ -1,0 +1,1421 @@
+#include "DataGen.h"
+
+#include "BatchInsert.h"
+#include "Database.h"
+#include "Prng.h"
+#include "SchemaInstaller.h"
+#include "SuiteData.h"
+#include "Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+namespace qorva::datagen {
+
+namespace {
+
+using Cents = std::int64_t;
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+db::Value money(Cents c) { return Decimal::fromCents(c); }
+db::Value text(const QString &s) { return s; }
+db::Value textOrNull(const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); }
+db::Value num(qint64 v) { return v; }
+db::Value day(const QDate &d) { return d; }
+const db::Value kNull = db::Null{};
+
+struct SizeConf {
+    int suppliers;
+    int commitments;
+    int actionLimit;      // actions per entity, 0 = all
+    int elementLimit;     // elements per action, 0 = all
+    int resourceLimit;    // resources per element, 0 = all
+    int revenueLimit;     // revenue records per entity, 0 = all
+    int receiptsPerMonth; // per revenue record
+    int receiptMonths;    // months of the year with receipts
+    int extraLimit;       // extra-budgetary records per entity, 0 = all
+    int decrees;
+    int amountDivisor; // keeps the year's totals near a real municipality's
+};
+
+SizeConf sizeConf(Size size)
+{
+    switch (size) {
+    case Size::Tiny:
+        return {8, 24, 3, 2, 1, 3, 1, 3, 2, 1, 1};
+    case Size::Demo:
+        return {250, 4000, 0, 0, 0, 0, 3, 12, 0, 12, 2};
+    case Size::Large:
+        return {4000, 100000, 0, 0, 0, 0, 40, 12, 0, 60, 50};
+    }
+    return {};
+}
+
+QString pad(qint64 v, int width) { return QString::number(v).rightJustified(width, QLatin1Char('0')); }
+
+// Eleven revenue levels: how many characters of the 23-character code
+// each keeps.
+constexpr int kRevenueCut[12] = {0, 1, 2, 3, 4, 7, 9, 11, 14, 17, 20, 23};
+const QString kRevenueTemplate = QStringLiteral("0000.00.0.0.00.00.00.00");
+
+QString revenueAncestor(const QString &code, int level)
+{
+    const int n = kRevenueCut[level];
+    return code.left(n) + kRevenueTemplate.mid(n);
+}
+
+int revenueLevel(const QString &code)
+{
+    for (int k = 1; k <= 11; ++k)
+        if (revenueAncestor(code, k) == code)
+            return k;
+    return 11;
+}
+
+// Nine account levels of a 13-digit code.
+constexpr int kAccountCut[10] = {0, 1, 2, 3, 4, 5, 7, 9, 11, 13};
+
+QString accountAncestor(const QString &code, int level)
+{
+    const int n = kAccountCut[std::min(level, 9)];
+    return code.left(n) + QString(13 - n, QLatin1Char('0'));
+}
+
+int accountLevel(const QString &code)
+{
+    for (int k = 1; k <= 9; ++k)
+        if (accountAncestor(code, k) == code)
+            return k;
+    return 9;
+}
+
+// CNPJ and CPF with valid check digits, formatted.
+QString checkDigits(const QString &digits, const std::vector<int> &weights)
+{
+    int sum = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        sum += digits.at(static_cast<qsizetype>(i)).digitValue() * weights[i];
+    const int r = sum % 11;
+    return QString::number(r < 2 ? 0 : 11 - r);
+}
+
+QString makeCnpj(Prng &rng)
+{
+    QString d = pad(rng.below(100000000), 8) + QStringLiteral("0001");
+    d += checkDigits(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    d += checkDigits(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    return QStringLiteral("%1.%2.%3/%4-%5").arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
+}
+
+QString makeCpf(Prng &rng)
+{
+    QString d = pad(rng.below(1000000000), 9);
+    d += checkDigits(d, {10, 9, 8, 7, 6, 5, 4, 3, 2});
+    d += checkDigits(d, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+    return QStringLiteral("%1.%2.%3-%4").arg(d.mid(0, 3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));
+}
+
+QDate randomDate(Prng &rng, int year, int month)
+{
+    const QDate first(year, month, 1);
+    return first.addDays(rng.below(first.daysInMonth()));
+}
+
+// A resource with the link-table form of its code.
+struct Res {
+    QString fon, vingrupo, vincodigo, fonro;
+};
+
+const ref::Resource &resourceOf(const QString &fon)
+{
+    for (const auto &r : ref::resources())
+        if (u(r.fon) == fon)
+            return r;
+    throw std::runtime_error("recurso desconhecido: " + fon.toStdString());
+}
+
+Res res(const QString &fon, const QString &fonro = QStringLiteral("0000"))
+{
+    const auto &r = resourceOf(fon);
+    return {fon, u(r.vingrupo), u(r.vincodigo), fonro};
+}
+
+const ref::Element &elementOf(const QString &code)
+{
+    for (const auto &e : ref::elements())
+        if (u(e.code) == code)
+            return e;
+    throw std::runtime_error("elemento desconhecido: " + code.toStdString());
+}
+
+// One accounting event: its entries share a sequence number and a document.
+struct Posting {
+    QString balco;
+    Cents debit = 0;
+    Cents credit = 0;
+    Res res;
+};
+
+struct Event {
+    QDate date;
+    int ug = 0;
+    int ie = 2;
+    QString evento, anoDoc, ndoc, discri;
+    int pkemp = 0;
+    std::vector<Posting> rows;
+    long long order = 0; // creation order, to sort stably
+
+    // A debit and the matching credit; a negative amount reverses them.
+    void pair(const QString &debit, const QString &credit, Cents amount, const Res &r = {})
+    {
+        if (amount == 0)
+            return;
+        if (amount < 0) {
+            pair(credit, debit, -amount, r);
+            return;
+        }
+        rows.push_back({debit, amount, 0, r});
+        rows.push_back({credit, 0, amount, r});
+    }
+};
+
+struct Ficha {
+    int ficha = 0;
+    int empresa = 0;
+    int poder = 0;
+    QString orgao, unidade, funcao, subfuncao, programa, projativ;
+    QString element; // "C.G.MM.EE"
+    QString fon;
+    QString credito = QStringLiteral("OR");
+    Cents committed = 0;
+    Cents dotac = 0;
+    Cents altdo = 0;
+};
+
+struct Payment {
+    int ordpgseq = 0;
+    QDate date;
+    std::vector<std::pair<int, Cents>> shares; // bank account, amount
+};
+
+struct Liquidation {
+    int numsub = 0;
+    int numliq = 0;
+    QDate date;
+    Cents amount = 0;
+    Cents annulled = 0;
+    QString produ;
+    bool invoice = false;
+    std::vector<Payment> payments;
+};
+
+struct Commitment {
+    int pkemp = 0;
+    int nempg = 0;
+    int empresa = 0;
+    std::size_t ficha = 0; // index into fichas
+    int codif = 0;
+    QDate date;
+    Cents amount = 0;
+    QChar tipo = QLatin1Char('O');
+    QString desdobro;
+    QString subdesdobro;
+    QString produ;
+    int numlic = 0;
+    QString licit;
+    int convenio = 0;
+    QString contrato;
+    QString fonro; // empty: the budget line's
+    QString balcoCredito;
+    int restoYear = 0; // a remaining payable of that earlier year
+    std::vector<Liquidation> liquidations;
+    // Later movements under the same number.
+    Cents annulment = 0;
+    QDate annulmentDate;
+    int annulmentPkemp = 0;
+    Cents reinforcement = 0;
+    int reinforcementPkemp = 0;
+};
+
+struct Contract {
+    QString codigo;
+    int codif = 0;
+    int numlic = 0;
+    int empresa = 0;
+};
+
+class YearBuilder {
+public:
+    YearBuilder(const QString &path, int year, Size size)
+        : year_(year), size_(size), conf_(sizeConf(size)),
+          rng_(0x51A0C0DEull ^ (static_cast<std::uint64_t>(year) * 0x9E3779B1ull)), ins_(path)
+    {
+    }
+
+    void run()
+    {
+        installation();
+        entities();
+        classification();
+        suppliers();
+        chart();
+        bankAccounts();
+        procurement();
+        expenditure();
+        extraBudgetary();
+        revenue();
+        openingAndClosing();
+        journal();
+        ins_.finish();
+    }
+
+private:
+    // Both years hold a whole year of movement, so any month can be reported.
+    QDate yearStart() const { return QDate(year_, 1, 1); }
+    QDate yearEnd() const { return QDate(year_, 12, 31); }
+
+    void add(const char *table, const char *columns, const db::Params &values)
+    {
+        ins_.add(QLatin1String(table), QLatin1String(columns), values);
+    }
+
+    Event &newEvent(const QDate &date, int ug, const QString &evento, const QString &discri)
+    {
+        events_.push_back({});
+        Event &e = events_.back();
+        e.date = date;
+        e.ug = ug;
+        e.evento = evento;
+        e.discri = discri.left(180);
+        e.order = static_cast<long long>(events_.size());
+        return e;
+    }
+
+    void installation()
+    {
+        add("VERSAO", "NROSCRIPT", {num(13244)});
+        add("CADCLI",
+            "CGC, CLNT1, CLNT2, CLNT3, CID, ENDERE, MEXER, EST, ESTADO, EMPRESA, CEP, CIDADE_IBGE, COD_MUNIC, "
+            "HABITANTES, BLOQBANCO, BLOQNOME, BLOQMSG",
+            {text(u(ref::entities()[0].cgc)), text(u("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL")),
+             text(u("ESTADO DO RIO GRANDE DO SUL")), text(u("SECRETARIA MUNICIPAL DA FAZENDA")),
+             text(u("SÃO JOÃO DO SUL")), text(u("PRAÇA DA MATRIZ, 100 - CENTRO")), text(QString::number(year_)),
+             text(QStringLiteral("RS")), text(QStringLiteral("RIO GRANDE DO SUL")), num(1),
+             text(QStringLiteral("95990-000")), text(QStringLiteral("4318499")), num(431849), num(18452),
+             text(QStringLiteral("N")), kNull, kNull});
+        add("LOGO", "MOSTRA", {text(QStringLiteral("N"))});
+        add("CONFIG_KVOL", "MODULO, PARAMETRO, VALOR, DESCRICAO",
+            {text(QStringLiteral("CONTAS")), text(QStringLiteral("RECEITA_DETALHE")), text(QStringLiteral("S")),
+             text(u("Controla o saldo financeiro do desconto pelo detalhamento da ficha de receita"))});
+        add("CONFIG_KVOL", "MODULO, PARAMETRO, VALOR, DESCRICAO",
+            {text(QStringLiteral("CONTAS")), text(QStringLiteral("CTA_PAG_DESCO")), text(QStringLiteral("S")),
+             text(u("Conta de pagamento dos descontos"))});
+        add("CONFIG_KVOL", "MODULO, PARAMETRO, VALOR, DESCRICAO",
+            {text(QStringLiteral("GERAL")), text(QStringLiteral("BLOCO_NOTAS")), text(QStringLiteral("notepad.exe")),
+             kNull});
+    }
+
+    void entities()
+    {
+        for (const auto &e : ref::entities()) {
+            // A closed year is locked for every entity.
+            const db::Value lock = year_ < currentYear_ ? day(QDate(year_, 12, 31)) : kNull;
+            add("TABEMPRESA", "EMPRESA, NOME, CGC, TIPO, TRAVA, TRAVADIARIO, INCORPORADO, CODAUDESP, TIPO_TCE4",
+                {num(e.code), text(u(e.name)), text(u(e.cgc)), num(e.tipo), lock, lock, text(QStringLiteral("N")),
+                 e.tipo == 8 ? num(e.code) : kNull, text(u(e.unit))});
+        }
+        add("TABEMPGRUPO", "GRUPO, DESCRICAO", {num(1), text(u("CONSOLIDADO - MUNICÍPIO DE SÃO JOÃO DO SUL"))});
+        add("TABEMPGRUPO", "GRUPO, DESCRICAO", {num(2), text(u("PODER EXECUTIVO - ADMINISTRAÇÃO DIRETA E INDIRETA"))});
+        add("TABEMPGRUPO", "GRUPO, DESCRICAO", {num(3), text(u("GRUPO SEM ENTIDADES"))});
+        for (int e : {1, 2, 3})
+            add("TABEMPREL", "GRUPO, EMPRESA", {num(1), num(e)});
+        for (int e : {1, 3})
+            add("TABEMPREL", "GRUPO, EMPRESA", {num(2), num(e)});
+    }
+
+    void classification()
+    {
+        std::set<QString> organsDone;
+        for (const auto &o : ref::organs()) {
+            const QString key = QString::number(o.poder) + u(o.orgao);
+            if (organsDone.insert(key).second)
+                add("TABORGAO", "PODER, ORGAO, NOME, EMPRESA", {num(o.poder), text(u(o.orgao)), text(u(o.name)), num(o.entity)});
+            add("TABUNIDADE", "CODLO, PODER, ORGAO, UNIDADE, NOME, CODTCE, EMPRESA",
+                {text(codlo(o.poder, u(o.orgao), u(o.unidade))), num(o.poder), text(u(o.orgao)), text(u(o.unidade)),
+                 text(u(o.unitName)), text(u(o.codtce)), num(o.entity)});
+        }
+        for (const auto &f : ref::functions())
+            add("TABFUNCAO", "FUNCAO, NOME", {text(u(f.code)), text(u(f.name))});
+        for (const auto &s : ref::subfunctions())
+            add("TABSUBFUNCAO", "SUBFUNCAO, NOME, FUNCAO", {text(u(s.code).mid(3)), text(u(s.name)), text(u(s.code).left(2))});
+        for (const auto &p : ref::programmes())
+            add("TABPROGRAMA", "PROGRAMA, NOME", {text(u(p.code)), text(u(p.name))});
+        for (const auto &p : ref::projects())
+            add("TABPROJATIV", "PROJATIV, NOME", {text(u(p.code)), text(u(p.name))});
+        for (const auto &r : ref::resources()) {
+            add("FONCODIGO", "FONCODIGO, FONCODIGODESC", {text(u(r.fon)), text(u(r.name))});
+            add("VINCODIGO", "VINGRUPO, VINCODIGO, VINCODIGONOME, DETALHAMENTO, FONCODIGO",
+                {text(u(r.vingrupo)), text(u(r.vincodigo)), text(u(r.name)), kNull, text(u(r.fon))});
+        }
+        for (const auto &g : ref::itemGroups())
+            add("TABCATEC", "CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+                catecRow(u(g.code), u(g.name), QStringLiteral("S")));
+        for (const auto &e : ref::elements()) {
+            const QString code = u(e.code);
+            const bool unfolded = e.unfoldings.size() > 1 || u(e.unfoldings[0].code) != QLatin1String("00");
+            add("TABCATEC", "CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+                catecRow(code + QStringLiteral(".00"), u(e.name), unfolded ? QStringLiteral("S") : QStringLiteral("A")));
+            if (!unfolded)
+                continue;
+            for (const auto &d : e.unfoldings)
+                add("TABCATEC", "CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+                    catecRow(code + QLatin1Char('.') + u(d.code), u(d.name), QStringLiteral("A")));
+        }
+        add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME",
+            {text(QStringLiteral("3.3.90.30.07")), text(QStringLiteral("01.00.00")), text(u("GÊNEROS PARA MERENDA ESCOLAR"))});
+        add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME",
+            {text(QStringLiteral("3.3.90.30.07")), text(QStringLiteral("02.00.00")), text(u("GÊNEROS PARA ALIMENTAÇÃO DE SERVIDORES"))});
+    }
+
+    static db::Params catecRow(const QString &catec, const QString &name, const QString &tipo)
+    {
+        return {text(catec), text(name), text(tipo), text(QStringLiteral("S")), text(catec.mid(0, 1)),
+                text(catec.mid(2, 1)), text(catec.mid(4, 2)), text(catec.mid(7, 2)), text(catec.mid(10, 2))};
+    }
+
+    static QString codlo(int poder, const QString &orgao, const QString &unidade)
+    {
+        return pad(poder, 2) + orgao + unidade;
+    }
+
+    QString personName(Prng &r)
+    {
+        return u(r.pick(ref::firstNames())) + QLatin1Char(' ') + u(r.pick(ref::surnames())) + QLatin1Char(' ') +
+               u(r.pick(ref::surnames()));
+    }
+
+    void suppliers()
+    {
+        Prng r = rng_.fork(1);
+        static const char *fixed[] = {
+            "COMPANHIA ESTADUAL DE DISTRIBUIÇÃO DE ENERGIA ELÉTRICA - CEEE", "COMPANHIA RIOGRANDENSE DE SANEAMENTO - CORSAN",
+            "INSTITUTO NACIONAL DO SEGURO SOCIAL - INSS", "BANCO DO BRASIL S.A.", "OI S.A. - EM RECUPERAÇÃO JUDICIAL",
+            "FOLHA DE PAGAMENTO - SERVIDORES MUNICIPAIS",
+        };
+        static const char *companyForms[] = {
+            "COMERCIAL %1 LTDA", "CONSTRUTORA %1 LTDA", "AUTO PEÇAS %1 LTDA", "FARMÁCIA %1 LTDA",
+            "POSTO DE COMBUSTÍVEIS %1 LTDA", "%1 MATERIAIS DE CONSTRUÇÃO LTDA", "%1 & %2 LTDA", "TRANSPORTES %1 EIRELI",
+            "%1 SERVIÇOS MÉDICOS LTDA", "PAPELARIA %1 ME",
+        };
+        const int n = std::max(conf_.suppliers, 8);
+        for (int i = 1; i <= n; ++i) {
+            QString name;
+            QString doc;
+            QString tipo;
+            if (i <= 6) {
+                name = u(fixed[i - 1]);
+                doc = makeCnpj(r);
+                tipo = QStringLiteral("01");
+            } else if (r.chance(35)) {
+                name = personName(r);
+                doc = makeCpf(r);
+                tipo = QStringLiteral("02");
+            } else {
+                name = u(companyForms[r.below(10)]);
+                name.replace(QStringLiteral("%1"), u(r.pick(ref::surnames())));
+                name.replace(QStringLiteral("%2"), u(r.pick(ref::surnames())));
+                doc = makeCnpj(r);
+                tipo = QStringLiteral("01");
+            }
+            const bool local = r.chance(70);
+            add("DESFOR", "CODIF, NOME, INSMF, INEST, INSCIM, CODTIP, ENDER, CEPCI, UF, CEP, TELEF, FAX, CARGO, CRCINSC",
+                {num(i), text(name.left(80)), text(doc), tipo == QLatin1String("01") ? text(pad(r.below(10000000000LL), 10)) : kNull,
+                 text(pad(r.below(100000), 6)), text(tipo),
+                 text(u(r.pick(ref::streets())) + QStringLiteral(", ") + QString::number(r.range(10, 2500))),
+                 text(local ? u("SÃO JOÃO DO SUL") : u(r.chance(50) ? "PORTO ALEGRE" : "CAXIAS DO SUL")),
+                 text(QStringLiteral("RS")), text(QStringLiteral("95") + pad(r.below(1000), 3) + QStringLiteral("-000")),
+                 text(QStringLiteral("(54) 3") + pad(r.below(1000), 3) + QLatin1Char('-') + pad(r.below(10000), 4)), kNull,
+                 kNull, kNull});
+            if (tipo == QLatin1String("02"))
+                persons_.push_back(i);
+            else if (i > 6)
+                companies_.push_back(i);
+        }
+        // The people the supplementary register names.
+        const int accountant = n + 1;
+        add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CARGO, CRCINSC",
+            {num(accountant), text(u("MÁRCIA REGINA DALL'AGNOL")), text(makeCpf(r)), text(QStringLiteral("02")),
+             text(QStringLiteral("RS")), text(u("CONTADORA")), text(QStringLiteral("RS-078451/O"))});
+        add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CARGO",
+            {num(accountant + 1), text(u("JOSÉ CARLOS MÜLLER")), text(makeCpf(r)), text(QStringLiteral("02")),
+             text(QStringLiteral("RS")), text(QStringLiteral("PREFEITO MUNICIPAL"))});
+        if (persons_.empty())
+            persons_.push_back(n);
+        if (companies_.empty())
+            companies_.push_back(n);
+    }
+
+    void chart()
+    {
+        std::map<QString, QString> titles; // code -> title, analytic and synthetic
+        std::set<QString> analytic;
+        for (const auto &a : ref::accounts()) {
+            titles[u(a.code)] = u(a.title);
+            analytic.insert(u(a.code));
+        }
+        std::map<QString, QString> groupTitles;
+        for (const auto &g : ref::accountGroups())
+            groupTitles[u(g.code)] = u(g.title);
+        for (const auto &a : ref::accounts()) {
+            const QString code = u(a.code);
+            for (int k = 1; k < accountLevel(code); ++k) {
+                const QString anc = accountAncestor(code, k);
+                if (titles.count(anc))
+                    continue;
+                auto g = groupTitles.find(anc);
+                titles[anc] = g != groupTitles.end() ? g->second : u(a.title);
+            }
+        }
+        for (const auto &[code, title] : titles) {
+            const QChar cls = code.at(0);
+            const bool isAnalytic = analytic.count(code) > 0;
+            const QString dc = QStringLiteral("1357").contains(cls) ? QStringLiteral("D") : QStringLiteral("C");
+            const QString grupo = QStringLiteral("1234").contains(cls) ? QStringLiteral("P")
+                                  : QStringLiteral("56").contains(cls) ? QStringLiteral("O")
+                                                                        : QStringLiteral("C");
+            db::Value isf = kNull;
+            if (isAnalytic && (cls == QLatin1Char('1') || cls == QLatin1Char('2'))) {
+                static const QStringList financial = {QStringLiteral("111"), QStringLiteral("113"), QStringLiteral("211"),
+                                                      QStringLiteral("213"), QStringLiteral("218")};
+                isf = financial.contains(code.left(3)) ? text(QStringLiteral("F")) : text(QStringLiteral("P"));
+            }
+            db::Params row = {text(code), text(title), text(isAnalytic ? QStringLiteral("A") : QStringLiteral("S")),
+                              text(grupo), text(dc), isf, num(accountLevel(code))};
+            for (int k = 1; k <= 10; ++k)
+                row.push_back(text(accountAncestor(code, k)));
+            add("CONPLA_TCE", "BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN, NIVEL, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10",
+                row);
+        }
+    }
+
+    void bankAccounts()
+    {
+        Prng r = rng_.fork(2);
+        int conta = 0;
+        int detail = 0;
+        for (const auto &e : ref::entities()) {
+            std::set<QString> fons;
+            for (const auto &a : ref::actions())
+                if (a.entity == e.code)
+                    for (const char *f : a.resources)
+                        fons.insert(u(f));
+            for (const auto &rv : ref::revenues())
+                if (rv.entity == e.code)
+                    fons.insert(u(rv.resource));
+            for (const QString &fon : fons) {
+                ++conta;
+                const bool caixa = e.code == 1 && fon == QLatin1String("0001");
+                const bool linked = fon != QLatin1String("0001");
+                const QString banco = caixa ? QStringLiteral("104") : (r.chance(50) ? QStringLiteral("001") : QStringLiteral("041"));
+                const QString number = pad(r.below(10000000), 7) + QLatin1Char('-') + QString::number(r.below(10));
+                const QString balcoTce = e.tipo == 8 && fon == QLatin1String("0050") ? QStringLiteral("1111150000000")
+                                                                                     : QStringLiteral("1111102000000");
+                add("DESCON", "CONTA, CONTAC, NOME, BANCO, AGENCIA, BALCO, BALCO_TCE, EMPRESA, ORGAO_TCE, UNIDADE_TCE",
+                    {num(conta), text(number),
+                     text((u(resourceOf(fon).name) + QStringLiteral(" - ") + (caixa ? u("CAIXA ECONÔMICA FEDERAL") : banco == QLatin1String("001") ? u("BANCO DO BRASIL") : u("BANRISUL"))).left(80)),
+                     text(banco), text(pad(r.range(100, 9999), 4) + QLatin1Char('-') + QString::number(r.below(10))),
+                     text(linked ? QStringLiteral("3112") : QStringLiteral("3111")), text(balcoTce), num(e.code),
+                     text(u(e.unit).left(2)), text(u(e.unit).mid(2, 2))});
+                const Res rs = res(fon);
+                add("DESCON_DETALHE", "CODIGO, CONTA, BALCO_TCE, VINGRUPO, VINCODIGO, FONCODIGO, FONRO",
+                    {num(++detail), num(conta), text(balcoTce), text(rs.vingrupo), text(rs.vincodigo), text(fon),
+                     text(QStringLiteral("0000"))});
+                bank_[{e.code, fon}] = conta;
+                bankAccount_[conta] = balcoTce;
+            }
+        }
+    }
+
+    int bankFor(int empresa, const QString &fon) const
+    {
+        auto it = bank_.find({empresa, fon});
+        if (it != bank_.end())
+            return it->second;
+        for (const auto &[key, conta] : bank_)
+            if (key.first == empresa)
+                return conta;
+        return bank_.begin()->second;
+    }
+
+    void procurement()
+    {
+        Prng r = rng_.fork(3);
+        const int nLic = std::max(2, conf_.commitments / 40);
+        static const int especies[] = {8, 8, 8, 2, 4, 21, 22, 16, 0};
+        for (int i = 1; i <= nLic; ++i) {
+            const int empresa = i % 7 == 0 ? 2 : 1;
+            add("CADLIC", "NUMLIC, NUMPRO, ANO, REGISTROPRECO, OBJETO, EMPRESA",
+                {num(i), text(pad(i, 3) + QLatin1Char('/') + QString::number(year_)), num(year_),
+                 text(r.chance(30) ? QStringLiteral("S") : QStringLiteral("N")),
+                 text(u("AQUISIÇÃO DE BENS E CONTRATAÇÃO DE SERVIÇOS PARA A ADMINISTRAÇÃO MUNICIPAL")), num(empresa)});
+            const int especie = especies[r.below(9)];
+            add("CADLICITACAO", "NLICITACAO, NUMLIC, ESPECIETCE, EMPRESA",
+                {num(1000 + i), num(i), especie ? num(especie) : kNull, num(empresa)});
+            licitacoes_.push_back(1000 + i);
+            especie_[1000 + i] = especie;
+        }
+        add("CADCONV", "CONVENIO, NOME, LEGISLACAONUM, EMPRESA",
+            {num(1), text(u("CONVÊNIO MINISTÉRIO DA EDUCAÇÃO - CONSTRUÇÃO DE CRECHE")), text(QStringLiteral("02")), num(1)});
+        add("CADCONV", "CONVENIO, NOME, LEGISLACAONUM, EMPRESA",
+            {num(2), text(u("CONVÊNIO MINISTÉRIO DAS CIDADES - PAVIMENTAÇÃO")), text(QStringLiteral("03")), num(1)});
+        const int nContracts = std::max(2, conf_.commitments / 60);
+        for (int i = 1; i <= nContracts; ++i) {
+            Contract c;
+            c.codigo = pad(i, 4) + QLatin1Char('/') + QString::number(year_);
+            c.codif = companies_[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(companies_.size())))];
+            c.numlic = licitacoes_[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(licitacoes_.size())))];
+            c.empresa = 1;
+            add("CONTRATOS", "CODIGO, CONTRATONUM, ANO, INSTRUMENTO, CODIF, DATA, VALOR, OBJETO, EMPRESA",
+                {text(c.codigo), text(QString::number(i) + QLatin1Char('/') + QString::number(year_)),
+                 text(QString::number(year_)), text(r.chance(85) ? QStringLiteral("C") : QStringLiteral("A")), num(c.codif),
+                 day(randomDate(r, year_, 1)), money(r.range(1000000, 50000000)),
+                 text(u("PRESTAÇÃO DE SERVIÇOS CONTÍNUOS")), num(c.empresa)});
+            contracts_.push_back(c);
+        }
+    }
+
+    // Budget lines, allotment changes, commitments, liquidations, invoices
+    // and payments, with their journal events.
+    void expenditure()
+    {
+        buildFichas();
+        buildCommitments();
+        buildAllotmentChanges();
+        for (const Ficha &f : fichas_) {
+            const auto &el = elementOf(f.element);
+            const Res rs = res(f.fon);
+            add("DESDIS",
+                "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO, "
+                "MODALIDADE, ELEMENTO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, CREDITO, BALCO",
+                {num(f.ficha), num(f.empresa), num(f.poder), text(f.orgao), text(f.unidade),
+                 text(codlo(f.poder, f.orgao, f.unidade)), text(f.funcao), text(f.subfuncao), text(f.programa),
+                 text(f.projativ), text(f.element.mid(0, 1)), text(f.element.mid(2, 1)), text(f.element.mid(4, 2)),
+                 text(f.element.mid(7, 2)), text(f.fon), text(rs.vingrupo), text(rs.vincodigo),
+                 text(QStringLiteral("0000")), money(f.dotac), money(f.altdo), text(QStringLiteral("N")), text(f.credito),
+                 text(QString::fromLatin1(el.account))});
+            Event &ev = newEvent(yearStart(), f.empresa, QStringLiteral("1.D.001"), u("REGISTRO DA DOTAÇÃO INICIAL"));
+            ev.pair(QStringLiteral("5221101000000"), QStringLiteral("6221101000000"), f.dotac);
+        }
+        writeCommitments();
+    }
+
+    void buildFichas()
+    {
+        int ficha = 0;
+        std::map<int, int> actionsSeen;
+        for (const auto &a : ref::actions()) {
+            if (conf_.actionLimit && ++actionsSeen[a.entity] > conf_.actionLimit)
+                continue;
+            int elements = 0;
+            for (const char *el : a.elements) {
+                if (conf_.elementLimit && ++elements > conf_.elementLimit)
+                    break;
+                int resources = 0;
+                for (const char *fon : a.resources) {
+                    if (conf_.resourceLimit && ++resources > conf_.resourceLimit)
+                        break;
+                    Ficha f;
+                    f.ficha = ++ficha;
+                    f.empresa = a.entity;
+                    f.poder = a.poder;
+                    f.orgao = u(a.orgao);
+                    f.unidade = u(a.unidade);
+                    f.funcao = u(a.funcao);
+                    f.subfuncao = u(a.subfuncao);
+                    f.programa = u(a.programa);
+                    f.projativ = u(a.projativ);
+                    f.element = u(el);
+                    f.fon = u(fon);
+                    fichas_.push_back(f);
+                }
+            }
+        }
+        // A special credit opened during the year, on a line of its own.
+        if (size_ != Size::Tiny) {
+            Ficha f = fichas_.front();
+            f.ficha = ++ficha;
+            f.element = QStringLiteral("4.4.90.52");
+            f.credito = QStringLiteral("ES");
+            fichas_.push_back(f);
+        }
+    }
+
+    QString describe(Prng &r, const Ficha &f, const Commitment &c)
+    {
+        const QString el = f.element.mid(7, 2);
+        const QString month = c.date.toString(QStringLiteral("MM/yyyy"));
+        if (el == QLatin1String("11") || el == QLatin1String("01") || el == QLatin1String("03"))
+            return u("FOLHA DE PAGAMENTO DOS SERVIDORES REFERENTE À COMPETÊNCIA ") + month;
+        if (el == QLatin1String("13"))
+            return u("OBRIGAÇÕES PATRONAIS REFERENTES À COMPETÊNCIA ") + month;
+        if (el == QLatin1String("14"))
+            return u("DIÁRIAS PARA VIAGEM A PORTO ALEGRE - REUNIÃO NA FAMURS");
+        if (el == QLatin1String("21") || el == QLatin1String("71"))
+            return u("PARCELA DO FINANCIAMENTO JUNTO AO BANRISUL - ") + month;
+        if (el == QLatin1String("48"))
+            return u("AUXÍLIO FINANCEIRO A FAMÍLIA EM SITUAÇÃO DE VULNERABILIDADE");
+        if (el == QLatin1String("51"))
+            return u("EXECUÇÃO DE OBRA: ") + u(r.chance(50) ? "PAVIMENTAÇÃO ASFÁLTICA DA RUA SÃO JOSÉ" : "CONSTRUÇÃO DE ESCOLA DE EDUCAÇÃO INFANTIL");
+        if (el == QLatin1String("52"))
+            return u("AQUISIÇÃO DE ") + u(r.chance(50) ? "COMPUTADORES E IMPRESSORAS" : "MOBILIÁRIO ESCOLAR");
+        static const char *consumo[] = {"COMBUSTÍVEL PARA A FROTA MUNICIPAL", "GÊNEROS ALIMENTÍCIOS PARA A MERENDA ESCOLAR",
+                                        "MEDICAMENTOS PARA A FARMÁCIA BÁSICA", "MATERIAL DE EXPEDIENTE",
+                                        "MATERIAL DE LIMPEZA E HIGIENE", "PEÇAS PARA MANUTENÇÃO DE VEÍCULOS"};
+        static const char *servicos[] = {"SERVIÇOS DE TRANSPORTE ESCOLAR", "MANUTENÇÃO DE ESTRADAS VICINAIS",
+                                         "FORNECIMENTO DE ENERGIA ELÉTRICA", "SERVIÇOS DE TELEFONIA FIXA E MÓVEL",
+                                         "COLETA E DESTINAÇÃO DE RESÍDUOS SÓLIDOS", "CONSULTORIA CONTÁBIL E JURÍDICA"};
+        if (el == QLatin1String("30")) {
+            const QString s = u("AQUISIÇÃO DE ") + u(consumo[r.below(6)]);
+            // Descriptions typed with a line break inside, as users do.
+            return r.chance(3) ? s + QStringLiteral("\r\nCONFORME SOLICITAÇÃO\tANEXA") : s;
+        }
+        if (el == QLatin1String("36"))
+            return u("SERVIÇOS PRESTADOS POR PESSOA FÍSICA - ") + u(r.chance(50) ? "MÉDICO PLANTONISTA" : "OFICINEIRO DE CULTURA");
+        return u("CONTRATAÇÃO DE ") + u(servicos[r.below(6)]) + (r.chance(2) ? QStringLiteral(" - R$ 1.500,00 \"MENSAL\"") : QString());
+    }
+
+    void buildCommitments()
+    {
+        Prng r = rng_.fork(4);
+        // Lines that may receive commitments, and a weight per line.
+        std::vector<std::size_t> usable;
+        for (std::size_t i = 0; i < fichas_.size(); ++i)
+            if (fichas_[i].element != QLatin1String("9.9.99.99"))
+                usable.push_back(i);
+        std::vector<Commitment> list;
+        list.reserve(static_cast<std::size_t>(conf_.commitments));
+        for (int i = 0; i < conf_.commitments; ++i) {
+            Commitment c;
+            c.ficha = usable[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(usable.size())))];
+            const Ficha &f = fichas_[c.ficha];
+            const auto &el = elementOf(f.element);
+            c.empresa = f.empresa;
+            const QString elem = f.element.mid(7, 2);
+            const bool payroll = elem == QLatin1String("11") || elem == QLatin1String("13") || elem == QLatin1String("01") ||
+                                 elem == QLatin1String("03");
+            const int month = static_cast<int>(r.range(1, 12));
+            c.date = payroll ? QDate(year_, month, std::min(25, QDate(year_, month, 1).daysInMonth()))
+                             : randomDate(r, year_, month);
+            c.amount = std::max<Cents>(100, r.skewedCents(el.lo, el.hi) / conf_.amountDivisor);
+            const auto &unf = el.unfoldings[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(el.unfoldings.size())))];
+            c.desdobro = u(unf.code);
+            if (f.element == QLatin1String("3.3.90.30") && c.desdobro == QLatin1String("07") && r.chance(50))
+                c.subdesdobro = QStringLiteral("01.00.00");
+            c.tipo = payroll ? QLatin1Char('E') : (r.chance(15) ? QLatin1Char('G') : QLatin1Char('O'));
+            if (payroll) {
+                c.codif = 6; // payroll
+                c.licit = u("NÃO SE APLICA");
+                c.balcoCredito = QStringLiteral("2111101000000");
+            } else {
+                const bool contracted = (elem == QLatin1String("39") || elem == QLatin1String("51") || elem == QLatin1String("30")) &&
+                                        r.chance(30);
+                if (contracted) {
+                    const Contract &k = contracts_[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(contracts_.size())))];
+                    c.contrato = k.codigo;
+                    c.codif = k.codif;
+                    c.numlic = k.numlic;
+                } else {
+                    c.codif = elem == QLatin1String("36") || elem == QLatin1String("14") || elem == QLatin1String("48")
+                                  ? persons_[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(persons_.size())))]
+                                  : companies_[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(companies_.size())))];
+                    if (c.amount > 1760000 && r.chance(70))
+                        c.numlic = licitacoes_[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(licitacoes_.size())))];
+                }
+                if (c.numlic)
+                    c.licit = especie_[c.numlic] ? u("PREGÃO ELETRÔNICO") : u("DISPENSA (ART. 24)");
+                else
+                    c.licit = c.amount <= 1760000 ? u("DISPENSA (ART. 24)") : u("INEXIGIBILIDADE");
+                if (r.chance(50))
+                    c.balcoCredito = QStringLiteral("2131101000000");
+            }
+            if (f.fon == QLatin1String("1011"))
+                c.convenio = f.element.startsWith(QLatin1String("4.4.90.51")) && f.orgao == QLatin1String("05") ? 1 : 2;
+            if (f.fon == QLatin1String("0001") && r.chance(1))
+                c.fonro = QStringLiteral("2001");
+            // Remaining payables carried over from the year before.
+            if (r.chance(2)) {
+                c.restoYear = year_ - 1;
+                c.date = randomDate(r, year_ - 1, static_cast<int>(r.range(6, 12)));
+            }
+            c.produ = r.chance(1) ? QString() : describe(r, f, c);
+            list.push_back(std::move(c));
+        }
+        std::stable_sort(list.begin(), list.end(), [](const Commitment &a, const Commitment &b) { return a.date < b.date; });
+        std::map<int, int> nempg;
+        std::map<int, int> restoNempg;
+        std::map<int, int> numliq;
+        std::map<int, int> ordpg;
+        int pkemp = 0;
+        for (Commitment &c : list) {
+            c.pkemp = ++pkemp;
+            c.nempg = c.restoYear ? 5000 + ++restoNempg[c.empresa] : ++nempg[c.empresa];
+            fichas_[c.ficha].committed += c.amount;
+            planExecution(r, c, numliq, ordpg);
+            if (!c.restoYear && r.chance(2)) {
+                c.reinforcement = std::max<Cents>(100, c.amount / 10);
+                c.reinforcementPkemp = 0; // numbered below
+            }
+        }
+        // Later movements get the numbers after the commitments themselves.
+        for (Commitment &c : list) {
+            if (c.annulment)
+                c.annulmentPkemp = ++pkemp;
+            if (c.reinforcement)
+                c.reinforcementPkemp = ++pkemp;
+        }
+        commitments_ = std::move(list);
+        // Appropriations cover what was committed, with a margin.
+        Prng d = rng_.fork(5);
+        for (Ficha &f : fichas_) {
+            const Cents base = f.committed ? f.committed : d.range(100000, 5000000);
+            f.dotac = (base + base * d.range(5, 40) / 100) / 10000 * 10000 + 10000;
+            if (f.credito == QLatin1String("ES"))
+                f.dotac = 0;
+        }
+    }
+
+    // Liquidations, annulments and payments of one commitment.
+    void planExecution(Prng &r, Commitment &c, std::map<int, int> &numliq, std::map<int, int> &ordpg)
+    {
+        const QDate last = yearEnd();
+        const QDate from = c.restoYear ? yearStart().addDays(r.below(120)) : c.date;
+        Cents open = c.amount;
+        if (!c.restoYear && r.chance(6)) {
+            c.annulment = -std::max<Cents>(1, c.amount * r.range(5, 40) / 100);
+            c.annulmentDate = std::min(last, c.date.addDays(r.range(1, 60)));
+            open += c.annulment;
+        }
+        if (!r.chance(c.restoYear ? 70 : 92))
+            return;
+        const int parts = c.tipo == QLatin1Char('G') ? static_cast<int>(r.range(2, 4)) : 1;
+        QDate when = from;
+        for (int p = 0; p < parts && open > 0; ++p) {
+            when = when.addDays(c.tipo == QLatin1Char('E') ? 0 : r.range(0, p == 0 ? 30 : 45));
+            if (when > last)
+                break;
+            Liquidation l;
+            l.numsub = p + 1;
+            l.numliq = ++numliq[c.empresa];
+            l.date = when;
+            const bool lastPart = p == parts - 1;
+            l.amount = lastPart ? (r.chance(85) ? open : std::max<Cents>(1, open * r.range(50, 99) / 100))
+                                : std::max<Cents>(1, open / (parts - p));
+            open -= l.amount;
+            if (r.chance(2))
+                l.annulled = std::max<Cents>(1, l.amount * r.range(10, 50) / 100);
+            l.produ = c.produ.isEmpty() ? QString() : u("LIQUIDAÇÃO: ") + c.produ.left(300);
+            const QString elem = fichas_[c.ficha].element.mid(7, 2);
+            l.invoice = (elem == QLatin1String("30") || elem == QLatin1String("39") || elem == QLatin1String("51") ||
+                         elem == QLatin1String("52")) && r.chance(90);
+            const Cents payable = l.amount - l.annulled;
+            const QDate payDay = l.date.addDays(c.tipo == QLatin1Char('E') ? r.range(0, 5) : r.range(0, 25));
+            if (payable > 0 && payDay <= last && r.chance(90)) {
+                Payment pay;
+                pay.ordpgseq = ++ordpg[c.empresa];
+                pay.date = payDay;
+                const QString fon = fichas_[c.ficha].fon;
+                if (r.chance(10) && payable > 1) {
+                    const Cents first = payable / 2;
+                    pay.shares.push_back({bankFor(c.empresa, fon), first});
+                    pay.shares.push_back({bankFor(c.empresa, QStringLiteral("0001")), payable - first});
+                } else {
+                    pay.shares.push_back({bankFor(c.empresa, fon), payable});
+                }
+                l.payments.push_back(pay);
+                // Now and then a payment is returned by the bank and annulled.
+                if (r.chance(1) && payDay.addDays(3) <= last) {
+                    Payment back;
+                    back.ordpgseq = pay.ordpgseq;
+                    back.date = payDay.addDays(3);
+                    back.shares.push_back({pay.shares.front().first, -pay.shares.front().second});
+                    l.payments.push_back(back);
+                }
+            }
+            c.liquidations.push_back(std::move(l));
+        }
+    }
+
+    void buildAllotmentChanges()
+    {
+        Prng r = rng_.fork(6);
+        int codigo = 0;
+        static const char *origins[] = {"SP", "EX", "AN", "AN", "OC"};
+        for (int d = 1; d <= conf_.decrees; ++d) {
+            const QDate when = randomDate(r, year_, static_cast<int>(r.range(2, 11)));
+            const QString origem = u(origins[r.below(5)]);
+            const int decreto = d;
+            add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
+                {num(decreto), text(QString::number(3400 + d) + QLatin1Char('/') + QString::number(year_)),
+                 d == 2 ? kNull : day(when.addDays(-r.range(1, 20))), day(when), text(origem)});
+            const std::size_t to = static_cast<std::size_t>(r.below(static_cast<std::int64_t>(fichas_.size())));
+            std::size_t from = static_cast<std::size_t>(r.below(static_cast<std::int64_t>(fichas_.size())));
+            if (fichas_[from].empresa != fichas_[to].empresa || from == to)
+                from = to == 0 ? 1 % fichas_.size() : 0;
+            const Cents value = r.range(500000, 20000000) / 100 * 100;
+            const int ie = origem == QLatin1String("SP") ? 2 : origem == QLatin1String("EX") ? 3 : origem == QLatin1String("OC") ? 4 : 1;
+            auto change = [&](std::size_t idx, int kind, Cents v, const db::Value &tipoAnula) {
+                add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, TIPOANULA, VALOR",
+                    {num(++codigo), num(decreto), num(fichas_[idx].ficha), day(when), num(kind), tipoAnula, money(v)});
+                fichas_[idx].altdo += v;
+                Event &ev = newEvent(when, fichas_[idx].empresa, QStringLiteral("1.D.010"),
+                                     u("ALTERAÇÃO ORÇAMENTÁRIA - DECRETO ") + QString::number(decreto));
+                ev.pair(QStringLiteral("5221301000000"), QStringLiteral("6221101000000"), v);
+            };
+            change(to, ie, value, kNull);
+            if (ie == 1 && from != to)
+                change(from, 1, -value, text(QStringLiteral("4")));
+            if (d % 3 == 0 && from != to) { // a transfer between lines
+                const Cents t = value / 4;
+                change(to, 9, t, kNull);
+                change(from, 9, -t, kNull);
+            }
+        }
+        // The special credit line gets its money from a decree of its own.
+        for (std::size_t i = 0; i < fichas_.size(); ++i) {
+            if (fichas_[i].credito != QLatin1String("ES"))
+                continue;
+            const QDate when(year_, 3, 15);
+            const int decreto = conf_.decrees + 1;
+            add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
+                {num(decreto), text(QStringLiteral("3500/") + QString::number(year_)), day(when.addDays(-5)), day(when),
+                 text(QStringLiteral("SP"))});
+            const Cents v = fichas_[i].committed + 1000000;
+            add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, TIPOANULA, VALOR",
+                {num(++codigo), num(decreto), num(fichas_[i].ficha), day(when), num(2), kNull, money(v)});
+            fichas_[i].altdo += v;
+        }
+    }
+
+    void writeCommitments()
+    {
+        int nota = 0;
+        int rateio = 0;
+        Prng r = rng_.fork(7);
+        for (const Commitment &c : commitments_) {
+            const Ficha &f = fichas_[c.ficha];
+            const auto &el = elementOf(f.element);
+            const Res line = res(f.fon);
+            const QString catec = f.element + QLatin1Char('.') + c.desdobro;
+            const QString ano = QString::number(c.restoYear ? c.restoYear : year_);
+            auto despes = [&](int pkemp, const QDate &date, Cents amount, const QString &reforco, const QString &produ) {
+                add("DESPES",
+                    "PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM, TIPO, REFORCO, ANO_RESTO, CODLO_ANT, CFPRO_ANT, "
+                    "CATEC_ANT, CATEC, DESDOBRO, SUBDESDOBRO, VINGRUPO, VINCODIGO, FRC, FONRO, PRODU, NUMLIC, LICIT, "
+                    "CONVENIO, CONTRATO, CPECULIAR, BALCO_CREDITO",
+                    {num(pkemp), num(c.nempg), num(c.empresa), num(f.ficha), num(c.codif), day(date), money(amount),
+                     text(QString(c.tipo)), text(reforco), c.restoYear ? text(ano) : kNull,
+                     c.restoYear ? text(codlo(f.poder, f.orgao, f.unidade)) : kNull,
+                     c.restoYear ? text(f.funcao + QLatin1Char('.') + f.subfuncao + QLatin1Char('.') + f.programa +
+                                        QLatin1Char('.') + f.projativ)
+                                 : kNull,
+                     c.restoYear ? text(catec) : kNull, text(catec), text(c.desdobro), textOrNull(c.subdesdobro),
+                     text(line.vingrupo), text(line.vincodigo), text(f.fon), textOrNull(c.fonro), textOrNull(produ),
+                     c.numlic ? num(c.numlic) : kNull, text(c.licit), c.convenio ? num(c.convenio) : kNull,
+                     textOrNull(c.contrato), r.chance(95) ? text(QStringLiteral("000")) : kNull, textOrNull(c.balcoCredito)});
+            };
+            despes(c.pkemp, c.date, c.amount, QStringLiteral("N"), c.produ);
+            const Res rs = res(f.fon, c.fonro.isEmpty() ? QStringLiteral("0000") : c.fonro);
+            const QString payable = c.balcoCredito.startsWith(QLatin1Char('2')) ? c.balcoCredito : QStringLiteral("2131101000000");
+            if (!c.restoYear) {
+                Event &ev = newEvent(c.date, c.empresa, QStringLiteral("2.R.001"), u("EMPENHO Nº ") + QString::number(c.nempg) +
+                                                                                   QStringLiteral(" - ") + c.produ.left(120));
+                ev.anoDoc = ano;
+                ev.ndoc = QString::number(c.nempg);
+                ev.pkemp = c.pkemp;
+                ev.pair(QStringLiteral("6221101000000"), QStringLiteral("6221301000000"), c.amount, rs);
+            }
+            if (c.annulment) {
+                despes(c.annulmentPkemp, c.annulmentDate, c.annulment, QStringLiteral("N"), u("ANULAÇÃO PARCIAL DO EMPENHO"));
+                Event &ev = newEvent(c.annulmentDate, c.empresa, QStringLiteral("2.R.002"),
+                                     u("ANULAÇÃO DO EMPENHO Nº ") + QString::number(c.nempg));
+                ev.anoDoc = ano;
+                ev.ndoc = QString::number(c.nempg);
+                ev.pkemp = c.annulmentPkemp;
+                ev.pair(QStringLiteral("6221101000000"), QStringLiteral("6221301000000"), c.annulment, rs);
+            }
+            if (c.reinforcement)
+                despes(c.reinforcementPkemp, c.date.addDays(10) > yearEnd() ? yearEnd() : c.date.addDays(10), c.reinforcement,
+                       QStringLiteral("S"), u("REFORÇO DO EMPENHO"));
+            for (const Liquidation &l : c.liquidations) {
+                add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, DATA_ANULACAO, VENCIMENTO, PRODU",
+                    {num(c.pkemp), num(l.numsub), num(l.numliq), day(l.date), money(l.amount), money(l.annulled),
+                     l.annulled ? day(std::min(yearEnd(), l.date.addDays(2))) : kNull, day(l.date.addDays(10)),
+                     textOrNull(l.produ)});
+                if (l.invoice)
+                    add("NOTA", "CODIGO, PKEMP, NUMSUB, NOTA, SERIE, DATA, VALOR",
+                        {num(++nota), num(c.pkemp), num(l.numsub), text(QString::number(r.range(1, 99999))),
+                         text(r.chance(70) ? QStringLiteral("1") : QStringLiteral("A")), day(l.date.addDays(-r.range(0, 3))),
+                         money(l.amount)});
+                const Cents net = l.amount - l.annulled;
+                Event &ev = newEvent(l.date, c.empresa, QStringLiteral("3.R.004"), u("LIQUIDAÇÃO DO EMPENHO Nº ") +
+                                                                                   QString::number(c.nempg) + QStringLiteral(" - ") +
+                                                                                   l.produ.left(100));
+                ev.anoDoc = ano;
+                ev.ndoc = QString::number(l.numliq);
+                ev.pkemp = c.pkemp;
+                ev.pair(QStringLiteral("6221301000000"), QStringLiteral("6221303000000"), net, rs);
+                ev.pair(QString::fromLatin1(el.account), payable, net, rs);
+                for (const Payment &p : l.payments) {
+                    Cents total = 0;
+                    for (const auto &[conta, v] : p.shares) {
+                        add("RATEIO_PAGAMENTO", "CODIGO, PKEMP, NEMPG, NUMSUB, ORDPGSEQ, DTLAN, VALOR, CONTA, EMPRESA",
+                            {num(++rateio), num(c.pkemp), num(c.nempg), num(l.numsub), num(p.ordpgseq), day(p.date), money(v),
+                             num(conta), num(c.empresa)});
+                        total += v;
+                    }
+                    Event &pe = newEvent(p.date, c.empresa, QStringLiteral("3.R.040"), u("PAGAMENTO DO EMPENHO Nº ") +
+                                                                                        QString::number(c.nempg));
+                    pe.anoDoc = ano;
+                    pe.ndoc = QString::number(p.ordpgseq);
+                    pe.pkemp = c.pkemp;
+                    pe.pair(QStringLiteral("6221303000000"), QStringLiteral("6221304000000"), total, rs);
+                    pe.pair(payable, bankAccount_.at(p.shares.front().first), total, rs);
+                    pe.pair(QStringLiteral("8211101000000"), QStringLiteral("7211101000000"), total, rs);
+                }
+            }
+        }
+    }
+
+    void extraBudgetary()
+    {
+        Prng r = rng_.fork(8);
+        std::map<int, int> perEntity;
+        int ficha = fichas_.empty() ? 0 : fichas_.back().ficha;
+        int extra = 0;
+        int mov = 0;
+        for (const auto &x : ref::extraRecords()) {
+            if (conf_.extraLimit && ++perEntity[x.entity] > conf_.extraLimit)
+                continue;
+            ++extra;
+            const QString account = u(x.account);
+            add("EXTRA", "EXTRA, NOME, BALCO, BALCO_TCE, EMPRESA",
+                {num(extra), text(u(x.name)), text(account), text(account), num(x.entity)});
+            add("DESDIS", "FICHA, EMPRESA, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, BALCO, FICHA_EXTRA",
+                {num(++ficha), num(x.entity), text(QStringLiteral("0001")), text(QStringLiteral("001")),
+                 text(QStringLiteral("001")), text(QStringLiteral("0000")), money(0), money(0), text(QStringLiteral("S")),
+                 text(account), num(extra)});
+            // The pension fund's withholdings also show under its own resource.
+            if (x.entity == 3)
+                add("DESDIS", "FICHA, EMPRESA, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, BALCO, FICHA_EXTRA",
+                    {num(++ficha), num(x.entity), text(QStringLiteral("0050")), text(QStringLiteral("002")),
+                     text(QStringLiteral("050")), text(QStringLiteral("0000")), money(0), money(0), text(QStringLiteral("S")),
+                     text(account), num(extra)});
+            const int conta = bankFor(x.entity, QStringLiteral("0001"));
+            const Res rs = res(x.entity == 3 ? QStringLiteral("0050") : QStringLiteral("0001"));
+            const int months = size_ == Size::Tiny ? 3 : 12;
+            const int perMonth = size_ == Size::Large ? 8 : size_ == Size::Demo ? 2 : 1;
+            for (int m = 1; m <= months; ++m) {
+                for (int k = 0; k < perMonth; ++k) {
+                    const Cents v = r.range(50000, x.asset ? 2000000 : 6000000);
+                    const QDate in = QDate(year_, m, std::min(25, QDate(year_, m, 1).daysInMonth()));
+                    const QDate out = m < 12 ? QDate(year_, m + 1, 20) : QDate(year_, 12, 30);
+                    // Withholdings come in with the payroll and are paid over
+                    // the next month; deposits go out and come back.
+                    const QDate credit = x.asset ? out : in;
+                    const QDate debit = x.asset ? in : out;
+                    const Cents back = x.asset ? v : (m == 12 && k == 0 ? v / 2 : v);
+                    add("EXTMOV", "CODIGO, EXTRA, DTLAN, DEBIT, CREDI, HISTORICO, EMPRESA",
+                        {num(++mov), num(extra), day(credit), money(0), money(x.asset ? back : v),
+                         text(x.asset ? u("DEVOLUÇÃO DE DEPÓSITO") : u("RETENÇÃO EM FOLHA - ") + u(x.name)), num(x.entity)});
+                    add("EXTMOV", "CODIGO, EXTRA, DTLAN, DEBIT, CREDI, HISTORICO, EMPRESA",
+                        {num(++mov), num(extra), day(debit), money(x.asset ? v : back), money(0),
+                         text(x.asset ? u("DEPÓSITO JUDICIAL") : u("RECOLHIMENTO - ") + u(x.name)), num(x.entity)});
+                    const QString bank = bankAccount_.at(conta);
+                    Event &ei = newEvent(credit, x.entity, QStringLiteral("4.R.27"), u("EXTRAORÇAMENTÁRIO: ") + u(x.name));
+                    ei.ndoc = QString::number(mov - 1);
+                    Event &eo = newEvent(debit, x.entity, QStringLiteral("4.R.28"), u("EXTRAORÇAMENTÁRIO: ") + u(x.name));
+                    eo.ndoc = QString::number(mov);
+                    if (x.asset) {
+                        eo.pair(account, bank, v, rs);
+                        ei.pair(bank, account, back, rs);
+                    } else {
+                        ei.pair(QStringLiteral("2111101000000"), account, v, rs);
+                        eo.pair(account, bank, back, rs);
+                    }
+                }
+            }
+        }
+    }
+
+    void revenue()
+    {
+        Prng r = rng_.fork(9);
+        // The chart: every record's code with its ancestors, the deductions.
+        std::map<QString, QString> names;
+        std::set<QString> analytic;
+        std::map<QString, QString> groups;
+        for (const auto &g : ref::revenueGroups())
+            groups[u(g.code)] = u(g.name);
+        for (const auto &rv : ref::revenues()) {
+            const QString code = u(rv.code);
+            names[code] = u(rv.name);
+            analytic.insert(code);
+            for (int k = 1; k < revenueLevel(code); ++k) {
+                const QString anc = revenueAncestor(code, k);
+                if (names.count(anc))
+                    continue;
+                auto g = groups.find(anc);
+                QString name = g != groups.end() ? g->second : u(rv.name);
+                names[anc] = name.replace(QStringLiteral(" - PRINCIPAL"), QString());
+            }
+        }
+        for (const auto &d : ref::deductions()) {
+            names[u(d.code)] = u(d.name);
+            analytic.insert(u(d.code));
+        }
+        names[QStringLiteral("9000.00.0.0.00.00.00.00")] = groups[QStringLiteral("9000.00.0.0.00.00.00.00")];
+        for (const auto &[code, name] : names) {
+            const QString digits = QString(code).remove(QLatin1Char('.'));
+            add("RECTAB", "CODRE, NOMRE, TIPO, NIVEL, VALIDO, CODRE_ORIGEM, CODRENUMERO, N1, N2",
+                {text(code), text(name), text(analytic.count(code) ? QStringLiteral("A") : QStringLiteral("S")),
+                 num(revenueLevel(code)), text(QStringLiteral("S")), text(code), text(digits),
+                 text(revenueAncestor(code, 1)), text(revenueAncestor(code, 2))});
+        }
+        // A code of the old chart, no longer valid.
+        add("RECTAB", "CODRE, NOMRE, TIPO, NIVEL, VALIDO, CODRE_ORIGEM, CODRENUMERO, N1, N2",
+            {text(QStringLiteral("1112.02.0.0.00.00.00.00")), text(u("IMPOSTO PREDIAL E TERRITORIAL URBANO (EXTINTO)")),
+             text(QStringLiteral("A")), num(5), text(QStringLiteral("N")), kNull, text(QStringLiteral("1112020000000000")),
+             text(QStringLiteral("1000.00.0.0.00.00.00.00")), text(QStringLiteral("1100.00.0.0.00.00.00.00"))});
+
+        // Records, budget and monthly forecast, forecast changes, receipts.
+        int ficha = 0;
+        int prerec = 0;
+        int recalp = 0;
+        int receit = 0;
+        std::map<int, int> perEntity;
+        std::map<QString, int> fichaOf;
+        std::map<QString, Cents> budgetOf;
+        struct Rec {
+            int ficha;
+            int empresa;
+            QString code;
+            QString fon;
+            QString account;
+            Cents budget;
+        };
+        std::vector<Rec> recs;
+        for (const auto &rv : ref::revenues()) {
+            if (conf_.revenueLimit && ++perEntity[rv.entity] > conf_.revenueLimit)
+                continue;
+            Rec rec{++ficha, rv.entity, u(rv.code), u(rv.resource), u(rv.account),
+                    r.range(rv.annualLo, rv.annualHi) / 100 * 100};
+            recs.push_back(rec);
+            fichaOf[rec.code] = rec.ficha;
+            budgetOf[rec.code] = rec.budget;
+        }
+        struct Ded {
+            int ficha;
+            int reduced;
+            QString code;
+            int percent;
+            Cents budget;
+        };
+        std::vector<Ded> deds;
+        int dedLink = 0;
+        for (const auto &d : ref::deductions()) {
+            auto it = fichaOf.find(u(d.reduced));
+            if (it == fichaOf.end())
+                continue;
+            const Cents budget = d.percent ? -(budgetOf[u(d.reduced)] * d.percent / 100) : -(budgetOf[u(d.reduced)] / 200);
+            deds.push_back({++ficha, it->second, u(d.code), d.percent, budget});
+            add("RECORC_DEDUCOES", "CODIGO, FICHA, CODRE, CODRE_REF, COD_TCE, EMPRESA",
+                {num(++dedLink), num(it->second), text(u(d.reduced)), text(u(d.code)), kNull, num(1)});
+        }
+        auto unitOf = [](const QString &code) {
+            for (const auto &rv : ref::revenues())
+                if (u(rv.code) == code)
+                    return u(rv.unit);
+            return QStringLiteral("0401");
+        };
+        auto record = [&](int f, int empresa, const QString &code, const QString &fon, const QString &unit, Cents budget) {
+            const Res rs = res(fon);
+            add("RECDIS", "FICHA, EMPRESA, CODRE, TIPO_TCE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, EXTRA",
+                {num(f), num(empresa), text(code), text(unit), text(fon), text(rs.vingrupo), text(rs.vincodigo),
+                 text(QStringLiteral("0000")), text(QStringLiteral("N"))});
+            add("RECORC", "FICHA, CODRE, TOTOR, EMPRESA", {num(f), text(code), money(budget), num(empresa)});
+            // Monthly forecast: twelfths, the rounding left to December.
+            Cents spread = 0;
+            for (int m = 1; m <= 12; ++m) {
+                const Cents part = m < 12 ? budget / 12 : budget - spread;
+                spread += part;
+                add("PREREC", "CODIGO, FICHARECORC, CODRE, MES, TOTAL", {num(++prerec), num(f), text(code), num(m), money(part)});
+            }
+            Event &ev = newEvent(yearStart(), empresa, QStringLiteral("1.R.001"), u("PREVISÃO INICIAL DA RECEITA"));
+            ev.pair(QStringLiteral("5211101000000"), QStringLiteral("6211101000000"), budget);
+        };
+        for (const Rec &rec : recs)
+            record(rec.ficha, rec.empresa, rec.code, rec.fon, unitOf(rec.code), rec.budget);
+        for (const Ded &d : deds) {
+            const Rec &red = *std::find_if(recs.begin(), recs.end(), [&](const Rec &x) { return x.ficha == d.reduced; });
+            record(d.ficha, red.empresa, d.code, red.fon, unitOf(red.code), d.budget);
+        }
+        // Forecast re-estimates during the year.
+        for (const Rec &rec : recs) {
+            if (!r.chance(size_ == Size::Tiny ? 100 : 40))
+                continue;
+            const QDate when = randomDate(r, year_, static_cast<int>(r.range(3, 10)));
+            const Cents v = rec.budget * r.range(-8, 15) / 100 / 100 * 100;
+            add("RECALP", "CODIGO, FICHA, DTLAN, VALOR, DECRETO, HISTORICO",
+                {num(++recalp), num(rec.ficha), day(when), money(v), kNull, text(u("REESTIMATIVA DA RECEITA"))});
+        }
+        // Receipts; a receipt of a reduced revenue brings its deductions.
+        const int months = conf_.receiptMonths;
+        for (const Rec &rec : recs) {
+            const Res rs = res(rec.fon);
+            const int conta = bankFor(rec.empresa, rec.fon);
+            for (int m = 1; m <= months; ++m) {
+                const Cents monthly = rec.budget / 12 * r.range(80, 120) / 100;
+                const int n = conf_.receiptsPerMonth;
+                for (int k = 0; k < n; ++k) {
+                    const Cents v = std::max<Cents>(100, monthly / n + r.range(-monthly / (n * 10) - 1, monthly / (n * 10) + 1));
+                    const QDate when = randomDate(r, year_, m);
+                    int deduz = 0;
+                    for (const Ded &d : deds)
+                        if (d.reduced == rec.ficha && d.percent)
+                            deduz = d.ficha;
+                    const int id = ++receit;
+                    add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA",
+                        {num(id), num(rec.ficha), day(when), day(when), money(v), text(QStringLiteral("N")),
+                         deduz ? num(deduz) : kNull, num(conta), text(u("ARRECADAÇÃO - ") + names[rec.code].left(150)),
+                         num(rec.empresa)});
+                    receiptEvent(when, rec.empresa, rec.account, conta, v, rs, id);
+                    for (const Ded &d : deds) {
+                        if (d.reduced != rec.ficha)
+                            continue;
+                        // Refund deductions happen only now and then.
+                        const Cents dv = d.percent ? -(v * d.percent / 100) : (r.chance(10) ? -std::max<Cents>(100, v / 50) : 0);
+                        if (!dv)
+                            continue;
+                        const int did = ++receit;
+                        add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA",
+                            {num(did), num(d.ficha), day(when), day(when), money(dv), text(QStringLiteral("N")), kNull,
+                             num(conta), text(u("DEDUÇÃO - ") + names[d.code].left(150)), num(rec.empresa)});
+                        receiptEvent(when, rec.empresa, rec.account, conta, dv, rs, did);
+                    }
+                    // A receipt now and then is cancelled in part.
+                    if (r.chance(4)) {
+                        const Cents back = -std::max<Cents>(1, v * r.range(5, 30) / 100);
+                        const QDate later = std::min(yearEnd(), when.addDays(r.range(1, 10)));
+                        const int aid = ++receit;
+                        add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA",
+                            {num(aid), num(rec.ficha), day(later), day(later), money(back), text(QStringLiteral("S")), kNull,
+                             num(conta), text(u("ANULAÇÃO DE RECEITA")), num(rec.empresa)});
+                        receiptEvent(later, rec.empresa, rec.account, conta, back, rs, aid);
+                    }
+                }
+            }
+        }
+    }
+
+    void receiptEvent(const QDate &when, int empresa, const QString &account, int conta, Cents v, const Res &rs, int id)
+    {
+        Event &ev = newEvent(when, empresa, QStringLiteral("1.R.010"), u("ARRECADAÇÃO DE RECEITA ORÇAMENTÁRIA"));
+        ev.ndoc = QString::number(id);
+        ev.pair(bankAccount_.at(conta), account, v, rs);
+        ev.pair(QStringLiteral("6211101000000"), QStringLiteral("6212101000000"), v, rs);
+        ev.pair(QStringLiteral("7211101000000"), QStringLiteral("8211101000000"), v, rs);
+    }
+
+    // Opening balances on the first day; a closed year also gets its
+    // closing entries on the last day.
+    void openingAndClosing()
+    {
+        Prng r = rng_.fork(10);
+        for (const auto &[key, conta] : bank_) {
+            const Cents v = r.range(1000000, key.first == 3 ? 2000000000 : 300000000);
+            Event &ev = newEvent(yearStart(), key.first, QStringLiteral("0.A.001"), u("SALDO DE ABERTURA DO EXERCÍCIO"));
+            ev.ie = 1;
+            const Res rs = res(key.second);
+            ev.pair(bankAccount_.at(conta), QStringLiteral("2371102000000"), v, rs);
+            ev.pair(QStringLiteral("7211101000000"), QStringLiteral("8211101000000"), v, rs);
+        }
+        if (year_ >= currentYear_)
+            return;
+        // Close the results (classes 3 and 4) into the year's surplus and the
+        // budget controls (classes 5 and 6) against each other.
+        std::map<std::pair<int, QString>, Cents> balance;
+        for (const Event &e : events_)
+            for (const Posting &p : e.rows)
+                balance[{e.ug, p.balco}] += p.debit - p.credit;
+        for (const auto &[key, b] : balance) {
+            if (!b)
+                continue;
+            const QChar cls = key.second.at(0);
+            int ie = 0;
+            QString against;
+            if (cls == QLatin1Char('3') || cls == QLatin1Char('4')) {
+                ie = 31;
+                against = QStringLiteral("2371101000000");
+            } else if (cls == QLatin1Char('5') || cls == QLatin1Char('6')) {
+                ie = 32;
+                against = cls == QLatin1Char('5') ? QStringLiteral("6221101000000") : QStringLiteral("5221101000000");
+                if (key.second == QLatin1String("6221101000000") || key.second == QLatin1String("5221101000000"))
+                    continue; // the counterparts themselves
+            } else {
+                continue;
+            }
+            Event &ev = newEvent(yearEnd(), key.first, QStringLiteral("9.E.0") + QString::number(ie), u("ENCERRAMENTO DO EXERCÍCIO"));
+            ev.ie = ie;
+            ev.pair(against, key.second, b);
+        }
+    }
+
+    void journal()
+    {
+        std::stable_sort(events_.begin(), events_.end(), [](const Event &a, const Event &b) {
+            if (a.date != b.date)
+                return a.date < b.date;
+            if (a.ie != b.ie)
+                return a.ie < b.ie;
+            return a.order < b.order;
+        });
+        int codigo = 0;
+        int seq = 0;
+        for (const Event &e : events_) {
+            if (e.rows.empty())
+                continue;
+            ++seq;
+            for (const Posting &p : e.rows) {
+                const bool resourced = p.balco.startsWith(QLatin1String("111")) || p.balco.startsWith(QLatin1String("114")) ||
+                                       p.balco.startsWith(QLatin1String("82111")) || p.balco.startsWith(QLatin1String("72111"));
+                const bool withRes = resourced && !p.res.fon.isEmpty();
+                add("CONDIA_TCE",
+                    "CODIGO, UG, BALCO, DATAE, DEBIT, CREDI, IE, ISF, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, SEQ_SAGRES, "
+                    "EVENTO, ANO_DOC, NDOC, DISCRI, PKEMP",
+                    {num(++codigo), num(e.ug), text(p.balco), day(e.date), money(p.debit), money(p.credit), num(e.ie), kNull,
+                     withRes ? text(p.res.fon) : kNull, withRes ? text(p.res.vingrupo) : kNull,
+                     withRes ? text(p.res.vincodigo) : kNull, withRes ? text(p.res.fonro) : kNull, num(seq), text(e.evento),
+                     textOrNull(e.anoDoc), textOrNull(e.ndoc), textOrNull(e.discri), e.pkemp ? num(e.pkemp) : kNull});
+            }
+        }
+    }
+
+    int year_;
+    // The year after the data's: a database of an earlier year is closed.
+    int currentYear_ = 0;
+    Size size_;
+    SizeConf conf_;
+    Prng rng_;
+    BatchInsert ins_;
+
+    std::vector<int> persons_, companies_;
+    std::map<std::pair<int, QString>, int> bank_; // (entity, resource) -> account
+    std::map<int, QString> bankAccount_;          // account -> chart account
+    std::vector<int> licitacoes_;
+    std::map<int, int> especie_;
+    std::vector<Contract> contracts_;
+    std::vector<Ficha> fichas_;
+    std::vector<Commitment> commitments_;
+    std::deque<Event> events_; // a deque: references to new events stay valid
+
+public:
+    void setCurrentYear(int y) { currentYear_ = y; }
+};
+
+} // namespace
+
+std::optional<Size> parseSize(const QString &text)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("tiny"))
+        return Size::Tiny;
+    if (t == QLatin1String("demo"))
+        return Size::Demo;
+    if (t == QLatin1String("large"))
+        return Size::Large;
+    return std::nullopt;
+}
+
+namespace {
+
+void buildYear(const QString &path, int year, int currentYear, Size size)
+{
+    schema::installSuiteSchema(path);
+    YearBuilder b(path, year, size);
+    b.setCurrentYear(currentYear);
+    b.run();
+}
+
+} // namespace
+
+void generateYear(const QString &path, int year, Size size)
+{
+    buildYear(path, year, year, size);
+}
+
+QByteArray kvolIni(const QString &dir, int year)
+{
+    QString folder = QDir::fromNativeSeparators(QDir(dir).absolutePath());
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const QStringList lines = {
+        QStringLiteral("[KVOL]"),
+        QStringLiteral("ano=%1").arg(year),
+        QStringLiteral("Servidor="),
+        QStringLiteral("SO_Servidor=LINUX"),
+        QStringLiteral("Caminho_Base_Dados=") + folder,
+        QStringLiteral("Diretorio_Servidor=") + folder,
+        QStringLiteral("TERMINAL_SERVICES=N"),
+    };
+    return toWin1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+Result generate(const Options &options)
+{
+    if (options.year < 1901 || options.year > 9999)
+        throw std::runtime_error(QStringLiteral("Ano inválido: %1.").arg(options.year).toStdString());
+    if (options.outDir.trimmed().isEmpty())
+        throw std::runtime_error("Informe a pasta de saída.");
+    const QDir out(QDir(options.outDir).absolutePath());
+    Result result;
+    result.iniPath = out.filePath(QStringLiteral("KVOL.INI"));
+    auto dbPath = [&](int y) {
+        return out.filePath(QStringLiteral("ARQ%1/KVOL%1.FDB").arg(y));
+    };
+    result.currentDatabase = dbPath(options.year);
+    result.previousDatabase = dbPath(options.year - 1);
+    for (const QString &p : {result.currentDatabase, result.previousDatabase}) {
+        if (!QFileInfo::exists(p))
+            continue;
+        if (!options.force)
+            throw std::runtime_error(
+                QStringLiteral("A base de dados %1 já existe e não será substituída. Use --force para substituí-la.")
+                    .arg(QDir::toNativeSeparators(p))
+                    .toStdString());
+        if (!QFile::remove(p))
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível remover a base de dados %1.").arg(QDir::toNativeSeparators(p)).toStdString());
+    }
+    for (int y : {options.year - 1, options.year}) {
+        const QString folder = out.filePath(QStringLiteral("ARQ%1").arg(y));
+        if (!QDir().mkpath(folder))
+            throw std::runtime_error(
+                QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(folder)).toStdString());
+    }
+    buildYear(result.previousDatabase, options.year - 1, options.year, options.size);
+    buildYear(result.currentDatabase, options.year, options.year, options.size);
+    QFile ini(result.iniPath);
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(kvolIni(out.absolutePath(), options.year)) < 0)
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(result.iniPath)).toStdString());
+    return result;
+}
+
+} // namespace qorva::datagen

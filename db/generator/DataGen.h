@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace qorva::datagen {
+
+enum class Size { Tiny, Demo, Large };
+
+std::optional<Size> parseSize(const QString &text);
+
+struct Options {
+    Size size = Size::Tiny;
+    int year = 2024;
+    QString outDir;     // the suite's data folder; made absolute
+    bool force = false; // replace existing database files
+};
+
+struct Result {
+    QString iniPath;
+    QString currentDatabase;
+    QString previousDatabase;
+};
+
+// Writes outDir/KVOL.INI and the databases of `year` and `year - 1`
+// (outDir/ARQ<y>/KVOL<y>.FDB). The same options always give the same data.
+// Throws std::runtime_error with a Portuguese message, also when a database
+// file exists and `force` is off.
+Result generate(const Options &options);
+
+// Builds one fiscal year's database at `path` (which must not exist).
+void generateYear(const QString &path, int year, Size size);
+
+// The suite configuration file for the data folder `dir`, in Windows-1252
+// with CRLF line ends.
+QByteArray kvolIni(const QString &dir, int year);
+
+} // namespace qorva::datagen

@@ -1,0 +1,78 @@
+// Writes a suite data folder with the current and the previous fiscal
+// year's databases and the configuration file that points at them.
+
+#include "DataGen.h"
+#include "Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void printErr(const QString &s) { std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData()); }
+
+int usage(const QString &problem)
+{
+    if (!problem.isEmpty())
+        printErr(problem);
+    printErr(QStringLiteral("Uso: gen_suite_db --size tiny|demo|large --year AAAA --out PASTA [--force]"));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    qorva::datagen::Options opt;
+    bool haveSize = false, haveYear = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        if (a == QLatin1String("--size")) {
+            const auto s = qorva::datagen::parseSize(value());
+            if (!s)
+                return usage(QStringLiteral("Tamanho inválido: use tiny, demo ou large."));
+            opt.size = *s;
+            haveSize = true;
+        } else if (a == QLatin1String("--year")) {
+            bool ok = false;
+            const QString v = value();
+            opt.year = v.toInt(&ok);
+            if (!ok || v.size() != 4)
+                return usage(QStringLiteral("Ano inválido: %1").arg(v));
+            haveYear = true;
+        } else if (a == QLatin1String("--out")) {
+            opt.outDir = value();
+        } else if (a == QLatin1String("--force")) {
+            opt.force = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            return usage(QString());
+        } else {
+            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
+        }
+    }
+    if (!haveSize || !haveYear || opt.outDir.isEmpty())
+        return usage(QStringLiteral("Informe --size, --year e --out."));
+    try {
+        QElapsedTimer t;
+        t.start();
+        const auto r = qorva::datagen::generate(opt);
+        std::printf("%s\n%s\n%s\n", QDir::toNativeSeparators(r.currentDatabase).toLocal8Bit().constData(),
+                    QDir::toNativeSeparators(r.previousDatabase).toLocal8Bit().constData(),
+                    QDir::toNativeSeparators(r.iniPath).toLocal8Bit().constData());
+        std::printf("Concluído em %.1f s.\n", static_cast<double>(t.elapsed()) / 1000.0);
+        return 0;
+    } catch (const qorva::db::DbError &e) {
+        printErr(QStringLiteral("Erro na base de dados: ") + e.message());
+    } catch (const std::exception &e) {
+        printErr(QString::fromUtf8(e.what()));
+    }
+    return 1;
+}

@@ -1,0 +1,171 @@
+#include "BaseDados.h"
+
+#include "AppError.h"
+#include "Configuracao.h"
+#include "IniFile.h"
+#include "MessageSink.h"
+
+#include <QFileInfo>
+
+namespace qorva {
+
+namespace {
+
+const QString kErroBase = QStringLiteral("Erro na Base de Dados");
+
+// `ano` and `DLL` come from the program folder's own file, not the per-user copy.
+IniFile programIni() { return IniFile::load(findFileNoCase(programFolder(), QStringLiteral("KVOL.INI"))); }
+
+QString anoConfigurado() { return programIni().value(QStringLiteral("KVOL"), QStringLiteral("ano")).trimmed(); }
+
+QString dllAnual()
+{
+    const QString dll = programIni().value(QStringLiteral("KVOL"), QStringLiteral("DLL"));
+    return dll.isEmpty() ? QStringLiteral("gds32.DLL") : dll;
+}
+
+int anoAnterior()
+{
+    bool ok = false;
+    const int ano = anoConfigurado().toInt(&ok);
+    if (!ok)
+        throw AppError(QStringLiteral("'%1' não é um ano válido na configuração (chave ano).").arg(anoConfigurado()));
+    return ano - 1;
+}
+
+[[noreturn]] void fatal(const QString &text)
+{
+    messageSink()->show(MessageKind::Error, kErroBase, text, MessageButton::Ok);
+    throw FatalError(text);
+}
+
+} // namespace
+
+ConnectionSettings Tdm::settingsConexao()
+{
+    return {RetornaCaminho(QStringLiteral("B")) + QStringLiteral("KVOL") + anoConfigurado() + QStringLiteral(".FDB"),
+            dllAnual()};
+}
+
+ConnectionSettings Tdm::settingsConexaoAnt()
+{
+    return {RetornaCaminho(QStringLiteral("BA")) + QStringLiteral("KVOL") + QString::number(anoAnterior()) +
+                QStringLiteral(".FDB"),
+            dllAnual()};
+}
+
+ConnectionSettings Tdm::settingsConexaoPCASP()
+{
+    const IniFile ini = IniFile::load(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
+    QString dll = ini.value(QStringLiteral("KVOL"), QStringLiteral("DLL"));
+    if (dll.isEmpty())
+        dll = QStringLiteral("FBCLIENT.DLL");
+    return {RetornaCaminho(QStringLiteral("TB")) + QStringLiteral("TCE_PCASP.FDB"), dll};
+}
+
+Tdm::Tdm()
+{
+    Conexao();
+    recarregaCliente();
+}
+
+Tdm::~Tdm() = default;
+
+db::Database &Tdm::Conexao()
+{
+    if (!conexao_.isOpen()) {
+        const QString arquivo = QStringLiteral("KVOL") + anoConfigurado() + QStringLiteral(".FDB");
+        if (!TestaConexaoBanco(arquivo, QStringLiteral("D")))
+            fatal(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        conexao_.open(settingsConexao().database);
+    }
+    return conexao_;
+}
+
+void Tdm::reconecta()
+{
+    conexao_.close();
+    Conexao();
+}
+
+db::Database &Tdm::ConexaoAnt()
+{
+    if (!conexaoAnt_.isOpen()) {
+        const QString arquivo = QStringLiteral("KVOL") + QString::number(anoAnterior()) + QStringLiteral(".FDB");
+        if (!TestaConexaoBanco(arquivo, QStringLiteral("DA")))
+            messageSink()->show(MessageKind::Warning, QStringLiteral("Atençao"),
+                                QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Serão utilizadas "
+                                               "informações dos arquivos texto de Dezembro do ano anterior caso existam!"),
+                                MessageButton::Ok);
+        conexaoAnt_.open(settingsConexaoAnt().database);
+    }
+    return conexaoAnt_;
+}
+
+db::Database &Tdm::ConexaoPCASP()
+{
+    if (!conexaoPcasp_.isOpen()) {
+        const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
+        if (!TestaConexaoBanco(arquivo, QStringLiteral("TD")))
+            fatal(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
+                  QStringLiteral("!!! O Sistema será finalizado."));
+        conexaoPcasp_.open(settingsConexaoPCASP().database);
+    }
+    return conexaoPcasp_;
+}
+
+void Tdm::recarregaCliente()
+{
+    cliente_ = Conexao().first(QStringLiteral("SELECT * FROM CADCLI"));
+    if (!cliente_)
+        throw AppError(QStringLiteral("O cadastro do cliente (CADCLI) está vazio."));
+    Mexer = cliente_->text(QStringLiteral("MEXER")).trimmed();
+}
+
+void Tdm::setUsuario(const UserIdentity &u)
+{
+    usuario = u;
+    KVOL_Codigo = u.codigo;
+    KVOL_Usuario_Lido = u.nome;
+}
+
+bool Tdm::AbreConexaoAnoAnterior(const QString &anoAnt, const QString &pathAnoAnt)
+{
+    const QString arquivo = QStringLiteral("KVOL") + anoAnt + QStringLiteral(".FDB");
+    const QString pasta = RetornaCaminho(QStringLiteral("DA"));
+    if (!QFileInfo::exists(findFileNoCase(pasta, arquivo)))
+        return false;
+    return TestaConexaoBanco(arquivo, QStringLiteral("DA") + pathAnoAnt);
+}
+
+void Tdm::LimpaTravaEntidade(const QString &tipo, int empresa)
+{
+    QString coluna;
+    if (tipo == QLatin1String("TRA"))
+        coluna = QStringLiteral("TRAVA");
+    else if (tipo == QLatin1String("TDO"))
+        coluna = QStringLiteral("TRAVADIARIO");
+    else
+        return;
+    Conexao().execute(QStringLiteral("UPDATE TABEMPRESA SET %1 = NULL WHERE EMPRESA = ? AND %1 IS NOT NULL").arg(coluna),
+                      {qint64(empresa)});
+}
+
+void Tdm::AtualizaTravaEntidade(const QString &tipo, int empresa, const QDate &data)
+{
+    if (!data.isValid())
+        return;
+    QString coluna;
+    if (tipo == QLatin1String("TRA"))
+        coluna = QStringLiteral("TRAVA");
+    else if (tipo == QLatin1String("TDO"))
+        coluna = QStringLiteral("TRAVADIARIO");
+    else
+        return;
+    // A stored date later than the new one wins; a null one never does.
+    Conexao().execute(
+        QStringLiteral("UPDATE TABEMPRESA SET %1 = ? WHERE EMPRESA = ? AND (%1 IS NULL OR %1 <= ?)").arg(coluna),
+        {data, qint64(empresa), data});
+}
+
+} // namespace qorva

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Database.h"
+#include "Inicio.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace qorva {
+
+// How a connection is set up just before it connects.
+struct ConnectionSettings {
+    QString database;      // location handed to the Firebird client
+    QString clientLibrary; // the configured client library (recorded; the platform's own client is used)
+};
+
+// The database data module: the connections of the current year, the year
+// before and the definitions database, the client record and the entity
+// lock dates. Created first, alive until the program ends.
+class Tdm {
+public:
+    // Connects the current year's database and reads the client record.
+    // Throws FatalError (after telling the user) when the database is missing.
+    Tdm();
+    ~Tdm();
+    Tdm(const Tdm &) = delete;
+    Tdm &operator=(const Tdm &) = delete;
+
+    db::Database &Conexao();
+    // Closes and reopens the current-year connection (after a lost connection).
+    void reconecta();
+    // The previous year's database, connected at first use. When it is missing
+    // the user is warned and the DbError of the failed connection propagates.
+    db::Database &ConexaoAnt();
+    // The suite's definitions database, connected at first use.
+    db::Database &ConexaoPCASP();
+
+    // What the before-connect steps decide; no connection is made.
+    static ConnectionSettings settingsConexao();
+    static ConnectionSettings settingsConexaoAnt();
+    static ConnectionSettings settingsConexaoPCASP();
+
+    // The client record (CADCLI), read again on demand.
+    const db::Row &cliente() const { return *cliente_; }
+    void recarregaCliente();
+    QString Mexer; // fiscal year of the client record
+
+    UserIdentity usuario;
+    QString KVOL_Codigo;
+    QString KVOL_Usuario_Lido;
+    void setUsuario(const UserIdentity &u);
+
+    // True when the database of year anoAnt exists in the previous-year folder and opens.
+    static bool AbreConexaoAnoAnterior(const QString &anoAnt, const QString &pathAnoAnt);
+
+    // tipo "TRA" (TRAVA) or "TDO" (TRAVADIARIO); other values change nothing.
+    void LimpaTravaEntidade(const QString &tipo, int empresa);
+    // Writes the lock date unless the stored one is later; an invalid date changes nothing.
+    void AtualizaTravaEntidade(const QString &tipo, int empresa, const QDate &data);
+
+private:
+    db::Database conexao_;
+    db::Database conexaoAnt_;
+    db::Database conexaoPcasp_;
+    std::optional<db::Row> cliente_;
+};
+
+} // namespace qorva

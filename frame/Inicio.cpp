@@ -1,0 +1,66 @@
+#include "Inicio.h"
+
+#include "Database.h"
+#include "MessageSink.h"
+#include "funcoes.h"
+
+namespace qorva {
+
+UserIdentity UserIdentity::fromEnvironment()
+{
+    UserIdentity u;
+    u.codigo = qEnvironmentVariable("QORVA_USUARIO_CODIGO");
+    u.nome = qEnvironmentVariable("QORVA_USUARIO_NOME");
+    u.login = qEnvironmentVariable("QORVA_USUARIO_LOGIN");
+    u.nivel = qEnvironmentVariable("QORVA_USUARIO_NIVEL").left(3);
+    return u;
+}
+
+QString mensagemVersaoBanco(const QString &nroScript)
+{
+    return QStringLiteral("Para utilizar essa versão do Gerador TCE! É necessário ATUALIZAR O TABDEF no mínimo para o script ") +
+           QString::number(kScriptMinimo) + QStringLiteral(" !") + QLatin1Char('\r') +
+           QStringLiteral("O script atual do seu banco de dados é ") + nroScript + QStringLiteral(".") +
+           QLatin1Char('\r') + QStringLiteral("O módulo será finalizado!");
+}
+
+bool VerificaVersaoBanco(db::Database &db, bool mostra)
+{
+    const auto row = db.first(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
+    const bool known = row && !row->isNull(0);
+    if (known && row->integer(0) >= kScriptMinimo)
+        return true;
+    if (mostra)
+        messageSink()->show(MessageKind::Information, QStringLiteral("Atenção"),
+                           mensagemVersaoBanco(known ? QString::number(row->integer(0)) : QString()),
+                           MessageButton::Ok);
+    return false;
+}
+
+void SemeiaParametros(db::Database &db, const QDate &hoje)
+{
+    db::Transaction tr(db);
+    const auto param = db.first(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"));
+    if (param) {
+        // CHAR(1) keeps an emptied value as one blank.
+        db.execute(QStringLiteral("UPDATE QORVA_PARAM SET SIAPC = 'F' WHERE SIAPC IS NULL OR SIAPC = ' '"));
+    } else {
+        const auto cli = db.first(QStringLiteral("SELECT FIRST 1 UPPER(CID) AS CID FROM CADCLI"));
+        db::Value municipio = db::Null{};
+        if (cli)
+            municipio = TiraAcento(cli->text("CID"));
+        db.execute(QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, "
+                                  "CONTRATO_PAD, MUNICIPIO) VALUES ('F', 'C', 'S', '000', ?, 'C', ?)"),
+                   {QString::number(hoje.year()).rightJustified(4, QLatin1Char('0')), municipio});
+    }
+    tr.commit();
+}
+
+bool ParametrosVisivel(const QStringList &arguments, const UserIdentity &user)
+{
+    return (arguments.size() > 1 && arguments.at(1) == QLatin1String("bewrqh")) ||
+           user.nome == QLatin1String("VEDARU") || user.login.contains(QLatin1Char('@')) ||
+           user.nivel == QLatin1String("1");
+}
+
+} // namespace qorva

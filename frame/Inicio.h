@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace qorva {
+
+namespace db {
+class Database;
+}
+
+// Oldest schema script the program works with.
+inline constexpr int kScriptMinimo = 13244;
+
+// The identity of the current user, handed over by the suite's main module
+// in the environment variables QORVA_USUARIO_CODIGO, QORVA_USUARIO_NOME,
+// QORVA_USUARIO_LOGIN and QORVA_USUARIO_NIVEL.
+struct UserIdentity {
+    QString codigo;
+    QString nome;
+    QString login;
+    QString nivel; // at most three characters
+
+    static UserIdentity fromEnvironment();
+};
+
+QString mensagemVersaoBanco(const QString &nroScript);
+
+// The schema gate: true when VERSAO.NROSCRIPT is at least the minimum. A null
+// number or an empty table is refused. With `mostra` the refusal is shown.
+bool VerificaVersaoBanco(db::Database &db, bool mostra);
+
+// Makes sure the module's parameter row exists and has a resource form.
+void SemeiaParametros(db::Database &db, const QDate &hoje = QDate::currentDate());
+
+// Whether the "Parâmetros" button is offered to this user.
+bool ParametrosVisivel(const QStringList &arguments, const UserIdentity &user);
+
+} // namespace qorva

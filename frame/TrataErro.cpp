@@ -1,0 +1,432 @@
+#include "TrataErro.h"
+
+#include "AppError.h"
+#include "Configuracao.h"
+#include "Database.h"
+#include "IniFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace qorva {
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+const QString DQ = QStringLiteral("\"");
+const QString kAtencao = QStringLiteral("Atenção");
+const QString kEstrutura = QStringLiteral("ERRO DE ESTRUTURA");
+
+const QString M1 = QStringLiteral("Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!");
+const QString M2 = QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                                  "pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site.");
+const QString M3 = QStringLiteral("Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - "
+                                  "\"Correção da Estrutura\"!!!");
+const QString M4 = QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\" pela "
+                                  "internet no site.");
+const QString M5 = QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                                  "pelo atualizador automático ou pela internet no site. ");
+const QString M6 = QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                                  "através do módulo \"atualizador automático via internet\" ou pelo site.");
+const QString kFalhaConexao = QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!");
+
+// Only a-z change: accented letters keep their case, as the suite compares them.
+QString upperAscii(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+// 1-based position of `what` in `text`, 0 when absent.
+qsizetype pos(const QString &what, const QString &text) { return text.indexOf(what) + 1; }
+
+// Copy with 1-based index and count, clamped like the platform's copy.
+QString copy(const QString &text, qsizetype index, qsizetype count)
+{
+    if (index < 1)
+        index = 1;
+    if (count <= 0 || index > text.size())
+        return {};
+    return text.mid(index - 1, count);
+}
+
+ShownMessage info(const QString &text, const QString &caption = kAtencao)
+{
+    return {MessageKind::Information, caption, text};
+}
+
+ShownMessage errorBox(const QString &text) { return {MessageKind::Error, QStringLiteral("Erro"), text}; }
+
+// The name between the first pair of single quotes after "Field".
+QString quotedFieldName(const QString &text)
+{
+    const qsizetype f = text.indexOf(QLatin1String("Field"));
+    const qsizetype a = text.indexOf(QLatin1Char('\''), f < 0 ? 0 : f);
+    if (a < 0)
+        return {};
+    const qsizetype b = text.indexOf(QLatin1Char('\''), a + 1);
+    return b < 0 ? text.mid(a + 1) : text.mid(a + 1, b - a - 1);
+}
+
+// Text after `phrase` and the one character after it, up to the next line feed.
+QString nameAfter(const QString &text, const QString &upper, const QString &phrase, qsizetype maxLen = -1)
+{
+    const qsizetype p = upper.indexOf(phrase);
+    if (p < 0)
+        return {};
+    const qsizetype start = p + phrase.size() + 1;
+    if (start > text.size())
+        return {};
+    const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
+    qsizetype len = (lf < 0 ? text.size() : lf) - start;
+    if (maxLen >= 0 && len > maxLen)
+        len = maxLen;
+    return text.mid(start, len);
+}
+
+QString rangeMessage(const QString &text)
+{
+    const qsizetype p = pos(QStringLiteral("is not a valid value for field"), text);
+    const qsizetype r = pos(QStringLiteral("The allowed range is"), text);
+    const qsizetype to = pos(QStringLiteral("to"), text);
+    const QString valor = copy(text, 1, p - 1).trimmed();
+    QString campo = copy(text, p + 32, r - p - 35).trimmed();
+    const QString minimo = copy(text, r + 20, to - (r + 20)).trimmed();
+    const QString maximo = copy(text, to + 2, text.size()).trimmed();
+    if (campo == QLatin1String("PercConsumo"))
+        campo = QStringLiteral("Percentual de Consumo");
+    else if (campo == QLatin1String("PercPerda"))
+        campo = QStringLiteral("Percentual da Perda");
+    return QStringLiteral("O Valor Informado de: <") + valor + QStringLiteral("%> é Inválido!!  O Valor do Campo  <") +
+           campo + QStringLiteral(">  deve estar entre  <") + minimo + QStringLiteral(">  e  <") + maximo +
+           QStringLiteral("%>");
+}
+
+ExceptionTranslation dataSet(const QString &t)
+{
+    const QString u = upperAscii(t);
+    ExceptionTranslation r;
+    auto has = [&](const char *phrase) { return t.contains(QLatin1String(phrase)); };
+    if (has("Field") && u.contains(QLatin1String("NOT FOUND"))) {
+        const qsizetype f = t.indexOf(QLatin1String("Field"));
+        const QString dataSetName = t.left(f).chopped(std::min<qsizetype>(2, f));
+        r.message = info(QStringLiteral("O Campo ") + DQ + quotedFieldName(t) + DQ +
+                             QStringLiteral(" não foi encontrado na tabela ") + dataSetName + QStringLiteral("!! ") + CR +
+                             QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR + M1 + CR + CR + M2,
+                         kEstrutura);
+    } else if (has("Field") && u.contains(QLatin1String("IS NOT OF THE EXPECTED TYPE"))) {
+        r.message = info(QStringLiteral("O Tipo do Campo ") + DQ + quotedFieldName(t) + DQ +
+                             QStringLiteral(" foi modificado !!  ") + CR + QStringLiteral("Atualize a estrutura dos arquivos!!!") +
+                             CR + M3 + CR + CR + M4,
+                         kEstrutura);
+    } else if (t == QLatin1String("Key violation")) {
+        r.message = ShownMessage{MessageKind::Warning, kAtencao,
+                                 QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!")};
+    } else if (t == QLatin1String("Master has detail records. Cannot delete or modify.")) {
+        r.message = info(QStringLiteral("Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) "
+                                        "cadastro(s).\r\rVerifique e tente novamente..."));
+    } else if (has("a valid date")) {
+        r.message = info(QStringLiteral("Data inválida, favor redigitá-la."));
+    } else if (has("must have a value")) {
+        const qsizetype p = pos(QStringLiteral("must have a value"), t);
+        r.message = info(QStringLiteral("O Campo ") + copy(t, 7, p - 8) + QStringLiteral(" deve ser preenchido!!"));
+    } else if (has("Record locked by another user")) {
+        r.message = info(QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                                        "Verifique, ou tente mais tarde."));
+    } else if (t == QLatin1String("Record/Key deleted")) {
+        r.message = info(QStringLiteral("Este registro foi excluído por outro usuário!!"));
+    } else if (has("Field value required")) {
+        const qsizetype p = pos(QStringLiteral("Field:"), t);
+        r.message = info(QStringLiteral("O Campo ") + copy(t, p + 7, p + 27) + QStringLiteral(" deve ser preenchido!!"));
+    } else if (t == QLatin1String("Cannot perform this operation on a closed dataset")) {
+        r.message = info(QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"));
+    } else if (has("There is no default printer currently selected")) {
+        r.message = info(QStringLiteral("ATENÇÃO! Não existe impressora instala ou definida como padrão."));
+    } else if (has("Table does not exist")) {
+        r.message = info(QStringLiteral("O Arquivo não existe. -> ") + copy(t, pos(QStringLiteral("File:"), t) + 6, t.size()));
+    } else if (has("Dataset not in edit or insert mode")) {
+        r.message = info(QStringLiteral("O Arquivo não está em modo edição ou inserção!!"));
+    } else if (has("Cannot focus a disable")) {
+        r.message = info(QStringLiteral("Não é possível focar uma janela invisível ou inexistente!!"));
+    } else if (has("empty dataset")) {
+        r.message = info(QStringLiteral("Operação inválida em uma tabela vazia!!"));
+    } else if (has("Circular datalinks are not")) {
+        r.message = info(QStringLiteral("Ocorreu um Circular Datalink!!"));
+    } else if (has("is not a valid floating point")) {
+        r.message = info(QStringLiteral("Número inválido favor redigitá-lo!"));
+    } else if (has("Key violation")) {
+        r.message = info(QStringLiteral("Violação de chave primária! Código já existe! Verifique! \r") + t);
+    } else if (has("Invalid input value.")) {
+        r.message = info(QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar "
+                                        "o conteúdo anterior"));
+    } else if (has("is not a valid value for field")) {
+        r.message = info(rangeMessage(t));
+    } else if (u.contains(QLatin1String("UNABLE TO COMPLETE"))) {
+        r.message = info(kFalhaConexao + t);
+        r.reconnect = true;
+    } else if (!t.isEmpty()) {
+        r.message = info(t);
+    }
+    return r;
+}
+
+std::function<void()> &terminateAction()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+std::function<void()> &reconnectAction()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+bool debuggerAttached()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("TracerPid:"))
+            return line.mid(10).trimmed() != "0";
+    return false;
+}
+
+void show(const ShownMessage &m)
+{
+    messageSink()->show(m.kind, m.caption, m.text, MessageButton::Ok);
+}
+
+} // namespace
+
+ExceptionTranslation traduzExcecao(ErrorFamily family, const QString &text, bool debugger)
+{
+    ExceptionTranslation r;
+    switch (family) {
+    case ErrorFamily::DataSet:
+        return dataSet(text);
+    case ErrorFamily::Conversion:
+        r.message = info(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
+                                        "permitida! O seguinte Erro Ocorreu:") +
+                         text);
+        return r;
+    case ErrorFamily::AccessViolation:
+        if (debugger)
+            r.message = info(QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação."
+                                            "Anote o módulo que você está operando\r e contate seu representante...\r\r") +
+                             text);
+        return r;
+    case ErrorFamily::Other:
+        break;
+    }
+    const QString u = upperAscii(text);
+    if (u.contains(QLatin1String("TABLE UNKNOWN"))) {
+        const QString table = nameAfter(text, u, QStringLiteral("TABLE UNKNOWN"));
+        r.message = info(QStringLiteral("A Tabela ") + DQ + table + DQ + QStringLiteral(" não foi encontrada no banco de dados !! ") +
+                             CR + QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR + M1 + CR + CR + M5,
+                         kEstrutura);
+    } else if (u.contains(QLatin1String("COLUMN UNKNOWN"))) {
+        const QString column = nameAfter(text, u, QStringLiteral("COLUMN UNKNOWN"), 19999);
+        r.message = info(QStringLiteral("O Campo ") + DQ + column + DQ + QStringLiteral(" não foi encontrado na tabela !! ") + CR +
+                             QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR + M1 + CR + CR + M6,
+                         kEstrutura);
+    } else if (u.contains(QLatin1String("UNABLE TO COMPLETE"))) {
+        r.message = info(kFalhaConexao + text);
+        r.reconnect = true;
+    } else {
+        r.message = info(QStringLiteral("O seguinte erro ocorreu...\rErro:") + text);
+    }
+    return r;
+}
+
+std::optional<std::pair<ErrorFamily, QString>> classificaExcecao(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const SilentAbort &) {
+        return std::nullopt;
+    } catch (const FatalError &) {
+        return std::nullopt;
+    } catch (const DataSetError &x) {
+        return std::make_pair(ErrorFamily::DataSet, x.message());
+    } catch (const AppError &x) {
+        return std::make_pair(ErrorFamily::Other, x.message());
+    } catch (const db::DbError &x) {
+        return std::make_pair(ErrorFamily::Other, x.message());
+    } catch (const std::invalid_argument &x) {
+        return std::make_pair(ErrorFamily::Conversion, QString::fromUtf8(x.what()));
+    } catch (const std::out_of_range &x) {
+        return std::make_pair(ErrorFamily::Conversion, QString::fromUtf8(x.what()));
+    } catch (const std::exception &x) {
+        return std::make_pair(ErrorFamily::Other, QString::fromUtf8(x.what()));
+    } catch (...) {
+        return std::make_pair(ErrorFamily::Other, QStringLiteral("Erro desconhecido."));
+    }
+}
+
+ErroBancoTranslation traduzErroBanco(const QString &texto, const ErroBancoConsultas &consultas)
+{
+    ErroBancoTranslation r;
+    const QString u = upperAscii(texto);
+    auto copiaAteAspas = [&](qsizetype posicao) {
+        const qsizetype start = posicao - 1;
+        const qsizetype q = texto.indexOf(QLatin1Char('"'), start < 0 ? 0 : start);
+        return QStringLiteral("\n") + (q < 0 ? texto.mid(start) : texto.mid(start, q - start + 1));
+    };
+
+    if (u.contains(QLatin1String("UNQ1_DESCON_DETALHE")) && u.contains(QLatin1String("_RECEIT_DESCON_DETALHE")) &&
+        u.contains(QLatin1String("_DESCSUB")) && u.contains(QLatin1String("_SUBORD"))) {
+        try {
+            if (consultas.detalhamento) {
+                const auto [receitaDetalhe, ctaPagDesco] = consultas.detalhamento();
+                if (receitaDetalhe == QLatin1String("N") || receitaDetalhe == QLatin1String("ME") ||
+                    ctaPagDesco == QLatin1String("N"))
+                    r.messages.push_back(
+                        {MessageKind::Warning, kAtencao,
+                         QStringLiteral("Violação de Chave Única de Detalhamento ao inserir descontos de pagamento!\r\r"
+                                        "Conforme parametrizado, o sistema está controlando o saldo financeiro do desconto "
+                                        "pelo Detalhamento da Ficha de Receita. \r\rVerifique se existe Detalhamento da "
+                                        "Conta Corrente igual o Detalhamento da Ficha de Receita. \r\rOBS: Esta verificação "
+                                        "ocorre independente do Detalhamento da Conta Corrente possuir data de "
+                                        "encerramento. \r\rDescrição do problema: \r") +
+                             texto});
+            }
+        } catch (...) {
+        }
+    }
+    if (u.contains(QLatin1String("DEADLOCK"))) {
+        r.messages.push_back({MessageKind::Warning, kAtencao,
+                              QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se "
+                                             "persistir o problema entre em contato com seu representante ou suporte "
+                                             "técnico, informando o problema abaixo.\r\rDescrição do problema: \r") +
+                                  texto});
+        r.terminate = true;
+        return r;
+    }
+    if (u.contains(QLatin1String("VALOR_MENOR_ANULADO")))
+        r.messages.push_back(errorBox(QStringLiteral("Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá "
+                                                     "ficar negativo devido já existir uma anulação! \rA Operação será "
+                                                     "cancelada.\r\r Checagem:") +
+                                      copiaAteAspas(pos(QStringLiteral("VALOR_MENOR_ANULADO"), u))));
+    if (u.contains(QLatin1String("FK_")))
+        r.messages.push_back(errorBox(QStringLiteral("Atenção!!! \r\rExistem Registros que dependem do Registro que você "
+                                                     "está tentando alterar ou excluir...\rA Operação será cancelada.\r\r "
+                                                     "Erro de chave estrangeira:") +
+                                      copiaAteAspas(pos(QStringLiteral("FK_"), u))));
+    if (u.contains(QLatin1String("UNIQUE INDEX")) || u.contains(QLatin1String("PK_")))
+        r.messages.push_back(errorBox(QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\r"
+                                                     "A Operação será cancelada.\r") +
+                                      u));
+    if (u.contains(QLatin1String("MUST HAVE A VALUE")))
+        r.messages.push_back(errorBox(
+            QStringLiteral("Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor")));
+    if (u.contains(QLatin1String("COLUMN UNKNOWN")))
+        r.messages.push_back(errorBox(QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\r"
+                                                     "Efetuar Atualização do TABDEF...\r\rPode ser Necessário Atualizar o "
+                                                     "Banco do Exercicio Anterior\r\rErro Campo Não Encontrado:") +
+                                      u));
+    if (u.contains(QStringLiteral("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!")) ||
+        u.contains(QStringLiteral("FALHA CATASTRóFICA"))) {
+        try {
+            if (consultas.bloqueio) {
+                const auto b = consultas.bloqueio();
+                if (b.bloqBanco == QLatin1String("S"))
+                    r.messages.push_back(errorBox(
+                        QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!"
+                                       "\r\rA Operação será cancelada.\r\rUsuário responsável pelo bloqueio: ") +
+                        b.bloqNome + CR + QStringLiteral("Mensagem do usuário: ") + b.bloqMsg + CR + CR +
+                        QStringLiteral("Erro:") + texto));
+                else
+                    r.messages.push_back(errorBox(texto));
+            }
+        } catch (...) {
+        }
+    }
+    if (r.messages.empty())
+        r.messages.push_back(errorBox(QStringLiteral("Ocorreram Problemas...\r") + texto));
+    return r;
+}
+
+ErroBancoConsultas consultasDaBase()
+{
+    auto open = [](db::Database &d) {
+        const KvolSettings cfg =
+            KvolSettings::read(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
+        d.open(RetornaCaminho(QStringLiteral("B")) + QStringLiteral("KVOL") + cfg.ano.trimmed() + QStringLiteral(".FDB"));
+    };
+    ErroBancoConsultas c;
+    c.detalhamento = [open] {
+        db::Database d;
+        open(d);
+        auto valor = [&d](const char *parametro) {
+            const auto row = d.first(QStringLiteral("SELECT A.VALOR FROM CONFIG_KVOL A WHERE A.MODULO = 'CONTAS' AND "
+                                                    "A.PARAMETRO = ?"),
+                                     {QString::fromLatin1(parametro)});
+            return row ? row->text(0).trimmed() : QString();
+        };
+        return std::make_pair(valor("RECEITA_DETALHE"), valor("CTA_PAG_DESCO"));
+    };
+    c.bloqueio = [open] {
+        db::Database d;
+        open(d);
+        const auto row = d.first(QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"));
+        ErroBancoConsultas::Bloqueio b;
+        if (row) {
+            b.bloqBanco = row->text(0);
+            b.bloqNome = row->text(1);
+            b.bloqMsg = row->text(2);
+        }
+        return b;
+    };
+    return c;
+}
+
+void setTerminateAction(std::function<void()> action) { terminateAction() = std::move(action); }
+
+void terminaPrograma()
+{
+    if (terminateAction()) {
+        terminateAction()();
+        return;
+    }
+    QCoreApplication::exit(1);
+    throw FatalError(QStringLiteral("O sistema foi finalizado."));
+}
+
+void setReconnectAction(std::function<void()> action) { reconnectAction() = std::move(action); }
+
+bool TrataErroBanco(const QString &texto)
+{
+    const ErroBancoTranslation t = traduzErroBanco(texto, consultasDaBase());
+    for (const ShownMessage &m : t.messages)
+        show(m);
+    if (t.terminate)
+        terminaPrograma();
+    return true;
+}
+
+void AppException(std::exception_ptr e)
+{
+    const auto kind = classificaExcecao(e);
+    if (!kind)
+        return;
+    const ExceptionTranslation t = traduzExcecao(kind->first, kind->second, debuggerAttached());
+    if (t.message)
+        show(*t.message);
+    if (t.reconnect && reconnectAction()) {
+        try {
+            reconnectAction()();
+        } catch (...) {
+            // Reopening failed: that failure is a new error of its own.
+            AppException(std::current_exception());
+        }
+    }
+}
+
+} // namespace qorva

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "MessageSink.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qorva {
+
+// One message box to show.
+struct ShownMessage {
+    MessageKind kind;
+    QString caption;
+    QString text;
+    bool operator==(const ShownMessage &) const = default;
+};
+
+// Family of an exception that reached the message loop.
+enum class ErrorFamily {
+    DataSet,         // data-set and field errors
+    Conversion,      // a text that is not a number or a date
+    AccessViolation, // memory fault reported as an exception
+    Other,           // database driver and everything else
+};
+
+struct ExceptionTranslation {
+    std::optional<ShownMessage> message;
+    bool reconnect = false; // a lost connection: close and reopen it
+};
+
+// What the application-wide handler shows for an exception's family and text.
+ExceptionTranslation traduzExcecao(ErrorFamily family, const QString &text, bool debuggerAttached = false);
+
+// Family and text of a caught exception; nullopt for the silent ones (a
+// cancellation, or an end of program the user was already told about).
+std::optional<std::pair<ErrorFamily, QString>> classificaExcecao(std::exception_ptr e);
+
+// The suite's settings that some database errors depend on.
+struct ErroBancoConsultas {
+    // VALOR of CONFIG_KVOL for (CONTAS, RECEITA_DETALHE) and (CONTAS, CTA_PAG_DESCO).
+    std::function<std::pair<QString, QString>()> detalhamento;
+    struct Bloqueio {
+        QString bloqBanco, bloqNome, bloqMsg;
+    };
+    std::function<Bloqueio()> bloqueio;
+};
+
+struct ErroBancoTranslation {
+    std::vector<ShownMessage> messages;
+    bool terminate = false; // a deadlock: the program ends after the messages
+};
+
+// The messages for a database error text, in order. A failing lookup counts
+// as no match for its rule.
+ErroBancoTranslation traduzErroBanco(const QString &texto, const ErroBancoConsultas &consultas);
+
+// Reads the settings through a private connection to the current year's database.
+ErroBancoConsultas consultasDaBase();
+
+// Shows the messages of a database error and ends the program on a deadlock.
+// Always true.
+bool TrataErroBanco(const QString &texto);
+
+// Ends the program after a fatal database error. Replaceable for tests; the
+// default asks the event loop to quit and raises FatalError to leave the
+// current operation.
+void setTerminateAction(std::function<void()> action);
+void terminaPrograma();
+
+// Reopens the current-year connection after a lost connection.
+void setReconnectAction(std::function<void()> action);
+
+// The application-wide handler: shows at most one message, never raises.
+void AppException(std::exception_ptr e);
+
+} // namespace qorva

@@ -1,0 +1,43 @@
+// Entry of the program: data modules first, then the schema gate, then the
+// main window. Nothing is saved at exit.
+
+#include "AppError.h"
+#include "Aplicacao.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "DialogMessageSink.h"
+#include "Inicio.h"
+#include "Janelas.h"
+#include "MessageSink.h"
+#include "Principal.h"
+#include "TrataErro.h"
+
+#include <QApplication>
+
+using namespace qorva;
+
+int main(int argc, char *argv[])
+{
+    Aplicacao app(argc, argv);
+    installDialogMessageSink();
+    programFolder();
+
+    std::unique_ptr<Tdm> dm;
+    try {
+        dm = std::make_unique<Tdm>();
+        dm->setUsuario(UserIdentity::fromEnvironment());
+        if (!VerificaVersaoBanco(dm->Conexao(), true)) {
+            dm->Conexao().close();
+            return 1;
+        }
+    } catch (...) {
+        // Already told when the database is missing; anything else is shown here.
+        AppException(std::current_exception());
+        return 1;
+    }
+
+    setReconnectAction([&dm] { dm->reconecta(); });
+    TFrmPrincipalRS principal(*dm, QApplication::arguments(), janelasDoPrograma(*dm));
+    principal.show();
+    return app.exec();
+}

@@ -1,0 +1,64 @@
+#include "DialogMessageSink.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace qorva {
+
+namespace {
+
+constexpr std::pair<MessageButton, QMessageBox::StandardButton> kButtons[] = {
+    {MessageButton::Ok, QMessageBox::Ok},         {MessageButton::Cancel, QMessageBox::Cancel},
+    {MessageButton::Yes, QMessageBox::Yes},       {MessageButton::No, QMessageBox::No},
+    {MessageButton::Abort, QMessageBox::Abort},   {MessageButton::Retry, QMessageBox::Retry},
+    {MessageButton::Ignore, QMessageBox::Ignore}, {MessageButton::Close, QMessageBox::Close},
+};
+
+QMessageBox::Icon iconFor(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Custom:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+int DialogMessageSink::show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons)
+{
+    QMessageBox::StandardButtons standard;
+    for (const auto &[ours, theirs] : kButtons) {
+        if (buttons.testFlag(ours))
+            standard |= theirs;
+    }
+    if (!standard)
+        standard = QMessageBox::Ok;
+    // Messages break lines with a lone carriage return, which the box would not show.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(iconFor(kind), caption, shown, standard, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    const int pressed = box.exec();
+    for (const auto &[ours, theirs] : kButtons) {
+        if (pressed == theirs)
+            return static_cast<int>(ours);
+    }
+    return static_cast<int>(cautiousButton(buttons));
+}
+
+void installDialogMessageSink()
+{
+    static DialogMessageSink sink;
+    setMessageSink(&sink);
+}
+
+} // namespace qorva

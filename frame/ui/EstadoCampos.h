@@ -1,0 +1,42 @@
+#pragma once
+
+// Browse and edit states of a register window's controls. The rules go by the
+// kind of control, its object name and its tag; Qt controls carry what they
+// need for that in dynamic properties.
+
+#include <QColor>
+
+class QObject;
+class QWidget;
+
+namespace qorva {
+
+// int: the tag the rules test (99 leave alone, 66/55/2/3 special buttons and combos).
+inline constexpr char kTagProperty[] = "tag";
+// bool: the control edits a data-set field (it keeps its text between states).
+inline constexpr char kDataAwareProperty[] = "dataAware";
+// QString "bitmap" or "framed" on a push button; absent: a plain button.
+inline constexpr char kButtonKindProperty[] = "buttonKind";
+// bool: set on combo boxes in browse state; an editable combo's line edit follows it.
+inline constexpr char kReadOnlyProperty[] = "readOnly";
+
+// Background of controls in browse state.
+inline const QColor kCorCampoInativo{0xE8, 0xE8, 0xE8};
+
+enum class ButtonKind { Plain, Bitmap, Framed };
+
+int tagOf(const QObject *object);
+void setTag(QObject *object, int tag);
+ButtonKind buttonKindOf(const QObject *button);
+void setButtonKind(QObject *button, ButtonKind kind);
+void setDataAware(QObject *control, bool dataAware = true);
+
+// Browse state: edits disabled and grey, action buttons by their rules. Inside
+// an MDI child it also gives the main window its menus and tool buttons back.
+void DesabilitaCampos(QWidget *janela);
+// Edit state: edits enabled, plain edits emptied. Inside an MDI child it also
+// disables the main window's menus and tool buttons, so no other window is
+// opened while a record is being edited.
+void HabilitaCampos(QWidget *janela);
+
+} // namespace qorva

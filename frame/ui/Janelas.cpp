@@ -1,0 +1,11 @@
+#include "Janelas.h"
+
+namespace qorva {
+
+WindowFactories janelasDoPrograma(Tdm &)
+{
+    // Windows join this table as they are built.
+    return {};
+}
+
+} // namespace qorva

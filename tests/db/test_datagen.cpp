@@ -1,0 +1,184 @@
+#include "DataGen.h"
+#include "Database.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+
+// Readable failure messages for text.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// A digest of the rows of the tables the exports read, in key order.
+QByteArray contentDigest(const QString &path)
+{
+    db::Database db;
+    db.open(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QStringList tables = {"CADCLI ORDER BY 1", "TABEMPRESA ORDER BY EMPRESA", "TABEMPREL ORDER BY 1, 2",
+                                "DESFOR ORDER BY CODIF", "DESDIS ORDER BY FICHA", "DESALD ORDER BY CODIGO",
+                                "DESPES ORDER BY PKEMP", "DESSUB ORDER BY PKEMP, NUMSUB", "NOTA ORDER BY CODIGO",
+                                "RATEIO_PAGAMENTO ORDER BY CODIGO", "RECTAB ORDER BY CODRE", "RECDIS ORDER BY FICHA",
+                                "RECEIT ORDER BY CODIGO", "EXTMOV ORDER BY CODIGO", "CONDIA_TCE ORDER BY CODIGO"};
+    for (const QString &t : tables) {
+        hash.addData(t.toUtf8());
+        db.forEach(QStringLiteral("SELECT * FROM ") + t, {}, [&](const db::Row &row) {
+            for (int i = 0; i < row.columnCount(); ++i)
+                hash.addData((row.text(i) + QLatin1Char('|')).toUtf8());
+        });
+    }
+    return hash.result();
+}
+
+datagen::Options tinyOptions(const QString &dir)
+{
+    datagen::Options o;
+    o.size = datagen::Size::Tiny;
+    o.year = 2024;
+    o.outDir = dir;
+    return o;
+}
+
+qint64 count(db::Database &db, const QString &sql)
+{
+    return db.first(sql)->integer(0);
+}
+
+} // namespace
+
+TEST(DataGen, TinyGenerationIsDeterministicAndComplete)
+{
+    QTemporaryDir a, b;
+    const auto ra = datagen::generate(tinyOptions(a.path()));
+    const auto rb = datagen::generate(tinyOptions(b.path()));
+    EXPECT_EQ(ra.currentDatabase, QDir(a.path()).filePath(QStringLiteral("ARQ2024/KVOL2024.FDB")));
+    EXPECT_EQ(ra.previousDatabase, QDir(a.path()).filePath(QStringLiteral("ARQ2023/KVOL2023.FDB")));
+    EXPECT_EQ(contentDigest(ra.currentDatabase), contentDigest(rb.currentDatabase));
+    EXPECT_EQ(contentDigest(ra.previousDatabase), contentDigest(rb.previousDatabase));
+    // The two years are two different years, not one copied.
+    EXPECT_NE(contentDigest(ra.currentDatabase), contentDigest(ra.previousDatabase));
+
+    for (const auto &[path, year] : {std::pair{ra.currentDatabase, 2024}, std::pair{ra.previousDatabase, 2023}}) {
+        SCOPED_TRACE(path.toStdString());
+        db::Database db;
+        db.open(path);
+        EXPECT_EQ(count(db, QStringLiteral("SELECT NROSCRIPT FROM VERSAO")), 13244);
+        const auto cli = db.first(QStringLiteral("SELECT C.MEXER, C.CID, C.EST, E.TIPO FROM CADCLI C "
+                                                 "JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA"));
+        ASSERT_TRUE(cli);
+        EXPECT_EQ(cli->text("MEXER"), QString::number(year));
+        EXPECT_EQ(cli->text("CID"), QStringLiteral("SÃO JOÃO DO SUL"));
+        EXPECT_EQ(cli->text("EST"), QStringLiteral("RS"));
+        EXPECT_EQ(cli->integer("TIPO"), 1);
+        EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(DISTINCT E.TIPO) FROM TABEMPREL R JOIN TABEMPRESA E "
+                                           "ON E.EMPRESA = R.EMPRESA WHERE E.TIPO IN (1, 2, 8)")),
+                  3);
+        EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM")), 0) << "the program seeds it";
+        for (const char *table : {"DESDIS", "DESPES", "DESSUB", "RATEIO_PAGAMENTO", "RECDIS", "RECEIT", "CONDIA_TCE",
+                                  "EXTMOV", "RECORC_DEDUCOES", "CONPLA_TCE", "DESALD"})
+            EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
+        // The commitment year of the file numbers comes from the date or the
+        // remaining-payable year.
+        EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE ANO_RESTO IS NULL AND "
+                                           "EXTRACT(YEAR FROM DATAE) <> %1").arg(year)),
+                  0);
+    }
+}
+
+TEST(DataGen, GeneratedBooksAgreeWithThemselves)
+{
+    QTemporaryDir dir;
+    const auto r = datagen::generate(tinyOptions(dir.path()));
+    db::Database db;
+    db.open(r.currentDatabase);
+    // Every accounting event balances.
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT SEQ_SAGRES FROM CONDIA_TCE GROUP BY SEQ_SAGRES "
+                                       "HAVING SUM(DEBIT) <> SUM(CREDI)) X")),
+              0);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQ_SAGRES IS NULL")), 0);
+    // Nothing is liquidated beyond its commitment nor paid beyond its liquidation.
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM DESPES E WHERE E.REFORCO = 'N' AND E.VADEM > 0 AND "
+                                       "(SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L WHERE L.PKEMP = E.PKEMP) > "
+                                       "(SELECT SUM(X.VADEM) FROM DESPES X WHERE X.EMPRESA = E.EMPRESA AND X.NEMPG = E.NEMPG "
+                                       "AND COALESCE(X.ANO_RESTO, '') = COALESCE(E.ANO_RESTO, '') AND X.REFORCO = 'N')")),
+              0);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM VIEWLIQ L WHERE L.VADEM < "
+                                       "(SELECT COALESCE(SUM(P.VAPAG), 0) FROM VIEWVAPAG P WHERE P.PKEMP = L.PKEMP "
+                                       "AND P.NUMSUB = L.NUMSUB)")),
+              0);
+    // No liquidation carries two invoices: the export refuses such a run.
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT PKEMP, NUMSUB FROM NOTA GROUP BY 1, 2 HAVING COUNT(*) > 1) X")),
+              0);
+    // Month by month, the revenue procedure matches the receipts.
+    for (int m = 1; m <= 12; ++m) {
+        const QDate first(2024, m, 1);
+        const QString from = first.toString(QStringLiteral("dd.MM.yyyy"));
+        const QString to = first.addDays(first.daysInMonth() - 1).toString(QStringLiteral("dd.MM.yyyy"));
+        const auto proc = db.first(QStringLiteral("SELECT CAST(COALESCE(SUM(MES), 0) AS NUMERIC(18,2)) AS S FROM "
+                                                  "RECEITA_NIVEL('%1', '%2')").arg(from, to));
+        const auto base = db.first(QStringLiteral("SELECT CAST(COALESCE(SUM(R.VAREC), 0) AS NUMERIC(18,2)) AS S FROM RECEIT R "
+                                                  "JOIN RECDIS D ON D.FICHA = R.FICHA WHERE D.CODRE NOT LIKE '9%' "
+                                                  "AND R.DTREC BETWEEN '%1' AND '%2'").arg(from, to));
+        EXPECT_EQ(proc->text("S"), base->text("S")) << "month " << m;
+    }
+}
+
+TEST(DataGen, ConfigurationFileNamesTheDataFolder)
+{
+    const QString dir = QStringLiteral("/dados/Prefeitura São João");
+    const QByteArray expected = QByteArray("[KVOL]\r\nano=2024\r\nServidor=\r\nSO_Servidor=LINUX\r\n"
+                                           "Caminho_Base_Dados=/dados/Prefeitura S\xE3o Jo\xE3o/\r\n"
+                                           "Diretorio_Servidor=/dados/Prefeitura S\xE3o Jo\xE3o/\r\n"
+                                           "TERMINAL_SERVICES=N\r\n");
+    EXPECT_EQ(datagen::kvolIni(dir, 2024), expected);
+    EXPECT_EQ(datagen::kvolIni(dir + QLatin1Char('/'), 2024), expected);
+
+    QTemporaryDir tmp;
+    const auto r = datagen::generate(tinyOptions(tmp.path()));
+    QFile f(r.iniPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    EXPECT_EQ(written, datagen::kvolIni(tmp.path(), 2024));
+    // The program finds the current year's database from the file alone.
+    const QString base = QString::fromLatin1(written).section(QStringLiteral("Caminho_Base_Dados="), 1).section(QLatin1Char('\r'), 0, 0);
+    EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("ARQ2024/KVOL2024.FDB")));
+}
+
+TEST(DataGen, ExistingDatabasesAreKeptUnlessForced)
+{
+    QTemporaryDir tmp;
+    const auto first = datagen::generate(tinyOptions(tmp.path()));
+    const QByteArray before = contentDigest(first.currentDatabase);
+    const QDateTime stamp = QFileInfo(first.currentDatabase).lastModified();
+
+    try {
+        datagen::generate(tinyOptions(tmp.path()));
+        FAIL() << "an existing database must not be replaced";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("já existe"))) << e.what();
+    }
+    EXPECT_EQ(QFileInfo(first.currentDatabase).lastModified(), stamp);
+
+    // The command line says so and fails.
+    QProcess cli;
+    cli.start(QStringLiteral(GEN_SUITE_DB),
+              {QStringLiteral("--size"), QStringLiteral("tiny"), QStringLiteral("--year"), QStringLiteral("2024"),
+               QStringLiteral("--out"), tmp.path()});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_NE(cli.exitCode(), 0);
+    EXPECT_TRUE(QString::fromLocal8Bit(cli.readAllStandardError()).contains(QStringLiteral("--force")));
+    EXPECT_EQ(QFileInfo(first.currentDatabase).lastModified(), stamp);
+
+    auto forced = tinyOptions(tmp.path());
+    forced.force = true;
+    datagen::generate(forced);
+    EXPECT_EQ(contentDigest(first.currentDatabase), before);
+}

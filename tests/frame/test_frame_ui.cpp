@@ -1,0 +1,260 @@
+#include "DialogMessageSink.h"
+#include "EstadoCampos.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace qorva;
+
+namespace {
+
+class FrameUi : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!qApp) {
+            static int argc = 1;
+            static char name[] = "test_frame_ui";
+            static char *argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+};
+
+template <class W>
+W *add(QWidget *parent, const char *name, int tag = 0)
+{
+    auto *w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    setTag(w, tag);
+    return w;
+}
+
+QPushButton *button(QWidget *parent, const char *name, ButtonKind kind, int tag = 0)
+{
+    auto *b = add<QPushButton>(parent, name, tag);
+    setButtonKind(b, kind);
+    return b;
+}
+
+QColor base(const QWidget *w)
+{
+    return w->palette().color(QPalette::Base);
+}
+
+// A register window with one control of each kind the rules know.
+struct Janela {
+    QWidget window;
+    QLineEdit *edNome = add<QLineEdit>(&window, "edNome");
+    QLineEdit *dbNome = add<QLineEdit>(&window, "dbNome");
+    QPlainTextEdit *mmObs = add<QPlainTextEdit>(&window, "mmObs");
+    QPlainTextEdit *dbObs = add<QPlainTextEdit>(&window, "dbObs");
+    QComboBox *cbTipo = add<QComboBox>(&window, "cbTipo");
+    QComboBox *cbFiltro = add<QComboBox>(&window, "cbFiltro", 66);
+    QComboBox *cbFixo = add<QComboBox>(&window, "cbFixo", 99);
+    QComboBox *dbTipo = add<QComboBox>(&window, "dbTipo");
+    QComboBox *dbBusca = add<QComboBox>(&window, "dbBusca", 66);
+    QCheckBox *ckAtivo = add<QCheckBox>(&window, "ckAtivo");
+    QToolButton *spComum = add<QToolButton>(&window, "spComum");
+    QToolButton *spFixo = add<QToolButton>(&window, "spFixo", 99);
+
+    Janela()
+    {
+        edNome->setText(QStringLiteral("texto"));
+        dbNome->setText(QStringLiteral("do registro"));
+        mmObs->setPlainText(QStringLiteral("memo"));
+        dbObs->setPlainText(QStringLiteral("memo do registro"));
+        for (QWidget *w : {static_cast<QWidget *>(dbNome), static_cast<QWidget *>(dbObs),
+                           static_cast<QWidget *>(dbTipo), static_cast<QWidget *>(dbBusca)})
+            setDataAware(w);
+        cbTipo->setEditable(true);
+        cbTipo->setEditText(QStringLiteral("digitado"));
+        dbTipo->setEditable(true);
+    }
+};
+
+} // namespace
+
+TEST_F(FrameUi, ButtonsFollowKindNameAndTag)
+{
+    QWidget window;
+    struct Case {
+        QPushButton *b;
+        bool browse;
+        bool edit;
+    } cases[] = {
+        {button(&window, "btnOk", ButtonKind::Bitmap), false, true},
+        {button(&window, "BtnPasta2", ButtonKind::Bitmap), false, true},
+        {button(&window, "btnCancel", ButtonKind::Bitmap), true, true},
+        {button(&window, "btnIncluir", ButtonKind::Bitmap), true, false},
+        {button(&window, "btnOK", ButtonKind::Framed), true, true},
+        {button(&window, "btnPesq3", ButtonKind::Framed, 2), true, false},
+        {button(&window, "btnEntidade", ButtonKind::Framed, 66), false, true},
+        {button(&window, "SpGrupo", ButtonKind::Framed, 55), false, true},
+        {button(&window, "btnGravar", ButtonKind::Framed), true, false},
+        {button(&window, "btnNovo", ButtonKind::Framed, 2), true, true},
+        {button(&window, "btnSair", ButtonKind::Framed, 3), true, true},
+        {button(&window, "btnAux", ButtonKind::Framed, 66), false, true},
+        {button(&window, "btAux", ButtonKind::Framed, 2), true, false},
+        {button(&window, "btnOutro", ButtonKind::Framed, 55), false, false},
+        {button(&window, "btnOK", ButtonKind::Plain), false, true},
+        {button(&window, "btncancelar", ButtonKind::Plain), false, true},
+        {button(&window, "btnCancelar", ButtonKind::Plain), true, false}, // exact spelling only
+        {button(&window, "btnFechar", ButtonKind::Plain), true, false},
+    };
+    for (bool start : {false, true}) {
+        for (const auto &c : cases)
+            c.b->setEnabled(start);
+        DesabilitaCampos(&window);
+        for (const auto &c : cases)
+            EXPECT_EQ(c.b->isEnabled(), c.browse) << "browse " << c.b->objectName().toStdString();
+        HabilitaCampos(&window);
+        for (const auto &c : cases)
+            EXPECT_EQ(c.b->isEnabled(), c.edit) << "edit " << c.b->objectName().toStdString();
+    }
+}
+
+TEST_F(FrameUi, BrowseStateGreysEditsAndEmptiesOnlyPlainOnes)
+{
+    Janela j;
+    j.spComum->setEnabled(false);
+    j.spFixo->setEnabled(false);
+    j.cbFixo->setEnabled(false);
+    DesabilitaCampos(&j.window);
+
+    for (QWidget *w : {static_cast<QWidget *>(j.edNome), static_cast<QWidget *>(j.dbNome),
+                       static_cast<QWidget *>(j.mmObs), static_cast<QWidget *>(j.dbObs),
+                       static_cast<QWidget *>(j.cbTipo), static_cast<QWidget *>(j.dbTipo)}) {
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_EQ(base(w), kCorCampoInativo) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(j.edNome->text().isEmpty());
+    EXPECT_TRUE(j.mmObs->toPlainText().isEmpty());
+    EXPECT_EQ(j.dbNome->text(), QStringLiteral("do registro"));
+    EXPECT_EQ(j.dbObs->toPlainText(), QStringLiteral("memo do registro"));
+    // The line edit inside a combo box is part of the combo, not a field to empty.
+    EXPECT_EQ(j.cbTipo->currentText(), QStringLiteral("digitado"));
+
+    EXPECT_TRUE(j.dbTipo->property(kReadOnlyProperty).toBool());
+    EXPECT_TRUE(j.dbTipo->lineEdit()->isReadOnly());
+    EXPECT_TRUE(j.dbBusca->isEnabled()); // tag 66: usable while browsing, still read-only
+    EXPECT_TRUE(j.dbBusca->property(kReadOnlyProperty).toBool());
+    EXPECT_TRUE(j.cbFiltro->isEnabled());
+    EXPECT_NE(base(j.cbFiltro), kCorCampoInativo);
+    EXPECT_FALSE(j.cbFixo->isEnabled()); // tag 99: left alone
+    EXPECT_FALSE(j.ckAtivo->isEnabled());
+    EXPECT_FALSE(j.spComum->isEnabled()); // unchanged
+    EXPECT_TRUE(j.spFixo->isEnabled());
+}
+
+TEST_F(FrameUi, EditStateEnablesAndStillEmptiesPlainEdits)
+{
+    Janela j;
+    DesabilitaCampos(&j.window);
+    j.edNome->setText(QStringLiteral("sobra da consulta"));
+    j.cbFixo->setEnabled(false);
+    HabilitaCampos(&j.window);
+
+    for (QWidget *w : {static_cast<QWidget *>(j.edNome), static_cast<QWidget *>(j.dbNome),
+                       static_cast<QWidget *>(j.mmObs), static_cast<QWidget *>(j.cbTipo),
+                       static_cast<QWidget *>(j.dbTipo), static_cast<QWidget *>(j.dbBusca)}) {
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_EQ(base(w), QApplication::palette(w).color(QPalette::Base)) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(j.edNome->text().isEmpty());
+    EXPECT_EQ(j.dbNome->text(), QStringLiteral("do registro"));
+    EXPECT_FALSE(j.dbTipo->property(kReadOnlyProperty).toBool());
+    EXPECT_FALSE(j.dbTipo->lineEdit()->isReadOnly());
+    EXPECT_FALSE(j.cbFiltro->isEnabled()); // tag 66 is the other way round
+    EXPECT_EQ(base(j.cbFiltro), kCorCampoInativo);
+    EXPECT_FALSE(j.cbFixo->isEnabled());
+    EXPECT_TRUE(j.ckAtivo->isEnabled());
+    EXPECT_TRUE(j.spComum->isEnabled());
+}
+
+TEST_F(FrameUi, MdiChildLocksTheMainWindowWhileEditing)
+{
+    QMainWindow main;
+    QMenu *arquivo = main.menuBar()->addMenu(QStringLiteral("Arquivo"));
+    QAction *abrir = arquivo->addAction(QStringLiteral("Abrir"));
+    QToolBar *barra = main.addToolBar(QStringLiteral("barra"));
+    auto *grupo = new QToolButton(barra);
+    barra->addWidget(grupo);
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+
+    auto *child = new QWidget;
+    auto *spFilho = add<QToolButton>(child, "spFilho");
+    area->addSubWindow(child);
+
+    HabilitaCampos(child);
+    EXPECT_FALSE(arquivo->menuAction()->isEnabled());
+    EXPECT_FALSE(abrir->isEnabled());
+    EXPECT_FALSE(grupo->isEnabled());
+    EXPECT_TRUE(spFilho->isEnabled()); // the child's own buttons follow the child's rules
+
+    DesabilitaCampos(child);
+    EXPECT_TRUE(arquivo->menuAction()->isEnabled());
+    EXPECT_TRUE(abrir->isEnabled());
+    EXPECT_TRUE(grupo->isEnabled());
+
+    // A window that is not an MDI child leaves the main window alone.
+    abrir->setEnabled(false);
+    QWidget modal;
+    HabilitaCampos(&modal);
+    DesabilitaCampos(&modal);
+    EXPECT_FALSE(abrir->isEnabled());
+    EXPECT_TRUE(grupo->isEnabled());
+}
+
+TEST_F(FrameUi, DialogSinkShowsTheMessageAndReturnsThePressedButton)
+{
+    QString shownText;
+    QString shownCaption;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        QMessageBox *box = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                box = b;
+        }
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        shownCaption = box->windowTitle();
+        shownIcon = box->icon();
+        box->button(QMessageBox::No)->click();
+    });
+    DialogMessageSink sink;
+    const int pressed = sink.show(MessageKind::Confirmation, QStringLiteral("Atenção"), QStringLiteral("linha 1\rlinha 2"),
+                                  MessageButton::Yes | MessageButton::No);
+    EXPECT_EQ(pressed, static_cast<int>(MessageButton::No));
+    EXPECT_EQ(shownText, QStringLiteral("linha 1\nlinha 2"));
+    EXPECT_EQ(shownCaption, QStringLiteral("Atenção"));
+    EXPECT_EQ(shownIcon, QMessageBox::Question);
+}
+
+TEST_F(FrameUi, InstalledDialogSinkBecomesCurrent)
+{
+    MessageSink *before = messageSink();
+    installDialogMessageSink();
+    EXPECT_NE(dynamic_cast<DialogMessageSink *>(messageSink()), nullptr);
+    setMessageSink(nullptr);
+    EXPECT_EQ(messageSink(), before);
+}

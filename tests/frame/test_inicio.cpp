@@ -1,0 +1,218 @@
+#include "AppError.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "Inicio.h"
+#include "MessageSink.h"
+#include "SuiteFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using test::SuiteFolder;
+
+TEST(SchemaGate, RefusesScriptsBelowTheMinimum)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    struct Case {
+        db::Value nro; // Null: a null number; nullopt below: no row at all
+        bool rows;
+        bool passes;
+        QString shown;
+    } cases[] = {
+        {qint64(13244), true, true, {}},
+        {qint64(20000), true, true, {}},
+        {qint64(13243), true, false, QStringLiteral("13243")},
+        {db::Null{}, true, false, QString()},
+        {db::Null{}, false, false, QString()},
+    };
+    for (const auto &c : cases) {
+        dm.Conexao().execute(QStringLiteral("DELETE FROM VERSAO"));
+        if (c.rows)
+            dm.Conexao().execute(QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (?)"), {c.nro});
+        sink.entries.clear();
+        EXPECT_EQ(VerificaVersaoBanco(dm.Conexao(), true), c.passes);
+        if (c.passes) {
+            EXPECT_TRUE(sink.entries.empty());
+            continue;
+        }
+        ASSERT_EQ(sink.entries.size(), 1u);
+        EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(sink.entries[0].kind, MessageKind::Information);
+        EXPECT_EQ(sink.entries[0].text,
+                  QStringLiteral("Para utilizar essa versão do Gerador TCE! É necessário ATUALIZAR O TABDEF no mínimo "
+                                 "para o script 13244 !\rO script atual do seu banco de dados é ") +
+                      c.shown + QStringLiteral(".\rO módulo será finalizado!"));
+    }
+    // Without `mostra` nothing is shown.
+    sink.entries.clear();
+    EXPECT_FALSE(VerificaVersaoBanco(dm.Conexao(), false));
+    EXPECT_TRUE(sink.entries.empty());
+}
+
+TEST(ParameterRow, SeededOnceWithDefaults)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    auto &db = dm.Conexao();
+    SemeiaParametros(db, QDate(2031, 5, 6));
+    auto rows = db.query(QStringLiteral("SELECT * FROM QORVA_PARAM"));
+    ASSERT_EQ(rows.size(), 1u);
+    const db::Row &r = rows[0];
+    EXPECT_EQ(r.text("SIAPC"), "F");
+    EXPECT_EQ(r.text("CTA_DISP"), "C");
+    EXPECT_EQ(r.text("CAD_RELAC_FICHA"), "S");
+    EXPECT_EQ(r.text("RUBZEROS"), "000");
+    EXPECT_EQ(r.text("LICANO"), "2031"); // the calendar year, not the fiscal year
+    EXPECT_EQ(r.text("CONTRATO_PAD").trimmed(), "C");
+    EXPECT_EQ(r.text("MUNICIPIO"), "SAO JOAO DO SUL");
+    EXPECT_TRUE(r.isNull("FORMA_IMPORTA_ARQAUX"));
+
+    // A second start leaves the row alone.
+    db.execute(QStringLiteral("UPDATE QORVA_PARAM SET RUBZEROS = '0000'"));
+    SemeiaParametros(db);
+    rows = db.query(QStringLiteral("SELECT RUBZEROS FROM QORVA_PARAM"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text("RUBZEROS"), "0000");
+}
+
+TEST(ParameterRow, BlankResourceFormBecomesF)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    auto &db = dm.Conexao();
+    struct Case {
+        db::Value stored;
+        QString expected;
+    } cases[] = {{QStringLiteral(" "), "F"}, {db::Null{}, "F"}, {QStringLiteral("V"), "V"}, {QStringLiteral("F"), "F"}};
+    for (const auto &c : cases) {
+        db.execute(QStringLiteral("DELETE FROM QORVA_PARAM"));
+        db.execute(QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, RUBZEROS) VALUES (?, '00')"), {c.stored});
+        SemeiaParametros(db);
+        const auto r = db.first(QStringLiteral("SELECT SIAPC, RUBZEROS FROM QORVA_PARAM"));
+        EXPECT_EQ(r->text("SIAPC"), c.expected);
+        EXPECT_EQ(r->text("RUBZEROS"), "00");
+    }
+}
+
+TEST(ParameterRow, NoClientRecordLeavesMunicipalityEmpty)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    auto &db = dm.Conexao();
+    db.execute(QStringLiteral("DELETE FROM CADCLI"));
+    SemeiaParametros(db);
+    EXPECT_TRUE(db.first(QStringLiteral("SELECT MUNICIPIO FROM QORVA_PARAM"))->isNull("MUNICIPIO"));
+}
+
+TEST(ParametersButton, ExactRules)
+{
+    struct Case {
+        QStringList args;
+        UserIdentity user;
+        bool visible;
+    } cases[] = {
+        {{"qorva"}, {}, false},
+        {{"qorva", "bewrqh"}, {}, true},
+        {{"qorva", "BEWRQH"}, {}, false},
+        {{"qorva", "x", "bewrqh"}, {}, false},
+        {{"qorva"}, {"1", "VEDARU", "", ""}, true},
+        {{"qorva"}, {"1", "vedaru", "", ""}, false},
+        {{"qorva"}, {"1", "ANA", "ana@pref", ""}, true},
+        {{"qorva"}, {"1", "ANA", "ana", "1"}, true},
+        {{"qorva"}, {"1", "ANA", "ana", "2"}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParametrosVisivel(c.args, c.user), c.visible) << c.args.join(' ').toStdString() << " "
+                                                                  << c.user.nome.toStdString();
+}
+
+TEST(Connections, MissingCurrentYearDatabaseEndsTheProgram)
+{
+    SuiteFolder suite(SuiteFolder::Options{.currentYear = false});
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    EXPECT_THROW(Tdm dm, FatalError);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
+}
+
+TEST(Connections, CurrentYearAndClientRecord)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    EXPECT_EQ(dm.Mexer, "2024");
+    EXPECT_EQ(dm.cliente().text("CLNT1"), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+    EXPECT_EQ(Tdm::settingsConexao().database, suite.databasePath(2024));
+    // No DLL key: the year connections name gds32, the definitions database fbclient.
+    EXPECT_EQ(Tdm::settingsConexao().clientLibrary, "gds32.DLL");
+    EXPECT_EQ(Tdm::settingsConexaoAnt().clientLibrary, "gds32.DLL");
+    EXPECT_EQ(Tdm::settingsConexaoPCASP().clientLibrary, "FBCLIENT.DLL");
+    suite.writeIni(QStringLiteral("DLL=fbclient.so\r\n"));
+    EXPECT_EQ(Tdm::settingsConexao().clientLibrary, "fbclient.so");
+    // After a lost connection the module reconnects to the same database.
+    dm.reconecta();
+    EXPECT_TRUE(dm.Conexao().isOpen());
+}
+
+TEST(Connections, PreviousYearOpensOnFirstUseOrWarns)
+{
+    {
+        SuiteFolder suite(SuiteFolder::Options{.previousYear = true});
+        Tdm dm;
+        RecordingMessageSink sink;
+        ScopedMessageSink scope(&sink);
+        EXPECT_EQ(Tdm::settingsConexaoAnt().database, suite.databasePath(2023));
+        EXPECT_EQ(dm.ConexaoAnt().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2023");
+        EXPECT_TRUE(sink.entries.empty());
+        EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior("2023", ""));
+        EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior("2019", ""));
+    }
+    {
+        SuiteFolder suite;
+        Tdm dm;
+        RecordingMessageSink sink;
+        ScopedMessageSink scope(&sink);
+        EXPECT_THROW(dm.ConexaoAnt(), db::DbError);
+        ASSERT_EQ(sink.entries.size(), 1u);
+        EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Atençao"));
+        EXPECT_EQ(sink.entries[0].kind, MessageKind::Warning);
+        EXPECT_TRUE(sink.entries[0].text.startsWith(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior !")));
+        // The current year goes on working.
+        EXPECT_EQ(dm.Conexao().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2024");
+    }
+}
+
+TEST(LockDates, ClearAndAdvance)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    auto &db = dm.Conexao();
+    auto trava = [&](const char *col) {
+        return db.first(QStringLiteral("SELECT %1 FROM TABEMPRESA WHERE EMPRESA = 1").arg(QLatin1String(col)))->date(0);
+    };
+    const QDate d(2024, 3, 31);
+    dm.AtualizaTravaEntidade("TRA", 1, d); // null stored: written
+    EXPECT_EQ(trava("TRAVA"), d);
+    dm.AtualizaTravaEntidade("TRA", 1, QDate(2024, 1, 31)); // earlier: kept
+    EXPECT_EQ(trava("TRAVA"), d);
+    dm.AtualizaTravaEntidade("TRA", 1, QDate(2024, 6, 30)); // later: written
+    EXPECT_EQ(trava("TRAVA"), QDate(2024, 6, 30));
+    dm.AtualizaTravaEntidade("TDO", 1, d);
+    EXPECT_EQ(trava("TRAVADIARIO"), d);
+    dm.AtualizaTravaEntidade("TDO", 1, QDate());
+    EXPECT_EQ(trava("TRAVADIARIO"), d);
+
+    dm.LimpaTravaEntidade("XXX", 1);
+    EXPECT_EQ(trava("TRAVA"), QDate(2024, 6, 30));
+    dm.LimpaTravaEntidade("TRA", 1);
+    EXPECT_FALSE(trava("TRAVA").isValid());
+    EXPECT_EQ(trava("TRAVADIARIO"), d);
+    dm.LimpaTravaEntidade("TDO", 1);
+    EXPECT_FALSE(trava("TRAVADIARIO").isValid());
+    dm.AtualizaTravaEntidade("TRA", 99, d); // no such entity: nothing happens
+}

@@ -1,0 +1,172 @@
+#include "BaseDados.h"
+#include "MessageSink.h"
+#include "Principal.h"
+#include "SuiteFolder.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBox>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using test::SuiteFolder;
+
+namespace {
+
+// Records which windows the group bar created and how they were shown.
+struct Opened {
+    QString button;
+    QPointer<QWidget> window;
+    bool wasModal = false;
+    bool wasMaximized = false;
+};
+
+WindowFactories recordingFactories(std::vector<Opened> &log, const QStringList &names)
+{
+    WindowFactories f;
+    for (const QString &name : names) {
+        f[name] = [&log, name](QWidget *parent) -> QWidget * {
+            auto *dlg = new QDialog(parent);
+            dlg->setObjectName(name + "_janela");
+            log.push_back({name, dlg});
+            // A modal window reports its state once it runs, then closes itself.
+            QTimer::singleShot(0, dlg, [&log, dlg] {
+                log.back().wasModal = dlg->isModal() && dlg->isVisible();
+                dlg->accept();
+            });
+            return dlg;
+        };
+    }
+    return f;
+}
+
+const QStringList kAllButtons = {"SpeedButton3",  "SmGeraTXT",     "btnOrgao",     "BtnConfigRec",
+                                 "BtnConfigEnt",  "btn_unidmed",   "SequenciaContabilSpeedButton",
+                                 "ParametrosSpeedButton", "SpeedButton1", "btnRelSaude",
+                                 "btnRelEnsino",  "btnRelLC101",   "btnRelOutros"};
+
+} // namespace
+
+TEST(MainWindow, StatusBarAndGroupBar)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    TFrmPrincipalRS w(dm, {"qorva"}, {});
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "QORVA");
+    EXPECT_EQ(w.statusPanel(0)->text(), "2024");
+    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+    EXPECT_EQ(w.statusPanel(2)->text(), "");
+    EXPECT_EQ(w.statusPanel(3)->text(), "Versão : " + TFrmPrincipalRS::VersaoExe());
+    EXPECT_EQ(TFrmPrincipalRS::VersaoExe().split('.').size(), 4);
+
+    const QStringList groups = {"S I A P C ", "L I C I T A C O N", "R E L A C I O N A M E N T O",
+                                QStringLiteral("C O N F I G U R A Ç Ã O"), "C A D A S T R O",
+                                QStringLiteral("R E L A T Ó R I O S")};
+    ASSERT_EQ(w.groupBar()->count(), groups.size());
+    for (int i = 0; i < groups.size(); ++i)
+        EXPECT_EQ(w.groupBar()->itemText(i), groups[i]);
+    EXPECT_EQ(w.groupBar()->currentIndex(), 0);
+    EXPECT_EQ(w.button("SpeedButton3")->toolTip(), "Gerar Arquivos para o SIAPC");
+    EXPECT_EQ(w.button("SmGeraTXT")->toolTip(), "Gerar Arquivos  \rpara o LICITACON");
+    EXPECT_EQ(w.button("btn_unidmed")->text(), " Unid. Medida");
+    // Windows not yet part of the program keep their buttons disabled.
+    for (const QString &b : kAllButtons)
+        EXPECT_FALSE(w.button(b)->isEnabled()) << b.toStdString();
+    // The parameter row was seeded when the window was created.
+    EXPECT_EQ(dm.Conexao().first("SELECT COUNT(*) FROM QORVA_PARAM")->integer(0), 1);
+    // No privileged user: the parameters button is hidden.
+    EXPECT_TRUE(w.button("ParametrosSpeedButton")->isHidden());
+}
+
+TEST(MainWindow, ParametersButtonShownForTheFixedArgument)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    TFrmPrincipalRS w(dm, {"qorva", "bewrqh"}, {});
+    w.show();
+    EXPECT_FALSE(w.button("ParametrosSpeedButton")->isHidden());
+}
+
+TEST(MainWindow, EachButtonOpensItsWindowInItsMode)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    std::vector<Opened> log;
+    TFrmPrincipalRS w(dm, {"qorva", "bewrqh"}, recordingFactories(log, kAllButtons));
+    w.show();
+    const std::map<QString, OpenMode> expected = {
+        {"SpeedButton3", OpenMode::MdiChild},       {"SmGeraTXT", OpenMode::MdiChild},
+        {"btnOrgao", OpenMode::ModalBackdrop},      {"BtnConfigRec", OpenMode::ModalBackdrop},
+        {"BtnConfigEnt", OpenMode::ModalBackdrop},  {"btn_unidmed", OpenMode::ModalBackdrop},
+        {"SequenciaContabilSpeedButton", OpenMode::Modal}, {"ParametrosSpeedButton", OpenMode::Modal},
+        {"SpeedButton1", OpenMode::Modal},          {"btnRelSaude", OpenMode::MdiChild},
+        {"btnRelEnsino", OpenMode::MdiChild},       {"btnRelLC101", OpenMode::MdiChild},
+        {"btnRelOutros", OpenMode::MdiChild}};
+    for (const auto &[name, mode] : expected) {
+        ASSERT_TRUE(w.button(name)->isEnabled());
+        EXPECT_EQ(w.modeOf(name), mode) << name.toStdString();
+        w.button(name)->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().button, name);
+        if (mode == OpenMode::MdiChild) {
+            QMdiSubWindow *sub = w.mdiArea()->activeSubWindow();
+            ASSERT_NE(sub, nullptr) << name.toStdString();
+            EXPECT_EQ(sub->widget(), log.back().window.data());
+            EXPECT_TRUE(sub->isMaximized());
+            // Only one child at a time.
+            EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+        } else {
+            EXPECT_TRUE(log.back().wasModal) << name.toStdString();
+            // Freed when it returns.
+            EXPECT_TRUE(log.back().window.isNull()) << name.toStdString();
+        }
+    }
+}
+
+TEST(MainWindow, ModalWindowLeavesTheOpenChildAndSairClosesIt)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    std::vector<Opened> log;
+    TFrmPrincipalRS w(dm, {"qorva"}, recordingFactories(log, {"SpeedButton3", "btnRelLC101", "SpeedButton1"}));
+    w.show();
+    w.button("SpeedButton3")->click();
+    QPointer<QWidget> first = log.back().window;
+    w.button("btnRelLC101")->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()); // the previous child was closed and destroyed
+    QPointer<QWidget> report = log.back().window;
+
+    w.button("SpeedButton1")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(report.isNull()); // a modal window leaves the child in place
+    EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+
+    w.sair();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(report.isNull());
+    EXPECT_TRUE(w.isVisible());
+    w.sair(); // nothing open: the program ends
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(MainWindow, EscapeEndsTheProgram)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    TFrmPrincipalRS w(dm, {"qorva"}, {});
+    w.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+    EXPECT_FALSE(w.isVisible());
+}
