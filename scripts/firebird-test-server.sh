@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A private Firebird server for the tests, on 127.0.0.1:<port>, with the
+# suite's fixed account. Usage: firebird-test-server.sh start|stop <port>
+set -euo pipefail
+ACTION="$1"
+PORT="${2:-3051}"
+PIDFILE="/tmp/qorva-firebird-$PORT.pid"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+case "$ACTION" in
+start)
+  if [ -f "$PIDFILE" ] && kill -0 "$(cat "$PIDFILE")" 2>/dev/null; then
+    exit 0
+  fi
+  SECURITY=/var/lib/firebird/3.0/system/security3.fdb
+  printf "CREATE OR ALTER USER AYJPKCV5 PASSWORD 'wodn' USING PLUGIN Srp;\nCOMMIT;\n" |
+    as_root isql-fb -q -user SYSDBA "$SECURITY" >/dev/null
+  # Runs as the invoking user so it can open the databases the tests create.
+  as_root sh -c "/usr/sbin/firebird -p $PORT >/tmp/qorva-firebird-$PORT.log 2>&1 & echo \$! > $PIDFILE"
+  for _ in $(seq 1 50); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then exit 0; fi
+    sleep 0.1
+  done
+  echo "O servidor Firebird de teste não respondeu na porta $PORT" >&2
+  exit 1
+  ;;
+stop)
+  if [ -f "$PIDFILE" ]; then
+    as_root kill "$(cat "$PIDFILE")" 2>/dev/null || true
+    as_root rm -f "$PIDFILE"
+  fi
+  ;;
+esac
