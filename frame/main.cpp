@@ -38,6 +38,6 @@ int main(int argc, char *argv[])
 
     setReconnectAction([&dm] { dm->reconecta(); });
     TFrmPrincipalRS principal(*dm, QApplication::arguments(), janelasDoPrograma(*dm));
-    principal.show();
+    principal.showMaximized();
     return app.exec();
 }

@@ -72,6 +72,8 @@ TFrmPrincipalRS::TFrmPrincipalRS(Tdm &dm, QStringList arguments, WindowFactories
     setObjectName(QStringLiteral("FrmPrincipalRS"));
     setWindowTitle(QStringLiteral("QORVA"));
     setWindowState(Qt::WindowMaximized);
+    // The status panels and the group bar need this much room.
+    setMinimumSize(1000, 600);
 
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
@@ -109,7 +111,7 @@ TFrmPrincipalRS::TFrmPrincipalRS(Tdm &dm, QStringList arguments, WindowFactories
     body->setSpacing(0);
     groupBar_ = new QToolBox(central);
     groupBar_->setObjectName(QStringLiteral("RzGroupBar1"));
-    groupBar_->setFixedWidth(190);
+    groupBar_->setFixedWidth(240);
     body->addWidget(groupBar_);
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
