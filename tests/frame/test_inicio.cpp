@@ -216,3 +216,17 @@ TEST(LockDates, ClearAndAdvance)
     EXPECT_FALSE(trava("TRAVADIARIO").isValid());
     dm.AtualizaTravaEntidade("TRA", 99, d); // no such entity: nothing happens
 }
+
+TEST(Connections, DefinitionsDatabaseMissingEndsTheProgram)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    EXPECT_THROW(dm.ConexaoPCASP(), FatalError);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text,
+              QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
+    // Local mode: the definitions database lives in the TABDEF folder of the database root.
+    EXPECT_EQ(Tdm::settingsConexaoPCASP().database, suite.folder() + "TABDEF/TCE_PCASP.FDB");
+}
