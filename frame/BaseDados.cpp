@@ -138,14 +138,24 @@ bool Tdm::AbreConexaoAnoAnterior(const QString &anoAnt, const QString &pathAnoAn
     return TestaConexaoBanco(arquivo, QStringLiteral("DA") + pathAnoAnt);
 }
 
+namespace {
+
+// The lock-date column of a kind: "TRA" the general lock, "TDO" the journal's.
+QString colunaTrava(const QString &tipo)
+{
+    if (tipo == QLatin1String("TRA"))
+        return QStringLiteral("TRAVA");
+    if (tipo == QLatin1String("TDO"))
+        return QStringLiteral("TRAVADIARIO");
+    return {};
+}
+
+} // namespace
+
 void Tdm::LimpaTravaEntidade(const QString &tipo, int empresa)
 {
-    QString coluna;
-    if (tipo == QLatin1String("TRA"))
-        coluna = QStringLiteral("TRAVA");
-    else if (tipo == QLatin1String("TDO"))
-        coluna = QStringLiteral("TRAVADIARIO");
-    else
+    const QString coluna = colunaTrava(tipo);
+    if (coluna.isEmpty())
         return;
     Conexao().execute(QStringLiteral("UPDATE TABEMPRESA SET %1 = NULL WHERE EMPRESA = ? AND %1 IS NOT NULL").arg(coluna),
                       {qint64(empresa)});
@@ -153,14 +163,8 @@ void Tdm::LimpaTravaEntidade(const QString &tipo, int empresa)
 
 void Tdm::AtualizaTravaEntidade(const QString &tipo, int empresa, const QDate &data)
 {
-    if (!data.isValid())
-        return;
-    QString coluna;
-    if (tipo == QLatin1String("TRA"))
-        coluna = QStringLiteral("TRAVA");
-    else if (tipo == QLatin1String("TDO"))
-        coluna = QStringLiteral("TRAVADIARIO");
-    else
+    const QString coluna = colunaTrava(tipo);
+    if (!data.isValid() || coluna.isEmpty())
         return;
     // A stored date later than the new one wins; a null one never does.
     Conexao().execute(

@@ -327,8 +327,27 @@ void Database::finishStatement()
     }
 }
 
+void Database::abandonStatement()
+{
+    // Outside an explicit transaction nothing of a failed statement may linger.
+    if (transactionDepth_ == 0 && session_) {
+        try {
+            session_->rollback();
+        } catch (...) {
+        }
+    }
+}
+
 void Database::forEach(const QString &sql, const Params &params,
                        const std::function<void(const Row &)> &fn)
+{
+    scan(sql, params, [&fn](const Row &r) {
+        fn(r);
+        return true;
+    });
+}
+
+void Database::scan(const QString &sql, const Params &params, const std::function<bool(const Row &)> &fn)
 {
     soci::session &s = session();
     try {
@@ -353,19 +372,17 @@ void Database::forEach(const QString &sql, const Params &params,
             row.values_.reserve(r.size());
             for (std::size_t i = 0; i < r.size(); ++i)
                 row.values_.push_back(convert(r, i));
-            fn(row);
+            if (!fn(row))
+                break;
             more = st.fetch();
         }
-    } catch (const DbError &) {
-        throw;
-    } catch (const std::exception &e) {
-        if (transactionDepth_ == 0) {
-            try {
-                s.rollback();
-            } catch (...) {
-            }
-        }
+    } catch (const soci::soci_error &e) {
+        abandonStatement();
         rethrow(e);
+    } catch (...) {
+        // The caller's own failure (or a stop request) passes through unchanged.
+        abandonStatement();
+        throw;
     }
     finishStatement();
 }
@@ -380,9 +397,9 @@ std::vector<Row> Database::query(const QString &sql, const Params &params)
 std::optional<Row> Database::first(const QString &sql, const Params &params)
 {
     std::optional<Row> out;
-    forEach(sql, params, [&out](const Row &r) {
-        if (!out)
-            out = r;
+    scan(sql, params, [&out](const Row &r) {
+        out = r;
+        return false;
     });
     return out;
 }
@@ -404,13 +421,8 @@ long long Database::execute(const QString &sql, const Params &params)
         } catch (const soci::soci_error &) {
             affected = 0; // DDL has no row count
         }
-    } catch (const std::exception &e) {
-        if (transactionDepth_ == 0) {
-            try {
-                s.rollback();
-            } catch (...) {
-            }
-        }
+    } catch (const soci::soci_error &e) {
+        abandonStatement();
         rethrow(e);
     }
     finishStatement();

@@ -111,6 +111,9 @@ private:
     void commit();
     void rollback();
     void finishStatement();
+    void abandonStatement();
+    // Rows one by one until fn answers false.
+    void scan(const QString &sql, const Params &params, const std::function<bool(const Row &)> &fn);
     soci::session &session();
 
     std::unique_ptr<soci::session> session_;

@@ -102,3 +102,25 @@ TEST(Database, MissingDatabaseRaisesAClearError)
     EXPECT_THROW(db.open(QStringLiteral("/nonexistent/KVOL1999.FDB")), db::DbError);
     EXPECT_FALSE(db.isOpen());
 }
+
+TEST(Database, CallerFailuresPassThroughUnchanged)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeScratchTable(t);
+    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+    struct Stop {};
+    EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), {}, [](const db::Row &) { throw Stop{}; }), Stop);
+    EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), {},
+                            [](const db::Row &) { throw std::runtime_error("parar"); }),
+                 std::runtime_error);
+    try {
+        db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), {}, [](const db::Row &) { throw std::runtime_error("x"); });
+    } catch (const db::DbError &) {
+        FAIL() << "a caller's failure must not turn into a database error";
+    } catch (const std::runtime_error &) {
+    }
+    // The connection is still usable afterwards.
+    EXPECT_EQ(db.first(QStringLiteral("SELECT ID FROM T_TEXTO ORDER BY ID"))->integer(0), 1);
+}
