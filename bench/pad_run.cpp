@@ -1,0 +1,123 @@
+// Development tool: one PAD run from the command line, over a suite folder
+// (KVOL.INI and the databases), printing the status list and the outcome.
+
+#include "AppError.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "GeraPAD.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+
+using namespace qorva;
+
+namespace {
+
+void out(const QString &s) { std::fprintf(stdout, "%s\n", s.toUtf8().constData()); }
+void err(const QString &s) { std::fprintf(stderr, "%s\n", s.toUtf8().constData()); }
+
+int usage(const QString &problem)
+{
+    if (!problem.isEmpty())
+        err(problem);
+    err(QStringLiteral("Uso: pad_run --home PASTA (--entity N | --group N) --month M --items NOME,NOME... "
+                       "[--root PASTA] [--prev PASTA] [--stop-after K]"));
+    return 64;
+}
+
+// Asks for a stop once K files are complete.
+class ParaDepois : public exportacao::ObservadorExportacao {
+public:
+    ParaDepois(pad::ExportacaoPAD &exp, int k) : exp_(exp), k_(k) {}
+    void linhaStatus(int, const exportacao::LinhaStatus &l) override
+    {
+        if (l.estado != exportacao::EstadoArquivo::Preenchendo && ++concluidos_ == k_)
+            exp_.Parar();
+    }
+
+private:
+    pad::ExportacaoPAD &exp_;
+    int k_;
+    int concluidos_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString home, root, prev, entity, group;
+    int month = 0, stopAfter = 0;
+    QStringList items;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        if (a == QLatin1String("--home"))
+            home = value();
+        else if (a == QLatin1String("--entity"))
+            entity = value();
+        else if (a == QLatin1String("--group"))
+            group = value();
+        else if (a == QLatin1String("--month"))
+            month = value().toInt();
+        else if (a == QLatin1String("--items"))
+            items = value().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (a == QLatin1String("--root"))
+            root = value();
+        else if (a == QLatin1String("--prev"))
+            prev = value();
+        else if (a == QLatin1String("--stop-after"))
+            stopAfter = value().toInt();
+        else
+            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
+    }
+    if (home.isEmpty() || entity.isEmpty() == group.isEmpty())
+        return usage(QStringLiteral("Informe --home e uma de --entity ou --group."));
+
+    try {
+        setProgramFolder(QDir(home).absolutePath());
+        Tdm dm;
+        pad::ExportacaoPAD exp(dm);
+        ParaDepois parada(exp, stopAfter);
+        if (stopAfter > 0)
+            exp.setObservador(&parada);
+
+        pad::PedidoPAD pedido;
+        pedido.gerarPor = group.isEmpty() ? exportacao::TipoEscopo::Entidade : exportacao::TipoEscopo::Grupo;
+        pedido.empresa = entity;
+        pedido.grupo = group;
+        pedido.mes = month;
+        pedido.itens = items;
+        pedido.caminhoAnt = prev;
+        pedido.raiz = root.isEmpty() ? pad::ParametrosPAD::carrega(dm.Conexao()).PATH_ARQUIVO_EXEC_UG : root;
+
+        const auto v = exp.valida(pedido);
+        if (v.recusado) {
+            for (const QString &l : v.mErro)
+                if (!l.isEmpty())
+                    out(l);
+            return 2;
+        }
+        const auto r = exp.GERA_PAD(v.contexto, items);
+        for (const QString &s : r.semGerador)
+            err(QStringLiteral("sem gerador: ") + s);
+        for (const auto &l : exp.execucao().status())
+            out(QStringList{exportacao::codigoEstado(l.estado), l.arquivo,
+                            l.detalhada ? QString::number(l.linhas) : QString(), l.tamanho}
+                    .join(QLatin1Char('\t')));
+        out(r.mensagem);
+        return 0;
+    } catch (const db::DbError &e) {
+        err(QStringLiteral("Erro na base de dados: ") + e.message());
+    } catch (const AppError &e) {
+        err(e.message());
+    } catch (const std::exception &e) {
+        err(QString::fromUtf8(e.what()));
+    }
+    return 1;
+}

@@ -1,0 +1,109 @@
+#include "EscopoExportacao.h"
+
+#include <QStringList>
+
+namespace qorva::exportacao {
+
+QString FiltroEmpresa::condicao(const QString &coluna) const
+{
+    if (codigos_.empty())
+        return QStringLiteral(" AND (1 = 0)");
+    if (codigos_.size() == 1)
+        return QStringLiteral(" AND (%1 = ?)").arg(coluna);
+    QStringList marks;
+    for (std::size_t i = 0; i < codigos_.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral(" AND (%1 IN (%2))").arg(coluna, marks.join(QStringLiteral(", ")));
+}
+
+db::Params FiltroEmpresa::parametros() const
+{
+    db::Params p;
+    acrescentaParametros(p);
+    return p;
+}
+
+void FiltroEmpresa::acrescentaParametros(db::Params &params) const
+{
+    for (int c : codigos_)
+        params.emplace_back(qint64(c));
+}
+
+QString mensagemEntidadeNaoEncontrada(int codigo)
+{
+    return QStringLiteral("Entidade Contábil %1 não Encontrada!").arg(codigo);
+}
+
+std::vector<int> MembrosGrupo(db::Database &db, int grupo)
+{
+    std::vector<int> membros;
+    for (const auto &r : db.query(QStringLiteral("SELECT EMPRESA FROM TABEMPREL WHERE GRUPO = ? ORDER BY EMPRESA"),
+                                  {qint64(grupo)}))
+        membros.push_back(static_cast<int>(r.integer(0)));
+    return membros;
+}
+
+namespace {
+
+const QString kSelectIdentidade =
+    QStringLiteral("SELECT NOME, REPLACE(REPLACE(REPLACE(CGC, '.', ''), '-', ''), '/', '') AS CNPJ, TIPO "
+                   "FROM TABEMPRESA WHERE ");
+
+} // namespace
+
+CargaEscopo CarregaEscopo(db::Database &db, const Escopo &escopo)
+{
+    CargaEscopo carga;
+    IdentidadeEscopo id;
+    if (escopo.tipo == TipoEscopo::Entidade) {
+        const auto r = db.first(kSelectIdentidade + QStringLiteral("EMPRESA = ?"), {qint64(escopo.codigo)});
+        if (!r) {
+            carga.recusa = mensagemEntidadeNaoEncontrada(escopo.codigo);
+            return carga;
+        }
+        id.NOMEENTIDADE = r->text(QStringLiteral("NOME"));
+        id.CNPJ = r->text(QStringLiteral("CNPJ"));
+        id.FILTRO_EMPRESA = FiltroEmpresa({escopo.codigo});
+        id.TIPO_ENTIDADE = static_cast<int>(r->integer(QStringLiteral("TIPO")));
+        carga.identidade = id;
+        return carga;
+    }
+    const auto membros = MembrosGrupo(db, escopo.codigo);
+    if (membros.empty()) {
+        carga.recusa = kGrupoSemEmpresas;
+        return carga;
+    }
+    id.FILTRO_EMPRESA = FiltroEmpresa(membros);
+    // The member of type 1 represents the group; failing one, the first other member.
+    auto representante = db.first(kSelectIdentidade + QStringLiteral("TIPO = 1") +
+                                      id.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) +
+                                      QStringLiteral(" ORDER BY EMPRESA"),
+                                  id.FILTRO_EMPRESA.parametros());
+    if (!representante)
+        representante = db.first(kSelectIdentidade + QStringLiteral("(TIPO <> 1 OR TIPO IS NULL)") +
+                                     id.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) +
+                                     QStringLiteral(" ORDER BY EMPRESA"),
+                                 id.FILTRO_EMPRESA.parametros());
+    if (representante) {
+        id.NOMEENTIDADE = representante->text(QStringLiteral("NOME"));
+        id.CNPJ = representante->text(QStringLiteral("CNPJ"));
+    }
+    id.TIPO_ENTIDADE = TipoDoEscopo(db, escopo, id.FILTRO_EMPRESA);
+    carga.identidade = id;
+    return carga;
+}
+
+int TipoDoEscopo(db::Database &db, const Escopo &escopo, const FiltroEmpresa &filtro)
+{
+    // A group counts as type 1 when it has a member of type 1, else 0: never 2.
+    const QString sql = escopo.tipo == TipoEscopo::Grupo
+                            ? QStringLiteral("SELECT FIRST 1 TIPO FROM TABEMPRESA WHERE TIPO = 1") +
+                                  filtro.condicao(QStringLiteral("EMPRESA"))
+                            : QStringLiteral("SELECT FIRST 1 TIPO FROM TABEMPRESA WHERE EMPRESA = ?");
+    const db::Params params =
+        escopo.tipo == TipoEscopo::Grupo ? filtro.parametros() : db::Params{qint64(escopo.codigo)};
+    const auto r = db.first(sql, params);
+    return r ? static_cast<int>(r->integer(0)) : 0;
+}
+
+} // namespace qorva::exportacao

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace qorva::exportacao {
+
+// One entity (TABEMPRESA.EMPRESA) or an entity group (TABEMPGRUPO, members
+// in TABEMPREL).
+enum class TipoEscopo { Entidade, Grupo };
+
+struct Escopo {
+    TipoEscopo tipo = TipoEscopo::Entidade;
+    int codigo = 0; // the entity code or the group code
+
+    // "E" one entity, "G" a group.
+    QString TipoEntidade() const { return tipo == TipoEscopo::Grupo ? QStringLiteral("G") : QStringLiteral("E"); }
+    int CodGrpEnt() const { return codigo; }
+    bool operator==(const Escopo &) const = default;
+};
+
+// The condition that keeps a query to the entities of the scope. The codes are
+// bound as parameters: a query appends condicao(column) to its text and
+// parametros() to its parameters, in the place the condition takes.
+class FiltroEmpresa {
+public:
+    FiltroEmpresa() = default;
+    explicit FiltroEmpresa(std::vector<int> codigos) : codigos_(std::move(codigos)) {}
+
+    bool vazio() const { return codigos_.empty(); }
+    const std::vector<int> &codigos() const { return codigos_; }
+
+    // " AND (coluna = ?)" for one entity, " AND (coluna IN (?, ?))" for more.
+    // An empty filter matches nothing, so a scope that was never loaded can
+    // never widen a query to every entity.
+    QString condicao(const QString &coluna) const;
+    // The condition on the EMPRESA column of a table alias ("b" -> b.EMPRESA).
+    QString sobre(const QString &alias) const { return condicao(alias + QStringLiteral(".EMPRESA")); }
+    db::Params parametros() const;
+    // Appends the codes to the parameters of a query being built.
+    void acrescentaParametros(db::Params &params) const;
+
+    bool operator==(const FiltroEmpresa &) const = default;
+
+private:
+    std::vector<int> codigos_;
+};
+
+// What the header lines and the queries of a run know of the scope.
+struct IdentidadeEscopo {
+    QString CNPJ;         // digits of the entity's (or the representative's) CGC
+    QString NOMEENTIDADE; // its name
+    FiltroEmpresa FILTRO_EMPRESA;
+    int TIPO_ENTIDADE = 0; // TIPO of the entity; for a group 1 when a member is of type 1, else 0
+};
+
+// Either the identity or the reason the scope cannot be used.
+struct CargaEscopo {
+    std::optional<IdentidadeEscopo> identidade;
+    QString recusa;
+};
+
+inline const QString kGrupoSemEmpresas = QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\")!");
+QString mensagemEntidadeNaoEncontrada(int codigo);
+
+// The members of a group, in code order (ACHA_GRUPO).
+std::vector<int> MembrosGrupo(db::Database &db, int grupo);
+
+// Loads the identity of a scope. A group is represented by its member of
+// type 1, else by its first other member; an entity that does not exist or a
+// group without members is refused.
+CargaEscopo CarregaEscopo(db::Database &db, const Escopo &escopo);
+
+// TIPO_ENTIDADE of a scope whose filter is known.
+int TipoDoEscopo(db::Database &db, const Escopo &escopo, const FiltroEmpresa &filtro);
+
+} // namespace qorva::exportacao

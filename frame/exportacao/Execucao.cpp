@@ -1,0 +1,190 @@
+#include "Execucao.h"
+
+#include "AppError.h"
+#include "PastaUsuario.h"
+
+#include <QDir>
+
+namespace qorva::exportacao {
+
+QString MensagemDesfecho(Desfecho desfecho)
+{
+    switch (desfecho) {
+    case Desfecho::ComErro:
+        return QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!");
+    case Desfecho::Sucesso:
+        return QStringLiteral("Arquivos Gerados Com Sucesso!");
+    case Desfecho::NadaExportado:
+        return QStringLiteral("Nenhum Arquivo para Ser Exportado!");
+    case Desfecho::CanceladoUsuario:
+        return QStringLiteral("Operação Cancelada pelo Usuário!");
+    case Desfecho::Cancelado:
+        return QStringLiteral("Operação Cancelada!");
+    }
+    return {};
+}
+
+MessageKind TipoDesfecho(Desfecho desfecho)
+{
+    switch (desfecho) {
+    case Desfecho::ComErro:
+    case Desfecho::NadaExportado:
+        return MessageKind::Warning;
+    case Desfecho::Sucesso:
+    case Desfecho::CanceladoUsuario:
+        return MessageKind::Information;
+    case Desfecho::Cancelado:
+        return MessageKind::Error;
+    }
+    return MessageKind::Information;
+}
+
+QString juntaCaminho(const QString &pasta, const QString &nome)
+{
+    if (pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\')))
+        return pasta + nome;
+    return pasta + QLatin1Char('/') + nome;
+}
+
+Execucao::Execucao(OpcoesExecucao opcoes, ObservadorExportacao *observador)
+    : opcoes_(std::move(opcoes)), obs_(observador ? observador : &nulo_), erros_(opcoes_.larguras)
+{
+}
+
+QString Execucao::caminhoErros(const QString &arquivo) const
+{
+    return juntaCaminho(opcoes_.pastaErros.isEmpty() ? pastaUsuario() : opcoes_.pastaErros, arquivo);
+}
+
+Desfecho Execucao::executa(const std::function<void(Execucao &)> &corpo)
+{
+    erros_.limpa();
+    status_.clear();
+    arquivoExportar_ = false;
+    arquivosConcluidos_ = 0;
+    parar_ = false;
+    obs_->inicioExecucao();
+    obs_->progressoArquivo(0, 0);
+    obs_->progressoGeral(0, opcoes_.totalArquivos);
+    obs_->legenda(QString());
+    // Nothing reads these files back: failing to write them must not stop a run.
+    if (!opcoes_.arquivoErrosInicio.isEmpty())
+        erros_.salva(caminhoErros(opcoes_.arquivoErrosInicio));
+
+    struct Restaura {
+        Execucao &e;
+        ~Restaura()
+        {
+            e.obs_->progressoArquivo(0, 0);
+            e.obs_->progressoGeral(0, e.opcoes_.totalArquivos);
+            e.obs_->legenda(QString());
+            if (!e.opcoes_.arquivoErrosFim.isEmpty())
+                e.erros_.salva(e.caminhoErros(e.opcoes_.arquivoErrosFim));
+        }
+    };
+
+    Desfecho d;
+    {
+        Restaura restaura{*this};
+        obs_->processaEventos();
+        if (parar_) {
+            d = Desfecho::Cancelado;
+        } else {
+            try {
+                corpo(*this);
+                if (erros_.HouveErro())
+                    d = Desfecho::ComErro;
+                else if (arquivoExportar_)
+                    d = Desfecho::Sucesso;
+                else
+                    d = Desfecho::NadaExportado;
+            } catch (const SilentAbort &) {
+                d = Desfecho::CanceladoUsuario;
+            }
+        }
+    }
+    obs_->fimExecucao(d, MensagemDesfecho(d));
+    return d;
+}
+
+void Execucao::testaParada()
+{
+    obs_->processaEventos();
+    if (parar_)
+        throw SilentAbort();
+}
+
+bool Execucao::GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
+                         const QString &SOLUCAO)
+{
+    if (!erros_.GravaErro(SEQ, TIPO, ID, ERRO, SOLUCAO))
+        return false;
+    obs_->achado(erros_.achados().back());
+    return true;
+}
+
+void Execucao::iniciaStatus(const QString &arquivo, const QString &caminho)
+{
+    LinhaStatus l;
+    l.arquivo = arquivo;
+    l.caminho = caminho;
+    status_.push_back(l);
+    obs_->linhaStatus(static_cast<int>(status_.size()) - 1, status_.back());
+    obs_->processaEventos();
+}
+
+void Execucao::concluiStatus(EstadoArquivo estado)
+{
+    if (status_.empty())
+        return;
+    ConcluiLinhaStatus(status_.back(), estado);
+    obs_->linhaStatus(static_cast<int>(status_.size()) - 1, status_.back());
+}
+
+void Execucao::avancaGeral()
+{
+    ++arquivosConcluidos_;
+    obs_->progressoGeral(arquivosConcluidos_, opcoes_.totalArquivos);
+}
+
+ArquivoExportacao::ArquivoExportacao(Execucao &run, const QString &pasta, const QString &nome, const QString &legenda)
+    : run_(run), nome_(nome), arquivo_((run.iniciaStatus(nome, juntaCaminho(pasta, nome)), juntaCaminho(pasta, nome)))
+{
+    run_.legenda(legenda);
+}
+
+void ArquivoExportacao::registros(int total)
+{
+    total_ = total;
+    if (total > 0)
+        run_.marcaArquivoExportar();
+    run_.progressoArquivo(0, total);
+}
+
+void ArquivoExportacao::registro(const QString &linha)
+{
+    arquivo_.escreveLinha(linha);
+    ++contagem_;
+    run_.marcaArquivoExportar();
+    run_.progressoArquivo(contagem_, std::max(total_, contagem_));
+}
+
+void ArquivoExportacao::GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
+                                  const QString &SOLUCAO)
+{
+    comErro_ = true;
+    run_.GravaErro(SEQ, TIPO, ID, ERRO, SOLUCAO);
+}
+
+void ArquivoExportacao::conclui(const QString &textoFinal)
+{
+    run_.avancaGeral();
+    if (!textoFinal.isEmpty())
+        arquivo_.escreve(textoFinal);
+    arquivo_.fecha();
+    run_.concluiStatus(comErro_ ? EstadoArquivo::ComErro
+                                : (contagem_ > 0 ? EstadoArquivo::Gerado : EstadoArquivo::SemDados));
+    run_.testaParada();
+}
+
+} // namespace qorva::exportacao

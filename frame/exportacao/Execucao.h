@@ -1,0 +1,169 @@
+#pragma once
+
+#include "ArquivoTexto.h"
+#include "ListaErros.h"
+#include "MessageSink.h"
+#include "StatusArquivo.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qorva::exportacao {
+
+// How a run ended.
+enum class Desfecho {
+    ComErro,          // files written, findings in the error list
+    Sucesso,          // at least one file had records
+    NadaExportado,    // no file had records
+    CanceladoUsuario, // stopped after a file
+    Cancelado,        // stopped before the first file
+};
+
+// The message of an outcome, exactly as the user sees it.
+QString MensagemDesfecho(Desfecho desfecho);
+// The dialog type of that message.
+MessageKind TipoDesfecho(Desfecho desfecho);
+
+// What a window (or a test, or a console) receives while a run goes on. Every
+// call comes from the thread that runs the export; the default does nothing.
+class ObservadorExportacao {
+public:
+    virtual ~ObservadorExportacao() = default;
+    // A run starts: the status list and the error list are empty again.
+    virtual void inicioExecucao() {}
+    // Row `indice` of the status list was added (indice == rows so far) or changed.
+    virtual void linhaStatus(int /*indice*/, const LinhaStatus & /*linha*/) {}
+    // Records of the current file written so far, of maximo.
+    virtual void progressoArquivo(int /*posicao*/, int /*maximo*/) {}
+    // Files of the run written so far, of maximo.
+    virtual void progressoGeral(int /*posicao*/, int /*maximo*/) {}
+    // The status caption ("1.1. EMPENHO "); empty between runs.
+    virtual void legenda(const QString & /*texto*/) {}
+    // A finding entered the error list.
+    virtual void achado(const Achado & /*achado*/) {}
+    // The points where a stop request can arrive: when a file starts, after
+    // it is closed, and once before the first file. A window processes its
+    // pending events here.
+    virtual void processaEventos() {}
+    // The run ended with this outcome (not called when an error leaves the run).
+    virtual void fimExecucao(Desfecho /*desfecho*/, const QString & /*mensagem*/) {}
+};
+
+struct OpcoesExecucao {
+    LargurasErros larguras = kLargurasPAD;
+    int totalArquivos = 0; // maximum of the run's progress
+    // Written empty into the user's folder when the run starts.
+    QString arquivoErrosInicio = kArquivoErrosInicio;
+    // Written with the findings when the run ends; empty: not written.
+    QString arquivoErrosFim;
+    // Folder of those two files; empty: pastaUsuario().
+    QString pastaErros;
+};
+
+// The state of one export run and its driver: status list, error list, stop
+// request, progress and outcome.
+class Execucao {
+public:
+    explicit Execucao(OpcoesExecucao opcoes = {}, ObservadorExportacao *observador = nullptr);
+
+    void setObservador(ObservadorExportacao *observador) { obs_ = observador ? observador : &nulo_; }
+    ObservadorExportacao &observador() { return *obs_; }
+    const OpcoesExecucao &opcoes() const { return opcoes_; }
+
+    // Runs corpo as one export: resets the run state, writes the empty error
+    // list, stops at once with Cancelado when a stop arrived before the first
+    // file, runs corpo, turns a SilentAbort into CanceladoUsuario and otherwise
+    // picks the outcome (findings, then records, then nothing). Any other
+    // exception leaves after the progress is reset. The outcome goes to the
+    // observer and is returned.
+    Desfecho executa(const std::function<void(Execucao &)> &corpo);
+
+    // Stop request: may be called from any thread; takes effect after the
+    // current file.
+    void Parar() { parar_ = true; }
+    bool ParadaSolicitada() const { return parar_; }
+    // Processes events, then ends the run with SilentAbort when a stop was requested.
+    void testaParada();
+
+    // Run state read by the outcome.
+    bool ARQUIVOEXPORTAR() const { return arquivoExportar_; }
+    void marcaArquivoExportar() { arquivoExportar_ = true; }
+    const ListaErros &erros() const { return erros_; }
+    bool HouveErro() const { return erros_.HouveErro(); }
+    // Adds a finding (only the first per TIPO and ID is kept).
+    bool GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
+                   const QString &SOLUCAO);
+
+    // Status list (AtualizaStatusArquivo): a new row in the state Preenchendo,
+    // then its completion with the writer's final state.
+    const std::vector<LinhaStatus> &status() const { return status_; }
+    void iniciaStatus(const QString &arquivo, const QString &caminho);
+    void concluiStatus(EstadoArquivo estado);
+
+    // Progress and caption.
+    void progressoArquivo(int posicao, int maximo) { obs_->progressoArquivo(posicao, maximo); }
+    void avancaGeral();
+    void legenda(const QString &texto) { obs_->legenda(texto); }
+
+    // The files of the error list in the user's folder.
+    QString caminhoErros(const QString &arquivo) const;
+
+private:
+    OpcoesExecucao opcoes_;
+    ObservadorExportacao nulo_;
+    ObservadorExportacao *obs_;
+    std::atomic<bool> parar_{false};
+    bool arquivoExportar_ = false;
+    ListaErros erros_;
+    std::vector<LinhaStatus> status_;
+    int arquivosConcluidos_ = 0;
+};
+
+// The frame of one output file: the status row is added, the file replaced
+// and the caption set when it is opened; records are counted and advance the
+// file's progress; conclui() writes the closing text, closes the file,
+// completes the status row and then lets a stop request end the run.
+class ArquivoExportacao {
+public:
+    ArquivoExportacao(Execucao &run, const QString &pasta, const QString &nome, const QString &legenda);
+    virtual ~ArquivoExportacao() = default;
+    ArquivoExportacao(const ArquivoExportacao &) = delete;
+    ArquivoExportacao &operator=(const ArquivoExportacao &) = delete;
+
+    // A line that is not a record (header).
+    void linha(const QString &texto) { arquivo_.escreveLinha(texto); }
+    // The number of records about to be written (the file's progress maximum).
+    void registros(int total);
+    // One record line.
+    void registro(const QString &linha);
+    // A finding of this file: the file ends in the state ComErro.
+    void GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
+                   const QString &SOLUCAO);
+    void marcaErro() { comErro_ = true; }
+
+    int contagem() const { return contagem_; }
+    QString nome() const { return nome_; }
+    QString caminho() const { return arquivo_.caminho(); }
+    Execucao &run() { return run_; }
+
+    // Closing text without a line end (may be empty), then the file is closed,
+    // its status row completed, and a pending stop ends the run (SilentAbort).
+    void conclui(const QString &textoFinal = {});
+
+private:
+    Execucao &run_;
+    QString nome_;
+    ArquivoTexto arquivo_;
+    int contagem_ = 0;
+    int total_ = 0;
+    bool comErro_ = false;
+};
+
+// pasta + "/" + nome, whatever separator pasta ends with.
+QString juntaCaminho(const QString &pasta, const QString &nome);
+
+} // namespace qorva::exportacao

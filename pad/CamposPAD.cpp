@@ -1,0 +1,70 @@
+#include "CamposPAD.h"
+
+#include "ArquivoTexto.h"
+#include "funcoes.h"
+
+namespace qorva::pad {
+
+QString Codigo(const QString &valor, int n) { return NUMERICOTCE(valor, n); }
+
+QString Codigo(qint64 valor, int n) { return NUMERICOTCE(QString::number(valor), n); }
+
+QString Valor(const Decimal &valor, int n)
+{
+    std::int64_t cents = valor.cents();
+    if (cents < 0)
+        cents = -cents;
+    return STRZERO(QString::number(cents), n);
+}
+
+QString ValorComSinal(const Decimal &valor, int n)
+{
+    if (valor.cents() < 0)
+        return QStringLiteral("-") + Valor(valor, n - 1);
+    return Valor(valor, n);
+}
+
+QString Sinal(const Decimal &valor) { return valor.cents() < 0 ? QStringLiteral("-") : QStringLiteral("+"); }
+
+QString Texto(const QString &valor, int n) { return CompletaBranco(n, exportacao::SemQuebras(valor)); }
+
+QString TextoLimpo(const QString &valor, int n)
+{
+    return Texto(TIRACARACTERTCE(TrocaQuebraLinha(valor, QStringLiteral(" "))), n);
+}
+
+QString Data(const QDate &data) { return DataDDMMAAAA(data); }
+
+QString Brancos(int n) { return Replica(n, QLatin1Char(' ')); }
+
+QString Zeros(int n) { return Replica(n, QLatin1Char('0')); }
+
+namespace {
+
+// The first level whose tail (from position inicio, 1-based, to the end of a
+// code of `tamanho` characters) is all zeros; `profundo` when none is.
+QString nivel(const QString &codigo, int tamanho, std::initializer_list<int> inicios, const QString &profundo)
+{
+    int n = 1;
+    for (int inicio : inicios) {
+        const int largura = tamanho - inicio + 1;
+        if (codigo.mid(inicio - 1, largura) == QString(largura, QLatin1Char('0')))
+            return QString::number(n);
+        ++n;
+    }
+    return profundo;
+}
+
+} // namespace
+
+QString NivelRubrica(const QString &codigo)
+{
+    return nivel(codigo, 14, {2, 3, 4, 5, 7, 9, 11, 13}, QStringLiteral("0"));
+}
+
+QString NivelConta(const QString &codigo)
+{
+    return nivel(codigo, 13, {2, 3, 4, 5, 6, 8, 10, 12}, QStringLiteral("9"));
+}
+
+} // namespace qorva::pad

@@ -1,0 +1,42 @@
+#pragma once
+
+// Field encodings of the PAD record lines. Every encoder yields exactly its
+// width from any value (empty codes become zeros, empty texts blanks, longer
+// amounts and codes keep their rightmost digits) and never a CR, LF or tab.
+
+#include "Decimal.h"
+
+#include <QDate>
+#include <QString>
+
+namespace qorva::pad {
+
+// Digits only, zero-filled on the left, the rightmost n kept (NUMERICOTCE).
+QString Codigo(const QString &valor, int n);
+QString Codigo(qint64 valor, int n);
+// The absolute value in cents, no sign, zero-filled, the rightmost n digits.
+QString Valor(const Decimal &valor, int n = 13);
+// "-" and the amount in n-1 digits for a negative value, else the amount in n.
+// The sign is decided on the value rounded to cents: -0.004 is not negative.
+QString ValorComSinal(const Decimal &valor, int n = 13);
+// The separate sign of an amount: "-" below zero (after rounding to cents), else "+".
+QString Sinal(const Decimal &valor);
+// Cut to n characters and padded with blanks on the right; CR, LF and tab
+// become blanks.
+QString Texto(const QString &valor, int n);
+// Line breaks and tabs replaced, then cleaned (TIRACARACTERTCE), then Texto.
+QString TextoLimpo(const QString &valor, int n);
+// "ddmmyyyy".
+QString Data(const QDate &data);
+QString Brancos(int n);
+QString Zeros(int n);
+
+// Level of a 14-character expense-item code from its trailing zero groups
+// (1 | 2 | 3 | 4 | 5-6 | 7-8 | 9-10 | 11-12 | 13-14): "1" to "8", "0" when
+// the last group is not "00".
+QString NivelRubrica(const QString &codigo);
+// Level of a 13-character account code (1 | 2 | 3 | 4 | 5 | 6-7 | 8-9 |
+// 10-11 | 12-13): "1" to "8", "9" for the deepest.
+QString NivelConta(const QString &codigo);
+
+} // namespace qorva::pad

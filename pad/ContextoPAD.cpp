@@ -1,0 +1,32 @@
+#include "ContextoPAD.h"
+
+#include "Execucao.h"
+
+namespace qorva::pad {
+
+ParametrosPAD ParametrosPAD::de(const std::optional<exportacao::LinhaParametros> &linha)
+{
+    ParametrosPAD p;
+    if (!linha)
+        return p;
+    p.CampoConta = linha->CTA_DISP == QLatin1String("R") ? QStringLiteral("a.CONTA, ")
+                                                         : QStringLiteral("a.CONTAC as CONTA, ");
+    p.FormaRecurso = linha->SIAPC == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("V");
+    p.RelacFicha = linha->CAD_RELAC_FICHA == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+    p.RubZeros = linha->RUBZEROS;
+    p.Municipio = linha->MUNICIPIO;
+    p.CampoContrato = linha->CONTRATO_PAD == QLatin1String("C") ? QStringLiteral("SUBSTRING(CTR.CODIGO FROM 1 FOR 4)")
+                                                                : QStringLiteral("CTR.CONTRATONUM");
+    p.FORMA_IMPORTA_ARQAUX = linha->FORMA_IMPORTA_ARQAUX;
+    p.PATH_ARQUIVO_EXEC_UG = linha->PATH_ARQUIVO_EXEC_UG;
+    return p;
+}
+
+QString ContextoPAD::caminho(const QString &arquivo) const { return exportacao::juntaCaminho(pastaSaida, arquivo); }
+
+QString ContextoPAD::caminhoAnt(const QString &arquivo) const
+{
+    return exportacao::juntaCaminho(CaminhoTXTAnt, arquivo);
+}
+
+} // namespace qorva::pad

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "EscopoExportacao.h"
+#include "ParametrosQorva.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace qorva::pad {
+
+// The settings the PAD files take from the parameter row (QORVA_PARAM).
+struct ParametrosPAD {
+    QString FormaRecurso = QStringLiteral("V"); // "V" link group + link code, "F" source code
+    QString CampoConta = QStringLiteral("a.CONTA,");
+    QString RelacFicha = QStringLiteral("N");
+    QString RubZeros = QStringLiteral("0");
+    QString Municipio;
+    QString CampoContrato;
+    QString FORMA_IMPORTA_ARQAUX; // "N": previous-period data from the tables
+    QString PATH_ARQUIVO_EXEC_UG; // the output root
+
+    // Defaults, replaced from the row when there is one.
+    static ParametrosPAD de(const std::optional<exportacao::LinhaParametros> &linha);
+    static ParametrosPAD carrega(db::Database &db) { return de(exportacao::LeParametros(db)); }
+};
+
+// Everything a PAD generator needs to know of the run, established by the
+// validation and handed by value to each generator. Nothing here changes
+// while the files are written.
+struct ContextoPAD {
+    exportacao::Escopo escopo; // TipoEntidade "E"/"G" and CodGrpEnt
+    QString CNPJ;              // digits only
+    QString NOMEENTIDADE;
+    exportacao::FiltroEmpresa FILTRO_EMPRESA;
+    int TIPO_ENTIDADE = 0; // 2: a single entity of type 2 (a group never is)
+
+    QString ANO;    // fiscal year, four digits
+    int Mes_Fim = 0; // month of the end date, 1 to 12
+    QDate DtIni, DtFim;
+    QString sDtIni, sDtFim; // "dd.mm.yyyy"
+
+    QString pastaSaida;    // the run's output folder (created), without a final separator
+    QString CaminhoTXTAnt; // the previous year's PAD files, without a final separator
+    bool ImpArqAntTabela = false; // previous-period data from the previous-period tables
+    QString PerIncorpBalVer;      // "Bimestral" or "Mensal"
+    QString CODIGO_REMESSA;       // remittance code of the 130-character header; never assigned
+
+    ParametrosPAD parametros;
+
+    QString TipoEntidade() const { return escopo.TipoEntidade(); }
+    int CodGrpEnt() const { return escopo.CodGrpEnt(); }
+    bool dezembro() const { return Mes_Fim == 12; }
+    // A file of the output folder / of the previous year's folder.
+    QString caminho(const QString &arquivo) const;
+    QString caminhoAnt(const QString &arquivo) const;
+};
+
+} // namespace qorva::pad

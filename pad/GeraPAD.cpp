@@ -1,0 +1,148 @@
+#include "GeraPAD.h"
+
+#include "BaseDados.h"
+
+#include <stdexcept>
+
+namespace qorva::pad {
+
+void RegistroGeradoresPAD::registra(const QString &nome, GeradorPAD gerador)
+{
+    const ItemPAD *item = ItemPorNome(nome);
+    if (!item)
+        throw std::invalid_argument("item PAD desconhecido: " + nome.toStdString());
+    geradores_.insert(item->nome, std::move(gerador));
+}
+
+const GeradorPAD *RegistroGeradoresPAD::gerador(const QString &nome) const
+{
+    const ItemPAD *item = ItemPorNome(nome);
+    if (!item)
+        return nullptr;
+    const auto it = geradores_.constFind(item->nome);
+    return it == geradores_.constEnd() ? nullptr : &*it;
+}
+
+const RegistroGeradoresPAD &RegistroGeradoresPAD::padrao()
+{
+    static const RegistroGeradoresPAD registro = [] {
+        RegistroGeradoresPAD r;
+        RegistraGeradoresPAD(r);
+        return r;
+    }();
+    return registro;
+}
+
+bool itemDevido(const ItemPAD &item, const ContextoPAD &ctx)
+{
+    switch (item.condicao) {
+    case CondicaoItem::Sempre:
+        return true;
+    case CondicaoItem::NaoTipo2:
+        return ctx.TIPO_ENTIDADE != 2;
+    case CondicaoItem::SoDezembro:
+        return ctx.dezembro();
+    }
+    return false;
+}
+
+long long PreencheCodigosDeducao(db::Database &db)
+{
+    return db.execute(QStringLiteral("UPDATE RECORC_DEDUCOES SET COD_TCE = '9' || CODRE WHERE COD_TCE IS NULL"));
+}
+
+bool PreencheCodigosAuditoria(Tdm &dm, QString *erro)
+{
+    db::Database &db = dm.Conexao();
+    if (!db.first(QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE CODAUDESP IS NULL")))
+        return true;
+    try {
+        db::Transaction t(db);
+        struct Trava {
+            int empresa;
+            QDate trava, travaDiario;
+        };
+        std::vector<Trava> travas;
+        for (const auto &r : db.query(QStringLiteral("SELECT EMPRESA, TRAVA, TRAVADIARIO FROM TABEMPRESA "
+                                                     "WHERE COALESCE(INCORPORADO, 'N') <> 'S' ORDER BY EMPRESA")))
+            travas.push_back({static_cast<int>(r.integer(0)), r.date(1), r.date(2)});
+        for (const auto &tr : travas) {
+            dm.LimpaTravaEntidade(QStringLiteral("TDO"), tr.empresa);
+            dm.LimpaTravaEntidade(QStringLiteral("TRA"), tr.empresa);
+        }
+        db.execute(QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = EMPRESA WHERE CODAUDESP IS NULL"));
+        for (const auto &tr : travas) {
+            dm.AtualizaTravaEntidade(QStringLiteral("TDO"), tr.empresa, tr.travaDiario);
+            dm.AtualizaTravaEntidade(QStringLiteral("TRA"), tr.empresa, tr.trava);
+        }
+        t.commit();
+        return true;
+    } catch (const db::DbError &e) {
+        // The transaction was rolled back: codes and lock dates are as they were.
+        if (erro)
+            *erro = e.message();
+        return false;
+    }
+}
+
+ExportacaoPAD::ExportacaoPAD(Tdm &dm, exportacao::ObservadorExportacao *observador, const QString &pastaErros)
+    : dm_(dm), run_(
+                   [&] {
+                       exportacao::OpcoesExecucao o;
+                       o.larguras = exportacao::kLargurasPAD;
+                       o.totalArquivos = kMaxArquivosPAD;
+                       o.arquivoErrosInicio = exportacao::kArquivoErrosInicio;
+                       o.arquivoErrosFim = exportacao::kArquivoErrosPAD;
+                       o.pastaErros = pastaErros;
+                       return o;
+                   }(),
+                   observador)
+{
+}
+
+db::Database &ExportacaoPAD::db() { return dm_.Conexao(); }
+
+ValidacaoPAD ExportacaoPAD::valida(const PedidoPAD &pedido) { return ValidaPedidoPAD(db(), pedido); }
+
+ArquivoPAD ExportacaoPAD::abreArquivo(const ContextoPAD &ctx, const QString &nome, const QString &legenda,
+                                      FormatoCabecalho formato)
+{
+    return ArquivoPAD(run_, ctx, nome, legenda, formato);
+}
+
+ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &itens,
+                                     const RegistroGeradoresPAD &registro)
+{
+    QStringList semGerador;
+    const auto desfecho = run_.executa([&](exportacao::Execucao &run) {
+        PreencheCodigosDeducao(db());
+        QString erro;
+        if (!PreencheCodigosAuditoria(dm_, &erro))
+            run.GravaErro(QString(), QStringLiteral("TABEMPRESA"), QStringLiteral("CODAUDESP"),
+                          QStringLiteral("Não foi possível preencher o código de auditoria (CODAUDESP) das "
+                                         "entidades: ") +
+                              erro,
+                          QStringLiteral("Entre no módulo contas, no menu \"Cadastro Auxiliares\" - \"14-Entidades "
+                                         "Contábeis\" e informe o código de auditoria de cada entidade."));
+
+        ContextoPAD c = ctx;
+        c.TIPO_ENTIDADE = exportacao::TipoDoEscopo(db(), c.escopo, c.FILTRO_EMPRESA);
+
+        for (const ItemPAD &item : ItensPAD()) {
+            bool marcado = false;
+            for (const QString &nome : itens)
+                marcado = marcado || nome.trimmed().compare(item.nome, Qt::CaseInsensitive) == 0;
+            if (!marcado || !itemDevido(item, c))
+                continue;
+            const GeradorPAD *g = registro.gerador(item.nome);
+            if (!g) {
+                semGerador << item.nome;
+                continue;
+            }
+            (*g)(c, *this);
+        }
+    });
+    return {desfecho, exportacao::MensagemDesfecho(desfecho), exportacao::TipoDesfecho(desfecho), semGerador};
+}
+
+} // namespace qorva::pad

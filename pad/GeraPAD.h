@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ArquivoPAD.h"
+#include "ContextoPAD.h"
+#include "Execucao.h"
+#include "ItensPAD.h"
+#include "ValidacaoPAD.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qorva {
+class Tdm;
+}
+
+namespace qorva::pad {
+
+class ExportacaoPAD;
+
+// A generator writes the file(s) of one item: it opens each file with
+// ExportacaoPAD::abreArquivo, writes its records and closes it with fecha().
+using GeradorPAD = std::function<void(const ContextoPAD &ctx, ExportacaoPAD &exp)>;
+
+// Generators by item name. The run calls them in the fixed order of
+// ItensPAD(); an item without a generator is skipped.
+class RegistroGeradoresPAD {
+public:
+    // nome must be one of ItensPAD(); throws std::invalid_argument otherwise.
+    void registra(const QString &nome, GeradorPAD gerador);
+    const GeradorPAD *gerador(const QString &nome) const;
+
+    // The program's generators (RegistraGeradoresPAD).
+    static const RegistroGeradoresPAD &padrao();
+
+private:
+    QHash<QString, GeradorPAD> geradores_;
+};
+
+// Fills the registry with the generators of the program; each generator adds
+// its line here.
+void RegistraGeradoresPAD(RegistroGeradoresPAD &registro);
+
+struct ResultadoPAD {
+    exportacao::Desfecho desfecho;
+    QString mensagem;
+    MessageKind tipo;
+    QStringList semGerador; // ticked and due, but without a generator yet
+};
+
+// The PAD export engine over the data module: validation, database fix-ups
+// and the run of the ticked items. Headless; everything the window shows
+// comes through the observer.
+class ExportacaoPAD {
+public:
+    explicit ExportacaoPAD(Tdm &dm, exportacao::ObservadorExportacao *observador = nullptr,
+                           const QString &pastaErros = {});
+
+    Tdm &dm() { return dm_; }
+    db::Database &db();
+    exportacao::Execucao &execucao() { return run_; }
+    void setObservador(exportacao::ObservadorExportacao *observador) { run_.setObservador(observador); }
+
+    // ValidaGerarPADPor and TEM_ERRO.
+    ValidacaoPAD valida(const PedidoPAD &pedido);
+
+    // One run over a validated context: the error list is reset, missing
+    // codes are filled in the database, the type of the scope is read, and
+    // the ticked items are written in their fixed order (the closing trial
+    // balance only for December; the revenue, revenue-balance, operations and
+    // previous-period revenue files not for a single entity of type 2).
+    ResultadoPAD GERA_PAD(const ContextoPAD &ctx, const QStringList &itens,
+                          const RegistroGeradoresPAD &registro = RegistroGeradoresPAD::padrao());
+
+    // The stop button: may be called from any thread; the run ends after the
+    // current file.
+    void Parar() { run_.Parar(); }
+
+    // For generators: a PAD file of the run's output folder, with its status
+    // row, caption and header line already in place.
+    ArquivoPAD abreArquivo(const ContextoPAD &ctx, const QString &nome, const QString &legenda,
+                           FormatoCabecalho formato = FormatoCabecalho::Padrao);
+    // A finding not tied to a file.
+    bool GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
+                   const QString &SOLUCAO)
+    {
+        return run_.GravaErro(SEQ, TIPO, ID, ERRO, SOLUCAO);
+    }
+
+private:
+    Tdm &dm_;
+    exportacao::Execucao run_;
+};
+
+// Whether an item is written for this context besides being ticked.
+bool itemDevido(const ItemPAD &item, const ContextoPAD &ctx);
+
+// Each deduction revenue without a court code gets "9" and its revenue code.
+// Returns the rows changed.
+long long PreencheCodigosDeducao(db::Database &db);
+// Each entity without an audit code gets its own entity code. The lock dates
+// of the entities not marked as incorporated are lifted around the update and
+// put back in the same transaction; on failure everything is rolled back and
+// the database's message is returned in erro. True when nothing failed.
+bool PreencheCodigosAuditoria(Tdm &dm, QString *erro = nullptr);
+
+} // namespace qorva::pad

@@ -1,0 +1,46 @@
+#include "Parametros.h"
+
+#include "funcoes.h"
+
+namespace qorva::pad {
+
+QString validaParametros(const exportacao::LinhaParametros &linha)
+{
+    if (!linha.LICANO.isEmpty() && linha.LICANO.size() <= 3)
+        return QStringLiteral("Informe o ano com 4 dígitos !");
+    return {};
+}
+
+void gravaParametros(db::Database &db, exportacao::LinhaParametros linha)
+{
+    linha.MUNICIPIO = TiraAcento(linha.MUNICIPIO.trimmed());
+    auto valor = [](const QString &v) -> db::Value {
+        if (v.isEmpty())
+            return db::Null{};
+        return v;
+    };
+    const db::Params params = {valor(linha.CTA_DISP),       valor(linha.CAD_RELAC_FICHA),      valor(linha.RUBZEROS),
+                               valor(linha.LICANO),         valor(linha.MUNICIPIO),            valor(linha.CONTRATO_PAD),
+                               valor(linha.FORMA_IMPORTA_ARQAUX), valor(linha.PATH_ARQUIVO_EXEC_UG)};
+    db::Transaction tr(db);
+    const qint64 linhas = db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM"))->integer(0);
+    if (linhas > 0) {
+        db.execute(QStringLiteral("UPDATE QORVA_PARAM SET CTA_DISP = ?, CAD_RELAC_FICHA = ?, RUBZEROS = ?, LICANO = ?, "
+                                  "MUNICIPIO = ?, CONTRATO_PAD = ?, FORMA_IMPORTA_ARQAUX = ?, PATH_ARQUIVO_EXEC_UG = ?"),
+                   params);
+    } else {
+        db.execute(QStringLiteral("INSERT INTO QORVA_PARAM (CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, MUNICIPIO, "
+                                  "CONTRATO_PAD, FORMA_IMPORTA_ARQAUX, PATH_ARQUIVO_EXEC_UG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   params);
+    }
+    tr.commit();
+}
+
+QString textoAjudaArqAuxiliar()
+{
+    return QStringLiteral("Forma Antiga \"A\"\r\r(Buscar os arquivos anteriores e auxiliares do caminho dos arquivos "
+                          "auxiliares gravados.)\r\rForma Nova \"N\"\r\r(Gerar arquivos de acordo com a importação no "
+                          "banco de dados)");
+}
+
+} // namespace qorva::pad

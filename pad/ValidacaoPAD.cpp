@@ -1,0 +1,224 @@
+#include "ValidacaoPAD.h"
+
+#include "ItensPAD.h"
+#include "funcoes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qorva::pad {
+
+namespace {
+
+void falha(ValidacaoPAD &v, const QString &dialogo, const QString &linha, const QString &titulo = {})
+{
+    v.recusado = true;
+    if (!dialogo.isEmpty())
+        v.avisos.push_back({MessageKind::Information, titulo, dialogo});
+    v.mErro << linha;
+}
+
+void falha(ValidacaoPAD &v, const QString &texto) { falha(v, texto, texto); }
+
+QString semSeparadorFinal(const QString &pasta)
+{
+    if (pasta.endsWith(QLatin1Char('\\')) || pasta.endsWith(QLatin1Char('/')))
+        return pasta.left(pasta.size() - 1);
+    return pasta.trimmed();
+}
+
+QString nativo(const QString &pasta) { return QDir::toNativeSeparators(pasta); }
+
+bool marcado(const PedidoPAD &p, const QString &nome)
+{
+    for (const QString &i : p.itens)
+        if (i.trimmed().compare(nome, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool ValidaGerarPADPor(const PedidoPAD &pedido, ValidacaoPAD &v)
+{
+    const bool grupo = pedido.gerarPor == exportacao::TipoEscopo::Grupo;
+    const QString texto = (grupo ? pedido.grupo : pedido.empresa).trimmed();
+    if (texto.isEmpty()) {
+        falha(v, grupo ? QStringLiteral("Informe o Grupo de Entidade Contábil!")
+                       : QStringLiteral("Informe a Entidade Contábil!"));
+        return false;
+    }
+    bool ok = false;
+    const int codigo = texto.toInt(&ok);
+    if (!ok || codigo < 0) {
+        falha(v, (grupo ? QStringLiteral("Código do Grupo de Entidade Contábil inválido: ")
+                        : QStringLiteral("Código da Entidade Contábil inválido: ")) +
+                     texto + QStringLiteral("!"));
+        return false;
+    }
+    v.contexto.escopo = {grupo ? exportacao::TipoEscopo::Grupo : exportacao::TipoEscopo::Entidade, codigo};
+    return true;
+}
+
+bool CarregarCNPJ(db::Database &db, ValidacaoPAD &v)
+{
+    const auto carga = exportacao::CarregaEscopo(db, v.contexto.escopo);
+    if (!carga.identidade) {
+        // A scope that cannot be loaded refuses the run: the header and the
+        // filter of an earlier scope must never reach these files.
+        falha(v, carga.recusa);
+        v.escopoCarregado = false;
+        return false;
+    }
+    v.contexto.CNPJ = carga.identidade->CNPJ;
+    v.contexto.NOMEENTIDADE = carga.identidade->NOMEENTIDADE;
+    v.contexto.FILTRO_EMPRESA = carga.identidade->FILTRO_EMPRESA;
+    v.contexto.TIPO_ENTIDADE = carga.identidade->TIPO_ENTIDADE;
+    v.escopoCarregado = true;
+    return true;
+}
+
+bool CHECA_SEQ_SAGRES(db::Database &db, const ContextoPAD &ctx)
+{
+    db::Params params{ctx.DtFim};
+    ctx.FILTRO_EMPRESA.acrescentaParametros(params);
+    const auto r = db.first(QStringLiteral("SELECT COALESCE(COUNT(1), 0) AS QTDE_REGISTROS FROM CONDIA_TCE a "
+                                           "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.UG "
+                                           "INNER JOIN CONPLA_TCE c ON c.BALCO = a.BALCO "
+                                           "WHERE a.SEQ_SAGRES IS NULL AND (a.IE >= 2 AND a.IE <= 34) "
+                                           "AND (a.DATAE <= ?)") +
+                                ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")),
+                            params);
+    return r && r->integer(0) > 0;
+}
+
+bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
+{
+    ContextoPAD &ctx = v.contexto;
+    v.mErro.clear();
+    v.recusado = false;
+    ctx.parametros = ParametrosPAD::carrega(db);
+    ctx.ImpArqAntTabela = pedido.ImpArqAntTabela;
+
+    // Files.
+    int marcados = 0;
+    for (const QString &nome : pedido.itens) {
+        if (ItemPorNome(nome))
+            ++marcados;
+        else
+            falha(v, QStringLiteral("Arquivo desconhecido: ") + nome.trimmed());
+    }
+    if (marcados == 0)
+        falha(v, QStringLiteral("Marque pelo menos um Arquivo para Gerar!"),
+              QStringLiteral("Marque pelo menos um Arquivo para Gerar"), QStringLiteral("Atenção"));
+
+    // Fiscal year and month.
+    const auto cliente = db.first(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
+    ctx.ANO = cliente ? cliente->text(0).trimmed() : QString();
+    const bool temMes = pedido.mes >= 1 && pedido.mes <= 12;
+    if (!temMes)
+        falha(v, QStringLiteral("Informe o Mês de Referência !"), QStringLiteral("Informe o Mês de Referência"));
+    bool anoOk = false;
+    const int ano = ctx.ANO.toInt(&anoOk);
+    anoOk = anoOk && ctx.ANO.size() == 4 && SoNumero(ctx.ANO) == ctx.ANO;
+    if (!anoOk)
+        falha(v, QStringLiteral("O Exercício (") + ctx.ANO + QStringLiteral(") não é Válido!"));
+
+    // Previous year's folder and period.
+    ctx.CaminhoTXTAnt = semSeparadorFinal(pedido.caminhoAnt);
+    ctx.DtIni = pedido.dtIni;
+    ctx.DtFim = pedido.dtFim;
+    if (temMes && anoOk) {
+        if (!ctx.DtIni.isValid())
+            ctx.DtIni = QDate(ano, pedido.mes, 1);
+        if (!ctx.DtFim.isValid())
+            ctx.DtFim = QDate(ano, pedido.mes, UltimoDiaMes(pedido.mes, ano));
+    }
+
+    // Output folder: always derived from the root, so a second attempt after
+    // a refusal gives the same folder.
+    const QString raiz = semSeparadorFinal(pedido.raiz.trimmed());
+    ctx.pastaSaida.clear();
+    if (raiz.isEmpty()) {
+        falha(v, QStringLiteral("Caminho padrão para geração dos arquivos, não foi definido. Acesse Menu "
+                                "Principal\\Configuração\\Parâmetros"));
+    } else {
+        QString pasta = raiz;
+        if (temMes && ctx.DtIni.isValid()) {
+            const QString unidade = ctx.escopo.tipo == exportacao::TipoEscopo::Grupo
+                                        ? QStringLiteral("GRUPO_%1").arg(ctx.escopo.codigo)
+                                        : QStringLiteral("UG_%1").arg(ctx.escopo.codigo);
+            pasta += QStringLiteral("/%1_MES_%2/%3")
+                         .arg(ctx.DtIni.year(), 4, 10, QLatin1Char('0'))
+                         .arg(ctx.DtIni.month(), 2, 10, QLatin1Char('0'))
+                         .arg(unidade);
+        }
+        if (VerificaPasta(pasta, true))
+            ctx.pastaSaida = pasta;
+        else
+            falha(v, QStringLiteral("Não é possível criar o diretório: ") + nativo(pasta));
+    }
+
+    // Previous year's files.
+    bool precisaAnt = false;
+    for (const QString &nome : pedido.itens)
+        precisaAnt = precisaAnt || usaArquivosAnoAnterior(nome);
+    if (precisaAnt && (ctx.CaminhoTXTAnt.isEmpty() || !QFileInfo(ctx.CaminhoTXTAnt).isDir()))
+        falha(v, QStringLiteral("Diretório ") + nativo(ctx.CaminhoTXTAnt) +
+                     QStringLiteral("não encontrado ou inacessível!"));
+
+    // Period as the queries and header lines use it.
+    if (temMes && ctx.DtIni.isValid() && ctx.DtFim.isValid()) {
+        ctx.sDtIni = ctx.DtIni.toString(QStringLiteral("dd.MM.yyyy"));
+        ctx.sDtFim = ctx.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
+        ctx.Mes_Fim = ctx.DtFim.month();
+    } else {
+        ctx.sDtIni.clear();
+        ctx.sDtFim.clear();
+        ctx.Mes_Fim = 0;
+    }
+
+    CarregarCNPJ(db, v);
+
+    if (!ctx.sDtFim.isEmpty() && v.escopoCarregado) {
+        // Liquidations with more than one note: only the first is listed.
+        db::Params params{ctx.DtFim};
+        ctx.FILTRO_EMPRESA.acrescentaParametros(params);
+        const auto r = db.first(
+            QStringLiteral("SELECT P.NEMPG, A.PKEMP, A.NUMSUB, COUNT(*) AS QTD FROM VIEWLIQ A "
+                           "INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
+                           "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
+                           "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
+                           "INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO "
+                           "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB "
+                           "WHERE (A.DATAE <= ?) "
+                           "AND ((B.EXTRA = 'N') OR ((B.EXTRA = 'S') AND (B.BALCO LIKE '3211%' OR B.BALCO LIKE "
+                           "'3212%'))) "
+                           "AND (P.REFORCO <> 'S' OR P.REFORCO IS NULL) AND (A.VADEM <> 0.00)") +
+                ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
+                QStringLiteral(" GROUP BY 1, 2, 3 HAVING COUNT(*) > 1 ORDER BY 1, 2, 3"),
+            params);
+        if (r) {
+            v.recusado = true;
+            v.mErro << QStringLiteral("ERRO: Empenho/Liquidação: ") + r->text(0) + QStringLiteral("/") +
+                           r->text(2) + QStringLiteral(" com mais de uma nota informada.")
+                    << QString();
+        }
+        if (marcado(pedido, kItemJournal) && CHECA_SEQ_SAGRES(db, ctx))
+            falha(v, QStringLiteral("O registro TCE_4111, esta marcado para geração, porém existem lançamentos sem "
+                                    "Sequêncial Contábil gerado, acesse Menu Principal -> Configuração -> Sequência "
+                                    "Contábil!"));
+    }
+    return v.recusado;
+}
+
+ValidacaoPAD ValidaPedidoPAD(db::Database &db, const PedidoPAD &pedido)
+{
+    ValidacaoPAD v;
+    if (!ValidaGerarPADPor(pedido, v))
+        return v;
+    TEM_ERRO(db, pedido, v);
+    return v;
+}
+
+} // namespace qorva::pad

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ContextoPAD.h"
+#include "MessageSink.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qorva::pad {
+
+// What the export window hands over when the user presses generate.
+struct PedidoPAD {
+    exportacao::TipoEscopo gerarPor = exportacao::TipoEscopo::Entidade;
+    QString empresa;    // entity code as typed
+    QString grupo;      // group code as typed
+    int mes = 0;        // 1 to 12; 0 when no month was chosen
+    QDate dtIni, dtFim; // the period; when invalid, the month of the fiscal year
+    QString raiz;       // output root (the parameter row's PATH_ARQUIVO_EXEC_UG)
+    QString caminhoAnt; // folder of the previous year's PAD files
+    QStringList itens;  // ticked items, by name
+    bool ImpArqAntTabela = false;
+};
+
+// A message the window shows as a dialog.
+struct AvisoPAD {
+    MessageKind tipo;
+    QString titulo; // empty: the dialog type's own caption
+    QString texto;
+};
+
+// The outcome of the checks: the lines of the error page, the dialogs, and
+// the run context they established.
+struct ValidacaoPAD {
+    QStringList mErro;
+    std::vector<AvisoPAD> avisos;
+    ContextoPAD contexto;
+    bool escopoCarregado = false;
+    bool recusado = false;
+};
+
+// A scope must be given and be a number; sets the scope of the context.
+// True when it is.
+bool ValidaGerarPADPor(const PedidoPAD &pedido, ValidacaoPAD &v);
+// Loads CNPJ, name, filter and type of the context's scope. An entity that
+// does not exist or a group without members is refused with a finding. True
+// when loaded.
+bool CarregarCNPJ(db::Database &db, ValidacaoPAD &v);
+// True when journal entries of kinds 2 to 34 up to the end date lack their
+// accounting sequence number.
+bool CHECA_SEQ_SAGRES(db::Database &db, const ContextoPAD &ctx);
+// Every other check, all of them listed; derives and creates the output
+// folder below the root. True means nothing may be generated.
+bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v);
+
+// Both, in the order of the generate button.
+ValidacaoPAD ValidaPedidoPAD(db::Database &db, const PedidoPAD &pedido);
+
+} // namespace qorva::pad

@@ -1,0 +1,426 @@
+#include "AppError.h"
+#include "EscopoExportacao.h"
+#include "Execucao.h"
+#include "ListaErros.h"
+#include "StatusArquivo.h"
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::exportacao;
+
+namespace {
+
+QByteArray leArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<ausente>";
+    return f.readAll();
+}
+
+void gravaBytes(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Records what a run shows and asks for a stop where the test wants it.
+struct Registro : ObservadorExportacao {
+    std::vector<std::pair<int, LinhaStatus>> linhas;
+    std::vector<QString> legendas;
+    std::vector<std::pair<int, int>> geral;
+    std::vector<Achado> achados;
+    int eventos = 0;
+    int pararNoEvento = 0; // 1: at the first event (before any file)
+    int pararAposArquivos = 0;
+    int concluidos = 0;
+    Execucao *run = nullptr;
+    std::optional<Desfecho> fim;
+    QString mensagem;
+
+    void linhaStatus(int i, const LinhaStatus &l) override
+    {
+        linhas.emplace_back(i, l);
+        if (l.estado != EstadoArquivo::Preenchendo && ++concluidos == pararAposArquivos)
+            run->Parar();
+    }
+    void progressoGeral(int p, int m) override { geral.emplace_back(p, m); }
+    void legenda(const QString &t) override { legendas.push_back(t); }
+    void achado(const Achado &a) override { achados.push_back(a); }
+    void processaEventos() override
+    {
+        if (++eventos == pararNoEvento)
+            run->Parar();
+    }
+    void fimExecucao(Desfecho d, const QString &m) override
+    {
+        fim = d;
+        mensagem = m;
+    }
+};
+
+} // namespace
+
+TEST(StatusArquivo, SizeIsComputedInWholeHundredthsOfAKilobyte)
+{
+    const struct {
+        qint64 bytes;
+        const char *texto;
+    } casos[] = {
+        {0, "0 Kb"},          {1023, "1 Kb"},       {1024, "1 Kb"},           {1536, "1,5 Kb"},
+        {2048, "2 Kb"},       {2560, "2,5 Kb"},     {1100, "1,07 Kb"},        {1048576, "1024 Kb"},
+        {1048064, "1023,5 Kb"}, {5, "0 Kb"},        {10239, "10 Kb"},         {123456789, "120563,27 Kb"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TamanhoKb(c.bytes), QString::fromUtf8(c.texto)) << c.bytes;
+    EXPECT_EQ(TamanhoKb(1536, QLatin1Char('.')), QStringLiteral("1.5 Kb"));
+}
+
+TEST(StatusArquivo, CompletionCountsLinesOnDiskAndMarksEmptyFilesAsNoData)
+{
+    QTemporaryDir dir;
+    const QString cheio = dir.filePath(QStringLiteral("A.txt"));
+    const QString vazio = dir.filePath(QStringLiteral("B.txt"));
+    gravaBytes(cheio, QByteArray("cab\r\n1\r\n2\r\nFINAL") + QByteArray(1536 - 16, 'x'));
+    gravaBytes(vazio, QByteArray());
+
+    LinhaStatus l{QStringLiteral("A.txt"), EstadoArquivo::Preenchendo, false, 0, {}, {}, cheio};
+    ConcluiLinhaStatus(l, EstadoArquivo::ComErro, QDate(2024, 3, 5));
+    EXPECT_EQ(l.estado, EstadoArquivo::ComErro);
+    EXPECT_TRUE(l.detalhada);
+    EXPECT_EQ(l.linhas, 4);
+    EXPECT_EQ(l.tamanho, QStringLiteral("1,5 Kb"));
+    EXPECT_EQ(l.dataTexto(), QStringLiteral("05/03/2024"));
+
+    // Written, but nothing on disk: no data, no columns.
+    LinhaStatus v{QStringLiteral("B.txt"), EstadoArquivo::Preenchendo, false, 0, {}, {}, vazio};
+    ConcluiLinhaStatus(v, EstadoArquivo::Gerado);
+    EXPECT_EQ(v.estado, EstadoArquivo::SemDados);
+    EXPECT_FALSE(v.detalhada);
+    EXPECT_TRUE(v.tamanho.isEmpty());
+
+    // SemDados never reads the file.
+    LinhaStatus s{QStringLiteral("C.txt"), EstadoArquivo::Preenchendo, false, 0, {}, {}, dir.filePath("nao")};
+    ConcluiLinhaStatus(s, EstadoArquivo::SemDados);
+    EXPECT_EQ(s.estado, EstadoArquivo::SemDados);
+
+    LinhaStatus f{QStringLiteral("D.txt"), EstadoArquivo::Preenchendo, false, 0, {}, {}, dir.filePath("nao")};
+    EXPECT_THROW(ConcluiLinhaStatus(f, EstadoArquivo::Gerado), AppError);
+
+    EXPECT_EQ(legendaEstado(EstadoArquivo::ComErro), QStringLiteral("Dados incorretos no arquivo"));
+    EXPECT_EQ(legendaEstado(EstadoArquivo::Gerado), QStringLiteral("Gerado com Sucesso"));
+    EXPECT_EQ(legendaEstado(EstadoArquivo::Preenchendo), QStringLiteral("Sendo Preenchido"));
+    EXPECT_EQ(legendaEstado(EstadoArquivo::SemDados), QStringLiteral("Nenhuma Informação Encontrada"));
+}
+
+TEST(ListaErros, KeepsOnlyTheFirstFindingPerKindAndRecordIgnoringCase)
+{
+    ListaErros l;
+    EXPECT_FALSE(l.HouveErro());
+    EXPECT_TRUE(l.GravaErro("DEC_04", "DECRETO", "Decreto 12", "primeiro", "sol 1"));
+    EXPECT_FALSE(l.GravaErro("DEC_05", "decreto", "DECRETO 12", "segundo", "sol 2"));
+    EXPECT_TRUE(l.GravaErro("DEC_04", "DECRETO", "Decreto 13", "outro registro", ""));
+    EXPECT_TRUE(l.GravaErro("EMP_01", "EMPENHO", "Decreto 12", "mesmo registro, outro arquivo", ""));
+    ASSERT_EQ(l.achados().size(), 3u);
+    EXPECT_EQ(l.achados()[0].SEQ, QStringLiteral("DEC_04"));
+    EXPECT_EQ(l.achados()[0].ERRO, QStringLiteral("primeiro"));
+    EXPECT_EQ(l.achados()[0].STATUS, QStringLiteral("E"));
+    EXPECT_TRUE(l.HouveErro());
+
+    // Fields keep their sizes; CORRIGIR is the first 250 characters of SOLUCAO.
+    ListaErros c;
+    const QString longo = QString(300, QLatin1Char('s'));
+    c.GravaErro(QString(12, 'q'), QString(70, 't'), QString(70, 'i'), QString(300, 'e'), longo);
+    const Achado &a = c.achados()[0];
+    EXPECT_EQ(a.SEQ.size(), 10);
+    EXPECT_EQ(a.TIPO.size(), 60);
+    EXPECT_EQ(a.ID.size(), 60);
+    EXPECT_EQ(a.ERRO.size(), 256);
+    EXPECT_EQ(a.SOLUCAO, longo);
+    EXPECT_EQ(a.CORRIGIR(), longo.left(250));
+    // A second finding whose ID differs only past the field size is the same record.
+    EXPECT_FALSE(c.GravaErro("x", QString(70, 't'), QString(60, 'i') + "outro", "e", "s"));
+
+    ListaErros lic(kLargurasLicitaCon);
+    lic.GravaErro("PES01", "PESSOAS", QString(600, 'i'), QString(2000, 'e'), "");
+    EXPECT_EQ(lic.achados()[0].ID.size(), 500);
+    EXPECT_EQ(lic.achados()[0].ERRO.size(), 1024);
+
+    l.limpa();
+    EXPECT_TRUE(l.vazia());
+    EXPECT_FALSE(l.HouveErro());
+}
+
+TEST(ListaErros, XmlHoldsTheFieldsAndEveryRow)
+{
+    ListaErros l;
+    l.GravaErro("1", "RECEITA", "Ficha 3 <&>", "Código \"inválido\"", "Corrija");
+    const QString xml = QString::fromUtf8(l.xml());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<FIELD attrname=\"ERRO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" "
+                                            "WIDTH=\"256\"/>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("ID=\"Ficha 3 &lt;&amp;&gt;\"")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("ERRO=\"Código &quot;inválido&quot;\"")));
+    EXPECT_FALSE(l.salva(QStringLiteral("/nao/existe/pasta/LOG.XML")));
+}
+
+TEST(ArquivoTexto, WritesWindows1252WithCrLfAndNeverABreakInsideALine)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("T.txt"));
+    gravaBytes(caminho, "conteudo antigo que deve sumir");
+    {
+        ArquivoTexto a(caminho);
+        a.escreveLinha(QStringLiteral("São\tJoão\r\nçã"));
+        a.escreve(QStringLiteral("FIM"));
+        a.fecha();
+    }
+    EXPECT_EQ(leArquivo(caminho), QByteArray("S\xE3o Jo\xE3o  \xE7\xE3\r\nFIM"));
+    EXPECT_THROW(ArquivoTexto(dir.filePath(QStringLiteral("nao/existe.txt"))), AppError);
+}
+
+namespace {
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        opcoes.totalArquivos = 5;
+        opcoes.pastaErros = erros.path();
+        opcoes.arquivoErrosFim = QStringLiteral("FIM.XML");
+    }
+    // A file with `registros` records and, optionally, a finding.
+    static void arquivo(Execucao &run, const QString &pasta, const QString &nome, int registros, bool erro = false)
+    {
+        ArquivoExportacao a(run, pasta, nome, QStringLiteral("1.1. ") + nome + QStringLiteral(" "));
+        a.linha(QStringLiteral("CABECALHO"));
+        a.registros(registros);
+        for (int i = 0; i < registros; ++i)
+            a.registro(QStringLiteral("R%1").arg(i));
+        if (erro)
+            a.GravaErro("1", nome, "x", "errado", "corrija");
+        a.conclui(QStringLiteral("FINAL"));
+    }
+    QTemporaryDir saida, erros;
+    OpcoesExecucao opcoes;
+};
+
+} // namespace
+
+TEST_F(Driver, OutcomeIsFindingsThenRecordsThenNothing)
+{
+    const struct {
+        int registrosA, registrosB;
+        bool erroB;
+        Desfecho esperado;
+        const char *mensagem;
+        MessageKind tipo;
+    } casos[] = {
+        {0, 0, false, Desfecho::NadaExportado, "Nenhum Arquivo para Ser Exportado!", MessageKind::Warning},
+        {2, 0, false, Desfecho::Sucesso, "Arquivos Gerados Com Sucesso!", MessageKind::Information},
+        {2, 0, true, Desfecho::ComErro, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
+         MessageKind::Warning},
+        {0, 0, true, Desfecho::ComErro, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
+         MessageKind::Warning},
+    };
+    for (const auto &c : casos) {
+        Registro obs;
+        Execucao run(opcoes, &obs);
+        obs.run = &run;
+        const Desfecho d = run.executa([&](Execucao &r) {
+            arquivo(r, saida.path(), QStringLiteral("A.txt"), c.registrosA);
+            arquivo(r, saida.path(), QStringLiteral("B.txt"), c.registrosB, c.erroB);
+        });
+        EXPECT_EQ(d, c.esperado);
+        EXPECT_EQ(obs.fim, c.esperado);
+        EXPECT_EQ(obs.mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(TipoDesfecho(d), c.tipo);
+        ASSERT_EQ(run.status().size(), 2u);
+        EXPECT_EQ(run.status()[0].estado, c.registrosA ? EstadoArquivo::Gerado : EstadoArquivo::SemDados);
+        EXPECT_EQ(run.status()[1].estado, c.erroB ? EstadoArquivo::ComErro : EstadoArquivo::SemDados);
+        // The status row of a file is added, then completed.
+        ASSERT_EQ(obs.linhas.size(), 4u);
+        EXPECT_EQ(obs.linhas[2].first, 1);
+        EXPECT_EQ(obs.linhas[2].second.estado, EstadoArquivo::Preenchendo);
+        // Progress and caption are put back when the run ends.
+        EXPECT_EQ(obs.geral.back(), std::make_pair(0, 5));
+        EXPECT_TRUE(obs.legendas.back().isEmpty());
+        EXPECT_EQ(obs.legendas[1], QStringLiteral("1.1. A.txt "));
+        EXPECT_EQ(obs.achados.size(), c.erroB ? 1u : 0u);
+    }
+}
+
+TEST_F(Driver, StopTakesEffectAfterTheCurrentFileOrBeforeTheFirst)
+{
+    {
+        Registro obs;
+        obs.pararAposArquivos = 3;
+        Execucao run(opcoes, &obs);
+        obs.run = &run;
+        const Desfecho d = run.executa([&](Execucao &r) {
+            for (int i = 1; i <= 5; ++i)
+                arquivo(r, saida.path(), QStringLiteral("F%1.txt").arg(i), 1);
+        });
+        EXPECT_EQ(d, Desfecho::CanceladoUsuario);
+        EXPECT_EQ(obs.mensagem, QStringLiteral("Operação Cancelada pelo Usuário!"));
+        ASSERT_EQ(run.status().size(), 3u);
+        EXPECT_EQ(run.status()[2].estado, EstadoArquivo::Gerado);
+        EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("F3.txt"))));
+        EXPECT_FALSE(QFile::exists(saida.filePath(QStringLiteral("F4.txt"))));
+    }
+    {
+        Registro obs;
+        obs.pararNoEvento = 1;
+        Execucao run(opcoes, &obs);
+        obs.run = &run;
+        bool corpo = false;
+        const Desfecho d = run.executa([&](Execucao &) { corpo = true; });
+        EXPECT_EQ(d, Desfecho::Cancelado);
+        EXPECT_EQ(MensagemDesfecho(d), QStringLiteral("Operação Cancelada!"));
+        EXPECT_EQ(TipoDesfecho(d), MessageKind::Error);
+        EXPECT_FALSE(corpo);
+        // A stop left over from an earlier run does not cancel the next one.
+        obs.pararNoEvento = 0;
+        EXPECT_EQ(run.executa([](Execucao &) {}), Desfecho::NadaExportado);
+    }
+}
+
+TEST_F(Driver, AnErrorLeavesTheRunWithTheFileStillRunningAndTheListsSaved)
+{
+    Registro obs;
+    Execucao run(opcoes, &obs);
+    obs.run = &run;
+    EXPECT_THROW(run.executa([&](Execucao &r) {
+        arquivo(r, saida.path(), QStringLiteral("A.txt"), 1, true);
+        ArquivoExportacao b(r, saida.path(), QStringLiteral("B.txt"), QStringLiteral("B"));
+        throw AppError(QStringLiteral("falhou"));
+    }),
+                 AppError);
+    EXPECT_FALSE(obs.fim.has_value());
+    ASSERT_EQ(run.status().size(), 2u);
+    EXPECT_EQ(run.status()[1].estado, EstadoArquivo::Preenchendo);
+    EXPECT_EQ(obs.geral.back(), std::make_pair(0, 5));
+    // The empty list at the start, the findings at the end.
+    EXPECT_FALSE(leArquivo(erros.filePath(QStringLiteral("LOG_ERROS_QORVAX.XML"))).contains("<ROW "));
+    EXPECT_TRUE(leArquivo(erros.filePath(QStringLiteral("FIM.XML"))).contains("TIPO=\"A.txt\""));
+}
+
+TEST_F(Driver, ErrorListFilesGoToTheUsersFolderAndFailingToWriteThemIsNotFatal)
+{
+    QTemporaryDir appdata;
+    const QByteArray antes = qgetenv("APPDATA");
+    qputenv("APPDATA", QDir::toNativeSeparators(appdata.path()).toLocal8Bit());
+    {
+        OpcoesExecucao o;
+        o.arquivoErrosFim = kArquivoErrosPAD;
+        Execucao run(o);
+        EXPECT_EQ(run.executa([&](Execucao &r) { r.GravaErro("1", "T", "I", "E", "S"); }), Desfecho::ComErro);
+        EXPECT_TRUE(QFile::exists(appdata.filePath(QStringLiteral("LOG_ERROS_QORVAX.XML"))));
+        EXPECT_TRUE(leArquivo(appdata.filePath(QStringLiteral("LOG_ERROS_QORVA.XML"))).contains("<ROW "));
+    }
+    {
+        OpcoesExecucao o;
+        o.arquivoErrosFim = kArquivoErrosPAD;
+        o.pastaErros = QStringLiteral("/proc/nao/gravavel");
+        Execucao run(o);
+        EXPECT_EQ(run.executa([&](Execucao &r) { arquivo(r, saida.path(), QStringLiteral("A.txt"), 1); }),
+                  Desfecho::Sucesso);
+    }
+    if (antes.isNull())
+        qunsetenv("APPDATA");
+    else
+        qputenv("APPDATA", antes);
+}
+
+namespace {
+
+class Escopos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto &db = t.db();
+        const struct {
+            int codigo;
+            const char *nome;
+            const char *cgc;
+            db::Value tipo;
+        } entidades[] = {
+            {1, "PREFEITURA MUNICIPAL", "87.612.826/0001-90", qint64(1)},
+            {2, "CÂMARA MUNICIPAL", "90.001.001/0001-02", qint64(2)},
+            {3, "FUNDO DE PREVIDÊNCIA", "11.222.333/0001-44", qint64(8)},
+            {4, "AUTARQUIA SEM TIPO", nullptr, db::Null{}},
+        };
+        for (const auto &e : entidades)
+            db.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES (?, ?, ?, ?)"),
+                       {qint64(e.codigo), QString::fromUtf8(e.nome),
+                        e.cgc ? db::Value(QString::fromUtf8(e.cgc)) : db::Value(db::Null{}), e.tipo});
+        for (int g : {10, 20, 30})
+            db.execute(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (?, 'G')"), {qint64(g)});
+        // Group 10: all; group 20: types 8 and 2 only; group 30: none.
+        for (auto [g, e] : {std::pair{10, 3}, {10, 1}, {10, 2}, {20, 3}, {20, 2}})
+            db.execute(QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (?, ?)"), {qint64(g), qint64(e)});
+    }
+    std::vector<int> entidadesDoFiltro(const FiltroEmpresa &f)
+    {
+        std::vector<int> v;
+        for (const auto &r : t.db().query(QStringLiteral("SELECT b.EMPRESA FROM TABEMPRESA b WHERE 1 = 1") +
+                                              f.sobre(QStringLiteral("b")) + QStringLiteral(" ORDER BY 1"),
+                                          f.parametros()))
+            v.push_back(static_cast<int>(r.integer(0)));
+        return v;
+    }
+    test::TestDatabase t;
+};
+
+} // namespace
+
+TEST_F(Escopos, EntityAndGroupIdentityFilterAndType)
+{
+    const struct {
+        Escopo escopo;
+        const char *nome;
+        const char *cnpj;
+        std::vector<int> membros;
+        int tipo;
+    } casos[] = {
+        {{TipoEscopo::Entidade, 2}, "CÂMARA MUNICIPAL", "90001001000102", {2}, 2},
+        {{TipoEscopo::Entidade, 4}, "AUTARQUIA SEM TIPO", "", {4}, 0},
+        // The member of type 1 represents the group, wherever it comes.
+        {{TipoEscopo::Grupo, 10}, "PREFEITURA MUNICIPAL", "87612826000190", {1, 2, 3}, 1},
+        // Without one, the first other member; such a group is never of type 2.
+        {{TipoEscopo::Grupo, 20}, "CÂMARA MUNICIPAL", "90001001000102", {2, 3}, 0},
+    };
+    for (const auto &c : casos) {
+        const auto carga = CarregaEscopo(t.db(), c.escopo);
+        ASSERT_TRUE(carga.identidade) << c.escopo.codigo;
+        EXPECT_EQ(carga.identidade->NOMEENTIDADE, QString::fromUtf8(c.nome));
+        EXPECT_EQ(carga.identidade->CNPJ, QString::fromUtf8(c.cnpj));
+        EXPECT_EQ(carga.identidade->FILTRO_EMPRESA.codigos(), c.membros);
+        EXPECT_EQ(entidadesDoFiltro(carga.identidade->FILTRO_EMPRESA), c.membros);
+        EXPECT_EQ(carga.identidade->TIPO_ENTIDADE, c.tipo);
+        EXPECT_EQ(TipoDoEscopo(t.db(), c.escopo, carga.identidade->FILTRO_EMPRESA), c.tipo);
+    }
+    EXPECT_EQ(Escopo({TipoEscopo::Grupo, 10}).TipoEntidade(), QStringLiteral("G"));
+    EXPECT_EQ(Escopo({TipoEscopo::Entidade, 1}).TipoEntidade(), QStringLiteral("E"));
+}
+
+TEST_F(Escopos, MissingEntityOrEmptyGroupIsRefusedAndAnEmptyFilterMatchesNothing)
+{
+    const auto semEntidade = CarregaEscopo(t.db(), {TipoEscopo::Entidade, 99});
+    EXPECT_FALSE(semEntidade.identidade);
+    EXPECT_EQ(semEntidade.recusa, QStringLiteral("Entidade Contábil 99 não Encontrada!"));
+    for (int g : {30, 77}) {
+        const auto semMembros = CarregaEscopo(t.db(), {TipoEscopo::Grupo, g});
+        EXPECT_FALSE(semMembros.identidade);
+        EXPECT_EQ(semMembros.recusa, QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\")!"));
+    }
+    EXPECT_TRUE(entidadesDoFiltro(FiltroEmpresa()).empty());
+    EXPECT_EQ(FiltroEmpresa({1, 3}).condicao(QStringLiteral("UG")), QStringLiteral(" AND (UG IN (?, ?))"));
+    EXPECT_EQ(FiltroEmpresa({5}).sobre(QStringLiteral("b")), QStringLiteral(" AND (b.EMPRESA = ?)"));
+}

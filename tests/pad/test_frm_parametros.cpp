@@ -1,0 +1,112 @@
+#include "BaseDados.h"
+#include "Database.h"
+#include "FrmParametros.h"
+#include "Inicio.h"
+#include "MessageSink.h"
+#include "SuiteFolder.h"
+#include "ui_FrmParametros.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using test::SuiteFolder;
+
+namespace {
+
+db::Row param(Tdm &dm) { return *dm.Conexao().first("SELECT * FROM QORVA_PARAM"); }
+
+void typeInto(QLineEdit *e, const QString &text)
+{
+    e->clear();
+    e->insert(text); // as typing: the editor's own rules apply
+    emit e->textEdited(e->text());
+}
+
+} // namespace
+
+TEST(ParametersWindow, SavesTheEditedRow)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    SemeiaParametros(dm.Conexao(), QDate(2024, 1, 1));
+    TFrmParametros w(dm);
+    EXPECT_EQ(w.ui()->LICANODBEdit->text(), "2024");
+    EXPECT_EQ(w.ui()->CTA_DISPDBComboBox->currentText(), "C");
+    EXPECT_EQ(w.ui()->DBComboBox1->currentIndex(), -1); // not seeded: empty
+
+    typeInto(w.ui()->MUNICIPIODBEdit, QStringLiteral("  são joão do sul "));
+    EXPECT_EQ(w.ui()->MUNICIPIODBEdit->text(), QStringLiteral("  SÃO JOÃO DO SUL "));
+    w.ui()->LICANODBEdit->clear();
+    w.ui()->CTA_DISPDBComboBox->setCurrentText("R");
+    w.ui()->DBComboBox1->setCurrentText("N");
+    w.escolhePasta = [](QWidget *) { return QStringLiteral("/srv/pad"); };
+    w.btnAbrirClick();
+    EXPECT_EQ(w.ui()->PATH_ARQUIVO_EXEC_UGDBEdit->text(), QStringLiteral("/srv/pad") + QDir::separator());
+    w.BtnOkClick();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    const db::Row r = param(dm);
+    EXPECT_EQ(r.text("MUNICIPIO"), "SAO JOAO DO SUL");
+    EXPECT_TRUE(r.isNull("LICANO"));
+    EXPECT_EQ(r.text("CTA_DISP"), "R");
+    EXPECT_EQ(r.text("FORMA_IMPORTA_ARQAUX"), "N");
+    EXPECT_EQ(r.text("PATH_ARQUIVO_EXEC_UG"), "/srv/pad/");
+    EXPECT_EQ(r.text("SIAPC"), "F"); // not edited here
+    EXPECT_EQ(dm.Conexao().first("SELECT COUNT(*) FROM QORVA_PARAM")->integer(0), 1);
+}
+
+TEST(ParametersWindow, RefusesAShortYearAndCancelWritesNothing)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    SemeiaParametros(dm.Conexao(), QDate(2024, 1, 1));
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    TFrmParametros w(dm);
+    w.ui()->LICANODBEdit->setText("219");
+    w.ui()->edMascOrcamentaria->setText("00000");
+    w.BtnOkClick();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Informe o ano com 4 dígitos !"));
+    EXPECT_EQ(sink.entries[0].kind, MessageKind::Information);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(param(dm).text("LICANO"), "2024");
+
+    w.BtnCancelClick();
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(param(dm).text("RUBZEROS"), "000");
+
+    w.SpeedButtonAjudaArqAuxClick();
+    EXPECT_TRUE(sink.entries.back().text.startsWith(QStringLiteral("Forma Antiga \"A\"\r\r(Buscar os arquivos")));
+}
+
+TEST(ParametersWindow, EmptyTableGetsARowAndAFailedSaveIsReported)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    {
+        TFrmParametros w(dm);
+        w.ui()->edMascOrcamentaria->setText("00");
+        w.BtnOkClick();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_EQ(param(dm).text("RUBZEROS"), "00");
+    }
+    // The database refuses the change: the window says so and stays open.
+    db::Database owner;
+    owner.open(suite.databasePath(2024), "SYSDBA", "masterkey");
+    owner.execute("CREATE EXCEPTION E_RECUSA 'recusado'");
+    owner.execute("CREATE TRIGGER T_RECUSA FOR QORVA_PARAM BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END");
+    owner.close();
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    TFrmParametros w(dm);
+    w.ui()->edMascOrcamentaria->setText("0000");
+    w.BtnOkClick();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
+    EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(param(dm).text("RUBZEROS"), "00");
+}

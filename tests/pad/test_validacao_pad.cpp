@@ -1,0 +1,247 @@
+#include "TestDatabase.h"
+#include "ValidacaoPAD.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::pad;
+using exportacao::TipoEscopo;
+
+namespace {
+
+class Validacao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto &db = t.db();
+        db.execute(QStringLiteral("INSERT INTO CADCLI (CLNT1, MEXER) VALUES ('PREFEITURA', '2024')"));
+        db.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES "
+                                  "(1, 'PREFEITURA MUNICIPAL', '87.612.826/0001-90', 1)"));
+        db.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES "
+                                  "(2, 'CAMARA MUNICIPAL', '90.001.001/0001-02', 2)"));
+        db.execute(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (5, 'CAMARA')"));
+        db.execute(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (6, 'VAZIO')"));
+        db.execute(QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (5, 2)"));
+        raiz = dir.filePath(QStringLiteral("SIAPC")) + QLatin1Char('/');
+    }
+    PedidoPAD pedido(QStringList itens = {QStringLiteral("EMPENHO")}, int mes = 3) const
+    {
+        PedidoPAD p;
+        p.empresa = QStringLiteral("1");
+        p.mes = mes;
+        p.raiz = raiz;
+        p.itens = std::move(itens);
+        return p;
+    }
+    // The lines of the error page and the texts of the dialogs.
+    static QStringList dialogos(const ValidacaoPAD &v)
+    {
+        QStringList l;
+        for (const auto &a : v.avisos)
+            l << a.texto;
+        return l;
+    }
+    test::TestDatabase t;
+    QTemporaryDir dir;
+    QString raiz;
+};
+
+} // namespace
+
+TEST_F(Validacao, ScopeMustBeGivenAsANumber)
+{
+    const struct {
+        TipoEscopo por;
+        const char *empresa, *grupo, *achado;
+    } casos[] = {
+        {TipoEscopo::Entidade, "", "5", "Informe a Entidade Contábil!"},
+        {TipoEscopo::Grupo, "1", "  ", "Informe o Grupo de Entidade Contábil!"},
+        {TipoEscopo::Entidade, "1a", "", "Código da Entidade Contábil inválido: 1a!"},
+        {TipoEscopo::Grupo, "", "x", "Código do Grupo de Entidade Contábil inválido: x!"},
+    };
+    for (const auto &c : casos) {
+        PedidoPAD p = pedido();
+        p.gerarPor = c.por;
+        p.empresa = QString::fromUtf8(c.empresa);
+        p.grupo = QString::fromUtf8(c.grupo);
+        const auto v = ValidaPedidoPAD(t.db(), p);
+        EXPECT_TRUE(v.recusado);
+        EXPECT_EQ(v.mErro, QStringList{QString::fromUtf8(c.achado)});
+        ASSERT_EQ(v.avisos.size(), 1u);
+        EXPECT_EQ(v.avisos[0].tipo, MessageKind::Information);
+        EXPECT_EQ(v.avisos[0].texto, QString::fromUtf8(c.achado));
+        // Nothing else ran: no folder was made.
+        EXPECT_FALSE(QFileInfo::exists(raiz));
+    }
+}
+
+TEST_F(Validacao, NothingTickedAndNoMonthListsBothAndStillCreatesTheRoot)
+{
+    const auto v = ValidaPedidoPAD(t.db(), pedido({}, 0));
+    EXPECT_TRUE(v.recusado);
+    EXPECT_EQ(v.mErro, (QStringList{QStringLiteral("Marque pelo menos um Arquivo para Gerar"),
+                                    QStringLiteral("Informe o Mês de Referência")}));
+    ASSERT_EQ(v.avisos.size(), 2u);
+    EXPECT_EQ(v.avisos[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(v.avisos[0].texto, QStringLiteral("Marque pelo menos um Arquivo para Gerar!"));
+    EXPECT_EQ(v.avisos[1].texto, QStringLiteral("Informe o Mês de Referência !"));
+    EXPECT_TRUE(QFileInfo(raiz).isDir());
+    EXPECT_EQ(v.contexto.pastaSaida, dir.filePath(QStringLiteral("SIAPC")));
+    EXPECT_TRUE(v.contexto.sDtFim.isEmpty());
+
+    const auto w = ValidaPedidoPAD(t.db(), pedido({QStringLiteral("EMPENHO"), QStringLiteral("XPTO")}));
+    EXPECT_EQ(w.mErro, QStringList{QStringLiteral("Arquivo desconhecido: XPTO")});
+}
+
+TEST_F(Validacao, AcceptedRunHasItsContextAndFolderDerivedFromTheRootEveryTime)
+{
+    PedidoPAD p = pedido({QStringLiteral("EMPENHO")}, 2);
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        const auto v = ValidaPedidoPAD(t.db(), p);
+        ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
+        const ContextoPAD &c = v.contexto;
+        EXPECT_EQ(c.pastaSaida, dir.filePath(QStringLiteral("SIAPC/2024_MES_02/UG_1")));
+        EXPECT_TRUE(QFileInfo(c.pastaSaida).isDir());
+        EXPECT_EQ(c.TipoEntidade(), QStringLiteral("E"));
+        EXPECT_EQ(c.CodGrpEnt(), 1);
+        EXPECT_EQ(c.ANO, QStringLiteral("2024"));
+        EXPECT_EQ(c.DtIni, QDate(2024, 2, 1));
+        EXPECT_EQ(c.DtFim, QDate(2024, 2, 29));
+        EXPECT_EQ(c.sDtIni, QStringLiteral("01.02.2024"));
+        EXPECT_EQ(c.sDtFim, QStringLiteral("29.02.2024"));
+        EXPECT_EQ(c.Mes_Fim, 2);
+        EXPECT_EQ(c.CNPJ, QStringLiteral("87612826000190"));
+        EXPECT_EQ(c.NOMEENTIDADE, QStringLiteral("PREFEITURA MUNICIPAL"));
+        EXPECT_EQ(c.FILTRO_EMPRESA.codigos(), std::vector<int>{1});
+        EXPECT_EQ(c.TIPO_ENTIDADE, 1);
+    }
+    // A refusal in between does not nest the folder either.
+    p.mes = 0;
+    EXPECT_TRUE(ValidaPedidoPAD(t.db(), p).recusado);
+    p.mes = 12;
+    p.gerarPor = TipoEscopo::Grupo;
+    p.grupo = QStringLiteral("5");
+    const auto g = ValidaPedidoPAD(t.db(), p);
+    ASSERT_FALSE(g.recusado);
+    EXPECT_EQ(g.contexto.pastaSaida, dir.filePath(QStringLiteral("SIAPC/2024_MES_12/GRUPO_5")));
+    EXPECT_EQ(g.contexto.NOMEENTIDADE, QStringLiteral("CAMARA MUNICIPAL"));
+    EXPECT_EQ(g.contexto.TIPO_ENTIDADE, 0);
+    EXPECT_TRUE(g.contexto.dezembro());
+}
+
+TEST_F(Validacao, EachFindingWithItsExactText)
+{
+    QFile arquivo(dir.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    const QString naoHa = dir.filePath(QStringLiteral("ANTERIOR"));
+
+    const struct {
+        const char *nome;
+        std::function<void(PedidoPAD &)> muda;
+        QString achado;
+    } casos[] = {
+        {"entidade inexistente", [](PedidoPAD &p) { p.empresa = QStringLiteral("99"); },
+         QStringLiteral("Entidade Contábil 99 não Encontrada!")},
+        {"grupo sem membros",
+         [](PedidoPAD &p) {
+             p.gerarPor = TipoEscopo::Grupo;
+             p.grupo = QStringLiteral("6");
+         },
+         QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\")!")},
+        {"sem raiz", [](PedidoPAD &p) { p.raiz = QStringLiteral("  "); },
+         QStringLiteral("Caminho padrão para geração dos arquivos, não foi definido. Acesse Menu "
+                        "Principal\\Configuração\\Parâmetros")},
+        {"pasta impossível", [&](PedidoPAD &p) { p.raiz = arquivo.fileName(); },
+         QStringLiteral("Não é possível criar o diretório: ") +
+             QDir::toNativeSeparators(arquivo.fileName() + QStringLiteral("/2024_MES_03/UG_1"))},
+        {"pasta do ano anterior",
+         [&](PedidoPAD &p) {
+             p.itens << QStringLiteral("BRUB_ANT");
+             p.caminhoAnt = naoHa + QLatin1Char('/');
+         },
+         QStringLiteral("Diretório ") + QDir::toNativeSeparators(naoHa) +
+             QStringLiteral("não encontrado ou inacessível!")},
+        {"pasta do ano anterior vazia", [&](PedidoPAD &p) { p.itens << QStringLiteral("BREC_ANT"); },
+         QStringLiteral("Diretório não encontrado ou inacessível!")},
+    };
+    for (const auto &c : casos) {
+        PedidoPAD p = pedido();
+        c.muda(p);
+        const auto v = ValidaPedidoPAD(t.db(), p);
+        EXPECT_TRUE(v.recusado) << c.nome;
+        EXPECT_EQ(v.mErro, QStringList{c.achado}) << c.nome;
+        EXPECT_EQ(dialogos(v), QStringList{c.achado}) << c.nome;
+        if (QString::fromUtf8(c.nome).startsWith(QStringLiteral("entidade")) ||
+            QString::fromUtf8(c.nome).startsWith(QStringLiteral("grupo"))) {
+            // Never an identity or filter left from another scope.
+            EXPECT_TRUE(v.contexto.CNPJ.isEmpty());
+            EXPECT_TRUE(v.contexto.FILTRO_EMPRESA.vazio());
+        }
+    }
+
+    // The bimonthly movement does not need the previous year's folder; an
+    // existing folder loses its final separator.
+    PedidoPAD p = pedido({QStringLiteral("BVMOVANT")});
+    EXPECT_FALSE(ValidaPedidoPAD(t.db(), p).recusado);
+    p.itens << QStringLiteral("BVER_ANT");
+    p.caminhoAnt = dir.path() + QLatin1Char('/');
+    const auto v = ValidaPedidoPAD(t.db(), p);
+    EXPECT_FALSE(v.recusado);
+    EXPECT_EQ(v.contexto.CaminhoTXTAnt, dir.path());
+
+    t.db().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '24'"));
+    const auto ano = ValidaPedidoPAD(t.db(), pedido());
+    EXPECT_EQ(ano.mErro, QStringList{QStringLiteral("O Exercício (24) não é Válido!")});
+}
+
+TEST_F(Validacao, LiquidationsWithSeveralNotesListOnlyTheFirst)
+{
+    auto &db = t.db();
+    db.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR')"));
+    db.execute(QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO) VALUES ('001', '001')"));
+    db.execute(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, VINGRUPO, VINCODIGO, EXTRA) VALUES "
+                              "(1, 1, '001', '001', 'N')"));
+    db.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM) VALUES "
+                              "(100, 55, 1, 1, 1, '2024-02-01', 100)"));
+    for (int sub : {2, 3}) {
+        db.execute(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VALOR) VALUES (100, ?, '2024-02-10', 10)"),
+                   {qint64(sub)});
+        for (int n = 0; n < 2; ++n)
+            db.execute(QStringLiteral("INSERT INTO NOTA (CODIGO, PKEMP, NUMSUB, NOTA) VALUES (?, 100, ?, 'NF')"),
+                       {qint64(sub * 10 + n), qint64(sub)});
+    }
+    const auto v = ValidaPedidoPAD(t.db(), pedido());
+    EXPECT_TRUE(v.recusado);
+    EXPECT_EQ(v.mErro, (QStringList{QStringLiteral("ERRO: Empenho/Liquidação: 55/2 com mais de uma nota informada."),
+                                    QString()}));
+    EXPECT_TRUE(v.avisos.empty());
+    // Another entity's scope, or a period that ends before them, passes.
+    PedidoPAD outra = pedido();
+    outra.empresa = QStringLiteral("2");
+    EXPECT_FALSE(ValidaPedidoPAD(t.db(), outra).recusado);
+    EXPECT_FALSE(ValidaPedidoPAD(t.db(), pedido({QStringLiteral("EMPENHO")}, 1)).recusado);
+}
+
+TEST_F(Validacao, JournalWithoutSequenceNumbersRefusesOnlyARunThatTicksIt)
+{
+    auto &db = t.db();
+    db.execute(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO) VALUES ('111')"));
+    db.execute(QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE) VALUES (1, 1, '111', '2024-03-02', 5)"));
+    const QString achado =
+        QStringLiteral("O registro TCE_4111, esta marcado para geração, porém existem lançamentos sem Sequêncial "
+                       "Contábil gerado, acesse Menu Principal -> Configuração -> Sequência Contábil!");
+    const auto v = ValidaPedidoPAD(t.db(), pedido({QStringLiteral("EMPENHO"), QStringLiteral("TCE_4111")}));
+    EXPECT_EQ(v.mErro, QStringList{achado});
+    EXPECT_EQ(dialogos(v), QStringList{achado});
+    EXPECT_FALSE(ValidaPedidoPAD(t.db(), pedido()).recusado);
+    // Entries after the end date, or of the opening (kind 1), do not count.
+    EXPECT_FALSE(ValidaPedidoPAD(t.db(), pedido({QStringLiteral("TCE_4111")}, 2)).recusado);
+    db.execute(QStringLiteral("UPDATE CONDIA_TCE SET IE = 1"));
+    EXPECT_FALSE(ValidaPedidoPAD(t.db(), pedido({QStringLiteral("TCE_4111")})).recusado);
+}
