@@ -13,12 +13,15 @@
 #include "TrataErro.h"
 
 #include <QApplication>
+#include <QLocale>
 
 using namespace qorva;
 
 int main(int argc, char *argv[])
 {
     Aplicacao app(argc, argv);
+    // Month and day names, date separators of the windows: the users' own.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     installDialogMessageSink();
     programFolder();
 

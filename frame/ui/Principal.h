@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Inicio.h"
+#include "ModalFundo.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -70,8 +71,5 @@ private:
     std::map<QString, OpenMode> modes_;
     bool shown_ = false;
 };
-
-// Shows a dialog modally over the dimmed backdrop and returns its result.
-int MostraModalFundo(QDialog *dialog);
 
 } // namespace qorva

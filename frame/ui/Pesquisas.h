@@ -1,0 +1,157 @@
+#pragma once
+
+// The entity, entity-group and supplier pickers. The caller creates one,
+// shows it modally and, on result 1, reads the current row of its data set.
+
+#include "Database.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace qorva {
+
+struct ColunaPesquisa {
+    QString campo;
+    QString titulo;
+};
+
+// Read-only rows of one query with a current row: the data set of a picker.
+class TabelaPesquisa : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TabelaPesquisa(std::vector<ColunaPesquisa> colunas, QObject *parent = nullptr);
+
+    void abre(db::Database &db, const QString &sql, const db::Params &params = {});
+    void fecha();
+    bool ativa() const { return ativa_; }
+    int RecordCount() const { return static_cast<int>(linhas_.size()); }
+    const std::vector<db::Row> &linhas() const { return linhas_; }
+    const std::vector<ColunaPesquisa> &colunas() const { return colunas_; }
+    QString comando() const { return sql_; }
+    const db::Params &parametros() const { return params_; }
+
+    // -1 when there is no row.
+    int linhaAtual() const { return atual_; }
+    void setLinhaAtual(int i);
+    const db::Row *atual() const;
+    // Fields of the current row; empty text and 0 when there is none.
+    QString texto(const QString &campo) const;
+    qint64 inteiro(const QString &campo) const;
+    // Orders the rows by a field and goes to the first one.
+    void ordenaPor(const QString &campo);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+signals:
+    void linhaAtualMudou(int linha);
+
+private:
+    std::vector<ColunaPesquisa> colunas_;
+    std::vector<db::Row> linhas_;
+    QString sql_;
+    db::Params params_;
+    bool ativa_ = false;
+    int atual_ = -1;
+};
+
+// Shows the model in a read-only, whole-row grid whose selection follows the
+// current row, painted in the pickers' alternating colours.
+void ligaGrade(QTableView *grade, TabelaPesquisa *modelo);
+
+// "Pesquisa de Empresas": every entity, by code.
+class TFrmPesquisaEmpresa : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmPesquisaEmpresa(db::Database &db, QWidget *parent = nullptr);
+    TabelaPesquisa &cdsLocEmpresa() { return *cdsLocEmpresa_; }
+
+    QTableView *gridpesquisa = nullptr;
+    QPushButton *btnOk = nullptr;
+    QPushButton *btnVoltar = nullptr;
+
+    // Escape and the close box answer as "&Voltar" does.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    db::Database &db_;
+    TabelaPesquisa *cdsLocEmpresa_;
+};
+
+// "Entidades Contábeis Grupo": every entity group, by code.
+class TFLocalizaEmpGrupo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFLocalizaEmpGrupo(db::Database &db, QWidget *parent = nullptr);
+    TabelaPesquisa &cdsLocGrupo() { return *cdsLocGrupo_; }
+
+    QTableView *gridpesquisa = nullptr;
+    QPushButton *btnConfirmar = nullptr;
+    QPushButton *btnCancelar = nullptr;
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    db::Database &db_;
+    TabelaPesquisa *cdsLocGrupo_;
+};
+
+// The supplier query of "&Procurar", with the user's text bound as parameters.
+struct ConsultaFornecedor {
+    QString sql;
+    db::Params params;
+};
+// nome: ";"-separated words, the first one a prefix of the name and the later
+// ones anywhere in it, without regard to letter case. cnpj: the formatted
+// number. tag 99 keeps suppliers of type "02". codifLista: an extra SQL
+// condition written by the calling code (never user text).
+ConsultaFornecedor MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int tag,
+                                           const QString &codifLista);
+
+// "Pesquisa Fornecedor": suppliers by name words and CNPJ/CPF.
+class TFrmpesqFor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmpesqFor(db::Database &db, QWidget *parent = nullptr);
+    TabelaPesquisa &QueryFor() { return *QueryFor_; }
+
+    // Extra SQL condition the calling code may set before "&Procurar".
+    QString CODIF_LISTA;
+
+    QLineEdit *ednome = nullptr;
+    QLineEdit *EDTCNPJ = nullptr;
+    QPushButton *btnProcurar = nullptr;
+    QPushButton *btnConfirmar = nullptr;
+    QPushButton *btnCancelar = nullptr;
+    QPushButton *btnIncluir = nullptr;
+    QTableView *gridpesquisa = nullptr;
+
+    void Procurar();
+    // Checks and formats EDTCNPJ; false (after telling the user) when the number is invalid.
+    bool ConfereCNPJ();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    db::Database &db_;
+    TabelaPesquisa *QueryFor_;
+};
+
+} // namespace qorva
