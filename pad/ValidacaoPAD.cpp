@@ -134,6 +134,22 @@ bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
         if (!ctx.DtFim.isValid())
             ctx.DtFim = QDate(ano, pedido.mes, UltimoDiaMes(pedido.mes, ano));
     }
+    // A period typed over the month's dates must still be ordered and inside
+    // the fiscal year: the folder, the queries and the header lines take it.
+    bool periodoOk = true;
+    if (temMes && anoOk && ctx.DtIni.isValid() && ctx.DtFim.isValid()) {
+        const QString de = ctx.DtIni.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString ate = ctx.DtFim.toString(QStringLiteral("dd/MM/yyyy"));
+        if (ctx.DtIni > ctx.DtFim) {
+            periodoOk = false;
+            falha(v, QStringLiteral("Período inválido: a data inicial (") + de +
+                         QStringLiteral(") é posterior à data final (") + ate + QStringLiteral(")!"));
+        } else if (ctx.DtIni.year() != ano || ctx.DtFim.year() != ano) {
+            periodoOk = false;
+            falha(v, QStringLiteral("O Período (") + de + QStringLiteral(" a ") + ate +
+                         QStringLiteral(") está fora do Exercício de ") + ctx.ANO + QStringLiteral("!"));
+        }
+    }
 
     // Output folder: always derived from the root, so a second attempt after
     // a refusal gives the same folder.
@@ -144,7 +160,7 @@ bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
                                 "Principal\\Configuração\\Parâmetros"));
     } else {
         QString pasta = raiz;
-        if (temMes && ctx.DtIni.isValid()) {
+        if (temMes && periodoOk && ctx.DtIni.isValid()) {
             const QString unidade = ctx.escopo.tipo == exportacao::TipoEscopo::Grupo
                                         ? QStringLiteral("GRUPO_%1").arg(ctx.escopo.codigo)
                                         : QStringLiteral("UG_%1").arg(ctx.escopo.codigo);
@@ -168,7 +184,7 @@ bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
                      QStringLiteral("não encontrado ou inacessível!"));
 
     // Period as the queries and header lines use it.
-    if (temMes && ctx.DtIni.isValid() && ctx.DtFim.isValid()) {
+    if (temMes && periodoOk && ctx.DtIni.isValid() && ctx.DtFim.isValid()) {
         ctx.sDtIni = ctx.DtIni.toString(QStringLiteral("dd.MM.yyyy"));
         ctx.sDtFim = ctx.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
         ctx.Mes_Fim = ctx.DtFim.month();

@@ -273,6 +273,7 @@ public:
         revenue();
         openingAndClosing();
         journal();
+        remainingPayablesOnExtraLines();
         ins_.finish();
     }
 
@@ -920,7 +921,7 @@ private:
                     "CATEC_ANT, CATEC, DESDOBRO, SUBDESDOBRO, VINGRUPO, VINCODIGO, FRC, FONRO, PRODU, NUMLIC, LICIT, "
                     "CONVENIO, CONTRATO, CPECULIAR, BALCO_CREDITO",
                     {num(pkemp), num(c.nempg), num(c.empresa), num(f.ficha), num(c.codif), day(date), money(amount),
-                     text(QString(c.tipo)), text(reforco), c.restoYear ? text(ano) : kNull,
+                     text(QString(c.tipo)), text(reforco), c.restoYear ? text(ano) : blankRestoYear(c),
                      c.restoYear ? text(codlo(f.poder, f.orgao, f.unidade)) : kNull,
                      c.restoYear ? text(f.funcao + QLatin1Char('.') + f.subfuncao + QLatin1Char('.') + f.programa +
                                         QLatin1Char('.') + f.projativ)
@@ -989,6 +990,108 @@ private:
                     pe.pair(payable, bankAccount_.at(p.shares.front().first), total, rs);
                     pe.pair(QStringLiteral("8211101000000"), QStringLiteral("7211101000000"), total, rs);
                 }
+            }
+        }
+    }
+
+    // Rows keyed in by an older version of the suite carry a blank
+    // remaining-payable year instead of none.
+    db::Value blankRestoYear(const Commitment &c) const
+    {
+        return size_ != Size::Tiny && c.nempg % 29 == 0 ? text(QString()) : kNull;
+    }
+
+    // Remaining payables of the year before kept on extra-budgetary lines:
+    // processed ones (3211) and unprocessed ones (3212), with the earlier
+    // year's classification, liquidated and paid during this year, and one
+    // more extra line of another kind whose commitments the PAD files leave
+    // out. Written last so that the data drawn before stays as it was.
+    void remainingPayablesOnExtraLines()
+    {
+        if (size_ == Size::Tiny || fichas_.empty() || companies_.empty())
+            return;
+        Prng r = rng_.fork(11);
+        int pkemp = 0;
+        std::map<int, int> numliq, ordpg;
+        for (const Commitment &c : commitments_) {
+            pkemp = std::max({pkemp, c.pkemp, c.annulmentPkemp, c.reinforcementPkemp});
+            for (const Liquidation &l : c.liquidations) {
+                numliq[c.empresa] = std::max(numliq[c.empresa], l.numliq);
+                for (const Payment &p : l.payments)
+                    ordpg[c.empresa] = std::max(ordpg[c.empresa], p.ordpgseq);
+            }
+        }
+        struct Line {
+            int ficha;
+            const char *balco;
+        };
+        static const Line lines[] = {{90001, "3211100000000"}, {90002, "3212100000000"}, {90003, "3221100000000"}};
+        const int perLine = size_ == Size::Large ? 300 : 30;
+        const int empresa = 1;
+        std::vector<std::size_t> budget; // the entity's budget lines, for the earlier classification
+        for (std::size_t i = 0; i < fichas_.size(); ++i)
+            if (fichas_[i].empresa == empresa && fichas_[i].element.startsWith(QLatin1Char('3')))
+                budget.push_back(i);
+        if (budget.empty())
+            return;
+        int nempg = 8000;
+        int nota = 9000000;
+        int rateio = 9000000;
+        const Ficha &home = fichas_[budget.front()];
+        for (const Line &line : lines) {
+            add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, "
+                          "ALTDO, EXTRA, BALCO",
+                {num(line.ficha), num(empresa), num(home.poder), text(home.orgao), text(home.unidade),
+                 text(codlo(home.poder, home.orgao, home.unidade)), text(QStringLiteral("0001")), text(QStringLiteral("001")),
+                 text(QStringLiteral("001")), text(QStringLiteral("0000")), money(0), money(0), text(QStringLiteral("S")),
+                 text(QString::fromLatin1(line.balco))});
+            for (int k = 0; k < perLine; ++k) {
+                const Ficha &f = fichas_[budget[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(budget.size())))]];
+                const auto &el = elementOf(f.element);
+                const QString desdobro = u(el.unfoldings.front().code);
+                const QDate date = randomDate(r, year_ - 1, static_cast<int>(r.range(3, 12)));
+                const Cents amount = std::max<Cents>(100, r.skewedCents(el.lo, el.hi) / conf_.amountDivisor);
+                const int codif = companies_[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(companies_.size())))];
+                const int pk = ++pkemp;
+                const int numero = ++nempg;
+                add("DESPES",
+                    "PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM, TIPO, REFORCO, ANO_RESTO, CODLO_ANT, CFPRO_ANT, "
+                    "CATEC_ANT, CATEC, DESDOBRO, VINGRUPO, VINCODIGO, FRC, PRODU, LICIT, CPECULIAR, BALCO_CREDITO",
+                    {num(pk), num(numero), num(empresa), num(line.ficha), num(codif), day(date), money(amount),
+                     text(QStringLiteral("O")), text(QStringLiteral("N")), text(QString::number(year_ - 1)),
+                     text(codlo(f.poder, f.orgao, f.unidade)),
+                     text(f.funcao + QLatin1Char('.') + f.subfuncao + QLatin1Char('.') + f.programa + QLatin1Char('.') +
+                          f.projativ),
+                     text(f.element + QLatin1Char('.') + desdobro), text(f.element + QLatin1Char('.') + desdobro),
+                     text(desdobro), text(res(f.fon).vingrupo), text(res(f.fon).vincodigo), text(f.fon),
+                     text(u("RESTOS A PAGAR DE ") + QString::number(year_ - 1) + QStringLiteral(" - ") +
+                          u(el.name).left(80)),
+                     text(u("DISPENSA (ART. 24)")), text(QStringLiteral("000")),
+                     text(QStringLiteral("2132101000000"))});
+                if (!r.chance(80))
+                    continue;
+                const QDate liq = yearStart().addDays(r.below(150));
+                const int numsub = 1;
+                add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                    {num(pk), num(numsub), num(++numliq[empresa]), day(liq), money(amount), money(0),
+                     day(liq.addDays(10)), text(u("LIQUIDAÇÃO DE RESTOS A PAGAR - NF EM ANEXO"))});
+                if (r.chance(60))
+                    add("NOTA", "CODIGO, PKEMP, NUMSUB, NOTA, SERIE, DATA, VALOR",
+                        {num(++nota), num(pk), num(numsub), text(QString::number(r.range(1, 99999))),
+                         text(QStringLiteral("1")), day(liq), money(amount)});
+                if (!r.chance(85))
+                    continue;
+                const int seq = ++ordpg[empresa];
+                const QDate pay = liq.addDays(r.range(0, 20));
+                // Some payments draw on two accounts.
+                const Cents first = r.chance(20) && amount > 1 ? amount / 2 : amount;
+                add("RATEIO_PAGAMENTO", "CODIGO, PKEMP, NEMPG, NUMSUB, ORDPGSEQ, DTLAN, VALOR, CONTA, EMPRESA",
+                    {num(++rateio), num(pk), num(numero), num(numsub), num(seq), day(pay), money(first),
+                     num(bankFor(empresa, f.fon)), num(empresa)});
+                if (first != amount)
+                    add("RATEIO_PAGAMENTO", "CODIGO, PKEMP, NEMPG, NUMSUB, ORDPGSEQ, DTLAN, VALOR, CONTA, EMPRESA",
+                        {num(++rateio), num(pk), num(numero), num(numsub), num(seq), day(pay), money(amount - first),
+                         num(bankFor(empresa, QStringLiteral("0001"))), num(empresa)});
             }
         }
     }

@@ -114,6 +114,14 @@ void Execucao::testaParada()
         throw SilentAbort();
 }
 
+void Execucao::reiniciaErros(const QString &arquivo)
+{
+    erros_.limpa();
+    // Nothing reads this file back: failing to write it must not stop anything.
+    if (!arquivo.isEmpty())
+        erros_.salva(caminhoErros(arquivo));
+}
+
 bool Execucao::GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
                          const QString &SOLUCAO)
 {

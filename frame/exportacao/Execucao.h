@@ -94,6 +94,10 @@ public:
     void marcaArquivoExportar() { arquivoExportar_ = true; }
     const ListaErros &erros() const { return erros_; }
     bool HouveErro() const { return erros_.HouveErro(); }
+    // Empties the error list and writes it, empty, as arquivo (when given) in
+    // the folder of the error-list files. For an export whose list belongs to
+    // its preparation rather than to its run.
+    void reiniciaErros(const QString &arquivo);
     // Adds a finding (only the first per TIPO and ID is kept).
     bool GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
                    const QString &SOLUCAO);

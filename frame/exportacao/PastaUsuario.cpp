@@ -17,4 +17,6 @@ QString pastaUsuario()
     return pasta;
 }
 
+QString arquivoQorvaParam() { return pastaUsuario() + QStringLiteral("QORVAPARAM.ini"); }
+
 } // namespace qorva::exportacao

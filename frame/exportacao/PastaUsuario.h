@@ -10,4 +10,8 @@ namespace qorva::exportacao {
 // followed by "QORVA". Created when missing; ends with a separator.
 QString pastaUsuario();
 
+// The settings file both export windows share ("QORVAPARAM.ini", section
+// QORVA), in pastaUsuario().
+QString arquivoQorvaParam();
+
 } // namespace qorva::exportacao

@@ -245,3 +245,37 @@ TEST_F(Validacao, JournalWithoutSequenceNumbersRefusesOnlyARunThatTicksIt)
     db.execute(QStringLiteral("UPDATE CONDIA_TCE SET IE = 1"));
     EXPECT_FALSE(ValidaPedidoPAD(t.db(), pedido({QStringLiteral("TCE_4111")})).recusado);
 }
+
+TEST_F(Validacao, APeriodOutOfOrderOrOutsideTheFiscalYearIsAFinding)
+{
+    const struct {
+        QDate de, ate;
+        const char *achado;
+    } casos[] = {
+        {QDate(2024, 3, 31), QDate(2024, 3, 1),
+         "Período inválido: a data inicial (31/03/2024) é posterior à data final (01/03/2024)!"},
+        {QDate(2023, 12, 1), QDate(2024, 3, 31), "O Período (01/12/2023 a 31/03/2024) está fora do Exercício de 2024!"},
+        {QDate(2024, 3, 1), QDate(2025, 1, 31), "O Período (01/03/2024 a 31/01/2025) está fora do Exercício de 2024!"},
+    };
+    for (const auto &c : casos) {
+        PedidoPAD p = pedido();
+        p.dtIni = c.de;
+        p.dtFim = c.ate;
+        const auto v = ValidaPedidoPAD(t.db(), p);
+        EXPECT_TRUE(v.recusado);
+        EXPECT_EQ(v.mErro, QStringList{QString::fromUtf8(c.achado)});
+        EXPECT_EQ(dialogos(v), QStringList{QString::fromUtf8(c.achado)});
+        // No folder of a period that cannot be: only the root exists.
+        EXPECT_TRUE(QDir(raiz).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_TRUE(v.contexto.sDtFim.isEmpty());
+    }
+    // A period typed inside the year and in order is taken as typed.
+    PedidoPAD p = pedido();
+    p.dtIni = QDate(2024, 1, 15);
+    p.dtFim = QDate(2024, 3, 10);
+    const auto v = ValidaPedidoPAD(t.db(), p);
+    EXPECT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
+    EXPECT_EQ(v.contexto.sDtIni, "15.01.2024");
+    EXPECT_EQ(v.contexto.sDtFim, "10.03.2024");
+    EXPECT_EQ(v.contexto.Mes_Fim, 3);
+}

@@ -1,0 +1,195 @@
+// The commitment, liquidation and payment files of the large generated
+// municipality: the export of the three files against a bare fetch of the
+// same rows with the same queries, and the export's peak memory for a short
+// and for a whole period (it must not grow with the number of rows).
+// The data is generated once into build/bench-data (or QORVA_BENCH_DATA).
+//
+// Usage: bench_pad_empenho [repetitions]
+
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "DataGen.h"
+#include "GeraPAD.h"
+#include "GeradoresEmpenho.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+
+using namespace qorva;
+
+namespace {
+
+constexpr int kYear = 2024;
+const QStringList kItens{QStringLiteral("EMPENHO"), QStringLiteral("LIQUIDAC"), QStringLiteral("PAGAMENT")};
+
+QString benchData()
+{
+    const QString env = qEnvironmentVariable("QORVA_BENCH_DATA");
+    return env.isEmpty() ? QStringLiteral(QORVA_BENCH_DATA_DEFAULT) : env;
+}
+
+void ensureLargeDatabase()
+{
+    const QString dir = benchData();
+    if (!QFileInfo::exists(dir + QStringLiteral("/KVOL.INI"))) {
+        std::fprintf(stderr, "Gerando a base grande em %s...\n", qPrintable(dir));
+        datagen::Options o;
+        o.size = datagen::Size::Large;
+        o.year = kYear;
+        o.outDir = dir;
+        o.force = true;
+        datagen::generate(o);
+    }
+    setProgramFolder(dir);
+}
+
+// A field of /proc/self/status in kB (VmRSS, VmHWM).
+long statusKb(const char *campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefixo = QByteArray(campo) + ':';
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith(prefixo))
+            return linha.mid(prefixo.size()).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Lets VmHWM start again from the current resident size.
+void resetaPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double segundos(const std::function<void()> &fn)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The run context of the whole municipality (its largest group) up to the
+// end of a month.
+pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Database &db, const QString &pasta, int mes)
+{
+    pad::PedidoPAD p;
+    const auto grupo = db.first(QStringLiteral("SELECT FIRST 1 GRUPO, COUNT(*) FROM TABEMPREL GROUP BY GRUPO "
+                                               "ORDER BY 2 DESC, 1"));
+    if (grupo) {
+        p.gerarPor = exportacao::TipoEscopo::Grupo;
+        p.grupo = grupo->text(0);
+    } else {
+        p.empresa = QStringLiteral("1");
+    }
+    p.mes = mes;
+    p.raiz = pasta;
+    p.caminhoAnt = pasta;
+    p.itens = kItens;
+    const auto v = exp.valida(p);
+    if (v.recusado)
+        throw std::runtime_error(v.mErro.join(QLatin1Char('\n')).toStdString());
+    pad::ContextoPAD ctx = v.contexto;
+    ctx.TIPO_ENTIDADE = exportacao::TipoDoEscopo(db, ctx.escopo, ctx.FILTRO_EMPRESA);
+    return ctx;
+}
+
+// The same queries, every row fetched and nothing written.
+long long buscaSemGravar(db::Database &db, const pad::ContextoPAD &ctx)
+{
+    long long linhas = 0;
+    for (const auto &c : {pad::ConsultaEMPENHO(ctx), pad::ConsultaLIQUIDAC(ctx), pad::ConsultaPAGAMENT(ctx)})
+        db.forEach(c.sql, c.params, [&](const db::Row &) { ++linhas; });
+    return linhas;
+}
+
+// The same rows, each turned into its record line, nothing written: what the
+// line building costs on its own.
+long long montaSemGravar(db::Database &db, const pad::ContextoPAD &ctx)
+{
+    long long bytes = 0;
+    const struct {
+        pad::ConsultaPAD consulta;
+        QString (*linha)(const pad::ContextoPAD &, const db::Row &, bool *);
+    } arquivos[] = {{pad::ConsultaEMPENHO(ctx), pad::LinhaEMPENHO},
+                    {pad::ConsultaLIQUIDAC(ctx), pad::LinhaLIQUIDAC},
+                    {pad::ConsultaPAGAMENT(ctx), pad::LinhaPAGAMENT}};
+    for (const auto &a : arquivos)
+        db.forEach(a.consulta.sql, a.consulta.params, [&](const db::Row &r) { bytes += a.linha(ctx, r, nullptr).size(); });
+    return bytes;
+}
+
+struct Exportacao {
+    double tempo = 0;
+    long registros = 0;
+    long picoKb = 0; // peak resident size above the size before the export
+};
+
+Exportacao exporta(pad::ExportacaoPAD &exp, const pad::ContextoPAD &ctx)
+{
+    Exportacao e;
+    resetaPico();
+    const long antes = statusKb("VmRSS");
+    e.tempo = segundos([&] { exp.GERA_PAD(ctx, kItens); });
+    e.picoKb = statusKb("VmHWM") - antes;
+    for (const auto &s : exp.execucao().status())
+        e.registros += s.linhas > 2 ? s.linhas - 2 : 0;
+    return e;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    try {
+        ensureLargeDatabase();
+        Tdm dm;
+        QTemporaryDir saida, erros;
+        pad::ExportacaoPAD exp(dm, nullptr, erros.path());
+        db::Database &db = dm.Conexao();
+
+        const pad::ContextoPAD ano = contexto(exp, db, saida.path(), 12);
+        std::printf("Aquecendo o cache da base...\n");
+        const long long linhas = buscaSemGravar(db, ano);
+
+        double melhorBusca = 1e9, melhorExporta = 1e9, melhorMonta = 1e9;
+        Exportacao ultima;
+        for (int i = 0; i < repeticoes; ++i) {
+            melhorBusca = std::min(melhorBusca, segundos([&] { buscaSemGravar(db, ano); }));
+            melhorMonta = std::min(melhorMonta, segundos([&] { montaSemGravar(db, ano); }));
+            ultima = exporta(exp, ano);
+            melhorExporta = std::min(melhorExporta, ultima.tempo);
+        }
+        const pad::ContextoPAD janeiro = contexto(exp, db, saida.path(), 1);
+        const Exportacao curta = exporta(exp, janeiro);
+
+        std::printf("Linhas das três consultas (ano inteiro): %lld\n", linhas);
+        std::printf("Registros gravados: %ld (janeiro: %ld)\n", ultima.registros, curta.registros);
+        std::printf("Busca sem gravar:   %.3f s (melhor de %d)\n", melhorBusca, repeticoes);
+        std::printf("Busca e montagem das linhas, sem gravar: %.3f s (melhor de %d)\n", melhorMonta, repeticoes);
+        std::printf("Exportação:         %.3f s (melhor de %d)\n", melhorExporta, repeticoes);
+        std::printf("Razão exportação/busca: %.2f\n", melhorExporta / melhorBusca);
+        std::printf("Pico de memória da exportação (acima do residente antes dela): janeiro %ld kB, ano %ld kB\n",
+                    curta.picoKb, ultima.picoKb);
+        std::printf("Residente ao fim: %ld kB\n", statusKb("VmRSS"));
+        return 0;
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}

@@ -1,0 +1,26 @@
+#include "ArquivoLicitaCon.h"
+
+namespace qorva::licitacon {
+
+QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal)
+{
+    QString linha = campos.join(QLatin1Char('|'));
+    if (separadorFinal)
+        linha += QLatin1Char('|');
+    return linha;
+}
+
+ArquivoLicitaCon::ArquivoLicitaCon(exportacao::Execucao &run, const ContextoLicitaCon &ctx, const ItemLicitaCon &item)
+    : ArquivoExportacao(run, ctx.pastaSaida, item.arquivo, item.legenda), ctx_(ctx), item_(item)
+{
+}
+
+void ArquivoLicitaCon::cabecalho(int registros) { cabecalhoComContagem(registros + 1, registros); }
+
+void ArquivoLicitaCon::cabecalhoComContagem(int contagemLinhas, int registros)
+{
+    linha(ctx_.Cabecalho + QString::number(contagemLinhas));
+    ArquivoExportacao::registros(registros);
+}
+
+} // namespace qorva::licitacon

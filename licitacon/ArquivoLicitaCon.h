@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ContextoLicitaCon.h"
+#include "Execucao.h"
+#include "ItensLicitaCon.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qorva::licitacon {
+
+// One line of a LicitaCon file: the fields separated by "|", with a final
+// "|" for the files whose layout ends their lines with one. Values are
+// written as they are: no quoting.
+QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal = false);
+
+// One LicitaCon file in the output folder: opened with its status row and
+// caption, an older file of that name replaced. The generator writes the
+// header once it knows its count, then one line per record; fecha() closes
+// it, completes the status row and lets a stop request end the run.
+class ArquivoLicitaCon : public exportacao::ArquivoExportacao {
+public:
+    ArquivoLicitaCon(exportacao::Execucao &run, const ContextoLicitaCon &ctx, const ItemLicitaCon &item);
+
+    // The header line, Cabecalho followed by registros + 1; registros is
+    // also the file's progress maximum.
+    void cabecalho(int registros);
+    // For the files whose header count is not their records + 1.
+    void cabecalhoComContagem(int contagemLinhas, int registros);
+
+    using ArquivoExportacao::registro;
+    void registro(const QStringList &campos, bool separadorFinal = false)
+    {
+        registro(LinhaLicitaCon(campos, separadorFinal));
+    }
+
+    using ArquivoExportacao::GravaErro;
+    // A finding of this file (its TIPO is the file's name without extension);
+    // the file ends written with findings.
+    void GravaErro(const QString &SEQ, const QString &ID, const QString &ERRO, const QString &SOLUCAO)
+    {
+        GravaErro(SEQ, item_.tipo(), ID, ERRO, SOLUCAO);
+    }
+
+    const ItemLicitaCon &item() const { return item_; }
+    void fecha() { conclui(); }
+
+private:
+    const ContextoLicitaCon &ctx_;
+    ItemLicitaCon item_;
+};
+
+} // namespace qorva::licitacon

@@ -1,0 +1,74 @@
+#include "ContextoLicitaCon.h"
+
+#include "Execucao.h"
+#include "funcoes.h"
+
+namespace qorva::licitacon {
+
+ParametrosLicitaCon ParametrosLicitaCon::de(const std::optional<exportacao::LinhaParametros> &linha)
+{
+    ParametrosLicitaCon p;
+    if (!linha)
+        return p;
+    if (!linha->LICANO.trimmed().isEmpty())
+        p.LicAno = linha->LICANO.trimmed();
+    p.CampoContrato = linha->CONTRATO_PAD.trimmed() == QLatin1String("C")
+                          ? QStringLiteral("SUBSTRING(a.CODIGO FROM 1 FOR 4)")
+                          : QStringLiteral("a.CONTRATONUM");
+    return p;
+}
+
+int ParametrosLicitaCon::anoMinimo() const
+{
+    bool ok = false;
+    const int ano = LicAno.trimmed().toInt(&ok);
+    return ok ? ano : 1899;
+}
+
+QString VersaoLayout(const QDate &fim)
+{
+    const int ano = fim.year();
+    const bool janeiro2019 = ano == 2019 && fim.month() == 1;
+    if (ano >= 2019 && !janeiro2019)
+        return QStringLiteral("1.4A");
+    if (ano == 2018 || janeiro2019 || (ano == 2017 && fim.month() == 12))
+        return QStringLiteral("1.4");
+    return QStringLiteral("1.3");
+}
+
+QString ContextoLicitaCon::caminho(const QString &arquivo) const
+{
+    return exportacao::juntaCaminho(pastaSaida, arquivo);
+}
+
+QString CondicaoNaoEnviado(const QString &alias)
+{
+    return QStringLiteral("(%1.ENVIOU_TCE IS NULL OR %1.ENVIOU_TCE <> 'S')").arg(alias);
+}
+
+QString CondicaoEventoComDocumentoLicitacao(const QString &alias)
+{
+    return QStringLiteral("EXISTS (SELECT x.NUMLIC FROM QORVA_EVENTO x WHERE x.TIPO = 'L' AND x.NUMLIC = "
+                          "%1.NLICITACAO AND (x.TIPO_DOCUMENTO IS NOT NULL AND x.TIPO_DOCUMENTO <> ''))")
+        .arg(alias);
+}
+
+QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato)
+{
+    return QStringLiteral("EXISTS (SELECT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND x.CONTRATO = "
+                          "%1 AND (x.TIPO_DOCUMENTO IS NOT NULL AND x.TIPO_DOCUMENTO <> ''))")
+        .arg(colunaContrato);
+}
+
+QString CabecalhoLicitaCon(const QString &cnpj, const QDate &fim, const QDate &hoje, const QString &nome)
+{
+    const QString sep = QStringLiteral("|");
+    // The month's last day in the end date's own year: February follows that year.
+    const QDate ultimo(fim.year(), fim.month(), UltimoDiaMes(fim.month(), fim.year()));
+    return ZeroEsquerda(SoNumero(cnpj), 14) + sep + QStringLiteral("01/01/") +
+           QStringLiteral("%1").arg(fim.year(), 4, 10, QLatin1Char('0')) + sep +
+           ultimo.toString(QStringLiteral("dd/MM/yyyy")) + sep + hoje.toString(QStringLiteral("dd/MM/yyyy")) + sep +
+           nome + sep;
+}
+
+} // namespace qorva::licitacon

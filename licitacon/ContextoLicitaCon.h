@@ -1,0 +1,70 @@
+#pragma once
+
+#include "EscopoExportacao.h"
+#include "ParametrosQorva.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace qorva::licitacon {
+
+// What the LicitaCon files take from the parameter row (QORVA_PARAM).
+struct ParametrosLicitaCon {
+    // Lowest procurement year the files take.
+    QString LicAno = QStringLiteral("1899");
+    // SQL expression of the contract number over the contract alias "a".
+    QString CampoContrato = QStringLiteral("a.CONTRATONUM");
+
+    // "1899" when there is no row or LICANO is blank; the first four
+    // characters of CODIGO when CONTRATO_PAD is "C".
+    static ParametrosLicitaCon de(const std::optional<exportacao::LinhaParametros> &linha);
+    static ParametrosLicitaCon carrega(db::Database &db) { return de(exportacao::LeParametros(db)); }
+    // LicAno as a number, 1899 when it is not one (for a bound parameter).
+    int anoMinimo() const;
+};
+
+// The court's layout version for an end date: "1.3", "1.4" or "1.4A".
+QString VersaoLayout(const QDate &fim);
+
+// Everything a LicitaCon generator needs to know of the run, established by
+// the preparation and handed to each generator. Nothing here changes while
+// the files are written.
+struct ContextoLicitaCon {
+    exportacao::Escopo escopo;
+    QString CNPJ; // digits only
+    QString NOMEENTIDADE;
+    exportacao::FiltroEmpresa FILTRO_EMPRESA;
+
+    QString Mexer;         // fiscal year
+    QDate DtFim;           // the end date
+    QString ANO;           // its year, four digits
+    QString sDtFim;        // "dd.mm.yyyy"
+    QString Layout;        // VersaoLayout(DtFim)
+    QString Cabecalho;     // the header line without its last field (the line count)
+    QString pastaSaida;    // output folder (exists), without a final separator
+
+    ParametrosLicitaCon parametros;
+
+    QString TipoEntidade() const { return escopo.TipoEntidade(); }
+    int CodGrpEnt() const { return escopo.CodGrpEnt(); }
+    // A file of the output folder.
+    QString caminho(const QString &arquivo) const;
+};
+
+// Conditions shared by the statements of the files, over a table alias.
+// Not yet sent: "(z.ENVIOU_TCE is null or z.ENVIOU_TCE <> 'S')".
+QString CondicaoNaoEnviado(const QString &alias);
+// The procurement (CADLICITACAO alias) has an event with a document type.
+QString CondicaoEventoComDocumentoLicitacao(const QString &alias);
+// The contract (its code column, "a.CODIGO") has an event with a document type.
+QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato);
+
+// The header line without its last field: the CNPJ's digits (first 14,
+// zero-filled on the left), 1 January of the end date's year, the last day
+// of the end date's month, the run date, the entity's name; each followed by
+// "|".
+QString CabecalhoLicitaCon(const QString &cnpj, const QDate &fim, const QDate &hoje, const QString &nome);
+
+} // namespace qorva::licitacon

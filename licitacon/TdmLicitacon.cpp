@@ -1,0 +1,273 @@
+#include "TdmLicitacon.h"
+
+#include "AppError.h"
+#include "BaseDados.h"
+#include "ConfiguracaoLicitaCon.h"
+#include "funcoes.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace qorva::licitacon {
+
+using exportacao::Desfecho;
+using exportacao::TipoEscopo;
+
+void RegistroGeradoresLicitaCon::registra(const QString &nome, GeradorLicitaCon gerador)
+{
+    const ItemLicitaCon *item = ItemLicitaConPorNome(nome);
+    if (!item)
+        throw std::invalid_argument("gerador LicitaCon desconhecido: " + nome.toStdString());
+    geradores_.insert(item->gerador, std::move(gerador));
+}
+
+const GeradorLicitaCon *RegistroGeradoresLicitaCon::gerador(const QString &nome) const
+{
+    const ItemLicitaCon *item = ItemLicitaConPorNome(nome);
+    if (!item)
+        return nullptr;
+    const auto it = geradores_.constFind(item->gerador);
+    return it == geradores_.constEnd() ? nullptr : &*it;
+}
+
+const RegistroGeradoresLicitaCon &RegistroGeradoresLicitaCon::padrao()
+{
+    static const RegistroGeradoresLicitaCon registro = [] {
+        RegistroGeradoresLicitaCon r;
+        RegistraGeradoresLicitaCon(r);
+        return r;
+    }();
+    return registro;
+}
+
+QStringList MemoErros(const exportacao::ListaErros &erros)
+{
+    QStringList memo;
+    for (const auto &a : erros.achados())
+        memo << QString() << QStringLiteral("Erro: ") + a.ERRO << QStringLiteral("Tipo: ") + a.TIPO
+             << QStringLiteral("Identificação: ") + a.ID << QStringLiteral("Solução: ") + a.SOLUCAO;
+    return memo;
+}
+
+TdmLicitacon::TdmLicitacon(Tdm &dm, exportacao::ObservadorExportacao *observador, const QString &pastaErros)
+    : dm_(dm), run_(
+                   [&] {
+                       exportacao::OpcoesExecucao o;
+                       o.larguras = exportacao::kLargurasLicitaCon;
+                       o.totalArquivos = kTotalArquivosLicitaCon;
+                       // The list belongs to the preparation: written there, not by the run.
+                       o.arquivoErrosInicio.clear();
+                       o.arquivoErrosFim.clear();
+                       o.pastaErros = pastaErros;
+                       return o;
+                   }(),
+                   observador),
+      arquivoConfiguracao(ConfiguracaoLicitaCon::arquivoPadrao())
+{
+}
+
+db::Database &TdmLicitacon::db() { return dm_.Conexao(); }
+
+void TdmLicitacon::falha(const QString &texto) { mErro_ << texto << QString(); }
+
+bool TdmLicitacon::TEM_ERRO(const PedidoLicitaCon &pedido)
+{
+    mErro_.clear();
+    preparado_ = false;
+    ContextoLicitaCon c;
+    c.parametros = pedido.parametros;
+
+    // The folder is a convenience for the next session: failing to record it stops nothing.
+    try {
+        GravaChaveQorva(arquivoConfiguracao, QStringLiteral("CAMINHOLC"), pedido.pasta);
+    } catch (const AppError &) {
+    }
+    run_.observador().progressoGeral(0, kTotalArquivosLicitaCon);
+    run_.reiniciaErros(exportacao::kArquivoErrosInicio);
+
+    // Fiscal year.
+    dm_.recarregaCliente();
+    c.Mexer = dm_.Mexer;
+    const bool exercicioOk = c.Mexer.size() == 4 && SoNumero(c.Mexer) == c.Mexer;
+    if (!exercicioOk)
+        falha(QStringLiteral("O Exercício (") + c.Mexer + QStringLiteral(") não é Válido."));
+
+    // End date: a real date inside the fiscal year, so that the header, the
+    // layout version and every statement speak of the same year.
+    const QString textoFim = pedido.dataFim.trimmed();
+    const QDate fim = QDate::fromString(textoFim, QStringLiteral("dd/MM/yyyy"));
+    if (!fim.isValid())
+        falha(QStringLiteral("A Data Final (") + textoFim + QStringLiteral(") não é Válida."));
+    else if (exercicioOk && fim.year() != c.Mexer.toInt())
+        falha(QStringLiteral("A Data Final (") + textoFim + QStringLiteral(") não pertence ao Exercício (") +
+              c.Mexer + QStringLiteral(")."));
+
+    // Scope, loaded again at every preparation so that nothing of an earlier
+    // scope can reach these files.
+    const bool grupo = pedido.gerarPor == TipoEscopo::Grupo;
+    const QString codigo = (grupo ? pedido.grupo : pedido.empresa).trimmed();
+    bool escopoOk = false;
+    if (codigo.isEmpty()) {
+        falha(grupo ? QStringLiteral("Grupo de Entidade Contábil não Informado.")
+                    : QStringLiteral("Entidade Contábil não Informada."));
+    } else {
+        bool ok = false;
+        const int numero = codigo.toInt(&ok);
+        if (!ok || numero < 0) {
+            falha((grupo ? QStringLiteral("Código do Grupo de Entidade Contábil inválido: ")
+                         : QStringLiteral("Código da Entidade Contábil inválido: ")) +
+                  codigo + QStringLiteral("!"));
+        } else {
+            c.escopo = {grupo ? TipoEscopo::Grupo : TipoEscopo::Entidade, numero};
+            const auto carga = exportacao::CarregaEscopo(db(), c.escopo);
+            if (carga.identidade) {
+                c.CNPJ = SoNumero(carga.identidade->CNPJ);
+                c.NOMEENTIDADE = carga.identidade->NOMEENTIDADE;
+                c.FILTRO_EMPRESA = carga.identidade->FILTRO_EMPRESA;
+                escopoOk = true;
+            } else {
+                falha(carga.recusa);
+            }
+        }
+    }
+
+    // Output folder.
+    QString pasta = pedido.pasta.trimmed();
+    while (pasta.size() > 1 && (pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\'))))
+        pasta.chop(1);
+    if (pasta.isEmpty())
+        falha(QStringLiteral("Informe a Pasta para Salvar os Arquivos do LicitaCon."));
+    else if (!VerificaPasta(pasta, true))
+        falha(QStringLiteral("Não é possível criar o diretório: ") + QDir::toNativeSeparators(pasta));
+    else
+        c.pastaSaida = pasta;
+
+    if (fim.isValid()) {
+        c.DtFim = fim;
+        c.ANO = QStringLiteral("%1").arg(fim.year(), 4, 10, QLatin1Char('0'));
+        c.sDtFim = fim.toString(QStringLiteral("dd.MM.yyyy"));
+        c.Layout = VersaoLayout(fim);
+        c.Cabecalho = CabecalhoLicitaCon(c.CNPJ, fim, hoje(), c.NOMEENTIDADE);
+    }
+    ctx_ = c;
+
+    if (escopoOk && fim.isValid())
+        procuraLicitacoesSemPortaria();
+
+    preparado_ = mErro_.isEmpty();
+    return !preparado_;
+}
+
+void TdmLicitacon::procuraLicitacoesSemPortaria()
+{
+    db::Params params{ctx_.DtFim};
+    ctx_.FILTRO_EMPRESA.acrescentaParametros(params);
+    const auto linhas = db().query(
+        QStringLiteral("SELECT DISTINCT z.PROCLIC FROM MEMBROS a "
+                       "INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS "
+                       "INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS "
+                       "INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
+                       "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC "
+                       "WHERE b.DATA <= ? AND ") +
+            CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+            CondicaoNaoEnviado(QStringLiteral("z")) + ctx_.FILTRO_EMPRESA.sobre(QStringLiteral("y")) +
+            QStringLiteral(" AND (b.PORTARIA IS NULL OR b.PORTARIA = '') ORDER BY 1"),
+        params);
+    for (const auto &r : linhas)
+        falha(QStringLiteral("A licitação: ") + r.text(0) + QStringLiteral(" está sem portária informada."));
+}
+
+ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon &registro)
+{
+    if (!preparado_)
+        throw std::logic_error("GERA_LICITACON sem uma preparação aceita");
+    QStringList semGerador;
+    Desfecho d = run_.executa([&](exportacao::Execucao &) {
+        // A stopped or failed run must never leave files of an earlier run
+        // beside its own, looking like one set.
+        for (const ItemLicitaCon &item : ItensLicitaCon()) {
+            const QString caminho = ctx_.caminho(item.arquivo);
+            if (QFile::exists(caminho) && !QFile::remove(caminho))
+                throw AppError(QStringLiteral("Não foi possível apagar o arquivo ") +
+                               QDir::toNativeSeparators(caminho) + QStringLiteral("."));
+        }
+        for (const ItemLicitaCon &item : ItensLicitaCon()) {
+            const GeradorLicitaCon *g = registro.gerador(item.gerador);
+            if (!g) {
+                semGerador << item.gerador;
+                continue;
+            }
+            (*g)(ctx_, *this);
+        }
+        if (const MarcaEnviadosLicitaCon *marca = registro.marcaEnviados())
+            (*marca)(ctx_, *this);
+    });
+    // A stop that arrives before the first file is the user's stop all the same.
+    if (d == Desfecho::Cancelado)
+        d = Desfecho::CanceladoUsuario;
+    ResultadoLicitaCon r{d, exportacao::MensagemDesfecho(d), exportacao::TipoDesfecho(d), semGerador, {}};
+    if (d == Desfecho::ComErro)
+        r.memo = MemoErros(run_.erros());
+    return r;
+}
+
+QString TdmLicitacon::Retorna_Entidade(const QString &Campo, const QString &Entidade, int TIPO)
+{
+    QString nome, endereco, cnpj, enti;
+    bool ok = false;
+    const int codigo = Entidade.trimmed().toInt(&ok);
+    if (TIPO == 1) {
+        std::optional<db::Row> e;
+        if (ok)
+            e = db().first(QStringLiteral("SELECT NOME, ENDERECO, CGC, MNOME FROM TABEMPRESA WHERE EMPRESA = ?"),
+                           {qint64(codigo)});
+        dm_.recarregaCliente();
+        const QString mnome = e ? e->text(QStringLiteral("MNOME")).trimmed() : QString();
+        if (mnome == QLatin1String("T")) {
+            nome = e->text(QStringLiteral("NOME"));
+            endereco = e->text(QStringLiteral("ENDERECO"));
+            cnpj = e->text(QStringLiteral("CGC"));
+        } else {
+            const db::Row &cli = dm_.cliente();
+            nome = cli.text(QStringLiteral("CLNT1"));
+            endereco = cli.text(QStringLiteral("ENDERE"));
+            cnpj = cli.text(QStringLiteral("CGC"));
+        }
+        if (mnome == QLatin1String("F"))
+            enti = QStringLiteral("ENTIDADE: ") + e->text(QStringLiteral("NOME")).toUpper();
+    } else if (TIPO == 2) {
+        std::optional<db::Row> g;
+        if (ok)
+            g = db().first(QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"), {qint64(codigo)});
+        enti = QStringLiteral("GRUPO: ") + (g ? g->text(0).toUpper() : QString());
+    } else if (TIPO == 0) {
+        enti = QStringLiteral("CONSOLIDADO");
+    }
+    const QString campo = Campo.trimmed().toUpper();
+    if (campo == QLatin1String("NOME"))
+        return nome;
+    if (campo == QLatin1String("ENDERECO"))
+        return endereco;
+    if (campo == QLatin1String("CNPJ"))
+        return cnpj;
+    if (campo == QLatin1String("ENTI"))
+        return enti;
+    return {};
+}
+
+CabecalhoRelErros TdmLicitacon::cabecalhoRelErros()
+{
+    const auto r = db().first(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA "
+                                             "WHERE EMPRESA = (SELECT FIRST 1 EMPRESA FROM CADCLI)"));
+    const QString entidade = QString::number(r ? r->integer(0) : 0);
+    CabecalhoRelErros c;
+    c.nome = Retorna_Entidade(QStringLiteral("NOME"), entidade, 1);
+    c.endereco = Retorna_Entidade(QStringLiteral("ENDERECO"), entidade, 1);
+    c.cnpj = Retorna_Entidade(QStringLiteral("CNPJ"), entidade, 1);
+    c.exercicio = dm_.Mexer;
+    return c;
+}
+
+} // namespace qorva::licitacon

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ArquivoLicitaCon.h"
+#include "ContextoLicitaCon.h"
+#include "Execucao.h"
+#include "ItensLicitaCon.h"
+#include "MessageSink.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace qorva {
+class Tdm;
+}
+
+namespace qorva::licitacon {
+
+class TdmLicitacon;
+
+// A generator writes its file: it opens it with TdmLicitacon::abreArquivo,
+// writes the header and its records and closes it with fecha().
+using GeradorLicitaCon = std::function<void(const ContextoLicitaCon &ctx, TdmLicitacon &dm)>;
+// The sent-flag update that follows the last file.
+using MarcaEnviadosLicitaCon = std::function<void(const ContextoLicitaCon &ctx, TdmLicitacon &dm)>;
+
+// Generators by name. The run calls them in the fixed order of
+// ItensLicitaCon(); a file without a generator is skipped.
+class RegistroGeradoresLicitaCon {
+public:
+    // nome: a generator's name ("GeraPessoas") or its file ("PESSOAS.txt");
+    // throws std::invalid_argument for any other.
+    void registra(const QString &nome, GeradorLicitaCon gerador);
+    const GeradorLicitaCon *gerador(const QString &nome) const;
+    void registraMarcaEnviados(MarcaEnviadosLicitaCon marca) { marca_ = std::move(marca); }
+    const MarcaEnviadosLicitaCon *marcaEnviados() const { return marca_ ? &marca_ : nullptr; }
+
+    // The program's generators (RegistraGeradoresLicitaCon).
+    static const RegistroGeradoresLicitaCon &padrao();
+
+private:
+    QHash<QString, GeradorLicitaCon> geradores_;
+    MarcaEnviadosLicitaCon marca_;
+};
+
+// Fills the registry with the program's generators; each adds its line there.
+void RegistraGeradoresLicitaCon(RegistroGeradoresLicitaCon &registro);
+
+// What the export window hands over when the user presses "Gerar Arquivos".
+struct PedidoLicitaCon {
+    exportacao::TipoEscopo gerarPor = exportacao::TipoEscopo::Entidade;
+    QString empresa;  // entity code as typed
+    QString grupo;    // group code as typed
+    QString dataFim;  // the end date as the date edit shows it, "dd/mm/yyyy"
+    QString pasta;    // the output folder as typed
+    ParametrosLicitaCon parametros;
+};
+
+struct ResultadoLicitaCon {
+    exportacao::Desfecho desfecho;
+    QString mensagem;
+    MessageKind tipo;
+    QStringList semGerador; // files without a generator yet
+    QStringList memo;       // the error memo after a run with findings
+};
+
+// The error list as the error memo shows it after a run: per finding an
+// empty line, then "Erro: ", "Tipo: ", "Identificação: " and "Solução: ".
+QStringList MemoErros(const exportacao::ListaErros &erros);
+
+// The heading of the printed problem list.
+struct CabecalhoRelErros {
+    QString nome, endereco, cnpj;
+    QString exercicio;
+};
+
+// The LicitaCon export engine over the data module: preparation and checks,
+// the run of the 22 files, the error list. Headless; the window sees the run
+// through the observer.
+class TdmLicitacon {
+public:
+    explicit TdmLicitacon(Tdm &dm, exportacao::ObservadorExportacao *observador = nullptr,
+                          const QString &pastaErros = {});
+
+    Tdm &dm() { return dm_; }
+    db::Database &db();
+    exportacao::Execucao &execucao() { return run_; }
+    const exportacao::Execucao &execucao() const { return run_; }
+    void setObservador(exportacao::ObservadorExportacao *observador) { run_.setObservador(observador); }
+
+    // The run date of the header lines; the computer's date by default.
+    std::function<QDate()> hoje = [] { return QDate::currentDate(); };
+    // The settings file in which each preparation records the output folder.
+    QString arquivoConfiguracao;
+
+    // Prepares the run: records the output folder in the settings, recreates
+    // the error list (empty, also written as "LOG_ERROS_QORVAX.XML"), loads
+    // the scope and builds the header line and layout version, then checks
+    // the inputs. True means findings were listed in mErro(): do not generate.
+    bool TEM_ERRO(const PedidoLicitaCon &pedido);
+    // The findings of the last preparation, each followed by an empty line.
+    const QStringList &mErro() const { return mErro_; }
+    // The context of the last accepted preparation.
+    const ContextoLicitaCon &contexto() const { return ctx_; }
+    bool preparado() const { return preparado_; }
+
+    // The run over the last accepted preparation: the 22 files of the output
+    // folder are removed, the generators run in their fixed order, then the
+    // sent-flag update. A stop request ends it after the current file, with
+    // no sent-flag update. Throws std::logic_error when nothing was prepared.
+    ResultadoLicitaCon GERA_LICITACON(const RegistroGeradoresLicitaCon &registro = RegistroGeradoresLicitaCon::padrao());
+
+    // The stop button: the run ends after the current file.
+    void Parar() { run_.Parar(); }
+
+    // For generators: a file of the run's output folder with its status row
+    // and caption in place; the header comes when its count is known.
+    ArquivoLicitaCon abreArquivo(const ItemLicitaCon &item) { return ArquivoLicitaCon(run_, ctx_, item); }
+    // A finding not tied to a file being written.
+    bool GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
+                   const QString &SOLUCAO)
+    {
+        return run_.GravaErro(SEQ, TIPO, ID, ERRO, SOLUCAO);
+    }
+
+    // One heading value of an entity: Campo "NOME", "ENDERECO", "CNPJ" or
+    // "ENTI"; TIPO 1 an entity (its own values when MNOME is "T", else the
+    // client's), 2 a group, 0 consolidated.
+    QString Retorna_Entidade(const QString &Campo, const QString &Entidade, int TIPO);
+    // The heading of the printed problem list: the client's entity and the fiscal year.
+    CabecalhoRelErros cabecalhoRelErros();
+
+private:
+    bool carregaEscopo(const PedidoLicitaCon &pedido);
+    void procuraLicitacoesSemPortaria();
+    void falha(const QString &texto);
+
+    Tdm &dm_;
+    exportacao::Execucao run_;
+    QStringList mErro_;
+    ContextoLicitaCon ctx_;
+    bool preparado_ = false;
+};
+
+} // namespace qorva::licitacon

@@ -1,0 +1,481 @@
+#include "GeradoresEmpenho.h"
+
+#include "CamposPAD.h"
+#include "GeraPAD.h"
+#include "funcoes.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace qorva::pad {
+
+namespace {
+
+// A column value that counts as absent when null or blank.
+bool presente(const QString &s) { return !TextoVazio(s); }
+
+// Character `inicio` (1-based) onwards, `n` of them, of an earlier year's code.
+QString trecho(const QString &s, int inicio, int n) { return s.mid(inicio - 1, n); }
+
+// The year of a commitment in SQL, with the same rule as AnoEmpenho.
+QString anoSql(const QString &alias)
+{
+    return QStringLiteral("COALESCE(NULLIF(TRIM(%1.ANO_RESTO), ''), CAST(EXTRACT(YEAR FROM %1.DATAE) AS VARCHAR(4)))")
+        .arg(alias);
+}
+
+// The contract-number column chosen in the parameters; only the two known
+// expressions ever reach the SQL text.
+QString campoContrato(const ParametrosPAD &p)
+{
+    static const QString porCodigo = QStringLiteral("SUBSTRING(CTR.CODIGO FROM 1 FOR 4)");
+    return p.CampoContrato.trimmed().compare(porCodigo, Qt::CaseInsensitive) == 0 ? porCodigo
+                                                                                  : QStringLiteral("CTR.CONTRATONUM");
+}
+
+// A record line built in place with the encodings of CamposPAD (code, text,
+// fillers), without a temporary string per field: a year of commitments,
+// liquidations and payments is hundreds of thousands of lines.
+class LinhaFixa {
+public:
+    explicit LinhaFixa(int tamanho) { l_.reserve(tamanho); }
+
+    // Codigo: the digits only, zero-filled on the left, the rightmost n kept.
+    LinhaFixa &codigo(QStringView v, int n)
+    {
+        qsizetype digitos = 0;
+        for (QChar c : v)
+            digitos += digito(c);
+        l_.resize(l_.size() + std::max<qsizetype>(0, n - digitos), QLatin1Char('0'));
+        qsizetype pular = std::max<qsizetype>(0, digitos - n);
+        for (QChar c : v)
+            if (digito(c) && pular-- <= 0)
+                l_.append(c);
+        return *this;
+    }
+    LinhaFixa &codigo(qint64 v, int n)
+    {
+        char buf[24];
+        const auto fim = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        QChar texto[24];
+        for (char *p = buf; p != fim; ++p)
+            texto[p - buf] = QLatin1Char(*p);
+        return codigo(QStringView(texto, fim - buf), n);
+    }
+    // Texto: cut to n and padded with blanks; line breaks and tabs become blanks.
+    LinhaFixa &texto(QStringView v, int n)
+    {
+        const qsizetype k = std::min<qsizetype>(v.size(), n);
+        for (qsizetype i = 0; i < k; ++i) {
+            const QChar c = v[i];
+            l_.append(c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') ? QLatin1Char(' ') : c);
+        }
+        l_.resize(l_.size() + (n - k), QLatin1Char(' '));
+        return *this;
+    }
+    LinhaFixa &brancos(int n)
+    {
+        l_.resize(l_.size() + n, QLatin1Char(' '));
+        return *this;
+    }
+    LinhaFixa &zeros(int n)
+    {
+        l_.resize(l_.size() + n, QLatin1Char('0'));
+        return *this;
+    }
+    // An amount in 13 digits followed by its separate sign.
+    LinhaFixa &valorComSinalSeparado(const Decimal &v)
+    {
+        l_ += Valor(v, 13);
+        l_ += Sinal(v);
+        return *this;
+    }
+    LinhaFixa &data(const QDate &d)
+    {
+        l_ += Data(d);
+        return *this;
+    }
+    LinhaFixa &mais(const QString &s)
+    {
+        l_ += s;
+        return *this;
+    }
+    QString texto() const { return l_; }
+
+private:
+    static bool digito(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+    QString l_;
+};
+
+// The cleaned description, at most 400 characters, "NADA INFORMADO" when nothing is left.
+QString descricao(const QString &produ)
+{
+    QString s = TIRACARACTERTCE(TrocaQuebraLinha(produ, QStringLiteral(" "))).left(400);
+    if (TextoVazio(s))
+        s = QStringLiteral("NADA INFORMADO");
+    return s;
+}
+
+// A finding for a commitment number that did not fit; one per entity and file
+// is enough to tell the user what to correct.
+void numeroNaoCabe(ArquivoPAD &a, const QString &item, qint64 empresa, const QString &ano, qint64 nempg)
+{
+    a.GravaErro(QString::number(a.vCount()), item + QStringLiteral("_NUMERO"), QStringLiteral("UG ") + QString::number(empresa),
+                QStringLiteral("O número do empenho %1/%2 da entidade %3 não cabe nos 13 caracteres do arquivo %4 "
+                               "(ano, código da entidade e número com 5 dígitos).")
+                    .arg(QString::number(nempg), ano, QString::number(empresa), a.nome()),
+                QStringLiteral("No formato de numeração deste município o código da entidade deve ter um dígito e o "
+                               "número do empenho no máximo 5 dígitos. Confira o código da entidade e a numeração "
+                               "dos empenhos, ou o município informado nos parâmetros."));
+}
+
+// Streams the rows of a query into a new file, one line each.
+template <class Linha>
+void geraArquivo(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &nome, const QString &legenda,
+                 const QString &item, const ConsultaPAD &consulta, int posNumero, int colEmpresa, int colNempg,
+                 Linha linha)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, nome, legenda);
+    exp.db().forEach(consulta.sql, consulta.params, [&](const db::Row &r) {
+        bool cabe = true;
+        const QString texto = linha(ctx, r, &cabe);
+        if (!cabe) {
+            // The year sits after the "000" of the number.
+            numeroNaoCabe(a, item, r.integer(colEmpresa), texto.mid(posNumero + 3, 4), r.integer(colNempg));
+        }
+        a.registro(texto);
+    });
+    a.fecha();
+}
+
+// --- EMPENHO ---------------------------------------------------------------
+
+enum ColEmpenho {
+    E_PKEMP, E_NEMPG, E_DATAE, E_VADEM, E_CODIF, E_ANO_RESTO, E_CODLO_ANT, E_CFPRO_ANT, E_CATEC_ANT, E_DESDOBRO,
+    E_SUBDESDOBRO, E_VINGRUPO, E_VINCODIGO, E_FRC, E_FONRO, E_CPECULIAR, E_CONTRATO, E_LICIT, E_EMPRESA, E_ORGAO,
+    E_UNIDADE, E_FUNCAO, E_SUBFUNCAO, E_PROGRAMA, E_PROJATIV, E_CATEGORIA, E_GRUPO, E_MODALIDADE, E_ELEMENTO,
+    E_FONCODIGO, E_FONRO_FICHA, E_ESPECIETCE, E_REGISTROPRECO, E_NUMPRO, E_ANO_LICITACAO, E_LEGISLACAONUM, E_PRODU,
+};
+
+// --- LIQUIDAC --------------------------------------------------------------
+
+enum ColLiquidacao {
+    L_EMPRESA, L_NEMPG, L_NUMSUB, L_DATAE, L_DATA_EMPENHO, L_PRODU, L_NOTA, L_SERIE, L_EXISTE_NOTA, L_ANO, L_EXISTECT,
+    L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO, L_VAPAG,
+};
+
+// --- PAGAMENT --------------------------------------------------------------
+
+enum ColPagamento {
+    P_EMPRESA, P_NEMPG, P_ORDPGSEQ, P_NUMLIQ, P_DATAE, P_DTLAN, P_VALOR, P_PRODU, P_CODLO, P_CREDITO, P_CODTCE,
+    P_ANO_RESTO, P_DEBITO,
+};
+
+} // namespace
+
+bool NumeraPorEntidade(const QString &municipio)
+{
+    const QString m = municipio.trimmed();
+    return m == QLatin1String("REDIRADO") || m == QLatin1String("DAZIREREZO") || m == QLatin1String("DOVOROV EVIRUDIR");
+}
+
+NumeroEmpenho NumeroEmpenhoPAD(const QString &municipio, const QString &ano, qint64 empresa, qint64 nempg)
+{
+    const QString inicio = QStringLiteral("000") + Codigo(ano, 4);
+    if (!NumeraPorEntidade(municipio))
+        return {inicio + Codigo(nempg, 6), true};
+    const QString entidade = QString::number(empresa);
+    const QString numero = Codigo(nempg, 5);
+    const bool cabe = entidade.size() == 1 && QString::number(nempg).size() <= 5;
+    // The extra digits would shift every later column; the rightmost six keep the line's layout.
+    return {inicio + (cabe ? entidade + numero : Codigo(entidade + numero, 6)), cabe};
+}
+
+QString AnoEmpenho(const QString &anoResto, const QDate &data)
+{
+    if (presente(anoResto))
+        return anoResto.trimmed();
+    return data.isValid() ? QString::number(data.year()) : QString();
+}
+
+QString ModalidadeLicitacao(std::optional<qint64> especie, const QString &licit)
+{
+    static const std::array<const char *, 22> codigos = {"CHP", "CNC", "CNS", "CNV", "CPC", "LEI", "MAI", "PRE",
+                                                         "PRP", "PRD", "PRI", "RDC", "RPO", "RIN", "TMP", "CPP",
+                                                         "LEE", "RDE", "EST", "ESE", "PDE", "DPV"};
+    if (especie) {
+        if (*especie >= 1 && *especie <= 22)
+            return QString::fromLatin1(codigos[static_cast<std::size_t>(*especie - 1)]);
+        return QStringLiteral("NSA");
+    }
+    return licit.trimmed() == QLatin1String("DISPENSA (ART. 24)") ? QStringLiteral("DPV") : QStringLiteral("NSA");
+}
+
+QString ClassificacaoRubrica(const QString &rubrica)
+{
+    if (rubrica.startsWith(QLatin1String("3190"))) {
+        if (rubrica.left(8) == QLatin1String("31900415") || rubrica.left(6) == QLatin1String("319013"))
+            return QStringLiteral("O");
+        if (rubrica.left(6) == QLatin1String("319094"))
+            return QStringLiteral("I");
+        return QStringLiteral("F");
+    }
+    if (rubrica.startsWith(QLatin1String("3390"))) {
+        if (rubrica.left(8) == QLatin1String("33903972") || rubrica.left(8) == QLatin1String("33903941") ||
+            rubrica.left(6) == QLatin1String("339014"))
+            return QStringLiteral("I");
+        return QStringLiteral("X");
+    }
+    return rubrica.mid(4, 2) == QLatin1String("13") ? QStringLiteral("O") : QStringLiteral("X");
+}
+
+QString DescricaoPAD(const QString &produ) { return Texto(descricao(produ), 400); }
+
+ConsultaPAD ConsultaEMPENHO(const ContextoPAD &ctx)
+{
+    // The commitment key is selected (and not written) so that two equal
+    // movements of one commitment stay two lines. Every movement carries the
+    // description of the commitment itself, of the same year: a remaining
+    // payable may share its number and line with one of this year. The
+    // "+ 0" makes the server sort the few rows of that commitment instead of
+    // walking the whole key index for each line.
+    ConsultaPAD c;
+    c.sql = QStringLiteral(
+                "SELECT A.PKEMP, A.NEMPG, A.DATAE, A.VADEM, A.CODIF, A.ANO_RESTO, A.CODLO_ANT, A.CFPRO_ANT, "
+                "A.CATEC_ANT, A.DESDOBRO, A.SUBDESDOBRO, A.VINGRUPO, A.VINCODIGO, A.FRC, A.FONRO, A.CPECULIAR, "
+                "A.CONTRATO, A.LICIT, B.EMPRESA, B.ORGAO, B.UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
+                "B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, B.FONCODIGO, B.FONRO AS FONRO_FICHA, D.ESPECIETCE, "
+                "E.REGISTROPRECO, E.NUMPRO, E.ANO AS ANO_LICITACAO, CNV.LEGISLACAONUM, "
+                "(SELECT FIRST 1 X.PRODU FROM DESPES X WHERE X.NEMPG = A.NEMPG AND X.FICHA = A.FICHA "
+                "AND COALESCE(TRIM(X.ANO_RESTO), '') = COALESCE(TRIM(A.ANO_RESTO), '') "
+                "ORDER BY X.PKEMP + 0) AS PRODU "
+                "FROM DESPES A "
+                "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                "INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
+                "LEFT JOIN CADLICITACAO D ON D.NLICITACAO = A.NUMLIC "
+                "LEFT JOIN CADLIC E ON E.NUMLIC = D.NUMLIC "
+                "LEFT JOIN CADCONV CNV ON CNV.CONVENIO = A.CONVENIO "
+                "WHERE (A.VADEM <> 0.00) "
+                "AND (A.REFORCO <> 'S' OR A.REFORCO IS NULL) "
+                "AND ((B.EXTRA = 'N') OR ((B.EXTRA = 'S') AND (B.BALCO LIKE '3211%' OR B.BALCO LIKE '3212%')))") +
+            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
+            QStringLiteral(" AND (A.DATAE <= ?) ORDER BY A.NEMPG, A.PKEMP");
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    c.params.push_back(ctx.DtFim);
+    return c;
+}
+
+QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
+{
+    const QString codloAnt = r.text(E_CODLO_ANT);
+    const bool temCodlo = presente(codloAnt);
+    const QString cfproAnt = r.text(E_CFPRO_ANT);
+    const bool temCfpro = presente(cfproAnt);
+    const QString catecAnt = r.text(E_CATEC_ANT);
+    const bool temCatec = presente(catecAnt);
+
+    QString sub = r.text(E_SUBDESDOBRO);
+    sub.remove(QLatin1Char('.'));
+    if (!presente(sub))
+        sub = QStringLiteral("000000");
+    const QString rubrica = (temCatec ? trecho(catecAnt, 1, 1) : r.text(E_CATEGORIA)) +
+                            (temCatec ? trecho(catecAnt, 3, 1) : r.text(E_GRUPO)) +
+                            (temCatec ? trecho(catecAnt, 5, 2) : r.text(E_MODALIDADE)) +
+                            (temCatec ? trecho(catecAnt, 8, 2) : r.text(E_ELEMENTO)) +
+                            (temCatec ? trecho(catecAnt, 11, 2) : r.text(E_DESDOBRO)) + sub.trimmed();
+
+    QString recurso;
+    if (ctx.parametros.FormaRecurso == QLatin1String("V"))
+        recurso = r.text(E_VINGRUPO).mid(2, 1) + r.text(E_VINCODIGO);
+    else
+        recurso = presente(r.text(E_FRC)) ? r.text(E_FRC) : r.text(E_FONCODIGO);
+
+    const QString ano = AnoEmpenho(r.text(E_ANO_RESTO), r.date(E_DATAE));
+    const NumeroEmpenho numero =
+        NumeroEmpenhoPAD(ctx.parametros.Municipio, ano, r.integer(E_EMPRESA), r.integer(E_NEMPG));
+    if (numeroCabe)
+        *numeroCabe = numero.cabe;
+
+    const QString peculiar = presente(r.text(E_CPECULIAR)) ? r.text(E_CPECULIAR) : QStringLiteral("000");
+    const QString registroPreco = presente(r.text(E_REGISTROPRECO)) ? r.text(E_REGISTROPRECO) : QStringLiteral("N");
+    const QString legislacao = presente(r.text(E_CONTRATO))          ? QStringLiteral("01")
+                               : presente(r.text(E_LEGISLACAONUM)) ? r.text(E_LEGISLACAONUM)
+                                                                   : QStringLiteral("00");
+    const QString complemento = presente(r.text(E_FONRO))         ? r.text(E_FONRO)
+                                : presente(r.text(E_FONRO_FICHA)) ? r.text(E_FONRO_FICHA)
+                                                                  : QStringLiteral("0");
+    const std::optional<qint64> especie =
+        r.isNull(E_ESPECIETCE) ? std::nullopt : std::optional<qint64>(r.integer(E_ESPECIETCE));
+    const Decimal vadem = r.decimal(E_VADEM);
+
+    LinhaFixa l(kTamanhoEMPENHO);
+    l.codigo(temCodlo ? trecho(codloAnt, 3, 2) : r.text(E_ORGAO), 2)
+        .codigo(temCodlo ? trecho(codloAnt, 5, 2) : r.text(E_UNIDADE), 2)
+        .codigo(temCfpro ? trecho(cfproAnt, 1, 2) : r.text(E_FUNCAO), 2)
+        .codigo(temCfpro ? trecho(cfproAnt, 4, 3) : r.text(E_SUBFUNCAO), 3)
+        .codigo(temCfpro ? trecho(cfproAnt, 8, 4) : r.text(E_PROGRAMA), 4)
+        .zeros(3)
+        .codigo(temCfpro ? trecho(cfproAnt, 13, 4) : r.text(E_PROJATIV), 5)
+        .codigo(QString(QLatin1Char('0') + rubrica.left(15)), 15)
+        .codigo(recurso, 4)
+        .zeros(4)
+        .mais(numero.numero)
+        .data(r.date(E_DATAE))
+        .valorComSinalSeparado(vadem)
+        .codigo(r.integer(E_CODIF), 10)
+        .brancos(165)
+        .codigo(peculiar, 3)
+        .brancos(2)
+        .texto(registroPreco, 1)
+        .brancos(20)
+        .codigo(r.text(E_NUMPRO), 20)
+        .codigo(r.integer(E_ANO_LICITACAO), 4)
+        .texto(descricao(r.text(E_PRODU)), 400)
+        .texto(ModalidadeLicitacao(especie, r.text(E_LICIT)), 3)
+        .codigo(legislacao, 2)
+        .mais(ClassificacaoRubrica(rubrica))
+        .mais(QStringLiteral("X"))
+        .zeros(14)
+        .codigo(complemento, 4);
+    return l.texto();
+}
+
+ConsultaPAD ConsultaLIQUIDAC(const ContextoPAD &ctx)
+{
+    const QString temContrato = QStringLiteral("COALESCE(TRIM(P.CONTRATO), '') <> ''");
+    const QString numero = QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, '0000') ELSE '' END")
+                               .arg(temContrato, campoContrato(ctx.parametros));
+    ConsultaPAD c;
+    c.sql = QStringLiteral(
+                "SELECT EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, PRODU, NOTA, SERIE, EXISTE_NOTA, ANO, EXISTECT, "
+                "NUMERO_TCE, NUMERO, ANOC, TP_INSTRUMENTO, SUM(COALESCE(VADEM, 0)) AS VAPAG FROM ("
+                "SELECT B.EMPRESA, P.NEMPG, A.NUMSUB, A.DATAE, P.DATAE AS DATA_EMPENHO, A.PRODU, N.NOTA, N.SERIE, "
+                "CASE WHEN COALESCE(N.NOTA, '0') <> '0' THEN 'S' ELSE 'N' END AS EXISTE_NOTA, ") +
+            anoSql(QStringLiteral("P")) + QStringLiteral(" AS ANO, CASE WHEN ") + temContrato +
+            QStringLiteral(" THEN 'S' WHEN COALESCE(SUBSTRING(COALESCE(NULLIF(TRIM(P.CATEC), ''), P.CATEC_ANT) "
+                           "FROM 1 FOR 3), '') <> '3.1' THEN 'N' ELSE 'X' END AS EXISTECT, ") +
+            numero + QStringLiteral(" AS NUMERO_TCE, ") + numero + QStringLiteral(" AS NUMERO, CASE WHEN ") +
+            temContrato +
+            QStringLiteral(" THEN COALESCE(CTR.ANO, '0000') ELSE '' END AS ANOC, "
+                           "COALESCE(CTR.INSTRUMENTO, 'X') AS TP_INSTRUMENTO, A.VADEM "
+                           "FROM VIEWLIQ A "
+                           "INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
+                           "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
+                           "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
+                           "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB "
+                           "LEFT JOIN CONTRATOS CTR ON CTR.CODIGO = P.CONTRATO "
+                           "WHERE (A.DATAE <= ?) "
+                           "AND ((B.EXTRA = 'N') OR ((B.EXTRA = 'S') AND (B.BALCO LIKE '3211%'))) "
+                           "AND (P.REFORCO <> 'S' OR P.REFORCO IS NULL) "
+                           "AND (A.VADEM <> 0.00)") +
+            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
+            QStringLiteral(") X GROUP BY EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, PRODU, NOTA, SERIE, EXISTE_NOTA, "
+                           "ANO, EXISTECT, NUMERO_TCE, NUMERO, ANOC, TP_INSTRUMENTO "
+                           "ORDER BY EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, ANO, NOTA");
+    c.params.push_back(ctx.DtFim);
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    return c;
+}
+
+QString LinhaLIQUIDAC(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
+{
+    const NumeroEmpenho numero =
+        NumeroEmpenhoPAD(ctx.parametros.Municipio, r.text(L_ANO), r.integer(L_EMPRESA), r.integer(L_NEMPG));
+    if (numeroCabe)
+        *numeroCabe = numero.cabe;
+    const Decimal vapag = r.decimal(L_VAPAG);
+
+    LinhaFixa l(kTamanhoLIQUIDAC);
+    l.mais(numero.numero)
+        .codigo(r.integer(L_NUMSUB), 20)
+        .data(r.date(L_DATAE))
+        .valorComSinalSeparado(vapag)
+        .brancos(165)
+        .zeros(30)
+        .texto(descricao(r.text(L_PRODU)), 400)
+        .texto(r.text(L_EXISTECT), 1)
+        .codigo(r.text(L_NUMERO_TCE), 20)
+        .texto(r.text(L_NUMERO), 20)
+        .codigo(r.text(L_ANOC), 4)
+        .texto(r.text(L_EXISTE_NOTA), 1)
+        .codigo(r.text(L_NOTA), 9)
+        .texto(r.text(L_SERIE), 3)
+        .texto(r.text(L_TP_INSTRUMENTO), 1);
+    return l.texto();
+}
+
+ConsultaPAD ConsultaPAGAMENT(const ContextoPAD &ctx)
+{
+    ConsultaPAD c;
+    c.sql = QStringLiteral(
+                "SELECT C.EMPRESA, A.NEMPG, A.ORDPGSEQ, COALESCE(E.NUMLIQ, 1) AS NUMLIQ, B.DATAE, A.DTLAN, A.VALOR, "
+                "B.PRODU, C.ORGAO || C.UNIDADE AS CODLO, D.BALCO_TCE AS CREDITO, T.CODTCE, B.ANO_RESTO, "
+                "CASE WHEN SUBSTRING(COALESCE(B.BALCO_CREDITO, '0') FROM 1 FOR 1) = '2' THEN B.BALCO_CREDITO "
+                "ELSE '213110100' END AS DEBITO "
+                "FROM RATEIO_PAGAMENTO A "
+                "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+                "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+                "INNER JOIN DESCON D ON D.CONTA = A.CONTA "
+                "LEFT JOIN DESSUB E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB "
+                "LEFT JOIN TABUNIDADE T ON T.CODLO = COALESCE(NULLIF(TRIM(B.CODLO_ANT), ''), C.CODLO) "
+                "WHERE (A.DTLAN <= ?) "
+                "AND ((C.EXTRA = 'N') OR ((C.EXTRA = 'S') AND (C.BALCO LIKE '3211%' OR C.BALCO LIKE '3212%'))) "
+                "AND (B.REFORCO <> 'S' OR B.REFORCO IS NULL) "
+                "AND (B.VADEM <> 0.00)") +
+            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("C"));
+    // The chamber's units (court code "02") send their own payments; a unit
+    // without a court code is not one of them and stays.
+    if (ctx.TIPO_ENTIDADE == 1)
+        c.sql += QStringLiteral(" AND COALESCE(T.CODTCE, '') <> '02'");
+    c.sql += QStringLiteral(" ORDER BY 1, 2, 4, 3, A.DTLAN, A.CODIGO");
+    c.params.push_back(ctx.DtFim);
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    return c;
+}
+
+QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
+{
+    const QString ano = AnoEmpenho(r.text(P_ANO_RESTO), r.date(P_DATAE));
+    const NumeroEmpenho numero =
+        NumeroEmpenhoPAD(ctx.parametros.Municipio, ano, r.integer(P_EMPRESA), r.integer(P_NEMPG));
+    if (numeroCabe)
+        *numeroCabe = numero.cabe;
+    const Decimal valor = r.decimal(P_VALOR);
+    const QString codlo = Codigo(r.text(P_CODLO), 4);
+
+    LinhaFixa l(kTamanhoPAGAMENT);
+    l.mais(numero.numero)
+        .codigo(r.integer(P_ORDPGSEQ), 20)
+        .data(r.date(P_DTLAN))
+        .valorComSinalSeparado(valor)
+        .brancos(120)
+        .brancos(30)
+        .codigo(r.text(P_DEBITO), 20)
+        .mais(codlo)
+        .codigo(r.text(P_CREDITO), 20)
+        .mais(codlo)
+        .texto(descricao(r.text(P_PRODU)), 400)
+        .codigo(r.integer(P_NUMLIQ), 20);
+    return l.texto();
+}
+
+void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    geraArquivo(ctx, exp, QStringLiteral("EMPENHO.txt"), QStringLiteral("1.1. EMPENHO "), QStringLiteral("EMPENHO"),
+                ConsultaEMPENHO(ctx), 44, E_EMPRESA, E_NEMPG, LinhaEMPENHO);
+}
+
+void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    geraArquivo(ctx, exp, QStringLiteral("LIQUIDAC.txt"), QStringLiteral("1.2. LIQUIDAÇÃO "),
+                QStringLiteral("LIQUIDAC"), ConsultaLIQUIDAC(ctx), 0, L_EMPRESA, L_NEMPG, LinhaLIQUIDAC);
+}
+
+void PAGAMENT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    geraArquivo(ctx, exp, QStringLiteral("PAGAMENT.txt"), QStringLiteral("1.3. PAGAMENTO "),
+                QStringLiteral("PAGAMENT"), ConsultaPAGAMENT(ctx), 0, P_EMPRESA, P_NEMPG, LinhaPAGAMENT);
+}
+
+} // namespace qorva::pad

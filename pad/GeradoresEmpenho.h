@@ -1,0 +1,75 @@
+#pragma once
+
+// The expenditure movement files: EMPENHO.txt (one line per commitment
+// movement), LIQUIDAC.txt (one line per liquidation) and PAGAMENT.txt (one
+// line per payment share). Rows are streamed from the database straight into
+// the file, so memory does not grow with the size of the year.
+
+#include "ContextoPAD.h"
+#include "Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace qorva::pad {
+
+class ExportacaoPAD;
+
+inline constexpr int kTamanhoEMPENHO = 729;
+inline constexpr int kTamanhoLIQUIDAC = 709;
+inline constexpr int kTamanhoPAGAMENT = 673;
+
+// The SQL text and the bound parameters of a generator's query.
+struct ConsultaPAD {
+    QString sql;
+    db::Params params;
+};
+
+ConsultaPAD ConsultaEMPENHO(const ContextoPAD &ctx);
+ConsultaPAD ConsultaLIQUIDAC(const ContextoPAD &ctx);
+ConsultaPAD ConsultaPAGAMENT(const ContextoPAD &ctx);
+
+// The commitment number shared by the three files (13 characters).
+struct NumeroEmpenho {
+    QString numero;
+    bool cabe = true; // false: the municipality's form needed more than 13 characters
+};
+
+// The municipalities that number commitments by entity.
+bool NumeraPorEntidade(const QString &municipio);
+// "000" + year + NEMPG in six digits; in the municipalities that number by
+// entity "000" + year + the entity code + NEMPG in five digits. A number of
+// that form that would not fit is cut to its rightmost digits and reported
+// through `cabe`, so the line keeps its columns.
+NumeroEmpenho NumeroEmpenhoPAD(const QString &municipio, const QString &ano, qint64 empresa, qint64 nempg);
+
+// The year of a commitment: its ANO_RESTO when it is a remaining payable of
+// an earlier year (a blank ANO_RESTO counts as none), else the year of its date.
+QString AnoEmpenho(const QString &anoResto, const QDate &data);
+
+// The court's procurement kind from ESPECIETCE (1 to 22); without a kind, a
+// commitment whose procurement text is "DISPENSA (ART. 24)" is "DPV", any
+// other case "NSA".
+QString ModalidadeLicitacao(std::optional<qint64> especie, const QString &licit);
+
+// The classification letter of an expense item code (category first, no dots).
+QString ClassificacaoRubrica(const QString &rubrica);
+
+// A description field of 400: line breaks and tabs replaced, cleaned, and
+// "NADA INFORMADO" when nothing is left.
+QString DescricaoPAD(const QString &produ);
+
+// One record line from one row of the matching query. `numeroCabe`, when
+// given, receives whether the commitment number fitted its columns.
+QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe = nullptr);
+QString LinhaLIQUIDAC(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe = nullptr);
+QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe = nullptr);
+
+// The generators of the items EMPENHO, LIQUIDAC and PAGAMENT.
+void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void PAGAMENT(const ContextoPAD &ctx, ExportacaoPAD &exp);
+
+} // namespace qorva::pad

@@ -1,0 +1,700 @@
+#include "FrmGeraArquivoTXT.h"
+
+#include "AppError.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "IniFile.h"
+#include "ItensPAD.h"
+#include "MessageSink.h"
+#include "PastaUsuario.h"
+#include "Pesquisas.h"
+#include "TrataErro.h"
+#include "funcoes.h"
+#include "ui_FrmGeraArquivoTXT.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+
+namespace qorva {
+
+using exportacao::EstadoArquivo;
+
+namespace {
+
+const QString kSecao = QStringLiteral("QORVA");
+const QString kPorGrupo = QStringLiteral("GRUPO DE ENTIDADE");
+
+// The state pictures of the status list, indexed by the state number.
+QIcon iconeEstado(EstadoArquivo estado)
+{
+    static const QColor cores[] = {QColor(0xC6, 0x28, 0x28), QColor(0x2E, 0x7D, 0x32), QColor(0xF9, 0xA8, 0x25),
+                                   QColor(0x90, 0x90, 0x90)};
+    static const char *marcas[] = {"!", "\u2713", "\u2026", "\u2013"};
+    const int i = static_cast<int>(estado);
+    QPixmap px(16, 16);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(cores[i]);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(11);
+    p.setFont(f);
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(marcas[i]));
+    p.end();
+    return QIcon(px);
+}
+
+QString semSeparadorFinal(const QString &pasta)
+{
+    QString p = pasta;
+    while (p.size() > 1 && (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'))))
+        p.chop(1);
+    return p;
+}
+
+QString comSeparadorFinal(const QString &pasta)
+{
+    return QDir::toNativeSeparators(semSeparadorFinal(pasta)) + QDir::separator();
+}
+
+// One finding of the run as a line of the error page, with its correction below.
+QStringList linhasAchado(const exportacao::Achado &a)
+{
+    QString linha = a.TIPO.trimmed();
+    if (!a.ID.trimmed().isEmpty())
+        linha += QStringLiteral(" - ") + a.ID.trimmed();
+    linha += QStringLiteral(": ") + a.ERRO.trimmed();
+    QStringList l{linha};
+    if (!a.SOLUCAO.trimmed().isEmpty())
+        l << QStringLiteral("    Correção: ") + a.CORRIGIR().trimmed();
+    return l;
+}
+
+} // namespace
+
+TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
+    : QWidget(parent), dm_(dm), ui_(std::make_unique<Ui::TfrmGeraArquivoTXT>())
+{
+    ui_->setupUi(this);
+    dmPAD_ = std::make_unique<pad::ExportacaoPAD>(dm_, static_cast<exportacao::ObservadorExportacao *>(this));
+    arquivoConfiguracao_ = exportacao::arquivoQorvaParam();
+
+    escolhePasta = [](QWidget *pai) {
+        return QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione a pasta"));
+    };
+    escolheEntidade = [this](QWidget *pai) -> std::optional<Escolha> {
+        TFrmPesquisaEmpresa p(dm_.Conexao(), pai);
+        if (p.exec() != 1)
+            return std::nullopt;
+        return Escolha{p.cdsLocEmpresa().texto(QStringLiteral("EMPRESA")),
+                       p.cdsLocEmpresa().texto(QStringLiteral("NOME"))};
+    };
+    escolheGrupo = [this](QWidget *pai) -> std::optional<Escolha> {
+        TFLocalizaEmpGrupo p(dm_.Conexao(), pai);
+        if (p.exec() != 1)
+            return std::nullopt;
+        return Escolha{p.cdsLocGrupo().texto(QStringLiteral("GRUPO")),
+                       p.cdsLocGrupo().texto(QStringLiteral("DESCRICAO"))};
+    };
+    executaPrograma = [](const QString &programa, const QStringList &argumentos) {
+        return ExecutaPrograma(programa, argumentos);
+    };
+    encerraPrograma = [this] {
+        // Told now, done once the handler that asked has returned.
+        if (auto *principal = qobject_cast<QMainWindow *>(window()))
+            QTimer::singleShot(0, principal, [principal] { principal->close(); });
+        QCoreApplication::quit();
+    };
+
+    // The 27 items, in the order the run writes them.
+    for (const auto &item : pad::ItensPAD()) {
+        auto *it = new QListWidgetItem(item.nome, ui_->ckItens);
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+    ui_->ckItens->setWrapping(true);
+    ui_->ckItens->setGridSize(QSize(170, 26));
+
+    // Status list and its legend.
+    auto *lista = ui_->lstStatus;
+    lista->setColumnWidth(0, 200);
+    lista->setColumnWidth(1, 80);
+    lista->setColumnWidth(2, 100);
+    lista->setColumnWidth(3, 100);
+    lista->header()->setStretchLastSection(true);
+    QLabel *imagens[] = {ui_->imgLegenda0, ui_->imgLegenda1, ui_->imgLegenda2, ui_->imgLegenda3};
+    QLabel *legendas[] = {ui_->lblLegenda0, ui_->lblLegenda1, ui_->lblLegenda2, ui_->lblLegenda3};
+    for (int i = 0; i < 4; ++i) {
+        const auto estado = static_cast<EstadoArquivo>(i);
+        imagens[i]->setPixmap(iconeEstado(estado).pixmap(16, 16));
+        legendas[i]->setText(exportacao::legendaEstado(estado));
+    }
+
+    for (TEvGauge *g : {ui_->GTodos, ui_->gParte}) {
+        g->setAutoSize(false);
+        g->setGaugeStyle(TEvGaugeStyle::gsBar);
+        g->setColor(Qt::white);
+        g->setBoxColor(QColor(0x7F, 0xC4, 0xD0));
+        g->setShowPercent(true);
+        g->Initialize(0, 1);
+    }
+    ui_->edIni->setCentury(true);
+    ui_->edFim->setCentury(true);
+
+    // Hidden until their moment: the error button after a run with findings;
+    // the previous-year loads and counts are not part of this window yet.
+    for (QWidget *w : std::initializer_list<QWidget *>{ui_->btnVisualizar, ui_->btnArqAuxAnt,
+                                                        ui_->btnCarregarArquivoAnoAnt, ui_->btnCarregarArquivoBMOVANT,
+                                                        ui_->GroupBoxArquivosAnt})
+        w->setVisible(false);
+    const int erro = ui_->pgPrincipal->indexOf(ui_->tsErro);
+    ui_->pgPrincipal->setTabVisible(erro, false);
+    // The code tables are kept on their own tabs, not yet available here.
+    for (QWidget *t : std::initializer_list<QWidget *>{ui_->tsFuncao, ui_->tsOrgao, ui_->tsPrograma, ui_->tsProjAtiv,
+                                                        ui_->tsRubrica, ui_->tsSubFuncao, ui_->tsUnidOrcam}) {
+        const int i = ui_->pgPrincipal->indexOf(t);
+        ui_->pgPrincipal->setTabEnabled(i, false);
+        ui_->pgPrincipal->setTabToolTip(i, QStringLiteral("Cadastro auxiliar ainda não disponível nesta janela."));
+    }
+    ui_->pgPrincipal->setCurrentWidget(ui_->tsGerador);
+
+    connect(ui_->CboMesSIAPC, &QComboBox::currentIndexChanged, this, &TfrmGeraArquivoTXT::CboMesSIAPCChange);
+    connect(ui_->cbGeraPadPor, &QComboBox::currentIndexChanged, this, &TfrmGeraArquivoTXT::CboMesSIAPCChange);
+    connect(ui_->ckTodos, &QCheckBox::clicked, this, &TfrmGeraArquivoTXT::ckTodosClick);
+    connect(ui_->btnEntidade, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::btnEntidadeClick);
+    connect(ui_->spGrupo, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::spGrupoClick);
+    connect(ui_->edEmpresa, &QLineEdit::editingFinished, this, &TfrmGeraArquivoTXT::edEmpresaExit);
+    connect(ui_->edgrupo, &QLineEdit::editingFinished, this, &TfrmGeraArquivoTXT::edgrupoExit);
+    connect(ui_->btnAbrirAnt, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::btnAbrirAntClick);
+    connect(ui_->btnGeraArq, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnGeraArqClick);
+    connect(ui_->btnParar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnPararClick);
+    connect(ui_->btnVisualizar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnVisualizarClick);
+    connect(ui_->lstStatus, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) {
+        lstStatusDblClick();
+    });
+    // F7 and F8 act wherever the focus is inside the window.
+    for (int tecla : {int(Qt::Key_F7), int(Qt::Key_F8)}) {
+        auto *atalho = new QShortcut(QKeySequence(tecla), this);
+        atalho->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(atalho, &QShortcut::activated, this, [this, tecla] { FormKeyDown(tecla); });
+    }
+    // Enter and the arrows move between the edits.
+    for (QWidget *w : std::initializer_list<QWidget *>{ui_->edEmpresa, ui_->edgrupo, ui_->edIni, ui_->edFim,
+                                                        ui_->edCaminhoAnt})
+        w->installEventFilter(this);
+    CboMesSIAPCChange();
+}
+
+TfrmGeraArquivoTXT::~TfrmGeraArquivoTXT()
+{
+    if (executando_)
+        qApp->removeEventFilter(this);
+}
+
+QStringList TfrmGeraArquivoTXT::itensMarcados() const
+{
+    QStringList l;
+    for (int i = 0; i < ui_->ckItens->count(); ++i)
+        if (ui_->ckItens->item(i)->checkState() == Qt::Checked)
+            l << ui_->ckItens->item(i)->text();
+    return l;
+}
+
+// --- Show, activation, keys and close ----------------------------------------
+
+void TfrmGeraArquivoTXT::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!mostrada_) {
+        mostrada_ = true;
+        FormShow();
+        FormActivate();
+    }
+}
+
+bool TfrmGeraArquivoTXT::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && mostrada_)
+        FormActivate();
+    return QWidget::event(e);
+}
+
+void TfrmGeraArquivoTXT::FormShow()
+{
+    dm_.recarregaCliente();
+    ui_->pTitulo->setText(QStringLiteral("          S I A P C .::: ") + dm_.Mexer + QStringLiteral(" :::. "));
+
+    const IniFile ini = IniFile::load(arquivoConfiguracao_);
+    ui_->edCaminhoAnt->setText(ini.value(kSecao, QStringLiteral("CAMINHO_ANT")));
+    ui_->cbGeraPadPor->setCurrentIndex(ini.value(kSecao, QStringLiteral("GERAPADPOR")) == kPorGrupo ? 1 : 0);
+    CboMesSIAPCChange();
+
+    parametros_ = pad::ParametrosPAD::carrega(dm_.Conexao());
+    ui_->edCaminho->setText(parametros_.PATH_ARQUIVO_EXEC_UG);
+
+    if (!parametros_.PATH_ARQUIVO_EXEC_UG.trimmed().isEmpty()) {
+        ui_->ckTodos->setChecked(true);
+        ckTodosClick();
+    } else {
+        MostraMensagem(QStringLiteral("Atenção.! Caminho padrão para geração dos arquivos, não foi definido \r"
+                                      "Acesse Menu Principal\\Configuração\\Parâmetros"),
+                       MessageKind::Information);
+    }
+}
+
+void TfrmGeraArquivoTXT::FormActivate()
+{
+    if (executando_)
+        return;
+    // The form of previous-period data is chosen anew at every activation.
+    if (parametros_.FORMA_IMPORTA_ARQAUX == QLatin1String("N")) {
+        Chamou = QStringLiteral("Abertura");
+        FormKeyDown(Qt::Key_F7);
+    } else {
+        FormKeyDown(Qt::Key_F8);
+    }
+}
+
+void TfrmGeraArquivoTXT::FormKeyDown(int key)
+{
+    if (executando_)
+        return;
+    if (key == Qt::Key_F7) {
+        ImpArqAntTabela_ = true;
+        // In the table form the previous year's folder is not needed at opening.
+        const bool abertura = parametros_.FORMA_IMPORTA_ARQAUX == QLatin1String("N") &&
+                              Chamou == QLatin1String("Abertura");
+        ui_->gbArqAnt->setVisible(!abertura);
+        Chamou.clear();
+        ui_->GroupBoxArquivosAnt->setTitle(QStringLiteral("Arquivos principais do exercício anterior : ") +
+                                           QString::number(dm_.Mexer.toInt() - 1));
+    } else if (key == Qt::Key_F8) {
+        ImpArqAntTabela_ = false;
+        ui_->btnArqAuxAnt->setVisible(false);
+        ui_->btnCarregarArquivoBMOVANT->setVisible(false);
+        ui_->btnCarregarArquivoAnoAnt->setVisible(false);
+        ui_->GroupBoxArquivosAnt->setVisible(false);
+    }
+}
+
+void TfrmGeraArquivoTXT::gravaConfiguracao()
+{
+    IniFile ini = IniFile::load(arquivoConfiguracao_);
+    ini.setValue(kSecao, QStringLiteral("CAMINHO_ANT"), ui_->edCaminhoAnt->text());
+    ini.setValue(kSecao, QStringLiteral("GERAPADPOR"), ui_->cbGeraPadPor->currentText());
+    ini.save(arquivoConfiguracao_);
+}
+
+void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *e)
+{
+    // The run processes events between files: the window stays until it ends.
+    if (executando_) {
+        e->ignore();
+        return;
+    }
+    if (mostrada_) {
+        try {
+            gravaConfiguracao();
+        } catch (const AppError &) {
+            // The settings are a convenience: a read-only folder must not keep the window open.
+        }
+    }
+    QWidget::closeEvent(e);
+    if (encerrarAoFechar_ && !encerrado_ && encerraPrograma) {
+        encerrado_ = true;
+        encerraPrograma();
+    }
+}
+
+bool TfrmGeraArquivoTXT::eventFilter(QObject *o, QEvent *e)
+{
+    if (executando_ && bloqueiaDuranteExecucao(o, e))
+        return true;
+    if (e->type() == QEvent::KeyPress && o->isWidgetType() && static_cast<QWidget *>(o)->window() == window()) {
+        auto *w = static_cast<QWidget *>(o);
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        const bool navega = w == ui_->edEmpresa || w == ui_->edgrupo || w == ui_->edIni || w == ui_->edFim ||
+                            w == ui_->edCaminhoAnt;
+        if (navega && (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down || k == Qt::Key_Up)) {
+            focusNextPrevChild(k != Qt::Key_Up);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+bool TfrmGeraArquivoTXT::bloqueiaDuranteExecucao(QObject *o, QEvent *e) const
+{
+    switch (e->type()) {
+    case QEvent::Close:
+        // Neither this window nor the windows around it close while the run goes on.
+        if (o->isWidgetType() && (o == this || static_cast<QWidget *>(o)->isAncestorOf(this))) {
+            e->ignore();
+            return true;
+        }
+        return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu: {
+        if (!o->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (w == ui_->btnParar)
+            return false;
+        // A message box raised during the run must still be answerable.
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isAncestorOf(w))
+            return false;
+        return true;
+    }
+    case QEvent::Shortcut:
+        // Only the stop button's own mnemonic.
+        return o != ui_->btnParar;
+    default:
+        return false;
+    }
+}
+
+void TfrmGeraArquivoTXT::travaDuranteExecucao(bool trava)
+{
+    executando_ = trava;
+    for (QWidget *w : std::initializer_list<QWidget *>{ui_->gbMes, ui_->gbPeriodo, ui_->gbGerarPor,
+                                                        ui_->PAINELEMPRESA, ui_->PAINELGRUPO, ui_->gbArqAnt,
+                                                        ui_->tsArquivo, ui_->btnGeraArq, ui_->btnVisualizar})
+        w->setEnabled(!trava);
+    if (trava)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+// --- Choices -----------------------------------------------------------------
+
+void TfrmGeraArquivoTXT::CboMesSIAPCChange()
+{
+    const QString texto = ui_->CboMesSIAPC->currentText();
+    bool ok = false;
+    const int mes = texto.left(2).toInt(&ok);
+    bool anoOk = false;
+    const int ano = dm_.Mexer.trimmed().toInt(&anoOk);
+    if (ok && mes >= 1 && mes <= 12 && ui_->CboMesSIAPC->currentIndex() >= 0) {
+        if (anoOk && ano >= 1 && ano <= 9999) {
+            ui_->edIni->setData(QDate(ano, mes, 1));
+            ui_->edFim->setData(QDate(ano, mes, UltimoDiaMes(mes, ano)));
+        } else {
+            // No fiscal year to put the month in: the validation says so.
+            ui_->edIni->setDateValue(dateed::kDataVazia);
+            ui_->edFim->setDateValue(dateed::kDataVazia);
+        }
+    }
+    const bool grupo = ui_->cbGeraPadPor->currentIndex() == 1;
+    ui_->PAINELEMPRESA->setVisible(!grupo);
+    ui_->PAINELGRUPO->setVisible(grupo);
+}
+
+void TfrmGeraArquivoTXT::ckTodosClick()
+{
+    const Qt::CheckState estado = ui_->ckTodos->isChecked() ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < ui_->ckItens->count(); ++i)
+        ui_->ckItens->item(i)->setCheckState(estado);
+}
+
+void TfrmGeraArquivoTXT::btnEntidadeClick()
+{
+    if (!escolheEntidade)
+        return;
+    if (const auto e = escolheEntidade(this)) {
+        ui_->edEmpresa->setText(e->codigo);
+        ui_->lblNome->setText(e->nome);
+    }
+    if (ui_->edEmpresa->isEnabled())
+        ui_->edEmpresa->setFocus();
+}
+
+void TfrmGeraArquivoTXT::spGrupoClick()
+{
+    if (!escolheGrupo)
+        return;
+    if (const auto g = escolheGrupo(this)) {
+        ui_->edgrupo->setText(g->codigo);
+        ui_->LBLGRUPO->setText(g->nome);
+    }
+    if (ui_->edgrupo->isEnabled())
+        ui_->edgrupo->setFocus();
+}
+
+void TfrmGeraArquivoTXT::edEmpresaExit()
+{
+    const QString codigo = ui_->edEmpresa->text().trimmed();
+    if (codigo.isEmpty()) {
+        ui_->lblNome->clear();
+        return;
+    }
+    bool ok = false;
+    const int numero = codigo.toInt(&ok);
+    std::optional<db::Row> r;
+    if (ok)
+        r = dm_.Conexao().first(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
+                                {qint64(numero)});
+    if (!r) {
+        ui_->edEmpresa->clear();
+        ui_->lblNome->clear();
+        btnEntidadeClick();
+        return;
+    }
+    ui_->lblNome->setText(r->text(QStringLiteral("NOME")).trimmed());
+    if (r->text(QStringLiteral("TIPO")).trimmed().isEmpty())
+        messageSink()->show(MessageKind::Warning, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"),
+                            QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu "
+                                           "\"Cadastro Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE "
+                                           "ENTIDADE\""),
+                            MessageButton::Ok);
+}
+
+void TfrmGeraArquivoTXT::edgrupoExit()
+{
+    const QString codigo = ui_->edgrupo->text().trimmed();
+    if (codigo.isEmpty()) {
+        ui_->LBLGRUPO->clear();
+        return;
+    }
+    bool ok = false;
+    const int numero = codigo.toInt(&ok);
+    std::optional<db::Row> r;
+    if (ok)
+        r = dm_.Conexao().first(QStringLiteral("SELECT GRUPO, DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"),
+                                {qint64(numero)});
+    if (!r) {
+        ui_->edgrupo->clear();
+        ui_->LBLGRUPO->clear();
+        spGrupoClick();
+        return;
+    }
+    ui_->LBLGRUPO->setText(r->text(QStringLiteral("DESCRICAO")).trimmed());
+}
+
+void TfrmGeraArquivoTXT::btnAbrirAntClick()
+{
+    if (!escolhePasta)
+        return;
+    const QString pasta = escolhePasta(this);
+    if (!pasta.isEmpty())
+        ui_->edCaminhoAnt->setText(comSeparadorFinal(pasta));
+}
+
+// --- The run -----------------------------------------------------------------
+
+pad::PedidoPAD TfrmGeraArquivoTXT::pedido() const
+{
+    pad::PedidoPAD p;
+    p.gerarPor = ui_->cbGeraPadPor->currentIndex() == 1 ? exportacao::TipoEscopo::Grupo
+                                                         : exportacao::TipoEscopo::Entidade;
+    p.empresa = ui_->edEmpresa->text();
+    p.grupo = ui_->edgrupo->text();
+    p.mes = ui_->CboMesSIAPC->currentIndex() + 1;
+    p.dtIni = ui_->edIni->EstaVazia() ? QDate() : ui_->edIni->data();
+    p.dtFim = ui_->edFim->EstaVazia() ? QDate() : ui_->edFim->data();
+    p.raiz = parametros_.PATH_ARQUIVO_EXEC_UG;
+    p.caminhoAnt = ui_->edCaminhoAnt->text();
+    p.itens = itensMarcados();
+    p.ImpArqAntTabela = ImpArqAntTabela_;
+    return p;
+}
+
+void TfrmGeraArquivoTXT::mostraErros(const QStringList &linhas)
+{
+    ui_->mErro->setPlainText(linhas.join(QLatin1Char('\n')));
+    ui_->pgPrincipal->setTabVisible(ui_->pgPrincipal->indexOf(ui_->tsErro), true);
+    ui_->pgPrincipal->setCurrentWidget(ui_->tsErro);
+    ui_->mErro->setFocus();
+}
+
+void TfrmGeraArquivoTXT::btnGeraArqClick()
+{
+    if (executando_)
+        return;
+    const pad::PedidoPAD p = pedido();
+
+    // Without a scope nothing else is checked: the user is told and the
+    // focus goes to the code to fill in.
+    pad::ValidacaoPAD escopo;
+    if (!pad::ValidaGerarPADPor(p, escopo)) {
+        for (const auto &a : escopo.avisos)
+            MostraMensagem(a.texto, a.tipo);
+        ui_->mErro->setPlainText(escopo.mErro.join(QLatin1Char('\n')));
+        (p.gerarPor == exportacao::TipoEscopo::Grupo ? ui_->edgrupo : ui_->edEmpresa)->setFocus();
+        return;
+    }
+
+    pad::ValidacaoPAD v = dmPAD_->valida(p);
+    // A month whose dates were cleared is not guessed back.
+    if (p.mes >= 1 && (ui_->edIni->EstaVazia() || ui_->edFim->EstaVazia())) {
+        const QString achado = QStringLiteral("Informe o Período (De: e Até:)!");
+        v.avisos.push_back({MessageKind::Information, {}, achado});
+        v.mErro << achado;
+        v.recusado = true;
+    }
+    if (v.recusado) {
+        for (const auto &a : v.avisos) {
+            if (a.titulo.isEmpty())
+                MostraMensagem(a.texto, a.tipo);
+            else
+                messageSink()->show(a.tipo, a.titulo, a.texto, MessageButton::Ok);
+        }
+        mostraErros(v.mErro);
+        return;
+    }
+
+    try {
+        gravaConfiguracao();
+    } catch (const AppError &) {
+        // The settings are a convenience: the run goes on without them.
+    }
+
+    ui_->pgPrincipal->setCurrentWidget(ui_->tsGerador);
+    ui_->pgPrincipal->setTabVisible(ui_->pgPrincipal->indexOf(ui_->tsErro), false);
+    ui_->mErro->clear();
+    ui_->btnVisualizar->setVisible(false);
+    ui_->edCaminho->setText(comSeparadorFinal(v.contexto.pastaSaida));
+    ui_->edCaminhoAnt->setText(v.contexto.CaminhoTXTAnt.isEmpty() ? QString()
+                                                                    : comSeparadorFinal(v.contexto.CaminhoTXTAnt));
+
+    pad::ResultadoPAD r;
+    travaDuranteExecucao(true);
+    try {
+        r = dmPAD_->GERA_PAD(v.contexto, p.itens, *registroGeradores);
+    } catch (...) {
+        travaDuranteExecucao(false);
+        ui_->edCaminho->setText(parametros_.PATH_ARQUIVO_EXEC_UG);
+        // The files written so far stay; the window stays open.
+        AppException(std::current_exception());
+        return;
+    }
+    travaDuranteExecucao(false);
+    ui_->edCaminho->setText(parametros_.PATH_ARQUIVO_EXEC_UG);
+
+    if (!r.semGerador.isEmpty())
+        MostraMensagem(QStringLiteral("Os arquivos abaixo ainda não são gerados por esta versão e não foram "
+                                      "gravados:\r") +
+                           r.semGerador.join(QStringLiteral(", ")),
+                       MessageKind::Warning);
+
+    if (r.desfecho == exportacao::Desfecho::ComErro) {
+        // The findings stay on screen; the program ends when the window is closed.
+        ui_->btnVisualizar->setVisible(true);
+        mostraErros(errosExecucao_);
+        MostraMensagem(r.mensagem, r.tipo);
+        encerrarAoFechar_ = true;
+        return;
+    }
+    MostraMensagem(r.mensagem, r.tipo);
+    if (!encerrado_ && encerraPrograma) {
+        encerrado_ = true;
+        encerraPrograma();
+    }
+}
+
+void TfrmGeraArquivoTXT::btnPararClick()
+{
+    dmPAD_->Parar();
+    QCoreApplication::processEvents();
+}
+
+void TfrmGeraArquivoTXT::btnVisualizarClick()
+{
+    if (executando_)
+        return;
+    ui_->pgPrincipal->setTabVisible(ui_->pgPrincipal->indexOf(ui_->tsErro), true);
+    ui_->pgPrincipal->setCurrentWidget(ui_->tsErro);
+}
+
+void TfrmGeraArquivoTXT::lstStatusDblClick()
+{
+    if (executando_)
+        return;
+    const QTreeWidgetItem *item = ui_->lstStatus->currentItem();
+    if (!item)
+        return;
+    const QString arquivo = item->text(4).trimmed();
+    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo))
+        return;
+    const IniFile kvol = IniFile::load(findFileNoCase(programFolder(), QStringLiteral("KVOL.INI")));
+    const QString editor = kvol.value(QStringLiteral("QORVA"), QStringLiteral("BLOCO_NOTAS")).trimmed();
+    if (editor.isEmpty() || !QFileInfo::exists(editor) || !executaPrograma)
+        return;
+    executaPrograma(editor, {QDir::toNativeSeparators(arquivo)});
+}
+
+// --- What the run shows ------------------------------------------------------
+
+void TfrmGeraArquivoTXT::inicioExecucao()
+{
+    ui_->lstStatus->clear();
+    errosExecucao_.clear();
+    ui_->GTodos->setProgress(0);
+    ui_->gParte->setProgress(0);
+    ui_->lblStatus->clear();
+    repaint();
+}
+
+void TfrmGeraArquivoTXT::linhaStatus(int indice, const exportacao::LinhaStatus &linha)
+{
+    QTreeWidgetItem *item = ui_->lstStatus->topLevelItem(indice);
+    if (!item) {
+        item = new QTreeWidgetItem(ui_->lstStatus);
+        item->setText(0, linha.arquivo);
+        ui_->lstStatus->scrollToItem(item);
+    }
+    item->setIcon(0, iconeEstado(linha.estado));
+    item->setToolTip(0, exportacao::legendaEstado(linha.estado));
+    item->setData(0, Qt::UserRole, static_cast<int>(linha.estado));
+    if (linha.detalhada) {
+        item->setText(1, QString::number(linha.linhas));
+        item->setText(2, linha.dataTexto());
+        item->setText(3, linha.tamanho);
+        item->setText(4, QDir::toNativeSeparators(linha.caminho));
+    }
+}
+
+void TfrmGeraArquivoTXT::progressoArquivo(int posicao, int maximo)
+{
+    ui_->gParte->Initialize(0, std::max(1, maximo));
+    ui_->gParte->setProgress(posicao);
+    ui_->gParte->repaint();
+}
+
+void TfrmGeraArquivoTXT::progressoGeral(int posicao, int maximo)
+{
+    ui_->GTodos->Initialize(0, std::max(1, maximo));
+    ui_->GTodos->setProgress(posicao);
+    ui_->GTodos->repaint();
+}
+
+void TfrmGeraArquivoTXT::legenda(const QString &texto)
+{
+    ui_->lblStatus->setText(texto);
+    ui_->lblStatus->repaint();
+}
+
+void TfrmGeraArquivoTXT::achado(const exportacao::Achado &a) { errosExecucao_ << linhasAchado(a); }
+
+void TfrmGeraArquivoTXT::processaEventos() { QCoreApplication::processEvents(); }
+
+} // namespace qorva

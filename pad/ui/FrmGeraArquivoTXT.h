@@ -1,0 +1,109 @@
+#pragma once
+
+#include "GeraPAD.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TfrmGeraArquivoTXT;
+}
+
+namespace qorva {
+
+class Tdm;
+
+// The PAD export window: month and period, entity or group, the items to
+// write and the previous year's folder; validates, runs the export through its
+// observer and shows the status list, the progress and the findings. After a
+// run the program ends (after the error outcome, once the user has seen the
+// findings and closed the window).
+class TfrmGeraArquivoTXT : public QWidget, private exportacao::ObservadorExportacao {
+    Q_OBJECT
+public:
+    explicit TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent = nullptr);
+    ~TfrmGeraArquivoTXT() override;
+
+    Ui::TfrmGeraArquivoTXT *ui() const { return ui_.get(); }
+    pad::ExportacaoPAD &dmPAD() { return *dmPAD_; }
+
+    // A picked code and its name or description.
+    struct Escolha {
+        QString codigo, nome;
+    };
+    // Replaceable so that tests need no modal dialog or process.
+    std::function<QString(QWidget *)> escolhePasta;
+    std::function<std::optional<Escolha>(QWidget *)> escolheEntidade;
+    std::function<std::optional<Escolha>(QWidget *)> escolheGrupo;
+    std::function<bool(const QString &programa, const QStringList &argumentos)> executaPrograma;
+    // How the program ends after a run; by default the main window closes and
+    // the event loop is told to quit.
+    std::function<void()> encerraPrograma;
+    // The generators the run calls; the program's own unless replaced.
+    const pad::RegistroGeradoresPAD *registroGeradores = &pad::RegistroGeradoresPAD::padrao();
+
+    // CAM_USR + "QORVAPARAM.ini".
+    QString arquivoConfiguracao() const { return arquivoConfiguracao_; }
+    // The output root of the parameter row.
+    QString CaminhoPadraodoArquivo() const { return parametros_.PATH_ARQUIVO_EXEC_UG; }
+    const pad::ParametrosPAD &parametros() const { return parametros_; }
+    bool ImpArqAntTabela() const { return ImpArqAntTabela_; }
+    bool executando() const { return executando_; }
+    // The ticked items, in list order.
+    QStringList itensMarcados() const;
+
+    void FormShow();
+    void FormActivate();
+    void FormKeyDown(int key);
+    void CboMesSIAPCChange();
+    void ckTodosClick();
+    void btnEntidadeClick();
+    void edEmpresaExit();
+    void spGrupoClick();
+    void edgrupoExit();
+    void btnAbrirAntClick();
+    void btnGeraArqClick();
+    void btnPararClick();
+    void btnVisualizarClick();
+    void lstStatusDblClick();
+
+protected:
+    bool event(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    // What the run shows.
+    void inicioExecucao() override;
+    void linhaStatus(int indice, const exportacao::LinhaStatus &linha) override;
+    void progressoArquivo(int posicao, int maximo) override;
+    void progressoGeral(int posicao, int maximo) override;
+    void legenda(const QString &texto) override;
+    void achado(const exportacao::Achado &achado) override;
+    void processaEventos() override;
+
+    pad::PedidoPAD pedido() const;
+    void gravaConfiguracao();
+    void mostraErros(const QStringList &linhas);
+    void travaDuranteExecucao(bool trava);
+    bool bloqueiaDuranteExecucao(QObject *o, QEvent *e) const;
+
+    Tdm &dm_;
+    std::unique_ptr<Ui::TfrmGeraArquivoTXT> ui_;
+    std::unique_ptr<pad::ExportacaoPAD> dmPAD_;
+    QString arquivoConfiguracao_;
+    pad::ParametrosPAD parametros_;
+    QStringList errosExecucao_;
+    QString Chamou;
+    bool ImpArqAntTabela_ = false;
+    bool executando_ = false;
+    bool encerrarAoFechar_ = false;
+    bool encerrado_ = false;
+    bool mostrada_ = false;
+};
+
+} // namespace qorva

@@ -1,0 +1,288 @@
+#include "BaseDados.h"
+#include "FrmGeraArquivoTXTLicitaCon.h"
+#include "IniFile.h"
+#include "MessageSink.h"
+#include "RelErros.h"
+#include "SuiteFolder.h"
+#include "ui_FrmGeraArquivoTXTLicitaCon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using licitacon::ArquivoLicitaCon;
+using licitacon::ContextoLicitaCon;
+using licitacon::ItensLicitaCon;
+using licitacon::TdmLicitacon;
+
+namespace {
+
+// A suite folder, the user's own folder (APPDATA) and a data module.
+class JanelaLicitaCon : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        antigoAppData = qgetenv("APPDATA");
+        qputenv("APPDATA", appData.path().toLocal8Bit());
+        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'SEM ENTIDADES')"));
+        dm = std::make_unique<Tdm>();
+    }
+    void TearDown() override { qputenv("APPDATA", antigoAppData); }
+
+    QString ini() const { return appData.path() + QStringLiteral("/QORVAPARAM.ini"); }
+    std::unique_ptr<TfrmGeraArquivoTXTLicitaCon> janela()
+    {
+        auto w = std::make_unique<TfrmGeraArquivoTXTLicitaCon>(*dm);
+        w->dmLicitacon().hoje = [] { return QDate(2024, 5, 17); };
+        w->escolheEntidade = [this](QWidget *) {
+            ++pickerEntidade;
+            return std::optional<TfrmGeraArquivoTXTLicitaCon::Escolha>({"1", "PREFEITURA MUNICIPAL"});
+        };
+        w->escolheGrupo = [this](QWidget *) {
+            ++pickerGrupo;
+            return std::optional<TfrmGeraArquivoTXTLicitaCon::Escolha>();
+        };
+        w->abrePdf = [this](const QString &arquivo) { pdf = arquivo; };
+        w->show();
+        return w;
+    }
+
+    test::SuiteFolder suite;
+    QTemporaryDir appData, saida;
+    QByteArray antigoAppData;
+    std::unique_ptr<Tdm> dm;
+    RecordingMessageSink mensagens;
+    ScopedMessageSink sink{&mensagens};
+    int pickerEntidade = 0, pickerGrupo = 0;
+    QString pdf;
+};
+
+} // namespace
+
+TEST_F(JanelaLicitaCon, SettingsRoundTripThroughTheUsersFolder)
+{
+    IniFile antes;
+    antes.setValue("QORVA", "CAMINHOLC", "/saida/lc/");
+    antes.setValue("QORVA", "GERALICITACONPOR", "GRUPO DE ENTIDADE");
+    antes.setValue("ANEXO_5", "HABITANTES", "12000");
+    antes.save(ini());
+
+    auto w = janela();
+    auto *ui = w->ui();
+    EXPECT_EQ(w->arquivoConfiguracao(), ini());
+    EXPECT_EQ(ui->pTitulo->text(), "L I C I T A C O N .::: 2024 :::. ");
+    EXPECT_EQ(ui->edCaminho->text(), "/saida/lc/");
+    EXPECT_EQ(ui->cbGeraLicitaconPor->currentIndex(), 1);
+    EXPECT_TRUE(ui->PAINELGRUPO->isVisible());
+    EXPECT_FALSE(ui->PAINELEMPRESA->isVisible());
+    EXPECT_EQ(ui->editfim->DateText(), "17/05/2024");
+    EXPECT_EQ(w->percentualSplitter(), 100);
+    EXPECT_FALSE(ui->RzPageControl1->isTabVisible(1));
+    EXPECT_FALSE(ui->btnLiberar->isEnabled());
+
+    ui->cbGeraLicitaconPor->setCurrentIndex(0);
+    EXPECT_TRUE(ui->PAINELEMPRESA->isVisible());
+    EXPECT_FALSE(ui->PAINELGRUPO->isVisible());
+    ui->edCaminho->setText(QStringLiteral("/saída/nova/"));
+    w->setPercentualSplitter(55);
+    w->close();
+
+    const IniFile depois = IniFile::load(ini());
+    EXPECT_EQ(depois.value("QORVA", "PNLERRO"), "55");
+    EXPECT_EQ(depois.value("QORVA", "GERALICITACONPOR"), "ENTIDADE");
+    EXPECT_EQ(depois.value("QORVA", "CAMINHOLC"), QStringLiteral("/saída/nova/"));
+    EXPECT_EQ(depois.value("ANEXO_5", "HABITANTES"), "12000");
+
+    // Without the choice stored, the entity panel shows.
+    IniFile semEscolha;
+    semEscolha.setValue("QORVA", "CAMINHOLC", "/x/");
+    semEscolha.save(ini());
+    auto w2 = janela();
+    EXPECT_EQ(w2->ui()->cbGeraLicitaconPor->currentIndex(), 0);
+    EXPECT_TRUE(w2->ui()->PAINELEMPRESA->isVisible());
+    EXPECT_FALSE(w2->ui()->PAINELGRUPO->isVisible());
+}
+
+TEST_F(JanelaLicitaCon, EntityAndGroupCodesAreLookedUpWhenLeft)
+{
+    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (7, 'CONSÓRCIO', NULL)"));
+    auto w = janela();
+    auto *ui = w->ui();
+
+    ui->edEmpresa->setText("2");
+    w->edEmpresaExit();
+    EXPECT_EQ(ui->lblNome->text(), QStringLiteral("CÂMARA MUNICIPAL"));
+    EXPECT_TRUE(mensagens.entries.empty());
+
+    // An unknown code (or one that is not a number) is cleared and the picker opens.
+    for (const char *codigo : {"99", "2 OR 1=1"}) {
+        ui->edEmpresa->setText(QString::fromLatin1(codigo));
+        ui->lblNome->setText("velho");
+        pickerEntidade = 0;
+        w->edEmpresaExit();
+        EXPECT_EQ(pickerEntidade, 1) << codigo;
+        EXPECT_EQ(ui->edEmpresa->text(), "1");
+        EXPECT_EQ(ui->lblNome->text(), "PREFEITURA MUNICIPAL");
+    }
+
+    // An entity without type is kept, with a warning.
+    ui->edEmpresa->setText("7");
+    w->edEmpresaExit();
+    EXPECT_EQ(ui->edEmpresa->text(), "7");
+    EXPECT_EQ(ui->lblNome->text(), QStringLiteral("CONSÓRCIO"));
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
+    EXPECT_EQ(mensagens.entries[0].caption, "Geração de Arquivos Texto Interrompido!!!");
+    EXPECT_TRUE(mensagens.entries[0].text.startsWith(QStringLiteral("Tipo da Entidade Não Definido!\r")));
+
+    ui->edEmpresa->setText(" ");
+    w->edEmpresaExit();
+    EXPECT_TRUE(ui->lblNome->text().isEmpty());
+
+    ui->edgrupo->setText("3");
+    w->edgrupoExit();
+    EXPECT_EQ(ui->LBLGRUPO->text(), "SEM ENTIDADES");
+    ui->edgrupo->setText("4");
+    w->edgrupoExit();
+    EXPECT_EQ(pickerGrupo, 1);
+    EXPECT_TRUE(ui->edgrupo->text().isEmpty());
+    EXPECT_TRUE(ui->LBLGRUPO->text().isEmpty());
+}
+
+TEST_F(JanelaLicitaCon, FirstProcurementYearComesFromTheParameterRow)
+{
+    const struct {
+        const char *insert;
+        const char *ano;
+        const char *campoContrato;
+    } casos[] = {
+        {nullptr, "1899", "a.CONTRATONUM"},
+        {"INSERT INTO QORVA_PARAM (LICANO, CONTRATO_PAD) VALUES (NULL, 'C')", "1899",
+         "SUBSTRING(a.CODIGO FROM 1 FOR 4)"},
+        {"INSERT INTO QORVA_PARAM (LICANO, CONTRATO_PAD) VALUES ('    ', 'N')", "1899", "a.CONTRATONUM"},
+        {"INSERT INTO QORVA_PARAM (LICANO) VALUES ('2019')", "2019", "a.CONTRATONUM"},
+    };
+    for (const auto &c : casos) {
+        suite.exec(2024, QStringLiteral("DELETE FROM QORVA_PARAM"));
+        if (c.insert)
+            suite.exec(2024, QString::fromLatin1(c.insert));
+        auto w = janela();
+        EXPECT_EQ(w->parametros().LicAno, QString::fromLatin1(c.ano)) << (c.insert ? c.insert : "no row");
+        EXPECT_EQ(w->parametros().CampoContrato, QString::fromLatin1(c.campoContrato));
+    }
+}
+
+TEST_F(JanelaLicitaCon, ARefusedPreparationShowsItsFindingsOnTheErrorsTab)
+{
+    auto w = janela();
+    auto *ui = w->ui();
+    ui->edCaminho->setText(saida.path() + QDir::separator());
+
+    // A code that does not exist stops before any check.
+    ui->edEmpresa->setText("99");
+    w->btnGeraArqClick();
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Entidade não encontrada."));
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
+    EXPECT_FALSE(ui->RzPageControl1->isTabVisible(1));
+
+    ui->cbGeraLicitaconPor->setCurrentIndex(1);
+    ui->edgrupo->setText("3");
+    for (int vez = 0; vez < 2; ++vez) {
+        w->btnGeraArqClick();
+        EXPECT_TRUE(ui->RzPageControl1->isTabVisible(1));
+        EXPECT_EQ(ui->RzPageControl1->currentIndex(), 1);
+        // Only the latest findings, however many times the button is pressed.
+        EXPECT_EQ(ui->mErro->toPlainText(), exportacao::kGrupoSemEmpresas + QStringLiteral("\n"));
+    }
+    EXPECT_TRUE(w->dmLicitacon().execucao().status().empty());
+    EXPECT_EQ(mensagens.entries.size(), 1u);
+}
+
+TEST_F(JanelaLicitaCon, ARunWithFindingsOpensTheErrorPaneAndItsFilesOpenInTheEditor)
+{
+    const QString editor = suite.folder() + QStringLiteral("editor");
+    QFile(editor).open(QIODevice::WriteOnly);
+    suite.writeIni(QStringLiteral("[QORVA]\r\nBLOCO_NOTAS=") + editor + QStringLiteral("\r\n"));
+    licitacon::RegistroGeradoresLicitaCon registro;
+    registro.registra("GeraPessoas", [](const ContextoLicitaCon &, TdmLicitacon &d) {
+        ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[0]);
+        a.cabecalho(2);
+        a.GravaErro("PES01", "FORNECEDOR: 1", "sem CPF", "Cadastre o CPF");
+        a.GravaErro("PES02", "FORNECEDOR: 2", "sem CEP", "Cadastre o CEP");
+        a.registro(QStringList{"1"});
+        a.registro(QStringList{"2"});
+        a.fecha();
+    });
+    auto w = janela();
+    auto *ui = w->ui();
+    w->registroGeradores = &registro;
+    QStringList executado;
+    w->executaPrograma = [&](const QString &programa, const QStringList &args) {
+        executado = QStringList{programa} + args;
+        return true;
+    };
+    ui->edCaminho->setText(saida.path() + QDir::separator());
+    ui->edEmpresa->setText("1");
+    w->btnGeraArqClick();
+
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
+    EXPECT_EQ(mensagens.entries[0].text, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!");
+    EXPECT_TRUE(ui->btnGeraArq->isEnabled());
+    EXPECT_FALSE(ui->btnVisualizar->isHidden());
+    EXPECT_EQ(ui->lblStatus->text(), QString());
+    // No stored size: the first finding opens the pane at 70 %.
+    EXPECT_EQ(w->percentualSplitter(), 70);
+    EXPECT_TRUE(ui->mErro->toPlainText().startsWith(QStringLiteral("\nErro: sem CPF\nTipo: PESSOAS\n"
+                                                                   "Identificação: FORNECEDOR: 1\nSolução: Cadastre o CPF\n")));
+
+    auto *grade = qobject_cast<QStandardItemModel *>(ui->DBGridLog->model());
+    ASSERT_EQ(grade->rowCount(), 2);
+    EXPECT_EQ(grade->item(0, 6)->text(), "Cadastre o CPF");
+    EXPECT_EQ(grade->item(0, 0)->background().color(), QColor(0xE2, 0xF1, 0xF1));
+    EXPECT_EQ(grade->item(1, 3)->background().color(), QColor(0xB8, 0xDC, 0xDC));
+
+    ASSERT_EQ(ui->lstStatus->topLevelItemCount(), 1);
+    QTreeWidgetItem *linha = ui->lstStatus->topLevelItem(0);
+    EXPECT_EQ(linha->text(0), "PESSOAS.txt");
+    EXPECT_EQ(linha->text(1), "3");
+    const QString caminho = QDir::toNativeSeparators(saida.path() + QStringLiteral("/PESSOAS.txt"));
+    EXPECT_EQ(linha->text(4), caminho);
+
+    ui->lstStatus->setCurrentItem(nullptr);
+    w->lstStatusDblClick();
+    EXPECT_TRUE(executado.isEmpty());
+    ui->lstStatus->setCurrentItem(linha);
+    w->lstStatusDblClick();
+    EXPECT_EQ(executado, (QStringList{editor, caminho}));
+
+    // The printed list: a PDF of the memo.
+    w->btnVisualizarClick();
+    EXPECT_FALSE(pdf.isEmpty());
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+}
+
+TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
+{
+    auto w = janela();
+    w->btnVisualizarClick();
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].text, "Nenhuma Erro foi Encontrada.");
+    EXPECT_TRUE(pdf.isEmpty());
+
+    const licitacon::CabecalhoRelErros cab{"PREFEITURA", "RUA A, 1", "12.345.678/0001-90", "2024"};
+    const QString arquivo = saida.path() + QStringLiteral("/rel.pdf");
+    EXPECT_EQ(licitacon::GravaRelErrosPdf(arquivo, cab, QStringLiteral("\nErro: um")), 1);
+    QStringList muitos;
+    for (int i = 0; i < 400; ++i)
+        muitos << QString() << QStringLiteral("Erro: %1").arg(i);
+    EXPECT_GT(licitacon::GravaRelErrosPdf(arquivo, cab, muitos.join('\n')), 3);
+    EXPECT_EQ(licitacon::GravaRelErrosPdf(saida.path() + QStringLiteral("/nao/existe/rel.pdf"), cab, "x"), 0);
+}

@@ -1,0 +1,541 @@
+// The commitment, liquidation and payment files over small fixtures.
+
+#include "BaseDados.h"
+#include "GeraPAD.h"
+#include "GeradoresEmpenho.h"
+#include "SuiteFolder.h"
+#include "Win1252.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qorva;
+using namespace qorva::pad;
+using exportacao::EstadoArquivo;
+
+namespace {
+
+using Colunas = std::vector<std::pair<const char *, db::Value>>;
+
+db::Value d(int y, int m, int dd) { return QDate(y, m, dd); }
+db::Value v(const char *decimal) { return Decimal::parse(std::string_view(decimal)); }
+db::Value t(const char *s) { return QString::fromUtf8(s); }
+db::Value t(const QString &s) { return s; }
+db::Value n(qint64 i) { return i; }
+
+class EmpenhoPADTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm = std::make_unique<Tdm>();
+        exp = std::make_unique<ExportacaoPAD>(*dm, nullptr, erros.path());
+        ctx = contexto(1, 1);
+
+        insere("TABEMPRESA", {{"EMPRESA", n(12)}, {"NOME", t("FUNDO MUNICIPAL")}, {"TIPO", n(8)}});
+        insere("DESFOR", {{"CODIF", n(10)}, {"NOME", t("COMERCIAL SILVA LTDA")}});
+        // Budget line of the executive, its extra-budgetary lines, one of the chamber, one of entity 12.
+        ficha(1, 1, "02", "01", "3", "3", "90", "39", "N", "3323901000000");
+        ficha(2, 1, "02", "01", nullptr, nullptr, nullptr, nullptr, "S", "3211100000000");
+        ficha(3, 1, "02", "01", nullptr, nullptr, nullptr, nullptr, "S", "3212100000000");
+        ficha(4, 1, "02", "01", nullptr, nullptr, nullptr, nullptr, "S", "2188101000000");
+        ficha(5, 2, "01", "01", "3", "3", "90", "30", "N", "3323001000000");
+        ficha(6, 1, "03", "01", "3", "3", "90", "30", "N", "3323001000000");
+        ficha(7, 12, "04", "01", "3", "3", "90", "30", "N", "3323001000000");
+        unidade("010201", "01");
+        unidade("010101", "02");
+        unidade("010301", nullptr);
+        insere("DESCON", {{"CONTA", n(1)}, {"BALCO_TCE", t("1111119010000")}, {"EMPRESA", n(1)}});
+        insere("DESCON", {{"CONTA", n(2)}, {"BALCO_TCE", t("1111119020000")}, {"EMPRESA", n(1)}});
+    }
+
+    static ContextoPAD contextoBase(int empresa, int tipo, const QString &pasta)
+    {
+        ContextoPAD c;
+        c.escopo = {exportacao::TipoEscopo::Entidade, empresa};
+        c.CNPJ = QStringLiteral("87612826000190");
+        c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
+        c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({empresa});
+        c.TIPO_ENTIDADE = tipo;
+        c.ANO = QStringLiteral("2024");
+        c.Mes_Fim = 3;
+        c.DtIni = QDate(2024, 1, 1);
+        c.DtFim = QDate(2024, 3, 31);
+        c.sDtIni = QStringLiteral("01.01.2024");
+        c.sDtFim = QStringLiteral("31.03.2024");
+        c.pastaSaida = pasta;
+        return c;
+    }
+    ContextoPAD contexto(int empresa, int tipo) const { return contextoBase(empresa, tipo, saida.path()); }
+
+    void insere(const char *tabela, const Colunas &colunas)
+    {
+        QStringList nomes, marcas;
+        db::Params params;
+        for (const auto &[nome, valor] : colunas) {
+            nomes << QString::fromLatin1(nome);
+            marcas << QStringLiteral("?");
+            params.push_back(valor);
+        }
+        dm->Conexao().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(QString::fromLatin1(tabela), nomes.join(", "), marcas.join(", ")),
+                              params);
+    }
+    void ficha(int ficha, int empresa, const char *orgao, const char *unidade, const char *cat, const char *grupo,
+               const char *mod, const char *elem, const char *extra, const char *balco)
+    {
+        auto txt = [](const char *s) { return s ? t(s) : db::Value(db::Null{}); };
+        insere("DESDIS", {{"FICHA", n(ficha)}, {"EMPRESA", n(empresa)}, {"PODER", n(1)}, {"ORGAO", t(orgao)},
+                          {"UNIDADE", t(unidade)}, {"CODLO", t(QStringLiteral("01") + orgao + unidade)},
+                          {"FUNCAO", t("04")}, {"SUBFUNCAO", t("122")}, {"PROGRAMA", t("0001")},
+                          {"PROJATIV", t("2001")}, {"CATEGORIA", txt(cat)}, {"GRUPO", txt(grupo)},
+                          {"MODALIDADE", txt(mod)}, {"ELEMENTO", txt(elem)}, {"FONCODIGO", t("0040")},
+                          {"VINGRUPO", t("002")}, {"VINCODIGO", t("040")}, {"FONRO", t("0000")},
+                          {"EXTRA", t(extra)}, {"BALCO", t(balco)}});
+    }
+    void unidade(const char *codlo, const char *codtce)
+    {
+        insere("TABUNIDADE", {{"CODLO", t(codlo)}, {"PODER", n(1)}, {"ORGAO", t(QString::fromLatin1(codlo).mid(2, 2))},
+                              {"UNIDADE", t(QString::fromLatin1(codlo).mid(4, 2))},
+                              {"CODTCE", codtce ? t(codtce) : db::Value(db::Null{})}});
+    }
+    // A commitment movement; extra columns override or add to the defaults.
+    void empenho(int pkemp, int nempg, int ficha, const db::Value &data, const char *valor, Colunas extra = {})
+    {
+        std::map<std::string, db::Value> c = {
+            {"PKEMP", n(pkemp)}, {"NEMPG", n(nempg)}, {"EMPRESA", n(1)},       {"FICHA", n(ficha)},
+            {"CODIF", n(10)},    {"DATAE", data},     {"VADEM", v(valor)},     {"REFORCO", t("N")},
+            {"DESDOBRO", t("00")}, {"VINGRUPO", t("001")}, {"VINCODIGO", t("001")},
+            {"PRODU", t("AQUISIÇÃO DE MATERIAL")},
+        };
+        for (auto &[k, val] : extra)
+            c[k] = val;
+        Colunas cols;
+        for (auto &[k, val] : c)
+            cols.push_back({k.c_str(), val});
+        insere("DESPES", cols);
+    }
+    void liquidacao(int pkemp, int numsub, int numliq, const db::Value &data, const char *valor, Colunas extra = {})
+    {
+        Colunas c = {{"PKEMP", n(pkemp)}, {"NUMSUB", n(numsub)}, {"NUMLIQ", n(numliq)}, {"DATAE", data},
+                     {"VALOR", v(valor)}};
+        c.insert(c.end(), extra.begin(), extra.end());
+        insere("DESSUB", c);
+    }
+    void pagamento(int codigo, int pkemp, int nempg, int numsub, int ordpg, const db::Value &data, const char *valor,
+                   int conta)
+    {
+        insere("RATEIO_PAGAMENTO", {{"CODIGO", n(codigo)}, {"PKEMP", n(pkemp)}, {"NEMPG", n(nempg)},
+                                    {"NUMSUB", numsub ? n(numsub) : db::Value(db::Null{})}, {"ORDPGSEQ", n(ordpg)},
+                                    {"DTLAN", data}, {"VALOR", v(valor)}, {"CONTA", n(conta)}, {"EMPRESA", n(1)}});
+    }
+
+    // Writes one file with the given generator and answers its record lines;
+    // checks the frame around them and that every line has its length.
+    QStringList gera(void (*gerador)(const ContextoPAD &, ExportacaoPAD &), const QString &arquivo, int tamanho,
+                     const ContextoPAD &c)
+    {
+        gerador(c, *exp);
+        QFile f(c.caminho(arquivo));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        const QString texto = fromWin1252(f.readAll());
+        QStringList linhas = texto.split(QStringLiteral("\r\n"));
+        EXPECT_GE(linhas.size(), 2);
+        EXPECT_EQ(linhas.first().size(), 118);
+        const QString fim = linhas.takeLast();
+        linhas.removeFirst();
+        EXPECT_EQ(fim, QStringLiteral("FINALIZADOR") + QString::number(linhas.size()).rightJustified(10, '0'));
+        for (const QString &l : linhas) {
+            EXPECT_EQ(l.size(), tamanho) << arquivo.toStdString() << ": " << l.toStdString();
+            EXPECT_FALSE(l.contains(QLatin1Char('\n')) || l.contains(QLatin1Char('\r')) || l.contains(QLatin1Char('\t')));
+        }
+        return linhas;
+    }
+    QStringList empenhos(const ContextoPAD &c) { return gera(EMPENHO, QStringLiteral("EMPENHO.txt"), kTamanhoEMPENHO, c); }
+    QStringList empenhos() { return empenhos(ctx); }
+    QStringList liquidacoes(const ContextoPAD &c)
+    {
+        return gera(LIQUIDAC, QStringLiteral("LIQUIDAC.txt"), kTamanhoLIQUIDAC, c);
+    }
+    QStringList liquidacoes() { return liquidacoes(ctx); }
+    QStringList pagamentos(const ContextoPAD &c)
+    {
+        return gera(PAGAMENT, QStringLiteral("PAGAMENT.txt"), kTamanhoPAGAMENT, c);
+    }
+    QStringList pagamentos() { return pagamentos(ctx); }
+
+    // Columns as the layouts count them, from 1.
+    static QString col(const QString &linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1); }
+
+    test::SuiteFolder suite;
+    QTemporaryDir saida, erros;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<ExportacaoPAD> exp;
+    ContextoPAD ctx;
+};
+
+} // namespace
+
+TEST(EmpenhoPAD, CommitmentNumberForms)
+{
+    const struct {
+        const char *municipio, *ano;
+        qint64 empresa, nempg;
+        const char *numero;
+        bool cabe;
+    } casos[] = {
+        {"", "2024", 3, 42, "0002024000042", true},
+        {"SAO JOAO DO SUL", "2022", 12, 123456, "0002022123456", true},
+        {"REDIRADO", "2024", 3, 42, "0002024300042", true},
+        {"DAZIREREZO", "2024", 1, 99999, "0002024199999", true},
+        {" DOVOROV EVIRUDIR ", "2023", 5, 7, "0002023500007", true},
+        // Too long for the 13 characters: cut to its rightmost digits and reported.
+        {"REDIRADO", "2024", 12, 42, "0002024200042", false},
+        {"REDIRADO", "2024", 3, 123456, "0002024323456", false},
+    };
+    for (const auto &c : casos) {
+        const auto r = NumeroEmpenhoPAD(QString::fromLatin1(c.municipio), QString::fromLatin1(c.ano), c.empresa, c.nempg);
+        EXPECT_EQ(r.numero, QString::fromLatin1(c.numero)) << c.municipio << " " << c.empresa << "/" << c.nempg;
+        EXPECT_EQ(r.cabe, c.cabe) << c.municipio << " " << c.empresa << "/" << c.nempg;
+    }
+    EXPECT_EQ(AnoEmpenho(QStringLiteral("2022"), QDate(2024, 2, 1)), QStringLiteral("2022"));
+    EXPECT_EQ(AnoEmpenho(QStringLiteral("    "), QDate(2024, 2, 1)), QStringLiteral("2024"));
+    EXPECT_EQ(AnoEmpenho(QString(), QDate(2024, 2, 1)), QStringLiteral("2024"));
+}
+
+TEST(EmpenhoPAD, ClassificationLetterOfTheExpenseItem)
+{
+    const struct {
+        const char *rubrica, *letra;
+    } casos[] = {
+        {"33903972000000", "I"}, {"33903941000000", "I"}, {"33901400000000", "I"}, {"33903900000000", "X"},
+        {"31901100000000", "F"}, {"31900415000000", "O"}, {"31900401000000", "F"}, {"31901300000000", "O"},
+        {"31909400000000", "I"}, {"44905100000000", "X"}, {"33911300000000", "O"}, {"46907100000000", "X"},
+        {"", "X"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ClassificacaoRubrica(QString::fromLatin1(c.rubrica)), QString::fromLatin1(c.letra)) << c.rubrica;
+}
+
+TEST(EmpenhoPAD, ProcurementKindTable)
+{
+    const char *codigos[] = {"CHP", "CNC", "CNS", "CNV", "CPC", "LEI", "MAI", "PRE", "PRP", "PRD", "PRI",
+                             "RDC", "RPO", "RIN", "TMP", "CPP", "LEE", "RDE", "EST", "ESE", "PDE", "DPV"};
+    for (int i = 1; i <= 22; ++i)
+        EXPECT_EQ(ModalidadeLicitacao(i, QString()), QString::fromLatin1(codigos[i - 1])) << i;
+    const QString dispensa = QStringLiteral("DISPENSA (ART. 24)");
+    EXPECT_EQ(ModalidadeLicitacao(std::nullopt, dispensa), QStringLiteral("DPV"));
+    EXPECT_EQ(ModalidadeLicitacao(std::nullopt, QStringLiteral("INEXIGIBILIDADE")), QStringLiteral("NSA"));
+    EXPECT_EQ(ModalidadeLicitacao(std::nullopt, QString()), QStringLiteral("NSA"));
+    EXPECT_EQ(ModalidadeLicitacao(8, dispensa), QStringLiteral("PRE")); // the procurement's kind comes first
+    EXPECT_EQ(ModalidadeLicitacao(0, dispensa), QStringLiteral("NSA"));
+    EXPECT_EQ(ModalidadeLicitacao(23, QString()), QStringLiteral("NSA"));
+}
+
+TEST_F(EmpenhoPADTest, CommitmentLineCarriesEveryColumn)
+{
+    insere("CADLIC", {{"NUMLIC", n(7)}, {"NUMPRO", t("015/2024")}, {"ANO", n(2024)}, {"REGISTROPRECO", t("S")}});
+    insere("CADLICITACAO", {{"NLICITACAO", n(1007)}, {"NUMLIC", n(7)}, {"ESPECIETCE", n(8)}});
+    insere("CADCONV", {{"CONVENIO", n(1)}, {"LEGISLACAONUM", t("03")}});
+    empenho(1, 42, 1, d(2024, 2, 15), "1234.56",
+            {{"DESDOBRO", t("72")}, {"SUBDESDOBRO", t("01.02.03")}, {"FRC", t("1500")}, {"FONRO", t("2001")},
+             {"CPECULIAR", t("101")}, {"NUMLIC", n(1007)}, {"CONVENIO", n(1)}, {"LICIT", t("PREGÃO")}});
+    // Without procurement, agreement, peculiar code or complement: the defaults.
+    empenho(2, 43, 1, d(2024, 2, 16), "10.00",
+            {{"LICIT", t("DISPENSA (ART. 24)")}, {"CONTRATO", t("0001/2024")}, {"PRODU", t("")}});
+
+    const QStringList l = empenhos();
+    ASSERT_EQ(l.size(), 2);
+    const struct {
+        int de, ate;
+        const char *primeira, *segunda;
+    } colunas[] = {
+        {1, 2, "02", "02"},
+        {3, 4, "01", "01"},
+        {5, 6, "04", "04"},
+        {7, 9, "122", "122"},
+        {10, 13, "0001", "0001"},
+        {14, 16, "000", "000"},
+        {17, 21, "02001", "02001"},
+        {22, 36, "033903972010203", "033903900000000"},
+        {37, 40, "1001", "1001"}, // link group's third character and link code
+        {41, 44, "0000", "0000"},
+        {45, 57, "0002024000042", "0002024000043"},
+        {58, 65, "15022024", "16022024"},
+        {66, 78, "0000000123456", "0000000001000"},
+        {79, 79, "+", "+"},
+        {80, 89, "0000000010", "0000000010"},
+        {255, 257, "101", "000"},
+        {260, 260, "S", "N"},
+        {281, 300, "00000000000000152024", "00000000000000000000"},
+        {301, 304, "2024", "0000"},
+        {305, 325, "AQUISICAO DE MATERIAL", "NADA INFORMADO       "},
+        {705, 707, "PRE", "DPV"},
+        {708, 709, "03", "01"},
+        {710, 710, "I", "X"},
+        {711, 711, "X", "X"},
+        {712, 725, "00000000000000", "00000000000000"},
+        {726, 729, "2001", "0000"},
+    };
+    for (const auto &c : colunas) {
+        EXPECT_EQ(col(l[0], c.de, c.ate), QString::fromLatin1(c.primeira)) << "columns " << c.de << "-" << c.ate;
+        EXPECT_EQ(col(l[1], c.de, c.ate), QString::fromLatin1(c.segunda)) << "columns " << c.de << "-" << c.ate;
+    }
+    EXPECT_EQ(col(l[0], 90, 254), QString(165, ' '));
+    EXPECT_EQ(col(l[1], 305, 704), QStringLiteral("NADA INFORMADO") + QString(386, ' '));
+
+    // The source form of the resource code: the commitment's own source, else the line's.
+    ContextoPAD fonte = ctx;
+    fonte.parametros.FormaRecurso = QStringLiteral("F");
+    const QStringList f = empenhos(fonte);
+    EXPECT_EQ(col(f[0], 37, 40), QStringLiteral("1500"));
+    EXPECT_EQ(col(f[1], 37, 40), QStringLiteral("0040"));
+}
+
+TEST_F(EmpenhoPADTest, AnnulmentsReinforcementsAndThePeriod)
+{
+    empenho(1, 5, 1, d(2024, 1, 10), "1000.00", {{"PRODU", t("SERVIÇOS DE LIMPEZA")}});
+    // Two equal annulments on one day are two movements and both count.
+    empenho(2, 5, 1, d(2024, 2, 1), "-150.00", {{"PRODU", t("ANULAÇÃO")}});
+    empenho(3, 5, 1, d(2024, 2, 1), "-150.00", {{"PRODU", t("ANULAÇÃO")}});
+    empenho(4, 5, 1, d(2024, 2, 2), "100.00", {{"REFORCO", t("S")}});
+    empenho(5, 5, 1, d(2024, 2, 3), "0.00");
+    empenho(6, 5, 1, d(2024, 4, 1), "-50.00");    // after the period
+    empenho(7, 4, 1, d(2024, 3, 31), "20.00", {{"REFORCO", db::Null{}}});
+    // A remaining payable with the same number and line keeps its own description.
+    empenho(0, 5, 1, d(2023, 6, 1), "70.00", {{"ANO_RESTO", t("2023")}, {"PRODU", t("RESTO DE 2023")}});
+
+    const QStringList l = empenhos();
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(col(l[0], 45, 57), QStringLiteral("0002024000004")); // ordered by number
+    EXPECT_EQ(col(l[1], 45, 57), QStringLiteral("0002023000005"));
+    EXPECT_EQ(col(l[1], 305, 317), QStringLiteral("RESTO DE 2023"));
+    for (int i : {3, 4}) {
+        EXPECT_EQ(col(l[i], 66, 79), QStringLiteral("0000000015000-"));
+        EXPECT_EQ(col(l[i], 58, 65), QStringLiteral("01022024"));
+        // An annulment carries the description of the commitment itself.
+        EXPECT_EQ(col(l[i], 305, 323), QStringLiteral("SERVICOS DE LIMPEZA"));
+    }
+    EXPECT_EQ(col(l[2], 66, 79), QStringLiteral("0000000100000+"));
+}
+
+TEST_F(EmpenhoPADTest, ExtraBudgetaryLinesEnterByTheirAccount)
+{
+    // One commitment on each extra-budgetary line, liquidated and paid.
+    for (int ficha : {2, 3, 4}) {
+        empenho(ficha, 100 + ficha, ficha, d(2023, 11, 5), "300.00",
+                {{"ANO_RESTO", t("2023")}, {"CATEC_ANT", t("3.3.90.30.00")}});
+        liquidacao(ficha, 1, ficha, d(2024, 1, 20), "300.00");
+        pagamento(ficha, ficha, 100 + ficha, 1, ficha, d(2024, 1, 25), "300.00", 1);
+    }
+    auto numeros = [](const QStringList &linhas, int de) {
+        QStringList r;
+        for (const QString &l : linhas)
+            r << col(l, de + 10, de + 12);
+        return r;
+    };
+    EXPECT_EQ(numeros(empenhos(), 45), (QStringList{"102", "103"}));
+    EXPECT_EQ(numeros(liquidacoes(), 1), (QStringList{"102"})); // only processed payables are liquidated here
+    EXPECT_EQ(numeros(pagamentos(), 1), (QStringList{"102", "103"}));
+}
+
+TEST_F(EmpenhoPADTest, RemainingPayablesTakeTheEarlierYearsClassification)
+{
+    unidade("010502", "05");
+    empenho(1, 77, 1, d(2022, 8, 1), "500.00",
+            {{"ANO_RESTO", t("2022")}, {"CODLO_ANT", t("010502")}, {"CFPRO_ANT", t("10.301.0010.1005")},
+             {"CATEC_ANT", t("3.1.90.11.00")}, {"DESDOBRO", t("99")}, {"BALCO_CREDITO", t("2132101000000")}});
+    // A blank remaining-payable year is no year: the commitment's date gives it.
+    empenho(2, 78, 1, d(2024, 1, 8), "80.00", {{"ANO_RESTO", t("    ")}, {"CODLO_ANT", t("  ")}});
+    for (int pk : {1, 2}) {
+        liquidacao(pk, 1, pk, d(2024, 2, 1), pk == 1 ? "500.00" : "80.00");
+        pagamento(pk, pk, pk == 1 ? 77 : 78, 1, pk, d(2024, 2, 5), pk == 1 ? "500.00" : "80.00", 1);
+    }
+
+    const QStringList e = empenhos();
+    ASSERT_EQ(e.size(), 2);
+    EXPECT_EQ(col(e[0], 1, 36), QStringLiteral("050210301001000001005031901100000000"));
+    EXPECT_EQ(col(e[0], 710, 710), QStringLiteral("F"));
+    EXPECT_EQ(col(e[0], 45, 57), QStringLiteral("0002022000077"));
+    EXPECT_EQ(col(e[1], 1, 4), QStringLiteral("0201"));
+    EXPECT_EQ(col(e[1], 45, 57), QStringLiteral("0002024000078"));
+
+    const QStringList l = liquidacoes();
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(col(l[0], 1, 13), QStringLiteral("0002022000077"));
+    EXPECT_EQ(col(l[1], 1, 13), QStringLiteral("0002024000078"));
+
+    const QStringList p = pagamentos();
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_EQ(col(p[0], 1, 13), QStringLiteral("0002022000077"));
+    EXPECT_EQ(col(p[0], 206, 225), QStringLiteral("00000002132101000000"));
+    EXPECT_EQ(col(p[1], 1, 13), QStringLiteral("0002024000078"));
+}
+
+TEST_F(EmpenhoPADTest, LiquidationLineWithContractsAndInvoices)
+{
+    insere("CONTRATOS", {{"CODIGO", t("0007/2024")}, {"CONTRATONUM", t("7/2024\r\nA")}, {"ANO", t("2024")},
+                         {"INSTRUMENTO", t("C")}});
+    empenho(1, 10, 1, d(2024, 1, 5), "900.00", {{"CONTRATO", t("0007/2024")}, {"CATEC", t("3.3.90.39.00")}});
+    empenho(2, 11, 1, d(2024, 1, 5), "100.00", {{"CATEC", t("3.3.90.39.00")}});
+    empenho(3, 12, 1, d(2024, 1, 5), "100.00", {{"CATEC", t("3.1.90.11.00")}});
+    empenho(4, 13, 1, d(2024, 1, 5), "100.00", {{"CONTRATO", t("0099/2024")}}); // contract not registered
+    liquidacao(1, 1, 1, d(2024, 2, 10), "400.00",
+               {{"VALOR_ANULADO", v("25.50")}, {"PRODU", t("MEDIÇÃO 1\tOBRA\r\nPRAÇA")}});
+    liquidacao(2, 1, 2, d(2024, 2, 11), "100.00");
+    liquidacao(3, 1, 3, d(2024, 2, 12), "100.00", {{"VALOR_ANULADO", v("100.00")}}); // annulled in full
+    liquidacao(3, 2, 4, d(2024, 2, 13), "60.00");
+    liquidacao(4, 1, 5, d(2024, 2, 14), "100.00");
+    liquidacao(2, 2, 6, d(2024, 4, 1), "1.00"); // after the period
+    insere("NOTA", {{"CODIGO", n(1)}, {"PKEMP", n(1)}, {"NUMSUB", n(1)}, {"NOTA", t("4521")}, {"SERIE", t("A1")}});
+    insere("NOTA", {{"CODIGO", n(2)}, {"PKEMP", n(4)}, {"NUMSUB", n(1)}, {"NOTA", t("11")}, {"SERIE", t("1")}});
+    insere("NOTA", {{"CODIGO", n(3)}, {"PKEMP", n(4)}, {"NUMSUB", n(1)}, {"NOTA", t("12")}, {"SERIE", t("1")}});
+
+    for (const bool porCodigo : {false, true}) {
+        ContextoPAD c = ctx;
+        c.parametros.CampoContrato = porCodigo ? QStringLiteral("SUBSTRING(CTR.CODIGO FROM 1 FOR 4)")
+                                               : QStringLiteral("CTR.CONTRATONUM");
+        const QStringList l = liquidacoes(c);
+        ASSERT_EQ(l.size(), 5); // two invoices give two lines
+        const QString &k = l[0];
+        EXPECT_EQ(col(k, 1, 13), QStringLiteral("0002024000010"));
+        EXPECT_EQ(col(k, 14, 33), QStringLiteral("00000000000000000001"));
+        EXPECT_EQ(col(k, 34, 41), QStringLiteral("10022024"));
+        EXPECT_EQ(col(k, 42, 55), QStringLiteral("0000000037450+")); // net of its annulment
+        EXPECT_EQ(col(k, 56, 220), QString(165, ' '));
+        EXPECT_EQ(col(k, 221, 250), QString(30, '0'));
+        EXPECT_EQ(col(k, 251, 271), QStringLiteral("MEDICAO 1 OBRA PRACA "));
+        EXPECT_EQ(col(k, 651, 651), QStringLiteral("S"));
+        EXPECT_EQ(col(k, 652, 671), porCodigo ? QStringLiteral("00000000000000000007")
+                                              : QStringLiteral("00000000000000072024"));
+        EXPECT_EQ(col(k, 672, 691), porCodigo ? QStringLiteral("0007                ")
+                                              : QStringLiteral("7/2024  A           "));
+        EXPECT_EQ(col(k, 692, 709), QStringLiteral("2024S000004521A1 C"));
+        // No contract: "N" outside personnel, "X" for personnel; no invoice.
+        EXPECT_EQ(col(l[1], 651, 651), QStringLiteral("N"));
+        EXPECT_EQ(col(l[1], 652, 709), QString(20, '0') + QString(20, ' ') + QStringLiteral("0000N000000000   X"));
+        EXPECT_EQ(col(l[1], 251, 650), QStringLiteral("NADA INFORMADO") + QString(386, ' '));
+        EXPECT_EQ(col(l[2], 1, 33), QStringLiteral("0002024000012") + QStringLiteral("00000000000000000002"));
+        EXPECT_EQ(col(l[2], 651, 651), QStringLiteral("X"));
+        // A contract the register does not know: its number and year are zeros.
+        EXPECT_EQ(col(l[3], 651, 695), QStringLiteral("S") + QString(20, '0') + QStringLiteral("0000") +
+                                           QString(16, ' ') + QStringLiteral("0000"));
+        EXPECT_EQ(col(l[3], 696, 709), QStringLiteral("S000000011") + QStringLiteral("1  X"));
+        EXPECT_EQ(col(l[4], 696, 705), QStringLiteral("S000000012"));
+    }
+}
+
+TEST_F(EmpenhoPADTest, PaymentLineSplitOverAccounts)
+{
+    empenho(1, 20, 1, d(2024, 1, 5), "1000.00",
+            {{"BALCO_CREDITO", t("2131101000000")}, {"PRODU", t("OBRA\r\nDA ESCOLA")}});
+    empenho(2, 21, 1, d(2024, 1, 6), "50.00", {{"BALCO_CREDITO", t("1131101000000")}});
+    liquidacao(1, 1, 31, d(2024, 1, 10), "1000.00");
+    pagamento(1, 1, 20, 1, 9, d(2024, 1, 12), "600.00", 1);
+    pagamento(2, 1, 20, 1, 9, d(2024, 1, 12), "400.00", 2);
+    pagamento(3, 1, 20, 1, 9, d(2024, 1, 15), "-400.00", 2); // returned by the bank
+    pagamento(4, 2, 21, 0, 10, d(2024, 1, 16), "50.00", 1);   // no liquidation behind it
+    pagamento(5, 2, 21, 0, 11, d(2024, 4, 16), "50.00", 1);   // after the period
+
+    const QStringList p = pagamentos();
+    ASSERT_EQ(p.size(), 4);
+    const QString &a = p[0];
+    EXPECT_EQ(col(a, 1, 13), QStringLiteral("0002024000020"));
+    EXPECT_EQ(col(a, 14, 33), QStringLiteral("00000000000000000009"));
+    EXPECT_EQ(col(a, 34, 41), QStringLiteral("12012024"));
+    EXPECT_EQ(col(a, 42, 55), QStringLiteral("0000000060000+"));
+    EXPECT_EQ(col(a, 56, 205), QString(150, ' '));
+    EXPECT_EQ(col(a, 206, 253), QStringLiteral("00000002131101000000") + QStringLiteral("0201") +
+                                    QStringLiteral("00000001111119010000") + QStringLiteral("0201"));
+    EXPECT_EQ(col(a, 254, 269), QStringLiteral("OBRA DA ESCOLA  "));
+    EXPECT_EQ(col(a, 654, 673), QStringLiteral("00000000000000000031"));
+    EXPECT_EQ(col(p[1], 42, 55), QStringLiteral("0000000040000+"));
+    EXPECT_EQ(col(p[1], 230, 249), QStringLiteral("00000001111119020000"));
+    EXPECT_EQ(col(p[2], 42, 55), QStringLiteral("0000000040000-"));
+    // A debit account outside the liabilities falls back to the default; no liquidation gives number 1.
+    EXPECT_EQ(col(p[3], 206, 225), QStringLiteral("00000000000213110100"));
+    EXPECT_EQ(col(p[3], 654, 673), QStringLiteral("00000000000000000001"));
+}
+
+TEST_F(EmpenhoPADTest, ChamberUnitsArePaidApartFromTheExecutive)
+{
+    // Ficha 1: unit with court code 01; ficha 6: unit without a court code;
+    // commitment 3 carries an earlier year's unit that is the chamber's.
+    empenho(1, 1, 1, d(2024, 1, 5), "10.00");
+    empenho(2, 2, 6, d(2024, 1, 5), "10.00");
+    empenho(3, 3, 1, d(2023, 9, 5), "10.00", {{"ANO_RESTO", t("2023")}, {"CODLO_ANT", t("010101")}});
+    empenho(4, 4, 5, d(2024, 1, 5), "10.00", {{"EMPRESA", n(2)}});
+    for (int pk = 1; pk <= 4; ++pk)
+        pagamento(pk, pk, pk, 0, pk, d(2024, 1, 9), "10.00", 1);
+
+    auto numeros = [](const QStringList &linhas) {
+        QStringList r;
+        for (const QString &l : linhas)
+            r << col(l, 13, 13);
+        return r;
+    };
+    EXPECT_EQ(numeros(pagamentos()), (QStringList{"1", "2"}));
+    // The chamber itself (type 2) writes its own.
+    EXPECT_EQ(numeros(pagamentos(contexto(2, 2))), (QStringList{"4"}));
+    // An entity of another type keeps every unit.
+    EXPECT_EQ(numeros(pagamentos(contexto(1, 8))), (QStringList{"1", "2", "3"}));
+}
+
+TEST_F(EmpenhoPADTest, MunicipalNumberThatDoesNotFitIsAFinding)
+{
+    empenho(1, 42, 1, d(2024, 1, 5), "10.00");
+    empenho(2, 43, 7, d(2024, 1, 5), "10.00", {{"EMPRESA", n(12)}});
+    liquidacao(2, 1, 1, d(2024, 1, 8), "10.00");
+    pagamento(1, 2, 43, 1, 1, d(2024, 1, 9), "10.00", 1);
+    exportacao::FiltroEmpresa ambas({1, 12});
+    ContextoPAD c = ctx;
+    c.FILTRO_EMPRESA = ambas;
+    c.parametros.Municipio = QStringLiteral("REDIRADO");
+
+    const QStringList e = empenhos(c);
+    ASSERT_EQ(e.size(), 2);
+    EXPECT_EQ(col(e[0], 45, 57), QStringLiteral("0002024100042"));
+    EXPECT_EQ(col(e[1], 45, 57), QStringLiteral("0002024200043"));
+    liquidacoes(c);
+    pagamentos(c);
+    const auto &status = exp->execucao().status();
+    ASSERT_EQ(status.size(), 3u);
+    for (const auto &s : status)
+        EXPECT_EQ(s.estado, EstadoArquivo::ComErro) << s.arquivo.toStdString();
+    const auto &achados = exp->execucao().erros().achados();
+    ASSERT_EQ(achados.size(), 3u); // one per file and entity
+    EXPECT_EQ(achados[0].TIPO, QStringLiteral("EMPENHO_NUMERO"));
+    EXPECT_EQ(achados[0].ID, QStringLiteral("UG 12"));
+    EXPECT_TRUE(achados[0].ERRO.contains(QStringLiteral("43/2024"))) << achados[0].ERRO.toStdString();
+    EXPECT_EQ(achados[2].TIPO, QStringLiteral("PAGAMENT_NUMERO"));
+}
+
+TEST_F(EmpenhoPADTest, TheRunWritesTheThreeFilesEvenWithoutRows)
+{
+    const QStringList itens{QStringLiteral("EMPENHO"), QStringLiteral("LIQUIDAC"), QStringLiteral("PAGAMENT")};
+    PedidoPAD p;
+    p.empresa = QStringLiteral("1");
+    p.mes = 3;
+    p.raiz = saida.path();
+    p.caminhoAnt = saida.path();
+    p.itens = itens;
+    const auto val = exp->valida(p);
+    ASSERT_FALSE(val.recusado) << val.mErro.join('\n').toStdString();
+    const auto r = exp->GERA_PAD(val.contexto, itens);
+    EXPECT_TRUE(r.semGerador.isEmpty());
+    EXPECT_EQ(r.mensagem, QStringLiteral("Nenhum Arquivo para Ser Exportado!"));
+    QStringList legendas;
+    for (const auto &s : exp->execucao().status()) {
+        EXPECT_EQ(s.estado, EstadoArquivo::SemDados);
+        QFile f(val.contexto.caminho(s.arquivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << s.arquivo.toStdString();
+        const QByteArray b = f.readAll();
+        EXPECT_EQ(b.size(), 118 + 2 + 21);
+        EXPECT_TRUE(b.endsWith("\r\nFINALIZADOR0000000000"));
+        legendas << s.arquivo;
+    }
+    EXPECT_EQ(legendas, (QStringList{"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"}));
+}

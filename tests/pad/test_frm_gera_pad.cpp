@@ -1,0 +1,459 @@
+#include "BaseDados.h"
+#include "FrmGeraArquivoTXT.h"
+#include "IniFile.h"
+#include "ItensPAD.h"
+#include "MessageSink.h"
+#include "SuiteFolder.h"
+#include "ui_FrmGeraArquivoTXT.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using exportacao::EstadoArquivo;
+using pad::ArquivoPAD;
+using pad::ContextoPAD;
+using pad::ExportacaoPAD;
+
+namespace {
+
+// A suite folder with the parameter row, the user's own folder (APPDATA), an
+// output root, and stand-in generators that write their files with as many
+// records as the test asks (one by default).
+class JanelaPAD : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        antigoAppData = qgetenv("APPDATA");
+        qputenv("APPDATA", appData.path().toLocal8Bit());
+        raiz = saida.path() + QLatin1Char('/');
+        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
+                                        "VALUES ('F', ?, 'A')"),
+                   {raiz});
+        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'CONSOLIDADO')"));
+        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (3, 1)"));
+        dm = std::make_unique<Tdm>();
+        for (const auto &item : pad::ItensPAD())
+            registro.registra(item.nome, [this, item](const ContextoPAD &ctx, ExportacaoPAD &e) {
+                if (durante)
+                    durante(item.nome);
+                for (const QString &arquivo : item.arquivos) {
+                    ArquivoPAD a = e.abreArquivo(ctx, arquivo, item.nome + QLatin1Char(' '));
+                    const int n = registros.value(item.nome, 1);
+                    a.registros(n);
+                    for (int i = 0; i < n; ++i)
+                        a.registro(QStringLiteral("REGISTRO %1").arg(i));
+                    if (comAchado.contains(item.nome))
+                        a.GravaErro(QStringLiteral("DEC_04"), item.nome, QStringLiteral("7"),
+                                    QStringLiteral("Decreto sem lei"), QStringLiteral("Informe a lei do decreto"));
+                    a.fecha();
+                }
+            });
+    }
+    void TearDown() override { qputenv("APPDATA", antigoAppData); }
+
+    QString ini() const { return appData.path() + QStringLiteral("/QORVAPARAM.ini"); }
+    std::unique_ptr<TfrmGeraArquivoTXT> janela()
+    {
+        auto w = std::make_unique<TfrmGeraArquivoTXT>(*dm);
+        w->registroGeradores = &registro;
+        w->encerraPrograma = [this] { ++encerramentos; };
+        w->escolheEntidade = [this](QWidget *) {
+            ++pickerEntidade;
+            return std::optional<TfrmGeraArquivoTXT::Escolha>({"1", "PREFEITURA MUNICIPAL"});
+        };
+        w->escolheGrupo = [this](QWidget *) {
+            ++pickerGrupo;
+            return std::optional<TfrmGeraArquivoTXT::Escolha>();
+        };
+        w->executaPrograma = [this](const QString &programa, const QStringList &argumentos) {
+            executados << (QStringList{programa} + argumentos);
+            return true;
+        };
+        w->show();
+        return w;
+    }
+    // Entity 1, the month, and only these items ticked.
+    static void escolhe(TfrmGeraArquivoTXT &w, int mes, const QStringList &itens)
+    {
+        auto *ui = w.ui();
+        ui->cbGeraPadPor->setCurrentIndex(0);
+        ui->edEmpresa->setText(QStringLiteral("1"));
+        // Through "no month" so that the dates are set again even for the same month.
+        ui->CboMesSIAPC->setCurrentIndex(-1);
+        ui->CboMesSIAPC->setCurrentIndex(mes - 1);
+        for (int i = 0; i < ui->ckItens->count(); ++i)
+            ui->ckItens->item(i)->setCheckState(itens.contains(ui->ckItens->item(i)->text()) ? Qt::Checked
+                                                                                             : Qt::Unchecked);
+    }
+    int mensagensCom(const QString &texto) const
+    {
+        int n = 0;
+        for (const auto &m : mensagens.entries)
+            n += m.text == texto;
+        return n;
+    }
+    static QStringList linhas(const TfrmGeraArquivoTXT &w) { return w.ui()->mErro->toPlainText().split('\n'); }
+    struct Linha {
+        QString arquivo;
+        EstadoArquivo estado;
+        QString linhas;
+        QString caminho;
+    };
+    static std::vector<Linha> status(const TfrmGeraArquivoTXT &w)
+    {
+        std::vector<Linha> l;
+        for (int i = 0; i < w.ui()->lstStatus->topLevelItemCount(); ++i) {
+            const auto *it = w.ui()->lstStatus->topLevelItem(i);
+            l.push_back({it->text(0), static_cast<EstadoArquivo>(it->data(0, Qt::UserRole).toInt()), it->text(1),
+                         it->text(4)});
+        }
+        return l;
+    }
+
+    test::SuiteFolder suite;
+    QTemporaryDir appData, saida;
+    QByteArray antigoAppData;
+    QString raiz;
+    std::unique_ptr<Tdm> dm;
+    RecordingMessageSink mensagens;
+    ScopedMessageSink sink{&mensagens};
+    pad::RegistroGeradoresPAD registro;
+    QHash<QString, int> registros;
+    QSet<QString> comAchado;
+    std::function<void(const QString &)> durante;
+    int encerramentos = 0, pickerEntidade = 0, pickerGrupo = 0;
+    QList<QStringList> executados;
+};
+
+int marcados(const TfrmGeraArquivoTXT &w)
+{
+    int n = 0;
+    for (int i = 0; i < w.ui()->ckItens->count(); ++i)
+        n += w.ui()->ckItens->item(i)->checkState() == Qt::Checked;
+    return n;
+}
+
+} // namespace
+
+TEST_F(JanelaPAD, ShowingTicksEveryItemOnlyWhenTheRootIsSet)
+{
+    IniFile antes;
+    antes.setValue("QORVA", "CAMINHO_ANT", "/pad/2023/");
+    antes.setValue("QORVA", "GERAPADPOR", "GRUPO DE ENTIDADE");
+    antes.save(ini());
+
+    auto w = janela();
+    auto *ui = w->ui();
+    EXPECT_EQ(ui->pTitulo->text(), "          S I A P C .::: 2024 :::. ");
+    ASSERT_EQ(ui->ckItens->count(), 27);
+    EXPECT_EQ(ui->ckItens->item(0)->text(), "EMPENHO");
+    EXPECT_EQ(ui->ckItens->item(26)->text(), "TCE_4111");
+    EXPECT_EQ(marcados(*w), 27);
+    EXPECT_TRUE(ui->ckTodos->isChecked());
+    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_EQ(ui->edCaminho->text(), raiz);
+    EXPECT_FALSE(ui->edCaminho->isEnabled());
+    EXPECT_EQ(ui->edCaminhoAnt->text(), "/pad/2023/");
+    EXPECT_EQ(ui->cbGeraPadPor->currentIndex(), 1);
+    EXPECT_TRUE(ui->PAINELGRUPO->isVisible());
+    EXPECT_FALSE(ui->PAINELEMPRESA->isVisible());
+    EXPECT_EQ(ui->CboMesSIAPC->currentIndex(), -1);
+    EXPECT_EQ(ui->CboMesSIAPC->placeholderText(), QStringLiteral(" <Escolha o Mês>"));
+    EXPECT_FALSE(ui->pgPrincipal->isTabVisible(ui->pgPrincipal->indexOf(ui->tsErro)));
+    EXPECT_EQ(ui->pgPrincipal->currentWidget(), ui->tsGerador);
+
+    ui->ckTodos->click();
+    EXPECT_EQ(marcados(*w), 0);
+    ui->ckTodos->click();
+    EXPECT_EQ(marcados(*w), 27);
+
+    // Without a root nothing is ticked and the user is told where to set it.
+    suite.exec(2024, QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = NULL"));
+    auto semRaiz = janela();
+    EXPECT_EQ(marcados(*semRaiz), 0);
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
+    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Atenção.! Caminho padrão para geração dos arquivos, não "
+                                                        "foi definido \rAcesse Menu Principal\\Configuração\\Parâmetros"));
+}
+
+TEST_F(JanelaPAD, PreviousPeriodFormFollowsTheParameterAndF7F8)
+{
+    const struct {
+        const char *forma;
+        bool tabela, pastaAnt;
+    } casos[] = {{"N", true, false}, {"A", false, true}, {"", false, true}};
+    for (const auto &c : casos) {
+        suite.exec(2024, QStringLiteral("UPDATE QORVA_PARAM SET FORMA_IMPORTA_ARQAUX = ?"),
+                   {QString::fromLatin1(c.forma)});
+        auto w = janela();
+        EXPECT_EQ(w->ImpArqAntTabela(), c.tabela) << c.forma;
+        EXPECT_EQ(w->ui()->gbArqAnt->isVisible(), c.pastaAnt) << c.forma;
+
+        // Keys pressed by the user: F7 the tables (the folder shows), F8 the files.
+        w->FormKeyDown(Qt::Key_F7);
+        EXPECT_TRUE(w->ImpArqAntTabela());
+        EXPECT_TRUE(w->ui()->gbArqAnt->isVisible());
+        w->FormKeyDown(Qt::Key_F8);
+        EXPECT_FALSE(w->ImpArqAntTabela());
+        EXPECT_TRUE(w->ui()->gbArqAnt->isVisible());
+        // Activation chooses again from the parameter.
+        w->FormActivate();
+        EXPECT_EQ(w->ImpArqAntTabela(), c.tabela);
+    }
+}
+
+TEST_F(JanelaPAD, MonthGivesTheWholeMonthOfTheFiscalYear)
+{
+    const struct {
+        const char *ano;
+        int mes;
+        const char *de, *ate;
+    } casos[] = {
+        {"2024", 2, "01/02/2024", "29/02/2024"},
+        {"2023", 2, "01/02/2023", "28/02/2023"},
+        {"2024", 12, "01/12/2024", "31/12/2024"},
+    };
+    for (const auto &c : casos) {
+        suite.exec(2024, QStringLiteral("UPDATE CADCLI SET MEXER = ?"), {QString::fromLatin1(c.ano)});
+        auto w = janela();
+        w->ui()->CboMesSIAPC->setCurrentIndex(c.mes - 1);
+        EXPECT_EQ(w->ui()->edIni->DateText(), QString::fromLatin1(c.de));
+        EXPECT_EQ(w->ui()->edFim->DateText(), QString::fromLatin1(c.ate));
+    }
+}
+
+TEST_F(JanelaPAD, EntityAndGroupCodesAreLookedUpWhenLeft)
+{
+    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (7, 'CONSÓRCIO', NULL)"));
+    auto w = janela();
+    auto *ui = w->ui();
+    ui->cbGeraPadPor->setCurrentIndex(0);
+
+    ui->edEmpresa->setText("2");
+    w->edEmpresaExit();
+    EXPECT_EQ(ui->lblNome->text(), QStringLiteral("CÂMARA MUNICIPAL"));
+    EXPECT_EQ(pickerEntidade, 0);
+
+    // An unknown code, or one that is not a number, is cleared and the picker opens.
+    for (const char *codigo : {"99", "1' OR '1'='1"}) {
+        ui->edEmpresa->setText(QString::fromLatin1(codigo));
+        pickerEntidade = 0;
+        w->edEmpresaExit();
+        EXPECT_EQ(pickerEntidade, 1) << codigo;
+        EXPECT_EQ(ui->edEmpresa->text(), "1");
+        EXPECT_EQ(ui->lblNome->text(), "PREFEITURA MUNICIPAL");
+    }
+
+    ui->edEmpresa->setText("7");
+    w->edEmpresaExit();
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
+    EXPECT_EQ(mensagens.entries[0].caption, "Geração de Arquivos Texto Interrompido!!!");
+    EXPECT_EQ(mensagens.entries[0].text,
+              QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
+                             "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
+
+    ui->edgrupo->setText("3");
+    w->edgrupoExit();
+    EXPECT_EQ(ui->LBLGRUPO->text(), "CONSOLIDADO");
+    ui->edgrupo->setText("4");
+    w->edgrupoExit();
+    EXPECT_EQ(pickerGrupo, 1);
+    EXPECT_TRUE(ui->edgrupo->text().isEmpty());
+    EXPECT_TRUE(ui->LBLGRUPO->text().isEmpty());
+}
+
+TEST_F(JanelaPAD, ARefusedValidationShowsItsLinesOnTheErrorsTab)
+{
+    auto w = janela();
+    auto *ui = w->ui();
+    const int abaErro = ui->pgPrincipal->indexOf(ui->tsErro);
+
+    // Without a scope only the user is told; the errors tab stays hidden.
+    ui->cbGeraPadPor->setCurrentIndex(0);
+    w->btnGeraArqClick();
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Informe a Entidade Contábil!"));
+    EXPECT_FALSE(ui->pgPrincipal->isTabVisible(abaErro));
+
+    const struct {
+        std::function<void(TfrmGeraArquivoTXT &)> prepara;
+        QStringList linhas;
+    } casos[] = {
+        {[](TfrmGeraArquivoTXT &j) {
+             escolhe(j, 3, {});
+             j.ui()->CboMesSIAPC->setCurrentIndex(-1);
+         },
+         {QStringLiteral("Marque pelo menos um Arquivo para Gerar"), QStringLiteral("Informe o Mês de Referência")}},
+        {[](TfrmGeraArquivoTXT &j) {
+             escolhe(j, 3, {"EMPENHO"});
+             j.ui()->edIni->setDateText("31/03/2024");
+             j.ui()->edFim->setDateText("01/03/2024");
+         },
+         {QStringLiteral("Período inválido: a data inicial (31/03/2024) é posterior à data final (01/03/2024)!")}},
+        {[](TfrmGeraArquivoTXT &j) {
+             escolhe(j, 3, {"EMPENHO"});
+             j.ui()->edFim->setDateText("31/01/2025");
+         },
+         {QStringLiteral("O Período (01/03/2024 a 31/01/2025) está fora do Exercício de 2024!")}},
+        {[](TfrmGeraArquivoTXT &j) {
+             escolhe(j, 3, {"EMPENHO"});
+             j.ui()->edIni->setDateValue(dateed::kDataVazia);
+         },
+         {QStringLiteral("Informe o Período (De: e Até:)!")}},
+    };
+    for (const auto &c : casos) {
+        mensagens.entries.clear();
+        ui->pgPrincipal->setCurrentWidget(ui->tsGerador);
+        c.prepara(*w);
+        w->btnGeraArqClick();
+        EXPECT_EQ(linhas(*w), c.linhas);
+        EXPECT_TRUE(ui->pgPrincipal->isTabVisible(abaErro));
+        EXPECT_EQ(ui->pgPrincipal->currentWidget(), ui->tsErro);
+        EXPECT_EQ(mensagens.entries.size(), static_cast<size_t>(c.linhas.size())); // one dialog per finding
+        // Nothing ran, the window stays, the root is still the one shown.
+        EXPECT_EQ(ui->lstStatus->topLevelItemCount(), 0);
+        EXPECT_EQ(encerramentos, 0);
+        EXPECT_EQ(ui->edCaminho->text(), raiz);
+    }
+}
+
+TEST_F(JanelaPAD, ARunFillsTheStatusListAndEndsTheProgramAfterItsOutcome)
+{
+    registros["LIQUIDAC"] = 0;
+    auto w = janela();
+    auto *ui = w->ui();
+    escolhe(*w, 2, {"EMPENHO", "LIQUIDAC", "TCE_4111"});
+    QStringList vistoDurante;
+    durante = [&](const QString &item) {
+        vistoDurante << item + QLatin1Char(':') + QString::number(ui->lstStatus->topLevelItemCount());
+    };
+    w->btnGeraArqClick();
+
+    const QString pasta = QDir::toNativeSeparators(saida.path() + QStringLiteral("/2024_MES_02/UG_1/"));
+    const auto l = status(*w);
+    ASSERT_EQ(l.size(), 5u);
+    const struct {
+        const char *arquivo;
+        EstadoArquivo estado;
+        const char *linhas;
+    } esperado[] = {
+        {"EMPENHO.txt", EstadoArquivo::Gerado, "3"},     {"LIQUIDAC.txt", EstadoArquivo::SemDados, ""},
+        {"TCE_4111.txt", EstadoArquivo::Gerado, "3"},    {"CADASTRO.txt", EstadoArquivo::Gerado, "3"},
+        {"LEIAME.txt", EstadoArquivo::Gerado, "3"},
+    };
+    for (size_t i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(l[i].arquivo, QString::fromLatin1(esperado[i].arquivo));
+        EXPECT_EQ(l[i].estado, esperado[i].estado) << esperado[i].arquivo;
+        EXPECT_EQ(l[i].linhas, QString::fromLatin1(esperado[i].linhas)) << esperado[i].arquivo;
+        if (esperado[i].estado == EstadoArquivo::Gerado)
+            EXPECT_EQ(l[i].caminho, pasta + QString::fromLatin1(esperado[i].arquivo));
+    }
+    EXPECT_EQ(vistoDurante, (QStringList{"EMPENHO:0", "LIQUIDAC:1", "TCE_4111:2"}));
+    EXPECT_EQ(mensagensCom(QStringLiteral("Arquivos Gerados Com Sucesso!")), 1);
+    EXPECT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_EQ(ui->edCaminho->text(), raiz);
+    EXPECT_FALSE(w->executando());
+    EXPECT_TRUE(ui->btnGeraArq->isEnabled());
+    EXPECT_EQ(ui->GTodos->Progress(), 0);
+    EXPECT_TRUE(ui->lblStatus->text().isEmpty());
+
+    // The settings were written when the run started.
+    const IniFile cfg = IniFile::load(ini());
+    EXPECT_EQ(cfg.value("QORVA", "GERAPADPOR"), "ENTIDADE");
+    EXPECT_TRUE(cfg.value("QORVA", "CAMINHO_ANT").isEmpty());
+}
+
+TEST_F(JanelaPAD, FindingsStayOnScreenAndTheProgramEndsWhenTheWindowCloses)
+{
+    comAchado << "DECRETO";
+    registros["BAL_VER"] = 0;
+    auto w = janela();
+    auto *ui = w->ui();
+    escolhe(*w, 5, {"BAL_VER", "DECRETO"});
+    w->btnGeraArqClick();
+
+    const auto l = status(*w);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].estado, EstadoArquivo::SemDados);
+    EXPECT_EQ(l[1].estado, EstadoArquivo::ComErro);
+    EXPECT_EQ(mensagensCom(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")), 1);
+    EXPECT_EQ(encerramentos, 0);
+    EXPECT_TRUE(ui->btnVisualizar->isVisible());
+    EXPECT_EQ(ui->pgPrincipal->currentWidget(), ui->tsErro);
+    EXPECT_EQ(linhas(*w), (QStringList{QStringLiteral("DECRETO - 7: Decreto sem lei"),
+                                       QStringLiteral("    Correção: Informe a lei do decreto")}));
+
+    ui->edCaminhoAnt->setText("/pad/anterior/");
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_EQ(IniFile::load(ini()).value("QORVA", "CAMINHO_ANT"), "/pad/anterior/");
+}
+
+TEST_F(JanelaPAD, DuringARunOnlyTheStopButtonActs)
+{
+    auto w = janela();
+    auto *ui = w->ui();
+    escolhe(*w, 3, {"EMPENHO", "LIQUIDAC", "PAGAMENT"});
+    bool fechou = true;
+    durante = [&](const QString &item) {
+        if (item != QLatin1String("LIQUIDAC"))
+            return;
+        fechou = w->close();
+        w->FormKeyDown(Qt::Key_F7);
+        ui->btnGeraArq->click();
+        ui->ckTodos->click();
+        ui->btnParar->click();
+    };
+    w->btnGeraArqClick();
+
+    EXPECT_FALSE(fechou);
+    EXPECT_FALSE(w->ImpArqAntTabela());
+    EXPECT_TRUE(w->isVisible());
+    // The file being written when the stop came is finished; nothing after it.
+    const auto l = status(*w);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[1].arquivo, "LIQUIDAC.txt");
+    EXPECT_EQ(l[1].estado, EstadoArquivo::Gerado);
+    EXPECT_EQ(marcados(*w), 3);
+    EXPECT_EQ(mensagensCom(QStringLiteral("Operação Cancelada pelo Usuário!")), 1);
+    EXPECT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(encerramentos, 1);
+    // Once the run is over the window closes again.
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(encerramentos, 1);
+}
+
+TEST_F(JanelaPAD, DoubleClickOpensAWrittenFileInTheConfiguredEditor)
+{
+    QTemporaryDir programas;
+    const QString editor = programas.filePath(QStringLiteral("editor"));
+    QFile(editor).open(QIODevice::WriteOnly);
+    suite.writeIni(QStringLiteral("[QORVA]\r\nBLOCO_NOTAS=%1\r\n").arg(editor));
+    auto w = janela();
+    auto *ui = w->ui();
+    escolhe(*w, 1, {"EMPENHO"});
+    w->btnGeraArqClick();
+    ASSERT_EQ(ui->lstStatus->topLevelItemCount(), 1);
+
+    ui->lstStatus->setCurrentItem(ui->lstStatus->topLevelItem(0));
+    w->lstStatusDblClick();
+    const QString arquivo = QDir::toNativeSeparators(saida.path() + QStringLiteral("/2024_MES_01/UG_1/EMPENHO.txt"));
+    ASSERT_EQ(executados.size(), 1);
+    EXPECT_EQ(executados[0], (QStringList{editor, arquivo}));
+
+    // A row still being written, or a file gone, opens nothing.
+    auto *sendo = new QTreeWidgetItem(ui->lstStatus, QStringList{"LIQUIDAC.txt"});
+    ui->lstStatus->setCurrentItem(sendo);
+    w->lstStatusDblClick();
+    QFile::remove(arquivo);
+    ui->lstStatus->setCurrentItem(ui->lstStatus->topLevelItem(0));
+    w->lstStatusDblClick();
+    EXPECT_EQ(executados.size(), 1);
+}
