@@ -136,6 +136,16 @@ struct Exportacao {
     long picoKb = 0; // peak resident size above the size before the export
 };
 
+// Peak resident size, above the size before it, of fetching the rows alone:
+// the engine's own sort and page buffers, which the export pays as well.
+long picoBusca(db::Database &db, const pad::ContextoPAD &ctx)
+{
+    resetaPico();
+    const long antes = statusKb("VmRSS");
+    buscaSemGravar(db, ctx);
+    return statusKb("VmHWM") - antes;
+}
+
 Exportacao exporta(pad::ExportacaoPAD &exp, const pad::ContextoPAD &ctx)
 {
     Exportacao e;
@@ -174,7 +184,9 @@ int main(int argc, char **argv)
             melhorExporta = std::min(melhorExporta, ultima.tempo);
         }
         const pad::ContextoPAD janeiro = contexto(exp, db, saida.path(), 1);
+        const long buscaJaneiro = picoBusca(db, janeiro);
         const Exportacao curta = exporta(exp, janeiro);
+        const long buscaAno = picoBusca(db, ano);
 
         std::printf("Linhas das três consultas (ano inteiro): %lld\n", linhas);
         std::printf("Registros gravados: %ld (janeiro: %ld)\n", ultima.registros, curta.registros);
@@ -184,6 +196,10 @@ int main(int argc, char **argv)
         std::printf("Razão exportação/busca: %.2f\n", melhorExporta / melhorBusca);
         std::printf("Pico de memória da exportação (acima do residente antes dela): janeiro %ld kB, ano %ld kB\n",
                     curta.picoKb, ultima.picoKb);
+        std::printf("Pico de memória da busca sem gravar:                         janeiro %ld kB, ano %ld kB\n",
+                    buscaJaneiro, buscaAno);
+        std::printf("Pico próprio da exportação (exportação - busca):             janeiro %ld kB, ano %ld kB\n",
+                    curta.picoKb - buscaJaneiro, ultima.picoKb - buscaAno);
         std::printf("Residente ao fim: %ld kB\n", statusKb("VmRSS"));
         return 0;
     } catch (const db::DbError &e) {

@@ -48,10 +48,17 @@ QString fromWin1252(const std::string &bytes)
 QByteArray toWin1252(const QString &text)
 {
     QByteArray out;
-    out.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = encodeChar(text.at(i).unicode());
+    appendWin1252(out, text);
     return out;
+}
+
+void appendWin1252(QByteArray &out, QStringView text)
+{
+    const qsizetype inicio = out.size();
+    out.resize(inicio + text.size());
+    char *dst = out.data() + inicio;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        dst[i] = encodeChar(text[i].unicode());
 }
 
 std::string toWin1252Std(const QString &text)

@@ -14,6 +14,8 @@ QString fromWin1252(const std::string &bytes);
 // Characters outside Windows-1252 become '?', so the byte count always equals
 // the character count.
 QByteArray toWin1252(const QString &text);
+// Appends the Windows-1252 bytes of text to out.
+void appendWin1252(QByteArray &out, QStringView text);
 std::string toWin1252Std(const QString &text);
 
 } // namespace qorva

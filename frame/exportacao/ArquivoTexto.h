@@ -10,8 +10,11 @@ namespace qorva::exportacao {
 QString SemQuebras(const QString &texto);
 
 // An output text file of an export: Windows-1252, one byte per character,
-// lines ended by CR LF. Every piece is flushed at once, so the file on disk
-// is complete up to the last line written.
+// lines ended by CR LF. Lines are gathered in a buffer of fixed size and
+// written out when it fills and at fecha(): a year of records is hundreds of
+// thousands of lines, and a write per line would cost more than building them.
+// A file left without fecha() (an error in the middle of a run) still gets
+// every line given to it.
 class ArquivoTexto {
 public:
     // Replaces any file at caminho. Throws AppError when it cannot.
@@ -30,9 +33,13 @@ public:
     bool aberto() const { return file_.isOpen(); }
 
 private:
-    void grava(const QByteArray &bytes);
+    // Encodes text into the buffer, a blank in place of CR, LF and tab.
+    void acrescenta(const QString &texto);
+    void descarrega();
+    static constexpr qsizetype kBuffer = 256 * 1024;
     QString caminho_;
     QFile file_;
+    QByteArray buffer_;
 };
 
 } // namespace qorva::exportacao

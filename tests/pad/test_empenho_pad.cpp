@@ -539,3 +539,46 @@ TEST_F(EmpenhoPADTest, TheRunWritesTheThreeFilesEvenWithoutRows)
     }
     EXPECT_EQ(legendas, (QStringList{"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"}));
 }
+
+TEST(ParametrosPAD, SettingsFromTheParameterRow)
+{
+    // No row: the defaults the generators start from.
+    const ParametrosPAD padrao = ParametrosPAD::de(std::nullopt);
+    EXPECT_EQ(padrao.FormaRecurso, "V");
+    EXPECT_EQ(padrao.CampoConta, "a.CONTA,");
+    EXPECT_EQ(padrao.RelacFicha, "N");
+    EXPECT_EQ(padrao.RubZeros, "0");
+    EXPECT_TRUE(padrao.Municipio.isEmpty());
+    EXPECT_TRUE(padrao.CampoContrato.isEmpty());
+
+    const struct {
+        const char *siapc, *ctaDisp, *relac, *contrato;
+        const char *formaRecurso, *campoConta, *relacFicha, *campoContrato;
+    } casos[] = {
+        {"F", "R", "S", "C", "F", "a.CONTA, ", "S", "SUBSTRING(CTR.CODIGO FROM 1 FOR 4)"},
+        {"V", "C", "N", "N", "V", "a.CONTAC as CONTA, ", "N", "CTR.CONTRATONUM"},
+        {"", "", "", "", "V", "a.CONTAC as CONTA, ", "N", "CTR.CONTRATONUM"},
+        {"X", "r", "s", "c", "V", "a.CONTAC as CONTA, ", "N", "CTR.CONTRATONUM"},
+    };
+    for (const auto &c : casos) {
+        exportacao::LinhaParametros l;
+        l.SIAPC = QString::fromLatin1(c.siapc);
+        l.CTA_DISP = QString::fromLatin1(c.ctaDisp);
+        l.CAD_RELAC_FICHA = QString::fromLatin1(c.relac);
+        l.CONTRATO_PAD = QString::fromLatin1(c.contrato);
+        l.RUBZEROS = QStringLiteral("000");
+        l.MUNICIPIO = QStringLiteral("REDIRADO");
+        l.FORMA_IMPORTA_ARQAUX = QStringLiteral("N");
+        l.PATH_ARQUIVO_EXEC_UG = QStringLiteral("C:\\PAD\\");
+        const ParametrosPAD p = ParametrosPAD::de(l);
+        const std::string caso = std::string(c.siapc) + "/" + c.ctaDisp + "/" + c.relac + "/" + c.contrato;
+        EXPECT_EQ(p.FormaRecurso, QString::fromLatin1(c.formaRecurso)) << caso;
+        EXPECT_EQ(p.CampoConta, QString::fromLatin1(c.campoConta)) << caso;
+        EXPECT_EQ(p.RelacFicha, QString::fromLatin1(c.relacFicha)) << caso;
+        EXPECT_EQ(p.CampoContrato, QString::fromLatin1(c.campoContrato)) << caso;
+        EXPECT_EQ(p.RubZeros, "000");
+        EXPECT_EQ(p.Municipio, "REDIRADO");
+        EXPECT_EQ(p.FORMA_IMPORTA_ARQAUX, "N");
+        EXPECT_EQ(p.PATH_ARQUIVO_EXEC_UG, "C:\\PAD\\");
+    }
+}
