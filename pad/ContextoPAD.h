@@ -38,6 +38,7 @@ struct ContextoPAD {
 
     QString ANO;    // fiscal year, four digits
     int Mes_Fim = 0; // month of the end date, 1 to 12
+    int mes = 0;     // the month chosen in the window, 1 to 12
     QDate DtIni, DtFim;
     QString sDtIni, sDtFim; // "dd.mm.yyyy"
 
@@ -51,7 +52,8 @@ struct ContextoPAD {
 
     QString TipoEntidade() const { return escopo.TipoEntidade(); }
     int CodGrpEnt() const { return escopo.CodGrpEnt(); }
-    bool dezembro() const { return Mes_Fim == 12; }
+    // The closing trial balance follows the month chosen, not a typed end date.
+    bool dezembro() const { return mes == 12; }
     // A file of the output folder / of the previous year's folder.
     QString caminho(const QString &arquivo) const;
     QString caminhoAnt(const QString &arquivo) const;

@@ -116,6 +116,7 @@ bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
     const auto cliente = db.first(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
     ctx.ANO = cliente ? cliente->text(0).trimmed() : QString();
     const bool temMes = pedido.mes >= 1 && pedido.mes <= 12;
+    ctx.mes = temMes ? pedido.mes : 0;
     if (!temMes)
         falha(v, QStringLiteral("Informe o Mês de Referência !"), QStringLiteral("Informe o Mês de Referência"));
     bool anoOk = false;

@@ -151,8 +151,10 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
         g->setShowPercent(true);
         g->Initialize(0, 1);
     }
-    ui_->edIni->setCentury(true);
-    ui_->edFim->setCentury(true);
+    for (TEvDateEdit *ed : {ui_->edIni, ui_->edFim}) {
+        ed->setCentury(true);
+        ed->setShowButton(true);
+    }
 
     // Hidden until their moment: the error button after a run with findings;
     // the previous-year loads and counts are not part of this window yet.

@@ -27,11 +27,11 @@ struct Janela {
     QLineEdit *outro;
     QPushButton *ok;
 
-    Janela()
+    explicit Janela(QDate hoje = kHoje)
     {
         auto *l = new QHBoxLayout(&w);
         ed = new TEvDateEdit(&w);
-        ed->setHoje([] { return kHoje; });
+        ed->setHoje([hoje] { return hoje; });
         ed->setShowButton(true);
         outro = new QLineEdit(&w);
         ok = new QPushButton("ok", &w);
@@ -82,6 +82,13 @@ TEST(DateEdit, TypingThenLeavingCompletesTheDate)
         EXPECT_EQ(j.ed->text(), QString::fromUtf8(c.texto)) << c.teclas;
         EXPECT_EQ(j.ed->DateValue(), paraNumero(c.data)) << c.teclas;
     }
+    // The Tab key leaves the field, and the year is the injected one, not the clock's.
+    Janela j(QDate(2031, 2, 3));
+    QTest::keyClicks(j.ed, "1506");
+    QTest::keyClick(j.ed, Qt::Key_Tab);
+    EXPECT_FALSE(j.ed->hasFocus());
+    EXPECT_EQ(j.ed->text(), "15/06/2031");
+    EXPECT_EQ(j.ed->data(), QDate(2031, 6, 15));
 }
 
 TEST(DateEdit, EmptyFieldShowsNothingAndReadsZeros)

@@ -6,8 +6,11 @@
 #include "SuiteFolder.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTabBar>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -400,21 +403,34 @@ TEST_F(JanelaPAD, DuringARunOnlyTheStopButtonActs)
 {
     auto w = janela();
     auto *ui = w->ui();
+    QApplication::setActiveWindow(w.get());
     escolhe(*w, 3, {"EMPENHO", "LIQUIDAC", "PAGAMENT"});
+    QTabBar *abas = ui->pgPrincipal->tabBar();
+    const QPoint abaArquivos = abas->tabRect(ui->pgPrincipal->indexOf(ui->tsArquivo)).center();
+    // Outside a run the same input acts: F7 switches the form, a click changes the tab.
+    QTest::keyClick(ui->lstStatus, Qt::Key_F7);
+    ASSERT_TRUE(w->ImpArqAntTabela());
+    QTest::keyClick(ui->lstStatus, Qt::Key_F8);
+    ASSERT_FALSE(w->ImpArqAntTabela());
+
     bool fechou = true;
+    QWidget *abaDurante = nullptr;
     durante = [&](const QString &item) {
         if (item != QLatin1String("LIQUIDAC"))
             return;
         fechou = w->close();
-        w->FormKeyDown(Qt::Key_F7);
+        QTest::keyClick(ui->lstStatus, Qt::Key_F7);
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abaArquivos);
+        abaDurante = ui->pgPrincipal->currentWidget();
         ui->btnGeraArq->click();
         ui->ckTodos->click();
-        ui->btnParar->click();
+        QTest::mouseClick(ui->btnParar, Qt::LeftButton);
     };
     w->btnGeraArqClick();
 
     EXPECT_FALSE(fechou);
     EXPECT_FALSE(w->ImpArqAntTabela());
+    EXPECT_EQ(abaDurante, ui->tsGerador);
     EXPECT_TRUE(w->isVisible());
     // The file being written when the stop came is finished; nothing after it.
     const auto l = status(*w);
@@ -425,7 +441,9 @@ TEST_F(JanelaPAD, DuringARunOnlyTheStopButtonActs)
     EXPECT_EQ(mensagensCom(QStringLiteral("Operação Cancelada pelo Usuário!")), 1);
     EXPECT_EQ(mensagens.entries.size(), 1u);
     EXPECT_EQ(encerramentos, 1);
-    // Once the run is over the window closes again.
+    // Once the run is over the tabs answer again and the window closes.
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abaArquivos);
+    EXPECT_EQ(ui->pgPrincipal->currentWidget(), ui->tsArquivo);
     EXPECT_TRUE(w->close());
     EXPECT_EQ(encerramentos, 1);
 }

@@ -278,4 +278,10 @@ TEST_F(Validacao, APeriodOutOfOrderOrOutsideTheFiscalYearIsAFinding)
     EXPECT_EQ(v.contexto.sDtIni, "15.01.2024");
     EXPECT_EQ(v.contexto.sDtFim, "10.03.2024");
     EXPECT_EQ(v.contexto.Mes_Fim, 3);
+    // The closing trial balance follows the month chosen, not the end date typed.
+    EXPECT_FALSE(v.contexto.dezembro());
+    PedidoPAD dez = pedido({QStringLiteral("EMPENHO")}, 12);
+    dez.dtIni = QDate(2024, 11, 1);
+    dez.dtFim = QDate(2024, 11, 30);
+    EXPECT_TRUE(ValidaPedidoPAD(t.db(), dez).contexto.dezembro());
 }
