@@ -114,6 +114,15 @@ void Execucao::testaParada()
         throw SilentAbort();
 }
 
+void Execucao::progressoArquivo(int posicao, int maximo, bool forcar)
+{
+    constexpr qint64 kIntervaloMs = 40;
+    if (!forcar && progresso_.isValid() && progresso_.elapsed() < kIntervaloMs)
+        return;
+    progresso_.start();
+    obs_->progressoArquivo(posicao, maximo);
+}
+
 void Execucao::reiniciaErros(const QString &arquivo)
 {
     erros_.limpa();
@@ -166,7 +175,7 @@ void ArquivoExportacao::registros(int total)
     total_ = total;
     if (total > 0)
         run_.marcaArquivoExportar();
-    run_.progressoArquivo(0, total);
+    run_.progressoArquivo(0, total, true);
 }
 
 void ArquivoExportacao::registro(const QString &linha)
@@ -186,6 +195,8 @@ void ArquivoExportacao::GravaErro(const QString &SEQ, const QString &TIPO, const
 
 void ArquivoExportacao::conclui(const QString &textoFinal)
 {
+    if (contagem_ > 0)
+        run_.progressoArquivo(contagem_, std::max(total_, contagem_), true);
     run_.avancaGeral();
     if (!textoFinal.isEmpty())
         arquivo_.escreve(textoFinal);

@@ -5,6 +5,7 @@
 #include "MessageSink.h"
 #include "StatusArquivo.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <atomic>
@@ -109,7 +110,11 @@ public:
     void concluiStatus(EstadoArquivo estado);
 
     // Progress and caption.
-    void progressoArquivo(int posicao, int maximo) { obs_->progressoArquivo(posicao, maximo); }
+    // The current file's progress. A file reports every record, hundreds of
+    // thousands of them, and a window repaints its gauge on each report: so
+    // the observer hears of it at most every few hundredths of a second,
+    // unless forcar (a file's first and last position).
+    void progressoArquivo(int posicao, int maximo, bool forcar = false);
     void avancaGeral();
     void legenda(const QString &texto) { obs_->legenda(texto); }
 
@@ -120,6 +125,7 @@ private:
     OpcoesExecucao opcoes_;
     ObservadorExportacao nulo_;
     ObservadorExportacao *obs_;
+    QElapsedTimer progresso_; // since the last progress the observer heard of
     std::atomic<bool> parar_{false};
     bool arquivoExportar_ = false;
     ListaErros erros_;

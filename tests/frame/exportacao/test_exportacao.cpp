@@ -36,6 +36,7 @@ struct Registro : ObservadorExportacao {
     std::vector<std::pair<int, LinhaStatus>> linhas;
     std::vector<QString> legendas;
     std::vector<std::pair<int, int>> geral;
+    std::vector<std::pair<int, int>> arquivo;
     std::vector<Achado> achados;
     int eventos = 0;
     int pararNoEvento = 0; // 1: at the first event (before any file)
@@ -52,6 +53,7 @@ struct Registro : ObservadorExportacao {
             run->Parar();
     }
     void progressoGeral(int p, int m) override { geral.emplace_back(p, m); }
+    void progressoArquivo(int p, int m) override { arquivo.emplace_back(p, m); }
     void legenda(const QString &t) override { legendas.push_back(t); }
     void achado(const Achado &a) override { achados.push_back(a); }
     void processaEventos() override
@@ -254,6 +256,21 @@ TEST_F(Driver, OutcomeIsFindingsThenRecordsThenNothing)
         EXPECT_EQ(obs.legendas[1], QStringLiteral("1.1. A.txt "));
         EXPECT_EQ(obs.achados.size(), c.erroB ? 1u : 0u);
     }
+}
+
+TEST_F(Driver, AFileOfManyRecordsReportsItsProgressSparinglyAndEndsFull)
+{
+    Registro obs;
+    Execucao run(opcoes, &obs);
+    obs.run = &run;
+    const int registros = 200000;
+    run.executa([&](Execucao &r) { arquivo(r, saida.path(), QStringLiteral("A.txt"), registros); });
+    // A window repaints on each report: never one per record.
+    EXPECT_LT(obs.arquivo.size(), 1000u);
+    // The gauge shows the file complete before the run puts it back to zero.
+    ASSERT_GE(obs.arquivo.size(), 3u);
+    EXPECT_EQ(obs.arquivo[obs.arquivo.size() - 2], std::make_pair(registros, registros));
+    EXPECT_EQ(obs.arquivo.back(), std::make_pair(0, 0));
 }
 
 TEST_F(Driver, StopTakesEffectAfterTheCurrentFileOrBeforeTheFirst)
