@@ -52,19 +52,19 @@ QStringList MemoErros(const exportacao::ListaErros &erros)
 }
 
 TdmLicitacon::TdmLicitacon(Tdm &dm, exportacao::ObservadorExportacao *observador, const QString &pastaErros)
-    : dm_(dm), run_(
-                   [&] {
-                       exportacao::OpcoesExecucao o;
-                       o.larguras = exportacao::kLargurasLicitaCon;
-                       o.totalArquivos = kTotalArquivosLicitaCon;
-                       // The list belongs to the preparation: written there, not by the run.
-                       o.arquivoErrosInicio.clear();
-                       o.arquivoErrosFim.clear();
-                       o.pastaErros = pastaErros;
-                       return o;
-                   }(),
-                   observador),
-      arquivoConfiguracao(ConfiguracaoLicitaCon::arquivoPadrao())
+    : arquivoConfiguracao(ConfiguracaoLicitaCon::arquivoPadrao()), dm_(dm),
+      run_(
+          [&] {
+              exportacao::OpcoesExecucao o;
+              o.larguras = exportacao::kLargurasLicitaCon;
+              o.totalArquivos = kTotalArquivosLicitaCon;
+              // The list belongs to the preparation: written there, not by the run.
+              o.arquivoErrosInicio.clear();
+              o.arquivoErrosFim.clear();
+              o.pastaErros = pastaErros;
+              return o;
+          }(),
+          observador)
 {
 }
 

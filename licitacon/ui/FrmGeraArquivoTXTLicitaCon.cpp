@@ -170,6 +170,16 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
 
 TfrmGeraArquivoTXTLicitaCon::~TfrmGeraArquivoTXTLicitaCon() = default;
 
+bool TfrmGeraArquivoTXTLicitaCon::event(QEvent *e)
+{
+    // A child of the main window without border icons: the main window's
+    // "Sair" closes it, and the title panel names it.
+    if (e->type() == QEvent::ParentChange)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    return QWidget::event(e);
+}
+
 void TfrmGeraArquivoTXTLicitaCon::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
@@ -471,7 +481,11 @@ void TfrmGeraArquivoTXTLicitaCon::btnLiberarClick()
                                                        numero})
            : exportacao::CargaEscopo{std::nullopt, exportacao::mensagemEntidadeNaoEncontrada(0)};
     if (!carga.identidade) {
-        messageSink()->show(MessageKind::Information, QStringLiteral("Atenção"), carga.recusa, MessageButton::Ok);
+        // This button words the empty group its own way.
+        const QString texto = grupo && carga.recusa == exportacao::kGrupoSemEmpresas
+                                  ? QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !")
+                                  : carga.recusa;
+        messageSink()->show(MessageKind::Information, QStringLiteral("Atenção"), texto, MessageButton::Ok);
         return;
     }
     if (abreSelecaoLicit)

@@ -74,6 +74,7 @@ public:
     QString ImprimirErro();
 
 protected:
+    bool event(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QTextFrame>
 
 namespace qorva::licitacon {
 
@@ -35,8 +36,14 @@ int GravaRelErrosPdf(const QString &arquivo, const CabecalhoRelErros &cab, const
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(&pdf);
     doc.setDefaultFont(normal);
-    doc.setDocumentMargin(0);
     doc.setPlainText(erros);
+    // A little margin on every page keeps the accents of a page's first line
+    // from being cut by the page above it.
+    QTextFrameFormat margens = doc.rootFrame()->frameFormat();
+    margens.setMargin(0);
+    margens.setTopMargin(linha * 0.3);
+    margens.setBottomMargin(linha * 0.3);
+    doc.rootFrame()->setFrameFormat(margens);
     const QSizeF corpo(area.width(), area.height() - alturaCabecalho - alturaRodape);
     doc.setTextWidth(corpo.width());
     doc.setPageSize(corpo);

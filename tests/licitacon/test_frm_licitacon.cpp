@@ -2,13 +2,19 @@
 #include "FrmGeraArquivoTXTLicitaCon.h"
 #include "IniFile.h"
 #include "MessageSink.h"
+#include "Principal.h"
 #include "RelErros.h"
 #include "SuiteFolder.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QStandardItemModel>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -238,8 +244,9 @@ TEST_F(JanelaLicitaCon, ARunWithFindingsOpensTheErrorPaneAndItsFilesOpenInTheEdi
     EXPECT_EQ(ui->lblStatus->text(), QString());
     // No stored size: the first finding opens the pane at 70 %.
     EXPECT_EQ(w->percentualSplitter(), 70);
-    EXPECT_TRUE(ui->mErro->toPlainText().startsWith(QStringLiteral("\nErro: sem CPF\nTipo: PESSOAS\n"
-                                                                   "Identificação: FORNECEDOR: 1\nSolução: Cadastre o CPF\n")));
+    const QString primeiro = QStringLiteral("\nErro: sem CPF\nTipo: PESSOAS\n"
+                                            "Identificação: FORNECEDOR: 1\nSolução: Cadastre o CPF\n");
+    EXPECT_EQ(ui->mErro->toPlainText().left(primeiro.size()), primeiro);
 
     auto *grade = qobject_cast<QStandardItemModel *>(ui->DBGridLog->model());
     ASSERT_EQ(grade->rowCount(), 2);
@@ -285,4 +292,31 @@ TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
         muitos << QString() << QStringLiteral("Erro: %1").arg(i);
     EXPECT_GT(licitacon::GravaRelErrosPdf(arquivo, cab, muitos.join('\n')), 3);
     EXPECT_EQ(licitacon::GravaRelErrosPdf(saida.path() + QStringLiteral("/nao/existe/rel.pdf"), cab, "x"), 0);
+}
+
+TEST_F(JanelaLicitaCon, MainWindowOpensItMaximizedWithoutBorderIconsAndSairSavesItsSettings)
+{
+    QPointer<TfrmGeraArquivoTXTLicitaCon> janela;
+    WindowFactories fabricas{{QStringLiteral("SmGeraTXT"), [&](QWidget *pai) {
+                                  janela = new TfrmGeraArquivoTXTLicitaCon(*dm, pai);
+                                  return janela.data();
+                              }}};
+    TFrmPrincipalRS principal(*dm, {"qorva"}, fabricas);
+    principal.show();
+    principal.button(QStringLiteral("SmGeraTXT"))->click();
+    QApplication::processEvents();
+    QMdiSubWindow *sub = principal.mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_EQ(sub->widget(), janela.data());
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_TRUE(sub->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // Everything fits beside the group bar on a 1024-pixel-wide screen.
+    EXPECT_LE(janela->minimumSizeHint().width(), 780);
+
+    janela->ui()->edCaminho->setText(QStringLiteral("/lc/"));
+    principal.sair();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janela.isNull());
+    EXPECT_EQ(IniFile::load(ini()).value("QORVA", "CAMINHOLC"), "/lc/");
 }
