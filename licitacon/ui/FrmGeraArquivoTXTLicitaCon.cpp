@@ -3,10 +3,8 @@
 #include "AppError.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
-#include "IniFile.h"
 #include "MessageSink.h"
 #include "PastaUsuario.h"
-#include "Pesquisas.h"
 #include "RelErros.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
 
@@ -18,13 +16,13 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QStandardItemModel>
 #include <QUrl>
 
 namespace qorva {
 
 using exportacao::EstadoArquivo;
+using exportacao::comSeparadorFinal;
 using licitacon::ConfiguracaoLicitaCon;
 
 namespace {
@@ -33,38 +31,6 @@ const QString kPorGrupo = QStringLiteral("GRUPO DE ENTIDADE");
 const QColor kCorImpar(0xE2, 0xF1, 0xF1);
 const QColor kCorPar(0xB8, 0xDC, 0xDC);
 const QColor kCorSelecao(0xFF, 0xB8, 0x95);
-
-// The state pictures of the status list, indexed by the state number.
-QIcon iconeEstado(EstadoArquivo estado)
-{
-    static const QColor cores[] = {QColor(0xC6, 0x28, 0x28), QColor(0x2E, 0x7D, 0x32), QColor(0xF9, 0xA8, 0x25),
-                                   QColor(0x90, 0x90, 0x90)};
-    static const char *marcas[] = {"!", "\u2713", "\u2026", "\u2013"};
-    const int i = static_cast<int>(estado);
-    QPixmap px(16, 16);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(cores[i]);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(1, 1, 14, 14));
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(11);
-    p.setFont(f);
-    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(marcas[i]));
-    p.end();
-    return QIcon(px);
-}
-
-QString semSeparadorFinal(const QString &pasta)
-{
-    QString p = pasta;
-    while (p.size() > 1 && (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'))))
-        p.chop(1);
-    return p;
-}
 
 } // namespace
 
@@ -80,20 +46,8 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
     escolhePasta = [](QWidget *pai) {
         return QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione a pasta"));
     };
-    escolheEntidade = [this](QWidget *pai) -> std::optional<Escolha> {
-        TFrmPesquisaEmpresa p(dm_.Conexao(), pai);
-        if (p.exec() != 1)
-            return std::nullopt;
-        return Escolha{p.cdsLocEmpresa().texto(QStringLiteral("EMPRESA")),
-                       p.cdsLocEmpresa().texto(QStringLiteral("NOME"))};
-    };
-    escolheGrupo = [this](QWidget *pai) -> std::optional<Escolha> {
-        TFLocalizaEmpGrupo p(dm_.Conexao(), pai);
-        if (p.exec() != 1)
-            return std::nullopt;
-        return Escolha{p.cdsLocGrupo().texto(QStringLiteral("GRUPO")),
-                       p.cdsLocGrupo().texto(QStringLiteral("DESCRICAO"))};
-    };
+    escolheEntidade = [this](QWidget *pai) { return exportacao::PesquisaEntidade(dm_.Conexao(), pai); };
+    escolheGrupo = [this](QWidget *pai) { return exportacao::PesquisaGrupo(dm_.Conexao(), pai); };
     executaPrograma = [](const QString &programa, const QStringList &argumentos) {
         return ExecutaPrograma(programa, argumentos);
     };
@@ -107,13 +61,11 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
     lista->setColumnWidth(2, 90);
     lista->setColumnWidth(3, 90);
     lista->header()->setStretchLastSection(true);
-    QLabel *imagens[] = {ui_->imgLegenda0, ui_->imgLegenda1, ui_->imgLegenda2, ui_->imgLegenda3};
-    QLabel *legendas[] = {ui_->lblLegenda0, ui_->lblLegenda1, ui_->lblLegenda2, ui_->lblLegenda3};
-    for (int i = 0; i < 4; ++i) {
-        const auto estado = static_cast<EstadoArquivo>(i);
-        imagens[i]->setPixmap(iconeEstado(estado).pixmap(16, 16));
-        legendas[i]->setText(exportacao::legendaEstado(estado));
-    }
+    painel_ = exportacao::PainelExecucao({ui_->lstStatus, ui_->gParte, ui_->GTodos, ui_->lblStatus,
+                                          {ui_->imgLegenda0, ui_->imgLegenda1, ui_->imgLegenda2, ui_->imgLegenda3},
+                                          {ui_->lblLegenda0, ui_->lblLegenda1, ui_->lblLegenda2, ui_->lblLegenda3}});
+    entidade_ = exportacao::CampoEscopo(exportacao::CampoEscopo::Tipo::Entidade, ui_->edEmpresa, ui_->lblNome);
+    grupo_ = exportacao::CampoEscopo(exportacao::CampoEscopo::Tipo::Grupo, ui_->edgrupo, ui_->LBLGRUPO);
 
     // Error grid: the run's error list, whole rows, the list's own colours.
     modeloErros_ = new QStandardItemModel(0, 7, this);
@@ -131,15 +83,6 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
     pal.setColor(QPalette::HighlightedText, Qt::black);
     ui_->DBGridLog->setPalette(pal);
 
-    ui_->GTodos->setAutoSize(false);
-    ui_->gParte->setAutoSize(false);
-    for (TEvGauge *g : {ui_->GTodos, ui_->gParte}) {
-        g->setGaugeStyle(TEvGaugeStyle::gsBar);
-        g->setColor(Qt::white);
-        g->setBoxColor(QColor(0x7F, 0xC4, 0xD0));
-        g->setShowPercent(true);
-        g->Initialize(0, 1);
-    }
     ui_->editfim->setCentury(true);
     ui_->RzPageControl1->setTabVisible(1, false);
     ui_->RzPageControl1->setCurrentIndex(0);
@@ -261,76 +204,20 @@ bool TfrmGeraArquivoTXTLicitaCon::existeEscopo(bool grupo, const QString &codigo
         .has_value();
 }
 
-void TfrmGeraArquivoTXTLicitaCon::edEmpresaExit()
-{
-    const QString codigo = ui_->edEmpresa->text().trimmed();
-    if (codigo.isEmpty()) {
-        ui_->lblNome->clear();
-        return;
-    }
-    bool ok = false;
-    const int numero = codigo.toInt(&ok);
-    std::optional<db::Row> r;
-    if (ok)
-        r = dm_.Conexao().first(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                {qint64(numero)});
-    if (!r) {
-        ui_->edEmpresa->clear();
-        ui_->lblNome->clear();
-        btnEntidadeClick();
-        return;
-    }
-    ui_->lblNome->setText(r->text(QStringLiteral("NOME")));
-    if (r->text(QStringLiteral("TIPO")).trimmed().isEmpty())
-        messageSink()->show(MessageKind::Warning, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"),
-                            QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu "
-                                           "\"Cadastro Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE "
-                                           "ENTIDADE\""),
-                            MessageButton::Ok);
-}
+void TfrmGeraArquivoTXTLicitaCon::edEmpresaExit() { entidade_.sai(dm_.Conexao(), [this] { btnEntidadeClick(); }); }
 
-void TfrmGeraArquivoTXTLicitaCon::edgrupoExit()
-{
-    const QString codigo = ui_->edgrupo->text().trimmed();
-    if (codigo.isEmpty()) {
-        ui_->LBLGRUPO->clear();
-        return;
-    }
-    bool ok = false;
-    const int numero = codigo.toInt(&ok);
-    std::optional<db::Row> r;
-    if (ok)
-        r = dm_.Conexao().first(QStringLiteral("SELECT GRUPO, DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"),
-                                {qint64(numero)});
-    if (!r) {
-        ui_->edgrupo->clear();
-        ui_->LBLGRUPO->clear();
-        spGrupoClick();
-        return;
-    }
-    ui_->LBLGRUPO->setText(r->text(QStringLiteral("DESCRICAO")));
-}
+void TfrmGeraArquivoTXTLicitaCon::edgrupoExit() { grupo_.sai(dm_.Conexao(), [this] { spGrupoClick(); }); }
 
 void TfrmGeraArquivoTXTLicitaCon::btnEntidadeClick()
 {
-    if (!escolheEntidade)
-        return;
-    if (const auto e = escolheEntidade(this)) {
-        ui_->edEmpresa->setText(e->codigo);
-        ui_->lblNome->setText(e->nome);
-    }
+    if (escolheEntidade)
+        entidade_.aplica(escolheEntidade(this));
 }
 
 void TfrmGeraArquivoTXTLicitaCon::spGrupoClick()
 {
-    if (!escolheGrupo)
-        return;
-    if (const auto g = escolheGrupo(this)) {
-        ui_->edgrupo->setText(g->codigo);
-        ui_->LBLGRUPO->setText(g->nome);
-        if (ui_->edgrupo->isEnabled())
-            ui_->edgrupo->setFocus();
-    }
+    if (escolheGrupo)
+        grupo_.aplica(escolheGrupo(this));
 }
 
 void TfrmGeraArquivoTXTLicitaCon::btnAbrirClick()
@@ -339,7 +226,7 @@ void TfrmGeraArquivoTXTLicitaCon::btnAbrirClick()
         return;
     const QString pasta = escolhePasta(this);
     if (!pasta.isEmpty())
-        ui_->edCaminho->setText(semSeparadorFinal(QDir::toNativeSeparators(pasta)) + QDir::separator());
+        ui_->edCaminho->setText(comSeparadorFinal(pasta));
 }
 
 void TfrmGeraArquivoTXTLicitaCon::mostraErros(const QStringList &linhas)
@@ -494,67 +381,34 @@ void TfrmGeraArquivoTXTLicitaCon::btnLiberarClick()
 
 void TfrmGeraArquivoTXTLicitaCon::lstStatusDblClick()
 {
-    const QTreeWidgetItem *item = ui_->lstStatus->currentItem();
-    if (!item)
-        return;
-    const QString arquivo = item->text(4).trimmed();
-    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo))
-        return;
-    const IniFile kvol = IniFile::load(findFileNoCase(programFolder(), QStringLiteral("KVOL.INI")));
-    const QString editor = kvol.value(QStringLiteral("QORVA"), QStringLiteral("BLOCO_NOTAS")).trimmed();
-    if (editor.isEmpty() || !QFileInfo::exists(editor) || !executaPrograma)
-        return;
-    executaPrograma(editor, {QDir::toNativeSeparators(arquivo)});
+    exportacao::abreNoEditor(painel_.arquivoAtual(), executaPrograma);
 }
 
 // --- What the run shows ------------------------------------------------------
 
 void TfrmGeraArquivoTXTLicitaCon::inicioExecucao()
 {
-    ui_->lstStatus->clear();
+    painel_.limpa();
     modeloErros_->removeRows(0, modeloErros_->rowCount());
-    ui_->lblStatus->clear();
     repaint();
 }
 
 void TfrmGeraArquivoTXTLicitaCon::linhaStatus(int indice, const exportacao::LinhaStatus &linha)
 {
-    QTreeWidgetItem *item = ui_->lstStatus->topLevelItem(indice);
-    if (!item) {
-        item = new QTreeWidgetItem(ui_->lstStatus);
-        item->setText(0, linha.arquivo);
-        ui_->lstStatus->scrollToItem(item);
+    const bool nova = !ui_->lstStatus->topLevelItem(indice);
+    painel_.linhaStatus(indice, linha);
+    if (nova)
         ui_->lstStatus->setFocus();
-    }
-    item->setIcon(0, iconeEstado(linha.estado));
-    item->setToolTip(0, exportacao::legendaEstado(linha.estado));
-    if (linha.detalhada) {
-        item->setText(1, QString::number(linha.linhas));
-        item->setText(2, linha.dataTexto());
-        item->setText(3, linha.tamanho);
-        item->setText(4, QDir::toNativeSeparators(linha.caminho));
-    }
 }
 
 void TfrmGeraArquivoTXTLicitaCon::progressoArquivo(int posicao, int maximo)
 {
-    ui_->gParte->Initialize(0, std::max(1, maximo));
-    ui_->gParte->setProgress(posicao);
-    ui_->gParte->repaint();
+    painel_.progressoArquivo(posicao, maximo);
 }
 
-void TfrmGeraArquivoTXTLicitaCon::progressoGeral(int posicao, int maximo)
-{
-    ui_->GTodos->Initialize(0, std::max(1, maximo));
-    ui_->GTodos->setProgress(posicao);
-    ui_->GTodos->repaint();
-}
+void TfrmGeraArquivoTXTLicitaCon::progressoGeral(int posicao, int maximo) { painel_.progressoGeral(posicao, maximo); }
 
-void TfrmGeraArquivoTXTLicitaCon::legenda(const QString &texto)
-{
-    ui_->lblStatus->setText(texto);
-    ui_->lblStatus->repaint();
-}
+void TfrmGeraArquivoTXTLicitaCon::legenda(const QString &texto) { painel_.mostraLegenda(texto); }
 
 void TfrmGeraArquivoTXTLicitaCon::achado(const exportacao::Achado &a)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfiguracaoLicitaCon.h"
+#include "PainelExecucao.h"
 #include "TdmLicitacon.h"
 
 #include <QWidget>
@@ -33,9 +34,7 @@ public:
     licitacon::TdmLicitacon &dmLicitacon() { return *_dmLicitacon; }
 
     // A picked code and its name or description.
-    struct Escolha {
-        QString codigo, nome;
-    };
+    using Escolha = exportacao::Escolha;
     // Replaceable so that tests need no modal dialog.
     std::function<QString(QWidget *)> escolhePasta;
     std::function<std::optional<Escolha>(QWidget *)> escolheEntidade;
@@ -95,6 +94,8 @@ private:
     Tdm &dm_;
     std::unique_ptr<Ui::TfrmGeraArquivoTXTLicitaCon> ui_;
     std::unique_ptr<licitacon::TdmLicitacon> _dmLicitacon;
+    exportacao::PainelExecucao painel_;
+    exportacao::CampoEscopo entidade_, grupo_;
     QStandardItemModel *modeloErros_ = nullptr;
     QString arquivoConfiguracao_;
     licitacon::ParametrosLicitaCon parametros_;

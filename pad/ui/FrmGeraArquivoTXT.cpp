@@ -7,7 +7,7 @@
 #include "ItensPAD.h"
 #include "MessageSink.h"
 #include "PastaUsuario.h"
-#include "Pesquisas.h"
+#include "PainelExecucao.h"
 #include "TrataErro.h"
 #include "funcoes.h"
 #include "ui_FrmGeraArquivoTXT.h"
@@ -20,55 +20,18 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QPainter>
 #include <QShortcut>
 #include <QTimer>
 
 namespace qorva {
 
 using exportacao::EstadoArquivo;
+using exportacao::comSeparadorFinal;
 
 namespace {
 
 const QString kSecao = QStringLiteral("QORVA");
 const QString kPorGrupo = QStringLiteral("GRUPO DE ENTIDADE");
-
-// The state pictures of the status list, indexed by the state number.
-QIcon iconeEstado(EstadoArquivo estado)
-{
-    static const QColor cores[] = {QColor(0xC6, 0x28, 0x28), QColor(0x2E, 0x7D, 0x32), QColor(0xF9, 0xA8, 0x25),
-                                   QColor(0x90, 0x90, 0x90)};
-    static const char *marcas[] = {"!", "\u2713", "\u2026", "\u2013"};
-    const int i = static_cast<int>(estado);
-    QPixmap px(16, 16);
-    px.fill(Qt::transparent);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(cores[i]);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(1, 1, 14, 14));
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(11);
-    p.setFont(f);
-    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(marcas[i]));
-    p.end();
-    return QIcon(px);
-}
-
-QString semSeparadorFinal(const QString &pasta)
-{
-    QString p = pasta;
-    while (p.size() > 1 && (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'))))
-        p.chop(1);
-    return p;
-}
-
-QString comSeparadorFinal(const QString &pasta)
-{
-    return QDir::toNativeSeparators(semSeparadorFinal(pasta)) + QDir::separator();
-}
 
 // One finding of the run as a line of the error page, with its correction below.
 QStringList linhasAchado(const exportacao::Achado &a)
@@ -95,20 +58,8 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     escolhePasta = [](QWidget *pai) {
         return QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione a pasta"));
     };
-    escolheEntidade = [this](QWidget *pai) -> std::optional<Escolha> {
-        TFrmPesquisaEmpresa p(dm_.Conexao(), pai);
-        if (p.exec() != 1)
-            return std::nullopt;
-        return Escolha{p.cdsLocEmpresa().texto(QStringLiteral("EMPRESA")),
-                       p.cdsLocEmpresa().texto(QStringLiteral("NOME"))};
-    };
-    escolheGrupo = [this](QWidget *pai) -> std::optional<Escolha> {
-        TFLocalizaEmpGrupo p(dm_.Conexao(), pai);
-        if (p.exec() != 1)
-            return std::nullopt;
-        return Escolha{p.cdsLocGrupo().texto(QStringLiteral("GRUPO")),
-                       p.cdsLocGrupo().texto(QStringLiteral("DESCRICAO"))};
-    };
+    escolheEntidade = [this](QWidget *pai) { return exportacao::PesquisaEntidade(dm_.Conexao(), pai); };
+    escolheGrupo = [this](QWidget *pai) { return exportacao::PesquisaGrupo(dm_.Conexao(), pai); };
     executaPrograma = [](const QString &programa, const QStringList &argumentos) {
         return ExecutaPrograma(programa, argumentos);
     };
@@ -135,22 +86,11 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     lista->setColumnWidth(2, 100);
     lista->setColumnWidth(3, 100);
     lista->header()->setStretchLastSection(true);
-    QLabel *imagens[] = {ui_->imgLegenda0, ui_->imgLegenda1, ui_->imgLegenda2, ui_->imgLegenda3};
-    QLabel *legendas[] = {ui_->lblLegenda0, ui_->lblLegenda1, ui_->lblLegenda2, ui_->lblLegenda3};
-    for (int i = 0; i < 4; ++i) {
-        const auto estado = static_cast<EstadoArquivo>(i);
-        imagens[i]->setPixmap(iconeEstado(estado).pixmap(16, 16));
-        legendas[i]->setText(exportacao::legendaEstado(estado));
-    }
-
-    for (TEvGauge *g : {ui_->GTodos, ui_->gParte}) {
-        g->setAutoSize(false);
-        g->setGaugeStyle(TEvGaugeStyle::gsBar);
-        g->setColor(Qt::white);
-        g->setBoxColor(QColor(0x7F, 0xC4, 0xD0));
-        g->setShowPercent(true);
-        g->Initialize(0, 1);
-    }
+    painel_ = exportacao::PainelExecucao({ui_->lstStatus, ui_->gParte, ui_->GTodos, ui_->lblStatus,
+                                          {ui_->imgLegenda0, ui_->imgLegenda1, ui_->imgLegenda2, ui_->imgLegenda3},
+                                          {ui_->lblLegenda0, ui_->lblLegenda1, ui_->lblLegenda2, ui_->lblLegenda3}});
+    entidade_ = exportacao::CampoEscopo(exportacao::CampoEscopo::Tipo::Entidade, ui_->edEmpresa, ui_->lblNome);
+    grupo_ = exportacao::CampoEscopo(exportacao::CampoEscopo::Tipo::Grupo, ui_->edgrupo, ui_->LBLGRUPO);
     for (TEvDateEdit *ed : {ui_->edIni, ui_->edFim}) {
         ed->setCentury(true);
         ed->setShowButton(true);
@@ -420,77 +360,19 @@ void TfrmGeraArquivoTXT::ckTodosClick()
 
 void TfrmGeraArquivoTXT::btnEntidadeClick()
 {
-    if (!escolheEntidade)
-        return;
-    if (const auto e = escolheEntidade(this)) {
-        ui_->edEmpresa->setText(e->codigo);
-        ui_->lblNome->setText(e->nome);
-    }
-    if (ui_->edEmpresa->isEnabled())
-        ui_->edEmpresa->setFocus();
+    if (escolheEntidade)
+        entidade_.aplica(escolheEntidade(this));
 }
 
 void TfrmGeraArquivoTXT::spGrupoClick()
 {
-    if (!escolheGrupo)
-        return;
-    if (const auto g = escolheGrupo(this)) {
-        ui_->edgrupo->setText(g->codigo);
-        ui_->LBLGRUPO->setText(g->nome);
-    }
-    if (ui_->edgrupo->isEnabled())
-        ui_->edgrupo->setFocus();
+    if (escolheGrupo)
+        grupo_.aplica(escolheGrupo(this));
 }
 
-void TfrmGeraArquivoTXT::edEmpresaExit()
-{
-    const QString codigo = ui_->edEmpresa->text().trimmed();
-    if (codigo.isEmpty()) {
-        ui_->lblNome->clear();
-        return;
-    }
-    bool ok = false;
-    const int numero = codigo.toInt(&ok);
-    std::optional<db::Row> r;
-    if (ok)
-        r = dm_.Conexao().first(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                {qint64(numero)});
-    if (!r) {
-        ui_->edEmpresa->clear();
-        ui_->lblNome->clear();
-        btnEntidadeClick();
-        return;
-    }
-    ui_->lblNome->setText(r->text(QStringLiteral("NOME")).trimmed());
-    if (r->text(QStringLiteral("TIPO")).trimmed().isEmpty())
-        messageSink()->show(MessageKind::Warning, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"),
-                            QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu "
-                                           "\"Cadastro Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE "
-                                           "ENTIDADE\""),
-                            MessageButton::Ok);
-}
+void TfrmGeraArquivoTXT::edEmpresaExit() { entidade_.sai(dm_.Conexao(), [this] { btnEntidadeClick(); }); }
 
-void TfrmGeraArquivoTXT::edgrupoExit()
-{
-    const QString codigo = ui_->edgrupo->text().trimmed();
-    if (codigo.isEmpty()) {
-        ui_->LBLGRUPO->clear();
-        return;
-    }
-    bool ok = false;
-    const int numero = codigo.toInt(&ok);
-    std::optional<db::Row> r;
-    if (ok)
-        r = dm_.Conexao().first(QStringLiteral("SELECT GRUPO, DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"),
-                                {qint64(numero)});
-    if (!r) {
-        ui_->edgrupo->clear();
-        ui_->LBLGRUPO->clear();
-        spGrupoClick();
-        return;
-    }
-    ui_->LBLGRUPO->setText(r->text(QStringLiteral("DESCRICAO")).trimmed());
-}
+void TfrmGeraArquivoTXT::edgrupoExit() { grupo_.sai(dm_.Conexao(), [this] { spGrupoClick(); }); }
 
 void TfrmGeraArquivoTXT::btnAbrirAntClick()
 {
@@ -629,71 +511,29 @@ void TfrmGeraArquivoTXT::btnVisualizarClick()
 
 void TfrmGeraArquivoTXT::lstStatusDblClick()
 {
-    if (executando_)
-        return;
-    const QTreeWidgetItem *item = ui_->lstStatus->currentItem();
-    if (!item)
-        return;
-    const QString arquivo = item->text(4).trimmed();
-    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo))
-        return;
-    const IniFile kvol = IniFile::load(findFileNoCase(programFolder(), QStringLiteral("KVOL.INI")));
-    const QString editor = kvol.value(QStringLiteral("QORVA"), QStringLiteral("BLOCO_NOTAS")).trimmed();
-    if (editor.isEmpty() || !QFileInfo::exists(editor) || !executaPrograma)
-        return;
-    executaPrograma(editor, {QDir::toNativeSeparators(arquivo)});
+    if (!executando_)
+        exportacao::abreNoEditor(painel_.arquivoAtual(), executaPrograma);
 }
 
 // --- What the run shows ------------------------------------------------------
 
 void TfrmGeraArquivoTXT::inicioExecucao()
 {
-    ui_->lstStatus->clear();
+    painel_.limpa();
     errosExecucao_.clear();
-    ui_->GTodos->setProgress(0);
-    ui_->gParte->setProgress(0);
-    ui_->lblStatus->clear();
     repaint();
 }
 
 void TfrmGeraArquivoTXT::linhaStatus(int indice, const exportacao::LinhaStatus &linha)
 {
-    QTreeWidgetItem *item = ui_->lstStatus->topLevelItem(indice);
-    if (!item) {
-        item = new QTreeWidgetItem(ui_->lstStatus);
-        item->setText(0, linha.arquivo);
-        ui_->lstStatus->scrollToItem(item);
-    }
-    item->setIcon(0, iconeEstado(linha.estado));
-    item->setToolTip(0, exportacao::legendaEstado(linha.estado));
-    item->setData(0, Qt::UserRole, static_cast<int>(linha.estado));
-    if (linha.detalhada) {
-        item->setText(1, QString::number(linha.linhas));
-        item->setText(2, linha.dataTexto());
-        item->setText(3, linha.tamanho);
-        item->setText(4, QDir::toNativeSeparators(linha.caminho));
-    }
+    painel_.linhaStatus(indice, linha);
 }
 
-void TfrmGeraArquivoTXT::progressoArquivo(int posicao, int maximo)
-{
-    ui_->gParte->Initialize(0, std::max(1, maximo));
-    ui_->gParte->setProgress(posicao);
-    ui_->gParte->repaint();
-}
+void TfrmGeraArquivoTXT::progressoArquivo(int posicao, int maximo) { painel_.progressoArquivo(posicao, maximo); }
 
-void TfrmGeraArquivoTXT::progressoGeral(int posicao, int maximo)
-{
-    ui_->GTodos->Initialize(0, std::max(1, maximo));
-    ui_->GTodos->setProgress(posicao);
-    ui_->GTodos->repaint();
-}
+void TfrmGeraArquivoTXT::progressoGeral(int posicao, int maximo) { painel_.progressoGeral(posicao, maximo); }
 
-void TfrmGeraArquivoTXT::legenda(const QString &texto)
-{
-    ui_->lblStatus->setText(texto);
-    ui_->lblStatus->repaint();
-}
+void TfrmGeraArquivoTXT::legenda(const QString &texto) { painel_.mostraLegenda(texto); }
 
 void TfrmGeraArquivoTXT::achado(const exportacao::Achado &a) { errosExecucao_ << linhasAchado(a); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GeraPAD.h"
+#include "PainelExecucao.h"
 
 #include <QWidget>
 
@@ -31,9 +32,7 @@ public:
     pad::ExportacaoPAD &dmPAD() { return *dmPAD_; }
 
     // A picked code and its name or description.
-    struct Escolha {
-        QString codigo, nome;
-    };
+    using Escolha = exportacao::Escolha;
     // Replaceable so that tests need no modal dialog or process.
     std::function<QString(QWidget *)> escolhePasta;
     std::function<std::optional<Escolha>(QWidget *)> escolheEntidade;
@@ -95,6 +94,8 @@ private:
     Tdm &dm_;
     std::unique_ptr<Ui::TfrmGeraArquivoTXT> ui_;
     std::unique_ptr<pad::ExportacaoPAD> dmPAD_;
+    exportacao::PainelExecucao painel_;
+    exportacao::CampoEscopo entidade_, grupo_;
     QString arquivoConfiguracao_;
     pad::ParametrosPAD parametros_;
     QStringList errosExecucao_;

@@ -1,0 +1,201 @@
+#include "PainelExecucao.h"
+
+#include "Configuracao.h"
+#include "EGauge.h"
+#include "IniFile.h"
+#include "MessageSink.h"
+#include "Pesquisas.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTreeWidget>
+
+namespace qorva::exportacao {
+
+QIcon iconeEstado(EstadoArquivo estado)
+{
+    static const QColor cores[] = {QColor(0xC6, 0x28, 0x28), QColor(0x2E, 0x7D, 0x32), QColor(0xF9, 0xA8, 0x25),
+                                   QColor(0x90, 0x90, 0x90)};
+    static const char *marcas[] = {"!", "\u2713", "\u2026", "\u2013"};
+    const int i = static_cast<int>(estado);
+    QPixmap px(16, 16);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(cores[i]);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(11);
+    p.setFont(f);
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(marcas[i]));
+    p.end();
+    return QIcon(px);
+}
+
+QString semSeparadorFinal(const QString &pasta)
+{
+    QString p = pasta;
+    while (p.size() > 1 && (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'))))
+        p.chop(1);
+    return p;
+}
+
+QString comSeparadorFinal(const QString &pasta)
+{
+    return QDir::toNativeSeparators(semSeparadorFinal(pasta)) + QDir::separator();
+}
+
+PainelExecucao::PainelExecucao(const Controles &c) : c_(c)
+{
+    for (int i = 0; i < 4; ++i) {
+        const auto estado = static_cast<EstadoArquivo>(i);
+        if (c_.imagens[i])
+            c_.imagens[i]->setPixmap(iconeEstado(estado).pixmap(16, 16));
+        if (c_.textos[i])
+            c_.textos[i]->setText(legendaEstado(estado));
+    }
+    for (TEvGauge *g : {c_.todos, c_.parte}) {
+        g->setAutoSize(false);
+        g->setGaugeStyle(TEvGaugeStyle::gsBar);
+        g->setColor(Qt::white);
+        g->setBoxColor(QColor(0x7F, 0xC4, 0xD0));
+        g->setShowPercent(true);
+        g->Initialize(0, 1);
+    }
+}
+
+void PainelExecucao::limpa()
+{
+    c_.lista->clear();
+    c_.todos->setProgress(0);
+    c_.parte->setProgress(0);
+    c_.legenda->clear();
+}
+
+void PainelExecucao::linhaStatus(int indice, const LinhaStatus &linha)
+{
+    QTreeWidgetItem *item = c_.lista->topLevelItem(indice);
+    if (!item) {
+        item = new QTreeWidgetItem(c_.lista);
+        item->setText(0, linha.arquivo);
+        c_.lista->scrollToItem(item);
+    }
+    item->setIcon(0, iconeEstado(linha.estado));
+    item->setToolTip(0, legendaEstado(linha.estado));
+    item->setData(0, Qt::UserRole, static_cast<int>(linha.estado));
+    if (linha.detalhada) {
+        item->setText(1, QString::number(linha.linhas));
+        item->setText(2, linha.dataTexto());
+        item->setText(3, linha.tamanho);
+        item->setText(4, QDir::toNativeSeparators(linha.caminho));
+    }
+}
+
+namespace {
+
+void mostra(TEvGauge *g, int posicao, int maximo)
+{
+    // The gauge starts over only when its range changes.
+    const int m = std::max(1, maximo);
+    if (g->MaxValue() != m || g->MinValue() != 0)
+        g->Initialize(0, m);
+    g->setProgress(posicao);
+}
+
+} // namespace
+
+void PainelExecucao::progressoArquivo(int posicao, int maximo) { mostra(c_.parte, posicao, maximo); }
+
+void PainelExecucao::progressoGeral(int posicao, int maximo) { mostra(c_.todos, posicao, maximo); }
+
+void PainelExecucao::mostraLegenda(const QString &texto)
+{
+    c_.legenda->setText(texto);
+    c_.legenda->repaint();
+}
+
+QString PainelExecucao::arquivoAtual() const
+{
+    const QTreeWidgetItem *item = c_.lista->currentItem();
+    if (!item)
+        return {};
+    const QString arquivo = item->text(4).trimmed();
+    return arquivo.isEmpty() || !QFileInfo::exists(arquivo) ? QString() : arquivo;
+}
+
+void abreNoEditor(const QString &arquivo,
+                  const std::function<bool(const QString &programa, const QStringList &argumentos)> &executa)
+{
+    if (arquivo.isEmpty() || !executa)
+        return;
+    const IniFile kvol = IniFile::load(findFileNoCase(programFolder(), QStringLiteral("KVOL.INI")));
+    const QString editor = kvol.value(QStringLiteral("QORVA"), QStringLiteral("BLOCO_NOTAS")).trimmed();
+    if (editor.isEmpty() || !QFileInfo::exists(editor))
+        return;
+    executa(editor, {QDir::toNativeSeparators(arquivo)});
+}
+
+std::optional<Escolha> PesquisaEntidade(db::Database &db, QWidget *pai)
+{
+    TFrmPesquisaEmpresa p(db, pai);
+    if (p.exec() != 1)
+        return std::nullopt;
+    return Escolha{p.cdsLocEmpresa().texto(QStringLiteral("EMPRESA")), p.cdsLocEmpresa().texto(QStringLiteral("NOME"))};
+}
+
+std::optional<Escolha> PesquisaGrupo(db::Database &db, QWidget *pai)
+{
+    TFLocalizaEmpGrupo p(db, pai);
+    if (p.exec() != 1)
+        return std::nullopt;
+    return Escolha{p.cdsLocGrupo().texto(QStringLiteral("GRUPO")), p.cdsLocGrupo().texto(QStringLiteral("DESCRICAO"))};
+}
+
+void CampoEscopo::aplica(const std::optional<Escolha> &escolha)
+{
+    if (escolha) {
+        codigo_->setText(escolha->codigo);
+        nome_->setText(escolha->nome);
+    }
+    if (codigo_->isEnabled())
+        codigo_->setFocus();
+}
+
+void CampoEscopo::sai(db::Database &db, const std::function<void()> &pesquisa)
+{
+    const QString codigo = codigo_->text().trimmed();
+    if (codigo.isEmpty()) {
+        nome_->clear();
+        return;
+    }
+    const bool entidade = tipo_ == Tipo::Entidade;
+    bool ok = false;
+    const int numero = codigo.toInt(&ok);
+    std::optional<db::Row> r;
+    if (ok)
+        r = db.first(entidade ? QStringLiteral("SELECT NOME, TIPO FROM TABEMPRESA WHERE EMPRESA = ?")
+                              : QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"),
+                     {qint64(numero)});
+    if (!r) {
+        codigo_->clear();
+        nome_->clear();
+        if (pesquisa)
+            pesquisa();
+        return;
+    }
+    nome_->setText(r->text(0).trimmed());
+    if (entidade && r->text(1).trimmed().isEmpty())
+        messageSink()->show(MessageKind::Warning, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"),
+                            QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu "
+                                           "\"Cadastro Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE "
+                                           "ENTIDADE\""),
+                            MessageButton::Ok);
+}
+
+} // namespace qorva::exportacao
