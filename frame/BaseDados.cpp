@@ -133,7 +133,7 @@ bool Tdm::AbreConexaoAnoAnterior(const QString &anoAnt, const QString &pathAnoAn
 {
     const QString arquivo = QStringLiteral("KVOL") + anoAnt + QStringLiteral(".FDB");
     const QString pasta = RetornaCaminho(QStringLiteral("DA"));
-    if (!QFileInfo::exists(findFileNoCase(pasta, arquivo)))
+    if (!QFileInfo::exists(findPathNoCase(pasta + arquivo)))
         return false;
     return TestaConexaoBanco(arquivo, QStringLiteral("DA") + pathAnoAnt);
 }

@@ -105,6 +105,25 @@ QString findFileNoCase(const QString &folder, const QString &name)
     return base + name;
 }
 
+QString findPathNoCase(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')) || QFileInfo::exists(path))
+        return path;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QString resolved;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts.at(i).isEmpty()) {
+            resolved += QLatin1Char('/');
+            continue;
+        }
+        const QString next = findFileNoCase(resolved.isEmpty() ? QStringLiteral("/") : resolved, parts.at(i));
+        if (!QFileInfo::exists(next))
+            return next + (i + 1 < parts.size() ? QLatin1Char('/') + parts.mid(i + 1).join(QLatin1Char('/')) : QString());
+        resolved = next;
+    }
+    return resolved;
+}
+
 QString PastaIni(const QString &nomeArquivo)
 {
     const QString program = programFolder();

@@ -14,6 +14,9 @@ void setProgramFolder(const QString &folder);
 // The path of `name` inside `folder`, matching the file name without regard
 // to case as Windows does; when no entry matches, folder + name.
 QString findFileNoCase(const QString &folder, const QString &name);
+// An absolute path with every folder and file name matched without regard to
+// case; the part from the first name that matches nothing stays as given.
+QString findPathNoCase(const QString &path);
 
 // The folder (ending with a separator) that holds the configuration file to
 // read: the per-user copy on terminal-services installations, else the

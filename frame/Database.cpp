@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "Configuracao.h"
 #include "Win1252.h"
 
 #include <soci/firebird/soci-firebird.h>
@@ -278,7 +279,9 @@ Database::~Database()
 void Database::open(const QString &location, const QString &user, const QString &password)
 {
     close();
-    const std::string cs = "service=" + connectValue(location) + " user=" + connectValue(user) +
+    // The suite names its database files without regard to case (its
+    // machines run Windows): a local file is found whatever its case here.
+    const std::string cs = "service=" + connectValue(findPathNoCase(location)) + " user=" + connectValue(user) +
                            " password=" + connectValue(password) +
                            " charset=WIN1252 decimals_as_strings=1";
     try {

@@ -413,6 +413,18 @@ bool TrataErroBanco(const QString &texto)
 
 void AppException(std::exception_ptr e)
 {
+    try {
+        std::rethrow_exception(e);
+    } catch (const FatalError &) {
+        // The user was told already (a missing database, a deadlock): the
+        // program ends, also when this happens long after start-up.
+        if (terminateAction())
+            terminateAction()();
+        else
+            QCoreApplication::exit(1);
+        return;
+    } catch (...) {
+    }
     const auto kind = classificaExcecao(e);
     if (!kind)
         return;

@@ -74,7 +74,8 @@ void terminaPrograma();
 // Reopens the current-year connection after a lost connection.
 void setReconnectAction(std::function<void()> action);
 
-// The application-wide handler: shows at most one message, never raises.
+// The application-wide handler: shows at most one message, never raises. A
+// FatalError shows nothing more and ends the program (the terminate action).
 void AppException(std::exception_ptr e);
 
 } // namespace qorva

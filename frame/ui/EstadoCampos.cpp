@@ -26,6 +26,9 @@ namespace {
 
 enum class Estado { Consulta, Edicao };
 
+// bool: a main-window button that the edit state disabled.
+constexpr char kLockedByEditProperty[] = "travadoPelaEdicao";
+
 bool isInternalName(const QObject *o)
 {
     return o->objectName().startsWith(QLatin1String("qt_"));
@@ -206,9 +209,18 @@ void applyMainWindow(QMdiArea *area, Estado st)
         if (!a->isSeparator())
             a->setEnabled(enabled);
     }
+    // The buttons come back as they were: one whose window is not built yet
+    // stays disabled after the edit.
     for (QToolButton *b : main->findChildren<QToolButton *>()) {
-        if (!isInside(b, area) && !isInternalName(b))
-            b->setEnabled(enabled);
+        if (isInside(b, area) || isInternalName(b))
+            continue;
+        if (!enabled && b->isEnabled()) {
+            b->setProperty(kLockedByEditProperty, true);
+            b->setEnabled(false);
+        } else if (enabled && b->property(kLockedByEditProperty).toBool()) {
+            b->setProperty(kLockedByEditProperty, QVariant());
+            b->setEnabled(true);
+        }
     }
 }
 

@@ -32,7 +32,8 @@ void setButtonKind(QObject *button, ButtonKind kind);
 void setDataAware(QObject *control, bool dataAware = true);
 
 // Browse state: edits disabled and grey, action buttons by their rules. Inside
-// an MDI child it also gives the main window its menus and tool buttons back.
+// an MDI child it also enables the main window's menus and gives back the tool
+// buttons that the edit state took (a button disabled before stays disabled).
 void DesabilitaCampos(QWidget *janela);
 // Edit state: edits enabled, plain edits emptied. Inside an MDI child it also
 // disables the main window's menus and tool buttons, so no other window is

@@ -92,13 +92,26 @@ TEST(RetornaCaminho, ServerModeCodes)
         {"EXE", dir.path() + "/KVOL_8/"},
         {"DE", d + "ARQ2024/EXPORTA/"},
         {"TPD", d + "ARQ2024/TEMP/"},
+        {"TPB", "C:\\KVOL_8\\DADOS\\ARQ2024/TEMP/"},
+        {"B3A", "SRV01:C:\\KVOL_8\\DADOS\\ARQ2021\\"},
+        {"DF", d + "FOTOS/"},
+        {"BKF", "D:\\FOTOS\\BASE.fdb"},
+        {"BKAD", d + "ARQ2024/BCK/"},
+        {"BKAB", "C:\\KVOL_8\\DADOS\\ARQ2024/BCK/"},
+        {"DI", d + "ARQ2024/IMPORTA/"},
+        {"RTM", d + "RTM/"},
         {"XYZ", ""},
     };
     for (const auto &cs : cases)
         EXPECT_EQ(resolvePath(c, cs.code), cs.expected) << cs.code;
     // Promised folders exist afterwards.
-    EXPECT_TRUE(QDir(d + "ARQ2024/EXPORTA").exists());
+    for (const char *f : {"ARQ2024/EXPORTA", "ARQ2024/IMPORTA", "ARQ2024/BCK", "ARQ2024/TEMP", "RTM"})
+        EXPECT_TRUE(QDir(d + f).exists()) << f;
     EXPECT_TRUE(QDir(dir.path() + "/KVOL_8/TABDEF").exists());
+    // A photo path that is not a database file gets the photo database below it.
+    c.caminhoBaseFotos = QStringLiteral("D:\\IMG\\");
+    EXPECT_EQ(resolvePath(c, "BF"), "SRVF:D:\\IMG\\FOTOS\\KVOLFOTOS.FDB");
+    EXPECT_EQ(resolvePath(c, "BKF"), "D:\\IMG\\FOTOS\\KVOLFOTOS.FDB");
 }
 
 TEST(RetornaCaminho, ServerSeparatorFollowsItsSystem)
@@ -129,10 +142,14 @@ TEST(RetornaCaminho, LocalModeCodes)
         {"B2A", b + "ARQ2022/"},   {"AP", b},                    {"EXE", root + "/"},
         {"TD", root + "/TABDEF/"}, {"TB", root + "/TABDEF/"},   {"DS", root + "/TABDEF/"},
         {"BKT", root + "/TABDEF/"}, {"DE", b + "ARQ2024/EXPORTA/"}, {"TPB", b + "ARQ2024/TEMP/"},
+        {"TPD", b + "ARQ2024/TEMP/"}, {"BKAD", b + "ARQ2024/BCK/"}, {"BKAB", b + "ARQ2024/BCK/"},
+        {"DI", b + "ARQ2024/IMPORTA/"}, {"RTM", b + "RTM/"},       {"BA2", b + "ARQ2022/"},
+        {"B3A", b + "ARQ2021/"},   {"BF", root + "/TABDEF/"},   {"BS", root + "/TABDEF/"},
     };
     for (const auto &cs : cases)
         EXPECT_EQ(resolvePath(c, cs.code), cs.expected) << cs.code;
-    EXPECT_TRUE(QDir(b + "ARQ2024/TEMP").exists());
+    for (const char *f : {"ARQ2024/TEMP", "ARQ2024/BCK", "ARQ2024/IMPORTA", "ARQ2024/EXPORTA", "RTM"})
+        EXPECT_TRUE(QDir(b + f).exists()) << f;
 }
 
 TEST(RetornaCaminho, FailuresAreReported)

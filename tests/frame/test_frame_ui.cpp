@@ -197,6 +197,9 @@ TEST_F(FrameUi, MdiChildLocksTheMainWindowWhileEditing)
     QToolBar *barra = main.addToolBar(QStringLiteral("barra"));
     auto *grupo = new QToolButton(barra);
     barra->addWidget(grupo);
+    auto *futura = new QToolButton(barra); // a window not built yet
+    futura->setEnabled(false);
+    barra->addWidget(futura);
     auto *area = new QMdiArea(&main);
     main.setCentralWidget(area);
 
@@ -214,6 +217,7 @@ TEST_F(FrameUi, MdiChildLocksTheMainWindowWhileEditing)
     EXPECT_TRUE(arquivo->menuAction()->isEnabled());
     EXPECT_TRUE(abrir->isEnabled());
     EXPECT_TRUE(grupo->isEnabled());
+    EXPECT_FALSE(futura->isEnabled()); // given back as it was, not switched on
 
     // A window that is not an MDI child leaves the main window alone.
     abrir->setEnabled(false);

@@ -15,12 +15,14 @@ using namespace qorva;
 
 namespace {
 
-// With QORVA_TESTE_LOCALE=pt_BR every test runs under the Brazilian locale
-// (decimal comma), which must not change a single character of any field.
+// The locale comes from the environment, as in the program. The suite runs
+// once under LC_ALL=C and once, with QORVA_TESTE_LOCALE=pt_BR, under the
+// Brazilian locale (decimal comma), which must not change a single character.
 class LocaleEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        std::setlocale(LC_ALL, "");
         if (qEnvironmentVariable("QORVA_TESTE_LOCALE") != QLatin1String("pt_BR"))
             return;
         std::setlocale(LC_ALL, "pt_BR.UTF-8");
@@ -39,10 +41,12 @@ QString u(const char *utf8)
 
 TEST(Funcoes, LocaleOfTheRunIsTheOneRequested)
 {
-    if (qEnvironmentVariable("QORVA_TESTE_LOCALE") == QLatin1String("pt_BR"))
-        EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
-    else
-        GTEST_SKIP() << "default locale run";
+    // A locale that is not installed would leave the C one in place and prove nothing.
+    const bool ptBR = qEnvironmentVariable("QORVA_TESTE_LOCALE") == QLatin1String("pt_BR");
+    if (!ptBR && qEnvironmentVariable("LC_ALL") != QLatin1String("C"))
+        GTEST_SKIP() << "neither the C nor the Brazilian run";
+    EXPECT_STREQ(std::localeconv()->decimal_point, ptBR ? "," : ".");
+    EXPECT_EQ(QLocale().decimalPoint(), ptBR ? QStringLiteral(",") : QStringLiteral("."));
 }
 
 TEST(Funcoes, CutAndPadKeepTheRightSideAndClampWidths)

@@ -5,6 +5,9 @@
 #include "MessageSink.h"
 #include "SuiteFolder.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace qorva;
@@ -86,12 +89,17 @@ TEST(ParameterRow, BlankResourceFormBecomesF)
     struct Case {
         db::Value stored;
         QString expected;
-    } cases[] = {{QStringLiteral(" "), "F"}, {db::Null{}, "F"}, {QStringLiteral("V"), "V"}, {QStringLiteral("F"), "F"}};
+    } cases[] = {{QStringLiteral(" "), "F"},
+                 {db::Null{}, "F"},
+                 {QString(), "F"}, // SIAPC is CHAR(1): an emptied value is stored as one blank
+                 {QStringLiteral("V"), "V"},
+                 {QStringLiteral("F"), "F"}};
     for (const auto &c : cases) {
         db.execute(QStringLiteral("DELETE FROM QORVA_PARAM"));
         db.execute(QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, RUBZEROS) VALUES (?, '00')"), {c.stored});
         SemeiaParametros(db);
         const auto r = db.first(QStringLiteral("SELECT SIAPC, RUBZEROS FROM QORVA_PARAM"));
+        EXPECT_FALSE(r->isNull("SIAPC"));
         EXPECT_EQ(r->text("SIAPC"), c.expected);
         EXPECT_EQ(r->text("RUBZEROS"), "00");
     }
@@ -157,6 +165,19 @@ TEST(Connections, CurrentYearAndClientRecord)
     // After a lost connection the module reconnects to the same database.
     dm.reconecta();
     EXPECT_TRUE(dm.Conexao().isOpen());
+}
+
+TEST(Connections, DatabaseFileNamesIgnoreCase)
+{
+    SuiteFolder suite(SuiteFolder::Options{.previousYear = true});
+    // The suite's files copied from Windows may carry any case.
+    ASSERT_TRUE(QDir(suite.folder()).rename("ARQ2024", "arq2024"));
+    ASSERT_TRUE(QFile::rename(suite.folder() + "arq2024/KVOL2024.FDB", suite.folder() + "arq2024/Kvol2024.fdb"));
+    ASSERT_TRUE(QFile::rename(suite.folder() + "ARQ2023/KVOL2023.FDB", suite.folder() + "ARQ2023/kvol2023.FDB"));
+    Tdm dm;
+    EXPECT_EQ(dm.Mexer, "2024");
+    EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior("2023", ""));
+    EXPECT_EQ(dm.ConexaoAnt().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2023");
 }
 
 TEST(Connections, PreviousYearOpensOnFirstUseOrWarns)

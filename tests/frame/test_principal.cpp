@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -25,7 +26,7 @@ struct Opened {
     QString button;
     QPointer<QWidget> window;
     bool wasModal = false;
-    bool wasMaximized = false;
+    bool overBackdrop = false;
 };
 
 WindowFactories recordingFactories(std::vector<Opened> &log, const QStringList &names)
@@ -39,6 +40,7 @@ WindowFactories recordingFactories(std::vector<Opened> &log, const QStringList &
             // A modal window reports its state once it runs, then closes itself.
             QTimer::singleShot(0, dlg, [&log, dlg] {
                 log.back().wasModal = dlg->isModal() && dlg->isVisible();
+                log.back().overBackdrop = FundosEmUso() > 0;
                 dlg->accept();
             });
             return dlg;
@@ -67,6 +69,10 @@ TEST(MainWindow, StatusBarAndGroupBar)
     EXPECT_EQ(w.statusPanel(3)->text(), "Versão : " + TFrmPrincipalRS::VersaoExe());
     EXPECT_EQ(TFrmPrincipalRS::VersaoExe().split('.').size(), 4);
 
+    const int widths[] = {70, 300, 130, 130, 200};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w.statusPanel(i)->width(), widths[i]) << "panel " << i;
+
     const QStringList groups = {"S I A P C ", "L I C I T A C O N", "R E L A C I O N A M E N T O",
                                 QStringLiteral("C O N F I G U R A Ç Ã O"), "C A D A S T R O",
                                 QStringLiteral("R E L A T Ó R I O S")};
@@ -74,9 +80,43 @@ TEST(MainWindow, StatusBarAndGroupBar)
     for (int i = 0; i < groups.size(); ++i)
         EXPECT_EQ(w.groupBar()->itemText(i), groups[i]);
     EXPECT_EQ(w.groupBar()->currentIndex(), 0);
-    EXPECT_EQ(w.button("SpeedButton3")->toolTip(), "Gerar Arquivos para o SIAPC");
-    EXPECT_EQ(w.button("SmGeraTXT")->toolTip(), "Gerar Arquivos  \rpara o LICITACON");
-    EXPECT_EQ(w.button("btn_unidmed")->text(), " Unid. Medida");
+
+    // Every button: its group, caption and hint, top to bottom.
+    struct Button {
+        const char *name;
+        int group;
+        QString caption;
+        QString hint;
+    } buttons[] = {
+        {"SpeedButton3", 0, "Gerar Arquivos", "Gerar Arquivos para o SIAPC"},
+        {"SmGeraTXT", 1, "Gerar Arquivos", "Gerar Arquivos  \rpara o LICITACON"},
+        {"btnOrgao", 2, QStringLiteral("Orgãos"), ""},
+        {"BtnConfigRec", 2, QStringLiteral("Unid. Orçam. p/ Receitas"), ""},
+        {"BtnConfigEnt", 2, QStringLiteral("Unid. Orçam. p/ Entidades"), ""},
+        {"btn_unidmed", 2, " Unid. Medida", ""},
+        {"SequenciaContabilSpeedButton", 3, QStringLiteral("Sequência Contábil"), ""},
+        {"ParametrosSpeedButton", 3, QStringLiteral("Parâmetros"), ""},
+        {"SpeedButton1", 4, "Arq. Suplementares", ""},
+        {"btnRelSaude", 5, QStringLiteral("Saúde"), ""},
+        {"btnRelEnsino", 5, "Ensino", ""},
+        {"btnRelLC101", 5, "LC 101", ""},
+        {"btnRelOutros", 5, "Outros", ""},
+    };
+    int previousIndex = -1;
+    int previousGroup = -1;
+    for (const Button &b : buttons) {
+        QToolButton *btn = w.button(b.name);
+        ASSERT_NE(btn, nullptr) << b.name;
+        EXPECT_EQ(btn->text(), b.caption) << b.name;
+        EXPECT_EQ(btn->toolTip(), b.hint) << b.name;
+        QWidget *page = w.groupBar()->widget(b.group);
+        ASSERT_TRUE(page->isAncestorOf(btn)) << b.name;
+        const int index = page->layout()->indexOf(btn);
+        if (b.group == previousGroup)
+            EXPECT_GT(index, previousIndex) << b.name << " comes after the button above it";
+        previousGroup = b.group;
+        previousIndex = index;
+    }
     // Windows not yet part of the program keep their buttons disabled.
     for (const QString &b : kAllButtons)
         EXPECT_FALSE(w.button(b)->isEnabled()) << b.toStdString();
@@ -126,6 +166,7 @@ TEST(MainWindow, EachButtonOpensItsWindowInItsMode)
             EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
         } else {
             EXPECT_TRUE(log.back().wasModal) << name.toStdString();
+            EXPECT_EQ(log.back().overBackdrop, mode == OpenMode::ModalBackdrop) << name.toStdString();
             // Freed when it returns.
             EXPECT_TRUE(log.back().window.isNull()) << name.toStdString();
         }

@@ -73,13 +73,19 @@ TEST(AppException, ShowsOneMessageAndReconnects)
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
     int reconnects = 0;
+    int ends = 0;
     setReconnectAction([&] { ++reconnects; });
+    setTerminateAction([&] { ++ends; });
     AppException(std::make_exception_ptr(db::DbError("Unable to complete network request")));
     AppException(std::make_exception_ptr(SilentAbort()));
+    EXPECT_EQ(ends, 0);
+    // Already told (a database gone on reconnecting): nothing more is shown and the program ends.
     AppException(std::make_exception_ptr(FatalError("já avisado")));
     setReconnectAction({});
+    setTerminateAction({});
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(reconnects, 1);
+    EXPECT_EQ(ends, 1);
     EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Atenção"));
 }
 
@@ -134,6 +140,30 @@ TEST(TrataErroBanco, SettingsFromTheDatabase)
     suite.exec(2024, "UPDATE CADCLI SET BLOQBANCO = 'N'");
     r = traduzErroBanco(bloqueado, consultasDaBase());
     EXPECT_EQ(r.messages.at(0).text, bloqueado);
+}
+
+TEST(TrataErroBanco, FirebirdTextsAsTheDatabaseLayerGivesThem)
+{
+    test::SuiteFolder suite;
+    Tdm dm;
+    auto errorOf = [&](const QString &sql) {
+        try {
+            dm.Conexao().execute(sql);
+        } catch (const db::DbError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    // The column's name sits on its own line, as the handler looks for it.
+    const QString column = errorOf("UPDATE CADCLI SET NAO_EXISTE = 1");
+    EXPECT_TRUE(textOf(ErrorFamily::Other, column).startsWith(QStringLiteral("O Campo \"NAO_EXISTE\" não foi encontrado na tabela !! ")))
+        << column.toStdString();
+    // The constraint's name is quoted, so the foreign-key box ends at its closing quote.
+    const QString fk = errorOf("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (77, 1)");
+    const auto r = traduzErroBanco(fk, {});
+    ASSERT_EQ(r.messages.size(), 1u) << fk.toStdString();
+    EXPECT_TRUE(r.messages[0].text.endsWith(QStringLiteral("Erro de chave estrangeira:\nFK_TABEMPREL_GRUPO\"")))
+        << r.messages[0].text.toStdString();
 }
 
 TEST(TrataErroBanco, DeadlockEndsTheProgram)

@@ -1,0 +1,78 @@
+// The program's own table of windows: each built window opens from its
+// group-bar button in the mode the main window gives that button.
+#include "BaseDados.h"
+#include "FrmGeraArquivoTXT.h"
+#include "FrmGeraArquivoTXTLicitaCon.h"
+#include "FrmParametros.h"
+#include "Janelas.h"
+#include "MessageSink.h"
+#include "ModalFundo.h"
+#include "Principal.h"
+#include "SuiteFolder.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+
+TEST(Janelas, EachBuiltWindowOpensFromItsButton)
+{
+    test::SuiteFolder suite;
+    QTemporaryDir appData;
+    const QByteArray oldAppData = qgetenv("APPDATA");
+    qputenv("APPDATA", appData.path().toLocal8Bit());
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    {
+        Tdm dm;
+        const WindowFactories janelas = janelasDoPrograma(dm);
+        TFrmPrincipalRS w(dm, {"qorva", "bewrqh"}, janelas);
+        w.show();
+        for (const QString &name : {"SpeedButton3", "SmGeraTXT", "btnOrgao", "BtnConfigRec", "BtnConfigEnt",
+                                    "btn_unidmed", "SequenciaContabilSpeedButton", "ParametrosSpeedButton",
+                                    "SpeedButton1", "btnRelSaude", "btnRelEnsino", "btnRelLC101", "btnRelOutros"})
+            EXPECT_EQ(w.button(name)->isEnabled(), janelas.count(name) == 1) << name.toStdString();
+
+        w.button("SpeedButton3")->click();
+        QMdiSubWindow *sub = w.mdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        QPointer<QWidget> pad = sub->widget();
+        EXPECT_NE(qobject_cast<TfrmGeraArquivoTXT *>(pad), nullptr);
+        EXPECT_TRUE(sub->isMaximized());
+
+        w.button("SmGeraTXT")->click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(pad.isNull()); // the open child was closed first
+        sub = w.mdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_NE(qobject_cast<TfrmGeraArquivoTXTLicitaCon *>(sub->widget()), nullptr);
+        EXPECT_TRUE(sub->isMaximized());
+        EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+
+        // The parameter window is modal, not over the backdrop, and leaves the child open.
+        bool parametros = false;
+        bool fundo = true;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<TFrmParametros *>(QApplication::activeModalWidget());
+            parametros = dlg != nullptr;
+            fundo = FundosEmUso() > 0;
+            if (dlg)
+                dlg->reject();
+        });
+        w.button("ParametrosSpeedButton")->click();
+        EXPECT_TRUE(parametros);
+        EXPECT_FALSE(fundo);
+        EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+        w.sair();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
+    }
+    qputenv("APPDATA", oldAppData);
+}
