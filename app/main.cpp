@@ -25,6 +25,12 @@ int main(int argc, char *argv[])
     installDialogMessageSink();
     programFolder();
 
+    // Ctrl+C in a terminal or a system shutdown: the database client has
+    // closed the connections already, the program ends without saving.
+    db::aoSinalDeTermino([] {
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    });
+
     std::unique_ptr<Tdm> dm;
     try {
         dm = std::make_unique<Tdm>();

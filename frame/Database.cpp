@@ -8,7 +8,9 @@
 
 #include <ibase.h>
 
+#include <atomic>
 #include <ctime>
+#include <mutex>
 
 namespace qorva::db {
 
@@ -294,10 +296,23 @@ void Database::open(const QString &location, const QString &user, const QString 
     transactionDepth_ = 0;
 }
 
+namespace {
+// Set once the database client has shut down after a signal.
+std::atomic<bool> clienteEncerrado{false};
+} // namespace
+
 void Database::close()
 {
     if (!session_)
         return;
+    if (clienteEncerrado) {
+        // The client closed the connection itself; the driver's clean-up
+        // would throw from its destructor. The process is ending.
+        (void)session_.release();
+        transactionDepth_ = 0;
+        doomed_ = false;
+        return;
+    }
     try {
         if (transactionDepth_ > 0)
             session_->rollback();
@@ -507,6 +522,45 @@ void Transaction::rollback()
         // An inner scope that gives up dooms the whole unit of work.
         db_.doomed_ = true;
     }
+}
+
+namespace {
+
+std::mutex sinalMutex;
+std::function<void()> &acaoSinal()
+{
+    static std::function<void()> acao;
+    return acao;
+}
+
+int aposSinal(const int motivo, const int /*mascara*/, void * /*arg*/)
+{
+    if (motivo == fb_shutrsn_signal) {
+        clienteEncerrado = true;
+        std::function<void()> acao;
+        {
+            std::lock_guard<std::mutex> trava(sinalMutex);
+            acao = acaoSinal();
+        }
+        if (acao)
+            acao();
+    }
+    return 0;
+}
+
+} // namespace
+
+void aoSinalDeTermino(std::function<void()> acao)
+{
+    static std::once_flag registrado;
+    {
+        std::lock_guard<std::mutex> trava(sinalMutex);
+        acaoSinal() = std::move(acao);
+    }
+    std::call_once(registrado, [] {
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, aposSinal, fb_shut_postproviders, nullptr);
+    });
 }
 
 } // namespace qorva::db

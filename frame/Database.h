@@ -142,4 +142,10 @@ private:
 // Firebird's error text in the normalised form DbError carries.
 QString normaliseServerMessage(const std::string &raw);
 
+// The Firebird client takes over SIGINT and SIGTERM: on either it closes
+// every connection and lets the process run on, without them. acao is called
+// then (from the client's own thread) so that the program can end; it
+// replaces any action given before.
+void aoSinalDeTermino(std::function<void()> acao);
+
 } // namespace qorva::db
