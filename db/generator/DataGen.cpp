@@ -274,6 +274,7 @@ public:
         openingAndClosing();
         journal();
         remainingPayablesOnExtraLines();
+        extraordinaryCreditDecrees();
         ins_.finish();
     }
 
@@ -1093,6 +1094,58 @@ private:
                         {num(++rateio), num(pk), num(numero), num(numsub), num(seq), day(pay), money(amount - first),
                          num(bankFor(empresa, QStringLiteral("0001"))), num(empresa)});
             }
+        }
+    }
+
+    // An extraordinary credit opened during the year on a line of its own:
+    // one decree that names no resource for it and one that does, so that
+    // the decree file and the expenditure balance carry every kind of
+    // credit. Written after the journal, like the lines above, so that the
+    // data drawn before stays as it was; the journal does not show it.
+    void extraordinaryCreditDecrees()
+    {
+        if (size_ == Size::Tiny)
+            return;
+        const auto home = std::find_if(fichas_.begin(), fichas_.end(), [](const Ficha &f) { return f.empresa == 1; });
+        if (home == fichas_.end())
+            return;
+        Prng r = rng_.fork(31);
+        Ficha f = *home;
+        f.ficha = 90101;
+        f.element = QStringLiteral("3.3.90.39");
+        f.fon = QStringLiteral("0040"); // not among the action's own resources: a line of its own
+        f.credito = QStringLiteral("EX");
+        const QDate opened = randomDate(r, year_, static_cast<int>(r.range(4, 6)));
+        const QDate widened = opened.addDays(r.range(20, 60));
+        const Cents first = r.range(2000000, 8000000) / 100 * 100;
+        const Cents second = r.range(500000, 2000000) / 100 * 100;
+        const Res rs = res(f.fon);
+        add("DESDIS",
+            "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO, "
+            "MODALIDADE, ELEMENTO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, CREDITO, BALCO",
+            {num(f.ficha), num(f.empresa), num(f.poder), text(f.orgao), text(f.unidade),
+             text(codlo(f.poder, f.orgao, f.unidade)), text(f.funcao), text(f.subfuncao), text(f.programa),
+             text(f.projativ), text(f.element.mid(0, 1)), text(f.element.mid(2, 1)), text(f.element.mid(4, 2)),
+             text(f.element.mid(7, 2)), text(f.fon), text(rs.vingrupo), text(rs.vincodigo), text(QStringLiteral("0000")),
+             money(0), money(first + second), text(QStringLiteral("N")), text(f.credito),
+             text(QString::fromLatin1(elementOf(f.element).account))});
+        const struct {
+            int decreto;
+            const char *lei, *origem;
+            QDate when;
+            int ie;
+            Cents value;
+        } decrees[] = {
+            {9001, "3601/", "EX", opened, 3, first},  // calamity: no resource behind it
+            {9002, "3602/", "SP", widened, 2, second}, // widened with last year's surplus
+        };
+        int codigo = 900000;
+        for (const auto &d : decrees) {
+            add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
+                {num(d.decreto), text(QString::fromLatin1(d.lei) + QString::number(year_)), day(d.when.addDays(-2)),
+                 day(d.when), text(QString::fromLatin1(d.origem))});
+            add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, TIPOANULA, VALOR",
+                {num(++codigo), num(d.decreto), num(f.ficha), day(d.when), num(d.ie), kNull, money(d.value)});
         }
     }
 

@@ -202,7 +202,7 @@ void ArquivoExportacao::conclui(const QString &textoFinal)
         arquivo_.escreve(textoFinal);
     arquivo_.fecha();
     run_.concluiStatus(comErro_ ? EstadoArquivo::ComErro
-                                : (contagem_ > 0 ? EstadoArquivo::Gerado : EstadoArquivo::SemDados));
+                                : (contagem_ > 0 || gerado_ ? EstadoArquivo::Gerado : EstadoArquivo::SemDados));
     run_.testaParada();
 }
 

@@ -154,6 +154,13 @@ public:
     void GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
                    const QString &SOLUCAO);
     void marcaErro() { comErro_ = true; }
+    // The file counts as written (and the run as having exported) even when
+    // no record passes: for files whose query always yields rows.
+    void marcaGerado()
+    {
+        gerado_ = true;
+        run_.marcaArquivoExportar();
+    }
 
     int contagem() const { return contagem_; }
     QString nome() const { return nome_; }
@@ -171,6 +178,7 @@ private:
     int contagem_ = 0;
     int total_ = 0;
     bool comErro_ = false;
+    bool gerado_ = false;
 };
 
 // pasta + "/" + nome, whatever separator pasta ends with.

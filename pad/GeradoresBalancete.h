@@ -1,0 +1,63 @@
+#pragma once
+
+// The trial-balance files BAL_VER.txt (without closing entries) and
+// BVER_ENC.txt (with them), and the extra-budgetary movement file
+// RD_EXTRA.txt. The trial balances list the synthetic accounts level by level
+// and then the analytic accounts, with opening balance, movement of the year
+// and current balance split into their debit and credit sides.
+
+#include "ContextoPAD.h"
+#include "Database.h"
+#include "Decimal.h"
+#include "GeradoresEmpenho.h"
+
+#include <QString>
+
+namespace qorva::pad {
+
+class ExportacaoPAD;
+
+inline constexpr int kTamanhoBALVER = 265;
+inline constexpr int kTamanhoRDEXTRA = 44;
+
+enum class Balancete {
+    SemEncerramento, // BAL_VER: entries of kinds up to 30
+    ComEncerramento, // BVER_ENC: the closing entries (31 to 34) too
+};
+
+// The journal's opening sums (kinds up to 1), the year's movement up to the
+// period's end and the sums up to that end, each on the debit and the credit
+// side.
+struct SomasBalancete {
+    Decimal D0, C0, DM, CM, D1, C1;
+    SomasBalancete &operator+=(const SomasBalancete &o);
+};
+
+// One line of a trial balance: the sums are split into debit and credit
+// balances when the line is written.
+struct ContaBalancete {
+    QString BALCO, TITCO, TIPO, GRUPO, ISF, UNIORCAM, RECURSO_VINCULADO, COMPLEMENTO_RECURSO_VINCULADO;
+    SomasBalancete somas;
+};
+
+// The journal's sums per account (BALCO and the six sums); the synthetic
+// accounts add up those of every account whose code at their level is theirs.
+ConsultaPAD ConsultaBalVerMovimento(const ContextoPAD &ctx, Balancete tipo);
+// The synthetic accounts of one level, 1 to 10 (BALCO, TITCO, TIPO, GRUPO).
+QString ConsultaBalVerSintetica(int nivel);
+// The analytic accounts by budget-unit type, financial-surplus indicator and
+// resource, with their six sums.
+ConsultaPAD ConsultaBalVerAnalitica(const ContextoPAD &ctx, Balancete tipo);
+QString LinhaBALVER(const ContaBalancete &c);
+
+// Receipts and disbursements of each extra-budgetary account of the court's
+// chart (1138, 2188) by budget-unit type, kind and resource.
+ConsultaPAD ConsultaRDEXTRA(const ContextoPAD &ctx);
+QString LinhaRDEXTRA(const db::Row &r);
+
+// The generators of the items BAL_VER, BVER_ENC and RD_EXTRA.
+void BAL_VER(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void BVER_ENC(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void RD_EXTRA(const ContextoPAD &ctx, ExportacaoPAD &exp);
+
+} // namespace qorva::pad

@@ -1,0 +1,373 @@
+#include "GeradoresDespesa.h"
+
+#include "CamposPAD.h"
+#include "GeraPAD.h"
+
+#include <QHash>
+
+namespace qorva::pad {
+
+namespace {
+
+// --- BAL_DESP ----------------------------------------------------------------
+
+// A budget line that is not extra-budgetary; a line without the flag is an
+// ordinary one (a bare "NOT y.EXTRA = 'S'" would drop it from the file).
+const QString kNaoExtra = QStringLiteral("COALESCE(y.EXTRA, 'N') <> 'S'");
+
+// The nine key columns of a budget line (y is DESDIS) with the given
+// expression of the resource complement.
+QString chaveSql(const ContextoPAD &ctx, const QString &complemento)
+{
+    const QString fonte = ctx.parametros.FormaRecurso == QLatin1String("F")
+                              ? QStringLiteral("y.FONCODIGO")
+                              : QStringLiteral("SUBSTRING(y.VINGRUPO FROM 3 FOR 1) || y.VINCODIGO");
+    return QStringLiteral("y.ORGAO AS ORGAO, y.UNIDADE AS UNIDADE, y.FUNCAO AS FUNCAO, y.SUBFUNCAO AS SUBFUNCAO, "
+                          "y.PROGRAMA AS PROGRAMA, y.PROJATIV AS PROJATIV, "
+                          "y.CATEGORIA || y.GRUPO || y.MODALIDADE || y.ELEMENTO AS CATEC, ") +
+           fonte + QStringLiteral(" AS FONTE, ") + complemento + QStringLiteral(" AS COMPLEMENTO_RECURSO_VINCULADO");
+}
+
+const QString kAgrupaChave = QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
+
+// The first day of the fiscal year: every movement sum runs from it.
+QDate inicioExercicio(const ContextoPAD &ctx)
+{
+    bool ok = false;
+    const int ano = ctx.ANO.trimmed().toInt(&ok);
+    return QDate(ok ? ano : ctx.DtFim.year(), 1, 1);
+}
+
+ConsultaPAD consultaLinhas(const ContextoPAD &ctx)
+{
+    // Every budget line with its own complement, and once more for every
+    // other complement its commitments carry (with no allotment), so that
+    // their movements have a record to go to.
+    const QString filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
+    ConsultaPAD c;
+    c.sql = QStringLiteral("WITH TABELA AS (SELECT ") + chaveSql(ctx, QStringLiteral("COALESCE(y.FONRO, '0')")) +
+            QStringLiteral(", y.DOTAC AS DOTAC, y.ALTDO AS ALTDO FROM DESDIS y WHERE ") + kNaoExtra + filtro +
+            QStringLiteral(" UNION ALL SELECT ") + chaveSql(ctx, QStringLiteral("COALESCE(d.FONRO, y.FONRO, '0')")) +
+            QStringLiteral(", CAST(0 AS NUMERIC(15,2)), CAST(0 AS NUMERIC(15,2)) FROM DESDIS y "
+                           "INNER JOIN DESPES d ON d.FICHA = y.FICHA WHERE ") +
+            kNaoExtra + QStringLiteral(" AND COALESCE(d.FONRO, '0000') <> COALESCE(y.FONRO, '0000')") + filtro +
+            QStringLiteral(") SELECT ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONTE, "
+                           "COMPLEMENTO_RECURSO_VINCULADO, SUM(DOTAC) AS DOTAC, SUM(ALTDO) AS ALTDO FROM TABELA") +
+            kAgrupaChave + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    return c;
+}
+
+// A movement query and the sums its columns after the key carry.
+struct ConsultaMovimento {
+    ConsultaPAD consulta;
+    std::vector<MovimentoDotacao> somas;
+};
+
+std::vector<ConsultaMovimento> consultasMovimento(const ContextoPAD &ctx)
+{
+    // The movements are summed over the entities of the scope only: another
+    // entity's budget line with the same classification is not this scope's.
+    const QString filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
+    const QString complementoEmpenho = QStringLiteral("COALESCE(x.FONRO, y.FONRO, '0')");
+    const QString semReforco = QStringLiteral(" AND (x.REFORCO <> 'S' OR x.REFORCO IS NULL)");
+    auto periodo = [&](db::Params &p) {
+        p.push_back(inicioExercicio(ctx));
+        p.push_back(ctx.DtFim);
+    };
+    std::vector<ConsultaMovimento> v;
+
+    ConsultaMovimento emp;
+    emp.consulta.sql = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
+                       QStringLiteral(", SUM(x.VADEM) FROM DESPES x INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
+                                      "WHERE x.DATAE BETWEEN ? AND ? AND x.VADEM <> 0.00 AND ") +
+                       kNaoExtra + semReforco + filtro + kAgrupaChave;
+    emp.somas = {EMPENHADO};
+    v.push_back(emp);
+
+    ConsultaMovimento liq;
+    liq.consulta.sql = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
+                       QStringLiteral(", SUM(z.VADEM) FROM VIEWLIQ z INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
+                                      "INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
+                                      "WHERE z.DATAE BETWEEN ? AND ? AND z.VADEM <> 0.00 AND ") +
+                       kNaoExtra + semReforco + filtro + kAgrupaChave;
+    liq.somas = {LIQUIDADO};
+    v.push_back(liq);
+
+    ConsultaMovimento pag;
+    pag.consulta.sql = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
+                       QStringLiteral(", SUM(z.VAPAG) FROM VIEWVAPAG z INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
+                                      "INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
+                                      "WHERE z.DTPAG BETWEEN ? AND ? AND z.VAPAG <> 0.00 AND ") +
+                       kNaoExtra + semReforco + filtro + kAgrupaChave;
+    pag.somas = {PAGO};
+    v.push_back(pag);
+
+    // The six kinds of allotment change in one pass: a sum with no row of
+    // its kind stays null, as if the kind had no row for the key.
+    const QString credito = QStringLiteral("x.IE IN (1, 2, 3, 4)");
+    ConsultaMovimento alt;
+    alt.consulta.sql =
+        QStringLiteral("SELECT ") + chaveSql(ctx, QStringLiteral("COALESCE(y.FONRO, '0')")) +
+        QStringLiteral(", SUM(CASE WHEN ") + credito +
+        QStringLiteral(" AND (y.CREDITO IS NULL OR y.CREDITO NOT IN ('ES', 'EX')) AND ") + kNaoExtra +
+        QStringLiteral(" AND x.VALOR > 0.00 THEN x.VALOR END), SUM(CASE WHEN ") + credito +
+        QStringLiteral(" AND y.CREDITO = 'ES' AND ") + kNaoExtra +
+        QStringLiteral(" AND x.VALOR > 0.00 THEN x.VALOR END), SUM(CASE WHEN ") + credito +
+        QStringLiteral(" AND (y.EXTRA = 'S' OR y.CREDITO = 'EX') AND x.VALOR > 0.00 THEN x.VALOR END), "
+                       "SUM(CASE WHEN ") +
+        credito +
+        QStringLiteral(" AND x.VALOR < 0.00 THEN x.VALOR END), "
+                       "SUM(CASE WHEN x.IE = 9 AND x.VALOR > 0.00 THEN x.VALOR END), "
+                       "SUM(CASE WHEN x.IE = 9 AND x.VALOR < 0.00 THEN x.VALOR END) "
+                       "FROM DESALD x INNER JOIN DESDIS y ON y.FICHA = x.FICHA WHERE x.DTLAN BETWEEN ? AND ?") +
+        filtro + kAgrupaChave;
+    alt.somas = {SUPLPOSITIVO, SUPLESPECIAL, SUPLEXTRA, SUPLNEGATIVO, REMANEJAPOSITIVO, REMANEJANEGATIVO};
+    v.push_back(alt);
+
+    for (ConsultaMovimento &m : v) {
+        periodo(m.consulta.params);
+        ctx.FILTRO_EMPRESA.acrescentaParametros(m.consulta.params);
+    }
+    return v;
+}
+
+enum ColChave { K_ORGAO, K_UNIDADE, K_FUNCAO, K_SUBFUNCAO, K_PROGRAMA, K_PROJATIV, K_CATEC, K_FONTE, K_COMPLEMENTO,
+                kColunasChave };
+
+// The key a budget line and its movements meet on. The complement is
+// compared as it is written: a line without one ("0") and a commitment
+// carrying "0000" are the same complement.
+QString chave(const db::Row &r)
+{
+    QString k;
+    for (int i = 0; i < K_COMPLEMENTO; ++i) {
+        k += r.text(i).trimmed();
+        k += QChar(0x1f);
+    }
+    return k + Codigo(r.text(K_COMPLEMENTO), 4);
+}
+
+QString movimento(const std::optional<Decimal> &v) { return v ? Valor(*v) : Zeros(13); }
+
+// --- DECRETO -----------------------------------------------------------------
+
+const QString kSolucaoDecreto =
+    QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > 06 - MANUTENÇÃO DE DOTAÇÃO > 01 - SUPLEMENTAÇÃO, ");
+
+enum ColDecreto { D_LEI, D_DTLEI, D_DECRETO, D_DTLAN, D_IE, D_FICHA, D_CREDITO, D_DEBITO, D_RECURSO, D_TIPO };
+
+AlteracaoDecreto alteracao(const db::Row &r)
+{
+    AlteracaoDecreto a;
+    a.LEI = r.text(D_LEI);
+    a.DTLEI = r.date(D_DTLEI);
+    a.DECRETO = r.text(D_DECRETO);
+    a.DTLAN = r.date(D_DTLAN);
+    a.IE = r.text(D_IE);
+    a.FICHA = r.text(D_FICHA);
+    a.CREDITO = r.decimal(D_CREDITO);
+    a.DEBITO = r.decimal(D_DEBITO);
+    a.RECURSO = r.text(D_RECURSO);
+    a.TIPO = r.text(D_TIPO);
+    return a;
+}
+
+bool recursoZero(const AlteracaoDecreto &a) { return a.RECURSO.trimmed() == QLatin1String("0"); }
+
+} // namespace
+
+// --- BAL_DESP ----------------------------------------------------------------
+
+QString LinhaBAL_DESP(const LinhaBalDesp &l)
+{
+    QString s;
+    s.reserve(kTamanhoBAL_DESP);
+    s += Codigo(l.ORGAO, 2);
+    s += Codigo(l.UNIDADE, 2);
+    s += Codigo(l.FUNCAO, 2);
+    s += Codigo(l.SUBFUNCAO, 3);
+    s += Codigo(l.PROGRAMA, 4);
+    s += Zeros(3);
+    s += Codigo(l.PROJATIV, 5);
+    s += Codigo(l.CATEC, 6);
+    s += Codigo(l.FONTE, 4);
+    s += Valor(l.DOTAC);
+    s += Zeros(13);
+    for (const auto &m : l.movimentos)
+        s += movimento(m);
+    s += Zeros(13);
+    s += Zeros(13);
+    s += Zeros(13);
+    s += Codigo(l.COMPLEMENTO_RECURSO_VINCULADO, 4);
+    return s;
+}
+
+void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BAL_DESP.txt"), QStringLiteral("1.6. BALANCETE DA DESPESA "));
+
+    QHash<QString, MovimentosDotacao> movimentos;
+    for (const ConsultaMovimento &m : consultasMovimento(ctx)) {
+        exp.db().forEach(m.consulta.sql, m.consulta.params, [&](const db::Row &r) {
+            MovimentosDotacao &mov = movimentos[chave(r)];
+            for (std::size_t i = 0; i < m.somas.size(); ++i) {
+                const int col = kColunasChave + static_cast<int>(i);
+                if (r.isNull(col))
+                    continue;
+                auto &soma = mov[static_cast<std::size_t>(m.somas[i])];
+                soma = soma ? *soma + r.decimal(col) : r.decimal(col);
+            }
+        });
+    }
+
+    // Budget lines whose complements differ only in how they are written
+    // are one record, or their movements would be counted twice.
+    std::vector<LinhaBalDesp> linhas;
+    QHash<QString, std::size_t> posicao;
+    const ConsultaPAD consulta = consultaLinhas(ctx);
+    exp.db().forEach(consulta.sql, consulta.params, [&](const db::Row &r) {
+        const QString k = chave(r);
+        const auto p = posicao.constFind(k);
+        if (p != posicao.cend()) {
+            linhas[*p].DOTAC += r.decimal(kColunasChave);
+            return;
+        }
+        LinhaBalDesp l;
+        l.ORGAO = r.text(K_ORGAO);
+        l.UNIDADE = r.text(K_UNIDADE);
+        l.FUNCAO = r.text(K_FUNCAO);
+        l.SUBFUNCAO = r.text(K_SUBFUNCAO);
+        l.PROGRAMA = r.text(K_PROGRAMA);
+        l.PROJATIV = r.text(K_PROJATIV);
+        l.CATEC = r.text(K_CATEC);
+        l.FONTE = r.text(K_FONTE);
+        l.COMPLEMENTO_RECURSO_VINCULADO = r.text(K_COMPLEMENTO);
+        l.DOTAC = r.decimal(kColunasChave);
+        l.movimentos = movimentos.value(k);
+        posicao.insert(k, linhas.size());
+        linhas.push_back(std::move(l));
+    });
+
+    a.registros(static_cast<int>(linhas.size()));
+    for (const LinhaBalDesp &l : linhas)
+        a.registro(LinhaBAL_DESP(l));
+    a.fecha();
+}
+
+// --- DECRETO -----------------------------------------------------------------
+
+ConsultaPAD ConsultaDECRETO(const ContextoPAD &ctx)
+{
+    // The origin of the resource by the kind of change; an extraordinary
+    // credit (block 3) opened without resource has none ("0").
+    const QString recurso = QStringLiteral(
+        "CASE WHEN A.IE = 1 AND (A.TIPOANULA IS NULL OR A.TIPOANULA = '1') THEN '5' "
+        "WHEN A.IE = 1 AND A.TIPOANULA IN ('2', '3') THEN '6' "
+        "WHEN A.IE = 2 THEN '2' WHEN A.IE = 3 THEN '1' WHEN A.IE = 4 THEN '3' ELSE %1 END");
+    const QString recursoComum = recurso.arg(QStringLiteral("NULL"));
+    const QString recursoExtra = QStringLiteral("CASE WHEN COALESCE(B.ORIGEM, 'SU') <> 'EX' THEN ") +
+                                 recurso.arg(QStringLiteral("'0'")) + QStringLiteral(" ELSE '0' END");
+    // A line without an allotment value counts as one of zero, and one
+    // without a credit kind (null or blank) as an ordinary credit.
+    const QString dotacao = QStringLiteral("COALESCE(C.DOTAC, 0)");
+    const QString tipoCredito = QStringLiteral("COALESCE(NULLIF(TRIM(C.CREDITO), ''), 'OR')");
+    const struct {
+        const char *tipo;
+        QString linhas;
+        QString recurso;
+    } blocos[] = {
+        {"1", QStringLiteral("(%1 <> 0 OR (%1 = 0 AND %2 = 'OR'))").arg(dotacao, tipoCredito), recursoComum},
+        {"2", QStringLiteral("(%1 = 0 AND %2 = 'ES')").arg(dotacao, tipoCredito), recursoComum},
+        {"3", QStringLiteral("(%1 = 0 AND %2 = 'EX')").arg(dotacao, tipoCredito), recursoExtra},
+    };
+    ConsultaPAD c;
+    QStringList partes;
+    for (const auto &b : blocos) {
+        partes << QStringLiteral(
+                      "SELECT B.LEI, B.DTLEI, B.DECRETO, B.DTLAN, A.IE, A.FICHA, "
+                      "CASE WHEN A.VALOR >= 0.00 THEN A.VALOR ELSE 0.00 END AS CREDITO, "
+                      "CASE WHEN A.VALOR < 0.00 THEN -A.VALOR ELSE 0.00 END AS DEBITO, ") +
+                      b.recurso + QStringLiteral(" AS RECURSO, ") + QString::fromLatin1(b.tipo) +
+                      QStringLiteral(" AS TIPO, A.CODIGO FROM DESALD A "
+                                     "INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO "
+                                     "INNER JOIN DESDIS C ON C.FICHA = A.FICHA "
+                                     "WHERE A.IE <= 4 AND B.DTLAN <= ? AND ") +
+                      b.linhas + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("C"));
+        c.params.push_back(ctx.DtFim);
+        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    }
+    // By decree number; within a decree in the order the changes were keyed.
+    c.sql = partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 3, 11");
+    return c;
+}
+
+QString LinhaDECRETO(const AlteracaoDecreto &a)
+{
+    const bool semRecurso = recursoZero(a);
+    QString s;
+    s.reserve(kTamanhoDECRETO);
+    s += Texto(semRecurso ? QStringLiteral("0000") : a.LEI, 20);
+    s += semRecurso ? Zeros(8) : Codigo(Data(a.DTLEI), 8);
+    s += Texto(a.DECRETO, 20);
+    s += Codigo(Data(a.DTLAN), 8);
+    s += Valor(a.CREDITO);
+    s += Valor(a.DEBITO);
+    s += Codigo(a.TIPO, 1);
+    s += Codigo(a.RECURSO, 1);
+    return s;
+}
+
+std::vector<AchadoDecreto> AchadosDECRETO(const AlteracaoDecreto &a)
+{
+    const QString decreto = QStringLiteral("DECRETO: ") + a.DECRETO;
+    const QString decretoFicha = decreto + QStringLiteral(", FICHA: ") + a.FICHA;
+    const bool semRecurso = recursoZero(a);
+    std::vector<AchadoDecreto> v;
+    if (a.RECURSO.trimmed().isEmpty())
+        v.push_back({QStringLiteral("DEC_04"), decretoFicha,
+                     QStringLiteral("Campo Origem do Recurso não é válido [1, 2, 3, 4, 5 ou 6]."),
+                     kSolucaoDecreto + QStringLiteral("ALTERE O DECRETO E DEPOIS ALTERE A FICHA E INFORME UMA ORIGEM "
+                                                      "DE RECURSO VÁLIDA.")});
+    if (a.LEI.trimmed().isEmpty() && !semRecurso)
+        v.push_back({QStringLiteral("DEC_05"), decreto, QStringLiteral("Campo Número da Lei não pode estar em branco."),
+                     kSolucaoDecreto + QStringLiteral("ALTERE O DECRETO E INFORME O NÚMERO DA LEI.")});
+    if (!a.DTLEI.isValid() && !semRecurso)
+        v.push_back({QStringLiteral("DEC_06"), decreto, QStringLiteral("Campo Data da Lei não é válido."),
+                     kSolucaoDecreto + QStringLiteral("ALTERE O DECRETO E INFORME UMA DATA DE LEI VÁLIDA.")});
+    if (a.DECRETO.trimmed().isEmpty())
+        v.push_back({QStringLiteral("DEC_07"), decreto,
+                     QStringLiteral("Campo Número do Decreto não pode estar em branco."),
+                     kSolucaoDecreto + QStringLiteral("ALTERE O DECRETO E INFORME O NÚMERO DO DECRETO.")});
+    if (!a.DTLAN.isValid())
+        v.push_back({QStringLiteral("DEC_08"), decreto, QStringLiteral("Campo Data do Decreto não é válido."),
+                     kSolucaoDecreto + QStringLiteral("ALTERE O DECRETO E INFORME UMA DATA DE LEI VÁLIDA.")});
+    const QString ie = a.IE.trimmed();
+    if ((ie == QLatin1String("2") || ie == QLatin1String("3") || ie == QLatin1String("4")) &&
+        a.DEBITO > Decimal())
+        v.push_back({QStringLiteral("DEC_10"), decretoFicha,
+                     QStringLiteral("Campo Valor de Crédito Adicional: não pode ser negativo."),
+                     kSolucaoDecreto + QStringLiteral("ALTERE O DECRETO E DEPOIS ALTERE A FICHA E INFORME O VALOR PARA "
+                                                      "CRÉDITO ADICIONAL COM VALOR POSITIVO.")});
+    return v;
+}
+
+void DECRETO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("DECRETO.txt"), QStringLiteral("1.7. DECRETO "));
+    const ConsultaPAD consulta = ConsultaDECRETO(ctx);
+    const std::vector<db::Row> linhas = exp.db().query(consulta.sql, consulta.params);
+    a.registros(static_cast<int>(linhas.size()));
+    for (const db::Row &r : linhas) {
+        const AlteracaoDecreto alt = alteracao(r);
+        // Every finding marks the file; the list keeps the first per decree
+        // (and budget line), and the record is written all the same.
+        for (const AchadoDecreto &f : AchadosDECRETO(alt))
+            a.GravaErro(f.codigo, QStringLiteral("DECRETO"), f.ID, f.ERRO, f.SOLUCAO);
+        a.registro(LinhaDECRETO(alt));
+    }
+    a.fecha();
+}
+
+} // namespace qorva::pad

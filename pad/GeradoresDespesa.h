@@ -1,0 +1,78 @@
+#pragma once
+
+// The expenditure budget files: BAL_DESP.txt (the balance of every budget
+// line: allotment, additional credits, transfers, committed, liquidated and
+// paid up to the end of the period) and DECRETO.txt (the allotment changes
+// registered under a decree, each tested for the findings the court's system
+// would refuse).
+
+#include "ContextoPAD.h"
+#include "Decimal.h"
+#include "GeradoresEmpenho.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace qorva::pad {
+
+class ExportacaoPAD;
+
+inline constexpr int kTamanhoBAL_DESP = 217;
+inline constexpr int kTamanhoDECRETO = 84;
+
+// --- BAL_DESP ----------------------------------------------------------------
+
+// The movement sums of a budget line, in the order of the record's columns.
+// An empty sum (no movement of that kind) is written as zeros.
+enum MovimentoDotacao {
+    SUPLPOSITIVO, SUPLESPECIAL, SUPLEXTRA, SUPLNEGATIVO, REMANEJAPOSITIVO, REMANEJANEGATIVO,
+    EMPENHADO, LIQUIDADO, PAGO, kMovimentosDotacao
+};
+using MovimentosDotacao = std::array<std::optional<Decimal>, kMovimentosDotacao>;
+
+// One record of BAL_DESP: the budget-line key, its allotment and its movements.
+struct LinhaBalDesp {
+    QString ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONTE, COMPLEMENTO_RECURSO_VINCULADO;
+    Decimal DOTAC;
+    MovimentosDotacao movimentos;
+};
+
+QString LinhaBAL_DESP(const LinhaBalDesp &l);
+
+void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp);
+
+// --- DECRETO -----------------------------------------------------------------
+
+// One allotment change under a decree, as the file's query gives it.
+struct AlteracaoDecreto {
+    QString LEI;
+    QDate DTLEI;
+    QString DECRETO;
+    QDate DTLAN;
+    QString IE;
+    QString FICHA;
+    Decimal CREDITO; // the change when it is zero or more
+    Decimal DEBITO;  // the absolute value of a negative change
+    QString TIPO;    // "1" ordinary, "2" special, "3" extraordinary credit
+    QString RECURSO; // origin of the resource; empty when the change has none
+};
+
+struct AchadoDecreto {
+    QString codigo; // DEC_04 ... DEC_10
+    QString ID, ERRO, SOLUCAO;
+};
+
+ConsultaPAD ConsultaDECRETO(const ContextoPAD &ctx);
+// The record line: with the resource origin "0" (an extraordinary credit
+// without resource) the law number and date are zeros.
+QString LinhaDECRETO(const AlteracaoDecreto &a);
+// Every finding the change meets, in the order they are tested.
+std::vector<AchadoDecreto> AchadosDECRETO(const AlteracaoDecreto &a);
+
+void DECRETO(const ContextoPAD &ctx, ExportacaoPAD &exp);
+
+} // namespace qorva::pad

@@ -1,0 +1,535 @@
+// The monthly revenue file over a small chart: one revenue code with a
+// deduction, one without resource, one that moves only in July.
+
+#include "BaseDados.h"
+#include "GeraPAD.h"
+#include "GeradoresReceita.h"
+#include "SuiteFolder.h"
+#include "Win1252.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::pad;
+using exportacao::EstadoArquivo;
+
+namespace {
+
+using Colunas = std::vector<std::pair<const char *, db::Value>>;
+
+db::Value d(int y, int m, int dd) { return QDate(y, m, dd); }
+db::Value v(const char *decimal) { return Decimal::parse(std::string_view(decimal)); }
+db::Value t(const char *s) { return QString::fromUtf8(s); }
+db::Value n(qint64 i) { return i; }
+Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+
+const char *const kIPTU = "1112.50.0.1.00.00.00.00";
+
+class ReceitaPADTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm = std::make_unique<Tdm>();
+        exp = std::make_unique<ExportacaoPAD>(*dm, nullptr, erros.path());
+
+        insere("TABEMPRESA", {{"EMPRESA", n(3)}, {"NOME", t("FUNDO SEM RECEITA")}, {"TIPO", n(8)}});
+        chart("1000.00.0.0.00.00.00.00", "RECEITAS CORRENTES", "S", 1);
+        chart("1100.00.0.0.00.00.00.00", "IMPOSTOS, TAXAS E CONTRIBUIÇÕES DE MELHORIA", "S", 2);
+        chart(kIPTU, "IPTU - PRINCIPAL", "A", 7);
+        chart("1112.51.0.1.00.00.00.00", "IPTU - MULTAS", "A", 7);
+        chart("1321.00.0.1.00.00.00.00", "REMUNERAÇÃO DE DEPÓSITOS BANCÁRIOS", "A", 7);
+
+        ficha(1, 1, kIPTU, "0401", "0001");
+        ficha(2, 1, "1112.51.0.1.00.00.00.00", "0401", nullptr); // no resource
+        ficha(3, 1, "1321.00.0.1.00.00.00.00", "0401", "1000");
+        ficha(4, 2, kIPTU, "0401", "0001"); // another entity's record of the same code
+        deducao(9, "9112.50.0.1.00.00.00.00", 1); // restitution of IPTU
+
+        orcamento(1, "12000.00");
+        for (int m = 1; m <= 12; ++m)
+            previsao(1, m, "1000.00");
+        previsao(9, 1, "-150.00");
+        insere("RECALP", {{"CODIGO", n(1)}, {"FICHA", n(1)}, {"DTLAN", d(2024, 2, 10)}, {"VALOR", v("150.00")}});
+
+        receita(1, d(2024, 1, 15), "1234.56");
+        receita(1, d(2024, 2, 5), "500.00");
+        receita(1, d(2024, 2, 20), "-2000.00", "S"); // cancellation: realised but not existence
+        receita(1, d(2024, 7, 10), "300.00");
+        receita(2, d(2024, 1, 15), "10.00");
+        receita(3, d(2024, 7, 1), "77.00");
+        receita(4, d(2024, 1, 15), "999.00");
+        receita(9, d(2024, 1, 15), "-24.69");
+    }
+
+    static ContextoPAD contexto(int empresa, int mesFim, const QString &pasta)
+    {
+        ContextoPAD c;
+        c.escopo = {exportacao::TipoEscopo::Entidade, empresa};
+        c.CNPJ = QStringLiteral("87612826000190");
+        c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
+        c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({empresa});
+        c.TIPO_ENTIDADE = 1;
+        c.ANO = QStringLiteral("2024");
+        c.Mes_Fim = mesFim;
+        c.mes = mesFim;
+        c.DtIni = QDate(2024, 1, 1);
+        c.DtFim = QDate(2024, mesFim, 1).addMonths(1).addDays(-1);
+        c.sDtIni = QStringLiteral("01.01.2024");
+        c.sDtFim = c.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
+        c.pastaSaida = pasta;
+        return c;
+    }
+
+    void insere(const char *tabela, const Colunas &colunas)
+    {
+        QStringList nomes, marcas;
+        db::Params params;
+        for (const auto &[nome, valor] : colunas) {
+            nomes << QString::fromLatin1(nome);
+            marcas << QStringLiteral("?");
+            params.push_back(valor);
+        }
+        dm->Conexao().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(QString::fromLatin1(tabela), nomes.join(", "), marcas.join(", ")),
+                              params);
+    }
+    void chart(const char *codre, const char *nome, const char *tipo, int nivel)
+    {
+        insere("RECTAB", {{"CODRE", t(codre)}, {"NOMRE", t(nome)}, {"TIPO", t(tipo)}, {"NIVEL", n(nivel)}});
+    }
+    // A revenue record; with a source it also has a link group "002" and link code "040".
+    void ficha(int ficha, int empresa, const char *codre, const char *unidade, const char *fonte)
+    {
+        auto nulo = db::Value(db::Null{});
+        insere("RECDIS", {{"FICHA", n(ficha)}, {"EMPRESA", n(empresa)}, {"CODRE", t(codre)}, {"TIPO_TCE", t(unidade)},
+                          {"FONCODIGO", fonte ? t(fonte) : nulo}, {"VINGRUPO", fonte ? t("002") : nulo},
+                          {"VINCODIGO", fonte ? t("040") : nulo}, {"FONRO", t("0000")}});
+        fichas[ficha] = {QString::fromUtf8(codre), empresa};
+    }
+    // A deduction record of `codre` reducing the record `reduzida`.
+    void deducao(int ficha, const char *codre, int reduzida)
+    {
+        const auto &[codreReduzido, empresa] = fichas.at(reduzida);
+        this->ficha(ficha, empresa, codre, "0401", "0001");
+        insere("RECORC_DEDUCOES", {{"CODIGO", n(ficha)}, {"FICHA", n(reduzida)}, {"CODRE", codreReduzido},
+                                   {"CODRE_REF", t(codre)}, {"EMPRESA", n(empresa)}});
+    }
+    void orcamento(int ficha, const char *total)
+    {
+        insere("RECORC", {{"FICHA", n(ficha)}, {"CODRE", fichas.at(ficha).first}, {"TOTOR", v(total)},
+                          {"EMPRESA", n(fichas.at(ficha).second)}});
+    }
+    void previsao(int ficha, int mes, const char *total)
+    {
+        insere("PREREC", {{"CODIGO", n(++prerec)}, {"FICHARECORC", n(ficha)}, {"CODRE", fichas.at(ficha).first},
+                          {"MES", n(mes)}, {"TOTAL", v(total)}});
+    }
+    void receita(int ficha, const db::Value &data, const char *valor, const char *anulacao = "N", int deduz = 0)
+    {
+        insere("RECEIT", {{"CODIGO", n(++receit)}, {"FICHA", n(ficha)}, {"DTREC", data}, {"VAREC", v(valor)},
+                          {"ANULACAO", t(anulacao)}, {"FICHADEDUZ", deduz ? n(deduz) : db::Value(db::Null{})}});
+    }
+
+    // Writes the file and answers its record lines by their first 20 columns;
+    // checks the frame and every line's length.
+    std::map<QString, QString> gera(const ContextoPAD &c, QStringList *ordem = nullptr)
+    {
+        return gera(RECEITA, QStringLiteral("RECEITA.txt"), kTamanhoRECEITA, c, ordem);
+    }
+    std::map<QString, QString> balanco(const ContextoPAD &c, QStringList *ordem = nullptr)
+    {
+        return gera(BAL_REC, QStringLiteral("BAL_REC.txt"), kTamanhoBAL_REC, c, ordem);
+    }
+    std::map<QString, QString> gera(void (*gerador)(const ContextoPAD &, ExportacaoPAD &), const QString &arquivo,
+                                    int tamanho, const ContextoPAD &c, QStringList *ordem)
+    {
+        gerador(c, *exp);
+        QFile f(c.caminho(arquivo));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList linhas = fromWin1252(f.readAll()).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(linhas.first().size(), 118);
+        const QString fim = linhas.takeLast();
+        linhas.removeFirst();
+        EXPECT_EQ(fim, QStringLiteral("FINALIZADOR") + QString::number(linhas.size()).rightJustified(10, '0'));
+        std::map<QString, QString> porCodigo;
+        ultimas = linhas;
+        for (const QString &l : linhas) {
+            EXPECT_EQ(l.size(), tamanho) << l.toStdString();
+            const bool novo = porCodigo.emplace(l.left(20), l).second;
+            EXPECT_TRUE(novo || !codigosUnicos) << "repeated " << l.left(20).toStdString();
+            if (ordem)
+                *ordem << l.left(20);
+        }
+        return porCodigo;
+    }
+
+    // Columns as the layout counts them, from 1.
+    static QString col(const QString &linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1); }
+    static QString realizado(const QString &linha, int mes) { return col(linha, 25 + 13 * (mes - 1), 37 + 13 * (mes - 1)); }
+    static QString previsto(const QString &linha, int bim) { return col(linha, 181 + 12 * (bim - 1), 192 + 12 * (bim - 1)); }
+
+    test::SuiteFolder suite;
+    QTemporaryDir saida, erros;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<ExportacaoPAD> exp;
+    int prerec = 0, receit = 0;
+    std::map<int, std::pair<QString, int>> fichas; // code and entity of each record
+    bool codigosUnicos = true; // no two lines of a file with the same code
+    QStringList ultimas;       // the record lines of the last file written
+};
+
+const QString kLinhaIPTU = QStringLiteral("00001112500100000000");
+const QString kLinhaTotalDeducoes = QStringLiteral("00090000000000000000");
+const QString kLinhaDeducaoIPTU = QStringLiteral("00091112500100000000");
+
+} // namespace
+
+TEST(ReceitaPAD, RowFilterLooksOnlyUpToTheFinalMonth)
+{
+    // Final month March: months 1-3, forecasts of bimesters 1-2, the budget flag of bimester 2.
+    const struct {
+        const char *caso;
+        void (*prepara)(LinhaReceita &);
+        bool passa;
+    } casos[] = {
+        {"nothing", [](LinhaReceita &) {}, false},
+        {"realised in March", [](LinhaReceita &l) { l.REALIZADA[2] = dec("0.01"); }, true},
+        {"realised in April", [](LinhaReceita &l) { l.REALIZADA[3] = dec("5.00"); }, false},
+        {"existence in January", [](LinhaReceita &l) { l.EXISTE[0] = dec("-1.00"); }, true},
+        {"existence in April", [](LinhaReceita &l) { l.EXISTE[3] = dec("1.00"); }, false},
+        {"forecast of bimester 2", [](LinhaReceita &l) { l.PREV_BIM[1] = dec("1.00"); }, true},
+        {"forecast of bimester 3", [](LinhaReceita &l) { l.PREV_BIM[2] = dec("1.00"); }, false},
+        {"budget in bimester 2", [](LinhaReceita &l) { l.ORCADA_BIM[1] = dec("1"); }, true},
+        {"budget in bimester 1 only", [](LinhaReceita &l) { l.ORCADA_BIM[0] = dec("2"); }, false},
+    };
+    for (const auto &c : casos) {
+        LinhaReceita l;
+        c.prepara(l);
+        EXPECT_EQ(TemMovimentoReceita(l, 3), c.passa) << c.caso;
+    }
+}
+
+TEST(ReceitaPAD, TypeTestNeedsAResourceForAnalyticEntries)
+{
+    const struct {
+        const char *tipo, *recurso;
+        bool passa;
+    } casos[] = {
+        {"S", "0000", true}, {" S ", "0000", true}, {"A", "0001", true}, {"A", "0000", false},
+        {"A", "0000 ", true}, // only exactly "0000" counts as no resource
+        {"X", "0001", false}, {"", "0001", false},
+    };
+    for (const auto &c : casos) {
+        LinhaReceita l;
+        l.TIPO = QString::fromLatin1(c.tipo);
+        l.RECURSO_VINCULADO = QString::fromLatin1(c.recurso);
+        EXPECT_EQ(PassaTipoReceita(l), c.passa) << "'" << c.tipo << "' '" << c.recurso << "'";
+    }
+}
+
+TEST(ReceitaPAD, AmountsAndSignsOfTheLine)
+{
+    LinhaReceita r;
+    r.CODRE = QStringLiteral("1112.50.0.1.00.00.00.00 ");
+    r.CODRE_REF = QStringLiteral("000");
+    r.UNIORCAM = QStringLiteral("401");
+    r.RECURSO_VINCULADO = QStringLiteral("1");
+    r.COMPLEMENTO_RECURSO_VINCULADO = QStringLiteral("12345");
+    r.REALIZADA[0] = dec("-1234.56");
+    r.REALIZADA[1] = dec("1234.56");
+    r.REALIZADA[3] = dec("99.99"); // after the final month
+    r.PREV_BIM[0] = dec("-150.00");
+    const QString l = LinhaRECEITA(r, 3);
+    ASSERT_EQ(l.size(), kTamanhoRECEITA);
+    EXPECT_EQ(l.left(20), QStringLiteral("00001112500100000000"));
+    EXPECT_EQ(l.mid(20, 4), QStringLiteral("0401"));
+    EXPECT_EQ(l.mid(24, 13), QStringLiteral("-000000123456"));
+    EXPECT_EQ(l.mid(37, 13), QStringLiteral("0000000123456"));
+    EXPECT_EQ(l.mid(24 + 13 * 3, 13), QString(13, '0'));
+    EXPECT_EQ(l.mid(180, 12), QStringLiteral("000000015000")); // a revenue forecast loses its sign
+    EXPECT_EQ(l.mid(252), QStringLiteral("000") + QStringLiteral("0001") + QStringLiteral("2345"));
+
+    LinhaReceita dd = r;
+    dd.CODRE = QStringLiteral("9") + r.CODRE;
+    dd.CODRE_REF = QStringLiteral("101");
+    dd.PREV_BIM[0] = dec("150.00");
+    const QString ld = LinhaRECEITA(dd, 3);
+    EXPECT_EQ(ld.left(20), QStringLiteral("00091112500100000000"));
+    EXPECT_EQ(ld.mid(180, 12), QStringLiteral("-00000015000")); // a deduction forecast always carries "-"
+    EXPECT_EQ(ld.mid(192, 12), QStringLiteral("-00000000000"));
+    EXPECT_EQ(ld.mid(252, 3), QStringLiteral("101"));
+}
+
+TEST_F(ReceitaPADTest, MarchFileCarriesTheLevelsAndTheDeductions)
+{
+    QStringList ordem;
+    const auto l = gera(contexto(1, 3, saida.path()), &ordem);
+
+    // The analytic code: its own record only, the other entity's left out.
+    ASSERT_TRUE(l.count(kLinhaIPTU));
+    const QString iptu = l.at(kLinhaIPTU);
+    EXPECT_EQ(col(iptu, 21, 24), QStringLiteral("0401"));
+    EXPECT_EQ(realizado(iptu, 1), QStringLiteral("0000000123456"));
+    EXPECT_EQ(realizado(iptu, 2), QStringLiteral("-000000150000")); // 500.00 less the 2,000.00 cancelled
+    EXPECT_EQ(realizado(iptu, 3), QString(13, '0'));
+    for (int m = 4; m <= 12; ++m)
+        EXPECT_EQ(realizado(iptu, m), QString(13, '0')) << m; // July's receipt is after the final month
+    EXPECT_EQ(previsto(iptu, 1), QStringLiteral("000000215000")); // two twelfths and the February change
+    for (int b = 2; b <= 6; ++b)
+        EXPECT_EQ(previsto(iptu, b), QStringLiteral("000000200000")) << b;
+    EXPECT_EQ(col(iptu, 253, 263), QStringLiteral("000") + QStringLiteral("0001") + QStringLiteral("0000"));
+
+    // Synthetic levels add up every record below them, with "0000" unit and resource.
+    const QString nivel1 = l.at(QStringLiteral("00001000000000000000"));
+    EXPECT_EQ(realizado(nivel1, 1), QStringLiteral("0000000124456")); // 1,234.56 + 10.00
+    EXPECT_EQ(col(nivel1, 21, 24), QStringLiteral("0000"));
+    EXPECT_EQ(col(nivel1, 253, 263), QStringLiteral("00000000000"));
+    EXPECT_EQ(realizado(l.at(QStringLiteral("00001100000000000000")), 1), QStringLiteral("0000000124456"));
+
+    // Not written: the analytic code without resource, and the one that moves only in July.
+    EXPECT_FALSE(l.count(QStringLiteral("00001112510100000000")));
+    EXPECT_FALSE(l.count(QStringLiteral("00001321000100000000")));
+
+    // The deductions' total and the deduction under each level of the reduced code.
+    const QString total = l.at(kLinhaTotalDeducoes);
+    EXPECT_EQ(realizado(total, 1), QStringLiteral("-000000002469"));
+    EXPECT_EQ(previsto(total, 1), QStringLiteral("-00000015000"));
+    EXPECT_EQ(col(total, 253, 263), QStringLiteral("00000000000"));
+    const QString deducao = l.at(kLinhaDeducaoIPTU);
+    EXPECT_EQ(realizado(deducao, 1), QStringLiteral("-000000002469"));
+    EXPECT_EQ(col(deducao, 21, 24), QStringLiteral("0401"));
+    EXPECT_EQ(col(deducao, 253, 263), QStringLiteral("101") + QStringLiteral("0001") + QStringLiteral("0000"));
+    EXPECT_EQ(col(l.at(QStringLiteral("00091000000000000000")), 253, 255), QStringLiteral("000"));
+    EXPECT_TRUE(l.count(QStringLiteral("00091100000000000000")));
+
+    // Code order; the deductions after the revenue.
+    QStringList ordenada = ordem;
+    std::sort(ordenada.begin(), ordenada.end());
+    EXPECT_EQ(ordem, ordenada);
+    EXPECT_EQ(ordem.size(), 7);
+}
+
+TEST_F(ReceitaPADTest, BothHalvesMeetOnOneLine)
+{
+    const auto l = gera(contexto(1, 12, saida.path()));
+    const QString iptu = l.at(kLinhaIPTU);
+    EXPECT_EQ(realizado(iptu, 1), QStringLiteral("0000000123456"));
+    EXPECT_EQ(realizado(iptu, 7), QStringLiteral("0000000030000"));
+    // The code that moves only in July now has its line, its first half zero.
+    const QString julho = l.at(QStringLiteral("00001321000100000000"));
+    EXPECT_EQ(realizado(julho, 1), QString(13, '0'));
+    EXPECT_EQ(realizado(julho, 7), QStringLiteral("0000000007700"));
+    EXPECT_EQ(col(julho, 256, 259), QStringLiteral("1000"));
+
+    // June: July's realisation does not make the line.
+    EXPECT_FALSE(gera(contexto(1, 6, saida.path())).count(QStringLiteral("00001321000100000000")));
+}
+
+TEST_F(ReceitaPADTest, EntityFilterAndNoDeductions)
+{
+    const auto l = gera(contexto(2, 3, saida.path()));
+    EXPECT_EQ(realizado(l.at(kLinhaIPTU), 1), QStringLiteral("0000000099900"));
+    EXPECT_EQ(previsto(l.at(kLinhaIPTU), 1), QString(12, '0'));
+    // No deduction of this entity: no total row.
+    EXPECT_FALSE(l.count(kLinhaTotalDeducoes));
+    EXPECT_FALSE(l.count(kLinhaDeducaoIPTU));
+}
+
+TEST_F(ReceitaPADTest, GroupMembersWithTheirOwnResourceKeepTheirHalves)
+{
+    // Both entities hold the IPTU, each with its own resource, and receive in January and July.
+    dm->Conexao().execute(QStringLiteral("UPDATE RECDIS SET FONCODIGO = '0002' WHERE FICHA = 4"));
+    receita(4, d(2024, 7, 20), "11.00");
+    ContextoPAD c = contexto(1, 12, saida.path());
+    c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
+    codigosUnicos = false;
+    gera(c);
+    std::map<QString, QString> porRecurso;
+    for (const QString &l : ultimas)
+        if (l.startsWith(kLinhaIPTU))
+            porRecurso[col(l, 256, 259)] = l;
+    ASSERT_EQ(porRecurso.size(), 2u);
+    EXPECT_EQ(realizado(porRecurso.at(QStringLiteral("0001")), 1), QStringLiteral("0000000123456"));
+    EXPECT_EQ(realizado(porRecurso.at(QStringLiteral("0001")), 7), QStringLiteral("0000000030000"));
+    EXPECT_EQ(realizado(porRecurso.at(QStringLiteral("0002")), 1), QStringLiteral("0000000099900"));
+    EXPECT_EQ(realizado(porRecurso.at(QStringLiteral("0002")), 7), QStringLiteral("0000000001100"));
+}
+
+TEST_F(ReceitaPADTest, InitialBudgetAloneMakesTheLine)
+{
+    // Entity 3 budgets one code and never moves it; a second code has a zero budget.
+    chart("1113.00.0.1.00.00.00.00", "ITBI", "A", 7);
+    chart("1114.00.0.1.00.00.00.00", "ISS", "A", 7);
+    ficha(5, 3, "1113.00.0.1.00.00.00.00", "0401", "0001");
+    ficha(6, 3, "1114.00.0.1.00.00.00.00", "0401", "0001");
+    orcamento(5, "500.00");
+    orcamento(6, "0.00");
+    const auto l = gera(contexto(3, 3, saida.path()));
+    ASSERT_TRUE(l.count(QStringLiteral("00001113000100000000")));
+    EXPECT_EQ(realizado(l.at(QStringLiteral("00001113000100000000")), 1), QString(13, '0'));
+    EXPECT_FALSE(l.count(QStringLiteral("00001114000100000000")));
+    // The synthetic levels above carry the budget too.
+    EXPECT_TRUE(l.count(QStringLiteral("00001000000000000000")));
+}
+
+TEST_F(ReceitaPADTest, NothingToWriteStillCountsAsWritten)
+{
+    const auto l = gera(contexto(3, 3, saida.path()));
+    EXPECT_TRUE(l.empty());
+    ASSERT_EQ(exp->execucao().status().size(), 1u);
+    EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::Gerado);
+    EXPECT_TRUE(exp->execucao().ARQUIVOEXPORTAR());
+}
+
+// --- BAL_REC -----------------------------------------------------------------
+
+TEST(ReceitaPAD, BalanceLineLayout)
+{
+    LinhaBalRec r;
+    r.CODRE = QStringLiteral("9") + QString::fromLatin1(kIPTU);
+    r.UNIORCAM = QStringLiteral("0401");
+    r.ORCADA = dec("1234.56");
+    r.REALIZADA = dec("-10.00");
+    r.RECURSO_VINCULADO = QStringLiteral("0001");
+    r.NOMRE = QStringLiteral("RESTITUIÇÃO DE IPTU");
+    r.TIPO = QStringLiteral("A");
+    r.NIVEL = 8;
+    r.CODRE_REF = QStringLiteral("101");
+    r.ATUALIZADA = dec("-0.01");
+    r.COMPLEMENTO_RECURSO_VINCULADO = QStringLiteral("12");
+    const QString l = LinhaBAL_REC(r);
+    ASSERT_EQ(l.size(), kTamanhoBAL_REC);
+    EXPECT_EQ(l.left(20), QStringLiteral("00091112500100000000"));
+    EXPECT_EQ(l.mid(20, 4), QStringLiteral("0401"));
+    EXPECT_EQ(l.mid(24, 13), QStringLiteral("0000000123456"));
+    EXPECT_EQ(l.mid(37, 13), QStringLiteral("-000000001000"));
+    EXPECT_EQ(l.mid(50, 4), QStringLiteral("0001"));
+    EXPECT_EQ(l.mid(54, 170), QStringLiteral("RESTITUIÇÃO DE IPTU").leftJustified(170));
+    EXPECT_EQ(l.mid(224), QStringLiteral("A") + QStringLiteral("08") + QStringLiteral("101") +
+                              QStringLiteral("-000000000001") + QStringLiteral("0012"));
+
+    // The amount test: zeros everywhere leave the row out; a deduction's receipts keep it.
+    LinhaBalRec z;
+    z.TIPO = QStringLiteral("S");
+    EXPECT_FALSE(PassaBalRec(z, false));
+    z.EXISTE_REALIZADA = dec("1");
+    EXPECT_FALSE(PassaBalRec(z, false));
+    EXPECT_TRUE(PassaBalRec(z, true));
+    z.TIPO = QStringLiteral("A");
+    z.RECURSO_VINCULADO = QStringLiteral("0000");
+    z.ORCADA = dec("1.00");
+    EXPECT_FALSE(PassaBalRec(z, false)); // an analytic entry without resource, even with amounts
+}
+
+TEST_F(ReceitaPADTest, BalanceOfMarch)
+{
+    ContextoPAD c = contexto(1, 3, saida.path());
+    c.parametros.FormaRecurso = QStringLiteral("F");
+    QStringList ordem;
+    const auto l = balanco(c, &ordem);
+
+    const QString iptu = l.at(kLinhaIPTU);
+    EXPECT_EQ(col(iptu, 21, 24), QStringLiteral("0401"));
+    EXPECT_EQ(col(iptu, 25, 37), QStringLiteral("0000001200000"));
+    EXPECT_EQ(col(iptu, 38, 50), QStringLiteral("-000000026544")); // 1,234.56 + 500.00 - 2,000.00; July left out
+    EXPECT_EQ(col(iptu, 51, 54), QStringLiteral("0001"));
+    EXPECT_EQ(col(iptu, 55, 224).trimmed(), QStringLiteral("IPTU - PRINCIPAL"));
+    EXPECT_EQ(col(iptu, 225, 230), QStringLiteral("A07000"));
+    EXPECT_EQ(col(iptu, 231, 247), QStringLiteral("0000001215000") + QStringLiteral("0000"));
+
+    // Synthetic levels: the records below them, no unit or resource.
+    const QString nivel1 = l.at(QStringLiteral("00001000000000000000"));
+    EXPECT_EQ(col(nivel1, 38, 50), QStringLiteral("-000000025544")); // with the 10.00 of the code without resource
+    EXPECT_EQ(col(nivel1, 21, 24) + col(nivel1, 51, 54), QStringLiteral("00000000"));
+    EXPECT_EQ(col(nivel1, 225, 227), QStringLiteral("S01"));
+
+    EXPECT_FALSE(l.count(QStringLiteral("00001112510100000000"))); // analytic without resource
+    EXPECT_FALSE(l.count(QStringLiteral("00001321000100000000"))); // moves only in July
+
+    // Deductions after the revenue: the total and each level of the reduced code, its own level once.
+    const QString total = l.at(kLinhaTotalDeducoes);
+    EXPECT_EQ(col(total, 21, 54), QStringLiteral("0000") + QStringLiteral("0000000000000") +
+                                      QStringLiteral("-000000002469") + QStringLiteral("0000"));
+    EXPECT_EQ(col(total, 55, 224).trimmed(), QStringLiteral("(R) DEDUCOES DA RECEITA"));
+    EXPECT_EQ(col(total, 225, 230), QStringLiteral("S01000"));
+    const QString deducao = l.at(kLinhaDeducaoIPTU);
+    EXPECT_EQ(col(deducao, 21, 24), QStringLiteral("0401"));
+    EXPECT_EQ(col(deducao, 38, 54), QStringLiteral("-000000002469") + QStringLiteral("0001"));
+    EXPECT_EQ(col(deducao, 225, 230), QStringLiteral("A08101"));
+    EXPECT_EQ(col(l.at(QStringLiteral("00091000000000000000")), 225, 230), QStringLiteral("S02000"));
+    EXPECT_EQ(ordem.size(), 7);
+    EXPECT_EQ(ordem.indexOf(kLinhaTotalDeducoes), 3);
+
+    // The link form of the resource: third character of the group and the link code.
+    c.parametros.FormaRecurso = QStringLiteral("V");
+    EXPECT_EQ(col(balanco(c).at(kLinhaIPTU), 51, 54), QStringLiteral("2040"));
+    EXPECT_EQ(col(balanco(c).at(kLinhaDeducaoIPTU), 51, 54), QStringLiteral("2040"));
+}
+
+TEST_F(ReceitaPADTest, BalanceShowsEntriesWithChangesAfterThePeriod)
+{
+    // A change dated after March: no amount of the period, but the entry is written.
+    insere("RECALP", {{"CODIGO", n(2)}, {"FICHA", n(3)}, {"DTLAN", d(2024, 5, 10)}, {"VALOR", v("40.00")}});
+    const QString julho = balanco(contexto(1, 3, saida.path())).at(QStringLiteral("00001321000100000000"));
+    EXPECT_EQ(col(julho, 25, 50), QString(26, '0'));
+    EXPECT_EQ(col(julho, 231, 243), QString(13, '0'));
+}
+
+TEST_F(ReceitaPADTest, BalanceOfAGroupWhoseMembersShareACode)
+{
+    // Records 1 and 4 (entities 1 and 2) both hold the IPTU: one line with both amounts.
+    dm->Conexao().execute(QStringLiteral("UPDATE RECDIS SET FONCODIGO = '0002', TIPO_TCE = '0402' WHERE FICHA = 4"));
+    ContextoPAD c = contexto(1, 3, saida.path());
+    c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({2, 1});
+    c.parametros.FormaRecurso = QStringLiteral("F");
+    const QString iptu = balanco(c).at(kLinhaIPTU);
+    EXPECT_EQ(col(iptu, 38, 50), QStringLiteral("0000000073356")); // -265.44 + 999.00
+    // Unit and resource of the first record.
+    EXPECT_EQ(col(iptu, 21, 24) + col(iptu, 51, 54), QStringLiteral("04010001"));
+}
+
+TEST_F(ReceitaPADTest, BalanceDeductionNeedsSomethingInThePeriod)
+{
+    // Entity 3: two revenues, each with a deduction whose only figure is a forecast from April on.
+    ficha(20, 3, kIPTU, "0401", "0001");
+    ficha(23, 3, "1112.51.0.1.00.00.00.00", "0401", "0001");
+    deducao(21, "9912.50.0.1.00.00.00.00", 20); // intra-budgetary: reference 109
+    deducao(22, "9412.51.0.1.00.00.00.00", 23); // no court reference
+    previsao(21, 4, "-30.00");
+    previsao(22, 4, "-30.00");
+    const QString intra = kLinhaDeducaoIPTU;
+    const QString outra = QStringLiteral("00091112510100000000");
+
+    const struct {
+        const char *caso;
+        int mes;
+        bool receitaComDeducao;
+        bool intraEscrita, outraEscrita;
+    } casos[] = {
+        {"March, nothing in the period", 3, false, false, false},
+        {"April, the forecast counts", 4, false, true, true},
+        {"March, a receipt that gave rise to the deduction", 3, true, true, false},
+    };
+    for (const auto &caso : casos) {
+        if (caso.receitaComDeducao)
+            receita(20, d(2024, 2, 1), "50.00", "N", 21);
+        const auto l = balanco(contexto(3, caso.mes, saida.path()));
+        ASSERT_EQ(l.count(intra) == 1, caso.intraEscrita) << caso.caso;
+        ASSERT_EQ(l.count(outra) == 1, caso.outraEscrita) << caso.caso;
+        if (caso.intraEscrita)
+            EXPECT_EQ(col(l.at(intra), 228, 230), QStringLiteral("109")) << caso.caso;
+        if (caso.outraEscrita)
+            EXPECT_EQ(col(l.at(outra), 228, 230), QStringLiteral("000")) << caso.caso;
+    }
+}
+
+TEST_F(ReceitaPADTest, BalanceWithoutValidChartShowsNoData)
+{
+    dm->Conexao().execute(QStringLiteral("UPDATE RECTAB SET VALIDO = 'N'"));
+    EXPECT_TRUE(balanco(contexto(1, 3, saida.path())).empty());
+    EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::SemDados);
+    EXPECT_FALSE(exp->execucao().ARQUIVOEXPORTAR());
+}
