@@ -14,7 +14,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QSet>
 #include <QTabBar>
 #include <QTextEdit>
@@ -34,6 +36,17 @@ bool isInternalName(const QObject *o)
     return o->objectName().startsWith(QLatin1String("qt_"));
 }
 
+// Qt's own widgets that only hold a window's controls: the page stack of a
+// tab widget and the viewport of a scroll area. Controls on a tab page or in
+// a scroll area are the window's own.
+bool isInternalContainer(const QWidget *p)
+{
+    if (qobject_cast<const QStackedWidget *>(p))
+        return true;
+    return p->objectName() == QLatin1String("qt_scrollarea_viewport") &&
+           qobject_cast<const QScrollArea *>(p->parentWidget());
+}
+
 // Line edits inside combo boxes, scroll bars of memos, tab-bar arrows and the
 // like belong to their control, not to the window.
 bool isPartOfOtherControl(const QWidget *w, const QWidget *janela)
@@ -41,7 +54,7 @@ bool isPartOfOtherControl(const QWidget *w, const QWidget *janela)
     if (isInternalName(w))
         return true;
     for (const QWidget *p = w->parentWidget(); p && p != janela; p = p->parentWidget()) {
-        if (p->isWindow() || isInternalName(p) || qobject_cast<const QComboBox *>(p)
+        if (p->isWindow() || (isInternalName(p) && !isInternalContainer(p)) || qobject_cast<const QComboBox *>(p)
             || qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QTextEdit *>(p)
             || qobject_cast<const QPlainTextEdit *>(p) || qobject_cast<const QAbstractItemView *>(p)
             || qobject_cast<const QTabBar *>(p) || qobject_cast<const QCalendarWidget *>(p)

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,28 @@ TEST_F(FrameUi, BrowseStateGreysEditsAndEmptiesOnlyPlainOnes)
     EXPECT_FALSE(j.ckAtivo->isEnabled());
     EXPECT_FALSE(j.spComum->isEnabled()); // unchanged
     EXPECT_TRUE(j.spFixo->isEnabled());
+}
+
+TEST_F(FrameUi, ControlsOnTabPagesAndInScrollAreasAreTheWindowsOwn)
+{
+    QWidget window;
+    auto *abas = new QTabWidget(&window);
+    auto *pagina = new QWidget;
+    abas->addTab(pagina, QStringLiteral("Cadastro"));
+    auto *edPagina = new QLineEdit(pagina);
+    edPagina->setObjectName(QStringLiteral("edPagina"));
+    auto *rolagem = new QScrollArea(&window);
+    auto *conteudo = new QWidget;
+    auto *edRolagem = new QLineEdit(conteudo);
+    edRolagem->setObjectName(QStringLiteral("edRolagem"));
+    rolagem->setWidget(conteudo);
+
+    DesabilitaCampos(&window);
+    EXPECT_FALSE(edPagina->isEnabled());
+    EXPECT_FALSE(edRolagem->isEnabled());
+    HabilitaCampos(&window);
+    EXPECT_TRUE(edPagina->isEnabled());
+    EXPECT_TRUE(edRolagem->isEnabled());
 }
 
 TEST_F(FrameUi, EditStateEnablesAndStillEmptiesPlainEdits)
