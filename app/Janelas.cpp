@@ -1,6 +1,8 @@
 #include "Janelas.h"
 
+#include "FrmCadastro.h"
 #include "FrmGeraArquivoTXT.h"
+#include "FrmCadastroMaterial.h"
 #include "FrmGeraArquivoTXTLicitaCon.h"
 #include "FrmParametros.h"
 
@@ -12,6 +14,8 @@ WindowFactories janelasDoPrograma(Tdm &dm)
     return {
         {QStringLiteral("ParametrosSpeedButton"), [&dm](QWidget *parent) { return new TFrmParametros(dm, parent); }},
         {QStringLiteral("SpeedButton3"), [&dm](QWidget *parent) { return new TfrmGeraArquivoTXT(dm, parent); }},
+        {QStringLiteral("SpeedButton1"), [&dm](QWidget *parent) { return new TFrmCadastro(dm, parent); }},
+        {QStringLiteral("btn_unidmed"), [&dm](QWidget *parent) { return new TFrmCadastroMaterial(dm, parent); }},
         {QStringLiteral("SmGeraTXT"),
          [&dm](QWidget *parent) { return new TfrmGeraArquivoTXTLicitaCon(dm, parent); }},
     };

@@ -1,5 +1,7 @@
 #include "ArquivoLicitaCon.h"
 
+#include "funcoes.h"
+
 namespace qorva::licitacon {
 
 QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal)
@@ -8,6 +10,13 @@ QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal)
     if (separadorFinal)
         linha += QLatin1Char('|');
     return linha;
+}
+
+QString TextoLicitaCon(const QString &texto)
+{
+    QString t = TrocaQuebraLinha(texto, QStringLiteral(" "));
+    t.replace(QLatin1Char('|'), QLatin1Char(' '));
+    return t;
 }
 
 ArquivoLicitaCon::ArquivoLicitaCon(exportacao::Execucao &run, const ContextoLicitaCon &ctx, const ItemLicitaCon &item)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContextoLicitaCon.h"
+#include "Database.h"
 #include "Execucao.h"
 #include "ItensLicitaCon.h"
 
@@ -13,6 +14,16 @@ namespace qorva::licitacon {
 // "|" for the files whose layout ends their lines with one. Values are
 // written as they are: no quoting.
 QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal = false);
+
+// A free text (description, name) as one field: line breaks, tabs and "|"
+// become blanks, since any of them would split the record.
+QString TextoLicitaCon(const QString &texto);
+
+// The SQL text and the bound parameters of a generator's statement.
+struct ConsultaLicitaCon {
+    QString sql;
+    db::Params params;
+};
 
 // One LicitaCon file in the output folder: opened with its status row and
 // caption, an older file of that name replaced. The generator writes the

@@ -201,7 +201,10 @@ ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon
             }
             (*g)(ctx_, *this);
         }
-        if (const MarcaEnviadosLicitaCon *marca = registro.marcaEnviados())
+        // Marking says the court has the items: never while a file of the
+        // set has no generator and so carried none of them.
+        const MarcaEnviadosLicitaCon *marca = registro.marcaEnviados();
+        if (marca && semGerador.isEmpty())
             (*marca)(ctx_, *this);
     });
     // A stop that arrives before the first file is the user's stop all the same.

@@ -110,8 +110,9 @@ public:
 
     // The run over the last accepted preparation: the 22 files of the output
     // folder are removed, the generators run in their fixed order, then the
-    // sent-flag update. A stop request ends it after the current file, with
-    // no sent-flag update. Throws std::logic_error when nothing was prepared.
+    // sent-flag update (skipped while a file has no generator). A stop
+    // request ends it after the current file, with no sent-flag update.
+    // Throws std::logic_error when nothing was prepared.
     ResultadoLicitaCon GERA_LICITACON(const RegistroGeradoresLicitaCon &registro = RegistroGeradoresLicitaCon::padrao());
 
     // The stop button: the run ends after the current file.

@@ -1,8 +1,10 @@
 #include "GeraPAD.h"
 #include "GeradoresBalancete.h"
 #include "GeradoresDespesa.h"
+#include "GeradoresDiario.h"
 #include "GeradoresEmpenho.h"
 #include "GeradoresReceita.h"
+#include "GeradoresTabelas.h"
 
 namespace qorva::pad {
 
@@ -20,6 +22,16 @@ void RegistraGeradoresPAD(RegistroGeradoresPAD &registro)
     registro.registra(QStringLiteral("BAL_VER"), BAL_VER);
     registro.registra(QStringLiteral("BVER_ENC"), BVER_ENC);
     registro.registra(QStringLiteral("RD_EXTRA"), RD_EXTRA);
+    registro.registra(QStringLiteral("ORGAO"), ORGAO);
+    registro.registra(QStringLiteral("UNIORCAM"), UNIORCAM);
+    registro.registra(QStringLiteral("FUNCAO"), FUNCAO);
+    registro.registra(QStringLiteral("SUBFUNC"), SUBFUNC);
+    registro.registra(QStringLiteral("PROGRAMA"), PROGRAMA);
+    registro.registra(QStringLiteral("PROJATIV"), PROJATIV);
+    registro.registra(QStringLiteral("RUBRICA"), RUBRICA);
+    registro.registra(QStringLiteral("RECURSO"), RECURSO);
+    registro.registra(QStringLiteral("CREDOR"), CREDOR);
+    registro.registra(QStringLiteral("TCE_4111"), DiarioComplementares);
 }
 
 } // namespace qorva::pad

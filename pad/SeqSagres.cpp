@@ -4,7 +4,7 @@
 
 namespace qorva::pad {
 
-QString HistoricoSeqSagres::DescricaoSeqSagres(int seq)
+void HistoricoSeqSagres::carrega()
 {
     if (!carregado_) {
         db_.forEach(QStringLiteral("SELECT DISCRI, SEQ_SAGRES FROM CONDIA_TCE WHERE SEQ_SAGRES IS NOT NULL") +
@@ -17,6 +17,11 @@ QString HistoricoSeqSagres::DescricaoSeqSagres(int seq)
                     });
         carregado_ = true;
     }
+}
+
+QString HistoricoSeqSagres::DescricaoSeqSagres(int seq)
+{
+    carrega();
     const auto it = descricoes_.constFind(seq);
     if (it == descricoes_.constEnd())
         return {};

@@ -19,6 +19,9 @@ public:
     // The description of seq with line breaks and tabs replaced and cleaned
     // (TIRACARACTERTCE); empty when the number is unknown.
     QString DescricaoSeqSagres(int seq);
+    // Reads the descriptions now: a generator calls it before streaming its
+    // own rows, since one connection cannot read two results at once.
+    void carrega();
 
 private:
     db::Database &db_;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <deque>
@@ -275,6 +276,10 @@ public:
         journal();
         remainingPayablesOnExtraLines();
         extraordinaryCreditDecrees();
+        supplementaryRegister();
+        moduleCodeTables();
+        licitaconProcurements();
+        licitaconSentItemsAndUnits();
         ins_.finish();
     }
 
@@ -329,9 +334,11 @@ private:
         for (const auto &e : ref::entities()) {
             // A closed year is locked for every entity.
             const db::Value lock = year_ < currentYear_ ? day(QDate(year_, 12, 31)) : kNull;
-            add("TABEMPRESA", "EMPRESA, NOME, CGC, TIPO, TRAVA, TRAVADIARIO, INCORPORADO, CODAUDESP, TIPO_TCE4",
+            add("TABEMPRESA",
+                "EMPRESA, NOME, CGC, TIPO, TRAVA, TRAVADIARIO, INCORPORADO, CODAUDESP, TIPO_TCE4, NOME_CONT, CRC_CONT",
                 {num(e.code), text(u(e.name)), text(u(e.cgc)), num(e.tipo), lock, lock, text(QStringLiteral("N")),
-                 e.tipo == 8 ? num(e.code) : kNull, text(u(e.unit))});
+                 e.tipo == 8 ? num(e.code) : kNull, text(u(e.unit)), text(u(kAccountantName)),
+                 text(QString::fromLatin1(kAccountantCrc))});
         }
         add("TABEMPGRUPO", "GRUPO, DESCRICAO", {num(1), text(u("CONSOLIDADO - MUNICÍPIO DE SÃO JOÃO DO SUL"))});
         add("TABEMPGRUPO", "GRUPO, DESCRICAO", {num(2), text(u("PODER EXECUTIVO - ADMINISTRAÇÃO DIRETA E INDIRETA"))});
@@ -451,10 +458,10 @@ private:
                 companies_.push_back(i);
         }
         // The people the supplementary register names.
-        const int accountant = n + 1;
+        const int accountant = accountant_ = n + 1;
         add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CARGO, CRCINSC",
-            {num(accountant), text(u("MÁRCIA REGINA DALL'AGNOL")), text(makeCpf(r)), text(QStringLiteral("02")),
-             text(QStringLiteral("RS")), text(u("CONTADORA")), text(QStringLiteral("RS-078451/O"))});
+            {num(accountant), text(u(kAccountantName)), text(makeCpf(r)), text(QStringLiteral("02")),
+             text(QStringLiteral("RS")), text(u("CONTADORA")), text(QString::fromLatin1(kAccountantCrc))});
         add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CARGO",
             {num(accountant + 1), text(u("JOSÉ CARLOS MÜLLER")), text(makeCpf(r)), text(QStringLiteral("02")),
              text(QStringLiteral("RS")), text(QStringLiteral("PREFEITO MUNICIPAL"))});
@@ -1463,7 +1470,344 @@ private:
         }
     }
 
+    // The supplementary register: per entity the persons responsible, the
+    // accountant and the mayor of the fixed suppliers, the others drawn from
+    // the register; the main entity has a long observation. Written last so
+    // that the data drawn before stays as it was.
+    // The module's own code tables of the main entity, as loaded from the
+    // previous December's PAD files: last year's organs, units, functions,
+    // subfunctions, programmes, projects and expense items (a random part of
+    // each), plus an organ and a project that the suite no longer has.
+    void moduleCodeTables()
+    {
+        Prng r = rng_.fork(61);
+        const int ano = year_ - 1;
+        const QString tipo = QStringLiteral("E");
+        const int empresa = 1;
+        auto some = [&r]() { return r.below(4) != 0; }; // about three in four
+        auto digits = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\D"))); };
+        QString cnpj;
+        for (const auto &e : ref::entities())
+            if (e.code == empresa)
+                cnpj = digits(u(e.cgc));
+        std::set<QString> organs;
+        for (const auto &o : ref::organs()) {
+            if (o.entity != empresa)
+                continue;
+            const QString orgao = u(o.orgao).right(2);
+            if (organs.insert(orgao).second)
+                add("QORVA_ORGAO", "ORGANO, ORGCOD, ORGNOME, ORGTIPO, ORGCODENTGRP",
+                    {num(ano), text(orgao), text(u(o.name)), text(tipo), num(empresa)});
+            if (some())
+                add("QORVA_UNIORCAM",
+                    "UNIANO, UNICOD, UNICODORC, UNINOME, UNIINDENT, UNICNPJ, UNITIPO, UNICODENTGRP",
+                    {num(ano), text(orgao), text(u(o.unidade)), text(u(o.unitName)), text(u(o.codtce)), text(cnpj),
+                     text(tipo), num(empresa)});
+        }
+        add("QORVA_ORGAO", "ORGANO, ORGCOD, ORGNOME, ORGTIPO, ORGCODENTGRP",
+            {num(ano), text(QStringLiteral("99")), text(u("SECRETARIA EXTRAORDINÁRIA DE OBRAS (EXTINTA)")), text(tipo),
+             num(empresa)});
+        for (const auto &f : ref::functions())
+            if (some())
+                add("QORVA_FUNCAO", "FUNCANO, FUNCCOD, FUNCNOME, FUNCTIPO, FUNCCODENTGRP",
+                    {num(ano), text(u(f.code)), text(u(f.name)), text(tipo), num(empresa)});
+        for (const auto &sf : ref::subfunctions())
+            if (some())
+                add("QORVA_SUBFUNCAO", "SUBFUNCANO, SUBFUNCCOD, SUBFUNCNOME, SUBFUNCTIPO, SUBFUNCENTGRP",
+                    {num(ano), text(u(sf.code).mid(3)), text(u(sf.name)), text(tipo), num(empresa)});
+        for (const auto &p : ref::programmes())
+            if (some())
+                add("QORVA_PROGRAMA", "PROGANO, PROGCOD, PROGNOME, PROGTIPO, PROGCODENTGRP",
+                    {num(ano), text(u(p.code)), text(u(p.name)), text(tipo), num(empresa)});
+        for (const auto &p : ref::projects())
+            if (some())
+                add("QORVA_PROJATIV", "PROJANO, PROJCOD, PROJNOME, PROJINDENT, PROJTIPO, PROJCODENTGRP",
+                    {num(ano), text(QStringLiteral("0") + u(p.code)), text(u(p.name)),
+                     text(u(p.code) == QLatin1String("0002") ? QStringLiteral("01") : QStringLiteral("02")),
+                     text(tipo), num(empresa)});
+        add("QORVA_PROJATIV", "PROJANO, PROJCOD, PROJNOME, PROJINDENT, PROJTIPO, PROJCODENTGRP",
+            {num(ano), text(QStringLiteral("01999")), text(u("REFORMA DO ANTIGO MERCADO PÚBLICO")),
+             text(QStringLiteral("02")), text(tipo), num(empresa)});
+        for (const auto &e : ref::elements()) {
+            if (!some())
+                continue;
+            // "0" and the fourteen digits of the item at its own breakdown.
+            const QString code = QStringLiteral("0") + digits(u(e.code)) + QStringLiteral("00000000");
+            add("QORVA_RUBRICA", "RUBRANO, RUBRCOD, RUBRNOME, RUBRTPNIVEL, RUBRNUMNIVEL, RUBRTIPO, RUBRCODENTGRP",
+                {num(ano), text(code.left(15)), text(u(e.name).left(110)), text(QStringLiteral("S")),
+                 text(QStringLiteral("05")), text(tipo), num(empresa)});
+        }
+    }
+
+    void supplementaryRegister()
+    {
+        Prng r = rng_.fork(41);
+        auto any = [&r](const std::vector<int> &v) {
+            return num(v[static_cast<std::size_t>(r.below(static_cast<std::int64_t>(v.size())))]);
+        };
+        const int mayor = accountant_ + 1;
+        int seq = 0;
+        for (const auto &e : ref::entities()) {
+            const bool main = e.code == 1;
+            add("QORVA_CADASTRO",
+                "SEQUENCIA, EMPRESA, CODIF_RESPENTE, CODIF_RESPENTE_EPOCA, CODIF_EMPRESA_PREST, CODIF_RESPEMP_PREST, "
+                "CODIF_RESPGERADADOS, CODIF_CONTABILISTA, CODIF_CONTRINT, CRC_CONTABILISTA, OBS, OBS30",
+                {num(++seq), num(e.code), main ? num(mayor) : any(persons_), main ? num(mayor) : any(persons_),
+                 any(companies_), any(persons_), any(persons_), num(accountant_), any(persons_),
+                 text(QString::fromLatin1(kAccountantCrc)),
+                 main ? text(u("Os dados referem-se à execução orçamentária e financeira do município, "
+                               "consolidados a partir dos registros contábeis do exercício."))
+                      : kNull,
+                 text(main ? u("DADOS DO EXERCÍCIO") : u("SEM OBSERVAÇÕES"))});
+        }
+    }
+
+    // Procurements as the LicitaCon export reads them: modality, object,
+    // criterion, dates, amounts, legal basis, commissions, items with and
+    // without lote, winners with their court document numbers, and events
+    // with documents (some closing). Kept apart from the procurements drawn
+    // before (numbers from 5001) and written last, so that the data drawn
+    // before stays as it was.
+    void licitaconProcurements()
+    {
+        Prng r = rng_.fork(43);
+        auto onlyDigits = [](const QString &s) {
+            QString d;
+            for (QChar c : s)
+                if (c.isDigit())
+                    d += c;
+            return d;
+        };
+        const int n = size_ == Size::Tiny ? 6 : size_ == Size::Demo ? 30 : 150;
+        const QString yy = QString::number(year_).right(2);
+
+        // Winners and the managing body of a price registration, with their court document number.
+        static const char *firms[] = {"DISTRIBUIDORA %1 DE ALIMENTOS LTDA", "CONSTRUTORA %1 S.A.",
+                                      "%1 COMÉRCIO DE MATERIAIS ESCOLARES LTDA", "%1 ENGENHARIA LTDA",
+                                      "PANIFICADORA %1 ME", "%1 SERVIÇOS DE LIMPEZA EIRELI"};
+        std::vector<int> winners;
+        for (int i = 0; i < 6; ++i) {
+            const int codif = 80001 + i;
+            const QString doc = makeCnpj(r);
+            QString name = u(firms[i]);
+            name.replace(QStringLiteral("%1"), u(r.pick(ref::surnames())));
+            add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO, ESTRANGEIRO",
+                {num(codif), text(name.left(80)), text(doc), text(QStringLiteral("01")), text(QStringLiteral("RS")),
+                 text(u("PORTO ALEGRE")), text(onlyDigits(doc)), text(QStringLiteral("N"))});
+            winners.push_back(codif);
+        }
+        const int managingBody = 80010;
+        const QString managingDoc = makeCnpj(r);
+        add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO",
+            {num(managingBody), text(u("CONSÓRCIO INTERMUNICIPAL DE SAÚDE DO LITORAL NORTE")), text(managingDoc),
+             text(QStringLiteral("01")), text(QStringLiteral("RS")), text(u("OSÓRIO")), text(onlyDigits(managingDoc))});
+
+        // The permanent commission and the auctioneer's team.
+        add("COMISSAO", "CODCOMISS, DATA, PORTARIA, TIPO",
+            {num(501), day(QDate(year_, 1, 2)), text(QStringLiteral("15/") + QString::number(year_)), text(QStringLiteral("P"))});
+        add("COMISSAO", "CODCOMISS, DATA, PORTARIA, TIPO",
+            {num(502), day(QDate(year_, 1, 2)), text(QStringLiteral("16/") + QString::number(year_)), text(QStringLiteral("G"))});
+
+        struct Kind {
+            int especie;
+            const char *criterion; // null: none typed
+            bool works;
+        };
+        static const Kind kinds[] = {
+            {8, "MENOR PRECO UNITARIO", false}, {8, "MENOR PRECO GLOBAL", false}, {8, "MAIOR DESCONTO", false},
+            {9, "MENOR PRECO UNITARIO", false}, {10, nullptr, false}, {10, nullptr, false}, {11, nullptr, false},
+            {2, "MENOR PRECO GLOBAL", true}, {4, "MENOR PRECO GLOBAL", false}, {1, "TECNICA E PRECO", false},
+            {13, nullptr, false}, {5, nullptr, false}, {12, "MENOR PRECO GLOBAL", true}, {15, "MENOR PRECO UNITARIO", true}};
+        static const char *objects[] = {
+            "AQUISIÇÃO DE GÊNEROS ALIMENTÍCIOS PARA A MERENDA ESCOLAR",
+            "AQUISIÇÃO DE MATERIAL DE EXPEDIENTE PARA AS SECRETARIAS MUNICIPAIS",
+            "CONTRATAÇÃO DE EMPRESA PARA COLETA E TRANSPORTE DE RESÍDUOS SÓLIDOS",
+            "AQUISIÇÃO DE MEDICAMENTOS PARA A FARMÁCIA BÁSICA MUNICIPAL",
+            "LOCAÇÃO DE MÁQUINAS PARA A MANUTENÇÃO DE ESTRADAS VICINAIS",
+            "AQUISIÇÃO DE COMBUSTÍVEIS PARA A FROTA MUNICIPAL"};
+        static const char *works[] = {"PAVIMENTAÇÃO ASFÁLTICA DA RUA DOS AÇORIANOS",
+                                      "CONSTRUÇÃO DA ESCOLA MUNICIPAL DE EDUCAÇÃO INFANTIL",
+                                      "REFORMA E AMPLIAÇÃO DA UNIDADE BÁSICA DE SAÚDE"};
+        static const char *directBases[] = {"A24II(Art. 24, inc. II, da Lei nº 8.666/93)",
+                                            "A24I(Art. 24, inc. I, da Lei nº 8.666/93)",
+                                            "A24IV(Art. 24, inc. IV, da Lei nº 8.666/93)"};
+        int codevento = 7000000;
+        for (int i = 1; i <= n; ++i) {
+            const Kind &k = kinds[r.below(static_cast<std::int64_t>(std::size(kinds)))];
+            const int numlic = 5000 + i;
+            const int empresa = i % 6 == 0 ? 2 : 1;
+            const QString proclic = pad(i, 6) + QLatin1Char('/') + yy;
+            const bool obra = k.works && r.chance(70);
+            const QDate datae = randomDate(r, year_, static_cast<int>(r.range(1, 10)));
+            const QDateTime opening(datae.addDays(r.range(8, 20)), QTime(9, 0));
+            const bool awarded = r.chance(80);
+            const QDate adj = opening.date().addDays(r.range(3, 12));
+            const QDate hom = adj.addDays(r.range(1, 5));
+            const Cents valor = r.range(800000, obra ? 90000000 : 20000000);
+            const Cents homologated = valor - valor * r.range(0, 15) / 100;
+            QString base;
+            if (k.especie == 10 || k.especie == 11)
+                base = k.especie == 10 ? u(directBases[r.below(3)]) : u("A25I(Art. 25, \"inc. I\", da Lei nº 8.666/93)");
+            else if (k.especie == 5)
+                base = u("Chamada Publica - Lei Federal 11.947/2009");
+            const bool rpo = k.especie == 13;
+            QString execucao;
+            if (obra)
+                execucao = k.especie == 12 ? u("C - Contratação integrada")
+                                           : u(r.chance(50) ? "G - Empreitada por preço global" : "U - Empreitada por preço unitário");
+            const char *micro[] = {"0", "1", "2"};
+            add("CADLIC",
+                "NUMLIC, NUMPRO, ANO, REGISTROPRECO, OBJETO, EMPRESA, PROCLIC, DISCR, DISCR7, DATAE, DTREAL, VALOR, "
+                "VALOR1, ESPECIETCE, ESPECIETCE_NRO, OBRA, DTENV, DTADJ, DTHOM, MICROEMPRESA, ARTIGO_INCISO, "
+                "EXECUCAO_OBRA, GARANTIA_PERC_VALOR_TCE, ORCAMENTO_SIGILOSO, MULT_ENTIDADE, CODIF_ORGAO_CARONA, "
+                "PROCLIC_ORGAO_CARONA, ANO_ORGAO_CARONA, CONTROLE_ATA_ORGAO_CARONA, DT_ATA_ORGAO_CARONA, "
+                "DTAUTORIZA_CARONA_RP",
+                {num(numlic), text(QString::number(i)), num(year_), text(rpo ? QStringLiteral("S") : QStringLiteral("N")),
+                 text(u(obra ? works[r.below(3)] : objects[r.below(6)])), num(empresa), text(proclic),
+                 text(u(obra ? works[r.below(3)] : objects[r.below(6)])), k.criterion ? text(QString::fromLatin1(k.criterion)) : kNull,
+                 day(datae), opening, money(valor), awarded ? money(homologated) : kNull, num(k.especie),
+                 obra ? num(6) : (r.chance(60) ? num(r.chance(50) ? 3 : 2) : kNull), text(obra ? QStringLiteral("S") : QStringLiteral("N")),
+                 k.especie == 5 ? day(datae.addDays(5)) : kNull, awarded ? day(adj) : kNull, awarded ? day(hom) : kNull,
+                 text(QString::fromLatin1(micro[r.below(3)])), textOrNull(base), textOrNull(execucao),
+                 k.especie == 12 && obra ? money(500) : kNull,
+                 text(k.especie == 12 && r.chance(50) ? QStringLiteral("S") : QStringLiteral("N")),
+                 rpo ? text(r.chance(50) ? QStringLiteral("S") : QStringLiteral("N")) : kNull,
+                 rpo ? num(managingBody) : kNull, rpo ? text(pad(r.range(1, 90), 3) + QLatin1Char('/') + QString::number(year_ - 1)) : kNull,
+                 rpo ? num(year_ - 1) : kNull, rpo ? text(QStringLiteral("ATA ") + QString::number(r.range(1, 40))) : kNull,
+                 rpo ? day(QDate(year_ - 1, 11, 20)) : kNull, rpo ? db::Value(QDateTime(datae.addDays(-3), QTime(0, 0))) : kNull});
+            add("CADLICITACAO", "NLICITACAO, NUMLIC, ESPECIETCE, EMPRESA, PROCLIC",
+                {num(15000 + i), num(numlic), num(k.especie), num(empresa), text(proclic)});
+            // Direct contracting and adhesions have no commission; auctions are judged by the auctioneer's team.
+            if (k.especie != 10 && k.especie != 11 && !rpo) {
+                const bool auction = k.especie == 8 || k.especie == 9;
+                add("LICITCOMISS", "NUMLIC, CODCOMISS", {num(numlic), num(auction ? 502 : 501)});
+                if (auction && r.chance(15))
+                    add("LICITCOMISS", "NUMLIC, CODCOMISS", {num(numlic), num(501)});
+            }
+            // Items: a global price judged by lote, or with an item outside the lotes.
+            const bool global = k.criterion && QByteArray(k.criterion).contains("GLOBAL");
+            const int items = static_cast<int>(r.range(1, 4));
+            const bool looseItem = !global || r.chance(40);
+            for (int it = 1; it <= items; ++it)
+                add("CADPROLIC", "NUMLIC, ITEM, LOTELIC",
+                    {num(numlic), num(it), global && !(looseItem && it == items) ? text(QStringLiteral("1")) : kNull});
+            if (awarded) {
+                const int w = winners[r.below(static_cast<std::int64_t>(winners.size()))];
+                for (int it = 1; it <= items; ++it) {
+                    add("CADPRO_FINAL", "NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM", {num(numlic), num(1), num(w), num(it), num(1)});
+                    const int loser = winners[r.below(static_cast<std::int64_t>(winners.size()))];
+                    if (loser != w)
+                        add("CADPRO_FINAL", "NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM",
+                            {num(numlic), num(1), num(loser), num(it), num(0)});
+                }
+            }
+            // Events: the notice, the award, and for some the closing.
+            auto event = [&](int seq, const char *fase, const char *evento, const char *doc, const QDate &when) {
+                add("QORVA_EVENTO", "CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO",
+                    {num(++codevento), text(QStringLiteral("L")), num(15000 + i), doc ? text(QLatin1String(doc)) : kNull,
+                     text(QLatin1String(fase)), text(QLatin1String(evento)), day(when), num(seq)});
+            };
+            event(1, "INT", "PUB", "EDI", datae.addDays(1));
+            if (awarded) {
+                event(2, "ADH", "HOM", "HOM", hom);
+                if (r.chance(30))
+                    event(3, "ADH", "EFC", nullptr, hom.addDays(r.range(5, 30)));
+            }
+        }
+    }
+
+    // Procurements and contracts sent to the court by earlier runs (listed,
+    // searched and unlocked in the sent-items window) and the suite's units
+    // of measure, some already tied to the court's codes. Written last so
+    // that the data drawn before stays as it was.
+    void licitaconSentItemsAndUnits()
+    {
+        Prng r = rng_.fork(45);
+        static const struct {
+            const char *sigla, *descricao, *tce;
+        } units[] = {{"UND", "UNIDADE", "UN"},      {"KG", "QUILOGRAMA", "KG"},  {"CX", "CAIXA", "CX"},
+                     {"PCT", "PACOTE", nullptr},     {"LT", "LITRO", "L"},        {"MT", "METRO", nullptr},
+                     {"M2", "METRO QUADRADO", "M2"}, {"FR", "FRASCO", nullptr},   {"RESMA", "RESMA", nullptr},
+                     {"GL", "GALÃO", nullptr},       {"HR", "HORA", "H"},         {"SV", "SERVIÇO", nullptr},
+                     {"DZ", "DÚZIA", nullptr},       {"TON", "TONELADA", "T"},    {"CJ", "CONJUNTO", nullptr}};
+        for (const auto &un : units)
+            add("CADUNIMEDIDA", "SIGLA, DESCRICAO, SIGLA_TCE",
+                {text(QString::fromLatin1(un.sigla)), text(u(un.descricao)),
+                 un.tce ? text(QString::fromLatin1(un.tce)) : kNull});
+
+        const int n = size_ == Size::Tiny ? 3 : size_ == Size::Large ? 60 : 12;
+        const QString yy = QString::number(year_ - 1).right(2);
+        static const struct {
+            const char *modlic, *discr7;
+        } kinds[] = {{"PE01", "Menor preço por item"}, {"PE01", "Menor preço global"}, {"DIS1", "Menor preço por item"},
+                     {"TOM3", "Menor preço global"},   {"CON7", "Menor preço global"}, {"PP01", "Menor preço por item"}};
+        static const char *objects[] = {"AQUISIÇÃO DE GÊNEROS ALIMENTÍCIOS PARA A MERENDA ESCOLAR",
+                                        "CONTRATAÇÃO DE EMPRESA PARA PAVIMENTAÇÃO DE VIAS URBANAS",
+                                        "AQUISIÇÃO DE MATERIAL DE EXPEDIENTE", "LOCAÇÃO DE VEÍCULOS PARA A SAÚDE",
+                                        "SERVIÇOS DE MANUTENÇÃO DA ILUMINAÇÃO PÚBLICA"};
+        int codevento = 7900000;
+        for (int i = 1; i <= n; ++i) {
+            const auto &k = kinds[r.below(6)];
+            const int numlic = 8000 + i;
+            const int nlicitacao = 18000 + i;
+            const int empresa = i % 5 == 0 ? 2 : 1;
+            const QString proclic = pad(900 + i, 6) + QLatin1Char('/') + yy;
+            const QDate datae = randomDate(r, year_ - 1, static_cast<int>(r.range(2, 9)));
+            const QDate closed = datae.addDays(r.range(30, 90));
+            const QDate sent = closed.addDays(r.range(5, 40));
+            const int roll = static_cast<int>(r.below(10));
+            const char *comp = roll < 7 ? "3" : roll == 7 ? "4" : roll == 8 ? "6" : "7";
+            const Cents valor = r.range(1000000, 40000000);
+            const bool rp = r.chance(25);
+            add("CADLIC",
+                "NUMLIC, NUMPRO, ANO, REGISTROPRECO, OBJETO, EMPRESA, PROCLIC, PROCESSO, PROCESSO_ANO, LICIT, DISCR, "
+                "DISCR7, DATAE, HORABE, DTENC, HORENC, DTREAL, HORREAL, COMP, MODLIC, CHAMADAPUB, CARONA, LIBERACOMPRA, "
+                "VALOR, VALOR1, ENVIOTCE, DTENVIO_TCE",
+                {num(numlic), text(QString::number(900 + i)), num(year_ - 1), text(rp ? QStringLiteral("S") : QStringLiteral("N")),
+                 text(u(objects[r.below(5)])), num(empresa), text(proclic), text(QString::number(r.range(100, 999))),
+                 text(QString::number(year_ - 1)), text(QString::fromLatin1(k.modlic)), text(u(objects[r.below(5)])),
+                 text(u(k.discr7)), day(datae), text(QStringLiteral("09:00")), day(closed), text(QStringLiteral("17:00")),
+                 QDateTime(datae.addDays(10), QTime(9, 0)), text(QStringLiteral("09:00")), text(QLatin1String(comp)),
+                 text(QString::fromLatin1(k.modlic)), text(QStringLiteral("N")), text(QStringLiteral("N")),
+                 text(QStringLiteral("S")), money(valor), money(valor - valor * r.range(0, 12) / 100),
+                 text(QStringLiteral("S")), day(sent)});
+            add("CADLICITACAO", "NLICITACAO, NUMLIC, EMPRESA, PROCLIC, CADLIC, ENVIOU_TCE, DTENVIO_TCE",
+                {num(nlicitacao), num(numlic), num(empresa), text(proclic), text(QStringLiteral("S")),
+                 text(QStringLiteral("S")), day(sent)});
+            if (rp)
+                add("REGPRECO", "CODIGO, NUMLIC, DTPRAZO, ULTIMA",
+                    {num(numlic), num(numlic), QDateTime(closed.addYears(1), QTime(0, 0)), text(QStringLiteral("S"))});
+            add("QORVA_EVENTO", "CODEVENTO, TIPO, NUMLIC, TIPO_EVENTO, DT_EVENTO",
+                {num(++codevento), text(QStringLiteral("L")), num(nlicitacao),
+                 text(QLatin1String(comp[0] == '3' ? "ENC" : comp[0] == '4' ? "ANO" : comp[0] == '6' ? "EFC" : "REO")),
+                 day(closed)});
+            if (comp[0] != '3' || r.chance(40))
+                continue;
+            // The contract signed after it, sent with it.
+            const QString codigo = pad(800 + i, 4) + QLatin1Char('/') + yy;
+            const Cents valcon = valor - valor * r.range(0, 12) / 100;
+            const Cents empenhadoAnt = valcon * r.range(20, 60) / 100;
+            const Cents empenhado = (valcon - empenhadoAnt) * r.range(0, 80) / 100;
+            const Cents liquidadoAnt = empenhadoAnt * r.range(60, 100) / 100;
+            const Cents liquidado = empenhado * r.range(0, 100) / 100;
+            add("CONTRATOS",
+                "CODIGO, CONTRATONUM, ANO, INSTRUMENTO, DATA, VALOR, OBJETO, EMPRESA, ENVIOU_TCE, DTENVIO_TCE, PROCLIC, "
+                "VALCON, ADITADO, EMPENHADO, EMPENHADOANT, LIQUIDADO, LIQUIDADOANT, SALDOEMPENHAR, SALDOLIQUIDAR",
+                {text(codigo), text(QString::number(800 + i) + QLatin1Char('/') + QString::number(year_ - 1)),
+                 text(QString::number(year_ - 1)), text(QStringLiteral("C")), day(closed.addDays(3)), money(valcon),
+                 text(u(objects[r.below(5)])), num(empresa), text(QStringLiteral("S")), day(sent), text(proclic),
+                 money(valcon), money(0), money(empenhado), money(empenhadoAnt), money(liquidado), money(liquidadoAnt),
+                 money(valcon - empenhado - empenhadoAnt), money(empenhado + empenhadoAnt - liquidado - liquidadoAnt)});
+            add("QORVA_EVENTO", "CODEVENTO, TIPO, CONTRATO, TIPO_EVENTO, DT_EVENTO",
+                {num(++codevento), text(QStringLiteral("C")), text(codigo), text(QStringLiteral("CON")), day(closed.addDays(3))});
+        }
+    }
+
+    static constexpr const char *kAccountantName = "MÁRCIA REGINA DALL'AGNOL";
+    static constexpr const char *kAccountantCrc = "RS-078451/O";
+
     int year_;
+    int accountant_ = 0; // supplier code of the accountant the register names
     // The year after the data's: a database of an earlier year is closed.
     int currentYear_ = 0;
     Size size_;

@@ -173,6 +173,7 @@ ArquivoExportacao::ArquivoExportacao(Execucao &run, const QString &pasta, const 
 void ArquivoExportacao::registros(int total)
 {
     total_ = total;
+    inicio_ = contagem_;
     if (total > 0)
         run_.marcaArquivoExportar();
     run_.progressoArquivo(0, total, true);
@@ -183,7 +184,15 @@ void ArquivoExportacao::registro(const QString &linha)
     arquivo_.escreveLinha(linha);
     ++contagem_;
     run_.marcaArquivoExportar();
-    run_.progressoArquivo(contagem_, std::max(total_, contagem_));
+    run_.progressoArquivo(contagem_ - inicio_, std::max(total_, contagem_ - inicio_));
+}
+
+void ArquivoExportacao::registroProprio(const QString &linha)
+{
+    arquivo_.escreveLinha(linha);
+    ++contagem_;
+    ++proprios_;
+    run_.progressoArquivo(contagem_ - inicio_, std::max(total_, contagem_ - inicio_));
 }
 
 void ArquivoExportacao::GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
@@ -195,14 +204,15 @@ void ArquivoExportacao::GravaErro(const QString &SEQ, const QString &TIPO, const
 
 void ArquivoExportacao::conclui(const QString &textoFinal)
 {
-    if (contagem_ > 0)
-        run_.progressoArquivo(contagem_, std::max(total_, contagem_), true);
+    if (contagem_ > inicio_)
+        run_.progressoArquivo(contagem_ - inicio_, std::max(total_, contagem_ - inicio_), true);
     run_.avancaGeral();
     if (!textoFinal.isEmpty())
         arquivo_.escreve(textoFinal);
     arquivo_.fecha();
     run_.concluiStatus(comErro_ ? EstadoArquivo::ComErro
-                                : (contagem_ > 0 || gerado_ ? EstadoArquivo::Gerado : EstadoArquivo::SemDados));
+                                : (contagem_ > proprios_ || gerado_ ? EstadoArquivo::Gerado
+                                                                    : EstadoArquivo::SemDados));
     run_.testaParada();
 }
 

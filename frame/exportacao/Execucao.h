@@ -150,6 +150,10 @@ public:
     void registros(int total);
     // One record line.
     void registro(const QString &linha);
+    // A record line that is counted in the file but neither marks the run as
+    // having exported nor makes the file count as written: the module's own
+    // code-table rows, written before the suite's.
+    void registroProprio(const QString &linha);
     // A finding of this file: the file ends in the state ComErro.
     void GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
                    const QString &SOLUCAO);
@@ -176,6 +180,8 @@ private:
     QString nome_;
     ArquivoTexto arquivo_;
     int contagem_ = 0;
+    int proprios_ = 0; // of contagem_, written by registroProprio
+    int inicio_ = 0;   // contagem_ when the current pass began (registros)
     int total_ = 0;
     bool comErro_ = false;
     bool gerado_ = false;

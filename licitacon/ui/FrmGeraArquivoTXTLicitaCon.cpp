@@ -5,6 +5,8 @@
 #include "Configuracao.h"
 #include "MessageSink.h"
 #include "PastaUsuario.h"
+#include "FrmSelecaoLicit.h"
+#include "ModalFundo.h"
 #include "RelErros.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
 
@@ -52,6 +54,11 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
         return ExecutaPrograma(programa, argumentos);
     };
     abrePdf = [](const QString &arquivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
+    abreSelecaoLicit = [this](const exportacao::FiltroEmpresa &escopo) {
+        TFrmSelecaoLicit janela(dm_, this);
+        janela._empresa = escopo;
+        MostraModalFundo(&janela);
+    };
 
     // Status list and its legend.
     auto *lista = ui_->lstStatus;
@@ -86,8 +93,6 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
     ui_->editfim->setCentury(true);
     ui_->RzPageControl1->setTabVisible(1, false);
     ui_->RzPageControl1->setCurrentIndex(0);
-    ui_->btnLiberar->setEnabled(false);
-    ui_->btnLiberar->setToolTip(QStringLiteral("Disponível quando a janela de itens enviados estiver instalada."));
 
     connect(ui_->btnGeraArq, &QPushButton::clicked, this, &TfrmGeraArquivoTXTLicitaCon::btnGeraArqClick);
     connect(ui_->BitParar, &QPushButton::clicked, this, &TfrmGeraArquivoTXTLicitaCon::BitPararClick);

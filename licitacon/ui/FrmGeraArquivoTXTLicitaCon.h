@@ -41,8 +41,8 @@ public:
     std::function<std::optional<Escolha>(QWidget *)> escolheGrupo;
     std::function<bool(const QString &programa, const QStringList &argumentos)> executaPrograma;
     std::function<void(const QString &arquivoPdf)> abrePdf;
-    // The sent-items window, given the scope; while it is not set the unlock
-    // button stays disabled.
+    // Opens the sent-items window over the scope; replaceable so that tests
+    // need no modal window. While it is not set the unlock button stays disabled.
     std::function<void(const exportacao::FiltroEmpresa &escopo)> abreSelecaoLicit;
     // The generators the run calls; the program's own unless replaced.
     const licitacon::RegistroGeradoresLicitaCon *registroGeradores =

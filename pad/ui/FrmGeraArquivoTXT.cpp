@@ -1,5 +1,6 @@
 #include "FrmGeraArquivoTXT.h"
 
+#include "AbaTabelaCodigo.h"
 #include "AppError.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QShortcut>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace qorva {
 
@@ -104,17 +106,25 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
         w->setVisible(false);
     const int erro = ui_->pgPrincipal->indexOf(ui_->tsErro);
     ui_->pgPrincipal->setTabVisible(erro, false);
-    // The code tables are kept on their own tabs, not yet available here.
-    for (QWidget *t : std::initializer_list<QWidget *>{ui_->tsFuncao, ui_->tsOrgao, ui_->tsPrograma, ui_->tsProjAtiv,
-                                                        ui_->tsRubrica, ui_->tsSubFuncao, ui_->tsUnidOrcam}) {
-        const int i = ui_->pgPrincipal->indexOf(t);
-        ui_->pgPrincipal->setTabEnabled(i, false);
-        ui_->pgPrincipal->setTabToolTip(i, QStringLiteral("Cadastro auxiliar ainda não disponível nesta janela."));
+    // The code tables, each on its own tab, in the order of TabelaCodigo.
+    const QWidget *paginas[] = {ui_->tsFuncao, ui_->tsOrgao,     ui_->tsPrograma, ui_->tsProjAtiv,
+                                ui_->tsRubrica, ui_->tsSubFuncao, ui_->tsUnidOrcam};
+    for (const auto &def : pad::TabelasCodigos()) {
+        auto *pagina = const_cast<QWidget *>(paginas[static_cast<int>(def.id)]);
+        auto *layout = new QVBoxLayout(pagina);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *aba = new AbaTabelaCodigo(
+            def.id, dm_.Conexao(), [this](bool avisa) { return escopoEscolhido(avisa); },
+            [this] { return dm_.Mexer.trimmed().toInt(); }, pagina);
+        layout->addWidget(aba);
+        abasCodigos_.push_back(aba);
     }
     ui_->pgPrincipal->setCurrentWidget(ui_->tsGerador);
+    connect(ui_->pgPrincipal, &QTabWidget::currentChanged, this, &TfrmGeraArquivoTXT::abaMostrada);
 
     connect(ui_->CboMesSIAPC, &QComboBox::currentIndexChanged, this, &TfrmGeraArquivoTXT::CboMesSIAPCChange);
     connect(ui_->cbGeraPadPor, &QComboBox::currentIndexChanged, this, &TfrmGeraArquivoTXT::CboMesSIAPCChange);
+    connect(ui_->cbGeraPadPor, &QComboBox::currentIndexChanged, this, &TfrmGeraArquivoTXT::abreTabelasCodigos);
     connect(ui_->ckTodos, &QCheckBox::clicked, this, &TfrmGeraArquivoTXT::ckTodosClick);
     connect(ui_->btnEntidade, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::btnEntidadeClick);
     connect(ui_->spGrupo, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::spGrupoClick);
@@ -360,19 +370,136 @@ void TfrmGeraArquivoTXT::ckTodosClick()
 
 void TfrmGeraArquivoTXT::btnEntidadeClick()
 {
-    if (escolheEntidade)
+    if (escolheEntidade) {
         entidade_.aplica(escolheEntidade(this));
+        abreTabelasCodigos();
+    }
 }
 
 void TfrmGeraArquivoTXT::spGrupoClick()
 {
-    if (escolheGrupo)
+    if (escolheGrupo) {
         grupo_.aplica(escolheGrupo(this));
+        abreTabelasCodigos();
+    }
 }
 
-void TfrmGeraArquivoTXT::edEmpresaExit() { entidade_.sai(dm_.Conexao(), [this] { btnEntidadeClick(); }); }
+void TfrmGeraArquivoTXT::edEmpresaExit()
+{
+    entidade_.sai(dm_.Conexao(), [this] { btnEntidadeClick(); });
+    // An entity without a type stops at the warning: its code tables are not read.
+    bool ok = false;
+    const int codigo = ui_->edEmpresa->text().trimmed().toInt(&ok);
+    if (ok) {
+        try {
+            const auto r = dm_.Conexao().first(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
+                                               {qint64(codigo)});
+            if (r && r->isNull(0)) {
+                for (AbaTabelaCodigo *a : abasCodigos_)
+                    a->limpa();
+                return;
+            }
+        } catch (const std::exception &) {
+            // Read again below, where a failure is told.
+        }
+    }
+    abreTabelasCodigos();
+}
 
-void TfrmGeraArquivoTXT::edgrupoExit() { grupo_.sai(dm_.Conexao(), [this] { spGrupoClick(); }); }
+void TfrmGeraArquivoTXT::edgrupoExit()
+{
+    grupo_.sai(dm_.Conexao(), [this] { spGrupoClick(); });
+    abreTabelasCodigos();
+}
+
+// --- Code tables -------------------------------------------------------------
+
+std::optional<exportacao::Escopo> TfrmGeraArquivoTXT::escopoEscolhido(bool avisa)
+{
+    pad::ValidacaoPAD v;
+    if (pad::ValidaGerarPADPor(pedido(), v))
+        return v.contexto.escopo;
+    if (avisa) {
+        for (const auto &a : v.avisos)
+            MostraMensagem(a.texto, a.tipo);
+        for (const QString &linha : v.mErro)
+            ui_->mErro->appendPlainText(linha);
+    }
+    return std::nullopt;
+}
+
+AbaTabelaCodigo *TfrmGeraArquivoTXT::abaCodigo(pad::TabelaCodigo t) const
+{
+    return abasCodigos_.at(static_cast<std::size_t>(t));
+}
+
+AbaTabelaCodigo *TfrmGeraArquivoTXT::abaPorPainel(const QString &Panel) const
+{
+    for (AbaTabelaCodigo *a : abasCodigos_)
+        if (a->definicao().painel == Panel)
+            return a;
+    return nullptr;
+}
+
+bool TfrmGeraArquivoTXT::VerificaPanelEdicao() const
+{
+    for (const AbaTabelaCodigo *a : abasCodigos_)
+        if (a->editando())
+            return true;
+    return false;
+}
+
+void TfrmGeraArquivoTXT::FechaPanel(const QString &Panel)
+{
+    if (AbaTabelaCodigo *a = abaPorPainel(Panel))
+        a->FechaPanel();
+}
+
+void TfrmGeraArquivoTXT::DesabilitaBotoes(const QString &Panel, bool Habilita)
+{
+    if (AbaTabelaCodigo *a = abaPorPainel(Panel))
+        a->DesabilitaBotoes(Habilita);
+}
+
+void TfrmGeraArquivoTXT::abreTabelasCodigos()
+{
+    const std::optional<exportacao::Escopo> escopo = escopoEscolhido(false);
+    try {
+        for (AbaTabelaCodigo *a : abasCodigos_) {
+            if (escopo)
+                a->abre(*escopo);
+            else
+                a->limpa();
+        }
+    } catch (const std::exception &) {
+        const QString texto = QStringLiteral("Ocorreu erro na abertura dos arquivos auxiliares!");
+        MostraMensagem(texto, MessageKind::Information);
+        ui_->mErro->appendPlainText(texto);
+    }
+}
+
+void TfrmGeraArquivoTXT::abaMostrada(int indice)
+{
+    auto *aba = qobject_cast<QWidget *>(ui_->pgPrincipal->widget(indice));
+    for (AbaTabelaCodigo *a : abasCodigos_) {
+        if (a->parentWidget() != aba)
+            continue;
+        // Without a scope the user is told and taken to the scope choice.
+        const std::optional<exportacao::Escopo> escopo = escopoEscolhido(true);
+        if (!escopo) {
+            ui_->cbGeraPadPor->setFocus();
+            return;
+        }
+        if (a->escopoAberto() != escopo) {
+            try {
+                a->abre(*escopo);
+            } catch (...) {
+                AppException(std::current_exception());
+            }
+        }
+        return;
+    }
+}
 
 void TfrmGeraArquivoTXT::btnAbrirAntClick()
 {
@@ -414,6 +541,11 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
 {
     if (executando_)
         return;
+    if (VerificaPanelEdicao()) {
+        MostraMensagem(QStringLiteral("Existe(m) cadastro(s) auxiliar(es) em edição, verifique"),
+                       MessageKind::Warning);
+        return;
+    }
     const pad::PedidoPAD p = pedido();
 
     // Without a scope nothing else is checked: the user is told and the

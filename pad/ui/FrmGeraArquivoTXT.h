@@ -2,6 +2,7 @@
 
 #include "GeraPAD.h"
 #include "PainelExecucao.h"
+#include "TabelasCodigos.h"
 
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class TfrmGeraArquivoTXT;
 namespace qorva {
 
 class Tdm;
+class AbaTabelaCodigo;
 
 // The PAD export window: month and period, entity or group, the items to
 // write and the previous year's folder; validates, runs the export through its
@@ -69,6 +71,18 @@ public:
     void btnVisualizarClick();
     void lstStatusDblClick();
 
+    // The code tables' tabs, in the order of TabelaCodigo.
+    AbaTabelaCodigo *abaCodigo(pad::TabelaCodigo t) const;
+    // True while any code table's edit panel is open.
+    bool VerificaPanelEdicao() const;
+    // By the names the tabs are known by ("Função", "Orgão", "Programa",
+    // "ProjetoAtividade", "Rubrica", "SubFunção", "UnidOrcam").
+    void FechaPanel(const QString &Panel);
+    void DesabilitaBotoes(const QString &Panel, bool Habilita);
+    // Reads the code tables of the scope in the entity or group field (empty
+    // tables when none is given).
+    void abreTabelasCodigos();
+
 protected:
     bool event(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
@@ -86,6 +100,11 @@ private:
     void processaEventos() override;
 
     pad::PedidoPAD pedido() const;
+    // ValidaGerarPADPor over the window's fields; with avisa the user is
+    // told what is missing.
+    std::optional<exportacao::Escopo> escopoEscolhido(bool avisa);
+    AbaTabelaCodigo *abaPorPainel(const QString &Panel) const;
+    void abaMostrada(int indice);
     void gravaConfiguracao();
     void mostraErros(const QStringList &linhas);
     void travaDuranteExecucao(bool trava);
@@ -96,6 +115,7 @@ private:
     std::unique_ptr<pad::ExportacaoPAD> dmPAD_;
     exportacao::PainelExecucao painel_;
     exportacao::CampoEscopo entidade_, grupo_;
+    std::vector<AbaTabelaCodigo *> abasCodigos_;
     QString arquivoConfiguracao_;
     pad::ParametrosPAD parametros_;
     QStringList errosExecucao_;

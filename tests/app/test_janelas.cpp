@@ -1,6 +1,8 @@
 // The program's own table of windows: each built window opens from its
 // group-bar button in the mode the main window gives that button.
 #include "BaseDados.h"
+#include "FrmCadastro.h"
+#include "FrmCadastroMaterial.h"
 #include "FrmGeraArquivoTXT.h"
 #include "FrmGeraArquivoTXTLicitaCon.h"
 #include "FrmParametros.h"
@@ -70,6 +72,31 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
         EXPECT_TRUE(parametros);
         EXPECT_FALSE(fundo);
         EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+
+        // So is the supplementary register.
+        bool cadastro = false;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<TFrmCadastro *>(QApplication::activeModalWidget());
+            cadastro = dlg != nullptr;
+            if (dlg)
+                dlg->BtnSairClick();
+        });
+        w.button("SpeedButton1")->click();
+        EXPECT_TRUE(cadastro);
+        EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+        // The unit-of-measure register opens over the dimmed backdrop.
+        bool unidades = false;
+        bool fundoUnidades = false;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<TFrmCadastroMaterial *>(QApplication::activeModalWidget());
+            unidades = dlg != nullptr;
+            fundoUnidades = FundosEmUso() > 0;
+            if (dlg)
+                dlg->BtnFecharClick();
+        });
+        w.button("btn_unidmed")->click();
+        EXPECT_TRUE(unidades);
+        EXPECT_TRUE(fundoUnidades);
         w.sair();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());

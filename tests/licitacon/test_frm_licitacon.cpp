@@ -88,7 +88,7 @@ TEST_F(JanelaLicitaCon, SettingsRoundTripThroughTheUsersFolder)
     EXPECT_EQ(ui->editfim->DateText(), "17/05/2024");
     EXPECT_EQ(w->percentualSplitter(), 100);
     EXPECT_FALSE(ui->RzPageControl1->isTabVisible(1));
-    EXPECT_FALSE(ui->btnLiberar->isEnabled());
+    EXPECT_TRUE(ui->btnLiberar->isEnabled());
 
     ui->cbGeraLicitaconPor->setCurrentIndex(0);
     EXPECT_TRUE(ui->PAINELEMPRESA->isVisible());

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Database.h"
+#include "EscopoExportacao.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace qorva::licitacon {
+
+struct ContextoLicitaCon;
+class TdmLicitacon;
+
+// The run's last step: marks as sent ("S" with the end date) the procurements
+// and contracts of the scope that reached a closing event by the end date.
+// Rows whose send date is already filled keep it. Each statement commits on
+// its own; a database error goes to the caller.
+void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+// The modality code of a modality name of the sent-items search ("DISPENSA"
+// -> "DIS1", ...); empty for any other text.
+QString CodigoModalidade(const QString &modalidade);
+// The process number as the user left it ("999999/99"): six digits, "/",
+// the two-digit year, or the fiscal year's last two digits when the year is
+// blank. exercicio: the fiscal year, four digits.
+QString CompletaProcesso(const QString &texto, const QString &exercicio);
+// The contract code ("9999/99") completed the same way, four-digit number.
+QString CompletaContrato(const QString &texto, const QString &exercicio);
+
+// One row of a sent-items list: the row as read and its send flag as it is
+// now (a click may have turned "S" into "X" since the list was read).
+struct ItemEnviado {
+    db::Row linha;
+    QString ENVIOU_TCE;
+};
+
+// The lists of sent procurements and contracts behind the sent-items window,
+// their searches and the updates that unlock or mark a row. Rows are
+// addressed by their position in the list as filtered.
+class SelecaoLicit {
+public:
+    explicit SelecaoLicit(db::Database &db) : db_(db) {}
+
+    // The entity scope of the lists; none: every entity.
+    std::optional<exportacao::FiltroEmpresa> _empresa;
+    // The error text of the last unlock.
+    QString MsgErro;
+
+    // Reads both lists again (sent rows of the scope only); the searches in
+    // force stay in force.
+    void AbreTabela_SelecaoLicit();
+    void abreLicitacoes();
+    void abreContratos();
+
+    // Each search replaces the previous one of its list; empty values impose
+    // nothing, the given ones must all hold. Dates as "dd/mm/yyyy".
+    void pesquisa_licitacao(const QString &CodTCE, const QString &DtEnvioDe, const QString &DtEnvioAte,
+                            const QString &Licitacao, const QString &Ano, const QString &Modalidade,
+                            const QString &NroModalidade, const QString &ProcAdm, const QString &ProcAno,
+                            const QString &Desc, const QString &Situacao);
+    void pesquisa_contrato(const QString &Contrato, const QString &DtEnvioDe, const QString &DtEnvioAte,
+                           const QString &Licitacao, const QString &Desc);
+
+    int totalLicitacoes() const { return static_cast<int>(visiveisLic_.size()); }
+    int totalContratos() const { return static_cast<int>(visiveisCon_.size()); }
+    const ItemEnviado &licitacao(int i) const { return lic_.at(visiveisLic_.at(static_cast<std::size_t>(i))); }
+    const ItemEnviado &contrato(int i) const { return con_.at(visiveisCon_.at(static_cast<std::size_t>(i))); }
+    // Column names of the procurement list, in its order (empty before the first read).
+    QStringList colunasLicitacao() const { return colunasLic_; }
+
+    // Unlock the row: its flag and send date are cleared so that the next run
+    // exports it again. False, with the reason in MsgErro, when the row is not
+    // sent or the database refused; the list is read again in every case.
+    bool desbloqueiaLicitacao(int i);
+    bool desbloqueiaContrato(int i);
+    // A click on a cell: on the flag column of a sent procurement the flag
+    // becomes "X" here and in the suite's copy; anything else changes nothing.
+    void atualizaStatusLicitacao(int i, const QString &Campo);
+    // The same for a contract, which stays sent.
+    void atualizaStatusContrato(int i, const QString &Campo);
+
+private:
+    struct FiltroLic {
+        QString CodTCE, Licitacao, Ano, Modalidade, NroModalidade, ProcAdm, ProcAno, Desc, Situacao;
+        QDate de, ate;
+    };
+    struct FiltroCon {
+        QString Contrato, Licitacao, Desc;
+        QDate de, ate;
+    };
+    void filtraLicitacoes();
+    void filtraContratos();
+    bool valida(int i, int total) const { return i >= 0 && i < total; }
+
+    db::Database &db_;
+    std::vector<ItemEnviado> lic_, con_;
+    std::vector<std::size_t> visiveisLic_, visiveisCon_;
+    QStringList colunasLic_;
+    FiltroLic filtroLic_;
+    FiltroCon filtroCon_;
+};
+
+} // namespace qorva::licitacon

@@ -1,0 +1,250 @@
+#include "GeradoresLicitacao.h"
+
+#include "TabelasLicitaCon.h"
+#include "TdmLicitacon.h"
+#include "funcoes.h"
+
+namespace qorva::licitacon {
+
+namespace {
+
+const QString kSep = QStringLiteral("|");
+
+// The global-price criterion with no item outside a lote is judged by lote.
+const QString kGlobal = QStringLiteral("a.DISCR7 LIKE '%GLOBAL%'");
+const QString kSemItemForaDeLote =
+    QStringLiteral("NOT EXISTS (SELECT i.NUMLIC FROM CADPROLIC i WHERE i.NUMLIC = a.NUMLIC AND i.LOTELIC IS NULL)");
+
+// The first winning supplier of the procurement, lowest code first.
+QString primeiroVencedor(const QString &coluna)
+{
+    return QStringLiteral("(SELECT FIRST 1 %1 FROM CADPRO_FINAL x INNER JOIN DESFOR y ON y.CODIF = x.CODIF "
+                          "WHERE x.SUBEM = 1 AND x.NUMLIC = a.NUMLIC ORDER BY x.CODIF)")
+        .arg(coluna);
+}
+
+// The latest procurement event up to the end date (one bound parameter).
+QString ultimoEvento(const QString &coluna, const QString &seNenhum)
+{
+    return QStringLiteral("COALESCE((SELECT FIRST 1 x.%1 FROM QORVA_EVENTO x WHERE x.NUMLIC = z.NLICITACAO AND "
+                          "x.TIPO = 'L' AND x.DT_EVENTO <= ? ORDER BY x.DT_EVENTO DESC, x.SQ_EVENTO DESC), '%2')")
+        .arg(coluna, seNenhum);
+}
+
+QString se(bool condicao, const QString &valor) { return condicao ? valor : QString(); }
+
+bool umDe(const QString &valor, std::initializer_list<const char *> lista)
+{
+    for (const char *v : lista)
+        if (valor == QLatin1String(v))
+            return true;
+    return false;
+}
+
+} // namespace
+
+ConsultaLicitaCon ConsultaLICITACAO(const ContextoLicitaCon &ctx)
+{
+    ConsultaLicitaCon c;
+    c.sql =
+        QStringLiteral(
+            "SELECT DISTINCT a.NUMPRO AS NR_LICITACAO, a.ANO AS ANO_LICITACAO, a.PROCLIC, "
+            "SUBSTRING(a.PROCLIC FROM 1 FOR 6) AS NR_PROCESSO, SUBSTRING(a.PROCLIC FROM 8 FOR 2) AS ANO_PROCESSO, "
+            "SUBSTRING(a.DISCR FROM 1 FOR 500) AS DESCRICAO, ") +
+        ModalidadeSql(QStringLiteral("a.ESPECIETCE")) +
+        QStringLiteral(" AS CD_TIPO_MODALIDADE, "
+                       "CASE WHEN a.OBRA = 'S' THEN 'S' ELSE 'N' END AS OBRA, "
+                       "TRIM(LOWER(COALESCE(a.DISCR7, 'menor preco unitario'))) AS LICTIPO, ") +
+        ultimoEvento(QStringLiteral("TIPO_FASE"), QStringLiteral("INT")) + QStringLiteral(" AS FASE, ") +
+        ultimoEvento(QStringLiteral("TIPO_EVENTO"), QStringLiteral("XXX")) +
+        QStringLiteral(" AS EVENTO, a.VALOR, a.DTADJ, a.DTHOM, CAST(a.DTREAL AS DATE) AS DT_ABERTURA, "
+                       "c.CODCOMISS, EXTRACT(YEAR FROM c.DATA) AS ANO_COMISSAO, c.TIPO, ") +
+        primeiroVencedor(TipoDocumentoSql(QStringLiteral("y"))) + QStringLiteral(" AS TP_DOCUMENTO_FORNECEDOR, ") +
+        primeiroVencedor(QStringLiteral("y.AUDESP_NUMERO")) + QStringLiteral(" AS NR_DOCUMENTO_FORNECEDOR, ") +
+        QStringLiteral("CASE WHEN %1 AND %2 THEN 'L' WHEN %1 THEN 'G' ELSE 'I' END AS TP_NIVEL_JULGAMENTO, "
+                       "CASE WHEN %1 AND %2 THEN 'LT' WHEN %1 THEN 'LU' ELSE 'LT' END AS TP_CARACTERISTICA_OBJETO, ")
+            .arg(kGlobal, kSemItemForaDeLote) +
+        QStringLiteral(
+            "a.VALOR1 AS VL_HOMOLOGADO, a.DTENV AS DT_INICIO_INSCR_CRED, "
+            "TRIM(CASE a.MICROEMPRESA WHEN '0' THEN 'N' WHEN '1' THEN 'L' WHEN '2' THEN 'T' ELSE '' END) "
+            "AS TP_BENEFICIO_MICRO_EPP, "
+            "a.DT_ATA_ORGAO_CARONA AS DT_ATA_REGISTRO_PRECO, a.ANO_ORGAO_CARONA AS ANO_LICITACAO_ORIGINAL, "
+            "a.PROCLIC_ORGAO_CARONA AS NR_LICITACAO_ORIGINAL, a.CONTROLE_ATA_ORGAO_CARONA AS NR_ATA_REGISTRO_PRECO, "
+            "CAST(a.DTAUTORIZA_CARONA_RP AS DATE) AS DT_AUTORIZACAO_ADESAO, "
+            "og.AUDESP_NUMERO AS CNPJ_ORGAO_GERENCIADOR, og.NOME AS NM_ORGAO_GERENCIADOR, "
+            "a.ORCAMENTO_SIGILOSO, COALESCE(a.MULT_ENTIDADE, 'N') AS MULT_ENTIDADE, "
+            "a.ESPECIETCE_NRO AS TIPOOBJETO, a.ARTIGO_INCISO, a.EXECUCAO_OBRA, a.GARANTIA_PERC_VALOR_TCE "
+            "FROM CADLIC a "
+            "LEFT JOIN LICITCOMISS b ON b.NUMLIC = a.NUMLIC "
+            "LEFT JOIN COMISSAO c ON c.CODCOMISS = b.CODCOMISS "
+            "LEFT JOIN DESFOR og ON og.CODIF = a.CODIF_ORGAO_CARONA "
+            "INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC "
+            "WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND ") +
+        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+        CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")) +
+        QStringLiteral(" ORDER BY 7, 2, 1");
+    c.params = {ctx.DtFim, ctx.DtFim, ctx.DtFim, qint64(ctx.parametros.anoMinimo())};
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    return c;
+}
+
+QString LinhaLICITACAO(const db::Row &r, const QString &layout)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    const QString mod = t("CD_TIPO_MODALIDADE");
+    const QString modT = mod.trimmed();
+    const QString nivel = t("TP_NIVEL_JULGAMENTO");
+    const QString fase = t("FASE");
+    const QString tipoObjeto = t("TIPOOBJETO");
+    const QString par =
+        RetornaJulgamentoObjeto(mod, t("OBRA"), tipoObjeto, t("LICTIPO")).trimmed();
+    const QString julgamento = par.left(3);
+    const QString objeto = RetornaTipoObjeto(tipoObjeto);
+    const QString execucao = t("EXECUCAO_OBRA");
+    const QString artigo = t("ARTIGO_INCISO");
+    const QString fundamentacao = CodigoFundamentacao(artigo);
+    const bool rpo = Listado(mod, QStringLiteral("RPO"));
+    const bool global = nivel.trimmed() == QLatin1String("G");
+    const QString tpDoc = t("TP_DOCUMENTO_FORNECEDOR");
+    const QString nrDoc = t("NR_DOCUMENTO_FORNECEDOR");
+
+    QString l;
+    auto campo = [&](const QString &v) { l += v + kSep; };
+
+    campo(t("NR_LICITACAO"));                                 // 1
+    campo(t("ANO_LICITACAO"));                                // 2
+    campo(mod);                                               // 3
+    campo(t("CODCOMISS"));                                    // 4
+    campo(t("ANO_COMISSAO"));                                 // 5
+    campo(t("TIPO"));                                         // 6
+    campo(t("NR_PROCESSO"));                                  // 7
+    campo(t("ANO_PROCESSO"));                                 // 8
+    campo(par.mid(4, 3));                                     // 9 object type
+    campo(fase);                                              // 10
+    campo(julgamento);                                        // 11
+    campo(nivel);                                             // 12
+    campo(se(rpo, t("DT_AUTORIZACAO_ADESAO")));               // 13
+    campo(t("TP_CARACTERISTICA_OBJETO"));                     // 14
+    if (Listado(mod, QStringLiteral("CNC,PRE,PRP,RDC,CNV,TMP,LEI,CON,PRD,PRI,PDE,LEE")))
+        campo(QStringLiteral("N"));                           // 15
+    else if (rpo)
+        campo(QStringLiteral("R"));
+    else if (Listado(mod, QStringLiteral("CHP,CHC,RIN,MAI,CPP,CPC")))
+        campo(QStringLiteral("O"));
+    else
+        campo({});
+    l += RetornaRegimeExecucao(objeto, mod, execucao);        // 16
+    campo(se(umDe(modT, {"CHP", "CNC", "CNV", "CPC", "CPP", "PRE", "PRP", "RDC", "RIN", "TMP", "PDE"}),
+             QStringLiteral("N")));                           // 17
+    campo(se(global && umDe(modT, {"RIN", "CNC", "CNV", "PRE", "PRP", "RDC", "CHP", "RDE", "EST", "ESE", "TMP"}),
+             t("TP_BENEFICIO_MICRO_EPP")));                   // 18
+    campo({});                                                // 19
+    if (rpo) {                                                // 20-24
+        campo(QStringLiteral("A"));
+        campo(t("NR_LICITACAO_ORIGINAL"));
+        campo(t("ANO_LICITACAO_ORIGINAL"));
+        campo(t("NR_ATA_REGISTRO_PRECO"));
+        campo(t("DT_ATA_REGISTRO_PRECO"));
+    } else {
+        l += QStringLiteral("|||||");
+    }
+    l += RetornaPercGarantia(objeto, mod, execucao, t("GARANTIA_PERC_VALOR_TCE")); // 25
+    l += QStringLiteral("|||");                               // 26-28
+    campo(QStringLiteral("N"));                               // 29
+    QString situacao;                                         // 30
+    if (global) {
+        const QString evento = t("EVENTO").trimmed();
+        if (evento == QLatin1String("REO"))
+            situacao = QStringLiteral("R");
+        else if (umDe(evento, {"EFC", "EFH"}))
+            situacao = QStringLiteral("F");
+        else if (evento == QLatin1String("EFI"))
+            situacao = QStringLiteral("D");
+        else if (umDe(evento, {"AND", "ANO", "ENC"}))
+            situacao = QStringLiteral("A");
+    }
+    campo(situacao);
+    campo(se(rpo, t("CNPJ_ORGAO_GERENCIADOR")));              // 31
+    campo(se(rpo, TextoLicitaCon(t("NM_ORGAO_GERENCIADOR")))); // 32
+    campo(TextoLicitaCon(t("DESCRICAO")));                    // 33
+    campo(se(Listado(mod, QStringLiteral("PRD,PRI,CHP,PDE")), fundamentacao.trimmed())); // 34
+    if (Listado(fundamentacao, QStringLiteral("OUTC"))) {     // 35-37
+        campo(QStringLiteral("14"));
+        campo(QStringLiteral("1"));
+        campo(QStringLiteral("11947/09"));
+    } else if (Listado(fundamentacao, QStringLiteral("OUTD"))) {
+        if (Listado(artigo.left(5), QStringLiteral("A17II"))) {
+            campo(QStringLiteral("17"));
+            campo(QStringLiteral("2"));
+            campo(QStringLiteral("Lei8.666"));
+        } else {
+            campo(QStringLiteral("4"));
+            campo(QStringLiteral("0"));
+            campo(QStringLiteral("Lei13.979"));
+        }
+    } else {
+        l += QStringLiteral("|||");
+    }
+    const QString inscricao = t("DT_INICIO_INSCR_CRED");      // 38-41
+    const bool cpc = Listado(mod, QStringLiteral("CPC"));
+    for (int i = 0; i < 4; ++i)
+        campo(se(cpc && !inscricao.trimmed().isEmpty(), inscricao));
+    campo(FormataDecimal(r.decimal(QStringLiteral("VALOR")), 2)); // 42
+    const QString sigiloso = t("ORCAMENTO_SIGILOSO");         // 43
+    if (sigiloso == QLatin1String("S"))
+        campo(QStringLiteral("S"));
+    else if ((Listado(mod, QStringLiteral("RDC")) && Listado(julgamento, QStringLiteral("MPR,TPR,MOP"))) ||
+             sigiloso == QLatin1String("N") ||
+             (Listado(mod, QStringLiteral("PRP,PRE,PDE")) && julgamento == QLatin1String("MPR")))
+        campo(QStringLiteral("N"));
+    else
+        campo({});
+    campo(se(cpc, QStringLiteral("N")));                      // 44
+    campo(QStringLiteral("N"));                               // 45
+    campo(t("DT_ABERTURA"));                                  // 46
+    campo(t("DTHOM"));                                        // 47
+    campo(t("DTADJ"));                                        // 48
+    campo(QStringLiteral("S"));                               // 49
+    const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
+    campo(se(direta, tpDoc));                                 // 50
+    campo(se(direta, nrDoc));                                 // 51
+    const bool adjudicada = fase.trimmed() == QLatin1String("ADH");
+    campo(se(adjudicada, tpDoc));                             // 52
+    campo(se(adjudicada, nrDoc));                             // 53
+    campo(se(nivel == QLatin1String("G") && fase == QLatin1String("ADH") &&
+                 !Listado(mod, QStringLiteral("PRD,PRI,RPO,CPC,MAI")),
+             FormataDecimal(r.decimal(QStringLiteral("VL_HOMOLOGADO")), 2))); // 54
+    campo(QStringLiteral("N"));                               // 55
+
+    if (layout == QLatin1String("1.4")) {
+        l += QStringLiteral("||");
+    } else if (layout == QLatin1String("1.4A")) {
+        l += QStringLiteral("|||");
+        l += rpo && t("MULT_ENTIDADE") == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+    }
+    return l;
+}
+
+void GeraLicitacao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitacao")));
+    const ConsultaLicitaCon consulta = ConsultaLICITACAO(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    a.cabecalho(int(linhas.size()));
+    for (const db::Row &r : linhas) {
+        if (r.text(QStringLiteral("NR_LICITACAO")).trimmed().isEmpty())
+            a.GravaErro(QStringLiteral("LIC01"), QStringLiteral("LICITAÇÃO: [vazio]"),
+                        QStringLiteral("Número da Licitação não informado."),
+                        QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O NÚMERO DA LICITAÇÃO NÃO "
+                                       "PODE ESTAR VAZIO."));
+        if (r.text(QStringLiteral("ANO_LICITACAO")).trimmed().isEmpty())
+            a.GravaErro(QStringLiteral("LIC02"), QStringLiteral("LICITAÇÃO: ") + r.text(QStringLiteral("PROCLIC")),
+                        QStringLiteral("Ano da Licitação não informado."),
+                        QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O ANO DA LICITAÇÃO NÃO "
+                                       "PODE ESTAR VAZIO."));
+        a.registro(LinhaLICITACAO(r, ctx.Layout));
+    }
+    a.fecha();
+}
+
+} // namespace qorva::licitacon

@@ -1,0 +1,29 @@
+#pragma once
+
+// The procurement file LICITACAO.txt: one line per procurement of the scope
+// not yet sent (and per commission attached to it), with its modality,
+// commission, process, object type, phase, criterion, legal basis, amounts,
+// dates, and the tail that the layout version asks for.
+
+#include "ArquivoLicitaCon.h"
+#include "ContextoLicitaCon.h"
+#include "Database.h"
+
+#include <QString>
+
+namespace qorva::licitacon {
+
+class TdmLicitacon;
+
+// The statement: procurements dated up to the end date, of LicAno or later,
+// with a document-bearing event, not sent, of the scope; ordered by
+// modality, year and number.
+ConsultaLicitaCon ConsultaLICITACAO(const ContextoLicitaCon &ctx);
+
+// The record line of one statement row for a layout version ("1.3", "1.4", "1.4A").
+QString LinhaLICITACAO(const db::Row &r, const QString &layout);
+
+// Writes LICITACAO.txt with its checks (LIC01, LIC02).
+void GeraLicitacao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+} // namespace qorva::licitacon

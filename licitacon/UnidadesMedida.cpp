@@ -1,0 +1,204 @@
+#include "UnidadesMedida.h"
+
+namespace qorva::licitacon {
+
+void CadastroMaterial::AbreTabela_CadastroMaterial(int filtro, const QString &texto)
+{
+    QString condicao;
+    db::Params params;
+    if (!texto.isEmpty() && (filtro == PorDescricao || filtro == PorSigla)) {
+        // The typed text is searched as it stands: "%" and "_" in it are plain characters.
+        QString padrao = texto;
+        padrao.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        condicao = (filtro == PorDescricao ? QStringLiteral(" WHERE DESCRICAO LIKE ?") : QStringLiteral(" WHERE SIGLA LIKE ?")) +
+                   QStringLiteral(" ESCAPE '\\'");
+        params.push_back(QLatin1Char('%') + padrao + QLatin1Char('%'));
+    }
+    const auto linhas = db_.query(
+        QStringLiteral("SELECT SIGLA, DESCRICAO, SIGLA_TCE FROM CADUNIMEDIDA") + condicao + QStringLiteral(" ORDER BY SIGLA"),
+        params);
+    unidades_.clear();
+    for (const auto &r : linhas) {
+        const QString tce = r.text(2);
+        unidades_.push_back({r.text(0), r.text(1), tce, tce});
+    }
+}
+
+void CadastroMaterial::setSiglaTce(int i, const QString &sigla)
+{
+    if (i < 0 || i >= static_cast<int>(unidades_.size()))
+        return;
+    unidades_[static_cast<std::size_t>(i)].SIGLA_TCE = sigla.left(kTamanhoSiglaTce);
+}
+
+bool CadastroMaterial::temAlteracoes() const
+{
+    for (const auto &u : unidades_)
+        if (u.alterada())
+            return true;
+    return false;
+}
+
+bool CadastroMaterial::Grava_CadastroMaterial(QString *erro)
+{
+    if (!temAlteracoes())
+        return true;
+    try {
+        db::Transaction t(db_);
+        for (const auto &u : unidades_)
+            if (u.alterada())
+                db_.execute(QStringLiteral("UPDATE CADUNIMEDIDA SET SIGLA_TCE = ? WHERE SIGLA = ?"),
+                            {u.SIGLA_TCE.isEmpty() ? db::Value(db::Null{}) : db::Value(u.SIGLA_TCE), u.SIGLA});
+        t.commit();
+    } catch (const db::DbError &e) {
+        cancela();
+        if (erro)
+            *erro = e.message();
+        return false;
+    }
+    for (auto &u : unidades_)
+        u.SIGLA_TCE_gravada = u.SIGLA_TCE;
+    return true;
+}
+
+void CadastroMaterial::cancela()
+{
+    for (auto &u : unidades_)
+        u.SIGLA_TCE = u.SIGLA_TCE_gravada;
+}
+
+QStringList CadastroMaterial::referencia()
+{
+    static const struct {
+        const char *sigla, *descricao;
+    } codigos[] = {
+        {"ADES", "adesivo"},
+        {"AMP", "ampola"},
+        {"ANO", "ano"},
+        {"BAND", "bandeja"},
+        {"BAST", "bastão"},
+        {"BG", "bisnaga"},
+        {"BL", "bloco"},
+        {"BLD", "balde"},
+        {"BLI", "blister"},
+        {"BLS", "bolsa"},
+        {"BOB", "bobina"},
+        {"BOMB", "bombona"},
+        {"BOT", "botijão"},
+        {"BRR", "barra"},
+        {"CAP", "cápsula"},
+        {"CARR", "carretel"},
+        {"CART", "cartela"},
+        {"CENTO", "cento"},
+        {"CH", "chapa"},
+        {"CHI", "chip"},
+        {"CHP", "chapa (peça)"},
+        {"CIL", "cilindro"},
+        {"CJ", "conjunto"},
+        {"CM", "centímetro"},
+        {"CMCOL", "centímetro por coluna"},
+        {"CN", "cone"},
+        {"COL", "coleção"},
+        {"COM", "comprimido"},
+        {"CR", "cartucho"},
+        {"CRG", "carga"},
+        {"CX", "caixa"},
+        {"DIA", "dia"},
+        {"DOSE", "dose"},
+        {"DRG", "drágea"},
+        {"DZ", "dúzia"},
+        {"EIXO", "eixo"},
+        {"EMB", "embalagem"},
+        {"ENV", "envelope"},
+        {"ES", "estojo"},
+        {"FA", "frasco-ampola"},
+        {"FD", "fardo"},
+        {"FITA", "fita"},
+        {"FL", "folha"},
+        {"FLAC", "flaconete"},
+        {"FR", "frasco"},
+        {"FX", "feixe"},
+        {"FXMES", "franquia por mês"},
+        {"G", "grama"},
+        {"GAL", "galão"},
+        {"GFA", "garrafa"},
+        {"H", "hora"},
+        {"HA", "hectare"},
+        {"JG", "jogo"},
+        {"KCAL", "quilocaloria"},
+        {"KG", "quilograma"},
+        {"KIT", "kit"},
+        {"KM", "quilômetro"},
+        {"KM2", "quilômetro quadrado"},
+        {"KMROD", "quilômetro rodado"},
+        {"KWH", "quilowatt-hora"},
+        {"KWP", "quilowatt-pico"},
+        {"L", "litro"},
+        {"LB", "libra"},
+        {"LDIL", "litro diluído"},
+        {"LT", "lata"},
+        {"M", "metro"},
+        {"M2", "metro quadrado"},
+        {"M2MES", "metro quadrado por mês"},
+        {"M3", "metro cúbico"},
+        {"M3XKM", "metro cúbico por quilômetro"},
+        {"MB", "megabyte"},
+        {"MC", "maço"},
+        {"MD", "medida"},
+        {"MES", "mês"},
+        {"MG", "miligrama"},
+        {"MIL", "milheiro"},
+        {"MIN", "minuto"},
+        {"ML", "mililitro"},
+        {"MOL", "molho"},
+        {"MWH", "megawatt-hora"},
+        {"MXMES", "metro por mês"},
+        {"NOV", "novelo"},
+        {"PAC", "pacote"},
+        {"PAR", "par"},
+        {"PAS", "pastilha"},
+        {"PC", "peça"},
+        {"PF", "pé"},
+        {"PG", "página"},
+        {"POS", "posto"},
+        {"POT", "pote"},
+        {"PT", "ponto"},
+        {"RD", "rede"},
+        {"REF", "refil"},
+        {"RL", "rolo"},
+        {"RLT", "relatório"},
+        {"RM", "resma"},
+        {"SC", "saco"},
+        {"SCH", "sachê"},
+        {"SECAO", "seção"},
+        {"SEM", "semestre"},
+        {"SEMAN", "semana"},
+        {"SER", "serviço"},
+        {"SUP", "suporte"},
+        {"T", "tonelada"},
+        {"TB", "tubo"},
+        {"TBT", "tablete"},
+        {"TIRA", "tira"},
+        {"TL", "tela"},
+        {"TM", "tambor"},
+        {"TO", "tonel"},
+        {"TRN", "turno"},
+        {"TST", "teste"},
+        {"TX", "taxa"},
+        {"TXKM", "tonelada por quilômetro"},
+        {"UN", "unidade"},
+        {"UNMES", "unidade por mês"},
+        {"UST", "unidade de serviço técnico"},
+        {"VD", "vidro"},
+        {"VG", "viagem"},
+    };
+    QStringList l{QStringLiteral("Informar a sigla da Unidade de Medida "),
+                  QStringLiteral("conforme padrão disponibilizado pelo TCE."), QString()};
+    for (const auto &c : codigos)
+        l << QString::fromLatin1(c.sigla) + QLatin1Char('\t') + QString::fromUtf8(c.descricao);
+    return l;
+}
+
+} // namespace qorva::licitacon

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qorva::licitacon {
+
+// One unit of the suite's register and the court's code recorded for it.
+struct UnidadeMedida {
+    QString SIGLA, DESCRICAO, SIGLA_TCE;
+    QString SIGLA_TCE_gravada; // as read, to know what changed
+    bool alterada() const { return SIGLA_TCE != SIGLA_TCE_gravada; }
+};
+
+// The unit-of-measure register behind its window: the list (filtered by
+// description or by code), the court's codes typed into it and their save.
+class CadastroMaterial {
+public:
+    // Width of the court's code column.
+    static constexpr int kTamanhoSiglaTce = 10;
+    enum Filtro { PorDescricao = 0, PorSigla = 1 };
+
+    explicit CadastroMaterial(db::Database &db) : db_(db) {}
+
+    // Reads the list ordered by code; with a filter text, the units whose
+    // description (PorDescricao) or code (PorSigla) contains it.
+    void AbreTabela_CadastroMaterial(int filtro, const QString &texto);
+    const std::vector<UnidadeMedida> &unidades() const { return unidades_; }
+    // Records the court's code typed for a unit (not saved yet).
+    void setSiglaTce(int i, const QString &sigla);
+    bool temAlteracoes() const;
+    // Saves every changed unit in one transaction. On a database error the
+    // transaction is rolled back, every pending change is dropped, the error's
+    // text is left in erro and the answer is false.
+    bool Grava_CadastroMaterial(QString *erro = nullptr);
+    // Drops the pending changes.
+    void cancela();
+
+    // The reference list of the court's codes shown beside the grid.
+    static QStringList referencia();
+
+private:
+    db::Database &db_;
+    std::vector<UnidadeMedida> unidades_;
+};
+
+} // namespace qorva::licitacon

@@ -1,0 +1,48 @@
+#pragma once
+
+// The general journal TCE_4111.txt (one line per sequence number, account,
+// side and document) and the supplementary files CADASTRO.txt (the persons
+// responsible for each entity, from QORVA_CADASTRO) and LEIAME.txt (the long
+// observation). The three carry the 130-character header.
+
+#include "ContextoPAD.h"
+#include "Database.h"
+#include "GeradoresEmpenho.h"
+
+#include <QDate>
+#include <QString>
+
+namespace qorva::pad {
+
+class ExportacaoPAD;
+class HistoricoSeqSagres;
+
+inline constexpr int kTamanhoTCE4111 = 264;
+inline constexpr int kTamanhoCADASTRO = 468;
+
+ConsultaPAD ConsultaTCE_4111(const ContextoPAD &ctx);
+ConsultaPAD ConsultaCADASTRO(const ContextoPAD &ctx);
+
+// The document number of a journal line (13 characters). In the
+// municipalities that number commitments by entity a commitment document
+// ("1") carries the entity code in its eighth position; an entity code of
+// more than one digit keeps the rightmost digits, so the line keeps its columns.
+QString DocumentoTCE4111(const QString &municipio, const QString &tipoDoc, qint64 ug, const QString &ndoc);
+
+// One record line from one row of the matching query.
+QString LinhaTCE4111(const ContextoPAD &ctx, const db::Row &r, HistoricoSeqSagres &historico);
+QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Row &r, const QDate &hoje);
+// The one record of LEIAME.txt: the long observation in 1024, else
+// "Sem Informações" in 100.
+QString LinhaLEIAME(const QString &obs);
+
+// The generators. CADASTRO answers the long observation of the last row it
+// wrote (empty without rows), which LEIAME writes.
+void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp);
+QString CADASTRO(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void LEIAME(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &obs);
+
+// The item TCE_4111: the three files in a row.
+void DiarioComplementares(const ContextoPAD &ctx, ExportacaoPAD &exp);
+
+} // namespace qorva::pad

@@ -1,0 +1,311 @@
+#include "GeradoresTabelas.h"
+
+#include "CamposPAD.h"
+#include "GeraPAD.h"
+#include "TabelasCodigos.h"
+
+#include <functional>
+
+namespace qorva::pad {
+
+namespace {
+
+using LinhaPropria = std::function<QString(const LinhaCodigo &)>;
+using LinhaSuite = std::function<QString(const db::Row &)>;
+
+// The module's own rows of the scope (every year) first: they are counted in
+// the trailer but only the suite's rows make the file count as written.
+void doisPassos(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &arquivo, const QString &legenda,
+                TabelaCodigo tabela, const LinhaPropria &propria, const ConsultaPAD &suite, const LinhaSuite &linha)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, arquivo, legenda);
+    for (const LinhaCodigo &l : CarregaTabela(exp.db(), tabela, ctx.escopo))
+        a.registroProprio(propria(l));
+    const std::vector<db::Row> linhas = exp.db().query(suite.sql, suite.params);
+    if (!linhas.empty()) {
+        a.registros(static_cast<int>(linhas.size()));
+        for (const db::Row &r : linhas)
+            a.registro(linha(r));
+    }
+    a.fecha();
+}
+
+// Only the entity's own relation of organs and units to budget lines, when
+// the parameters ask for it.
+bool relacionaFicha(const ContextoPAD &ctx) { return ctx.parametros.RelacFicha == QLatin1String("S"); }
+
+} // namespace
+
+// --- Lines ---------------------------------------------------------------------
+
+QString LinhaORGAO(const QString &ano, const QString &orgao, const QString &nome)
+{
+    return Codigo(ano, 4) + Codigo(orgao, 2) + Texto(nome.trimmed(), 80);
+}
+
+QString LinhaUNIORCAM(const QString &ano, const QString &orgao, const QString &unidade, const QString &nome,
+                      const QString &identificador, const QString &cnpj)
+{
+    return Codigo(ano, 4) + Codigo(orgao, 2) + Codigo(unidade, 2) + Texto(nome, 80) + Codigo(identificador, 2) +
+           Codigo(cnpj, 14);
+}
+
+QString LinhaFUNCAO(const QString &ano, const QString &funcao, const QString &nome)
+{
+    return Codigo(ano, 4) + Codigo(funcao, 2) + Texto(nome, 80);
+}
+
+QString LinhaSUBFUNC(const QString &ano, const QString &subfuncao, const QString &nome)
+{
+    return Codigo(ano, 4) + Codigo(subfuncao, 3) + Texto(nome, 80);
+}
+
+QString LinhaPROGRAMA(const QString &ano, const QString &programa, const QString &nome)
+{
+    return Codigo(ano, 4) + Codigo(programa, 4) + Texto(nome, 80);
+}
+
+QString LinhaPROJATIV(const QString &ano, const QString &projativ, const QString &nome, const QString &identificador)
+{
+    return Codigo(ano, 4) + Codigo(projativ, 5) + Texto(nome, 80) + Codigo(identificador, 2);
+}
+
+QString LinhaRUBRICA(const QString &ano, const QString &codigo, const QString &nome, const QString &tipoNivel,
+                     const QString &nivel)
+{
+    return Codigo(ano, 4) + Codigo(QStringLiteral("0") + codigo, 15) + Texto(nome, 110) + Texto(tipoNivel, 1) +
+           Codigo(nivel, 2);
+}
+
+QString RecursoVinculo(const QString &vingrupo, const QString &vincodigo)
+{
+    return Codigo((vingrupo.size() >= 3 ? vingrupo.mid(2, 1) : QString()) + vincodigo, 4);
+}
+
+QString LinhaRECURSO(const QString &codigo, const QString &nome, const QString &detalhe)
+{
+    return Codigo(codigo, 4) + Texto(nome, 80) + Texto(detalhe, 160);
+}
+
+// --- Queries -------------------------------------------------------------------
+
+EntidadeReferencia EntidadeReferenciaPAD(db::Database &db, const ContextoPAD &ctx, bool outraSeNaoHa)
+{
+    std::optional<db::Row> r;
+    if (ctx.escopo.tipo == exportacao::TipoEscopo::Grupo) {
+        // The group's executive entity.
+        db::Params p;
+        ctx.FILTRO_EMPRESA.acrescentaParametros(p);
+        r = db.first(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE TIPO = 1") +
+                         ctx.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"),
+                     p);
+    } else {
+        r = db.first(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"),
+                     {qint64(ctx.escopo.CodGrpEnt())});
+    }
+    if (!r && outraSeNaoHa) {
+        db::Params p;
+        ctx.FILTRO_EMPRESA.acrescentaParametros(p);
+        r = db.first(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE TIPO <> 1") +
+                         ctx.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"),
+                     p);
+    }
+    EntidadeReferencia e;
+    if (r) {
+        e.TIPO = static_cast<int>(r->integer(0));
+        e.CGC = r->text(1);
+    }
+    return e;
+}
+
+ConsultaPAD ConsultaORGAO(const ContextoPAD &ctx, int tipoEntidade)
+{
+    ConsultaPAD c;
+    c.sql = QStringLiteral("SELECT DISTINCT A.ORGAO, A.NOME, A.PODER FROM TABORGAO A WHERE A.PODER < 90");
+    // The executive lists the organs with a unit outside the chamber.
+    if (tipoEntidade == 1)
+        c.sql += QStringLiteral(" AND EXISTS (SELECT ORGAO FROM TABUNIDADE WHERE TABUNIDADE.ORGAO = A.ORGAO "
+                                "AND TABUNIDADE.CODTCE <> '02')");
+    if (relacionaFicha(ctx))
+        c.sql += QStringLiteral(" AND EXISTS (SELECT B.ORGAO FROM DESDIS B WHERE B.PODER = A.PODER "
+                                "AND B.ORGAO = A.ORGAO)");
+    c.sql += QStringLiteral(" ORDER BY A.PODER, A.ORGAO");
+    return c;
+}
+
+ConsultaPAD ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade)
+{
+    ConsultaPAD c;
+    c.sql = QStringLiteral("SELECT DISTINCT A.ORGAO, A.UNIDADE, A.CODTCE, A.NOME, A.PODER FROM TABUNIDADE A "
+                           "WHERE A.PODER < 90");
+    // The chamber's units are those of the court identifier "02".
+    if (tipoEntidade == 1)
+        c.sql += QStringLiteral(" AND A.CODTCE <> '02'");
+    else if (tipoEntidade == 2)
+        c.sql += QStringLiteral(" AND A.CODTCE = '02'");
+    if (relacionaFicha(ctx))
+        c.sql += QStringLiteral(" AND EXISTS (SELECT B.ORGAO FROM DESDIS B WHERE B.PODER = A.PODER "
+                                "AND B.ORGAO = A.ORGAO AND B.UNIDADE = A.UNIDADE)");
+    c.sql += QStringLiteral(" ORDER BY A.PODER, A.ORGAO");
+    return c;
+}
+
+ConsultaPAD ConsultaRUBRICA(const ContextoPAD &ctx)
+{
+    // Each valid item at its own breakdown, and once per year of the
+    // commitments that use it with the breakdown and sub-breakdown they carry.
+    const QString classificacao = QStringLiteral("A.CATEGORIA || A.GRUPO || A.MODALIDADE || A.ELEMENTO");
+    const QString ano = QStringLiteral(
+        "COALESCE(COALESCE(CASE WHEN B.ANO_RESTO = '' THEN NULL ELSE B.ANO_RESTO END, "
+        "CAST(EXTRACT(YEAR FROM B.DATAE) AS VARCHAR(4))), CAST(? AS VARCHAR(4))) AS ANO");
+    const QString de = QStringLiteral(" FROM TABCATEC A LEFT JOIN DESPES B ON B.CATEC = A.CATEC WHERE A.VALIDO = 'S'");
+    ConsultaPAD c;
+    c.sql = QStringLiteral("SELECT DISTINCT ") + classificacao +
+            QStringLiteral(" || A.DESDOBRO || '000000' AS CATEC, A.NOME, A.TIPO_CAT, ") + ano + de +
+            QStringLiteral(" UNION SELECT DISTINCT ") + classificacao +
+            QStringLiteral(" || COALESCE(B.DESDOBRO, A.DESDOBRO) || COALESCE(REPLACE(B.SUBDESDOBRO, '.', ''), "
+                           "'000000') AS CATEC, A.NOME, A.TIPO_CAT, ") +
+            ano + de + QStringLiteral(" ORDER BY 1");
+    c.params = {ctx.ANO, ctx.ANO};
+    return c;
+}
+
+// --- Generators ------------------------------------------------------------------
+
+void ORGAO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    const EntidadeReferencia ref = EntidadeReferenciaPAD(exp.db(), ctx, false);
+    doisPassos(
+        ctx, exp, QStringLiteral("ORGAO.TXT"), QStringLiteral("2.1. ORGÃO "), TabelaCodigo::Orgao,
+        [](const LinhaCodigo &l) { return LinhaORGAO(l.value("ORGANO"), l.value("ORGCOD"), l.value("ORGNOME")); },
+        ConsultaORGAO(ctx, ref.TIPO),
+        [&ctx](const db::Row &r) { return LinhaORGAO(ctx.ANO, r.text("ORGAO"), r.text("NOME")); });
+}
+
+void UNIORCAM(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    const EntidadeReferencia ref = EntidadeReferenciaPAD(exp.db(), ctx, true);
+    doisPassos(
+        ctx, exp, QStringLiteral("UNIORCAM.TXT"), QStringLiteral("2.2. UNIDADE ORÇAMENTÁRIA"), TabelaCodigo::UnidOrcam,
+        [](const LinhaCodigo &l) {
+            return LinhaUNIORCAM(l.value("UNIANO"), l.value("UNICOD"), l.value("UNICODORC"), l.value("UNINOME"),
+                                 l.value("UNIINDENT"), l.value("UNICNPJ"));
+        },
+        ConsultaUNIORCAM(ctx, ref.TIPO),
+        [&ctx, &ref](const db::Row &r) {
+            return LinhaUNIORCAM(ctx.ANO, r.text("ORGAO"), r.text("UNIDADE"), r.text("NOME"), r.text("CODTCE"),
+                                 ref.CGC);
+        });
+}
+
+void FUNCAO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    doisPassos(
+        ctx, exp, QStringLiteral("FUNCAO.TXT"), QStringLiteral("2.3. FUNÇÃO"), TabelaCodigo::Funcao,
+        [](const LinhaCodigo &l) { return LinhaFUNCAO(l.value("FUNCANO"), l.value("FUNCCOD"), l.value("FUNCNOME")); },
+        {QStringLiteral("SELECT DISTINCT A.FUNCAO, A.NOME FROM TABFUNCAO A ORDER BY A.FUNCAO"), {}},
+        [&ctx](const db::Row &r) { return LinhaFUNCAO(ctx.ANO, r.text("FUNCAO"), r.text("NOME")); });
+}
+
+void SUBFUNC(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    doisPassos(
+        ctx, exp, QStringLiteral("SUBFUNC.TXT"), QStringLiteral("2.4. SUB FUNÇÃO"), TabelaCodigo::SubFuncao,
+        [](const LinhaCodigo &l) {
+            return LinhaSUBFUNC(l.value("SUBFUNCANO"), l.value("SUBFUNCCOD"), l.value("SUBFUNCNOME"));
+        },
+        {QStringLiteral("SELECT DISTINCT A.SUBFUNCAO, A.NOME FROM TABSUBFUNCAO A ORDER BY A.SUBFUNCAO"), {}},
+        [&ctx](const db::Row &r) { return LinhaSUBFUNC(ctx.ANO, r.text("SUBFUNCAO"), r.text("NOME")); });
+}
+
+void PROGRAMA(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    doisPassos(
+        ctx, exp, QStringLiteral("PROGRAMA.TXT"), QStringLiteral("2.5. PROGRAMA"), TabelaCodigo::Programa,
+        [](const LinhaCodigo &l) {
+            return LinhaPROGRAMA(l.value("PROGANO"), l.value("PROGCOD"), l.value("PROGNOME"));
+        },
+        {QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME FROM TABPROGRAMA A ORDER BY 1"), {}},
+        [&ctx](const db::Row &r) { return LinhaPROGRAMA(ctx.ANO, r.text("PROGRAMA"), r.text("NOME")); });
+}
+
+void PROJATIV(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    doisPassos(
+        ctx, exp, QStringLiteral("PROJATIV.TXT"), QStringLiteral("2.7. PROJETO ATIVIDADE"), TabelaCodigo::ProjAtiv,
+        [](const LinhaCodigo &l) {
+            return LinhaPROJATIV(l.value("PROJANO"), l.value("PROJCOD"), l.value("PROJNOME"), l.value("PROJINDENT"));
+        },
+        {QStringLiteral("SELECT DISTINCT A.PROJATIV, A.NOME, 2 AS TIPO FROM TABPROJATIV A ORDER BY 1"), {}},
+        [&ctx](const db::Row &r) {
+            return LinhaPROJATIV(ctx.ANO, r.text("PROJATIV"), r.text("NOME"), QString::number(r.integer("TIPO")));
+        });
+}
+
+void RUBRICA(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    doisPassos(
+        ctx, exp, QStringLiteral("RUBRICA.txt"), QStringLiteral("2.8. RUBRICA "), TabelaCodigo::Rubrica,
+        [](const LinhaCodigo &l) {
+            return LinhaRUBRICA(l.value("RUBRANO"), l.value("RUBRCOD"), l.value("RUBRNOME"), l.value("RUBRTPNIVEL"),
+                                l.value("RUBRNUMNIVEL"));
+        },
+        ConsultaRUBRICA(ctx),
+        [](const db::Row &r) {
+            const QString catec = r.text("CATEC");
+            return LinhaRUBRICA(r.text("ANO"), catec, r.text("NOME"), r.text("TIPO_CAT"), NivelRubrica(catec));
+        });
+}
+
+void RECURSO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RECURSO.txt"), QStringLiteral("2.9. RECURSO "));
+    const bool vinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
+    const std::vector<db::Row> linhas =
+        vinculo ? exp.db().query(QStringLiteral("SELECT A.VINGRUPO, A.VINCODIGO, A.VINCODIGONOME, "
+                                                "COALESCE(A.DETALHAMENTO, A.VINCODIGONOME) AS DETALHAMENTO "
+                                                "FROM VINCODIGO A WHERE A.VINGRUPO < 10 "
+                                                "ORDER BY A.VINGRUPO, A.VINCODIGO"))
+                : exp.db().query(QStringLiteral("SELECT A.FONCODIGO, A.FONCODIGODESC FROM FONCODIGO A "
+                                                "ORDER BY A.FONCODIGO"));
+    a.registros(static_cast<int>(linhas.size()));
+    for (const db::Row &r : linhas) {
+        if (vinculo)
+            a.registro(LinhaRECURSO(RecursoVinculo(r.text("VINGRUPO"), r.text("VINCODIGO")), r.text("VINCODIGONOME"),
+                                    r.text("DETALHAMENTO")));
+        else
+            a.registro(LinhaRECURSO(r.text("FONCODIGO"), r.text("FONCODIGODESC"), r.text("FONCODIGODESC")));
+    }
+    a.fecha();
+}
+
+void CREDOR(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CREDOR.TXT"), QStringLiteral("2.10. CREDOR "));
+    // Every supplier of the suite, not only the scope's.
+    const std::vector<db::Row> linhas = exp.db().query(QStringLiteral(
+        "SELECT DISTINCT CODIF, NOME, INSMF, INEST, INSCIM, CASE WHEN CODTIP = '02' THEN '01' ELSE '02' END AS CODTIP, "
+        "ENDER, CEPCI, UF, CEP, TELEF, FAX FROM DESFOR ORDER BY 1"));
+    a.registros(static_cast<int>(linhas.size()));
+    for (const db::Row &r : linhas) {
+        QString s;
+        s.reserve(kTamanhoCREDOR);
+        s += Codigo(r.text("CODIF"), 10);
+        s += Texto(r.text("NOME"), 60);
+        s += Codigo(r.text("INSMF"), 14);
+        s += Codigo(r.text("INEST"), 15);
+        s += Codigo(r.text("INSCIM"), 15);
+        s += Texto(r.text("ENDER"), 50);
+        s += Texto(r.text("CEPCI"), 30);
+        s += Texto(r.text("UF"), 2);
+        s += Codigo(r.text("CEP"), 8);
+        s += Codigo(r.text("TELEF"), 15);
+        s += Codigo(r.text("FAX"), 15);
+        s += QStringLiteral("01");
+        s += Codigo(r.text("CODTIP"), 2);
+        a.registro(s);
+    }
+    a.fecha();
+}
+
+} // namespace qorva::pad

@@ -1,0 +1,229 @@
+#include "BaseDados.h"
+#include "EDateEd.h"
+#include "FrmCadastroMaterial.h"
+#include "FrmGeraArquivoTXTLicitaCon.h"
+#include "FrmSelecaoLicit.h"
+#include "MessageSink.h"
+#include "ModalFundo.h"
+#include "SuiteFolder.h"
+#include "ui_FrmGeraArquivoTXTLicitaCon.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class JanelasEnviados : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        antigoAppData = qgetenv("APPDATA");
+        qputenv("APPDATA", appData.path().toLocal8Bit());
+        dm = std::make_unique<Tdm>();
+    }
+    void TearDown() override { qputenv("APPDATA", antigoAppData); }
+    void exec(const QString &sql, const db::Params &p = {}) { suite.exec(2024, sql, p); }
+    void licitacao(int n, int empresa, const QString &proclic, const QString &comp, const QString &enviou)
+    {
+        exec(QStringLiteral("INSERT INTO CADLIC (NUMLIC, NUMPRO, EMPRESA, PROCLIC, COMP, DISCR) "
+                            "VALUES (?, ?, ?, ?, ?, 'MATERIAL DE LIMPEZA')"),
+             {qint64(n), QString::number(n), qint64(empresa), proclic, comp});
+        exec(QStringLiteral("INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, EMPRESA, PROCLIC, ENVIOU_TCE, DTENVIO_TCE) "
+                            "VALUES (?, ?, ?, ?, ?, '2024-03-31')"),
+             {qint64(100 + n), qint64(n), qint64(empresa), proclic, enviou});
+    }
+    QString flag(int nlicitacao)
+    {
+        return dm->Conexao()
+            .first(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = ?"), {qint64(nlicitacao)})
+            ->text(0);
+    }
+
+    test::SuiteFolder suite;
+    QTemporaryDir appData;
+    QByteArray antigoAppData;
+    std::unique_ptr<Tdm> dm;
+    RecordingMessageSink sink;
+    ScopedMessageSink scope{&sink};
+};
+
+} // namespace
+
+TEST_F(JanelasEnviados, SentItemsWindowListsSearchesMarksAndUnlocks)
+{
+    licitacao(1, 1, QStringLiteral("000001/24"), QStringLiteral("3"), QStringLiteral("S"));
+    licitacao(2, 1, QStringLiteral("000002/24"), QStringLiteral("1"), QStringLiteral("S"));
+    licitacao(3, 1, QStringLiteral("000003/24"), QStringLiteral("5"), QStringLiteral("S"));
+    licitacao(4, 2, QStringLiteral("000004/24"), QStringLiteral("3"), QStringLiteral("S"));
+    exec(QStringLiteral("INSERT INTO CONTRATOS (CODIGO, EMPRESA, ENVIOU_TCE, DTENVIO_TCE, VALCON) "
+                        "VALUES ('0001/24', 1, 'S', '2024-03-31', 1234.5)"));
+
+    TFrmSelecaoLicit w(*dm);
+    w._empresa = exportacao::FiltroEmpresa({1});
+    w.show();
+    EXPECT_EQ(w.pTitulo->text(), QStringLiteral("Lista de Licitações/Contratos Encerrados e já Enviados ao TCE"));
+    EXPECT_EQ(w.RzPageControl1->tabText(0), QStringLiteral("Licitação"));
+    EXPECT_EQ(w.RzPageControl1->tabText(1), "Contrato");
+    const QAbstractItemModel *m = w.DBGrid3->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->data(m->index(0, 9)).toString(), "000003/24"); // PROCLIC, newest number first
+    // The flag shows as a picture; rows alternate; text colour by COMP.
+    EXPECT_FALSE(m->data(m->index(0, 1)).toString().size());
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::DecorationRole).isNull());
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xEF, 0xEF, 0xE6));
+    EXPECT_EQ(m->data(m->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xF7, 0xF7, 0xEF));
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(m->data(m->index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+    EXPECT_EQ(m->data(m->index(2, 0), Qt::ForegroundRole).value<QColor>(), QColor(0x00, 0x00, 0x80));
+    const QAbstractItemModel *mc = w.DBGrid1->model();
+    EXPECT_EQ(mc->headerData(12, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+    EXPECT_EQ(mc->data(mc->index(0, 4)).toString(), "1234,50");
+
+    // The empty items impose nothing; a situation does.
+    EXPECT_EQ(w.cboSituacao->currentText(), "");
+    EXPECT_EQ(w.cboModalidade->currentText(), "");
+    w.btnPesquisaClick();
+    EXPECT_EQ(m->rowCount(), 3);
+    w.cboSituacao->setCurrentText(QStringLiteral("ENCERRADA"));
+    w.btnPesquisaClick();
+    EXPECT_EQ(m->rowCount(), 1);
+    w.cboSituacao->setCurrentIndex(w.cboSituacao->count() - 1);
+
+    // Enter and the down arrow go to the next field, the up arrow back; in a
+    // combo box only Enter moves.
+    QApplication::setActiveWindow(&w);
+    w.edCodTCE->setFocus();
+    QTest::keyClick(w.edCodTCE, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.edtlicitacao);
+    QTest::keyClick(w.edtlicitacao, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), w.edAno);
+    QTest::keyClick(w.edAno, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), w.edtlicitacao);
+    w.cboModalidade->setFocus();
+    QTest::keyClick(w.cboModalidade, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.edModalidade);
+
+    // A typed number is completed with the fiscal year.
+    w.edtlicitacao->setText(QStringLiteral("2"));
+    w.edtlicitacaoExit(w.edtlicitacao);
+    EXPECT_EQ(w.edtlicitacao->text(), "000002/24");
+    w.btnPesquisaClick();
+    ASSERT_EQ(m->rowCount(), 1);
+    w.edContrato->setText(QStringLiteral("1"));
+    w.edContratoExit();
+    EXPECT_EQ(w.edContrato->text(), "0001/24");
+
+    // A click on the flag marks it; unlocking the marked row is refused.
+    w.DBGrid3CellClick(m->index(0, 2));
+    EXPECT_EQ(flag(102), "S");
+    w.DBGrid3CellClick(m->index(0, 1));
+    EXPECT_EQ(flag(102), "X");
+    w.DBGrid3->setCurrentIndex(m->index(0, 0));
+    w.MenuItem3Click();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Licitação não Enviada ao TCE!!!"));
+    EXPECT_EQ(m->rowCount(), 0); // read again: the marked row left the list
+
+    w.edtlicitacao->clear();
+    w.btnPesquisaClick();
+    ASSERT_EQ(m->rowCount(), 2);
+    w.DBGrid3->setCurrentIndex(m->index(0, 0));
+    w.MenuItem3Click();
+    EXPECT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(flag(103), "");
+
+    w.DBGrid1->setCurrentIndex(mc->index(0, 0));
+    w.MenuItem1Click();
+    EXPECT_EQ(mc->rowCount(), 0);
+    EXPECT_EQ(sink.entries.size(), 1u);
+}
+
+TEST_F(JanelasEnviados, ExportWindowOpensTheSentItemsOfItsScopeOverTheBackdrop)
+{
+    licitacao(1, 1, QStringLiteral("000001/24"), QStringLiteral("3"), QStringLiteral("S"));
+    licitacao(2, 2, QStringLiteral("000002/24"), QStringLiteral("3"), QStringLiteral("S"));
+    TfrmGeraArquivoTXTLicitaCon w(*dm);
+    w.show();
+    ASSERT_TRUE(w.ui()->btnLiberar->isEnabled());
+    w.ui()->cbGeraLicitaconPor->setCurrentIndex(0);
+    w.ui()->edEmpresa->setText(QStringLiteral("2"));
+    bool aberta = false, fundo = false;
+    int linhas = -1;
+    QTimer::singleShot(0, [&] {
+        auto *s = qobject_cast<TFrmSelecaoLicit *>(QApplication::activeModalWidget());
+        aberta = s != nullptr;
+        fundo = FundosEmUso() > 0;
+        if (s) {
+            linhas = s->DBGrid3->model()->rowCount();
+            s->BitBtn2->click();
+        }
+    });
+    w.ui()->btnLiberar->click();
+    EXPECT_TRUE(aberta);
+    EXPECT_TRUE(fundo);
+    EXPECT_EQ(linhas, 1);
+    EXPECT_EQ(FundosEmUso(), 0);
+}
+
+TEST_F(JanelasEnviados, UnitRegisterFiltersTypesCapitalsAndSaves)
+{
+    exec(QStringLiteral("INSERT INTO CADUNIMEDIDA (SIGLA, DESCRICAO) VALUES ('UND', 'UNIDADE')"));
+    exec(QStringLiteral("INSERT INTO CADUNIMEDIDA (SIGLA, DESCRICAO) VALUES ('KGS', 'QUILOGRAMA')"));
+    TFrmCadastroMaterial w(*dm);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Cadastro de Unidade de Medida");
+    EXPECT_EQ(w.CbFiltro->itemText(0), QStringLiteral("Descrição"));
+    EXPECT_EQ(w.CbFiltro->itemText(1), "UN");
+    EXPECT_TRUE(w.Memo1->isReadOnly());
+    EXPECT_TRUE(w.Memo1->toPlainText().startsWith(QStringLiteral("Informar a sigla da Unidade de Medida \n")));
+    QAbstractItemModel *m = w.Dbxml->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), "KGS");
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+
+    w.CbFiltro->setCurrentIndex(1);
+    w.EdFiltro->setText(QStringLiteral("UN"));
+    w.BtFiltrarClick();
+    ASSERT_EQ(m->rowCount(), 1);
+    w.EdFiltro->clear();
+    w.BtFiltrarClick();
+    ASSERT_EQ(m->rowCount(), 2);
+
+    // Typed in the grid, lower-case letters enter as capitals; "Gravar" saves
+    // the pending edit.
+    const QModelIndex kg = m->index(0, 2);
+    w.Dbxml->setCurrentIndex(kg); // the current cell opens its editor
+    auto *editor = w.Dbxml->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("kg"));
+    EXPECT_EQ(editor->text(), "KG");
+    w.BtnConfirmaClick();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, "Salvo com sucesso!");
+    EXPECT_EQ(sink.entries[0].kind, MessageKind::Information);
+    EXPECT_TRUE(w.BtnFechar->isEnabled());
+    EXPECT_EQ(w.BtnFechar->text(), "Fechar");
+    EXPECT_EQ(dm->Conexao().first(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'KGS'"))->text(0),
+              "KG");
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), "KG");
+
+    // Nothing to save is a success too.
+    w.BtnConfirmaClick();
+    ASSERT_EQ(sink.entries.size(), 2u);
+    EXPECT_EQ(sink.entries[1].text, "Salvo com sucesso!");
+    EXPECT_EQ(MaiusculasDigitadas(QStringLiteral("kg m² ç")), QStringLiteral("KG M² ç"));
+}
