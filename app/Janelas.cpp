@@ -4,7 +4,9 @@
 #include "FrmGeraArquivoTXT.h"
 #include "FrmCadastroMaterial.h"
 #include "FrmGeraArquivoTXTLicitaCon.h"
+#include "FrmNumContabil.h"
 #include "FrmParametros.h"
+#include "FrmRelacionamentos.h"
 
 namespace qorva {
 
@@ -15,6 +17,11 @@ WindowFactories janelasDoPrograma(Tdm &dm)
         {QStringLiteral("ParametrosSpeedButton"), [&dm](QWidget *parent) { return new TFrmParametros(dm, parent); }},
         {QStringLiteral("SpeedButton3"), [&dm](QWidget *parent) { return new TfrmGeraArquivoTXT(dm, parent); }},
         {QStringLiteral("SpeedButton1"), [&dm](QWidget *parent) { return new TFrmCadastro(dm, parent); }},
+        {QStringLiteral("SequenciaContabilSpeedButton"),
+         [&dm](QWidget *parent) { return new TFrmNumContabil(dm, parent); }},
+        {QStringLiteral("btnOrgao"), [&dm](QWidget *parent) { return new TFrmRelacionaUniOrcam(dm, parent); }},
+        {QStringLiteral("BtnConfigRec"), [&dm](QWidget *parent) { return new TFrmRelacionaRecUniOrcam(dm, parent); }},
+        {QStringLiteral("BtnConfigEnt"), [&dm](QWidget *parent) { return new TFrmRelacionaEntUniOrcam(dm, parent); }},
         {QStringLiteral("btn_unidmed"), [&dm](QWidget *parent) { return new TFrmCadastroMaterial(dm, parent); }},
         {QStringLiteral("SmGeraTXT"),
          [&dm](QWidget *parent) { return new TfrmGeraArquivoTXTLicitaCon(dm, parent); }},

@@ -65,24 +65,61 @@ QDateTime fromTm(const std::tm &t)
     throw DbError(where.isEmpty() ? fromWin1252(std::string(e.what())) : where);
 }
 
+// The statement's description of its parameters (input) or columns
+// (output), filled when it was prepared. The driver's classes carry no
+// exported type information: the session's backend name stands for the check.
+const XSQLDA *description(soci::session &s, soci::statement &st, bool input)
+{
+    if (s.get_backend_name() != "firebird")
+        return nullptr;
+    const auto *fb = static_cast<soci::firebird_statement_backend *>(st.get_backend());
+    if (!fb)
+        return nullptr;
+    const XSQLDA *da = input ? fb->sqlda2p_ : fb->sqldap_;
+    return da && da->sqld <= da->sqln ? da : nullptr;
+}
+
+bool isBlob(const XSQLDA *da, std::size_t i)
+{
+    return da && static_cast<short>(i) < da->sqld && (da->sqlvar[i].sqltype & ~1) == SQL_BLOB;
+}
+
 // Holds bound parameters in the storage SOCI reads from while executing.
 struct Binder {
+    std::vector<std::unique_ptr<soci::blob>> blobs;
     std::vector<std::string> strings;
     std::vector<long long> ints;
     std::vector<double> reals;
     std::vector<std::tm> times;
     std::vector<soci::indicator> inds;
 
-    void bind(soci::statement &st, const Params &params)
+    void bind(soci::session &s, soci::statement &st, const Params &params)
     {
+        const XSQLDA *in = description(s, st, true);
+        // The driver takes blob parameters only as blobs: the bytes of an
+        // array, or the text of a string given for a text blob.
+        auto bindBlob = [&](const std::string &bytes, bool null) {
+            blobs.push_back(std::make_unique<soci::blob>(s));
+            if (!bytes.empty())
+                blobs.back()->write(0, bytes.data(), bytes.size());
+            inds.push_back(null ? soci::i_null : soci::i_ok);
+            st.exchange(soci::use(*blobs.back(), inds.back()));
+        };
+        std::size_t index = 0;
         // Reserve first: SOCI keeps pointers into these vectors.
         strings.reserve(params.size());
         ints.reserve(params.size());
         reals.reserve(params.size());
         times.reserve(params.size());
         inds.reserve(params.size());
+        blobs.reserve(params.size());
         for (const Value &v : params) {
-            if (std::holds_alternative<Null>(v)) {
+            const bool blobParam = isBlob(in, index++);
+            if (blobParam && std::holds_alternative<QString>(v)) {
+                bindBlob(toWin1252Std(std::get<QString>(v)), false);
+            } else if (const auto *b = std::get_if<QByteArray>(&v)) {
+                bindBlob(std::string(b->constData(), static_cast<std::size_t>(b->size())), b->isNull());
+            } else if (std::holds_alternative<Null>(v)) {
                 strings.emplace_back();
                 inds.push_back(soci::i_null);
                 st.exchange(soci::use(strings.back(), inds.back()));
@@ -115,6 +152,132 @@ struct Binder {
     }
 };
 
+Value fromTime(const std::tm &t)
+{
+    if (t.tm_hour == 0 && t.tm_min == 0 && t.tm_sec == 0)
+        return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    return fromTm(t);
+}
+
+bool hasBlobColumn(const XSQLDA *out)
+{
+    for (short i = 0; out && i < out->sqld; ++i)
+        if (isBlob(out, static_cast<std::size_t>(i)))
+            return true;
+    return false;
+}
+
+// Statements with blob columns: the driver reads blobs into blob objects
+// only, never into dynamic rows, so each column gets a target of its kind
+// from the statement's description. Values come out as a dynamic row would
+// give them; text blobs as text, binary blobs as their bytes.
+struct Columns {
+    enum Kind { Text, Integer, Real, Time, TextBlob, BinaryBlob };
+    std::vector<Kind> kinds;
+    std::vector<std::size_t> places;
+    std::vector<std::string> strings;
+    std::vector<long long> ints;
+    std::vector<double> reals;
+    std::vector<std::tm> times;
+    std::vector<std::unique_ptr<soci::blob>> blobs;
+    std::vector<soci::indicator> inds;
+    std::shared_ptr<std::vector<QString>> names = std::make_shared<std::vector<QString>>();
+
+    void bind(soci::session &s, soci::statement &st, const XSQLDA *out)
+    {
+        const auto n = static_cast<std::size_t>(out->sqld);
+        // Reserve first: SOCI keeps pointers into these vectors.
+        strings.reserve(n);
+        ints.reserve(n);
+        reals.reserve(n);
+        times.reserve(n);
+        blobs.reserve(n);
+        inds.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const XSQLVAR &var = out->sqlvar[i];
+            names->push_back(
+                fromWin1252(std::string(var.aliasname, static_cast<std::size_t>(var.aliasname_length))).toUpper());
+            inds.push_back(soci::i_ok);
+            switch (var.sqltype & ~1) {
+            case SQL_TEXT:
+            case SQL_VARYING:
+                add(Text, strings.size());
+                strings.emplace_back();
+                st.exchange(soci::into(strings.back(), inds.back()));
+                break;
+            case SQL_SHORT:
+            case SQL_LONG:
+            case SQL_INT64:
+                if (var.sqlscale < 0) { // NUMERIC kept exact as text
+                    add(Text, strings.size());
+                    strings.emplace_back();
+                    st.exchange(soci::into(strings.back(), inds.back()));
+                } else {
+                    add(Integer, ints.size());
+                    ints.push_back(0);
+                    st.exchange(soci::into(ints.back(), inds.back()));
+                }
+                break;
+            case SQL_FLOAT:
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+                add(Real, reals.size());
+                reals.push_back(0);
+                st.exchange(soci::into(reals.back(), inds.back()));
+                break;
+            case SQL_TIMESTAMP:
+            case SQL_TYPE_DATE:
+            case SQL_TYPE_TIME:
+                add(Time, times.size());
+                times.emplace_back();
+                st.exchange(soci::into(times.back(), inds.back()));
+                break;
+            case SQL_BLOB:
+                add(var.sqlsubtype == isc_blob_text ? TextBlob : BinaryBlob, blobs.size());
+                blobs.push_back(std::make_unique<soci::blob>(s));
+                st.exchange(soci::into(*blobs.back(), inds.back()));
+                break;
+            default:
+                throw DbError(QStringLiteral("Tipo de coluna não suportado: %1").arg(names->back()));
+            }
+        }
+    }
+
+    void add(Kind k, std::size_t slot)
+    {
+        kinds.push_back(k);
+        places.push_back(slot);
+    }
+
+    Value value(std::size_t i) const
+    {
+        if (inds[i] == soci::i_null)
+            return Null{};
+        const std::size_t k = places[i];
+        switch (kinds[i]) {
+        case Text:
+            return fromWin1252(strings[k]);
+        case Integer:
+            return static_cast<qint64>(ints[k]);
+        case Real:
+            return reals[k];
+        case Time:
+            return fromTime(times[k]);
+        case TextBlob:
+        case BinaryBlob: {
+            soci::blob &b = *blobs[k];
+            std::string bytes(b.get_len(), '\0');
+            if (!bytes.empty())
+                b.read(0, bytes.data(), bytes.size());
+            if (kinds[i] == TextBlob)
+                return fromWin1252(bytes);
+            return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        }
+        }
+        return Null{};
+    }
+};
+
 Value convert(const soci::row &r, std::size_t i)
 {
     if (r.get_indicator(i) == soci::i_null)
@@ -125,12 +288,8 @@ Value convert(const soci::row &r, std::size_t i)
         // NUMERIC columns come as text (decimals_as_strings) and are kept exact.
         return fromWin1252(r.get<std::string>(i));
     }
-    case soci::dt_date: {
-        const std::tm t = r.get<std::tm>(i);
-        if (t.tm_hour == 0 && t.tm_min == 0 && t.tm_sec == 0)
-            return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-        return fromTm(t);
-    }
+    case soci::dt_date:
+        return fromTime(r.get<std::tm>(i));
     case soci::dt_double:
         return r.get<double>(i);
     case soci::dt_integer:
@@ -200,7 +359,19 @@ QString Row::text(int i) const
         return date->toString(QStringLiteral("dd/MM/yyyy"));
     if (const auto *dt = std::get_if<QDateTime>(&v))
         return dt->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (const auto *b = std::get_if<QByteArray>(&v))
+        return fromWin1252(*b);
     return {};
+}
+
+QByteArray Row::bytes(int i) const
+{
+    const Value &v = value(i);
+    if (const auto *b = std::get_if<QByteArray>(&v))
+        return *b;
+    if (std::holds_alternative<Null>(v))
+        return {};
+    return QByteArray::fromStdString(toWin1252Std(text(i)));
 }
 
 qint64 Row::integer(int i) const
@@ -374,25 +545,43 @@ void Database::scan(const QString &sql, const Params &params, const std::functio
         st.alloc();
         st.prepare(toWin1252Std(sql));
         Binder binder;
-        binder.bind(st, params);
-        st.exchange(soci::into(r));
-        st.define_and_bind();
-        bool more = st.execute(true);
-        std::shared_ptr<std::vector<QString>> names;
-        while (more) {
-            if (!names) {
-                names = std::make_shared<std::vector<QString>>();
-                for (std::size_t i = 0; i < r.size(); ++i)
-                    names->push_back(QString::fromStdString(r.get_properties(i).get_name()).toUpper());
+        binder.bind(s, st, params);
+        const XSQLDA *out = description(s, st, false);
+        if (hasBlobColumn(out)) {
+            Columns cols;
+            cols.bind(s, st, out);
+            st.define_and_bind();
+            bool more = st.execute(true);
+            while (more) {
+                Row row;
+                row.names_ = cols.names;
+                row.values_.reserve(cols.kinds.size());
+                for (std::size_t i = 0; i < cols.kinds.size(); ++i)
+                    row.values_.push_back(cols.value(i));
+                if (!fn(row))
+                    break;
+                more = st.fetch();
             }
-            Row row;
-            row.names_ = names;
-            row.values_.reserve(r.size());
-            for (std::size_t i = 0; i < r.size(); ++i)
-                row.values_.push_back(convert(r, i));
-            if (!fn(row))
-                break;
-            more = st.fetch();
+        } else {
+            st.exchange(soci::into(r));
+            st.define_and_bind();
+            bool more = st.execute(true);
+            std::shared_ptr<std::vector<QString>> names;
+            while (more) {
+                if (!names) {
+                    names = std::make_shared<std::vector<QString>>();
+                    for (std::size_t i = 0; i < r.size(); ++i)
+                        names->push_back(QString::fromStdString(r.get_properties(i).get_name()).toUpper());
+                }
+                Row row;
+                row.names_ = names;
+                row.values_.reserve(r.size());
+                for (std::size_t i = 0; i < r.size(); ++i)
+                    row.values_.push_back(convert(r, i));
+                if (!fn(row))
+                    break;
+                more = st.fetch();
+            }
         }
     } catch (const soci::soci_error &e) {
         abandonStatement();
@@ -431,7 +620,7 @@ long long Database::execute(const QString &sql, const Params &params)
         st.alloc();
         st.prepare(toWin1252Std(sql));
         Binder binder;
-        binder.bind(st, params);
+        binder.bind(s, st, params);
         st.define_and_bind();
         st.execute(true);
         try {

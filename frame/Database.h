@@ -2,6 +2,7 @@
 
 #include "Decimal.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -28,8 +29,9 @@ struct Null {
     bool operator==(const Null &) const = default;
 };
 // A bound parameter or a column value. Text is held decoded; it travels to and
-// from the server as Windows-1252 bytes.
-using Value = std::variant<Null, qint64, double, QString, Decimal, QDate, QDateTime>;
+// from the server as Windows-1252 bytes. Binary blobs (attached documents)
+// are held as their bytes, unchanged.
+using Value = std::variant<Null, qint64, double, QString, Decimal, QDate, QDateTime, QByteArray>;
 
 // Database failure carrying the server's text in one normalised form: lines
 // separated by "\n", no trailing blanks. Error translation reads this text.
@@ -69,6 +71,10 @@ public:
     QDate date(const QString &name) const { return date(indexFor(name)); }
     QDateTime dateTime(int i) const;
     QDateTime dateTime(const QString &name) const { return dateTime(indexFor(name)); }
+    // The bytes of a binary blob (empty when null); a text column gives its
+    // Windows-1252 bytes.
+    QByteArray bytes(int i) const;
+    QByteArray bytes(const QString &name) const { return bytes(indexFor(name)); }
 
 private:
     friend class Database;

@@ -75,6 +75,14 @@ int RecordingMessageSink::show(MessageKind kind, const QString &caption, const Q
     return static_cast<int>(cautiousButton(buttons));
 }
 
+int RecordingMessageSink::show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons,
+                               MessageButton padrao)
+{
+    const int r = show(kind, caption, text, buttons);
+    entries.back().padrao = padrao;
+    return r;
+}
+
 ScopedMessageSink::ScopedMessageSink(MessageSink *sink) : previous_(currentSink.exchange(sink)) {}
 
 ScopedMessageSink::~ScopedMessageSink()

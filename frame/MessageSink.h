@@ -32,6 +32,15 @@ struct MessageSink {
     virtual ~MessageSink() = default;
     // Shows the message and returns the pressed button as an int MessageButton value.
     virtual int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons) = 0;
+    // The same, with the button that Enter presses (a cautious default for a
+    // question whose Yes changes many rows). A sink without such a notion
+    // shows the message as usual.
+    virtual int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons,
+                     MessageButton padrao)
+    {
+        (void)padrao;
+        return show(kind, caption, text, buttons);
+    }
 };
 
 // The sink is not owned; nullptr restores the fallback, which writes to the
@@ -55,9 +64,12 @@ public:
         QString caption;
         QString text;
         MessageButtons buttons;
+        MessageButton padrao = MessageButton::None; // the default button, when one was asked for
     };
 
     int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons) override;
+    int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons,
+             MessageButton padrao) override;
 
     std::vector<Entry> entries;
     MessageButton answer = MessageButton::None;

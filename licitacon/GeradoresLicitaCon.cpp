@@ -1,5 +1,8 @@
 #include "Enviados.h"
 #include "GeradoresLicitacao.h"
+#include "GeradoresLoteItem.h"
+#include "GeradoresProposta.h"
+#include "GeradoresPessoas.h"
 #include "TdmLicitacon.h"
 
 namespace qorva::licitacon {
@@ -8,7 +11,16 @@ namespace qorva::licitacon {
 // run until their generator is written. The sent-flag update joins here too.
 void RegistraGeradoresLicitaCon(RegistroGeradoresLicitaCon &registro)
 {
+    registro.registra(QStringLiteral("GeraPessoas"), GeraPessoas);
+    registro.registra(QStringLiteral("GeraMembroCons"), GeraMembroCons);
+    registro.registra(QStringLiteral("GeraComissao"), GeraComissao);
+    registro.registra(QStringLiteral("GeraMemComissao"), GeraMemComissao);
     registro.registra(QStringLiteral("GeraLicitacao"), GeraLicitacao);
+    registro.registra(QStringLiteral("GeraLote"), GeraLote);
+    registro.registra(QStringLiteral("GeraItem"), GeraItem);
+    registro.registra(QStringLiteral("GeraProposta"), GeraProposta);
+    registro.registra(QStringLiteral("GeraLoteProp"), GeraLoteProp);
+    registro.registra(QStringLiteral("GeraItemProp"), GeraItemProp);
     registro.registraMarcaEnviados(MarcaEnviados);
 }
 

@@ -1,5 +1,6 @@
 #include "GeraPAD.h"
 #include "GeradoresBalancete.h"
+#include "GeradoresContas.h"
 #include "GeradoresDespesa.h"
 #include "GeradoresDiario.h"
 #include "GeradoresEmpenho.h"
@@ -31,6 +32,8 @@ void RegistraGeradoresPAD(RegistroGeradoresPAD &registro)
     registro.registra(QStringLiteral("RUBRICA"), RUBRICA);
     registro.registra(QStringLiteral("RECURSO"), RECURSO);
     registro.registra(QStringLiteral("CREDOR"), CREDOR);
+    registro.registra(QStringLiteral("CTA_DISP"), CTA_DISP);
+    registro.registra(QStringLiteral("CTA_OPER"), CTA_OPER);
     registro.registra(QStringLiteral("TCE_4111"), DiarioComplementares);
 }
 

@@ -256,7 +256,7 @@ class YearBuilder {
 public:
     YearBuilder(const QString &path, int year, Size size)
         : year_(year), size_(size), conf_(sizeConf(size)),
-          rng_(0x51A0C0DEull ^ (static_cast<std::uint64_t>(year) * 0x9E3779B1ull)), ins_(path)
+          rng_(0x51A0C0DEull ^ (static_cast<std::uint64_t>(year) * 0x9E3779B1ull)), ins_(path), path_(path)
     {
     }
 
@@ -280,7 +280,10 @@ public:
         moduleCodeTables();
         licitaconProcurements();
         licitaconSentItemsAndUnits();
+        licitaconLotesAndItems();
+        licitaconPersonsAndCommissions();
         ins_.finish();
+        commissionDocuments();
     }
 
 private:
@@ -1440,6 +1443,16 @@ private:
         }
     }
 
+    // The key of the document behind an event: the commitment, else the
+    // document number; none for the entries that have neither. Drawn from
+    // nothing random, so the streams stay as they were.
+    static db::Value chave(const Event &e)
+    {
+        if (e.pkemp)
+            return text(QStringLiteral("EMP") + QString::number(e.pkemp));
+        return e.ndoc.isEmpty() ? kNull : text(e.anoDoc + QLatin1Char('/') + e.ndoc);
+    }
+
     void journal()
     {
         std::stable_sort(events_.begin(), events_.end(), [](const Event &a, const Event &b) {
@@ -1461,11 +1474,12 @@ private:
                 const bool withRes = resourced && !p.res.fon.isEmpty();
                 add("CONDIA_TCE",
                     "CODIGO, UG, BALCO, DATAE, DEBIT, CREDI, IE, ISF, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, SEQ_SAGRES, "
-                    "EVENTO, ANO_DOC, NDOC, DISCRI, PKEMP",
+                    "EVENTO, ANO_DOC, NDOC, DISCRI, PKEMP, CHAVE",
                     {num(++codigo), num(e.ug), text(p.balco), day(e.date), money(p.debit), money(p.credit), num(e.ie), kNull,
                      withRes ? text(p.res.fon) : kNull, withRes ? text(p.res.vingrupo) : kNull,
                      withRes ? text(p.res.vincodigo) : kNull, withRes ? text(p.res.fonro) : kNull, num(seq), text(e.evento),
-                     textOrNull(e.anoDoc), textOrNull(e.ndoc), textOrNull(e.discri), e.pkemp ? num(e.pkemp) : kNull});
+                     textOrNull(e.anoDoc), textOrNull(e.ndoc), textOrNull(e.discri), e.pkemp ? num(e.pkemp) : kNull,
+                     chave(e)});
             }
         }
     }
@@ -1661,7 +1675,7 @@ private:
                 "VALOR1, ESPECIETCE, ESPECIETCE_NRO, OBRA, DTENV, DTADJ, DTHOM, MICROEMPRESA, ARTIGO_INCISO, "
                 "EXECUCAO_OBRA, GARANTIA_PERC_VALOR_TCE, ORCAMENTO_SIGILOSO, MULT_ENTIDADE, CODIF_ORGAO_CARONA, "
                 "PROCLIC_ORGAO_CARONA, ANO_ORGAO_CARONA, CONTROLE_ATA_ORGAO_CARONA, DT_ATA_ORGAO_CARONA, "
-                "DTAUTORIZA_CARONA_RP",
+                "DTAUTORIZA_CARONA_RP, COMP",
                 {num(numlic), text(QString::number(i)), num(year_), text(rpo ? QStringLiteral("S") : QStringLiteral("N")),
                  text(u(obra ? works[r.below(3)] : objects[r.below(6)])), num(empresa), text(proclic),
                  text(u(obra ? works[r.below(3)] : objects[r.below(6)])), k.criterion ? text(QString::fromLatin1(k.criterion)) : kNull,
@@ -1674,7 +1688,8 @@ private:
                  rpo ? text(r.chance(50) ? QStringLiteral("S") : QStringLiteral("N")) : kNull,
                  rpo ? num(managingBody) : kNull, rpo ? text(pad(r.range(1, 90), 3) + QLatin1Char('/') + QString::number(year_ - 1)) : kNull,
                  rpo ? num(year_ - 1) : kNull, rpo ? text(QStringLiteral("ATA ") + QString::number(r.range(1, 40))) : kNull,
-                 rpo ? day(QDate(year_ - 1, 11, 20)) : kNull, rpo ? db::Value(QDateTime(datae.addDays(-3), QTime(0, 0))) : kNull});
+                 rpo ? day(QDate(year_ - 1, 11, 20)) : kNull, rpo ? db::Value(QDateTime(datae.addDays(-3), QTime(0, 0))) : kNull,
+                 text(awarded ? QStringLiteral("3") : QStringLiteral("1"))});
             add("CADLICITACAO", "NLICITACAO, NUMLIC, ESPECIETCE, EMPRESA, PROCLIC",
                 {num(15000 + i), num(numlic), num(k.especie), num(empresa), text(proclic)});
             // Direct contracting and adhesions have no commission; auctions are judged by the auctioneer's team.
@@ -1689,16 +1704,14 @@ private:
             const int items = static_cast<int>(r.range(1, 4));
             const bool looseItem = !global || r.chance(40);
             for (int it = 1; it <= items; ++it)
-                add("CADPROLIC", "NUMLIC, ITEM, LOTELIC",
-                    {num(numlic), num(it), global && !(looseItem && it == items) ? text(QStringLiteral("1")) : kNull});
+                purchase_.items.push_back({numlic, it, global && !(looseItem && it == items), global, obra});
             if (awarded) {
                 const int w = winners[r.below(static_cast<std::int64_t>(winners.size()))];
                 for (int it = 1; it <= items; ++it) {
-                    add("CADPRO_FINAL", "NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM", {num(numlic), num(1), num(w), num(it), num(1)});
+                    purchase_.finals.push_back({numlic, w, it, 1});
                     const int loser = winners[r.below(static_cast<std::int64_t>(winners.size()))];
                     if (loser != w)
-                        add("CADPRO_FINAL", "NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM",
-                            {num(numlic), num(1), num(loser), num(it), num(0)});
+                        purchase_.finals.push_back({numlic, loser, it, 0});
                 }
             }
             // Events: the notice, the award, and for some the closing.
@@ -1803,6 +1816,159 @@ private:
         }
     }
 
+    // The items of the LicitaCon procurements as the lote and item files read
+    // them: products with their units, estimated quantities and values, lote
+    // descriptions, the bidding session with its bidders, the award status
+    // per item, per lote or for the whole procurement, and the final prices.
+    void licitaconLotesAndItems()
+    {
+        Prng r = rng_.fork(47);
+        static const struct {
+            const char *cadpro, *disc, *unid, *tipo;
+        } products[] = {{"10.001", "ARROZ BRANCO TIPO 1 PACOTE 5 KG", "PCT", "M"},
+                        {"10.002", "FEIJÃO PRETO TIPO 1", "KG", "M"},
+                        {"20.001", "PAPEL A4 75 G/M2", "RESMA", "M"},
+                        {"20.002", "CANETA ESFEROGRÁFICA AZUL", "CX", "M"},
+                        {"30.001", "ÓLEO DIESEL S10", "LT", "M"},
+                        {"40.001", "SERVIÇO DE COLETA DE RESÍDUOS", "SV", "S"},
+                        {"50.001", "CONCRETO BETUMINOSO USINADO A QUENTE", "TON", "M"},
+                        {"50.002", "MÃO DE OBRA DE PAVIMENTAÇÃO", "HR", "S"}};
+        for (const auto &p : products)
+            add("CADEST", "CADPRO, DISC1, UNID1, TIPOPRO",
+                {text(QString::fromLatin1(p.cadpro)), text(u(p.disc)), text(QString::fromLatin1(p.unid)),
+                 text(QString::fromLatin1(p.tipo))});
+
+        std::map<int, Cents> totals;                 // numlic -> estimated total
+        std::map<std::pair<int, int>, Cents> byItem; // (numlic, item) -> estimated total
+        std::map<std::pair<int, int>, qint64> quantity;
+        std::set<int> lotes;
+        for (const PurchaseItem &it : purchase_.items) {
+            const auto &p = products[it.works ? 6 + r.below(2) : r.below(6)];
+            const qint64 quant = r.range(1, 500);
+            const Cents unit = r.range(150, it.works ? 900000 : 20000);
+            const Cents total = quant * unit;
+            totals[it.numlic] += total;
+            byItem[{it.numlic, it.item}] = total;
+            quantity[{it.numlic, it.item}] = quant;
+            add("CADPROLIC", "NUMLIC, ITEM, LOTELIC, CADPRO, QUAN1, VAMED1, VATOMED1, PERC_BDI, PERC_ENCSOC",
+                {num(it.numlic), num(it.item), it.inLote ? text(QStringLiteral("1")) : kNull,
+                 text(QString::fromLatin1(p.cadpro)), Decimal::fromInt(quant), money(unit), money(total),
+                 it.works ? money(r.range(1800, 2800)) : kNull, it.works ? money(r.range(6000, 9000)) : kNull});
+            add("CADPROLIC_DETALHE", "NUMLIC, ITEM_CADPROLIC", {num(it.numlic), num(it.item)});
+            if (it.inLote && lotes.insert(it.numlic).second)
+                add("CADLOTELIC", "NUMLIC, LOTELIC, DESCR",
+                    {num(it.numlic), text(QStringLiteral("1")), text(u("LOTE ÚNICO - ") + u(p.disc))});
+        }
+        // One session per procurement; a global one has one status row (by
+        // lote when every item is in the lote), the others one per item.
+        std::set<int> seen, bidders;
+        for (const PurchaseItem &it : purchase_.items) {
+            if (seen.insert(it.numlic).second)
+                add("CADLIC_SESSAO", "NUMLIC, SESSAO", {num(it.numlic), num(1)});
+            if (!it.global)
+                add("CADPRO_STATUS", "NUMLIC, SESSAO, ITEMP, ITEM, ADJUDICADO",
+                    {num(it.numlic), num(1), num(it.item), num(it.item), text(QStringLiteral("S"))});
+            else if (it.item == 1) {
+                const bool allInLote = std::all_of(purchase_.items.begin(), purchase_.items.end(), [&](const PurchaseItem &o) {
+                    return o.numlic != it.numlic || o.inLote;
+                });
+                add("CADPRO_STATUS", "NUMLIC, SESSAO, ITEMP, LOTELIC, ADJUDICADO",
+                    {num(it.numlic), num(1), num(1), allInLote ? text(QStringLiteral("1")) : kNull,
+                     text(QStringLiteral("S"))});
+            }
+        }
+        // Final prices: a discount on the estimate, the whole estimate for a global status row.
+        for (const PurchaseFinal &f : purchase_.finals) {
+            const bool global = std::any_of(purchase_.items.begin(), purchase_.items.end(),
+                                            [&](const PurchaseItem &o) { return o.numlic == f.numlic && o.global; });
+            const Cents estimate = global ? totals[f.numlic] : byItem[{f.numlic, f.itemp}];
+            const Cents offer = estimate - estimate * r.range(f.subem == 1 ? 2 : 0, f.subem == 1 ? 15 : 5) / 100;
+            add("CADPRO_FINAL", "NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF",
+                {num(f.numlic), num(1), num(f.codif), num(f.itemp), num(f.subem), money(offer)});
+            // The bid before the last round of offers.
+            const Cents bid = offer + offer * r.range(0, 8) / 100;
+            add("CADPRO_PROPOSTA", "NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM",
+                {num(f.numlic), num(1), num(f.codif), num(f.itemp),
+                 money(global ? bid : (bid + quantity[{f.numlic, f.itemp}] / 2) / quantity[{f.numlic, f.itemp}]),
+                 money(bid), num(f.subem)});
+            if (bidders.insert(f.numlic * 100000 + f.codif).second) {
+                add("PROLIC", "NUMLIC, CODIF", {num(f.numlic), num(f.codif)});
+                add("PROLICS", "NUMLIC, SESSAO, CODIF, STATUS, HABILITADO",
+                    {num(f.numlic), num(1), num(f.codif), text(QStringLiteral("A")), text(QStringLiteral("S"))});
+            }
+        }
+    }
+
+    // The persons file's supplements: the cities with their IBGE codes, the
+    // members of the two LicitaCon commissions (each also a supplier row with
+    // its address, as the persons file reads it), and the contact details of
+    // the winners.
+    void licitaconPersonsAndCommissions()
+    {
+        Prng r = rng_.fork(71);
+        static const struct {
+            const char *codigo, *nome;
+        } cities[] = {{"4314902", "PORTO ALEGRE"}, {"4305108", "CAXIAS DO SUL"}, {"4313508", "OSÓRIO"},
+                      {"4304606", "CANOAS"},       {"4314407", "PELOTAS"},       {"4399901", "SÃO JOÃO DO SUL"}};
+        for (const auto &c : cities)
+            add("TABMUNICIPIO", "CODIGO, NOMECIDADE, UF, COCEP",
+                {text(QLatin1String(c.codigo)), text(u(c.nome)), text(QStringLiteral("RS")),
+                 text(QStringLiteral("95000-000"))});
+
+        struct Member {
+            int codcomiss;
+            const char *cargo;
+            const char *cargoTp;
+            const char *cargoEntidade;
+        };
+        static const Member members[] = {
+            {501, "Presidente", "Servidor Efetivo", "AGENTE ADMINISTRATIVO"},
+            {501, "Secretario", "Servidor Efetivo", "OFICIAL ADMINISTRATIVO"},
+            {501, "Membro", "Cargo Comissão", "DIRETOR DE COMPRAS"},
+            {501, "Suplente", "Emprego Temporário", "AUXILIAR ADMINISTRATIVO"},
+            {502, "Pregoeiro", "Servidor Efetivo", "TÉCNICO EM CONTABILIDADE"},
+            {502, "Equipe de Apoio", "Servidor Efetivo", "AGENTE ADMINISTRATIVO"},
+            {502, "Equipe de Apoio", nullptr, "ESTAGIÁRIO"}, // post kind not typed: a finding
+        };
+        int codigo = 0;
+        for (const Member &m : members) {
+            const int codif = 80101 + codigo;
+            const QString cpf = makeCpf(r);
+            const QString name = personName(r);
+            add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO, ESTRANGEIRO, ENDER, BAIRRO, CEP, TELEF, EMAIL",
+                {num(codif), text(name.left(80)), text(cpf), text(QStringLiteral("02")), text(QStringLiteral("RS")),
+                 text(u("SÃO JOÃO DO SUL")), text(QString(cpf).remove(QLatin1Char('.')).remove(QLatin1Char('-'))),
+                 text(QStringLiteral("N")),
+                 text(u(r.pick(ref::streets())) + QStringLiteral(", ") + QString::number(r.range(10, 2500))),
+                 text(QStringLiteral("CENTRO")), text(QStringLiteral("95") + pad(r.below(1000), 3) + QStringLiteral("-000")),
+                 text(QStringLiteral("(54) 9") + pad(r.below(10000), 4) + QLatin1Char('-') + pad(r.below(10000), 4)),
+                 text(QStringLiteral("comissao%1@prefeitura.rs.gov.br").arg(codif))});
+            add("MEMBROS", "CODCOMISS, CPF, CODIGO, NOME, CARGO, CARGOTP, CARGO_ENTIDADE",
+                {num(m.codcomiss), text(cpf), num(++codigo), text(name.left(80)), text(QLatin1String(m.cargo)),
+                 m.cargoTp ? text(u(m.cargoTp)) : kNull, text(u(m.cargoEntidade))});
+        }
+    }
+
+    // The commissions' appointment acts as attached documents, written once
+    // the rows exist (documents are blobs, which the batch inserter does not
+    // bind), with the terms of office and the winners' contact details.
+    void commissionDocuments()
+    {
+        db::Database db;
+        db.open(path_);
+        for (int c : {501, 502}) {
+            const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n") +
+                                   QStringLiteral("PORTARIA %1/%2\n").arg(c - 486).arg(year_).toLatin1() +
+                                   QByteArrayLiteral("%%EOF\n");
+            db.execute(QStringLiteral("UPDATE COMISSAO SET DT_INI_PI = ?, DT_FIM_PI = ?, TPARQDIGITAL = 'pdf', "
+                                      "ARQDIGITAL = ? WHERE CODCOMISS = ?"),
+                       {day(QDate(year_, 1, 2)), day(QDate(year_, 12, 31)), pdf, num(c)});
+        }
+        db.execute(QStringLiteral("UPDATE DESFOR SET EMAIL = 'licitacoes@' || CODIF || '.com.br', BAIRRO = 'CENTRO', "
+                                  "ENDER = 'AVENIDA BRASIL, ' || (CODIF - 79000), COMPL = 'SALA 2' "
+                                  "WHERE CODIF BETWEEN 80001 AND 80010"));
+    }
+
     static constexpr const char *kAccountantName = "MÁRCIA REGINA DALL'AGNOL";
     static constexpr const char *kAccountantCrc = "RS-078451/O";
 
@@ -1814,8 +1980,22 @@ private:
     SizeConf conf_;
     Prng rng_;
     BatchInsert ins_;
+    QString path_;
 
     std::vector<int> persons_, companies_;
+    // The LicitaCon procurements' items and final prices, written with their
+    // products, sessions, bidders and award status by licitaconLotesAndItems.
+    struct PurchaseItem {
+        int numlic, item;
+        bool inLote, global, works;
+    };
+    struct PurchaseFinal {
+        int numlic, codif, itemp, subem;
+    };
+    struct {
+        std::vector<PurchaseItem> items;
+        std::vector<PurchaseFinal> finals;
+    } purchase_;
     std::map<std::pair<int, QString>, int> bank_; // (entity, resource) -> account
     std::map<int, QString> bankAccount_;          // account -> chart account
     std::vector<int> licitacoes_;

@@ -35,6 +35,12 @@ QMessageBox::Icon iconFor(MessageKind kind)
 
 int DialogMessageSink::show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons)
 {
+    return show(kind, caption, text, buttons, MessageButton::None);
+}
+
+int DialogMessageSink::show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons,
+                            MessageButton padrao)
+{
     QMessageBox::StandardButtons standard;
     for (const auto &[ours, theirs] : kButtons) {
         if (buttons.testFlag(ours))
@@ -47,6 +53,10 @@ int DialogMessageSink::show(MessageKind kind, const QString &caption, const QStr
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(iconFor(kind), caption, shown, standard, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    for (const auto &[ours, theirs] : kButtons) {
+        if (ours == padrao && standard.testFlag(theirs))
+            box.setDefaultButton(theirs);
+    }
     const int pressed = box.exec();
     for (const auto &[ours, theirs] : kButtons) {
         if (pressed == theirs)

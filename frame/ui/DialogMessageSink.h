@@ -8,6 +8,8 @@ namespace qorva {
 class DialogMessageSink : public MessageSink {
 public:
     int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons) override;
+    int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons,
+             MessageButton padrao) override;
 };
 
 // Makes a process-wide dialog sink the current one; called once at start-up.

@@ -6,6 +6,7 @@
 #include "FrmGeraArquivoTXT.h"
 #include "FrmGeraArquivoTXTLicitaCon.h"
 #include "FrmParametros.h"
+#include "FrmRelacionamentos.h"
 #include "Janelas.h"
 #include "MessageSink.h"
 #include "ModalFundo.h"
@@ -97,6 +98,21 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
         w.button("btn_unidmed")->click();
         EXPECT_TRUE(unidades);
         EXPECT_TRUE(fundoUnidades);
+        // So do the three relationship windows.
+        for (const char *botao : {"btnOrgao", "BtnConfigRec", "BtnConfigEnt"}) {
+            bool relacao = false;
+            bool fundoRelacao = false;
+            QTimer::singleShot(0, [&] {
+                auto *dlg = qobject_cast<TFrmRelaciona *>(QApplication::activeModalWidget());
+                relacao = dlg != nullptr;
+                fundoRelacao = FundosEmUso() > 0;
+                if (dlg)
+                    dlg->BtnVoltarClick();
+            });
+            w.button(botao)->click();
+            EXPECT_TRUE(relacao) << botao;
+            EXPECT_TRUE(fundoRelacao) << botao;
+        }
         w.sair();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());

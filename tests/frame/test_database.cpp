@@ -124,3 +124,49 @@ TEST(Database, CallerFailuresPassThroughUnchanged)
     // The connection is still usable afterwards.
     EXPECT_EQ(db.first(QStringLiteral("SELECT ID FROM T_TEXTO ORDER BY ID"))->integer(0), 1);
 }
+
+TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    {
+        db::Database owner;
+        owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.execute(QStringLiteral("CREATE TABLE T_DOC (ID INTEGER, B BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
+                                     "X BLOB SUB_TYPE TEXT)"));
+        owner.execute(QStringLiteral("GRANT ALL ON T_DOC TO USER AYJPKCV5"));
+    }
+    // Every byte value, NULs and the bytes Windows-1252 leaves undefined
+    // included, over many segments.
+    QByteArray doc;
+    for (int i = 0; i < 70000; ++i)
+        doc.append(char(i % 256));
+    const QString texto = QStringLiteral("Portaria nº 12 – AÇÃO");
+    db.execute(QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"), {qint64(1), doc, texto});
+    db.execute(QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"),
+               {qint64(2), QByteArray(""), db::Null{}});
+    db.execute(QStringLiteral("INSERT INTO T_DOC (ID) VALUES (3)"));
+
+    // The other columns of a statement with blobs read as they always do.
+    auto rows = db.query(QStringLiteral("SELECT ID, B, X, OCTET_LENGTH(B) AS NB, CAST(-1.5 AS NUMERIC(9,2)) AS V, "
+                                        "CAST('2024-02-29' AS DATE) AS D, 'É' AS T FROM T_DOC ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].integer("NB"), doc.size());
+    EXPECT_EQ(rows[0].decimal("V").toString(), "-1.50");
+    EXPECT_EQ(rows[0].date("D"), QDate(2024, 2, 29));
+    EXPECT_EQ(rows[0].text("T"), QStringLiteral("É"));
+    EXPECT_TRUE(std::holds_alternative<QByteArray>(rows[0].value("B")));
+    EXPECT_EQ(rows[0].bytes("B"), doc);
+    EXPECT_EQ(rows[0].text("X"), texto);
+    // An empty document is not a missing one.
+    EXPECT_FALSE(rows[1].isNull("B"));
+    EXPECT_TRUE(rows[1].bytes("B").isEmpty());
+    EXPECT_TRUE(rows[1].isNull("X"));
+    EXPECT_TRUE(rows[2].isNull("B"));
+    EXPECT_TRUE(rows[2].bytes("B").isEmpty());
+
+    // A document that is text inside reads as that text.
+    db.execute(QStringLiteral("UPDATE T_DOC SET B = ? WHERE ID = 2"), {QByteArray("  \xc9 ok\r\n")});
+    EXPECT_EQ(db.first(QStringLiteral("SELECT B FROM T_DOC WHERE ID = 2"))->text("B").trimmed(),
+              QStringLiteral("É ok"));
+}

@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresDespesa.h"
+#include "Fixture.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
@@ -16,20 +17,11 @@
 
 using namespace qorva;
 using namespace qorva::pad;
+using namespace qorva::test;
 using exportacao::EstadoArquivo;
 
 namespace {
 
-using Colunas = std::vector<std::pair<const char *, db::Value>>;
-
-db::Value d(int y, int m, int dd) { return QDate(y, m, dd); }
-db::Value v(const char *decimal) { return Decimal::parse(std::string_view(decimal)); }
-db::Value t(const char *s) { return QString::fromUtf8(s); }
-db::Value n(qint64 i) { return i; }
-const db::Value nulo = db::Null{};
-
-// Columns as the layouts count them, from 1.
-QString col(const QString &linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1); }
 QString cents(qint64 c) { return QString::number(c).rightJustified(13, QLatin1Char('0')); }
 
 class DespesaPADTest : public ::testing::Test {
@@ -63,18 +55,7 @@ protected:
     // Inserts a row: the defaults given, then the extra columns over them.
     void insere(const char *tabela, std::map<std::string, db::Value> c, const Colunas &extra)
     {
-        for (const auto &[k, val] : extra)
-            c[k] = val;
-        QStringList nomes, marcas;
-        db::Params params;
-        for (const auto &[nome, valor] : c) {
-            nomes << QString::fromStdString(nome);
-            marcas << QStringLiteral("?");
-            params.push_back(valor);
-        }
-        dm->Conexao().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(QString::fromLatin1(tabela), nomes.join(", "), marcas.join(", ")),
-                              params);
+        test::insere(dm->Conexao(), tabela, std::move(c), extra);
     }
     // A budget line of entity 1: 02.01 04.122.0001.2001 3.3.90.39, resource
     // 0040 (link 002/040), complement 0000, ordinary credit.

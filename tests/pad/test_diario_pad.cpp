@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresDiario.h"
+#include "Fixture.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
@@ -15,20 +16,10 @@
 
 using namespace qorva;
 using namespace qorva::pad;
+using namespace qorva::test;
 using exportacao::EstadoArquivo;
 
 namespace {
-
-using Colunas = std::vector<std::pair<const char *, db::Value>>;
-
-db::Value d(int y, int m, int dd) { return QDate(y, m, dd); }
-db::Value v(const char *decimal) { return Decimal::parse(std::string_view(decimal)); }
-db::Value t(const char *s) { return QString::fromUtf8(s); }
-db::Value n(qint64 i) { return i; }
-const db::Value nulo = db::Null{};
-
-// Columns as the layouts count them, from 1.
-QString col(const QString &linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1); }
 
 class DiarioPADTest : public ::testing::Test {
 protected:
@@ -62,16 +53,7 @@ protected:
 
     void insere(const char *tabela, const Colunas &colunas)
     {
-        QStringList nomes, marcas;
-        db::Params params;
-        for (const auto &[nome, valor] : colunas) {
-            nomes << QString::fromLatin1(nome);
-            marcas << QStringLiteral("?");
-            params.push_back(valor);
-        }
-        dm->Conexao().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(QString::fromLatin1(tabela), nomes.join(", "), marcas.join(", ")),
-                              params);
+        test::insere(dm->Conexao(), tabela, colunas);
     }
     void conta(const char *balco, const char *tipo, const char *grupo, const db::Value &isf = nulo)
     {

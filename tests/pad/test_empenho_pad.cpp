@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresEmpenho.h"
+#include "Fixture.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
@@ -15,17 +16,10 @@
 
 using namespace qorva;
 using namespace qorva::pad;
+using namespace qorva::test;
 using exportacao::EstadoArquivo;
 
 namespace {
-
-using Colunas = std::vector<std::pair<const char *, db::Value>>;
-
-db::Value d(int y, int m, int dd) { return QDate(y, m, dd); }
-db::Value v(const char *decimal) { return Decimal::parse(std::string_view(decimal)); }
-db::Value t(const char *s) { return QString::fromUtf8(s); }
-db::Value t(const QString &s) { return s; }
-db::Value n(qint64 i) { return i; }
 
 class EmpenhoPADTest : public ::testing::Test {
 protected:
@@ -73,16 +67,7 @@ protected:
 
     void insere(const char *tabela, const Colunas &colunas)
     {
-        QStringList nomes, marcas;
-        db::Params params;
-        for (const auto &[nome, valor] : colunas) {
-            nomes << QString::fromLatin1(nome);
-            marcas << QStringLiteral("?");
-            params.push_back(valor);
-        }
-        dm->Conexao().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(QString::fromLatin1(tabela), nomes.join(", "), marcas.join(", ")),
-                              params);
+        test::insere(dm->Conexao(), tabela, colunas);
     }
     void ficha(int ficha, int empresa, const char *orgao, const char *unidade, const char *cat, const char *grupo,
                const char *mod, const char *elem, const char *extra, const char *balco)
@@ -111,12 +96,7 @@ protected:
             {"DESDOBRO", t("00")}, {"VINGRUPO", t("001")}, {"VINCODIGO", t("001")},
             {"PRODU", t("AQUISIÇÃO DE MATERIAL")},
         };
-        for (auto &[k, val] : extra)
-            c[k] = val;
-        Colunas cols;
-        for (auto &[k, val] : c)
-            cols.push_back({k.c_str(), val});
-        insere("DESPES", cols);
+        test::insere(dm->Conexao(), "DESPES", std::move(c), extra);
     }
     void liquidacao(int pkemp, int numsub, int numliq, const db::Value &data, const char *valor, Colunas extra = {})
     {

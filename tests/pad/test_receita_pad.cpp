@@ -4,6 +4,7 @@
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresReceita.h"
+#include "Fixture.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
@@ -14,16 +15,11 @@
 
 using namespace qorva;
 using namespace qorva::pad;
+using namespace qorva::test;
 using exportacao::EstadoArquivo;
 
 namespace {
 
-using Colunas = std::vector<std::pair<const char *, db::Value>>;
-
-db::Value d(int y, int m, int dd) { return QDate(y, m, dd); }
-db::Value v(const char *decimal) { return Decimal::parse(std::string_view(decimal)); }
-db::Value t(const char *s) { return QString::fromUtf8(s); }
-db::Value n(qint64 i) { return i; }
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 
 const char *const kIPTU = "1112.50.0.1.00.00.00.00";
@@ -85,16 +81,7 @@ protected:
 
     void insere(const char *tabela, const Colunas &colunas)
     {
-        QStringList nomes, marcas;
-        db::Params params;
-        for (const auto &[nome, valor] : colunas) {
-            nomes << QString::fromLatin1(nome);
-            marcas << QStringLiteral("?");
-            params.push_back(valor);
-        }
-        dm->Conexao().execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(QString::fromLatin1(tabela), nomes.join(", "), marcas.join(", ")),
-                              params);
+        test::insere(dm->Conexao(), tabela, colunas);
     }
     void chart(const char *codre, const char *nome, const char *tipo, int nivel)
     {

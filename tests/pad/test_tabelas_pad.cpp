@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresTabelas.h"
+#include "Fixture.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
@@ -13,11 +14,10 @@
 
 using namespace qorva;
 using namespace qorva::pad;
+using namespace qorva::test;
 using exportacao::EstadoArquivo;
 
 namespace {
-
-QString col(const QString &linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1); }
 
 class TabelasPADTest : public ::testing::Test {
 protected:

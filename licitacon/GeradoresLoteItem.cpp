@@ -1,0 +1,402 @@
+#include "GeradoresLoteItem.h"
+
+#include "ItensLicitaCon.h"
+#include "TabelasLicitaCon.h"
+#include "TdmLicitacon.h"
+#include "funcoes.h"
+
+namespace qorva::licitacon {
+
+namespace {
+
+enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
+
+QString se(bool condicao, const QString &valor) { return condicao ? valor : QString(); }
+
+bool umDe(const QString &valor, std::initializer_list<const char *> lista)
+{
+    for (const char *v : lista)
+        if (valor == QLatin1String(v))
+            return true;
+    return false;
+}
+
+// The estimated and awarded values are read with extra places: the awarded
+// total of a global procurement or lote is spread over its item rows and
+// summed back, and two places would lose cents on the way.
+const QString kRateio = QStringLiteral("CAST(CFIM.VATOF AS NUMERIC(18,6))");
+
+QString nivelJulgamento()
+{
+    return QStringLiteral("CASE WHEN L.DISCR7 LIKE '%GLOBAL%' AND NOT EXISTS (SELECT n.NUMLIC FROM CADPROLIC n "
+                          "WHERE n.NUMLIC = L.NUMLIC AND n.LOTELIC IS NULL) THEN 'L' "
+                          "WHEN L.DISCR7 LIKE '%GLOBAL%' THEN 'G' ELSE 'I' END");
+}
+
+// One branch of the selection: its columns, sources and conditions, with its
+// parameters appended in the order of their marks.
+QString ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, db::Params &params)
+{
+    const bool dados = forma == FormaSelecao::DadosLote || forma == FormaSelecao::DadosItem;
+    const bool item = forma == FormaSelecao::ContagemItem || forma == FormaSelecao::DadosItem;
+    const bool global = r != Ramo::PorItem;
+    auto porRamo = [r](const QString &a, const QString &b, const QString &c) {
+        return r == Ramo::GlobalSemLote ? a : r == Ramo::GlobalPorLote ? b : c;
+    };
+
+    QString s = QStringLiteral("SELECT DISTINCT L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, L.PROCLIC, ") +
+                ModalidadeSql(QStringLiteral("L.ESPECIETCE")) +
+                QStringLiteral(
+                    " AS CD_TIPO_MODALIDADE, "
+                    "CASE WHEN COALESCE(S.ACEITO, 'S') = 'D' THEN 'D' WHEN COALESCE(S.ACEITO, 'S') = 'F' THEN 'F' "
+                    "WHEN L.COMP = '7' THEN 'R' WHEN L.COMP = '6' THEN 'F' WHEN L.COMP = '5' THEN 'D' ELSE 'A' END "
+                    "AS TP_RESULTADO_LOTE, "
+                    "COALESCE((SELECT FIRST 1 x.TIPO_FASE FROM QORVA_EVENTO x WHERE x.NUMLIC = Z.NLICITACAO AND "
+                    "x.TIPO = 'L' AND x.DT_EVENTO <= ? ORDER BY x.DT_EVENTO DESC, x.SQ_EVENTO DESC), 'INT') AS FASE, "
+                    "I.ITEM, ");
+    params.push_back(ctx.DtFim);
+    if (dados)
+        s += QStringLiteral("F.CODIF, F.NOME, ") + TipoDocumentoSql(QStringLiteral("F")) +
+             QStringLiteral(" AS TP_DOCUMENTO, F.AUDESP_NUMERO AS NR_DOCUMENTO, "
+                            "TRIM(CASE L.MICROEMPRESA WHEN '0' THEN 'N' WHEN '1' THEN 'L' WHEN '2' THEN 'T' "
+                            "ELSE '' END) AS TP_BENEFICIO_MICRO_EPP, ");
+    s += porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
+                 QStringLiteral("CAST(COALESCE(S.ITEMP, I.ITEM) AS VARCHAR(10))")) +
+         QStringLiteral(" AS NR_LOTE, ");
+    const QString homologado =
+        porRamo(kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC)"),
+                kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC AND "
+                                         "c.LOTELIC = I.LOTELIC)"),
+                kRateio);
+    if (!item) {
+        s += porRamo(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
+                     QStringLiteral("TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, ''))")) +
+             QStringLiteral(" AS DS_LOTE, I.VATOMED1 AS VL_ESTIMADO");
+        if (dados)
+            s += QStringLiteral(", ") + homologado + QStringLiteral(" AS VL_HOMOLOGADO, '") +
+                 porRamo(QStringLiteral("G"), QStringLiteral("L"), QStringLiteral("I")) +
+                 QStringLiteral("' AS TP_NIVEL_JULGAMENTO");
+    } else {
+        s += porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
+                     QStringLiteral("CAST(I.ITEM AS VARCHAR(10))")) +
+             QStringLiteral(" AS NR_ITEM, ") +
+             (global ? QStringLiteral("CAST('LOTE' AS VARCHAR(500)) AS DS_ITEM, CAST('UN' AS VARCHAR(2)) AS "
+                                      "SG_UNIDADE_MEDIDA, CAST('E' AS VARCHAR(1)) AS TP_ORCAMENTO, "
+                                      "CAST(1 AS NUMERIC(15,4)) AS QT_ITENS, I.VATOMED1 AS VL_UNITARIO_ESTIMADO, ")
+                     : QStringLiteral("CAST(SUBSTRING(P.DISC1 FROM 1 FOR 500) AS VARCHAR(500)) AS DS_ITEM, "
+                                      "U.SIGLA_TCE AS SG_UNIDADE_MEDIDA, "
+                                      "CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END AS TP_ORCAMENTO, "
+                                      "I.QUAN1 AS QT_ITENS, I.VAMED1 AS VL_UNITARIO_ESTIMADO, ")) +
+             QStringLiteral("I.VATOMED1 AS VL_TOTAL_ESTIMADO, L.OBRA, L.DATAE AS DT_REF_VALOR_ESTIMADO, ") +
+             nivelJulgamento() + QStringLiteral(" AS TP_NIVEL_JULGAMENTO");
+        if (dados)
+            s += QStringLiteral(", ") + homologado +
+                 QStringLiteral(" AS VL_TOTAL_HOMOLOGADO, I.PERC_BDI AS PC_BDI_ESTIMADO, "
+                                "CFIM.PERC_BDI AS PC_BDI_HOMOLOGADO, I.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS_ESTIMADO, "
+                                "CFIM.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS_HOMOLOGADO");
+    }
+
+    s += QStringLiteral(
+             " FROM CADPROLIC I "
+             "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
+             "INNER JOIN CADLIC L ON L.NUMLIC = I.NUMLIC "
+             "INNER JOIN CADLICITACAO Z ON Z.NUMLIC = L.NUMLIC "
+             "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = I.NUMLIC AND "
+             "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = I.NUMLIC) "
+             "LEFT JOIN CADPRO_STATUS S ON S.NUMLIC = SS.NUMLIC AND S.SESSAO = SS.SESSAO") +
+         porRamo({}, QStringLiteral(" AND S.LOTELIC = I.LOTELIC"), QStringLiteral(" AND S.ITEM = I.ITEM"));
+    if (dados)
+        s += QStringLiteral(" LEFT JOIN CADPRO_FINAL CFIM ON CFIM.NUMLIC = S.NUMLIC AND CFIM.ULT_SESSAO = S.SESSAO AND "
+                            "CFIM.ITEMP = S.ITEMP AND ((L.COMP = '3' AND CFIM.SUBEM = 1) OR (L.COMP <> '3'))");
+    else
+        s += QStringLiteral(" LEFT JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = S.NUMLIC AND cpro.SESSAO = S.SESSAO AND "
+                            "cpro.ITEMP = S.ITEMP");
+    s += QStringLiteral(" INNER JOIN CADEST P ON P.CADPRO = I.CADPRO");
+    if (item)
+        s += QStringLiteral(" LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1");
+    s += QStringLiteral(" LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC"
+                        " LEFT JOIN CADPROLIC_DETALHE LID ON LID.NUMLIC = I.NUMLIC AND LID.ITEM_CADPROLIC = I.ITEM"
+                        " LEFT JOIN VCADORC CF ON CF.ID_CADORC = LID.ID_CADORC AND CF.ITEM = LID.ITEMORC AND ");
+    if (dados && global)
+        s += QStringLiteral("CF.CODIF = (SELECT FIRST 1 CFAUX.GANHOU FROM VCADORC CFAUX INNER JOIN CADORC COAUX ON "
+                            "COAUX.ID_CADORC = CFAUX.ID_CADORC WHERE COAUX.NUMLIC = L.NUMLIC AND "
+                            "(COAUX.LIBERADO_TELA = 'L') AND CFAUX.CODIF = CFAUX.GANHOU AND "
+                            "(CAST(CFAUX.VLRUNI AS NUMERIC(18,5)) > 0))");
+    else
+        s += QStringLiteral("(CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0) AND CF.CODIF = CF.GANHOU");
+    // The winner: the lowest-coded active bidder with a winning final price of
+    // this status row, else the lowest-coded active bidder, else the survey's winner.
+    if (dados)
+        s += QStringLiteral(
+            " LEFT JOIN PROLICS PS ON PS.NUMLIC = I.NUMLIC AND PS.CODIF = (SELECT MIN(x.CODIF) FROM PROLICS x "
+            "WHERE x.NUMLIC = I.NUMLIC AND COALESCE(x.STATUS, 'A') = 'A')"
+            " LEFT JOIN PROLICS PS1 ON PS1.NUMLIC = I.NUMLIC AND PS1.CODIF = (SELECT MIN(x.CODIF) FROM PROLICS x "
+            "WHERE x.NUMLIC = I.NUMLIC AND COALESCE(x.STATUS, 'A') = 'A' AND EXISTS (SELECT cpf.CODIF FROM "
+            "CADPRO_FINAL cpf WHERE cpf.NUMLIC = x.NUMLIC AND cpf.ULT_SESSAO = x.SESSAO AND cpf.CODIF = x.CODIF AND "
+            "cpf.ITEMP = S.ITEMP AND cpf.SUBEM = 1))"
+            " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(PS1.CODIF, COALESCE(PS.CODIF, CF.CODIF))"
+            " LEFT JOIN CADORC SOL ON SOL.ID_CADORC = LID.ID_CADORC"
+            " LEFT JOIN DESDIS FI ON FI.FICHA = I.FICHA");
+
+    s += QStringLiteral(" WHERE (L.DATAE <= ?) AND ") + CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) +
+         QStringLiteral(" AND ") + CondicaoNaoEnviado(QStringLiteral("Z")) +
+         QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ? AND ") +
+         (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
+                       (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
+                                                 : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
+                 : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')")) +
+         ctx.FILTRO_EMPRESA.sobre(QStringLiteral("L"));
+    params.push_back(ctx.DtFim);
+    params.push_back(qint64(ctx.parametros.anoMinimo()));
+    ctx.FILTRO_EMPRESA.acrescentaParametros(params);
+    return s;
+}
+
+ConsultaLicitaCon sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, const QString &antes,
+                               const QString &depois)
+{
+    ConsultaLicitaCon sel = SelecaoItens(ctx, forma);
+    sel.sql = antes + QStringLiteral(" FROM (") + sel.sql + QStringLiteral(") AS TB ") + depois;
+    return sel;
+}
+
+// The header count of a file: the rows of its count query, plus one.
+int contagem(TdmLicitacon &dm, const ConsultaLicitaCon &c)
+{
+    const auto r = dm.db().first(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QStringLiteral(") AS C"), c.params);
+    return r ? int(r->integer(0)) : 0;
+}
+
+// Awarded total over the quantity, to two places; empty when there is no
+// quantity to divide by.
+QString valorUnitarioHomologado(const Decimal &total, const Decimal &quantidade)
+{
+    if (quantidade.isZero())
+        return {};
+    // total / quantidade in cents, rounded half away from zero, exactly.
+    const int escala = 2 + quantidade.scale() - total.scale();
+    __int128 num = total.units();
+    __int128 den = quantidade.units();
+    for (int i = 0; i < escala; ++i)
+        num *= 10;
+    for (int i = 0; i > escala; --i)
+        den *= 10;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const bool negativo = num < 0;
+    if (negativo)
+        num = -num;
+    __int128 q = num / den;
+    if ((num % den) * 2 >= den)
+        ++q;
+    return FormataDecimal(Decimal::fromCents(std::int64_t(negativo ? -q : q)), 2);
+}
+
+QString valor(const db::Row &r, const char *coluna) { return FormataDecimal(r.decimal(QLatin1String(coluna)), 2); }
+
+bool layout14(const QString &layout)
+{
+    const QString l = layout.trimmed();
+    return l == QLatin1String("1.4") || l == QLatin1String("1.4A");
+}
+
+const char *const kBeneficio[] = {"RIN", "CNC", "CNV", "PRE", "PRP", "RDC", "CHP", "RDE", "EST", "ESE", "TMP"};
+
+bool beneficioMicro(const QString &modalidade)
+{
+    for (const char *m : kBeneficio)
+        if (modalidade.trimmed() == QLatin1String(m))
+            return true;
+    return false;
+}
+
+// Both files share the checks of the lote number and the winner's document.
+void verifica(ArquivoLicitaCon &a, const db::Row &r, const char *codLote, const char *codTipo, const char *codNumero)
+{
+    const QString proclic = r.text(QStringLiteral("PROCLIC"));
+    if (r.text(QStringLiteral("NR_LOTE")).trimmed().isEmpty())
+        a.GravaErro(QLatin1String(codLote), QStringLiteral("LICITAÇÃO: ") + proclic,
+                    QStringLiteral("Número do Lote da Licitação não informado."),
+                    QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O NÚMERO DO LOTE DA LICITAÇÃO NÃO "
+                                   "PODE ESTAR VAZIO."));
+    const QString id = QStringLiteral("LICITAÇÃO: ") + proclic + QStringLiteral(", LICITANTE: ") +
+                       r.text(QStringLiteral("CODIF")) + QStringLiteral(", NOME: ") + r.text(QStringLiteral("NOME"));
+    const QString solucao =
+        QStringLiteral("INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE "
+                       "FORNECEDORES.");
+    if (r.text(QStringLiteral("TP_DOCUMENTO")).trimmed().isEmpty())
+        a.GravaErro(QLatin1String(codTipo), id,
+                    QStringLiteral("Tipo de Documento do Licitante Vencedor não Informado. [Valores Válidos: "
+                                   "E(Estrangeiro), F(CPF), J(CNPJ), P(Identificador Provisório)]."),
+                    solucao);
+    if (r.text(QStringLiteral("NR_DOCUMENTO")).trimmed().isEmpty())
+        a.GravaErro(QLatin1String(codNumero), id, QStringLiteral("Número de Documento do Licitante Vencedor não Informado."),
+                    solucao);
+}
+
+// Writes the rows of a data query, one line per key: a row whose key repeats
+// the previous one is skipped altogether.
+void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const ConsultaLicitaCon &dadosConsulta, int contagemLinhas,
+             bool item, const QString &layout)
+{
+    const std::vector<db::Row> linhas = dm.db().query(dadosConsulta.sql, dadosConsulta.params);
+    a.cabecalhoComContagem(contagemLinhas, int(linhas.size()));
+    QStringList anterior;
+    for (const db::Row &r : linhas) {
+        QStringList chave{r.text(QStringLiteral("NR_LICITACAO")), r.text(QStringLiteral("ANO_LICITACAO")),
+                          r.text(QStringLiteral("CD_TIPO_MODALIDADE")), r.text(QStringLiteral("NR_LOTE"))};
+        if (item)
+            chave << r.text(QStringLiteral("NR_ITEM"));
+        if (chave == anterior)
+            continue;
+        anterior = chave;
+        if (item)
+            verifica(a, r, "LIT04", "LIT25", "LIT26");
+        else
+            verifica(a, r, "LLO04", "LLO09", "LLO10");
+        a.registro(item ? LinhaITEM(r, layout) : LinhaLOTE(r, layout));
+    }
+}
+
+} // namespace
+
+ConsultaLicitaCon SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma)
+{
+    ConsultaLicitaCon c;
+    c.sql = ramo(ctx, forma, Ramo::GlobalSemLote, c.params) + QStringLiteral(" UNION ") +
+            ramo(ctx, forma, Ramo::GlobalPorLote, c.params) + QStringLiteral(" UNION ") +
+            ramo(ctx, forma, Ramo::PorItem, c.params);
+    return c;
+}
+
+ConsultaLicitaCon ConsultaContagemLOTE(const ContextoLicitaCon &ctx)
+{
+    return sobreSelecao(ctx, FormaSelecao::ContagemLote,
+                        QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.PROCLIC, TB.CD_TIPO_MODALIDADE, "
+                                       "TB.TP_RESULTADO_LOTE, TB.NR_LOTE, TB.DS_LOTE, SUM(TB.VL_ESTIMADO) AS VL_ESTIMADO, "
+                                       "TB.FASE"),
+                        QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 9"));
+}
+
+ConsultaLicitaCon ConsultaLOTE(const ContextoLicitaCon &ctx)
+{
+    return sobreSelecao(
+        ctx, FormaSelecao::DadosLote,
+        QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.PROCLIC, TB.CODIF, TB.NOME, TB.CD_TIPO_MODALIDADE, "
+                       "TB.TP_DOCUMENTO, TB.NR_DOCUMENTO, TB.TP_RESULTADO_LOTE, TB.NR_LOTE, TB.FASE, TB.DS_LOTE, "
+                       "TB.TP_NIVEL_JULGAMENTO, TB.TP_BENEFICIO_MICRO_EPP, SUM(TB.VL_ESTIMADO) AS VL_ESTIMADO, "
+                       "SUM(TB.VL_HOMOLOGADO) AS VL_HOMOLOGADO"),
+        QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 "
+                       "ORDER BY TB.CD_TIPO_MODALIDADE, TB.ANO_LICITACAO, TB.NR_LICITACAO, CAST(TB.NR_LOTE AS INTEGER)"));
+}
+
+ConsultaLicitaCon ConsultaContagemITEM(const ContextoLicitaCon &ctx)
+{
+    return sobreSelecao(
+        ctx, FormaSelecao::ContagemItem,
+        QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.CD_TIPO_MODALIDADE, TB.TP_RESULTADO_LOTE, "
+                       "TB.NR_LOTE, TB.NR_ITEM, TB.DS_ITEM, TB.OBRA, TB.DT_REF_VALOR_ESTIMADO, TB.SG_UNIDADE_MEDIDA, "
+                       "TB.PROCLIC, TB.TP_ORCAMENTO, TB.QT_ITENS, SUM(TB.VL_UNITARIO_ESTIMADO) AS VL_UNITARIO_ESTIMADO, "
+                       "SUM(TB.VL_TOTAL_ESTIMADO) AS VL_TOTAL_ESTIMADO, TB.FASE, TB.TP_NIVEL_JULGAMENTO"),
+        QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17"));
+}
+
+ConsultaLicitaCon ConsultaITEM(const ContextoLicitaCon &ctx)
+{
+    return sobreSelecao(
+        ctx, FormaSelecao::DadosItem,
+        QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.CD_TIPO_MODALIDADE, TB.TP_DOCUMENTO, "
+                       "TB.NR_DOCUMENTO, TB.TP_RESULTADO_LOTE, TB.NR_LOTE, TB.NR_ITEM, TB.DS_ITEM, TB.OBRA, "
+                       "TB.DT_REF_VALOR_ESTIMADO, TB.SG_UNIDADE_MEDIDA, TB.PROCLIC, TB.CODIF, TB.NOME, "
+                       "TB.TP_ORCAMENTO, TB.QT_ITENS, TB.TP_BENEFICIO_MICRO_EPP, "
+                       "SUM(TB.VL_UNITARIO_ESTIMADO) AS VL_UNITARIO_ESTIMADO, "
+                       "SUM(TB.VL_TOTAL_ESTIMADO) AS VL_TOTAL_ESTIMADO, TB.FASE, TB.TP_NIVEL_JULGAMENTO, "
+                       "SUM(TB.VL_TOTAL_HOMOLOGADO) AS VL_TOTAL_HOMOLOGADO, SUM(TB.PC_BDI_ESTIMADO) AS PC_BDI_ESTIMADO, "
+                       "SUM(TB.PC_BDI_HOMOLOGADO) AS PC_BDI_HOMOLOGADO, "
+                       "SUM(TB.PC_ENCARGOS_SOCIAIS_ESTIMADO) AS PC_ENCARGOS_SOCIAIS_ESTIMADO, "
+                       "SUM(TB.PC_ENCARGOS_SOCIAIS_HOMOLOGADO) AS PC_ENCARGOS_SOCIAIS_HOMOLOGADO"),
+        QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22 "
+                       "ORDER BY TB.CD_TIPO_MODALIDADE, TB.ANO_LICITACAO, TB.NR_LICITACAO, CAST(TB.NR_LOTE AS INTEGER), "
+                       "CAST(TB.NR_ITEM AS INTEGER), SUM(TB.VL_TOTAL_ESTIMADO) DESC"));
+}
+
+QString LinhaLOTE(const db::Row &r, const QString &layout)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    const QString mod = t("CD_TIPO_MODALIDADE");
+    const QString fase = t("FASE");
+    const bool porLote = t("TP_NIVEL_JULGAMENTO").trimmed() == QLatin1String("L");
+    const bool adjudicada = fase.trimmed() == QLatin1String("ADH");
+    const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
+    const bool vencedor = Listado(fase, QStringLiteral("ADH")) && !direta;
+
+    QStringList c;
+    c << t("NR_LICITACAO") << t("ANO_LICITACAO") << mod                                       // 1-3
+      << QString::number(r.integer(QStringLiteral("NR_LOTE")))                               // 4
+      << TextoLicitaCon(t("DS_LOTE")).left(500)                                              // 5
+      << valor(r, "VL_ESTIMADO")                                                             // 6
+      << se(adjudicada && !Listado(mod, QStringLiteral("CPC,RPO,PRD,PRI,MAI")), valor(r, "VL_HOMOLOGADO")) // 7
+      << se(porLote && Listado(fase, QStringLiteral("ADH")) &&
+                !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI,CPP")),
+            t("TP_RESULTADO_LOTE"))                                                          // 8
+      << se(vencedor, t("TP_DOCUMENTO")) << se(vencedor, t("NR_DOCUMENTO"))                  // 9-10
+      << se(direta, t("TP_DOCUMENTO")) << se(direta, t("NR_DOCUMENTO"));                     // 11-12
+    if (layout14(layout))
+        c << se(porLote && beneficioMicro(mod), t("TP_BENEFICIO_MICRO_EPP")) << QString() << QString(); // 13-15
+    return LinhaLicitaCon(c);
+}
+
+QString LinhaITEM(const db::Row &r, const QString &layout)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    const QString mod = t("CD_TIPO_MODALIDADE");
+    const QString fase = t("FASE");
+    const bool porItem = t("TP_NIVEL_JULGAMENTO").trimmed() == QLatin1String("I");
+    const bool obra = t("OBRA") == QLatin1String("S");
+    const bool homologado =
+        fase.trimmed() == QLatin1String("ADH") && !Listado(mod, QStringLiteral("CPC,RPO,PRD,PRI,MAI"));
+    const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
+    const bool vencedor = Listado(fase, QStringLiteral("ADH")) && !direta;
+    const QString nrItem = QString::number(r.integer(QStringLiteral("NR_ITEM")));
+
+    QStringList c;
+    c << t("NR_LICITACAO") << t("ANO_LICITACAO") << mod                                       // 1-3
+      << QString::number(r.integer(QStringLiteral("NR_LOTE"))) << nrItem << nrItem            // 4-6
+      << TextoLicitaCon(t("DS_ITEM")).left(500)                                              // 7
+      << valor(r, "QT_ITENS") << t("SG_UNIDADE_MEDIDA")                                      // 8-9
+      << valor(r, "VL_UNITARIO_ESTIMADO") << valor(r, "VL_TOTAL_ESTIMADO")                   // 10-11
+      << se(obra, t("DT_REF_VALOR_ESTIMADO"))                                                // 12
+      << se(obra, valor(r, "PC_BDI_ESTIMADO")) << se(obra, valor(r, "PC_ENCARGOS_SOCIAIS_ESTIMADO")) // 13-14
+      << se(obra, QStringLiteral("1")) << se(obra, QStringLiteral("COTACAO"))                // 15-16
+      << se(porItem && homologado, t("TP_RESULTADO_LOTE"))                                   // 17
+      << se(homologado, valorUnitarioHomologado(r.decimal(QStringLiteral("VL_TOTAL_HOMOLOGADO")),
+                                                r.decimal(QStringLiteral("QT_ITENS"))))      // 18
+      << se(homologado, valor(r, "VL_TOTAL_HOMOLOGADO"))                                     // 19
+      << se(obra, valor(r, "PC_BDI_HOMOLOGADO")) << se(obra, valor(r, "PC_ENCARGOS_SOCIAIS_HOMOLOGADO")) // 20-21
+      << t("TP_ORCAMENTO") << QString() << QString()                                         // 22-24
+      << se(vencedor, t("TP_DOCUMENTO")) << se(vencedor, t("NR_DOCUMENTO"))                  // 25-26
+      << se(direta, t("TP_DOCUMENTO")) << se(direta, t("NR_DOCUMENTO"));                     // 27-28
+    if (layout14(layout))
+        c << se(porItem && beneficioMicro(mod), t("TP_BENEFICIO_MICRO_EPP")) << QString() << QString(); // 29-31
+    return LinhaLicitaCon(c);
+}
+
+void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLote")));
+    const int linhas = contagem(dm, ConsultaContagemLOTE(ctx)) + 1;
+    escreve(a, dm, ConsultaLOTE(ctx), linhas, false, ctx.Layout);
+    a.fecha();
+}
+
+void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItem")));
+    const int linhas = contagem(dm, ConsultaContagemITEM(ctx)) + 1;
+    escreve(a, dm, ConsultaITEM(ctx), linhas, true, ctx.Layout);
+    a.fecha();
+}
+
+} // namespace qorva::licitacon

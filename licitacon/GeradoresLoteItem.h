@@ -1,0 +1,41 @@
+#pragma once
+
+// The lote and item files LOTE.txt and ITEM.txt: every procurement of the
+// scope reduced to lotes and items by the way it is judged (globally without
+// lotes, globally by lote, item by item), with estimated and awarded values
+// and the winner's document.
+
+#include "ArquivoLicitaCon.h"
+#include "ContextoLicitaCon.h"
+#include "Database.h"
+
+#include <QString>
+
+namespace qorva::licitacon {
+
+class TdmLicitacon;
+
+// The union of the three award forms over CADPROLIC, as the derived table
+// of the lote and item queries. Count forms join the bids instead of the
+// final price and leave the winner out.
+enum class FormaSelecao { ContagemLote, DadosLote, ContagemItem, DadosItem };
+ConsultaLicitaCon SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma);
+
+// The count query (its rows + 1 is the header count) and the data query
+// (ordered by modality, year, number, lote and, for items, item number and
+// estimated total, largest first).
+ConsultaLicitaCon ConsultaContagemLOTE(const ContextoLicitaCon &ctx);
+ConsultaLicitaCon ConsultaLOTE(const ContextoLicitaCon &ctx);
+ConsultaLicitaCon ConsultaContagemITEM(const ContextoLicitaCon &ctx);
+ConsultaLicitaCon ConsultaITEM(const ContextoLicitaCon &ctx);
+
+// The record line of one data row for a layout version ("1.3", "1.4", "1.4A").
+QString LinhaLOTE(const db::Row &r, const QString &layout);
+QString LinhaITEM(const db::Row &r, const QString &layout);
+
+// Writes LOTE.txt / ITEM.txt: one line per lote or item (the first row of a
+// repeated key), with the checks of the lote number and the winner's document.
+void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+} // namespace qorva::licitacon

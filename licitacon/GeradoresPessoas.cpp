@@ -1,0 +1,371 @@
+#include "GeradoresPessoas.h"
+
+#include "AppError.h"
+#include "TabelasLicitaCon.h"
+#include "TdmLicitacon.h"
+#include "funcoes.h"
+
+#include <QFile>
+
+namespace qorva::licitacon {
+
+namespace {
+
+bool ehVazio(const QString &s) { return s.trimmed().isEmpty(); }
+
+const QString kSolucaoFornecedor = QStringLiteral(
+    "INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE FORNECEDORES.");
+const QString kFimComissao =
+    QStringLiteral("MODULO COMPRAS MENU 04.LICITAÇÕES > 04.03.CADASTRO DE COMISSÕES / PORTARIAS.");
+const QString kFimMembro = QStringLiteral("DO MEMBRO DA COMISSÃO QUE ESTÁ SENDO GERADA. ") + kFimComissao;
+
+// The columns of a person, the same in every select of the union.
+QString colunasPessoa()
+{
+    return QStringLiteral(
+               "SELECT DISTINCT SUBSTRING(des.NOME FROM 1 FOR 60) AS NM_PESSOA, ") +
+           TipoDocumentoSql(QStringLiteral("des")) +
+           QStringLiteral(
+               " AS TP_DOCUMENTO, "
+               "CASE WHEN COALESCE(des.ESTRANGEIRO, 'N') <> 'S' THEN des.AUDESP_NUMERO ELSE des.ESTRANGEIRO_DOC END "
+               "AS NR_DOCUMENTO, "
+               "CASE WHEN COALESCE(des.ESTRANGEIRO, 'N') <> 'S' AND des.CODTIP = '01' THEN 'J' "
+               "WHEN COALESCE(des.ESTRANGEIRO, 'N') <> 'S' AND des.CODTIP = '02' THEN 'F' "
+               "WHEN des.ESTRANGEIRO = 'S' THEN 'F' ELSE '' END AS TP_PESSOA, "
+               "des.INEST, des.INSCIM, des.EMAIL, des.SITE, des.UF, tbm.CODIGO AS CD_MUNICIPIO_IBGE, des.ENDER, "
+               "SUBSTRING(des.COMPL FROM 1 FOR 150) AS COMPL, des.BAIRRO, des.CEP, des.TELEF, des.CODIF, "
+               "UPPER(des.CEPCI) AS MUNICIPIO ");
+}
+
+const QString kMunicipio = QStringLiteral(
+    " LEFT JOIN TABMUNICIPIO tbm ON tbm.UF = des.UF AND UPPER(tbm.NOMECIDADE) = UPPER(des.CEPCI) "
+    "AND tbm.COCEP IS NOT NULL ");
+
+// Bidders of the last session and quoted suppliers of the procurement "a"
+// (CADLICITACAO "z").
+const QString kLicitacao = QStringLiteral(
+    "FROM CADLIC a INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC "
+    "LEFT JOIN PROLICS d ON d.NUMLIC = a.NUMLIC AND d.SESSAO = "
+    "(SELECT MAX(s.SESSAO) FROM CADLIC_SESSAO s WHERE s.NUMLIC = a.NUMLIC) "
+    "LEFT JOIN CADORC o ON o.NUMLIC = a.NUMLIC LEFT JOIN FCADORC v ON v.ID_CADORC = o.ID_CADORC ");
+
+} // namespace
+
+QString NumeroAto(const QString &portaria) { return portaria.left(qMax(0, int(portaria.size()) - 5)); }
+
+QString AnoAto(const QString &portaria) { return portaria.size() >= 4 ? portaria.right(4) : portaria; }
+
+ConsultaLicitaCon ConsultaPESSOAS(const ContextoLicitaCon &ctx)
+{
+    ConsultaLicitaCon c;
+    const qint64 ano = ctx.parametros.anoMinimo();
+    const QString condLicitacao = QStringLiteral(" WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND ") +
+                                  CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+                                  CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a"));
+    const QString condContrato = QStringLiteral(" WHERE ") +
+                                 CondicaoEventoComDocumentoContrato(QStringLiteral("b.CODIGO")) +
+                                 QStringLiteral(" AND ") + CondicaoNaoEnviado(QStringLiteral("b"));
+    // 1. commission members
+    c.sql = colunasPessoa() +
+            QStringLiteral("FROM DESFOR des INNER JOIN MEMBROS m ON m.CPF = des.INSMF "
+                           "INNER JOIN COMISSAO cm ON cm.CODCOMISS = m.CODCOMISS "
+                           "INNER JOIN LICITCOMISS lc ON lc.CODCOMISS = cm.CODCOMISS "
+                           "INNER JOIN CADLIC y ON y.NUMLIC = lc.NUMLIC") +
+            kMunicipio + QStringLiteral("WHERE cm.DATA <= ?") + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
+    c.params.push_back(ctx.DtFim);
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    // 2. bidders and quoted suppliers
+    c.sql += QStringLiteral(" UNION ") + colunasPessoa() + kLicitacao +
+             QStringLiteral("INNER JOIN DESFOR des ON (des.CODIF = d.CODIF OR des.CODIF = v.CODIF)") + kMunicipio +
+             condLicitacao;
+    c.params.insert(c.params.end(), {ctx.DtFim, ano});
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    // 3. appellants
+    c.sql += QStringLiteral(" UNION ") + colunasPessoa() + kLicitacao +
+             QStringLiteral("INNER JOIN QORVA_EVENTO ev ON ev.NUMLIC = z.NLICITACAO "
+                            "INNER JOIN QORVA_DOCUMENTO doc ON doc.CODEVENTO = ev.CODEVENTO "
+                            "INNER JOIN RECURSO_INTERPOSICAO_LIC ril ON ril.NUMLIC = doc.NUMLIC "
+                            "AND ril.SESSAO = doc.SESSAO AND ril.COD_RECURSO = doc.COD_RECURSO "
+                            "INNER JOIN DESFOR des ON des.CODIF = ril.CODIF") +
+             kMunicipio + condLicitacao +
+             QStringLiteral(" AND ev.TIPO = 'L' AND ev.TIPO_DOCUMENTO IS NOT NULL AND ev.TIPO_DOCUMENTO <> ''");
+    c.params.insert(c.params.end(), {ctx.DtFim, ano});
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    // 4. contract parties and 5. contract responsibles, of every entity
+    c.sql += QStringLiteral(" UNION ") + colunasPessoa() +
+             QStringLiteral("FROM DESFOR des INNER JOIN CONTRATOS b ON b.CODIF = des.CODIF") + kMunicipio + condContrato;
+    c.sql += QStringLiteral(" UNION ") + colunasPessoa() +
+             QStringLiteral("FROM DESFOR des INNER JOIN CONTRATOS_RESPONSAVEL cr ON cr.CODIF = des.CODIF "
+                            "INNER JOIN CONTRATOS b ON b.CODIGO = cr.NUMERO") +
+             kMunicipio + condContrato;
+    c.sql += QStringLiteral(" ORDER BY 1");
+    return c;
+}
+
+QString LinhaPESSOAS(const db::Row &r)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    // Free texts keep the record in one line and its fields apart.
+    return LinhaLicitaCon({
+        t("TP_DOCUMENTO").trimmed(), t("NR_DOCUMENTO"), t("TP_PESSOA").trimmed(), TextoLicitaCon(t("NM_PESSOA")),
+        QString(), NUMERICO(t("INEST"), 30), t("INSCIM"), QString(), QString(), QString(), t("EMAIL"), t("SITE"),
+        t("UF"), t("CD_MUNICIPIO_IBGE"), TextoLicitaCon(t("ENDER")), NUMERICO(t("ENDER"), 5),
+        TextoLicitaCon(t("COMPL")), TextoLicitaCon(t("BAIRRO")), NUMERICO(t("CEP"), 8), t("TELEF"),
+    });
+}
+
+void GeraPessoas(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraPessoas")));
+    const ConsultaLicitaCon consulta = ConsultaPESSOAS(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    a.cabecalho(int(linhas.size()));
+    for (const db::Row &r : linhas) {
+        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+        const QString codif = t("CODIF");
+        const QString id = QStringLiteral("FORNECEDOR: ") + codif + QStringLiteral(", NOME: ") + t("NM_PESSOA");
+        auto erro = [&](const char *seq, const QString &texto, const QString &ident = {}, const QString &sol = {}) {
+            a.GravaErro(QLatin1String(seq), ident.isEmpty() ? id : ident, texto,
+                        sol.isEmpty() ? kSolucaoFornecedor : sol);
+        };
+        const QString tpDoc = t("TP_DOCUMENTO").trimmed();
+        const QString tpPessoa = t("TP_PESSOA").trimmed();
+        const QString nrEndereco = NUMERICO(t("ENDER"), 5);
+        if (tpDoc.isEmpty())
+            erro("PES01", QStringLiteral("Tipo de Documento não Informado. [Valores Válidos: E(Estrangeiro), F(CPF), "
+                                         "J(CNPJ), P(Identificador Provisório)]."));
+        if (ehVazio(t("NR_DOCUMENTO")))
+            erro("PES02", QStringLiteral("Número do Documento não Informado."));
+        if (tpPessoa.isEmpty())
+            erro("PES03", QStringLiteral("Tipo de Pessoa não Informado. [Valores Válidos: C(Consórcio), F(Física), "
+                                         "J(Jurídica), S(Sociedade de Propósito Específico)]."));
+        if (ehVazio(t("NM_PESSOA")))
+            erro("PES04", QStringLiteral("Nome da Pessoa não Informado."), QStringLiteral("FORNECEDOR: ") + codif);
+        // The address is asked of natural persons (foreigners included) and companies only.
+        if (tpPessoa == QLatin1String("F") || tpDoc == QLatin1String("J")) {
+            if (ehVazio(t("UF")))
+                erro("PES13", QStringLiteral("Sigla da UF do Endereço da Pessoa não Informado."));
+            if (ehVazio(t("CD_MUNICIPIO_IBGE")))
+                erro("PES14", QStringLiteral("Código do IBGE do Município não informado ou não encontrado."), {},
+                     kSolucaoFornecedor + QStringLiteral(" OBS: ALTERE O FORNECEDOR E INFORME UMA CIDADE VÁLIDA, OU "
+                                                         "VERIFIQUE SE O CAMPO UF ESTÁ SEM PREENCHER."));
+            if (ehVazio(t("ENDER")))
+                erro("PES15", QStringLiteral("Nome do Logradouro não Informado."));
+            if (ehVazio(nrEndereco))
+                erro("PES16", QStringLiteral("Número do endereço do Logradouro não Informado."));
+            if (ehVazio(t("COMPL")) && ehVazio(nrEndereco))
+                erro("PES17", QStringLiteral("Complemento do Endereço não Informado."));
+        }
+        a.registro(LinhaPESSOAS(r));
+    }
+    a.fecha();
+}
+
+void GeraMembroCons(const ContextoLicitaCon &, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraMembroCons")));
+    a.cabecalho(0);
+    a.fecha();
+}
+
+ConsultaLicitaCon ConsultaCOMISSAO(const ContextoLicitaCon &ctx)
+{
+    // One row per commission: the procurements it judges only select it, so
+    // the document is read once.
+    ConsultaLicitaCon c;
+    c.sql = QStringLiteral(
+                "SELECT e.CODCOMISS AS NR_COMISSAO, EXTRACT(YEAR FROM e.DATA) AS ANO_COMISSAO, e.TIPO AS TP_COMISSAO, "
+                "e.DATA AS DT_DESIGNACAO, e.DT_INI_PI AS DT_INICIO_VIGENCIA, e.DT_FIM_PI AS DT_FINAL_VIGENCIA, "
+                "CAST(REPLACE(REPLACE('Comissao_' || e.CODCOMISS || '_' || e.PORTARIA, '/', '-'), '.', '') || '.' || "
+                "e.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, e.TPARQDIGITAL, e.ARQDIGITAL "
+                "FROM COMISSAO e WHERE e.DATA <= ? AND EXISTS (SELECT d.NUMLIC FROM LICITCOMISS d "
+                "INNER JOIN CADLIC c ON c.NUMLIC = d.NUMLIC INNER JOIN CADLICITACAO z ON z.NUMLIC = c.NUMLIC "
+                "WHERE d.CODCOMISS = e.CODCOMISS AND ") +
+            CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+            CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("c")) +
+            QStringLiteral(") ORDER BY 1");
+    c.params = {ctx.DtFim};
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    return c;
+}
+
+QString LinhaCOMISSAO(const db::Row &r)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    return LinhaLicitaCon({t("NR_COMISSAO"), t("ANO_COMISSAO"), t("TP_COMISSAO"), t("DT_DESIGNACAO"),
+                           t("DT_INICIO_VIGENCIA"), t("DT_FINAL_VIGENCIA"), t("NOME_ARQUIVO_DOCUMENTO")});
+}
+
+void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraComissao")));
+    const ConsultaLicitaCon consulta = ConsultaCOMISSAO(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    a.cabecalho(int(linhas.size()));
+    for (const db::Row &r : linhas) {
+        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+        const QString numero = t("NR_COMISSAO");
+        const QString id = QStringLiteral("COMISSÃO: ") + numero;
+        auto erro = [&](const char *seq, const QString &ident, const QString &texto, const QString &solucao) {
+            a.GravaErro(QLatin1String(seq), ident, texto, solucao + QLatin1Char(' ') + kFimComissao);
+        };
+        const QByteArray documento = r.bytes(QStringLiteral("ARQDIGITAL"));
+        const bool temDocumento = !ehVazio(r.text(QStringLiteral("ARQDIGITAL")));
+        if (!temDocumento)
+            erro("COM00", id, QStringLiteral("Comissão sem Documento informado."),
+                 QStringLiteral("RELACIONE UM DOCUMENTO COM A COMISSÃO QUE ESTÁ SENDO GERADA."));
+        if (ehVazio(numero))
+            erro("COM01", QStringLiteral("COMISSÃO: [vazio]"), QStringLiteral("Número da comissão não informado."),
+                 QStringLiteral("INFORME O NÚMERO DA COMISSÃO QUE ESTÁ SENDO GERADA."));
+        if (ehVazio(t("ANO_COMISSAO")))
+            erro("COM02", id, QStringLiteral("Ano da Comissão não informado."),
+                 QStringLiteral("INFORME O ANO DA COMISSÃO QUE ESTÁ SENDO GERADA."));
+        if (ehVazio(t("TP_COMISSAO")))
+            erro("COM03", id,
+                 QStringLiteral("Tipo de Comissão não informado. [Valores Válidos: E(Especial), G(Pregão), "
+                                "P(Permanente), S(Servidor Designado)]"),
+                 QStringLiteral("INFORME O TIPO DA COMISSÃO QUE ESTÁ SENDO GERADA."));
+        if (ehVazio(t("DT_DESIGNACAO")))
+            erro("COM04", id, QStringLiteral("Data de Designação não informada."),
+                 QStringLiteral("INFORME A DATA DE DESIGNAÇÃO DA COMISSÃO QUE ESTÁ SENDO GERADA."));
+        if (ehVazio(t("DT_INICIO_VIGENCIA")))
+            erro("COM05", id, QStringLiteral("Data de Inicio de Vigência não informada."),
+                 QStringLiteral("INFORME A DATA DE INICIO DA VIGÊNCIA DA COMISSÃO QUE ESTÁ SENDO GERADA."));
+        // A document without an act or extension has no name to be saved under.
+        const QString nome = t("NOME_ARQUIVO_DOCUMENTO");
+        if (temDocumento && !nome.isEmpty()) {
+            QFile f(ctx.caminho(nome));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(documento) != documento.size())
+                throw AppError(QStringLiteral("Não foi possível gravar o documento \"%1\": %2")
+                                   .arg(f.fileName(), f.errorString()));
+        }
+        a.registro(LinhaCOMISSAO(r));
+    }
+    a.fecha();
+}
+
+ConsultaLicitaCon ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx)
+{
+    ConsultaLicitaCon c;
+    const QString colunas = QStringLiteral("SELECT DISTINCT ") + TipoDocumentoSql(QStringLiteral("c")) +
+                            QStringLiteral(
+                                " AS TP_DOCUMENTO_MEMBRO, b.CODCOMISS AS NR_COMISSAO, "
+                                "EXTRACT(YEAR FROM b.DATA) AS ANO_COMISSAO, b.TIPO AS TP_COMISSAO, "
+                                "a.CPF, a.CARGO, a.CARGOTP, b.DATA AS DT_DESIGNACAO, b.PORTARIA, c.CODIF, c.NOME, "
+                                "a.CARGO_ENTIDADE FROM MEMBROS a INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS ");
+    const QString resto = QStringLiteral("INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
+                                         "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC "
+                                         "LEFT JOIN DESFOR c ON c.INSMF = a.CPF WHERE b.DATA <= ? AND ") +
+                          CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+                          CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
+    c.sql = colunas + QStringLiteral("INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS ") + resto +
+            QStringLiteral(" AND d.CODIGO IS NULL UNION ") + colunas +
+            QStringLiteral("INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO = a.CODIGO ") + resto +
+            QStringLiteral(" AND d.CODIGO IS NOT NULL ORDER BY 1");
+    for (int i = 0; i < 2; ++i) {
+        c.params.push_back(ctx.DtFim);
+        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    }
+    return c;
+}
+
+namespace {
+
+QString tipoCargo(const QString &cargoTp)
+{
+    static const QList<QPair<QString, QString>> tabela = {
+        {QStringLiteral("Agente Político"), QStringLiteral("A")},
+        {QStringLiteral("Cargo Comissão"), QStringLiteral("C")},
+        {QStringLiteral("Emprego Temporário"), QStringLiteral("T")},
+        {QStringLiteral("Servidor Efetivo"), QStringLiteral("E")},
+        {QStringLiteral("Outra"), QStringLiteral("O")},
+    };
+    for (const auto &p : tabela)
+        if (cargoTp.trimmed() == p.first)
+            return p.second;
+    return {};
+}
+
+QString tipoAtribuicao(const QString &cargo)
+{
+    static const QList<QPair<QString, QString>> tabela = {
+        {QStringLiteral("Leiloeiro"), QStringLiteral("L")},     {QStringLiteral("Membro"), QStringLiteral("M")},
+        {QStringLiteral("Suplente"), QStringLiteral("M")},      {QStringLiteral("Presidente"), QStringLiteral("P")},
+        {QStringLiteral("Secretario"), QStringLiteral("S")},    {QStringLiteral("Servidor Designado"), QStringLiteral("D")},
+        {QStringLiteral("Pregoeiro"), QStringLiteral("G")},     {QStringLiteral("Equipe de Apoio"), QStringLiteral("A")},
+    };
+    for (const auto &p : tabela)
+        if (cargo.trimmed() == p.first)
+            return p.second;
+    return {};
+}
+
+} // namespace
+
+QString LinhaMEMCOMISSAO(const db::Row &r)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    const QString portaria = t("PORTARIA");
+    return LinhaLicitaCon({t("NR_COMISSAO"), t("ANO_COMISSAO"), t("TP_COMISSAO"), t("TP_DOCUMENTO_MEMBRO").trimmed(),
+                           SoNumero(t("CPF")), TrocaQuebraLinha(t("CARGO"), QStringLiteral(" ")),
+                           tipoCargo(t("CARGOTP")), tipoAtribuicao(t("CARGO")), t("DT_DESIGNACAO"),
+                           NumeroAto(portaria), AnoAto(portaria)},
+                          true) +
+           QStringLiteral("|||");
+}
+
+void GeraMemComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraMemComissao")));
+    const ConsultaLicitaCon consulta = ConsultaMEMCOMISSAO(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    a.cabecalho(int(linhas.size()));
+    for (const db::Row &r : linhas) {
+        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+        const QString idFornecedor =
+            QStringLiteral("FORNECEDOR: ") + t("CODIF") + QStringLiteral(", NOME: ") + t("NOME");
+        const QString cargo = TrocaQuebraLinha(t("CARGO"), QStringLiteral(" "));
+        const QString idMembro = QStringLiteral("COMISSÃO: ") + t("NR_COMISSAO") + QStringLiteral(", FUNÇÃO: ") +
+                                 cargo + QStringLiteral(", CARGO:") + t("CARGO_ENTIDADE") + QStringLiteral(", NOME:") +
+                                 t("NOME");
+        auto membro = [&](const char *seq, const QString &texto, const QString &inicio) {
+            a.GravaErro(QLatin1String(seq), idMembro, texto, inicio + QLatin1Char(' ') + kFimMembro);
+        };
+        const QString portaria = t("PORTARIA");
+        if (ehVazio(t("TP_DOCUMENTO_MEMBRO")))
+            a.GravaErro(QStringLiteral("MCS04"), idFornecedor,
+                        QStringLiteral("Tipo de Documento do Membro da comissão não Informado. [Valores Válidos: "
+                                       "E(Estrangeiro), F(CPF), J(CNPJ), P(Identificador Provisório)]."),
+                        kSolucaoFornecedor);
+        if (SoNumero(t("CPF")).isEmpty())
+            a.GravaErro(QStringLiteral("MCS05"), idFornecedor,
+                        QStringLiteral("Número de Documento do Membro da comissão não Informado."), kSolucaoFornecedor);
+        if (ehVazio(cargo))
+            membro("MCS06", QStringLiteral("Cargo do membro da comissão nâo informado."), QStringLiteral("INFORME O CARGO"));
+        if (tipoCargo(t("CARGOTP")).isEmpty())
+            membro("MCS07",
+                   QStringLiteral("Tipo de cargo do membro da comissão nâo informado. [Valores Válidos: A(Agente "
+                                  "Político), C(Comissionado), E(Efetivo), O(Outros), P(Empregado Público), "
+                                  "T(Empregado Temporário)]"),
+                   QStringLiteral("INFORME O TIPO DE CARGO"));
+        if (tipoAtribuicao(t("CARGO")).isEmpty())
+            membro("MCS08",
+                   QStringLiteral("Tipo de Atribuição do membro da comissão nâo informado. [Valores Válidos:  A(Equipe "
+                                  "de Apoio), D(Servidor Designado), G(Pregoeiro), L(Leiloeiro), M(Membro/Suplente), "
+                                  "P(Presidente), S(Secretário)]"),
+                   QStringLiteral("INFORME O TIPO DE ATRIBUIÇÃO"));
+        if (ehVazio(t("DT_DESIGNACAO")))
+            membro("MCS09", QStringLiteral("Data de Designação do membro da comissão nâo informado."),
+                   QStringLiteral("INFORME A DATA DE DESIGNAÇÃO"));
+        if (ehVazio(NumeroAto(portaria)))
+            membro("MCS10", QStringLiteral("Nr. do Ato de Designação do membro da comissão nâo informado."),
+                   QStringLiteral("INFORME O NÚMERO DO ATO DE DESIGNAÇÃO"));
+        if (ehVazio(AnoAto(portaria)))
+            membro("MCS11", QStringLiteral("Ano do Ato de Designação do membro da comissão nâo informado."),
+                   QStringLiteral("INFORME O ANO DO ATO DE DESIGNAÇÃO"));
+        a.registro(LinhaMEMCOMISSAO(r));
+    }
+    a.fecha();
+}
+
+} // namespace qorva::licitacon

@@ -1,0 +1,44 @@
+#pragma once
+
+// The first four LicitaCon files: the persons that the later files refer to
+// (PESSOAS), the councillors' file the court asks for and that goes empty
+// (MEMBROCONS), the procurement commissions with their appointment documents
+// saved beside the files (COMISSAO) and the commissions' members
+// (MEMCOMISSAO).
+
+#include "ArquivoLicitaCon.h"
+#include "ContextoLicitaCon.h"
+#include "Database.h"
+
+#include <QString>
+
+namespace qorva::licitacon {
+
+class TdmLicitacon;
+
+// Suppliers that are commission members, bidders or quoted suppliers,
+// appellants, contract parties or contract responsibles; each person once,
+// ordered by name.
+ConsultaLicitaCon ConsultaPESSOAS(const ContextoLicitaCon &ctx);
+QString LinhaPESSOAS(const db::Row &r);
+void GeraPessoas(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+// Header line only, line count 1.
+void GeraMembroCons(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+// Commissions judging procurements of the scope not yet sent.
+ConsultaLicitaCon ConsultaCOMISSAO(const ContextoLicitaCon &ctx);
+QString LinhaCOMISSAO(const db::Row &r);
+void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+// Members of those commissions: all of a commission attached as a whole,
+// only the named ones of a commission attached member by member.
+ConsultaLicitaCon ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx);
+QString LinhaMEMCOMISSAO(const db::Row &r);
+void GeraMemComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+// The appointment act's number and year: "123/2019" gives "123" and "2019".
+QString NumeroAto(const QString &portaria);
+QString AnoAto(const QString &portaria);
+
+} // namespace qorva::licitacon

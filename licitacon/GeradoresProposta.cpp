@@ -1,0 +1,294 @@
+#include "GeradoresProposta.h"
+
+#include "ItensLicitaCon.h"
+#include "TabelasLicitaCon.h"
+#include "TdmLicitacon.h"
+#include "funcoes.h"
+
+namespace qorva::licitacon {
+
+namespace {
+
+enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
+
+QString se(bool condicao, const QString &valor) { return condicao ? valor : QString(); }
+
+// Invited bidders that did not take part have no proposal.
+const QString kNaoParticipante = QStringLiteral("CONVIDADO E NÃO PARTICIPANTE");
+
+QString nivelJulgamento(const QString &alias)
+{
+    return QStringLiteral("CASE WHEN %1.DISCR7 LIKE '%GLOBAL%' AND NOT EXISTS (SELECT n.NUMLIC FROM CADPROLIC n "
+                          "WHERE n.NUMLIC = %1.NUMLIC AND n.LOTELIC IS NULL) THEN 'L' "
+                          "WHEN %1.DISCR7 LIKE '%GLOBAL%' THEN 'G' ELSE 'I' END")
+        .arg(alias);
+}
+
+// The conditions every proposal statement shares after its date and branch
+// terms: the bidder registered as active or inactive, the scope, no direct
+// contracting nor adhesion, and no invited bidder that stayed out.
+QString condicoesLicitante(const ContextoLicitaCon &ctx, const QString &lic, const QString &licitante,
+                           db::Params &params)
+{
+    const QString s =
+        QStringLiteral(" AND EXISTS (SELECT x.CODIF FROM PROLICS x WHERE x.NUMLIC = %1.NUMLIC AND x.CODIF = f.CODIF "
+                       "AND COALESCE(x.STATUS, 'A') IN ('A', 'I'))")
+            .arg(lic) +
+        ctx.FILTRO_EMPRESA.sobre(lic) +
+        QStringLiteral(" AND %1.ESPECIETCE NOT IN (10, 11, 13) AND ((%1.ESPECIETCE IN (4) AND UPPER(%2.IDENTIFIC) <> ?) "
+                       "OR (%2.IDENTIFIC IS NULL))")
+            .arg(lic, licitante);
+    ctx.FILTRO_EMPRESA.acrescentaParametros(params);
+    params.push_back(kNaoParticipante);
+    return s;
+}
+
+QString ramoProposta(const ContextoLicitaCon &ctx, bool global, db::Params &params)
+{
+    QString s =
+        QStringLiteral("SELECT DISTINCT b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, b.PROCLIC, ") +
+        ModalidadeSql(QStringLiteral("b.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
+        TipoDocumentoSql(QStringLiteral("f")) +
+        QStringLiteral(
+            " AS TP_DOCUMENTO_LICITANTE, f.INSMF AS NR_DOCUMENTO_LICITANTE, b.DTENV AS DT_PROPOSTA, f.CODIF, f.NOME, "
+            "b.DTHOM, COALESCE(SUM(CPROF.VATOF), SUM(E.VATO1)) AS VL_TOTAL_PROPOSTA "
+            "FROM CADPRO_PROPOSTA E "
+            "INNER JOIN PROLIC A ON A.NUMLIC = E.NUMLIC AND A.CODIF = E.CODIF "
+            "INNER JOIN CADLIC b ON b.NUMLIC = A.NUMLIC "
+            "INNER JOIN CADLICITACAO z ON z.NUMLIC = b.NUMLIC "
+            "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = E.NUMLIC AND "
+            "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = E.NUMLIC) "
+            "LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = E.NUMLIC AND CPROF.ULT_SESSAO = E.SESSAO AND "
+            "CPROF.CODIF = E.CODIF AND CPROF.ITEMP = E.ITEMP "
+            "LEFT JOIN DESFOR f ON f.CODIF = E.CODIF "
+            "LEFT JOIN PROLICS g ON g.NUMLIC = SS.NUMLIC AND g.SESSAO = SS.SESSAO AND g.CODIF = E.CODIF "
+            "WHERE (b.DTREAL <= ?) AND ") +
+        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+        CondicaoNaoEnviado(QStringLiteral("z")) + QStringLiteral(" AND EXTRACT(YEAR FROM b.DATAE) >= ?");
+    params.push_back(ctx.DtFim);
+    params.push_back(qint64(ctx.parametros.anoMinimo()));
+    s += condicoesLicitante(ctx, QStringLiteral("b"), QStringLiteral("g"), params);
+    // In a global judgement only qualified bidders that are not inactive count.
+    if (global)
+        s += QStringLiteral(" AND COALESCE(g.STATUS, 'A') <> 'I' AND COALESCE(g.HABILITADO, 'S') <> 'N' AND ") +
+             nivelJulgamento(QStringLiteral("b")) + QStringLiteral(" = 'G'");
+    else
+        s += QStringLiteral(" AND ") + nivelJulgamento(QStringLiteral("b")) + QStringLiteral(" <> 'G'");
+    return s + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+}
+
+// One branch of the lote or item proposal selection: one row per bid of the
+// award status rows of the last session.
+QString ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r, db::Params &params)
+{
+    auto porRamo = [r](const QString &a, const QString &b, const QString &c) {
+        return r == Ramo::GlobalSemLote ? a : r == Ramo::GlobalPorLote ? b : c;
+    };
+    const bool global = r != Ramo::PorItem;
+    const QString nrLote = porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
+                                   QStringLiteral("CAST(COALESCE(S.ITEMP, I.ITEM) AS VARCHAR(10))")) +
+                           QStringLiteral(" AS NR_LOTE");
+    const QString nivel = porRamo(QStringLiteral("'G'"), QStringLiteral("'L'"), QStringLiteral("'I'")) +
+                          QStringLiteral(" AS TP_NIVEL_JULGAMENTO");
+    const QString modalidade = ModalidadeSql(QStringLiteral("L.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE");
+    const QString tipoDoc = TipoDocumentoSql(QStringLiteral("F")) + QStringLiteral(" AS TP_DOCUMENTO_LICITANTE");
+    const QString resultado = QStringLiteral(
+        "CASE WHEN COALESCE(CPROF.SUBEM, cpro.SUBEM) = '1' THEN 'C' ELSE 'D' END AS TP_RESULTADO_PROPOSTA");
+    const QString habilitacao =
+        QStringLiteral("CASE WHEN a.STATUS = 'A' THEN 'H' ELSE a.STATUS END AS TP_RESULTADO_HABILITACAO");
+    const QString total = global ? QStringLiteral("COALESCE(CPROF.VATOF, cpro.VATO1)")
+                                 : QStringLiteral("COALESCE(SUM(CPROF.VATOF), SUM(cpro.VATO1))");
+
+    QString s = global ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    if (!item) {
+        s += QStringLiteral("L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, L.PROCLIC, F.CODIF, F.NOME, ") +
+             modalidade + QStringLiteral(", ") + tipoDoc +
+             QStringLiteral(", F.AUDESP_NUMERO AS NR_DOCUMENTO_LICITANTE, ") + resultado + QStringLiteral(", ") +
+             nrLote + QStringLiteral(", L.OBRA, ") +
+             porRamo(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
+                     QStringLiteral("COALESCE(LO.DESCR, TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, '')))")) +
+             QStringLiteral(" AS DS_LOTE, ") + nivel + QStringLiteral(", ") + habilitacao +
+             QStringLiteral(", L.DTENV AS DT_HOMOLOGACAO, ") + total + QStringLiteral(" AS VL_TOTAL_LOTE");
+    } else {
+        s += QStringLiteral("L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, ") + modalidade + QStringLiteral(", ") +
+             tipoDoc +
+             QStringLiteral(", F.AUDESP_NUMERO AS NR_DOCUMENTO_LICITANTE, "
+                            "TRIM(CASE WHEN COALESCE(S.ADJUDICADO, 'N') = 'S' THEN 'A' "
+                            "WHEN COALESCE(S.ACEITO, 'D') = 'N' THEN 'N' ELSE '' END) AS TP_RESULTADO_LOTE, ") +
+             nrLote + QStringLiteral(", ") +
+             porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
+                     QStringLiteral("CAST(I.ITEM AS VARCHAR(10))")) +
+             QStringLiteral(" AS NR_ITEM, ") +
+             (global ? QStringLiteral("CAST('LOTE' AS VARCHAR(500))")
+                     : QStringLiteral("CAST(SUBSTRING(P.DISC1 FROM 1 FOR 500) AS VARCHAR(500))")) +
+             QStringLiteral(" AS DS_ITEM, ") + resultado +
+             QStringLiteral(", L.OBRA, L.DATAE AS DT_REF_VALOR_ESTIMADO, ") +
+             (global ? QStringLiteral("CAST('UN' AS VARCHAR(2))") : QStringLiteral("U.SIGLA_TCE")) +
+             QStringLiteral(" AS SG_UNIDADE_MEDIDA, L.PROCLIC, F.CODIF, F.NOME, ") +
+             (global ? QStringLiteral("CAST('E' AS VARCHAR(1))")
+                     : QStringLiteral("CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END")) +
+             QStringLiteral(" AS TP_ORCAMENTO, ") + nivel + QStringLiteral(", ") + habilitacao +
+             QStringLiteral(", L.DTENV AS DT_HOMOLOGACAO, ") +
+             (global ? QStringLiteral("COALESCE(CPROF.VATOF, cpro.VATO1)")
+                     : QStringLiteral("COALESCE(SUM(CPROF.VAUNF), SUM(cpro.VAUN1))")) +
+             QStringLiteral(" AS VL_UNITARIO, ") + total + QStringLiteral(" AS VL_TOTAL_ITEM, ") +
+             (global ? QStringLiteral("cpro.PERC_BDI AS PC_BDI, cpro.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS")
+                     : QStringLiteral("SUM(cpro.PERC_BDI) AS PC_BDI, SUM(cpro.PERC_ENCSOC) AS PC_ENCARGOS_SOCIAIS"));
+    }
+
+    s += QStringLiteral(
+             " FROM CADPROLIC I "
+             "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
+             "INNER JOIN CADLIC L ON L.NUMLIC = I.NUMLIC "
+             "INNER JOIN CADLICITACAO Z ON Z.NUMLIC = L.NUMLIC "
+             "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = I.NUMLIC AND "
+             "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = I.NUMLIC) "
+             "INNER JOIN CADPRO_STATUS S ON S.NUMLIC = SS.NUMLIC AND S.SESSAO = SS.SESSAO") +
+         porRamo({}, QStringLiteral(" AND S.LOTELIC = I.LOTELIC"), QStringLiteral(" AND S.ITEM = I.ITEM")) +
+         QStringLiteral(" INNER JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = S.NUMLIC AND cpro.SESSAO = S.SESSAO AND "
+                        "cpro.ITEMP = S.ITEMP"
+                        " LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND CPROF.ULT_SESSAO = cpro.SESSAO "
+                        "AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP"
+                        " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO");
+    if (item)
+        s += QStringLiteral(" INNER JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1");
+    s += QStringLiteral(
+        " LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC"
+        " LEFT JOIN CADPROLIC_DETALHE LID ON LID.NUMLIC = I.NUMLIC AND LID.ITEM_CADPROLIC = I.ITEM"
+        " LEFT JOIN VCADORC CF ON CF.ID_CADORC = LID.ID_CADORC AND CF.ITEM = LID.ITEMORC AND "
+        "(CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0) AND CF.CODIF = CF.GANHOU"
+        " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
+        " LEFT JOIN CADORC SOL ON SOL.ID_CADORC = LID.ID_CADORC"
+        " LEFT JOIN DESDIS FI ON FI.FICHA = I.FICHA"
+        " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF"
+        " WHERE (L.DTREAL <= ?) AND ") +
+         CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) + QStringLiteral(" AND ") +
+         CondicaoNaoEnviado(QStringLiteral("Z")) + QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ? AND ") +
+         (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
+                       (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
+                                                 : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
+                 : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
+    params.push_back(ctx.DtFim);
+    params.push_back(qint64(ctx.parametros.anoMinimo()));
+    s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), params);
+    if (r == Ramo::GlobalSemLote)
+        s += QStringLiteral(" AND COALESCE(a.STATUS, 'A') <> 'I' AND COALESCE(a.HABILITADO, 'S') <> 'N'");
+    if (!global)
+        s += item ? QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20")
+                  : QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15");
+    return s;
+}
+
+ConsultaLicitaCon selecao(const ContextoLicitaCon &ctx, bool item)
+{
+    ConsultaLicitaCon c;
+    c.sql = ramoLoteItem(ctx, item, Ramo::GlobalSemLote, c.params) + QStringLiteral(" UNION ") +
+            ramoLoteItem(ctx, item, Ramo::GlobalPorLote, c.params) + QStringLiteral(" UNION ") +
+            ramoLoteItem(ctx, item, Ramo::PorItem, c.params) +
+            (item ? QStringLiteral(" ORDER BY 3, 2, 1") : QStringLiteral(" ORDER BY 6, 2, 1"));
+    return c;
+}
+
+bool layout14(const QString &layout)
+{
+    const QString l = layout.trimmed();
+    return l == QLatin1String("1.4") || l == QLatin1String("1.4A");
+}
+
+// Proposal totals are currency values (four places) before they are written.
+QString valor(const db::Row &r, const char *coluna)
+{
+    return FormataDecimal(r.decimal(QLatin1String(coluna)).rescaled(4), 2);
+}
+
+// The literal of the court's layout, whatever the decimal separator.
+const QString kZero = QStringLiteral("0,00");
+
+void gera(TdmLicitacon &dm, const char *gerador, const ConsultaLicitaCon &consulta, const QString &layout,
+          QString (*linha)(const db::Row &, const QString &))
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
+    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    a.cabecalho(int(linhas.size()));
+    for (const db::Row &r : linhas)
+        a.registro(linha(r, layout));
+    a.fecha();
+}
+
+} // namespace
+
+ConsultaLicitaCon ConsultaPROPOSTA(const ContextoLicitaCon &ctx)
+{
+    ConsultaLicitaCon c;
+    c.sql = ramoProposta(ctx, false, c.params) + QStringLiteral(" UNION ") + ramoProposta(ctx, true, c.params) +
+            QStringLiteral(" ORDER BY 4, 2, 1");
+    return c;
+}
+
+ConsultaLicitaCon ConsultaLOTE_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, false); }
+ConsultaLicitaCon ConsultaITEM_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, true); }
+
+QString LinhaPROPOSTA(const db::Row &r, const QString &layout)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    const QString mod = t("CD_TIPO_MODALIDADE");
+    QStringList c;
+    c << t("NR_LICITACAO") << t("ANO_LICITACAO") << mod << t("TP_DOCUMENTO_LICITANTE")
+      << TIRACARACTER(t("NR_DOCUMENTO_LICITANTE")) << t("DT_PROPOSTA") << QStringLiteral("C")
+      << valor(r, "VL_TOTAL_PROPOSTA") << QString() << QString()
+      << se(mod.trimmed() == QLatin1String("CPC"), t("DTHOM"));
+    if (layout14(layout))
+        c << QString();
+    return LinhaLicitaCon(c);
+}
+
+QString LinhaLOTE_PROP(const db::Row &r, const QString &layout)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    const QString mod = t("CD_TIPO_MODALIDADE");
+    const bool porLote = t("TP_NIVEL_JULGAMENTO").trimmed() == QLatin1String("L");
+    QStringList c;
+    c << t("NR_LICITACAO") << t("ANO_LICITACAO") << mod << t("TP_DOCUMENTO_LICITANTE")
+      << TIRACARACTERTCE(t("NR_DOCUMENTO_LICITANTE")) << QString::number(r.integer(QStringLiteral("NR_LOTE")))
+      << se(t("OBRA") == QLatin1String("S"), kZero) << valor(r, "VL_TOTAL_LOTE") << QString()
+      << se(porLote && mod.trimmed() == QLatin1String("CPC"), t("DT_HOMOLOGACAO"))
+      << se(porLote && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), t("TP_RESULTADO_PROPOSTA"));
+    if (layout14(layout))
+        c << QString() << se(porLote, t("TP_RESULTADO_HABILITACAO"));
+    return LinhaLicitaCon(c);
+}
+
+QString LinhaITEM_PROP(const db::Row &r, const QString &layout)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    const QString mod = t("CD_TIPO_MODALIDADE");
+    const bool porItem = t("TP_NIVEL_JULGAMENTO").trimmed() == QLatin1String("I");
+    const bool obra = t("OBRA") == QLatin1String("S");
+    QStringList c;
+    c << t("NR_LICITACAO") << t("ANO_LICITACAO") << mod << t("TP_DOCUMENTO_LICITANTE")
+      << TIRACARACTERTCE(t("NR_DOCUMENTO_LICITANTE")) << QString::number(r.integer(QStringLiteral("NR_LOTE")))
+      << QString::number(r.integer(QStringLiteral("NR_ITEM"))) << se(obra, valor(r, "PC_BDI")) << se(obra, kZero)
+      << se(obra, valor(r, "PC_ENCARGOS_SOCIAIS")) << valor(r, "VL_UNITARIO") << valor(r, "VL_TOTAL_ITEM")
+      << QString() << se(porItem && mod.trimmed() == QLatin1String("CPC"), t("DT_HOMOLOGACAO"))
+      << se(porItem && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), t("TP_RESULTADO_PROPOSTA"));
+    if (layout14(layout))
+        c << QString() << se(porItem, t("TP_RESULTADO_HABILITACAO"));
+    return LinhaLicitaCon(c);
+}
+
+void GeraProposta(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    gera(dm, "GeraProposta", ConsultaPROPOSTA(ctx), ctx.Layout, LinhaPROPOSTA);
+}
+
+void GeraLoteProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    gera(dm, "GeraLoteProp", ConsultaLOTE_PROP(ctx), ctx.Layout, LinhaLOTE_PROP);
+}
+
+void GeraItemProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    gera(dm, "GeraItemProp", ConsultaITEM_PROP(ctx), ctx.Layout, LinhaITEM_PROP);
+}
+
+} // namespace qorva::licitacon

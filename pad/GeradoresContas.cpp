@@ -1,0 +1,117 @@
+#include "GeradoresContas.h"
+
+#include "CamposPAD.h"
+#include "GeraPAD.h"
+#include "GeradoresTabelas.h"
+#include "funcoes.h"
+
+namespace qorva::pad {
+
+namespace {
+
+// The account column chosen in the parameters; only the two known
+// expressions ever reach the SQL text.
+QString campoConta(const ParametrosPAD &p)
+{
+    return p.CampoConta.contains(QLatin1String("CONTAC"), Qt::CaseInsensitive) ? QStringLiteral("a.CONTAC AS CONTA")
+                                                                               : QStringLiteral("a.CONTA");
+}
+
+} // namespace
+
+QString ContaCTA_DISP(const QString &banco, const QString &conta)
+{
+    if (banco.trimmed() == QLatin1String("104"))
+        return QStringLiteral("00000000006") + NUMERICOXTCE(conta, 9);
+    return NUMERICOXTCE(conta, 20);
+}
+
+int TipoCTA_DISP(const QString &balco)
+{
+    const QString g = balco.left(4);
+    if (g == QLatin1String("3111"))
+        return 1;
+    if (g == QLatin1String("3112"))
+        return 2;
+    if (g == QLatin1String("3114"))
+        return 3;
+    return 4;
+}
+
+int ClassifCTA_DISP(int tipoEntidade)
+{
+    switch (tipoEntidade) {
+    case 2:
+        return 2;
+    case 8:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+ConsultaPAD ConsultaCTA_DISP(const ContextoPAD &ctx)
+{
+    ConsultaPAD c;
+    c.sql = QStringLiteral("SELECT DISTINCT c.BALCO_TCE, a.BANCO, a.AGENCIA, ") + campoConta(ctx.parametros) +
+            QStringLiteral(", a.ORGAO_TCE, a.UNIDADE_TCE, c.VINGRUPO, c.VINCODIGO, c.FONCODIGO AS FONTE, "
+                           "COALESCE(c.FONRO, '0000') AS COMPLEMENTO_RECURSO_VINCULADO, b.TIPO_TCE4 AS UNIORCAM, "
+                           "CASE SUBSTRING(a.BALCO FROM 1 FOR 4) WHEN '3111' THEN 1 WHEN '3112' THEN 2 "
+                           "WHEN '3114' THEN 3 ELSE 4 END AS TIPO, "
+                           "CASE b.TIPO WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 8 THEN 3 ELSE 1 END AS CLASSIF "
+                           "FROM DESCON a INNER JOIN DESCON_DETALHE c ON c.CONTA = a.CONTA "
+                           "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.EMPRESA WHERE 1 = 1") +
+            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) +
+            QStringLiteral(" AND EXISTS (SELECT 1 FROM CONPLA_TCE_MES z INNER JOIN CONPLA_TCE x ON x.BALCO = z.BALCO "
+                           "WHERE z.BALCO = c.BALCO_TCE AND z.MES > 0 AND z.UG = a.EMPRESA AND z.MES <= ?) "
+                           "AND c.BALCO_TCE NOT LIKE '11351%' ORDER BY c.BALCO_TCE");
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    c.params.push_back(qint64(ctx.Mes_Fim));
+    return c;
+}
+
+QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r)
+{
+    const QString recurso = ctx.parametros.FormaRecurso == QLatin1String("V")
+                                ? RecursoVinculo(r.text("VINGRUPO"), r.text("VINCODIGO"))
+                                : Codigo(r.text("FONTE"), 4);
+    QString s;
+    s.reserve(kTamanhoCTA_DISP);
+    s += Codigo(r.text("BALCO_TCE"), 20);
+    s += Codigo(r.text("UNIORCAM"), 4);
+    s += recurso;
+    s += Codigo(r.text("BANCO"), 5);
+    s += Codigo(r.text("AGENCIA"), 5);
+    s += ContaCTA_DISP(r.text("BANCO"), r.text("CONTA"));
+    s += Codigo(r.integer("TIPO"), 1);
+    s += Codigo(r.integer("CLASSIF"), 1);
+    s += Codigo(r.text("COMPLEMENTO_RECURSO_VINCULADO"), 4);
+    return s;
+}
+
+void CTA_DISP(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CTA_DISP.txt"), QStringLiteral("3.1. ELENCO DE DISPONIBILIDADES "));
+    const ConsultaPAD c = ConsultaCTA_DISP(ctx);
+    const std::vector<db::Row> linhas = exp.db().query(c.sql, c.params);
+    a.registros(static_cast<int>(linhas.size()));
+    for (const db::Row &r : linhas)
+        a.registro(LinhaCTA_DISP(ctx, r));
+    a.fecha();
+}
+
+void CTA_OPER(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    // The module keeps no operations: the file is the header and the trailer.
+    // As the court's system has always received it, it counts as written when
+    // the file written just before it in the run had records.
+    const auto &status = exp.execucao().status();
+    const bool anteriorComDados = !status.empty() && (status.back().estado == exportacao::EstadoArquivo::Gerado ||
+                                                      status.back().estado == exportacao::EstadoArquivo::ComErro);
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CTA_OPER.txt"), QStringLiteral("3.2. OPERAÇÕES "));
+    if (anteriorComDados)
+        a.marcaGerado();
+    a.fecha();
+}
+
+} // namespace qorva::pad

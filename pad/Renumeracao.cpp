@@ -1,0 +1,134 @@
+#include "Renumeracao.h"
+
+namespace qorva::pad {
+
+QString TipoUnidadeSql(const QString &b)
+{
+    return QStringLiteral("CASE WHEN %1.NOME LIKE '%FUNDEB%' OR %1.NOME LIKE '%FUNDEF%' THEN '03' "
+                          "ELSE CASE %1.TIPO WHEN 1 THEN '01' WHEN 2 THEN '02' WHEN 4 THEN '04' WHEN 5 THEN '05' "
+                          "WHEN 6 THEN '06' WHEN 7 THEN '07' WHEN 9 THEN '08' WHEN 8 THEN '09' WHEN 12 THEN '10' "
+                          "WHEN 13 THEN '11' WHEN 14 THEN '12' WHEN 15 THEN '13' WHEN 16 THEN '14' END END")
+        .arg(b);
+}
+
+namespace {
+
+const QString kIe = QStringLiteral("CASE WHEN A.IE = 0 THEN 1 ELSE A.IE END");
+
+} // namespace
+
+std::optional<exportacao::FiltroEmpresa> RenumeracaoContabil::escopo(const exportacao::Escopo &e,
+                                                                     QString *recusa) const
+{
+    if (e.tipo == exportacao::TipoEscopo::Entidade)
+        return exportacao::FiltroEmpresa({e.codigo});
+    std::vector<int> membros = exportacao::MembrosGrupo(db_, e.codigo);
+    if (membros.empty()) {
+        if (recusa)
+            *recusa = exportacao::kGrupoSemEmpresas;
+        return std::nullopt;
+    }
+    return exportacao::FiltroEmpresa(std::move(membros));
+}
+
+QString RenumeracaoContabil::verificaTravas(const exportacao::FiltroEmpresa &filtro, int mes) const
+{
+    // Every entity of the scope is checked: one whose journal is locked must
+    // not have its entries renumbered through a group.
+    const std::vector<db::Row> linhas = db_.query(QStringLiteral("SELECT TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE 1 = 1") +
+                                                      filtro.condicao(QStringLiteral("EMPRESA")) +
+                                                      QStringLiteral(" ORDER BY EMPRESA"),
+                                                  filtro.parametros());
+    if (linhas.empty())
+        return QStringLiteral("Diário Razão não lançado para a Entidade");
+    for (const db::Row &r : linhas) {
+        const QDate trava = r.date(0);
+        const QDate travaDiario = r.date(1);
+        if (!trava.isValid())
+            return QStringLiteral("Diário Razão não lançado para a Entidade");
+        if (trava.month() < mes)
+            return QStringLiteral("Diário Razão não Lançado para o Mês");
+        if (travaDiario.isValid() && travaDiario.month() > mes)
+            return QStringLiteral("Não é possivel acertar a numeração do lançamentos do diario, pois o mesmo esta "
+                                  "travado até ") +
+                   travaDiario.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return {};
+}
+
+qint64 RenumeracaoContabil::inicio(const exportacao::FiltroEmpresa &filtro, int mes) const
+{
+    if (mes <= 1)
+        return 0;
+    db::Params p{qint64(mes - 1)};
+    filtro.acrescentaParametros(p);
+    const auto r = db_.first(QStringLiteral("SELECT MAX(COALESCE(SEQ_SAGRES, 0)) FROM CONDIA_TCE "
+                                            "WHERE EXTRACT(MONTH FROM DATAE) = ?") +
+                                 filtro.condicao(QStringLiteral("UG")),
+                             p);
+    return r ? r->integer(0) : 0;
+}
+
+std::vector<GrupoLancamento> RenumeracaoContabil::grupos(const exportacao::FiltroEmpresa &filtro, int mes) const
+{
+    const QString tipo = TipoUnidadeSql(QStringLiteral("B"));
+    db::Params p{qint64(mes)};
+    filtro.acrescentaParametros(p);
+    const QString sql = QStringLiteral("SELECT ") + tipo + QStringLiteral(" AS TipoUnidade, ") + kIe +
+                        QStringLiteral(" AS IE, A.DATAE, COALESCE(A.EVENTO, 'NC') AS EVENTO, "
+                                       "COALESCE(A.CHAVE, 'NC') AS CHAVE FROM CONDIA_TCE A "
+                                       "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.UG "
+                                       "WHERE EXTRACT(MONTH FROM A.DATAE) = ?") +
+                        filtro.condicao(QStringLiteral("A.UG")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5");
+    std::vector<GrupoLancamento> v;
+    db_.forEach(sql, p, [&v](const db::Row &r) {
+        // An entity type without a unit type is left with its old numbers.
+        if (r.isNull(0))
+            return;
+        GrupoLancamento g;
+        g.TipoUnidade = r.text(0);
+        if (!r.isNull(1))
+            g.ie = r.integer(1);
+        g.datae = r.date(2);
+        g.evento = r.text(3);
+        g.chave = r.text(4);
+        v.push_back(std::move(g));
+    });
+    return v;
+}
+
+int RenumeracaoContabil::renumera(const exportacao::FiltroEmpresa &filtro, int mes,
+                                  const std::function<void(int, int)> &progresso)
+{
+    qint64 numero = inicio(filtro, mes);
+    const std::vector<GrupoLancamento> gs = grupos(filtro, mes);
+    const int total = static_cast<int>(gs.size());
+    if (progresso)
+        progresso(0, total);
+    const QString sql = QStringLiteral("UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = ? WHERE (SELECT ") +
+                        TipoUnidadeSql(QStringLiteral("B")) +
+                        QStringLiteral(" FROM TABEMPRESA B WHERE B.EMPRESA = A.UG) = ? AND ") + kIe +
+                        QStringLiteral(" IS NOT DISTINCT FROM ? AND A.DATAE = ? AND COALESCE(A.EVENTO, 'NC') = ? "
+                                       "AND COALESCE(A.CHAVE, 'NC') = ?") +
+                        filtro.condicao(QStringLiteral("A.UG")) +
+                        QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = ?");
+    // Half a renumbered month would leave numbers shared by unrelated
+    // entries: the month is renumbered whole or not at all.
+    db::Transaction t(db_);
+    int feitos = 0;
+    for (const GrupoLancamento &g : gs) {
+        ++numero;
+        db::Params p{numero, g.TipoUnidade, g.ie ? db::Value(*g.ie) : db::Value(db::Null{}), g.datae, g.evento,
+                     g.chave};
+        filtro.acrescentaParametros(p);
+        p.push_back(qint64(mes));
+        db_.execute(sql, p);
+        ++feitos;
+        if (progresso)
+            progresso(feitos, total);
+    }
+    t.commit();
+    return feitos;
+}
+
+} // namespace qorva::pad

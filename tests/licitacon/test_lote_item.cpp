@@ -1,0 +1,207 @@
+#include "BaseDados.h"
+#include "GeradoresLoteItem.h"
+#include "SuiteFolder.h"
+#include "TdmLicitacon.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::licitacon;
+using exportacao::TipoEscopo;
+
+namespace {
+
+// Procurements of the fixture (NUMLIC, number, modality):
+// 1 "7" PRE judged globally without lotes, three items, the winner's final
+// price spread over them; 2 "3" CNC judged globally by lote, two lotes at the
+// second session (the first session's status is stale); 3 "5" PRE item by
+// item, works, one item without quantity; 4 "8" PRE global with two status
+// rows of different results (counted twice, written once); 5 to 8 left out
+// (sent, after the end date, another entity, below LicAno).
+class LoteItemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList sql = {
+            "UPDATE TABEMPRESA SET CGC = '12.345.678/0001-90' WHERE EMPRESA = 1",
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP) VALUES (10, 'ALFA', '01')",
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP, AUDESP_NUMERO) VALUES (11, 'BETA', '01', '11222333000181')",
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP, AUDESP_NUMERO) VALUES (12, 'GAMA', '02', '12345678909')",
+            "INSERT INTO CADEST (CADPRO, DISC1, UNID1, TIPOPRO) VALUES ('P1', 'ARROZ TIPO 1', 'KG', 'M')",
+            "INSERT INTO CADEST (CADPRO, DISC1, UNID1, TIPOPRO) VALUES ('P2', 'SERVIÇO DE LIMPEZA', 'SV', 'S')",
+            "INSERT INTO CADUNIMEDIDA (SIGLA, SIGLA_TCE) VALUES ('KG', 'KG')",
+            // 1
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, MICROEMPRESA, DATAE, "
+            "EMPRESA) VALUES (1, '7', 2024, '000007/24', 8, 'MENOR PRECO GLOBAL', 'N', '3', '1', '2024-02-01', 1)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) VALUES (1, 1, 'P1', 10)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) VALUES (1, 2, 'P1', 20)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) VALUES (1, 3, 'P2', 30.5)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP) VALUES (1, 1, 1)",
+            "INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF) VALUES (1, 1, 12, 1, 1, 100)",
+            "INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF) VALUES (1, 1, 11, 1, 0, 120)",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (1, 1, 11, 'A')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (1, 1, 12, 'A')",
+            // 2
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, MICROEMPRESA, DATAE, "
+            "EMPRESA) VALUES (2, '3', 2024, '000003/24', 2, 'MENOR PRECO GLOBAL', 'N', '3', '2', '2024-01-15', 1)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VATOMED1) VALUES (2, 1, '1', 'P1', 40)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VATOMED1) VALUES (2, 2, '1', 'P1', 60)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VATOMED1) VALUES (2, 3, '2', 'P2', 25)",
+            "INSERT INTO CADLOTELIC (NUMLIC, LOTELIC, DESCR) VALUES (2, '1', 'Carnes' || ASCII_CHAR(13) || "
+            "ASCII_CHAR(10) || 'e aves')",
+            "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (2, 2)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, LOTELIC, ACEITO) VALUES (2, 1, 1, '1', 'F')",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, LOTELIC) VALUES (2, 2, 1, '1')",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, LOTELIC, ACEITO) VALUES (2, 2, 2, '2', 'D')",
+            "INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF) VALUES (2, 2, 11, 1, 1, 90)",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (2, 2, 10, 'A')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (2, 2, 11, 'A')",
+            // 3
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, MICROEMPRESA, DATAE, "
+            "EMPRESA) VALUES (3, '5', 2024, '000005/24', 8, 'MENOR PRECO POR ITEM', 'S', '3', '0', '2024-02-10', 1)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, QUAN1, VAMED1, VATOMED1, PERC_BDI, PERC_ENCSOC) "
+            "VALUES (3, 1, 'P1', 3, 2.5, 7.5, 20, 10)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, QUAN1, VAMED1, VATOMED1) VALUES (3, 2, 'P2', 0, 4, 0)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) VALUES (3, 1, 5, 1)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM, ACEITO) VALUES (3, 1, 6, 2, 'F')",
+            "INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF, PERC_BDI, PERC_ENCSOC) "
+            "VALUES (3, 1, 12, 5, 1, 7, 18, 9)",
+            "INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF) VALUES (3, 1, 12, 6, 1, 5)",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (3, 1, 12, 'A')",
+            // 4
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, COMP, DATAE, EMPRESA) "
+            "VALUES (4, '8', 2024, '000008/24', 8, 'MENOR PRECO GLOBAL', '3', '2024-02-20', 1)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) VALUES (4, 1, 'P1', 5)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP) VALUES (4, 1, 1)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ACEITO) VALUES (4, 1, 2, 'F')",
+            // 5 to 8: left out.
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, COMP, DATAE, EMPRESA) "
+            "VALUES (5, '15', 2024, '000015/24', 8, 'MENOR PRECO GLOBAL', '3', '2024-01-02', 1)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, COMP, DATAE, EMPRESA) "
+            "VALUES (6, '16', 2024, '000016/24', 8, 'MENOR PRECO GLOBAL', '3', '2024-04-05', 1)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, COMP, DATAE, EMPRESA) "
+            "VALUES (7, '17', 2024, '000017/24', 8, 'MENOR PRECO GLOBAL', '3', '2024-01-02', 2)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, COMP, DATAE, EMPRESA) "
+            "VALUES (8, '18', 2023, '000018/23', 8, 'MENOR PRECO GLOBAL', '3', '2023-12-20', 1)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) SELECT NUMLIC, 1, 'P1', 1 FROM CADLIC "
+            "WHERE NUMLIC > 4",
+            // Every procurement: the details of its items, a first session, its send row and an award event.
+            "INSERT INTO CADPROLIC_DETALHE (NUMLIC, ITEM_CADPROLIC) SELECT NUMLIC, ITEM FROM CADPROLIC",
+            "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) SELECT NUMLIC, 1 FROM CADLIC",
+            "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, ENVIOU_TCE) SELECT 100 + NUMLIC, NUMLIC, "
+            "CASE WHEN NUMLIC = 5 THEN 'S' ELSE NULL END FROM CADLIC",
+            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+            "SQ_EVENTO) SELECT NUMLIC, 'L', 100 + NUMLIC, 'HOM', 'ADH', 'HOM', '2024-03-10', 1 FROM CADLIC",
+        };
+        for (const QString &s : sql)
+            suite.exec(2024, s);
+        dm = std::make_unique<Tdm>();
+        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
+        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
+        lic->hoje = [] { return QDate(2024, 4, 2); };
+        registro.registra(QStringLiteral("GeraLote"), GeraLote);
+        registro.registra(QStringLiteral("GeraItem"), GeraItem);
+    }
+
+    // Runs both files for entity 1 up to 31/03/2024 (layout 1.4A).
+    void gera()
+    {
+        PedidoLicitaCon p;
+        p.gerarPor = TipoEscopo::Entidade;
+        p.empresa = QStringLiteral("1");
+        p.dataFim = QStringLiteral("31/03/2024");
+        p.pasta = saida.path();
+        p.parametros.LicAno = QStringLiteral("2024");
+        ASSERT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
+        lic->GERA_LICITACON(registro);
+    }
+
+    QStringList linhas(const QString &arquivo)
+    {
+        QFile f(saida.path() + QLatin1Char('/') + arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(l.takeLast(), QString());
+        return l;
+    }
+
+    static QStringList f(const char *campos) { return QString::fromUtf8(campos).split(QLatin1Char('|')); }
+
+    test::SuiteFolder suite;
+    QTemporaryDir saida, erros, config;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<TdmLicitacon> lic;
+    RegistroGeradoresLicitaCon registro;
+};
+
+TEST_F(LoteItemTest, LotesPorFormaDeJulgamento)
+{
+    gera();
+    const QStringList l = linhas(QStringLiteral("LOTE.txt"));
+    ASSERT_EQ(l.size(), 7);
+    // Procurement 4 counts twice (two results of its one lote) and is written once.
+    EXPECT_EQ(l[0], QStringLiteral("12345678000190|01/01/2024|31/03/2024|02/04/2024|PREFEITURA MUNICIPAL|8"));
+    // By lote: the last session's status, the winner with a final price, the
+    // result and benefit of a lote judgment; the second lote's winner is the
+    // first active bidder.
+    EXPECT_EQ(l[1].split('|'), f("3|2024|CNC|1|Carnes e aves|100,00|90,00|A|J|11222333000181|||T||"));
+    EXPECT_EQ(l[2].split('|'), f("3|2024|CNC|2||25,00|0,00|D|J||||T||"));
+    // Item by item: one lote per status row, named by product and unit.
+    EXPECT_EQ(l[3].split('|'), f("5|2024|PRE|5|ARROZ TIPO 1 KG|7,50|7,00||F|12345678909|||||"));
+    EXPECT_EQ(l[4].split('|'), f("5|2024|PRE|6|SERVIÇO DE LIMPEZA SV|0,00|5,00||F|12345678909|||||"));
+    // Global without lotes: the awarded total spread over three items sums back exactly.
+    EXPECT_EQ(l[5].split('|'), f("7|2024|PRE|1|Proposta para todos os itens|60,50|100,00||F|12345678909|||||"));
+    EXPECT_EQ(l[6].section('|', 0, 3), QStringLiteral("8|2024|PRE|1"));
+
+    const auto &achados = lic->execucao().erros().achados();
+    ASSERT_GE(achados.size(), 2u);
+    EXPECT_EQ(achados[0].SEQ, "LLO10");
+    EXPECT_EQ(achados[0].TIPO, "LOTE");
+    EXPECT_EQ(achados[0].ID, QStringLiteral("LICITAÇÃO: 000003/24, LICITANTE: 10, NOME: ALFA"));
+    EXPECT_EQ(achados[0].ERRO, QStringLiteral("Número de Documento do Licitante Vencedor não Informado."));
+    EXPECT_EQ(achados[1].ID, QStringLiteral("LICITAÇÃO: 000008/24, LICITANTE: , NOME: "));
+}
+
+TEST_F(LoteItemTest, ItensPorFormaDeJulgamento)
+{
+    gera();
+    const QStringList l = linhas(QStringLiteral("ITEM.txt"));
+    ASSERT_EQ(l.size(), 7);
+    EXPECT_TRUE(l[0].endsWith(QStringLiteral("|8")));
+    EXPECT_EQ(l[1].split('|'),
+              f("3|2024|CNC|1|1|1|LOTE|1,00|UN|100,00|100,00|||||||90,00|90,00|||E|||J|11222333000181|||||"));
+    // Works, item by item: estimated date and percentages, "1" and "COTACAO",
+    // the awarded unit value 7,00 / 3; a zero quantity leaves it empty.
+    EXPECT_EQ(l[3].split('|'), f("5|2024|PRE|5|1|1|ARROZ TIPO 1|3,00|KG|2,50|7,50|10/02/2024|20,00|10,00|1|COTACAO|A|"
+                                 "2,33|7,00|18,00|9,00|M|||F|12345678909|||N||"));
+    EXPECT_EQ(l[4].split('|'), f("5|2024|PRE|6|2|2|SERVIÇO DE LIMPEZA|0,00||4,00|0,00|10/02/2024|0,00|0,00|1|COTACAO|F|"
+                                 "|5,00|0,00|0,00|S|||F|12345678909|||N||"));
+    EXPECT_EQ(l[5].split('|'),
+              f("7|2024|PRE|1|1|1|LOTE|1,00|UN|60,50|60,50|||||||100,00|100,00|||E|||F|12345678909|||||"));
+    const auto &achados = lic->execucao().erros().achados();
+    const bool temLit26 = std::any_of(achados.begin(), achados.end(), [](const auto &a) {
+        return a.SEQ == QLatin1String("LIT26") && a.TIPO == QLatin1String("ITEM") &&
+               a.ID == QStringLiteral("LICITAÇÃO: 000003/24, LICITANTE: 10, NOME: ALFA");
+    });
+    EXPECT_TRUE(temLit26);
+}
+
+TEST_F(LoteItemTest, CamposPorLayout)
+{
+    gera();
+    const ContextoLicitaCon &ctx = lic->contexto();
+    const ConsultaLicitaCon lote = ConsultaLOTE(ctx), item = ConsultaITEM(ctx);
+    const auto lotes = lic->db().query(lote.sql, lote.params);
+    const auto itens = lic->db().query(item.sql, item.params);
+    ASSERT_FALSE(lotes.empty());
+    ASSERT_FALSE(itens.empty());
+    for (const auto &[layout, nLote, nItem] : {std::tuple{"1.3", 12, 28}, {"1.4", 15, 31}, {"1.4A", 15, 31}}) {
+        EXPECT_EQ(LinhaLOTE(lotes.front(), QLatin1String(layout)).split('|').size(), nLote) << layout;
+        EXPECT_EQ(LinhaITEM(itens.front(), QLatin1String(layout)).split('|').size(), nItem) << layout;
+    }
+}
+
+} // namespace

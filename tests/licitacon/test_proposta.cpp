@@ -1,0 +1,158 @@
+#include "BaseDados.h"
+#include "GeradoresProposta.h"
+#include "SuiteFolder.h"
+#include "TdmLicitacon.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::licitacon;
+using exportacao::TipoEscopo;
+
+namespace {
+
+// Procurements (NUMLIC, number, modality): 1 "7" PRE judged globally without
+// lotes, three bidders, one of them inactive in the last session; 2 "3" CNV
+// (invitation) of works judged item by item, one invited bidder that stayed
+// out; 3 "9" PRD (direct contracting, no proposals).
+class PropostaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList sql = {
+            "UPDATE TABEMPRESA SET CGC = '12.345.678/0001-90' WHERE EMPRESA = 1",
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, AUDESP_NUMERO) VALUES "
+            "(10, 'ALFA', '01', '11.222.333/0001-81', '11.222.333/0001-81')",
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, AUDESP_NUMERO) VALUES "
+            "(11, 'BETA', '02', '123.456.789-09', '123 456')",
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, AUDESP_NUMERO) VALUES (12, 'GAMA', '01', '1', '1')",
+            "INSERT INTO CADEST (CADPRO, DISC1, UNID1, TIPOPRO) VALUES ('P1', 'ARROZ', 'KG', 'M')",
+            "INSERT INTO CADUNIMEDIDA (SIGLA, SIGLA_TCE) VALUES ('KG', 'KG')",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, DATAE, DTREAL, DTENV, "
+            "EMPRESA) VALUES (1, '7', 2024, '000007/24', 8, 'MENOR PRECO GLOBAL', 'N', '3', '2024-02-01', "
+            "'2024-02-15 00:00:00', '2024-02-10', 1)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, DATAE, DTREAL, DTENV, "
+            "EMPRESA) VALUES (2, '3', 2024, '000003/24', 4, 'MENOR PRECO POR ITEM', 'S', '3', '2024-01-15', "
+            "'2024-01-30 00:00:00', '2024-02-20', 1)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, COMP, DATAE, DTREAL, EMPRESA) "
+            "VALUES (3, '9', 2024, '000009/24', 10, 'MENOR PRECO POR ITEM', '3', '2024-01-15', '2024-01-30 00:00:00', 1)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) SELECT NUMLIC, 1, 'P1', 10 FROM CADLIC",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) VALUES (1, 2, 'P1', 10)",
+            "INSERT INTO CADPROLIC_DETALHE (NUMLIC, ITEM_CADPROLIC) SELECT NUMLIC, ITEM FROM CADPROLIC",
+            "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) SELECT NUMLIC, 1 FROM CADLIC",
+            "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) SELECT 100 + NUMLIC, NUMLIC FROM CADLIC",
+            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+            "SQ_EVENTO) SELECT NUMLIC, 'L', 100 + NUMLIC, 'HOM', 'ADH', 'HOM', '2024-03-10', 1 FROM CADLIC",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP) VALUES (1, 1, 1)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM, ADJUDICADO) VALUES (2, 1, 1, 1, 'S')",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) VALUES (3, 1, 1, 1)",
+            // Bids.
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM) VALUES (1, 1, 10, 1, 100, 1)",
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM) VALUES (1, 1, 11, 1, 120, 0)",
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM) VALUES (1, 1, 12, 1, 90, 0)",
+            "INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF) VALUES (1, 1, 10, 1, 1, 95)",
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM, PERC_BDI, PERC_ENCSOC) "
+            "VALUES (2, 1, 10, 1, 5, 50, 1, 20, 10)",
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM) VALUES (2, 1, 11, 1, 6, 60, 0)",
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM) VALUES (3, 1, 10, 1, 6, 60, 1)",
+            // Bidders.
+            "INSERT INTO PROLIC (NUMLIC, CODIF) SELECT DISTINCT NUMLIC, CODIF FROM CADPRO_PROPOSTA",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (1, 1, 10, 'A')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (1, 1, 11, 'A')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (1, 1, 12, 'I')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS, IDENTIFIC) VALUES (2, 1, 10, 'A', "
+            "'CONVIDADO E PARTICIPANTE')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS, IDENTIFIC) VALUES (2, 1, 11, 'A', "
+            "'Convidado e NÃO participante')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (3, 1, 10, 'A')",
+        };
+        for (const QString &s : sql)
+            suite.exec(2024, s);
+        dm = std::make_unique<Tdm>();
+        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
+        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
+        lic->hoje = [] { return QDate(2024, 4, 2); };
+        registro.registra(QStringLiteral("GeraProposta"), GeraProposta);
+        registro.registra(QStringLiteral("GeraLoteProp"), GeraLoteProp);
+        registro.registra(QStringLiteral("GeraItemProp"), GeraItemProp);
+    }
+
+    void gera()
+    {
+        PedidoLicitaCon p;
+        p.gerarPor = TipoEscopo::Entidade;
+        p.empresa = QStringLiteral("1");
+        p.dataFim = QStringLiteral("31/03/2024");
+        p.pasta = saida.path();
+        p.parametros.LicAno = QStringLiteral("2024");
+        ASSERT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
+        lic->GERA_LICITACON(registro);
+    }
+
+    // The file's lines, header first, then the records sorted (rows of one
+    // procurement come in no fixed order).
+    QStringList linhas(const QString &arquivo)
+    {
+        QFile f(saida.path() + QLatin1Char('/') + arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(l.takeLast(), QString());
+        if (l.size() > 1)
+            std::sort(l.begin() + 1, l.end());
+        return l;
+    }
+
+    test::SuiteFolder suite;
+    QTemporaryDir saida, erros, config;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<TdmLicitacon> lic;
+    RegistroGeradoresLicitaCon registro;
+};
+
+TEST_F(PropostaTest, Arquivos)
+{
+    gera();
+    // No PRD, no inactive bidder in a global judgement, no invited bidder that
+    // stayed out; final prices win over the proposed totals.
+    EXPECT_EQ(linhas(QStringLiteral("PROPOSTA.txt")),
+              (QStringList{"12345678000190|01/01/2024|31/03/2024|02/04/2024|PREFEITURA MUNICIPAL|4",
+                           "3|2024|CNV|J|11222333000181|20/02/2024|C|50,00||||",
+                           "7|2024|PRE|F|12345678909|10/02/2024|C|120,00||||",
+                           "7|2024|PRE|J|11222333000181|10/02/2024|C|95,00||||"}));
+    // Works put "0,00" in field 7; the results belong to lote judgements only.
+    EXPECT_EQ(linhas(QStringLiteral("LOTE_PROP.txt")),
+              (QStringList{"12345678000190|01/01/2024|31/03/2024|02/04/2024|PREFEITURA MUNICIPAL|4",
+                           "3|2024|CNV|J|11222333 000181|1|0,00|50,00|||||",
+                           "7|2024|PRE|F|123 456|1||120,00|||||",
+                           "7|2024|PRE|J|11222333 000181|1||95,00|||||"}));
+    // Item by item: percentages of works, the proposal and qualification results.
+    EXPECT_EQ(linhas(QStringLiteral("ITEM_PROP.txt")),
+              (QStringList{"12345678000190|01/01/2024|31/03/2024|02/04/2024|PREFEITURA MUNICIPAL|4",
+                           "3|2024|CNV|J|11222333 000181|1|1|20,00|0,00|10,00|5,00|50,00|||C||H",
+                           "7|2024|PRE|F|123 456|1|1||||120,00|120,00|||||",
+                           "7|2024|PRE|J|11222333 000181|1|1||||95,00|95,00|||||"}));
+    EXPECT_TRUE(lic->execucao().erros().vazia());
+}
+
+TEST_F(PropostaTest, CamposPorLayout)
+{
+    gera();
+    const ContextoLicitaCon &ctx = lic->contexto();
+    const ConsultaLicitaCon p = ConsultaPROPOSTA(ctx), l = ConsultaLOTE_PROP(ctx), i = ConsultaITEM_PROP(ctx);
+    const auto rp = lic->db().query(p.sql, p.params);
+    const auto rl = lic->db().query(l.sql, l.params);
+    const auto ri = lic->db().query(i.sql, i.params);
+    ASSERT_FALSE(rp.empty());
+    ASSERT_FALSE(rl.empty());
+    ASSERT_FALSE(ri.empty());
+    for (const auto &[layout, np, nl, ni] : {std::tuple{"1.3", 11, 11, 15}, {"1.4", 12, 13, 17}, {"1.4A", 12, 13, 17}}) {
+        EXPECT_EQ(LinhaPROPOSTA(rp.front(), QLatin1String(layout)).split('|').size(), np) << layout;
+        EXPECT_EQ(LinhaLOTE_PROP(rl.front(), QLatin1String(layout)).split('|').size(), nl) << layout;
+        EXPECT_EQ(LinhaITEM_PROP(ri.front(), QLatin1String(layout)).split('|').size(), ni) << layout;
+    }
+}
+
+} // namespace

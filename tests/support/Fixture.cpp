@@ -1,0 +1,31 @@
+#include "Fixture.h"
+
+#include <QStringList>
+
+namespace qorva::test {
+
+void insere(db::Database &db, const char *tabela, const Colunas &colunas)
+{
+    QStringList nomes, marcas;
+    db::Params params;
+    for (const auto &[nome, valor] : colunas) {
+        nomes << QString::fromLatin1(nome);
+        marcas << QStringLiteral("?");
+        params.push_back(valor);
+    }
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(QString::fromLatin1(tabela), nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+               params);
+}
+
+void insere(db::Database &db, const char *tabela, std::map<std::string, db::Value> padrao, const Colunas &extra)
+{
+    for (const auto &[k, val] : extra)
+        padrao[k] = val;
+    Colunas colunas;
+    for (const auto &[k, val] : padrao)
+        colunas.emplace_back(k.c_str(), val);
+    insere(db, tabela, colunas);
+}
+
+} // namespace qorva::test
