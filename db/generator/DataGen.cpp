@@ -282,8 +282,12 @@ public:
         licitaconSentItemsAndUnits();
         licitaconLotesAndItems();
         licitaconPersonsAndCommissions();
+        licitaconContractItems();
         ins_.finish();
         commissionDocuments();
+        procurementEventDocuments();
+        licitaconContractChanges();
+        licitaconContracts();
     }
 
 private:
@@ -335,11 +339,13 @@ private:
     void entities()
     {
         for (const auto &e : ref::entities()) {
-            // A closed year is locked for every entity.
+            // The ledger is posted up to the year's end, since the data covers
+            // it; a closed year also has its journal locked.
+            const db::Value lancado = day(QDate(year_, 12, 31));
             const db::Value lock = year_ < currentYear_ ? day(QDate(year_, 12, 31)) : kNull;
             add("TABEMPRESA",
                 "EMPRESA, NOME, CGC, TIPO, TRAVA, TRAVADIARIO, INCORPORADO, CODAUDESP, TIPO_TCE4, NOME_CONT, CRC_CONT",
-                {num(e.code), text(u(e.name)), text(u(e.cgc)), num(e.tipo), lock, lock, text(QStringLiteral("N")),
+                {num(e.code), text(u(e.name)), text(u(e.cgc)), num(e.tipo), lancado, lock, text(QStringLiteral("N")),
                  e.tipo == 8 ? num(e.code) : kNull, text(u(e.unit)), text(u(kAccountantName)),
                  text(QString::fromLatin1(kAccountantCrc))});
         }
@@ -1899,6 +1905,46 @@ private:
         }
     }
 
+    // Contracts signed from the LicitaCon procurements judged with lotes, not
+    // yet sent, with their signing event and the items imported from the
+    // procurement, as the contract lote and item files read them.
+    void licitaconContractItems()
+    {
+        Prng r = rng_.fork(83);
+        const QString yy = pad(year_ % 100, 2);
+        int codevento = 8800000, k = 0;
+        std::map<int, std::vector<PurchaseItem>> byProcurement;
+        for (const PurchaseItem &it : purchase_.items)
+            byProcurement[it.numlic].push_back(it);
+        for (const auto &[numlic, items] : byProcurement) {
+            const bool temLote = std::any_of(items.begin(), items.end(), [](const PurchaseItem &it) { return it.inLote; });
+            if (!temLote || !r.chance(60))
+                continue;
+            ++k;
+            const QString codigo = QLatin1Char('9') + pad(k, 3) + QLatin1Char('/') + yy;
+            const QDate assinatura = randomDate(r, year_, static_cast<int>(r.range(1, 10)));
+            Cents valcon = 0;
+            for (const PurchaseItem &it : items) {
+                const qint64 quant = r.range(1, 300);
+                const Cents unit = r.range(150, it.works ? 900000 : 20000);
+                valcon += quant * unit;
+                add("CONTRATOSITEMLICIT", "CONTRATO, ITEM, LOTELIC, QTD, VLUNIT, VLTOTAL, PERC_BDI, PERC_ENCSOC",
+                    {text(codigo), num(it.item), it.inLote ? text(QStringLiteral("1")) : kNull, Decimal::fromInt(quant),
+                     money(unit), money(quant * unit), it.works ? money(r.range(1800, 2800)) : kNull,
+                     it.works ? money(r.range(6000, 9000)) : kNull});
+            }
+            // The procurement's register row and entity follow its number (see licitaconProcurements).
+            const int i = numlic - 5000;
+            add("CONTRATOS", "CODIGO, CONTRATONUM, ANO, INSTRUMENTO, DATA, VALOR, EMPRESA, VALCON, NUMLIC, VIGENI, DTASSI",
+                {text(codigo), text(QString::number(900 + k)), text(QString::number(year_)), text(QStringLiteral("C")),
+                 day(assinatura), money(valcon), num(i % 6 == 0 ? 2 : 1), money(valcon), num(15000 + i),
+                 day(assinatura.addDays(r.range(0, 10))), day(assinatura)});
+            add("QORVA_EVENTO", "CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO",
+                {num(++codevento), text(QStringLiteral("C")), text(codigo), text(QStringLiteral("CTR")),
+                 text(QStringLiteral("CON")), day(assinatura), num(1)});
+        }
+    }
+
     // The persons file's supplements: the cities with their IBGE codes, the
     // members of the two LicitaCon commissions (each also a supplier row with
     // its address, as the persons file reads it), and the contact details of
@@ -1967,6 +2013,143 @@ private:
         db.execute(QStringLiteral("UPDATE DESFOR SET EMAIL = 'licitacoes@' || CODIF || '.com.br', BAIRRO = 'CENTRO', "
                                   "ENDER = 'AVENIDA BRASIL, ' || (CODIF - 79000), COMPL = 'SALA 2' "
                                   "WHERE CODIF BETWEEN 80001 AND 80010"));
+    }
+
+    // The documents of the procurement events that carry a document type (a
+    // publication vehicle, a title and a small attached file each) and the
+    // bidders' company size and the items' expense element. Pure SQL
+    // over the rows already written, so no data drawn before changes.
+    void procurementEventDocuments()
+    {
+        db::Database db;
+        db.open(path_);
+        db.execute(QStringLiteral(
+            "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TITULO, TPARQDIGITAL) "
+            "SELECT e.CODEVENTO, e.CODEVENTO, CASE WHEN MOD(e.CODEVENTO, 3) = 0 THEN 'SIT' ELSE 'DOE' END, "
+            "e.TIPO_DOCUMENTO || ' ' || e.SQ_EVENTO, 'pdf' FROM QORVA_EVENTO e "
+            "WHERE e.TIPO = 'L' AND e.TIPO_DOCUMENTO IS NOT NULL AND e.TIPO_DOCUMENTO <> '' "
+            "AND NOT EXISTS (SELECT 1 FROM QORVA_DOCUMENTO d WHERE d.CODDOCUMENTO = e.CODEVENTO "
+            "OR d.CODEVENTO = e.CODEVENTO)"));
+        const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n"
+                                                 "%%EOF\n");
+        db.execute(QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NULL AND "
+                                  "TPARQDIGITAL = 'pdf' AND CODEVENTO IN (SELECT e.CODEVENTO FROM QORVA_EVENTO e "
+                                  "WHERE e.TIPO = 'L')"),
+                   {pdf});
+        // The bidders' company size and preference claim.
+        db.execute(QStringLiteral(
+            "UPDATE PROLICS SET INABILITADO = 'N', "
+            "TIPO_EMPRESA = CASE MOD(CODIF, 3) WHEN 0 THEN 'ME' WHEN 1 THEN 'EPP' ELSE NULL END, "
+            "USA_PREFERENCIA = CASE WHEN MOD(CODIF, 2) = 0 THEN 'S' ELSE 'N' END"));
+        // Items are classified under a budget line of their entity and its element.
+        db.execute(QStringLiteral("UPDATE CADPROLIC i SET FICHA = (SELECT FIRST 1 d.FICHA FROM DESDIS d "
+                                  "INNER JOIN CADLIC l ON l.EMPRESA = d.EMPRESA WHERE l.NUMLIC = i.NUMLIC "
+                                  "AND d.CATEGORIA IS NOT NULL ORDER BY MOD(d.FICHA + i.NUMLIC + i.ITEM, 7), d.FICHA) "
+                                  "WHERE i.FICHA IS NULL"));
+        db.execute(QStringLiteral("UPDATE CADPROLIC i SET ELEMENTO = (SELECT d.ELEMENTO FROM DESDIS d "
+                                  "WHERE d.FICHA = i.FICHA) WHERE i.ELEMENTO IS NULL"));
+    }
+
+    // Amendments and apostilles of the contracts signed after a procurement,
+    // each with its contract event of the same term and date: a renewal with
+    // a new value, an addition or a readjustment, by the signature's day.
+    // Pure SQL over the rows already written, so no data drawn before changes.
+    void licitaconContractChanges()
+    {
+        db::Database db;
+        db.open(path_);
+        const QString elegivel = QStringLiteral(
+            "FROM CONTRATOS c WHERE c.NUMLIC IS NOT NULL AND c.DTASSI IS NOT NULL AND c.VALCON IS NOT NULL "
+            "AND NOT EXISTS (SELECT 1 FROM CONTRATOSADITAMENTO d WHERE d.CONTRATO = c.CODIGO) "
+            "AND NOT EXISTS (SELECT 1 FROM CONTRATOSAPOSTILAMENTO d WHERE d.CONTRATO = c.CODIGO)");
+        db.execute(QStringLiteral(
+            "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN, DATAABERTURA, DATAENCERRAMENTO, TIPO_TCE, "
+            "TIPOHIST, VALOR) SELECT c.CODIGO, '1/' || EXTRACT(YEAR FROM c.DTASSI), c.DTASSI + 180, c.DTASSI + 180, "
+            "c.DTASSI + 545, '13', 'RENOVACAO POR MAIS DOZE MESES', CAST(c.VALCON * 1.05 AS NUMERIC(15,2)) ") + elegivel);
+        db.execute(QStringLiteral(
+            "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN, DATAABERTURA, DATAENCERRAMENTO, TIPO_TCE, "
+            "TIPOHIST, VALOR) SELECT c.CODIGO, '2/' || EXTRACT(YEAR FROM c.DTASSI), c.DTASSI + 60, c.DTASSI + 60, "
+            "c.VIGENF, CASE WHEN MOD(EXTRACT(DAY FROM c.DTASSI), 3) = 0 THEN '16' ELSE '1' END, "
+            "'ACRESCIMO QUANTITATIVO', CAST(CASE WHEN MOD(EXTRACT(DAY FROM c.DTASSI), 3) = 0 THEN -0.08 ELSE 0.1 END "
+            "* c.VALCON AS NUMERIC(15,2)) FROM CONTRATOS c WHERE c.CODIGO IN (SELECT d.CONTRATO FROM "
+            "CONTRATOSADITAMENTO d WHERE d.TIPO_TCE = '13') AND MOD(EXTRACT(DAY FROM c.DTASSI), 2) = 0 "
+            "AND NOT EXISTS (SELECT 1 FROM CONTRATOSADITAMENTO d WHERE d.CONTRATO = c.CODIGO AND d.TIPO_TCE <> '13')"));
+        db.execute(QStringLiteral(
+            "INSERT INTO CONTRATOSAPOSTILAMENTO (CONTRATO, TERMO, DTLAN, DATAENCERRAMENTO, TIPO_APOSTILA, DESCRICAO, "
+            "VALOR) SELECT c.CODIGO, '1/' || EXTRACT(YEAR FROM c.DTASSI), c.DTASSI + 90, c.VIGENF, '14', "
+            "'REAJUSTE PELO IPCA DO PERIODO', CAST(c.VALCON * 0.03 AS NUMERIC(15,2)) FROM CONTRATOS c "
+            "WHERE c.CODIGO IN (SELECT d.CONTRATO FROM CONTRATOSADITAMENTO d WHERE d.TIPO_TCE = '13') "
+            "AND MOD(EXTRACT(DAY FROM c.DTASSI), 2) = 1 "
+            "AND NOT EXISTS (SELECT 1 FROM CONTRATOSAPOSTILAMENTO d WHERE d.CONTRATO = c.CODIGO)"));
+        // One event per change not yet evented, numbered after the last event.
+        for (const char *reg : {"CONTRATOSADITAMENTO", "CONTRATOSAPOSTILAMENTO"}) {
+            const bool aditamento = QLatin1String(reg) == QLatin1String("CONTRATOSADITAMENTO");
+            const auto m = db.query(QStringLiteral("SELECT COALESCE(MAX(CODEVENTO), 0) FROM QORVA_EVENTO"));
+            db.execute(QStringLiteral(
+                           "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, "
+                           "SQ_EVENTO, TERMO, DTLAN) SELECT CAST(? AS INTEGER) + ROW_NUMBER() OVER (ORDER BY r.CONTRATO, r.DTLAN), 'C', "
+                           "r.CONTRATO, '%2', '%2', r.DTLAN, COALESCE((SELECT MAX(x.SQ_EVENTO) FROM QORVA_EVENTO x "
+                           "WHERE x.TIPO = 'C' AND x.CONTRATO = r.CONTRATO), 0) + "
+                           "ROW_NUMBER() OVER (PARTITION BY r.CONTRATO ORDER BY r.DTLAN), r.TERMO, r.DTLAN FROM %1 r "
+                           "WHERE NOT EXISTS (SELECT 1 FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND "
+                           "x.CONTRATO = r.CONTRATO AND x.TERMO = r.TERMO AND x.DTLAN = r.DTLAN)")
+                           .arg(QLatin1String(reg), aditamento ? QStringLiteral("TAD") : QStringLiteral("APO")),
+                       {m.front().integer(0)});
+        }
+    }
+
+    // What the contract files read of the contracts signed after a
+    // procurement: the agreed end of validity, the full object, the kind,
+    // the supplier (the procurement's first winner, else its first bidder,
+    // else the first company registered), the process code, a
+    // guarantee on every other contract, a budget line, a responsible person
+    // and the published extract with its document. Pure SQL over the rows
+    // already written, so no data drawn before changes.
+    void licitaconContracts()
+    {
+        db::Database db;
+        db.open(path_);
+        const QString contratos = QStringLiteral("c.NUMLIC IS NOT NULL AND c.DTASSI IS NOT NULL");
+        db.execute(QStringLiteral(
+            "UPDATE CONTRATOS c SET c.VIGENF = COALESCE(c.VIGENF, DATEADD(364 DAY TO c.VIGENI)), "
+            "c.OBJETO_COMPLETO = COALESCE(c.OBJETO_COMPLETO, 'FORNECIMENTO CONFORME A LICITAÇÃO ' || c.NUMLIC || "
+            "ASCII_CHAR(13) || ASCII_CHAR(10) || 'E O TERMO DE REFERÊNCIA'), "
+            "c.TIPO_CONTRATO = COALESCE(c.TIPO_CONTRATO, 'P'), "
+            "c.GARANT = CASE WHEN MOD(EXTRACT(DAY FROM c.DTASSI), 2) = 0 THEN 'CAUÇÃO EM DINHEIRO' END, "
+            "c.PROCLIC = COALESCE(c.PROCLIC, (SELECT l.PROCLIC FROM CADLICITACAO l WHERE l.NLICITACAO = c.NUMLIC)), "
+            "c.CODIF = COALESCE(c.CODIF, (SELECT FIRST 1 f.CODIF FROM CADPRO_FINAL f INNER JOIN CADLICITACAO l ON "
+            "l.NUMLIC = f.NUMLIC WHERE l.NLICITACAO = c.NUMLIC ORDER BY f.SUBEM DESC, f.CODIF), (SELECT FIRST 1 "
+            "f.CODIF FROM DESFOR f WHERE f.CODTIP = '01' AND f.AUDESP_NUMERO IS NOT NULL ORDER BY f.CODIF)) WHERE ") + contratos);
+        db.execute(QStringLiteral(
+            "INSERT INTO CONTRATOS_DOTACAO (CONTRATO, FICHA) SELECT c.CODIGO, (SELECT FIRST 1 d.FICHA FROM DESDIS d "
+            "WHERE d.EMPRESA = c.EMPRESA AND d.CATEGORIA = '3' AND d.PROJATIV IS NOT NULL ORDER BY d.FICHA) "
+            "FROM CONTRATOS c WHERE ") + contratos + QStringLiteral(
+            " AND EXISTS (SELECT 1 FROM DESDIS d WHERE d.EMPRESA = c.EMPRESA AND d.CATEGORIA = '3' AND "
+            "d.PROJATIV IS NOT NULL) AND NOT EXISTS (SELECT 1 FROM CONTRATOS_DOTACAO x WHERE x.CONTRATO = c.CODIGO)"));
+        db.execute(QStringLiteral(
+            "INSERT INTO CONTRATOS_RESPONSAVEL (NUMERO, CODIF, TIPO) SELECT c.CODIGO, (SELECT FIRST 1 f.CODIF FROM "
+            "DESFOR f WHERE f.CODTIP = '02' AND f.AUDESP_NUMERO IS NOT NULL ORDER BY f.CODIF), 'F' FROM CONTRATOS c "
+            "WHERE ") + contratos + QStringLiteral(
+            " AND EXISTS (SELECT 1 FROM DESFOR f WHERE f.CODTIP = '02' AND f.AUDESP_NUMERO IS NOT NULL) "
+            "AND NOT EXISTS (SELECT 1 FROM CONTRATOS_RESPONSAVEL x WHERE x.NUMERO = c.CODIGO)"));
+        const auto m = db.query(QStringLiteral("SELECT COALESCE(MAX(CODEVENTO), 0) FROM QORVA_EVENTO"));
+        db.execute(QStringLiteral(
+                       "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, "
+                       "SQ_EVENTO) SELECT CAST(? AS INTEGER) + ROW_NUMBER() OVER (ORDER BY c.CODIGO), 'C', c.CODIGO, "
+                       "'PUC', 'PUC', DATEADD(3 DAY TO c.DTASSI), COALESCE((SELECT MAX(x.SQ_EVENTO) FROM "
+                       "QORVA_EVENTO x WHERE x.TIPO = 'C' AND x.CONTRATO = c.CODIGO), 0) + 1 FROM CONTRATOS c WHERE ") +
+                       contratos + QStringLiteral(
+                       " AND NOT EXISTS (SELECT 1 FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND x.CONTRATO = c.CODIGO "
+                       "AND x.TIPO_EVENTO = 'PUC')"),
+                   {m.front().integer(0)});
+        const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n"
+                                                 "EXTRATO DO CONTRATO\n%%EOF\n");
+        db.execute(QStringLiteral(
+                       "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TITULO, TPARQDIGITAL, ARQDIGITAL) "
+                       "SELECT e.CODEVENTO, e.CODEVENTO, 'DOE', 'EXTRATO DO CONTRATO ' || e.CONTRATO, 'pdf', ? "
+                       "FROM QORVA_EVENTO e WHERE e.TIPO = 'C' AND e.TIPO_EVENTO = 'PUC' AND NOT EXISTS (SELECT 1 "
+                       "FROM QORVA_DOCUMENTO d WHERE d.CODDOCUMENTO = e.CODEVENTO OR d.CODEVENTO = e.CODEVENTO)"),
+                   {pdf});
     }
 
     static constexpr const char *kAccountantName = "MÁRCIA REGINA DALL'AGNOL";

@@ -1,0 +1,47 @@
+#pragma once
+
+// The amendment file ALTERACAO.txt: one line per amendment or apostille of a
+// contract in scope, with the kind of change, its term, the value added or
+// removed and the change as a percentage of the contract's value.
+
+#include "ArquivoLicitaCon.h"
+#include "ContextoLicitaCon.h"
+#include "Database.h"
+#include "Decimal.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace qorva::licitacon {
+
+class TdmLicitacon;
+
+// The statement: amendments and apostilles (events "APO" and "TAD") of the
+// contracts signed by the end date, with a document-bearing event, not sent,
+// of the scope; ordered by publication vehicle, procurement year and number,
+// contract number and event type.
+ConsultaLicitaCon ConsultaALTERACAO(const ContextoLicitaCon &ctx);
+
+// The court's kind of change of a TIPO_TCE / TIPO_APOSTILA code ("13" "REN");
+// "OUT" for "99" and any code it does not know.
+QString CodigoOperacao(const QString &tipo);
+
+// part × 100 / base; 0 when the part or the base is 0.
+double Percentual(double parte, double base);
+
+// The value of a contract (its CODIGO) at the end date: the latest new value
+// (type "13") up to the end date, else its signed value, plus the other
+// changes from then up to the end date. The value gathered so far when the
+// database fails on the way.
+Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const QDate &fim);
+
+// The record line of one statement row for a layout version; valorAtualizado
+// gives a contract's value at the end date from its key ("0012/21").
+QString LinhaALTERACAO(const db::Row &r, const QString &layout,
+                       const std::function<Decimal(const QString &)> &valorAtualizado);
+
+// Writes ALTERACAO.txt (no checks).
+void GeraAlteracao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+} // namespace qorva::licitacon

@@ -1,0 +1,492 @@
+#include "GeradoresContrato.h"
+
+#include "AppError.h"
+#include "TabelasLicitaCon.h"
+#include "TdmLicitacon.h"
+#include "funcoes.h"
+
+#include <QFile>
+
+namespace qorva::licitacon {
+
+namespace {
+
+bool ehVazio(const QString &s) { return s.trimmed().isEmpty(); }
+
+// The statement under construction: its text and, in the same order, the
+// values of its placeholders.
+struct Montagem {
+    QString sql;
+    db::Params params;
+    void data(const ContextoLicitaCon &ctx) { params.push_back(ctx.DtFim); }
+};
+
+// The two ways a contract reaches its procurement: P through a CADLIC row,
+// S through the CADLICITACAO row alone, numbered from a process code.
+enum class Ramo { P, S };
+
+// The joins of a branch, from the contract alias c.
+QString juncaoLicitacao(Ramo ramo, const QString &c)
+{
+    if (ramo == Ramo::P)
+        return QStringLiteral(" INNER JOIN CADLICITACAO x ON x.NLICITACAO = %1.NUMLIC "
+                              "INNER JOIN CADLIC z ON z.NUMLIC = x.NUMLIC ")
+            .arg(c);
+    return QStringLiteral(" INNER JOIN CADLICITACAO z ON z.NLICITACAO = %1.NUMLIC ").arg(c);
+}
+
+// The branch's own condition (S: no CADLIC row), with its leading " AND ".
+QString condicaoRamo(Ramo ramo)
+{
+    return ramo == Ramo::P
+               ? QString()
+               : QStringLiteral(" AND NOT EXISTS (SELECT x.NUMLIC FROM CADLIC x WHERE x.NUMLIC = z.NUMLIC)");
+}
+
+// NR_LICITACAO, ANO_LICITACAO and the modality code, as texts in both
+// branches so that the union's columns agree.
+QString numeroLicitacao(Ramo ramo, const QString &proclic)
+{
+    return ramo == Ramo::P ? QStringLiteral("CAST(z.NUMPRO AS VARCHAR(20))")
+                           : QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR 6) AS VARCHAR(20))").arg(proclic);
+}
+QString anoLicitacao(Ramo ramo, const QString &proclic)
+{
+    return ramo == Ramo::P ? QStringLiteral("CAST(z.ANO AS VARCHAR(4))")
+                           : QStringLiteral("CAST('20' || SUBSTRING(%1 FROM 8 FOR 2) AS VARCHAR(4))").arg(proclic);
+}
+QString modalidade() { return QStringLiteral("CAST(") + ModalidadeSql(QStringLiteral("z.ESPECIETCE")) +
+                              QStringLiteral(" AS VARCHAR(3))"); }
+
+// The contract number over the contract alias (the parameter is written
+// over "a.").
+QString numeroContrato(const ContextoLicitaCon &ctx, const QString &c)
+{
+    QString campo = ctx.parametros.CampoContrato;
+    if (c != QLatin1String("a"))
+        campo.replace(QStringLiteral("a."), c + QLatin1Char('.'));
+    return QStringLiteral("CAST(") + campo + QStringLiteral(" AS VARCHAR(20))");
+}
+
+// The contract selection shared by every statement: signed up to the end
+// date, with a document-bearing event, not sent, of the scope.
+void selecao(Montagem &m, const ContextoLicitaCon &ctx, const QString &c, const QString &colunaEvento,
+             const QString &aliasEscopo)
+{
+    m.sql += QStringLiteral(" AND (%1.DTASSI <= ?) AND ").arg(c) + CondicaoEventoComDocumentoContrato(colunaEvento) +
+             QStringLiteral(" AND ") + CondicaoNaoEnviado(c) + ctx.FILTRO_EMPRESA.sobre(aliasEscopo);
+    m.data(ctx);
+    ctx.FILTRO_EMPRESA.acrescentaParametros(m.params);
+}
+
+// The one-character instrument field: its first character, a blank when empty.
+QString instrumento(const db::Row &r) { return CompletaBranco(1, r.text(QStringLiteral("TP_INSTRUMENTO"))); }
+
+QString t(const db::Row &r, const char *coluna) { return r.text(QLatin1String(coluna)); }
+QString tt(const db::Row &r, const char *coluna) { return r.text(QLatin1String(coluna)).trimmed(); }
+
+// The fields 1 to 6 every contract record starts with.
+QStringList inicio(const db::Row &r)
+{
+    return {NumeroLicitacaoContrato(t(r, "NR_LICITACAO"), t(r, "NR_CONTRATO")), t(r, "ANO_LICITACAO"),
+            t(r, "CD_TIPO_MODALIDADE"), tt(r, "NR_CONTRATO"), tt(r, "ANO_CONTRATO"), instrumento(r)};
+}
+
+QString tipoEvento(const QString &coluna)
+{
+    return QStringLiteral("REPLACE(SUBSTRING(%1 FROM 1 FOR 3), '___', '')").arg(coluna);
+}
+
+const QString kNomeDocumento = QStringLiteral(
+    "CAST('Contrato_' || REPLACE(REPLACE(REPLACE(e.CODIGO || '_' || a.SQ_EVENTO, '.', '_'), '-', '_'), '/', '_') "
+    "|| '.' || b.TPARQDIGITAL AS VARCHAR(200))");
+
+// Writes the rows of a statement with the file's checks.
+template <typename Verifica, typename Linha>
+void geraArquivo(const char *gerador, const ConsultaLicitaCon &consulta, TdmLicitacon &dm, Verifica verifica,
+                 Linha linha)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
+    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    a.cabecalho(int(linhas.size()));
+    for (const db::Row &r : linhas) {
+        verifica(a, r);
+        a.registro(linha(r));
+    }
+    a.fecha();
+}
+
+} // namespace
+
+QString NumeroLicitacaoContrato(const QString &numero, const QString &contrato)
+{
+    const QString n = numero.trimmed();
+    if (n.isEmpty())
+        return QStringLiteral("0");
+    bool ok = false;
+    const qint64 v = n.toLongLong(&ok);
+    if (!ok)
+        throw AppError(QStringLiteral("O número da licitação \"%1\" do contrato %2 não é um número inteiro. "
+                                      "Corrija o processo da licitação no cadastro de contratos.")
+                           .arg(n, contrato.trimmed()));
+    return QString::number(v);
+}
+
+QString DiasVigencia(const QDate &inicio, const QDate &fim)
+{
+    if (!inicio.isValid() || !fim.isValid())
+        return {};
+    return QString::number(inicio.daysTo(fim));
+}
+
+// --- CONTRATO ---------------------------------------------------------------
+
+ConsultaLicitaCon ConsultaCONTRATO(const ContextoLicitaCon &ctx)
+{
+    Montagem m;
+    for (Ramo ramo : {Ramo::P, Ramo::S}) {
+        if (ramo == Ramo::S)
+            m.sql += QStringLiteral(" UNION ");
+        m.sql += QStringLiteral("SELECT DISTINCT a.CODIGO, ") + numeroLicitacao(ramo, QStringLiteral("z.PROCLIC")) +
+                 QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("z.PROCLIC")) +
+                 QStringLiteral(
+                     " AS ANO_LICITACAO, a.CODIF, "
+                     "CASE WHEN COALESCE(b.ESTRANGEIRO, 'N') <> 'S' THEN b.AUDESP_NUMERO ELSE b.ESTRANGEIRO_DOC END "
+                     "AS NR_DOCUMENTO_CONTRATADO, a.VALCON AS VL_CONTRATO, a.VIGENI AS DT_INICIO_VIGENCIA, "
+                     "a.VIGENF AS DT_FINAL_VIGENCIA, "
+                     "COALESCE((SELECT MIN(ad.DTLAN) FROM CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = a.CODIGO "
+                     "AND ad.DTLAN <= ?), a.VIGENI) AS DT_INICIO_VIGENCIA_PRAZO, "
+                     "COALESCE((SELECT MAX(ad.DATAENCERRAMENTO) FROM CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = "
+                     "a.CODIGO AND ad.DTLAN <= ?), a.VIGENF) AS DT_FINAL_VIGENCIA_PRAZO, ");
+        m.data(ctx);
+        m.data(ctx);
+        m.sql += numeroContrato(ctx, QStringLiteral("a")) +
+                 QStringLiteral(
+                     " AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, "
+                     "CAST(SUBSTRING(a.OBJETO_COMPLETO FROM 1 FOR 500) AS VARCHAR(500)) AS DS_OBJETO, "
+                     "a.DTASSI AS DT_ASSINATURA, SUBSTRING(z.PROCLIC FROM 1 FOR 6) AS NR_PROCESSO, "
+                     "SUBSTRING(z.PROCLIC FROM 8 FOR 2) AS ANO_PROCESSO, "
+                     "CASE WHEN a.GARANT IS NOT NULL THEN 'S' ELSE 'N' END AS BL_GARANTIA, ") +
+                 TipoDocumentoSql(QStringLiteral("b")) +
+                 QStringLiteral(" AS TP_DOCUMENTO_CONTRATADO, "
+                                "CASE WHEN a.TIPO_CONTRATO = 'R' THEN 'N' ELSE 'S' END AS BL_GERA_DESPESA, ") +
+                 modalidade() +
+                 QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, ") +
+                 (ramo == Ramo::P ? QStringLiteral("CAST(COALESCE(z.MULT_ENTIDADE, 'N') AS CHAR(1))")
+                                  : QStringLiteral("CAST(COALESCE((SELECT FIRST 1 cl.MULT_ENTIDADE FROM CADLIC cl "
+                                                   "WHERE cl.NUMLIC = z.NUMLIC), 'N') AS CHAR(1))")) +
+                 QStringLiteral(
+                     " AS MULT_ENTIDADE, "
+                     "(SELECT FIRST 1 REPLACE(REPLACE(REPLACE(DF.INSMF, '/', ''), '.', ''), '-', '') "
+                     "FROM CONSORCIO INNER JOIN CONTRATOS CC ON CC.CODIGO = CONSORCIO.CONTRATO "
+                     "INNER JOIN DESFOR DF ON DF.CODIF = CC.CODIF WHERE CONSORCIO.CODIGO = a.CONSORCIO) "
+                     "AS CNPJ_CONSORCIO, '' AS CNPJ_ORGAO_GERENCIADOR "
+                     "FROM CONTRATOS a INNER JOIN DESFOR b ON b.CODIF = a.CODIF") +
+                 juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") + condicaoRamo(ramo);
+        selecao(m, ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
+    }
+    m.sql += QStringLiteral(" ORDER BY 20, 3, 2, 1");
+    return {m.sql, m.params};
+}
+
+QString LinhaCONTRATO(const db::Row &r, const QString &layout)
+{
+    QStringList c = inicio(r);
+    const bool multi = layout == QLatin1String("1.4A") && t(r, "MULT_ENTIDADE") == QLatin1String("S");
+    c << tt(r, "NR_PROCESSO") << QStringLiteral("20") + tt(r, "ANO_PROCESSO") << tt(r, "TP_DOCUMENTO_CONTRATADO")
+      << tt(r, "NR_DOCUMENTO_CONTRATADO") << tt(r, "DT_INICIO_VIGENCIA") << tt(r, "DT_FINAL_VIGENCIA_PRAZO")
+      << FormataDecimal(r.decimal(QStringLiteral("VL_CONTRATO")), 2) << tt(r, "DT_ASSINATURA")
+      << tt(r, "BL_GARANTIA")
+      << DiasVigencia(r.date(QStringLiteral("DT_INICIO_VIGENCIA")), r.date(QStringLiteral("DT_FINAL_VIGENCIA")))
+      // A "|" inside the object would split the record, so it goes as a blank.
+      << TextoLicitaCon(t(r, "DS_OBJETO")).trimmed() << QString() << QStringLiteral("N") << QString()
+      << (multi ? t(r, "CNPJ_CONSORCIO") : QString()) << (multi ? t(r, "CNPJ_ORGAO_GERENCIADOR") : QString())
+      << tt(r, "BL_GERA_DESPESA") << QString();
+    return LinhaLicitaCon(c);
+}
+
+void GeraContrato(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    geraArquivo("GeraContrato", ConsultaCONTRATO(ctx), dm, [](ArquivoLicitaCon &, const db::Row &) {},
+                [&](const db::Row &r) { return LinhaCONTRATO(r, ctx.Layout); });
+}
+
+// --- DOTACAO_CON ------------------------------------------------------------
+
+ConsultaLicitaCon ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx)
+{
+    Montagem m;
+    for (Ramo ramo : {Ramo::P, Ramo::S}) {
+        if (ramo == Ramo::S)
+            m.sql += QStringLiteral(" UNION ");
+        m.sql += QStringLiteral("SELECT ") + numeroContrato(ctx, QStringLiteral("a")) +
+                 QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, ") +
+                 numeroLicitacao(ramo, QStringLiteral("a.PROCLIC")) + QStringLiteral(" AS NR_LICITACAO, ") +
+                 anoLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
+                 QStringLiteral(" AS ANO_LICITACAO, c.PROJATIV AS CD_PROJETO_ATIVIDADE, "
+                                "SUBSTRING(c.VINGRUPO FROM 3 FOR 1) || c.VINCODIGO AS CD_RECURSO_ORCAMENTARIO, "
+                                "c.CATEGORIA || c.GRUPO || c.MODALIDADE || c.ELEMENTO AS CD_NATUREZA_DESPESA, ") +
+                 modalidade() +
+                 QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO "
+                                "FROM CONTRATOS a LEFT JOIN CONTRATOS_DOTACAO b ON b.CONTRATO = a.CODIGO "
+                                "LEFT JOIN DESDIS c ON c.FICHA = b.FICHA") +
+                 juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE a.TIPO_CONTRATO = 'P'") +
+                 condicaoRamo(ramo);
+        selecao(m, ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
+    }
+    m.sql += QStringLiteral(" ORDER BY 8, 4, 3, 2, 1");
+    return {m.sql, m.params};
+}
+
+QString LinhaDOTACAO_CON(const db::Row &r)
+{
+    QStringList c = inicio(r);
+    c << tt(r, "CD_PROJETO_ATIVIDADE") << tt(r, "CD_RECURSO_ORCAMENTARIO") << tt(r, "CD_NATUREZA_DESPESA").left(6);
+    return LinhaLicitaCon(c);
+}
+
+void GeraDotacaoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    const QString solucao = QStringLiteral(
+        "INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.11.CADASTRO DE CONTRATOS > ABA: DOTAÇÕES.");
+    geraArquivo(
+        "GeraDotacaoCon", ConsultaDOTACAO_CON(ctx), dm,
+        [&](ArquivoLicitaCon &a, const db::Row &r) {
+            const QString id = QStringLiteral("CONTRATO: ") + t(r, "NR_CONTRATO") + QLatin1Char('/') +
+                               t(r, "ANO_CONTRATO");
+            if (ehVazio(t(r, "CD_PROJETO_ATIVIDADE")))
+                a.GravaErro(QStringLiteral("DTC07"), id,
+                            QStringLiteral("Código do Projeto/Atividade não informado ou Contrato não possui ficha "
+                                           "relacionada."),
+                            solucao);
+            if (ehVazio(t(r, "CD_RECURSO_ORCAMENTARIO")))
+                a.GravaErro(QStringLiteral("DTC08"), id,
+                            QStringLiteral("Código do Recurso Orçamentário não informado ou Contrato não possui "
+                                           "ficha relacionada."),
+                            solucao);
+            if (ehVazio(t(r, "CD_NATUREZA_DESPESA")))
+                a.GravaErro(QStringLiteral("DTC09"), id,
+                            QStringLiteral("Código da natureza da despesa não informado ou Contrato não possui "
+                                           "ficha relacionada."),
+                            solucao);
+        },
+        LinhaDOTACAO_CON);
+}
+
+// --- EVENTO_CON -------------------------------------------------------------
+
+ConsultaLicitaCon ConsultaEVENTO_CON(const ContextoLicitaCon &ctx)
+{
+    Montagem m;
+    const QString tipo = tipoEvento(QStringLiteral("a.TIPO_EVENTO"));
+    struct Variante {
+        const char *registro; // "cad", "cap" or none
+        bool apostilaOuAditivo;
+    };
+    const Variante variantes[] = {{"cad", false}, {"cap", false}, {"cad", true}, {"cap", true}, {nullptr, false}};
+    bool primeiro = true;
+    for (const Variante &v : variantes) {
+        for (Ramo ramo : {Ramo::P, Ramo::S}) {
+            if (!primeiro)
+                m.sql += QStringLiteral(" UNION ");
+            primeiro = false;
+            const QString reg = v.registro ? QString::fromLatin1(v.registro) : QString();
+            const QString nrRegistro = v.apostilaOuAditivo
+                                           ? QStringLiteral("CAST(REPLACE(%1.TERMO, '/', '') AS VARCHAR(20))").arg(reg)
+                                           : QStringLiteral("CAST('' AS VARCHAR(20))");
+            m.sql += QStringLiteral("SELECT DISTINCT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
+                     QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
+                     QStringLiteral(" AS ANO_LICITACAO, a.DT_EVENTO, ") + tipo + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
+                     numeroContrato(ctx, QStringLiteral("e")) +
+                     QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, a.SQ_EVENTO, ") + nrRegistro +
+                     QStringLiteral(" AS NR_REGISTRO, b.TITULO, ") + kNomeDocumento +
+                     QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
+                     modalidade() +
+                     QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
+                                    "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
+                                    "INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
+                     juncaoLicitacao(ramo, QStringLiteral("e")) +
+                     QStringLiteral("LEFT JOIN DESFOR d ON d.CODIF = b.CODIF ");
+            if (v.registro)
+                m.sql += QStringLiteral("INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
+                                        "%2.DTLAN = a.DTLAN ")
+                             .arg(reg == QLatin1String("cad") ? QStringLiteral("CONTRATOSADITAMENTO")
+                                                              : QStringLiteral("CONTRATOSAPOSTILAMENTO"),
+                                  reg);
+            m.sql += QStringLiteral("WHERE a.TIPO = 'C' AND a.DT_EVENTO <= ? AND ") +
+                     tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) + QStringLiteral(" NOT IN ('CTR', 'ODC', 'ECP') AND ") +
+                     tipo + (v.apostilaOuAditivo ? QStringLiteral(" IN ('APO', 'TAD')")
+                                                 : QStringLiteral(" NOT IN ('APO', 'TAD')")) +
+                     condicaoRamo(ramo);
+            m.data(ctx);
+            selecao(m, ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
+        }
+    }
+    m.sql += QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
+    return {m.sql, m.params};
+}
+
+QString LinhaEVENTO_CON(const db::Row &r)
+{
+    QStringList c = inicio(r);
+    c[3] = t(r, "NR_CONTRATO");
+    c[4] = t(r, "ANO_CONTRATO");
+    c << t(r, "SQ_EVENTO") << t(r, "CD_TIPO_EVENTO") << t(r, "DT_EVENTO") << t(r, "TP_VEICULO_PUBLICACAO")
+      << QString() << t(r, "NR_REGISTRO") << QString() << QString();
+    return LinhaLicitaCon(c);
+}
+
+void GeraEventoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    geraArquivo(
+        "GeraEventoCon", ConsultaEVENTO_CON(ctx), dm,
+        [](ArquivoLicitaCon &a, const db::Row &r) {
+            const QString id = QStringLiteral("CONTRATO: ") + t(r, "NR_CONTRATO") + QLatin1Char('/') +
+                               t(r, "ANO_CONTRATO") + QStringLiteral(", TIPO DE DOCUMENTO: ") + t(r, "TITULO");
+            if (ehVazio(t(r, "SQ_EVENTO")))
+                a.GravaErro(QStringLiteral("ECO07"), id, QStringLiteral("Sequência do Evento não informado."),
+                            QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS A SEQUÊNCIA DO EVENTO "
+                                           "NÃO PODE ESTAR VAZIO."));
+            if (ehVazio(t(r, "DT_EVENTO")))
+                a.GravaErro(QStringLiteral("ECO09"), id, QStringLiteral("Data do Evento não informada."),
+                            QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS A DATA DO EVENTO NÃO "
+                                           "PODE ESTAR VAZIA."));
+        },
+        LinhaEVENTO_CON);
+}
+
+// --- DOCUMENTO_CON ----------------------------------------------------------
+
+ConsultaLicitaCon ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx)
+{
+    Montagem m;
+    const QString tipo = tipoEvento(QStringLiteral("a.TIPO_EVENTO"));
+    for (Ramo ramo : {Ramo::P, Ramo::S}) {
+        if (ramo == Ramo::S)
+            m.sql += QStringLiteral(" UNION ");
+        m.sql += QStringLiteral("SELECT DISTINCT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
+                 QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
+                 QStringLiteral(" AS ANO_LICITACAO, b.ARQDIGITAL, b.TPARQDIGITAL, ") +
+                 numeroContrato(ctx, QStringLiteral("e")) +
+                 QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, CASE WHEN ") + tipo +
+                 QStringLiteral(" <> '' THEN a.SQ_EVENTO END AS SQ_EVENTO, ") + tipo +
+                 QStringLiteral(" AS CD_TIPO_EVENTO, ") + tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) +
+                 QStringLiteral(" AS CD_TIPO_DOCUMENTO, ") + kNomeDocumento +
+                 QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, ") + modalidade() +
+                 QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
+                                "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
+                                "INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
+                 juncaoLicitacao(ramo, QStringLiteral("e")) +
+                 QStringLiteral("WHERE a.TIPO_EVENTO NOT IN ('CON') AND a.DT_EVENTO <= ? AND a.TIPO = 'C'") +
+                 condicaoRamo(ramo);
+        m.data(ctx);
+        selecao(m, ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
+    }
+    m.sql += QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
+    return {m.sql, m.params};
+}
+
+QString LinhaDOCUMENTO_CON(const db::Row &r)
+{
+    QStringList c = inicio(r);
+    c[3] = t(r, "NR_CONTRATO");
+    c[4] = t(r, "ANO_CONTRATO");
+    c << t(r, "SQ_EVENTO") << t(r, "CD_TIPO_DOCUMENTO") << t(r, "NOME_ARQUIVO_DOCUMENTO");
+    return LinhaLicitaCon(c);
+}
+
+void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    geraArquivo(
+        "GeraDocumentoCon", ConsultaDOCUMENTO_CON(ctx), dm, [](ArquivoLicitaCon &, const db::Row &) {},
+        [&](const db::Row &r) {
+            const QString evento = TiraEspaco(t(r, "CD_TIPO_EVENTO"));
+            const QString tipoDoc = tt(r, "CD_TIPO_DOCUMENTO");
+            const QByteArray conteudo = r.bytes(QStringLiteral("ARQDIGITAL"));
+            // Events whose document is optional: nothing is saved when they have none.
+            const bool semDocumento =
+                (Listado(evento, QStringLiteral("ORD,SCD,SCC,SCO,REC,AOC,ADC,RES,TRD,TRP,PUC,")) &&
+                 conteudo.trimmed().isEmpty()) ||
+                (Listado(evento, QStringLiteral("TAD")) && tipoDoc == QLatin1String("TAD") && conteudo.isEmpty()) ||
+                (Listado(evento, QStringLiteral("APO")) && tipoDoc == QLatin1String("APO") && conteudo.isEmpty());
+            const QString nome = tt(r, "NOME_ARQUIVO_DOCUMENTO");
+            if (!semDocumento && !nome.isEmpty()) {
+                QFile f(ctx.caminho(nome));
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size())
+                    throw AppError(QStringLiteral("Não foi possível gravar o documento \"%1\": %2")
+                                       .arg(f.fileName(), f.errorString()));
+            }
+            return LinhaDOCUMENTO_CON(r);
+        });
+}
+
+// --- RESPONSAVEL_CON --------------------------------------------------------
+
+ConsultaLicitaCon ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx)
+{
+    Montagem m;
+    for (Ramo ramo : {Ramo::P, Ramo::S}) {
+        if (ramo == Ramo::S)
+            m.sql += QStringLiteral(" UNION ");
+        m.sql += QStringLiteral("SELECT ") + numeroLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
+                 QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
+                 QStringLiteral(" AS ANO_LICITACAO, a.VIGENI AS DT_INICIO_RESP, ") +
+                 (ramo == Ramo::P ? QStringLiteral("COALESCE((SELECT MAX(ad.DATAENCERRAMENTO) FROM "
+                                                   "CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = a.CODIGO), a.VIGENF)")
+                                  : QStringLiteral("a.VIGENF")) +
+                 QStringLiteral(" AS DT_FINAL_RESP, ") + numeroContrato(ctx, QStringLiteral("a")) +
+                 QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, c.TIPO AS TP_RESPONSAVEL, "
+                                "CASE WHEN b.CODTIP = '01' THEN 'J' WHEN b.CODTIP = '02' THEN 'F' ELSE 'P' END "
+                                "AS TP_DOCUMENTO_RESPONSAVEL, b.AUDESP_NUMERO AS NR_DOCUMENTO_RESPONSAVEL, ") +
+                 modalidade() +
+                 QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, c.CODIF, b.NOME "
+                                "FROM CONTRATOS_RESPONSAVEL c INNER JOIN CONTRATOS a ON a.CODIGO = c.NUMERO "
+                                "INNER JOIN DESFOR b ON b.CODIF = c.CODIF") +
+                 juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") + condicaoRamo(ramo);
+        selecao(m, ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("z"));
+    }
+    m.sql += QStringLiteral(" ORDER BY 10, 2, 1, 6, 5");
+    return {m.sql, m.params};
+}
+
+QString LinhaRESPONSAVEL_CON(const db::Row &r, const QString &layout)
+{
+    QStringList c = inicio(r);
+    c << t(r, "TP_DOCUMENTO_RESPONSAVEL") << SoNumero(tt(r, "NR_DOCUMENTO_RESPONSAVEL")) << tt(r, "TP_RESPONSAVEL")
+      << tt(r, "DT_INICIO_RESP") << tt(r, "DT_FINAL_RESP");
+    if (layout != QLatin1String("1.3"))
+        c << QString() << QString() << QString();
+    return LinhaLicitaCon(c);
+}
+
+void GeraResponsavelCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    geraArquivo(
+        "GeraResponsavelCon", ConsultaRESPONSAVEL_CON(ctx), dm,
+        [](ArquivoLicitaCon &a, const db::Row &r) {
+            const QString pessoa = QStringLiteral("FORNECEDOR: ") + t(r, "CODIF") + QStringLiteral(", NOME: ") +
+                                   t(r, "NOME");
+            const QString fornecedores = QStringLiteral(
+                "INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE "
+                "FORNECEDORES.");
+            if (ehVazio(t(r, "TP_DOCUMENTO_RESPONSAVEL")))
+                a.GravaErro(QStringLiteral("RCO07"), pessoa,
+                            QStringLiteral("Tipo de Documento do Responsável do Contrato não Informado. [Valores "
+                                           "Válidos: F(CPF)."),
+                            fornecedores);
+            if (ehVazio(t(r, "NR_DOCUMENTO_RESPONSAVEL")))
+                a.GravaErro(QStringLiteral("RCO08"), pessoa,
+                            QStringLiteral("Número de Documento do Responsável do Contrato não Informado."),
+                            fornecedores);
+            if (ehVazio(t(r, "DT_INICIO_RESP")))
+                a.GravaErro(QStringLiteral("RCO10"),
+                            QStringLiteral("CONTRATO: ") + t(r, "NR_CONTRATO") + QLatin1Char('/') +
+                                t(r, "ANO_CONTRATO"),
+                            QStringLiteral("Data de Inicio da Responsabilidade não Informada."),
+                            QStringLiteral("INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.11.CADASTRO DE "
+                                           "CONTRATOS, INFORME O CAMPO: VIGÊNCIA DE"));
+        },
+        [&](const db::Row &r) { return LinhaRESPONSAVEL_CON(r, ctx.Layout); });
+}
+
+} // namespace qorva::licitacon

@@ -1,0 +1,49 @@
+#pragma once
+
+// The contract files: CONTRATO (the contract), DOTACAO_CON (its budget
+// lines), EVENTO_CON (its events), DOCUMENTO_CON (the documents of those
+// events, saved as files beside the text files) and RESPONSAVEL_CON (the
+// people responsible for it). A contract is taken when signed up to the end
+// date, with an event carrying a document type, not yet sent and of the
+// scope; it reaches its procurement through CADLICITACAO, with or without a
+// CADLIC row.
+
+#include "ArquivoLicitaCon.h"
+#include "ContextoLicitaCon.h"
+#include "Database.h"
+
+#include <QString>
+
+namespace qorva::licitacon {
+
+class TdmLicitacon;
+
+ConsultaLicitaCon ConsultaCONTRATO(const ContextoLicitaCon &ctx);
+QString LinhaCONTRATO(const db::Row &r, const QString &layout);
+void GeraContrato(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+ConsultaLicitaCon ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx);
+QString LinhaDOTACAO_CON(const db::Row &r);
+void GeraDotacaoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+ConsultaLicitaCon ConsultaEVENTO_CON(const ContextoLicitaCon &ctx);
+QString LinhaEVENTO_CON(const db::Row &r);
+void GeraEventoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+ConsultaLicitaCon ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx);
+QString LinhaDOCUMENTO_CON(const db::Row &r);
+void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+ConsultaLicitaCon ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx);
+QString LinhaRESPONSAVEL_CON(const db::Row &r, const QString &layout);
+void GeraResponsavelCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+// The procurement number as the files write it: the integer of the text
+// ("000123" gives "123", empty gives "0"); a text that is not a whole
+// number raises an AppError naming the contract.
+QString NumeroLicitacaoContrato(const QString &numero, const QString &contrato);
+
+// Whole days of the validity as signed; empty when either date is missing.
+QString DiasVigencia(const QDate &inicio, const QDate &fim);
+
+} // namespace qorva::licitacon

@@ -1,0 +1,384 @@
+#include "GeradoresSatelites.h"
+
+#include "AppError.h"
+#include "TabelasLicitaCon.h"
+#include "TdmLicitacon.h"
+#include "funcoes.h"
+
+#include <QFile>
+
+namespace qorva::licitacon {
+
+namespace {
+
+const QString kRecursos = QStringLiteral("RPP,RCL,IME,RHA,RPR,RHP");
+const QString kDocumentosDoLicitante = QStringLiteral("DOH,PPR,PRO,PPR,MAI,MON,PLT,PFP");
+
+// The court's three-letter code kept in the first characters of a code column.
+QString codigo3(const QString &coluna)
+{
+    return QStringLiteral("REPLACE(SUBSTRING(%1 FROM 1 FOR 3), '___', '')").arg(coluna);
+}
+
+// Procurement "c" (its send row "z") dated up to the end date, of LicAno or
+// later, with a document-bearing event, not sent, of the scope.
+QString condicoesLicitacao(const ContextoLicitaCon &ctx, ConsultaLicitaCon &c)
+{
+    c.params.push_back(ctx.DtFim);
+    c.params.push_back(qint64(ctx.parametros.anoMinimo()));
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    return QStringLiteral(" AND c.DATAE <= ? AND EXTRACT(YEAR FROM c.DATAE) >= ? AND ") +
+           CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+           CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("c"));
+}
+
+void gravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QByteArray &documento)
+{
+    QFile f(ctx.caminho(nome));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(documento) != documento.size())
+        throw AppError(
+            QStringLiteral("Não foi possível gravar o documento \"%1\": %2").arg(f.fileName(), f.errorString()));
+}
+
+} // namespace
+
+ConsultaLicitaCon ConsultaLICITANTE(const ContextoLicitaCon &ctx)
+{
+    // The global-price criterion with no item outside a lote is judged by lote.
+    const QString global = QStringLiteral("b.DISCR7 LIKE '%GLOBAL%'");
+    const QString semItemForaDeLote = QStringLiteral(
+        "NOT EXISTS (SELECT x.NUMLIC FROM CADPROLIC x WHERE x.NUMLIC = b.NUMLIC AND x.LOTELIC IS NULL)");
+    ConsultaLicitaCon c;
+    c.sql = QStringLiteral("SELECT DISTINCT b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, ") +
+            ModalidadeSql(QStringLiteral("b.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
+            TipoDocumentoSql(QStringLiteral("c")) +
+            QStringLiteral(" AS TP_DOCUMENTO_LICITANTE, c.INSMF, a.IDENTIFIC, a.STATUS, "
+                           "COALESCE(a.HABILITADO, 'S') AS HABILITADO, COALESCE(a.INABILITADO, 'N') AS INABILITADO, "
+                           "a.TIPO_EMPRESA, a.USA_PREFERENCIA, ") +
+            QStringLiteral("CASE WHEN %1 AND %2 THEN 'L' WHEN %1 THEN 'G' ELSE 'I' END AS TP_NIVEL_JUGALMENTO, ")
+                .arg(global, semItemForaDeLote) +
+            QStringLiteral(
+                "b.PROCLIC, c.CODIF, c.NOME "
+                "FROM CADPROLIC I "
+                "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
+                "INNER JOIN CADLIC b ON b.NUMLIC = I.NUMLIC "
+                "INNER JOIN CADLICITACAO z ON z.NUMLIC = b.NUMLIC "
+                "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = I.NUMLIC AND "
+                "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = I.NUMLIC) "
+                "INNER JOIN CADPRO_STATUS S ON S.NUMLIC = I.NUMLIC AND S.ITEM = I.ITEM AND "
+                "S.SESSAO = (SELECT MAX(x.SESSAO) FROM CADPRO_STATUS x WHERE x.NUMLIC = I.NUMLIC) "
+                "INNER JOIN CADEST P ON P.CADPRO = I.CADPRO "
+                "LEFT JOIN VCADORC CF ON CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND "
+                "CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0 AND CF.CODIF = CF.GANHOU "
+                "LEFT JOIN PROLICS a ON a.NUMLIC = I.NUMLIC "
+                "LEFT JOIN DESFOR c ON c.CODIF = COALESCE(a.CODIF, CF.CODIF) "
+                "WHERE CAST(b.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM b.DATAE) >= ? AND ") +
+            CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+            CondicaoNaoEnviado(QStringLiteral("z")) + QStringLiteral(" AND b.ESPECIETCE NOT IN (10, 11, 13)") +
+            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) + QStringLiteral(" ORDER BY 3, 2, 1");
+    // The opening is a timestamp: an opening on the end day counts.
+    c.params = {ctx.DtFim, qint64(ctx.parametros.anoMinimo())};
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    return c;
+}
+
+namespace {
+
+QString condicao(const QString &identific)
+{
+    const QString s = identific.trimmed().toUpper();
+    if (s == QStringLiteral("CONVIDADO E NÃO PARTICIPANTE"))
+        return QStringLiteral("CNP");
+    if (s == QStringLiteral("NÃO CONVIDADO E PARTICIPANTE"))
+        return QStringLiteral("NCP");
+    return QStringLiteral("CEP");
+}
+
+} // namespace
+
+QString LinhaLICITANTE(const db::Row &r)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    const QString mod = t("CD_TIPO_MODALIDADE").trimmed();
+    QString habilitacao;
+    if (t("TP_NIVEL_JUGALMENTO").trimmed() == QLatin1String("G")) {
+        const bool ativo = t("STATUS") == QLatin1String("A");
+        if (ativo && t("HABILITADO") == QLatin1String("S") && t("INABILITADO") == QLatin1String("N"))
+            habilitacao = QStringLiteral("H");
+        else if (ativo && (t("HABILITADO") == QLatin1String("N") || t("INABILITADO") == QLatin1String("S")))
+            habilitacao = QStringLiteral("I");
+        else
+            habilitacao = t("STATUS");
+    }
+    QString beneficio;
+    if (QStringList{"RIN", "CNC", "CNV", "PRE", "PRP", "RDC", "CHP", "RDE", "EST", "ESE", "TMP"}.contains(mod)) {
+        const QString porte = t("TIPO_EMPRESA").trimmed();
+        beneficio = (porte == QLatin1String("EPP") || porte == QLatin1String("ME") || porte == QLatin1String("MEI")) &&
+                            t("USA_PREFERENCIA") == QLatin1String("S")
+                        ? QStringLiteral("S")
+                        : QStringLiteral("N");
+    }
+    return LinhaLicitaCon({t("NR_LICITACAO"), t("ANO_LICITACAO"), t("CD_TIPO_MODALIDADE"),
+                           t("TP_DOCUMENTO_LICITANTE").trimmed(), TIRACARACTER(t("INSMF")), QString(), QString(),
+                           condicao(t("IDENTIFIC")), habilitacao, beneficio});
+}
+
+void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitante")));
+    const ConsultaLicitaCon consulta = ConsultaLICITANTE(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    a.cabecalho(int(linhas.size()));
+    const QString solucao = QStringLiteral(
+        "INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE FORNECEDORES.");
+    for (const db::Row &r : linhas) {
+        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+        const QString fornecedor = QStringLiteral("FORNECEDOR: ") + t("CODIF") + QStringLiteral(", NOME: ") + t("NOME");
+        if (t("TP_DOCUMENTO_LICITANTE").trimmed().isEmpty())
+            a.GravaErro(QStringLiteral("LCE04"), fornecedor,
+                        QStringLiteral("Tipo de Documento do Licitante não Informado. [Valores Válidos: "
+                                       "E(Estrangeiro), F(CPF), J(CNPJ), P(Identificador Provisório)]."),
+                        solucao);
+        if (TIRACARACTER(t("INSMF")).isEmpty())
+            a.GravaErro(QStringLiteral("LCE05"), fornecedor,
+                        QStringLiteral("Número de Documento do Licitante não Informado."), solucao);
+        // The condition always has a value (CEP when unknown), kept for the invitation's rule.
+        if (t("CD_TIPO_MODALIDADE").trimmed() == QLatin1String("CNV") && condicao(t("IDENTIFIC")).isEmpty())
+            a.GravaErro(QStringLiteral("LCE08"),
+                        QStringLiteral("LICITAÇÃO: ") + t("PROCLIC") + QStringLiteral(", PROPONENTE: ") +
+                            t("CODIF") + QStringLiteral(", NOME: ") + t("NOME"),
+                        QStringLiteral("Tipo de Condição do licitante não Informado."),
+                        QStringLiteral("INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.04.FASES DA LICITAÇÃO > "
+                                       "04.04.15.PROPONENTE / CREDENCIAMENTO > ABA: 2.DADOS ADICIONAIS, INFORME O "
+                                       "CAMPO IDENTIFICAÇÃO PROPONENTE / FORNECEDOR (CONVITE)."));
+        a.registro(LinhaLICITANTE(r));
+    }
+    a.fecha();
+}
+
+ConsultaLicitaCon ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
+{
+    ConsultaLicitaCon c;
+    const QString colunas =
+        QStringLiteral("SELECT DISTINCT l.NUMPRO AS NR_LICITACAO, l.ANO AS ANO_LICITACAO, ") +
+        ModalidadeSql(QStringLiteral("l.ESPECIETCE")) +
+        QStringLiteral(" AS CD_TIPO_MODALIDADE, fi.PROJATIV AS CD_PROJETO_ATIVIDADE, "
+                       "fi.FONCODIGO AS CD_RECURSO_ORCAMENTARIO, "
+                       "SUBSTRING(fi.VINGRUPO FROM 3 FOR 1) || fi.VINCODIGO AS CD_RECURSO_ORCAMENTARIO_V, "
+                       "fi.CATEGORIA || fi.GRUPO || fi.MODALIDADE || i.ELEMENTO AS CD_NATUREZA_DESPESA, l.PROCLIC "
+                       "FROM CADPROLIC i INNER JOIN CADLIC l ON l.NUMLIC = i.NUMLIC "
+                       "INNER JOIN CADLICITACAO z ON z.NUMLIC = l.NUMLIC "
+                       "INNER JOIN CADLIC_SESSAO ss ON ss.NUMLIC = i.NUMLIC AND "
+                       "ss.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = i.NUMLIC) "
+                       "INNER JOIN CADPRO_STATUS s ON s.NUMLIC = ss.NUMLIC AND s.SESSAO = ss.SESSAO");
+    const QString resto = QStringLiteral(
+        " INNER JOIN CADEST p ON p.CADPRO = i.CADPRO "
+        "LEFT JOIN DESDIS fi ON fi.FICHA = i.FICHA "
+        "WHERE fi.CATEGORIA IS NOT NULL AND CAST(l.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM l.DATAE) >= ? AND ") +
+        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+        CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("l"));
+    auto parametros = [&] {
+        c.params.push_back(ctx.DtFim);
+        c.params.push_back(qint64(ctx.parametros.anoMinimo()));
+        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    };
+    // 1. global, judged as a whole: dated up to the end date, or in its month,
+    // or a works/services purchase whose contract is still in force.
+    c.sql = colunas + resto +
+            QStringLiteral(
+                " AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 AND COALESCE(s.LOTELIC, '') = '' "
+                "AND ((COALESCE(l.COMP, '') <> '3' AND l.DATAE <= ?) "
+                "OR (EXTRACT(MONTH FROM l.DATAE) = ? AND EXTRACT(YEAR FROM l.DATAE) = ?) "
+                "OR (l.COMP = '3' AND EXISTS (SELECT con.CODIGO FROM CONTRATOS con "
+                "LEFT JOIN CONTRATOSADITAMENTO cad ON cad.CONTRATO = con.CODIGO "
+                "LEFT JOIN CONTRATOSAPOSTILAMENTO cap ON cap.CONTRATO = con.CODIGO "
+                "WHERE con.NUMLIC = z.NLICITACAO AND (con.VIGENF IS NULL OR con.VIGENF >= ? "
+                "OR cad.DATAENCERRAMENTO >= ? OR cap.DATAENCERRAMENTO >= ?))))");
+    parametros();
+    c.params.insert(c.params.end(), {ctx.DtFim, qint64(ctx.DtFim.month()), qint64(ctx.DtFim.year()), ctx.DtFim,
+                                     ctx.DtFim, ctx.DtFim});
+    // 2. global, judged by lote.
+    c.sql += QStringLiteral(" UNION ") + colunas + QStringLiteral(" AND s.LOTELIC = i.LOTELIC") + resto +
+             QStringLiteral(" AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 AND "
+                            "COALESCE(s.LOTELIC, '') <> ''");
+    parametros();
+    // 3. judged item by item.
+    c.sql += QStringLiteral(" UNION ") + colunas + QStringLiteral(" AND s.ITEM = i.ITEM") + resto +
+             QStringLiteral(" AND COALESCE(l.DISCR7, '') NOT LIKE '%GLOBAL%'");
+    parametros();
+    c.sql += QStringLiteral(" ORDER BY 7, 2, 1");
+    return c;
+}
+
+QString LinhaDOTACAO_LIC(const db::Row &r, const QString &siapc)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    return LinhaLicitaCon({t("NR_LICITACAO"), t("ANO_LICITACAO"), t("CD_TIPO_MODALIDADE"), t("CD_PROJETO_ATIVIDADE"),
+                           siapc == QLatin1String("F") ? t("CD_RECURSO_ORCAMENTARIO")
+                                                       : t("CD_RECURSO_ORCAMENTARIO_V"),
+                           SoNumero(t("CD_NATUREZA_DESPESA")).left(6)});
+}
+
+void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDotacaoLic")));
+    // Read again: the parameter row may have changed since the run began.
+    const std::vector<db::Row> param = dm.db().query(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"), {});
+    const QString siapc = param.empty() ? QString() : param.front().text(QStringLiteral("SIAPC")).trimmed();
+    const ConsultaLicitaCon consulta = ConsultaDOTACAO_LIC(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    a.cabecalho(int(linhas.size()));
+    const QString solucao = QStringLiteral(
+        "INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.04.FASES DA LICITAÇÃO > 04.04.14.ITENS > BOTÃO: CLASSIF. "
+        "FICHAS > BOTÃO: INSERIR > TECLE (F3) PARA CLASSIFICAR.");
+    for (const db::Row &r : linhas) {
+        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+        const QString id = QStringLiteral("LICITAÇÃO: ") + t("PROCLIC");
+        if (t("CD_PROJETO_ATIVIDADE").trimmed().isEmpty())
+            a.GravaErro(QStringLiteral("LDT04"), id, QStringLiteral("Projeto Atividade não informado."), solucao);
+        if (t("CD_RECURSO_ORCAMENTARIO").trimmed().isEmpty())
+            a.GravaErro(QStringLiteral("LDT05"), id, QStringLiteral("Recurso Orçamentário não informado."), solucao);
+        if (SoNumero(t("CD_NATUREZA_DESPESA")).left(6).trimmed().isEmpty())
+            a.GravaErro(QStringLiteral("LDT06"), id, QStringLiteral("Natureza da Despesa não informado."), solucao);
+        a.registro(LinhaDOTACAO_LIC(r, siapc));
+    }
+    a.fecha();
+}
+
+ConsultaLicitaCon ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx)
+{
+    ConsultaLicitaCon c;
+    c.sql = QStringLiteral("SELECT DISTINCT c.NUMPRO AS NR_LICITACAO, c.ANO AS ANO_LICITACAO, ") +
+            ModalidadeSql(QStringLiteral("c.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, a.SQ_EVENTO, ") +
+            codigo3(QStringLiteral("a.TIPO_FASE")) + QStringLiteral(" AS CD_TIPO_FASE, ") +
+            codigo3(QStringLiteral("a.TIPO_EVENTO")) +
+            QStringLiteral(" AS CD_TIPO_EVENTO, a.DT_EVENTO, TRIM(b.VEICPUB) AS TP_VEICULO_PUBLICACAO, ") +
+            TipoDocumentoSql(QStringLiteral("d")) +
+            QStringLiteral(" AS TP_DOCUMENTO_AUTOR, d.AUDESP_NUMERO AS NR_DOCUMENTO_AUTOR, "
+                           "r.DT_RECURSO AS DT_JULGAMENTO, "
+                           "CASE WHEN r.RESULTADO = 'Desprovido' THEN 'I' ELSE 'D' END AS TP_RESULTADO, "
+                           "c.PROCLIC, b.TITULO, d.CODIF, d.NOME "
+                           "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
+                           "INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC "
+                           "INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC "
+                           "LEFT JOIN RECURSO_INTERPOSICAO_LIC r ON r.NUMLIC = b.NUMLIC AND r.SESSAO = b.SESSAO "
+                           "AND r.COD_RECURSO = b.COD_RECURSO "
+                           "LEFT JOIN DESFOR d ON d.CODIF = r.CODIF "
+                           "WHERE a.TIPO = 'L' AND ") +
+            codigo3(QStringLiteral("a.TIPO_EVENTO")) + QStringLiteral(" <> ''");
+    c.sql += condicoesLicitacao(ctx, c) + QStringLiteral(" ORDER BY 8, 2, 1");
+    return c;
+}
+
+QString LinhaEVENTO_LIC(const db::Row &r, const QString &layout)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    const bool recurso = Listado(t("CD_TIPO_EVENTO"), kRecursos);
+    QStringList campos{t("NR_LICITACAO"), t("ANO_LICITACAO"), t("CD_TIPO_MODALIDADE"), t("SQ_EVENTO"),
+                       t("CD_TIPO_FASE"), t("CD_TIPO_EVENTO"), t("DT_EVENTO"), t("TP_VEICULO_PUBLICACAO"),
+                       QString()};
+    if (recurso)
+        campos << t("TP_DOCUMENTO_AUTOR").trimmed() << t("NR_DOCUMENTO_AUTOR") << t("DT_JULGAMENTO")
+               << t("TP_RESULTADO");
+    else
+        campos << QString() << QString() << QString() << QString();
+    QString l = LinhaLicitaCon(campos, true);
+    if (layout == QLatin1String("1.4") || layout == QLatin1String("1.4A"))
+        l += QLatin1Char('|');
+    return l;
+}
+
+void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraEventoLic")));
+    const ConsultaLicitaCon consulta = ConsultaEVENTO_LIC(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    a.cabecalho(int(linhas.size()));
+    for (const db::Row &r : linhas) {
+        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+        if (Listado(t("CD_TIPO_EVENTO"), kRecursos)) {
+            auto vazio = [&](const char *coluna) { return t(coluna).remove(QLatin1Char(' ')).isEmpty(); };
+            const QString id = QStringLiteral("Nº LICITAÇÃO: ") + t("NR_LICITACAO") +
+                               QStringLiteral(" - Nº Proc. Licitatório : ") + t("PROCLIC");
+            const QString idFornecedor = id + QStringLiteral(" - Nº Fornecedor: ") + t("CODIF");
+            const QString solFornecedor = QStringLiteral(
+                "INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE "
+                "FORNECEDORES.");
+            if (vazio("DT_JULGAMENTO")) {
+                a.GravaErro(QStringLiteral("20303"), id,
+                            QStringLiteral("Data em que ocorreu o julgamento da Impugnação ou do Recurso não informada"),
+                            QStringLiteral("INFORME NO MODULO COMPRAS MENU 04. LICITAÇÕES > 04.05. FASES DA "
+                                           "LICITAÇÃO > 04.05.24. RECURSOS"));
+                a.GravaErro(QStringLiteral("20303"), id + QStringLiteral(" - SQ. Evento: ") + t("SQ_EVENTO"),
+                            QStringLiteral("Não cadastrado o Impugnação ou do Recurso no documento do Tribunal de "
+                                           "Contas desta Licitação."),
+                            QStringLiteral("INFORME NO MODULO COMPRAS MENU 04. LICITAÇÕES > 04.05. FASES DA "
+                                           "LICITAÇÃO > 04.05.01. Cadastro de Licitação > 9. Tribunal de Contas > "
+                                           "Preencher Campos > Eventos > Documento. OBS. (F2) Seleciona "
+                                           "Interposição de Recurso."));
+            }
+            if (vazio("TP_DOCUMENTO_AUTOR"))
+                a.GravaErro(QStringLiteral("20303"), idFornecedor,
+                            QStringLiteral("Tipo do Documento do autor não Informado."), solFornecedor);
+            if (vazio("NR_DOCUMENTO_AUTOR"))
+                a.GravaErro(QStringLiteral("20303"), idFornecedor,
+                            QStringLiteral("Número do Documento do autor não Informado."), solFornecedor);
+        }
+        a.registro(LinhaEVENTO_LIC(r, ctx.Layout));
+    }
+    a.fecha();
+}
+
+ConsultaLicitaCon ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx)
+{
+    ConsultaLicitaCon c;
+    c.sql = QStringLiteral("SELECT c.NUMPRO AS NR_LICITACAO, c.ANO AS ANO_LICITACAO, ") +
+            ModalidadeSql(QStringLiteral("c.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
+            codigo3(QStringLiteral("a.TIPO_DOCUMENTO")) +
+            QStringLiteral(" AS CD_TIPO_DOCUMENTO, "
+                           "CAST('Licitacao_' || REPLACE(REPLACE(REPLACE(a.NUMLIC || '_' || a.SQ_EVENTO, '.', '_'), "
+                           "'-', '_'), '/', '_') || '.' || b.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, ") +
+            codigo3(QStringLiteral("a.TIPO_FASE")) + QStringLiteral(" AS CD_TIPO_FASE, ") +
+            codigo3(QStringLiteral("a.TIPO_EVENTO")) +
+            QStringLiteral(" AS CD_TIPO_EVENTO, a.SQ_EVENTO, ") + TipoDocumentoSql(QStringLiteral("d")) +
+            QStringLiteral(" AS TP_DOCUMENTO_LICITANTE, d.AUDESP_NUMERO AS NR_DOCUMENTO_LICITANTE, b.ARQDIGITAL "
+                           "FROM QORVA_EVENTO a INNER JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
+                           "INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC "
+                           "INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC "
+                           "LEFT JOIN DESFOR d ON d.CODIF = b.CODIF "
+                           "WHERE a.TIPO = 'L' AND ") +
+            codigo3(QStringLiteral("a.TIPO_FASE")) +
+            QStringLiteral(" <> '' AND a.TIPO_EVENTO NOT IN ('ENC', 'EFI', 'EFH', 'EFC')");
+    c.sql += condicoesLicitacao(ctx, c) + QStringLiteral(" ORDER BY 3, 2, 1");
+    return c;
+}
+
+QString LinhaDOCUMENTO_LIC(const db::Row &r)
+{
+    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    const bool doLicitante = Listado(t("CD_TIPO_DOCUMENTO"), kDocumentosDoLicitante);
+    return LinhaLicitaCon({t("NR_LICITACAO"), t("ANO_LICITACAO"), t("CD_TIPO_MODALIDADE"), t("CD_TIPO_DOCUMENTO"),
+                           t("NOME_ARQUIVO_DOCUMENTO"), t("CD_TIPO_FASE"),
+                           t("CD_TIPO_EVENTO").isEmpty() ? QString() : t("SQ_EVENTO"),
+                           doLicitante ? t("TP_DOCUMENTO_LICITANTE").trimmed() : QString(),
+                           doLicitante ? t("NR_DOCUMENTO_LICITANTE") : QString()});
+}
+
+void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoLic")));
+    const ConsultaLicitaCon consulta = ConsultaDOCUMENTO_LIC(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    a.cabecalho(int(linhas.size()));
+    for (const db::Row &r : linhas) {
+        const QByteArray documento = r.bytes(QStringLiteral("ARQDIGITAL"));
+        // A document without an extension has no name to be saved under.
+        const QString nome = r.text(QStringLiteral("NOME_ARQUIVO_DOCUMENTO"));
+        if (!documento.isEmpty() && !nome.isEmpty())
+            gravaDocumento(ctx, nome, documento);
+        a.registro(LinhaDOCUMENTO_LIC(r));
+    }
+    a.fecha();
+}
+
+} // namespace qorva::licitacon

@@ -1,0 +1,268 @@
+#include "BaseDados.h"
+#include "GeradoresSatelites.h"
+#include "SuiteFolder.h"
+#include "TdmLicitacon.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
+QT_END_NAMESPACE
+
+using namespace qorva;
+using namespace qorva::licitacon;
+using exportacao::TipoEscopo;
+
+namespace {
+
+// One electronic auction (NUMLIC 1, send row 101) with five events: a
+// publication with an attached file (1), an appeal whose document links the
+// appeal (2), an appeal whose document links none (3), a closing event with
+// an attached file (4) and one without event type (5). Procurement 2 is sent
+// already and is left out.
+class SatelitesLicitacaoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList sql = {
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP, AUDESP_NUMERO) VALUES (12, 'PAPELARIA LTDA', '01', '99888777000166')",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DATAE, EMPRESA) "
+            "VALUES (1, '7', 2024, '000007/24', 8, '2024-02-01', 1)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DATAE, EMPRESA) "
+            "VALUES (2, '8', 2024, '000008/24', 8, '2024-02-01', 1)",
+            "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, ENVIOU_TCE) VALUES (101, 1, NULL)",
+            "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, ENVIOU_TCE) VALUES (102, 2, 'S')",
+            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+            "SQ_EVENTO) VALUES (1, 'L', 101, 'EDI', 'INT', 'PUB', '2024-01-10', 1)",
+            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+            "SQ_EVENTO) VALUES (2, 'L', 101, 'PRO', 'HAB', 'RPP', '2024-02-10', 2)",
+            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+            "SQ_EVENTO) VALUES (3, 'L', 101, 'IMP', 'HAB', 'RCL', '2024-02-11', 3)",
+            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+            "SQ_EVENTO) VALUES (4, 'L', 101, 'ATA', 'ADH', 'ENC', '2024-03-01', 4)",
+            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+            "SQ_EVENTO) VALUES (5, 'L', 101, 'EDI', 'INT', '___', '2024-01-09', 5)",
+            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+            "SQ_EVENTO) VALUES (6, 'L', 102, 'EDI', 'INT', 'PUB', '2024-01-10', 1)",
+            "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TPARQDIGITAL) VALUES (1, 1, ' DOE ', 'pdf')",
+            "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, NUMLIC, SESSAO, COD_RECURSO, CODIF, VEICPUB) "
+            "VALUES (2, 2, 1, 1, 1, 12, 'SIT')",
+            "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB) VALUES (3, 3, 'SIT')",
+            "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TPARQDIGITAL) VALUES (4, 4, 'SIT', 'pdf')",
+            "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, CODIF) VALUES (5, 5, 'DOE', 12)",
+            "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TPARQDIGITAL) VALUES (6, 6, 'DOE', 'pdf')",
+            // Bidders. Procurement 1 is judged by global price (an item outside any lote); 3 is an
+            // invitation judged item by item; 4 (direct contracting) and 5 (opened after the end date)
+            // are left out although their bidders are there.
+            "UPDATE CADLIC SET DISCR7 = 'MENOR PRECO GLOBAL', DTREAL = '2024-03-31 09:30:00' WHERE NUMLIC = 1",
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP, AUDESP_NUMERO) VALUES (14, 'MARIA SEM CPF', '02', NULL)",
+            "UPDATE DESFOR SET INSMF = '99.888.777/0001-66' WHERE CODIF = 12",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DATAE, DTREAL, EMPRESA) "
+            "VALUES (3, '2', 2024, '000002/24', 4, '2024-02-01', '2024-02-05 10:00:00', 1)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DATAE, DTREAL, EMPRESA) "
+            "VALUES (4, '3', 2024, '000003/24', 10, '2024-02-01', '2024-02-05 10:00:00', 1)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DATAE, DTREAL, EMPRESA) "
+            "VALUES (5, '4', 2024, '000004/24', 8, '2024-03-01', '2024-04-01 10:00:00', 1)",
+            "INSERT INTO CADEST (CADPRO, DISC1) VALUES ('P1', 'PAPEL A4')",
+            "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) SELECT 100 + NUMLIC, NUMLIC FROM CADLIC WHERE NUMLIC > 2",
+            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+            "SQ_EVENTO) SELECT 10 + NUMLIC, 'L', 100 + NUMLIC, 'EDI', '___', '___', '2024-01-10', 1 "
+            "FROM CADLIC WHERE NUMLIC > 2",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO) SELECT NUMLIC, 1, 'P1' FROM CADLIC WHERE NUMLIC <> 2",
+            "INSERT INTO CADPROLIC_DETALHE (NUMLIC, ITEM_CADPROLIC) SELECT NUMLIC, 1 FROM CADLIC WHERE NUMLIC <> 2",
+            "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) SELECT NUMLIC, 1 FROM CADLIC WHERE NUMLIC <> 2",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) SELECT NUMLIC, 1, 1, 1 FROM CADLIC WHERE NUMLIC <> 2",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS, HABILITADO, TIPO_EMPRESA, USA_PREFERENCIA) "
+            "VALUES (1, 1, 12, 'A', NULL, 'ME', 'S')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS, HABILITADO, INABILITADO, TIPO_EMPRESA, USA_PREFERENCIA) "
+            "VALUES (1, 1, 14, 'A', 'S', 'S', 'EPP', 'N')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS, IDENTIFIC) "
+            "VALUES (3, 1, 12, 'A', 'Convidado e não participante')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) SELECT NUMLIC, 1, 12, 'A' FROM CADLIC WHERE NUMLIC > 3",
+            // Global procurements for the budget lines: 6 judged as a whole, 7 by lote, 8 a works
+            // purchase judged as a whole whose only contract expired before the end date.
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, DATAE, DTREAL, COMP, EMPRESA) "
+            "VALUES (6, '5', 2024, '000005/24', 8, 'MENOR PRECO GLOBAL', '2024-01-15', '2024-01-20', NULL, 1)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, DATAE, DTREAL, COMP, EMPRESA) "
+            "VALUES (7, '6', 2024, '000006/24', 8, 'MENOR PRECO GLOBAL', '2024-01-15', '2024-01-20', NULL, 1)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, DATAE, DTREAL, COMP, EMPRESA) "
+            "VALUES (8, '9', 2024, '000009/24', 8, 'MENOR PRECO GLOBAL', '2024-01-10', '2024-01-10', '3', 1)",
+            "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) SELECT 100 + NUMLIC, NUMLIC FROM CADLIC WHERE NUMLIC > 5",
+            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+            "SQ_EVENTO) SELECT 10 + NUMLIC, 'L', 100 + NUMLIC, 'EDI', '___', '___', '2024-01-10', 1 "
+            "FROM CADLIC WHERE NUMLIC > 5",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, FICHA, ELEMENTO, LOTELIC) VALUES (6, 1, 'P1', 1, '39', NULL)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, FICHA, ELEMENTO, LOTELIC) VALUES (7, 1, 'P1', 1, '40', '1')",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, FICHA, ELEMENTO, LOTELIC) VALUES (8, 1, 'P1', 1, '41', NULL)",
+            "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) SELECT NUMLIC, 1 FROM CADLIC WHERE NUMLIC > 5",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM, LOTELIC) "
+            "SELECT NUMLIC, 1, 1, NULL, CASE WHEN NUMLIC = 7 THEN '1' END FROM CADLIC WHERE NUMLIC > 5",
+            "INSERT INTO CONTRATOS (CODIGO, NUMLIC, VIGENF) VALUES ('C8', 108, '2024-02-28')",
+            // Budget lines: 3's item is classified; 4's line lacks project and resource.
+            "INSERT INTO DESDIS (FICHA, EMPRESA, PROJATIV, CATEGORIA, GRUPO, MODALIDADE, FONCODIGO, VINGRUPO, "
+            "VINCODIGO) VALUES (1, 1, '2001', '3', '3', '90', '0001', '507', '001')",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CATEGORIA, GRUPO, MODALIDADE) VALUES (2, 1, '4', '4', '90')",
+            "UPDATE CADPROLIC SET FICHA = 1, ELEMENTO = '30' WHERE NUMLIC IN (3, 5)",
+            "UPDATE CADPROLIC SET FICHA = 2, ELEMENTO = '52' WHERE NUMLIC = 4",
+            "INSERT INTO RECURSO_INTERPOSICAO_LIC (NUMLIC, SESSAO, COD_RECURSO, CODIF, DT_RECURSO, RESULTADO) "
+            "VALUES (1, 1, 1, 12, '2024-02-20', 'Desprovido')",
+        };
+        for (const QString &s : sql)
+            suite.exec(2024, s);
+        // Every byte value goes into the saved document.
+        for (int i = 0; i < 600; ++i)
+            documento.append(char(i % 256));
+        for (int cod : {1, 4, 6})
+            suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = %1").arg(cod),
+                       {documento});
+        dm = std::make_unique<Tdm>();
+        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
+        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
+        lic->hoje = [] { return QDate(2024, 4, 2); };
+        registro.registra(QStringLiteral("GeraLicitante"), GeraLicitante);
+        registro.registra(QStringLiteral("GeraDotacaoLic"), GeraDotacaoLic);
+        registro.registra(QStringLiteral("GeraEventoLic"), GeraEventoLic);
+        registro.registra(QStringLiteral("GeraDocumentoLic"), GeraDocumentoLic);
+        gera();
+    }
+
+    void gera()
+    {
+        PedidoLicitaCon p;
+        p.gerarPor = TipoEscopo::Entidade;
+        p.empresa = QStringLiteral("1");
+        p.dataFim = QStringLiteral("31/03/2024");
+        p.pasta = saida.path();
+        p.parametros.LicAno = QStringLiteral("2024");
+        EXPECT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
+        lic->GERA_LICITACON(registro);
+    }
+
+    QStringList linhas(const QString &arquivo)
+    {
+        QFile f(saida.path() + QLatin1Char('/') + arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        EXPECT_EQ(l.takeLast(), QString());
+        return l;
+    }
+
+    // The record lines (header left out) by their field at position campo.
+    static QMap<QString, QString> porCampo(const QStringList &linhas, int campo)
+    {
+        QMap<QString, QString> m;
+        for (int i = 1; i < linhas.size(); ++i)
+            m.insert(linhas[i].section(QLatin1Char('|'), campo, campo), linhas[i]);
+        return m;
+    }
+
+    test::SuiteFolder suite;
+    QTemporaryDir saida, erros, config;
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<TdmLicitacon> lic;
+    RegistroGeradoresLicitaCon registro;
+    QByteArray documento;
+};
+
+TEST_F(SatelitesLicitacaoTest, Licitantes)
+{
+    const QStringList l = linhas(QStringLiteral("LICITANTE.txt"));
+    EXPECT_TRUE(l.value(0).endsWith(QStringLiteral("|4"))) << l.value(0).toStdString();
+    // Only a global-price judgment
+    // gives the qualification result; the small-company benefit is asked of
+    // these modalities.
+    QStringList registros = l.mid(1);
+    registros.sort();
+    EXPECT_EQ(registros, (QStringList{"2|2024|CNV|J|99888777000166|||CNP||N",
+                                     "7|2024|PRE|F||||CEP|I|N",
+                                     "7|2024|PRE|J|99888777000166|||CEP|H|S"}));
+    QStringList achados;
+    for (const auto &a : lic->execucao().erros().achados())
+        if (a.TIPO == QLatin1String("LICITANTE"))
+            achados << a.SEQ.trimmed() + QLatin1Char(' ') + a.ID;
+    EXPECT_EQ(achados, QStringList{"LCE05 FORNECEDOR: 14, NOME: MARIA SEM CPF"});
+}
+
+TEST_F(SatelitesLicitacaoTest, Dotacoes)
+{
+    // Procurement 1 is global with its status on an item: none of the three
+    // forms takes it; 5 opened after the end date; 8's contract is no longer in force.
+    QStringList l = linhas(QStringLiteral("DOTACAO_LIC.txt"));
+    EXPECT_TRUE(l.value(0).endsWith(QStringLiteral("|5"))) << l.value(0).toStdString();
+    // Ordered by nature of expense.
+    EXPECT_EQ(l.mid(1), (QStringList{"2|2024|CNV|2001|7001|339030", "5|2024|PRE|2001|7001|339039",
+                                     "6|2024|PRE|2001|7001|339040", "3|2024|PRD|||449052"}));
+    QStringList achados;
+    for (const auto &a : lic->execucao().erros().achados())
+        if (a.TIPO == QLatin1String("DOTACAO_LIC"))
+            achados << a.SEQ.trimmed() + QLatin1Char(' ') + a.ID;
+    // One finding per identification: the missing resource hides behind the missing project.
+    EXPECT_EQ(achados, QStringList{"LDT04 LICITAÇÃO: 000003/24"});
+
+    // With SIAPC "F" the resource code itself.
+    suite.exec(2024, QStringLiteral("DELETE FROM QORVA_PARAM"));
+    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC) VALUES ('F')"));
+    gera();
+    l = linhas(QStringLiteral("DOTACAO_LIC.txt"));
+    EXPECT_EQ(l.value(1), QStringLiteral("2|2024|CNV|2001|0001|339030"));
+}
+
+TEST_F(SatelitesLicitacaoTest, EventosComRecursos)
+{
+    const QStringList l = linhas(QStringLiteral("EVENTO_LIC.txt"));
+    // Four events of the procurement not sent (the one without event type left out) + 1.
+    EXPECT_TRUE(l.value(0).endsWith(QStringLiteral("|5"))) << l.value(0).toStdString();
+    const QMap<QString, QString> ev = porCampo(l, 3);
+    ASSERT_EQ(ev.keys(), (QStringList{"1", "2", "3", "4"}));
+    // Layout 1.4A: 13 fields each with its separator, plus one more.
+    EXPECT_EQ(ev["1"], "7|2024|PRE|1|INT|PUB|10/01/2024|DOE|||||||");
+    EXPECT_EQ(ev["2"], "7|2024|PRE|2|HAB|RPP|10/02/2024|SIT||J|99888777000166|20/02/2024|I||");
+    // An appeal without linked appeal: provisional author, no number, no date, granted.
+    EXPECT_EQ(ev["3"], "7|2024|PRE|3|HAB|RCL|11/02/2024|SIT||P|||D||");
+    EXPECT_EQ(ev["4"], "7|2024|PRE|4|ADH|ENC|01/03/2024|SIT|||||||");
+    // Ordered by publication vehicle: the event with "DOE" comes first.
+    EXPECT_EQ(l.value(1), ev["1"]);
+
+    QStringList achados;
+    for (const auto &a : lic->execucao().erros().achados()) {
+        if (a.TIPO != QLatin1String("EVENTO_LIC"))
+            continue;
+        achados << a.SEQ.trimmed() + QLatin1Char(' ') + a.ID + QLatin1Char(' ') + a.ERRO;
+    }
+    const QString id = QStringLiteral("20303 Nº LICITAÇÃO: 7 - Nº Proc. Licitatório : 000007/24");
+    EXPECT_EQ(achados,
+              (QStringList{id + " Data em que ocorreu o julgamento da Impugnação ou do Recurso não informada",
+                           id + " - SQ. Evento: 3 Não cadastrado o Impugnação ou do Recurso no documento do Tribunal "
+                                "de Contas desta Licitação.",
+                           id + " - Nº Fornecedor:  Número do Documento do autor não Informado."}));
+}
+
+TEST_F(SatelitesLicitacaoTest, DocumentosGravadosAoLado)
+{
+    const QStringList l = linhas(QStringLiteral("DOCUMENTO_LIC.txt"));
+    // Documents of events 1, 2, 3 and 5 (the closing event's left out) + 1.
+    EXPECT_TRUE(l.value(0).endsWith(QStringLiteral("|5"))) << l.value(0).toStdString();
+    const QMap<QString, QString> doc = porCampo(l, 3);
+    ASSERT_EQ(doc.keys(), (QStringList{"EDI", "IMP", "PRO"}));
+    QStringList edi;
+    for (const QString &x : l.mid(1))
+        if (x.section(QLatin1Char('|'), 3, 3) == QLatin1String("EDI"))
+            edi << x;
+    // Event 5 has no event type: no sequence; EDI is not a bidder's document.
+    edi.sort();
+    EXPECT_EQ(edi, (QStringList{"7|2024|PRE|EDI|Licitacao_101_1.pdf|INT|1||", "7|2024|PRE|EDI||INT|||"}));
+    EXPECT_EQ(doc["PRO"], "7|2024|PRE|PRO||HAB|2|J|99888777000166");
+    EXPECT_EQ(doc["IMP"], "7|2024|PRE|IMP||HAB|3||");
+
+    // Only the document of the written row is saved, byte for byte.
+    QFile f(saida.path() + QStringLiteral("/Licitacao_101_1.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), documento);
+    EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/Licitacao_101_4.pdf")));
+    EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/Licitacao_102_1.pdf")));
+}
+
+} // namespace
