@@ -270,6 +270,8 @@ CabecalhoRelErros TdmLicitacon::cabecalhoRelErros()
     c.endereco = Retorna_Entidade(QStringLiteral("ENDERECO"), entidade, 1);
     c.cnpj = Retorna_Entidade(QStringLiteral("CNPJ"), entidade, 1);
     c.exercicio = dm_.Mexer;
+    if (const auto logo = db().first(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); logo && !logo->isNull(0))
+        c.logo = logo->bytes(0);
     return c;
 }
 

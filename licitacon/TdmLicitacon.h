@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +77,7 @@ QStringList MemoErros(const exportacao::ListaErros &erros);
 struct CabecalhoRelErros {
     QString nome, endereco, cnpj;
     QString exercicio;
+    QByteArray logo; // the client's logo picture as stored; empty when there is none
 };
 
 // The LicitaCon export engine over the data module: preparation and checks,

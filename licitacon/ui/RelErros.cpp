@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -48,10 +49,20 @@ int GravaRelErrosPdf(const QString &arquivo, const CabecalhoRelErros &cab, const
     doc.setTextWidth(corpo.width());
     doc.setPageSize(corpo);
     const int paginas = std::max(1, doc.pageCount());
+    // The client's logo at the left of the title band, kept in proportion; a
+    // picture that cannot be read is left out.
+    QImage logo;
+    if (!cab.logo.isEmpty())
+        logo.loadFromData(cab.logo);
+    const QSizeF tamanhoLogo = logo.isNull() ? QSizeF()
+                                             : QSizeF(logo.size()).scaled(QSizeF(area.width() / 5, alturaTitulo + linha * 4),
+                                                                          Qt::KeepAspectRatio);
 
     for (int i = 0; i < paginas; ++i) {
         if (i > 0)
             pdf.newPage();
+        if (!logo.isNull())
+            p.drawImage(QRectF(QPointF(0, 0), tamanhoLogo), logo);
         p.setPen(Qt::black);
         p.setFont(titulo);
         p.drawText(QRectF(0, 0, area.width(), alturaTitulo), Qt::AlignHCenter | Qt::AlignVCenter, kTituloRelErros);
@@ -59,8 +70,9 @@ int GravaRelErrosPdf(const QString &arquivo, const CabecalhoRelErros &cab, const
         p.drawText(QRectF(0, 0, area.width(), alturaTitulo), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("Página %1 de %2").arg(i + 1).arg(paginas));
         qreal y = alturaTitulo + linha * 0.3;
+        const qreal esquerda = logo.isNull() ? 0 : tamanhoLogo.width() + linha;
         for (const QString &t : {cab.nome, cab.endereco, cab.cnpj, QStringLiteral("Exercício: ") + cab.exercicio}) {
-            p.drawText(QRectF(0, y, area.width(), linha), Qt::AlignLeft | Qt::AlignVCenter, t);
+            p.drawText(QRectF(esquerda, y, area.width() - esquerda, linha), Qt::AlignLeft | Qt::AlignVCenter, t);
             y += linha;
         }
         p.setFont(negrito);

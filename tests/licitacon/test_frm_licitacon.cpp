@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -292,6 +294,32 @@ TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
         muitos << QString() << QStringLiteral("Erro: %1").arg(i);
     EXPECT_GT(licitacon::GravaRelErrosPdf(arquivo, cab, muitos.join('\n')), 3);
     EXPECT_EQ(licitacon::GravaRelErrosPdf(saida.path() + QStringLiteral("/nao/existe/rel.pdf"), cab, "x"), 0);
+}
+
+TEST_F(JanelaLicitaCon, TheClientsLogoHeadsThePrintedList)
+{
+    QImage imagem(40, 20, QImage::Format_RGB32);
+    imagem.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    dm->Conexao().execute(QStringLiteral("INSERT INTO LOGO (LOGO, MOSTRA) VALUES (?, 'S')"), {png});
+
+    auto w = janela();
+    licitacon::CabecalhoRelErros cab = w->dmLicitacon().cabecalhoRelErros();
+    EXPECT_EQ(cab.logo, png);
+    auto imagensNoPdf = [&](const licitacon::CabecalhoRelErros &c) {
+        const QString arquivo = saida.path() + QStringLiteral("/logo.pdf");
+        EXPECT_EQ(licitacon::GravaRelErrosPdf(arquivo, c, QStringLiteral("Erro: um")), 1);
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll().count("/Subtype /Image");
+    };
+    EXPECT_GE(imagensNoPdf(cab), 1);
+    // A picture that cannot be read is left out; the list still prints.
+    cab.logo = QByteArray("não é uma imagem");
+    EXPECT_EQ(imagensNoPdf(cab), 0);
 }
 
 TEST_F(JanelaLicitaCon, MainWindowOpensItMaximizedWithoutBorderIconsAndSairSavesItsSettings)
