@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <atomic>
+
 using namespace qorva;
 
 int main(int argc, char *argv[])
@@ -27,7 +29,11 @@ int main(int argc, char *argv[])
 
     // Ctrl+C in a terminal or a system shutdown: the database client has
     // closed the connections already, the program ends without saving.
+    // A signal during start-up may reach a message box's loop first: the flag
+    // keeps the program from going on into the main loop afterwards.
+    static std::atomic<bool> sinalRecebido{false};
     db::aoSinalDeTermino([] {
+        sinalRecebido = true;
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     });
 
@@ -45,8 +51,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    if (sinalRecebido)
+        return 1;
     setReconnectAction([&dm] { dm->reconecta(); });
     TFrmPrincipalRS principal(*dm, QApplication::arguments(), janelasDoPrograma(*dm));
     principal.showMaximized();
+    if (sinalRecebido)
+        return 1;
     return app.exec();
 }

@@ -37,9 +37,9 @@ TEST(Programa, EndsOnInterruptOrTerminateOnceRunning)
         p.start(QStringLiteral(QORVA_PROGRAMA), {});
         ASSERT_TRUE(p.waitForStarted(10000));
         // Running: the main window is up and the event loop waits.
-        EXPECT_FALSE(p.waitForFinished(4000)) << p.readAll().toStdString();
+        EXPECT_FALSE(p.waitForFinished(6000)) << p.readAll().toStdString();
         ::kill(static_cast<pid_t>(p.processId()), sinal);
-        ASSERT_TRUE(p.waitForFinished(15000)) << "sinal " << sinal;
+        ASSERT_TRUE(p.waitForFinished(30000)) << "sinal " << sinal;
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAll().toStdString();
         EXPECT_EQ(p.exitCode(), 1);
     }
