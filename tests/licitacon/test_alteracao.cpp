@@ -1,16 +1,11 @@
-#include "BaseDados.h"
+#include "FixtureLicitaCon.h"
 #include "GeradoresAlteracao.h"
-#include "SuiteFolder.h"
-#include "TdmLicitacon.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
 using namespace qorva::licitacon;
-using exportacao::TipoEscopo;
 
 TEST(Alteracao, CodigoOperacaoEPercentual)
 {
@@ -38,7 +33,7 @@ namespace {
 // readjustment reducing it and an apostille; and three contracts the file
 // leaves out: signed after the end date (0030/24), sent (0040/24), of
 // entity 2 (0050/24).
-class AlteracaoTest : public ::testing::Test {
+class AlteracaoTest : public test::FixtureLicitaCon {
 protected:
     void SetUp() override
     {
@@ -105,30 +100,16 @@ protected:
             "SELECT 20 + CAST(SUBSTRING(CONTRATO FROM 3 FOR 2) AS INTEGER), 'C', CONTRATO, 'ADT', 'TAD', DTLAN, 1, TERMO, DTLAN "
             "FROM CONTRATOSADITAMENTO WHERE CONTRATO IN ('0030/24', '0040/24', '0050/24')",
         };
-        for (const QString &s : sql)
-            suite.exec(2024, s);
-        dm = std::make_unique<Tdm>();
-        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
-        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
-        lic->hoje = [] { return QDate(2024, 4, 2); };
+        executaSql(sql);
+        criaModuloHoje();
         registro.registra(QStringLiteral("GeraAlteracao"), GeraAlteracao);
     }
 
     // Runs the file for entity 1 up to the end date and returns its lines.
     QStringList gera(const QString &fim = QStringLiteral("31/03/2024"))
     {
-        PedidoLicitaCon p;
-        p.gerarPor = TipoEscopo::Entidade;
-        p.empresa = QStringLiteral("1");
-        p.dataFim = fim;
-        p.pasta = saida.path();
-        EXPECT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
-        lic->GERA_LICITACON(registro);
-        QFile f(saida.path() + QStringLiteral("/ALTERACAO.txt"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(linhas.takeLast(), QString());
-        return linhas;
+        executa(pedido(fim));
+        return linhas(QStringLiteral("ALTERACAO.txt"));
     }
 
     // The line of a contract number and event sequence, split into its
@@ -143,12 +124,6 @@ protected:
         ADD_FAILURE() << "linha não encontrada: " << contrato.toStdString() << " " << sq.toStdString();
         return {};
     }
-
-    test::SuiteFolder suite;
-    QTemporaryDir saida, erros, config;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TdmLicitacon> lic;
-    RegistroGeradoresLicitaCon registro;
 };
 
 } // namespace

@@ -1,11 +1,8 @@
 #include "AppError.h"
-#include "BaseDados.h"
+#include "FixtureLicitaCon.h"
 #include "GeradoresContrato.h"
-#include "SuiteFolder.h"
-#include "TdmLicitacon.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +11,6 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 using namespace qorva;
 using namespace qorva::licitacon;
-using exportacao::TipoEscopo;
 
 namespace {
 
@@ -25,7 +21,7 @@ namespace {
 // code 000123/21, without budget lines or validity start; and four left out:
 // signed after the end date (C3), sent (C4), of another entity (C5), no
 // document-bearing event (C6, the consortium's own contract).
-class ContratoTest : public ::testing::Test {
+class ContratoTest : public test::FixtureLicitaCon {
 protected:
     void SetUp() override
     {
@@ -104,12 +100,8 @@ protected:
             "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, TITULO, VEICPUB, TPARQDIGITAL, ARQDIGITAL) "
             "VALUES (7, 7, 'Extrato', 'SIT', 'pdf', 'extrato')",
         };
-        for (const QString &s : sql)
-            suite.exec(2024, s);
-        dm = std::make_unique<Tdm>();
-        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
-        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
-        lic->hoje = [] { return QDate(2024, 4, 2); };
+        executaSql(sql);
+        criaModuloHoje();
         registro.registra(QStringLiteral("GeraContrato"), GeraContrato);
         registro.registra(QStringLiteral("GeraDotacaoCon"), GeraDotacaoCon);
         registro.registra(QStringLiteral("GeraEventoCon"), GeraEventoCon);
@@ -119,28 +111,15 @@ protected:
 
     void gera(const QString &campoContrato = QStringLiteral("a.CONTRATONUM"))
     {
-        PedidoLicitaCon p;
-        p.gerarPor = TipoEscopo::Entidade;
-        p.empresa = QStringLiteral("1");
-        p.dataFim = QStringLiteral("31/03/2024");
-        p.pasta = saida.path();
+        PedidoLicitaCon p = pedido();
         p.parametros.CampoContrato = campoContrato;
-        ASSERT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
-        lic->GERA_LICITACON(registro);
-    }
-
-    QByteArray conteudo(const QString &arquivo)
-    {
-        QFile f(saida.path() + QLatin1Char('/') + arquivo);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-        return f.readAll();
+        executa(p);
     }
 
     // The lines of a file; the header's count is checked against them.
     QStringList linhas(const QString &arquivo)
     {
-        QStringList l = QString::fromLatin1(conteudo(arquivo)).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(l.takeLast(), QString());
+        QStringList l = FixtureLicitaCon::linhas(arquivo);
         EXPECT_TRUE(l.value(0).endsWith(QLatin1Char('|') + QString::number(l.size())))
             << arquivo.toStdString() << ": " << l.value(0).toStdString();
         l.removeFirst();
@@ -155,12 +134,6 @@ protected:
                 v.push_back(a);
         return v;
     }
-
-    test::SuiteFolder suite;
-    QTemporaryDir saida, erros, config;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TdmLicitacon> lic;
-    RegistroGeradoresLicitaCon registro;
 };
 
 TEST_F(ContratoTest, Contrato)

@@ -1,11 +1,8 @@
-#include "BaseDados.h"
 #include "Enviados.h"
-#include "SuiteFolder.h"
-#include "TdmLicitacon.h"
+#include "FixtureLicitaCon.h"
 #include "UnidadesMedida.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,13 +15,11 @@ namespace {
 
 // Procurements and contracts of two entities with their events, over the
 // minimal municipality (entity 1 the executive, entity 2 the council).
-class EnviadosTest : public ::testing::Test {
+class EnviadosTest : public test::FixtureLicitaCon {
 protected:
     void SetUp() override
     {
-        dm = std::make_unique<Tdm>();
-        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
-        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
+        criaModulo();
     }
     void exec(const QString &sql, const db::Params &p = {}) { suite.exec(2024, sql, p); }
     // Statements only the database's owner may run (a trigger that refuses).
@@ -65,17 +60,9 @@ protected:
     db::Row linha(const QString &sql, const db::Params &p = {}) { return *dm->Conexao().first(sql, p); }
     void prepara(const QString &empresa)
     {
-        PedidoLicitaCon p;
-        p.empresa = empresa;
-        p.dataFim = QStringLiteral("31/03/2024");
-        p.pasta = saida.path();
-        ASSERT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
+        valida(pedido(QStringLiteral("31/03/2024"), empresa));
     }
 
-    test::SuiteFolder suite;
-    QTemporaryDir saida, erros, config;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TdmLicitacon> lic;
     int eventos = 0;
 };
 

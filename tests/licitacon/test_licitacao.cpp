@@ -1,17 +1,12 @@
-#include "BaseDados.h"
+#include "FixtureLicitaCon.h"
 #include "GeradoresLicitacao.h"
-#include "SuiteFolder.h"
-#include "TdmLicitacon.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
 using namespace qorva::licitacon;
-using exportacao::TipoEscopo;
 
 namespace {
 
@@ -22,7 +17,7 @@ namespace {
 // judged by lote (10), a direct contracting (11), one with neither number
 // nor year nor known modality (9), and five
 // that the file leaves out (4 to 8).
-class LicitacaoTest : public ::testing::Test {
+class LicitacaoTest : public test::FixtureLicitaCon {
 protected:
     void SetUp() override
     {
@@ -93,32 +88,17 @@ protected:
             "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO) "
             "VALUES (52, 'L', 102, 'EDI', 'ADH', 'REO', '2024-05-01', 1)",
         };
-        for (const QString &s : sql)
-            suite.exec(2024, s);
-        dm = std::make_unique<Tdm>();
-        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
-        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
-        lic->hoje = [] { return QDate(2024, 4, 2); };
+        executaSql(sql);
+        criaModuloHoje();
         registro.registra(QStringLiteral("GeraLicitacao"), GeraLicitacao);
     }
 
     // Runs the file for entity 1 up to 31/03/2024 and returns its lines.
     QStringList gera()
     {
-        PedidoLicitaCon p;
-        p.gerarPor = TipoEscopo::Entidade;
-        p.empresa = QStringLiteral("1");
-        p.dataFim = QStringLiteral("31/03/2024");
-        p.pasta = saida.path();
-        p.parametros.LicAno = QStringLiteral("2024");
-        EXPECT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
-        lic->GERA_LICITACON(registro);
-        QFile f(saida.path() + QStringLiteral("/LICITACAO.txt"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        bytes = f.readAll();
-        QStringList linhas = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(linhas.takeLast(), QString());
-        return linhas;
+        executa(pedido2024());
+        bytes = conteudo(QStringLiteral("LICITACAO.txt"));
+        return separa(bytes);
     }
 
     // The line of a procurement (and commission), split into its fields:
@@ -134,11 +114,6 @@ protected:
         return {};
     }
 
-    test::SuiteFolder suite;
-    QTemporaryDir saida, erros, config;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TdmLicitacon> lic;
-    RegistroGeradoresLicitaCon registro;
     QByteArray bytes;
 };
 

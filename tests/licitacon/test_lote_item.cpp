@@ -1,16 +1,11 @@
-#include "BaseDados.h"
+#include "FixtureLicitaCon.h"
 #include "GeradoresLoteItem.h"
-#include "SuiteFolder.h"
-#include "TdmLicitacon.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
 using namespace qorva::licitacon;
-using exportacao::TipoEscopo;
 
 namespace {
 
@@ -21,7 +16,7 @@ namespace {
 // item, works, one item without quantity; 4 "8" PRE global with two status
 // rows of different results (counted twice, written once); 5 to 8 left out
 // (sent, after the end date, another entity, below LicAno).
-class LoteItemTest : public ::testing::Test {
+class LoteItemTest : public test::FixtureLicitaCon {
 protected:
     void SetUp() override
     {
@@ -96,45 +91,17 @@ protected:
             "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
             "SQ_EVENTO) SELECT NUMLIC, 'L', 100 + NUMLIC, 'HOM', 'ADH', 'HOM', '2024-03-10', 1 FROM CADLIC",
         };
-        for (const QString &s : sql)
-            suite.exec(2024, s);
-        dm = std::make_unique<Tdm>();
-        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
-        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
-        lic->hoje = [] { return QDate(2024, 4, 2); };
+        executaSql(sql);
+        criaModuloHoje();
         registro.registra(QStringLiteral("GeraLote"), GeraLote);
         registro.registra(QStringLiteral("GeraItem"), GeraItem);
     }
 
     // Runs both files for entity 1 up to 31/03/2024 (layout 1.4A).
-    void gera()
-    {
-        PedidoLicitaCon p;
-        p.gerarPor = TipoEscopo::Entidade;
-        p.empresa = QStringLiteral("1");
-        p.dataFim = QStringLiteral("31/03/2024");
-        p.pasta = saida.path();
-        p.parametros.LicAno = QStringLiteral("2024");
-        ASSERT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
-        lic->GERA_LICITACON(registro);
-    }
-
-    QStringList linhas(const QString &arquivo)
-    {
-        QFile f(saida.path() + QLatin1Char('/') + arquivo);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-        QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(l.takeLast(), QString());
-        return l;
-    }
+    void gera() { executa(pedido2024()); }
 
     static QStringList f(const char *campos) { return QString::fromUtf8(campos).split(QLatin1Char('|')); }
 
-    test::SuiteFolder suite;
-    QTemporaryDir saida, erros, config;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TdmLicitacon> lic;
-    RegistroGeradoresLicitaCon registro;
 };
 
 TEST_F(LoteItemTest, LotesPorFormaDeJulgamento)

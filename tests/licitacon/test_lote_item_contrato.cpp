@@ -1,16 +1,11 @@
-#include "BaseDados.h"
+#include "FixtureLicitaCon.h"
 #include "GeradoresLoteItemContrato.h"
-#include "SuiteFolder.h"
-#include "TdmLicitacon.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
 using namespace qorva::licitacon;
-using exportacao::TipoEscopo;
 
 namespace {
 
@@ -21,7 +16,7 @@ namespace {
 // 0003/24 to 0009/24 left out: only items without lote, validity from 2015,
 // procurement without CADLIC row, sent, signed after the end date, another
 // entity, no event with a document.
-class LoteItemContratoTest : public ::testing::Test {
+class LoteItemContratoTest : public test::FixtureLicitaCon {
 protected:
     void SetUp() override
     {
@@ -75,42 +70,15 @@ protected:
             "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO) "
             "VALUES (9, 'C', '0009/24', '', 'CON', '2024-02-01', 1)",
         };
-        for (const QString &s : sql)
-            suite.exec(2024, s);
-        dm = std::make_unique<Tdm>();
-        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
-        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
-        lic->hoje = [] { return QDate(2024, 4, 2); };
+        executaSql(sql);
+        criaModuloHoje();
         registro.registra(QStringLiteral("GeraLoteCon"), GeraLoteCon);
         registro.registra(QStringLiteral("GeraItemCon"), GeraItemCon);
     }
 
     // Runs both files for entity 1 up to 31/03/2024.
-    void gera()
-    {
-        PedidoLicitaCon p;
-        p.gerarPor = TipoEscopo::Entidade;
-        p.empresa = QStringLiteral("1");
-        p.dataFim = QStringLiteral("31/03/2024");
-        p.pasta = saida.path();
-        ASSERT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
-        lic->GERA_LICITACON(registro);
-    }
+    void gera() { executa(pedido()); }
 
-    QStringList linhas(const QString &arquivo)
-    {
-        QFile f(saida.path() + QLatin1Char('/') + arquivo);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-        QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(l.takeLast(), QString());
-        return l;
-    }
-
-    test::SuiteFolder suite;
-    QTemporaryDir saida, erros, config;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TdmLicitacon> lic;
-    RegistroGeradoresLicitaCon registro;
 };
 
 TEST_F(LoteItemContratoTest, LotesDosContratos)
@@ -157,11 +125,7 @@ TEST_F(LoteItemContratoTest, ItensDosContratosComAchado)
 TEST_F(LoteItemContratoTest, NumeroDoContratoPeloCodigo)
 {
     suite.exec(2024, QStringLiteral("DELETE FROM CONTRATOSITEMLICIT WHERE CONTRATO <> '0002/24'"));
-    PedidoLicitaCon p;
-    p.gerarPor = TipoEscopo::Entidade;
-    p.empresa = QStringLiteral("1");
-    p.dataFim = QStringLiteral("31/03/2024");
-    p.pasta = saida.path();
+    PedidoLicitaCon p = pedido();
     p.parametros.CampoContrato = QStringLiteral("SUBSTRING(a.CODIGO FROM 1 FOR 4)");
     ASSERT_FALSE(lic->TEM_ERRO(p));
     lic->GERA_LICITACON(registro);

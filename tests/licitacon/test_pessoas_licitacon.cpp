@@ -1,16 +1,12 @@
-#include "BaseDados.h"
+#include "FixtureLicitaCon.h"
 #include "GeradoresPessoas.h"
-#include "SuiteFolder.h"
-#include "TdmLicitacon.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
 using namespace qorva::licitacon;
-using exportacao::TipoEscopo;
 
 namespace {
 
@@ -22,7 +18,7 @@ namespace {
 // procurement 3 belongs to entity 2 (bidder 19). Contract C1 of entity 2
 // (party 12, foreign; responsible 14) has a document-bearing event; C2
 // (party 18) is sent. Commission 4 was appointed after the end date.
-class PessoasTest : public ::testing::Test {
+class PessoasTest : public test::FixtureLicitaCon {
 protected:
     void SetUp() override
     {
@@ -94,39 +90,19 @@ protected:
             "(2, '555.666.777-88', 22, 'Membro', 'Outra')",
             "INSERT INTO MEMBROS (CODCOMISS, CPF, CODIGO, CARGO, CARGOTP) VALUES (3, '999', 31, 'Membro', 'Outra')",
         };
-        for (const QString &s : sql)
-            suite.exec(2024, s);
+        executaSql(sql);
         // Every byte value goes into the saved document; commission 2's holds blanks only.
         for (int i = 0; i < 600; ++i)
             documento.append(char(i % 256));
         suite.exec(2024, QStringLiteral("UPDATE COMISSAO SET ARQDIGITAL = ? WHERE CODCOMISS = 1"), {documento});
         suite.exec(2024, QStringLiteral("UPDATE COMISSAO SET ARQDIGITAL = ? WHERE CODCOMISS = 2"),
                    {QByteArray(" \r\n ")});
-        dm = std::make_unique<Tdm>();
-        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
-        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
-        lic->hoje = [] { return QDate(2024, 4, 2); };
+        criaModuloHoje();
         registro.registra(QStringLiteral("GeraPessoas"), GeraPessoas);
         registro.registra(QStringLiteral("GeraMembroCons"), GeraMembroCons);
         registro.registra(QStringLiteral("GeraComissao"), GeraComissao);
         registro.registra(QStringLiteral("GeraMemComissao"), GeraMemComissao);
-        PedidoLicitaCon p;
-        p.gerarPor = TipoEscopo::Entidade;
-        p.empresa = QStringLiteral("1");
-        p.dataFim = QStringLiteral("31/03/2024");
-        p.pasta = saida.path();
-        p.parametros.LicAno = QStringLiteral("2024");
-        EXPECT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
-        lic->GERA_LICITACON(registro);
-    }
-
-    QStringList linhas(const QString &arquivo)
-    {
-        QFile f(saida.path() + QLatin1Char('/') + arquivo);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-        QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(l.takeLast(), QString());
-        return l;
+        executa(pedido2024());
     }
 
     QStringList achados(const QString &tipo)
@@ -147,11 +123,6 @@ protected:
         return {};
     }
 
-    test::SuiteFolder suite;
-    QTemporaryDir saida, erros, config;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TdmLicitacon> lic;
-    RegistroGeradoresLicitaCon registro;
     QByteArray documento;
 };
 

@@ -1,16 +1,11 @@
-#include "BaseDados.h"
+#include "FixtureLicitaCon.h"
 #include "GeradoresProposta.h"
-#include "SuiteFolder.h"
-#include "TdmLicitacon.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
 using namespace qorva::licitacon;
-using exportacao::TipoEscopo;
 
 namespace {
 
@@ -18,7 +13,7 @@ namespace {
 // lotes, three bidders, one of them inactive in the last session; 2 "3" CNV
 // (invitation) of works judged item by item, one invited bidder that stayed
 // out; 3 "9" PRD (direct contracting, no proposals).
-class PropostaTest : public ::testing::Test {
+class PropostaTest : public test::FixtureLicitaCon {
 protected:
     void SetUp() override
     {
@@ -69,47 +64,24 @@ protected:
             "'Convidado e NÃO participante')",
             "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (3, 1, 10, 'A')",
         };
-        for (const QString &s : sql)
-            suite.exec(2024, s);
-        dm = std::make_unique<Tdm>();
-        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
-        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
-        lic->hoje = [] { return QDate(2024, 4, 2); };
+        executaSql(sql);
+        criaModuloHoje();
         registro.registra(QStringLiteral("GeraProposta"), GeraProposta);
         registro.registra(QStringLiteral("GeraLoteProp"), GeraLoteProp);
         registro.registra(QStringLiteral("GeraItemProp"), GeraItemProp);
     }
 
-    void gera()
-    {
-        PedidoLicitaCon p;
-        p.gerarPor = TipoEscopo::Entidade;
-        p.empresa = QStringLiteral("1");
-        p.dataFim = QStringLiteral("31/03/2024");
-        p.pasta = saida.path();
-        p.parametros.LicAno = QStringLiteral("2024");
-        ASSERT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
-        lic->GERA_LICITACON(registro);
-    }
+    void gera() { executa(pedido2024()); }
 
     // The file's lines, header first, then the records sorted (rows of one
     // procurement come in no fixed order).
     QStringList linhas(const QString &arquivo)
     {
-        QFile f(saida.path() + QLatin1Char('/') + arquivo);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-        QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(l.takeLast(), QString());
+        QStringList l = FixtureLicitaCon::linhas(arquivo);
         if (l.size() > 1)
             std::sort(l.begin() + 1, l.end());
         return l;
     }
-
-    test::SuiteFolder suite;
-    QTemporaryDir saida, erros, config;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TdmLicitacon> lic;
-    RegistroGeradoresLicitaCon registro;
 };
 
 TEST_F(PropostaTest, Arquivos)

@@ -1,10 +1,7 @@
-#include "BaseDados.h"
+#include "FixtureLicitaCon.h"
 #include "GeradoresSatelites.h"
-#include "SuiteFolder.h"
-#include "TdmLicitacon.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +11,6 @@ QT_END_NAMESPACE
 
 using namespace qorva;
 using namespace qorva::licitacon;
-using exportacao::TipoEscopo;
 
 namespace {
 
@@ -23,7 +19,7 @@ namespace {
 // appeal (2), an appeal whose document links none (3), a closing event with
 // an attached file (4) and one without event type (5). Procurement 2 is sent
 // already and is left out.
-class SatelitesLicitacaoTest : public ::testing::Test {
+class SatelitesLicitacaoTest : public test::FixtureLicitaCon {
 protected:
     void SetUp() override
     {
@@ -110,18 +106,14 @@ protected:
             "INSERT INTO RECURSO_INTERPOSICAO_LIC (NUMLIC, SESSAO, COD_RECURSO, CODIF, DT_RECURSO, RESULTADO) "
             "VALUES (1, 1, 1, 12, '2024-02-20', 'Desprovido')",
         };
-        for (const QString &s : sql)
-            suite.exec(2024, s);
+        executaSql(sql);
         // Every byte value goes into the saved document.
         for (int i = 0; i < 600; ++i)
             documento.append(char(i % 256));
         for (int cod : {1, 4, 6})
             suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = %1").arg(cod),
                        {documento});
-        dm = std::make_unique<Tdm>();
-        lic = std::make_unique<TdmLicitacon>(*dm, nullptr, erros.path());
-        lic->arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
-        lic->hoje = [] { return QDate(2024, 4, 2); };
+        criaModuloHoje();
         registro.registra(QStringLiteral("GeraLicitante"), GeraLicitante);
         registro.registra(QStringLiteral("GeraDotacaoLic"), GeraDotacaoLic);
         registro.registra(QStringLiteral("GeraEventoLic"), GeraEventoLic);
@@ -129,26 +121,7 @@ protected:
         gera();
     }
 
-    void gera()
-    {
-        PedidoLicitaCon p;
-        p.gerarPor = TipoEscopo::Entidade;
-        p.empresa = QStringLiteral("1");
-        p.dataFim = QStringLiteral("31/03/2024");
-        p.pasta = saida.path();
-        p.parametros.LicAno = QStringLiteral("2024");
-        EXPECT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
-        lic->GERA_LICITACON(registro);
-    }
-
-    QStringList linhas(const QString &arquivo)
-    {
-        QFile f(saida.path() + QLatin1Char('/') + arquivo);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-        QStringList l = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(l.takeLast(), QString());
-        return l;
-    }
+    void gera() { executa(pedido2024()); }
 
     // The record lines (header left out) by their field at position campo.
     static QMap<QString, QString> porCampo(const QStringList &linhas, int campo)
@@ -159,11 +132,6 @@ protected:
         return m;
     }
 
-    test::SuiteFolder suite;
-    QTemporaryDir saida, erros, config;
-    std::unique_ptr<Tdm> dm;
-    std::unique_ptr<TdmLicitacon> lic;
-    RegistroGeradoresLicitaCon registro;
     QByteArray documento;
 };
 
