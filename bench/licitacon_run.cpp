@@ -1,50 +1,27 @@
 // Development tool: one LicitaCon run from the command line, over a suite
 // folder (KVOL.INI and the databases), printing the status list and the outcome.
 
-#include "AppError.h"
 #include "BaseDados.h"
 #include "ConfiguracaoLicitaCon.h"
 #include "Configuracao.h"
 #include "TdmLicitacon.h"
+#include "LinhaDeComando.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
-#include <cstdio>
-#include <exception>
-
 using namespace qorva;
+using linha::err;
+using linha::out;
 
 namespace {
 
-void out(const QString &s) { std::fprintf(stdout, "%s\n", s.toUtf8().constData()); }
-void err(const QString &s) { std::fprintf(stderr, "%s\n", s.toUtf8().constData()); }
-
 int usage(const QString &problem)
 {
-    if (!problem.isEmpty())
-        err(problem);
-    err(QStringLiteral("Uso: licitacon_run --home PASTA (--entity N | --group N) --end DD/MM/AAAA "
-                       "[--root PASTA] [--stop-after K]"));
-    return 64;
+    return linha::uso(problem, QStringLiteral("Uso: licitacon_run --home PASTA (--entity N | --group N) "
+                                              "--end DD/MM/AAAA [--root PASTA] [--stop-after K]"));
 }
-
-// Asks for a stop once K files are complete.
-class ParaDepois : public exportacao::ObservadorExportacao {
-public:
-    ParaDepois(licitacon::TdmLicitacon &dm, int k) : dm_(dm), k_(k) {}
-    void linhaStatus(int, const exportacao::LinhaStatus &l) override
-    {
-        if (l.estado != exportacao::EstadoArquivo::Preenchendo && ++concluidos_ == k_)
-            dm_.Parar();
-    }
-
-private:
-    licitacon::TdmLicitacon &dm_;
-    int k_;
-    int concluidos_ = 0;
-};
 
 } // namespace
 
@@ -75,11 +52,11 @@ int main(int argc, char **argv)
     if (home.isEmpty() || entity.isEmpty() == group.isEmpty() || end.isEmpty())
         return usage(QStringLiteral("Informe --home, --end e uma de --entity ou --group."));
 
-    try {
+    return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
         Tdm dm;
         licitacon::TdmLicitacon lic(dm);
-        ParaDepois parada(lic, stopAfter);
+        linha::ParaDepois parada([&] { lic.Parar(); }, stopAfter);
         if (stopAfter > 0)
             lic.setObservador(&parada);
 
@@ -100,18 +77,7 @@ int main(int argc, char **argv)
         const auto r = lic.GERA_LICITACON();
         for (const QString &s : r.semGerador)
             err(QStringLiteral("sem gerador: ") + s);
-        for (const auto &l : lic.execucao().status())
-            out(QStringList{exportacao::codigoEstado(l.estado), l.arquivo,
-                            l.detalhada ? QString::number(l.linhas) : QString(), l.tamanho}
-                    .join(QLatin1Char('\t')));
-        out(r.mensagem);
+        linha::imprimeStatus(lic.execucao().status(), r.mensagem);
         return 0;
-    } catch (const db::DbError &e) {
-        err(QStringLiteral("Erro na base de dados: ") + e.message());
-    } catch (const AppError &e) {
-        err(e.message());
-    } catch (const std::exception &e) {
-        err(QString::fromUtf8(e.what()));
-    }
-    return 1;
+    });
 }

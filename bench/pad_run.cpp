@@ -1,49 +1,26 @@
 // Development tool: one PAD run from the command line, over a suite folder
 // (KVOL.INI and the databases), printing the status list and the outcome.
 
-#include "AppError.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "GeraPAD.h"
+#include "LinhaDeComando.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
-#include <cstdio>
-#include <exception>
-
 using namespace qorva;
+using linha::err;
+using linha::out;
 
 namespace {
 
-void out(const QString &s) { std::fprintf(stdout, "%s\n", s.toUtf8().constData()); }
-void err(const QString &s) { std::fprintf(stderr, "%s\n", s.toUtf8().constData()); }
-
 int usage(const QString &problem)
 {
-    if (!problem.isEmpty())
-        err(problem);
-    err(QStringLiteral("Uso: pad_run --home PASTA (--entity N | --group N) --month M --items NOME,NOME... "
-                       "[--root PASTA] [--prev PASTA] [--stop-after K]"));
-    return 64;
+    return linha::uso(problem, QStringLiteral("Uso: pad_run --home PASTA (--entity N | --group N) --month M "
+                                              "--items NOME,NOME... [--root PASTA] [--prev PASTA] [--stop-after K]"));
 }
-
-// Asks for a stop once K files are complete.
-class ParaDepois : public exportacao::ObservadorExportacao {
-public:
-    ParaDepois(pad::ExportacaoPAD &exp, int k) : exp_(exp), k_(k) {}
-    void linhaStatus(int, const exportacao::LinhaStatus &l) override
-    {
-        if (l.estado != exportacao::EstadoArquivo::Preenchendo && ++concluidos_ == k_)
-            exp_.Parar();
-    }
-
-private:
-    pad::ExportacaoPAD &exp_;
-    int k_;
-    int concluidos_ = 0;
-};
 
 } // namespace
 
@@ -79,11 +56,11 @@ int main(int argc, char **argv)
     if (home.isEmpty() || entity.isEmpty() == group.isEmpty())
         return usage(QStringLiteral("Informe --home e uma de --entity ou --group."));
 
-    try {
+    return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
         Tdm dm;
         pad::ExportacaoPAD exp(dm);
-        ParaDepois parada(exp, stopAfter);
+        linha::ParaDepois parada([&] { exp.Parar(); }, stopAfter);
         if (stopAfter > 0)
             exp.setObservador(&parada);
 
@@ -106,18 +83,7 @@ int main(int argc, char **argv)
         const auto r = exp.GERA_PAD(v.contexto, items);
         for (const QString &s : r.semGerador)
             err(QStringLiteral("sem gerador: ") + s);
-        for (const auto &l : exp.execucao().status())
-            out(QStringList{exportacao::codigoEstado(l.estado), l.arquivo,
-                            l.detalhada ? QString::number(l.linhas) : QString(), l.tamanho}
-                    .join(QLatin1Char('\t')));
-        out(r.mensagem);
+        linha::imprimeStatus(exp.execucao().status(), r.mensagem);
         return 0;
-    } catch (const db::DbError &e) {
-        err(QStringLiteral("Erro na base de dados: ") + e.message());
-    } catch (const AppError &e) {
-        err(e.message());
-    } catch (const std::exception &e) {
-        err(QString::fromUtf8(e.what()));
-    }
-    return 1;
+    });
 }
