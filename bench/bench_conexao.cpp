@@ -3,6 +3,7 @@
 // build/bench-data (or QORVA_BENCH_DATA) and reused by later runs.
 
 #include "BaseDados.h"
+#include "BaseGrande.h"
 #include "Configuracao.h"
 #include "DataGen.h"
 
@@ -17,29 +18,6 @@
 using namespace qorva;
 
 namespace {
-
-constexpr int kYear = 2024;
-
-QString benchData()
-{
-    const QString env = qEnvironmentVariable("QORVA_BENCH_DATA");
-    return env.isEmpty() ? QStringLiteral(QORVA_BENCH_DATA_DEFAULT) : env;
-}
-
-void ensureLargeDatabase()
-{
-    const QString dir = benchData();
-    if (!QFileInfo::exists(dir + QStringLiteral("/KVOL.INI"))) {
-        std::fprintf(stderr, "Gerando a base grande em %s...\n", qPrintable(dir));
-        datagen::Options o;
-        o.size = datagen::Size::Large;
-        o.year = kYear;
-        o.outDir = dir;
-        o.force = true;
-        datagen::generate(o);
-    }
-    setProgramFolder(dir);
-}
 
 void BM_AbreConexaoELeCliente(benchmark::State &state)
 {
@@ -65,7 +43,7 @@ BENCHMARK(BM_RecarregaCliente)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    ensureLargeDatabase();
+    bench::preparaBaseGrande();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 // Usage: bench_pad_empenho [repetitions]
 
 #include "BaseDados.h"
+#include "BaseGrande.h"
 #include "Configuracao.h"
 #include "DataGen.h"
 #include "GeraPAD.h"
@@ -28,29 +29,7 @@ using namespace qorva;
 
 namespace {
 
-constexpr int kYear = 2024;
 const QStringList kItens{QStringLiteral("EMPENHO"), QStringLiteral("LIQUIDAC"), QStringLiteral("PAGAMENT")};
-
-QString benchData()
-{
-    const QString env = qEnvironmentVariable("QORVA_BENCH_DATA");
-    return env.isEmpty() ? QStringLiteral(QORVA_BENCH_DATA_DEFAULT) : env;
-}
-
-void ensureLargeDatabase()
-{
-    const QString dir = benchData();
-    if (!QFileInfo::exists(dir + QStringLiteral("/KVOL.INI"))) {
-        std::fprintf(stderr, "Gerando a base grande em %s...\n", qPrintable(dir));
-        datagen::Options o;
-        o.size = datagen::Size::Large;
-        o.year = kYear;
-        o.outDir = dir;
-        o.force = true;
-        datagen::generate(o);
-    }
-    setProgramFolder(dir);
-}
 
 // A field of /proc/self/status in kB (VmRSS, VmHWM).
 long statusKb(const char *campo)
@@ -165,7 +144,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     try {
-        ensureLargeDatabase();
+        bench::preparaBaseGrande();
         Tdm dm;
         QTemporaryDir saida, erros;
         pad::ExportacaoPAD exp(dm, nullptr, erros.path());
