@@ -4,6 +4,7 @@
 #include "GeraPAD.h"
 #include "GeradoresDespesa.h"
 #include "Fixture.h"
+#include "FixturePAD.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
@@ -107,17 +108,7 @@ protected:
                      const ContextoPAD &c)
     {
         gerador(c, *exp);
-        QFile f(c.caminho(arquivo));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-        QStringList linhas = fromWin1252(f.readAll()).split(QStringLiteral("\r\n"));
-        EXPECT_GE(linhas.size(), 2);
-        EXPECT_EQ(linhas.first().size(), 118);
-        const QString fim = linhas.takeLast();
-        linhas.removeFirst();
-        EXPECT_EQ(fim, QStringLiteral("FINALIZADOR") + QString::number(linhas.size()).rightJustified(10, '0'));
-        for (const QString &l : linhas)
-            EXPECT_EQ(l.size(), tamanho) << arquivo.toStdString() << ": " << l.toStdString();
-        return linhas;
+        return registrosPAD(c.caminho(arquivo), tamanho);
     }
     QStringList balDesp(const ContextoPAD &c) { return gera(BAL_DESP, QStringLiteral("BAL_DESP.txt"), kTamanhoBAL_DESP, c); }
     QStringList balDesp() { return balDesp(ctx); }

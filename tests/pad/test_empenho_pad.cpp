@@ -4,6 +4,7 @@
 #include "GeraPAD.h"
 #include "GeradoresEmpenho.h"
 #include "Fixture.h"
+#include "FixturePAD.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
@@ -119,20 +120,7 @@ protected:
                      const ContextoPAD &c)
     {
         gerador(c, *exp);
-        QFile f(c.caminho(arquivo));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
-        const QString texto = fromWin1252(f.readAll());
-        QStringList linhas = texto.split(QStringLiteral("\r\n"));
-        EXPECT_GE(linhas.size(), 2);
-        EXPECT_EQ(linhas.first().size(), 118);
-        const QString fim = linhas.takeLast();
-        linhas.removeFirst();
-        EXPECT_EQ(fim, QStringLiteral("FINALIZADOR") + QString::number(linhas.size()).rightJustified(10, '0'));
-        for (const QString &l : linhas) {
-            EXPECT_EQ(l.size(), tamanho) << arquivo.toStdString() << ": " << l.toStdString();
-            EXPECT_FALSE(l.contains(QLatin1Char('\n')) || l.contains(QLatin1Char('\r')) || l.contains(QLatin1Char('\t')));
-        }
-        return linhas;
+        return registrosPAD(c.caminho(arquivo), tamanho);
     }
     QStringList empenhos(const ContextoPAD &c) { return gera(EMPENHO, QStringLiteral("EMPENHO.txt"), kTamanhoEMPENHO, c); }
     QStringList empenhos() { return empenhos(ctx); }
