@@ -6,6 +6,7 @@
 
 #include <QDate>
 
+#include <map>
 #include <stdexcept>
 
 namespace qorva::licitacon {
@@ -243,8 +244,14 @@ void GeraAlteracao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     const ConsultaLicitaCon consulta = ConsultaALTERACAO(ctx);
     const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
     a.cabecalho(int(linhas.size()));
+    // A contract's value at the end date is the same for all its changes:
+    // worked out once per contract, not once per line.
+    std::map<QString, Decimal> valores;
     auto valorAtualizado = [&](const QString &contrato) {
-        return ValorContratoAtualizado(dm.db(), contrato, ctx.DtFim);
+        auto it = valores.find(contrato);
+        if (it == valores.end())
+            it = valores.emplace(contrato, ValorContratoAtualizado(dm.db(), contrato, ctx.DtFim)).first;
+        return it->second;
     };
     for (const db::Row &r : linhas)
         a.registro(LinhaALTERACAO(r, ctx.Layout, valorAtualizado));
