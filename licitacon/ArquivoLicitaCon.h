@@ -8,7 +8,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace qorva::licitacon {
+
+// Small pieces of the record lines that every generator uses.
+inline QString se(bool condicao, const QString &valor) { return condicao ? valor : QString(); }
+inline bool ehVazio(const QString &s) { return s.trimmed().isEmpty(); }
+inline bool umDe(const QString &valor, std::initializer_list<const char *> lista)
+{
+    for (const char *v : lista)
+        if (valor == QLatin1String(v))
+            return true;
+    return false;
+}
+// Layouts 1.4 and 1.4A carry the fields that 1.3 lacks.
+inline bool layout14(const QString &layout)
+{
+    const QString l = layout.trimmed();
+    return l == QLatin1String("1.4") || l == QLatin1String("1.4A");
+}
 
 // One line of a LicitaCon file: the fields separated by "|", with a final
 // "|" for the files whose layout ends their lines with one. Values are

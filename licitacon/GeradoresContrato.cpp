@@ -11,8 +11,6 @@ namespace qorva::licitacon {
 
 namespace {
 
-bool ehVazio(const QString &s) { return s.trimmed().isEmpty(); }
-
 // The statement under construction: its text and, in the same order, the
 // values of its placeholders.
 struct Montagem {

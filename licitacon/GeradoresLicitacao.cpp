@@ -31,16 +31,6 @@ QString ultimoEvento(const QString &coluna, const QString &seNenhum)
         .arg(coluna, seNenhum);
 }
 
-QString se(bool condicao, const QString &valor) { return condicao ? valor : QString(); }
-
-bool umDe(const QString &valor, std::initializer_list<const char *> lista)
-{
-    for (const char *v : lista)
-        if (valor == QLatin1String(v))
-            return true;
-    return false;
-}
-
 } // namespace
 
 ConsultaLicitaCon ConsultaLICITACAO(const ContextoLicitaCon &ctx)

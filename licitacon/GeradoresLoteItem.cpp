@@ -11,16 +11,6 @@ namespace {
 
 enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
 
-QString se(bool condicao, const QString &valor) { return condicao ? valor : QString(); }
-
-bool umDe(const QString &valor, std::initializer_list<const char *> lista)
-{
-    for (const char *v : lista)
-        if (valor == QLatin1String(v))
-            return true;
-    return false;
-}
-
 // The estimated and awarded values are read with extra places: the awarded
 // total of a global procurement or lote is spread over its item rows and
 // summed back, and two places would lose cents on the way.
@@ -195,12 +185,6 @@ QString valorUnitarioHomologado(const Decimal &total, const Decimal &quantidade)
 }
 
 QString valor(const db::Row &r, const char *coluna) { return FormataDecimal(r.decimal(QLatin1String(coluna)), 2); }
-
-bool layout14(const QString &layout)
-{
-    const QString l = layout.trimmed();
-    return l == QLatin1String("1.4") || l == QLatin1String("1.4A");
-}
 
 const char *const kBeneficio[] = {"RIN", "CNC", "CNV", "PRE", "PRP", "RDC", "CHP", "RDE", "EST", "ESE", "TMP"};
 

@@ -11,8 +11,6 @@ namespace qorva::licitacon {
 
 namespace {
 
-bool ehVazio(const QString &s) { return s.trimmed().isEmpty(); }
-
 const QString kSolucaoFornecedor = QStringLiteral(
     "INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE FORNECEDORES.");
 const QString kFimComissao =

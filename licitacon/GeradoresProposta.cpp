@@ -11,8 +11,6 @@ namespace {
 
 enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
 
-QString se(bool condicao, const QString &valor) { return condicao ? valor : QString(); }
-
 // Invited bidders that did not take part have no proposal.
 const QString kNaoParticipante = QStringLiteral("CONVIDADO E NÃO PARTICIPANTE");
 
@@ -187,12 +185,6 @@ ConsultaLicitaCon selecao(const ContextoLicitaCon &ctx, bool item)
             ramoLoteItem(ctx, item, Ramo::PorItem, c.params) +
             (item ? QStringLiteral(" ORDER BY 3, 2, 1") : QStringLiteral(" ORDER BY 6, 2, 1"));
     return c;
-}
-
-bool layout14(const QString &layout)
-{
-    const QString l = layout.trimmed();
-    return l == QLatin1String("1.4") || l == QLatin1String("1.4A");
 }
 
 // Proposal totals are currency values (four places) before they are written.
