@@ -1,10 +1,10 @@
 #include "IniFile.h"
 
 #include "AppError.h"
+#include "ArquivoSaida.h"
 #include "Win1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 // Bytes pass through untouched; Windows-1252 decoding is ours.
 #define SI_NO_CONVERSION
@@ -61,9 +61,7 @@ void IniFile::save(const QString &path) const
             out += '\r';
         out += c;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        throw AppError(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+    SubstituiArquivo(path, out);
 }
 
 } // namespace qorva

@@ -1,5 +1,6 @@
 #include "ArquivoLicitaCon.h"
 
+#include "ArquivoSaida.h"
 #include "funcoes.h"
 
 namespace qorva::licitacon {
@@ -17,6 +18,23 @@ QString TextoLicitaCon(const QString &texto)
     QString t = TrocaQuebraLinha(texto, QStringLiteral(" "));
     t.replace(QLatin1Char('|'), QLatin1Char(' '));
     return t;
+}
+
+const QStringList &PrefixosDocumentos()
+{
+    static const QStringList prefixos{QStringLiteral("Comissao_"), QStringLiteral("Licitacao_"),
+                                      QStringLiteral("Contrato_")};
+    return prefixos;
+}
+
+void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QByteArray &conteudo)
+{
+    const QString caminho = ctx.caminho(nome);
+    try {
+        GravaArquivo(caminho, conteudo);
+    } catch (const ErroGravacao &e) {
+        throw AppError(QStringLiteral("Não foi possível gravar o documento \"%1\": %2").arg(caminho, e.motivo()));
+    }
 }
 
 ArquivoLicitaCon::ArquivoLicitaCon(exportacao::Execucao &run, const ContextoLicitaCon &ctx, const ItemLicitaCon &item)

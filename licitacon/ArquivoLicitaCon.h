@@ -38,6 +38,15 @@ QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal = false);
 // become blanks, since any of them would split the record.
 QString TextoLicitaCon(const QString &texto);
 
+// The names under which the documents of the records are saved in the output
+// folder begin with one of these (commission, procurement and contract
+// documents).
+const QStringList &PrefixosDocumentos();
+// Saves a record's attached document in the run's folder, replacing a file of
+// that name. A document that cannot be stored raises AppError with the
+// system's reason: its file and the run fail, and nothing is marked as sent.
+void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QByteArray &conteudo);
+
 // The SQL text and the bound parameters of a generator's statement.
 struct ConsultaLicitaCon {
     QString sql;

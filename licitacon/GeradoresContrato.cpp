@@ -5,7 +5,6 @@
 #include "TdmLicitacon.h"
 #include "funcoes.h"
 
-#include <QFile>
 
 namespace qorva::licitacon {
 
@@ -409,10 +408,7 @@ void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                 (Listado(evento, QStringLiteral("APO")) && tipoDoc == QLatin1String("APO") && conteudo.isEmpty());
             const QString nome = tt(r, "NOME_ARQUIVO_DOCUMENTO");
             if (!semDocumento && !nome.isEmpty()) {
-                QFile f(ctx.caminho(nome));
-                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(conteudo) != conteudo.size())
-                    throw AppError(QStringLiteral("Não foi possível gravar o documento \"%1\": %2")
-                                       .arg(f.fileName(), f.errorString()));
+                GravaDocumento(ctx, nome, conteudo);
             }
             return LinhaDOCUMENTO_CON(r);
         });

@@ -1,11 +1,9 @@
 #include "GeradoresPessoas.h"
 
-#include "AppError.h"
 #include "TabelasLicitaCon.h"
 #include "TdmLicitacon.h"
 #include "funcoes.h"
 
-#include <QFile>
 
 namespace qorva::licitacon {
 
@@ -232,10 +230,7 @@ void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
         // A document without an act or extension has no name to be saved under.
         const QString nome = t("NOME_ARQUIVO_DOCUMENTO");
         if (temDocumento && !nome.isEmpty()) {
-            QFile f(ctx.caminho(nome));
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(documento) != documento.size())
-                throw AppError(QStringLiteral("Não foi possível gravar o documento \"%1\": %2")
-                                   .arg(f.fileName(), f.errorString()));
+            GravaDocumento(ctx, nome, documento);
         }
         a.registro(LinhaCOMISSAO(r));
     }

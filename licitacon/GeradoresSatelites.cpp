@@ -1,11 +1,9 @@
 #include "GeradoresSatelites.h"
 
-#include "AppError.h"
 #include "TabelasLicitaCon.h"
 #include "TdmLicitacon.h"
 #include "funcoes.h"
 
-#include <QFile>
 
 namespace qorva::licitacon {
 
@@ -30,14 +28,6 @@ QString condicoesLicitacao(const ContextoLicitaCon &ctx, ConsultaLicitaCon &c)
     return QStringLiteral(" AND c.DATAE <= ? AND EXTRACT(YEAR FROM c.DATAE) >= ? AND ") +
            CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
            CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("c"));
-}
-
-void gravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QByteArray &documento)
-{
-    QFile f(ctx.caminho(nome));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(documento) != documento.size())
-        throw AppError(
-            QStringLiteral("Não foi possível gravar o documento \"%1\": %2").arg(f.fileName(), f.errorString()));
 }
 
 } // namespace
@@ -375,7 +365,7 @@ void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
         // A document without an extension has no name to be saved under.
         const QString nome = r.text(QStringLiteral("NOME_ARQUIVO_DOCUMENTO"));
         if (!documento.isEmpty() && !nome.isEmpty())
-            gravaDocumento(ctx, nome, documento);
+            GravaDocumento(ctx, nome, documento);
         a.registro(LinhaDOCUMENTO_LIC(r));
     }
     a.fecha();

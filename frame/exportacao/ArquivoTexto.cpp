@@ -3,6 +3,8 @@
 #include "AppError.h"
 #include "Win1252.h"
 
+#include <utility>
+
 namespace qorva::exportacao {
 
 QString SemQuebras(const QString &texto)
@@ -14,25 +16,24 @@ QString SemQuebras(const QString &texto)
     return s;
 }
 
-ArquivoTexto::ArquivoTexto(const QString &caminho) : caminho_(caminho), file_(caminho)
-{
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw AppError(QStringLiteral("Não foi possível criar o arquivo: %1\n%2").arg(caminho, file_.errorString()));
-}
+ArquivoTexto::ArquivoTexto(const QString &caminho) : caminho_(caminho), file_(caminho) {}
 
 ArquivoTexto::~ArquivoTexto()
 {
-    if (!file_.isOpen())
+    if (!file_.aberto())
         return;
     // Best effort: the caller is already leaving with an error of its own.
-    if (!buffer_.isEmpty())
-        file_.write(buffer_);
-    file_.close();
+    try {
+        if (!buffer_.isEmpty())
+            file_.escreve(buffer_);
+        file_.fecha();
+    } catch (const AppError &) {
+    }
 }
 
 void ArquivoTexto::acrescenta(const QString &texto)
 {
-    if (!file_.isOpen())
+    if (!file_.aberto())
         throw AppError(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
     const qsizetype inicio = buffer_.size();
     appendWin1252(buffer_, texto);
@@ -45,11 +46,8 @@ void ArquivoTexto::descarrega()
 {
     if (buffer_.isEmpty())
         return;
-    const qint64 escritos = file_.write(buffer_);
-    const qsizetype tamanho = buffer_.size();
-    buffer_.clear();
-    if (escritos != tamanho)
-        throw AppError(QStringLiteral("Não foi possível gravar o arquivo: %1\n%2").arg(caminho_, file_.errorString()));
+    const QByteArray pedaco = std::exchange(buffer_, QByteArray());
+    file_.escreve(pedaco);
 }
 
 void ArquivoTexto::escreveLinha(const QString &linha)
@@ -69,13 +67,10 @@ void ArquivoTexto::escreve(const QString &texto)
 
 void ArquivoTexto::fecha()
 {
-    if (!file_.isOpen())
+    if (!file_.aberto())
         return;
     descarrega();
-    const bool ok = file_.flush();
-    file_.close();
-    if (!ok || file_.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("Não foi possível gravar o arquivo: %1\n%2").arg(caminho_, file_.errorString()));
+    file_.fecha();
 }
 
 } // namespace qorva::exportacao

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFile>
+#include "ArquivoSaida.h"
+
 #include <QString>
 
 namespace qorva::exportacao {
@@ -14,10 +15,10 @@ QString SemQuebras(const QString &texto);
 // written out when it fills and at fecha(): a year of records is hundreds of
 // thousands of lines, and a write per line would cost more than building them.
 // A file left without fecha() (an error in the middle of a run) still gets
-// every line given to it.
+// every line given to it. Writes and the close are checked (ArquivoSaida).
 class ArquivoTexto {
 public:
-    // Replaces any file at caminho. Throws AppError when it cannot.
+    // Replaces any file at caminho. Throws ErroGravacao when it cannot.
     explicit ArquivoTexto(const QString &caminho);
     ~ArquivoTexto();
     ArquivoTexto(const ArquivoTexto &) = delete;
@@ -30,7 +31,7 @@ public:
     void fecha();
 
     QString caminho() const { return caminho_; }
-    bool aberto() const { return file_.isOpen(); }
+    bool aberto() const { return file_.aberto(); }
 
 private:
     // Encodes text into the buffer, a blank in place of CR, LF and tab.
@@ -38,7 +39,7 @@ private:
     void descarrega();
     static constexpr qsizetype kBuffer = 256 * 1024;
     QString caminho_;
-    QFile file_;
+    ArquivoSaida file_;
     QByteArray buffer_;
 };
 

@@ -1,7 +1,8 @@
 #include "ListaErros.h"
 
+#include "ArquivoSaida.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace qorva::exportacao {
@@ -73,11 +74,12 @@ QByteArray ListaErros::xml() const
 
 bool ListaErros::salva(const QString &caminho) const
 {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    try {
+        SubstituiArquivo(caminho, xml());
+        return true;
+    } catch (const ErroGravacao &) {
         return false;
-    f.write(xml());
-    return f.commit();
+    }
 }
 
 } // namespace qorva::exportacao

@@ -1,7 +1,11 @@
 #include "FixtureLicitaCon.h"
+#include "ArquivoSaida.h"
 #include "GeradoresSatelites.h"
 
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +235,50 @@ TEST_F(SatelitesLicitacaoTest, DocumentosGravadosAoLado)
     EXPECT_EQ(f.readAll(), documento);
     EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/Licitacao_101_4.pdf")));
     EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/Licitacao_102_1.pdf")));
+}
+
+// A file of the run that cannot be stored (here its close fails as on a full
+// disk) stops the run with the system's reason; nothing is marked as sent.
+TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredStopsTheRunAndMarksNothing)
+{
+    executaSql({QStringLiteral("UPDATE CADLICITACAO SET EMPRESA = 1 WHERE NLICITACAO = 101")});
+    const RegistroGeradoresLicitaCon completo = RegistroGeradoresLicitaCon::padrao();
+    auto enviado = [&] {
+        return dm->Conexao().first(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))->text(0);
+    };
+    const QString semEspaco = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString documento = saida.path() + QStringLiteral("/Licitacao_101_1.pdf");
+    const QString licitante = saida.path() + QStringLiteral("/LICITANTE.txt");
+    const struct {
+        const char *nome;
+        QString caminho, arquivoDoStatus, mensagem;
+    } casos[] = {
+        {"a document", documento, QStringLiteral("DOCUMENTO_LIC.txt"),
+         QStringLiteral("Não foi possível gravar o documento \"") + documento + QStringLiteral("\": ") + semEspaco},
+        {"a text file", licitante, QStringLiteral("LICITANTE.txt"),
+         QStringLiteral("Não foi possível gravar o arquivo: ") + licitante + QLatin1Char('\n') + semEspaco},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = c.caminho;
+        injetaFalhaAoFechar([caminho](const QString &p) { return p == caminho ? ENOSPC : 0; });
+        valida(pedido2024());
+        try {
+            lic->GERA_LICITACON(completo);
+            ADD_FAILURE() << "the run should stop";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.message(), c.mensagem);
+        }
+        injetaFalhaAoFechar({});
+        ASSERT_FALSE(lic->execucao().status().empty());
+        EXPECT_EQ(lic->execucao().status().back().arquivo, c.arquivoDoStatus);
+        EXPECT_EQ(lic->execucao().status().back().estado, exportacao::EstadoArquivo::Preenchendo);
+        EXPECT_EQ(enviado(), QString());
+    }
+    // The same run with nothing failing marks the procurement.
+    valida(pedido2024());
+    lic->GERA_LICITACON(completo);
+    EXPECT_EQ(enviado(), QStringLiteral("S"));
 }
 
 } // namespace

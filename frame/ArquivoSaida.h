@@ -1,0 +1,68 @@
+#pragma once
+
+#include "AppError.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+namespace qorva {
+
+// A file that could not be written. The message names the file and gives the
+// system's own reason; caminho and motivo let a caller word it its own way.
+class ErroGravacao : public AppError {
+public:
+    ErroGravacao(const QString &mensagem, const QString &caminho, const QString &motivo)
+        : AppError(mensagem), caminho_(caminho), motivo_(motivo)
+    {
+    }
+    QString caminho() const { return caminho_; }
+    QString motivo() const { return motivo_; }
+
+private:
+    QString caminho_;
+    QString motivo_;
+};
+
+// The one way the program writes a file. Every write is checked to its last
+// byte and so is the close, where some file systems report what they could
+// not store; a failure raises ErroGravacao with the system's reason
+// (strerror), never a generic text. Nothing is buffered here: callers that
+// gather lines pass them in large pieces.
+class ArquivoSaida {
+public:
+    // Creates the file, replacing any file of that name.
+    explicit ArquivoSaida(const QString &caminho);
+    // Closes a file left open by an error of the caller, without reporting.
+    ~ArquivoSaida();
+    ArquivoSaida(const ArquivoSaida &) = delete;
+    ArquivoSaida &operator=(const ArquivoSaida &) = delete;
+
+    void escreve(QByteArrayView bytes);
+    void fecha();
+
+    bool aberto() const { return fd_ >= 0; }
+    QString caminho() const { return caminho_; }
+
+private:
+    [[noreturn]] void falha(int erro);
+    QString caminho_;
+    int fd_ = -1;
+};
+
+// The whole content of a file in one go (an attached document), checked as above.
+void GravaArquivo(const QString &caminho, QByteArrayView conteudo);
+
+// A file that must never be left half written (settings, the error list):
+// the content goes to a new file beside it, which replaces the old one only
+// once complete and on disk.
+void SubstituiArquivo(const QString &caminho, QByteArrayView conteudo);
+
+// For tests: a function that, given a file's path, answers the error number
+// its close should fail with (0: none), standing in for a file system that
+// reports at close what it could not store. Empty: no failure injected.
+void injetaFalhaAoFechar(std::function<int(const QString &caminho)> falha);
+
+} // namespace qorva

@@ -1,0 +1,159 @@
+#include "ArquivoSaida.h"
+#include "ArquivoTexto.h"
+#include "IniFile.h"
+#include "ListaErros.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <sys/stat.h>
+
+using namespace qorva;
+
+namespace {
+
+QString motivo(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
+
+QByteArray conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+void escreve(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Makes every close of the files whose name ends in sufixo fail with erro,
+// for the life of the object.
+struct FalhaAoFechar {
+    FalhaAoFechar(const QString &sufixo, int erro)
+    {
+        injetaFalhaAoFechar([sufixo, erro](const QString &c) { return c.endsWith(sufixo) ? erro : 0; });
+    }
+    ~FalhaAoFechar() { injetaFalhaAoFechar({}); }
+};
+
+} // namespace
+
+// Each way a file can fail reports the file and the system's own reason.
+TEST(ArquivoSaida, EveryFailureNamesTheFileAndTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString ausente = dir.filePath(QStringLiteral("nao/existe.txt"));
+    const QString fechamento = dir.filePath(QStringLiteral("fecha.txt"));
+    const struct {
+        const char *nome;
+        std::function<void()> grava;
+        QString mensagem;
+        QString motivo;
+    } casos[] = {
+        // /dev/full takes nothing: a write on a full device.
+        {"write on a full device", [] { GravaArquivo(QStringLiteral("/dev/full"), QByteArray(70000, 'x')); },
+         QStringLiteral("Não foi possível gravar o arquivo: /dev/full\n") + motivo(ENOSPC), motivo(ENOSPC)},
+        {"missing folder", [&] { GravaArquivo(ausente, "x"); },
+         QStringLiteral("Não foi possível criar o arquivo: ") + ausente + QLatin1Char('\n') + motivo(ENOENT),
+         motivo(ENOENT)},
+        {"failure at close",
+         [&] {
+             FalhaAoFechar falha(QStringLiteral("fecha.txt"), EIO);
+             GravaArquivo(fechamento, "abc");
+         },
+         QStringLiteral("Não foi possível gravar o arquivo: ") + fechamento + QLatin1Char('\n') + motivo(EIO),
+         motivo(EIO)},
+        {"text file closed on a full device",
+         [] {
+             exportacao::ArquivoTexto a(QStringLiteral("/dev/full"));
+             a.escreveLinha(QStringLiteral("REGISTRO"));
+             a.fecha();
+         },
+         QStringLiteral("Não foi possível gravar o arquivo: /dev/full\n") + motivo(ENOSPC), motivo(ENOSPC)},
+        {"text file failing at close",
+         [&] {
+             FalhaAoFechar falha(QStringLiteral("fecha.txt"), ENOSPC);
+             exportacao::ArquivoTexto a(fechamento);
+             a.escreveLinha(QStringLiteral("REGISTRO"));
+             a.fecha();
+         },
+         QStringLiteral("Não foi possível gravar o arquivo: ") + fechamento + QLatin1Char('\n') + motivo(ENOSPC),
+         motivo(ENOSPC)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            c.grava();
+            ADD_FAILURE() << "the write should fail";
+        } catch (const ErroGravacao &e) {
+            EXPECT_EQ(e.message(), c.mensagem);
+            EXPECT_EQ(e.motivo(), c.motivo);
+            EXPECT_FALSE(e.motivo().contains(QStringLiteral("Unknown")));
+        }
+    }
+}
+
+TEST(ArquivoSaida, WritesEveryByteAndReplacesAnOlderFile)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("doc.pdf"));
+    escreve(caminho, QByteArray(5000, 'v'));
+    QByteArray bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.append(char(i % 256));
+    GravaArquivo(caminho, bytes);
+    EXPECT_EQ(conteudo(caminho), bytes);
+    GravaArquivo(caminho, QByteArray());
+    EXPECT_EQ(conteudo(caminho), QByteArray());
+}
+
+// Settings and the error list are replaced whole or not at all: a failure
+// leaves the older file as it was and no scratch file beside it.
+TEST(ArquivoSaida, AReplacedFileIsWholeOrUntouched)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("QORVAPARAM.ini"));
+    escreve(ini, "[QORVA]\r\nCAMINHOLC=/antigo/\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0640), 0);
+    IniFile f = IniFile::load(ini);
+    f.setValue(QStringLiteral("QORVA"), QStringLiteral("CAMINHOLC"), QStringLiteral("/novo/"));
+    {
+        FalhaAoFechar falha(QStringLiteral("QORVAPARAM.ini"), ENOSPC);
+        try {
+            f.save(ini);
+            ADD_FAILURE() << "the save should fail";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Não foi possível gravar o arquivo: ") + ini + QLatin1Char('\n') + motivo(ENOSPC));
+        }
+    }
+    EXPECT_EQ(conteudo(ini), QByteArray("[QORVA]\r\nCAMINHOLC=/antigo/\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"QORVAPARAM.ini"});
+
+    f.save(ini);
+    EXPECT_EQ(IniFile::load(ini).value(QStringLiteral("QORVA"), QStringLiteral("CAMINHOLC")), "/novo/");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"QORVAPARAM.ini"});
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // The error list says it could not be written and keeps the older one.
+    const QString xml = dir.filePath(QStringLiteral("LOG_ERROS_QORVAX.XML"));
+    escreve(xml, "anterior");
+    exportacao::ListaErros lista(exportacao::kLargurasPAD);
+    {
+        FalhaAoFechar falha(QStringLiteral(".XML"), EIO);
+        EXPECT_FALSE(lista.salva(xml));
+    }
+    EXPECT_EQ(conteudo(xml), QByteArray("anterior"));
+    EXPECT_TRUE(lista.salva(xml));
+    EXPECT_EQ(conteudo(xml), lista.xml());
+}
