@@ -636,12 +636,66 @@ long long Database::execute(const QString &sql, const Params &params)
     return affected;
 }
 
-void Database::begin()
+namespace {
+
+// The driver starts every transaction with the server's defaults and offers
+// no way to ask for others; its handle is reached through the one access C++
+// grants to a private member (an explicit instantiation), so that a
+// transaction of another kind can take the place of the default one.
+struct HandleTransacao {
+    using type = isc_tr_handle soci::firebird_session_backend::*;
+    friend type membroHandle(HandleTransacao);
+};
+template <typename Tag, typename Tag::type Membro>
+struct AcessoHandle {
+    friend typename Tag::type membroHandle(Tag) { return Membro; }
+};
+template struct AcessoHandle<HandleTransacao, &soci::firebird_session_backend::trhp_>;
+
+[[noreturn]] void throwStatus(const ISC_STATUS *status)
+{
+    char buffer[512];
+    std::string texto;
+    const ISC_STATUS *p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
+        if (!texto.empty())
+            texto += '\n';
+        texto += buffer;
+    }
+    throw DbError(normaliseServerMessage(texto), static_cast<int>(isc_sqlcode(status)),
+                  static_cast<int>(status[1]));
+}
+
+void beginReadOnlySnapshot(soci::session &s)
+{
+    if (s.get_backend_name() != "firebird")
+        throw DbError(QStringLiteral("Transação somente leitura não disponível nesta conexão."));
+    auto *backend = static_cast<soci::firebird_session_backend *>(s.get_backend());
+    isc_tr_handle &handle = backend->*membroHandle(HandleTransacao{});
+    ISC_STATUS_ARRAY status{};
+    // The driver may have opened its default transaction already: nothing
+    // was done in it yet.
+    if (handle && isc_commit_transaction(status, &handle))
+        throwStatus(status);
+    handle = 0;
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+    if (isc_start_transaction(status, &handle, 1, &backend->dbhp_, static_cast<unsigned short>(sizeof tpb), tpb))
+        throwStatus(status);
+}
+
+} // namespace
+
+void Database::begin(bool readOnlySnapshot)
 {
     // A transaction may already be running implicitly; start clean.
     try {
         session().commit();
-        session().begin();
+        if (readOnlySnapshot)
+            beginReadOnlySnapshot(session());
+        else
+            session().begin();
+    } catch (const DbError &) {
+        throw;
     } catch (const std::exception &e) {
         rethrow(e);
     }
@@ -665,10 +719,10 @@ void Database::rollback()
     }
 }
 
-Transaction::Transaction(Database &db) : db_(db), outer_(db.transactionDepth_ == 0)
+Transaction::Transaction(Database &db, TransactionKind kind) : db_(db), outer_(db.transactionDepth_ == 0)
 {
     if (outer_)
-        db_.begin();
+        db_.begin(kind == TransactionKind::ReadOnlySnapshot);
     ++db_.transactionDepth_;
 }
 

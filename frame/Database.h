@@ -113,7 +113,7 @@ public:
 
 private:
     friend class Transaction;
-    void begin();
+    void begin(bool readOnlySnapshot);
     void commit();
     void rollback();
     void finishStatement();
@@ -128,11 +128,20 @@ private:
     bool doomed_ = false;
 };
 
+// What a transaction may do and which data it sees.
+enum class TransactionKind {
+    ReadWrite,
+    // Reads only, and every statement sees the database as it was when the
+    // transaction began: the files of one export run agree with each other
+    // whatever other users commit meanwhile. A write inside it fails.
+    ReadOnlySnapshot,
+};
+
 // Scoped transaction: rolls back unless commit() was called. Nested scopes
-// join the outer one, which alone commits or rolls back.
+// join the outer one, which alone commits or rolls back (and whose kind holds).
 class Transaction {
 public:
-    explicit Transaction(Database &db);
+    explicit Transaction(Database &db, TransactionKind kind = TransactionKind::ReadWrite);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

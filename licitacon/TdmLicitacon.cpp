@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -179,27 +180,48 @@ void TdmLicitacon::procuraLicitacoesSemPortaria()
         falha(QStringLiteral("A licitação: ") + r.text(0) + QStringLiteral(" está sem portária informada."));
 }
 
+void TdmLicitacon::removeArquivosAnteriores()
+{
+    // A stopped or failed run must never leave files of an earlier run
+    // beside its own, looking like one set: the 22 files and the documents
+    // saved with their records.
+    QStringList caminhos;
+    for (const ItemLicitaCon &item : ItensLicitaCon())
+        caminhos << ctx_.caminho(item.arquivo);
+    const QDir pasta(ctx_.pastaSaida);
+    for (const QString &prefixo : PrefixosDocumentos())
+        for (const QString &nome : pasta.entryList({prefixo + QStringLiteral("*.*")}, QDir::Files | QDir::System))
+            if (nome.startsWith(prefixo))
+                caminhos << pasta.filePath(nome);
+    for (const QString &caminho : caminhos) {
+        const QFileInfo info(caminho);
+        if ((info.exists() || info.isSymLink()) && !QFile::remove(caminho))
+            throw AppError(QStringLiteral("Não foi possível apagar o arquivo ") +
+                           QDir::toNativeSeparators(caminho) + QStringLiteral("."));
+    }
+}
+
 ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon &registro)
 {
     if (!preparado_)
         throw std::logic_error("GERA_LICITACON sem uma preparação aceita");
     QStringList semGerador;
     Desfecho d = run_.executa([&](exportacao::Execucao &) {
-        // A stopped or failed run must never leave files of an earlier run
-        // beside its own, looking like one set.
-        for (const ItemLicitaCon &item : ItensLicitaCon()) {
-            const QString caminho = ctx_.caminho(item.arquivo);
-            if (QFile::exists(caminho) && !QFile::remove(caminho))
-                throw AppError(QStringLiteral("Não foi possível apagar o arquivo ") +
-                               QDir::toNativeSeparators(caminho) + QStringLiteral("."));
-        }
-        for (const ItemLicitaCon &item : ItensLicitaCon()) {
-            const GeradorLicitaCon *g = registro.gerador(item.gerador);
-            if (!g) {
-                semGerador << item.gerador;
-                continue;
+        removeArquivosAnteriores();
+        {
+            // Every file reads the database as it was when the first began:
+            // the set agrees with itself whatever other users commit meanwhile,
+            // among them another run marking procurements as sent.
+            db::Transaction leitura(db(), db::TransactionKind::ReadOnlySnapshot);
+            for (const ItemLicitaCon &item : ItensLicitaCon()) {
+                const GeradorLicitaCon *g = registro.gerador(item.gerador);
+                if (!g) {
+                    semGerador << item.gerador;
+                    continue;
+                }
+                (*g)(ctx_, *this);
             }
-            (*g)(ctx_, *this);
+            leitura.commit();
         }
         // Marking says the court has the items: never while a file of the
         // set has no generator and so carried none of them.

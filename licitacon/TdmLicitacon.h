@@ -111,8 +111,10 @@ public:
     bool preparado() const { return preparado_; }
 
     // The run over the last accepted preparation: the 22 files of the output
-    // folder are removed, the generators run in their fixed order, then the
-    // sent-flag update (skipped while a file has no generator). A stop
+    // folder and the documents an earlier run saved there are removed, the
+    // generators run in their fixed order inside one read-only snapshot of
+    // the database, then the sent-flag update in a transaction of its own
+    // (skipped while a file has no generator). A stop
     // request ends it after the current file, with no sent-flag update.
     // Throws std::logic_error when nothing was prepared.
     ResultadoLicitaCon GERA_LICITACON(const RegistroGeradoresLicitaCon &registro = RegistroGeradoresLicitaCon::padrao());
@@ -139,6 +141,7 @@ public:
 
 private:
     bool carregaEscopo(const PedidoLicitaCon &pedido);
+    void removeArquivosAnteriores();
     void procuraLicitacoesSemPortaria();
     void falha(const QString &texto);
 

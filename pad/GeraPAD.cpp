@@ -1,6 +1,11 @@
 #include "GeraPAD.h"
 
+#include "AppError.h"
 #include "BaseDados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -85,6 +90,22 @@ bool PreencheCodigosAuditoria(Tdm &dm, QString *erro)
     }
 }
 
+void RemoveArquivosMarcados(const ContextoPAD &ctx, const QStringList &itens)
+{
+    for (const QString &nome : itens) {
+        const ItemPAD *item = ItemPorNome(nome.trimmed());
+        if (!item)
+            continue;
+        for (const QString &arquivo : item->arquivos) {
+            const QString caminho = ctx.caminho(arquivo);
+            const QFileInfo info(caminho);
+            if ((info.exists() || info.isSymLink()) && !QFile::remove(caminho))
+                throw AppError(QStringLiteral("Não foi possível apagar o arquivo ") +
+                               QDir::toNativeSeparators(caminho) + QStringLiteral("."));
+        }
+    }
+}
+
 ExportacaoPAD::ExportacaoPAD(Tdm &dm, exportacao::ObservadorExportacao *observador, const QString &pastaErros)
     : dm_(dm), run_(
                    [&] {
@@ -115,6 +136,7 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
 {
     QStringList semGerador;
     const auto desfecho = run_.executa([&](exportacao::Execucao &run) {
+        RemoveArquivosMarcados(ctx, itens);
         PreencheCodigosDeducao(db());
         QString erro;
         if (!PreencheCodigosAuditoria(dm_, &erro))
@@ -125,6 +147,9 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
                           QStringLiteral("Entre no módulo contas, no menu \"Cadastro Auxiliares\" - \"14-Entidades "
                                          "Contábeis\" e informe o código de auditoria de cada entidade."));
 
+        // Every file reads the database as it was after the fix-ups: the set
+        // agrees with itself whatever other users commit meanwhile.
+        db::Transaction leitura(db(), db::TransactionKind::ReadOnlySnapshot);
         ContextoPAD c = ctx;
         c.TIPO_ENTIDADE = exportacao::TipoDoEscopo(db(), c.escopo, c.FILTRO_EMPRESA);
 
@@ -141,6 +166,7 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
             }
             (*g)(c, *this);
         }
+        leitura.commit();
     });
     return {desfecho, exportacao::MensagemDesfecho(desfecho), exportacao::TipoDesfecho(desfecho), semGerador};
 }

@@ -66,9 +66,11 @@ public:
     // ValidaGerarPADPor and TEM_ERRO.
     ValidacaoPAD valida(const PedidoPAD &pedido);
 
-    // One run over a validated context: the error list is reset, missing
-    // codes are filled in the database, the type of the scope is read, and
-    // the ticked items are written in their fixed order (the closing trial
+    // One run over a validated context: the error list is reset, the files
+    // of the ticked items are removed from the output folder, missing codes
+    // are filled in the database, then, inside one read-only snapshot of the
+    // database, the type of the scope is read and the ticked items are
+    // written in their fixed order (the closing trial
     // balance only for December; the revenue, revenue-balance, operations and
     // previous-period revenue files not for a single entity of type 2).
     ResultadoPAD GERA_PAD(const ContextoPAD &ctx, const QStringList &itens,
@@ -96,6 +98,11 @@ private:
 
 // Whether an item is written for this context besides being ticked.
 bool itemDevido(const ItemPAD &item, const ContextoPAD &ctx);
+
+// Removes from the output folder every file the ticked items write, so that
+// a run that stops or fails never leaves an earlier run's files beside its
+// own. Throws AppError when a file cannot be removed.
+void RemoveArquivosMarcados(const ContextoPAD &ctx, const QStringList &itens);
 
 // Each deduction revenue without a court code gets "9" and its revenue code.
 // Returns the rows changed.

@@ -96,6 +96,41 @@ TEST(Database, StatementsOutsideATransactionCommitAtOnce)
     EXPECT_EQ(other.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 1);
 }
 
+TEST(Database, ReadOnlySnapshotSeesTheDatabaseAsItBeganAndRefusesWrites)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeScratchTable(t);
+    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+    db::Database other;
+    other.open(t.path());
+    const QString conta = QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO");
+    {
+        db::Transaction leitura(db, db::TransactionKind::ReadOnlySnapshot);
+        const auto modo = db.first(QStringLiteral("SELECT MON$ISOLATION_MODE AS I, MON$READ_ONLY AS R "
+                                                  "FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
+        EXPECT_EQ(modo->integer("I"), 1); // concurrency: one snapshot
+        EXPECT_EQ(modo->integer("R"), 1);
+        EXPECT_EQ(db.first(conta)->integer("N"), 1);
+        // Another user commits two rows: this transaction goes on seeing one.
+        other.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+        other.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (3)"));
+        EXPECT_EQ(db.first(conta)->integer("N"), 1);
+        // Statements of an inner scope read the same snapshot.
+        {
+            db::Transaction interna(db);
+            EXPECT_EQ(db.first(conta)->integer("N"), 1);
+            interna.commit();
+        }
+        EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (4)")), db::DbError);
+        leitura.commit();
+    }
+    // After it, the connection writes and reads as before.
+    EXPECT_EQ(db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (5)")), 1);
+    EXPECT_EQ(db.first(conta)->integer("N"), 4);
+    EXPECT_EQ(other.first(conta)->integer("N"), 4);
+}
+
 TEST(Database, MissingDatabaseRaisesAClearError)
 {
     db::Database db;

@@ -281,7 +281,11 @@ TEST_F(LicitaConTest, OldFilesOfTheSetAreRemovedWhenARunStarts)
 {
     for (const QString &a : todosOsArquivos())
         escreve(saidaArquivo(a), "ANTIGO\r\n");
-    escreve(saidaArquivo("Comissao_1_12-2024.pdf"), "documento");
+    // Documents an earlier run saved beside its files, and the user's own files.
+    for (const char *doc : {"Comissao_1_12-2024.pdf", "Licitacao_101_1.pdf", "Contrato_0001_24_2.docx"})
+        escreve(saidaArquivo(QLatin1String(doc)), "documento");
+    for (const char *outro : {"Licitacoes.pdf", "notas_Contrato_1.pdf", "contrato_1.pdf"})
+        escreve(saidaArquivo(QLatin1String(outro)), "do usuário");
     registraTodos(0);
     RegistroGeradoresLicitaCon tres;
     for (int i = 0; i < 3; ++i)
@@ -300,7 +304,11 @@ TEST_F(LicitaConTest, OldFilesOfTheSetAreRemovedWhenARunStarts)
     EXPECT_EQ(conteudo(saidaArquivo("PESSOAS.txt")),
               QByteArray("00000000000000|01/01/2024|31/03/2024|20/03/2024|PREFEITURA MUNICIPAL|1\r\n"));
     EXPECT_EQ(lic->execucao().status().front().estado, EstadoArquivo::SemDados);
-    EXPECT_TRUE(QFile::exists(saidaArquivo("Comissao_1_12-2024.pdf")));
+    // The folder holds what this run wrote and nothing of the earlier one.
+    QStringList pasta = QDir(saida.path()).entryList(QDir::Files);
+    pasta.sort();
+    EXPECT_EQ(pasta, (QStringList{"COMISSAO.txt", "Licitacoes.pdf", "MEMBROCONS.txt", "PESSOAS.txt",
+                                  "contrato_1.pdf", "notas_Contrato_1.pdf"}));
 }
 
 TEST_F(LicitaConTest, AStopTakesEffectAfterTheCurrentFileAndSkipsTheSentFlags)

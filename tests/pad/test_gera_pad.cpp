@@ -2,6 +2,7 @@
 #include "GeraPAD.h"
 #include "SuiteFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -221,6 +222,48 @@ TEST_F(GeraPADTest, StopEndsTheRunAfterTheThirdFileOrBeforeTheFirst)
     EXPECT_TRUE(chamados.isEmpty());
     EXPECT_TRUE(exp->execucao().status().empty());
     EXPECT_TRUE(entidade(1).isNull(0));
+}
+
+TEST_F(GeraPADTest, AStoppedRunLeavesOnlyItsOwnFilesInTheFolder)
+{
+    const ContextoPAD ctx = contexto("1", "", 3, todos);
+    // Last month's run left every file of the set, each with header and trailer.
+    auto escreve = [&](const QString &nome) {
+        QFile f(ctx.caminho(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ANTIGO\r\n");
+    };
+    auto pasta = [&] {
+        QStringList l = QDir(ctx.pastaSaida).entryList(QDir::Files);
+        l.sort();
+        return l;
+    };
+    QStringList todosOsArquivos;
+    for (const auto &item : ItensPAD())
+        todosOsArquivos << item.arquivos;
+    ASSERT_EQ(todosOsArquivos.size(), 29);
+    for (const QString &a : todosOsArquivos)
+        escreve(a);
+    // Not a file of any item: the user's own.
+    escreve(QStringLiteral("anotacoes.txt"));
+
+    obs.pararAposArquivos = 3;
+    EXPECT_EQ(exp->GERA_PAD(ctx, todos, registro).desfecho, Desfecho::CanceladoUsuario);
+    EXPECT_EQ(pasta(), (QStringList{"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt", "anotacoes.txt"}));
+    for (const char *a : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"}) {
+        QFile f(ctx.caminho(QLatin1String(a)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("ANTIGO")) << a;
+    }
+
+    // Files of items not ticked stay: they are not part of this run's set.
+    escreve(QStringLiteral("CREDOR.TXT"));
+    escreve(QStringLiteral("RECEITA.txt"));
+    obs.pararAposArquivos = 0;
+    const QStringList dois{QStringLiteral("EMPENHO"), QStringLiteral("RECEITA")};
+    exp->GERA_PAD(contexto("1", "", 3, dois), dois, registro);
+    EXPECT_EQ(pasta(), (QStringList{"CREDOR.TXT", "EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt", "RECEITA.txt",
+                                    "anotacoes.txt"}));
 }
 
 namespace {

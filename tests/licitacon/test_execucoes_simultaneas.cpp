@@ -1,0 +1,117 @@
+#include "BaseDados.h"
+#include "DataGen.h"
+#include "SuiteFolder.h"
+#include "TdmLicitacon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <memory>
+
+using namespace qorva;
+using namespace qorva::licitacon;
+
+namespace {
+
+// One LicitaCon export of entity 1 up to 31/12/2024 into its own folder, on
+// its own connection.
+struct Execucao : exportacao::ObservadorExportacao {
+    Execucao() : lic(dm, this, erros.path())
+    {
+        lic.arquivoConfiguracao = config.path() + QStringLiteral("/QORVAPARAM.ini");
+        lic.hoje = [] { return QDate(2025, 1, 2); };
+    }
+    ResultadoLicitaCon roda(const RegistroGeradoresLicitaCon &registro)
+    {
+        PedidoLicitaCon p;
+        p.gerarPor = exportacao::TipoEscopo::Entidade;
+        p.empresa = QStringLiteral("1");
+        p.dataFim = QStringLiteral("31/12/2024");
+        p.pasta = saida.path();
+        EXPECT_FALSE(lic.TEM_ERRO(p)) << lic.mErro().join('\n').toStdString();
+        return lic.GERA_LICITACON(registro);
+    }
+    // The pause: called once, after the run's first file is complete.
+    std::function<void()> aposPrimeiroArquivo;
+    void linhaStatus(int, const exportacao::LinhaStatus &l) override
+    {
+        if (l.estado != exportacao::EstadoArquivo::Preenchendo && aposPrimeiroArquivo)
+            std::exchange(aposPrimeiroArquivo, nullptr)();
+    }
+    // Every file the run left in its folder, by name.
+    QMap<QString, QByteArray> arquivos() const
+    {
+        QMap<QString, QByteArray> m;
+        const QDir pasta(saida.path());
+        for (const QString &nome : pasta.entryList(QDir::Files)) {
+            QFile f(pasta.filePath(nome));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            m.insert(nome, f.readAll());
+        }
+        return m;
+    }
+
+    QTemporaryDir saida, erros, config;
+    Tdm dm;
+    TdmLicitacon lic;
+};
+
+int enviadas(Tdm &dm)
+{
+    return static_cast<int>(
+        dm.Conexao().first(QStringLiteral("SELECT COUNT(*) FROM CADLICITACAO WHERE ENVIOU_TCE = 'S'"))->integer(0));
+}
+
+} // namespace
+
+// Two users export on one server. Run B is paused after its first file while
+// run A writes its whole set and marks the procurements as sent; B then goes
+// on. Each set must agree with itself: both equal the set a run makes of the
+// database as it was, with nothing marked in between.
+TEST(ExecucoesSimultaneas, CadaConjuntoDeArquivosConcordaConsigo)
+{
+    const QString servidor = qEnvironmentVariable("QORVA_TEST_SERVER");
+    if (servidor.isEmpty())
+        GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
+    test::SuiteFolder suite(test::SuiteFolder::Options{.currentYear = false, .servidor = servidor});
+    ASSERT_TRUE(QDir().mkpath(suite.folder() + QStringLiteral("ARQ2024")));
+    datagen::generateYear(suite.databasePath(2024), 2024, datagen::Size::Tiny);
+    // Every unsent procurement closes by the end date: a run marks them all.
+    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_FASE, TIPO_EVENTO, "
+                                    "DT_EVENTO, SQ_EVENTO) SELECT 9000000 + NLICITACAO, 'L', NLICITACAO, 'ADH', "
+                                    "'ENC', '2024-12-01', 99 FROM CADLICITACAO WHERE ENVIOU_TCE IS NULL"));
+
+    // The reference: the set of the database as it is, nothing marked.
+    RegistroGeradoresLicitaCon semMarcar = RegistroGeradoresLicitaCon::padrao();
+    semMarcar.registraMarcaEnviados({});
+    Execucao referencia;
+    const int antes = enviadas(referencia.dm);
+    ASSERT_NE(referencia.roda(semMarcar).desfecho, exportacao::Desfecho::CanceladoUsuario);
+    const QMap<QString, QByteArray> esperado = referencia.arquivos();
+    ASSERT_EQ(enviadas(referencia.dm), antes);
+    // The set carries procurements in the files that follow the first.
+    for (const char *arquivo : {"LICITACAO.txt", "LICITANTE.txt", "EVENTO_LIC.txt", "ITEM.txt"})
+        EXPECT_GT(esperado.value(QLatin1String(arquivo)).count('\n'), 1) << arquivo;
+
+    Execucao a, b;
+    b.aposPrimeiroArquivo = [&] {
+        a.roda(RegistroGeradoresLicitaCon::padrao());
+        // A's marks are committed while B is still writing.
+        EXPECT_GT(enviadas(a.dm), antes);
+    };
+    b.roda(RegistroGeradoresLicitaCon::padrao());
+    EXPECT_FALSE(b.aposPrimeiroArquivo) << "the pause never came";
+
+    const QMap<QString, QByteArray> deA = a.arquivos(), deB = b.arquivos();
+    EXPECT_EQ(deA.keys(), esperado.keys());
+    EXPECT_EQ(deB.keys(), esperado.keys());
+    for (auto it = esperado.cbegin(); it != esperado.cend(); ++it) {
+        EXPECT_EQ(deA.value(it.key()), it.value()) << "A " << it.key().toStdString();
+        EXPECT_EQ(deB.value(it.key()), it.value()) << "B " << it.key().toStdString();
+    }
+}
