@@ -70,6 +70,9 @@ QString completa(const QString &texto, int digitos, const QString &exercicio)
 void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     db::Database &db = dm.db();
+    // Both or neither: procurements marked with their contracts left unmarked
+    // would send the contracts again without them.
+    db::Transaction t(db);
     {
         db::Params p{ctx.DtFim, ctx.DtFim};
         ctx.FILTRO_EMPRESA.acrescentaParametros(p);
@@ -90,6 +93,7 @@ void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                        ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
                    p);
     }
+    t.commit();
 }
 
 QString CodigoModalidade(const QString &modalidade)

@@ -15,8 +15,8 @@ class TdmLicitacon;
 
 // The run's last step: marks as sent ("S" with the end date) the procurements
 // and contracts of the scope that reached a closing event by the end date.
-// Rows whose send date is already filled keep it. Each statement commits on
-// its own; a database error goes to the caller.
+// Rows whose send date is already filled keep it. Both updates commit
+// together or not at all; a database error goes to the caller.
 void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
 // The modality code of a modality name of the sent-items search ("DISPENSA"

@@ -133,34 +133,30 @@ double Percentual(double parte, double base)
 Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const QDate &fim)
 {
     Decimal v;
-    try {
-        // The latest new value of each register up to the end date; the larger one counts.
-        bool achou = false;
-        Decimal novo;
-        QDate inicio;
-        for (const Registro *g : {&kAditamento, &kApostilamento}) {
-            const auto l = db.query(QStringLiteral("SELECT FIRST 1 R.VALOR, R.DTLAN FROM %1 R WHERE R.CONTRATO = ? "
-                                                   "AND R.%2 = '13' AND R.DTLAN <= ? ORDER BY R.DTLAN DESC")
-                                        .arg(g->tabela, g->tipo),
-                                    {contrato, fim});
-            if (!l.empty() && (!achou || l.front().decimal(0) > novo)) {
-                achou = true;
-                novo = l.front().decimal(0);
-                inicio = l.front().date(1);
-            }
+    // The latest new value of each register up to the end date; the larger one counts.
+    bool achou = false;
+    Decimal novo;
+    QDate inicio;
+    for (const Registro *g : {&kAditamento, &kApostilamento}) {
+        const auto l = db.query(QStringLiteral("SELECT FIRST 1 R.VALOR, R.DTLAN FROM %1 R WHERE R.CONTRATO = ? "
+                                               "AND R.%2 = '13' AND R.DTLAN <= ? ORDER BY R.DTLAN DESC")
+                                    .arg(g->tabela, g->tipo),
+                                {contrato, fim});
+        if (!l.empty() && (!achou || l.front().decimal(0) > novo)) {
+            achou = true;
+            novo = l.front().decimal(0);
+            inicio = l.front().date(1);
         }
-        if (achou) {
-            v = novo;
-        } else {
-            const auto l = db.query(QStringLiteral("SELECT VALCON FROM CONTRATOS WHERE CODIGO = ?"), {contrato});
-            if (!l.empty())
-                v = l.front().decimal(0);
-        }
-        v += somaAlteracoes(db, kAditamento, contrato, inicio, fim);
-        v += somaAlteracoes(db, kApostilamento, contrato, inicio, fim);
-    } catch (const std::exception &) {
-        // What was gathered before the failure still stands.
     }
+    if (achou) {
+        v = novo;
+    } else {
+        const auto l = db.query(QStringLiteral("SELECT VALCON FROM CONTRATOS WHERE CODIGO = ?"), {contrato});
+        if (!l.empty())
+            v = l.front().decimal(0);
+    }
+    v += somaAlteracoes(db, kAditamento, contrato, inicio, fim);
+    v += somaAlteracoes(db, kApostilamento, contrato, inicio, fim);
     return v;
 }
 

@@ -32,8 +32,8 @@ double Percentual(double parte, double base);
 
 // The value of a contract (its CODIGO) at the end date: the latest new value
 // (type "13") up to the end date, else its signed value, plus the other
-// changes from then up to the end date. The value gathered so far when the
-// database fails on the way.
+// changes from then up to the end date. A database error goes to the caller:
+// a partial value must never reach the file.
 Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const QDate &fim);
 
 // The record line of one statement row for a layout version; valorAtualizado

@@ -232,6 +232,13 @@ void GeraLicitacao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                         QStringLiteral("Ano da Licitação não informado."),
                         QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O ANO DA LICITAÇÃO NÃO "
                                        "PODE ESTAR VAZIO."));
+        if (PercGarantiaIlegivel(RetornaTipoObjeto(r.text(QStringLiteral("TIPOOBJETO"))),
+                                 r.text(QStringLiteral("CD_TIPO_MODALIDADE")), r.text(QStringLiteral("EXECUCAO_OBRA")),
+                                 r.text(QStringLiteral("GARANTIA_PERC_VALOR_TCE"))))
+            a.GravaErro(QStringLiteral("LIC03"), QStringLiteral("LICITAÇÃO: ") + r.text(QStringLiteral("PROCLIC")),
+                        QStringLiteral("Percentual de garantia não informado ou inválido."),
+                        QStringLiteral("INFORME O PERCENTUAL DE GARANTIA (EM RELAÇÃO AO VALOR) DA LICITAÇÃO QUE ESTÁ "
+                                       "SENDO GERADA."));
         a.registro(LinhaLICITACAO(r, ctx.Layout));
     }
     a.fecha();

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <array>
+#include <optional>
 #include <vector>
 #include <stdexcept>
 
@@ -299,28 +300,50 @@ QString RetornaRegimeExecucao(const QString &objeto, const QString &modalidade, 
     return regime + QLatin1Char('|');
 }
 
+namespace {
+
+bool exigePercGarantia(const QString &objeto, const QString &modalidade, const QString &execucaoObra)
+{
+    return objeto == QLatin1String("OSE") &&
+           RetornaRegimeExecucao(objeto, modalidade, execucaoObra) == QLatin1String("C|") &&
+           IndiceTexto(listaGarantia(), modalidade.trimmed().toUpper().left(3)) >= 0;
+}
+
+std::optional<Decimal> lePercGarantia(const QString &percentual)
+{
+    QString t = percentual.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty())
+        return std::nullopt;
+    try {
+        return Decimal::parse(t);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 QString RetornaPercGarantia(const QString &objeto, const QString &modalidade, const QString &execucaoObra,
                             const QString &percentual)
 {
     QString valor;
-    if (objeto == QLatin1String("OSE") &&
-        RetornaRegimeExecucao(objeto, modalidade, execucaoObra) == QLatin1String("C|") &&
-        IndiceTexto(listaGarantia(), modalidade.trimmed().toUpper().left(3)) >= 0) {
-        Decimal d;
-        try {
-            QString t = percentual.trimmed();
-            t.replace(QLatin1Char(','), QLatin1Char('.'));
-            d = Decimal::parse(t);
-        } catch (const std::exception &) {
-            d = Decimal();
+    if (exigePercGarantia(objeto, modalidade, execucaoObra)) {
+        if (const std::optional<Decimal> d = lePercGarantia(percentual)) {
+            // The shortest text: no trailing zeros after the decimal comma.
+            int casas = d->scale();
+            while (casas > 0 && d->rescaled(casas - 1) == *d)
+                --casas;
+            valor = d->format(casas, QLatin1Char(',')).left(6);
         }
-        // The shortest text: no trailing zeros after the decimal comma.
-        int casas = d.scale();
-        while (casas > 0 && d.rescaled(casas - 1) == d)
-            --casas;
-        valor = d.format(casas, QLatin1Char(',')).left(6);
     }
     return valor + QLatin1Char('|');
+}
+
+bool PercGarantiaIlegivel(const QString &objeto, const QString &modalidade, const QString &execucaoObra,
+                          const QString &percentual)
+{
+    return exigePercGarantia(objeto, modalidade, execucaoObra) && !lePercGarantia(percentual);
 }
 
 QString CodigoFundamentacao(const QString &artigoInciso)

@@ -45,9 +45,14 @@ QString RetornaRegimeExecucao(const QString &objeto, const QString &modalidade, 
 
 // The guarantee-percentage field with its separator ("5|", or "|" alone) for
 // an object code and the row's modality, EXECUCAO_OBRA and
-// GARANTIA_PERC_VALOR_TCE texts.
+// GARANTIA_PERC_VALOR_TCE texts. A percentage the field needs but that is
+// not a number leaves the field empty (never a zero the procurement did not
+// state) and is a finding of the file: see PercGarantiaIlegivel.
 QString RetornaPercGarantia(const QString &objeto, const QString &modalidade, const QString &execucaoObra,
                             const QString &percentual);
+// Whether the field applies to these values and the percentage is empty or not a number.
+bool PercGarantiaIlegivel(const QString &objeto, const QString &modalidade, const QString &execucaoObra,
+                          const QString &percentual);
 
 // The court's legal-basis code of a CADLIC.ARTIGO_INCISO text (exact
 // equality with one of the 59 texts the suite offers); empty for any other.

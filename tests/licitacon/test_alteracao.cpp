@@ -201,3 +201,20 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
     }
     EXPECT_EQ(reajustes, 1);
 }
+
+// A database failure while the value is worked out stops the run with its
+// message: a partial value must never reach the file.
+TEST_F(AlteracaoTest, UmErroDoBancoNoValorAtualizadoChegaAoChamador)
+{
+    db::Database dono;
+    dono.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    dono.execute(QStringLiteral("REVOKE ALL ON CONTRATOSAPOSTILAMENTO FROM USER AYJPKCV5"));
+    db::Database d;
+    d.open(suite.databasePath(2024));
+    try {
+        ValorContratoAtualizado(d, QStringLiteral("0012/24"), QDate(2024, 3, 31));
+        FAIL() << "the value should not be worked out without the apostilles";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("CONTRATOSAPOSTILAMENTO"))) << e.message().toStdString();
+    }
+}

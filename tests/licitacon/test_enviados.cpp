@@ -138,6 +138,42 @@ TEST_F(EnviadosTest, RunMarksWhatReachedAClosingEventByTheEndDate)
     EXPECT_EQ(again.date(1), QDate(2024, 3, 31));
 }
 
+TEST_F(EnviadosTest, BothSentFlagUpdatesCommitTogetherOrNotAtAll)
+{
+    licitacao(1, 1, QStringLiteral("000001/24"));
+    contrato(QStringLiteral("0001/24"), 1);
+    evento("L", qint64(101), db::Null{}, "ENC", QDate(2024, 3, 10));
+    evento("C", db::Null{}, QStringLiteral("0001/24"), "CON", QDate(2024, 3, 10));
+    // The contracts' update fails after the procurements' one has run.
+    execDono({QStringLiteral("CREATE EXCEPTION E_ENVIO 'Contrato bloqueado'"),
+              QStringLiteral("GRANT USAGE ON EXCEPTION E_ENVIO TO USER AYJPKCV5"),
+              QStringLiteral("CREATE TRIGGER CONTRATOS_TESTE FOR CONTRATOS BEFORE UPDATE AS BEGIN "
+                             "EXCEPTION E_ENVIO; END")});
+    auto flags = [&] {
+        return linha(QStringLiteral("SELECT l.ENVIOU_TCE, l.DTENVIO_TCE, l.CADLIC, c.ENVIOU_TCE, c.DTENVIO_TCE "
+                                    "FROM CADLICITACAO l, CONTRATOS c WHERE l.NLICITACAO = 101 AND c.CODIGO = '0001/24'"));
+    };
+    prepara(QStringLiteral("1"));
+    try {
+        MarcaEnviados(lic->contexto(), *lic);
+        FAIL() << "the contracts' update should fail";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Contrato bloqueado"))) << e.message().toStdString();
+    }
+    const db::Row antes = flags();
+    for (int i = 0; i < antes.columnCount(); ++i)
+        EXPECT_TRUE(antes.isNull(i)) << antes.columnName(i).toStdString();
+
+    // Once the contract may be updated, both are marked.
+    execDono({QStringLiteral("DROP TRIGGER CONTRATOS_TESTE")});
+    MarcaEnviados(lic->contexto(), *lic);
+    const db::Row depois = flags();
+    EXPECT_EQ(depois.text(0), "S");
+    EXPECT_EQ(depois.date(1), QDate(2024, 3, 31));
+    EXPECT_EQ(depois.text(3), "S");
+    EXPECT_EQ(depois.date(4), QDate(2024, 3, 31));
+}
+
 TEST_F(EnviadosTest, RunMarksOnlyWhenEveryFileHasItsGenerator)
 {
     licitacao(1, 1, QStringLiteral("000001/24"));

@@ -231,6 +231,22 @@ TEST_F(LicitacaoTest, AchadosSemNumeroEAno)
     EXPECT_EQ(lic->execucao().status().front().estado, exportacao::EstadoArquivo::ComErro);
 }
 
+// Integrated contracting needs its guarantee percentage: without one the
+// field stays empty (never a zero) and the file lists the finding.
+TEST_F(LicitacaoTest, PercentualDeGarantiaAusenteEAchado)
+{
+    executaSql({QStringLiteral("UPDATE CADLIC SET GARANTIA_PERC_VALOR_TCE = NULL WHERE NUMLIC = 10")});
+    const QStringList obra = campos(gera(), QStringLiteral("2"));
+    ASSERT_EQ(obra.size(), 60);
+    EXPECT_EQ(obra[16], "C");
+    EXPECT_EQ(obra[25], "");
+    QStringList achados;
+    for (const auto &a : lic->execucao().erros().achados())
+        if (a.SEQ.trimmed() == QLatin1String("LIC03"))
+            achados << a.ID + QLatin1Char(' ') + a.ERRO;
+    EXPECT_EQ(achados, QStringList{"LICITAÇÃO: 000002/24 Percentual de garantia não informado ou inválido."});
+}
+
 TEST_F(LicitacaoTest, FinalDaLinhaPorVersaoDoLayout)
 {
     gera();

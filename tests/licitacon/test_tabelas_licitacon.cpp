@@ -82,8 +82,9 @@ TEST(TabelasLicitaCon, RegimeDeExecucaoEGarantia)
         {"OSE", " rdc ", "  c", "2.50", "C|", "2,5|"},
         {"OSE", "RDE", "C", "123456.78", "C|", "123456|"},
         {"OSE", "RDC", "C", "7,25", "C|", "7,25|"},
-        {"OSE", "RDC", "C", "", "C|", "0|"},
-        {"OSE", "RDC", "C", "abc", "C|", "0|"},
+        // A percentage that cannot be read leaves the field empty, never a zero.
+        {"OSE", "RDC", "C", "", "C|", "|"},
+        {"OSE", "RDC", "C", "abc", "C|", "|"},
     };
     for (const auto &c : casos) {
         EXPECT_EQ(RetornaRegimeExecucao(c.objeto, c.modalidade, c.execucao), QString(c.regime))
@@ -91,6 +92,24 @@ TEST(TabelasLicitaCon, RegimeDeExecucaoEGarantia)
         EXPECT_EQ(RetornaPercGarantia(c.objeto, c.modalidade, c.execucao, c.percentual), QString(c.garantia))
             << c.objeto << " / " << c.modalidade << " / " << c.execucao << " / " << c.percentual;
     }
+}
+
+// The percentage the field needs but cannot read is a finding of the file.
+TEST(TabelasLicitaCon, PercentualDeGarantiaIlegivel)
+{
+    const struct {
+        const char *objeto, *modalidade, *execucao, *percentual;
+        bool ilegivel;
+    } casos[] = {
+        {"OSE", "RDC", "C", "", true},        {"OSE", "RDC", "C", "  ", true},
+        {"OSE", "RDC", "C", "abc", true},     {"OSE", "RDC", "C", "5%", true},
+        {"OSE", "RDC", "C", "5.00", false},   {"OSE", "RDC", "C", "7,25", false},
+        {"OSE", "RDC", "C", "0", false},      {"OSE", "PRE", "C", "", false}, // field not used
+        {"CSE", "RDC", "C", "abc", false},    {"OSE", "RDC", "G", "", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(PercGarantiaIlegivel(c.objeto, c.modalidade, c.execucao, c.percentual), c.ilegivel)
+            << c.objeto << " / " << c.modalidade << " / " << c.execucao << " / " << c.percentual;
 }
 
 TEST(TabelasLicitaCon, ListasEIndices)
