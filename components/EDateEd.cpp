@@ -312,7 +312,8 @@ void TEvDateEdit::focusOutEvent(QFocusEvent *e)
         QLineEdit::focusOutEvent(e);
         return;
     }
-    const ResultadoSaida r = avaliaSaida(text(), FAssumeDefault, FFormato, hoje());
+    const ResultadoSaida r = avaliaSaida(text(), FAssumeDefault, FFormato, hoje(), FRecusaDiaInexistente);
+    FMotivoRecusa = r.motivo;
     if (r.acao == Saida::Recusa) {
         if (isSignalConnected(QMetaMethod::fromSignal(&TEvDateEdit::OnDateError)))
             emit OnDateError();

@@ -54,6 +54,13 @@ public:
 
     bool AssumeDefault() const { return FAssumeDefault; }
     void setAssumeDefault(bool v) { FAssumeDefault = v; }
+    // A typed day the month does not have (31/02) is refused when the field
+    // is left, instead of being cut to the month's last day.
+    bool RecusaDiaInexistente() const { return FRecusaDiaInexistente; }
+    void setRecusaDiaInexistente(bool v) { FRecusaDiaInexistente = v; }
+    // Why the field was last refused (empty when the date was merely invalid):
+    // what an OnDateError handler tells the user.
+    QString MotivoRecusa() const { return FMotivoRecusa; }
     bool AutoHideCalendar() const { return FAutoHideCalendar; }
     void setAutoHideCalendar(bool v) { FAutoHideCalendar = v; }
     QChar BaseChar() const { return FBaseChar; }
@@ -111,6 +118,8 @@ private:
     void defineTexto(const QString &texto);
 
     bool FAssumeDefault = true;
+    bool FRecusaDiaInexistente = false;
+    QString FMotivoRecusa;
     bool FAutoHideCalendar = true;
     QChar FBaseChar = QLatin1Char('_');
     TEvBtnDateEdit *FButton = nullptr;

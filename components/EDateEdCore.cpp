@@ -174,18 +174,30 @@ QString textoDaData(double valor, const Formato &f)
     return zero + f.separador + zero + f.separador + zero + (f.seculo ? zero : QString());
 }
 
-ResultadoSaida avaliaSaida(const QString &mostrado, bool assumeDefault, const Formato &f, const QDate &hoje)
+ResultadoSaida avaliaSaida(const QString &mostrado, bool assumeDefault, const Formato &f, const QDate &hoje,
+                           bool recusaDiaInexistente)
 {
     const QString n = normaliza(mostrado, f, hoje);
     if (textoVazio(n))
-        return {Saida::Vazia, mostrado, kDataVazia};
-    if (valida(lePartes(n, hoje)) || assumeDefault) {
+        return {Saida::Vazia, mostrado, kDataVazia, {}};
+    const Partes p = lePartes(n, hoje);
+    if (recusaDiaInexistente && p.mes >= 1 && p.mes <= 12) {
+        // An empty year is completed with this one.
+        const int ano = p.ano > 0 ? p.ano : hoje.year();
+        if (p.dia > diasDoMes(p.mes, ano))
+            return {Saida::Recusa, mostrado, kDataVazia,
+                    QStringLiteral("Data inválida: o mês %1/%2 não tem o dia %3.")
+                        .arg(p.mes, 2, 10, QLatin1Char('0'))
+                        .arg(ano, 4, 10, QLatin1Char('0'))
+                        .arg(p.dia)};
+    }
+    if (valida(p) || assumeDefault) {
         // The value comes from the four-digit year of the normalised text, so
         // a two-digit display keeps the century the pivot chose.
         const QDate d = completa(n, hoje);
-        return {Saida::Completa, formata(d, f), paraNumero(d)};
+        return {Saida::Completa, formata(d, f), paraNumero(d), {}};
     }
-    return {Saida::Recusa, mostrado, converte(n, hoje)};
+    return {Saida::Recusa, mostrado, converte(n, hoje), {}};
 }
 
 GradeMes montaGrade(const QDate &ativa)

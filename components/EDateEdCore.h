@@ -81,8 +81,13 @@ struct ResultadoSaida {
     Saida acao = Saida::Vazia;
     QString texto; // text to show (Completa)
     double valor = kDataVazia;
+    QString motivo; // why it was refused, when the rule that refused it says
 };
-ResultadoSaida avaliaSaida(const QString &mostrado, bool assumeDefault, const Formato &f, const QDate &hoje);
+// recusaDiaInexistente: a whole day and month where the month does not have
+// that day (31/02) is refused, with its reason, instead of being cut to the
+// month's last day; the rest of the completion stays as it is.
+ResultadoSaida avaliaSaida(const QString &mostrado, bool assumeDefault, const Formato &f, const QDate &hoje,
+                           bool recusaDiaInexistente = false);
 
 // --- Pop-up calendar -------------------------------------------------------
 

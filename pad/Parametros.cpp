@@ -6,7 +6,11 @@ namespace qorva::pad {
 
 QString validaParametros(const exportacao::LinhaParametros &linha)
 {
-    if (!linha.LICANO.isEmpty() && linha.LICANO.size() <= 3)
+    // A year that is not four digits would make the procurement export read every year.
+    bool numero = true;
+    for (const QChar c : linha.LICANO)
+        numero = numero && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!linha.LICANO.isEmpty() && (linha.LICANO.size() <= 3 || !numero))
         return QStringLiteral("Informe o ano com 4 dígitos !");
     return {};
 }

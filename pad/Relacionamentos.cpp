@@ -125,11 +125,27 @@ QString Relacionamento::texto(int linha, int coluna) const
     return l.colunas.value(coluna);
 }
 
-void Relacionamento::setValor(int linha, const QString &valor)
+bool Relacionamento::setValor(int linha, const QString &valor)
 {
-    if (linha < 0 || linha >= static_cast<int>(linhas_.size()))
-        return;
+    if (linha < 0 || linha >= static_cast<int>(linhas_.size()) || !recusaValor(valor).isEmpty())
+        return false;
     linhas_[static_cast<std::size_t>(linha)].valor = valor.left(tamanhoValor());
+    return true;
+}
+
+QString Relacionamento::recusaValor(const QString &valor) const
+{
+    // The court's files carry these codes as numbers: a letter would be lost there.
+    for (const QChar c : valor.trimmed())
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return mensagemSomenteNumeros();
+    return {};
+}
+
+QString Relacionamento::mensagemSomenteNumeros() const
+{
+    return tipo_ == Unidades ? QStringLiteral("Informe somente números no código do SIAPC!")
+                             : QStringLiteral("Informe somente números no código da unidade orçamentária!");
 }
 
 bool Relacionamento::temAlteracoes() const

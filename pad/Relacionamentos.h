@@ -52,8 +52,14 @@ public:
     const std::vector<LinhaRelacao> &linhas() const { return linhas_; }
     // The shown text of a cell (the editable column as typed).
     QString texto(int linha, int coluna) const;
-    // Records the value typed in a row (not saved yet); cut to the column's width.
-    void setValor(int linha, const QString &valor);
+    // Records the value typed in a row (not saved yet); cut to the column's
+    // width. A value recusaValor refuses is not recorded: false.
+    bool setValor(int linha, const QString &valor);
+    // Why a typed value cannot be kept (the codes are digits only); empty
+    // when it can.
+    QString recusaValor(const QString &valor) const;
+    // What the user is told when a typed code holds anything but digits.
+    QString mensagemSomenteNumeros() const;
     bool temAlteracoes() const;
 
     // Saves every changed row in one transaction. On a database error the

@@ -40,6 +40,38 @@ DefinicaoTabela tabela(TabelaCodigo id, const char *nome, const QString &aba, co
 
 QString vazio(const LinhaCodigo &l, const QString &coluna) { return l.value(coluna).trimmed(); }
 
+bool soDigitos(const QString &v)
+{
+    for (const QChar c : v)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// The code columns of a table that hold digits only, with how the messages name them.
+std::vector<std::pair<QString, QString>> colunasNumericas(TabelaCodigo t)
+{
+    switch (t) {
+    case TabelaCodigo::Funcao:
+        return {{QStringLiteral("FUNCCOD"), QStringLiteral("código da função")}};
+    case TabelaCodigo::Orgao:
+        return {{QStringLiteral("ORGCOD"), QStringLiteral("código do orgão")}};
+    case TabelaCodigo::Programa:
+        return {{QStringLiteral("PROGCOD"), QStringLiteral("código do programa")}};
+    case TabelaCodigo::ProjAtiv:
+        return {{QStringLiteral("PROJCOD"), QStringLiteral("código do projeto\\atividade")}};
+    case TabelaCodigo::Rubrica:
+        return {{QStringLiteral("RUBRCOD"), QStringLiteral("código da rubrica")},
+                {QStringLiteral("RUBRNUMNIVEL"), QStringLiteral("número do nível da rubrica")}};
+    case TabelaCodigo::SubFuncao:
+        return {{QStringLiteral("SUBFUNCCOD"), QStringLiteral("código da subfunção")}};
+    case TabelaCodigo::UnidOrcam:
+        return {{QStringLiteral("UNICOD"), QStringLiteral("código do orgão")},
+                {QStringLiteral("UNICODORC"), QStringLiteral("código da unidade orçamentária")}};
+    }
+    return {};
+}
+
 db::Value valorColuna(const ColunaCodigo &c, const LinhaCodigo &l)
 {
     const QString v = l.value(c.nome);
@@ -174,8 +206,15 @@ QStringList ChecaLinha(TabelaCodigo t, const LinhaCodigo &l)
     const QString ano = vazio(l, d.colAno);
     if (ano.isEmpty())
         m << d.msgAno;
-    else if (ano.size() < 4)
+    else if (ano.size() < 4 || !soDigitos(ano))
         m << QStringLiteral("Informe o ano com 4 dígitos !");
+    // The files write these columns as zero-filled numbers: a letter would
+    // come out as a zero.
+    for (const auto &[coluna, nome] : colunasNumericas(t)) {
+        const QString v = vazio(l, coluna);
+        if (!v.isEmpty() && !soDigitos(v))
+            m << QStringLiteral("Informe somente números no %1 !").arg(nome);
+    }
 
     auto exige = [&](const char *coluna, const QString &mensagem) {
         if (vazio(l, QString::fromLatin1(coluna)).isEmpty())

@@ -91,6 +91,7 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
     ui_->DBGridLog->setPalette(pal);
 
     ui_->editfim->setCentury(true);
+    exportacao::RecusaDiaInexistente(ui_->editfim);
     ui_->RzPageControl1->setTabVisible(1, false);
     ui_->RzPageControl1->setCurrentIndex(0);
 

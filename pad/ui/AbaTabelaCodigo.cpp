@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "MessageSink.h"
+#include "SomenteDigitos.h"
 #include "TrataErro.h"
 
 #include <QComboBox>
@@ -12,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -161,7 +162,7 @@ AbaTabelaCodigo::AbaTabelaCodigo(TabelaCodigo tabela, db::Database &db,
         } else {
             // Years, codes, CNPJ and level numbers are digits: a letter would
             // vanish from the file the code is written to.
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+            SomenteDigitos(e, QStringLiteral("Informe somente números no campo %1!").arg(rotulo(c.nome)));
             e->setMaximumWidth(c.tamanho >= 14 ? 180 : 90);
         }
         e->installEventFilter(this);

@@ -96,6 +96,10 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     for (TEvDateEdit *ed : {ui_->edIni, ui_->edFim}) {
         ed->setCentury(true);
         ed->setShowButton(true);
+        exportacao::RecusaDiaInexistente(ed);
+        // A period typed outside the chosen month is the user's to choose, but
+        // never without a word.
+        connect(ed, &QLineEdit::editingFinished, this, [this, ed] { avisaForaDoMes(ed); });
     }
 
     // Hidden until their moment: the error button after a run with findings;
@@ -359,6 +363,21 @@ void TfrmGeraArquivoTXT::CboMesSIAPCChange()
     const bool grupo = ui_->cbGeraPadPor->currentIndex() == 1;
     ui_->PAINELEMPRESA->setVisible(!grupo);
     ui_->PAINELGRUPO->setVisible(grupo);
+}
+
+void TfrmGeraArquivoTXT::avisaForaDoMes(TEvDateEdit *ed)
+{
+    const int mes = ui_->CboMesSIAPC->currentIndex() + 1;
+    const QDate d = ed->data();
+    if (mes < 1 || !d.isValid() || d == avisada_.value(ed))
+        return;
+    if (d.month() == mes && QString::number(d.year()) == dm_.Mexer.trimmed())
+        return;
+    avisada_[ed] = d;
+    MostraMensagem(QStringLiteral("A data %1 está fora do Mês de Referência (%2 de %3).")
+                       .arg(d.toString(QStringLiteral("dd/MM/yyyy")), ui_->CboMesSIAPC->currentText().mid(5),
+                            dm_.Mexer.trimmed()),
+                   MessageKind::Information);
 }
 
 void TfrmGeraArquivoTXT::ckTodosClick()

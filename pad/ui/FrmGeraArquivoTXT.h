@@ -4,6 +4,8 @@
 #include "PainelExecucao.h"
 #include "TabelasCodigos.h"
 
+#include <QDate>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +20,7 @@ namespace qorva {
 
 class Tdm;
 class AbaTabelaCodigo;
+class TEvDateEdit;
 
 // The PAD export window: month and period, entity or group, the items to
 // write and the previous year's folder; validates, runs the export through its
@@ -108,6 +111,8 @@ private:
     void gravaConfiguracao();
     void mostraErros(const QStringList &linhas);
     void travaDuranteExecucao(bool trava);
+    // Tells the user when a period edit was left with a date outside the chosen month.
+    void avisaForaDoMes(TEvDateEdit *ed);
     bool bloqueiaDuranteExecucao(QObject *o, QEvent *e) const;
 
     Tdm &dm_;
@@ -119,6 +124,7 @@ private:
     QString arquivoConfiguracao_;
     pad::ParametrosPAD parametros_;
     QStringList errosExecucao_;
+    QHash<TEvDateEdit *, QDate> avisada_; // the last date each period edit was told about
     QString Chamou;
     bool ImpArqAntTabela_ = false;
     bool executando_ = false;

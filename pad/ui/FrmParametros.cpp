@@ -3,6 +3,7 @@
 #include "Parametros.h"
 #include "BaseDados.h"
 #include "MessageSink.h"
+#include "SomenteDigitos.h"
 #include "ui_FrmParametros.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ TFrmParametros::TFrmParametros(Tdm &dm, QWidget *parent)
     ui_->setupUi(this);
     ui_->edMascOrcamentaria->setMaxLength(10);
     ui_->LICANODBEdit->setMaxLength(4);
+    SomenteDigitos(ui_->LICANODBEdit, QStringLiteral("Informe o ano somente com números!"));
     ui_->MUNICIPIODBEdit->setMaxLength(50);
     upperCaseEditor(ui_->MUNICIPIODBEdit);
     escolhePasta = [](QWidget *parent) {

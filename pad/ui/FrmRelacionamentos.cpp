@@ -2,6 +2,7 @@
 
 #include "BaseDados.h"
 #include "MessageSink.h"
+#include "SomenteDigitos.h"
 #include "TrataErro.h"
 
 #include <QAbstractTableModel>
@@ -79,6 +80,11 @@ public:
         const QString v = valor.toString().left(dados_.tamanhoValor());
         if (v == dados_.texto(i.row(), i.column()))
             return true;
+        if (const QString recusa = dados_.recusaValor(v); !recusa.isEmpty()) {
+            // Told once the cell's editor has closed, as the other refusals.
+            QTimer::singleShot(0, this, [recusa] { MostraMensagem(recusa, MessageKind::Warning); });
+            return false;
+        }
         if (aceita && !aceita(i.row(), v))
             return false;
         dados_.setValor(i.row(), v);
@@ -129,12 +135,14 @@ public:
             for (int n = 1; n <= 12; ++n)
                 c->addItem(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
             c->lineEdit()->setMaxLength(dados_.tamanhoValor());
+            SomenteDigitos(c->lineEdit(), dados_.mensagemSomenteNumeros());
             return c;
         }
         auto *e = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(pai, o, i));
         if (!e)
             return nullptr;
         e->setMaxLength(dados_.tamanhoValor());
+        SomenteDigitos(e, dados_.mensagemSomenteNumeros());
         return e;
     }
 

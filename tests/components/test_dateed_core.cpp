@@ -77,6 +77,41 @@ TEST(DateEdSaida, CompletionAndRefusal)
     }
 }
 
+// With the refusal of impossible days on, a day past the month's end is
+// refused with its reason; everything else completes as before.
+TEST(DateEdSaida, ADayTheMonthDoesNotHaveIsRefusedWhenAsked)
+{
+    struct Caso {
+        const char *mostrado;
+        Saida acao;
+        QDate data;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"31/02/2026", Saida::Recusa, QDate(), "Data inválida: o mês 02/2026 não tem o dia 31."},
+        {"29/02/2025", Saida::Recusa, QDate(), "Data inválida: o mês 02/2025 não tem o dia 29."},
+        {"31/04/2026", Saida::Recusa, QDate(), "Data inválida: o mês 04/2026 não tem o dia 31."},
+        {"31/11/", Saida::Recusa, QDate(), "Data inválida: o mês 11/2026 não tem o dia 31."},
+        {"29/02/2024", Saida::Completa, QDate(2024, 2, 29), ""},
+        {"31/12/2026", Saida::Completa, QDate(2026, 12, 31), ""},
+        // What is not typed is still completed: the month and day from today.
+        {"31//", Saida::Completa, QDate(2026, 6, 30), ""},
+        {"15/06/", Saida::Completa, QDate(2026, 6, 15), ""},
+        {"00/02/2026", Saida::Completa, QDate(2026, 2, 20), ""},
+        {"15/13/2026", Saida::Completa, QDate(2026, 12, 15), ""},
+        {"", Saida::Vazia, QDate(), ""},
+    };
+    for (const Caso &c : casos) {
+        const ResultadoSaida r = avaliaSaida(QString::fromUtf8(c.mostrado), true, Formato{}, kHoje, true);
+        EXPECT_EQ(r.acao, c.acao) << c.mostrado;
+        EXPECT_EQ(r.motivo, QString::fromUtf8(c.motivo)) << c.mostrado;
+        if (c.acao == Saida::Completa)
+            EXPECT_EQ(r.texto, c.data.toString("dd/MM/yyyy")) << c.mostrado;
+        else
+            EXPECT_EQ(r.texto, QString::fromUtf8(c.mostrado)) << c.mostrado;
+    }
+}
+
 TEST(DateEdSaida, TwoDigitYearKeepsThePivotsCentury)
 {
     Formato f;

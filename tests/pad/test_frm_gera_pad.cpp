@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTabBar>
 #include <QTest>
@@ -324,6 +325,55 @@ TEST_F(JanelaPAD, ARefusedValidationShowsItsLinesOnTheErrorsTab)
         EXPECT_EQ(encerramentos, 0);
         EXPECT_EQ(ui->edCaminho->text(), raiz);
     }
+}
+
+// Typed as the user types: a day the month does not have is refused in the
+// field, and a period outside the chosen month is never taken without a word.
+TEST_F(JanelaPAD, APeriodEditRefusesADayItsMonthDoesNotHave)
+{
+    auto w = janela();
+    auto *ui = w->ui();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    escolhe(*w, 12, {"EMPENHO"});
+    ui->edFim->setHoje([] { return QDate(2024, 2, 10); });
+    const struct {
+        const char *teclas, *mostrado, *mensagem;
+        bool recusada;
+    } casos[] = {
+        {"31022024", "31/02/2024", "Data inválida: o mês 02/2024 não tem o dia 31.", true},
+        {"31122024", "31/12/2024", nullptr, false},
+        // The completion of what is not typed stays, and is told when it leaves the month.
+        {"31", "29/02/2024", "A data 29/02/2024 está fora do Mês de Referência (Dezembro de 2024).", false},
+        {"30112024", "30/11/2024", "A data 30/11/2024 está fora do Mês de Referência (Dezembro de 2024).", false},
+        {"31112024", "31/11/2024", "Data inválida: o mês 11/2024 não tem o dia 31.", true},
+    };
+    for (const auto &c : casos) {
+        mensagens.entries.clear();
+        ui->edFim->setFocus(Qt::TabFocusReason);
+        ui->edFim->selectAll();
+        QTest::keyClicks(ui->edFim, QString::fromLatin1(c.teclas));
+        QTest::keyClick(ui->edFim, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui->edFim->text(), QString::fromLatin1(c.mostrado)) << c.teclas;
+        EXPECT_EQ(QApplication::focusWidget() == ui->edFim, c.recusada) << c.teclas;
+        if (c.mensagem) {
+            ASSERT_EQ(mensagens.entries.size(), 1u) << c.teclas;
+            EXPECT_EQ(mensagens.entries[0].text, QString::fromUtf8(c.mensagem)) << c.teclas;
+        } else {
+            EXPECT_TRUE(mensagens.entries.empty()) << c.teclas;
+        }
+        if (!c.recusada) {
+            EXPECT_EQ(ui->edFim->DateText(), QString::fromLatin1(c.mostrado)) << c.teclas;
+        }
+    }
+    // The refused day is still in the field: the run does not start and writes nothing.
+    mensagens.entries.clear();
+    w->btnGeraArqClick();
+    EXPECT_EQ(mensagensCom(QStringLiteral("Informe o Período (De: e Até:)!")), 1);
+    EXPECT_EQ(ui->lstStatus->topLevelItemCount(), 0);
+    QDirIterator arquivos(saida.path(), QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(arquivos.hasNext());
 }
 
 TEST_F(JanelaPAD, ARunFillsTheStatusListAndEndsTheProgramAfterItsOutcome)

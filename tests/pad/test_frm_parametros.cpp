@@ -7,6 +7,7 @@
 #include "ui_FrmParametros.h"
 
 #include <QDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,34 @@ TEST(ParametersWindow, RefusesAShortYearAndCancelWritesNothing)
 
     w.SpeedButtonAjudaArqAuxClick();
     EXPECT_TRUE(sink.entries.back().text.startsWith(QStringLiteral("Forma Antiga \"A\"\r\r(Buscar os arquivos")));
+}
+
+// LicitaCon reads every year when the year is not a number: it never reaches the row.
+TEST(ParametersWindow, AYearThatIsNotFourDigitsIsRefusedWhereTypedAndOnSaving)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    SemeiaParametros(dm.Conexao(), QDate(2024, 1, 1));
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    TFrmParametros w(dm);
+    QLineEdit *ano = w.ui()->LICANODBEdit;
+    ano->clear();
+    QTest::keyClicks(ano, QStringLiteral("2a0b"));
+    ASSERT_EQ(sink.entries.size(), 2u);
+    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Informe o ano somente com números!"));
+    EXPECT_EQ(sink.entries[1].text, QStringLiteral("Informe o ano somente com números!"));
+    EXPECT_EQ(ano->text(), "20");
+
+    for (const char *texto : {"abcd", "20a4", "-202", "2 24", "219"}) {
+        sink.entries.clear();
+        ano->setText(QString::fromLatin1(texto)); // however it got there
+        w.BtnOkClick();
+        ASSERT_EQ(sink.entries.size(), 1u) << texto;
+        EXPECT_EQ(sink.entries[0].text, QStringLiteral("Informe o ano com 4 dígitos !")) << texto;
+        EXPECT_NE(w.result(), QDialog::Accepted) << texto;
+        EXPECT_EQ(param(dm).text("LICANO"), "2024") << texto;
+    }
 }
 
 TEST(ParametersWindow, EmptyTableGetsARowAndAFailedSaveIsReported)

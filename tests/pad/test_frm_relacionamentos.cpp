@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace qorva;
@@ -207,4 +210,59 @@ TEST_F(JanelasRelacionamento, RevenueWindowRefusesAnOrganAndReplicatesOnRequest)
     EXPECT_EQ(sink.entries[4].text, QStringLiteral("Alteração Salva Com Sucesso!"));
     EXPECT_EQ(sink.entries[4].caption, QStringLiteral("Atenção"));
     EXPECT_EQ(valor("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 20"), "0101");
+}
+
+TEST_F(JanelasRelacionamento, LettersInACodeAreRefusedWhereTypedAndNeverSavedNorReplicated)
+{
+    const QString unidade = QStringLiteral("Informe somente números no código da unidade orçamentária!");
+    const struct {
+        std::function<std::unique_ptr<TFrmRelaciona>()> cria;
+        int coluna;
+        QString mensagem, lido;
+        const char *consulta;
+    } casos[] = {
+        {[this] { return std::make_unique<TFrmRelacionaEntUniOrcam>(*dm); }, 2, unidade, "0101",
+         "SELECT TIPO_TCE4 FROM TABEMPRESA WHERE EMPRESA = 1"},
+        {[this] { return std::make_unique<TFrmRelacionaRecUniOrcam>(*dm); }, 4, unidade, "0201",
+         "SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 11"},
+        {[this] { return std::make_unique<TFrmRelacionaUniOrcam>(*dm); }, 3,
+         QStringLiteral("Informe somente números no código do SIAPC!"), "02",
+         "SELECT CODTCE FROM TABUNIDADE WHERE CODLO = '10101'"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.consulta);
+        sink.entries.clear();
+        sink.answer = MessageButton::Yes;
+        auto w = c.cria();
+        w->show();
+        QAbstractItemModel *m = w->DBGrid1->model();
+        const QModelIndex celula = m->index(0, c.coluna);
+        ASSERT_EQ(m->data(celula).toString(), c.lido);
+
+        // Typed: every letter is refused at its key, with the message.
+        w->DBGrid1->setCurrentIndex(celula);
+        QWidget *editor = w->DBGrid1->indexWidget(celula);
+        auto *e = qobject_cast<QLineEdit *>(editor);
+        if (auto *lista = qobject_cast<QComboBox *>(editor))
+            e = lista->lineEdit();
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("xyz"));
+        ASSERT_EQ(sink.entries.size(), 3u);
+        for (const auto &dito : sink.entries)
+            EXPECT_EQ(dito.text, c.mensagem);
+        EXPECT_EQ(e->text(), c.lido);
+        w->DBGrid1->setCurrentIndex(m->index(0, 0));
+        QCoreApplication::processEvents();
+
+        // Handed to the grid another way: refused, told, not offered for replication.
+        sink.entries.clear();
+        EXPECT_FALSE(m->setData(celula, QStringLiteral("x1"), Qt::EditRole));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(sink.entries.size(), 1u);
+        EXPECT_EQ(sink.entries[0].text, c.mensagem);
+        EXPECT_EQ(m->data(celula).toString(), c.lido);
+        w->BtnOKClick();
+        EXPECT_EQ(valor(c.consulta), c.lido);
+    }
 }

@@ -5,6 +5,8 @@
 #include "SuiteFolder.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,7 +125,9 @@ TEST_F(AbasCodigos, AnInsertionIsCheckedSavedAndHoldsTheExportWhileOpen)
 
     mensagens.entries.clear();
     a->edit("FUNCANO")->setText("2024");
-    QTest::keyClicks(a->edit("FUNCCOD"), "0a4"); // digits only
+    QTest::keyClicks(a->edit("FUNCCOD"), "0a4"); // digits only: the letter is refused and the user told
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Informe somente números no campo Código!")});
+    mensagens.entries.clear();
     a->edit("FUNCNOME")->insert(QStringLiteral("educação")); // as typing
     emit a->edit("FUNCNOME")->textEdited(a->edit("FUNCNOME")->text());
     EXPECT_EQ(a->edit("FUNCCOD")->text(), "04");
@@ -158,6 +162,37 @@ TEST_F(AbasCodigos, AnInsertionIsCheckedSavedAndHoldsTheExportWhileOpen)
     EXPECT_FALSE(a->editando());
     EXPECT_TRUE(a->botao("BtnAlterarFuncao")->isEnabled());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM QORVA_FUNCAO"), 1);
+}
+
+TEST_F(AbasCodigos, LettersInANumericFieldAreRefusedWhereTypedAndNeverSaved)
+{
+    entidade("1");
+    AbaTabelaCodigo *a = aba(TabelaCodigo::Orgao);
+    a->Incluir();
+    const QString codigo = QStringLiteral("Informe somente números no campo Código!");
+    QTest::keyClicks(a->edit("ORGCOD"), "a1b");
+    EXPECT_EQ(textos(), (QStringList{codigo, codigo}));
+    EXPECT_EQ(a->edit("ORGCOD")->text(), "1");
+    // A paste with a letter is refused whole; the year takes digits only too.
+    mensagens.entries.clear();
+    QApplication::clipboard()->setText(QStringLiteral("2x"));
+    QTest::keyClick(a->edit("ORGCOD"), Qt::Key_V, Qt::ControlModifier);
+    a->edit("ORGANO")->selectAll();
+    QTest::keyClicks(a->edit("ORGANO"), "abcd");
+    EXPECT_EQ(textos().size(), 5);
+    EXPECT_EQ(textos().front(), codigo);
+    EXPECT_EQ(textos().back(), QStringLiteral("Informe somente números no campo Exercício!"));
+    EXPECT_EQ(a->edit("ORGCOD")->text(), "1");
+    EXPECT_EQ(a->edit("ORGANO")->text(), "2024");
+
+    // However letters got into the field, the row is refused at confirmation.
+    mensagens.entries.clear();
+    a->edit("ORGCOD")->setText("ab");
+    a->edit("ORGNOME")->setText("SAUDE");
+    a->Confirmar();
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Informe somente números no código do orgão !")});
+    EXPECT_TRUE(a->editando());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM QORVA_ORGAO"), 0);
 }
 
 TEST_F(AbasCodigos, AlteringAUnitShowsItsIdentifierAndSavesTheChange)

@@ -67,6 +67,24 @@ TEST(CodeTableChecks, EveryFailedCheckIsToldInOrder)
         {TabelaCodigo::UnidOrcam,
          {{"UNICOD", "02"}, {"UNICODORC", "01"}, {"UNINOME", "GABINETE"}, {"UNIINDENT", "01"}, {"UNICNPJ", "11222333000181"}},
          {}},
+        // The files write codes and years as numbers: letters are refused, not saved.
+        {TabelaCodigo::Orgao, {{"ORGCOD", "ab"}, {"ORGNOME", "SAUDE"}},
+         {"Informe somente números no código do orgão !"}},
+        {TabelaCodigo::Funcao, {{"FUNCANO", "20a4"}, {"FUNCCOD", "04"}, {"FUNCNOME", "ADMINISTRACAO"}}, {quatro}},
+        {TabelaCodigo::Funcao, {{"FUNCANO", "abcd"}, {"FUNCCOD", "0-"}, {"FUNCNOME", "ADMINISTRACAO"}},
+         {quatro, "Informe somente números no código da função !"}},
+        {TabelaCodigo::UnidOrcam,
+         {{"UNICOD", "0x"}, {"UNICODORC", "1A"}, {"UNINOME", "GABINETE"}, {"UNIINDENT", "01"}, {"UNICNPJ", "11222333000181"}},
+         {"Informe somente números no código do orgão !", "Informe somente números no código da unidade orçamentária !"}},
+        {TabelaCodigo::Rubrica,
+         {{"RUBRCOD", "3190.04"}, {"RUBRNOME", "CONTRATACAO"}, {"RUBRTPNIVEL", "A"}, {"RUBRNUMNIVEL", "1o"}},
+         {"Informe somente números no código da rubrica !", "Informe somente números no número do nível da rubrica !"}},
+        {TabelaCodigo::Programa, {{"PROGCOD", "O1O2"}, {"PROGNOME", "GESTAO"}},
+         {"Informe somente números no código do programa !"}},
+        {TabelaCodigo::ProjAtiv, {{"PROJCOD", "1OO1"}, {"PROJNOME", "OBRA"}, {"PROJINDENT", "01"}},
+         {"Informe somente números no código do projeto\\atividade !"}},
+        {TabelaCodigo::SubFuncao, {{"SUBFUNCCOD", "12 1"}, {"SUBFUNCNOME", "ENSINO"}},
+         {"Informe somente números no código da subfunção !"}},
     };
     for (const Caso &c : casos) {
         const LinhaCodigo l = preenche(c.tabela, c.valores);

@@ -1,6 +1,7 @@
 #include "PainelExecucao.h"
 
 #include "Configuracao.h"
+#include "EDateEd.h"
 #include "EGauge.h"
 #include "IniFile.h"
 #include "MessageSink.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace qorva::exportacao {
@@ -139,6 +141,16 @@ void abreNoEditor(const QString &arquivo,
     if (editor.isEmpty() || !QFileInfo::exists(editor))
         return;
     executa(editor, {QDir::toNativeSeparators(arquivo)});
+}
+
+void RecusaDiaInexistente(TEvDateEdit *edit)
+{
+    edit->setRecusaDiaInexistente(true);
+    QObject::connect(edit, &TEvDateEdit::OnDateError, edit, [edit] {
+        const QString motivo = edit->MotivoRecusa().isEmpty() ? QStringLiteral("Data inválida!") : edit->MotivoRecusa();
+        // Told once the focus is back in the field, not while it is leaving.
+        QTimer::singleShot(0, edit, [motivo] { MostraMensagem(motivo, MessageKind::Warning); });
+    });
 }
 
 std::optional<Escolha> PesquisaEntidade(db::Database &db, QWidget *pai)

@@ -17,6 +17,7 @@ class QTreeWidget;
 class QWidget;
 
 namespace qorva {
+class TEvDateEdit;
 class TEvGauge;
 }
 
@@ -63,6 +64,11 @@ private:
 // key BLOCO_NOTAS); nothing happens without an editor or a file.
 void abreNoEditor(const QString &arquivo,
                   const std::function<bool(const QString &programa, const QStringList &argumentos)> &executa);
+
+// A period edit of an export window: a day its month does not have (31/02)
+// is refused where it is typed, with the reason, instead of becoming the
+// month's last day.
+void RecusaDiaInexistente(TEvDateEdit *edit);
 
 // A code picked in a search window and its name.
 struct Escolha {
