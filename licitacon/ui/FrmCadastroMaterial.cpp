@@ -41,9 +41,10 @@ public:
     int columnCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : 3; }
     QVariant headerData(int secao, Qt::Orientation o, int papel) const override
     {
-        static const char *titulos[] = {"SIGLA", "DESCRICAO", "SIGLA_TCE"};
+        static const QString titulos[] = {QStringLiteral("Sigla"), QStringLiteral("Descrição"),
+                                          QStringLiteral("Sigla TCE")};
         if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < 3)
-            return QString::fromLatin1(titulos[secao]);
+            return titulos[secao];
         return QAbstractTableModel::headerData(secao, o, papel);
     }
     QVariant data(const QModelIndex &i, int papel) const override

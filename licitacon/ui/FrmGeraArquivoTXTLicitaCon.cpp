@@ -6,6 +6,7 @@
 #include "MessageSink.h"
 #include "PastaUsuario.h"
 #include "FrmSelecaoLicit.h"
+#include "Grades.h"
 #include "ModalFundo.h"
 #include "RelErros.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
@@ -76,15 +77,17 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
 
     // Error grid: the run's error list, whole rows, the list's own colours.
     modeloErros_ = new QStandardItemModel(0, 7, this);
-    modeloErros_->setHorizontalHeaderLabels({QStringLiteral("SEQ"), QStringLiteral("STATUS"), QStringLiteral("TIPO"),
-                                             QStringLiteral("ID"), QStringLiteral("ERRO"), QStringLiteral("SOLUCAO"),
-                                             QStringLiteral("CORRIGIR")});
+    // The fields of the error list, in their order, by what they hold.
+    modeloErros_->setHorizontalHeaderLabels({QStringLiteral("Seq."), QStringLiteral("Status"), QStringLiteral("Tipo"),
+                                             QStringLiteral("Identificação"), QStringLiteral("Erro"),
+                                             QStringLiteral("Solução"), QStringLiteral("Corrigir")});
     ui_->DBGridLog->setModel(modeloErros_);
     ui_->DBGridLog->verticalHeader()->setDefaultSectionSize(22);
     ui_->DBGridLog->horizontalHeader()->setStretchLastSection(true);
     const int larguras[] = {60, 55, 130, 280, 320, 260};
     for (int i = 0; i < 6; ++i)
         ui_->DBGridLog->setColumnWidth(i, larguras[i]);
+    AjustaCabecalhos(ui_->DBGridLog);
     QPalette pal = ui_->DBGridLog->palette();
     pal.setColor(QPalette::Highlight, kCorSelecao);
     pal.setColor(QPalette::HighlightedText, Qt::black);

@@ -2,6 +2,7 @@
 
 #include "BaseDados.h"
 #include "EDateEd.h"
+#include "Grades.h"
 #include "MessageSink.h"
 #include "funcoes.h"
 
@@ -68,7 +69,9 @@ public:
         case Qt::ForegroundRole:
             return corTexto(it);
         case Qt::TextAlignmentRole:
-            return flag ? QVariant(Qt::AlignCenter) : QVariant();
+            if (flag)
+                return QVariant(Qt::AlignCenter);
+            return valor(nome) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
         default:
             return {};
         }
@@ -111,6 +114,12 @@ public:
     }
 
 private:
+    static bool valor(const QString &nome)
+    {
+        static const QStringList valores = {"VALORCOT", "VALORLIC", "VALCON", "ADITADO", "EMPENHADO", "EMPENHADOANT",
+                                            "LIQUIDADO", "LIQUIDADOANT", "SALDOEMPENHAR", "SALDOLIQUIDAR"};
+        return valores.contains(nome);
+    }
     QColor corTexto(const ItemEnviado &it) const
     {
         const QColor marinho(0x00, 0x00, 0x80);
@@ -126,11 +135,9 @@ private:
         const int c = r.indexOf(nome);
         if (c < 0)
             return {};
-        static const QStringList valores = {"VALORCOT", "VALORLIC", "VALCON", "ADITADO", "EMPENHADO", "EMPENHADOANT",
-                                            "LIQUIDADO", "LIQUIDADOANT", "SALDOEMPENHAR", "SALDOLIQUIDAR"};
         const db::Value &v = r.value(c);
-        if (valores.contains(nome))
-            return r.isNull(c) ? QString() : r.decimal(c).format(2, QLatin1Char(','));
+        if (valor(nome))
+            return r.isNull(c) ? QString() : ValorContabil(r.decimal(c));
         if (const auto *dt = std::get_if<QDateTime>(&v))
             return dt->toString(dt->time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
                                                           : QStringLiteral("dd/MM/yyyy HH:mm"));
@@ -165,16 +172,47 @@ protected:
 
 QList<ModeloEnviados::Coluna> colunasLicitacao()
 {
-    static const char *campos[] = {
-        "NLICITACAO", "ENVIOU_TCE", "DTENVIO_TCE", "ANO", "NUMERO", "NUMLIC", "PROCESSO", "PROCESSO_ANO",
-        "EMPRESA", "PROCLIC", "LICIT", "NUMPRO", "DISCR", "DATAE", "HORABE", "DTENC", "HORENC", "COMP",
-        "SITUACAO", "REGPRECO", "DESC_CHAMADAPUB", "DESC_CARONA", "NOME_ORGAO_CARONA_RP", "DTAUTORIZA_CARONA_RP",
-        "DTPRAZO", "DTREAL", "HORREAL", "LIBERACOMPRA", "TIPOLIC", "CONTROLE_ATA_RP", "ARTIGO_INCISO", "CODTCE",
-        "CADLIC", "VALORCOT", "VALORLIC", "REGISTROPRECO", "CHAMADAPUB", "CARONA", "MODLIC"};
-    QList<ModeloEnviados::Coluna> l;
-    for (const char *c : campos)
-        l.push_back({QString::fromLatin1(c), QString::fromLatin1(c)});
-    return l;
+    // Every column of the list, in its order, under the name the window's
+    // search fields give it.
+    return {{"NLICITACAO", QStringLiteral("Nº Licitação")},
+            {"ENVIOU_TCE", "Status"},
+            {"DTENVIO_TCE", "Dt.Envio"},
+            {"ANO", "Ano L."},
+            {"NUMERO", QStringLiteral("Número")},
+            {"NUMLIC", QStringLiteral("Cód. Licitação")},
+            {"PROCESSO", "Proc. Admin."},
+            {"PROCESSO_ANO", "Ano A."},
+            {"EMPRESA", "Entidade"},
+            {"PROCLIC", QStringLiteral("Proc. Licitatório")},
+            {"LICIT", "Modalidade"},
+            {"NUMPRO", QStringLiteral("Nº Modalidade")},
+            {"DISCR", "Objeto"},
+            {"DATAE", "Dt.Abertura"},
+            {"HORABE", "Hora Abertura"},
+            {"DTENC", "Dt.Encerramento"},
+            {"HORENC", "Hora Encerramento"},
+            {"COMP", "Fase"},
+            {"SITUACAO", QStringLiteral("Situação")},
+            {"REGPRECO", QStringLiteral("Registro de Preço")},
+            {"DESC_CHAMADAPUB", QStringLiteral("Chamada Pública")},
+            {"DESC_CARONA", "Carona"},
+            {"NOME_ORGAO_CARONA_RP", QStringLiteral("Órgão da Carona")},
+            {"DTAUTORIZA_CARONA_RP", QStringLiteral("Dt.Autorização Carona")},
+            {"DTPRAZO", "Prazo da Ata"},
+            {"DTREAL", QStringLiteral("Dt.Realização")},
+            {"HORREAL", QStringLiteral("Hora Realização")},
+            {"LIBERACOMPRA", "Liberada p/ Compra"},
+            {"TIPOLIC", "Item/Lote/Global"},
+            {"CONTROLE_ATA_RP", "Controle Ata RP"},
+            {"ARTIGO_INCISO", "Artigo/Inciso"},
+            {"CODTCE", QStringLiteral("Cód. Licitação (TCE)")},
+            {"CADLIC", "Enviada (Cadastro)"},
+            {"VALORCOT", "Valor Cotado"},
+            {"VALORLIC", "Valor Licitado"},
+            {"REGISTROPRECO", QStringLiteral("Reg. Preço (S/N)")},
+            {"CHAMADAPUB", QStringLiteral("Chamada Púb. (S/N)")},
+            {"CARONA", "Carona (S/N)"},
+            {"MODLIC", QStringLiteral("Cód. Modalidade")}};
 }
 
 QList<ModeloEnviados::Coluna> colunasContrato()
@@ -204,6 +242,7 @@ QTableView *grade(QWidget *pai, ModeloEnviados *modelo)
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     g->verticalHeader()->setDefaultSectionSize(20);
     g->verticalHeader()->hide();
+    AjustaCabecalhos(g);
     QPalette pal = g->palette();
     pal.setColor(QPalette::Highlight, QColor(0xF7, 0xDE, 0x9C));
     g->setPalette(pal);
@@ -213,7 +252,9 @@ QTableView *grade(QWidget *pai, ModeloEnviados *modelo)
 QLineEdit *campoProcesso(QWidget *pai)
 {
     auto *e = new QLineEdit(pai);
-    e->setInputMask(QStringLiteral("999999/99;_"));
+    // Digits allowed, none required: a partial number such as "12" is still
+    // accepted input, so leaving the field completes it.
+    e->setInputMask(QStringLiteral("000000/00;_"));
     return e;
 }
 

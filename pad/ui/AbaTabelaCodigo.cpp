@@ -1,6 +1,7 @@
 #include "AbaTabelaCodigo.h"
 
 #include "Database.h"
+#include "Grades.h"
 #include "MessageSink.h"
 #include "SomenteDigitos.h"
 #include "TrataErro.h"
@@ -124,6 +125,7 @@ AbaTabelaCodigo::AbaTabelaCodigo(TabelaCodigo tabela, db::Database &db,
     grade_->verticalHeader()->setVisible(false);
     grade_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grade_->setColumnWidth(0, 80);
+    AjustaCabecalhos(grade_);
     grade_->setColumnWidth(1, 140);
     QPalette pal = grade_->palette();
     for (auto grupo : {QPalette::Active, QPalette::Inactive}) {

@@ -1,6 +1,7 @@
 #include "FrmRelacionamentos.h"
 
 #include "BaseDados.h"
+#include "Grades.h"
 #include "MessageSink.h"
 #include "SomenteDigitos.h"
 #include "TrataErro.h"
@@ -223,6 +224,7 @@ void TFrmRelaciona::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!mostrada_) {
         mostrada_ = true;
+        AjustaCabecalhos(DBGrid1);
         FormShow();
     }
 }

@@ -1,9 +1,11 @@
 #include "DialogMessageSink.h"
 #include "EstadoCampos.h"
+#include "Grades.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -16,6 +18,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -285,4 +289,34 @@ TEST_F(FrameUi, InstalledDialogSinkBecomesCurrent)
     EXPECT_NE(dynamic_cast<DialogMessageSink *>(messageSink()), nullptr);
     setMessageSink(nullptr);
     EXPECT_EQ(messageSink(), before);
+}
+
+TEST(Grades, AmountsReadAsAnAccountantWritesThem)
+{
+    const struct {
+        const char *valor, *texto;
+    } casos[] = {
+        {"1815803.22", "1.815.803,22"}, {"0", "0,00"},       {"999.99", "999,99"},
+        {"1000", "1.000,00"},           {"-1234.5", "-1.234,50"}, {"-999", "-999,00"},
+        {"123456789012.34", "123.456.789.012,34"}, {"100000", "100.000,00"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(ValorContabil(Decimal::parse(std::string(c.valor))).toStdString(), c.texto) << c.valor;
+}
+
+TEST_F(FrameUi, CaptionsAreWidenedToShowWholeAndWiderColumnsKept)
+{
+    QStandardItemModel modelo(1, 3);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Empenhado (Exercicio Ant)"), QStringLiteral("Nº"),
+                                      QStringLiteral("Saldo a Liquidar")});
+    QTableView grade;
+    grade.setModel(&modelo);
+    for (int c = 0; c < 3; ++c)
+        grade.setColumnWidth(c, 20);
+    grade.setColumnWidth(1, 300);
+    AjustaCabecalhos(&grade);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(grade.columnWidth(c), grade.horizontalHeader()->sectionSizeHint(c)) << c;
+    EXPECT_GT(grade.columnWidth(0), 100);
+    EXPECT_EQ(grade.columnWidth(1), 300);
 }

@@ -11,6 +11,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -90,7 +91,26 @@ TEST_F(JanelasEnviados, SentItemsWindowListsSearchesMarksAndUnlocks)
     EXPECT_EQ(m->data(m->index(2, 0), Qt::ForegroundRole).value<QColor>(), QColor(0x00, 0x00, 0x80));
     const QAbstractItemModel *mc = w.DBGrid1->model();
     EXPECT_EQ(mc->headerData(12, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
-    EXPECT_EQ(mc->data(mc->index(0, 4)).toString(), "1234,50");
+    // Captions, not column names; amounts as an accountant writes them, to the right; no caption cut.
+    EXPECT_EQ(mc->data(mc->index(0, 4)).toString(), "1.234,50");
+    EXPECT_EQ(mc->data(mc->index(0, 4), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(mc->data(mc->index(0, 2), Qt::TextAlignmentRole).isValid()); // a code stays to the left
+    const struct {
+        int coluna;
+        const char *titulo;
+    } titulos[] = {{0, "Nº Licitação"}, {1, "Status"}, {2, "Dt.Envio"}, {7, "Ano A."}, {9, "Proc. Licitatório"},
+                   {33, "Valor Cotado"}, {34, "Valor Licitado"}};
+    ASSERT_EQ(m->columnCount(), 39);
+    for (const auto &t : titulos)
+        EXPECT_EQ(m->headerData(t.coluna, Qt::Horizontal).toString(), QString::fromUtf8(t.titulo)) << t.coluna;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_FALSE(titulo.contains(QLatin1Char('_')) || titulo == titulo.toUpper()) << titulo.toStdString();
+    }
+    EXPECT_EQ(m->data(m->index(0, 33), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    for (QTableView *grade : {w.DBGrid3, w.DBGrid1})
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            EXPECT_GE(grade->columnWidth(c), grade->horizontalHeader()->sectionSizeHint(c)) << c;
 
     // The empty items impose nothing; a situation does.
     EXPECT_EQ(w.cboSituacao->currentText(), "");
@@ -150,6 +170,48 @@ TEST_F(JanelasEnviados, SentItemsWindowListsSearchesMarksAndUnlocks)
     w.MenuItem1Click();
     EXPECT_EQ(mc->rowCount(), 0);
     EXPECT_EQ(sink.entries.size(), 1u);
+}
+
+// Typed as a user types: the keys go into the masked field and Tab leaves it.
+TEST_F(JanelasEnviados, ProcessNumberTypedInPartIsCompletedOnLeavingAndFound)
+{
+    licitacao(12, 1, QStringLiteral("000012/24"), QStringLiteral("3"), QStringLiteral("S"));
+    licitacao(13, 1, QStringLiteral("000013/23"), QStringLiteral("3"), QStringLiteral("S"));
+    licitacao(14, 1, QStringLiteral("123456/24"), QStringLiteral("3"), QStringLiteral("S"));
+
+    TFrmSelecaoLicit w(*dm);
+    w._empresa = exportacao::FiltroEmpresa({1});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    struct Caso {
+        QLineEdit *campo;
+        QPushButton *pesquisa;
+        const QAbstractItemModel *lista;
+        QString teclas, esperado;
+        int achados;
+    };
+    const QList<Caso> casos = {
+        {w.edtlicitacao, w.btnPesquisa, w.DBGrid3->model(), "12", "000012/24", 1},
+        {w.edtlicitacao, w.btnPesquisa, w.DBGrid3->model(), "1323", "001323/24", 0},
+        {w.edtlicitacao, w.btnPesquisa, w.DBGrid3->model(), "00001323", "000013/23", 1},
+        {w.edtlicitacao, w.btnPesquisa, w.DBGrid3->model(), "12345624", "123456/24", 1},
+        {w.MaskEdit4, w.btnPesquisaC, w.DBGrid1->model(), "7", "000007/24", 0},
+    };
+    for (const Caso &c : casos) {
+        w.RzPageControl1->setCurrentIndex(c.campo == w.MaskEdit4 ? 1 : 0);
+        c.campo->clear();
+        c.campo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.campo, Qt::Key_Home);
+        QTest::keyClicks(c.campo, c.teclas);
+        QTest::keyClick(c.campo, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), c.campo) << c.teclas.toStdString();
+        EXPECT_EQ(c.campo->text(), c.esperado) << c.teclas.toStdString();
+        QTest::mouseClick(c.pesquisa, Qt::LeftButton);
+        EXPECT_EQ(c.lista->rowCount(), c.achados) << c.teclas.toStdString();
+    }
+    EXPECT_TRUE(sink.entries.empty());
 }
 
 TEST_F(JanelasEnviados, ExportWindowOpensTheSentItemsOfItsScopeOverTheBackdrop)
