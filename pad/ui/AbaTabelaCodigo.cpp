@@ -180,7 +180,12 @@ AbaTabelaCodigo::AbaTabelaCodigo(TabelaCodigo tabela, db::Database &db,
     bp->addStretch();
     vp->addLayout(bp);
     vp->addStretch();
-    pilha_->addWidget(painel_);
+    // The edit panel scrolls where the window is too short for its fields.
+    rolagem_ = new QScrollArea(pilha_);
+    rolagem_->setFrameShape(QFrame::NoFrame);
+    rolagem_->setWidgetResizable(true);
+    rolagem_->setWidget(painel_);
+    pilha_->addWidget(rolagem_);
     pilha_->setCurrentWidget(grade_);
 
     connect(incluir_, &QPushButton::clicked, this, &AbaTabelaCodigo::Incluir);
@@ -212,7 +217,7 @@ QLineEdit *AbaTabelaCodigo::edit(const QString &coluna) const
 
 QPushButton *AbaTabelaCodigo::botao(const QString &nome) const { return findChild<QPushButton *>(nome); }
 
-bool AbaTabelaCodigo::editando() const { return pilha_->currentWidget() == painel_; }
+bool AbaTabelaCodigo::editando() const { return pilha_->currentWidget() == rolagem_; }
 
 int AbaTabelaCodigo::linhaAtual() const
 {
@@ -323,7 +328,7 @@ LinhaCodigo AbaTabelaCodigo::linhaDaEdicao() const
 
 void AbaTabelaCodigo::abrePainel()
 {
-    pilha_->setCurrentWidget(painel_);
+    pilha_->setCurrentWidget(rolagem_);
     DesabilitaBotoes(false);
     if (QLineEdit *ano = edit(definicao().colAno)) {
         ano->setFocus();

@@ -11,6 +11,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
 
@@ -94,6 +95,7 @@ private:
     QStackedWidget *pilha_ = nullptr;
     QTableWidget *grade_ = nullptr;
     QWidget *painel_ = nullptr;
+    QScrollArea *rolagem_ = nullptr; // holds painel_
     std::map<QString, QLineEdit *> edits_;
     QComboBox *combo_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -145,7 +146,18 @@ void TFrmCadastro::montaTela()
     aba->setObjectName(QStringLiteral("tsCadastro"));
     pgCadastro->addTab(aba, QStringLiteral("CADASTRO.TXT"));
     raiz->addWidget(pgCadastro, 1);
-    auto *corpo = new QVBoxLayout(aba);
+    // The register's fields scroll on a screen too short for them; the
+    // buttons below stay in sight.
+    auto *pagina = new QVBoxLayout(aba);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    auto *rolagem = new QScrollArea(aba);
+    rolagem->setObjectName(QStringLiteral("rolagemCadastro"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    auto *conteudo = new QWidget(rolagem);
+    rolagem->setWidget(conteudo);
+    pagina->addWidget(rolagem);
+    auto *corpo = new QVBoxLayout(conteudo);
 
     grdCadastro = new QTableView(aba);
     grdCadastro->setObjectName(QStringLiteral("grdCadastro"));
