@@ -179,12 +179,18 @@ void ArquivoExportacao::registros(int total)
     run_.progressoArquivo(0, total, true);
 }
 
+int ArquivoExportacao::maximo() const
+{
+    // Without a total the file cannot say how far it is: not at its end.
+    return total_ > 0 ? std::max(total_, contagem_ - inicio_) : 0;
+}
+
 void ArquivoExportacao::registro(const QString &linha)
 {
     arquivo_.escreveLinha(linha);
     ++contagem_;
     run_.marcaArquivoExportar();
-    run_.progressoArquivo(contagem_ - inicio_, std::max(total_, contagem_ - inicio_));
+    run_.progressoArquivo(contagem_ - inicio_, maximo());
 }
 
 void ArquivoExportacao::registroProprio(const QString &linha)
@@ -192,7 +198,7 @@ void ArquivoExportacao::registroProprio(const QString &linha)
     arquivo_.escreveLinha(linha);
     ++contagem_;
     ++proprios_;
-    run_.progressoArquivo(contagem_ - inicio_, std::max(total_, contagem_ - inicio_));
+    run_.progressoArquivo(contagem_ - inicio_, maximo());
 }
 
 void ArquivoExportacao::GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,

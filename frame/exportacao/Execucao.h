@@ -38,7 +38,9 @@ public:
     virtual void inicioExecucao() {}
     // Row `indice` of the status list was added (indice == rows so far) or changed.
     virtual void linhaStatus(int /*indice*/, const LinhaStatus & /*linha*/) {}
-    // Records of the current file written so far, of maximo.
+    // Records of the current file written so far, of maximo; maximo 0 while
+    // a file that reads its rows as they come does not know its total yet.
+    // Heard every few hundredths of a second while a file is written.
     virtual void progressoArquivo(int /*posicao*/, int /*maximo*/) {}
     // Files of the run written so far, of maximo.
     virtual void progressoGeral(int /*posicao*/, int /*maximo*/) {}
@@ -176,6 +178,9 @@ public:
     void conclui(const QString &textoFinal = {});
 
 private:
+    // The progress maximum of the current pass; 0 while its total is unknown.
+    int maximo() const;
+
     Execucao &run_;
     QString nome_;
     ArquivoTexto arquivo_;

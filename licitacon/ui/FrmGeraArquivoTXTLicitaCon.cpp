@@ -331,6 +331,8 @@ void TfrmGeraArquivoTXTLicitaCon::btnGeraArqClick()
 void TfrmGeraArquivoTXTLicitaCon::BitPararClick()
 {
     _dmLicitacon->Parar();
+    if (executando_)
+        painel_.mostraParando();
     QCoreApplication::processEvents();
 }
 

@@ -649,6 +649,8 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
 void TfrmGeraArquivoTXT::btnPararClick()
 {
     dmPAD_->Parar();
+    if (executando_)
+        painel_.mostraParando();
     QCoreApplication::processEvents();
 }
 
@@ -680,7 +682,14 @@ void TfrmGeraArquivoTXT::linhaStatus(int indice, const exportacao::LinhaStatus &
     painel_.linhaStatus(indice, linha);
 }
 
-void TfrmGeraArquivoTXT::progressoArquivo(int posicao, int maximo) { painel_.progressoArquivo(posicao, maximo); }
+void TfrmGeraArquivoTXT::progressoArquivo(int posicao, int maximo)
+{
+    painel_.progressoArquivo(posicao, maximo);
+    // Inside a long file the window still paints and hears the stop button:
+    // while the run lasts every other input is held back (bloqueiaDuranteExecucao).
+    if (executando_)
+        QCoreApplication::processEvents();
+}
 
 void TfrmGeraArquivoTXT::progressoGeral(int posicao, int maximo) { painel_.progressoGeral(posicao, maximo); }
 

@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -496,6 +498,91 @@ TEST_F(JanelaPAD, DuringARunOnlyTheStopButtonActs)
     EXPECT_EQ(ui->pgPrincipal->currentWidget(), ui->tsArquivo);
     EXPECT_TRUE(w->close());
     EXPECT_EQ(encerramentos, 1);
+}
+
+// Counts the paints a widget receives.
+class ContaPinturas : public QObject {
+public:
+    explicit ContaPinturas(QWidget *w) { w->installEventFilter(this); }
+    int pinturas = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        pinturas += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// One slow file, written with and without knowing its total: while it is
+// written the window paints its status list, the file's gauge shows that
+// file's progress, and a click on "Cancelar" that arrives through the event
+// queue is acknowledged at once; the stop itself waits for the file's end.
+TEST_F(JanelaPAD, ALongFileKeepsTheWindowPaintingAndHearsTheStopAtOnce)
+{
+    const QString parando = QStringLiteral("Cancelando: a geração para ao terminar o arquivo em andamento...");
+    constexpr int n = 10;
+    constexpr int cliqueEm = 4;
+    for (const bool conheceTotal : {true, false}) {
+        SCOPED_TRACE(conheceTotal ? "total known" : "rows as they come");
+        mensagens.entries.clear();
+        auto w = janela();
+        auto *ui = w->ui();
+        escolhe(*w, 3, {"EMPENHO", "LIQUIDAC", "PAGAMENT"});
+        ContaPinturas lista(ui->lstStatus->viewport());
+        struct Visto {
+            int progresso, maximo, pinturas;
+            QString linhas, legenda;
+        };
+        std::vector<Visto> vistos;
+        registro.registra(QStringLiteral("LIQUIDAC"), [&](const ContextoPAD &ctx, ExportacaoPAD &e) {
+            ArquivoPAD a = e.abreArquivo(ctx, QStringLiteral("LIQUIDAC.txt"), QStringLiteral("LIQUIDAC "));
+            if (conheceTotal)
+                a.registros(n);
+            for (int i = 0; i < n; ++i) {
+                if (i == cliqueEm) {
+                    // A real click: queued, as the window system delivers it.
+                    const QPoint c = ui->btnParar->rect().center();
+                    const QPoint g = ui->btnParar->mapToGlobal(c);
+                    QCoreApplication::postEvent(ui->btnParar,
+                                                new QMouseEvent(QEvent::MouseButtonPress, c, g, Qt::LeftButton,
+                                                                Qt::LeftButton, Qt::NoModifier));
+                    QCoreApplication::postEvent(ui->btnParar,
+                                                new QMouseEvent(QEvent::MouseButtonRelease, c, g, Qt::LeftButton,
+                                                                Qt::NoButton, Qt::NoModifier));
+                }
+                // Slower than the window's repaint interval, so that every record is shown.
+                QThread::msleep(60);
+                a.registro(QStringLiteral("REGISTRO %1").arg(i));
+                const QTreeWidgetItem *linha = ui->lstStatus->topLevelItem(ui->lstStatus->topLevelItemCount() - 1);
+                vistos.push_back({ui->gParte->Progress(), ui->gParte->MaxValue(), lista.pinturas, linha->text(1),
+                                  ui->lblStatus->text()});
+            }
+            a.fecha();
+        });
+        w->btnGeraArqClick();
+
+        ASSERT_EQ(vistos.size(), size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const Visto &v = vistos[size_t(i)];
+            // The row of the file counts its records as they are written.
+            EXPECT_EQ(v.linhas, QString::number(i + 1)) << i;
+            if (conheceTotal) {
+                EXPECT_EQ(v.maximo, n) << i;
+                EXPECT_EQ(v.progresso, i + 1) << i;
+            } else {
+                EXPECT_EQ(v.progresso, 0) << i; // not "done" before the file is
+            }
+            EXPECT_EQ(v.legenda, i < cliqueEm ? QStringLiteral("LIQUIDAC ") : parando) << i;
+        }
+        EXPECT_GT(vistos.back().pinturas, vistos.front().pinturas);
+        // The stop took effect once the file was closed: nothing after it.
+        const auto l = status(*w);
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_EQ(l[1].arquivo, "LIQUIDAC.txt");
+        EXPECT_EQ(l[1].estado, EstadoArquivo::Gerado);
+        EXPECT_EQ(mensagensCom(QStringLiteral("Operação Cancelada pelo Usuário!")), 1);
+    }
 }
 
 TEST_F(JanelaPAD, DoubleClickOpensAWrittenFileInTheConfiguredEditor)

@@ -96,6 +96,8 @@ void PainelExecucao::linhaStatus(int indice, const LinhaStatus &linha)
         item->setText(2, linha.dataTexto());
         item->setText(3, linha.tamanho);
         item->setText(4, QDir::toNativeSeparators(linha.caminho));
+    } else {
+        item->setText(1, QString()); // not the count shown while the file was written
     }
 }
 
@@ -112,13 +114,29 @@ void mostra(TEvGauge *g, int posicao, int maximo)
 
 } // namespace
 
-void PainelExecucao::progressoArquivo(int posicao, int maximo) { mostra(c_.parte, posicao, maximo); }
+void PainelExecucao::progressoArquivo(int posicao, int maximo)
+{
+    mostra(c_.parte, maximo > 0 ? posicao : 0, maximo);
+    // The row of the file being written shows how far it has come.
+    const int n = c_.lista->topLevelItemCount();
+    if (n > 0 && posicao > 0) {
+        QTreeWidgetItem *item = c_.lista->topLevelItem(n - 1);
+        if (item->data(0, Qt::UserRole).toInt() == static_cast<int>(EstadoArquivo::Preenchendo))
+            item->setText(1, QString::number(posicao));
+    }
+}
 
 void PainelExecucao::progressoGeral(int posicao, int maximo) { mostra(c_.todos, posicao, maximo); }
 
 void PainelExecucao::mostraLegenda(const QString &texto)
 {
     c_.legenda->setText(texto);
+    c_.legenda->repaint();
+}
+
+void PainelExecucao::mostraParando()
+{
+    c_.legenda->setText(QStringLiteral("Cancelando: a geração para ao terminar o arquivo em andamento..."));
     c_.legenda->repaint();
 }
 

@@ -50,9 +50,14 @@ public:
     void limpa();
     // The row of a file is added (and scrolled to) or brought up to date.
     void linhaStatus(int indice, const LinhaStatus &linha);
+    // The current file's gauge, and its row's line column with the records
+    // written so far; maximo 0 (total not known yet) leaves the gauge empty.
     void progressoArquivo(int posicao, int maximo);
     void progressoGeral(int posicao, int maximo);
     void mostraLegenda(const QString &texto);
+    // The stop button was pressed: the caption says so at once (the run
+    // stops once the current file is closed).
+    void mostraParando();
     // The file of the current row when it was written and still exists.
     QString arquivoAtual() const;
 
