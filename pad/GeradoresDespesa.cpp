@@ -176,6 +176,10 @@ AlteracaoDecreto alteracao(const db::Row &r)
 
 bool recursoZero(const AlteracaoDecreto &a) { return a.RECURSO.trimmed() == QLatin1String("0"); }
 
+// The court's layouts write an empty date as zeros; the platform's zero date
+// (30 December 1899) would be read as a real one. The finding still names it.
+QString dataDecreto(const QDate &d) { return d.isValid() ? Codigo(Data(d), 8) : Zeros(8); }
+
 } // namespace
 
 // --- BAL_DESP ----------------------------------------------------------------
@@ -309,9 +313,9 @@ QString LinhaDECRETO(const AlteracaoDecreto &a)
     QString s;
     s.reserve(kTamanhoDECRETO);
     s += Texto(semRecurso ? QStringLiteral("0000") : a.LEI, 20);
-    s += semRecurso ? Zeros(8) : Codigo(Data(a.DTLEI), 8);
+    s += semRecurso ? Zeros(8) : dataDecreto(a.DTLEI);
     s += Texto(a.DECRETO, 20);
-    s += Codigo(Data(a.DTLAN), 8);
+    s += dataDecreto(a.DTLAN);
     s += Valor(a.CREDITO);
     s += Valor(a.DEBITO);
     s += Codigo(a.TIPO, 1);

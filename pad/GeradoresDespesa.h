@@ -68,7 +68,8 @@ struct AchadoDecreto {
 
 ConsultaPAD ConsultaDECRETO(const ContextoPAD &ctx);
 // The record line: with the resource origin "0" (an extraordinary credit
-// without resource) the law number and date are zeros.
+// without resource) the law number and date are zeros; a missing date is
+// eight zeros.
 QString LinhaDECRETO(const AlteracaoDecreto &a);
 // Every finding the change meets, in the order they are tested.
 std::vector<AchadoDecreto> AchadosDECRETO(const AlteracaoDecreto &a);

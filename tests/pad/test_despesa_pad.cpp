@@ -362,9 +362,9 @@ TEST_F(DespesaPADTest, DecreeRecordsByCreditKindAndResourceOrigin)
         {"0000                00000000" "20                  ", "0000000070000" "0000000000000" "30"},
         {"1300/2024           20022024" "20                  ", "0000000040000" "0000000000000" "22"},
         {"1300/2024           20022024" "20                  ", "0000000002000" "0000000000000" "13"},
-        // No law date: the date value zero.
-        {"                    30121899" "30                  ", "0000000000000" "0000000008000" "12"},
-        {"                    30121899" "30                  ", "0000000000500" "0000000000000" "11"},
+        // No law date: eight zeros, as the court's layouts write an empty date.
+        {"                    00000000" "30                  ", "0000000000000" "0000000008000" "12"},
+        {"                    00000000" "30                  ", "0000000000500" "0000000000000" "11"},
     };
     ASSERT_EQ(l.size(), std::size(esperado));
     for (std::size_t i = 0; i < std::size(esperado); ++i) {
@@ -397,6 +397,31 @@ TEST_F(DespesaPADTest, DecreeRecordsByCreditKindAndResourceOrigin)
               QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > 06 - MANUTENÇÃO DE DOTAÇÃO > 01 - SUPLEMENTAÇÃO, "
                              "ALTERE O DECRETO E DEPOIS ALTERE A FICHA E INFORME O VALOR PARA CRÉDITO ADICIONAL COM "
                              "VALOR POSITIVO."));
+    ASSERT_EQ(exp->execucao().status().size(), 1u);
+    EXPECT_EQ(exp->execucao().status()[0].estado, EstadoArquivo::ComErro);
+}
+
+TEST_F(DespesaPADTest, DecreeWithoutLawDateWritesZerosAndKeepsTheFinding)
+{
+    ficha(11, {{"DOTAC", v("500.00")}});
+    decreto(35, t("1350/2024"), nulo, d(2024, 3, 12), t("SP"));
+    alteracao(n(35), 11, d(2024, 3, 12), 2, nulo, "40.00");
+
+    const QStringList l = decretos();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0], QStringLiteral("1350/2024           00000000"
+                                   "35                  12032024"
+                                   "0000000004000" "0000000000000" "12"));
+
+    const auto &achados = exp->execucao().erros().achados();
+    ASSERT_EQ(achados.size(), 1u);
+    EXPECT_EQ(achados[0].SEQ, QStringLiteral("DEC_06"));
+    EXPECT_EQ(achados[0].TIPO, QStringLiteral("DECRETO"));
+    EXPECT_EQ(achados[0].ID, QStringLiteral("DECRETO: 35"));
+    EXPECT_EQ(achados[0].ERRO, QStringLiteral("Campo Data da Lei não é válido."));
+    EXPECT_EQ(achados[0].SOLUCAO,
+              QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > 06 - MANUTENÇÃO DE DOTAÇÃO > 01 - SUPLEMENTAÇÃO, "
+                             "ALTERE O DECRETO E INFORME UMA DATA DE LEI VÁLIDA."));
     ASSERT_EQ(exp->execucao().status().size(), 1u);
     EXPECT_EQ(exp->execucao().status()[0].estado, EstadoArquivo::ComErro);
 }
