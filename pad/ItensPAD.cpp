@@ -61,9 +61,11 @@ const ItemPAD *ItemPorNome(const QString &nome)
 
 bool usaArquivosAnoAnterior(const QString &nome)
 {
-    // The bimonthly movement (BVMOVANT) does not need the previous year's folder.
-    const ItemPAD *item = ItemPorNome(nome);
-    return item && item->indice >= 21 && item->indice <= 24;
+    // By name, so that the list's order can change without another item
+    // asking for the folder. The bimonthly movement (BVMOVANT) does not need it.
+    static const QStringList itens{QStringLiteral("BREC_ANT"), QStringLiteral("REC_ANT"),
+                                   QStringLiteral("BRUB_ANT"), QStringLiteral("BVER_ANT")};
+    return itens.contains(nome.trimmed(), Qt::CaseInsensitive);
 }
 
 } // namespace qorva::pad

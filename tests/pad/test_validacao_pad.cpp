@@ -200,6 +200,27 @@ TEST_F(Validacao, EachFindingWithItsExactText)
     EXPECT_EQ(ano.mErro, QStringList{QStringLiteral("O Exercício (24) não é Válido!")});
 }
 
+TEST_F(Validacao, OnlyTheFourPreviousPeriodItemsNeedThePreviousYearsFolder)
+{
+    // Every item of the check list, ticked alone, with no previous year's folder.
+    const struct {
+        const char *item;
+        bool precisaPasta;
+    } casos[] = {
+        {"EMPENHO", false},  {"LIQUIDAC", false}, {"PAGAMENT", false}, {"BAL_REC", false},  {"RECEITA", false},
+        {"BAL_DESP", false}, {"BAL_VER", false},  {"BVER_ENC", false}, {"RD_EXTRA", false}, {"DECRETO", false},
+        {"ORGAO", false},    {"UNIORCAM", false}, {"FUNCAO", false},   {"SUBFUNC", false},  {"PROGRAMA", false},
+        {"PROJATIV", false}, {"RUBRICA", false},  {"RECURSO", false},  {"CREDOR", false},   {"CTA_DISP", false},
+        {"CTA_OPER", false}, {"BREC_ANT", true},  {"REC_ANT", true},   {"BRUB_ANT", true},  {"BVER_ANT", true},
+        {"BVMOVANT", false}, {"TCE_4111", false}, {"brub_ant", true},
+    };
+    const QString semPasta = QStringLiteral("Diretório não encontrado ou inacessível!");
+    for (const auto &c : casos) {
+        const auto v = ValidaPedidoPAD(t.db(), pedido({QString::fromLatin1(c.item)}, 12));
+        EXPECT_EQ(v.mErro.contains(semPasta), c.precisaPasta) << c.item;
+    }
+}
+
 TEST_F(Validacao, LiquidationsWithSeveralNotesListOnlyTheFirst)
 {
     auto &db = t.db();
