@@ -60,10 +60,12 @@ qint64 RenumeracaoContabil::inicio(const exportacao::FiltroEmpresa &filtro, int 
 {
     if (mes <= 1)
         return 0;
-    db::Params p{qint64(mes - 1)};
+    // Every earlier month, not only the one before: after a month without
+    // entries the numbers would start again at 1 and repeat the year's.
+    db::Params p{qint64(mes)};
     filtro.acrescentaParametros(p);
     const auto r = db_.first(QStringLiteral("SELECT MAX(COALESCE(SEQ_SAGRES, 0)) FROM CONDIA_TCE "
-                                            "WHERE EXTRACT(MONTH FROM DATAE) = ?") +
+                                            "WHERE EXTRACT(MONTH FROM DATAE) < ?") +
                                  filtro.condicao(QStringLiteral("UG")),
                              p);
     return r ? r->integer(0) : 0;
@@ -100,6 +102,10 @@ std::vector<GrupoLancamento> RenumeracaoContabil::grupos(const exportacao::Filtr
 int RenumeracaoContabil::renumera(const exportacao::FiltroEmpresa &filtro, int mes,
                                   const std::function<void(int, int)> &progresso)
 {
+    // Half a renumbered month would leave numbers shared by unrelated
+    // entries: the month is renumbered whole or not at all. The start and the
+    // groups are read in the same transaction as the numbers are written.
+    db::Transaction t(db_);
     qint64 numero = inicio(filtro, mes);
     const std::vector<GrupoLancamento> gs = grupos(filtro, mes);
     const int total = static_cast<int>(gs.size());
@@ -112,9 +118,6 @@ int RenumeracaoContabil::renumera(const exportacao::FiltroEmpresa &filtro, int m
                                        "AND COALESCE(A.CHAVE, 'NC') = ?") +
                         filtro.condicao(QStringLiteral("A.UG")) +
                         QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = ?");
-    // Half a renumbered month would leave numbers shared by unrelated
-    // entries: the month is renumbered whole or not at all.
-    db::Transaction t(db_);
     int feitos = 0;
     for (const GrupoLancamento &g : gs) {
         ++numero;

@@ -2,8 +2,8 @@
 
 // Renumbering of the accounting sequence (CONDIA_TCE.SEQ_SAGRES) of one month
 // for an entity or a group: the entries that share unit type, entry kind,
-// date, event and key get one number; the numbers run on from the previous
-// month's highest.
+// date, event and key get one number; the numbers run on from the highest
+// of the earlier months of the year.
 
 #include "Database.h"
 #include "EscopoExportacao.h"
@@ -41,7 +41,7 @@ public:
     // (1-12); the message that refuses the renumbering, empty when allowed.
     QString verificaTravas(const exportacao::FiltroEmpresa &filtro, int mes) const;
     // The number the month starts after: 0 in January, else the highest
-    // number of the previous month.
+    // number of all earlier months.
     qint64 inicio(const exportacao::FiltroEmpresa &filtro, int mes) const;
     // The month's groups, in the order they are numbered. Entries of an
     // entity without a unit type form no group.

@@ -84,6 +84,32 @@ TEST_F(RenumeracaoTest, GroupsShareANumberThatRunsOnFromThePreviousMonth)
     EXPECT_EQ(progresso.back(), std::make_pair(4, 4));
 }
 
+TEST_F(RenumeracaoTest, AMonthAfterAnEmptyMonthRunsOnFromTheYearsHighestNumber)
+{
+    lanc(1, 1, "2024-01-31", 2, "E1", "K1", 40);
+    lanc(2, 1, "2024-02-15", 2, "E1", "K1", 25); // lower than January's: the year's highest counts
+    lanc(3, 2, "2024-02-15", 2, "E1", "K1", 900); // another entity
+    lanc(4, 1, "2024-05-02", 2, "E1", "K1", 700); // a later month
+    // March has no entries.
+    lanc(10, 1, "2024-04-03", 2, "E1", "K1", 1);
+    lanc(11, 1, "2024-04-04", 2, "E1", "K1", 1);
+
+    RenumeracaoContabil r(dm->Conexao());
+    const FiltroEmpresa um({1});
+    const struct {
+        int mes;
+        qint64 inicio;
+    } casos[] = {{1, 0}, {2, 40}, {3, 40}, {4, 40}, {6, 700}};
+    for (const auto &c : casos)
+        EXPECT_EQ(r.inicio(um, c.mes), c.inicio) << c.mes;
+
+    EXPECT_EQ(r.renumera(um, 4), 2);
+    EXPECT_EQ(seq(10), 41);
+    EXPECT_EQ(seq(11), 42);
+    EXPECT_EQ(seq(1), 40);
+    EXPECT_EQ(seq(2), 25);
+}
+
 TEST_F(RenumeracaoTest, JanuaryStartsAtOneAndUnitTypesComeFromTheEntity)
 {
     lanc(1, 1, "2023-12-31", 2, "E1", "K1", 900); // December of the table, whatever year
