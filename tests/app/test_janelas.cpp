@@ -5,6 +5,7 @@
 #include "FrmCadastroMaterial.h"
 #include "FrmGeraArquivoTXT.h"
 #include "FrmGeraArquivoTXTLicitaCon.h"
+#include "FrmNumContabil.h"
 #include "FrmParametros.h"
 #include "FrmRelacionamentos.h"
 #include "Janelas.h"
@@ -23,7 +24,47 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace qorva;
+
+namespace {
+
+enum class Modo { Filha, Modal, SobreFundo };
+
+template <class T> bool eh(QWidget *w) { return qobject_cast<T *>(w) != nullptr; }
+
+// The group bar's buttons whose windows are part of the program, top to
+// bottom, with the window each opens, how it is shown and the window's own
+// way out (for the modal ones).
+struct Janela {
+    const char *botao;
+    Modo modo;
+    std::function<bool(QWidget *)> tipo;
+    std::function<void(QWidget *)> fecha;
+};
+
+const Janela kJanelas[] = {
+    {"SpeedButton3", Modo::Filha, eh<TfrmGeraArquivoTXT>, {}},
+    {"SmGeraTXT", Modo::Filha, eh<TfrmGeraArquivoTXTLicitaCon>, {}},
+    {"btnOrgao", Modo::SobreFundo, eh<TFrmRelacionaUniOrcam>,
+     [](QWidget *w) { qobject_cast<TFrmRelaciona *>(w)->BtnVoltarClick(); }},
+    {"BtnConfigRec", Modo::SobreFundo, eh<TFrmRelacionaRecUniOrcam>,
+     [](QWidget *w) { qobject_cast<TFrmRelaciona *>(w)->BtnVoltarClick(); }},
+    {"BtnConfigEnt", Modo::SobreFundo, eh<TFrmRelacionaEntUniOrcam>,
+     [](QWidget *w) { qobject_cast<TFrmRelaciona *>(w)->BtnVoltarClick(); }},
+    {"btn_unidmed", Modo::SobreFundo, eh<TFrmCadastroMaterial>,
+     [](QWidget *w) { qobject_cast<TFrmCadastroMaterial *>(w)->BtnFecharClick(); }},
+    {"SequenciaContabilSpeedButton", Modo::Modal, eh<TFrmNumContabil>,
+     [](QWidget *w) { qobject_cast<TFrmNumContabil *>(w)->BtnCancelClick(); }},
+    {"ParametrosSpeedButton", Modo::Modal, eh<TFrmParametros>, [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }},
+    {"SpeedButton1", Modo::Modal, eh<TFrmCadastro>, [](QWidget *w) { qobject_cast<TFrmCadastro *>(w)->BtnSairClick(); }},
+};
+
+// The reports are not part of the program yet: their buttons stay disabled.
+const char *const kSemJanela[] = {"btnRelSaude", "btnRelEnsino", "btnRelLC101", "btnRelOutros"};
+
+} // namespace
 
 TEST(Janelas, EachBuiltWindowOpensFromItsButton)
 {
@@ -35,83 +76,52 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
     ScopedMessageSink scope(&sink);
     {
         Tdm dm;
-        const WindowFactories janelas = janelasDoPrograma(dm);
-        TFrmPrincipalRS w(dm, {"qorva", "bewrqh"}, janelas);
+        TFrmPrincipalRS w(dm, {"qorva", "bewrqh"}, janelasDoPrograma(dm));
         w.show();
-        for (const QString &name : {"SpeedButton3", "SmGeraTXT", "btnOrgao", "BtnConfigRec", "BtnConfigEnt",
-                                    "btn_unidmed", "SequenciaContabilSpeedButton", "ParametrosSpeedButton",
-                                    "SpeedButton1", "btnRelSaude", "btnRelEnsino", "btnRelLC101", "btnRelOutros"})
-            EXPECT_EQ(w.button(name)->isEnabled(), janelas.count(name) == 1) << name.toStdString();
+        for (const Janela &j : kJanelas) {
+            ASSERT_NE(w.button(j.botao), nullptr) << j.botao;
+            EXPECT_TRUE(w.button(j.botao)->isEnabled()) << j.botao;
+        }
+        for (const char *botao : kSemJanela) {
+            ASSERT_NE(w.button(botao), nullptr) << botao;
+            EXPECT_FALSE(w.button(botao)->isEnabled()) << botao;
+        }
 
-        w.button("SpeedButton3")->click();
-        QMdiSubWindow *sub = w.mdiArea()->activeSubWindow();
-        ASSERT_NE(sub, nullptr);
-        QPointer<QWidget> pad = sub->widget();
-        EXPECT_NE(qobject_cast<TfrmGeraArquivoTXT *>(pad), nullptr);
-        EXPECT_TRUE(sub->isMaximized());
-
-        w.button("SmGeraTXT")->click();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(pad.isNull()); // the open child was closed first
-        sub = w.mdiArea()->activeSubWindow();
-        ASSERT_NE(sub, nullptr);
-        EXPECT_NE(qobject_cast<TfrmGeraArquivoTXTLicitaCon *>(sub->widget()), nullptr);
-        EXPECT_TRUE(sub->isMaximized());
-        EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
-
-        // The parameter window is modal, not over the backdrop, and leaves the child open.
-        bool parametros = false;
-        bool fundo = true;
-        QTimer::singleShot(0, [&] {
-            auto *dlg = qobject_cast<TFrmParametros *>(QApplication::activeModalWidget());
-            parametros = dlg != nullptr;
-            fundo = FundosEmUso() > 0;
-            if (dlg)
-                dlg->reject();
-        });
-        w.button("ParametrosSpeedButton")->click();
-        EXPECT_TRUE(parametros);
-        EXPECT_FALSE(fundo);
-        EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
-
-        // So is the supplementary register.
-        bool cadastro = false;
-        QTimer::singleShot(0, [&] {
-            auto *dlg = qobject_cast<TFrmCadastro *>(QApplication::activeModalWidget());
-            cadastro = dlg != nullptr;
-            if (dlg)
-                dlg->BtnSairClick();
-        });
-        w.button("SpeedButton1")->click();
-        EXPECT_TRUE(cadastro);
-        EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
-        // The unit-of-measure register opens over the dimmed backdrop.
-        bool unidades = false;
-        bool fundoUnidades = false;
-        QTimer::singleShot(0, [&] {
-            auto *dlg = qobject_cast<TFrmCadastroMaterial *>(QApplication::activeModalWidget());
-            unidades = dlg != nullptr;
-            fundoUnidades = FundosEmUso() > 0;
-            if (dlg)
-                dlg->BtnFecharClick();
-        });
-        w.button("btn_unidmed")->click();
-        EXPECT_TRUE(unidades);
-        EXPECT_TRUE(fundoUnidades);
-        // So do the three relationship windows.
-        for (const char *botao : {"btnOrgao", "BtnConfigRec", "BtnConfigEnt"}) {
-            bool relacao = false;
-            bool fundoRelacao = false;
+        QPointer<QWidget> filha;
+        for (const Janela &j : kJanelas) {
+            SCOPED_TRACE(j.botao);
+            if (j.modo == Modo::Filha) {
+                const QPointer<QWidget> anterior = filha;
+                w.button(j.botao)->click();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                EXPECT_TRUE(anterior.isNull()); // the open child was closed first
+                QMdiSubWindow *sub = w.mdiArea()->activeSubWindow();
+                ASSERT_NE(sub, nullptr);
+                EXPECT_TRUE(j.tipo(sub->widget()));
+                EXPECT_TRUE(sub->isMaximized());
+                EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+                filha = sub->widget();
+                continue;
+            }
+            bool aberta = false;
+            bool fundo = false;
             QTimer::singleShot(0, [&] {
-                auto *dlg = qobject_cast<TFrmRelaciona *>(QApplication::activeModalWidget());
-                relacao = dlg != nullptr;
-                fundoRelacao = FundosEmUso() > 0;
-                if (dlg)
-                    dlg->BtnVoltarClick();
+                QWidget *dlg = QApplication::activeModalWidget();
+                aberta = dlg && j.tipo(dlg);
+                fundo = FundosEmUso() > 0;
+                if (aberta)
+                    j.fecha(dlg);
+                else if (auto *outra = qobject_cast<QDialog *>(dlg))
+                    outra->reject();
             });
-            w.button(botao)->click();
-            EXPECT_TRUE(relacao) << botao;
-            EXPECT_TRUE(fundoRelacao) << botao;
+            w.button(j.botao)->click();
+            // A button that opened nothing leaves the check above pending.
+            QApplication::processEvents();
+            EXPECT_TRUE(aberta);
+            EXPECT_EQ(fundo, j.modo == Modo::SobreFundo);
+            // A modal window leaves the open child in place.
+            EXPECT_FALSE(filha.isNull());
+            EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
         }
         w.sair();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -151,6 +151,7 @@ TEST(MainWindow, EachButtonOpensItsWindowInItsMode)
         {"btnRelEnsino", OpenMode::MdiChild},       {"btnRelLC101", OpenMode::MdiChild},
         {"btnRelOutros", OpenMode::MdiChild}};
     for (const auto &[name, mode] : expected) {
+        ASSERT_NE(w.button(name), nullptr) << name.toStdString();
         ASSERT_TRUE(w.button(name)->isEnabled());
         EXPECT_EQ(w.modeOf(name), mode) << name.toStdString();
         w.button(name)->click();

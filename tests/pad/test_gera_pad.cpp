@@ -174,10 +174,14 @@ TEST_F(GeraPADTest, OutcomeFollowsFindingsThenRecords)
         QSet<QString> comAchado;
         Desfecho desfecho;
         MessageKind tipo;
+        QString mensagem;
     } casos[] = {
-        {{{"EMPENHO", 0}, {"DECRETO", 0}, {"ORGAO", 0}}, {}, Desfecho::NadaExportado, MessageKind::Warning},
-        {{{"EMPENHO", 0}, {"DECRETO", 0}, {"ORGAO", 2}}, {}, Desfecho::Sucesso, MessageKind::Information},
-        {{{"EMPENHO", 5}, {"DECRETO", 1}, {"ORGAO", 2}}, {"DECRETO"}, Desfecho::ComErro, MessageKind::Warning},
+        {{{"EMPENHO", 0}, {"DECRETO", 0}, {"ORGAO", 0}}, {}, Desfecho::NadaExportado, MessageKind::Warning,
+         QStringLiteral("Nenhum Arquivo para Ser Exportado!")},
+        {{{"EMPENHO", 0}, {"DECRETO", 0}, {"ORGAO", 2}}, {}, Desfecho::Sucesso, MessageKind::Information,
+         QStringLiteral("Arquivos Gerados Com Sucesso!")},
+        {{{"EMPENHO", 5}, {"DECRETO", 1}, {"ORGAO", 2}}, {"DECRETO"}, Desfecho::ComErro, MessageKind::Warning,
+         QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")},
     };
     for (const auto &c : casos) {
         registros = c.registros;
@@ -185,7 +189,7 @@ TEST_F(GeraPADTest, OutcomeFollowsFindingsThenRecords)
         const auto r = exp->GERA_PAD(ctx, itens, registro);
         EXPECT_EQ(r.desfecho, c.desfecho);
         EXPECT_EQ(r.tipo, c.tipo);
-        EXPECT_EQ(r.mensagem, exportacao::MensagemDesfecho(c.desfecho));
+        EXPECT_EQ(r.mensagem, c.mensagem);
         ASSERT_EQ(exp->execucao().status().size(), 3u);
         EXPECT_EQ(exp->execucao().status()[1].estado,
                   c.comAchado.isEmpty() ? EstadoArquivo::SemDados : EstadoArquivo::ComErro);
