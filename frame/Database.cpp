@@ -17,9 +17,8 @@ namespace qorva::db {
 namespace {
 
 // Text of the connect string; values with blanks or quotes are quoted.
-std::string connectValue(const QString &v)
+std::string connectValue(const std::string &s)
 {
-    std::string s = toWin1252Std(v);
     if (s.find_first_of(" '\"=") == std::string::npos)
         return s;
     std::string out = "\"";
@@ -454,8 +453,12 @@ void Database::open(const QString &location, const QString &user, const QString 
     close();
     // The suite names its database files without regard to case (its
     // machines run Windows): a local file is found whatever its case here.
-    const std::string cs = "service=" + connectValue(findPathNoCase(location)) + " user=" + connectValue(user) +
-                           " password=" + connectValue(password) +
+    // The client takes the file name in the system's own encoding (the one
+    // file names use here) and converts it for the server; in Windows-1252 a
+    // folder with an accent is refused on a UTF-8 system.
+    const std::string arquivo = findPathNoCase(location).toLocal8Bit().toStdString();
+    const std::string cs = "service=" + connectValue(arquivo) + " user=" + connectValue(toWin1252Std(user)) +
+                           " password=" + connectValue(toWin1252Std(password)) +
                            " charset=WIN1252 decimals_as_strings=1";
     try {
         session_ = std::make_unique<soci::session>(soci::firebird, cs);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMdiArea>
@@ -124,6 +125,25 @@ TEST(MainWindow, StatusBarAndGroupBar)
     EXPECT_EQ(dm.Conexao().first("SELECT COUNT(*) FROM QORVA_PARAM")->integer(0), 1);
     // No privileged user: the parameters button is hidden.
     EXPECT_TRUE(w.button("ParametrosSpeedButton")->isHidden());
+}
+
+TEST(MainWindow, StartsFromAProgramFolderWithAccents)
+{
+    // KVOL.INI names the folder in Windows-1252, as the suite writes it; the
+    // database client gets the file names in the system's encoding.
+    SuiteFolder suite(SuiteFolder::Options{.previousYear = true, .nome = QStringLiteral("Gestão São João")});
+    ASSERT_TRUE(suite.folder().contains(QStringLiteral("Gestão São João")));
+    QFile ini(suite.folder() + QStringLiteral("KVOL.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("Caminho_Base_Dados=" + QFile::encodeName(QDir::tempPath()) +
+                                       "/Gest\xe3o S\xe3o Jo\xe3o-"));
+    Tdm dm;
+    EXPECT_EQ(Tdm::settingsConexao().database, suite.databasePath(2024));
+    TFrmPrincipalRS w(dm, {"qorva"}, {});
+    w.show();
+    EXPECT_EQ(w.statusPanel(0)->text(), "2024");
+    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+    EXPECT_EQ(dm.ConexaoAnt().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2023");
 }
 
 TEST(MainWindow, ParametersButtonShownForTheFixedArgument)

@@ -2,13 +2,23 @@
 
 #include "Configuracao.h"
 #include "SchemaTemplate.h"
+#include "Win1252.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace qorva::test {
 
-SuiteFolder::SuiteFolder(const Options &o) : o_(o)
+namespace {
+
+QString modelo(const QString &nome)
+{
+    return nome.isEmpty() ? QString() : QDir::tempPath() + QLatin1Char('/') + nome + QStringLiteral("-XXXXXX");
+}
+
+} // namespace
+
+SuiteFolder::SuiteFolder(const Options &o) : o_(o), dir_(modelo(o.nome))
 {
     if (o.currentYear)
         createDatabase(o.year, o.nroScript);
@@ -44,7 +54,7 @@ void SuiteFolder::writeIni(const QString &extraLines)
                                   "Diretorio_Servidor=%3\r\n")
                        .arg(o_.year)
                        .arg(o_.servidor, folder());
-    f.write((text + extraLines).toUtf8());
+    f.write(toWin1252(text + extraLines));
 }
 
 void SuiteFolder::exec(int year, const QString &sql, const db::Params &params)

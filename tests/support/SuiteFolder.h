@@ -7,8 +7,9 @@
 
 namespace qorva::test {
 
-// A program folder with a KVOL.INI in local mode and the suite databases
-// below it (ARQ<year>/KVOL<year>.FDB), made the program folder for the test.
+// A program folder with a KVOL.INI in local mode, written in Windows-1252 as
+// the suite writes it, and the suite databases below it
+// (ARQ<year>/KVOL<year>.FDB), made the program folder for the test.
 class SuiteFolder {
 public:
     struct Options {
@@ -17,6 +18,9 @@ public:
         bool previousYear = false;
         int nroScript = 13244;
         QString servidor; // empty: local databases
+        // The program folder's name before its random ending (it may carry
+        // accents); empty: the default temporary name.
+        QString nome;
     };
     explicit SuiteFolder(const Options &o);
     SuiteFolder() : SuiteFolder(Options{}) {}
