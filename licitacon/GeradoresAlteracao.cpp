@@ -91,7 +91,7 @@ Decimal somaAlteracoes(db::Database &db, const Registro &g, const QString &contr
     db::Params p{contrato, fim};
     if (de.isValid()) {
         sql += QStringLiteral(" AND R.DTLAN >= ?");
-        p.push_back(de);
+        p.emplace_back(de);
     }
     const auto linhas = db.query(sql, p);
     return linhas.empty() ? Decimal() : linhas.front().decimal(0);
@@ -167,7 +167,7 @@ ConsultaLicitaCon ConsultaALTERACAO(const ContextoLicitaCon &ctx)
             QStringLiteral(" UNION ") + ramo(ctx, kApostilamento, true) + QStringLiteral(" UNION ") +
             ramo(ctx, kApostilamento, false) + QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
     for (int i = 0; i < 4; ++i) {
-        c.params.push_back(ctx.DtFim);
+        c.params.emplace_back(ctx.DtFim);
         ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     }
     return c;

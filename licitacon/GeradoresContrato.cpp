@@ -15,7 +15,7 @@ namespace {
 struct Montagem {
     QString sql;
     db::Params params;
-    void data(const ContextoLicitaCon &ctx) { params.push_back(ctx.DtFim); }
+    void data(const ContextoLicitaCon &ctx) { params.emplace_back(ctx.DtFim); }
 };
 
 // The two ways a contract reaches its procurement: P through a CADLIC row,

@@ -44,7 +44,7 @@ QString ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, db::Param
                     "COALESCE((SELECT FIRST 1 x.TIPO_FASE FROM QORVA_EVENTO x WHERE x.NUMLIC = Z.NLICITACAO AND "
                     "x.TIPO = 'L' AND x.DT_EVENTO <= ? ORDER BY x.DT_EVENTO DESC, x.SQ_EVENTO DESC), 'INT') AS FASE, "
                     "I.ITEM, ");
-    params.push_back(ctx.DtFim);
+    params.emplace_back(ctx.DtFim);
     if (dados)
         s += QStringLiteral("F.CODIF, F.NOME, ") + TipoDocumentoSql(QStringLiteral("F")) +
              QStringLiteral(" AS TP_DOCUMENTO, F.AUDESP_NUMERO AS NR_DOCUMENTO, "
@@ -136,8 +136,8 @@ QString ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, db::Param
                                                  : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
                  : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')")) +
          ctx.FILTRO_EMPRESA.sobre(QStringLiteral("L"));
-    params.push_back(ctx.DtFim);
-    params.push_back(qint64(ctx.parametros.anoMinimo()));
+    params.emplace_back(ctx.DtFim);
+    params.emplace_back(qint64(ctx.parametros.anoMinimo()));
     ctx.FILTRO_EMPRESA.acrescentaParametros(params);
     return s;
 }

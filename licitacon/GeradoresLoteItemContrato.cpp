@@ -21,7 +21,7 @@ QString origemECondicoes(const ContextoLicitaCon &ctx, db::Params &params)
                        " WHERE c.LOTELIC IS NOT NULL AND EXTRACT(YEAR FROM a.VIGENI) > 2015 AND (a.DTASSI <= ?) AND ") +
         CondicaoEventoComDocumentoContrato(QStringLiteral("a.CODIGO")) + QStringLiteral(" AND ") +
         CondicaoNaoEnviado(QStringLiteral("a")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a"));
-    params.push_back(ctx.DtFim);
+    params.emplace_back(ctx.DtFim);
     ctx.FILTRO_EMPRESA.acrescentaParametros(params);
     return s;
 }

@@ -68,7 +68,7 @@ ConsultaLicitaCon ConsultaPESSOAS(const ContextoLicitaCon &ctx)
                            "INNER JOIN LICITCOMISS lc ON lc.CODCOMISS = cm.CODCOMISS "
                            "INNER JOIN CADLIC y ON y.NUMLIC = lc.NUMLIC") +
             kMunicipio + QStringLiteral("WHERE cm.DATA <= ?") + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
-    c.params.push_back(ctx.DtFim);
+    c.params.emplace_back(ctx.DtFim);
     ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     // 2. bidders and quoted suppliers
     c.sql += QStringLiteral(" UNION ") + colunasPessoa() + kLicitacao +
@@ -256,7 +256,7 @@ ConsultaLicitaCon ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx)
             QStringLiteral("INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO = a.CODIGO ") + resto +
             QStringLiteral(" AND d.CODIGO IS NOT NULL ORDER BY 1");
     for (int i = 0; i < 2; ++i) {
-        c.params.push_back(ctx.DtFim);
+        c.params.emplace_back(ctx.DtFim);
         ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     }
     return c;

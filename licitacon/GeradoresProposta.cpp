@@ -63,8 +63,8 @@ QString ramoProposta(const ContextoLicitaCon &ctx, bool global, db::Params &para
             "WHERE (b.DTREAL <= ?) AND ") +
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
         CondicaoNaoEnviado(QStringLiteral("z")) + QStringLiteral(" AND EXTRACT(YEAR FROM b.DATAE) >= ?");
-    params.push_back(ctx.DtFim);
-    params.push_back(qint64(ctx.parametros.anoMinimo()));
+    params.emplace_back(ctx.DtFim);
+    params.emplace_back(qint64(ctx.parametros.anoMinimo()));
     s += condicoesLicitante(ctx, QStringLiteral("b"), QStringLiteral("g"), params);
     // In a global judgement only qualified bidders that are not inactive count.
     if (global)
@@ -166,8 +166,8 @@ QString ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r, db::Params
                        (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
                                                  : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
                  : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
-    params.push_back(ctx.DtFim);
-    params.push_back(qint64(ctx.parametros.anoMinimo()));
+    params.emplace_back(ctx.DtFim);
+    params.emplace_back(qint64(ctx.parametros.anoMinimo()));
     s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), params);
     if (r == Ramo::GlobalSemLote)
         s += QStringLiteral(" AND COALESCE(a.STATUS, 'A') <> 'I' AND COALESCE(a.HABILITADO, 'S') <> 'N'");

@@ -22,8 +22,8 @@ QString codigo3(const QString &coluna)
 // later, with a document-bearing event, not sent, of the scope.
 QString condicoesLicitacao(const ContextoLicitaCon &ctx, ConsultaLicitaCon &c)
 {
-    c.params.push_back(ctx.DtFim);
-    c.params.push_back(qint64(ctx.parametros.anoMinimo()));
+    c.params.emplace_back(ctx.DtFim);
+    c.params.emplace_back(qint64(ctx.parametros.anoMinimo()));
     ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     return QStringLiteral(" AND c.DATAE <= ? AND EXTRACT(YEAR FROM c.DATAE) >= ? AND ") +
            CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
@@ -168,8 +168,8 @@ ConsultaLicitaCon ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
         CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("l"));
     auto parametros = [&] {
-        c.params.push_back(ctx.DtFim);
-        c.params.push_back(qint64(ctx.parametros.anoMinimo()));
+        c.params.emplace_back(ctx.DtFim);
+        c.params.emplace_back(qint64(ctx.parametros.anoMinimo()));
         ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     };
     // 1. global, judged as a whole: dated up to the end date, or in its month,

@@ -48,7 +48,7 @@ QString somas(const QString &z, Balancete tipo, const ContextoPAD &ctx, db::Para
 // Only the journal rows some sum takes.
 QString linhasDasSomas(const QString &z, Balancete tipo, const ContextoPAD &ctx, db::Params &params)
 {
-    params.push_back(ctx.DtFim);
+    params.emplace_back(ctx.DtFim);
     return QStringLiteral("(%1.IE <= 1 OR (%1.IE <= %2 AND %1.DATAE <= ?))").arg(z, QString::number(ultimoIE(tipo)));
 }
 
@@ -231,8 +231,8 @@ ConsultaPAD ConsultaRDEXTRA(const ContextoPAD &ctx)
     auto selecao = [&](const char *ident, const char *coluna, db::Params &params) {
         const QString saldo =
             QStringLiteral("CAST(COALESCE(SUM(A.%1), 0.00) AS NUMERIC(14,2))").arg(QLatin1String(coluna));
-        params.push_back(inicio);
-        params.push_back(ctx.DtFim);
+        params.emplace_back(inicio);
+        params.emplace_back(ctx.DtFim);
         ctx.FILTRO_EMPRESA.acrescentaParametros(params);
         // The account pattern is kept in parentheses so that the entity
         // filter applies to both kinds of account.

@@ -66,7 +66,7 @@ ConsultaPAD ConsultaCTA_DISP(const ContextoPAD &ctx)
                            "WHERE z.BALCO = c.BALCO_TCE AND z.MES > 0 AND z.UG = a.EMPRESA AND z.MES <= ?) "
                            "AND c.BALCO_TCE NOT LIKE '11351%' ORDER BY c.BALCO_TCE");
     ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    c.params.push_back(qint64(ctx.Mes_Fim));
+    c.params.emplace_back(qint64(ctx.Mes_Fim));
     return c;
 }
 

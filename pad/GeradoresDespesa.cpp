@@ -73,8 +73,8 @@ std::vector<ConsultaMovimento> consultasMovimento(const ContextoPAD &ctx)
     const QString complementoEmpenho = QStringLiteral("COALESCE(x.FONRO, y.FONRO, '0')");
     const QString semReforco = QStringLiteral(" AND (x.REFORCO <> 'S' OR x.REFORCO IS NULL)");
     auto periodo = [&](db::Params &p) {
-        p.push_back(inicioExercicio(ctx));
-        p.push_back(ctx.DtFim);
+        p.emplace_back(inicioExercicio(ctx));
+        p.emplace_back(ctx.DtFim);
     };
     std::vector<ConsultaMovimento> v;
 
@@ -299,7 +299,7 @@ ConsultaPAD ConsultaDECRETO(const ContextoPAD &ctx)
                                      "INNER JOIN DESDIS C ON C.FICHA = A.FICHA "
                                      "WHERE A.IE <= 4 AND B.DTLAN <= ? AND ") +
                       b.linhas + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("C"));
-        c.params.push_back(ctx.DtFim);
+        c.params.emplace_back(ctx.DtFim);
         ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     }
     // By decree number; within a decree in the order the changes were keyed.

@@ -63,7 +63,7 @@ ConsultaPAD ConsultaTCE_4111(const ContextoPAD &ctx)
     c.sql = parteDiario(ctx, "D", "DEBIT") + QStringLiteral(" union ") + parteDiario(ctx, "C", "CREDI") +
             QStringLiteral(" order by 4, 3 desc, 2, 1, 7");
     for (int parte = 0; parte < 2; ++parte) {
-        c.params.push_back(ctx.DtFim);
+        c.params.emplace_back(ctx.DtFim);
         ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     }
     return c;

@@ -262,7 +262,7 @@ ConsultaPAD ConsultaEMPENHO(const ContextoPAD &ctx)
             ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
             QStringLiteral(" AND (A.DATAE <= ?) ORDER BY A.NEMPG, A.PKEMP");
     ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    c.params.push_back(ctx.DtFim);
+    c.params.emplace_back(ctx.DtFim);
     return c;
 }
 
@@ -373,7 +373,7 @@ ConsultaPAD ConsultaLIQUIDAC(const ContextoPAD &ctx)
             QStringLiteral(") X GROUP BY EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, PRODU, NOTA, SERIE, EXISTE_NOTA, "
                            "ANO, EXISTECT, NUMERO_TCE, NUMERO, ANOC, TP_INSTRUMENTO "
                            "ORDER BY EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, ANO, NOTA");
-    c.params.push_back(ctx.DtFim);
+    c.params.emplace_back(ctx.DtFim);
     ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     return c;
 }
@@ -429,7 +429,7 @@ ConsultaPAD ConsultaPAGAMENT(const ContextoPAD &ctx)
     if (ctx.TIPO_ENTIDADE == 1)
         c.sql += QStringLiteral(" AND COALESCE(T.CODTCE, '') <> '02'");
     c.sql += QStringLiteral(" ORDER BY 1, 2, 4, 3, A.DTLAN, A.CODIGO");
-    c.params.push_back(ctx.DtFim);
+    c.params.emplace_back(ctx.DtFim);
     ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     return c;
 }

@@ -94,8 +94,8 @@ ConsultaPAD ConsultaRECEITA(const ContextoPAD &ctx, int semestre)
     QStringList selects;
     auto parametros = [&](const QDate &inicio) {
         const QDate fim = inicio.addMonths(1).addDays(-1);
-        c.params.push_back(inicio);
-        c.params.push_back(fim);
+        c.params.emplace_back(inicio);
+        c.params.emplace_back(fim);
         ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     };
     for (int m = primeiro; m < primeiro + 6; ++m) {
@@ -304,7 +304,7 @@ ConsultaPAD ConsultaBAL_RECReceita(const ContextoPAD &ctx)
         return ctx.FILTRO_EMPRESA.sobre(alias);
     };
     auto data = [&] {
-        c.params.push_back(ctx.DtFim);
+        c.params.emplace_back(ctx.DtFim);
         return QStringLiteral("?");
     };
     // Unit and resource of an analytic entry come from the first of the
@@ -387,8 +387,8 @@ ConsultaPAD ConsultaBAL_RECDeducoes(const ContextoPAD &ctx)
 
     QStringList membros;
     auto membro = [&](const QString &colunas, const QString &juncao, const QString &condicao) {
-        c.params.push_back(inicioAno);
-        c.params.push_back(ctx.DtFim);
+        c.params.emplace_back(inicioAno);
+        c.params.emplace_back(ctx.DtFim);
         membros << QStringLiteral("SELECT ") + colunas + QStringLiteral(", ") + somas +
                        QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) A "
                                       "INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA") +
@@ -413,7 +413,7 @@ ConsultaPAD ConsultaBAL_RECDeducoes(const ContextoPAD &ctx)
                QStringLiteral(" INNER JOIN RECTAB ON RECTAB.CODRE = SUBSTRING(%1 FROM 2)").arg(nk),
                nk + QStringLiteral(" STARTING WITH '9'"));
     }
-    c.params.push_back(ctx.DtFim);
+    c.params.emplace_back(ctx.DtFim);
     // UNION, not UNION ALL: the reduced code's own level and level 11 give
     // the same row, which counts once.
     c.sql = QStringLiteral("WITH TABELA (CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO_VINCULADO, "

@@ -124,7 +124,7 @@ int RenumeracaoContabil::renumera(const exportacao::FiltroEmpresa &filtro, int m
         db::Params p{numero, g.TipoUnidade, g.ie ? db::Value(*g.ie) : db::Value(db::Null{}), g.datae, g.evento,
                      g.chave};
         filtro.acrescentaParametros(p);
-        p.push_back(qint64(mes));
+        p.emplace_back(qint64(mes));
         db_.execute(sql, p);
         ++feitos;
         if (progresso)

@@ -439,7 +439,10 @@ void TFrmCadastro::BtnOkClick()
                            .arg(colunas),
                        p);
         } else {
-            p.push_back(chaveOriginal_ ? db::Value(*chaveOriginal_) : db::Value(db::Null{}));
+            if (chaveOriginal_)
+                p.emplace_back(*chaveOriginal_);
+            else
+                p.emplace_back(db::Null{});
             db.execute(QStringLiteral("UPDATE QORVA_CADASTRO SET SEQUENCIA = ?, EMPRESA = ?, CODIF_RESPENTE = ?, "
                                       "CODIF_RESPENTE_EPOCA = ?, CODIF_EMPRESA_PREST = ?, CODIF_RESPEMP_PREST = ?, "
                                       "CODIF_RESPGERADADOS = ?, CODIF_CONTABILISTA = ?, CODIF_CONTRINT = ?, "

@@ -113,8 +113,9 @@ TEST(MainWindow, StatusBarAndGroupBar)
         QWidget *page = w.groupBar()->widget(b.group);
         ASSERT_TRUE(page->isAncestorOf(btn)) << b.name;
         const int index = page->layout()->indexOf(btn);
-        if (b.group == previousGroup)
+        if (b.group == previousGroup) {
             EXPECT_GT(index, previousIndex) << b.name << " comes after the button above it";
+        }
         previousGroup = b.group;
         previousIndex = index;
     }

@@ -332,10 +332,11 @@ TEST_F(BalancetePADTest, TheRunWritesTheTrialBalanceEvenWithoutAccounts)
         std::vector<std::pair<QString, EstadoArquivo>> status;
         for (const auto &s : exp->execucao().status())
             status.push_back({s.arquivo, s.estado});
-        std::vector<std::pair<QString, EstadoArquivo>> esperado = {{"BAL_VER.txt", EstadoArquivo::Gerado}};
+        std::vector<std::pair<QString, EstadoArquivo>> esperado;
+        esperado.emplace_back(QStringLiteral("BAL_VER.txt"), EstadoArquivo::Gerado);
         if (mes == 12)
-            esperado.push_back({"BVER_ENC.txt", EstadoArquivo::Gerado});
-        esperado.push_back({"RD_EXTRA.txt", EstadoArquivo::SemDados});
+            esperado.emplace_back(QStringLiteral("BVER_ENC.txt"), EstadoArquivo::Gerado);
+        esperado.emplace_back(QStringLiteral("RD_EXTRA.txt"), EstadoArquivo::SemDados);
         EXPECT_EQ(status, esperado) << mes;
         QFile f(val.contexto.caminho(QStringLiteral("BAL_VER.txt")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -116,8 +116,9 @@ protected:
         l.removeFirst();
         EXPECT_EQ(fim, QStringLiteral("FINALIZADOR") + QString::number(l.size()).rightJustified(10, '0'));
         for (const QString &x : l) {
-            if (tamanho > 0)
+            if (tamanho > 0) {
                 EXPECT_EQ(x.size(), tamanho) << arquivo.toStdString() << ": " << x.toStdString();
+            }
         }
         return l;
     }

@@ -406,8 +406,9 @@ TEST_F(JanelaPAD, ARunFillsTheStatusListAndEndsTheProgramAfterItsOutcome)
         EXPECT_EQ(l[i].arquivo, QString::fromLatin1(esperado[i].arquivo));
         EXPECT_EQ(l[i].estado, esperado[i].estado) << esperado[i].arquivo;
         EXPECT_EQ(l[i].linhas, QString::fromLatin1(esperado[i].linhas)) << esperado[i].arquivo;
-        if (esperado[i].estado == EstadoArquivo::Gerado)
+        if (esperado[i].estado == EstadoArquivo::Gerado) {
             EXPECT_EQ(l[i].caminho, pasta + QString::fromLatin1(esperado[i].arquivo));
+        }
     }
     EXPECT_EQ(vistoDurante, (QStringList{"EMPENHO:0", "LIQUIDAC:1", "TCE_4111:2"}));
     EXPECT_EQ(mensagensCom(QStringLiteral("Arquivos Gerados Com Sucesso!")), 1);

@@ -506,10 +506,12 @@ TEST_F(ReceitaPADTest, BalanceDeductionNeedsSomethingInThePeriod)
         const auto l = balanco(contexto(3, caso.mes, saida.path()));
         ASSERT_EQ(l.count(intra) == 1, caso.intraEscrita) << caso.caso;
         ASSERT_EQ(l.count(outra) == 1, caso.outraEscrita) << caso.caso;
-        if (caso.intraEscrita)
+        if (caso.intraEscrita) {
             EXPECT_EQ(col(l.at(intra), 228, 230), QStringLiteral("109")) << caso.caso;
-        if (caso.outraEscrita)
+        }
+        if (caso.outraEscrita) {
             EXPECT_EQ(col(l.at(outra), 228, 230), QStringLiteral("000")) << caso.caso;
+        }
     }
 }
 
