@@ -6,7 +6,7 @@ BUILD="$ROOT/build"
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libsoci-dev libsoci-firebird4.0 libboost-dev
   firebird3.0-server firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libsimpleini-dev libxlsxwriter-dev
@@ -36,11 +36,13 @@ install_packages() {
   fi
 }
 
+# Builds the given targets, or everything when none is given.
 build() {
-  local gen=()
+  local gen=() targets=()
   command -v ninja >/dev/null && gen=(-G Ninja)
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$BUILD" -j"$(nproc)"
+  if [ $# -gt 0 ]; then targets=(--target "$@"); fi
+  cmake --build "$BUILD" -j"$(nproc)" "${targets[@]}"
 }

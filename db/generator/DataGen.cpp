@@ -2,6 +2,7 @@
 
 #include "BatchInsert.h"
 #include "Database.h"
+#include "Inicio.h"
 #include "Prng.h"
 #include "SchemaInstaller.h"
 #include "SuiteData.h"
@@ -2216,6 +2217,16 @@ void buildYear(const QString &path, int year, int currentYear, Size size)
     b.run();
 }
 
+// The module's parameter row as the program seeds it, with an output root:
+// a generated folder runs the PAD export as soon as it is opened.
+void writeParameterRow(const QString &path, int year, const QString &pastaPAD)
+{
+    db::Database db;
+    db.open(path);
+    SemeiaParametros(db, QDate(year, 1, 1));
+    db.execute(QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = ?"), {pastaPAD});
+}
+
 } // namespace
 
 void generateYear(const QString &path, int year, Size size)
@@ -2274,6 +2285,11 @@ Result generate(const Options &options)
     }
     buildYear(result.previousDatabase, options.year - 1, options.year, options.size);
     buildYear(result.currentDatabase, options.year, options.year, options.size);
+    result.pastaPAD = out.filePath(QStringLiteral("SIAPC")) + QLatin1Char('/');
+    if (!QDir().mkpath(result.pastaPAD))
+        throw std::runtime_error(
+            QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(result.pastaPAD)).toStdString());
+    writeParameterRow(result.currentDatabase, options.year, result.pastaPAD);
     QFile ini(result.iniPath);
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(kvolIni(out.absolutePath(), options.year)) < 0)
         throw std::runtime_error(

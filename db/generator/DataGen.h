@@ -22,10 +22,13 @@ struct Result {
     QString iniPath;
     QString currentDatabase;
     QString previousDatabase;
+    QString pastaPAD; // the PAD output root of the parameter row (outDir/SIAPC/)
 };
 
 // Writes outDir/KVOL.INI and the databases of `year` and `year - 1`
-// (outDir/ARQ<y>/KVOL<y>.FDB). The same options always give the same data.
+// (outDir/ARQ<y>/KVOL<y>.FDB), and gives the current year the module's
+// parameter row with the PAD output root outDir/SIAPC/ (created). The same
+// options always give the same data.
 // Throws std::runtime_error with a Portuguese message, also when a database
 // file exists and `force` is off.
 Result generate(const Options &options);

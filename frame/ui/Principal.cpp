@@ -226,6 +226,12 @@ void TFrmPrincipalRS::showEvent(QShowEvent *e)
 void TFrmPrincipalRS::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
+        // An Esc the open child window left unhandled climbs up to here: it is
+        // that window's key, not a request to end the program.
+        if (QWidget *f = QApplication::focusWidget(); f && mdi_->isAncestorOf(f)) {
+            e->accept();
+            return;
+        }
         close();
         return;
     }

@@ -1,6 +1,8 @@
 // The program's own table of windows: each built window opens from its
 // group-bar button in the mode the main window gives that button.
 #include "BaseDados.h"
+#include "Configuracao.h"
+#include "DataGen.h"
 #include "FrmCadastro.h"
 #include "FrmCadastroMaterial.h"
 #include "FrmGeraArquivoTXT.h"
@@ -8,17 +10,21 @@
 #include "FrmNumContabil.h"
 #include "FrmParametros.h"
 #include "FrmRelacionamentos.h"
+#include "ItensPAD.h"
 #include "Janelas.h"
 #include "MessageSink.h"
 #include "ModalFundo.h"
 #include "Principal.h"
 #include "SuiteFolder.h"
+#include "ui_FrmGeraArquivoTXT.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -128,4 +134,128 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
         EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
     }
     qputenv("APPDATA", oldAppData);
+}
+
+TEST(Janelas, EscInAnExportWindowFieldLeavesTheProgramRunning)
+{
+    test::SuiteFolder suite;
+    QTemporaryDir appData;
+    const QByteArray oldAppData = qgetenv("APPDATA");
+    qputenv("APPDATA", appData.path().toLocal8Bit());
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    {
+        Tdm dm;
+        TFrmPrincipalRS w(dm, {"qorva"}, janelasDoPrograma(dm));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+        struct Caso {
+            const char *botao;
+            const char *campo;
+        };
+        // Text fields and the date edits of both export windows.
+        const Caso casos[] = {{"SpeedButton3", "edEmpresa"}, {"SpeedButton3", "edIni"},
+                              {"SpeedButton3", "edCaminhoAnt"}, {"SmGeraTXT", "edEmpresa"},
+                              {"SmGeraTXT", "editfim"},        {"SmGeraTXT", "edCaminho"}};
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.botao) + " " + c.campo);
+            w.button(c.botao)->click();
+            QApplication::processEvents();
+            QMdiSubWindow *sub = w.mdiArea()->activeSubWindow();
+            ASSERT_NE(sub, nullptr);
+            QPointer<QWidget> janela = sub->widget();
+            auto *campo = janela->findChild<QWidget *>(QLatin1String(c.campo));
+            ASSERT_NE(campo, nullptr);
+            campo->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return campo->isAncestorOf(QApplication::focusWidget()) ||
+                                                     QApplication::focusWidget() == campo; }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_FALSE(janela.isNull());
+            EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
+        }
+
+        // On the main window itself Esc still ends the program.
+        QToolButton *botao = w.button("SpeedButton3");
+        botao->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == botao; }));
+        QTest::keyClick(botao, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+    qputenv("APPDATA", oldAppData);
+}
+
+// What ./run gives a new user: a generated municipality, started as the
+// suite's administrator. A PAD export of the prefeitura for December with
+// every item runs through from the window.
+TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes)
+{
+    QTemporaryDir pasta, appData;
+    datagen::Options o;
+    o.size = datagen::Size::Tiny;
+    o.year = 2024;
+    o.outDir = pasta.path();
+    const datagen::Result gerado = datagen::generate(o);
+    setProgramFolder(pasta.path());
+    const QByteArray oldAppData = qgetenv("APPDATA");
+    qputenv("APPDATA", appData.path().toLocal8Bit());
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    {
+        Tdm dm;
+        dm.setUsuario({QStringLiteral("1"), QStringLiteral("VEDARU"), QStringLiteral("VEDARU"), QStringLiteral("1")});
+        TFrmPrincipalRS w(dm, {"qorva"}, janelasDoPrograma(dm));
+        w.show();
+        EXPECT_FALSE(w.button("ParametrosSpeedButton")->isHidden());
+
+        w.button("SpeedButton3")->click();
+        auto *pad = qobject_cast<TfrmGeraArquivoTXT *>(w.mdiArea()->activeSubWindow()->widget());
+        ASSERT_NE(pad, nullptr);
+        int encerramentos = 0;
+        pad->encerraPrograma = [&] { ++encerramentos; };
+        auto *ui = pad->ui();
+        EXPECT_EQ(ui->edCaminho->text(), gerado.pastaPAD);
+        EXPECT_TRUE(sink.entries.empty()) << sink.entries.front().text.toStdString();
+        EXPECT_EQ(pad->itensMarcados().size(), 27);
+        ui->cbGeraPadPor->setCurrentIndex(0);
+        ui->edEmpresa->setText(QStringLiteral("1"));
+        ui->CboMesSIAPC->setCurrentIndex(11);
+        // The previous year's files: any folder the user picks.
+        ui->edCaminhoAnt->setText(gerado.pastaPAD);
+        ui->btnGeraArq->click();
+
+        for (const auto &m : sink.entries)
+            EXPECT_NE(m.kind, MessageKind::Error) << m.text.toStdString();
+        EXPECT_FALSE(ui->pgPrincipal->isTabVisible(ui->pgPrincipal->indexOf(ui->tsErro)) &&
+                     !ui->btnVisualizar->isVisible())
+            << "refused: " << ui->mErro->toPlainText().toStdString();
+        QHash<QString, QTreeWidgetItem *> linhas;
+        for (int i = 0; i < ui->lstStatus->topLevelItemCount(); ++i)
+            linhas.insert(ui->lstStatus->topLevelItem(i)->text(0).toUpper(), ui->lstStatus->topLevelItem(i));
+        const QStringList naoEscritos = {"BREC_ANT", "REC_ANT", "BRUB_ANT", "BVER_ANT", "BVMOVANT"};
+        for (const auto &item : pad::ItensPAD()) {
+            if (naoEscritos.contains(item.nome))
+                continue;
+            for (const QString &arquivo : item.arquivos) {
+                QTreeWidgetItem *linha = linhas.value(arquivo.toUpper());
+                ASSERT_NE(linha, nullptr) << arquivo.toStdString();
+                const auto estado = static_cast<exportacao::EstadoArquivo>(linha->data(0, Qt::UserRole).toInt());
+                EXPECT_NE(estado, exportacao::EstadoArquivo::Preenchendo) << arquivo.toStdString();
+                // A file without records shows no path to open.
+                if (estado == exportacao::EstadoArquivo::SemDados)
+                    continue;
+                EXPECT_TRUE(QFileInfo::exists(linha->text(4))) << arquivo.toStdString();
+                EXPECT_TRUE(linha->text(4).startsWith(QDir::toNativeSeparators(gerado.pastaPAD + "2024_MES_12/UG_1/")))
+                    << linha->text(4).toStdString();
+            }
+        }
+        // The run reached its outcome: the program ends, or keeps the findings on screen.
+        EXPECT_TRUE(encerramentos == 1 || ui->btnVisualizar->isVisible());
+    }
+    qputenv("APPDATA", oldAppData);
+    setProgramFolder(QString());
 }

@@ -81,7 +81,9 @@ TEST(DataGen, TinyGenerationIsDeterministicAndComplete)
         EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(DISTINCT E.TIPO) FROM TABEMPREL R JOIN TABEMPRESA E "
                                            "ON E.EMPRESA = R.EMPRESA WHERE E.TIPO IN (1, 2, 8)")),
                   3);
-        EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM")), 0) << "the program seeds it";
+        if (year == 2023) {
+            EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM")), 0) << "only the year opened has it";
+        }
         for (const char *table : {"DESDIS", "DESPES", "DESSUB", "RATEIO_PAGAMENTO", "RECDIS", "RECEIT", "CONDIA_TCE",
                                   "EXTMOV", "RECORC_DEDUCOES", "CONPLA_TCE", "DESALD"})
             EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
@@ -91,6 +93,31 @@ TEST(DataGen, TinyGenerationIsDeterministicAndComplete)
                                            "EXTRACT(YEAR FROM DATAE) <> %1").arg(year)),
                   0);
     }
+}
+
+TEST(DataGen, CurrentYearHasTheParameterRowWithAnOutputRootInsideTheFolder)
+{
+    QTemporaryDir dir;
+    const auto r = datagen::generate(tinyOptions(dir.path()));
+    const QString raiz = QDir(dir.path()).absolutePath() + QStringLiteral("/SIAPC/");
+    EXPECT_EQ(r.pastaPAD, raiz);
+    EXPECT_TRUE(QFileInfo(raiz).isDir());
+    db::Database db;
+    db.open(r.currentDatabase);
+    const auto rows = db.query(QStringLiteral("SELECT SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, CONTRATO_PAD, "
+                                              "MUNICIPIO, FORMA_IMPORTA_ARQAUX, PATH_ARQUIVO_EXEC_UG FROM QORVA_PARAM"));
+    ASSERT_EQ(rows.size(), 1u);
+    const db::Row &p = rows.front();
+    // The values the program itself seeds, the generated year, the output root.
+    EXPECT_EQ(p.text("SIAPC"), QStringLiteral("F"));
+    EXPECT_EQ(p.text("CTA_DISP"), QStringLiteral("C"));
+    EXPECT_EQ(p.text("CAD_RELAC_FICHA"), QStringLiteral("S"));
+    EXPECT_EQ(p.text("RUBZEROS"), QStringLiteral("000"));
+    EXPECT_EQ(p.text("LICANO"), QStringLiteral("2024"));
+    EXPECT_EQ(p.text("CONTRATO_PAD"), QStringLiteral("C"));
+    EXPECT_EQ(p.text("MUNICIPIO"), QStringLiteral("SAO JOAO DO SUL"));
+    EXPECT_TRUE(p.isNull("FORMA_IMPORTA_ARQAUX"));
+    EXPECT_EQ(p.text("PATH_ARQUIVO_EXEC_UG"), raiz);
 }
 
 TEST(DataGen, GeneratedBooksAgreeWithThemselves)
