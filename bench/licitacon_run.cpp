@@ -56,6 +56,8 @@ int main(int argc, char **argv)
         setProgramFolder(QDir(home).absolutePath());
         Tdm dm;
         licitacon::TdmLicitacon lic(dm);
+        // A development tool: the user's window settings are not its to change.
+        lic.arquivoConfiguracao.clear();
         linha::ParaDepois parada([&] { lic.Parar(); }, stopAfter);
         if (stopAfter > 0)
             lic.setObservador(&parada);

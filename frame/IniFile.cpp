@@ -37,17 +37,41 @@ IniFile IniFile::load(const QString &path)
     return fromBytes(file.readAll());
 }
 
+namespace {
+
+bool entreAspas(QStringView v)
+{
+    return v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front();
+}
+
+// The blanks the reader drops at either end of a value.
+bool branco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+} // namespace
+
 QString IniFile::value(const QString &section, const QString &key, const QString &def) const
 {
     const std::string s = toWin1252Std(section);
     const std::string k = toWin1252Std(key);
     const char *v = d->ini.GetValue(s.c_str(), k.c_str(), nullptr);
-    return v ? fromWin1252(std::string(v)) : def;
+    if (!v)
+        return def;
+    const QString texto = fromWin1252(std::string(v));
+    return entreAspas(texto) ? texto.mid(1, texto.size() - 2) : texto;
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    d->ini.SetValue(toWin1252Std(section).c_str(), toWin1252Std(key).c_str(), toWin1252Std(value).c_str());
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        throw AppError(QStringLiteral("O valor de %1 tem uma quebra de linha e não pode ser guardado nas "
+                                      "configurações.").arg(key));
+    if (!cabeEmWin1252(value))
+        throw AppError(QStringLiteral("O valor de %1 (%2) tem caracteres que as configurações não guardam.")
+                           .arg(key, value));
+    QString gravado = value;
+    if (!value.isEmpty() && (branco(value.front()) || branco(value.back()) || entreAspas(value)))
+        gravado = QLatin1Char('"') + value + QLatin1Char('"');
+    d->ini.SetValue(toWin1252Std(section).c_str(), toWin1252Std(key).c_str(), toWin1252Std(gravado).c_str());
 }
 
 void IniFile::save(const QString &path) const

@@ -14,14 +14,20 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char encodeChar(char16_t u)
+int encodeCharOrMinus(char16_t u)
 {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<char>(u);
+        return u;
     for (std::size_t i = 0; i < kHigh.size(); ++i)
         if (kHigh[i] == u)
-            return static_cast<char>(0x80 + i);
-    return '?';
+            return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+char encodeChar(char16_t u)
+{
+    const int b = encodeCharOrMinus(u);
+    return b < 0 ? '?' : static_cast<char>(b);
 }
 
 QString decode(const char *data, qsizetype size)
@@ -65,6 +71,14 @@ std::string toWin1252Std(const QString &text)
 {
     const QByteArray b = toWin1252(text);
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+bool cabeEmWin1252(QStringView text)
+{
+    for (const QChar c : text)
+        if (encodeCharOrMinus(c.unicode()) < 0)
+            return false;
+    return true;
 }
 
 } // namespace qorva

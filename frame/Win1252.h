@@ -17,5 +17,7 @@ QByteArray toWin1252(const QString &text);
 // Appends the Windows-1252 bytes of text to out.
 void appendWin1252(QByteArray &out, QStringView text);
 std::string toWin1252Std(const QString &text);
+// True when every character of text has a Windows-1252 byte.
+bool cabeEmWin1252(QStringView text);
 
 } // namespace qorva

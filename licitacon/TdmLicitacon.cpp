@@ -81,9 +81,11 @@ bool TdmLicitacon::TEM_ERRO(const PedidoLicitaCon &pedido)
     c.parametros = pedido.parametros;
 
     // The folder is a convenience for the next session: failing to record it stops nothing.
-    try {
-        GravaChaveQorva(arquivoConfiguracao, QStringLiteral("CAMINHOLC"), pedido.pasta);
-    } catch (const AppError &) {
+    if (!arquivoConfiguracao.isEmpty()) {
+        try {
+            GravaChaveQorva(arquivoConfiguracao, QStringLiteral("CAMINHOLC"), pedido.pasta);
+        } catch (const AppError &) {
+        }
     }
     run_.observador().progressoGeral(0, kTotalArquivosLicitaCon);
     run_.reiniciaErros(exportacao::kArquivoErrosInicio);

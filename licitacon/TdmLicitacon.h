@@ -96,7 +96,8 @@ public:
 
     // The run date of the header lines; the computer's date by default.
     std::function<QDate()> hoje = [] { return QDate::currentDate(); };
-    // The settings file in which each preparation records the output folder.
+    // The settings file in which each preparation records the output folder
+    // (the user's own by default); empty records nothing.
     QString arquivoConfiguracao;
 
     // Prepares the run: records the output folder in the settings, recreates

@@ -166,6 +166,17 @@ void TfrmGeraArquivoTXTLicitaCon::gravaConfiguracao()
     cfg.grava(arquivoConfiguracao_);
 }
 
+void TfrmGeraArquivoTXTLicitaCon::gravaConfiguracaoAvisando()
+{
+    // The settings are a convenience: the window still closes and the run
+    // goes on, but the user learns what was not kept.
+    try {
+        gravaConfiguracao();
+    } catch (const AppError &e) {
+        MostraMensagem(e.message(), MessageKind::Warning);
+    }
+}
+
 void TfrmGeraArquivoTXTLicitaCon::closeEvent(QCloseEvent *e)
 {
     // The run processes events between files: closing now would pull the
@@ -176,13 +187,8 @@ void TfrmGeraArquivoTXTLicitaCon::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    if (mostrada_) {
-        try {
-            gravaConfiguracao();
-        } catch (const AppError &) {
-            // The settings are a convenience: a read-only folder must not keep the window open.
-        }
-    }
+    if (mostrada_)
+        gravaConfiguracaoAvisando();
     QWidget::closeEvent(e);
 }
 
@@ -268,10 +274,7 @@ void TfrmGeraArquivoTXTLicitaCon::btnGeraArqClick()
     }
 
     // The settings are written when a run starts, as when the window closes.
-    try {
-        gravaConfiguracao();
-    } catch (const AppError &) {
-    }
+    gravaConfiguracaoAvisando();
 
     licitacon::PedidoLicitaCon pedido;
     pedido.gerarPor = indice == 1 ? exportacao::TipoEscopo::Grupo : exportacao::TipoEscopo::Entidade;

@@ -88,6 +88,7 @@ private:
     void processaEventos() override;
 
     void gravaConfiguracao();
+    void gravaConfiguracaoAvisando();
     bool existeEscopo(bool grupo, const QString &codigo);
     void mostraErros(const QStringList &linhas);
 

@@ -254,6 +254,17 @@ void TfrmGeraArquivoTXT::gravaConfiguracao()
     ini.save(arquivoConfiguracao_);
 }
 
+void TfrmGeraArquivoTXT::gravaConfiguracaoAvisando()
+{
+    // The settings are a convenience: the window still closes and the run
+    // goes on, but the user learns what was not kept.
+    try {
+        gravaConfiguracao();
+    } catch (const AppError &e) {
+        MostraMensagem(e.message(), MessageKind::Warning);
+    }
+}
+
 void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *e)
 {
     // The run processes events between files: the window stays until it ends.
@@ -261,13 +272,8 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    if (mostrada_) {
-        try {
-            gravaConfiguracao();
-        } catch (const AppError &) {
-            // The settings are a convenience: a read-only folder must not keep the window open.
-        }
-    }
+    if (mostrada_)
+        gravaConfiguracaoAvisando();
     QWidget::closeEvent(e);
     if (encerrarAoFechar_ && !encerrado_ && encerraPrograma) {
         encerrado_ = true;
@@ -597,11 +603,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
         return;
     }
 
-    try {
-        gravaConfiguracao();
-    } catch (const AppError &) {
-        // The settings are a convenience: the run goes on without them.
-    }
+    gravaConfiguracaoAvisando();
 
     ui_->pgPrincipal->setCurrentWidget(ui_->tsGerador);
     ui_->pgPrincipal->setTabVisible(ui_->pgPrincipal->indexOf(ui_->tsErro), false);

@@ -109,6 +109,7 @@ private:
     AbaTabelaCodigo *abaPorPainel(const QString &Panel) const;
     void abaMostrada(int indice);
     void gravaConfiguracao();
+    void gravaConfiguracaoAvisando();
     void mostraErros(const QStringList &linhas);
     void travaDuranteExecucao(bool trava);
     // Tells the user when a period edit was left with a date outside the chosen month.

@@ -60,6 +60,75 @@ TEST(IniFile, SaveKeepsBackslashesAndAccents)
     EXPECT_EQ(IniFile::load(dir.filePath("q.ini")).value("qorva", "caminholc"), QStringLiteral("C:\\SAÍDA\\"));
 }
 
+TEST(IniFile, FolderValuesReadBackExactly)
+{
+    // Values that a plain "key=value" line would change on the way back.
+    const QString casos[] = {
+        QStringLiteral("/home/ana/Saída Ção/"),
+        QStringLiteral("  /pasta com brancos à frente/"),
+        QStringLiteral("/pasta com brancos atrás/  "),
+        QStringLiteral("\t/tabulação/"),
+        QStringLiteral("\"/entre aspas/\""),
+        QStringLiteral("'/entre apóstrofos/'"),
+        QStringLiteral("\""),
+        QStringLiteral("C:\\SAÍDA\\ € – “x”"),
+        QStringLiteral("?"),
+        QString(),
+    };
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("QORVAPARAM.ini");
+    for (const QString &valor : casos) {
+        SCOPED_TRACE(valor.toStdString());
+        IniFile ini = IniFile::load(arquivo);
+        ini.setValue("QORVA", "CAMINHO_ANT", valor);
+        ini.save(arquivo);
+        EXPECT_EQ(IniFile::load(arquivo).value("QORVA", "CAMINHO_ANT"), valor);
+    }
+    // A file written elsewhere: quotation marks around a value are dropped, as Windows does.
+    const IniFile windows = IniFile::fromBytes("[QORVA]\r\nA=\"  x \"\r\nB='y'\r\nC=\"z\r\nD=  w  \r\n");
+    EXPECT_EQ(windows.value("QORVA", "A"), "  x ");
+    EXPECT_EQ(windows.value("QORVA", "B"), "y");
+    EXPECT_EQ(windows.value("QORVA", "C"), "\"z");
+    EXPECT_EQ(windows.value("QORVA", "D"), "w");
+}
+
+TEST(IniFile, ValuesItCannotGiveBackAreRefusedAndTheFileKept)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("QORVAPARAM.ini");
+    const QByteArray antes("[QORVA]\r\nCAMINHO_ANT=/dados/\r\nGERAPADPOR=ENTIDADE\r\n");
+    writeFile(arquivo, antes);
+    struct Caso {
+        QString valor;
+        QString mensagem; // a piece of the message
+    };
+    const Caso casos[] = {
+        {QStringLiteral("/dados/\nGERAPADPOR=GRUPO"), QStringLiteral("quebra de linha")},
+        {QStringLiteral("/dados/\r\n"), QStringLiteral("quebra de linha")},
+        {QStringLiteral("/dados\r/"), QStringLiteral("quebra de linha")},
+        {QStringLiteral("/dados/ĉapelo/"), QStringLiteral("caracteres")},
+        {QStringLiteral("/dados/→/"), QStringLiteral("caracteres")},
+        {QStringLiteral("/dados/😀/"), QStringLiteral("caracteres")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.valor.toStdString());
+        IniFile ini = IniFile::load(arquivo);
+        try {
+            ini.setValue("QORVA", "CAMINHO_ANT", c.valor);
+            ini.save(arquivo);
+            ADD_FAILURE() << "accepted";
+        } catch (const AppError &e) {
+            EXPECT_TRUE(e.message().contains(c.mensagem)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("CAMINHO_ANT"))) << e.message().toStdString();
+        }
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        // The refused value left the object as it was, too.
+        EXPECT_EQ(ini.value("QORVA", "CAMINHO_ANT"), "/dados/");
+    }
+}
+
 TEST(RetornaCaminho, ServerModeCodes)
 {
     QTemporaryDir dir;

@@ -1,0 +1,76 @@
+// The development tools run on a suite folder without touching the user's
+// own settings (the windows' remembered choices in QORVAPARAM.ini).
+#include "SuiteFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+
+TEST(Ferramentas, LicitaConRunLeavesTheUsersSettingsByteForByte)
+{
+    test::SuiteFolder suite;
+    QTemporaryDir appData, saida, outraSaida;
+    const QString arquivo = appData.filePath(QStringLiteral("QORVAPARAM.ini"));
+    // What the window left: its folder (with an accent), choice and pane size.
+    const QByteArray antes = "[QORVA]\r\nPNLERRO=55\r\nGERALICITACONPOR=ENTIDADE\r\nCAMINHOLC=" +
+                             QFile::encodeName(saida.path()) + "/Licita\xE7\xF5" "es/\r\n";
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antes);
+    }
+    QDir(saida.path()).mkpath(QStringLiteral("Licitações"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("APPDATA"), appData.path());
+    const QStringList comum = {QStringLiteral("--home"), suite.folder(), QStringLiteral("--entity"), QStringLiteral("1"),
+                               QStringLiteral("--end"), QStringLiteral("31/12/2024")};
+    // With the folder of the settings, and with another folder given on the line.
+    const QStringList casos[] = {comum, comum + QStringList{QStringLiteral("--root"), outraSaida.path() + "/"}};
+    for (const QStringList &args : casos) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(QORVA_LICITACON_RUN), args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString saidaTexto = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << saidaTexto.toStdString();
+        EXPECT_TRUE(p.exitCode() == 0 || p.exitCode() == 2) << p.exitCode() << saidaTexto.toStdString();
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+    }
+}
+
+TEST(Ferramentas, PadRunLeavesTheUsersSettingsByteForByte)
+{
+    test::SuiteFolder suite;
+    QTemporaryDir appData, saida;
+    const QString arquivo = appData.filePath(QStringLiteral("QORVAPARAM.ini"));
+    const QByteArray antes = "[QORVA]\r\nCAMINHO_ANT=\"  /pad/2023/\"\r\nGERAPADPOR=GRUPO DE ENTIDADE\r\n";
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antes);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("APPDATA"), appData.path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QORVA_PAD_RUN),
+            {QStringLiteral("--home"), suite.folder(), QStringLiteral("--entity"), QStringLiteral("1"),
+             QStringLiteral("--month"), QStringLiteral("12"), QStringLiteral("--items"), QStringLiteral("ORGAO"),
+             QStringLiteral("--root"), saida.path() + "/", QStringLiteral("--prev"), saida.path() + "/"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAll().toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+}
