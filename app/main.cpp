@@ -2,10 +2,12 @@
 // main window. Nothing is saved at exit.
 
 #include "AppError.h"
+#include "AguardeVista.h"
 #include "Aplicacao.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DialogMessageSink.h"
+#include "DialogosQt.h"
 #include "Inicio.h"
 #include "Janelas.h"
 #include "MessageSink.h"
@@ -24,6 +26,8 @@ int main(int argc, char *argv[])
     Aplicacao app(argc, argv);
     // Month and day names, date separators of the windows: the users' own.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    carregaTraducaoQt();
+    instalaEsperaConexao();
     installDialogMessageSink();
     programFolder();
 

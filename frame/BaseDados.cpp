@@ -39,7 +39,24 @@ int anoAnterior()
     throw FatalError(text);
 }
 
+EsperaConexao &espera()
+{
+    static EsperaConexao e;
+    return e;
+}
+
 } // namespace
+
+void setEsperaConexao(EsperaConexao e) { espera() = std::move(e); }
+
+QString mensagemBaseNaoEncontrada(const QString &local, const QString &motivo)
+{
+    QStringList linhas = motivo.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &l : linhas)
+        l = l.trimmed();
+    return QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.") + QLatin1Char('\r') +
+           local + QStringLiteral(": ") + linhas.join(QStringLiteral(" - "));
+}
 
 ConnectionSettings Tdm::settingsConexao()
 {
@@ -75,9 +92,19 @@ db::Database &Tdm::Conexao()
 {
     if (!conexao_.isOpen()) {
         const QString arquivo = QStringLiteral("KVOL") + anoConfigurado() + QStringLiteral(".FDB");
-        if (!TestaConexaoBanco(arquivo, QStringLiteral("D")))
-            fatal(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
-        conexao_.open(settingsConexao().database);
+        const QString local = settingsConexao().database;
+        SondaBanco sonda;
+        const auto tarefa = [&] {
+            sonda = SondaConexaoBanco(arquivo, QStringLiteral("D"));
+            if (sonda.abriu())
+                conexao_.open(local);
+        };
+        if (espera())
+            espera()(tarefa);
+        else
+            tarefa();
+        if (!sonda.abriu())
+            fatal(mensagemBaseNaoEncontrada(sonda.local, sonda.motivo));
     }
     return conexao_;
 }

@@ -6,10 +6,21 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace qorva {
+
+// How the first connection of the current year waits: a task that probes
+// and opens the database. By default it runs at once in the caller's thread;
+// the program runs it beside its message loop with the wait window shown.
+using EsperaConexao = std::function<void(const std::function<void()> &tarefa)>;
+void setEsperaConexao(EsperaConexao espera);
+
+// The start-up message for a current-year database that does not open: the
+// fixed text, then the location tried and the database's reason on a second line.
+QString mensagemBaseNaoEncontrada(const QString &local, const QString &motivo);
 
 // How a connection is set up just before it connects.
 struct ConnectionSettings {

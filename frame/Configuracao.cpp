@@ -295,19 +295,27 @@ QString RetornaCaminho(const QString &codigo)
 
 bool TestaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
 {
+    return SondaConexaoBanco(arquivo, codigoPasta).abriu();
+}
+
+SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
+{
+    SondaBanco s;
     try {
         QString code = codigoPasta;
         const qsizetype d = code.indexOf(QLatin1Char('D'), 0, Qt::CaseInsensitive);
         if (d >= 0)
             code[d] = QLatin1Char('B');
-        const QString location = RetornaCaminho(code) + arquivo;
-        db::Database probe;
-        probe.open(location);
-        probe.close();
-        return true;
-    } catch (...) {
-        return false;
+        s.local = RetornaCaminho(code) + arquivo;
+        s.motivo = db::sondaConexao(s.local);
+    } catch (const AppError &e) {
+        s.motivo = e.message();
+    } catch (const std::exception &e) {
+        s.motivo = QString::fromLocal8Bit(e.what());
     }
+    if (s.local.isEmpty())
+        s.local = arquivo;
+    return s;
 }
 
 bool ExecutaPrograma(const QString &programa, const QStringList &argumentos)

@@ -52,6 +52,14 @@ QString RetornaCaminho(const QString &codigo);
 // True when the database file opens with the suite account.
 bool TestaConexaoBanco(const QString &arquivo, const QString &codigoPasta);
 
+// The same probe, telling where it looked and why the file did not open.
+struct SondaBanco {
+    QString local;  // the location tried (server:path or the file's path)
+    QString motivo; // the database's own reason; empty when it opened
+    bool abriu() const { return motivo.isEmpty(); }
+};
+SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta);
+
 // Starts a program detached; true when it started.
 bool ExecutaPrograma(const QString &programa, const QStringList &argumentos = {});
 

@@ -8,7 +8,9 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <mutex>
 
@@ -436,6 +438,59 @@ QDateTime Row::dateTime(int i) const
     if (std::holds_alternative<Null>(v))
         return {};
     throw DbError(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
+}
+
+namespace {
+std::atomic<int> limiteConexao{15};
+} // namespace
+
+int limiteEsperaConexao() { return limiteConexao; }
+void setLimiteEsperaConexao(int segundos) { limiteConexao = segundos; }
+
+QString sondaConexao(const QString &location, const QString &user, const QString &password)
+{
+    // The client API itself: the driver has no way to pass the connect timeout.
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
+    auto texto = [&dpb](char tag, const std::string &v) {
+        dpb += tag;
+        dpb += static_cast<char>(std::min<std::size_t>(v.size(), 255));
+        dpb.append(v, 0, std::min<std::size_t>(v.size(), 255));
+    };
+    texto(isc_dpb_user_name, toWin1252Std(user));
+    texto(isc_dpb_password, toWin1252Std(password));
+    texto(isc_dpb_lc_ctype, "WIN1252");
+    const int limite = limiteEsperaConexao();
+    if (limite > 0) {
+        dpb += static_cast<char>(isc_dpb_connect_timeout);
+        dpb += static_cast<char>(4);
+        for (int i = 0; i < 4; ++i)
+            dpb += static_cast<char>((static_cast<unsigned>(limite) >> (8 * i)) & 0xFF);
+    }
+    // The file name in the system's own encoding, as the connection passes it.
+    const std::string caminho = findPathNoCase(location).toLocal8Bit().toStdString();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    const auto inicio = std::chrono::steady_clock::now();
+    if (isc_attach_database(status, 0, caminho.c_str(), &handle, static_cast<short>(dpb.size()), dpb.data()) == 0) {
+        isc_detach_database(status, &handle);
+        return {};
+    }
+    std::string motivo;
+    const ISC_STATUS *vetor = status;
+    char linha[1024];
+    while (fb_interpret(linha, sizeof linha, &vetor) > 0) {
+        if (!motivo.empty())
+            motivo += '\n';
+        motivo += linha;
+    }
+    QString normalizado = normaliseServerMessage(motivo);
+    if (normalizado.isEmpty())
+        normalizado = QStringLiteral("a base de dados não abriu (código %1).").arg(status[1]);
+    // The client words a server that never answered as a refusal.
+    if (limite > 0 && std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(limite * 1000 - 500))
+        normalizado = QStringLiteral("O servidor não respondeu em %1 segundos.").arg(limite) + QLatin1Char('\n') +
+                      normalizado;
+    return normalizado;
 }
 
 Database::Database() = default;

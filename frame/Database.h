@@ -157,6 +157,16 @@ private:
 // Firebird's error text in the normalised form DbError carries.
 QString normaliseServerMessage(const std::string &raw);
 
+// How long a connection attempt waits for a server that accepted it but does
+// not answer, in seconds (15 unless set).
+int limiteEsperaConexao();
+void setLimiteEsperaConexao(int segundos);
+
+// Opens and at once closes location with the given account, waiting at most
+// limiteEsperaConexao() for a server. Empty when it opened; otherwise the
+// database's own reason, normalised as DbError's text.
+QString sondaConexao(const QString &location, const QString &user = kUser, const QString &password = kPassword);
+
 // The Firebird client takes over SIGINT and SIGTERM: on either it closes
 // every connection and lets the process run on, without them. acao is called
 // then (from the client's own thread) so that the program can end; it

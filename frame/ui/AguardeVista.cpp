@@ -1,12 +1,17 @@
 #include "AguardeVista.h"
 
+#include "BaseDados.h"
 #include "EGauge.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <thread>
 
 namespace qorva {
 
@@ -98,6 +103,31 @@ void TfrmAguardeVista::showEvent(QShowEvent *e)
         move(area.center() - rect().center());
     }
     QDialog::showEvent(e);
+}
+
+void instalaEsperaConexao()
+{
+    setEsperaConexao([](const std::function<void()> &tarefa) {
+        TfrmAguardeVista aguarde;
+        aguarde.Lmens1->setText(QStringLiteral("Conectando à base de dados..."));
+        aguarde.show();
+        QEventLoop laco;
+        std::exception_ptr erro;
+        std::thread conexao([&] {
+            try {
+                tarefa();
+            } catch (...) {
+                erro = std::current_exception();
+            }
+            // Queued: delivered once the loop runs, even if it has not started yet.
+            QMetaObject::invokeMethod(&laco, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        laco.exec();
+        conexao.join();
+        aguarde.close();
+        if (erro)
+            std::rethrow_exception(erro);
+    });
 }
 
 } // namespace qorva

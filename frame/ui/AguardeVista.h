@@ -25,4 +25,9 @@ protected:
     void showEvent(QShowEvent *e) override;
 };
 
+// Makes the first connection of the current year run beside the message loop
+// with the wait window shown: a slow or silent server leaves a window that
+// paints, until the connection gives up.
+void instalaEsperaConexao();
+
 } // namespace qorva

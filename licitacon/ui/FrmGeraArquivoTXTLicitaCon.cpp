@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "DialogosQt.h"
 #include "MessageSink.h"
 #include "PastaUsuario.h"
 #include "FrmSelecaoLicit.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -46,9 +46,8 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
     arquivoConfiguracao_ = ConfiguracaoLicitaCon::arquivoPadrao();
     _dmLicitacon->arquivoConfiguracao = arquivoConfiguracao_;
 
-    escolhePasta = [](QWidget *pai) {
-        return QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione a pasta"));
-    };
+    escolhePasta = EscolhePasta;
+    abreComSistema = exportacao::abreComDesktop;
     escolheEntidade = [this](QWidget *pai) { return exportacao::PesquisaEntidade(dm_.Conexao(), pai); };
     escolheGrupo = [this](QWidget *pai) { return exportacao::PesquisaGrupo(dm_.Conexao(), pai); };
     executaPrograma = [](const QString &programa, const QStringList &argumentos) {
@@ -239,7 +238,7 @@ void TfrmGeraArquivoTXTLicitaCon::btnAbrirClick()
 {
     if (!escolhePasta)
         return;
-    const QString pasta = escolhePasta(this);
+    const QString pasta = escolhePasta(this, ui_->edCaminho->text());
     if (!pasta.isEmpty())
         ui_->edCaminho->setText(comSeparadorFinal(pasta));
 }
@@ -395,7 +394,7 @@ void TfrmGeraArquivoTXTLicitaCon::btnLiberarClick()
 
 void TfrmGeraArquivoTXTLicitaCon::lstStatusDblClick()
 {
-    exportacao::abreNoEditor(painel_.arquivoAtual(), executaPrograma);
+    exportacao::abreNoEditor(painel_.arquivoAtual(), executaPrograma, abreComSistema);
 }
 
 // --- What the run shows ------------------------------------------------------

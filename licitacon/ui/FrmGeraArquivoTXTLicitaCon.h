@@ -36,10 +36,12 @@ public:
     // A picked code and its name or description.
     using Escolha = exportacao::Escolha;
     // Replaceable so that tests need no modal dialog.
-    std::function<QString(QWidget *)> escolhePasta;
+    std::function<QString(QWidget *, const QString &atual)> escolhePasta;
     std::function<std::optional<Escolha>(QWidget *)> escolheEntidade;
     std::function<std::optional<Escolha>(QWidget *)> escolheGrupo;
     std::function<bool(const QString &programa, const QStringList &argumentos)> executaPrograma;
+    // A written file without an editor of the suite: the desktop's handler.
+    std::function<bool(const QString &arquivo)> abreComSistema;
     std::function<void(const QString &arquivoPdf)> abrePdf;
     // Opens the sent-items window over the scope; replaceable so that tests
     // need no modal window. While it is not set the unlock button stays disabled.

@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "DialogosQt.h"
 #include "IniFile.h"
 #include "ItensPAD.h"
 #include "MessageSink.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -57,9 +57,8 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     dmPAD_ = std::make_unique<pad::ExportacaoPAD>(dm_, static_cast<exportacao::ObservadorExportacao *>(this));
     arquivoConfiguracao_ = exportacao::arquivoQorvaParam();
 
-    escolhePasta = [](QWidget *pai) {
-        return QFileDialog::getExistingDirectory(pai, QStringLiteral("Selecione a pasta"));
-    };
+    escolhePasta = EscolhePasta;
+    abreComSistema = exportacao::abreComDesktop;
     escolheEntidade = [this](QWidget *pai) { return exportacao::PesquisaEntidade(dm_.Conexao(), pai); };
     escolheGrupo = [this](QWidget *pai) { return exportacao::PesquisaGrupo(dm_.Conexao(), pai); };
     executaPrograma = [](const QString &programa, const QStringList &argumentos) {
@@ -530,7 +529,7 @@ void TfrmGeraArquivoTXT::btnAbrirAntClick()
 {
     if (!escolhePasta)
         return;
-    const QString pasta = escolhePasta(this);
+    const QString pasta = escolhePasta(this, ui_->edCaminhoAnt->text());
     if (!pasta.isEmpty())
         ui_->edCaminhoAnt->setText(comSeparadorFinal(pasta));
 }
@@ -667,7 +666,7 @@ void TfrmGeraArquivoTXT::btnVisualizarClick()
 void TfrmGeraArquivoTXT::lstStatusDblClick()
 {
     if (!executando_)
-        exportacao::abreNoEditor(painel_.arquivoAtual(), executaPrograma);
+        exportacao::abreNoEditor(painel_.arquivoAtual(), executaPrograma, abreComSistema);
 }
 
 // --- What the run shows ------------------------------------------------------

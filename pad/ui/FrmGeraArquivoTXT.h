@@ -39,10 +39,12 @@ public:
     // A picked code and its name or description.
     using Escolha = exportacao::Escolha;
     // Replaceable so that tests need no modal dialog or process.
-    std::function<QString(QWidget *)> escolhePasta;
+    std::function<QString(QWidget *, const QString &atual)> escolhePasta;
     std::function<std::optional<Escolha>(QWidget *)> escolheEntidade;
     std::function<std::optional<Escolha>(QWidget *)> escolheGrupo;
     std::function<bool(const QString &programa, const QStringList &argumentos)> executaPrograma;
+    // A written file without an editor of the suite: the desktop's handler.
+    std::function<bool(const QString &arquivo)> abreComSistema;
     // How the program ends after a run; by default the main window closes and
     // the event loop is told to quit.
     std::function<void()> encerraPrograma;

@@ -2,12 +2,12 @@
 
 #include "Parametros.h"
 #include "BaseDados.h"
+#include "DialogosQt.h"
 #include "MessageSink.h"
 #include "SomenteDigitos.h"
 #include "ui_FrmParametros.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 namespace qorva {
 
@@ -49,9 +49,7 @@ TFrmParametros::TFrmParametros(Tdm &dm, QWidget *parent)
     SomenteDigitos(ui_->LICANODBEdit, QStringLiteral("Informe o ano somente com números!"));
     ui_->MUNICIPIODBEdit->setMaxLength(50);
     upperCaseEditor(ui_->MUNICIPIODBEdit);
-    escolhePasta = [](QWidget *parent) {
-        return QFileDialog::getExistingDirectory(parent, QStringLiteral("Selecione a pasta"));
-    };
+    escolhePasta = EscolhePasta;
     connect(ui_->btnAbrir, &QToolButton::clicked, this, &TFrmParametros::btnAbrirClick);
     connect(ui_->BtnOk, &QPushButton::clicked, this, &TFrmParametros::BtnOkClick);
     connect(ui_->BtnCancel, &QPushButton::clicked, this, &TFrmParametros::BtnCancelClick);
@@ -90,7 +88,7 @@ exportacao::LinhaParametros TFrmParametros::linhaDaTela() const
 
 void TFrmParametros::btnAbrirClick()
 {
-    const QString pasta = escolhePasta ? escolhePasta(this) : QString();
+    const QString pasta = escolhePasta ? escolhePasta(this, ui_->PATH_ARQUIVO_EXEC_UGDBEdit->text()) : QString();
     if (pasta.isEmpty())
         return;
     // One separator appended, the platform's own.

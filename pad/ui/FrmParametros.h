@@ -23,7 +23,7 @@ public:
     ~TFrmParametros() override;
 
     // The folder picker; replaceable so tests need no file dialog.
-    std::function<QString(QWidget *)> escolhePasta;
+    std::function<QString(QWidget *, const QString &atual)> escolhePasta;
 
     Ui::TFrmParametros *ui() const { return ui_.get(); }
 

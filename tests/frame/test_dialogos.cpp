@@ -1,4 +1,6 @@
 #include "AguardeVista.h"
+#include "DialogMessageSink.h"
+#include "DialogosQt.h"
 #include "EGauge.h"
 #include "EstadoCampos.h"
 #include "MessageSink.h"
@@ -8,11 +10,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -312,4 +319,73 @@ TEST(Pesquisas, SupplierWindowTypingSearchingAndChecks)
     QTest::keyClick(w.gridpesquisa, Qt::Key_Return);
     EXPECT_EQ(w.result(), 1);
     EXPECT_EQ(w.QueryFor().inteiro("CODIF"), 11);
+}
+
+TEST(DialogosQt, FolderChooserOpensOnTheFieldsFolderOrItsNearestParent)
+{
+    QTemporaryDir dir;
+    const QString raiz = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(raiz).mkpath(QStringLiteral("Saída/2023")));
+    const QString pasta = raiz + QStringLiteral("/Saída/2023");
+    const struct {
+        QString campo;
+        QString esperada;
+    } casos[] = {
+        {pasta + QLatin1Char('/'), pasta},
+        {pasta, pasta},
+        {QStringLiteral("  ") + pasta + QStringLiteral("/  "), pasta},
+        {raiz + QStringLiteral("/SAÍDA/2023/"), pasta}, // written as Windows would
+        {pasta + QStringLiteral("/DEZEMBRO/UG_1/"), pasta},
+        {raiz + QStringLiteral("/outra/"), raiz},
+        {QString(), QString()},
+        {QStringLiteral("   "), QString()},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(pastaInicial(c.campo), c.esperada) << c.campo.toStdString();
+}
+
+// Runs last: the translation stays installed for the rest of the process.
+TEST(DialogosQt, QuestionsAndTheFolderChooserSpeakPortuguese)
+{
+    ASSERT_TRUE(carregaTraducaoQt());
+
+    // A question of the program's own message dialogs.
+    DialogMessageSink dialogos;
+    QStringList botoes;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton *b : box->buttons())
+            botoes << b->text().remove(QLatin1Char('&'));
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(dialogos.show(MessageKind::Confirmation, QStringLiteral("QORVA"), QStringLiteral("Deseja continuar?"),
+                            MessageButton::Yes | MessageButton::No),
+              static_cast<int>(MessageButton::No));
+    botoes.sort();
+    EXPECT_EQ(botoes, (QStringList{QStringLiteral("Não"), QStringLiteral("Sim")}));
+
+    // The folder chooser, opened on the field's folder.
+    QTemporaryDir dir;
+    const QString pasta = QDir(dir.path()).canonicalPath();
+    QString aberta, procurarEm;
+    QStringList textos;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        aberta = dlg->directory().absolutePath();
+        if (auto *caixa = dlg->findChild<QDialogButtonBox *>())
+            for (QAbstractButton *b : caixa->buttons())
+                textos << b->text().remove(QLatin1Char('&'));
+        if (auto *rotulo = dlg->findChild<QLabel *>(QStringLiteral("lookInLabel")))
+            procurarEm = rotulo->text();
+        dlg->reject();
+    });
+    EXPECT_EQ(EscolhePasta(nullptr, pasta + QLatin1Char('/')), QString());
+    EXPECT_EQ(aberta, pasta);
+    textos.sort();
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("Cancelar"), QStringLiteral("Escolher")}));
+    EXPECT_EQ(procurarEm, QStringLiteral("Procurar em:"));
 }

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -144,9 +147,57 @@ TEST(Connections, MissingCurrentYearDatabaseEndsTheProgram)
     ScopedMessageSink scope(&sink);
     EXPECT_THROW(Tdm dm, FatalError);
     ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    // The fixed text, then where the program looked and the database's own reason.
+    const QStringList linhas = sink.entries[0].text.split(QLatin1Char('\r'));
+    ASSERT_EQ(linhas.size(), 2) << sink.entries[0].text.toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_TRUE(linhas[1].startsWith(suite.databasePath(2024) + QStringLiteral(": "))) << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[1].contains(QStringLiteral("No such file or directory"))) << linhas[1].toStdString();
     EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
+}
+
+TEST(Connections, DatabaseInUseByAnotherProgramIsNamedWithItsReason)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        GTEST_SKIP() << "isql-fb não instalado";
+    SuiteFolder suite;
+    // This process's engine keeps the file it created: the other program gets a copy.
+    const QString base = suite.databasePath(2024);
+    ASSERT_TRUE(QFile::rename(base, base + QStringLiteral(".criado")));
+    ASSERT_TRUE(QFile::copy(base + QStringLiteral(".criado"), base));
+    // Another program holds the file open with its own embedded engine.
+    QProcess outro;
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    outro.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), suite.databasePath(2024)});
+    ASSERT_TRUE(outro.waitForStarted(10000));
+    // Attached once it answers; the engine of this process must not touch the file first.
+    outro.write("SELECT 'EM USO' FROM RDB$DATABASE;\n");
+    QByteArray resposta;
+    for (int i = 0; i < 100 && !resposta.contains("EM USO"); ++i)
+        if (outro.waitForReadyRead(200))
+            resposta += outro.readAll();
+    const bool emUso = resposta.contains("EM USO");
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    if (emUso) {
+        EXPECT_THROW(Tdm dm, FatalError);
+    }
+    outro.closeWriteChannel();
+    if (!outro.waitForFinished(10000))
+        outro.kill();
+    ASSERT_TRUE(emUso) << "the other program never held the file: " << resposta.toStdString();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    const QStringList linhas = sink.entries[0].text.split(QLatin1Char('\r'));
+    ASSERT_EQ(linhas.size(), 2) << sink.entries[0].text.toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_TRUE(linhas[1].startsWith(suite.databasePath(2024) + QStringLiteral(": "))) << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[1].contains(QStringLiteral("lock"))) << linhas[1].toStdString();
+    // Once the other program has let go, the same folder opens.
+    sink.entries.clear();
+    Tdm dm;
+    EXPECT_EQ(dm.Mexer, "2024");
 }
 
 TEST(Connections, CurrentYearAndClientRecord)

@@ -55,6 +55,10 @@ protected:
             return std::optional<TfrmGeraArquivoTXTLicitaCon::Escolha>();
         };
         w->abrePdf = [this](const QString &arquivo) { pdf = arquivo; };
+        w->abreComSistema = [this](const QString &arquivo) {
+            abertosNoSistema << arquivo;
+            return true;
+        };
         w->show();
         return w;
     }
@@ -67,6 +71,7 @@ protected:
     ScopedMessageSink sink{&mensagens};
     int pickerEntidade = 0, pickerGrupo = 0;
     QString pdf;
+    QStringList abertosNoSistema;
 };
 
 } // namespace
@@ -347,4 +352,31 @@ TEST_F(JanelaLicitaCon, MainWindowOpensItMaximizedWithoutBorderIconsAndSairSaves
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(janela.isNull());
     EXPECT_EQ(IniFile::load(ini()).value("QORVA", "CAMINHOLC"), "/lc/");
+}
+
+TEST_F(JanelaLicitaCon, WithoutAnEditorOfTheSuiteAWrittenFileOpensWithTheDesktopsHandler)
+{
+    licitacon::RegistroGeradoresLicitaCon registro;
+    registro.registra("GeraPessoas", [](const ContextoLicitaCon &, TdmLicitacon &d) {
+        ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[0]);
+        a.cabecalho(1);
+        a.registro(QStringList{"1"});
+        a.fecha();
+    });
+    auto w = janela();
+    auto *ui = w->ui();
+    w->registroGeradores = &registro;
+    QStringList executado;
+    w->executaPrograma = [&](const QString &programa, const QStringList &args) {
+        executado = QStringList{programa} + args;
+        return true;
+    };
+    ui->edCaminho->setText(saida.path() + QDir::separator());
+    ui->edEmpresa->setText("1");
+    w->btnGeraArqClick();
+    ASSERT_EQ(ui->lstStatus->topLevelItemCount(), 1);
+    ui->lstStatus->setCurrentItem(ui->lstStatus->topLevelItem(0));
+    w->lstStatusDblClick();
+    EXPECT_EQ(abertosNoSistema, QStringList{saida.path() + QStringLiteral("/PESSOAS.txt")});
+    EXPECT_TRUE(executado.isEmpty());
 }

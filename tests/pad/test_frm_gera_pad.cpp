@@ -79,6 +79,10 @@ protected:
             executados << (QStringList{programa} + argumentos);
             return true;
         };
+        w->abreComSistema = [this](const QString &arquivo) {
+            abertosNoSistema << arquivo;
+            return true;
+        };
         w->show();
         return w;
     }
@@ -133,6 +137,7 @@ protected:
     std::function<void(const QString &)> durante;
     int encerramentos = 0, pickerEntidade = 0, pickerGrupo = 0;
     QList<QStringList> executados;
+    QStringList abertosNoSistema;
 };
 
 int marcados(const TfrmGeraArquivoTXT &w)
@@ -612,4 +617,63 @@ TEST_F(JanelaPAD, DoubleClickOpensAWrittenFileInTheConfiguredEditor)
     ui->lstStatus->setCurrentItem(ui->lstStatus->topLevelItem(0));
     w->lstStatusDblClick();
     EXPECT_EQ(executados.size(), 1);
+}
+
+TEST_F(JanelaPAD, WithoutAnEditorOfTheSuiteAWrittenFileOpensWithTheDesktopsHandler)
+{
+    const QString arquivo = saida.path() + QStringLiteral("/2024_MES_02/UG_1/EMPENHO.txt");
+    // No key, and a key naming an editor that is not there.
+    for (const QString &kvol : {QString(), QStringLiteral("[QORVA]\r\nBLOCO_NOTAS=/nao/existe/editor\r\n")}) {
+        SCOPED_TRACE(kvol.toStdString());
+        abertosNoSistema.clear();
+        suite.writeIni(kvol);
+        auto w = janela();
+        auto *ui = w->ui();
+        escolhe(*w, 2, {"EMPENHO"});
+        w->btnGeraArqClick();
+        ASSERT_EQ(ui->lstStatus->topLevelItemCount(), 1);
+        ui->lstStatus->setCurrentItem(ui->lstStatus->topLevelItem(0));
+        w->lstStatusDblClick();
+        EXPECT_EQ(abertosNoSistema, QStringList{arquivo});
+        EXPECT_TRUE(executados.isEmpty());
+        // A file gone opens nothing.
+        QFile::remove(arquivo);
+        w->lstStatusDblClick();
+        EXPECT_EQ(abertosNoSistema.size(), 1);
+    }
+}
+
+TEST_F(JanelaPAD, ThePreviousYearFolderChooserOpensOnTheFieldsFolder)
+{
+    auto w = janela();
+    QString aberta;
+    w->escolhePasta = [&](QWidget *, const QString &atual) {
+        aberta = atual;
+        return QStringLiteral("/pad/2023");
+    };
+    w->ui()->edCaminhoAnt->setText(QStringLiteral("/pad/2022/"));
+    w->btnAbrirAntClick();
+    EXPECT_EQ(aberta, QStringLiteral("/pad/2022/"));
+    EXPECT_EQ(w->ui()->edCaminhoAnt->text(), QStringLiteral("/pad/2023/"));
+}
+
+TEST_F(JanelaPAD, AFolderTheSettingsCannotKeepIsToldAndTheFileKept)
+{
+    IniFile antes;
+    antes.setValue("QORVA", "CAMINHO_ANT", "/pad/2023/");
+    antes.setValue("QORVA", "GERAPADPOR", "ENTIDADE");
+    antes.save(ini());
+    QFile f(ini());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+
+    auto w = janela();
+    w->ui()->edCaminhoAnt->setText(QStringLiteral("/pad/2023/\nGERAPADPOR=GRUPO DE ENTIDADE"));
+    EXPECT_TRUE(w->close());
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(mensagens.entries[0].text.contains(QStringLiteral("quebra de linha"))) << mensagens.entries[0].text.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
 }

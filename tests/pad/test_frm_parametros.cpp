@@ -42,7 +42,7 @@ TEST(ParametersWindow, SavesTheEditedRow)
     w.ui()->LICANODBEdit->clear();
     w.ui()->CTA_DISPDBComboBox->setCurrentText("R");
     w.ui()->DBComboBox1->setCurrentText("N");
-    w.escolhePasta = [](QWidget *) { return QStringLiteral("/srv/pad"); };
+    w.escolhePasta = [](QWidget *, const QString &) { return QStringLiteral("/srv/pad"); };
     w.btnAbrirClick();
     EXPECT_EQ(w.ui()->PATH_ARQUIVO_EXEC_UGDBEdit->text(), QStringLiteral("/srv/pad") + QDir::separator());
     w.BtnOkClick();

@@ -7,8 +7,10 @@
 #include "MessageSink.h"
 #include "Pesquisas.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -150,15 +152,21 @@ QString PainelExecucao::arquivoAtual() const
 }
 
 void abreNoEditor(const QString &arquivo,
-                  const std::function<bool(const QString &programa, const QStringList &argumentos)> &executa)
+                  const std::function<bool(const QString &programa, const QStringList &argumentos)> &executa,
+                  const std::function<bool(const QString &arquivo)> &abreComSistema)
 {
-    if (arquivo.isEmpty() || !executa)
+    if (arquivo.isEmpty())
         return;
     const IniFile kvol = IniFile::load(findFileNoCase(programFolder(), QStringLiteral("KVOL.INI")));
     const QString editor = kvol.value(QStringLiteral("QORVA"), QStringLiteral("BLOCO_NOTAS")).trimmed();
-    if (editor.isEmpty() || !QFileInfo::exists(editor))
+    if (!editor.isEmpty() && QFileInfo::exists(editor)) {
+        if (executa)
+            executa(editor, {QDir::toNativeSeparators(arquivo)});
         return;
-    executa(editor, {QDir::toNativeSeparators(arquivo)});
+    }
+    // No editor of the suite here: a double click still shows the file.
+    if (abreComSistema)
+        abreComSistema(arquivo);
 }
 
 void RecusaDiaInexistente(TEvDateEdit *edit)
@@ -170,6 +178,8 @@ void RecusaDiaInexistente(TEvDateEdit *edit)
         QTimer::singleShot(0, edit, [motivo] { MostraMensagem(motivo, MessageKind::Warning); });
     });
 }
+
+bool abreComDesktop(const QString &arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); }
 
 std::optional<Escolha> PesquisaEntidade(db::Database &db, QWidget *pai)
 {

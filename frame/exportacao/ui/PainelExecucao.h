@@ -66,9 +66,13 @@ private:
 };
 
 // Opens a written file in the text editor named by KVOL.INI (section QORVA,
-// key BLOCO_NOTAS); nothing happens without an editor or a file.
+// key BLOCO_NOTAS); without such an editor, with the desktop's own handler
+// for the file (abreComSistema). Nothing happens without a file.
 void abreNoEditor(const QString &arquivo,
-                  const std::function<bool(const QString &programa, const QStringList &argumentos)> &executa);
+                  const std::function<bool(const QString &programa, const QStringList &argumentos)> &executa,
+                  const std::function<bool(const QString &arquivo)> &abreComSistema);
+// The desktop's handler for a file.
+bool abreComDesktop(const QString &arquivo);
 
 // A period edit of an export window: a day its month does not have (31/02)
 // is refused where it is typed, with the reason, instead of becoming the

@@ -1,0 +1,71 @@
+// The first connection through a server that accepts it and never answers:
+// the wait window shows meanwhile, and the program gives up with a message.
+#include "AguardeVista.h"
+#include "AppError.h"
+#include "BaseDados.h"
+#include "Database.h"
+#include "MessageSink.h"
+#include "SuiteFolder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using test::SuiteFolder;
+
+TEST(ConexaoEspera, ASilentServerShowsTheWaitWindowAndGivesUpWithAMessage)
+{
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    const QString servidor = QStringLiteral("127.0.0.1/%1").arg(mudo.serverPort());
+    SuiteFolder suite(SuiteFolder::Options{.servidor = servidor});
+
+    const int limiteAntes = db::limiteEsperaConexao();
+    db::setLimiteEsperaConexao(2);
+    instalaEsperaConexao();
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    bool aguardeVisivel = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            aguardeVisivel = aguardeVisivel || (qobject_cast<TfrmAguardeVista *>(w) && w->isVisible());
+    });
+    vigia.start(50);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_THROW(Tdm dm, FatalError);
+    const qint64 decorrido = relogio.elapsed();
+    vigia.stop();
+    setEsperaConexao({});
+    db::setLimiteEsperaConexao(limiteAntes);
+
+    // Gives up on its own, well before the client's three minutes.
+    EXPECT_LT(decorrido, 30000);
+    EXPECT_TRUE(aguardeVisivel);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TfrmAguardeVista *>(w) && w->isVisible());
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
+    const QStringList linhas = sink.entries[0].text.split(QLatin1Char('\r'));
+    ASSERT_EQ(linhas.size(), 2) << sink.entries[0].text.toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_TRUE(linhas[1].startsWith(servidor + QLatin1Char(':') + suite.databasePath(2024) + QStringLiteral(": ")))
+        << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[1].contains(QStringLiteral("O servidor não respondeu em 2 segundos."))) << linhas[1].toStdString();
+}
+
+TEST(ConexaoEspera, AnEmbeddedDatabaseOpensThroughTheWaitingTask)
+{
+    SuiteFolder suite;
+    instalaEsperaConexao();
+    Tdm dm;
+    setEsperaConexao({});
+    EXPECT_EQ(dm.Mexer, "2024");
+    EXPECT_TRUE(dm.Conexao().isOpen());
+}
