@@ -1,27 +1,77 @@
 #include "Decimal.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace qorva {
 
 namespace {
 
-std::int64_t pow10(int n)
-{
-    if (n < 0 || n > 18)
-        throw std::overflow_error("Decimal: escala fora do intervalo");
-    std::int64_t p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
+using Wide = __int128;
+
+[[noreturn]] void overflow() { throw std::overflow_error("Decimal: valor fora do intervalo"); }
 
 std::int64_t checkedMul(std::int64_t a, std::int64_t b)
 {
     std::int64_t r;
     if (__builtin_mul_overflow(a, b, &r))
-        throw std::overflow_error("Decimal: valor fora do intervalo");
+        overflow();
     return r;
+}
+
+Wide wideMul(Wide a, Wide b)
+{
+    Wide r;
+    if (__builtin_mul_overflow(a, b, &r))
+        overflow();
+    return r;
+}
+
+// 10^n in 128 bits, n from 0 to 38.
+Wide widePow10(int n)
+{
+    if (n < 0 || n > 38)
+        overflow();
+    Wide p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// n / d (d > 0), the remainder dropped by `how`.
+Wide divide(Wide n, Wide d, Rounding how)
+{
+    Wide q = n / d; // toward zero
+    const Wide r = n % d;
+    if (how == Rounding::HalfAwayFromZero && r != 0) {
+        // Half away from zero: twice the remainder's magnitude against the divisor.
+        const Wide ar = r < 0 ? -r : r;
+        if (ar >= d - ar)
+            q += n < 0 ? -1 : 1;
+    }
+    return q;
+}
+
+std::int64_t narrow(Wide v)
+{
+    if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min())
+        overflow();
+    return static_cast<std::int64_t>(v);
+}
+
+void checkPlaces(int places)
+{
+    if (places < 0 || places > 18)
+        throw std::overflow_error("Decimal: escala fora do intervalo");
+}
+
+// units × 10^-scale brought to `places` places.
+Decimal fromWide(Wide units, int scale, int places, Rounding how)
+{
+    checkPlaces(places);
+    if (places >= scale)
+        return Decimal(narrow(wideMul(units, widePow10(places - scale))), places);
+    return Decimal(narrow(divide(units, widePow10(scale - places), how)), places);
 }
 
 } // namespace
@@ -63,20 +113,43 @@ Decimal Decimal::parse(std::string_view text)
     return Decimal(negative ? -units : units, scale);
 }
 
-Decimal Decimal::rescaled(int scale) const
+Decimal Decimal::rounded(int places, Rounding how) const
 {
-    if (scale == scale_)
+    if (places == scale_)
         return *this;
-    if (scale > scale_)
-        return Decimal(checkedMul(units_, pow10(scale - scale_)), scale);
-    const std::int64_t div = pow10(scale_ - scale);
-    std::int64_t q = units_ / div;
-    const std::int64_t r = units_ % div;
-    // Half away from zero: compare twice the remainder's magnitude with the divisor.
-    const std::int64_t ar = r < 0 ? -r : r;
-    if (ar >= div - ar)
-        q += units_ < 0 ? -1 : 1;
-    return Decimal(q, scale);
+    return fromWide(units_, scale_, places, how);
+}
+
+Decimal Decimal::operator*(const Decimal &o) const
+{
+    const int s = scale_ + o.scale_;
+    return fromWide(Wide(units_) * Wide(o.units_), s, s, Rounding::Truncate);
+}
+
+Decimal Decimal::multiplied(const Decimal &o, int places, Rounding how) const
+{
+    // Two 64-bit mantissas always fit 128 bits.
+    return fromWide(Wide(units_) * Wide(o.units_), scale_ + o.scale_, places, how);
+}
+
+Decimal Decimal::divided(const Decimal &divisor, int places, Rounding how) const
+{
+    if (divisor.units_ == 0)
+        throw std::domain_error("Decimal: divisão por zero");
+    checkPlaces(places);
+    // (u / 10^s) / (v / 10^t) × 10^places = u × 10^(t + places - s) / v.
+    Wide n = units_;
+    Wide d = divisor.units_;
+    const int e = divisor.scale_ + places - scale_;
+    if (e >= 0)
+        n = wideMul(n, widePow10(e));
+    else
+        d = wideMul(d, widePow10(-e));
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return Decimal(narrow(divide(n, d, how)), places);
 }
 
 Decimal Decimal::operator+(const Decimal &o) const
@@ -115,11 +188,6 @@ QString Decimal::format(int places, QChar separator) const
     if (separator != QLatin1Char('.'))
         s.replace(QLatin1Char('.'), separator);
     return s;
-}
-
-double Decimal::toDouble() const
-{
-    return static_cast<double>(units_) / static_cast<double>(pow10(scale_));
 }
 
 } // namespace qorva

@@ -60,11 +60,13 @@ QString TiraEspaco(const QString &texto);
 // significant digits, a half in the last place rounded away from zero, no
 // thousands separator. More than 18 integer digits give exponent form ("1E20").
 QString FormataDecimal(const Decimal &valor, int casas, QChar separador = QLatin1Char(','));
-// A double is taken by its shortest round-trip text, so 1.005 is 1.005 and
-// rounds to "1,01" rather than to the binary value just below it.
+// For display only (an amount or percentage that is computed or written is a
+// Decimal): a double is taken by its shortest round-trip text, so 1.005 is
+// 1.005 and rounds to "1,01" rather than to the binary value just below it.
 QString FormataDecimal(double valor, int casas, QChar separador = QLatin1Char(','));
 // FormataDecimal read back as a number.
 Decimal Arredonda(const Decimal &valor, int casas);
+// For display only, as above.
 double Arredonda(double valor, int casas);
 
 // "ddmmyyyy". A null date stands for the platform's zero date and gives "30121899".

@@ -108,7 +108,6 @@ QString dias(const db::Row &r)
 }
 
 QString valor(const Decimal &v) { return FormataDecimal(v, 2); }
-QString percentual(double v) { return FormataDecimal(v, 2); }
 
 } // namespace
 
@@ -123,11 +122,11 @@ QString CodigoOperacao(const QString &tipo)
     return QStringLiteral("OUT");
 }
 
-double Percentual(double parte, double base)
+Decimal Percentual(const Decimal &parte, const Decimal &base)
 {
-    if (parte == 0.0 || base == 0.0)
-        return 0.0;
-    return parte * 100.0 / base;
+    if (parte.isZero() || base.isZero())
+        return Decimal::fromCents(0);
+    return (parte * Decimal::fromInt(100)).divided(base, 2, Rounding::HalfAwayFromZero);
 }
 
 Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const QDate &fim)
@@ -215,15 +214,15 @@ QString LinhaALTERACAO(const db::Row &r, const QString &layout,
     const bool renovacao = Listado(op, QStringLiteral("REN"));
     const bool rjp = Listado(op, QStringLiteral("RJP"));
     if (renovacao && !(anterior > acrescimo))                       // 13
-        campo(percentual(Percentual((acrescimo - anterior).toDouble(), anterior.toDouble())));
+        campo(valor(Percentual(acrescimo - anterior, anterior)));
     else if (rjp && acrescimo > zero)
-        campo(percentual(Percentual(acrescimo.toDouble(), valorAtualizado(chave).toDouble())));
+        campo(valor(Percentual(acrescimo, valorAtualizado(chave))));
     else
         campo({});
     if (renovacao && anterior > acrescimo)                          // 14
-        campo(percentual(Percentual((anterior - acrescimo).toDouble(), anterior.toDouble())));
+        campo(valor(Percentual(anterior - acrescimo, anterior)));
     else if (rjp && reducao > zero)
-        campo(percentual(Percentual(reducao.toDouble(), valorAtualizado(chave).toDouble())));
+        campo(valor(Percentual(reducao, valorAtualizado(chave))));
     else
         campo({});
     campo({});                                                      // 15

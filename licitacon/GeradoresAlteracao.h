@@ -27,8 +27,9 @@ ConsultaLicitaCon ConsultaALTERACAO(const ContextoLicitaCon &ctx);
 // "OUT" for "99" and any code it does not know.
 QString CodigoOperacao(const QString &tipo);
 
-// part × 100 / base; 0 when the part or the base is 0.
-double Percentual(double parte, double base);
+// part × 100 / base as the file writes it: two places, a half rounded away
+// from zero from the exact quotient; 0.00 when the part or the base is 0.
+Decimal Percentual(const Decimal &parte, const Decimal &base);
 
 // The value of a contract (its CODIGO) at the end date: the latest new value
 // (type "13") up to the end date, else its signed value, plus the other

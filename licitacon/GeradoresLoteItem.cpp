@@ -163,25 +163,7 @@ QString valorUnitarioHomologado(const Decimal &total, const Decimal &quantidade)
 {
     if (quantidade.isZero())
         return {};
-    // total / quantidade in cents, rounded half away from zero, exactly.
-    const int escala = 2 + quantidade.scale() - total.scale();
-    __int128 num = total.units();
-    __int128 den = quantidade.units();
-    for (int i = 0; i < escala; ++i)
-        num *= 10;
-    for (int i = 0; i > escala; --i)
-        den *= 10;
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const bool negativo = num < 0;
-    if (negativo)
-        num = -num;
-    __int128 q = num / den;
-    if ((num % den) * 2 >= den)
-        ++q;
-    return FormataDecimal(Decimal::fromCents(std::int64_t(negativo ? -q : q)), 2);
+    return FormataDecimal(total.divided(quantidade, 2, Rounding::HalfAwayFromZero), 2);
 }
 
 QString valor(const db::Row &r, const char *coluna) { return FormataDecimal(r.decimal(QLatin1String(coluna)), 2); }

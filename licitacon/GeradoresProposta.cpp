@@ -190,7 +190,7 @@ ConsultaLicitaCon selecao(const ContextoLicitaCon &ctx, bool item)
 // Proposal totals are currency values (four places) before they are written.
 QString valor(const db::Row &r, const char *coluna)
 {
-    return FormataDecimal(r.decimal(QLatin1String(coluna)).rescaled(4), 2);
+    return FormataDecimal(r.decimal(QLatin1String(coluna)).rounded(4, Rounding::HalfAwayFromZero), 2);
 }
 
 // The literal of the court's layout, whatever the decimal separator.

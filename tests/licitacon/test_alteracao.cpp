@@ -15,10 +15,19 @@ TEST(Alteracao, CodigoOperacaoEPercentual)
     };
     for (const auto &[tipo, codigo] : codigos)
         EXPECT_EQ(CodigoOperacao(QString::fromLatin1(tipo)), QString::fromLatin1(codigo)) << tipo;
-    EXPECT_EQ(Percentual(0, 100), 0.0);
-    EXPECT_EQ(Percentual(10, 0), 0.0);
-    EXPECT_DOUBLE_EQ(Percentual(50, 200), 25.0);
-    EXPECT_DOUBLE_EQ(Percentual(-30, 120), -25.0);
+    // part x 100 / base at two places, a half away from zero, from the exact quotient.
+    const struct {
+        const char *parte, *base, *percentual;
+    } percentuais[] = {
+        {"0", "100", "0.00"},   {"10", "0", "0.00"},     {"50", "200", "25.00"},     {"-30", "120", "-25.00"},
+        {"1", "3", "33.33"},    {"2", "3", "66.67"},     {"-2", "3", "-66.67"},      {"1", "8000", "0.01"},
+        {"-1", "8000", "-0.01"}, {"1", "8001", "0.01"}, {"10375.30", "27760.00", "37.38"},
+    };
+    for (const auto &p : percentuais)
+        EXPECT_EQ(Percentual(Decimal::parse(std::string_view(p.parte)), Decimal::parse(std::string_view(p.base)))
+                      .toString(),
+                  p.percentual)
+            << p.parte << " / " << p.base;
 }
 
 namespace {
@@ -170,6 +179,23 @@ TEST_F(AlteracaoTest, SelecaoOrdemECampos)
     ASSERT_EQ(a.size(), 22);
     EXPECT_EQ(a[8], "ACC");
     EXPECT_EQ(a[11], "");
+}
+
+// A contract of 27,760.00 renewed at 38,135.30 rose by exactly 37.375 per
+// cent: the file says 37,38 (binary floating point made it 37,37).
+TEST_F(AlteracaoTest, PercentualExato)
+{
+    executaSql(QStringList{
+        "INSERT INTO CONTRATOS (CODIGO, CONTRATONUM, ANO, INSTRUMENTO, VALCON, NUMLIC, DTASSI, EMPRESA) "
+        "VALUES ('0060/24', '0060', '2024', 'C', 27760.00, 101, '2024-01-10', 1)",
+        "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN, DATAABERTURA, DATAENCERRAMENTO, TIPO_TCE, VALOR) "
+        "VALUES ('0060/24', 'T1', '2024-02-01', '2024-02-01', '2025-01-31', '13', 38135.30)",
+        "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO, TERMO, DTLAN) "
+        "VALUES (160, 'C', '0060/24', 'ADT', 'TAD', '2024-02-01', 1, 'T1', '2024-02-01')",
+    });
+    const QStringList c = campos(gera(), QStringLiteral("0060"), QStringLiteral("1"));
+    ASSERT_EQ(c.size(), 22);
+    EXPECT_EQ(c.mid(8, 7), (QStringList{"REN", "", "365", "38135,30", "", "37,38", ""}));
 }
 
 TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
