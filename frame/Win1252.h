@@ -20,4 +20,13 @@ std::string toWin1252Std(const QString &text);
 // True when every character of text has a Windows-1252 byte.
 bool cabeEmWin1252(QStringView text);
 
+// True for a byte that stands for a printable Windows-1252 character: not a
+// control code (0x00-0x1F, 0x7F) and not one of the five positions that
+// Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), which reach
+// us from the suite's CHARACTER SET NONE columns.
+constexpr bool isPrintableWin1252(unsigned char b)
+{
+    return b >= 0x20 && b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
+}
+
 } // namespace qorva

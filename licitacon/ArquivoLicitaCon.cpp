@@ -7,7 +7,12 @@ namespace qorva::licitacon {
 
 QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal)
 {
-    QString linha = campos.join(QLatin1Char('|'));
+    QString linha;
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (i > 0)
+            linha += QLatin1Char('|');
+        linha += CampoLicitaCon(campos[i]);
+    }
     if (separadorFinal)
         linha += QLatin1Char('|');
     return linha;
@@ -15,9 +20,7 @@ QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal)
 
 QString TextoLicitaCon(const QString &texto)
 {
-    QString t = TrocaQuebraLinha(texto, QStringLiteral(" "));
-    t.replace(QLatin1Char('|'), QLatin1Char(' '));
-    return t;
+    return CampoLicitaCon(TrocaQuebraLinha(texto, QStringLiteral(" ")));
 }
 
 const QStringList &PrefixosDocumentos()

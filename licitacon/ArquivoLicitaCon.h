@@ -29,9 +29,9 @@ inline bool layout14(const QString &layout)
     return l == QLatin1String("1.4") || l == QLatin1String("1.4A");
 }
 
-// One line of a LicitaCon file: the fields separated by "|", with a final
-// "|" for the files whose layout ends their lines with one. Values are
-// written as they are: no quoting.
+// One line of a LicitaCon file: the fields (each through CampoLicitaCon)
+// separated by "|", with a final "|" for the files whose layout ends their
+// lines with one. No quoting.
 QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal = false);
 
 // A free text (description, name) as one field: line breaks, tabs and "|"

@@ -60,6 +60,13 @@ QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato)
         .arg(colunaContrato);
 }
 
+QString CampoLicitaCon(const QString &valor)
+{
+    if (!valor.contains(QLatin1Char('|')))
+        return valor;
+    return QString(valor).replace(QLatin1Char('|'), QLatin1Char(' '));
+}
+
 QString CabecalhoLicitaCon(const QString &cnpj, const QDate &fim, const QDate &hoje, const QString &nome)
 {
     const QString sep = QStringLiteral("|");
@@ -68,7 +75,7 @@ QString CabecalhoLicitaCon(const QString &cnpj, const QDate &fim, const QDate &h
     return ZeroEsquerda(SoNumero(cnpj), 14) + sep + QStringLiteral("01/01/") +
            QStringLiteral("%1").arg(fim.year(), 4, 10, QLatin1Char('0')) + sep +
            ultimo.toString(QStringLiteral("dd/MM/yyyy")) + sep + hoje.toString(QStringLiteral("dd/MM/yyyy")) + sep +
-           nome + sep;
+           CampoLicitaCon(nome) + sep;
 }
 
 } // namespace qorva::licitacon

@@ -61,10 +61,15 @@ QString CondicaoEventoComDocumentoLicitacao(const QString &alias);
 // The contract (its code column, "a.CODIGO") has an event with a document type.
 QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato);
 
+// One field of a LicitaCon line: a "|" inside it would split the record, so
+// it becomes a blank. Every field of every line and of the header passes here
+// (the file writer blanks the bytes no court file may carry).
+QString CampoLicitaCon(const QString &valor);
+
 // The header line without its last field: the CNPJ's digits (first 14,
 // zero-filled on the left), 1 January of the end date's year, the last day
-// of the end date's month, the run date, the entity's name; each followed by
-// "|".
+// of the end date's month, the run date, the entity's name (CampoLicitaCon);
+// each followed by "|".
 QString CabecalhoLicitaCon(const QString &cnpj, const QDate &fim, const QDate &hoje, const QString &nome);
 
 } // namespace qorva::licitacon

@@ -191,7 +191,7 @@ QString LinhaALTERACAO(const db::Row &r, const QString &layout,
     const qint64 nr = t("NR_LICITACAO").trimmed().toLongLong(&ok);
 
     QString l;
-    auto campo = [&](const QString &v) { l += v + kSep; };
+    auto campo = [&](const QString &v) { l += CampoLicitaCon(v) + kSep; };
     campo(ok ? QString::number(nr) : t("NR_LICITACAO").trimmed()); // 1
     campo(t("ANO_LICITACAO"));                                      // 2
     campo(t("CD_TIPO_MODALIDADE"));                                 // 3
@@ -227,7 +227,7 @@ QString LinhaALTERACAO(const db::Row &r, const QString &layout,
         campo({});
     campo({});                                                      // 15
     campo({});                                                      // 16
-    l += reajuste ? descricao : QString();                          // 17
+    l += CampoLicitaCon(reajuste ? descricao : QString());          // 17
     if (layout != QLatin1String("1.3"))
         l += QStringLiteral("||||");                                // 18-21
     return l;

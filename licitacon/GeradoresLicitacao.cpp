@@ -99,7 +99,7 @@ QString LinhaLICITACAO(const db::Row &r, const QString &layout)
     const QString nrDoc = t("NR_DOCUMENTO_FORNECEDOR");
 
     QString l;
-    auto campo = [&](const QString &v) { l += v + kSep; };
+    auto campo = [&](const QString &v) { l += CampoLicitaCon(v) + kSep; };
 
     campo(t("NR_LICITACAO"));                                 // 1
     campo(t("ANO_LICITACAO"));                                // 2

@@ -28,6 +28,10 @@ public:
                FormatoCabecalho formato = FormatoCabecalho::Padrao);
     // The number of record lines written so far (vCount).
     int vCount() const { return contagem(); }
+    // One record line. An amount of it that was longer than its field
+    // (ValoresExcedentes) is a finding naming the record: the line keeps its
+    // width, and the file ends written with findings.
+    void registro(const QString &linha);
     void fecha() { conclui(FinalizadorPAD(contagem())); }
 };
 

@@ -9,12 +9,27 @@ QString Codigo(const QString &valor, int n) { return NUMERICOTCE(valor, n); }
 
 QString Codigo(qint64 valor, int n) { return NUMERICOTCE(QString::number(valor), n); }
 
+namespace {
+
+thread_local std::vector<ValorExcedente> excedentes;
+
+} // namespace
+
+std::vector<ValorExcedente> ValoresExcedentes()
+{
+    std::vector<ValorExcedente> v;
+    v.swap(excedentes);
+    return v;
+}
+
 QString Valor(const Decimal &valor, int n)
 {
-    std::int64_t cents = valor.cents();
-    if (cents < 0)
-        cents = -cents;
-    return STRZERO(QString::number(cents), n);
+    const std::int64_t cents = valor.rounded(2, Rounding::HalfAwayFromZero).units();
+    const std::uint64_t absoluto = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+    const QString digitos = QString::number(absoluto);
+    if (digitos.size() > n)
+        excedentes.push_back({valor, n});
+    return STRZERO(digitos, n);
 }
 
 QString ValorComSinal(const Decimal &valor, int n)

@@ -3,18 +3,23 @@
 // Field encodings of the PAD record lines. Every encoder yields exactly its
 // width from any value (empty codes become zeros, empty texts blanks, longer
 // amounts and codes keep their rightmost digits) and never a CR, LF or tab.
+// An amount longer than its field is also kept aside for the file frame,
+// which reports it (ValoresExcedentes).
 
 #include "Decimal.h"
 
 #include <QDate>
 #include <QString>
 
+#include <vector>
+
 namespace qorva::pad {
 
 // Digits only, zero-filled on the left, the rightmost n kept (NUMERICOTCE).
 QString Codigo(const QString &valor, int n);
 QString Codigo(qint64 valor, int n);
-// The absolute value in cents, no sign, zero-filled, the rightmost n digits.
+// The absolute value in cents (rounded half away from zero), no sign,
+// zero-filled, the rightmost n digits.
 QString Valor(const Decimal &valor, int n = 13);
 // "-" and the amount in n-1 digits for a negative value, else the amount in n.
 // The sign is decided on the value rounded to cents: -0.004 is not negative.
@@ -30,6 +35,16 @@ QString TextoLimpo(const QString &valor, int n);
 QString Data(const QDate &data);
 QString Brancos(int n);
 QString Zeros(int n);
+
+// An amount that had more digits than its field: the court would read the
+// rightmost digits as a different amount, so the run must say so.
+struct ValorExcedente {
+    Decimal valor;
+    int digitos = 0; // the field's width
+};
+// The amounts that did not fit since the last call, on this thread (a run
+// builds and writes its lines on one thread), and forgets them.
+std::vector<ValorExcedente> ValoresExcedentes();
 
 // Level of a 14-character expense-item code from its trailing zero groups
 // (1 | 2 | 3 | 4 | 5-6 | 7-8 | 9-10 | 11-12 | 13-14): "1" to "8", "0" when

@@ -38,7 +38,7 @@ void ArquivoTexto::acrescenta(const QString &texto)
     const qsizetype inicio = buffer_.size();
     appendWin1252(buffer_, texto);
     for (char *c = buffer_.data() + inicio, *fim = buffer_.data() + buffer_.size(); c != fim; ++c)
-        if (*c == '\r' || *c == '\n' || *c == '\t')
+        if (!isPrintableWin1252(static_cast<unsigned char>(*c)))
             *c = ' ';
 }
 

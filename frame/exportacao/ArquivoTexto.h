@@ -11,11 +11,15 @@ namespace qorva::exportacao {
 QString SemQuebras(const QString &texto);
 
 // An output text file of an export: Windows-1252, one byte per character,
-// lines ended by CR LF. Lines are gathered in a buffer of fixed size and
-// written out when it fills and at fecha(): a year of records is hundreds of
-// thousands of lines, and a write per line would cost more than building them.
-// A file left without fecha() (an error in the middle of a run) still gets
-// every line given to it. Writes and the close are checked (ArquivoSaida).
+// lines ended by CR LF. Every text of every field passes through here, so this
+// is where a byte the court's files cannot carry (a control code, a line
+// break, a tab, a position Windows-1252 leaves undefined) becomes a blank:
+// the field keeps its width and the record its line. Lines are gathered in a
+// buffer of fixed size and written out when it fills and at fecha(): a year
+// of records is hundreds of thousands of lines, and a write per line would
+// cost more than building them. A file left without fecha() (an error in the
+// middle of a run) still gets every line given to it. Writes and the close
+// are checked (ArquivoSaida).
 class ArquivoTexto {
 public:
     // Replaces any file at caminho. Throws ErroGravacao when it cannot.
@@ -24,9 +28,9 @@ public:
     ArquivoTexto(const ArquivoTexto &) = delete;
     ArquivoTexto &operator=(const ArquivoTexto &) = delete;
 
-    // The line (CR, LF and tab turned into blanks) followed by CR LF.
+    // The line (unprintable bytes turned into blanks) followed by CR LF.
     void escreveLinha(const QString &linha);
-    // Text without a line end (CR, LF and tab turned into blanks).
+    // Text without a line end (unprintable bytes turned into blanks).
     void escreve(const QString &texto);
     void fecha();
 
@@ -34,7 +38,7 @@ public:
     bool aberto() const { return file_.aberto(); }
 
 private:
-    // Encodes text into the buffer, a blank in place of CR, LF and tab.
+    // Encodes text into the buffer, a blank in place of every unprintable byte.
     void acrescenta(const QString &texto);
     void descarrega();
     static constexpr qsizetype kBuffer = 256 * 1024;

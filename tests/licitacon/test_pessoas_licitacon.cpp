@@ -201,6 +201,53 @@ TEST_F(PessoasTest, MembrosDaComissaoInteiraEDosNomeados)
                               "MCS06 COMISSÃO: 1, FUNÇÃO: , CARGO:Motorista, NOME:"}));
 }
 
+namespace {
+
+// The same run with the entity and one more bidder named with "|", NUL, 0x81
+// and a tab, as the suite's CHARACTER SET NONE columns can hold them.
+class PessoasTextoTest : public PessoasTest {
+protected:
+    void SetUp() override
+    {
+        const QString estranho =
+            QStringLiteral("'A|B' || ASCII_CHAR(0) || 'C' || ASCII_CHAR(129) || 'D' || ASCII_CHAR(9) || 'E'");
+        executaSql({QStringLiteral("UPDATE TABEMPRESA SET NOME = %1 WHERE EMPRESA = 1").arg(estranho),
+                    QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, CODTIP, AUDESP_NUMERO, UF, CEPCI, ENDER) VALUES "
+                                   "(20, %1, '01', '33444555000166', 'RS', 'Porto Alegre', %1)")
+                        .arg(estranho),
+                    QStringLiteral("INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF) VALUES (1, 2, 20)")});
+        PessoasTest::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(PessoasTextoTest, NomeComSeparadorEBytesDeControleNaoQuebraOArquivo)
+{
+    const QString cabecalho = QStringLiteral("12345678000190|01/01/2024|31/03/2024|02/04/2024|A B C D E|");
+    const QStringList l = linhas(QStringLiteral("PESSOAS.txt"));
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(l[0], cabecalho + QStringLiteral("8"));
+    for (int i = 1; i < l.size(); ++i)
+        EXPECT_EQ(l[i].count(QLatin1Char('|')), 19) << l[i].toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("J|33444555000166|J|A B C D E||") + QString(30, '0') +
+                           QStringLiteral("|||||||RS|4314902|A B C D E|00000|||00000000|")))
+        << l.join('\n').toStdString();
+
+    // Every file of the run: the header keeps its six fields and no byte
+    // outside printable Windows-1252 is written.
+    for (const char *arquivo : {"PESSOAS.txt", "MEMBROCONS.txt", "COMISSAO.txt", "MEMCOMISSAO.txt"}) {
+        QByteArray bytes = conteudo(QString::fromLatin1(arquivo));
+        EXPECT_TRUE(bytes.startsWith(cabecalho.toLatin1())) << arquivo;
+        bytes.replace("\r\n", "");
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            EXPECT_TRUE(b >= 0x20 && b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D)
+                << arquivo << ": byte " << int(b);
+        }
+    }
+}
+
 TEST(AtoDeDesignacao, NumeroEAno)
 {
     EXPECT_EQ(NumeroAto(QStringLiteral("123/2019")), QStringLiteral("123"));

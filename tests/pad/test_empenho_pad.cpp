@@ -508,6 +508,62 @@ TEST_F(EmpenhoPADTest, TheRunWritesTheThreeFilesEvenWithoutRows)
     EXPECT_EQ(legendas, (QStringList{"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"}));
 }
 
+// What the court's file cannot carry. 100,000,000,000.00 has 14 digits in
+// cents, one more than the amount field: the run reports it naming the
+// record and ends with errors, and the line keeps its width. A name with "|",
+// NUL, 0x81 and a tab (as the suite's CHARACTER SET NONE columns hold them)
+// comes out with blanks in their place.
+TEST_F(EmpenhoPADTest, AmountsTooWideAndUnprintableTextAreNeverWrittenSilently)
+{
+    const QString estranho = QStringLiteral("'A|B' || ASCII_CHAR(0) || 'C' || ASCII_CHAR(129) || 'D' || ASCII_CHAR(9) || 'E'");
+    dm->Conexao().execute(QStringLiteral("UPDATE TABEMPRESA SET NOME = %1 WHERE EMPRESA = 1").arg(estranho));
+    empenho(1, 42, 1, d(2024, 2, 15), "10.00");
+    empenho(2, 43, 1, d(2024, 2, 16), "100000000000.00");
+    empenho(3, 44, 1, d(2024, 2, 17), "99999999999.99");
+    dm->Conexao().execute(QStringLiteral("UPDATE DESPES SET PRODU = %1 WHERE PKEMP = 1").arg(estranho));
+
+    PedidoPAD p;
+    p.empresa = QStringLiteral("1");
+    p.mes = 3;
+    p.raiz = saida.path();
+    p.caminhoAnt = saida.path();
+    p.itens = QStringList{QStringLiteral("EMPENHO")};
+    const auto val = exp->valida(p);
+    ASSERT_FALSE(val.recusado) << val.mErro.join('\n').toStdString();
+    const auto r = exp->GERA_PAD(val.contexto, p.itens);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+    ASSERT_EQ(exp->execucao().status().size(), 1u);
+    EXPECT_EQ(exp->execucao().status()[0].estado, EstadoArquivo::ComErro);
+
+    const auto &achados = exp->execucao().erros().achados();
+    ASSERT_EQ(achados.size(), 1u);
+    EXPECT_EQ(achados[0].SEQ, QStringLiteral("2"));
+    EXPECT_EQ(achados[0].TIPO, QStringLiteral("EMPENHO_VALOR"));
+    EXPECT_EQ(achados[0].ID, QStringLiteral("Registro 2"));
+    EXPECT_TRUE(achados[0].ERRO.contains(QStringLiteral("100000000000,00"))) << achados[0].ERRO.toStdString();
+    EXPECT_TRUE(achados[0].ERRO.contains(QStringLiteral("EMPENHO.txt (linha 3)"))) << achados[0].ERRO.toStdString();
+
+    const QString caminho = val.contexto.caminho(QStringLiteral("EMPENHO.txt"));
+    const QStringList l = registrosPAD(caminho, kTamanhoEMPENHO);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(col(l[0], 66, 78), QStringLiteral("0000000001000"));
+    EXPECT_EQ(col(l[1], 66, 78), QStringLiteral("0000000000000")); // the rightmost 13 of 14 digits
+    EXPECT_EQ(col(l[2], 66, 78), QStringLiteral("9999999999999")); // just fits
+    EXPECT_EQ(col(l[0], 305, 314), QStringLiteral("A|B C D E "));
+
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    const QByteArray cabecalho = bytes.left(118);
+    EXPECT_EQ(cabecalho.mid(38, 10), QByteArray("A|B C D E "));
+    bytes.replace("\r\n", "");
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool imprimivel = b >= 0x20 && b != 0x7F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
+        EXPECT_TRUE(imprimivel) << "byte " << int(b);
+    }
+}
+
 TEST(ParametrosPAD, SettingsFromTheParameterRow)
 {
     // No row: the defaults the generators start from.

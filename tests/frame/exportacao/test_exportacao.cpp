@@ -4,12 +4,15 @@
 #include "ListaErros.h"
 #include "StatusArquivo.h"
 #include "TestDatabase.h"
+#include "Win1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace qorva;
 using namespace qorva::exportacao;
@@ -185,6 +188,35 @@ TEST(ArquivoTexto, WritesWindows1252WithCrLfAndNeverABreakInsideALine)
     }
     EXPECT_EQ(leArquivo(caminho), QByteArray("S\xE3o Jo\xE3o  \xE7\xE3\r\nFIM"));
     EXPECT_THROW(ArquivoTexto(dir.filePath(QStringLiteral("nao/existe.txt"))), AppError);
+}
+
+// Control codes and the five positions Windows-1252 leaves undefined (as they
+// come from CHARACTER SET NONE columns) are written as blanks, one for one;
+// every printable character, the euro sign and the accented letters included,
+// passes untouched.
+TEST(ArquivoTexto, WritesOnlyPrintableWindows1252)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string em, sai;
+    } casos[] = {
+        {"A\x00" "B"s, "A B"},      {"A\x01" "B"s, "A B"},      {"A\x0B" "B"s, "A B"},     {"A\x0C" "B"s, "A B"},
+        {"A\x1A" "B"s, "A B"},      {"A\x1F" "B"s, "A B"},      {"A\x7F" "B"s, "A B"},     {"A\x81" "B"s, "A B"},
+        {"A\x8D" "B"s, "A B"},      {"A\x8F" "B"s, "A B"},      {"A\x90" "B"s, "A B"},     {"A\x9D" "B"s, "A B"},
+        {"A|B ~"s, "A|B ~"},         {"\x80\x82\x8E\x9E\x9F"s, "\x80\x82\x8E\x9E\x9F"},
+        {"\xA0\xC7\xE3\xFF"s, "\xA0\xC7\xE3\xFF"},
+    };
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("T.txt"));
+    for (const auto &c : casos) {
+        {
+            ArquivoTexto a(caminho);
+            // Text read from the database is decoded from its Windows-1252 bytes.
+            a.escreveLinha(fromWin1252(c.em));
+            a.fecha();
+        }
+        EXPECT_EQ(leArquivo(caminho), QByteArray::fromStdString(c.sai + "\r\n")) << c.em;
+    }
 }
 
 namespace {
