@@ -1118,6 +1118,19 @@ CREATE INDEX IX_CONDIA_BALCO ON CONDIA_TCE (BALCO);
 CREATE INDEX IX_CONDIA_SEQ ON CONDIA_TCE (SEQ_SAGRES);
 CREATE INDEX IX_EXTMOV_EXTRA ON EXTMOV (EXTRA, DTLAN);
 CREATE INDEX IX_DESCON_DETALHE_CONTA ON DESCON_DETALHE (CONTA);
+/* A large municipality's procurement and contract tables as the suite keeps
+   them: the LicitaCon files join events to their procurement and contract,
+   documents to their event, contracts and their items to the procurement
+   and the contract, and suppliers by their document number; the expense
+   element file joins commitments on their element. The exports stay linear
+   without these; with them the joins read only the rows they match. */
+CREATE INDEX IX_QORVA_EVENTO_NUMLIC ON QORVA_EVENTO (NUMLIC);
+CREATE INDEX IX_QORVA_EVENTO_CONTRATO ON QORVA_EVENTO (CONTRATO);
+CREATE INDEX IX_QORVA_DOCUMENTO_EVENTO ON QORVA_DOCUMENTO (CODEVENTO);
+CREATE INDEX IX_CONTRATOS_NUMLIC ON CONTRATOS (NUMLIC);
+CREATE INDEX IX_CONTRATOSITEMLICIT_CONTRATO ON CONTRATOSITEMLICIT (CONTRATO);
+CREATE INDEX IX_DESFOR_INSMF ON DESFOR (INSMF);
+CREATE INDEX IX_DESPES_CATEC ON DESPES (CATEC);
 
 /* ------------------------------------------------------------------ */
 /* Views                                                               */

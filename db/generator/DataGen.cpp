@@ -255,8 +255,9 @@ struct Contract {
 
 class YearBuilder {
 public:
-    YearBuilder(const QString &path, int year, Size size)
-        : year_(year), size_(size), conf_(sizeConf(size)),
+    YearBuilder(const QString &path, int year, Size size, int procurementScale = 1)
+        : year_(year), scale_(std::max(1, procurementScale)), licBase_(size == Size::Large ? 100000 : 5000),
+          nlicBase_(size == Size::Large ? 200000 : 15000), size_(size), conf_(sizeConf(size)),
           rng_(0x51A0C0DEull ^ (static_cast<std::uint64_t>(year) * 0x9E3779B1ull)), ins_(path), path_(path)
     {
     }
@@ -289,6 +290,8 @@ public:
         procurementEventDocuments();
         licitaconContractChanges();
         licitaconContracts();
+        if (size_ == Size::Large)
+            documentSizes();
     }
 
 private:
@@ -1599,7 +1602,8 @@ private:
                     d += c;
             return d;
         };
-        const int n = size_ == Size::Tiny ? 6 : size_ == Size::Demo ? 30 : 150;
+        // A large municipality runs some three thousand procurements a year.
+        const int n = size_ == Size::Tiny ? 6 : size_ == Size::Demo ? 30 : 3000 * scale_;
         const QString yy = QString::number(year_).right(2);
 
         // Winners and the managing body of a price registration, with their court document number.
@@ -1655,7 +1659,7 @@ private:
         int codevento = 7000000;
         for (int i = 1; i <= n; ++i) {
             const Kind &k = kinds[r.below(static_cast<std::int64_t>(std::size(kinds)))];
-            const int numlic = 5000 + i;
+            const int numlic = licBase_ + i;
             const int empresa = i % 6 == 0 ? 2 : 1;
             const QString proclic = pad(i, 6) + QLatin1Char('/') + yy;
             const bool obra = k.works && r.chance(70);
@@ -1698,7 +1702,7 @@ private:
                  rpo ? day(QDate(year_ - 1, 11, 20)) : kNull, rpo ? db::Value(QDateTime(datae.addDays(-3), QTime(0, 0))) : kNull,
                  text(awarded ? QStringLiteral("3") : QStringLiteral("1"))});
             add("CADLICITACAO", "NLICITACAO, NUMLIC, ESPECIETCE, EMPRESA, PROCLIC",
-                {num(15000 + i), num(numlic), num(k.especie), num(empresa), text(proclic)});
+                {num(nlicBase_ + i), num(numlic), num(k.especie), num(empresa), text(proclic)});
             // Direct contracting and adhesions have no commission; auctions are judged by the auctioneer's team.
             if (k.especie != 10 && k.especie != 11 && !rpo) {
                 const bool auction = k.especie == 8 || k.especie == 9;
@@ -1724,7 +1728,7 @@ private:
             // Events: the notice, the award, and for some the closing.
             auto event = [&](int seq, const char *fase, const char *evento, const char *doc, const QDate &when) {
                 add("QORVA_EVENTO", "CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO",
-                    {num(++codevento), text(QStringLiteral("L")), num(15000 + i), doc ? text(QLatin1String(doc)) : kNull,
+                    {num(++codevento), text(QStringLiteral("L")), num(nlicBase_ + i), doc ? text(QLatin1String(doc)) : kNull,
                      text(QLatin1String(fase)), text(QLatin1String(evento)), day(when), num(seq)});
             };
             event(1, "INT", "PUB", "EDI", datae.addDays(1));
@@ -1868,7 +1872,13 @@ private:
         }
         // One session per procurement; a global one has one status row (by
         // lote when every item is in the lote), the others one per item.
-        std::set<int> seen, bidders;
+        std::set<int> seen, bidders, outsideLote, globalPurchase;
+        for (const PurchaseItem &it : purchase_.items) {
+            if (!it.inLote)
+                outsideLote.insert(it.numlic);
+            if (it.global)
+                globalPurchase.insert(it.numlic);
+        }
         for (const PurchaseItem &it : purchase_.items) {
             if (seen.insert(it.numlic).second)
                 add("CADLIC_SESSAO", "NUMLIC, SESSAO", {num(it.numlic), num(1)});
@@ -1876,9 +1886,7 @@ private:
                 add("CADPRO_STATUS", "NUMLIC, SESSAO, ITEMP, ITEM, ADJUDICADO",
                     {num(it.numlic), num(1), num(it.item), num(it.item), text(QStringLiteral("S"))});
             else if (it.item == 1) {
-                const bool allInLote = std::all_of(purchase_.items.begin(), purchase_.items.end(), [&](const PurchaseItem &o) {
-                    return o.numlic != it.numlic || o.inLote;
-                });
+                const bool allInLote = !outsideLote.count(it.numlic);
                 add("CADPRO_STATUS", "NUMLIC, SESSAO, ITEMP, LOTELIC, ADJUDICADO",
                     {num(it.numlic), num(1), num(1), allInLote ? text(QStringLiteral("1")) : kNull,
                      text(QStringLiteral("S"))});
@@ -1886,8 +1894,7 @@ private:
         }
         // Final prices: a discount on the estimate, the whole estimate for a global status row.
         for (const PurchaseFinal &f : purchase_.finals) {
-            const bool global = std::any_of(purchase_.items.begin(), purchase_.items.end(),
-                                            [&](const PurchaseItem &o) { return o.numlic == f.numlic && o.global; });
+            const bool global = globalPurchase.count(f.numlic) > 0;
             const Cents estimate = global ? totals[f.numlic] : byItem[{f.numlic, f.itemp}];
             const Cents offer = estimate - estimate * r.range(f.subem == 1 ? 2 : 0, f.subem == 1 ? 15 : 5) / 100;
             add("CADPRO_FINAL", "NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF",
@@ -1919,7 +1926,9 @@ private:
             byProcurement[it.numlic].push_back(it);
         for (const auto &[numlic, items] : byProcurement) {
             const bool temLote = std::any_of(items.begin(), items.end(), [](const PurchaseItem &it) { return it.inLote; });
-            if (!temLote || !r.chance(60))
+            // A large municipality also signs contracts from procurements judged by item.
+            const bool assina = size_ == Size::Large ? temLote || r.chance(12) : temLote && r.chance(60);
+            if (!assina)
                 continue;
             ++k;
             const QString codigo = QLatin1Char('9') + pad(k, 3) + QLatin1Char('/') + yy;
@@ -1935,10 +1944,10 @@ private:
                      it.works ? money(r.range(6000, 9000)) : kNull});
             }
             // The procurement's register row and entity follow its number (see licitaconProcurements).
-            const int i = numlic - 5000;
+            const int i = numlic - licBase_;
             add("CONTRATOS", "CODIGO, CONTRATONUM, ANO, INSTRUMENTO, DATA, VALOR, EMPRESA, VALCON, NUMLIC, VIGENI, DTASSI",
                 {text(codigo), text(QString::number(900 + k)), text(QString::number(year_)), text(QStringLiteral("C")),
-                 day(assinatura), money(valcon), num(i % 6 == 0 ? 2 : 1), money(valcon), num(15000 + i),
+                 day(assinatura), money(valcon), num(i % 6 == 0 ? 2 : 1), money(valcon), num(nlicBase_ + i),
                  day(assinatura.addDays(r.range(0, 10))), day(assinatura)});
             add("QORVA_EVENTO", "CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO",
                 {num(++codevento), text(QStringLiteral("C")), text(codigo), text(QStringLiteral("CTR")),
@@ -2051,6 +2060,33 @@ private:
                                   "WHERE d.FICHA = i.FICHA) WHERE i.ELEMENTO IS NULL"));
     }
 
+    // A large municipality's attached documents are scanned publications of
+    // some 8 to 128 KB, not the few bytes the smaller sizes carry. A file
+    // per size class keeps the database's build short; the filler is drawn
+    // apart from the municipality's numbers, so no data changes.
+    void documentSizes()
+    {
+        db::Database db;
+        db.open(path_);
+        std::uint64_t x = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(year_);
+        for (int k = 0; k < 16; ++k) {
+            QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n"
+                                               "2 0 obj << /Length ") +
+                             QByteArray::number((k + 1) * 8192) + QByteArrayLiteral(" >> stream\n");
+            const qsizetype fim = pdf.size() + (k + 1) * 8192;
+            while (pdf.size() < fim) {
+                x ^= x << 13;
+                x ^= x >> 7;
+                x ^= x << 17;
+                pdf.append(static_cast<char>(x >> 56));
+            }
+            pdf += QByteArrayLiteral("\nendstream endobj\n%%EOF\n");
+            db.execute(QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NOT NULL "
+                                      "AND MOD(CODDOCUMENTO, 16) = ?"),
+                       {pdf, num(k)});
+        }
+    }
+
     // Amendments and apostilles of the contracts signed after a procurement,
     // each with its contract event of the same term and date: a renewal with
     // a new value, an addition or a readjustment, by the signature's day.
@@ -2157,6 +2193,10 @@ private:
     static constexpr const char *kAccountantCrc = "RS-078451/O";
 
     int year_;
+    int scale_;
+    // The LicitaCon procurements' numbers (register row, send row) start
+    // after these; the large size's leave room for a multiple of the volume.
+    int licBase_, nlicBase_;
     int accountant_ = 0; // supplier code of the accountant the register names
     // The year after the data's: a database of an earlier year is closed.
     int currentYear_ = 0;
@@ -2209,10 +2249,10 @@ std::optional<Size> parseSize(const QString &text)
 
 namespace {
 
-void buildYear(const QString &path, int year, int currentYear, Size size)
+void buildYear(const QString &path, int year, int currentYear, Size size, int procurementScale)
 {
     schema::installSuiteSchema(path);
-    YearBuilder b(path, year, size);
+    YearBuilder b(path, year, size, procurementScale);
     b.setCurrentYear(currentYear);
     b.run();
 }
@@ -2229,9 +2269,9 @@ void writeParameterRow(const QString &path, int year, const QString &pastaPAD)
 
 } // namespace
 
-void generateYear(const QString &path, int year, Size size)
+void generateYear(const QString &path, int year, Size size, int procurementScale)
 {
-    buildYear(path, year, year, size);
+    buildYear(path, year, year, size, procurementScale);
 }
 
 QByteArray kvolIni(const QString &dir, int year)
@@ -2283,8 +2323,9 @@ Result generate(const Options &options)
             throw std::runtime_error(
                 QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(folder)).toStdString());
     }
-    buildYear(result.previousDatabase, options.year - 1, options.year, options.size);
-    buildYear(result.currentDatabase, options.year, options.year, options.size);
+    // The exports read the procurements of the current year only.
+    buildYear(result.previousDatabase, options.year - 1, options.year, options.size, 1);
+    buildYear(result.currentDatabase, options.year, options.year, options.size, options.procurementScale);
     result.pastaPAD = out.filePath(QStringLiteral("SIAPC")) + QLatin1Char('/');
     if (!QDir().mkpath(result.pastaPAD))
         throw std::runtime_error(

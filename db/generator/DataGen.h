@@ -16,6 +16,10 @@ struct Options {
     int year = 2024;
     QString outDir;     // the suite's data folder; made absolute
     bool force = false; // replace existing database files
+    // The large size's LicitaCon procurements and contracts of the current
+    // year times this factor (benchmarks time the export on a multiple of
+    // the volume).
+    int procurementScale = 1;
 };
 
 struct Result {
@@ -34,7 +38,7 @@ struct Result {
 Result generate(const Options &options);
 
 // Builds one fiscal year's database at `path` (which must not exist).
-void generateYear(const QString &path, int year, Size size);
+void generateYear(const QString &path, int year, Size size, int procurementScale = 1);
 
 // The suite configuration file for the data folder `dir`, in Windows-1252
 // with CRLF line ends.

@@ -20,7 +20,8 @@ int usage(const QString &problem)
 {
     if (!problem.isEmpty())
         printErr(problem);
-    printErr(QStringLiteral("Uso: gen_suite_db --size tiny|demo|large --year AAAA --out PASTA [--force]"));
+    printErr(QStringLiteral("Uso: gen_suite_db --size tiny|demo|large --year AAAA --out PASTA [--force] "
+                                     "[--procurement-scale K]"));
     return 2;
 }
 
@@ -50,6 +51,12 @@ int main(int argc, char **argv)
             haveYear = true;
         } else if (a == QLatin1String("--out")) {
             opt.outDir = value();
+        } else if (a == QLatin1String("--procurement-scale")) {
+            bool ok = false;
+            const QString v = value();
+            opt.procurementScale = v.toInt(&ok);
+            if (!ok || opt.procurementScale < 1)
+                return usage(QStringLiteral("Fator de licitações inválido: %1").arg(v));
         } else if (a == QLatin1String("--force")) {
             opt.force = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
