@@ -160,18 +160,39 @@ Value fromTime(const std::tm &t)
     return fromTm(t);
 }
 
-bool hasBlobColumn(const XSQLDA *out)
+// Whether every column has a typed target below; a statement with another
+// kind of column is read through the driver's dynamic row.
+bool typedColumns(const XSQLDA *out)
 {
-    for (short i = 0; out && i < out->sqld; ++i)
-        if (isBlob(out, static_cast<std::size_t>(i)))
-            return true;
-    return false;
+    if (!out || out->sqld <= 0)
+        return false;
+    for (short i = 0; i < out->sqld; ++i) {
+        switch (out->sqlvar[i].sqltype & ~1) {
+        case SQL_TEXT:
+        case SQL_VARYING:
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+        case SQL_BLOB:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
 }
 
-// Statements with blob columns: the driver reads blobs into blob objects
-// only, never into dynamic rows, so each column gets a target of its kind
-// from the statement's description. Values come out as a dynamic row would
-// give them; text blobs as text, binary blobs as their bytes.
+// Rows are read into typed targets bound once per statement, one of its
+// kind per column from the statement's description, and not into the
+// driver's dynamic row (which builds its holders again on every fetch, and
+// never reads blobs). Values come out as a dynamic row would give them; text
+// blobs as text, binary blobs as their bytes.
 struct Columns {
     enum Kind { Text, Integer, Real, Time, TextBlob, BinaryBlob };
     std::vector<Kind> kinds;
@@ -605,17 +626,19 @@ void Database::scan(const QString &sql, const Params &params, const std::functio
         Binder binder;
         binder.bind(s, st, params);
         const XSQLDA *out = description(s, st, false);
-        if (hasBlobColumn(out)) {
+        if (typedColumns(out)) {
             Columns cols;
             cols.bind(s, st, out);
             st.define_and_bind();
             bool more = st.execute(true);
+            // One row object for the whole statement: the caller sees each
+            // row during its call and copies what it keeps.
+            Row row;
+            row.names_ = cols.names;
+            row.values_.resize(cols.kinds.size());
             while (more) {
-                Row row;
-                row.names_ = cols.names;
-                row.values_.reserve(cols.kinds.size());
                 for (std::size_t i = 0; i < cols.kinds.size(); ++i)
-                    row.values_.push_back(cols.value(i));
+                    row.values_[i] = cols.value(i);
                 if (!fn(row))
                     break;
                 more = st.fetch();
