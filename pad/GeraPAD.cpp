@@ -135,6 +135,16 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
                                      const RegistroGeradoresPAD &registro)
 {
     QStringList semGerador;
+    daExecucao_.clear();
+    emExecucao_ = true;
+    struct Limpa {
+        ExportacaoPAD &e;
+        ~Limpa()
+        {
+            e.daExecucao_.clear();
+            e.emExecucao_ = false;
+        }
+    } limpa{*this};
     const auto desfecho = run_.executa([&](exportacao::Execucao &run) {
         RemoveArquivosMarcados(ctx, itens);
         PreencheCodigosDeducao(db());

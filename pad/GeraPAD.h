@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace qorva {
 class Tdm;
@@ -91,9 +93,25 @@ public:
         return run_.GravaErro(SEQ, TIPO, ID, ERRO, SOLUCAO);
     }
 
+    // What several generators of a run read once (the journal grouped for
+    // both trial balances): made by faz at the first call with this key, kept
+    // until the end of the run. The key names the data and everything of the
+    // context it depends on. Outside a run (a generator called on its own)
+    // every call makes it again, since the data may have changed in between.
+    template <class T, class F>
+    const T &daExecucao(const QString &chave, F faz)
+    {
+        std::shared_ptr<void> &p = daExecucao_[chave];
+        if (!p || !emExecucao_)
+            p = std::make_shared<T>(faz());
+        return *static_cast<const T *>(p.get());
+    }
+
 private:
     Tdm &dm_;
     exportacao::Execucao run_;
+    std::map<QString, std::shared_ptr<void>> daExecucao_;
+    bool emExecucao_ = false;
 };
 
 // Whether an item is written for this context besides being ticked.

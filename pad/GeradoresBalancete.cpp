@@ -2,6 +2,7 @@
 
 #include "CamposPAD.h"
 #include "GeraPAD.h"
+#include "TextoOrdenado.h"
 
 #include <array>
 #include <map>
@@ -11,74 +12,117 @@ namespace qorva::pad {
 
 namespace {
 
-// Columns of the analytic query, in the order it selects them.
-enum ColAnalitica {
-    B_BALCO, B_TITCO, B_TIPO, B_GRUPO, B_ISF, B_UNIORCAM, B_RECURSO_VINCULADO, B_COMPLEMENTO_RECURSO_VINCULADO,
-    B_D0, B_C0, B_DM, B_CM, B_D1, B_C1,
-};
-
 enum ColRdExtra { R_BALCO, R_UNIORCAM, R_IDENT, R_TIPO, R_RECURSO_VINCULADO, R_SALDO_FINAL };
-
-// The last entry kind each trial balance takes: the closing entries are 31 to 34.
-int ultimoIE(Balancete tipo) { return tipo == Balancete::ComEncerramento ? 34 : 30; }
-
-// The six sums of the journal rows of alias z: opening (kinds up to 1, any
-// date), movement of the year up to the period's end and everything up to
-// that end. Binds the dates they need, in the order they appear. The closing
-// trial balance is bounded by the period's end too, in both its parts, so
-// that its synthetic accounts always add up its analytic ones.
-QString somas(const QString &z, Balancete tipo, const ContextoPAD &ctx, db::Params &params)
-{
-    const QDate inicio(ctx.ANO.toInt(), 1, 1);
-    const QString lim = QString::number(ultimoIE(tipo));
-    const QString ano =
-        QStringLiteral("%1.IE > 1 AND %1.IE <= %2 AND %1.DATAE >= ? AND %1.DATAE <= ?").arg(z, lim);
-    const QString ate = QStringLiteral("%1.IE <= %2 AND %1.DATAE <= ?").arg(z, lim);
-    auto soma = [&](const QString &cond, const char *coluna, const char *nome) {
-        return QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN %2.%3 END), 0) AS %4")
-            .arg(cond, z, QLatin1String(coluna), QLatin1String(nome));
-    };
-    const QString abertura = z + QStringLiteral(".IE <= 1");
-    params.insert(params.end(), {inicio, ctx.DtFim, inicio, ctx.DtFim, ctx.DtFim, ctx.DtFim});
-    return soma(abertura, "DEBIT", "D0") + QStringLiteral(", ") + soma(abertura, "CREDI", "C0") +
-           QStringLiteral(", ") + soma(ano, "DEBIT", "DM") + QStringLiteral(", ") + soma(ano, "CREDI", "CM") +
-           QStringLiteral(", ") + soma(ate, "DEBIT", "D1") + QStringLiteral(", ") + soma(ate, "CREDI", "C1");
-}
-
-// Only the journal rows some sum takes.
-QString linhasDasSomas(const QString &z, Balancete tipo, const ContextoPAD &ctx, db::Params &params)
-{
-    params.emplace_back(ctx.DtFim);
-    return QStringLiteral("(%1.IE <= 1 OR (%1.IE <= %2 AND %1.DATAE <= ?))").arg(z, QString::number(ultimoIE(tipo)));
-}
-
-SomasBalancete somasDe(const db::Row &r, int primeira)
-{
-    SomasBalancete s;
-    s.D0 = r.decimal(primeira);
-    s.C0 = r.decimal(primeira + 1);
-    s.DM = r.decimal(primeira + 2);
-    s.CM = r.decimal(primeira + 3);
-    s.D1 = r.decimal(primeira + 4);
-    s.C1 = r.decimal(primeira + 5);
-    return s;
-}
 
 // The greater side keeps the difference; equal sides give zero on both.
 Decimal devedor(const Decimal &d, const Decimal &c) { return d > c ? d - c : Decimal::fromCents(0); }
 Decimal credor(const Decimal &d, const Decimal &c) { return d <= c ? c - d : Decimal::fromCents(0); }
 
+// The journal summed once on narrow keys (entity, account and the columns
+// the analytic lines take from the entries) for both trial balances: the
+// sums of the entry kinds up to 30 and those of the closing kinds 31 to 34
+// apart, so that each balance adds what it takes. The wide keys (the
+// account's title and kind, the entity's budget-unit type) are joined
+// afterwards, on some ten thousand groups instead of the journal's rows.
+struct GrupoJournal {
+    qint64 UG = 0;
+    TextoOrdenado BALCO, ISF, FONCODIGO, VINGRUPO, VINCODIGO, FONRO;
+    SomasBalancete ate30;      // D0/C0 of kinds up to 1, the rest of kinds up to 30
+    Decimal DMx, CMx, D1x, C1x; // kinds 31 to 34
+    qint64 linhas30 = 0, linhas = 0; // entries each balance takes
+};
+
+std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    const QDate inicio(ctx.ANO.toInt(), 1, 1);
+    auto soma = [](const char *cond, const char *coluna) {
+        return QStringLiteral("SUM(CASE WHEN %1 THEN A.%2 END)").arg(QLatin1String(cond), QLatin1String(coluna));
+    };
+    const char *ano30 = "A.IE > 1 AND A.IE <= 30 AND A.DATAE >= ? AND A.DATAE <= ?";
+    const char *anoX = "A.IE > 30 AND A.IE <= 34 AND A.DATAE >= ? AND A.DATAE <= ?";
+    const char *ate30 = "A.IE <= 30 AND A.DATAE <= ?";
+    const char *ateX = "A.IE > 30 AND A.IE <= 34 AND A.DATAE <= ?";
+    // Each date mark appears twice (debit and credit): bind them in order.
+    db::Params params{inicio, ctx.DtFim, inicio, ctx.DtFim, inicio, ctx.DtFim, inicio, ctx.DtFim,
+                      ctx.DtFim, ctx.DtFim, ctx.DtFim, ctx.DtFim};
+    QString sql = QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONCODIGO, A.VINGRUPO, A.VINCODIGO, A.FONRO, ") +
+                  soma("A.IE <= 1", "DEBIT") + QStringLiteral(", ") + soma("A.IE <= 1", "CREDI") +
+                  QStringLiteral(", ") + soma(ano30, "DEBIT") + QStringLiteral(", ") + soma(ano30, "CREDI") +
+                  QStringLiteral(", ") + soma(anoX, "DEBIT") + QStringLiteral(", ") + soma(anoX, "CREDI") +
+                  QStringLiteral(", ") + soma(ate30, "DEBIT") + QStringLiteral(", ") + soma(ate30, "CREDI") +
+                  QStringLiteral(", ") + soma(ateX, "DEBIT") + QStringLiteral(", ") + soma(ateX, "CREDI") +
+                  QStringLiteral(", COUNT(CASE WHEN A.IE <= 1 OR (A.IE <= 30 AND A.DATAE <= ?) THEN 1 END), COUNT(*) "
+                                 "FROM CONDIA_TCE A WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?))") +
+                  ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG")) +
+                  QStringLiteral(" GROUP BY A.UG, A.BALCO, A.ISF, A.FONCODIGO, A.VINGRUPO, A.VINCODIGO, A.FONRO");
+    params.emplace_back(ctx.DtFim);
+    params.emplace_back(ctx.DtFim);
+    ctx.FILTRO_EMPRESA.acrescentaParametros(params);
+    std::vector<GrupoJournal> grupos;
+    exp.db().forEach(sql, params, [&](const db::Row &r) {
+        GrupoJournal g;
+        g.UG = r.integer(0);
+        g.BALCO = TextoOrdenado::de(r, 1);
+        g.ISF = TextoOrdenado::de(r, 2);
+        g.FONCODIGO = TextoOrdenado::de(r, 3);
+        g.VINGRUPO = TextoOrdenado::de(r, 4);
+        g.VINCODIGO = TextoOrdenado::de(r, 5);
+        g.FONRO = TextoOrdenado::de(r, 6);
+        g.ate30.D0 = r.decimal(7);
+        g.ate30.C0 = r.decimal(8);
+        g.ate30.DM = r.decimal(9);
+        g.ate30.CM = r.decimal(10);
+        g.DMx = r.decimal(11);
+        g.CMx = r.decimal(12);
+        g.ate30.D1 = r.decimal(13);
+        g.ate30.C1 = r.decimal(14);
+        g.D1x = r.decimal(15);
+        g.C1x = r.decimal(16);
+        g.linhas30 = r.integer(17);
+        g.linhas = r.integer(18);
+        grupos.push_back(std::move(g));
+    });
+    return grupos;
+}
+
+const std::vector<GrupoJournal> &diarioDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    QStringList chave{QStringLiteral("diário agrupado"), ctx.ANO, ctx.DtFim.toString(Qt::ISODate)};
+    for (int c : ctx.FILTRO_EMPRESA.codigos())
+        chave << QString::number(c);
+    return exp.daExecucao<std::vector<GrupoJournal>>(chave.join(QLatin1Char('|')),
+                                                     [&] { return diarioAgrupado(ctx, exp); });
+}
+
+// A group's sums as the trial balance takes them, and whether the balance
+// takes any of its entries.
+SomasBalancete somasDoGrupo(const GrupoJournal &g, Balancete tipo)
+{
+    SomasBalancete s = g.ate30;
+    if (tipo == Balancete::ComEncerramento) {
+        s.DM += g.DMx;
+        s.CM += g.CMx;
+        s.D1 += g.D1x;
+        s.C1 += g.C1x;
+    }
+    return s;
+}
+bool grupoEntra(const GrupoJournal &g, Balancete tipo)
+{
+    return (tipo == Balancete::ComEncerramento ? g.linhas : g.linhas30) > 0;
+}
+
 // The journal's sums for every synthetic account, by level: each account's
-// sums go to its code at each level. The journal is read once for the ten
-// levels; entries of accounts missing from the chart have no level codes and
-// count nowhere.
+// sums go to its code at each level. Entries of accounts missing from the
+// chart have no level codes and count nowhere.
 using SomasPorNivel = std::array<std::map<QString, SomasBalancete>, 10>;
 
-SomasPorNivel somasPorNivel(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo)
+SomasPorNivel somasPorNivel(const std::vector<GrupoJournal> &diario, ExportacaoPAD &exp, Balancete tipo)
 {
     std::map<QString, SomasBalancete> porConta;
-    const ConsultaPAD m = ConsultaBalVerMovimento(ctx, tipo);
-    exp.db().forEach(m.sql, m.params, [&](const db::Row &r) { porConta[r.text(0)] = somasDe(r, 1); });
+    for (const GrupoJournal &g : diario)
+        if (grupoEntra(g, tipo))
+            porConta[g.BALCO.texto] += somasDoGrupo(g, tipo);
     SomasPorNivel niveis;
     if (porConta.empty())
         return niveis;
@@ -94,6 +138,66 @@ SomasPorNivel somasPorNivel(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancet
     return niveis;
 }
 
+// The analytic lines' key, in the order the file lists them.
+struct ChaveAnalitica {
+    TextoOrdenado UNIORCAM, BALCO, TITCO, TIPO, GRUPO, D_C, ISF, RECURSO_VINCULADO, COMPLEMENTO;
+    auto operator<=>(const ChaveAnalitica &) const = default;
+    bool operator==(const ChaveAnalitica &) const = default;
+};
+
+struct ContaPlano {
+    TextoOrdenado TITCO, TIPO, GRUPO, D_C, ISF;
+};
+
+// The analytic accounts by budget-unit type, financial-surplus indicator and
+// resource: cash, financial investments and the resource controls carry the
+// entries' resource; every other account none.
+std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, ExportacaoPAD &exp,
+                                                    const std::vector<GrupoJournal> &diario, Balancete tipo)
+{
+    std::map<qint64, TextoOrdenado> unidades;
+    exp.db().forEach(QStringLiteral("SELECT EMPRESA, TIPO_TCE4 FROM TABEMPRESA"), {},
+                     [&](const db::Row &r) { unidades[r.integer(0)] = TextoOrdenado::de(r, 1); });
+    std::map<TextoOrdenado, ContaPlano> plano;
+    exp.db().forEach(QStringLiteral("SELECT BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN FROM CONPLA_TCE "
+                                    "WHERE TIPO = 'A'"),
+                     {}, [&](const db::Row &r) {
+                         plano[TextoOrdenado::de(r, 0)] = {TextoOrdenado::de(r, 1), TextoOrdenado::de(r, 2),
+                                                           TextoOrdenado::de(r, 3), TextoOrdenado::de(r, 4),
+                                                           TextoOrdenado::de(r, 5)};
+                     });
+    const bool porVinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
+    std::map<ChaveAnalitica, SomasBalancete> linhas;
+    for (const GrupoJournal &g : diario) {
+        if (!grupoEntra(g, tipo))
+            continue;
+        const auto unidade = unidades.find(g.UG);
+        const auto conta = plano.find(g.BALCO);
+        if (unidade == unidades.end() || conta == plano.end())
+            continue;
+        const QString &balco = g.BALCO.texto;
+        const bool comRecurso = balco.startsWith(QLatin1String("82111")) || balco.startsWith(QLatin1String("111")) ||
+                                balco.startsWith(QLatin1String("114"));
+        TextoOrdenado recurso = TextoOrdenado::valor(QStringLiteral("0000"));
+        TextoOrdenado complemento = TextoOrdenado::valor(QStringLiteral("0"));
+        if (comRecurso) {
+            if (!porVinculo)
+                recurso = g.FONCODIGO;
+            else if (g.VINGRUPO.nulo || g.VINCODIGO.nulo)
+                recurso = {};
+            else
+                recurso = TextoOrdenado::valor(g.VINGRUPO.texto.mid(2, 1) + g.VINCODIGO.texto);
+            if (!g.FONRO.nulo)
+                complemento = g.FONRO;
+        }
+        const ContaPlano &c = conta->second;
+        const ChaveAnalitica k{unidade->second, g.BALCO, c.TITCO, c.TIPO, c.GRUPO, c.D_C,
+                               g.ISF.nulo ? c.ISF : g.ISF, recurso, complemento};
+        linhas[k] += somasDoGrupo(g, tipo);
+    }
+    return linhas;
+}
+
 void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const QString &nome,
                const QString &legendaSinteticas, const QString &legendaAnaliticas)
 {
@@ -101,7 +205,8 @@ void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const
     // The file always counts as written: the chart's synthetic accounts are
     // listed whether or not they moved.
     a.marcaGerado();
-    const SomasPorNivel somas = somasPorNivel(ctx, exp, tipo);
+    const std::vector<GrupoJournal> &diario = diarioDaExecucao(ctx, exp);
+    const SomasPorNivel somas = somasPorNivel(diario, exp, tipo);
     for (int nivel = 1; nivel <= 10; ++nivel) {
         const auto &doNivel = somas[static_cast<std::size_t>(nivel - 1)];
         exp.db().forEach(ConsultaBalVerSintetica(nivel), {}, [&](const db::Row &r) {
@@ -118,20 +223,19 @@ void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const
         });
     }
     exp.execucao().legenda(legendaAnaliticas);
-    const ConsultaPAD analiticas = ConsultaBalVerAnalitica(ctx, tipo);
-    exp.db().forEach(analiticas.sql, analiticas.params, [&](const db::Row &r) {
+    for (const auto &[k, somasConta] : analiticas(ctx, exp, diario, tipo)) {
         ContaBalancete c;
-        c.BALCO = r.text(B_BALCO);
-        c.TITCO = r.text(B_TITCO);
-        c.TIPO = r.text(B_TIPO);
-        c.GRUPO = r.text(B_GRUPO);
-        c.ISF = r.text(B_ISF);
-        c.UNIORCAM = r.text(B_UNIORCAM);
-        c.RECURSO_VINCULADO = r.text(B_RECURSO_VINCULADO);
-        c.COMPLEMENTO_RECURSO_VINCULADO = r.text(B_COMPLEMENTO_RECURSO_VINCULADO);
-        c.somas = somasDe(r, B_D0);
+        c.BALCO = k.BALCO.texto;
+        c.TITCO = k.TITCO.texto;
+        c.TIPO = k.TIPO.texto;
+        c.GRUPO = k.GRUPO.texto;
+        c.ISF = k.ISF.texto;
+        c.UNIORCAM = k.UNIORCAM.texto;
+        c.RECURSO_VINCULADO = k.RECURSO_VINCULADO.texto;
+        c.COMPLEMENTO_RECURSO_VINCULADO = k.COMPLEMENTO.texto;
+        c.somas = somasConta;
         a.registro(LinhaBALVER(c));
-    });
+    }
     a.fecha();
 }
 
@@ -148,17 +252,6 @@ SomasBalancete &SomasBalancete::operator+=(const SomasBalancete &o)
     return *this;
 }
 
-ConsultaPAD ConsultaBalVerMovimento(const ContextoPAD &ctx, Balancete tipo)
-{
-    ConsultaPAD c;
-    const QString s = somas(QStringLiteral("Z"), tipo, ctx, c.params);
-    c.sql = QStringLiteral("SELECT Z.BALCO, ") + s + QStringLiteral(" FROM CONDIA_TCE Z WHERE ") +
-            linhasDasSomas(QStringLiteral("Z"), tipo, ctx, c.params) +
-            ctx.FILTRO_EMPRESA.condicao(QStringLiteral("Z.UG")) + QStringLiteral(" GROUP BY Z.BALCO");
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    return c;
-}
-
 QString ConsultaBalVerSintetica(int nivel)
 {
     if (nivel < 1 || nivel > 10)
@@ -170,36 +263,6 @@ QString ConsultaBalVerSintetica(int nivel)
         proprio += QStringLiteral(" AND A.%1 <> A.N%2").arg(nk, QString::number(nivel - 1));
     return QStringLiteral("SELECT A.BALCO, A.TITCO, A.TIPO, A.GRUPO FROM CONPLA_TCE A WHERE ") + proprio +
            QStringLiteral(" AND A.TIPO = 'S' ORDER BY A.BALCO");
-}
-
-ConsultaPAD ConsultaBalVerAnalitica(const ContextoPAD &ctx, Balancete tipo)
-{
-    // Cash, financial investments and the resource controls carry the
-    // entries' resource; every other account none.
-    const QString comRecurso =
-        QStringLiteral("(SUBSTRING(A.BALCO FROM 1 FOR 5) = '82111' OR SUBSTRING(A.BALCO FROM 1 FOR 3) = '111' "
-                       "OR SUBSTRING(A.BALCO FROM 1 FOR 3) = '114')");
-    const QString recurso = ctx.parametros.FormaRecurso == QLatin1String("V")
-                                ? QStringLiteral("SUBSTRING(A.VINGRUPO FROM 3 FOR 1) || A.VINCODIGO")
-                                : QStringLiteral("A.FONCODIGO");
-    ConsultaPAD c;
-    const QString s = somas(QStringLiteral("A"), tipo, ctx, c.params);
-    const QString onde = linhasDasSomas(QStringLiteral("A"), tipo, ctx, c.params);
-    c.sql = QStringLiteral("SELECT T.BALCO, T.TITCO, T.TIPO, T.GRUPO, T.ISF, T.UNIORCAM, T.RECURSO_VINCULADO, "
-                           "T.COMPLEMENTO_RECURSO_VINCULADO, T.D0, T.C0, T.DM, T.CM, T.D1, T.C1"
-                           " FROM (SELECT B.TIPO_TCE4 AS UNIORCAM, A.BALCO, C.TITCO, C.TIPO, C.GRUPO, C.D_C, "
-                           "COALESCE(A.ISF, C.IDENTIFICADOR_SUP_FINAN) AS ISF, CASE WHEN ") +
-            comRecurso + QStringLiteral(" THEN ") + recurso +
-            QStringLiteral(" ELSE '0000' END AS RECURSO_VINCULADO, CASE WHEN ") + comRecurso +
-            QStringLiteral(" THEN COALESCE(A.FONRO, '0') ELSE '0' END AS COMPLEMENTO_RECURSO_VINCULADO, ") + s +
-            QStringLiteral(" FROM CONDIA_TCE A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.UG "
-                           "INNER JOIN CONPLA_TCE C ON C.BALCO = A.BALCO WHERE C.TIPO = 'A' AND ") +
-            onde + ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG")) +
-            QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9) T "
-                           "ORDER BY T.UNIORCAM, T.BALCO, T.TITCO, T.TIPO, T.GRUPO, T.D_C, T.ISF, "
-                           "T.RECURSO_VINCULADO, T.COMPLEMENTO_RECURSO_VINCULADO");
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    return c;
 }
 
 QString LinhaBALVER(const ContaBalancete &c)

@@ -40,14 +40,8 @@ struct ContaBalancete {
     SomasBalancete somas;
 };
 
-// The journal's sums per account (BALCO and the six sums); the synthetic
-// accounts add up those of every account whose code at their level is theirs.
-ConsultaPAD ConsultaBalVerMovimento(const ContextoPAD &ctx, Balancete tipo);
 // The synthetic accounts of one level, 1 to 10 (BALCO, TITCO, TIPO, GRUPO).
 QString ConsultaBalVerSintetica(int nivel);
-// The analytic accounts by budget-unit type, financial-surplus indicator and
-// resource, with their six sums.
-ConsultaPAD ConsultaBalVerAnalitica(const ContextoPAD &ctx, Balancete tipo);
 QString LinhaBALVER(const ContaBalancete &c);
 
 // Receipts and disbursements of each extra-budgetary account of the court's

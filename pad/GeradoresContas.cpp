@@ -60,13 +60,16 @@ ConsultaPAD ConsultaCTA_DISP(const ContextoPAD &ctx)
                            "WHEN '3114' THEN 3 ELSE 4 END AS TIPO, "
                            "CASE b.TIPO WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 8 THEN 3 ELSE 1 END AS CLASSIF "
                            "FROM DESCON a INNER JOIN DESCON_DETALHE c ON c.CONTA = a.CONTA "
-                           "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.EMPRESA WHERE 1 = 1") +
+                           "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.EMPRESA "
+                           // The accounts of the chart that moved by the period's month, per
+                           // entity, worked out once for every bank account.
+                           "INNER JOIN (SELECT DISTINCT z.BALCO, z.UG FROM CONPLA_TCE_MES z "
+                           "INNER JOIN CONPLA_TCE x ON x.BALCO = z.BALCO WHERE z.MES > 0 AND z.MES <= ?) m "
+                           "ON m.BALCO = c.BALCO_TCE AND m.UG = a.EMPRESA WHERE 1 = 1") +
             ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) +
-            QStringLiteral(" AND EXISTS (SELECT 1 FROM CONPLA_TCE_MES z INNER JOIN CONPLA_TCE x ON x.BALCO = z.BALCO "
-                           "WHERE z.BALCO = c.BALCO_TCE AND z.MES > 0 AND z.UG = a.EMPRESA AND z.MES <= ?) "
-                           "AND c.BALCO_TCE NOT LIKE '11351%' ORDER BY c.BALCO_TCE");
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+            QStringLiteral(" AND c.BALCO_TCE NOT LIKE '11351%' ORDER BY c.BALCO_TCE");
     c.params.emplace_back(qint64(ctx.Mes_Fim));
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     return c;
 }
 

@@ -2,7 +2,14 @@
 
 #include "CamposPAD.h"
 #include "GeraPAD.h"
-#include "SeqSagres.h"
+#include "TextoOrdenado.h"
+#include "funcoes.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+#include <optional>
 
 namespace qorva::pad {
 
@@ -17,9 +24,10 @@ const char *const kEventosLiquidacao = "'3.R.004', '3.R.009', '3.R.013', '3.R.01
                                        "'3.R.020', '3.R.020.1', '3.R.021', '3.R.022', '3.R.023', '3.R.025', "
                                        "'3.R.030', '3.R.054'";
 
+// Columns of the journal statement, in the order it selects them.
 enum ColDiario {
-    D_UG, D_BALCO, D_DC, D_SEQ_SAGRES, D_DATAE, D_UNIORCAM, D_NDOC, D_TIPO_DOC, D_GRUPO, D_ISF, D_RECURSO,
-    D_COMPLEMENTO, D_VALOR,
+    D_SEQ_SAGRES, D_UG, D_BALCO, D_DATAE, D_IE, D_EVENTO, D_ANO_DOC, D_NDOC, D_ISF, D_FONCODIGO, D_FONRO, D_DEBIT,
+    D_CREDI, D_DISCRI,
 };
 
 enum ColCadastro {
@@ -28,44 +36,50 @@ enum ColCadastro {
     C_NOME_CONTABILISTA, C_CRCINSC_CONTABILISTA, C_NOME_CONTRINT, C_CARGO_CONTRINT,
 };
 
-// One side of the journal: the entries of the year up to the end date,
-// summed per account, sequence number and document, kept when the sum is
-// above zero.
-QString parteDiario(const ContextoPAD &ctx, const char *lado, const char *coluna)
+// A quoted event list ("'2.R.001', '2.R.002'") as a set.
+QSet<QString> eventos(const char *lista)
 {
-    const QString e1 = QString::fromLatin1(kEventosEmpenho);
-    return QStringLiteral(
-               "select a.UG, a.BALCO, '%1' as D_C, a.SEQ_SAGRES, a.DATAE, "
-               "case when c.TIPO = 'A' then b.TIPO_TCE4 else '0000' end as UNIORCAM, "
-               "case when a.EVENTO in (%3) then '000' || a.ANO_DOC || lpad(a.NDOC, 6, '0') else a.NDOC end as NDOC, "
-               "case when a.EVENTO in (%3) then '1' when a.EVENTO in (%4) then '2' when a.EVENTO in (%5) then '3' "
-               "else '0' end as TIPO_DOC, "
-               "c.GRUPO, coalesce(a.ISF, c.IDENTIFICADOR_SUP_FINAN) as ISF, "
-               "coalesce(a.FONCODIGO, '0000') as RECURSO_VINCULADO, a.FONRO as COMPLEMENTO_RECURSO_VINCULADO, "
-               "sum(a.%2) as VALOR "
-               "from CONDIA_TCE a "
-               "inner join TABEMPRESA b on b.EMPRESA = a.UG "
-               "inner join CONPLA_TCE c on c.BALCO = a.BALCO "
-               "where a.SEQ_SAGRES is not null and (a.IE >= 2 and a.IE <= 34) and (a.DATAE <= ?)")
-               .arg(QString::fromLatin1(lado), QString::fromLatin1(coluna), e1,
-                    QString::fromLatin1(kEventosPagamento), QString::fromLatin1(kEventosLiquidacao)) +
-           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) +
-           QStringLiteral(" group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 having cast(sum(a.%1) as numeric(14, 2)) > 0")
-               .arg(QString::fromLatin1(coluna));
+    QSet<QString> s;
+    for (QString e : QString::fromLatin1(lista).split(QLatin1Char(','))) {
+        e = e.trimmed();
+        s.insert(e.mid(1, e.size() - 2));
+    }
+    return s;
 }
+
+// What a journal line takes from the entity and the account.
+struct EntidadeDiario {
+    TextoOrdenado TIPO_TCE4;
+};
+struct ContaDiario {
+    TextoOrdenado TIPO, GRUPO, ISF;
+};
+
+// The journal's lines of one sequence number: its entries summed per
+// account, entity, document and the other columns of the line, on each side.
+struct GrupoDiario {
+    LancamentoTCE4111 l;
+    TextoOrdenado NDOC;
+    std::vector<bool> nulos;
+    Decimal debito, credito;
+    bool temDebito = false, temCredito = false;
+};
 
 } // namespace
 
 ConsultaPAD ConsultaTCE_4111(const ContextoPAD &ctx)
 {
-    // The journal in the order of its sequence numbers, debits before credits.
+    // Every entry of the scope's sequence numbers, in the order of those
+    // numbers (an index gives it, so nothing is sorted): the program sums
+    // each number's entries on both sides at once and takes the number's
+    // description from them. Entries outside the period and kinds still
+    // give the description, as the description of a number is its own.
     ConsultaPAD c;
-    c.sql = parteDiario(ctx, "D", "DEBIT") + QStringLiteral(" union ") + parteDiario(ctx, "C", "CREDI") +
-            QStringLiteral(" order by 4, 3 desc, 2, 1, 7");
-    for (int parte = 0; parte < 2; ++parte) {
-        c.params.emplace_back(ctx.DtFim);
-        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    }
+    c.sql = QStringLiteral("select a.SEQ_SAGRES, a.UG, a.BALCO, a.DATAE, a.IE, a.EVENTO, a.ANO_DOC, a.NDOC, a.ISF, "
+                           "a.FONCODIGO, a.FONRO, a.DEBIT, a.CREDI, a.DISCRI from CONDIA_TCE a "
+                           "where a.SEQ_SAGRES is not null") +
+            ctx.FILTRO_EMPRESA.condicao(QStringLiteral("a.UG")) + QStringLiteral(" order by a.SEQ_SAGRES");
+    c.params = ctx.FILTRO_EMPRESA.parametros();
     return c;
 }
 
@@ -101,27 +115,26 @@ QString DocumentoTCE4111(const QString &municipio, const QString &tipoDoc, qint6
     return Codigo(ndoc, 13);
 }
 
-QString LinhaTCE4111(const ContextoPAD &ctx, const db::Row &r, HistoricoSeqSagres &historico)
+QString LinhaTCE4111(const ContextoPAD &ctx, const LancamentoTCE4111 &r, const QString &descricao)
 {
-    const int seq = static_cast<int>(r.integer(D_SEQ_SAGRES));
     QString l;
     l.reserve(kTamanhoTCE4111);
-    l += Codigo(r.text(D_BALCO), 20);
-    l += Codigo(r.text(D_UNIORCAM), 4);
+    l += Codigo(r.BALCO, 20);
+    l += Codigo(r.UNIORCAM, 4);
     l += Zeros(4);
-    l += Codigo(seq, 12);
+    l += Codigo(r.SEQ_SAGRES, 12);
     l += Zeros(12);
-    l += DocumentoTCE4111(ctx.parametros.Municipio, r.text(D_TIPO_DOC), r.integer(D_UG), r.text(D_NDOC));
-    l += Data(r.date(D_DATAE));
-    l += Valor(r.decimal(D_VALOR), 17);
-    l += Texto(r.text(D_DC), 1);
+    l += DocumentoTCE4111(ctx.parametros.Municipio, r.TIPO_DOC, r.UG, r.NDOC);
+    l += Data(r.DATAE);
+    l += Valor(r.VALOR, 17);
+    l += Texto(r.D_C, 1);
     l += Zeros(12);
-    l += Texto(historico.DescricaoSeqSagres(seq), 150);
-    l += Texto(r.text(D_TIPO_DOC), 1);
-    l += Texto(r.text(D_GRUPO), 1);
-    l += Texto(r.text(D_ISF), 1);
-    l += Codigo(r.text(D_RECURSO), 4);
-    l += Codigo(r.text(D_COMPLEMENTO), 4);
+    l += Texto(descricao, 150);
+    l += Texto(r.TIPO_DOC, 1);
+    l += Texto(r.GRUPO, 1);
+    l += Texto(r.ISF, 1);
+    l += Codigo(r.RECURSO_VINCULADO, 4);
+    l += Codigo(r.COMPLEMENTO_RECURSO_VINCULADO, 4);
     return l;
 }
 
@@ -164,11 +177,158 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("TCE_4111.txt"),
                                    QStringLiteral("3.1. LIVRO DIÁRIO GERAL(ARQUIVOS COMPLEMENTARES) "),
                                    FormatoCabecalho::Remessa);
-    HistoricoSeqSagres historico(exp.db(), ctx.FILTRO_EMPRESA);
-    historico.carrega();
+    // The entities and the chart are small; the journal joins them here, so
+    // that its statement reads the table alone in its index's order.
+    std::map<qint64, EntidadeDiario> entidades;
+    exp.db().forEach(QStringLiteral("select EMPRESA, TIPO_TCE4 from TABEMPRESA"), {}, [&](const db::Row &r) {
+        entidades[r.integer(0)] = {TextoOrdenado::de(r, 1)};
+    });
+    std::map<TextoOrdenado, ContaDiario> contas;
+    exp.db().forEach(QStringLiteral("select BALCO, TIPO, GRUPO, IDENTIFICADOR_SUP_FINAN from CONPLA_TCE"), {},
+                     [&](const db::Row &r) {
+                         contas[TextoOrdenado::de(r, 0)] = {TextoOrdenado::de(r, 1), TextoOrdenado::de(r, 2),
+                                                            TextoOrdenado::de(r, 3)};
+                     });
+    static const QSet<QString> empenho = eventos(kEventosEmpenho), pagamento = eventos(kEventosPagamento),
+                               liquidacao = eventos(kEventosLiquidacao);
+
+    std::vector<GrupoDiario> grupos;
+    std::optional<qint64> seqAtual;
+    TextoOrdenado descricao;           // the number's description: its first text in the database's order
+    QString textoLimpo, textoAnterior; // the description cleaned once per text in a row
+    bool limpo = false;
+
+    // Debits before credits; on each side by account, entity and document,
+    // then by the line's other columns.
+    auto escreveSeq = [&]() {
+        if (grupos.empty())
+            return;
+        if (!limpo || descricao.texto != textoAnterior) {
+            textoAnterior = descricao.texto;
+            textoLimpo = TIRACARACTERTCE(TrocaQuebraLinha(descricao.texto, QStringLiteral(" ")));
+            limpo = true;
+        }
+        auto antes = [](const GrupoDiario *x, const GrupoDiario *y, bool debito) {
+            const LancamentoTCE4111 &p = x->l, &q = y->l;
+            if (auto c = TextoOrdenado::compara(p.BALCO, q.BALCO); c != 0)
+                return c < 0;
+            if (p.UG != q.UG)
+                return p.UG < q.UG;
+            if (auto c = x->NDOC <=> y->NDOC; c != 0)
+                return c < 0;
+            if (p.DATAE != q.DATAE)
+                return p.DATAE < q.DATAE;
+            for (auto [u, v] : {std::pair{&p.UNIORCAM, &q.UNIORCAM}, {&p.TIPO_DOC, &q.TIPO_DOC},
+                                {&p.GRUPO, &q.GRUPO}, {&p.ISF, &q.ISF}, {&p.RECURSO_VINCULADO, &q.RECURSO_VINCULADO},
+                                {&p.COMPLEMENTO_RECURSO_VINCULADO, &q.COMPLEMENTO_RECURSO_VINCULADO}})
+                if (auto c = TextoOrdenado::compara(*u, *v); c != 0)
+                    return c < 0;
+            return debito ? x->debito < y->debito : x->credito < y->credito;
+        };
+        std::vector<const GrupoDiario *> lado;
+        for (const bool debito : {true, false}) {
+            lado.clear();
+            for (const GrupoDiario &g : grupos)
+                if (debito ? g.temDebito && g.debito > Decimal() : g.temCredito && g.credito > Decimal())
+                    lado.push_back(&g);
+            std::sort(lado.begin(), lado.end(),
+                      [&](const GrupoDiario *x, const GrupoDiario *y) { return antes(x, y, debito); });
+            for (const GrupoDiario *g : lado) {
+                LancamentoTCE4111 l = g->l;
+                l.D_C = debito ? QStringLiteral("D") : QStringLiteral("C");
+                l.VALOR = debito ? g->debito : g->credito;
+                a.registro(LinhaTCE4111(ctx, l, textoLimpo));
+            }
+        }
+        grupos.clear();
+    };
+
     const ConsultaPAD consulta = ConsultaTCE_4111(ctx);
-    exp.db().forEach(consulta.sql, consulta.params,
-                     [&](const db::Row &r) { a.registro(LinhaTCE4111(ctx, r, historico)); });
+    exp.db().forEach(consulta.sql, consulta.params, [&](const db::Row &r) {
+        const qint64 seq = r.integer(D_SEQ_SAGRES);
+        if (seqAtual != seq) {
+            escreveSeq();
+            seqAtual = seq;
+            descricao = TextoOrdenado::de(r, D_DISCRI);
+        } else if (const TextoOrdenado d = TextoOrdenado::de(r, D_DISCRI); d < descricao) {
+            descricao = d;
+        }
+        // The period's entries of kinds 2 to 34, of a known entity and account.
+        if (r.isNull(D_IE))
+            return;
+        const qint64 ie = r.integer(D_IE);
+        if (ie < 2 || ie > 34 || r.date(D_DATAE) > ctx.DtFim)
+            return;
+        const auto entidade = entidades.find(r.integer(D_UG));
+        if (entidade == entidades.end())
+            return;
+        const auto conta = contas.find(TextoOrdenado::de(r, D_BALCO));
+        if (conta == contas.end())
+            return;
+
+        GrupoDiario novo;
+        LancamentoTCE4111 &l = novo.l;
+        l.UG = r.integer(D_UG);
+        l.BALCO = r.text(D_BALCO);
+        l.SEQ_SAGRES = seq;
+        l.DATAE = r.date(D_DATAE);
+        const TextoOrdenado &tipoConta = conta->second.TIPO;
+        const TextoOrdenado uniorcam = !tipoConta.nulo && TextoOrdenado::compara(tipoConta.texto, u"A") == 0
+                                           ? entidade->second.TIPO_TCE4
+                                           : TextoOrdenado::valor(QStringLiteral("0000"));
+        l.UNIORCAM = uniorcam.texto;
+        const QString evento = r.text(D_EVENTO);
+        const bool deEmpenho = !r.isNull(D_EVENTO) && empenho.contains(evento);
+        if (deEmpenho) {
+            novo.NDOC = r.isNull(D_ANO_DOC) || r.isNull(D_NDOC)
+                            ? TextoOrdenado()
+                            : TextoOrdenado::valor(QStringLiteral("000") + r.text(D_ANO_DOC) +
+                                                   r.text(D_NDOC).left(6).rightJustified(6, QLatin1Char('0')));
+        } else {
+            novo.NDOC = TextoOrdenado::de(r, D_NDOC);
+        }
+        l.NDOC = novo.NDOC.texto;
+        l.TIPO_DOC = deEmpenho                                        ? QStringLiteral("1")
+                     : !r.isNull(D_EVENTO) && pagamento.contains(evento)  ? QStringLiteral("2")
+                     : !r.isNull(D_EVENTO) && liquidacao.contains(evento) ? QStringLiteral("3")
+                                                                          : QStringLiteral("0");
+        l.GRUPO = conta->second.GRUPO.texto;
+        const TextoOrdenado isf = r.isNull(D_ISF) ? conta->second.ISF : TextoOrdenado::de(r, D_ISF);
+        l.ISF = isf.texto;
+        l.RECURSO_VINCULADO = r.isNull(D_FONCODIGO) ? QStringLiteral("0000") : r.text(D_FONCODIGO);
+        l.COMPLEMENTO_RECURSO_VINCULADO = r.text(D_FONRO);
+        // Keys that print alike but differ as the database groups them
+        // (NULL against empty text) stay apart.
+        const bool nulos[] = {uniorcam.nulo, conta->second.GRUPO.nulo, isf.nulo, r.isNull(D_FONRO)};
+
+        GrupoDiario *g = nullptr;
+        for (GrupoDiario &x : grupos) {
+            const LancamentoTCE4111 &p = x.l;
+            if (p.UG == l.UG && p.DATAE == l.DATAE && x.NDOC == novo.NDOC && x.nulos == std::vector<bool>(std::begin(nulos), std::end(nulos)) &&
+                TextoOrdenado::compara(p.BALCO, l.BALCO) == 0 && TextoOrdenado::compara(p.UNIORCAM, l.UNIORCAM) == 0 &&
+                p.TIPO_DOC == l.TIPO_DOC && TextoOrdenado::compara(p.GRUPO, l.GRUPO) == 0 &&
+                TextoOrdenado::compara(p.ISF, l.ISF) == 0 &&
+                TextoOrdenado::compara(p.RECURSO_VINCULADO, l.RECURSO_VINCULADO) == 0 &&
+                TextoOrdenado::compara(p.COMPLEMENTO_RECURSO_VINCULADO, l.COMPLEMENTO_RECURSO_VINCULADO) == 0) {
+                g = &x;
+                break;
+            }
+        }
+        if (!g) {
+            novo.nulos.assign(std::begin(nulos), std::end(nulos));
+            grupos.push_back(std::move(novo));
+            g = &grupos.back();
+        }
+        if (!r.isNull(D_DEBIT)) {
+            g->debito += r.decimal(D_DEBIT);
+            g->temDebito = true;
+        }
+        if (!r.isNull(D_CREDI)) {
+            g->credito += r.decimal(D_CREDI);
+            g->temCredito = true;
+        }
+    });
+    escreveSeq();
     a.fecha();
 }
 

@@ -153,19 +153,30 @@ ConsultaPAD ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade)
 ConsultaPAD ConsultaRUBRICA(const ContextoPAD &ctx)
 {
     // Each valid item at its own breakdown, and once per year of the
-    // commitments that use it with the breakdown and sub-breakdown they carry.
+    // commitments that use it with the breakdown and sub-breakdown they carry;
+    // an item no commitment uses, once with the run's year. The commitments'
+    // distinct classifications are read once (D) and the items without any
+    // found by grouping both lists (U), so that no item scans the commitments.
     const QString classificacao = QStringLiteral("A.CATEGORIA || A.GRUPO || A.MODALIDADE || A.ELEMENTO");
-    const QString ano = QStringLiteral(
-        "COALESCE(COALESCE(CASE WHEN B.ANO_RESTO = '' THEN NULL ELSE B.ANO_RESTO END, "
-        "CAST(EXTRACT(YEAR FROM B.DATAE) AS VARCHAR(4))), CAST(? AS VARCHAR(4))) AS ANO");
-    const QString de = QStringLiteral(" FROM TABCATEC A LEFT JOIN DESPES B ON B.CATEC = A.CATEC WHERE A.VALIDO = 'S'");
+    const QString propria = classificacao + QStringLiteral(" || A.DESDOBRO || '000000' AS CATEC, A.NOME, A.TIPO_CAT, ");
+    const QString doEmpenho = classificacao + QStringLiteral(
+        " || COALESCE(D.DESDOBRO, A.DESDOBRO) || COALESCE(REPLACE(D.SUBDESDOBRO, '.', ''), '000000') AS CATEC, "
+        "A.NOME, A.TIPO_CAT, ");
+    const QString comEmpenho = QStringLiteral(
+        "D.ANO FROM TABCATEC A INNER JOIN D ON D.CATEC = A.CATEC WHERE A.VALIDO = 'S'");
+    const QString semEmpenho = QStringLiteral(
+        "CAST(? AS VARCHAR(4)) AS ANO FROM TABCATEC A INNER JOIN U ON U.CATEC = A.CATEC WHERE A.VALIDO = 'S'");
     ConsultaPAD c;
-    c.sql = QStringLiteral("SELECT DISTINCT ") + classificacao +
-            QStringLiteral(" || A.DESDOBRO || '000000' AS CATEC, A.NOME, A.TIPO_CAT, ") + ano + de +
-            QStringLiteral(" UNION SELECT DISTINCT ") + classificacao +
-            QStringLiteral(" || COALESCE(B.DESDOBRO, A.DESDOBRO) || COALESCE(REPLACE(B.SUBDESDOBRO, '.', ''), "
-                           "'000000') AS CATEC, A.NOME, A.TIPO_CAT, ") +
-            ano + de + QStringLiteral(" ORDER BY 1");
+    c.sql = QStringLiteral(
+                "WITH D AS (SELECT DISTINCT B.CATEC, B.DESDOBRO, B.SUBDESDOBRO, "
+                "COALESCE(CASE WHEN B.ANO_RESTO = '' THEN NULL ELSE B.ANO_RESTO END, "
+                "CAST(EXTRACT(YEAR FROM B.DATAE) AS VARCHAR(4))) AS ANO FROM DESPES B WHERE B.CATEC IS NOT NULL), "
+                "U AS (SELECT X.CATEC FROM (SELECT A.CATEC, 1 AS T FROM TABCATEC A WHERE A.VALIDO = 'S' "
+                "UNION ALL SELECT DISTINCT D.CATEC, 2 FROM D) X GROUP BY X.CATEC HAVING MAX(X.T) = 1) "
+                "SELECT DISTINCT ") +
+            propria + comEmpenho + QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho +
+            QStringLiteral(" UNION SELECT DISTINCT ") + doEmpenho + comEmpenho +
+            QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho + QStringLiteral(" ORDER BY 1");
     c.params = {ctx.ANO, ctx.ANO};
     return c;
 }

@@ -343,3 +343,38 @@ TEST_F(BalancetePADTest, TheRunWritesTheTrialBalanceEvenWithoutAccounts)
         EXPECT_TRUE(f.readAll().endsWith("\r\nFINALIZADOR0000000000"));
     }
 }
+
+TEST_F(BalancetePADTest, OneRunGivesEachTrialBalanceItsOwnEntries)
+{
+    // Both trial balances of a December run read the journal once between
+    // them: the closing entries still go to the closing one only, another
+    // entity's entries to neither, and a later run sees the entries added
+    // since.
+    plano();
+    lancamento(1, "1111101020000", d(2024, 6, 1), "50.00", "0.00", 2, recurso());
+    lancamento(1, "1111101020000", d(2024, 12, 31), "0.00", "20.00", 32, recurso());
+    lancamento(2, "1111101020000", d(2024, 6, 1), "7.00", "0.00", 2, recurso());
+    auto roda = [&] {
+        PedidoPAD p;
+        p.empresa = QStringLiteral("1");
+        p.mes = 12;
+        p.raiz = saida.path();
+        p.caminhoAnt = saida.path();
+        p.itens = {QStringLiteral("BAL_VER"), QStringLiteral("BVER_ENC")};
+        const auto val = exp->valida(p);
+        EXPECT_FALSE(val.recusado) << val.mErro.join('\n').toStdString();
+        exp->GERA_PAD(val.contexto, p.itens);
+        return std::pair{porConta(registrosPAD(val.contexto.caminho(QStringLiteral("BAL_VER.txt")), kTamanhoBALVER)),
+                         porConta(registrosPAD(val.contexto.caminho(QStringLiteral("BVER_ENC.txt")), kTamanhoBALVER))};
+    };
+    // DEBITO and CREDITO of the year of the cash's synthetic account.
+    auto movimento = [](const std::map<QString, QString> &c) { return col(c.at("1111101000000/0000"), 51, 76); };
+    const auto [sem, com] = roda();
+    EXPECT_EQ(movimento(sem), QStringLiteral("0000000005000" "0000000000000"));
+    EXPECT_EQ(movimento(com), QStringLiteral("0000000005000" "0000000002000"));
+
+    lancamento(1, "1111101020000", d(2024, 7, 1), "3.00", "0.00", 2, recurso());
+    const auto [semDepois, comDepois] = roda();
+    EXPECT_EQ(movimento(semDepois), QStringLiteral("0000000005300" "0000000000000"));
+    EXPECT_EQ(movimento(comDepois), QStringLiteral("0000000005300" "0000000002000"));
+}

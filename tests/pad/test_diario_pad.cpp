@@ -343,3 +343,44 @@ TEST_F(DiarioPADTest, TheRunWritesTheThreeFiles)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().endsWith("\r\nFINALIZADOR0000000001"));
 }
+
+TEST_F(DiarioPADTest, LinesOfASequenceNumberComeDebitsFirstByAccountEntityAndDocument)
+{
+    // The journal is summed in the program from the entries in the order of
+    // their sequence numbers: the lines must keep the court's order, and a
+    // number's description is its first text in the database's order even
+    // when that entry (an opening) gives no line.
+    conta("1111101020000", "A", "P");
+    conta("1110000000000", "S", "P");
+    dm->Conexao().execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"), {t("0101"), n(2)});
+    auto doc = [](const db::Value &ndoc, const char *historico) {
+        return Colunas{{"NDOC", ndoc}, {"DISCRI", t(historico)}};
+    };
+    const char *evento = "3.R.051";
+    lancamento(2, "1111101020000", d(2024, 2, 1), "1.00", "0.00", 2, n(5), evento, doc(t("9"), "PAGAMENTO B"));
+    lancamento(1, "1111101020000", d(2024, 2, 1), "2.00", "0.00", 2, n(5), evento, doc(t("10"), "PAGAMENTO B"));
+    lancamento(1, "1111101020000", d(2024, 2, 1), "3.00", "0.00", 2, n(5), evento, doc(t("9"), "PAGAMENTO C"));
+    lancamento(1, "1110000000000", d(2024, 2, 1), "0.00", "6.00", 2, n(5), evento, doc(nulo, "PAGAMENTO B"));
+    lancamento(1, "1110000000000", d(2024, 2, 1), "4.00", "0.00", 2, n(5), evento, doc(nulo, "PAGAMENTO B"));
+    lancamento(1, "1111101020000", d(2024, 1, 1), "8.00", "0.00", 1, n(5), evento, doc(t("1"), "A ABERTURA"));
+    lancamento(1, "1111101020000", d(2024, 1, 5), "0.00", "5.00", 2, n(4), evento, doc(t("1"), "SEQUENCIA 4"));
+
+    const QStringList l = diario(contexto({1, 2}));
+    // Sequence, account, budget-unit type, document, value and side of each line.
+    QStringList resumo;
+    for (const QString &x : l)
+        resumo << col(x, 29, 40) + QLatin1Char(' ') + col(x, 8, 20) + QLatin1Char(' ') + col(x, 21, 24) +
+                      QLatin1Char(' ') + col(x, 53, 65) + QLatin1Char(' ') + col(x, 74, 91);
+    EXPECT_EQ(resumo, (QStringList{
+                          "000000000004 1111101020000 0201 0000000000001 00000000000000500C",
+                          "000000000005 1110000000000 0000 0000000000000 00000000000000400D",
+                          "000000000005 1111101020000 0201 0000000000010 00000000000000200D",
+                          "000000000005 1111101020000 0201 0000000000009 00000000000000300D",
+                          "000000000005 1111101020000 0101 0000000000009 00000000000000100D",
+                          "000000000005 1110000000000 0000 0000000000000 00000000000000600C",
+                      }));
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(col(l.at(0), 104, 253).trimmed(), QStringLiteral("SEQUENCIA 4"));
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(col(l.at(i), 104, 253).trimmed(), QStringLiteral("A ABERTURA")) << i;
+}
