@@ -61,14 +61,20 @@ ConsultaPAD ConsultaCTA_DISP(const ContextoPAD &ctx)
                            "CASE b.TIPO WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 8 THEN 3 ELSE 1 END AS CLASSIF "
                            "FROM DESCON a INNER JOIN DESCON_DETALHE c ON c.CONTA = a.CONTA "
                            "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.EMPRESA "
-                           // The accounts of the chart that moved by the period's month, per
-                           // entity, worked out once for every bank account.
-                           "INNER JOIN (SELECT DISTINCT z.BALCO, z.UG FROM CONPLA_TCE_MES z "
-                           "INNER JOIN CONPLA_TCE x ON x.BALCO = z.BALCO WHERE z.MES > 0 AND z.MES <= ?) m "
-                           "ON m.BALCO = c.BALCO_TCE AND m.UG = a.EMPRESA WHERE 1 = 1") +
+                           // The bank accounts' chart accounts that moved by the period's month
+                           // (entries after the opening), per entity: the journal is read once
+                           // for all of them, only on those accounts, instead of the monthly
+                           // movement view being grouped again for each bank account.
+                           "INNER JOIN (SELECT DISTINCT j.BALCO, j.UG FROM CONDIA_TCE j "
+                           "INNER JOIN (SELECT DISTINCT k.BALCO_TCE FROM DESCON_DETALHE k) kk ON kk.BALCO_TCE = j.BALCO "
+                           "INNER JOIN CONPLA_TCE x ON x.BALCO = j.BALCO "
+                           "WHERE (j.IE > 1 OR j.IE IS NULL) AND EXTRACT(MONTH FROM j.DATAE) <= ?") +
+            ctx.FILTRO_EMPRESA.condicao(QStringLiteral("j.UG")) +
+            QStringLiteral(") m ON m.BALCO = c.BALCO_TCE AND m.UG = a.EMPRESA WHERE 1 = 1") +
             ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) +
             QStringLiteral(" AND c.BALCO_TCE NOT LIKE '11351%' ORDER BY c.BALCO_TCE");
     c.params.emplace_back(qint64(ctx.Mes_Fim));
+    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
     return c;
 }
