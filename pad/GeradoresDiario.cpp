@@ -73,10 +73,12 @@ ConsultaPAD ConsultaTCE_4111(const ContextoPAD &ctx)
     // numbers (an index gives it, so nothing is sorted): the program sums
     // each number's entries on both sides at once and takes the number's
     // description from them. Entries outside the period and kinds still
-    // give the description, as the description of a number is its own.
+    // give the description, as the description of a number is its own. The
+    // amounts come as whole cents, exact and cheaper to read than decimals.
     ConsultaPAD c;
     c.sql = QStringLiteral("select a.SEQ_SAGRES, a.UG, a.BALCO, a.DATAE, a.IE, a.EVENTO, a.ANO_DOC, a.NDOC, a.ISF, "
-                           "a.FONCODIGO, a.FONRO, a.DEBIT, a.CREDI, a.DISCRI from CONDIA_TCE a "
+                           "a.FONCODIGO, a.FONRO, cast(a.DEBIT * 100 as bigint), cast(a.CREDI * 100 as bigint), a.DISCRI "
+                           "from CONDIA_TCE a "
                            "where a.SEQ_SAGRES is not null") +
             ctx.FILTRO_EMPRESA.condicao(QStringLiteral("a.UG")) + QStringLiteral(" order by a.SEQ_SAGRES");
     c.params = ctx.FILTRO_EMPRESA.parametros();
@@ -320,11 +322,11 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
             g = &grupos.back();
         }
         if (!r.isNull(D_DEBIT)) {
-            g->debito += r.decimal(D_DEBIT);
+            g->debito += Decimal::fromCents(r.integer(D_DEBIT));
             g->temDebito = true;
         }
         if (!r.isNull(D_CREDI)) {
-            g->credito += r.decimal(D_CREDI);
+            g->credito += Decimal::fromCents(r.integer(D_CREDI));
             g->temCredito = true;
         }
     });
