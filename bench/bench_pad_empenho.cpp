@@ -89,7 +89,7 @@ long long buscaSemGravar(db::Database &db, const pad::ContextoPAD &ctx)
 {
     long long linhas = 0;
     for (const auto &c : {pad::ConsultaEMPENHO(ctx), pad::ConsultaLIQUIDAC(ctx), pad::ConsultaPAGAMENT(ctx)})
-        db.forEach(c.sql, c.params, [&](const db::Row &) { ++linhas; });
+        db.forEach(c, [&](const db::Row &) { ++linhas; });
     return linhas;
 }
 
@@ -99,13 +99,13 @@ long long montaSemGravar(db::Database &db, const pad::ContextoPAD &ctx)
 {
     long long bytes = 0;
     const struct {
-        pad::ConsultaPAD consulta;
+        db::Sql consulta;
         QString (*linha)(const pad::ContextoPAD &, const db::Row &, bool *);
     } arquivos[] = {{pad::ConsultaEMPENHO(ctx), pad::LinhaEMPENHO},
                     {pad::ConsultaLIQUIDAC(ctx), pad::LinhaLIQUIDAC},
                     {pad::ConsultaPAGAMENT(ctx), pad::LinhaPAGAMENT}};
     for (const auto &a : arquivos)
-        db.forEach(a.consulta.sql, a.consulta.params, [&](const db::Row &r) { bytes += a.linha(ctx, r, nullptr).size(); });
+        db.forEach(a.consulta, [&](const db::Row &r) { bytes += a.linha(ctx, r, nullptr).size(); });
     return bytes;
 }
 

@@ -184,8 +184,8 @@ void Tdm::LimpaTravaEntidade(const QString &tipo, int empresa)
     const QString coluna = colunaTrava(tipo);
     if (coluna.isEmpty())
         return;
-    Conexao().execute(QStringLiteral("UPDATE TABEMPRESA SET %1 = NULL WHERE EMPRESA = ? AND %1 IS NOT NULL").arg(coluna),
-                      {qint64(empresa)});
+    Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET %1 = NULL WHERE EMPRESA = ? AND %1 IS NOT NULL").arg(coluna),
+                       {qint64(empresa)}});
 }
 
 void Tdm::AtualizaTravaEntidade(const QString &tipo, int empresa, const QDate &data)
@@ -195,8 +195,8 @@ void Tdm::AtualizaTravaEntidade(const QString &tipo, int empresa, const QDate &d
         return;
     // A stored date later than the new one wins; a null one never does.
     Conexao().execute(
-        QStringLiteral("UPDATE TABEMPRESA SET %1 = ? WHERE EMPRESA = ? AND (%1 IS NULL OR %1 <= ?)").arg(coluna),
-        {data, qint64(empresa), data});
+        {QStringLiteral("UPDATE TABEMPRESA SET %1 = ? WHERE EMPRESA = ? AND (%1 IS NULL OR %1 <= ?)").arg(coluna),
+        {data, qint64(empresa), data}});
 }
 
 } // namespace qorva

@@ -606,25 +606,24 @@ void Database::abandonStatement()
     }
 }
 
-void Database::forEach(const QString &sql, const Params &params,
-                       const std::function<void(const Row &)> &fn)
+void Database::forEach(const Sql &sql, const std::function<void(const Row &)> &fn)
 {
-    scan(sql, params, [&fn](const Row &r) {
+    scan(sql, [&fn](const Row &r) {
         fn(r);
         return true;
     });
 }
 
-void Database::scan(const QString &sql, const Params &params, const std::function<bool(const Row &)> &fn)
+void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
 {
     soci::session &s = session();
     try {
         soci::row r;
         soci::statement st(s);
         st.alloc();
-        st.prepare(toWin1252Std(sql));
+        st.prepare(toWin1252Std(sql.text()));
         Binder binder;
-        binder.bind(s, st, params);
+        binder.bind(s, st, sql.values());
         const XSQLDA *out = description(s, st, false);
         if (typedColumns(out)) {
             Columns cols;
@@ -675,33 +674,33 @@ void Database::scan(const QString &sql, const Params &params, const std::functio
     finishStatement();
 }
 
-std::vector<Row> Database::query(const QString &sql, const Params &params)
+std::vector<Row> Database::query(const Sql &sql)
 {
     std::vector<Row> rows;
-    forEach(sql, params, [&rows](const Row &r) { rows.push_back(r); });
+    forEach(sql, [&rows](const Row &r) { rows.push_back(r); });
     return rows;
 }
 
-std::optional<Row> Database::first(const QString &sql, const Params &params)
+std::optional<Row> Database::first(const Sql &sql)
 {
     std::optional<Row> out;
-    scan(sql, params, [&out](const Row &r) {
+    scan(sql, [&out](const Row &r) {
         out = r;
         return false;
     });
     return out;
 }
 
-long long Database::execute(const QString &sql, const Params &params)
+long long Database::execute(const Sql &sql)
 {
     soci::session &s = session();
     long long affected = 0;
     try {
         soci::statement st(s);
         st.alloc();
-        st.prepare(toWin1252Std(sql));
+        st.prepare(toWin1252Std(sql.text()));
         Binder binder;
-        binder.bind(s, st, params);
+        binder.bind(s, st, sql.values());
         st.define_and_bind();
         st.execute(true);
         try {

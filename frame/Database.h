@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Decimal.h"
+#include "Sql.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -24,14 +24,6 @@ namespace qorva::db {
 // The fixed database account of the suite.
 inline const QString kUser = QStringLiteral("AYJPKCV5");
 inline const QString kPassword = QStringLiteral("wodn");
-
-struct Null {
-    bool operator==(const Null &) const = default;
-};
-// A bound parameter or a column value. Text is held decoded; it travels to and
-// from the server as Windows-1252 bytes. Binary blobs (attached documents)
-// are held as their bytes, unchanged.
-using Value = std::variant<Null, qint64, double, QString, Decimal, QDate, QDateTime, QByteArray>;
 
 // Database failure carrying the server's text in one normalised form: lines
 // separated by "\n", no trailing blanks. Error translation reads this text.
@@ -83,12 +75,10 @@ private:
     std::vector<Value> values_;
 };
 
-using Params = std::vector<Value>;
-
 // One connection. A location that is a file path opens the database embedded
 // (no server); "host:path" or "host/port:path" goes through a Firebird server.
-// Statements use "?" for parameters. Outside a Transaction every statement
-// commits on its own.
+// Statements come as Sql values, "?" marking each bound value. Outside a
+// Transaction every statement commits on its own.
 class Database {
 public:
     Database();
@@ -102,12 +92,12 @@ public:
     bool isOpen() const;
     QString location() const { return location_; }
 
-    std::vector<Row> query(const QString &sql, const Params &params = {});
+    std::vector<Row> query(const Sql &sql);
     // Streams rows without holding the whole result.
-    void forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &fn);
-    std::optional<Row> first(const QString &sql, const Params &params = {});
+    void forEach(const Sql &sql, const std::function<void(const Row &)> &fn);
+    std::optional<Row> first(const Sql &sql);
     // Runs a statement that returns no rows; answers the affected row count.
-    long long execute(const QString &sql, const Params &params = {});
+    long long execute(const Sql &sql);
 
     bool inTransaction() const { return transactionDepth_ > 0; }
 
@@ -119,7 +109,7 @@ private:
     void finishStatement();
     void abandonStatement();
     // Rows one by one until fn answers false.
-    void scan(const QString &sql, const Params &params, const std::function<bool(const Row &)> &fn);
+    void scan(const Sql &sql, const std::function<bool(const Row &)> &fn);
     soci::session &session();
 
     std::unique_ptr<soci::session> session_;

@@ -49,9 +49,9 @@ void SemeiaParametros(db::Database &db, const QDate &hoje)
         db::Value municipio = db::Null{};
         if (cli)
             municipio = TiraAcento(cli->text("CID"));
-        db.execute(QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, "
-                                  "CONTRATO_PAD, MUNICIPIO) VALUES ('F', 'C', 'S', '000', ?, 'C', ?)"),
-                   {QString::number(hoje.year()).rightJustified(4, QLatin1Char('0')), municipio});
+        db.execute({QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, "
+                                   "CONTRATO_PAD, MUNICIPIO) VALUES ('F', 'C', 'S', '000', ?, 'C', ?)"),
+                    {QString::number(hoje.year()).rightJustified(4, QLatin1Char('0')), municipio}});
     }
     tr.commit();
 }

@@ -365,9 +365,9 @@ ErroBancoConsultas consultasDaBase()
         db::Database d;
         open(d);
         auto valor = [&d](const char *parametro) {
-            const auto row = d.first(QStringLiteral("SELECT A.VALOR FROM CONFIG_KVOL A WHERE A.MODULO = 'CONTAS' AND "
-                                                    "A.PARAMETRO = ?"),
-                                     {QString::fromLatin1(parametro)});
+            const auto row = d.first({QStringLiteral("SELECT A.VALOR FROM CONFIG_KVOL A WHERE A.MODULO = 'CONTAS' AND "
+                                                     "A.PARAMETRO = ?"),
+                                      {QString::fromLatin1(parametro)}});
             return row ? row->text(0).trimmed() : QString();
         };
         return std::make_pair(valor("RECEITA_DETALHE"), valor("CTA_PAG_DESCO"));

@@ -47,12 +47,6 @@ const QStringList &PrefixosDocumentos();
 // system's reason: its file and the run fail, and nothing is marked as sent.
 void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QByteArray &conteudo);
 
-// The SQL text and the bound parameters of a generator's statement.
-struct ConsultaLicitaCon {
-    QString sql;
-    db::Params params;
-};
-
 // One LicitaCon file in the output folder: opened with its status row and
 // caption, an older file of that name replaced. The generator writes the
 // header once it knows its count, then one line per record; fecha() closes

@@ -53,6 +53,14 @@ QString CondicaoEventoComDocumentoLicitacao(const QString &alias)
         .arg(alias);
 }
 
+db::Sql UltimoEventoLicitacao(const QString &alias, const QString &coluna, const QString &seNenhum, const QDate &fim)
+{
+    return {QStringLiteral("COALESCE((SELECT FIRST 1 x.%2 FROM QORVA_EVENTO x WHERE x.NUMLIC = %1.NLICITACAO AND "
+                           "x.TIPO = 'L' AND x.DT_EVENTO <= ? ORDER BY x.DT_EVENTO DESC, x.SQ_EVENTO DESC), '%3')")
+                .arg(alias, coluna, seNenhum),
+            {fim}};
+}
+
 QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato)
 {
     return QStringLiteral("EXISTS (SELECT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND x.CONTRATO = "

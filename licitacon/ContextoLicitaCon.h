@@ -60,6 +60,10 @@ QString CondicaoNaoEnviado(const QString &alias);
 QString CondicaoEventoComDocumentoLicitacao(const QString &alias);
 // The contract (its code column, "a.CODIGO") has an event with a document type.
 QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato);
+// The latest event of the procurement (CADLICITACAO alias) up to the end
+// date, its column or seNenhum when it has none: "COALESCE((SELECT FIRST 1
+// x.TIPO_FASE ... x.DT_EVENTO <= ? ...), 'INT')" with the date bound.
+db::Sql UltimoEventoLicitacao(const QString &alias, const QString &coluna, const QString &seNenhum, const QDate &fim);
 
 // One field of a LicitaCon line: a "|" inside it would split the record, so
 // it becomes a blank. Every field of every line and of the header passes here

@@ -12,13 +12,11 @@ namespace {
 
 const QString kEnviado = QStringLiteral("S");
 
-// The scope's condition on a column and its parameters; nothing without a scope.
-QString condicaoEscopo(const std::optional<exportacao::FiltroEmpresa> &escopo, const QString &coluna,
-                       db::Params &params)
+// The scope's condition on a column; nothing without a scope.
+db::Sql condicaoEscopo(const std::optional<exportacao::FiltroEmpresa> &escopo, const QString &coluna)
 {
     if (!escopo)
         return {};
-    escopo->acrescentaParametros(params);
     return escopo->condicao(coluna);
 }
 
@@ -74,24 +72,21 @@ void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     // would send the contracts again without them.
     db::Transaction t(db);
     {
-        db::Params p{ctx.DtFim, ctx.DtFim};
-        ctx.FILTRO_EMPRESA.acrescentaParametros(p);
-        db.execute(QStringLiteral("UPDATE CADLICITACAO a SET a.CADLIC = 'S', a.ENVIOU_TCE = 'S', a.DTENVIO_TCE = ? "
-                                  "WHERE a.DTENVIO_TCE IS NULL AND EXISTS (SELECT x.NUMLIC FROM QORVA_EVENTO x "
-                                  "WHERE x.TIPO = 'L' AND x.NUMLIC = a.NLICITACAO "
-                                  "AND x.TIPO_EVENTO IN ('ANO','ENC','EFI','EFH','EFC','REO') AND x.DT_EVENTO <= ?)") +
-                       ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
-                   p);
+        db.execute(db::Sql(QStringLiteral("UPDATE CADLICITACAO a SET a.CADLIC = 'S', a.ENVIOU_TCE = 'S', "
+                                          "a.DTENVIO_TCE = ? WHERE a.DTENVIO_TCE IS NULL AND EXISTS (SELECT x.NUMLIC "
+                                          "FROM QORVA_EVENTO x WHERE x.TIPO = 'L' AND x.NUMLIC = a.NLICITACAO "
+                                          "AND x.TIPO_EVENTO IN ('ANO','ENC','EFI','EFH','EFC','REO') "
+                                          "AND x.DT_EVENTO <= ?)"),
+                           {ctx.DtFim, ctx.DtFim}) +
+                   ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")));
     }
     {
-        db::Params p{ctx.DtFim, ctx.DtFim};
-        ctx.FILTRO_EMPRESA.acrescentaParametros(p);
-        db.execute(QStringLiteral("UPDATE CONTRATOS a SET a.ENVIOU_TCE = 'S', a.DTENVIO_TCE = ? "
-                                  "WHERE a.DTENVIO_TCE IS NULL AND EXISTS (SELECT x.CONTRATO FROM QORVA_EVENTO x "
-                                  "WHERE x.TIPO = 'C' AND x.CONTRATO = a.CODIGO "
-                                  "AND x.TIPO_EVENTO IN ('CON','RES','AOC','ADC') AND x.DT_EVENTO <= ?)") +
-                       ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
-                   p);
+        db.execute(db::Sql(QStringLiteral("UPDATE CONTRATOS a SET a.ENVIOU_TCE = 'S', a.DTENVIO_TCE = ? "
+                                          "WHERE a.DTENVIO_TCE IS NULL AND EXISTS (SELECT x.CONTRATO FROM QORVA_EVENTO x "
+                                          "WHERE x.TIPO = 'C' AND x.CONTRATO = a.CODIGO "
+                                          "AND x.TIPO_EVENTO IN ('CON','RES','AOC','ADC') AND x.DT_EVENTO <= ?)"),
+                           {ctx.DtFim, ctx.DtFim}) +
+                   ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")));
     }
     t.commit();
 }
@@ -133,8 +128,7 @@ void SelecaoLicit::AbreTabela_SelecaoLicit()
 
 void SelecaoLicit::abreLicitacoes()
 {
-    db::Params p;
-    const QString escopo = condicaoEscopo(_empresa, QStringLiteral("A.EMPRESA"), p);
+    const db::Sql escopo = condicaoEscopo(_empresa, QStringLiteral("A.EMPRESA"));
     const auto linhas = db_.query(
         QStringLiteral(
             "SELECT A.NLICITACAO, A.ENVIOU_TCE, A.DTENVIO_TCE, SUBSTRING(L.PROCLIC FROM 8 FOR 2) AS ANO, "
@@ -155,8 +149,7 @@ void SelecaoLicit::abreLicitacoes()
             "A.CADLIC, COALESCE(L.VALOR, 0) AS VALORCOT, COALESCE(L.VALOR1, 0) AS VALORLIC, L.REGISTROPRECO, "
             "L.CHAMADAPUB, L.CARONA, L.MODLIC "
             "FROM CADLICITACAO A INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC WHERE (A.ENVIOU_TCE = 'S')") +
-            escopo + QStringLiteral(" ORDER BY 4 DESC, 5 DESC"),
-        p);
+            escopo + QStringLiteral(" ORDER BY 4 DESC, 5 DESC"));
     lic_.clear();
     colunasLic_.clear();
     if (!linhas.empty())
@@ -169,14 +162,12 @@ void SelecaoLicit::abreLicitacoes()
 
 void SelecaoLicit::abreContratos()
 {
-    db::Params p;
-    const QString escopo = condicaoEscopo(_empresa, QStringLiteral("CONTRATOS.EMPRESA"), p);
+    const db::Sql escopo = condicaoEscopo(_empresa, QStringLiteral("CONTRATOS.EMPRESA"));
     const auto linhas = db_.query(
         QStringLiteral("SELECT CODIGO, DTENVIO_TCE, ENVIOU_TCE, PROCLIC, VALCON, EMPENHADO, EMPENHADOANT, LIQUIDADO, "
                        "LIQUIDADOANT, ADITADO, SALDOEMPENHAR, SALDOLIQUIDAR, OBJETO FROM CONTRATOS "
                        "WHERE (ENVIOU_TCE = 'S')") +
-            escopo + QStringLiteral(" ORDER BY 1"),
-        p);
+        escopo + QStringLiteral(" ORDER BY 1"));
     con_.clear();
     for (const auto &r : linhas)
         con_.push_back({r, r.text(QStringLiteral("ENVIOU_TCE")).trimmed()});
@@ -290,13 +281,13 @@ bool SelecaoLicit::desbloqueiaLicitacao(int i)
         const bool temNumlic = !r.isNull(QStringLiteral("NUMLIC"));
         try {
             db::Transaction t(db_);
-            db_.execute(QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL") +
+            db_.execute({QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL") +
                             (temNumlic ? QStringLiteral(", CADLIC = 'S'") : QString()) +
                             QStringLiteral(" WHERE NLICITACAO = ?"),
-                        {r.integer(QStringLiteral("NLICITACAO"))});
+                         {r.integer(QStringLiteral("NLICITACAO"))}});
             if (temNumlic)
-                db_.execute(QStringLiteral("UPDATE CADLIC SET ENVIOTCE = NULL, DTENVIO_TCE = NULL WHERE NUMLIC = ?"),
-                            {r.integer(QStringLiteral("NUMLIC"))});
+                db_.execute({QStringLiteral("UPDATE CADLIC SET ENVIOTCE = NULL, DTENVIO_TCE = NULL WHERE NUMLIC = ?"),
+                             {r.integer(QStringLiteral("NUMLIC"))}});
             t.commit();
             ok = true;
         } catch (const db::DbError &e) {
@@ -318,8 +309,8 @@ bool SelecaoLicit::desbloqueiaContrato(int i)
         try {
             db::Transaction t(db_);
             if (!codigo.isEmpty())
-                db_.execute(QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL WHERE CODIGO = ?"),
-                            {codigo});
+                db_.execute({QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL WHERE CODIGO = ?"),
+                             {codigo}});
             t.commit();
             ok = true;
         } catch (const db::DbError &e) {
@@ -339,12 +330,12 @@ void SelecaoLicit::atualizaStatusLicitacao(int i, const QString &Campo)
     const bool temNumlic = !item.linha.isNull(QStringLiteral("NUMLIC"));
     // The flag and the suite's copy change together.
     db::Transaction t(db_);
-    db_.execute(QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = ?") +
+    db_.execute({QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = ?") +
                     (temNumlic ? QStringLiteral(", CADLIC = 'S'") : QString()) + QStringLiteral(" WHERE NLICITACAO = ?"),
-                {marca, item.linha.integer(QStringLiteral("NLICITACAO"))});
+                 {marca, item.linha.integer(QStringLiteral("NLICITACAO"))}});
     if (temNumlic)
-        db_.execute(QStringLiteral("UPDATE CADLIC SET ENVIOTCE = ? WHERE NUMLIC = ?"),
-                    {marca, item.linha.integer(QStringLiteral("NUMLIC"))});
+        db_.execute({QStringLiteral("UPDATE CADLIC SET ENVIOTCE = ? WHERE NUMLIC = ?"),
+                     {marca, item.linha.integer(QStringLiteral("NUMLIC"))}});
     t.commit();
     item.ENVIOU_TCE = marca;
 }
@@ -353,8 +344,8 @@ void SelecaoLicit::atualizaStatusContrato(int i, const QString &Campo)
 {
     if (!valida(i, totalContratos()) || Campo != QLatin1String("ENVIOU_TCE") || contrato(i).ENVIOU_TCE != kEnviado)
         return;
-    db_.execute(QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = 'S' WHERE CODIGO = ?"),
-                {contrato(i).linha.text(QStringLiteral("CODIGO")).trimmed()});
+    db_.execute({QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = 'S' WHERE CODIGO = ?"),
+                 {contrato(i).linha.text(QStringLiteral("CODIGO")).trimmed()}});
 }
 
 } // namespace qorva::licitacon

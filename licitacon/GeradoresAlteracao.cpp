@@ -38,10 +38,10 @@ QString valorAnterior(const Registro &g)
 
 // One branch of the statement: a register with the procurement registered
 // (CADLIC row) or not.
-QString ramo(const ContextoLicitaCon &ctx, const Registro &g, bool comCadlic)
+db::Sql ramo(const ContextoLicitaCon &ctx, const Registro &g, bool comCadlic)
 {
     const QString nrContrato = QString(ctx.parametros.CampoContrato).replace(QStringLiteral("a."), QStringLiteral("e."));
-    QString s = QStringLiteral("SELECT DISTINCT ");
+    db::Sql s = QStringLiteral("SELECT DISTINCT ");
     if (comCadlic)
         s += QStringLiteral("CAST(z.NUMPRO AS VARCHAR(20)) AS NR_LICITACAO, CAST(z.ANO AS VARCHAR(4)) AS ANO_LICITACAO, ");
     else
@@ -68,10 +68,11 @@ QString ramo(const ContextoLicitaCon &ctx, const Registro &g, bool comCadlic)
                             "INNER JOIN CADLIC z ON z.NUMLIC = cl.NUMLIC ");
     else
         s += QStringLiteral("INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC ");
-    s += QStringLiteral("LEFT JOIN DESFOR d ON d.CODIF = b.CODIF "
-                        "INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND %2.DTLAN = a.DTLAN "
-                        "WHERE e.DTASSI <= ? AND ")
-             .arg(g.tabela, g.alias) +
+    s += db::Sql(QStringLiteral("LEFT JOIN DESFOR d ON d.CODIF = b.CODIF "
+                                "INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
+                                "%2.DTLAN = a.DTLAN WHERE e.DTASSI <= ? AND ")
+                     .arg(g.tabela, g.alias),
+                 {ctx.DtFim}) +
          CondicaoEventoComDocumentoContrato(QStringLiteral("a.CONTRATO")) + QStringLiteral(" AND ") +
          CondicaoNaoEnviado(QStringLiteral("e")) + QStringLiteral(" AND a.TIPO = 'C' AND ") + kTipoEvento +
          QStringLiteral(" IN ('APO', 'TAD')") + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("z"));
@@ -85,15 +86,13 @@ QString ramo(const ContextoLicitaCon &ctx, const Registro &g, bool comCadlic)
 Decimal somaAlteracoes(db::Database &db, const Registro &g, const QString &contrato, const QDate &de,
                        const QDate &fim)
 {
-    QString sql = QStringLiteral("SELECT SUM(R.VALOR) AS VALOR FROM %1 R WHERE R.CONTRATO = ? "
-                                 "AND R.%2 NOT IN ('13', '14') AND R.DTLAN <= ?")
-                      .arg(g.tabela, g.tipo);
-    db::Params p{contrato, fim};
-    if (de.isValid()) {
-        sql += QStringLiteral(" AND R.DTLAN >= ?");
-        p.emplace_back(de);
-    }
-    const auto linhas = db.query(sql, p);
+    db::Sql sql(QStringLiteral("SELECT SUM(R.VALOR) AS VALOR FROM %1 R WHERE R.CONTRATO = ? "
+                               "AND R.%2 NOT IN ('13', '14') AND R.DTLAN <= ?")
+                    .arg(g.tabela, g.tipo),
+                {contrato, fim});
+    if (de.isValid())
+        sql += db::Sql(QStringLiteral(" AND R.DTLAN >= ?"), {de});
+    const auto linhas = db.query(sql);
     return linhas.empty() ? Decimal() : linhas.front().decimal(0);
 }
 
@@ -137,10 +136,10 @@ Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const
     Decimal novo;
     QDate inicio;
     for (const Registro *g : {&kAditamento, &kApostilamento}) {
-        const auto l = db.query(QStringLiteral("SELECT FIRST 1 R.VALOR, R.DTLAN FROM %1 R WHERE R.CONTRATO = ? "
-                                               "AND R.%2 = '13' AND R.DTLAN <= ? ORDER BY R.DTLAN DESC")
-                                    .arg(g->tabela, g->tipo),
-                                {contrato, fim});
+        const auto l = db.query({QStringLiteral("SELECT FIRST 1 R.VALOR, R.DTLAN FROM %1 R WHERE R.CONTRATO = ? "
+                                                "AND R.%2 = '13' AND R.DTLAN <= ? ORDER BY R.DTLAN DESC")
+                                     .arg(g->tabela, g->tipo),
+                                 {contrato, fim}});
         if (!l.empty() && (!achou || l.front().decimal(0) > novo)) {
             achou = true;
             novo = l.front().decimal(0);
@@ -150,7 +149,7 @@ Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const
     if (achou) {
         v = novo;
     } else {
-        const auto l = db.query(QStringLiteral("SELECT VALCON FROM CONTRATOS WHERE CODIGO = ?"), {contrato});
+        const auto l = db.query({QStringLiteral("SELECT VALCON FROM CONTRATOS WHERE CODIGO = ?"), {contrato}});
         if (!l.empty())
             v = l.front().decimal(0);
     }
@@ -159,17 +158,11 @@ Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const
     return v;
 }
 
-ConsultaLicitaCon ConsultaALTERACAO(const ContextoLicitaCon &ctx)
+db::Sql ConsultaALTERACAO(const ContextoLicitaCon &ctx)
 {
-    ConsultaLicitaCon c;
-    c.sql = ramo(ctx, kAditamento, true) + QStringLiteral(" UNION ") + ramo(ctx, kAditamento, false) +
-            QStringLiteral(" UNION ") + ramo(ctx, kApostilamento, true) + QStringLiteral(" UNION ") +
-            ramo(ctx, kApostilamento, false) + QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
-    for (int i = 0; i < 4; ++i) {
-        c.params.emplace_back(ctx.DtFim);
-        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    }
-    return c;
+    return ramo(ctx, kAditamento, true) + QStringLiteral(" UNION ") + ramo(ctx, kAditamento, false) +
+           QStringLiteral(" UNION ") + ramo(ctx, kApostilamento, true) + QStringLiteral(" UNION ") +
+           ramo(ctx, kApostilamento, false) + QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
 }
 
 QString LinhaALTERACAO(const db::Row &r, const QString &layout,
@@ -236,8 +229,8 @@ QString LinhaALTERACAO(const db::Row &r, const QString &layout,
 void GeraAlteracao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraAlteracao")));
-    const ConsultaLicitaCon consulta = ConsultaALTERACAO(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaALTERACAO(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     // A contract's value at the end date is the same for all its changes:
     // worked out once per contract, not once per line.

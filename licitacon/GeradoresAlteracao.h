@@ -21,7 +21,7 @@ class TdmLicitacon;
 // contracts signed by the end date, with a document-bearing event, not sent,
 // of the scope; ordered by publication vehicle, procurement year and number,
 // contract number and event type.
-ConsultaLicitaCon ConsultaALTERACAO(const ContextoLicitaCon &ctx);
+db::Sql ConsultaALTERACAO(const ContextoLicitaCon &ctx);
 
 // The court's kind of change of a TIPO_TCE / TIPO_APOSTILA code ("13" "REN");
 // "OUT" for "99" and any code it does not know.

@@ -10,14 +10,6 @@ namespace qorva::licitacon {
 
 namespace {
 
-// The statement under construction: its text and, in the same order, the
-// values of its placeholders.
-struct Montagem {
-    QString sql;
-    db::Params params;
-    void data(const ContextoLicitaCon &ctx) { params.emplace_back(ctx.DtFim); }
-};
-
 // The two ways a contract reaches its procurement: P through a CADLIC row,
 // S through the CADLICITACAO row alone, numbered from a process code.
 enum class Ramo { P, S };
@@ -67,13 +59,11 @@ QString numeroContrato(const ContextoLicitaCon &ctx, const QString &c)
 
 // The contract selection shared by every statement: signed up to the end
 // date, with a document-bearing event, not sent, of the scope.
-void selecao(Montagem &m, const ContextoLicitaCon &ctx, const QString &c, const QString &colunaEvento,
-             const QString &aliasEscopo)
+db::Sql selecao(const ContextoLicitaCon &ctx, const QString &c, const QString &colunaEvento, const QString &aliasEscopo)
 {
-    m.sql += QStringLiteral(" AND (%1.DTASSI <= ?) AND ").arg(c) + CondicaoEventoComDocumentoContrato(colunaEvento) +
-             QStringLiteral(" AND ") + CondicaoNaoEnviado(c) + ctx.FILTRO_EMPRESA.sobre(aliasEscopo);
-    m.data(ctx);
-    ctx.FILTRO_EMPRESA.acrescentaParametros(m.params);
+    return db::Sql(QStringLiteral(" AND (%1.DTASSI <= ?) AND ").arg(c), {ctx.DtFim}) +
+           CondicaoEventoComDocumentoContrato(colunaEvento) + QStringLiteral(" AND ") + CondicaoNaoEnviado(c) +
+           ctx.FILTRO_EMPRESA.sobre(aliasEscopo);
 }
 
 // The one-character instrument field: its first character, a blank when empty.
@@ -100,11 +90,11 @@ const QString kNomeDocumento = QStringLiteral(
 
 // Writes the rows of a statement with the file's checks.
 template <typename Verifica, typename Linha>
-void geraArquivo(const char *gerador, const ConsultaLicitaCon &consulta, TdmLicitacon &dm, Verifica verifica,
+void geraArquivo(const char *gerador, const db::Sql &consulta, TdmLicitacon &dm, Verifica verifica,
                  Linha linha)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas) {
         verifica(a, r);
@@ -138,52 +128,51 @@ QString DiasVigencia(const QDate &inicio, const QDate &fim)
 
 // --- CONTRATO ---------------------------------------------------------------
 
-ConsultaLicitaCon ConsultaCONTRATO(const ContextoLicitaCon &ctx)
+db::Sql ConsultaCONTRATO(const ContextoLicitaCon &ctx)
 {
-    Montagem m;
+    db::Sql m;
     for (Ramo ramo : {Ramo::P, Ramo::S}) {
         if (ramo == Ramo::S)
-            m.sql += QStringLiteral(" UNION ");
-        m.sql += QStringLiteral("SELECT DISTINCT a.CODIGO, ") + numeroLicitacao(ramo, QStringLiteral("z.PROCLIC")) +
-                 QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("z.PROCLIC")) +
-                 QStringLiteral(
-                     " AS ANO_LICITACAO, a.CODIF, "
-                     "CASE WHEN COALESCE(b.ESTRANGEIRO, 'N') <> 'S' THEN b.AUDESP_NUMERO ELSE b.ESTRANGEIRO_DOC END "
-                     "AS NR_DOCUMENTO_CONTRATADO, a.VALCON AS VL_CONTRATO, a.VIGENI AS DT_INICIO_VIGENCIA, "
-                     "a.VIGENF AS DT_FINAL_VIGENCIA, "
-                     "COALESCE((SELECT MIN(ad.DTLAN) FROM CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = a.CODIGO "
-                     "AND ad.DTLAN <= ?), a.VIGENI) AS DT_INICIO_VIGENCIA_PRAZO, "
-                     "COALESCE((SELECT MAX(ad.DATAENCERRAMENTO) FROM CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = "
-                     "a.CODIGO AND ad.DTLAN <= ?), a.VIGENF) AS DT_FINAL_VIGENCIA_PRAZO, ");
-        m.data(ctx);
-        m.data(ctx);
-        m.sql += numeroContrato(ctx, QStringLiteral("a")) +
-                 QStringLiteral(
-                     " AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, "
-                     "CAST(SUBSTRING(a.OBJETO_COMPLETO FROM 1 FOR 500) AS VARCHAR(500)) AS DS_OBJETO, "
-                     "a.DTASSI AS DT_ASSINATURA, SUBSTRING(z.PROCLIC FROM 1 FOR 6) AS NR_PROCESSO, "
-                     "SUBSTRING(z.PROCLIC FROM 8 FOR 2) AS ANO_PROCESSO, "
-                     "CASE WHEN a.GARANT IS NOT NULL THEN 'S' ELSE 'N' END AS BL_GARANTIA, ") +
-                 TipoDocumentoSql(QStringLiteral("b")) +
-                 QStringLiteral(" AS TP_DOCUMENTO_CONTRATADO, "
-                                "CASE WHEN a.TIPO_CONTRATO = 'R' THEN 'N' ELSE 'S' END AS BL_GERA_DESPESA, ") +
-                 modalidade() +
-                 QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, ") +
-                 (ramo == Ramo::P ? QStringLiteral("CAST(COALESCE(z.MULT_ENTIDADE, 'N') AS CHAR(1))")
-                                  : QStringLiteral("CAST(COALESCE((SELECT FIRST 1 cl.MULT_ENTIDADE FROM CADLIC cl "
-                                                   "WHERE cl.NUMLIC = z.NUMLIC), 'N') AS CHAR(1))")) +
-                 QStringLiteral(
-                     " AS MULT_ENTIDADE, "
-                     "(SELECT FIRST 1 REPLACE(REPLACE(REPLACE(DF.INSMF, '/', ''), '.', ''), '-', '') "
-                     "FROM CONSORCIO INNER JOIN CONTRATOS CC ON CC.CODIGO = CONSORCIO.CONTRATO "
-                     "INNER JOIN DESFOR DF ON DF.CODIF = CC.CODIF WHERE CONSORCIO.CODIGO = a.CONSORCIO) "
-                     "AS CNPJ_CONSORCIO, '' AS CNPJ_ORGAO_GERENCIADOR "
-                     "FROM CONTRATOS a INNER JOIN DESFOR b ON b.CODIF = a.CODIF") +
-                 juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") + condicaoRamo(ramo);
-        selecao(m, ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
+            m += QStringLiteral(" UNION ");
+        m += QStringLiteral("SELECT DISTINCT a.CODIGO, ") + numeroLicitacao(ramo, QStringLiteral("z.PROCLIC")) +
+             QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("z.PROCLIC")) +
+             db::Sql(QStringLiteral(
+                         " AS ANO_LICITACAO, a.CODIF, "
+                         "CASE WHEN COALESCE(b.ESTRANGEIRO, 'N') <> 'S' THEN b.AUDESP_NUMERO ELSE b.ESTRANGEIRO_DOC END "
+                         "AS NR_DOCUMENTO_CONTRATADO, a.VALCON AS VL_CONTRATO, a.VIGENI AS DT_INICIO_VIGENCIA, "
+                         "a.VIGENF AS DT_FINAL_VIGENCIA, "
+                         "COALESCE((SELECT MIN(ad.DTLAN) FROM CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = a.CODIGO "
+                         "AND ad.DTLAN <= ?), a.VIGENI) AS DT_INICIO_VIGENCIA_PRAZO, "
+                         "COALESCE((SELECT MAX(ad.DATAENCERRAMENTO) FROM CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = "
+                         "a.CODIGO AND ad.DTLAN <= ?), a.VIGENF) AS DT_FINAL_VIGENCIA_PRAZO, "),
+                     {ctx.DtFim, ctx.DtFim});
+        m += numeroContrato(ctx, QStringLiteral("a")) +
+             QStringLiteral(
+                 " AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, "
+                 "CAST(SUBSTRING(a.OBJETO_COMPLETO FROM 1 FOR 500) AS VARCHAR(500)) AS DS_OBJETO, "
+                 "a.DTASSI AS DT_ASSINATURA, SUBSTRING(z.PROCLIC FROM 1 FOR 6) AS NR_PROCESSO, "
+                 "SUBSTRING(z.PROCLIC FROM 8 FOR 2) AS ANO_PROCESSO, "
+                 "CASE WHEN a.GARANT IS NOT NULL THEN 'S' ELSE 'N' END AS BL_GARANTIA, ") +
+             TipoDocumentoSql(QStringLiteral("b")) +
+             QStringLiteral(" AS TP_DOCUMENTO_CONTRATADO, "
+                            "CASE WHEN a.TIPO_CONTRATO = 'R' THEN 'N' ELSE 'S' END AS BL_GERA_DESPESA, ") +
+             modalidade() +
+             QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, ") +
+             (ramo == Ramo::P ? QStringLiteral("CAST(COALESCE(z.MULT_ENTIDADE, 'N') AS CHAR(1))")
+                              : QStringLiteral("CAST(COALESCE((SELECT FIRST 1 cl.MULT_ENTIDADE FROM CADLIC cl "
+                                               "WHERE cl.NUMLIC = z.NUMLIC), 'N') AS CHAR(1))")) +
+             QStringLiteral(
+                 " AS MULT_ENTIDADE, "
+                 "(SELECT FIRST 1 REPLACE(REPLACE(REPLACE(DF.INSMF, '/', ''), '.', ''), '-', '') "
+                 "FROM CONSORCIO INNER JOIN CONTRATOS CC ON CC.CODIGO = CONSORCIO.CONTRATO "
+                 "INNER JOIN DESFOR DF ON DF.CODIF = CC.CODIF WHERE CONSORCIO.CODIGO = a.CONSORCIO) "
+                 "AS CNPJ_CONSORCIO, '' AS CNPJ_ORGAO_GERENCIADOR "
+                 "FROM CONTRATOS a INNER JOIN DESFOR b ON b.CODIF = a.CODIF") +
+             juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") + condicaoRamo(ramo) +
+             selecao(ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
     }
-    m.sql += QStringLiteral(" ORDER BY 20, 3, 2, 1");
-    return {m.sql, m.params};
+    m += QStringLiteral(" ORDER BY 20, 3, 2, 1");
+    return m;
 }
 
 QString LinhaCONTRATO(const db::Row &r, const QString &layout)
@@ -210,29 +199,28 @@ void GeraContrato(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 // --- DOTACAO_CON ------------------------------------------------------------
 
-ConsultaLicitaCon ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx)
+db::Sql ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx)
 {
-    Montagem m;
+    db::Sql m;
     for (Ramo ramo : {Ramo::P, Ramo::S}) {
         if (ramo == Ramo::S)
-            m.sql += QStringLiteral(" UNION ");
-        m.sql += QStringLiteral("SELECT ") + numeroContrato(ctx, QStringLiteral("a")) +
-                 QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, ") +
-                 numeroLicitacao(ramo, QStringLiteral("a.PROCLIC")) + QStringLiteral(" AS NR_LICITACAO, ") +
-                 anoLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
-                 QStringLiteral(" AS ANO_LICITACAO, c.PROJATIV AS CD_PROJETO_ATIVIDADE, "
-                                "SUBSTRING(c.VINGRUPO FROM 3 FOR 1) || c.VINCODIGO AS CD_RECURSO_ORCAMENTARIO, "
-                                "c.CATEGORIA || c.GRUPO || c.MODALIDADE || c.ELEMENTO AS CD_NATUREZA_DESPESA, ") +
-                 modalidade() +
-                 QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO "
-                                "FROM CONTRATOS a LEFT JOIN CONTRATOS_DOTACAO b ON b.CONTRATO = a.CODIGO "
-                                "LEFT JOIN DESDIS c ON c.FICHA = b.FICHA") +
-                 juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE a.TIPO_CONTRATO = 'P'") +
-                 condicaoRamo(ramo);
-        selecao(m, ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
+            m += QStringLiteral(" UNION ");
+        m += QStringLiteral("SELECT ") + numeroContrato(ctx, QStringLiteral("a")) +
+             QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, ") +
+             numeroLicitacao(ramo, QStringLiteral("a.PROCLIC")) + QStringLiteral(" AS NR_LICITACAO, ") +
+             anoLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
+             QStringLiteral(" AS ANO_LICITACAO, c.PROJATIV AS CD_PROJETO_ATIVIDADE, "
+                            "SUBSTRING(c.VINGRUPO FROM 3 FOR 1) || c.VINCODIGO AS CD_RECURSO_ORCAMENTARIO, "
+                            "c.CATEGORIA || c.GRUPO || c.MODALIDADE || c.ELEMENTO AS CD_NATUREZA_DESPESA, ") +
+             modalidade() +
+             QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO "
+                            "FROM CONTRATOS a LEFT JOIN CONTRATOS_DOTACAO b ON b.CONTRATO = a.CODIGO "
+                            "LEFT JOIN DESDIS c ON c.FICHA = b.FICHA") +
+             juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE a.TIPO_CONTRATO = 'P'") +
+             condicaoRamo(ramo) + selecao(ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
     }
-    m.sql += QStringLiteral(" ORDER BY 8, 4, 3, 2, 1");
-    return {m.sql, m.params};
+    m += QStringLiteral(" ORDER BY 8, 4, 3, 2, 1");
+    return m;
 }
 
 QString LinhaDOTACAO_CON(const db::Row &r)
@@ -272,9 +260,9 @@ void GeraDotacaoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 // --- EVENTO_CON -------------------------------------------------------------
 
-ConsultaLicitaCon ConsultaEVENTO_CON(const ContextoLicitaCon &ctx)
+db::Sql ConsultaEVENTO_CON(const ContextoLicitaCon &ctx)
 {
-    Montagem m;
+    db::Sql m;
     const QString tipo = tipoEvento(QStringLiteral("a.TIPO_EVENTO"));
     struct Variante {
         const char *registro; // "cad", "cap" or none
@@ -285,42 +273,41 @@ ConsultaLicitaCon ConsultaEVENTO_CON(const ContextoLicitaCon &ctx)
     for (const Variante &v : variantes) {
         for (Ramo ramo : {Ramo::P, Ramo::S}) {
             if (!primeiro)
-                m.sql += QStringLiteral(" UNION ");
+                m += QStringLiteral(" UNION ");
             primeiro = false;
             const QString reg = v.registro ? QString::fromLatin1(v.registro) : QString();
             const QString nrRegistro = v.apostilaOuAditivo
                                            ? QStringLiteral("CAST(REPLACE(%1.TERMO, '/', '') AS VARCHAR(20))").arg(reg)
                                            : QStringLiteral("CAST('' AS VARCHAR(20))");
-            m.sql += QStringLiteral("SELECT DISTINCT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
-                     QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
-                     QStringLiteral(" AS ANO_LICITACAO, a.DT_EVENTO, ") + tipo + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
-                     numeroContrato(ctx, QStringLiteral("e")) +
-                     QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, a.SQ_EVENTO, ") + nrRegistro +
-                     QStringLiteral(" AS NR_REGISTRO, b.TITULO, ") + kNomeDocumento +
-                     QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
-                     modalidade() +
-                     QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
-                                    "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
-                                    "INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
-                     juncaoLicitacao(ramo, QStringLiteral("e")) +
-                     QStringLiteral("LEFT JOIN DESFOR d ON d.CODIF = b.CODIF ");
+            m += QStringLiteral("SELECT DISTINCT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
+                 QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
+                 QStringLiteral(" AS ANO_LICITACAO, a.DT_EVENTO, ") + tipo + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
+                 numeroContrato(ctx, QStringLiteral("e")) +
+                 QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, a.SQ_EVENTO, ") + nrRegistro +
+                 QStringLiteral(" AS NR_REGISTRO, b.TITULO, ") + kNomeDocumento +
+                 QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
+                 modalidade() +
+                 QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
+                                "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
+                                "INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
+                 juncaoLicitacao(ramo, QStringLiteral("e")) +
+                 QStringLiteral("LEFT JOIN DESFOR d ON d.CODIF = b.CODIF ");
             if (v.registro)
-                m.sql += QStringLiteral("INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
-                                        "%2.DTLAN = a.DTLAN ")
-                             .arg(reg == QLatin1String("cad") ? QStringLiteral("CONTRATOSADITAMENTO")
-                                                              : QStringLiteral("CONTRATOSAPOSTILAMENTO"),
-                                  reg);
-            m.sql += QStringLiteral("WHERE a.TIPO = 'C' AND a.DT_EVENTO <= ? AND ") +
-                     tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) + QStringLiteral(" NOT IN ('CTR', 'ODC', 'ECP') AND ") +
-                     tipo + (v.apostilaOuAditivo ? QStringLiteral(" IN ('APO', 'TAD')")
-                                                 : QStringLiteral(" NOT IN ('APO', 'TAD')")) +
-                     condicaoRamo(ramo);
-            m.data(ctx);
-            selecao(m, ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
+                m += QStringLiteral("INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
+                                    "%2.DTLAN = a.DTLAN ")
+                         .arg(reg == QLatin1String("cad") ? QStringLiteral("CONTRATOSADITAMENTO")
+                                                          : QStringLiteral("CONTRATOSAPOSTILAMENTO"),
+                              reg);
+            m += db::Sql(QStringLiteral("WHERE a.TIPO = 'C' AND a.DT_EVENTO <= ? AND "), {ctx.DtFim}) +
+                 tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) + QStringLiteral(" NOT IN ('CTR', 'ODC', 'ECP') AND ") +
+                 tipo + (v.apostilaOuAditivo ? QStringLiteral(" IN ('APO', 'TAD')")
+                                             : QStringLiteral(" NOT IN ('APO', 'TAD')")) +
+                 condicaoRamo(ramo) +
+                 selecao(ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
         }
     }
-    m.sql += QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
-    return {m.sql, m.params};
+    m += QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
+    return m;
 }
 
 QString LinhaEVENTO_CON(const db::Row &r)
@@ -354,33 +341,32 @@ void GeraEventoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 // --- DOCUMENTO_CON ----------------------------------------------------------
 
-ConsultaLicitaCon ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx)
+db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx)
 {
-    Montagem m;
+    db::Sql m;
     const QString tipo = tipoEvento(QStringLiteral("a.TIPO_EVENTO"));
     for (Ramo ramo : {Ramo::P, Ramo::S}) {
         if (ramo == Ramo::S)
-            m.sql += QStringLiteral(" UNION ");
-        m.sql += QStringLiteral("SELECT DISTINCT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
-                 QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
-                 QStringLiteral(" AS ANO_LICITACAO, b.ARQDIGITAL, b.TPARQDIGITAL, ") +
-                 numeroContrato(ctx, QStringLiteral("e")) +
-                 QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, CASE WHEN ") + tipo +
-                 QStringLiteral(" <> '' THEN a.SQ_EVENTO END AS SQ_EVENTO, ") + tipo +
-                 QStringLiteral(" AS CD_TIPO_EVENTO, ") + tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) +
-                 QStringLiteral(" AS CD_TIPO_DOCUMENTO, ") + kNomeDocumento +
-                 QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, ") + modalidade() +
-                 QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
-                                "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
-                                "INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
-                 juncaoLicitacao(ramo, QStringLiteral("e")) +
-                 QStringLiteral("WHERE a.TIPO_EVENTO NOT IN ('CON') AND a.DT_EVENTO <= ? AND a.TIPO = 'C'") +
-                 condicaoRamo(ramo);
-        m.data(ctx);
-        selecao(m, ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
+            m += QStringLiteral(" UNION ");
+        m += QStringLiteral("SELECT DISTINCT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
+             QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
+             QStringLiteral(" AS ANO_LICITACAO, b.ARQDIGITAL, b.TPARQDIGITAL, ") +
+             numeroContrato(ctx, QStringLiteral("e")) +
+             QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, CASE WHEN ") + tipo +
+             QStringLiteral(" <> '' THEN a.SQ_EVENTO END AS SQ_EVENTO, ") + tipo +
+             QStringLiteral(" AS CD_TIPO_EVENTO, ") + tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) +
+             QStringLiteral(" AS CD_TIPO_DOCUMENTO, ") + kNomeDocumento +
+             QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, ") + modalidade() +
+             QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
+                            "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
+                            "INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
+             juncaoLicitacao(ramo, QStringLiteral("e")) +
+             db::Sql(QStringLiteral("WHERE a.TIPO_EVENTO NOT IN ('CON') AND a.DT_EVENTO <= ? AND a.TIPO = 'C'"),
+                     {ctx.DtFim}) +
+             condicaoRamo(ramo) + selecao(ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
     }
-    m.sql += QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
-    return {m.sql, m.params};
+    m += QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
+    return m;
 }
 
 QString LinhaDOCUMENTO_CON(const db::Row &r)
@@ -416,31 +402,31 @@ void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 // --- RESPONSAVEL_CON --------------------------------------------------------
 
-ConsultaLicitaCon ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx)
+db::Sql ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx)
 {
-    Montagem m;
+    db::Sql m;
     for (Ramo ramo : {Ramo::P, Ramo::S}) {
         if (ramo == Ramo::S)
-            m.sql += QStringLiteral(" UNION ");
-        m.sql += QStringLiteral("SELECT ") + numeroLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
-                 QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
-                 QStringLiteral(" AS ANO_LICITACAO, a.VIGENI AS DT_INICIO_RESP, ") +
-                 (ramo == Ramo::P ? QStringLiteral("COALESCE((SELECT MAX(ad.DATAENCERRAMENTO) FROM "
-                                                   "CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = a.CODIGO), a.VIGENF)")
-                                  : QStringLiteral("a.VIGENF")) +
-                 QStringLiteral(" AS DT_FINAL_RESP, ") + numeroContrato(ctx, QStringLiteral("a")) +
-                 QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, c.TIPO AS TP_RESPONSAVEL, "
-                                "CASE WHEN b.CODTIP = '01' THEN 'J' WHEN b.CODTIP = '02' THEN 'F' ELSE 'P' END "
-                                "AS TP_DOCUMENTO_RESPONSAVEL, b.AUDESP_NUMERO AS NR_DOCUMENTO_RESPONSAVEL, ") +
-                 modalidade() +
-                 QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, c.CODIF, b.NOME "
-                                "FROM CONTRATOS_RESPONSAVEL c INNER JOIN CONTRATOS a ON a.CODIGO = c.NUMERO "
-                                "INNER JOIN DESFOR b ON b.CODIF = c.CODIF") +
-                 juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") + condicaoRamo(ramo);
-        selecao(m, ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("z"));
+            m += QStringLiteral(" UNION ");
+        m += QStringLiteral("SELECT ") + numeroLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
+             QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
+             QStringLiteral(" AS ANO_LICITACAO, a.VIGENI AS DT_INICIO_RESP, ") +
+             (ramo == Ramo::P ? QStringLiteral("COALESCE((SELECT MAX(ad.DATAENCERRAMENTO) FROM "
+                                               "CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = a.CODIGO), a.VIGENF)")
+                              : QStringLiteral("a.VIGENF")) +
+             QStringLiteral(" AS DT_FINAL_RESP, ") + numeroContrato(ctx, QStringLiteral("a")) +
+             QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, c.TIPO AS TP_RESPONSAVEL, "
+                            "CASE WHEN b.CODTIP = '01' THEN 'J' WHEN b.CODTIP = '02' THEN 'F' ELSE 'P' END "
+                            "AS TP_DOCUMENTO_RESPONSAVEL, b.AUDESP_NUMERO AS NR_DOCUMENTO_RESPONSAVEL, ") +
+             modalidade() +
+             QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, c.CODIF, b.NOME "
+                            "FROM CONTRATOS_RESPONSAVEL c INNER JOIN CONTRATOS a ON a.CODIGO = c.NUMERO "
+                            "INNER JOIN DESFOR b ON b.CODIF = c.CODIF") +
+             juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") + condicaoRamo(ramo) +
+             selecao(ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("z"));
     }
-    m.sql += QStringLiteral(" ORDER BY 10, 2, 1, 6, 5");
-    return {m.sql, m.params};
+    m += QStringLiteral(" ORDER BY 10, 2, 1, 6, 5");
+    return m;
 }
 
 QString LinhaRESPONSAVEL_CON(const db::Row &r, const QString &layout)

@@ -18,23 +18,23 @@ namespace qorva::licitacon {
 
 class TdmLicitacon;
 
-ConsultaLicitaCon ConsultaCONTRATO(const ContextoLicitaCon &ctx);
+db::Sql ConsultaCONTRATO(const ContextoLicitaCon &ctx);
 QString LinhaCONTRATO(const db::Row &r, const QString &layout);
 void GeraContrato(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
-ConsultaLicitaCon ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx);
+db::Sql ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx);
 QString LinhaDOTACAO_CON(const db::Row &r);
 void GeraDotacaoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
-ConsultaLicitaCon ConsultaEVENTO_CON(const ContextoLicitaCon &ctx);
+db::Sql ConsultaEVENTO_CON(const ContextoLicitaCon &ctx);
 QString LinhaEVENTO_CON(const db::Row &r);
 void GeraEventoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
-ConsultaLicitaCon ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx);
+db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx);
 QString LinhaDOCUMENTO_CON(const db::Row &r);
 void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
-ConsultaLicitaCon ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx);
+db::Sql ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx);
 QString LinhaRESPONSAVEL_CON(const db::Row &r, const QString &layout);
 void GeraResponsavelCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 

@@ -10,11 +10,6 @@ namespace {
 
 const QString kSep = QStringLiteral("|");
 
-// The global-price criterion with no item outside a lote is judged by lote.
-const QString kGlobal = QStringLiteral("a.DISCR7 LIKE '%GLOBAL%'");
-const QString kSemItemForaDeLote =
-    QStringLiteral("NOT EXISTS (SELECT i.NUMLIC FROM CADPROLIC i WHERE i.NUMLIC = a.NUMLIC AND i.LOTELIC IS NULL)");
-
 // The first winning supplier of the procurement, lowest code first.
 QString primeiroVencedor(const QString &coluna)
 {
@@ -23,21 +18,12 @@ QString primeiroVencedor(const QString &coluna)
         .arg(coluna);
 }
 
-// The latest procurement event up to the end date (one bound parameter).
-QString ultimoEvento(const QString &coluna, const QString &seNenhum)
-{
-    return QStringLiteral("COALESCE((SELECT FIRST 1 x.%1 FROM QORVA_EVENTO x WHERE x.NUMLIC = z.NLICITACAO AND "
-                          "x.TIPO = 'L' AND x.DT_EVENTO <= ? ORDER BY x.DT_EVENTO DESC, x.SQ_EVENTO DESC), '%2')")
-        .arg(coluna, seNenhum);
-}
-
 } // namespace
 
-ConsultaLicitaCon ConsultaLICITACAO(const ContextoLicitaCon &ctx)
+db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
 {
-    ConsultaLicitaCon c;
-    c.sql =
-        QStringLiteral(
+    const db::Sql nivel = NivelJulgamentoSql(QStringLiteral("a"));
+    return QStringLiteral(
             "SELECT DISTINCT a.NUMPRO AS NR_LICITACAO, a.ANO AS ANO_LICITACAO, a.PROCLIC, "
             "SUBSTRING(a.PROCLIC FROM 1 FOR 6) AS NR_PROCESSO, SUBSTRING(a.PROCLIC FROM 8 FOR 2) AS ANO_PROCESSO, "
             "SUBSTRING(a.DISCR FROM 1 FOR 500) AS DESCRICAO, ") +
@@ -45,15 +31,16 @@ ConsultaLicitaCon ConsultaLICITACAO(const ContextoLicitaCon &ctx)
         QStringLiteral(" AS CD_TIPO_MODALIDADE, "
                        "CASE WHEN a.OBRA = 'S' THEN 'S' ELSE 'N' END AS OBRA, "
                        "TRIM(LOWER(COALESCE(a.DISCR7, 'menor preco unitario'))) AS LICTIPO, ") +
-        ultimoEvento(QStringLiteral("TIPO_FASE"), QStringLiteral("INT")) + QStringLiteral(" AS FASE, ") +
-        ultimoEvento(QStringLiteral("TIPO_EVENTO"), QStringLiteral("XXX")) +
+        UltimoEventoLicitacao(QStringLiteral("z"), QStringLiteral("TIPO_FASE"), QStringLiteral("INT"), ctx.DtFim) +
+        QStringLiteral(" AS FASE, ") +
+        UltimoEventoLicitacao(QStringLiteral("z"), QStringLiteral("TIPO_EVENTO"), QStringLiteral("XXX"), ctx.DtFim) +
         QStringLiteral(" AS EVENTO, a.VALOR, a.DTADJ, a.DTHOM, CAST(a.DTREAL AS DATE) AS DT_ABERTURA, "
                        "c.CODCOMISS, EXTRACT(YEAR FROM c.DATA) AS ANO_COMISSAO, c.TIPO, ") +
         primeiroVencedor(TipoDocumentoSql(QStringLiteral("y"))) + QStringLiteral(" AS TP_DOCUMENTO_FORNECEDOR, ") +
         primeiroVencedor(QStringLiteral("y.AUDESP_NUMERO")) + QStringLiteral(" AS NR_DOCUMENTO_FORNECEDOR, ") +
-        QStringLiteral("CASE WHEN %1 AND %2 THEN 'L' WHEN %1 THEN 'G' ELSE 'I' END AS TP_NIVEL_JULGAMENTO, "
-                       "CASE WHEN %1 AND %2 THEN 'LT' WHEN %1 THEN 'LU' ELSE 'LT' END AS TP_CARACTERISTICA_OBJETO, ")
-            .arg(kGlobal, kSemItemForaDeLote) +
+        nivel + QStringLiteral(" AS TP_NIVEL_JULGAMENTO, ") +
+        // A procurement judged globally is one unit; by lote or by item, several.
+        QStringLiteral("CASE ") + nivel + QStringLiteral(" WHEN 'G' THEN 'LU' ELSE 'LT' END AS TP_CARACTERISTICA_OBJETO, ") +
         QStringLiteral(
             "a.VALOR1 AS VL_HOMOLOGADO, a.DTENV AS DT_INICIO_INSCR_CRED, "
             "TRIM(CASE a.MICROEMPRESA WHEN '0' THEN 'N' WHEN '1' THEN 'L' WHEN '2' THEN 'T' ELSE '' END) "
@@ -68,14 +55,12 @@ ConsultaLicitaCon ConsultaLICITACAO(const ContextoLicitaCon &ctx)
             "LEFT JOIN LICITCOMISS b ON b.NUMLIC = a.NUMLIC "
             "LEFT JOIN COMISSAO c ON c.CODCOMISS = b.CODCOMISS "
             "LEFT JOIN DESFOR og ON og.CODIF = a.CODIF_ORGAO_CARONA "
-            "INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC "
-            "WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND ") +
+            "INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC ") +
+        db::Sql(QStringLiteral("WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND "),
+                {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
         CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")) +
         QStringLiteral(" ORDER BY 7, 2, 1");
-    c.params = {ctx.DtFim, ctx.DtFim, ctx.DtFim, qint64(ctx.parametros.anoMinimo())};
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    return c;
 }
 
 QString LinhaLICITACAO(const db::Row &r, const QString &layout)
@@ -218,8 +203,8 @@ QString LinhaLICITACAO(const db::Row &r, const QString &layout)
 void GeraLicitacao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitacao")));
-    const ConsultaLicitaCon consulta = ConsultaLICITACAO(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaLICITACAO(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas) {
         if (r.text(QStringLiteral("NR_LICITACAO")).trimmed().isEmpty())

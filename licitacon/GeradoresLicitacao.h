@@ -18,7 +18,7 @@ class TdmLicitacon;
 // The statement: procurements dated up to the end date, of LicAno or later,
 // with a document-bearing event, not sent, of the scope; ordered by
 // modality, year and number.
-ConsultaLicitaCon ConsultaLICITACAO(const ContextoLicitaCon &ctx);
+db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx);
 
 // The record line of one statement row for a layout version ("1.3", "1.4", "1.4A").
 QString LinhaLICITACAO(const db::Row &r, const QString &layout);

@@ -16,16 +16,8 @@ enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
 // summed back, and two places would lose cents on the way.
 const QString kRateio = QStringLiteral("CAST(CFIM.VATOF AS NUMERIC(18,6))");
 
-QString nivelJulgamento()
-{
-    return QStringLiteral("CASE WHEN L.DISCR7 LIKE '%GLOBAL%' AND NOT EXISTS (SELECT n.NUMLIC FROM CADPROLIC n "
-                          "WHERE n.NUMLIC = L.NUMLIC AND n.LOTELIC IS NULL) THEN 'L' "
-                          "WHEN L.DISCR7 LIKE '%GLOBAL%' THEN 'G' ELSE 'I' END");
-}
-
-// One branch of the selection: its columns, sources and conditions, with its
-// parameters appended in the order of their marks.
-QString ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, db::Params &params)
+// One branch of the selection: its columns, sources and conditions.
+db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r)
 {
     const bool dados = forma == FormaSelecao::DadosLote || forma == FormaSelecao::DadosItem;
     const bool item = forma == FormaSelecao::ContagemItem || forma == FormaSelecao::DadosItem;
@@ -34,17 +26,15 @@ QString ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, db::Param
         return r == Ramo::GlobalSemLote ? a : r == Ramo::GlobalPorLote ? b : c;
     };
 
-    QString s = QStringLiteral("SELECT DISTINCT L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, L.PROCLIC, ") +
+    db::Sql s = QStringLiteral("SELECT DISTINCT L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, L.PROCLIC, ") +
                 ModalidadeSql(QStringLiteral("L.ESPECIETCE")) +
                 QStringLiteral(
                     " AS CD_TIPO_MODALIDADE, "
                     "CASE WHEN COALESCE(S.ACEITO, 'S') = 'D' THEN 'D' WHEN COALESCE(S.ACEITO, 'S') = 'F' THEN 'F' "
                     "WHEN L.COMP = '7' THEN 'R' WHEN L.COMP = '6' THEN 'F' WHEN L.COMP = '5' THEN 'D' ELSE 'A' END "
-                    "AS TP_RESULTADO_LOTE, "
-                    "COALESCE((SELECT FIRST 1 x.TIPO_FASE FROM QORVA_EVENTO x WHERE x.NUMLIC = Z.NLICITACAO AND "
-                    "x.TIPO = 'L' AND x.DT_EVENTO <= ? ORDER BY x.DT_EVENTO DESC, x.SQ_EVENTO DESC), 'INT') AS FASE, "
-                    "I.ITEM, ");
-    params.emplace_back(ctx.DtFim);
+                    "AS TP_RESULTADO_LOTE, ") +
+                UltimoEventoLicitacao(QStringLiteral("Z"), QStringLiteral("TIPO_FASE"), QStringLiteral("INT"), ctx.DtFim) +
+                QStringLiteral(" AS FASE, I.ITEM, ");
     if (dados)
         s += QStringLiteral("F.CODIF, F.NOME, ") + TipoDocumentoSql(QStringLiteral("F")) +
              QStringLiteral(" AS TP_DOCUMENTO, F.AUDESP_NUMERO AS NR_DOCUMENTO, "
@@ -78,7 +68,7 @@ QString ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, db::Param
                                       "CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END AS TP_ORCAMENTO, "
                                       "I.QUAN1 AS QT_ITENS, I.VAMED1 AS VL_UNITARIO_ESTIMADO, ")) +
              QStringLiteral("I.VATOMED1 AS VL_TOTAL_ESTIMADO, L.OBRA, L.DATAE AS DT_REF_VALOR_ESTIMADO, ") +
-             nivelJulgamento() + QStringLiteral(" AS TP_NIVEL_JULGAMENTO");
+             NivelJulgamentoSql(QStringLiteral("L")) + QStringLiteral(" AS TP_NIVEL_JULGAMENTO");
         if (dados)
             s += QStringLiteral(", ") + homologado +
                  QStringLiteral(" AS VL_TOTAL_HOMOLOGADO, I.PERC_BDI AS PC_BDI_ESTIMADO, "
@@ -128,32 +118,28 @@ QString ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, db::Param
             " LEFT JOIN CADORC SOL ON SOL.ID_CADORC = LID.ID_CADORC"
             " LEFT JOIN DESDIS FI ON FI.FICHA = I.FICHA");
 
-    s += QStringLiteral(" WHERE (L.DATAE <= ?) AND ") + CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) +
-         QStringLiteral(" AND ") + CondicaoNaoEnviado(QStringLiteral("Z")) +
-         QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ? AND ") +
+    s += db::Sql(QStringLiteral(" WHERE (L.DATAE <= ?) AND "), {ctx.DtFim}) +
+         CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) + QStringLiteral(" AND ") +
+         CondicaoNaoEnviado(QStringLiteral("Z")) +
+         db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ? AND "), {qint64(ctx.parametros.anoMinimo())}) +
          (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
                        (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
                                                  : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
                  : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')")) +
          ctx.FILTRO_EMPRESA.sobre(QStringLiteral("L"));
-    params.emplace_back(ctx.DtFim);
-    params.emplace_back(qint64(ctx.parametros.anoMinimo()));
-    ctx.FILTRO_EMPRESA.acrescentaParametros(params);
     return s;
 }
 
-ConsultaLicitaCon sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, const QString &antes,
+db::Sql sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, const QString &antes,
                                const QString &depois)
 {
-    ConsultaLicitaCon sel = SelecaoItens(ctx, forma);
-    sel.sql = antes + QStringLiteral(" FROM (") + sel.sql + QStringLiteral(") AS TB ") + depois;
-    return sel;
+    return antes + QStringLiteral(" FROM (") + SelecaoItens(ctx, forma) + QStringLiteral(") AS TB ") + depois;
 }
 
 // The header count of a file: the rows of its count query, plus one.
-int contagem(TdmLicitacon &dm, const ConsultaLicitaCon &c)
+int contagem(TdmLicitacon &dm, const db::Sql &c)
 {
-    const auto r = dm.db().first(QStringLiteral("SELECT COUNT(*) FROM (") + c.sql + QStringLiteral(") AS C"), c.params);
+    const auto r = dm.db().first(QStringLiteral("SELECT COUNT(*) FROM (") + c + QStringLiteral(") AS C"));
     return r ? int(r->integer(0)) : 0;
 }
 
@@ -204,10 +190,10 @@ void verifica(ArquivoLicitaCon &a, const db::Row &r, const char *codLote, const 
 
 // Writes the rows of a data query, one line per key: a row whose key repeats
 // the previous one is skipped altogether.
-void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const ConsultaLicitaCon &dadosConsulta, int contagemLinhas,
+void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const db::Sql &dadosConsulta, int contagemLinhas,
              bool item, const QString &layout)
 {
-    const std::vector<db::Row> linhas = dm.db().query(dadosConsulta.sql, dadosConsulta.params);
+    const std::vector<db::Row> linhas = dm.db().query(dadosConsulta);
     a.cabecalhoComContagem(contagemLinhas, int(linhas.size()));
     QStringList anterior;
     for (const db::Row &r : linhas) {
@@ -228,16 +214,13 @@ void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const ConsultaLicitaCon &dad
 
 } // namespace
 
-ConsultaLicitaCon SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma)
+db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma)
 {
-    ConsultaLicitaCon c;
-    c.sql = ramo(ctx, forma, Ramo::GlobalSemLote, c.params) + QStringLiteral(" UNION ") +
-            ramo(ctx, forma, Ramo::GlobalPorLote, c.params) + QStringLiteral(" UNION ") +
-            ramo(ctx, forma, Ramo::PorItem, c.params);
-    return c;
+    return ramo(ctx, forma, Ramo::GlobalSemLote) + QStringLiteral(" UNION ") +
+           ramo(ctx, forma, Ramo::GlobalPorLote) + QStringLiteral(" UNION ") + ramo(ctx, forma, Ramo::PorItem);
 }
 
-ConsultaLicitaCon ConsultaContagemLOTE(const ContextoLicitaCon &ctx)
+db::Sql ConsultaContagemLOTE(const ContextoLicitaCon &ctx)
 {
     return sobreSelecao(ctx, FormaSelecao::ContagemLote,
                         QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.PROCLIC, TB.CD_TIPO_MODALIDADE, "
@@ -246,7 +229,7 @@ ConsultaLicitaCon ConsultaContagemLOTE(const ContextoLicitaCon &ctx)
                         QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 9"));
 }
 
-ConsultaLicitaCon ConsultaLOTE(const ContextoLicitaCon &ctx)
+db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx)
 {
     return sobreSelecao(
         ctx, FormaSelecao::DadosLote,
@@ -258,7 +241,7 @@ ConsultaLicitaCon ConsultaLOTE(const ContextoLicitaCon &ctx)
                        "ORDER BY TB.CD_TIPO_MODALIDADE, TB.ANO_LICITACAO, TB.NR_LICITACAO, CAST(TB.NR_LOTE AS INTEGER)"));
 }
 
-ConsultaLicitaCon ConsultaContagemITEM(const ContextoLicitaCon &ctx)
+db::Sql ConsultaContagemITEM(const ContextoLicitaCon &ctx)
 {
     return sobreSelecao(
         ctx, FormaSelecao::ContagemItem,
@@ -269,7 +252,7 @@ ConsultaLicitaCon ConsultaContagemITEM(const ContextoLicitaCon &ctx)
         QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17"));
 }
 
-ConsultaLicitaCon ConsultaITEM(const ContextoLicitaCon &ctx)
+db::Sql ConsultaITEM(const ContextoLicitaCon &ctx)
 {
     return sobreSelecao(
         ctx, FormaSelecao::DadosItem,

@@ -19,15 +19,15 @@ class TdmLicitacon;
 // of the lote and item queries. Count forms join the bids instead of the
 // final price and leave the winner out.
 enum class FormaSelecao { ContagemLote, DadosLote, ContagemItem, DadosItem };
-ConsultaLicitaCon SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma);
+db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma);
 
 // The count query (its rows + 1 is the header count) and the data query
 // (ordered by modality, year, number, lote and, for items, item number and
 // estimated total, largest first).
-ConsultaLicitaCon ConsultaContagemLOTE(const ContextoLicitaCon &ctx);
-ConsultaLicitaCon ConsultaLOTE(const ContextoLicitaCon &ctx);
-ConsultaLicitaCon ConsultaContagemITEM(const ContextoLicitaCon &ctx);
-ConsultaLicitaCon ConsultaITEM(const ContextoLicitaCon &ctx);
+db::Sql ConsultaContagemLOTE(const ContextoLicitaCon &ctx);
+db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx);
+db::Sql ConsultaContagemITEM(const ContextoLicitaCon &ctx);
+db::Sql ConsultaITEM(const ContextoLicitaCon &ctx);
 
 // The record line of one data row for a layout version ("1.3", "1.4", "1.4A").
 QString LinhaLOTE(const db::Row &r, const QString &layout);

@@ -9,21 +9,18 @@ namespace qorva::licitacon {
 
 namespace {
 
-// Sources and conditions shared by both statements, with their parameters
-// appended in the order of their marks.
-QString origemECondicoes(const ContextoLicitaCon &ctx, db::Params &params)
+// Sources and conditions shared by both statements.
+db::Sql origemECondicoes(const ContextoLicitaCon &ctx)
 {
-    const QString s =
-        QStringLiteral(" FROM CONTRATOS a"
-                       " INNER JOIN CADLICITACAO x ON x.NLICITACAO = a.NUMLIC"
-                       " INNER JOIN CADLIC z ON z.NUMLIC = x.NUMLIC"
-                       " LEFT JOIN CONTRATOSITEMLICIT c ON c.CONTRATO = a.CODIGO"
-                       " WHERE c.LOTELIC IS NOT NULL AND EXTRACT(YEAR FROM a.VIGENI) > 2015 AND (a.DTASSI <= ?) AND ") +
-        CondicaoEventoComDocumentoContrato(QStringLiteral("a.CODIGO")) + QStringLiteral(" AND ") +
-        CondicaoNaoEnviado(QStringLiteral("a")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a"));
-    params.emplace_back(ctx.DtFim);
-    ctx.FILTRO_EMPRESA.acrescentaParametros(params);
-    return s;
+    return db::Sql(QStringLiteral(" FROM CONTRATOS a"
+                                  " INNER JOIN CADLICITACAO x ON x.NLICITACAO = a.NUMLIC"
+                                  " INNER JOIN CADLIC z ON z.NUMLIC = x.NUMLIC"
+                                  " LEFT JOIN CONTRATOSITEMLICIT c ON c.CONTRATO = a.CODIGO"
+                                  " WHERE c.LOTELIC IS NOT NULL AND EXTRACT(YEAR FROM a.VIGENI) > 2015 AND "
+                                  "(a.DTASSI <= ?) AND "),
+                   {ctx.DtFim}) +
+           CondicaoEventoComDocumentoContrato(QStringLiteral("a.CODIGO")) + QStringLiteral(" AND ") +
+           CondicaoNaoEnviado(QStringLiteral("a")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a"));
 }
 
 QString valor(const db::Row &r, const char *coluna) { return FormataDecimal(r.decimal(QLatin1String(coluna)), 2); }
@@ -49,9 +46,9 @@ QStringList chave(const db::Row &r)
             inteiro(r, "NR_LOTE")};
 }
 
-void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const ConsultaLicitaCon &c, bool item)
+void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const db::Sql &c, bool item)
 {
-    const std::vector<db::Row> linhas = dm.db().query(c.sql, c.params);
+    const std::vector<db::Row> linhas = dm.db().query(c);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas) {
         if (item && r.text(QStringLiteral("NR_ITEM")).trimmed().isEmpty())
@@ -67,32 +64,27 @@ void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const ConsultaLicitaCon &c, 
 
 } // namespace
 
-ConsultaLicitaCon ConsultaLOTE_CON(const ContextoLicitaCon &ctx)
+db::Sql ConsultaLOTE_CON(const ContextoLicitaCon &ctx)
 {
-    ConsultaLicitaCon c;
-    c.sql = QStringLiteral("SELECT z.NUMPRO AS NR_LICITACAO, z.ANO AS ANO_LICITACAO, "
-                           "COALESCE(c.LOTELIC, '0') AS NR_LOTE, ") +
-            ctx.parametros.CampoContrato + QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, ") +
-            ModalidadeSql(QStringLiteral("z.ESPECIETCE")) +
-            QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, SUM(c.VLTOTAL) AS VL_LOTE") +
-            origemECondicoes(ctx, c.params) +
-            QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 6, 2, 1, 5, 4");
-    return c;
+    return QStringLiteral("SELECT z.NUMPRO AS NR_LICITACAO, z.ANO AS ANO_LICITACAO, "
+                          "COALESCE(c.LOTELIC, '0') AS NR_LOTE, ") +
+           ctx.parametros.CampoContrato + QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, ") +
+           ModalidadeSql(QStringLiteral("z.ESPECIETCE")) +
+           QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, SUM(c.VLTOTAL) AS VL_LOTE") +
+           origemECondicoes(ctx) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 6, 2, 1, 5, 4");
 }
 
-ConsultaLicitaCon ConsultaITEM_CON(const ContextoLicitaCon &ctx)
+db::Sql ConsultaITEM_CON(const ContextoLicitaCon &ctx)
 {
-    ConsultaLicitaCon c;
-    c.sql = QStringLiteral("SELECT DISTINCT z.NUMPRO AS NR_LICITACAO, z.ANO AS ANO_LICITACAO, z.OBRA, ") +
-            ctx.parametros.CampoContrato +
-            QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, c.ITEM AS NR_ITEM, "
-                           "COALESCE(c.LOTELIC, '0') AS NR_LOTE, c.QTD AS QT_ITENS, c.VLUNIT AS VL_ITEM, "
-                           "c.VLTOTAL AS VL_TOTAL_ITEM, ") +
-            ModalidadeSql(QStringLiteral("z.ESPECIETCE")) +
-            QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, c.PERC_BDI AS PC_BDI, "
-                           "c.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS") +
-            origemECondicoes(ctx, c.params) + QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
-    return c;
+    return QStringLiteral("SELECT DISTINCT z.NUMPRO AS NR_LICITACAO, z.ANO AS ANO_LICITACAO, z.OBRA, ") +
+           ctx.parametros.CampoContrato +
+           QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, c.ITEM AS NR_ITEM, "
+                          "COALESCE(c.LOTELIC, '0') AS NR_LOTE, c.QTD AS QT_ITENS, c.VLUNIT AS VL_ITEM, "
+                          "c.VLTOTAL AS VL_TOTAL_ITEM, ") +
+           ModalidadeSql(QStringLiteral("z.ESPECIETCE")) +
+           QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, c.PERC_BDI AS PC_BDI, "
+                          "c.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS") +
+           origemECondicoes(ctx) + QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
 }
 
 QString LinhaLOTE_CON(const db::Row &r)

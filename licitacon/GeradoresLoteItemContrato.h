@@ -19,8 +19,8 @@ class TdmLicitacon;
 // of the scope; only their items that belong to a lote. Lotes are summed per
 // contract; both are ordered by modality, procurement year and number,
 // contract year and number.
-ConsultaLicitaCon ConsultaLOTE_CON(const ContextoLicitaCon &ctx);
-ConsultaLicitaCon ConsultaITEM_CON(const ContextoLicitaCon &ctx);
+db::Sql ConsultaLOTE_CON(const ContextoLicitaCon &ctx);
+db::Sql ConsultaITEM_CON(const ContextoLicitaCon &ctx);
 
 // The record line of one row of each statement.
 QString LinhaLOTE_CON(const db::Row &r);

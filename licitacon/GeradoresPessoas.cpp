@@ -51,50 +51,45 @@ QString NumeroAto(const QString &portaria) { return portaria.left(qMax(0, int(po
 
 QString AnoAto(const QString &portaria) { return portaria.size() >= 4 ? portaria.right(4) : portaria; }
 
-ConsultaLicitaCon ConsultaPESSOAS(const ContextoLicitaCon &ctx)
+db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx)
 {
-    ConsultaLicitaCon c;
     const qint64 ano = ctx.parametros.anoMinimo();
-    const QString condLicitacao = QStringLiteral(" WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND ") +
-                                  CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-                                  CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a"));
+    const db::Sql condLicitacao =
+        db::Sql(QStringLiteral(" WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND "), {ctx.DtFim, ano}) +
+        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+        CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a"));
     const QString condContrato = QStringLiteral(" WHERE ") +
                                  CondicaoEventoComDocumentoContrato(QStringLiteral("b.CODIGO")) +
                                  QStringLiteral(" AND ") + CondicaoNaoEnviado(QStringLiteral("b"));
     // 1. commission members
-    c.sql = colunasPessoa() +
-            QStringLiteral("FROM DESFOR des INNER JOIN MEMBROS m ON m.CPF = des.INSMF "
-                           "INNER JOIN COMISSAO cm ON cm.CODCOMISS = m.CODCOMISS "
-                           "INNER JOIN LICITCOMISS lc ON lc.CODCOMISS = cm.CODCOMISS "
-                           "INNER JOIN CADLIC y ON y.NUMLIC = lc.NUMLIC") +
-            kMunicipio + QStringLiteral("WHERE cm.DATA <= ?") + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
-    c.params.emplace_back(ctx.DtFim);
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    db::Sql c = colunasPessoa() +
+                QStringLiteral("FROM DESFOR des INNER JOIN MEMBROS m ON m.CPF = des.INSMF "
+                               "INNER JOIN COMISSAO cm ON cm.CODCOMISS = m.CODCOMISS "
+                               "INNER JOIN LICITCOMISS lc ON lc.CODCOMISS = cm.CODCOMISS "
+                               "INNER JOIN CADLIC y ON y.NUMLIC = lc.NUMLIC") +
+                kMunicipio + db::Sql(QStringLiteral("WHERE cm.DATA <= ?"), {ctx.DtFim}) +
+                ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
     // 2. bidders and quoted suppliers
-    c.sql += QStringLiteral(" UNION ") + colunasPessoa() + kLicitacao +
-             QStringLiteral("INNER JOIN DESFOR des ON (des.CODIF = d.CODIF OR des.CODIF = v.CODIF)") + kMunicipio +
-             condLicitacao;
-    c.params.insert(c.params.end(), {ctx.DtFim, ano});
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    c += QStringLiteral(" UNION ") + colunasPessoa() + kLicitacao +
+         QStringLiteral("INNER JOIN DESFOR des ON (des.CODIF = d.CODIF OR des.CODIF = v.CODIF)") + kMunicipio +
+         condLicitacao;
     // 3. appellants
-    c.sql += QStringLiteral(" UNION ") + colunasPessoa() + kLicitacao +
-             QStringLiteral("INNER JOIN QORVA_EVENTO ev ON ev.NUMLIC = z.NLICITACAO "
-                            "INNER JOIN QORVA_DOCUMENTO doc ON doc.CODEVENTO = ev.CODEVENTO "
-                            "INNER JOIN RECURSO_INTERPOSICAO_LIC ril ON ril.NUMLIC = doc.NUMLIC "
-                            "AND ril.SESSAO = doc.SESSAO AND ril.COD_RECURSO = doc.COD_RECURSO "
-                            "INNER JOIN DESFOR des ON des.CODIF = ril.CODIF") +
-             kMunicipio + condLicitacao +
-             QStringLiteral(" AND ev.TIPO = 'L' AND ev.TIPO_DOCUMENTO IS NOT NULL AND ev.TIPO_DOCUMENTO <> ''");
-    c.params.insert(c.params.end(), {ctx.DtFim, ano});
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+    c += QStringLiteral(" UNION ") + colunasPessoa() + kLicitacao +
+         QStringLiteral("INNER JOIN QORVA_EVENTO ev ON ev.NUMLIC = z.NLICITACAO "
+                        "INNER JOIN QORVA_DOCUMENTO doc ON doc.CODEVENTO = ev.CODEVENTO "
+                        "INNER JOIN RECURSO_INTERPOSICAO_LIC ril ON ril.NUMLIC = doc.NUMLIC "
+                        "AND ril.SESSAO = doc.SESSAO AND ril.COD_RECURSO = doc.COD_RECURSO "
+                        "INNER JOIN DESFOR des ON des.CODIF = ril.CODIF") +
+         kMunicipio + condLicitacao +
+         QStringLiteral(" AND ev.TIPO = 'L' AND ev.TIPO_DOCUMENTO IS NOT NULL AND ev.TIPO_DOCUMENTO <> ''");
     // 4. contract parties and 5. contract responsibles, of every entity
-    c.sql += QStringLiteral(" UNION ") + colunasPessoa() +
-             QStringLiteral("FROM DESFOR des INNER JOIN CONTRATOS b ON b.CODIF = des.CODIF") + kMunicipio + condContrato;
-    c.sql += QStringLiteral(" UNION ") + colunasPessoa() +
-             QStringLiteral("FROM DESFOR des INNER JOIN CONTRATOS_RESPONSAVEL cr ON cr.CODIF = des.CODIF "
-                            "INNER JOIN CONTRATOS b ON b.CODIGO = cr.NUMERO") +
-             kMunicipio + condContrato;
-    c.sql += QStringLiteral(" ORDER BY 1");
+    c += QStringLiteral(" UNION ") + colunasPessoa() +
+         QStringLiteral("FROM DESFOR des INNER JOIN CONTRATOS b ON b.CODIF = des.CODIF") + kMunicipio + condContrato;
+    c += QStringLiteral(" UNION ") + colunasPessoa() +
+         QStringLiteral("FROM DESFOR des INNER JOIN CONTRATOS_RESPONSAVEL cr ON cr.CODIF = des.CODIF "
+                        "INNER JOIN CONTRATOS b ON b.CODIGO = cr.NUMERO") +
+         kMunicipio + condContrato;
+    c += QStringLiteral(" ORDER BY 1");
     return c;
 }
 
@@ -113,8 +108,8 @@ QString LinhaPESSOAS(const db::Row &r)
 void GeraPessoas(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraPessoas")));
-    const ConsultaLicitaCon consulta = ConsultaPESSOAS(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaPESSOAS(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas) {
         auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
@@ -164,25 +159,23 @@ void GeraMembroCons(const ContextoLicitaCon &, TdmLicitacon &dm)
     a.fecha();
 }
 
-ConsultaLicitaCon ConsultaCOMISSAO(const ContextoLicitaCon &ctx)
+db::Sql ConsultaCOMISSAO(const ContextoLicitaCon &ctx)
 {
     // One row per commission: the procurements it judges only select it, so
     // the document is read once.
-    ConsultaLicitaCon c;
-    c.sql = QStringLiteral(
-                "SELECT e.CODCOMISS AS NR_COMISSAO, EXTRACT(YEAR FROM e.DATA) AS ANO_COMISSAO, e.TIPO AS TP_COMISSAO, "
-                "e.DATA AS DT_DESIGNACAO, e.DT_INI_PI AS DT_INICIO_VIGENCIA, e.DT_FIM_PI AS DT_FINAL_VIGENCIA, "
-                "CAST(REPLACE(REPLACE('Comissao_' || e.CODCOMISS || '_' || e.PORTARIA, '/', '-'), '.', '') || '.' || "
-                "e.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, e.TPARQDIGITAL, e.ARQDIGITAL "
-                "FROM COMISSAO e WHERE e.DATA <= ? AND EXISTS (SELECT d.NUMLIC FROM LICITCOMISS d "
-                "INNER JOIN CADLIC c ON c.NUMLIC = d.NUMLIC INNER JOIN CADLICITACAO z ON z.NUMLIC = c.NUMLIC "
-                "WHERE d.CODCOMISS = e.CODCOMISS AND ") +
-            CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-            CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("c")) +
-            QStringLiteral(") ORDER BY 1");
-    c.params = {ctx.DtFim};
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    return c;
+    return db::Sql(QStringLiteral(
+                       "SELECT e.CODCOMISS AS NR_COMISSAO, EXTRACT(YEAR FROM e.DATA) AS ANO_COMISSAO, "
+                       "e.TIPO AS TP_COMISSAO, e.DATA AS DT_DESIGNACAO, e.DT_INI_PI AS DT_INICIO_VIGENCIA, "
+                       "e.DT_FIM_PI AS DT_FINAL_VIGENCIA, "
+                       "CAST(REPLACE(REPLACE('Comissao_' || e.CODCOMISS || '_' || e.PORTARIA, '/', '-'), '.', '') || "
+                       "'.' || e.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, e.TPARQDIGITAL, e.ARQDIGITAL "
+                       "FROM COMISSAO e WHERE e.DATA <= ? AND EXISTS (SELECT d.NUMLIC FROM LICITCOMISS d "
+                       "INNER JOIN CADLIC c ON c.NUMLIC = d.NUMLIC INNER JOIN CADLICITACAO z ON z.NUMLIC = c.NUMLIC "
+                       "WHERE d.CODCOMISS = e.CODCOMISS AND "),
+                   {ctx.DtFim}) +
+           CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+           CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("c")) +
+           QStringLiteral(") ORDER BY 1");
 }
 
 QString LinhaCOMISSAO(const db::Row &r)
@@ -195,8 +188,8 @@ QString LinhaCOMISSAO(const db::Row &r)
 void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraComissao")));
-    const ConsultaLicitaCon consulta = ConsultaCOMISSAO(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaCOMISSAO(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas) {
         auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
@@ -237,29 +230,24 @@ void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     a.fecha();
 }
 
-ConsultaLicitaCon ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx)
+db::Sql ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx)
 {
-    ConsultaLicitaCon c;
     const QString colunas = QStringLiteral("SELECT DISTINCT ") + TipoDocumentoSql(QStringLiteral("c")) +
                             QStringLiteral(
                                 " AS TP_DOCUMENTO_MEMBRO, b.CODCOMISS AS NR_COMISSAO, "
                                 "EXTRACT(YEAR FROM b.DATA) AS ANO_COMISSAO, b.TIPO AS TP_COMISSAO, "
                                 "a.CPF, a.CARGO, a.CARGOTP, b.DATA AS DT_DESIGNACAO, b.PORTARIA, c.CODIF, c.NOME, "
                                 "a.CARGO_ENTIDADE FROM MEMBROS a INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS ");
-    const QString resto = QStringLiteral("INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
-                                         "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC "
-                                         "LEFT JOIN DESFOR c ON c.INSMF = a.CPF WHERE b.DATA <= ? AND ") +
+    const db::Sql resto = db::Sql(QStringLiteral("INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
+                                                 "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC "
+                                                 "LEFT JOIN DESFOR c ON c.INSMF = a.CPF WHERE b.DATA <= ? AND "),
+                                  {ctx.DtFim}) +
                           CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
                           CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
-    c.sql = colunas + QStringLiteral("INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS ") + resto +
-            QStringLiteral(" AND d.CODIGO IS NULL UNION ") + colunas +
-            QStringLiteral("INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO = a.CODIGO ") + resto +
-            QStringLiteral(" AND d.CODIGO IS NOT NULL ORDER BY 1");
-    for (int i = 0; i < 2; ++i) {
-        c.params.emplace_back(ctx.DtFim);
-        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    }
-    return c;
+    return colunas + QStringLiteral("INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS ") + resto +
+           QStringLiteral(" AND d.CODIGO IS NULL UNION ") + colunas +
+           QStringLiteral("INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO = a.CODIGO ") + resto +
+           QStringLiteral(" AND d.CODIGO IS NOT NULL ORDER BY 1");
 }
 
 namespace {
@@ -310,8 +298,8 @@ QString LinhaMEMCOMISSAO(const db::Row &r)
 void GeraMemComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraMemComissao")));
-    const ConsultaLicitaCon consulta = ConsultaMEMCOMISSAO(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaMEMCOMISSAO(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas) {
         auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };

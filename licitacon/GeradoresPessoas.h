@@ -19,7 +19,7 @@ class TdmLicitacon;
 // Suppliers that are commission members, bidders or quoted suppliers,
 // appellants, contract parties or contract responsibles; each person once,
 // ordered by name.
-ConsultaLicitaCon ConsultaPESSOAS(const ContextoLicitaCon &ctx);
+db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx);
 QString LinhaPESSOAS(const db::Row &r);
 void GeraPessoas(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
@@ -27,13 +27,13 @@ void GeraPessoas(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 void GeraMembroCons(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
 // Commissions judging procurements of the scope not yet sent.
-ConsultaLicitaCon ConsultaCOMISSAO(const ContextoLicitaCon &ctx);
+db::Sql ConsultaCOMISSAO(const ContextoLicitaCon &ctx);
 QString LinhaCOMISSAO(const db::Row &r);
 void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
 // Members of those commissions: all of a commission attached as a whole,
 // only the named ones of a commission attached member by member.
-ConsultaLicitaCon ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx);
+db::Sql ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx);
 QString LinhaMEMCOMISSAO(const db::Row &r);
 void GeraMemComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 

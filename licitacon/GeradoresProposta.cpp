@@ -14,36 +14,24 @@ enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
 // Invited bidders that did not take part have no proposal.
 const QString kNaoParticipante = QStringLiteral("CONVIDADO E NÃO PARTICIPANTE");
 
-QString nivelJulgamento(const QString &alias)
-{
-    return QStringLiteral("CASE WHEN %1.DISCR7 LIKE '%GLOBAL%' AND NOT EXISTS (SELECT n.NUMLIC FROM CADPROLIC n "
-                          "WHERE n.NUMLIC = %1.NUMLIC AND n.LOTELIC IS NULL) THEN 'L' "
-                          "WHEN %1.DISCR7 LIKE '%GLOBAL%' THEN 'G' ELSE 'I' END")
-        .arg(alias);
-}
-
 // The conditions every proposal statement shares after its date and branch
 // terms: the bidder registered as active or inactive, the scope, no direct
 // contracting nor adhesion, and no invited bidder that stayed out.
-QString condicoesLicitante(const ContextoLicitaCon &ctx, const QString &lic, const QString &licitante,
-                           db::Params &params)
+db::Sql condicoesLicitante(const ContextoLicitaCon &ctx, const QString &lic, const QString &licitante)
 {
-    const QString s =
-        QStringLiteral(" AND EXISTS (SELECT x.CODIF FROM PROLICS x WHERE x.NUMLIC = %1.NUMLIC AND x.CODIF = f.CODIF "
-                       "AND COALESCE(x.STATUS, 'A') IN ('A', 'I'))")
-            .arg(lic) +
-        ctx.FILTRO_EMPRESA.sobre(lic) +
-        QStringLiteral(" AND %1.ESPECIETCE NOT IN (10, 11, 13) AND ((%1.ESPECIETCE IN (4) AND UPPER(%2.IDENTIFIC) <> ?) "
-                       "OR (%2.IDENTIFIC IS NULL))")
-            .arg(lic, licitante);
-    ctx.FILTRO_EMPRESA.acrescentaParametros(params);
-    params.push_back(kNaoParticipante);
-    return s;
+    return QStringLiteral(" AND EXISTS (SELECT x.CODIF FROM PROLICS x WHERE x.NUMLIC = %1.NUMLIC AND "
+                          "x.CODIF = f.CODIF AND COALESCE(x.STATUS, 'A') IN ('A', 'I'))")
+               .arg(lic) +
+           ctx.FILTRO_EMPRESA.sobre(lic) +
+           db::Sql(QStringLiteral(" AND %1.ESPECIETCE NOT IN (10, 11, 13) AND ((%1.ESPECIETCE IN (4) AND "
+                                  "UPPER(%2.IDENTIFIC) <> ?) OR (%2.IDENTIFIC IS NULL))")
+                       .arg(lic, licitante),
+                   {kNaoParticipante});
 }
 
-QString ramoProposta(const ContextoLicitaCon &ctx, bool global, db::Params &params)
+db::Sql ramoProposta(const ContextoLicitaCon &ctx, bool global)
 {
-    QString s =
+    db::Sql s =
         QStringLiteral("SELECT DISTINCT b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, b.PROCLIC, ") +
         ModalidadeSql(QStringLiteral("b.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
         TipoDocumentoSql(QStringLiteral("f")) +
@@ -59,25 +47,24 @@ QString ramoProposta(const ContextoLicitaCon &ctx, bool global, db::Params &para
             "LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = E.NUMLIC AND CPROF.ULT_SESSAO = E.SESSAO AND "
             "CPROF.CODIF = E.CODIF AND CPROF.ITEMP = E.ITEMP "
             "LEFT JOIN DESFOR f ON f.CODIF = E.CODIF "
-            "LEFT JOIN PROLICS g ON g.NUMLIC = SS.NUMLIC AND g.SESSAO = SS.SESSAO AND g.CODIF = E.CODIF "
-            "WHERE (b.DTREAL <= ?) AND ") +
+            "LEFT JOIN PROLICS g ON g.NUMLIC = SS.NUMLIC AND g.SESSAO = SS.SESSAO AND g.CODIF = E.CODIF ") +
+        db::Sql(QStringLiteral("WHERE (b.DTREAL <= ?) AND "), {ctx.DtFim}) +
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-        CondicaoNaoEnviado(QStringLiteral("z")) + QStringLiteral(" AND EXTRACT(YEAR FROM b.DATAE) >= ?");
-    params.emplace_back(ctx.DtFim);
-    params.emplace_back(qint64(ctx.parametros.anoMinimo()));
-    s += condicoesLicitante(ctx, QStringLiteral("b"), QStringLiteral("g"), params);
+        CondicaoNaoEnviado(QStringLiteral("z")) +
+        db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM b.DATAE) >= ?"), {qint64(ctx.parametros.anoMinimo())});
+    s += condicoesLicitante(ctx, QStringLiteral("b"), QStringLiteral("g"));
     // In a global judgement only qualified bidders that are not inactive count.
     if (global)
         s += QStringLiteral(" AND COALESCE(g.STATUS, 'A') <> 'I' AND COALESCE(g.HABILITADO, 'S') <> 'N' AND ") +
-             nivelJulgamento(QStringLiteral("b")) + QStringLiteral(" = 'G'");
+             NivelJulgamentoSql(QStringLiteral("b")) + QStringLiteral(" = 'G'");
     else
-        s += QStringLiteral(" AND ") + nivelJulgamento(QStringLiteral("b")) + QStringLiteral(" <> 'G'");
+        s += QStringLiteral(" AND ") + NivelJulgamentoSql(QStringLiteral("b")) + QStringLiteral(" <> 'G'");
     return s + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
 }
 
 // One branch of the lote or item proposal selection: one row per bid of the
 // award status rows of the last session.
-QString ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r, db::Params &params)
+db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
 {
     auto porRamo = [r](const QString &a, const QString &b, const QString &c) {
         return r == Ramo::GlobalSemLote ? a : r == Ramo::GlobalPorLote ? b : c;
@@ -97,7 +84,7 @@ QString ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r, db::Params
     const QString total = global ? QStringLiteral("COALESCE(CPROF.VATOF, cpro.VATO1)")
                                  : QStringLiteral("COALESCE(SUM(CPROF.VATOF), SUM(cpro.VATO1))");
 
-    QString s = global ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    db::Sql s = global ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     if (!item) {
         s += QStringLiteral("L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, L.PROCLIC, F.CODIF, F.NOME, ") +
              modalidade + QStringLiteral(", ") + tipoDoc +
@@ -158,17 +145,16 @@ QString ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r, db::Params
         " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
         " LEFT JOIN CADORC SOL ON SOL.ID_CADORC = LID.ID_CADORC"
         " LEFT JOIN DESDIS FI ON FI.FICHA = I.FICHA"
-        " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF"
-        " WHERE (L.DTREAL <= ?) AND ") +
+        " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF") +
+         db::Sql(QStringLiteral(" WHERE (L.DTREAL <= ?) AND "), {ctx.DtFim}) +
          CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) + QStringLiteral(" AND ") +
-         CondicaoNaoEnviado(QStringLiteral("Z")) + QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ? AND ") +
+         CondicaoNaoEnviado(QStringLiteral("Z")) +
+         db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ? AND "), {qint64(ctx.parametros.anoMinimo())}) +
          (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
                        (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
                                                  : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
                  : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
-    params.emplace_back(ctx.DtFim);
-    params.emplace_back(qint64(ctx.parametros.anoMinimo()));
-    s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), params);
+    s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"));
     if (r == Ramo::GlobalSemLote)
         s += QStringLiteral(" AND COALESCE(a.STATUS, 'A') <> 'I' AND COALESCE(a.HABILITADO, 'S') <> 'N'");
     if (!global)
@@ -177,14 +163,12 @@ QString ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r, db::Params
     return s;
 }
 
-ConsultaLicitaCon selecao(const ContextoLicitaCon &ctx, bool item)
+db::Sql selecao(const ContextoLicitaCon &ctx, bool item)
 {
-    ConsultaLicitaCon c;
-    c.sql = ramoLoteItem(ctx, item, Ramo::GlobalSemLote, c.params) + QStringLiteral(" UNION ") +
-            ramoLoteItem(ctx, item, Ramo::GlobalPorLote, c.params) + QStringLiteral(" UNION ") +
-            ramoLoteItem(ctx, item, Ramo::PorItem, c.params) +
-            (item ? QStringLiteral(" ORDER BY 3, 2, 1") : QStringLiteral(" ORDER BY 6, 2, 1"));
-    return c;
+    return ramoLoteItem(ctx, item, Ramo::GlobalSemLote) + QStringLiteral(" UNION ") +
+           ramoLoteItem(ctx, item, Ramo::GlobalPorLote) + QStringLiteral(" UNION ") +
+           ramoLoteItem(ctx, item, Ramo::PorItem) +
+           (item ? QStringLiteral(" ORDER BY 3, 2, 1") : QStringLiteral(" ORDER BY 6, 2, 1"));
 }
 
 // Proposal totals are currency values (four places) before they are written.
@@ -196,11 +180,11 @@ QString valor(const db::Row &r, const char *coluna)
 // The literal of the court's layout, whatever the decimal separator.
 const QString kZero = QStringLiteral("0,00");
 
-void gera(TdmLicitacon &dm, const char *gerador, const ConsultaLicitaCon &consulta, const QString &layout,
+void gera(TdmLicitacon &dm, const char *gerador, const db::Sql &consulta, const QString &layout,
           QString (*linha)(const db::Row &, const QString &))
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas)
         a.registro(linha(r, layout));
@@ -209,16 +193,14 @@ void gera(TdmLicitacon &dm, const char *gerador, const ConsultaLicitaCon &consul
 
 } // namespace
 
-ConsultaLicitaCon ConsultaPROPOSTA(const ContextoLicitaCon &ctx)
+db::Sql ConsultaPROPOSTA(const ContextoLicitaCon &ctx)
 {
-    ConsultaLicitaCon c;
-    c.sql = ramoProposta(ctx, false, c.params) + QStringLiteral(" UNION ") + ramoProposta(ctx, true, c.params) +
-            QStringLiteral(" ORDER BY 4, 2, 1");
-    return c;
+    return ramoProposta(ctx, false) + QStringLiteral(" UNION ") + ramoProposta(ctx, true) +
+           QStringLiteral(" ORDER BY 4, 2, 1");
 }
 
-ConsultaLicitaCon ConsultaLOTE_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, false); }
-ConsultaLicitaCon ConsultaITEM_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, true); }
+db::Sql ConsultaLOTE_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, false); }
+db::Sql ConsultaITEM_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, true); }
 
 QString LinhaPROPOSTA(const db::Row &r, const QString &layout)
 {

@@ -16,9 +16,9 @@ namespace qorva::licitacon {
 class TdmLicitacon;
 
 // The statements, ordered by modality, year and number.
-ConsultaLicitaCon ConsultaPROPOSTA(const ContextoLicitaCon &ctx);
-ConsultaLicitaCon ConsultaLOTE_PROP(const ContextoLicitaCon &ctx);
-ConsultaLicitaCon ConsultaITEM_PROP(const ContextoLicitaCon &ctx);
+db::Sql ConsultaPROPOSTA(const ContextoLicitaCon &ctx);
+db::Sql ConsultaLOTE_PROP(const ContextoLicitaCon &ctx);
+db::Sql ConsultaITEM_PROP(const ContextoLicitaCon &ctx);
 
 // The record line of one statement row for a layout version.
 QString LinhaPROPOSTA(const db::Row &r, const QString &layout);

@@ -20,56 +20,46 @@ QString codigo3(const QString &coluna)
 
 // Procurement "c" (its send row "z") dated up to the end date, of LicAno or
 // later, with a document-bearing event, not sent, of the scope.
-QString condicoesLicitacao(const ContextoLicitaCon &ctx, ConsultaLicitaCon &c)
+db::Sql condicoesLicitacao(const ContextoLicitaCon &ctx)
 {
-    c.params.emplace_back(ctx.DtFim);
-    c.params.emplace_back(qint64(ctx.parametros.anoMinimo()));
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    return QStringLiteral(" AND c.DATAE <= ? AND EXTRACT(YEAR FROM c.DATAE) >= ? AND ") +
+    return db::Sql(QStringLiteral(" AND c.DATAE <= ? AND EXTRACT(YEAR FROM c.DATAE) >= ? AND "),
+                   {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
            CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
            CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("c"));
 }
 
 } // namespace
 
-ConsultaLicitaCon ConsultaLICITANTE(const ContextoLicitaCon &ctx)
+db::Sql ConsultaLICITANTE(const ContextoLicitaCon &ctx)
 {
-    // The global-price criterion with no item outside a lote is judged by lote.
-    const QString global = QStringLiteral("b.DISCR7 LIKE '%GLOBAL%'");
-    const QString semItemForaDeLote = QStringLiteral(
-        "NOT EXISTS (SELECT x.NUMLIC FROM CADPROLIC x WHERE x.NUMLIC = b.NUMLIC AND x.LOTELIC IS NULL)");
-    ConsultaLicitaCon c;
-    c.sql = QStringLiteral("SELECT DISTINCT b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, ") +
-            ModalidadeSql(QStringLiteral("b.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
-            TipoDocumentoSql(QStringLiteral("c")) +
-            QStringLiteral(" AS TP_DOCUMENTO_LICITANTE, c.INSMF, a.IDENTIFIC, a.STATUS, "
-                           "COALESCE(a.HABILITADO, 'S') AS HABILITADO, COALESCE(a.INABILITADO, 'N') AS INABILITADO, "
-                           "a.TIPO_EMPRESA, a.USA_PREFERENCIA, ") +
-            QStringLiteral("CASE WHEN %1 AND %2 THEN 'L' WHEN %1 THEN 'G' ELSE 'I' END AS TP_NIVEL_JUGALMENTO, ")
-                .arg(global, semItemForaDeLote) +
-            QStringLiteral(
-                "b.PROCLIC, c.CODIF, c.NOME "
-                "FROM CADPROLIC I "
-                "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
-                "INNER JOIN CADLIC b ON b.NUMLIC = I.NUMLIC "
-                "INNER JOIN CADLICITACAO z ON z.NUMLIC = b.NUMLIC "
-                "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = I.NUMLIC AND "
-                "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = I.NUMLIC) "
-                "INNER JOIN CADPRO_STATUS S ON S.NUMLIC = I.NUMLIC AND S.ITEM = I.ITEM AND "
-                "S.SESSAO = (SELECT MAX(x.SESSAO) FROM CADPRO_STATUS x WHERE x.NUMLIC = I.NUMLIC) "
-                "INNER JOIN CADEST P ON P.CADPRO = I.CADPRO "
-                "LEFT JOIN VCADORC CF ON CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND "
-                "CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0 AND CF.CODIF = CF.GANHOU "
-                "LEFT JOIN PROLICS a ON a.NUMLIC = I.NUMLIC "
-                "LEFT JOIN DESFOR c ON c.CODIF = COALESCE(a.CODIF, CF.CODIF) "
-                "WHERE CAST(b.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM b.DATAE) >= ? AND ") +
-            CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-            CondicaoNaoEnviado(QStringLiteral("z")) + QStringLiteral(" AND b.ESPECIETCE NOT IN (10, 11, 13)") +
-            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) + QStringLiteral(" ORDER BY 3, 2, 1");
-    // The opening is a timestamp: an opening on the end day counts.
-    c.params = {ctx.DtFim, qint64(ctx.parametros.anoMinimo())};
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    return c;
+    return QStringLiteral("SELECT DISTINCT b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, ") +
+           ModalidadeSql(QStringLiteral("b.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
+           TipoDocumentoSql(QStringLiteral("c")) +
+           QStringLiteral(" AS TP_DOCUMENTO_LICITANTE, c.INSMF, a.IDENTIFIC, a.STATUS, "
+                          "COALESCE(a.HABILITADO, 'S') AS HABILITADO, COALESCE(a.INABILITADO, 'N') AS INABILITADO, "
+                          "a.TIPO_EMPRESA, a.USA_PREFERENCIA, ") +
+           NivelJulgamentoSql(QStringLiteral("b")) + QStringLiteral(" AS TP_NIVEL_JUGALMENTO, ") +
+           QStringLiteral(
+               "b.PROCLIC, c.CODIF, c.NOME "
+               "FROM CADPROLIC I "
+               "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
+               "INNER JOIN CADLIC b ON b.NUMLIC = I.NUMLIC "
+               "INNER JOIN CADLICITACAO z ON z.NUMLIC = b.NUMLIC "
+               "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = I.NUMLIC AND "
+               "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = I.NUMLIC) "
+               "INNER JOIN CADPRO_STATUS S ON S.NUMLIC = I.NUMLIC AND S.ITEM = I.ITEM AND "
+               "S.SESSAO = (SELECT MAX(x.SESSAO) FROM CADPRO_STATUS x WHERE x.NUMLIC = I.NUMLIC) "
+               "INNER JOIN CADEST P ON P.CADPRO = I.CADPRO "
+               "LEFT JOIN VCADORC CF ON CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND "
+               "CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0 AND CF.CODIF = CF.GANHOU "
+               "LEFT JOIN PROLICS a ON a.NUMLIC = I.NUMLIC "
+               "LEFT JOIN DESFOR c ON c.CODIF = COALESCE(a.CODIF, CF.CODIF) ") +
+           // The opening is a timestamp: an opening on the end day counts.
+           db::Sql(QStringLiteral("WHERE CAST(b.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM b.DATAE) >= ? AND "),
+                   {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
+           CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+           CondicaoNaoEnviado(QStringLiteral("z")) + QStringLiteral(" AND b.ESPECIETCE NOT IN (10, 11, 13)") +
+           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) + QStringLiteral(" ORDER BY 3, 2, 1");
 }
 
 namespace {
@@ -116,8 +106,8 @@ QString LinhaLICITANTE(const db::Row &r)
 void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitante")));
-    const ConsultaLicitaCon consulta = ConsultaLICITANTE(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaLICITANTE(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     const QString solucao = QStringLiteral(
         "INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE FORNECEDORES.");
@@ -146,9 +136,8 @@ void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     a.fecha();
 }
 
-ConsultaLicitaCon ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
+db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
 {
-    ConsultaLicitaCon c;
     const QString colunas =
         QStringLiteral("SELECT DISTINCT l.NUMPRO AS NR_LICITACAO, l.ANO AS ANO_LICITACAO, ") +
         ModalidadeSql(QStringLiteral("l.ESPECIETCE")) +
@@ -161,42 +150,36 @@ ConsultaLicitaCon ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
                        "INNER JOIN CADLIC_SESSAO ss ON ss.NUMLIC = i.NUMLIC AND "
                        "ss.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = i.NUMLIC) "
                        "INNER JOIN CADPRO_STATUS s ON s.NUMLIC = ss.NUMLIC AND s.SESSAO = ss.SESSAO");
-    const QString resto = QStringLiteral(
-        " INNER JOIN CADEST p ON p.CADPRO = i.CADPRO "
-        "LEFT JOIN DESDIS fi ON fi.FICHA = i.FICHA "
-        "WHERE fi.CATEGORIA IS NOT NULL AND CAST(l.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM l.DATAE) >= ? AND ") +
+    const db::Sql resto =
+        db::Sql(QStringLiteral(" INNER JOIN CADEST p ON p.CADPRO = i.CADPRO "
+                               "LEFT JOIN DESDIS fi ON fi.FICHA = i.FICHA "
+                               "WHERE fi.CATEGORIA IS NOT NULL AND CAST(l.DTREAL AS DATE) <= ? AND "
+                               "EXTRACT(YEAR FROM l.DATAE) >= ? AND "),
+                {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
         CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("l"));
-    auto parametros = [&] {
-        c.params.emplace_back(ctx.DtFim);
-        c.params.emplace_back(qint64(ctx.parametros.anoMinimo()));
-        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    };
     // 1. global, judged as a whole: dated up to the end date, or in its month,
     // or a works/services purchase whose contract is still in force.
-    c.sql = colunas + resto +
-            QStringLiteral(
-                " AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 AND COALESCE(s.LOTELIC, '') = '' "
-                "AND ((COALESCE(l.COMP, '') <> '3' AND l.DATAE <= ?) "
-                "OR (EXTRACT(MONTH FROM l.DATAE) = ? AND EXTRACT(YEAR FROM l.DATAE) = ?) "
-                "OR (l.COMP = '3' AND EXISTS (SELECT con.CODIGO FROM CONTRATOS con "
-                "LEFT JOIN CONTRATOSADITAMENTO cad ON cad.CONTRATO = con.CODIGO "
-                "LEFT JOIN CONTRATOSAPOSTILAMENTO cap ON cap.CONTRATO = con.CODIGO "
-                "WHERE con.NUMLIC = z.NLICITACAO AND (con.VIGENF IS NULL OR con.VIGENF >= ? "
-                "OR cad.DATAENCERRAMENTO >= ? OR cap.DATAENCERRAMENTO >= ?))))");
-    parametros();
-    c.params.insert(c.params.end(), {ctx.DtFim, qint64(ctx.DtFim.month()), qint64(ctx.DtFim.year()), ctx.DtFim,
-                                     ctx.DtFim, ctx.DtFim});
+    db::Sql c = colunas + resto +
+                db::Sql(QStringLiteral(
+                            " AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 AND COALESCE(s.LOTELIC, '') = '' "
+                            "AND ((COALESCE(l.COMP, '') <> '3' AND l.DATAE <= ?) "
+                            "OR (EXTRACT(MONTH FROM l.DATAE) = ? AND EXTRACT(YEAR FROM l.DATAE) = ?) "
+                            "OR (l.COMP = '3' AND EXISTS (SELECT con.CODIGO FROM CONTRATOS con "
+                            "LEFT JOIN CONTRATOSADITAMENTO cad ON cad.CONTRATO = con.CODIGO "
+                            "LEFT JOIN CONTRATOSAPOSTILAMENTO cap ON cap.CONTRATO = con.CODIGO "
+                            "WHERE con.NUMLIC = z.NLICITACAO AND (con.VIGENF IS NULL OR con.VIGENF >= ? "
+                            "OR cad.DATAENCERRAMENTO >= ? OR cap.DATAENCERRAMENTO >= ?))))"),
+                        {ctx.DtFim, qint64(ctx.DtFim.month()), qint64(ctx.DtFim.year()), ctx.DtFim, ctx.DtFim,
+                         ctx.DtFim});
     // 2. global, judged by lote.
-    c.sql += QStringLiteral(" UNION ") + colunas + QStringLiteral(" AND s.LOTELIC = i.LOTELIC") + resto +
-             QStringLiteral(" AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 AND "
-                            "COALESCE(s.LOTELIC, '') <> ''");
-    parametros();
+    c += QStringLiteral(" UNION ") + colunas + QStringLiteral(" AND s.LOTELIC = i.LOTELIC") + resto +
+         QStringLiteral(" AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 AND "
+                        "COALESCE(s.LOTELIC, '') <> ''");
     // 3. judged item by item.
-    c.sql += QStringLiteral(" UNION ") + colunas + QStringLiteral(" AND s.ITEM = i.ITEM") + resto +
-             QStringLiteral(" AND COALESCE(l.DISCR7, '') NOT LIKE '%GLOBAL%'");
-    parametros();
-    c.sql += QStringLiteral(" ORDER BY 7, 2, 1");
+    c += QStringLiteral(" UNION ") + colunas + QStringLiteral(" AND s.ITEM = i.ITEM") + resto +
+         QStringLiteral(" AND COALESCE(l.DISCR7, '') NOT LIKE '%GLOBAL%'");
+    c += QStringLiteral(" ORDER BY 7, 2, 1");
     return c;
 }
 
@@ -213,10 +196,10 @@ void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDotacaoLic")));
     // Read again: the parameter row may have changed since the run began.
-    const std::vector<db::Row> param = dm.db().query(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"), {});
+    const std::vector<db::Row> param = dm.db().query(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"));
     const QString siapc = param.empty() ? QString() : param.front().text(QStringLiteral("SIAPC")).trimmed();
-    const ConsultaLicitaCon consulta = ConsultaDOTACAO_LIC(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaDOTACAO_LIC(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     const QString solucao = QStringLiteral(
         "INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.04.FASES DA LICITAÇÃO > 04.04.14.ITENS > BOTÃO: CLASSIF. "
@@ -235,28 +218,27 @@ void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     a.fecha();
 }
 
-ConsultaLicitaCon ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx)
+db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx)
 {
-    ConsultaLicitaCon c;
-    c.sql = QStringLiteral("SELECT DISTINCT c.NUMPRO AS NR_LICITACAO, c.ANO AS ANO_LICITACAO, ") +
-            ModalidadeSql(QStringLiteral("c.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, a.SQ_EVENTO, ") +
-            codigo3(QStringLiteral("a.TIPO_FASE")) + QStringLiteral(" AS CD_TIPO_FASE, ") +
-            codigo3(QStringLiteral("a.TIPO_EVENTO")) +
-            QStringLiteral(" AS CD_TIPO_EVENTO, a.DT_EVENTO, TRIM(b.VEICPUB) AS TP_VEICULO_PUBLICACAO, ") +
-            TipoDocumentoSql(QStringLiteral("d")) +
-            QStringLiteral(" AS TP_DOCUMENTO_AUTOR, d.AUDESP_NUMERO AS NR_DOCUMENTO_AUTOR, "
-                           "r.DT_RECURSO AS DT_JULGAMENTO, "
-                           "CASE WHEN r.RESULTADO = 'Desprovido' THEN 'I' ELSE 'D' END AS TP_RESULTADO, "
-                           "c.PROCLIC, b.TITULO, d.CODIF, d.NOME "
-                           "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
-                           "INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC "
-                           "INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC "
-                           "LEFT JOIN RECURSO_INTERPOSICAO_LIC r ON r.NUMLIC = b.NUMLIC AND r.SESSAO = b.SESSAO "
-                           "AND r.COD_RECURSO = b.COD_RECURSO "
-                           "LEFT JOIN DESFOR d ON d.CODIF = r.CODIF "
-                           "WHERE a.TIPO = 'L' AND ") +
-            codigo3(QStringLiteral("a.TIPO_EVENTO")) + QStringLiteral(" <> ''");
-    c.sql += condicoesLicitacao(ctx, c) + QStringLiteral(" ORDER BY 8, 2, 1");
+    db::Sql c = QStringLiteral("SELECT DISTINCT c.NUMPRO AS NR_LICITACAO, c.ANO AS ANO_LICITACAO, ") +
+                ModalidadeSql(QStringLiteral("c.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, a.SQ_EVENTO, ") +
+                codigo3(QStringLiteral("a.TIPO_FASE")) + QStringLiteral(" AS CD_TIPO_FASE, ") +
+                codigo3(QStringLiteral("a.TIPO_EVENTO")) +
+                QStringLiteral(" AS CD_TIPO_EVENTO, a.DT_EVENTO, TRIM(b.VEICPUB) AS TP_VEICULO_PUBLICACAO, ") +
+                TipoDocumentoSql(QStringLiteral("d")) +
+                QStringLiteral(" AS TP_DOCUMENTO_AUTOR, d.AUDESP_NUMERO AS NR_DOCUMENTO_AUTOR, "
+                               "r.DT_RECURSO AS DT_JULGAMENTO, "
+                               "CASE WHEN r.RESULTADO = 'Desprovido' THEN 'I' ELSE 'D' END AS TP_RESULTADO, "
+                               "c.PROCLIC, b.TITULO, d.CODIF, d.NOME "
+                               "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
+                               "INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC "
+                               "INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC "
+                               "LEFT JOIN RECURSO_INTERPOSICAO_LIC r ON r.NUMLIC = b.NUMLIC AND r.SESSAO = b.SESSAO "
+                               "AND r.COD_RECURSO = b.COD_RECURSO "
+                               "LEFT JOIN DESFOR d ON d.CODIF = r.CODIF "
+                               "WHERE a.TIPO = 'L' AND ") +
+                codigo3(QStringLiteral("a.TIPO_EVENTO")) + QStringLiteral(" <> ''");
+    c += condicoesLicitacao(ctx) + QStringLiteral(" ORDER BY 8, 2, 1");
     return c;
 }
 
@@ -281,8 +263,8 @@ QString LinhaEVENTO_LIC(const db::Row &r, const QString &layout)
 void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraEventoLic")));
-    const ConsultaLicitaCon consulta = ConsultaEVENTO_LIC(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaEVENTO_LIC(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas) {
         auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
@@ -319,27 +301,26 @@ void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     a.fecha();
 }
 
-ConsultaLicitaCon ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx)
+db::Sql ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx)
 {
-    ConsultaLicitaCon c;
-    c.sql = QStringLiteral("SELECT c.NUMPRO AS NR_LICITACAO, c.ANO AS ANO_LICITACAO, ") +
-            ModalidadeSql(QStringLiteral("c.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
-            codigo3(QStringLiteral("a.TIPO_DOCUMENTO")) +
-            QStringLiteral(" AS CD_TIPO_DOCUMENTO, "
-                           "CAST('Licitacao_' || REPLACE(REPLACE(REPLACE(a.NUMLIC || '_' || a.SQ_EVENTO, '.', '_'), "
-                           "'-', '_'), '/', '_') || '.' || b.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, ") +
-            codigo3(QStringLiteral("a.TIPO_FASE")) + QStringLiteral(" AS CD_TIPO_FASE, ") +
-            codigo3(QStringLiteral("a.TIPO_EVENTO")) +
-            QStringLiteral(" AS CD_TIPO_EVENTO, a.SQ_EVENTO, ") + TipoDocumentoSql(QStringLiteral("d")) +
-            QStringLiteral(" AS TP_DOCUMENTO_LICITANTE, d.AUDESP_NUMERO AS NR_DOCUMENTO_LICITANTE, b.ARQDIGITAL "
-                           "FROM QORVA_EVENTO a INNER JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
-                           "INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC "
-                           "INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC "
-                           "LEFT JOIN DESFOR d ON d.CODIF = b.CODIF "
-                           "WHERE a.TIPO = 'L' AND ") +
-            codigo3(QStringLiteral("a.TIPO_FASE")) +
-            QStringLiteral(" <> '' AND a.TIPO_EVENTO NOT IN ('ENC', 'EFI', 'EFH', 'EFC')");
-    c.sql += condicoesLicitacao(ctx, c) + QStringLiteral(" ORDER BY 3, 2, 1");
+    db::Sql c = QStringLiteral("SELECT c.NUMPRO AS NR_LICITACAO, c.ANO AS ANO_LICITACAO, ") +
+                ModalidadeSql(QStringLiteral("c.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
+                codigo3(QStringLiteral("a.TIPO_DOCUMENTO")) +
+                QStringLiteral(" AS CD_TIPO_DOCUMENTO, "
+                               "CAST('Licitacao_' || REPLACE(REPLACE(REPLACE(a.NUMLIC || '_' || a.SQ_EVENTO, '.', '_'), "
+                               "'-', '_'), '/', '_') || '.' || b.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, ") +
+                codigo3(QStringLiteral("a.TIPO_FASE")) + QStringLiteral(" AS CD_TIPO_FASE, ") +
+                codigo3(QStringLiteral("a.TIPO_EVENTO")) +
+                QStringLiteral(" AS CD_TIPO_EVENTO, a.SQ_EVENTO, ") + TipoDocumentoSql(QStringLiteral("d")) +
+                QStringLiteral(" AS TP_DOCUMENTO_LICITANTE, d.AUDESP_NUMERO AS NR_DOCUMENTO_LICITANTE, b.ARQDIGITAL "
+                               "FROM QORVA_EVENTO a INNER JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
+                               "INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC "
+                               "INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC "
+                               "LEFT JOIN DESFOR d ON d.CODIF = b.CODIF "
+                               "WHERE a.TIPO = 'L' AND ") +
+                codigo3(QStringLiteral("a.TIPO_FASE")) +
+                QStringLiteral(" <> '' AND a.TIPO_EVENTO NOT IN ('ENC', 'EFI', 'EFH', 'EFC')");
+    c += condicoesLicitacao(ctx) + QStringLiteral(" ORDER BY 3, 2, 1");
     return c;
 }
 
@@ -357,8 +338,8 @@ QString LinhaDOCUMENTO_LIC(const db::Row &r)
 void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoLic")));
-    const ConsultaLicitaCon consulta = ConsultaDOCUMENTO_LIC(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaDOCUMENTO_LIC(ctx);
+    const std::vector<db::Row> linhas = dm.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas) {
         const QByteArray documento = r.bytes(QStringLiteral("ARQDIGITAL"));

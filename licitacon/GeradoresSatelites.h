@@ -19,7 +19,7 @@ class TdmLicitacon;
 // The bidders of the procurements opened up to the end date (DTREAL), of
 // LicAno or later, with a document-bearing event, not sent, of the scope,
 // PRD, PRI and RPO left out; ordered by modality, year and number.
-ConsultaLicitaCon ConsultaLICITANTE(const ContextoLicitaCon &ctx);
+db::Sql ConsultaLICITANTE(const ContextoLicitaCon &ctx);
 QString LinhaLICITANTE(const db::Row &r);
 // Writes LICITANTE.txt with its checks (LCE04, LCE05, LCE08).
 void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
@@ -27,7 +27,7 @@ void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 // The budget lines funding the procurements opened up to the end date, over
 // the three ways a procurement is judged; ordered by nature of expense, year
 // and number.
-ConsultaLicitaCon ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx);
+db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx);
 // siapc is QORVA_PARAM.SIAPC: "F" writes the resource code, any other value
 // the resource group's third character and the resource code.
 QString LinhaDOTACAO_LIC(const db::Row &r, const QString &siapc);
@@ -37,7 +37,7 @@ void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 // Every event of type "L" with an event type, of the procurements dated up to
 // the end date, of LicAno or later, with a document-bearing event, not sent,
 // of the scope; ordered by publication vehicle, year and number.
-ConsultaLicitaCon ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx);
+db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx);
 // The record line of one row for a layout version ("1.3", "1.4", "1.4A").
 QString LinhaEVENTO_LIC(const db::Row &r, const QString &layout);
 // Writes EVENTO_LIC.txt with the appeal checks (20303).
@@ -45,7 +45,7 @@ void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
 // The documents of the events with a phase, closing events left out; ordered
 // by modality, year and number. Carries the attached file (ARQDIGITAL).
-ConsultaLicitaCon ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx);
+db::Sql ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx);
 QString LinhaDOCUMENTO_LIC(const db::Row &r);
 // Writes DOCUMENTO_LIC.txt and saves each non-empty document under its name.
 void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);

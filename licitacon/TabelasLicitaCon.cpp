@@ -210,6 +210,14 @@ QString ModalidadeSql(const QString &coluna)
     return sql + QStringLiteral(" ELSE '' END)");
 }
 
+db::Sql NivelJulgamentoSql(const QString &alias)
+{
+    return QStringLiteral("CASE WHEN %1.DISCR7 LIKE '%GLOBAL%' AND NOT EXISTS (SELECT n.NUMLIC FROM CADPROLIC n "
+                          "WHERE n.NUMLIC = %1.NUMLIC AND n.LOTELIC IS NULL) THEN 'L' "
+                          "WHEN %1.DISCR7 LIKE '%GLOBAL%' THEN 'G' ELSE 'I' END")
+        .arg(alias);
+}
+
 QString TipoDocumentoSql(const QString &alias)
 {
     return QStringLiteral("CASE WHEN COALESCE(%1.ESTRANGEIRO, 'N') <> 'S' AND %1.CODTIP = '01' THEN 'J' "

@@ -5,6 +5,8 @@
 // regime, guarantee percentage, legal basis, document type. Pure functions,
 // shared by the LicitaCon generators.
 
+#include "Sql.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,11 @@ QString ModalidadeSql(const QString &coluna);
 // The document type of a supplier row of DESFOR over its alias ("y"): "J"
 // (company), "F" (person), "E" (foreign), else "P" (provisional identifier).
 QString TipoDocumentoSql(const QString &alias);
+
+// The judgment level of a procurement (CADLIC alias) as an SQL expression:
+// "L" (by lote) for the global-price criterion with no item outside a lote,
+// "G" (global) for any other global-price one, "I" (by item) otherwise.
+db::Sql NivelJulgamentoSql(const QString &alias);
 
 // Listing test of the generators: the code, with every blank removed, occurs
 // in the comma-separated list text; an empty code is never listed.

@@ -165,19 +165,17 @@ bool TdmLicitacon::TEM_ERRO(const PedidoLicitaCon &pedido)
 
 void TdmLicitacon::procuraLicitacoesSemPortaria()
 {
-    db::Params params{ctx_.DtFim};
-    ctx_.FILTRO_EMPRESA.acrescentaParametros(params);
     const auto linhas = db().query(
-        QStringLiteral("SELECT DISTINCT z.PROCLIC FROM MEMBROS a "
-                       "INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS "
-                       "INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS "
-                       "INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
-                       "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC "
-                       "WHERE b.DATA <= ? AND ") +
-            CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-            CondicaoNaoEnviado(QStringLiteral("z")) + ctx_.FILTRO_EMPRESA.sobre(QStringLiteral("y")) +
-            QStringLiteral(" AND (b.PORTARIA IS NULL OR b.PORTARIA = '') ORDER BY 1"),
-        params);
+        db::Sql(QStringLiteral("SELECT DISTINCT z.PROCLIC FROM MEMBROS a "
+                               "INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS "
+                               "INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS "
+                               "INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
+                               "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC "
+                               "WHERE b.DATA <= ? AND "),
+                {ctx_.DtFim}) +
+        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+        CondicaoNaoEnviado(QStringLiteral("z")) + ctx_.FILTRO_EMPRESA.sobre(QStringLiteral("y")) +
+        QStringLiteral(" AND (b.PORTARIA IS NULL OR b.PORTARIA = '') ORDER BY 1"));
     for (const auto &r : linhas)
         falha(QStringLiteral("A licitação: ") + r.text(0) + QStringLiteral(" está sem portária informada."));
 }
@@ -248,8 +246,8 @@ QString TdmLicitacon::Retorna_Entidade(const QString &Campo, const QString &Enti
     if (TIPO == 1) {
         std::optional<db::Row> e;
         if (ok)
-            e = db().first(QStringLiteral("SELECT NOME, ENDERECO, CGC, MNOME FROM TABEMPRESA WHERE EMPRESA = ?"),
-                           {qint64(codigo)});
+            e = db().first({QStringLiteral("SELECT NOME, ENDERECO, CGC, MNOME FROM TABEMPRESA WHERE EMPRESA = ?"),
+                            {qint64(codigo)}});
         dm_.recarregaCliente();
         const QString mnome = e ? e->text(QStringLiteral("MNOME")).trimmed() : QString();
         if (mnome == QLatin1String("T")) {
@@ -267,7 +265,7 @@ QString TdmLicitacon::Retorna_Entidade(const QString &Campo, const QString &Enti
     } else if (TIPO == 2) {
         std::optional<db::Row> g;
         if (ok)
-            g = db().first(QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"), {qint64(codigo)});
+            g = db().first({QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"), {qint64(codigo)}});
         enti = QStringLiteral("GRUPO: ") + (g ? g->text(0).toUpper() : QString());
     } else if (TIPO == 0) {
         enti = QStringLiteral("CONSOLIDADO");

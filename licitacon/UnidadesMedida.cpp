@@ -4,21 +4,20 @@ namespace qorva::licitacon {
 
 void CadastroMaterial::AbreTabela_CadastroMaterial(int filtro, const QString &texto)
 {
-    QString condicao;
-    db::Params params;
+    db::Sql condicao;
     if (!texto.isEmpty() && (filtro == PorDescricao || filtro == PorSigla)) {
         // The typed text is searched as it stands: "%" and "_" in it are plain characters.
         QString padrao = texto;
         padrao.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
             .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        condicao = (filtro == PorDescricao ? QStringLiteral(" WHERE DESCRICAO LIKE ?") : QStringLiteral(" WHERE SIGLA LIKE ?")) +
-                   QStringLiteral(" ESCAPE '\\'");
-        params.push_back(QLatin1Char('%') + padrao + QLatin1Char('%'));
+        condicao = db::Sql((filtro == PorDescricao ? QStringLiteral(" WHERE DESCRICAO LIKE ?")
+                                                   : QStringLiteral(" WHERE SIGLA LIKE ?")) +
+                               QStringLiteral(" ESCAPE '\\'"),
+                           {QLatin1Char('%') + padrao + QLatin1Char('%')});
     }
-    const auto linhas = db_.query(
-        QStringLiteral("SELECT SIGLA, DESCRICAO, SIGLA_TCE FROM CADUNIMEDIDA") + condicao + QStringLiteral(" ORDER BY SIGLA"),
-        params);
+    const auto linhas = db_.query(QStringLiteral("SELECT SIGLA, DESCRICAO, SIGLA_TCE FROM CADUNIMEDIDA") + condicao +
+                                  QStringLiteral(" ORDER BY SIGLA"));
     unidades_.clear();
     for (const auto &r : linhas) {
         const QString tce = r.text(2);
@@ -49,8 +48,8 @@ bool CadastroMaterial::Grava_CadastroMaterial(QString *erro)
         db::Transaction t(db_);
         for (const auto &u : unidades_)
             if (u.alterada())
-                db_.execute(QStringLiteral("UPDATE CADUNIMEDIDA SET SIGLA_TCE = ? WHERE SIGLA = ?"),
-                            {u.SIGLA_TCE.isEmpty() ? db::Value(db::Null{}) : db::Value(u.SIGLA_TCE), u.SIGLA});
+                db_.execute({QStringLiteral("UPDATE CADUNIMEDIDA SET SIGLA_TCE = ? WHERE SIGLA = ?"),
+                             {u.SIGLA_TCE.isEmpty() ? db::Value(db::Null{}) : db::Value(u.SIGLA_TCE), u.SIGLA}});
         t.commit();
     } catch (const db::DbError &e) {
         cancela();

@@ -43,23 +43,21 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
     const char *ate30 = "A.IE <= 30 AND A.DATAE <= ?";
     const char *ateX = "A.IE > 30 AND A.IE <= 34 AND A.DATAE <= ?";
     // Each date mark appears twice (debit and credit): bind them in order.
-    db::Params params{inicio, ctx.DtFim, inicio, ctx.DtFim, inicio, ctx.DtFim, inicio, ctx.DtFim,
-                      ctx.DtFim, ctx.DtFim, ctx.DtFim, ctx.DtFim};
-    QString sql = QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONCODIGO, A.VINGRUPO, A.VINCODIGO, A.FONRO, ") +
-                  soma("A.IE <= 1", "DEBIT") + QStringLiteral(", ") + soma("A.IE <= 1", "CREDI") +
-                  QStringLiteral(", ") + soma(ano30, "DEBIT") + QStringLiteral(", ") + soma(ano30, "CREDI") +
-                  QStringLiteral(", ") + soma(anoX, "DEBIT") + QStringLiteral(", ") + soma(anoX, "CREDI") +
-                  QStringLiteral(", ") + soma(ate30, "DEBIT") + QStringLiteral(", ") + soma(ate30, "CREDI") +
-                  QStringLiteral(", ") + soma(ateX, "DEBIT") + QStringLiteral(", ") + soma(ateX, "CREDI") +
-                  QStringLiteral(", COUNT(CASE WHEN A.IE <= 1 OR (A.IE <= 30 AND A.DATAE <= ?) THEN 1 END), COUNT(*) "
-                                 "FROM CONDIA_TCE A WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?))") +
-                  ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG")) +
-                  QStringLiteral(" GROUP BY A.UG, A.BALCO, A.ISF, A.FONCODIGO, A.VINGRUPO, A.VINCODIGO, A.FONRO");
-    params.emplace_back(ctx.DtFim);
-    params.emplace_back(ctx.DtFim);
-    ctx.FILTRO_EMPRESA.acrescentaParametros(params);
+    const db::Sql sql =
+        db::Sql(QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONCODIGO, A.VINGRUPO, A.VINCODIGO, A.FONRO, ") +
+                    soma("A.IE <= 1", "DEBIT") + QStringLiteral(", ") + soma("A.IE <= 1", "CREDI") +
+                    QStringLiteral(", ") + soma(ano30, "DEBIT") + QStringLiteral(", ") + soma(ano30, "CREDI") +
+                    QStringLiteral(", ") + soma(anoX, "DEBIT") + QStringLiteral(", ") + soma(anoX, "CREDI") +
+                    QStringLiteral(", ") + soma(ate30, "DEBIT") + QStringLiteral(", ") + soma(ate30, "CREDI") +
+                    QStringLiteral(", ") + soma(ateX, "DEBIT") + QStringLiteral(", ") + soma(ateX, "CREDI") +
+                    QStringLiteral(", COUNT(CASE WHEN A.IE <= 1 OR (A.IE <= 30 AND A.DATAE <= ?) THEN 1 END), "
+                                   "COUNT(*) FROM CONDIA_TCE A WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?))"),
+                {inicio, ctx.DtFim, inicio, ctx.DtFim, inicio, ctx.DtFim, inicio, ctx.DtFim, ctx.DtFim, ctx.DtFim,
+                 ctx.DtFim, ctx.DtFim, ctx.DtFim, ctx.DtFim}) +
+        ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG")) +
+        QStringLiteral(" GROUP BY A.UG, A.BALCO, A.ISF, A.FONCODIGO, A.VINGRUPO, A.VINCODIGO, A.FONRO");
     std::vector<GrupoJournal> grupos;
-    exp.db().forEach(sql, params, [&](const db::Row &r) {
+    exp.db().forEach(sql, [&](const db::Row &r) {
         GrupoJournal g;
         g.UG = r.integer(0);
         g.BALCO = TextoOrdenado::de(r, 1);
@@ -126,7 +124,7 @@ SomasPorNivel somasPorNivel(const std::vector<GrupoJournal> &diario, ExportacaoP
     SomasPorNivel niveis;
     if (porConta.empty())
         return niveis;
-    exp.db().forEach(QStringLiteral("SELECT BALCO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10 FROM CONPLA_TCE"), {},
+    exp.db().forEach(QStringLiteral("SELECT BALCO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10 FROM CONPLA_TCE"),
                      [&](const db::Row &r) {
                          const auto s = porConta.find(r.text(0));
                          if (s == porConta.end())
@@ -156,12 +154,12 @@ std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, Expo
                                                     const std::vector<GrupoJournal> &diario, Balancete tipo)
 {
     std::map<qint64, TextoOrdenado> unidades;
-    exp.db().forEach(QStringLiteral("SELECT EMPRESA, TIPO_TCE4 FROM TABEMPRESA"), {},
+    exp.db().forEach(QStringLiteral("SELECT EMPRESA, TIPO_TCE4 FROM TABEMPRESA"),
                      [&](const db::Row &r) { unidades[r.integer(0)] = TextoOrdenado::de(r, 1); });
     std::map<TextoOrdenado, ContaPlano> plano;
     exp.db().forEach(QStringLiteral("SELECT BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN FROM CONPLA_TCE "
                                     "WHERE TIPO = 'A'"),
-                     {}, [&](const db::Row &r) {
+                     [&](const db::Row &r) {
                          plano[TextoOrdenado::de(r, 0)] = {TextoOrdenado::de(r, 1), TextoOrdenado::de(r, 2),
                                                            TextoOrdenado::de(r, 3), TextoOrdenado::de(r, 4),
                                                            TextoOrdenado::de(r, 5)};
@@ -209,7 +207,7 @@ void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const
     const SomasPorNivel somas = somasPorNivel(diario, exp, tipo);
     for (int nivel = 1; nivel <= 10; ++nivel) {
         const auto &doNivel = somas[static_cast<std::size_t>(nivel - 1)];
-        exp.db().forEach(ConsultaBalVerSintetica(nivel), {}, [&](const db::Row &r) {
+        exp.db().forEach(ConsultaBalVerSintetica(nivel), [&](const db::Row &r) {
             ContaBalancete c;
             c.BALCO = r.text(0);
             c.TITCO = r.text(1);
@@ -288,35 +286,31 @@ QString LinhaBALVER(const ContaBalancete &c)
     return l;
 }
 
-ConsultaPAD ConsultaRDEXTRA(const ContextoPAD &ctx)
+db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx)
 {
     const QDate inicio(ctx.ANO.toInt(), 1, 1);
-    auto selecao = [&](const char *ident, const char *coluna, db::Params &params) {
+    auto selecao = [&](const char *ident, const char *coluna) {
         const QString saldo =
             QStringLiteral("CAST(COALESCE(SUM(A.%1), 0.00) AS NUMERIC(14,2))").arg(QLatin1String(coluna));
-        params.emplace_back(inicio);
-        params.emplace_back(ctx.DtFim);
-        ctx.FILTRO_EMPRESA.acrescentaParametros(params);
         // The account pattern is kept in parentheses so that the entity
         // filter applies to both kinds of account.
-        return QStringLiteral("SELECT B.BALCO_TCE AS BALCO, D.TIPO_TCE4 AS UNIORCAM, '%1' AS IDENT, "
-                              "CASE WHEN B.BALCO_TCE LIKE '2188103%' OR B.BALCO_TCE LIKE '2188104%' THEN '03' "
-                              "WHEN B.BALCO_TCE LIKE '2188_01%' THEN '04' "
-                              "WHEN B.BALCO_TCE LIKE '2188108%' THEN '06' ELSE '07' END AS TIPO, "
-                              "COALESCE(C.FONCODIGO, '0000') AS RECURSO_VINCULADO, %2 AS SALDO_FINAL "
-                              "FROM SALDO_EXTRA_DATA(?, ?) A "
-                              "INNER JOIN EXTRA B ON B.EXTRA = A.EXTRA "
-                              "INNER JOIN DESDIS C ON C.FICHA_EXTRA = A.EXTRA "
-                              "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
-                              "WHERE (B.BALCO_TCE LIKE '1138%' OR B.BALCO_TCE LIKE '2188%')")
-                   .arg(QLatin1String(ident), saldo) +
+        return db::Sql(QStringLiteral("SELECT B.BALCO_TCE AS BALCO, D.TIPO_TCE4 AS UNIORCAM, '%1' AS IDENT, "
+                                      "CASE WHEN B.BALCO_TCE LIKE '2188103%' OR B.BALCO_TCE LIKE '2188104%' THEN '03' "
+                                      "WHEN B.BALCO_TCE LIKE '2188_01%' THEN '04' "
+                                      "WHEN B.BALCO_TCE LIKE '2188108%' THEN '06' ELSE '07' END AS TIPO, "
+                                      "COALESCE(C.FONCODIGO, '0000') AS RECURSO_VINCULADO, %2 AS SALDO_FINAL "
+                                      "FROM SALDO_EXTRA_DATA(?, ?) A "
+                                      "INNER JOIN EXTRA B ON B.EXTRA = A.EXTRA "
+                                      "INNER JOIN DESDIS C ON C.FICHA_EXTRA = A.EXTRA "
+                                      "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA "
+                                      "WHERE (B.BALCO_TCE LIKE '1138%' OR B.BALCO_TCE LIKE '2188%')")
+                           .arg(QLatin1String(ident), saldo),
+                       {inicio, ctx.DtFim}) +
                ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
                QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 HAVING %1 > 0").arg(saldo);
     };
-    ConsultaPAD c;
-    c.sql = selecao("D", "DEBIT", c.params) + QStringLiteral(" UNION ") + selecao("R", "CREDI", c.params) +
-            QStringLiteral(" ORDER BY 1, 2, 5, 3");
-    return c;
+    return selecao("D", "DEBIT") + QStringLiteral(" UNION ") + selecao("R", "CREDI") +
+           QStringLiteral(" ORDER BY 1, 2, 5, 3");
 }
 
 QString LinhaRDEXTRA(const db::Row &r)
@@ -345,8 +339,7 @@ void RD_EXTRA(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RD_EXTRA.txt"),
                                    QStringLiteral("1.9. INGRESSOS E DISPÊNDIOS EXTRA-ORÇAMENTÁRIOS"));
-    const ConsultaPAD c = ConsultaRDEXTRA(ctx);
-    exp.db().forEach(c.sql, c.params, [&](const db::Row &r) { a.registro(LinhaRDEXTRA(r)); });
+    exp.db().forEach(ConsultaRDEXTRA(ctx), [&](const db::Row &r) { a.registro(LinhaRDEXTRA(r)); });
     a.fecha();
 }
 

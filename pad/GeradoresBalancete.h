@@ -46,7 +46,7 @@ QString LinhaBALVER(const ContaBalancete &c);
 
 // Receipts and disbursements of each extra-budgetary account of the court's
 // chart (1138, 2188) by budget-unit type, kind and resource.
-ConsultaPAD ConsultaRDEXTRA(const ContextoPAD &ctx);
+db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx);
 QString LinhaRDEXTRA(const db::Row &r);
 
 // The generators of the items BAL_VER, BVER_ENC and RD_EXTRA.

@@ -50,33 +50,29 @@ int ClassifCTA_DISP(int tipoEntidade)
     }
 }
 
-ConsultaPAD ConsultaCTA_DISP(const ContextoPAD &ctx)
+db::Sql ConsultaCTA_DISP(const ContextoPAD &ctx)
 {
-    ConsultaPAD c;
-    c.sql = QStringLiteral("SELECT DISTINCT c.BALCO_TCE, a.BANCO, a.AGENCIA, ") + campoConta(ctx.parametros) +
-            QStringLiteral(", a.ORGAO_TCE, a.UNIDADE_TCE, c.VINGRUPO, c.VINCODIGO, c.FONCODIGO AS FONTE, "
-                           "COALESCE(c.FONRO, '0000') AS COMPLEMENTO_RECURSO_VINCULADO, b.TIPO_TCE4 AS UNIORCAM, "
-                           "CASE SUBSTRING(a.BALCO FROM 1 FOR 4) WHEN '3111' THEN 1 WHEN '3112' THEN 2 "
-                           "WHEN '3114' THEN 3 ELSE 4 END AS TIPO, "
-                           "CASE b.TIPO WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 8 THEN 3 ELSE 1 END AS CLASSIF "
-                           "FROM DESCON a INNER JOIN DESCON_DETALHE c ON c.CONTA = a.CONTA "
-                           "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.EMPRESA "
-                           // The bank accounts' chart accounts that moved by the period's month
-                           // (entries after the opening), per entity: the journal is read once
-                           // for all of them, only on those accounts, instead of the monthly
-                           // movement view being grouped again for each bank account.
-                           "INNER JOIN (SELECT DISTINCT j.BALCO, j.UG FROM CONDIA_TCE j "
-                           "INNER JOIN (SELECT DISTINCT k.BALCO_TCE FROM DESCON_DETALHE k) kk ON kk.BALCO_TCE = j.BALCO "
-                           "INNER JOIN CONPLA_TCE x ON x.BALCO = j.BALCO "
-                           "WHERE (j.IE > 1 OR j.IE IS NULL) AND EXTRACT(MONTH FROM j.DATAE) <= ?") +
-            ctx.FILTRO_EMPRESA.condicao(QStringLiteral("j.UG")) +
-            QStringLiteral(") m ON m.BALCO = c.BALCO_TCE AND m.UG = a.EMPRESA WHERE 1 = 1") +
-            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) +
-            QStringLiteral(" AND c.BALCO_TCE NOT LIKE '11351%' ORDER BY c.BALCO_TCE");
-    c.params.emplace_back(qint64(ctx.Mes_Fim));
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    return c;
+    return QStringLiteral("SELECT DISTINCT c.BALCO_TCE, a.BANCO, a.AGENCIA, ") + campoConta(ctx.parametros) +
+           QStringLiteral(", a.ORGAO_TCE, a.UNIDADE_TCE, c.VINGRUPO, c.VINCODIGO, c.FONCODIGO AS FONTE, "
+                          "COALESCE(c.FONRO, '0000') AS COMPLEMENTO_RECURSO_VINCULADO, b.TIPO_TCE4 AS UNIORCAM, "
+                          "CASE SUBSTRING(a.BALCO FROM 1 FOR 4) WHEN '3111' THEN 1 WHEN '3112' THEN 2 "
+                          "WHEN '3114' THEN 3 ELSE 4 END AS TIPO, "
+                          "CASE b.TIPO WHEN 1 THEN 1 WHEN 2 THEN 2 WHEN 8 THEN 3 ELSE 1 END AS CLASSIF "
+                          "FROM DESCON a INNER JOIN DESCON_DETALHE c ON c.CONTA = a.CONTA "
+                          "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.EMPRESA "
+                          // The bank accounts' chart accounts that moved by the period's month
+                          // (entries after the opening), per entity: the journal is read once
+                          // for all of them, only on those accounts, instead of the monthly
+                          // movement view being grouped again for each bank account.
+                          "INNER JOIN (SELECT DISTINCT j.BALCO, j.UG FROM CONDIA_TCE j "
+                          "INNER JOIN (SELECT DISTINCT k.BALCO_TCE FROM DESCON_DETALHE k) kk ON kk.BALCO_TCE = j.BALCO "
+                          "INNER JOIN CONPLA_TCE x ON x.BALCO = j.BALCO "
+                          "WHERE (j.IE > 1 OR j.IE IS NULL)") +
+           db::Sql(QStringLiteral(" AND EXTRACT(MONTH FROM j.DATAE) <= ?"), {qint64(ctx.Mes_Fim)}) +
+           ctx.FILTRO_EMPRESA.condicao(QStringLiteral("j.UG")) +
+           QStringLiteral(") m ON m.BALCO = c.BALCO_TCE AND m.UG = a.EMPRESA WHERE 1 = 1") +
+           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) +
+           QStringLiteral(" AND c.BALCO_TCE NOT LIKE '11351%' ORDER BY c.BALCO_TCE");
 }
 
 QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r)
@@ -101,8 +97,8 @@ QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r)
 void CTA_DISP(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CTA_DISP.txt"), QStringLiteral("3.1. ELENCO DE DISPONIBILIDADES "));
-    const ConsultaPAD c = ConsultaCTA_DISP(ctx);
-    const std::vector<db::Row> linhas = exp.db().query(c.sql, c.params);
+    const db::Sql c = ConsultaCTA_DISP(ctx);
+    const std::vector<db::Row> linhas = exp.db().query(c);
     a.registros(static_cast<int>(linhas.size()));
     for (const db::Row &r : linhas)
         a.registro(LinhaCTA_DISP(ctx, r));

@@ -25,7 +25,7 @@ int ClassifCTA_DISP(int tipoEntidade);
 
 // The accounts of the scope's bank-account register whose court account has
 // movement in months 1 to Mes_Fim for their entity (never 11351...).
-ConsultaPAD ConsultaCTA_DISP(const ContextoPAD &ctx);
+db::Sql ConsultaCTA_DISP(const ContextoPAD &ctx);
 // One record line from a row of that query.
 QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r);
 

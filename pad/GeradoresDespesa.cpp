@@ -1,6 +1,7 @@
 #include "GeradoresDespesa.h"
 
 #include "CamposPAD.h"
+#include "CondicoesPAD.h"
 #include "GeraPAD.h"
 
 #include <QHash>
@@ -38,14 +39,13 @@ QDate inicioExercicio(const ContextoPAD &ctx)
     return QDate(ok ? ano : ctx.DtFim.year(), 1, 1);
 }
 
-ConsultaPAD consultaLinhas(const ContextoPAD &ctx)
+db::Sql consultaLinhas(const ContextoPAD &ctx)
 {
     // Every budget line with its own complement, and once more for every
     // other complement its commitments carry (with no allotment), so that
     // their movements have a record to go to.
-    const QString filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
-    ConsultaPAD c;
-    c.sql = QStringLiteral("WITH TABELA AS (SELECT ") + chaveSql(ctx, QStringLiteral("COALESCE(y.FONRO, '0')")) +
+    const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
+    return QStringLiteral("WITH TABELA AS (SELECT ") + chaveSql(ctx, QStringLiteral("COALESCE(y.FONRO, '0')")) +
             QStringLiteral(", y.DOTAC AS DOTAC, y.ALTDO AS ALTDO FROM DESDIS y WHERE ") + kNaoExtra + filtro +
             QStringLiteral(" UNION ALL SELECT ") + chaveSql(ctx, QStringLiteral("COALESCE(d.FONRO, y.FONRO, '0')")) +
             QStringLiteral(", CAST(0 AS NUMERIC(15,2)), CAST(0 AS NUMERIC(15,2)) FROM DESDIS y "
@@ -54,14 +54,11 @@ ConsultaPAD consultaLinhas(const ContextoPAD &ctx)
             QStringLiteral(") SELECT ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONTE, "
                            "COMPLEMENTO_RECURSO_VINCULADO, SUM(DOTAC) AS DOTAC, SUM(ALTDO) AS ALTDO FROM TABELA") +
             kAgrupaChave + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    return c;
 }
 
 // A movement query and the sums its columns after the key carry.
 struct ConsultaMovimento {
-    ConsultaPAD consulta;
+    db::Sql consulta;
     std::vector<MovimentoDotacao> somas;
 };
 
@@ -69,37 +66,38 @@ std::vector<ConsultaMovimento> consultasMovimento(const ContextoPAD &ctx)
 {
     // The movements are summed over the entities of the scope only: another
     // entity's budget line with the same classification is not this scope's.
-    const QString filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
+    const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
     const QString complementoEmpenho = QStringLiteral("COALESCE(x.FONRO, y.FONRO, '0')");
-    const QString semReforco = QStringLiteral(" AND (x.REFORCO <> 'S' OR x.REFORCO IS NULL)");
-    auto periodo = [&](db::Params &p) {
-        p.emplace_back(inicioExercicio(ctx));
-        p.emplace_back(ctx.DtFim);
-    };
+    const db::Sql semReforco = QStringLiteral(" AND ") + SemReforco(QStringLiteral("x"));
+    // The marks of "BETWEEN ? AND ?": the year so far.
+    const db::Params periodo{inicioExercicio(ctx), ctx.DtFim};
     std::vector<ConsultaMovimento> v;
 
     ConsultaMovimento emp;
-    emp.consulta.sql = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
-                       QStringLiteral(", SUM(x.VADEM) FROM DESPES x INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
-                                      "WHERE x.DATAE BETWEEN ? AND ? AND x.VADEM <> 0.00 AND ") +
+    emp.consulta = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
+                   db::Sql(QStringLiteral(", SUM(x.VADEM) FROM DESPES x INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
+                                          "WHERE x.DATAE BETWEEN ? AND ? AND x.VADEM <> 0.00 AND "),
+                           periodo) +
                        kNaoExtra + semReforco + filtro + kAgrupaChave;
     emp.somas = {EMPENHADO};
     v.push_back(emp);
 
     ConsultaMovimento liq;
-    liq.consulta.sql = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
-                       QStringLiteral(", SUM(z.VADEM) FROM VIEWLIQ z INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
-                                      "INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
-                                      "WHERE z.DATAE BETWEEN ? AND ? AND z.VADEM <> 0.00 AND ") +
+    liq.consulta = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
+                   db::Sql(QStringLiteral(", SUM(z.VADEM) FROM VIEWLIQ z INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
+                                          "INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
+                                          "WHERE z.DATAE BETWEEN ? AND ? AND z.VADEM <> 0.00 AND "),
+                           periodo) +
                        kNaoExtra + semReforco + filtro + kAgrupaChave;
     liq.somas = {LIQUIDADO};
     v.push_back(liq);
 
     ConsultaMovimento pag;
-    pag.consulta.sql = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
-                       QStringLiteral(", SUM(z.VAPAG) FROM VIEWVAPAG z INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
-                                      "INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
-                                      "WHERE z.DTPAG BETWEEN ? AND ? AND z.VAPAG <> 0.00 AND ") +
+    pag.consulta = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
+                   db::Sql(QStringLiteral(", SUM(z.VAPAG) FROM VIEWVAPAG z INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
+                                          "INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
+                                          "WHERE z.DTPAG BETWEEN ? AND ? AND z.VAPAG <> 0.00 AND "),
+                           periodo) +
                        kNaoExtra + semReforco + filtro + kAgrupaChave;
     pag.somas = {PAGO};
     v.push_back(pag);
@@ -108,7 +106,7 @@ std::vector<ConsultaMovimento> consultasMovimento(const ContextoPAD &ctx)
     // its kind stays null, as if the kind had no row for the key.
     const QString credito = QStringLiteral("x.IE IN (1, 2, 3, 4)");
     ConsultaMovimento alt;
-    alt.consulta.sql =
+    alt.consulta =
         QStringLiteral("SELECT ") + chaveSql(ctx, QStringLiteral("COALESCE(y.FONRO, '0')")) +
         QStringLiteral(", SUM(CASE WHEN ") + credito +
         QStringLiteral(" AND (y.CREDITO IS NULL OR y.CREDITO NOT IN ('ES', 'EX')) AND ") + kNaoExtra +
@@ -118,18 +116,15 @@ std::vector<ConsultaMovimento> consultasMovimento(const ContextoPAD &ctx)
         QStringLiteral(" AND (y.EXTRA = 'S' OR y.CREDITO = 'EX') AND x.VALOR > 0.00 THEN x.VALOR END), "
                        "SUM(CASE WHEN ") +
         credito +
-        QStringLiteral(" AND x.VALOR < 0.00 THEN x.VALOR END), "
-                       "SUM(CASE WHEN x.IE = 9 AND x.VALOR > 0.00 THEN x.VALOR END), "
-                       "SUM(CASE WHEN x.IE = 9 AND x.VALOR < 0.00 THEN x.VALOR END) "
-                       "FROM DESALD x INNER JOIN DESDIS y ON y.FICHA = x.FICHA WHERE x.DTLAN BETWEEN ? AND ?") +
+        db::Sql(QStringLiteral(" AND x.VALOR < 0.00 THEN x.VALOR END), "
+                               "SUM(CASE WHEN x.IE = 9 AND x.VALOR > 0.00 THEN x.VALOR END), "
+                               "SUM(CASE WHEN x.IE = 9 AND x.VALOR < 0.00 THEN x.VALOR END) "
+                               "FROM DESALD x INNER JOIN DESDIS y ON y.FICHA = x.FICHA WHERE x.DTLAN BETWEEN ? AND ?"),
+                periodo) +
         filtro + kAgrupaChave;
     alt.somas = {SUPLPOSITIVO, SUPLESPECIAL, SUPLEXTRA, SUPLNEGATIVO, REMANEJAPOSITIVO, REMANEJANEGATIVO};
     v.push_back(alt);
 
-    for (ConsultaMovimento &m : v) {
-        periodo(m.consulta.params);
-        ctx.FILTRO_EMPRESA.acrescentaParametros(m.consulta.params);
-    }
     return v;
 }
 
@@ -214,7 +209,7 @@ void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
 
     QHash<QString, MovimentosDotacao> movimentos;
     for (const ConsultaMovimento &m : consultasMovimento(ctx)) {
-        exp.db().forEach(m.consulta.sql, m.consulta.params, [&](const db::Row &r) {
+        exp.db().forEach(m.consulta, [&](const db::Row &r) {
             MovimentosDotacao &mov = movimentos[chave(r)];
             for (std::size_t i = 0; i < m.somas.size(); ++i) {
                 const int col = kColunasChave + static_cast<int>(i);
@@ -230,8 +225,8 @@ void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
     // are one record, or their movements would be counted twice.
     std::vector<LinhaBalDesp> linhas;
     QHash<QString, std::size_t> posicao;
-    const ConsultaPAD consulta = consultaLinhas(ctx);
-    exp.db().forEach(consulta.sql, consulta.params, [&](const db::Row &r) {
+    const db::Sql consulta = consultaLinhas(ctx);
+    exp.db().forEach(consulta, [&](const db::Row &r) {
         const QString k = chave(r);
         const auto p = posicao.constFind(k);
         if (p != posicao.cend()) {
@@ -262,7 +257,7 @@ void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
 
 // --- DECRETO -----------------------------------------------------------------
 
-ConsultaPAD ConsultaDECRETO(const ContextoPAD &ctx)
+db::Sql ConsultaDECRETO(const ContextoPAD &ctx)
 {
     // The origin of the resource by the kind of change; an extraordinary
     // credit (block 3) opened without resource has none ("0").
@@ -286,25 +281,22 @@ ConsultaPAD ConsultaDECRETO(const ContextoPAD &ctx)
         {"2", QStringLiteral("(%1 = 0 AND %2 = 'ES')").arg(dotacao, tipoCredito), recursoComum},
         {"3", QStringLiteral("(%1 = 0 AND %2 = 'EX')").arg(dotacao, tipoCredito), recursoExtra},
     };
-    ConsultaPAD c;
-    QStringList partes;
+    std::vector<db::Sql> partes;
     for (const auto &b : blocos) {
-        partes << QStringLiteral(
+        partes.push_back(
+            QStringLiteral(
                       "SELECT B.LEI, B.DTLEI, B.DECRETO, B.DTLAN, A.IE, A.FICHA, "
                       "CASE WHEN A.VALOR >= 0.00 THEN A.VALOR ELSE 0.00 END AS CREDITO, "
                       "CASE WHEN A.VALOR < 0.00 THEN -A.VALOR ELSE 0.00 END AS DEBITO, ") +
                       b.recurso + QStringLiteral(" AS RECURSO, ") + QString::fromLatin1(b.tipo) +
                       QStringLiteral(" AS TIPO, A.CODIGO FROM DESALD A "
                                      "INNER JOIN CADDECRETO B ON B.DECRETO = A.DECRETO "
-                                     "INNER JOIN DESDIS C ON C.FICHA = A.FICHA "
-                                     "WHERE A.IE <= 4 AND B.DTLAN <= ? AND ") +
-                      b.linhas + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("C"));
-        c.params.emplace_back(ctx.DtFim);
-        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+                                     "INNER JOIN DESDIS C ON C.FICHA = A.FICHA ") +
+            db::Sql(QStringLiteral("WHERE A.IE <= 4 AND B.DTLAN <= ? AND "), {ctx.DtFim}) + b.linhas +
+            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("C")));
     }
     // By decree number; within a decree in the order the changes were keyed.
-    c.sql = partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 3, 11");
-    return c;
+    return db::Sql::join(partes, QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 3, 11");
 }
 
 QString LinhaDECRETO(const AlteracaoDecreto &a)
@@ -360,8 +352,8 @@ std::vector<AchadoDecreto> AchadosDECRETO(const AlteracaoDecreto &a)
 void DECRETO(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("DECRETO.txt"), QStringLiteral("1.7. DECRETO "));
-    const ConsultaPAD consulta = ConsultaDECRETO(ctx);
-    const std::vector<db::Row> linhas = exp.db().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaDECRETO(ctx);
+    const std::vector<db::Row> linhas = exp.db().query(consulta);
     a.registros(static_cast<int>(linhas.size()));
     for (const db::Row &r : linhas) {
         const AlteracaoDecreto alt = alteracao(r);

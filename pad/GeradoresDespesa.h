@@ -66,7 +66,7 @@ struct AchadoDecreto {
     QString ID, ERRO, SOLUCAO;
 };
 
-ConsultaPAD ConsultaDECRETO(const ContextoPAD &ctx);
+db::Sql ConsultaDECRETO(const ContextoPAD &ctx);
 // The record line: with the resource origin "0" (an extraordinary credit
 // without resource) the law number and date are zeros; a missing date is
 // eight zeros.

@@ -67,7 +67,7 @@ struct GrupoDiario {
 
 } // namespace
 
-ConsultaPAD ConsultaTCE_4111(const ContextoPAD &ctx)
+db::Sql ConsultaTCE_4111(const ContextoPAD &ctx)
 {
     // Every entry of the scope's sequence numbers, in the order of those
     // numbers (an index gives it, so nothing is sorted): the program sums
@@ -75,20 +75,16 @@ ConsultaPAD ConsultaTCE_4111(const ContextoPAD &ctx)
     // description from them. Entries outside the period and kinds still
     // give the description, as the description of a number is its own. The
     // amounts come as whole cents, exact and cheaper to read than decimals.
-    ConsultaPAD c;
-    c.sql = QStringLiteral("select a.SEQ_SAGRES, a.UG, a.BALCO, a.DATAE, a.IE, a.EVENTO, a.ANO_DOC, a.NDOC, a.ISF, "
+    return QStringLiteral("select a.SEQ_SAGRES, a.UG, a.BALCO, a.DATAE, a.IE, a.EVENTO, a.ANO_DOC, a.NDOC, a.ISF, "
                            "a.FONCODIGO, a.FONRO, cast(a.DEBIT * 100 as bigint), cast(a.CREDI * 100 as bigint), a.DISCRI "
                            "from CONDIA_TCE a "
                            "where a.SEQ_SAGRES is not null") +
             ctx.FILTRO_EMPRESA.condicao(QStringLiteral("a.UG")) + QStringLiteral(" order by a.SEQ_SAGRES");
-    c.params = ctx.FILTRO_EMPRESA.parametros();
-    return c;
 }
 
-ConsultaPAD ConsultaCADASTRO(const ContextoPAD &ctx)
+db::Sql ConsultaCADASTRO(const ContextoPAD &ctx)
 {
-    ConsultaPAD c;
-    c.sql = QStringLiteral("select a.SEQUENCIA, a.OBS, a.OBS30, "
+    return QStringLiteral("select a.SEQUENCIA, a.OBS, a.OBS30, "
                            "b.NOME as NOME_RESPENTE, b.CARGO as CARGO_RESPENTE, "
                            "c.NOME as NOME_RESPENTE_EPOCA, c.CARGO as CARGO_RESPENTE_EPOCA, "
                            "d.NOME as NOME_EMPRESA_PREST, d.TELEF as TELEF_EMPRESA_PREST, "
@@ -106,8 +102,6 @@ ConsultaPAD ConsultaCADASTRO(const ContextoPAD &ctx)
                            "left join DESFOR h on h.CODIF = a.CODIF_CONTRINT "
                            "where a.SEQUENCIA is not null") +
             ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")) + QStringLiteral(" order by a.SEQUENCIA");
-    c.params = ctx.FILTRO_EMPRESA.parametros();
-    return c;
 }
 
 QString DocumentoTCE4111(const QString &municipio, const QString &tipoDoc, qint64 ug, const QString &ndoc)
@@ -182,11 +176,11 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
     // The entities and the chart are small; the journal joins them here, so
     // that its statement reads the table alone in its index's order.
     std::map<qint64, EntidadeDiario> entidades;
-    exp.db().forEach(QStringLiteral("select EMPRESA, TIPO_TCE4 from TABEMPRESA"), {}, [&](const db::Row &r) {
+    exp.db().forEach(QStringLiteral("select EMPRESA, TIPO_TCE4 from TABEMPRESA"), [&](const db::Row &r) {
         entidades[r.integer(0)] = {TextoOrdenado::de(r, 1)};
     });
     std::map<TextoOrdenado, ContaDiario> contas;
-    exp.db().forEach(QStringLiteral("select BALCO, TIPO, GRUPO, IDENTIFICADOR_SUP_FINAN from CONPLA_TCE"), {},
+    exp.db().forEach(QStringLiteral("select BALCO, TIPO, GRUPO, IDENTIFICADOR_SUP_FINAN from CONPLA_TCE"),
                      [&](const db::Row &r) {
                          contas[TextoOrdenado::de(r, 0)] = {TextoOrdenado::de(r, 1), TextoOrdenado::de(r, 2),
                                                             TextoOrdenado::de(r, 3)};
@@ -245,8 +239,7 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
         grupos.clear();
     };
 
-    const ConsultaPAD consulta = ConsultaTCE_4111(ctx);
-    exp.db().forEach(consulta.sql, consulta.params, [&](const db::Row &r) {
+    exp.db().forEach(ConsultaTCE_4111(ctx), [&](const db::Row &r) {
         const qint64 seq = r.integer(D_SEQ_SAGRES);
         if (seqAtual != seq) {
             escreveSeq();
@@ -340,8 +333,7 @@ QString CADASTRO(const ContextoPAD &ctx, ExportacaoPAD &exp)
                                    QStringLiteral("4.1. CADASTRO(ARQUIVOS SUPLEMENTARES) "), FormatoCabecalho::Remessa);
     const QDate hoje = QDate::currentDate();
     QString obs;
-    const ConsultaPAD consulta = ConsultaCADASTRO(ctx);
-    exp.db().forEach(consulta.sql, consulta.params, [&](const db::Row &r) {
+    exp.db().forEach(ConsultaCADASTRO(ctx), [&](const db::Row &r) {
         a.registro(LinhaCADASTRO(ctx, r, hoje));
         obs = r.text(C_OBS);
     });

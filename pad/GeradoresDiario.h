@@ -29,8 +29,8 @@ struct LancamentoTCE4111 {
 inline constexpr int kTamanhoTCE4111 = 264;
 inline constexpr int kTamanhoCADASTRO = 468;
 
-ConsultaPAD ConsultaTCE_4111(const ContextoPAD &ctx);
-ConsultaPAD ConsultaCADASTRO(const ContextoPAD &ctx);
+db::Sql ConsultaTCE_4111(const ContextoPAD &ctx);
+db::Sql ConsultaCADASTRO(const ContextoPAD &ctx);
 
 // The document number of a journal line (13 characters). In the
 // municipalities that number commitments by entity a commitment document

@@ -1,6 +1,7 @@
 #include "GeradoresEmpenho.h"
 
 #include "CamposPAD.h"
+#include "CondicoesPAD.h"
 #include "GeraPAD.h"
 #include "funcoes.h"
 
@@ -133,11 +134,11 @@ void numeroNaoCabe(ArquivoPAD &a, const QString &item, qint64 empresa, const QSt
 // Streams the rows of a query into a new file, one line each.
 template <class Linha>
 void geraArquivo(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &nome, const QString &legenda,
-                 const QString &item, const ConsultaPAD &consulta, int posNumero, int colEmpresa, int colNempg,
+                 const QString &item, const db::Sql &consulta, int posNumero, int colEmpresa, int colNempg,
                  Linha linha)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, nome, legenda);
-    exp.db().forEach(consulta.sql, consulta.params, [&](const db::Row &r) {
+    exp.db().forEach(consulta, [&](const db::Row &r) {
         bool cabe = true;
         const QString texto = linha(ctx, r, &cabe);
         if (!cabe) {
@@ -232,7 +233,7 @@ QString ClassificacaoRubrica(const QString &rubrica)
 
 QString DescricaoPAD(const QString &produ) { return Texto(descricao(produ), 400); }
 
-ConsultaPAD ConsultaEMPENHO(const ContextoPAD &ctx)
+db::Sql ConsultaEMPENHO(const ContextoPAD &ctx)
 {
     // The commitment key is selected (and not written) so that two equal
     // movements of one commitment stay two lines. Every movement carries the
@@ -240,9 +241,8 @@ ConsultaPAD ConsultaEMPENHO(const ContextoPAD &ctx)
     // payable may share its number and line with one of this year. The
     // "+ 0" makes the server sort the few rows of that commitment instead of
     // walking the whole key index for each line.
-    ConsultaPAD c;
-    c.sql = QStringLiteral(
-                "SELECT A.PKEMP, A.NEMPG, A.DATAE, A.VADEM, A.CODIF, A.ANO_RESTO, A.CODLO_ANT, A.CFPRO_ANT, "
+    return QStringLiteral(
+               "SELECT A.PKEMP, A.NEMPG, A.DATAE, A.VADEM, A.CODIF, A.ANO_RESTO, A.CODLO_ANT, A.CFPRO_ANT, "
                 "A.CATEC_ANT, A.DESDOBRO, A.SUBDESDOBRO, A.VINGRUPO, A.VINCODIGO, A.FRC, A.FONRO, A.CPECULIAR, "
                 "A.CONTRATO, A.LICIT, B.EMPRESA, B.ORGAO, B.UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
                 "B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, B.FONCODIGO, B.FONRO AS FONRO_FICHA, D.ESPECIETCE, "
@@ -256,14 +256,10 @@ ConsultaPAD ConsultaEMPENHO(const ContextoPAD &ctx)
                 "LEFT JOIN CADLICITACAO D ON D.NLICITACAO = A.NUMLIC "
                 "LEFT JOIN CADLIC E ON E.NUMLIC = D.NUMLIC "
                 "LEFT JOIN CADCONV CNV ON CNV.CONVENIO = A.CONVENIO "
-                "WHERE (A.VADEM <> 0.00) "
-                "AND (A.REFORCO <> 'S' OR A.REFORCO IS NULL) "
-                "AND ((B.EXTRA = 'N') OR ((B.EXTRA = 'S') AND (B.BALCO LIKE '3211%' OR B.BALCO LIKE '3212%')))") +
-            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-            QStringLiteral(" AND (A.DATAE <= ?) ORDER BY A.NEMPG, A.PKEMP");
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    c.params.emplace_back(ctx.DtFim);
-    return c;
+                "WHERE (A.VADEM <> 0.00) AND ") +
+           SemReforco(QStringLiteral("A")) + QStringLiteral(" AND ") +
+           FichaDaDespesa(QStringLiteral("B"), ContasExtra::Com3212) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
+           db::Sql(QStringLiteral(" AND (A.DATAE <= ?) ORDER BY A.NEMPG, A.PKEMP"), {ctx.DtFim});
 }
 
 QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
@@ -341,14 +337,13 @@ QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
     return l.texto();
 }
 
-ConsultaPAD ConsultaLIQUIDAC(const ContextoPAD &ctx)
+db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx)
 {
     const QString temContrato = QStringLiteral("COALESCE(TRIM(P.CONTRATO), '') <> ''");
     const QString numero = QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, '0000') ELSE '' END")
                                .arg(temContrato, campoContrato(ctx.parametros));
-    ConsultaPAD c;
-    c.sql = QStringLiteral(
-                "SELECT EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, PRODU, NOTA, SERIE, EXISTE_NOTA, ANO, EXISTECT, "
+    return QStringLiteral(
+               "SELECT EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, PRODU, NOTA, SERIE, EXISTE_NOTA, ANO, EXISTECT, "
                 "NUMERO_TCE, NUMERO, ANOC, TP_INSTRUMENTO, SUM(COALESCE(VADEM, 0)) AS VAPAG FROM ("
                 "SELECT B.EMPRESA, P.NEMPG, A.NUMSUB, A.DATAE, P.DATAE AS DATA_EMPENHO, A.PRODU, N.NOTA, N.SERIE, "
                 "CASE WHEN COALESCE(N.NOTA, '0') <> '0' THEN 'S' ELSE 'N' END AS EXISTE_NOTA, ") +
@@ -364,18 +359,14 @@ ConsultaPAD ConsultaLIQUIDAC(const ContextoPAD &ctx)
                            "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
                            "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
                            "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB "
-                           "LEFT JOIN CONTRATOS CTR ON CTR.CODIGO = P.CONTRATO "
-                           "WHERE (A.DATAE <= ?) "
-                           "AND ((B.EXTRA = 'N') OR ((B.EXTRA = 'S') AND (B.BALCO LIKE '3211%'))) "
-                           "AND (P.REFORCO <> 'S' OR P.REFORCO IS NULL) "
-                           "AND (A.VADEM <> 0.00)") +
-            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
+                           "LEFT JOIN CONTRATOS CTR ON CTR.CODIGO = P.CONTRATO ") +
+           db::Sql(QStringLiteral("WHERE (A.DATAE <= ?) AND "), {ctx.DtFim}) +
+           FichaDaDespesa(QStringLiteral("B"), ContasExtra::So3211) + QStringLiteral(" AND ") +
+           SemReforco(QStringLiteral("P")) + QStringLiteral(" AND (A.VADEM <> 0.00)") +
+           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
             QStringLiteral(") X GROUP BY EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, PRODU, NOTA, SERIE, EXISTE_NOTA, "
                            "ANO, EXISTECT, NUMERO_TCE, NUMERO, ANOC, TP_INSTRUMENTO "
                            "ORDER BY EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, ANO, NOTA");
-    c.params.emplace_back(ctx.DtFim);
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    return c;
 }
 
 QString LinhaLIQUIDAC(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
@@ -405,10 +396,9 @@ QString LinhaLIQUIDAC(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe
     return l.texto();
 }
 
-ConsultaPAD ConsultaPAGAMENT(const ContextoPAD &ctx)
+db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx)
 {
-    ConsultaPAD c;
-    c.sql = QStringLiteral(
+    db::Sql c = QStringLiteral(
                 "SELECT C.EMPRESA, A.NEMPG, A.ORDPGSEQ, COALESCE(E.NUMLIQ, 1) AS NUMLIQ, B.DATAE, A.DTLAN, A.VALOR, "
                 "B.PRODU, C.ORGAO || C.UNIDADE AS CODLO, D.BALCO_TCE AS CREDITO, T.CODTCE, B.ANO_RESTO, "
                 "CASE WHEN SUBSTRING(COALESCE(B.BALCO_CREDITO, '0') FROM 1 FOR 1) = '2' THEN B.BALCO_CREDITO "
@@ -418,20 +408,16 @@ ConsultaPAD ConsultaPAGAMENT(const ContextoPAD &ctx)
                 "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
                 "INNER JOIN DESCON D ON D.CONTA = A.CONTA "
                 "LEFT JOIN DESSUB E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB "
-                "LEFT JOIN TABUNIDADE T ON T.CODLO = COALESCE(NULLIF(TRIM(B.CODLO_ANT), ''), C.CODLO) "
-                "WHERE (A.DTLAN <= ?) "
-                "AND ((C.EXTRA = 'N') OR ((C.EXTRA = 'S') AND (C.BALCO LIKE '3211%' OR C.BALCO LIKE '3212%'))) "
-                "AND (B.REFORCO <> 'S' OR B.REFORCO IS NULL) "
-                "AND (B.VADEM <> 0.00)") +
+                "LEFT JOIN TABUNIDADE T ON T.CODLO = COALESCE(NULLIF(TRIM(B.CODLO_ANT), ''), C.CODLO) ") +
+            db::Sql(QStringLiteral("WHERE (A.DTLAN <= ?) AND "), {ctx.DtFim}) +
+            FichaDaDespesa(QStringLiteral("C"), ContasExtra::Com3212) + QStringLiteral(" AND ") +
+            SemReforco(QStringLiteral("B")) + QStringLiteral(" AND (B.VADEM <> 0.00)") +
             ctx.FILTRO_EMPRESA.sobre(QStringLiteral("C"));
     // The chamber's units (court code "02") send their own payments; a unit
     // without a court code is not one of them and stays.
     if (ctx.TIPO_ENTIDADE == 1)
-        c.sql += QStringLiteral(" AND COALESCE(T.CODTCE, '') <> '02'");
-    c.sql += QStringLiteral(" ORDER BY 1, 2, 4, 3, A.DTLAN, A.CODIGO");
-    c.params.emplace_back(ctx.DtFim);
-    ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    return c;
+        c += QStringLiteral(" AND COALESCE(T.CODTCE, '') <> '02'");
+    return c + QStringLiteral(" ORDER BY 1, 2, 4, 3, A.DTLAN, A.CODIGO");
 }
 
 QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)

@@ -21,15 +21,10 @@ inline constexpr int kTamanhoEMPENHO = 729;
 inline constexpr int kTamanhoLIQUIDAC = 709;
 inline constexpr int kTamanhoPAGAMENT = 673;
 
-// The SQL text and the bound parameters of a generator's query.
-struct ConsultaPAD {
-    QString sql;
-    db::Params params;
-};
-
-ConsultaPAD ConsultaEMPENHO(const ContextoPAD &ctx);
-ConsultaPAD ConsultaLIQUIDAC(const ContextoPAD &ctx);
-ConsultaPAD ConsultaPAGAMENT(const ContextoPAD &ctx);
+// The statements of the three files.
+db::Sql ConsultaEMPENHO(const ContextoPAD &ctx);
+db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx);
+db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx);
 
 // The commitment number shared by the three files (13 characters).
 struct NumeroEmpenho {

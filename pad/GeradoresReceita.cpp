@@ -83,49 +83,42 @@ enum ColReceita {
 
 } // namespace
 
-ConsultaPAD ConsultaRECEITA(const ContextoPAD &ctx, int semestre)
+db::Sql ConsultaRECEITA(const ContextoPAD &ctx, int semestre)
 {
     const int ano = ctx.ANO.trimmed().toInt();
     const int primeiro = semestre == 1 ? 1 : 7;
-    const QString filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B"));
+    const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B"));
     const QString chaves = QStringLiteral("CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO_VINCULADO, "
                                           "COMPLEMENTO_RECURSO_VINCULADO");
-    ConsultaPAD c;
-    QStringList selects;
-    auto parametros = [&](const QDate &inicio) {
-        const QDate fim = inicio.addMonths(1).addDays(-1);
-        c.params.emplace_back(inicio);
-        c.params.emplace_back(fim);
-        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-    };
+    std::vector<db::Sql> selects;
     for (int m = primeiro; m < primeiro + 6; ++m) {
         const QDate inicio(ano, m, 1);
+        // The month's bounds, bound to the "(?, ?)" of the procedure each select reads.
+        const db::Params mes{inicio, inicio.addMonths(1).addDays(-1)};
         // Revenue: every record feeds each chart entry that is one of its ancestors.
-        selects << QStringLiteral("SELECT A.CODRE, A.NOMRE, A.TIPO, A.NIVEL, '000', ") + kChavesFicha +
-                       QStringLiteral(", ") + valoresMes(m, true) +
-                       QStringLiteral(" FROM RECEITA_NIVEL(?, ?) R INNER JOIN RECTAB A ON ") +
-                       juncaoAncestral(QStringLiteral("R.N11")) +
-                       QStringLiteral(" INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE NOT (A.CODRE LIKE '9%')") +
-                       filtro + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
-        parametros(inicio);
+        selects.push_back(QStringLiteral("SELECT A.CODRE, A.NOMRE, A.TIPO, A.NIVEL, '000', ") + kChavesFicha +
+                          QStringLiteral(", ") + valoresMes(m, true) +
+                          db::Sql(QStringLiteral(" FROM RECEITA_NIVEL(?, ?) R INNER JOIN RECTAB A ON "), mes) +
+                          juncaoAncestral(QStringLiteral("R.N11")) +
+                          QStringLiteral(" INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE NOT (A.CODRE LIKE '9%')") +
+                          filtro + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"));
         // The deductions' total: one row a month, null sums without deductions.
-        selects << QStringLiteral("SELECT '") + kCodigoTotalDeducoes +
-                       QStringLiteral("', '(R) DEDUCOES DA RECEITA', 'S', 1, '000', '0000', '0000', '0000', ") +
-                       valoresMes(m, false) +
-                       QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) R INNER JOIN RECDIS B ON B.FICHA = "
-                                      "R.FICHA WHERE R.N1 IS NOT NULL") +
-                       filtro;
-        parametros(inicio);
+        selects.push_back(QStringLiteral("SELECT '") + kCodigoTotalDeducoes +
+                          QStringLiteral("', '(R) DEDUCOES DA RECEITA', 'S', 1, '000', '0000', '0000', '0000', ") +
+                          valoresMes(m, false) +
+                          db::Sql(QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) R INNER JOIN RECDIS B ON "
+                                                 "B.FICHA = R.FICHA WHERE R.N1 IS NOT NULL"),
+                                  mes) +
+                          filtro);
         // Deductions under "9" and each chart entry of the reduced revenue.
-        selects << QStringLiteral("SELECT '9' || A.CODRE, A.NOMRE, A.TIPO, COALESCE(A.NIVEL, 0) + 1, ") +
-                       referenciaDeducao(QStringLiteral("A.TIPO"), QStringLiteral("R.CODRE_REF")) +
-                       QStringLiteral(", ") + kChavesFicha + QStringLiteral(", ") +
-                       valoresMes(m, false) +
-                       QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) R INNER JOIN RECTAB A ON ") +
-                       juncaoAncestral(QStringLiteral("SUBSTRING(R.N11 FROM 2)")) +
-                       QStringLiteral(" INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE R.N1 IS NOT NULL") + filtro +
-                       QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
-        parametros(inicio);
+        selects.push_back(QStringLiteral("SELECT '9' || A.CODRE, A.NOMRE, A.TIPO, COALESCE(A.NIVEL, 0) + 1, ") +
+                          referenciaDeducao(QStringLiteral("A.TIPO"), QStringLiteral("R.CODRE_REF")) +
+                          QStringLiteral(", ") + kChavesFicha + QStringLiteral(", ") + valoresMes(m, false) +
+                          db::Sql(QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) R INNER JOIN RECTAB A ON "),
+                                  mes) +
+                          juncaoAncestral(QStringLiteral("SUBSTRING(R.N11 FROM 2)")) +
+                          QStringLiteral(" INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE R.N1 IS NOT NULL") + filtro +
+                          QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"));
     }
 
     QStringList valores;
@@ -138,12 +131,11 @@ ConsultaPAD ConsultaRECEITA(const ContextoPAD &ctx, int semestre)
     for (int b = (primeiro + 1) / 2; b < (primeiro + 1) / 2 + 3; ++b)
         valores << QStringLiteral("SUM(CASE WHEN MES_REF IN (%1, %2) THEN PREV END)").arg(2 * b - 1).arg(2 * b);
 
-    c.sql = QStringLiteral("WITH TABELA (") + chaves +
-            QStringLiteral(", MES_REF, EXISTE, ORCADA, REALIZADA, PREV) AS (") +
-            selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") SELECT ") + chaves + QStringLiteral(", ") +
-            valores.join(QStringLiteral(", ")) +
-            QStringLiteral(" FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY 1, 5, 6, 7, 8, 2");
-    return c;
+    return QStringLiteral("WITH TABELA (") + chaves +
+           QStringLiteral(", MES_REF, EXISTE, ORCADA, REALIZADA, PREV) AS (") +
+           db::Sql::join(selects, QStringLiteral(" UNION ALL ")) + QStringLiteral(") SELECT ") + chaves +
+           QStringLiteral(", ") + valores.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY 1, 5, 6, 7, 8, 2");
 }
 
 std::vector<LinhaReceita> CarregaReceita(db::Database &db, const ContextoPAD &ctx)
@@ -157,8 +149,8 @@ std::vector<LinhaReceita> CarregaReceita(db::Database &db, const ContextoPAD &ct
     for (int semestre = 1; semestre <= 2; ++semestre) {
         const int desloc = semestre == 1 ? 0 : 6;
         const int deslocBim = semestre == 1 ? 0 : 3;
-        const ConsultaPAD c = ConsultaRECEITA(ctx, semestre);
-        db.forEach(c.sql, c.params, [&](const db::Row &r) {
+        const db::Sql c = ConsultaRECEITA(ctx, semestre);
+        db.forEach(c, [&](const db::Row &r) {
             QStringList partes;
             for (int col : {R_CODRE, R_CODRE_REF, R_UNIORCAM, R_RECURSO, R_COMPLEMENTO})
                 partes << r.text(col).trimmed();
@@ -296,67 +288,60 @@ enum ColBalRec {
 
 } // namespace
 
-ConsultaPAD ConsultaBAL_RECReceita(const ContextoPAD &ctx)
+db::Sql ConsultaBAL_RECReceita(const ContextoPAD &ctx)
 {
-    ConsultaPAD c;
-    auto filtro = [&](const QString &alias) {
-        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
-        return ctx.FILTRO_EMPRESA.sobre(alias);
-    };
-    auto data = [&] {
-        c.params.emplace_back(ctx.DtFim);
-        return QStringLiteral("?");
-    };
+    auto filtro = [&](const QString &alias) { return ctx.FILTRO_EMPRESA.sobre(alias); };
+    const db::Sql data(QStringLiteral("?"), {ctx.DtFim});
     // Unit and resource of an analytic entry come from the first of the
     // scope's records under its code: a code that several records share
     // (one per entity of a group) must not stop the file.
     auto daFicha = [&](const QString &expressao, const QString &tamanho) {
-        return QStringLiteral("CASE WHEN T.TIPO = 'A' THEN COALESCE((SELECT FIRST 1 %1 FROM RECDIS X WHERE %2%3 "
-                              "ORDER BY X.FICHA), '0000') ELSE '0000' END")
-            .arg(expressao, casa(QStringLiteral("X.CODRE"), tamanho), filtro(QStringLiteral("X")));
+        return QStringLiteral("CASE WHEN T.TIPO = 'A' THEN COALESCE((SELECT FIRST 1 ") + expressao +
+               QStringLiteral(" FROM RECDIS X WHERE ") + casa(QStringLiteral("X.CODRE"), tamanho) +
+               filtro(QStringLiteral("X")) + QStringLiteral(" ORDER BY X.FICHA), '0000') ELSE '0000' END");
     };
     auto orcada = [&] {
-        return QStringLiteral("COALESCE((SELECT SUM(X.TOTOR) FROM RECORC X WHERE %1%2), 0.00)")
-            .arg(casa(QStringLiteral("X.CODRE"), QStringLiteral("NL")), filtro(QStringLiteral("X")));
+        return QStringLiteral("COALESCE((SELECT SUM(X.TOTOR) FROM RECORC X WHERE ") +
+               casa(QStringLiteral("X.CODRE"), QStringLiteral("NL")) + filtro(QStringLiteral("X")) +
+               QStringLiteral("), 0.00)");
     };
 
-    QString sql = QStringLiteral("SELECT T.CODRE, T.NOMRE, T.TIPO, T.NIVEL, '000' AS CODRE_REF, ");
+    db::Sql sql = QStringLiteral("SELECT T.CODRE, T.NOMRE, T.TIPO, T.NIVEL, '000' AS CODRE_REF, ");
     sql += daFicha(QStringLiteral("X.TIPO_TCE"), QStringLiteral("NL")) + QStringLiteral(" AS UNIORCAM, ");
     sql += daFicha(recursoReceita(ctx, QStringLiteral("X")), QStringLiteral("NR")) +
            QStringLiteral(" AS RECURSO_VINCULADO, ");
     sql += daFicha(QStringLiteral("X.FONRO"), QStringLiteral("NR")) + QStringLiteral(" AS COMPLEMENTO_RECURSO_VINCULADO, ");
     sql += orcada() + QStringLiteral(" AS ORCADA, ");
-    const QString dt1 = data();
     sql += QStringLiteral("COALESCE((SELECT SUM(X.VAREC) FROM RECEIT X INNER JOIN RECDIS Y ON Y.FICHA = X.FICHA "
-                          "WHERE X.DTREC <= %1 AND %2%3), 0.00) AS REALIZADA, ")
-               .arg(dt1, casa(QStringLiteral("Y.CODRE"), QStringLiteral("NL")), filtro(QStringLiteral("Y")));
+                          "WHERE X.DTREC <= ") +
+           data + QStringLiteral(" AND ") + casa(QStringLiteral("Y.CODRE"), QStringLiteral("NL")) +
+           filtro(QStringLiteral("Y")) + QStringLiteral("), 0.00) AS REALIZADA, ");
     sql += orcada();
-    const QString dt2 = data();
     sql += QStringLiteral(" + COALESCE((SELECT SUM(Y.VALOR) FROM RECALP Y INNER JOIN RECDIS Z ON Z.FICHA = Y.FICHA "
-                          "WHERE Y.DTLAN <= %1 AND %2%3), 0.00) AS ATUALIZADA, ")
-               .arg(dt2, casa(QStringLiteral("Z.CODRE"), QStringLiteral("NL")), filtro(QStringLiteral("Z")));
+                          "WHERE Y.DTLAN <= ") +
+           data + QStringLiteral(" AND ") + casa(QStringLiteral("Z.CODRE"), QStringLiteral("NL")) +
+           filtro(QStringLiteral("Z")) + QStringLiteral("), 0.00) AS ATUALIZADA, ");
     // Receipts of the period, the forecast and every change of the year.
-    const QString dt3 = data();
     sql += QStringLiteral("CAST(COALESCE((SELECT COUNT(*) FROM RECEIT X INNER JOIN RECDIS Y ON Y.FICHA = X.FICHA "
-                          "WHERE X.VAREC <> 0.00 AND X.DTREC <= %1 AND %2%3)")
-               .arg(dt3, casa(QStringLiteral("Y.CODRE"), QStringLiteral("NL")), filtro(QStringLiteral("Y")));
+                          "WHERE X.VAREC <> 0.00 AND X.DTREC <= ") +
+           data + QStringLiteral(" AND ") + casa(QStringLiteral("Y.CODRE"), QStringLiteral("NL")) +
+           filtro(QStringLiteral("Y")) + QStringLiteral(")");
     sql += QStringLiteral(" + COALESCE((SELECT SUM(X.TOTAL) FROM PREREC X INNER JOIN RECORC Y ON X.FICHARECORC = Y.FICHA "
-                          "WHERE %1%2), 0)")
-               .arg(casa(QStringLiteral("X.CODRE"), QStringLiteral("NL")), filtro(QStringLiteral("Y")));
+                          "WHERE ") +
+           casa(QStringLiteral("X.CODRE"), QStringLiteral("NL")) + filtro(QStringLiteral("Y")) + QStringLiteral("), 0)");
     sql += QStringLiteral(" + COALESCE((SELECT SUM(X.VALOR) FROM RECALP X INNER JOIN RECDIS Y ON Y.FICHA = X.FICHA "
-                          "WHERE %1%2), 0), 0.00) AS NUMERIC(18,2)) AS EXISTE, ")
-               .arg(casa(QStringLiteral("Y.CODRE"), QStringLiteral("NL")), filtro(QStringLiteral("Y")));
+                          "WHERE ") +
+           casa(QStringLiteral("Y.CODRE"), QStringLiteral("NL")) + filtro(QStringLiteral("Y")) +
+           QStringLiteral("), 0), 0.00) AS NUMERIC(18,2)) AS EXISTE, ");
     sql += QStringLiteral("CAST(0 AS NUMERIC(18,2)) AS EXISTE_REALIZADA "
                           "FROM (SELECT A.CODRE, A.NOMRE, A.TIPO, A.NIVEL, ") +
            tamanhoPorNivel(kPrefixoValores) + QStringLiteral(" AS NL, ") + tamanhoPorNivel(kPrefixoRecurso) +
            QStringLiteral(" AS NR FROM RECTAB A WHERE NOT (A.CODRE LIKE '9%')) T ORDER BY 1, 2");
-    c.sql = sql;
-    return c;
+    return sql;
 }
 
-ConsultaPAD ConsultaBAL_RECDeducoes(const ContextoPAD &ctx)
+db::Sql ConsultaBAL_RECDeducoes(const ContextoPAD &ctx)
 {
-    ConsultaPAD c;
     const int mesFinal = std::clamp(ctx.mes > 0 ? ctx.mes : ctx.Mes_Fim, 1, 12);
     const QDate inicioAno(ctx.ANO.trimmed().toInt(), 1, 1);
 
@@ -385,17 +370,15 @@ ConsultaPAD ConsultaBAL_RECDeducoes(const ContextoPAD &ctx)
                                          "COALESCE(SUM(A.ORCADA_ATUAL), 0.00), ") +
                           existe + QStringLiteral(", RECDIS.FICHA");
 
-    QStringList membros;
+    std::vector<db::Sql> membros;
     auto membro = [&](const QString &colunas, const QString &juncao, const QString &condicao) {
-        c.params.emplace_back(inicioAno);
-        c.params.emplace_back(ctx.DtFim);
-        membros << QStringLiteral("SELECT ") + colunas + QStringLiteral(", ") + somas +
-                       QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) A "
-                                      "INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA") +
-                       juncao + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" AND ") + algumValor +
-                       ctx.FILTRO_EMPRESA.sobre(QStringLiteral("RECDIS")) +
-                       QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 13");
-        ctx.FILTRO_EMPRESA.acrescentaParametros(c.params);
+        membros.push_back(QStringLiteral("SELECT ") + colunas + QStringLiteral(", ") + somas +
+                          db::Sql(QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) A "
+                                                 "INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA"),
+                                  {inicioAno, ctx.DtFim}) +
+                          juncao + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" AND ") + algumValor +
+                          ctx.FILTRO_EMPRESA.sobre(QStringLiteral("RECDIS")) +
+                          QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 13"));
     };
     membro(QStringLiteral("CAST('") + kCodigoTotalDeducoes +
                QStringLiteral("' AS VARCHAR(26)), CAST('(R) DEDUCOES DA RECEITA' AS VARCHAR(150)), 'S', 1, '000', "
@@ -413,17 +396,17 @@ ConsultaPAD ConsultaBAL_RECDeducoes(const ContextoPAD &ctx)
                QStringLiteral(" INNER JOIN RECTAB ON RECTAB.CODRE = SUBSTRING(%1 FROM 2)").arg(nk),
                nk + QStringLiteral(" STARTING WITH '9'"));
     }
-    c.params.emplace_back(ctx.DtFim);
     // UNION, not UNION ALL: the reduced code's own level and level 11 give
     // the same row, which counts once.
-    c.sql = QStringLiteral("WITH TABELA (CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO_VINCULADO, "
-                           "COMPLEMENTO_RECURSO_VINCULADO, ORCADA, REALIZADA, ATUALIZADA, EXISTE, FICHA) AS (") +
-            membros.join(QStringLiteral(" UNION ")) +
-            QStringLiteral(") SELECT CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO_VINCULADO, "
-                           "COMPLEMENTO_RECURSO_VINCULADO, SUM(ORCADA), SUM(REALIZADA), SUM(ATUALIZADA), SUM(EXISTE), "
-                           "SUM((SELECT COUNT(*) FROM RECEIT R WHERE R.FICHADEDUZ = TABELA.FICHA AND R.DTREC <= ?)) "
-                           "FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY 1, 5, 6, 7, 8, 2");
-    return c;
+    return QStringLiteral("WITH TABELA (CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO_VINCULADO, "
+                          "COMPLEMENTO_RECURSO_VINCULADO, ORCADA, REALIZADA, ATUALIZADA, EXISTE, FICHA) AS (") +
+           db::Sql::join(membros, QStringLiteral(" UNION ")) +
+           db::Sql(QStringLiteral(") SELECT CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO_VINCULADO, "
+                                  "COMPLEMENTO_RECURSO_VINCULADO, SUM(ORCADA), SUM(REALIZADA), SUM(ATUALIZADA), "
+                                  "SUM(EXISTE), SUM((SELECT COUNT(*) FROM RECEIT R WHERE R.FICHADEDUZ = TABELA.FICHA "
+                                  "AND R.DTREC <= ?)) FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 "
+                                  "ORDER BY 1, 5, 6, 7, 8, 2"),
+                   {ctx.DtFim});
 }
 
 LinhaBalRec LeLinhaBalRec(const db::Row &r)
@@ -480,8 +463,8 @@ void BAL_REC(const ContextoPAD &ctx, ExportacaoPAD &exp)
     if (exp.db().first(QStringLiteral("SELECT FIRST 1 CODRE FROM RECTAB WHERE VALIDO = 'S'"))) {
         a.marcaGerado();
         for (const bool deducao : {false, true}) {
-            const ConsultaPAD c = deducao ? ConsultaBAL_RECDeducoes(ctx) : ConsultaBAL_RECReceita(ctx);
-            exp.db().forEach(c.sql, c.params, [&](const db::Row &r) {
+            const db::Sql c = deducao ? ConsultaBAL_RECDeducoes(ctx) : ConsultaBAL_RECReceita(ctx);
+            exp.db().forEach(c, [&](const db::Row &r) {
                 const LinhaBalRec l = LeLinhaBalRec(r);
                 if (PassaBalRec(l, deducao))
                     a.registro(LinhaBAL_REC(l));

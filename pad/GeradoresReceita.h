@@ -43,7 +43,7 @@ struct LinhaReceita {
 
 // The statement of one half of the year (1: January to June, 2: July to
 // December) for the fiscal year of the context.
-ConsultaPAD ConsultaRECEITA(const ContextoPAD &ctx, int semestre);
+db::Sql ConsultaRECEITA(const ContextoPAD &ctx, int semestre);
 
 // Both halves merged: the rows of the first half in its order, the second
 // half's figures added to the row of the same key (code, reference, unit,
@@ -86,10 +86,10 @@ struct LinhaBalRec {
 };
 
 // The revenue block: every chart entry that is not a deduction, in code order.
-ConsultaPAD ConsultaBAL_RECReceita(const ContextoPAD &ctx);
+db::Sql ConsultaBAL_RECReceita(const ContextoPAD &ctx);
 // The deduction block: the total and each deduction under the reduced
 // revenue's levels, from the beginning of the year to the end of the period.
-ConsultaPAD ConsultaBAL_RECDeducoes(const ContextoPAD &ctx);
+db::Sql ConsultaBAL_RECDeducoes(const ContextoPAD &ctx);
 LinhaBalRec LeLinhaBalRec(const db::Row &r);
 
 // The type test of RECEITA, and an amount test: a row with nothing but zeros

@@ -16,12 +16,12 @@ using LinhaSuite = std::function<QString(const db::Row &)>;
 // The module's own rows of the scope (every year) first: they are counted in
 // the trailer but only the suite's rows make the file count as written.
 void doisPassos(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &arquivo, const QString &legenda,
-                TabelaCodigo tabela, const LinhaPropria &propria, const ConsultaPAD &suite, const LinhaSuite &linha)
+                TabelaCodigo tabela, const LinhaPropria &propria, const db::Sql &suite, const LinhaSuite &linha)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, arquivo, legenda);
     for (const LinhaCodigo &l : CarregaTabela(exp.db(), tabela, ctx.escopo))
         a.registroProprio(propria(l));
-    const std::vector<db::Row> linhas = exp.db().query(suite.sql, suite.params);
+    const std::vector<db::Row> linhas = exp.db().query(suite);
     if (!linhas.empty()) {
         a.registros(static_cast<int>(linhas.size()));
         for (const db::Row &r : linhas)
@@ -94,21 +94,15 @@ EntidadeReferencia EntidadeReferenciaPAD(db::Database &db, const ContextoPAD &ct
     std::optional<db::Row> r;
     if (ctx.escopo.tipo == exportacao::TipoEscopo::Grupo) {
         // The group's executive entity.
-        db::Params p;
-        ctx.FILTRO_EMPRESA.acrescentaParametros(p);
         r = db.first(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE TIPO = 1") +
-                         ctx.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"),
-                     p);
+                     ctx.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"));
     } else {
-        r = db.first(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"),
-                     {qint64(ctx.escopo.CodGrpEnt())});
+        r = db.first({QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"),
+                      {qint64(ctx.escopo.CodGrpEnt())}});
     }
     if (!r && outraSeNaoHa) {
-        db::Params p;
-        ctx.FILTRO_EMPRESA.acrescentaParametros(p);
         r = db.first(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE TIPO <> 1") +
-                         ctx.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"),
-                     p);
+                     ctx.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"));
     }
     EntidadeReferencia e;
     if (r) {
@@ -118,39 +112,37 @@ EntidadeReferencia EntidadeReferenciaPAD(db::Database &db, const ContextoPAD &ct
     return e;
 }
 
-ConsultaPAD ConsultaORGAO(const ContextoPAD &ctx, int tipoEntidade)
+db::Sql ConsultaORGAO(const ContextoPAD &ctx, int tipoEntidade)
 {
-    ConsultaPAD c;
-    c.sql = QStringLiteral("SELECT DISTINCT A.ORGAO, A.NOME, A.PODER FROM TABORGAO A WHERE A.PODER < 90");
+    db::Sql c = QStringLiteral("SELECT DISTINCT A.ORGAO, A.NOME, A.PODER FROM TABORGAO A WHERE A.PODER < 90");
     // The executive lists the organs with a unit outside the chamber.
     if (tipoEntidade == 1)
-        c.sql += QStringLiteral(" AND EXISTS (SELECT ORGAO FROM TABUNIDADE WHERE TABUNIDADE.ORGAO = A.ORGAO "
-                                "AND TABUNIDADE.CODTCE <> '02')");
+        c += QStringLiteral(" AND EXISTS (SELECT ORGAO FROM TABUNIDADE WHERE TABUNIDADE.ORGAO = A.ORGAO "
+                            "AND TABUNIDADE.CODTCE <> '02')");
     if (relacionaFicha(ctx))
-        c.sql += QStringLiteral(" AND EXISTS (SELECT B.ORGAO FROM DESDIS B WHERE B.PODER = A.PODER "
-                                "AND B.ORGAO = A.ORGAO)");
-    c.sql += QStringLiteral(" ORDER BY A.PODER, A.ORGAO");
+        c += QStringLiteral(" AND EXISTS (SELECT B.ORGAO FROM DESDIS B WHERE B.PODER = A.PODER "
+                            "AND B.ORGAO = A.ORGAO)");
+    c += QStringLiteral(" ORDER BY A.PODER, A.ORGAO");
     return c;
 }
 
-ConsultaPAD ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade)
+db::Sql ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade)
 {
-    ConsultaPAD c;
-    c.sql = QStringLiteral("SELECT DISTINCT A.ORGAO, A.UNIDADE, A.CODTCE, A.NOME, A.PODER FROM TABUNIDADE A "
-                           "WHERE A.PODER < 90");
+    db::Sql c = QStringLiteral("SELECT DISTINCT A.ORGAO, A.UNIDADE, A.CODTCE, A.NOME, A.PODER FROM TABUNIDADE A "
+                               "WHERE A.PODER < 90");
     // The chamber's units are those of the court identifier "02".
     if (tipoEntidade == 1)
-        c.sql += QStringLiteral(" AND A.CODTCE <> '02'");
+        c += QStringLiteral(" AND A.CODTCE <> '02'");
     else if (tipoEntidade == 2)
-        c.sql += QStringLiteral(" AND A.CODTCE = '02'");
+        c += QStringLiteral(" AND A.CODTCE = '02'");
     if (relacionaFicha(ctx))
-        c.sql += QStringLiteral(" AND EXISTS (SELECT B.ORGAO FROM DESDIS B WHERE B.PODER = A.PODER "
-                                "AND B.ORGAO = A.ORGAO AND B.UNIDADE = A.UNIDADE)");
-    c.sql += QStringLiteral(" ORDER BY A.PODER, A.ORGAO");
+        c += QStringLiteral(" AND EXISTS (SELECT B.ORGAO FROM DESDIS B WHERE B.PODER = A.PODER "
+                            "AND B.ORGAO = A.ORGAO AND B.UNIDADE = A.UNIDADE)");
+    c += QStringLiteral(" ORDER BY A.PODER, A.ORGAO");
     return c;
 }
 
-ConsultaPAD ConsultaRUBRICA(const ContextoPAD &ctx)
+db::Sql ConsultaRUBRICA(const ContextoPAD &ctx)
 {
     // Each valid item at its own breakdown, and once per year of the
     // commitments that use it with the breakdown and sub-breakdown they carry;
@@ -164,21 +156,19 @@ ConsultaPAD ConsultaRUBRICA(const ContextoPAD &ctx)
         "A.NOME, A.TIPO_CAT, ");
     const QString comEmpenho = QStringLiteral(
         "D.ANO FROM TABCATEC A INNER JOIN D ON D.CATEC = A.CATEC WHERE A.VALIDO = 'S'");
-    const QString semEmpenho = QStringLiteral(
-        "CAST(? AS VARCHAR(4)) AS ANO FROM TABCATEC A INNER JOIN U ON U.CATEC = A.CATEC WHERE A.VALIDO = 'S'");
-    ConsultaPAD c;
-    c.sql = QStringLiteral(
-                "WITH D AS (SELECT DISTINCT B.CATEC, B.DESDOBRO, B.SUBDESDOBRO, "
-                "COALESCE(CASE WHEN B.ANO_RESTO = '' THEN NULL ELSE B.ANO_RESTO END, "
-                "CAST(EXTRACT(YEAR FROM B.DATAE) AS VARCHAR(4))) AS ANO FROM DESPES B WHERE B.CATEC IS NOT NULL), "
-                "U AS (SELECT X.CATEC FROM (SELECT A.CATEC, 1 AS T FROM TABCATEC A WHERE A.VALIDO = 'S' "
-                "UNION ALL SELECT DISTINCT D.CATEC, 2 FROM D) X GROUP BY X.CATEC HAVING MAX(X.T) = 1) "
-                "SELECT DISTINCT ") +
-            propria + comEmpenho + QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho +
-            QStringLiteral(" UNION SELECT DISTINCT ") + doEmpenho + comEmpenho +
-            QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho + QStringLiteral(" ORDER BY 1");
-    c.params = {ctx.ANO, ctx.ANO};
-    return c;
+    const db::Sql semEmpenho(QStringLiteral(
+        "CAST(? AS VARCHAR(4)) AS ANO FROM TABCATEC A INNER JOIN U ON U.CATEC = A.CATEC WHERE A.VALIDO = 'S'"),
+        {ctx.ANO});
+    return db::Sql(QStringLiteral(
+               "WITH D AS (SELECT DISTINCT B.CATEC, B.DESDOBRO, B.SUBDESDOBRO, "
+               "COALESCE(CASE WHEN B.ANO_RESTO = '' THEN NULL ELSE B.ANO_RESTO END, "
+               "CAST(EXTRACT(YEAR FROM B.DATAE) AS VARCHAR(4))) AS ANO FROM DESPES B WHERE B.CATEC IS NOT NULL), "
+               "U AS (SELECT X.CATEC FROM (SELECT A.CATEC, 1 AS T FROM TABCATEC A WHERE A.VALIDO = 'S' "
+               "UNION ALL SELECT DISTINCT D.CATEC, 2 FROM D) X GROUP BY X.CATEC HAVING MAX(X.T) = 1) "
+               "SELECT DISTINCT ")) +
+           propria + comEmpenho + QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho +
+           QStringLiteral(" UNION SELECT DISTINCT ") + doEmpenho + comEmpenho +
+           QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho + QStringLiteral(" ORDER BY 1");
 }
 
 // --- Generators ------------------------------------------------------------------

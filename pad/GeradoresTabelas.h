@@ -48,9 +48,9 @@ struct EntidadeReferencia {
 };
 EntidadeReferencia EntidadeReferenciaPAD(db::Database &db, const ContextoPAD &ctx, bool outraSeNaoHa);
 
-ConsultaPAD ConsultaORGAO(const ContextoPAD &ctx, int tipoEntidade);
-ConsultaPAD ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade);
-ConsultaPAD ConsultaRUBRICA(const ContextoPAD &ctx);
+db::Sql ConsultaORGAO(const ContextoPAD &ctx, int tipoEntidade);
+db::Sql ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade);
+db::Sql ConsultaRUBRICA(const ContextoPAD &ctx);
 
 void ORGAO(const ContextoPAD &ctx, ExportacaoPAD &exp);
 void UNIORCAM(const ContextoPAD &ctx, ExportacaoPAD &exp);

@@ -29,13 +29,13 @@ void gravaParametros(db::Database &db, exportacao::LinhaParametros linha)
     db::Transaction tr(db);
     const qint64 linhas = db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM"))->integer(0);
     if (linhas > 0) {
-        db.execute(QStringLiteral("UPDATE QORVA_PARAM SET CTA_DISP = ?, CAD_RELAC_FICHA = ?, RUBZEROS = ?, LICANO = ?, "
-                                  "MUNICIPIO = ?, CONTRATO_PAD = ?, FORMA_IMPORTA_ARQAUX = ?, PATH_ARQUIVO_EXEC_UG = ?"),
-                   params);
+        db.execute({QStringLiteral("UPDATE QORVA_PARAM SET CTA_DISP = ?, CAD_RELAC_FICHA = ?, RUBZEROS = ?, LICANO = ?, "
+                                   "MUNICIPIO = ?, CONTRATO_PAD = ?, FORMA_IMPORTA_ARQAUX = ?, PATH_ARQUIVO_EXEC_UG = ?"),
+                    params});
     } else {
-        db.execute(QStringLiteral("INSERT INTO QORVA_PARAM (CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, MUNICIPIO, "
-                                  "CONTRATO_PAD, FORMA_IMPORTA_ARQAUX, PATH_ARQUIVO_EXEC_UG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   params);
+        db.execute({QStringLiteral("INSERT INTO QORVA_PARAM (CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, MUNICIPIO, "
+                                   "CONTRATO_PAD, FORMA_IMPORTA_ARQAUX, PATH_ARQUIVO_EXEC_UG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    params});
     }
     tr.commit();
 }

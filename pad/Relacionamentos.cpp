@@ -176,7 +176,7 @@ bool Relacionamento::Grava(QString *erro)
         db::Transaction t(db_);
         for (const auto &l : linhas_)
             if (l.alterada())
-                db_.execute(sql, {valorGravado(l.valor), l.chave});
+                db_.execute({sql, {valorGravado(l.valor), l.chave}});
         t.commit();
     } catch (const db::DbError &e) {
         // What was typed stays in the grid, to be mended and saved again.
@@ -203,8 +203,8 @@ void Relacionamento::replicaUnidade(int linha)
         return;
     const LinhaRelacao &origem = linhas_[static_cast<std::size_t>(linha)];
     const qint64 empresa = origem.empresa;
-    db_.execute(QStringLiteral("UPDATE RECDIS SET TIPO_TCE = ? WHERE EMPRESA = ?"),
-                {valorGravado(origem.valor), empresa});
+    db_.execute({QStringLiteral("UPDATE RECDIS SET TIPO_TCE = ? WHERE EMPRESA = ?"),
+                 {valorGravado(origem.valor), empresa}});
     // The entity's records now hold the replicated unit; what was typed for
     // other entities' records is not lost by the reading.
     std::map<qint64, QString> pendentes;

@@ -36,9 +36,8 @@ QString RenumeracaoContabil::verificaTravas(const exportacao::FiltroEmpresa &fil
     // Every entity of the scope is checked: one whose journal is locked must
     // not have its entries renumbered through a group.
     const std::vector<db::Row> linhas = db_.query(QStringLiteral("SELECT TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE 1 = 1") +
-                                                      filtro.condicao(QStringLiteral("EMPRESA")) +
-                                                      QStringLiteral(" ORDER BY EMPRESA"),
-                                                  filtro.parametros());
+                                                  filtro.condicao(QStringLiteral("EMPRESA")) +
+                                                  QStringLiteral(" ORDER BY EMPRESA"));
     if (linhas.empty())
         return QStringLiteral("Diário Razão não lançado para a Entidade");
     for (const db::Row &r : linhas) {
@@ -62,28 +61,25 @@ qint64 RenumeracaoContabil::inicio(const exportacao::FiltroEmpresa &filtro, int 
         return 0;
     // Every earlier month, not only the one before: after a month without
     // entries the numbers would start again at 1 and repeat the year's.
-    db::Params p{qint64(mes)};
-    filtro.acrescentaParametros(p);
-    const auto r = db_.first(QStringLiteral("SELECT MAX(COALESCE(SEQ_SAGRES, 0)) FROM CONDIA_TCE "
-                                            "WHERE EXTRACT(MONTH FROM DATAE) < ?") +
-                                 filtro.condicao(QStringLiteral("UG")),
-                             p);
+    const auto r = db_.first(db::Sql(QStringLiteral("SELECT MAX(COALESCE(SEQ_SAGRES, 0)) FROM CONDIA_TCE "
+                                                    "WHERE EXTRACT(MONTH FROM DATAE) < ?"),
+                                     {qint64(mes)}) +
+                             filtro.condicao(QStringLiteral("UG")));
     return r ? r->integer(0) : 0;
 }
 
 std::vector<GrupoLancamento> RenumeracaoContabil::grupos(const exportacao::FiltroEmpresa &filtro, int mes) const
 {
     const QString tipo = TipoUnidadeSql(QStringLiteral("B"));
-    db::Params p{qint64(mes)};
-    filtro.acrescentaParametros(p);
-    const QString sql = QStringLiteral("SELECT ") + tipo + QStringLiteral(" AS TipoUnidade, ") + kIe +
-                        QStringLiteral(" AS IE, A.DATAE, COALESCE(A.EVENTO, 'NC') AS EVENTO, "
-                                       "COALESCE(A.CHAVE, 'NC') AS CHAVE FROM CONDIA_TCE A "
-                                       "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.UG "
-                                       "WHERE EXTRACT(MONTH FROM A.DATAE) = ?") +
+    const db::Sql sql = QStringLiteral("SELECT ") + tipo + QStringLiteral(" AS TipoUnidade, ") + kIe +
+                        db::Sql(QStringLiteral(" AS IE, A.DATAE, COALESCE(A.EVENTO, 'NC') AS EVENTO, "
+                                               "COALESCE(A.CHAVE, 'NC') AS CHAVE FROM CONDIA_TCE A "
+                                               "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.UG "
+                                               "WHERE EXTRACT(MONTH FROM A.DATAE) = ?"),
+                                {qint64(mes)}) +
                         filtro.condicao(QStringLiteral("A.UG")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5");
     std::vector<GrupoLancamento> v;
-    db_.forEach(sql, p, [&v](const db::Row &r) {
+    db_.forEach(sql, [&v](const db::Row &r) {
         // An entity type without a unit type is left with its old numbers.
         if (r.isNull(0))
             return;
@@ -111,21 +107,24 @@ int RenumeracaoContabil::renumera(const exportacao::FiltroEmpresa &filtro, int m
     const int total = static_cast<int>(gs.size());
     if (progresso)
         progresso(0, total);
-    const QString sql = QStringLiteral("UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = ? WHERE (SELECT ") +
-                        TipoUnidadeSql(QStringLiteral("B")) +
-                        QStringLiteral(" FROM TABEMPRESA B WHERE B.EMPRESA = A.UG) = ? AND ") + kIe +
-                        QStringLiteral(" IS NOT DISTINCT FROM ? AND A.DATAE = ? AND COALESCE(A.EVENTO, 'NC') = ? "
-                                       "AND COALESCE(A.CHAVE, 'NC') = ?") +
-                        filtro.condicao(QStringLiteral("A.UG")) +
-                        QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = ?");
+    // The entries of one group get one number.
+    auto atualizacao = [&](qint64 numero, const GrupoLancamento &g) {
+        db::Value ie = db::Null{};
+        if (g.ie)
+            ie = *g.ie;
+        return db::Sql(QStringLiteral("UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = ? WHERE (SELECT "), {numero}) +
+               TipoUnidadeSql(QStringLiteral("B")) +
+               db::Sql(QStringLiteral(" FROM TABEMPRESA B WHERE B.EMPRESA = A.UG) = ? AND "), {g.TipoUnidade}) + kIe +
+               db::Sql(QStringLiteral(" IS NOT DISTINCT FROM ? AND A.DATAE = ? AND COALESCE(A.EVENTO, 'NC') = ? "
+                                      "AND COALESCE(A.CHAVE, 'NC') = ?"),
+                       {ie, g.datae, g.evento, g.chave}) +
+               filtro.condicao(QStringLiteral("A.UG")) +
+               db::Sql(QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = ?"), {qint64(mes)});
+    };
     int feitos = 0;
     for (const GrupoLancamento &g : gs) {
         ++numero;
-        db::Params p{numero, g.TipoUnidade, g.ie ? db::Value(*g.ie) : db::Value(db::Null{}), g.datae, g.evento,
-                     g.chave};
-        filtro.acrescentaParametros(p);
-        p.emplace_back(qint64(mes));
-        db_.execute(sql, p);
+        db_.execute(atualizacao(numero, g));
         ++feitos;
         if (progresso)
             progresso(feitos, total);

@@ -10,7 +10,7 @@ void HistoricoSeqSagres::carrega()
         db_.forEach(QStringLiteral("SELECT DISCRI, SEQ_SAGRES FROM CONDIA_TCE WHERE SEQ_SAGRES IS NOT NULL") +
                         filtro_.condicao(QStringLiteral("UG")) +
                         QStringLiteral(" GROUP BY DISCRI, SEQ_SAGRES ORDER BY SEQ_SAGRES, DISCRI"),
-                    filtro_.parametros(), [this](const db::Row &r) {
+                    [this](const db::Row &r) {
                         const int s = static_cast<int>(r.integer(1));
                         if (!descricoes_.contains(s))
                             descricoes_.insert(s, r.text(0));

@@ -92,15 +92,19 @@ QString listaColunas(const DefinicaoTabela &d)
     return l.join(QStringLiteral(", "));
 }
 
-// "A = ? AND B = ?" over every column, with the row's values appended to p.
-QString condicaoLinha(const DefinicaoTabela &d, const LinhaCodigo &l, db::Params &p)
+// "A = ?" for every column, with the row's value, joined by sep.
+db::Sql porColuna(const DefinicaoTabela &d, const LinhaCodigo &l, const QString &sep)
 {
-    QStringList termos;
-    for (const auto &c : d.colunas) {
-        termos << c.nome + QStringLiteral(" = ?");
-        p.push_back(valorColuna(c, l));
-    }
-    return termos.join(QStringLiteral(" AND "));
+    std::vector<db::Sql> termos;
+    for (const auto &c : d.colunas)
+        termos.emplace_back(c.nome + QStringLiteral(" = ?"), db::Params{valorColuna(c, l)});
+    return db::Sql::join(termos, sep);
+}
+
+// "A = ? AND B = ?" over every column: the row as it was read.
+db::Sql condicaoLinha(const DefinicaoTabela &d, const LinhaCodigo &l)
+{
+    return porColuna(d, l, QStringLiteral(" AND "));
 }
 
 } // namespace
@@ -276,7 +280,7 @@ std::vector<LinhaCodigo> CarregaTabela(db::Database &db, TabelaCodigo t, const e
                         QStringLiteral(" WHERE ") + d.colTipo + QStringLiteral(" = ? AND ") + d.colEscopo +
                         QStringLiteral(" = ? ORDER BY ") + ordem.join(QStringLiteral(", "));
     std::vector<LinhaCodigo> linhas;
-    db.forEach(sql, {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}, [&](const db::Row &r) {
+    db.forEach({sql, {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}}, [&](const db::Row &r) {
         LinhaCodigo l;
         for (int i = 0; i < r.columnCount(); ++i)
             l.insert(d.colunas[static_cast<std::size_t>(i)].nome,
@@ -290,33 +294,22 @@ std::vector<LinhaCodigo> CarregaTabela(db::Database &db, TabelaCodigo t, const e
 void InsereLinha(db::Database &db, TabelaCodigo t, const LinhaCodigo &linha)
 {
     const DefinicaoTabela &d = Definicao(t);
-    db::Params p;
-    QStringList marcas;
-    for (const auto &c : d.colunas) {
-        p.push_back(valorColuna(c, linha));
-        marcas << QStringLiteral("?");
-    }
+    std::vector<db::Sql> valores;
+    for (const auto &c : d.colunas)
+        valores.emplace_back(QStringLiteral("?"), db::Params{valorColuna(c, linha)});
     db::Transaction tr(db);
     db.execute(QStringLiteral("INSERT INTO ") + d.tabela + QStringLiteral(" (") + listaColunas(d) +
-                   QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"),
-               p);
+               QStringLiteral(") VALUES (") + db::Sql::join(valores, QStringLiteral(", ")) + QStringLiteral(")"));
     tr.commit();
 }
 
 void AlteraLinha(db::Database &db, TabelaCodigo t, const LinhaCodigo &original, const LinhaCodigo &nova)
 {
     const DefinicaoTabela &d = Definicao(t);
-    db::Params p;
-    QStringList sets;
-    for (const auto &c : d.colunas) {
-        sets << c.nome + QStringLiteral(" = ?");
-        p.push_back(valorColuna(c, nova));
-    }
-    const QString onde = condicaoLinha(d, original, p);
     db::Transaction tr(db);
     const long long n = db.execute(QStringLiteral("UPDATE ") + d.tabela + QStringLiteral(" SET ") +
-                                       sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + onde,
-                                   p);
+                                   porColuna(d, nova, QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                                   condicaoLinha(d, original));
     if (n != 1)
         throw db::DbError(kRegistroAlterado);
     tr.commit();
@@ -325,10 +318,9 @@ void AlteraLinha(db::Database &db, TabelaCodigo t, const LinhaCodigo &original, 
 void ExcluiLinha(db::Database &db, TabelaCodigo t, const LinhaCodigo &original)
 {
     const DefinicaoTabela &d = Definicao(t);
-    db::Params p;
-    const QString onde = condicaoLinha(d, original, p);
     db::Transaction tr(db);
-    const long long n = db.execute(QStringLiteral("DELETE FROM ") + d.tabela + QStringLiteral(" WHERE ") + onde, p);
+    const long long n =
+        db.execute(QStringLiteral("DELETE FROM ") + d.tabela + QStringLiteral(" WHERE ") + condicaoLinha(d, original));
     if (n != 1)
         throw db::DbError(kRegistroAlterado);
     tr.commit();

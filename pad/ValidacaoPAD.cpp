@@ -1,5 +1,6 @@
 #include "ValidacaoPAD.h"
 
+#include "CondicoesPAD.h"
 #include "ItensPAD.h"
 #include "funcoes.h"
 
@@ -80,15 +81,13 @@ bool CarregarCNPJ(db::Database &db, ValidacaoPAD &v)
 
 bool CHECA_SEQ_SAGRES(db::Database &db, const ContextoPAD &ctx)
 {
-    db::Params params{ctx.DtFim};
-    ctx.FILTRO_EMPRESA.acrescentaParametros(params);
-    const auto r = db.first(QStringLiteral("SELECT COALESCE(COUNT(1), 0) AS QTDE_REGISTROS FROM CONDIA_TCE a "
-                                           "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.UG "
-                                           "INNER JOIN CONPLA_TCE c ON c.BALCO = a.BALCO "
-                                           "WHERE a.SEQ_SAGRES IS NULL AND (a.IE >= 2 AND a.IE <= 34) "
-                                           "AND (a.DATAE <= ?)") +
-                                ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")),
-                            params);
+    const auto r = db.first(db::Sql(QStringLiteral("SELECT COALESCE(COUNT(1), 0) AS QTDE_REGISTROS FROM CONDIA_TCE a "
+                                                   "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.UG "
+                                                   "INNER JOIN CONPLA_TCE c ON c.BALCO = a.BALCO "
+                                                   "WHERE a.SEQ_SAGRES IS NULL AND (a.IE >= 2 AND a.IE <= 34) "
+                                                   "AND (a.DATAE <= ?)"),
+                                    {ctx.DtFim}) +
+                            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")));
     return r && r->integer(0) > 0;
 }
 
@@ -199,22 +198,18 @@ bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
 
     if (!ctx.sDtFim.isEmpty() && v.escopoCarregado) {
         // Liquidations with more than one note: only the first is listed.
-        db::Params params{ctx.DtFim};
-        ctx.FILTRO_EMPRESA.acrescentaParametros(params);
         const auto r = db.first(
             QStringLiteral("SELECT P.NEMPG, A.PKEMP, A.NUMSUB, COUNT(*) AS QTD FROM VIEWLIQ A "
                            "INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
                            "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
                            "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
                            "INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO "
-                           "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB "
-                           "WHERE (A.DATAE <= ?) "
-                           "AND ((B.EXTRA = 'N') OR ((B.EXTRA = 'S') AND (B.BALCO LIKE '3211%' OR B.BALCO LIKE "
-                           "'3212%'))) "
-                           "AND (P.REFORCO <> 'S' OR P.REFORCO IS NULL) AND (A.VADEM <> 0.00)") +
-                ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-                QStringLiteral(" GROUP BY 1, 2, 3 HAVING COUNT(*) > 1 ORDER BY 1, 2, 3"),
-            params);
+                           "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB ") +
+            db::Sql(QStringLiteral("WHERE (A.DATAE <= ?) AND "), {ctx.DtFim}) +
+            FichaDaDespesa(QStringLiteral("B"), ContasExtra::Com3212) + QStringLiteral(" AND ") +
+            SemReforco(QStringLiteral("P")) + QStringLiteral(" AND (A.VADEM <> 0.00)") +
+            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
+            QStringLiteral(" GROUP BY 1, 2, 3 HAVING COUNT(*) > 1 ORDER BY 1, 2, 3"));
         if (r) {
             v.recusado = true;
             v.mErro << QStringLiteral("ERRO: Empenho/Liquidação: ") + r->text(0) + QStringLiteral("/") +

@@ -2016,9 +2016,9 @@ private:
             const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n") +
                                    QStringLiteral("PORTARIA %1/%2\n").arg(c - 486).arg(year_).toLatin1() +
                                    QByteArrayLiteral("%%EOF\n");
-            db.execute(QStringLiteral("UPDATE COMISSAO SET DT_INI_PI = ?, DT_FIM_PI = ?, TPARQDIGITAL = 'pdf', "
-                                      "ARQDIGITAL = ? WHERE CODCOMISS = ?"),
-                       {day(QDate(year_, 1, 2)), day(QDate(year_, 12, 31)), pdf, num(c)});
+            db.execute({QStringLiteral("UPDATE COMISSAO SET DT_INI_PI = ?, DT_FIM_PI = ?, TPARQDIGITAL = 'pdf', "
+                                       "ARQDIGITAL = ? WHERE CODCOMISS = ?"),
+                        {day(QDate(year_, 1, 2)), day(QDate(year_, 12, 31)), pdf, num(c)}});
         }
         db.execute(QStringLiteral("UPDATE DESFOR SET EMAIL = 'licitacoes@' || CODIF || '.com.br', BAIRRO = 'CENTRO', "
                                   "ENDER = 'AVENIDA BRASIL, ' || (CODIF - 79000), COMPL = 'SALA 2' "
@@ -2042,10 +2042,10 @@ private:
             "OR d.CODEVENTO = e.CODEVENTO)"));
         const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n"
                                                  "%%EOF\n");
-        db.execute(QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NULL AND "
-                                  "TPARQDIGITAL = 'pdf' AND CODEVENTO IN (SELECT e.CODEVENTO FROM QORVA_EVENTO e "
-                                  "WHERE e.TIPO = 'L')"),
-                   {pdf});
+        db.execute({QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NULL AND "
+                                   "TPARQDIGITAL = 'pdf' AND CODEVENTO IN (SELECT e.CODEVENTO FROM QORVA_EVENTO e "
+                                   "WHERE e.TIPO = 'L')"),
+                    {pdf}});
         // The bidders' company size and preference claim.
         db.execute(QStringLiteral(
             "UPDATE PROLICS SET INABILITADO = 'N', "
@@ -2081,9 +2081,9 @@ private:
                 pdf.append(static_cast<char>(x >> 56));
             }
             pdf += QByteArrayLiteral("\nendstream endobj\n%%EOF\n");
-            db.execute(QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NOT NULL "
-                                      "AND MOD(CODDOCUMENTO, 16) = ?"),
-                       {pdf, num(k)});
+            db.execute({QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NOT NULL "
+                                       "AND MOD(CODDOCUMENTO, 16) = ?"),
+                        {pdf, num(k)}});
         }
     }
 
@@ -2122,16 +2122,16 @@ private:
         for (const char *reg : {"CONTRATOSADITAMENTO", "CONTRATOSAPOSTILAMENTO"}) {
             const bool aditamento = QLatin1String(reg) == QLatin1String("CONTRATOSADITAMENTO");
             const auto m = db.query(QStringLiteral("SELECT COALESCE(MAX(CODEVENTO), 0) FROM QORVA_EVENTO"));
-            db.execute(QStringLiteral(
-                           "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, "
-                           "SQ_EVENTO, TERMO, DTLAN) SELECT CAST(? AS INTEGER) + ROW_NUMBER() OVER (ORDER BY r.CONTRATO, r.DTLAN), 'C', "
-                           "r.CONTRATO, '%2', '%2', r.DTLAN, COALESCE((SELECT MAX(x.SQ_EVENTO) FROM QORVA_EVENTO x "
-                           "WHERE x.TIPO = 'C' AND x.CONTRATO = r.CONTRATO), 0) + "
-                           "ROW_NUMBER() OVER (PARTITION BY r.CONTRATO ORDER BY r.DTLAN), r.TERMO, r.DTLAN FROM %1 r "
-                           "WHERE NOT EXISTS (SELECT 1 FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND "
-                           "x.CONTRATO = r.CONTRATO AND x.TERMO = r.TERMO AND x.DTLAN = r.DTLAN)")
+            db.execute({QStringLiteral(
+                            "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, "
+                            "SQ_EVENTO, TERMO, DTLAN) SELECT CAST(? AS INTEGER) + ROW_NUMBER() OVER (ORDER BY r.CONTRATO, r.DTLAN), 'C', "
+                            "r.CONTRATO, '%2', '%2', r.DTLAN, COALESCE((SELECT MAX(x.SQ_EVENTO) FROM QORVA_EVENTO x "
+                            "WHERE x.TIPO = 'C' AND x.CONTRATO = r.CONTRATO), 0) + "
+                            "ROW_NUMBER() OVER (PARTITION BY r.CONTRATO ORDER BY r.DTLAN), r.TERMO, r.DTLAN FROM %1 r "
+                            "WHERE NOT EXISTS (SELECT 1 FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND "
+                            "x.CONTRATO = r.CONTRATO AND x.TERMO = r.TERMO AND x.DTLAN = r.DTLAN)")
                            .arg(QLatin1String(reg), aditamento ? QStringLiteral("TAD") : QStringLiteral("APO")),
-                       {m.front().integer(0)});
+                        {m.front().integer(0)}});
         }
     }
 
@@ -2170,23 +2170,23 @@ private:
             " AND EXISTS (SELECT 1 FROM DESFOR f WHERE f.CODTIP = '02' AND f.AUDESP_NUMERO IS NOT NULL) "
             "AND NOT EXISTS (SELECT 1 FROM CONTRATOS_RESPONSAVEL x WHERE x.NUMERO = c.CODIGO)"));
         const auto m = db.query(QStringLiteral("SELECT COALESCE(MAX(CODEVENTO), 0) FROM QORVA_EVENTO"));
-        db.execute(QStringLiteral(
-                       "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, "
-                       "SQ_EVENTO) SELECT CAST(? AS INTEGER) + ROW_NUMBER() OVER (ORDER BY c.CODIGO), 'C', c.CODIGO, "
-                       "'PUC', 'PUC', DATEADD(3 DAY TO c.DTASSI), COALESCE((SELECT MAX(x.SQ_EVENTO) FROM "
-                       "QORVA_EVENTO x WHERE x.TIPO = 'C' AND x.CONTRATO = c.CODIGO), 0) + 1 FROM CONTRATOS c WHERE ") +
+        db.execute({QStringLiteral(
+                        "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, "
+                        "SQ_EVENTO) SELECT CAST(? AS INTEGER) + ROW_NUMBER() OVER (ORDER BY c.CODIGO), 'C', c.CODIGO, "
+                        "'PUC', 'PUC', DATEADD(3 DAY TO c.DTASSI), COALESCE((SELECT MAX(x.SQ_EVENTO) FROM "
+                        "QORVA_EVENTO x WHERE x.TIPO = 'C' AND x.CONTRATO = c.CODIGO), 0) + 1 FROM CONTRATOS c WHERE ") +
                        contratos + QStringLiteral(
-                       " AND NOT EXISTS (SELECT 1 FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND x.CONTRATO = c.CODIGO "
-                       "AND x.TIPO_EVENTO = 'PUC')"),
-                   {m.front().integer(0)});
+                        " AND NOT EXISTS (SELECT 1 FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND x.CONTRATO = c.CODIGO "
+                        "AND x.TIPO_EVENTO = 'PUC')"),
+                    {m.front().integer(0)}});
         const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n"
                                                  "EXTRATO DO CONTRATO\n%%EOF\n");
-        db.execute(QStringLiteral(
-                       "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TITULO, TPARQDIGITAL, ARQDIGITAL) "
-                       "SELECT e.CODEVENTO, e.CODEVENTO, 'DOE', 'EXTRATO DO CONTRATO ' || e.CONTRATO, 'pdf', ? "
-                       "FROM QORVA_EVENTO e WHERE e.TIPO = 'C' AND e.TIPO_EVENTO = 'PUC' AND NOT EXISTS (SELECT 1 "
-                       "FROM QORVA_DOCUMENTO d WHERE d.CODDOCUMENTO = e.CODEVENTO OR d.CODEVENTO = e.CODEVENTO)"),
-                   {pdf});
+        db.execute({QStringLiteral(
+                        "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TITULO, TPARQDIGITAL, ARQDIGITAL) "
+                        "SELECT e.CODEVENTO, e.CODEVENTO, 'DOE', 'EXTRATO DO CONTRATO ' || e.CONTRATO, 'pdf', ? "
+                        "FROM QORVA_EVENTO e WHERE e.TIPO = 'C' AND e.TIPO_EVENTO = 'PUC' AND NOT EXISTS (SELECT 1 "
+                        "FROM QORVA_DOCUMENTO d WHERE d.CODDOCUMENTO = e.CODEVENTO OR d.CODEVENTO = e.CODEVENTO)"),
+                    {pdf}});
     }
 
     static constexpr const char *kAccountantName = "MÁRCIA REGINA DALL'AGNOL";
@@ -2264,7 +2264,7 @@ void writeParameterRow(const QString &path, int year, const QString &pastaPAD)
     db::Database db;
     db.open(path);
     SemeiaParametros(db, QDate(year, 1, 1));
-    db.execute(QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = ?"), {pastaPAD});
+    db.execute({QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = ?"), {pastaPAD}});
 }
 
 } // namespace

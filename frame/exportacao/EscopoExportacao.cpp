@@ -4,29 +4,19 @@
 
 namespace qorva::exportacao {
 
-QString FiltroEmpresa::condicao(const QString &coluna) const
+db::Sql FiltroEmpresa::condicao(const QString &coluna) const
 {
     if (codigos_.empty())
         return QStringLiteral(" AND (1 = 0)");
+    db::Params codigos;
+    for (int c : codigos_)
+        codigos.emplace_back(qint64(c));
     if (codigos_.size() == 1)
-        return QStringLiteral(" AND (%1 = ?)").arg(coluna);
+        return {QStringLiteral(" AND (%1 = ?)").arg(coluna), codigos};
     QStringList marks;
     for (std::size_t i = 0; i < codigos_.size(); ++i)
         marks << QStringLiteral("?");
-    return QStringLiteral(" AND (%1 IN (%2))").arg(coluna, marks.join(QStringLiteral(", ")));
-}
-
-db::Params FiltroEmpresa::parametros() const
-{
-    db::Params p;
-    acrescentaParametros(p);
-    return p;
-}
-
-void FiltroEmpresa::acrescentaParametros(db::Params &params) const
-{
-    for (int c : codigos_)
-        params.emplace_back(qint64(c));
+    return {QStringLiteral(" AND (%1 IN (%2))").arg(coluna, marks.join(QStringLiteral(", "))), codigos};
 }
 
 QString mensagemEntidadeNaoEncontrada(int codigo)
@@ -37,8 +27,8 @@ QString mensagemEntidadeNaoEncontrada(int codigo)
 std::vector<int> MembrosGrupo(db::Database &db, int grupo)
 {
     std::vector<int> membros;
-    for (const auto &r : db.query(QStringLiteral("SELECT EMPRESA FROM TABEMPREL WHERE GRUPO = ? ORDER BY EMPRESA"),
-                                  {qint64(grupo)}))
+    for (const auto &r : db.query({QStringLiteral("SELECT EMPRESA FROM TABEMPREL WHERE GRUPO = ? ORDER BY EMPRESA"),
+                                   {qint64(grupo)}}))
         membros.push_back(static_cast<int>(r.integer(0)));
     return membros;
 }
@@ -56,7 +46,7 @@ CargaEscopo CarregaEscopo(db::Database &db, const Escopo &escopo)
     CargaEscopo carga;
     IdentidadeEscopo id;
     if (escopo.tipo == TipoEscopo::Entidade) {
-        const auto r = db.first(kSelectIdentidade + QStringLiteral("EMPRESA = ?"), {qint64(escopo.codigo)});
+        const auto r = db.first({kSelectIdentidade + QStringLiteral("EMPRESA = ?"), {qint64(escopo.codigo)}});
         if (!r) {
             carga.recusa = mensagemEntidadeNaoEncontrada(escopo.codigo);
             return carga;
@@ -75,15 +65,10 @@ CargaEscopo CarregaEscopo(db::Database &db, const Escopo &escopo)
     }
     id.FILTRO_EMPRESA = FiltroEmpresa(membros);
     // The member of type 1 represents the group; failing one, the first other member.
-    auto representante = db.first(kSelectIdentidade + QStringLiteral("TIPO = 1") +
-                                      id.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) +
-                                      QStringLiteral(" ORDER BY EMPRESA"),
-                                  id.FILTRO_EMPRESA.parametros());
+    const db::Sql doGrupo = id.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA");
+    auto representante = db.first(kSelectIdentidade + QStringLiteral("TIPO = 1") + doGrupo);
     if (!representante)
-        representante = db.first(kSelectIdentidade + QStringLiteral("(TIPO <> 1 OR TIPO IS NULL)") +
-                                     id.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) +
-                                     QStringLiteral(" ORDER BY EMPRESA"),
-                                 id.FILTRO_EMPRESA.parametros());
+        representante = db.first(kSelectIdentidade + QStringLiteral("(TIPO <> 1 OR TIPO IS NULL)") + doGrupo);
     if (representante) {
         id.NOMEENTIDADE = representante->text(QStringLiteral("NOME"));
         id.CNPJ = representante->text(QStringLiteral("CNPJ"));
@@ -96,13 +81,12 @@ CargaEscopo CarregaEscopo(db::Database &db, const Escopo &escopo)
 int TipoDoEscopo(db::Database &db, const Escopo &escopo, const FiltroEmpresa &filtro)
 {
     // A group counts as type 1 when it has a member of type 1, else 0: never 2.
-    const QString sql = escopo.tipo == TipoEscopo::Grupo
+    const db::Sql sql = escopo.tipo == TipoEscopo::Grupo
                             ? QStringLiteral("SELECT FIRST 1 TIPO FROM TABEMPRESA WHERE TIPO = 1") +
                                   filtro.condicao(QStringLiteral("EMPRESA"))
-                            : QStringLiteral("SELECT FIRST 1 TIPO FROM TABEMPRESA WHERE EMPRESA = ?");
-    const db::Params params =
-        escopo.tipo == TipoEscopo::Grupo ? filtro.parametros() : db::Params{qint64(escopo.codigo)};
-    const auto r = db.first(sql, params);
+                            : db::Sql(QStringLiteral("SELECT FIRST 1 TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
+                                      {qint64(escopo.codigo)});
+    const auto r = db.first(sql);
     return r ? static_cast<int>(r->integer(0)) : 0;
 }
 

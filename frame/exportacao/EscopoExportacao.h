@@ -23,9 +23,8 @@ struct Escopo {
     bool operator==(const Escopo &) const = default;
 };
 
-// The condition that keeps a query to the entities of the scope. The codes are
-// bound as parameters: a query appends condicao(column) to its text and
-// parametros() to its parameters, in the place the condition takes.
+// The condition that keeps a query to the entities of the scope: a statement
+// piece whose marks carry the entity codes, joined where the condition goes.
 class FiltroEmpresa {
 public:
     FiltroEmpresa() = default;
@@ -37,12 +36,9 @@ public:
     // " AND (coluna = ?)" for one entity, " AND (coluna IN (?, ?))" for more.
     // An empty filter matches nothing, so a scope that was never loaded can
     // never widen a query to every entity.
-    QString condicao(const QString &coluna) const;
+    db::Sql condicao(const QString &coluna) const;
     // The condition on the EMPRESA column of a table alias ("b" -> b.EMPRESA).
-    QString sobre(const QString &alias) const { return condicao(alias + QStringLiteral(".EMPRESA")); }
-    db::Params parametros() const;
-    // Appends the codes to the parameters of a query being built.
-    void acrescentaParametros(db::Params &params) const;
+    db::Sql sobre(const QString &alias) const { return condicao(alias + QStringLiteral(".EMPRESA")); }
 
     bool operator==(const FiltroEmpresa &) const = default;
 

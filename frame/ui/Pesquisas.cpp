@@ -116,13 +116,12 @@ TabelaPesquisa::TabelaPesquisa(std::vector<ColunaPesquisa> colunas, QObject *par
 {
 }
 
-void TabelaPesquisa::abre(db::Database &db, const QString &sql, const db::Params &params)
+void TabelaPesquisa::abre(db::Database &db, const db::Sql &sql)
 {
-    std::vector<db::Row> linhas = db.query(sql, params);
+    std::vector<db::Row> linhas = db.query(sql);
     beginResetModel();
     linhas_ = std::move(linhas);
     sql_ = sql;
-    params_ = params;
     ativa_ = true;
     atual_ = linhas_.empty() ? -1 : 0;
     endResetModel();
@@ -324,11 +323,9 @@ void TFLocalizaEmpGrupo::showEvent(QShowEvent *e)
 
 // --- Supplier picker -----------------------------------------------------------
 
-ConsultaFornecedor MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int tag,
-                                           const QString &codifLista)
+db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int tag, const QString &codifLista)
 {
-    ConsultaFornecedor c;
-    QStringList condicoes;
+    std::vector<db::Sql> condicoes;
     if (!TextoVazio(nome)) {
         // Words before a ";" are trimmed; the first is a prefix, later ones
         // may stand anywhere in the name.
@@ -339,21 +336,19 @@ ConsultaFornecedor MontaConsultaFornecedor(const QString &nome, const QString &c
             QString padrao = maiusculasAscii(palavras[i]) + QLatin1Char('%');
             if (i > 0)
                 padrao.prepend(QLatin1Char('%'));
-            condicoes << QStringLiteral("(Upper(NOME) like cast(? as varchar(250)))");
-            c.params.emplace_back(padrao);
+            condicoes.emplace_back(QStringLiteral("(Upper(NOME) like cast(? as varchar(250)))"), db::Params{padrao});
         }
     }
     if (!TextoVazio(cnpj)) {
-        condicoes << QStringLiteral("INSMF = ?");
-        c.params.emplace_back(cnpj);
+        condicoes.emplace_back(QStringLiteral("INSMF = ?"), db::Params{cnpj});
     }
     if (tag == 99)
-        condicoes << QStringLiteral("CODTIP = '02' ");
+        condicoes.emplace_back(QStringLiteral("CODTIP = '02' "));
     if (!TextoVazio(codifLista))
-        condicoes << codifLista;
-    c.sql = QStringLiteral("select CODIF,NOME,INSMF,ENDER,CEPCI FROM DESFOR D ");
-    if (!condicoes.isEmpty())
-        c.sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+        condicoes.emplace_back(codifLista);
+    db::Sql c = QStringLiteral("select CODIF,NOME,INSMF,ENDER,CEPCI FROM DESFOR D ");
+    if (!condicoes.empty())
+        c += QStringLiteral(" WHERE ") + db::Sql::join(condicoes, QStringLiteral(" AND "));
     return c;
 }
 
@@ -439,9 +434,9 @@ void TFrmpesqFor::showEvent(QShowEvent *e)
 
 void TFrmpesqFor::Procurar()
 {
-    const ConsultaFornecedor c = MontaConsultaFornecedor(ednome->text(), EDTCNPJ->text(), tagOf(this), CODIF_LISTA);
+    const db::Sql c = MontaConsultaFornecedor(ednome->text(), EDTCNPJ->text(), tagOf(this), CODIF_LISTA);
     QueryFor_->fecha();
-    QueryFor_->abre(db_, c.sql, c.params);
+    QueryFor_->abre(db_, c);
     gridpesquisa->setFocus();
 }
 

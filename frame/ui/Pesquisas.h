@@ -27,14 +27,13 @@ class TabelaPesquisa : public QAbstractTableModel {
 public:
     explicit TabelaPesquisa(std::vector<ColunaPesquisa> colunas, QObject *parent = nullptr);
 
-    void abre(db::Database &db, const QString &sql, const db::Params &params = {});
+    void abre(db::Database &db, const db::Sql &sql);
     void fecha();
     bool ativa() const { return ativa_; }
     int RecordCount() const { return static_cast<int>(linhas_.size()); }
     const std::vector<db::Row> &linhas() const { return linhas_; }
     const std::vector<ColunaPesquisa> &colunas() const { return colunas_; }
-    QString comando() const { return sql_; }
-    const db::Params &parametros() const { return params_; }
+    const db::Sql &comando() const { return sql_; }
 
     // -1 when there is no row.
     int linhaAtual() const { return atual_; }
@@ -57,8 +56,7 @@ signals:
 private:
     std::vector<ColunaPesquisa> colunas_;
     std::vector<db::Row> linhas_;
-    QString sql_;
-    db::Params params_;
+    db::Sql sql_;
     bool ativa_ = false;
     int atual_ = -1;
 };
@@ -111,16 +109,11 @@ private:
 };
 
 // The supplier query of "&Procurar", with the user's text bound as parameters.
-struct ConsultaFornecedor {
-    QString sql;
-    db::Params params;
-};
 // nome: ";"-separated words, the first one a prefix of the name and the later
 // ones anywhere in it, without regard to letter case. cnpj: the formatted
 // number. tag 99 keeps suppliers of type "02". codifLista: an extra SQL
 // condition written by the calling code (never user text).
-ConsultaFornecedor MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int tag,
-                                           const QString &codifLista);
+db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int tag, const QString &codifLista);
 
 // "Pesquisa Fornecedor": suppliers by name words and CNPJ/CPF.
 class TFrmpesqFor : public QDialog {

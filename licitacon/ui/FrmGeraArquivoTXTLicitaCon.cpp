@@ -212,9 +212,9 @@ bool TfrmGeraArquivoTXTLicitaCon::existeEscopo(bool grupo, const QString &codigo
     if (!ok)
         return false;
     return dm_.Conexao()
-        .first(grupo ? QStringLiteral("SELECT GRUPO FROM TABEMPGRUPO WHERE GRUPO = ?")
+        .first({grupo ? QStringLiteral("SELECT GRUPO FROM TABEMPGRUPO WHERE GRUPO = ?")
                      : QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = ?"),
-               {qint64(numero)})
+                {qint64(numero)}})
         .has_value();
 }
 

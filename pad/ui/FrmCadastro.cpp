@@ -344,7 +344,7 @@ void TFrmCadastro::preenchePessoa(int i, std::optional<qint64> codif)
         reg_.detalhe[i].clear();
     if (codif) {
         if (const auto f = dm_.Conexao().first(
-                QStringLiteral("SELECT NOME, CARGO, TELEF, CRCINSC FROM DESFOR WHERE CODIF = ?"), {*codif})) {
+                {QStringLiteral("SELECT NOME, CARGO, TELEF, CRCINSC FROM DESFOR WHERE CODIF = ?"), {*codif}})) {
             reg_.nome[i] = f->text(0);
             switch (kPessoasTela[static_cast<std::size_t>(i)].detalhe) {
             case Detalhe::Cargo: reg_.detalhe[i] = f->text(1); break;
@@ -422,6 +422,7 @@ void TFrmCadastro::BtnOkClick()
         }
     }
 
+    // The values of the twelve columns, in their order.
     db::Params p = {*reg_.SEQUENCIA, *reg_.EMPRESA};
     for (const auto &c : reg_.pessoa)
         p.push_back(valor(c));
@@ -435,19 +436,19 @@ void TFrmCadastro::BtnOkClick()
         db::Database &db = dm_.Conexao();
         db::Transaction tr(db);
         if (estado_ == Estado::Inclusao) {
-            db.execute(QStringLiteral("INSERT INTO QORVA_CADASTRO (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            db.execute({QStringLiteral("INSERT INTO QORVA_CADASTRO (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                            .arg(colunas),
-                       p);
+                        p});
         } else {
+            db::Value chave = db::Null{};
             if (chaveOriginal_)
-                p.emplace_back(*chaveOriginal_);
-            else
-                p.emplace_back(db::Null{});
-            db.execute(QStringLiteral("UPDATE QORVA_CADASTRO SET SEQUENCIA = ?, EMPRESA = ?, CODIF_RESPENTE = ?, "
-                                      "CODIF_RESPENTE_EPOCA = ?, CODIF_EMPRESA_PREST = ?, CODIF_RESPEMP_PREST = ?, "
-                                      "CODIF_RESPGERADADOS = ?, CODIF_CONTABILISTA = ?, CODIF_CONTRINT = ?, "
-                                      "CRC_CONTABILISTA = ?, OBS = ?, OBS30 = ? WHERE SEQUENCIA = ?"),
-                       p);
+                chave = *chaveOriginal_;
+            db.execute(db::Sql(QStringLiteral("UPDATE QORVA_CADASTRO SET SEQUENCIA = ?, EMPRESA = ?, CODIF_RESPENTE = ?, "
+                                              "CODIF_RESPENTE_EPOCA = ?, CODIF_EMPRESA_PREST = ?, CODIF_RESPEMP_PREST = ?, "
+                                              "CODIF_RESPGERADADOS = ?, CODIF_CONTABILISTA = ?, CODIF_CONTRINT = ?, "
+                                              "CRC_CONTABILISTA = ?, OBS = ?, OBS30 = ?"),
+                               p) +
+                       db::Sql(QStringLiteral(" WHERE SEQUENCIA = ?"), {chave}));
         }
         tr.commit();
     } catch (const db::DbError &e) {
@@ -482,7 +483,7 @@ void TFrmCadastro::BtnExcluirClick()
         try {
             db::Database &db = dm_.Conexao();
             db::Transaction tr(db);
-            db.execute(QStringLiteral("DELETE FROM QORVA_CADASTRO WHERE SEQUENCIA = ?"), {*chave});
+            db.execute({QStringLiteral("DELETE FROM QORVA_CADASTRO WHERE SEQUENCIA = ?"), {*chave}});
             tr.commit();
         } catch (const db::DbError &e) {
             TrataErroBanco(e.message());
@@ -527,9 +528,9 @@ void TFrmCadastro::edEmpresaExit()
     naSaidaEmpresa_ = true;
     for (;;) {
         const std::optional<qint64> codigo = inteiro(edEmpresa);
-        const auto e = codigo ? dm_.Conexao().first(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO, CRC_CONT, "
-                                                                   "NOME_CONT FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                                    {*codigo})
+        const auto e = codigo ? dm_.Conexao().first({QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO, CRC_CONT, "
+                                                                    "NOME_CONT FROM TABEMPRESA WHERE EMPRESA = ?"),
+                                                     {*codigo}})
                               : std::nullopt;
         if (!e) {
             edEmpresa->clear();

@@ -416,8 +416,8 @@ void TfrmGeraArquivoTXT::edEmpresaExit()
     const int codigo = ui_->edEmpresa->text().trimmed().toInt(&ok);
     if (ok) {
         try {
-            const auto r = dm_.Conexao().first(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                               {qint64(codigo)});
+            const auto r = dm_.Conexao().first({QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
+                                                {qint64(codigo)}});
             if (r && r->isNull(0)) {
                 for (AbaTabelaCodigo *a : abasCodigos_)
                     a->limpa();

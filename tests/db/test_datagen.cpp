@@ -30,7 +30,7 @@ QByteArray contentDigest(const QString &path)
                                 "RECEIT ORDER BY CODIGO", "EXTMOV ORDER BY CODIGO", "CONDIA_TCE ORDER BY CODIGO"};
     for (const QString &t : tables) {
         hash.addData(t.toUtf8());
-        db.forEach(QStringLiteral("SELECT * FROM ") + t, {}, [&](const db::Row &row) {
+        db.forEach(QStringLiteral("SELECT * FROM ") + t, [&](const db::Row &row) {
             for (int i = 0; i < row.columnCount(); ++i)
                 hash.addData((row.text(i) + QLatin1Char('|')).toUtf8());
         });

@@ -66,9 +66,9 @@ protected:
     // One column of one procedure row, as exact text ("" when no row).
     QString value(const QString &proc, const QString &from, const QString &to, int ficha, const QString &column)
     {
-        const auto row = t.db().first(QStringLiteral("SELECT %1 AS V FROM %2('%3', '%4') WHERE FICHA = ?")
+        const auto row = t.db().first({QStringLiteral("SELECT %1 AS V FROM %2('%3', '%4') WHERE FICHA = ?")
                                           .arg(column, proc, from, to),
-                                      {qint64(ficha)});
+                                       {qint64(ficha)}});
         if (!row)
             return QString();
         return row->isNull(0) ? QStringLiteral("null") : row->text(0);

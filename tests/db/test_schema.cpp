@@ -28,9 +28,9 @@ std::vector<QString> relations(db::Database &db, bool views)
 std::map<QString, QString> grantsOfSuiteAccount(db::Database &db)
 {
     std::map<QString, QString> out;
-    for (const auto &r : db.query(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N, TRIM(RDB$PRIVILEGE) AS P "
-                                                 "FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$USER_TYPE = 8"),
-                                  {db::kUser}))
+    for (const auto &r : db.query({QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N, TRIM(RDB$PRIVILEGE) AS P "
+                                                  "FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$USER_TYPE = 8"),
+                                   {db::kUser}}))
         out[r.text("N")] += r.text("P");
     return out;
 }
@@ -70,8 +70,8 @@ TEST(SuiteSchema, SuiteAccountWritesTheTablesTheProgramUpdates)
     // audit codes and lock dates; text goes through a NONE column as well.
     db.execute(QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, MUNICIPIO) VALUES ('F', 'SAO JOAO DO SUL')"));
     db.execute(QStringLiteral("UPDATE QORVA_PARAM SET SIAPC = 'V'"));
-    db.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, ?, 1)"),
-               {QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL")});
+    db.execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, ?, 1)"),
+                {QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL")}});
     db.execute(QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = EMPRESA, TRAVA = '31.01.2024' WHERE CODAUDESP IS NULL"));
     db.execute(QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, DEBIT, IE) VALUES (1, 1, '1111102000000', "
                               "'02.01.2024', 10.5, 2)"));

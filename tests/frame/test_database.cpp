@@ -25,8 +25,8 @@ TEST(Database, Win1252AndNoneColumnsReadBackTheSameText)
     auto &db = t.db();
     makeScratchTable(t);
     const QString text = QStringLiteral("AÇÃO–");
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID, A, B, C) VALUES (1, ?, ?, ?)"),
-               {text, text, QStringLiteral("É")});
+    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, A, B, C) VALUES (1, ?, ?, ?)"),
+                {text, text, QStringLiteral("É")}});
     auto row = db.first(QStringLiteral("SELECT A, B, C, CHAR_LENGTH(A) AS LA, OCTET_LENGTH(B) AS OB FROM T_TEXTO"));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->text("A"), text);
@@ -43,12 +43,12 @@ TEST(Database, AmountsDatesAndNullsAreExact)
     test::TestDatabase t;
     auto &db = t.db();
     makeScratchTable(t);
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID, V, Q, D) VALUES (?, ?, ?, ?)"),
-               {qint64(1), Decimal::parse(std::string_view("-1234567890123.45")),
-                Decimal::parse(std::string_view("0.0001")), QDate(2024, 2, 29)});
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (?, ?)"), {qint64(2), db::Null{}});
-    auto rows = db.query(QStringLiteral("SELECT ID, V, Q, D, V + 0.01 AS W FROM T_TEXTO WHERE ID >= ? ORDER BY ID"),
-                         {qint64(1)});
+    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, V, Q, D) VALUES (?, ?, ?, ?)"),
+                {qint64(1), Decimal::parse(std::string_view("-1234567890123.45")),
+                 Decimal::parse(std::string_view("0.0001")), QDate(2024, 2, 29)}});
+    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (?, ?)"), {qint64(2), db::Null{}}});
+    auto rows = db.query({QStringLiteral("SELECT ID, V, Q, D, V + 0.01 AS W FROM T_TEXTO WHERE ID >= ? ORDER BY ID"),
+                          {qint64(1)}});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].decimal("V").toString(), "-1234567890123.45");
     EXPECT_EQ(rows[0].decimal("W").toString(), "-1234567890123.44");
@@ -146,12 +146,12 @@ TEST(Database, CallerFailuresPassThroughUnchanged)
     db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
     db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
     struct Stop {};
-    EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), {}, [](const db::Row &) { throw Stop{}; }), Stop);
-    EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), {},
+    EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::Row &) { throw Stop{}; }), Stop);
+    EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"),
                             [](const db::Row &) { throw std::runtime_error("parar"); }),
                  std::runtime_error);
     try {
-        db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), {}, [](const db::Row &) { throw std::runtime_error("x"); });
+        db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::Row &) { throw std::runtime_error("x"); });
     } catch (const db::DbError &) {
         FAIL() << "a caller's failure must not turn into a database error";
     } catch (const std::runtime_error &) {
@@ -177,9 +177,9 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     for (int i = 0; i < 70000; ++i)
         doc.append(char(i % 256));
     const QString texto = QStringLiteral("Portaria nº 12 – AÇÃO");
-    db.execute(QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"), {qint64(1), doc, texto});
-    db.execute(QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"),
-               {qint64(2), QByteArray(""), db::Null{}});
+    db.execute({QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"), {qint64(1), doc, texto}});
+    db.execute({QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"),
+                {qint64(2), QByteArray(""), db::Null{}}});
     db.execute(QStringLiteral("INSERT INTO T_DOC (ID) VALUES (3)"));
 
     // The other columns of a statement with blobs read as they always do.
@@ -201,7 +201,7 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     EXPECT_TRUE(rows[2].bytes("B").isEmpty());
 
     // A document that is text inside reads as that text.
-    db.execute(QStringLiteral("UPDATE T_DOC SET B = ? WHERE ID = 2"), {QByteArray("  \xc9 ok\r\n")});
+    db.execute({QStringLiteral("UPDATE T_DOC SET B = ? WHERE ID = 2"), {QByteArray("  \xc9 ok\r\n")}});
     EXPECT_EQ(db.first(QStringLiteral("SELECT B FROM T_DOC WHERE ID = 2"))->text("B").trimmed(),
               QStringLiteral("É ok"));
 }

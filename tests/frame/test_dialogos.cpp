@@ -139,7 +139,7 @@ struct BaseComCadastros {
         db::Database &db = base.db();
         for (const auto &[codigo, nome] : std::vector<std::pair<int, QString>>{
                  {3, "FUNDO DE PREVIDENCIA"}, {1, "PREFEITURA MUNICIPAL"}, {2, QStringLiteral("CÂMARA MUNICIPAL")}})
-            db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (?, ?, 1)", {qint64(codigo), nome});
+            db.execute({"INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (?, ?, 1)", {qint64(codigo), nome}});
         db.execute("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (2, 'PODER EXECUTIVO')");
         db.execute("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (1, 'CONSOLIDADO')");
         const std::vector<std::tuple<int, QString, QString, QString>> fornecedores = {
@@ -149,8 +149,8 @@ struct BaseComCadastros {
             {13, "SILVEIRA MATERIAIS", "", "01"},
         };
         for (const auto &[codif, nome, doc, tipo] : fornecedores)
-            db.execute("INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP) VALUES (?, ?, ?, ?)",
-                       {qint64(codif), nome, doc, tipo});
+            db.execute({"INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP) VALUES (?, ?, ?, ?)",
+                        {qint64(codif), nome, doc, tipo}});
     }
 };
 
@@ -231,18 +231,18 @@ TEST(Pesquisas, SupplierSearchesBindTheUsersText)
         {"", "", 0, {10, 11, 12, 13}},
     };
     for (const Caso &c : casos) {
-        const ConsultaFornecedor q = MontaConsultaFornecedor(c.nome, c.cnpj, c.tag, {});
+        const db::Sql q = MontaConsultaFornecedor(c.nome, c.cnpj, c.tag, {});
         if (!c.nome.isEmpty()) {
-            EXPECT_FALSE(q.sql.contains(c.nome)) << c.nome.toStdString();
+            EXPECT_FALSE(q.text().contains(c.nome)) << c.nome.toStdString();
         }
         std::vector<qint64> achados;
-        for (const db::Row &r : b.base.db().query(q.sql + " ORDER BY CODIF", q.params))
+        for (const db::Row &r : b.base.db().query(q + " ORDER BY CODIF"))
             achados.push_back(r.integer("CODIF"));
         EXPECT_EQ(achados, c.esperado) << c.nome.toStdString() << " / " << c.cnpj.toStdString();
     }
     // The calling code's own condition joins the others.
-    const ConsultaFornecedor q = MontaConsultaFornecedor("SIL", "", 0, "CODIF > 11");
-    EXPECT_EQ(b.base.db().query(q.sql, q.params).size(), 1u);
+    const db::Sql q = MontaConsultaFornecedor("SIL", "", 0, "CODIF > 11");
+    EXPECT_EQ(b.base.db().query(q).size(), 1u);
 }
 
 TEST(Pesquisas, SupplierWindowTypingSearchingAndChecks)

@@ -37,7 +37,7 @@ TEST(SchemaGate, RefusesScriptsBelowTheMinimum)
     for (const auto &c : cases) {
         dm.Conexao().execute(QStringLiteral("DELETE FROM VERSAO"));
         if (c.rows)
-            dm.Conexao().execute(QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (?)"), {c.nro});
+            dm.Conexao().execute({QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (?)"), {c.nro}});
         sink.entries.clear();
         EXPECT_EQ(VerificaVersaoBanco(dm.Conexao(), true), c.passes);
         if (c.passes) {
@@ -99,7 +99,7 @@ TEST(ParameterRow, BlankResourceFormBecomesF)
                  {QStringLiteral("F"), "F"}};
     for (const auto &c : cases) {
         db.execute(QStringLiteral("DELETE FROM QORVA_PARAM"));
-        db.execute(QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, RUBZEROS) VALUES (?, '00')"), {c.stored});
+        db.execute({QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, RUBZEROS) VALUES (?, '00')"), {c.stored}});
         SemeiaParametros(db);
         const auto r = db.first(QStringLiteral("SELECT SIAPC, RUBZEROS FROM QORVA_PARAM"));
         EXPECT_FALSE(r->isNull("SIAPC"));

@@ -213,8 +213,8 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
 
     // Layout 1.3 ends the line at field 17, the readjustment's description.
     gera();
-    const ConsultaLicitaCon consulta = ConsultaALTERACAO(lic->contexto());
-    const auto linhas = d.Conexao().query(consulta.sql, consulta.params);
+    const db::Sql consulta = ConsultaALTERACAO(lic->contexto());
+    const auto linhas = d.Conexao().query(consulta);
     ASSERT_EQ(linhas.size(), 8u);
     int reajustes = 0;
     for (const db::Row &r : linhas) {

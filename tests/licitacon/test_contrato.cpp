@@ -151,8 +151,8 @@ TEST_F(ContratoTest, Contrato)
                      "365|Limpeza urbana   vias||N||11222333000181||S|",
                  }));
 
-    const ConsultaLicitaCon c = ConsultaCONTRATO(lic->contexto());
-    const auto rows = lic->db().query(c.sql, c.params);
+    const db::Sql c = ConsultaCONTRATO(lic->contexto());
+    const auto rows = lic->db().query(c);
     ASSERT_EQ(rows.size(), 2u);
     for (const QString &linha : l)
         EXPECT_EQ(linha.count(QLatin1Char('|')), 23) << "24 fields";
@@ -238,8 +238,8 @@ TEST_F(ContratoTest, ResponsaveisPorLayout)
     EXPECT_EQ(a[1].SEQ, "RCO08");
     EXPECT_EQ(a[1].ID, QStringLiteral("FORNECEDOR: 12, NOME: SEM DOCUMENTO"));
 
-    const ConsultaLicitaCon c = ConsultaRESPONSAVEL_CON(lic->contexto());
-    const auto rows = lic->db().query(c.sql, c.params);
+    const db::Sql c = ConsultaRESPONSAVEL_CON(lic->contexto());
+    const auto rows = lic->db().query(c);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(LinhaRESPONSAVEL_CON(rows[0], QStringLiteral("1.3")).split('|').size(), 11);
     EXPECT_EQ(LinhaRESPONSAVEL_CON(rows[0], QStringLiteral("1.4")).split('|').size(), 14);

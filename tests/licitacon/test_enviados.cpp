@@ -57,7 +57,7 @@ protected:
                             "VALUES (?, ?, ?, ?, ?, ?)"),
              {qint64(++eventos), tipo, numlic, contrato, tipoEvento, data});
     }
-    db::Row linha(const QString &sql, const db::Params &p = {}) { return *dm->Conexao().first(sql, p); }
+    db::Row linha(const QString &sql, const db::Params &p = {}) { return *dm->Conexao().first({sql, p}); }
     void prepara(const QString &empresa)
     {
         valida(pedido(QStringLiteral("31/03/2024"), empresa));

@@ -49,7 +49,7 @@ protected:
     QString flag(int nlicitacao)
     {
         return dm->Conexao()
-            .first(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = ?"), {qint64(nlicitacao)})
+            .first({QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = ?"), {qint64(nlicitacao)}})
             ->text(0);
     }
 

@@ -250,8 +250,8 @@ TEST_F(LicitacaoTest, PercentualDeGarantiaAusenteEAchado)
 TEST_F(LicitacaoTest, FinalDaLinhaPorVersaoDoLayout)
 {
     gera();
-    const ConsultaLicitaCon q = ConsultaLICITACAO(lic->contexto());
-    const auto linhas = lic->db().query(q.sql, q.params);
+    const db::Sql q = ConsultaLICITACAO(lic->contexto());
+    const auto linhas = lic->db().query(q);
     ASSERT_EQ(linhas.size(), 7u);
     for (const auto &r : linhas) {
         const bool adesao = r.text(QStringLiteral("CD_TIPO_MODALIDADE")) == QLatin1String("RPO");

@@ -160,9 +160,9 @@ TEST_F(LoteItemTest, CamposPorLayout)
 {
     gera();
     const ContextoLicitaCon &ctx = lic->contexto();
-    const ConsultaLicitaCon lote = ConsultaLOTE(ctx), item = ConsultaITEM(ctx);
-    const auto lotes = lic->db().query(lote.sql, lote.params);
-    const auto itens = lic->db().query(item.sql, item.params);
+    const db::Sql lote = ConsultaLOTE(ctx), item = ConsultaITEM(ctx);
+    const auto lotes = lic->db().query(lote);
+    const auto itens = lic->db().query(item);
     ASSERT_FALSE(lotes.empty());
     ASSERT_FALSE(itens.empty());
     for (const auto &[layout, nLote, nItem] : {std::tuple{"1.3", 12, 28}, {"1.4", 15, 31}, {"1.4A", 15, 31}}) {

@@ -113,10 +113,10 @@ TEST_F(PropostaTest, CamposPorLayout)
 {
     gera();
     const ContextoLicitaCon &ctx = lic->contexto();
-    const ConsultaLicitaCon p = ConsultaPROPOSTA(ctx), l = ConsultaLOTE_PROP(ctx), i = ConsultaITEM_PROP(ctx);
-    const auto rp = lic->db().query(p.sql, p.params);
-    const auto rl = lic->db().query(l.sql, l.params);
-    const auto ri = lic->db().query(i.sql, i.params);
+    const db::Sql p = ConsultaPROPOSTA(ctx), l = ConsultaLOTE_PROP(ctx), i = ConsultaITEM_PROP(ctx);
+    const auto rp = lic->db().query(p);
+    const auto rl = lic->db().query(l);
+    const auto ri = lic->db().query(i);
     ASSERT_FALSE(rp.empty());
     ASSERT_FALSE(rl.empty());
     ASSERT_FALSE(ri.empty());

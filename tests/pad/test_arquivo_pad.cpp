@@ -115,9 +115,9 @@ TEST(SeqSagres, DescriptionsOfTheScopeOnlyCleanedOfBreaks)
         {5, 1, qint64(12), "Arrecadação"},
     };
     for (const auto &l : linhas)
-        db.execute(QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE, SEQ_SAGRES, DISCRI) "
-                                  "VALUES (?, ?, '111', ?, 2, ?, ?)"),
-                   {qint64(l.codigo), qint64(l.ug), QDate(2024, 1, 5), l.seq, QString::fromUtf8(l.discri)});
+        db.execute({QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE, SEQ_SAGRES, DISCRI) "
+                                   "VALUES (?, ?, '111', ?, 2, ?, ?)"),
+                    {qint64(l.codigo), qint64(l.ug), QDate(2024, 1, 5), l.seq, QString::fromUtf8(l.discri)}});
     HistoricoSeqSagres h(db, exportacao::FiltroEmpresa({1}));
     EXPECT_EQ(h.DescricaoSeqSagres(10), QStringLiteral("PAGTO FORNECEDOR NF 12"));
     EXPECT_EQ(h.DescricaoSeqSagres(12), QStringLiteral("ARRECADACAO"));

@@ -30,10 +30,10 @@ protected:
         dm = std::make_unique<Tdm>();
         exp = std::make_unique<ExportacaoPAD>(*dm, nullptr, erros.path());
         ctx = contexto({1}, 3);
-        dm->Conexao().execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
-                              {t("0201"), n(1)});
-        dm->Conexao().execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
-                              {t("0101"), n(2)});
+        dm->Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
+                               {t("0201"), n(1)}});
+        dm->Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
+                               {t("0101"), n(2)}});
     }
 
     ContextoPAD contexto(std::vector<int> empresas, int mes) const

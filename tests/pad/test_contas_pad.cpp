@@ -61,7 +61,7 @@ protected:
         lanc(6, 3, "1111150000000", "2024-01-20", 2);
         lanc(7, 5, "1111150000000", "2024-01-20", 2);
     }
-    void sql(const char *s, const db::Params &p = {}) { dm->Conexao().execute(QString::fromUtf8(s), p); }
+    void sql(const char *s, const db::Params &p = {}) { dm->Conexao().execute({QString::fromUtf8(s), p}); }
     void conta(int c, const char *banco, const char *agencia, const char *contac, const char *balco,
                const char *balcoTce, int empresa, const char *vingrupo, const char *vincodigo, const char *fonte,
                const char *fonro)

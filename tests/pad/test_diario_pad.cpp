@@ -28,8 +28,8 @@ protected:
         dm = std::make_unique<Tdm>();
         exp = std::make_unique<ExportacaoPAD>(*dm, nullptr, erros.path());
         ctx = contexto({1});
-        dm->Conexao().execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
-                              {t("0201"), n(1)});
+        dm->Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
+                               {t("0201"), n(1)}});
     }
 
     ContextoPAD contexto(std::vector<int> empresas) const
@@ -246,8 +246,8 @@ TEST_F(DiarioPADTest, MunicipalitiesNumberingByEntity)
               QStringLiteral("0002024200123"));
 
     // Through the query, for entity 4 of that municipality.
-    dm->Conexao().execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE4) VALUES (4, ?, 8, ?)"),
-                          {t("FUNDO DE PREVIDÊNCIA"), t("0401")});
+    dm->Conexao().execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE4) VALUES (4, ?, 8, ?)"),
+                           {t("FUNDO DE PREVIDÊNCIA"), t("0401")}});
     conta("1111101020000", "A", "P");
     lancamento(4, "1111101020000", d(2024, 2, 1), "1.00", "0.00", 2, n(3), "2.R.001",
                {{"ANO_DOC", t("2024")}, {"NDOC", t("123")}});
@@ -311,7 +311,7 @@ TEST_F(DiarioPADTest, RegisterRowsOfAGroup)
     EXPECT_EQ(leia, QStringList{QStringLiteral("Sem Informações").leftJustified(100)});
 
     // With the long one last, LEIAME carries it in 1024, on one line.
-    dm->Conexao().execute(QStringLiteral("UPDATE QORVA_CADASTRO SET OBS = ? WHERE SEQUENCIA = 20"), {longa});
+    dm->Conexao().execute({QStringLiteral("UPDATE QORVA_CADASTRO SET OBS = ? WHERE SEQUENCIA = 20"), {longa}});
     const auto [cad2, leia2] = complementares(c);
     EXPECT_EQ(leia2, QStringList{(QStringLiteral("LINHA 1  LINHA 2 ") + QString(1000, 'Y')).leftJustified(1024)});
 }

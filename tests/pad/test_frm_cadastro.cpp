@@ -46,7 +46,7 @@ protected:
         QApplication::setActiveWindow(w.get());
     }
 
-    void exec(const char *sql, const db::Params &p = {}) { dm->Conexao().execute(QString::fromUtf8(sql), p); }
+    void exec(const char *sql, const db::Params &p = {}) { dm->Conexao().execute({QString::fromUtf8(sql), p}); }
     qint64 contagem() { return dm->Conexao().first(QStringLiteral("SELECT COUNT(*) FROM QORVA_CADASTRO"))->integer(0); }
 
     // A new row for entity 1 with the seven persons chosen one after the other.

@@ -89,8 +89,8 @@ protected:
     db::Row entidade(int empresa)
     {
         return *dm->Conexao().first(
-            QStringLiteral("SELECT CODAUDESP, TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ?"),
-            {qint64(empresa)});
+            {QStringLiteral("SELECT CODAUDESP, TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ?"),
+            {qint64(empresa)}});
     }
 
     test::SuiteFolder suite;

@@ -231,11 +231,11 @@ TEST_F(Validacao, LiquidationsWithSeveralNotesListOnlyTheFirst)
     db.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM) VALUES "
                               "(100, 55, 1, 1, 1, '2024-02-01', 100)"));
     for (int sub : {2, 3}) {
-        db.execute(QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VALOR) VALUES (100, ?, '2024-02-10', 10)"),
-                   {qint64(sub)});
+        db.execute({QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VALOR) VALUES (100, ?, '2024-02-10', 10)"),
+                    {qint64(sub)}});
         for (int n = 0; n < 2; ++n)
-            db.execute(QStringLiteral("INSERT INTO NOTA (CODIGO, PKEMP, NUMSUB, NOTA) VALUES (?, 100, ?, 'NF')"),
-                       {qint64(sub * 10 + n), qint64(sub)});
+            db.execute({QStringLiteral("INSERT INTO NOTA (CODIGO, PKEMP, NUMSUB, NOTA) VALUES (?, 100, ?, 'NF')"),
+                        {qint64(sub * 10 + n), qint64(sub)}});
     }
     const auto v = ValidaPedidoPAD(t.db(), pedido());
     EXPECT_TRUE(v.recusado);

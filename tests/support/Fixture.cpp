@@ -6,16 +6,14 @@ namespace qorva::test {
 
 void insere(db::Database &db, const char *tabela, const Colunas &colunas)
 {
-    QStringList nomes, marcas;
-    db::Params params;
+    QStringList nomes;
+    std::vector<db::Sql> valores;
     for (const auto &[nome, valor] : colunas) {
         nomes << QString::fromLatin1(nome);
-        marcas << QStringLiteral("?");
-        params.push_back(valor);
+        valores.emplace_back(QStringLiteral("?"), db::Params{valor});
     }
-    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(QString::fromLatin1(tabela), nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-               params);
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(QString::fromLatin1(tabela), nomes.join(QStringLiteral(", "))) +
+               db::Sql::join(valores, QStringLiteral(", ")) + QStringLiteral(")"));
 }
 
 void insere(db::Database &db, const char *tabela, std::map<std::string, db::Value> padrao, const Colunas &extra)

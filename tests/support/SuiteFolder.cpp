@@ -61,7 +61,7 @@ void SuiteFolder::exec(int year, const QString &sql, const db::Params &params)
 {
     db::Database d;
     d.open(databasePath(year));
-    d.execute(sql, params);
+    d.execute({sql, params});
 }
 
 } // namespace qorva::test

@@ -219,9 +219,9 @@ void CampoEscopo::sai(db::Database &db, const std::function<void()> &pesquisa)
     const int numero = codigo.toInt(&ok);
     std::optional<db::Row> r;
     if (ok)
-        r = db.first(entidade ? QStringLiteral("SELECT NOME, TIPO FROM TABEMPRESA WHERE EMPRESA = ?")
+        r = db.first({entidade ? QStringLiteral("SELECT NOME, TIPO FROM TABEMPRESA WHERE EMPRESA = ?")
                               : QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"),
-                     {qint64(numero)});
+                      {qint64(numero)}});
     if (!r) {
         codigo_->clear();
         nome_->clear();

@@ -406,21 +406,20 @@ protected:
             {4, "AUTARQUIA SEM TIPO", nullptr, db::Null{}},
         };
         for (const auto &e : entidades)
-            db.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES (?, ?, ?, ?)"),
-                       {qint64(e.codigo), QString::fromUtf8(e.nome),
-                        e.cgc ? db::Value(QString::fromUtf8(e.cgc)) : db::Value(db::Null{}), e.tipo});
+            db.execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES (?, ?, ?, ?)"),
+                        {qint64(e.codigo), QString::fromUtf8(e.nome),
+                         e.cgc ? db::Value(QString::fromUtf8(e.cgc)) : db::Value(db::Null{}), e.tipo}});
         for (int g : {10, 20, 30})
-            db.execute(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (?, 'G')"), {qint64(g)});
+            db.execute({QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (?, 'G')"), {qint64(g)}});
         // Group 10: all; group 20: types 8 and 2 only; group 30: none.
         for (auto [g, e] : {std::pair{10, 3}, {10, 1}, {10, 2}, {20, 3}, {20, 2}})
-            db.execute(QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (?, ?)"), {qint64(g), qint64(e)});
+            db.execute({QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (?, ?)"), {qint64(g), qint64(e)}});
     }
     std::vector<int> entidadesDoFiltro(const FiltroEmpresa &f)
     {
         std::vector<int> v;
         for (const auto &r : t.db().query(QStringLiteral("SELECT b.EMPRESA FROM TABEMPRESA b WHERE 1 = 1") +
-                                              f.sobre(QStringLiteral("b")) + QStringLiteral(" ORDER BY 1"),
-                                          f.parametros()))
+                                          f.sobre(QStringLiteral("b")) + QStringLiteral(" ORDER BY 1")))
             v.push_back(static_cast<int>(r.integer(0)));
         return v;
     }
@@ -470,6 +469,9 @@ TEST_F(Escopos, MissingEntityOrEmptyGroupIsRefusedAndAnEmptyFilterMatchesNothing
         EXPECT_EQ(semMembros.recusa, QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\")!"));
     }
     EXPECT_TRUE(entidadesDoFiltro(FiltroEmpresa()).empty());
-    EXPECT_EQ(FiltroEmpresa({1, 3}).condicao(QStringLiteral("UG")), QStringLiteral(" AND (UG IN (?, ?))"));
-    EXPECT_EQ(FiltroEmpresa({5}).sobre(QStringLiteral("b")), QStringLiteral(" AND (b.EMPRESA = ?)"));
+    // The condition carries the codes it marks, in the order of its marks.
+    EXPECT_EQ(FiltroEmpresa({1, 3}).condicao(QStringLiteral("UG")),
+              db::Sql(QStringLiteral(" AND (UG IN (?, ?))"), {qint64(1), qint64(3)}));
+    EXPECT_EQ(FiltroEmpresa({5}).sobre(QStringLiteral("b")), db::Sql(QStringLiteral(" AND (b.EMPRESA = ?)"), {qint64(5)}));
+    EXPECT_EQ(FiltroEmpresa().sobre(QStringLiteral("b")), db::Sql(QStringLiteral(" AND (1 = 0)")));
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Decimal.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <variant>
+#include <vector>
+
+namespace qorva::db {
+
+struct Null {
+    bool operator==(const Null &) const = default;
+};
+// A bound parameter or a column value. Text is held decoded; it travels to and
+// from the server as Windows-1252 bytes. Binary blobs (attached documents)
+// are held as their bytes, unchanged.
+using Value = std::variant<Null, qint64, double, QString, Decimal, QDate, QDateTime, QByteArray>;
+
+using Params = std::vector<Value>;
+
+// A statement, or a piece of one: its text with "?" marks and the values of
+// those marks, in the order they appear. Pieces are values, so joining them
+// keeps text and values in step whatever order the operands of an expression
+// are worked out in: a + b is a's text then b's, a's values then b's.
+class Sql {
+public:
+    Sql() = default;
+    // Text alone (no marks), so that literal pieces join without ceremony.
+    Sql(QString text) : text_(std::move(text)) {}
+    Sql(const char *text) : text_(QString::fromUtf8(text)) {}
+    Sql(QString text, Params values) : text_(std::move(text)), values_(std::move(values)) {}
+
+    const QString &text() const { return text_; }
+    const Params &values() const { return values_; }
+    bool isEmpty() const { return text_.isEmpty() && values_.empty(); }
+
+    Sql &operator+=(const Sql &other)
+    {
+        text_ += other.text_;
+        values_.insert(values_.end(), other.values_.begin(), other.values_.end());
+        return *this;
+    }
+    friend Sql operator+(Sql a, const Sql &b)
+    {
+        a += b;
+        return a;
+    }
+
+    // The pieces with the separator between them (", " for a column list,
+    // " UNION " for branches).
+    static Sql join(const std::vector<Sql> &pieces, const QString &separator)
+    {
+        Sql s;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                s.text_ += separator;
+            s += pieces[i];
+        }
+        return s;
+    }
+
+    bool operator==(const Sql &) const = default;
+
+private:
+    QString text_;
+    Params values_;
+};
+
+} // namespace qorva::db

@@ -1,0 +1,111 @@
+#include "Database.h"
+#include "Sql.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using db::Params;
+using db::Sql;
+
+namespace {
+
+QString texto(const Sql &s) { return s.text(); }
+
+} // namespace
+
+TEST(Sql, JoiningKeepsTextAndValuesInStep)
+{
+    const Sql a(QStringLiteral("A = ?"), {qint64(1)});
+    const Sql b(QStringLiteral(" AND B = ?"), {QStringLiteral("dois")});
+    const Sql c(QStringLiteral(" AND C IN (?, ?)"), {qint64(3), qint64(4)});
+    const Sql semValor(QStringLiteral(" AND D IS NULL"));
+    struct Caso {
+        const char *nome;
+        Sql juntado;
+        QString texto;
+        Params valores;
+    };
+    const Caso casos[] = {
+        {"two pieces", a + b, "A = ? AND B = ?", {qint64(1), QStringLiteral("dois")}},
+        {"the right operand first", b + a, " AND B = ?A = ?", {QStringLiteral("dois"), qint64(1)}},
+        {"a piece without values between", a + semValor + c, "A = ? AND D IS NULL AND C IN (?, ?)",
+         {qint64(1), qint64(3), qint64(4)}},
+        {"two joined pieces joined", (a + b) + (c + semValor), "A = ? AND B = ? AND C IN (?, ?) AND D IS NULL",
+         {qint64(1), QStringLiteral("dois"), qint64(3), qint64(4)}},
+        {"the same in the other grouping", a + (b + (c + semValor)), "A = ? AND B = ? AND C IN (?, ?) AND D IS NULL",
+         {qint64(1), QStringLiteral("dois"), qint64(3), qint64(4)}},
+        {"plain text on the left", QStringLiteral("WHERE ") + a, "WHERE A = ?", {qint64(1)}},
+        {"a C string on the right", a + " ORDER BY 1", "A = ? ORDER BY 1", {qint64(1)}},
+        {"empty on the left", Sql() + a, "A = ?", {qint64(1)}},
+        {"empty on the right", a + Sql(), "A = ?", {qint64(1)}},
+        {"empty text with a value", Sql(QString(), {qint64(9)}) + a, "A = ?", {qint64(9), qint64(1)}},
+        {"nothing at all", Sql() + Sql(), "", {}},
+    };
+    for (const Caso &k : casos) {
+        EXPECT_EQ(texto(k.juntado), k.texto) << k.nome;
+        EXPECT_EQ(k.juntado.values(), k.valores) << k.nome;
+    }
+
+    Sql acumulado = a;
+    acumulado += b;
+    acumulado += Sql();
+    acumulado += c;
+    EXPECT_EQ(acumulado, a + b + c);
+    EXPECT_TRUE(Sql().isEmpty());
+    EXPECT_FALSE(Sql(QString(), {qint64(1)}).isEmpty());
+}
+
+TEST(Sql, JoinPutsTheSeparatorBetweenPiecesOnly)
+{
+    const Sql a(QStringLiteral("SELECT ?"), {qint64(1)});
+    const Sql b(QStringLiteral("SELECT ?"), {qint64(2)});
+    const Sql c(QStringLiteral("SELECT 3"));
+    const QString u = QStringLiteral(" UNION ");
+    EXPECT_EQ(Sql::join({a, b, c}, u), Sql(QStringLiteral("SELECT ? UNION SELECT ? UNION SELECT 3"),
+                                            {qint64(1), qint64(2)}));
+    EXPECT_EQ(Sql::join({b}, u), b);
+    EXPECT_TRUE(Sql::join({}, u).isEmpty());
+}
+
+// Branches of a union built as one expression, each with values of its own,
+// come back each with its own rows: the values follow their marks whatever
+// order the compiler works the operands out in.
+TEST(Sql, UnionBranchesWithTheirOwnValuesReadTheirOwnRows)
+{
+    test::TestDatabase t;
+    {
+        db::Database owner;
+        owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.execute("CREATE TABLE T_RAMO (ID INTEGER, GRUPO VARCHAR(10), D DATE)");
+        owner.execute("GRANT ALL ON T_RAMO TO USER AYJPKCV5");
+    }
+    auto &db = t.db();
+    const struct {
+        qint64 id;
+        const char *grupo;
+        QDate d;
+    } linhas[] = {{1, "A", QDate(2024, 1, 10)}, {2, "A", QDate(2024, 3, 5)},  {3, "B", QDate(2024, 2, 1)},
+                  {4, "B", QDate(2024, 6, 30)}, {5, "C", QDate(2024, 12, 31)}, {6, "C", QDate(2023, 12, 31)}};
+    for (const auto &l : linhas)
+        db.execute(Sql(QStringLiteral("INSERT INTO T_RAMO (ID, GRUPO, D) VALUES (?, ?, ?)"),
+                       {l.id, QString::fromLatin1(l.grupo), l.d}));
+
+    // Each branch labels its rows with its own bound name and reads its own
+    // group up to its own date.
+    auto ramo = [](const char *rotulo, const char *grupo, const QDate &ate) {
+        return Sql(QStringLiteral("SELECT CAST(? AS VARCHAR(10)) AS ROTULO, ID FROM T_RAMO WHERE GRUPO = ?"),
+                   {QString::fromLatin1(rotulo), QString::fromLatin1(grupo)}) +
+               Sql(QStringLiteral(" AND D <= ?"), {ate});
+    };
+    const Sql consulta = ramo("primeiro", "A", QDate(2024, 2, 1)) + " UNION ALL " +
+                         ramo("segundo", "B", QDate(2024, 12, 31)) + " UNION ALL " +
+                         ramo("terceiro", "C", QDate(2024, 1, 1)) + " ORDER BY 2";
+    std::vector<std::pair<QString, qint64>> lidas;
+    for (const db::Row &r : db.query(consulta))
+        lidas.emplace_back(r.text(0), r.integer(1));
+    const std::vector<std::pair<QString, qint64>> esperadas = {
+        {QStringLiteral("primeiro"), 1}, {QStringLiteral("segundo"), 3}, {QStringLiteral("segundo"), 4},
+        {QStringLiteral("terceiro"), 6}};
+    EXPECT_EQ(lidas, esperadas);
+}
