@@ -352,7 +352,7 @@ TEST_F(DiarioPADTest, LinesOfASequenceNumberComeDebitsFirstByAccountEntityAndDoc
     // when that entry (an opening) gives no line.
     conta("1111101020000", "A", "P");
     conta("1110000000000", "S", "P");
-    dm->Conexao().execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"), {t("0101"), n(2)});
+    dm->Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"), {t("0101"), n(2)}});
     auto doc = [](const db::Value &ndoc, const char *historico) {
         return Colunas{{"NDOC", ndoc}, {"DISCRI", t(historico)}};
     };
