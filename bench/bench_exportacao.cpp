@@ -244,14 +244,17 @@ void benchPAD(const QString &dados, const QString &trabalho)
     const QDate fim(bench::kAnoBase, 12, 31);
     long long n = 0;
     const double busca = segundos([&] {
-        db.forEach(QStringLiteral("SELECT a.UG, a.BALCO, a.SEQ_SAGRES, a.DATAE, a.EVENTO, a.NDOC, a.ANO_DOC, a.ISF, "
-                                  "a.FONCODIGO, a.FONRO, a.DEBIT, a.CREDI FROM CONDIA_TCE a WHERE a.DATAE <= ?"),
-                   {fim}, [&](const db::Row &) { ++n; });
+        db.forEach({QStringLiteral("SELECT a.UG, a.BALCO, a.SEQ_SAGRES, a.DATAE, a.EVENTO, a.NDOC, a.ANO_DOC, "
+                                   "a.ISF, a.FONCODIGO, a.FONRO, a.DEBIT, a.CREDI FROM CONDIA_TCE a "
+                                   "WHERE a.DATAE <= ?"),
+                    {fim}},
+                   [&](const db::Row &) { ++n; });
     });
     const double agrupada = segundos([&] {
-        db.forEach(QStringLiteral("SELECT a.UG, a.BALCO, SUM(a.DEBIT), SUM(a.CREDI) FROM CONDIA_TCE a "
-                                  "WHERE a.DATAE <= ? GROUP BY a.UG, a.BALCO"),
-                   {fim}, [&](const db::Row &) {});
+        db.forEach({QStringLiteral("SELECT a.UG, a.BALCO, SUM(a.DEBIT), SUM(a.CREDI) FROM CONDIA_TCE a "
+                                   "WHERE a.DATAE <= ? GROUP BY a.UG, a.BALCO"),
+                    {fim}},
+                   [&](const db::Row &) {});
     });
     std::printf("\nbusca do diário (%lld linhas): %.0f ms; passada agrupada do diário: %.0f ms\n", n, busca * 1000,
                 agrupada * 1000);
