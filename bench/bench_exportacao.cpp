@@ -8,7 +8,9 @@
 // sent). The data is generated once into build/bench-data and
 // build/bench-data-x3 (or QORVA_BENCH_DATA and QORVA_BENCH_DATA + "-x3").
 //
-// Usage: bench_exportacao [pad] [licitacon]    (both when none is named)
+// Usage: bench_exportacao [pad] [licitacon | licitacon-com]    (pad and
+// licitacon when none is named; licitacon-com runs LicitaCon with the
+// indexes only)
 
 #include "BaseDados.h"
 #include "BaseGrande.h"
@@ -350,9 +352,13 @@ int main(int argc, char **argv)
         QDir().mkpath(trabalho);
         if (partes.contains(QStringLiteral("pad")))
             benchPAD(base, trabalho);
-        if (partes.contains(QStringLiteral("licitacon"))) {
+        if (partes.contains(QStringLiteral("licitacon")) || partes.contains(QStringLiteral("licitacon-com"))) {
             const QString triplo = preparaDados(bench::pastaBase() + QStringLiteral("-x3"), 3);
-            for (bool indices : {true, false}) {
+            // "licitacon-com" leaves out the runs without the join indexes.
+            std::vector<bool> variantes{true};
+            if (!partes.contains(QStringLiteral("licitacon-com")))
+                variantes.push_back(false);
+            for (bool indices : variantes) {
                 const auto um = benchLicitaCon(base, trabalho, QStringLiteral("volume da base grande"), indices);
                 const auto tres = benchLicitaCon(triplo, trabalho, QStringLiteral("três vezes o volume"), indices);
                 std::printf("\nLicitaCon %s os índices: três vezes o volume custa %.2f x; pico %.1f MB -> %.1f MB\n",
