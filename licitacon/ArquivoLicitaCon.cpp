@@ -40,6 +40,12 @@ void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QBy
     }
 }
 
+int ContagemLinhas(db::Database &db, const db::Sql &consulta)
+{
+    const auto r = db.first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM (")) + consulta + QStringLiteral(") AS C"));
+    return r ? int(r->integer(0)) : 0;
+}
+
 ArquivoLicitaCon::ArquivoLicitaCon(exportacao::Execucao &run, const ContextoLicitaCon &ctx, const ItemLicitaCon &item)
     : ArquivoExportacao(run, ctx.pastaSaida, item.arquivo, item.legenda), ctx_(ctx), item_(item)
 {

@@ -46,6 +46,9 @@ const QStringList &PrefixosDocumentos();
 // that name. A document that cannot be stored raises AppError with the
 // system's reason: its file and the run fail, and nothing is marked as sent.
 void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QByteArray &conteudo);
+// The rows a statement answers, counted by the database: for the files whose
+// rows carry documents, which are then read one at a time instead of all held.
+int ContagemLinhas(db::Database &db, const db::Sql &consulta);
 
 // One LicitaCon file in the output folder: opened with its status row and
 // caption, an older file of that name replaced. The generator writes the

@@ -103,6 +103,17 @@ void geraArquivo(const char *gerador, const db::Sql &consulta, TdmLicitacon &dm,
     a.fecha();
 }
 
+// The same for a statement that carries documents: the rows are counted
+// first and then read one by one, so that only one document is held at a time.
+template <typename Linha>
+void geraArquivoComDocumentos(const char *gerador, const db::Sql &consulta, TdmLicitacon &dm, Linha linha)
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
+    a.cabecalho(ContagemLinhas(dm.db(), consulta));
+    dm.db().forEach(consulta, [&](const db::Row &r) { a.registro(linha(r)); });
+    a.fecha();
+}
+
 } // namespace
 
 QString NumeroLicitacaoContrato(const QString &numero, const QString &contrato)
@@ -380,8 +391,8 @@ QString LinhaDOCUMENTO_CON(const db::Row &r)
 
 void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
-    geraArquivo(
-        "GeraDocumentoCon", ConsultaDOCUMENTO_CON(ctx), dm, [](ArquivoLicitaCon &, const db::Row &) {},
+    geraArquivoComDocumentos(
+        "GeraDocumentoCon", ConsultaDOCUMENTO_CON(ctx), dm,
         [&](const db::Row &r) {
             const QString evento = TiraEspaco(t(r, "CD_TIPO_EVENTO"));
             const QString tipoDoc = tt(r, "CD_TIPO_DOCUMENTO");

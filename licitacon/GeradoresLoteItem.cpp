@@ -5,6 +5,8 @@
 #include "TdmLicitacon.h"
 #include "funcoes.h"
 
+#include <set>
+
 namespace qorva::licitacon {
 
 namespace {
@@ -136,11 +138,30 @@ db::Sql sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, const QSt
     return antes + QStringLiteral(" FROM (") + SelecaoItens(ctx, forma) + QStringLiteral(") AS TB ") + depois;
 }
 
-// The header count of a file: the rows of its count query, plus one.
-int contagem(TdmLicitacon &dm, const db::Sql &c)
+// The header count of a file is the number of groups of its count columns
+// (the data's key without the winner and the awarded values), plus one. The
+// data rows carry those columns, so their distinct values give the count
+// without running the selection a second time. They are compared as the
+// database groups them: NULL apart from any text, trailing blanks ignored.
+int contagem(const std::vector<db::Row> &linhas, std::initializer_list<const char *> colunas)
 {
-    const auto r = dm.db().first(QStringLiteral("SELECT COUNT(*) FROM (") + c + QStringLiteral(") AS C"));
-    return r ? int(r->integer(0)) : 0;
+    std::set<QStringList> grupos;
+    for (const db::Row &r : linhas) {
+        QStringList chave;
+        for (const char *c : colunas) {
+            const QString nome = QLatin1String(c);
+            if (r.isNull(nome)) {
+                chave << QString();
+                continue;
+            }
+            QString v = r.text(nome);
+            while (v.endsWith(QLatin1Char(' ')))
+                v.chop(1);
+            chave << QLatin1Char('=') + v;
+        }
+        grupos.insert(chave);
+    }
+    return int(grupos.size());
 }
 
 // Awarded total over the quantity, to two places; empty when there is no
@@ -190,10 +211,9 @@ void verifica(ArquivoLicitaCon &a, const db::Row &r, const char *codLote, const 
 
 // Writes the rows of a data query, one line per key: a row whose key repeats
 // the previous one is skipped altogether.
-void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const db::Sql &dadosConsulta, int contagemLinhas,
-             bool item, const QString &layout)
+void escreve(ArquivoLicitaCon &a, const std::vector<db::Row> &linhas, int contagemLinhas, bool item,
+             const QString &layout)
 {
-    const std::vector<db::Row> linhas = dm.db().query(dadosConsulta);
     a.cabecalhoComContagem(contagemLinhas, int(linhas.size()));
     QStringList anterior;
     for (const db::Row &r : linhas) {
@@ -220,15 +240,6 @@ db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma)
            ramo(ctx, forma, Ramo::GlobalPorLote) + QStringLiteral(" UNION ") + ramo(ctx, forma, Ramo::PorItem);
 }
 
-db::Sql ConsultaContagemLOTE(const ContextoLicitaCon &ctx)
-{
-    return sobreSelecao(ctx, FormaSelecao::ContagemLote,
-                        QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.PROCLIC, TB.CD_TIPO_MODALIDADE, "
-                                       "TB.TP_RESULTADO_LOTE, TB.NR_LOTE, TB.DS_LOTE, SUM(TB.VL_ESTIMADO) AS VL_ESTIMADO, "
-                                       "TB.FASE"),
-                        QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 9"));
-}
-
 db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx)
 {
     return sobreSelecao(
@@ -239,17 +250,6 @@ db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx)
                        "SUM(TB.VL_HOMOLOGADO) AS VL_HOMOLOGADO"),
         QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 "
                        "ORDER BY TB.CD_TIPO_MODALIDADE, TB.ANO_LICITACAO, TB.NR_LICITACAO, CAST(TB.NR_LOTE AS INTEGER)"));
-}
-
-db::Sql ConsultaContagemITEM(const ContextoLicitaCon &ctx)
-{
-    return sobreSelecao(
-        ctx, FormaSelecao::ContagemItem,
-        QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.CD_TIPO_MODALIDADE, TB.TP_RESULTADO_LOTE, "
-                       "TB.NR_LOTE, TB.NR_ITEM, TB.DS_ITEM, TB.OBRA, TB.DT_REF_VALOR_ESTIMADO, TB.SG_UNIDADE_MEDIDA, "
-                       "TB.PROCLIC, TB.TP_ORCAMENTO, TB.QT_ITENS, SUM(TB.VL_UNITARIO_ESTIMADO) AS VL_UNITARIO_ESTIMADO, "
-                       "SUM(TB.VL_TOTAL_ESTIMADO) AS VL_TOTAL_ESTIMADO, TB.FASE, TB.TP_NIVEL_JULGAMENTO"),
-        QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17"));
 }
 
 db::Sql ConsultaITEM(const ContextoLicitaCon &ctx)
@@ -335,16 +335,24 @@ QString LinhaITEM(const db::Row &r, const QString &layout)
 void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLote")));
-    const int linhas = contagem(dm, ConsultaContagemLOTE(ctx)) + 1;
-    escreve(a, dm, ConsultaLOTE(ctx), linhas, false, ctx.Layout);
+    const std::vector<db::Row> linhas = dm.db().query(ConsultaLOTE(ctx));
+    const int contagemLinhas = contagem(linhas, {"NR_LICITACAO", "ANO_LICITACAO", "PROCLIC", "CD_TIPO_MODALIDADE",
+                                                 "TP_RESULTADO_LOTE", "NR_LOTE", "DS_LOTE", "FASE"}) +
+                               1;
+    escreve(a, linhas, contagemLinhas, false, ctx.Layout);
     a.fecha();
 }
 
 void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItem")));
-    const int linhas = contagem(dm, ConsultaContagemITEM(ctx)) + 1;
-    escreve(a, dm, ConsultaITEM(ctx), linhas, true, ctx.Layout);
+    const std::vector<db::Row> linhas = dm.db().query(ConsultaITEM(ctx));
+    const int contagemLinhas =
+        contagem(linhas, {"NR_LICITACAO", "ANO_LICITACAO", "CD_TIPO_MODALIDADE", "TP_RESULTADO_LOTE", "NR_LOTE",
+                          "NR_ITEM", "DS_ITEM", "OBRA", "DT_REF_VALOR_ESTIMADO", "SG_UNIDADE_MEDIDA", "PROCLIC",
+                          "TP_ORCAMENTO", "QT_ITENS", "FASE", "TP_NIVEL_JULGAMENTO"}) +
+        1;
+    escreve(a, linhas, contagemLinhas, true, ctx.Layout);
     a.fecha();
 }
 

@@ -21,12 +21,10 @@ class TdmLicitacon;
 enum class FormaSelecao { ContagemLote, DadosLote, ContagemItem, DadosItem };
 db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma);
 
-// The count query (its rows + 1 is the header count) and the data query
-// (ordered by modality, year, number, lote and, for items, item number and
-// estimated total, largest first).
-db::Sql ConsultaContagemLOTE(const ContextoLicitaCon &ctx);
+// The data query (ordered by modality, year, number, lote and, for items,
+// item number and estimated total, largest first). The header count is the
+// number of groups of the data rows' count columns, plus one.
 db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx);
-db::Sql ConsultaContagemITEM(const ContextoLicitaCon &ctx);
 db::Sql ConsultaITEM(const ContextoLicitaCon &ctx);
 
 // The record line of one data row for a layout version ("1.3", "1.4", "1.4A").

@@ -339,16 +339,16 @@ void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoLic")));
     const db::Sql consulta = ConsultaDOCUMENTO_LIC(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
-    a.cabecalho(int(linhas.size()));
-    for (const db::Row &r : linhas) {
+    // Counted first, then read one row at a time: only one document is held.
+    a.cabecalho(ContagemLinhas(dm.db(), consulta));
+    dm.db().forEach(consulta, [&](const db::Row &r) {
         const QByteArray documento = r.bytes(QStringLiteral("ARQDIGITAL"));
         // A document without an extension has no name to be saved under.
         const QString nome = r.text(QStringLiteral("NOME_ARQUIVO_DOCUMENTO"));
         if (!documento.isEmpty() && !nome.isEmpty())
             GravaDocumento(ctx, nome, documento);
         a.registro(LinhaDOCUMENTO_LIC(r));
-    }
+    });
     a.fecha();
 }
 
