@@ -65,29 +65,74 @@ QString completa(const QString &texto, int digitos, const QString &exercicio)
 
 } // namespace
 
-void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    db::Database &db = dm.db();
+    SelecaoEnviados s;
+    db.forEach(db::Sql(QStringLiteral("SELECT a.NLICITACAO FROM CADLICITACAO a WHERE a.DTENVIO_TCE IS NULL "
+                                      "AND EXISTS (SELECT x.NUMLIC FROM QORVA_EVENTO x WHERE x.TIPO = 'L' "
+                                      "AND x.NUMLIC = a.NLICITACAO "
+                                      "AND x.TIPO_EVENTO IN ('ANO','ENC','EFI','EFH','EFC','REO') "
+                                      "AND x.DT_EVENTO <= ?)"),
+                       {ctx.DtFim}) +
+                   ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
+               [&](const db::Row &r) { s.licitacoes.push_back(r.integer(0)); });
+    db.forEach(db::Sql(QStringLiteral("SELECT a.CODIGO FROM CONTRATOS a WHERE a.DTENVIO_TCE IS NULL "
+                                      "AND EXISTS (SELECT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' "
+                                      "AND x.CONTRATO = a.CODIGO AND x.TIPO_EVENTO IN ('CON','RES','AOC','ADC') "
+                                      "AND x.DT_EVENTO <= ?)"),
+                       {ctx.DtFim}) +
+                   ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
+               [&](const db::Row &r) { s.contratos.push_back(r.text(0)); });
+    return s;
+}
+
+namespace {
+
+// Runs the update once for each slice of the keys, the slice bound as an
+// IN list, so that a large run needs few statements.
+template <typename Chave>
+void atualizaPorChaves(db::Database &db, const QString &update, const std::vector<Chave> &chaves,
+                       const QDate &data)
+{
+    constexpr std::size_t kFatia = 200;
+    for (std::size_t i = 0; i < chaves.size(); i += kFatia) {
+        const std::size_t fim = std::min(chaves.size(), i + kFatia);
+        db::Params valores{data};
+        QStringList marcas;
+        for (std::size_t k = i; k < fim; ++k) {
+            valores.emplace_back(chaves[k]);
+            marcas << QStringLiteral("?");
+        }
+        db.execute(db::Sql(update + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) +
+                               QStringLiteral(")"),
+                           std::move(valores)));
+    }
+}
+
+} // namespace
+
+void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm, const SelecaoEnviados &selecao)
 {
     db::Database &db = dm.db();
     // Both or neither: procurements marked with their contracts left unmarked
     // would send the contracts again without them.
     db::Transaction t(db);
-    {
-        db.execute(db::Sql(QStringLiteral("UPDATE CADLICITACAO a SET a.CADLIC = 'S', a.ENVIOU_TCE = 'S', "
-                                          "a.DTENVIO_TCE = ? WHERE a.DTENVIO_TCE IS NULL AND EXISTS (SELECT x.NUMLIC "
-                                          "FROM QORVA_EVENTO x WHERE x.TIPO = 'L' AND x.NUMLIC = a.NLICITACAO "
-                                          "AND x.TIPO_EVENTO IN ('ANO','ENC','EFI','EFH','EFC','REO') "
-                                          "AND x.DT_EVENTO <= ?)"),
-                           {ctx.DtFim, ctx.DtFim}) +
-                   ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")));
-    }
-    {
-        db.execute(db::Sql(QStringLiteral("UPDATE CONTRATOS a SET a.ENVIOU_TCE = 'S', a.DTENVIO_TCE = ? "
-                                          "WHERE a.DTENVIO_TCE IS NULL AND EXISTS (SELECT x.CONTRATO FROM QORVA_EVENTO x "
-                                          "WHERE x.TIPO = 'C' AND x.CONTRATO = a.CODIGO "
-                                          "AND x.TIPO_EVENTO IN ('CON','RES','AOC','ADC') AND x.DT_EVENTO <= ?)"),
-                           {ctx.DtFim, ctx.DtFim}) +
-                   ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")));
-    }
+    atualizaPorChaves(db,
+                      QStringLiteral("UPDATE CADLICITACAO SET CADLIC = 'S', ENVIOU_TCE = 'S', DTENVIO_TCE = ? "
+                                     "WHERE DTENVIO_TCE IS NULL AND NLICITACAO"),
+                      selecao.licitacoes, ctx.DtFim);
+    atualizaPorChaves(db,
+                      QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = 'S', DTENVIO_TCE = ? "
+                                     "WHERE DTENVIO_TCE IS NULL AND CODIGO"),
+                      selecao.contratos, ctx.DtFim);
+    t.commit();
+}
+
+void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+{
+    db::Transaction t(dm.db());
+    MarcaEnviados(ctx, dm, SelecionaEnviados(ctx, dm));
     t.commit();
 }
 

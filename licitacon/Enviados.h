@@ -13,10 +13,22 @@ namespace qorva::licitacon {
 struct ContextoLicitaCon;
 class TdmLicitacon;
 
-// The run's last step: marks as sent ("S" with the end date) the procurements
-// and contracts of the scope that reached a closing event by the end date.
-// Rows whose send date is already filled keep it. Both updates commit
+// What a run marks as sent: the procurements and contracts of the scope,
+// not sent yet, that reached a closing event by the end date. The run reads
+// them in the same snapshot as its files, so that an item closed by another
+// user while the files were written is not marked without having been sent
+// closed.
+struct SelecaoEnviados {
+    std::vector<qint64> licitacoes; // NLICITACAO
+    std::vector<QString> contratos; // CODIGO
+};
+SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+
+// The run's last step: marks the selected items as sent ("S" with the end
+// date). Rows whose send date is already filled keep it. Both updates commit
 // together or not at all; a database error goes to the caller.
+void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm, const SelecaoEnviados &selecao);
+// Selects and marks in one transaction.
 void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
 // The modality code of a modality name of the sent-items search ("DISPENSA"

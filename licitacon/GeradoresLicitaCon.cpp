@@ -37,7 +37,8 @@ void RegistraGeradoresLicitaCon(RegistroGeradoresLicitaCon &registro)
     registro.registra(QStringLiteral("GeraLoteCon"), GeraLoteCon);
     registro.registra(QStringLiteral("GeraItemCon"), GeraItemCon);
     registro.registra(QStringLiteral("GeraAlteracao"), GeraAlteracao);
-    registro.registraMarcaEnviados(MarcaEnviados);
+    registro.registraMarcaEnviados(
+        [](const ContextoLicitaCon &ctx, TdmLicitacon &dm, const SelecaoEnviados &s) { MarcaEnviados(ctx, dm, s); });
 }
 
 } // namespace qorva::licitacon

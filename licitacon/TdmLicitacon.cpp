@@ -6,6 +6,8 @@
 #include "funcoes.h"
 
 #include <QDir>
+
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 
@@ -208,6 +210,7 @@ ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon
     QStringList semGerador;
     Desfecho d = run_.executa([&](exportacao::Execucao &) {
         removeArquivosAnteriores();
+        std::optional<SelecaoEnviados> aMarcar;
         {
             // Every file reads the database as it was when the first began:
             // the set agrees with itself whatever other users commit meanwhile,
@@ -221,13 +224,16 @@ ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon
                 }
                 (*g)(ctx_, *this);
             }
+            // Marking says the court has the items: never while a file of
+            // the set has no generator and so carried none of them. What is
+            // marked is chosen in the files' snapshot, so an item that closed
+            // after it is sent again, closed, by the next run.
+            if (registro.marcaEnviados() && semGerador.isEmpty())
+                aMarcar = SelecionaEnviados(ctx_, *this);
             leitura.commit();
         }
-        // Marking says the court has the items: never while a file of the
-        // set has no generator and so carried none of them.
-        const MarcaEnviadosLicitaCon *marca = registro.marcaEnviados();
-        if (marca && semGerador.isEmpty())
-            (*marca)(ctx_, *this);
+        if (aMarcar)
+            (*registro.marcaEnviados())(ctx_, *this, *aMarcar);
     });
     // A stop that arrives before the first file is the user's stop all the same.
     if (d == Desfecho::Cancelado)

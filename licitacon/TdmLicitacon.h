@@ -2,6 +2,7 @@
 
 #include "ArquivoLicitaCon.h"
 #include "ContextoLicitaCon.h"
+#include "Enviados.h"
 #include "Execucao.h"
 #include "ItensLicitaCon.h"
 #include "MessageSink.h"
@@ -26,8 +27,10 @@ class TdmLicitacon;
 // A generator writes its file: it opens it with TdmLicitacon::abreArquivo,
 // writes the header and its records and closes it with fecha().
 using GeradorLicitaCon = std::function<void(const ContextoLicitaCon &ctx, TdmLicitacon &dm)>;
-// The sent-flag update that follows the last file.
-using MarcaEnviadosLicitaCon = std::function<void(const ContextoLicitaCon &ctx, TdmLicitacon &dm)>;
+// The sent-flag update that follows the last file, given what the run's
+// snapshot selected.
+using MarcaEnviadosLicitaCon =
+    std::function<void(const ContextoLicitaCon &ctx, TdmLicitacon &dm, const SelecaoEnviados &selecao)>;
 
 // Generators by name. The run calls them in the fixed order of
 // ItensLicitaCon(); a file without a generator is skipped.

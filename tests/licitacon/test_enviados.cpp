@@ -182,7 +182,7 @@ TEST_F(EnviadosTest, RunMarksOnlyWhenEveryFileHasItsGenerator)
 
     prepara(QStringLiteral("1"));
     RegistroGeradoresLicitaCon parcial;
-    parcial.registraMarcaEnviados(MarcaEnviados);
+    parcial.registraMarcaEnviados(*RegistroGeradoresLicitaCon::padrao().marcaEnviados());
     parcial.registra(QStringLiteral("GeraPessoas"), [](const ContextoLicitaCon &, TdmLicitacon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon().front());
         a.cabecalho(0);
@@ -192,7 +192,7 @@ TEST_F(EnviadosTest, RunMarksOnlyWhenEveryFileHasItsGenerator)
     EXPECT_EQ(enviou(), "");
 
     RegistroGeradoresLicitaCon completo;
-    completo.registraMarcaEnviados(MarcaEnviados);
+    completo.registraMarcaEnviados(*RegistroGeradoresLicitaCon::padrao().marcaEnviados());
     for (const auto &item : ItensLicitaCon())
         completo.registra(item.gerador, [item](const ContextoLicitaCon &, TdmLicitacon &d) {
             ArquivoLicitaCon a = d.abreArquivo(item);

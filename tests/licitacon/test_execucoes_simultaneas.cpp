@@ -115,3 +115,50 @@ TEST(ExecucoesSimultaneas, CadaConjuntoDeArquivosConcordaConsigo)
         EXPECT_EQ(deB.value(it.key()), it.value()) << "B " << it.key().toStdString();
     }
 }
+
+// Another user closes a procurement while a run is writing its files. The
+// run's files carry it as it was when they were read, open; marking it as
+// sent would keep its closing event from ever reaching the court. Only what
+// the run's own snapshot saw closed is marked; the next run sends the closed
+// procurement and marks it. Embedded or on the test server.
+TEST(ExecucoesSimultaneas, SoMarcaOQueOsArquivosLevaramEncerrado)
+{
+    test::SuiteFolder suite(test::SuiteFolder::Options{
+        .currentYear = false, .servidor = qEnvironmentVariable("QORVA_TEST_SERVER")});
+    ASSERT_TRUE(QDir().mkpath(suite.folder() + QStringLiteral("ARQ2024")));
+    datagen::generateYear(suite.databasePath(2024), 2024, datagen::Size::Tiny);
+    // Two unsent procurements of entity 1 with no closing event by the end date.
+    suite.exec(2024, QStringLiteral("DELETE FROM QORVA_EVENTO WHERE TIPO = 'L' AND TIPO_EVENTO IN "
+                                    "('ANO','ENC','EFI','EFH','EFC','REO')"));
+    Execucao inicio;
+    std::vector<qint64> abertas;
+    inicio.dm.Conexao().forEach(QStringLiteral("SELECT NLICITACAO FROM CADLICITACAO WHERE ENVIOU_TCE IS NULL "
+                                               "AND DTENVIO_TCE IS NULL AND EMPRESA = 1 ORDER BY NLICITACAO"),
+                                [&](const db::Row &r) { abertas.push_back(r.integer(0)); });
+    ASSERT_GE(abertas.size(), 2u);
+    const qint64 antes = abertas[0], durante = abertas[1];
+    // Through a connection of its own, as another user's.
+    auto encerra = [&](qint64 nlicitacao) {
+        inicio.dm.Conexao().execute(
+            {QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_FASE, TIPO_EVENTO, "
+                            "DT_EVENTO, SQ_EVENTO) VALUES (?, 'L', ?, 'ADH', 'ENC', '2024-12-01', 99)"),
+             {qint64(9000000) + nlicitacao, nlicitacao}});
+    };
+    auto enviou = [&](Execucao &e, qint64 nlicitacao) {
+        return e.dm.Conexao()
+            .first({QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = ?"), {nlicitacao}})
+            ->text(0);
+    };
+    encerra(antes);
+
+    Execucao primeira;
+    primeira.aposPrimeiroArquivo = [&] { encerra(durante); };
+    primeira.roda(RegistroGeradoresLicitaCon::padrao());
+    EXPECT_FALSE(primeira.aposPrimeiroArquivo) << "the pause never came";
+    EXPECT_EQ(enviou(primeira, antes), "S");
+    EXPECT_EQ(enviou(primeira, durante), "") << "marked without its closing event having been sent";
+
+    Execucao segunda;
+    segunda.roda(RegistroGeradoresLicitaCon::padrao());
+    EXPECT_EQ(enviou(segunda, durante), "S");
+}

@@ -88,7 +88,7 @@ protected:
                 }
                 a.fecha();
             });
-        registro.registraMarcaEnviados([this](const ContextoLicitaCon &, TdmLicitacon &) { chamados << "MarcaEnviados"; });
+        registro.registraMarcaEnviados([this](const ContextoLicitaCon &, TdmLicitacon &, const SelecaoEnviados &) { chamados << "MarcaEnviados"; });
     }
     QStringList arquivosDoStatus() const
     {
