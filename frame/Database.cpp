@@ -716,6 +716,119 @@ long long Database::execute(const Sql &sql)
     return affected;
 }
 
+struct Comando::Estado {
+    enum Tipo { Texto, Inteiro, Real };
+    Database *db = nullptr;
+    std::unique_ptr<soci::statement> st;
+    std::vector<Tipo> tipos;
+    std::vector<std::string> textos;
+    std::vector<long long> inteiros;
+    std::vector<double> reais;
+    std::vector<soci::indicator> inds;
+    bool ligado = false;
+
+    static Tipo tipoDe(const Value &v)
+    {
+        if (std::holds_alternative<qint64>(v))
+            return Inteiro;
+        if (std::holds_alternative<double>(v))
+            return Real;
+        if (std::holds_alternative<QString>(v) || std::holds_alternative<Decimal>(v) ||
+            std::holds_alternative<Null>(v))
+            return Texto;
+        throw std::logic_error("Comando: only text, amounts, integers and reals are bound");
+    }
+
+    // The values go into the storage SOCI was bound to.
+    void guarda(const Params &valores)
+    {
+        for (std::size_t i = 0; i < valores.size(); ++i) {
+            const Value &v = valores[i];
+            if (std::holds_alternative<Null>(v)) {
+                inds[i] = soci::i_null;
+                continue;
+            }
+            if (tipoDe(v) != tipos[i])
+                throw std::logic_error("Comando: a value of another kind than the first run's");
+            inds[i] = soci::i_ok;
+            if (const auto *t = std::get_if<QString>(&v))
+                textos[i] = toWin1252Std(*t);
+            else if (const auto *d = std::get_if<Decimal>(&v))
+                textos[i] = d->toString();
+            else if (const auto *n = std::get_if<qint64>(&v))
+                inteiros[i] = *n;
+            else if (const auto *r = std::get_if<double>(&v))
+                reais[i] = *r;
+        }
+    }
+};
+
+Comando::Comando(Database &db, const QString &texto) : e_(std::make_unique<Estado>())
+{
+    e_->db = &db;
+    soci::session &s = db.session();
+    try {
+        e_->st = std::make_unique<soci::statement>(s);
+        e_->st->alloc();
+        e_->st->prepare(toWin1252Std(texto));
+    } catch (const soci::soci_error &e) {
+        db.abandonStatement();
+        rethrow(e);
+    }
+}
+
+Comando::~Comando() = default;
+
+long long Comando::executa(const Params &valores)
+{
+    Estado &e = *e_;
+    long long affected = 0;
+    try {
+        if (!e.ligado) {
+            const std::size_t n = valores.size();
+            e.tipos.clear();
+            for (const Value &v : valores)
+                e.tipos.push_back(Estado::tipoDe(v));
+            // Sized once: SOCI keeps pointers into these vectors.
+            e.textos.assign(n, std::string());
+            e.inteiros.assign(n, 0);
+            e.reais.assign(n, 0.0);
+            e.inds.assign(n, soci::i_ok);
+            e.guarda(valores);
+            for (std::size_t i = 0; i < n; ++i) {
+                switch (e.tipos[i]) {
+                case Estado::Texto:
+                    e.st->exchange(soci::use(e.textos[i], e.inds[i]));
+                    break;
+                case Estado::Inteiro:
+                    e.st->exchange(soci::use(e.inteiros[i], e.inds[i]));
+                    break;
+                case Estado::Real:
+                    e.st->exchange(soci::use(e.reais[i], e.inds[i]));
+                    break;
+                }
+            }
+            e.st->define_and_bind();
+            e.ligado = true;
+        } else {
+            if (valores.size() != e.tipos.size())
+                throw std::logic_error("Comando: another number of values than the first run's");
+            e.guarda(valores);
+        }
+        e.st->execute(true);
+        try {
+            affected = e.st->get_affected_rows();
+        } catch (const soci::soci_error &) {
+            affected = 0;
+        }
+    } catch (const soci::soci_error &err) {
+        e.db->abandonStatement();
+        rethrow(err);
+    }
+    e.db->finishStatement();
+    return affected;
+}
+
 namespace {
 
 // The driver starts every transaction with the server's defaults and offers

@@ -103,6 +103,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class Comando;
     void begin(bool readOnlySnapshot);
     void commit();
     void rollback();
@@ -116,6 +117,24 @@ private:
     QString location_;
     int transactionDepth_ = 0;
     bool doomed_ = false;
+};
+
+// One statement prepared once and run many times with other values (rows of
+// a file inserted one after another). Every run must bind values of the same
+// kinds as the first, position by position (a null fits any kind); text,
+// amounts, integers and reals only. Must not outlive its database.
+class Comando {
+public:
+    Comando(Database &db, const QString &texto);
+    ~Comando();
+    Comando(const Comando &) = delete;
+    Comando &operator=(const Comando &) = delete;
+    // Runs with these values; answers the affected row count.
+    long long executa(const Params &valores);
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> e_;
 };
 
 // What a transaction may do and which data it sees.

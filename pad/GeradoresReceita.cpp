@@ -2,6 +2,7 @@
 
 #include "CamposPAD.h"
 #include "GeraPAD.h"
+#include "LayoutsPAD.h"
 #include "funcoes.h"
 
 #include <QHash>
@@ -213,20 +214,18 @@ bool TemMovimentoReceita(const LinhaReceita &l, int mesFim)
 
 QString LinhaRECEITA(const LinhaReceita &l, int mesFim)
 {
-    QString s;
-    s.reserve(kTamanhoRECEITA);
-    s += Codigo(l.CODRE.trimmed(), 20);
-    s += Codigo(l.UNIORCAM.trimmed(), 4);
+    std::vector<ValorCampo> v{l.CODRE.trimmed(), l.UNIORCAM.trimmed()};
+    // Months after the end of the period are zeros.
     for (int m = 1; m <= 12; ++m)
-        s += m <= mesFim ? ValorComSinal(l.REALIZADA[static_cast<std::size_t>(m - 1)], 13) : Zeros(13);
+        v.emplace_back(m <= mesFim ? l.REALIZADA[static_cast<std::size_t>(m - 1)] : Decimal());
     // Deduction forecasts always carry the minus sign, whatever the value's sign.
     const bool deducao = l.CODRE.trimmed().startsWith(QLatin1Char('9'));
     for (const Decimal &prev : l.PREV_BIM)
-        s += deducao ? QStringLiteral("-") + Valor(prev, 11) : Valor(prev, 12);
-    s += ZeroEsquerda(l.CODRE_REF, 3);
-    s += Codigo(l.RECURSO_VINCULADO.trimmed(), 4);
-    s += Codigo(l.COMPLEMENTO_RECURSO_VINCULADO, 4);
-    return s;
+        v.emplace_back(deducao ? QStringLiteral("-") + Valor(prev, 11) : Valor(prev, 12));
+    v.emplace_back(l.CODRE_REF);
+    v.emplace_back(l.RECURSO_VINCULADO.trimmed());
+    v.emplace_back(l.COMPLEMENTO_RECURSO_VINCULADO);
+    return LayoutRECEITA().linha(v);
 }
 
 void RECEITA(const ContextoPAD &ctx, ExportacaoPAD &exp)
@@ -439,20 +438,9 @@ bool PassaBalRec(const LinhaBalRec &l, bool deducao)
 
 QString LinhaBAL_REC(const LinhaBalRec &l)
 {
-    QString s;
-    s.reserve(kTamanhoBAL_REC);
-    s += Codigo(l.CODRE.trimmed(), 20);
-    s += Codigo(l.UNIORCAM.trimmed(), 4);
-    s += ValorComSinal(l.ORCADA, 13);
-    s += ValorComSinal(l.REALIZADA, 13);
-    s += Codigo(l.RECURSO_VINCULADO.trimmed(), 4);
-    s += Texto(l.NOMRE, 170);
-    s += Texto(l.TIPO, 1);
-    s += ZeroEsquerda(QString::number(l.NIVEL), 2);
-    s += ZeroEsquerda(l.CODRE_REF, 3);
-    s += ValorComSinal(l.ATUALIZADA, 13);
-    s += Codigo(l.COMPLEMENTO_RECURSO_VINCULADO, 4);
-    return s;
+    return LayoutBAL_REC().linha({l.CODRE.trimmed(), l.UNIORCAM.trimmed(), l.ORCADA, l.REALIZADA,
+                                  l.RECURSO_VINCULADO.trimmed(), l.NOMRE, l.TIPO, QString::number(l.NIVEL),
+                                  l.CODRE_REF, l.ATUALIZADA, l.COMPLEMENTO_RECURSO_VINCULADO});
 }
 
 void BAL_REC(const ContextoPAD &ctx, ExportacaoPAD &exp)

@@ -2,6 +2,7 @@
 
 #include "CamposPAD.h"
 #include "GeraPAD.h"
+#include "LayoutsPAD.h"
 #include "TabelasCodigos.h"
 
 #include <functional>
@@ -40,41 +41,39 @@ bool relacionaFicha(const ContextoPAD &ctx) { return ctx.parametros.RelacFicha =
 
 QString LinhaORGAO(const QString &ano, const QString &orgao, const QString &nome)
 {
-    return Codigo(ano, 4) + Codigo(orgao, 2) + Texto(nome.trimmed(), 80);
+    return LayoutORGAO().linha({ano, orgao, nome.trimmed()});
 }
 
 QString LinhaUNIORCAM(const QString &ano, const QString &orgao, const QString &unidade, const QString &nome,
                       const QString &identificador, const QString &cnpj)
 {
-    return Codigo(ano, 4) + Codigo(orgao, 2) + Codigo(unidade, 2) + Texto(nome, 80) + Codigo(identificador, 2) +
-           Codigo(cnpj, 14);
+    return LayoutUNIORCAM().linha({ano, orgao, unidade, nome, identificador, cnpj});
 }
 
 QString LinhaFUNCAO(const QString &ano, const QString &funcao, const QString &nome)
 {
-    return Codigo(ano, 4) + Codigo(funcao, 2) + Texto(nome, 80);
+    return LayoutFUNCAO().linha({ano, funcao, nome});
 }
 
 QString LinhaSUBFUNC(const QString &ano, const QString &subfuncao, const QString &nome)
 {
-    return Codigo(ano, 4) + Codigo(subfuncao, 3) + Texto(nome, 80);
+    return LayoutSUBFUNC().linha({ano, subfuncao, nome});
 }
 
 QString LinhaPROGRAMA(const QString &ano, const QString &programa, const QString &nome)
 {
-    return Codigo(ano, 4) + Codigo(programa, 4) + Texto(nome, 80);
+    return LayoutPROGRAMA().linha({ano, programa, nome});
 }
 
 QString LinhaPROJATIV(const QString &ano, const QString &projativ, const QString &nome, const QString &identificador)
 {
-    return Codigo(ano, 4) + Codigo(projativ, 5) + Texto(nome, 80) + Codigo(identificador, 2);
+    return LayoutPROJATIV().linha({ano, projativ, nome, identificador});
 }
 
 QString LinhaRUBRICA(const QString &ano, const QString &codigo, const QString &nome, const QString &tipoNivel,
                      const QString &nivel)
 {
-    return Codigo(ano, 4) + Codigo(QStringLiteral("0") + codigo, 15) + Texto(nome, 110) + Texto(tipoNivel, 1) +
-           Codigo(nivel, 2);
+    return LayoutRUBRICA().linha({ano, QStringLiteral("0") + codigo, nome, tipoNivel, nivel});
 }
 
 QString RecursoVinculo(const QString &vingrupo, const QString &vincodigo)

@@ -1,0 +1,394 @@
+// The loader of previous-year files over small fixture files: every kind's
+// columns, the complement, row identity, and each refusal leaving the table
+// as it was.
+
+#include "CargaArquivo.h"
+#include "Fixture.h"
+#include "TestDatabase.h"
+#include "Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::pad;
+using namespace qorva::test;
+using exportacao::Escopo;
+using exportacao::TipoEscopo;
+
+namespace {
+
+QString esq(const QString &s, int n) { return s.rightJustified(n, QLatin1Char('0')); }
+QString txt(const QString &s, int n) { return s.leftJustified(n, QLatin1Char(' ')); }
+QString amt(const char *s) { return QString::fromLatin1(s); } // 13 characters as written
+
+const QString kCnpj = QStringLiteral("87612826000190");
+
+// Header of last year's files: CNPJ, "0101", the year, the end date twice, the name.
+QString cabecalho(const QString &cnpj = kCnpj, const QString &ano = QStringLiteral("2023"))
+{
+    return cnpj + QStringLiteral("0101") + ano + QStringLiteral("3112202331122023") +
+           txt(QStringLiteral("PREFEITURA MUNICIPAL DE TESTE"), 80);
+}
+
+QByteArray arquivo(const QStringList &registros, const QString &cab = cabecalho())
+{
+    QStringList l{cab};
+    l += registros;
+    l << QStringLiteral("FINALIZADOR") + esq(QString::number(registros.size()), 10);
+    return toWin1252(l.join(QStringLiteral("\r\n")));
+}
+
+// BAL_REC record: code, unit, budgeted, realised, resource, description,
+// level type, level, three-character code, updated budget, complement.
+QString balRec(const QString &codigo, const QString &recurso, const QString &caracpec, const QString &orcada,
+               const QString &realizada, const QString &complemento, const QString &descricao = "IPTU")
+{
+    return esq(codigo, 20) + QStringLiteral("0101") + orcada + realizada + recurso + txt(descricao, 170) +
+           QStringLiteral("A") + QStringLiteral("08") + caracpec + amt("0000000099999") + complemento;
+}
+
+// RECEITA record: code, unit, twelve months, six forecasts, three-character
+// code, resource, complement.
+QString receita(const QString &codigo, const QStringList &meses, const QString &caracpec, const QString &recurso,
+                const QString &complemento)
+{
+    QString s = esq(codigo, 20) + QStringLiteral("0202");
+    for (const QString &m : meses)
+        s += m;
+    s += QString(72, QLatin1Char('7')) + caracpec + recurso + complemento;
+    return s;
+}
+
+QStringList meses(int base, bool negativo = false)
+{
+    QStringList l;
+    for (int m = 1; m <= 12; ++m) {
+        const QString cents = QString::number(base + m);
+        l << (negativo ? QStringLiteral("-") + esq(cents, 12) : esq(cents, 13));
+    }
+    return l;
+}
+
+QString bvmovant(const QString &conta, const QString &unidade, int base)
+{
+    QString s = esq(conta, 20) + unidade;
+    for (int i = 1; i <= 12; ++i)
+        s += i % 2 ? esq(QString::number(base * 100 + i), 13) : QStringLiteral("-") + esq(QString::number(i), 12);
+    return s;
+}
+
+// Every row of a statement, its values joined by "|": amounts with a point
+// and two places, integers in decimal, null as "<null>".
+QStringList dump(db::Database &db, const QString &sql)
+{
+    QStringList out;
+    db.forEach(sql, [&](const db::Row &r) {
+        QStringList v;
+        for (int i = 0; i < r.columnCount(); ++i) {
+            const db::Value &x = r.value(i);
+            if (std::holds_alternative<db::Null>(x))
+                v << QStringLiteral("<null>");
+            else if (const auto *d = std::get_if<Decimal>(&x))
+                v << QString::fromStdString(d->rescaled(2).toString());
+            else if (const auto *n = std::get_if<qint64>(&x))
+                v << QString::number(*n);
+            else
+                v << r.text(i);
+        }
+        out << v.join(QLatin1Char('|'));
+    });
+    return out;
+}
+
+// Every column of a table, every row, in a fixed order.
+QStringList tabelaInteira(db::Database &db, const QString &tabela)
+{
+    return dump(db, QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5"));
+}
+
+class Observador : public ObservadorCarga {
+public:
+    void legenda(const QString &t) override { legendas << t; }
+    void progressoArquivo(int p, int m) override { ultimo = {p, m}; }
+    void arquivoConcluido() override { ++concluidos; }
+    void tabelaCarregada(TabelaCodigo t) override { tabelas.push_back(t); }
+    QStringList legendas;
+    std::pair<int, int> ultimo{-1, -1};
+    int concluidos = 0;
+    std::vector<TabelaCodigo> tabelas;
+};
+
+class Carga : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ctx.CaminhoTXTAnt = pasta.path();
+        ctx.escopo = Escopo{TipoEscopo::Entidade, 3};
+        ctx.CNPJ = kCnpj;
+        ctx.exercicio = 2024;
+        if (qEnvironmentVariable("QORVA_TESTE_LOCALE") == QLatin1String("pt_BR")) {
+            // The loader must not care: the machine's separator is the comma here.
+            ASSERT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
+        }
+    }
+    void grava(const QString &nome, const QByteArray &bytes)
+    {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    db::Database &db() { return tdb.db(); }
+
+    TestDatabase tdb;
+    QTemporaryDir pasta;
+    ContextoCarga ctx;
+};
+
+TEST_F(Carga, EveryKindLoadsItsColumnsWithTheScope)
+{
+    struct Caso {
+        QString tipo;    // the kind asked for
+        QString arquivo; // the name on disk, as last year's run wrote it
+        QStringList registros;
+        QString consulta;
+        QStringList esperado;
+        std::optional<TabelaCodigo> tabela;
+    };
+    const std::vector<Caso> casos{
+        {"ORGAO.TXT", "ORGAO.TXT",
+         {"202301" + txt("  GABINETE DO PREFEITO", 80), "202302" + txt("SECRETARIA DE OBRAS", 80)},
+         "SELECT ORGANO, ORGCOD, ORGNOME, ORGTIPO, ORGCODENTGRP FROM QORVA_ORGAO ORDER BY ORGCOD",
+         {"2023|01|GABINETE DO PREFEITO|E|3", "2023|02|SECRETARIA DE OBRAS|E|3"}, TabelaCodigo::Orgao},
+        {"UNIORCAM.TXT", "UNIORCAM.TXT",
+         {"20230101" + txt("GABINETE", 80) + "01" + "11222333000144",
+          "20230102" + txt("FUNDO DE SAUDE", 80) + "07" + "55666777000188"},
+         "SELECT UNIANO, UNICOD, UNICODORC, UNINOME, UNIINDENT, UNICNPJ, UNITIPO, UNICODENTGRP FROM QORVA_UNIORCAM "
+         "ORDER BY UNICODORC",
+         {"2023|01|01|GABINETE|01|11222333000144|E|3", "2023|01|02|FUNDO DE SAUDE|07|55666777000188|E|3"},
+         TabelaCodigo::UnidOrcam},
+        {"FUNCAO.TXT", "FUNCAO.TXT", {"202304" + txt("ADMINISTRACAO", 80), "202310" + txt("SAUDE ", 80)},
+         "SELECT FUNCANO, FUNCCOD, FUNCNOME, FUNCTIPO, FUNCCODENTGRP FROM QORVA_FUNCAO ORDER BY FUNCCOD",
+         {"2023|04|ADMINISTRACAO|E|3", "2023|10|SAUDE|E|3"}, TabelaCodigo::Funcao},
+        {"SUBFUNC.TXT", "SUBFUNC.TXT", {"2023122" + txt("ADM GERAL", 80), "2023301" + txt("ATENCAO BASICA", 80)},
+         "SELECT SUBFUNCANO, SUBFUNCCOD, SUBFUNCNOME, SUBFUNCTIPO, SUBFUNCENTGRP FROM QORVA_SUBFUNCAO "
+         "ORDER BY SUBFUNCCOD",
+         {"2023|122|ADM GERAL|E|3", "2023|301|ATENCAO BASICA|E|3"}, TabelaCodigo::SubFuncao},
+        {"PROGRAMA.TXT", "PROGRAMA.TXT", {"20230001" + txt("GESTAO", 80), "20230010" + txt("SAUDE PARA TODOS", 80)},
+         "SELECT PROGANO, PROGCOD, PROGNOME, PROGTIPO, PROGCODENTGRP FROM QORVA_PROGRAMA ORDER BY PROGCOD",
+         {"2023|0001|GESTAO|E|3", "2023|0010|SAUDE PARA TODOS|E|3"}, TabelaCodigo::Programa},
+        {"PROJATIV.TXT", "PROJATIV.TXT",
+         {"202310001" + txt("CONSTRUCAO DE ESCOLA", 80) + "01", "202320002" + txt("MANUTENCAO", 80) + "02"},
+         "SELECT PROJANO, PROJCOD, PROJNOME, PROJINDENT, PROJTIPO, PROJCODENTGRP FROM QORVA_PROJATIV ORDER BY PROJCOD",
+         {"2023|10001|CONSTRUCAO DE ESCOLA|01|E|3", "2023|20002|MANUTENCAO|02|E|3"}, TabelaCodigo::ProjAtiv},
+        {"RUBRICA.TXT", "RUBRICA.txt",
+         {"2023" + QStringLiteral("031901100000000") + txt("VENCIMENTOS", 110) + "A" + "06",
+          "2023" + QStringLiteral("033903000000000") + txt("MATERIAL DE CONSUMO", 110) + "S" + "05"},
+         "SELECT RUBRANO, RUBRCOD, RUBRNOME, RUBRTPNIVEL, RUBRNUMNIVEL, RUBRTIPO, RUBRCODENTGRP FROM QORVA_RUBRICA "
+         "ORDER BY RUBRCOD",
+         {"2023|031901100000000|VENCIMENTOS|A|06|E|3", "2023|033903000000000|MATERIAL DE CONSUMO|S|05|E|3"},
+         TabelaCodigo::Rubrica},
+        {"BREC_ANT.TXT", "BAL_REC.txt",
+         {balRec("11125001", "0001", "000", amt("0000000012345"), amt("-000000000150"), "0012"),
+          balRec("91125001", "0020", "101", amt("0000100000000"), amt("0000000000001"), "0000",
+                 "(R) DEDUCAO  ")},
+         "SELECT CODRECEITA, CODORGAO, RECORCPERANT, RECREALPERANT, CODRECVINC, ESPECNATREC, TPNIVRECORC, "
+         "NUMNIVRECORC, CARACPEC, TIPO, CODENTGRP, COMPLEMENTO_RECURSO_VINCULADO FROM QORVA_BREC_ANT ORDER BY 1",
+         {"00000000000011125001|0101|123.45|-1.50|0001|" + txt("IPTU", 170) + "|A|08|000|E|3|0012",
+          "00000000000091125001|0101|1000000.00|0.01|0020|" + txt("(R) DEDUCAO", 170) + "|A|08|101|E|3|0000"},
+         std::nullopt},
+        {"REC_ANT.TXT", "RECEITA.txt",
+         {receita("11125001", meses(100), "000", "0001", "0033"), receita("91125001", meses(200, true), "101",
+                                                                           "0020", "0000")},
+         "SELECT CODRECEITA, CODORGAO, RECREALJANPERANT, RECREALFEVPERANT, RECREALMARPERANT, RECREALABRPERANT, "
+         "RECREALMAIPERANT, RECREALJUNPERANT, RECREALJULPERANT, RECREALAGOPERANT, RECREALSETPERANT, "
+         "RECREALOUTPERANT, RECREALNOVPERANT, RECREALDEZPERANT, CARACPEC, CODRECVINC, TIPO, CODENTGRP, "
+         "COMPLEMENTO_RECURSO_VINCULADO FROM QORVA_REC_ANT ORDER BY 1",
+         {"00000000000011125001|0202|1.01|1.02|1.03|1.04|1.05|1.06|1.07|1.08|1.09|1.10|1.11|1.12|000|0001|E|3|0033",
+          "00000000000091125001|0202|-2.01|-2.02|-2.03|-2.04|-2.05|-2.06|-2.07|-2.08|-2.09|-2.10|-2.11|-2.12|101|"
+          "0020|E|3|0000"},
+         std::nullopt},
+        {"BVMOVANT_2023.TXT", "BVMOVANT_2023.TXT", {bvmovant("1111101", "0000", 5), bvmovant("1111102", "0101", 7)},
+         "SELECT CODRECEITA, CODORGAO, MOVDEBPRIBIM, MOVCREPRIBIM, MOVDEBSEGBIM, MOVCRESEGBIM, MOVDEBTERBIM, "
+         "MOVCRETERBIM, MOVDEBQUABIM, MOVCREQUABIM, MOVDEBQUIBIM, MOVCREQUIBIM, MOVDEBSEXBIM, MOVCRESEXBIM, TIPO, "
+         "CODENTGRP FROM QORVA_BVMOVANT ORDER BY 1",
+         {"00000000000001111101|0000|5.01|-0.02|5.03|-0.04|5.05|-0.06|5.07|-0.08|5.09|-0.10|5.11|-0.12|E|3",
+          "00000000000001111102|0101|7.01|-0.02|7.03|-0.04|7.05|-0.06|7.07|-0.08|7.09|-0.10|7.11|-0.12|E|3"},
+         std::nullopt},
+    };
+    for (const Caso &c : casos) {
+        grava(c.arquivo, arquivo(c.registros));
+        Observador obs;
+        const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, c.tipo, &obs);
+        EXPECT_TRUE(r.ok) << c.tipo.toStdString() << ": " << r.mensagem.toStdString();
+        EXPECT_EQ(dump(db(), c.consulta), c.esperado) << c.tipo.toStdString();
+        EXPECT_EQ(obs.legendas, (QStringList{QStringLiteral("Aguarde..importando arquivo ") + c.tipo, QString()}))
+            << c.tipo.toStdString();
+        EXPECT_EQ(obs.ultimo, std::make_pair(2, 2)) << c.tipo.toStdString();
+        if (c.tabela) {
+            EXPECT_EQ(obs.tabelas, std::vector<TabelaCodigo>{*c.tabela}) << c.tipo.toStdString();
+            EXPECT_EQ(obs.concluidos, 0);
+        } else {
+            EXPECT_TRUE(obs.tabelas.empty());
+            EXPECT_EQ(obs.concluidos, 1) << c.tipo.toStdString();
+        }
+    }
+}
+
+TEST_F(Carga, ComplementResourceAndRowIdentityOfTheRevenueBalance)
+{
+    const QString a = amt("0000000001000");
+    grava(QStringLiteral("BAL_REC.txt"),
+          arquivo({balRec("1", "0001", "000", a, a, "0012"),
+                   // Differs only in resource: a second row.
+                   balRec("1", "0002", "000", a, a, "0012"),
+                   // Differs only in complement: a third row.
+                   balRec("1", "0002", "000", a, a, "0013"),
+                   // The same key again: the first stays.
+                   balRec("1", "0001", "000", amt("0000000009999"), a, "0012"),
+                   // An older line without the complement reads "0000", and so do blanks.
+                   balRec("2", "0001", "000", a, a, "").left(243), balRec("3", "0001", "000", a, a, "    "),
+                   // A description holding the trailer's word is a record.
+                   balRec("4", "0001", "000", a, a, "0000", "FINALIZADOR DE OBRAS")}));
+    const QString sql = QStringLiteral("SELECT CODRECEITA, CODRECVINC, COMPLEMENTO_RECURSO_VINCULADO, RECORCPERANT, "
+                                       "TRIM(ESPECNATREC) FROM QORVA_BREC_ANT ORDER BY 1, 2, 3");
+    const QStringList esperado{
+        "00000000000000000001|0001|0012|10.00|IPTU", "00000000000000000001|0002|0012|10.00|IPTU",
+        "00000000000000000001|0002|0013|10.00|IPTU", "00000000000000000002|0001|0000|10.00|IPTU",
+        "00000000000000000003|0001|0000|10.00|IPTU", "00000000000000000004|0001|0000|10.00|FINALIZADOR DE OBRAS"};
+    for (int vez = 1; vez <= 2; ++vez) {
+        // Loading the same file again inserts nothing and still succeeds.
+        const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, QStringLiteral("BREC_ANT.TXT"));
+        EXPECT_TRUE(r.ok) << vez << ": " << r.mensagem.toStdString();
+        EXPECT_EQ(dump(db(), sql), esperado) << vez;
+    }
+    // Another scope gets rows of its own.
+    ctx.escopo = Escopo{TipoEscopo::Grupo, 3};
+    EXPECT_TRUE(CARGA_ARQUIVO(db(), ctx, QStringLiteral("BREC_ANT.TXT")).ok);
+    EXPECT_EQ(dump(db(), "SELECT TIPO, COUNT(*) FROM QORVA_BREC_ANT GROUP BY 1 ORDER BY 1"),
+              (QStringList{"E|6", "G|6"}));
+}
+
+TEST_F(Carga, RevenueComplementFromItsColumnsOrZerosWhenAbsent)
+{
+    grava(QStringLiteral("RECEITA.TXT"),
+          arquivo({receita("1", meses(0), "000", "0001", "0044"), receita("2", meses(0), "000", "0001", "").left(259),
+                   receita("1", meses(0), "000", "0001", "0045")}));
+    ASSERT_TRUE(CARGA_ARQUIVO(db(), ctx, QStringLiteral("REC_ANT.TXT")).ok);
+    EXPECT_EQ(dump(db(), "SELECT CODRECEITA, COMPLEMENTO_RECURSO_VINCULADO FROM QORVA_REC_ANT ORDER BY 1, 2"),
+              (QStringList{"00000000000000000001|0044", "00000000000000000001|0045", "00000000000000000002|0000"}));
+}
+
+TEST_F(Carga, EachRefusalHasItsMessageAndLeavesTheTableAsItWas)
+{
+    const QChar CR(13);
+    // A row already there, which every refusal must leave alone.
+    insere(db(), "QORVA_BVMOVANT", {{"CODRECEITA", t("00000000000009999999")}, {"CODORGAO", t("0000")},
+                                    {"MOVDEBPRIBIM", v("1.00")}, {"TIPO", t("E")}, {"CODENTGRP", n(3)}});
+    const QStringList antes = tabelaInteira(db(), "QORVA_BVMOVANT");
+    const QString nome = QStringLiteral("BVMOVANT_2023.TXT");
+    const QString caminho = pasta.filePath(nome);
+    const QString pastaMsg = QDir::toNativeSeparators(pasta.path()) + QDir::separator();
+    const QString bom1 = bvmovant("1", "0000", 1), bom2 = bvmovant("2", "0000", 2);
+    const QString erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + nome + QLatin1Char('\n');
+    const QString paragrafoCnpj = QStringLiteral("Verifique o arquivo : ") + caminho + CR + CR +
+                                  "pois o mesmo não pertence ao CNPJ selecionado" + CR + CR +
+                                  "CNPJ do arquivo : 11111111000111" + CR + "CNPJ da empresa selecionada : " + kCnpj;
+    const QString paragrafoAno = QStringLiteral("Verifique o arquivo : ") + caminho + CR + CR +
+                                 "pois o mesmo não pertence ao ano correspondente" + CR + CR +
+                                 "Ano do arquivo : 2024" + CR + "Ano correto : 2023";
+    const QString incompleto = QStringLiteral("Arquivo : ") + caminho +
+                               ", incompleto: o finalizador não confere com a quantidade de registros.";
+    QString comLetra = bom2;
+    comLetra.replace(24, 13, QStringLiteral("00000000A0001"));
+
+    struct Caso {
+        const char *nome;
+        std::optional<QByteArray> bytes; // none: no file
+        QString mensagem;
+        bool recusaBase = false;
+    };
+    const std::vector<Caso> casos{
+        {"missing", std::nullopt,
+         QStringLiteral("Arquivo ") + pastaMsg + nome + " não encontrado no diretório especificado"},
+        {"other CNPJ", arquivo({bom1}, cabecalho("11111111000111")), paragrafoCnpj},
+        {"other year", arquivo({bom1}, cabecalho(kCnpj, "2024")), paragrafoAno},
+        {"both", arquivo({bom1}, cabecalho("11111111000111", "2024")), paragrafoCnpj + CR + paragrafoAno},
+        {"empty first line", arquivo({bom1}, QString()),
+         QStringLiteral("Verifique o arquivo : ") + caminho + CR + CR +
+             "pois o mesmo não pertence ao CNPJ selecionado" + CR + CR + "CNPJ do arquivo : " + CR +
+             "CNPJ da empresa selecionada : " + kCnpj + CR + "Verifique o arquivo : " + caminho + CR + CR +
+             "pois o mesmo não pertence ao ano correspondente" + CR + CR + "Ano do arquivo : " + CR +
+             "Ano correto : 2023"},
+        {"no trailer", toWin1252(cabecalho() + "\r\n" + bom1 + "\r\n" + bom2), incompleto},
+        {"trailer count disagrees",
+         toWin1252(cabecalho() + "\r\n" + bom1 + "\r\n" + bom2 + "\r\nFINALIZADOR0000000003"), incompleto},
+        {"short line", arquivo({bom1, bom2.left(179)}),
+         erro + "Arquivo : " + caminho + ", linha 3 com 179 caracteres; o layout exige 180."},
+        {"amount with a letter", arquivo({bom1, comLetra}),
+         erro + "Linha 3, MOVDEBPRIBIM: valor inválido \"00000000A0001\"."},
+        {"row the database refuses", arquivo({bom1, bom2}), erro, true},
+    };
+    for (const Caso &c : casos) {
+        QFile::remove(caminho);
+        if (c.bytes)
+            grava(nome, *c.bytes);
+        if (c.recusaBase) {
+            // The database refuses the second record, after the first was inserted.
+            db().close();
+            {
+                db::Database dono;
+                dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+                dono.execute(QStringLiteral("CREATE EXCEPTION E_RECUSA 'conta recusada'"));
+                dono.execute(QStringLiteral("GRANT USAGE ON EXCEPTION E_RECUSA TO USER AYJPKCV5"));
+                dono.execute(QStringLiteral("CREATE TRIGGER T_RECUSA FOR QORVA_BVMOVANT BEFORE INSERT AS BEGIN "
+                                            "IF (NEW.CODRECEITA = '00000000000000000002') THEN "
+                                            "EXCEPTION E_RECUSA; END"));
+            }
+            db().open(tdb.path());
+        }
+        const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, nome);
+        EXPECT_FALSE(r.ok) << c.nome;
+        if (c.recusaBase) {
+            EXPECT_TRUE(r.mensagem.startsWith(c.mensagem)) << c.nome << ": " << r.mensagem.toStdString();
+            EXPECT_TRUE(r.mensagem.contains(QStringLiteral("conta recusada"))) << r.mensagem.toStdString();
+        } else {
+            EXPECT_EQ(r.mensagem, c.mensagem) << c.nome;
+        }
+        EXPECT_EQ(tabelaInteira(db(), "QORVA_BVMOVANT"), antes) << c.nome;
+    }
+}
+
+TEST_F(Carga, TwoFilesDifferingOnlyInCaseAreRefusedNamingBoth)
+{
+    grava(QStringLiteral("BAL_REC.txt"), arquivo({}));
+    grava(QStringLiteral("BAL_REC.TXT"), arquivo({}));
+    const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, QStringLiteral("BREC_ANT.TXT"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Arquivos ") + pasta.filePath("BAL_REC.TXT") + " e " +
+                              pasta.filePath("BAL_REC.txt") +
+                              " diferem apenas em maiúsculas e minúsculas; deixe somente um no diretório.");
+}
+
+TEST_F(Carga, TheFileReadIsTheFileAskedForAndAnEmptyOneStillShowsItsTab)
+{
+    // BREC_ANT.TXT itself is not needed: BAL_REC is what is read.
+    grava(QStringLiteral("BREC_ANT.TXT"), arquivo({balRec("1", "0001", "000", amt("0000000000001"),
+                                                          amt("0000000000001"), "0000")}));
+    const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, QStringLiteral("BREC_ANT.TXT"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Arquivo ") + QDir::toNativeSeparators(pasta.path()) + QDir::separator() +
+                              "BAL_REC.TXT não encontrado no diretório especificado");
+
+    grava(QStringLiteral("ORGAO.TXT"), arquivo({}));
+    Observador obs;
+    EXPECT_TRUE(CARGA_ARQUIVO(db(), ctx, QStringLiteral("ORGAO.TXT"), &obs).ok);
+    EXPECT_EQ(obs.tabelas, std::vector<TabelaCodigo>{TabelaCodigo::Orgao});
+    EXPECT_EQ(dump(db(), "SELECT COUNT(*) FROM QORVA_ORGAO"), QStringList{"0"});
+}
+
+} // namespace
