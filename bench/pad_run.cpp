@@ -3,6 +3,7 @@
 
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "DadosAnteriores.h"
 #include "GeraPAD.h"
 #include "LinhaDeComando.h"
 
@@ -19,7 +20,7 @@ namespace {
 int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: pad_run --home PASTA (--entity N | --group N) --month M "
-                                              "--items NOME,NOME... [--root PASTA] [--prev PASTA] [--stop-after K]"));
+                                              "--items NOME,NOME... [--root PASTA] [--prev PASTA] [--forma A|N] [--stop-after K]"));
 }
 
 } // namespace
@@ -28,7 +29,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    QString home, root, prev, entity, group;
+    QString home, root, prev, entity, group, forma;
+    bool formaDada = false;
     int month = 0, stopAfter = 0;
     QStringList items;
     for (int i = 0; i < args.size(); ++i) {
@@ -48,13 +50,18 @@ int main(int argc, char **argv)
             root = value();
         else if (a == QLatin1String("--prev"))
             prev = value();
-        else if (a == QLatin1String("--stop-after"))
+        else if (a == QLatin1String("--forma")) {
+            forma = value();
+            formaDada = true;
+        } else if (a == QLatin1String("--stop-after"))
             stopAfter = value().toInt();
         else
             return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
     }
     if (home.isEmpty() || entity.isEmpty() == group.isEmpty())
         return usage(QStringLiteral("Informe --home e uma de --entity ou --group."));
+    if (formaDada && forma != QLatin1String("A") && forma != QLatin1String("N"))
+        return usage(QStringLiteral("--forma aceita A ou N."));
 
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
@@ -71,7 +78,16 @@ int main(int argc, char **argv)
         pedido.mes = month;
         pedido.itens = items;
         pedido.caminhoAnt = prev;
-        pedido.raiz = root.isEmpty() ? pad::ParametrosPAD::carrega(dm.Conexao()).PATH_ARQUIVO_EXEC_UG : root;
+        const pad::ParametrosPAD parametros = pad::ParametrosPAD::carrega(dm.Conexao());
+        pedido.raiz = root.isEmpty() ? parametros.PATH_ARQUIVO_EXEC_UG : root;
+        // As the window after the scope field is left: the tables when the
+        // form is "N" and the scope has previous-period rows.
+        if (pad::FormaNova(formaDada ? forma : parametros.FORMA_IMPORTA_ARQAUX)) {
+            bool ok = false;
+            const int codigo = (group.isEmpty() ? entity : group).toInt(&ok);
+            if (ok)
+                pad::HabilitaArqAuxMovAnt(dm.Conexao(), {pedido.gerarPor, codigo}, pedido.ImpArqAntTabela);
+        }
 
         const auto v = exp.valida(pedido);
         if (v.recusado) {

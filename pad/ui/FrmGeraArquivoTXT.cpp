@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "DadosAnteriores.h"
 #include "DialogosQt.h"
 #include "IniFile.h"
 #include "ItensPAD.h"
@@ -230,19 +231,71 @@ void TfrmGeraArquivoTXT::FormKeyDown(int key)
     if (key == Qt::Key_F7) {
         ImpArqAntTabela_ = true;
         // In the table form the previous year's folder is not needed at opening.
-        const bool abertura = parametros_.FORMA_IMPORTA_ARQAUX == QLatin1String("N") &&
-                              Chamou == QLatin1String("Abertura");
+        const bool abertura = pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX) && Chamou == QLatin1String("Abertura");
         ui_->gbArqAnt->setVisible(!abertura);
+        ui_->GroupBoxArquivosAnt->setVisible(!abertura);
+        botoesAnoAnt_ = !abertura;
         Chamou.clear();
         ui_->GroupBoxArquivosAnt->setTitle(QStringLiteral("Arquivos principais do exercício anterior : ") +
                                            QString::number(dm_.Mexer.toInt() - 1));
+        const pad::ContagemAnt zeros{};
+        const QStringList textos = pad::RotulosQtdeRegistrosAnt(zeros);
+        const QList<QLabel *> rotulos = rotulosAnt();
+        for (int i = 0; i < rotulos.size(); ++i)
+            rotulos[i]->setText(textos[i]);
+        MostrarQtdeRegistrosAnt();
     } else if (key == Qt::Key_F8) {
         ImpArqAntTabela_ = false;
+        botoesAnoAnt_ = false;
         ui_->btnArqAuxAnt->setVisible(false);
         ui_->btnCarregarArquivoBMOVANT->setVisible(false);
         ui_->btnCarregarArquivoAnoAnt->setVisible(false);
         ui_->GroupBoxArquivosAnt->setVisible(false);
     }
+}
+
+QList<QLabel *> TfrmGeraArquivoTXT::rotulosAnt() const
+{
+    return {ui_->BREC_ANTLabel, ui_->REC_ANTLabel, ui_->BRUB_ANTLabel, ui_->BVER_ANTLabel, ui_->BVMOVANTLabel};
+}
+
+void TfrmGeraArquivoTXT::MostrarQtdeRegistrosAnt()
+{
+    if (!botoesAnoAnt_)
+        return;
+    const std::optional<exportacao::Escopo> escopo = escopoEscolhido(false);
+    ui_->GroupBoxArquivosAnt->setVisible(true);
+    if (!escopo)
+        return;
+    try {
+        const QStringList textos = pad::RotulosQtdeRegistrosAnt(pad::GetQtdeRegistrosAnt(dm_.Conexao(), *escopo));
+        const QList<QLabel *> rotulos = rotulosAnt();
+        for (int i = 0; i < rotulos.size(); ++i)
+            rotulos[i]->setText(textos[i]);
+    } catch (...) {
+        AppException(std::current_exception());
+    }
+}
+
+void TfrmGeraArquivoTXT::escopoDeixadoFormaNova()
+{
+    const std::optional<exportacao::Escopo> escopo = escopoEscolhido(false);
+    if (!escopo || !pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX))
+        return;
+    pad::ContagemAnt c;
+    try {
+        c = pad::GetQtdeRegistrosAnt(dm_.Conexao(), *escopo);
+    } catch (...) {
+        // A count that cannot be read must not pick the form: it stays as it was.
+        AppException(std::current_exception());
+        return;
+    }
+    // The button itself joins the window with its load.
+    arqAuxAnt_ = pad::HabilitaArqAuxCadAnt(c);
+    ui_->gbArqAnt->setVisible(pad::HabilitaArqAuxMovAnt(c, ImpArqAntTabela_));
+    MostrarQtdeRegistrosAnt();
+    if (c[0] <= 0 && c[1] <= 0 && c[2] <= 0 && c[3] <= 0 && c[4] <= 0)
+        MostraMensagem(pad::kAvisoFormaNovaSemDados, MessageKind::Information);
 }
 
 void TfrmGeraArquivoTXT::gravaConfiguracao()
@@ -427,13 +480,15 @@ void TfrmGeraArquivoTXT::edEmpresaExit()
             // Read again below, where a failure is told.
         }
     }
-    abreTabelasCodigos();
+    if (abreTabelasCodigos())
+        escopoDeixadoFormaNova();
 }
 
 void TfrmGeraArquivoTXT::edgrupoExit()
 {
     grupo_.sai(dm_.Conexao(), [this] { spGrupoClick(); });
-    abreTabelasCodigos();
+    if (abreTabelasCodigos())
+        escopoDeixadoFormaNova();
 }
 
 // --- Code tables -------------------------------------------------------------
@@ -485,7 +540,7 @@ void TfrmGeraArquivoTXT::DesabilitaBotoes(const QString &Panel, bool Habilita)
         a->DesabilitaBotoes(Habilita);
 }
 
-void TfrmGeraArquivoTXT::abreTabelasCodigos()
+bool TfrmGeraArquivoTXT::abreTabelasCodigos()
 {
     const std::optional<exportacao::Escopo> escopo = escopoEscolhido(false);
     try {
@@ -499,7 +554,9 @@ void TfrmGeraArquivoTXT::abreTabelasCodigos()
         const QString texto = QStringLiteral("Ocorreu erro na abertura dos arquivos auxiliares!");
         MostraMensagem(texto, MessageKind::Information);
         ui_->mErro->appendPlainText(texto);
+        return false;
     }
+    return true;
 }
 
 void TfrmGeraArquivoTXT::abaMostrada(int indice)

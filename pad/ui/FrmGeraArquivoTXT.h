@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QWidget>
 
+class QLabel;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +59,12 @@ public:
     QString CaminhoPadraodoArquivo() const { return parametros_.PATH_ARQUIVO_EXEC_UG; }
     const pad::ParametrosPAD &parametros() const { return parametros_; }
     bool ImpArqAntTabela() const { return ImpArqAntTabela_; }
+    // Whether the previous-year buttons count as shown (F7 pressed by the
+    // user); they stay hidden until their loads are part of the window.
+    bool botoesAnoAnterior() const { return botoesAnoAnt_; }
+    // Whether "Arquivos Auxiliares" would be offered: the scope's code
+    // tables are empty (table form, after the entity or group field is left).
+    bool arqAuxAntHabilitado() const { return arqAuxAnt_; }
     bool executando() const { return executando_; }
     // The ticked items, in list order.
     QStringList itensMarcados() const;
@@ -75,6 +83,9 @@ public:
     void btnPararClick();
     void btnVisualizarClick();
     void lstStatusDblClick();
+    // The five counts of the previous-period tables, while the previous-year
+    // buttons count as shown.
+    void MostrarQtdeRegistrosAnt();
 
     // The code tables' tabs, in the order of TabelaCodigo.
     AbaTabelaCodigo *abaCodigo(pad::TabelaCodigo t) const;
@@ -86,7 +97,8 @@ public:
     void DesabilitaBotoes(const QString &Panel, bool Habilita);
     // Reads the code tables of the scope in the entity or group field (empty
     // tables when none is given).
-    void abreTabelasCodigos();
+    // False (the user told) when reading them failed.
+    bool abreTabelasCodigos();
 
 protected:
     bool event(QEvent *e) override;
@@ -117,6 +129,10 @@ private:
     // Tells the user when a period edit was left with a date outside the chosen month.
     void avisaForaDoMes(TEvDateEdit *ed);
     bool bloqueiaDuranteExecucao(QObject *o, QEvent *e) const;
+    // Leaving the entity or group field in the table form: what the scope's
+    // previous-period tables hold decides the folder box and the form.
+    void escopoDeixadoFormaNova();
+    QList<QLabel *> rotulosAnt() const;
 
     Tdm &dm_;
     std::unique_ptr<Ui::TfrmGeraArquivoTXT> ui_;
@@ -130,6 +146,8 @@ private:
     QHash<TEvDateEdit *, QDate> avisada_; // the last date each period edit was told about
     QString Chamou;
     bool ImpArqAntTabela_ = false;
+    bool botoesAnoAnt_ = false;
+    bool arqAuxAnt_ = false;
     bool executando_ = false;
     bool encerrarAoFechar_ = false;
     bool encerrado_ = false;

@@ -205,3 +205,42 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     EXPECT_EQ(db.first(QStringLiteral("SELECT B FROM T_DOC WHERE ID = 2"))->text("B").trimmed(),
               QStringLiteral("É ok"));
 }
+
+TEST(Database, APreparedStatementRunsAgainWithEachRowsValues)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeScratchTable(t);
+    {
+        db::Transaction tr(db);
+        db::Comando insere(db, QStringLiteral("INSERT INTO T_TEXTO (ID, B, V) VALUES (?, ?, ?)"));
+        // Text, amount and integer each time; a null fits any position.
+        EXPECT_EQ(insere.executa({qint64(1), QStringLiteral("AÇÃO"), Decimal::parse(std::string_view("-0.05"))}), 1);
+        EXPECT_EQ(insere.executa({qint64(2), db::Null{}, Decimal::parse(std::string_view("12345678.90"))}), 1);
+        EXPECT_EQ(insere.executa({qint64(3), QStringLiteral("fim"), db::Null{}}), 1);
+        // Another kind at a position, or another number of values, is a program error.
+        EXPECT_THROW(insere.executa({QStringLiteral("4"), QStringLiteral("x"), db::Null{}}), std::logic_error);
+        EXPECT_THROW(insere.executa({qint64(5), QStringLiteral("x")}), std::logic_error);
+        tr.commit();
+    }
+    const auto rows = db.query(QStringLiteral("SELECT ID, B, V FROM T_TEXTO ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].text("B"), QStringLiteral("AÇÃO"));
+    EXPECT_EQ(rows[0].decimal("V").toString(), "-0.05");
+    EXPECT_TRUE(rows[1].isNull("B"));
+    EXPECT_EQ(rows[1].decimal("V").toString(), "12345678.90");
+    EXPECT_EQ(rows[2].text("B"), QStringLiteral("fim"));
+    EXPECT_TRUE(rows[2].isNull("V"));
+
+    // A refused run raises the server's error; the transaction around it undoes the rest.
+    try {
+        db::Transaction tr(db);
+        db::Comando insere(db, QStringLiteral("INSERT INTO T_TEXTO (ID, C) VALUES (?, ?)"));
+        insere.executa({qint64(10), QStringLiteral("curto")});
+        insere.executa({qint64(11), QStringLiteral("longo demais")});
+        tr.commit();
+        FAIL() << "a value too long for its column should raise";
+    } catch (const db::DbError &) {
+    }
+    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO WHERE ID >= 10"))->integer(0), 0);
+}

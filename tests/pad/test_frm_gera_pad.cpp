@@ -218,6 +218,86 @@ TEST_F(JanelaPAD, PreviousPeriodFormFollowsTheParameterAndF7F8)
     }
 }
 
+TEST_F(JanelaPAD, TableFormFollowsThePreviousPeriodTablesOfTheScopeLeft)
+{
+    suite.exec(2024, QStringLiteral("UPDATE QORVA_PARAM SET FORMA_IMPORTA_ARQAUX = 'N'"));
+    // Entity 1: one revenue row, four movement rows, two projects.
+    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_REC_ANT (CODRECEITA, CODORGAO, CARACPEC, CODRECVINC, TIPO, "
+                                    "CODENTGRP) VALUES ('1', '0101', '000', '0001', 'E', 1)"));
+    for (int i = 1; i <= 4; ++i)
+        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, TIPO, CODENTGRP) "
+                                        "VALUES (?, '0000', 'E', 1)"),
+                   {QString::number(i)});
+    for (const char *p : {"10001", "20001"})
+        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PROJATIV (PROJANO, PROJCOD, PROJNOME, PROJINDENT, PROJTIPO, "
+                                        "PROJCODENTGRP) VALUES (2023, ?, 'P', '02', 'E', 1)"),
+                   {QString::fromLatin1(p)});
+    const QString novaSemDados = QStringLiteral("A configuração no parâmetro, para geração dos arquivos auxiliares "
+                                                "esta como (N)ova \rporém não há dados importados nas tabelas de "
+                                                "movimentos anteriores");
+    auto rotulos = [](const TfrmGeraArquivoTXT &w) {
+        auto *ui = w.ui();
+        return QStringList{ui->BREC_ANTLabel->text(), ui->REC_ANTLabel->text(), ui->BRUB_ANTLabel->text(),
+                           ui->BVER_ANTLabel->text(), ui->BVMOVANTLabel->text()};
+    };
+    auto botoesOcultos = [](const TfrmGeraArquivoTXT &w) {
+        return !w.ui()->btnArqAuxAnt->isVisible() && !w.ui()->btnCarregarArquivoAnoAnt->isVisible() &&
+               !w.ui()->btnCarregarArquivoBMOVANT->isVisible();
+    };
+
+    auto w = janela();
+    auto *ui = w->ui();
+    // Opening in the table form hides the folder and the counts.
+    EXPECT_TRUE(w->ImpArqAntTabela());
+    EXPECT_FALSE(ui->gbArqAnt->isVisible());
+    EXPECT_FALSE(ui->GroupBoxArquivosAnt->isVisible());
+
+    ui->cbGeraPadPor->setCurrentIndex(0);
+    ui->edEmpresa->setText(QStringLiteral("1"));
+    w->edEmpresaExit();
+    EXPECT_TRUE(w->ImpArqAntTabela());
+    EXPECT_FALSE(ui->gbArqAnt->isVisible());
+    EXPECT_FALSE(w->arqAuxAntHabilitado());
+    EXPECT_EQ(mensagensCom(novaSemDados), 0);
+
+    // F7 pressed by the user: the folder and the counts of the entity.
+    w->FormKeyDown(Qt::Key_F7);
+    EXPECT_TRUE(ui->gbArqAnt->isVisible());
+    EXPECT_TRUE(ui->GroupBoxArquivosAnt->isVisible());
+    EXPECT_EQ(ui->GroupBoxArquivosAnt->title(), QStringLiteral("Arquivos principais do exercício anterior : 2023"));
+    EXPECT_EQ(rotulos(*w), (QStringList{"BREC_ANT - 0 Registro(s)", "REC_ANT - 1 Registro(s)",
+                                        "BRUB_ANT - 0 Registro(s)", "BVER_ANT - 0 Registro(s)",
+                                        "BVMOVANT - 4 Registro(s)"}));
+    EXPECT_TRUE(botoesOcultos(*w));
+    // F8 hides the counts and keeps the folder box.
+    w->FormKeyDown(Qt::Key_F8);
+    EXPECT_FALSE(w->ImpArqAntTabela());
+    EXPECT_FALSE(ui->GroupBoxArquivosAnt->isVisible());
+    EXPECT_TRUE(ui->gbArqAnt->isVisible());
+    EXPECT_TRUE(botoesOcultos(*w));
+
+    // Entity 2 has nothing loaded: the folder shows, the user is told, and
+    // the run takes the files.
+    auto w2 = janela();
+    w2->ui()->cbGeraPadPor->setCurrentIndex(0);
+    w2->ui()->edEmpresa->setText(QStringLiteral("2"));
+    w2->edEmpresaExit();
+    EXPECT_TRUE(w2->ui()->gbArqAnt->isVisible());
+    EXPECT_FALSE(w2->ImpArqAntTabela());
+    EXPECT_TRUE(w2->arqAuxAntHabilitado());
+    EXPECT_EQ(mensagensCom(novaSemDados), 1);
+    EXPECT_TRUE(botoesOcultos(*w2));
+
+    // The file form never looks at the tables when the field is left.
+    suite.exec(2024, QStringLiteral("UPDATE QORVA_PARAM SET FORMA_IMPORTA_ARQAUX = 'A'"));
+    auto w3 = janela();
+    w3->ui()->cbGeraPadPor->setCurrentIndex(0);
+    w3->ui()->edEmpresa->setText(QStringLiteral("2"));
+    w3->edEmpresaExit();
+    EXPECT_EQ(mensagensCom(novaSemDados), 1);
+    EXPECT_TRUE(w3->ui()->gbArqAnt->isVisible());
+}
+
 TEST_F(JanelaPAD, MonthGivesTheWholeMonthOfTheFiscalYear)
 {
     const struct {

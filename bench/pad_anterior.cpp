@@ -1,0 +1,116 @@
+// Development tool: the previous-period tables of one entity or group from
+// the command line, over a suite folder: their counts, or one previous-year
+// file loaded into its table.
+
+#include "BaseDados.h"
+#include "CargaArquivo.h"
+#include "Configuracao.h"
+#include "DadosAnteriores.h"
+#include "LinhaDeComando.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+using namespace qorva;
+using linha::err;
+using linha::out;
+
+namespace {
+
+int usage(const QString &problem)
+{
+    return linha::uso(problem, QStringLiteral("Uso: pad_anterior --home PASTA (--entity N | --group N) "
+                                              "(--counts | --load TIPO --prev PASTA)\n"
+                                              "TIPO: ORGAO.TXT, UNIORCAM.TXT, FUNCAO.TXT, SUBFUNC.TXT, "
+                                              "PROGRAMA.TXT, PROJATIV.TXT, RUBRICA.TXT, BREC_ANT.TXT, REC_ANT.TXT, "
+                                              "BVMOVANT_<ano anterior>.TXT"));
+}
+
+// The loader's label on the error stream, so that a long load shows its file.
+class Legenda : public pad::ObservadorCarga {
+public:
+    void legenda(const QString &t) override
+    {
+        if (!t.isEmpty())
+            err(t);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString home, entity, group, kind, prev;
+    bool counts = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        if (a == QLatin1String("--home"))
+            home = value();
+        else if (a == QLatin1String("--entity"))
+            entity = value();
+        else if (a == QLatin1String("--group"))
+            group = value();
+        else if (a == QLatin1String("--counts"))
+            counts = true;
+        else if (a == QLatin1String("--load"))
+            kind = value();
+        else if (a == QLatin1String("--prev"))
+            prev = value();
+        else
+            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
+    }
+    if (home.isEmpty() || entity.isEmpty() == group.isEmpty())
+        return usage(QStringLiteral("Informe --home e uma de --entity ou --group."));
+    if (counts == !kind.isEmpty())
+        return usage(QStringLiteral("Informe --counts ou --load."));
+    if (!kind.isEmpty() && prev.isEmpty())
+        return usage(QStringLiteral("Informe --prev com --load."));
+    bool ok = false;
+    const int codigo = (group.isEmpty() ? entity : group).toInt(&ok);
+    if (!ok)
+        return usage(QStringLiteral("O código da entidade ou do grupo deve ser um número."));
+    const exportacao::Escopo escopo{group.isEmpty() ? exportacao::TipoEscopo::Entidade
+                                                    : exportacao::TipoEscopo::Grupo,
+                                    codigo};
+
+    return linha::executa([&]() -> int {
+        setProgramFolder(QDir(home).absolutePath());
+        Tdm dm;
+        if (counts) {
+            const pad::ContagemAnt c = pad::GetQtdeRegistrosAnt(dm.Conexao(), escopo);
+            const auto &tabelas = pad::TabelasContadas();
+            for (std::size_t i = 0; i < c.size(); ++i)
+                out(tabelas[i].tabela + QLatin1Char('\t') + QString::number(c[i]));
+            return 0;
+        }
+        const QString tabela = pad::TabelaCarga(kind);
+        if (tabela.isEmpty())
+            return usage(QStringLiteral("Tipo de arquivo desconhecido: %1").arg(kind));
+        const exportacao::CargaEscopo carga = exportacao::CarregaEscopo(dm.Conexao(), escopo);
+        if (!carga.identidade) {
+            err(carga.recusa);
+            return 2;
+        }
+        pad::ContextoCarga ctx;
+        ctx.CaminhoTXTAnt = prev;
+        ctx.escopo = escopo;
+        ctx.CNPJ = carga.identidade->CNPJ;
+        ctx.exercicio = dm.Mexer.trimmed().toInt();
+        Legenda legenda;
+        const pad::ResultadoAnt r = pad::CARGA_ARQUIVO(dm.Conexao(), ctx, kind, &legenda);
+        if (!r.ok) {
+            err(QString(r.mensagem).replace(QChar(13), QLatin1Char('\n')));
+            return 1;
+        }
+        const pad::ContagemAnt c = pad::GetQtdeRegistrosAnt(dm.Conexao(), escopo);
+        const auto &tabelas = pad::TabelasContadas();
+        for (std::size_t i = 0; i < c.size(); ++i)
+            if (tabelas[i].tabela == tabela)
+                out(QStringLiteral("OK\t") + tabela + QLatin1Char('\t') + QString::number(c[i]));
+        return 0;
+    });
+}

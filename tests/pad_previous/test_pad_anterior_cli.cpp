@@ -1,0 +1,83 @@
+// The command-line tool over a suite folder: its counts are the tables' rows
+// of the scope, a load prints the table's count, a failure its message and a
+// non-zero exit code.
+
+#include "Database.h"
+#include "SuiteFolder.h"
+#include "Win1252.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString out, err;
+};
+
+Saida roda(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PAD_ANTERIOR), args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(PadAnteriorCli, CountsLoadsAndFailures)
+{
+    test::SuiteFolder suite;
+    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
+    for (int i = 1; i <= 3; ++i)
+        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, TIPO, CODENTGRP) "
+                                        "VALUES (?, '0000', 'E', 1)"),
+                   {QString::number(i)});
+    // Another scope's row is not counted.
+    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, TIPO, CODENTGRP) "
+                                    "VALUES ('1', '0000', 'G', 1)"));
+    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_FUNCAO (FUNCANO, FUNCCOD, FUNCNOME, FUNCTIPO, FUNCCODENTGRP) "
+                                    "VALUES (2023, '04', 'ADMINISTRACAO', 'E', 1)"));
+    const QString home = suite.folder();
+
+    Saida s = roda({"--home", home, "--entity", "1", "--counts"});
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("QORVA_BREC_ANT\t0\nQORVA_REC_ANT\t0\nQORVA_BRUB_ANT\t0\nQORVA_BVER_ANT\t0\n"
+                                    "QORVA_BVMOVANT\t3\nQORVA_FUNCAO\t1\nQORVA_ORGAO\t0\nQORVA_PROGRAMA\t0\n"
+                                    "QORVA_PROJATIV\t0\nQORVA_RUBRICA\t0\nQORVA_SUBFUNCAO\t0\nQORVA_UNIORCAM\t0\n"));
+
+    QTemporaryDir prev;
+    {
+        QFile f(prev.filePath(QStringLiteral("ORGAO.TXT")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QString cab = QStringLiteral("87612826000190010120233112202331122023") +
+                            QStringLiteral("PREFEITURA").leftJustified(80);
+        f.write(toWin1252(cab + "\r\n202301" + QStringLiteral("GABINETE").leftJustified(80) + "\r\n202302" +
+                          QStringLiteral("OBRAS").leftJustified(80) + "\r\nFINALIZADOR0000000002"));
+    }
+    s = roda({"--home", home, "--entity", "1", "--load", "ORGAO.TXT", "--prev", prev.path()});
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("OK\tQORVA_ORGAO\t2\n"));
+    {
+        // Closed before the tool runs again: the embedded database is one process's at a time.
+        db::Database db;
+        db.open(suite.databasePath(2024));
+        EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_ORGAO WHERE ORGTIPO = 'E' AND "
+                                          "ORGCODENTGRP = 1"))
+                      ->integer(0),
+                  2);
+    }
+
+    s = roda({"--home", home, "--entity", "1", "--load", "RUBRICA.TXT", "--prev", prev.path()});
+    EXPECT_NE(s.codigo, 0);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("RUBRICA.TXT não encontrado no diretório especificado")))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.out.isEmpty());
+}
+
+} // namespace
