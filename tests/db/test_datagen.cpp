@@ -84,6 +84,10 @@ TEST(DataGen, TinyGenerationIsDeterministicAndComplete)
         if (year == 2023) {
             EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM")), 0) << "only the year opened has it";
         }
+        // Last year's figures are loaded by the user: the tables are there, empty.
+        for (const char *table : {"QORVA_BREC_ANT", "QORVA_REC_ANT", "QORVA_BRUB_ANT", "QORVA_BVER_ANT",
+                                  "QORVA_BVMOVANT"})
+            EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
         for (const char *table : {"DESDIS", "DESPES", "DESSUB", "RATEIO_PAGAMENTO", "RECDIS", "RECEIT", "CONDIA_TCE",
                                   "EXTMOV", "RECORC_DEDUCOES", "CONPLA_TCE", "DESALD"})
             EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
