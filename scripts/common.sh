@@ -11,6 +11,7 @@ PACKAGES=(
   firebird3.0-server firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   libsimpleini-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
+  poppler-utils unzip xdg-utils
   fonts-dejavu-core locales
 )
 

@@ -4,6 +4,7 @@
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "MessageSink.h"
+#include "Saidas.h"
 #include "TrataErro.h"
 
 #include <QApplication>
@@ -129,7 +130,7 @@ TFrmPrincipalRS::TFrmPrincipalRS(Tdm &dm, QStringList arguments, WindowFactories
         statusBar()->addWidget(panel);
         panels_.push_back(panel);
     }
-    panels_[4]->setText(QStringLiteral("Quombery Sistemas"));
+    panels_[4]->setText(relatorio::kFabricante);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
     FormCreate();

@@ -10,17 +10,16 @@
 #include "Grades.h"
 #include "ModalFundo.h"
 #include "RelErros.h"
+#include "Visualizacao.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QStandardItemModel>
-#include <QUrl>
 
 namespace qorva {
 
@@ -53,7 +52,6 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
     executaPrograma = [](const QString &programa, const QStringList &argumentos) {
         return ExecutaPrograma(programa, argumentos);
     };
-    abrePdf = [](const QString &arquivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     abreSelecaoLicit = [this](const exportacao::FiltroEmpresa &escopo) {
         TFrmSelecaoLicit janela(dm_, this);
         janela._empresa = escopo;
@@ -347,18 +345,9 @@ void TfrmGeraArquivoTXTLicitaCon::btnVisualizarClick()
     ImprimirErro();
 }
 
-QString TfrmGeraArquivoTXTLicitaCon::ImprimirErro()
+void TfrmGeraArquivoTXTLicitaCon::ImprimirErro()
 {
-    const QString arquivo = exportacao::pastaUsuario() + QStringLiteral("RELACAO_PROBLEMAS_LICITACON.pdf");
-    if (licitacon::GravaRelErrosPdf(arquivo, _dmLicitacon->cabecalhoRelErros(), ui_->mErro->toPlainText()) == 0) {
-        MostraMensagem(QStringLiteral("Não foi possível gravar o arquivo ") + QDir::toNativeSeparators(arquivo) +
-                           QStringLiteral("."),
-                       MessageKind::Error);
-        return {};
-    }
-    if (abrePdf)
-        abrePdf(arquivo);
-    return arquivo;
+    ImprimeRelatorio(licitacon::RelatorioErros(_dmLicitacon->cabecalhoRelErros(), ui_->mErro->toPlainText()), this);
 }
 
 void TfrmGeraArquivoTXTLicitaCon::btnLiberarClick()

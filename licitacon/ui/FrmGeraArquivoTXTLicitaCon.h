@@ -42,7 +42,6 @@ public:
     std::function<bool(const QString &programa, const QStringList &argumentos)> executaPrograma;
     // A written file without an editor of the suite: the desktop's handler.
     std::function<bool(const QString &arquivo)> abreComSistema;
-    std::function<void(const QString &arquivoPdf)> abrePdf;
     // Opens the sent-items window over the scope; replaceable so that tests
     // need no modal window. While it is not set the unlock button stays disabled.
     std::function<void(const exportacao::FiltroEmpresa &escopo)> abreSelecaoLicit;
@@ -71,8 +70,8 @@ public:
     void edgrupoExit();
     void cbGeraLicitaconPorChange();
     void lstStatusDblClick();
-    // The printed problem list; answers the PDF written (empty when none).
-    QString ImprimirErro();
+    // The printed problem list, in the report preview.
+    void ImprimirErro();
 
 protected:
     bool event(QEvent *e) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Relatorio.h"
 #include "TdmLicitacon.h"
 
 #include <QString>
@@ -8,11 +9,15 @@ namespace qorva::licitacon {
 
 inline const QString kTituloRelErros = QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS");
 
-// The printed problem list as a PDF: A4 portrait, 6.35 mm margins; on every
-// page the title, "Página n de m", the entity's name, address and CNPJ,
-// "Exercício:" and the caption "Erro:", then the error memo's text flowing
-// over as many pages as it needs, and a line at the foot. Answers the number
-// of pages, 0 when the file cannot be written.
+// The printed problem list as a report: A4 portrait, 6.35 mm margins; on
+// every page the title, "Página n de m", the client's logo, the entity's
+// name, address and CNPJ, "Exercício:" and the caption "Erro:", then the
+// error memo's text flowing over as many pages as it needs, and a rule at
+// the foot.
+relatorio::Relatorio RelatorioErros(const CabecalhoRelErros &cabecalho, const QString &erros);
+
+// The same list written straight to a PDF. Answers the number of pages, 0
+// when the file cannot be written.
 int GravaRelErrosPdf(const QString &arquivo, const CabecalhoRelErros &cabecalho, const QString &erros);
 
 } // namespace qorva::licitacon

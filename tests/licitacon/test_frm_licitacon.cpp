@@ -6,6 +6,7 @@
 #include "RelErros.h"
 #include "SuiteFolder.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
+#include "Visualizacao.h"
 
 #include <QDir>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -54,7 +56,6 @@ protected:
             ++pickerGrupo;
             return std::optional<TfrmGeraArquivoTXTLicitaCon::Escolha>();
         };
-        w->abrePdf = [this](const QString &arquivo) { pdf = arquivo; };
         w->abreComSistema = [this](const QString &arquivo) {
             abertosNoSistema << arquivo;
             return true;
@@ -70,8 +71,17 @@ protected:
     RecordingMessageSink mensagens;
     ScopedMessageSink sink{&mensagens};
     int pickerEntidade = 0, pickerGrupo = 0;
-    QString pdf;
     QStringList abertosNoSistema;
+    // The preview of the printed list, in place of its modal loop: its text.
+    QStringList previas;
+    ExibeVisualizacao antigaExibicao = defineExibeVisualizacao([this](TfrmVisualizacao &v) {
+        QStringList textos;
+        for (const auto &p : v.relatorio().paginas)
+            for (const auto &i : p.itens)
+                textos << i.texto;
+        previas << textos.join('\n');
+    });
+    ~JanelaLicitaCon() override { defineExibeVisualizacao(antigaExibicao); }
 };
 
 } // namespace
@@ -275,12 +285,13 @@ TEST_F(JanelaLicitaCon, ARunWithFindingsOpensTheErrorPaneAndItsFilesOpenInTheEdi
     w->lstStatusDblClick();
     EXPECT_EQ(executado, (QStringList{editor, caminho}));
 
-    // The printed list: a PDF of the memo.
+    // The printed list: the memo in the report preview, under its heading.
     w->btnVisualizarClick();
-    EXPECT_FALSE(pdf.isEmpty());
-    QFile f(pdf);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.read(5) == "%PDF-");
+    ASSERT_EQ(previas.size(), 1);
+    for (const QString &t : {QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS"), QStringLiteral("Página 1 de 1"),
+                             QStringLiteral("Exercício: "), QStringLiteral("Erro:"), QStringLiteral("Erro: sem CPF"),
+                             QStringLiteral("Solução: Cadastre o CPF")})
+        EXPECT_TRUE(previas[0].contains(t)) << t.toStdString();
 }
 
 TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
@@ -289,11 +300,20 @@ TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
     w->btnVisualizarClick();
     ASSERT_EQ(mensagens.entries.size(), 1u);
     EXPECT_EQ(mensagens.entries[0].text, "Nenhuma Erro foi Encontrada.");
-    EXPECT_TRUE(pdf.isEmpty());
+    EXPECT_TRUE(previas.isEmpty());
 
     const licitacon::CabecalhoRelErros cab{"PREFEITURA", "RUA A, 1", "12.345.678/0001-90", "2024"};
     const QString arquivo = saida.path() + QStringLiteral("/rel.pdf");
     EXPECT_EQ(licitacon::GravaRelErrosPdf(arquivo, cab, QStringLiteral("\nErro: um")), 1);
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished());
+    const QString lido = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const QString &t : {QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS"), QStringLiteral("Página 1 de 1"),
+                             QStringLiteral("PREFEITURA"), QStringLiteral("RUA A, 1"),
+                             QStringLiteral("12.345.678/0001-90"), QStringLiteral("Exercício: 2024"),
+                             QStringLiteral("Erro:"), QStringLiteral("Erro: um")})
+        EXPECT_TRUE(lido.contains(t)) << t.toStdString() << "\n" << lido.toStdString();
     QStringList muitos;
     for (int i = 0; i < 400; ++i)
         muitos << QString() << QStringLiteral("Erro: %1").arg(i);

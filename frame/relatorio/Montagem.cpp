@@ -1,0 +1,378 @@
+#include "Montagem.h"
+
+#include <QFontMetricsF>
+#include <QPageSize>
+
+#include <algorithm>
+
+namespace qorva::relatorio {
+
+namespace {
+
+constexpr double kPontosPorMm = 72.0 / 25.4;
+constexpr double kFolga = 2;     // points around a cell's text
+constexpr double kEspaco = 6;    // between blocks
+const QColor kCinza(0xE6, 0xE6, 0xE6);
+
+// Fonts are measured on a 72 dpi device, so one unit is one point whatever
+// screen or printer draws the pages later.
+QFontMetricsF metricas(const QFont &fonte)
+{
+    static const QImage dispositivo = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(2835);
+        i.setDotsPerMeterY(2835);
+        return i;
+    }();
+    return QFontMetricsF(fonte, &dispositivo);
+}
+
+QFont fonte(double pontos, bool negrito = false)
+{
+    QFont f(QStringLiteral("Arial"), 1);
+    f.setPointSizeF(pontos);
+    f.setBold(negrito);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+// Words that fit the width, line by line; a word wider than the line is cut.
+QStringList quebra(const QString &texto, const QFont &f, double largura)
+{
+    const QFontMetricsF m = metricas(f);
+    QStringList linhas;
+    for (const QString &paragrafo : texto.split(QLatin1Char('\n'))) {
+        QString atual;
+        const QStringList palavras = paragrafo.split(QLatin1Char(' '));
+        for (int i = 0; i < palavras.size(); ++i) {
+            QString palavra = palavras[i];
+            const QString tentativa = i == 0 ? palavra : atual + QLatin1Char(' ') + palavra;
+            if (m.horizontalAdvance(tentativa) <= largura || (i > 0 && atual.isEmpty() && palavra.isEmpty())) {
+                atual = tentativa;
+                continue;
+            }
+            if (i > 0)
+                linhas << atual;
+            while (m.horizontalAdvance(palavra) > largura && palavra.size() > 1) {
+                int n = palavra.size() - 1;
+                while (n > 1 && m.horizontalAdvance(palavra.left(n)) > largura)
+                    --n;
+                linhas << palavra.left(n);
+                palavra = palavra.mid(n);
+            }
+            atual = palavra;
+        }
+        linhas << atual;
+    }
+    return linhas;
+}
+
+class Montador {
+public:
+    explicit Montador(const Relatorio &r) : r_(r)
+    {
+        const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+        tamanho_ = r.paisagem ? a4.transposed() : a4;
+        esquerda_ = r.margens.left() * kPontosPorMm;
+        direita_ = tamanho_.width() - r.margens.right() * kPontosPorMm;
+        topo_ = r.margens.top() * kPontosPorMm;
+        corpo_ = fonte(r.tamanhoFonte);
+        negrito_ = fonte(r.tamanhoFonte, true);
+        alturaLinha_ = metricas(corpo_).height() + kFolga;
+        rodape_ = fonte(std::max(6.0, r.tamanhoFonte - 1));
+        const double alturaRodape = metricas(rodape_).height() + kFolga * 2;
+        base_ = tamanho_.height() - r.margens.bottom() * kPontosPorMm - alturaRodape;
+        if (!r.logo.isEmpty())
+            logo_.loadFromData(r.logo);
+    }
+
+    RelatorioMontado monta()
+    {
+        novaPagina();
+        for (const SubRelatorio &s : r_.secoes)
+            secao(s);
+        if (!r_.resumo.empty()) {
+            static const SubRelatorio semColunas{{}, {Coluna{}}, {}, {}};
+            const SubRelatorio &ultima = r_.secoes.empty() ? semColunas : r_.secoes.back();
+            regua(ultima, r_.resumo);
+            for (const Linha &l : r_.resumo)
+                linha(l, ultima);
+        }
+        const int total = static_cast<int>(paginas_.size());
+        for (int i = 0; i < total; ++i)
+            paginas_[i].itens[numeroPagina_[i]].texto = QStringLiteral("Página %1 de %2").arg(i + 1).arg(total);
+        RelatorioMontado m;
+        m.titulo = r_.titulo;
+        m.orientacao = r_.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait;
+        m.tamanho = tamanho_;
+        m.paginas = std::move(paginas_);
+        return m;
+    }
+
+private:
+    double largura() const { return direita_ - esquerda_; }
+
+    ItemMontado &texto(const QRectF &ret, const QString &t, const QFont &f, Qt::Alignment a, int linha)
+    {
+        ItemMontado i;
+        i.tipo = ItemMontado::Tipo::Texto;
+        i.retangulo = ret;
+        i.texto = t;
+        i.fonte = f;
+        i.alinhamento = a | Qt::AlignVCenter;
+        i.linhaImpressa = linha;
+        paginas_.back().itens.push_back(std::move(i));
+        return paginas_.back().itens.back();
+    }
+
+    void traco(double y)
+    {
+        ItemMontado i;
+        i.tipo = ItemMontado::Tipo::Linha;
+        i.linha = QLineF(esquerda_, y, direita_, y);
+        i.retangulo = QRectF(esquerda_, y, largura(), 0);
+        paginas_.back().itens.push_back(std::move(i));
+    }
+
+    // The page's header band and footer; inside a block, its column headings.
+    void novaPagina()
+    {
+        paginas_.emplace_back();
+        double y = topo_;
+        const QFont titulo = fonte(13, true);
+        const QFont subtitulo = fonte(10, true);
+        const QFont normal = fonte(9);
+        const double hTitulo = metricas(titulo).height() + kFolga;
+        const double hSub = metricas(subtitulo).height() + kFolga;
+        const double hNormal = metricas(normal).height() + kFolga;
+
+        int linhaTitulo = linhas_++;
+        texto(QRectF(esquerda_, y, largura(), hTitulo), r_.titulo, titulo, Qt::AlignHCenter, linhaTitulo);
+        numeroPagina_.push_back(paginas_.back().itens.size());
+        texto(QRectF(esquerda_, y, largura(), hTitulo), QString(), normal, Qt::AlignRight, linhaTitulo);
+        y += hTitulo;
+        for (const QString &s : r_.subtitulos) {
+            texto(QRectF(esquerda_, y, largura(), hSub), s, subtitulo, Qt::AlignHCenter, linhas_++);
+            y += hSub;
+        }
+        QStringList bloco;
+        for (const QString &t : {r_.entidade.nome, r_.entidade.endereco, r_.entidade.cnpj, r_.periodo})
+            if (!t.isEmpty())
+                bloco << t;
+        double x = esquerda_;
+        if (!logo_.isNull()) {
+            const double alturaFaixa = y - topo_ + hNormal * std::max<qsizetype>(bloco.size(), 2);
+            const QSizeF t = QSizeF(logo_.size()).scaled(QSizeF(largura() / 5, alturaFaixa), Qt::KeepAspectRatio);
+            ItemMontado i;
+            i.tipo = ItemMontado::Tipo::Figura;
+            i.retangulo = QRectF(QPointF(esquerda_, topo_), t);
+            i.figura = logo_;
+            paginas_.back().itens.push_back(std::move(i));
+            x += t.width() + kEspaco;
+        }
+        for (const QString &t : bloco) {
+            texto(QRectF(x, y, direita_ - x, hNormal), t, normal, Qt::AlignLeft, linhas_++);
+            y += hNormal;
+        }
+        for (const ItemMontado &i : paginas_.back().itens)
+            if (i.tipo == ItemMontado::Tipo::Figura)
+                y = std::max(y, i.retangulo.bottom());
+        y += kEspaco / 2;
+
+        // Footer: a rule and the credit label.
+        traco(base_ + kFolga);
+        if (!r_.credito.isEmpty())
+            texto(QRectF(esquerda_, base_ + kFolga * 2, largura(), metricas(rodape_).height()), r_.credito, rodape_,
+                  Qt::AlignLeft, -1);
+
+        y_ = y;
+        if (secao_)
+            cabecalhos(*secao_);
+    }
+
+    std::vector<double> posicoes(const SubRelatorio &s) const
+    {
+        double soma = 0;
+        for (const Coluna &c : s.colunas)
+            soma += std::max(0.0, c.largura);
+        std::vector<double> x{esquerda_};
+        for (const Coluna &c : s.colunas)
+            x.push_back(x.back() + (soma > 0 ? std::max(0.0, c.largura) / soma * largura() : 0));
+        return x;
+    }
+
+    void cabecalhos(const SubRelatorio &s)
+    {
+        bool algum = false;
+        for (const Coluna &c : s.colunas)
+            algum = algum || !c.titulo.isEmpty();
+        if (!algum)
+            return;
+        const auto x = posicoes(s);
+        const int n = linhas_++;
+        for (std::size_t i = 0; i < s.colunas.size(); ++i)
+            if (!s.colunas[i].titulo.isEmpty())
+                texto(QRectF(x[i] + kFolga, y_, x[i + 1] - x[i] - 2 * kFolga, alturaLinha_), s.colunas[i].titulo,
+                      negrito_, alinhamento(s.colunas[i].alinhamento), n);
+        y_ += alturaLinha_;
+        traco(y_);
+        y_ += kFolga;
+    }
+
+    static Qt::Alignment alinhamento(Alinhamento a)
+    {
+        switch (a) {
+        case Alinhamento::Centro: return Qt::AlignHCenter;
+        case Alinhamento::Direita: return Qt::AlignRight;
+        case Alinhamento::Esquerda: break;
+        }
+        return Qt::AlignLeft;
+    }
+
+    void cabe(double altura)
+    {
+        if (y_ + altura > base_ + 0.01)
+            novaPagina();
+    }
+
+    double alturaDe(const Linha &l, const SubRelatorio &s) const
+    {
+        if (l.oculta || l.vazia())
+            return 0;
+        if (!l.quebraTexto)
+            return alturaLinha_;
+        (void)s;
+        return alturaLinha_ * quebra(l.celulas.front().texto, l.negrito ? negrito_ : corpo_, largura() - 2 * kFolga)
+                                  .size();
+    }
+
+    void linha(const Linha &l, const SubRelatorio &s)
+    {
+        if (l.oculta || l.vazia())
+            return;
+        const QFont &f = l.negrito ? negrito_ : corpo_;
+        if (l.quebraTexto) {
+            for (const QString &parte : quebra(l.celulas.front().texto, f, largura() - 2 * kFolga)) {
+                cabe(alturaLinha_);
+                faixa(l);
+                if (!parte.isEmpty())
+                    texto(QRectF(esquerda_ + kFolga, y_, largura() - 2 * kFolga, alturaLinha_), parte, f,
+                          Qt::AlignLeft, linhas_);
+                ++linhas_;
+                y_ += alturaLinha_;
+            }
+            return;
+        }
+        cabe(alturaLinha_);
+        faixa(l);
+        const auto x = posicoes(s);
+        const int n = linhas_++;
+        for (std::size_t i = 0; i < l.celulas.size() && i < s.colunas.size(); ++i) {
+            const Celula &c = l.celulas[i];
+            const QString t = c.formatado();
+            if (t.isEmpty())
+                continue;
+            const Qt::Alignment a =
+                c.tipo == TipoCelula::Texto ? alinhamento(s.colunas[i].alinhamento) : Qt::Alignment(Qt::AlignRight);
+            ItemMontado &item = texto(QRectF(x[i] + kFolga, y_, x[i + 1] - x[i] - 2 * kFolga, alturaLinha_), t, f, a, n);
+            if (c.tipo != TipoCelula::Texto) {
+                item.valor = c.valor;
+                item.percentual = c.tipo == TipoCelula::Percentual;
+            }
+        }
+        y_ += alturaLinha_;
+    }
+
+    void faixa(const Linha &l)
+    {
+        if (!l.faixa)
+            return;
+        ItemMontado i;
+        i.tipo = ItemMontado::Tipo::Retangulo;
+        i.retangulo = QRectF(esquerda_, y_, largura(), alturaLinha_);
+        i.cor = kCinza;
+        paginas_.back().itens.push_back(std::move(i));
+    }
+
+    void regua(const SubRelatorio &s, const std::vector<Linha> &linhas)
+    {
+        double altura = 0;
+        for (const Linha &l : linhas)
+            altura += alturaDe(l, s);
+        if (altura <= 0)
+            return;
+        // The rule and the first row stay together.
+        cabe(kFolga + alturaLinha_);
+        traco(y_);
+        y_ += kFolga;
+    }
+
+    void secao(const SubRelatorio &s)
+    {
+        secao_ = nullptr;
+        const QFont tituloSecao = fonte(r_.tamanhoFonte + 2, true);
+        const double hTitulo = s.titulo.isEmpty() ? 0 : metricas(tituloSecao).height() + kFolga;
+        if (&s != &r_.secoes.front())
+            y_ += kEspaco;
+        // The caption, the headings and one row stay together.
+        cabe(hTitulo + 2 * alturaLinha_ + kFolga);
+        if (!s.titulo.isEmpty()) {
+            texto(QRectF(esquerda_, y_, largura(), hTitulo), s.titulo, tituloSecao, Qt::AlignLeft, linhas_++);
+            y_ += hTitulo;
+        }
+        secao_ = &s;
+        inicio_.reset();
+        cabecalhos(s);
+        const double alturaPagina = base_ - inicioCorpo();
+        for (const Grupo &g : s.grupos) {
+            double altura = alturaDe(g.cabecalho, s) + alturaDe(g.rodape, s);
+            for (const Linha &l : g.linhas)
+                altura += alturaDe(l, s);
+            if (g.manterJunto && altura <= alturaPagina && y_ + altura > base_ + 0.01)
+                novaPagina();
+            linha(g.cabecalho, s);
+            for (const Linha &l : g.linhas)
+                linha(l, s);
+            linha(g.rodape, s);
+        }
+        regua(s, s.resumo);
+        for (const Linha &l : s.resumo)
+            linha(l, s);
+    }
+
+    // Where the body starts on a fresh page of the current block.
+    double inicioCorpo()
+    {
+        if (!inicio_) {
+            // Measured once, on a scratch page that is thrown away.
+            const int linhas = linhas_;
+            const double y = y_;
+            auto numeros = numeroPagina_;
+            novaPagina();
+            inicio_ = y_;
+            paginas_.pop_back();
+            numeroPagina_ = std::move(numeros);
+            linhas_ = linhas;
+            y_ = y;
+        }
+        return *inicio_;
+    }
+
+    const Relatorio &r_;
+    QSizeF tamanho_;
+    double esquerda_ = 0, direita_ = 0, topo_ = 0, base_ = 0, y_ = 0;
+    double alturaLinha_ = 0;
+    QFont corpo_, negrito_, rodape_;
+    QImage logo_;
+    const SubRelatorio *secao_ = nullptr;
+    std::optional<double> inicio_;
+    int linhas_ = 0;
+    std::vector<PaginaMontada> paginas_;
+    std::vector<std::size_t> numeroPagina_;
+};
+
+} // namespace
+
+RelatorioMontado Monta(const Relatorio &relatorio) { return Montador(relatorio).monta(); }
+
+} // namespace qorva::relatorio

@@ -1,0 +1,249 @@
+// The report kit: formatting, layout and the PDF and spreadsheet outputs,
+// read back with the system's own tools (pdftotext, pdfinfo, unzip).
+#include "RelatorioTeste.h"
+
+#include "ArquivoSaida.h"
+#include "Montagem.h"
+#include "Saidas.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+using namespace qorva;
+using namespace qorva::relatorio;
+using namespace qorva::teste;
+
+TEST(FormataValor, BrazilianFormWithTwoPlacesAndNoNegativeZero)
+{
+    struct Caso {
+        const char *valor;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {"1234567.89", "1.234.567,89"}, {"-1234.5", "-1.234,50"}, {"0", "0,00"},
+        {"-0.004", "0,00"},             {"0.004", "0,00"},        {"-0.005", "-0,01"},
+        {"999.995", "1.000,00"},        {"100", "100,00"},        {"-100", "-100,00"},
+        {"1000", "1.000,00"},           {"12.345", "12,35"},      {"-999999999.99", "-999.999.999,99"},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(FormataValor(dec(c.valor)), QString::fromUtf8(c.esperado)) << c.valor;
+        EXPECT_EQ(Celula::deValor(dec(c.valor)).formatado(), QString::fromUtf8(c.esperado)) << c.valor;
+    }
+    EXPECT_EQ(FormataPercentual(dec("25")), "25,00");
+    EXPECT_EQ(FormataPercentual(dec("12.3456")), "12,35");
+    EXPECT_EQ(Celula::dePercentual(dec("-0.001")).formatado(), "0,00");
+    EXPECT_EQ(Celula::deTexto(QStringLiteral("Açúcar")).formatado(), QStringLiteral("Açúcar"));
+}
+
+TEST(MontaRelatorio, PagesCarryTheirNumberTheBodyAndTheFooter)
+{
+    const RelatorioMontado m = Monta(relatorioSintetico());
+    ASSERT_GE(m.paginas.size(), 3u);
+    const int n = static_cast<int>(m.paginas.size());
+    for (int p = 0; p < n; ++p) {
+        const QStringList t = textosDaPagina(m.paginas[p]);
+        EXPECT_TRUE(t.contains(QStringLiteral("Página %1 de %2").arg(p + 1).arg(n))) << p;
+        EXPECT_TRUE(t.contains(QStringLiteral("DEMONSTRATIVO DE TESTE"))) << p;
+        EXPECT_TRUE(t.contains(QStringLiteral("Quombery Sistemas"))) << p;
+        // Every item stays on the paper.
+        for (const ItemMontado &i : m.paginas[p].itens)
+            EXPECT_TRUE(QRectF(QPointF(0, 0), m.tamanho).contains(i.retangulo.adjusted(0, 0, -0.01, -0.01)))
+                << p << " " << i.texto.toStdString();
+    }
+    // 120 detail rows, each printed once, in order, the hidden one not at all.
+    QStringList itens;
+    for (const PaginaMontada &p : m.paginas)
+        for (const QString &t : textosDaPagina(p))
+            if (t.startsWith(QStringLiteral("Item ")))
+                itens << t;
+    ASSERT_EQ(itens.size(), 120);
+    EXPECT_EQ(itens.front(), "Item A001");
+    EXPECT_EQ(itens.back(), "Item B060");
+    EXPECT_EQ(std::count_if(itens.begin(), itens.end(), [](const QString &t) { return t.startsWith("Item B"); }), 60);
+    EXPECT_FALSE(textoCompleto(m).contains(QStringLiteral("oculta")));
+
+    // The grey bar of a marked row lies behind that row's texts.
+    int barras = 0;
+    for (const PaginaMontada &p : m.paginas)
+        for (const ItemMontado &i : p.itens)
+            barras += i.tipo == ItemMontado::Tipo::Retangulo;
+    EXPECT_EQ(barras, 2); // the two group footers
+}
+
+TEST(MontaRelatorio, AGroupKeptTogetherStartsOnTheNextPageAndAmountsKeepTheirNumbers)
+{
+    Relatorio r = relatorioSintetico();
+    // Group A fills most of the first page; group B, kept together, moves on whole.
+    r.secoes[0].grupos[0].linhas.resize(40);
+    r.secoes[0].grupos[1].linhas.resize(30);
+    const RelatorioMontado m = Monta(r);
+    auto paginaDe = [&](const QString &texto) {
+        for (std::size_t p = 0; p < m.paginas.size(); ++p)
+            if (textosDaPagina(m.paginas[p]).contains(texto))
+                return static_cast<int>(p);
+        return -1;
+    };
+    EXPECT_EQ(paginaDe("Item B001"), 1);
+    EXPECT_EQ(paginaDe("Item B030"), 1);
+    EXPECT_EQ(paginaDe("Grupo B - Transferências"), paginaDe("116.765,50"));
+    // An amount item keeps the exact value behind its text.
+    for (const PaginaMontada &p : m.paginas)
+        for (const ItemMontado &i : p.itens)
+            if (i.texto == "-1.234,50") {
+                ASSERT_TRUE(i.valor.has_value());
+                EXPECT_EQ(*i.valor, dec("-1234.50"));
+            }
+}
+
+TEST(MontaRelatorio, LongMemoTextWrapsAndRunsOverPages)
+{
+    Relatorio r;
+    r.titulo = QStringLiteral("LISTA");
+    SubRelatorio s;
+    s.colunas = {Coluna{QStringLiteral("Erro:"), 1}};
+    Grupo g;
+    const QString longa = QString(QStringLiteral("palavra ")).repeated(200).trimmed();
+    for (int i = 0; i < 40; ++i)
+        g.linhas.push_back(Linha{{Celula::deTexto(longa)}, false, false, false, true});
+    s.grupos.push_back(g);
+    r.secoes.push_back(s);
+    const RelatorioMontado m = Monta(r);
+    EXPECT_GT(m.paginas.size(), 5u);
+    int palavras = 0;
+    for (const PaginaMontada &p : m.paginas)
+        for (const ItemMontado &i : p.itens)
+            if (i.texto.startsWith(QStringLiteral("palavra"))) {
+                palavras += static_cast<int>(i.texto.split(' ').size());
+                EXPECT_LE(i.retangulo.right(), m.tamanho.width());
+            }
+    EXPECT_EQ(palavras, 200 * 40);
+}
+
+// The values of the numeric cells (a cell with a style and no text type).
+std::vector<double> numerosDaFolha(const QString &folha)
+{
+    std::vector<double> n;
+    const QRegularExpression celula("<c r=\"[A-Z]+\\d+\" s=\"\\d+\"><v>([^<]*)</v>");
+    for (auto it = celula.globalMatch(folha); it.hasNext();) {
+        bool ok = false;
+        const QString texto = it.next().captured(1);
+        n.push_back(texto.toDouble(&ok));
+        EXPECT_TRUE(ok) << texto.toStdString();
+    }
+    return n;
+}
+
+class SaidasRelatorio : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString caminho(const QString &nome) const { return dir.path() + QLatin1Char('/') + nome; }
+};
+
+TEST_F(SaidasRelatorio, PdfShowsEveryCaptionAmountsSumsAndPageNumbersOnA4WithPdfAMetadata)
+{
+    const QString pdf = caminho("sintetico.pdf");
+    GravaPdf(Monta(relatorioSintetico()), pdf);
+
+    const QString info = executa("pdfinfo", {pdf});
+    const int paginas = paginasDoPdf(pdf);
+    ASSERT_GE(paginas, 3);
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+DEMONSTRATIVO DE TESTE\n"))) << info.toStdString();
+    const QString meta = executa("pdfinfo", {"-meta", pdf});
+    EXPECT_TRUE(meta.contains(QStringLiteral("pdfaid:part=\"1\""))) << meta.toStdString();
+    EXPECT_TRUE(meta.contains(QStringLiteral("pdfaid:conformance=\"B\"")));
+    EXPECT_TRUE(meta.contains(QStringLiteral("<dc:creator><rdf:Seq><rdf:li>Quombery Sistemas</rdf:li></rdf:Seq></dc:creator>")));
+
+    const QString texto = textoDoPdf(pdf);
+    for (const char *esperado :
+         {"DEMONSTRATIVO DE TESTE", "Exercício de 2024", "PREFEITURA MUNICIPAL DE TESTE", "RUA DAS FLORES, 100",
+          "CNPJ: 12.345.678/0001-90", "Período: 01/01/2024 a 31/12/2024", "RECEITAS", "Código", "Descrição", "Valor",
+          "Grupo A - Impostos", "Grupo B - Transferências", "Item A001", "Item B060", "1.234,56", "2.000,00",
+          "-1.234,50", "Total do Grupo A", "74.073,60", "Total do Grupo B", "116.765,50", "DESPESAS", "Pessoal",
+          "1.234.567,89", "25,00", "TOTAL GERAL", "190.839,10", "Quombery Sistemas"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+    EXPECT_FALSE(texto.contains(QStringLiteral("-0,00")));
+    EXPECT_TRUE(textoDoPdf(pdf, 1).contains(QStringLiteral("Página 1 de %1").arg(paginas)));
+    EXPECT_TRUE(textoDoPdf(pdf, paginas).contains(QStringLiteral("Página %1 de %1").arg(paginas)));
+}
+
+TEST_F(SaidasRelatorio, AReportWithoutRowsIsOnePageWithItsHeaderAndZeroTotals)
+{
+    const QString pdf = caminho("vazio.pdf");
+    GravaPdf(Monta(relatorioSintetico(false)), pdf);
+    EXPECT_EQ(paginasDoPdf(pdf), 1);
+    const QString texto = textoDoPdf(pdf);
+    for (const char *esperado : {"DEMONSTRATIVO DE TESTE", "Página 1 de 1", "PREFEITURA MUNICIPAL DE TESTE",
+                                 "Total do Grupo A", "TOTAL GERAL", "0,00", "Quombery Sistemas"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+    EXPECT_FALSE(texto.contains(QStringLiteral("Item ")));
+}
+
+TEST_F(SaidasRelatorio, AFileThatCannotBeWrittenIsReportedWithItsPath)
+{
+    const QString pdf = caminho("nao/existe/rel.pdf");
+    try {
+        GravaPdf(Monta(relatorioSintetico(false)), pdf);
+        FAIL() << "no error";
+    } catch (const ErroGravacao &e) {
+        EXPECT_TRUE(e.message().contains(pdf));
+    }
+    int aberturas = 0;
+    EXPECT_THROW(GravaPlanilha(Monta(relatorioSintetico(false)), caminho("nao/existe/rel.xlsx"),
+                               [&](const QUrl &) { return ++aberturas, true; }),
+                 ErroGravacao);
+    EXPECT_EQ(aberturas, 0);
+}
+
+TEST_F(SaidasRelatorio, SpreadsheetHoldsAmountsAsNumbersTheAuthorTheSuiteAndIsOpenedOnce)
+{
+    const QString xlsx = caminho("sintetico.xlsx");
+    QList<QUrl> abertos;
+    GravaPlanilha(Monta(relatorioSintetico()), xlsx, [&](const QUrl &u) {
+        abertos << u;
+        return true;
+    });
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_EQ(abertos[0], QUrl::fromLocalFile(xlsx));
+
+    const QString folha = executa("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    const QString estilos = executa("unzip", {"-p", xlsx, "xl/styles.xml"});
+    const QString core = executa("unzip", {"-p", xlsx, "docProps/core.xml"});
+    const QString custom = executa("unzip", {"-p", xlsx, "docProps/custom.xml"});
+    const QString lista = executa("unzip", {"-l", xlsx});
+    const QString textos = executa("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
+
+    EXPECT_TRUE(estilos.contains(QStringLiteral("formatCode=\"#,##0.00;-#,##0.00\""))) << estilos.toStdString();
+    // Numeric cells: no text type, the value as a number with a point.
+    const std::vector<double> numeros = numerosDaFolha(folha);
+    for (double v : {1234.56, -1234.5, 74073.6, 116765.5, 190839.1, 1234567.89, 25.0})
+        EXPECT_TRUE(std::any_of(numeros.begin(), numeros.end(), [v](double n) { return qFuzzyCompare(n, v); })) << v;
+    EXPECT_FALSE(textos.contains(QStringLiteral("1.234,56")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Item A001")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Grupo B - Transferências")));
+    // One row per printed line: "Item A001" and its amount share a row.
+    const QRegularExpression linhaItem("<row r=\"(\\d+)\"[^>]*>(?:(?!</row>).)*<v>1234.56</v>");
+    EXPECT_TRUE(linhaItem.match(folha).hasMatch());
+    EXPECT_TRUE(core.contains(QStringLiteral("<dc:creator>Quombery Sistemas</dc:creator>"))) << core.toStdString();
+    EXPECT_TRUE(custom.contains(QStringLiteral("name=\"Aplicativo\""))) << custom.toStdString();
+    EXPECT_TRUE(custom.contains(QStringLiteral("KVOL 8.0")));
+    EXPECT_TRUE(lista.contains(QStringLiteral("xl/media/image1.png"))) << lista.toStdString();
+}
+
+TEST_F(SaidasRelatorio, SpreadsheetNumbersDoNotFollowTheMachineLocale)
+{
+    const std::string anterior = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8"))
+        GTEST_SKIP() << "locale pt_BR.UTF-8 not installed";
+    const QString xlsx = caminho("locale.xlsx");
+    GravaPlanilha(Monta(relatorioSintetico()), xlsx, {});
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "pt_BR.UTF-8");
+    std::setlocale(LC_NUMERIC, anterior.c_str());
+    const std::vector<double> numeros = numerosDaFolha(executa("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"}));
+    EXPECT_EQ(std::count_if(numeros.begin(), numeros.end(), [](double n) { return qFuzzyCompare(n, -1234.5); }), 1);
+}

@@ -1,0 +1,192 @@
+// The preview window every report prints through: layout of the pages,
+// search, printer, file outputs and e-mail, with the system's dialogs and
+// programs replaced.
+#include "RelatorioTeste.h"
+
+#include "MessageSink.h"
+#include "Saidas.h"
+#include "Visualizacao.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::relatorio;
+using namespace qorva::teste;
+
+namespace {
+
+class Visualizacao : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    RecordingMessageSink mensagens;
+    ScopedMessageSink escopo{&mensagens};
+    QString caminho(const QString &nome) const { return dir.path() + QLatin1Char('/') + nome; }
+
+    std::unique_ptr<TfrmVisualizacao> janela(bool comLinhas = true)
+    {
+        auto j = std::make_unique<TfrmVisualizacao>(Monta(relatorioSintetico(comLinhas)));
+        j->resize(900, 700);
+        j->show();
+        QCoreApplication::processEvents();
+        return j;
+    }
+};
+
+TEST_F(Visualizacao, PagesInOneColumnAtActualSize)
+{
+    auto j = janela();
+    const int paginas = static_cast<int>(j->relatorio().paginas.size());
+    ASSERT_GE(paginas, 3);
+    EXPECT_EQ(j->previa()->viewMode(), QPrintPreviewWidget::SinglePageView);
+    EXPECT_EQ(j->previa()->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_DOUBLE_EQ(j->previa()->zoomFactor(), 1.0);
+    EXPECT_EQ(j->previa()->pageCount(), paginas);
+    EXPECT_TRUE(j->edPesquisa()->isVisible());
+    for (QPushButton *b : {j->btnImprimir, j->btnSalvar, j->btnEmail, j->btnFechar})
+        EXPECT_TRUE(b->isVisible() && b->isEnabled());
+}
+
+TEST_F(Visualizacao, SearchMakesTheHitsPageCurrentAndGoesOnToTheNextHit)
+{
+    auto j = janela();
+    // Only the second page says "Página 2 de".
+    j->edPesquisa()->setText(QStringLiteral("página 2 DE"));
+    QTest::keyClick(j->edPesquisa(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(j->paginaAchada(), 2);
+    EXPECT_EQ(j->previa()->currentPage(), 2);
+    const auto &item = j->relatorio().paginas[1].itens[static_cast<std::size_t>(j->itemAchado())];
+    EXPECT_TRUE(item.texto.startsWith(QStringLiteral("Página 2 de")));
+    EXPECT_TRUE(mensagens.entries.empty());
+
+    // The entity's name follows the page number on every page: the next
+    // occurrence is page 2's own, the one after it page 3's.
+    ASSERT_TRUE(j->pesquisa(QStringLiteral("prefeitura municipal")));
+    EXPECT_EQ(j->paginaAchada(), 2);
+    ASSERT_TRUE(j->pesquisa(QStringLiteral("prefeitura municipal")));
+    EXPECT_EQ(j->paginaAchada(), 3);
+    EXPECT_EQ(j->previa()->currentPage(), 3);
+    // Accents are kept: "Periodo" is not "Período".
+    EXPECT_FALSE(j->pesquisa(QStringLiteral("Periodo")));
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Texto não encontrado."));
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
+    EXPECT_TRUE(j->pesquisa(QStringLiteral("Período")));
+}
+
+TEST_F(Visualizacao, PrintingToAPdfPrinterGivesTheSameTextAsTheDirectPdf)
+{
+    auto j = janela();
+    const QString impresso = caminho("impresso.pdf");
+    int dialogos = 0;
+    j->escolheImpressora = [&](QPrinter &p) {
+        ++dialogos;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(impresso);
+        return true;
+    };
+    j->btnImprimir->click();
+    EXPECT_EQ(dialogos, 1);
+    const QString direto = caminho("direto.pdf");
+    GravaPdf(j->relatorio(), direto);
+    EXPECT_EQ(paginasDoPdf(impresso), paginasDoPdf(direto));
+    EXPECT_EQ(textoDoPdf(impresso), textoDoPdf(direto));
+
+    // A cancelled printer dialog prints nothing.
+    QFile::remove(impresso);
+    j->escolheImpressora = [&](QPrinter &p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(impresso);
+        return false;
+    };
+    j->imprime();
+    EXPECT_FALSE(QFile::exists(impresso));
+}
+
+TEST_F(Visualizacao, SavingOffersPdfFirstAndWritesTheSpreadsheetAndOpensIt)
+{
+    auto j = janela();
+    QString filtroOferecido;
+    QList<QUrl> abertos;
+    j->abridor = [&](const QUrl &u) { return abertos << u, true; };
+    j->escolheArquivo = [&](QString &filtro) {
+        filtroOferecido = filtro;
+        return caminho("saida"); // no extension typed: the chosen type's
+    };
+    j->btnSalvar->click();
+    EXPECT_EQ(filtroOferecido, QStringLiteral("PDF (*.pdf)"));
+    EXPECT_TRUE(textoDoPdf(caminho("saida.pdf")).contains(QStringLiteral("190.839,10")));
+    EXPECT_TRUE(abertos.isEmpty());
+
+    j->escolheArquivo = [&](QString &filtro) {
+        filtro = QStringLiteral("Planilha (*.xlsx)");
+        return caminho("saida");
+    };
+    j->salva();
+    EXPECT_TRUE(QFile::exists(caminho("saida.xlsx")));
+    EXPECT_EQ(abertos, QList<QUrl>{QUrl::fromLocalFile(caminho("saida.xlsx"))});
+
+    // Cancelled: nothing written, nothing said.
+    j->escolheArquivo = [&](QString &) { return QString(); };
+    j->salva();
+    // A folder that does not exist: the reason, with the path.
+    j->escolheArquivo = [&](QString &) { return caminho("nao/existe/rel.pdf"); };
+    j->salva();
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
+    EXPECT_TRUE(mensagens.entries[0].text.contains(caminho("nao/existe/rel.pdf")));
+}
+
+TEST_F(Visualizacao, EmailStartsTheMailProgramWithTheReportAttachedOrSaysWhereItIs)
+{
+    auto j = janela();
+    const QString anexo = caminho("anexo.pdf");
+    j->arquivoEmail = [&] { return anexo; };
+    QString programa;
+    QStringList argumentos;
+    j->executaPrograma = [&](const QString &p, const QStringList &a) {
+        programa = p;
+        argumentos = a;
+        return true;
+    };
+    j->btnEmail->click();
+    EXPECT_EQ(programa, QStringLiteral("xdg-email"));
+    EXPECT_EQ(argumentos, (QStringList{"--subject", "DEMONSTRATIVO DE TESTE", "--attach", anexo}));
+    EXPECT_TRUE(textoDoPdf(anexo).contains(QStringLiteral("DEMONSTRATIVO DE TESTE")));
+    EXPECT_TRUE(mensagens.entries.empty());
+
+    QFile::remove(anexo);
+    j->executaPrograma = [](const QString &, const QStringList &) { return false; };
+    j->enviaEmail();
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
+    EXPECT_EQ(mensagens.entries[0].text,
+              QStringLiteral("Não foi possível abrir o programa de e-mail. O relatório foi salvo em: ") + anexo);
+    EXPECT_TRUE(QFile::exists(anexo));
+}
+
+TEST_F(Visualizacao, ImprimeRelatorioOpensThePreviewEvenWithoutRowsAndSaysNothing)
+{
+    int aberturas = 0;
+    int paginas = 0;
+    const auto anterior = defineExibeVisualizacao([&](TfrmVisualizacao &j) {
+        ++aberturas;
+        paginas = j.previa()->pageCount();
+        EXPECT_TRUE(textosDaPagina(j.relatorio().paginas[0]).contains(QStringLiteral("TOTAL GERAL")));
+    });
+    ImprimeRelatorio(relatorioSintetico(false));
+    defineExibeVisualizacao(anterior);
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(paginas, 1);
+    EXPECT_TRUE(mensagens.entries.empty());
+}
+
+} // namespace
