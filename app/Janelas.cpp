@@ -25,7 +25,17 @@ WindowFactories janelasDoPrograma(Tdm &dm)
         {QStringLiteral("btn_unidmed"), [&dm](QWidget *parent) { return new TFrmCadastroMaterial(dm, parent); }},
         {QStringLiteral("SmGeraTXT"),
          [&dm](QWidget *parent) { return new TfrmGeraArquivoTXTLicitaCon(dm, parent); }},
+        {QStringLiteral("btnRelLC101"),
+         [&dm](QWidget *parent) { return new TFrmAnexosLC101(janelasAnexos(dm), parent); }},
     };
+}
+
+JanelasAnexos janelasAnexos(Tdm &dm)
+{
+    // Annex windows join this table as they are built; until then their rows
+    // are shown disabled.
+    (void)dm;
+    return {};
 }
 
 } // namespace qorva

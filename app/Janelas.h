@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrmAnexosLC101.h"
 #include "Principal.h"
 
 namespace qorva {
@@ -8,5 +9,7 @@ class Tdm;
 
 // The windows the group bar opens, by button.
 WindowFactories janelasDoPrograma(Tdm &dm);
+// The annex windows the "LC 101" list opens, by class name.
+JanelasAnexos janelasAnexos(Tdm &dm);
 
 } // namespace qorva

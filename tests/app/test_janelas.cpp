@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DataGen.h"
+#include "FrmAnexosLC101.h"
 #include "FrmCadastro.h"
 #include "FrmCadastroMaterial.h"
 #include "FrmGeraArquivoTXT.h"
@@ -26,7 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,7 @@ struct Janela {
 const Janela kJanelas[] = {
     {"SpeedButton3", Modo::Filha, eh<TfrmGeraArquivoTXT>, {}},
     {"SmGeraTXT", Modo::Filha, eh<TfrmGeraArquivoTXTLicitaCon>, {}},
+    {"btnRelLC101", Modo::Filha, eh<TFrmAnexosLC101>, {}},
     {"btnOrgao", Modo::SobreFundo, eh<TFrmRelacionaUniOrcam>,
      [](QWidget *w) { qobject_cast<TFrmRelaciona *>(w)->BtnVoltarClick(); }},
     {"BtnConfigRec", Modo::SobreFundo, eh<TFrmRelacionaRecUniOrcam>,
@@ -67,8 +71,8 @@ const Janela kJanelas[] = {
     {"SpeedButton1", Modo::Modal, eh<TFrmCadastro>, [](QWidget *w) { qobject_cast<TFrmCadastro *>(w)->BtnSairClick(); }},
 };
 
-// The reports are not part of the program yet: their buttons stay disabled.
-const char *const kSemJanela[] = {"btnRelSaude", "btnRelEnsino", "btnRelLC101", "btnRelOutros"};
+// These reports are not part of the program yet: their buttons stay disabled.
+const char *const kSemJanela[] = {"btnRelSaude", "btnRelEnsino", "btnRelOutros"};
 
 } // namespace
 
@@ -129,6 +133,14 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
             EXPECT_FALSE(filha.isNull());
             EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
         }
+        // The annex list (the last child opened) shows the RGF tab; no annex
+        // window is built yet, so every row is disabled.
+        auto *anexos = qobject_cast<TFrmAnexosLC101 *>(filha.data());
+        ASSERT_NE(anexos, nullptr);
+        EXPECT_EQ(anexos->PageControl1->currentWidget(), anexos->TsRGF);
+        for (QTreeWidget *lista : {anexos->LstRREO, anexos->LstRGF})
+            for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                EXPECT_FALSE(lista->topLevelItem(i)->flags() & Qt::ItemIsEnabled) << i;
         w.sair();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());

@@ -13,9 +13,11 @@
 #include "FrmSelecaoLicit.h"
 #include "Janelas.h"
 #include "MessageSink.h"
+#include "Montagem.h"
 #include "Pesquisas.h"
 #include "Principal.h"
 #include "SuiteFolder.h"
+#include "Visualizacao.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -149,8 +151,8 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
     EXPECT_TRUE(tela.contains(principal.frameGeometry())) << "main window";
     EXPECT_EQ(foraEmCadaPagina(&principal, tela), QStringList()) << "main window";
 
-    // The export windows live in the main window's area, maximized.
-    for (const char *botao : {"SpeedButton3", "SmGeraTXT"}) {
+    // The export windows and the annex list live in the main window's area, maximized.
+    for (const char *botao : {"SpeedButton3", "SmGeraTXT", "btnRelLC101"}) {
         principal.button(QString::fromLatin1(botao))->click();
         QCoreApplication::processEvents();
         QMdiSubWindow *sub = principal.mdiArea()->activeSubWindow();
@@ -175,6 +177,12 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
         {"PesquisaEmpresa", [&](QWidget *p) { return new TFrmPesquisaEmpresa(dm.Conexao(), p); }},
         {"LocalizaEmpGrupo", [&](QWidget *p) { return new TFLocalizaEmpGrupo(dm.Conexao(), p); }},
         {"pesqFor", [&](QWidget *p) { return new TFrmpesqFor(dm.Conexao(), p); }},
+        {"Visualizacao",
+         [&](QWidget *p) {
+             relatorio::Relatorio r;
+             r.titulo = QStringLiteral("RELATÓRIO");
+             return new TfrmVisualizacao(relatorio::Monta(r), p);
+         }},
     };
     for (const auto &[nomeJanela, cria] : dialogos) {
         std::unique_ptr<QWidget> w(cria(&principal));

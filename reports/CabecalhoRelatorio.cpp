@@ -1,0 +1,45 @@
+#include "CabecalhoRelatorio.h"
+
+#include "AppError.h"
+#include "Database.h"
+#include "Saidas.h"
+
+namespace qorva::relatorios {
+
+namespace {
+
+QString cnpj(const QString &cgc)
+{
+    const QString t = cgc.trimmed();
+    return t.isEmpty() ? QString() : QStringLiteral("CNPJ: ") + t;
+}
+
+} // namespace
+
+void PreencheCabecalho(relatorio::Relatorio &r, db::Database &db, const QString &entidade)
+{
+    const QString codigo = entidade.trimmed();
+    if (codigo.isEmpty()) {
+        const auto c = db.first(QStringLiteral("SELECT FIRST 1 CLNT1, ENDERE, CGC FROM CADCLI"));
+        r.entidade = c ? relatorio::Entidade{c->text(0).trimmed(), c->text(1).trimmed(), cnpj(c->text(2))}
+                       : relatorio::Entidade{};
+    } else {
+        bool ok = false;
+        const qint64 numero = codigo.toLongLong(&ok);
+        if (!ok)
+            throw AppError(QStringLiteral("Código de entidade inválido: ") + codigo);
+        const auto e =
+            db.first(db::Sql(QStringLiteral("SELECT NOME, ENDERECO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"), {numero}));
+        if (!e)
+            throw AppError(QStringLiteral("Entidade não cadastrada: ") + codigo);
+        r.entidade = {e->text(0).trimmed(), e->text(1).trimmed(), cnpj(e->text(2))};
+    }
+    r.logo.clear();
+    // A picture that cannot be read is left out by the layout.
+    if (const auto l = db.first(QStringLiteral("SELECT FIRST 1 LOGO, MOSTRA FROM LOGO"));
+        l && l->text(1).trimmed() == QLatin1String("S") && !l->isNull(0))
+        r.logo = l->bytes(0);
+    r.credito = relatorio::kFabricante;
+}
+
+} // namespace qorva::relatorios
