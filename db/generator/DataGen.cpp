@@ -400,10 +400,12 @@ private:
                 add("TABCATEC", "CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
                     catecRow(code + QLatin1Char('.') + u(d.code), u(d.name), QStringLiteral("A")));
         }
-        add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME",
-            {text(QStringLiteral("3.3.90.30.07")), text(QStringLiteral("01.00.00")), text(u("GÊNEROS PARA MERENDA ESCOLAR"))});
-        add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME",
-            {text(QStringLiteral("3.3.90.30.07")), text(QStringLiteral("02.00.00")), text(u("GÊNEROS PARA ALIMENTAÇÃO DE SERVIDORES"))});
+        add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
+            {text(QStringLiteral("3.3.90.30.07")), text(QStringLiteral("01.00.00")), text(u("GÊNEROS PARA MERENDA ESCOLAR")),
+             text(QStringLiteral("3.3.90.30.07.01.00.00"))});
+        add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
+            {text(QStringLiteral("3.3.90.30.07")), text(QStringLiteral("02.00.00")), text(u("GÊNEROS PARA ALIMENTAÇÃO DE SERVIDORES")),
+             text(QStringLiteral("3.3.90.30.07.02.00.00"))});
     }
 
     static db::Params catecRow(const QString &catec, const QString &name, const QString &tipo)
