@@ -43,12 +43,6 @@ QPixmap glyphPadrao()
     return p;
 }
 
-bool saidaReal(Qt::FocusReason r)
-{
-    // Switching windows or opening a pop-up does not leave the field.
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 QPointer<TFrmDateEdCal> g_calendario;
 
 const QColor kTituloAtivo(43, 68, 83);
@@ -56,46 +50,13 @@ const QColor kTituloInativo(191, 205, 219);
 
 } // namespace
 
-// --- Button ------------------------------------------------------------------
-
-TEvBtnDateEdit::TEvBtnDateEdit(QWidget *parent) : QToolButton(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::ArrowCursor);
-    setAutoRaise(false);
-}
-
-void TEvBtnDateEdit::paintEvent(QPaintEvent *e)
-{
-    QToolButton::paintEvent(e);
-    if (isDown())
-        return;
-    QPainter p(this);
-    const QPalette &pal = palette();
-    QRect r = rect().adjusted(0, 0, -1, -1);
-    auto moldura = [&p](const QRect &q, const QColor &claro, const QColor &escuro) {
-        p.setPen(claro);
-        p.drawLine(q.topLeft(), q.topRight());
-        p.drawLine(q.topLeft(), q.bottomLeft());
-        p.setPen(escuro);
-        p.drawLine(q.bottomLeft(), q.bottomRight());
-        p.drawLine(q.topRight(), q.bottomRight());
-    };
-    moldura(r, pal.color(QPalette::Button), pal.color(QPalette::Shadow));
-    moldura(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
-}
-
 // --- Edit --------------------------------------------------------------------
 
-TEvDateEdit::TEvDateEdit(QWidget *parent) : QLineEdit(parent)
+TEvDateEdit::TEvDateEdit(QWidget *parent) : TEvEditComBotao(parent)
 {
     FFormato.separador = separadorDoLocal();
-    FButton = new TEvBtnDateEdit(this);
-    connect(FButton, &QToolButton::clicked, this, &TEvDateEdit::botaoClicado);
-    FGlyph = glyphPadrao();
-    atualizaGlyph();
+    instalaBotao(new TEvBtnDateEdit(this), glyphPadrao());
     connect(this, &QLineEdit::textChanged, this, &TEvDateEdit::textoAlterado);
-    posicionaBotao();
 }
 
 void TEvDateEdit::textoAlterado()
@@ -178,91 +139,11 @@ void TEvDateEdit::setCentury(bool v)
     update();
 }
 
-void TEvDateEdit::setEnabledBtn(bool v)
-{
-    FButton->setEnabled(v);
-}
-
-void TEvDateEdit::setGlyph(const QPixmap &glyph)
-{
-    FGlyph = glyph.isNull() ? glyphPadrao() : glyph;
-    atualizaGlyph();
-}
-
-void TEvDateEdit::atualizaGlyph()
-{
-    FNumGlyphs = 1;
-    if (!FGlyph.isNull() && FGlyph.height() > 0 && FGlyph.width() % FGlyph.height() == 0
-        && FGlyph.width() / FGlyph.height() <= 4)
-        FNumGlyphs = FGlyph.width() / FGlyph.height();
-    const QPixmap primeiro = FGlyph.copy(0, 0, FGlyph.width() / FNumGlyphs, FGlyph.height());
-    FButton->setIcon(QIcon(primeiro));
-    FButton->setIconSize(primeiro.size());
-}
-
-void TEvDateEdit::setHintBtn(const QString &hint)
-{
-    if (hint == FHintBtn)
-        return;
-    FHintBtn = hint;
-    FButton->setToolTip(hint);
-}
-
-void TEvDateEdit::setShowButton(bool v)
-{
-    FShowButton = v;
-    posicionaBotao();
-    update();
-}
-
-void TEvDateEdit::posicionaBotao()
-{
-    if (!FShowButton) {
-        FButton->setGeometry(0, 0, 0, 0);
-        FButton->hide();
-        setTextMargins(0, 0, 0, 0);
-        return;
-    }
-    const int moldura = hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) : 0;
-    const int lado = qMax(0, height() - 2 * moldura);
-    FButton->setGeometry(width() - moldura - lado, moldura, lado, lado);
-    FButton->show();
-    // Typed text never runs under the button.
-    setTextMargins(0, 0, lado + 2, 0);
-}
-
-void TEvDateEdit::resizeEvent(QResizeEvent *e)
-{
-    QLineEdit::resizeEvent(e);
-    posicionaBotao();
-}
-
-void TEvDateEdit::botaoClicado()
-{
-    if (isSignalConnected(QMetaMethod::fromSignal(&TEvDateEdit::OnBtnClick)))
-        emit OnBtnClick();
-    else
-        ShowCalendar();
-}
-
 void TEvDateEdit::keyPressEvent(QKeyEvent *e)
 {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        // Left to the window: default and cancel buttons act on them.
-        e->ignore();
+    if (teclaDoBotao(e))
         return;
-    default:
-        break;
-    }
     const QString t = e->text();
-    if ((t == QLatin1String("c") || t == QLatin1String("C")) && FButton->isEnabled()) {
-        botaoClicado();
-        e->accept();
-        return;
-    }
     if (t == QLatin1String(".") || (t.size() == 1 && t.at(0) == FFormato.separador)) {
         // The cursor already stands past a separator after a filled field:
         // typing one there would skip the next field.
@@ -299,11 +180,10 @@ void TEvDateEdit::entrada()
 
 void TEvDateEdit::focusInEvent(QFocusEvent *e)
 {
-    QLineEdit::focusInEvent(e);
+    TEvEditComBotao::focusInEvent(e);
     // Coming back to the window to a field already entered is not a new entry.
     if (saidaReal(e->reason()) || !FFocused)
         entrada();
-    FSelecionaNoClique = e->reason() == Qt::MouseFocusReason;
 }
 
 void TEvDateEdit::focusOutEvent(QFocusEvent *e)
@@ -319,16 +199,7 @@ void TEvDateEdit::focusOutEvent(QFocusEvent *e)
             emit OnDateError();
         else
             QApplication::beep();
-        {
-            // The field was not left: no editingFinished.
-            const QSignalBlocker bloqueio(this);
-            QLineEdit::focusOutEvent(e);
-        }
-        selectAll();
-        QTimer::singleShot(0, this, [this] {
-            setFocus(Qt::OtherFocusReason);
-            selectAll();
-        });
+        recusaSaida(e);
         return;
     }
     if (r.acao == Saida::Completa) {
@@ -344,19 +215,6 @@ void TEvDateEdit::focusOutEvent(QFocusEvent *e)
     FDate = r.valor;
     QLineEdit::focusOutEvent(e);
     update();
-}
-
-void TEvDateEdit::mousePressEvent(QMouseEvent *e)
-{
-    // The click that brought the focus selects the whole date.
-    if (FSelecionaNoClique && e->button() == Qt::LeftButton) {
-        FSelecionaNoClique = false;
-        selectAll();
-        e->accept();
-        return;
-    }
-    FSelecionaNoClique = false;
-    QLineEdit::mousePressEvent(e);
 }
 
 void TEvDateEdit::ShowCalendar()

@@ -4,6 +4,7 @@
 // this is the keyboard, focus and drawing side.
 
 #include "EDateEdCore.h"
+#include "EEditBotao.h"
 
 #include <QDate>
 #include <QDialog>
@@ -22,21 +23,17 @@ namespace qorva {
 
 class TEvDateEdit;
 
-// The calendar button inside the edit: a flat tool button with a double
-// 3D frame while it is up.
-class TEvBtnDateEdit : public QToolButton {
+// The calendar button inside the edit.
+class TEvBtnDateEdit : public TEvEditButton {
     Q_OBJECT
 public:
-    explicit TEvBtnDateEdit(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *e) override;
+    explicit TEvBtnDateEdit(QWidget *parent = nullptr) : TEvEditButton(parent) {}
 };
 
 // Masked day/month/year edit. Partial input is completed when the user leaves
 // the field; DateValue follows the typing (the empty date while the text is
 // not a whole valid date).
-class TEvDateEdit : public QLineEdit {
+class TEvDateEdit : public TEvEditComBotao {
     Q_OBJECT
 public:
     explicit TEvDateEdit(QWidget *parent = nullptr);
@@ -70,18 +67,7 @@ public:
     int OverCentury() const { return FFormato.overCentury; }
     void setOverCentury(int v) { FFormato.overCentury = qBound(0, v, 99); }
     QChar separador() const { return FFormato.separador; }
-    bool EnabledBtn() const { return FButton && FButton->isEnabled(); }
-    void setEnabledBtn(bool v);
-    QPixmap Glyph() const { return FGlyph; }
-    // A null pixmap restores the built-in calendar picture.
-    void setGlyph(const QPixmap &glyph);
-    // Frames side by side in the glyph (up, disabled, pressed, down); only the first is shown.
-    int NumGlyphs() const { return FNumGlyphs; }
-    QString HintBtn() const { return FHintBtn; }
-    void setHintBtn(const QString &hint);
-    bool ShowButton() const { return FShowButton; }
-    void setShowButton(bool v);
-    TEvBtnDateEdit *button() const { return FButton; }
+    TEvBtnDateEdit *button() const { return static_cast<TEvBtnDateEdit *>(TEvEditComBotao::button()); }
 
     // Where "today" comes from (completion, two-digit years, the calendar's
     // starting month). The clock by default.
@@ -94,8 +80,6 @@ public:
 signals:
     // Every change of the text except those made while the mask is rebuilt.
     void OnChange();
-    // When connected, the button runs this instead of the calendar.
-    void OnBtnClick();
     // When connected, an invalid date refused at exit emits this instead of beeping.
     void OnDateError();
 
@@ -103,18 +87,14 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
+    void abrePopup() override { ShowCalendar(); }
 
 private:
     void textoAlterado();
     void entrada();
-    void botaoClicado();
     void atualizaMascara();
     void atualizaExibicao();
     void removeMascara();
-    void posicionaBotao();
-    void atualizaGlyph();
     void defineTexto(const QString &texto);
 
     bool FAssumeDefault = true;
@@ -122,16 +102,10 @@ private:
     QString FMotivoRecusa;
     bool FAutoHideCalendar = true;
     QChar FBaseChar = QLatin1Char('_');
-    TEvBtnDateEdit *FButton = nullptr;
     dateed::Formato FFormato;
     double FDate = dateed::kDataVazia;
     bool FFocused = false;    // entered and not yet left
     bool FSettingMask = false;
-    bool FSelecionaNoClique = false;
-    QPixmap FGlyph;
-    int FNumGlyphs = 1;
-    QString FHintBtn;
-    bool FShowButton = false;
     std::function<QDate()> FHoje;
 };
 

@@ -255,14 +255,20 @@ QDate mudaMes(const QDate &ativa, int passo, bool shift, bool ctrl)
 QPoint posicaoCalendario(const QPoint &cantoEdit, const QSize &tamanhoEdit, const QSize &tamanhoPopup,
                          const QRect &areaTrabalho)
 {
+    return posicaoPopup(cantoEdit, tamanhoEdit, tamanhoPopup, tamanhoPopup, areaTrabalho);
+}
+
+QPoint posicaoPopup(const QPoint &cantoEdit, const QSize &tamanhoEdit, const QSize &tamanhoPopup, const QSize &limiar,
+                    const QRect &areaTrabalho)
+{
     const int direita = areaTrabalho.x() + areaTrabalho.width();
     const int baixo = areaTrabalho.y() + areaTrabalho.height();
-    const int x = cantoEdit.x() + tamanhoPopup.width() > direita
+    const int x = cantoEdit.x() + limiar.width() > direita
                       ? cantoEdit.x() + tamanhoEdit.width() - tamanhoPopup.width() - 2
                       : cantoEdit.x() - 2;
     // Below the edit when the whole pop-up fits there, else above it.
     const int abaixo = cantoEdit.y() + tamanhoEdit.height() - 3;
-    const int y = abaixo + tamanhoPopup.height() > baixo ? cantoEdit.y() - tamanhoPopup.height() - 2 : abaixo;
+    const int y = abaixo + limiar.height() > baixo ? cantoEdit.y() - tamanhoPopup.height() - 2 : abaixo;
     return {x, y};
 }
 

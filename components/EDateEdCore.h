@@ -114,5 +114,9 @@ QDate mudaMes(const QDate &ativa, int passo, bool shift, bool ctrl);
 // it would run past the right edge (then right-aligned with it).
 QPoint posicaoCalendario(const QPoint &cantoEdit, const QSize &tamanhoEdit, const QSize &tamanhoPopup,
                          const QRect &areaTrabalho);
+// The same for any pop-up beside an edit, the sides chosen by the room a
+// pop-up of the size `limiar` would need.
+QPoint posicaoPopup(const QPoint &cantoEdit, const QSize &tamanhoEdit, const QSize &tamanhoPopup, const QSize &limiar,
+                    const QRect &areaTrabalho);
 
 } // namespace qorva::dateed
