@@ -3,6 +3,8 @@
 #include "AppError.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "EFocusColor.h"
+#include "EXPStyle.h"
 #include "MessageSink.h"
 #include "Saidas.h"
 #include "TrataErro.h"
@@ -71,6 +73,14 @@ TFrmPrincipalRS::TFrmPrincipalRS(Tdm &dm, QStringList arguments, WindowFactories
     : QMainWindow(parent), dm_(dm), arguments_(std::move(arguments)), factories_(std::move(factories))
 {
     setObjectName(QStringLiteral("FrmPrincipalRS"));
+    // Both act on every window of the program, open now or later; controls
+    // with tag 99 keep the platform's look.
+    xpStyle_ = new TEvXPStyle(this);
+    xpStyle_->setSkipTag(99);
+    focusColor_ = new TEvFocusColor(this);
+    focusColor_->setColor(QColor(192, 220, 192));
+    focusColor_->setChangeFont(false);
+    focusColor_->setSkipTag(99);
     setWindowTitle(QStringLiteral("QORVA"));
     setWindowState(Qt::WindowMaximized);
     // The status panels and the group bar need this much room.
@@ -135,6 +145,17 @@ TFrmPrincipalRS::TFrmPrincipalRS(Tdm &dm, QStringList arguments, WindowFactories
 
     FormCreate();
 }
+
+TFrmPrincipalRS::~TFrmPrincipalRS()
+{
+    // The platform's look comes back while every window is still whole.
+    delete focusColor_.data();
+    delete xpStyle_.data();
+}
+
+TEvFocusColor *TFrmPrincipalRS::focusColor() const { return focusColor_.data(); }
+
+TEvXPStyle *TFrmPrincipalRS::xpStyle() const { return xpStyle_.data(); }
 
 void TFrmPrincipalRS::buildGroupBar()
 {

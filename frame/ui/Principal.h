@@ -18,6 +18,8 @@ class QDialog;
 namespace qorva {
 
 class Tdm;
+class TEvFocusColor;
+class TEvXPStyle;
 
 // How a group-bar button opens its window.
 enum class OpenMode {
@@ -38,12 +40,16 @@ class TFrmPrincipalRS : public QMainWindow {
     Q_OBJECT
 public:
     TFrmPrincipalRS(Tdm &dm, QStringList arguments, WindowFactories factories, QWidget *parent = nullptr);
+    ~TFrmPrincipalRS() override;
 
     QMdiArea *mdiArea() const { return mdi_; }
     QToolBox *groupBar() const { return groupBar_; }
     QToolButton *button(const QString &objectName) const;
     QLabel *statusPanel(int i) const { return panels_.at(static_cast<std::size_t>(i)); }
     OpenMode modeOf(const QString &objectName) const;
+    // The program's one focus highlighter and one flat look, for every window.
+    TEvFocusColor *focusColor() const;
+    TEvXPStyle *xpStyle() const;
 
     // Opens the window of a group-bar button as its mode says.
     void openWindow(const QString &objectName);
@@ -70,6 +76,8 @@ private:
     std::map<QString, QToolButton *> buttons_;
     std::map<QString, OpenMode> modes_;
     bool shown_ = false;
+    QPointer<TEvFocusColor> focusColor_;
+    QPointer<TEvXPStyle> xpStyle_;
 };
 
 } // namespace qorva

@@ -2,7 +2,13 @@
 // is shown as the program shows it and every button it shows (on every page
 // of its tabs, scrolled to when it sits in a scrolling area) lies whole
 // inside what the screen shows.
+#include "AguardeVista.h"
 #include "BaseDados.h"
+#include "EDateEd.h"
+#include "EFocusColor.h"
+#include "EGauge.h"
+#include "ENumEd.h"
+#include "EXPStyle.h"
 #include "FrmCadastro.h"
 #include "FrmCadastroMaterial.h"
 #include "FrmGeraArquivoTXT.h"
@@ -13,6 +19,7 @@
 #include "FrmSelecaoLicit.h"
 #include "Janelas.h"
 #include "MessageSink.h"
+#include "ModalFundo.h"
 #include "Montagem.h"
 #include "Pesquisas.h"
 #include "Principal.h"
@@ -23,14 +30,20 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +128,52 @@ void captura(QWidget *w, const QString &arquivo)
         w->grab().save(QDir(pasta).filePath(arquivo + QStringLiteral(".png")));
 }
 
+const QColor kBordaPlana(117, 157, 195);
+const QColor kContornoBotao(0, 60, 116);
+const QColor kDestaque(192, 220, 192);
+
+QColor pixel(QWidget *w, QPoint p) { return QColor(w->grab().toImage().pixel(p)); }
+
+// The first edit of janela the user can type in, on the page now shown.
+QLineEdit *primeiraEdicao(QWidget *janela)
+{
+    for (QLineEdit *e : janela->findChildren<QLineEdit *>()) {
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && e->hasFrame()
+            && e->parentWidget()->inherits("QAbstractSpinBox") == false
+            && e->parentWidget()->inherits("QComboBox") == false)
+            return e;
+    }
+    return nullptr;
+}
+
+// One edit of the window has the flat border and takes the focus colour; a
+// window without edits shows the flat outline on a button.
+void confereAparencia(QWidget *janela, const char *nomeJanela)
+{
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(janela->style()->inherits("qorva::EstiloPlano")) << nomeJanela;
+    if (QLineEdit *e = primeiraEdicao(janela)) {
+        EXPECT_EQ(pixel(e, QPoint(0, e->height() / 2)), kBordaPlana) << nomeJanela << " " << e->objectName().toStdString();
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela->window());
+        e->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e->palette().color(QPalette::Base), kDestaque) << nomeJanela << " " << e->objectName().toStdString();
+        return;
+    }
+    for (QAbstractButton *b : janela->findChildren<QAbstractButton *>()) {
+        auto *t = qobject_cast<QToolButton *>(b);
+        // A grid's corner and flat tool buttons at rest show no outline.
+        if (!b->isVisible() || qobject_cast<QAbstractItemView *>(b->parentWidget()) || (t && t->autoRaise())
+            || (!qobject_cast<QPushButton *>(b) && !t))
+            continue;
+        const QPoint meio(b->width() / 2, t ? 0 : 1);
+        EXPECT_EQ(pixel(b, meio), kContornoBotao) << nomeJanela << " " << b->objectName().toStdString();
+        return;
+    }
+    ADD_FAILURE() << nomeJanela << ": neither an edit nor a button to look at";
+}
+
 class Tela1024 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -195,4 +254,159 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
         EXPECT_EQ(foraEmCadaPagina(w.get(), tela), QStringList()) << nomeJanela;
         w->hide();
     }
+}
+
+TEST_F(Tela1024, EveryWindowHasTheFlatLookAndTheFocusColour)
+{
+    Tdm dm;
+    const WindowFactories janelas = janelasDoPrograma(dm);
+    TFrmPrincipalRS principal(dm, {"qorva", "bewrqh"}, janelas);
+    principal.showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_NE(principal.xpStyle(), nullptr);
+    EXPECT_EQ(principal.xpStyle()->SkipTag(), 99);
+    ASSERT_NE(principal.focusColor(), nullptr);
+    EXPECT_EQ(principal.focusColor()->Color(), kDestaque);
+    EXPECT_FALSE(principal.focusColor()->ChangeFont());
+    EXPECT_EQ(principal.focusColor()->SkipTag(), 99);
+    EXPECT_TRUE(principal.style()->inherits("qorva::EstiloPlano"));
+
+    // The export windows, each with its own edits; the PAD one's entity edit by name.
+    for (const char *botao : {"SpeedButton3", "SmGeraTXT"}) {
+        principal.button(QString::fromLatin1(botao))->click();
+        QCoreApplication::processEvents();
+        QMdiSubWindow *sub = principal.mdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << botao;
+        confereAparencia(sub->widget(), botao);
+        if (QString::fromLatin1(botao) == QLatin1String("SpeedButton3")) {
+            auto *empresa = sub->widget()->findChild<QLineEdit *>(QStringLiteral("edEmpresa"));
+            ASSERT_NE(empresa, nullptr);
+            const QColor proprio = empresa->palette().color(QPalette::Base);
+            empresa->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(empresa->palette().color(QPalette::Base), kDestaque);
+            // Every page of the code tables' tabs.
+            for (QTabWidget *abas : sub->widget()->findChildren<QTabWidget *>()) {
+                for (int i = 0; i < abas->count(); ++i) {
+                    abas->setCurrentIndex(i);
+                    QCoreApplication::processEvents();
+                    if (QLineEdit *e = primeiraEdicao(abas->currentWidget()))
+                        EXPECT_EQ(pixel(e, QPoint(0, e->height() / 2)), kBordaPlana) << abas->tabText(i).toStdString();
+                }
+            }
+            QAbstractButton *outro = nullptr;
+            for (QAbstractButton *b : sub->widget()->findChildren<QPushButton *>())
+                if (b->isVisible() && b->isEnabled() && b->focusPolicy() != Qt::NoFocus)
+                    outro = b;
+            ASSERT_NE(outro, nullptr);
+            outro->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(empresa->palette().color(QPalette::Base), proprio);
+        }
+    }
+
+    const std::vector<std::pair<const char *, std::function<QWidget *(QWidget *)>>> dialogos = {
+        {"Parametros", [&](QWidget *p) { return new TFrmParametros(dm, p); }},
+        {"Cadastro", [&](QWidget *p) { return new TFrmCadastro(dm, p); }},
+        {"NumContabil", [&](QWidget *p) { return new TFrmNumContabil(dm, p); }},
+        {"RelacionaUniOrcam", [&](QWidget *p) { return new TFrmRelacionaUniOrcam(dm, p); }},
+        {"RelacionaRecUniOrcam", [&](QWidget *p) { return new TFrmRelacionaRecUniOrcam(dm, p); }},
+        {"RelacionaEntUniOrcam", [&](QWidget *p) { return new TFrmRelacionaEntUniOrcam(dm, p); }},
+        {"CadastroMaterial", [&](QWidget *p) { return new TFrmCadastroMaterial(dm, p); }},
+        {"SelecaoLicit", [&](QWidget *p) { return new TFrmSelecaoLicit(dm, p); }},
+        {"PesquisaEmpresa", [&](QWidget *p) { return new TFrmPesquisaEmpresa(dm.Conexao(), p); }},
+        {"LocalizaEmpGrupo", [&](QWidget *p) { return new TFLocalizaEmpGrupo(dm.Conexao(), p); }},
+        {"pesqFor", [&](QWidget *p) { return new TFrmpesqFor(dm.Conexao(), p); }},
+        {"AguardeVista", [&](QWidget *p) { return new TfrmAguardeVista(p); }},
+        {"Mensagem", [&](QWidget *p) {
+             return new QMessageBox(QMessageBox::Warning, QStringLiteral("QORVA"), QStringLiteral("Aviso"),
+                                    QMessageBox::Ok, p);
+         }},
+    };
+    for (const auto &[nomeJanela, cria] : dialogos) {
+        std::unique_ptr<QWidget> w(cria(&principal));
+        w->show();
+        QCoreApplication::processEvents();
+        if (auto *espera = qobject_cast<TfrmAguardeVista *>(w.get())) {
+            TEvGauge *g = espera->PROGRESS;
+            ASSERT_NE(g, nullptr);
+            if (g->isVisible())
+                EXPECT_EQ(pixel(g, QPoint(g->width() / 2, 1)), QColor(104, 104, 104)) << nomeJanela;
+            else
+                EXPECT_TRUE(espera->style()->inherits("qorva::EstiloPlano"));
+        } else {
+            confereAparencia(w.get(), nomeJanela);
+        }
+        w->hide();
+    }
+
+    // A dialog over the dimmed backdrop.
+    {
+        QDialog dialogo(&principal);
+        auto *l = new QVBoxLayout(&dialogo);
+        auto *edit = new QLineEdit(&dialogo);
+        l->addWidget(edit);
+        l->addWidget(new QPushButton(QStringLiteral("OK"), &dialogo));
+        bool viu = false;
+        QTimer::singleShot(0, [&] {
+            viu = true;
+            confereAparencia(&dialogo, "ModalFundo");
+            dialogo.accept();
+        });
+        MostraModalFundo(&dialogo);
+        EXPECT_TRUE(viu);
+    }
+
+    // The date edit's calendar and the numeric edit's calculator.
+    {
+        QDialog dono(&principal);
+        auto *l = new QVBoxLayout(&dono);
+        auto *data = new TEvDateEdit(&dono);
+        auto *numero = new TEvNumEdit(&dono);
+        l->addWidget(data);
+        l->addWidget(numero);
+        dono.show();
+        QCoreApplication::processEvents();
+        confereAparencia(&dono, "date and numeric edits");
+        numero->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(numero->palette().color(QPalette::Base), kDestaque);
+        bool viuCalendario = false, viuCalculadora = false;
+        QTimer::singleShot(0, [&] {
+            TFrmDateEdCal *cal = TFrmDateEdCal::aberto();
+            ASSERT_NE(cal, nullptr);
+            viuCalendario = true;
+            EXPECT_TRUE(cal->style()->inherits("qorva::EstiloPlano"));
+            EXPECT_FALSE(principal.xpStyle()->estilo()->pula(cal->StrGrid));
+            cal->reject();
+        });
+        data->ShowCalendar();
+        QTimer::singleShot(0, [&] {
+            TFrmNumEdCalc *calc = TFrmNumEdCalc::aberto();
+            ASSERT_NE(calc, nullptr);
+            viuCalculadora = true;
+            confereAparencia(calc, "Calculadora");
+            calc->reject();
+        });
+        numero->ShowCalculator();
+        EXPECT_TRUE(viuCalendario);
+        EXPECT_TRUE(viuCalculadora);
+    }
+
+    // The header strip, "Sair" and the group bar keep the platform's look.
+    QWidget *topo = principal.findChild<QWidget *>(QStringLiteral("pnlTopo"));
+    QWidget *sair = principal.findChild<QWidget *>(QStringLiteral("spSair"));
+    QWidget *grupo = principal.button(QStringLiteral("SpeedButton3"));
+    ASSERT_TRUE(topo && sair && grupo);
+    principal.mdiArea()->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    const QImage topoPlano = topo->grab().toImage();
+    const QImage sairPlano = sair->grab().toImage();
+    const QImage grupoPlano = grupo->grab().toImage();
+    delete principal.xpStyle();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QApplication::style()->inherits("qorva::EstiloPlano"));
+    EXPECT_EQ(topo->grab().toImage(), topoPlano);
+    EXPECT_EQ(sair->grab().toImage(), sairPlano);
+    EXPECT_EQ(grupo->grab().toImage(), grupoPlano);
 }
