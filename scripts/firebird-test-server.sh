@@ -18,8 +18,28 @@ start)
   SECURITY=/var/lib/firebird/3.0/system/security3.fdb
   printf "CREATE OR ALTER USER AYJPKCV5 PASSWORD 'wodn' USING PLUGIN Srp;\nCOMMIT;\n" |
     as_root isql-fb -q -user SYSDBA "$SECURITY" >/dev/null
+  # A private root: the system's files, with a configuration that listens on
+  # this port of the loopback address only (the account's password is fixed).
+  # The server takes the address from its configuration only when no port is
+  # given on its command line.
+  SYSTEM_ROOT="$(ls -d /usr/lib/*/firebird/3.0 | head -n 1)"
+  ROOT_DIR="/tmp/qorva-firebird-$PORT"
+  rm -rf "$ROOT_DIR"
+  mkdir -p "$ROOT_DIR"
+  for f in "$SYSTEM_ROOT"/*; do
+    case "$(basename "$f")" in
+    firebird.conf) ;;
+    # The character sets are found only in a real folder of the root.
+    intl) cp -rL "$f" "$ROOT_DIR/intl" ;;
+    *) ln -s "$f" "$ROOT_DIR/$(basename "$f")" ;;
+    esac
+  done
+  {
+    grep -v -E '^[[:space:]]*(RemoteBindAddress|RemoteServicePort)[[:space:]]*=' "$SYSTEM_ROOT/firebird.conf"
+    printf '\nRemoteBindAddress = 127.0.0.1\nRemoteServicePort = %s\n' "$PORT"
+  } >"$ROOT_DIR/firebird.conf"
   # Runs as the invoking user so it can open the databases the tests create.
-  as_root sh -c "/usr/sbin/firebird -p $PORT >/tmp/qorva-firebird-$PORT.log 2>&1 & echo \$! > $PIDFILE"
+  as_root sh -c "FIREBIRD=$ROOT_DIR /usr/sbin/firebird >/tmp/qorva-firebird-$PORT.log 2>&1 & echo \$! > $PIDFILE"
   for _ in $(seq 1 50); do
     if (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then exit 0; fi
     sleep 0.1
@@ -32,5 +52,6 @@ stop)
     as_root kill "$(cat "$PIDFILE")" 2>/dev/null || true
     as_root rm -f "$PIDFILE"
   fi
+  rm -rf "/tmp/qorva-firebird-$PORT"
   ;;
 esac
