@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "Configuracao.h"
+#include "Encerramento.h"
 #include "Win1252.h"
 
 #include <soci/firebird/soci-firebird.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <ctime>
 #include <mutex>
+#include <set>
 
 namespace qorva::db {
 
@@ -84,6 +86,66 @@ bool isBlob(const XSQLDA *da, std::size_t i)
 {
     return da && static_cast<short>(i) < da->sqld && (da->sqlvar[i].sqltype & ~1) == SQL_BLOB;
 }
+
+// A statement or blob whose connection was dropped (a server shut down, a
+// network gone) cannot be freed: the driver's clean-up throws, and from a
+// destructor that ends the process. Freed here, where that failure can be
+// let go; a dead handle is only forgotten.
+void liberaComando(soci::session &s, soci::statement &st) noexcept
+{
+    try {
+        st.clean_up();
+        return;
+    } catch (...) {
+    }
+    if (s.get_backend_name() == "firebird")
+        if (auto *fb = static_cast<soci::firebird_statement_backend *>(st.get_backend()))
+            fb->stmtp_ = 0;
+    try {
+        st.clean_up();
+    } catch (...) {
+    }
+}
+
+void esqueceBlobs(soci::session &s, std::vector<std::unique_ptr<soci::blob>> &blobs) noexcept
+{
+    if (s.get_backend_name() != "firebird")
+        return;
+    for (auto &b : blobs)
+        if (auto *fb = static_cast<soci::firebird_blob_backend *>(b->get_backend()))
+            fb->bhp_ = 0;
+}
+
+// Set once the database client has begun its own shutdown: nothing may call
+// into it after that (a detach then loops in the engine).
+std::atomic<bool> clienteEncerrado{false};
+
+// When a failure leaves a statement's scope, frees the statement (and
+// forgets the blobs' handles when the connection is gone) before the
+// destructors that would throw. Declared after the blobs it watches.
+class LiberaNaFalha {
+public:
+    LiberaNaFalha(soci::session &s, soci::statement &st, std::vector<std::unique_ptr<soci::blob>> &blobs)
+        : s_(s), st_(st), blobs_(blobs), excecoes_(std::uncaught_exceptions())
+    {
+    }
+    ~LiberaNaFalha()
+    {
+        if (std::uncaught_exceptions() <= excecoes_)
+            return;
+        if (clienteEncerrado || !s_.is_connected())
+            esqueceBlobs(s_, blobs_);
+        liberaComando(s_, st_);
+    }
+    LiberaNaFalha(const LiberaNaFalha &) = delete;
+    LiberaNaFalha &operator=(const LiberaNaFalha &) = delete;
+
+private:
+    soci::session &s_;
+    soci::statement &st_;
+    std::vector<std::unique_ptr<soci::blob>> &blobs_;
+    int excecoes_;
+};
 
 // Holds bound parameters in the storage SOCI reads from while executing.
 struct Binder {
@@ -492,10 +554,13 @@ QString sondaConexao(const QString &location, const QString &user, const QString
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = 0;
     const auto inicio = std::chrono::steady_clock::now();
-    if (isc_attach_database(status, 0, caminho.c_str(), &handle, static_cast<short>(dpb.size()), dpb.data()) == 0) {
+    const bool abriu =
+        isc_attach_database(status, 0, caminho.c_str(), &handle, static_cast<short>(dpb.size()), dpb.data()) == 0;
+    if (abriu)
         isc_detach_database(status, &handle);
+    encerramento::aposUsoDoCliente();
+    if (abriu)
         return {};
-    }
     std::string motivo;
     const ISC_STATUS *vetor = status;
     char linha[1024];
@@ -513,6 +578,25 @@ QString sondaConexao(const QString &location, const QString &user, const QString
                       normalizado;
     return normalizado;
 }
+
+namespace {
+
+// Open connections, for the exit handler. Never destroyed: it is read while
+// the process ends.
+std::mutex abertasMutex;
+std::set<Database *> &abertas()
+{
+    static auto *s = new std::set<Database *>;
+    return *s;
+}
+
+int aoEncerrarCliente(const int, const int, void *)
+{
+    clienteEncerrado = true;
+    return 0;
+}
+
+} // namespace
 
 Database::Database() = default;
 
@@ -540,37 +624,66 @@ void Database::open(const QString &location, const QString &user, const QString 
         session_ = std::make_unique<soci::session>(soci::firebird, cs);
     } catch (const std::exception &e) {
         session_.reset();
+        encerramento::aposUsoDoCliente();
         rethrow(e);
     }
+    static std::once_flag vigiaCliente;
+    std::call_once(vigiaCliente, [] {
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, aoEncerrarCliente, fb_shut_preproviders, nullptr);
+    });
+    {
+        std::lock_guard<std::mutex> trava(abertasMutex);
+        abertas().insert(this);
+    }
+    encerramento::aposUsoDoCliente();
     location_ = location;
     transactionDepth_ = 0;
 }
 
-namespace {
-// Set once the database client has shut down after a signal.
-std::atomic<bool> clienteEncerrado{false};
-} // namespace
+void Database::close() { encerraSessao(false); }
 
-void Database::close()
+void Database::encerraSessao(bool desfazendo)
 {
     if (!session_)
         return;
-    if (clienteEncerrado) {
-        // The client closed the connection itself; the driver's clean-up
-        // would throw from its destructor. The process is ending.
+    {
+        std::lock_guard<std::mutex> trava(abertasMutex);
+        abertas().erase(this);
+    }
+    const bool emTransacao = transactionDepth_ > 0;
+    transactionDepth_ = 0;
+    doomed_ = false;
+    if (clienteEncerrado || !session_->is_connected()) {
+        // The client or the server dropped the connection: the driver's
+        // clean-up would throw from its destructor. The handle is dead.
         (void)session_.release();
-        transactionDepth_ = 0;
-        doomed_ = false;
         return;
     }
     try {
-        if (transactionDepth_ > 0)
+        // The driver keeps a transaction open between statements and would
+        // commit it from its destructor: it ends here, where a failure can
+        // be caught.
+        if (emTransacao || desfazendo)
             session_->rollback();
+        else
+            session_->commit();
     } catch (...) {
+        (void)session_.release();
+        return;
     }
-    transactionDepth_ = 0;
-    doomed_ = false;
     session_.reset();
+}
+
+void fechaConexoesAbertas()
+{
+    std::vector<Database *> lista;
+    {
+        std::lock_guard<std::mutex> trava(abertasMutex);
+        lista.assign(abertas().begin(), abertas().end());
+    }
+    for (Database *d : lista)
+        d->encerraSessao(true);
 }
 
 bool Database::isOpen() const { return session_ != nullptr; }
@@ -623,10 +736,12 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
         st.alloc();
         st.prepare(toWin1252Std(sql.text()));
         Binder binder;
+        LiberaNaFalha liberaParametros(s, st, binder.blobs);
         binder.bind(s, st, sql.values());
         const XSQLDA *out = description(s, st, false);
         if (typedColumns(out)) {
             Columns cols;
+            LiberaNaFalha liberaColunas(s, st, cols.blobs);
             cols.bind(s, st, out);
             st.define_and_bind();
             bool more = st.execute(true);
@@ -700,6 +815,7 @@ long long Database::execute(const Sql &sql)
         st.alloc();
         st.prepare(toWin1252Std(sql.text()));
         Binder binder;
+        LiberaNaFalha liberaParametros(s, st, binder.blobs);
         binder.bind(s, st, sql.values());
         st.define_and_bind();
         st.execute(true);
@@ -958,45 +1074,6 @@ void Transaction::rollback()
         // An inner scope that gives up dooms the whole unit of work.
         db_.doomed_ = true;
     }
-}
-
-namespace {
-
-std::mutex sinalMutex;
-std::function<void()> &acaoSinal()
-{
-    static std::function<void()> acao;
-    return acao;
-}
-
-int aposSinal(const int motivo, const int /*mascara*/, void * /*arg*/)
-{
-    if (motivo == fb_shutrsn_signal) {
-        clienteEncerrado = true;
-        std::function<void()> acao;
-        {
-            std::lock_guard<std::mutex> trava(sinalMutex);
-            acao = acaoSinal();
-        }
-        if (acao)
-            acao();
-    }
-    return 0;
-}
-
-} // namespace
-
-void aoSinalDeTermino(std::function<void()> acao)
-{
-    static std::once_flag registrado;
-    {
-        std::lock_guard<std::mutex> trava(sinalMutex);
-        acaoSinal() = std::move(acao);
-    }
-    std::call_once(registrado, [] {
-        ISC_STATUS_ARRAY status{};
-        fb_shutdown_callback(status, aposSinal, fb_shut_postproviders, nullptr);
-    });
 }
 
 } // namespace qorva::db

@@ -107,6 +107,8 @@ private:
     void begin(bool readOnlySnapshot);
     void commit();
     void rollback();
+    friend void fechaConexoesAbertas();
+    void encerraSessao(bool desfazendo);
     void finishStatement();
     void abandonStatement();
     // Rows one by one until fn answers false.
@@ -176,10 +178,8 @@ void setLimiteEsperaConexao(int segundos);
 // database's own reason, normalised as DbError's text.
 QString sondaConexao(const QString &location, const QString &user = kUser, const QString &password = kPassword);
 
-// The Firebird client takes over SIGINT and SIGTERM: on either it closes
-// every connection and lets the process run on, without them. acao is called
-// then (from the client's own thread) so that the program can end; it
-// replaces any action given before.
-void aoSinalDeTermino(std::function<void()> acao);
+// Ends every open connection, undoing what is pending: the process is ending
+// (from the exit handler, on the thread that runs the program).
+void fechaConexoesAbertas();
 
 } // namespace qorva::db

@@ -1,0 +1,219 @@
+// The way out: a connection the server drops, the files a started program
+// would inherit, the order of the exit handlers, the time limit.
+#include "Database.h"
+#include "Encerramento.h"
+#include "SchemaInstaller.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <ibase.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
+
+using namespace qorva;
+
+namespace {
+
+// A bare database with one table the suite account may write: quick to
+// make, also in the child processes of the tests that watch an ending.
+class BaseVazia {
+public:
+    BaseVazia()
+    {
+        schema::createDatabase(path());
+        db::Database owner;
+        owner.open(path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.execute(QStringLiteral("CREATE TABLE T_FIM (ID INTEGER)"));
+        owner.execute(QStringLiteral("GRANT ALL ON T_FIM TO USER AYJPKCV5"));
+    }
+    QString path() const { return dir_.path() + QStringLiteral("/FIM.FDB"); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+qint64 contaLinhas(const QString &banco)
+{
+    db::Database d;
+    d.open(banco);
+    return d.first(QStringLiteral("SELECT COUNT(*) FROM T_FIM"))->integer(0);
+}
+
+// Ends the connection as the server does when it is shut down: the next call
+// on it fails with "connection shutdown".
+void derruba(const QString &banco, qint64 conexao)
+{
+    db::Database outra;
+    outra.open(banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    outra.execute({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {conexao}});
+}
+
+} // namespace
+
+TEST(ConexaoDerrubada, EveryUseFailsWithAnErrorAndTheCloseEndsNothing)
+{
+    // Before the fix a statement's clean-up threw from its destructor and the
+    // process ended ("terminate called ... connection shutdown").
+    const struct {
+        const char *nome;
+        std::function<void(db::Database &, const std::function<void()> &)> uso;
+    } casos[] = {
+        {"no meio de uma leitura",
+         [](db::Database &d, const std::function<void()> &derrubar) {
+             int lidas = 0;
+             d.forEach(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS"),
+                       [&](const db::Row &) {
+                           if (++lidas == 1)
+                               derrubar();
+                       });
+         }},
+        {"antes de um comando",
+         [](db::Database &d, const std::function<void()> &derrubar) {
+             derrubar();
+             d.execute(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (1)"));
+         }},
+        {"dentro de uma transação",
+         [](db::Database &d, const std::function<void()> &derrubar) {
+             db::Transaction tx(d);
+             d.execute(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (2)"));
+             derrubar();
+             d.first(QStringLiteral("SELECT COUNT(*) FROM T_FIM"));
+             tx.commit();
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        BaseVazia t;
+        db::Database d;
+        d.open(t.path());
+        const qint64 id = d.first(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->integer(0);
+        try {
+            c.uso(d, [&] { derruba(t.path(), id); });
+            ADD_FAILURE() << "a conexão derrubada não deu erro";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("connection shutdown"))) << e.message().toStdString();
+        }
+        // A later use is an error too, not a crash.
+        EXPECT_THROW(d.first(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), db::DbError);
+        d.close();
+        EXPECT_FALSE(d.isOpen());
+        // Nothing of the dropped connection was kept, and the database is free.
+        EXPECT_EQ(contaLinhas(t.path()), 0);
+        d.open(t.path());
+        EXPECT_TRUE(d.isOpen());
+    }
+}
+
+TEST(Conexao, AProgramStartedLaterDoesNotHoldTheDatabase)
+{
+    // An editor or viewer the program starts would otherwise keep the
+    // database file, and its lock, after the program ended.
+    BaseVazia t;
+    db::Database d;
+    d.open(t.path());
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ls -l /proc/$$/fd")});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    const QString aberto = QString::fromLocal8Bit(p.readAllStandardOutput());
+    EXPECT_TRUE(aberto.contains(QStringLiteral("/proc/")) || aberto.contains(QStringLiteral("->")));
+    EXPECT_FALSE(aberto.contains(QStringLiteral("FIM.FDB"))) << aberto.toStdString();
+    EXPECT_FALSE(aberto.contains(QStringLiteral("fb_lock"))) << aberto.toStdString();
+}
+
+namespace {
+
+db::Database *conexaoDoFim = nullptr;
+
+int aoFimDoCliente(const int, const int, void *)
+{
+    std::fprintf(stderr, "conexao aberta no fim do cliente: %s\n", conexaoDoFim->isOpen() ? "sim" : "nao");
+    std::fflush(stderr);
+    return 0;
+}
+
+void hangForever()
+{
+    for (;;)
+        ::pause();
+}
+
+} // namespace
+
+TEST(Saida, ClosesTheConnectionsBeforeTheClientShutsDown)
+{
+    // The client's own exit handler shuts down with the connections open;
+    // the embedded engine has been seen looping there for good.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    BaseVazia t;
+    EXPECT_EXIT(
+        {
+            encerramento::instala(3000);
+            conexaoDoFim = new db::Database;
+            conexaoDoFim->open(t.path());
+            ISC_STATUS_ARRAY status{};
+            fb_shutdown_callback(status, aoFimDoCliente, fb_shut_preproviders, nullptr);
+            // A unit of work left pending when a library calls exit().
+            auto *tx = new db::Transaction(*conexaoDoFim);
+            conexaoDoFim->execute(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (1)"));
+            (void)tx;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "conexao aberta no fim do cliente: nao");
+    // Undone, and the database opens at once.
+    EXPECT_EQ(contaLinhas(t.path()), 0);
+}
+
+TEST(Saida, AnExitHandlerThatHangsEndsWithinTheTimeLimit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    BaseVazia t;
+    EXPECT_EXIT(
+        {
+            // Registered before the connection, so it runs after the
+            // program's own handler.
+            std::atexit(hangForever);
+            encerramento::instala(300);
+            auto *d = new db::Database;
+            d->open(t.path());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+}
+
+TEST(Sinal, ARequestReachesTheProgramAndEndsTheProcessWithinTheTimeLimit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    BaseVazia t;
+    for (const int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sinal);
+        EXPECT_EXIT(
+            {
+                encerramento::instala(300);
+                // The client takes the signals at its first use: the
+                // program takes them back.
+                auto *d = new db::Database;
+                d->open(t.path());
+                encerramento::aoPedido([] {
+                    std::fprintf(stderr, "pedido recebido\n");
+                    std::fflush(stderr);
+                });
+                std::raise(sinal);
+                // A program that never gets back to its loop.
+                for (int i = 0; i < 100; ++i) {
+                    d->first(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+                    QThread::msleep(50);
+                }
+                std::fprintf(stderr, "ainda rodando\n");
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(1), "pedido recebido");
+    }
+}
