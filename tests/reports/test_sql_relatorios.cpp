@@ -122,7 +122,7 @@ TEST(SqlRelatorios, EveryStatementRunsOnTheSchema)
     auto &db = base.db();
     int executadas = 0;
     for (int ano : {2018, 2021})
-        for (const QString entidade : {QString(), QStringLiteral("1")}) {
+        for (const QString &entidade : {QString(), QStringLiteral("1")}) {
             std::vector<db::Sql> sqls;
             for (const char *a : {"E", "S", "F", "F60", "OC"})
                 sqls.push_back(getSQLReceita_Anexos(ano, entidade, kInicio, kFim, a));
