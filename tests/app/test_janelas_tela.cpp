@@ -290,8 +290,9 @@ TEST_F(Tela1024, EveryWindowHasTheFlatLookAndTheFocusColour)
                 for (int i = 0; i < abas->count(); ++i) {
                     abas->setCurrentIndex(i);
                     QCoreApplication::processEvents();
-                    if (QLineEdit *e = primeiraEdicao(abas->currentWidget()))
+                    if (QLineEdit *e = primeiraEdicao(abas->currentWidget())) {
                         EXPECT_EQ(pixel(e, QPoint(0, e->height() / 2)), kBordaPlana) << abas->tabText(i).toStdString();
+                    }
                 }
             }
             QAbstractButton *outro = nullptr;

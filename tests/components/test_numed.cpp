@@ -236,7 +236,7 @@ TEST(NumEdit, PasteKeepsTheNumberOrRefusesIt)
         ASSERT_NE(colar, nullptr);
         colar->trigger();
         EXPECT_EQ(j.ed->text(), "-8");
-        colar->parentWidget()->close();
+        qobject_cast<QWidget *>(colar->parent())->close();
     }
     {
         // Copy inside a full decimal part changes nothing.
