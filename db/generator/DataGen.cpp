@@ -297,6 +297,18 @@ public:
 private:
     // Both years hold a whole year of movement, so any month can be reported.
     QDate yearStart() const { return QDate(year_, 1, 1); }
+    // 2018 to 2021 use the revenue chart of those years; later years keep
+    // today's, so the exports' tests and benchmarks see the same data.
+    bool chart2018() const { return year_ >= 2018 && year_ <= 2021; }
+    const std::vector<ref::Revenue> &revenues() const { return chart2018() ? ref::revenues2018() : ref::revenues(); }
+    const std::vector<ref::Deduction> &deductions() const
+    {
+        return chart2018() ? ref::deductions2018() : ref::deductions();
+    }
+    const std::vector<ref::Named> &revenueGroups() const
+    {
+        return chart2018() ? ref::revenueGroups2018() : ref::revenueGroups();
+    }
     QDate yearEnd() const { return QDate(year_, 12, 31); }
 
     void add(const char *table, const char *columns, const db::Params &values)
@@ -329,6 +341,18 @@ private:
              text(QStringLiteral("95990-000")), text(QStringLiteral("4318499")), num(431849), num(18452),
              text(QStringLiteral("N")), kNull, kNull});
         add("LOGO", "MOSTRA", {text(QStringLiteral("N"))});
+        // Report flags and the reports' signature block.
+        add("PARAMSTN", "IRRF, PACS, PACS_RE_DESP, CONTR, BRASAO_STN",
+            {text(QStringLiteral("N")), text(QStringLiteral("N")), text(QStringLiteral("N")), text(QStringLiteral("N")),
+             text(QStringLiteral("S"))});
+        add("PARAMRELATORIO",
+            "ID, ASSINAR577, NOME1, CARGO1, CPF1, ASSINA1, NOME2, CARGO2, CPF2, ASSINA2, NOME3, CARGO3, CPF13, ASSINA3, "
+            "ASSINA4, ASSINA5",
+            {num(1), text(QStringLiteral("N")), text(u("JOSÉ CARLOS PEREIRA")), text(u("PREFEITO MUNICIPAL")),
+             text(QStringLiteral("123.456.789-09")), text(QStringLiteral("S")), text(u("MARIA HELENA SOUZA")),
+             text(u("SECRETÁRIA MUNICIPAL DA FAZENDA")), text(QStringLiteral("987.654.321-00")), text(QStringLiteral("S")),
+             text(u("ANTÔNIO LUÍS FERREIRA")), text(u("CONTADOR - CRC RS-054321/O")), text(QStringLiteral("111.444.777-35")),
+             text(QStringLiteral("S")), text(QStringLiteral("N")), text(QStringLiteral("N"))});
         add("CONFIG_KVOL", "MODULO, PARAMETRO, VALOR, DESCRICAO",
             {text(QStringLiteral("CONTAS")), text(QStringLiteral("RECEITA_DETALHE")), text(QStringLiteral("S")),
              text(u("Controla o saldo financeiro do desconto pelo detalhamento da ficha de receita"))});
@@ -540,7 +564,7 @@ private:
                 if (a.entity == e.code)
                     for (const char *f : a.resources)
                         fons.insert(u(f));
-            for (const auto &rv : ref::revenues())
+            for (const auto &rv : revenues())
                 if (rv.entity == e.code)
                     fons.insert(u(rv.resource));
             for (const QString &fon : fons) {
@@ -1239,9 +1263,9 @@ private:
         std::map<QString, QString> names;
         std::set<QString> analytic;
         std::map<QString, QString> groups;
-        for (const auto &g : ref::revenueGroups())
+        for (const auto &g : revenueGroups())
             groups[u(g.code)] = u(g.name);
-        for (const auto &rv : ref::revenues()) {
+        for (const auto &rv : revenues()) {
             const QString code = u(rv.code);
             names[code] = u(rv.name);
             analytic.insert(code);
@@ -1254,7 +1278,7 @@ private:
                 names[anc] = name.replace(QStringLiteral(" - PRINCIPAL"), QString());
             }
         }
-        for (const auto &d : ref::deductions()) {
+        for (const auto &d : deductions()) {
             names[u(d.code)] = u(d.name);
             analytic.insert(u(d.code));
         }
@@ -1289,7 +1313,7 @@ private:
             Cents budget;
         };
         std::vector<Rec> recs;
-        for (const auto &rv : ref::revenues()) {
+        for (const auto &rv : revenues()) {
             if (conf_.revenueLimit && ++perEntity[rv.entity] > conf_.revenueLimit)
                 continue;
             Rec rec{++ficha, rv.entity, u(rv.code), u(rv.resource), u(rv.account),
@@ -1307,7 +1331,7 @@ private:
         };
         std::vector<Ded> deds;
         int dedLink = 0;
-        for (const auto &d : ref::deductions()) {
+        for (const auto &d : deductions()) {
             auto it = fichaOf.find(u(d.reduced));
             if (it == fichaOf.end())
                 continue;
@@ -1316,17 +1340,20 @@ private:
             add("RECORC_DEDUCOES", "CODIGO, FICHA, CODRE, CODRE_REF, COD_TCE, EMPRESA",
                 {num(++dedLink), num(it->second), text(u(d.reduced)), text(u(d.code)), kNull, num(1)});
         }
-        auto unitOf = [](const QString &code) {
-            for (const auto &rv : ref::revenues())
+        auto unitOf = [this](const QString &code) {
+            for (const auto &rv : revenues())
                 if (u(rv.code) == code)
                     return u(rv.unit);
             return QStringLiteral("0401");
         };
         auto record = [&](int f, int empresa, const QString &code, const QString &fon, const QString &unit, Cents budget) {
             const Res rs = res(fon);
-            add("RECDIS", "FICHA, EMPRESA, CODRE, TIPO_TCE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, EXTRA",
+            // Individual parliamentary amendments carry their national source and complement.
+            const bool emenda = code.startsWith(QLatin1String("1718.08.1"));
+            add("RECDIS", "FICHA, EMPRESA, CODRE, TIPO_TCE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, EXTRA, TOTOR, COMPFR_STN",
                 {num(f), num(empresa), text(code), text(unit), text(fon), text(rs.vingrupo), text(rs.vincodigo),
-                 text(QStringLiteral("0000")), text(QStringLiteral("N"))});
+                 text(emenda ? QStringLiteral("3110") : QStringLiteral("0000")), text(QStringLiteral("N")), money(budget),
+                 emenda ? text(QStringLiteral("3110")) : kNull});
             add("RECORC", "FICHA, CODRE, TOTOR, EMPRESA", {num(f), text(code), money(budget), num(empresa)});
             // Monthly forecast: twelfths, the rounding left to December.
             Cents spread = 0;
@@ -1342,7 +1369,9 @@ private:
             record(rec.ficha, rec.empresa, rec.code, rec.fon, unitOf(rec.code), rec.budget);
         for (const Ded &d : deds) {
             const Rec &red = *std::find_if(recs.begin(), recs.end(), [&](const Rec &x) { return x.ficha == d.reduced; });
-            record(d.ficha, red.empresa, d.code, red.fon, unitOf(red.code), d.budget);
+            // The deductions for the formation of FUNDEB belong to its source.
+            const bool fundeb = chart2018() && d.code.startsWith(QLatin1String("95"));
+            record(d.ficha, red.empresa, d.code, fundeb ? QStringLiteral("0031") : red.fon, unitOf(red.code), d.budget);
         }
         // Forecast re-estimates during the year.
         for (const Rec &rec : recs) {
@@ -1369,10 +1398,10 @@ private:
                         if (d.reduced == rec.ficha && d.percent)
                             deduz = d.ficha;
                     const int id = ++receit;
-                    add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA",
+                    add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
                         {num(id), num(rec.ficha), day(when), day(when), money(v), text(QStringLiteral("N")),
                          deduz ? num(deduz) : kNull, num(conta), text(u("ARRECADAÇÃO - ") + names[rec.code].left(150)),
-                         num(rec.empresa)});
+                         num(rec.empresa), num(id)});
                     receiptEvent(when, rec.empresa, rec.account, conta, v, rs, id);
                     for (const Ded &d : deds) {
                         if (d.reduced != rec.ficha)
@@ -1382,9 +1411,13 @@ private:
                         if (!dv)
                             continue;
                         const int did = ++receit;
-                        add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA",
-                            {num(did), num(d.ficha), day(when), day(when), money(dv), text(QStringLiteral("N")), kNull,
-                             num(conta), text(u("DEDUÇÃO - ") + names[d.code].left(150)), num(rec.empresa)});
+                        // The deduction entry names the revenue it reduces (the
+                        // receipt keeps its link to the deduction, which the PAD
+                        // counts); years of today's chart keep their data as it was.
+                        add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
+                            {num(did), num(d.ficha), day(when), day(when), money(dv), text(QStringLiteral("N")),
+                             chart2018() ? num(rec.ficha) : kNull, num(conta), text(u("DEDUÇÃO - ") + names[d.code].left(150)),
+                             num(rec.empresa), num(did)});
                         receiptEvent(when, rec.empresa, rec.account, conta, dv, rs, did);
                     }
                     // A receipt now and then is cancelled in part.
@@ -1392,9 +1425,9 @@ private:
                         const Cents back = -std::max<Cents>(1, v * r.range(5, 30) / 100);
                         const QDate later = std::min(yearEnd(), when.addDays(r.range(1, 10)));
                         const int aid = ++receit;
-                        add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA",
+                        add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
                             {num(aid), num(rec.ficha), day(later), day(later), money(back), text(QStringLiteral("S")), kNull,
-                             num(conta), text(u("ANULAÇÃO DE RECEITA")), num(rec.empresa)});
+                             num(conta), text(u("ANULAÇÃO DE RECEITA")), num(rec.empresa), num(aid)});
                         receiptEvent(later, rec.empresa, rec.account, conta, back, rs, aid);
                     }
                 }

@@ -111,6 +111,10 @@ const std::vector<Action> &actions();
 const std::vector<Revenue> &revenues();
 const std::vector<Deduction> &deductions();
 const std::vector<Named> &revenueGroups(); // synthetic revenue entries by prefix
+// The revenue chart of the fiscal years 2018 to 2021.
+const std::vector<Revenue> &revenues2018();
+const std::vector<Deduction> &deductions2018();
+const std::vector<Named> &revenueGroups2018();
 const std::vector<ExtraRecord> &extraRecords();
 const std::vector<Account> &accounts();      // analytic accounts
 const std::vector<Account> &accountGroups(); // titles of synthetic accounts
