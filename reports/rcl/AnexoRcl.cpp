@@ -1,0 +1,402 @@
+#include "AnexoRcl.h"
+
+#include "AppError.h"
+#include "BaseDados.h"
+#include "MessageSink.h"
+#include "MontaAnexo3.h"
+#include "TrataErro.h"
+#include "funcoes.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace qorva::rcl {
+
+namespace {
+
+const QString kOutrosEscritores =
+    QStringLiteral(" AND (TIPO_RELATORIO <> 'TRANSF') AND (TIPO_RELATORIO <> 'TRANSF_BANCADA') ");
+const QString kArquivoRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
+const QString kArquivoPI = QStringLiteral("DESPSA_PESSOAL_PI.XML");
+const QString kMensagemPI = QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a geração "
+                                           "do layout do Piauí no ANEXO III - RREO e ANEXO I - RGF.");
+
+bool mesValido(const QString &mes)
+{
+    if (mes.size() != 2 || !mes.at(0).isDigit() || !mes.at(1).isDigit())
+        return false;
+    const int n = mes.toInt();
+    return n >= 1 && n <= 12;
+}
+
+bool anoValido(const QString &ano)
+{
+    return ano.size() == 4 && std::all_of(ano.begin(), ano.end(), [](QChar c) { return c.isDigit(); });
+}
+
+} // namespace
+
+Decimal DivideRcl(const Decimal &valor, int divisor)
+{
+    if (divisor <= 0)
+        throw std::invalid_argument("divisor inválido");
+    // 1 and the powers of ten move the point; the value stays exact before it is rounded.
+    int casas = 0;
+    for (int d = divisor; d > 1; d /= 10) {
+        if (d % 10 != 0)
+            throw std::invalid_argument("divisor inválido");
+        ++casas;
+    }
+    return Arredonda(Decimal(valor.units(), valor.scale() + casas), 2);
+}
+
+FiltroVinculo FiltroVinculos(const QString &contas)
+{
+    FiltroVinculo f;
+    QStringList termos;
+    for (const QString &item : contas.split(QLatin1Char(';'))) {
+        const QString i = item.trimmed().toUpper();
+        if (i.isEmpty())
+            continue;
+        termos << QStringLiteral("((Y.VINGRUPO||Y.VINCODIGO) LIKE ?)");
+        f.valores.emplace_back(i + QLatin1Char('%'));
+    }
+    f.texto = termos.isEmpty() ? QStringLiteral(" AND (1 = 0)")
+                               : QStringLiteral(" AND (") + termos.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return f;
+}
+
+ConexaoAnterior conexaoAnteriorDe(Tdm &tdm)
+{
+    return [&tdm]() -> db::Database * {
+        const QString anoAnt = QString::number(tdm.Mexer.trimmed().toInt() - 1);
+        if (!Tdm::AbreConexaoAnoAnterior(anoAnt, QString()))
+            return nullptr;
+        try {
+            return &tdm.ConexaoAnt();
+        } catch (const db::DbError &) {
+            return nullptr;
+        }
+    };
+}
+
+TDM_RREO_ANEXO3::TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const QString &mes,
+                                 const QString &layoutStn, bool apaga, int divisor, bool notaExp, bool errata,
+                                 const QString &pastaPrograma)
+    : MES(mes), LAYOUT_STN(layoutStn), APAGA(apaga), DIVISOR(divisor), NOTA_EXP(notaExp), ERRATA(errata),
+      conexao_(conexao), conexaoAnt_(std::move(conexaoAnt)), pastaPrograma_(pastaPrograma), dmSTN_(conexao)
+{
+    if (const auto c = conexao_.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
+        Ano = c->text(0).trimmed().toInt();
+        UF = c->text(1).trimmed();
+        NomeCliente = c->text(2);
+    }
+}
+
+TDM_RREO_ANEXO3::~TDM_RREO_ANEXO3() = default;
+
+db::Database &TDM_RREO_ANEXO3::anterior()
+{
+    if (!ant_)
+        throw AppError(QStringLiteral("A base de dados do exercício de %1 não foi encontrada.").arg(Ano - 1));
+    return *ant_;
+}
+
+bool TDM_RREO_ANEXO3::TEM_ANO_ANTERIOR()
+{
+    ant_ = conexaoAnt_ ? conexaoAnt_() : nullptr;
+    if (!ant_)
+        return false;
+    try {
+        ant_->first(QStringLiteral("select * from cadcli"));
+        return true;
+    } catch (const db::DbError &) {
+        ant_ = nullptr;
+        return false;
+    }
+}
+
+std::optional<QString> TDM_RREO_ANEXO3::contasDe(db::Database &db, const QString &nome, bool importar)
+{
+    ArquivoXml arquivo;
+    if (importar) {
+        ArquivosXml(db, pastaPrograma_).CARREGA_XML(arquivo, nome);
+    } else {
+        const auto row = db.first(QStringLiteral("select arquivo from xmlforfiles where nomearquivo = ?"), {nome});
+        if (!row)
+            return std::nullopt;
+        if (auto lido = LeDataPacket(row->bytes(0)))
+            arquivo = std::move(*lido);
+    }
+    if (arquivo.empty())
+        return std::nullopt;
+    const auto it = arquivo.front().find(QStringLiteral("CONTAS"));
+    return it == arquivo.front().end() ? QString() : it->second;
+}
+
+bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
+{
+    msg.clear();
+    // 1. The previous year's database, probed silently.
+    _temAnoAnterior = MES == QLatin1String("12") ? false : TEM_ANO_ANTERIOR();
+    // 2.
+    ANOREFERENCIA = anoReferencia;
+    if (LAYOUT_STN.isEmpty())
+        LAYOUT_STN = QStringLiteral("S");
+    if (!mesValido(MES)) {
+        msg = QStringLiteral("Mês de referência inválido: \"%1\". Informe um mês de 01 a 12.").arg(MES);
+        return true;
+    }
+    if (!ANOREFERENCIA.isEmpty() && !anoValido(ANOREFERENCIA)) {
+        msg = QStringLiteral("Ano de referência inválido: \"%1\".").arg(ANOREFERENCIA);
+        return true;
+    }
+    if (DIVISOR <= 0 || (DIVISOR != 1 && DIVISOR % 10 != 0)) {
+        msg = QStringLiteral("Divisor inválido: %1. Use 1 (reais) ou 1000 (milhares).").arg(DIVISOR);
+        return true;
+    }
+    ctx_ = ContextoRcl{};
+    ctx_.RCL_ANO = Ano;
+    ctx_.RCL_LAYOUT_STN = LAYOUT_STN;
+    ctx_.RCL_UF = UF;
+    ctx_.MES = MES;
+    ctx_.ANOREFERENCIA = ANOREFERENCIA;
+    ctx_.RCL_LINHAS = &linhasReais_;
+    // Before anything is read or imported: an exercise or state without a model.
+    if (!TDmMontaAnexo3::TemModelo(ctx_)) {
+        msg = QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para o exercício %1, estado %2 "
+                             "e layout %3.")
+                  .arg(QString::number(Ano), UF, LAYOUT_STN);
+        return true;
+    }
+    // 3. The month's rows are replaced when the run is stored (GRAVA_LINHAS).
+    // 4. Without the previous year's database, its typed rows.
+    bool recusa = false;
+    if (!_temAnoAnterior && MES != QLatin1String("12")) {
+        const auto r = conexao_.first(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where ANO = ? AND MES = '12' "
+                                                     "AND LAYOUT_STN = ?") +
+                                          kOutrosEscritores,
+                                      {QString::number(Ano - 1), LAYOUT_STN});
+        if (!r) {
+            msg = QStringLiteral("A base de ") + QString::number(Ano - 1) +
+                  QStringLiteral(", bem como os valores digitados não foram encontrados.\rPor favor, digite os valores "
+                                 "do ano anterior DO ANEXO III na aba Digitação -> Digitação para Preenchimento de "
+                                 "Dados do Exercício Anterior.");
+            recusa = true;
+        }
+    }
+    // 5.
+    MESES_ANO_ANTERIOR = QString::number(MES.toInt() + 1);
+    // 6. RO's report flags and its PACS/PSF links.
+    if (UF == QLatin1String("RO") && LAYOUT_STN == QLatin1String("N")) {
+        if (const auto p = conexao_.first(QStringLiteral("select IRRF, PACS, PACS_RE_DESP from PARAMSTN"))) {
+            ctx_.RCL_IRRF = p->text(0).trimmed();
+            ctx_.RCL_PACS = p->text(1).trimmed();
+            ctx_.RCL_PACS_RE_DESP = p->text(2).trimmed();
+        }
+        if (ctx_.RCL_PACS == QLatin1String("S") && _temAnoAnterior && Ano == 2019)
+            ctx_.RCL_FILTRO_LINHA_RO = FiltroVinculos(contasDe(anterior(), kArquivoRO, true).value_or(QString()));
+    }
+    // 7.
+    ctx_.RCL_FILTRO_CONTR = QStringLiteral(" AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ");
+    // 8. RO keeps the servers' contributions when its CONTR says so; from
+    // 2020 on the flag is the previous year's, which only matters when that
+    // database is there.
+    if (UF == QLatin1String("RO") && MES != QLatin1String("12")) {
+        db::Database *origem = Ano >= 2020 ? ant_ : &conexao_;
+        if (origem) {
+            const auto p = origem->first(QStringLiteral("select CONTR from PARAMSTN"));
+            if (p && p->text(0).trimmed() == QLatin1String("S"))
+                ctx_.RCL_FILTRO_CONTR.clear();
+        }
+    }
+    // 9. PI's health-programme links, from both years.
+    if (UF == QLatin1String("PI") && LAYOUT_STN == QLatin1String("N")) {
+        const auto novo = contasDe(conexao_, kArquivoPI, false);
+        const FiltroVinculo fNovo = FiltroVinculos(novo.value_or(QString()));
+        if (fNovo.valores.empty()) {
+            msg = kMensagemPI;
+            return true;
+        }
+        ctx_.RCL_FILTRO_PI_NOVO = fNovo;
+        if (_temAnoAnterior) {
+            const FiltroVinculo fAntigo = FiltroVinculos(contasDe(anterior(), kArquivoPI, false).value_or(QString()));
+            if (fAntigo.valores.empty()) {
+                msg = kMensagemPI;
+                return true;
+            }
+            ctx_.RCL_FILTRO_PI_ANTIGO = fAntigo;
+        }
+    }
+    // 10. The line whose computed values are negated.
+    if (LAYOUT_STN == QLatin1String("N") && UF == QLatin1String("SP"))
+        INDICE_RESTOS = Ano == 2019 ? 13 : 14;
+    else if (LAYOUT_STN == QLatin1String("N") && UF == QLatin1String("GO"))
+        INDICE_RESTOS = 26;
+    else
+        INDICE_RESTOS = 28;
+    // 11. Published in ctx_ above.
+    return recusa;
+}
+
+void TDM_RREO_ANEXO3::CALCULA_LINHAS()
+{
+    const int n = MES.toInt();
+    const bool atual = ANOREFERENCIA.isEmpty();
+    db::Database &base = atual ? conexao_ : anterior();
+
+    // The typed rows of the previous year, when its database is not there.
+    std::map<int, db::Row> digitadas;
+    if (!_temAnoAnterior && n < 12) {
+        for (const db::Row &r : conexao_.query(
+                 QStringLiteral("select CODIGO, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
+                                "from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND LAYOUT_STN = ?") +
+                     kOutrosEscritores,
+                 {QString::number(Ano - 1), LAYOUT_STN}))
+            digitadas.emplace(static_cast<int>(r.integer(0)), r);
+    }
+
+    std::vector<LinhaRcl *> sql;
+    for (LinhaRcl &l : linhasReais_)
+        if (l.FILTRO == QLatin1String("SQL"))
+            sql.push_back(&l);
+    std::stable_sort(sql.begin(), sql.end(), [](const LinhaRcl *a, const LinhaRcl *b) { return a->CODIGO < b->CODIGO; });
+
+    auto executa = [&](db::Database &db, int codigo, bool passoAtual, const QString &texto) {
+        if (aoEnviar)
+            aoEnviar(codigo, passoAtual, texto);
+        return db.query(texto);
+    };
+    auto porMes = [](const std::vector<db::Row> &rows) {
+        std::map<QString, Decimal> m;
+        for (const db::Row &r : rows)
+            m[r.text(QStringLiteral("MES"))] = r.decimal(QStringLiteral("VALOR"));
+        return m;
+    };
+
+    for (LinhaRcl *l : sql) {
+        const bool negativa = l->CODIGO == INDICE_RESTOS;
+        auto sinal = [negativa](const Decimal &v) { return negativa ? -v : v; };
+        Decimal acc;
+        int coluna = 12;
+
+        const auto rows = executa(base, l->CODIGO, true,
+                                  TDmMontaAnexo3::GetFiltro(ctx_, l->CODIGO, atual, QStringLiteral("<="), MES));
+        for (const db::Row &r : rows)
+            if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
+                l->DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
+        const auto atuais = porMes(rows);
+        for (int m = n; m >= 1; --m, --coluna) {
+            if (auto it = atuais.find(IntZero(m, 2)); it != atuais.end()) {
+                l->mes(coluna) = sinal(Arredonda(it->second, 2));
+                acc += l->mes(coluna);
+            }
+        }
+
+        if (_temAnoAnterior) {
+            const auto anteriores =
+                porMes(executa(anterior(), l->CODIGO, false,
+                               TDmMontaAnexo3::GetFiltro(ctx_, l->CODIGO, false, QStringLiteral(">="), MESES_ANO_ANTERIOR)));
+            for (int d = 12; coluna > 0; --d, --coluna) {
+                if (auto it = anteriores.find(IntZero(d, 2)); it != anteriores.end()) {
+                    l->mes(coluna) = sinal(Arredonda(it->second, 2));
+                    acc += l->mes(coluna);
+                }
+            }
+        } else if (coluna > 0) {
+            // Typed values are taken as typed, not negated.
+            if (auto it = digitadas.find(l->CODIGO); it != digitadas.end()) {
+                for (int d = 12; coluna > 0; --d, --coluna) {
+                    l->mes(coluna) = Arredonda(it->second.decimal(d), 2);
+                    acc += l->mes(coluna);
+                }
+            }
+        }
+        l->TOTAL = acc;
+    }
+    TDmMontaAnexo3::SetSomaLinhas(ctx_);
+}
+
+ResultadoRcl TDM_RREO_ANEXO3::CALCULA_ANEXO3(bool comImpressao, const QString &anoReferencia, bool naoSalva)
+{
+    (void)comImpressao;
+    linhasReais_.clear();
+    linhasDivididas_.clear();
+    try {
+        if (CARREGA_PARAMETROS(anoReferencia)) {
+            MostraMensagem(msg, MessageKind::Warning, MessageButton::Ok);
+            return ResultadoRcl::Recusado;
+        }
+        TDmMontaAnexo3::SetLinhasRelatorio(ctx_);
+        CALCULA_LINHAS();
+        if (DIVISOR != 1) {
+            // The caller's unit: each value divided and rounded, the totals and
+            // sums over the rounded values.
+            linhasDivididas_ = linhasReais_;
+            for (LinhaRcl &l : linhasDivididas_) {
+                if (l.FILTRO == QLatin1String("MES"))
+                    continue;
+                l.TOTAL = Decimal();
+                for (int k = 1; k <= 12; ++k) {
+                    l.mes(k) = DivideRcl(l.mes(k), DIVISOR);
+                    l.TOTAL += l.mes(k);
+                }
+                l.DOT_ATUAL = DivideRcl(l.DOT_ATUAL, DIVISOR);
+            }
+            ContextoRcl c = ctx_;
+            c.RCL_LINHAS = &linhasDivididas_;
+            TDmMontaAnexo3::SetSomaLinhas(c);
+        }
+        if (!naoSalva)
+            GRAVA_LINHAS();
+        return ResultadoRcl::Calculado;
+    } catch (const FatalError &) {
+        throw;
+    } catch (const db::DbError &e) {
+        TrataErroBanco(e.message());
+    } catch (const AppError &e) {
+        TrataErroBanco(e.message());
+    } catch (const std::exception &e) {
+        TrataErroBanco(QString::fromUtf8(e.what()));
+    }
+    linhasReais_.clear();
+    linhasDivididas_.clear();
+    return ResultadoRcl::Falhou;
+}
+
+void TDM_RREO_ANEXO3::SomaLinhas()
+{
+    ContextoRcl c = ctx_;
+    c.RCL_LINHAS = &linhasReais_;
+    TDmMontaAnexo3::SetSomaLinhas(c);
+}
+
+void TDM_RREO_ANEXO3::GRAVA_LINHAS()
+{
+    db::Transaction t(conexao_);
+    if (APAGA) {
+        const int ano = ANOREFERENCIA.isEmpty() ? Ano : Ano - 1;
+        conexao_.execute(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +
+                             kOutrosEscritores,
+                         {MES, LAYOUT_STN, QString::number(ano)});
+    }
+    const QString insere = QStringLiteral(
+        "INSERT INTO ANEXO_RREO_03 (NIVEL_1, NIVEL_2, NIVEL_3, CODIGO, MES, DESCRICAO, MES1, MES2, MES3, MES4, MES5, MES6, "
+        "MES7, MES8, MES9, MES10, MES11, MES12, TOTAL, DOT_ATUAL, TIPO_RELATORIO, FILTRO, ANO, LAYOUT_STN, "
+        "TIPO_IMPRESSAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const LinhaRcl &l : linhasReais_) {
+        db::Params p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
+        for (int k = 1; k <= 12; ++k)
+            p.emplace_back(l.mes(k));
+        p.insert(p.end(), {l.TOTAL, l.DOT_ATUAL, l.TIPO_RELATORIO, l.FILTRO, l.ANO, l.LAYOUT_STN, l.TIPO_IMPRESSAO});
+        conexao_.execute(insere, p);
+    }
+    t.commit();
+}
+
+QString TDM_RREO_ANEXO3::RETORNA_RCL(const QString &mes) const { return TDmMontaAnexo3::retornaRclFiltro(mes); }
+
+} // namespace qorva::rcl

@@ -1,0 +1,115 @@
+#pragma once
+
+// The current-net-revenue engine: the annex of the twelve months that end
+// with a reference month, from the current year's database and the previous
+// year's (or the rows typed for the previous year), stored in ANEXO_RREO_03.
+
+#include "ArquivosXml.h"
+#include "LinhaRcl.h"
+#include "ParametrosRelatorio.h"
+
+#include "Database.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace qorva {
+class Tdm;
+}
+
+namespace qorva::rcl {
+
+enum class ResultadoRcl {
+    Calculado, // the rows are computed (and stored, unless the caller keeps them)
+    Recusado,  // refused with a message shown as a warning; nothing changed
+    Falhou,    // an error was shown through the database-error translator; nothing changed
+};
+
+// The previous year's database, or nullptr (silently) when it is not there.
+using ConexaoAnterior = std::function<db::Database *()>;
+
+// The previous year's connection of the database data module, probed first so
+// that a missing database shows nothing.
+ConexaoAnterior conexaoAnteriorDe(Tdm &tdm);
+
+class TDM_RREO_ANEXO3 {
+public:
+    // layoutStn empty becomes "S"; divisor 1 (reais) or 1000 (thousands) is
+    // what linhas() answers in: the stored rows are always in reais.
+    // pastaPrograma: where stored files to import are looked for.
+    TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const QString &mes, const QString &layoutStn,
+                    bool apaga, int divisor, bool notaExp, bool errata, const QString &pastaPrograma);
+    ~TDM_RREO_ANEXO3();
+    TDM_RREO_ANEXO3(const TDM_RREO_ANEXO3 &) = delete;
+    TDM_RREO_ANEXO3 &operator=(const TDM_RREO_ANEXO3 &) = delete;
+
+    // Computes the annex. anoReferencia is empty for the current exercise.
+    // With naoSalva the rows stay with the caller (GRAVA_LINHAS stores them).
+    // The annex is not printed here: comImpressao is taken and ignored.
+    ResultadoRcl CALCULA_ANEXO3(bool comImpressao, const QString &anoReferencia, bool naoSalva);
+
+    // The rows of the last computed run, in the divisor's unit.
+    const LinhasRcl &linhas() const { return DIVISOR == 1 ? linhasReais_ : linhasDivididas_; }
+    // The rows in reais, as they are stored.
+    LinhasRcl &linhasEmReais() { return linhasReais_; }
+    // Replaces the month's stored rows by linhasEmReais() in one transaction
+    // (the delete only when APAGA); rows of other writers stay.
+    void GRAVA_LINHAS();
+    // Re-evaluates the sums of the rows in reais (after a caller changed a line).
+    void SomaLinhas();
+
+    // The statement that lists the revenue entries of a month ("01" to "12").
+    QString RETORNA_RCL(const QString &mes) const;
+
+    // Called with each line statement just before it is sent: the line, true
+    // for the current pass, the text.
+    std::function<void(int, bool, const QString &)> aoEnviar;
+
+    TdmSTN &dmSTN() { return dmSTN_; }
+
+    // As handed in and read at creation.
+    QString MES;
+    QString LAYOUT_STN;
+    bool APAGA = true;
+    int DIVISOR = 1;
+    bool NOTA_EXP = false;
+    bool ERRATA = false;
+    int Ano = 0;
+    QString UF;
+    QString NomeCliente;
+    // Set by a run.
+    QString ANOREFERENCIA;
+    QString msg;
+    bool _temAnoAnterior = false;
+    QString MESES_ANO_ANTERIOR;
+    int INDICE_RESTOS = 28;
+
+private:
+    bool CARREGA_PARAMETROS(const QString &anoReferencia);
+    bool TEM_ANO_ANTERIOR();
+    void CALCULA_LINHAS();
+    db::Database &anterior();
+    // The CONTAS of the first row of a stored file; nullopt when the file is missing or unreadable.
+    std::optional<QString> contasDe(db::Database &db, const QString &nome, bool importar);
+
+    db::Database &conexao_;
+    ConexaoAnterior conexaoAnt_;
+    db::Database *ant_ = nullptr;
+    QString pastaPrograma_;
+    TdmSTN dmSTN_;
+    ContextoRcl ctx_;
+    LinhasRcl linhasReais_;
+    LinhasRcl linhasDivididas_;
+};
+
+// The value brought to the divisor's unit: divided and rounded to 2 decimals.
+Decimal DivideRcl(const Decimal &valor, int divisor);
+
+// A condition matching the revenues whose fund link (group and code) begins
+// with one of the ";"-separated items; empty items are dropped and a list
+// without items matches no row. The items are bound values.
+FiltroVinculo FiltroVinculos(const QString &contas);
+
+} // namespace qorva::rcl

@@ -1,0 +1,56 @@
+#pragma once
+
+// Named files kept in table XMLFORFILES: a client data set saved as XML (a
+// DATAPACKET with METADATA and ROWDATA, one ROW element per row, the columns
+// as attributes). A file of the same name in the program folder is imported
+// first and then renamed "_IMPORTADO_" + its key.
+
+#include "Database.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace qorva::rcl {
+
+// The rows of a stored data set, each column by name.
+using LinhaArquivo = std::map<QString, QString>;
+using ArquivoXml = std::vector<LinhaArquivo>;
+
+// The rows of a data packet; nullopt when the bytes are not one.
+std::optional<ArquivoXml> LeDataPacket(const QByteArray &xml);
+// A data packet of the rows, every column a text column.
+QByteArray EscreveDataPacket(const ArquivoXml &linhas);
+
+// The key of a file: its name without folder, upper case.
+QString ChaveArquivo(const QString &nome);
+
+class ArquivosXml {
+public:
+    // pasta: the program folder, where files to import are looked for.
+    ArquivosXml(db::Database &conexao, QString pasta);
+
+    // Imports a disk file of that name, then loads the stored row into
+    // destino. A missing row or one that cannot be read leaves destino as it
+    // was and reports nothing.
+    void CARREGA_XML(ArquivoXml &destino, const QString &nome);
+    // Imports a disk file of that name; true when the key has a stored row.
+    bool GRAVA_ARQUIVO_XML(const QString &nome);
+    // Stores the rows under the key, then moves a disk file of that name aside.
+    void GRAVA_XML(const ArquivoXml &origem, const QString &nome);
+
+private:
+    // The disk file of that name in the folder, matched without regard to case.
+    QString arquivoEmDisco(const QString &nome) const;
+    void gravaLinha(const QString &chave, const QByteArray &conteudo);
+    void poeDeLado(const QString &caminho, const QString &chave);
+    void importa(const QString &nome);
+
+    db::Database &db_;
+    QString pasta_;
+};
+
+} // namespace qorva::rcl

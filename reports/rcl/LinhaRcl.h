@@ -1,0 +1,71 @@
+#pragma once
+
+// The rows of the current-net-revenue annex and what the engine hands to the
+// line builder before each use.
+
+#include "Database.h"
+#include "Decimal.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace qorva::rcl {
+
+// One row of ANEXO_RREO_03 as the engine holds it.
+struct LinhaRcl {
+    int NIVEL_1 = 0;
+    int NIVEL_2 = 0;
+    int NIVEL_3 = 0;
+    int CODIGO = 0;
+    QString DESCRICAO;
+    QString FILTRO;                                  // "SQL", "SOMA" or "MES"
+    QString TIPO_RELATORIO = QStringLiteral("RECEITA");
+    QString TIPO_IMPRESSAO;                          // "1" to "6"
+    QString MES;                                     // reference month of the run, "01" to "12"
+    QString ANO;                                     // four digits
+    QString LAYOUT_STN;                              // "N" or "S"
+    std::array<Decimal, 12> MESES{};                 // MES1 .. MES12; MES12 is the reference month
+    Decimal TOTAL;
+    Decimal DOT_ATUAL;
+
+    Decimal &mes(int k) { return MESES[static_cast<std::size_t>(k - 1)]; }
+    const Decimal &mes(int k) const { return MESES[static_cast<std::size_t>(k - 1)]; }
+};
+
+using LinhasRcl = std::vector<LinhaRcl>;
+
+// A condition on the revenue's fund link, its prefixes bound as values.
+struct FiltroVinculo {
+    QString texto;
+    db::Params valores;
+};
+
+// What the engine publishes before it calls the builder; the builder reads
+// it and keeps nothing.
+struct ContextoRcl {
+    int RCL_ANO = 0;
+    QString RCL_LAYOUT_STN;
+    QString RCL_UF;
+    QString MES;           // the engine's reference month, "01" to "12"
+    QString ANOREFERENCIA; // empty for the current exercise
+    LinhasRcl *RCL_LINHAS = nullptr;
+    QString RCL_FILTRO_CONTR;
+    QString RCL_IRRF;
+    QString RCL_PACS;
+    QString RCL_PACS_RE_DESP;
+    FiltroVinculo RCL_FILTRO_LINHA_RO;
+    FiltroVinculo RCL_FILTRO_PI_NOVO;
+    FiltroVinculo RCL_FILTRO_PI_ANTIGO;
+};
+
+// The four parts an item of the item-filter tables sets.
+struct FiltroItem {
+    QString RCL_FILTRO_RECEITA;
+    QString RCL_FILTRO_DEDUCAO;
+    QString RCL_FILTRO_OU;
+    QString RCL_FILTRO_JOIN;
+};
+
+} // namespace qorva::rcl

@@ -1,0 +1,205 @@
+// The current-net-revenue model of the court's layout for RS.
+
+#include "MontaAnexo3.h"
+
+namespace qorva::rcl::modelo_rs {
+
+namespace {
+
+struct LinhaCatalogo {
+    int codigo;
+    int nivel1, nivel2, nivel3;
+    const char *legenda2019;
+    const char *legenda2020; // 2020 and 2021; nullptr: as 2019
+    const char *tipo2019;
+    const char *tipo2020; // nullptr: as 2019
+    const char *impressao;
+};
+
+// Captions exactly as printed, trailing blank included.
+// clang-format off
+const LinhaCatalogo kCatalogo[] = {
+    {1,  1, 0, 0, "RECEITAS CORRENTES (I) ", nullptr, "SQL", nullptr, "1"},
+    {2,  2, 0, 0, "(R) Deduções das Receitas Correntes ", nullptr, "SQL", nullptr, "1"},
+    {3,  2, 0, 0, "DEDUÇÕES (II) ", nullptr, "SOMA", nullptr, "1"},
+    {5,  2, 1, 0, "Ativos/Inativos Poder Executivo/Indiretas ", nullptr, "SQL", nullptr, "1"},
+    {6,  2, 1, 0, "Ativos/Inativos Poder Legislativo ", nullptr, "SQL", nullptr, "1"},
+    {10, 2, 1, 0, "Contribuições Sociais Específicas de Estados, DF e Municípios ", nullptr, "SQL", nullptr, "1"},
+    {15, 2, 1, 0, "Compensações Financeiras entre o Regime Geral e os Regimes Próprios de Previdência dos Servidores ", nullptr, "SQL", nullptr, "1"},
+    {20, 2, 1, 0, "Remuneração dos Recursos do Regime Próprio de Previdência Social - RPPS ", nullptr, "SQL", nullptr, "1"},
+    {21, 2, 1, 0, "Outras Receitas Diretamente Arrecadadas pelo RPPS ", nullptr, "SQL", nullptr, "1"},
+    {25, 2, 1, 0, "Remuneração de Depósitos Bancários de Recursos Vinculados - Fundo de Assistência Social do Servidor ", nullptr, "SQL", nullptr, "1"},
+    {26, 2, 1, 0, "Receitas Diretamente Arrecadadas pelo Fundo de Assistência Social dos Servidores ", nullptr, "SQL", nullptr, "1"},
+    {30, 2, 1, 0, "Remuneração de Depósitos Bancários de Recursos Vinculados - Fundo de Assistência à Saúde do Servidor ", nullptr, "SQL", nullptr, "1"},
+    {31, 2, 1, 0, "Receitas Diretamente Arrecadadas pelo Fundo de Assistência à Saúde dos Servidores ", nullptr, "SQL", nullptr, "1"},
+    {35, 2, 1, 0, "Outras Contribuições Sociais", nullptr, "SQL", nullptr, "1"},
+    {36, 2, 1, 0, "(-) Compensação Previdenciária à Prefeitura Municipal", nullptr, "SQL", nullptr, "1"},
+    {37, 2, 1, 0, "(-) Contribuição de Inativos e Pensionistas à Prefeitura Municipal ", nullptr, "SQL", nullptr, "1"},
+    {50, 3, 0, 0, "III - SUBTOTAL (III = I - II) ", nullptr, "SOMA", nullptr, "2"},
+    {51, 3, 0, 0, "IV - ( + ) PERDA PARA O FUNDEB ", nullptr, "SQL", nullptr, "2"},
+    {52, 3, 0, 0, "V - RECEITA CORRENTE LÍQUIDA (V = III + IV) ", "RECEITA CORRENTE LÍQUIDA (V = III + IV) ", "SQL", nullptr, "2"},
+    {53, 3, 0, 0, "VI - Transferências Advindas de Emendas Parlamentares Individuais (§ 13 do Artigo 166 da CF) ", nullptr, "SQL", nullptr, "1"},
+    {54, 3, 0, 0, "VII - RECEITA CORRENTE LÍQUIDA AJUSTADA - EC 86/2015 (VII = V - VI) ", nullptr, "SOMA", "SQL", "2"},
+    {0,  0, 0, 0, "MESES", nullptr, "MES", nullptr, "1"},
+};
+
+// Revenue part of each line by year and pass; nullptr takes the column to
+// its left (2020 current from 2019, previous from current, 2021 from 2020).
+struct LinhaInstrucao {
+    int codigo;
+    const char *r2019;
+    const char *r2020atual;
+    const char *r2020anterior;
+    const char *r2021atual;
+    const char *r2021anterior;
+    const char *deducao; // nullptr: the part no entry matches
+};
+
+const char *const kNenhuma = " AND (Y.CODRE = '-1') ";
+const char *const kEmendas2020 = " AND (Y.CODRE LIKE '171%') AND (Y.FONRO IN (3110, 3120, 3140, 3150)) ";
+
+const LinhaInstrucao kInstrucoes[] = {
+    {1,  " AND (Y.CODRE LIKE '1%') ", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {2,  " AND (Y.CODRE = '-1') ", nullptr, nullptr, nullptr, nullptr, " AND (X.CODRE LIKE '1%') "},
+    {5,  " AND (Y.CODRE LIKE '1113.03.1._.01%') ", nullptr, nullptr, " AND (Y.CODRE LIKE '-1') ", nullptr, nullptr},
+    {6,  " AND (Y.CODRE LIKE '1113.03.1._.02%') ", nullptr, nullptr, " AND (Y.CODRE LIKE '-1') ", nullptr, nullptr},
+    {10, " AND (Y.CODRE LIKE '1218%') ", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {15, " AND (Y.CODRE LIKE '1.9.9.0.03.0.0.00%') ", " AND (Y.CODRE LIKE '1990.03.0.0.00%') ", nullptr, nullptr, nullptr, nullptr},
+    {20, " AND (Y.CODRE LIKE '1321.00.4%') ", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {21, " AND (Y.CODRE LIKE '1.9.9.0.99.1._.01%') ", " AND (Y.CODRE LIKE '1990.99.1._.01%') ", nullptr, nullptr, nullptr, nullptr},
+    {25, " AND (Y.CODRE LIKE '1.3.2.1.00.1._.01.09%') ", " AND (Y.CODRE LIKE '1321.00.1._.01.09%') ", nullptr, nullptr, nullptr, nullptr},
+    {26, " AND (Y.CODRE LIKE '1.9.9.0.99.1._.02%') ", " AND (Y.CODRE LIKE '1990.99.1._.02%') ", nullptr, nullptr, nullptr, nullptr},
+    {30, " AND (Y.CODRE LIKE '1.3.2.1.00.1._.01.10%') ", " AND (Y.CODRE LIKE '1321.00.1._.01.10%') ", nullptr, nullptr, nullptr, nullptr},
+    {31, " AND (Y.CODRE LIKE '1.9.9.0.99.1._.03%') ", " AND (Y.CODRE LIKE '1990.99.1._.03%') ", nullptr, nullptr, nullptr, nullptr},
+    {35, " AND (Y.CODRE LIKE '1.2.1.9.00.0.0.00%') ", " AND (Y.CODRE LIKE '1219.00.0.0.00%') ", nullptr, nullptr, nullptr, nullptr},
+    {36, " AND (Y.CODRE LIKE '1.2.1.9.99.1._.01.00.00%') ", " AND (Y.CODRE LIKE '1219.99.1._.01.00.00%') ", nullptr, nullptr, nullptr, nullptr},
+    {37, " AND (Y.CODRE LIKE '1.2.1.9.99.1._.02.00.00%') ", " AND (Y.CODRE LIKE '1219.99.1._.02.00.00%') ", nullptr, nullptr, nullptr, nullptr},
+    {53, " AND (Y.CODRE LIKE '1718.08.1%') ", kEmendas2020, " AND (Y.CODRE LIKE '1718.08.1%') ", nullptr, kEmendas2020, nullptr},
+};
+
+// The sums, in the order they are evaluated (the same in all three years).
+struct Soma {
+    const char *linha;
+    const char *formula;
+};
+const Soma kSomas[] = {
+    {"3",  "5+6+10+15+20+21+25+26+30+31+35+36+37+"},
+    {"50", "01+02+03-"},
+    {"52", "50+51-"},
+    {"54", "52+53-"},
+};
+// clang-format on
+
+QString txt(const char *s) { return QString::fromUtf8(s); }
+
+void catalogo(const ContextoRcl &ctx, bool de2019)
+{
+    for (const LinhaCatalogo &l : kCatalogo) {
+        const char *legenda = de2019 || !l.legenda2020 ? l.legenda2019 : l.legenda2020;
+        const char *tipo = de2019 || !l.tipo2020 ? l.tipo2019 : l.tipo2020;
+        TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, txt(legenda), txt(tipo),
+                                      txt(l.impressao));
+    }
+}
+
+void somas(const ContextoRcl &ctx)
+{
+    LinhasRcl &linhas = *ctx.RCL_LINHAS;
+    for (const Soma &s : kSomas) {
+        // The FUNDEB loss counts only when the municipality loses: a positive
+        // line 51 becomes 0 before line 52 subtracts it.
+        if (QLatin1String(s.linha) == QLatin1String("52")) {
+            for (LinhaRcl &l : linhas) {
+                if (l.CODIGO != 51 || !(l.TOTAL > Decimal()))
+                    continue;
+                for (int k = 1; k <= 12; ++k)
+                    l.mes(k) = Decimal();
+                l.TOTAL = Decimal();
+            }
+        }
+        TDmMontaAnexo3::SomaLinha(linhas, txt(s.linha), txt(s.formula));
+    }
+}
+
+enum class Ano { A2019, A2020, A2021 };
+
+QString instrucao(int codigoLinha, Ano ano, bool atual, const QString &filtroAno, const QString &mesReferencia)
+{
+    if (codigoLinha == 51)
+        return InstrucaoPerdaFundeb(filtroAno, mesReferencia);
+    QString receita;
+    QString deducao = txt(kNenhuma);
+    for (const LinhaInstrucao &l : kInstrucoes) {
+        if (l.codigo != codigoLinha)
+            continue;
+        const char *r2019 = l.r2019;
+        const char *r2020a = l.r2020atual ? l.r2020atual : r2019;
+        const char *r2020p = l.r2020anterior ? l.r2020anterior : r2020a;
+        const char *r2021a = l.r2021atual ? l.r2021atual : r2020a;
+        const char *r2021p = l.r2021anterior ? l.r2021anterior : r2020p;
+        switch (ano) {
+        case Ano::A2019:
+            receita = txt(r2019);
+            break;
+        case Ano::A2020:
+            receita = txt(atual ? r2020a : r2020p);
+            break;
+        case Ano::A2021:
+            receita = txt(atual ? r2021a : r2021p);
+            break;
+        }
+        if (l.deducao)
+            deducao = txt(l.deducao);
+    }
+    return TDmMontaAnexo3::InstrucaoSimples(QString(), receita, deducao, filtroAno, mesReferencia);
+}
+
+} // namespace
+
+void SetLinhasRS2019(const ContextoRcl &ctx) { catalogo(ctx, true); }
+void SetLinhasRS2020(const ContextoRcl &ctx) { catalogo(ctx, false); }
+void SetSomaRS2019(const ContextoRcl &ctx) { somas(ctx); }
+void SetSomaRS2020(const ContextoRcl &ctx) { somas(ctx); }
+
+QString GetFiltroRS2019(const ContextoRcl &, int codigoLinha, bool, const QString &filtroAno, const QString &mesReferencia)
+{
+    // The 2019 statements take no pass flag: the same masks in both passes.
+    return instrucao(codigoLinha, Ano::A2019, true, filtroAno, mesReferencia);
+}
+
+QString GetFiltroRS2020(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia)
+{
+    return instrucao(codigoLinha, Ano::A2020, filtroAnoAtual, filtroAno, mesReferencia);
+}
+
+QString GetFiltroRS2021(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia)
+{
+    return instrucao(codigoLinha, Ano::A2021, filtroAnoAtual, filtroAno, mesReferencia);
+}
+
+QString InstrucaoPerdaFundeb(const QString &filtroAno, const QString &mesReferencia)
+{
+    const QString mes = QStringLiteral("WHERE EXTRACT(MONTH FROM A.DTLAN) %1 '%2'").arg(filtroAno, mesReferencia);
+    // Receipts and deductions both count, also when a month's two amounts are equal.
+    return QStringLiteral("WITH RECURSIVE TAB AS ( "
+                          "SELECT right('00'||EXTRACT(MONTH FROM A.DTLAN),2) AS MES, SUM(A.VAREC) AS VALOR "
+                          "FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA INNER JOIN RECTAB C ON C.CODRE = B.CODRE "
+                          "INNER JOIN RECTAB Z ON Z.CODRE = C.CODRE_ORIGEM ") +
+           mes +
+           QStringLiteral(" AND B.EXTRA = 'N' AND C.TIPO = 'A' AND (B.CODRE NOT LIKE '9%') AND (Z.CODRENUMERO LIKE "
+                          "'175801%') AND B.FONCODIGO = '0031' GROUP BY 1 "
+                          "UNION ALL "
+                          "SELECT right('00'||EXTRACT(MONTH FROM A.DTLAN),2) AS MES, SUM(A.VAREC) AS VALOR "
+                          "FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA INNER JOIN RECTAB C ON C.CODRE = B.CODRE "
+                          "INNER JOIN RECORC_DEDUCOES D ON D.CODRE_REF = B.CODRE INNER JOIN RECDIS W ON W.FICHA = D.FICHA "
+                          "INNER JOIN RECTAB Y ON Y.CODRE = W.CODRE INNER JOIN RECTAB Z ON Z.CODRE = Y.CODRE_ORIGEM ") +
+           mes +
+           QStringLiteral(" AND B.EXTRA = 'N' AND C.TIPO = 'A' AND B.CODRE LIKE '95%' AND B.FONCODIGO = '0031' AND "
+                          "((Z.CODRENUMERO LIKE '175801%') OR (Z.CODRENUMERO LIKE '1112011%') OR (Z.CODRENUMERO LIKE "
+                          "'171%') OR (Z.CODRENUMERO LIKE '172%')) GROUP BY 1 ) "
+                          "SELECT MES, SUM(VALOR) AS VALOR FROM TAB GROUP BY 1");
+}
+
+} // namespace qorva::rcl::modelo_rs

@@ -1,0 +1,435 @@
+#include "MontaAnexo3.h"
+
+#include "funcoes.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace qorva::rcl {
+
+namespace {
+
+using FnLinhas = void (*)(const ContextoRcl &);
+using FnFiltro = QString (*)(const ContextoRcl &, int, bool, const QString &, const QString &);
+
+// The dispatch: by exercise, then the national layout "S" whatever the
+// state, otherwise the court's layout of the client's state. An entry
+// without operations is a model this version does not have yet.
+struct Modelo {
+    int ano;
+    const char *layoutOuEstado;
+    const char *catalogo;
+    const char *instrucoes;
+    const char *somas;
+    FnLinhas linhas;
+    FnFiltro filtro;
+    FnLinhas soma;
+};
+
+// clang-format off
+const Modelo kModelos[] = {
+    {2019, "S",  "SetLinhasSTN2019", "GetFiltroSTN2019", "SetSomaSTN2019", nullptr, nullptr, nullptr},
+    {2019, "SP", "SetLinhasSP2019",  "GetFiltroSP2019",  "SetSomaSP2019",  nullptr, nullptr, nullptr},
+    {2019, "RO", "SetLinhasRO2019",  "GetFiltroRO2019",  "SetSomaRO2019",  nullptr, nullptr, nullptr},
+    {2019, "GO", "SetLinhasGO2019",  "GetFiltroGO2019",  "SetSomaGO2019",  nullptr, nullptr, nullptr},
+    {2019, "PI", "SetLinhasPI2019",  "GetFiltroPI2019",  "SetSomaPI2019",  nullptr, nullptr, nullptr},
+    {2019, "RS", "SetLinhasRS2019",  "GetFiltroRS2019",  "SetSomaRS2019",
+     &modelo_rs::SetLinhasRS2019, &modelo_rs::GetFiltroRS2019, &modelo_rs::SetSomaRS2019},
+    {2020, "S",  "SetLinhasSTN2020", "GetFiltroSTN2020", "SetSomaSTN2020", nullptr, nullptr, nullptr},
+    {2020, "SP", "SetLinhasSP2020",  "GetFiltroSP2020",  "SetSomaSP2020",  nullptr, nullptr, nullptr},
+    {2020, "RO", "SetLinhasRO2020",  "GetFiltroRO2020",  "SetSomaRO2020",  nullptr, nullptr, nullptr},
+    {2020, "GO", "SetLinhasGO2020",  "GetFiltroGO2020",  "SetSomaGO2020",  nullptr, nullptr, nullptr},
+    {2020, "PI", "SetLinhasPI2020",  "GetFiltroPI2020",  "SetSomaPI2020",  nullptr, nullptr, nullptr},
+    {2020, "RS", "SetLinhasRS2020",  "GetFiltroRS2020",  "SetSomaRS2020",
+     &modelo_rs::SetLinhasRS2020, &modelo_rs::GetFiltroRS2020, &modelo_rs::SetSomaRS2020},
+    {2021, "S",  "SetLinhasSTN2021", "GetFiltroSTN2021", "SetSomaSTN2021", nullptr, nullptr, nullptr},
+    {2021, "SP", "SetLinhasSP2020",  "GetFiltroSP2021",  "SetSomaSP2020",  nullptr, nullptr, nullptr},
+    {2021, "RO", "SetLinhasRO2020",  "GetFiltroRO2021",  "SetSomaRO2020",  nullptr, nullptr, nullptr},
+    {2021, "GO", "SetLinhasGO2020",  "GetFiltroGO2020",  "SetSomaGO2020",  nullptr, nullptr, nullptr},
+    {2021, "PI", "SetLinhasPI2020",  "GetFiltroPI2020",  "SetSomaPI2020",  nullptr, nullptr, nullptr},
+    {2021, "RS", "SetLinhasRS2020",  "GetFiltroRS2021",  "SetSomaRS2020",
+     &modelo_rs::SetLinhasRS2020, &modelo_rs::GetFiltroRS2021, &modelo_rs::SetSomaRS2020},
+};
+// clang-format on
+
+const Modelo *modeloDe(const ContextoRcl &ctx)
+{
+    const QString chave = ctx.RCL_LAYOUT_STN == QLatin1String("S") ? QStringLiteral("S") : ctx.RCL_UF;
+    for (const Modelo &m : kModelos)
+        if (m.ano == ctx.RCL_ANO && chave == QLatin1String(m.layoutOuEstado))
+            return m.linhas ? &m : nullptr;
+    return nullptr;
+}
+
+// Only the engine's constants and month numbers reach a statement.
+void confereComparacao(const QString &filtroAno)
+{
+    if (filtroAno != QLatin1String("<=") && filtroAno != QLatin1String(">="))
+        throw std::invalid_argument("comparação de meses inválida");
+}
+
+void confereMes(const QString &mes)
+{
+    bool ok = false;
+    const int n = mes.toInt(&ok);
+    if (mes.isEmpty() || mes.size() > 2 || !ok || n < 0 || n > 13)
+        throw std::invalid_argument("mês de referência inválido");
+    for (QChar c : mes)
+        if (!c.isDigit())
+            throw std::invalid_argument("mês de referência inválido");
+}
+
+QString condicaoMes(const QString &alias, const QString &filtroAno, const QString &mes)
+{
+    return QStringLiteral(" AND EXTRACT(MONTH FROM %1.DTLAN) %2 '%3'").arg(alias, filtroAno, mes);
+}
+
+const QString kColunaMes = QStringLiteral("right('00'||EXTRACT(MONTH FROM Z.DTLAN),2) AS MES");
+
+const QString kPrefixoDeducao = QStringLiteral(
+    " AND (Y.CODRE LIKE '9%') AND (Y.CODRE NOT LIKE '999%') AND (Y.CODRE NOT LIKE '95%') AND (Y.CODRE NOT LIKE '97%')");
+
+QString yParaX(QString s) { return s.replace(QLatin1String("Y."), QLatin1String("X.")); }
+
+// ---- Item-filter tables ------------------------------------------------------
+
+const std::vector<QString> kDezMascaras = {
+    QStringLiteral("1718.01.2%"), QStringLiteral("1718.01.3%"), QStringLiteral("1718.01.4%"), QStringLiteral("1728.01.1%"),
+    QStringLiteral("1728.01.2%"), QStringLiteral("1718.01.5%"), QStringLiteral("1718.06.1%"), QStringLiteral("1728.01.3%"),
+    QStringLiteral("1758.01.1%"), QStringLiteral("1718.09.1%")};
+const std::vector<QString> kDezMascarasPonto1 = {
+    QStringLiteral("1718.01.2.1%"), QStringLiteral("1718.01.3.1%"), QStringLiteral("1718.01.4.1%"),
+    QStringLiteral("1728.01.1.1%"), QStringLiteral("1728.01.2.1%"), QStringLiteral("1718.01.5.1%"),
+    QStringLiteral("1718.06.1.1%"), QStringLiteral("1728.01.3.1%"), QStringLiteral("1758.01.1.1%"),
+    QStringLiteral("1718.09.1.1%")};
+const std::vector<QString> kOutrasCorrentes = {
+    QStringLiteral("19%"),          QStringLiteral("2___.__._.2%"), QStringLiteral("2___.__._.4%"),
+    QStringLiteral("2___.__._.5%"), QStringLiteral("2___.__._.6%"), QStringLiteral("2___.__._.7%"),
+    QStringLiteral("2___.__._.8%")};
+
+struct ItemTabela {
+    int item;
+    const char *componente;
+    Mascaras atual;
+    Mascaras anterior; // empty: the current form
+};
+
+// clang-format off
+const std::vector<ItemTabela> &itens2020()
+{
+    static const std::vector<ItemTabela> v = {
+        {1, "IPTU", {{"1118.01.1%"}, {}, {}}, {}},
+        {2, "ISS", {{"1118.02.3%", "1118.02.4%"}, {}, {}}, {}},
+        {3, "ITBI", {{"1118.01.4%"}, {}, {}}, {}},
+        {4, "IRRF", {{"1113.03.1%", "1113.03.4%"}, {}, {}}, {}},
+        {5, "other taxes",
+         {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03.1%", "1113.03.4%"}, {}},
+         {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}},
+        {6, "contributions", {{"12%"}, {"1218.03%", "1218.04%"}, {}}, {{"12%"}, {}, {}}},
+        {7, "financial yields",
+         {{"1321.00.1%", "1321.00.2%", "1321.00.3%", "1321.00.4%", "1321.00.5%", "1329.00.1%"}, {}, {}},
+         {{"1321%", "1329%"}, {"1321.00.6.1%"}, {}}},
+        {8, "other patrimonial revenue",
+         {{"13%"}, {"1321.00.1%", "1321.00.2%", "1321.00.3%", "1321.00.4%", "1321.00.5%", "1329.00.1%"}, {}},
+         {{"13%"}, {"1321.00.1.1%", "1321.00.2.1%", "1321.00.3.1%", "1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}},
+        {9, "agricultural revenue", {{"14%"}, {}, {}}, {}},
+        {10, "industrial revenue", {{"15%"}, {}, {}}, {}},
+        {11, "service revenue", {{"16%"}, {}, {}}, {}},
+        {12, "FPM share", {{"1718.01.2%", "1718.01.3%", "1718.01.4%"}, {}, {}},
+         {{"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%"}, {}, {}}},
+        {13, "ICMS share", {{"1728.01.1%"}, {}, {}}, {{"1728.01.1.1%"}, {}, {}}},
+        {14, "IPVA share", {{"1728.01.2%"}, {}, {}}, {{"1728.01.2.1%"}, {}, {}}},
+        {15, "ITR share", {{"1718.01.5%"}, {}, {}}, {{"1718.01.5.1%"}, {}, {}}},
+        {16, "LC 87/1996 transfers", {{"1718.06.1%"}, {}, {}}, {{"1718.06.1.1%"}, {}, {}}},
+        {17, "LC 61/1989 transfers", {{"1728.01.3%"}, {}, {}}, {{"1728.01.3.1%"}, {}, {}}},
+        {18, "FUNDEB transfers", {{"1758.01.1%", "1718.09.1%"}, {}, {}}, {{"1758.01.1.1%", "1718.09.1.1%"}, {}, {}}},
+        {19, "other current transfers", {{"17%"}, kDezMascaras, {}}, {{"17%"}, kDezMascarasPonto1, {}}},
+        {20, "other current revenue", {kOutrasCorrentes, {}, {}}, {}},
+        {21, "servers' contributions to the pension fund", {{"1218.01%", "1218.02%"}, {}, "T.TIPO = 8"}, {}},
+        {22, "compensation between pension regimes", {{"1990.03%"}, {}, {}}, {}},
+        {23, "deduction for the formation of FUNDEB", {{"95%", "97%"}, {}, {}}, {}},
+        {24, "individual parliamentary amendments", {{"171%"}, {}, "(Y.COMPFR_STN LIKE '3110')"}, {{"1718.08%"}, {}, {}}},
+        {25, "bench parliamentary amendments", {{"171%"}, {}, "(Y.COMPFR_STN LIKE '3120')"}, {}},
+    };
+    return v;
+}
+// clang-format on
+
+bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.extra.isEmpty(); }
+
+FiltroItem filtroItem(const ContextoRcl &ctx, int item, bool anoAtual, bool tabela2021)
+{
+    FiltroItem f;
+    const auto &itens = itens2020();
+    auto it = std::find_if(itens.begin(), itens.end(), [item](const ItemTabela &t) { return t.item == item; });
+    if (it == itens.end())
+        return f;
+    // 2021: items 5 and 24 take their current form in both passes.
+    const bool soAtual = tabela2021 && (item == 5 || item == 24);
+    const Mascaras &m = anoAtual || soAtual || vazia(it->anterior) ? it->atual : it->anterior;
+    f.RCL_FILTRO_RECEITA = TDmMontaAnexo3::Condicao(m);
+    if (item == 6 && !anoAtual)
+        f.RCL_FILTRO_RECEITA += ctx.RCL_FILTRO_CONTR;
+    f.RCL_FILTRO_DEDUCAO = TDmMontaAnexo3::DeducaoPadrao(f.RCL_FILTRO_RECEITA);
+    switch (item) {
+    case 1:
+        if (tabela2021) {
+            f.RCL_FILTRO_RECEITA = TDmMontaAnexo3::Condicao({{QStringLiteral("1118.01.1%"), QStringLiteral("9110%")}, {}, {}});
+            f.RCL_FILTRO_DEDUCAO = TDmMontaAnexo3::DeducaoPadrao(TDmMontaAnexo3::Condicao({{QStringLiteral("1118.01.1%")}, {}, {}}));
+        }
+        break;
+    case 2:
+        f.RCL_FILTRO_DEDUCAO =
+            kPrefixoDeducao + TDmMontaAnexo3::Condicao({{QStringLiteral("1118.02.3%")}, {QStringLiteral("1118.02.4%")}, {}},
+                                                       QStringLiteral("X.CODRE"));
+        break;
+    case 21:
+        f.RCL_FILTRO_JOIN = QStringLiteral("INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA ");
+        break;
+    case 23:
+        f.RCL_FILTRO_DEDUCAO = QStringLiteral(" AND (Y.CODRE LIKE '-1')  ");
+        // Set for the models that read it; no statement appends it to a WHERE.
+        f.RCL_FILTRO_OU = QStringLiteral(" OR ((Y.CODRE LIKE '95%') OR (Y.CODRE LIKE '97%')) ");
+        break;
+    default:
+        break;
+    }
+    return f;
+}
+
+// ---- Month listing -------------------------------------------------------------
+
+// clang-format off
+const std::vector<Mascaras> &listaRcl()
+{
+    static const std::vector<Mascaras> v = {
+        {{"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03.1%", "1113.03.4%", "12%"}, {}, {}},
+        {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%"}, {}},
+        {{"1321%", "1329%"}, {"1321.00.6.1%"}, {}},
+        {{"13%"}, {"1321.00.1.1%", "1321.00.2.1%", "1321.00.3.1%"}, {}},
+        {{"14%", "15%", "16%"}, {}, {}},
+        {kDezMascarasPonto1, {}, {}},
+        {{"17%"}, kDezMascarasPonto1, {}},
+        {kOutrasCorrentes, {}, {}},
+        {{"1218.01%", "1218.02%"}, {}, "T.TIPO = 8"},
+        {{"1990.03%", "95%", "97%"}, {}, {}},
+    };
+    return v;
+}
+// clang-format on
+
+QString listaRclEm(const QString &campo)
+{
+    QStringList grupos;
+    for (const Mascaras &m : listaRcl()) {
+        QString c = TDmMontaAnexo3::Condicao(m, campo).trimmed();
+        c.remove(0, 4); // the leading "AND "
+        grupos << c;
+    }
+    return QStringLiteral(" AND (") + grupos.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+}
+
+} // namespace
+
+bool TDmMontaAnexo3::TemModelo(const ContextoRcl &ctx) { return modeloDe(ctx) != nullptr; }
+
+void TDmMontaAnexo3::SetLinhasRelatorio(const ContextoRcl &ctx)
+{
+    if (const Modelo *m = modeloDe(ctx))
+        m->linhas(ctx);
+}
+
+QString TDmMontaAnexo3::GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                                  const QString &mesReferencia)
+{
+    confereComparacao(filtroAno);
+    confereMes(mesReferencia);
+    const Modelo *m = modeloDe(ctx);
+    return m ? m->filtro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia) : QString();
+}
+
+void TDmMontaAnexo3::SetSomaLinhas(const ContextoRcl &ctx)
+{
+    if (const Modelo *m = modeloDe(ctx))
+        m->soma(ctx);
+}
+
+std::array<qint64, 12> TDmMontaAnexo3::NumerosMeses(int mesReferencia, int ano)
+{
+    int m = mesReferencia;
+    int a = ano;
+    if (m <= 0) {
+        m = 12;
+        --a;
+    }
+    std::array<qint64, 12> n{};
+    for (int k = 12; k >= 1; --k) {
+        n[static_cast<std::size_t>(k - 1)] = static_cast<qint64>(m) * 10000 + a;
+        if (--m == 0) {
+            m = 12;
+            --a;
+        }
+    }
+    return n;
+}
+
+void TDmMontaAnexo3::AdicionaLinha(const ContextoRcl &ctx, int nivel1, int nivel2, int nivel3, int codigo,
+                                   const QString &descricao, const QString &filtro, const QString &tipoImpressao)
+{
+    LinhaRcl l;
+    l.NIVEL_1 = nivel1;
+    l.NIVEL_2 = nivel2;
+    l.NIVEL_3 = nivel3;
+    l.CODIGO = codigo;
+    l.DESCRICAO = descricao;
+    if (filtro == QLatin1String("MES")) {
+        const auto n = NumerosMeses(ctx.MES.toInt(), ctx.RCL_ANO);
+        for (int k = 1; k <= 12; ++k)
+            l.mes(k) = Decimal::fromInt(n[static_cast<std::size_t>(k - 1)]);
+    }
+    l.FILTRO = filtro;
+    l.TIPO_RELATORIO = QStringLiteral("RECEITA");
+    l.TIPO_IMPRESSAO = tipoImpressao;
+    l.MES = ctx.MES;
+    l.ANO = ctx.ANOREFERENCIA.isEmpty() ? QString::number(ctx.RCL_ANO) : ctx.ANOREFERENCIA;
+    l.LAYOUT_STN = ctx.RCL_LAYOUT_STN;
+    ctx.RCL_LINHAS->push_back(l);
+}
+
+void TDmMontaAnexo3::SomaLinha(LinhasRcl &linhas, const QString &codigo, const QString &formula)
+{
+    std::array<Decimal, 14> acc{};
+    auto campos = [](LinhaRcl &l) {
+        std::array<Decimal *, 14> c{};
+        for (int k = 1; k <= 12; ++k)
+            c[static_cast<std::size_t>(k - 1)] = &l.mes(k);
+        c[12] = &l.TOTAL;
+        c[13] = &l.DOT_ATUAL;
+        return c;
+    };
+    QString atual;
+    for (QChar ch : formula) {
+        if (ch != QLatin1Char('+') && ch != QLatin1Char('-')) {
+            atual += ch;
+            continue;
+        }
+        bool ok = false;
+        const int c = atual.toInt(&ok);
+        atual.clear();
+        if (!ok)
+            continue;
+        for (LinhaRcl &l : linhas) {
+            if (l.CODIGO != c)
+                continue;
+            const auto v = campos(l);
+            for (std::size_t i = 0; i < 14; ++i)
+                acc[i] = ch == QLatin1Char('+') ? acc[i] + *v[i] : acc[i] - *v[i];
+        }
+    }
+    bool ok = false;
+    const int alvo = codigo.toInt(&ok);
+    if (!ok)
+        return;
+    for (LinhaRcl &l : linhas) {
+        if (l.CODIGO != alvo)
+            continue;
+        const auto v = campos(l);
+        for (std::size_t i = 0; i < 14; ++i)
+            *v[i] = Arredonda(acc[i], 2);
+        return;
+    }
+}
+
+QString TDmMontaAnexo3::Condicao(const Mascaras &m, const QString &campo)
+{
+    if (vazia(m))
+        return {};
+    QStringList termos;
+    for (const QString &mask : m.mascaras)
+        termos << QStringLiteral("(%1 LIKE '%2')").arg(campo, mask);
+    QString grupo = termos.size() == 1 ? termos.first() : QStringLiteral("(") + termos.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    if (m.exceto.empty() && m.extra.isEmpty())
+        return QStringLiteral(" AND ") + grupo + QLatin1Char(' ');
+    for (const QString &e : m.exceto)
+        grupo += QStringLiteral(" AND (%1 NOT LIKE '%2')").arg(campo, e);
+    if (!m.extra.isEmpty())
+        grupo += QStringLiteral(" AND ") + m.extra;
+    return QStringLiteral(" AND (") + grupo + QStringLiteral(") ");
+}
+
+QString TDmMontaAnexo3::DeducaoPadrao(const QString &receita) { return kPrefixoDeducao + yParaX(receita); }
+
+QString TDmMontaAnexo3::InstrucaoSimples(const QString &join, const QString &receita, const QString &deducao,
+                                         const QString &filtroAno, const QString &mesReferencia)
+{
+    confereComparacao(filtroAno);
+    confereMes(mesReferencia);
+    const QString mes = condicaoMes(QStringLiteral("Z"), filtroAno, mesReferencia);
+    return QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS ( ") +
+           QStringLiteral("SELECT ") + kColunaMes + QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DESCONTO "
+                                                                  "FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ") +
+           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + receita + mes + QStringLiteral(" GROUP BY 1 ") +
+           QStringLiteral("UNION ALL SELECT ") + kColunaMes +
+           QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DESCONTO FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = "
+                          "Z.FICHA INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ ") +
+           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + deducao + mes + QStringLiteral(" GROUP BY 1 ) ") +
+           QStringLiteral("SELECT MES, sum(VALOR ) AS VALOR FROM PREVISAO_RECEITA GROUP BY 1");
+}
+
+QString TDmMontaAnexo3::InstrucaoComDotacao(const QString &join, const QString &receita, const QString &deducao,
+                                            const QString &filtroAno, const QString &mesReferencia)
+{
+    confereComparacao(filtroAno);
+    confereMes(mesReferencia);
+    const QString mes = condicaoMes(QStringLiteral("Z"), filtroAno, mesReferencia);
+    // The forecast changes are taken up to the reference month whatever the pass.
+    const QString alteracoes = QStringLiteral("SELECT SUM(Z.VALOR) FROM RECALP Z INNER JOIN RECDIS X ON X.FICHA = Z.FICHA ") +
+                               yParaX(join) + QStringLiteral(" WHERE X.EXTRA = 'N'") + yParaX(receita) +
+                               condicaoMes(QStringLiteral("Z"), QStringLiteral("<="), mesReferencia) +
+                               QStringLiteral(" AND Y.FICHA = Z.FICHA");
+    return QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS ( ") +
+           QStringLiteral("SELECT ") + kColunaMes + QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DOTACAO "
+                                                                  "FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ") +
+           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + receita + mes + QStringLiteral(" GROUP BY 1 ") +
+           QStringLiteral("UNION ALL SELECT ") + kColunaMes +
+           QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DOTACAO FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = "
+                          "Z.FICHA INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ ") +
+           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + deducao + mes + QStringLiteral(" GROUP BY 1 ") +
+           QStringLiteral("UNION ALL SELECT '' AS MES, 0 AS VALOR, COALESCE(SUM(Y.TOTOR) + COALESCE((") + alteracoes +
+           QStringLiteral("), 0), 0) AS VALOR_DOTACAO FROM RECDIS Y ") + join + QStringLiteral(" WHERE Y.EXTRA = 'N'") +
+           receita + QStringLiteral(" GROUP BY Y.FICHA ) ") +
+           QStringLiteral("SELECT MES, SUM(VALOR) AS VALOR , SUM(VALOR_DOTACAO) AS VALOR_DOTACAO FROM PREVISAO_RECEITA "
+                          "GROUP BY 1");
+}
+
+FiltroItem TDmMontaAnexo3::filtrosComuns2020(const ContextoRcl &ctx, int item, bool anoAtual)
+{
+    return filtroItem(ctx, item, anoAtual, false);
+}
+
+FiltroItem TDmMontaAnexo3::filtrosComuns2021(const ContextoRcl &ctx, int item, bool anoAtual)
+{
+    return filtroItem(ctx, item, anoAtual, true);
+}
+
+QString TDmMontaAnexo3::retornaRclFiltro(const QString &mes)
+{
+    confereMes(mes);
+    const QString condMes = QStringLiteral(" AND EXTRACT(MONTH FROM R.DTLAN) = '%1'").arg(mes);
+    return QStringLiteral("WITH RECURSIVE RECEITA AS ( "
+                          "SELECT R.NLANC, RR.CODRE, RR.FICHA, RT.NOMRE, SUM(R.VAREC) AS REALIZADA FROM RECEIT R "
+                          "INNER JOIN RECDIS RR ON RR.FICHA = R.FICHA INNER JOIN RECTAB RT ON RR.codre = RT.CODRE "
+                          "INNER JOIN TABEMPRESA T ON T.EMPRESA = RR.EMPRESA WHERE RR.EXTRA = 'N'") +
+           listaRclEm(QStringLiteral("RR.CODRE")) + condMes.mid(1) +
+           QStringLiteral(" GROUP BY 1, 2, 3, 4 UNION ALL "
+                          "SELECT R.NLANC, RR.CODRE, RR.FICHA, RT.NOMRE, SUM(R.VAREC) AS REALIZADA FROM RECEIT R "
+                          "INNER JOIN RECDIS RR ON RR.FICHA = R.FICHA INNER JOIN RECDIS X ON X.FICHA = R.FICHADEDUZ "
+                          "INNER JOIN RECTAB RT ON RR.CODRE = RT.CODRE INNER JOIN TABEMPRESA T ON T.EMPRESA = RR.EMPRESA "
+                          "WHERE RR.EXTRA = 'N'") +
+           listaRclEm(QStringLiteral("X.CODRE")) + condMes.mid(1) +
+           QStringLiteral(" GROUP BY 1, 2, 3, 4 ) "
+                          "SELECT NLANC, CODRE, FICHA, NOMRE, SUM(REALIZADA) REALIZADA FROM RECEITA GROUP BY 1, 2, 3, 4");
+}
+
+} // namespace qorva::rcl

@@ -1,0 +1,80 @@
+#pragma once
+
+// The line builder of the current-net-revenue annex: which model applies
+// (exercise, layout, state), the rows its catalogue becomes, the statement of
+// each computed line and the sum lines. It keeps nothing: every operation
+// reads the context the engine hands it.
+
+#include "LinhaRcl.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace qorva::rcl {
+
+// A list of revenue-code masks (an OR), the masks excepted from it (each an
+// AND NOT) and a condition on other columns written as it stands.
+struct Mascaras {
+    std::vector<QString> mascaras;
+    std::vector<QString> exceto;
+    QString extra;
+};
+
+struct TDmMontaAnexo3 {
+    // True when a model exists for the context's exercise, layout and state.
+    static bool TemModelo(const ContextoRcl &ctx);
+
+    // Appends the model's catalogue to ctx.RCL_LINHAS (nothing without a model).
+    static void SetLinhasRelatorio(const ContextoRcl &ctx);
+    // The statement of a computed line; empty without a model. filtroAno is
+    // "<=" (current pass) or ">=" (previous pass); mesReferencia the month it
+    // compares with, digits only. Anything else throws std::invalid_argument.
+    static QString GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                             const QString &mesReferencia);
+    // Evaluates the model's sum lines in ctx.RCL_LINHAS.
+    static void SetSomaLinhas(const ContextoRcl &ctx);
+    // The revenue entries of month mes that count in the current net revenue.
+    static QString retornaRclFiltro(const QString &mes);
+
+    static void AdicionaLinha(const ContextoRcl &ctx, int nivel1, int nivel2, int nivel3, int codigo,
+                              const QString &descricao, const QString &filtro, const QString &tipoImpressao);
+    // Sets line codigo to the value of the formula ("50+51-").
+    static void SomaLinha(LinhasRcl &linhas, const QString &codigo, const QString &formula);
+    // Month and four-digit year of each column, MES1 .. MES12, run together
+    // (62021 for June 2021); MES12 is the reference month of year ano.
+    static std::array<qint64, 12> NumerosMeses(int mesReferencia, int ano);
+
+    // The two standard statements, from their join, revenue and deduction parts.
+    static QString InstrucaoSimples(const QString &join, const QString &receita, const QString &deducao,
+                                    const QString &filtroAno, const QString &mesReferencia);
+    static QString InstrucaoComDotacao(const QString &join, const QString &receita, const QString &deducao,
+                                       const QString &filtroAno, const QString &mesReferencia);
+    // The standard deduction part of a revenue part.
+    static QString DeducaoPadrao(const QString &receita);
+    // " AND (...) " of a mask list on campo; empty for an empty list.
+    static QString Condicao(const Mascaras &m, const QString &campo = QStringLiteral("Y.CODRE"));
+
+    // The item-filter tables (items 1 to 25; any other item sets nothing).
+    static FiltroItem filtrosComuns2020(const ContextoRcl &ctx, int item, bool anoAtual);
+    static FiltroItem filtrosComuns2021(const ContextoRcl &ctx, int item, bool anoAtual);
+};
+
+// The court's layout for RS (2019, 2020 and 2021).
+namespace modelo_rs {
+void SetLinhasRS2019(const ContextoRcl &ctx);
+void SetLinhasRS2020(const ContextoRcl &ctx);
+void SetSomaRS2019(const ContextoRcl &ctx);
+void SetSomaRS2020(const ContextoRcl &ctx);
+QString GetFiltroRS2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+QString GetFiltroRS2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+QString GetFiltroRS2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+// The FUNDEB-loss statement of line 51.
+QString InstrucaoPerdaFundeb(const QString &filtroAno, const QString &mesReferencia);
+} // namespace modelo_rs
+
+} // namespace qorva::rcl

@@ -1,0 +1,431 @@
+// The current-net-revenue engine on real databases: every statement runs on
+// the schema, an RS annex across the year boundary, typed previous-year rows,
+// the divisor, refusals and failures, and the stored files.
+
+#include "AnexoRcl.h"
+#include "ArquivosXml.h"
+#include "MontaAnexo3.h"
+
+#include "Fixture.h"
+#include "MessageSink.h"
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qorva;
+using namespace qorva::rcl;
+using test::d;
+using test::insere;
+using test::n;
+using test::t;
+using test::v;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+
+const char *const kFPM = "1718.01.2.1.00.00.00.00";
+const char *const kFUNDEB = "1758.01.1.1.00.00.00.00";
+const char *const kDedFPM = "9518.01.2.1.00.00.00.00";
+const char *const kContrib = "1218.01.1.1.00.00.00.00";
+const char *const kEmenda = "1718.08.1.1.00.00.00.00";
+const char *const kIPTU = "1118.01.1.1.00.00.00.00";
+const char *const kDedIPTU = "9118.01.1.1.00.00.00.00";
+
+enum Ficha { FPM = 1, FUNDEB = 2, DED_FPM = 3, CONTRIB = 4, EMENDA = 5, DED_IPTU = 6, IPTU = 7 };
+
+// A municipality of RS with a small revenue chart: FPM with its FUNDEB
+// deduction, the FUNDEB transfer, IPTU with a refund, the servers'
+// contribution on the pension fund and an individual amendment.
+void municipio(db::Database &db, int ano)
+{
+    insere(db, "CADCLI", {{"MEXER", t(QString::number(ano))}, {"EST", t("RS")}, {"CLNT1", t("MUNICÍPIO DE TESTE")}});
+    insere(db, "TABEMPRESA", {{"EMPRESA", n(1)}, {"NOME", t("PREFEITURA")}, {"TIPO", n(1)}});
+    insere(db, "TABEMPRESA", {{"EMPRESA", n(3)}, {"NOME", t("RPPS")}, {"TIPO", n(8)}});
+    struct F {
+        int ficha;
+        const char *codre;
+        int empresa;
+        const char *fon;
+        const char *fonro;
+    } fichas[] = {{FPM, kFPM, 1, "0001", "0000"},         {FUNDEB, kFUNDEB, 1, "0031", "0000"},
+                  {DED_FPM, kDedFPM, 1, "0031", "0000"},  {CONTRIB, kContrib, 3, "0050", "0000"},
+                  {EMENDA, kEmenda, 1, "0001", "3110"},   {DED_IPTU, kDedIPTU, 1, "0001", "0000"},
+                  {IPTU, kIPTU, 1, "0001", "0000"}};
+    for (const F &f : fichas) {
+        const QString codre = QString::fromLatin1(f.codre);
+        insere(db, "RECTAB", {{"CODRE", t(codre)}, {"NOMRE", t(QStringLiteral("RECEITA ") + codre)}, {"TIPO", t("A")},
+                              {"CODRE_ORIGEM", t(codre)}, {"CODRENUMERO", t(QString(codre).remove('.'))}});
+        insere(db, "RECDIS", {{"FICHA", n(f.ficha)}, {"EMPRESA", n(f.empresa)}, {"CODRE", t(codre)},
+                              {"FONCODIGO", t(f.fon)}, {"FONRO", t(f.fonro)}, {"EXTRA", t("N")}, {"TOTOR", v("0")}});
+    }
+    insere(db, "RECORC_DEDUCOES", {{"CODIGO", n(1)}, {"FICHA", n(FPM)}, {"CODRE", t(kFPM)}, {"CODRE_REF", t(kDedFPM)}});
+    insere(db, "RECORC_DEDUCOES", {{"CODIGO", n(2)}, {"FICHA", n(IPTU)}, {"CODRE", t(kIPTU)}, {"CODRE_REF", t(kDedIPTU)}});
+}
+
+int g_entrada = 0;
+void entrada(db::Database &db, int ficha, const QDate &dia, const char *valor, int deduz = 0)
+{
+    ++g_entrada;
+    insere(db, "RECEIT", {{"CODIGO", n(g_entrada)}, {"FICHA", n(ficha)}, {"DTREC", dia}, {"DTLAN", dia},
+                          {"VAREC", v(valor)}, {"FICHADEDUZ", deduz ? n(deduz) : test::nulo}, {"NLANC", n(g_entrada)}});
+}
+
+// Rows of one run as stored, by line code.
+std::map<int, db::Row> gravadas(db::Database &db, const char *mes, const char *ano, const char *layout = "N")
+{
+    std::map<int, db::Row> m;
+    for (const db::Row &r : db.query("SELECT * FROM ANEXO_RREO_03 WHERE MES = ? AND ANO = ? AND LAYOUT_STN = ?",
+                                     {t(mes), t(ano), t(layout)}))
+        m.emplace(static_cast<int>(r.integer("CODIGO")), r);
+    return m;
+}
+
+const LinhaRcl *linha(const LinhasRcl &linhas, int codigo)
+{
+    for (const LinhaRcl &l : linhas)
+        if (l.CODIGO == codigo)
+            return &l;
+    return nullptr;
+}
+
+// Twelve month columns written as text, MES1 first; "" is 0.
+using Meses = std::array<const char *, 12>;
+
+void confere(const LinhaRcl *l, const Meses &m, const char *total, const std::string &nome)
+{
+    ASSERT_NE(l, nullptr) << nome;
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(l->mes(k), dec(*m[static_cast<std::size_t>(k - 1)] ? m[static_cast<std::size_t>(k - 1)] : "0"))
+            << nome << " MES" << k;
+    EXPECT_EQ(l->TOTAL, dec(total)) << nome << " TOTAL";
+}
+
+// Two databases of RS: 2021 and 2020. Reference month 02 takes January and
+// February of 2021 and March to December of 2020.
+class AnexoRS : public ::testing::Test {
+protected:
+    AnexoRS() : atual_("KVOL2021.FDB"), anterior_("KVOL2020.FDB")
+    {
+        municipio(anterior_.db(), 2020);
+        auto &p = anterior_.db();
+        entrada(p, FPM, QDate(2020, 2, 10), "5000.00"); // before the window
+        entrada(p, FPM, QDate(2020, 3, 10), "800.00");
+        entrada(p, FPM, QDate(2020, 12, 10), "900.00");
+        entrada(p, FUNDEB, QDate(2020, 12, 11), "100.00");
+        entrada(p, DED_FPM, QDate(2020, 12, 10), "-180.00", FPM);
+        entrada(p, CONTRIB, QDate(2020, 11, 5), "70.00");
+        entrada(p, EMENDA, QDate(2020, 6, 20), "60.00");
+
+        municipio(atual_.db(), 2021);
+        auto &c = atual_.db();
+        entrada(c, FPM, QDate(2021, 1, 10), "1000.00");
+        entrada(c, FPM, QDate(2021, 2, 10), "1005.00");
+        entrada(c, FPM, QDate(2021, 3, 10), "99999.00"); // after the reference month
+        entrada(c, FUNDEB, QDate(2021, 1, 11), "300.00");
+        entrada(c, FUNDEB, QDate(2021, 2, 11), "-150.00"); // a cancellation
+        entrada(c, DED_FPM, QDate(2021, 1, 10), "-200.00", FPM);
+        entrada(c, DED_FPM, QDate(2021, 2, 10), "-150.00", FPM); // the same amount as the receipts
+        entrada(c, IPTU, QDate(2021, 1, 15), "100.00");
+        entrada(c, DED_IPTU, QDate(2021, 2, 15), "-10.00", IPTU);
+        entrada(c, CONTRIB, QDate(2021, 1, 5), "50.00");
+    }
+
+    std::unique_ptr<TDM_RREO_ANEXO3> motor(const char *mes, bool comAnterior = true, int divisor = 1)
+    {
+        ConexaoAnterior ant;
+        if (comAnterior)
+            ant = [this] { return &anterior_.db(); };
+        else
+            ant = [] { return nullptr; };
+        return std::make_unique<TDM_RREO_ANEXO3>(atual_.db(), ant, QString::fromLatin1(mes), "N", true, divisor, false,
+                                                 false, QString());
+    }
+
+    test::TestDatabase atual_;
+    test::TestDatabase anterior_;
+    RecordingMessageSink sink_;
+    ScopedMessageSink scoped_{&sink_};
+};
+
+} // namespace
+
+TEST_F(AnexoRS, EveryStatementOfTheModelAndTheFrameworkRunsOnTheSchema)
+{
+    auto &db = atual_.db();
+    for (int ano : {2019, 2020, 2021}) {
+        for (const char *mes : {"01", "06", "12"}) {
+            LinhasRcl linhas;
+            ContextoRcl ctx;
+            ctx.RCL_ANO = ano;
+            ctx.RCL_LAYOUT_STN = "N";
+            ctx.RCL_UF = "RS";
+            ctx.MES = mes;
+            ctx.RCL_LINHAS = &linhas;
+            ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
+            TDmMontaAnexo3::SetLinhasRelatorio(ctx);
+            const QString seguinte = QString::number(QString::fromLatin1(mes).toInt() + 1);
+            for (const LinhaRcl &l : linhas) {
+                if (l.FILTRO != "SQL")
+                    continue;
+                for (bool atual : {true, false}) {
+                    const QString sql = TDmMontaAnexo3::GetFiltro(ctx, l.CODIGO, atual, atual ? "<=" : ">=",
+                                                                  atual ? QString::fromLatin1(mes) : seguinte);
+                    EXPECT_NO_THROW(db.query(sql)) << ano << " line " << l.CODIGO << " " << sql.toStdString();
+                }
+            }
+            for (int item = 1; item <= 25; ++item)
+                for (bool atual : {true, false})
+                    for (const FiltroItem &f : {TDmMontaAnexo3::filtrosComuns2020(ctx, item, atual),
+                                                TDmMontaAnexo3::filtrosComuns2021(ctx, item, atual)}) {
+                        const QString sql = TDmMontaAnexo3::InstrucaoComDotacao(
+                            f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO, atual ? "<=" : ">=", mes);
+                        EXPECT_NO_THROW(db.query(sql)) << "item " << item << " " << sql.toStdString();
+                        EXPECT_NO_THROW(db.query(TDmMontaAnexo3::InstrucaoSimples(
+                            f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO, atual ? "<=" : ">=", mes)))
+                            << "item " << item;
+                    }
+            EXPECT_NO_THROW(db.query(TDmMontaAnexo3::retornaRclFiltro(mes))) << mes;
+        }
+    }
+}
+
+TEST_F(AnexoRS, AnAnnexAcrossTheYearBoundaryHasTheHandComputedColumns)
+{
+    auto m = motor("02");
+    ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+    EXPECT_TRUE(sink_.entries.empty());
+    const LinhasRcl &l = m->linhas();
+    //                      MAR20     APR MAY JUN20   JUL AUG SEP OCT NOV20    DEC20      JAN21      FEB21
+    confere(linha(l, 1), {"800.00", "", "", "60.00", "", "", "", "", "70.00", "1000.00", "1450.00", "855.00"},
+            "4235.00", "line 1");
+    confere(linha(l, 2), {"", "", "", "", "", "", "", "", "", "-180.00", "-200.00", "-160.00"}, "-540.00", "line 2");
+    confere(linha(l, 10), {"", "", "", "", "", "", "", "", "70.00", "", "50.00", ""}, "120.00", "line 10");
+    confere(linha(l, 3), {"", "", "", "", "", "", "", "", "70.00", "", "50.00", ""}, "120.00", "line 3");
+    confere(linha(l, 50), {"800.00", "", "", "60.00", "", "", "", "", "", "820.00", "1200.00", "695.00"}, "3575.00",
+            "line 50");
+    // February: the receipts' -150.00 and the deductions' -150.00 both count.
+    confere(linha(l, 51), {"", "", "", "", "", "", "", "", "", "-80.00", "100.00", "-300.00"}, "-280.00", "line 51");
+    confere(linha(l, 52), {"800.00", "", "", "60.00", "", "", "", "", "", "900.00", "1100.00", "995.00"}, "3855.00",
+            "line 52");
+    confere(linha(l, 53), {"", "", "", "60.00", "", "", "", "", "", "", "", ""}, "60.00", "line 53");
+    confere(linha(l, 54), {"800.00", "", "", "", "", "", "", "", "", "900.00", "1100.00", "995.00"}, "3795.00", "line 54");
+    const LinhaRcl *meses = linha(l, 0);
+    ASSERT_NE(meses, nullptr);
+    EXPECT_EQ(meses->mes(12), dec("22021"));
+    EXPECT_EQ(meses->mes(10), dec("122020"));
+    EXPECT_EQ(meses->mes(1), dec("32020"));
+
+    // Stored as computed, one set of rows for the run.
+    auto g = gravadas(atual_.db(), "02", "2021");
+    EXPECT_EQ(g.size(), l.size());
+    EXPECT_EQ(g.at(52).decimal("TOTAL"), dec("3855.00"));
+    EXPECT_EQ(g.at(52).decimal("MES12"), dec("995.00"));
+    EXPECT_EQ(g.at(52).text("DESCRICAO"), "RECEITA CORRENTE LÍQUIDA (V = III + IV) ");
+    EXPECT_EQ(g.at(0).decimal("MES10"), dec("122020"));
+    EXPECT_EQ(g.at(1).text("TIPO_RELATORIO"), "RECEITA");
+}
+
+TEST_F(AnexoRS, APositiveFundebLossIsStoredAsZerosByBothPaths)
+{
+    entrada(atual_.db(), FUNDEB, QDate(2021, 1, 20), "1000.00"); // line 51 total 720.00
+    for (bool janela : {true, false}) {
+        SCOPED_TRACE(janela ? "window path" : "nested run");
+        auto m = motor("02");
+        ASSERT_EQ(m->CALCULA_ANEXO3(false, "", janela), ResultadoRcl::Calculado);
+        if (janela) {
+            EXPECT_TRUE(gravadas(atual_.db(), "02", "2021").empty());
+            m->GRAVA_LINHAS();
+        }
+        auto g = gravadas(atual_.db(), "02", "2021");
+        ASSERT_EQ(g.size(), 22u);
+        for (int k = 1; k <= 12; ++k) {
+            const QString c = QStringLiteral("MES%1").arg(k);
+            EXPECT_TRUE(g.at(51).decimal(c).isZero()) << k;
+            EXPECT_EQ(g.at(52).decimal(c), g.at(50).decimal(c)) << k;
+        }
+        EXPECT_TRUE(g.at(51).decimal("TOTAL").isZero());
+        EXPECT_EQ(g.at(52).decimal("TOTAL"), dec("4575.00")); // line 50 with the extra 1000.00 of January
+        EXPECT_EQ(g.at(50).decimal("TOTAL"), dec("4575.00"));
+    }
+}
+
+TEST_F(AnexoRS, WithoutThePreviousDatabaseTheTypedRowsFillThePreviousMonths)
+{
+    auto &c = atual_.db();
+    auto tipada = [&](const char *mes, const char *tipo, int base) {
+        test::Colunas cols = {{"CODIGO", n(1)}, {"MES", t(mes)}, {"ANO", t("2020")}, {"LAYOUT_STN", t("N")},
+                              {"TIPO_RELATORIO", t(tipo)}, {"FILTRO", t("SQL")}};
+        static const char *nomes[] = {"MES1", "MES2", "MES3", "MES4", "MES5", "MES6",
+                                      "MES7", "MES8", "MES9", "MES10", "MES11", "MES12"};
+        for (int k = 1; k <= 12; ++k)
+            cols.push_back({nomes[k - 1], Decimal::fromInt(base * k)});
+        insere(c, "ANEXO_RREO_03", cols);
+    };
+    tipada("12", "RECEITA", 100);       // January 100 .. December 1200
+    tipada("06", "RECEITA", 7);         // another month: not the typed year
+    tipada("12", "TRANSF", 9);          // another writer's row
+    auto m = motor("02", false);
+    ASSERT_EQ(m->CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
+    EXPECT_TRUE(sink_.entries.empty());
+    // MES10 .. MES1 take December back to March of the typed row.
+    confere(linha(m->linhas(), 1),
+            {"300", "400", "500", "600", "700", "800", "900", "1000", "1100", "1200", "1450.00", "855.00"}, "9805.00",
+            "line 1");
+    // A line without a typed row keeps its previous months at 0.
+    confere(linha(m->linhas(), 2), {"", "", "", "", "", "", "", "", "", "", "-200.00", "-160.00"}, "-360.00", "line 2");
+}
+
+TEST_F(AnexoRS, RefusalsShowTheirMessageAndChangeNothing)
+{
+    // A stored run of the month that must survive.
+    insere(atual_.db(), "ANEXO_RREO_03", {{"CODIGO", n(52)}, {"MES", t("02")}, {"ANO", t("2021")}, {"LAYOUT_STN", t("N")},
+                                          {"TIPO_RELATORIO", t("RECEITA")}, {"TOTAL", v("123.45")}});
+    {
+        auto m = motor("02", false);
+        EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
+        ASSERT_EQ(sink_.entries.size(), 1u);
+        EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
+        EXPECT_EQ(sink_.entries[0].buttons, MessageButtons(MessageButton::Ok));
+        EXPECT_EQ(sink_.entries[0].text,
+                  QStringLiteral("A base de 2020, bem como os valores digitados não foram encontrados.\rPor favor, "
+                                 "digite os valores do ano anterior DO ANEXO III na aba Digitação -> Digitação para "
+                                 "Preenchimento de Dados do Exercício Anterior."));
+    }
+    sink_.entries.clear();
+    atual_.db().execute("UPDATE CADCLI SET MEXER = '2022'");
+    {
+        auto m = motor("02");
+        EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
+        ASSERT_EQ(sink_.entries.size(), 1u);
+        EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
+        EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para "
+                                                        "o exercício 2022, estado RS e layout N."));
+    }
+    const auto r = atual_.db().query("SELECT CODIGO, MES, ANO, TOTAL FROM ANEXO_RREO_03");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].decimal("TOTAL"), dec("123.45"));
+}
+
+TEST_F(AnexoRS, AStatementErrorMidwayFailsShowsTheTranslationAndKeepsTheStoredMonth)
+{
+    insere(atual_.db(), "ANEXO_RREO_03", {{"CODIGO", n(52)}, {"MES", t("02")}, {"ANO", t("2021")}, {"LAYOUT_STN", t("N")},
+                                          {"TIPO_RELATORIO", t("RECEITA")}, {"TOTAL", v("123.45")}});
+    // Last year's database lacks a column that only line 51 reads.
+    {
+        db::Database dono;
+        dono.open(anterior_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.execute("ALTER TABLE RECTAB DROP CODRENUMERO");
+    }
+    std::vector<int> enviadas;
+    auto m = motor("02");
+    m->aoEnviar = [&](int codigo, bool, const QString &) { enviadas.push_back(codigo); };
+    EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Falhou);
+    EXPECT_NE(std::find(enviadas.begin(), enviadas.end(), 37), enviadas.end()); // the earlier lines ran
+    ASSERT_FALSE(sink_.entries.empty());
+    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Error);
+    EXPECT_TRUE(sink_.entries[0].text.contains("Campo não encontrado na Tabela do Banco de Dados"))
+        << sink_.entries[0].text.toStdString();
+    EXPECT_TRUE(m->linhas().empty());
+    const auto r = atual_.db().query("SELECT TOTAL FROM ANEXO_RREO_03");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].decimal(0), dec("123.45"));
+}
+
+TEST(AnexoRSDivisor, ThousandsAreAnInMemoryCopyOfRowsStoredInReais)
+{
+    test::TestDatabase atual("KVOL2021.FDB");
+    municipio(atual.db(), 2021);
+    entrada(atual.db(), FPM, QDate(2021, 1, 5), "1005.00");
+    entrada(atual.db(), FPM, QDate(2021, 2, 5), "1005.00");
+    entrada(atual.db(), DED_IPTU, QDate(2021, 1, 6), "-1005.00", IPTU);
+    RecordingMessageSink sink;
+    ScopedMessageSink s(&sink);
+    TDM_RREO_ANEXO3 m(atual.db(), [] { return nullptr; }, "12", "N", true, 1000, false, false, QString());
+    ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+    // December is MES12: January is MES1.
+    confere(linha(m.linhas(), 1), {"1.01", "1.01", "", "", "", "", "", "", "", "", "", ""}, "2.02", "line 1");
+    confere(linha(m.linhas(), 2), {"-1.01", "", "", "", "", "", "", "", "", "", "", ""}, "-1.01", "line 2");
+    confere(linha(m.linhas(), 50), {"0.00", "1.01", "", "", "", "", "", "", "", "", "", ""}, "1.01", "line 50");
+    EXPECT_EQ(linha(m.linhas(), 0)->mes(12), dec("122021"));
+    auto g = gravadas(atual.db(), "12", "2021");
+    EXPECT_EQ(g.at(1).decimal("MES1"), dec("1005.00"));
+    EXPECT_EQ(g.at(1).decimal("TOTAL"), dec("2010.00"));
+    EXPECT_EQ(g.at(2).decimal("MES1"), dec("-1005.00"));
+    EXPECT_EQ(g.at(50).decimal("TOTAL"), dec("1005.00"));
+}
+
+TEST(ArquivosXmlRcl, ADiskFileIsImportedRenamedAndReadBack)
+{
+    test::TestDatabase base("KVOL2021.FDB");
+    QTemporaryDir pasta;
+    auto grava = [&](const QString &nome, const QByteArray &conteudo) {
+        QFile f(pasta.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    };
+    const QByteArray pacote = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                              "<FIELD attrname=\"CONTAS\" fieldtype=\"string\" WIDTH=\"500\"/></FIELDS><PARAMS/>"
+                              "</METADATA><ROWDATA><ROW CONTAS=\"001002;003004\"/><ROW CONTAS=\"999\"/></ROWDATA>"
+                              "</DATAPACKET>";
+    grava("despsa_pessoal_pi.xml", pacote);
+    grava("_IMPORTADO_DESPSA_PESSOAL_PI.XML", "an older import");
+    RecordingMessageSink sink;
+    ScopedMessageSink s(&sink);
+
+    ArquivosXml arquivos(base.db(), pasta.path());
+    ArquivoXml destino;
+    arquivos.CARREGA_XML(destino, "DESPSA_PESSOAL_PI.XML");
+    ASSERT_EQ(destino.size(), 2u);
+    EXPECT_EQ(destino[0].at("CONTAS"), "001002;003004");
+    const auto row = base.db().first("SELECT NOMEARQUIVO, ARQUIVO FROM XMLFORFILES");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(0), "DESPSA_PESSOAL_PI.XML");
+    EXPECT_EQ(row->bytes(1), pacote);
+    EXPECT_FALSE(QFile::exists(pasta.filePath("despsa_pessoal_pi.xml")));
+    QFile importado(pasta.filePath("_IMPORTADO_DESPSA_PESSOAL_PI.XML"));
+    ASSERT_TRUE(importado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(importado.readAll(), pacote);
+    EXPECT_TRUE(arquivos.GRAVA_ARQUIVO_XML("DESPSA_PESSOAL_PI.XML"));
+    EXPECT_FALSE(arquivos.GRAVA_ARQUIVO_XML("DESPSA_PESSOAL_RO.XML"));
+
+    // Written as a data packet and read back the same.
+    arquivos.GRAVA_XML({{{"CONTAS", "005006"}}}, "despsa_pessoal_ro.xml");
+    ArquivoXml ro;
+    arquivos.CARREGA_XML(ro, "DESPSA_PESSOAL_RO.XML");
+    ASSERT_EQ(ro.size(), 1u);
+    EXPECT_EQ(ro[0].at("CONTAS"), "005006");
+
+    // A blob that is not a data packet leaves the destination as it was.
+    base.db().execute("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = 'DESPSA_PESSOAL_RO.XML'",
+                      {QByteArray("<html>not a data set</html>")});
+    arquivos.CARREGA_XML(ro, "DESPSA_PESSOAL_RO.XML");
+    ASSERT_EQ(ro.size(), 1u);
+    EXPECT_EQ(ro[0].at("CONTAS"), "005006");
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_EQ(base.db().query("SELECT * FROM XMLFORFILES").size(), 2u);
+}
+
+TEST(ArquivosXmlRcl, LinkListsKeepOnlyTheirItemsAsBoundValues)
+{
+    const FiltroVinculo f = FiltroVinculos(" 001002 ; 003';;004 ");
+    EXPECT_EQ(f.texto, " AND (((Y.VINGRUPO||Y.VINCODIGO) LIKE ?) OR ((Y.VINGRUPO||Y.VINCODIGO) LIKE ?) OR "
+                       "((Y.VINGRUPO||Y.VINCODIGO) LIKE ?))");
+    ASSERT_EQ(f.valores.size(), 3u);
+    EXPECT_EQ(std::get<QString>(f.valores[0]), "001002%");
+    EXPECT_EQ(std::get<QString>(f.valores[1]), "003'%");
+    EXPECT_EQ(std::get<QString>(f.valores[2]), "004%");
+    for (const char *vazia : {"", ";", " ; ;"}) {
+        const FiltroVinculo nada = FiltroVinculos(vazia);
+        EXPECT_EQ(nada.texto, " AND (1 = 0)") << vazia;
+        EXPECT_TRUE(nada.valores.empty());
+    }
+}

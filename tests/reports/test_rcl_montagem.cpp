@@ -1,0 +1,339 @@
+// The line builder and the RS model without a database: dispatch, the
+// catalogues, the sums, the month-header numbers and the statement parts.
+
+#include "MontaAnexo3.h"
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::rcl;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+
+ContextoRcl contexto(int ano, const char *layout, const char *uf, LinhasRcl &linhas, const char *mes = "06")
+{
+    ContextoRcl c;
+    c.RCL_ANO = ano;
+    c.RCL_LAYOUT_STN = QString::fromLatin1(layout);
+    c.RCL_UF = QString::fromLatin1(uf);
+    c.MES = QString::fromLatin1(mes);
+    c.RCL_LINHAS = &linhas;
+    return c;
+}
+
+struct LinhaEsperada {
+    int codigo, n1, n2, n3;
+    const char *legenda;
+    const char *tipo;
+    const char *impressao;
+};
+
+// The RS catalogue of 2020 and 2021, copied from the court's model.
+const std::vector<LinhaEsperada> kRS2020 = {
+    {1, 1, 0, 0, "RECEITAS CORRENTES (I) ", "SQL", "1"},
+    {2, 2, 0, 0, "(R) Deduções das Receitas Correntes ", "SQL", "1"},
+    {3, 2, 0, 0, "DEDUÇÕES (II) ", "SOMA", "1"},
+    {5, 2, 1, 0, "Ativos/Inativos Poder Executivo/Indiretas ", "SQL", "1"},
+    {6, 2, 1, 0, "Ativos/Inativos Poder Legislativo ", "SQL", "1"},
+    {10, 2, 1, 0, "Contribuições Sociais Específicas de Estados, DF e Municípios ", "SQL", "1"},
+    {15, 2, 1, 0, "Compensações Financeiras entre o Regime Geral e os Regimes Próprios de Previdência dos Servidores ", "SQL", "1"},
+    {20, 2, 1, 0, "Remuneração dos Recursos do Regime Próprio de Previdência Social - RPPS ", "SQL", "1"},
+    {21, 2, 1, 0, "Outras Receitas Diretamente Arrecadadas pelo RPPS ", "SQL", "1"},
+    {25, 2, 1, 0, "Remuneração de Depósitos Bancários de Recursos Vinculados - Fundo de Assistência Social do Servidor ", "SQL", "1"},
+    {26, 2, 1, 0, "Receitas Diretamente Arrecadadas pelo Fundo de Assistência Social dos Servidores ", "SQL", "1"},
+    {30, 2, 1, 0, "Remuneração de Depósitos Bancários de Recursos Vinculados - Fundo de Assistência à Saúde do Servidor ", "SQL", "1"},
+    {31, 2, 1, 0, "Receitas Diretamente Arrecadadas pelo Fundo de Assistência à Saúde dos Servidores ", "SQL", "1"},
+    {35, 2, 1, 0, "Outras Contribuições Sociais", "SQL", "1"},
+    {36, 2, 1, 0, "(-) Compensação Previdenciária à Prefeitura Municipal", "SQL", "1"},
+    {37, 2, 1, 0, "(-) Contribuição de Inativos e Pensionistas à Prefeitura Municipal ", "SQL", "1"},
+    {50, 3, 0, 0, "III - SUBTOTAL (III = I - II) ", "SOMA", "2"},
+    {51, 3, 0, 0, "IV - ( + ) PERDA PARA O FUNDEB ", "SQL", "2"},
+    {52, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (V = III + IV) ", "SQL", "2"},
+    {53, 3, 0, 0, "VI - Transferências Advindas de Emendas Parlamentares Individuais (§ 13 do Artigo 166 da CF) ", "SQL", "1"},
+    {54, 3, 0, 0, "VII - RECEITA CORRENTE LÍQUIDA AJUSTADA - EC 86/2015 (VII = V - VI) ", "SQL", "2"},
+    {0, 0, 0, 0, "MESES", "MES", "1"},
+};
+
+std::vector<LinhaEsperada> rs2019()
+{
+    auto v = kRS2020;
+    for (auto &l : v) {
+        if (l.codigo == 52)
+            l.legenda = "V - RECEITA CORRENTE LÍQUIDA (V = III + IV) ";
+        if (l.codigo == 54)
+            l.tipo = "SOMA";
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(RclDespacho, OnlyTheRsModelsOfTheThreeExercisesExistYet)
+{
+    struct Caso {
+        int ano;
+        const char *layout;
+        const char *uf;
+        bool modelo;
+    } casos[] = {
+        {2019, "N", "RS", true},  {2020, "N", "RS", true},  {2021, "N", "RS", true},
+        {2021, "X", "RS", true},  // any layout but "S" is the court's
+        {2021, "S", "RS", false}, // the national model comes later
+        {2021, "N", "SC", false}, {2021, "N", "SP", false}, {2020, "N", "PI", false},
+        {2018, "N", "RS", false}, {2022, "N", "RS", false},
+    };
+    for (const Caso &c : casos) {
+        LinhasRcl linhas;
+        const ContextoRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
+        EXPECT_EQ(TDmMontaAnexo3::TemModelo(ctx), c.modelo) << c.ano << c.layout << c.uf;
+        TDmMontaAnexo3::SetLinhasRelatorio(ctx);
+        EXPECT_EQ(linhas.empty(), !c.modelo) << c.ano << c.layout << c.uf;
+        EXPECT_EQ(TDmMontaAnexo3::GetFiltro(ctx, 1, true, "<=", "06").isEmpty(), !c.modelo);
+    }
+}
+
+TEST(RclCatalogoRS, RowsEqualTheCourtsTableInEachExercise)
+{
+    struct Caso {
+        int ano;
+        std::vector<LinhaEsperada> esperado;
+    } casos[] = {{2019, rs2019()}, {2020, kRS2020}, {2021, kRS2020}};
+    for (const Caso &c : casos) {
+        LinhasRcl linhas;
+        ContextoRcl ctx = contexto(c.ano, "N", "RS", linhas, "03");
+        TDmMontaAnexo3::SetLinhasRelatorio(ctx);
+        ASSERT_EQ(linhas.size(), c.esperado.size()) << c.ano;
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            const LinhaRcl &l = linhas[i];
+            const LinhaEsperada &e = c.esperado[i];
+            SCOPED_TRACE(std::to_string(c.ano) + " line " + std::to_string(e.codigo));
+            EXPECT_EQ(l.CODIGO, e.codigo);
+            EXPECT_EQ(l.NIVEL_1, e.n1);
+            EXPECT_EQ(l.NIVEL_2, e.n2);
+            EXPECT_EQ(l.NIVEL_3, e.n3);
+            EXPECT_EQ(l.DESCRICAO, QString::fromUtf8(e.legenda));
+            EXPECT_EQ(l.FILTRO, QString::fromUtf8(e.tipo));
+            EXPECT_EQ(l.TIPO_IMPRESSAO, QString::fromUtf8(e.impressao));
+            EXPECT_EQ(l.TIPO_RELATORIO, "RECEITA");
+            EXPECT_EQ(l.MES, "03");
+            EXPECT_EQ(l.ANO, QString::number(c.ano));
+            EXPECT_EQ(l.LAYOUT_STN, "N");
+            EXPECT_TRUE(l.TOTAL.isZero() && l.DOT_ATUAL.isZero());
+            if (e.codigo != 0)
+                for (int k = 1; k <= 12; ++k)
+                    EXPECT_TRUE(l.mes(k).isZero());
+        }
+        // The month-header row: March of the exercise back to April of the year before.
+        const LinhaRcl &meses = linhas.back();
+        EXPECT_EQ(meses.mes(12), Decimal::fromInt(30000 + c.ano));
+        EXPECT_EQ(meses.mes(10), Decimal::fromInt(10000 + c.ano));
+        EXPECT_EQ(meses.mes(9), Decimal::fromInt(120000 + c.ano - 1));
+        EXPECT_EQ(meses.mes(1), Decimal::fromInt(40000 + c.ano - 1));
+    }
+    // The reference year, when given, is the rows' year.
+    LinhasRcl linhas;
+    ContextoRcl ctx = contexto(2021, "N", "RS", linhas);
+    ctx.ANOREFERENCIA = "2020";
+    TDmMontaAnexo3::SetLinhasRelatorio(ctx);
+    EXPECT_EQ(linhas.front().ANO, "2020");
+}
+
+TEST(RclCatalogoRS, SumsFollowTheFourFormulasInOrder)
+{
+    for (int ano : {2019, 2020, 2021}) {
+        LinhasRcl linhas;
+        ContextoRcl ctx = contexto(ano, "N", "RS", linhas);
+        TDmMontaAnexo3::SetLinhasRelatorio(ctx);
+        // Each computed line carries its own code in MES1; line 51 is a loss.
+        for (LinhaRcl &l : linhas)
+            if (l.FILTRO == "SQL") {
+                l.mes(1) = Decimal::fromInt(l.CODIGO);
+                l.TOTAL = l.CODIGO == 51 ? Decimal::fromInt(-51) : Decimal::fromInt(l.CODIGO);
+            }
+        TDmMontaAnexo3::SetSomaLinhas(ctx);
+        auto mes1 = [&](int codigo) {
+            for (const LinhaRcl &l : linhas)
+                if (l.CODIGO == codigo)
+                    return l.mes(1);
+            return Decimal::fromInt(-999999);
+        };
+        const int l3 = 5 + 6 + 10 + 15 + 20 + 21 + 25 + 26 + 30 + 31 + 35 + 36 + 37;
+        EXPECT_EQ(mes1(3), Decimal::fromInt(l3)) << ano;
+        EXPECT_EQ(mes1(50), Decimal::fromInt(1 + 2 - l3)) << ano;
+        EXPECT_EQ(mes1(52), Decimal::fromInt(1 + 2 - l3 - 51)) << ano;
+        EXPECT_EQ(mes1(54), Decimal::fromInt(1 + 2 - l3 - 51 - 53)) << ano;
+    }
+}
+
+TEST(RclCatalogoRS, APositiveFundebLineBecomesZeroBeforeLine52)
+{
+    LinhasRcl linhas;
+    ContextoRcl ctx = contexto(2021, "N", "RS", linhas);
+    TDmMontaAnexo3::SetLinhasRelatorio(ctx);
+    for (LinhaRcl &l : linhas) {
+        if (l.CODIGO == 1) {
+            l.mes(1) = dec("100.00");
+            l.TOTAL = dec("100.00");
+        }
+        if (l.CODIGO == 51) { // a gain in one month, a smaller loss in another
+            l.mes(1) = dec("30.00");
+            l.mes(2) = dec("-10.00");
+            l.TOTAL = dec("20.00");
+        }
+    }
+    TDmMontaAnexo3::SetSomaLinhas(ctx);
+    for (const LinhaRcl &l : linhas) {
+        if (l.CODIGO == 51) {
+            for (int k = 1; k <= 12; ++k)
+                EXPECT_TRUE(l.mes(k).isZero()) << k;
+            EXPECT_TRUE(l.TOTAL.isZero());
+        }
+        if (l.CODIGO == 52) {
+            EXPECT_EQ(l.mes(1), dec("100.00"));
+            EXPECT_TRUE(l.mes(2).isZero());
+            EXPECT_EQ(l.TOTAL, dec("100.00"));
+        }
+    }
+}
+
+TEST(RclSomaLinha, FormulaCases)
+{
+    auto linha = [](int codigo, const char *filtro, const char *valor) {
+        LinhaRcl l;
+        l.CODIGO = codigo;
+        l.FILTRO = QString::fromLatin1(filtro);
+        for (int k = 1; k <= 12; ++k)
+            l.mes(k) = dec(valor);
+        l.TOTAL = dec(valor);
+        l.DOT_ATUAL = dec(valor);
+        return l;
+    };
+    struct Caso {
+        const char *nome;
+        const char *alvo;
+        const char *formula;
+        const char *esperado; // in every field of line 50; nullptr: line 50 untouched
+    } casos[] = {
+        // 0.004 + 0.004 - 0.001 = 0.007, rounded once after the formula.
+        {"one plus two minus three", "50", "01+02+03-", "0.01"},
+        {"a trailing code without sign is left out", "50", "01+02", "0.00"},
+        {"an operand without a row adds nothing", "50", "01+77+", "0.00"},
+        {"codes compare as numbers", "050", "1+2+", "0.01"},
+        {"the sign follows its code", "50", "03-01-02-", "-0.01"},
+        {"a missing target changes nothing", "99", "01+02+", nullptr},
+        {"a computed line that is a target takes the sum", "60", "01+02+01+", nullptr},
+    };
+    for (const Caso &c : casos) {
+        LinhasRcl linhas = {linha(1, "SQL", "0.004"), linha(2, "SQL", "0.004"), linha(3, "SQL", "0.001"),
+                            linha(50, "SOMA", "7.77"), linha(60, "SQL", "5.00")};
+        TDmMontaAnexo3::SomaLinha(linhas, c.alvo, c.formula);
+        const LinhaRcl &l50 = linhas[3];
+        const Decimal esperado = c.esperado ? dec(c.esperado) : dec("7.77");
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_EQ(l50.mes(k), esperado) << c.nome << " MES" << k;
+        EXPECT_EQ(l50.TOTAL, esperado) << c.nome;
+        EXPECT_EQ(l50.DOT_ATUAL, esperado) << c.nome;
+        if (QLatin1String(c.alvo) == QLatin1String("60")) {
+            EXPECT_EQ(linhas[4].mes(7), dec("0.01")) << c.nome; // 0.012 rounded
+            EXPECT_EQ(linhas[4].TOTAL, dec("0.01")) << c.nome;
+        }
+    }
+}
+
+TEST(RclCabecalho, MonthNumbersRunBackFromTheReferenceMonth)
+{
+    struct Caso {
+        int mes, ano;
+        qint64 mes1, mes11, mes12;
+    } casos[] = {
+        {12, 2021, 12021, 112021, 122021},
+        {1, 2021, 22020, 122020, 12021},
+        {3, 2021, 42020, 22021, 32021},
+        {0, 2021, 12020, 112020, 122020},  // 0 counts as December of the year before
+        {-2, 2021, 12020, 112020, 122020},
+    };
+    for (const Caso &c : casos) {
+        const auto n = TDmMontaAnexo3::NumerosMeses(c.mes, c.ano);
+        EXPECT_EQ(n[0], c.mes1) << c.mes;
+        EXPECT_EQ(n[10], c.mes11) << c.mes;
+        EXPECT_EQ(n[11], c.mes12) << c.mes;
+    }
+}
+
+TEST(RclInstrucoes, ConditionNotationAndItemFilters)
+{
+    EXPECT_EQ(TDmMontaAnexo3::Condicao({{"1218%"}, {}, {}}), " AND (Y.CODRE LIKE '1218%') ");
+    EXPECT_EQ(TDmMontaAnexo3::Condicao({{"14%", "15%"}, {}, {}}), " AND ((Y.CODRE LIKE '14%') OR (Y.CODRE LIKE '15%')) ");
+    EXPECT_EQ(TDmMontaAnexo3::Condicao({{"1321%", "1329%"}, {"1321.00.6.1%"}, {}}),
+              " AND (((Y.CODRE LIKE '1321%') OR (Y.CODRE LIKE '1329%')) AND (Y.CODRE NOT LIKE '1321.00.6.1%')) ");
+    EXPECT_EQ(TDmMontaAnexo3::Condicao({{"1218.01%", "1218.02%"}, {}, "T.TIPO = 8"}),
+              " AND (((Y.CODRE LIKE '1218.01%') OR (Y.CODRE LIKE '1218.02%')) AND T.TIPO = 8) ");
+    EXPECT_EQ(TDmMontaAnexo3::Condicao({}), "");
+
+    const QString prefixo = " AND (Y.CODRE LIKE '9%') AND (Y.CODRE NOT LIKE '999%') AND (Y.CODRE NOT LIKE '95%') "
+                            "AND (Y.CODRE NOT LIKE '97%')";
+    LinhasRcl linhas;
+    ContextoRcl ctx = contexto(2020, "S", "RS", linhas);
+    ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
+    struct Caso {
+        int tabela, item;
+        bool atual;
+        QString receita, deducao, ou, join;
+    } casos[] = {
+        {2020, 1, true, " AND (Y.CODRE LIKE '1118.01.1%') ", prefixo + " AND (X.CODRE LIKE '1118.01.1%') ", "", ""},
+        {2021, 1, false, " AND ((Y.CODRE LIKE '1118.01.1%') OR (Y.CODRE LIKE '9110%')) ",
+         prefixo + " AND (X.CODRE LIKE '1118.01.1%') ", "", ""},
+        {2020, 2, true, " AND ((Y.CODRE LIKE '1118.02.3%') OR (Y.CODRE LIKE '1118.02.4%')) ",
+         prefixo + " AND ((X.CODRE LIKE '1118.02.3%') AND (X.CODRE NOT LIKE '1118.02.4%')) ", "", ""},
+        {2020, 5, false,
+         " AND ((Y.CODRE LIKE '11%') AND (Y.CODRE NOT LIKE '1118.01.1%') AND (Y.CODRE NOT LIKE '1118.02.3%') AND "
+         "(Y.CODRE NOT LIKE '1118.02.4%') AND (Y.CODRE NOT LIKE '1118.01.4%') AND (Y.CODRE NOT LIKE '1113.03%')) ",
+         "", "", ""},
+        {2021, 5, false,
+         " AND ((Y.CODRE LIKE '11%') AND (Y.CODRE NOT LIKE '1118.01.1%') AND (Y.CODRE NOT LIKE '1118.02.3%') AND "
+         "(Y.CODRE NOT LIKE '1118.02.4%') AND (Y.CODRE NOT LIKE '1118.01.4%') AND (Y.CODRE NOT LIKE '1113.03.1%') AND "
+         "(Y.CODRE NOT LIKE '1113.03.4%')) ",
+         "", "", ""},
+        {2020, 6, false, " AND (Y.CODRE LIKE '12%')  AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ",
+         prefixo + " AND (X.CODRE LIKE '12%')  AND (X.CODRE NOT LIKE '1218.03%') AND (X.CODRE NOT LIKE '1218.04%') ", "",
+         ""},
+        {2020, 21, true, " AND (((Y.CODRE LIKE '1218.01%') OR (Y.CODRE LIKE '1218.02%')) AND T.TIPO = 8) ", "", "",
+         "INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA "},
+        {2020, 23, true, " AND ((Y.CODRE LIKE '95%') OR (Y.CODRE LIKE '97%')) ", " AND (Y.CODRE LIKE '-1')  ",
+         " OR ((Y.CODRE LIKE '95%') OR (Y.CODRE LIKE '97%')) ", ""},
+        {2020, 24, true, " AND ((Y.CODRE LIKE '171%') AND (Y.COMPFR_STN LIKE '3110')) ", "", "", ""},
+        {2020, 24, false, " AND (Y.CODRE LIKE '1718.08%') ", "", "", ""},
+        {2021, 24, false, " AND ((Y.CODRE LIKE '171%') AND (Y.COMPFR_STN LIKE '3110')) ",
+         prefixo + " AND ((X.CODRE LIKE '171%') AND (X.COMPFR_STN LIKE '3110')) ", "", ""},
+        {2020, 0, true, "", "", "", ""},
+        {2021, 26, true, "", "", "", ""},
+    };
+    for (const Caso &c : casos) {
+        const FiltroItem f = c.tabela == 2020 ? TDmMontaAnexo3::filtrosComuns2020(ctx, c.item, c.atual)
+                                              : TDmMontaAnexo3::filtrosComuns2021(ctx, c.item, c.atual);
+        SCOPED_TRACE(std::to_string(c.tabela) + " item " + std::to_string(c.item));
+        EXPECT_EQ(f.RCL_FILTRO_RECEITA, c.receita);
+        if (!c.deducao.isEmpty() || c.item == 0 || c.item == 26)
+            EXPECT_EQ(f.RCL_FILTRO_DEDUCAO, c.deducao);
+        EXPECT_EQ(f.RCL_FILTRO_OU, c.ou);
+        EXPECT_EQ(f.RCL_FILTRO_JOIN, c.join);
+    }
+}
+
+TEST(RclInstrucoes, OnlyTheEnginesComparisonsAndMonthNumbersReachAStatement)
+{
+    LinhasRcl linhas;
+    const ContextoRcl ctx = contexto(2021, "N", "RS", linhas);
+    EXPECT_THROW(TDmMontaAnexo3::GetFiltro(ctx, 1, true, "= 1 OR 1 =", "06"), std::invalid_argument);
+    EXPECT_THROW(TDmMontaAnexo3::GetFiltro(ctx, 1, true, "<=", "06' OR '1'='1"), std::invalid_argument);
+    EXPECT_THROW(TDmMontaAnexo3::retornaRclFiltro("x"), std::invalid_argument);
+    // The allocation branch compares months with "<=" in both passes.
+    const QString s = TDmMontaAnexo3::InstrucaoComDotacao("", " AND (Y.CODRE LIKE '1%') ", "", ">=", "7");
+    EXPECT_TRUE(s.contains("X.EXTRA = 'N' AND (X.CODRE LIKE '1%')  AND EXTRACT(MONTH FROM Z.DTLAN) <= '7' AND Y.FICHA = Z.FICHA"))
+        << s.toStdString();
+    EXPECT_TRUE(s.contains("EXTRACT(MONTH FROM Z.DTLAN) >= '7' GROUP BY 1")) << s.toStdString();
+}
