@@ -213,3 +213,49 @@ TEST(DataGen, ExistingDatabasesAreKeptUnlessForced)
     datagen::generate(forced);
     EXPECT_EQ(contentDigest(first.currentDatabase), before);
 }
+
+TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
+{
+    QTemporaryDir dir;
+    datagen::Options o = tinyOptions(dir.path());
+    o.year = 2021;
+    const auto r = datagen::generate(o);
+    for (const QString &path : {r.currentDatabase, r.previousDatabase}) {
+        db::Database db;
+        db.open(path);
+        SCOPED_TRACE(path.toStdString());
+        // The chart the reports' masks are written for, not today's.
+        EXPECT_GT(count(db, "SELECT COUNT(*) FROM RECDIS WHERE CODRE = '1718.01.2.1.00.00.00.00'"), 0);
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECDIS WHERE CODRE = '1711.51.1.1.00.00.00.00'"), 0);
+        // Deduction entries name the revenue they reduce; receipts keep their link to the deduction.
+        EXPECT_GT(count(db, "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
+                            "JOIN RECDIS X ON X.FICHA = R.FICHADEDUZ WHERE D.CODRE LIKE '95%' AND X.CODRE LIKE '17%'"),
+                  0);
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
+                            "WHERE D.CODRE LIKE '9%' AND R.FICHADEDUZ IS NULL"),
+                  0);
+        EXPECT_GT(count(db, "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
+                            "JOIN RECDIS X ON X.FICHA = R.FICHADEDUZ WHERE D.CODRE LIKE '1%' AND X.CODRE LIKE '95%'"),
+                  0);
+        // The FUNDEB deductions are tied to their revenue and belong to the FUNDEB source.
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECDIS D WHERE D.CODRE LIKE '95%' AND (D.FONCODIGO <> '0031' OR "
+                            "NOT EXISTS (SELECT 1 FROM RECORC_DEDUCOES R WHERE R.CODRE_REF = D.CODRE))"),
+                  0);
+        // Each record's initial forecast, the report flags and the three signers.
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECDIS D JOIN RECORC O ON O.FICHA = D.FICHA WHERE D.TOTOR <> O.TOTOR"), 0);
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PARAMSTN"), 1);
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PARAMRELATORIO WHERE ID = 1 AND ASSINA1 = 'S' AND ASSINA2 = 'S' "
+                            "AND ASSINA3 = 'S'"),
+                  1);
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIT WHERE NLANC IS NULL"), 0);
+    }
+    // Later years keep today's chart and its links.
+    QTemporaryDir hoje;
+    const auto r2024 = datagen::generate(tinyOptions(hoje.path()));
+    db::Database db;
+    db.open(r2024.currentDatabase);
+    EXPECT_GT(count(db, "SELECT COUNT(*) FROM RECDIS WHERE CODRE = '1711.51.1.1.00.00.00.00'"), 0);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
+                        "WHERE D.CODRE LIKE '9%' AND R.FICHADEDUZ IS NOT NULL"),
+              0);
+}

@@ -1,0 +1,104 @@
+// The current-net-revenue annex of reference month 06 on a large generated
+// municipality of 2021 (the reports' models end with that exercise), against
+// running the same statements bare on the same databases. The data is
+// generated once into build/bench-data-2021 (or QORVA_BENCH_DATA_RCL).
+//
+// Usage: bench_rcl [repetitions]
+
+#include "AnexoRcl.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "DataGen.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+
+using namespace qorva;
+
+namespace {
+
+double segundos(const std::function<void()> &fn)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void preparaBase()
+{
+    const QString env = qEnvironmentVariable("QORVA_BENCH_DATA_RCL");
+    const QString dir = env.isEmpty() ? QStringLiteral(QORVA_BENCH_DATA_DEFAULT) : env;
+    if (!QFileInfo::exists(dir + QStringLiteral("/KVOL.INI"))) {
+        std::fprintf(stderr, "Gerando a base grande de 2021 em %s...\n", qPrintable(dir));
+        datagen::Options o;
+        o.size = datagen::Size::Large;
+        o.year = 2021;
+        o.outDir = dir;
+        o.force = true;
+        datagen::generate(o);
+    }
+    setProgramFolder(dir);
+}
+
+struct Enviada {
+    bool atual;
+    QString texto;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    try {
+        preparaBase();
+        Tdm dm;
+        const auto anterior = rcl::conexaoAnteriorDe(dm);
+        auto calcula = [&](std::vector<Enviada> *enviadas) {
+            rcl::TDM_RREO_ANEXO3 m(dm.Conexao(), anterior, QStringLiteral("06"), QStringLiteral("N"), true, 1, false,
+                                   false, programFolder());
+            if (enviadas)
+                m.aoEnviar = [enviadas](int, bool atual, const QString &t) { enviadas->push_back({atual, t}); };
+            if (m.CALCULA_ANEXO3(false, QString(), true) != rcl::ResultadoRcl::Calculado)
+                throw std::runtime_error("o cálculo não foi concluído");
+            return m.linhas().size();
+        };
+        std::vector<Enviada> instrucoes;
+        std::printf("Aquecendo o cache das bases...\n");
+        const std::size_t linhas = calcula(&instrucoes);
+        db::Database *ant = anterior();
+        if (!ant)
+            throw std::runtime_error("a base de 2020 não foi encontrada");
+        auto bare = [&] {
+            long long n = 0;
+            for (const Enviada &e : instrucoes)
+                n += static_cast<long long>((e.atual ? dm.Conexao() : *ant).query(e.texto).size());
+            return n;
+        };
+        bare();
+
+        double melhorMotor = 1e9, melhorBare = 1e9;
+        for (int i = 0; i < repeticoes; ++i) {
+            melhorBare = std::min(melhorBare, segundos([&] { bare(); }));
+            melhorMotor = std::min(melhorMotor, segundos([&] { calcula(nullptr); }));
+        }
+        std::printf("Linhas do anexo: %zu; instruções por cálculo: %zu\n", linhas, instrucoes.size());
+        std::printf("Instruções sem o motor: %.3f s (melhor de %d)\n", melhorBare, repeticoes);
+        std::printf("Cálculo do mês 06:      %.3f s (melhor de %d)\n", melhorMotor, repeticoes);
+        std::printf("Razão cálculo/instruções: %.2f\n", melhorMotor / melhorBare);
+        return 0;
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}

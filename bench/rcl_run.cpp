@@ -1,0 +1,113 @@
+// Development tool: the current-net-revenue annex of one month for a suite
+// folder (KVOL.INI and the databases), printed line by line; optionally the
+// statements as sent and the month listing of revenue entries.
+
+#include "AnexoRcl.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "LinhaDeComando.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+using namespace qorva;
+using linha::err;
+using linha::out;
+
+namespace {
+
+int usage(const QString &problem)
+{
+    return linha::uso(problem, QStringLiteral("Uso: rcl_run --home PASTA --mes MM [--layout N|S] [--divisor 1|1000] "
+                                              "[--salvar] [--sql] [--listagem MM]"));
+}
+
+// "6" and "06" are June; anything else is left for the engine to refuse.
+QString mesDoisDigitos(const QString &mes)
+{
+    bool ok = false;
+    const int n = mes.toInt(&ok);
+    return ok && mes.size() <= 2 && n >= 1 && n <= 12 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : mes;
+}
+
+QString valor(const Decimal &v, int casas = 2) { return v.format(casas, QLatin1Char(',')); }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString home, mes, layout = QStringLiteral("N"), listagem;
+    int divisor = 1;
+    bool salvar = false, sql = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        if (a == QLatin1String("--home"))
+            home = value();
+        else if (a == QLatin1String("--mes"))
+            mes = mesDoisDigitos(value());
+        else if (a == QLatin1String("--layout"))
+            layout = value();
+        else if (a == QLatin1String("--divisor"))
+            divisor = value().toInt();
+        else if (a == QLatin1String("--salvar"))
+            salvar = true;
+        else if (a == QLatin1String("--sql"))
+            sql = true;
+        else if (a == QLatin1String("--listagem"))
+            listagem = mesDoisDigitos(value());
+        else
+            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
+    }
+    if (home.isEmpty() || (mes.isEmpty() && listagem.isEmpty()))
+        return usage(QStringLiteral("Informe --home e --mes (ou --listagem)."));
+    if (layout != QLatin1String("N") && layout != QLatin1String("S"))
+        return usage(QStringLiteral("Layout inválido: %1 (use N ou S).").arg(layout));
+    if (divisor != 1 && divisor != 1000)
+        return usage(QStringLiteral("Divisor inválido (use 1 ou 1000)."));
+
+    return linha::executa([&]() -> int {
+        setProgramFolder(QDir(home).absolutePath());
+        Tdm dm;
+        rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), mes.isEmpty() ? listagem : mes, layout,
+                                   true, divisor, false, false, programFolder());
+        int codigo = 0;
+        if (!mes.isEmpty()) {
+            if (sql)
+                motor.aoEnviar = [](int linha, bool atual, const QString &texto) {
+                    out(QStringLiteral("-- linha %1, %2").arg(linha).arg(atual ? QStringLiteral("exercício atual")
+                                                                                : QStringLiteral("exercício anterior")));
+                    out(texto + QLatin1Char(';'));
+                };
+            switch (motor.CALCULA_ANEXO3(false, QString(), !salvar)) {
+            case rcl::ResultadoRcl::Recusado:
+                return 2;
+            case rcl::ResultadoRcl::Falhou:
+                return 1;
+            case rcl::ResultadoRcl::Calculado:
+                break;
+            }
+            for (const rcl::LinhaRcl &l : motor.linhas()) {
+                const bool meses = l.FILTRO == QLatin1String("MES");
+                QStringList campos{QString::number(l.CODIGO), l.DESCRICAO};
+                for (int k = 1; k <= 12; ++k)
+                    campos << valor(l.mes(k), meses ? 0 : 2);
+                campos << valor(l.TOTAL) << valor(l.DOT_ATUAL);
+                out(campos.join(QLatin1Char('\t')));
+            }
+        }
+        if (!listagem.isEmpty()) {
+            const QString texto = motor.RETORNA_RCL(listagem);
+            if (sql)
+                out(texto + QLatin1Char(';'));
+            out(QStringLiteral("NLANC\tCODRE\tFICHA\tNOMRE\tREALIZADA"));
+            dm.Conexao().forEach(texto, {}, [](const db::Row &r) {
+                out(QStringList{r.text(0), r.text(1), r.text(2), r.text(3), valor(r.decimal(4))}.join(QLatin1Char('\t')));
+            });
+        }
+        return codigo;
+    });
+}
