@@ -43,14 +43,7 @@ Decimal DivideRcl(const Decimal &valor, int divisor)
 {
     if (divisor <= 0)
         throw std::invalid_argument("divisor inválido");
-    // 1 and the powers of ten move the point; the value stays exact before it is rounded.
-    int casas = 0;
-    for (int d = divisor; d > 1; d /= 10) {
-        if (d % 10 != 0)
-            throw std::invalid_argument("divisor inválido");
-        ++casas;
-    }
-    return Arredonda(Decimal(valor.units(), valor.scale() + casas), 2);
+    return valor.divided(Decimal::fromInt(divisor), 2, Rounding::HalfAwayFromZero);
 }
 
 FiltroVinculo FiltroVinculos(const QString &contas)
@@ -154,7 +147,7 @@ bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
         msg = QStringLiteral("Ano de referência inválido: \"%1\".").arg(ANOREFERENCIA);
         return true;
     }
-    if (DIVISOR <= 0 || (DIVISOR != 1 && DIVISOR % 10 != 0)) {
+    if (DIVISOR <= 0) {
         msg = QStringLiteral("Divisor inválido: %1. Use 1 (reais) ou 1000 (milhares).").arg(DIVISOR);
         return true;
     }
