@@ -104,7 +104,7 @@ int main(int argc, char **argv)
             if (sql)
                 out(texto + QLatin1Char(';'));
             out(QStringLiteral("NLANC\tCODRE\tFICHA\tNOMRE\tREALIZADA"));
-            dm.Conexao().forEach(texto, {}, [](const db::Row &r) {
+            dm.Conexao().forEach(texto, [](const db::Row &r) {
                 out(QStringList{r.text(0), r.text(1), r.text(2), r.text(3), valor(r.decimal(4))}.join(QLatin1Char('\t')));
             });
         }

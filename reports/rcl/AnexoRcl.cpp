@@ -48,18 +48,18 @@ Decimal DivideRcl(const Decimal &valor, int divisor)
 
 FiltroVinculo FiltroVinculos(const QString &contas)
 {
-    FiltroVinculo f;
+    db::Params valores;
     QStringList termos;
     for (const QString &item : contas.split(QLatin1Char(';'))) {
         const QString i = item.trimmed().toUpper();
         if (i.isEmpty())
             continue;
         termos << QStringLiteral("((Y.VINGRUPO||Y.VINCODIGO) LIKE ?)");
-        f.valores.emplace_back(i + QLatin1Char('%'));
+        valores.emplace_back(i + QLatin1Char('%'));
     }
-    f.texto = termos.isEmpty() ? QStringLiteral(" AND (1 = 0)")
-                               : QStringLiteral(" AND (") + termos.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    return f;
+    if (termos.isEmpty())
+        return db::Sql(QStringLiteral(" AND (1 = 0)"));
+    return db::Sql(QStringLiteral(" AND (") + termos.join(QStringLiteral(" OR ")) + QLatin1Char(')'), std::move(valores));
 }
 
 ConexaoAnterior conexaoAnteriorDe(Tdm &tdm)
@@ -118,7 +118,7 @@ std::optional<QString> TDM_RREO_ANEXO3::contasDe(db::Database &db, const QString
     if (importar) {
         ArquivosXml(db, pastaPrograma_).CARREGA_XML(arquivo, nome);
     } else {
-        const auto row = db.first(QStringLiteral("select arquivo from xmlforfiles where nomearquivo = ?"), {nome});
+        const auto row = db.first(db::Sql(QStringLiteral("select arquivo from xmlforfiles where nomearquivo = ?"), {nome}));
         if (!row)
             return std::nullopt;
         if (auto lido = LeDataPacket(row->bytes(0)))
@@ -169,10 +169,10 @@ bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
     // 4. Without the previous year's database, its typed rows.
     bool recusa = false;
     if (!_temAnoAnterior && MES != QLatin1String("12")) {
-        const auto r = conexao_.first(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where ANO = ? AND MES = '12' "
-                                                     "AND LAYOUT_STN = ?") +
-                                          kOutrosEscritores,
-                                      {QString::number(Ano - 1), LAYOUT_STN});
+        const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where ANO = ? AND "
+                                                             "MES = '12' AND LAYOUT_STN = ?") +
+                                                  kOutrosEscritores,
+                                              {QString::number(Ano - 1), LAYOUT_STN}));
         if (!r) {
             msg = QStringLiteral("A base de ") + QString::number(Ano - 1) +
                   QStringLiteral(", bem como os valores digitados não foram encontrados.\rPor favor, digite os valores "
@@ -210,14 +210,14 @@ bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
     if (UF == QLatin1String("PI") && LAYOUT_STN == QLatin1String("N")) {
         const auto novo = contasDe(conexao_, kArquivoPI, false);
         const FiltroVinculo fNovo = FiltroVinculos(novo.value_or(QString()));
-        if (fNovo.valores.empty()) {
+        if (fNovo.values().empty()) {
             msg = kMensagemPI;
             return true;
         }
         ctx_.RCL_FILTRO_PI_NOVO = fNovo;
         if (_temAnoAnterior) {
             const FiltroVinculo fAntigo = FiltroVinculos(contasDe(anterior(), kArquivoPI, false).value_or(QString()));
-            if (fAntigo.valores.empty()) {
+            if (fAntigo.values().empty()) {
                 msg = kMensagemPI;
                 return true;
             }
@@ -244,11 +244,11 @@ void TDM_RREO_ANEXO3::CALCULA_LINHAS()
     // The typed rows of the previous year, when its database is not there.
     std::map<int, db::Row> digitadas;
     if (!_temAnoAnterior && n < 12) {
-        for (const db::Row &r : conexao_.query(
+        for (const db::Row &r : conexao_.query(db::Sql(
                  QStringLiteral("select CODIGO, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
                                 "from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND LAYOUT_STN = ?") +
                      kOutrosEscritores,
-                 {QString::number(Ano - 1), LAYOUT_STN}))
+                 {QString::number(Ano - 1), LAYOUT_STN})))
             digitadas.emplace(static_cast<int>(r.integer(0)), r);
     }
 
@@ -372,9 +372,9 @@ void TDM_RREO_ANEXO3::GRAVA_LINHAS()
     db::Transaction t(conexao_);
     if (APAGA) {
         const int ano = ANOREFERENCIA.isEmpty() ? Ano : Ano - 1;
-        conexao_.execute(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +
-                             kOutrosEscritores,
-                         {MES, LAYOUT_STN, QString::number(ano)});
+        conexao_.execute(db::Sql(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +
+                                     kOutrosEscritores,
+                                 {MES, LAYOUT_STN, QString::number(ano)}));
     }
     const QString insere = QStringLiteral(
         "INSERT INTO ANEXO_RREO_03 (NIVEL_1, NIVEL_2, NIVEL_3, CODIGO, MES, DESCRICAO, MES1, MES2, MES3, MES4, MES5, MES6, "
@@ -385,7 +385,7 @@ void TDM_RREO_ANEXO3::GRAVA_LINHAS()
         for (int k = 1; k <= 12; ++k)
             p.emplace_back(l.mes(k));
         p.insert(p.end(), {l.TOTAL, l.DOT_ATUAL, l.TIPO_RELATORIO, l.FILTRO, l.ANO, l.LAYOUT_STN, l.TIPO_IMPRESSAO});
-        conexao_.execute(insere, p);
+        conexao_.execute(db::Sql(insere, std::move(p)));
     }
     t.commit();
 }

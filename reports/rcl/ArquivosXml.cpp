@@ -98,9 +98,9 @@ void ArquivosXml::gravaLinha(const QString &chave, const QByteArray &conteudo)
 {
     db::Transaction t(db_);
     const long long n =
-        db_.execute(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = ?"), {conteudo, chave});
+        db_.execute(db::Sql(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = ?"), {conteudo, chave}));
     if (n == 0)
-        db_.execute(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {chave, conteudo});
+        db_.execute(db::Sql(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {chave, conteudo}));
     t.commit();
 }
 
@@ -131,7 +131,7 @@ void ArquivosXml::importa(const QString &nome)
 void ArquivosXml::CARREGA_XML(ArquivoXml &destino, const QString &nome)
 {
     importa(nome);
-    const auto row = db_.first(QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"), {ChaveArquivo(nome)});
+    const auto row = db_.first(db::Sql(QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"), {ChaveArquivo(nome)}));
     if (!row)
         return;
     if (auto linhas = LeDataPacket(row->bytes(0)))
@@ -142,7 +142,7 @@ bool ArquivosXml::GRAVA_ARQUIVO_XML(const QString &nome)
 {
     importa(nome);
     const auto row =
-        db_.first(QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"), {ChaveArquivo(nome)});
+        db_.first(db::Sql(QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"), {ChaveArquivo(nome)}));
     return row && !row->text(0).trimmed().isEmpty();
 }
 

@@ -37,10 +37,7 @@ struct LinhaRcl {
 using LinhasRcl = std::vector<LinhaRcl>;
 
 // A condition on the revenue's fund link, its prefixes bound as values.
-struct FiltroVinculo {
-    QString texto;
-    db::Params valores;
-};
+using FiltroVinculo = db::Sql;
 
 // What the engine publishes before it calls the builder; the builder reads
 // it and keeps nothing.

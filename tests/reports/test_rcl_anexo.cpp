@@ -83,8 +83,8 @@ void entrada(db::Database &db, int ficha, const QDate &dia, const char *valor, i
 std::map<int, db::Row> gravadas(db::Database &db, const char *mes, const char *ano, const char *layout = "N")
 {
     std::map<int, db::Row> m;
-    for (const db::Row &r : db.query("SELECT * FROM ANEXO_RREO_03 WHERE MES = ? AND ANO = ? AND LAYOUT_STN = ?",
-                                     {t(mes), t(ano), t(layout)}))
+    for (const db::Row &r : db.query(db::Sql("SELECT * FROM ANEXO_RREO_03 WHERE MES = ? AND ANO = ? AND LAYOUT_STN = ?",
+                                             {t(mes), t(ano), t(layout)})))
         m.emplace(static_cast<int>(r.integer("CODIGO")), r);
     return m;
 }
@@ -405,8 +405,8 @@ TEST(ArquivosXmlRcl, ADiskFileIsImportedRenamedAndReadBack)
     EXPECT_EQ(ro[0].at("CONTAS"), "005006");
 
     // A blob that is not a data packet leaves the destination as it was.
-    base.db().execute("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = 'DESPSA_PESSOAL_RO.XML'",
-                      {QByteArray("<html>not a data set</html>")});
+    base.db().execute(db::Sql("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = 'DESPSA_PESSOAL_RO.XML'",
+                              {QByteArray("<html>not a data set</html>")}));
     arquivos.CARREGA_XML(ro, "DESPSA_PESSOAL_RO.XML");
     ASSERT_EQ(ro.size(), 1u);
     EXPECT_EQ(ro[0].at("CONTAS"), "005006");
@@ -417,15 +417,15 @@ TEST(ArquivosXmlRcl, ADiskFileIsImportedRenamedAndReadBack)
 TEST(ArquivosXmlRcl, LinkListsKeepOnlyTheirItemsAsBoundValues)
 {
     const FiltroVinculo f = FiltroVinculos(" 001002 ; 003';;004 ");
-    EXPECT_EQ(f.texto, " AND (((Y.VINGRUPO||Y.VINCODIGO) LIKE ?) OR ((Y.VINGRUPO||Y.VINCODIGO) LIKE ?) OR "
+    EXPECT_EQ(f.text(), " AND (((Y.VINGRUPO||Y.VINCODIGO) LIKE ?) OR ((Y.VINGRUPO||Y.VINCODIGO) LIKE ?) OR "
                        "((Y.VINGRUPO||Y.VINCODIGO) LIKE ?))");
-    ASSERT_EQ(f.valores.size(), 3u);
-    EXPECT_EQ(std::get<QString>(f.valores[0]), "001002%");
-    EXPECT_EQ(std::get<QString>(f.valores[1]), "003'%");
-    EXPECT_EQ(std::get<QString>(f.valores[2]), "004%");
+    ASSERT_EQ(f.values().size(), 3u);
+    EXPECT_EQ(std::get<QString>(f.values()[0]), "001002%");
+    EXPECT_EQ(std::get<QString>(f.values()[1]), "003'%");
+    EXPECT_EQ(std::get<QString>(f.values()[2]), "004%");
     for (const char *vazia : {"", ";", " ; ;"}) {
         const FiltroVinculo nada = FiltroVinculos(vazia);
-        EXPECT_EQ(nada.texto, " AND (1 = 0)") << vazia;
-        EXPECT_TRUE(nada.valores.empty());
+        EXPECT_EQ(nada.text(), " AND (1 = 0)") << vazia;
+        EXPECT_TRUE(nada.values().empty());
     }
 }
