@@ -1,12 +1,15 @@
 // Development tool: the previous-period tables of one entity or group from
-// the command line, over a suite folder: their counts, or one previous-year
-// file loaded into its table.
+// the command line, over a suite folder: their counts, one previous-year
+// file loaded into its table, or last December's code-table files loaded
+// into the code tables (the question answered Yes).
 
+#include "ArquivosAuxiliares.h"
 #include "BaseDados.h"
 #include "CargaArquivo.h"
 #include "Configuracao.h"
 #include "DadosAnteriores.h"
 #include "LinhaDeComando.h"
+#include "MessageSink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,10 +24,13 @@ namespace {
 int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: pad_anterior --home PASTA (--entity N | --group N) "
-                                              "(--counts | --load TIPO --prev PASTA)\n"
+                                              "(--counts | --load TIPO --prev PASTA | "
+                                              "--code-tables ITENS --prev PASTA)\n"
                                               "TIPO: ORGAO.TXT, UNIORCAM.TXT, FUNCAO.TXT, SUBFUNC.TXT, "
                                               "PROGRAMA.TXT, PROJATIV.TXT, RUBRICA.TXT, BREC_ANT.TXT, REC_ANT.TXT, "
-                                              "BVMOVANT_<ano anterior>.TXT"));
+                                              "BVMOVANT_<ano anterior>.TXT\n"
+                                              "ITENS: separados por vírgula, entre ORGAO, UNIORCAM, FUNCAO, SUBFUNC, "
+                                              "PROGRAMA, PROJATIV, RUBRICA"));
 }
 
 // The loader's label on the error stream, so that a long load shows its file.
@@ -43,7 +49,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    QString home, entity, group, kind, prev;
+    QString home, entity, group, kind, prev, codeTables;
     bool counts = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args[i];
@@ -60,15 +66,25 @@ int main(int argc, char **argv)
             kind = value();
         else if (a == QLatin1String("--prev"))
             prev = value();
+        else if (a == QLatin1String("--code-tables"))
+            codeTables = value();
         else
             return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
     }
     if (home.isEmpty() || entity.isEmpty() == group.isEmpty())
         return usage(QStringLiteral("Informe --home e uma de --entity ou --group."));
-    if (counts == !kind.isEmpty())
-        return usage(QStringLiteral("Informe --counts ou --load."));
-    if (!kind.isEmpty() && prev.isEmpty())
-        return usage(QStringLiteral("Informe --prev com --load."));
+    if (int(counts) + int(!kind.isEmpty()) + int(!codeTables.isEmpty()) != 1)
+        return usage(QStringLiteral("Informe --counts, --load ou --code-tables."));
+    if (!counts && prev.isEmpty())
+        return usage(QStringLiteral("Informe --prev com --load ou --code-tables."));
+    const QStringList itens = codeTables.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &item : itens) {
+        bool conhecido = false;
+        for (const auto &par : pad::ItensAuxiliares())
+            conhecido = conhecido || par.first.compare(item.trimmed(), Qt::CaseInsensitive) == 0;
+        if (!conhecido)
+            return usage(QStringLiteral("Item desconhecido: %1").arg(item));
+    }
     bool ok = false;
     const int codigo = (group.isEmpty() ? entity : group).toInt(&ok);
     if (!ok)
@@ -86,6 +102,44 @@ int main(int argc, char **argv)
             for (std::size_t i = 0; i < c.size(); ++i)
                 out(tabelas[i].tabela + QLatin1Char('\t') + QString::number(c[i]));
             return 0;
+        }
+        if (!codeTables.isEmpty()) {
+            const exportacao::CargaEscopo carga = exportacao::CarregaEscopo(dm.Conexao(), escopo);
+            if (!carga.identidade) {
+                err(carga.recusa);
+                return 2;
+            }
+            pad::PedidoAuxiliares pedido;
+            pedido.edCaminhoAnt = prev;
+            pedido.itens = itens;
+            pedido.escopo = escopo;
+            pedido.nome = carga.identidade->NOMEENTIDADE;
+            if (escopo.tipo == exportacao::TipoEscopo::Grupo) {
+                const auto r = dm.Conexao().first(
+                    {QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"), {qint64(escopo.codigo)}});
+                if (r)
+                    pedido.nome = r->text(0).trimmed();
+            }
+            pedido.CNPJ = carga.identidade->CNPJ;
+            pedido.exercicio = dm.Mexer.trimmed().toInt();
+            // The question is answered Yes; each failure is printed below.
+            RecordingMessageSink respostas;
+            respostas.answer = MessageButton::Yes;
+            ScopedMessageSink sink(&respostas);
+            Legenda legenda;
+            const pad::ResultadoAuxiliares r = pad::CarregaArquivosAuxiliares(dm.Conexao(), pedido, &legenda);
+            if (r.arquivos.empty() && !r.ok)
+                err(QString(r.mensagem).replace(QChar(13), QLatin1Char('\n')));
+            for (const auto &[arquivo, resultado] : r.arquivos) {
+                out((resultado.ok ? QStringLiteral("OK\t") : QStringLiteral("ERRO\t")) + arquivo);
+                if (!resultado.ok)
+                    err(QString(resultado.mensagem).replace(QChar(13), QLatin1Char('\n')));
+            }
+            const pad::ContagemAnt c = pad::GetQtdeRegistrosAnt(dm.Conexao(), escopo);
+            const auto &tabelas = pad::TabelasContadas();
+            for (std::size_t i = 5; i < c.size(); ++i)
+                out(tabelas[i].tabela + QLatin1Char('\t') + QString::number(c[i]));
+            return r.ok ? 0 : 1;
         }
         const QString tabela = pad::TabelaCarga(kind);
         if (tabela.isEmpty())

@@ -231,7 +231,13 @@ void AbaTabelaCodigo::abre(const exportacao::Escopo &escopo)
 {
     if (editando())
         return;
-    std::vector<LinhaCodigo> linhas = pad::CarregaTabela(db_, tabela_, escopo);
+    mostra(escopo, pad::CarregaTabela(db_, tabela_, escopo));
+}
+
+void AbaTabelaCodigo::mostra(const exportacao::Escopo &escopo, std::vector<LinhaCodigo> linhas)
+{
+    if (editando())
+        return;
     linhas_ = std::move(linhas);
     aberto_ = escopo;
     mostraLinhas();

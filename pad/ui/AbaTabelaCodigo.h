@@ -49,6 +49,8 @@ public:
     // Reads the scope's rows again; a tab being edited keeps its rows until
     // the edit ends. Throws when the database cannot be read.
     void abre(const exportacao::Escopo &escopo);
+    // The scope's rows as already read; kept out the same way while editing.
+    void mostra(const exportacao::Escopo &escopo, std::vector<pad::LinhaCodigo> linhas);
     // Empties the grid (no scope chosen).
     void limpa();
     std::optional<exportacao::Escopo> escopoAberto() const { return aberto_; }

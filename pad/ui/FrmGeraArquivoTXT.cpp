@@ -2,6 +2,7 @@
 
 #include "AbaTabelaCodigo.h"
 #include "AppError.h"
+#include "ArquivosAuxiliares.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DadosAnteriores.h"
@@ -48,6 +49,23 @@ QStringList linhasAchado(const exportacao::Achado &a)
         l << QStringLiteral("    Correção: ") + a.CORRIGIR().trimmed();
     return l;
 }
+
+// What a code-table load shows: its file in the status label, its lines in
+// the file gauge, and each table loaded with its new rows on its tab.
+class CargaNaJanela : public pad::ObservadorCarga {
+public:
+    CargaNaJanela(exportacao::PainelExecucao &painel, std::function<void(pad::TabelaCodigo)> carregada)
+        : painel_(painel), carregada_(std::move(carregada))
+    {
+    }
+    void legenda(const QString &t) override { painel_.mostraLegenda(t); }
+    void progressoArquivo(int posicao, int maximo) override { painel_.progressoArquivo(posicao, maximo); }
+    void tabelaCarregada(pad::TabelaCodigo t) override { carregada_(t); }
+
+private:
+    exportacao::PainelExecucao &painel_;
+    std::function<void(pad::TabelaCodigo)> carregada_;
+};
 
 } // namespace
 
@@ -103,7 +121,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     }
 
     // Hidden until their moment: the error button after a run with findings;
-    // the previous-year loads and counts are not part of this window yet.
+    // the previous-year loads and counts after F7 or when the scope is left.
     for (QWidget *w : std::initializer_list<QWidget *>{ui_->btnVisualizar, ui_->btnArqAuxAnt,
                                                         ui_->btnCarregarArquivoAnoAnt, ui_->btnCarregarArquivoBMOVANT,
                                                         ui_->GroupBoxArquivosAnt})
@@ -135,6 +153,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     connect(ui_->edEmpresa, &QLineEdit::editingFinished, this, &TfrmGeraArquivoTXT::edEmpresaExit);
     connect(ui_->edgrupo, &QLineEdit::editingFinished, this, &TfrmGeraArquivoTXT::edgrupoExit);
     connect(ui_->btnAbrirAnt, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::btnAbrirAntClick);
+    connect(ui_->btnArqAuxAnt, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnCarregarArquivoClick);
     connect(ui_->btnGeraArq, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnGeraArqClick);
     connect(ui_->btnParar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnPararClick);
     connect(ui_->btnVisualizar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnVisualizarClick);
@@ -233,6 +252,7 @@ void TfrmGeraArquivoTXT::FormKeyDown(int key)
         // In the table form the previous year's folder is not needed at opening.
         const bool abertura = pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX) && Chamou == QLatin1String("Abertura");
         ui_->gbArqAnt->setVisible(!abertura);
+        ui_->btnArqAuxAnt->setVisible(!abertura);
         ui_->GroupBoxArquivosAnt->setVisible(!abertura);
         botoesAnoAnt_ = !abertura;
         Chamou.clear();
@@ -290,8 +310,8 @@ void TfrmGeraArquivoTXT::escopoDeixadoFormaNova()
         AppException(std::current_exception());
         return;
     }
-    // The button itself joins the window with its load.
     arqAuxAnt_ = pad::HabilitaArqAuxCadAnt(c);
+    ui_->btnArqAuxAnt->setVisible(arqAuxAnt_);
     ui_->gbArqAnt->setVisible(pad::HabilitaArqAuxMovAnt(c, ImpArqAntTabela_));
     MostrarQtdeRegistrosAnt();
     if (c[0] <= 0 && c[1] <= 0 && c[2] <= 0 && c[3] <= 0 && c[4] <= 0)
@@ -543,20 +563,34 @@ void TfrmGeraArquivoTXT::DesabilitaBotoes(const QString &Panel, bool Habilita)
 bool TfrmGeraArquivoTXT::abreTabelasCodigos()
 {
     const std::optional<exportacao::Escopo> escopo = escopoEscolhido(false);
-    try {
-        for (AbaTabelaCodigo *a : abasCodigos_) {
-            if (escopo)
-                a->abre(*escopo);
-            else
-                a->limpa();
+    if (!escopo) {
+        for (AbaTabelaCodigo *a : abasCodigos_)
+            a->limpa();
+        return true;
+    }
+    struct Destino : pad::DestinoAuxiliares {
+        TfrmGeraArquivoTXT *w;
+        void tabelaAberta(pad::TabelaCodigo t, const exportacao::Escopo &e, std::vector<pad::LinhaCodigo> l) override
+        {
+            w->mostraAbaCodigo(t, e, std::move(l));
         }
-    } catch (const std::exception &) {
-        const QString texto = QStringLiteral("Ocorreu erro na abertura dos arquivos auxiliares!");
-        MostraMensagem(texto, MessageKind::Information);
-        ui_->mErro->appendPlainText(texto);
+    } destino;
+    destino.w = this;
+    if (!pad::AbreArquivosAuxiliares(dm_.Conexao(), pedido(), destino)) {
+        MostraMensagem(pad::kErroAberturaAuxiliares, MessageKind::Information);
+        ui_->mErro->appendPlainText(pad::kErroAberturaAuxiliares);
         return false;
     }
     return true;
+}
+
+void TfrmGeraArquivoTXT::mostraAbaCodigo(pad::TabelaCodigo t, const exportacao::Escopo &escopo,
+                                         std::vector<pad::LinhaCodigo> linhas)
+{
+    AbaTabelaCodigo *a = abaCodigo(t);
+    const bool comLinhas = !linhas.empty();
+    a->mostra(escopo, std::move(linhas));
+    ui_->pgPrincipal->setTabVisible(ui_->pgPrincipal->indexOf(a->parentWidget()), comLinhas || a->editando());
 }
 
 void TfrmGeraArquivoTXT::abaMostrada(int indice)
@@ -591,6 +625,57 @@ void TfrmGeraArquivoTXT::btnAbrirAntClick()
         ui_->edCaminhoAnt->setText(comSeparadorFinal(pasta));
 }
 
+void TfrmGeraArquivoTXT::btnCarregarArquivoClick()
+{
+    if (executando_)
+        return;
+    const pad::PedidoPAD p = pedido();
+    pad::ValidacaoPAD v;
+    if (!pad::ValidaGerarPADPor(p, v)) {
+        for (const auto &a : v.avisos)
+            MostraMensagem(a.texto, a.tipo);
+        return;
+    }
+    if (VerificaPanelEdicao()) {
+        MostraMensagem(pad::kCadastroEmEdicao, MessageKind::Warning);
+        return;
+    }
+    pad::ResultadoAuxiliares r;
+    try {
+        if (!pad::CarregarCNPJ(dm_.Conexao(), v)) {
+            for (const auto &a : v.avisos)
+                MostraMensagem(a.texto, MessageKind::Warning);
+            return;
+        }
+        pad::PedidoAuxiliares a;
+        a.edCaminhoAnt = ui_->edCaminhoAnt->text();
+        a.itens = p.itens;
+        a.escopo = v.contexto.escopo;
+        a.nome = (p.gerarPor == exportacao::TipoEscopo::Grupo ? ui_->LBLGRUPO : ui_->lblNome)->text();
+        a.CNPJ = v.contexto.CNPJ;
+        a.exercicio = dm_.Mexer.trimmed().toInt();
+        // Each table loaded is read again and its tab shown at once.
+        CargaNaJanela observador(painel_, [this, escopo = a.escopo](pad::TabelaCodigo t) {
+            try {
+                mostraAbaCodigo(t, escopo, pad::CarregaTabela(dm_.Conexao(), t, escopo));
+            } catch (...) {
+                AppException(std::current_exception());
+            }
+        });
+        r = pad::CarregaArquivosAuxiliares(dm_.Conexao(), a, &observador);
+    } catch (...) {
+        AppException(std::current_exception());
+        return;
+    }
+    if (r.focoCaminhoAnt)
+        ui_->edCaminhoAnt->setFocus();
+    if (!r.ok) {
+        MostraMensagem(r.mensagem, MessageKind::Warning);
+        return;
+    }
+    MostraMensagem(pad::kAuxiliaresCarregados, MessageKind::Information);
+}
+
 // --- The run -----------------------------------------------------------------
 
 pad::PedidoPAD TfrmGeraArquivoTXT::pedido() const
@@ -623,8 +708,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     if (executando_)
         return;
     if (VerificaPanelEdicao()) {
-        MostraMensagem(QStringLiteral("Existe(m) cadastro(s) auxiliar(es) em edição, verifique"),
-                       MessageKind::Warning);
+        MostraMensagem(pad::kCadastroEmEdicao, MessageKind::Warning);
         return;
     }
     const pad::PedidoPAD p = pedido();

@@ -62,8 +62,8 @@ public:
     // Whether the previous-year buttons count as shown (F7 pressed by the
     // user); they stay hidden until their loads are part of the window.
     bool botoesAnoAnterior() const { return botoesAnoAnt_; }
-    // Whether "Arquivos Auxiliares" would be offered: the scope's code
-    // tables are empty (table form, after the entity or group field is left).
+    // Whether "Arquivos Auxiliares" is offered: the scope's code tables are
+    // empty (table form, after the entity or group field is left).
     bool arqAuxAntHabilitado() const { return arqAuxAnt_; }
     bool executando() const { return executando_; }
     // The ticked items, in list order.
@@ -79,6 +79,8 @@ public:
     void spGrupoClick();
     void edgrupoExit();
     void btnAbrirAntClick();
+    // "Arquivos Auxiliares": last December's code-table files into the code tables.
+    void btnCarregarArquivoClick();
     void btnGeraArqClick();
     void btnPararClick();
     void btnVisualizarClick();
@@ -96,8 +98,8 @@ public:
     void FechaPanel(const QString &Panel);
     void DesabilitaBotoes(const QString &Panel, bool Habilita);
     // Reads the code tables of the scope in the entity or group field (empty
-    // tables when none is given).
-    // False (the user told) when reading them failed.
+    // tables when none is given); only the tabs whose table has rows for the
+    // scope stay shown. False (the user told) when reading them failed.
     bool abreTabelasCodigos();
 
 protected:
@@ -133,6 +135,9 @@ private:
     // previous-period tables hold decides the folder box and the form.
     void escopoDeixadoFormaNova();
     QList<QLabel *> rotulosAnt() const;
+    // A code table's tab shown with its rows, or hidden without them; a tab
+    // being edited stays.
+    void mostraAbaCodigo(pad::TabelaCodigo t, const exportacao::Escopo &escopo, std::vector<pad::LinhaCodigo> linhas);
 
     Tdm &dm_;
     std::unique_ptr<Ui::TfrmGeraArquivoTXT> ui_;

@@ -241,8 +241,7 @@ TEST_F(JanelaPAD, TableFormFollowsThePreviousPeriodTablesOfTheScopeLeft)
                            ui->BVER_ANTLabel->text(), ui->BVMOVANTLabel->text()};
     };
     auto botoesOcultos = [](const TfrmGeraArquivoTXT &w) {
-        return !w.ui()->btnArqAuxAnt->isVisible() && !w.ui()->btnCarregarArquivoAnoAnt->isVisible() &&
-               !w.ui()->btnCarregarArquivoBMOVANT->isVisible();
+        return !w.ui()->btnCarregarArquivoAnoAnt->isVisible() && !w.ui()->btnCarregarArquivoBMOVANT->isVisible();
     };
 
     auto w = janela();
@@ -269,12 +268,14 @@ TEST_F(JanelaPAD, TableFormFollowsThePreviousPeriodTablesOfTheScopeLeft)
                                         "BRUB_ANT - 0 Registro(s)", "BVER_ANT - 0 Registro(s)",
                                         "BVMOVANT - 4 Registro(s)"}));
     EXPECT_TRUE(botoesOcultos(*w));
+    EXPECT_TRUE(ui->btnArqAuxAnt->isVisible());
     // F8 hides the counts and keeps the folder box.
     w->FormKeyDown(Qt::Key_F8);
     EXPECT_FALSE(w->ImpArqAntTabela());
     EXPECT_FALSE(ui->GroupBoxArquivosAnt->isVisible());
     EXPECT_TRUE(ui->gbArqAnt->isVisible());
     EXPECT_TRUE(botoesOcultos(*w));
+    EXPECT_FALSE(ui->btnArqAuxAnt->isVisible());
 
     // Entity 2 has nothing loaded: the folder shows, the user is told, and
     // the run takes the files.
@@ -285,6 +286,7 @@ TEST_F(JanelaPAD, TableFormFollowsThePreviousPeriodTablesOfTheScopeLeft)
     EXPECT_TRUE(w2->ui()->gbArqAnt->isVisible());
     EXPECT_FALSE(w2->ImpArqAntTabela());
     EXPECT_TRUE(w2->arqAuxAntHabilitado());
+    EXPECT_TRUE(w2->ui()->btnArqAuxAnt->isVisible());
     EXPECT_EQ(mensagensCom(novaSemDados), 1);
     EXPECT_TRUE(botoesOcultos(*w2));
 

@@ -1,6 +1,6 @@
 // The command-line tool over a suite folder: its counts are the tables' rows
 // of the scope, a load prints the table's count, a failure its message and a
-// non-zero exit code.
+// non-zero exit code; the code-table files load with each file's result.
 
 #include "Database.h"
 #include "SuiteFolder.h"
@@ -77,6 +77,49 @@ TEST(PadAnteriorCli, CountsLoadsAndFailures)
     EXPECT_NE(s.codigo, 0);
     EXPECT_TRUE(s.err.contains(QStringLiteral("RUBRICA.TXT não encontrado no diretório especificado")))
         << s.err.toStdString();
+    EXPECT_TRUE(s.out.isEmpty());
+}
+
+TEST(PadAnteriorCli, CodeTablesPrintEachFileAndTheSevenCounts)
+{
+    test::SuiteFolder suite;
+    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
+    const QString home = suite.folder();
+    QTemporaryDir prev;
+    auto grava = [&](const char *nome, const QString &cnpj, const QStringList &registros) {
+        QFile f(prev.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QStringList l{cnpj + QStringLiteral("010120233112202331122023") +
+                      QStringLiteral("PREFEITURA").leftJustified(80)};
+        l += registros;
+        l << QStringLiteral("FINALIZADOR") + QString::number(registros.size()).rightJustified(10, '0');
+        f.write(toWin1252(l.join(QStringLiteral("\r\n"))));
+    };
+    grava("ORGAO.TXT", "87612826000190",
+          {"202301" + QStringLiteral("GABINETE").leftJustified(80),
+           "202302" + QStringLiteral("OBRAS").leftJustified(80)});
+    grava("UNIORCAM.TXT", "11222333000144",
+          {"20230101" + QStringLiteral("GABINETE").leftJustified(80) + "0187612826000190"});
+    grava("RUBRICA.txt", "87612826000190",
+          {"2023319011000000000" + QStringLiteral("VENCIMENTOS").leftJustified(110) + "A06"});
+
+    Saida s =
+        roda({"--home", home, "--entity", "1", "--code-tables", "ORGAO,UNIORCAM,RUBRICA", "--prev", prev.path()});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.out, QStringLiteral("OK\tORGAO.TXT\nERRO\tUNIORCAM.TXT\nOK\tRUBRICA.TXT\n"
+                                    "QORVA_FUNCAO\t0\nQORVA_ORGAO\t2\nQORVA_PROGRAMA\t0\nQORVA_PROJATIV\t0\n"
+                                    "QORVA_RUBRICA\t1\nQORVA_SUBFUNCAO\t0\nQORVA_UNIORCAM\t0\n"));
+    EXPECT_TRUE(s.err.contains(QStringLiteral("pois o mesmo não pertence ao CNPJ selecionado"))) << s.err.toStdString();
+
+    // Loaded again without the failing file: nothing new, and success.
+    s = roda({"--home", home, "--entity", "1", "--code-tables", "RUBRICA,ORGAO", "--prev", prev.path()});
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(
+        s.out.startsWith(QStringLiteral("OK\tORGAO.TXT\nOK\tRUBRICA.TXT\nQORVA_FUNCAO\t0\nQORVA_ORGAO\t2\n")))
+        << s.out.toStdString();
+
+    s = roda({"--home", home, "--entity", "1", "--code-tables", "ORGAO,CREDOR", "--prev", prev.path()});
+    EXPECT_EQ(s.codigo, 64);
     EXPECT_TRUE(s.out.isEmpty());
 }
 
