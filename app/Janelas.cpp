@@ -7,6 +7,7 @@
 #include "FrmNumContabil.h"
 #include "FrmParametros.h"
 #include "FrmRelacionamentos.h"
+#include "FrmRelatoriosAnexos.h"
 
 namespace qorva {
 
@@ -27,6 +28,9 @@ WindowFactories janelasDoPrograma(Tdm &dm)
          [&dm](QWidget *parent) { return new TfrmGeraArquivoTXTLicitaCon(dm, parent); }},
         {QStringLiteral("btnRelLC101"),
          [&dm](QWidget *parent) { return new TFrmAnexosLC101(janelasAnexos(dm), parent); }},
+        {QStringLiteral("btnRelSaude"), [&dm](QWidget *parent) { return new TFrmRelSaude(dm, parent); }},
+        {QStringLiteral("btnRelEnsino"), [&dm](QWidget *parent) { return new TFrmRelEnsino(dm, parent); }},
+        {QStringLiteral("btnRelOutros"), [&dm](QWidget *parent) { return new TFrmRelOutros(dm, parent); }},
     };
 }
 

@@ -14,15 +14,30 @@ QString cnpj(const QString &cgc)
     return t.isEmpty() ? QString() : QStringLiteral("CNPJ: ") + t;
 }
 
+relatorio::Entidade cliente(db::Database &db)
+{
+    const auto c = db.first(QStringLiteral("SELECT FIRST 1 CLNT1, ENDERE, CGC FROM CADCLI"));
+    return c ? relatorio::Entidade{c->text(0).trimmed(), c->text(1).trimmed(), cnpj(c->text(2))}
+             : relatorio::Entidade{};
+}
+
+void logoERodape(relatorio::Relatorio &r, db::Database &db)
+{
+    r.logo.clear();
+    // A picture that cannot be read is left out by the layout.
+    if (const auto l = db.first(QStringLiteral("SELECT FIRST 1 LOGO, MOSTRA FROM LOGO"));
+        l && l->text(1).trimmed() == QLatin1String("S") && !l->isNull(0))
+        r.logo = l->bytes(0);
+    r.credito = relatorio::kFabricante;
+}
+
 } // namespace
 
 void PreencheCabecalho(relatorio::Relatorio &r, db::Database &db, const QString &entidade)
 {
     const QString codigo = entidade.trimmed();
     if (codigo.isEmpty()) {
-        const auto c = db.first(QStringLiteral("SELECT FIRST 1 CLNT1, ENDERE, CGC FROM CADCLI"));
-        r.entidade = c ? relatorio::Entidade{c->text(0).trimmed(), c->text(1).trimmed(), cnpj(c->text(2))}
-                       : relatorio::Entidade{};
+        r.entidade = cliente(db);
     } else {
         bool ok = false;
         const qint64 numero = codigo.toLongLong(&ok);
@@ -34,12 +49,23 @@ void PreencheCabecalho(relatorio::Relatorio &r, db::Database &db, const QString 
             throw AppError(QStringLiteral("Entidade não cadastrada: ") + codigo);
         r.entidade = {e->text(0).trimmed(), e->text(1).trimmed(), cnpj(e->text(2))};
     }
-    r.logo.clear();
-    // A picture that cannot be read is left out by the layout.
-    if (const auto l = db.first(QStringLiteral("SELECT FIRST 1 LOGO, MOSTRA FROM LOGO"));
-        l && l->text(1).trimmed() == QLatin1String("S") && !l->isNull(0))
-        r.logo = l->bytes(0);
-    r.credito = relatorio::kFabricante;
+    logoERodape(r, db);
+}
+
+std::optional<EntidadeAnexo> BuscaEntidade(db::Database &db, qint64 codigo)
+{
+    const auto e =
+        db.first(db::Sql(QStringLiteral("SELECT NOME, CGC, ENDERECO FROM TABEMPRESA WHERE EMPRESA = ?"), {codigo}));
+    if (!e)
+        return std::nullopt;
+    return EntidadeAnexo{e->text(0).trimmed(), e->text(1).trimmed(), e->text(2).trimmed()};
+}
+
+void PreencheCabecalhoAnexo(relatorio::Relatorio &r, db::Database &db, const EntidadeAnexo &entidade)
+{
+    r.entidade = entidade.nome.isEmpty() ? cliente(db)
+                                         : relatorio::Entidade{entidade.nome, entidade.endereco, cnpj(entidade.cgc)};
+    logoERodape(r, db);
 }
 
 } // namespace qorva::relatorios

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qorva::db {
 class Database;
 }
@@ -16,5 +18,15 @@ namespace qorva::relatorios {
 // record says "S" in MOSTRA; the maker's name in the footer. Throws AppError
 // for an entity code that is not a number or not registered.
 void PreencheCabecalho(relatorio::Relatorio &relatorio, db::Database &db, const QString &entidade);
+
+// The entity a simple annex window looked up when its code was left.
+struct EntidadeAnexo {
+    QString nome, cgc, endereco;
+};
+// TABEMPRESA's NOME, CGC and ENDERECO of a code; nothing when not registered.
+std::optional<EntidadeAnexo> BuscaEntidade(db::Database &db, qint64 codigo);
+// The header from the looked-up entity when it has a name, else from the
+// client record; the logo and the footer as above.
+void PreencheCabecalhoAnexo(relatorio::Relatorio &relatorio, db::Database &db, const EntidadeAnexo &entidade);
 
 } // namespace qorva::relatorios

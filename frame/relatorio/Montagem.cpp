@@ -209,14 +209,40 @@ private:
         if (!algum)
             return;
         const auto x = posicoes(s);
-        const int n = linhas_++;
+        // A heading wider than its column goes on over further lines.
+        const auto partes = partesCabecalhos(s, x);
+        qsizetype altura = 1;
+        for (const QStringList &p : partes)
+            altura = std::max(altura, p.size());
+        const int n = linhas_;
+        linhas_ += static_cast<int>(altura);
         for (std::size_t i = 0; i < s.colunas.size(); ++i)
-            if (!s.colunas[i].titulo.isEmpty())
-                texto(QRectF(x[i] + kFolga, y_, x[i + 1] - x[i] - 2 * kFolga, alturaLinha_), s.colunas[i].titulo,
-                      negrito_, alinhamento(s.colunas[i].alinhamento), n);
-        y_ += alturaLinha_;
+            for (qsizetype k = 0; k < partes[i].size(); ++k)
+                texto(QRectF(x[i] + kFolga, y_ + alturaLinha_ * static_cast<double>(k), x[i + 1] - x[i] - 2 * kFolga,
+                             alturaLinha_),
+                      partes[i][k], negrito_, alinhamento(s.colunas[i].alinhamento), n + static_cast<int>(k));
+        y_ += alturaLinha_ * static_cast<double>(altura);
         traco(y_);
         y_ += kFolga;
+    }
+
+    std::vector<QStringList> partesCabecalhos(const SubRelatorio &s, const std::vector<double> &x) const
+    {
+        std::vector<QStringList> partes;
+        for (std::size_t i = 0; i < s.colunas.size(); ++i)
+            partes.push_back(s.colunas[i].titulo.isEmpty()
+                                 ? QStringList()
+                                 : quebra(s.colunas[i].titulo, negrito_, x[i + 1] - x[i] - 2 * kFolga));
+        return partes;
+    }
+
+    // The headings' height with their rule; 0 for a block without headings.
+    double alturaCabecalhos(const SubRelatorio &s) const
+    {
+        qsizetype linhas = 0;
+        for (const QStringList &p : partesCabecalhos(s, posicoes(s)))
+            linhas = std::max(linhas, p.size());
+        return linhas == 0 ? 0 : alturaLinha_ * static_cast<double>(linhas) + kFolga;
     }
 
     static Qt::Alignment alinhamento(Alinhamento a)
@@ -311,14 +337,17 @@ private:
     {
         secao_ = nullptr;
         const QFont tituloSecao = fonte(r_.tamanhoFonte + 2, true);
-        const double hTitulo = s.titulo.isEmpty() ? 0 : metricas(tituloSecao).height() + kFolga;
+        // A caption wider than the page goes on over further lines.
+        const QStringList titulo = s.titulo.isEmpty() ? QStringList() : quebra(s.titulo, tituloSecao, largura());
+        const double hLinhaTitulo = metricas(tituloSecao).height() + kFolga;
+        const double hTitulo = hLinhaTitulo * titulo.size();
         if (&s != &r_.secoes.front())
             y_ += kEspaco;
         // The caption, the headings and one row stay together.
-        cabe(hTitulo + 2 * alturaLinha_ + kFolga);
-        if (!s.titulo.isEmpty()) {
-            texto(QRectF(esquerda_, y_, largura(), hTitulo), s.titulo, tituloSecao, Qt::AlignLeft, linhas_++);
-            y_ += hTitulo;
+        cabe(hTitulo + alturaCabecalhos(s) + alturaLinha_);
+        for (const QString &parte : titulo) {
+            texto(QRectF(esquerda_, y_, largura(), hLinhaTitulo), parte, tituloSecao, Qt::AlignLeft, linhas_++);
+            y_ += hLinhaTitulo;
         }
         secao_ = &s;
         inicio_.reset();

@@ -11,6 +11,7 @@
 #include "FrmNumContabil.h"
 #include "FrmParametros.h"
 #include "FrmRelacionamentos.h"
+#include "FrmRelatoriosAnexos.h"
 #include "ItensPAD.h"
 #include "Janelas.h"
 #include "MessageSink.h"
@@ -56,6 +57,9 @@ struct Janela {
 const Janela kJanelas[] = {
     {"SpeedButton3", Modo::Filha, eh<TfrmGeraArquivoTXT>, {}},
     {"SmGeraTXT", Modo::Filha, eh<TfrmGeraArquivoTXTLicitaCon>, {}},
+    {"btnRelSaude", Modo::Filha, eh<TFrmRelSaude>, {}},
+    {"btnRelEnsino", Modo::Filha, eh<TFrmRelEnsino>, {}},
+    {"btnRelOutros", Modo::Filha, eh<TFrmRelOutros>, {}},
     {"btnRelLC101", Modo::Filha, eh<TFrmAnexosLC101>, {}},
     {"btnOrgao", Modo::SobreFundo, eh<TFrmRelacionaUniOrcam>,
      [](QWidget *w) { qobject_cast<TFrmRelaciona *>(w)->BtnVoltarClick(); }},
@@ -70,9 +74,6 @@ const Janela kJanelas[] = {
     {"ParametrosSpeedButton", Modo::Modal, eh<TFrmParametros>, [](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }},
     {"SpeedButton1", Modo::Modal, eh<TFrmCadastro>, [](QWidget *w) { qobject_cast<TFrmCadastro *>(w)->BtnSairClick(); }},
 };
-
-// These reports are not part of the program yet: their buttons stay disabled.
-const char *const kSemJanela[] = {"btnRelSaude", "btnRelEnsino", "btnRelOutros"};
 
 } // namespace
 
@@ -91,10 +92,6 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
         for (const Janela &j : kJanelas) {
             ASSERT_NE(w.button(j.botao), nullptr) << j.botao;
             EXPECT_TRUE(w.button(j.botao)->isEnabled()) << j.botao;
-        }
-        for (const char *botao : kSemJanela) {
-            ASSERT_NE(w.button(botao), nullptr) << botao;
-            EXPECT_FALSE(w.button(botao)->isEnabled()) << botao;
         }
 
         QPointer<QWidget> filha;

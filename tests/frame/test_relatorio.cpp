@@ -123,6 +123,74 @@ TEST(MontaRelatorio, LongMemoTextWrapsAndRunsOverPages)
     EXPECT_EQ(palavras, 200 * 40);
 }
 
+TEST(MontaRelatorio, ASectionCaptionWiderThanThePageGoesOnBelow)
+{
+    Relatorio r;
+    r.titulo = QStringLiteral("LISTA");
+    SubRelatorio s;
+    s.titulo = QString(QStringLiteral("LEGENDA ")).repeated(40).trimmed();
+    s.colunas = {Coluna{QStringLiteral("Código"), 1}, Coluna{QStringLiteral("Valor"), 1}};
+    Grupo g;
+    g.linhas.push_back(Linha{{Celula::deTexto(QStringLiteral("1")), Celula::deValor(dec("1"))}});
+    s.grupos.push_back(g);
+    r.secoes.push_back(s);
+    const RelatorioMontado m = Monta(r);
+    ASSERT_EQ(m.paginas.size(), 1u);
+    int palavras = 0;
+    double ultimaLegenda = 0, cabecalho = 0;
+    for (const ItemMontado &i : m.paginas[0].itens) {
+        if (i.texto.startsWith(QStringLiteral("LEGENDA"))) {
+            palavras += static_cast<int>(i.texto.split(' ').size());
+            EXPECT_LE(i.retangulo.right(), m.tamanho.width());
+            ultimaLegenda = std::max(ultimaLegenda, i.retangulo.bottom());
+        }
+        if (i.texto == QStringLiteral("Código"))
+            cabecalho = i.retangulo.top();
+    }
+    // Every word, the caption's lines above the headings.
+    EXPECT_EQ(palavras, 40);
+    EXPECT_LE(ultimaLegenda, cabecalho + 0.01);
+}
+
+TEST(MontaRelatorio, AHeadingWiderThanItsColumnGoesOnBelowWithinIt)
+{
+    Relatorio r;
+    r.titulo = QStringLiteral("LISTA");
+    SubRelatorio s;
+    s.colunas = {Coluna{QStringLiteral("Mês"), 1}, Coluna{QStringLiteral("Subsídio Fixado - Vereador / 13º"), 1},
+                 Coluna{QStringLiteral("Excesso (D)"), 1}, Coluna{QStringLiteral("Outra"), 8}};
+    Grupo g;
+    g.linhas.push_back(Linha{{Celula::deTexto(QStringLiteral("JANEIRO")), Celula::deValor(dec("1")),
+                              Celula::deTexto(QStringLiteral("E")), Celula::deTexto(QStringLiteral("x"))}});
+    s.grupos.push_back(g);
+    r.secoes.push_back(s);
+    const RelatorioMontado m = Monta(r);
+    ASSERT_EQ(m.paginas.size(), 1u);
+    std::vector<ItemMontado> fixado;
+    double linha = 0, excesso = 0;
+    for (const ItemMontado &i : m.paginas[0].itens) {
+        if (i.texto == QStringLiteral("JANEIRO"))
+            linha = i.retangulo.top();
+        if (i.texto.startsWith(QStringLiteral("Excesso")))
+            excesso = i.retangulo.left();
+        for (const char *palavra : {"Subsídio", "Fixado", "Vereador", "13º"})
+            if (i.texto.contains(QString::fromUtf8(palavra))) {
+                fixado.push_back(i);
+                break;
+            }
+    }
+    ASSERT_GT(fixado.size(), 1u);
+    ASSERT_GT(excesso, 0);
+    QStringList partes;
+    for (const ItemMontado &i : fixado) {
+        partes << i.texto;
+        // Within its own column, above the first row.
+        EXPECT_LE(i.retangulo.right(), excesso);
+        EXPECT_LE(i.retangulo.bottom(), linha + 0.01);
+    }
+    EXPECT_EQ(partes.join(' '), QStringLiteral("Subsídio Fixado - Vereador / 13º"));
+}
+
 // The values of the numeric cells (a cell with a style and no text type).
 std::vector<double> numerosDaFolha(const QString &folha)
 {

@@ -1,0 +1,180 @@
+#include "AnexosConstitucionais.h"
+
+#include "Database.h"
+#include "SqlRelatorios.h"
+
+namespace qorva::relatorios {
+
+ParametrosAnexo PeriodoDoAnexo(const QString &entidade, const QDate &dtIni, const QDate &dtFim, int ano)
+{
+    return {entidade.trimmed(), dtIni.isValid() ? dtIni : QDate(ano, 1, 1),
+            dtFim.isValid() ? dtFim : QDate(ano, 12, 31), ano};
+}
+
+QString TextoPeriodo(const QDate &dtIni, const QDate &dtFim)
+{
+    return QStringLiteral("Período de ") + dtIni.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
+           dtFim.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+bool CodigoEntidadeValido(const QString &entidade)
+{
+    const QString codigo = entidade.trimmed();
+    if (codigo.isEmpty())
+        return true;
+    for (const QChar c : codigo)
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    bool ok = false;
+    codigo.toLongLong(&ok);
+    return ok;
+}
+
+Decimal PercentualSobre(const Decimal &valor, const Decimal &base)
+{
+    if (base.isZero())
+        return Decimal::fromInt(0);
+    return (valor * Decimal::fromInt(100)).divided(base, 2, Rounding::HalfAwayFromZero);
+}
+
+BaseReceitaAnexo LeBaseReceita(db::Database &db, const ParametrosAnexo &p, const QString &anexo)
+{
+    BaseReceitaAnexo b;
+    for (const db::Row &r : db.query(getSQLReceita_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, anexo))) {
+        LinhaReceitaAnexo l{static_cast<int>(r.integer("TIPO")), r.text("CODRE").trimmed(),
+                            r.text("NOMRE").trimmed(),       r.text("N2").trimmed(),
+                            r.text("NOME2").trimmed(),       r.text("FONCODIGO").trimmed(),
+                            r.decimal("TOTALREC"),           r.decimal("PERC")};
+        b.subtotal += l.totalrec;
+        b.parcela += l.perc;
+        b.linhas.push_back(std::move(l));
+    }
+    return b;
+}
+
+ReceitaFonteAnexo LeReceitaFonte(db::Database &db, const ParametrosAnexo &p, const QString &anexo)
+{
+    ReceitaFonteAnexo f;
+    for (const db::Row &r : db.query(getSQLReceitaFonte_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, anexo))) {
+        LinhaFonteAnexo l{static_cast<int>(r.integer("TIPO")), r.text("N2").trimmed(), r.text("NOME2").trimmed(),
+                          r.text("FONCODIGO").trimmed(), r.decimal("TOTALREC")};
+        f.total += l.totalrec;
+        f.linhas.push_back(std::move(l));
+    }
+    return f;
+}
+
+DespesaAnexo LeDespesa(db::Database &db, const ParametrosAnexo &p, const QString &anexo)
+{
+    DespesaAnexo d;
+    for (const db::Row &r : db.query(getSQLDespesa_Anexos(p.entidade, p.dtIni, p.dtFim, anexo))) {
+        LinhaDespesaAnexo l{r.text("FONCODIGO").trimmed(), r.text("SUBFUNCAO").trimmed(), r.decimal("VALORLIQ")};
+        d.total += l.valorliq;
+        d.linhas.push_back(std::move(l));
+    }
+    return d;
+}
+
+namespace {
+
+// The one amount of a one-row statement; 0 without a row or with a null.
+Decimal valorUnico(db::Database &db, const db::Sql &sql)
+{
+    const auto r = db.first(sql);
+    return r ? r->decimal(0) : Decimal::fromInt(0);
+}
+
+// Retirement and pension spending of the health function and source,
+// negated; no remaining-payables condition.
+db::Sql sqlGastosAposentadorias(const ParametrosAnexo &p)
+{
+    return db::Sql(QStringLiteral(
+               "SELECT   SUM(A.VADEM) * -1 AS VALORLIQ FROM VIEWLIQ A INNER JOIN DESPES C ON C.PKEMP = A.PKEMP "
+               "INNER JOIN DESDIS B ON B.FICHA = C.FICHA LEFT JOIN TABSUBFUNCAO D ON D.SUBFUNCAO = "
+               "COALESCE(SUBSTRING(C.CFPRO_ANT FROM 4 FOR 3), B.SUBFUNCAO) "
+               "WHERE COALESCE(C.CPECULIAR, '000') <> '502'   AND ((B.EXTRA = 'N') OR (B.BALCO LIKE '3211%')) ")) +
+           getFiltroEntidade(QStringLiteral("B"), p.entidade) +
+           db::Sql(QStringLiteral("  AND A.DATAE BETWEEN ? AND ? "), {p.dtIni, p.dtFim}) +
+           "  AND COALESCE(C.FRC, B.FONCODIGO) = '0040' " +
+           "  AND COALESCE(SUBSTRING(C.CFPRO_ANT FROM 1 FOR 2), B.FUNCAO) = '10' " +
+           getFiltroGastosComAposentadorias();
+}
+
+DeducoesEnsino deducoesEnsino(db::Database &db, const ParametrosAnexo &p, const QString &anexo,
+                              const Decimal &subtotalI, const Decimal &base)
+{
+    DeducoesEnsino d;
+    d.retornoFundeb = valorUnico(db, getSQLRetornoFUNDEB(p.entidade, p.dtIni, p.dtFim));
+    d.despLiqRendim = valorUnico(db, getSQLDespesaLiqComRendimentos(p.entidade, p.dtIni, p.dtFim, anexo));
+    d.rotuloFundeb = d.retornoFundeb.isNegative() ? kRotuloPerdaFundeb : kRotuloPlusFundeb;
+    // A gain lowers what was spent from the annex's own revenue, a loss raises it.
+    d.linhaFundeb = -d.retornoFundeb;
+    d.subtotalII = subtotalI - d.retornoFundeb;
+    d.subtotalIII = d.subtotalII + d.despLiqRendim;
+    d.valorAplicado = d.subtotalIII;
+    d.percentual = PercentualSobre(d.valorAplicado, base);
+    return d;
+}
+
+} // namespace
+
+AnexoSaude CalculaAnexoSaude(db::Database &db, const ParametrosAnexo &p)
+{
+    const QString s = QStringLiteral("S");
+    AnexoSaude a;
+    a.receita = LeBaseReceita(db, p, s);
+    a.receitaFonte = LeReceitaFonte(db, p, s);
+    a.despesa = LeDespesa(db, p, s);
+    a.gastosAposen = valorUnico(db, sqlGastosAposentadorias(p));
+    a.despLiqRendiASPS = valorUnico(db, getSQLDespesaLiqComRendimentos(p.entidade, p.dtIni, p.dtFim, s));
+    a.subtotalII = a.despesa.total + a.gastosAposen;
+    a.subtotalIII = a.subtotalII + a.despLiqRendiASPS;
+    a.valorAplicado = a.subtotalIII;
+    // Over the whole revenue base, not over its 15 %.
+    a.percentual = PercentualSobre(a.valorAplicado, a.receita.subtotal);
+    return a;
+}
+
+AnexoEnsino1 CalculaAnexoEnsino1(db::Database &db, const ParametrosAnexo &p)
+{
+    const QString e = QStringLiteral("E");
+    AnexoEnsino1 a;
+    a.receita = LeBaseReceita(db, p, e);
+    a.receitaFonte = LeReceitaFonte(db, p, e);
+    a.despesa = LeDespesa(db, p, e);
+    a.deducoes = deducoesEnsino(db, p, e, a.despesa.total, a.receita.subtotal);
+    return a;
+}
+
+AnexoEnsino2 CalculaAnexoEnsino2(db::Database &db, db::Database *anterior, const ParametrosAnexo &p)
+{
+    const QString f = QStringLiteral("F");
+    AnexoEnsino2 a;
+    a.receita = LeBaseReceita(db, p, f);
+    a.receitaFonte = LeReceitaFonte(db, p, f);
+    a.despesa = LeDespesa(db, p, f);
+    a.deducoes = deducoesEnsino(db, p, f, a.despesa.total, a.receita.subtotal);
+
+    a.receita60 = LeBaseReceita(db, p, QStringLiteral("F60"));
+    a.despesa60 = LeDespesa(db, p, QStringLiteral("F60"));
+    a.percentual60 = PercentualSobre(a.despesa60.total, a.receita60.subtotal);
+
+    a.anoAnterior = p.ano - 1;
+    if (anterior) {
+        // The previous year's own connection: the current one is never pointed elsewhere.
+        const QDate ini(a.anoAnterior, 1, 1), fim(a.anoAnterior, 12, 31);
+        const Decimal retorno = valorUnico(*anterior, getSQLRetornoFUNDEB(p.entidade, ini, fim));
+        a.retornoFundebAnt = retorno > Decimal::fromInt(0) ? retorno : Decimal::fromInt(0);
+        a.despLiqRendimAnt =
+            valorUnico(*anterior, getSQLDespesaLiqComRendimentos(p.entidade, ini, fim, QStringLiteral("F")));
+    }
+    a.rendimentosAnt = -a.despLiqRendimAnt;
+    a.plusAnt = a.retornoFundebAnt;
+    a.totalVI = a.rendimentosAnt + a.plusAnt;
+    a.limite = a.totalVI * Decimal(5, 2); // exact: four places at most
+
+    a.despesaSuperavit = LeDespesa(db, p, QStringLiteral("F60_1"));
+    return a;
+}
+
+} // namespace qorva::relatorios

@@ -1,0 +1,126 @@
+#pragma once
+
+// The constitutional indices of health (annex III) and education (annexes I
+// and II): each model runs its statements and works out every total and
+// percentage; the printed report only places them.
+
+#include "Decimal.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+namespace qorva::db {
+class Database;
+}
+
+namespace qorva::relatorios {
+
+// What a simple annex window hands its model.
+struct ParametrosAnexo {
+    QString entidade; // code as typed; blank: every entity
+    QDate dtIni, dtFim;
+    int ano = 0; // the fiscal year
+};
+
+// A blank date becomes the first (start) or the last (end) day of the fiscal year.
+ParametrosAnexo PeriodoDoAnexo(const QString &entidade, const QDate &dtIni, const QDate &dtFim, int ano);
+// "Período de dd/mm/yyyy a dd/mm/yyyy".
+QString TextoPeriodo(const QDate &dtIni, const QDate &dtFim);
+// Blank (every entity) or a whole number: what may reach a statement.
+bool CodigoEntidadeValido(const QString &entidade);
+inline const QString kCodigoEntidadeInvalido = QStringLiteral("Código de entidade inválido!");
+
+// "Valor / base x 100" to two places; 0 when the base is 0.
+Decimal PercentualSobre(const Decimal &valor, const Decimal &base);
+
+struct LinhaReceitaAnexo {
+    int tipo = 1; // 1 revenue, 2 deduction
+    QString codre, nomre, n2, nome2, foncodigo;
+    Decimal totalrec, perc;
+};
+// The revenue base from the accounts: SUBTOTAL (the 100 % figure) and the
+// annex's share of it (TOTAL I, or the 60 % base of the FUNDEB).
+struct BaseReceitaAnexo {
+    std::vector<LinhaReceitaAnexo> linhas;
+    Decimal subtotal, parcela;
+};
+
+struct LinhaFonteAnexo {
+    int tipo = 1;
+    QString n2, nome2, foncodigo;
+    Decimal totalrec;
+};
+struct ReceitaFonteAnexo {
+    std::vector<LinhaFonteAnexo> linhas;
+    Decimal total;
+};
+
+struct LinhaDespesaAnexo {
+    QString foncodigo, subfuncao;
+    Decimal valorliq;
+};
+struct DespesaAnexo {
+    std::vector<LinhaDespesaAnexo> linhas;
+    Decimal total;
+};
+
+BaseReceitaAnexo LeBaseReceita(db::Database &db, const ParametrosAnexo &p, const QString &anexo);
+ReceitaFonteAnexo LeReceitaFonte(db::Database &db, const ParametrosAnexo &p, const QString &anexo);
+DespesaAnexo LeDespesa(db::Database &db, const ParametrosAnexo &p, const QString &anexo);
+
+// Annex III, ASPS.
+struct AnexoSaude {
+    BaseReceitaAnexo receita;    // SUBTOTAL; TOTAL I (15 %)
+    ReceitaFonteAnexo receitaFonte; // TOTAL II
+    DespesaAnexo despesa;        // SUBTOTAL I
+    Decimal gastosAposen;        // retirement and pension spending, negative
+    Decimal despLiqRendiASPS;    // spending paid with the yields, negative
+    Decimal subtotalII, subtotalIII, valorAplicado, percentual;
+};
+AnexoSaude CalculaAnexoSaude(db::Database &db, const ParametrosAnexo &p);
+
+// What follows SUBTOTAL I in both education annexes.
+struct DeducoesEnsino {
+    Decimal retornoFundeb; // received minus contributed
+    QString rotuloFundeb;  // by the sign of the return
+    Decimal linhaFundeb;   // minus the return
+    Decimal despLiqRendim; // spending paid with the yields, negative
+    Decimal subtotalII, subtotalIII, valorAplicado, percentual;
+};
+inline const QString kRotuloPlusFundeb = QStringLiteral("(-) Despesa liquidada com recursos do PLUS do FUNDEB");
+inline const QString kRotuloPerdaFundeb = QStringLiteral("(+) Perda com o FUNDEB");
+
+// Annex I, MDE+FUNDEB.
+struct AnexoEnsino1 {
+    BaseReceitaAnexo receita; // SUBTOTAL; TOTAL I (25 %)
+    ReceitaFonteAnexo receitaFonte;
+    DespesaAnexo despesa;
+    DeducoesEnsino deducoes;
+};
+AnexoEnsino1 CalculaAnexoEnsino1(db::Database &db, const ParametrosAnexo &p);
+
+// Annex II, FUNDEB.
+struct AnexoEnsino2 {
+    BaseReceitaAnexo receita; // SUBTOTAL; TOTAL I (20 %)
+    ReceitaFonteAnexo receitaFonte;
+    DespesaAnexo despesa;
+    DeducoesEnsino deducoes;
+    BaseReceitaAnexo receita60; // TOTAL IV; the 60 % base
+    DespesaAnexo despesa60;     // TOTAL V (teachers' pay)
+    Decimal percentual60;       // TOTAL V over TOTAL IV
+    // The whole previous year, read on its own database.
+    int anoAnterior = 0;
+    Decimal retornoFundebAnt; // kept only above 0
+    Decimal despLiqRendimAnt;
+    Decimal rendimentosAnt; // minus the yields spending
+    Decimal plusAnt;
+    Decimal totalVI, limite; // limite: 5 % of TOTAL VI
+    DespesaAnexo despesaSuperavit; // TOTAL VII
+};
+// anterior: the previous year's database, or nullptr when it does not open
+// (the block then shows zeros).
+AnexoEnsino2 CalculaAnexoEnsino2(db::Database &db, db::Database *anterior, const ParametrosAnexo &p);
+
+} // namespace qorva::relatorios
