@@ -7,11 +7,9 @@
 
 #include <exception>
 
-namespace qorva::pad
-{
+namespace qorva::pad {
 
-namespace
-{
+namespace {
 
 const QChar CR(13);
 

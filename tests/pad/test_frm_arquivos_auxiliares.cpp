@@ -21,8 +21,7 @@
 using namespace qorva;
 using pad::TabelaCodigo;
 
-namespace
-{
+namespace {
 
 const QString kCnpj = QStringLiteral("87612826000190");
 const QChar CR(13);
@@ -54,8 +53,7 @@ void gravaArquivos(const QString &pasta)
 
 // The export window over a suite folder in the table form: entity 1 with one
 // programme, entity 2 (of the files' CNPJ) with no code table.
-class ArquivosAuxiliares : public ::testing::Test
-{
+class ArquivosAuxiliares : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -20,8 +20,7 @@ using namespace qorva::test;
 using exportacao::Escopo;
 using exportacao::TipoEscopo;
 
-namespace
-{
+namespace {
 
 const QString kCnpj = QStringLiteral("87612826000190");
 const QChar CR(13);
@@ -84,8 +83,7 @@ const QStringList kTabelas{"QORVA_ORGAO",    "QORVA_UNIORCAM", "QORVA_FUNCAO", "
 
 const QStringList kTodos{"ORGAO", "UNIORCAM", "FUNCAO", "SUBFUNC", "PROGRAMA", "PROJATIV", "RUBRICA"};
 
-class Auxiliares : public ::testing::Test
-{
+class Auxiliares : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -319,8 +317,27 @@ TEST_F(Auxiliares, AFailedFileIsToldAtOnceLeavesItsTableAndTheNextFilesStillLoad
     EXPECT_EQ(dump(db(), "QORVA_RUBRICA").size(), 2);
 }
 
-class Destino : public DestinoAuxiliares
+TEST_F(Auxiliares, AnOrganFileOfAnotherEntityFailsAloneAndTheAnswerCarriesItsMessage)
 {
+    gravaTodos();
+    grava("ORGAO.TXT", arquivo(arquivosValidos()[0].registros, cabecalho(QStringLiteral("11222333000144"))));
+    pedido.itens = QStringList{"UNIORCAM", "ORGAO"};
+    const auto antes = todas();
+
+    const ResultadoAuxiliares r = CarregaArquivosAuxiliares(db(), pedido);
+    const QString msgOrgao = "Verifique o arquivo : " + QDir::toNativeSeparators(pasta.filePath("ORGAO.TXT")) + CR +
+                             CR + "pois o mesmo não pertence ao CNPJ selecionado" + CR + CR +
+                             "CNPJ do arquivo : 11222333000144" + CR + "CNPJ da empresa selecionada : " + kCnpj;
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, msgOrgao);
+    EXPECT_EQ(avisos(), QStringList{msgOrgao});
+    EXPECT_EQ(dump(db(), "QORVA_ORGAO"), antes.at("QORVA_ORGAO"));
+    EXPECT_EQ(dump(db(), "QORVA_UNIORCAM"),
+              (QStringList{"2023|01|01|GABINETE|01|11222333000144|E|3", "2023|02|01|OBRAS|01|11222333000144|E|3",
+                           "2023|02|02|FUNDO DE SAUDE|04|55666777000188|E|3"}));
+}
+
+class Destino : public DestinoAuxiliares {
 public:
     void tabelaAberta(TabelaCodigo t, const Escopo &e, std::vector<LinhaCodigo> linhas) override
     {
