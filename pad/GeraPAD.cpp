@@ -28,6 +28,23 @@ const GeradorPAD *RegistroGeradoresPAD::gerador(const QString &nome) const
     return it == geradores_.constEnd() ? nullptr : &*it;
 }
 
+void RegistroGeradoresPAD::registraPreparo(const QString &nome, GeradorPAD preparo)
+{
+    const ItemPAD *item = ItemPorNome(nome);
+    if (!item)
+        throw std::invalid_argument("item PAD desconhecido: " + nome.toStdString());
+    preparos_.insert(item->nome, std::move(preparo));
+}
+
+const GeradorPAD *RegistroGeradoresPAD::preparo(const QString &nome) const
+{
+    const ItemPAD *item = ItemPorNome(nome);
+    if (!item)
+        return nullptr;
+    const auto it = preparos_.constFind(item->nome);
+    return it == preparos_.constEnd() ? nullptr : &*it;
+}
+
 const RegistroGeradoresPAD &RegistroGeradoresPAD::padrao()
 {
     static const RegistroGeradoresPAD registro = [] {
@@ -157,17 +174,25 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
                           QStringLiteral("Entre no módulo contas, no menu \"Cadastro Auxiliares\" - \"14-Entidades "
                                          "Contábeis\" e informe o código de auditoria de cada entidade."));
 
+        auto marcado = [&](const ItemPAD &item) {
+            for (const QString &nome : itens)
+                if (nome.trimmed().compare(item.nome, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        ContextoPAD c = ctx;
+        c.TIPO_ENTIDADE = exportacao::TipoDoEscopo(db(), c.escopo, c.FILTRO_EMPRESA);
+        for (const ItemPAD &item : ItensPAD())
+            if (const GeradorPAD *p = registro.preparo(item.nome); p && marcado(item) && itemDevido(item, c))
+                (*p)(c, *this);
+
         // Every file reads the database as it was after the fix-ups: the set
         // agrees with itself whatever other users commit meanwhile.
         db::Transaction leitura(db(), db::TransactionKind::ReadOnlySnapshot);
-        ContextoPAD c = ctx;
         c.TIPO_ENTIDADE = exportacao::TipoDoEscopo(db(), c.escopo, c.FILTRO_EMPRESA);
 
         for (const ItemPAD &item : ItensPAD()) {
-            bool marcado = false;
-            for (const QString &nome : itens)
-                marcado = marcado || nome.trimmed().compare(item.nome, Qt::CaseInsensitive) == 0;
-            if (!marcado || !itemDevido(item, c))
+            if (!marcado(item) || !itemDevido(item, c))
                 continue;
             const GeradorPAD *g = registro.gerador(item.nome);
             if (!g) {

@@ -33,12 +33,18 @@ public:
     // nome must be one of ItensPAD(); throws std::invalid_argument otherwise.
     void registra(const QString &nome, GeradorPAD gerador);
     const GeradorPAD *gerador(const QString &nome) const;
+    // What an item must write to the database before the run's read-only
+    // snapshot begins (the file form's rebuild of a previous-period table);
+    // called for the ticked and due items, in their order, before any file.
+    void registraPreparo(const QString &nome, GeradorPAD preparo);
+    const GeradorPAD *preparo(const QString &nome) const;
 
     // The program's generators (RegistraGeradoresPAD).
     static const RegistroGeradoresPAD &padrao();
 
 private:
     QHash<QString, GeradorPAD> geradores_;
+    QHash<QString, GeradorPAD> preparos_;
 };
 
 // Fills the registry with the generators of the program; each generator adds

@@ -1,4 +1,5 @@
 #include "GeraPAD.h"
+#include "GeradoresAnteriores.h"
 #include "GeradoresBalancete.h"
 #include "GeradoresContas.h"
 #include "GeradoresDespesa.h"
@@ -34,6 +35,11 @@ void RegistraGeradoresPAD(RegistroGeradoresPAD &registro)
     registro.registra(QStringLiteral("CREDOR"), CREDOR);
     registro.registra(QStringLiteral("CTA_DISP"), CTA_DISP);
     registro.registra(QStringLiteral("CTA_OPER"), CTA_OPER);
+    registro.registra(QStringLiteral("BREC_ANT"), BREC_ANT);
+    registro.registra(QStringLiteral("REC_ANT"), REC_ANT);
+    registro.registraPreparo(QStringLiteral("BRUB_ANT"), PreparaBRUB_ANT);
+    registro.registra(QStringLiteral("BRUB_ANT"), BRUB_ANT);
+    registro.registra(QStringLiteral("BVER_ANT"), BVER_ANT);
     registro.registra(QStringLiteral("TCE_4111"), DiarioComplementares);
 }
 

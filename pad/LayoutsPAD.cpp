@@ -175,4 +175,90 @@ const LayoutPAD &LayoutBVMOVANT()
     return l;
 }
 
+namespace {
+CampoPAD pronto(const char *nome, int n) { return {QString::fromLatin1(nome), n, TipoCampo::Pronto}; }
+} // namespace
+
+const LayoutPAD &LayoutBREC_ANT()
+{
+    // The amounts are composed by the generator: copied as read from last
+    // year's file, or encoded with their sign from the table.
+    static const LayoutPAD l(QStringLiteral("BREC_ANT.TXT"),
+                             {codigo("CODRE", 20), codigo("UNIORCAM", 4), pronto("ORCADA", 13),
+                              pronto("REALIZADA", 13), codigo("RECURSO_VINCULADO", 4), texto("NOMRE", 170),
+                              texto("TIPO", 1), zeros("NIVEL", 2), zeros("CODRE_REF", 3),
+                              pronto("COMPLEMENTO_RECURSO_VINCULADO", 4)});
+    return l;
+}
+
+const LayoutPAD &LayoutREC_ANT()
+{
+    static const LayoutPAD l = [] {
+        std::vector<CampoPAD> c{codigo("CODRE", 20), codigo("UNIORCAM", 4)};
+        for (const char *m : kMeses)
+            c.push_back({QStringLiteral("REALIZADA_") + QLatin1String(m), 13, TipoCampo::Pronto});
+        c.push_back(zeros("CODRE_REF", 3));
+        c.push_back(codigo("RECURSO_VINCULADO", 4));
+        c.push_back(pronto("COMPLEMENTO_RECURSO_VINCULADO", 4));
+        return LayoutPAD(QStringLiteral("REC_ANT.txt"), std::move(c));
+    }();
+    return l;
+}
+
+const LayoutPAD &LayoutBRUB_ANT()
+{
+    static const LayoutPAD l = [] {
+        std::vector<CampoPAD> c{codigo("ORGAO", 2),     codigo("UNIDADE", 2),  codigo("FUNCAO", 2),
+                                codigo("SUBFUNCAO", 3), codigo("PROGRAMA", 4), codigo("ZEROS", 3),
+                                codigo("PROJATIV", 5),  codigo("ELEMENTO", 15), codigo("RECURSO", 4)};
+        for (const char *tipo : {"EMPANTBIM", "LIQANTBIM", "PAGOANTBIM"})
+            for (int b = 1; b <= 6; ++b)
+                c.push_back({QLatin1String(tipo) + QString::number(b), 11, TipoCampo::ValorComSinal});
+        c.push_back(codigo("COMPLEMENTO_RECURSO_VINCULADO", 4));
+        return LayoutPAD(QStringLiteral("BRUB_ANT.txt"), std::move(c));
+    }();
+    return l;
+}
+
+const LayoutPAD &LayoutBVER_ANT()
+{
+    // The balances are netted by the generator (one side, zeros on the other).
+    static const LayoutPAD l(QStringLiteral("BVER_ANT.txt"),
+                             {codigo("CONTA", 20), codigo("UNIORCAM", 4), pronto("SALDO_ANTERIOR_DEVEDOR", 13),
+                              pronto("SALDO_ANTERIOR_CREDOR", 13), valor("DEBITO"), valor("CREDITO"),
+                              pronto("SALDO_ATUAL_DEVEDOR", 13), pronto("SALDO_ATUAL_CREDOR", 13),
+                              texto("TITCO", 148), texto("TIPO", 1), texto("NIVEL", 2), texto("BRANCO", 1),
+                              texto("ESCRITURACAO", 1), texto("NATUREZA", 1), texto("ISF", 1)});
+    return l;
+}
+
+const LayoutPAD &LayoutEMPENHOLido()
+{
+    // The element field is "0" and the 14-character item; the number is
+    // "000", the year and six digits; the amount 11 + 2 digits and its sign.
+    static const LayoutPAD l(QStringLiteral("EMPENHO.txt"),
+                             {codigo("ORGAO", 2), codigo("UNIDADE", 2), codigo("FUNCAO", 2), codigo("SUBFUNCAO", 3),
+                              codigo("PROGRAMA", 4), codigo("ZEROS", 3), codigo("PROJATIV", 5),
+                              codigo("ELEMENTO", 15), codigo("RECURSO", 4), codigo("ZEROS_NUMERO", 4),
+                              pronto("NUMERO", 13), pronto("DATA", 8), pronto("VALOR", 13), pronto("SINAL", 1),
+                              pronto("RESTO", 646), codigo("COMPLEMENTO_RECURSO_VINCULADO", 4)});
+    return l;
+}
+
+const LayoutPAD &LayoutLIQUIDACLido()
+{
+    static const LayoutPAD l(QStringLiteral("LIQUIDAC.txt"),
+                             {pronto("NUMERO", 13), codigo("SEQUENCIA", 20), pronto("DATA", 8), pronto("VALOR", 13),
+                              pronto("SINAL", 1)});
+    return l;
+}
+
+const LayoutPAD &LayoutPAGAMENTLido()
+{
+    static const LayoutPAD l(QStringLiteral("PAGAMENT.txt"),
+                             {pronto("NUMERO", 13), codigo("SEQUENCIA", 20), pronto("DATA", 8), pronto("VALOR", 13),
+                              pronto("SINAL", 1)});
+    return l;
+}
+
 } // namespace qorva::pad

@@ -73,5 +73,18 @@ const LayoutPAD &LayoutRUBRICA();
 const LayoutPAD &LayoutRECEITA();
 const LayoutPAD &LayoutBAL_REC();
 const LayoutPAD &LayoutBVMOVANT();
+// The previous-period files: the revenue balance, the monthly revenue, the
+// expense items by bimester and the closing trial balance of last year. The
+// trial balance's record repeats the first 257 columns of last year's
+// BVER_ENC, which is read back through it.
+const LayoutPAD &LayoutBREC_ANT();
+const LayoutPAD &LayoutREC_ANT();
+const LayoutPAD &LayoutBRUB_ANT();
+const LayoutPAD &LayoutBVER_ANT();
+// The columns of last year's commitment, liquidation and payment files that
+// are read back (up to the commitment's complement; the rest is RESTO).
+const LayoutPAD &LayoutEMPENHOLido();
+const LayoutPAD &LayoutLIQUIDACLido();
+const LayoutPAD &LayoutPAGAMENTLido();
 
 } // namespace qorva::pad

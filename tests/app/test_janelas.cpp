@@ -233,8 +233,13 @@ TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes
         ui->cbGeraPadPor->setCurrentIndex(0);
         ui->edEmpresa->setText(QStringLiteral("1"));
         ui->CboMesSIAPC->setCurrentIndex(11);
-        // The previous year's files: any folder the user picks.
+        // The previous year's files: any folder the user picks. A new user
+        // has no previous year's files: the items that copy them are left out.
         ui->edCaminhoAnt->setText(gerado.pastaPAD);
+        const QStringList semAnoAnterior = {"BREC_ANT", "REC_ANT", "BRUB_ANT", "BVER_ANT"};
+        for (int i = 0; i < ui->ckItens->count(); ++i)
+            if (semAnoAnterior.contains(ui->ckItens->item(i)->text()))
+                ui->ckItens->item(i)->setCheckState(Qt::Unchecked);
         ui->btnGeraArq->click();
 
         for (const auto &m : sink.entries)

@@ -1,0 +1,617 @@
+#include "GeradoresAnteriores.h"
+
+#include "AppError.h"
+#include "CamposPAD.h"
+#include "GeraPAD.h"
+#include "LayoutsPAD.h"
+#include "MessageSink.h"
+#include "funcoes.h"
+
+#include <QDir>
+
+#include <optional>
+#include <stdexcept>
+
+namespace qorva::pad {
+
+namespace {
+
+const char *const kMesesAnt[12] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+
+QString nativo(const QString &caminho) { return QDir::toNativeSeparators(caminho); }
+
+// A refusal of a record: the file and its line (the header is line 1).
+[[noreturn]] void recusa(const ArquivoAnterior &a, int i, const QString &motivo)
+{
+    throw AppError(QStringLiteral("Arquivo : ") + nativo(a.caminho()) + QStringLiteral(", linha ") +
+                   QString::number(i + 2) + QStringLiteral(": ") + motivo);
+}
+
+// The complement of the linked resource as read, "0000" when blank or absent.
+QString complementoLido(const ArquivoAnterior &origem, const QString &registro, int i, const CampoPAD &c)
+{
+    const QString v = registro.mid(c.inicio - 1, c.tamanho);
+    if (v.trimmed().isEmpty())
+        return QStringLiteral("0000");
+    origem.confereTamanho(registro, i, c.fim());
+    return v;
+}
+
+// 11 integer digits and 2 decimals.
+Decimal valorLido(const ArquivoAnterior &a, const QString &campo, int i)
+{
+    try {
+        return LeValorPAD(campo);
+    } catch (const std::invalid_argument &) {
+        recusa(a, i, QStringLiteral("valor inválido \"") + campo + QLatin1Char('"'));
+    }
+}
+
+QString texto(const db::Row &r, const char *coluna) { return r.text(QString::fromLatin1(coluna)); }
+
+} // namespace
+
+// --- BREC_ANT and REC_ANT ---------------------------------------------------------
+
+QString LinhaBREC_ANTDeArquivo(const ArquivoAnterior &origem, const QString &registro, int i)
+{
+    const LayoutPAD &bal = LayoutBAL_REC();
+    origem.confereTamanho(registro, i, bal.campo(u"CODRE_REF").fim());
+    auto c = [&](QStringView nome) { return bal.corta(registro, nome); };
+    return LayoutBREC_ANT().linha({c(u"CODRE"), c(u"UNIORCAM"), c(u"ORCADA"), c(u"REALIZADA"),
+                                   c(u"RECURSO_VINCULADO"), c(u"NOMRE"), c(u"TIPO"), c(u"NIVEL"), c(u"CODRE_REF"),
+                                   complementoLido(origem, registro, i, bal.campo(u"COMPLEMENTO_RECURSO_VINCULADO"))});
+}
+
+QString LinhaREC_ANTDeArquivo(const ArquivoAnterior &origem, const QString &registro, int i)
+{
+    const LayoutPAD &rec = LayoutRECEITA();
+    origem.confereTamanho(registro, i, rec.campo(u"RECURSO_VINCULADO").fim());
+    std::vector<ValorCampo> v{rec.corta(registro, u"CODRE"), rec.corta(registro, u"UNIORCAM")};
+    for (const char *m : kMesesAnt)
+        v.emplace_back(rec.corta(registro, QStringLiteral("REALIZADA_") + QLatin1String(m)));
+    v.emplace_back(rec.corta(registro, u"CODRE_REF"));
+    v.emplace_back(rec.corta(registro, u"RECURSO_VINCULADO"));
+    v.emplace_back(complementoLido(origem, registro, i, rec.campo(u"COMPLEMENTO_RECURSO_VINCULADO")));
+    return LayoutREC_ANT().linha(v);
+}
+
+db::Sql ConsultaBREC_ANT(const exportacao::Escopo &escopo)
+{
+    return {QStringLiteral("SELECT CODRECEITA, CODORGAO, RECORCPERANT, RECREALPERANT, CODRECVINC, ESPECNATREC, "
+                           "TPNIVRECORC, NUMNIVRECORC, CARACPEC, COMPLEMENTO_RECURSO_VINCULADO FROM QORVA_BREC_ANT "
+                           "WHERE TIPO = ? AND CODENTGRP = ? "
+                           "ORDER BY CODRECEITA, CARACPEC, CODORGAO, CODRECVINC, COMPLEMENTO_RECURSO_VINCULADO"),
+            {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}};
+}
+
+db::Sql ConsultaREC_ANT(const exportacao::Escopo &escopo)
+{
+    QString meses;
+    for (const char *m : kMesesAnt)
+        meses += QStringLiteral("RECREAL") + QLatin1String(m) + QStringLiteral("PERANT, ");
+    return {QStringLiteral("SELECT CODRECEITA, CODORGAO, ") + meses +
+                QStringLiteral("CARACPEC, CODRECVINC, COMPLEMENTO_RECURSO_VINCULADO FROM QORVA_REC_ANT "
+                               "WHERE TIPO = ? AND CODENTGRP = ? "
+                               "ORDER BY CODRECEITA, CARACPEC, CODORGAO, CODRECVINC, COMPLEMENTO_RECURSO_VINCULADO"),
+            {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}};
+}
+
+QString LinhaBREC_ANT(const db::Row &r)
+{
+    return LayoutBREC_ANT().linha({texto(r, "CODRECEITA"), texto(r, "CODORGAO"),
+                                   ValorComSinal(r.decimal(QStringLiteral("RECORCPERANT")), 13),
+                                   ValorComSinal(r.decimal(QStringLiteral("RECREALPERANT")), 13),
+                                   texto(r, "CODRECVINC"), texto(r, "ESPECNATREC"), texto(r, "TPNIVRECORC"),
+                                   texto(r, "NUMNIVRECORC"), texto(r, "CARACPEC"),
+                                   Codigo(texto(r, "COMPLEMENTO_RECURSO_VINCULADO"), 4)});
+}
+
+QString LinhaREC_ANT(const db::Row &r)
+{
+    std::vector<ValorCampo> v{texto(r, "CODRECEITA"), texto(r, "CODORGAO")};
+    for (const char *m : kMesesAnt)
+        v.emplace_back(
+            ValorComSinal(r.decimal(QStringLiteral("RECREAL") + QLatin1String(m) + QStringLiteral("PERANT")), 13));
+    v.emplace_back(texto(r, "CARACPEC"));
+    v.emplace_back(texto(r, "CODRECVINC"));
+    v.emplace_back(Codigo(texto(r, "COMPLEMENTO_RECURSO_VINCULADO"), 4));
+    return LayoutREC_ANT().linha(v);
+}
+
+// --- BRUB_ANT ---------------------------------------------------------------------
+
+bool RegrasBRUB::numeroLongo() const
+{
+    return importacao && Municipio.trimmed() == QLatin1String("DAZIREREZO") && exercicio == 2019;
+}
+
+int BimestreDoMes(const QString &mes)
+{
+    static const char *const meses[12] = {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"};
+    for (int m = 0; m < 12; ++m)
+        if (mes == QLatin1String(meses[m]))
+            return m / 2 + 1;
+    return 0;
+}
+
+void EmpenhosAnt::acrescenta(EmpenhoAnt e)
+{
+    indice_.insert(e.EMPENHO, linhas_.size());
+    linhas_.push_back(std::move(e));
+}
+
+namespace {
+
+// The amount of a line with its sign character: "+" adds, "-" subtracts.
+Decimal valorComSinalLido(const ArquivoAnterior &a, const QString &valor, const QString &sinal, int i)
+{
+    const Decimal v = valorLido(a, valor, i);
+    if (sinal == QLatin1String("+"))
+        return v;
+    if (sinal == QLatin1String("-"))
+        return -v;
+    recusa(a, i, QStringLiteral("sinal inválido \"") + sinal + QLatin1Char('"'));
+}
+
+} // namespace
+
+void EmpenhosAnt::aplicaEMPENHO(const ArquivoAnterior &arquivo, const QStringList &registros)
+{
+    const LayoutPAD &l = LayoutEMPENHOLido();
+    const bool longo = regras_.numeroLongo();
+    const QString anterior = regras_.anterior();
+    // The element's first column is decided once, on the file's first record.
+    int inicioElemento = 0;
+    for (int i = 0; i < registros.size(); ++i) {
+        const QString &r = registros[i];
+        arquivo.confereTamanho(r, i, l.campo(u"SINAL").fim());
+        if (inicioElemento == 0)
+            inicioElemento = r.mid(21, 3) == QLatin1String("000") ? 25 : (longo ? 22 : 23);
+        const QString chave = longo ? r.mid(44, 13) : r.mid(47, 10);
+        if (r.mid(longo ? 44 : 47, 4) != anterior)
+            continue;
+        const int bim = BimestreDoMes(r.mid(59, 2));
+        const Decimal valor = valorComSinalLido(arquivo, l.corta(r, u"VALOR"), l.corta(r, u"SINAL"), i);
+        const auto it = indice_.constFind(chave);
+        if (it != indice_.constEnd()) {
+            if (bim > 0)
+                linhas_[*it].valores[static_cast<std::size_t>(bim - 1)] += valor;
+            continue;
+        }
+        EmpenhoAnt e;
+        e.EMPENHO = chave;
+        e.ORGAO = l.corta(r, u"ORGAO");
+        e.UNIDADE = l.corta(r, u"UNIDADE");
+        e.FUNCAO = l.corta(r, u"FUNCAO");
+        e.SUBFUNCAO = l.corta(r, u"SUBFUNCAO");
+        e.PROGRAMA = l.corta(r, u"PROGRAMA");
+        e.PROJATIV = r.mid(17, 4);
+        e.CATEC = longo ? r.mid(inicioElemento - 1, 15).left(14) : r.mid(inicioElemento - 1, 12) + QStringLiteral("00");
+        e.RECURSO = l.corta(r, u"RECURSO");
+        e.COMPLEMENTO_RECURSO_VINCULADO = l.corta(r, u"COMPLEMENTO_RECURSO_VINCULADO");
+        if (bim > 0)
+            e.valores[static_cast<std::size_t>(bim - 1)] = valor;
+        acrescenta(std::move(e));
+    }
+}
+
+void EmpenhosAnt::aplicaMovimento(const ArquivoAnterior &arquivo, const QStringList &registros,
+                                  const LayoutPAD &l, int base)
+{
+    const QString anterior = regras_.anterior();
+    // One common key on both sides: year and number, except in DAZIREREZO's
+    // 2019 layout, whose numbers are three characters longer.
+    const bool longo = regras_.numeroLongo();
+    for (int i = 0; i < registros.size(); ++i) {
+        const QString &r = registros[i];
+        arquivo.confereTamanho(r, i, l.campo(u"SINAL").fim());
+        const QString chave = longo ? r.mid(0, 13) : r.mid(3, 10);
+        const auto it = indice_.constFind(chave);
+        if (it == indice_.constEnd())
+            continue;
+        const Decimal valor = valorComSinalLido(arquivo, l.corta(r, u"VALOR"), l.corta(r, u"SINAL"), i);
+        // Dated outside last year: bimester 1, whatever the month.
+        const int bim = r.mid(37, 4) != anterior ? 1 : BimestreDoMes(r.mid(35, 2));
+        if (bim > 0)
+            linhas_[*it].valores[static_cast<std::size_t>(base + bim - 1)] += valor;
+    }
+}
+
+void EmpenhosAnt::aplicaLIQUIDAC(const ArquivoAnterior &arquivo, const QStringList &registros)
+{
+    aplicaMovimento(arquivo, registros, LayoutLIQUIDACLido(), 6);
+}
+
+void EmpenhosAnt::aplicaPAGAMENT(const ArquivoAnterior &arquivo, const QStringList &registros)
+{
+    aplicaMovimento(arquivo, registros, LayoutPAGAMENTLido(), 12);
+}
+
+namespace {
+
+const char *const kColunasBRUB[18] = {"EMPANTBIM1",  "EMPANTBIM2",  "EMPANTBIM3",  "EMPANTBIM4",  "EMPANTBIM5",
+                                      "EMPANTBIM6",  "LIQANTBIM1",  "LIQANTBIM2",  "LIQANTBIM3",  "LIQANTBIM4",
+                                      "LIQANTBIM5",  "LIQANTBIM6",  "PAGOANTBIM1", "PAGOANTBIM2", "PAGOANTBIM3",
+                                      "PAGOANTBIM4", "PAGOANTBIM5", "PAGOANTBIM6"};
+const QString kClassificacaoBRUB = QStringLiteral(
+    "ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, RECURSO, COMPLEMENTO_RECURSO_VINCULADO");
+
+} // namespace
+
+db::Sql ConsultaBRUB_ANT(const exportacao::Escopo &escopo)
+{
+    QString somas;
+    for (const char *c : kColunasBRUB)
+        somas += QStringLiteral(", SUM(%1) AS %1").arg(QLatin1String(c));
+    return {QStringLiteral("SELECT ") + kClassificacaoBRUB + somas +
+                QStringLiteral(" FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ? GROUP BY ") + kClassificacaoBRUB +
+                QStringLiteral(" ORDER BY ") + kClassificacaoBRUB,
+            {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}};
+}
+
+QString LinhaBRUB_ANT(const db::Row &r)
+{
+    std::vector<ValorCampo> v{texto(r, "ORGAO"),    texto(r, "UNIDADE"), texto(r, "FUNCAO"),
+                              texto(r, "SUBFUNCAO"), texto(r, "PROGRAMA"), QStringLiteral("000"),
+                              texto(r, "PROJATIV"),  QLatin1Char('0') + texto(r, "CATEC").left(14),
+                              texto(r, "RECURSO")};
+    // The table keeps doubles: each sum is taken to cents before its sign is decided.
+    for (int i = 0; i < 18; ++i)
+        v.emplace_back(r.decimal(9 + i).rescaled(2));
+    v.emplace_back(texto(r, "COMPLEMENTO_RECURSO_VINCULADO"));
+    return LayoutBRUB_ANT().linha(v);
+}
+
+void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const std::vector<EmpenhoAnt> &linhas)
+{
+    const db::Params chave{escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())};
+    db.execute({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"), chave});
+    QString colunas, marcas;
+    for (const char *c : kColunasBRUB) {
+        colunas += QStringLiteral(", ") + QLatin1String(c);
+        marcas += QStringLiteral(", ?");
+    }
+    db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BRUB_ANT (EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, "
+                                          "PROGRAMA, PROJATIV, CATEC, RECURSO, COMPLEMENTO_RECURSO_VINCULADO") +
+                               colunas + QStringLiteral(", TIPO, CODENTGRP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?") +
+                               marcas + QStringLiteral(", ?, ?)"));
+    db::Params p;
+    for (const EmpenhoAnt &e : linhas) {
+        p.clear();
+        for (const QString *s : {&e.EMPENHO, &e.ORGAO, &e.UNIDADE, &e.FUNCAO, &e.SUBFUNCAO, &e.PROGRAMA, &e.PROJATIV,
+                                 &e.CATEC, &e.RECURSO, &e.COMPLEMENTO_RECURSO_VINCULADO})
+            p.emplace_back(*s);
+        // Double precision columns: cents are exact enough in a double for any amount of the files.
+        for (const Decimal &v : e.valores)
+            p.emplace_back(static_cast<double>(v.cents()) / 100.0);
+        p.emplace_back(chave[0]);
+        p.emplace_back(chave[1]);
+        insere.executa(p);
+    }
+}
+
+// --- BVER_ANT ---------------------------------------------------------------------
+
+std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo, const QStringList &registros)
+{
+    const LayoutPAD &l = LayoutBVER_ANT();
+    static const char16_t *const valores[6] = {u"SALDO_ANTERIOR_DEVEDOR", u"SALDO_ANTERIOR_CREDOR", u"DEBITO",
+                                               u"CREDITO", u"SALDO_ATUAL_DEVEDOR", u"SALDO_ATUAL_CREDOR"};
+    std::map<std::pair<QString, QString>, ContaBverAnt> contas;
+    for (int i = 0; i < registros.size(); ++i) {
+        const QString &r = registros[i];
+        arquivo.confereTamanho(r, i, kTamanhoBVER_ANT);
+        std::array<Decimal, 6> v{};
+        bool zeros = true;
+        for (int k = 0; k < 6; ++k) {
+            const QString campo = l.corta(r, valores[k]);
+            v[static_cast<std::size_t>(k)] = valorLido(arquivo, campo, i);
+            zeros = zeros && campo == QLatin1String("0000000000000");
+        }
+        const std::pair<QString, QString> chave{l.corta(r, u"CONTA"), l.corta(r, u"UNIORCAM")};
+        auto it = contas.find(chave);
+        if (it != contas.end()) {
+            for (int k = 0; k < 6; ++k)
+                it->second.valores[static_cast<std::size_t>(k)] += v[static_cast<std::size_t>(k)];
+            continue;
+        }
+        if (zeros)
+            continue;
+        ContaBverAnt c;
+        c.CONTA = chave.first;
+        c.UNIORCAM = chave.second;
+        c.valores = v;
+        c.TITCO = l.corta(r, u"TITCO");
+        c.TIPO = l.corta(r, u"TIPO");
+        c.NIVEL = l.corta(r, u"NIVEL");
+        c.ESCRITURACAO = l.corta(r, u"ESCRITURACAO");
+        c.NATUREZA = l.corta(r, u"NATUREZA");
+        c.ISF = l.corta(r, u"ISF");
+        contas.emplace(chave, std::move(c));
+    }
+    std::vector<ContaBverAnt> out;
+    out.reserve(contas.size());
+    for (auto &[k, c] : contas)
+        out.push_back(std::move(c));
+    return out;
+}
+
+QString LinhaBVER_ANT(const ContaBverAnt &c)
+{
+    // At most one side of a balance carries its net value.
+    auto devedor = [](const Decimal &d, const Decimal &cr) { return d > cr ? Valor(d - cr, 13) : Zeros(13); };
+    auto credor = [](const Decimal &d, const Decimal &cr) { return d > cr ? Zeros(13) : Valor(cr - d, 13); };
+    const auto &v = c.valores;
+    return LayoutBVER_ANT().linha({c.CONTA, c.UNIORCAM, devedor(v[0], v[1]), credor(v[0], v[1]), v[2], v[3],
+                                   devedor(v[4], v[5]), credor(v[4], v[5]),
+                                   TrocaQuebraLinha(c.TITCO, QStringLiteral(" ")), c.TIPO, c.NIVEL,
+                                   QStringLiteral(" "), c.ESCRITURACAO, c.NATUREZA, c.ISF});
+}
+
+db::Sql ConsultaBVER_ANT(const exportacao::Escopo &escopo)
+{
+    return {QStringLiteral("SELECT CODRECEITA, CODORGAO, SALANTCDEV, SALANTCCRED, MOVCDEB, MOVCCRED, SALATUCDEV, "
+                           "SALATUCCRED, ESPECCONTABAL, TPNIVCONTA, NUMNIVCONTA, ESCRITURACAO, NATINFORMACAO, "
+                           "INDSUPFIN FROM QORVA_BVER_ANT WHERE TIPO = ? AND CODENTGRP = ? "
+                           "ORDER BY CODRECEITA, CODORGAO"),
+            {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}};
+}
+
+ContaBverAnt LeContaBverAnt(const db::Row &r)
+{
+    ContaBverAnt c;
+    c.CONTA = r.text(0);
+    c.UNIORCAM = r.text(1);
+    for (int k = 0; k < 6; ++k)
+        c.valores[static_cast<std::size_t>(k)] = r.decimal(2 + k);
+    c.TITCO = r.text(8);
+    c.TIPO = r.text(9);
+    c.NIVEL = r.text(10);
+    c.ESCRITURACAO = r.text(11);
+    c.NATUREZA = r.text(12);
+    c.ISF = r.text(13);
+    return c;
+}
+
+// --- The generators -----------------------------------------------------------------
+
+namespace {
+
+// The run ends as cancelled after the user was told; the output file is
+// closed as it stands, without its trailer.
+[[noreturn]] void cancela(const QString &aviso, MessageKind tipo = MessageKind::Warning)
+{
+    MostraMensagem(aviso, tipo);
+    throw SilentAbort();
+}
+
+QString naoEncontrado(const ContextoPAD &ctx, const QString &nome, const QString &prefixo = QStringLiteral("Arquivo: "))
+{
+    return prefixo + nativo(ctx.caminhoAnt(nome)) + QStringLiteral(", não encontrado no diretório dos Arquivos Auxiliares");
+}
+
+// Last year's file of that name for the file form, its header checked and its
+// records between header and trailer; each refusal ends the run as cancelled.
+struct FonteAnt {
+    std::optional<ArquivoAnterior> arquivo;
+    QStringList registros;
+};
+
+// The outcome of reading a source: its records, or what the user is to be told.
+struct LeituraAnt {
+    FonteAnt fonte;
+    QStringList avisos; // warnings before the cancellation; empty when read
+};
+
+LeituraAnt leFonte(const ContextoPAD &ctx, const QString &nome, const QString &prefixoFalta = QStringLiteral("Arquivo: "))
+{
+    LeituraAnt l;
+    QString caminho;
+    try {
+        caminho = LocalizaArquivoAnt(ctx.CaminhoTXTAnt, nome);
+    } catch (const AppError &e) {
+        l.avisos << e.message();
+        return l;
+    }
+    if (ctx.CaminhoTXTAnt.trimmed().isEmpty() || caminho.isEmpty()) {
+        l.avisos << naoEncontrado(ctx, nome, prefixoFalta);
+        return l;
+    }
+    try {
+        l.fonte.arquivo = ArquivoAnterior::le(caminho);
+    } catch (const ArquivoAnterior::NaoAbre &) {
+        l.avisos << QStringLiteral("Erro ao importar arquivo.\r") + QStringLiteral("Erro na abertura do arquivo ") +
+                        nativo(caminho);
+        return l;
+    }
+    // A file the module wrote has at least its header and trailer: an empty
+    // or cut one is refused before its header is looked at.
+    try {
+        l.fonte.registros = l.fonte.arquivo->registros();
+    } catch (const AppError &e) {
+        l.avisos << e.message();
+        return l;
+    }
+    const ResultadoAnt cab =
+        ValidaArquivoAnt(l.fonte.arquivo->cabecalho(), nativo(caminho), ctx.CNPJ, ctx.ANO.toInt() - 1);
+    if (!cab.ok)
+        l.avisos << cab.mensagem << kCorrijaInconsistencia;
+    return l;
+}
+
+FonteAnt fonteOuCancela(const ContextoPAD &ctx, const QString &nome, const QString &prefixoFalta = QStringLiteral("Arquivo: "))
+{
+    LeituraAnt l = leFonte(ctx, nome, prefixoFalta);
+    if (!l.avisos.isEmpty()) {
+        for (int i = 0; i + 1 < l.avisos.size(); ++i)
+            MostraMensagem(l.avisos[i], MessageKind::Warning);
+        cancela(l.avisos.last());
+    }
+    return std::move(l.fonte);
+}
+
+// The table form: the scope's rows, each a record; a failure is a finding of
+// the file, which is left without its trailer.
+void geraDaTabela(ExportacaoPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QString (*linha)(const db::Row &),
+                  const QString &procedimento)
+{
+    try {
+        const std::vector<db::Row> linhas = exp.db().query(consulta);
+        a.marcaGerado();
+        a.registros(static_cast<int>(linhas.size()));
+        for (const db::Row &r : linhas)
+            a.registro(linha(r));
+    } catch (const std::exception &e) {
+        QString erro;
+        if (const auto *d = dynamic_cast<const db::DbError *>(&e))
+            erro = d->message();
+        else if (const auto *ap = dynamic_cast<const AppError *>(&e))
+            erro = ap->message();
+        else
+            erro = QString::fromStdString(e.what());
+        const QString mensagem =
+            QStringLiteral("Ocorreu um problema no procedimento PROCEDURE ") + procedimento + QStringLiteral(".\r") + erro;
+        MostraMensagem(mensagem, MessageKind::Error);
+        a.GravaErro(QString(), a.nome().section(QLatin1Char('.'), 0, 0).toUpper(), procedimento, mensagem,
+                    QStringLiteral("Confira as tabelas do período anterior (botão \"Arquivos do ano anterior\") e "
+                                   "gere o arquivo novamente."));
+        a.conclui();
+        return;
+    }
+    a.fecha();
+}
+
+// The file form of the revenue files: every record of last year's file copied.
+void copiaDoArquivo(const ContextoPAD &ctx, ArquivoPAD &a, const QString &fonte,
+                    QString (*linha)(const ArquivoAnterior &, const QString &, int))
+{
+    const FonteAnt f = fonteOuCancela(ctx, fonte);
+    a.marcaGerado();
+    a.registros(static_cast<int>(f.registros.size()));
+    try {
+        for (int i = 0; i < f.registros.size(); ++i)
+            a.registro(linha(*f.arquivo, f.registros[i], i));
+    } catch (const AppError &e) {
+        cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.message(), MessageKind::Error);
+    }
+    a.fecha();
+}
+
+// The outcome of the file form's rebuild of QORVA_BRUB_ANT.
+struct PreparoBRUB {
+    QStringList avisos; // warnings, then the run is cancelled
+    QString erro;       // an error, then the run is cancelled
+};
+
+PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    PreparoBRUB p;
+    RegrasBRUB regras{ctx.parametros.Municipio, ctx.parametros.RubZeros, ctx.parametros.FormaRecurso,
+                      ctx.ANO.toInt(), false};
+    EmpenhosAnt empenhos(regras);
+    QString caminhoEmpenho;
+    for (const QString &nome : {QStringLiteral("EMPENHO.TXT"), QStringLiteral("LIQUIDAC.TXT"), QStringLiteral("PAGAMENT.TXT")}) {
+        LeituraAnt l = leFonte(ctx, nome);
+        if (!l.avisos.isEmpty()) {
+            p.avisos = l.avisos;
+            return p;
+        }
+        try {
+            if (nome.startsWith(QLatin1String("EMPENHO"))) {
+                caminhoEmpenho = l.fonte.arquivo->caminho();
+                empenhos.aplicaEMPENHO(*l.fonte.arquivo, l.fonte.registros);
+            } else if (nome.startsWith(QLatin1String("LIQUIDAC"))) {
+                empenhos.aplicaLIQUIDAC(*l.fonte.arquivo, l.fonte.registros);
+            } else {
+                empenhos.aplicaPAGAMENT(*l.fonte.arquivo, l.fonte.registros);
+            }
+        } catch (const AppError &e) {
+            p.erro = QStringLiteral("Erro ao importar arquivo.\r") + e.message();
+            return p;
+        }
+    }
+    try {
+        db::Transaction t(exp.db());
+        GravaEmpenhosAnt(exp.db(), ctx.escopo, empenhos.linhas());
+        t.commit();
+    } catch (const db::DbError &e) {
+        p.erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + nativo(caminhoEmpenho) + QLatin1Char('\r') +
+                 e.message();
+    }
+    return p;
+}
+
+const QString kChavePreparoBRUB = QStringLiteral("BRUB_ANT: reconstrução pelos arquivos");
+
+} // namespace
+
+void PreparaBRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    if (!ctx.ImpArqAntTabela)
+        exp.daExecucao<PreparoBRUB>(kChavePreparoBRUB, [&] { return preparaBRUB(ctx, exp); });
+}
+
+void BREC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BREC_ANT.TXT"),
+                                   QStringLiteral("4.1. BALANCETE DA RECEITA - PERÍODO ANTERIOR "));
+    if (ctx.ImpArqAntTabela)
+        geraDaTabela(exp, a, ConsultaBREC_ANT(ctx.escopo), LinhaBREC_ANT, QStringLiteral("GERA_BREC_ANT_TABELA"));
+    else
+        copiaDoArquivo(ctx, a, QStringLiteral("BAL_REC.TXT"), LinhaBREC_ANTDeArquivo);
+}
+
+void REC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("REC_ANT.txt"), QStringLiteral("4.2. RECEITA - PERÍODO ANTERIOR "));
+    if (ctx.ImpArqAntTabela)
+        geraDaTabela(exp, a, ConsultaREC_ANT(ctx.escopo), LinhaREC_ANT, QStringLiteral("GERA_REC_ANT_TABELA"));
+    else
+        copiaDoArquivo(ctx, a, QStringLiteral("RECEITA.TXT"), LinhaREC_ANTDeArquivo);
+}
+
+void BRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BRUB_ANT.txt"),
+                                   QStringLiteral("4.3. BALANCETE POR RÚBRICA - PERÍODO ANTERIOR "));
+    if (!ctx.ImpArqAntTabela) {
+        // Rebuilt before the run's snapshot (PreparaBRUB_ANT); made here when
+        // the generator runs on its own.
+        const PreparoBRUB &p = exp.daExecucao<PreparoBRUB>(kChavePreparoBRUB, [&] { return preparaBRUB(ctx, exp); });
+        if (!p.avisos.isEmpty()) {
+            for (int i = 0; i + 1 < p.avisos.size(); ++i)
+                MostraMensagem(p.avisos[i], MessageKind::Warning);
+            cancela(p.avisos.last());
+        }
+        if (!p.erro.isEmpty())
+            cancela(p.erro, MessageKind::Error);
+    }
+    geraDaTabela(exp, a, ConsultaBRUB_ANT(ctx.escopo), LinhaBRUB_ANT, QStringLiteral("GERA_BRUB_ANT_TABELA"));
+}
+
+void BVER_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BVER_ANT.txt"),
+                                   QStringLiteral("4.4. BALANCETE DE VERIFICAÇÃO - PERÍODO ANTERIOR "));
+    if (ctx.ImpArqAntTabela) {
+        geraDaTabela(
+            exp, a, ConsultaBVER_ANT(ctx.escopo), [](const db::Row &r) { return LinhaBVER_ANT(LeContaBverAnt(r)); },
+            QStringLiteral("GERA_BVER_ANT_TABELA"));
+        return;
+    }
+    const FonteAnt f = fonteOuCancela(ctx, QStringLiteral("BVER_ENC.TXT"), QStringLiteral("Arquivo : "));
+    std::vector<ContaBverAnt> contas;
+    try {
+        contas = SomaBVER_ENC(*f.arquivo, f.registros);
+    } catch (const AppError &e) {
+        cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.message(), MessageKind::Error);
+    }
+    a.marcaGerado();
+    a.registros(static_cast<int>(contas.size()));
+    for (const ContaBverAnt &c : contas)
+        a.registro(LinhaBVER_ANT(c));
+    a.fecha();
+}
+
+} // namespace qorva::pad

@@ -1,0 +1,135 @@
+#pragma once
+
+// The previous-period files BREC_ANT, REC_ANT, BRUB_ANT and BVER_ANT, written
+// either from last year's own PAD files (the file form) or from the
+// previous-period tables (the table form), and the reading of last year's
+// commitment, liquidation, payment and closing trial-balance files that both
+// the file form and the importers share.
+
+#include "ArquivoAnterior.h"
+#include "ContextoPAD.h"
+#include "Database.h"
+#include "Decimal.h"
+#include "EscopoExportacao.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <map>
+#include <vector>
+
+namespace qorva::pad {
+
+class ExportacaoPAD;
+
+inline constexpr int kTamanhoBREC_ANT = 234;
+inline constexpr int kTamanhoREC_ANT = 191;
+inline constexpr int kTamanhoBRUB_ANT = 242;
+inline constexpr int kTamanhoBVER_ANT = 257;
+
+// --- BREC_ANT and REC_ANT -----------------------------------------------------
+
+// A record of BREC_ANT.TXT from a record of last year's BAL_REC.TXT: the
+// columns copied as read (codes through NUMERICOTCE), the complement "0000"
+// when blank or absent. A line too short for its columns is refused (AppError).
+QString LinhaBREC_ANTDeArquivo(const ArquivoAnterior &origem, const QString &registro, int i);
+// The same for REC_ANT.txt from last year's RECEITA.TXT.
+QString LinhaREC_ANTDeArquivo(const ArquivoAnterior &origem, const QString &registro, int i);
+// The rows of the scope in the order of the module's own revenue files.
+db::Sql ConsultaBREC_ANT(const exportacao::Escopo &escopo);
+db::Sql ConsultaREC_ANT(const exportacao::Escopo &escopo);
+QString LinhaBREC_ANT(const db::Row &r);
+QString LinhaREC_ANT(const db::Row &r);
+
+// --- BRUB_ANT -------------------------------------------------------------------
+
+// What the commitment, liquidation and payment keys depend on.
+struct RegrasBRUB {
+    QString Municipio;
+    QString RubZeros = QStringLiteral("0");
+    QString FormaRecurso = QStringLiteral("V");
+    int exercicio = 0;       // the current fiscal year (Mexer)
+    bool importacao = false; // the import (DAZIREREZO's 2019 layout applies only there)
+
+    bool numeroLongo() const;    // the 13-character key of DAZIREREZO in 2019, import only
+    QString anterior() const { return QString::number(exercicio - 1); }
+};
+
+// One commitment of last year with its amounts by bimester (0-5 committed,
+// 6-11 liquidated, 12-17 paid).
+struct EmpenhoAnt {
+    QString EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, RECURSO,
+        COMPLEMENTO_RECURSO_VINCULADO;
+    std::array<Decimal, 18> valores{};
+};
+
+// 1 to 6 for "01" to "12"; 0 for any other text.
+int BimestreDoMes(const QString &mes);
+
+// The commitments of one scope, found by key through a hash: last year's
+// three files are applied to them by the parsing rules.
+class EmpenhosAnt {
+public:
+    explicit EmpenhosAnt(RegrasBRUB regras) : regras_(std::move(regras)) {}
+
+    // Rows already there (the import adds to what the scope holds).
+    void acrescenta(EmpenhoAnt e);
+    // Each record of the file (its header already checked). A record too
+    // short for its columns, an amount that is not a number or a sign other
+    // than "+" or "-" is refused (AppError naming file and line).
+    void aplicaEMPENHO(const ArquivoAnterior &arquivo, const QStringList &registros);
+    void aplicaLIQUIDAC(const ArquivoAnterior &arquivo, const QStringList &registros);
+    void aplicaPAGAMENT(const ArquivoAnterior &arquivo, const QStringList &registros);
+
+    const std::vector<EmpenhoAnt> &linhas() const { return linhas_; }
+
+private:
+    void aplicaMovimento(const ArquivoAnterior &arquivo, const QStringList &registros, const LayoutPAD &layout,
+                         int base);
+    RegrasBRUB regras_;
+    std::vector<EmpenhoAnt> linhas_;
+    QHash<QString, std::size_t> indice_;
+};
+
+// The scope's rows grouped by the nine classification columns with the 18
+// sums, ordered by them.
+db::Sql ConsultaBRUB_ANT(const exportacao::Escopo &escopo);
+QString LinhaBRUB_ANT(const db::Row &r);
+// Replaces the scope's rows of QORVA_BRUB_ANT with these, in the caller's
+// transaction (inserted through one prepared statement).
+void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const std::vector<EmpenhoAnt> &linhas);
+
+// --- BVER_ANT -------------------------------------------------------------------
+
+// One account and unit of last year's closing trial balance, summed.
+struct ContaBverAnt {
+    QString CONTA, UNIORCAM, TITCO, TIPO, NIVEL, ESCRITURACAO, NATUREZA, ISF;
+    std::array<Decimal, 6> valores{}; // opening debit, credit; movement debit, credit; closing debit, credit
+};
+
+// The summing rule over the records of BVER_ENC.TXT: a repeated account and
+// unit adds its amounts (texts of the first line), a new one whose six
+// amounts are all zeros is skipped. Ordered by account and unit. Bad amounts
+// and short records are refused (AppError naming file and line).
+std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo, const QStringList &registros);
+QString LinhaBVER_ANT(const ContaBverAnt &c);
+db::Sql ConsultaBVER_ANT(const exportacao::Escopo &escopo);
+ContaBverAnt LeContaBverAnt(const db::Row &r);
+
+// --- The generators ---------------------------------------------------------------
+
+// The old form's rebuild of the scope's QORVA_BRUB_ANT rows from last year's
+// three files, in one transaction, before the run's read-only snapshot. Its
+// outcome waits for BRUB_ANT, which shows it in its turn.
+void PreparaBRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp);
+
+void BREC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void REC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void BRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void BVER_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp);
+
+inline const QString kCorrijaInconsistencia =
+    QStringLiteral("Corrija a inconsistência e refaça o processo novamente\r\rA operação será abortada");
+
+} // namespace qorva::pad

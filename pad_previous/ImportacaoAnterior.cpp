@@ -1,0 +1,357 @@
+#include "ImportacaoAnterior.h"
+
+#include "AppError.h"
+#include "MessageSink.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qorva::pad {
+
+namespace {
+
+const QChar CR(13);
+
+QString nativo(const QString &caminho) { return QDir::toNativeSeparators(caminho); }
+
+// The folder followed by one separator, as the messages show it.
+QString comSeparador(const QString &pasta)
+{
+    const QString p = nativo(pasta.trimmed());
+    return p.endsWith(QDir::separator()) ? p : p + QDir::separator();
+}
+
+QString naoEncontrado(const ContextoCarga &ctx, const QString &nome)
+{
+    return QStringLiteral("Arquivo ") + comSeparador(ctx.CaminhoTXTAnt) + nome +
+           QStringLiteral(", não encontrado no caminho especificado");
+}
+
+QString erroCarga(const QString &caminho, const QString &erro)
+{
+    return QStringLiteral("Ocorreu erro na carga do arquivo : ") + nativo(caminho) + CR + erro;
+}
+
+// One of last year's files for an import: found, complete, with the header of
+// the entity and of the previous exercise. A refused header is also shown.
+struct Fonte {
+    std::optional<ArquivoAnterior> arquivo;
+    QStringList registros;
+};
+
+ResultadoAnt abreFonte(const ContextoCarga &ctx, const QString &nome, Fonte &f)
+{
+    QString caminho;
+    try {
+        caminho = ctx.CaminhoTXTAnt.trimmed().isEmpty() ? QString() : LocalizaArquivoAnt(ctx.CaminhoTXTAnt, nome);
+    } catch (const AppError &e) {
+        return {false, e.message()};
+    }
+    if (caminho.isEmpty())
+        return {false, naoEncontrado(ctx, nome)};
+    try {
+        f.arquivo = ArquivoAnterior::le(caminho);
+    } catch (const ArquivoAnterior::NaoAbre &) {
+        return {false, QStringLiteral("Erro na abertura do arquivo !!! ") + nativo(caminho)};
+    }
+    try {
+        f.registros = f.arquivo->registros();
+    } catch (const AppError &e) {
+        return {false, e.message()};
+    }
+    ResultadoAnt cab = ValidaArquivoAnt(f.arquivo->cabecalho(), nativo(caminho), ctx.CNPJ, ctx.exercicio - 1);
+    if (!cab.ok)
+        MostraMensagem(cab.mensagem, MessageKind::Warning);
+    return cab;
+}
+
+// The files gauge advances; a stop request ends the import.
+void fimDoArquivo(ObservadorImportacaoAnt *o)
+{
+    if (!o)
+        return;
+    o->arquivoConcluido();
+    if (o->pararSolicitado())
+        throw SilentAbort();
+}
+
+struct LegendaLimpa {
+    ObservadorImportacaoAnt *o;
+    ~LegendaLimpa()
+    {
+        if (o)
+            o->legenda(QString());
+    }
+};
+
+} // namespace
+
+ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const RegrasBRUB &regras,
+                               ObservadorImportacaoAnt *observador)
+{
+    static const QString legenda = QStringLiteral("Importando : 4.3. BALANCETE POR RÚBRICA - PERÍODO ANTERIOR ");
+    LegendaLimpa limpa{observador};
+    if (observador)
+        observador->legenda(legenda);
+    RegrasBRUB r = regras;
+    r.importacao = true;
+    EmpenhosAnt empenhos(r);
+    const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
+    ResultadoAnt resultado;
+    QString caminhoEmpenho;
+    try {
+        db::Transaction t(db);
+        // The scope's rows already there are added to, as the files would be.
+        db.forEach({QStringLiteral("SELECT EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "
+                                   "RECURSO, COMPLEMENTO_RECURSO_VINCULADO, EMPANTBIM1, EMPANTBIM2, EMPANTBIM3, "
+                                   "EMPANTBIM4, EMPANTBIM5, EMPANTBIM6, LIQANTBIM1, LIQANTBIM2, LIQANTBIM3, "
+                                   "LIQANTBIM4, LIQANTBIM5, LIQANTBIM6, PAGOANTBIM1, PAGOANTBIM2, PAGOANTBIM3, "
+                                   "PAGOANTBIM4, PAGOANTBIM5, PAGOANTBIM6 FROM QORVA_BRUB_ANT "
+                                   "WHERE TIPO = ? AND CODENTGRP = ?"),
+                    escopo},
+                   [&](const db::Row &row) {
+                       EmpenhoAnt e;
+                       QString *t[] = {&e.EMPENHO,  &e.ORGAO,    &e.UNIDADE, &e.FUNCAO,
+                                       &e.SUBFUNCAO, &e.PROGRAMA, &e.PROJATIV, &e.CATEC,
+                                       &e.RECURSO,   &e.COMPLEMENTO_RECURSO_VINCULADO};
+                       for (int i = 0; i < 10; ++i)
+                           *t[i] = row.text(i);
+                       for (int i = 0; i < 18; ++i)
+                           e.valores[static_cast<std::size_t>(i)] = row.decimal(10 + i);
+                       empenhos.acrescenta(std::move(e));
+                   });
+        const struct {
+            const char *nome;
+            const char *legenda;
+            void (EmpenhosAnt::*aplica)(const ArquivoAnterior &, const QStringList &);
+        } arquivos[] = {{"EMPENHO.TXT", " - EMPENHO", &EmpenhosAnt::aplicaEMPENHO},
+                        {"LIQUIDAC.TXT", " - LIQUIDAÇÃO", &EmpenhosAnt::aplicaLIQUIDAC},
+                        {"PAGAMENT.TXT", " - PAGAMENTO", &EmpenhosAnt::aplicaPAGAMENT}};
+        for (const auto &a : arquivos) {
+            Fonte f;
+            resultado = abreFonte(ctx, QString::fromLatin1(a.nome), f);
+            if (!resultado.ok)
+                break;
+            if (caminhoEmpenho.isEmpty())
+                caminhoEmpenho = f.arquivo->caminho();
+            if (observador) {
+                observador->legenda(legenda.trimmed() + QString::fromUtf8(a.legenda));
+                observador->progressoArquivo(0, static_cast<int>(f.registros.size()));
+            }
+            try {
+                (empenhos.*a.aplica)(*f.arquivo, f.registros);
+            } catch (const AppError &e) {
+                resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
+                break;
+            }
+            if (observador)
+                observador->progressoArquivo(static_cast<int>(f.registros.size()),
+                                             static_cast<int>(f.registros.size()));
+        }
+        if (resultado.ok) {
+            try {
+                GravaEmpenhosAnt(db, ctx.escopo, empenhos.linhas());
+            } catch (const db::DbError &e) {
+                resultado = {false, erroCarga(caminhoEmpenho, e.message())};
+            }
+        }
+        if (resultado.ok)
+            t.commit();
+    } catch (const db::DbError &e) {
+        resultado = {false, erroCarga(caminhoEmpenho.isEmpty() ? comSeparador(ctx.CaminhoTXTAnt) + QStringLiteral("EMPENHO.TXT")
+                                                               : caminhoEmpenho,
+                                      e.message())};
+    }
+    fimDoArquivo(observador);
+    return resultado;
+}
+
+ResultadoAnt BVER_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, ObservadorImportacaoAnt *observador)
+{
+    LegendaLimpa limpa{observador};
+    if (observador)
+        observador->legenda(QStringLiteral("Importando : 4.4. BALANCETE DE VERIFICAÇÃO - PERÍODO ANTERIOR "));
+    const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
+    ResultadoAnt resultado;
+    try {
+        db::Transaction t(db);
+        try {
+            db.execute({QStringLiteral("DELETE FROM QORVA_BVER_ANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
+        } catch (const db::DbError &e) {
+            resultado = {false, QStringLiteral("Ocorreu erro na exclusão dos registros da tabela QORVA_BVER_ANT") +
+                                    CR + e.message()};
+        }
+        Fonte f;
+        if (resultado.ok)
+            resultado = abreFonte(ctx, QStringLiteral("BVER_ENC.TXT"), f);
+        if (resultado.ok) {
+            const int total = static_cast<int>(f.registros.size());
+            if (observador)
+                observador->progressoArquivo(0, total);
+            try {
+                const std::vector<ContaBverAnt> contas = SomaBVER_ENC(*f.arquivo, f.registros);
+                db::Comando insere(db, QStringLiteral(
+                                           "INSERT INTO QORVA_BVER_ANT (CODRECEITA, CODORGAO, SALANTCDEV, SALANTCCRED, "
+                                           "MOVCDEB, MOVCCRED, SALATUCDEV, SALATUCCRED, ESPECCONTABAL, TPNIVCONTA, "
+                                           "NUMNIVCONTA, CODCONTROLE, ESCRITURACAO, NATINFORMACAO, INDSUPFIN, TIPO, "
+                                           "CODENTGRP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                db::Params p;
+                for (const ContaBverAnt &c : contas) {
+                    p = {c.CONTA, c.UNIORCAM};
+                    for (const Decimal &v : c.valores)
+                        p.emplace_back(v);
+                    p.insert(p.end(), {db::Value(c.TITCO), db::Value(c.TIPO), db::Value(c.NIVEL),
+                                       db::Value(QString()), db::Value(c.ESCRITURACAO), db::Value(c.NATUREZA),
+                                       db::Value(c.ISF), escopo[0], escopo[1]});
+                    insere.executa(p);
+                }
+                if (observador)
+                    observador->progressoArquivo(total, total);
+            } catch (const AppError &e) {
+                resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
+            } catch (const db::DbError &e) {
+                resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
+            }
+        }
+        if (resultado.ok)
+            t.commit();
+    } catch (const db::DbError &e) {
+        resultado = {false, erroCarga(comSeparador(ctx.CaminhoTXTAnt) + QStringLiteral("BVER_ENC.TXT"), e.message())};
+    }
+    fimDoArquivo(observador);
+    return resultado;
+}
+
+QString ConfirmacaoImportacaoAnt(int TIPO_ENTIDADE, int exercicio, const QString &pasta,
+                                 const exportacao::Escopo &escopo, const QString &nome)
+{
+    QString m = TIPO_ENTIDADE == 2
+                    ? QStringLiteral("Confirma importar os arquivos do ano anterior \r\rBRUB_ANT.TXT \rBVER_ANT.TXT "
+                                     "\rBVMOVANT_")
+                    : QStringLiteral("Confirma importar os arquivos do ano anterior \r\rBREC_ANT.TXT \rREC_ANT.TXT  "
+                                     "\rBRUB_ANT.TXT \rBVER_ANT.TXT \rBVMOVANT_");
+    m += QString::number(exercicio - 1) + QStringLiteral(".TXT \r") + CR + QStringLiteral("do diretório : ") + pasta +
+         CR + CR + QStringLiteral("para ");
+    if (escopo.tipo == exportacao::TipoEscopo::Grupo)
+        m += QStringLiteral("o grupo de entidade = ");
+    else
+        m += QStringLiteral("a entidade = ");
+    return m + QString::number(escopo.CodGrpEnt()) + QStringLiteral(" - ") + nome + QStringLiteral(" ? ");
+}
+
+ResultadoImportacaoAnt CarregaArquivosANT(db::Database &db, const PedidoImportacaoAnt &pedido,
+                                          ObservadorImportacaoAnt *observador)
+{
+    ResultadoImportacaoAnt r;
+    const QString texto = pedido.caminhoAnt.trimmed();
+    if (texto.isEmpty()) {
+        r = {false,
+             QStringLiteral("Diretório dos arquivos auxiliares não informado \r** Informe o diretório dos arquivos "
+                            "auxiliares para prosseguir **"),
+             true};
+        return r;
+    }
+    // The folder typed with or without its final separator is the same folder.
+    QString pasta = texto;
+    if (pasta.endsWith(QLatin1Char('\\')) || pasta.endsWith(QLatin1Char('/')))
+        pasta.chop(1);
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
+        r = {false,
+             QStringLiteral("Diretório ") + pasta + QStringLiteral("não encontrado ou inacessível! ") + CR +
+                 QStringLiteral("** Verifique o diretório dos arquivos auxiliares para prosseguir **"),
+             true};
+        return r;
+    }
+
+    const int tipo = exportacao::TipoDoEscopo(db, pedido.escopo, pedido.filtro);
+    const QString pergunta = ConfirmacaoImportacaoAnt(tipo, pedido.exercicio, pasta, pedido.escopo, pedido.nome);
+    if (messageSink()->show(MessageKind::Confirmation, QStringLiteral("Atenção"), pergunta,
+                            MessageButton::Yes | MessageButton::No, MessageButton::No) != int(MessageButton::Yes)) {
+        r = {false, QStringLiteral("Operação cancelada pelo usuário")};
+        return r;
+    }
+
+    auto marcado = [&](const QString &item) {
+        if (tipo == 2 && (item == QLatin1String("BREC_ANT") || item == QLatin1String("REC_ANT")))
+            return false;
+        for (const QString &i : pedido.itens)
+            if (i.trimmed().compare(item, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+
+    ContextoCarga ctx;
+    ctx.CaminhoTXTAnt = comSeparador(pasta);
+    ctx.escopo = pedido.escopo;
+    ctx.CNPJ = pedido.CNPJ;
+    ctx.exercicio = pedido.exercicio;
+    const db::Params escopo{pedido.escopo.TipoEntidade(), qint64(pedido.escopo.CodGrpEnt())};
+
+    try {
+        db::Transaction t(db);
+        // Only the tables of the ticked items are emptied: a table whose item
+        // is not ticked keeps what it holds.
+        const struct {
+            const char *item;
+            const char *tabela;
+        } tabelas[] = {{"BREC_ANT", "QORVA_BREC_ANT"},
+                       {"REC_ANT", "QORVA_REC_ANT"},
+                       {"BRUB_ANT", "QORVA_BRUB_ANT"},
+                       {"BVER_ANT", "QORVA_BVER_ANT"},
+                       {"BVMOVANT", "QORVA_BVMOVANT"}};
+        for (const auto &tb : tabelas) {
+            if (!marcado(QString::fromLatin1(tb.item)))
+                continue;
+            const QString tabela = QString::fromLatin1(tb.tabela);
+            try {
+                db.execute({QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE TIPO = ? AND CODENTGRP = ?"),
+                            escopo});
+                // Rows of the same type stored without an entity or group code.
+                if (tabela == QLatin1String("QORVA_BRUB_ANT"))
+                    db.execute({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = 0"),
+                                {escopo[0]}});
+            } catch (const db::DbError &e) {
+                r = {false, QStringLiteral("Ocorreu erro na exclusão dos registros da tabela ") + tabela + CR +
+                                e.message()};
+                return r;
+            }
+        }
+
+        if (observador)
+            observador->progressoGeral(0, 5);
+        const RegrasBRUB regras{pedido.Municipio, pedido.RubZeros, pedido.FormaRecurso, pedido.exercicio, true};
+        for (const QString &item : kItensImportacaoAnt) {
+            if (!marcado(item))
+                continue;
+            ResultadoAnt vRetorno;
+            if (item == QLatin1String("BREC_ANT")) {
+                vRetorno = CARGA_ARQUIVO(db, ctx, QStringLiteral("BREC_ANT.TXT"), observador);
+            } else if (item == QLatin1String("REC_ANT")) {
+                vRetorno = CARGA_ARQUIVO(db, ctx, QStringLiteral("REC_ANT.TXT"), observador);
+            } else if (item == QLatin1String("BRUB_ANT")) {
+                vRetorno = BRUB_ANT_IMPORTAR(db, ctx, regras, observador);
+            } else if (item == QLatin1String("BVER_ANT")) {
+                vRetorno = BVER_ANT_IMPORTAR(db, ctx, observador);
+            } else {
+                vRetorno = CARGA_ARQUIVO(db, ctx,
+                                         QStringLiteral("BVMOVANT_") + QString::number(pedido.exercicio - 1) +
+                                             QStringLiteral(".TXT"),
+                                         observador);
+            }
+            if (!vRetorno.ok) {
+                r = {false, vRetorno.mensagem};
+                return r;
+            }
+            if (observador && observador->pararSolicitado())
+                throw SilentAbort();
+        }
+        t.commit();
+    } catch (const SilentAbort &) {
+        r = {false, QString(), false, true};
+    } catch (const db::DbError &e) {
+        r = {false, e.message()};
+    }
+    return r;
+}
+
+} // namespace qorva::pad
