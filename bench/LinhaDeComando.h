@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <map>
+#include <variant>
 
 namespace qorva::linha {
 
@@ -27,6 +29,43 @@ inline int uso(const QString &problema, const QString &linhaDeUso)
     err(linhaDeUso);
     return 64;
 }
+
+// The tool's options: "--name value" into a text or a number, "--name" alone
+// into a switch. le() answers the problem of a wrong call, empty when none.
+class Opcoes {
+public:
+    Opcoes &texto(const QString &nome, QString *destino) { return poe(nome, destino); }
+    Opcoes &numero(const QString &nome, int *destino) { return poe(nome, destino); }
+    Opcoes &chave(const QString &nome, bool *destino) { return poe(nome, destino); }
+
+    QString le(const QStringList &args) const
+    {
+        for (int i = 0; i < args.size(); ++i) {
+            const auto d = destinos_.find(args[i]);
+            if (d == destinos_.end())
+                return QStringLiteral("Opção desconhecida: %1").arg(args[i]);
+            if (auto *chave = std::get_if<bool *>(&d->second)) {
+                **chave = true;
+                continue;
+            }
+            const QString valor = i + 1 < args.size() ? args[++i] : QString();
+            if (auto *texto = std::get_if<QString *>(&d->second))
+                **texto = valor;
+            else
+                *std::get<int *>(d->second) = valor.toInt();
+        }
+        return {};
+    }
+
+private:
+    using Destino = std::variant<QString *, int *, bool *>;
+    Opcoes &poe(const QString &nome, Destino d)
+    {
+        destinos_[nome] = d;
+        return *this;
+    }
+    std::map<QString, Destino> destinos_;
+};
 
 // Asks for a stop once K files are complete.
 class ParaDepois : public exportacao::ObservadorExportacao {

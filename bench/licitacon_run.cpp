@@ -31,24 +31,16 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     QString home, root, entity, group, end;
     int stopAfter = 0;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-        if (a == QLatin1String("--home"))
-            home = value();
-        else if (a == QLatin1String("--entity"))
-            entity = value();
-        else if (a == QLatin1String("--group"))
-            group = value();
-        else if (a == QLatin1String("--end"))
-            end = value();
-        else if (a == QLatin1String("--root"))
-            root = value();
-        else if (a == QLatin1String("--stop-after"))
-            stopAfter = value().toInt();
-        else
-            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
-    }
+    const QString problema = linha::Opcoes()
+                                 .texto(QStringLiteral("--home"), &home)
+                                 .texto(QStringLiteral("--entity"), &entity)
+                                 .texto(QStringLiteral("--group"), &group)
+                                 .texto(QStringLiteral("--end"), &end)
+                                 .texto(QStringLiteral("--root"), &root)
+                                 .numero(QStringLiteral("--stop-after"), &stopAfter)
+                                 .le(args);
+    if (!problema.isEmpty())
+        return usage(problema);
     if (home.isEmpty() || entity.isEmpty() == group.isEmpty() || end.isEmpty())
         return usage(QStringLiteral("Informe --home, --end e uma de --entity ou --group."));
 

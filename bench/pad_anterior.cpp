@@ -51,26 +51,17 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     QString home, entity, group, kind, prev, codeTables;
     bool counts = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-        if (a == QLatin1String("--home"))
-            home = value();
-        else if (a == QLatin1String("--entity"))
-            entity = value();
-        else if (a == QLatin1String("--group"))
-            group = value();
-        else if (a == QLatin1String("--counts"))
-            counts = true;
-        else if (a == QLatin1String("--load"))
-            kind = value();
-        else if (a == QLatin1String("--prev"))
-            prev = value();
-        else if (a == QLatin1String("--code-tables"))
-            codeTables = value();
-        else
-            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
-    }
+    const QString problema = linha::Opcoes()
+                                 .texto(QStringLiteral("--home"), &home)
+                                 .texto(QStringLiteral("--entity"), &entity)
+                                 .texto(QStringLiteral("--group"), &group)
+                                 .chave(QStringLiteral("--counts"), &counts)
+                                 .texto(QStringLiteral("--load"), &kind)
+                                 .texto(QStringLiteral("--prev"), &prev)
+                                 .texto(QStringLiteral("--code-tables"), &codeTables)
+                                 .le(args);
+    if (!problema.isEmpty())
+        return usage(problema);
     if (home.isEmpty() || entity.isEmpty() == group.isEmpty())
         return usage(QStringLiteral("Informe --home e uma de --entity ou --group."));
     if (int(counts) + int(!kind.isEmpty()) + int(!codeTables.isEmpty()) != 1)

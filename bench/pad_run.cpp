@@ -33,31 +33,22 @@ int main(int argc, char **argv)
     bool formaDada = false;
     int month = 0, stopAfter = 0;
     QStringList items;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-        if (a == QLatin1String("--home"))
-            home = value();
-        else if (a == QLatin1String("--entity"))
-            entity = value();
-        else if (a == QLatin1String("--group"))
-            group = value();
-        else if (a == QLatin1String("--month"))
-            month = value().toInt();
-        else if (a == QLatin1String("--items"))
-            items = value().split(QLatin1Char(','), Qt::SkipEmptyParts);
-        else if (a == QLatin1String("--root"))
-            root = value();
-        else if (a == QLatin1String("--prev"))
-            prev = value();
-        else if (a == QLatin1String("--forma")) {
-            forma = value();
-            formaDada = true;
-        } else if (a == QLatin1String("--stop-after"))
-            stopAfter = value().toInt();
-        else
-            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
-    }
+    QString itens;
+    const QString problema = linha::Opcoes()
+                                 .texto(QStringLiteral("--home"), &home)
+                                 .texto(QStringLiteral("--entity"), &entity)
+                                 .texto(QStringLiteral("--group"), &group)
+                                 .numero(QStringLiteral("--month"), &month)
+                                 .texto(QStringLiteral("--items"), &itens)
+                                 .texto(QStringLiteral("--root"), &root)
+                                 .texto(QStringLiteral("--prev"), &prev)
+                                 .texto(QStringLiteral("--forma"), &forma)
+                                 .numero(QStringLiteral("--stop-after"), &stopAfter)
+                                 .le(args);
+    if (!problema.isEmpty())
+        return usage(problema);
+    items = itens.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    formaDada = args.contains(QStringLiteral("--forma"));
     if (home.isEmpty() || entity.isEmpty() == group.isEmpty())
         return usage(QStringLiteral("Informe --home e uma de --entity ou --group."));
     if (formaDada && forma != QLatin1String("A") && forma != QLatin1String("N"))

@@ -457,25 +457,9 @@ bool TFrmDateEdCal::eventFilter(QObject *o, QEvent *e)
         && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease))
         FModsClique = static_cast<QMouseEvent *>(e)->modifiers();
     // A left-button drag on the title or the grid moves the pop-up.
-    if (o == PanMonth || o == lblMonth || o == StrGrid->viewport()) {
-        if (e->type() == QEvent::MouseButtonPress) {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->button() == Qt::LeftButton) {
-                FUltimo = m->globalPosition().toPoint();
-                FArrastando = true;
-            }
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            FArrastando = false;
-        } else if (e->type() == QEvent::MouseMove && FArrastando) {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->buttons() & Qt::LeftButton) {
-                const QPoint agora = m->globalPosition().toPoint();
-                move(pos() + agora - FUltimo);
-                FUltimo = agora;
-                return true;
-            }
-        }
-    }
+    if (o == PanMonth || o == lblMonth || o == StrGrid->viewport())
+        if (FArrasto.trata(this, e))
+            return true;
     return QDialog::eventFilter(o, e);
 }
 

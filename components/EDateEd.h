@@ -147,8 +147,7 @@ private:
 
     QDate FActiveDate;
     bool FChangingCel = false;
-    QPoint FUltimo;
-    bool FArrastando = false;
+    ArrastoPopup FArrasto;
     Qt::KeyboardModifiers FModsClique;
     QPointer<TEvDateEdit> FOnwerEdt;
     dateed::GradeMes FGrade;

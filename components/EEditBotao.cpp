@@ -12,6 +12,28 @@
 
 namespace qorva {
 
+bool ArrastoPopup::trata(QWidget *janela, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        if (m->button() == Qt::LeftButton) {
+            FUltimo = m->globalPosition().toPoint();
+            FArrastando = true;
+        }
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+        FArrastando = false;
+    } else if (e->type() == QEvent::MouseMove && FArrastando) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        if (m->buttons() & Qt::LeftButton) {
+            const QPoint agora = m->globalPosition().toPoint();
+            janela->move(janela->pos() + agora - FUltimo);
+            FUltimo = agora;
+            return true;
+        }
+    }
+    return false;
+}
+
 // --- Button ------------------------------------------------------------------
 
 TEvEditButton::TEvEditButton(QWidget *parent) : QToolButton(parent)

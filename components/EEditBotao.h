@@ -11,6 +11,18 @@
 
 namespace qorva {
 
+// A left-button drag on the pop-ups' title or body moves the pop-up (the
+// calendar and the calculator have no title bar of their own).
+class ArrastoPopup {
+public:
+    // True when the event moved the window and is consumed.
+    bool trata(QWidget *janela, QEvent *e);
+
+private:
+    QPoint FUltimo;
+    bool FArrastando = false;
+};
+
 // The button inside the edit: a flat tool button with a double 3D frame
 // while it is up.
 class TEvEditButton : public QToolButton {

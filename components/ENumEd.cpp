@@ -431,25 +431,9 @@ void TFrmNumEdCalc::changeEvent(QEvent *e)
 bool TFrmNumEdCalc::eventFilter(QObject *o, QEvent *e)
 {
     // A left-button drag on the back panel or the display moves the calculator.
-    if (o == PanBack || o == PanDisplay) {
-        if (e->type() == QEvent::MouseButtonPress) {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->button() == Qt::LeftButton) {
-                FUltimo = m->globalPosition().toPoint();
-                FArrastando = true;
-            }
-        } else if (e->type() == QEvent::MouseButtonRelease) {
-            FArrastando = false;
-        } else if (e->type() == QEvent::MouseMove && FArrastando) {
-            auto *m = static_cast<QMouseEvent *>(e);
-            if (m->buttons() & Qt::LeftButton) {
-                const QPoint agora = m->globalPosition().toPoint();
-                move(pos() + agora - FUltimo);
-                FUltimo = agora;
-                return true;
-            }
-        }
-    }
+    if (o == PanBack || o == PanDisplay)
+        if (FArrasto.trata(this, e))
+            return true;
     return QDialog::eventFilter(o, e);
 }
 

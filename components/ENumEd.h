@@ -116,8 +116,7 @@ private:
 
     numed::Calculadora FCalc;
     QPointer<TEvNumEdit> FOnwerEdt;
-    QPoint FUltimo;
-    bool FArrastando = false;
+    ArrastoPopup FArrasto;
 };
 
 } // namespace qorva

@@ -849,45 +849,40 @@ bool EstiloPlano::complexo(ComplexControl cc, const QStyleOptionComplex *opt, QP
     }
 }
 
+namespace {
+
+// True when the flat look dealt with the element. A painting fault never
+// reaches the user: the element is then left unpainted.
+template <class Pinta> bool pintaPlano(bool pular, Pinta pinta)
+{
+    if (pular)
+        return false;
+    try {
+        return pinta();
+    } catch (...) {
+        return true;
+    }
+}
+
+} // namespace
+
 void EstiloPlano::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const
 {
-    if (!pula(w)) {
-        try {
-            if (primitiva(pe, opt, p, w))
-                return;
-        } catch (...) {
-            // A painting fault never reaches the user.
-            return;
-        }
-    }
-    QProxyStyle::drawPrimitive(pe, opt, p, w);
+    if (!pintaPlano(pula(w), [&] { return primitiva(pe, opt, p, w); }))
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
 }
 
 void EstiloPlano::drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p, const QWidget *w) const
 {
-    if (!pula(w)) {
-        try {
-            if (controle(ce, opt, p, w))
-                return;
-        } catch (...) {
-            return;
-        }
-    }
-    QProxyStyle::drawControl(ce, opt, p, w);
+    if (!pintaPlano(pula(w), [&] { return controle(ce, opt, p, w); }))
+        QProxyStyle::drawControl(ce, opt, p, w);
 }
 
 void EstiloPlano::drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p,
                                      const QWidget *w) const
 {
-    if (!pula(w)) {
-        try {
-            if (complexo(cc, opt, p, w))
-                return;
-        } catch (...) {
-            return;
-        }
-    }
-    QProxyStyle::drawComplexControl(cc, opt, p, w);
+    if (!pintaPlano(pula(w), [&] { return complexo(cc, opt, p, w); }))
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
 }
 
 QSize EstiloPlano::sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &size,

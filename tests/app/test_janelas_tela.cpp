@@ -193,6 +193,26 @@ protected:
     ScopedMessageSink scope{&sink};
 };
 
+using Dialogo = std::pair<const char *, std::function<QWidget *(QWidget *)>>;
+
+// The program's dialogs, each made over its parent as the program opens it.
+std::vector<Dialogo> dialogosDoPrograma(Tdm &dm)
+{
+    return {
+        {"Parametros", [&](QWidget *p) { return new TFrmParametros(dm, p); }},
+        {"Cadastro", [&](QWidget *p) { return new TFrmCadastro(dm, p); }},
+        {"NumContabil", [&](QWidget *p) { return new TFrmNumContabil(dm, p); }},
+        {"RelacionaUniOrcam", [&](QWidget *p) { return new TFrmRelacionaUniOrcam(dm, p); }},
+        {"RelacionaRecUniOrcam", [&](QWidget *p) { return new TFrmRelacionaRecUniOrcam(dm, p); }},
+        {"RelacionaEntUniOrcam", [&](QWidget *p) { return new TFrmRelacionaEntUniOrcam(dm, p); }},
+        {"CadastroMaterial", [&](QWidget *p) { return new TFrmCadastroMaterial(dm, p); }},
+        {"SelecaoLicit", [&](QWidget *p) { return new TFrmSelecaoLicit(dm, p); }},
+        {"PesquisaEmpresa", [&](QWidget *p) { return new TFrmPesquisaEmpresa(dm.Conexao(), p); }},
+        {"LocalizaEmpGrupo", [&](QWidget *p) { return new TFLocalizaEmpGrupo(dm.Conexao(), p); }},
+        {"pesqFor", [&](QWidget *p) { return new TFrmpesqFor(dm.Conexao(), p); }},
+    };
+}
+
 } // namespace
 
 TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
@@ -224,25 +244,15 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
     }
 
     // The dialogs, over the main window as the program opens them.
-    const std::vector<std::pair<const char *, std::function<QWidget *(QWidget *)>>> dialogos = {
-        {"Parametros", [&](QWidget *p) { return new TFrmParametros(dm, p); }},
-        {"Cadastro", [&](QWidget *p) { return new TFrmCadastro(dm, p); }},
-        {"NumContabil", [&](QWidget *p) { return new TFrmNumContabil(dm, p); }},
-        {"RelacionaUniOrcam", [&](QWidget *p) { return new TFrmRelacionaUniOrcam(dm, p); }},
-        {"RelacionaRecUniOrcam", [&](QWidget *p) { return new TFrmRelacionaRecUniOrcam(dm, p); }},
-        {"RelacionaEntUniOrcam", [&](QWidget *p) { return new TFrmRelacionaEntUniOrcam(dm, p); }},
-        {"CadastroMaterial", [&](QWidget *p) { return new TFrmCadastroMaterial(dm, p); }},
-        {"SelecaoLicit", [&](QWidget *p) { return new TFrmSelecaoLicit(dm, p); }},
-        {"PesquisaEmpresa", [&](QWidget *p) { return new TFrmPesquisaEmpresa(dm.Conexao(), p); }},
-        {"LocalizaEmpGrupo", [&](QWidget *p) { return new TFLocalizaEmpGrupo(dm.Conexao(), p); }},
-        {"pesqFor", [&](QWidget *p) { return new TFrmpesqFor(dm.Conexao(), p); }},
+    std::vector<Dialogo> dialogos = dialogosDoPrograma(dm);
+    dialogos.insert(dialogos.end(), {
         {"Visualizacao",
          [&](QWidget *p) {
              relatorio::Relatorio r;
              r.titulo = QStringLiteral("RELATÓRIO");
              return new TfrmVisualizacao(relatorio::Monta(r), p);
          }},
-    };
+    });
     for (const auto &[nomeJanela, cria] : dialogos) {
         std::unique_ptr<QWidget> w(cria(&principal));
         w->show();
@@ -306,24 +316,14 @@ TEST_F(Tela1024, EveryWindowHasTheFlatLookAndTheFocusColour)
         }
     }
 
-    const std::vector<std::pair<const char *, std::function<QWidget *(QWidget *)>>> dialogos = {
-        {"Parametros", [&](QWidget *p) { return new TFrmParametros(dm, p); }},
-        {"Cadastro", [&](QWidget *p) { return new TFrmCadastro(dm, p); }},
-        {"NumContabil", [&](QWidget *p) { return new TFrmNumContabil(dm, p); }},
-        {"RelacionaUniOrcam", [&](QWidget *p) { return new TFrmRelacionaUniOrcam(dm, p); }},
-        {"RelacionaRecUniOrcam", [&](QWidget *p) { return new TFrmRelacionaRecUniOrcam(dm, p); }},
-        {"RelacionaEntUniOrcam", [&](QWidget *p) { return new TFrmRelacionaEntUniOrcam(dm, p); }},
-        {"CadastroMaterial", [&](QWidget *p) { return new TFrmCadastroMaterial(dm, p); }},
-        {"SelecaoLicit", [&](QWidget *p) { return new TFrmSelecaoLicit(dm, p); }},
-        {"PesquisaEmpresa", [&](QWidget *p) { return new TFrmPesquisaEmpresa(dm.Conexao(), p); }},
-        {"LocalizaEmpGrupo", [&](QWidget *p) { return new TFLocalizaEmpGrupo(dm.Conexao(), p); }},
-        {"pesqFor", [&](QWidget *p) { return new TFrmpesqFor(dm.Conexao(), p); }},
+    std::vector<Dialogo> dialogos = dialogosDoPrograma(dm);
+    dialogos.insert(dialogos.end(), {
         {"AguardeVista", [&](QWidget *p) { return new TfrmAguardeVista(p); }},
         {"Mensagem", [&](QWidget *p) {
              return new QMessageBox(QMessageBox::Warning, QStringLiteral("QORVA"), QStringLiteral("Aviso"),
                                     QMessageBox::Ok, p);
          }},
-    };
+    });
     for (const auto &[nomeJanela, cria] : dialogos) {
         std::unique_ptr<QWidget> w(cria(&principal));
         w->show();

@@ -64,8 +64,23 @@ protected:
         return w;
     }
 
+    // A run of the entity 1 into the output folder with the given generators;
+    // what the window would start as the editor lands in `executado`.
+    void geraComRegistro(TfrmGeraArquivoTXTLicitaCon &w, licitacon::RegistroGeradoresLicitaCon &registro)
+    {
+        w.registroGeradores = &registro;
+        w.executaPrograma = [this](const QString &programa, const QStringList &args) {
+            executado = QStringList{programa} + args;
+            return true;
+        };
+        w.ui()->edCaminho->setText(saida.path() + QDir::separator());
+        w.ui()->edEmpresa->setText("1");
+        w.btnGeraArqClick();
+    }
+
     test::SuiteFolder suite;
     QTemporaryDir appData, saida;
+    QStringList executado;
     QByteArray antigoAppData;
     std::unique_ptr<Tdm> dm;
     RecordingMessageSink mensagens;
@@ -243,15 +258,7 @@ TEST_F(JanelaLicitaCon, ARunWithFindingsOpensTheErrorPaneAndItsFilesOpenInTheEdi
     });
     auto w = janela();
     auto *ui = w->ui();
-    w->registroGeradores = &registro;
-    QStringList executado;
-    w->executaPrograma = [&](const QString &programa, const QStringList &args) {
-        executado = QStringList{programa} + args;
-        return true;
-    };
-    ui->edCaminho->setText(saida.path() + QDir::separator());
-    ui->edEmpresa->setText("1");
-    w->btnGeraArqClick();
+    geraComRegistro(*w, registro);
 
     ASSERT_EQ(mensagens.entries.size(), 1u);
     EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
@@ -385,15 +392,7 @@ TEST_F(JanelaLicitaCon, WithoutAnEditorOfTheSuiteAWrittenFileOpensWithTheDesktop
     });
     auto w = janela();
     auto *ui = w->ui();
-    w->registroGeradores = &registro;
-    QStringList executado;
-    w->executaPrograma = [&](const QString &programa, const QStringList &args) {
-        executado = QStringList{programa} + args;
-        return true;
-    };
-    ui->edCaminho->setText(saida.path() + QDir::separator());
-    ui->edEmpresa->setText("1");
-    w->btnGeraArqClick();
+    geraComRegistro(*w, registro);
     ASSERT_EQ(ui->lstStatus->topLevelItemCount(), 1);
     ui->lstStatus->setCurrentItem(ui->lstStatus->topLevelItem(0));
     w->lstStatusDblClick();
