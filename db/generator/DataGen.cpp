@@ -285,6 +285,7 @@ public:
         licitaconLotesAndItems();
         licitaconPersonsAndCommissions();
         licitaconContractItems();
+        constitutionalIndices();
         ins_.finish();
         commissionDocuments();
         procurementEventDocuments();
@@ -1139,6 +1140,111 @@ private:
                     add("RATEIO_PAGAMENTO", "CODIGO, PKEMP, NEMPG, NUMSUB, ORDPGSEQ, DTLAN, VALOR, CONTA, EMPRESA",
                         {num(++rateio), num(pk), num(numero), num(numsub), num(seq), day(pay), money(amount - first),
                          num(bankFor(empresa, QStringLiteral("0001"))), num(empresa)});
+            }
+        }
+    }
+
+    // What the health, education and councillors' annexes look for, in the
+    // years of the 2018 chart: pensions of the health function on the health
+    // source, teachers' pay (peculiar code 501), last year's FUNDEB surplus
+    // (502) and an element the education index leaves out, the councillors'
+    // subsidy and 13th subsidy on the chamber, and the chamber's unprocessed
+    // remaining payables of that subsidy. Lines and commitments of their
+    // own, numbered apart, drawn from a generator of their own and written
+    // last, so the data drawn before stays as it was; the journal does not
+    // show them.
+    void constitutionalIndices()
+    {
+        if (!chart2018() || companies_.empty())
+            return;
+        Prng r(0x5A0DEull * static_cast<std::uint64_t>(year_));
+        struct Line {
+            int ficha, empresa, poder;
+            const char *orgao, *unidade, *funcao, *subfuncao, *programa, *projativ, *element, *fon;
+            const char *desdobro, *subdesdobro, *peculiar;
+            Cents lo, hi; // a month's amount
+            bool remaining; // an unprocessed remaining payable of the chamber
+        };
+        static const Line lines[] = {
+            {90201, 1, 2, "06", "01", "10", "301", "0030", "2022", "3.1.90.03", "0040", "00", nullptr, "000", 800000,
+             1500000, false},
+            {90202, 1, 2, "05", "02", "12", "361", "0020", "2015", "3.1.90.11", "0031", "00", nullptr, "501", 8000000,
+             12000000, false},
+            {90203, 1, 2, "05", "02", "12", "361", "0020", "2016", "3.3.90.39", "0031", "05", nullptr, "502", 300000,
+             900000, false},
+            {90204, 1, 2, "05", "01", "12", "361", "0020", "2017", "3.3.90.30", "0020", "23", nullptr, "000", 100000,
+             400000, false},
+            {90205, 2, 1, "01", "01", "01", "031", "0001", "2101", "3.1.90.11", "0001", "74", "01.00.00", "000",
+             6000000, 6000000, false},
+            {90206, 2, 1, "01", "01", "01", "031", "0001", "2102", "3.1.90.11", "0001", "75", "01.00.00", "000",
+             6000000, 6000000, false},
+            {90207, 2, 1, "01", "01", "01", "031", "0001", "2101", "3.1.90.11", "0001", "74", "01.00.00", "000",
+             6000000, 6000000, true},
+        };
+        add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
+            {text(QStringLiteral("3.1.90.11.74")), text(QStringLiteral("01.00.00")), text(u("SUBSÍDIO DOS VEREADORES")),
+             text(QStringLiteral("3.1.90.11.74.01.00.00"))});
+        add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
+            {text(QStringLiteral("3.1.90.11.75")), text(QStringLiteral("01.00.00")),
+             text(u("13º SUBSÍDIO DOS VEREADORES")), text(QStringLiteral("3.1.90.11.75.01.00.00"))});
+        int pkemp = 8000000;
+        int nempg = 900000;
+        int numliq = 900000;
+        for (const Line &l : lines) {
+            const QString element = u(l.element);
+            const QString fon = u(l.fon);
+            const Res rs = res(fon);
+            const QString codlo_ = codlo(l.poder, u(l.orgao), u(l.unidade));
+            if (l.remaining)
+                add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, "
+                              "ALTDO, EXTRA, BALCO, RPROC",
+                    {num(l.ficha), num(l.empresa), num(l.poder), text(u(l.orgao)), text(u(l.unidade)), text(codlo_),
+                     text(fon), text(rs.vingrupo), text(rs.vincodigo), text(QStringLiteral("0000")), money(0), money(0),
+                     text(QStringLiteral("S")), text(QStringLiteral("3211100000000")), text(QStringLiteral("N"))});
+            else
+                add("DESDIS",
+                    "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+                    "GRUPO, MODALIDADE, ELEMENTO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, CREDITO, "
+                    "BALCO",
+                    {num(l.ficha), num(l.empresa), num(l.poder), text(u(l.orgao)), text(u(l.unidade)), text(codlo_),
+                     text(u(l.funcao)), text(u(l.subfuncao)), text(u(l.programa)), text(u(l.projativ)),
+                     text(element.mid(0, 1)), text(element.mid(2, 1)), text(element.mid(4, 2)), text(element.mid(7, 2)),
+                     text(fon), text(rs.vingrupo), text(rs.vincodigo), text(QStringLiteral("0000")),
+                     money(l.hi * 13), money(0), text(QStringLiteral("N")), text(QStringLiteral("OR")),
+                     text(QString::fromLatin1(elementOf(element).account))});
+            const QString catec = element + QLatin1Char('.') + u(l.desdobro);
+            const QString cfpro = u(l.funcao) + QLatin1Char('.') + u(l.subfuncao) + QLatin1Char('.') + u(l.programa) +
+                                  QLatin1Char('.') + u(l.projativ);
+            // The 13th subsidy once, in December; the payable's months of the
+            // year before; every other line each month.
+            std::vector<int> meses;
+            if (l.ficha == 90206)
+                meses = {12};
+            else if (l.remaining)
+                meses = {11, 12};
+            else
+                for (int m = 1; m <= 12; ++m)
+                    meses.push_back(m);
+            for (int m : meses) {
+                const Cents amount = std::max<Cents>(100, r.range(l.lo, l.hi) / conf_.amountDivisor / 100 * 100);
+                const int ano = l.remaining ? year_ - 1 : year_;
+                const QDate date(ano, m, 20);
+                const int pk = ++pkemp;
+                add("DESPES",
+                    "PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM, TIPO, REFORCO, ANO_RESTO, CODLO_ANT, CFPRO_ANT, "
+                    "CATEC_ANT, CATEC, DESDOBRO, SUBDESDOBRO, VINGRUPO, VINCODIGO, FRC, PRODU, LICIT, CPECULIAR",
+                    {num(pk), num(++nempg), num(l.empresa), num(l.ficha), num(companies_.front()), day(date),
+                     money(amount), text(QStringLiteral("E")), text(QStringLiteral("N")),
+                     l.remaining ? text(QString::number(ano)) : kNull, l.remaining ? text(codlo_) : kNull,
+                     l.remaining ? text(cfpro) : kNull, l.remaining ? text(catec) : kNull, text(catec),
+                     text(u(l.desdobro)), l.subdesdobro ? text(u(l.subdesdobro)) : kNull, text(rs.vingrupo),
+                     text(rs.vincodigo), text(fon), text(u(elementOf(element).name).left(120)),
+                     text(u("NÃO SE APLICA")), text(u(l.peculiar))});
+                // Liquidated in the month (a payable early in the year).
+                const QDate liq = l.remaining ? QDate(year_, m - 9, 10) : date.addDays(2);
+                add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                    {num(pk), num(1), num(++numliq), day(liq), money(amount), money(0), day(liq.addDays(10)),
+                     text(u("LIQUIDAÇÃO DA FOLHA DE PAGAMENTO"))});
             }
         }
     }

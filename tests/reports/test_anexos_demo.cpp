@@ -1,0 +1,76 @@
+// The demo municipality (2021, with 2020 before it) gives every part of the
+// health, education and councillors' annexes something to show.
+#include "AnexoVereadores.h"
+#include "AnexosConstitucionais.h"
+#include "DataGen.h"
+#include "Database.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::relatorios;
+
+namespace {
+
+bool positivo(const Decimal &d) { return d > Decimal::fromInt(0); }
+bool negativo(const Decimal &d) { return d.isNegative(); }
+
+TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
+{
+    QTemporaryDir pasta;
+    datagen::Options o;
+    o.size = datagen::Size::Demo;
+    o.year = 2021;
+    o.outDir = pasta.path();
+    const auto r = datagen::generate(o);
+    db::Database atual, anterior;
+    atual.open(r.currentDatabase);
+    anterior.open(r.previousDatabase);
+    const ParametrosAnexo p = PeriodoDoAnexo({}, {}, {}, 2021);
+
+    const AnexoSaude s = CalculaAnexoSaude(atual, p);
+    EXPECT_FALSE(s.receita.linhas.empty());
+    EXPECT_TRUE(positivo(s.receita.subtotal));
+    EXPECT_FALSE(s.receitaFonte.linhas.empty());
+    EXPECT_FALSE(s.despesa.linhas.empty());
+    EXPECT_TRUE(negativo(s.gastosAposen));
+    EXPECT_TRUE(negativo(s.despLiqRendiASPS));
+    EXPECT_TRUE(positivo(s.percentual));
+
+    const AnexoEnsino1 e1 = CalculaAnexoEnsino1(atual, p);
+    EXPECT_TRUE(positivo(e1.receita.subtotal));
+    EXPECT_FALSE(e1.receitaFonte.linhas.empty());
+    EXPECT_FALSE(e1.despesa.linhas.empty());
+    EXPECT_FALSE(e1.deducoes.retornoFundeb.isZero());
+    EXPECT_TRUE(negativo(e1.deducoes.despLiqRendim));
+    EXPECT_TRUE(positivo(e1.deducoes.percentual));
+
+    const AnexoEnsino2 e2 = CalculaAnexoEnsino2(atual, &anterior, p);
+    EXPECT_TRUE(positivo(e2.receita.subtotal));
+    EXPECT_FALSE(e2.despesa.linhas.empty());
+    EXPECT_TRUE(negativo(e2.deducoes.despLiqRendim));
+    EXPECT_TRUE(positivo(e2.receita60.subtotal));
+    EXPECT_FALSE(e2.despesa60.linhas.empty());
+    EXPECT_TRUE(positivo(e2.percentual60));
+    EXPECT_TRUE(positivo(e2.rendimentosAnt));
+    EXPECT_TRUE(positivo(e2.totalVI));
+    EXPECT_FALSE(e2.despesaSuperavit.linhas.empty());
+
+    ParametrosVereadores v;
+    v.habitantes = atual.first(QStringLiteral("SELECT HABITANTES FROM CADCLI"))->integer(0);
+    EXPECT_GT(v.habitantes, 0);
+    const AnexoVereadores c = CalculaAnexoVereadores(atual, p, v);
+    EXPECT_TRUE(positivo(c.totalRec));
+    for (int tipo : {1, 2})
+        EXPECT_TRUE(std::any_of(c.receita.begin(), c.receita.end(), [&](const auto &l) { return l.tipo == tipo; }))
+            << tipo;
+    EXPECT_FALSE(c.despesa.empty());
+    EXPECT_FALSE(c.restos.empty());
+    for (const auto &l : c.despesa)
+        EXPECT_FALSE(l.nome.isEmpty()) << l.catecsub.toStdString();
+    EXPECT_TRUE(positivo(c.percentual));
+}
+
+} // namespace
