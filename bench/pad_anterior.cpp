@@ -1,13 +1,16 @@
 // Development tool: the previous-period tables of one entity or group from
 // the command line, over a suite folder: their counts, one previous-year
-// file loaded into its table, or last December's code-table files loaded
-// into the code tables (the question answered Yes).
+// file loaded into its table, last December's code-table files loaded
+// into the code tables, or last year's files imported into the five
+// previous-period tables (the questions answered Yes).
 
 #include "ArquivosAuxiliares.h"
 #include "BaseDados.h"
 #include "CargaArquivo.h"
 #include "Configuracao.h"
 #include "DadosAnteriores.h"
+#include "GeraPAD.h"
+#include "ImportacaoAnterior.h"
 #include "LinhaDeComando.h"
 #include "MessageSink.h"
 
@@ -25,12 +28,13 @@ int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: pad_anterior --home PASTA (--entity N | --group N) "
                                               "(--counts | --load TIPO --prev PASTA | "
-                                              "--code-tables ITENS --prev PASTA)\n"
+                                              "--code-tables ITENS --prev PASTA | --import ITENS --prev PASTA)\n"
                                               "TIPO: ORGAO.TXT, UNIORCAM.TXT, FUNCAO.TXT, SUBFUNC.TXT, "
                                               "PROGRAMA.TXT, PROJATIV.TXT, RUBRICA.TXT, BREC_ANT.TXT, REC_ANT.TXT, "
                                               "BVMOVANT_<ano anterior>.TXT\n"
                                               "ITENS: separados por vírgula, entre ORGAO, UNIORCAM, FUNCAO, SUBFUNC, "
-                                              "PROGRAMA, PROJATIV, RUBRICA"));
+                                              "PROGRAMA, PROJATIV, RUBRICA (--code-tables); BREC_ANT, REC_ANT, "
+                                              "BRUB_ANT, BVER_ANT, BVMOVANT (--import)"));
 }
 
 // The loader's label on the error stream, so that a long load shows its file.
@@ -49,7 +53,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    QString home, entity, group, kind, prev, codeTables;
+    QString home, entity, group, kind, prev, codeTables, import;
     bool counts = false;
     const QString problema = linha::Opcoes()
                                  .texto(QStringLiteral("--home"), &home)
@@ -59,15 +63,20 @@ int main(int argc, char **argv)
                                  .texto(QStringLiteral("--load"), &kind)
                                  .texto(QStringLiteral("--prev"), &prev)
                                  .texto(QStringLiteral("--code-tables"), &codeTables)
+                                 .texto(QStringLiteral("--import"), &import)
                                  .le(args);
     if (!problema.isEmpty())
         return usage(problema);
     if (home.isEmpty() || entity.isEmpty() == group.isEmpty())
         return usage(QStringLiteral("Informe --home e uma de --entity ou --group."));
-    if (int(counts) + int(!kind.isEmpty()) + int(!codeTables.isEmpty()) != 1)
-        return usage(QStringLiteral("Informe --counts, --load ou --code-tables."));
+    if (int(counts) + int(!kind.isEmpty()) + int(!codeTables.isEmpty()) + int(!import.isEmpty()) != 1)
+        return usage(QStringLiteral("Informe --counts, --load, --code-tables ou --import."));
     if (!counts && prev.isEmpty())
-        return usage(QStringLiteral("Informe --prev com --load ou --code-tables."));
+        return usage(QStringLiteral("Informe --prev com --load, --code-tables ou --import."));
+    const QStringList importados = import.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &item : importados)
+        if (!pad::kItensImportacaoAnt.contains(item.trimmed(), Qt::CaseInsensitive))
+            return usage(QStringLiteral("Item desconhecido: %1").arg(item));
     const QStringList itens = codeTables.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &item : itens) {
         bool conhecido = false;
@@ -93,6 +102,54 @@ int main(int argc, char **argv)
             for (std::size_t i = 0; i < c.size(); ++i)
                 out(tabelas[i].tabela + QLatin1Char('\t') + QString::number(c[i]));
             return 0;
+        }
+        if (!import.isEmpty()) {
+            // As the export window's button: the scope validated and its CNPJ
+            // loaded, the question answered Yes.
+            pad::PedidoPAD p;
+            p.gerarPor = escopo.tipo;
+            p.empresa = entity;
+            p.grupo = group;
+            pad::ValidacaoPAD v;
+            if (!pad::ValidaGerarPADPor(p, v) || !pad::CarregarCNPJ(dm.Conexao(), v)) {
+                for (const auto &a : v.avisos)
+                    err(a.texto);
+                return 2;
+            }
+            const pad::ParametrosPAD parametros = pad::ParametrosPAD::carrega(dm.Conexao());
+            pad::PedidoImportacaoAnt pedido;
+            pedido.caminhoAnt = prev;
+            pedido.escopo = v.contexto.escopo;
+            pedido.filtro = v.contexto.FILTRO_EMPRESA;
+            pedido.CNPJ = v.contexto.CNPJ;
+            pedido.nome = v.contexto.NOMEENTIDADE;
+            pedido.exercicio = dm.Mexer.trimmed().toInt();
+            for (const QString &item : importados)
+                pedido.itens << item.trimmed().toUpper();
+            pedido.Municipio = parametros.Municipio;
+            pedido.RubZeros = parametros.RubZeros;
+            pedido.FormaRecurso = parametros.FormaRecurso;
+            RecordingMessageSink respostas;
+            respostas.answer = MessageButton::Yes;
+            ScopedMessageSink sink(&respostas);
+            class Importacao : public pad::ObservadorImportacaoAnt {
+            public:
+                void legenda(const QString &t) override
+                {
+                    if (!t.isEmpty())
+                        err(t);
+                }
+            } legenda;
+            const pad::ResultadoImportacaoAnt r = pad::CarregaArquivosANT(dm.Conexao(), pedido, &legenda);
+            if (r.ok)
+                out(QStringLiteral("Arquivos do ano anterior importados com sucesso!"));
+            else
+                err(QString(r.mensagem).replace(QChar(13), QLatin1Char('\n')));
+            const pad::ContagemAnt c = pad::GetQtdeRegistrosAnt(dm.Conexao(), escopo);
+            const auto &tabelas = pad::TabelasContadas();
+            for (std::size_t i = 0; i < 5; ++i)
+                out(tabelas[i].tabela + QLatin1Char('\t') + QString::number(c[i]));
+            return r.ok ? 0 : 1;
         }
         if (!codeTables.isEmpty()) {
             const exportacao::CargaEscopo carga = exportacao::CarregaEscopo(dm.Conexao(), escopo);

@@ -3,6 +3,7 @@
 #include "AbaTabelaCodigo.h"
 #include "AppError.h"
 #include "ArquivosAuxiliares.h"
+#include "ImportacaoAnterior.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DadosAnteriores.h"
@@ -154,6 +155,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     connect(ui_->edgrupo, &QLineEdit::editingFinished, this, &TfrmGeraArquivoTXT::edgrupoExit);
     connect(ui_->btnAbrirAnt, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::btnAbrirAntClick);
     connect(ui_->btnArqAuxAnt, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnCarregarArquivoClick);
+    connect(ui_->btnCarregarArquivoAnoAnt, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnCarregarArquivoANTClick);
     connect(ui_->btnGeraArq, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnGeraArqClick);
     connect(ui_->btnParar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnPararClick);
     connect(ui_->btnVisualizar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnVisualizarClick);
@@ -253,6 +255,7 @@ void TfrmGeraArquivoTXT::FormKeyDown(int key)
         const bool abertura = pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX) && Chamou == QLatin1String("Abertura");
         ui_->gbArqAnt->setVisible(!abertura);
         ui_->btnArqAuxAnt->setVisible(!abertura);
+        ui_->btnCarregarArquivoAnoAnt->setVisible(!abertura);
         ui_->GroupBoxArquivosAnt->setVisible(!abertura);
         botoesAnoAnt_ = !abertura;
         Chamou.clear();
@@ -676,6 +679,89 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoClick()
     MostraMensagem(pad::kAuxiliaresCarregados, MessageKind::Information);
 }
 
+void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
+{
+    if (executando_)
+        return;
+    const pad::PedidoPAD p = pedido();
+    pad::ValidacaoPAD v;
+    if (!pad::ValidaGerarPADPor(p, v)) {
+        for (const auto &a : v.avisos)
+            MostraMensagem(a.texto, a.tipo);
+        return;
+    }
+    // What the import shows: its caption, each file's lines and the files gauge;
+    // the stop button is heard while it runs.
+    class Observador : public pad::ObservadorImportacaoAnt {
+    public:
+        explicit Observador(TfrmGeraArquivoTXT &w) : w_(w) {}
+        void legenda(const QString &t) override { w_.painel_.mostraLegenda(t); }
+        void progressoArquivo(int posicao, int maximo) override
+        {
+            w_.painel_.progressoArquivo(posicao, maximo);
+            QCoreApplication::processEvents();
+        }
+        void arquivoConcluido() override { w_.painel_.progressoGeral(++arquivos_, 5); }
+        void progressoGeral(int posicao, int maximo) override
+        {
+            arquivos_ = posicao;
+            w_.painel_.progressoGeral(posicao, maximo);
+        }
+        bool pararSolicitado() override
+        {
+            QCoreApplication::processEvents();
+            return w_.pararImportacao_;
+        }
+
+    private:
+        TfrmGeraArquivoTXT &w_;
+        int arquivos_ = 0;
+    } observador(*this);
+
+    pad::ResultadoImportacaoAnt r;
+    pararImportacao_ = false;
+    travaDuranteExecucao(true);
+    try {
+        if (!pad::CarregarCNPJ(dm_.Conexao(), v)) {
+            travaDuranteExecucao(false);
+            for (const auto &a : v.avisos)
+                MostraMensagem(a.texto, MessageKind::Warning);
+            return;
+        }
+        pad::PedidoImportacaoAnt a;
+        a.caminhoAnt = ui_->edCaminhoAnt->text();
+        a.escopo = v.contexto.escopo;
+        a.filtro = v.contexto.FILTRO_EMPRESA;
+        a.CNPJ = v.contexto.CNPJ;
+        a.nome = (p.gerarPor == exportacao::TipoEscopo::Grupo ? ui_->LBLGRUPO : ui_->lblNome)->text();
+        a.exercicio = dm_.Mexer.trimmed().toInt();
+        a.itens = p.itens;
+        a.Municipio = parametros_.Municipio;
+        a.RubZeros = parametros_.RubZeros;
+        a.FormaRecurso = parametros_.FormaRecurso;
+        r = pad::CarregaArquivosANT(dm_.Conexao(), a, &observador);
+    } catch (...) {
+        travaDuranteExecucao(false);
+        painel_.progressoGeral(0, 5);
+        AppException(std::current_exception());
+        return;
+    }
+    travaDuranteExecucao(false);
+    painel_.mostraLegenda(QString());
+    painel_.progressoArquivo(0, 0);
+    painel_.progressoGeral(0, 5);
+    if (r.focoPasta)
+        ui_->edCaminhoAnt->setFocus();
+    if (r.parado)
+        return;
+    if (!r.ok) {
+        MostraMensagem(r.mensagem, MessageKind::Warning);
+        return;
+    }
+    MostraMensagem(QStringLiteral("Arquivos do ano anterior importados com sucesso!"), MessageKind::Information);
+    MostrarQtdeRegistrosAnt();
+}
+
 // --- The run -----------------------------------------------------------------
 
 pad::PedidoPAD TfrmGeraArquivoTXT::pedido() const
@@ -790,6 +876,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
 
 void TfrmGeraArquivoTXT::btnPararClick()
 {
+    pararImportacao_ = true;
     dmPAD_->Parar();
     if (executando_)
         painel_.mostraParando();

@@ -81,6 +81,8 @@ public:
     void btnAbrirAntClick();
     // "Arquivos Auxiliares": last December's code-table files into the code tables.
     void btnCarregarArquivoClick();
+    // "Arquivos do ano anterior": last year's files into the previous-period tables.
+    void btnCarregarArquivoANTClick();
     void btnGeraArqClick();
     void btnPararClick();
     void btnVisualizarClick();
@@ -154,6 +156,7 @@ private:
     bool botoesAnoAnt_ = false;
     bool arqAuxAnt_ = false;
     bool executando_ = false;
+    bool pararImportacao_ = false; // the stop button, while an import runs
     bool encerrarAoFechar_ = false;
     bool encerrado_ = false;
     bool mostrada_ = false;

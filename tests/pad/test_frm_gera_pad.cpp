@@ -267,7 +267,7 @@ TEST_F(JanelaPAD, TableFormFollowsThePreviousPeriodTablesOfTheScopeLeft)
     EXPECT_EQ(rotulos(*w), (QStringList{"BREC_ANT - 0 Registro(s)", "REC_ANT - 1 Registro(s)",
                                         "BRUB_ANT - 0 Registro(s)", "BVER_ANT - 0 Registro(s)",
                                         "BVMOVANT - 4 Registro(s)"}));
-    EXPECT_TRUE(botoesOcultos(*w));
+    EXPECT_TRUE(ui->btnCarregarArquivoAnoAnt->isVisible());
     EXPECT_TRUE(ui->btnArqAuxAnt->isVisible());
     // F8 hides the counts and keeps the folder box.
     w->FormKeyDown(Qt::Key_F8);

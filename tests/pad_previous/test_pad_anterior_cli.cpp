@@ -123,4 +123,36 @@ TEST(PadAnteriorCli, CodeTablesPrintEachFileAndTheSevenCounts)
     EXPECT_TRUE(s.out.isEmpty());
 }
 
+TEST(PadAnteriorCli, ImportPrintsTheResultAndTheFiveCounts)
+{
+    test::SuiteFolder suite;
+    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
+    const QString home = suite.folder();
+    QTemporaryDir prev;
+    {
+        QFile f(prev.filePath(QStringLiteral("BVER_ENC.TXT")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QString cab = QStringLiteral("87612826000190010120233112202331122023") +
+                            QStringLiteral("PREFEITURA").leftJustified(80);
+        const QString linha = QStringLiteral("1111101").rightJustified(20, '0') + "0101" + QString(26, '0') +
+                              "0000000001000" + QString(39, '0') + QStringLiteral("CAIXA").leftJustified(148) +
+                              "A07 SPF00400000";
+        f.write(toWin1252(cab + "\r\n" + linha + "\r\nFINALIZADOR0000000001"));
+    }
+    Saida s = roda({"--home", home, "--entity", "1", "--import", "BVER_ANT", "--prev", prev.path()});
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("Arquivos do ano anterior importados com sucesso!\nQORVA_BREC_ANT\t0\n"
+                                    "QORVA_REC_ANT\t0\nQORVA_BRUB_ANT\t0\nQORVA_BVER_ANT\t1\nQORVA_BVMOVANT\t0\n"));
+
+    // A missing commitment file: nothing replaced, the message and a failure code.
+    s = roda({"--home", home, "--entity", "1", "--import", "BRUB_ANT,BVER_ANT", "--prev", prev.path()});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("EMPENHO.TXT, não encontrado no caminho especificado")))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("QORVA_BVER_ANT\t1\n"))) << s.out.toStdString();
+
+    s = roda({"--home", home, "--entity", "1", "--import", "BVER_ANT,CREDOR", "--prev", prev.path()});
+    EXPECT_EQ(s.codigo, 64);
+}
+
 } // namespace

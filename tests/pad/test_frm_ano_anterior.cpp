@@ -1,0 +1,134 @@
+// The export window's "Arquivos do ano anterior": when it is offered, what it
+// shows after an import that succeeds and after one that fails.
+
+#include "BaseDados.h"
+#include "FrmGeraArquivoTXT.h"
+#include "MessageSink.h"
+#include "SuiteFolder.h"
+#include "Win1252.h"
+#include "ui_FrmGeraArquivoTXT.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+
+namespace {
+
+const QString kCnpj = QStringLiteral("87612826000190");
+
+QString txt(const QString &s, int n) { return s.leftJustified(n, QLatin1Char(' ')); }
+QString esq(const QString &s, int n) { return s.rightJustified(n, QLatin1Char('0')); }
+
+// Last December's closing trial balance of the entity: two lines of one account.
+void gravaBVER_ENC(const QString &pasta, const QString &cnpj)
+{
+    const QString cab = cnpj + QStringLiteral("010120233112202331122023") + txt(QStringLiteral("PREFEITURA"), 80);
+    QStringList l{cab};
+    for (const char *debito : {"0000000001000", "0000000000550"})
+        l << esq("1111101", 20) + "0101" + QString(26, '0') + debito + QString(39, '0') + txt("CAIXA", 148) +
+                 "A07 SPF" + "00400000";
+    l << QStringLiteral("FINALIZADOR0000000002");
+    QFile f(pasta + QStringLiteral("/BVER_ENC.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(toWin1252(l.join(QStringLiteral("\r\n"))));
+}
+
+class AnoAnterior : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        antigoAppData = qgetenv("APPDATA");
+        qputenv("APPDATA", appData.path().toLocal8Bit());
+        suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG) VALUES ('F', ?)"),
+                   {appData.path() + QLatin1Char('/')});
+        suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = ? WHERE EMPRESA = 1"), {kCnpj});
+        dm = std::make_unique<Tdm>();
+        w = std::make_unique<TfrmGeraArquivoTXT>(*dm);
+        w->encerraPrograma = [] {};
+        w->escolheEntidade = [](QWidget *) { return std::optional<TfrmGeraArquivoTXT::Escolha>(); };
+        w->escolheGrupo = [](QWidget *) { return std::optional<TfrmGeraArquivoTXT::Escolha>(); };
+        w->show();
+        auto *ui = w->ui();
+        ui->cbGeraPadPor->setCurrentIndex(0);
+        ui->edEmpresa->setText(QStringLiteral("1"));
+        w->edEmpresaExit();
+        // Only the closing trial balance is ticked.
+        for (int i = 0; i < ui->ckItens->count(); ++i)
+            ui->ckItens->item(i)->setCheckState(ui->ckItens->item(i)->text() == QLatin1String("BVER_ANT")
+                                                    ? Qt::Checked
+                                                    : Qt::Unchecked);
+        ui->edCaminhoAnt->setText(anterior.path() + QLatin1Char('/'));
+        mensagens.entries.clear();
+        mensagens.answer = MessageButton::Yes;
+    }
+    void TearDown() override
+    {
+        w.reset();
+        qputenv("APPDATA", antigoAppData);
+    }
+
+    test::SuiteFolder suite;
+    QTemporaryDir appData, anterior;
+    QByteArray antigoAppData;
+    RecordingMessageSink mensagens;
+    ScopedMessageSink sink{&mensagens};
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<TfrmGeraArquivoTXT> w;
+};
+
+} // namespace
+
+TEST_F(AnoAnterior, TheButtonFollowsTheKeysAndImportsWithTheCountsRefreshed)
+{
+    auto *ui = w->ui();
+    // The file form: the button appears only when the user presses F7.
+    EXPECT_FALSE(ui->btnCarregarArquivoAnoAnt->isVisible());
+    w->FormKeyDown(Qt::Key_F7);
+    EXPECT_TRUE(ui->btnCarregarArquivoAnoAnt->isVisible());
+    EXPECT_EQ(ui->btnCarregarArquivoAnoAnt->text(), QStringLiteral("Arquivos do ano anterior"));
+    EXPECT_EQ(ui->BVER_ANTLabel->text(), QStringLiteral("BVER_ANT - 0 Registro(s)"));
+
+    gravaBVER_ENC(anterior.path(), kCnpj);
+    ui->btnCarregarArquivoAnoAnt->click();
+    ASSERT_EQ(mensagens.entries.size(), 2u);
+    EXPECT_EQ(mensagens.entries[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(mensagens.entries[0].padrao, MessageButton::No);
+    EXPECT_TRUE(mensagens.entries[0].text.endsWith("para a entidade = 1 - PREFEITURA MUNICIPAL ? "));
+    EXPECT_EQ(mensagens.entries[1].kind, MessageKind::Information);
+    EXPECT_EQ(mensagens.entries[1].text, QStringLiteral("Arquivos do ano anterior importados com sucesso!"));
+    EXPECT_EQ(ui->BVER_ANTLabel->text(), QStringLiteral("BVER_ANT - 1 Registro(s)"));
+    EXPECT_TRUE(ui->lblStatus->text().isEmpty());
+    EXPECT_FALSE(w->executando());
+
+    w->FormKeyDown(Qt::Key_F8);
+    EXPECT_FALSE(ui->btnCarregarArquivoAnoAnt->isVisible());
+}
+
+TEST_F(AnoAnterior, AFailureIsAWarningWithTheReturnedMessageAndChangesNothing)
+{
+    auto *ui = w->ui();
+    dm->Conexao().execute(QStringLiteral("INSERT INTO QORVA_BVER_ANT VALUES ('1', '0101', 1, 0, 0, 0, 1, 0, 'X', 'A', "
+                                         "'7', '', 'S', 'P', 'F', 'E', 1)"));
+    w->FormKeyDown(Qt::Key_F7);
+    gravaBVER_ENC(anterior.path(), QStringLiteral("01623874000150"));
+    ui->btnCarregarArquivoAnoAnt->click();
+    ASSERT_EQ(mensagens.entries.size(), 3u);
+    // The header check's warning, then the returned message.
+    EXPECT_EQ(mensagens.entries[2].kind, MessageKind::Warning);
+    EXPECT_TRUE(mensagens.entries[2].text.startsWith(QStringLiteral("Verifique o arquivo : ")));
+    EXPECT_EQ(ui->BVER_ANTLabel->text(), QStringLiteral("BVER_ANT - 1 Registro(s)"));
+    EXPECT_EQ(dm->Conexao().first(QStringLiteral("SELECT CODRECEITA FROM QORVA_BVER_ANT"))->text(0), "1");
+
+    // An empty folder: the message and the focus on the folder.
+    ui->edCaminhoAnt->clear();
+    mensagens.entries.clear();
+    ui->btnCarregarArquivoAnoAnt->click();
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_TRUE(mensagens.entries[0].text.startsWith(QStringLiteral("Diretório dos arquivos auxiliares não informado")));
+    EXPECT_TRUE(ui->edCaminhoAnt->hasFocus() || QApplication::focusWidget() == ui->edCaminhoAnt ||
+                !w->isActiveWindow());
+}
