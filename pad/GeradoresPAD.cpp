@@ -1,6 +1,7 @@
 #include "GeraPAD.h"
 #include "GeradoresAnteriores.h"
 #include "GeradoresBalancete.h"
+#include "GeradoresBVMOVANT.h"
 #include "GeradoresContas.h"
 #include "GeradoresDespesa.h"
 #include "GeradoresDiario.h"
@@ -40,6 +41,8 @@ void RegistraGeradoresPAD(RegistroGeradoresPAD &registro)
     registro.registraPreparo(QStringLiteral("BRUB_ANT"), PreparaBRUB_ANT);
     registro.registra(QStringLiteral("BRUB_ANT"), BRUB_ANT);
     registro.registra(QStringLiteral("BVER_ANT"), BVER_ANT);
+    registro.registra(QStringLiteral("BVMOVANT"),
+                      [](const ContextoPAD &ctx, ExportacaoPAD &exp) { BVMOVANT(ctx, exp, 2); });
     registro.registra(QStringLiteral("TCE_4111"), DiarioComplementares);
 }
 

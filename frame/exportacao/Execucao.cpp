@@ -217,8 +217,8 @@ void ArquivoExportacao::conclui(const QString &textoFinal)
         arquivo_.escreve(textoFinal);
     arquivo_.fecha();
     run_.concluiStatus(comErro_ ? EstadoArquivo::ComErro
-                                : (contagem_ > proprios_ || gerado_ ? EstadoArquivo::Gerado
-                                                                    : EstadoArquivo::SemDados));
+                                : (!semDados_ && (contagem_ > proprios_ || gerado_) ? EstadoArquivo::Gerado
+                                                                                    : EstadoArquivo::SemDados));
     run_.testaParada();
 }
 

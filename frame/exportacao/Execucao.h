@@ -167,6 +167,9 @@ public:
         gerado_ = true;
         run_.marcaArquivoExportar();
     }
+    // The file ends in the state SemDados whatever it holds: its source was
+    // not there (a missing previous year's database), findings excepted.
+    void marcaSemDados() { semDados_ = true; }
 
     int contagem() const { return contagem_; }
     QString nome() const { return nome_; }
@@ -190,6 +193,7 @@ private:
     int total_ = 0;
     bool comErro_ = false;
     bool gerado_ = false;
+    bool semDados_ = false;
 };
 
 // pasta + "/" + nome, whatever separator pasta ends with.

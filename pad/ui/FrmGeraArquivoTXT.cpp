@@ -8,6 +8,8 @@
 #include "Configuracao.h"
 #include "DadosAnteriores.h"
 #include "DialogosQt.h"
+#include "FrmBVMOVANT.h"
+#include "GeradoresBVMOVANT.h"
 #include "IniFile.h"
 #include "ItensPAD.h"
 #include "MessageSink.h"
@@ -24,6 +26,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -157,6 +161,23 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     connect(ui_->btnArqAuxAnt, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnCarregarArquivoClick);
     connect(ui_->btnCarregarArquivoAnoAnt, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnCarregarArquivoANTClick);
     connect(ui_->btnGeraArq, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnGeraArqClick);
+    connect(ui_->btnCarregarArquivoBMOVANT, &QPushButton::clicked, this,
+            &TfrmGeraArquivoTXT::btnCarregarArquivoBMOVANTClick);
+    escolheOpcaoBVMOVANT = [](QWidget *pai, const QString &titulo, const QString &exportar) {
+        QMessageBox m(QMessageBox::Question, titulo, QStringLiteral("O que fazer ? "), QMessageBox::NoButton, pai);
+        QPushButton *e = m.addButton(exportar, QMessageBox::AcceptRole);
+        QPushButton *c = m.addButton(QStringLiteral("&Criar Arquivo"), QMessageBox::AcceptRole);
+        QPushButton *x = m.addButton(QStringLiteral("&Cancelar"), QMessageBox::RejectRole);
+        e->setFixedWidth(150);
+        c->setFixedWidth(150);
+        x->setFixedWidth(80);
+        for (QPushButton *b : {e, c})
+            b->setCursor(Qt::PointingHandCursor);
+        m.setEscapeButton(x);
+        m.exec();
+        return m.clickedButton() == e ? 0 : m.clickedButton() == c ? 1 : 2;
+    };
+    mostraBVMOVANT = [](TFrmBVMOVANT &janela) { janela.exec(); };
     connect(ui_->btnParar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnPararClick);
     connect(ui_->btnVisualizar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnVisualizarClick);
     connect(ui_->lstStatus, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) {
@@ -257,6 +278,7 @@ void TfrmGeraArquivoTXT::FormKeyDown(int key)
         ui_->btnArqAuxAnt->setVisible(!abertura);
         ui_->btnCarregarArquivoAnoAnt->setVisible(!abertura);
         ui_->GroupBoxArquivosAnt->setVisible(!abertura);
+        ui_->btnCarregarArquivoBMOVANT->setVisible(!abertura);
         botoesAnoAnt_ = !abertura;
         Chamou.clear();
         ui_->GroupBoxArquivosAnt->setTitle(QStringLiteral("Arquivos principais do exercício anterior : ") +
@@ -789,6 +811,78 @@ void TfrmGeraArquivoTXT::mostraErros(const QStringList &linhas)
     ui_->mErro->setFocus();
 }
 
+std::optional<pad::ValidacaoPAD> TfrmGeraArquivoTXT::validaPedido(const pad::PedidoPAD &p)
+{
+    pad::ValidacaoPAD v = dmPAD_->valida(p);
+    // A month whose dates were cleared is not guessed back.
+    if (p.mes >= 1 && (ui_->edIni->EstaVazia() || ui_->edFim->EstaVazia())) {
+        const QString achado = QStringLiteral("Informe o Período (De: e Até:)!");
+        v.avisos.push_back({MessageKind::Information, {}, achado});
+        v.mErro << achado;
+        v.recusado = true;
+    }
+    if (v.recusado) {
+        for (const auto &a : v.avisos) {
+            if (a.titulo.isEmpty())
+                MostraMensagem(a.texto, a.tipo);
+            else
+                messageSink()->show(a.tipo, a.titulo, a.texto, MessageButton::Ok);
+        }
+        mostraErros(v.mErro);
+        return std::nullopt;
+    }
+    return v;
+}
+
+void TfrmGeraArquivoTXT::btnCarregarArquivoBMOVANTClick()
+{
+    if (executando_)
+        return;
+    const int opcao = escolheOpcaoBVMOVANT
+                          ? escolheOpcaoBVMOVANT(this,
+                                                 QStringLiteral("Escolha a Opção : ") +
+                                                     ui_->btnCarregarArquivoBMOVANT->text(),
+                                                 QStringLiteral("&Exportar Arquivo : ") + dm_.Mexer.trimmed())
+                          : 2;
+    if (opcao != 0 && opcao != 1)
+        return;
+    const pad::PedidoPAD p = pedido();
+    pad::ValidacaoPAD escopo;
+    if (!pad::ValidaGerarPADPor(p, escopo)) {
+        for (const auto &a : escopo.avisos)
+            MostraMensagem(a.texto, a.tipo);
+        (p.gerarPor == exportacao::TipoEscopo::Grupo ? ui_->edgrupo : ui_->edEmpresa)->setFocus();
+        return;
+    }
+    const std::optional<pad::ValidacaoPAD> v = validaPedido(p);
+    if (!v)
+        return;
+    try {
+        if (opcao == 0) {
+            // This year's file for next year's import; the program goes on.
+            pad::BVMOVANT(v->contexto, *dmPAD_, 1);
+            return;
+        }
+        // The builder checks the scope again when it validates its files.
+        auto escopoAtual = [this]() -> std::optional<pad::ContextoBVMOVANT> {
+            const pad::PedidoPAD atual = pedido();
+            pad::ValidacaoPAD c;
+            if (!pad::ValidaGerarPADPor(atual, c) || !pad::CarregarCNPJ(dm_.Conexao(), c)) {
+                for (const auto &a : c.avisos)
+                    MostraMensagem(a.texto, a.tipo);
+                return std::nullopt;
+            }
+            return pad::ContextoBVMOVANT{c.contexto.escopo, c.contexto.CNPJ, 0, QString()};
+        };
+        TFrmBVMOVANT janela(dm_.Conexao(), dm_.Mexer.trimmed().toInt(), escopoAtual, this);
+        if (mostraBVMOVANT)
+            mostraBVMOVANT(janela);
+        MostrarQtdeRegistrosAnt();
+    } catch (...) {
+        AppException(std::current_exception());
+    }
+}
+
 void TfrmGeraArquivoTXT::btnGeraArqClick()
 {
     if (executando_)
@@ -810,24 +904,10 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
         return;
     }
 
-    pad::ValidacaoPAD v = dmPAD_->valida(p);
-    // A month whose dates were cleared is not guessed back.
-    if (p.mes >= 1 && (ui_->edIni->EstaVazia() || ui_->edFim->EstaVazia())) {
-        const QString achado = QStringLiteral("Informe o Período (De: e Até:)!");
-        v.avisos.push_back({MessageKind::Information, {}, achado});
-        v.mErro << achado;
-        v.recusado = true;
-    }
-    if (v.recusado) {
-        for (const auto &a : v.avisos) {
-            if (a.titulo.isEmpty())
-                MostraMensagem(a.texto, a.tipo);
-            else
-                messageSink()->show(a.tipo, a.titulo, a.texto, MessageButton::Ok);
-        }
-        mostraErros(v.mErro);
+    const std::optional<pad::ValidacaoPAD> validado = validaPedido(p);
+    if (!validado)
         return;
-    }
+    const pad::ValidacaoPAD &v = *validado;
 
     gravaConfiguracaoAvisando();
 

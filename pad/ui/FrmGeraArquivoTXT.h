@@ -22,6 +22,7 @@ namespace qorva {
 
 class Tdm;
 class AbaTabelaCodigo;
+class TFrmBVMOVANT;
 class TEvDateEdit;
 
 // The PAD export window: month and period, entity or group, the items to
@@ -50,6 +51,11 @@ public:
     // How the program ends after a run; by default the main window closes and
     // the event loop is told to quit.
     std::function<void()> encerraPrograma;
+    // "Arquivo BVMOVANT.TXT": the question with its three choices (0 export
+    // this year's file, 1 build the table, 2 cancel) and the builder window
+    // shown modally; replaceable in tests.
+    std::function<int(QWidget *, const QString &titulo, const QString &exportar)> escolheOpcaoBVMOVANT;
+    std::function<void(TFrmBVMOVANT &)> mostraBVMOVANT;
     // The generators the run calls; the program's own unless replaced.
     const pad::RegistroGeradoresPAD *registroGeradores = &pad::RegistroGeradoresPAD::padrao();
 
@@ -84,6 +90,7 @@ public:
     // "Arquivos do ano anterior": last year's files into the previous-period tables.
     void btnCarregarArquivoANTClick();
     void btnGeraArqClick();
+    void btnCarregarArquivoBMOVANTClick();
     void btnPararClick();
     void btnVisualizarClick();
     void lstStatusDblClick();
@@ -129,6 +136,10 @@ private:
     void gravaConfiguracao();
     void gravaConfiguracaoAvisando();
     void mostraErros(const QStringList &linhas);
+    // ValidaGerarPADPor and TEM_ERRO as the generate button runs them; a
+    // refusal is shown (messages and the error tab). The validated request
+    // when accepted.
+    std::optional<pad::ValidacaoPAD> validaPedido(const pad::PedidoPAD &p);
     void travaDuranteExecucao(bool trava);
     // Tells the user when a period edit was left with a date outside the chosen month.
     void avisaForaDoMes(TEvDateEdit *ed);

@@ -241,7 +241,7 @@ TEST_F(JanelaPAD, TableFormFollowsThePreviousPeriodTablesOfTheScopeLeft)
                            ui->BVER_ANTLabel->text(), ui->BVMOVANTLabel->text()};
     };
     auto botoesOcultos = [](const TfrmGeraArquivoTXT &w) {
-        return !w.ui()->btnCarregarArquivoAnoAnt->isVisible() && !w.ui()->btnCarregarArquivoBMOVANT->isVisible();
+        return !w.ui()->btnCarregarArquivoAnoAnt->isVisible();
     };
 
     auto w = janela();
@@ -269,8 +269,10 @@ TEST_F(JanelaPAD, TableFormFollowsThePreviousPeriodTablesOfTheScopeLeft)
                                         "BVMOVANT - 4 Registro(s)"}));
     EXPECT_TRUE(ui->btnCarregarArquivoAnoAnt->isVisible());
     EXPECT_TRUE(ui->btnArqAuxAnt->isVisible());
+    EXPECT_TRUE(ui->btnCarregarArquivoBMOVANT->isVisible());
     // F8 hides the counts and keeps the folder box.
     w->FormKeyDown(Qt::Key_F8);
+    EXPECT_FALSE(ui->btnCarregarArquivoBMOVANT->isVisible());
     EXPECT_FALSE(w->ImpArqAntTabela());
     EXPECT_FALSE(ui->GroupBoxArquivosAnt->isVisible());
     EXPECT_TRUE(ui->gbArqAnt->isVisible());
@@ -289,6 +291,7 @@ TEST_F(JanelaPAD, TableFormFollowsThePreviousPeriodTablesOfTheScopeLeft)
     EXPECT_TRUE(w2->ui()->btnArqAuxAnt->isVisible());
     EXPECT_EQ(mensagensCom(novaSemDados), 1);
     EXPECT_TRUE(botoesOcultos(*w2));
+    EXPECT_FALSE(w2->ui()->btnCarregarArquivoBMOVANT->isVisible());
 
     // The file form never looks at the tables when the field is left.
     suite.exec(2024, QStringLiteral("UPDATE QORVA_PARAM SET FORMA_IMPORTA_ARQAUX = 'A'"));

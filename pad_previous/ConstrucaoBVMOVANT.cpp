@@ -1,0 +1,252 @@
+#include "ConstrucaoBVMOVANT.h"
+
+#include "AppError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+namespace qorva::pad {
+
+namespace {
+
+const QChar CR(13);
+
+const char *const kMeses[12] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+
+QString mes(int i) { return QString::fromUtf8(kMeses[i]); }
+
+// The columns a trial-balance line is read by.
+constexpr int kColunaConta = 1, kTamanhoConta = 20;
+constexpr int kColunaUnidade = 21, kTamanhoUnidade = 4;
+constexpr int kColunaDebito = 51, kColunaCredito = 64, kTamanhoValor = 13;
+constexpr int kMinimoLinha = kColunaCredito + kTamanhoValor - 1;
+
+using Chave = std::pair<QString, QString>; // account, unit as read
+struct Par {
+    Decimal debito, credito;
+};
+using Acumulado = std::map<Chave, Par>;
+
+const QString kErroCriacao = QStringLiteral("Ocorreu erro na criação do arquivo BVMOVANT.txt");
+
+// A failure that is reported with its own text (the header check).
+struct Recusa {
+    QString mensagem;
+};
+
+// One file: header checked, every record summed per account and unit.
+Acumulado leArquivo(const ContextoBVMOVANT &ctx, const QString &caminho, ObservadorCarga *observador)
+{
+    std::optional<ArquivoAnterior> arquivo;
+    try {
+        arquivo = ArquivoAnterior::le(caminho);
+    } catch (const ArquivoAnterior::NaoAbre &) {
+        throw AppError(QStringLiteral("Não foi possível abrir o arquivo : ") + caminho);
+    }
+    const ResultadoAnt cab = ValidaArquivoAnt(arquivo->cabecalho(), caminho, ctx.CNPJ, ctx.exercicio - 1);
+    if (!cab.ok)
+        throw Recusa{cab.mensagem};
+    const QStringList registros = arquivo->registros();
+    const int total = static_cast<int>(registros.size());
+    if (observador)
+        observador->progressoArquivo(0, total);
+    Acumulado soma;
+    for (int i = 0; i < total; ++i) {
+        const QString &linha = registros[i];
+        arquivo->confereTamanho(linha, i, kMinimoLinha);
+        auto valor = [&](int coluna, const char *lado) {
+            const QString campo = linha.mid(coluna - 1, kTamanhoValor);
+            try {
+                return LeValorPAD(campo);
+            } catch (const std::invalid_argument &) {
+                throw AppError(QStringLiteral("Arquivo : %1, linha %2: %3 inválido \"%4\".")
+                                   .arg(caminho)
+                                   .arg(i + 2)
+                                   .arg(QString::fromUtf8(lado), campo));
+            }
+        };
+        Par &p = soma[{linha.mid(kColunaConta - 1, kTamanhoConta), linha.mid(kColunaUnidade - 1, kTamanhoUnidade)}];
+        p.debito += valor(kColunaDebito, "débito");
+        p.credito += valor(kColunaCredito, "crédito");
+        if (observador)
+            observador->progressoArquivo(i + 1, total);
+    }
+    return soma;
+}
+
+} // namespace
+
+QString PerIncorpBalVer(int exercicio)
+{
+    return exercicio <= 2019 ? QStringLiteral("Bimestral") : QStringLiteral("Mensal");
+}
+
+ResultadoAnt ValidaArquivosBAL_VER(const QStringList &caminhos, const QString &modo, int exercicioAnterior)
+{
+    ResultadoAnt r;
+    const QString Y = QString::number(exercicioAnterior);
+    const bool mensal = Mensal(modo);
+    for (int i = 0; i < PeriodosBalVer(modo); ++i) {
+        const QString F = i < caminhos.size() ? caminhos[i].trimmed() : QString();
+        // The comma is followed by a blank only for the first bimester and,
+        // when not given, for April.
+        QString periodo;
+        bool brancoInformado = false, brancoEncontrado = false;
+        if (mensal) {
+            periodo = QStringLiteral("ao mês de ") + mes(i) + QStringLiteral(" de ");
+            brancoInformado = i == 3;
+        } else {
+            periodo = QStringLiteral("ao %1º bimestre de ").arg(i + 1);
+            brancoInformado = brancoEncontrado = i == 0;
+        }
+        if (F.isEmpty()) {
+            r.mensagem += QStringLiteral("Arquivo referente ") + periodo + Y +
+                          (brancoInformado ? QStringLiteral(", ") : QStringLiteral(",")) +
+                          QStringLiteral("não foi informado") + CR;
+            r.ok = false;
+        } else if (!QFileInfo(F).isFile()) {
+            r.mensagem += QStringLiteral("Arquivo ") + F + QStringLiteral(", referente ") + periodo + Y +
+                          (brancoEncontrado ? QStringLiteral(", ") : QStringLiteral(",")) +
+                          QStringLiteral("não foi encontrado") + CR;
+            r.ok = false;
+        }
+    }
+    return r;
+}
+
+ResultadoAnt ValidaArquivosBAL_VER_II(const QString &Arquivo, const QStringList &outros)
+{
+    ResultadoAnt r;
+    const QString a = Arquivo.trimmed();
+    if (a.isEmpty())
+        return r;
+    for (const QString &o : outros)
+        if (o.trimmed().compare(a, Qt::CaseInsensitive) == 0) {
+            r.ok = false;
+            r.mensagem = QStringLiteral("Arquivo : ") + a + QStringLiteral(", já informado para períodos diferentes.");
+            break;
+        }
+    return r;
+}
+
+ResultadoAnt ValidaDuplicidadesBAL_VER(const QStringList &caminhos, const QString &modo)
+{
+    QStringList anteriores;
+    for (int i = 0; i < PeriodosBalVer(modo) && i < caminhos.size(); ++i) {
+        if (!ConfereDuplicidade(i + 1))
+            continue;
+        const ResultadoAnt r = ValidaArquivosBAL_VER_II(caminhos[i], anteriores);
+        if (!r.ok)
+            return r;
+        anteriores << caminhos[i];
+    }
+    return {};
+}
+
+ResultadoAnt CriaArquivoBVMOVANT(db::Database &db, const ContextoBVMOVANT &ctx, const QStringList &caminhos,
+                                 ObservadorCarga *observador)
+{
+    const bool mensal = Mensal(ctx.modo);
+    const int periodos = PeriodosBalVer(ctx.modo);
+    if (caminhos.size() != periodos)
+        return {false, kErroCriacao + CR +
+                           QStringLiteral("São necessários %1 arquivos; foram informados %2.")
+                               .arg(periodos)
+                               .arg(caminhos.size())};
+    struct LegendaLimpa {
+        ObservadorCarga *o;
+        ~LegendaLimpa()
+        {
+            if (o)
+                o->legenda(QString());
+        }
+    } limpa{observador};
+
+    try {
+        // The accumulated movement at the end of each bimester: the bimonthly
+        // files, or the second month's file of each bimester.
+        std::array<Acumulado, 6> fimBimestre;
+        for (int i = 0; i < periodos; ++i) {
+            const QString caminho = caminhos[i].trimmed();
+            if (observador)
+                observador->legenda(QStringLiteral("Importando arquivo : ") + caminho);
+            Acumulado a = leArquivo(ctx, caminho, observador);
+            if (!mensal)
+                fimBimestre[static_cast<std::size_t>(i)] = std::move(a);
+            else if (i % 2 == 1)
+                fimBimestre[static_cast<std::size_t>(i / 2)] = std::move(a);
+            if (observador)
+                observador->arquivoConcluido();
+        }
+
+        // Each account and unit from the bimester it first appears in: the
+        // bimesters before stay empty.
+        std::map<Chave, std::array<std::optional<Par>, 6>> linhas;
+        for (std::size_t b = 0; b < 6; ++b)
+            for (const auto &[chave, par] : fimBimestre[b]) {
+                auto &l = linhas[chave];
+                if (l[b])
+                    continue;
+                const Par anterior = b > 0 && fimBimestre[b - 1].count(chave) ? fimBimestre[b - 1].at(chave) : Par{};
+                l[b] = Par{par.debito - anterior.debito, par.credito - anterior.credito};
+            }
+        // An account that leaves a later file: its accumulated movement fell back to zero.
+        for (auto &[chave, l] : linhas) {
+            bool visto = false;
+            for (std::size_t b = 0; b < 6; ++b) {
+                if (l[b]) {
+                    visto = true;
+                    continue;
+                }
+                if (!visto)
+                    continue;
+                const Par anterior = fimBimestre[b - 1].count(chave) ? fimBimestre[b - 1].at(chave) : Par{};
+                l[b] = Par{-anterior.debito, -anterior.credito};
+            }
+        }
+
+        db::Transaction tx(db);
+        const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
+        db.execute({QStringLiteral("DELETE FROM QORVA_BVMOVANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
+        db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, "
+                                              "MOVDEBPRIBIM, MOVCREPRIBIM, MOVDEBSEGBIM, MOVCRESEGBIM, "
+                                              "MOVDEBTERBIM, MOVCRETERBIM, MOVDEBQUABIM, MOVCREQUABIM, "
+                                              "MOVDEBQUIBIM, MOVCREQUIBIM, MOVDEBSEXBIM, MOVCRESEXBIM, TIPO, "
+                                              "CODENTGRP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        db::Params valores;
+        for (const auto &[chave, l] : linhas) {
+            valores.clear();
+            valores.emplace_back(chave.first);
+            valores.emplace_back(chave.second);
+            for (const auto &p : l) {
+                if (p) {
+                    valores.emplace_back(p->debito);
+                    valores.emplace_back(p->credito);
+                } else {
+                    valores.emplace_back(db::Null{});
+                    valores.emplace_back(db::Null{});
+                }
+            }
+            valores.insert(valores.end(), escopo.begin(), escopo.end());
+            insere.executa(valores);
+        }
+        tx.commit();
+    } catch (const Recusa &r) {
+        return {false, r.mensagem};
+    } catch (const db::DbError &e) {
+        return {false, kErroCriacao + CR + e.message()};
+    } catch (const AppError &e) {
+        return {false, kErroCriacao + CR + e.message()};
+    } catch (const std::exception &e) {
+        return {false, kErroCriacao + CR + QString::fromStdString(e.what())};
+    }
+    return {};
+}
+
+} // namespace qorva::pad
