@@ -2,14 +2,18 @@
 // the command line, over a suite folder: their counts, one previous-year
 // file loaded into its table, last December's code-table files loaded
 // into the code tables, or last year's files imported into the five
-// previous-period tables (the questions answered Yes).
+// previous-period tables (the questions answered Yes); this year's
+// bimonthly movement file written into the run's output folder, or the
+// previous-period bimonthly movement built from last year's trial balances.
 
 #include "ArquivosAuxiliares.h"
+#include "ConstrucaoBVMOVANT.h"
 #include "BaseDados.h"
 #include "CargaArquivo.h"
 #include "Configuracao.h"
 #include "DadosAnteriores.h"
 #include "GeraPAD.h"
+#include "GeradoresBVMOVANT.h"
 #include "ImportacaoAnterior.h"
 #include "LinhaDeComando.h"
 #include "MessageSink.h"
@@ -28,7 +32,8 @@ int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: pad_anterior --home PASTA (--entity N | --group N) "
                                               "(--counts | --load TIPO --prev PASTA | "
-                                              "--code-tables ITENS --prev PASTA | --import ITENS --prev PASTA)\n"
+                                              "--code-tables ITENS --prev PASTA | --import ITENS --prev PASTA | "
+                                              "--bvmovant-export --month M | --bvmovant-build ARQ1 ... ARQ6|ARQ12)\n"
                                               "TIPO: ORGAO.TXT, UNIORCAM.TXT, FUNCAO.TXT, SUBFUNC.TXT, "
                                               "PROGRAMA.TXT, PROJATIV.TXT, RUBRICA.TXT, BREC_ANT.TXT, REC_ANT.TXT, "
                                               "BVMOVANT_<ano anterior>.TXT\n"
@@ -52,9 +57,24 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // The trial-balance files of --bvmovant-build run up to the next option.
+    QStringList args, balancetes;
+    bool build = false;
+    {
+        const QStringList todos = app.arguments().mid(1);
+        for (int i = 0; i < todos.size(); ++i) {
+            if (todos[i] != QLatin1String("--bvmovant-build")) {
+                args << todos[i];
+                continue;
+            }
+            build = true;
+            while (i + 1 < todos.size() && !todos[i + 1].startsWith(QLatin1String("--")))
+                balancetes << todos[++i];
+        }
+    }
     QString home, entity, group, kind, prev, codeTables, import;
-    bool counts = false;
+    bool counts = false, exporta = false;
+    int month = 0;
     const QString problema = linha::Opcoes()
                                  .texto(QStringLiteral("--home"), &home)
                                  .texto(QStringLiteral("--entity"), &entity)
@@ -64,14 +84,23 @@ int main(int argc, char **argv)
                                  .texto(QStringLiteral("--prev"), &prev)
                                  .texto(QStringLiteral("--code-tables"), &codeTables)
                                  .texto(QStringLiteral("--import"), &import)
+                                 .chave(QStringLiteral("--bvmovant-export"), &exporta)
+                                 .numero(QStringLiteral("--month"), &month)
                                  .le(args);
     if (!problema.isEmpty())
         return usage(problema);
     if (home.isEmpty() || entity.isEmpty() == group.isEmpty())
         return usage(QStringLiteral("Informe --home e uma de --entity ou --group."));
-    if (int(counts) + int(!kind.isEmpty()) + int(!codeTables.isEmpty()) + int(!import.isEmpty()) != 1)
-        return usage(QStringLiteral("Informe --counts, --load, --code-tables ou --import."));
-    if (!counts && prev.isEmpty())
+    if (int(counts) + int(!kind.isEmpty()) + int(!codeTables.isEmpty()) + int(!import.isEmpty()) + int(exporta) +
+            int(build) !=
+        1)
+        return usage(QStringLiteral("Informe --counts, --load, --code-tables, --import, --bvmovant-export ou "
+                                    "--bvmovant-build."));
+    if (exporta && (month < 1 || month > 12))
+        return usage(QStringLiteral("Informe --month de 1 a 12 com --bvmovant-export."));
+    if (build && balancetes.size() != 6 && balancetes.size() != 12)
+        return usage(QStringLiteral("Informe 6 ou 12 arquivos com --bvmovant-build, na ordem dos períodos."));
+    if (!counts && !exporta && !build && prev.isEmpty())
         return usage(QStringLiteral("Informe --prev com --load, --code-tables ou --import."));
     const QStringList importados = import.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &item : importados)
@@ -101,6 +130,72 @@ int main(int argc, char **argv)
             const auto &tabelas = pad::TabelasContadas();
             for (std::size_t i = 0; i < c.size(); ++i)
                 out(tabelas[i].tabela + QLatin1Char('\t') + QString::number(c[i]));
+            return 0;
+        }
+        if (exporta) {
+            // As the button's export: the request validated as the generate
+            // button validates it, this year's file in the run's folder.
+            pad::ExportacaoPAD exp(dm);
+            pad::PedidoPAD p;
+            p.gerarPor = escopo.tipo;
+            p.empresa = entity;
+            p.grupo = group;
+            p.mes = month;
+            p.itens = QStringList{QStringLiteral("BVMOVANT")};
+            p.raiz = pad::ParametrosPAD::carrega(dm.Conexao()).PATH_ARQUIVO_EXEC_UG;
+            const pad::ValidacaoPAD v = exp.valida(p);
+            if (v.recusado) {
+                for (const QString &l : v.mErro)
+                    if (!l.isEmpty())
+                        err(l);
+                return 2;
+            }
+            RecordingMessageSink mensagens;
+            ScopedMessageSink sink(&mensagens);
+            const bool ok = pad::BVMOVANT(v.contexto, exp, 1);
+            for (const auto &m : mensagens.entries)
+                (m.kind == MessageKind::Information ? out : err)(QString(m.text).replace(QChar(13), QLatin1Char('\n')));
+            linha::imprimeStatus(exp.execucao().status(), QString());
+            return ok ? 0 : 1;
+        }
+        if (build) {
+            // As the builder window: the scope checked, the files named and
+            // found, none for two periods, then the build.
+            pad::PedidoPAD p;
+            p.gerarPor = escopo.tipo;
+            p.empresa = entity;
+            p.grupo = group;
+            pad::ValidacaoPAD v;
+            if (!pad::ValidaGerarPADPor(p, v) || !pad::CarregarCNPJ(dm.Conexao(), v)) {
+                for (const auto &a : v.avisos)
+                    err(a.texto);
+                return 2;
+            }
+            const int exercicio = dm.Mexer.trimmed().toInt();
+            const pad::ContextoBVMOVANT ctx{v.contexto.escopo, v.contexto.CNPJ, exercicio,
+                                            pad::PerIncorpBalVer(exercicio)};
+            if (balancetes.size() != pad::PeriodosBalVer(ctx.modo))
+                return usage(QStringLiteral("O exercício %1 pede %2 arquivos (%3).")
+                                 .arg(exercicio)
+                                 .arg(pad::PeriodosBalVer(ctx.modo))
+                                 .arg(ctx.modo));
+            QStringList listas = balancetes;
+            while (listas.size() < 12)
+                listas << QString();
+            pad::ResultadoAnt r = pad::ValidaArquivosBAL_VER(listas, ctx.modo, exercicio - 1);
+            if (r.ok)
+                r = pad::ValidaDuplicidadesBAL_VER(listas, ctx.modo);
+            if (r.ok) {
+                Legenda legenda;
+                r = pad::CriaArquivoBVMOVANT(dm.Conexao(), ctx, balancetes, &legenda);
+            }
+            if (!r.ok) {
+                err(QString(r.mensagem).replace(QChar(13), QLatin1Char('\n')));
+                return 1;
+            }
+            out(QStringLiteral("Arquivos BVMOVANT.txt criado com sucesso!"));
+            const pad::ContagemAnt c = pad::GetQtdeRegistrosAnt(dm.Conexao(), escopo);
+            out(pad::TabelasContadas()[4].tabela + QLatin1Char('\t') + QString::number(c[4]));
             return 0;
         }
         if (!import.isEmpty()) {
