@@ -34,29 +34,7 @@ struct GrupoDiario {
 
 std::vector<GrupoDiario> diarioBimestral(db::Database &db, const exportacao::FiltroEmpresa &filtro, int ano)
 {
-    db::Params datas;
-    auto soma = [&](const QString &cond, const char *coluna, std::optional<int> bim) {
-        if (bim) {
-            const auto [de, ate] = LimitesBimestre(ano, *bim);
-            datas.emplace_back(de);
-            datas.emplace_back(ate);
-        }
-        return QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN A.%2 END), 0)").arg(cond, QLatin1String(coluna));
-    };
-    const QString noBimestre = QStringLiteral("A.DATAE >= ? AND A.DATAE <= ?");
-    QStringList colunas;
-    colunas << soma(QStringLiteral("A.IE <= 1 AND ") + noBimestre, "DEBIT", 1)
-            << soma(QStringLiteral("A.IE <= 1 AND ") + noBimestre, "CREDI", 1)
-            << soma(QStringLiteral("A.IE <= 1"), "DEBIT", std::nullopt)
-            << soma(QStringLiteral("A.IE <= 1"), "CREDI", std::nullopt);
-    for (int b = 1; b <= 6; ++b) {
-        colunas << soma(QStringLiteral("A.IE > 1 AND ") + noBimestre, "DEBIT", b);
-        colunas << soma(QStringLiteral("A.IE > 1 AND ") + noBimestre, "CREDI", b);
-    }
-    const db::Sql sql = db::Sql(QStringLiteral("SELECT A.UG, A.BALCO, ") + colunas.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" FROM CONDIA_TCE A WHERE (1 = 1)"),
-                                datas) +
-                        filtro.condicao(QStringLiteral("A.UG")) + QStringLiteral(" GROUP BY A.UG, A.BALCO");
+    const db::Sql sql = ConsultaDiarioBimestral(filtro, ano);
     std::vector<GrupoDiario> grupos;
     db.forEach(sql, [&](const db::Row &r) {
         GrupoDiario g;
@@ -124,6 +102,33 @@ bool executaRota(exportacao::ArquivoExportacao &a, const QString &procedimento, 
 
 } // namespace
 
+db::Sql ConsultaDiarioBimestral(const exportacao::FiltroEmpresa &filtro, int ano)
+{
+    db::Params datas;
+    auto soma = [&](const QString &cond, const char *coluna, std::optional<int> bim) {
+        if (bim) {
+            const auto [de, ate] = LimitesBimestre(ano, *bim);
+            datas.emplace_back(de);
+            datas.emplace_back(ate);
+        }
+        return QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN A.%2 END), 0)").arg(cond, QLatin1String(coluna));
+    };
+    const QString noBimestre = QStringLiteral("A.DATAE >= ? AND A.DATAE <= ?");
+    QStringList colunas;
+    colunas << soma(QStringLiteral("A.IE <= 1 AND ") + noBimestre, "DEBIT", 1)
+            << soma(QStringLiteral("A.IE <= 1 AND ") + noBimestre, "CREDI", 1)
+            << soma(QStringLiteral("A.IE <= 1"), "DEBIT", std::nullopt)
+            << soma(QStringLiteral("A.IE <= 1"), "CREDI", std::nullopt);
+    for (int b = 1; b <= 6; ++b) {
+        colunas << soma(QStringLiteral("A.IE > 1 AND ") + noBimestre, "DEBIT", b);
+        colunas << soma(QStringLiteral("A.IE > 1 AND ") + noBimestre, "CREDI", b);
+    }
+    return db::Sql(QStringLiteral("SELECT A.UG, A.BALCO, ") + colunas.join(QStringLiteral(", ")) +
+                       QStringLiteral(" FROM CONDIA_TCE A WHERE (1 = 1)"),
+                   datas) +
+           filtro.condicao(QStringLiteral("A.UG")) + QStringLiteral(" GROUP BY A.UG, A.BALCO");
+}
+
 std::pair<QDate, QDate> LimitesBimestre(int ano, int b)
 {
     if (b < 1 || b > 6)
@@ -178,8 +183,7 @@ std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Database &db, const Contex
     std::array<std::map<QString, MovimentoBimestral>, 10> niveis;
     QSet<QString> analiticas;
     std::vector<std::vector<std::pair<QString, QString>>> sinteticas(10); // BALCO, own code, by level
-    db.forEach(QStringLiteral("SELECT BALCO, TIPO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10 FROM CONPLA_TCE "
-                              "ORDER BY BALCO"),
+    db.forEach(kConsultaPlanoBVMOVANT,
                [&](const db::Row &r) {
                    const QString balco = r.text(0);
                    const QString tipo = r.text(1).trimmed();
@@ -216,7 +220,7 @@ std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Database &db, const Contex
 
     // Analytic accounts by the budget unit of the entity that made the entry.
     std::map<qint64, QString> unidades;
-    db.forEach(QStringLiteral("SELECT EMPRESA, TIPO_TCE4 FROM TABEMPRESA"),
+    db.forEach(kConsultaUnidadesBVMOVANT,
                [&](const db::Row &r) { unidades[r.integer(0)] = r.text(1); });
     std::map<std::pair<QString, QString>, MovimentoBimestral> porUnidade;
     for (const GrupoDiario &g : diario) {

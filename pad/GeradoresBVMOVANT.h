@@ -49,6 +49,13 @@ struct ContaBVMOVANT {
 // for the three municipalities whose group also takes entity 4's entries,
 // in group mode, code 4 is added to it.
 std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Database &db, const ContextoPAD &ctx, int ano);
+// The statements those lines come from: the journal summed per entity and
+// account (the opening entries and each bimester, on both sides), the chart
+// with its level codes, and the entities' budget units.
+db::Sql ConsultaDiarioBimestral(const exportacao::FiltroEmpresa &filtro, int ano);
+inline const QString kConsultaPlanoBVMOVANT =
+    QStringLiteral("SELECT BALCO, TIPO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10 FROM CONPLA_TCE ORDER BY BALCO");
+inline const QString kConsultaUnidadesBVMOVANT = QStringLiteral("SELECT EMPRESA, TIPO_TCE4 FROM TABEMPRESA");
 // The filter those lines use.
 exportacao::FiltroEmpresa FiltroBVMOVANT(const ContextoPAD &ctx);
 
