@@ -5,6 +5,11 @@
 #include "TdmLicitacon.h"
 #include "funcoes.h"
 
+#include "AppError.h"
+
+#include <QDataStream>
+#include <QTemporaryFile>
+
 #include <set>
 
 namespace qorva::licitacon {
@@ -143,26 +148,48 @@ db::Sql sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, const QSt
 // data rows carry those columns, so their distinct values give the count
 // without running the selection a second time. They are compared as the
 // database groups them: NULL apart from any text, trailing blanks ignored.
-int contagem(const std::vector<db::Row> &linhas, std::initializer_list<const char *> colunas)
-{
-    std::set<QStringList> grupos;
-    for (const db::Row &r : linhas) {
-        QStringList chave;
-        for (const char *c : colunas) {
-            const QString nome = QLatin1String(c);
-            if (r.isNull(nome)) {
-                chave << QString();
-                continue;
-            }
-            QString v = r.text(nome);
-            while (v.endsWith(QLatin1Char(' ')))
-                v.chop(1);
-            chave << QLatin1Char('=') + v;
-        }
-        grupos.insert(chave);
+// Both statements sort by modality, year and number first, and every count
+// column is among the group's, so all rows of a group come within one
+// procurement's run of rows: only that run's groups are held.
+class Contagem {
+public:
+    explicit Contagem(std::initializer_list<const char *> colunas)
+    {
+        for (const char *c : colunas)
+            colunas_ << QLatin1String(c);
     }
-    return int(grupos.size());
-}
+
+    void conta(const db::Row &r)
+    {
+        QStringList licitacao;
+        for (const char *c : {"CD_TIPO_MODALIDADE", "ANO_LICITACAO", "NR_LICITACAO"})
+            licitacao << semBrancosFinais(r.text(QLatin1String(c)));
+        if (licitacao != licitacao_) {
+            total_ += int(grupos_.size());
+            grupos_.clear();
+            licitacao_ = licitacao;
+        }
+        QStringList chave;
+        for (const QString &nome : colunas_)
+            chave << (r.isNull(nome) ? QString() : QLatin1Char('=') + semBrancosFinais(r.text(nome)));
+        grupos_.insert(chave);
+    }
+
+    int total() const { return total_ + int(grupos_.size()); }
+
+private:
+    static QString semBrancosFinais(QString v)
+    {
+        while (v.endsWith(QLatin1Char(' ')))
+            v.chop(1);
+        return v;
+    }
+
+    QStringList colunas_;
+    QStringList licitacao_;
+    std::set<QStringList> grupos_;
+    int total_ = 0;
+};
 
 // Awarded total over the quantity, to two places; empty when there is no
 // quantity to divide by.
@@ -210,25 +237,45 @@ void verifica(ArquivoLicitaCon &a, const db::Row &r, const char *codLote, const 
 }
 
 // Writes the rows of a data query, one line per key: a row whose key repeats
-// the previous one is skipped altogether.
-void escreve(ArquivoLicitaCon &a, const std::vector<db::Row> &linhas, int contagemLinhas, bool item,
+// the previous one is skipped altogether. The header needs the count of all
+// rows, so the lines wait in a spool file, not in memory, while the rows are
+// read once.
+void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, Contagem contagem, bool item,
              const QString &layout)
 {
-    a.cabecalhoComContagem(contagemLinhas, int(linhas.size()));
+    QTemporaryFile spool;
+    if (!spool.open())
+        throw AppError(QStringLiteral("Não foi possível criar um arquivo temporário: ") + spool.errorString());
+    QDataStream saida(&spool);
+    int lidas = 0, escritas = 0;
     QStringList anterior;
-    for (const db::Row &r : linhas) {
+    db.forEach(consulta, [&](const db::Row &r) {
+        ++lidas;
+        contagem.conta(r);
         QStringList chave{r.text(QStringLiteral("NR_LICITACAO")), r.text(QStringLiteral("ANO_LICITACAO")),
                           r.text(QStringLiteral("CD_TIPO_MODALIDADE")), r.text(QStringLiteral("NR_LOTE"))};
         if (item)
             chave << r.text(QStringLiteral("NR_ITEM"));
         if (chave == anterior)
-            continue;
+            return;
         anterior = chave;
         if (item)
             verifica(a, r, "LIT04", "LIT25", "LIT26");
         else
             verifica(a, r, "LLO04", "LLO09", "LLO10");
-        a.registro(item ? LinhaITEM(r, layout) : LinhaLOTE(r, layout));
+        saida << (item ? LinhaITEM(r, layout) : LinhaLOTE(r, layout));
+        ++escritas;
+    });
+    if (saida.status() != QDataStream::Ok || !spool.flush() || !spool.seek(0))
+        throw AppError(QStringLiteral("Não foi possível gravar o arquivo temporário: ") + spool.errorString());
+    a.cabecalhoComContagem(contagem.total() + 1, lidas);
+    QDataStream entrada(&spool);
+    for (int i = 0; i < escritas; ++i) {
+        QString linha;
+        entrada >> linha;
+        if (entrada.status() != QDataStream::Ok)
+            throw AppError(QStringLiteral("Não foi possível ler o arquivo temporário: ") + spool.errorString());
+        a.registro(linha);
     }
 }
 
@@ -335,24 +382,21 @@ QString LinhaITEM(const db::Row &r, const QString &layout)
 void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLote")));
-    const std::vector<db::Row> linhas = dm.db().query(ConsultaLOTE(ctx));
-    const int contagemLinhas = contagem(linhas, {"NR_LICITACAO", "ANO_LICITACAO", "PROCLIC", "CD_TIPO_MODALIDADE",
-                                                 "TP_RESULTADO_LOTE", "NR_LOTE", "DS_LOTE", "FASE"}) +
-                               1;
-    escreve(a, linhas, contagemLinhas, false, ctx.Layout);
+    escreve(a, dm.db(), ConsultaLOTE(ctx),
+            Contagem({"NR_LICITACAO", "ANO_LICITACAO", "PROCLIC", "CD_TIPO_MODALIDADE", "TP_RESULTADO_LOTE", "NR_LOTE",
+                      "DS_LOTE", "FASE"}),
+            false, ctx.Layout);
     a.fecha();
 }
 
 void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItem")));
-    const std::vector<db::Row> linhas = dm.db().query(ConsultaITEM(ctx));
-    const int contagemLinhas =
-        contagem(linhas, {"NR_LICITACAO", "ANO_LICITACAO", "CD_TIPO_MODALIDADE", "TP_RESULTADO_LOTE", "NR_LOTE",
-                          "NR_ITEM", "DS_ITEM", "OBRA", "DT_REF_VALOR_ESTIMADO", "SG_UNIDADE_MEDIDA", "PROCLIC",
-                          "TP_ORCAMENTO", "QT_ITENS", "FASE", "TP_NIVEL_JULGAMENTO"}) +
-        1;
-    escreve(a, linhas, contagemLinhas, true, ctx.Layout);
+    escreve(a, dm.db(), ConsultaITEM(ctx),
+            Contagem({"NR_LICITACAO", "ANO_LICITACAO", "CD_TIPO_MODALIDADE", "TP_RESULTADO_LOTE", "NR_LOTE", "NR_ITEM",
+                      "DS_ITEM", "OBRA", "DT_REF_VALOR_ESTIMADO", "SG_UNIDADE_MEDIDA", "PROCLIC", "TP_ORCAMENTO",
+                      "QT_ITENS", "FASE", "TP_NIVEL_JULGAMENTO"}),
+            true, ctx.Layout);
     a.fecha();
 }
 
