@@ -1,0 +1,236 @@
+// The previous-period data on the large generated municipality: its December
+// EMPENHO, LIQUIDAC and PAGAMENT files imported into QORVA_BRUB_ANT against
+// reading the three files and inserting the resulting rows through one
+// prepared statement (also with ten times as many rows of other scopes in
+// the table), and the four previous-period files written from the tables
+// against a bare fetch of the same rows.
+// The data is generated once into build/bench-data (or QORVA_BENCH_DATA).
+//
+// Usage: bench_pad_anteriores [repetitions]
+
+#include "BaseDados.h"
+#include "BaseGrande.h"
+#include "GeraPAD.h"
+#include "GeradoresAnteriores.h"
+#include "ImportacaoAnterior.h"
+#include "MessageSink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+
+using namespace qorva;
+
+namespace {
+
+double segundos(const std::function<void()> &fn)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double melhor(int vezes, const std::function<void()> &fn)
+{
+    double m = 1e9;
+    for (int i = 0; i < vezes; ++i)
+        m = std::min(m, segundos(fn));
+    return m;
+}
+
+// December of the whole municipality (its largest group).
+pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Database &db, const QString &pasta, const QStringList &itens)
+{
+    pad::PedidoPAD p;
+    const auto grupo = db.first(QStringLiteral("SELECT FIRST 1 GRUPO, COUNT(*) FROM TABEMPREL GROUP BY GRUPO "
+                                               "ORDER BY 2 DESC, 1"));
+    if (grupo) {
+        p.gerarPor = exportacao::TipoEscopo::Grupo;
+        p.grupo = grupo->text(0);
+    } else {
+        p.empresa = QStringLiteral("1");
+    }
+    p.mes = 12;
+    p.raiz = pasta;
+    p.itens = itens;
+    const auto v = exp.valida(p);
+    if (v.recusado)
+        throw std::runtime_error(v.mErro.join(QLatin1Char('\n')).toStdString());
+    return v.contexto;
+}
+
+const char *const kColunasBRUB =
+    "EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, RECURSO, COMPLEMENTO_RECURSO_VINCULADO, "
+    "EMPANTBIM1, EMPANTBIM2, EMPANTBIM3, EMPANTBIM4, EMPANTBIM5, EMPANTBIM6, LIQANTBIM1, LIQANTBIM2, LIQANTBIM3, "
+    "LIQANTBIM4, LIQANTBIM5, LIQANTBIM6, PAGOANTBIM1, PAGOANTBIM2, PAGOANTBIM3, PAGOANTBIM4, PAGOANTBIM5, "
+    "PAGOANTBIM6, TIPO, CODENTGRP";
+
+// The floor: the three files read and the given rows inserted through one
+// prepared statement in one transaction, which is then undone.
+void piso(db::Database &db, const QString &pasta, const std::vector<db::Params> &linhas)
+{
+    for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"})
+        pad::ArquivoAnterior::le(QDir(pasta).filePath(QString::fromLatin1(nome))).registros();
+    db::Transaction t(db);
+    QString marcas = QStringLiteral("?");
+    for (int i = 1; i < 30; ++i)
+        marcas += QStringLiteral(", ?");
+    db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BRUB_ANT (") + QLatin1String(kColunasBRUB) +
+                               QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
+    for (const db::Params &p : linhas)
+        insere.executa(p);
+    t.rollback();
+}
+
+// The import of the three files for the scope, undone afterwards.
+pad::ResultadoAnt importa(db::Database &db, const pad::ContextoCarga &ctx, const pad::RegrasBRUB &regras)
+{
+    db::Transaction t(db);
+    const pad::ResultadoAnt r = pad::BRUB_ANT_IMPORTAR(db, ctx, regras);
+    t.rollback();
+    if (!r.ok)
+        throw std::runtime_error(r.mensagem.toStdString());
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    RecordingMessageSink respostas;
+    respostas.answer = MessageButton::Yes;
+    ScopedMessageSink sink(&respostas);
+    try {
+        bench::preparaBaseGrande();
+        Tdm dm;
+        QTemporaryDir saida, anterior, tabela, erros;
+        pad::ExportacaoPAD exp(dm, nullptr, erros.path());
+        db::Database &db = dm.Conexao();
+
+        // This December's files, taken as last year's of the next exercise.
+        const QStringList fontes{"EMPENHO", "LIQUIDAC", "PAGAMENT", "BAL_REC", "RECEITA", "BVER_ENC"};
+        const pad::ContextoPAD ctx = contexto(exp, db, saida.path() + QLatin1Char('/'), fontes);
+        std::printf("Exportando os arquivos de dezembro...\n");
+        exp.GERA_PAD(ctx, fontes);
+        for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt", "BAL_REC.txt", "RECEITA.txt",
+                                 "BVER_ENC.txt"})
+            if (!QFile::copy(ctx.caminho(QString::fromLatin1(nome)), QDir(anterior.path()).filePath(nome)))
+                throw std::runtime_error(std::string("sem ") + nome);
+        const int exercicio = ctx.ANO.toInt() + 1;
+        const pad::ContextoCarga carga{anterior.path(), ctx.escopo, ctx.CNPJ, exercicio};
+        const pad::RegrasBRUB regras{ctx.parametros.Municipio, ctx.parametros.RubZeros, ctx.parametros.FormaRecurso,
+                                     exercicio, true};
+
+        // The rows the import leaves, for the floor to insert.
+        std::vector<db::Params> linhas;
+        {
+            db::Transaction t(db);
+            pad::BRUB_ANT_IMPORTAR(db, carga, regras);
+            db.forEach({QStringLiteral("SELECT ") + QLatin1String(kColunasBRUB) +
+                            QStringLiteral(" FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"),
+                        {ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}},
+                       [&](const db::Row &r) {
+                           db::Params p;
+                           for (int i = 0; i < r.columnCount(); ++i)
+                               p.push_back(r.value(i));
+                           linhas.push_back(std::move(p));
+                       });
+            t.rollback();
+        }
+        qint64 linhasArquivos = 0;
+        for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"})
+            linhasArquivos +=
+                pad::ArquivoAnterior::le(QDir(anterior.path()).filePath(QString::fromLatin1(nome))).registros().size();
+
+        const double tPiso = melhor(repeticoes, [&] { piso(db, anterior.path(), linhas); });
+        const double tImporta = melhor(repeticoes, [&] { importa(db, carga, regras); });
+
+        // Ten times as many rows of other scopes in the table.
+        {
+            db::Transaction t(db);
+            QString marcas = QStringLiteral("?");
+            for (int i = 1; i < 30; ++i)
+                marcas += QStringLiteral(", ?");
+            db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BRUB_ANT (") + QLatin1String(kColunasBRUB) +
+                                       QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
+            for (int k = 1; k <= 10; ++k)
+                for (db::Params p : linhas) {
+                    p[28] = QStringLiteral("G");
+                    p[29] = qint64(90000 + k);
+                    insere.executa(p);
+                }
+            t.commit();
+        }
+        const double tImportaCheia = melhor(repeticoes, [&] { importa(db, carga, regras); });
+        db.execute(QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = 'G' AND CODENTGRP > 90000"));
+
+        std::printf("Linhas dos três arquivos: %lld; linhas de QORVA_BRUB_ANT: %zu\n",
+                    static_cast<long long>(linhasArquivos), linhas.size());
+        std::printf("Leitura e inserção preparada (piso): %.3f s\n", tPiso);
+        std::printf("Importação BRUB_ANT:                  %.3f s  razão %.2f (limite 2,00)\n", tImporta,
+                    tImporta / tPiso);
+        std::printf("Importação com 10x linhas de outros escopos: %.3f s  razão por linha %.2f (limite 1,20)\n",
+                    tImportaCheia, tImportaCheia / tImporta);
+
+        // The four tables filled, then each file of the table form against a bare fetch.
+        pad::PedidoImportacaoAnt pedido;
+        pedido.caminhoAnt = anterior.path();
+        pedido.escopo = ctx.escopo;
+        pedido.filtro = ctx.FILTRO_EMPRESA;
+        pedido.CNPJ = ctx.CNPJ;
+        pedido.nome = ctx.NOMEENTIDADE;
+        pedido.exercicio = exercicio;
+        pedido.itens = {"BREC_ANT", "REC_ANT", "BRUB_ANT", "BVER_ANT"};
+        pedido.Municipio = regras.Municipio;
+        pedido.RubZeros = regras.RubZeros;
+        pedido.FormaRecurso = regras.FormaRecurso;
+        const pad::ResultadoImportacaoAnt r = pad::CarregaArquivosANT(db, pedido);
+        if (!r.ok)
+            throw std::runtime_error(r.mensagem.toStdString());
+
+        pad::ContextoPAD nova = ctx;
+        nova.ANO = QString::number(exercicio);
+        nova.ImpArqAntTabela = true;
+        nova.pastaSaida = tabela.path();
+        const struct {
+            const char *item;
+            db::Sql consulta;
+        } arquivos[] = {{"BREC_ANT", pad::ConsultaBREC_ANT(ctx.escopo)},
+                        {"REC_ANT", pad::ConsultaREC_ANT(ctx.escopo)},
+                        {"BRUB_ANT", pad::ConsultaBRUB_ANT(ctx.escopo)},
+                        {"BVER_ANT", pad::ConsultaBVER_ANT(ctx.escopo)}};
+        for (const auto &a : arquivos) {
+            long long n = 0;
+            const double tBusca = melhor(repeticoes, [&] {
+                n = 0;
+                db.forEach(a.consulta, [&](const db::Row &) { ++n; });
+            });
+            const double tGera =
+                melhor(repeticoes, [&] { exp.GERA_PAD(nova, {QString::fromLatin1(a.item)}); });
+            std::printf("%-8s %8lld registros: busca %.3f s, arquivo %.3f s, razão %.2f (limite 1,50)\n", a.item, n,
+                        tBusca, tGera, tGera / tBusca);
+        }
+        // The scope's previous-period rows are left as the benchmark found them.
+        db::Transaction t(db);
+        for (const char *tb : {"QORVA_BREC_ANT", "QORVA_REC_ANT", "QORVA_BRUB_ANT", "QORVA_BVER_ANT"})
+            db.execute({QStringLiteral("DELETE FROM ") + QLatin1String(tb) +
+                            QStringLiteral(" WHERE TIPO = ? AND CODENTGRP = ?"),
+                        {ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}});
+        t.commit();
+        return 0;
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}
