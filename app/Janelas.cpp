@@ -1,5 +1,6 @@
 #include "Janelas.h"
 
+#include "FrmAnexosRGF.h"
 #include "FrmCadastro.h"
 #include "FrmGeraArquivoTXT.h"
 #include "FrmCadastroMaterial.h"
@@ -38,8 +39,16 @@ JanelasAnexos janelasAnexos(Tdm &dm)
 {
     // Annex windows join this table as they are built; until then their rows
     // are shown disabled.
-    (void)dm;
-    return {};
+    return {
+        {QStringLiteral("TFrmAnexo4"), [&dm](QWidget *parent) { return new TFrmAnexo4(dm, parent); }},
+        {QStringLiteral("TFrmRGFDispCaixa"), [&dm](QWidget *parent) { return new TFrmRGFDispCaixa(dm, parent); }},
+        {QStringLiteral("TFrmRGF_DividaConsolidada"),
+         [&dm](QWidget *parent) { return new TFrmRGF_DividaConsolidada(dm, parent); }},
+        {QStringLiteral("TFrmRGF_Garantia"), [&dm](QWidget *parent) { return new TFrmRGF_Garantia(dm, parent); }},
+        {QStringLiteral("TFrmRGF_OperCredito"),
+         [&dm](QWidget *parent) { return new TFrmRGF_OperCredito(dm, parent); }},
+        {QStringLiteral("TFrmRGF_Restos"), [&dm](QWidget *parent) { return new TFrmRGF_Restos(dm, parent); }},
+    };
 }
 
 } // namespace qorva

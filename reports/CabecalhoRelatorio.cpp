@@ -68,4 +68,10 @@ void PreencheCabecalhoAnexo(relatorio::Relatorio &r, db::Database &db, const Ent
     logoERodape(r, db);
 }
 
+void PreencheCabecalhoRotulo(relatorio::Relatorio &r, db::Database &db, const QString &rotulo)
+{
+    r.entidade = relatorio::Entidade{rotulo, {}, {}};
+    logoERodape(r, db);
+}
+
 } // namespace qorva::relatorios

@@ -28,5 +28,8 @@ std::optional<EntidadeAnexo> BuscaEntidade(db::Database &db, qint64 codigo);
 // The header from the looked-up entity when it has a name, else from the
 // client record; the logo and the footer as above.
 void PreencheCabecalhoAnexo(relatorio::Relatorio &relatorio, db::Database &db, const EntidadeAnexo &entidade);
+// The header of the reports by power: the power's label in place of the
+// entity block; the logo and the footer as above.
+void PreencheCabecalhoRotulo(relatorio::Relatorio &relatorio, db::Database &db, const QString &rotulo);
 
 } // namespace qorva::relatorios

@@ -130,14 +130,21 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
             EXPECT_FALSE(filha.isNull());
             EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
         }
-        // The annex list (the last child opened) shows the RGF tab; no annex
-        // window is built yet, so every row is disabled.
+        // The annex list (the last child opened) shows the RGF tab; a row is
+        // enabled when its window is in the program's table.
         auto *anexos = qobject_cast<TFrmAnexosLC101 *>(filha.data());
         ASSERT_NE(anexos, nullptr);
         EXPECT_EQ(anexos->PageControl1->currentWidget(), anexos->TsRGF);
-        for (QTreeWidget *lista : {anexos->LstRREO, anexos->LstRGF})
+        const JanelasAnexos construidas = janelasAnexos(dm);
+        for (const char *classe : {"TFrmAnexo4", "TFrmRGFDispCaixa", "TFrmRGF_DividaConsolidada", "TFrmRGF_Garantia",
+                                   "TFrmRGF_OperCredito", "TFrmRGF_Restos"})
+            EXPECT_TRUE(construidas.count(QString::fromLatin1(classe))) << classe;
+        for (auto [lista, linhas] : {std::pair{anexos->LstRREO, &TFrmAnexosLC101::anexosRREO()},
+                                     std::pair{anexos->LstRGF, &TFrmAnexosLC101::anexosRGF()}})
             for (int i = 0; i < lista->topLevelItemCount(); ++i)
-                EXPECT_FALSE(lista->topLevelItem(i)->flags() & Qt::ItemIsEnabled) << i;
+                EXPECT_EQ(bool(lista->topLevelItem(i)->flags() & Qt::ItemIsEnabled),
+                          construidas.count(QString::fromLatin1((*linhas)[std::size_t(i)].janela)) == 1)
+                    << (*linhas)[std::size_t(i)].janela;
         w.sair();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());

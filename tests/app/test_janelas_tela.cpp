@@ -9,6 +9,7 @@
 #include "EGauge.h"
 #include "ENumEd.h"
 #include "EXPStyle.h"
+#include "FrmAnexosLC101.h"
 #include "FrmCadastro.h"
 #include "FrmCadastroMaterial.h"
 #include "FrmGeraArquivoTXT.h"
@@ -198,7 +199,7 @@ using Dialogo = std::pair<const char *, std::function<QWidget *(QWidget *)>>;
 // The program's dialogs, each made over its parent as the program opens it.
 std::vector<Dialogo> dialogosDoPrograma(Tdm &dm)
 {
-    return {
+    std::vector<Dialogo> dialogos{
         {"Parametros", [&](QWidget *p) { return new TFrmParametros(dm, p); }},
         {"Cadastro", [&](QWidget *p) { return new TFrmCadastro(dm, p); }},
         {"NumContabil", [&](QWidget *p) { return new TFrmNumContabil(dm, p); }},
@@ -211,6 +212,13 @@ std::vector<Dialogo> dialogosDoPrograma(Tdm &dm)
         {"LocalizaEmpGrupo", [&](QWidget *p) { return new TFLocalizaEmpGrupo(dm.Conexao(), p); }},
         {"pesqFor", [&](QWidget *p) { return new TFrmpesqFor(dm.Conexao(), p); }},
     };
+    // The annex windows the annex list opens, by their class names.
+    const JanelasAnexos anexos = janelasAnexos(dm);
+    for (const auto *lista : {&TFrmAnexosLC101::anexosRREO(), &TFrmAnexosLC101::anexosRGF()})
+        for (const TFrmAnexosLC101::Anexo &a : *lista)
+            if (const auto f = anexos.find(QString::fromLatin1(a.janela)); f != anexos.end())
+                dialogos.push_back({a.janela, f->second});
+    return dialogos;
 }
 
 } // namespace
