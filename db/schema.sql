@@ -1035,6 +1035,7 @@ CREATE TABLE DESDIS (
   BALCO VARCHAR(21),
   FICHA_EXTRA INTEGER,
   RPROC VARCHAR(10),
+  FONTE_STN VARCHAR(20),
   CONSTRAINT PK_DESDIS PRIMARY KEY (FICHA)
 );
 
@@ -1065,7 +1066,10 @@ CREATE TABLE DESALD (
 /* Commitments. One row per commitment movement: the commitment itself, a
    reinforcement (REFORCO "S") or an annulment (negative VADEM), all under
    the same NEMPG. The *_ANT columns carry an earlier year's classification
-   for remaining payables, whose year is ANO_RESTO. */
+   for remaining payables, whose year is ANO_RESTO. CATEC_STN: the national
+   element when mapped; FONTE_STN: the national source; DT_APURACAO: the
+   accrual date of previous-period expenditure; ANULA and SUBEMPENHADO: the
+   annulled and the liquidated amount of the commitment. */
 CREATE TABLE DESPES (
   PKEMP INTEGER NOT NULL,
   NEMPG INTEGER NOT NULL,
@@ -1095,6 +1099,11 @@ CREATE TABLE DESPES (
   CONTRATO VARCHAR(20),
   CPECULIAR VARCHAR(3),
   BALCO_CREDITO VARCHAR(21),
+  CATEC_STN VARCHAR(20),
+  FONTE_STN VARCHAR(20),
+  DT_APURACAO DATE,
+  ANULA NUMERIC(15,2) DEFAULT 0,
+  SUBEMPENHADO NUMERIC(15,2) DEFAULT 0,
   CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP)
 );
 

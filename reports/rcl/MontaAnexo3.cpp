@@ -146,17 +146,17 @@ const std::vector<ItemTabela> &itens2020()
         {18, "FUNDEB transfers", {{"1758.01.1%", "1718.09.1%"}, {}, {}}, {{"1758.01.1.1%", "1718.09.1.1%"}, {}, {}}},
         {19, "other current transfers", {{"17%"}, kDezMascaras, {}}, {{"17%"}, kDezMascarasPonto1, {}}},
         {20, "other current revenue", {kOutrasCorrentes, {}, {}}, {}},
-        {21, "servers' contributions to the pension fund", {{"1218.01%", "1218.02%"}, {}, "T.TIPO = 8"}, {}},
+        {21, "servers' contributions to the pension fund", {{"1218.01%", "1218.02%"}, {}, {anexo::Igual(anexo::Papel::TipoEmpresa, {"8"})}}, {}},
         {22, "compensation between pension regimes", {{"1990.03%"}, {}, {}}, {}},
         {23, "deduction for the formation of FUNDEB", {{"95%", "97%"}, {}, {}}, {}},
-        {24, "individual parliamentary amendments", {{"171%"}, {}, "(Y.COMPFR_STN LIKE '3110')"}, {{"1718.08%"}, {}, {}}},
-        {25, "bench parliamentary amendments", {{"171%"}, {}, "(Y.COMPFR_STN LIKE '3120')"}, {}},
+        {24, "individual parliamentary amendments", {{"171%"}, {}, {anexo::Like(anexo::Papel::ComplementoFonte, {"3110"})}}, {{"1718.08%"}, {}, {}}},
+        {25, "bench parliamentary amendments", {{"171%"}, {}, {anexo::Like(anexo::Papel::ComplementoFonte, {"3120"})}}, {}},
     };
     return v;
 }
 // clang-format on
 
-bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.extra.isEmpty(); }
+bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
 
 FiltroItem filtroItem(const ContextoRcl &ctx, int item, bool anoAtual, bool tabela2021)
 {
@@ -212,7 +212,7 @@ const std::vector<Mascaras> &listaRcl()
         {kDezMascarasPonto1, {}, {}},
         {{"17%"}, kDezMascarasPonto1, {}},
         {kOutrasCorrentes, {}, {}},
-        {{"1218.01%", "1218.02%"}, {}, "T.TIPO = 8"},
+        {{"1218.01%", "1218.02%"}, {}, {anexo::Igual(anexo::Papel::TipoEmpresa, {"8"})}},
         {{"1990.03%", "95%", "97%"}, {}, {}},
     };
     return v;
@@ -257,21 +257,7 @@ void TDmMontaAnexo3::SetSomaLinhas(const ContextoRcl &ctx)
 
 std::array<qint64, 12> TDmMontaAnexo3::NumerosMeses(int mesReferencia, int ano)
 {
-    int m = mesReferencia;
-    int a = ano;
-    if (m <= 0) {
-        m = 12;
-        --a;
-    }
-    std::array<qint64, 12> n{};
-    for (int k = 12; k >= 1; --k) {
-        n[static_cast<std::size_t>(k - 1)] = static_cast<qint64>(m) * 10000 + a;
-        if (--m == 0) {
-            m = 12;
-            --a;
-        }
-    }
-    return n;
+    return anexo::NumerosMeses(mesReferencia, ano);
 }
 
 void TDmMontaAnexo3::AdicionaLinha(const ContextoRcl &ctx, int nivel1, int nivel2, int nivel3, int codigo,
@@ -299,63 +285,23 @@ void TDmMontaAnexo3::AdicionaLinha(const ContextoRcl &ctx, int nivel1, int nivel
 
 void TDmMontaAnexo3::SomaLinha(LinhasRcl &linhas, const QString &codigo, const QString &formula)
 {
-    std::array<Decimal, 14> acc{};
-    auto campos = [](LinhaRcl &l) {
+    anexo::AvaliaFormula(linhas, codigo, formula, [](LinhaRcl &l) {
         std::array<Decimal *, 14> c{};
         for (int k = 1; k <= 12; ++k)
             c[static_cast<std::size_t>(k - 1)] = &l.mes(k);
         c[12] = &l.TOTAL;
         c[13] = &l.DOT_ATUAL;
         return c;
-    };
-    QString atual;
-    for (QChar ch : formula) {
-        if (ch != QLatin1Char('+') && ch != QLatin1Char('-')) {
-            atual += ch;
-            continue;
-        }
-        bool ok = false;
-        const int c = atual.toInt(&ok);
-        atual.clear();
-        if (!ok)
-            continue;
-        for (LinhaRcl &l : linhas) {
-            if (l.CODIGO != c)
-                continue;
-            const auto v = campos(l);
-            for (std::size_t i = 0; i < 14; ++i)
-                acc[i] = ch == QLatin1Char('+') ? acc[i] + *v[i] : acc[i] - *v[i];
-        }
-    }
-    bool ok = false;
-    const int alvo = codigo.toInt(&ok);
-    if (!ok)
-        return;
-    for (LinhaRcl &l : linhas) {
-        if (l.CODIGO != alvo)
-            continue;
-        const auto v = campos(l);
-        for (std::size_t i = 0; i < 14; ++i)
-            *v[i] = Arredonda(acc[i], 2);
-        return;
-    }
+    });
 }
 
 QString TDmMontaAnexo3::Condicao(const Mascaras &m, const QString &campo)
 {
     if (vazia(m))
         return {};
-    QStringList termos;
-    for (const QString &mask : m.mascaras)
-        termos << QStringLiteral("(%1 LIKE '%2')").arg(campo, mask);
-    QString grupo = termos.size() == 1 ? termos.first() : QStringLiteral("(") + termos.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    if (m.exceto.empty() && m.extra.isEmpty())
-        return QStringLiteral(" AND ") + grupo + QLatin1Char(' ');
-    for (const QString &e : m.exceto)
-        grupo += QStringLiteral(" AND (%1 NOT LIKE '%2')").arg(campo, e);
-    if (!m.extra.isEmpty())
-        grupo += QStringLiteral(" AND ") + m.extra;
-    return QStringLiteral(" AND (") + grupo + QStringLiteral(") ");
+    anexo::Aliases a;
+    a.receita = campo.section(QLatin1Char('.'), 0, 0);
+    return anexo::RenderizaE(anexo::Condicao{{anexo::Like(anexo::Papel::Receita, m.mascaras, m.exceto)}, m.restricoes}, a);
 }
 
 QString TDmMontaAnexo3::DeducaoPadrao(const QString &receita) { return kPrefixoDeducao + yParaX(receita); }

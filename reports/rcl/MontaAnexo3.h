@@ -5,6 +5,8 @@
 // each computed line and the sum lines. It keeps nothing: every operation
 // reads the context the engine hands it.
 
+#include "Anexo12Meses.h"
+#include "CondicaoSql.h"
 #include "LinhaRcl.h"
 
 #include <QString>
@@ -15,11 +17,11 @@
 namespace qorva::rcl {
 
 // A list of revenue-code masks (an OR), the masks excepted from it (each an
-// AND NOT) and a condition on other columns written as it stands.
+// AND NOT) and the groups on other columns that restrict it (each an AND).
 struct Mascaras {
     std::vector<QString> mascaras;
     std::vector<QString> exceto;
-    QString extra;
+    std::vector<anexo::Grupo> restricoes;
 };
 
 struct TDmMontaAnexo3 {

@@ -270,7 +270,7 @@ TEST(RclInstrucoes, ConditionNotationAndItemFilters)
     EXPECT_EQ(TDmMontaAnexo3::Condicao({{"14%", "15%"}, {}, {}}), " AND ((Y.CODRE LIKE '14%') OR (Y.CODRE LIKE '15%')) ");
     EXPECT_EQ(TDmMontaAnexo3::Condicao({{"1321%", "1329%"}, {"1321.00.6.1%"}, {}}),
               " AND (((Y.CODRE LIKE '1321%') OR (Y.CODRE LIKE '1329%')) AND (Y.CODRE NOT LIKE '1321.00.6.1%')) ");
-    EXPECT_EQ(TDmMontaAnexo3::Condicao({{"1218.01%", "1218.02%"}, {}, "T.TIPO = 8"}),
+    EXPECT_EQ(TDmMontaAnexo3::Condicao({{"1218.01%", "1218.02%"}, {}, {anexo::Igual(anexo::Papel::TipoEmpresa, {"8"})}}),
               " AND (((Y.CODRE LIKE '1218.01%') OR (Y.CODRE LIKE '1218.02%')) AND T.TIPO = 8) ");
     EXPECT_EQ(TDmMontaAnexo3::Condicao({}), "");
 

@@ -1,0 +1,98 @@
+#pragma once
+
+// The rows of the personnel-expenditure annex and the context the engine
+// hands the line builder. The builder keeps nothing: every operation reads
+// the context it is given and returns lines, statements or sums.
+
+#include "Database.h"
+#include "Decimal.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace qorva::rgf1 {
+
+// One row of ANEXO_RGF_01 as the engine holds it.
+struct LinhaRgf1 {
+    int NIVEL_1 = 0;
+    int NIVEL_2 = 0;
+    int NIVEL_3 = 0;
+    int CODIGO = 0;
+    QString DESCRICAO;
+    Decimal VALOR;
+    Decimal PERC1;
+    std::array<Decimal, 12> MESES{}; // MES1 .. MES12; MES12 is the reference month
+    Decimal RNPROC;                  // unprocessed payables ("RE" row)
+    Decimal TOTAL;
+    QString FILTRO;         // "SQL", "SOMA", "MANUAL" or "MES"
+    QString TIPO_RELATORIO; // "DESPESA" or "RCL"
+    QString TIPO_IMPRESSAO; // "1" to "6"
+    QString MES;            // reference month of the run, "01" to "12"
+    QString ENTIDADE;
+    QString TIPO_ENTIDADE; // "C", "E", "L" or "UG"
+    QString ANO;           // four digits
+    QString LAYOUT_STN;
+
+    Decimal &mes(int k) { return MESES[static_cast<std::size_t>(k - 1)]; }
+    const Decimal &mes(int k) const { return MESES[static_cast<std::size_t>(k - 1)]; }
+};
+
+using LinhasRgf1 = std::vector<LinhaRgf1>;
+
+// The entity condition of the expenditure, rendered on the alias each part
+// of a statement names; the unit code travels as a bound value.
+struct FiltroEmpresa {
+    enum class Tipo {
+        Todas,          // consolidated: no condition
+        NaoLegislativo, // every entity but the legislative ones (TIPO 2)
+        Legislativo,    // the legislative entities
+        Unidade,        // one managing unit
+        Previdencia,    // the pension-fund entities (TIPO 8)
+    };
+    Tipo tipo = Tipo::Todas;
+    QString unidade; // the unit's code, for Tipo::Unidade
+
+    // "AND C.EMPRESA ..." on alias (C, Y, ...); empty for Todas.
+    db::Sql em(const QString &alias) const;
+    bool operator==(const FiltroEmpresa &) const = default;
+};
+
+// What the engine publishes before it calls the builder (the hand-over
+// values and the engine fields the variants read).
+struct ContextoRgf1 {
+    // Hand-over values.
+    QString RGF_LAYOUT_STN; // "S", "N" or "X"
+    QString RGF_UF;         // the client's state
+    int RGF_ANO = 0;        // the exercise
+    bool RGF_FORCA_MES_REFERENCIA = false;
+
+    // Engine fields.
+    QString MES;                // reference month, "01" to "12"
+    QString MESES_ANO_ANTERIOR; // the month after it, "02" to "13"
+    QString ENTIDADE;
+    QString TipoEntidade; // "C", "E", "L" or "UG"
+    QString TIPO_UG;      // TABEMPRESA.TIPO of the unit, as text
+    FiltroEmpresa FILTRO_EMPRESA;
+    int FILTRO_RESTOS = 0;     // the year of the unprocessed payables
+    QString FILTRO_EXTRA;      // "S", or "N" for reference month 12
+    QString FILTRO_PERIODO_ANEXOII_RS; // consortium period, or empty
+
+    // State inputs of the SP, RO, MA and PI variants.
+    QString IRRF;
+    QString PACS;
+    QString VERBAS;
+    QString PACS_RE_DESP;
+    db::Sql FILTRO_PACS_2018;
+    db::Sql FILTRO_PI_NOVO;
+    db::Sql FILTRO_PI_ANTIGO;
+    bool PARAMETRO_AUDESP_GAMBI = false;
+};
+
+// The context of reference month mes ("01" to "12") of exercise ano, with the
+// fields that follow from the month: MESES_ANO_ANTERIOR, FILTRO_RESTOS and
+// FILTRO_EXTRA.
+ContextoRgf1 ContextoDoMes(int ano, const QString &uf, const QString &layout, const QString &mes);
+
+} // namespace qorva::rgf1

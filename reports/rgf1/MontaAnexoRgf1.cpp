@@ -1,0 +1,485 @@
+#include "MontaAnexoRgf1.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace qorva::rgf1 {
+
+using anexo::Condicao;
+using anexo::Like;
+using anexo::Papel;
+
+// ---- Context -----------------------------------------------------------------
+
+db::Sql FiltroEmpresa::em(const QString &alias) const
+{
+    switch (tipo) {
+    case Tipo::Todas:
+        return {};
+    case Tipo::NaoLegislativo:
+        return QStringLiteral("AND %1.EMPRESA not in (select Z.EMPRESA from TABEMPRESA Z where Z.TIPO = 2) ").arg(alias);
+    case Tipo::Legislativo:
+        return QStringLiteral("AND %1.EMPRESA in (select Z.EMPRESA from TABEMPRESA Z where Z.TIPO = 2) ").arg(alias);
+    case Tipo::Unidade: {
+        bool ok = false;
+        const qint64 n = unidade.trimmed().toLongLong(&ok);
+        db::Value v = ok ? db::Value(n) : db::Value(unidade);
+        return db::Sql(QStringLiteral("AND %1.EMPRESA = ? ").arg(alias), {v});
+    }
+    case Tipo::Previdencia:
+        return QStringLiteral("AND %1.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8) ").arg(alias);
+    }
+    return {};
+}
+
+ContextoRgf1 ContextoDoMes(int ano, const QString &uf, const QString &layout, const QString &mes)
+{
+    ContextoRgf1 c;
+    c.RGF_ANO = ano;
+    c.RGF_UF = uf;
+    c.RGF_LAYOUT_STN = layout;
+    c.MES = mes;
+    const int m = mes.toInt();
+    c.MESES_ANO_ANTERIOR = QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
+    const bool dezembro = mes == QLatin1String("12");
+    c.FILTRO_RESTOS = dezembro ? ano : ano - 1;
+    c.FILTRO_EXTRA = dezembro ? QStringLiteral("N") : QStringLiteral("S");
+    c.TipoEntidade = QStringLiteral("C");
+    return c;
+}
+
+void ConfereMeses(const QString &filtroAno, const QString &mesReferencia)
+{
+    if (filtroAno != QLatin1String("<=") && filtroAno != QLatin1String(">="))
+        throw std::invalid_argument("comparação de meses inválida");
+    bool ok = false;
+    const int n = mesReferencia.toInt(&ok);
+    if (mesReferencia.isEmpty() || mesReferencia.size() > 2 || !ok || n < 0 || n > 13)
+        throw std::invalid_argument("mês de referência inválido");
+    for (QChar c : mesReferencia)
+        if (!c.isDigit())
+            throw std::invalid_argument("mês de referência inválido");
+}
+
+// ---- Dispatch ----------------------------------------------------------------
+
+namespace {
+
+// clang-format off
+const std::vector<Celula> kCelulas = {
+    {2019, "S", "*",  "GetFiltroSTN2019",       "SetLinhasSTN2019",       "SetSomaSTN2019",       nullptr, nullptr, nullptr},
+    {2019, "*", "SP", "GetFiltroSP2019",        "SetLinhasSP2019",        "SetSomaSP2019",        nullptr, nullptr, nullptr},
+    {2019, "*", "RO", "GetFiltroRO2019",        "SetLinhasRO2019",        "SetSomaRO2019",        nullptr, nullptr, nullptr},
+    {2019, "*", "GO", "GetFiltroGO2019",        "SetLinhasGO2019",        "SetSomaGO",            nullptr, nullptr, nullptr},
+    {2019, "*", "PI", "GetFiltroPI2019",        "SetLinhasPI2019",        "SetSomaPI",            nullptr, nullptr, nullptr},
+    {2019, "*", "MA", "GetFiltroMA2019",        "SetLinhasMA2019",        "SetSomaMA",            nullptr, nullptr, nullptr},
+    {2019, "*", "RS", "GetFiltroRS2019",        "SetLinhasRS2019",        "SetSomaRS",
+     &modelo_rs::GetFiltroRS2019, &modelo_rs::SetLinhasRS2019, &modelo_rs::SetSomaRS},
+    {2020, "S", "*",  "GetFiltroSTN2020",       "SetLinhasSTN2020",       "SetSomaSTN2019",       nullptr, nullptr, nullptr},
+    {2020, "N", "SP", "GetFiltroSP2020",        "SetLinhasSP2020",        "SetSomaSP2020",        nullptr, nullptr, nullptr},
+    {2020, "X", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX", nullptr, nullptr, nullptr},
+    {2020, "*", "RO", "GetFiltroRO2020",        "SetLinhasRO2020",        "SetSomaRO2019",        nullptr, nullptr, nullptr},
+    {2020, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",            nullptr, nullptr, nullptr},
+    {2020, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",            nullptr, nullptr, nullptr},
+    {2020, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",            nullptr, nullptr, nullptr},
+    {2020, "*", "RS", "GetFiltroRS2020",        "SetLinhasRS2020",        "SetSomaRS",
+     &modelo_rs::GetFiltroRS2020, &modelo_rs::SetLinhasRS2020, &modelo_rs::SetSomaRS},
+    {2021, "S", "*",  "GetFiltroSTN2021",       "SetLinhasSTN2021",       "SetSomaSTN2021",       nullptr, nullptr, nullptr},
+    {2021, "*", "SP", "GetFiltroSP2021",        "SetLinhasSP2021",        "SetSomaSP2021",        nullptr, nullptr, nullptr},
+    {2021, "*", "RO", "GetFiltroRO2021",        "SetLinhasRO2020",        "SetSomaRO2021",        nullptr, nullptr, nullptr},
+    {2021, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",            nullptr, nullptr, nullptr},
+    {2021, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",            nullptr, nullptr, nullptr},
+    {2021, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",            nullptr, nullptr, nullptr},
+    {2021, "*", "RS", "GetFiltroRS2021",        "SetLinhasRS2020",        "SetSomaRS",
+     &modelo_rs::GetFiltroRS2021, &modelo_rs::SetLinhasRS2020, &modelo_rs::SetSomaRS},
+};
+// clang-format on
+
+bool serve(const Celula &c, const ContextoRgf1 &ctx)
+{
+    if (c.ano != ctx.RGF_ANO)
+        return false;
+    const QString layout = QLatin1String(c.layout);
+    if (ctx.RGF_LAYOUT_STN == QLatin1String("S"))
+        return layout == QLatin1String("S");
+    if (layout == QLatin1String("S") || ctx.RGF_UF != QLatin1String(c.uf))
+        return false;
+    if (layout == QLatin1String("N"))
+        return ctx.RGF_LAYOUT_STN == QLatin1String("N");
+    if (layout == QLatin1String("X"))
+        return ctx.RGF_LAYOUT_STN != QLatin1String("N");
+    return true;
+}
+
+const Celula *preenchida(const ContextoRgf1 &ctx)
+{
+    const Celula *c = TDmMontaAnexoRgf1::CelulaDe(ctx);
+    return c && c->fnFiltro && c->fnCatalogo && c->fnSomas ? c : nullptr;
+}
+
+} // namespace
+
+const std::vector<Celula> &TDmMontaAnexoRgf1::Celulas() { return kCelulas; }
+
+const Celula *TDmMontaAnexoRgf1::CelulaDe(const ContextoRgf1 &ctx)
+{
+    for (const Celula &c : kCelulas)
+        if (serve(c, ctx))
+            return &c;
+    return nullptr;
+}
+
+bool TDmMontaAnexoRgf1::TemModelo(const ContextoRgf1 &ctx) { return preenchida(ctx) != nullptr; }
+
+QString TDmMontaAnexoRgf1::MensagemSemModelo(const ContextoRgf1 &ctx)
+{
+    return QStringLiteral("Não há modelo do Demonstrativo da Despesa com Pessoal para o exercício ") +
+           QString::number(ctx.RGF_ANO) + QStringLiteral(", estado ") + ctx.RGF_UF + QStringLiteral(" e layout ") +
+           ctx.RGF_LAYOUT_STN + QLatin1Char('.');
+}
+
+LinhasRgf1 TDmMontaAnexoRgf1::SetLinhasRelatorio(const ContextoRgf1 &ctx)
+{
+    LinhasRgf1 linhas;
+    if (const Celula *c = preenchida(ctx))
+        for (const LinhaCatalogo &l : c->fnCatalogo())
+            AdicionaLinha(ctx, linhas, l);
+    return linhas;
+}
+
+std::optional<db::Sql> TDmMontaAnexoRgf1::GetFiltro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
+                                                    const QString &filtroAno, const QString &mesReferencia)
+{
+    ConfereMeses(filtroAno, mesReferencia);
+    const Celula *c = preenchida(ctx);
+    if (!c)
+        return std::nullopt;
+    return c->fnFiltro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+}
+
+void TDmMontaAnexoRgf1::SetSomaLinhas(const ContextoRgf1 &ctx, LinhasRgf1 &linhas)
+{
+    if (const Celula *c = preenchida(ctx))
+        for (const FormulaSoma &f : c->fnSomas())
+            SomaLinha(linhas, QString::number(f.destino), QString::fromUtf8(f.formula));
+}
+
+// ---- Rows and sums -------------------------------------------------------------
+
+void TDmMontaAnexoRgf1::AdicionaLinha(const ContextoRgf1 &ctx, LinhasRgf1 &linhas, const LinhaCatalogo &c)
+{
+    LinhaRgf1 l;
+    l.NIVEL_1 = c.nivel1;
+    l.NIVEL_2 = c.nivel2;
+    l.NIVEL_3 = c.nivel3;
+    l.CODIGO = c.codigo;
+    l.DESCRICAO = QString::fromUtf8(c.descricao);
+    l.FILTRO = QString::fromUtf8(c.filtro);
+    if (l.FILTRO == QLatin1String("MES")) {
+        const auto n = anexo::NumerosMeses(ctx.MES.toInt(), ctx.RGF_ANO);
+        for (int k = 1; k <= 12; ++k)
+            l.mes(k) = Decimal::fromInt(n[static_cast<std::size_t>(k - 1)]);
+    }
+    l.TIPO_RELATORIO = QString::fromUtf8(c.tipoRelatorio);
+    l.TIPO_IMPRESSAO = QString::fromUtf8(c.impressao);
+    l.MES = ctx.MES;
+    l.ENTIDADE = ctx.ENTIDADE;
+    l.TIPO_ENTIDADE = ctx.TipoEntidade;
+    l.ANO = QString::number(ctx.RGF_ANO);
+    l.LAYOUT_STN = ctx.RGF_LAYOUT_STN;
+    linhas.push_back(std::move(l));
+}
+
+void TDmMontaAnexoRgf1::SomaLinha(LinhasRgf1 &linhas, const QString &codigo, const QString &formula)
+{
+    anexo::AvaliaFormula(linhas, codigo, formula, [](LinhaRgf1 &l) {
+        std::array<Decimal *, 14> c{};
+        for (int k = 1; k <= 12; ++k)
+            c[static_cast<std::size_t>(k - 1)] = &l.mes(k);
+        c[12] = &l.TOTAL;
+        c[13] = &l.RNPROC;
+        return c;
+    });
+}
+
+QString TDmMontaAnexoRgf1::CADDESPESA(const QString &codigo, const QString &Layout, const QString &Exercicio)
+{
+    Q_UNUSED(Layout);
+    bool ok = false;
+    int exercicio = Exercicio.toInt(&ok);
+    if (!ok)
+        exercicio = 0;
+    int c = codigo.toInt(&ok);
+    if (!ok)
+        c = -1;
+    return exercicio == 2021 && c == 28 ? QStringLiteral("25") : codigo;
+}
+
+// ---- Standard line query -------------------------------------------------------
+
+db::Sql TDmMontaAnexoRgf1::InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
+                                           const QString &mesReferencia)
+{
+    ConfereMeses(filtroAno, mesReferencia);
+    const QString extra = c.extraRestos.isEmpty() ? ctx.FILTRO_EXTRA : c.extraRestos;
+    if (extra != QLatin1String("S") && extra != QLatin1String("N"))
+        throw std::invalid_argument("FILTRO_EXTRA inválido");
+    const FiltroEmpresa &empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
+    const QString restos = QStringLiteral(" (%1) ").arg(ctx.FILTRO_RESTOS);
+    const QString valor = c.somaEntreParenteses ? QStringLiteral("(CAST(SUM(A.VADEM) AS NUMERIC(14,2)))")
+                                                : QStringLiteral("CAST(SUM(A.VADEM) AS NUMERIC(14,2))");
+    auto unidade = [&](const QString &empenho, const QString &dotacao) {
+        return c.unidadePaga ? QStringLiteral(" LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(%1.CODLO_ANT, %2.CODLO)")
+                                   .arg(empenho, dotacao)
+                             : QString();
+    };
+
+    db::Sql s = QStringLiteral("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES, ") + valor +
+                QStringLiteral(" VALORMES FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESDIS C "
+                               "ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
+                unidade(QStringLiteral("B"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = 'N'") +
+                anexo::RenderizaE(c.elemento) +
+                QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) %1 '%2' ").arg(filtroAno, mesReferencia);
+    s += empresa.em(QStringLiteral("C"));
+    s += c.apuracao + QStringLiteral(" GROUP BY 1 UNION ALL ");
+    s += QStringLiteral("SELECT 'RE' MES, CAST(SUM(A.VADEM) AS NUMERIC(14,2)) - (SELECT CAST(COALESCE(SUM(V.VADEM),0) "
+                        "AS NUMERIC(14,2)) FROM VIEWLIQ V INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y "
+                        "ON Y.FICHA = Z.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA") +
+         unidade(QStringLiteral("Z"), QStringLiteral("Y")) + QStringLiteral(" WHERE Y.EXTRA = '%1'").arg(extra) +
+         anexo::RenderizaE(c.elemento, c.parteZ) + QStringLiteral(" AND EXTRACT(YEAR FROM V.DATAE) =") + restos;
+    s += empresa.em(QStringLiteral("Y"));
+    s += QStringLiteral(") AS VALORMES FROM DESPES A INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABEMPRESA D "
+                        "ON D.EMPRESA = C.EMPRESA") +
+         unidade(QStringLiteral("A"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = '%1'").arg(extra) +
+         anexo::RenderizaE(c.elemento, c.parteA) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) =") + restos;
+    s += empresa.em(QStringLiteral("C"));
+    s += QStringLiteral("ORDER BY 1");
+    return s;
+}
+
+// ---- Common element conditions ---------------------------------------------------
+
+namespace {
+
+using Lista = std::vector<QString>;
+
+Lista operator+(Lista a, const Lista &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// clang-format off
+const Lista kL1 = {
+    "3.1.20%", "3.1.22%", "3.1.31%", "3.1.32%", "3.1.35%", "3.1.36%", "3.1.40%", "3.1.41%", "3.1.42%", "3.1.45%",
+    "3.1.46%", "3.1.50%", "3.1.60%", "3.1.67%", "3.1.71%", "3.1.72%", "3.1.73%", "3.1.74%", "3.1.75%", "3.1.76%",
+    "3.1.93%", "3.1.94%", "3.1.99%", "3.1.__.04%", "3.1.__.11%", "3.1.90.12%", "3.1.__.16%", "3.1.90.17%",
+    "3.1.__.41%", "3.1.__.67%", "3.1.90.91.01%", "3.1.90.91.02%", "3.1.90.91.08%", "3.1.90.91.11%", "3.1.90.91.14%",
+    "3.1.90.91.17%", "3.1.90.91.20%", "3.1.90.91.25%", "3.1.90.91.26%", "3.1.90.91.27%", "3.1.90.91.97%",
+    "3.1.90.91.99%", "3.1.90.92.04%", "3.1.90.92.11%", "3.1.90.92.12%", "3.1.90.92.16%", "3.1.90.92.17%",
+    "3.1.90.92.91%", "3.1.90.92.94%", "3.1.90.92.96%", "3.1.90.92.98%", "3.1.90.92.99%", "3.1.90.94.01%",
+    "3.1.90.94.02%", "3.1.90.94.14%", "3.1.90.94.15%", "3.1.90.94.98%", "3.1.90.94.99%", "3.1.__.96%", "3.1.__.99%",
+    "3.1.91.91.99%", "3.1.91.92.04%", "3.1.91.92.91%", "3.1.91.92.96%", "3.1.91.92.98%", "3.1.91.92.99%",
+    "3.1.91.94.98%", "3.1.91.94.99%", "3.1.95.91%", "3.1.95.92%", "3.1.95.94%", "3.1.96.91%", "3.1.96.92%",
+    "3.1.96.94%"};
+const Lista kL2 = {
+    "3.1.__.07%", "3.1.__.13%", "3.1.90.92.07%", "3.1.90.92.13%", "3.1.91.91.51%", "3.1.91.91.52%", "3.1.91.91.53%",
+    "3.1.91.91.54%", "3.1.91.92.13%", "3.1.91.94.51%", "3.1.91.92.05%", "3.1.91.92.06%", "3.1.91.92.07%",
+    "3.1.91.92.08%", "3.1.91.92.09%", "3.1.91.92.10%", "3.1.91.92.11%", "3.1.91.92.12%", "3.1.91.92.51%"};
+const Lista kL4 = {
+    "3.1.90.01%", "3.1.90.91.09%", "3.1.90.91.12%", "3.1.90.91.15%", "3.1.90.91.18%", "3.1.90.91.23%",
+    "3.1.90.91.24%", "3.1.90.91.28%", "3.1.90.91.29%", "3.1.90.92.01%", "3.1.90.94.03%", "3.1.90.94.04%"};
+const Lista kL5 = {
+    "3.1.90.03%", "3.1.90.91.10%", "3.1.90.91.13%", "3.1.90.91.16%", "3.1.90.91.19%", "3.1.90.91.30%",
+    "3.1.90.91.31%", "3.1.90.91.36%", "3.1.90.91.37%", "3.1.90.92.59%", "3.1.90.94.06%", "3.1.90.94.13%",
+    "3.1.90.92.03%"};
+const Lista kBeneficiosAtivos = {
+    "3.1.90.05.01%", "3.1.90.05.03%", "3.1.90.04.04%", "3.1.90.05.09%", "3.1.90.05.10%", "3.1.90.92.05%"};
+const Lista kBeneficiosAtivos2020Anterior = {
+    "3.1.90.05.01%", "3.1.90.05.03%", "3.1.90.04.04%", "3.1.90.05.09%", "3.1.90.05.10%", "3.1.90.05.98%",
+    "3.1.90.05.99%", "3.1.90.92.05%"};
+const Lista kOutrosBeneficios4 = {"3.1.90.05.05%", "3.1.90.05.06%", "3.1.90.05.07%", "3.1.90.05.08%"};
+const Lista kOutrosBeneficios6 = kOutrosBeneficios4 + Lista{"3.1.90.05.98%", "3.1.90.05.99%"};
+const Lista kNada = {"-1%"};
+const Lista kVinculados3 = {"3.1.90.01%", "3.1.90.03%", "3.1.90.05%"};
+const Lista kVinculados4 = {"3.1.90.01%", "3.1.90.03%", "3.1.90.92.01%", "3.1.90.92.03%"};
+const Lista kVinculados6 = {"3.1.90.01%", "3.1.90.03%", "3.1.90.05%", "3.1.90.92.01%", "3.1.90.92.03%", "3.1.90.92.05%"};
+const Lista kFontes = {"_.410%", "_.420%"};
+// clang-format on
+
+// The source restriction of a form: none, F (the allocation's source), or F
+// for reference month 12 and FB (the commitment's source) otherwise.
+enum class Fonte { Nenhuma, F, FouFB };
+
+struct Forma {
+    Condicao condicao;
+    Fonte fonte = Fonte::Nenhuma;
+};
+
+Forma lista(const Lista &l, Fonte f = Fonte::Nenhuma) { return {anexo::Ou(Like(Papel::ElementoNacional, l)), f}; }
+
+struct CodigoComum {
+    int codigo;
+    const char *seleciona;
+    Forma atual2020, anterior2020, atual2021, anterior2021;
+};
+
+const std::vector<CodigoComum> &codigosComuns()
+{
+    // clang-format off
+    static const std::vector<CodigoComum> v = {
+        {1,  "pay and other personnel items",
+             lista(kL1), lista(kL1), lista(kL1 + Lista{"3.3.90.04%"}), lista(kL1)},
+        {2,  "employer contributions",
+             lista(kL2), lista(kL2), lista(kL2), lista(kL2)},
+        {3,  "social-security benefits of active staff",
+             lista(kBeneficiosAtivos), lista(kBeneficiosAtivos2020Anterior), lista(kNada), lista(kBeneficiosAtivos)},
+        {4,  "retirements",
+             lista(kL4), lista(kL4), lista(kL4), lista(kL4)},
+        {5,  "pensions",
+             lista(kL5), lista(kL5), lista(kL5), lista(kL5)},
+        {6,  "other social-security benefits",
+             lista(kOutrosBeneficios6), lista(kOutrosBeneficios4), lista(kNada), lista(kOutrosBeneficios6)},
+        {7,  "outsourcing contracts",
+             lista({"3.3.__.34%", "3.3.90.92.34%"}), lista({"3.3.__.34%", "3.3.90.92.34%"}),
+             lista({"3.3.__.34%", "3.3.90.92.34%"}), lista({"3.3.__.34%", "3.3.90.92.34%"})},
+        {8,  "dismissal indemnities",
+             lista({"3.1.__.94%"}), lista({"3.1.__.94%"}), lista({"3.1.__.94%"}), lista({"3.1.__.94%"})},
+        {9,  "court decisions",
+             lista({"3.1.__.91%"}), lista({"3.1.__.91%"}), lista({"3.1.__.91%"}), lista({"3.1.__.91%"})},
+        {10, "previous-period expenditure",
+             lista({"3.1.__.92%", "3.3.90.92.34%"}), lista({"3.1.__.92%"}),
+             {Condicao{{Like(Papel::ElementoNacional, {"3.1.__.92%"}, {"3.1.90.92.01%", "3.1.90.92.03%"}),
+                        Like(Papel::ElementoNacional, {"3.3.90.92.34%"})}, {}}},
+             lista({"3.1.__.92%", "3.3.90.92.34%"})},
+        {11, "inactive staff and pensioners paid from linked funds",
+             lista(kVinculados6, Fonte::FouFB), lista(kVinculados3, Fonte::F), lista(kVinculados4, Fonte::F),
+             lista(kVinculados6, Fonte::F)},
+    };
+    // clang-format on
+    return v;
+}
+
+FiltroComum filtroComum(const ContextoRgf1 &ctx, int codigo, bool atual, bool de2021)
+{
+    FiltroComum f;
+    const auto &v = codigosComuns();
+    const auto it = std::find_if(v.begin(), v.end(), [codigo](const CodigoComum &c) { return c.codigo == codigo; });
+    if (it == v.end())
+        return f;
+    const Forma &forma = de2021 ? (atual ? it->atual2021 : it->anterior2021) : (atual ? it->atual2020 : it->anterior2020);
+    f.RGF_FILTRO_ELEMENTO = forma.condicao;
+    const bool dezembro = ctx.MESES_ANO_ANTERIOR == QLatin1String("13");
+    if (forma.fonte == Fonte::F || (forma.fonte == Fonte::FouFB && dezembro))
+        f.RGF_FILTRO_ELEMENTO.restricoes.push_back(Like(Papel::FonteDotacao, kFontes));
+    else if (forma.fonte == Fonte::FouFB)
+        f.RGF_FILTRO_ELEMENTO.restricoes.push_back(Like(Papel::FonteEmpenho, kFontes));
+    if (codigo == 10) {
+        // Previous-period expenditure counts only when accrued before the
+        // first month of the twelve-month window.
+        f.RGF_FILTRO_APURACAO =
+            dezembro ? QStringLiteral(" AND B.DT_APURACAO < '01.01.%1' ").arg(ctx.RGF_ANO)
+                     : QStringLiteral(" AND B.DT_APURACAO < '01.%1.%2' ").arg(ctx.MESES_ANO_ANTERIOR).arg(ctx.RGF_ANO - 1);
+    }
+    return f;
+}
+
+} // namespace
+
+FiltroComum TDmMontaAnexoRgf1::filtrosComuns2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual)
+{
+    return filtroComum(ctx, codigoLinha, filtroAnoAtual, false);
+}
+
+FiltroComum TDmMontaAnexoRgf1::filtrosComuns2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual)
+{
+    return filtroComum(ctx, codigoLinha, filtroAnoAtual, true);
+}
+
+// ---- Checks over the catalogues ----------------------------------------------------
+
+namespace {
+
+// Operands a Part names although its catalogue lacks them.
+struct Excecao {
+    int ano;
+    const char *uf;
+    int destino;
+    int operando;
+};
+const Excecao kExcecoes[] = {
+    {2021, "SP", 17, 13},
+};
+
+bool excecao(const Celula &c, int destino, int operando)
+{
+    for (const Excecao &e : kExcecoes)
+        if (e.ano == c.ano && QLatin1String(e.uf) == QLatin1String(c.uf) && e.destino == destino && e.operando == operando)
+            return true;
+    return false;
+}
+
+} // namespace
+
+ResultadoConferencia ConfereCatalogos()
+{
+    ResultadoConferencia r;
+    for (const Celula &c : kCelulas) {
+        const QString nome = QStringLiteral("%1 %2 %3").arg(c.ano).arg(QLatin1String(c.layout), QLatin1String(c.uf));
+        if (!c.fnCatalogo || !c.fnFiltro || !c.fnSomas) {
+            r.recusadas << nome + QStringLiteral(": ") + QLatin1String(c.filtro);
+            continue;
+        }
+        std::map<int, QString> tipos;
+        for (const LinhaCatalogo &l : c.fnCatalogo()) {
+            const QString filtro = QString::fromUtf8(l.filtro);
+            if (l.codigo == 0 && filtro == QLatin1String("MES"))
+                continue;
+            if (!tipos.emplace(l.codigo, filtro).second)
+                r.erros << nome + QStringLiteral(": código %1 repetido").arg(l.codigo);
+        }
+        QSet<int> calculados;
+        for (const FormulaSoma &f : c.fnSomas()) {
+            if (!tipos.count(f.destino))
+                r.erros << nome + QStringLiteral(": destino %1 fora do catálogo").arg(f.destino);
+            for (const anexo::TermoFormula &t : anexo::TermosFormula(QString::fromUtf8(f.formula))) {
+                if (excecao(c, f.destino, t.codigo))
+                    continue;
+                const auto it = tipos.find(t.codigo);
+                if (it == tipos.end()) {
+                    r.erros << nome + QStringLiteral(": operando %1 de %2 fora do catálogo").arg(t.codigo).arg(f.destino);
+                    continue;
+                }
+                const bool final = it->second == QLatin1String("SQL") || it->second == QLatin1String("MANUAL") ||
+                                   calculados.contains(t.codigo);
+                if (!final)
+                    r.erros << nome + QStringLiteral(": operando %1 de %2 usado antes de calculado").arg(t.codigo).arg(f.destino);
+            }
+            calculados.insert(f.destino);
+        }
+        // Every "SQL" line has a statement in both passes (with a consortium
+        // period, so that the consortium line builds its own).
+        const QString uf = QLatin1String(c.uf) == QLatin1String("*") ? QStringLiteral("SC") : QString::fromLatin1(c.uf);
+        const QString layout = QLatin1String(c.layout) == QLatin1String("*") ? QStringLiteral("N") : QString::fromLatin1(c.layout);
+        ContextoRgf1 ctx = ContextoDoMes(c.ano, uf, layout, QStringLiteral("06"));
+        ctx.FILTRO_PERIODO_ANEXOII_RS = QStringLiteral("1 - Janeiro a Abril");
+        for (const auto &[codigo, filtro] : tipos) {
+            if (filtro != QLatin1String("SQL"))
+                continue;
+            for (bool atual : {true, false}) {
+                const db::Sql s = c.fnFiltro(ctx, codigo, atual, atual ? QStringLiteral("<=") : QStringLiteral(">="),
+                                             atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
+                if (s.text().trimmed().isEmpty())
+                    r.erros << nome + QStringLiteral(": linha %1 sem instrução (%2)")
+                                          .arg(codigo)
+                                          .arg(atual ? QStringLiteral("exercício atual") : QStringLiteral("anterior"));
+            }
+        }
+    }
+    return r;
+}
+
+} // namespace qorva::rgf1

@@ -1,0 +1,149 @@
+#pragma once
+
+// The line builder of the personnel-expenditure annex: which variant serves
+// an exercise, layout and state, the rows its catalogue becomes, the
+// statement of each computed line, the sum lines, the common element
+// conditions and the code of typed lines. A context in; lines, statements
+// and sums out; nothing kept between calls.
+
+#include "Anexo12Meses.h"
+#include "CondicaoSql.h"
+#include "LinhaRgf1.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace qorva::rgf1 {
+
+// One line of a catalogue, as the catalogue tables list them.
+struct LinhaCatalogo {
+    int codigo;
+    int nivel1, nivel2, nivel3;
+    const char *descricao;
+    const char *filtro;        // "SQL", "SOMA", "MANUAL" or "MES"
+    const char *impressao;     // print style
+    const char *tipoRelatorio; // "DESPESA" or "RCL"
+};
+
+// One sum line: its destination and formula, in the order evaluated.
+struct FormulaSoma {
+    int destino;
+    const char *formula;
+};
+
+// What the common element conditions set for one code.
+struct FiltroComum {
+    anexo::Condicao RGF_FILTRO_ELEMENTO;
+    QString RGF_FILTRO_APURACAO; // code 10 only
+};
+
+// The standard line query around a line's element condition: the month's
+// liquidations, and the "RE" row of the unprocessed payables of the restos
+// year. The variants set what differs.
+struct ConsultaPadrao {
+    anexo::Condicao elemento;
+    QString apuracao;                     // accrual-date condition of the first part
+    std::optional<FiltroEmpresa> empresa; // the line's own entity condition
+    bool somaEntreParenteses = false;     // the first part's sum in one more pair
+    bool unidadePaga = false;             // TABUNIDADE TU on the paying unit in every part
+    QString extraRestos;                  // EXTRA tested by the "RE" part; empty: FILTRO_EXTRA
+    anexo::Aliases parteZ = aliasesEmpenho(QStringLiteral("Z")); // the "RE" part's subquery
+    anexo::Aliases parteA = aliasesEmpenho(QStringLiteral("A")); // the "RE" part's outer query
+
+    static anexo::Aliases aliasesEmpenho(const QString &alias)
+    {
+        anexo::Aliases a;
+        a.empenho = alias;
+        return a;
+    }
+};
+
+using FnCatalogo = const std::vector<LinhaCatalogo> &(*)();
+using FnFiltro = db::Sql (*)(const ContextoRgf1 &, int, bool, const QString &, const QString &);
+using FnSomas = const std::vector<FormulaSoma> &(*)();
+
+// One cell of the dispatch: exercise, layout ("S"; "N" or "X" for SP 2020;
+// "*" any layout but "S") and state ("*" any). A cell without operations is
+// a variant this version does not have: it is refused as having no model.
+struct Celula {
+    int ano;
+    const char *layout;
+    const char *uf;
+    const char *filtro;
+    const char *catalogo;
+    const char *somas;
+    FnFiltro fnFiltro;
+    FnCatalogo fnCatalogo;
+    FnSomas fnSomas;
+};
+
+struct TDmMontaAnexoRgf1 {
+    // The dispatch table, in the order it is searched.
+    static const std::vector<Celula> &Celulas();
+    // The cell the context selects (filled or not); nullptr when none does.
+    static const Celula *CelulaDe(const ContextoRgf1 &ctx);
+    // True when a variant serves the context's exercise, layout and state.
+    static bool TemModelo(const ContextoRgf1 &ctx);
+    // The warning with which an engine refuses a context without a variant.
+    static QString MensagemSemModelo(const ContextoRgf1 &ctx);
+
+    // The variant's catalogue as rows; empty without a model.
+    static LinhasRgf1 SetLinhasRelatorio(const ContextoRgf1 &ctx);
+    // The statement of a computed line: nullopt without a model; an empty
+    // statement when the line has nothing to run (it stays 0). filtroAno is
+    // "<=" (current pass) or ">=" (previous pass); mesReferencia the month
+    // it compares with. Anything else throws std::invalid_argument.
+    static std::optional<db::Sql> GetFiltro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
+                                            const QString &filtroAno, const QString &mesReferencia);
+    // Evaluates the variant's sum formulas over linhas.
+    static void SetSomaLinhas(const ContextoRgf1 &ctx, LinhasRgf1 &linhas);
+
+    // The common element conditions (codes 1 to 11; any other code sets nothing).
+    static FiltroComum filtrosComuns2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual);
+    static FiltroComum filtrosComuns2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual);
+    // The code under which a typed line's values are stored.
+    static QString CADDESPESA(const QString &codigo, const QString &Layout, const QString &Exercicio);
+
+    // Appends one catalogue line as a row of the context's run.
+    static void AdicionaLinha(const ContextoRgf1 &ctx, LinhasRgf1 &linhas, const LinhaCatalogo &l);
+    // Sets line codigo to the value of the formula over MES1..MES12, TOTAL, RNPROC.
+    static void SomaLinha(LinhasRgf1 &linhas, const QString &codigo, const QString &formula);
+    // The standard line query.
+    static db::Sql InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
+                                   const QString &mesReferencia);
+};
+
+// The checks over every catalogue the dispatch reaches: codes unique but the
+// month-header row, every formula operand and destination in the catalogue,
+// every operand final before it is used, every "SQL" line with a statement
+// for both passes. Cells without a variant are listed as refused.
+struct ResultadoConferencia {
+    QStringList erros;
+    QStringList recusadas; // "2019 S *: GetFiltroSTN2019" ...
+};
+ResultadoConferencia ConfereCatalogos();
+
+// Checks the comparison and the month a statement is built for.
+void ConfereMeses(const QString &filtroAno, const QString &mesReferencia);
+
+// The court's layout for RS (2019, 2020 and 2021).
+namespace modelo_rs {
+const std::vector<LinhaCatalogo> &SetLinhasRS2019();
+const std::vector<LinhaCatalogo> &SetLinhasRS2020();
+const std::vector<FormulaSoma> &SetSomaRS();
+db::Sql GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+// The element condition of a code of the RS table; empty for any other code.
+anexo::Condicao CondicaoElemento(int codigo);
+// The account patterns of a consortium period; empty for any other text.
+std::vector<QString> ContasConsorcio(const QString &periodo);
+} // namespace modelo_rs
+
+} // namespace qorva::rgf1
