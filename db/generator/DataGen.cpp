@@ -286,6 +286,7 @@ public:
         licitaconPersonsAndCommissions();
         licitaconContractItems();
         constitutionalIndices();
+        personnelAnnex();
         ins_.finish();
         commissionDocuments();
         procurementEventDocuments();
@@ -533,6 +534,7 @@ private:
             }
         }
         for (const auto &[code, title] : titles) {
+            chartCodes_.insert(code);
             const QChar cls = code.at(0);
             const bool isAnalytic = analytic.count(code) > 0;
             const QString dc = QStringLiteral("1357").contains(cls) ? QStringLiteral("D") : QStringLiteral("C");
@@ -1541,6 +1543,242 @@ private:
         }
     }
 
+    // What the personnel-expenditure annex of 2018 to 2021 reads: personnel
+    // commitments with their sub-elements on the executive, the legislative
+    // and the pension fund (most liquidated in their month, some left partly
+    // unliquidated or annulled), the previous year's unprocessed ones on a
+    // remaining-payables line, the receipts of the income-tax withholding on
+    // pay of both powers, and the consortium control accounts with balanced
+    // movements. Later years keep today's data; written last, from a stream
+    // of its own, so that the data drawn before stays as it was.
+    void personnelAnnex()
+    {
+        if (!chart2018())
+            return;
+        Prng r = rng_.fork(97);
+        // A unit whose court code is 05 (retirements paid by the city hall).
+        add("TABORGAO", "PODER, ORGAO, NOME, EMPRESA", {num(2), text(QStringLiteral("12")), text(u("FUNDO DE APOSENTADORIAS")), num(1)});
+        add("TABUNIDADE", "CODLO, PODER, ORGAO, UNIDADE, NOME, CODTCE, EMPRESA",
+            {text(codlo(2, QStringLiteral("12"), QStringLiteral("01"))), num(2), text(QStringLiteral("12")),
+             text(QStringLiteral("01")), text(u("FUNDO DE APOSENTADORIAS E PENSÕES")), text(QStringLiteral("05")), num(1)});
+
+        struct Elemento {
+            const char *catec;
+            const char *sub; // the sub-element's first group
+            const char *nome;
+        };
+        // clang-format off
+        static const Elemento elementos[] = {
+            {"3.1.90.11.01", "01", "VENCIMENTOS E SALÁRIOS"},
+            {"3.1.90.01.00", "00", "APOSENTADORIAS"},
+            {"3.1.90.03.00", "00", "PENSÕES"},
+            {"3.1.90.05.00", "01", "OUTROS BENEFÍCIOS PREVIDENCIÁRIOS - ATIVO"},
+            {"3.1.90.05.00", "02", "OUTROS BENEFÍCIOS PREVIDENCIÁRIOS - INATIVO"},
+            {"3.1.90.05.00", "03", "OUTROS BENEFÍCIOS PREVIDENCIÁRIOS - PENSIONISTAS"},
+            {"3.1.90.08.00", "00", "OUTROS BENEFÍCIOS ASSISTENCIAIS"},
+            {"3.1.90.11.07", "00", "ABONO DE PERMANÊNCIA"},
+            {"3.1.90.11.48", "00", "LICENÇA-PRÊMIO INDENIZADA"},
+            {"3.1.90.11.75", "00", "REPRESENTAÇÃO MENSAL"},
+            {"3.1.90.13.02", "04", "INSS SOBRE SESSÃO EXTRAORDINÁRIA"},
+            {"3.1.90.13.02", "05", "INSS SOBRE CONVOCAÇÃO EXTRAORDINÁRIA"},
+            {"3.1.90.16.04", "00", "CONVOCAÇÃO EXTRAORDINÁRIA"},
+            {"3.1.90.16.99", "01", "AJUDA DE CUSTO"},
+            {"3.1.90.16.99", "02", "REMOÇÕES"},
+            {"3.1.90.16.99", "03", "SESSÕES EXTRAORDINÁRIAS"},
+            {"3.1.90.47.00", "00", "OBRIGAÇÕES TRIBUTÁRIAS E CONTRIBUTIVAS"},
+            {"3.1.90.91.36", "00", "PRECATÓRIOS - PENSIONISTA CIVIL"},
+            {"3.1.90.92.12", "00", "PENSIONISTA CIVIL"},
+            {"3.1.90.92.25", "00", "ANUÊNIO - PENSIONISTA CIVIL"},
+            {"3.1.90.94.00", "00", "INDENIZAÇÕES E RESTITUIÇÕES TRABALHISTAS"},
+            {"3.1.91.13.03", "03", "CONTRIBUIÇÕES PATRONAIS PARA O RPPS - PENSIONISTA"},
+            {"3.1.91.13.08", "00", "PLANO DE SEGURIDADE SOCIAL - ATIVO"},
+            {"3.1.91.13.10", "00", "PLANO DE SEGURIDADE SOCIAL - INATIVO"},
+            {"3.1.91.13.12", "00", "PLANO DE SEGURIDADE SOCIAL - PENSIONISTA"},
+            {"3.1.91.13.15", "02", "MULTAS SOBRE A CONTRIBUIÇÃO PATRONAL"},
+            {"3.1.91.13.17", "02", "JUROS SOBRE A CONTRIBUIÇÃO PATRONAL"},
+            {"3.1.91.13.99", "01", "AMORTIZAÇÃO DO PASSIVO ATUARIAL"},
+            {"3.1.71.70.00", "00", "RATEIO PELA PARTICIPAÇÃO EM CONSÓRCIO PÚBLICO"},
+            {"3.1.90.91.01", "00", "PRECATÓRIOS - ATIVO CIVIL"},
+            {"3.1.90.91.06", "00", "SENTENÇAS JUDICIAIS DE PEQUENO VALOR"},
+        };
+        // clang-format on
+        std::set<QString> catecs;
+        for (const auto &e : ref::elements())
+            catecs.insert(u(e.code) + QStringLiteral(".00"));
+        std::set<QString> subs;
+        for (const Elemento &e : elementos) {
+            const QString catec = QString::fromLatin1(e.catec);
+            if (catecs.insert(catec).second)
+                add("TABCATEC", "CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+                    catecRow(catec, u(e.nome), QStringLiteral("A")));
+            const QString sub = QString::fromLatin1(e.sub) + QStringLiteral(".00.00");
+            if (subs.insert(catec + QLatin1Char('.') + sub).second)
+                add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
+                    {text(catec), text(sub), text(u(e.nome)), text(catec + QLatin1Char('.') + sub)});
+        }
+
+        // One budget line per entity and paying unit.
+        struct Linha {
+            int ficha;
+            int empresa;
+            int poder;
+            const char *orgao;
+            const char *funcao;
+            const char *fonte;
+        };
+        static const Linha linhas[] = {
+            {95001, 1, 2, "03", "04", "1.500.0000"}, // city hall, court code 01
+            {95002, 1, 2, "12", "09", "1.410.0000"}, // retirements through court code 05
+            {95003, 2, 1, "01", "01", "1.500.0000"}, // chamber
+            {95004, 3, 3, "11", "09", "1.420.0000"}, // pension fund, court code 07
+        };
+        for (const Linha &l : linhas)
+            add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, "
+                          "FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, FONTE_STN",
+                {num(l.ficha), num(l.empresa), num(l.poder), text(QString::fromLatin1(l.orgao)), text(QStringLiteral("01")),
+                 text(codlo(l.poder, QString::fromLatin1(l.orgao), QStringLiteral("01"))), text(QString::fromLatin1(l.funcao)),
+                 text(QStringLiteral("3")), text(QStringLiteral("1")), text(QStringLiteral("90")), text(QStringLiteral("11")),
+                 text(QStringLiteral("0001")), text(QStringLiteral("001")), text(QStringLiteral("001")),
+                 text(QStringLiteral("0000")), money(0), money(0), text(QStringLiteral("N")),
+                 text(QString::fromLatin1(l.fonte))});
+        // The previous year's unprocessed personnel commitments.
+        const int restos = 95010;
+        add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, "
+                      "EXTRA, BALCO",
+            {num(restos), num(1), num(2), text(QStringLiteral("03")), text(QStringLiteral("01")),
+             text(codlo(2, QStringLiteral("03"), QStringLiteral("01"))), text(QStringLiteral("0001")),
+             text(QStringLiteral("001")), text(QStringLiteral("001")), text(QStringLiteral("0000")), money(0), money(0),
+             text(QStringLiteral("S")), text(QStringLiteral("3212100000000"))});
+
+        int pkemp = 9000000;
+        int nempg = 95000;
+        int numliq = 950000;
+        const Cents escala = conf_.amountDivisor;
+        auto empenho = [&](int ficha, int empresa, const Elemento &e, const QDate &data, Cents valor, Cents anula,
+                           const std::vector<std::pair<QDate, Cents>> &liquidacoes, const QString &codloAnt, bool resto) {
+            Cents liquidado = 0;
+            for (const auto &l : liquidacoes)
+                liquidado += l.second;
+            const int pk = ++pkemp;
+            const QString catec = QString::fromLatin1(e.catec);
+            add("DESPES",
+                "PKEMP, NEMPG, EMPRESA, FICHA, DATAE, VADEM, TIPO, REFORCO, ANO_RESTO, CODLO_ANT, CATEC_ANT, CATEC, DESDOBRO, "
+                "SUBDESDOBRO, VINGRUPO, VINCODIGO, PRODU, CATEC_STN, FONTE_STN, ANULA, SUBEMPENHADO",
+                {num(pk), num(++nempg), num(empresa), num(ficha), day(data), money(valor), text(QStringLiteral("O")),
+                 text(QStringLiteral("N")), resto ? text(QString::number(year_ - 1)) : kNull, textOrNull(codloAnt),
+                 resto ? text(catec) : kNull, text(catec), text(catec.right(2)),
+                 text(QString::fromLatin1(e.sub) + QStringLiteral(".00.00")), text(QStringLiteral("001")),
+                 text(QStringLiteral("001")), text(u("FOLHA DE PAGAMENTO - ") + u(e.nome)), text(catec),
+                 text(QStringLiteral("1.500.0000")), money(anula), money(liquidado)});
+            int numsub = 0;
+            for (const auto &[dia, v] : liquidacoes)
+                add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                    {num(pk), num(++numsub), num(++numliq), day(dia), money(v), money(0), day(dia.addDays(5)),
+                     text(u("LIQUIDAÇÃO DA FOLHA"))});
+        };
+        // Which entity and line each element is paid through.
+        auto linhaDe = [&](std::size_t i, int mes) -> const Linha & {
+            if (i == 0)
+                return linhas[static_cast<std::size_t>(mes % 3 == 0 ? 2 : 0)]; // pay: the chamber now and then
+            if (i == 1)
+                return linhas[static_cast<std::size_t>(mes % 2 == 0 ? 1 : 3)]; // retirements: court codes 05 and 07
+            if (i == 3) // the active staff's benefit: the chamber, the pension fund, the city hall
+                return linhas[static_cast<std::size_t>(mes % 4 == 1 ? 2 : mes % 4 == 2 ? 3 : 0)];
+            return linhas[static_cast<std::size_t>(r.below(4))];
+        };
+        for (int mes = 1; mes <= 12; ++mes)
+            for (std::size_t i = 0; i < std::size(elementos); ++i) {
+                // Pay and retirements every month, the others now and then.
+                if (i > 5 && !r.chance(35))
+                    continue;
+                const Linha &l = linhaDe(i, mes);
+                const QDate data(year_, mes, static_cast<int>(r.range(1, 10)));
+                const Cents base = i == 0 ? 4000000000 : i <= 3 ? 800000000 : 60000000;
+                const Cents valor = std::max<Cents>(100, base * r.range(80, 120) / 100 / escala);
+                const QDate pago(year_, mes, std::min(25, data.daysInMonth()));
+                const int sorte = static_cast<int>(r.below(10));
+                if (sorte < 7) {
+                    empenho(l.ficha, l.empresa, elementos[i], data, valor, 0, {{pago, valor}}, QString(), false);
+                } else if (sorte < 9) {
+                    // Left partly unliquidated: 70 % in the month, some more later.
+                    std::vector<std::pair<QDate, Cents>> liq = {{pago, valor * 70 / 100}};
+                    if (mes < 12 && r.chance(50))
+                        liq.push_back({QDate(year_, mes + 1, 15), valor * 10 / 100});
+                    empenho(l.ficha, l.empresa, elementos[i], data, valor, 0, liq, QString(), false);
+                } else {
+                    // Partly annulled, the rest liquidated.
+                    const Cents anula = valor * 20 / 100;
+                    empenho(l.ficha, l.empresa, elementos[i], data, valor, anula, {{pago, valor - anula}}, QString(), false);
+                }
+            }
+        // Unprocessed payables of the year before, some with their former unit.
+        for (int k = 0; k < 12; ++k) {
+            const std::size_t i = static_cast<std::size_t>(k < 4 ? 1 : r.below(static_cast<std::int64_t>(std::size(elementos))));
+            const QDate data(year_ - 1, static_cast<int>(r.range(6, 12)), static_cast<int>(r.range(1, 28)));
+            const Cents valor = std::max<Cents>(100, 30000000 * r.range(50, 150) / 100 / escala);
+            const QString ant = k % 2 == 0 ? codlo(2, QStringLiteral("12"), QStringLiteral("01"))
+                                           : codlo(2, QStringLiteral("03"), QStringLiteral("01"));
+            std::vector<std::pair<QDate, Cents>> liq;
+            if (r.chance(60))
+                liq.push_back({QDate(year_, static_cast<int>(r.range(1, 5)), 20), valor / 2});
+            empenho(restos, 1, elementos[i], data, valor, 0, liq, ant, true);
+        }
+
+        // The income-tax withholding on pay of both powers, every month.
+        const QString irrf = QStringLiteral("1113.03.1.1.01.00.00.00");
+        int receit = 95000000;
+        for (const auto &[ficha, empresa] : std::vector<std::pair<int, int>>{{95501, 1}, {95502, 2}}) {
+            add("RECDIS", "FICHA, EMPRESA, CODRE, FONCODIGO, FONRO, EXTRA, TOTOR",
+                {num(ficha), num(empresa), text(irrf), text(QStringLiteral("0001")), text(QStringLiteral("0000")),
+                 text(QStringLiteral("N")), money(0)});
+            for (int mes = 1; mes <= 12; ++mes) {
+                const QDate dia(year_, mes, 10);
+                const Cents v = std::max<Cents>(100, (empresa == 1 ? 300000000 : 20000000) * r.range(90, 110) / 100 / escala);
+                const int id = ++receit;
+                add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, CONTA, HISTORICO, EMPRESA, NLANC",
+                    {num(id), num(ficha), day(dia), day(dia), money(v), text(QStringLiteral("N")), kNull,
+                     text(u("IRRF RETIDO NA FOLHA")), num(empresa), num(id)});
+            }
+        }
+
+        // The consortium control accounts and their balanced movements.
+        const QStringList contas = {"8532401010000", "8532401020000", "8532401030000", "8532402010000", "8532402020000",
+                                    "8532402030000", "8532402040000", "8532402050000", "8532402060000"};
+        const QString contrapartida = QStringLiteral("7532401000000");
+        QStringList novas = contas;
+        novas << contrapartida;
+        for (const QString &conta : novas)
+            for (int k = 1; k <= accountLevel(conta); ++k) {
+                const QString codigo = accountAncestor(conta, k);
+                if (!chartCodes_.insert(codigo).second)
+                    continue;
+                const bool analitica = codigo == conta;
+                db::Params row = {text(codigo), text(u("CONTROLE DA EXECUÇÃO DE CONSÓRCIO PÚBLICO")),
+                                  text(analitica ? QStringLiteral("A") : QStringLiteral("S")), text(QStringLiteral("C")),
+                                  text(codigo.startsWith(QLatin1Char('7')) ? QStringLiteral("D") : QStringLiteral("C")),
+                                  kNull, num(accountLevel(codigo))};
+                for (int n = 1; n <= 10; ++n)
+                    row.push_back(text(accountAncestor(codigo, n)));
+                add("CONPLA_TCE", "BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN, NIVEL, N1, N2, N3, N4, N5, N6, N7, "
+                                  "N8, N9, N10",
+                    row);
+            }
+        int codigo = 95000000;
+        for (int mes = 1; mes <= 12; ++mes)
+            for (const QString &conta : contas) {
+                if (!r.chance(45))
+                    continue;
+                const QDate dia(year_, mes, 28);
+                const Cents v = std::max<Cents>(100, 5000000 * r.range(50, 150) / 100 / escala);
+                // A reversal now and then: a debit on the consortium account.
+                const bool estorno = r.chance(15);
+                for (const auto &[balco, debito] : {std::pair<QString, bool>{conta, estorno}, {contrapartida, !estorno}})
+                    add("CONDIA_TCE", "CODIGO, UG, BALCO, DATAE, DEBIT, CREDI, IE, EVENTO, DISCRI",
+                        {num(++codigo), num(1), text(balco), day(dia), money(debito ? v : 0), money(debito ? 0 : v), num(10),
+                         text(QStringLiteral("8.C.001")), text(u("EXECUÇÃO DO CONSÓRCIO PÚBLICO"))});
+            }
+    }
+
     void receiptEvent(const QDate &when, int empresa, const QString &account, int conta, Cents v, const Res &rs, int id)
     {
         Event &ev = newEvent(when, empresa, QStringLiteral("1.R.010"), u("ARRECADAÇÃO DE RECEITA ORÇAMENTÁRIA"));
@@ -2367,6 +2605,7 @@ private:
     std::map<int, int> especie_;
     std::vector<Contract> contracts_;
     std::vector<Ficha> fichas_;
+    std::set<QString> chartCodes_; // accounts of the court's chart written by chart()
     std::vector<Commitment> commitments_;
     std::deque<Event> events_; // a deque: references to new events stay valid
 

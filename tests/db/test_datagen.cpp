@@ -248,6 +248,34 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
                             "AND ASSINA3 = 'S'"),
                   1);
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIT WHERE NLANC IS NULL"), 0);
+        // Personnel commitments with sub-elements on the three entities, their
+        // annulled and liquidated amounts consistent with the liquidations.
+        EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT EMPRESA) FROM DESPES WHERE CATEC LIKE '3.1%' AND SUBDESDOBRO LIKE "
+                            "'__.__.__'"),
+                  3);
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM DESPES B WHERE B.CATEC LIKE '3.1%' AND B.SUBDESDOBRO IS NOT NULL AND (B.SUBEMPENHADO <> "
+                            "(SELECT COALESCE(SUM(V.VADEM), 0) FROM VIEWLIQ V WHERE V.PKEMP = B.PKEMP) OR "
+                            "B.ANULA + B.SUBEMPENHADO > B.VADEM)"),
+                  0);
+        EXPECT_GT(count(db, "SELECT COUNT(*) FROM DESPES WHERE CATEC LIKE '3.1%' AND SUBDESDOBRO IS NOT NULL AND VADEM - ANULA - "
+                            "SUBEMPENHADO > 0"),
+                  0);
+        EXPECT_GT(count(db, "SELECT COUNT(*) FROM DESPES B JOIN DESDIS C ON C.FICHA = B.FICHA JOIN TABUNIDADE T ON "
+                            "T.CODLO = C.CODLO WHERE B.CATEC LIKE '3.1.90.01%' AND T.CODTCE = '05'"),
+                  0);
+        EXPECT_GT(count(db, "SELECT COUNT(*) FROM DESPES B JOIN DESDIS C ON C.FICHA = B.FICHA WHERE C.EXTRA = 'S' AND "
+                            "B.CODLO_ANT IS NOT NULL AND B.SUBDESDOBRO IS NOT NULL"),
+                  0);
+        // The withholding on pay of both powers, every month; the consortium accounts.
+        EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT EXTRACT(MONTH FROM R.DTLAN) || '-' || D.EMPRESA) FROM RECEIT R JOIN "
+                            "RECDIS D ON D.FICHA = R.FICHA WHERE D.CODRE LIKE '1113.03.1.1.01%' AND D.EMPRESA IN (1, 2)"),
+                  24);
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM CONPLA_TCE WHERE TIPO = 'A' AND (BALCO LIKE '85324010_%' OR BALCO "
+                            "LIKE '85324020_%')"),
+                  9);
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM (SELECT EXTRACT(MONTH FROM DATAE) M FROM CONDIA_TCE WHERE BALCO LIKE "
+                            "'8532%' OR BALCO LIKE '7532%' GROUP BY 1 HAVING SUM(DEBIT) <> SUM(CREDI))"),
+                  0);
     }
     // Later years keep today's chart and its links.
     QTemporaryDir hoje;
@@ -255,6 +283,7 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
     db::Database db;
     db.open(r2024.currentDatabase);
     EXPECT_GT(count(db, "SELECT COUNT(*) FROM RECDIS WHERE CODRE = '1711.51.1.1.00.00.00.00'"), 0);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM DESPES WHERE CATEC LIKE '3.1%' AND SUBDESDOBRO IS NOT NULL"), 0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
                         "WHERE D.CODRE LIKE '9%' AND R.FICHADEDUZ IS NOT NULL"),
               0);

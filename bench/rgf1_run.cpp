@@ -1,0 +1,146 @@
+// Development tool: the statements of the personnel-expenditure annex of one
+// month for a suite folder (KVOL.INI and the databases), as they are sent,
+// with their bound values and, on request, their rows.
+
+#include "AnexoRcl.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "LinhaDeComando.h"
+#include "MontaAnexoRgf1.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+#include <variant>
+
+using namespace qorva;
+using linha::err;
+using linha::out;
+
+namespace {
+
+int usage(const QString &problem)
+{
+    return linha::uso(problem, QStringLiteral("Uso: rgf1_run --home PASTA --mes MM --entidade C|E|L|UG [--unidade N] "
+                                              "[--consorcio \"<período>\"] [--layout N|S|X] --sql [--executa]"));
+}
+
+QString mesDoisDigitos(const QString &mes)
+{
+    bool ok = false;
+    const int n = mes.toInt(&ok);
+    return ok && mes.size() <= 2 && n >= 1 && n <= 12 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : QString();
+}
+
+QString texto(const db::Value &v)
+{
+    if (const auto *s = std::get_if<QString>(&v))
+        return QLatin1Char('\'') + *s + QLatin1Char('\'');
+    if (const auto *i = std::get_if<qint64>(&v))
+        return QString::number(*i);
+    if (const auto *d = std::get_if<Decimal>(&v))
+        return d->format(2, QLatin1Char('.'));
+    return QStringLiteral("?");
+}
+
+void imprime(db::Database &db, int codigo, bool atual, const db::Sql &s, bool executa)
+{
+    out(QStringLiteral("-- linha %1, %2").arg(codigo).arg(atual ? QStringLiteral("exercício atual")
+                                                                 : QStringLiteral("exercício anterior")));
+    if (s.isEmpty()) {
+        out(QStringLiteral("-- sem instrução: a linha fica em 0"));
+        return;
+    }
+    out(s.text() + QLatin1Char(';'));
+    if (!s.values().empty()) {
+        QStringList valores;
+        for (const db::Value &v : s.values())
+            valores << texto(v);
+        out(QStringLiteral("-- valores: ") + valores.join(QStringLiteral(", ")));
+    }
+    if (!executa)
+        return;
+    for (const db::Row &r : db.query(s))
+        out(QStringLiteral("%1\t%2").arg(r.text(QStringLiteral("MES")).trimmed(),
+                                         r.isNull(QStringLiteral("VALORMES"))
+                                             ? QStringLiteral("(nulo)")
+                                             : r.decimal(QStringLiteral("VALORMES")).format(2, QLatin1Char(','))));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString home, mes, entidade, unidade, consorcio, layout = QStringLiteral("N");
+    bool sql = false, executa = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        if (a == QLatin1String("--home"))
+            home = value();
+        else if (a == QLatin1String("--mes"))
+            mes = mesDoisDigitos(value());
+        else if (a == QLatin1String("--entidade"))
+            entidade = value().toUpper();
+        else if (a == QLatin1String("--unidade"))
+            unidade = value();
+        else if (a == QLatin1String("--consorcio"))
+            consorcio = value();
+        else if (a == QLatin1String("--layout"))
+            layout = value();
+        else if (a == QLatin1String("--sql"))
+            sql = true;
+        else if (a == QLatin1String("--executa"))
+            executa = true;
+        else
+            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
+    }
+    if (home.isEmpty() || mes.isEmpty() || entidade.isEmpty())
+        return usage(QStringLiteral("Informe --home, --mes (01 a 12) e --entidade."));
+    if (!QStringList{"C", "E", "L", "UG"}.contains(entidade))
+        return usage(QStringLiteral("Entidade inválida: %1 (use C, E, L ou UG).").arg(entidade));
+    if (entidade == QLatin1String("UG") && unidade.trimmed().isEmpty())
+        return usage(QStringLiteral("Informe --unidade para a entidade UG."));
+    if (!QStringList{"N", "S", "X"}.contains(layout))
+        return usage(QStringLiteral("Layout inválido: %1 (use N, S ou X).").arg(layout));
+    if (!sql)
+        return usage(QStringLiteral("Informe --sql: o cálculo do anexo ainda não está disponível."));
+
+    return linha::executa([&]() -> int {
+        setProgramFolder(QDir(home).absolutePath());
+        Tdm dm;
+        const auto cli = dm.Conexao().first(db::Sql(QStringLiteral("SELECT MEXER, EST FROM CADCLI")));
+        const int ano = cli ? cli->text(0).trimmed().toInt() : 0;
+        const QString uf = cli ? cli->text(1).trimmed() : QString();
+        rgf1::ContextoRgf1 ctx = rgf1::ContextoDoMes(ano, uf, layout, mes);
+        ctx.TipoEntidade = entidade;
+        ctx.ENTIDADE = entidade == QLatin1String("UG") ? unidade.trimmed() : QString();
+        ctx.FILTRO_PERIODO_ANEXOII_RS = consorcio;
+        using T = rgf1::FiltroEmpresa::Tipo;
+        ctx.FILTRO_EMPRESA = {entidade == QLatin1String("E")   ? T::NaoLegislativo
+                              : entidade == QLatin1String("L") ? T::Legislativo
+                              : entidade == QLatin1String("UG") ? T::Unidade
+                                                                : T::Todas,
+                              ctx.ENTIDADE};
+        if (!rgf1::TDmMontaAnexoRgf1::TemModelo(ctx)) {
+            err(rgf1::TDmMontaAnexoRgf1::MensagemSemModelo(ctx));
+            return 2;
+        }
+        db::Database *anterior = mes == QLatin1String("12") ? nullptr : rcl::conexaoAnteriorDe(dm)();
+        for (const rgf1::LinhaRgf1 &l : rgf1::TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx)) {
+            if (l.FILTRO != QLatin1String("SQL"))
+                continue;
+            imprime(dm.Conexao(), l.CODIGO, true, *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, true, "<=", ctx.MES),
+                    executa);
+            if (anterior)
+                imprime(*anterior, l.CODIGO, false,
+                        *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, ctx.RGF_FORCA_MES_REFERENCIA, ">=",
+                                                            ctx.MESES_ANO_ANTERIOR),
+                        executa);
+        }
+        return 0;
+    });
+}
