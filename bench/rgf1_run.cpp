@@ -76,28 +76,20 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     QString home, mes, entidade, unidade, consorcio, layout = QStringLiteral("N");
     bool sql = false, executa = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-        if (a == QLatin1String("--home"))
-            home = value();
-        else if (a == QLatin1String("--mes"))
-            mes = mesDoisDigitos(value());
-        else if (a == QLatin1String("--entidade"))
-            entidade = value().toUpper();
-        else if (a == QLatin1String("--unidade"))
-            unidade = value();
-        else if (a == QLatin1String("--consorcio"))
-            consorcio = value();
-        else if (a == QLatin1String("--layout"))
-            layout = value();
-        else if (a == QLatin1String("--sql"))
-            sql = true;
-        else if (a == QLatin1String("--executa"))
-            executa = true;
-        else
-            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
-    }
+    const QString problema = linha::Opcoes()
+                                 .texto(QStringLiteral("--home"), &home)
+                                 .texto(QStringLiteral("--mes"), &mes)
+                                 .texto(QStringLiteral("--entidade"), &entidade)
+                                 .texto(QStringLiteral("--unidade"), &unidade)
+                                 .texto(QStringLiteral("--consorcio"), &consorcio)
+                                 .texto(QStringLiteral("--layout"), &layout)
+                                 .chave(QStringLiteral("--sql"), &sql)
+                                 .chave(QStringLiteral("--executa"), &executa)
+                                 .le(args);
+    if (!problema.isEmpty())
+        return usage(problema);
+    mes = mesDoisDigitos(mes);
+    entidade = entidade.toUpper();
     if (home.isEmpty() || mes.isEmpty() || entidade.isEmpty())
         return usage(QStringLiteral("Informe --home, --mes (01 a 12) e --entidade."));
     if (!QStringList{"C", "E", "L", "UG"}.contains(entidade))
