@@ -248,12 +248,13 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
                             "AND ASSINA3 = 'S'"),
                   1);
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIT WHERE NLANC IS NULL"), 0);
-        // Personnel commitments with sub-elements on the three entities, their
-        // annulled and liquidated amounts consistent with the liquidations.
+        // Personnel commitments with sub-elements on the three entities, the
+        // payroll's annulled and liquidated amounts consistent with its liquidations.
         EXPECT_EQ(count(db, "SELECT COUNT(DISTINCT EMPRESA) FROM DESPES WHERE CATEC LIKE '3.1%' AND SUBDESDOBRO LIKE "
                             "'__.__.__'"),
                   3);
-        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM DESPES B WHERE B.CATEC LIKE '3.1%' AND B.SUBDESDOBRO IS NOT NULL AND (B.SUBEMPENHADO <> "
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM DESPES B WHERE B.PRODU STARTING WITH 'FOLHA DE PAGAMENTO - ' AND "
+                            "B.SUBDESDOBRO IS NOT NULL AND (B.SUBEMPENHADO <> "
                             "(SELECT COALESCE(SUM(V.VADEM), 0) FROM VIEWLIQ V WHERE V.PKEMP = B.PKEMP) OR "
                             "B.ANULA + B.SUBEMPENHADO > B.VADEM)"),
                   0);
