@@ -149,12 +149,12 @@ int main(int argc, char **argv)
         std::printf("construção (12 arq.) %8.3f s   leitura e inserção: %8.3f s   razão %.2f (limite 2)  %zu linhas\n",
                     melhorConstrucao, melhorPiso, r2, linhas.size());
         return r1 <= 1.5 && r2 <= 2.0 ? 0 : 1;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
     }
     return 1;
 }
