@@ -159,6 +159,8 @@ void TFrmBVMOVANT::FormShow()
     }
     contexto_.reset();
     lblStatus->clear();
+    gParte->Initialize(0, 100);
+    GTodos->Initialize(0, pad::PeriodosBalVer(modo_));
     BtnCriar->setEnabled(false);
     mostraValidado(false);
 }

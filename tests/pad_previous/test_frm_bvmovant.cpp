@@ -125,6 +125,8 @@ TEST_F(JanelaBVMOVANT2019, BimonthlyModeShowsSixListsNamingThePreviousYear)
         EXPECT_EQ(c->currentIndex(), -1);
     }
     EXPECT_FALSE(w->BtnCriar->isEnabled());
+    EXPECT_EQ(w->GTodos->Progress(), 0);
+    EXPECT_EQ(w->gParte->Progress(), 0);
     EXPECT_EQ(w->BtnValidar->text(), QStringLiteral("&Validar"));
     EXPECT_EQ(w->BtnFechar->text(), QStringLiteral("&Fechar"));
 
