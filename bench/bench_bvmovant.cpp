@@ -17,6 +17,7 @@
 #include "GeraPAD.h"
 #include "GeradoresBVMOVANT.h"
 #include "MessageSink.h"
+#include "Win1252.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,7 +58,7 @@ pad::ValidacaoPAD valida(pad::ExportacaoPAD &exp, int mes, const QStringList &it
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
         bench::preparaBaseGrande();
         RecordingMessageSink mensagens;
@@ -121,8 +122,9 @@ int main(int argc, char **argv)
                                           QFile f(b);
                                           if (!f.open(QIODevice::ReadOnly))
                                               throw std::runtime_error("não abre " + b.toStdString());
+                                          // Each line as text, as any reader of the file takes it.
                                           while (!f.atEnd())
-                                              lidas += !f.readLine().isEmpty();
+                                              lidas += fromWin1252(f.readLine()).size();
                                       }
                                       db::Transaction tx(dm.Conexao());
                                       dm.Conexao().execute(
