@@ -1,6 +1,7 @@
 #include "GeradoresAnteriores.h"
 
 #include "AppError.h"
+#include "ArquivoSaida.h"
 #include "CamposPAD.h"
 #include "GeraPAD.h"
 #include "LayoutsPAD.h"
@@ -462,6 +463,13 @@ void geraDaTabela(ExportacaoPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QS
         a.registros(static_cast<int>(linhas.size()));
         for (const db::Row &r : linhas)
             a.registro(linha(r));
+    } catch (const SilentAbort &) {
+        throw;
+    } catch (const ErroGravacao &) {
+        // The output file itself cannot be written: the run ends, as for every file.
+        throw;
+    } catch (const FatalError &) {
+        throw;
     } catch (const std::exception &e) {
         QString erro;
         if (const auto *d = dynamic_cast<const db::DbError *>(&e))
