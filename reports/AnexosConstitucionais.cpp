@@ -84,22 +84,6 @@ Decimal valorUnico(db::Database &db, const db::Sql &sql)
     return r ? r->decimal(0) : Decimal::fromInt(0);
 }
 
-// Retirement and pension spending of the health function and source,
-// negated; no remaining-payables condition.
-db::Sql sqlGastosAposentadorias(const ParametrosAnexo &p)
-{
-    return db::Sql(QStringLiteral(
-               "SELECT   SUM(A.VADEM) * -1 AS VALORLIQ FROM VIEWLIQ A INNER JOIN DESPES C ON C.PKEMP = A.PKEMP "
-               "INNER JOIN DESDIS B ON B.FICHA = C.FICHA LEFT JOIN TABSUBFUNCAO D ON D.SUBFUNCAO = "
-               "COALESCE(SUBSTRING(C.CFPRO_ANT FROM 4 FOR 3), B.SUBFUNCAO) "
-               "WHERE COALESCE(C.CPECULIAR, '000') <> '502'   AND ((B.EXTRA = 'N') OR (B.BALCO LIKE '3211%')) ")) +
-           getFiltroEntidade(QStringLiteral("B"), p.entidade) +
-           db::Sql(QStringLiteral("  AND A.DATAE BETWEEN ? AND ? "), {p.dtIni, p.dtFim}) +
-           "  AND COALESCE(C.FRC, B.FONCODIGO) = '0040' " +
-           "  AND COALESCE(SUBSTRING(C.CFPRO_ANT FROM 1 FOR 2), B.FUNCAO) = '10' " +
-           getFiltroGastosComAposentadorias();
-}
-
 DeducoesEnsino deducoesEnsino(db::Database &db, const ParametrosAnexo &p, const QString &anexo,
                               const Decimal &subtotalI, const Decimal &base)
 {
@@ -118,6 +102,20 @@ DeducoesEnsino deducoesEnsino(db::Database &db, const ParametrosAnexo &p, const 
 
 } // namespace
 
+db::Sql SqlGastosAposentadorias(const ParametrosAnexo &p)
+{
+    return db::Sql(QStringLiteral(
+               "SELECT   SUM(A.VADEM) * -1 AS VALORLIQ FROM VIEWLIQ A INNER JOIN DESPES C ON C.PKEMP = A.PKEMP "
+               "INNER JOIN DESDIS B ON B.FICHA = C.FICHA LEFT JOIN TABSUBFUNCAO D ON D.SUBFUNCAO = "
+               "COALESCE(SUBSTRING(C.CFPRO_ANT FROM 4 FOR 3), B.SUBFUNCAO) "
+               "WHERE COALESCE(C.CPECULIAR, '000') <> '502'   AND ((B.EXTRA = 'N') OR (B.BALCO LIKE '3211%')) ")) +
+           getFiltroEntidade(QStringLiteral("B"), p.entidade) +
+           db::Sql(QStringLiteral("  AND A.DATAE BETWEEN ? AND ? "), {p.dtIni, p.dtFim}) +
+           "  AND COALESCE(C.FRC, B.FONCODIGO) = '0040' " +
+           "  AND COALESCE(SUBSTRING(C.CFPRO_ANT FROM 1 FOR 2), B.FUNCAO) = '10' " +
+           getFiltroGastosComAposentadorias();
+}
+
 AnexoSaude CalculaAnexoSaude(db::Database &db, const ParametrosAnexo &p)
 {
     const QString s = QStringLiteral("S");
@@ -125,7 +123,7 @@ AnexoSaude CalculaAnexoSaude(db::Database &db, const ParametrosAnexo &p)
     a.receita = LeBaseReceita(db, p, s);
     a.receitaFonte = LeReceitaFonte(db, p, s);
     a.despesa = LeDespesa(db, p, s);
-    a.gastosAposen = valorUnico(db, sqlGastosAposentadorias(p));
+    a.gastosAposen = valorUnico(db, SqlGastosAposentadorias(p));
     a.despLiqRendiASPS = valorUnico(db, getSQLDespesaLiqComRendimentos(p.entidade, p.dtIni, p.dtFim, s));
     a.subtotalII = a.despesa.total + a.gastosAposen;
     a.subtotalIII = a.subtotalII + a.despLiqRendiASPS;

@@ -5,6 +5,7 @@
 // percentage; the printed report only places them.
 
 #include "Decimal.h"
+#include "Sql.h"
 
 #include <QDate>
 #include <QString>
@@ -69,6 +70,10 @@ struct DespesaAnexo {
 BaseReceitaAnexo LeBaseReceita(db::Database &db, const ParametrosAnexo &p, const QString &anexo);
 ReceitaFonteAnexo LeReceitaFonte(db::Database &db, const ParametrosAnexo &p, const QString &anexo);
 DespesaAnexo LeDespesa(db::Database &db, const ParametrosAnexo &p, const QString &anexo);
+
+// Retirement and pension spending of the health function on the health
+// source, negated: one row, VALORLIQ. No remaining-payables condition.
+db::Sql SqlGastosAposentadorias(const ParametrosAnexo &p);
 
 // Annex III, ASPS.
 struct AnexoSaude {

@@ -85,6 +85,31 @@ TEST_F(Cabecalho, AnEntityThatIsNotANumberOrNotRegisteredIsRefusedWithItsCode)
     }
 }
 
+// The simple annex windows look the entity up when its code is left and
+// print what they found, or the client with nothing found.
+TEST_F(Cabecalho, AnnexWindowsLookTheEntityUpAndPrintItOrTheClient)
+{
+    const auto camara = relatorios::BuscaEntidade(base.db(), 2);
+    ASSERT_TRUE(camara.has_value());
+    EXPECT_EQ(camara->nome, "CÂMARA MUNICIPAL");
+    EXPECT_EQ(camara->cgc, "11.222.333/0001-44");
+    EXPECT_EQ(camara->endereco, "RUA B, 20");
+    EXPECT_FALSE(relatorios::BuscaEntidade(base.db(), 9).has_value());
+
+    insere(base.db(), "LOGO", {{"LOGO", png()}, {"MOSTRA", t("S")}});
+    relatorio::Relatorio r;
+    r.titulo = QStringLiteral("T");
+    relatorios::PreencheCabecalhoAnexo(r, base.db(), *camara);
+    EXPECT_EQ(r.entidade.nome, "CÂMARA MUNICIPAL");
+    EXPECT_EQ(r.entidade.endereco, "RUA B, 20");
+    EXPECT_EQ(r.entidade.cnpj, "CNPJ: 11.222.333/0001-44");
+    EXPECT_EQ(r.credito, QStringLiteral("Quombery Sistemas"));
+    EXPECT_EQ(figuras(r), 1);
+    relatorios::PreencheCabecalhoAnexo(r, base.db(), {});
+    EXPECT_EQ(r.entidade.nome, "MUNICÍPIO DE EXEMPLO");
+    EXPECT_EQ(r.entidade.cnpj, "CNPJ: 98.765.432/0001-10");
+}
+
 TEST_F(Cabecalho, TheLogoPrintsOnlyWhenItsRecordSaysSAndCanBeRead)
 {
     struct Caso {

@@ -214,6 +214,24 @@ TEST_F(JanelasAnexos, EntityCodeIsLookedUpRefusedOrLeftToThePicker)
     EXPECT_EQ(sink.entries.size(), 2u);
 }
 
+TEST_F(JanelasAnexos, EnterAndDownMoveOnUpMovesBack)
+{
+    auto w = janela<TFrmRelSaude>();
+    w->entidade->edEmpresa->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->entidade->edEmpresa);
+    QTest::keyClick(w->entidade->edEmpresa, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->periodo->dtIni);
+    QTest::keyClick(w->periodo->dtIni, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), w->periodo->dtFim);
+    QTest::keyClick(w->periodo->dtFim, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), w->periodo->dtIni);
+    QTest::keyClick(w->periodo->dtIni, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), w->entidade->edEmpresa);
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_EQ(pesquisas, 0);
+}
+
 TEST_F(JanelasAnexos, PeriodTypedIsThePeriodPrinted)
 {
     auto w = janela<TFrmRelSaude>();

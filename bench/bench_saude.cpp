@@ -1,0 +1,99 @@
+// The health annex (ASPS) of the whole year 2021 for every entity on the
+// large generated municipality of 2021, against running its five statements
+// bare on the same database. The data is generated once into
+// build/bench-data-2021 (or QORVA_BENCH_DATA_RCL), the folder the
+// current-net-revenue benchmark uses too.
+//
+// Usage: bench_saude [repetitions]
+
+#include "AnexosConstitucionais.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "DataGen.h"
+#include "SqlRelatorios.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+using namespace qorva;
+using namespace qorva::relatorios;
+
+namespace {
+
+double segundos(const std::function<void()> &fn)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void preparaBase()
+{
+    const QString env = qEnvironmentVariable("QORVA_BENCH_DATA_RCL");
+    const QString dir = env.isEmpty() ? QStringLiteral(QORVA_BENCH_DATA_DEFAULT) : env;
+    if (!QFileInfo::exists(dir + QStringLiteral("/KVOL.INI"))) {
+        std::fprintf(stderr, "Gerando a base grande de 2021 em %s...\n", qPrintable(dir));
+        datagen::Options o;
+        o.size = datagen::Size::Large;
+        o.year = 2021;
+        o.outDir = dir;
+        o.force = true;
+        datagen::generate(o);
+    }
+    setProgramFolder(dir);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    try {
+        preparaBase();
+        Tdm dm;
+        db::Database &db = dm.Conexao();
+        const ParametrosAnexo p = PeriodoDoAnexo({}, {}, {}, 2021);
+        const QString s = QStringLiteral("S");
+        const std::vector<db::Sql> instrucoes{
+            getSQLReceita_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, s),
+            getSQLReceitaFonte_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, s),
+            getSQLDespesa_Anexos(p.entidade, p.dtIni, p.dtFim, s),
+            SqlGastosAposentadorias(p),
+            getSQLDespesaLiqComRendimentos(p.entidade, p.dtIni, p.dtFim, s),
+        };
+        auto bare = [&] {
+            std::size_t n = 0;
+            for (const db::Sql &i : instrucoes)
+                n += db.query(i).size();
+            return n;
+        };
+        std::printf("Aquecendo o cache da base...\n");
+        const AnexoSaude a = CalculaAnexoSaude(db, p);
+        const std::size_t linhas = bare();
+
+        double melhorModelo = 1e9, melhorBare = 1e9;
+        for (int i = 0; i < repeticoes; ++i) {
+            melhorBare = std::min(melhorBare, segundos([&] { bare(); }));
+            melhorModelo = std::min(melhorModelo, segundos([&] { CalculaAnexoSaude(db, p); }));
+        }
+        std::printf("Linhas das instruções: %zu; base da receita %s, aplicado %s (%s%%)\n", linhas,
+                    a.receita.subtotal.toString().c_str(), a.valorAplicado.toString().c_str(),
+                    a.percentual.toString().c_str());
+        std::printf("Instruções sem o modelo: %.3f s (melhor de %d)\n", melhorBare, repeticoes);
+        std::printf("Anexo III (ASPS):        %.3f s (melhor de %d)\n", melhorModelo, repeticoes);
+        std::printf("Razão modelo/instruções: %.2f\n", melhorModelo / melhorBare);
+        return 0;
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}
