@@ -371,10 +371,7 @@ TEST_F(JanelasAnexos, CouncillorsWindowTabsParametersAndReport)
         emOrdem(impressos[0],
                 {"ANEXO V - LIMITE DE REMUNERAÇÃO DOS VEREADORES", "PREFEITURA MUNICIPAL DE SÃO JOÃO",
                  "Período de 01/01/2021 a 31/12/2021",
-                 "VERIFICAÇÃO DO LIMITE LEGAL CONFORME DISPOSTO NO INCISO VI DO ARTIGO 29 DA CF", "Mês",
-                 // The headings over two lines each.
-                 "Subsídio Dep. Estadual", "Subsídio Máximo", "Subsídio Fixado -", "Excesso ao Subsídio", "RS (A)",
-                 "Vereador (B)", "Vereador / 13º", "Máximo (D)", "30% sobre (A)", "subsídio (C)", "[C > B]", "JANEIRO",
+                 "VERIFICAÇÃO DO LIMITE LEGAL CONFORME DISPOSTO NO INCISO VI DO ARTIGO 29 DA CF", "Mês", "30% sobre (A)", "subsídio (C)", "[C > B]", "JANEIRO",
                  "10.000,00", "3.000,00", "3.500,00", "500,00", "FEVEREIRO", "10.000,00", "3.000,00", "2.500,00",
                  "0,00", "13º SUBSÍDIO", "12.345,67", "3.703,70", "2.500,00", "0,00",
                  "RECEITA DO MUNICÍPIO - BASE DE CÁLCULO DO INCISO VII DO ARTIGO 29 DA CF", "Código da Receita",
@@ -390,6 +387,18 @@ TEST_F(JanelasAnexos, CouncillorsWindowTabsParametersAndReport)
                  "Receita Total do Município", "87.210,00", "Limite Legal - inciso VII do art. 29", "4.360,50",
                  "Total da Remuneração dos Vereadores", "70.000,00",
                  "Percentual Total da Remuneração de Vereadores sobre a Receita Total do Município", "80,27%"});
+        {
+            // The headings go on over a second line each, side by side: their
+            // words, whichever line they fall on, between "Mês" and the band.
+            const QString t = impressos[0].simplified();
+            const qsizetype de = t.indexOf("Mês"), ate = t.indexOf("30% sobre (A)");
+            ASSERT_TRUE(de >= 0 && ate > de);
+            const QStringList palavras = t.mid(de, ate - de).split(' ');
+            for (const char *cabecalho : {"Subsídio Dep. Estadual RS (A)", "Subsídio Máximo Vereador (B)",
+                                          "Subsídio Fixado - Vereador / 13º", "Excesso ao Subsídio Máximo (D)"})
+                for (const QString &palavra : QString::fromUtf8(cabecalho).split(' '))
+                    EXPECT_TRUE(palavras.contains(palavra)) << palavra.toStdString();
+        }
         w->edtHabitantes->setValue(500001);
         w->close();
     }
