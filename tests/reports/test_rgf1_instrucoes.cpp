@@ -291,6 +291,8 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     for (const char *conta : {"853240101", "853240102", "853240103", "853240201", "853240202"})
         insere(db, "CONPLA_TCE", {{"BALCO", t(conta)}, {"TITCO", t("CONSÓRCIO")}, {"TIPO", t("A")}});
     insere(db, "CONPLA_TCE", {{"BALCO", t("8532401")}, {"TITCO", t("CONSÓRCIO")}, {"TIPO", t("S")}});
+    // One of the period's accounts kept as synthetic: its movement stays out.
+    insere(db, "CONPLA_TCE", {{"BALCO", t("853240204")}, {"TITCO", t("CONSÓRCIO")}, {"TIPO", t("S")}});
     movimento(db, "853240103", QDate(2021, 5, 10), "0", "100.00");
     movimento(db, "853240102", QDate(2021, 5, 10), "0", "999.00");
     movimento(db, "853240103", QDate(2021, 6, 10), "20.00", "50.00");
@@ -299,6 +301,7 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     movimento(db, "853240201", QDate(2021, 8, 11), "40.00", "40.00");
     movimento(db, "853240202", QDate(2021, 9, 11), "0", "1.00");
     movimento(db, "8532401", QDate(2021, 5, 10), "0", "5.00");
+    movimento(db, "853240204", QDate(2021, 5, 12), "0", "7.00");
 
     ContextoRgf1 ctx = ContextoDoMes(2021, "RS", "N", "08");
     ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8("2 - Maio a Agosto");
@@ -313,9 +316,13 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
         m[r.text("MES")] = r.decimal("VALORMES");
     }
     EXPECT_TRUE(temRestos);
+    // May: 853240103 alone (853240102 is not the period's, 853240204 is
+    // synthetic); June: 50 - 20, 853240201 netting to zero; August nets to
+    // zero and has no row; September is after the reference month.
     EXPECT_EQ(m, (std::map<QString, Decimal>{{"05", dec("100.00")}, {"06", dec("30.00")}, {"07", dec("10.00")}}));
 
-    // January movement gives the "RE" row 0.
+    // January movement gives the "RE" row 0; 853240201's June and August
+    // net to zero and 853240202's September is after the reference month.
     movimento(db, "853240101", QDate(2021, 1, 10), "0", "3.00");
     ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8("1 - Janeiro a Abril");
     const auto jan = roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, "<=", "08"));
