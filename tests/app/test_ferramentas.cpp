@@ -1,5 +1,6 @@
 // The development tools run on a suite folder without touching the user's
-// own settings (the windows' remembered choices in QORVAPARAM.ini).
+// own settings (the windows' remembered choices in QORVAPARAM.ini), and tell
+// their usage when called without arguments.
 #include "SuiteFolder.h"
 
 #include <QDir>
@@ -73,4 +74,18 @@ TEST(Ferramentas, PadRunLeavesTheUsersSettingsByteForByte)
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
+}
+
+TEST(Ferramentas, Rgf1RunWithoutArgumentsPrintsItsUsage)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QORVA_RGF1_RUN), {});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString saida = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << saida.toStdString();
+    EXPECT_EQ(p.exitCode(), 64) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("Uso: rgf1_run --home PASTA --mes MM --entidade C|E|L|UG [--unidade N] "
+                                              "[--consorcio \"<período>\"] [--layout N|S|X] --sql [--executa]")))
+        << saida.toStdString();
 }
