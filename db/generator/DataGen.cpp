@@ -287,6 +287,7 @@ public:
         licitaconContractItems();
         constitutionalIndices();
         personnelAnnex();
+        fiscalManagementAnnexes();
         ins_.finish();
         commissionDocuments();
         procurementEventDocuments();
@@ -585,9 +586,10 @@ private:
                      text(linked ? QStringLiteral("3112") : QStringLiteral("3111")), text(balcoTce), num(e.code),
                      text(u(e.unit).left(2)), text(u(e.unit).mid(2, 2))});
                 const Res rs = res(fon);
-                add("DESCON_DETALHE", "CODIGO, CONTA, BALCO_TCE, VINGRUPO, VINCODIGO, FONCODIGO, FONRO",
-                    {num(++detail), num(conta), text(balcoTce), text(rs.vingrupo), text(rs.vincodigo), text(fon),
+                add("DESCON_DETALHE", "CODIGO, CONTA, CONTAD, BALCO_TCE, VINGRUPO, VINCODIGO, FONCODIGO, FONRO",
+                    {num(++detail), num(conta), num(1), text(balcoTce), text(rs.vingrupo), text(rs.vincodigo), text(fon),
                      text(QStringLiteral("0000"))});
+                details_.push_back({conta, e.code, fon, balcoTce});
                 bank_[{e.code, fon}] = conta;
                 bankAccount_[conta] = balcoTce;
             }
@@ -1251,6 +1253,250 @@ private:
         }
     }
 
+    // What the fiscal-management annexes and RREO annex IV look for, in the
+    // years of the 2018 chart: cash orders on every bank account's detail
+    // and on details of their own (pension-fund cash, investments "F" and
+    // "P"); balanced journal entries on the pension-transfer, guarantee,
+    // credit-operation, consolidated-debt and other-obligation accounts of
+    // the three powers; credit-operation revenue, internal and external,
+    // with its third-level code; capital expenditure with a loan granted
+    // (4.5.90.66.01, sub-item 01), paid in part. Numbered apart, drawn from a
+    // generator of their own and written last, so the data drawn before
+    // stays as it was.
+    void fiscalManagementAnnexes()
+    {
+        if (!chart2018() || details_.empty() || companies_.empty())
+            return;
+        Prng r(0xF15CA1ull * static_cast<std::uint64_t>(year_));
+        auto valor = [&](Cents lo, Cents hi) {
+            return std::max<Cents>(100, r.range(lo, hi) / conf_.amountDivisor / 100 * 100);
+        };
+
+        // The accounts, with the synthetic levels the chart lacks.
+        struct Conta {
+            const char *code, *title, *isf;
+        };
+        static const Conta contas[] = {
+            {"1111101000000", "BANCOS CONTA MOVIMENTO - RECURSOS LIVRES", "F"},
+            {"1111106000000", "BANCOS CONTA MOVIMENTO - RPPS", "F"},
+            {"1141101000000", "APLICAÇÕES FINANCEIRAS DE LIQUIDEZ IMEDIATA", "F"},
+            {"1141102000000", "APLICAÇÕES FINANCEIRAS VINCULADAS", "P"},
+            {"2114299010100", "OBRIGAÇÕES DE REPASSE AO RPPS - EXERCÍCIO ATUAL", "F"},
+            {"2114299010200", "OBRIGAÇÕES DE REPASSE AO RPPS - EXERCÍCIOS ANTERIORES", "F"},
+            {"2121101000000", "EMPRÉSTIMOS INTERNOS A LONGO PRAZO", "P"},
+            {"2121102050000", "ANTECIPAÇÃO DA RECEITA ORÇAMENTÁRIA - ARO", "P"},
+            {"7121101000000", "GARANTIAS E CONTRAGARANTIAS A EXECUTAR", nullptr},
+            {"7536101000000", "CONTROLE DE OPERAÇÕES DE CRÉDITO A EXECUTAR", nullptr},
+            {"8121101000000", "EXECUÇÃO DE GARANTIAS CONCEDIDAS NO PAÍS", nullptr},
+            {"8121102000000", "EXECUÇÃO DE GARANTIAS CONCEDIDAS NO EXTERIOR", nullptr},
+            {"8121103000000", "EXECUÇÃO DE CONTRAGARANTIAS CONCEDIDAS NO PAÍS", nullptr},
+            {"8121104000000", "EXECUÇÃO DE CONTRAGARANTIAS CONCEDIDAS NO EXTERIOR", nullptr},
+            {"8536101000000", "OPERAÇÕES DE CRÉDITO CONTRATADAS", nullptr},
+            {"8933101000000", "OUTRAS OPERAÇÕES QUE INTEGRAM A DÍVIDA CONSOLIDADA", nullptr},
+        };
+        for (const Conta &c : contas) {
+            const QString code = QString::fromLatin1(c.code);
+            for (int k = 1; k <= accountLevel(code); ++k) {
+                const QString conta = k == accountLevel(code) ? code : accountAncestor(code, k);
+                if (!chartCodes_.insert(conta).second)
+                    continue;
+                const bool analitica = conta == code;
+                const QChar cls = conta.at(0);
+                db::Params row = {text(conta), text(analitica ? u(c.title) : u("GRUPO DE CONTAS")),
+                                  text(analitica ? QStringLiteral("A") : QStringLiteral("S")),
+                                  text(QStringLiteral("1234").contains(cls) ? QStringLiteral("P") : QStringLiteral("C")),
+                                  text(QStringLiteral("1357").contains(cls) ? QStringLiteral("D") : QStringLiteral("C")),
+                                  analitica && c.isf ? text(QString::fromLatin1(c.isf)) : kNull,
+                                  num(accountLevel(conta))};
+                for (int n = 1; n <= 10; ++n)
+                    row.push_back(text(accountAncestor(conta, n)));
+                add("CONPLA_TCE",
+                    "BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN, NIVEL, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10",
+                    row);
+            }
+        }
+
+        // Cash orders: every bank account's first detail moves each month,
+        // and each entity gets the details of its own.
+        int detalhe = 900000;
+        int ordem = 0;
+        auto movimenta = [&](int conta, int contad, Cents lo, Cents hi) {
+            for (int m = 1; m <= 12; ++m) {
+                const QDate d(year_, m, 15);
+                add("ORDCAI", "CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO",
+                    {num(++ordem), num(conta), num(contad), day(d), money(0), money(valor(lo, hi)),
+                     text(u("DEPÓSITO"))});
+                add("ORDCAI", "CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO",
+                    {num(++ordem), num(conta), num(contad), day(d.addDays(5)), money(valor(lo / 2, hi / 2)), money(0),
+                     text(u("PAGAMENTO"))});
+            }
+        };
+        for (const Detalhe &d : details_)
+            movimenta(d.conta, 1, 2000000, 8000000);
+        auto novo = [&](int empresa, const QString &fon, const char *balco, int contad) {
+            const int conta = bankFor(empresa, fon);
+            const Res rs = res(fon);
+            add("DESCON_DETALHE", "CODIGO, CONTA, CONTAD, BALCO_TCE, VINGRUPO, VINCODIGO, FONCODIGO, FONRO",
+                {num(++detalhe), num(conta), num(contad), text(QString::fromLatin1(balco)), text(rs.vingrupo),
+                 text(rs.vincodigo), text(fon), text(QStringLiteral("0000"))});
+            movimenta(conta, contad, 1000000, 5000000);
+        };
+        for (const auto &e : ref::entities()) {
+            const QString fon = e.tipo == 8 ? QStringLiteral("0050") : QStringLiteral("0001");
+            novo(e.code, fon, "1111101000000", 2);
+            novo(e.code, fon, "1141101000000", 3);
+            novo(e.code, fon, "1141102000000", 4);
+            if (e.tipo == 8)
+                novo(e.code, fon, "1111106000000", 5);
+        }
+
+        // Journal entries, each a debit and the matching credit.
+        int codigo = 9500000;
+        auto lanca = [&](int ug, int mes, const char *debito, const char *credito, Cents quantia) {
+            const QDate d(year_, mes, 25);
+            const Res rs = res(ug == 3 ? QStringLiteral("0050") : QStringLiteral("0001"));
+            for (const bool deb : {true, false}) {
+                const QString balco = QString::fromLatin1(deb ? debito : credito);
+                // Cash and investments carry their resource, as in the journal.
+                const bool comFonte = balco.startsWith(QLatin1String("111")) || balco.startsWith(QLatin1String("114"));
+                add("CONDIA_TCE",
+                    "CODIGO, UG, BALCO, DATAE, DEBIT, CREDI, IE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DISCRI",
+                    {num(++codigo), num(ug), text(balco), day(d), money(deb ? quantia : 0), money(deb ? 0 : quantia),
+                     num(2), comFonte ? text(rs.fon) : kNull, comFonte ? text(rs.vingrupo) : kNull,
+                     comFonte ? text(rs.vincodigo) : kNull, comFonte ? text(QStringLiteral("0000")) : kNull,
+                     text(u("DEMONSTRATIVOS DA GESTÃO FISCAL"))});
+            }
+        };
+        for (const auto &e : ref::entities()) {
+            const Cents escala = e.tipo == 1 ? 10 : 1;
+            // A loan paid into cash and into a work, amortised in part.
+            lanca(e.code, 3, "1111101000000", "2121101000000", valor(20000000, 40000000) * escala);
+            lanca(e.code, 3, "1232101000000", "2121101000000", valor(30000000, 60000000) * escala);
+            lanca(e.code, 9, "2121101000000", "1111101000000", valor(2000000, 5000000) * escala);
+            lanca(e.code, 5, "1141101000000", "1111101000000", valor(1000000, 3000000) * escala);
+            // A revenue anticipation, an obligation outside the debt.
+            lanca(e.code, 2, "1111101000000", "2121102050000", valor(5000000, 9000000) * escala);
+            // Contributions owed to the pension fund.
+            lanca(e.code, 11, "3211101000000", "2114299010100", valor(1000000, 3000000) * escala);
+            lanca(e.code, 1, "3211101000000", "2114299010200", valor(500000, 1500000) * escala);
+            // Guarantees and counter-guarantees, credit operations under control.
+            lanca(e.code, 4, "7121101000000", "8121101000000", valor(3000000, 9000000) * escala);
+            lanca(e.code, 4, "7121101000000", "8121103000000", valor(1000000, 4000000) * escala);
+            if (e.tipo == 1) {
+                lanca(e.code, 6, "7121101000000", "8121102000000", valor(2000000, 6000000));
+                lanca(e.code, 6, "7121101000000", "8121104000000", valor(500000, 2000000));
+            }
+            lanca(e.code, 7, "7536101000000", "8536101000000", valor(1000000, 5000000) * escala);
+            lanca(e.code, 7, "7536101000000", "8933101000000", valor(500000, 2000000) * escala);
+        }
+
+        // Credit-operation revenue, with its third level.
+        struct Receita {
+            const char *code, *name;
+            bool analytic;
+        };
+        static const Receita receitas[] = {
+            {"2000.00.0.0.00.00.00.00", "RECEITAS DE CAPITAL", false},
+            {"2100.00.0.0.00.00.00.00", "OPERAÇÕES DE CRÉDITO", false},
+            {"2110.00.0.0.00.00.00.00", "OPERAÇÕES DE CRÉDITO - MERCADO INTERNO", false},
+            {"2120.00.0.0.00.00.00.00", "OPERAÇÕES DE CRÉDITO - MERCADO EXTERNO", false},
+            {"2111.01.1.1.00.00.00.00", "OPERAÇÕES DE CRÉDITO INTERNAS - CONTRATUAIS", true},
+            {"2118.01.5.1.00.00.00.00", "OPERAÇÕES DE CRÉDITO POR ANTECIPAÇÃO DA RECEITA", true},
+            {"2118.01.6.1.00.00.00.00", "OUTRAS OPERAÇÕES DE CRÉDITO INTERNAS", true},
+            {"2121.01.1.1.00.00.00.00", "OPERAÇÕES DE CRÉDITO EXTERNAS - CONTRATUAIS", true},
+        };
+        for (const Receita &x : receitas) {
+            const QString code = QString::fromLatin1(x.code);
+            if (!revenueCodes_.insert(code).second)
+                continue;
+            add("RECTAB", "CODRE, NOMRE, TIPO, NIVEL, VALIDO, CODRE_ORIGEM, CODRENUMERO, N1, N2, N3",
+                {text(code), text(u(x.name)), text(x.analytic ? QStringLiteral("A") : QStringLiteral("S")),
+                 num(revenueLevel(code)), text(QStringLiteral("S")), text(code),
+                 text(QString(code).remove(QLatin1Char('.'))), text(revenueAncestor(code, 1)),
+                 text(revenueAncestor(code, 2)), text(revenueAncestor(code, 3))});
+        }
+        int ficha = 90300;
+        int receit = 9500000;
+        for (const Receita &x : receitas) {
+            if (!x.analytic)
+                continue;
+            const int f = ++ficha;
+            const int empresa = QByteArray(x.code).startsWith("2111") && ficha % 2 == 0 ? 2 : 1;
+            const Res rs = res(QStringLiteral("0001"));
+            add("RECDIS", "FICHA, EMPRESA, CODRE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, EXTRA",
+                {num(f), num(empresa), text(QString::fromLatin1(x.code)), text(QStringLiteral("0001")),
+                 text(rs.vingrupo), text(rs.vincodigo), text(QStringLiteral("0000")), text(QStringLiteral("N"))});
+            for (int m : {3, 8}) {
+                const QDate d(year_, m, 12);
+                ++receit;
+                add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, EMPRESA, NLANC",
+                    {num(receit), num(f), day(d), day(d), money(valor(10000000, 30000000)), text(QStringLiteral("N")),
+                     num(empresa), num(receit)});
+            }
+        }
+
+        // Capital expenditure of its own: a work and a loan granted, both
+        // liquidated, the loan paid in part.
+        add("TABCATEC", "CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+            catecRow(QStringLiteral("4.5.90.66.01"), u("CONCESSÃO DE EMPRÉSTIMOS E FINANCIAMENTOS"), QStringLiteral("A")));
+        auto sub = [&](const char *catec, const char *subd, const char *nome) {
+            const QString c = QString::fromLatin1(catec);
+            add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+                {text(c), text(QString::fromLatin1(subd)), text(u(nome)),
+                 text(c + QLatin1Char('.') + QString::fromLatin1(subd)), text(c.mid(0, 1)), text(c.mid(2, 1)),
+                 text(c.mid(4, 2)), text(c.mid(7, 2)), text(c.mid(10, 2))});
+        };
+        sub("4.0.00.00.00", "00.00.00", "DESPESAS DE CAPITAL");
+        sub("4.5.90.66.01", "01.00.00", "EMPRÉSTIMOS A SERVIDORES");
+        struct Linha {
+            int ficha, empresa, poder;
+            const char *orgao, *unidade, *funcao, *subfuncao, *programa, *projativ;
+            const char *catec, *subdesdobro, *balco;
+        };
+        static const Linha linhas[] = {
+            {90311, 1, 2, "07", "01", "15", "451", "0040", "1020", "4.4.90.51.00", nullptr, "1232101000000"},
+            {90312, 1, 2, "04", "01", "04", "123", "0010", "2003", "4.5.90.66.01", "01.00.00", nullptr},
+            {90313, 2, 1, "01", "01", "01", "031", "0001", "2100", "4.4.90.52.00", nullptr, "1232101000000"},
+        };
+        int pkemp = 8100000;
+        int numliq = 910000;
+        int rateio = 9500000;
+        for (const Linha &l : linhas) {
+            const QString catec = QString::fromLatin1(l.catec);
+            const Res rs = res(QStringLiteral("0001"));
+            add("DESDIS",
+                "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+                "GRUPO, MODALIDADE, ELEMENTO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, CREDITO, "
+                "BALCO, RPROC",
+                {num(l.ficha), num(l.empresa), num(l.poder), text(u(l.orgao)), text(u(l.unidade)),
+                 text(codlo(l.poder, u(l.orgao), u(l.unidade))), text(u(l.funcao)), text(u(l.subfuncao)),
+                 text(u(l.programa)), text(u(l.projativ)), text(catec.mid(0, 1)), text(catec.mid(2, 1)),
+                 text(catec.mid(4, 2)), text(catec.mid(7, 2)), text(QStringLiteral("0001")), text(rs.vingrupo),
+                 text(rs.vincodigo), text(QStringLiteral("0000")), money(60000000), money(0),
+                 text(QStringLiteral("N")), text(QStringLiteral("OR")), l.balco ? text(u(l.balco)) : kNull,
+                 text(QStringLiteral("N"))});
+            for (int m : {4, 10}) {
+                const Cents quantia = valor(5000000, 20000000);
+                const QDate d(year_, m, 5);
+                const int pk = ++pkemp;
+                add("DESPES", "PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM, TIPO, REFORCO, CATEC, CATEGORIA, "
+                              "DESDOBRO, SUBDESDOBRO, FRC",
+                    {num(pk), num(pk), num(l.empresa), num(l.ficha), num(companies_.front()), day(d), money(quantia),
+                     text(QStringLiteral("O")),
+                     text(QStringLiteral("N")), text(catec), text(catec.mid(0, 1)), text(catec.mid(10, 2)),
+                     l.subdesdobro ? text(QString::fromLatin1(l.subdesdobro)) : kNull, text(QStringLiteral("0001"))});
+                const Cents liquidado = quantia / 100 * 80;
+                add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                    {num(pk), num(1), num(++numliq), day(d.addDays(20)), money(liquidado), money(0),
+                     day(d.addDays(30)), text(u("LIQUIDAÇÃO"))});
+                if (m == 4)
+                    add("RATEIO_PAGAMENTO", "CODIGO, PKEMP, NEMPG, NUMSUB, ORDPGSEQ, DTLAN, VALOR, CONTA, EMPRESA",
+                        {num(++rateio), num(pk), num(pk), num(1), num(rateio), day(d.addDays(25)),
+                         money(liquidado / 2), num(bankFor(l.empresa, QStringLiteral("0001"))), num(l.empresa)});
+            }
+        }
+    }
+
     // An extraordinary credit opened during the year on a line of its own:
     // one decree that names no resource for it and one that does, so that
     // the decree file and the expenditure balance carry every kind of
@@ -1392,6 +1638,7 @@ private:
         }
         names[QStringLiteral("9000.00.0.0.00.00.00.00")] = groups[QStringLiteral("9000.00.0.0.00.00.00.00")];
         for (const auto &[code, name] : names) {
+            revenueCodes_.insert(code);
             const QString digits = QString(code).remove(QLatin1Char('.'));
             add("RECTAB", "CODRE, NOMRE, TIPO, NIVEL, VALIDO, CODRE_ORIGEM, CODRENUMERO, N1, N2",
                 {text(code), text(name), text(analytic.count(code) ? QStringLiteral("A") : QStringLiteral("S")),
@@ -2600,6 +2847,12 @@ private:
         std::vector<PurchaseFinal> finals;
     } purchase_;
     std::map<std::pair<int, QString>, int> bank_; // (entity, resource) -> account
+    struct Detalhe {
+        int conta, empresa;
+        QString fon, balco;
+    };
+    std::vector<Detalhe> details_;   // the bank accounts' first details
+    std::set<QString> revenueCodes_; // the revenue chart as written
     std::map<int, QString> bankAccount_;          // account -> chart account
     std::vector<int> licitacoes_;
     std::map<int, int> especie_;

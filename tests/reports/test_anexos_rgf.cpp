@@ -2,8 +2,11 @@
 // credit operations, consolidated debt) and RREO annex IV on the hand
 // fixture of FixtureRGF.h: every row and total worked out by hand.
 #include "AnexosRGF.h"
+#include "DataGen.h"
 #include "FixtureRGF.h"
 #include "TestDatabase.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -372,6 +375,57 @@ TEST(RREO4, ACodeThatIsNotANumberIsRefused)
 {
     test::TestDatabase base{QStringLiteral("KVOL2021.FDB")};
     EXPECT_ANY_THROW(CalculaRREO4(base.db(), PeriodoDoAnexo(QStringLiteral("1 OR 1=1"), {}, {}, 2021)));
+}
+
+} // namespace
+
+// The demo municipality (2021) gives every annex something to show.
+namespace {
+
+TEST(AnexosRGFDemo, EveryAnnexHasRowsForEachPower)
+{
+    QTemporaryDir pasta;
+    datagen::Options o;
+    o.size = datagen::Size::Demo;
+    o.year = 2021;
+    o.outDir = pasta.path();
+    const auto g = datagen::generate(o);
+    db::Database db;
+    db.open(g.currentDatabase);
+    const Decimal zero = Decimal::fromInt(0);
+    for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
+        EXPECT_FALSE(RotuloPoder(db, p).isEmpty()) << int(p);
+        EXPECT_FALSE(CalculaDispCaixa(db, p).linhas.empty()) << int(p);
+        const AnexoRestos r = CalculaRestos(db, p, 2021);
+        EXPECT_FALSE(r.repasse.empty()) << int(p);
+        EXPECT_FALSE(r.disponibilidade.empty()) << int(p);
+        const AnexoGarantia ga = CalculaGarantia(db, p);
+        EXPECT_FALSE(ga.garantias.partes.empty()) << int(p);
+        EXPECT_FALSE(ga.contragarantias.partes.empty()) << int(p);
+        const AnexoOperCredito oc = CalculaOperCredito(db, p, 2021);
+        EXPECT_FALSE(oc.patrimoniais.empty()) << int(p);
+        EXPECT_FALSE(oc.patrimoniaisOutros.empty()) << int(p);
+    }
+    const AnexoRestos e = CalculaRestos(db, Poder::Executivo, 2021);
+    EXPECT_EQ(e.restos.size(), 2u);
+    const AnexoGarantia ge = CalculaGarantia(db, Poder::Executivo);
+    EXPECT_EQ(ge.garantias.partes.size(), 2u);
+    const AnexoOperCredito oce = CalculaOperCredito(db, Poder::Executivo, 2021);
+    EXPECT_FALSE(oce.receita.empty());
+    EXPECT_GT(oce.totalIII, zero);
+    EXPECT_GT(oce.totalIV, zero);
+    EXPECT_GT(oce.totalVI, zero);
+    for (const int mes : {4, 8, 12, 6}) {
+        const AnexoDivida d = CalculaDivida(db, mes);
+        EXPECT_EQ(d.grupos.size(), 3u) << mes;
+        EXPECT_GT(d.totalGrupo1, zero) << mes;
+    }
+    const AnexoRREO4 a4 = CalculaRREO4(db, PeriodoDoAnexo({}, {}, {}, 2021));
+    ASSERT_EQ(a4.despesa.size(), 2u);
+    EXPECT_GT(a4.despesa[0].subtotal, zero);
+    EXPECT_TRUE(a4.despesa[1].subtotal.isNegative());
+    EXPECT_FALSE(a4.receita.linhas.empty());
+    EXPECT_GT(a4.totalII, zero);
 }
 
 } // namespace
