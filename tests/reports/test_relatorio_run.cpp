@@ -1,0 +1,185 @@
+// The command-line tool over a suite folder: a report statement builder's
+// statement, bound values and rows; a wrong call gets its reason and the
+// usage, with the exit code of a wrong call.
+#include "SuiteFolder.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString out, err;
+};
+
+Saida roda(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(RELATORIO_RUN), args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// IPTU of 1.000,00 with a deduction of -100,00, and the FUNDEB transfer of
+// 500,00 with its deduction of -200,00, all in March of the prefeitura.
+void municipio(test::SuiteFolder &s)
+{
+    const struct {
+        const char *codre, *nome, *origem, *numero, *n1, *n2;
+    } rectab[] = {
+        {"1000", "RECEITAS CORRENTES", nullptr, "1000000", nullptr, nullptr},
+        {"1100", "IMPOSTOS", nullptr, "1100000", "1000", nullptr},
+        {"1700", "TRANSFERÊNCIAS CORRENTES", nullptr, "1700000", "1000", nullptr},
+        {"1112.01.1", "IPTU", nullptr, "1112011", "1000", "1100"},
+        {"1758.01.1", "FUNDEB", nullptr, "1758011", "1000", "1700"},
+        {"1112.01.1.01", "IPTU PRINCIPAL", "1112.01.1", nullptr, nullptr, nullptr},
+        {"1758.01.1.01", "FUNDEB RECEBIDO", "1758.01.1", nullptr, nullptr, nullptr},
+        {"9112.01.1.01", "DEDUÇÃO DO IPTU", nullptr, nullptr, nullptr, nullptr},
+        {"9517.58.01", "DEDUÇÃO PARA O FUNDEB", nullptr, nullptr, nullptr, nullptr},
+    };
+    auto texto = [](const char *c) -> db::Value { return c ? db::Value(QString::fromUtf8(c)) : db::Value(db::Null{}); };
+    for (const auto &r : rectab)
+        s.exec(2024,
+               QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, TIPO, CODRE_ORIGEM, CODRENUMERO, N1, N2) "
+                              "VALUES (?, ?, 'A', ?, ?, ?, ?)"),
+               {texto(r.codre), texto(r.nome), texto(r.origem), texto(r.numero), texto(r.n1), texto(r.n2)});
+    const struct {
+        int ficha;
+        const char *codre, *fonte, *quantia;
+    } fichas[] = {{1, "1112.01.1.01", "0020", "1000.00"},
+                  {2, "1758.01.1.01", "0031", "500.00"},
+                  {11, "9112.01.1.01", "0020", "-100.00"},
+                  {12, "9517.58.01", "0031", "-200.00"}};
+    for (const auto &f : fichas) {
+        s.exec(2024, QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, FONCODIGO, EXTRA) VALUES (?, 1, ?, ?, 'N')"),
+               {qint64(f.ficha), texto(f.codre), texto(f.fonte)});
+        s.exec(2024,
+               QStringLiteral("INSERT INTO RECEIT (CODIGO, FICHA, DTREC, DTLAN, VAREC) VALUES (?, ?, ?, ?, ?)"),
+               {qint64(f.ficha), qint64(f.ficha), QDate(2024, 3, 10), QDate(2024, 3, 10),
+                Decimal::parse(std::string(f.quantia))});
+    }
+    s.exec(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE_REF, EMPRESA) "
+                                "VALUES (1, 1, '9112.01.1.01', 1)"));
+    s.exec(2024, QStringLiteral("INSERT INTO RECORC_DEDUCOES (CODIGO, FICHA, CODRE_REF, EMPRESA) "
+                                "VALUES (2, 1, '9517.58.01', 1)"));
+}
+
+// The lines after "-- linhas": the heading and the rows.
+QStringList linhas(const QString &saida)
+{
+    const QStringList l = saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const qsizetype i = l.indexOf(QStringLiteral("-- linhas"));
+    return i < 0 ? QStringList() : l.mid(i + 1);
+}
+
+// A row's cells after the first (the group caption), amounts with two places
+// whatever scale the statement gives them.
+QString semGrupo(const QString &linha)
+{
+    QStringList c = linha.split(QLatin1Char('\t')).mid(1);
+    static const QRegularExpression quantia(QStringLiteral("^-?\\d+\\.\\d+$"));
+    for (QString &x : c)
+        if (quantia.match(x).hasMatch())
+            x = QString::fromStdString(Decimal::parse(x.toStdString()).rescaled(2).toString());
+    return c.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+TEST(RelatorioRun, PrintsTheStatementItsValuesAndItsRows)
+{
+    test::SuiteFolder suite;
+    municipio(suite);
+    const QString home = suite.folder();
+
+    // The FUNDEB return: the transfer plus its deduction, one row.
+    Saida s = roda({"--home", home, "--sql", "getSQLRetornoFUNDEB", "1", "01/01/2024", "30/06/2024"});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.err.isEmpty()) << s.err.toStdString();
+    const QStringList saida = s.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(saida.size(), 2);
+    EXPECT_EQ(saida[0], "-- getSQLRetornoFUNDEB ENTIDADE INICIO FIM");
+    EXPECT_TRUE(saida[1].contains("SELECT") && saida[1].endsWith(";")) << saida[1].toStdString();
+    // Entity and dates are bound, never pasted: each part binds its own.
+    EXPECT_FALSE(s.out.contains("2024-01-01")) << s.out.toStdString();
+    EXPECT_TRUE(s.out.contains("-- valores: 6\n1\t01/01/2024\n2\t30/06/2024\n3\t1\n4\t01/01/2024\n5\t30/06/2024\n6\t1\n"))
+        << s.out.toStdString();
+    EXPECT_EQ(linhas(s.out), (QStringList{"VALOR", "300.00", "-- 1 linha(s)"}));
+
+    // Education's revenue base of the prefeitura: the IPTU and its deduction
+    // ("9" + its code), a quarter of each; the FUNDEB deduction is left out.
+    s = roda({"--home", home, "--sql", "getSQLReceita_Anexos", "2021", "1", "01/01/2024", "30/06/2024", "E"});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    const QStringList rec = linhas(s.out);
+    ASSERT_EQ(rec.size(), 4) << s.out.toStdString();
+    EXPECT_EQ(rec[0], "GRUPO\tTIPO\tCODRE\tNOMRE\tN2\tNOME2\tFONCODIGO\tTOTALREC\tPERC");
+    EXPECT_EQ(semGrupo(rec[1]).toStdString(), "1|1112.01.1.01|IPTU PRINCIPAL|1100|IMPOSTOS|0020|1000.00|250.00");
+    EXPECT_EQ(semGrupo(rec[2]).toStdString(), "2|91112.01.1.01|DEDUÇÃO DO IPTU|1100|IMPOSTOS|0020|-100.00|-25.00");
+    EXPECT_EQ(rec[3], "-- 2 linha(s)");
+
+    // Every entity: an empty entity adds no condition and binds nothing for it.
+    s = roda({"--home", home, "--sql", "getSQLRetornoFUNDEB", "", "01/01/2024", "30/06/2024"});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains("-- valores: 4\n")) << s.out.toStdString();
+    EXPECT_EQ(linhas(s.out), (QStringList{"VALOR", "300.00", "-- 1 linha(s)"}));
+}
+
+TEST(RelatorioRun, AWrongCallGetsItsReasonAndTheUsage)
+{
+    test::SuiteFolder suite;
+    const QString home = suite.folder();
+    const struct {
+        QStringList args;
+        const char *motivo; // empty: the usage alone
+    } casos[] = {
+        {{}, ""},
+        {{"--home", home, "--sql", "getSQLNaoExiste", "1"}, "Construtor desconhecido: getSQLNaoExiste"},
+        {{"--home", home, "--sql", "getSQLRetornoFUNDEB", "1", "01/01/2024"},
+         "getSQLRetornoFUNDEB recebe 3 argumentos: getSQLRetornoFUNDEB ENTIDADE INICIO FIM"},
+        {{"--home", home, "--sql", "getSQLRetornoFUNDEB", "1", "31/02/2024", "30/06/2024"},
+         "Data inválida: 31/02/2024 (use dd/mm/aaaa)"},
+        {{"--home", home, "--sql", "getSQLReceita_Anexos", "21", "1", "01/01/2024", "30/06/2024", "E"},
+         "Ano inválido: 21"},
+        {{"--home", home, "--sql", "getSQLReceita_Anexos", "2021", "1", "01/01/2024", "30/06/2024", "D5"},
+         "Código não aceito por getSQLReceita_Anexos: D5"},
+        {{"--home", home, "--sql", "getSQLRemuneracaoVereadoes", "1", "01/01/2024", "30/06/2024", "X"},
+         "Código não aceito por getSQLRemuneracaoVereadoes: X"},
+        {{"--home", home, "--sql", "getSQLRetornoFUNDEB", "1; DROP", "01/01/2024", "30/06/2024"},
+         "Código de entidade inválido: 1; DROP"},
+        {{"--home", home, "--sql"}, "Informe --home e --sql com o construtor e seus argumentos."},
+        {{"--pasta", home}, "Opção desconhecida: --pasta"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Saida s = roda(c.args);
+        EXPECT_EQ(s.codigo, 64);
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+        const QStringList err = s.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(err.isEmpty());
+        const QString motivo = QString::fromUtf8(c.motivo);
+        if (motivo.isEmpty()) {
+            EXPECT_TRUE(err[0].startsWith("Uso: relatorio_run")) << s.err.toStdString();
+        } else {
+            EXPECT_EQ(err[0], motivo);
+            ASSERT_GE(err.size(), 2);
+            EXPECT_TRUE(err[1].startsWith("Uso: relatorio_run")) << s.err.toStdString();
+        }
+        // Every builder is listed with its arguments.
+        EXPECT_TRUE(s.err.contains("getSQLReceita_Anexos ANO ENTIDADE INICIO FIM CODIGO")) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains("getSQLReceitaTotalMunicipio ANO INICIO FIM CODIGO")) << s.err.toStdString();
+    }
+
+    // A folder without a database: the database's message and exit code 1.
+    QTemporaryDir vazia;
+    const Saida s = roda({"--home", vazia.path(), "--sql", "getSQLRetornoFUNDEB", "1", "01/01/2024", "30/06/2024"});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+    EXPECT_FALSE(s.err.isEmpty());
+}
