@@ -12,6 +12,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace qorva::encerramento {
@@ -20,9 +23,10 @@ namespace {
 
 std::atomic<bool> instalado{false};
 std::atomic<bool> pedidoRecebido{false};
-std::atomic<int> sinais{0};
-int tubo[2] = {-1, -1};
+std::atomic<bool> vigiando{false};
 int prazo = 3000;
+int descritorSinais = -1;
+int tubo[2] = {-1, -1};
 std::thread::id threadPrograma;
 
 std::mutex acaoMutex;
@@ -32,12 +36,35 @@ std::function<void()> &acaoPedido()
     return *a;
 }
 
+sigset_t sinaisDoPedido()
+{
+    sigset_t s;
+    sigemptyset(&s);
+    for (const int n : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&s, n);
+    return s;
+}
+
+// A program started later gets the signals as every program does.
+void liberaSinaisNoFilho()
+{
+    const sigset_t s = sinaisDoPedido();
+    pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+}
+
+void encerraNoPrazo()
+{
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(prazo));
+        _exit(1);
+    }).detach();
+}
+
+// A thread that does not block the signals (one a library made before
+// instala()) gets them here: only what is safe in a handler.
 extern "C" void aoSinal(int)
 {
-    // Only what is safe in a signal handler: a second request ends at once.
     const int erro = errno;
-    if (sinais.fetch_add(1) > 0)
-        _exit(1);
     const char c = 1;
     [[maybe_unused]] const auto n = ::write(tubo[1], &c, 1);
     errno = erro;
@@ -47,26 +74,43 @@ void tomaSinais()
 {
     struct sigaction sa {};
     sa.sa_handler = aoSinal;
-    sigemptyset(&sa.sa_mask);
+    sigfillset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (const int s : {SIGTERM, SIGINT, SIGHUP})
         sigaction(s, &sa, nullptr);
 }
 
-// Ends the process when it has not ended by itself within the time limit:
-// no exit handler runs then, the system releases the database files.
-void encerraNoPrazo()
+// Waits for a request: a blocked signal (read from the signal descriptor,
+// never through a handler) or the handler's byte. False when the time ran out.
+bool esperaPedido(int limiteMs)
 {
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(prazo));
-        _exit(1);
-    }).detach();
+    pollfd fds[2] = {{descritorSinais, POLLIN, 0}, {tubo[0], POLLIN, 0}};
+    const int r = ::poll(fds, 2, limiteMs);
+    if (r <= 0)
+        return false;
+    if (fds[0].revents & POLLIN) {
+        signalfd_siginfo info;
+        [[maybe_unused]] const auto n = ::read(descritorSinais, &info, sizeof info);
+    }
+    if (fds[1].revents & POLLIN) {
+        char c = 0;
+        [[maybe_unused]] const auto n = ::read(tubo[0], &c, 1);
+    }
+    return true;
 }
 
+// The signals stay blocked in every thread of the program and are taken
+// here: no code runs in a signal's context, and no call of the program or of
+// the database client is interrupted by one (the embedded engine, interrupted
+// once, loops for good when the last connection closes later).
 void vigia()
 {
-    char c = 0;
-    while (::read(tubo[0], &c, 1) < 0 && errno == EINTR) {
+    for (;;) {
+        const bool r = esperaPedido(-1);
+        if (r)
+            break;
+        if (errno != EINTR)
+            return;
     }
     pedidoRecebido = true;
     {
@@ -74,7 +118,14 @@ void vigia()
         if (acaoPedido())
             acaoPedido()();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(prazo));
+    // A second request ends at once; otherwise the time limit does.
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(prazo);
+    for (;;) {
+        const auto resta =
+            std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now()).count();
+        if (resta <= 0 || esperaPedido(static_cast<int>(resta)))
+            break;
+    }
     _exit(1);
 }
 
@@ -116,9 +167,18 @@ void instala(int prazoMs)
         return;
     prazo = prazoMs;
     threadPrograma = std::this_thread::get_id();
-    if (::pipe2(tubo, O_CLOEXEC) != 0)
+    // Every thread made from here on inherits the blocked signals.
+    const sigset_t s = sinaisDoPedido();
+    pthread_sigmask(SIG_BLOCK, &s, nullptr);
+    pthread_atfork(nullptr, nullptr, liberaSinaisNoFilho);
+    descritorSinais = ::signalfd(-1, &s, SFD_CLOEXEC);
+    if (descritorSinais < 0 || ::pipe2(tubo, O_CLOEXEC) != 0) {
+        // Nobody would take them: the system's own action holds.
+        pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
         return;
+    }
     std::thread(vigia).detach();
+    vigiando = true;
     tomaSinais();
 }
 
@@ -137,7 +197,10 @@ void aposUsoDoCliente()
     naoHerdaveis();
     if (!instalado)
         return;
-    tomaSinais();
+    // The client takes SIGTERM and SIGINT over at its first use: a thread
+    // that does not block them would run its handler.
+    if (vigiando)
+        tomaSinais();
     // Exit handlers run in the reverse order of their registration: this
     // one, registered after the client's, runs before it.
     static std::once_flag registrado;

@@ -12,6 +12,7 @@ PACKAGES=(
   libsimpleini-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   poppler-utils unzip xdg-utils
+  xvfb
   fonts-dejavu-core locales
 )
 

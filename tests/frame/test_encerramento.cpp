@@ -1,9 +1,12 @@
 // The way out: a connection the server drops, the files a started program
 // would inherit, the order of the exit handlers, the time limit.
+#include "Configuracao.h"
 #include "Database.h"
 #include "Encerramento.h"
 #include "SchemaInstaller.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <pthread.h>
 #include <unistd.h>
 
 using namespace qorva;
@@ -197,15 +201,15 @@ TEST(Sinal, ARequestReachesTheProgramAndEndsTheProcessWithinTheTimeLimit)
         EXPECT_EXIT(
             {
                 encerramento::instala(300);
-                // The client takes the signals at its first use: the
-                // program takes them back.
+                // The client takes the signals over at its first use.
                 auto *d = new db::Database;
                 d->open(t.path());
                 encerramento::aoPedido([] {
                     std::fprintf(stderr, "pedido recebido\n");
                     std::fflush(stderr);
                 });
-                std::raise(sinal);
+                // As the system sends it: to the process, not to a thread.
+                ::kill(::getpid(), sinal);
                 // A program that never gets back to its loop.
                 for (int i = 0; i < 100; ++i) {
                     d->first(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
@@ -216,4 +220,40 @@ TEST(Sinal, ARequestReachesTheProgramAndEndsTheProcessWithinTheTimeLimit)
             },
             ::testing::ExitedWithCode(1), "pedido recebido");
     }
+}
+
+TEST(Sinal, AProgramStartedLaterGetsTheSignalsUnblocked)
+{
+    // The program keeps them blocked in its own threads; an editor or viewer
+    // it starts must still end on SIGTERM.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child of a death test runs this body again: the file is named
+    // after the test's own process.
+    auto nome = [](qint64 pid) { return QDir::temp().filePath(QStringLiteral("qorva-mascara-%1").arg(pid)); };
+    const QString arquivo = nome(::getpid());
+    QFile::remove(arquivo);
+    EXPECT_EXIT(
+        {
+            const QString arquivo = nome(::getppid());
+            encerramento::instala(3000);
+            sigset_t atual;
+            pthread_sigmask(SIG_BLOCK, nullptr, &atual);
+            if (!sigismember(&atual, SIGTERM))
+                std::_Exit(2);
+            ExecutaPrograma(QStringLiteral("/bin/sh"),
+                            {QStringLiteral("-c"), QStringLiteral("grep SigBlk /proc/self/status > '%1'").arg(arquivo)});
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QFile f(arquivo);
+    for (int i = 0; i < 200 && (!f.exists() || f.size() == 0); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray linha = f.readAll().trimmed();
+    f.remove();
+    // "SigBlk:\t0000000000000000": nothing blocked.
+    ASSERT_TRUE(linha.startsWith("SigBlk:")) << linha.toStdString();
+    const quint64 mascara = linha.mid(7).trimmed().toULongLong(nullptr, 16);
+    for (const int sinal : {SIGTERM, SIGINT, SIGHUP})
+        EXPECT_EQ(mascara & (quint64(1) << (sinal - 1)), 0u) << "sinal " << sinal << ": " << linha.toStdString();
 }
