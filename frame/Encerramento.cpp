@@ -50,6 +50,7 @@ void liberaSinaisNoFilho()
 {
     const sigset_t s = sinaisDoPedido();
     pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
 }
 
 void encerraNoPrazo()
@@ -167,6 +168,10 @@ void instala(int prazoMs)
         return;
     prazo = prazoMs;
     threadPrograma = std::this_thread::get_id();
+    // A write to a connection the other side closed (the display's server
+    // gone) fails with an error the library handles, instead of ending the
+    // process with the database open.
+    ::signal(SIGPIPE, SIG_IGN);
     // Every thread made from here on inherits the blocked signals.
     const sigset_t s = sinaisDoPedido();
     pthread_sigmask(SIG_BLOCK, &s, nullptr);
