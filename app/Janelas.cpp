@@ -7,6 +7,7 @@
 #include "FrmGeraArquivoTXTLicitaCon.h"
 #include "FrmNumContabil.h"
 #include "FrmParametros.h"
+#include "FrmRREO_RCL_Anexo3.h"
 #include "FrmRelacionamentos.h"
 #include "FrmRelatoriosAnexos.h"
 
@@ -40,6 +41,8 @@ JanelasAnexos janelasAnexos(Tdm &dm)
     // Annex windows join this table as they are built; until then their rows
     // are shown disabled.
     return {
+        {QStringLiteral("TFrmRREO_RCL_Anexo3"),
+         [&dm](QWidget *parent) -> QDialog * { return new TFrmRREO_RCL_Anexo3(dm, parent); }},
         {QStringLiteral("TFrmAnexo4"), [&dm](QWidget *parent) { return new TFrmAnexo4(dm, parent); }},
         {QStringLiteral("TFrmRGFDispCaixa"), [&dm](QWidget *parent) { return new TFrmRGFDispCaixa(dm, parent); }},
         {QStringLiteral("TFrmRGF_DividaConsolidada"),

@@ -1,13 +1,17 @@
 // Development tool: the current-net-revenue annex of one month for a suite
 // folder (KVOL.INI and the databases), printed line by line; optionally the
-// statements as sent and the month listing of revenue entries.
+// statements as sent and the month listing of revenue entries. With
+// --imprime the month is computed, stored and printed as the twelve-month
+// annex into a PDF or spreadsheet file; --cria-xml-pi stores the PI link file.
 
 #include "AnexoRcl.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "LinhaDeComando.h"
+#include "Montagem.h"
+#include "Saidas.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -20,7 +24,8 @@ namespace {
 int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: rcl_run --home PASTA --mes MM [--layout N|S] [--divisor 1|1000] "
-                                              "[--salvar] [--sql] [--listagem MM]"));
+                                              "[--salvar] [--sql] [--listagem MM] [--imprime (--pdf ARQUIVO | --xlsx ARQUIVO) "
+                                              "[--nota] [--errata]] | --home PASTA --cria-xml-pi"));
 }
 
 // "6" and "06" are June; anything else is left for the engine to refuse.
@@ -37,11 +42,14 @@ QString valor(const Decimal &v, int casas = 2) { return v.format(casas, QLatin1C
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The printed annex measures its fonts; no screen is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    QString home, mes, layout = QStringLiteral("N"), listagem;
+    QString home, mes, layout = QStringLiteral("N"), listagem, pdf, xlsx;
     int divisor = 1;
-    bool salvar = false, sql = false;
+    bool salvar = false, sql = false, imprime = false, nota = false, errata = false, criaXmlPi = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args[i];
         auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
@@ -59,11 +67,39 @@ int main(int argc, char **argv)
             sql = true;
         else if (a == QLatin1String("--listagem"))
             listagem = mesDoisDigitos(value());
+        else if (a == QLatin1String("--imprime"))
+            imprime = true;
+        else if (a == QLatin1String("--pdf"))
+            pdf = value();
+        else if (a == QLatin1String("--xlsx"))
+            xlsx = value();
+        else if (a == QLatin1String("--nota"))
+            nota = true;
+        else if (a == QLatin1String("--errata"))
+            errata = true;
+        else if (a == QLatin1String("--cria-xml-pi"))
+            criaXmlPi = true;
         else
             return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
     }
+    if (criaXmlPi) {
+        if (home.isEmpty())
+            return usage(QStringLiteral("Informe --home."));
+        return linha::executa([&]() -> int {
+            setProgramFolder(QDir(home).absolutePath());
+            Tdm dm;
+            rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), QStringLiteral("12"),
+                                       QStringLiteral("N"), false, 1, false, false, programFolder());
+            motor.CRIA_XML_PI();
+            return 0;
+        });
+    }
     if (home.isEmpty() || (mes.isEmpty() && listagem.isEmpty()))
         return usage(QStringLiteral("Informe --home e --mes (ou --listagem)."));
+    if (imprime && (mes.isEmpty() || pdf.isEmpty() == xlsx.isEmpty()))
+        return usage(QStringLiteral("--imprime pede --mes e um arquivo: --pdf ou --xlsx."));
+    if (!imprime && (!pdf.isEmpty() || !xlsx.isEmpty() || nota || errata))
+        return usage(QStringLiteral("--pdf, --xlsx, --nota e --errata valem com --imprime."));
     if (layout != QLatin1String("N") && layout != QLatin1String("S"))
         return usage(QStringLiteral("Layout inválido: %1 (use N ou S).").arg(layout));
     if (divisor != 1 && divisor != 1000)
@@ -73,7 +109,16 @@ int main(int argc, char **argv)
         setProgramFolder(QDir(home).absolutePath());
         Tdm dm;
         rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), mes.isEmpty() ? listagem : mes, layout,
-                                   true, divisor, false, false, programFolder());
+                                   true, divisor, nota, errata, programFolder());
+        bool impresso = false;
+        motor.imprime = [&](const relatorio::Relatorio &r) {
+            const relatorio::RelatorioMontado m = relatorio::Monta(r);
+            if (!pdf.isEmpty())
+                relatorio::GravaPdf(m, pdf);
+            else
+                relatorio::GravaPlanilha(m, xlsx, {});
+            impresso = true;
+        };
         int codigo = 0;
         if (!mes.isEmpty()) {
             if (sql)
@@ -82,7 +127,8 @@ int main(int argc, char **argv)
                                                                                 : QStringLiteral("exercício anterior")));
                     out(texto + QLatin1Char(';'));
                 };
-            switch (motor.CALCULA_ANEXO3(false, QString(), !salvar)) {
+            // The printed annex is that of the stored month.
+            switch (motor.CALCULA_ANEXO3(imprime, QString(), !(salvar || imprime))) {
             case rcl::ResultadoRcl::Recusado:
                 return 2;
             case rcl::ResultadoRcl::Falhou:
@@ -90,6 +136,8 @@ int main(int argc, char **argv)
             case rcl::ResultadoRcl::Calculado:
                 break;
             }
+            if (imprime && !impresso)
+                return 1; // the failure was shown
             for (const rcl::LinhaRcl &l : motor.linhas()) {
                 const bool meses = l.FILTRO == QLatin1String("MES");
                 QStringList campos{QString::number(l.CODIGO), l.DESCRICAO};

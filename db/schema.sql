@@ -1380,6 +1380,23 @@ CREATE TABLE PARAMORC (
   EMPENHADOSPR VARCHAR(1)
 );
 
+/* Explanatory notes of the annexes, kept by another module of the suite:
+   TIPO 'RRE' or 'RGF', ANEXO the annex's caption ("ANEXO III - ..."),
+   PERIODO the month without a leading zero. */
+CREATE TABLE LC101_NOTA (
+  TIPO VARCHAR(3),
+  ANEXO VARCHAR(100),
+  PERIODO VARCHAR(2),
+  NOTAEXPLICATIVA BLOB SUB_TYPE 1 SEGMENT SIZE 4096
+);
+
+/* Errata of the annexes, kept by another module of the suite. */
+CREATE TABLE PPA_LDO_NOTA (
+  TIPO VARCHAR(3),
+  ANEXO VARCHAR(100),
+  NOTAEXPLICATIVA BLOB SUB_TYPE 1 SEGMENT SIZE 4096
+);
+
 /* ------------------------------------------------------------------ */
 /* Indexes for the joins the exports and the procedures make            */
 /* ------------------------------------------------------------------ */
@@ -1843,6 +1860,8 @@ GRANT ALL ON RECEIT TO USER AYJPKCV5;
 GRANT ALL ON ANEXO_RREO_03 TO USER AYJPKCV5;
 GRANT ALL ON XMLFORFILES TO USER AYJPKCV5;
 GRANT ALL ON PARAMSTN TO USER AYJPKCV5;
+GRANT ALL ON LC101_NOTA TO USER AYJPKCV5;
+GRANT ALL ON PPA_LDO_NOTA TO USER AYJPKCV5;
 GRANT ALL ON PARAMRELATORIO TO USER AYJPKCV5;
 GRANT ALL ON PARAMEDU TO USER AYJPKCV5;
 GRANT ALL ON PARAMORC TO USER AYJPKCV5;

@@ -290,6 +290,7 @@ public:
         fiscalManagementAnnexes();
         ins_.finish();
         commissionDocuments();
+        reportNotes();
         procurementEventDocuments();
         licitaconContractChanges();
         licitaconContracts();
@@ -2629,6 +2630,18 @@ private:
                 {num(m.codcomiss), text(cpf), num(++codigo), text(name.left(80)), text(QLatin1String(m.cargo)),
                  m.cargoTp ? text(u(m.cargoTp)) : kNull, text(u(m.cargoEntidade))});
         }
+    }
+
+    // The explanatory note of the current-net-revenue annex for June (a text
+    // blob, which the batch inserter does not bind).
+    void reportNotes()
+    {
+        db::Database db;
+        db.open(path_);
+        db.execute({QStringLiteral("INSERT INTO LC101_NOTA (TIPO, ANEXO, PERIODO, NOTAEXPLICATIVA) VALUES "
+                                   "('RRE', ?, '6', ?)"),
+                    {u("ANEXO III - DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA"),
+                     u("Os valores do exercício anterior foram extraídos da base de dados de %1.").arg(year_ - 1)}});
     }
 
     // The commissions' appointment acts as attached documents, written once

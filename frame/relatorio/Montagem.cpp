@@ -159,6 +159,9 @@ private:
         for (const QString &t : {r_.entidade.nome, r_.entidade.endereco, r_.entidade.cnpj, r_.periodo})
             if (!t.isEmpty())
                 bloco << t;
+        for (const QString &t : r_.complementos)
+            if (!t.isEmpty())
+                bloco << t;
         double x = esquerda_;
         if (!logo_.isNull()) {
             const double alturaFaixa = y - topo_ + hNormal * std::max<qsizetype>(bloco.size(), 2);
@@ -201,27 +204,49 @@ private:
         return x;
     }
 
+    // The headings band: the spanning headings on its first line, each
+    // column's (stacked) heading centred in the lines left to it.
     void cabecalhos(const SubRelatorio &s)
     {
-        bool algum = false;
+        bool algum = !s.faixas.empty();
         for (const Coluna &c : s.colunas)
             algum = algum || !c.titulo.isEmpty();
         if (!algum)
             return;
         const auto x = posicoes(s);
-        // A heading wider than its column goes on over further lines.
-        const auto partes = partesCabecalhos(s, x);
-        qsizetype altura = 1;
-        for (const QStringList &p : partes)
-            altura = std::max(altura, p.size());
-        const int n = linhas_;
-        linhas_ += static_cast<int>(altura);
-        for (std::size_t i = 0; i < s.colunas.size(); ++i)
-            for (qsizetype k = 0; k < partes[i].size(); ++k)
-                texto(QRectF(x[i] + kFolga, y_ + alturaLinha_ * static_cast<double>(k), x[i + 1] - x[i] - 2 * kFolga,
-                             alturaLinha_),
-                      partes[i][k], negrito_, alinhamento(s.colunas[i].alinhamento), n + static_cast<int>(k));
-        y_ += alturaLinha_ * static_cast<double>(altura);
+        const int colunas = static_cast<int>(s.colunas.size());
+        std::vector<bool> sobFaixa(s.colunas.size(), false);
+        for (const FaixaCabecalho &f : s.faixas)
+            for (int i = std::max(0, f.primeira); i <= f.ultima && i < colunas; ++i)
+                sobFaixa[static_cast<std::size_t>(i)] = true;
+        // A heading wider than its column, or with "\n" in it, goes on over further lines.
+        const auto titulos = partesCabecalhos(s, x);
+        const int altura = linhasCabecalhos(s, titulos);
+        std::vector<int> numeros;
+        for (int k = 0; k < altura; ++k)
+            numeros.push_back(linhas_++);
+        for (const FaixaCabecalho &f : s.faixas) {
+            const int a = std::clamp(f.primeira, 0, colunas - 1), b = std::clamp(f.ultima, a, colunas - 1);
+            const double x0 = x[static_cast<std::size_t>(a)], x1 = x[static_cast<std::size_t>(b) + 1];
+            texto(QRectF(x0 + kFolga, y_, x1 - x0 - 2 * kFolga, alturaLinha_), f.titulo, negrito_, Qt::AlignHCenter,
+                  numeros[0]);
+            ItemMontado regra;
+            regra.tipo = ItemMontado::Tipo::Linha;
+            regra.linha = QLineF(x0 + kFolga, y_ + alturaLinha_, x1 - kFolga, y_ + alturaLinha_);
+            regra.retangulo = QRectF(x0 + kFolga, y_ + alturaLinha_, x1 - x0 - 2 * kFolga, 0);
+            paginas_.back().itens.push_back(std::move(regra));
+        }
+        // Each column's heading from the top of the lines its spanning heading leaves it.
+        for (std::size_t i = 0; i < s.colunas.size(); ++i) {
+            const int primeira = sobFaixa[i] ? 1 : 0;
+            for (int k = 0; k < titulos[i].size(); ++k)
+                if (!titulos[i][k].isEmpty())
+                    texto(QRectF(x[i] + kFolga, y_ + (primeira + k) * alturaLinha_, x[i + 1] - x[i] - 2 * kFolga,
+                                 alturaLinha_),
+                          titulos[i][k], negrito_, alinhamento(s.colunas[i].alinhamento),
+                          numeros[static_cast<std::size_t>(primeira + k)]);
+        }
+        y_ += altura * alturaLinha_;
         traco(y_);
         y_ += kFolga;
     }
@@ -236,12 +261,24 @@ private:
         return partes;
     }
 
+    // Lines of the headings band: a spanning heading takes the first line of its columns.
+    static int linhasCabecalhos(const SubRelatorio &s, const std::vector<QStringList> &titulos)
+    {
+        const int colunas = static_cast<int>(s.colunas.size());
+        int linhas = s.faixas.empty() ? 0 : 1;
+        for (int i = 0; i < colunas; ++i) {
+            bool sob = false;
+            for (const FaixaCabecalho &f : s.faixas)
+                sob = sob || (i >= f.primeira && i <= f.ultima);
+            linhas = std::max(linhas, static_cast<int>(titulos[static_cast<std::size_t>(i)].size()) + (sob ? 1 : 0));
+        }
+        return linhas;
+    }
+
     // The headings' height with their rule; 0 for a block without headings.
     double alturaCabecalhos(const SubRelatorio &s) const
     {
-        qsizetype linhas = 0;
-        for (const QStringList &p : partesCabecalhos(s, posicoes(s)))
-            linhas = std::max(linhas, p.size());
+        const int linhas = linhasCabecalhos(s, partesCabecalhos(s, posicoes(s)));
         return linhas == 0 ? 0 : alturaLinha_ * static_cast<double>(linhas) + kFolga;
     }
 
@@ -266,10 +303,28 @@ private:
         if (l.oculta || l.vazia())
             return 0;
         if (!l.quebraTexto)
-            return alturaLinha_;
-        (void)s;
+            return alturaLinha_ * linhasDe(l, s);
         return alturaLinha_ * quebra(l.celulas.front().texto, l.negrito ? negrito_ : corpo_, largura() - 2 * kFolga)
                                   .size();
+    }
+
+    // The parts of a cell's text: several when its column wraps.
+    QStringList partes(const Linha &l, const SubRelatorio &s, std::size_t i) const
+    {
+        const QString t = l.celulas[i].formatado();
+        if (i >= s.colunas.size() || !s.colunas[i].quebra || l.celulas[i].tipo != TipoCelula::Texto || t.isEmpty())
+            return {t};
+        const auto x = posicoes(s);
+        return quebra(t.trimmed(), l.negrito ? negrito_ : corpo_, x[i + 1] - x[i] - 2 * kFolga);
+    }
+
+    int linhasDe(const Linha &l, const SubRelatorio &s) const
+    {
+        qsizetype n = 1;
+        for (std::size_t i = 0; i < l.celulas.size() && i < s.colunas.size(); ++i)
+            if (s.colunas[i].quebra)
+                n = std::max(n, partes(l, s, i).size());
+        return static_cast<int>(n);
     }
 
     void linha(const Linha &l, const SubRelatorio &s)
@@ -289,33 +344,39 @@ private:
             }
             return;
         }
-        cabe(alturaLinha_);
-        faixa(l);
+        const double altura = alturaLinha_ * linhasDe(l, s);
+        cabe(altura);
+        faixa(l, altura);
         const auto x = posicoes(s);
         const int n = linhas_++;
         for (std::size_t i = 0; i < l.celulas.size() && i < s.colunas.size(); ++i) {
             const Celula &c = l.celulas[i];
-            const QString t = c.formatado();
-            if (t.isEmpty())
-                continue;
+            const QStringList t = partes(l, s, i);
             const Qt::Alignment a =
                 c.tipo == TipoCelula::Texto ? alinhamento(s.colunas[i].alinhamento) : Qt::Alignment(Qt::AlignRight);
-            ItemMontado &item = texto(QRectF(x[i] + kFolga, y_, x[i + 1] - x[i] - 2 * kFolga, alturaLinha_), t, f, a, n);
-            if (c.tipo != TipoCelula::Texto) {
-                item.valor = c.valor;
-                item.percentual = c.tipo == TipoCelula::Percentual;
+            for (int k = 0; k < t.size(); ++k) {
+                if (t[k].isEmpty())
+                    continue;
+                // Amounts stand on the row's first line, beside the start of a wrapped caption.
+                ItemMontado &item = texto(
+                    QRectF(x[i] + kFolga, y_ + k * alturaLinha_, x[i + 1] - x[i] - 2 * kFolga, alturaLinha_), t[k], f, a, n);
+                if (c.tipo != TipoCelula::Texto) {
+                    item.valor = c.valor;
+                    item.percentual = c.tipo == TipoCelula::Percentual;
+                }
             }
         }
-        y_ += alturaLinha_;
+        y_ += altura;
     }
 
-    void faixa(const Linha &l)
+    void faixa(const Linha &l) { faixa(l, alturaLinha_); }
+    void faixa(const Linha &l, double altura)
     {
         if (!l.faixa)
             return;
         ItemMontado i;
         i.tipo = ItemMontado::Tipo::Retangulo;
-        i.retangulo = QRectF(esquerda_, y_, largura(), alturaLinha_);
+        i.retangulo = QRectF(esquerda_, y_, largura(), altura);
         i.cor = kCinza;
         paginas_.back().itens.push_back(std::move(i));
     }
@@ -354,7 +415,7 @@ private:
         cabecalhos(s);
         const double alturaPagina = base_ - inicioCorpo();
         for (const Grupo &g : s.grupos) {
-            double altura = alturaDe(g.cabecalho, s) + alturaDe(g.rodape, s);
+            double altura = alturaDe(g.cabecalho, s) + alturaDe(g.rodape, s) + (g.traco ? kFolga : 0);
             for (const Linha &l : g.linhas)
                 altura += alturaDe(l, s);
             if (g.manterJunto && altura <= alturaPagina && y_ + altura > base_ + 0.01)
@@ -363,6 +424,10 @@ private:
             for (const Linha &l : g.linhas)
                 linha(l, s);
             linha(g.rodape, s);
+            if (g.traco) {
+                traco(y_);
+                y_ += kFolga;
+            }
         }
         regua(s, s.resumo);
         for (const Linha &l : s.resumo)

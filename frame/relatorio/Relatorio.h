@@ -31,10 +31,13 @@ struct Celula {
 };
 
 struct Coluna {
-    QString titulo;
+    QString titulo; // "\n" stacks the heading over several lines
     // Share of the body's width, relative to the other columns of its section.
     double largura = 1;
     Alinhamento alinhamento = Alinhamento::Esquerda;
+    // Text cells of this column wrap over as many lines as they need, the
+    // row growing with them.
+    bool quebra = false;
 };
 
 struct Linha {
@@ -57,12 +60,23 @@ struct Grupo {
     Linha rodape;
     // Starts on a new page rather than being split, when it fits on one.
     bool manterJunto = true;
+    // A rule under the group's last row.
+    bool traco = false;
+};
+
+// A heading over a run of columns (first to last, from 0), printed above
+// their own headings with a rule under it.
+struct FaixaCabecalho {
+    int primeira = 0;
+    int ultima = 0;
+    QString titulo;
 };
 
 // A block with its own columns; a report's blocks print one below the other.
 struct SubRelatorio {
     QString titulo; // a caption above its column headings; may be empty
     std::vector<Coluna> colunas;
+    std::vector<FaixaCabecalho> faixas;
     std::vector<Grupo> grupos;
     std::vector<Linha> resumo; // after its groups, below a rule
 };
@@ -76,6 +90,7 @@ struct Relatorio {
     QStringList subtitulos; // further title lines
     Entidade entidade;
     QString periodo;        // the period line; may be empty
+    QStringList complementos; // further lines of the header block, after the period
     QByteArray logo;        // picture bytes; empty or unreadable: no picture
     QString credito;        // the footer's credit label
     bool paisagem = false;

@@ -212,20 +212,27 @@ void GravaPlanilha(const RelatorioMontado &r, const QString &arquivo, const Abri
             }
         }
         for (auto &[numero, itens] : porLinha) {
-            std::sort(itens.begin(), itens.end(),
-                      [](const ItemMontado *a, const ItemMontado *b) { return a->retangulo.x() < b->retangulo.x(); });
+            std::stable_sort(itens.begin(), itens.end(), [](const ItemMontado *a, const ItemMontado *b) {
+                return a->retangulo.x() < b->retangulo.x();
+            });
             const lxw_row_t linha = static_cast<lxw_row_t>(linhas.size());
             linhas.emplace(numero, linha);
             lxw_col_t coluna = 0;
-            for (const ItemMontado *i : itens) {
+            for (std::size_t k = 0; k < itens.size(); ++k) {
+                const ItemMontado *i = itens[k];
                 const bool negrito = i->fonte.bold();
+                // A wrapped caption: its lines, one under the other, are one cell.
+                QString texto = i->texto;
+                while (!i->valor && k + 1 < itens.size() && !itens[k + 1]->valor &&
+                       qFuzzyCompare(itens[k + 1]->retangulo.x() + 1, i->retangulo.x() + 1))
+                    texto += QLatin1Char(' ') + itens[++k]->texto;
                 if (i->valor)
                     // The nearest double to the exact figure, read from its text.
                     worksheet_write_number(folha, linha, coluna,
                                            QString::fromStdString(i->valor->toString()).toDouble(),
                                            negrito ? formatoValorNegrito : formatoValor);
                 else
-                    worksheet_write_string(folha, linha, coluna, i->texto.toUtf8().constData(),
+                    worksheet_write_string(folha, linha, coluna, texto.toUtf8().constData(),
                                            negrito ? formatoNegrito : nullptr);
                 ++coluna;
             }

@@ -1,6 +1,7 @@
 #include "AnexoRcl.h"
 
 #include "AppError.h"
+#include "ImpressaoRcl.h"
 #include "BaseDados.h"
 #include "MessageSink.h"
 #include "MontaAnexo3.h"
@@ -315,7 +316,48 @@ void TDM_RREO_ANEXO3::CALCULA_LINHAS()
 
 ResultadoRcl TDM_RREO_ANEXO3::CALCULA_ANEXO3(bool comImpressao, const QString &anoReferencia, bool naoSalva)
 {
-    (void)comImpressao;
+    const ResultadoRcl r = calcula(anoReferencia, naoSalva);
+    if (r == ResultadoRcl::Calculado && comImpressao) {
+        try {
+            IMPRIMIR();
+        } catch (const FatalError &) {
+            throw;
+        } catch (const db::DbError &e) {
+            TrataErroBanco(e.message());
+        } catch (const AppError &e) {
+            TrataErroBanco(e.message());
+        } catch (const std::exception &e) {
+            TrataErroBanco(QString::fromUtf8(e.what()));
+        }
+    }
+    return r;
+}
+
+void TDM_RREO_ANEXO3::IMPRIMIR()
+{
+    passou = false;
+    const relatorio::Relatorio r = RelatorioAnexo3(*this);
+    passou = true;
+    if (imprime)
+        imprime(r);
+}
+
+void TDM_RREO_ANEXO3::CRIA_XML_PI()
+{
+    ArquivosXml arquivos(conexao_, pastaPrograma_);
+    if (arquivos.GRAVA_ARQUIVO_XML(kArquivoPI))
+        return;
+    arquivos.GRAVA_XML({{{QStringLiteral("SEQ"), QStringLiteral("1")},
+                         {QStringLiteral("DESCRICAO"), QStringLiteral("Receitas PSF e PACS")},
+                         {QStringLiteral("CONTAS"), QString()}}},
+                       kArquivoPI,
+                       {{QStringLiteral("SEQ"), QStringLiteral("i4"), 0},
+                        {QStringLiteral("DESCRICAO"), QStringLiteral("string"), 80},
+                        {QStringLiteral("CONTAS"), QStringLiteral("string"), 255}});
+}
+
+ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalva)
+{
     linhasReais_.clear();
     linhasDivididas_.clear();
     try {

@@ -9,6 +9,7 @@
 #include "ParametrosRelatorio.h"
 
 #include "Database.h"
+#include "Relatorio.h"
 
 #include <QString>
 
@@ -47,8 +48,20 @@ public:
 
     // Computes the annex. anoReferencia is empty for the current exercise.
     // With naoSalva the rows stay with the caller (GRAVA_LINHAS stores them).
-    // The annex is not printed here: comImpressao is taken and ignored.
+    // With comImpressao the computed annex is then printed (IMPRIMIR); a
+    // failure of the print is shown and leaves the computed rows as they are.
     ResultadoRcl CALCULA_ANEXO3(bool comImpressao, const QString &anoReferencia, bool naoSalva);
+
+    // Prints the twelve-month annex of the last computed run, in its divisor's
+    // unit, through imprime: the note and errata asked for are read here, and
+    // a missing one is told once per print.
+    void IMPRIMIR();
+    // What prints the annex (the preview in the program, a file in the tools).
+    std::function<void(const relatorio::Relatorio &)> imprime;
+
+    // Stores the PI link file with its one empty row unless it is stored
+    // already (after importing a disk file of that name).
+    void CRIA_XML_PI();
 
     // The rows of the last computed run, in the divisor's unit.
     const LinhasRcl &linhas() const { return DIVISOR == 1 ? linhasReais_ : linhasDivididas_; }
@@ -68,6 +81,9 @@ public:
     std::function<void(int, bool, const QString &)> aoEnviar;
 
     TdmSTN &dmSTN() { return dmSTN_; }
+    db::Database &conexao() { return conexao_; }
+    // What the last run handed the builder (RO's report flags among it).
+    const ContextoRcl &contexto() const { return ctx_; }
 
     // As handed in and read at creation.
     QString MES;
@@ -85,8 +101,11 @@ public:
     bool _temAnoAnterior = false;
     QString MESES_ANO_ANTERIOR;
     int INDICE_RESTOS = 28;
+    // The print's header, signatures, note and errata were prepared.
+    bool passou = false;
 
 private:
+    ResultadoRcl calcula(const QString &anoReferencia, bool naoSalva);
     bool CARREGA_PARAMETROS(const QString &anoReferencia);
     bool TEM_ANO_ANTERIOR();
     void CALCULA_LINHAS();

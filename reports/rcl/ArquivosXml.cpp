@@ -40,12 +40,21 @@ std::optional<ArquivoXml> LeDataPacket(const QByteArray &xml)
 
 QByteArray EscreveDataPacket(const ArquivoXml &linhas)
 {
-    std::vector<QString> colunas;
+    std::vector<CampoArquivo> campos;
     std::set<QString> vistas;
     for (const LinhaArquivo &l : linhas)
         for (const auto &[c, v] : l)
             if (vistas.insert(c).second)
-                colunas.push_back(c);
+                campos.push_back({c, QStringLiteral("string"), 1});
+    for (CampoArquivo &c : campos)
+        for (const LinhaArquivo &l : linhas)
+            if (auto it = l.find(c.nome); it != l.end())
+                c.largura = std::max(c.largura, static_cast<int>(it->second.size()));
+    return EscreveDataPacket(linhas, campos);
+}
+
+QByteArray EscreveDataPacket(const ArquivoXml &linhas, const std::vector<CampoArquivo> &campos)
+{
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.writeStartDocument(QStringLiteral("1.0"), true);
@@ -53,15 +62,12 @@ QByteArray EscreveDataPacket(const ArquivoXml &linhas)
     w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
     w.writeStartElement(QStringLiteral("METADATA"));
     w.writeStartElement(QStringLiteral("FIELDS"));
-    for (const QString &c : colunas) {
-        int largura = 1;
-        for (const LinhaArquivo &l : linhas)
-            if (auto it = l.find(c); it != l.end())
-                largura = std::max(largura, static_cast<int>(it->second.size()));
+    for (const CampoArquivo &c : campos) {
         w.writeEmptyElement(QStringLiteral("FIELD"));
-        w.writeAttribute(QStringLiteral("attrname"), c);
-        w.writeAttribute(QStringLiteral("fieldtype"), QStringLiteral("string"));
-        w.writeAttribute(QStringLiteral("WIDTH"), QString::number(largura));
+        w.writeAttribute(QStringLiteral("attrname"), c.nome);
+        w.writeAttribute(QStringLiteral("fieldtype"), c.tipo);
+        if (c.tipo == QLatin1String("string"))
+            w.writeAttribute(QStringLiteral("WIDTH"), QString::number(std::max(1, c.largura)));
     }
     w.writeEndElement(); // FIELDS
     w.writeEmptyElement(QStringLiteral("PARAMS"));
@@ -69,8 +75,9 @@ QByteArray EscreveDataPacket(const ArquivoXml &linhas)
     w.writeStartElement(QStringLiteral("ROWDATA"));
     for (const LinhaArquivo &l : linhas) {
         w.writeEmptyElement(QStringLiteral("ROW"));
-        for (const auto &[c, v] : l)
-            w.writeAttribute(c, v);
+        for (const CampoArquivo &c : campos)
+            if (auto it = l.find(c.nome); it != l.end())
+                w.writeAttribute(c.nome, it->second);
     }
     w.writeEndElement(); // ROWDATA
     w.writeEndElement(); // DATAPACKET
@@ -148,8 +155,13 @@ bool ArquivosXml::GRAVA_ARQUIVO_XML(const QString &nome)
 
 void ArquivosXml::GRAVA_XML(const ArquivoXml &origem, const QString &nome)
 {
+    GRAVA_XML(origem, nome, {});
+}
+
+void ArquivosXml::GRAVA_XML(const ArquivoXml &origem, const QString &nome, const std::vector<CampoArquivo> &campos)
+{
     const QString chave = ChaveArquivo(nome);
-    gravaLinha(chave, EscreveDataPacket(origem));
+    gravaLinha(chave, campos.empty() ? EscreveDataPacket(origem) : EscreveDataPacket(origem, campos));
     const QString caminho = arquivoEmDisco(nome);
     if (!caminho.isEmpty())
         poeDeLado(caminho, chave);

@@ -22,8 +22,18 @@ using ArquivoXml = std::vector<LinhaArquivo>;
 
 // The rows of a data packet; nullopt when the bytes are not one.
 std::optional<ArquivoXml> LeDataPacket(const QByteArray &xml);
-// A data packet of the rows, every column a text column.
+// A column of a data packet as declared in its metadata: "string" with its
+// width, or "i4" (integer).
+struct CampoArquivo {
+    QString nome;
+    QString tipo = QStringLiteral("string");
+    int largura = 0;
+};
+
+// A data packet of the rows, every column a text column as wide as its widest value.
 QByteArray EscreveDataPacket(const ArquivoXml &linhas);
+// The same with the columns declared, in that order.
+QByteArray EscreveDataPacket(const ArquivoXml &linhas, const std::vector<CampoArquivo> &campos);
 
 // The key of a file: its name without folder, upper case.
 QString ChaveArquivo(const QString &nome);
@@ -41,6 +51,7 @@ public:
     bool GRAVA_ARQUIVO_XML(const QString &nome);
     // Stores the rows under the key, then moves a disk file of that name aside.
     void GRAVA_XML(const ArquivoXml &origem, const QString &nome);
+    void GRAVA_XML(const ArquivoXml &origem, const QString &nome, const std::vector<CampoArquivo> &campos);
 
 private:
     // The disk file of that name in the folder, matched without regard to case.

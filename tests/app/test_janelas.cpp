@@ -136,8 +136,8 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
         ASSERT_NE(anexos, nullptr);
         EXPECT_EQ(anexos->PageControl1->currentWidget(), anexos->TsRGF);
         const JanelasAnexos construidas = janelasAnexos(dm);
-        for (const char *classe : {"TFrmAnexo4", "TFrmRGFDispCaixa", "TFrmRGF_DividaConsolidada", "TFrmRGF_Garantia",
-                                   "TFrmRGF_OperCredito", "TFrmRGF_Restos"})
+        for (const char *classe : {"TFrmRREO_RCL_Anexo3", "TFrmAnexo4", "TFrmRGFDispCaixa", "TFrmRGF_DividaConsolidada",
+                                   "TFrmRGF_Garantia", "TFrmRGF_OperCredito", "TFrmRGF_Restos"})
             EXPECT_TRUE(construidas.count(QString::fromLatin1(classe))) << classe;
         for (auto [lista, linhas] : {std::pair{anexos->LstRREO, &TFrmAnexosLC101::anexosRREO()},
                                      std::pair{anexos->LstRGF, &TFrmAnexosLC101::anexosRGF()}})
@@ -145,6 +145,14 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
                 EXPECT_EQ(bool(lista->topLevelItem(i)->flags() & Qt::ItemIsEnabled),
                           construidas.count(QString::fromLatin1((*linhas)[std::size_t(i)].janela)) == 1)
                     << (*linhas)[std::size_t(i)].janela;
+        {
+            // The current net revenue's row opens its window modally.
+            QString aberta;
+            anexos->executaModal = [&aberta](QDialog &d) { aberta = d.objectName(); };
+            anexos->LstRREO->setCurrentItem(anexos->LstRREO->topLevelItem(0));
+            anexos->LstRREOClick();
+            EXPECT_EQ(aberta, QStringLiteral("FrmRREO_RCL_Anexo3"));
+        }
         w.sair();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());

@@ -247,6 +247,10 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PARAMRELATORIO WHERE ID = 1 AND ASSINA1 = 'S' AND ASSINA2 = 'S' "
                             "AND ASSINA3 = 'S'"),
                   1);
+        // The current-net-revenue annex's explanatory note of June.
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM LC101_NOTA WHERE TIPO = 'RRE' AND ANEXO LIKE 'ANEXO III -%' AND "
+                            "PERIODO = '6' AND CHAR_LENGTH(NOTAEXPLICATIVA) > 0"),
+                  1);
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIT WHERE NLANC IS NULL"), 0);
         // Personnel commitments with sub-elements on the three entities, the
         // payroll's annulled and liquidated amounts consistent with its liquidations.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
 
 using namespace qorva;
 using namespace qorva::relatorio;
@@ -189,6 +190,93 @@ TEST(MontaRelatorio, AHeadingWiderThanItsColumnGoesOnBelowWithinIt)
         EXPECT_LE(i.retangulo.bottom(), linha + 0.01);
     }
     EXPECT_EQ(partes.join(' '), QStringLiteral("Subsídio Fixado - Vereador / 13º"));
+}
+
+TEST(MontaRelatorio, StackedHeadingsASpanningHeadingGroupRulesAndExtraHeaderLines)
+{
+    Relatorio r;
+    r.titulo = QStringLiteral("ANEXO");
+    r.periodo = QStringLiteral("PERIODO: JAN/2021 A DEZ/2021");
+    r.complementos = {QStringLiteral("R$ 1"), QString()};
+    SubRelatorio s;
+    s.colunas = {Coluna{QStringLiteral("ESPECIFICAÇÃO"), 4}, Coluna{QStringLiteral("JAN/2021"), 1},
+                 Coluna{QStringLiteral("FEV/2021"), 1}, Coluna{QStringLiteral("TOTAL\n(ÚLTIMOS\n12 MESES)"), 1}};
+    s.faixas = {FaixaCabecalho{1, 2, QStringLiteral("EVOLUÇÃO")}};
+    Grupo a;
+    a.traco = true;
+    a.linhas.push_back(Linha{{Celula::deTexto(QStringLiteral("Linha A")), Celula::deValor(dec("1"))}});
+    Grupo b;
+    b.linhas.push_back(Linha{{Celula::deTexto(QStringLiteral("Linha B")), Celula::deValor(dec("2"))}});
+    s.grupos = {a, b};
+    r.secoes.push_back(s);
+    const RelatorioMontado m = Monta(r);
+    ASSERT_EQ(m.paginas.size(), 1u);
+    std::map<QString, const ItemMontado *> itens;
+    std::vector<double> regras;
+    for (const ItemMontado &i : m.paginas[0].itens) {
+        if (i.tipo == ItemMontado::Tipo::Texto)
+            itens[i.texto] = &i;
+        else if (i.tipo == ItemMontado::Tipo::Linha)
+            regras.push_back(i.linha.y1());
+    }
+    for (const char *t : {"R$ 1", "EVOLUÇÃO", "TOTAL", "(ÚLTIMOS", "12 MESES)", "JAN/2021", "Linha A", "Linha B"})
+        ASSERT_TRUE(itens.count(QString::fromUtf8(t))) << t;
+    EXPECT_GT(itens["R$ 1"]->retangulo.top(), itens[r.periodo]->retangulo.top());
+    // The stacked heading: three lines one under the other in its column.
+    const double hTotal = itens["TOTAL"]->retangulo.top();
+    EXPECT_GT(itens["(ÚLTIMOS"]->retangulo.top(), hTotal);
+    EXPECT_GT(itens["12 MESES)"]->retangulo.top(), itens["(ÚLTIMOS"]->retangulo.top());
+    EXPECT_DOUBLE_EQ(itens["(ÚLTIMOS"]->retangulo.left(), itens["TOTAL"]->retangulo.left());
+    // The spanning heading over the month columns, above their headings, with a rule under it.
+    const ItemMontado &faixa = *itens["EVOLUÇÃO"];
+    EXPECT_LT(faixa.retangulo.top(), itens["JAN/2021"]->retangulo.top());
+    EXPECT_LE(faixa.retangulo.left(), itens["JAN/2021"]->retangulo.left());
+    EXPECT_GE(faixa.retangulo.right(), itens["FEV/2021"]->retangulo.right() - 0.01);
+    EXPECT_LT(faixa.retangulo.right(), itens["12 MESES)"]->retangulo.left());
+    EXPECT_NE(std::find_if(regras.begin(), regras.end(),
+                           [&](double y) { return std::abs(y - faixa.retangulo.bottom()) < 0.01; }),
+              regras.end());
+    // The rows come under the whole band; a rule between the first group and the second.
+    EXPECT_GT(itens["Linha A"]->retangulo.top(), itens["12 MESES)"]->retangulo.top());
+    const double entre = itens["Linha A"]->retangulo.bottom();
+    EXPECT_NE(std::find_if(regras.begin(), regras.end(), [&](double y) { return std::abs(y - entre) < 0.01; }),
+              regras.end());
+    EXPECT_GT(itens["Linha B"]->retangulo.top(), entre);
+}
+
+TEST(MontaRelatorio, AWrappingColumnGrowsItsRowAndKeepsTheAmountOnTheFirstLine)
+{
+    Relatorio r;
+    r.titulo = QStringLiteral("ANEXO");
+    SubRelatorio s;
+    s.colunas = {Coluna{QStringLiteral("ESPECIFICAÇÃO"), 1}, Coluna{QStringLiteral("VALOR"), 1}};
+    s.colunas[0].quebra = true;
+    Grupo g;
+    const QString longa = QString(QStringLiteral("palavra ")).repeated(40).trimmed();
+    g.linhas.push_back(Linha{{Celula::deTexto(longa), Celula::deValor(dec("10"))}});
+    g.linhas.push_back(Linha{{Celula::deTexto(QStringLiteral("seguinte")), Celula::deValor(dec("20"))}});
+    s.grupos = {g};
+    r.secoes.push_back(s);
+    const RelatorioMontado m = Monta(r);
+    ASSERT_EQ(m.paginas.size(), 1u);
+    int palavras = 0, partes = 0;
+    double fim = 0, topo = -1, valor = -1, seguinte = -1;
+    for (const ItemMontado &i : m.paginas[0].itens) {
+        if (i.texto.startsWith(QStringLiteral("palavra"))) {
+            palavras += static_cast<int>(i.texto.split(' ').size());
+            ++partes;
+            fim = std::max(fim, i.retangulo.bottom());
+            topo = topo < 0 ? i.retangulo.top() : std::min(topo, i.retangulo.top());
+            EXPECT_LE(i.retangulo.right(), m.tamanho.width() / 2);
+        } else if (i.texto == "10,00")
+            valor = i.retangulo.top();
+        else if (i.texto == "seguinte")
+            seguinte = i.retangulo.top();
+    }
+    EXPECT_EQ(palavras, 40);
+    EXPECT_GT(partes, 1);
+    EXPECT_DOUBLE_EQ(valor, topo);
+    EXPECT_GE(seguinte, fim - 0.01);
 }
 
 // The values of the numeric cells (a cell with a style and no text type).

@@ -1,0 +1,317 @@
+#include "ImpressaoRcl.h"
+
+#include "AppError.h"
+#include "CabecalhoRelatorio.h"
+#include "MessageSink.h"
+#include "Saidas.h"
+#include "TrataErro.h"
+#include "funcoes.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+namespace qorva::rcl {
+
+using relatorio::Alinhamento;
+using relatorio::Celula;
+using relatorio::Coluna;
+using relatorio::FaixaCabecalho;
+using relatorio::Grupo;
+using relatorio::Linha;
+using relatorio::Relatorio;
+using relatorio::SubRelatorio;
+
+namespace {
+
+bool ehDeOutroEscritor(const LinhaRcl &l)
+{
+    return l.TIPO_RELATORIO == QLatin1String("TRANSF") || l.TIPO_RELATORIO == QLatin1String("TRANSF_BANCADA");
+}
+
+QString sn(const db::Row &r, const char *coluna)
+{
+    const int i = r.indexOf(QString::fromLatin1(coluna));
+    return i < 0 || r.isNull(i) ? QString() : r.text(i).trimmed();
+}
+
+// The column labels of the month-header row of the month and year (any
+// layout: every layout's header row carries the same months).
+std::array<QString, 12> rotulosMeses(db::Database &db, const QString &mes, int ano, const LinhasRcl &linhas)
+{
+    std::array<QString, 12> rotulos;
+    // A run that was not stored: its own header row.
+    for (const LinhaRcl &l : linhas)
+        if (l.FILTRO == QLatin1String("MES"))
+            for (int k = 1; k <= 12; ++k)
+                rotulos[static_cast<std::size_t>(k - 1)] = RotuloMes(l.mes(k).rescaled(0).units());
+    const auto r = db.first(db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, "
+                                                   "MES11, MES12 FROM ANEXO_RREO_03 WHERE FILTRO = 'MES' AND "
+                                                   "MES = CAST(? AS INTEGER) AND ANO = ?"),
+                                    {qint64(mes.toInt()), QString::number(ano)}));
+    if (r)
+        for (int k = 0; k < 12; ++k)
+            rotulos[static_cast<std::size_t>(k)] = r->isNull(k) ? QString() : RotuloMes(r->decimal(k).rescaled(0).units());
+    return rotulos;
+}
+
+// The stored text of a note, trimmed; empty when there is none.
+QString primeiraNota(db::Database &db, const db::Sql &sql)
+{
+    const auto r = db.first(sql);
+    return r && !r->isNull(0) ? r->text(0).trimmed() : QString();
+}
+
+SubRelatorio blocoAssinaturas(const std::vector<std::optional<Assinante>> &assinantes)
+{
+    SubRelatorio s;
+    Linha traco, nome, cpf, cargo;
+    for (const auto &a : assinantes) {
+        s.colunas.push_back(Coluna{QString(), 1, Alinhamento::Centro});
+        traco.celulas.push_back(Celula::deTexto(a ? QStringLiteral("______________________________") : QString()));
+        nome.celulas.push_back(Celula::deTexto(a ? a->nome : QString()));
+        cpf.celulas.push_back(Celula::deTexto(a && !a->cpf.isEmpty() ? QStringLiteral("CPF: ") + a->cpf : QString()));
+        cargo.celulas.push_back(Celula::deTexto(a ? a->cargo : QString()));
+    }
+    Grupo g;
+    g.linhas = {Linha{}, Linha{}, traco, nome, cpf, cargo};
+    // Blank rows above the signature lines leave room to sign.
+    for (int i = 0; i < 2; ++i)
+        g.linhas[static_cast<std::size_t>(i)].celulas = {Celula::deTexto(QStringLiteral(" "))};
+    s.grupos.push_back(g);
+    return s;
+}
+
+SubRelatorio blocoTexto(const QString &titulo, const QString &texto)
+{
+    SubRelatorio s;
+    s.titulo = titulo;
+    s.colunas = {Coluna{}};
+    Grupo g;
+    g.manterJunto = false;
+    Linha l{{Celula::deTexto(texto)}};
+    l.quebraTexto = true;
+    g.linhas.push_back(l);
+    s.grupos.push_back(g);
+    return s;
+}
+
+} // namespace
+
+QString RotuloMes(qint64 valor)
+{
+    static const char *const kMeses[] = {"JAN/", "FEV/", "MAR/", "ABR/", "MAI/", "JUN/",
+                                         "JUL/", "AGO/", "SET/", "OUT/", "NOV/", "DEZ/"};
+    const QString t = IntZero(valor, 6);
+    const int mes = t.left(2).toInt();
+    if (mes < 1 || mes > 12)
+        return {};
+    return QString::fromLatin1(kMeses[mes - 1]) + t.mid(2, 4);
+}
+
+LinhasRcl LinhasAnexo3(const LinhasRcl &linhas)
+{
+    LinhasRcl r;
+    for (const LinhaRcl &l : linhas)
+        if (l.FILTRO != QLatin1String("MES") && !ehDeOutroEscritor(l))
+            r.push_back(l);
+    std::stable_sort(r.begin(), r.end(), [](const LinhaRcl &a, const LinhaRcl &b) {
+        return std::tie(a.NIVEL_1, a.NIVEL_2, a.NIVEL_3, a.CODIGO) < std::tie(b.NIVEL_1, b.NIVEL_2, b.NIVEL_3, b.CODIGO);
+    });
+    return r;
+}
+
+std::vector<std::optional<Assinante>> Assinantes(const std::optional<db::Row> &param)
+{
+    if (!param)
+        return std::vector<std::optional<Assinante>>(3);
+    const db::Row &p = *param;
+    const int quantos = sn(p, "ASSINA5") == QLatin1String("S") ? 5 : sn(p, "ASSINA4") == QLatin1String("S") ? 4 : 3;
+    static const char *const kCpf[] = {"CPF1", "CPF2", "CPF13", "CPF4", "CPF5"};
+    std::vector<std::optional<Assinante>> a;
+    for (int n = 1; n <= quantos; ++n) {
+        const QByteArray k = QByteArray::number(n);
+        if (sn(p, ("ASSINA" + k).constData()) != QLatin1String("S")) {
+            a.emplace_back();
+            continue;
+        }
+        a.push_back(Assinante{sn(p, ("NOME" + k).constData()), sn(p, kCpf[n - 1]), sn(p, ("CARGO" + k).constData())});
+    }
+    return a;
+}
+
+Relatorio RelatorioAnexo3(TDM_RREO_ANEXO3 &motor)
+{
+    EntradaAnexo3 e;
+    e.linhas = motor.linhas();
+    e.MES = motor.MES;
+    e.Ano = motor.Ano;
+    e.UF = motor.UF;
+    e.LAYOUT_STN = motor.LAYOUT_STN;
+    e.DIVISOR = motor.DIVISOR;
+    e.NomeCliente = motor.NomeCliente;
+    e.RCL_IRRF = motor.contexto().RCL_IRRF;
+    e.RCL_PACS = motor.contexto().RCL_PACS;
+    e.NOTA_EXP = motor.NOTA_EXP;
+    e.ERRATA = motor.ERRATA;
+    return RelatorioAnexo3(motor.conexao(), e);
+}
+
+Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &motor)
+{
+    const bool sp = motor.LAYOUT_STN == QLatin1String("N") && motor.UF == QLatin1String("SP");
+    const bool ro = motor.LAYOUT_STN == QLatin1String("N") && motor.UF == QLatin1String("RO");
+
+    // 1 and 2. Month labels, period, client and unit.
+    const auto rotulos = rotulosMeses(db, motor.MES, motor.Ano, motor.linhas);
+    Relatorio r;
+    r.titulo = QStringLiteral("DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA");
+    r.subtitulos = {QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"),
+                    QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL")};
+    r.entidade.nome = motor.NomeCliente.trimmed();
+    r.periodo = QStringLiteral("PERIODO: ") + rotulos[0] + QStringLiteral(" A ") + rotulos[11];
+    r.complementos = {QStringLiteral("RREO – ANEXO 3 (LRF, Art. 53, inciso I)"),
+                      motor.DIVISOR == 1 ? QStringLiteral("R$ 1") : QStringLiteral("R$ Milhares")};
+    r.credito = relatorio::kFabricante;
+    r.paisagem = true;
+    r.margens = QMarginsF(8, 8, 8, 8);
+    r.tamanhoFonte = 6;
+
+    // 3. The columns of the variant.
+    SubRelatorio corpo;
+    Coluna especificacao{QStringLiteral("ESPECIFICAÇÃO"), 5};
+    especificacao.quebra = true;
+    corpo.colunas.push_back(especificacao);
+    for (const QString &m : rotulos)
+        corpo.colunas.push_back(Coluna{m, 1.3, Alinhamento::Direita});
+    if (sp) {
+        corpo.colunas.push_back(Coluna{QStringLiteral("TOTAL (ULTIMOS 12 MESES)"), 2.9, Alinhamento::Direita});
+    } else {
+        corpo.colunas.push_back(Coluna{QStringLiteral("TOTAL\n(ÚLTIMOS\n12 MESES)"), 1.5, Alinhamento::Direita});
+        corpo.colunas.push_back(Coluna{QStringLiteral("PREVISÃO\nATUALIZADA"), 1.5, Alinhamento::Direita});
+    }
+    corpo.faixas = {FaixaCabecalho{1, 12, QStringLiteral("EVOLUÇÃO DA RECEITA REALIZADA NOS ÚLTIMOS 12 MESES")}};
+
+    // The rows by print style, each run of one style kept together with a rule under it.
+    for (const LinhaRcl &l : LinhasAnexo3(motor.linhas)) {
+        if (corpo.grupos.empty() || l.TIPO_IMPRESSAO != corpo.grupos.back().cabecalho.celulas.front().texto) {
+            Grupo g;
+            g.traco = true;
+            // The group's key, kept in a header that prints nothing.
+            g.cabecalho.celulas = {Celula::deTexto(l.TIPO_IMPRESSAO)};
+            g.cabecalho.oculta = true;
+            corpo.grupos.push_back(g);
+        }
+        Linha linha;
+        linha.celulas.push_back(Celula::deTexto(l.DESCRICAO));
+        for (int k = 1; k <= 12; ++k)
+            linha.celulas.push_back(Celula::deValor(l.mes(k)));
+        linha.celulas.push_back(Celula::deValor(l.TOTAL));
+        if (!sp)
+            linha.celulas.push_back(Celula::deValor(l.DOT_ATUAL));
+        linha.faixa = sp && l.FILTRO == QLatin1String("SOMA");
+        linha.oculta = ro && ((l.CODIGO == 29 && motor.RCL_IRRF == QLatin1String("N")) ||
+                              (l.CODIGO == 30 && motor.RCL_PACS == QLatin1String("N")));
+        corpo.grupos.back().linhas.push_back(linha);
+    }
+    r.secoes.push_back(corpo);
+
+    // 5. The coat of arms: the client's picture, when the flag says so.
+    const auto brasao = db.first(QStringLiteral("SELECT COALESCE(BRASAO_STN, 'N') FROM PARAMSTN"));
+    if (brasao && brasao->text(0).trimmed() == QLatin1String("S"))
+        if (const auto l = db.first(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); l && !l->isNull(0))
+            r.logo = l->bytes(0);
+
+    // 7. The errata, under the rows.
+    if (motor.ERRATA) {
+        const QString errata = primeiraNota(
+            db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM PPA_LDO_NOTA WHERE TIPO = 'RRE' AND "
+                                       "ANEXO LIKE 'ANEXO III -%'")));
+        if (errata.isEmpty())
+            MostraMensagem(QStringLiteral("Errata não cadastrada no menu Relatórios -> Cadastro de Errata"),
+                           MessageKind::Information, MessageButton::Ok);
+        else
+            r.secoes.push_back(blocoTexto(QString(), errata));
+    }
+
+    // 4. The signature block.
+    const auto assinantes = Assinantes(TdmSTN(db).cdsPARAM());
+    if (std::any_of(assinantes.begin(), assinantes.end(), [](const auto &a) { return a.has_value(); }))
+        r.secoes.push_back(blocoAssinaturas(assinantes));
+
+    // 6. The explanatory note of the month.
+    if (motor.NOTA_EXP) {
+        const QString nota = primeiraNota(
+            db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM LC101_NOTA WHERE TIPO = 'RRE' AND "
+                                       "ANEXO LIKE 'ANEXO III -%' AND PERIODO = ?"),
+                        {QString::number(motor.MES.toInt())}));
+        if (nota.isEmpty())
+            MostraMensagem(QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa"),
+                           MessageKind::Information, MessageButton::Ok);
+        else
+            r.secoes.push_back(blocoTexto(QStringLiteral("Nota Explicativa"), nota));
+    }
+    return r;
+}
+
+const QStringList &ItensMesReferencia()
+{
+    static const QStringList itens = {
+        QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"), QStringLiteral("03 - Março"),
+        QStringLiteral("04 - Abril"),   QStringLiteral("05 - Maio"),      QStringLiteral("06 - Junho"),
+        QStringLiteral("07 - Julho"),   QStringLiteral("08 - Agosto"),    QStringLiteral("09 - Setembro"),
+        QStringLiteral("10 - Outubro"), QStringLiteral("11 - Novembro"),  QStringLiteral("12 - Dezembro")};
+    return itens;
+}
+
+Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas, const QString &itemMes)
+{
+    Relatorio r;
+    relatorios::PreencheCabecalho(r, db, QString());
+    r.titulo = QStringLiteral("MODELO 1 - DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA");
+    r.periodo = QStringLiteral("Mês de Referência ") + itemMes;
+
+    SubRelatorio corpo;
+    Coluna descricao{QStringLiteral("Descrição"), 4};
+    descricao.quebra = true;
+    corpo.colunas = {descricao, Coluna{QStringLiteral("Valor Contábil"), 1.2, Alinhamento::Direita}};
+    LinhasRcl ordenadas;
+    for (const LinhaRcl &l : linhas)
+        if (l.CODIGO != 0)
+            ordenadas.push_back(l);
+    std::stable_sort(ordenadas.begin(), ordenadas.end(),
+                     [](const LinhaRcl &a, const LinhaRcl &b) { return a.CODIGO < b.CODIGO; });
+    Grupo g;
+    g.manterJunto = false;
+    for (const LinhaRcl &l : ordenadas) {
+        Linha linha{{Celula::deTexto(l.DESCRICAO), Celula::deValor(l.TOTAL)}};
+        // The court's RS catalogue's main lines, whatever the client's state.
+        linha.negrito = l.CODIGO == 1 || l.CODIGO == 3 || l.CODIGO == 50 || l.CODIGO == 51 || l.CODIGO == 52;
+        g.linhas.push_back(linha);
+    }
+    corpo.grupos.push_back(g);
+    r.secoes.push_back(corpo);
+    return r;
+}
+
+std::optional<Relatorio> ExecutaModelo1(db::Database &conexao, ConexaoAnterior conexaoAnt, const QString &itemMes,
+                                        const QString &pastaPrograma)
+{
+    if (!ItensMesReferencia().contains(itemMes)) {
+        MostraMensagem(QStringLiteral("Especifique o Mês de Referência!"), MessageKind::Warning, MessageButton::Ok);
+        return std::nullopt;
+    }
+    TDM_RREO_ANEXO3 motor(conexao, std::move(conexaoAnt), itemMes.left(2), QStringLiteral("N"), true, 1, false, false,
+                          pastaPrograma);
+    if (motor.CALCULA_ANEXO3(false, QString(), true) != ResultadoRcl::Calculado)
+        return std::nullopt;
+    try {
+        motor.GRAVA_LINHAS();
+    } catch (const db::DbError &e) {
+        // Rolled back: the month keeps its earlier rows.
+        TrataErroBanco(e.message());
+    }
+    return RelatorioModelo1(conexao, motor.linhas(), itemMes);
+}
+
+} // namespace qorva::rcl

@@ -1,0 +1,74 @@
+#pragma once
+
+// The printed forms of the current-net-revenue annex: the twelve-month annex
+// of the RREO and the court's one-column "MODELO 1". The figures are the
+// engine's; these only choose, order and label what is printed.
+
+#include "AnexoRcl.h"
+#include "LinhaRcl.h"
+#include "Relatorio.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qorva::rcl {
+
+// "MAR/2021" from the number of a month-header column (32021), read as six
+// digits: month, then year. Empty for a month that is not 01 to 12.
+QString RotuloMes(qint64 valor);
+
+// The rows the twelve-month annex prints: neither the month-header row nor
+// rows of other writers, in level order and, within equal levels, code order.
+LinhasRcl LinhasAnexo3(const LinhasRcl &linhas);
+
+// The signers of a signature block: how many columns the block has (5 when
+// ASSINA5 is "S", else 4 when ASSINA4 is "S", else 3) and, per column, the
+// name, CPF and office, or nothing for a signer whose ASSINAn is not "S".
+struct Assinante {
+    QString nome, cpf, cargo;
+};
+std::vector<std::optional<Assinante>> Assinantes(const std::optional<db::Row> &param);
+
+// What the twelve-month annex prints from a run.
+struct EntradaAnexo3 {
+    LinhasRcl linhas; // the run's rows, in its divisor's unit
+    QString MES;      // "01" .. "12"
+    int Ano = 0;
+    QString UF;
+    QString LAYOUT_STN;
+    int DIVISOR = 1;
+    QString NomeCliente;
+    QString RCL_IRRF; // RO's report flags as the run read them
+    QString RCL_PACS;
+    bool NOTA_EXP = false;
+    bool ERRATA = false;
+};
+
+// The twelve-month annex, prepared as the print asks: month labels, period,
+// unit, variant of the state, coat of arms, signatures, and the note and
+// errata when asked for (a missing one is told as information and leaves its
+// region out).
+relatorio::Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &e);
+// The same for the engine's last run.
+relatorio::Relatorio RelatorioAnexo3(TDM_RREO_ANEXO3 &motor);
+
+// The reference months as the window lists them: "01 - Janeiro" .. "12 - Dezembro".
+const QStringList &ItensMesReferencia();
+
+// "MODELO 1 - DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA": the client's
+// header, "Mês de Referência " + the chosen item, one line per row in code
+// order without the month-header row, the caption and its total.
+relatorio::Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas, const QString &itemMes);
+
+// The run of the current-net-revenue window: the month of the chosen item
+// in the court's layout, stored (the month's earlier rows replaced in one
+// transaction) and made into "MODELO 1". Nothing when no month is chosen
+// (warned), or when the engine refused or failed (its message shown). A
+// store that fails is shown through the database-error translator and the
+// report is still made: its figures are right, only the store failed.
+std::optional<relatorio::Relatorio> ExecutaModelo1(db::Database &conexao, ConexaoAnterior conexaoAnt,
+                                                   const QString &itemMes, const QString &pastaPrograma);
+
+} // namespace qorva::rcl
