@@ -3,6 +3,7 @@
 // usage, with the exit code of a wrong call.
 #include "SuiteFolder.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -182,4 +183,104 @@ TEST(RelatorioRun, AWrongCallGetsItsReasonAndTheUsage)
     EXPECT_EQ(s.codigo, 1);
     EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
     EXPECT_FALSE(s.err.isEmpty());
+}
+
+namespace {
+
+// The PDF's text, one space between words, as pdftotext reads it.
+QString textoPdf(const QString &arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+} // namespace
+
+TEST(RelatorioRun, EachReportIsWrittenAsPdfWithItsTitle)
+{
+    test::SuiteFolder suite;
+    municipio(suite);
+    const QString home = suite.folder();
+    QTemporaryDir saida;
+    const struct {
+        QStringList args;
+        const char *titulo;
+    } casos[] = {
+        {{"saude", "--entidade", "1", "--de", "01/01/2024", "--ate", "31/03/2024"},
+         "ÍNDICES CONSTITUCIONAIS REFERENTES À SAÚDE"},
+        {{"ensino1", "--de", "01/01/2024", "--ate", "30/06/2024"}, "REFERENTES À EDUCAÇÃO (MDE+FUNDEB)"},
+        {{"ensino2", "--entidade", "1"}, "ÍNDICES CONSTITUCIONAIS REFERENTES AO FUNDEB"},
+        {{"vereadores", "--habitantes", "12000"}, "LIMITE DE REMUNERAÇÃO DOS VEREADORES"},
+        {{"rgf3", "--poder", "legislativo"}, "DEMONSTRATIVO DA DISPONIBILIDADE DE CAIXA"},
+        {{"rgf4", "--periodo", "2"}, "DEMONSTRATIVO DA DÍVIDA CONSOLIDADA LÍQUIDA"},
+        {{"rgf4", "--periodo", "1", "--semestre"}, "DEMONSTRATIVO DA DÍVIDA CONSOLIDADA LÍQUIDA"},
+        {{"rgf5"}, "DEMONSTRATIVO DAS GARANTIAS E CONTRAGARANTIAS DE VALORES"},
+        {{"rgf6", "--poder", "rpps"}, "DEMONSTRATIVO DAS OPERAÇÕES DE CRÉDITO"},
+        {{"rgf7", "--poder", "executivo"}, "DEMONSTRATIVO DOS RESTOS A PAGAR"},
+        {{"rreo4", "--de", "01/01/2024", "--ate", "31/12/2024"},
+         "RECEITAS DE OPERAÇÕES DE CRÉDITO E DESPESAS DE CAPITAL"},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QString pdf = saida.filePath(QStringLiteral("r%1.pdf").arg(++n));
+        const Saida s = roda(QStringList{"--home", home, "--relatorio"} + c.args + QStringList{"--pdf", pdf});
+        ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const QString texto = textoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.titulo))) << texto.left(600).toStdString();
+    }
+
+    // The current net revenue runs the window's path: without the court's
+    // model of the year and state the engine refuses, says why, and no PDF
+    // is written.
+    const QString pdf = saida.filePath(QStringLiteral("rcl.pdf"));
+    const Saida s = roda({"--home", home, "--relatorio", "rcl", "--mes", "03", "--pdf", pdf});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.err.contains("Não há modelo do Demonstrativo da Receita Corrente Líquida para o exercício 2024"))
+        << s.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST(RelatorioRun, AWrongReportCallGetsItsReasonAndWritesNothing)
+{
+    test::SuiteFolder suite;
+    const QString home = suite.folder();
+    QTemporaryDir saida;
+    const QString pdf = saida.filePath(QStringLiteral("r.pdf"));
+    const struct {
+        QStringList args;
+        const char *motivo;
+    } casos[] = {
+        {{"--relatorio", "rgf9", "--pdf", pdf}, "Relatório desconhecido: rgf9"},
+        {{"--relatorio", "saude"}, "Informe o arquivo PDF com --pdf."},
+        {{"--relatorio", "rcl", "--pdf", pdf}, "Mês inválido: \"\" (use 01 a 12)."},
+        {{"--relatorio", "rcl", "--mes", "13", "--pdf", pdf}, "Mês inválido: \"13\" (use 01 a 12)."},
+        {{"--relatorio", "rcl", "--mes", "03", "--poder", "rpps", "--pdf", pdf}, "rcl não recebe --poder."},
+        {{"--relatorio", "saude", "--entidade", "1; DROP", "--pdf", pdf}, "Código de entidade inválido!"},
+        {{"--relatorio", "ensino1", "--de", "31/02/2024", "--pdf", pdf}, "Data inválida: 31/02/2024 (use dd/mm/aaaa)"},
+        {{"--relatorio", "ensino1", "--de", "01/07/2024", "--ate", "30/06/2024", "--pdf", pdf},
+         "A data inicial é posterior à final."},
+        {{"--relatorio", "vereadores", "--habitantes", "muitos", "--pdf", pdf}, "Número de habitantes inválido: muitos"},
+        {{"--relatorio", "rgf3", "--poder", "judiciario", "--pdf", pdf},
+         "Poder inválido: judiciario (executivo, legislativo ou rpps)"},
+        {{"--relatorio", "rgf4", "--pdf", pdf}, "Quadrimestre inválido: \"\" (1 a 3)."},
+        {{"--relatorio", "rgf4", "--periodo", "3", "--semestre", "--pdf", pdf}, "Semestre inválido: \"3\" (1 ou 2)."},
+        {{"--relatorio", "rgf5", "--habitantes", "10", "--pdf", pdf}, "rgf5 não recebe --habitantes."},
+        {{"--relatorio", "rgf5", "--pdf"}, "Falta o valor de --pdf."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Saida s = roda(QStringList{"--home", home} + c.args);
+        EXPECT_EQ(s.codigo, 64);
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+        const QStringList err = s.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(err.size(), 2) << s.err.toStdString();
+        EXPECT_EQ(err[0], QString::fromUtf8(c.motivo));
+        EXPECT_TRUE(err[1].startsWith("Uso: relatorio_run")) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains("--relatorio NOME [OPÇÕES] --pdf ARQUIVO")) << s.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
 }
