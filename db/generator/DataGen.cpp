@@ -288,6 +288,7 @@ public:
         constitutionalIndices();
         personnelAnnex();
         fiscalManagementAnnexes();
+        remainingPayables();
         ins_.finish();
         commissionDocuments();
         reportNotes();
@@ -1494,6 +1495,62 @@ private:
                     add("RATEIO_PAGAMENTO", "CODIGO, PKEMP, NEMPG, NUMSUB, ORDPGSEQ, DTLAN, VALOR, CONTA, EMPRESA",
                         {num(++rateio), num(pk), num(pk), num(1), num(rateio), day(d.addDays(25)),
                          money(liquidado / 2), num(bankFor(l.empresa, QStringLiteral("0001"))), num(l.empresa)});
+            }
+        }
+    }
+
+    // Remaining payables of the three powers: extra-budgetary lines on the
+    // 3211 account, one carried from earlier years (RPROC 'S') and one of the
+    // year ('N'), each committed, liquidated in part and paid in part, so
+    // that processed and unprocessed payables show in both columns. Numbered
+    // apart, drawn from a generator of their own and written last.
+    void remainingPayables()
+    {
+        if (!chart2018() || companies_.empty())
+            return;
+        Prng r(0x4E57A5ull * static_cast<std::uint64_t>(year_));
+        struct Linha {
+            int empresa, poder;
+            const char *orgao;
+        };
+        static const Linha linhas[] = {{1, 2, "04"}, {2, 1, "01"}, {3, 3, "11"}};
+        int ficha = 90400;
+        int pkemp = 8200000;
+        int numliq = 920000;
+        int rateio = 9600000;
+        for (const Linha &l : linhas) {
+            const QString fon = l.empresa == 3 ? QStringLiteral("0050") : QStringLiteral("0001");
+            const Res rs = res(fon);
+            for (const char *rproc : {"S", "N"}) {
+                const int f = ++ficha;
+                add("DESDIS",
+                    "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+                    "GRUPO, MODALIDADE, ELEMENTO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, CREDITO, "
+                    "BALCO, RPROC",
+                    {num(f), num(l.empresa), num(l.poder), text(u(l.orgao)), text(QStringLiteral("01")),
+                     text(codlo(l.poder, u(l.orgao), QStringLiteral("01"))), text(QStringLiteral("04")),
+                     text(QStringLiteral("122")), text(QStringLiteral("0001")), text(QStringLiteral("2001")),
+                     text(QStringLiteral("3")), text(QStringLiteral("3")), text(QStringLiteral("90")),
+                     text(QStringLiteral("39")), text(fon), text(rs.vingrupo), text(rs.vincodigo),
+                     text(QStringLiteral("0000")), money(0), money(0), text(QStringLiteral("S")),
+                     text(QStringLiteral("OR")), text(QStringLiteral("3211101000000")),
+                     text(QString::fromLatin1(rproc))});
+                const Cents quantia = std::max<Cents>(1000, r.range(2000000, 8000000) / conf_.amountDivisor / 100 * 100);
+                const QDate d(year_, 3, 10);
+                const int pk = ++pkemp;
+                add("DESPES", "PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM, TIPO, REFORCO, CATEC, CATEGORIA, "
+                              "DESDOBRO, SUBDESDOBRO, FRC",
+                    {num(pk), num(pk), num(l.empresa), num(f), num(companies_.front()), day(d), money(quantia),
+                     text(QStringLiteral("O")), text(QStringLiteral("N")), text(QStringLiteral("3.3.90.39.00")),
+                     text(QStringLiteral("3")), text(QStringLiteral("00")), kNull, text(fon)});
+                // Four fifths liquidated, two fifths paid: both kinds remain.
+                const Cents liquidado = quantia / 5 * 4;
+                add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                    {num(pk), num(1), num(++numliq), day(d.addDays(20)), money(liquidado), money(0),
+                     day(d.addDays(30)), text(u("LIQUIDAÇÃO"))});
+                add("RATEIO_PAGAMENTO", "CODIGO, PKEMP, NEMPG, NUMSUB, ORDPGSEQ, DTLAN, VALOR, CONTA, EMPRESA",
+                    {num(++rateio), num(pk), num(pk), num(1), num(rateio), day(d.addDays(25)), money(liquidado / 2),
+                     num(bankFor(l.empresa, fon)), num(l.empresa)});
             }
         }
     }

@@ -399,6 +399,12 @@ TEST(AnexosRGFDemo, EveryAnnexHasRowsForEachPower)
         const AnexoRestos r = CalculaRestos(db, p, 2021);
         EXPECT_FALSE(r.repasse.empty()) << int(p);
         EXPECT_FALSE(r.disponibilidade.empty()) << int(p);
+        // Processed and unprocessed payables, of earlier years and of the year.
+        ASSERT_EQ(r.restos.size(), 2u) << int(p);
+        for (const GrupoRestos &g : r.restos) {
+            EXPECT_GT(g.anterior, zero) << int(p) << ' ' << g.grupo;
+            EXPECT_GT(g.atual, zero) << int(p) << ' ' << g.grupo;
+        }
         const AnexoGarantia ga = CalculaGarantia(db, p);
         EXPECT_FALSE(ga.garantias.partes.empty()) << int(p);
         EXPECT_FALSE(ga.contragarantias.partes.empty()) << int(p);
