@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace qorva::bench {
 
@@ -21,20 +23,32 @@ inline QString pastaBase()
     return env.isEmpty() ? QStringLiteral(QORVA_BENCH_DATA_DEFAULT) : env;
 }
 
-// Generates the database when it is missing and makes its folder the program folder.
-inline void preparaBaseGrande()
+// Generates the large municipality of the year when it is missing, in the
+// folder the environment variable names or the target's default, and makes
+// that folder the program folder.
+inline void preparaBaseGrande(int ano, const char *variavel)
 {
-    const QString dir = pastaBase();
+    const QString env = qEnvironmentVariable(variavel);
+    const QString dir = env.isEmpty() ? QStringLiteral(QORVA_BENCH_DATA_DEFAULT) : env;
     if (!QFileInfo::exists(dir + QStringLiteral("/KVOL.INI"))) {
-        std::fprintf(stderr, "Gerando a base grande em %s...\n", qPrintable(dir));
+        std::fprintf(stderr, "Gerando a base grande de %d em %s...\n", ano, qPrintable(dir));
         datagen::Options o;
         o.size = datagen::Size::Large;
-        o.year = kAnoBase;
+        o.year = ano;
         o.outDir = dir;
         o.force = true;
         datagen::generate(o);
     }
     setProgramFolder(dir);
+}
+
+inline void preparaBaseGrande() { preparaBaseGrande(kAnoBase, "QORVA_BENCH_DATA"); }
+
+inline double segundos(const std::function<void()> &fn)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 } // namespace qorva::bench

@@ -8,6 +8,7 @@
 
 #include "AnexosConstitucionais.h"
 #include "BaseDados.h"
+#include "BaseGrande.h"
 #include "Configuracao.h"
 #include "DataGen.h"
 #include "SqlRelatorios.h"
@@ -26,28 +27,9 @@ using namespace qorva::relatorios;
 
 namespace {
 
-double segundos(const std::function<void()> &fn)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+void preparaBase() { bench::preparaBaseGrande(2021, "QORVA_BENCH_DATA_RCL"); }
 
-void preparaBase()
-{
-    const QString env = qEnvironmentVariable("QORVA_BENCH_DATA_RCL");
-    const QString dir = env.isEmpty() ? QStringLiteral(QORVA_BENCH_DATA_DEFAULT) : env;
-    if (!QFileInfo::exists(dir + QStringLiteral("/KVOL.INI"))) {
-        std::fprintf(stderr, "Gerando a base grande de 2021 em %s...\n", qPrintable(dir));
-        datagen::Options o;
-        o.size = datagen::Size::Large;
-        o.year = 2021;
-        o.outDir = dir;
-        o.force = true;
-        datagen::generate(o);
-    }
-    setProgramFolder(dir);
-}
+using bench::segundos;
 
 } // namespace
 
