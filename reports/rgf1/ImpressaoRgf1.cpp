@@ -1,0 +1,177 @@
+#include "ImpressaoRgf1.h"
+
+#include "AnexosRGF.h"
+#include "CabecalhoRelatorio.h"
+#include "Database.h"
+#include "ImpressaoRcl.h"
+#include "MessageSink.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace qorva::rgf1 {
+
+using relatorio::Alinhamento;
+using relatorio::Celula;
+using relatorio::Coluna;
+using relatorio::Grupo;
+using relatorio::Linha;
+using relatorio::Relatorio;
+using relatorio::SubRelatorio;
+
+const QStringList &ItensQuadrimestre()
+{
+    static const QStringList itens = {QStringLiteral("1 - Janeiro a Abril"), QStringLiteral("2 - Maio a Agosto"),
+                                      QStringLiteral("3 - Setembro a Dezembro")};
+    return itens;
+}
+
+const QStringList &ItensSemestre()
+{
+    static const QStringList itens = {QStringLiteral("1 - Janeiro a Junho"), QStringLiteral("2 - Julho a Dezembro")};
+    return itens;
+}
+
+FaltaRgf1 ConfereEscolha(const EscolhaRgf1 &e)
+{
+    if (e.consorcio ? e.periodo.isEmpty() : e.itemMes.isEmpty()) {
+        MostraMensagem(!e.consorcio  ? QStringLiteral("Especifique o Mês!")
+                       : e.semestre ? QStringLiteral("Especifique o Semestre!")
+                                    : QStringLiteral("Especifique o Quadrimestre!"),
+                       MessageKind::Warning, MessageButton::Ok);
+        return FaltaRgf1::Periodo;
+    }
+    if (e.filtro == QLatin1String("UG") && e.itemUnidade.isEmpty()) {
+        MostraMensagem(QStringLiteral("Especifique uma Unidade Gestora!"), MessageKind::Information,
+                       MessageButton::Ok);
+        return FaltaRgf1::Unidade;
+    }
+    return FaltaRgf1::Nada;
+}
+
+QString MesDaEscolha(const EscolhaRgf1 &e)
+{
+    if (e.consorcio) {
+        const QStringList &itens = e.semestre ? ItensSemestre() : ItensQuadrimestre();
+        const qsizetype i = itens.indexOf(e.periodo);
+        if (i < 0)
+            return {};
+        return QStringLiteral("%1").arg(relatorios::MesFinalDivida(e.semestre, static_cast<int>(i) + 1), 2, 10,
+                                        QLatin1Char('0'));
+    }
+    return rcl::ItensMesReferencia().contains(e.itemMes) ? e.itemMes.left(2) : QString();
+}
+
+QString RotuloPeriodo(const QString &mes)
+{
+    const int m = mes.toInt();
+    const QString item = m >= 1 && m <= 12 ? rcl::ItensMesReferencia()[m - 1] : QString();
+    return QStringLiteral("Mês de Referência ") + item;
+}
+
+QString CodigoUnidade(const QString &itemUnidade)
+{
+    const qsizetype i = itemUnidade.indexOf(QStringLiteral(" - "));
+    return (i < 0 ? itemUnidade : itemUnidade.left(i)).trimmed();
+}
+
+std::vector<UnidadeGestora> UnidadesGestoras(db::Database &db)
+{
+    std::vector<UnidadeGestora> u;
+    for (const db::Row &r :
+         db.query(QStringLiteral("SELECT EMPRESA, NOME, TIPO FROM TABEMPRESA ORDER BY EMPRESA")))
+        u.push_back({r.text(0).trimmed() + QStringLiteral(" - ") + r.text(1).trimmed(),
+                     r.isNull(2) ? QString() : r.text(2).trimmed()});
+    return u;
+}
+
+QString RotuloEntidade(db::Database &db, const QString &filtro, const QString &codigoUnidade)
+{
+    std::optional<db::Row> r;
+    if (filtro == QLatin1String("UG")) {
+        bool ok = false;
+        const qint64 codigo = codigoUnidade.toLongLong(&ok);
+        if (ok)
+            r = db.first(db::Sql(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {codigo}));
+    } else if (filtro == QLatin1String("L")) {
+        r = db.first(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = 2 ORDER BY EMPRESA"));
+    } else {
+        r = db.first(QStringLiteral("SELECT FIRST 1 CLNT1 FROM CADCLI"));
+    }
+    return r && !r->isNull(0) ? r->text(0).trimmed() : QString();
+}
+
+namespace {
+
+// The rows of one kind whose codes pass, in code order.
+std::vector<const LinhaRgf1 *> escolhe(const LinhasRgf1 &linhas, const char *tipo,
+                                       const std::function<bool(int)> &codigo)
+{
+    std::vector<const LinhaRgf1 *> v;
+    for (const LinhaRgf1 &l : linhas)
+        if (l.TIPO_RELATORIO == QLatin1String(tipo) && l.CODIGO > 0 && codigo(l.CODIGO))
+            v.push_back(&l);
+    std::stable_sort(v.begin(), v.end(), [](const LinhaRgf1 *a, const LinhaRgf1 *b) { return a->CODIGO < b->CODIGO; });
+    return v;
+}
+
+Coluna descricao()
+{
+    Coluna c{QStringLiteral("Descrição"), 4};
+    c.quebra = true;
+    return c;
+}
+
+} // namespace
+
+Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QString &rotuloPeriodo,
+                        const QString &rotuloEntidade)
+{
+    Relatorio r;
+    relatorios::PreencheCabecalhoRotulo(r, db, rotuloEntidade);
+    r.titulo = kTituloRgf1;
+    r.periodo = rotuloPeriodo;
+    r.margens = QMarginsF(6.35, 6.35, 6.35, 6.35);
+
+    // 1. The expenditure lines and their twelve-month total; the court's RS
+    // catalogue's main lines in bold, whatever the catalogue.
+    SubRelatorio despesa;
+    despesa.colunas = {descricao(), Coluna{QStringLiteral("Valor Contábil"), 1.2, Alinhamento::Direita}};
+    Grupo g;
+    g.manterJunto = false;
+    for (const LinhaRgf1 *l : escolhe(linhas, "DESPESA", [](int) { return true; })) {
+        Linha linha{{Celula::deTexto(l->DESCRICAO), Celula::deValor(l->TOTAL)}};
+        linha.negrito = l->CODIGO == 1 || l->CODIGO == 2 || l->CODIGO == 35 || l->CODIGO == 40 || l->CODIGO == 50;
+        g.linhas.push_back(linha);
+    }
+    despesa.grupos.push_back(g);
+    r.secoes.push_back(despesa);
+
+    // 2. The current net revenue, without headings.
+    SubRelatorio rcl;
+    Coluna semTitulo = descricao();
+    semTitulo.titulo.clear();
+    rcl.colunas = {semTitulo, Coluna{QString(), 1.2, Alinhamento::Direita}};
+    Grupo gr;
+    gr.manterJunto = false;
+    for (const LinhaRgf1 *l : escolhe(linhas, "RCL", [](int c) { return c == 60; }))
+        gr.linhas.push_back(Linha{{Celula::deTexto(l->DESCRICAO), Celula::deValor(l->VALOR)}});
+    rcl.grupos.push_back(gr);
+    r.secoes.push_back(rcl);
+
+    // 3. The total personnel expenditure and the limits with their percentages.
+    SubRelatorio limites;
+    limites.colunas = {descricao(), Coluna{QStringLiteral("Valor Contábil"), 1.2, Alinhamento::Direita},
+                       Coluna{QStringLiteral("%"), 0.6, Alinhamento::Direita}};
+    Grupo gl;
+    gl.manterJunto = false;
+    for (const LinhaRgf1 *l : escolhe(linhas, "RCL", [](int c) { return c >= 61 && c <= 64; }))
+        gl.linhas.push_back(
+            Linha{{Celula::deTexto(l->DESCRICAO), Celula::deValor(l->VALOR), Celula::dePercentual(l->PERC1)}});
+    limites.grupos.push_back(gl);
+    r.secoes.push_back(limites);
+    return r;
+}
+
+} // namespace qorva::rgf1

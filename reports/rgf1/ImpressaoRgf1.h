@@ -1,0 +1,72 @@
+#pragma once
+
+// The one-column personnel-expenditure report of the "Despesa com Pessoal"
+// window and what the window's choices become: the reference month, the
+// consortium period, the entity filter with its unit, the period and entity
+// labels. The figures are the engine's; this only chooses, orders and labels
+// what is printed.
+
+#include "LinhaRgf1.h"
+#include "Relatorio.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qorva::rgf1 {
+
+inline const QString kTituloRgf1 = QStringLiteral("ANEXO II - DEMONSTRATIVO DA DESPESA COM PESSOAL");
+
+// The consortium periods as the window lists them (text and value alike).
+const QStringList &ItensQuadrimestre();
+const QStringList &ItensSemestre();
+
+// What the window hands over for one print.
+struct EscolhaRgf1 {
+    QString itemMes;        // the month list's text ("08 - Agosto"); empty when none chosen
+    bool consorcio = false; // " Prefeitura faz parte de Consórcio Público"
+    bool semestre = false;  // half-year periods rather than four-month ones
+    QString periodo;        // the consortium period's text; empty when none chosen
+    QString filtro;         // "C", "E", "L" or "UG"
+    QString itemUnidade;    // the unit's item ("12 - CÂMARA"), for "UG"
+    QString tipoUnidade;    // the unit's TABEMPRESA.TIPO, as text
+    int divisor = 1;
+};
+
+// What a choice lacks, told in the order the window checks it.
+enum class FaltaRgf1 { Nada, Periodo, Unidade };
+// The first missing choice, its message shown: the month or consortium
+// period (warning), then the unit of "Unidade Gestora" (information).
+FaltaRgf1 ConfereEscolha(const EscolhaRgf1 &e);
+
+// The reference month ("01" to "12"): the last month of the consortium
+// period when the box is ticked, else the chosen month; empty when neither
+// is a listed item.
+QString MesDaEscolha(const EscolhaRgf1 &e);
+// "Mês de Referência " and the month list's item of the month computed.
+QString RotuloPeriodo(const QString &mes);
+// The unit's code: its item's text up to the first " - ".
+QString CodigoUnidade(const QString &itemUnidade);
+
+// The managing units as the window lists them, in code order: "code - name"
+// and the unit's type.
+struct UnidadeGestora {
+    QString texto;
+    QString tipo;
+};
+std::vector<UnidadeGestora> UnidadesGestoras(db::Database &db);
+
+// The entity line of the header: the unit's name for "UG", the first
+// legislative entity's (type 2) for "L", the client's name otherwise.
+QString RotuloEntidade(db::Database &db, const QString &filtro, const QString &codigoUnidade);
+
+// The report, A4 portrait: the client's header with the entity label in
+// place of the entity, the period label; the expenditure lines with a code
+// above 0 and their twelve-month total (the main lines in bold), the current
+// net revenue, the total personnel expenditure and the limits with their
+// percentages, each block in code order.
+relatorio::Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QString &rotuloPeriodo,
+                                   const QString &rotuloEntidade);
+
+} // namespace qorva::rgf1

@@ -1,0 +1,323 @@
+// The one-column personnel-expenditure report and what the window's choices
+// become: the missing-choice messages, the month of a consortium period, the
+// unit's code, the unit list, the entity label, and the report laid out from
+// a run's rows and read back from its PDF.
+
+#include "ImpressaoRgf1.h"
+#include "RelatorioTeste.h"
+
+#include "Fixture.h"
+#include "MessageSink.h"
+#include "Saidas.h"
+#include "TestDatabase.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::rgf1;
+using namespace qorva::test;
+using qorva::teste::dec;
+using qorva::teste::textoDoPdf;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class ImpressaoRgf1 : public ::testing::Test {
+protected:
+    ImpressaoRgf1() : base_("KVOL2021.FDB")
+    {
+        insere(base_.db(), "CADCLI", {{"MEXER", t("2021")}, {"EST", t("RS")}, {"CLNT1", t("MUNICÍPIO DE TESTE")}});
+        // Out of code order, a legislative entity after another one, a name with the separator in it.
+        insere(base_.db(), "TABEMPRESA", {{"EMPRESA", n(12)}, {"NOME", t("CÂMARA - SEDE")}, {"TIPO", n(2)}});
+        insere(base_.db(), "TABEMPRESA", {{"EMPRESA", n(1)}, {"NOME", t("PREFEITURA")}, {"TIPO", n(1)}});
+        insere(base_.db(), "TABEMPRESA", {{"EMPRESA", n(20)}, {"NOME", t("CÂMARA ANEXA")}, {"TIPO", n(2)}});
+        insere(base_.db(), "TABEMPRESA", {{"EMPRESA", n(3)}, {"NOME", t("RPPS")}, {"TIPO", n(8)}});
+    }
+
+    test::TestDatabase base_;
+    RecordingMessageSink sink_;
+    ScopedMessageSink scoped_{&sink_};
+};
+
+LinhaRgf1 linha(int codigo, const char *tipo, const char *descricao, const char *total, const char *valor = "0",
+                const char *perc = "0")
+{
+    LinhaRgf1 l;
+    l.CODIGO = codigo;
+    l.TIPO_RELATORIO = QString::fromLatin1(tipo);
+    l.DESCRICAO = QString::fromUtf8(descricao);
+    l.TOTAL = dec(total);
+    l.VALOR = dec(valor);
+    l.PERC1 = dec(perc);
+    l.FILTRO = QStringLiteral("SQL");
+    return l;
+}
+
+// A run's rows as the engine leaves them: the month-header row, the
+// expenditure lines out of code order (one with a VALOR that is not its
+// total), a line of code -1, the RCL group shuffled; the limits those of an
+// RCL of 1,000,000.00 and a DTP of 500,000.00.
+LinhasRgf1 linhasDoRun()
+{
+    LinhaRgf1 mes = linha(0, "DESPESA", "MESES", "0");
+    mes.FILTRO = QStringLiteral("MES");
+    mes.mes(12) = dec("82021");
+    return {
+        mes,
+        linha(35, "DESPESA", "III - TOTAL DAS NATUREZAS DE DESPESA (I - II)", "520000.00"),
+        linha(1, "DESPESA", "DESPESAS - PESSOAL E ENCARGOS SOCIAIS", "600000.00", "7.77"),
+        linha(3, "DESPESA", "Aposentadorias do RPPS, Reserva Remunerada e Reformas dos Militares (com recursos do RPPS)",
+              "80000.00"),
+        linha(2, "DESPESA", "DEDUÇÕES", "80000.00"),
+        linha(41, "DESPESA", "(-) IRRF sobre Rendimentos do Trabalho", "-1234.50"),
+        linha(-1, "DESPESA", "LINHA SEM CÓDIGO", "5.00"),
+        linha(64, "RCL", "LIMITE MÁXIMO (IX) (incisos I, II e III, art. 20 da LRF)", "0", "540000.00", "54.00"),
+        linha(60, "RCL", "RECEITA CORRENTE LÍQUIDA - RCL", "999.00", "1000000.00"),
+        linha(62, "RCL", "LIMITE DE ALERTA (XI) =  (0,90 x IX) (inciso II do §1º do art. 59 da LRF)", "0", "486000.00",
+              "48.60"),
+        linha(61, "RCL", "TOTAL DA DESPESA COM PESSOAL", "0", "500000.00", "50.00"),
+        linha(63, "RCL", "LIMITE PRUDENCIAL (X) =  (0,95 x IX) (parágrafo único do art. 22 da LRF)", "0",
+              "513000.00", "51.30"),
+    };
+}
+
+// A printed row: its texts as the layout shows them.
+QStringList textos(const relatorio::Linha &l)
+{
+    QStringList t;
+    for (const relatorio::Celula &c : l.celulas)
+        t << c.formatado();
+    return t;
+}
+
+} // namespace
+
+TEST_F(ImpressaoRgf1, EachMissingChoiceGetsItsOwnMessageInTheWindowsOrder)
+{
+    struct Caso {
+        const char *nome;
+        EscolhaRgf1 e;
+        FaltaRgf1 falta;
+        const char *mensagem; // nullptr: nothing shown
+        MessageKind tipo;
+    };
+    auto escolha = [](const char *mes, bool consorcio, bool semestre, const char *periodo, const char *filtro,
+                      const char *unidade) {
+        EscolhaRgf1 e;
+        e.itemMes = QString::fromUtf8(mes);
+        e.consorcio = consorcio;
+        e.semestre = semestre;
+        e.periodo = QString::fromUtf8(periodo);
+        e.filtro = QString::fromLatin1(filtro);
+        e.itemUnidade = QString::fromUtf8(unidade);
+        return e;
+    };
+    const Caso casos[] = {
+        {"no month", escolha("", false, false, "", "C", ""), FaltaRgf1::Periodo, "Especifique o Mês!",
+         MessageKind::Warning},
+        // The month is asked before the unit.
+        {"no month nor unit", escolha("", false, false, "", "UG", ""), FaltaRgf1::Periodo, "Especifique o Mês!",
+         MessageKind::Warning},
+        {"no four-month period", escolha("03 - Março", true, false, "", "E", ""), FaltaRgf1::Periodo,
+         "Especifique o Quadrimestre!", MessageKind::Warning},
+        {"no half-year", escolha("03 - Março", true, true, "", "E", ""), FaltaRgf1::Periodo,
+         "Especifique o Semestre!", MessageKind::Warning},
+        {"no unit", escolha("03 - Março", false, false, "", "UG", ""), FaltaRgf1::Unidade,
+         "Especifique uma Unidade Gestora!", MessageKind::Information},
+        {"consortium without a month", escolha("", true, true, "2 - Julho a Dezembro", "L", ""), FaltaRgf1::Nada,
+         nullptr, MessageKind::Warning},
+        {"unit chosen", escolha("12 - Dezembro", false, false, "", "UG", "12 - CÂMARA - SEDE"), FaltaRgf1::Nada,
+         nullptr, MessageKind::Warning},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        sink_.entries.clear();
+        EXPECT_EQ(ConfereEscolha(c.e), c.falta);
+        if (!c.mensagem) {
+            EXPECT_TRUE(sink_.entries.empty());
+            continue;
+        }
+        ASSERT_EQ(sink_.entries.size(), 1u);
+        EXPECT_EQ(sink_.entries[0].text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(sink_.entries[0].kind, c.tipo);
+        EXPECT_EQ(sink_.entries[0].buttons, MessageButtons(MessageButton::Ok));
+    }
+}
+
+TEST_F(ImpressaoRgf1, AConsortiumPeriodComputesItsLastMonthAndTheLabelShowsIt)
+{
+    struct Caso {
+        bool consorcio, semestre;
+        const char *mes, *periodo;
+        const char *esperado;
+    };
+    const Caso casos[] = {
+        {true, false, "", "1 - Janeiro a Abril", "04"},
+        {true, false, "01 - Janeiro", "2 - Maio a Agosto", "08"},
+        {true, false, "", "3 - Setembro a Dezembro", "12"},
+        {true, true, "", "1 - Janeiro a Junho", "06"},
+        {true, true, "03 - Março", "2 - Julho a Dezembro", "12"},
+        // A period of the other kind is no period of this one.
+        {true, true, "", "2 - Maio a Agosto", ""},
+        {false, false, "03 - Março", "2 - Maio a Agosto", "03"},
+        {false, false, "11 - Novembro", "", "11"},
+        {false, false, "13 - Treze", "", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.periodo);
+        EscolhaRgf1 e;
+        e.consorcio = c.consorcio;
+        e.semestre = c.semestre;
+        e.itemMes = QString::fromUtf8(c.mes);
+        e.periodo = QString::fromUtf8(c.periodo);
+        EXPECT_EQ(MesDaEscolha(e), QString::fromLatin1(c.esperado));
+    }
+    EXPECT_EQ(ItensQuadrimestre(), QStringList({"1 - Janeiro a Abril", "2 - Maio a Agosto", "3 - Setembro a Dezembro"}));
+    EXPECT_EQ(ItensSemestre(), QStringList({"1 - Janeiro a Junho", "2 - Julho a Dezembro"}));
+    EXPECT_EQ(RotuloPeriodo("08"), QStringLiteral("Mês de Referência 08 - Agosto"));
+    EXPECT_EQ(RotuloPeriodo("03"), QStringLiteral("Mês de Referência 03 - Março"));
+    EXPECT_EQ(RotuloPeriodo("12"), QStringLiteral("Mês de Referência 12 - Dezembro"));
+}
+
+TEST_F(ImpressaoRgf1, TheUnitsAreListedInCodeOrderWithTheirTypesAndTheCodeIsTheTextBeforeTheSeparator)
+{
+    const auto u = UnidadesGestoras(base_.db());
+    ASSERT_EQ(u.size(), 4u);
+    const std::pair<const char *, const char *> esperadas[] = {
+        {"1 - PREFEITURA", "1"}, {"3 - RPPS", "8"}, {"12 - CÂMARA - SEDE", "2"}, {"20 - CÂMARA ANEXA", "2"}};
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        EXPECT_EQ(u[i].texto, QString::fromUtf8(esperadas[i].first));
+        EXPECT_EQ(u[i].tipo, QString::fromLatin1(esperadas[i].second));
+    }
+    EXPECT_EQ(CodigoUnidade(QStringLiteral("1 - PREFEITURA")), "1");
+    EXPECT_EQ(CodigoUnidade(QStringLiteral("12 - CÂMARA - SEDE")), "12");
+    EXPECT_EQ(CodigoUnidade(QStringLiteral("123 - X")), "123");
+}
+
+TEST_F(ImpressaoRgf1, TheEntityLabelFollowsTheFilter)
+{
+    EXPECT_EQ(RotuloEntidade(base_.db(), "UG", "12"), QStringLiteral("CÂMARA - SEDE"));
+    EXPECT_EQ(RotuloEntidade(base_.db(), "UG", "3"), QStringLiteral("RPPS"));
+    // The first entity of type 2.
+    EXPECT_EQ(RotuloEntidade(base_.db(), "L", ""), QStringLiteral("CÂMARA - SEDE"));
+    EXPECT_EQ(RotuloEntidade(base_.db(), "C", ""), QStringLiteral("MUNICÍPIO DE TESTE"));
+    EXPECT_EQ(RotuloEntidade(base_.db(), "E", ""), QStringLiteral("MUNICÍPIO DE TESTE"));
+    // A code that is not registered, or carries a quote, names nobody and breaks nothing.
+    EXPECT_EQ(RotuloEntidade(base_.db(), "UG", "99"), QString());
+    EXPECT_EQ(RotuloEntidade(base_.db(), "UG", "1' OR '1'='1"), QString());
+}
+
+TEST_F(ImpressaoRgf1, TheReportPlacesTheThreeBlocksInCodeOrder)
+{
+    const relatorio::Relatorio r =
+        RelatorioRgf1(base_.db(), linhasDoRun(), RotuloPeriodo("08"), QStringLiteral("CÂMARA - SEDE"));
+    EXPECT_EQ(r.titulo, QStringLiteral("ANEXO II - DEMONSTRATIVO DA DESPESA COM PESSOAL"));
+    EXPECT_EQ(r.periodo, QStringLiteral("Mês de Referência 08 - Agosto"));
+    EXPECT_EQ(r.entidade.nome, QStringLiteral("CÂMARA - SEDE"));
+    EXPECT_FALSE(r.paisagem);
+    EXPECT_EQ(r.margens, QMarginsF(6.35, 6.35, 6.35, 6.35));
+    EXPECT_FALSE(r.credito.isEmpty());
+    EXPECT_TRUE(r.logo.isEmpty()); // no logo record
+    ASSERT_EQ(r.secoes.size(), 3u);
+
+    // 1. Expenditure: codes above 0 in code order, the total of the twelve months; 1, 2 and 35 bold.
+    const auto &despesa = r.secoes[0];
+    ASSERT_EQ(despesa.colunas.size(), 2u);
+    EXPECT_EQ(despesa.colunas[0].titulo, QStringLiteral("Descrição"));
+    EXPECT_EQ(despesa.colunas[1].titulo, QStringLiteral("Valor Contábil"));
+    std::vector<std::pair<QStringList, bool>> d;
+    for (const auto &g : despesa.grupos)
+        for (const auto &l : g.linhas)
+            d.push_back({textos(l), l.negrito});
+    const std::vector<std::pair<QStringList, bool>> esperadas = {
+        {{"DESPESAS - PESSOAL E ENCARGOS SOCIAIS", "600.000,00"}, true},
+        {{"DEDUÇÕES", "80.000,00"}, true},
+        {{"Aposentadorias do RPPS, Reserva Remunerada e Reformas dos Militares (com recursos do RPPS)", "80.000,00"},
+         false},
+        {{"III - TOTAL DAS NATUREZAS DE DESPESA (I - II)", "520.000,00"}, true},
+        {{"(-) IRRF sobre Rendimentos do Trabalho", "-1.234,50"}, false},
+    };
+    EXPECT_EQ(d, esperadas);
+
+    // 2. The current net revenue: its amount, no headings.
+    const auto &rcl = r.secoes[1];
+    for (const auto &c : rcl.colunas)
+        EXPECT_TRUE(c.titulo.isEmpty());
+    ASSERT_EQ(rcl.grupos.size(), 1u);
+    ASSERT_EQ(rcl.grupos[0].linhas.size(), 1u);
+    EXPECT_EQ(textos(rcl.grupos[0].linhas[0]), QStringList({"RECEITA CORRENTE LÍQUIDA - RCL", "1.000.000,00"}));
+
+    // 3. DTP, alert, prudential, maximum: amount and percentage.
+    const auto &limites = r.secoes[2];
+    ASSERT_EQ(limites.colunas.size(), 3u);
+    EXPECT_EQ(limites.colunas[2].titulo, QStringLiteral("%"));
+    std::vector<QStringList> lim;
+    for (const auto &g : limites.grupos)
+        for (const auto &l : g.linhas)
+            lim.push_back(textos(l));
+    const std::vector<QStringList> esperadosLimites = {
+        {"TOTAL DA DESPESA COM PESSOAL", "500.000,00", "50,00"},
+        {"LIMITE DE ALERTA (XI) =  (0,90 x IX) (inciso II do §1º do art. 59 da LRF)", "486.000,00", "48,60"},
+        {"LIMITE PRUDENCIAL (X) =  (0,95 x IX) (parágrafo único do art. 22 da LRF)", "513.000,00", "51,30"},
+        {"LIMITE MÁXIMO (IX) (incisos I, II e III, art. 20 da LRF)", "540.000,00", "54,00"},
+    };
+    EXPECT_EQ(lim, esperadosLimites);
+}
+
+TEST_F(ImpressaoRgf1, TheLogoPrintsOnlyWhenItsRecordSaysSo)
+{
+    const QByteArray png = teste::logoPng();
+    insere(base_.db(), "LOGO", {{"LOGO", png}, {"MOSTRA", t("N")}});
+    EXPECT_TRUE(RelatorioRgf1(base_.db(), {}, RotuloPeriodo("01"), "X").logo.isEmpty());
+    base_.db().execute("UPDATE LOGO SET MOSTRA = 'S'");
+    EXPECT_EQ(RelatorioRgf1(base_.db(), {}, RotuloPeriodo("01"), "X").logo, png);
+}
+
+TEST_F(ImpressaoRgf1, ThePdfReadsAsTheAnnex)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("rgf1.pdf"));
+    relatorio::GravaPdf(relatorio::Monta(RelatorioRgf1(base_.db(), linhasDoRun(), RotuloPeriodo("08"),
+                                                       QStringLiteral("CÂMARA - SEDE"))),
+                        arquivo);
+    QStringList l;
+    for (const QString &s : textoDoPdf(arquivo).replace(QChar(0xFB01), QStringLiteral("fi")).split('\n'))
+        if (!s.trimmed().isEmpty())
+            l << s.simplified();
+    // In this order down the page.
+    const char *const ordem[] = {
+        "ANEXO II - DEMONSTRATIVO DA DESPESA COM PESSOAL",
+        "CÂMARA - SEDE",
+        "Mês de Referência 08 - Agosto",
+        "Descrição Valor Contábil",
+        "DESPESAS - PESSOAL E ENCARGOS SOCIAIS 600.000,00",
+        "DEDUÇÕES 80.000,00",
+        "III - TOTAL DAS NATUREZAS DE DESPESA (I - II) 520.000,00",
+        "(-) IRRF sobre Rendimentos do Trabalho -1.234,50",
+        "RECEITA CORRENTE LÍQUIDA - RCL 1.000.000,00",
+        "Descrição Valor Contábil %",
+        "TOTAL DA DESPESA COM PESSOAL 500.000,00 50,00",
+        "LIMITE MÁXIMO (IX) (incisos I, II e III, art. 20 da LRF) 540.000,00 54,00",
+    };
+    qsizetype antes = -1;
+    for (const char *e : ordem) {
+        const QString s = QString::fromUtf8(e);
+        qsizetype i = -1;
+        for (qsizetype k = antes + 1; k < l.size() && i < 0; ++k)
+            if (l[k].contains(s))
+                i = k;
+        EXPECT_GT(i, antes) << e;
+        if (i > antes)
+            antes = i;
+    }
+    // Headings over the expenditure and the limits only.
+    EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const QString &s) { return s.startsWith(QStringLiteral("Descrição")); }),
+              2);
+    const QString tudo = l.join('\n');
+    EXPECT_FALSE(tudo.contains(QStringLiteral("LINHA SEM CÓDIGO")));
+    EXPECT_FALSE(tudo.contains(QStringLiteral("MESES")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Página 1 de 1")));
+}
