@@ -253,10 +253,27 @@ struct Contract {
     int empresa = 0;
 };
 
+QString ufNome(Uf uf)
+{
+    switch (uf) {
+    case Uf::SP: return QStringLiteral("SÃO PAULO");
+    case Uf::RO: return QStringLiteral("RONDÔNIA");
+    case Uf::GO: return QStringLiteral("GOIÁS");
+    case Uf::PI: return QStringLiteral("PIAUÍ");
+    case Uf::RS: break;
+    }
+    return QStringLiteral("RIO GRANDE DO SUL");
+}
+
+QString ufPreposicao(Uf uf)
+{
+    return uf == Uf::SP || uf == Uf::RO || uf == Uf::GO ? QStringLiteral("DE ") : QStringLiteral("DO ");
+}
+
 class YearBuilder {
 public:
-    YearBuilder(const QString &path, int year, Size size, int procurementScale = 1)
-        : year_(year), scale_(std::max(1, procurementScale)), licBase_(size == Size::Large ? 100000 : 5000),
+    YearBuilder(const QString &path, int year, Size size, int procurementScale = 1, Uf uf = Uf::RS)
+        : uf_(uf), year_(year), scale_(std::max(1, procurementScale)), licBase_(size == Size::Large ? 100000 : 5000),
           nlicBase_(size == Size::Large ? 200000 : 15000), size_(size), conf_(sizeConf(size)),
           rng_(0x51A0C0DEull ^ (static_cast<std::uint64_t>(year) * 0x9E3779B1ull)), ins_(path), path_(path)
     {
@@ -340,9 +357,9 @@ private:
             "CGC, CLNT1, CLNT2, CLNT3, CID, ENDERE, MEXER, EST, ESTADO, EMPRESA, CEP, CIDADE_IBGE, COD_MUNIC, "
             "HABITANTES, BLOQBANCO, BLOQNOME, BLOQMSG",
             {text(u(ref::entities()[0].cgc)), text(u("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL")),
-             text(u("ESTADO DO RIO GRANDE DO SUL")), text(u("SECRETARIA MUNICIPAL DA FAZENDA")),
+             text(QStringLiteral("ESTADO ") + ufPreposicao(uf_) + ufNome(uf_)), text(u("SECRETARIA MUNICIPAL DA FAZENDA")),
              text(u("SÃO JOÃO DO SUL")), text(u("PRAÇA DA MATRIZ, 100 - CENTRO")), text(QString::number(year_)),
-             text(QStringLiteral("RS")), text(QStringLiteral("RIO GRANDE DO SUL")), num(1),
+             text(ufSigla(uf_)), text(ufNome(uf_)), num(1),
              text(QStringLiteral("95990-000")), text(QStringLiteral("4318499")), num(431849), num(18452),
              text(QStringLiteral("N")), kNull, kNull});
         add("LOGO", "MOSTRA", {text(QStringLiteral("N"))});
@@ -2888,6 +2905,7 @@ private:
     static constexpr const char *kAccountantName = "MÁRCIA REGINA DALL'AGNOL";
     static constexpr const char *kAccountantCrc = "RS-078451/O";
 
+    Uf uf_;
     int year_;
     int scale_;
     // The LicitaCon procurements' numbers (register row, send row) start
@@ -2950,12 +2968,33 @@ std::optional<Size> parseSize(const QString &text)
     return std::nullopt;
 }
 
+std::optional<Uf> parseUf(const QString &text)
+{
+    const QString t = text.trimmed().toUpper();
+    for (Uf uf : {Uf::RS, Uf::SP, Uf::RO, Uf::GO, Uf::PI})
+        if (t == ufSigla(uf))
+            return uf;
+    return std::nullopt;
+}
+
+QString ufSigla(Uf uf)
+{
+    switch (uf) {
+    case Uf::SP: return QStringLiteral("SP");
+    case Uf::RO: return QStringLiteral("RO");
+    case Uf::GO: return QStringLiteral("GO");
+    case Uf::PI: return QStringLiteral("PI");
+    case Uf::RS: break;
+    }
+    return QStringLiteral("RS");
+}
+
 namespace {
 
-void buildYear(const QString &path, int year, int currentYear, Size size, int procurementScale)
+void buildYear(const QString &path, int year, int currentYear, Size size, int procurementScale, Uf uf = Uf::RS)
 {
     schema::installSuiteSchema(path);
-    YearBuilder b(path, year, size, procurementScale);
+    YearBuilder b(path, year, size, procurementScale, uf);
     b.setCurrentYear(currentYear);
     b.run();
 }
@@ -2972,9 +3011,9 @@ void writeParameterRow(const QString &path, int year, const QString &pastaPAD)
 
 } // namespace
 
-void generateYear(const QString &path, int year, Size size, int procurementScale)
+void generateYear(const QString &path, int year, Size size, int procurementScale, Uf uf)
 {
-    buildYear(path, year, year, size, procurementScale);
+    buildYear(path, year, year, size, procurementScale, uf);
 }
 
 QByteArray kvolIni(const QString &dir, int year)
@@ -3027,8 +3066,8 @@ Result generate(const Options &options)
                 QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(folder)).toStdString());
     }
     // The exports read the procurements of the current year only.
-    buildYear(result.previousDatabase, options.year - 1, options.year, options.size, 1);
-    buildYear(result.currentDatabase, options.year, options.year, options.size, options.procurementScale);
+    buildYear(result.previousDatabase, options.year - 1, options.year, options.size, 1, options.uf);
+    buildYear(result.currentDatabase, options.year, options.year, options.size, options.procurementScale, options.uf);
     result.pastaPAD = out.filePath(QStringLiteral("SIAPC")) + QLatin1Char('/');
     if (!QDir().mkpath(result.pastaPAD))
         throw std::runtime_error(

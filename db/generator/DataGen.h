@@ -11,6 +11,12 @@ enum class Size { Tiny, Demo, Large };
 
 std::optional<Size> parseSize(const QString &text);
 
+// The client's state the current-net-revenue annex picks its model by.
+enum class Uf { RS, SP, RO, GO, PI };
+
+std::optional<Uf> parseUf(const QString &text);
+QString ufSigla(Uf uf);
+
 struct Options {
     Size size = Size::Tiny;
     int year = 2024;
@@ -20,6 +26,8 @@ struct Options {
     // year times this factor (benchmarks time the export on a multiple of
     // the volume).
     int procurementScale = 1;
+    // The client record's state (`CADCLI.EST`) and the data its annex reads.
+    Uf uf = Uf::RS;
 };
 
 struct Result {
@@ -38,7 +46,7 @@ struct Result {
 Result generate(const Options &options);
 
 // Builds one fiscal year's database at `path` (which must not exist).
-void generateYear(const QString &path, int year, Size size, int procurementScale = 1);
+void generateYear(const QString &path, int year, Size size, int procurementScale = 1, Uf uf = Uf::RS);
 
 // The suite configuration file for the data folder `dir`, in Windows-1252
 // with CRLF line ends.

@@ -21,7 +21,7 @@ int usage(const QString &problem)
     if (!problem.isEmpty())
         printErr(problem);
     printErr(QStringLiteral("Uso: gen_suite_db --size tiny|demo|large --year AAAA --out PASTA [--force] "
-                                     "[--procurement-scale K]"));
+                                     "[--procurement-scale K] [--uf SP|RO|GO|PI|RS]"));
     return 2;
 }
 
@@ -57,6 +57,12 @@ int main(int argc, char **argv)
             opt.procurementScale = v.toInt(&ok);
             if (!ok || opt.procurementScale < 1)
                 return usage(QStringLiteral("Fator de licitações inválido: %1").arg(v));
+        } else if (a == QLatin1String("--uf")) {
+            const QString v = value();
+            const auto uf = qorva::datagen::parseUf(v);
+            if (!uf)
+                return usage(QStringLiteral("Estado inválido: %1 (use SP, RO, GO, PI ou RS).").arg(v));
+            opt.uf = *uf;
         } else if (a == QLatin1String("--force")) {
             opt.force = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {

@@ -293,3 +293,40 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
                         "WHERE D.CODRE LIKE '9%' AND R.FICHADEDUZ IS NOT NULL"),
               0);
 }
+
+// The client's state picks the current-net-revenue model: both years carry it,
+// and the command line takes only the states that have one.
+TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
+{
+    QTemporaryDir dir;
+    datagen::Options o = tinyOptions(dir.path());
+    o.year = 2021;
+    o.uf = datagen::Uf::SP;
+    const auto r = datagen::generate(o);
+    for (const QString &path : {r.currentDatabase, r.previousDatabase}) {
+        db::Database db;
+        db.open(path);
+        EXPECT_EQ(db.first(QStringLiteral("SELECT EST FROM CADCLI"))->text(0), QStringLiteral("SP"));
+    }
+
+    struct Caso {
+        const char *uf;
+        bool aceito;
+    };
+    const Caso casos[] = {{"SP", true}, {"ro", true}, {"GO", true}, {"PI", true}, {"RS", true}, {"SC", false}, {"", false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.uf);
+        EXPECT_EQ(datagen::parseUf(QString::fromLatin1(c.uf)).has_value(), c.aceito);
+    }
+    EXPECT_EQ(datagen::Options().uf, datagen::Uf::RS);
+
+    QTemporaryDir outra;
+    QProcess cli;
+    cli.start(QStringLiteral(GEN_SUITE_DB), {QStringLiteral("--size"), QStringLiteral("tiny"), QStringLiteral("--year"),
+                                             QStringLiteral("2021"), QStringLiteral("--uf"), QStringLiteral("SC"),
+                                             QStringLiteral("--out"), outra.path()});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(cli.readAllStandardError()).contains(QStringLiteral("Estado inválido: SC")));
+    EXPECT_FALSE(QFileInfo::exists(outra.filePath(QStringLiteral("ARQ2021/KVOL2021.FDB"))));
+}
