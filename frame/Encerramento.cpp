@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -82,22 +83,37 @@ void tomaSinais()
 }
 
 // Waits for a request: a blocked signal (read from the signal descriptor,
-// never through a handler) or the handler's byte. False when the time ran out.
+// never through a handler) or the handler's byte. False when the time ran
+// out. A thread that does not block the signals may take the one the
+// descriptor announced before it is read: both descriptors never block, and
+// the handler's byte then carries the request.
 bool esperaPedido(int limiteMs)
 {
-    pollfd fds[2] = {{descritorSinais, POLLIN, 0}, {tubo[0], POLLIN, 0}};
-    const int r = ::poll(fds, 2, limiteMs);
-    if (r <= 0)
-        return false;
-    if (fds[0].revents & POLLIN) {
-        signalfd_siginfo info;
-        [[maybe_unused]] const auto n = ::read(descritorSinais, &info, sizeof info);
+    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(limiteMs);
+    for (;;) {
+        int espera = -1;
+        if (limiteMs >= 0) {
+            const auto resta =
+                std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now()).count();
+            espera = static_cast<int>(std::max<long long>(resta, 0));
+        }
+        pollfd fds[2] = {{descritorSinais, POLLIN, 0}, {tubo[0], POLLIN, 0}};
+        const int r = ::poll(fds, 2, espera);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        if (fds[0].revents & POLLIN) {
+            signalfd_siginfo info;
+            if (::read(descritorSinais, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+                return true;
+        }
+        if (fds[1].revents & POLLIN) {
+            char c = 0;
+            if (::read(tubo[0], &c, 1) == 1)
+                return true;
+        }
     }
-    if (fds[1].revents & POLLIN) {
-        char c = 0;
-        [[maybe_unused]] const auto n = ::read(tubo[0], &c, 1);
-    }
-    return true;
 }
 
 // The signals stay blocked in every thread of the program and are taken
@@ -106,13 +122,8 @@ bool esperaPedido(int limiteMs)
 // once, loops for good when the last connection closes later).
 void vigia()
 {
-    for (;;) {
-        const bool r = esperaPedido(-1);
-        if (r)
-            break;
-        if (errno != EINTR)
-            return;
-    }
+    if (!esperaPedido(-1))
+        return;
     pedidoRecebido = true;
     {
         std::lock_guard<std::mutex> trava(acaoMutex);
@@ -120,13 +131,7 @@ void vigia()
             acaoPedido()();
     }
     // A second request ends at once; otherwise the time limit does.
-    const auto fim = std::chrono::steady_clock::now() + std::chrono::milliseconds(prazo);
-    for (;;) {
-        const auto resta =
-            std::chrono::duration_cast<std::chrono::milliseconds>(fim - std::chrono::steady_clock::now()).count();
-        if (resta <= 0 || esperaPedido(static_cast<int>(resta)))
-            break;
-    }
+    esperaPedido(prazo);
     _exit(1);
 }
 
@@ -176,8 +181,8 @@ void instala(int prazoMs)
     const sigset_t s = sinaisDoPedido();
     pthread_sigmask(SIG_BLOCK, &s, nullptr);
     pthread_atfork(nullptr, nullptr, liberaSinaisNoFilho);
-    descritorSinais = ::signalfd(-1, &s, SFD_CLOEXEC);
-    if (descritorSinais < 0 || ::pipe2(tubo, O_CLOEXEC) != 0) {
+    descritorSinais = ::signalfd(-1, &s, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (descritorSinais < 0 || ::pipe2(tubo, O_CLOEXEC | O_NONBLOCK) != 0) {
         // Nobody would take them: the system's own action holds.
         pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
         return;

@@ -231,13 +231,15 @@ TEST(Sinal, ARequestReachesTheProgramAndEndsTheProcessWithinTheTimeLimit)
     confereQueOPedidoChega(SIGTERM);
 }
 
-// Known fault: right after the first connection, SIGINT or SIGHUP is at
-// times lost (about one run in three) and the program goes on. Kept here,
-// disabled so the suite stays usable, until its cause is found.
-TEST(Sinal, DISABLED_AnInterruptOrHangUpRightAfterTheFirstConnectionReachesTheProgram)
+// Threads made before the signals were blocked (here the fixture's, in the
+// real program a library's) may take a signal the descriptor has announced
+// before the watcher reads it: the request must still arrive. The race is
+// narrow, so each signal is sent in several runs.
+TEST(Sinal, AnInterruptOrHangUpRightAfterTheFirstConnectionReachesTheProgram)
 {
-    for (const int sinal : {SIGINT, SIGHUP})
-        confereQueOPedidoChega(sinal);
+    for (int vez = 0; vez < 3; ++vez)
+        for (const int sinal : {SIGTERM, SIGINT, SIGHUP})
+            confereQueOPedidoChega(sinal);
 }
 
 TEST(Sinal, AProgramStartedLaterGetsTheSignalsUnblocked)
