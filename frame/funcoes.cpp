@@ -573,6 +573,19 @@ bool VerificaPasta(const QString &pasta, bool cria)
     return QFileInfo(pasta).isDir();
 }
 
+bool TerminaComSeparador(const QString &pasta)
+{
+    return pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\'));
+}
+
+QString SemSeparadorFinal(const QString &pasta)
+{
+    QString p = pasta;
+    while (p.size() > 1 && TerminaComSeparador(p))
+        p.chop(1);
+    return p;
+}
+
 int ContaLinhas(const QString &arquivo)
 {
     QFile file(arquivo);

@@ -124,6 +124,12 @@ bool SNToBool(const QString &texto);
 // Whether the folder exists; with cria, missing folders (and parents) are
 // created first and the answer says whether the folder exists afterwards.
 bool VerificaPasta(const QString &pasta, bool cria = false);
+// Whether a folder's text ends with a separator ('/' or '\\', as typed).
+bool TerminaComSeparador(const QString &pasta);
+// The folder without its final separators, so that a folder typed with or
+// without them is the same folder; the root keeps its separator. Blanks are
+// the caller's: nothing is trimmed here.
+QString SemSeparadorFinal(const QString &pasta);
 // Number of lines of a text file (CR LF, LF or CR end a line; a last line
 // without an end counts; an empty file has 0). Throws AppError when the file
 // cannot be read.

@@ -139,9 +139,7 @@ bool TdmLicitacon::TEM_ERRO(const PedidoLicitaCon &pedido)
     }
 
     // Output folder.
-    QString pasta = pedido.pasta.trimmed();
-    while (pasta.size() > 1 && (pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\'))))
-        pasta.chop(1);
+    const QString pasta = SemSeparadorFinal(pedido.pasta.trimmed());
     if (pasta.isEmpty())
         falha(QStringLiteral("Informe a Pasta para Salvar os Arquivos do LicitaCon."));
     else if (!VerificaPasta(pasta, true))

@@ -21,12 +21,7 @@ void falha(ValidacaoPAD &v, const QString &dialogo, const QString &linha, const 
 
 void falha(ValidacaoPAD &v, const QString &texto) { falha(v, texto, texto); }
 
-QString semSeparadorFinal(const QString &pasta)
-{
-    if (pasta.endsWith(QLatin1Char('\\')) || pasta.endsWith(QLatin1Char('/')))
-        return pasta.left(pasta.size() - 1);
-    return pasta.trimmed();
-}
+QString semSeparadorFinal(const QString &pasta) { return SemSeparadorFinal(pasta.trimmed()); }
 
 QString nativo(const QString &pasta) { return QDir::toNativeSeparators(pasta); }
 

@@ -1,6 +1,7 @@
 #include "ArquivosAuxiliares.h"
 
 #include "MessageSink.h"
+#include "funcoes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,23 +14,15 @@ namespace {
 
 const QChar CR(13);
 
-bool terminaComSeparador(const QString &p) { return p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\')); }
-
 // The folder as the question shows it: blanks removed at both ends and its
 // final separator dropped, so that a folder typed with or without it is the
 // same folder. The root keeps its separator.
-QString semSeparadorFinal(const QString &texto)
-{
-    QString p = texto.trimmed();
-    while (p.size() > 1 && terminaComSeparador(p))
-        p.chop(1);
-    return p;
-}
+QString semSeparadorFinal(const QString &texto) { return SemSeparadorFinal(texto.trimmed()); }
 
 QString comSeparadorFinal(const QString &texto)
 {
     const QString p = texto.trimmed();
-    return terminaComSeparador(p) ? p : p + QDir::separator();
+    return TerminaComSeparador(p) ? p : p + QDir::separator();
 }
 
 bool marcado(const QStringList &itens, const QString &nome)

@@ -1,6 +1,7 @@
 #include "ImportacaoAnterior.h"
 
 #include "AppError.h"
+#include "funcoes.h"
 #include "MessageSink.h"
 
 #include <QDir>
@@ -252,9 +253,7 @@ ResultadoImportacaoAnt CarregaArquivosANT(db::Database &db, const PedidoImportac
         return r;
     }
     // The folder typed with or without its final separator is the same folder.
-    QString pasta = texto;
-    if (pasta.endsWith(QLatin1Char('\\')) || pasta.endsWith(QLatin1Char('/')))
-        pasta.chop(1);
+    const QString pasta = SemSeparadorFinal(texto);
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
         r = {false,
              QStringLiteral("Diretório ") + pasta + QStringLiteral("não encontrado ou inacessível! ") + CR +

@@ -1,6 +1,7 @@
 #include "Execucao.h"
 
 #include "AppError.h"
+#include "funcoes.h"
 #include "PastaUsuario.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ MessageKind TipoDesfecho(Desfecho desfecho)
 
 QString juntaCaminho(const QString &pasta, const QString &nome)
 {
-    if (pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\')))
+    if (TerminaComSeparador(pasta))
         return pasta + nome;
     return pasta + QLatin1Char('/') + nome;
 }

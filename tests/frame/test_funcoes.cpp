@@ -346,6 +346,24 @@ TEST(Funcoes, VerificaPastaAnswersWhetherTheFolderExists)
     EXPECT_FALSE(VerificaPasta(QString(), true));
 }
 
+TEST(Funcoes, AFolderTypedWithOrWithoutItsFinalSeparatorIsTheSameFolder)
+{
+    const struct {
+        const char *digitado, *pasta;
+        bool termina;
+    } casos[] = {
+        {"/dados/pad", "/dados/pad", false},   {"/dados/pad/", "/dados/pad", true},
+        {"/dados/pad//", "/dados/pad", true},  {"C:\\PAD\\", "C:\\PAD", true},
+        {"C:\\PAD/\\", "C:\\PAD", true}, {"/", "/", true},
+        {"", "", false},                       {" /dados/ ", " /dados/ ", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        EXPECT_EQ(TerminaComSeparador(QString::fromUtf8(c.digitado)), c.termina);
+        EXPECT_EQ(SemSeparadorFinal(QString::fromUtf8(c.digitado)), QString::fromUtf8(c.pasta));
+    }
+}
+
 TEST(Funcoes, ContaLinhasCountsEveryLineEnd)
 {
     QTemporaryDir tmp;

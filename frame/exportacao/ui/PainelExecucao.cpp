@@ -2,6 +2,7 @@
 
 #include "Configuracao.h"
 #include "EDateEd.h"
+#include "funcoes.h"
 #include "EGauge.h"
 #include "IniFile.h"
 #include "MessageSink.h"
@@ -42,17 +43,9 @@ QIcon iconeEstado(EstadoArquivo estado)
     return QIcon(px);
 }
 
-QString semSeparadorFinal(const QString &pasta)
-{
-    QString p = pasta;
-    while (p.size() > 1 && (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'))))
-        p.chop(1);
-    return p;
-}
-
 QString comSeparadorFinal(const QString &pasta)
 {
-    return QDir::toNativeSeparators(semSeparadorFinal(pasta)) + QDir::separator();
+    return QDir::toNativeSeparators(SemSeparadorFinal(pasta)) + QDir::separator();
 }
 
 PainelExecucao::PainelExecucao(const Controles &c) : c_(c)
