@@ -322,7 +322,27 @@ private:
     // 2018 to 2021 use the revenue chart of those years; later years keep
     // today's, so the exports' tests and benchmarks see the same data.
     bool chart2018() const { return year_ >= 2018 && year_ <= 2021; }
-    const std::vector<ref::Revenue> &revenues() const { return chart2018() ? ref::revenues2018() : ref::revenues(); }
+    const std::vector<ref::Revenue> &revenues() const
+    {
+        if (!chart2018())
+            return ref::revenues();
+        if (uf_ == Uf::RS)
+            return ref::revenues2018();
+        if (revenuesUf_.empty()) {
+            // The other states' models also read the bench amendments and,
+            // in 2018, the servers' contributions under that year's code.
+            revenuesUf_ = ref::revenues2018();
+            revenuesUf_.push_back({1, "1718.08.2.1.00.00.00.00",
+                                   "TRANSFERÊNCIAS DECORRENTES DE EMENDAS PARLAMENTARES DE BANCADA - PRINCIPAL", "0001",
+                                   "0401", "4521201000000", 10000000, 40000000});
+            if (year_ == 2018)
+                revenuesUf_.push_back({3, "1210.04.2.1.00.00.00.00",
+                                       "CONTRIBUIÇÃO DO SERVIDOR ATIVO CIVIL PARA O RPPS - PRINCIPAL",
+                                       "0050", "1101", "4211101000000", 50000000, 90000000});
+        }
+        return revenuesUf_;
+    }
+    mutable std::vector<ref::Revenue> revenuesUf_;
     const std::vector<ref::Deduction> &deductions() const
     {
         return chart2018() ? ref::deductions2018() : ref::deductions();
@@ -1744,7 +1764,10 @@ private:
         };
         std::vector<Rec> recs;
         for (const auto &rv : revenues()) {
-            if (conf_.revenueLimit && ++perEntity[rv.entity] > conf_.revenueLimit)
+            // The small sizes keep what the other states' models read (amendments, 2018's code).
+            const bool doEstado = uf_ != Uf::RS && (QLatin1String(rv.code).startsWith(QLatin1String("1718.08")) ||
+                                                    QLatin1String(rv.code).startsWith(QLatin1String("1210.04")));
+            if (conf_.revenueLimit && !doEstado && ++perEntity[rv.entity] > conf_.revenueLimit)
                 continue;
             Rec rec{++ficha, rv.entity, u(rv.code), u(rv.resource), u(rv.account),
                     r.range(rv.annualLo, rv.annualHi) / 100 * 100};
@@ -1778,12 +1801,18 @@ private:
         };
         auto record = [&](int f, int empresa, const QString &code, const QString &fon, const QString &unit, Cents budget) {
             const Res rs = res(fon);
-            // Individual parliamentary amendments carry their national source and complement.
+            // Parliamentary amendments carry their national source and complement
+            // (3110 individual, 3120 bench); SP tells them by the fund-link group.
             const bool emenda = code.startsWith(QLatin1String("1718.08.1"));
+            const bool bancada = code.startsWith(QLatin1String("1718.08.2"));
+            const QString complemento = emenda ? QStringLiteral("3110") : bancada ? QStringLiteral("3120") : QString();
+            QString vingrupo = rs.vingrupo;
+            if (uf_ == Uf::SP && (emenda || bancada))
+                vingrupo = emenda ? QStringLiteral("800") : QStringLiteral("900");
             add("RECDIS", "FICHA, EMPRESA, CODRE, TIPO_TCE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, EXTRA, TOTOR, COMPFR_STN",
-                {num(f), num(empresa), text(code), text(unit), text(fon), text(rs.vingrupo), text(rs.vincodigo),
-                 text(emenda ? QStringLiteral("3110") : QStringLiteral("0000")), text(QStringLiteral("N")), money(budget),
-                 emenda ? text(QStringLiteral("3110")) : kNull});
+                {num(f), num(empresa), text(code), text(unit), text(fon), text(vingrupo), text(rs.vincodigo),
+                 text(complemento.isEmpty() ? QStringLiteral("0000") : complemento), text(QStringLiteral("N")),
+                 money(budget), complemento.isEmpty() ? kNull : text(complemento)});
             add("RECORC", "FICHA, CODRE, TOTOR, EMPRESA", {num(f), text(code), money(budget), num(empresa)});
             // Monthly forecast: twelfths, the rounding left to December.
             Cents spread = 0;

@@ -12,6 +12,8 @@ QString Coluna(Papel papel, const Aliases &a)
         return a.receita + QStringLiteral(".CODRE");
     case Papel::ComplementoFonte:
         return a.receita + QStringLiteral(".COMPFR_STN");
+    case Papel::GrupoVinculo:
+        return a.receita + QStringLiteral(".VINGRUPO");
     case Papel::TipoEmpresa:
         return a.empresa + QStringLiteral(".TIPO");
     case Papel::Elemento:

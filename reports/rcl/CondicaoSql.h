@@ -18,6 +18,7 @@ enum class Papel {
     // Revenue records (current-net-revenue annex).
     Receita,          // r.CODRE
     ComplementoFonte, // r.COMPFR_STN
+    GrupoVinculo,     // r.VINGRUPO
     TipoEmpresa,      // t.TIPO
     // Commitments and their allocation (personnel annex).
     Elemento,              // e.CATEC, the commitment's own element

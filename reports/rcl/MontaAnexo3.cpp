@@ -29,22 +29,28 @@ struct Modelo {
 
 // clang-format off
 const Modelo kModelos[] = {
-    {2019, "S",  "SetLinhasSTN2019", "GetFiltroSTN2019", "SetSomaSTN2019", nullptr, nullptr, nullptr},
-    {2019, "SP", "SetLinhasSP2019",  "GetFiltroSP2019",  "SetSomaSP2019",  nullptr, nullptr, nullptr},
+    {2019, "S",  "SetLinhasSTN2019", "GetFiltroSTN2019", "SetSomaSTN2019",
+     &modelo_nacional::SetLinhasSTN2019, &modelo_nacional::GetFiltroSTN2019, &modelo_nacional::SetSomaSTN2019},
+    {2019, "SP", "SetLinhasSP2019",  "GetFiltroSP2019",  "SetSomaSP2019",
+     &modelo_sp::SetLinhasSP2019, &modelo_sp::GetFiltroSP2019, &modelo_sp::SetSomaSP2019},
     {2019, "RO", "SetLinhasRO2019",  "GetFiltroRO2019",  "SetSomaRO2019",  nullptr, nullptr, nullptr},
     {2019, "GO", "SetLinhasGO2019",  "GetFiltroGO2019",  "SetSomaGO2019",  nullptr, nullptr, nullptr},
     {2019, "PI", "SetLinhasPI2019",  "GetFiltroPI2019",  "SetSomaPI2019",  nullptr, nullptr, nullptr},
     {2019, "RS", "SetLinhasRS2019",  "GetFiltroRS2019",  "SetSomaRS2019",
      &modelo_rs::SetLinhasRS2019, &modelo_rs::GetFiltroRS2019, &modelo_rs::SetSomaRS2019},
-    {2020, "S",  "SetLinhasSTN2020", "GetFiltroSTN2020", "SetSomaSTN2020", nullptr, nullptr, nullptr},
-    {2020, "SP", "SetLinhasSP2020",  "GetFiltroSP2020",  "SetSomaSP2020",  nullptr, nullptr, nullptr},
+    {2020, "S",  "SetLinhasSTN2020", "GetFiltroSTN2020", "SetSomaSTN2020",
+     &modelo_nacional::SetLinhasSTN2020, &modelo_nacional::GetFiltroSTN2020, &modelo_nacional::SetSomaSTN2020},
+    {2020, "SP", "SetLinhasSP2020",  "GetFiltroSP2020",  "SetSomaSP2020",
+     &modelo_sp::SetLinhasSP2020, &modelo_sp::GetFiltroSP2020, &modelo_sp::SetSomaSP2020},
     {2020, "RO", "SetLinhasRO2020",  "GetFiltroRO2020",  "SetSomaRO2020",  nullptr, nullptr, nullptr},
     {2020, "GO", "SetLinhasGO2020",  "GetFiltroGO2020",  "SetSomaGO2020",  nullptr, nullptr, nullptr},
     {2020, "PI", "SetLinhasPI2020",  "GetFiltroPI2020",  "SetSomaPI2020",  nullptr, nullptr, nullptr},
     {2020, "RS", "SetLinhasRS2020",  "GetFiltroRS2020",  "SetSomaRS2020",
      &modelo_rs::SetLinhasRS2020, &modelo_rs::GetFiltroRS2020, &modelo_rs::SetSomaRS2020},
-    {2021, "S",  "SetLinhasSTN2021", "GetFiltroSTN2021", "SetSomaSTN2021", nullptr, nullptr, nullptr},
-    {2021, "SP", "SetLinhasSP2020",  "GetFiltroSP2021",  "SetSomaSP2020",  nullptr, nullptr, nullptr},
+    {2021, "S",  "SetLinhasSTN2021", "GetFiltroSTN2021", "SetSomaSTN2021",
+     &modelo_nacional::SetLinhasSTN2021, &modelo_nacional::GetFiltroSTN2021, &modelo_nacional::SetSomaSTN2021},
+    {2021, "SP", "SetLinhasSP2020",  "GetFiltroSP2021",  "SetSomaSP2020",
+     &modelo_sp::SetLinhasSP2020, &modelo_sp::GetFiltroSP2021, &modelo_sp::SetSomaSP2020},
     {2021, "RO", "SetLinhasRO2020",  "GetFiltroRO2021",  "SetSomaRO2020",  nullptr, nullptr, nullptr},
     {2021, "GO", "SetLinhasGO2020",  "GetFiltroGO2020",  "SetSomaGO2020",  nullptr, nullptr, nullptr},
     {2021, "PI", "SetLinhasPI2020",  "GetFiltroPI2020",  "SetSomaPI2020",  nullptr, nullptr, nullptr},
@@ -283,8 +289,33 @@ void TDmMontaAnexo3::AdicionaLinha(const ContextoRcl &ctx, int nivel1, int nivel
     ctx.RCL_LINHAS->push_back(l);
 }
 
+namespace {
+// Set only while FormulasDe runs the model's sums.
+thread_local std::vector<std::pair<QString, QString>> *gFormulas = nullptr;
+} // namespace
+
+std::vector<std::pair<QString, QString>> TDmMontaAnexo3::FormulasDe(const ContextoRcl &ctx)
+{
+    std::vector<std::pair<QString, QString>> v;
+    LinhasRcl rascunho;
+    ContextoRcl c = ctx;
+    c.RCL_LINHAS = &rascunho;
+    SetLinhasRelatorio(c);
+    gFormulas = &v;
+    try {
+        SetSomaLinhas(c);
+    } catch (...) {
+        gFormulas = nullptr;
+        throw;
+    }
+    gFormulas = nullptr;
+    return v;
+}
+
 void TDmMontaAnexo3::SomaLinha(LinhasRcl &linhas, const QString &codigo, const QString &formula)
 {
+    if (gFormulas)
+        gFormulas->emplace_back(codigo, formula);
     anexo::AvaliaFormula(linhas, codigo, formula, [](LinhaRcl &l) {
         std::array<Decimal *, 14> c{};
         for (int k = 1; k <= 12; ++k)

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace qorva::rcl {
@@ -44,6 +45,9 @@ struct TDmMontaAnexo3 {
                               const QString &descricao, const QString &filtro, const QString &tipoImpressao);
     // Sets line codigo to the value of the formula ("50+51-").
     static void SomaLinha(LinhasRcl &linhas, const QString &codigo, const QString &formula);
+    // The (line, formula) pairs the model's sums evaluate, in their order;
+    // the sums run on a scratch copy of the catalogue.
+    static std::vector<std::pair<QString, QString>> FormulasDe(const ContextoRcl &ctx);
     // Month and four-digit year of each column, MES1 .. MES12, run together
     // (62021 for June 2021); MES12 is the reference month of year ano.
     static std::array<qint64, 12> NumerosMeses(int mesReferencia, int ano);
@@ -78,5 +82,36 @@ QString GetFiltroRS2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoA
 // The FUNDEB-loss statement of line 51.
 QString InstrucaoPerdaFundeb(const QString &filtroAno, const QString &mesReferencia);
 } // namespace modelo_rs
+
+// The national treasury's layout, any state (2019, 2020 and 2021).
+namespace modelo_nacional {
+void SetLinhasSTN2019(const ContextoRcl &ctx);
+void SetLinhasSTN2020(const ContextoRcl &ctx);
+void SetLinhasSTN2021(const ContextoRcl &ctx);
+void SetSomaSTN2019(const ContextoRcl &ctx);
+void SetSomaSTN2020(const ContextoRcl &ctx);
+void SetSomaSTN2021(const ContextoRcl &ctx);
+QString GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                         const QString &mesReferencia);
+QString GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                         const QString &mesReferencia);
+QString GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                         const QString &mesReferencia);
+} // namespace modelo_nacional
+
+// The court's layout for SP (2019; 2020 and 2021 share catalogue, sums and statements).
+namespace modelo_sp {
+void SetLinhasSP2019(const ContextoRcl &ctx);
+void SetLinhasSP2020(const ContextoRcl &ctx);
+void SetSomaSP2019(const ContextoRcl &ctx);
+void SetSomaSP2020(const ContextoRcl &ctx);
+QString GetFiltroSP2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+// The pass flag is not read: one statement for both passes.
+QString GetFiltroSP2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+QString GetFiltroSP2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+} // namespace modelo_sp
 
 } // namespace qorva::rcl

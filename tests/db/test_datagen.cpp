@@ -300,14 +300,38 @@ TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
 {
     QTemporaryDir dir;
     datagen::Options o = tinyOptions(dir.path());
-    o.year = 2021;
+    o.year = 2019;
     o.uf = datagen::Uf::SP;
     const auto r = datagen::generate(o);
     for (const QString &path : {r.currentDatabase, r.previousDatabase}) {
         db::Database db;
         db.open(path);
+        SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(db.first(QStringLiteral("SELECT EST FROM CADCLI"))->text(0), QStringLiteral("SP"));
+        // SP tells the amendments by fund-link group, the national layout by complement;
+        // both kinds are received in the year.
+        const char *emendas = "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
+                              "WHERE D.CODRE LIKE '171%%' AND D.VINGRUPO = '%1' AND D.COMPFR_STN = '%2'";
+        EXPECT_GT(count(db, QString::fromLatin1(emendas).arg("800", "3110")), 0);
+        EXPECT_GT(count(db, QString::fromLatin1(emendas).arg("900", "3120")), 0);
+        // The servers' contributions to the pension fund under 2018's code, in 2018 only.
+        const qint64 antigas = count(db, "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
+                                         "JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA "
+                                         "WHERE D.CODRE LIKE '1210.04.2.1%' AND T.TIPO = 8");
+        if (path == r.previousDatabase) {
+            EXPECT_GT(antigas, 0);
+        } else {
+            EXPECT_EQ(antigas, 0);
+        }
     }
+    // RS keeps its data as it was: no bench amendment, no code of 2018.
+    QTemporaryDir rs;
+    datagen::Options ors = tinyOptions(rs.path());
+    ors.year = 2019;
+    const auto rrs = datagen::generate(ors);
+    db::Database antRs;
+    antRs.open(rrs.previousDatabase);
+    EXPECT_EQ(count(antRs, "SELECT COUNT(*) FROM RECDIS WHERE CODRE LIKE '1718.08.2%' OR CODRE LIKE '1210.04%'"), 0);
 
     struct Caso {
         const char *uf;

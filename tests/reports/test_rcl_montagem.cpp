@@ -72,7 +72,7 @@ std::vector<LinhaEsperada> rs2019()
 
 } // namespace
 
-TEST(RclDespacho, OnlyTheRsModelsOfTheThreeExercisesExistYet)
+TEST(RclDespacho, ModelsGoByExerciseLayoutAndState)
 {
     struct Caso {
         int ano;
@@ -82,8 +82,9 @@ TEST(RclDespacho, OnlyTheRsModelsOfTheThreeExercisesExistYet)
     } casos[] = {
         {2019, "N", "RS", true},  {2020, "N", "RS", true},  {2021, "N", "RS", true},
         {2021, "X", "RS", true},  // any layout but "S" is the court's
-        {2021, "S", "RS", false}, // the national model comes later
-        {2021, "N", "SC", false}, {2021, "N", "SP", false}, {2020, "N", "PI", false},
+        {2021, "S", "RS", true},  // the national model, whatever the state
+        {2021, "S", "SC", true},
+        {2021, "N", "SC", false}, {2021, "N", "SP", true}, {2020, "N", "PI", false},
         {2018, "N", "RS", false}, {2022, "N", "RS", false},
     };
     for (const Caso &c : casos) {

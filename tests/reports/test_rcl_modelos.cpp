@@ -1,0 +1,613 @@
+// The national layout's and SP's current-net-revenue models: catalogues and
+// sums against the published tables, a lint over every model the dispatch
+// reaches, every statement on the schema, and annexes computed by hand.
+
+#include "AnexoRcl.h"
+#include "DataGen.h"
+#include "MontaAnexo3.h"
+
+#include "Fixture.h"
+#include "FixtureRcl.h"
+#include "MessageSink.h"
+#include "TestDatabase.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace qorva;
+using namespace qorva::rcl;
+using namespace qorva::test;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+
+ContextoRcl contexto(int ano, const QString &layout, const QString &uf, LinhasRcl &linhas, const char *mes = "06")
+{
+    ContextoRcl c;
+    c.RCL_ANO = ano;
+    c.RCL_LAYOUT_STN = layout;
+    c.RCL_UF = uf;
+    c.MES = QString::fromLatin1(mes);
+    c.RCL_LINHAS = &linhas;
+    return c;
+}
+
+struct LinhaEsperada {
+    int codigo, n1, n2, n3;
+    const char *legenda;
+    const char *tipo;
+    const char *impressao;
+};
+
+// The national catalogue of 2020 and 2021, as published.
+// clang-format off
+const std::vector<LinhaEsperada> kNacional2020 = {
+    {1, 1, 0, 0, "RECEITAS CORRENTES (I) ", "SOMA", "1"},
+    {2, 1, 1, 0, "  Impostos, Taxas e Contribuições de Melhoria", "SOMA", "1"},
+    {3, 1, 1, 10, "    IPTU ", "SQL", "1"},
+    {4, 1, 1, 20, "    ISS ", "SQL", "1"},
+    {5, 1, 1, 30, "    ITBI ", "SQL", "1"},
+    {6, 1, 1, 30, "    IRRF ", "SQL", "1"},
+    {7, 1, 1, 40, "    Outros Impostos, Taxas e Contribuições de Melhoria ", "SQL", "1"},
+    {8, 1, 2, 0, "  Contribuições ", "SQL", "1"},
+    {9, 1, 3, 0, "  Receita Patrimonial", "SOMA", "1"},
+    {10, 1, 3, 10, "    Rendimentos de Aplicação Financeira ", "SQL", "1"},
+    {11, 1, 3, 20, "    Outras Receitas Patrimoniais  ", "SQL", "1"},
+    {12, 1, 4, 0, "  Receita Agropecuária ", "SQL", "1"},
+    {13, 1, 5, 0, "  Receita Industrial ", "SQL", "1"},
+    {14, 1, 6, 0, "  Receita de Serviços ", "SQL", "1"},
+    {15, 1, 7, 0, "  Transferências Correntes ", "SOMA", "1"},
+    {16, 1, 7, 10, "    Cota Parte do FPM ", "SQL", "1"},
+    {17, 1, 7, 20, "    Cota Parte do ICMS ", "SQL", "1"},
+    {18, 1, 7, 30, "    Cota Parte do IPVA ", "SQL", "1"},
+    {19, 1, 7, 40, "    Cota Parte do ITR ", "SQL", "1"},
+    {20, 1, 7, 50, "    Transferências da LC 87/1996 ", "SQL", "1"},
+    {21, 1, 7, 60, "    Transferências da LC 61/1989 ", "SQL", "1"},
+    {22, 1, 7, 70, "    Transferencias do FUNDEB ", "SQL", "1"},
+    {23, 1, 7, 80, "    Outras Transferências Correntes ", "SQL", "1"},
+    {24, 1, 8, 0, "  Outras Receitas Correntes ", "SQL", "1"},
+    {25, 2, 0, 0, "DEDUÇÕES (II) ", "SOMA", "1"},
+    {26, 2, 1, 0, "  Contribuição do Servidor para o Plano de Previdência ", "SQL", "1"},
+    {27, 2, 2, 0, "  Compensação Financeira entre Regimes de Previdência ", "SQL", "1"},
+    {28, 2, 3, 0, "  Dedução de Receita para Formação do Fundeb ", "SQL", "1"},
+    {29, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "2"},
+    {30, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (IV) ", "SQL", "3"},
+    {31, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ", "SOMA", "4"},
+    {32, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ", "SQL", "5"},
+    {33, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ", "SOMA", "6"},
+    {0, 0, 0, 0, "MESES", "MES", "1"},
+};
+
+// 2019: lines 1 to 29 with line 29 printed as kind "1", then the month header.
+std::vector<LinhaEsperada> nacional2019()
+{
+    std::vector<LinhaEsperada> v;
+    for (LinhaEsperada l : kNacional2020) {
+        if (l.codigo >= 30)
+            continue;
+        if (l.codigo == 29)
+            l.impressao = "1";
+        v.push_back(l);
+    }
+    return v;
+}
+
+const std::vector<LinhaEsperada> kSP2019 = {
+    {1, 1, 0, 0, "RECEITA TRIBUTÁRIA", "SQL", "1"},
+    {2, 2, 0, 0, "RECEITA DE CONTRIBUIÇÕES", "SQL", "1"},
+    {3, 3, 0, 0, "RECEITA PATRIMONIAL", "SQL", "1"},
+    {4, 4, 0, 0, "RECEITA AGROPECUÁRIA", "SQL", "1"},
+    {5, 5, 0, 0, "RECEITA INDUSTRIAL", "SQL", "1"},
+    {6, 6, 0, 0, "RECEITA DE SERVIÇOS", "SQL", "1"},
+    {7, 7, 0, 0, "TRANSFERÊNCIAS CORRENTES", "SQL", "1"},
+    {8, 8, 0, 0, "OUTRAS RECEITAS CORRENTES", "SQL", "1"},
+    {9, 9, 0, 0, "TOTAL RECEITAS CORRENTES", "SOMA", "1"},
+    {10, 10, 0, 0, " Contribuição do Servidor a R.P.P.S", "SQL", "1"},
+    {11, 11, 0, 0, " Receitas de Compensação Previdenciária  ", "SQL", "1"},
+    {12, 12, 0, 0, " Ganhos com Aplicação Financeira do RPPS", "SQL", "1"},
+    {13, 13, 0, 0, " Dedução da Receita para Formação do FUNDEB", "SQL", "1"},
+    {14, 14, 0, 0, "TOTAL DEDUÇÕES", "SOMA", "1"},
+    {15, 15, 0, 0, "RECEITA CORRENTE LÍQUIDA", "SOMA", "1"},
+    {0, 0, 0, 0, "MESES", "MES", "1"},
+};
+
+const std::vector<LinhaEsperada> kSP2020 = {
+    {1, 1, 0, 0, "RECEITAS CORRENTES (I)", "SOMA", "1"},
+    {2, 2, 0, 0, " Receita Tributária ", "SQL", "1"},
+    {3, 3, 0, 0, " Receita de Contribuições", "SQL", "1"},
+    {4, 4, 0, 0, " Receita Patrimonial", "SQL", "1"},
+    {5, 5, 0, 0, " Receita Agropecuária", "SQL", "1"},
+    {6, 6, 0, 0, " Receita Industrial", "SQL", "1"},
+    {7, 7, 0, 0, " Receita de Serviços", "SQL", "1"},
+    {8, 8, 0, 0, " Transferências Correntes", "SQL", "1"},
+    {9, 9, 0, 0, " Outras Transferências Correntes", "SQL", "1"},
+    {10, 10, 0, 0, "DEDUÇÕES (II)", "SOMA", "1"},
+    {11, 11, 0, 0, " Contribuição do Servidor a R.P.P.S", "SQL", "1"},
+    {12, 12, 0, 0, " Receitas de Compensação Previdenciária  ", "SQL", "1"},
+    {13, 13, 0, 0, " Ganhos com Aplicação Financeira do RPPS", "SQL", "1"},
+    {14, 14, 0, 0, " Dedução da Receita para Formação do FUNDEB", "SQL", "1"},
+    {15, 15, 0, 0, "RECEITA CORRENTE LÍQUIDA (III) = (I - II)", "SOMA", "1"},
+    {16, 16, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (IV)", "SQL", "1"},
+    {17, 17, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV)", "SOMA", "1"},
+    {18, 18, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI)", "SQL", "1"},
+    {19, 19, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI)", "SOMA", "1"},
+    {0, 0, 0, 0, "MESES", "MES", "1"},
+};
+// clang-format on
+
+using Formulas = std::vector<std::pair<QString, QString>>;
+
+const Formulas kSomasNacional2019 = {{"2", "3+4+5+6+7+"},   {"9", "10+11+"},
+                                     {"15", "16+17+18+19+20+21+22+23+"}, {"1", "2+8+9+12+13+14+15+24+"},
+                                     {"25", "26+27+28+"},   {"29", "1+25-"}};
+Formulas somasNacional2020()
+{
+    Formulas f = kSomasNacional2019;
+    f.emplace_back("31", "29+30-");
+    f.emplace_back("33", "31+32-");
+    return f;
+}
+const Formulas kSomasSP2019 = {{"9", "1+2+3+4+5+6+7+8+"}, {"14", "10+11+12+13+"}, {"15", "9+14-"}};
+const Formulas kSomasSP2020 = {{"1", "2+3+4+5+6+7+8+9+"}, {"10", "11+12+13+14+"}, {"15", "1+10-"},
+                               {"17", "15+16-"},          {"19", "17+18-"}};
+
+struct CasoModelo {
+    int ano;
+    const char *layout;
+    const char *uf;
+    std::vector<LinhaEsperada> catalogo;
+    Formulas somas;
+};
+
+std::vector<CasoModelo> casos()
+{
+    return {
+        {2019, "S", "RS", nacional2019(), kSomasNacional2019},
+        {2020, "S", "SP", kNacional2020, somasNacional2020()},
+        {2021, "S", "PI", kNacional2020, somasNacional2020()},
+        {2019, "N", "SP", kSP2019, kSomasSP2019},
+        {2020, "N", "SP", kSP2020, kSomasSP2020},
+        {2021, "X", "SP", kSP2020, kSomasSP2020}, // any layout but "S" is the court's
+    };
+}
+
+const LinhaRcl *linha(const LinhasRcl &linhas, int codigo)
+{
+    for (const LinhaRcl &l : linhas)
+        if (l.CODIGO == codigo)
+            return &l;
+    return nullptr;
+}
+
+// Each formula operand as a number, with its sign.
+std::vector<std::pair<int, bool>> operandos(const QString &formula)
+{
+    std::vector<std::pair<int, bool>> v;
+    QString codigo;
+    for (QChar c : formula) {
+        if (c == '+' || c == '-') {
+            v.emplace_back(codigo.toInt(), c == '+');
+            codigo.clear();
+        } else {
+            codigo += c;
+        }
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(RclModelosNacionalSP, CataloguesAndSumsEqualThePublishedTables)
+{
+    for (const CasoModelo &c : casos()) {
+        SCOPED_TRACE(std::to_string(c.ano) + c.layout + c.uf);
+        LinhasRcl linhas;
+        const ContextoRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
+        ASSERT_TRUE(TDmMontaAnexo3::TemModelo(ctx));
+        TDmMontaAnexo3::SetLinhasRelatorio(ctx);
+        ASSERT_EQ(linhas.size(), c.catalogo.size());
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            const LinhaEsperada &e = c.catalogo[i];
+            const LinhaRcl &l = linhas[i];
+            SCOPED_TRACE(e.codigo);
+            EXPECT_EQ(l.CODIGO, e.codigo);
+            EXPECT_EQ(std::make_tuple(l.NIVEL_1, l.NIVEL_2, l.NIVEL_3), std::make_tuple(e.n1, e.n2, e.n3));
+            EXPECT_EQ(l.DESCRICAO, QString::fromUtf8(e.legenda));
+            EXPECT_EQ(l.FILTRO, QString::fromLatin1(e.tipo));
+            EXPECT_EQ(l.TIPO_IMPRESSAO, QString::fromLatin1(e.impressao));
+            EXPECT_EQ(l.TIPO_RELATORIO, "RECEITA");
+            EXPECT_EQ(l.LAYOUT_STN, QString::fromLatin1(c.layout));
+            EXPECT_EQ(l.ANO, QString::number(c.ano));
+            EXPECT_EQ(l.MES, "06");
+        }
+        EXPECT_EQ(TDmMontaAnexo3::FormulasDe(ctx), c.somas);
+    }
+}
+
+// Every model the dispatch reaches, whoever wrote it: codes unique, the month
+// header once, every sum's target and operands in the catalogue, every
+// operand final before a sum reads it, every sum line with its formula and
+// every computed line with a statement in both passes.
+TEST(RclModelosLint, EveryModelTheDispatchReachesIsConsistent)
+{
+    std::set<std::string> preenchidas;
+    for (int ano : {2019, 2020, 2021}) {
+        for (const char *chave : {"S", "SP", "RO", "GO", "PI", "RS"}) {
+            const bool nacional = QLatin1String(chave) == QLatin1String("S");
+            const QString uf = nacional ? QStringLiteral("RO") : QString::fromLatin1(chave);
+            LinhasRcl linhas;
+            const ContextoRcl ctx = contexto(ano, nacional ? "S" : "N", uf, linhas);
+            if (!TDmMontaAnexo3::TemModelo(ctx))
+                continue;
+            const std::string celula = std::to_string(ano) + " " + chave;
+            SCOPED_TRACE(celula);
+            preenchidas.insert(celula);
+            TDmMontaAnexo3::SetLinhasRelatorio(ctx);
+            ASSERT_FALSE(linhas.empty());
+            std::map<int, QString> tipo;
+            for (const LinhaRcl &l : linhas)
+                EXPECT_TRUE(tipo.emplace(l.CODIGO, l.FILTRO).second) << "code " << l.CODIGO << " twice";
+            EXPECT_EQ(linhas.back().CODIGO, 0);
+            EXPECT_EQ(linhas.back().FILTRO, "MES");
+
+            std::set<int> alvos, finais;
+            for (const auto &[linha, formula] : TDmMontaAnexo3::FormulasDe(ctx))
+                alvos.insert(linha.toInt());
+            for (const auto &[linha, formula] : TDmMontaAnexo3::FormulasDe(ctx)) {
+                const int alvo = linha.toInt();
+                EXPECT_TRUE(tipo.count(alvo)) << "target " << alvo << " not in the catalogue";
+                EXPECT_TRUE(formula.endsWith('+') || formula.endsWith('-')) << formula.toStdString();
+                for (const auto &[op, soma] : operandos(formula)) {
+                    EXPECT_TRUE(tipo.count(op)) << "operand " << op << " of " << alvo << " not in the catalogue";
+                    EXPECT_NE(op, alvo);
+                    if (alvos.count(op)) {
+                        EXPECT_TRUE(finais.count(op)) << "operand " << op << " of " << alvo << " summed later";
+                    }
+                }
+                EXPECT_TRUE(finais.insert(alvo).second) << "line " << alvo << " summed twice";
+            }
+            for (const auto &[codigo, filtro] : tipo) {
+                if (filtro == "SOMA") {
+                    EXPECT_TRUE(alvos.count(codigo)) << "sum line " << codigo << " without a formula";
+                }
+                if (filtro != "SQL")
+                    continue;
+                for (bool atual : {true, false})
+                    EXPECT_FALSE(TDmMontaAnexo3::GetFiltro(ctx, codigo, atual, atual ? "<=" : ">=", atual ? "06" : "07")
+                                     .trimmed()
+                                     .isEmpty())
+                        << "line " << codigo << (atual ? " current" : " previous");
+            }
+        }
+    }
+    // The national layout for any state, SP and RS in the three exercises.
+    for (int ano : {2019, 2020, 2021})
+        for (const char *chave : {"S", "SP", "RS"})
+            EXPECT_TRUE(preenchidas.count(std::to_string(ano) + " " + chave)) << ano << " " << chave;
+}
+
+// The previous exercise's forms the national model of 2019 takes by state,
+// the contributions it leaves out, and SP's one statement for both passes.
+TEST(RclModelosNacionalSP, StatementsFollowTheStateAndThePassWhereTheModelSaysSo)
+{
+    struct Caso {
+        int ano;
+        const char *layout;
+        const char *uf;
+        int linha;
+        bool atual;
+        const char *tem;
+        const char *naoTem;
+    } casos[] = {
+        {2019, "S", "SP", 26, false, "(Y.CODRE LIKE '1210.04.2.1%')", "(Y.CODRE LIKE '1218.01%')"},
+        {2019, "S", "RS", 26, false, "(Y.CODRE LIKE '1210.04.2%')", "1210.04.2.1%"},
+        {2019, "S", "PI", 26, true, "(Y.CODRE LIKE '1218.01%')", "1210.04"},
+        {2019, "S", "PI", 27, false, "Y.TIPO = 'CF'", "(Y.CODRE LIKE '1990.03%')"},
+        {2019, "S", "SP", 27, false, "(Y.CODRE LIKE '1990.03%')", "CF"},
+        {2019, "S", "RS", 8, true, "1218.03%", nullptr},
+        {2019, "S", "RS", 8, false, "(Y.CODRE LIKE '12%')", "1218.03%"},
+        {2019, "S", "RS", 22, false, "1758.01.2%", "1718.09.1.1%"},
+        {2019, "N", "SP", 10, true, "(Y.CODRE LIKE '1218.01%')", "1210.04"},
+        {2019, "N", "SP", 10, false, "(Y.CODRE LIKE '1210.04.8%')", "1218.01%"},
+        {2021, "N", "SP", 16, false, "(Y.VINGRUPO LIKE '800%')", "900%"},
+        {2021, "N", "SP", 18, true, "(X.VINGRUPO LIKE '900%')", "800%"},
+    };
+    for (const Caso &c : casos) {
+        LinhasRcl linhas;
+        ContextoRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
+        ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
+        const QString sql = TDmMontaAnexo3::GetFiltro(ctx, c.linha, c.atual, c.atual ? "<=" : ">=", c.atual ? "06" : "07");
+        SCOPED_TRACE(std::to_string(c.ano) + c.layout + c.uf + " line " + std::to_string(c.linha) + " " +
+                     sql.toStdString());
+        EXPECT_TRUE(sql.contains(QString::fromLatin1(c.tem)));
+        if (c.naoTem) {
+            EXPECT_FALSE(sql.contains(QString::fromLatin1(c.naoTem)));
+        }
+    }
+    // SP from 2020: the pass flag changes nothing.
+    for (int ano : {2020, 2021}) {
+        LinhasRcl linhas;
+        const ContextoRcl ctx = contexto(ano, "N", "SP", linhas);
+        for (int codigo = 1; codigo <= 19; ++codigo)
+            EXPECT_EQ(TDmMontaAnexo3::GetFiltro(ctx, codigo, true, ">=", "07"),
+                      TDmMontaAnexo3::GetFiltro(ctx, codigo, false, ">=", "07"))
+                << ano << " line " << codigo;
+    }
+}
+
+// Every computed line of every model the dispatch reaches, both passes,
+// reference months 01, 06 and 12, with and without the contributions filter,
+// and RO's lines with each combination of its report flags.
+TEST(RclModelosBanco, EveryComputedLineOfEveryModelRunsOnTheSchema)
+{
+    TestDatabase base("KVOL2021.FDB");
+    auto &db = base.db();
+    int enviadas = 0;
+    for (int ano : {2019, 2020, 2021}) {
+        for (const char *chave : {"S", "SP", "RO", "GO", "PI", "RS"}) {
+            const bool nacional = QLatin1String(chave) == QLatin1String("S");
+            for (const char *ufNacional : {"RS", "SP", "PI"}) {
+                if (!nacional && QLatin1String(ufNacional) != QLatin1String("RS"))
+                    continue; // the state matters to the national layout only
+                const QString uf = nacional ? QString::fromLatin1(ufNacional) : QString::fromLatin1(chave);
+                std::vector<std::array<const char *, 3>> bandeiras = {{"N", "N", "N"}};
+                if (uf == "RO" && !nacional)
+                    bandeiras = {{"N", "N", "N"}, {"S", "N", "N"}, {"N", "S", "N"}, {"S", "S", "N"},
+                                 {"N", "S", "D"}, {"S", "S", "D"}, {"N", "N", "D"}, {"S", "N", "D"}};
+                for (const auto &[irrf, pacs, reDesp] : bandeiras) {
+                    for (const char *contr : {"", " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') "}) {
+                        for (const char *mes : {"01", "06", "12"}) {
+                            LinhasRcl linhas;
+                            ContextoRcl ctx = contexto(ano, nacional ? "S" : "N", uf, linhas, mes);
+                            if (!TDmMontaAnexo3::TemModelo(ctx))
+                                continue;
+                            ctx.RCL_FILTRO_CONTR = QString::fromLatin1(contr);
+                            ctx.RCL_IRRF = QString::fromLatin1(irrf);
+                            ctx.RCL_PACS = QString::fromLatin1(pacs);
+                            ctx.RCL_PACS_RE_DESP = QString::fromLatin1(reDesp);
+                            TDmMontaAnexo3::SetLinhasRelatorio(ctx);
+                            const QString seguinte = QString::number(QString::fromLatin1(mes).toInt() + 1);
+                            for (const LinhaRcl &l : linhas) {
+                                if (l.FILTRO != "SQL")
+                                    continue;
+                                for (bool atual : {true, false}) {
+                                    const QString sql = TDmMontaAnexo3::GetFiltro(
+                                        ctx, l.CODIGO, atual, atual ? "<=" : ">=", atual ? QString::fromLatin1(mes) : seguinte);
+                                    ++enviadas;
+                                    EXPECT_NO_THROW(db.query(sql))
+                                        << ano << " " << chave << " " << uf.toStdString() << " line " << l.CODIGO
+                                        << (atual ? " current " : " previous ") << sql.toStdString();
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(enviadas, 0);
+}
+
+namespace {
+
+// Two databases with the small revenue chart of the engine's tests, 2020 and
+// 2021, under another state. Reference month 02 takes January and February of
+// 2021 and March to December of 2020.
+class AnexoDoisAnos : public ::testing::Test {
+protected:
+    AnexoDoisAnos() : atual_("KVOL2021.FDB"), anterior_("KVOL2020.FDB") {}
+
+    void estado(const char *uf)
+    {
+        for (db::Database *b : {&atual_.db(), &anterior_.db()})
+            b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t(uf)}));
+    }
+
+    std::unique_ptr<TDM_RREO_ANEXO3> motor(const char *mes, const char *layout)
+    {
+        ConexaoAnterior ant = [this] { return &anterior_.db(); };
+        return std::make_unique<TDM_RREO_ANEXO3>(atual_.db(), ant, QString::fromLatin1(mes), QString::fromLatin1(layout),
+                                                 true, 1, false, false, QString());
+    }
+
+    TestDatabase atual_;
+    TestDatabase anterior_;
+    RecordingMessageSink sink_;
+    ScopedMessageSink scoped_{&sink_};
+};
+
+// Twelve month columns written as text, MES1 first; "" is 0.
+using Meses = std::array<const char *, 12>;
+
+void confere(const LinhaRcl *l, const Meses &m, const char *total, const std::string &nome)
+{
+    ASSERT_NE(l, nullptr) << nome;
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(l->mes(k), dec(*m[static_cast<std::size_t>(k - 1)] ? m[static_cast<std::size_t>(k - 1)] : "0"))
+            << nome << " MES" << k;
+    EXPECT_EQ(l->TOTAL, dec(total)) << nome << " TOTAL";
+}
+
+} // namespace
+
+// The national layout of 2021 for a client of GO (the state does not matter
+// from 2020): the FUNDEB formation deductions as a negated line among the
+// deductions, and the forecast of a line with its changes up to the
+// reference month only.
+TEST_F(AnexoDoisAnos, NationalLayoutNegatesTheFundebDeductionAndTakesTheForecastUpToTheMonth)
+{
+    municipioRS(anterior_.db(), atual_.db());
+    estado("GO");
+    auto &c = atual_.db();
+    c.execute(db::Sql("UPDATE RECDIS SET TOTOR = ? WHERE FICHA = ?", {v("12000.00"), n(FPM)}));
+    int alteracao = 0;
+    for (const auto &[dia, valor] : std::vector<std::pair<QDate, const char *>>{
+             {QDate(2021, 1, 15), "500.00"}, {QDate(2021, 2, 28), "-200.00"}, {QDate(2021, 3, 1), "9999.00"}})
+        insere(c, "RECALP", {{"CODIGO", n(++alteracao)}, {"FICHA", n(FPM)}, {"DTLAN", dia}, {"VALOR", v(valor)}});
+    // The individual amendment told by its national complement, in both years.
+    for (db::Database *b : {&atual_.db(), &anterior_.db()})
+        b->execute(db::Sql("UPDATE RECDIS SET COMPFR_STN = ? WHERE FICHA = ?", {t("3110"), n(EMENDA)}));
+
+    auto m = motor("02", "S");
+    ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_EQ(m->INDICE_RESTOS, 28);
+    const LinhasRcl &l = m->linhas();
+    //                       MAR20     APR MAY JUN20    JUL AUG SEP OCT NOV20    DEC20      JAN21      FEB21
+    confere(linha(l, 16), {"800.00", "", "", "", "", "", "", "", "", "900.00", "1000.00", "1005.00"}, "3705.00", "FPM");
+    EXPECT_EQ(linha(l, 16)->DOT_ATUAL, dec("12300.00")); // 12000 + 500 - 200; March's change comes later
+    confere(linha(l, 3), {"", "", "", "", "", "", "", "", "", "", "100.00", "-10.00"}, "90.00", "IPTU net of its refund");
+    confere(linha(l, 22), {"", "", "", "", "", "", "", "", "", "100.00", "300.00", "-150.00"}, "250.00", "FUNDEB");
+    confere(linha(l, 23), {"", "", "", "60.00", "", "", "", "", "", "", "", ""}, "60.00", "other transfers");
+    confere(linha(l, 8), {"", "", "", "", "", "", "", "", "70.00", "", "50.00", ""}, "120.00", "contributions");
+    confere(linha(l, 26), {"", "", "", "", "", "", "", "", "70.00", "", "50.00", ""}, "120.00", "servers' contribution");
+    // The deductions of -180.00, -200.00 and -150.00, negated.
+    confere(linha(l, 28), {"", "", "", "", "", "", "", "", "", "180.00", "200.00", "150.00"}, "530.00", "FUNDEB deduction");
+    confere(linha(l, 25), {"", "", "", "", "", "", "", "", "70.00", "180.00", "250.00", "150.00"}, "650.00", "II");
+    confere(linha(l, 1), {"800.00", "", "", "60.00", "", "", "", "", "70.00", "1000.00", "1450.00", "845.00"}, "4225.00",
+            "I");
+    confere(linha(l, 29), {"800.00", "", "", "60.00", "", "", "", "", "", "820.00", "1200.00", "695.00"}, "3575.00",
+            "current net revenue");
+    confere(linha(l, 30), {"", "", "", "60.00", "", "", "", "", "", "", "", ""}, "60.00", "individual amendments");
+    confere(linha(l, 31), {"800.00", "", "", "", "", "", "", "", "", "820.00", "1200.00", "695.00"}, "3515.00", "V");
+    confere(linha(l, 32), {"", "", "", "", "", "", "", "", "", "", "", ""}, "0", "bench amendments");
+    confere(linha(l, 33), {"800.00", "", "", "", "", "", "", "", "", "820.00", "1200.00", "695.00"}, "3515.00", "VII");
+    // The forecasts add up like the months: FPM's is the only one.
+    EXPECT_EQ(linha(l, 15)->DOT_ATUAL, dec("12300.00"));
+    EXPECT_EQ(linha(l, 29)->DOT_ATUAL, dec("12300.00"));
+    EXPECT_EQ(linha(l, 0)->mes(12), dec("22021"));
+}
+
+// SP in 2021: the FUNDEB deductions on their own line, negated, and the
+// amendments told by the fichas' fund-link group.
+TEST_F(AnexoDoisAnos, SpIn2021NegatesLine14AndTellsTheAmendmentsByFundLinkGroup)
+{
+    municipioRS(anterior_.db(), atual_.db());
+    estado("SP");
+    for (db::Database *b : {&atual_.db(), &anterior_.db()}) {
+        b->execute(db::Sql("UPDATE RECDIS SET VINGRUPO = ? WHERE FICHA = ?", {t("800"), n(EMENDA)}));
+        b->execute(db::Sql("UPDATE RECDIS SET VINGRUPO = ? WHERE FICHA = ?", {t("900"), n(FUNDEB)}));
+    }
+    auto m = motor("02", "N");
+    ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_EQ(m->INDICE_RESTOS, 14);
+    const LinhasRcl &l = m->linhas();
+    //                       MAR20     APR MAY JUN20    JUL AUG SEP OCT NOV20    DEC20      JAN21      FEB21
+    confere(linha(l, 2), {"", "", "", "", "", "", "", "", "", "", "100.00", "-10.00"}, "90.00", "taxes");
+    confere(linha(l, 3), {"", "", "", "", "", "", "", "", "70.00", "", "50.00", ""}, "120.00", "contributions");
+    confere(linha(l, 8), {"800.00", "", "", "60.00", "", "", "", "", "", "1000.00", "1300.00", "855.00"}, "4015.00",
+            "transfers");
+    confere(linha(l, 11), {"", "", "", "", "", "", "", "", "70.00", "", "50.00", ""}, "120.00", "servers' contribution");
+    confere(linha(l, 14), {"", "", "", "", "", "", "", "", "", "180.00", "200.00", "150.00"}, "530.00", "FUNDEB deduction");
+    confere(linha(l, 10), {"", "", "", "", "", "", "", "", "70.00", "180.00", "250.00", "150.00"}, "650.00", "II");
+    confere(linha(l, 15), {"800.00", "", "", "60.00", "", "", "", "", "", "820.00", "1200.00", "695.00"}, "3575.00",
+            "current net revenue");
+    confere(linha(l, 16), {"", "", "", "60.00", "", "", "", "", "", "", "", ""}, "60.00", "individual amendments");
+    confere(linha(l, 18), {"", "", "", "", "", "", "", "", "", "100.00", "300.00", "-150.00"}, "250.00",
+            "bench amendments");
+    confere(linha(l, 19), {"800.00", "", "", "", "", "", "", "", "", "720.00", "900.00", "845.00"}, "3265.00", "VII");
+    for (const LinhaRcl &x : l)
+        EXPECT_TRUE(x.DOT_ATUAL.isZero()) << x.CODIGO; // the plain statement has no forecast
+}
+
+// SP in 2019: line 13 negated, and line 10 with the codes of 2018 for the
+// previous exercise's months. Reference month 06 takes January to June of
+// 2019 and July to December of 2018.
+TEST(RclModeloSP2019, NegatesLine13AndReadsThePensionCodesOf2018)
+{
+    RecordingMessageSink sink_;
+    ScopedMessageSink scoped{&sink_};
+    TestDatabase a2019("KVOL2019.FDB"), a2018("KVOL2018.FDB");
+    auto &p = a2018.db();
+    auto &c = a2019.db();
+    municipio(p, 2018);
+    municipio(c, 2019);
+    for (db::Database *b : {&p, &c})
+        b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t("SP")}));
+    const char *kAntiga = "1210.04.2.1.00.00.00.00";
+    insere(p, "RECTAB", {{"CODRE", t(kAntiga)}, {"NOMRE", t("CONTRIBUIÇÃO DO SERVIDOR")}, {"TIPO", t("A")}});
+    insere(p, "RECDIS", {{"FICHA", n(8)}, {"EMPRESA", n(3)}, {"CODRE", t(kAntiga)}, {"EXTRA", t("N")}, {"TOTOR", v("0")}});
+    entrada(p, 8, QDate(2018, 8, 10), "40.00");
+    entrada(p, CONTRIB, QDate(2018, 9, 1), "999.00"); // today's code: not in 2018's form of line 10
+    entrada(p, FPM, QDate(2018, 12, 10), "300.00");
+    entrada(p, DED_FPM, QDate(2018, 12, 10), "-30.00", FPM);
+    entrada(p, FPM, QDate(2018, 6, 10), "5555.00"); // before the window
+    entrada(c, FPM, QDate(2019, 3, 10), "500.00");
+    entrada(c, DED_FPM, QDate(2019, 3, 10), "-100.00", FPM);
+    entrada(c, CONTRIB, QDate(2019, 2, 5), "20.00");
+    entrada(c, FPM, QDate(2019, 7, 1), "7777.00"); // after the reference month
+
+    ConexaoAnterior ant = [&p] { return &p; };
+    TDM_RREO_ANEXO3 m(c, ant, "06", "N", true, 1, false, false, QString());
+    ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_EQ(m.INDICE_RESTOS, 13);
+    const LinhasRcl &l = m.linhas();
+    //                      JUL18 AUG18    SEP18     OCT NOV DEC18     JAN19 FEB19   MAR19     APR MAY JUN19
+    confere(linha(l, 7), {"", "", "", "", "", "300.00", "", "", "500.00", "", "", ""}, "800.00", "transfers");
+    confere(linha(l, 2), {"", "40.00", "999.00", "", "", "", "", "20.00", "", "", "", ""}, "1059.00", "contributions");
+    confere(linha(l, 9), {"", "40.00", "999.00", "", "", "300.00", "", "20.00", "500.00", "", "", ""}, "1859.00",
+            "current revenue");
+    confere(linha(l, 10), {"", "40.00", "", "", "", "", "", "20.00", "", "", "", ""}, "60.00", "servers' contribution");
+    confere(linha(l, 13), {"", "", "", "", "", "30.00", "", "", "100.00", "", "", ""}, "130.00", "FUNDEB deduction");
+    confere(linha(l, 14), {"", "40.00", "", "", "", "30.00", "", "20.00", "100.00", "", "", ""}, "190.00", "deductions");
+    confere(linha(l, 15), {"", "", "999.00", "", "", "270.00", "", "", "400.00", "", "", ""}, "1669.00",
+            "current net revenue");
+}
+
+// A generated municipality of SP: both layouts give a non-empty annex whose
+// last line is the published formula over the printed computed lines, with
+// the amendments of both kinds found.
+TEST(RclModelosGerado, AGeneratedSpMunicipalityGivesBothLayoutsWithTheirFinalLine)
+{
+    QTemporaryDir pasta;
+    datagen::Options o;
+    o.size = datagen::Size::Tiny;
+    o.year = 2021;
+    o.outDir = pasta.path();
+    o.uf = datagen::Uf::SP;
+    const datagen::Result r = datagen::generate(o);
+    db::Database atual, anterior;
+    atual.open(r.currentDatabase);
+    anterior.open(r.previousDatabase);
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{&sink};
+
+    struct Caso {
+        const char *layout;
+        int ultima;
+        std::vector<int> somam;     // the computed lines the final line adds
+        std::vector<int> subtraem;  // and those it takes away
+        std::vector<int> naoNulas;  // lines the generated data must reach
+    } casos[] = {
+        {"N", 19, {2, 3, 4, 5, 6, 7, 8, 9}, {11, 12, 13, 14, 16, 18}, {2, 8, 11, 14, 16, 18}},
+        {"S", 33, {3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24}, {26, 27, 28, 30, 32},
+         {3, 16, 26, 28, 30, 32}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.layout);
+        TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; }, "06", QString::fromLatin1(c.layout), true, 1, false,
+                          false, QString());
+        ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+        EXPECT_TRUE(sink.entries.empty());
+        const LinhasRcl &l = m.linhas();
+        ASSERT_NE(linha(l, c.ultima), nullptr);
+        Decimal esperado;
+        for (int k : c.somam)
+            esperado = esperado + linha(l, k)->TOTAL;
+        for (int k : c.subtraem)
+            esperado = esperado - linha(l, k)->TOTAL;
+        EXPECT_EQ(linha(l, c.ultima)->TOTAL, esperado);
+        EXPECT_FALSE(linha(l, c.ultima)->TOTAL.isZero());
+        for (int k : c.naoNulas)
+            EXPECT_GT(linha(l, k)->TOTAL, Decimal()) << "line " << k;
+    }
+}
