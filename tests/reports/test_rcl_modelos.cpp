@@ -178,6 +178,10 @@ std::vector<CasoModelo> casos()
     };
 }
 
+// A statement's text, whether it comes as text or with its bound values.
+QString texto(const QString &s) { return s; }
+[[maybe_unused]] QString texto(const db::Sql &s) { return s.text(); }
+
 const LinhaRcl *linha(const LinhasRcl &linhas, int codigo)
 {
     for (const LinhaRcl &l : linhas)
@@ -280,7 +284,7 @@ TEST(RclModelosLint, EveryModelTheDispatchReachesIsConsistent)
                 if (filtro != "SQL")
                     continue;
                 for (bool atual : {true, false})
-                    EXPECT_FALSE(TDmMontaAnexo3::GetFiltro(ctx, codigo, atual, atual ? "<=" : ">=", atual ? "06" : "07")
+                    EXPECT_FALSE(texto(TDmMontaAnexo3::GetFiltro(ctx, codigo, atual, atual ? "<=" : ">=", atual ? "06" : "07"))
                                      .trimmed()
                                      .isEmpty())
                         << "line " << codigo << (atual ? " current" : " previous");
@@ -323,7 +327,8 @@ TEST(RclModelosNacionalSP, StatementsFollowTheStateAndThePassWhereTheModelSaysSo
         LinhasRcl linhas;
         ContextoRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
         ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
-        const QString sql = TDmMontaAnexo3::GetFiltro(ctx, c.linha, c.atual, c.atual ? "<=" : ">=", c.atual ? "06" : "07");
+        const QString sql =
+            texto(TDmMontaAnexo3::GetFiltro(ctx, c.linha, c.atual, c.atual ? "<=" : ">=", c.atual ? "06" : "07"));
         SCOPED_TRACE(std::to_string(c.ano) + c.layout + c.uf + " line " + std::to_string(c.linha) + " " +
                      sql.toStdString());
         EXPECT_TRUE(sql.contains(QString::fromLatin1(c.tem)));
@@ -361,6 +366,11 @@ TEST(RclModelosBanco, EveryComputedLineOfEveryModelRunsOnTheSchema)
                 if (uf == "RO" && !nacional)
                     bandeiras = {{"N", "N", "N"}, {"S", "N", "N"}, {"N", "S", "N"}, {"S", "S", "N"},
                                  {"N", "S", "D"}, {"S", "S", "D"}, {"N", "N", "D"}, {"S", "N", "D"}};
+                // RO's and PI's link lists: as a run leaves them unset, and filled.
+                std::vector<FiltroVinculo> vinculos = {FiltroVinculo()};
+                if (uf == "RO" || uf == "PI")
+                    vinculos.push_back(FiltroVinculos(QStringLiteral("001002;07")));
+                for (const FiltroVinculo &vinculo : vinculos)
                 for (const auto &[irrf, pacs, reDesp] : bandeiras) {
                     for (const char *contr : {"", " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') "}) {
                         for (const char *mes : {"01", "06", "12"}) {
@@ -372,18 +382,21 @@ TEST(RclModelosBanco, EveryComputedLineOfEveryModelRunsOnTheSchema)
                             ctx.RCL_IRRF = QString::fromLatin1(irrf);
                             ctx.RCL_PACS = QString::fromLatin1(pacs);
                             ctx.RCL_PACS_RE_DESP = QString::fromLatin1(reDesp);
+                            ctx.RCL_FILTRO_LINHA_RO = vinculo;
+                            ctx.RCL_FILTRO_PI_NOVO = vinculo;
+                            ctx.RCL_FILTRO_PI_ANTIGO = vinculo;
                             TDmMontaAnexo3::SetLinhasRelatorio(ctx);
                             const QString seguinte = QString::number(QString::fromLatin1(mes).toInt() + 1);
                             for (const LinhaRcl &l : linhas) {
                                 if (l.FILTRO != "SQL")
                                     continue;
                                 for (bool atual : {true, false}) {
-                                    const QString sql = TDmMontaAnexo3::GetFiltro(
+                                    const auto sql = TDmMontaAnexo3::GetFiltro(
                                         ctx, l.CODIGO, atual, atual ? "<=" : ">=", atual ? QString::fromLatin1(mes) : seguinte);
                                     ++enviadas;
                                     EXPECT_NO_THROW(db.query(sql))
                                         << ano << " " << chave << " " << uf.toStdString() << " line " << l.CODIGO
-                                        << (atual ? " current " : " previous ") << sql.toStdString();
+                                        << (atual ? " current " : " previous ") << texto(sql).toStdString();
                                 }
                             }
                         }
