@@ -624,3 +624,57 @@ TEST(RclModelosGerado, AGeneratedSpMunicipalityGivesBothLayoutsWithTheirFinalLin
             EXPECT_GT(linha(l, k)->TOTAL, Decimal()) << "line " << k;
     }
 }
+
+// The national layout of 2019 reads the previous exercise's pension lines by
+// the client's state: SP's six codes end in ".1", PI's compensation line
+// keeps only "1990.03.1.1%". Reference month 06: July to December of 2018.
+TEST(RclModeloNacional2019, PreviousPensionLinesGoByTheClientsState)
+{
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{&sink};
+    struct Caso {
+        const char *uf;
+        const char *linha26;
+        const char *linha27;
+    } casos[] = {
+        {"RS", "85.00", "15.00"},
+        {"SP", "60.00", "15.00"}, // "1210.04.3.2" is not among SP's codes
+        {"PI", "85.00", "0"},     // "1990.03.2.1" is not PI's compensation
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.uf);
+        TestDatabase a2019("KVOL2019.FDB"), a2018("KVOL2018.FDB");
+        auto &p = a2018.db();
+        auto &a = a2019.db();
+        municipio(p, 2018);
+        municipio(a, 2019);
+        for (db::Database *b : {&p, &a})
+            b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t(c.uf)}));
+        struct F {
+            int ficha;
+            const char *codre;
+            int empresa;
+            QDate dia;
+            const char *valor;
+        } fichas[] = {
+            {8, "1210.04.2.1.00.00.00.00", 3, QDate(2018, 8, 10), "40.00"},
+            {9, "1210.04.3.2.00.00.00.00", 3, QDate(2018, 9, 10), "25.00"},
+            {10, "1210.04.2.1.01.00.00.00", 1, QDate(2018, 10, 10), "1000.00"}, // not the pension fund
+            {11, "1990.03.2.1.00.00.00.00", 3, QDate(2018, 11, 10), "15.00"},
+        };
+        for (const F &f : fichas) {
+            insere(p, "RECTAB", {{"CODRE", t(f.codre)}, {"NOMRE", t("RECEITA")}, {"TIPO", t("A")}});
+            insere(p, "RECDIS", {{"FICHA", n(f.ficha)}, {"EMPRESA", n(f.empresa)}, {"CODRE", t(f.codre)},
+                                 {"EXTRA", t("N")}, {"TOTOR", v("0")}});
+            entrada(p, f.ficha, f.dia, f.valor);
+        }
+        entrada(a, CONTRIB, QDate(2019, 2, 5), "20.00");
+
+        TDM_RREO_ANEXO3 m(a, [&p] { return &p; }, "06", "S", true, 1, false, false, QString());
+        ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+        EXPECT_TRUE(sink.entries.empty());
+        EXPECT_EQ(linha(m.linhas(), 26)->TOTAL, dec(c.linha26));
+        EXPECT_EQ(linha(m.linhas(), 27)->TOTAL, dec(c.linha27));
+        EXPECT_EQ(linha(m.linhas(), 25)->TOTAL, dec(c.linha26) + dec(c.linha27));
+    }
+}
