@@ -1,8 +1,10 @@
-// Development tool: the statements of the personnel-expenditure annex of one
-// month for a suite folder (KVOL.INI and the databases), as they are sent,
-// with their bound values and, on request, their rows.
+// Development tool: the personnel-expenditure annex of one month for a suite
+// folder (KVOL.INI and the databases): its rows as computed (and, on
+// request, stored), or with --sql the statements as they are sent, with their
+// bound values and, on request, their rows.
 
 #include "AnexoRcl.h"
+#include "AnexoRgf1.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "LinhaDeComando.h"
@@ -23,7 +25,8 @@ namespace {
 int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: rgf1_run --home PASTA --mes MM --entidade C|E|L|UG [--unidade N] "
-                                              "[--consorcio \"<período>\"] [--layout N|S|X] --sql [--executa]"));
+                                              "[--consorcio \"<período>\"] [--layout N|S|X] [--divisor 1|1000] [--salvar] "
+                                              "[--sql [--executa]]"));
 }
 
 QString mesDoisDigitos(const QString &mes)
@@ -68,6 +71,9 @@ void imprime(db::Database &db, int codigo, bool atual, const db::Sql &s, bool ex
                                              : r.decimal(QStringLiteral("VALORMES")).format(2, QLatin1Char(','))));
 }
 
+QString valor(const Decimal &v, int casas = 2) { return v.format(casas, QLatin1Char(',')); }
+QString opcional(const std::optional<Decimal> &v) { return v ? valor(*v) : QString(); }
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -75,7 +81,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString home, mes, entidade, unidade, consorcio, layout = QStringLiteral("N");
-    bool sql = false, executa = false;
+    QString divisorTexto = QStringLiteral("1");
+    bool sql = false, executa = false, salvar = false;
     const QString problema = linha::Opcoes()
                                  .texto(QStringLiteral("--home"), &home)
                                  .texto(QStringLiteral("--mes"), &mes)
@@ -83,6 +90,8 @@ int main(int argc, char **argv)
                                  .texto(QStringLiteral("--unidade"), &unidade)
                                  .texto(QStringLiteral("--consorcio"), &consorcio)
                                  .texto(QStringLiteral("--layout"), &layout)
+                                 .texto(QStringLiteral("--divisor"), &divisorTexto)
+                                 .chave(QStringLiteral("--salvar"), &salvar)
                                  .chave(QStringLiteral("--sql"), &sql)
                                  .chave(QStringLiteral("--executa"), &executa)
                                  .le(args);
@@ -98,8 +107,56 @@ int main(int argc, char **argv)
         return usage(QStringLiteral("Informe --unidade para a entidade UG."));
     if (!QStringList{"N", "S", "X"}.contains(layout))
         return usage(QStringLiteral("Layout inválido: %1 (use N, S ou X).").arg(layout));
+    if (divisorTexto != QLatin1String("1") && divisorTexto != QLatin1String("1000"))
+        return usage(QStringLiteral("Divisor inválido: %1 (use 1 ou 1000).").arg(divisorTexto));
+    if (executa && !sql)
+        return usage(QStringLiteral("--executa vale com --sql."));
+    if (sql && salvar)
+        return usage(QStringLiteral("--salvar não vale com --sql."));
+
     if (!sql)
-        return usage(QStringLiteral("Informe --sql: o cálculo do anexo ainda não está disponível."));
+        return linha::executa([&]() -> int {
+            setProgramFolder(QDir(home).absolutePath());
+            Tdm dm;
+            rgf1::ParametrosRgf1 p;
+            p.layoutStn = layout;
+            p.mes = mes;
+            p.divisor = divisorTexto.toInt();
+            p.tipoEntidade = entidade;
+            p.entidade = entidade == QLatin1String("UG") ? unidade.trimmed() : QString();
+            p.pastaPrograma = programFolder();
+            if (entidade == QLatin1String("UG")) {
+                bool ok = false;
+                const qint64 codigo = p.entidade.toLongLong(&ok);
+                const auto r = ok ? dm.Conexao().first(db::Sql(QStringLiteral("select tipo from TABEMPRESA where "
+                                                                              "EMPRESA = ?"),
+                                                               {codigo}))
+                                  : std::nullopt;
+                p.tipoUG = r && !r->isNull(0) ? QString::number(r->integer(0)) : QString();
+            }
+            rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
+                                       [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
+            motor.FILTRO_PERIODO_ANEXOII_RS = consorcio;
+            switch (motor.CALCULA_ANEXO_RGF1(false, !salvar)) {
+            case rgf1::ResultadoRgf1::Recusado:
+                return 2;
+            case rgf1::ResultadoRgf1::Falhou:
+                return 1;
+            case rgf1::ResultadoRgf1::Calculado:
+                break;
+            }
+            out(QStringLiteral("CODIGO\tDESCRICAO\tMES1\tMES2\tMES3\tMES4\tMES5\tMES6\tMES7\tMES8\tMES9\tMES10\tMES11"
+                               "\tMES12\tRNPROC\tTOTAL\tVALOR\tPERC1"));
+            for (const rgf1::LinhaRgf1 &l : motor.linhas()) {
+                const bool meses = l.FILTRO == QLatin1String("MES");
+                QStringList campos{QString::number(l.CODIGO), l.DESCRICAO};
+                for (int k = 1; k <= 12; ++k)
+                    campos << valor(l.mes(k), meses ? 0 : 2);
+                campos << valor(l.RNPROC) << valor(l.TOTAL) << opcional(l.VALOR) << opcional(l.PERC1);
+                out(campos.join(QLatin1Char('\t')));
+            }
+            return 0;
+        });
 
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());

@@ -384,9 +384,9 @@ private:
              text(QStringLiteral("N")), kNull, kNull});
         add("LOGO", "MOSTRA", {text(QStringLiteral("N"))});
         // Report flags and the reports' signature block.
-        add("PARAMSTN", "IRRF, PACS, PACS_RE_DESP, CONTR, BRASAO_STN",
+        add("PARAMSTN", "IRRF, PACS, PACS_RE_DESP, CONTR, BRASAO_STN, IMPORTADO, SEMESTRAL, PIB",
             {text(QStringLiteral("N")), text(QStringLiteral("N")), text(QStringLiteral("N")), text(QStringLiteral("N")),
-             text(QStringLiteral("S"))});
+             text(QStringLiteral("S")), text(QStringLiteral("N")), text(QStringLiteral("N")), text(QStringLiteral("N"))});
         add("PARAMRELATORIO",
             "ID, ASSINAR577, NOME1, CARGO1, CPF1, ASSINA1, NOME2, CARGO2, CPF2, ASSINA2, NOME3, CARGO3, CPF13, ASSINA3, "
             "ASSINA4, ASSINA5",

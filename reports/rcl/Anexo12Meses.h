@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace qorva::anexo {
@@ -33,6 +35,33 @@ inline std::array<qint64, 12> NumerosMeses(int mesReferencia, int ano)
         }
     }
     return n;
+}
+
+// The value of one calendar month (1 to 12) for a line, already in the
+// run's unit; nullopt leaves its column as it is.
+using ValorDoMes = std::function<std::optional<Decimal>(int mes)>;
+
+// Places a line's months in the twelve columns of reference month m: month k
+// of the current year in MES(12 - m + k), month k of the previous year in
+// MES(k - m) (the previous year only while columns are left, and only when
+// anterior is given). Answers the sum of the values placed.
+template <class Linha>
+Decimal ColocaMeses(Linha &l, int mesReferencia, const ValorDoMes &atual, const ValorDoMes &anterior)
+{
+    Decimal total;
+    int coluna = 12;
+    for (int k = mesReferencia; k >= 1 && coluna > 0; --k, --coluna)
+        if (const auto v = atual(k)) {
+            l.mes(coluna) = *v;
+            total += *v;
+        }
+    if (anterior)
+        for (int k = 12; coluna > 0; --k, --coluna)
+            if (const auto v = anterior(k)) {
+                l.mes(coluna) = *v;
+                total += *v;
+            }
+    return total;
 }
 
 // One operand of a formula: the code and its sign (+1 or -1).

@@ -274,8 +274,6 @@ void TDM_RREO_ANEXO3::CALCULA_LINHAS()
     for (LinhaRcl *l : sql) {
         const bool negativa = l->CODIGO == INDICE_RESTOS;
         auto sinal = [negativa](const Decimal &v) { return negativa ? -v : v; };
-        Decimal acc;
-        int coluna = 12;
 
         const auto rows = executa(base, l->CODIGO, true,
                                   TDmMontaAnexo3::GetFiltro(ctx_, l->CODIGO, atual, QStringLiteral("<="), MES));
@@ -283,33 +281,28 @@ void TDM_RREO_ANEXO3::CALCULA_LINHAS()
             if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
                 l->DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
         const auto atuais = porMes(rows);
-        for (int m = n; m >= 1; --m, --coluna) {
-            if (auto it = atuais.find(IntZero(m, 2)); it != atuais.end()) {
-                l->mes(coluna) = sinal(Arredonda(it->second, 2));
-                acc += l->mes(coluna);
-            }
-        }
+        auto doMapa = [&sinal](const std::map<QString, Decimal> &m) -> anexo::ValorDoMes {
+            return [&m, &sinal](int k) -> std::optional<Decimal> {
+                const auto it = m.find(IntZero(k, 2));
+                if (it == m.end())
+                    return std::nullopt;
+                return sinal(Arredonda(it->second, 2));
+            };
+        };
 
+        std::map<QString, Decimal> anteriores;
+        anexo::ValorDoMes doAnterior;
         if (_temAnoAnterior) {
-            const auto anteriores =
-                porMes(executa(anterior(), l->CODIGO, false,
-                               TDmMontaAnexo3::GetFiltro(ctx_, l->CODIGO, false, QStringLiteral(">="), MESES_ANO_ANTERIOR)));
-            for (int d = 12; coluna > 0; --d, --coluna) {
-                if (auto it = anteriores.find(IntZero(d, 2)); it != anteriores.end()) {
-                    l->mes(coluna) = sinal(Arredonda(it->second, 2));
-                    acc += l->mes(coluna);
-                }
-            }
-        } else if (coluna > 0) {
+            anteriores = porMes(executa(anterior(), l->CODIGO, false,
+                                        TDmMontaAnexo3::GetFiltro(ctx_, l->CODIGO, false, QStringLiteral(">="),
+                                                                  MESES_ANO_ANTERIOR)));
+            doAnterior = doMapa(anteriores);
+        } else if (auto it = digitadas.find(l->CODIGO); it != digitadas.end()) {
             // Typed values are taken as typed, not negated.
-            if (auto it = digitadas.find(l->CODIGO); it != digitadas.end()) {
-                for (int d = 12; coluna > 0; --d, --coluna) {
-                    l->mes(coluna) = Arredonda(it->second.decimal(d), 2);
-                    acc += l->mes(coluna);
-                }
-            }
+            const db::Row &r = it->second;
+            doAnterior = [&r](int k) -> std::optional<Decimal> { return Arredonda(r.decimal(k), 2); };
         }
-        l->TOTAL = acc;
+        l->TOTAL = anexo::ColocaMeses(*l, n, doMapa(atuais), doAnterior);
     }
     TDmMontaAnexo3::SetSomaLinhas(ctx_);
 }

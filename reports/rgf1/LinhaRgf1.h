@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace qorva::rgf1 {
@@ -21,8 +22,8 @@ struct LinhaRgf1 {
     int NIVEL_3 = 0;
     int CODIGO = 0;
     QString DESCRICAO;
-    Decimal VALOR;
-    Decimal PERC1;
+    std::optional<Decimal> VALOR; // amount of an RCL or limit line; null elsewhere
+    std::optional<Decimal> PERC1; // its share of the RCL; null on the RCL line
     std::array<Decimal, 12> MESES{}; // MES1 .. MES12; MES12 is the reference month
     Decimal RNPROC;                  // unprocessed payables ("RE" row)
     Decimal TOTAL;

@@ -86,6 +86,7 @@ TEST(Ferramentas, Rgf1RunWithoutArgumentsPrintsItsUsage)
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << saida.toStdString();
     EXPECT_EQ(p.exitCode(), 64) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("Uso: rgf1_run --home PASTA --mes MM --entidade C|E|L|UG [--unidade N] "
-                                              "[--consorcio \"<período>\"] [--layout N|S|X] --sql [--executa]")))
+                                              "[--consorcio \"<período>\"] [--layout N|S|X] [--divisor 1|1000] [--salvar] "
+                                              "[--sql [--executa]]")))
         << saida.toStdString();
 }

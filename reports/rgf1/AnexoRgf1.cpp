@@ -1,0 +1,622 @@
+#include "AnexoRgf1.h"
+
+#include "AppError.h"
+#include "MessageSink.h"
+#include "MontaAnexoRgf1.h"
+#include "TrataErro.h"
+#include "funcoes.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace qorva::rgf1 {
+
+namespace {
+
+const QString kOutrosEscritores =
+    QStringLiteral(" AND (TIPO_RELATORIO <> 'TRANSF') AND (TIPO_RELATORIO <> 'TRANSF_BANCADA') ");
+
+bool mesValido(const QString &mes)
+{
+    if (mes.size() != 2 || !mes.at(0).isDigit() || !mes.at(1).isDigit())
+        return false;
+    const int n = mes.toInt();
+    return n >= 1 && n <= 12;
+}
+
+// The unit code as the entity columns hold it: a number when it is one.
+db::Value codigoEmpresa(const QString &codigo)
+{
+    bool ok = false;
+    const qint64 n = codigo.trimmed().toLongLong(&ok);
+    return ok ? db::Value(n) : db::Value(codigo.trimmed());
+}
+
+QString somaColunas(int de, int ate)
+{
+    QStringList c;
+    for (int k = de; k <= ate; ++k)
+        c << QStringLiteral("MES%1").arg(k);
+    return c.join(QLatin1Char('+'));
+}
+
+// The RCL's line in ANEXO_RREO_03 by year and state (not a legislative database).
+QString codigoLinhaRcl(int ano, const QString &layout, const QString &uf)
+{
+    if (layout == QLatin1String("S") || uf == QLatin1String("MA"))
+        return QStringLiteral("29");
+    if (uf == QLatin1String("SP"))
+        return ano == 2019 || ano == 2021 ? QStringLiteral("15") : QStringLiteral("19");
+    if (uf == QLatin1String("RO"))
+        return QStringLiteral("31");
+    if (uf == QLatin1String("PI"))
+        return QStringLiteral("30");
+    if (uf == QLatin1String("GO"))
+        return QStringLiteral("27");
+    if (uf == QLatin1String("RS"))
+        return QStringLiteral("52");
+    return {};
+}
+
+// The DTP line and its percentage line for the print path, 2019 to 2021.
+struct CodigosDtp {
+    const char *uf;
+    const char *layouts; // layouts the row serves
+    int dtp;
+    const char *perc2019;
+    const char *perc2020;
+};
+// clang-format off
+const CodigosDtp kCodigosDtp[] = {
+    {"SP", "NX", 18, "20", "20"},
+    {"RO", "N",  19, "23", "24"},
+    {"MA", "N",  17, "21", "22"},
+    {"GO", "N",  10, "12", "14"},
+    {"PI", "N",  17, "21", "22"},
+};
+// clang-format on
+
+} // namespace
+
+// ---- Dispatch of the state steps and the limit routines ----------------------
+
+const CelulaLimites *LimitesDe(const QString &layout, const QString &uf)
+{
+    for (const CelulaLimites &c : TabelaLimites()) {
+        const QString l = QLatin1String(c.layout);
+        if (layout == QLatin1String("S")) {
+            if (l == QLatin1String("S"))
+                return &c;
+            continue;
+        }
+        if (l != QLatin1String("S") && uf == QLatin1String(c.uf))
+            return &c;
+    }
+    return nullptr;
+}
+
+// ---- Engine ------------------------------------------------------------------
+
+TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
+                               const ParametrosRgf1 &p)
+    : MES(p.mes), LAYOUT_STN(p.layoutStn), APAGA(p.apaga), DIVISOR(p.divisor), NOTA_EXP(p.notaExp), ERRATA(p.errata),
+      RCL_DETALHADA(p.rclDetalhada), TipoEntidade(p.tipoEntidade.trimmed().toUpper()), ENTIDADE(p.entidade.trimmed()),
+      TIPO_UG(p.tipoUG), forcarFiltroMesReferencia(p.layoutStn == QLatin1String("S") ? false : p.filtroMesReferencia),
+      conexao_(conexao), conexaoAnt_(std::move(conexaoAnt)), conexaoPcasp_(std::move(conexaoPcasp)),
+      pastaPrograma_(p.pastaPrograma), dmSTN_(conexao)
+{
+    if (const auto c = conexao_.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
+        Ano = c->text(0).trimmed().toInt();
+        UF = c->text(1).trimmed();
+        NomeCliente = c->text(2);
+    }
+    ctx_.RGF_ANO = Ano;
+    ctx_.RGF_UF = UF;
+}
+
+TDM_RGF_ANEXO1::~TDM_RGF_ANEXO1() = default;
+
+QString TDM_RGF_ANEXO1::layoutRcl() const
+{
+    if (UF == QLatin1String("MA"))
+        return QStringLiteral("S");
+    return LAYOUT_STN == QLatin1String("X") ? QStringLiteral("N") : LAYOUT_STN;
+}
+
+Decimal TDM_RGF_ANEXO1::divide(const Decimal &v) const { return rcl::DivideRcl(v, DIVISOR); }
+
+bool TDM_RGF_ANEXO1::TEM_ANO_ANTERIOR()
+{
+    ant_ = conexaoAnt_ ? conexaoAnt_() : nullptr;
+    if (!ant_)
+        return false;
+    try {
+        ant_->first(QStringLiteral("select * from cadcli"));
+        return true;
+    } catch (const db::DbError &) {
+        ant_ = nullptr;
+        return false;
+    }
+}
+
+bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
+{
+    MSG.clear();
+    if (!mesValido(MES)) {
+        MSG = QStringLiteral("Mês de referência inválido: \"%1\". Informe um mês de 01 a 12.").arg(MES);
+        return true;
+    }
+    if (DIVISOR <= 0) {
+        MSG = QStringLiteral("Divisor inválido: %1. Use 1 (reais) ou 1000 (milhares).").arg(DIVISOR);
+        return true;
+    }
+    if (!QStringList{"C", "E", "L", "UG"}.contains(TipoEntidade)) {
+        MSG = QStringLiteral("Filtro de entidade inválido: \"%1\". Use C, E, L ou UG.").arg(TipoEntidade);
+        return true;
+    }
+    if (TipoEntidade == QLatin1String("UG") && ENTIDADE.isEmpty()) {
+        MSG = QStringLiteral("Especifique uma Unidade Gestora!");
+        return true;
+    }
+    if (!QStringList{"N", "S", "X"}.contains(LAYOUT_STN)) {
+        MSG = QStringLiteral("Layout inválido: \"%1\". Use N, S ou X.").arg(LAYOUT_STN);
+        return true;
+    }
+    const int m = MES.toInt();
+    ctx_ = ContextoDoMes(Ano, UF, LAYOUT_STN, MES);
+    ctx_.TipoEntidade = TipoEntidade;
+    ctx_.ENTIDADE = TipoEntidade == QLatin1String("UG") ? ENTIDADE : QString();
+    ctx_.TIPO_UG = TIPO_UG;
+    ctx_.FILTRO_PERIODO_ANEXOII_RS = FILTRO_PERIODO_ANEXOII_RS;
+    ctx_.PARAMETRO_AUDESP_GAMBI = false;
+    // Before anything is read: a year, layout or state without a catalogue or
+    // without its limit routine.
+    if (!TDmMontaAnexoRgf1::TemModelo(ctx_) || !LimitesDe(LAYOUT_STN, UF)) {
+        MSG = TDmMontaAnexoRgf1::MensagemSemModelo(ctx_);
+        return true;
+    }
+    bool recusa = false;
+
+    // 1. The database's own entity.
+    _tipo_Entidade = 0;
+    if (const auto r = conexao_.first(QStringLiteral("select coalesce(habitantes,0) as Hab, mexer, tipo from cadcli "
+                                                     "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA")))
+        _tipo_Entidade = r->isNull(2) ? 0 : static_cast<int>(r->integer(2));
+    const bool legislativa = _tipo_Entidade == 2;
+    // 2. The previous year's database, probed silently (never for December).
+    ant_ = nullptr;
+    _temAnoAnterior = m == 12 ? false : TEM_ANO_ANTERIOR();
+    // 3. The lines under which the amendment transfers are typed.
+    if (LAYOUT_STN == QLatin1String("S")) {
+        FILTRO_TRANSFERENCIA = QStringLiteral("18");
+        FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral("19");
+    } else if (UF == QLatin1String("MA") || UF == QLatin1String("PI")) {
+        FILTRO_TRANSFERENCIA = QStringLiteral("19");
+        FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral("20");
+    } else if (UF == QLatin1String("GO")) {
+        FILTRO_TRANSFERENCIA = QStringLiteral("21");
+        FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral(" 22");
+    } else {
+        FILTRO_TRANSFERENCIA = QStringLiteral("12");
+        FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral("13");
+    }
+    // 4. The entity filter of the stored rows.
+    FILTRO_TIPO_ENTIDADE = TipoEntidade == QLatin1String("UG")
+                               ? db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {ENTIDADE})
+                               : db::Sql(QStringLiteral(" AND TIPO_ENTIDADE = ?"), {TipoEntidade});
+    // 5. The month's stored rows are replaced when the run is stored.
+    // 6. Without the previous year's database, its typed values.
+    const QString layoutDigitado = LAYOUT_STN == QLatin1String("X") ? QStringLiteral("N") : LAYOUT_STN;
+    if (!_temAnoAnterior && m != 12) {
+        const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RGF_01 where ANO = ?"),
+                                              {QString::number(Ano - 1)}) +
+                                      FILTRO_TIPO_ENTIDADE +
+                                      db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"), {layoutDigitado}));
+        if (!r) {
+            MSG = QStringLiteral("A base de ") + QString::number(Ano - 1) +
+                  QStringLiteral(", bem como os valores digitados não foram encontrados. Por favor, digite os valores "
+                                 "do ano anterior na aba Digitação -> Digitação para Preenchimento de Dados do "
+                                 "Exercício Anterior.");
+            recusa = true;
+        }
+    }
+    // 7. and 8. (the context of the month).
+    MESES_ANO_ANTERIOR = ctx_.MESES_ANO_ANTERIOR;
+    // 9. Limits and the entity condition of the expenditure.
+    using T = FiltroEmpresa::Tipo;
+    const Decimal leg[3] = {Decimal::fromInt(6), Decimal::parse(std::string_view("5.7")), Decimal::parse(std::string_view("5.4"))};
+    const Decimal exe[3] = {Decimal::fromInt(54), Decimal::parse(std::string_view("51.3")), Decimal::parse(std::string_view("48.6"))};
+    const Decimal con[3] = {Decimal::fromInt(60), Decimal::fromInt(57), Decimal::fromInt(54)};
+    const Decimal *limites = leg;
+    if (TipoEntidade == QLatin1String("UG")) {
+        const auto r = conexao_.first(
+            db::Sql(QStringLiteral("select coalesce(tipo,0) tipo from tabempresa where empresa = ?"), {codigoEmpresa(ENTIDADE)}));
+        if (!r) {
+            MSG = QStringLiteral("A Unidade Gestora %1 não foi encontrada.").arg(ENTIDADE);
+            return true;
+        }
+        limites = r->integer(0) == 2 ? leg : exe;
+        ctx_.FILTRO_EMPRESA = {T::Unidade, ENTIDADE};
+    } else if (TipoEntidade == QLatin1String("C") && !legislativa) {
+        limites = con;
+        ctx_.FILTRO_EMPRESA = {T::Todas, {}};
+    } else if (TipoEntidade == QLatin1String("E") && !legislativa) {
+        limites = exe;
+        ctx_.FILTRO_EMPRESA = {T::NaoLegislativo, {}};
+    } else {
+        ctx_.FILTRO_EMPRESA = {T::Legislativo, {}};
+    }
+    LMT_MAX = limites[0];
+    LMT_PRU = limites[1];
+    LMT_ALERT = limites[2];
+    // 10. Where the current net revenue comes from.
+    if (legislativa) {
+        // The typed row the read takes: line 1 of month "12".
+        const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where CODIGO = 1 "
+                                                             "AND MES = '12' AND ANO = ? AND LAYOUT_STN = ?") +
+                                                  kOutrosEscritores,
+                                              {QString::number(Ano), layoutRcl()}));
+        if (!r) {
+            MSG = QStringLiteral("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, digite os "
+                                 "valores na aba Digitação -> Digitação para Preenchimento de Dados do Exercício "
+                                 "Anterior.");
+            recusa = true;
+        }
+        CAMPO_VALOR = QStringLiteral("MES%1").arg(m);
+        CODIGO_LINHA = QStringLiteral("1");
+    } else {
+        CAMPO_VALOR = QStringLiteral("TOTAL");
+        CODIGO_LINHA = codigoLinhaRcl(Ano, LAYOUT_STN, UF);
+    }
+    // 11. The month columns of the amendment sums.
+    if (!_temAnoAnterior || legislativa) {
+        CAMPOS_TRANSF = m == 12 ? somaColunas(1, 12) : somaColunas(m + 1, 12);
+        CAMPOS_TRANSF_CA = somaColunas(1, m);
+    } else {
+        CAMPOS_TRANSF.clear();
+        CAMPOS_TRANSF_CA.clear();
+    }
+    // 12. The state's own flags and stored files (RO).
+    for (const CelulaPasso &p : PassosEstaduais())
+        if (p.passo == 12 && QLatin1String(p.uf) == UF && QLatin1String(p.layout) == LAYOUT_STN && p.passoFn(*this))
+            recusa = true;
+    // 13. The DTP lines of the print path.
+    CODIGO_LINHA_DTP = 0;
+    DTP_PERC.clear();
+    if (Ano >= 2019 && Ano <= 2021) {
+        CODIGO_LINHA_DTP = 16;
+        DTP_PERC = Ano == 2019 ? QStringLiteral("20") : QStringLiteral("21");
+        for (const CodigosDtp &c : kCodigosDtp)
+            if (UF == QLatin1String(c.uf) && QString::fromLatin1(c.layouts).contains(LAYOUT_STN)) {
+                CODIGO_LINHA_DTP = c.dtp;
+                DTP_PERC = QString::fromLatin1(Ano == 2019 ? c.perc2019 : c.perc2020);
+                break;
+            }
+    }
+    // 14.
+    PIB_TRAJETORIA = QStringLiteral("N");
+    if (const auto r = conexao_.first(QStringLiteral("select coalesce(PIB,'N') as PIB from PARAMSTN")))
+        PIB_TRAJETORIA = r->text(0).trimmed();
+    // 15. The state's own stored files (PI); a refusal here ends the step.
+    for (const CelulaPasso &p : PassosEstaduais())
+        if (p.passo == 15 && QLatin1String(p.uf) == UF && QLatin1String(p.layout) == LAYOUT_STN && p.passoFn(*this))
+            return true;
+    // 16.
+    IMPORTADO = false;
+    SEMESTRAL = false;
+    if (const auto r = conexao_.first(QStringLiteral("select IMPORTADO, SEMESTRAL from paramstn"))) {
+        IMPORTADO = r->text(0).trimmed() == QLatin1String("S") &&
+                    (TipoEntidade == QLatin1String("C") || TipoEntidade == QLatin1String("L"));
+        SEMESTRAL = r->text(1).trimmed() == QLatin1String("S");
+    }
+    MES_TRAJETORIA = SEMESTRAL ? 6 : 4;
+    NOME_QUAD = SEMESTRAL ? QStringLiteral("º Semestre") : QStringLiteral("º Quadrimestre");
+    // 17. The context is handed to the builder with each call.
+    return recusa;
+}
+
+void TDM_RGF_ANEXO1::MONTA_LINHAS() { linhas_ = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx_); }
+
+ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
+{
+    const int m = MES.toInt();
+    const QString ano = QString::number(Ano);
+    const QString anoAnterior = QString::number(Ano - 1);
+    const QString layoutDigitado = LAYOUT_STN == QLatin1String("X") ? QStringLiteral("N") : LAYOUT_STN;
+
+    // The typed previous-year rows the run reads, by line (the first of each).
+    auto porCodigo = [](std::vector<db::Row> rows) {
+        std::map<int, db::Row> mapa;
+        for (db::Row &r : rows)
+            mapa.emplace(static_cast<int>(r.integer(QStringLiteral("CODIGO"))), std::move(r));
+        return mapa;
+    };
+    std::map<int, db::Row> digitadas;
+    std::map<int, db::Row> importadas;
+    if (m < 12 && !_temAnoAnterior)
+        digitadas = porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ?"), {anoAnterior}) +
+                                             FILTRO_TIPO_ENTIDADE +
+                                             db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"), {layoutDigitado})));
+    if (m < 12 && _temAnoAnterior && IMPORTADO)
+        importadas = porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ? AND "
+                                                                     "TIPO_ENTIDADE = 'L' AND LAYOUT_STN = ?"),
+                                                      {anoAnterior, LAYOUT_STN})));
+    auto colunaDigitada = [this](const db::Row &r, int k) {
+        const QString c = QStringLiteral("MES%1").arg(k);
+        return r.isNull(c) ? Decimal() : divide(r.decimal(c));
+    };
+
+    // A line statement's rows: month ("01" .. "12") to value, and the "RE" row.
+    struct Resultado {
+        std::map<int, Decimal> meses;
+        std::optional<Decimal> restos;
+    };
+    auto executa = [&](db::Database &db, int codigo, bool atual, const std::optional<db::Sql> &s) {
+        Resultado r;
+        if (!s || s->isEmpty())
+            return r;
+        if (aoEnviar)
+            aoEnviar(codigo, atual, *s);
+        for (const db::Row &row : db.query(*s)) {
+            const QString mes = row.text(0).trimmed();
+            if (row.isNull(1))
+                continue;
+            if (mes == QLatin1String("RE")) {
+                if (!r.restos)
+                    r.restos = divide(row.decimal(1));
+                continue;
+            }
+            bool ok = false;
+            const int k = mes.toInt(&ok);
+            if (ok)
+                r.meses.emplace(k, divide(row.decimal(1)));
+        }
+        return r;
+    };
+    auto doMapa = [](const std::map<int, Decimal> &mapa) -> anexo::ValorDoMes {
+        return [&mapa](int k) -> std::optional<Decimal> {
+            const auto it = mapa.find(k);
+            return it == mapa.end() ? std::nullopt : std::optional<Decimal>(it->second);
+        };
+    };
+
+    std::vector<LinhaRgf1 *> sql;
+    std::vector<LinhaRgf1 *> manuais;
+    for (LinhaRgf1 &l : linhas_) {
+        if (l.FILTRO == QLatin1String("SQL"))
+            sql.push_back(&l);
+        else if (l.FILTRO == QLatin1String("MANUAL"))
+            manuais.push_back(&l);
+    }
+    auto porCodigoLinha = [](const LinhaRgf1 *a, const LinhaRgf1 *b) { return a->CODIGO < b->CODIGO; };
+    std::stable_sort(sql.begin(), sql.end(), porCodigoLinha);
+    std::stable_sort(manuais.begin(), manuais.end(), porCodigoLinha);
+
+    for (LinhaRgf1 *l : sql) {
+        ctx_.RGF_FORCA_MES_REFERENCIA = false;
+        const Resultado atual =
+            executa(conexao_, l->CODIGO, true, TDmMontaAnexoRgf1::GetFiltro(ctx_, l->CODIGO, true, QStringLiteral("<="), MES));
+        if (atual.restos)
+            l->RNPROC = *atual.restos;
+
+        Resultado anterior;
+        anexo::ValorDoMes doAnterior;
+        if (m < 12 && _temAnoAnterior) {
+            ctx_.RGF_FORCA_MES_REFERENCIA = forcarFiltroMesReferencia;
+            anterior = executa(*ant_, l->CODIGO, false,
+                               TDmMontaAnexoRgf1::GetFiltro(ctx_, l->CODIGO, forcarFiltroMesReferencia,
+                                                            QStringLiteral(">="), MESES_ANO_ANTERIOR));
+            const auto imp = importadas.find(l->CODIGO);
+            if (imp == importadas.end()) {
+                doAnterior = doMapa(anterior.meses);
+            } else {
+                // The legislative power's typed values added to each month.
+                doAnterior = [&, imp](int k) -> std::optional<Decimal> {
+                    const auto it = anterior.meses.find(k);
+                    const Decimal lido = it == anterior.meses.end() ? Decimal() : it->second;
+                    return lido + colunaDigitada(imp->second, k);
+                };
+            }
+        } else if (m < 12) {
+            const auto dig = digitadas.find(l->CODIGO);
+            if (dig != digitadas.end())
+                doAnterior = [&, dig](int k) -> std::optional<Decimal> { return colunaDigitada(dig->second, k); };
+        }
+        l->TOTAL = anexo::ColocaMeses(*l, m, doMapa(atual.meses), doAnterior);
+    }
+    ctx_.RGF_FORCA_MES_REFERENCIA = false;
+
+    // Typed executed values of the current year's months.
+    for (LinhaRgf1 *l : manuais) {
+        const QString codigo = TDmMontaAnexoRgf1::CADDESPESA(QString::number(l->CODIGO), LAYOUT_STN, ano);
+        const auto r = conexao_.first(db::Sql(QStringLiteral("select * from ANEXO_RGF_01_EXECUTADA where codigo = ?"),
+                                              {qint64(codigo.toInt())}) +
+                                      FILTRO_TIPO_ENTIDADE + db::Sql(QStringLiteral(" AND LAYOUT_STN = 'S'")));
+        if (!r)
+            continue;
+        const db::Row &row = *r;
+        l->TOTAL = anexo::ColocaMeses(
+            *l, m, [&](int k) -> std::optional<Decimal> { return colunaDigitada(row, k); }, anexo::ValorDoMes());
+    }
+
+    TDmMontaAnexoRgf1::SetSomaLinhas(ctx_, linhas_);
+    return CALCULA_RCL();
+}
+
+std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, const QString &layout)
+{
+    const bool legislativa = _tipo_Entidade == 2;
+    const QString mes = legislativa ? QStringLiteral("12") : MES;
+    if (!QRegularExpression(QStringLiteral("^(TOTAL|MES([1-9]|1[0-2]))$")).match(CAMPO_VALOR).hasMatch())
+        throw std::invalid_argument("coluna da RCL inválida");
+    const auto r = conexao_.first(db::Sql(QStringLiteral("select ") + CAMPO_VALOR +
+                                              QStringLiteral(" from anexo_rreo_03 where codigo = ? and mes = ? AND ANO = "
+                                                             "? AND LAYOUT_STN = ?") +
+                                              kOutrosEscritores,
+                                          {qint64(codigo), mes, QString::number(Ano), layout}));
+    if (!r)
+        return std::nullopt;
+    return r->isNull(0) ? Decimal() : divide(r->decimal(0));
+}
+
+ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
+{
+    const QString layout = layoutRcl();
+    bool ok = false;
+    const int linha = CODIGO_LINHA.toInt(&ok);
+    if (!ok) {
+        MSG = TDmMontaAnexoRgf1::MensagemSemModelo(ctx_);
+        return ResultadoRgf1::Recusado;
+    }
+    std::optional<Decimal> rcl = ValorRcl(linha, layout);
+    if (!rcl && _tipo_Entidade != 2) {
+        // The month's current net revenue is computed and stored in reais
+        // first, whatever this run's unit.
+        rcl::TDM_RREO_ANEXO3 motor(conexao_, conexaoAnt_, MES, layout, true, 1, false, false, pastaPrograma_);
+        switch (motor.CALCULA_ANEXO3(false, QString(), false)) {
+        case rcl::ResultadoRcl::Calculado:
+            break;
+        case rcl::ResultadoRcl::Recusado:
+            MSG.clear(); // shown by that run
+            return ResultadoRgf1::Recusado;
+        case rcl::ResultadoRcl::Falhou:
+            return ResultadoRgf1::Falhou;
+        }
+        rcl = ValorRcl(linha, layout);
+    }
+    if (!rcl) {
+        MSG = _tipo_Entidade == 2
+                  ? QStringLiteral("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, "
+                                   "digite os valores na aba Digitação -> Digitação para Preenchimento de Dados do "
+                                   "Exercício Anterior.")
+                  : QStringLiteral("Não foi encontrada a Receita Corrente Líquida de ") + MES + QLatin1Char('/') +
+                        QString::number(Ano) + QStringLiteral(" para o cálculo dos limites.");
+        return ResultadoRgf1::Recusado;
+    }
+    RCL = *rcl;
+    if (const CelulaLimites *c = LimitesDe(LAYOUT_STN, UF))
+        c->rotina(*this, RCL);
+    return ResultadoRgf1::Calculado;
+}
+
+Decimal TDM_RGF_ANEXO1::RETORNA_VALOR_LINHA(int codigo, const QString &campo) const
+{
+    const auto it = std::find_if(linhas_.begin(), linhas_.end(), [codigo](const LinhaRgf1 &l) { return l.CODIGO == codigo; });
+    const QString c = campo.trimmed().toUpper();
+    auto confere = [&c] {
+        if (c == QLatin1String("TOTAL") || c == QLatin1String("RNPROC") || c == QLatin1String("VALOR") ||
+            c == QLatin1String("PERC1"))
+            return;
+        bool ok = false;
+        const int k = c.startsWith(QLatin1String("MES")) ? c.mid(3).toInt(&ok) : 0;
+        if (!ok || k < 1 || k > 12)
+            throw std::invalid_argument("coluna inexistente: " + c.toStdString());
+    };
+    confere();
+    if (it == linhas_.end())
+        return {};
+    if (c == QLatin1String("TOTAL"))
+        return it->TOTAL;
+    if (c == QLatin1String("RNPROC"))
+        return it->RNPROC;
+    if (c == QLatin1String("VALOR"))
+        return it->VALOR.value_or(Decimal());
+    if (c == QLatin1String("PERC1"))
+        return it->PERC1.value_or(Decimal());
+    return it->mes(c.mid(3).toInt());
+}
+
+void TDM_RGF_ANEXO1::DefineLinha(int codigo, const std::optional<Decimal> &valor, const std::optional<Decimal> &perc)
+{
+    const auto it = std::find_if(linhas_.begin(), linhas_.end(), [codigo](const LinhaRgf1 &l) { return l.CODIGO == codigo; });
+    if (it == linhas_.end())
+        return;
+    it->VALOR = valor ? std::optional<Decimal>(Arredonda(*valor, 2)) : std::nullopt;
+    it->PERC1 = perc ? std::optional<Decimal>(Arredonda(*perc, 2)) : std::nullopt;
+}
+
+void TDM_RGF_ANEXO1::GRAVA_LINHAS()
+{
+    db::Transaction t(conexao_);
+    db::Sql apaga(QStringLiteral("delete from ANEXO_RGF_01 where MES = ? AND ANO = ? AND LAYOUT_STN = ? AND "
+                                 "TIPO_ENTIDADE = ?"),
+                  {MES, QString::number(Ano), LAYOUT_STN, TipoEntidade});
+    if (TipoEntidade == QLatin1String("UG"))
+        apaga += db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {ENTIDADE});
+    conexao_.execute(apaga);
+    const QString insere = QStringLiteral(
+        "INSERT INTO ANEXO_RGF_01 (NIVEL_1, NIVEL_2, NIVEL_3, CODIGO, MES, DESCRICAO, MES1, MES2, MES3, MES4, MES5, MES6, "
+        "MES7, MES8, MES9, MES10, MES11, MES12, RNPROC, TOTAL, VALOR, PERC1, ENTIDADE, TIPO_ENTIDADE, TIPO_RELATORIO, "
+        "FILTRO, ANO, TIPO_IMPRESSAO, LAYOUT_STN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?)");
+    auto opcional = [](const std::optional<Decimal> &v) { return v ? db::Value(*v) : db::Value(db::Null{}); };
+    auto texto = [](const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); };
+    for (const LinhaRgf1 &l : linhas_) {
+        db::Params p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
+        for (int k = 1; k <= 12; ++k)
+            p.emplace_back(l.mes(k));
+        p.insert(p.end(), {l.RNPROC, l.TOTAL, opcional(l.VALOR), opcional(l.PERC1), texto(l.ENTIDADE), l.TIPO_ENTIDADE,
+                           l.TIPO_RELATORIO, l.FILTRO, l.ANO, l.TIPO_IMPRESSAO, l.LAYOUT_STN});
+        conexao_.execute(db::Sql(insere, std::move(p)));
+    }
+    t.commit();
+}
+
+ResultadoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva)
+{
+    linhas_.clear();
+    try {
+        if (CARREGA_PARAMETROS()) {
+            if (!MSG.isEmpty())
+                MostraMensagem(MSG, MessageKind::Warning, MessageButton::Ok);
+            return ResultadoRgf1::Recusado;
+        }
+        MONTA_LINHAS();
+        const ResultadoRgf1 r = CALCULA_LINHAS();
+        if (r != ResultadoRgf1::Calculado) {
+            if (r == ResultadoRgf1::Recusado && !MSG.isEmpty())
+                MostraMensagem(MSG, MessageKind::Warning, MessageButton::Ok);
+            linhas_.clear();
+            return r;
+        }
+        if (!naoSalva)
+            GRAVA_LINHAS();
+        return ResultadoRgf1::Calculado;
+    } catch (const FatalError &) {
+        throw;
+    } catch (const db::DbError &e) {
+        TrataErroBanco(e.message());
+    } catch (const AppError &e) {
+        TrataErroBanco(e.message());
+    } catch (const std::exception &e) {
+        TrataErroBanco(QString::fromUtf8(e.what()));
+    }
+    ctx_.RGF_FORCA_MES_REFERENCIA = false;
+    linhas_.clear();
+    return ResultadoRgf1::Falhou;
+}
+
+ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_ANEXO_RGF1(bool comImpressao, bool naoSalva)
+{
+    const ResultadoRgf1 r = calcula(naoSalva);
+    if (r == ResultadoRgf1::Calculado && comImpressao && imprime) {
+        try {
+            imprime(*this);
+        } catch (const FatalError &) {
+            throw;
+        } catch (const db::DbError &e) {
+            TrataErroBanco(e.message());
+        } catch (const AppError &e) {
+            TrataErroBanco(e.message());
+        } catch (const std::exception &e) {
+            TrataErroBanco(QString::fromUtf8(e.what()));
+        }
+    }
+    return r;
+}
+
+} // namespace qorva::rgf1

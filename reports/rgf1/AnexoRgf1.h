@@ -1,0 +1,197 @@
+#pragma once
+
+// The personnel-expenditure engine: the annex of the twelve months that end
+// with a reference month for one entity filter, from the current year's
+// database and the previous year's (or the values typed for it), the current
+// net revenue read from ANEXO_RREO_03 (computed and stored there first when
+// the month is missing) and the limit lines of the catalogue in use.
+
+#include "AnexoRcl.h"
+#include "LinhaRgf1.h"
+#include "ParametrosRelatorio.h"
+
+#include "Database.h"
+#include "Decimal.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qorva::rgf1 {
+
+enum class ResultadoRgf1 {
+    Calculado, // the rows are computed (and stored, unless the caller keeps them)
+    Recusado,  // refused with a message shown as a warning; nothing changed
+    Falhou,    // an error was shown through the database-error translator; nothing stored
+};
+
+// The suite's definitions database, opened only when asked for (opening it
+// ends the program when the file is missing).
+using ConexaoDefinicoes = std::function<db::Database &()>;
+
+// What the caller chooses for one run.
+struct ParametrosRgf1 {
+    QString layoutStn = QStringLiteral("N"); // "N", "S" or "X"
+    QString mes;                             // "01" to "12"
+    bool apaga = false;                      // the month's rows are replaced when stored, whatever this says
+    int divisor = 1;                         // 1 (reais) or 1000 (thousands)
+    bool notaExp = false;
+    bool errata = false;
+    bool rclDetalhada = false;
+    QString tipoEntidade; // "C", "E", "L" or "UG"
+    QString tipoUG;       // TABEMPRESA.TIPO of the unit, as text
+    QString entidade;     // the unit's code, for "UG"
+    bool filtroMesReferencia = false; // kept false for layout "S"
+    QString pastaPrograma;            // where the nested current-net-revenue run looks for stored files
+};
+
+class TDM_RGF_ANEXO1;
+
+// A limit routine: fills the RCL, DTP and limit lines of its catalogue from
+// the current net revenue read (in the run's unit).
+using RotinaLimites = void (*)(TDM_RGF_ANEXO1 &, const Decimal &rcl);
+
+// One row of the limit routines' dispatch: layout "S" (any state) is the
+// national routine; "*" any layout but "S", with the state.
+struct CelulaLimites {
+    const char *layout;
+    const char *uf;
+    const char *nome; // "CALCULA_LIMITES_RS" ...
+    RotinaLimites rotina;
+};
+const std::vector<CelulaLimites> &TabelaLimites();
+// The routine serving the layout and state; nullptr when none does.
+const CelulaLimites *LimitesDe(const QString &layout, const QString &uf);
+
+// The state steps of the parameters that read stored files and flags (12:
+// RO with layout "N"; 15: PI with layout "N"). A step answers true to refuse
+// the run, with MSG set; it may fill the builder's context (contexto()).
+using PassoEstadual = bool (*)(TDM_RGF_ANEXO1 &);
+struct CelulaPasso {
+    int passo; // 12 or 15
+    const char *layout;
+    const char *uf;
+    PassoEstadual passoFn;
+};
+const std::vector<CelulaPasso> &PassosEstaduais();
+
+// The RS routine.
+void CALCULA_LIMITES_RS(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
+
+class TDM_RGF_ANEXO1 {
+public:
+    // conexaoAnt answers nullptr (silently) when the previous year's database
+    // is not there; conexaoPcasp is only called by the operations that need it.
+    TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
+                   const ParametrosRgf1 &p);
+    ~TDM_RGF_ANEXO1();
+    TDM_RGF_ANEXO1(const TDM_RGF_ANEXO1 &) = delete;
+    TDM_RGF_ANEXO1 &operator=(const TDM_RGF_ANEXO1 &) = delete;
+
+    // Computes the annex. With naoSalva the rows stay with the caller;
+    // otherwise the month's rows of the filter, year and layout are replaced
+    // by them in one transaction. comImpressao asks for the printed annex
+    // through imprime (nothing is printed when it is not set).
+    ResultadoRgf1 CALCULA_ANEXO_RGF1(bool comImpressao, bool naoSalva);
+    std::function<void(TDM_RGF_ANEXO1 &)> imprime;
+
+    // The rows of the last run, in the divisor's unit (empty after a refusal
+    // or a failure).
+    const LinhasRgf1 &linhas() const { return linhas_; }
+    LinhasRgf1 &linhas() { return linhas_; }
+    // Column campo ("MES1" .. "MES12", "RNPROC", "TOTAL", "VALOR", "PERC1")
+    // of the row of line codigo; 0 for a code the catalogue lacks or a null.
+    Decimal RETORNA_VALOR_LINHA(int codigo, const QString &campo) const;
+    // Sets VALOR and PERC1 of line codigo, each brought to 2 decimals (half
+    // away from zero); a code the catalogue lacks is skipped.
+    void DefineLinha(int codigo, const std::optional<Decimal> &valor, const std::optional<Decimal> &perc);
+    // Column CAMPO_VALOR of line codigo of the stored current-net-revenue rows
+    // of the month, year and layout (not the other writers' rows), in the
+    // run's unit; nullopt when there is no such row.
+    std::optional<Decimal> ValorRcl(int codigo, const QString &layout);
+    // Stores the rows of the last run (see CALCULA_ANEXO_RGF1).
+    void GRAVA_LINHAS();
+
+    // Called with each line statement just before it is sent: the line, true
+    // for the current pass.
+    std::function<void(int, bool, const db::Sql &)> aoEnviar;
+
+    db::Database &conexao() { return conexao_; }
+    // The previous year's database when it answered; nullptr otherwise.
+    db::Database *conexaoAnterior() { return ant_; }
+    db::Database &conexaoPCASP() { return conexaoPcasp_(); }
+    rcl::TdmSTN &dmSTN() { return dmSTN_; }
+    // What the run hands the builder.
+    ContextoRgf1 &contexto() { return ctx_; }
+    const ContextoRgf1 &contexto() const { return ctx_; }
+
+    // As handed in and read at creation.
+    QString MES;
+    QString LAYOUT_STN;
+    bool APAGA = false;
+    int DIVISOR = 1;
+    bool NOTA_EXP = false;
+    bool ERRATA = false;
+    bool RCL_DETALHADA = false;
+    QString TipoEntidade;
+    QString ENTIDADE;
+    QString TIPO_UG;
+    bool forcarFiltroMesReferencia = false;
+    int Ano = 0;
+    QString UF;
+    QString NomeCliente;
+    // Written by the caller after creation: the consortium period, or empty.
+    QString FILTRO_PERIODO_ANEXOII_RS;
+
+    // Set by a run.
+    int _tipo_Entidade = 0; // TABEMPRESA.TIPO of the database's own entity; 2 = legislative
+    bool _temAnoAnterior = false;
+    QString MSG;
+    QString MESES_ANO_ANTERIOR; // "02" .. "13"
+    QString FILTRO_TRANSFERENCIA;
+    QString FILTRO_TRANSFERENCIA_BANCADA;
+    db::Sql FILTRO_TIPO_ENTIDADE; // " AND ENTIDADE = ?" or " AND TIPO_ENTIDADE = ?"
+    Decimal LMT_MAX;
+    Decimal LMT_PRU;
+    Decimal LMT_ALERT;
+    QString CODIGO_LINHA; // the RCL's line in ANEXO_RREO_03; empty when none
+    QString CAMPO_VALOR;  // "TOTAL", or "MES1" .. "MES12" on a legislative database
+    QString CAMPOS_TRANSF;
+    QString CAMPOS_TRANSF_CA;
+    int CODIGO_LINHA_DTP = 0;
+    QString DTP_PERC;
+    QString PIB_TRAJETORIA = QStringLiteral("N");
+    bool IMPORTADO = false;
+    bool SEMESTRAL = false;
+    int MES_TRAJETORIA = 4;
+    QString NOME_QUAD = QStringLiteral("º Quadrimestre");
+    // The current net revenue handed to the limit routine (run's unit).
+    Decimal RCL;
+
+    // Layout of the stored current-net-revenue rows: "S" for MA, "N" for
+    // layout "X", else the run's layout.
+    QString layoutRcl() const;
+
+private:
+    ResultadoRgf1 calcula(bool naoSalva);
+    bool CARREGA_PARAMETROS();
+    bool TEM_ANO_ANTERIOR();
+    void MONTA_LINHAS();
+    ResultadoRgf1 CALCULA_LINHAS();
+    ResultadoRgf1 CALCULA_RCL();
+    // A value read for the run, in its unit: divided and brought to 2 decimals.
+    Decimal divide(const Decimal &v) const;
+
+    db::Database &conexao_;
+    rcl::ConexaoAnterior conexaoAnt_;
+    ConexaoDefinicoes conexaoPcasp_;
+    db::Database *ant_ = nullptr;
+    QString pastaPrograma_;
+    rcl::TdmSTN dmSTN_;
+    ContextoRgf1 ctx_;
+    LinhasRgf1 linhas_;
+};
+
+} // namespace qorva::rgf1

@@ -1,0 +1,477 @@
+// The personnel-expenditure engine on real databases: the RS annex of every
+// entity filter with its limits, the current net revenue adjusted from the
+// stored rows, the consortium line, the months across the year boundary, the
+// typed previous-year values, the nested current-net-revenue run, the
+// legislative database, the divisor, refusals, failures and storing.
+
+#include "AnexoRgf1.h"
+
+#include "Fixture.h"
+#include "FixtureRgf1.h"
+#include "MessageSink.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qorva;
+using namespace qorva::rgf1;
+using namespace qorva::test::rgf1;
+using test::insere;
+using test::n;
+using test::t;
+using test::v;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+
+const LinhaRgf1 *linha(const LinhasRgf1 &linhas, int codigo)
+{
+    for (const LinhaRgf1 &l : linhas)
+        if (l.CODIGO == codigo)
+            return &l;
+    return nullptr;
+}
+
+Decimal total(const LinhasRgf1 &l, int codigo)
+{
+    const LinhaRgf1 *x = linha(l, codigo);
+    return x ? x->TOTAL : dec("-999999");
+}
+
+// Amount and percentage of an RCL or limit line; "" is null.
+void confereLimite(const LinhasRgf1 &l, int codigo, const char *valor, const char *perc, const std::string &nome)
+{
+    const LinhaRgf1 *x = linha(l, codigo);
+    ASSERT_NE(x, nullptr) << nome << " line " << codigo;
+    ASSERT_TRUE(x->VALOR.has_value()) << nome << " line " << codigo;
+    EXPECT_EQ(*x->VALOR, dec(valor)) << nome << " line " << codigo;
+    if (*perc) {
+        ASSERT_TRUE(x->PERC1.has_value()) << nome << " line " << codigo;
+        EXPECT_EQ(*x->PERC1, dec(perc)) << nome << " line " << codigo;
+    } else {
+        EXPECT_FALSE(x->PERC1.has_value()) << nome << " line " << codigo;
+    }
+}
+
+qint64 conta(db::Database &db, const char *sql) { return db.first(db::Sql(sql))->integer(0); }
+
+// The RS municipality of 2021 with the year's personnel spending:
+//   city hall, unit 01: pay committed 1,100.00 in March, 1,000.00 liquidated;
+//   city hall, unit 05: retirements 200.00 in April (a deduction, line 3);
+//   pension fund, unit 07: pensions 50.00 in May (line 4), pay 70.00 in July;
+//   chamber: pay 300.00 in June;
+//   income tax withheld on the city hall's pay: 40.00 in February.
+void gastos2021(db::Database &db)
+{
+    empenho(db, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 5), "1100.00", {{QDate(2021, 3, 20), "1000.00"}});
+    liquidado(db, F_PREVIDENCIA, PREFEITURA, "3.1.90.01.00", QDate(2021, 4, 10), "200.00");
+    liquidado(db, F_RPPS, RPPS, "3.1.90.03.00", QDate(2021, 5, 10), "50.00");
+    liquidado(db, F_RPPS, RPPS, "3.1.90.11.01", QDate(2021, 7, 10), "70.00");
+    liquidado(db, F_CAMARA, CAMARA, "3.1.90.11.01", QDate(2021, 6, 10), "300.00");
+    irrf(db, QDate(2021, 2, 15), "40.00");
+}
+
+class MotorRgf1 : public ::testing::Test {
+protected:
+    MotorRgf1() : atual_("KVOL2021.FDB") {}
+
+    std::unique_ptr<TDM_RGF_ANEXO1> motor(const char *mes, const char *entidade, const char *unidade = "",
+                                          int divisor = 1, db::Database *anterior = nullptr)
+    {
+        ParametrosRgf1 p;
+        p.mes = QString::fromLatin1(mes);
+        p.tipoEntidade = QString::fromLatin1(entidade);
+        p.entidade = QString::fromLatin1(unidade);
+        p.divisor = divisor;
+        rcl::ConexaoAnterior ant = [anterior]() { return anterior; };
+        auto m = std::make_unique<TDM_RGF_ANEXO1>(
+            atual_.db(), ant, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+        return m;
+    }
+
+    test::TestDatabase atual_;
+    RecordingMessageSink sink_;
+    ScopedMessageSink scoped_{&sink_};
+};
+
+} // namespace
+
+// December, current year only: each entity filter with its lines and limits
+// worked out by hand from the fixture (RCL 9,999.90, stored line 52).
+TEST_F(MotorRgf1, DecemberOfEveryEntityFilter)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    rclGravada(db, 52, "12", 2021, "9999.90");
+    rclGravada(db, 50, "12", 2021, "10400.00");
+    rclGravada(db, 51, "12", 2021, "0");
+    rclGravada(db, 53, "12", 2021, "0");
+    // Another writer's row of the month is never the RCL.
+    rclGravada(db, 52, "12", 2021, "1.00", "N", "TRANSF");
+
+    struct Caso {
+        const char *entidade;
+        const char *unidade;
+        const char *l1, *rnproc1, *l2, *l35, *l41, *l50;
+        const char *dtp, *dtpPerc, *max, *maxPerc, *pru, *pruPerc, *alerta, *alertaPerc;
+    };
+    // DTP = (35 + 52) - (41 + unprocessed payables of 35); maximum = RCL x
+    // limit; prudential and alert = 95 % and 90 % of the maximum.
+    const Caso casos[] = {
+        {"C", "", "1620.00", "100.00", "250.00", "1370.00", "40.00", "100.00",
+         "1230.00", "12.30", "5999.94", "60.00", "5699.94", "57.00", "5399.95", "54.00"},
+        {"E", "", "1320.00", "100.00", "250.00", "1070.00", "40.00", "100.00",
+         "930.00", "9.30", "5399.95", "54.00", "5129.95", "51.30", "4859.96", "48.60"},
+        {"L", "", "300.00", "0", "0", "300.00", "0", "0",
+         "300.00", "3.00", "599.99", "6.00", "569.99", "5.70", "539.99", "5.40"},
+        {"UG", "1", "1200.00", "100.00", "200.00", "1000.00", "40.00", "100.00",
+         "860.00", "8.60", "5399.95", "54.00", "5129.95", "51.30", "4859.96", "48.60"},
+        {"UG", "2", "300.00", "0", "0", "300.00", "0", "0",
+         "300.00", "3.00", "599.99", "6.00", "569.99", "5.70", "539.99", "5.40"},
+    };
+    for (const Caso &c : casos) {
+        const std::string nome = std::string(c.entidade) + c.unidade;
+        auto m = motor("12", c.entidade, c.unidade);
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << nome;
+        EXPECT_TRUE(sink_.entries.empty()) << nome;
+        const LinhasRgf1 &l = m->linhas();
+        EXPECT_EQ(total(l, 1), dec(c.l1)) << nome;
+        EXPECT_EQ(linha(l, 1)->RNPROC, dec(c.rnproc1)) << nome;
+        EXPECT_EQ(total(l, 2), dec(c.l2)) << nome;
+        EXPECT_EQ(total(l, 35), dec(c.l35)) << nome;
+        EXPECT_EQ(linha(l, 35)->RNPROC, dec(c.rnproc1)) << nome;
+        EXPECT_EQ(total(l, 41), dec(c.l41)) << nome;
+        EXPECT_EQ(total(l, 40), dec(c.l41)) << nome;
+        EXPECT_EQ(total(l, 51), dec(c.l50)) << nome;
+        EXPECT_EQ(total(l, 50), dec(c.l50)) << nome;
+        EXPECT_EQ(total(l, 53), dec("0")) << nome;
+        EXPECT_EQ(total(l, 52), dec("0")) << nome;
+        confereLimite(l, 60, "9999.90", "", nome);
+        confereLimite(l, 61, c.dtp, c.dtpPerc, nome);
+        confereLimite(l, 64, c.max, c.maxPerc, nome);
+        confereLimite(l, 63, c.pru, c.pruPerc, nome);
+        confereLimite(l, 62, c.alerta, c.alertaPerc, nome);
+        // Expenditure lines carry no amount or percentage of their own.
+        EXPECT_FALSE(linha(l, 1)->VALOR.has_value()) << nome;
+        EXPECT_FALSE(linha(l, 1)->PERC1.has_value()) << nome;
+    }
+    // December: the months are the calendar's, January in MES1.
+    auto m = motor("12", "C");
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    const LinhaRgf1 *l1 = linha(m->linhas(), 1);
+    EXPECT_EQ(l1->mes(3), dec("1000.00"));
+    EXPECT_EQ(l1->mes(4), dec("200.00"));
+    EXPECT_EQ(l1->mes(6), dec("300.00"));
+    EXPECT_EQ(l1->mes(7), dec("70.00"));
+    EXPECT_EQ(l1->mes(12), dec("0"));
+    // Nothing is stored without asking.
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
+}
+
+// The RCL of RS: line 50 when line 51 (loss to FUNDEB) is above 0, less line
+// 53 (individual amendments) when above 0.
+TEST_F(MotorRgf1, TheCurrentNetRevenueIsAdjustedFromTheStoredLines)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    struct Caso {
+        const char *l51, *l53, *rcl, *maximo;
+    };
+    const Caso casos[] = {
+        {"0", "0", "9999.90", "5399.95"},
+        {"100.00", "0", "10400.00", "5616.00"},
+        {"100.00", "400.00", "10000.00", "5400.00"},
+        {"0", "-5.00", "9999.90", "5399.95"},
+        {"-1.00", "250.00", "9749.90", "5264.95"},
+    };
+    for (const Caso &c : casos) {
+        db.execute(db::Sql("delete from ANEXO_RREO_03"));
+        rclGravada(db, 52, "12", 2021, "9999.90");
+        rclGravada(db, 50, "12", 2021, "10400.00");
+        rclGravada(db, 51, "12", 2021, c.l51);
+        rclGravada(db, 53, "12", 2021, c.l53);
+        auto m = motor("12", "E");
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << c.l51 << " " << c.l53;
+        confereLimite(m->linhas(), 60, c.rcl, "", c.l51);
+        confereLimite(m->linhas(), 64, c.maximo, "54.00", c.l51);
+    }
+}
+
+// A control-account movement of the consortium reaches line 53 only with a
+// consortium period, and then counts in the total personnel expenditure.
+TEST_F(MotorRgf1, TheConsortiumLineNeedsItsPeriod)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    rclGravada(db, 52, "12", 2021, "10000.00");
+    insere(db, "CONPLA_TCE", {{"BALCO", t("853240201")}, {"TITCO", t("CONSÓRCIO")}, {"TIPO", t("A")}});
+    // Credit only: a movement that does not balance.
+    insere(db, "CONDIA_TCE", {{"CODIGO", n(1)}, {"UG", n(PREFEITURA)}, {"BALCO", t("853240201")},
+                              {"DATAE", QDate(2021, 10, 5)}, {"DEBIT", v("0")}, {"CREDI", v("500.00")}, {"IE", n(10)}});
+    for (const char *periodo : {"", "3 - Setembro a Dezembro"}) {
+        auto m = motor("12", "C");
+        m->FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(periodo);
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << periodo;
+        const bool comPeriodo = *periodo != 0;
+        EXPECT_EQ(total(m->linhas(), 53), dec(comPeriodo ? "500.00" : "0")) << periodo;
+        EXPECT_EQ(total(m->linhas(), 52), dec(comPeriodo ? "500.00" : "0")) << periodo;
+        confereLimite(m->linhas(), 61, comPeriodo ? "1730.00" : "1230.00", comPeriodo ? "17.30" : "12.30", periodo);
+    }
+}
+
+// Storing replaces the month's rows of the filter, year and layout in one
+// go; other filters' rows, typed rows and a refused run leave them alone.
+TEST_F(MotorRgf1, StoringReplacesTheRunsRowsOnly)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    rclGravada(db, 52, "12", 2021, "10000.00");
+    digitada(db, 1, 2020, "C", {"1.00"});
+    for (int vez = 0; vez < 2; ++vez) {
+        auto m = motor("12", "C");
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Calculado);
+        auto e = motor("12", "E");
+        ASSERT_EQ(e->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Calculado);
+    }
+    auto m = motor("12", "C");
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    const auto n = static_cast<qint64>(m->linhas().size());
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021' and MES = '12' and TIPO_ENTIDADE = 'C' "
+                        "and LAYOUT_STN = 'N'"),
+              n);
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021' and TIPO_ENTIDADE = 'E'"), n);
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2020'"), 1);
+    const auto r = db.first(db::Sql("select VALOR, PERC1, TOTAL from ANEXO_RGF_01 where ANO = '2021' and "
+                                    "TIPO_ENTIDADE = 'C' and CODIGO = 61"));
+    EXPECT_EQ(r->decimal(0), dec("1230.00"));
+    EXPECT_EQ(r->decimal(1), dec("12.30"));
+    const auto d = db.first(db::Sql("select VALOR, PERC1, TOTAL, RNPROC from ANEXO_RGF_01 where ANO = '2021' and "
+                                    "TIPO_ENTIDADE = 'C' and CODIGO = 1"));
+    EXPECT_TRUE(d->isNull(0));
+    EXPECT_TRUE(d->isNull(1));
+    EXPECT_EQ(d->decimal(2), dec("1620.00"));
+    EXPECT_EQ(d->decimal(3), dec("100.00"));
+
+    // A refused run (a month without its RCL) changes nothing.
+    db.execute(db::Sql("delete from ANEXO_RREO_03"));
+    db.execute(db::Sql("update CADCLI set EMPRESA = 2")); // legislative: no typed RCL, refused
+    auto recusado = motor("12", "C");
+    EXPECT_EQ(recusado->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021' and TIPO_ENTIDADE = 'C'"), n);
+}
+
+// A statement error midway: the translated error is shown, the run answers
+// "failed", keeps no rows and stores nothing.
+TEST_F(MotorRgf1, AStatementErrorMidwayFails)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    rclGravada(db, 52, "12", 2021, "10000.00");
+    auto m = motor("12", "C");
+    int enviadas = 0;
+    m->aoEnviar = [&](int codigo, bool, const db::Sql &) {
+        ++enviadas;
+        if (codigo == 20)
+            db.query(db::Sql("select COLUNA_QUE_NAO_EXISTE from CADCLI"));
+    };
+    EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Falhou);
+    EXPECT_GT(enviadas, 5);
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Error);
+    EXPECT_TRUE(sink_.entries[0].text.contains("COLUNA_QUE_NAO_EXISTE")) << sink_.entries[0].text.toStdString();
+    EXPECT_TRUE(m->linhas().empty());
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
+}
+
+// Months across the year boundary with both databases: month k of the
+// current year in MES(12 - m + k), month k of the previous year in MES(k - m).
+TEST_F(MotorRgf1, MonthsAcrossTheYearBoundary)
+{
+    test::TestDatabase anterior("KVOL2020.FDB");
+    auto &db = atual_.db();
+    cadastro(anterior.db(), 2020);
+    cadastro(db, 2021);
+    for (const auto &[mes, valor] : {std::pair{2, "10.00"}, {4, "20.00"}, {12, "30.00"}})
+        liquidado(anterior.db(), F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2020, mes, 10), valor);
+    for (const auto &[mes, valor] : {std::pair{1, "1.00"}, {3, "3.00"}, {4, "4.00"}})
+        liquidado(db, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, mes, 10), valor);
+    struct Caso {
+        const char *mes;
+        std::array<const char *, 12> colunas;
+        const char *total;
+    };
+    const Caso casos[] = {
+        {"01", {"10.00", "0", "20.00", "0", "0", "0", "0", "0", "0", "0", "30.00", "1.00"}, "61.00"},
+        {"03", {"20.00", "0", "0", "0", "0", "0", "0", "0", "30.00", "1.00", "0", "3.00"}, "54.00"},
+        {"12", {"1.00", "0", "3.00", "4.00", "0", "0", "0", "0", "0", "0", "0", "0"}, "8.00"},
+    };
+    for (const Caso &c : casos) {
+        rclGravada(db, 52, c.mes, 2021, "1000.00");
+        auto m = motor(c.mes, "C", "", 1, &anterior.db());
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << c.mes;
+        const LinhaRgf1 *l1 = linha(m->linhas(), 1);
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_EQ(l1->mes(k), dec(c.colunas[static_cast<std::size_t>(k - 1)])) << c.mes << " MES" << k;
+        EXPECT_EQ(l1->TOTAL, dec(c.total)) << c.mes;
+        EXPECT_EQ(m->_temAnoAnterior, QLatin1String(c.mes) != QLatin1String("12")) << c.mes;
+    }
+}
+
+// Without the previous year's database the typed rows of the filter fill the
+// earlier months; without any typed row the run is refused before anything
+// is computed.
+TEST_F(MotorRgf1, TypedPreviousYearValuesStandInForTheMissingDatabase)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    for (const auto &[mes, valor] : {std::pair{1, "1.00"}, {3, "3.00"}, {4, "4.00"}})
+        liquidado(db, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, mes, 10), valor);
+
+    // Another filter's typed row does not count.
+    digitada(db, 1, 2020, "E", {"1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"});
+    auto recusado = motor("03", "C");
+    EXPECT_EQ(recusado->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
+    EXPECT_EQ(sink_.entries[0].text,
+              QString::fromUtf8("A base de 2020, bem como os valores digitados não foram encontrados. Por favor, digite "
+                                "os valores do ano anterior na aba Digitação -> Digitação para Preenchimento de Dados do "
+                                "Exercício Anterior."));
+    EXPECT_TRUE(recusado->linhas().empty());
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), 0);
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021'"), 0);
+
+    sink_.entries.clear();
+    digitada(db, 1, 2020, "C", {"101.00", "102.00", "103.00", "104.00", "105.00", "106.00", "107.00", "108.00",
+                                "109.00", "110.00", "111.00", "112.00"});
+    rclGravada(db, 52, "03", 2021, "1000.00");
+    auto m = motor("03", "C");
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    EXPECT_TRUE(sink_.entries.empty());
+    const LinhaRgf1 *l1 = linha(m->linhas(), 1);
+    // April to December typed, then January to March of the year.
+    const char *esperado[] = {"104.00", "105.00", "106.00", "107.00", "108.00", "109.00",
+                              "110.00", "111.00", "112.00", "1.00",   "0",      "3.00"};
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(l1->mes(k), dec(esperado[k - 1])) << "MES" << k;
+    EXPECT_EQ(l1->TOTAL, dec("976.00"));
+    // A line without a typed row has nothing in the previous year's months.
+    EXPECT_EQ(total(m->linhas(), 3), dec("0"));
+}
+
+// ANEXO_RREO_03 without the month: the first run computes and stores it in
+// reais (whatever the divisor), the second reads the stored rows.
+TEST_F(MotorRgf1, TheMissingMonthOfTheCurrentNetRevenueIsComputedAndStoredOnce)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    receitaTributaria(db);
+    // Current net revenue of the year: 9,960.00 of IPTU and the 40.00 of
+    // withheld income tax, which 2021 no longer deducts.
+    entrada(db, F_IPTU, QDate(2021, 1, 10), "9960.00");
+
+    auto m = motor("12", "C");
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    EXPECT_TRUE(sink_.entries.empty());
+    confereLimite(m->linhas(), 60, "10000.00", "", "first run");
+    confereLimite(m->linhas(), 61, "1230.00", "12.30", "first run");
+    confereLimite(m->linhas(), 64, "6000.00", "60.00", "first run");
+    const qint64 guardadas = conta(db, "select count(*) from ANEXO_RREO_03 where MES = '12' and ANO = '2021'");
+    EXPECT_GT(guardadas, 10);
+
+    // The stored row is what the second run reads.
+    db.execute(db::Sql("update ANEXO_RREO_03 set TOTAL = 20000 where CODIGO = 52 and MES = '12'"));
+    auto segunda = motor("12", "C");
+    ASSERT_EQ(segunda->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    confereLimite(segunda->linhas(), 60, "20000.00", "", "second run");
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), guardadas);
+
+    // In thousands: every line, the RCL, the DTP and the limits; the same
+    // percentages; the stored revenue rows in reais.
+    db.execute(db::Sql("delete from ANEXO_RREO_03"));
+    auto milhares = motor("12", "C", "", 1000);
+    ASSERT_EQ(milhares->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    const LinhasRgf1 &l = milhares->linhas();
+    EXPECT_EQ(total(l, 1), dec("1.62"));
+    EXPECT_EQ(linha(l, 1)->RNPROC, dec("0.10"));
+    EXPECT_EQ(linha(l, 1)->mes(3), dec("1.00"));
+    EXPECT_EQ(total(l, 35), dec("1.37"));
+    EXPECT_EQ(total(l, 41), dec("0.04"));
+    confereLimite(l, 60, "10.00", "", "thousands");
+    confereLimite(l, 61, "1.23", "12.30", "thousands");
+    confereLimite(l, 64, "6.00", "60.00", "thousands");
+    confereLimite(l, 63, "5.70", "57.00", "thousands");
+    confereLimite(l, 62, "5.40", "54.00", "thousands");
+    EXPECT_EQ(db.first(db::Sql("select TOTAL from ANEXO_RREO_03 where CODIGO = 52 and MES = '12'"))->decimal(0),
+              dec("10000.00"));
+}
+
+// A refusal of the nested current-net-revenue run stops this run with that
+// run's own message.
+TEST_F(MotorRgf1, ANestedRefusalStopsTheRun)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    digitada(db, 1, 2020, "C", {"1.00"});
+    auto m = motor("06", "C");
+    EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    EXPECT_TRUE(sink_.entries[0].text.contains(QString::fromUtf8("DO ANEXO III"))) << sink_.entries[0].text.toStdString();
+    EXPECT_TRUE(m->linhas().empty());
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), 0);
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021'"), 0);
+}
+
+// A legislative database: its RCL is its typed line 1 of month "12", column
+// of the reference month; any filter gets the legislative limits.
+TEST_F(MotorRgf1, ALegislativeDatabaseReadsItsTypedRevenue)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021, CAMARA);
+    gastos2021(db);
+    rclGravada(db, 5, "12", 2021, "5000.00", "N", "RECEITA", "MES12");
+    rclGravada(db, 1, "12", 2021, "5000.00", "N", "TRANSF", "MES12");
+    auto recusado = motor("12", "C");
+    EXPECT_EQ(recusado->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Recusado);
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    EXPECT_EQ(sink_.entries[0].text,
+              QString::fromUtf8("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, digite os "
+                                "valores na aba Digitação -> Digitação para Preenchimento de Dados do Exercício "
+                                "Anterior."));
+    sink_.entries.clear();
+
+    insere(db, "ANEXO_RREO_03", {{"CODIGO", n(1)}, {"MES", t("12")}, {"ANO", t("2021")}, {"LAYOUT_STN", t("N")},
+                                 {"TIPO_RELATORIO", t("RECEITA")}, {"MES6", v("4000.00")}, {"MES12", v("5000.00")}});
+    digitada(db, 99, 2020, "C", {"0"}); // the previous year typed, for June
+    struct Caso {
+        const char *mes, *rcl, *dtpPerc, *maximo, *prudencial, *alerta;
+    };
+    const Caso casos[] = {{"12", "5000.00", "6.00", "300.00", "285.00", "270.00"},
+                          {"06", "4000.00", "7.50", "240.00", "228.00", "216.00"}};
+    for (const Caso &c : casos) {
+        auto m = motor(c.mes, "C");
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << c.mes;
+        EXPECT_TRUE(sink_.entries.empty());
+        // The chamber's spending only.
+        EXPECT_EQ(total(m->linhas(), 1), dec("300.00")) << c.mes;
+        confereLimite(m->linhas(), 60, c.rcl, "", c.mes);
+        confereLimite(m->linhas(), 61, "300.00", c.dtpPerc, c.mes);
+        confereLimite(m->linhas(), 64, c.maximo, "6.00", c.mes);
+        confereLimite(m->linhas(), 63, c.prudencial, "5.70", c.mes);
+        confereLimite(m->linhas(), 62, c.alerta, "5.40", c.mes);
+    }
+    // Nothing was computed into ANEXO_RREO_03.
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), 3);
+}
