@@ -148,6 +148,13 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
     despesa.grupos.push_back(g);
     r.secoes.push_back(despesa);
 
+    // A null amount or percentage (the RCL line's, or the DTP's share of an
+    // RCL of 0) prints blank.
+    auto valor = [](const std::optional<Decimal> &v) { return v ? Celula::deValor(*v) : Celula::deTexto(QString()); };
+    auto percentual = [](const std::optional<Decimal> &v) {
+        return v ? Celula::dePercentual(*v) : Celula::deTexto(QString());
+    };
+
     // 2. The current net revenue, without headings.
     SubRelatorio rcl;
     Coluna semTitulo = descricao();
@@ -156,7 +163,7 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
     Grupo gr;
     gr.manterJunto = false;
     for (const LinhaRgf1 *l : escolhe(linhas, "RCL", [](int c) { return c == 60; }))
-        gr.linhas.push_back(Linha{{Celula::deTexto(l->DESCRICAO), Celula::deValor(l->VALOR)}});
+        gr.linhas.push_back(Linha{{Celula::deTexto(l->DESCRICAO), valor(l->VALOR)}});
     rcl.grupos.push_back(gr);
     r.secoes.push_back(rcl);
 
@@ -168,7 +175,7 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
     gl.manterJunto = false;
     for (const LinhaRgf1 *l : escolhe(linhas, "RCL", [](int c) { return c >= 61 && c <= 64; }))
         gl.linhas.push_back(
-            Linha{{Celula::deTexto(l->DESCRICAO), Celula::deValor(l->VALOR), Celula::dePercentual(l->PERC1)}});
+            Linha{{Celula::deTexto(l->DESCRICAO), valor(l->VALOR), percentual(l->PERC1)}});
     limites.grupos.push_back(gl);
     r.secoes.push_back(limites);
     return r;
