@@ -1504,6 +1504,25 @@ CREATE INDEX IX_CONTRATOSITEMLICIT_CONTRATO ON CONTRATOSITEMLICIT (CONTRATO);
 CREATE INDEX IX_DESFOR_INSMF ON DESFOR (INSMF);
 CREATE INDEX IX_DESPES_CATEC ON DESPES (CATEC);
 
+/* What a LicitaCon run asks of every procurement's events: whether one
+   carries a document, and the phase and event of the last one up to the
+   run's end date. The run fills it once from QORVA_EVENTO (one pass) and its
+   statements find a procurement here by key, so they stay linear whether or
+   not the events are indexed. Each connection sees only its own rows. */
+CREATE GLOBAL TEMPORARY TABLE QORVA_LC_EVENTOS (
+  NUMLIC INTEGER NOT NULL,
+  COM_DOCUMENTO CHAR(1),
+  TIPO_FASE VARCHAR(10),
+  TIPO_EVENTO VARCHAR(10),
+  CONSTRAINT PK_QORVA_LC_EVENTOS PRIMARY KEY (NUMLIC)
+) ON COMMIT PRESERVE ROWS;
+
+/* The contracts with a document-bearing event, filled with the table above. */
+CREATE GLOBAL TEMPORARY TABLE QORVA_LC_CONTRATOS (
+  CONTRATO VARCHAR(20) NOT NULL,
+  CONSTRAINT PK_QORVA_LC_CONTRATOS PRIMARY KEY (CONTRATO)
+) ON COMMIT PRESERVE ROWS;
+
 /* ------------------------------------------------------------------ */
 /* Views                                                               */
 /* ------------------------------------------------------------------ */
@@ -1882,6 +1901,8 @@ GRANT ALL ON QORVA_DOCUMENTO TO USER AYJPKCV5;
 GRANT ALL ON RECURSO_INTERPOSICAO_LIC TO USER AYJPKCV5;
 GRANT ALL ON LICITCOMISS TO USER AYJPKCV5;
 GRANT ALL ON QORVA_EVENTO TO USER AYJPKCV5;
+GRANT ALL ON QORVA_LC_EVENTOS TO USER AYJPKCV5;
+GRANT ALL ON QORVA_LC_CONTRATOS TO USER AYJPKCV5;
 GRANT ALL ON CADPRO_FINAL TO USER AYJPKCV5;
 GRANT ALL ON CADEST TO USER AYJPKCV5;
 GRANT ALL ON CADLOTELIC TO USER AYJPKCV5;

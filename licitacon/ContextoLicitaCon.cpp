@@ -48,24 +48,46 @@ QString CondicaoNaoEnviado(const QString &alias)
 
 QString CondicaoEventoComDocumentoLicitacao(const QString &alias)
 {
-    return QStringLiteral("EXISTS (SELECT x.NUMLIC FROM QORVA_EVENTO x WHERE x.TIPO = 'L' AND x.NUMLIC = "
-                          "%1.NLICITACAO AND (x.TIPO_DOCUMENTO IS NOT NULL AND x.TIPO_DOCUMENTO <> ''))")
+    return QStringLiteral("EXISTS (SELECT x.NUMLIC FROM QORVA_LC_EVENTOS x WHERE x.NUMLIC = %1.NLICITACAO AND "
+                          "x.COM_DOCUMENTO = 'S')")
         .arg(alias);
 }
 
-db::Sql UltimoEventoLicitacao(const QString &alias, const QString &coluna, const QString &seNenhum, const QDate &fim)
+QString UltimoEventoLicitacao(const QString &alias, const QString &coluna, const QString &seNenhum)
 {
-    return {QStringLiteral("COALESCE((SELECT FIRST 1 x.%2 FROM QORVA_EVENTO x WHERE x.NUMLIC = %1.NLICITACAO AND "
-                           "x.TIPO = 'L' AND x.DT_EVENTO <= ? ORDER BY x.DT_EVENTO DESC, x.SQ_EVENTO DESC), '%3')")
-                .arg(alias, coluna, seNenhum),
-            {fim}};
+    return QStringLiteral("COALESCE((SELECT x.%2 FROM QORVA_LC_EVENTOS x WHERE x.NUMLIC = %1.NLICITACAO), '%3')")
+        .arg(alias, coluna, seNenhum);
 }
 
 QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato)
 {
-    return QStringLiteral("EXISTS (SELECT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND x.CONTRATO = "
-                          "%1 AND (x.TIPO_DOCUMENTO IS NOT NULL AND x.TIPO_DOCUMENTO <> ''))")
+    return QStringLiteral("EXISTS (SELECT x.CONTRATO FROM QORVA_LC_CONTRATOS x WHERE x.CONTRATO = %1)")
         .arg(colunaContrato);
+}
+
+void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
+{
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_EVENTOS"));
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_CONTRATOS"));
+    // One pass over the procurement events: the document flag over all of
+    // them, the phase and event of the first in (date, sequence) descending
+    // order among those up to the end date.
+    db.execute(db::Sql(QStringLiteral(
+                           "INSERT INTO QORVA_LC_EVENTOS (NUMLIC, COM_DOCUMENTO, TIPO_FASE, TIPO_EVENTO) "
+                           "SELECT e.NUMLIC, "
+                           "MAX(CASE WHEN e.TIPO_DOCUMENTO IS NOT NULL AND e.TIPO_DOCUMENTO <> '' THEN 'S' END), "
+                           "MAX(CASE WHEN e.ORDEM = 1 THEN e.TIPO_FASE END), "
+                           "MAX(CASE WHEN e.ORDEM = 1 THEN e.TIPO_EVENTO END) "
+                           "FROM (SELECT x.NUMLIC, x.TIPO_DOCUMENTO, x.TIPO_FASE, x.TIPO_EVENTO, "
+                           "CASE WHEN x.DT_EVENTO <= ? THEN ROW_NUMBER() OVER (PARTITION BY x.NUMLIC, "
+                           "CASE WHEN x.DT_EVENTO <= ? THEN 0 ELSE 1 END "
+                           "ORDER BY x.DT_EVENTO DESC, x.SQ_EVENTO DESC) END AS ORDEM "
+                           "FROM QORVA_EVENTO x WHERE x.TIPO = 'L' AND x.NUMLIC IS NOT NULL) e "
+                           "GROUP BY e.NUMLIC"),
+                       {fim, fim}));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_CONTRATOS (CONTRATO) "
+                              "SELECT DISTINCT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND "
+                              "x.CONTRATO IS NOT NULL AND x.TIPO_DOCUMENTO IS NOT NULL AND x.TIPO_DOCUMENTO <> ''"));
 }
 
 QString CampoLicitaCon(const QString &valor)

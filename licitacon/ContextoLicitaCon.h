@@ -57,13 +57,21 @@ struct ContextoLicitaCon {
 // Not yet sent: "(z.ENVIOU_TCE is null or z.ENVIOU_TCE <> 'S')".
 QString CondicaoNaoEnviado(const QString &alias);
 // The procurement (CADLICITACAO alias) has an event with a document type.
+// Like the two below, it reads what PreparaEventosLicitaCon left for the
+// connection: a lookup by key per row, not a pass over the events.
 QString CondicaoEventoComDocumentoLicitacao(const QString &alias);
 // The contract (its code column, "a.CODIGO") has an event with a document type.
 QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato);
 // The latest event of the procurement (CADLICITACAO alias) up to the end
-// date, its column or seNenhum when it has none: "COALESCE((SELECT FIRST 1
-// x.TIPO_FASE ... x.DT_EVENTO <= ? ...), 'INT')" with the date bound.
-db::Sql UltimoEventoLicitacao(const QString &alias, const QString &coluna, const QString &seNenhum, const QDate &fim);
+// date given to PreparaEventosLicitaCon (by date, then sequence, both
+// descending), its column (TIPO_FASE or TIPO_EVENTO) or seNenhum when it has
+// none or the column is empty of a value.
+QString UltimoEventoLicitacao(const QString &alias, const QString &coluna, const QString &seNenhum);
+// Fills the connection's per-procurement and per-contract event summary the
+// three above read, from QORVA_EVENTO as the current transaction sees it,
+// with the latest events taken up to fim. Every run fills it again before
+// its statements.
+void PreparaEventosLicitaCon(db::Database &db, const QDate &fim);
 
 // One field of a LicitaCon line: a "|" inside it would split the record, so
 // it becomes a blank. Every field of every line and of the header passes here

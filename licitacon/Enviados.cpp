@@ -5,6 +5,7 @@
 #include "funcoes.h"
 
 #include <algorithm>
+#include <set>
 
 namespace qorva::licitacon {
 
@@ -69,21 +70,41 @@ SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm
 {
     db::Database &db = dm.db();
     SelecaoEnviados s;
+    // The closed procurements and contracts are read in one pass over the
+    // events and looked up here, so the selection stays linear whether or
+    // not the events are indexed.
+    std::set<qint64> licitacoesFechadas;
+    db.forEach({QStringLiteral("SELECT DISTINCT x.NUMLIC FROM QORVA_EVENTO x WHERE x.TIPO = 'L' "
+                               "AND x.NUMLIC IS NOT NULL "
+                               "AND x.TIPO_EVENTO IN ('ANO','ENC','EFI','EFH','EFC','REO') AND x.DT_EVENTO <= ?"),
+                {ctx.DtFim}},
+               [&](const db::Row &r) { licitacoesFechadas.insert(r.integer(0)); });
     db.forEach(db::Sql(QStringLiteral("SELECT a.NLICITACAO FROM CADLICITACAO a WHERE a.DTENVIO_TCE IS NULL "
-                                      "AND EXISTS (SELECT x.NUMLIC FROM QORVA_EVENTO x WHERE x.TIPO = 'L' "
-                                      "AND x.NUMLIC = a.NLICITACAO "
-                                      "AND x.TIPO_EVENTO IN ('ANO','ENC','EFI','EFH','EFC','REO') "
-                                      "AND x.DT_EVENTO <= ?)"),
-                       {ctx.DtFim}) +
+                                      "AND a.NLICITACAO IS NOT NULL")) +
                    ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
-               [&](const db::Row &r) { s.licitacoes.push_back(r.integer(0)); });
+               [&](const db::Row &r) {
+                   if (licitacoesFechadas.count(r.integer(0)))
+                       s.licitacoes.push_back(r.integer(0));
+               });
+    // Contract codes compare as the database compares them: trailing blanks do not count.
+    auto chave = [](QString c) {
+        while (c.endsWith(QLatin1Char(' ')))
+            c.chop(1);
+        return c;
+    };
+    std::set<QString> contratosFechados;
+    db.forEach({QStringLiteral("SELECT DISTINCT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' "
+                               "AND x.CONTRATO IS NOT NULL "
+                               "AND x.TIPO_EVENTO IN ('CON','RES','AOC','ADC') AND x.DT_EVENTO <= ?"),
+                {ctx.DtFim}},
+               [&](const db::Row &r) { contratosFechados.insert(chave(r.text(0))); });
     db.forEach(db::Sql(QStringLiteral("SELECT a.CODIGO FROM CONTRATOS a WHERE a.DTENVIO_TCE IS NULL "
-                                      "AND EXISTS (SELECT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' "
-                                      "AND x.CONTRATO = a.CODIGO AND x.TIPO_EVENTO IN ('CON','RES','AOC','ADC') "
-                                      "AND x.DT_EVENTO <= ?)"),
-                       {ctx.DtFim}) +
+                                      "AND a.CODIGO IS NOT NULL")) +
                    ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
-               [&](const db::Row &r) { s.contratos.push_back(r.text(0)); });
+               [&](const db::Row &r) {
+                   if (contratosFechados.count(chave(r.text(0))))
+                       s.contratos.push_back(r.text(0));
+               });
     return s;
 }
 

@@ -31,9 +31,9 @@ db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
         QStringLiteral(" AS CD_TIPO_MODALIDADE, "
                        "CASE WHEN a.OBRA = 'S' THEN 'S' ELSE 'N' END AS OBRA, "
                        "TRIM(LOWER(COALESCE(a.DISCR7, 'menor preco unitario'))) AS LICTIPO, ") +
-        UltimoEventoLicitacao(QStringLiteral("z"), QStringLiteral("TIPO_FASE"), QStringLiteral("INT"), ctx.DtFim) +
+        UltimoEventoLicitacao(QStringLiteral("z"), QStringLiteral("TIPO_FASE"), QStringLiteral("INT")) +
         QStringLiteral(" AS FASE, ") +
-        UltimoEventoLicitacao(QStringLiteral("z"), QStringLiteral("TIPO_EVENTO"), QStringLiteral("XXX"), ctx.DtFim) +
+        UltimoEventoLicitacao(QStringLiteral("z"), QStringLiteral("TIPO_EVENTO"), QStringLiteral("XXX")) +
         QStringLiteral(" AS EVENTO, a.VALOR, a.DTADJ, a.DTHOM, CAST(a.DTREAL AS DATE) AS DT_ABERTURA, "
                        "c.CODCOMISS, EXTRACT(YEAR FROM c.DATA) AS ANO_COMISSAO, c.TIPO, ") +
         primeiroVencedor(TipoDocumentoSql(QStringLiteral("y"))) + QStringLiteral(" AS TP_DOCUMENTO_FORNECEDOR, ") +

@@ -40,7 +40,7 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r)
                     "CASE WHEN COALESCE(S.ACEITO, 'S') = 'D' THEN 'D' WHEN COALESCE(S.ACEITO, 'S') = 'F' THEN 'F' "
                     "WHEN L.COMP = '7' THEN 'R' WHEN L.COMP = '6' THEN 'F' WHEN L.COMP = '5' THEN 'D' ELSE 'A' END "
                     "AS TP_RESULTADO_LOTE, ") +
-                UltimoEventoLicitacao(QStringLiteral("Z"), QStringLiteral("TIPO_FASE"), QStringLiteral("INT"), ctx.DtFim) +
+                UltimoEventoLicitacao(QStringLiteral("Z"), QStringLiteral("TIPO_FASE"), QStringLiteral("INT")) +
                 QStringLiteral(" AS FASE, I.ITEM, ");
     if (dados)
         s += QStringLiteral("F.CODIF, F.NOME, ") + TipoDocumentoSql(QStringLiteral("F")) +

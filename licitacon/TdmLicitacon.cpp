@@ -156,8 +156,10 @@ bool TdmLicitacon::TEM_ERRO(const PedidoLicitaCon &pedido)
     }
     ctx_ = c;
 
-    if (escopoOk && fim.isValid())
+    if (escopoOk && fim.isValid()) {
+        PreparaEventosLicitaCon(db(), fim);
         procuraLicitacoesSemPortaria();
+    }
 
     preparado_ = mErro_.isEmpty();
     return !preparado_;
@@ -214,6 +216,7 @@ ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon
             // the set agrees with itself whatever other users commit meanwhile,
             // among them another run marking procurements as sent.
             db::Transaction leitura(db(), db::TransactionKind::ReadOnlySnapshot);
+            PreparaEventosLicitaCon(db(), ctx_.DtFim);
             for (const ItemLicitaCon &item : ItensLicitaCon()) {
                 const GeradorLicitaCon *g = registro.gerador(item.gerador);
                 if (!g) {
