@@ -928,6 +928,8 @@ CREATE TABLE CONDIA_TCE (
   DISCRI VARCHAR(180),
   PKEMP INTEGER,
   CHAVE VARCHAR(20),
+  /* The element of expenditure of a journal row (SP personnel lines). */
+  CDCATEC VARCHAR(20),
   CONSTRAINT PK_CONDIA_TCE PRIMARY KEY (CODIGO)
 );
 

@@ -1,4 +1,6 @@
 #include "MontaAnexoRgf1.h"
+#include "ModeloNacional.h"
+#include "ModeloSP.h"
 
 #include <QSet>
 
@@ -70,25 +72,32 @@ namespace {
 
 // clang-format off
 const std::vector<Celula> kCelulas = {
-    {2019, "S", "*",  "GetFiltroSTN2019",       "SetLinhasSTN2019",       "SetSomaSTN2019",       nullptr, nullptr, nullptr},
-    {2019, "*", "SP", "GetFiltroSP2019",        "SetLinhasSP2019",        "SetSomaSP2019",        nullptr, nullptr, nullptr},
+    {2019, "S", "*",  "GetFiltroSTN2019",       "SetLinhasSTN2019",       "SetSomaSTN2019",
+     &modelo_nacional::GetFiltroSTN2019, &modelo_nacional::SetLinhasSTN2019, &modelo_nacional::SetSomaSTN2019},
+    {2019, "*", "SP", "GetFiltroSP2019",        "SetLinhasSP2019",        "SetSomaSP2019",
+     &modelo_sp::GetFiltroSP2019, &modelo_sp::SetLinhasSP2019, &modelo_sp::SetSomaSP2019},
     {2019, "*", "RO", "GetFiltroRO2019",        "SetLinhasRO2019",        "SetSomaRO2019",        nullptr, nullptr, nullptr},
     {2019, "*", "GO", "GetFiltroGO2019",        "SetLinhasGO2019",        "SetSomaGO",            nullptr, nullptr, nullptr},
     {2019, "*", "PI", "GetFiltroPI2019",        "SetLinhasPI2019",        "SetSomaPI",            nullptr, nullptr, nullptr},
     {2019, "*", "MA", "GetFiltroMA2019",        "SetLinhasMA2019",        "SetSomaMA",            nullptr, nullptr, nullptr},
     {2019, "*", "RS", "GetFiltroRS2019",        "SetLinhasRS2019",        "SetSomaRS",
      &modelo_rs::GetFiltroRS2019, &modelo_rs::SetLinhasRS2019, &modelo_rs::SetSomaRS},
-    {2020, "S", "*",  "GetFiltroSTN2020",       "SetLinhasSTN2020",       "SetSomaSTN2019",       nullptr, nullptr, nullptr},
-    {2020, "N", "SP", "GetFiltroSP2020",        "SetLinhasSP2020",        "SetSomaSP2020",        nullptr, nullptr, nullptr},
-    {2020, "X", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX", nullptr, nullptr, nullptr},
+    {2020, "S", "*",  "GetFiltroSTN2020",       "SetLinhasSTN2020",       "SetSomaSTN2019",
+     &modelo_nacional::GetFiltroSTN2020, &modelo_nacional::SetLinhasSTN2020, &modelo_nacional::SetSomaSTN2019},
+    {2020, "N", "SP", "GetFiltroSP2020",        "SetLinhasSP2020",        "SetSomaSP2020",
+     &modelo_sp::GetFiltroSP2020, &modelo_sp::SetLinhasSP2020, &modelo_sp::SetSomaSP2019},
+    {2020, "X", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX",
+     &modelo_sp::GetFiltroSP2020LayoutX, &modelo_sp::SetLinhasSP2020LayoutX, &modelo_sp::SetSomaSP2020LayoutX},
     {2020, "*", "RO", "GetFiltroRO2020",        "SetLinhasRO2020",        "SetSomaRO2019",        nullptr, nullptr, nullptr},
     {2020, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",            nullptr, nullptr, nullptr},
     {2020, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",            nullptr, nullptr, nullptr},
     {2020, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",            nullptr, nullptr, nullptr},
     {2020, "*", "RS", "GetFiltroRS2020",        "SetLinhasRS2020",        "SetSomaRS",
      &modelo_rs::GetFiltroRS2020, &modelo_rs::SetLinhasRS2020, &modelo_rs::SetSomaRS},
-    {2021, "S", "*",  "GetFiltroSTN2021",       "SetLinhasSTN2021",       "SetSomaSTN2021",       nullptr, nullptr, nullptr},
-    {2021, "*", "SP", "GetFiltroSP2021",        "SetLinhasSP2021",        "SetSomaSP2021",        nullptr, nullptr, nullptr},
+    {2021, "S", "*",  "GetFiltroSTN2021",       "SetLinhasSTN2021",       "SetSomaSTN2021",
+     &modelo_nacional::GetFiltroSTN2021, &modelo_nacional::SetLinhasSTN2021, &modelo_nacional::SetSomaSTN2021},
+    {2021, "*", "SP", "GetFiltroSP2021",        "SetLinhasSP2021",        "SetSomaSP2021",
+     &modelo_sp::GetFiltroSP2021, &modelo_sp::SetLinhasSP2021, &modelo_sp::SetSomaSP2019},
     {2021, "*", "RO", "GetFiltroRO2021",        "SetLinhasRO2020",        "SetSomaRO2021",        nullptr, nullptr, nullptr},
     {2021, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",            nullptr, nullptr, nullptr},
     {2021, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",            nullptr, nullptr, nullptr},
@@ -220,44 +229,74 @@ QString TDmMontaAnexoRgf1::CADDESPESA(const QString &codigo, const QString &Layo
 
 // ---- Standard line query -------------------------------------------------------
 
+namespace {
+
+QString extraDe(const ContextoRgf1 &ctx, const ConsultaPadrao &c)
+{
+    const QString extra = c.extraRestos.isEmpty() ? ctx.FILTRO_EXTRA : c.extraRestos;
+    if (extra != QLatin1String("S") && extra != QLatin1String("N"))
+        throw std::invalid_argument("FILTRO_EXTRA inválido");
+    return extra;
+}
+
+QString unidadePaga(const ConsultaPadrao &c, const QString &empenho, const QString &dotacao)
+{
+    return c.unidadePaga ? QStringLiteral(" LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(%1.CODLO_ANT, %2.CODLO)")
+                               .arg(empenho, dotacao)
+                         : QString();
+}
+
+} // namespace
+
+db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &condicaoMes)
+{
+    const FiltroEmpresa &empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
+    const QString soma = QStringLiteral("CAST(SUM(A.VADEM) AS NUMERIC(14,2))");
+    db::Sql valor = c.somaEntreParenteses || !c.deducao.isEmpty()
+                        ? QStringLiteral("(") + soma + c.deducao + QStringLiteral(")")
+                        : db::Sql(soma);
+    db::Sql s = QStringLiteral("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES, ") + valor +
+                QStringLiteral(" VALORMES FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESDIS C "
+                               "ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
+                unidadePaga(c, QStringLiteral("B"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = 'N'") +
+                anexo::RenderizaE(c.elemento) + condicaoMes;
+    s += empresa.em(QStringLiteral("C"));
+    s += c.apuracao + QStringLiteral(" GROUP BY 1 ");
+    return s;
+}
+
+db::Sql TDmMontaAnexoRgf1::ParteRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c)
+{
+    const QString extra = extraDe(ctx, c);
+    const FiltroEmpresa &empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
+    const QString restos = QStringLiteral(" (%1) ").arg(ctx.FILTRO_RESTOS);
+    db::Sql s = QStringLiteral("SELECT 'RE' MES, CAST(SUM(A.VADEM) AS NUMERIC(14,2)) - (SELECT CAST(COALESCE(SUM(V.VADEM),0) "
+                               "AS NUMERIC(14,2)) FROM VIEWLIQ V INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y "
+                               "ON Y.FICHA = Z.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA") +
+                unidadePaga(c, QStringLiteral("Z"), QStringLiteral("Y")) + QStringLiteral(" WHERE Y.EXTRA = '%1'").arg(extra) +
+                anexo::RenderizaE(c.elemento, c.parteZ) + QStringLiteral(" AND EXTRACT(YEAR FROM V.DATAE) =") + restos;
+    s += empresa.em(QStringLiteral("Y"));
+    s += QStringLiteral(") AS VALORMES FROM DESPES A INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABEMPRESA D "
+                        "ON D.EMPRESA = C.EMPRESA") +
+         unidadePaga(c, QStringLiteral("A"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = '%1'").arg(extra) +
+         anexo::RenderizaE(c.elemento, c.parteA) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) =") + restos;
+    s += empresa.em(QStringLiteral("C"));
+    return s;
+}
+
+QString TDmMontaAnexoRgf1::CondicaoMes(const QString &coluna, const QString &filtroAno, const QString &mesReferencia)
+{
+    ConfereMeses(filtroAno, mesReferencia);
+    return QStringLiteral(" AND EXTRACT(MONTH FROM %1) %2 '%3' ").arg(coluna, filtroAno, mesReferencia);
+}
+
 db::Sql TDmMontaAnexoRgf1::InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
                                            const QString &mesReferencia)
 {
     ConfereMeses(filtroAno, mesReferencia);
-    const QString extra = c.extraRestos.isEmpty() ? ctx.FILTRO_EXTRA : c.extraRestos;
-    if (extra != QLatin1String("S") && extra != QLatin1String("N"))
-        throw std::invalid_argument("FILTRO_EXTRA inválido");
-    const FiltroEmpresa &empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
-    const QString restos = QStringLiteral(" (%1) ").arg(ctx.FILTRO_RESTOS);
-    const QString valor = c.somaEntreParenteses ? QStringLiteral("(CAST(SUM(A.VADEM) AS NUMERIC(14,2)))")
-                                                : QStringLiteral("CAST(SUM(A.VADEM) AS NUMERIC(14,2))");
-    auto unidade = [&](const QString &empenho, const QString &dotacao) {
-        return c.unidadePaga ? QStringLiteral(" LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(%1.CODLO_ANT, %2.CODLO)")
-                                   .arg(empenho, dotacao)
-                             : QString();
-    };
-
-    db::Sql s = QStringLiteral("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES, ") + valor +
-                QStringLiteral(" VALORMES FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESDIS C "
-                               "ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
-                unidade(QStringLiteral("B"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = 'N'") +
-                anexo::RenderizaE(c.elemento) +
-                QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) %1 '%2' ").arg(filtroAno, mesReferencia);
-    s += empresa.em(QStringLiteral("C"));
-    s += c.apuracao + QStringLiteral(" GROUP BY 1 UNION ALL ");
-    s += QStringLiteral("SELECT 'RE' MES, CAST(SUM(A.VADEM) AS NUMERIC(14,2)) - (SELECT CAST(COALESCE(SUM(V.VADEM),0) "
-                        "AS NUMERIC(14,2)) FROM VIEWLIQ V INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y "
-                        "ON Y.FICHA = Z.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA") +
-         unidade(QStringLiteral("Z"), QStringLiteral("Y")) + QStringLiteral(" WHERE Y.EXTRA = '%1'").arg(extra) +
-         anexo::RenderizaE(c.elemento, c.parteZ) + QStringLiteral(" AND EXTRACT(YEAR FROM V.DATAE) =") + restos;
-    s += empresa.em(QStringLiteral("Y"));
-    s += QStringLiteral(") AS VALORMES FROM DESPES A INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABEMPRESA D "
-                        "ON D.EMPRESA = C.EMPRESA") +
-         unidade(QStringLiteral("A"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = '%1'").arg(extra) +
-         anexo::RenderizaE(c.elemento, c.parteA) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) =") + restos;
-    s += empresa.em(QStringLiteral("C"));
-    s += QStringLiteral("ORDER BY 1");
-    return s;
+    extraDe(ctx, c);
+    return ParteMeses(ctx, c, CondicaoMes(QStringLiteral("A.DATAE"), filtroAno, mesReferencia)) +
+           QStringLiteral("UNION ALL ") + ParteRestos(ctx, c) + QStringLiteral("ORDER BY 1");
 }
 
 // ---- Common element conditions ---------------------------------------------------

@@ -48,6 +48,7 @@ struct ConsultaPadrao {
     QString apuracao;                     // accrual-date condition of the first part
     std::optional<FiltroEmpresa> empresa; // the line's own entity condition
     bool somaEntreParenteses = false;     // the first part's sum in one more pair
+    db::Sql deducao;                      // subtracted inside that pair (" - COALESCE((...),0) ")
     bool unidadePaga = false;             // TABUNIDADE TU on the paying unit in every part
     QString extraRestos;                  // EXTRA tested by the "RE" part; empty: FILTRO_EXTRA
     anexo::Aliases parteZ = aliasesEmpenho(QStringLiteral("Z")); // the "RE" part's subquery
@@ -114,6 +115,13 @@ struct TDmMontaAnexoRgf1 {
     // The standard line query.
     static db::Sql InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
                                    const QString &mesReferencia);
+    // Its two parts, for the variants that join them otherwise: the months'
+    // liquidations under condicaoMes (" AND EXTRACT(MONTH FROM A.DATAE) ... "),
+    // and the "RE" row of the unprocessed payables of the restos year.
+    static db::Sql ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &condicaoMes);
+    static db::Sql ParteRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c);
+    // " AND EXTRACT(MONTH FROM coluna) <= '06' ", after checking the comparison and month.
+    static QString CondicaoMes(const QString &coluna, const QString &filtroAno, const QString &mesReferencia);
 };
 
 // The checks over every catalogue the dispatch reaches: codes unique but the

@@ -133,11 +133,16 @@ TEST(Rgf1Catalogo, ChecksPassOverTheFilledCellsAndListTheOthersAsRefused)
 {
     const ResultadoConferencia r = ConfereCatalogos();
     EXPECT_TRUE(r.erros.isEmpty()) << r.erros.join(QLatin1Char('\n')).toStdString();
-    // Every cell of the dispatch is either filled (the three RS cells) or refused.
-    EXPECT_EQ(r.recusadas.size() + 3, static_cast<int>(TDmMontaAnexoRgf1::Celulas().size()));
+    // Every cell of the dispatch is either filled or refused; the RS, SP and
+    // national cells are filled.
+    int preenchidas = 0;
+    for (const Celula &c : TDmMontaAnexoRgf1::Celulas())
+        preenchidas += c.fnFiltro && c.fnCatalogo && c.fnSomas ? 1 : 0;
+    EXPECT_GE(preenchidas, 10);
+    EXPECT_EQ(r.recusadas.size() + preenchidas, static_cast<int>(TDmMontaAnexoRgf1::Celulas().size()));
     for (const QString &c : r.recusadas)
-        EXPECT_FALSE(c.contains(QLatin1String("RS"))) << c.toStdString();
-    EXPECT_TRUE(r.recusadas.contains(QStringLiteral("2020 X SP: GetFiltroSP2020LayoutX")));
+        EXPECT_FALSE(c.contains(QLatin1String("RS")) || c.contains(QLatin1String("SP")) || c.contains(QLatin1String(" S ")))
+            << c.toStdString();
 }
 
 TEST(Rgf1Catalogo, DispatchByYearThenLayoutThenState)
@@ -151,25 +156,25 @@ TEST(Rgf1Catalogo, DispatchByYearThenLayoutThenState)
         const char *somas;
         bool temModelo;
     } casos[] = {
-        {2019, "S", "RS", "GetFiltroSTN2019", "SetLinhasSTN2019", "SetSomaSTN2019", false},
-        {2019, "S", "SC", "GetFiltroSTN2019", "SetLinhasSTN2019", "SetSomaSTN2019", false},
+        {2019, "S", "RS", "GetFiltroSTN2019", "SetLinhasSTN2019", "SetSomaSTN2019", true},
+        {2019, "S", "SC", "GetFiltroSTN2019", "SetLinhasSTN2019", "SetSomaSTN2019", true},
         {2019, "N", "RS", "GetFiltroRS2019", "SetLinhasRS2019", "SetSomaRS", true},
         {2019, "X", "RS", "GetFiltroRS2019", "SetLinhasRS2019", "SetSomaRS", true},
         {2019, "N", "GO", "GetFiltroGO2019", "SetLinhasGO2019", "SetSomaGO", false},
         {2019, "N", "MA", "GetFiltroMA2019", "SetLinhasMA2019", "SetSomaMA", false},
-        {2020, "S", "SP", "GetFiltroSTN2020", "SetLinhasSTN2020", "SetSomaSTN2019", false},
-        {2020, "N", "SP", "GetFiltroSP2020", "SetLinhasSP2020", "SetSomaSP2020", false},
-        {2020, "X", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX", false},
-        {2020, "", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX", false},
+        {2020, "S", "SP", "GetFiltroSTN2020", "SetLinhasSTN2020", "SetSomaSTN2019", true},
+        {2020, "N", "SP", "GetFiltroSP2020", "SetLinhasSP2020", "SetSomaSP2020", true},
+        {2020, "X", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX", true},
+        {2020, "", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX", true},
         {2020, "N", "RO", "GetFiltroRO2020", "SetLinhasRO2020", "SetSomaRO2019", false},
         {2020, "N", "RS", "GetFiltroRS2020", "SetLinhasRS2020", "SetSomaRS", true},
-        {2021, "X", "SP", "GetFiltroSP2021", "SetLinhasSP2021", "SetSomaSP2021", false},
+        {2021, "X", "SP", "GetFiltroSP2021", "SetLinhasSP2021", "SetSomaSP2021", true},
         {2021, "N", "RO", "GetFiltroRO2021", "SetLinhasRO2020", "SetSomaRO2021", false},
         {2021, "N", "GO", "GetFiltroGO2020", "SetLinhasGO2020", "SetSomaGO", false},
         {2021, "N", "PI", "GetFiltroPI2020", "SetLinhasPI2020", "SetSomaPI", false},
         {2021, "N", "MA", "GetFiltroMA2020", "SetLinhasMA2020", "SetSomaMA", false},
         {2021, "N", "RS", "GetFiltroRS2021", "SetLinhasRS2020", "SetSomaRS", true},
-        {2021, "S", "RS", "GetFiltroSTN2021", "SetLinhasSTN2021", "SetSomaSTN2021", false},
+        {2021, "S", "RS", "GetFiltroSTN2021", "SetLinhasSTN2021", "SetSomaSTN2021", true},
         {2021, "N", "SC", nullptr, nullptr, nullptr, false},
         {2022, "N", "RS", nullptr, nullptr, nullptr, false},
         {2018, "S", "RS", nullptr, nullptr, nullptr, false},

@@ -1,0 +1,28 @@
+#pragma once
+
+// The national treasury's layout of the personnel-expenditure annex (layout
+// "S", every state): catalogues of 2019, 2020 and 2021, their sums and the
+// statements of their lines.
+
+#include "MontaAnexoRgf1.h"
+
+namespace qorva::rgf1::modelo_nacional {
+
+const std::vector<LinhaCatalogo> &SetLinhasSTN2019();
+const std::vector<LinhaCatalogo> &SetLinhasSTN2020();
+const std::vector<LinhaCatalogo> &SetLinhasSTN2021();
+const std::vector<FormulaSoma> &SetSomaSTN2019(); // 2019 and 2020
+const std::vector<FormulaSoma> &SetSomaSTN2021();
+db::Sql GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                         const QString &mesReferencia);
+db::Sql GetFiltroSTN2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                         const QString &mesReferencia);
+db::Sql GetFiltroSTN2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                         const QString &mesReferencia);
+
+// The common code of an annex line (3 -> 1 ... 15 -> 11); 0 for any other line.
+int CodigoComum(int codigoLinha);
+// The element condition of a line of 2019 in one pass; empty for any other line.
+anexo::Condicao Condicao2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual);
+
+} // namespace qorva::rgf1::modelo_nacional
