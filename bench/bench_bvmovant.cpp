@@ -32,12 +32,7 @@ using namespace qorva;
 
 namespace {
 
-double segundos(const std::function<void()> &fn)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::segundos;
 
 pad::ValidacaoPAD valida(pad::ExportacaoPAD &exp, int mes, const QStringList &itens, const QString &raiz)
 {

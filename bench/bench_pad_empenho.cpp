@@ -52,12 +52,7 @@ void resetaPico()
         f.write("5");
 }
 
-double segundos(const std::function<void()> &fn)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::segundos;
 
 // The run context of the whole municipality (its largest group) up to the
 // end of a month.
