@@ -177,13 +177,27 @@ void runScript(const QString &path, const QString &user, const QString &password
     }
 }
 
-QString suiteSchema()
+namespace {
+
+QString script(const QString &nome)
 {
     initSchemaResource();
-    QFile f(QStringLiteral(":/qorva/db/schema.sql"));
+    QFile f(QStringLiteral(":/qorva/db/") + nome);
     if (!f.open(QIODevice::ReadOnly))
-        throw db::DbError(QStringLiteral("Script do esquema não encontrado."));
+        throw db::DbError(QStringLiteral("Script do esquema não encontrado: %1.").arg(nome));
     return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+QString suiteSchema() { return script(QStringLiteral("schema.sql")); }
+
+QString definitionsSchema() { return script(QStringLiteral("definicoes.sql")); }
+
+void installDefinitionsSchema(const QString &path)
+{
+    createDatabase(path);
+    runScript(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), definitionsSchema());
 }
 
 void installSuiteSchema(const QString &path)

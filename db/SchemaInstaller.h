@@ -25,4 +25,10 @@ QString suiteSchema();
 // Creates the database at `path` and installs the suite schema in it.
 void installSuiteSchema(const QString &path);
 
+// The schema of the suite's definitions database (TCE_PCASP.FDB).
+QString definitionsSchema();
+
+// Creates the definitions database at `path` with its schema.
+void installDefinitionsSchema(const QString &path);
+
 } // namespace qorva::schema

@@ -619,4 +619,16 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_ANEXO_RGF1(bool comImpressao, bool naoSalv
     return r;
 }
 
+// ---- Listing of one month's commitments ----------------------------------------
+
+db::Sql TDM_RGF_ANEXO1::RETORNA_RGF(const QString &MES, const QString &ANO) const
+{
+    // The year goes to the builder as an argument: the run's own year stays.
+    bool ok = false;
+    const int ano = ANO.trimmed().toInt(&ok);
+    if (!ok)
+        throw AppError(QStringLiteral("\"%1\" não é um ano válido para a listagem dos empenhos.").arg(ANO));
+    return TDmMontaAnexoRgf1::retornaRgfFiltro(ano, MES);
+}
+
 } // namespace qorva::rgf1

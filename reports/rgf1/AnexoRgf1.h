@@ -113,6 +113,10 @@ public:
     std::optional<Decimal> ValorRcl(int codigo, const QString &layout);
     // Stores the rows of the last run (see CALCULA_ANEXO_RGF1).
     void GRAVA_LINHAS();
+    // The listing of the personnel commitments of month MES in the form of
+    // year ANO (the builder's statement; nothing of the engine changes). A
+    // year that is not a number is refused with an AppError.
+    db::Sql RETORNA_RGF(const QString &MES, const QString &ANO) const;
 
     // Called with each line statement just before it is sent: the line, true
     // for the current pass.

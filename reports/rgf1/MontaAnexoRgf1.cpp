@@ -438,6 +438,61 @@ FiltroComum TDmMontaAnexoRgf1::filtrosComuns2021(const ContextoRgf1 &ctx, int co
     return filtroComum(ctx, codigoLinha, filtroAnoAtual, true);
 }
 
+// ---- Listing of one month's personnel commitments ----------------------------------
+
+db::Sql TDmMontaAnexoRgf1::retornaRgfFiltro(int ano, const QString &mes)
+{
+    anexo::Aliases a;
+    a.empenho = QStringLiteral("DESPES");
+    a.fonteDotacao = QStringLiteral("DESDIS");
+    // Every personnel element, in the order of the annex's lines; the later
+    // form repeats 3.3.90.92.34% before its linked-funds group.
+    Lista todos = kL1 + kL2 + kBeneficiosAtivos2020Anterior + kL4 + kL5 + kOutrosBeneficios4 +
+                  Lista{"3.3.__.34%", "3.3.90.92.34%", "3.1.__.94%", "3.1.__.91%", "3.1.__.92%"};
+    if (ano != 2019)
+        todos.push_back(QStringLiteral("3.3.90.92.34%"));
+    const QString elementos = anexo::Renderiza(anexo::Ou(Like(Papel::ElementoNacional, todos)), a);
+    const QString vinculados = anexo::Renderiza(
+        anexo::Ou(Like(Papel::ElementoNacional, ano == 2019 ? kVinculados3 : kVinculados6), {Like(Papel::FonteDotacao, kFontes)}),
+        a);
+    return db::Sql(
+               QStringLiteral(
+                   "SELECT DESPES.*, (SELECT Z.ID_AD_REQ FROM AD_REQUISICAO Z WHERE Z.PK_AD_REQ = DESPES.PK_AD_REQ) AS "
+                   "ID_AD_REQ, (MODLIC.DESCMOD||' '||DESPES.NUMLICMOD) AS LICMOD, DESDIS.CODLO, DESDIS.CFPRO, "
+                   "DESDIS.PROJATIV, DESDIS.ACAO, DESDIS.EXTRA, DESDIS.EMPRESA, DESFOR.NOME, DESFOR.ENDER, DESFOR.CEP, "
+                   "DESFOR.CEPCI, DESFOR.COMPL, DESFOR.INSMF, TABEMPRESA.NOME EMPRESANOME, "
+                   "DESDIS.FONGRUPO||'.'||DESDIS.FONCODIGO AS FONTE, TABCATEC.NOME NCATEC, TABACAO.NOME NCFPRO, "
+                   "FONGRUPO.FONGRUPODESC AS FONTE_NOME, CASE WHEN DESDIS.EXTRA='S' THEN EXTRA.DESCRICAO ELSE "
+                   "TABUNIDADE.NOME END NCODLO, FONRO.DESCRICAO NFONRO, VG.VINGRUPONOME, VC.VINCODIGONOME, "
+                   "right('000000'||NDIV,6)||'/'||ANODIV NRDIV, CADLICITACAO.CODMOD, CADLICITACAO.ANOMOD, "
+                   "CADLICITACAO.MASCMOD, MODLIC.DESCMODLEI, MODLIC.DESCMOD, MODLIC.SIGLAMOD, MODLIC.MASCMOD AS "
+                   "MASCMODLIC, FONTE_STN.NOME as FONTE_STN_NOME "
+                   "FROM DESPES "
+                   "INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA "
+                   "LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = DESDIS.CODLO "
+                   "LEFT JOIN EXTRA ON EXTRA.EXTRA = DESDIS.FICHA_EXTRA AND DESDIS.EMPRESA = EXTRA.EMPRESA "
+                   "LEFT JOIN DESFOR ON DESFOR.CODIF = DESPES.CODIF "
+                   "LEFT JOIN TABCATEC ON TABCATEC.CATEGORIA = DESPES.CATEGORIA AND TABCATEC.GRUPO = DESPES.GRUPO AND "
+                   "TABCATEC.MODALIDADE = DESPES.MODALIDADE AND TABCATEC.ELEMENTO = DESPES.ELEMENTO AND "
+                   "TABCATEC.DESDOBRO = DESPES.DESDOBRO "
+                   "LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = DESDIS.EMPRESA "
+                   "LEFT JOIN FONGRUPO ON FONGRUPO.FONGRUPO = DESDIS.FONGRUPO "
+                   "LEFT JOIN FONRO ON FONRO.FONRO = DESPES.FONRO "
+                   "LEFT JOIN TABACAO ON TABACAO.PROJATIV = DESDIS.PROJATIV AND TABACAO.ACAO = DESDIS.ACAO "
+                   "LEFT JOIN VINGRUPO VG ON VG.VINGRUPO = DESPES.VINGRUPO "
+                   "LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = DESPES.VINGRUPO AND VC.VINCODIGO = DESPES.VINCODIGO "
+                   "LEFT JOIN DIVIDA DV ON DV.PKDIV = DESPES.PKDIV "
+                   "LEFT JOIN CADLICITACAO ON CADLICITACAO.NLICITACAO = DESPES.NUMLIC "
+                   "LEFT JOIN MODLICANO ON MODLICANO.CODMOD = CADLICITACAO.CODMOD AND MODLICANO.EMPRESA = "
+                   "CADLICITACAO.EMPRESA AND MODLICANO.ANOMOD = CADLICITACAO.ANOMOD "
+                   "LEFT JOIN MODLIC ON MODLIC.CODMOD = MODLICANO.CODMOD "
+                   "LEFT JOIN FONTE_STN ON FONTE_STN.FONTE_STN = COALESCE(DESDIS.FONTE_STN, DESPES.FONTE_STN) "
+                   "WHERE (") +
+               elementos + QStringLiteral(" OR ") + vinculados +
+               QStringLiteral(") AND DESDIS.EXTRA = 'N' AND EXTRACT(MONTH FROM DESPES.DATAE) = ?")) +
+           db::Sql(QString(), {mes});
+}
+
 // ---- Checks over the catalogues ----------------------------------------------------
 
 namespace {

@@ -107,6 +107,10 @@ struct TDmMontaAnexoRgf1 {
     static FiltroComum filtrosComuns2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual);
     // The code under which a typed line's values are stored.
     static QString CADDESPESA(const QString &codigo, const QString &Layout, const QString &Exercicio);
+    // The listing of one month's personnel commitments with their descriptive
+    // columns (supplier, unit, source, action, link, debt, modality), in the
+    // form of exercise ano: 2019's, or the later one. mes is bound as given.
+    static db::Sql retornaRgfFiltro(int ano, const QString &mes);
 
     // Appends one catalogue line as a row of the context's run.
     static void AdicionaLinha(const ContextoRgf1 &ctx, LinhasRgf1 &linhas, const LinhaCatalogo &l);
