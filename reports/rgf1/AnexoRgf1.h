@@ -77,8 +77,30 @@ struct CelulaPasso {
 };
 const std::vector<CelulaPasso> &PassosEstaduais();
 
-// The RS routine.
+// The limit routines: RS (the court's RS catalogue), STN (layout "S"), and
+// the court's catalogues of SP, RO, MA, PI and GO.
 void CALCULA_LIMITES_RS(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
+void CALCULA_LIMITES_STN(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
+void CALCULA_LIMITES_SP(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
+void CALCULA_LIMITES_RO(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
+void CALCULA_LIMITES_MA(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
+void CALCULA_LIMITES_PI(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
+void CALCULA_LIMITES_GO(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
+// The individual and group amendment transfers of the twelve-month window,
+// in the run's unit: the current year's months up to the reference month
+// (received, or stored on a legislative database) and the previous year's
+// after it (from its database, the legislative database's stored rows or the
+// typed row); nothing of the previous year for December.
+Decimal SOMA_EMENDAS_INDIVIDUAIS(TDM_RGF_ANEXO1 &e);
+// The lines a limit routine fills for a layout, state and exercise: the
+// current net revenue with its amendment and adjusted lines, and the DTP
+// with the three limits. Both empty where no routine fills lines.
+struct LinhasLimites {
+    std::vector<int> rcl;
+    std::vector<int> limites;
+};
+LinhasLimites LinhasDosLimites(const QString &layout, const QString &uf, int ano);
+Decimal SOMA_EMENDAS_BANCADA(TDM_RGF_ANEXO1 &e);
 
 class TDM_RGF_ANEXO1 {
 public:

@@ -153,16 +153,6 @@ const std::vector<Linha2019> &tabela2019()
 }
 // clang-format on
 
-// Line 15 of the previous year: the pension fund's retirements, pensions and
-// benefits for the consolidated and executive scopes and a unit of type 8;
-// nothing for any other scope.
-bool previdenciaNoEscopo(const ContextoRgf1 &ctx)
-{
-    const QString tipo = ctx.TipoEntidade.trimmed();
-    return tipo == QLatin1String("C") || tipo == QLatin1String("E") ||
-           (tipo == QLatin1String("UG") && ctx.TIPO_UG.trimmed() == QLatin1String("8"));
-}
-
 anexo::Aliases aliases(const QString &empenho, const QString &fonte)
 {
     anexo::Aliases a;
@@ -196,6 +186,13 @@ db::Sql filtroComum(const ContextoRgf1 &ctx, Ano ano, int codigoLinha, bool filt
 
 } // namespace
 
+bool PrevidenciaNoEscopo(const ContextoRgf1 &ctx)
+{
+    const QString tipo = ctx.TipoEntidade.trimmed();
+    return tipo == QLatin1String("C") || tipo == QLatin1String("E") ||
+           (tipo == QLatin1String("UG") && ctx.TIPO_UG.trimmed() == QLatin1String("8"));
+}
+
 int CodigoComum(int codigoLinha)
 {
     for (const auto &[linha, comum] : kComuns)
@@ -212,7 +209,7 @@ anexo::Condicao Condicao2019(const ContextoRgf1 &ctx, int codigoLinha, bool filt
         if (filtroAnoAtual)
             return l.atual;
         if (codigoLinha == 15)
-            return previdenciaNoEscopo(ctx) ? ou({C({"3.1.__.01%", "3.1.__.03%", "3.1.__.09%", "3.1.__.05%"})})
+            return PrevidenciaNoEscopo(ctx) ? ou({C({"3.1.__.01%", "3.1.__.03%", "3.1.__.09%", "3.1.__.05%"})})
                                             : ou({C({"-1"})});
         return l.anterior;
     }
@@ -253,7 +250,7 @@ db::Sql GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAn
     c.parteZ = aliases(QStringLiteral("Z"), QStringLiteral("Z"));
     c.parteA = aliases(QStringLiteral("A"), QStringLiteral("A"));
     // The pension fund's entities, for this line alone.
-    if (codigoLinha == 15 && !filtroAnoAtual && previdenciaNoEscopo(ctx))
+    if (codigoLinha == 15 && !filtroAnoAtual && PrevidenciaNoEscopo(ctx))
         c.empresa = FiltroEmpresa{FiltroEmpresa::Tipo::Previdencia, {}};
     return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
 }

@@ -22,6 +22,10 @@ db::Sql GetFiltroSTN2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAn
 
 // The common code of an annex line (3 -> 1 ... 15 -> 11); 0 for any other line.
 int CodigoComum(int codigoLinha);
+// The previous year's pension-fund rule reaches the pension fund's entities
+// for the consolidated and executive scopes and a unit of type 8; any other
+// scope gets nothing.
+bool PrevidenciaNoEscopo(const ContextoRgf1 &ctx);
 // The element condition of a line of 2019 in one pass; empty for any other line.
 anexo::Condicao Condicao2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual);
 

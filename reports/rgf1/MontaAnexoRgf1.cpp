@@ -1,8 +1,10 @@
 #include "MontaAnexoRgf1.h"
+#include "ModeloGO.h"
 #include "ModeloNacional.h"
 #include "ModeloSP.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <map>
@@ -77,7 +79,8 @@ const std::vector<Celula> kCelulas = {
     {2019, "*", "SP", "GetFiltroSP2019",        "SetLinhasSP2019",        "SetSomaSP2019",
      &modelo_sp::GetFiltroSP2019, &modelo_sp::SetLinhasSP2019, &modelo_sp::SetSomaSP2019},
     {2019, "*", "RO", "GetFiltroRO2019",        "SetLinhasRO2019",        "SetSomaRO2019",        nullptr, nullptr, nullptr},
-    {2019, "*", "GO", "GetFiltroGO2019",        "SetLinhasGO2019",        "SetSomaGO",            nullptr, nullptr, nullptr},
+    {2019, "*", "GO", "GetFiltroGO2019",        "SetLinhasGO2019",        "SetSomaGO",
+     &modelo_go::GetFiltroGO2019, &modelo_go::SetLinhasGO2019, &modelo_go::SetSomaGO},
     {2019, "*", "PI", "GetFiltroPI2019",        "SetLinhasPI2019",        "SetSomaPI",            nullptr, nullptr, nullptr},
     {2019, "*", "MA", "GetFiltroMA2019",        "SetLinhasMA2019",        "SetSomaMA",            nullptr, nullptr, nullptr},
     {2019, "*", "RS", "GetFiltroRS2019",        "SetLinhasRS2019",        "SetSomaRS",
@@ -89,7 +92,8 @@ const std::vector<Celula> kCelulas = {
     {2020, "X", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX",
      &modelo_sp::GetFiltroSP2020LayoutX, &modelo_sp::SetLinhasSP2020LayoutX, &modelo_sp::SetSomaSP2020LayoutX},
     {2020, "*", "RO", "GetFiltroRO2020",        "SetLinhasRO2020",        "SetSomaRO2019",        nullptr, nullptr, nullptr},
-    {2020, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",            nullptr, nullptr, nullptr},
+    {2020, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",
+     &modelo_go::GetFiltroGO2020, &modelo_go::SetLinhasGO2020, &modelo_go::SetSomaGO},
     {2020, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",            nullptr, nullptr, nullptr},
     {2020, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",            nullptr, nullptr, nullptr},
     {2020, "*", "RS", "GetFiltroRS2020",        "SetLinhasRS2020",        "SetSomaRS",
@@ -99,7 +103,8 @@ const std::vector<Celula> kCelulas = {
     {2021, "*", "SP", "GetFiltroSP2021",        "SetLinhasSP2021",        "SetSomaSP2021",
      &modelo_sp::GetFiltroSP2021, &modelo_sp::SetLinhasSP2021, &modelo_sp::SetSomaSP2019},
     {2021, "*", "RO", "GetFiltroRO2021",        "SetLinhasRO2020",        "SetSomaRO2021",        nullptr, nullptr, nullptr},
-    {2021, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",            nullptr, nullptr, nullptr},
+    {2021, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",
+     &modelo_go::GetFiltroGO2020, &modelo_go::SetLinhasGO2020, &modelo_go::SetSomaGO},
     {2021, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",            nullptr, nullptr, nullptr},
     {2021, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",            nullptr, nullptr, nullptr},
     {2021, "*", "RS", "GetFiltroRS2021",        "SetLinhasRS2020",        "SetSomaRS",
@@ -246,6 +251,20 @@ QString unidadePaga(const ConsultaPadrao &c, const QString &empenho, const QStri
                          : QString();
 }
 
+// " AND (...) " of the line's element condition on one part's aliases.
+QString elementoE(const ConsultaPadrao &c, const anexo::Aliases &a = {})
+{
+    if (c.uniao.empty())
+        return anexo::RenderizaE(c.elemento, a);
+    QStringList partes;
+    for (const anexo::Condicao &u : c.uniao)
+        if (!u.vazia())
+            partes << anexo::Renderiza(u, a);
+    if (partes.isEmpty())
+        return {};
+    return QStringLiteral(" AND (") + partes.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
+}
+
 } // namespace
 
 db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &condicaoMes)
@@ -259,7 +278,7 @@ db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPad
                 QStringLiteral(" VALORMES FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESDIS C "
                                "ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
                 unidadePaga(c, QStringLiteral("B"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = 'N'") +
-                anexo::RenderizaE(c.elemento) + condicaoMes;
+                elementoE(c) + condicaoMes;
     s += empresa.em(QStringLiteral("C"));
     s += c.apuracao + QStringLiteral(" GROUP BY 1 ");
     return s;
@@ -274,12 +293,12 @@ db::Sql TDmMontaAnexoRgf1::ParteRestos(const ContextoRgf1 &ctx, const ConsultaPa
                                "AS NUMERIC(14,2)) FROM VIEWLIQ V INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y "
                                "ON Y.FICHA = Z.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA") +
                 unidadePaga(c, QStringLiteral("Z"), QStringLiteral("Y")) + QStringLiteral(" WHERE Y.EXTRA = '%1'").arg(extra) +
-                anexo::RenderizaE(c.elemento, c.parteZ) + QStringLiteral(" AND EXTRACT(YEAR FROM V.DATAE) =") + restos;
+                elementoE(c, c.parteZ) + QStringLiteral(" AND EXTRACT(YEAR FROM V.DATAE) =") + restos;
     s += empresa.em(QStringLiteral("Y"));
     s += QStringLiteral(") AS VALORMES FROM DESPES A INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABEMPRESA D "
                         "ON D.EMPRESA = C.EMPRESA") +
          unidadePaga(c, QStringLiteral("A"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = '%1'").arg(extra) +
-         anexo::RenderizaE(c.elemento, c.parteA) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) =") + restos;
+         elementoE(c, c.parteA) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) =") + restos;
     s += empresa.em(QStringLiteral("C"));
     return s;
 }

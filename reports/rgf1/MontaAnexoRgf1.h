@@ -45,6 +45,9 @@ struct FiltroComum {
 // year. The variants set what differs.
 struct ConsultaPadrao {
     anexo::Condicao elemento;
+    // When set, the element condition is the OR of these, each with its own
+    // exclusions and restrictions (in place of elemento).
+    std::vector<anexo::Condicao> uniao;
     QString apuracao;                     // accrual-date condition of the first part
     std::optional<FiltroEmpresa> empresa; // the line's own entity condition
     bool somaEntreParenteses = false;     // the first part's sum in one more pair

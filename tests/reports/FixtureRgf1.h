@@ -110,7 +110,7 @@ inline void digitada(db::Database &db, int codigo, int ano, const char *tipoEnti
     Colunas c = {{"CODIGO", n(codigo)}, {"ANO", t(QString::number(ano))}, {"TIPO_ENTIDADE", t(tipoEntidade)},
                  {"LAYOUT_STN", t(layout)}, {"MES", t("12")}, {"ENTIDADE", entidade ? t(entidade) : nulo}};
     for (std::size_t k = 0; k < meses.size() && k < 12; ++k)
-        c.push_back({nomes[k], v(meses[k])});
+        c.emplace_back(nomes[k], v(meses[k]));
     insere(db, "ANEXO_RGF_01", c);
 }
 

@@ -1,0 +1,323 @@
+// The limit lines of the catalogues other than RS on real databases: GO 2019
+// with the pension-fund rule in the previous year and its limits on the
+// stored line 11; the national layout of 2021 for December with the typed
+// line 25 and the amendments of the current year only; SP 2021 deducting
+// the amendments received (from the previous year's database or the typed
+// row). Every expected figure is worked out by hand in the comments.
+
+#include "AnexoRgf1.h"
+
+#include "Fixture.h"
+#include "FixtureRgf1.h"
+#include "MessageSink.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+using namespace qorva::rgf1;
+using namespace qorva::test::rgf1;
+using test::insere;
+using test::n;
+using test::t;
+using test::v;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+
+const LinhaRgf1 *linha(const LinhasRgf1 &linhas, int codigo)
+{
+    for (const LinhaRgf1 &l : linhas)
+        if (l.CODIGO == codigo)
+            return &l;
+    return nullptr;
+}
+
+// An expected line: month columns (column, value), TOTAL and RNPROC.
+struct Meses {
+    int codigo;
+    std::vector<std::pair<int, const char *>> meses;
+    const char *total;
+    const char *rnproc = "0";
+};
+
+void confereMeses(const LinhasRgf1 &l, const std::vector<Meses> &esperado)
+{
+    for (const Meses &e : esperado) {
+        const LinhaRgf1 *x = linha(l, e.codigo);
+        ASSERT_NE(x, nullptr) << e.codigo;
+        std::array<Decimal, 12> m{};
+        for (const auto &[k, valor] : e.meses)
+            m[static_cast<std::size_t>(k - 1)] = dec(valor);
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_EQ(x->mes(k), m[static_cast<std::size_t>(k - 1)]) << "line " << e.codigo << " MES" << k;
+        EXPECT_EQ(x->TOTAL, dec(e.total)) << "line " << e.codigo;
+        EXPECT_EQ(x->RNPROC, dec(e.rnproc)) << "line " << e.codigo;
+    }
+}
+
+// Amount and percentage of RCL and limit lines; "" is a null percentage.
+struct Limite {
+    int codigo;
+    const char *valor;
+    const char *perc;
+};
+
+void confereLimites(const LinhasRgf1 &l, const std::vector<Limite> &esperado, const std::string &nome)
+{
+    for (const Limite &e : esperado) {
+        const LinhaRgf1 *x = linha(l, e.codigo);
+        ASSERT_NE(x, nullptr) << nome << " line " << e.codigo;
+        ASSERT_TRUE(x->VALOR.has_value()) << nome << " line " << e.codigo;
+        EXPECT_EQ(*x->VALOR, dec(e.valor)) << nome << " line " << e.codigo;
+        if (*e.perc) {
+            ASSERT_TRUE(x->PERC1.has_value()) << nome << " line " << e.codigo;
+            EXPECT_EQ(*x->PERC1, dec(e.perc)) << nome << " line " << e.codigo;
+        } else {
+            EXPECT_FALSE(x->PERC1.has_value()) << nome << " line " << e.codigo;
+        }
+    }
+}
+
+void estado(db::Database &db, const char *uf)
+{
+    db.execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = ?"), {QString::fromLatin1(uf)}));
+    // The city hall's pension unit pays from the pension fund's source.
+    db.execute(db::Sql(QStringLiteral("UPDATE DESDIS SET FONTE_STN = '1.410.0000' WHERE FICHA = ?"), {qint64(F_PREVIDENCIA)}));
+}
+
+// The accrual date of the last commitment.
+void apuracao(db::Database &db, const QDate &dia)
+{
+    db.execute(db::Sql(QStringLiteral("UPDATE DESPES SET DT_APURACAO = ? WHERE PKEMP = ?"), {dia, qint64(g_pkemp)}));
+}
+
+// An amendment revenue (or a deduction of one) and its entries.
+void receita(db::Database &db, int ficha, const char *codre, const char *complemento, const char *vingrupo)
+{
+    test::Colunas c = {{"FICHA", n(ficha)}, {"EMPRESA", n(PREFEITURA)}, {"CODRE", t(codre)}, {"FONCODIGO", t("0001")},
+                       {"FONRO", t("0000")}, {"EXTRA", t("N")}, {"TOTOR", v("0")}, {"VINGRUPO", t(vingrupo)}};
+    if (complemento)
+        c.push_back({"COMPFR_STN", t(complemento)});
+    insere(db, "RECDIS", c);
+}
+void recebido(db::Database &db, int ficha, const QDate &dia, const char *valor, int deduz = 0)
+{
+    ++g_receita;
+    test::Colunas c = {{"CODIGO", n(g_receita)}, {"FICHA", n(ficha)}, {"DTREC", dia},
+                       {"DTLAN", dia},          {"VAREC", v(valor)}, {"NLANC", n(g_receita)}};
+    if (deduz)
+        c.push_back({"FICHADEDUZ", n(deduz)});
+    insere(db, "RECEIT", c);
+}
+
+class LimitesRgf1 : public ::testing::Test {
+protected:
+    std::unique_ptr<TDM_RGF_ANEXO1> motor(db::Database &atual, const char *layout, const char *mes, const char *entidade,
+                                          db::Database *anterior)
+    {
+        ParametrosRgf1 p;
+        p.layoutStn = QString::fromLatin1(layout);
+        p.mes = QString::fromLatin1(mes);
+        p.tipoEntidade = QString::fromLatin1(entidade);
+        rcl::ConexaoAnterior ant = [anterior]() { return anterior; };
+        return std::make_unique<TDM_RGF_ANEXO1>(
+            atual, ant, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+    }
+
+    std::string mensagens() const
+    {
+        std::string s;
+        for (const auto &e : sink_.entries)
+            s += " " + e.text.toStdString();
+        return s;
+    }
+
+    RecordingMessageSink sink_;
+    ScopedMessageSink scoped_{&sink_};
+};
+
+} // namespace
+
+// GO 2019, June, executive filter, both databases. Lines by hand:
+//   2: March 1,000.00 (MES9), June DEA pay 30.00 + 7.00 (MES12); previous
+//      year August 400.00 (MES2) and the previous-period item 92.05 of
+//      15.00 in September (MES3, through A5 although A3 leaves 92.05 out);
+//      92.01 (9.00) is not active pay; the chamber is out; RE 50.00 (a 2018
+//      commitment of 50.00 with nothing liquidated in 2018) -> 1,452.00.
+//   3: May retirement 200.00 (MES11); previous 92.01 9.00 (MES3), the pension
+//      fund's 120.00 (MES4), the city hall's 80.00 (MES5) -> 409.00.
+//   8: the DEA accrued before July 2018: 30.00 (MES12), 15.00 (MES3) -> 45.00;
+//      the one accrued in October 2018 and the one without a date are out.
+//   9: current, the pension source: 200.00 (MES11); previous, the pension
+//      fund's entities only: 120.00 (MES4) -> 320.00.
+//   1 = 1,861.00 (RE 50.00); 5 = 365.00; 10 = 1,496.00 (RE 50.00).
+// Limits on line 11 = 10,000.00: DTP 1,546.00 = 15.46 %; maximum 54 % =
+// 5,400.00; prudential 5,130.00 (51.30); alert 4,860.00 (48.60).
+TEST_F(LimitesRgf1, GO2019PensionFundRuleAndLimitsOnTheStoredRevenue)
+{
+    test::TestDatabase atualBase("KVOL2019.FDB");
+    test::TestDatabase anteriorBase("KVOL2018.FDB");
+    auto &c = atualBase.db();
+    auto &p = anteriorBase.db();
+    cadastro(c, 2019);
+    cadastro(p, 2018);
+    estado(c, "GO");
+    estado(p, "GO");
+    empenho(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2019, 3, 5), "1000.00", {{QDate(2019, 3, 20), "1000.00"}});
+    liquidado(c, F_CAMARA, CAMARA, "3.1.90.11.01", QDate(2019, 4, 10), "300.00");
+    liquidado(c, F_PREVIDENCIA, PREFEITURA, "3.1.90.01.01", QDate(2019, 5, 10), "200.00");
+    liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.92.04", QDate(2019, 6, 10), "30.00");
+    apuracao(c, QDate(2018, 3, 1));
+    liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.92.04", QDate(2019, 6, 11), "7.00");
+    apuracao(c, QDate(2018, 10, 1));
+    insere(c, "DESDIS", {{"FICHA", n(15)}, {"EMPRESA", n(PREFEITURA)}, {"CODLO", t("01.01.01")}, {"EXTRA", t("S")}});
+    empenho(c, 15, PREFEITURA, "3.1.90.11.01", QDate(2018, 12, 10), "50.00", {{QDate(2019, 2, 10), "20.00"}});
+    rclGravada(c, 27, "06", 2019, "10000.00");
+
+    liquidado(p, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2018, 6, 10), "888.00"); // before the window
+    liquidado(p, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2018, 8, 10), "400.00");
+    liquidado(p, F_PREFEITURA, PREFEITURA, "3.1.90.92.05", QDate(2018, 9, 10), "15.00");
+    apuracao(p, QDate(2018, 1, 15));
+    liquidado(p, F_PREFEITURA, PREFEITURA, "3.1.90.92.01", QDate(2018, 9, 12), "9.00");
+    liquidado(p, F_RPPS, RPPS, "3.1.90.01.01", QDate(2018, 10, 10), "120.00");
+    liquidado(p, F_PREFEITURA, PREFEITURA, "3.1.90.01.01", QDate(2018, 11, 10), "80.00");
+    liquidado(p, F_CAMARA, CAMARA, "3.1.90.11.01", QDate(2018, 12, 10), "500.00");
+
+    auto m = motor(c, "N", "06", "E", &p);
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
+    const LinhasRgf1 &l = m->linhas();
+    confereMeses(l, {
+                        {2, {{2, "400.00"}, {3, "15.00"}, {9, "1000.00"}, {12, "37.00"}}, "1452.00", "50.00"},
+                        {3, {{3, "9.00"}, {4, "120.00"}, {5, "80.00"}, {11, "200.00"}}, "409.00"},
+                        {4, {}, "0"},
+                        {6, {}, "0"},
+                        {7, {}, "0"},
+                        {8, {{3, "15.00"}, {12, "30.00"}}, "45.00"},
+                        {9, {{4, "120.00"}, {11, "200.00"}}, "320.00"},
+                        {1, {{2, "400.00"}, {3, "24.00"}, {4, "120.00"}, {5, "80.00"}, {9, "1000.00"}, {11, "200.00"}, {12, "37.00"}},
+                         "1861.00", "50.00"},
+                        {5, {{3, "15.00"}, {4, "120.00"}, {11, "200.00"}, {12, "30.00"}}, "365.00"},
+                        {10, {{2, "400.00"}, {3, "9.00"}, {5, "80.00"}, {9, "1000.00"}, {12, "7.00"}}, "1496.00", "50.00"},
+                    });
+    confereLimites(l,
+                   {{11, "10000.00", ""}, {12, "1546.00", "15.46"}, {13, "5400.00", "54.00"}, {14, "5130.00", "51.30"},
+                    {15, "4860.00", "48.60"}},
+                   "GO 2019");
+}
+
+// National layout, 2021, December, consolidated: pay 1,000.00 (line 3), a
+// retirement of 200.00 on the pension source (lines 7 and 15), 40.00 typed
+// in March for line 25. Lines: 1 = 1,200.00; 11 = 200.00 + 40.00 = 240.00;
+// 16 = 960.00. Amendments of 2021: individual 500.00, group 250.00 (less a
+// deduction of 30.00 = 220.00); the typed 2020 rows (100.00 a month) are not
+// added in December. RCL 20,000.00; adjusted 20,000.00 - 500.00 - 220.00 =
+// 19,280.00; DTP 960.00 = 4.98 % (4.979...); maximum 60 % = 11,568.00;
+// prudential 10,989.60 (57); alert 10,411.20 (54).
+TEST_F(LimitesRgf1, National2021DecemberTakesTheAmendmentsOfTheYearOnly)
+{
+    test::TestDatabase base("KVOL2021.FDB");
+    auto &c = base.db();
+    cadastro(c, 2021);
+    estado(c, "SC");
+    liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "1000.00");
+    liquidado(c, F_PREVIDENCIA, PREFEITURA, "3.1.90.01.01", QDate(2021, 8, 10), "200.00");
+    insere(c, "ANEXO_RGF_01_EXECUTADA",
+           {{"CODIGO", n(25)}, {"TIPO_ENTIDADE", t("C")}, {"LAYOUT_STN", t("S")}, {"MES3", v("40.00")}});
+    receita(c, 31, "1718.08.1.1.00.00.00.00", "3110", "500");
+    receita(c, 32, "1718.10.1.1.00.00.00.00", "3120", "500");
+    receita(c, 33, "9.1.7.1.8.10.1.1", nullptr, "500");
+    receita(c, 34, "1718.01.1.1.00.00.00.00", nullptr, "500"); // not an amendment
+    recebido(c, 31, QDate(2021, 5, 10), "500.00");
+    recebido(c, 32, QDate(2021, 7, 10), "250.00");
+    recebido(c, 33, QDate(2021, 7, 11), "-30.00", 32);
+    recebido(c, 34, QDate(2021, 7, 10), "700.00");
+    std::vector<const char *> cem(12, "100.00");
+    digitada(c, 18, 2020, "C", cem, nullptr, "S");
+    digitada(c, 19, 2020, "C", cem, nullptr, "S");
+    rclGravada(c, 29, "12", 2021, "20000.00", "S");
+
+    auto m = motor(c, "S", "12", "C", nullptr);
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
+    const LinhasRgf1 &l = m->linhas();
+    confereMeses(l, {
+                        {3, {{3, "1000.00"}}, "1000.00"},
+                        {7, {{8, "200.00"}}, "200.00"},
+                        {15, {{8, "200.00"}}, "200.00"},
+                        {25, {{3, "40.00"}}, "40.00"},
+                        {11, {{3, "40.00"}, {8, "200.00"}}, "240.00"},
+                        {16, {{3, "960.00"}}, "960.00"},
+                    });
+    confereLimites(l,
+                   {{17, "20000.00", ""},
+                    {18, "500.00", ""},
+                    {19, "220.00", ""},
+                    {20, "19280.00", ""},
+                    {21, "960.00", "4.98"},
+                    {22, "11568.00", "60.00"},
+                    {23, "10989.60", "57.00"},
+                    {24, "10411.20", "54.00"}},
+                   "STN 2021");
+}
+
+// SP 2021, June, consolidated, pay of 2,000.00 in February (line 18). The
+// individual amendments are the receipts of fund-link group 800; the group
+// ones those of complement 3120 and their deductions. Current year:
+// individual 300.00 (the 999.00 of July is after June), group 120.00 - 20.00
+// = 100.00. The previous year's part:
+//  - from its database, July on: individual 200.00 (the 77.00 of June is
+//    before the window), group 80.00 -> 500.00 and 180.00; adjusted 50,000.00
+//    - 680.00 = 49,320.00; DTP 4.06 % (4.0551...); maximum 29,592.00;
+//    prudential 28,112.40; alert 26,632.80;
+//  - from the typed rows (codes 12 and 13) over July to December: 6 x 10.00
+//    and 6 x 5.00 -> 360.00 and 130.00; adjusted 49,510.00; DTP 4.04 %
+//    (4.0395...); maximum 29,706.00; prudential 28,220.70; alert 26,735.40.
+TEST_F(LimitesRgf1, SP2021DeductsTheAmendmentsOfTheTwelveMonths)
+{
+    struct Caso {
+        const char *nome;
+        bool comBaseAnterior;
+        std::vector<Limite> limites;
+    } casos[] = {
+        {"previous database", true,
+         {{19, "50000.00", ""}, {20, "500.00", ""}, {21, "180.00", ""}, {22, "49320.00", ""}, {23, "2000.00", "4.06"},
+          {24, "29592.00", "60.00"}, {25, "28112.40", "57.00"}, {26, "26632.80", "54.00"}}},
+        {"typed rows", false,
+         {{19, "50000.00", ""}, {20, "360.00", ""}, {21, "130.00", ""}, {22, "49510.00", ""}, {23, "2000.00", "4.04"},
+          {24, "29706.00", "60.00"}, {25, "28220.70", "57.00"}, {26, "26735.40", "54.00"}}},
+    };
+    for (const Caso &caso : casos) {
+        test::TestDatabase atualBase("KVOL2021.FDB");
+        test::TestDatabase anteriorBase("KVOL2020.FDB");
+        auto &c = atualBase.db();
+        auto &p = anteriorBase.db();
+        for (auto *db : {&c, &p}) {
+            cadastro(*db, db == &c ? 2021 : 2020);
+            estado(*db, "SP");
+            receita(*db, 31, "1718.08.1.1.00.00.00.00", "3110", "800");
+            receita(*db, 32, "1718.10.1.1.00.00.00.00", "3120", "900");
+            receita(*db, 33, "9.1.7.1.8.10.1.1", nullptr, "900");
+        }
+        liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 2, 10), "2000.00");
+        recebido(c, 31, QDate(2021, 3, 10), "300.00");
+        recebido(c, 31, QDate(2021, 7, 10), "999.00");
+        recebido(c, 32, QDate(2021, 5, 10), "120.00");
+        recebido(c, 33, QDate(2021, 5, 11), "-20.00", 32);
+        recebido(p, 31, QDate(2020, 6, 10), "77.00");
+        recebido(p, 31, QDate(2020, 9, 10), "200.00");
+        recebido(p, 32, QDate(2020, 12, 10), "80.00");
+        digitada(c, 12, 2020, "C", std::vector<const char *>(12, "10.00"));
+        digitada(c, 13, 2020, "C", std::vector<const char *>(12, "5.00"));
+        rclGravada(c, 15, "06", 2021, "50000.00");
+
+        auto m = motor(c, "N", "06", "C", caso.comBaseAnterior ? &p : nullptr);
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << caso.nome << mensagens();
+        const LinhaRgf1 *liquida = linha(m->linhas(), 18);
+        ASSERT_NE(liquida, nullptr);
+        EXPECT_EQ(liquida->TOTAL, dec("2000.00")) << caso.nome;
+        confereLimites(m->linhas(), caso.limites, caso.nome);
+    }
+}
