@@ -1,5 +1,7 @@
 #include "ImpressaoRgf1.h"
 
+#include "AnexoRgf1.h"
+
 #include "AnexosRGF.h"
 #include "CabecalhoRelatorio.h"
 #include "Database.h"
@@ -155,6 +157,18 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
         return v ? Celula::dePercentual(*v) : Celula::deTexto(QString());
     };
 
+    // The catalogue's revenue and limit lines: those its limit routine fills
+    // (RS: 60, and 61 to 64).
+    LinhasLimites codigos;
+    if (!linhas.empty()) {
+        const auto cli = db.first(QStringLiteral("SELECT FIRST 1 EST FROM CADCLI"));
+        const QString uf = cli && !cli->isNull(0) ? cli->text(0).trimmed() : QString();
+        codigos = LinhasDosLimites(linhas.front().LAYOUT_STN, uf, linhas.front().ANO.toInt());
+    }
+    auto em = [](const std::vector<int> &v) {
+        return [&v](int c) { return std::find(v.begin(), v.end(), c) != v.end(); };
+    };
+
     // 2. The current net revenue, without headings.
     SubRelatorio rcl;
     Coluna semTitulo = descricao();
@@ -162,7 +176,7 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
     rcl.colunas = {semTitulo, Coluna{QString(), 1.2, Alinhamento::Direita}};
     Grupo gr;
     gr.manterJunto = false;
-    for (const LinhaRgf1 *l : escolhe(linhas, "RCL", [](int c) { return c == 60; }))
+    for (const LinhaRgf1 *l : escolhe(linhas, "RCL", em(codigos.rcl)))
         gr.linhas.push_back(Linha{{Celula::deTexto(l->DESCRICAO), valor(l->VALOR)}});
     rcl.grupos.push_back(gr);
     r.secoes.push_back(rcl);
@@ -173,7 +187,7 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
                        Coluna{QStringLiteral("%"), 0.6, Alinhamento::Direita}};
     Grupo gl;
     gl.manterJunto = false;
-    for (const LinhaRgf1 *l : escolhe(linhas, "RCL", [](int c) { return c >= 61 && c <= 64; }))
+    for (const LinhaRgf1 *l : escolhe(linhas, "RCL", em(codigos.limites)))
         gl.linhas.push_back(
             Linha{{Celula::deTexto(l->DESCRICAO), valor(l->VALOR), percentual(l->PERC1)}});
     limites.grupos.push_back(gl);

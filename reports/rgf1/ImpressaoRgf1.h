@@ -65,7 +65,10 @@ QString RotuloEntidade(db::Database &db, const QString &filtro, const QString &c
 // place of the entity, the period label; the expenditure lines with a code
 // above 0 and their twelve-month total (the main lines in bold), the current
 // net revenue, the total personnel expenditure and the limits with their
-// percentages, each block in code order.
+// percentages, each block in code order. The revenue block holds the lines
+// the limit routine of the client's state (the database's CADCLI.EST), the
+// rows' layout and exercise fills: the RCL with its amendment and adjusted
+// lines; the limits block the DTP and the three limits.
 relatorio::Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QString &rotuloPeriodo,
                                    const QString &rotuloEntidade);
 

@@ -321,3 +321,113 @@ TEST_F(ImpressaoRgf1, ThePdfReadsAsTheAnnex)
     EXPECT_FALSE(tudo.contains(QStringLiteral("MESES")));
     EXPECT_TRUE(tudo.contains(QStringLiteral("Página 1 de 1")));
 }
+
+// Every other catalogue prints the lines its limit routine fills: the
+// current net revenue with its amendment and adjusted lines in the second
+// block, the DTP and the limits with percentages in the third, in code order,
+// by the client's state, the rows' layout and exercise.
+TEST_F(ImpressaoRgf1, OtherCataloguesPrintTheirOwnRevenueAndLimitLines)
+{
+    struct Caso {
+        const char *uf;
+        const char *layout;
+        const char *ano;
+        std::vector<int> rcl;
+        std::vector<int> limites;
+    } casos[] = {
+        {"SP", "N", "2021", {19, 20, 21, 22}, {23, 24, 25, 26}},
+        {"SP", "N", "2020", {19}, {20, 21, 22, 23}},
+        {"SP", "X", "2020", {19}, {20, 21, 22, 23}},
+        {"GO", "N", "2019", {11}, {12, 13, 14, 15}},
+        {"RO", "N", "2019", {20, 21, 22}, {23, 24, 25, 26}},
+        {"RO", "N", "2021", {20, 21, 22, 23}, {24, 25, 26, 27}},
+        {"MA", "N", "2020", {18, 19, 20, 21}, {22, 23, 24, 25}},
+        {"PI", "N", "2019", {18, 19, 20}, {21, 22, 23, 24}},
+        {"SC", "S", "2019", {17, 18, 19}, {20, 21, 22, 23}},
+        {"RS", "S", "2021", {17, 18, 19, 20}, {21, 22, 23, 24}},
+        {"SC", "S", "2022", {}, {}},
+        {"SC", "N", "2021", {}, {}},
+    };
+    for (const Caso &c : casos) {
+        base_.db().execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = ?"), {QString::fromLatin1(c.uf)}));
+        // Every code from 10 to 28 as an "RCL" row, backwards, and one
+        // expenditure line: only the routine's lines are printed.
+        LinhasRgf1 linhas;
+        for (int codigo = 28; codigo >= 10; --codigo) {
+            const QByteArray nome = "LINHA " + QByteArray::number(codigo);
+            linhas.push_back(linha(codigo, "RCL", nome.constData(), "0", "100.00", "10.00"));
+        }
+        linhas.push_back(linha(5, "DESPESA", "DESPESA", "1.00"));
+        for (LinhaRgf1 &l : linhas) {
+            l.ANO = QString::fromLatin1(c.ano);
+            l.LAYOUT_STN = QString::fromLatin1(c.layout);
+        }
+        const relatorio::Relatorio r = RelatorioRgf1(base_.db(), linhas, RotuloPeriodo("06"), QStringLiteral("X"));
+        ASSERT_EQ(r.secoes.size(), 3u);
+        auto codigos = [](const relatorio::SubRelatorio &s, int colunas) {
+            std::vector<int> v;
+            for (const auto &g : s.grupos)
+                for (const auto &l : g.linhas) {
+                    const QStringList t = textos(l);
+                    EXPECT_EQ(t.size(), colunas);
+                    v.push_back(t.value(0).mid(6).toInt());
+                }
+            return v;
+        };
+        const std::string nome = std::string(c.uf) + " " + c.layout + " " + c.ano;
+        EXPECT_EQ(codigos(r.secoes[1], 2), c.rcl) << nome;
+        EXPECT_EQ(codigos(r.secoes[2], 3), c.limites) << nome;
+    }
+}
+
+// The PDF of an SP 2021 run reads its revenue, amendment, adjusted-revenue,
+// DTP and limit lines with their amounts and percentages.
+TEST_F(ImpressaoRgf1, ThePdfOfAnSpRunReadsItsRevenueAndLimits)
+{
+    base_.db().execute("UPDATE CADCLI SET EST = 'SP'");
+    LinhasRgf1 linhas = {
+        linha(18, "DESPESA", "TOTAL LÍQUIDO (III) = ( I - II )", "2000.00"),
+        linha(26, "RCL", "LIMITE DE ALERTA (VIII) =  (0,90 x VI) (inciso II do §1º do art. 59 da LRF)", "0", "26632.80", "54.00"),
+        linha(19, "RCL", "RECEITA CORRENTE LÍQUIDA - RCL (IV)", "0", "50000.00"),
+        linha(22, "RCL", "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (IV - V - VI)",
+              "0", "49320.00"),
+        linha(20, "RCL", "(-) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (V) ",
+              "0", "500.00"),
+        linha(21, "RCL", "(-) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16 da CF) (VI)",
+              "0", "180.00"),
+        linha(23, "RCL", "DESPESA TOTAL COM PESSOAL - DTP (V) = (III a + III b)", "0", "2000.00", "4.06"),
+        linha(24, "RCL", "LIMITE MÁXIMO (VI) (incisos I, II e III, art. 20 da LRF)", "0", "29592.00", "60.00"),
+        linha(25, "RCL", "LIMITE PRUDENCIAL (VII) =  (0,95 x VI) (parágrafo único do art. 22 da LRF)", "0", "28112.40", "57.00"),
+    };
+    for (LinhaRgf1 &l : linhas) {
+        l.ANO = QStringLiteral("2021");
+        l.LAYOUT_STN = QStringLiteral("N");
+        if (l.CODIGO >= 19 && l.CODIGO <= 22)
+            l.PERC1.reset();
+    }
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("rgf1sp.pdf"));
+    relatorio::GravaPdf(relatorio::Monta(RelatorioRgf1(base_.db(), linhas, RotuloPeriodo("06"), QStringLiteral("X"))), arquivo);
+    const QString texto = textoDoPdf(arquivo).simplified();
+    const char *const ordem[] = {
+        "TOTAL LÍQUIDO (III) = ( I - II ) 2.000,00",
+        "RECEITA CORRENTE LÍQUIDA - RCL (IV) 50.000,00",
+        "emendas individuais",
+        "500,00",
+        "emendas de bancada",
+        "180,00",
+        "RECEITA CORRENTE LÍQUIDA AJUSTADA",
+        "49.320,00",
+        "DESPESA TOTAL COM PESSOAL - DTP (V) = (III a + III b) 2.000,00 4,06",
+        "LIMITE MÁXIMO (VI) (incisos I, II e III, art. 20 da LRF) 29.592,00 60,00",
+        "LIMITE PRUDENCIAL (VII) = (0,95 x VI) (parágrafo único do art. 22 da LRF) 28.112,40 57,00",
+        "LIMITE DE ALERTA (VIII) = (0,90 x VI) (inciso II do §1º do art. 59 da LRF) 26.632,80 54,00",
+    };
+    qsizetype de = 0;
+    for (const char *e : ordem) {
+        const qsizetype i = texto.indexOf(QString::fromUtf8(e), de);
+        EXPECT_GE(i, de) << e << "\n" << texto.toStdString();
+        if (i >= 0)
+            de = i;
+    }
+}
