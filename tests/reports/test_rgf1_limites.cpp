@@ -321,3 +321,73 @@ TEST_F(LimitesRgf1, SP2021DeductsTheAmendmentsOfTheTwelveMonths)
         confereLimites(m->linhas(), caso.limites, caso.nome);
     }
 }
+
+// National layout, 2020, June, consolidated, nothing spent (DTP 0.00 = 0 %).
+// The amendments of the twelve months by where they come from:
+//  - both years' databases: 2020 counts complement 3110 (100.00 in April;
+//    the 40.00 of 1718.08 without a complement is not an individual
+//    amendment in 2020) and 3120 (60.00); 2019, from July on, reads every
+//    1718.08 receipt (70.00 in August, not the 999.00 of May) and 3120
+//    (25.00) -> 170.00 and 85.00; RCL 10,000.00, adjusted 9,745.00; maximum
+//    60 % = 5,847.00, prudential 5,554.65, alert 5,262.30;
+//  - a legislative database: the stored transfers, January to June of 2020
+//    (6 x 10.00 and 6 x 5.00) and July to December of 2019 (6 x 20.00 and
+//    6 x 1.00) -> 180.00 and 36.00; its typed RCL of June 3,000.00, adjusted
+//    2,784.00; the legislative limits: maximum 6 % = 167.04, prudential
+//    158.69 (158.688), alert 150.34 (150.336).
+TEST_F(LimitesRgf1, AmendmentsOfBothYearsFromTheDatabasesOrTheStoredTransfers)
+{
+    struct Caso {
+        const char *nome;
+        bool legislativa;
+        std::vector<Limite> limites;
+    } casos[] = {
+        {"databases", false,
+         {{17, "10000.00", ""}, {18, "170.00", ""}, {19, "85.00", ""}, {20, "9745.00", ""}, {21, "0.00", "0.00"},
+          {22, "5847.00", "60.00"}, {23, "5554.65", "57.00"}, {24, "5262.30", "54.00"}}},
+        {"legislative", true,
+         {{17, "3000.00", ""}, {18, "180.00", ""}, {19, "36.00", ""}, {20, "2784.00", ""}, {21, "0.00", "0.00"},
+          {22, "167.04", "6.00"}, {23, "158.69", "5.70"}, {24, "150.34", "5.40"}}},
+    };
+    auto transferencias = [](db::Database &db, int ano, const char *tipo, const char *mes) {
+        test::Colunas c = {{"CODIGO", n(1)}, {"MES", t("12")}, {"ANO", t(QString::number(ano))},
+                           {"LAYOUT_STN", t("S")}, {"TIPO_RELATORIO", t(tipo)}};
+        static const char *const nomes[] = {"MES1", "MES2", "MES3", "MES4",  "MES5",  "MES6",
+                                            "MES7", "MES8", "MES9", "MES10", "MES11", "MES12"};
+        for (const char *coluna : nomes)
+            c.emplace_back(coluna, v(mes));
+        insere(db, "ANEXO_RREO_03", c);
+    };
+    for (const Caso &caso : casos) {
+        test::TestDatabase atualBase("KVOL2020.FDB");
+        test::TestDatabase anteriorBase("KVOL2019.FDB");
+        auto &c = atualBase.db();
+        auto &p = anteriorBase.db();
+        cadastro(c, 2020, caso.legislativa ? CAMARA : PREFEITURA);
+        cadastro(p, 2019, caso.legislativa ? CAMARA : PREFEITURA);
+        for (auto *db : {&c, &p}) {
+            estado(*db, "SC");
+            receita(*db, 31, "1718.08.1.1.00.00.00.00", "3110", "500");
+            receita(*db, 32, "1718.10.1.1.00.00.00.00", "3120", "500");
+            receita(*db, 35, "1718.08.9.1.00.00.00.00", nullptr, "500");
+        }
+        recebido(c, 31, QDate(2020, 4, 10), "100.00");
+        recebido(c, 35, QDate(2020, 4, 10), "40.00");
+        recebido(c, 32, QDate(2020, 2, 10), "60.00");
+        recebido(p, 31, QDate(2019, 5, 10), "999.00");
+        recebido(p, 35, QDate(2019, 8, 10), "70.00");
+        recebido(p, 32, QDate(2019, 11, 10), "25.00");
+        if (caso.legislativa) {
+            rclGravada(c, 1, "12", 2020, "3000.00", "S", "RECEITA", "MES6");
+            transferencias(c, 2020, "TRANSF", "10.00");
+            transferencias(c, 2020, "TRANSF_BANCADA", "5.00");
+            transferencias(c, 2019, "TRANSF", "20.00");
+            transferencias(c, 2019, "TRANSF_BANCADA", "1.00");
+        } else {
+            rclGravada(c, 29, "06", 2020, "10000.00", "S");
+        }
+        auto m = motor(c, "S", "06", "C", &p);
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << caso.nome << mensagens();
+        confereLimites(m->linhas(), caso.limites, caso.nome);
+    }
+}
