@@ -7,6 +7,7 @@
 #include "FrmGeraArquivoTXTLicitaCon.h"
 #include "FrmNumContabil.h"
 #include "FrmParametros.h"
+#include "FrmRGF01_ENTE.h"
 #include "FrmRREO_RCL_Anexo3.h"
 #include "FrmRelacionamentos.h"
 #include "FrmRelatoriosAnexos.h"
@@ -44,6 +45,7 @@ JanelasAnexos janelasAnexos(Tdm &dm)
         {QStringLiteral("TFrmRREO_RCL_Anexo3"),
          [&dm](QWidget *parent) -> QDialog * { return new TFrmRREO_RCL_Anexo3(dm, parent); }},
         {QStringLiteral("TFrmAnexo4"), [&dm](QWidget *parent) { return new TFrmAnexo4(dm, parent); }},
+        {QStringLiteral("TFrmRGF01_ENTE"), [&dm](QWidget *parent) { return new TFrmRGF01_ENTE(dm, parent); }},
         {QStringLiteral("TFrmRGFDispCaixa"), [&dm](QWidget *parent) { return new TFrmRGFDispCaixa(dm, parent); }},
         {QStringLiteral("TFrmRGF_DividaConsolidada"),
          [&dm](QWidget *parent) { return new TFrmRGF_DividaConsolidada(dm, parent); }},

@@ -9,6 +9,7 @@
 #include "LinhaDeComando.h"
 #include "CabecalhoRelatorio.h"
 #include "ImpressaoRcl.h"
+#include "ImpressaoRgf1.h"
 #include "Montagem.h"
 #include "RelatoriosAnexos.h"
 #include "RelatoriosRGF.h"
@@ -114,6 +115,7 @@ int usage(const QString &problem)
     QStringList texto{QStringLiteral("Uso: relatorio_run --home PASTA --sql CONSTRUTOR ARGUMENTOS...")};
     texto << QStringLiteral("   ou: relatorio_run --home PASTA --relatorio NOME [OPÇÕES] --pdf ARQUIVO");
     texto << QStringLiteral("  rcl --mes MM");
+    texto << QStringLiteral("  rgf1 --mes MM | --consorcio \"<período>\"  [--entidade C|E|L|UG] [--unidade N]");
     texto << QStringLiteral("  saude|ensino1|ensino2|rreo4 [--entidade N] [--de dd/mm/aaaa] [--ate dd/mm/aaaa]");
     texto << QStringLiteral("  vereadores [--entidade N] [--de dd/mm/aaaa] [--ate dd/mm/aaaa] [--habitantes N]");
     texto << QStringLiteral("  rgf3|rgf5|rgf6|rgf7 [--poder executivo|legislativo|rpps]");
@@ -157,7 +159,8 @@ QString celula(const db::Row &r, int i)
 // The reports the tool prints and the options each takes besides --pdf.
 const QStringList &nomesRelatorios()
 {
-    static const QStringList n = {QStringLiteral("rcl"),        QStringLiteral("saude"), QStringLiteral("ensino1"),
+    static const QStringList n = {QStringLiteral("rcl"),        QStringLiteral("rgf1"),  QStringLiteral("saude"),
+                                  QStringLiteral("ensino1"),
                                   QStringLiteral("ensino2"),    QStringLiteral("vereadores"),
                                   QStringLiteral("rgf3"),       QStringLiteral("rgf4"),  QStringLiteral("rgf5"),
                                   QStringLiteral("rgf6"),       QStringLiteral("rgf7"),  QStringLiteral("rreo4")};
@@ -168,6 +171,9 @@ QStringList opcoesDe(const QString &nome)
 {
     if (nome == QLatin1String("rcl"))
         return {QStringLiteral("--mes")};
+    if (nome == QLatin1String("rgf1"))
+        return {QStringLiteral("--mes"), QStringLiteral("--consorcio"), QStringLiteral("--entidade"),
+                QStringLiteral("--unidade")};
     if (nome == QLatin1String("rgf4"))
         return {QStringLiteral("--periodo"), QStringLiteral("--semestre")};
     if (nome.startsWith(QLatin1String("rgf")))
@@ -189,7 +195,7 @@ std::optional<qint64> inteiro(const QString &v)
 // --relatorio: the window's run without the window, written to the PDF.
 int relatorioPdf(const QString &home, const QStringList &args, int &argc, char **argv)
 {
-    QString nome, pdf, mes, entidade, de, ate, habitantes, poder, periodo;
+    QString nome, pdf, mes, entidade, de, ate, habitantes, poder, periodo, consorcio, unidade;
     bool semestre = false;
     QStringList dadas;
     for (int i = 0; i < args.size(); ++i) {
@@ -222,6 +228,10 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
             destino = &poder;
         else if (a == QLatin1String("--periodo"))
             destino = &periodo;
+        else if (a == QLatin1String("--consorcio"))
+            destino = &consorcio;
+        else if (a == QLatin1String("--unidade"))
+            destino = &unidade;
         else
             return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
         if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
@@ -239,12 +249,39 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
             return usage(QStringLiteral("%1 não recebe %2.").arg(nome, o));
 
     // Checked before any database is opened: a wrong call writes nothing.
+    const bool pessoal = nome == QLatin1String("rgf1");
     int mesRef = 0;
-    if (nome == QLatin1String("rcl")) {
+    if (nome == QLatin1String("rcl") || (pessoal && consorcio.isEmpty())) {
         const auto m = inteiro(mes);
         if (!m || *m < 1 || *m > 12)
             return usage(QStringLiteral("Mês inválido: \"%1\" (use 01 a 12).").arg(mes));
         mesRef = static_cast<int>(*m);
+    }
+    // The personnel annex: the window's choices, checked as the window lists them.
+    rgf1::EscolhaRgf1 escolhaRgf1;
+    if (pessoal) {
+        if (!consorcio.isEmpty()) {
+            if (!mes.isEmpty())
+                return usage(QStringLiteral("--mes não vale com --consorcio."));
+            if (!rgf1::ItensQuadrimestre().contains(consorcio) && !rgf1::ItensSemestre().contains(consorcio))
+                return usage(QStringLiteral("Período inválido: \"%1\" (use \"%2\").")
+                                 .arg(consorcio, (rgf1::ItensQuadrimestre() + rgf1::ItensSemestre())
+                                                     .join(QStringLiteral("\", \""))));
+        }
+        const QString filtro = entidade.isEmpty() ? QStringLiteral("C") : entidade.toUpper();
+        if (!QStringList{"C", "E", "L", "UG"}.contains(filtro))
+            return usage(QStringLiteral("Entidade inválida: %1 (use C, E, L ou UG).").arg(entidade));
+        const auto codigo = inteiro(unidade);
+        if (filtro == QLatin1String("UG") && (!codigo || *codigo < 0))
+            return usage(QStringLiteral("Informe --unidade com o código da Unidade Gestora para a entidade UG."));
+        if (filtro != QLatin1String("UG") && !unidade.isEmpty())
+            return usage(QStringLiteral("--unidade vale com --entidade UG."));
+        escolhaRgf1.itemMes = mesRef > 0 ? rcl::ItensMesReferencia()[mesRef - 1] : QString();
+        escolhaRgf1.consorcio = !consorcio.isEmpty();
+        escolhaRgf1.semestre = rgf1::ItensSemestre().contains(consorcio);
+        escolhaRgf1.periodo = consorcio;
+        escolhaRgf1.filtro = filtro;
+        entidade.clear();
     }
     if (!relatorios::CodigoEntidadeValido(entidade))
         return usage(relatorios::kCodigoEntidadeInvalido);
@@ -308,6 +345,24 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
         if (nome == QLatin1String("rcl")) {
             r = rcl::ExecutaModelo1(db, rcl::conexaoAnteriorDe(dm),
                                     rcl::ItensMesReferencia()[mesRef - 1], programFolder());
+            if (!r)
+                return 1; // the run's own message was shown
+        } else if (pessoal) {
+            // The unit as the window lists it: its item and its type.
+            if (escolhaRgf1.filtro == QLatin1String("UG")) {
+                for (const rgf1::UnidadeGestora &u : rgf1::UnidadesGestoras(db))
+                    if (inteiro(rgf1::CodigoUnidade(u.texto)) == inteiro(unidade)) {
+                        escolhaRgf1.itemUnidade = u.texto;
+                        escolhaRgf1.tipoUnidade = u.tipo;
+                    }
+                if (escolhaRgf1.itemUnidade.isEmpty())
+                    throw AppError(QStringLiteral("Unidade Gestora %1 não cadastrada.").arg(unidade));
+            }
+            if (rgf1::ConfereEscolha(escolhaRgf1) != rgf1::FaltaRgf1::Nada)
+                return 1;
+            r = rgf1::ExecutaRgf1(
+                db, rcl::conexaoAnteriorDe(dm), [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, escolhaRgf1,
+                programFolder());
             if (!r)
                 return 1; // the run's own message was shown
         } else if (nome == QLatin1String("saude")) {

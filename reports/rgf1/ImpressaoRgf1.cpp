@@ -195,4 +195,28 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
     return r;
 }
 
+std::optional<Relatorio> ExecutaRgf1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt,
+                                     ConexaoDefinicoes conexaoPcasp, const EscolhaRgf1 &e,
+                                     const QString &pastaPrograma)
+{
+    const QString mes = MesDaEscolha(e);
+    if (mes.isEmpty())
+        return std::nullopt;
+    const bool unidade = e.filtro == QLatin1String("UG");
+    ParametrosRgf1 p;
+    p.layoutStn = QStringLiteral("N");
+    p.mes = mes;
+    p.divisor = e.divisor;
+    p.tipoEntidade = e.filtro;
+    p.tipoUG = unidade ? e.tipoUnidade : QString();
+    p.entidade = unidade ? CodigoUnidade(e.itemUnidade) : QString();
+    p.pastaPrograma = pastaPrograma;
+    TDM_RGF_ANEXO1 motor(conexao, std::move(conexaoAnt), std::move(conexaoPcasp), p);
+    motor.FILTRO_PERIODO_ANEXOII_RS = e.consorcio ? e.periodo : QString();
+    if (motor.CALCULA_ANEXO_RGF1(false, true) != ResultadoRgf1::Calculado)
+        return std::nullopt;
+    // The label names the month computed, also for a consortium period.
+    return RelatorioRgf1(conexao, motor.linhas(), RotuloPeriodo(mes), RotuloEntidade(conexao, e.filtro, p.entidade));
+}
+
 } // namespace qorva::rgf1

@@ -6,12 +6,14 @@
 // labels. The figures are the engine's; this only chooses, orders and labels
 // what is printed.
 
+#include "AnexoRgf1.h"
 #include "LinhaRgf1.h"
 #include "Relatorio.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace qorva::rgf1 {
@@ -71,5 +73,15 @@ QString RotuloEntidade(db::Database &db, const QString &filtro, const QString &c
 // lines; the limits block the DTP and the three limits.
 relatorio::Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QString &rotuloPeriodo,
                                    const QString &rotuloEntidade);
+
+// The run of the "Despesa com Pessoal" window for a choice that passed
+// ConfereEscolha: the engine in the court's layout for the month of the
+// choice (with the consortium period when the box is ticked), its rows kept
+// in memory, and the report labelled with the month computed and the
+// entity. Nothing when the choice names no month or the engine refused or
+// failed (its message shown).
+std::optional<relatorio::Relatorio> ExecutaRgf1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt,
+                                                ConexaoDefinicoes conexaoPcasp, const EscolhaRgf1 &e,
+                                                const QString &pastaPrograma);
 
 } // namespace qorva::rgf1

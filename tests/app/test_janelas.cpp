@@ -136,8 +136,9 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
         ASSERT_NE(anexos, nullptr);
         EXPECT_EQ(anexos->PageControl1->currentWidget(), anexos->TsRGF);
         const JanelasAnexos construidas = janelasAnexos(dm);
-        for (const char *classe : {"TFrmRREO_RCL_Anexo3", "TFrmAnexo4", "TFrmRGFDispCaixa", "TFrmRGF_DividaConsolidada",
-                                   "TFrmRGF_Garantia", "TFrmRGF_OperCredito", "TFrmRGF_Restos"})
+        for (const char *classe : {"TFrmRREO_RCL_Anexo3", "TFrmAnexo4", "TFrmRGF01_ENTE", "TFrmRGFDispCaixa",
+                                   "TFrmRGF_DividaConsolidada", "TFrmRGF_Garantia", "TFrmRGF_OperCredito",
+                                   "TFrmRGF_Restos"})
             EXPECT_TRUE(construidas.count(QString::fromLatin1(classe))) << classe;
         for (auto [lista, linhas] : {std::pair{anexos->LstRREO, &TFrmAnexosLC101::anexosRREO()},
                                      std::pair{anexos->LstRGF, &TFrmAnexosLC101::anexosRGF()}})

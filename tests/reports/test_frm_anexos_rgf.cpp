@@ -375,8 +375,10 @@ TEST_F(JanelasRGF, EveryRowOfTheAnnexListOpensItsWindow)
         }
     }
     EXPECT_EQ(abertas, esperadas);
-    for (const char *classe : {"qorva::TFrmAnexo4", "qorva::TFrmRGFDispCaixa", "qorva::TFrmRGF_DividaConsolidada",
-                               "qorva::TFrmRGF_Garantia", "qorva::TFrmRGF_OperCredito", "qorva::TFrmRGF_Restos"})
+    // "LC 101" -> "ANEXO II" opens the personnel-expenditure window.
+    for (const char *classe : {"qorva::TFrmAnexo4", "qorva::TFrmRGF01_ENTE", "qorva::TFrmRGFDispCaixa",
+                               "qorva::TFrmRGF_DividaConsolidada", "qorva::TFrmRGF_Garantia", "qorva::TFrmRGF_OperCredito",
+                               "qorva::TFrmRGF_Restos"})
         EXPECT_TRUE(abertas.contains(QString::fromLatin1(classe))) << classe;
 }
 

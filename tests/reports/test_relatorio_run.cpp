@@ -1,6 +1,7 @@
 // The command-line tool over a suite folder: a report statement builder's
 // statement, bound values and rows; a wrong call gets its reason and the
 // usage, with the exit code of a wrong call.
+#include "FixtureRgf1.h"
 #include "SuiteFolder.h"
 
 #include <QFileInfo>
@@ -187,11 +188,15 @@ TEST(RelatorioRun, AWrongCallGetsItsReasonAndTheUsage)
 
 namespace {
 
-// The PDF's text, one space between words, as pdftotext reads it.
-QString textoPdf(const QString &arquivo)
+// The PDF's text, one space between words, as pdftotext reads it (with
+// layout: a printed row's cells on one line).
+QString textoPdf(const QString &arquivo, bool layout = false)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")});
+    QStringList args{arquivo, QStringLiteral("-")};
+    if (layout)
+        args.prepend(QStringLiteral("-layout"));
+    p.start(QStringLiteral("pdftotext"), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
@@ -270,6 +275,20 @@ TEST(RelatorioRun, AWrongReportCallGetsItsReasonAndWritesNothing)
         {{"--relatorio", "rgf4", "--periodo", "3", "--semestre", "--pdf", pdf}, "Semestre inválido: \"3\" (1 ou 2)."},
         {{"--relatorio", "rgf5", "--habitantes", "10", "--pdf", pdf}, "rgf5 não recebe --habitantes."},
         {{"--relatorio", "rgf5", "--pdf"}, "Falta o valor de --pdf."},
+        {{"--relatorio", "rgf1", "--pdf", pdf}, "Mês inválido: \"\" (use 01 a 12)."},
+        {{"--relatorio", "rgf1", "--mes", "12", "--poder", "rpps", "--pdf", pdf}, "rgf1 não recebe --poder."},
+        {{"--relatorio", "rgf1", "--mes", "12", "--entidade", "X", "--pdf", pdf},
+         "Entidade inválida: X (use C, E, L ou UG)."},
+        {{"--relatorio", "rgf1", "--mes", "12", "--entidade", "UG", "--pdf", pdf},
+         "Informe --unidade com o código da Unidade Gestora para a entidade UG."},
+        {{"--relatorio", "rgf1", "--mes", "12", "--entidade", "UG", "--unidade", "1'", "--pdf", pdf},
+         "Informe --unidade com o código da Unidade Gestora para a entidade UG."},
+        {{"--relatorio", "rgf1", "--mes", "12", "--unidade", "2", "--pdf", pdf}, "--unidade vale com --entidade UG."},
+        {{"--relatorio", "rgf1", "--consorcio", "2 - Maio a Junho", "--pdf", pdf},
+         "Período inválido: \"2 - Maio a Junho\" (use \"1 - Janeiro a Abril\", \"2 - Maio a Agosto\", \"3 - Setembro a "
+         "Dezembro\", \"1 - Janeiro a Junho\", \"2 - Julho a Dezembro\")."},
+        {{"--relatorio", "rgf1", "--mes", "08", "--consorcio", "2 - Maio a Agosto", "--pdf", pdf},
+         "--mes não vale com --consorcio."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -281,6 +300,93 @@ TEST(RelatorioRun, AWrongReportCallGetsItsReasonAndWritesNothing)
         EXPECT_EQ(err[0], QString::fromUtf8(c.motivo));
         EXPECT_TRUE(err[1].startsWith("Uso: relatorio_run")) << s.err.toStdString();
         EXPECT_TRUE(s.err.contains("--relatorio NOME [OPÇÕES] --pdf ARQUIVO")) << s.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
+// The personnel-expenditure annex runs the window's path on an RS
+// municipality of 2021 (its current net revenue of 10,000.00 stored for
+// December): the month or the consortium period, the entity filter and the
+// unit. The figures by hand (gastos2021):
+//   consolidated: line 1 1,620.00 (100.00 unliquidated), line 35 1,370.00,
+//     line 41 40.00: DTP 1,370.00 - (40.00 + 100.00) = 1,230.00, 12.30 %;
+//     maximum 60 % 6,000.00;
+//   with the last four-month period, the consortium credit of 500.00 in
+//     October reaches line 53: DTP 1,730.00, 17.30 %;
+//   unit 2, the chamber (type 2): line 1 300.00, DTP 300.00, 3.00 %, the
+//     legislative limits 600.00 (6 %), 570.00 (5.70), 540.00 (5.40).
+TEST(RelatorioRun, ThePersonnelAnnexRunsTheWindowsPath)
+{
+    test::SuiteFolder suite(test::SuiteFolder::Options{2021, true, false});
+    {
+        db::Database db;
+        db.open(suite.databasePath(2021));
+        db.execute(db::Sql("DELETE FROM CADCLI"));
+        db.execute(db::Sql("DELETE FROM TABEMPRESA"));
+        namespace f = test::rgf1;
+        f::cadastro(db, 2021);
+        f::gastos2021(db);
+        test::insere(db, "CONPLA_TCE", {{"BALCO", test::t("853240201")}, {"TITCO", test::t("CONSÓRCIO")},
+                                        {"TIPO", test::t("A")}});
+        test::insere(db, "CONDIA_TCE", {{"CODIGO", test::n(1)}, {"UG", test::n(f::PREFEITURA)},
+                                        {"BALCO", test::t("853240201")}, {"DATAE", QDate(2021, 10, 5)},
+                                        {"DEBIT", test::v("0")}, {"CREDI", test::v("500.00")}, {"IE", test::n(10)}});
+        f::rclGravada(db, 52, "12", 2021, "10000.00");
+    }
+    const QString home = suite.folder();
+    QTemporaryDir saida;
+    const char *const maximo = "LIMITE MÁXIMO (IX) (incisos I, II e III, art. 20 da LRF)";
+    const struct {
+        QStringList args;
+        QStringList partes; // in this order in the text
+    } casos[] = {
+        {{"--mes", "12"},
+         {"ANEXO II - DEMONSTRATIVO DA DESPESA COM PESSOAL", "MUNICÍPIO DE TESTE", "Mês de Referência 12 - Dezembro",
+          "DESPESAS - PESSOAL E ENCARGOS SOCIAIS 1.620,00", "INFORMAÇÃO DA EXECUÇÃO DO CONSÓRCIO PARA CONSOLIDAÇÃO 0,00",
+          "RECEITA CORRENTE LÍQUIDA - RCL 10.000,00", "TOTAL DA DESPESA COM PESSOAL 1.230,00 12,30",
+          QString::fromUtf8(maximo) + " 6.000,00 60,00"}},
+        {{"--consorcio", "3 - Setembro a Dezembro", "--entidade", "c"},
+         {"MUNICÍPIO DE TESTE", "Mês de Referência 12 - Dezembro",
+          "INFORMAÇÃO DA EXECUÇÃO DO CONSÓRCIO PARA CONSOLIDAÇÃO 500,00", "TOTAL DA DESPESA COM PESSOAL 1.730,00 17,30"}},
+        {{"--mes", "12", "--entidade", "UG", "--unidade", "2"},
+         {"CÂMARA", "Mês de Referência 12 - Dezembro", "DESPESAS - PESSOAL E ENCARGOS SOCIAIS 300,00",
+          "TOTAL DA DESPESA COM PESSOAL 300,00 3,00", "540,00 5,40", "570,00 5,70",
+          QString::fromUtf8(maximo) + " 600,00 6,00"}},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QString pdf = saida.filePath(QStringLiteral("rgf1-%1.pdf").arg(++n));
+        const Saida s = roda(QStringList{"--home", home, "--relatorio", "rgf1"} + c.args + QStringList{"--pdf", pdf});
+        ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const QString texto = textoPdf(pdf, true).replace(QChar(0xFB01), QStringLiteral("fi"));
+        qsizetype de = 0;
+        for (const QString &p : c.partes) {
+            const qsizetype i = texto.indexOf(p, de);
+            EXPECT_GE(i, 0) << "not found after " << de << ": " << p.toStdString() << "\n" << texto.toStdString();
+            if (i >= 0)
+                de = i + p.size();
+        }
+    }
+    // The chamber's report does not carry the client's name.
+    EXPECT_FALSE(textoPdf(saida.filePath(QStringLiteral("rgf1-3.pdf"))).contains("MUNICÍPIO DE TESTE"));
+
+    // A refusal of the engine, or a unit that is not registered: the reason,
+    // exit code 1, no PDF.
+    const struct {
+        QStringList args;
+        const char *motivo;
+    } recusas[] = {
+        {{"--mes", "03"}, "A base de 2020, bem como os valores digitados não foram encontrados."},
+        {{"--mes", "12", "--entidade", "UG", "--unidade", "9"}, "Unidade Gestora 9 não cadastrada."},
+    };
+    for (const auto &c : recusas) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QString pdf = saida.filePath(QStringLiteral("recusa.pdf"));
+        const Saida s = roda(QStringList{"--home", home, "--relatorio", "rgf1"} + c.args + QStringList{"--pdf", pdf});
+        EXPECT_EQ(s.codigo, 1);
+        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.motivo))) << s.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
 }

@@ -60,22 +60,6 @@ void confereLimite(const LinhasRgf1 &l, int codigo, const char *valor, const cha
 
 qint64 conta(db::Database &db, const char *sql) { return db.first(db::Sql(sql))->integer(0); }
 
-// The RS municipality of 2021 with the year's personnel spending:
-//   city hall, unit 01: pay committed 1,100.00 in March, 1,000.00 liquidated;
-//   city hall, unit 05: retirements 200.00 in April (a deduction, line 3);
-//   pension fund, unit 07: pensions 50.00 in May (line 4), pay 70.00 in July;
-//   chamber: pay 300.00 in June;
-//   income tax withheld on the city hall's pay: 40.00 in February.
-void gastos2021(db::Database &db)
-{
-    empenho(db, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 5), "1100.00", {{QDate(2021, 3, 20), "1000.00"}});
-    liquidado(db, F_PREVIDENCIA, PREFEITURA, "3.1.90.01.00", QDate(2021, 4, 10), "200.00");
-    liquidado(db, F_RPPS, RPPS, "3.1.90.03.00", QDate(2021, 5, 10), "50.00");
-    liquidado(db, F_RPPS, RPPS, "3.1.90.11.01", QDate(2021, 7, 10), "70.00");
-    liquidado(db, F_CAMARA, CAMARA, "3.1.90.11.01", QDate(2021, 6, 10), "300.00");
-    irrf(db, QDate(2021, 2, 15), "40.00");
-}
-
 class MotorRgf1 : public ::testing::Test {
 protected:
     MotorRgf1() : atual_("KVOL2021.FDB") {}

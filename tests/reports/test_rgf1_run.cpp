@@ -1,0 +1,162 @@
+// rgf1_run over a suite folder of an RS municipality of 2021 in whole
+// thousands: the annex in thousands against the same run in reais (the
+// nested current-net-revenue run stores reais either way), and storing
+// twice, then a refused run, leaving one set of rows.
+
+#include "FixtureRgf1.h"
+#include "SuiteFolder.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qorva;
+namespace f = qorva::test::rgf1;
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString out, err;
+};
+
+Saida roda(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(RGF1_RUN), args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The printed rows by code: the columns after the caption (MES1 .. MES12,
+// RNPROC, TOTAL, VALOR, PERC1).
+std::map<int, QStringList> porCodigo(const QString &saida)
+{
+    std::map<int, QStringList> m;
+    const QStringList l = saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < l.size(); ++i) {
+        const QStringList c = l[i].split(QLatin1Char('\t'));
+        if (c.size() == 18)
+            m[c[0].toInt()] = c.mid(2);
+    }
+    return m;
+}
+
+enum Coluna { RNPROC = 12, TOTAL = 13, VALOR = 14, PERC1 = 15 };
+
+// City-hall pay of 100,000.00 in March, retirements of 20,000.00 through
+// unit 05 in April, the chamber's pay of 30,000.00 in June, income tax of
+// 4,000.00 withheld in February, and IPTU of 996,000.00: a current net
+// revenue of 1,000,000.00 that the run computes and stores itself.
+class Rgf1Run : public ::testing::Test {
+protected:
+    Rgf1Run() : suite_(test::SuiteFolder::Options{2021, true, false})
+    {
+        db::Database db;
+        db.open(suite_.databasePath(2021));
+        db.execute(db::Sql("DELETE FROM CADCLI"));
+        db.execute(db::Sql("DELETE FROM TABEMPRESA"));
+        f::cadastro(db, 2021);
+        f::liquidado(db, f::F_PREFEITURA, f::PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "100000.00");
+        f::liquidado(db, f::F_PREVIDENCIA, f::PREFEITURA, "3.1.90.01.00", QDate(2021, 4, 10), "20000.00");
+        f::liquidado(db, f::F_CAMARA, f::CAMARA, "3.1.90.11.01", QDate(2021, 6, 10), "30000.00");
+        f::irrf(db, QDate(2021, 2, 15), "4000.00");
+        f::receitaTributaria(db);
+        f::entrada(db, f::F_IPTU, QDate(2021, 1, 10), "996000.00");
+    }
+
+    // An amount or a count of the database, closed again before the tool runs.
+    QString consulta(const char *sql)
+    {
+        db::Database db;
+        db.open(suite_.databasePath(2021));
+        const auto r = db.first(db::Sql(sql));
+        return r && !r->isNull(0) ? QString::fromStdString(r->decimal(0).rescaled(2).toString()) : QString();
+    }
+    qint64 conta(const char *sql)
+    {
+        db::Database db;
+        db.open(suite_.databasePath(2021));
+        return db.first(db::Sql(sql))->integer(0);
+    }
+
+    QStringList comando(QStringList extra) const
+    {
+        return QStringList{"--home", suite_.folder(), "--mes", "12", "--entidade", "C"} + extra;
+    }
+
+    test::SuiteFolder suite_;
+};
+
+} // namespace
+
+// By hand, consolidated December: line 1 150,000.00; deductions (line 3)
+// 20,000.00; line 35 130,000.00; line 41 4,000.00; DTP 126,000.00 = 12.60 %
+// of 1,000,000.00; maximum 600,000.00 (60 %), prudential 570,000.00, alert
+// 540,000.00. In thousands every amount is a thousandth, the percentages the same.
+TEST_F(Rgf1Run, InThousandsEveryAmountIsAThousandthAndThePercentagesStay)
+{
+    const Saida mil = roda(comando({"--divisor", "1000"}));
+    ASSERT_EQ(mil.codigo, 0) << mil.err.toStdString();
+    // The nested run stored the revenue in reais.
+    EXPECT_EQ(consulta("select TOTAL from ANEXO_RREO_03 where CODIGO = 52 and MES = '12' and ANO = '2021' and "
+                       "LAYOUT_STN = 'N' and TIPO_RELATORIO = 'RECEITA'"),
+              "1000000.00");
+    const Saida real = roda(comando({}));
+    ASSERT_EQ(real.codigo, 0) << real.err.toStdString();
+
+    const auto m = porCodigo(mil.out), r = porCodigo(real.out);
+    struct Caso {
+        int codigo;
+        Coluna coluna;
+        const char *reais, *milhares;
+    };
+    const Caso casos[] = {
+        {1, TOTAL, "150000,00", "150,00"},   {3, TOTAL, "20000,00", "20,00"},      {2, TOTAL, "20000,00", "20,00"},
+        {35, TOTAL, "130000,00", "130,00"},  {41, TOTAL, "4000,00", "4,00"},       {40, TOTAL, "4000,00", "4,00"},
+        {35, RNPROC, "0,00", "0,00"},        {60, VALOR, "1000000,00", "1000,00"}, {61, VALOR, "126000,00", "126,00"},
+        {62, VALOR, "540000,00", "540,00"},  {63, VALOR, "570000,00", "570,00"},   {64, VALOR, "600000,00", "600,00"},
+        {61, PERC1, "12,60", "12,60"},       {62, PERC1, "54,00", "54,00"},        {63, PERC1, "57,00", "57,00"},
+        {64, PERC1, "60,00", "60,00"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "line " << c.codigo << " column " << int(c.coluna));
+        ASSERT_TRUE(r.count(c.codigo) && m.count(c.codigo));
+        EXPECT_EQ(r.at(c.codigo)[c.coluna], c.reais);
+        EXPECT_EQ(m.at(c.codigo)[c.coluna], c.milhares);
+    }
+    // The months too: March, April and June of line 1.
+    EXPECT_EQ(m.at(1).mid(2, 4), QStringList({"100,00", "20,00", "0,00", "30,00"}));
+    // Nothing stored without --salvar; the revenue rows were not stored twice.
+    EXPECT_EQ(conta("select count(*) from ANEXO_RGF_01"), 0);
+    EXPECT_EQ(conta("select count(*) from ANEXO_RREO_03 where CODIGO = 52"), 1);
+}
+
+TEST_F(Rgf1Run, StoringTwiceLeavesOneSetAndARefusedRunLeavesIt)
+{
+    Saida s;
+    for (int vez = 0; vez < 2; ++vez) {
+        s = roda(comando({"--salvar"}));
+        ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    }
+    const qint64 linhas = s.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size() - 1;
+    ASSERT_GT(linhas, 40);
+    const char *const doMes = "select count(*) from ANEXO_RGF_01 where MES = '12' and TIPO_ENTIDADE = 'C' and "
+                              "ANO = '2021' and LAYOUT_STN = 'N'";
+    // Every printed row, the month-header row included, once.
+    EXPECT_EQ(conta(doMes), linhas);
+    EXPECT_EQ(conta("select count(*) from ANEXO_RGF_01"), linhas);
+    EXPECT_EQ(consulta("select VALOR from ANEXO_RGF_01 where CODIGO = 61 and MES = '12'"), "126000.00");
+
+    // March without the 2020 database nor typed values: refused, exit 2,
+    // the stored December as it was.
+    const Saida recusa =
+        roda(QStringList{"--home", suite_.folder(), "--mes", "03", "--entidade", "C", "--salvar"});
+    EXPECT_EQ(recusa.codigo, 2);
+    EXPECT_TRUE(recusa.err.contains(QStringLiteral("A base de 2020, bem como os valores digitados não foram encontrados.")))
+        << recusa.err.toStdString();
+    EXPECT_EQ(conta("select count(*) from ANEXO_RGF_01"), linhas);
+}
