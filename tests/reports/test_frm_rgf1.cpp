@@ -340,6 +340,7 @@ TEST_F(JanelaRgf1, AManagingUnitPrintsUnderItsNameWithItsLimits)
 // Each print that stops: the message, the list it points at, no wait window
 // left, nothing computed (the months asked for have no stored revenue, so a
 // computation would store it) and nothing printed; the window stays open.
+// Last, a statement that fails midway: the translated error, no report.
 TEST_F(JanelaRgf1, EveryPrintThatStopsSaysWhyAndPrintsNothing)
 {
     struct Caso {
@@ -349,6 +350,7 @@ TEST_F(JanelaRgf1, EveryPrintThatStopsSaysWhyAndPrintsNothing)
         const char *mensagem; // the whole text, or its beginning for the engine's
         MessageKind tipo;
         std::function<QWidget *(TFrmRGF01_ENTE &)> foco; // nullptr: no focus asked
+        std::function<void()> prepara = nullptr;
     };
     const Caso casos[] = {
         {"no month", [](TFrmRGF01_ENTE &) {}, true, "Especifique o Mês!", MessageKind::Warning,
@@ -375,16 +377,33 @@ TEST_F(JanelaRgf1, EveryPrintThatStopsSaysWhyAndPrintsNothing)
         {"engine refusal: no 2020 database nor typed values",
          [](TFrmRGF01_ENTE &w) { w.cbref->setCurrentIndex(2); }, false,
          "A base de 2020, bem como os valores digitados não foram encontrados.", MessageKind::Warning, nullptr},
+        // The consortium line reads a view that is gone.
+        {"statement error",
+         [](TFrmRGF01_ENTE &w) {
+             w.cbPrefConsorcioPublico->click();
+             w.combomes->setCurrentIndex(1);
+         },
+         true, "", MessageKind::Error, nullptr,
+         [this] {
+             db::Database dono;
+             dono.open(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+             dono.execute("DROP VIEW CONPLA_TCE_MES");
+         }},
     };
     const qint64 gravadas = rclGravadas();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         sink_.entries.clear();
+        if (c.prepara)
+            c.prepara();
         auto w = janela(c.comAnterior);
         c.escolhe(*w);
         w->BtnImprimir->click();
         ASSERT_EQ(sink_.entries.size(), 1u);
         EXPECT_TRUE(sink_.entries[0].text.startsWith(QString::fromUtf8(c.mensagem))) << sink_.entries[0].text.toStdString();
+        if (c.tipo == MessageKind::Error) {
+            EXPECT_TRUE(sink_.entries[0].text.contains("CONPLA_TCE_MES")) << sink_.entries[0].text.toStdString();
+        }
         EXPECT_EQ(sink_.entries[0].kind, c.tipo);
         EXPECT_EQ(sink_.entries[0].buttons, MessageButtons(MessageButton::Ok));
         if (c.foco) {
