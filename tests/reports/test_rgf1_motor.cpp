@@ -459,3 +459,33 @@ TEST_F(MotorRgf1, ALegislativeDatabaseReadsItsTypedRevenue)
     // Nothing was computed into ANEXO_RREO_03.
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), 3);
 }
+
+// The month's stored rows without the revenue line itself send the run to the
+// nested computation; when that still leaves the line missing (here a trigger
+// files it under another code), the run is refused with its own message and
+// nothing of this run is kept or stored.
+TEST_F(MotorRgf1, ARevenueLineStillMissingAfterTheNestedRunIsRefused)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    receitaTributaria(db);
+    entrada(db, F_IPTU, QDate(2021, 1, 10), "9960.00");
+    rclGravada(db, 50, "12", 2021, "10400.00"); // another line of the month
+    {
+        db::Database dono;
+        dono.open(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.execute("CREATE TRIGGER T_TESTE_RCL52 FOR ANEXO_RREO_03 BEFORE INSERT AS BEGIN "
+                     "IF (NEW.CODIGO = 52) THEN NEW.CODIGO = 152; END");
+    }
+    auto m = motor("12", "C");
+    EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
+    EXPECT_EQ(sink_.entries[0].text,
+              QString::fromUtf8("Não foi encontrada a Receita Corrente Líquida de 12/2021 para o cálculo dos limites."));
+    // The nested run did compute and store the month.
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03 where CODIGO = 152 and MES = '12'"), 1);
+    EXPECT_TRUE(m->linhas().empty());
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
+}
