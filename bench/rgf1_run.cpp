@@ -1,7 +1,9 @@
 // Development tool: the personnel-expenditure annex of one month for a suite
 // folder (KVOL.INI and the databases): its rows as computed (and, on
 // request, stored), or with --sql the statements as they are sent, with their
-// bound values and, on request, their rows.
+// bound values and, on request, their rows. --trajetoria keeps the
+// trajectory of return to the limit after the month's run and prints its
+// rows; --cria-xml-pi stores the PI link file.
 
 #include "AnexoRcl.h"
 #include "AnexoRgf1.h"
@@ -26,7 +28,7 @@ int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: rgf1_run --home PASTA --mes MM --entidade C|E|L|UG [--unidade N] "
                                               "[--consorcio \"<período>\"] [--layout N|S|X] [--divisor 1|1000] [--salvar] "
-                                              "[--sql [--executa]]"));
+                                              "[--sql [--executa]] [--trajetoria] | --home PASTA --cria-xml-pi"));
 }
 
 QString mesDoisDigitos(const QString &mes)
@@ -74,6 +76,39 @@ void imprime(db::Database &db, int codigo, bool atual, const db::Sql &s, bool ex
 QString valor(const Decimal &v, int casas = 2) { return v.format(casas, QLatin1Char(',')); }
 QString opcional(const std::optional<Decimal> &v) { return v ? valor(*v) : QString(); }
 
+// Every row of the trajectory table of the current year's database.
+void imprimeTrajetoria(db::Database &db)
+{
+    const QStringList colunas = {"QUAD", "ANO", "ENTIDADE", "LAYOUT_STN", "PRAZO", "DTP_E", "DTP_M", "EXED",
+                                 "RM",   "DTP_L", "DTP_2",  "RR",         "DTP_3", "PIB",   "SEMESTRAL"};
+    out(colunas.join(QLatin1Char('\t')));
+    for (const db::Row &r : db.query(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+                                     QStringLiteral(" FROM ANEXO_RGF_01_TRAJETORIA ORDER BY ANO, QUAD, ENTIDADE, "
+                                                    "LAYOUT_STN"))) {
+        QStringList campos;
+        for (int i = 0; i < colunas.size(); ++i)
+            campos << r.text(i).trimmed();
+        out(campos.join(QLatin1Char('\t')));
+    }
+}
+
+// Stores the PI link file through the personnel engine unless it exists.
+int criaXmlPi(const QString &home)
+{
+    return linha::executa([&]() -> int {
+        setProgramFolder(QDir(home).absolutePath());
+        Tdm dm;
+        rgf1::ParametrosRgf1 p;
+        p.mes = QStringLiteral("12");
+        p.tipoEntidade = QStringLiteral("C");
+        p.pastaPrograma = programFolder();
+        rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
+                                   [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
+        motor.CRIA_XML_PI();
+        return 0;
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,7 +117,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     QString home, mes, entidade, unidade, consorcio, layout = QStringLiteral("N");
     QString divisorTexto = QStringLiteral("1");
-    bool sql = false, executa = false, salvar = false;
+    bool sql = false, executa = false, salvar = false, trajetoria = false, criaPi = false;
     const QString problema = linha::Opcoes()
                                  .texto(QStringLiteral("--home"), &home)
                                  .texto(QStringLiteral("--mes"), &mes)
@@ -94,9 +129,16 @@ int main(int argc, char **argv)
                                  .chave(QStringLiteral("--salvar"), &salvar)
                                  .chave(QStringLiteral("--sql"), &sql)
                                  .chave(QStringLiteral("--executa"), &executa)
+                                 .chave(QStringLiteral("--trajetoria"), &trajetoria)
+                                 .chave(QStringLiteral("--cria-xml-pi"), &criaPi)
                                  .le(args);
     if (!problema.isEmpty())
         return usage(problema);
+    if (criaPi) {
+        if (home.isEmpty())
+            return usage(QStringLiteral("Informe --home."));
+        return criaXmlPi(home);
+    }
     mes = mesDoisDigitos(mes);
     entidade = entidade.toUpper();
     if (home.isEmpty() || mes.isEmpty() || entidade.isEmpty())
@@ -113,6 +155,8 @@ int main(int argc, char **argv)
         return usage(QStringLiteral("--executa vale com --sql."));
     if (sql && salvar)
         return usage(QStringLiteral("--salvar não vale com --sql."));
+    if (sql && trajetoria)
+        return usage(QStringLiteral("--trajetoria não vale com --sql."));
 
     if (!sql)
         return linha::executa([&]() -> int {
@@ -144,6 +188,11 @@ int main(int argc, char **argv)
                 return 1;
             case rgf1::ResultadoRgf1::Calculado:
                 break;
+            }
+            if (trajetoria) {
+                motor.MONTA_TRAJETORIA();
+                imprimeTrajetoria(dm.Conexao());
+                return 0;
             }
             out(QStringLiteral("CODIGO\tDESCRICAO\tMES1\tMES2\tMES3\tMES4\tMES5\tMES6\tMES7\tMES8\tMES9\tMES10\tMES11"
                                "\tMES12\tRNPROC\tTOTAL\tVALOR\tPERC1"));

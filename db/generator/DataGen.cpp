@@ -304,6 +304,7 @@ public:
         licitaconContractItems();
         constitutionalIndices();
         personnelAnnex();
+        personnelTrajectory();
         fiscalManagementAnnexes();
         remainingPayables();
         ins_.finish();
@@ -1902,6 +1903,28 @@ private:
     // pay of both powers, and the consortium control accounts with balanced
     // movements. Later years keep today's data; written last, from a stream
     // of its own, so that the data drawn before stays as it was.
+    // The previous year's database carries an excess of personnel expenditure
+    // found in its third period, whose deadlines fall in the current year:
+    // the executive's and the consolidated one, both awaiting them.
+    void personnelTrajectory()
+    {
+        if (year_ >= currentYear_)
+            return;
+        const QString y = QString::number(year_ + 1);
+        const QString prazo = QStringLiteral("1") + y + QStringLiteral("/2") + y;
+        const char *colunas = "QUAD, ANO, ENTIDADE, LAYOUT_STN, PRAZO, DTP_E, DTP_M, EXED, RM, DTP_L, PIB, SEMESTRAL";
+        add("ANEXO_RGF_01_TRAJETORIA", colunas,
+            {num(3), num(year_), text(QStringLiteral("E")), text(QStringLiteral("N")), text(prazo),
+             text(QStringLiteral("55,5%")), text(QStringLiteral("54%")), text(QStringLiteral("1,5%")),
+             text(QStringLiteral("0,5%")), text(QStringLiteral("55%")), text(QStringLiteral("N")),
+             text(QStringLiteral("N"))});
+        add("ANEXO_RGF_01_TRAJETORIA", colunas,
+            {num(3), num(year_), text(QStringLiteral("C")), text(QStringLiteral("N")), text(prazo),
+             text(QStringLiteral("61,2%")), text(QStringLiteral("60%")), text(QStringLiteral("1,2%")),
+             text(QStringLiteral("0,4%")), text(QStringLiteral("60,8%")), text(QStringLiteral("N")),
+             text(QStringLiteral("N"))});
+    }
+
     void personnelAnnex()
     {
         if (!chart2018())

@@ -21,7 +21,6 @@ namespace {
 const QString kOutrosEscritores =
     QStringLiteral(" AND (TIPO_RELATORIO <> 'TRANSF') AND (TIPO_RELATORIO <> 'TRANSF_BANCADA') ");
 const QString kArquivoRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
-const QString kArquivoPI = QStringLiteral("DESPSA_PESSOAL_PI.XML");
 const QString kMensagemPI = QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a geração "
                                            "do layout do Piauí no ANEXO III - RREO e ANEXO I - RGF.");
 
@@ -338,15 +337,7 @@ void TDM_RREO_ANEXO3::IMPRIMIR()
 void TDM_RREO_ANEXO3::CRIA_XML_PI()
 {
     ArquivosXml arquivos(conexao_, pastaPrograma_);
-    if (arquivos.GRAVA_ARQUIVO_XML(kArquivoPI))
-        return;
-    arquivos.GRAVA_XML({{{QStringLiteral("SEQ"), QStringLiteral("1")},
-                         {QStringLiteral("DESCRICAO"), QStringLiteral("Receitas PSF e PACS")},
-                         {QStringLiteral("CONTAS"), QString()}}},
-                       kArquivoPI,
-                       {{QStringLiteral("SEQ"), QStringLiteral("i4"), 0},
-                        {QStringLiteral("DESCRICAO"), QStringLiteral("string"), 80},
-                        {QStringLiteral("CONTAS"), QStringLiteral("string"), 255}});
+    CriaArquivoPI(arquivos);
 }
 
 ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalva)

@@ -167,4 +167,17 @@ void ArquivosXml::GRAVA_XML(const ArquivoXml &origem, const QString &nome, const
         poeDeLado(caminho, chave);
 }
 
+void CriaArquivoPI(ArquivosXml &arquivos)
+{
+    if (arquivos.GRAVA_ARQUIVO_XML(kArquivoPI))
+        return;
+    arquivos.GRAVA_XML({{{QStringLiteral("SEQ"), QStringLiteral("1")},
+                         {QStringLiteral("DESCRICAO"), QStringLiteral("Receitas PSF e PACS")},
+                         {QStringLiteral("CONTAS"), QString()}}},
+                       kArquivoPI,
+                       {{QStringLiteral("SEQ"), QStringLiteral("i4"), 0},
+                        {QStringLiteral("DESCRICAO"), QStringLiteral("string"), 80},
+                        {QStringLiteral("CONTAS"), QStringLiteral("string"), 255}});
+}
+
 } // namespace qorva::rcl

@@ -64,4 +64,12 @@ private:
     QString pasta_;
 };
 
+// The PI link file's name, read by both annex engines.
+inline const QString kArquivoPI = QStringLiteral("DESPSA_PESSOAL_PI.XML");
+
+// Stores the PI link file with its one row (SEQ 1, "Receitas PSF e PACS",
+// no links) unless it is stored already, after importing a disk file of that
+// name. Both annex engines create it through this one routine.
+void CriaArquivoPI(ArquivosXml &arquivos);
+
 } // namespace qorva::rcl

@@ -13,6 +13,7 @@
 #include "Database.h"
 #include "Decimal.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -200,6 +201,31 @@ public:
     // layout "X", else the run's layout.
     QString layoutRcl() const;
 
+    // ---- Stored files of XMLFORFILES, on this engine's connections --------
+    // Loads the stored file into destino, from the previous year's database
+    // when anoAnterior (nothing when that database does not answer); a disk
+    // file of that name in the program folder is imported first.
+    void CARREGA_XML(rcl::ArquivoXml &destino, const QString &nome, bool anoAnterior);
+    bool GRAVA_ARQUIVO_XML(const QString &nome);
+    void GRAVA_XML(const rcl::ArquivoXml &origem, const QString &nome);
+    // Stores the PI link file with its one empty row unless it exists.
+    void CRIA_XML_PI();
+
+    // ---- Trajectory of return to the limit (ANEXO_RGF_01_TRAJETORIA) ------
+    // Brings every row of the previous year's database into the current one,
+    // each matched on its key, in one transaction; a failed save is undone
+    // without a word.
+    void COPIA_TRAJETORIA();
+    // After a run of the month: the copy, then, for the months that close a
+    // period, the excess of the share over the maximum limit and its
+    // follow-up at the two deadlines. Saves in one transaction, silently.
+    void MONTA_TRAJETORIA();
+    // The two deadline periods of an excess found in period b of the fiscal
+    // year ("22021/32021"); empty for an unknown rhythm or period.
+    QString RETORNA_PRAZO(int b) const;
+    // Today's date, for which years the trajectory reads.
+    std::function<QDate()> hoje = [] { return QDate::currentDate(); };
+
 private:
     ResultadoRgf1 calcula(bool naoSalva);
     bool CARREGA_PARAMETROS();
@@ -209,6 +235,11 @@ private:
     ResultadoRgf1 CALCULA_RCL();
     // A value read for the run, in its unit: divided and brought to 2 decimals.
     Decimal divide(const Decimal &v) const;
+    // The previous year's database when it answers, probed on demand.
+    db::Database *anteriorQueResponde();
+    // The share of personnel expenditure of the run (PERC1 of its limit row
+    // DTP_PERC); 0 without it.
+    Decimal percentualDtp() const;
 
     db::Database &conexao_;
     rcl::ConexaoAnterior conexaoAnt_;

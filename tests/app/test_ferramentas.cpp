@@ -1,6 +1,8 @@
 // The development tools run on a suite folder without touching the user's
 // own settings (the windows' remembered choices in QORVAPARAM.ini), and tell
 // their usage when called without arguments.
+#include "DataGen.h"
+#include "Database.h"
 #include "SuiteFolder.h"
 
 #include <QDir>
@@ -89,4 +91,34 @@ TEST(Ferramentas, Rgf1RunWithoutArgumentsPrintsItsUsage)
                                               "[--consorcio \"<período>\"] [--layout N|S|X] [--divisor 1|1000] [--salvar] "
                                               "[--sql [--executa]]")))
         << saida.toStdString();
+}
+
+// December of a generated year: the run copies the previous year's
+// trajectory rows (an excess of its third period for the executive and the
+// consolidated filters) and prints them; the share of the demo's RS layout
+// is not on a limit row, so nothing else is written.
+TEST(Ferramentas, Rgf1RunCopiesThePreviousTrajectoryInDecember)
+{
+    QTemporaryDir pasta;
+    datagen::Options o;
+    o.size = datagen::Size::Demo;
+    o.year = 2021;
+    o.outDir = pasta.path();
+    const auto r = datagen::generate(o);
+
+    QProcess p;
+    p.start(QStringLiteral(QORVA_RGF1_RUN),
+            {"--home", pasta.path(), "--mes", "12", "--entidade", "E", "--trajetoria"});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_EQ(p.exitCode(), 0) << saida.toStdString() << p.readAllStandardError().toStdString();
+    EXPECT_EQ(saida, QStringLiteral("QUAD\tANO\tENTIDADE\tLAYOUT_STN\tPRAZO\tDTP_E\tDTP_M\tEXED\tRM\tDTP_L\tDTP_2\tRR\t"
+                                    "DTP_3\tPIB\tSEMESTRAL\n"
+                                    "3\t2020\tC\tN\t12021/22021\t61,2%\t60%\t1,2%\t0,4%\t60,8%\t\t\t\tN\tN\n"
+                                    "3\t2020\tE\tN\t12021/22021\t55,5%\t54%\t1,5%\t0,5%\t55%\t\t\t\tN\tN\n"));
+
+    // They are in the current year's database.
+    db::Database atual;
+    atual.open(r.currentDatabase);
+    EXPECT_EQ(atual.first(db::Sql("SELECT COUNT(*) FROM ANEXO_RGF_01_TRAJETORIA"))->integer(0), 2);
 }

@@ -1,0 +1,32 @@
+// The personnel-expenditure engine's stored files: the same routines as the
+// current-net-revenue engine's, on this engine's connections.
+
+#include "AnexoRgf1.h"
+
+namespace qorva::rgf1 {
+
+void TDM_RGF_ANEXO1::CARREGA_XML(rcl::ArquivoXml &destino, const QString &nome, bool anoAnterior)
+{
+    db::Database *db = anoAnterior ? anteriorQueResponde() : &conexao_;
+    if (!db)
+        return;
+    rcl::ArquivosXml(*db, pastaPrograma_).CARREGA_XML(destino, nome);
+}
+
+bool TDM_RGF_ANEXO1::GRAVA_ARQUIVO_XML(const QString &nome)
+{
+    return rcl::ArquivosXml(conexao_, pastaPrograma_).GRAVA_ARQUIVO_XML(nome);
+}
+
+void TDM_RGF_ANEXO1::GRAVA_XML(const rcl::ArquivoXml &origem, const QString &nome)
+{
+    rcl::ArquivosXml(conexao_, pastaPrograma_).GRAVA_XML(origem, nome);
+}
+
+void TDM_RGF_ANEXO1::CRIA_XML_PI()
+{
+    rcl::ArquivosXml arquivos(conexao_, pastaPrograma_);
+    rcl::CriaArquivoPI(arquivos);
+}
+
+} // namespace qorva::rgf1

@@ -1,0 +1,239 @@
+// The trajectory of return to the personnel-expenditure limit: an excess of
+// the share of personnel expenditure over the maximum limit, found when a
+// period closes, and its follow-up over the two deadline periods.
+
+#include "TrajetoriaRgf1.h"
+
+#include "AnexoRgf1.h"
+#include "funcoes.h"
+
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace qorva::rgf1 {
+
+namespace {
+
+const QString kColunas = QStringLiteral("PRAZO, DTP_E, DTP_L, DTP_M, DTP_2, DTP_3, RM, RR, EXED, PIB, SEMESTRAL");
+
+// The digits of a decimal without the zeros that end its decimals.
+QString curto(const Decimal &valor, QChar separador)
+{
+    QString s = valor.format(valor.scale(), separador);
+    if (valor.scale() > 0) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(separador))
+            s.chop(1);
+    }
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+} // namespace
+
+QString TextoPercentual(const Decimal &valor)
+{
+    // Six characters fit the column.
+    QString s = curto(valor, QLatin1Char(',')) + QLatin1Char('%');
+    for (int casas = 1; casas >= 0 && s.size() > 6; --casas)
+        s = curto(valor.rounded(casas, Rounding::HalfAwayFromZero), QLatin1Char(',')) + QLatin1Char('%');
+    return s;
+}
+
+std::optional<Decimal> LePercentual(const QString &texto)
+{
+    QString s = texto.trimmed();
+    if (s.endsWith(QLatin1Char('%')))
+        s.chop(1);
+    s = s.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    if (s.isEmpty())
+        return std::nullopt;
+    try {
+        return Decimal::parse(s);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+QString PrazoTrajetoria(int b, int ano, const QString &pib)
+{
+    if (b < 1 || b > 3)
+        return {};
+    int deslocamento = 0;
+    if (pib == QLatin1String("S"))
+        deslocamento = 1;
+    else if (!pib.isEmpty() && pib != QLatin1String("N"))
+        return {};
+    // The first deadline is two periods after the excess (one more with
+    // "S"), the second the period after it; period 3 is followed by period 1
+    // of the next year.
+    auto periodo = [&](int n) {
+        const int k = b + n + deslocamento - 1; // 0-based from period 1 of ano
+        return QString::number(k % 3 + 1) + QString::number(ano + k / 3);
+    };
+    return periodo(1) + QLatin1Char('/') + periodo(2);
+}
+
+QString TDM_RGF_ANEXO1::RETORNA_PRAZO(int b) const { return PrazoTrajetoria(b, Ano, PIB_TRAJETORIA); }
+
+db::Database *TDM_RGF_ANEXO1::anteriorQueResponde()
+{
+    if (ant_)
+        return ant_;
+    db::Database *a = conexaoAnt_ ? conexaoAnt_() : nullptr;
+    if (!a)
+        return nullptr;
+    try {
+        a->first(QStringLiteral("select * from cadcli"));
+        return a;
+    } catch (const db::DbError &) {
+        return nullptr;
+    }
+}
+
+Decimal TDM_RGF_ANEXO1::percentualDtp() const
+{
+    bool ok = false;
+    const int codigo = DTP_PERC.toInt(&ok);
+    if (!ok)
+        return {};
+    for (const LinhaRgf1 &l : linhas_)
+        if (l.CODIGO == codigo && l.TIPO_RELATORIO == QLatin1String("RCL"))
+            return l.PERC1.value_or(Decimal());
+    return {};
+}
+
+void TDM_RGF_ANEXO1::COPIA_TRAJETORIA()
+{
+    db::Database *ant = anteriorQueResponde();
+    if (!ant)
+        return;
+    const std::vector<db::Row> linhas = ant->query(QStringLiteral("select * from ANEXO_RGF_01_TRAJETORIA"));
+    if (linhas.empty())
+        return;
+    const QStringList colunas = kColunas.split(QStringLiteral(", "));
+    QStringList atribuicoes;
+    for (const QString &c : colunas)
+        atribuicoes << c + QStringLiteral(" = ?");
+    // Matched on the key among all the current rows, so a row of an older
+    // year copied by an earlier print is updated rather than inserted again.
+    const QString altera = QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET ") + atribuicoes.join(QStringLiteral(", ")) +
+                           QStringLiteral(" WHERE QUAD = ? AND ANO = ? AND ENTIDADE = ? AND LAYOUT_STN = ?");
+    const QString insere = QStringLiteral("INSERT INTO ANEXO_RGF_01_TRAJETORIA (") + kColunas +
+                           QStringLiteral(", QUAD, ANO, ENTIDADE, LAYOUT_STN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db::Transaction t(conexao_);
+    try {
+        for (const db::Row &r : linhas) {
+            db::Params p;
+            for (const QString &c : colunas)
+                p.push_back(r.value(c));
+            p.insert(p.end(), {r.integer(QStringLiteral("QUAD")), r.integer(QStringLiteral("ANO")),
+                               r.value(QStringLiteral("ENTIDADE")), r.value(QStringLiteral("LAYOUT_STN"))});
+            if (conexao_.execute(db::Sql(altera, p)) == 0)
+                conexao_.execute(db::Sql(insere, std::move(p)));
+        }
+        t.commit();
+    } catch (const db::DbError &) {
+        // A background save: undone without a word.
+        t.rollback();
+    }
+}
+
+void TDM_RGF_ANEXO1::MONTA_TRAJETORIA()
+{
+    COPIA_TRAJETORIA();
+    const int m = MES.toInt();
+    if (!(m == 4 || m == 8 || m == 12 || (m == 6 && SEMESTRAL)))
+        return;
+    // A managing unit's filter does not fit the one-character entity column:
+    // its trajectory is not kept.
+    if (TipoEntidade == QLatin1String("UG"))
+        return;
+    const int b = m == 8 ? 2 : m == 12 ? 3 : 1;
+
+    // The oldest excess still followed comes first.
+    db::Sql anos = hoje().year() > Ano ? db::Sql(QStringLiteral("(ANO = ?)"), {qint64(Ano)})
+                                       : db::Sql(QStringLiteral("(ANO = ? OR ANO = ?)"), {qint64(Ano), qint64(Ano - 1)});
+    const std::vector<db::Row> linhas =
+        conexao_.query(db::Sql(QStringLiteral("SELECT * FROM ANEXO_RGF_01_TRAJETORIA WHERE ")) + anos +
+                       db::Sql(QStringLiteral(" AND ENTIDADE = ? AND LAYOUT_STN = ? ORDER BY ANO, QUAD"),
+                               {TipoEntidade, LAYOUT_STN}));
+    const Decimal P = percentualDtp();
+    const Decimal L = LMT_MAX;
+    const Decimal tres = Decimal::fromInt(3);
+    const auto meio = Rounding::HalfAwayFromZero;
+    const Decimal excesso = Arredonda(P - L, 2);
+
+    // The excess fields, in the order of kColunas's first columns, then the key.
+    auto excessoCampos = [&]() -> db::Params {
+        return {RETORNA_PRAZO(b),
+                TextoPercentual(P),
+                TextoPercentual((P + P + L).divided(tres, 2, meio)), // P - (P - L) / 3
+                TextoPercentual(L),
+                TextoPercentual(excesso),
+                TextoPercentual((P - L).divided(tres, 2, meio)),
+                PIB_TRAJETORIA,
+                BoolToSN(SEMESTRAL),
+                qint64(b),
+                qint64(Ano),
+                TipoEntidade,
+                LAYOUT_STN};
+    };
+    const QString chave = QStringLiteral(" WHERE QUAD = ? AND ANO = ? AND ENTIDADE = ? AND LAYOUT_STN = ?");
+
+    db::Sql grava;
+    if (linhas.empty()) {
+        if (!(P > L))
+            return;
+        grava = db::Sql(QStringLiteral("INSERT INTO ANEXO_RGF_01_TRAJETORIA (PRAZO, DTP_E, DTP_L, DTP_M, EXED, RM, PIB, "
+                                       "SEMESTRAL, QUAD, ANO, ENTIDADE, LAYOUT_STN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                       "?, ?)"),
+                        excessoCampos());
+    } else {
+        const db::Row &r = linhas.front();
+        const int quad = static_cast<int>(r.integer(QStringLiteral("QUAD")));
+        const int ano = static_cast<int>(r.integer(QStringLiteral("ANO")));
+        const QString prazo = r.text(QStringLiteral("PRAZO"));
+        const db::Params chaveAntiga = {qint64(quad), qint64(ano), r.text(QStringLiteral("ENTIDADE")).trimmed(),
+                                        r.text(QStringLiteral("LAYOUT_STN")).trimmed()};
+        const QString periodo = QString::number(b);
+        const QString exercicio = QString::number(Ano);
+        if ((quad >= b && ano == Ano) || SNToBool(r.text(QStringLiteral("SEMESTRAL"))) != SEMESTRAL) {
+            if (P < L && quad == b) {
+                grava = db::Sql(QStringLiteral("DELETE FROM ANEXO_RGF_01_TRAJETORIA") + chave, chaveAntiga);
+            } else {
+                // DTP_2, RR and DTP_3 keep their values.
+                db::Params p = excessoCampos();
+                p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
+                grava = db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET PRAZO = ?, DTP_E = ?, DTP_L = ?, "
+                                               "DTP_M = ?, EXED = ?, RM = ?, PIB = ?, SEMESTRAL = ?, QUAD = ?, ANO = ?, "
+                                               "ENTIDADE = ?, LAYOUT_STN = ?") +
+                                    chave,
+                                std::move(p));
+            }
+        } else if (prazo.mid(0, 1) == periodo && prazo.mid(1, 4) == exercicio) {
+            // The first deadline; the residual reducer in 2 decimals like
+            // the other excess fields, so that it fits its column.
+            db::Params p = {TextoPercentual(P), TextoPercentual(excesso)};
+            p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
+            grava = db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_2 = ?, RR = ?") + chave, std::move(p));
+        } else if (prazo.mid(6, 1) == periodo && prazo.mid(7, 4) == exercicio) {
+            db::Params p = {TextoPercentual(P)};
+            p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
+            grava = db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_3 = ?") + chave, std::move(p));
+        } else {
+            return;
+        }
+    }
+    db::Transaction t(conexao_);
+    try {
+        conexao_.execute(grava);
+        t.commit();
+    } catch (const db::DbError &) {
+        // A background save: undone without a word.
+        t.rollback();
+    }
+}
+
+} // namespace qorva::rgf1
