@@ -160,3 +160,25 @@ TEST_F(Rgf1Run, StoringTwiceLeavesOneSetAndARefusedRunLeavesIt)
         << recusa.err.toStdString();
     EXPECT_EQ(conta("select count(*) from ANEXO_RGF_01"), linhas);
 }
+
+// --cria-xml-pi stores the PI link file when it is missing and leaves a
+// stored one as it is.
+TEST_F(Rgf1Run, CriaXmlPiStoresThePiLinkFileOnlyWhenMissing)
+{
+    const Saida primeira = roda({"--home", suite_.folder(), "--cria-xml-pi"});
+    ASSERT_EQ(primeira.codigo, 0) << primeira.err.toStdString();
+    const char *pi = "select count(*) from XMLFORFILES where NOMEARQUIVO = 'DESPSA_PESSOAL_PI.XML'";
+    EXPECT_EQ(conta(pi), 1);
+    {
+        db::Database db;
+        db.open(suite_.databasePath(2021));
+        db.execute(db::Sql(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = 'DESPSA_PESSOAL_PI.XML'"),
+                           {QByteArray("<DATAPACKET/>")}));
+    }
+    const Saida segunda = roda({"--home", suite_.folder(), "--cria-xml-pi"});
+    ASSERT_EQ(segunda.codigo, 0) << segunda.err.toStdString();
+    EXPECT_EQ(conta(pi), 1);
+    db::Database db;
+    db.open(suite_.databasePath(2021));
+    EXPECT_EQ(db.first(db::Sql("select ARQUIVO from XMLFORFILES"))->bytes(0), QByteArray("<DATAPACKET/>"));
+}
