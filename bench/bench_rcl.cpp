@@ -31,7 +31,7 @@ using bench::segundos;
 
 struct Enviada {
     bool atual;
-    QString texto;
+    db::Sql texto;
 };
 
 } // namespace
@@ -48,7 +48,7 @@ int main(int argc, char **argv)
             rcl::TDM_RREO_ANEXO3 m(dm.Conexao(), anterior, QStringLiteral("06"), QStringLiteral("N"), true, 1, false,
                                    false, programFolder());
             if (enviadas)
-                m.aoEnviar = [enviadas](int, bool atual, const QString &t) { enviadas->push_back({atual, t}); };
+                m.aoEnviar = [enviadas](int, bool atual, const db::Sql &t) { enviadas->push_back({atual, t}); };
             if (m.CALCULA_ANEXO3(false, QString(), true) != rcl::ResultadoRcl::Calculado)
                 throw std::runtime_error("o cálculo não foi concluído");
             return m.linhas().size();

@@ -122,10 +122,19 @@ int main(int argc, char **argv)
         int codigo = 0;
         if (!mes.isEmpty()) {
             if (sql)
-                motor.aoEnviar = [](int linha, bool atual, const QString &texto) {
+                motor.aoEnviar = [](int linha, bool atual, const db::Sql &instrucao) {
                     out(QStringLiteral("-- linha %1, %2").arg(linha).arg(atual ? QStringLiteral("exercício atual")
                                                                                 : QStringLiteral("exercício anterior")));
-                    out(texto + QLatin1Char(';'));
+                    out(instrucao.text() + QLatin1Char(';'));
+                    // The link lists travel as bound values (text).
+                    if (!instrucao.values().empty()) {
+                        QStringList valores;
+                        for (const db::Value &v : instrucao.values()) {
+                            const auto *t = std::get_if<QString>(&v);
+                            valores << (t ? QLatin1Char('\'') + *t + QLatin1Char('\'') : QStringLiteral("?"));
+                        }
+                        out(QStringLiteral("-- valores: ") + valores.join(QStringLiteral(", ")));
+                    }
                 };
             // The printed annex is that of the stored month.
             switch (motor.CALCULA_ANEXO3(imprime, QString(), !(salvar || imprime))) {

@@ -1081,7 +1081,9 @@ CREATE TABLE DESALD (
    for remaining payables, whose year is ANO_RESTO. CATEC_STN: the national
    element when mapped; FONTE_STN: the national source; DT_APURACAO: the
    accrual date of previous-period expenditure; ANULA and SUBEMPENHADO: the
-   annulled and the liquidated amount of the commitment. */
+   annulled and the liquidated amount of the commitment. TPEM: the
+   commitment's type ("RD" is a kind the PACS/PSF expenditure leaves out);
+   PKEMPA: on an annulment, the commitment it annuls. */
 CREATE TABLE DESPES (
   PKEMP INTEGER NOT NULL,
   NEMPG INTEGER NOT NULL,
@@ -1124,6 +1126,8 @@ CREATE TABLE DESPES (
   GRUPO CHAR(1),
   MODALIDADE CHAR(2),
   ELEMENTO CHAR(2),
+  TPEM VARCHAR(2),
+  PKEMPA INTEGER,
   CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP)
 );
 

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <set>
@@ -305,11 +306,13 @@ public:
         constitutionalIndices();
         personnelAnnex();
         personnelTrajectory();
+        programasSaudeRcl();
         fiscalManagementAnnexes();
         remainingPayables();
         ins_.finish();
         commissionDocuments();
         reportNotes();
+        vinculosProgramasSaude();
         procurementEventDocuments();
         licitaconContractChanges();
         licitaconContracts();
@@ -385,8 +388,9 @@ private:
              text(QStringLiteral("N")), kNull, kNull});
         add("LOGO", "MOSTRA", {text(QStringLiteral("N"))});
         // Report flags and the reports' signature block.
+        const auto [irrf, pacs, pacsReDesp] = bandeirasRO();
         add("PARAMSTN", "IRRF, PACS, PACS_RE_DESP, CONTR, BRASAO_STN, IMPORTADO, SEMESTRAL, PIB",
-            {text(QStringLiteral("N")), text(QStringLiteral("N")), text(QStringLiteral("N")), text(QStringLiteral("N")),
+            {text(irrf), text(pacs), text(pacsReDesp), text(QStringLiteral("N")),
              text(QStringLiteral("S")), text(QStringLiteral("N")), text(QStringLiteral("N")), text(QStringLiteral("N"))});
         add("PARAMRELATORIO",
             "ID, ASSINAR577, NOME1, CARGO1, CPF1, ASSINA1, NOME2, CARGO2, CPF2, ASSINA2, NOME3, CARGO3, CPF13, ASSINA3, "
@@ -1893,6 +1897,128 @@ private:
                 }
             }
         }
+    }
+
+    // RO deducts the income tax withheld from active staff and the PACS/PSF
+    // programmes; odd years measure the programmes by their payroll ("D"),
+    // even years by their revenue. The other states keep both off.
+    std::array<QString, 3> bandeirasRO() const
+    {
+        if (uf_ != Uf::RO)
+            return {QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N")};
+        return {QStringLiteral("S"), QStringLiteral("S"), year_ % 2 == 1 ? QStringLiteral("D") : QStringLiteral("R")};
+    }
+
+    // The fund link ("007" + "001") of the health programmes' revenue and
+    // payroll, which RO's and PI's stored link lists name.
+    static constexpr const char *kVinculoSaude = "007001";
+
+    // What the current-net-revenue annex of RO and PI reads on the health
+    // programmes (2018 to 2021): SUS revenue on the PACS/PSF sources ('07',
+    // '27', '28' with FONRO 9, 10, 11) every month, and for RO their payroll,
+    // liquidated every month, with a commitment of the excluded type "RD" and
+    // its annulment. From a stream of its own, so the data drawn before stays.
+    void programasSaudeRcl()
+    {
+        if (!chart2018() || (uf_ != Uf::RO && uf_ != Uf::PI))
+            return;
+        Prng r = rng_.fork(131);
+        const QString codigo = QStringLiteral("1718.03.1.1.00.00.00.00");
+        if (!revenueCodes_.count(codigo))
+            return;
+        struct Fonte {
+            int ficha;
+            const char *foncodigo;
+            const char *fonro;
+        };
+        static const Fonte fontes[] = {{96101, "07", "0009"}, {96102, "27", "0010"}, {96103, "28", "0011"}};
+        const Res rs = res(QStringLiteral("4500"));
+        int receit = 96100000;
+        for (const Fonte &f : fontes) {
+            const Cents previsto = 12000000 * r.range(80, 120) / 100 / conf_.amountDivisor / 100 * 100;
+            add("RECDIS", "FICHA, EMPRESA, CODRE, TIPO_TCE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, EXTRA, TOTOR",
+                {num(f.ficha), num(1), text(codigo), text(QStringLiteral("0601")), text(QString::fromLatin1(f.foncodigo)),
+                 text(QStringLiteral("007")), text(QStringLiteral("001")), text(QString::fromLatin1(f.fonro)),
+                 text(QStringLiteral("N")), money(previsto)});
+            add("RECORC", "FICHA, CODRE, TOTOR, EMPRESA", {num(f.ficha), text(codigo), money(previsto), num(1)});
+            const int conta = bankFor(1, rs.fon);
+            for (int m = 1; m <= 12; ++m) {
+                const Cents v = std::max<Cents>(100, previsto / 12 * r.range(80, 120) / 100);
+                const QDate when = randomDate(r, year_, m);
+                const int id = ++receit;
+                add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
+                    {num(id), num(f.ficha), day(when), day(when), money(v), text(QStringLiteral("N")), kNull, num(conta),
+                     text(u("ARRECADAÇÃO - PROGRAMAS DE SAÚDE (PACS/PSF)")), num(1), num(id)});
+                receiptEvent(when, 1, QStringLiteral("4521201000000"), conta, v, rs, id);
+            }
+        }
+        if (uf_ != Uf::RO)
+            return;
+        int pkemp = 9600000;
+        int nempg = 96000;
+        int numliq = 960000;
+        auto empenho = [&](int ficha, const QDate &data, Cents valor, const char *tipo, int anulado, bool liquida) {
+            const int pk = ++pkemp;
+            add("DESPES",
+                "PKEMP, NEMPG, EMPRESA, FICHA, DATAE, VADEM, TIPO, REFORCO, CATEC, DESDOBRO, SUBDESDOBRO, VINGRUPO, "
+                "VINCODIGO, PRODU, CATEC_STN, FONTE_STN, ANULA, SUBEMPENHADO, TPEM, PKEMPA",
+                {num(pk), num(++nempg), num(1), num(ficha), day(data), money(valor), text(QStringLiteral("O")),
+                 text(QStringLiteral("N")), text(QStringLiteral("3.1.90.11.01")), text(QStringLiteral("01")),
+                 text(QStringLiteral("01.00.00")), text(QStringLiteral("007")), text(QStringLiteral("001")),
+                 text(u("FOLHA DOS AGENTES DE SAÚDE (PACS/PSF)")), text(QStringLiteral("3.1.90.11.01")),
+                 text(QStringLiteral("1.600.0000")), money(0), money(liquida ? valor : 0),
+                 text(QString::fromLatin1(tipo)), anulado ? num(anulado) : kNull});
+            if (liquida)
+                add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                    {num(pk), num(1), num(++numliq), day(data), money(valor), money(0), day(data.addDays(5)),
+                     text(u("LIQUIDAÇÃO DA FOLHA DOS AGENTES DE SAÚDE"))});
+            return pk;
+        };
+        int decreto = 0;
+        for (const Fonte &f : fontes) {
+            const int ficha = f.ficha + 100; // the expenditure line of the same source
+            const Cents dotacao = 9000000 * r.range(80, 120) / 100 / conf_.amountDivisor / 100 * 100;
+            add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, "
+                          "FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, FONTE_STN",
+                {num(ficha), num(1), num(2), text(QStringLiteral("03")), text(QStringLiteral("01")),
+                 text(codlo(2, QStringLiteral("03"), QStringLiteral("01"))), text(QStringLiteral("10")),
+                 text(QStringLiteral("3")), text(QStringLiteral("1")), text(QStringLiteral("90")), text(QStringLiteral("11")),
+                 text(QString::fromLatin1(f.foncodigo)), text(QStringLiteral("007")), text(QStringLiteral("001")),
+                 text(QString::fromLatin1(f.fonro)), money(dotacao), money(0), text(QStringLiteral("N")),
+                 text(QStringLiteral("1.600.0000"))});
+            add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, VALOR",
+                {num(96000 + ++decreto), kNull, num(ficha), day(QDate(year_, 5, 10)), num(1), money(dotacao / 10)});
+            for (int m = 1; m <= 12; ++m) {
+                const Cents v = std::max<Cents>(100, dotacao / 12 * r.range(85, 110) / 100);
+                empenho(ficha, QDate(year_, m, static_cast<int>(r.range(1, 20))), v, "OR", 0, true);
+            }
+        }
+        // A commitment of the excluded type, liquidated, and its annulment.
+        const int rd = empenho(fontes[0].ficha + 100, QDate(year_, 3, 5), 50000, "RD", 0, true);
+        empenho(fontes[0].ficha + 100, QDate(year_, 3, 9), -20000, "OR", rd, true);
+    }
+
+    // The stored link lists of RO (in 2018, read by 2019's annex) and PI (every
+    // year), naming the health programmes' fund link; blobs, written once
+    // the rows exist.
+    void vinculosProgramasSaude()
+    {
+        QString nome;
+        if (uf_ == Uf::PI)
+            nome = QStringLiteral("DESPSA_PESSOAL_PI.XML");
+        else if (uf_ == Uf::RO && year_ == 2018)
+            nome = QStringLiteral("DESPSA_PESSOAL_RO.XML");
+        if (nome.isEmpty())
+            return;
+        const QByteArray xml = QByteArrayLiteral(
+            "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+            "<FIELD attrname=\"SEQ\" fieldtype=\"i4\"/><FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"80\"/>"
+            "<FIELD attrname=\"CONTAS\" fieldtype=\"string\" WIDTH=\"255\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+            "<ROW SEQ=\"1\" DESCRICAO=\"Receitas PSF e PACS\" CONTAS=\"") +
+                               QByteArray(kVinculoSaude) + QByteArrayLiteral("\"/></ROWDATA></DATAPACKET>");
+        db::Database db;
+        db.open(path_);
+        db.execute({QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {nome, xml}});
     }
 
     // What the personnel-expenditure annex of 2018 to 2021 reads: personnel

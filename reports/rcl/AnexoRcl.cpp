@@ -54,7 +54,8 @@ FiltroVinculo FiltroVinculos(const QString &contas)
         const QString i = item.trimmed().toUpper();
         if (i.isEmpty())
             continue;
-        termos << QStringLiteral("((Y.VINGRUPO||Y.VINCODIGO) LIKE ?)");
+        // Cast, or the server would size the value by the six characters of the link.
+        termos << QStringLiteral("((Y.VINGRUPO||Y.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))");
         valores.emplace_back(i + QLatin1Char('%'));
     }
     if (termos.isEmpty())
@@ -258,7 +259,7 @@ void TDM_RREO_ANEXO3::CALCULA_LINHAS()
             sql.push_back(&l);
     std::stable_sort(sql.begin(), sql.end(), [](const LinhaRcl *a, const LinhaRcl *b) { return a->CODIGO < b->CODIGO; });
 
-    auto executa = [&](db::Database &db, int codigo, bool passoAtual, const QString &texto) {
+    auto executa = [&](db::Database &db, int codigo, bool passoAtual, const db::Sql &texto) {
         if (aoEnviar)
             aoEnviar(codigo, passoAtual, texto);
         return db.query(texto);

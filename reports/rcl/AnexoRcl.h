@@ -77,8 +77,8 @@ public:
     QString RETORNA_RCL(const QString &mes) const;
 
     // Called with each line statement just before it is sent: the line, true
-    // for the current pass, the text.
-    std::function<void(int, bool, const QString &)> aoEnviar;
+    // for the current pass, the statement with its bound values.
+    std::function<void(int, bool, const db::Sql &)> aoEnviar;
 
     TdmSTN &dmSTN() { return dmSTN_; }
     db::Database &conexao() { return conexao_; }

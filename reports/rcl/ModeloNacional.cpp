@@ -168,7 +168,7 @@ const std::vector<AnteriorPorEstado> &anterioresPorEstado()
 
 bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
 
-QString instrucao2019(const ContextoRcl &ctx, int codigoLinha, bool atual, const QString &filtroAno,
+db::Sql instrucao2019(const ContextoRcl &ctx, int codigoLinha, bool atual, const QString &filtroAno,
                       const QString &mesReferencia)
 {
     QString join, receita, deducao;
@@ -209,7 +209,7 @@ QString instrucao2019(const ContextoRcl &ctx, int codigoLinha, bool atual, const
 
 // ---- 2020 and 2021 -----------------------------------------------------------
 
-QString instrucaoItens(const ContextoRcl &ctx, int codigoLinha, bool atual, const QString &filtroAno,
+db::Sql instrucaoItens(const ContextoRcl &ctx, int codigoLinha, bool atual, const QString &filtroAno,
                        const QString &mesReferencia, bool tabela2021)
 {
     FiltroItem f;
@@ -241,6 +241,14 @@ void somas(const ContextoRcl &ctx, bool de2019)
 
 } // namespace
 
+void AdicionaLinhas1a28(const ContextoRcl &ctx)
+{
+    for (const LinhaCatalogo &l : kCatalogo)
+        if (l.codigo >= 1 && l.codigo <= 28)
+            TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, QString::fromUtf8(l.legenda),
+                                          QString::fromLatin1(l.tipo), QString::fromLatin1(l.impressao));
+}
+
 void SetLinhasSTN2019(const ContextoRcl &ctx) { catalogo(ctx, true); }
 void SetLinhasSTN2020(const ContextoRcl &ctx) { catalogo(ctx, false); }
 void SetLinhasSTN2021(const ContextoRcl &ctx) { catalogo(ctx, false); }
@@ -248,19 +256,19 @@ void SetSomaSTN2019(const ContextoRcl &ctx) { somas(ctx, true); }
 void SetSomaSTN2020(const ContextoRcl &ctx) { somas(ctx, false); }
 void SetSomaSTN2021(const ContextoRcl &ctx) { somas(ctx, false); }
 
-QString GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia)
 {
     return instrucao2019(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
 
-QString GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia)
 {
     return instrucaoItens(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia, false);
 }
 
-QString GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia)
 {
     return instrucaoItens(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia, true);

@@ -123,7 +123,7 @@ void somas(const ContextoRcl &ctx)
 
 enum class Ano { A2019, A2020, A2021 };
 
-QString instrucao(int codigoLinha, Ano ano, bool atual, const QString &filtroAno, const QString &mesReferencia)
+db::Sql instrucao(int codigoLinha, Ano ano, bool atual, const QString &filtroAno, const QString &mesReferencia)
 {
     if (codigoLinha == 51)
         return InstrucaoPerdaFundeb(filtroAno, mesReferencia);
@@ -161,19 +161,19 @@ void SetLinhasRS2020(const ContextoRcl &ctx) { catalogo(ctx, false); }
 void SetSomaRS2019(const ContextoRcl &ctx) { somas(ctx); }
 void SetSomaRS2020(const ContextoRcl &ctx) { somas(ctx); }
 
-QString GetFiltroRS2019(const ContextoRcl &, int codigoLinha, bool, const QString &filtroAno, const QString &mesReferencia)
+db::Sql GetFiltroRS2019(const ContextoRcl &, int codigoLinha, bool, const QString &filtroAno, const QString &mesReferencia)
 {
     // The 2019 statements take no pass flag: the same masks in both passes.
     return instrucao(codigoLinha, Ano::A2019, true, filtroAno, mesReferencia);
 }
 
-QString GetFiltroRS2020(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroRS2020(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)
 {
     return instrucao(codigoLinha, Ano::A2020, filtroAnoAtual, filtroAno, mesReferencia);
 }
 
-QString GetFiltroRS2021(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroRS2021(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)
 {
     return instrucao(codigoLinha, Ano::A2021, filtroAnoAtual, filtroAno, mesReferencia);

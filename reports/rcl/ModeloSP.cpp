@@ -149,7 +149,7 @@ const std::vector<LinhaInstrucao> &instrucoes2020()
 
 bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
 
-QString instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bool atual, const QString &filtroAno,
+db::Sql instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bool atual, const QString &filtroAno,
                   const QString &mesReferencia)
 {
     QString join, receita, deducao;
@@ -197,18 +197,18 @@ void SetLinhasSP2020(const ContextoRcl &ctx) { catalogo(ctx, kCatalogo2020); }
 void SetSomaSP2019(const ContextoRcl &ctx) { somas(ctx, kSomas2019); }
 void SetSomaSP2020(const ContextoRcl &ctx) { somas(ctx, kSomas2020); }
 
-QString GetFiltroSP2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroSP2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)
 {
     return instrucao(instrucoes2019(), codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
 
-QString GetFiltroSP2020(const ContextoRcl &, int codigoLinha, bool, const QString &filtroAno, const QString &mesReferencia)
+db::Sql GetFiltroSP2020(const ContextoRcl &, int codigoLinha, bool, const QString &filtroAno, const QString &mesReferencia)
 {
     return instrucao(instrucoes2020(), codigoLinha, true, filtroAno, mesReferencia);
 }
 
-QString GetFiltroSP2021(const ContextoRcl &, int codigoLinha, bool, const QString &filtroAno, const QString &mesReferencia)
+db::Sql GetFiltroSP2021(const ContextoRcl &, int codigoLinha, bool, const QString &filtroAno, const QString &mesReferencia)
 {
     return instrucao(instrucoes2020(), codigoLinha, true, filtroAno, mesReferencia);
 }

@@ -11,11 +11,10 @@ namespace qorva::rcl {
 namespace {
 
 using FnLinhas = void (*)(const ContextoRcl &);
-using FnFiltro = QString (*)(const ContextoRcl &, int, bool, const QString &, const QString &);
+using FnFiltro = db::Sql (*)(const ContextoRcl &, int, bool, const QString &, const QString &);
 
 // The dispatch: by exercise, then the national layout "S" whatever the
-// state, otherwise the court's layout of the client's state. An entry
-// without operations is a model this version does not have yet.
+// state, otherwise the court's layout of the client's state.
 struct Modelo {
     int ano;
     const char *layoutOuEstado;
@@ -33,27 +32,36 @@ const Modelo kModelos[] = {
      &modelo_nacional::SetLinhasSTN2019, &modelo_nacional::GetFiltroSTN2019, &modelo_nacional::SetSomaSTN2019},
     {2019, "SP", "SetLinhasSP2019",  "GetFiltroSP2019",  "SetSomaSP2019",
      &modelo_sp::SetLinhasSP2019, &modelo_sp::GetFiltroSP2019, &modelo_sp::SetSomaSP2019},
-    {2019, "RO", "SetLinhasRO2019",  "GetFiltroRO2019",  "SetSomaRO2019",  nullptr, nullptr, nullptr},
-    {2019, "GO", "SetLinhasGO2019",  "GetFiltroGO2019",  "SetSomaGO2019",  nullptr, nullptr, nullptr},
-    {2019, "PI", "SetLinhasPI2019",  "GetFiltroPI2019",  "SetSomaPI2019",  nullptr, nullptr, nullptr},
+    {2019, "RO", "SetLinhasRO2019",  "GetFiltroRO2019",  "SetSomaRO2019",
+     &modelo_ro::SetLinhasRO2019, &modelo_ro::GetFiltroRO2019, &modelo_ro::SetSomaRO2019},
+    {2019, "GO", "SetLinhasGO2019",  "GetFiltroGO2019",  "SetSomaGO2019",
+     &modelo_go::SetLinhasGO2019, &modelo_go::GetFiltroGO2019, &modelo_go::SetSomaGO2019},
+    {2019, "PI", "SetLinhasPI2019",  "GetFiltroPI2019",  "SetSomaPI2019",
+     &modelo_pi::SetLinhasPI2019, &modelo_pi::GetFiltroPI2019, &modelo_pi::SetSomaPI2019},
     {2019, "RS", "SetLinhasRS2019",  "GetFiltroRS2019",  "SetSomaRS2019",
      &modelo_rs::SetLinhasRS2019, &modelo_rs::GetFiltroRS2019, &modelo_rs::SetSomaRS2019},
     {2020, "S",  "SetLinhasSTN2020", "GetFiltroSTN2020", "SetSomaSTN2020",
      &modelo_nacional::SetLinhasSTN2020, &modelo_nacional::GetFiltroSTN2020, &modelo_nacional::SetSomaSTN2020},
     {2020, "SP", "SetLinhasSP2020",  "GetFiltroSP2020",  "SetSomaSP2020",
      &modelo_sp::SetLinhasSP2020, &modelo_sp::GetFiltroSP2020, &modelo_sp::SetSomaSP2020},
-    {2020, "RO", "SetLinhasRO2020",  "GetFiltroRO2020",  "SetSomaRO2020",  nullptr, nullptr, nullptr},
-    {2020, "GO", "SetLinhasGO2020",  "GetFiltroGO2020",  "SetSomaGO2020",  nullptr, nullptr, nullptr},
-    {2020, "PI", "SetLinhasPI2020",  "GetFiltroPI2020",  "SetSomaPI2020",  nullptr, nullptr, nullptr},
+    {2020, "RO", "SetLinhasRO2020",  "GetFiltroRO2020",  "SetSomaRO2020",
+     &modelo_ro::SetLinhasRO2020, &modelo_ro::GetFiltroRO2020, &modelo_ro::SetSomaRO2020},
+    {2020, "GO", "SetLinhasGO2020",  "GetFiltroGO2020",  "SetSomaGO2020",
+     &modelo_go::SetLinhasGO2020, &modelo_go::GetFiltroGO2020, &modelo_go::SetSomaGO2020},
+    {2020, "PI", "SetLinhasPI2020",  "GetFiltroPI2020",  "SetSomaPI2020",
+     &modelo_pi::SetLinhasPI2020, &modelo_pi::GetFiltroPI2020, &modelo_pi::SetSomaPI2020},
     {2020, "RS", "SetLinhasRS2020",  "GetFiltroRS2020",  "SetSomaRS2020",
      &modelo_rs::SetLinhasRS2020, &modelo_rs::GetFiltroRS2020, &modelo_rs::SetSomaRS2020},
     {2021, "S",  "SetLinhasSTN2021", "GetFiltroSTN2021", "SetSomaSTN2021",
      &modelo_nacional::SetLinhasSTN2021, &modelo_nacional::GetFiltroSTN2021, &modelo_nacional::SetSomaSTN2021},
     {2021, "SP", "SetLinhasSP2020",  "GetFiltroSP2021",  "SetSomaSP2020",
      &modelo_sp::SetLinhasSP2020, &modelo_sp::GetFiltroSP2021, &modelo_sp::SetSomaSP2020},
-    {2021, "RO", "SetLinhasRO2020",  "GetFiltroRO2021",  "SetSomaRO2020",  nullptr, nullptr, nullptr},
-    {2021, "GO", "SetLinhasGO2020",  "GetFiltroGO2020",  "SetSomaGO2020",  nullptr, nullptr, nullptr},
-    {2021, "PI", "SetLinhasPI2020",  "GetFiltroPI2020",  "SetSomaPI2020",  nullptr, nullptr, nullptr},
+    {2021, "RO", "SetLinhasRO2020",  "GetFiltroRO2021",  "SetSomaRO2020",
+     &modelo_ro::SetLinhasRO2020, &modelo_ro::GetFiltroRO2021, &modelo_ro::SetSomaRO2020},
+    {2021, "GO", "SetLinhasGO2020",  "GetFiltroGO2020",  "SetSomaGO2020",
+     &modelo_go::SetLinhasGO2020, &modelo_go::GetFiltroGO2020, &modelo_go::SetSomaGO2020},
+    {2021, "PI", "SetLinhasPI2020",  "GetFiltroPI2020",  "SetSomaPI2020",
+     &modelo_pi::SetLinhasPI2020, &modelo_pi::GetFiltroPI2020, &modelo_pi::SetSomaPI2020},
     {2021, "RS", "SetLinhasRS2020",  "GetFiltroRS2021",  "SetSomaRS2020",
      &modelo_rs::SetLinhasRS2020, &modelo_rs::GetFiltroRS2021, &modelo_rs::SetSomaRS2020},
 };
@@ -238,6 +246,12 @@ QString listaRclEm(const QString &campo)
 
 } // namespace
 
+void TDmMontaAnexo3::ConfereMeses(const QString &filtroAno, const QString &mes)
+{
+    confereComparacao(filtroAno);
+    confereMes(mes);
+}
+
 bool TDmMontaAnexo3::TemModelo(const ContextoRcl &ctx) { return modeloDe(ctx) != nullptr; }
 
 void TDmMontaAnexo3::SetLinhasRelatorio(const ContextoRcl &ctx)
@@ -246,13 +260,13 @@ void TDmMontaAnexo3::SetLinhasRelatorio(const ContextoRcl &ctx)
         m->linhas(ctx);
 }
 
-QString TDmMontaAnexo3::GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql TDmMontaAnexo3::GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                                   const QString &mesReferencia)
 {
     confereComparacao(filtroAno);
     confereMes(mesReferencia);
     const Modelo *m = modeloDe(ctx);
-    return m ? m->filtro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia) : QString();
+    return m ? m->filtro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia) : db::Sql();
 }
 
 void TDmMontaAnexo3::SetSomaLinhas(const ContextoRcl &ctx)
@@ -337,47 +351,74 @@ QString TDmMontaAnexo3::Condicao(const Mascaras &m, const QString &campo)
 
 QString TDmMontaAnexo3::DeducaoPadrao(const QString &receita) { return kPrefixoDeducao + yParaX(receita); }
 
-QString TDmMontaAnexo3::InstrucaoSimples(const QString &join, const QString &receita, const QString &deducao,
+db::Sql TDmMontaAnexo3::DeducaoPadrao(const db::Sql &receita) { return db::Sql(kPrefixoDeducao) + ParaX(receita); }
+
+db::Sql TDmMontaAnexo3::ParaX(const db::Sql &parte) { return db::Sql(yParaX(parte.text()), parte.values()); }
+
+db::Sql TDmMontaAnexo3::Vinculos(const FiltroVinculo &f)
+{
+    return f.isEmpty() ? db::Sql(QStringLiteral(" AND (1 = 0)")) : f;
+}
+
+db::Sql TDmMontaAnexo3::InstrucaoSimples(const db::Sql &join, const db::Sql &receita, const db::Sql &deducao,
                                          const QString &filtroAno, const QString &mesReferencia)
 {
     confereComparacao(filtroAno);
     confereMes(mesReferencia);
     const QString mes = condicaoMes(QStringLiteral("Z"), filtroAno, mesReferencia);
-    return QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS ( ") +
-           QStringLiteral("SELECT ") + kColunaMes + QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DESCONTO "
-                                                                  "FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ") +
-           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + receita + mes + QStringLiteral(" GROUP BY 1 ") +
-           QStringLiteral("UNION ALL SELECT ") + kColunaMes +
-           QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DESCONTO FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = "
-                          "Z.FICHA INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ ") +
-           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + deducao + mes + QStringLiteral(" GROUP BY 1 ) ") +
-           QStringLiteral("SELECT MES, sum(VALOR ) AS VALOR FROM PREVISAO_RECEITA GROUP BY 1");
+    return db::Sql(QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS ( ") + QStringLiteral("SELECT ") + kColunaMes +
+                   QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DESCONTO "
+                                  "FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ")) +
+           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + receita + mes +
+           (QStringLiteral(" GROUP BY 1 ") + QStringLiteral("UNION ALL SELECT ") + kColunaMes +
+            QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DESCONTO FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = "
+                           "Z.FICHA INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ ")) +
+           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + deducao + mes +
+           (QStringLiteral(" GROUP BY 1 ) ") +
+            QStringLiteral("SELECT MES, sum(VALOR ) AS VALOR FROM PREVISAO_RECEITA GROUP BY 1"));
 }
 
-QString TDmMontaAnexo3::InstrucaoComDotacao(const QString &join, const QString &receita, const QString &deducao,
+db::Sql TDmMontaAnexo3::InstrucaoComDotacao(const db::Sql &join, const db::Sql &receita, const db::Sql &deducao,
                                             const QString &filtroAno, const QString &mesReferencia)
 {
     confereComparacao(filtroAno);
     confereMes(mesReferencia);
     const QString mes = condicaoMes(QStringLiteral("Z"), filtroAno, mesReferencia);
     // The forecast changes are taken up to the reference month whatever the pass.
-    const QString alteracoes = QStringLiteral("SELECT SUM(Z.VALOR) FROM RECALP Z INNER JOIN RECDIS X ON X.FICHA = Z.FICHA ") +
-                               yParaX(join) + QStringLiteral(" WHERE X.EXTRA = 'N'") + yParaX(receita) +
-                               condicaoMes(QStringLiteral("Z"), QStringLiteral("<="), mesReferencia) +
-                               QStringLiteral(" AND Y.FICHA = Z.FICHA");
-    return QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS ( ") +
-           QStringLiteral("SELECT ") + kColunaMes + QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DOTACAO "
-                                                                  "FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ") +
-           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + receita + mes + QStringLiteral(" GROUP BY 1 ") +
-           QStringLiteral("UNION ALL SELECT ") + kColunaMes +
-           QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DOTACAO FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = "
-                          "Z.FICHA INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ ") +
-           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + deducao + mes + QStringLiteral(" GROUP BY 1 ") +
-           QStringLiteral("UNION ALL SELECT '' AS MES, 0 AS VALOR, COALESCE(SUM(Y.TOTOR) + COALESCE((") + alteracoes +
-           QStringLiteral("), 0), 0) AS VALOR_DOTACAO FROM RECDIS Y ") + join + QStringLiteral(" WHERE Y.EXTRA = 'N'") +
-           receita + QStringLiteral(" GROUP BY Y.FICHA ) ") +
-           QStringLiteral("SELECT MES, SUM(VALOR) AS VALOR , SUM(VALOR_DOTACAO) AS VALOR_DOTACAO FROM PREVISAO_RECEITA "
+    const db::Sql alteracoes =
+        db::Sql(QStringLiteral("SELECT SUM(Z.VALOR) FROM RECALP Z INNER JOIN RECDIS X ON X.FICHA = Z.FICHA ")) +
+        ParaX(join) + QStringLiteral(" WHERE X.EXTRA = 'N'") + ParaX(receita) +
+        (condicaoMes(QStringLiteral("Z"), QStringLiteral("<="), mesReferencia) + QStringLiteral(" AND Y.FICHA = Z.FICHA"));
+    return db::Sql(QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS ( ") + QStringLiteral("SELECT ") + kColunaMes +
+                   QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DOTACAO "
+                                  "FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ")) +
+           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + receita + mes +
+           (QStringLiteral(" GROUP BY 1 ") + QStringLiteral("UNION ALL SELECT ") + kColunaMes +
+            QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DOTACAO FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = "
+                           "Z.FICHA INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ ")) +
+           join + QStringLiteral(" WHERE Y.EXTRA = 'N'") + deducao + mes +
+           (QStringLiteral(" GROUP BY 1 ") +
+            QStringLiteral("UNION ALL SELECT '' AS MES, 0 AS VALOR, COALESCE(SUM(Y.TOTOR) + COALESCE((")) +
+           alteracoes + QStringLiteral("), 0), 0) AS VALOR_DOTACAO FROM RECDIS Y ") + join +
+           QStringLiteral(" WHERE Y.EXTRA = 'N'") + receita +
+           QStringLiteral(" GROUP BY Y.FICHA ) "
+                          "SELECT MES, SUM(VALOR) AS VALOR , SUM(VALOR_DOTACAO) AS VALOR_DOTACAO FROM PREVISAO_RECEITA "
                           "GROUP BY 1");
+}
+
+PartesLinha PartesLinha::Padrao(const db::Sql &receita, const db::Sql &join)
+{
+    return {join, receita, TDmMontaAnexo3::DeducaoPadrao(receita)};
+}
+
+PartesLinha PartesLinha::DeItem(const FiltroItem &f)
+{
+    return {f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO};
+}
+
+db::Sql PartesLinha::ComDotacao(const QString &filtroAno, const QString &mesReferencia) const
+{
+    return TDmMontaAnexo3::InstrucaoComDotacao(join, receita, deducao, filtroAno, mesReferencia);
 }
 
 FiltroItem TDmMontaAnexo3::filtrosComuns2020(const ContextoRcl &ctx, int item, bool anoAtual)

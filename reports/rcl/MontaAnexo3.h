@@ -25,6 +25,19 @@ struct Mascaras {
     std::vector<anexo::Grupo> restricoes;
 };
 
+// The join, revenue and deduction parts of a line's statement.
+struct PartesLinha {
+    db::Sql join;
+    db::Sql receita;
+    db::Sql deducao;
+    // The revenue part with the standard deduction over it.
+    static PartesLinha Padrao(const db::Sql &receita, const db::Sql &join = {});
+    // What an item of the item-filter tables sets.
+    static PartesLinha DeItem(const FiltroItem &f);
+    // The statement with allocation of these parts.
+    db::Sql ComDotacao(const QString &filtroAno, const QString &mesReferencia) const;
+};
+
 struct TDmMontaAnexo3 {
     // True when a model exists for the context's exercise, layout and state.
     static bool TemModelo(const ContextoRcl &ctx);
@@ -34,8 +47,11 @@ struct TDmMontaAnexo3 {
     // The statement of a computed line; empty without a model. filtroAno is
     // "<=" (current pass) or ">=" (previous pass); mesReferencia the month it
     // compares with, digits only. Anything else throws std::invalid_argument.
-    static QString GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+    // Link lists come as bound values, so a statement is an Sql value.
+    static db::Sql GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                              const QString &mesReferencia);
+    // Throws std::invalid_argument unless filtroAno is "<=" or ">=" and mes a month number.
+    static void ConfereMeses(const QString &filtroAno, const QString &mes);
     // Evaluates the model's sum lines in ctx.RCL_LINHAS.
     static void SetSomaLinhas(const ContextoRcl &ctx);
     // The revenue entries of month mes that count in the current net revenue.
@@ -53,12 +69,18 @@ struct TDmMontaAnexo3 {
     static std::array<qint64, 12> NumerosMeses(int mesReferencia, int ano);
 
     // The two standard statements, from their join, revenue and deduction parts.
-    static QString InstrucaoSimples(const QString &join, const QString &receita, const QString &deducao,
+    static db::Sql InstrucaoSimples(const db::Sql &join, const db::Sql &receita, const db::Sql &deducao,
                                     const QString &filtroAno, const QString &mesReferencia);
-    static QString InstrucaoComDotacao(const QString &join, const QString &receita, const QString &deducao,
+    static db::Sql InstrucaoComDotacao(const db::Sql &join, const db::Sql &receita, const db::Sql &deducao,
                                        const QString &filtroAno, const QString &mesReferencia);
     // The standard deduction part of a revenue part.
     static QString DeducaoPadrao(const QString &receita);
+    static db::Sql DeducaoPadrao(const db::Sql &receita);
+    // A part written on alias Y rewritten on alias X (the deducted ficha,
+    // the allocation-change subquery); its bound values stay as they are.
+    static db::Sql ParaX(const db::Sql &parte);
+    // A fund-link condition; one never set by the engine matches nothing.
+    static db::Sql Vinculos(const FiltroVinculo &f);
     // " AND (...) " of a mask list on campo; empty for an empty list.
     static QString Condicao(const Mascaras &m, const QString &campo = QStringLiteral("Y.CODRE"));
 
@@ -73,11 +95,11 @@ void SetLinhasRS2019(const ContextoRcl &ctx);
 void SetLinhasRS2020(const ContextoRcl &ctx);
 void SetSomaRS2019(const ContextoRcl &ctx);
 void SetSomaRS2020(const ContextoRcl &ctx);
-QString GetFiltroRS2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroRS2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia);
-QString GetFiltroRS2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroRS2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia);
-QString GetFiltroRS2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroRS2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia);
 // The FUNDEB-loss statement of line 51.
 QString InstrucaoPerdaFundeb(const QString &filtroAno, const QString &mesReferencia);
@@ -91,11 +113,13 @@ void SetLinhasSTN2021(const ContextoRcl &ctx);
 void SetSomaSTN2019(const ContextoRcl &ctx);
 void SetSomaSTN2020(const ContextoRcl &ctx);
 void SetSomaSTN2021(const ContextoRcl &ctx);
-QString GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia);
-QString GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia);
-QString GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+// Lines 1 to 28 of the catalogue, which the court's layouts of RO and PI begin with.
+void AdicionaLinhas1a28(const ContextoRcl &ctx);
+db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia);
 } // namespace modelo_nacional
 
@@ -105,13 +129,54 @@ void SetLinhasSP2019(const ContextoRcl &ctx);
 void SetLinhasSP2020(const ContextoRcl &ctx);
 void SetSomaSP2019(const ContextoRcl &ctx);
 void SetSomaSP2020(const ContextoRcl &ctx);
-QString GetFiltroSP2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroSP2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia);
 // The pass flag is not read: one statement for both passes.
-QString GetFiltroSP2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroSP2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia);
-QString GetFiltroSP2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+db::Sql GetFiltroSP2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia);
 } // namespace modelo_sp
+
+// The court's layout for RO (2019; 2020 and 2021 share catalogue and sums).
+namespace modelo_ro {
+void SetLinhasRO2019(const ContextoRcl &ctx);
+void SetLinhasRO2020(const ContextoRcl &ctx);
+void SetSomaRO2019(const ContextoRcl &ctx);
+void SetSomaRO2020(const ContextoRcl &ctx);
+db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroRO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroRO2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+// The PACS/PSF personnel expenditure (category 3.1) of the months, fund
+// condition f on the expenditure ficha Y; an allocation row with MES empty.
+db::Sql InstrucaoPacs(const db::Sql &f, const QString &filtroAno, const QString &mesReferencia);
+} // namespace modelo_ro
+
+// The court's layout for GO (2019; 2020 and 2021 share catalogue, sums and statements).
+namespace modelo_go {
+void SetLinhasGO2019(const ContextoRcl &ctx);
+void SetLinhasGO2020(const ContextoRcl &ctx);
+void SetSomaGO2019(const ContextoRcl &ctx);
+void SetSomaGO2020(const ContextoRcl &ctx);
+db::Sql GetFiltroGO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroGO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+} // namespace modelo_go
+
+// The court's layout for PI (2019; 2020 and 2021 share catalogue, sums and statements).
+namespace modelo_pi {
+void SetLinhasPI2019(const ContextoRcl &ctx);
+void SetLinhasPI2020(const ContextoRcl &ctx);
+void SetSomaPI2019(const ContextoRcl &ctx);
+void SetSomaPI2020(const ContextoRcl &ctx);
+db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroPI2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+} // namespace modelo_pi
 
 } // namespace qorva::rcl

@@ -111,18 +111,18 @@ TEST_F(AnexoRS, EveryStatementOfTheModelAndTheFrameworkRunsOnTheSchema)
                 if (l.FILTRO != "SQL")
                     continue;
                 for (bool atual : {true, false}) {
-                    const QString sql = TDmMontaAnexo3::GetFiltro(ctx, l.CODIGO, atual, atual ? "<=" : ">=",
+                    const db::Sql sql = TDmMontaAnexo3::GetFiltro(ctx, l.CODIGO, atual, atual ? "<=" : ">=",
                                                                   atual ? QString::fromLatin1(mes) : seguinte);
-                    EXPECT_NO_THROW(db.query(sql)) << ano << " line " << l.CODIGO << " " << sql.toStdString();
+                    EXPECT_NO_THROW(db.query(sql)) << ano << " line " << l.CODIGO << " " << sql.text().toStdString();
                 }
             }
             for (int item = 1; item <= 25; ++item)
                 for (bool atual : {true, false})
                     for (const FiltroItem &f : {TDmMontaAnexo3::filtrosComuns2020(ctx, item, atual),
                                                 TDmMontaAnexo3::filtrosComuns2021(ctx, item, atual)}) {
-                        const QString sql = TDmMontaAnexo3::InstrucaoComDotacao(
+                        const db::Sql sql = TDmMontaAnexo3::InstrucaoComDotacao(
                             f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO, atual ? "<=" : ">=", mes);
-                        EXPECT_NO_THROW(db.query(sql)) << "item " << item << " " << sql.toStdString();
+                        EXPECT_NO_THROW(db.query(sql)) << "item " << item << " " << sql.text().toStdString();
                         EXPECT_NO_THROW(db.query(TDmMontaAnexo3::InstrucaoSimples(
                             f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO, atual ? "<=" : ">=", mes)))
                             << "item " << item;
@@ -261,7 +261,7 @@ TEST_F(AnexoRS, AStatementErrorMidwayFailsShowsTheTranslationAndKeepsTheStoredMo
     }
     std::vector<int> enviadas;
     auto m = motor("02");
-    m->aoEnviar = [&](int codigo, bool, const QString &) { enviadas.push_back(codigo); };
+    m->aoEnviar = [&](int codigo, bool, const db::Sql &) { enviadas.push_back(codigo); };
     EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Falhou);
     EXPECT_NE(std::find(enviadas.begin(), enviadas.end(), 37), enviadas.end()); // the earlier lines ran
     ASSERT_FALSE(sink_.entries.empty());
@@ -351,8 +351,8 @@ TEST(ArquivosXmlRcl, ADiskFileIsImportedRenamedAndReadBack)
 TEST(ArquivosXmlRcl, LinkListsKeepOnlyTheirItemsAsBoundValues)
 {
     const FiltroVinculo f = FiltroVinculos(" 001002 ; 003';;004 ");
-    EXPECT_EQ(f.text(), " AND (((Y.VINGRUPO||Y.VINCODIGO) LIKE ?) OR ((Y.VINGRUPO||Y.VINCODIGO) LIKE ?) OR "
-                       "((Y.VINGRUPO||Y.VINCODIGO) LIKE ?))");
+    EXPECT_EQ(f.text(), " AND (((Y.VINGRUPO||Y.VINCODIGO) LIKE CAST(? AS VARCHAR(260))) OR ((Y.VINGRUPO||Y.VINCODIGO) "
+                       "LIKE CAST(? AS VARCHAR(260))) OR ((Y.VINGRUPO||Y.VINCODIGO) LIKE CAST(? AS VARCHAR(260))))");
     ASSERT_EQ(f.values().size(), 3u);
     EXPECT_EQ(std::get<QString>(f.values()[0]), "001002%");
     EXPECT_EQ(std::get<QString>(f.values()[1]), "003'%");

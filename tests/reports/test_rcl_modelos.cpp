@@ -1,6 +1,7 @@
-// The national layout's and SP's current-net-revenue models: catalogues and
-// sums against the published tables, a lint over every model the dispatch
-// reaches, every statement on the schema, and annexes computed by hand.
+// The current-net-revenue models of the national layout and of the court's
+// layouts of SP, RO, GO and PI: catalogues and sums against the published
+// tables, a lint over every model the dispatch reaches, every statement on the
+// schema, and annexes computed by hand.
 
 #include "AnexoRcl.h"
 #include "DataGen.h"
@@ -140,6 +141,87 @@ const std::vector<LinhaEsperada> kSP2020 = {
     {19, 19, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI)", "SOMA", "1"},
     {0, 0, 0, 0, "MESES", "MES", "1"},
 };
+
+// RO: the national lines 1 to 28, then its own; 32 to 35 from 2020.
+const std::vector<LinhaEsperada> kRO = {
+    {29, 2, 4, 0, "  Rec. do IRRF Pessoal ativo (Parecer Prévio nº056/2002/TCE-RO) ", "SQL", "1"},
+    {30, 2, 5, 0, "  Rec. do PACS/PSF (Parecer Prévio nº177/2003/TCE-RO) ", "SQL", "1"},
+    {31, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1"},
+    {32, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ", "SQL", "3"},
+    {33, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ", "SOMA", "4"},
+    {34, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ", "SQL", "5"},
+    {35, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ", "SOMA", "6"},
+};
+
+// PI: the national lines 1 to 28, then its own; 31 to 34 from 2020, line 30 printed as "2" from 2020.
+const std::vector<LinhaEsperada> kPI = {
+    {29, 2, 4, 0, "  Programas com Saúde(Acordão 1.153/2014 TCE-PI) ", "SQL", "1"},
+    {30, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "2"},
+    {31, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ", "SQL", "3"},
+    {32, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ", "SOMA", "4"},
+    {33, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ", "SQL", "5"},
+    {34, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ", "SOMA", "6"},
+};
+
+// GO, 2020 and 2021 (line 27 printed as "1" in 2019).
+const std::vector<LinhaEsperada> kGO2020 = {
+    {1, 1, 0, 0, "RECEITAS CORRENTES (I) ", "SOMA", "1"},
+    {2, 1, 1, 0, "  Impostos, Taxas e Contribuições de Melhoria", "SOMA", "1"},
+    {3, 1, 1, 10, "    IPTU ", "SQL", "1"},
+    {4, 1, 1, 20, "    ISS ", "SQL", "1"},
+    {5, 1, 1, 30, "    ITBI ", "SQL", "1"},
+    {6, 1, 1, 30, "    IRRF ", "SQL", "1"},
+    {7, 1, 1, 40, "    Outros Impostos, Taxas e Contribuições de Melhoria ", "SQL", "1"},
+    {8, 1, 2, 0, "  Contribuições ", "SQL", "1"},
+    {9, 1, 3, 0, "  Receita Patrimonial", "SQL", "1"},
+    {10, 1, 4, 0, "  Receita Agropecuária ", "SQL", "1"},
+    {11, 1, 5, 0, "  Receita Industrial ", "SQL", "1"},
+    {12, 1, 6, 0, "  Receita de Serviços ", "SQL", "1"},
+    {13, 1, 7, 0, "  Transferências Correntes ", "SOMA", "1"},
+    {14, 1, 7, 10, "    Cota Parte do FPM ", "SQL", "1"},
+    {15, 1, 7, 20, "    Cota Parte do ICMS ", "SQL", "1"},
+    {16, 1, 7, 30, "    Cota Parte do IPVA ", "SQL", "1"},
+    {17, 1, 7, 40, "    Cota Parte do ITR ", "SQL", "1"},
+    {18, 1, 7, 50, "    Transferências da LC 87/1996 ", "SQL", "1"},
+    {19, 1, 7, 60, "    Transferências da LC 61/1989 ", "SQL", "1"},
+    {20, 1, 7, 70, "    Transferencias do FUNDEB ", "SQL", "1"},
+    {21, 1, 7, 80, "    Outras Transferências Correntes ", "SQL", "1"},
+    {22, 1, 8, 0, "  Outras Receitas Correntes ", "SQL", "1"},
+    {23, 2, 0, 0, "DEDUÇÕES (II) ", "SOMA", "1"},
+    {24, 2, 1, 0, "  Contribuição do Servidor para o Plano de Previdência ", "SQL", "1"},
+    {25, 2, 2, 0, "  Compensação Financeira entre Regimes de Previdência ", "SQL", "1"},
+    {26, 2, 3, 0, "  Dedução de Receita para Formação do Fundeb ", "SQL", "1"},
+    {27, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "2"},
+    {0, 0, 0, 0, "MESES", "MES", "1"},
+};
+
+// The national lines 1 to 28 followed by a state's own lines (up to `ate`)
+// and the month header; kinds of print as 2019 prints them when asked.
+std::vector<LinhaEsperada> sobreNacional(const std::vector<LinhaEsperada> &proprias, int ate, bool de2019)
+{
+    std::vector<LinhaEsperada> v;
+    for (const LinhaEsperada &l : kNacional2020)
+        if (l.codigo >= 1 && l.codigo <= 28)
+            v.push_back(l);
+    for (LinhaEsperada l : proprias) {
+        if (l.codigo > ate)
+            continue;
+        if (de2019 && QLatin1String(l.impressao) == QLatin1String("2"))
+            l.impressao = "1";
+        v.push_back(l);
+    }
+    v.push_back({0, 0, 0, 0, "MESES", "MES", "1"});
+    return v;
+}
+
+std::vector<LinhaEsperada> go2019()
+{
+    auto v = kGO2020;
+    for (auto &l : v)
+        if (l.codigo == 27)
+            l.impressao = "1";
+    return v;
+}
 // clang-format on
 
 using Formulas = std::vector<std::pair<QString, QString>>;
@@ -157,6 +239,20 @@ Formulas somasNacional2020()
 const Formulas kSomasSP2019 = {{"9", "1+2+3+4+5+6+7+8+"}, {"14", "10+11+12+13+"}, {"15", "9+14-"}};
 const Formulas kSomasSP2020 = {{"1", "2+3+4+5+6+7+8+9+"}, {"10", "11+12+13+14+"}, {"15", "1+10-"},
                                {"17", "15+16-"},          {"19", "17+18-"}};
+const Formulas kSomasRO2019 = {{"2", "3+4+5+6+7+"},   {"9", "10+11+"},
+                               {"15", "16+17+18+19+20+21+22+23+"}, {"1", "2+8+9+12+13+14+15+24+"},
+                               {"25", "26+27+28+29+30+"}, {"31", "1+25-"}};
+const Formulas kSomasRO2020 = {{"2", "3+4+5+6+7+"},   {"9", "10+11+"},
+                               {"15", "16+17+18+19+20+21+22+23+"}, {"1", "2+8+9+12+13+14+15+24+"},
+                               {"25", "26+27+28+29+30+"}, {"31", "1+25-"}, {"33", "31+32-"}, {"35", "33+34-"}};
+const Formulas kSomasGO = {{"2", "3+4+5+6+7+"}, {"13", "14+15+16+17+18+19+20+21+"}, {"1", "2+8+9+10+11+12+13+22+"},
+                           {"23", "24+25+26+"}, {"27", "1+23-"}};
+const Formulas kSomasPI2019 = {{"2", "3+4+5+6+7+"},   {"9", "10+11+"},
+                               {"15", "16+17+18+19+20+21+22+23+"}, {"1", "2+8+9+12+13+14+15+24+"},
+                               {"25", "26+27+28+29+"}, {"30", "1+25-"}};
+const Formulas kSomasPI2020 = {{"2", "3+4+5+6+7+"},   {"9", "10+11+"},
+                               {"15", "16+17+18+19+20+21+22+23+"}, {"1", "2+8+9+12+13+14+15+24+"},
+                               {"25", "26+27+28+29+"}, {"30", "1+25-"}, {"32", "30+31-"}, {"34", "32+33-"}};
 
 struct CasoModelo {
     int ano;
@@ -175,12 +271,30 @@ std::vector<CasoModelo> casos()
         {2019, "N", "SP", kSP2019, kSomasSP2019},
         {2020, "N", "SP", kSP2020, kSomasSP2020},
         {2021, "X", "SP", kSP2020, kSomasSP2020}, // any layout but "S" is the court's
+        {2019, "N", "RO", sobreNacional(kRO, 31, true), kSomasRO2019},
+        {2020, "N", "RO", sobreNacional(kRO, 35, false), kSomasRO2020},
+        {2021, "N", "RO", sobreNacional(kRO, 35, false), kSomasRO2020},
+        {2019, "N", "GO", go2019(), kSomasGO},
+        {2020, "N", "GO", kGO2020, kSomasGO},
+        {2021, "N", "GO", kGO2020, kSomasGO},
+        {2019, "N", "PI", sobreNacional(kPI, 30, true), kSomasPI2019},
+        {2020, "N", "PI", sobreNacional(kPI, 34, false), kSomasPI2020},
+        {2021, "N", "PI", sobreNacional(kPI, 34, false), kSomasPI2020},
     };
 }
 
-// A statement's text, whether it comes as text or with its bound values.
-QString texto(const QString &s) { return s; }
-[[maybe_unused]] QString texto(const db::Sql &s) { return s.text(); }
+// A statement's text, without its bound values.
+QString texto(const db::Sql &s) { return s.text(); }
+
+// A statement and its bound values as one text.
+QString chaveDe(const db::Sql &s)
+{
+    QString k = s.text();
+    for (const db::Value &v : s.values())
+        if (const auto *t = std::get_if<QString>(&v))
+            k += QLatin1Char('\x1f') + *t;
+    return k;
+}
 
 const LinhaRcl *linha(const LinhasRcl &linhas, int codigo)
 {
@@ -208,7 +322,7 @@ std::vector<std::pair<int, bool>> operandos(const QString &formula)
 
 } // namespace
 
-TEST(RclModelosNacionalSP, CataloguesAndSumsEqualThePublishedTables)
+TEST(RclModelos, CataloguesAndSumsEqualThePublishedTables)
 {
     for (const CasoModelo &c : casos()) {
         SCOPED_TRACE(std::to_string(c.ano) + c.layout + c.uf);
@@ -291,9 +405,10 @@ TEST(RclModelosLint, EveryModelTheDispatchReachesIsConsistent)
             }
         }
     }
-    // The national layout for any state, SP and RS in the three exercises.
+    // All eighteen cells of the dispatch: the national layout and the five states in the three exercises.
+    EXPECT_EQ(preenchidas.size(), 18u);
     for (int ano : {2019, 2020, 2021})
-        for (const char *chave : {"S", "SP", "RS"})
+        for (const char *chave : {"S", "SP", "RO", "GO", "PI", "RS"})
             EXPECT_TRUE(preenchidas.count(std::to_string(ano) + " " + chave)) << ano << " " << chave;
 }
 
@@ -355,6 +470,7 @@ TEST(RclModelosBanco, EveryComputedLineOfEveryModelRunsOnTheSchema)
     TestDatabase base("KVOL2021.FDB");
     auto &db = base.db();
     int enviadas = 0;
+    std::set<QString> vistas;
     for (int ano : {2019, 2020, 2021}) {
         for (const char *chave : {"S", "SP", "RO", "GO", "PI", "RS"}) {
             const bool nacional = QLatin1String(chave) == QLatin1String("S");
@@ -393,6 +509,9 @@ TEST(RclModelosBanco, EveryComputedLineOfEveryModelRunsOnTheSchema)
                                 for (bool atual : {true, false}) {
                                     const auto sql = TDmMontaAnexo3::GetFiltro(
                                         ctx, l.CODIGO, atual, atual ? "<=" : ">=", atual ? QString::fromLatin1(mes) : seguinte);
+                                    // Most combinations give the same statement: each runs once.
+                                    if (!vistas.insert(chaveDe(sql)).second)
+                                        continue;
                                     ++enviadas;
                                     EXPECT_NO_THROW(db.query(sql))
                                         << ano << " " << chave << " " << uf.toStdString() << " line " << l.CODIGO
@@ -676,5 +795,204 @@ TEST(RclModeloNacional2019, PreviousPensionLinesGoByTheClientsState)
         EXPECT_EQ(linha(m.linhas(), 26)->TOTAL, dec(c.linha26));
         EXPECT_EQ(linha(m.linhas(), 27)->TOTAL, dec(c.linha27));
         EXPECT_EQ(linha(m.linhas(), 25)->TOTAL, dec(c.linha26) + dec(c.linha27));
+    }
+}
+
+namespace {
+
+const char *const kIRRF = "1113.03.1.1.01.00.00.00";
+const char *const kSUS = "1718.03.1.1.00.00.00.00";
+
+// A revenue code and ficha in a database of the small chart.
+void fichaReceita(db::Database &b, int ficha, const char *codre, const char *fon, const char *fonro,
+                  const char *vingrupo, const char *vincodigo)
+{
+    if (b.query(db::Sql("SELECT 1 FROM RECTAB WHERE CODRE = ?", {t(codre)})).empty())
+        insere(b, "RECTAB", {{"CODRE", t(codre)}, {"NOMRE", t("RECEITA")}, {"TIPO", t("A")}});
+    insere(b, "RECDIS", {{"FICHA", n(ficha)}, {"EMPRESA", n(1)}, {"CODRE", t(codre)}, {"FONCODIGO", t(fon)},
+                         {"FONRO", t(fonro)}, {"VINGRUPO", t(vingrupo)}, {"VINCODIGO", t(vincodigo)}, {"EXTRA", t("N")},
+                         {"TOTOR", v("0")}});
+}
+
+// An expenditure ficha of the personnel group on a fund source.
+void fichaDespesa(db::Database &b, int ficha, const char *fon, const char *fonro, const char *dotacao)
+{
+    insere(b, "DESDIS", {{"FICHA", n(ficha)}, {"EMPRESA", n(1)}, {"FONCODIGO", t(fon)}, {"FONRO", t(fonro)},
+                         {"VINGRUPO", t("007")}, {"VINCODIGO", t("001")}, {"EXTRA", t("N")}, {"DOTAC", v(dotacao)}});
+}
+
+// A commitment liquidated once, on the liquidation's day.
+void liquidado(db::Database &b, int pk, int ficha, const char *tpem, const char *catec, const QDate &dia,
+               const char *valor, int anulado = 0)
+{
+    insere(b, "DESPES", {{"PKEMP", n(pk)}, {"NEMPG", n(pk)}, {"EMPRESA", n(1)}, {"FICHA", n(ficha)}, {"DATAE", dia},
+                         {"VADEM", v(valor)}, {"CATEC", t(catec)}, {"TPEM", t(tpem)},
+                         {"PKEMPA", anulado ? n(anulado) : test::nulo}});
+    insere(b, "DESSUB", {{"PKEMP", n(pk)}, {"NUMSUB", n(1)}, {"NUMLIQ", n(pk)}, {"DATAE", dia}, {"VALOR", v(valor)}});
+}
+
+void guardaVinculos(db::Database &b, const char *arquivo, const char *contas)
+{
+    ArquivosXml(b, QString())
+        .GRAVA_XML({{{"SEQ", "1"}, {"DESCRICAO", "Receitas PSF e PACS"}, {"CONTAS", QString::fromLatin1(contas)}}},
+                   QString::fromLatin1(arquivo));
+}
+
+const Meses kZeros = {"", "", "", "", "", "", "", "", "", "", "", ""};
+
+} // namespace
+
+// RO in 2021, reference month 02: the withheld income tax of active staff
+// (line 29) and the PACS/PSF programmes (line 30) count only for the months
+// of 2020; the programmes as revenue on their fund sources or, with "D", as
+// their payroll: category 3.1 liquidated on those sources, without the
+// commitments of type "RD" nor the liquidations of their annulments. With the
+// PACS deduction off the payroll is not deducted, "D" or not.
+TEST_F(AnexoDoisAnos, RoDeductsTheIncomeTaxAndThePacsProgrammesByItsFlags)
+{
+    municipioRS(anterior_.db(), atual_.db());
+    estado("RO");
+    auto &p = anterior_.db();
+    auto &c = atual_.db();
+    for (db::Database *b : {&p, &c}) {
+        fichaReceita(*b, 20, kIRRF, "0001", "0000", "001", "001");
+        fichaReceita(*b, 21, kSUS, "07", "0009", "007", "001");
+        fichaDespesa(*b, 30, "27", "0010", "1000.00");
+        fichaDespesa(*b, 31, "0001", "0000", "0");
+    }
+    entrada(p, 20, QDate(2020, 5, 10), "40.00");
+    entrada(p, 21, QDate(2020, 7, 1), "300.00");
+    entrada(c, 20, QDate(2021, 1, 10), "25.00");
+    entrada(c, 21, QDate(2021, 2, 1), "333.00");
+    liquidado(p, 1, 30, "OR", "3.1.90.11.01", QDate(2020, 8, 15), "500.00");
+    liquidado(p, 2, 30, "RD", "3.1.90.11.01", QDate(2020, 9, 10), "111.00");                // the excluded type
+    liquidado(p, 3, 30, "OR", "3.1.90.11.01", QDate(2020, 9, 11), "-22.00", 2);             // annuls the "RD" one
+    liquidado(p, 4, 31, "OR", "3.1.90.11.01", QDate(2020, 10, 10), "900.00");               // not a PACS source
+    liquidado(p, 5, 30, "OR", "3.3.90.39.00", QDate(2020, 9, 1), "77.00");                  // not personnel
+    liquidado(p, 6, 30, "OR", "3.1.90.11.01", QDate(2020, 2, 20), "60.00");                 // before the window
+    liquidado(c, 1, 30, "OR", "3.1.90.11.01", QDate(2021, 1, 20), "700.00");                // 2021: not counted
+    insere(p, "DESALD", {{"CODIGO", n(1)}, {"FICHA", n(30)}, {"DTLAN", QDate(2020, 11, 1)}, {"VALOR", v("100.00")}});
+
+    struct Caso {
+        const char *irrf, *pacs, *reDesp;
+        Meses l29;
+        const char *t29;
+        Meses l30;
+        const char *t30;
+    } casos[] = {
+        //                  MAR20 APR MAY20                                          JUL20     AUG20
+        {"S", "N", "D", {"", "", "40.00", "", "", "", "", "", "", "", "", ""}, "40.00", kZeros, "0"},
+        {"N", "S", "D", kZeros, "0", {"", "", "", "", "", "500.00", "", "", "", "", "", ""}, "500.00"},
+        {"S", "S", "R", {"", "", "40.00", "", "", "", "", "", "", "", "", ""}, "40.00",
+         {"", "", "", "", "300.00", "", "", "", "", "", "", ""}, "300.00"},
+        {"N", "N", "N", kZeros, "0", kZeros, "0"},
+    };
+    for (const Caso &k : casos) {
+        const std::string nome = std::string(k.irrf) + k.pacs + k.reDesp;
+        SCOPED_TRACE(nome);
+        c.execute("DELETE FROM PARAMSTN");
+        insere(c, "PARAMSTN", {{"IRRF", t(k.irrf)}, {"PACS", t(k.pacs)}, {"PACS_RE_DESP", t(k.reDesp)}});
+        auto m = motor("02", "N");
+        ASSERT_EQ(m->CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
+        EXPECT_TRUE(sink_.entries.empty());
+        EXPECT_EQ(m->INDICE_RESTOS, 28);
+        const LinhasRcl &l = m->linhas();
+        confere(linha(l, 29), k.l29, k.t29, nome + " IRRF");
+        confere(linha(l, 30), k.l30, k.t30, nome + " PACS");
+        EXPECT_TRUE(linha(l, 30)->DOT_ATUAL.isZero()); // 2021's current pass has no PACS statement
+        // The income tax stays among the taxes as well.
+        confere(linha(l, 6), {"", "", "40.00", "", "", "", "", "", "", "", "25.00", ""}, "65.00", nome + " taxes");
+        // Deductions: servers' contribution 120.00, the negated FUNDEB deduction 530.00, then 29 and 30.
+        EXPECT_EQ(linha(l, 25)->TOTAL, dec("650.00") + dec(k.t29) + dec(k.t30));
+        EXPECT_EQ(linha(l, 31)->TOTAL, linha(l, 1)->TOTAL - linha(l, 25)->TOTAL);
+    }
+}
+
+// RO in 2021 without the previous year's database: the rows typed for 2020
+// fill the previous months (not negated), and the contributions flag of the
+// missing database is not read.
+TEST(RclModeloRO, WithoutThePreviousDatabaseTheTypedRowsServeAndNothingIsShown)
+{
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{&sink};
+    TestDatabase a2021("KVOL2021.FDB");
+    auto &c = a2021.db();
+    municipio(c, 2021);
+    c.execute(db::Sql("UPDATE CADCLI SET EST = ?", {t("RO")}));
+    insere(c, "PARAMSTN", {{"IRRF", t("S")}, {"PACS", t("S")}, {"PACS_RE_DESP", t("D")}, {"CONTR", t("S")}});
+    entrada(c, FPM, QDate(2021, 1, 10), "1000.00");
+    insere(c, "ANEXO_RREO_03", {{"CODIGO", n(29)}, {"MES", t("12")}, {"ANO", t("2020")}, {"LAYOUT_STN", t("N")},
+                                {"TIPO_RELATORIO", t("RECEITA")}, {"FILTRO", t("SQL")}, {"MES12", v("12.34")}});
+    insere(c, "ANEXO_RREO_03", {{"CODIGO", n(28)}, {"MES", t("12")}, {"ANO", t("2020")}, {"LAYOUT_STN", t("N")},
+                                {"TIPO_RELATORIO", t("RECEITA")}, {"FILTRO", t("SQL")}, {"MES11", v("5.00")}});
+    TDM_RREO_ANEXO3 m(c, [] { return static_cast<db::Database *>(nullptr); }, "02", "N", true, 1, false, false,
+                      QString());
+    ASSERT_EQ(m.CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
+    EXPECT_TRUE(sink.entries.empty());
+    // December 2020 lands in MES10, November in MES9.
+    confere(linha(m.linhas(), 29), {"", "", "", "", "", "", "", "", "", "12.34", "", ""}, "12.34", "IRRF typed");
+    confere(linha(m.linhas(), 28), {"", "", "", "", "", "", "", "", "5.00", "", "", ""}, "5.00", "FUNDEB typed");
+    confere(linha(m.linhas(), 16), {"", "", "", "", "", "", "", "", "", "", "1000.00", ""}, "1000.00", "FPM");
+    EXPECT_EQ(linha(m.linhas(), 25)->TOTAL, dec("17.34"));
+}
+
+// PI in 2021, reference month 02: the health programmes of the stored link
+// list "001002" count in line 29 and through it among the deductions; 2021
+// reads the current exercise's list for the months of 2020 too.
+TEST_F(AnexoDoisAnos, PiCountsTheHealthProgrammesOfItsLinkList)
+{
+    municipioRS(anterior_.db(), atual_.db());
+    estado("PI");
+    auto &p = anterior_.db();
+    auto &c = atual_.db();
+    for (db::Database *b : {&p, &c}) {
+        fichaReceita(*b, 22, kSUS, "4500", "0000", "001", "002");
+        fichaReceita(*b, 23, kSUS, "4500", "0000", "001", "003");
+    }
+    entrada(p, 22, QDate(2020, 4, 4), "70.00");
+    entrada(c, 22, QDate(2021, 1, 5), "80.00");
+    entrada(c, 23, QDate(2021, 1, 6), "1000.00"); // another link
+    guardaVinculos(c, "DESPSA_PESSOAL_PI.XML", "001002");
+    guardaVinculos(p, "DESPSA_PESSOAL_PI.XML", "999");
+
+    auto m = motor("02", "N");
+    ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+    EXPECT_TRUE(sink_.entries.empty());
+    const LinhasRcl &l = m->linhas();
+    //                       MAR20  APR20                                                 JAN21
+    confere(linha(l, 29), {"", "70.00", "", "", "", "", "", "", "", "", "80.00", ""}, "150.00", "health programmes");
+    // Servers' contribution 120.00, FUNDEB deduction 530.00 negated, the programmes 150.00.
+    confere(linha(l, 25), {"", "70.00", "", "", "", "", "", "", "70.00", "180.00", "330.00", "150.00"}, "800.00", "II");
+    // Current revenue: the national fixture's 4225.00 with the three SUS receipts.
+    confere(linha(l, 1), {"800.00", "70.00", "", "60.00", "", "", "", "", "70.00", "1000.00", "2530.00", "845.00"},
+            "5375.00", "I");
+    confere(linha(l, 30), {"800.00", "", "", "60.00", "", "", "", "", "", "820.00", "2200.00", "695.00"}, "4575.00",
+            "current net revenue");
+    EXPECT_EQ(c.query("SELECT 1 FROM ANEXO_RREO_03 WHERE CODIGO = 29 AND ANO = '2021'").size(), 1u);
+}
+
+// PI without a usable link list is refused with the state's message and
+// stores nothing: no stored file, a file whose CONTAS is empty, or one of
+// empty items only.
+TEST_F(AnexoDoisAnos, PiWithoutLinksIsRefusedAndStoresNothing)
+{
+    municipioRS(anterior_.db(), atual_.db());
+    estado("PI");
+    auto &c = atual_.db();
+    guardaVinculos(anterior_.db(), "DESPSA_PESSOAL_PI.XML", "001002");
+    for (const char *contas : {static_cast<const char *>(nullptr), "", " ; ;"}) {
+        SCOPED_TRACE(contas ? contas : "no file");
+        c.execute("DELETE FROM XMLFORFILES");
+        if (contas)
+            guardaVinculos(c, "DESPSA_PESSOAL_PI.XML", contas);
+        sink_.entries.clear();
+        auto m = motor("02", "N");
+        EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
+        ASSERT_EQ(sink_.entries.size(), 1u);
+        EXPECT_EQ(sink_.entries[0].text,
+                  QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a geração do layout "
+                                 "do Piauí no ANEXO III - RREO e ANEXO I - RGF."));
+        EXPECT_TRUE(m->linhas().empty());
+        EXPECT_TRUE(c.query("SELECT 1 FROM ANEXO_RREO_03").empty());
     }
 }

@@ -84,7 +84,8 @@ TEST(RclDespacho, ModelsGoByExerciseLayoutAndState)
         {2021, "X", "RS", true},  // any layout but "S" is the court's
         {2021, "S", "RS", true},  // the national model, whatever the state
         {2021, "S", "SC", true},
-        {2021, "N", "SC", false}, {2021, "N", "SP", true}, {2020, "N", "PI", false},
+        {2021, "N", "SC", false}, {2021, "N", "SP", true}, {2020, "N", "PI", true},
+        {2020, "N", "MA", false},
         {2018, "N", "RS", false}, {2022, "N", "RS", false},
     };
     for (const Caso &c : casos) {
@@ -124,9 +125,10 @@ TEST(RclCatalogoRS, RowsEqualTheCourtsTableInEachExercise)
             EXPECT_EQ(l.ANO, QString::number(c.ano));
             EXPECT_EQ(l.LAYOUT_STN, "N");
             EXPECT_TRUE(l.TOTAL.isZero() && l.DOT_ATUAL.isZero());
-            if (e.codigo != 0)
+            if (e.codigo != 0) {
                 for (int k = 1; k <= 12; ++k)
                     EXPECT_TRUE(l.mes(k).isZero());
+            }
         }
         // The month-header row: March of the exercise back to April of the year before.
         const LinhaRcl &meses = linhas.back();
@@ -318,8 +320,9 @@ TEST(RclInstrucoes, ConditionNotationAndItemFilters)
                                               : TDmMontaAnexo3::filtrosComuns2021(ctx, c.item, c.atual);
         SCOPED_TRACE(std::to_string(c.tabela) + " item " + std::to_string(c.item));
         EXPECT_EQ(f.RCL_FILTRO_RECEITA, c.receita);
-        if (!c.deducao.isEmpty() || c.item == 0 || c.item == 26)
+        if (!c.deducao.isEmpty() || c.item == 0 || c.item == 26) {
             EXPECT_EQ(f.RCL_FILTRO_DEDUCAO, c.deducao);
+        }
         EXPECT_EQ(f.RCL_FILTRO_OU, c.ou);
         EXPECT_EQ(f.RCL_FILTRO_JOIN, c.join);
     }
@@ -333,7 +336,7 @@ TEST(RclInstrucoes, OnlyTheEnginesComparisonsAndMonthNumbersReachAStatement)
     EXPECT_THROW(TDmMontaAnexo3::GetFiltro(ctx, 1, true, "<=", "06' OR '1'='1"), std::invalid_argument);
     EXPECT_THROW(TDmMontaAnexo3::retornaRclFiltro("x"), std::invalid_argument);
     // The allocation branch compares months with "<=" in both passes.
-    const QString s = TDmMontaAnexo3::InstrucaoComDotacao("", " AND (Y.CODRE LIKE '1%') ", "", ">=", "7");
+    const QString s = TDmMontaAnexo3::InstrucaoComDotacao({}, QStringLiteral(" AND (Y.CODRE LIKE '1%') "), {}, ">=", "7").text();
     EXPECT_TRUE(s.contains("X.EXTRA = 'N' AND (X.CODRE LIKE '1%')  AND EXTRACT(MONTH FROM Z.DTLAN) <= '7' AND Y.FICHA = Z.FICHA"))
         << s.toStdString();
     EXPECT_TRUE(s.contains("EXTRACT(MONTH FROM Z.DTLAN) >= '7' GROUP BY 1")) << s.toStdString();

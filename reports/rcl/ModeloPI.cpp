@@ -1,0 +1,200 @@
+// The current-net-revenue model of the court's layout for PI: the national
+// lines 1 to 28 and the health programmes' revenue, told by the fund links
+// of a stored list, as one more deduction.
+
+#include "MontaAnexo3.h"
+
+#include <algorithm>
+
+namespace qorva::rcl::modelo_pi {
+
+namespace {
+
+using anexo::Igual;
+using anexo::Papel;
+
+struct LinhaCatalogo {
+    int codigo;
+    int nivel1, nivel2, nivel3;
+    const char *legenda; // exactly as printed, leading and trailing blanks included
+    const char *tipo;
+    const char *impressao;
+    const char *impressao2020; // nullptr: as 2019
+    bool so2020;               // 2020 and 2021 only
+};
+
+// After lines 1 to 28 of the national catalogue.
+// clang-format off
+const LinhaCatalogo kCatalogo[] = {
+    {29, 2, 4, 0, "  Programas com Saúde(Acordão 1.153/2014 TCE-PI) ", "SQL", "1", nullptr, false},
+    {30, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1", "2", false},
+    {31, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ", "SQL", "3", nullptr, true},
+    {32, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ", "SOMA", "4", nullptr, true},
+    {33, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ", "SQL", "5", nullptr, true},
+    {34, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ", "SOMA", "6", nullptr, true},
+    {0, 0, 0, 0, "MESES", "MES", "1", nullptr, false},
+};
+
+struct Soma {
+    const char *linha;
+    const char *formula;
+    bool so2020;
+};
+// In the order they are evaluated.
+const Soma kSomas[] = {
+    {"2", "3+4+5+6+7+", false},
+    {"9", "10+11+", false},
+    {"15", "16+17+18+19+20+21+22+23+", false},
+    {"1", "2+8+9+12+13+14+15+24+", false},
+    {"25", "26+27+28+29+", false},
+    {"30", "1+25-", false},
+    {"32", "30+31-", true},
+    {"34", "32+33-", true},
+};
+
+const char *const kJoinEmpresa = "INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA ";
+const char *const kCompensacao = " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) ";
+
+const anexo::Grupo &tipo8()
+{
+    static const anexo::Grupo g = Igual(Papel::TipoEmpresa, {QStringLiteral("8")});
+    return g;
+}
+
+// A 2019 line told by its masks with the standard deduction; `anterior`
+// empty takes the current form.
+struct LinhaMascaras {
+    int codigo;
+    Mascaras atual;
+    Mascaras anterior;
+};
+
+const std::vector<QString> kTransferencias = {"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%", "1728.01.1.1%",
+                                              "1728.01.2.1%", "1718.01.5.1%", "1718.06.1.1%", "1728.01.3.1%",
+                                              "1758.01.1.1%"};
+
+std::vector<QString> com(std::vector<QString> v, const char *mais)
+{
+    v.push_back(QString::fromLatin1(mais));
+    return v;
+}
+
+const std::vector<LinhaMascaras> &mascaras2019()
+{
+    static const std::vector<LinhaMascaras> v = {
+        {3,  {{"1118.01.1%"}, {}, {}}, {}},
+        {4,  {{"1118.02.3%"}, {"1118.02.4%"}, {}}, {}},
+        {5,  {{"1118.01.4%"}, {}, {}}, {}},
+        {6,  {{"1113.03%"}, {}, {}}, {}},
+        {7,  {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
+        {8,  {{"12%"}, {"1218.03%", "1218.04%"}, {}}, {{"12%"}, {}, {}}},
+        {10, {{"1321%", "1329%"}, {"1321.00.6.1%"}, {}}, {}},
+        {11, {{"13%"}, {"1321.00.1.1%", "1321.00.2.1%", "1321.00.3.1%", "1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}, {}},
+        {12, {{"14%"}, {}, {}}, {}},
+        {13, {{"15%"}, {}, {}}, {}},
+        {14, {{"16%"}, {}, {}}, {}},
+        {16, {{"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%"}, {}, {}}, {}},
+        {17, {{"1728.01.1.1%"}, {}, {}}, {}},
+        {18, {{"1728.01.2.1%"}, {}, {}}, {}},
+        {19, {{"1718.01.5.1%"}, {}, {}}, {}},
+        {20, {{"1718.06.1.1%"}, {}, {}}, {}},
+        {21, {{"1728.01.3.1%"}, {}, {}}, {}},
+        {22, {{"1758.01.1.1%", "1718.09.1.1%"}, {}, {}}, {{"1758.01.1.1%", "1758.01.2%"}, {}, {}}},
+        {23, {{"17%"}, com(kTransferencias, "1718.09.1.1%"), {}}, {{"17%"}, com(kTransferencias, "1758.01.2%"), {}}},
+        {24, {{"19%", "2___.__._.2%", "2___.__._.4%", "2___.__._.5%", "2___.__._.6%", "2___.__._.7%", "2___.__._.8%"}, {}, {}}, {}},
+        {26, {{"1218.01%", "1218.02%"}, {}, {tipo8()}},
+             {{"1210.04.2.1%", "1210.04.3.1%", "1210.04.4.1%", "1210.04.6.1%", "1210.04.7.1%", "1210.04.8.1%"}, {}, {tipo8()}}},
+        {27, {{"1990.03%"}, {}, {}}, {}},
+    };
+    return v;
+}
+
+// Line to item of the 2020 item-filter table, 2020 and 2021.
+const std::pair<int, int> kItens[] = {
+    {3, 1},   {4, 2},   {5, 3},   {6, 4},   {7, 5},   {8, 6},   {10, 7},  {11, 8},  {12, 9},
+    {13, 10}, {14, 11}, {16, 12}, {17, 13}, {18, 14}, {19, 15}, {20, 16}, {21, 17}, {22, 18},
+    {23, 19}, {24, 20}, {26, 21}, {27, 22}, {28, 23}, {31, 24}, {33, 25},
+};
+// clang-format on
+
+bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
+
+PartesLinha partes2019(const ContextoRcl &ctx, int codigoLinha, bool atual)
+{
+    switch (codigoLinha) {
+    case 22:
+        if (atual)
+            return {{}, TDmMontaAnexo3::Condicao({{QStringLiteral("1758.01.1.1%"), QStringLiteral("1718.09.1.1%")}, {}, {}}),
+                    TDmMontaAnexo3::DeducaoPadrao(
+                        TDmMontaAnexo3::Condicao({{QStringLiteral("1758.01.1.1%"), QStringLiteral("1718.09.1%")}, {}, {}}))};
+        break;
+    case 27:
+        if (!atual)
+            return PartesLinha::Padrao(QString::fromLatin1(kCompensacao));
+        break;
+    case 28:
+        return {{}, TDmMontaAnexo3::Condicao({{QStringLiteral("95%"), QStringLiteral("97%")}, {}, {}}),
+                QStringLiteral(" AND (Y.CODRE LIKE '-1')  ")};
+    case 29:
+        return PartesLinha::Padrao(TDmMontaAnexo3::Vinculos(atual ? ctx.RCL_FILTRO_PI_NOVO : ctx.RCL_FILTRO_PI_ANTIGO));
+    default:
+        break;
+    }
+    const auto &v = mascaras2019();
+    const auto it = std::find_if(v.begin(), v.end(), [codigoLinha](const LinhaMascaras &l) { return l.codigo == codigoLinha; });
+    if (it == v.end())
+        return {};
+    const Mascaras &m = atual || vazia(it->anterior) ? it->atual : it->anterior;
+    return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m), codigoLinha == 26 ? QString::fromLatin1(kJoinEmpresa) : QString());
+}
+
+PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)
+{
+    // The current exercise's links serve the previous exercise's months too.
+    if (codigoLinha == 29)
+        return PartesLinha::Padrao(TDmMontaAnexo3::Vinculos(ctx.RCL_FILTRO_PI_NOVO));
+    for (const auto &[linha, item] : kItens)
+        if (linha == codigoLinha)
+            return PartesLinha::DeItem(TDmMontaAnexo3::filtrosComuns2020(ctx, item, atual));
+    return {};
+}
+
+void catalogo(const ContextoRcl &ctx, bool de2019)
+{
+    modelo_nacional::AdicionaLinhas1a28(ctx);
+    for (const LinhaCatalogo &l : kCatalogo) {
+        if (de2019 && l.so2020)
+            continue;
+        const char *impressao = de2019 || !l.impressao2020 ? l.impressao : l.impressao2020;
+        TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, QString::fromUtf8(l.legenda),
+                                      QString::fromLatin1(l.tipo), QString::fromLatin1(impressao));
+    }
+}
+
+void somas(const ContextoRcl &ctx, bool de2019)
+{
+    for (const Soma &s : kSomas)
+        if (!de2019 || !s.so2020)
+            TDmMontaAnexo3::SomaLinha(*ctx.RCL_LINHAS, QString::fromLatin1(s.linha), QString::fromLatin1(s.formula));
+}
+
+} // namespace
+
+void SetLinhasPI2019(const ContextoRcl &ctx) { catalogo(ctx, true); }
+void SetLinhasPI2020(const ContextoRcl &ctx) { catalogo(ctx, false); }
+void SetSomaPI2019(const ContextoRcl &ctx) { somas(ctx, true); }
+void SetSomaPI2020(const ContextoRcl &ctx) { somas(ctx, false); }
+
+db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia)
+{
+    return partes2019(ctx, codigoLinha, filtroAnoAtual).ComDotacao(filtroAno, mesReferencia);
+}
+
+db::Sql GetFiltroPI2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia)
+{
+    return partes2020(ctx, codigoLinha, filtroAnoAtual).ComDotacao(filtroAno, mesReferencia);
+}
+
+} // namespace qorva::rcl::modelo_pi

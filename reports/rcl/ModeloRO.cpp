@@ -1,0 +1,285 @@
+// The current-net-revenue model of the court's layout for RO: the national
+// lines 1 to 28 and two more deductions the state's court admits, the income
+// tax withheld from active staff and the PACS/PSF programmes.
+
+#include "MontaAnexo3.h"
+
+#include <algorithm>
+
+namespace qorva::rcl::modelo_ro {
+
+namespace {
+
+using anexo::Igual;
+using anexo::Papel;
+
+struct LinhaCatalogo {
+    int codigo;
+    int nivel1, nivel2, nivel3;
+    const char *legenda; // exactly as printed, leading and trailing blanks included
+    const char *tipo;
+    const char *impressao;
+    bool so2020; // 2020 and 2021 only
+};
+
+// After lines 1 to 28 of the national catalogue.
+// clang-format off
+const LinhaCatalogo kCatalogo[] = {
+    {29, 2, 4, 0, "  Rec. do IRRF Pessoal ativo (Parecer Prévio nº056/2002/TCE-RO) ", "SQL", "1", false},
+    {30, 2, 5, 0, "  Rec. do PACS/PSF (Parecer Prévio nº177/2003/TCE-RO) ", "SQL", "1", false},
+    {31, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1", false},
+    {32, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ", "SQL", "3", true},
+    {33, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ", "SOMA", "4", true},
+    {34, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ", "SQL", "5", true},
+    {35, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ", "SOMA", "6", true},
+    {0, 0, 0, 0, "MESES", "MES", "1", false},
+};
+
+struct Soma {
+    const char *linha;
+    const char *formula;
+    bool so2020;
+};
+// In the order they are evaluated.
+const Soma kSomas[] = {
+    {"2", "3+4+5+6+7+", false},
+    {"9", "10+11+", false},
+    {"15", "16+17+18+19+20+21+22+23+", false},
+    {"1", "2+8+9+12+13+14+15+24+", false},
+    {"25", "26+27+28+29+30+", false},
+    {"31", "1+25-", false},
+    {"33", "31+32-", true},
+    {"35", "33+34-", true},
+};
+
+const char *const kNenhuma = " AND (Y.CODRE LIKE '-1%') ";
+const char *const kFontesPacs = " AND (Y.FONCODIGO IN ('07','27','28')) AND (Y.FONRO IN (9, 10, 11)) ";
+const char *const kCompensacao = " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) ";
+const char *const kJoinEmpresa = "INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA ";
+
+const anexo::Grupo &tipo8()
+{
+    static const anexo::Grupo g = Igual(Papel::TipoEmpresa, {QStringLiteral("8")});
+    return g;
+}
+
+// A line told by its masks; `anterior` empty takes the current form.
+struct LinhaMascaras {
+    int codigo;
+    Mascaras atual;
+    Mascaras anterior;
+};
+
+// The lines of 2019 that are masks with the standard deduction.
+const std::vector<LinhaMascaras> &mascaras2019()
+{
+    static const std::vector<LinhaMascaras> v = {
+        {3,  {{"1118.01.1%"}, {}, {}}, {}},
+        {4,  {{"1118.02.3%"}, {"1118.02.4%"}, {}}, {}},
+        {5,  {{"1118.01.4%"}, {}, {}}, {}},
+        {6,  {{"1113.03%"}, {}, {}}, {}},
+        {7,  {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
+        {10, {{"132%"}, {}, {}}, {}},
+        {11, {{"13%"}, {"132%"}, {}}, {}},
+        {12, {{"14%"}, {}, {}}, {}},
+        {13, {{"15%"}, {}, {}}, {}},
+        {14, {{"16%"}, {}, {}}, {}},
+        {16, {{"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%"}, {}, {}}, {}},
+        {17, {{"1728.01.1.1%"}, {}, {}}, {}},
+        {18, {{"1728.01.2.1%"}, {}, {}}, {}},
+        {19, {{"1718.01.5.1%"}, {}, {}}, {}},
+        {20, {{"1718.06.1.1%"}, {}, {}}, {}},
+        {21, {{"1728.01.3.1%"}, {}, {}}, {}},
+        {23, {{"17%"}, {"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%", "1728.01.1.1%", "1728.01.2.1%", "1718.01.5.1%",
+                        "1718.06.1.1%", "1728.01.3.1%", "1758.01.1.1%", "1718.09.1%"}, {}}, {}},
+        {24, {{"19%"}, {}, {}}, {}},
+        {26, {{"1218.01%", "1218.02%"}, {}, {tipo8()}},
+             {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {tipo8()}}},
+    };
+    return v;
+}
+
+// The lines of 2020 and 2021 with their own masks (the others read items).
+const std::vector<LinhaMascaras> &mascaras2020()
+{
+    static const std::vector<LinhaMascaras> v = {
+        {6,  {{"1113.03%"}, {}, {}}, {}},
+        {7,  {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
+        {10, {{"132%"}, {}, {}}, {}},
+        {11, {{"13%"}, {"132%"}, {}}, {}},
+        {16, {{"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%"}, {}, {}}, {}},
+        {22, {{"1758.01.1%", "1718.09.1%"}, {}, {}}, {}},
+        {23, {{"17%"}, {"1718.01.2%", "1718.01.3%", "1718.01.4%", "1728.01.1%", "1728.01.2%", "1718.01.5%",
+                        "1718.06.1%", "1728.01.3%", "1758.01.1%", "1718.09.1%"}, {}},
+             {{"17%"}, {"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%", "1728.01.1.1%", "1728.01.2.1%", "1718.01.5.1%",
+                        "1718.06.1.1%", "1728.01.3.1%", "1758.01.1%", "1718.09.1%"}, {}}},
+        {24, {{"19%"}, {}, {}}, {}},
+    };
+    return v;
+}
+
+// Line to item of the item-filter tables, 2020 and 2021.
+const std::pair<int, int> kItens[] = {
+    {3, 1},   {4, 2},   {5, 3},   {8, 6},   {12, 9},  {13, 10}, {14, 11}, {17, 13}, {18, 14},
+    {19, 15}, {20, 16}, {21, 17}, {26, 21}, {28, 23}, {32, 24}, {34, 25},
+};
+// clang-format on
+
+bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
+
+const LinhaMascaras *procura(const std::vector<LinhaMascaras> &v, int codigo)
+{
+    const auto it = std::find_if(v.begin(), v.end(), [codigo](const LinhaMascaras &l) { return l.codigo == codigo; });
+    return it == v.end() ? nullptr : &*it;
+}
+
+PartesLinha nenhuma() { return {{}, QString::fromLatin1(kNenhuma), QString::fromLatin1(kNenhuma)}; }
+
+enum class Ano { A2019, A2020, A2021 };
+
+// Line 30 counts only with the PACS deduction on; in 2021 only for the
+// previous exercise's months. Its fund condition: the stored link list for
+// the previous months of 2019, the fund sources otherwise.
+bool contaPacs(const ContextoRcl &ctx, Ano ano, bool atual)
+{
+    return ctx.RCL_PACS == QLatin1String("S") && (ano != Ano::A2021 || !atual);
+}
+
+db::Sql condicaoPacs(const ContextoRcl &ctx, Ano ano, bool atual)
+{
+    if (ano == Ano::A2019 && !atual)
+        return TDmMontaAnexo3::Vinculos(ctx.RCL_FILTRO_LINHA_RO);
+    return QString::fromLatin1(kFontesPacs);
+}
+
+PartesLinha partes(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual)
+{
+    // Lines 29 and 30 are the same in the three years but for 2021's pass.
+    if (codigoLinha == 29) {
+        const bool conta = ctx.RCL_IRRF == QLatin1String("S") && (ano != Ano::A2021 || !atual);
+        return conta ? PartesLinha::Padrao(TDmMontaAnexo3::Condicao({{QStringLiteral("1113.03.1%")}, {}, {}})) : nenhuma();
+    }
+    if (codigoLinha == 30)
+        return contaPacs(ctx, ano, atual) ? PartesLinha::Padrao(condicaoPacs(ctx, ano, atual)) : nenhuma();
+    if (codigoLinha == 27)
+        return PartesLinha::Padrao(QString::fromLatin1(kCompensacao));
+
+    if (ano == Ano::A2019) {
+        switch (codigoLinha) {
+        case 8: {
+            // The servers' contributions are left out of the current exercise only.
+            QString r = TDmMontaAnexo3::Condicao({{QStringLiteral("12%")}, {}, {}});
+            if (atual)
+                r += ctx.RCL_FILTRO_CONTR;
+            return PartesLinha::Padrao(r);
+        }
+        case 22:
+            return {{},
+                    TDmMontaAnexo3::Condicao({{QStringLiteral("1758.01%"), QStringLiteral("1718.09.1%")}, {}, {}}),
+                    TDmMontaAnexo3::DeducaoPadrao(
+                        TDmMontaAnexo3::Condicao({{QStringLiteral("1758.01.1.1%"), QStringLiteral("1718.09.1%")}, {}, {}}))};
+        case 28:
+            return {{}, TDmMontaAnexo3::Condicao({{QStringLiteral("95%"), QStringLiteral("97%")}, {}, {}}),
+                    QStringLiteral(" AND ((Y.CODRE LIKE '-1%')) ")};
+        default:
+            break;
+        }
+        if (const LinhaMascaras *l = procura(mascaras2019(), codigoLinha)) {
+            const Mascaras &m = atual || vazia(l->anterior) ? l->atual : l->anterior;
+            return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m),
+                                       codigoLinha == 26 ? QString::fromLatin1(kJoinEmpresa) : QString());
+        }
+        return {};
+    }
+
+    for (const auto &[linha, item] : kItens) {
+        if (linha != codigoLinha)
+            continue;
+        // 2021 reads items 1 and 24 from its own table, the others from 2020's.
+        const bool de2021 = ano == Ano::A2021 && (item == 1 || item == 24);
+        return PartesLinha::DeItem(de2021 ? TDmMontaAnexo3::filtrosComuns2021(ctx, item, atual)
+                                          : TDmMontaAnexo3::filtrosComuns2020(ctx, item, atual));
+    }
+    if (const LinhaMascaras *l = procura(mascaras2020(), codigoLinha)) {
+        const Mascaras &m = atual || vazia(l->anterior) ? l->atual : l->anterior;
+        return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m));
+    }
+    return {};
+}
+
+db::Sql instrucao(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual, const QString &filtroAno,
+                  const QString &mesReferencia)
+{
+    // Measured as expenditure: the PACS/PSF payroll of the months, only
+    // while the PACS deduction is on (off, the line stays 0).
+    if (codigoLinha == 30 && ctx.RCL_PACS_RE_DESP == QLatin1String("D") && contaPacs(ctx, ano, atual))
+        return InstrucaoPacs(condicaoPacs(ctx, ano, atual), filtroAno, mesReferencia);
+    return partes(ctx, ano, codigoLinha, atual).ComDotacao(filtroAno, mesReferencia);
+}
+
+void catalogo(const ContextoRcl &ctx, bool de2019)
+{
+    modelo_nacional::AdicionaLinhas1a28(ctx);
+    for (const LinhaCatalogo &l : kCatalogo)
+        if (!de2019 || !l.so2020)
+            TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, QString::fromUtf8(l.legenda),
+                                          QString::fromLatin1(l.tipo), QString::fromLatin1(l.impressao));
+}
+
+void somas(const ContextoRcl &ctx, bool de2019)
+{
+    for (const Soma &s : kSomas)
+        if (!de2019 || !s.so2020)
+            TDmMontaAnexo3::SomaLinha(*ctx.RCL_LINHAS, QString::fromLatin1(s.linha), QString::fromLatin1(s.formula));
+}
+
+} // namespace
+
+void SetLinhasRO2019(const ContextoRcl &ctx) { catalogo(ctx, true); }
+void SetLinhasRO2020(const ContextoRcl &ctx) { catalogo(ctx, false); }
+void SetSomaRO2019(const ContextoRcl &ctx) { somas(ctx, true); }
+void SetSomaRO2020(const ContextoRcl &ctx) { somas(ctx, false); }
+
+db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia)
+{
+    return instrucao(ctx, Ano::A2019, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+}
+
+db::Sql GetFiltroRO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia)
+{
+    return instrucao(ctx, Ano::A2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+}
+
+db::Sql GetFiltroRO2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia)
+{
+    return instrucao(ctx, Ano::A2021, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+}
+
+db::Sql InstrucaoPacs(const db::Sql &f, const QString &filtroAno, const QString &mesReferencia)
+{
+    TDmMontaAnexo3::ConfereMeses(filtroAno, mesReferencia);
+    const QString mesLiq = QStringLiteral(" AND (EXTRACT(MONTH FROM A.DATAE) %1 '%2')").arg(filtroAno, mesReferencia);
+    // Unlike the revenue statements, the allocation changes follow the pass's comparison.
+    const QString mesAlt = QStringLiteral(" AND (EXTRACT(MONTH FROM Z.DTLAN) %1 '%2')").arg(filtroAno, mesReferencia);
+    return db::Sql(QStringLiteral(
+               "WITH RECURSIVE PACS AS ( "
+               "SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) AS MES, COALESCE(SUM(A.VADEM),0) AS VALOR, "
+               "0 AS VALOR_DOTACAO FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+               "INNER JOIN DESDIS Y ON Y.FICHA = B.FICHA WHERE (Y.EXTRA = 'N') AND (B.TPEM <> 'RD') "
+               "AND (NOT EXISTS (SELECT Z.PKEMP FROM DESPES Z WHERE Z.VADEM < 0 AND EXISTS (SELECT Y.PKEMP FROM "
+               "DESPES Y WHERE Y.TPEM = 'RD' AND Y.PKEMP = Z.PKEMPA) AND Z.PKEMP = A.PKEMP))") +
+               mesLiq + QStringLiteral(" AND (B.CATEC LIKE '3.1%')")) +
+           f +
+           QStringLiteral(" GROUP BY 1 UNION ALL SELECT '' AS MES, 0 AS VALOR, COALESCE(SUM(Y.DOTAC) + COALESCE(("
+                          "SELECT SUM(Z.VALOR) FROM DESALD Z INNER JOIN DESDIS X ON X.FICHA = Z.FICHA "
+                          "WHERE X.EXTRA = 'N'") +
+           mesAlt + TDmMontaAnexo3::ParaX(f) +
+           QStringLiteral(" AND Y.FICHA = Z.FICHA), 0), 0) as VALOR_DOTACAO FROM DESDIS Y WHERE Y.EXTRA = 'N'") + f +
+           QStringLiteral(" GROUP BY Y.FICHA ) "
+                          "SELECT MES, SUM(VALOR) AS VALOR , SUM(VALOR_DOTACAO) AS VALOR_DOTACAO FROM PACS group by 1");
+}
+
+} // namespace qorva::rcl::modelo_ro
