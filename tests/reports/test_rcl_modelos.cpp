@@ -996,3 +996,63 @@ TEST_F(AnexoDoisAnos, PiWithoutLinksIsRefusedAndStoresNothing)
         EXPECT_TRUE(c.query("SELECT 1 FROM ANEXO_RREO_03").empty());
     }
 }
+
+// Generated municipalities of RO, GO and PI in 2021: both layouts give a
+// non-empty annex whose last line is its formula over the printed computed
+// lines, with the states' own deductions found in the generated data.
+TEST(RclModelosGerado, GeneratedRoGoPiMunicipalitiesGiveBothLayoutsWithTheirFinalLine)
+{
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{&sink};
+    struct Caso {
+        datagen::Uf uf;
+        const char *layout;
+        int ultima;
+        std::vector<int> somam;    // the computed lines the final line adds
+        std::vector<int> subtraem; // and those it takes away
+        std::vector<int> naoNulas; // lines the generated data must reach
+    };
+    const std::vector<int> nacionais = {3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    const Caso casos[] = {
+        {datagen::Uf::RO, "N", 35, nacionais, {26, 27, 28, 29, 30, 32, 34}, {3, 16, 26, 28, 29, 30, 32}},
+        {datagen::Uf::RO, "S", 33, nacionais, {26, 27, 28, 30, 32}, {3, 16, 26, 28, 30}},
+        {datagen::Uf::GO, "N", 27, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22}, {24, 25, 26},
+         {3, 9, 14, 24, 26}},
+        {datagen::Uf::GO, "S", 33, nacionais, {26, 27, 28, 30, 32}, {3, 16, 26, 28, 30}},
+        {datagen::Uf::PI, "N", 34, nacionais, {26, 27, 28, 29, 31, 33}, {3, 16, 26, 28, 29, 31}},
+        {datagen::Uf::PI, "S", 33, nacionais, {26, 27, 28, 30, 32}, {3, 16, 26, 28, 30}},
+    };
+    std::map<datagen::Uf, std::pair<std::unique_ptr<QTemporaryDir>, datagen::Result>> bases;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(datagen::ufSigla(c.uf).toStdString() + " " + c.layout);
+        auto &base = bases[c.uf];
+        if (!base.first) {
+            base.first = std::make_unique<QTemporaryDir>();
+            datagen::Options o;
+            o.size = datagen::Size::Tiny;
+            o.year = 2021;
+            o.outDir = base.first->path();
+            o.uf = c.uf;
+            base.second = datagen::generate(o);
+        }
+        db::Database atual, anterior;
+        atual.open(base.second.currentDatabase);
+        anterior.open(base.second.previousDatabase);
+        TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; }, "06", QString::fromLatin1(c.layout), true, 1, false,
+                          false, QString());
+        ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+        EXPECT_TRUE(sink.entries.empty());
+        const LinhasRcl &l = m.linhas();
+        ASSERT_NE(linha(l, c.ultima), nullptr);
+        EXPECT_EQ(linha(l, c.ultima + 1), nullptr); // the final line is the last one
+        Decimal esperado;
+        for (int k : c.somam)
+            esperado = esperado + linha(l, k)->TOTAL;
+        for (int k : c.subtraem)
+            esperado = esperado - linha(l, k)->TOTAL;
+        EXPECT_EQ(linha(l, c.ultima)->TOTAL, esperado);
+        EXPECT_GT(linha(l, c.ultima)->TOTAL, Decimal());
+        for (int k : c.naoNulas)
+            EXPECT_GT(linha(l, k)->TOTAL, Decimal()) << "line " << k;
+    }
+}
