@@ -1056,3 +1056,107 @@ TEST(RclModelosGerado, GeneratedRoGoPiMunicipalitiesGiveBothLayoutsWithTheirFina
             EXPECT_GT(linha(l, k)->TOTAL, Decimal()) << "line " << k;
     }
 }
+
+// What the Parts keep for RO, GO and PI, statement by statement: RO's flags
+// and passes, the PACS payroll statement only with the deduction on, the
+// link lists by exercise and pass, and the masks kept as written.
+TEST(RclModelosEstados, StatementsFollowTheFlagsTheLinksAndThePass)
+{
+    struct Caso {
+        int ano;
+        const char *uf;
+        const char *irrf, *pacs, *reDesp;
+        int linha;
+        bool atual;
+        const char *tem;
+        const char *naoTem;
+    } casos[] = {
+        // RO: income tax and PACS/PSF by the flags; with the deduction off, nothing whatever "D" says.
+        {2019, "RO", "S", "N", "D", 29, true, "(Y.CODRE LIKE '1113.03.1%')", nullptr},
+        {2019, "RO", "N", "N", "N", 29, true, "(Y.CODRE LIKE '-1%')", "1113.03.1%"},
+        {2019, "RO", "N", "N", "D", 30, true, "(Y.CODRE LIKE '-1%')", "VIEWLIQ"},
+        {2020, "RO", "N", "N", "D", 30, false, "(Y.CODRE LIKE '-1%')", "VIEWLIQ"},
+        {2019, "RO", "N", "S", "N", 30, true, "(Y.FONCODIGO IN ('07','27','28')) AND (Y.FONRO IN (9, 10, 11))", "VIEWLIQ"},
+        {2019, "RO", "N", "S", "N", 30, false, "(Y.VINGRUPO||Y.VINCODIGO) LIKE", "FONCODIGO"},
+        {2019, "RO", "N", "S", "D", 30, false, "FROM VIEWLIQ A", "RECEIT"},
+        {2020, "RO", "N", "S", "N", 30, false, "(X.FONCODIGO IN ('07','27','28')) AND (X.FONRO IN (9, 10, 11))", "VINGRUPO"},
+        {2020, "RO", "N", "S", "D", 30, true, "(B.TPEM <> 'RD')", "RECEIT"},
+        // 2021: lines 29 and 30 only for the previous exercise's months.
+        {2021, "RO", "S", "S", "D", 29, true, "(Y.CODRE LIKE '-1%')", "1113.03.1%"},
+        {2021, "RO", "S", "S", "D", 29, false, "(Y.CODRE LIKE '1113.03.1%')", nullptr},
+        {2021, "RO", "S", "S", "D", 30, true, "(Y.CODRE LIKE '-1%')", "VIEWLIQ"},
+        {2021, "RO", "S", "S", "D", 30, false, "(Y.FONCODIGO IN ('07','27','28'))", "RECEIT"},
+        // The payroll's allocation changes follow the pass's comparison.
+        {2021, "RO", "S", "S", "D", 30, false, "(EXTRACT(MONTH FROM Z.DTLAN) >= '07')", "Z.DTLAN) <="},
+        // 2021: items 1 and 24 from 2021's table, the others from 2020's.
+        {2021, "RO", "N", "N", "N", 3, false, "(Y.CODRE LIKE '9110%')", nullptr},
+        {2020, "RO", "N", "N", "N", 3, false, "(Y.CODRE LIKE '1118.01.1%')", "9110%"},
+        {2021, "RO", "N", "N", "N", 32, false, "(Y.COMPFR_STN LIKE '3110')", "1718.08%"},
+        // RO 2019's masks as written.
+        {2019, "RO", "N", "N", "N", 4, true, "(Y.CODRE NOT LIKE '1118.02.4%')", nullptr},
+        {2019, "RO", "N", "N", "N", 22, true, "(Y.CODRE LIKE '1758.01%')", nullptr},
+        {2019, "RO", "N", "N", "N", 22, true, "(X.CODRE LIKE '1758.01.1.1%') OR (X.CODRE LIKE '1718.09.1%')", nullptr},
+        {2019, "RO", "N", "N", "N", 23, true, "(Y.CODRE NOT LIKE '1718.09.1%')", "1718.09.1.1%"},
+        {2019, "RO", "N", "N", "N", 28, true, " AND ((Y.CODRE LIKE '-1%')) ", nullptr},
+        {2019, "RO", "N", "N", "N", 19, true, "(X.CODRE LIKE '1718.01.5.1%')", nullptr}, // ITR net of its own masks
+        // GO.
+        {2019, "GO", "N", "N", "N", 8, false, "(Y.CODRE NOT LIKE '1218.03.6%')", "1218.04%"},
+        {2019, "GO", "N", "N", "N", 8, true, "(Y.CODRE NOT LIKE '1218.04%')", nullptr},
+        {2019, "GO", "N", "N", "N", 24, false, "(Y.CODRE LIKE '1210.04.8%')", "1218.01"},
+        {2020, "GO", "N", "N", "N", 24, false, "(Y.CODRE LIKE '1218.01.6%')", "1210.04"},
+        {2020, "GO", "N", "N", "N", 26, true, "(Y.CODRE LIKE '95%')", nullptr},
+        // PI: the link lists by exercise and pass.
+        {2019, "PI", "N", "N", "N", 29, true, "'NOVO'", "'ANTIGO'"},
+        {2019, "PI", "N", "N", "N", 29, false, "'ANTIGO'", "'NOVO'"},
+        {2020, "PI", "N", "N", "N", 29, false, "'NOVO'", "'ANTIGO'"},
+        {2021, "PI", "N", "N", "N", 29, false, "'NOVO'", "'ANTIGO'"},
+        {2019, "PI", "N", "N", "N", 27, false, "Y.TIPO = 'CF'", nullptr},
+        {2019, "PI", "N", "N", "N", 26, false, "(Y.CODRE LIKE '1210.04.2.1%')", nullptr},
+    };
+    for (const Caso &c : casos) {
+        LinhasRcl linhas;
+        ContextoRcl ctx = contexto(c.ano, "N", c.uf, linhas);
+        ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
+        ctx.RCL_IRRF = c.irrf;
+        ctx.RCL_PACS = c.pacs;
+        ctx.RCL_PACS_RE_DESP = c.reDesp;
+        ctx.RCL_FILTRO_LINHA_RO = FiltroVinculos("007001");
+        // The link lists told apart by a marker the statement shows as text.
+        ctx.RCL_FILTRO_PI_NOVO = db::Sql(" AND (Y.VINGRUPO = 'NOVO')");
+        ctx.RCL_FILTRO_PI_ANTIGO = db::Sql(" AND (Y.VINGRUPO = 'ANTIGO')");
+        const db::Sql sql = TDmMontaAnexo3::GetFiltro(ctx, c.linha, c.atual, c.atual ? "<=" : ">=", c.atual ? "06" : "07");
+        SCOPED_TRACE(std::to_string(c.ano) + c.uf + c.irrf + c.pacs + c.reDesp + " line " + std::to_string(c.linha) +
+                     (c.atual ? " current " : " previous ") + sql.text().toStdString());
+        EXPECT_TRUE(sql.text().contains(QString::fromLatin1(c.tem)));
+        if (c.naoTem) {
+            EXPECT_FALSE(sql.text().contains(QString::fromLatin1(c.naoTem)));
+        }
+    }
+    // A link list the engine never set matches nothing.
+    LinhasRcl linhas;
+    ContextoRcl ctx = contexto(2020, "N", "PI", linhas);
+    EXPECT_TRUE(TDmMontaAnexo3::GetFiltro(ctx, 29, true, "<=", "06").text().contains(" AND (1 = 0)"));
+}
+
+// GO in 2021: the FUNDEB formation deductions negated on line 26 among the
+// deductions, the servers' contributions by sub-code, and patrimonial
+// revenue on one line.
+TEST_F(AnexoDoisAnos, GoNegatesLine26AndGivesItsCurrentNetRevenue)
+{
+    municipioRS(anterior_.db(), atual_.db());
+    estado("GO");
+    auto m = motor("02", "N");
+    ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_EQ(m->INDICE_RESTOS, 26);
+    const LinhasRcl &l = m->linhas();
+    //                       MAR20 APR MAY JUN20 JUL AUG SEP OCT NOV20    DEC20     JAN21     FEB21
+    confere(linha(l, 26), {"", "", "", "", "", "", "", "", "", "180.00", "200.00", "150.00"}, "530.00", "FUNDEB deduction");
+    confere(linha(l, 24), {"", "", "", "", "", "", "", "", "70.00", "", "50.00", ""}, "120.00", "servers' contribution");
+    confere(linha(l, 23), {"", "", "", "", "", "", "", "", "70.00", "180.00", "250.00", "150.00"}, "650.00", "II");
+    confere(linha(l, 14), {"800.00", "", "", "", "", "", "", "", "", "900.00", "1000.00", "1005.00"}, "3705.00", "FPM");
+    confere(linha(l, 1), {"800.00", "", "", "60.00", "", "", "", "", "70.00", "1000.00", "1450.00", "845.00"}, "4225.00",
+            "I");
+    confere(linha(l, 27), {"800.00", "", "", "60.00", "", "", "", "", "", "820.00", "1200.00", "695.00"}, "3575.00",
+            "current net revenue");
+}
