@@ -146,11 +146,25 @@ private:
         const double hSub = metricas(subtitulo).height() + kFolga;
         const double hNormal = metricas(normal).height() + kFolga;
 
+        // The title is centred on the page while it clears the page label;
+        // a longer one is centred left of that label, and wraps there when it
+        // still does not fit, instead of running into it.
+        const double reserva = metricas(normal).horizontalAdvance(QStringLiteral("Página 999 de 999")) + kEspaco;
+        const double larguraTitulo = metricas(titulo).horizontalAdvance(r_.titulo);
+        const QRectF faixaTitulo = larguraTitulo <= largura() - 2 * reserva
+                                       ? QRectF(esquerda_, y, largura(), hTitulo)
+                                       : QRectF(esquerda_, y, std::max(largura() - reserva, largura() / 2), hTitulo);
+        const QStringList partesTitulo = quebra(r_.titulo, titulo, faixaTitulo.width());
         int linhaTitulo = linhas_++;
-        texto(QRectF(esquerda_, y, largura(), hTitulo), r_.titulo, titulo, Qt::AlignHCenter, linhaTitulo);
+        texto(faixaTitulo, partesTitulo.value(0), titulo, Qt::AlignHCenter, linhaTitulo);
         numeroPagina_.push_back(paginas_.back().itens.size());
         texto(QRectF(esquerda_, y, largura(), hTitulo), QString(), normal, Qt::AlignRight, linhaTitulo);
         y += hTitulo;
+        for (qsizetype k = 1; k < partesTitulo.size(); ++k) {
+            texto(faixaTitulo.translated(0, y - faixaTitulo.top()), partesTitulo[k], titulo, Qt::AlignHCenter,
+                  linhas_++);
+            y += hTitulo;
+        }
         for (const QString &s : r_.subtitulos) {
             texto(QRectF(esquerda_, y, largura(), hSub), s, subtitulo, Qt::AlignHCenter, linhas_++);
             y += hSub;

@@ -132,4 +132,11 @@ inline QString textoDoPdf(const QString &pdf, int pagina = 0)
     return executa("pdftotext", a << pdf << QStringLiteral("-"));
 }
 
+// A text without its page labels: a long title wraps beside the label, so
+// pdftotext reads the label between the title's lines.
+inline QString semNumeroDePagina(const QString &texto)
+{
+    return QString(texto).remove(QRegularExpression(QStringLiteral("Página \\d+ de \\d+\\s*")));
+}
+
 } // namespace qorva::teste

@@ -6,6 +6,7 @@
 #include "Montagem.h"
 #include "Saidas.h"
 
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -151,6 +152,51 @@ TEST(MontaRelatorio, ASectionCaptionWiderThanThePageGoesOnBelow)
     // Every word, the caption's lines above the headings.
     EXPECT_EQ(palavras, 40);
     EXPECT_LE(ultimaLegenda, cabecalho + 0.01);
+}
+
+TEST(MontaRelatorio, ALongTitleWrapsClearOfThePageNumberAndAboveTheHeader)
+{
+    // Widths in points, as the layout measures them: on a 72 dpi device.
+    QImage dispositivo(1, 1, QImage::Format_RGB32);
+    dispositivo.setDotsPerMeterX(2835);
+    dispositivo.setDotsPerMeterY(2835);
+    auto largura = [&](const ItemMontado &i) { return QFontMetricsF(i.fonte, &dispositivo).horizontalAdvance(i.texto); };
+
+    Relatorio r;
+    r.titulo = QString(QStringLiteral("DEMONSTRATIVO ")).repeated(12).trimmed();
+    r.subtitulos = {QStringLiteral("SUBTITULO")};
+    SubRelatorio s;
+    s.colunas = {Coluna{QStringLiteral("Código"), 1}};
+    Grupo g;
+    g.linhas.push_back(Linha{{Celula::deTexto(QStringLiteral("1"))}});
+    s.grupos.push_back(g);
+    r.secoes.push_back(s);
+    const RelatorioMontado m = Monta(r);
+    ASSERT_EQ(m.paginas.size(), 1u);
+    const ItemMontado *pagina = nullptr;
+    for (const ItemMontado &i : m.paginas[0].itens)
+        if (i.texto == QStringLiteral("Página 1 de 1"))
+            pagina = &i;
+    ASSERT_NE(pagina, nullptr);
+    const double inicioPagina = pagina->retangulo.right() - largura(*pagina);
+    int palavras = 0, linhas = 0;
+    double fimTitulo = 0, subtitulo = 0;
+    for (const ItemMontado &i : m.paginas[0].itens) {
+        if (i.texto.startsWith(QStringLiteral("DEMONSTRATIVO"))) {
+            ++linhas;
+            palavras += static_cast<int>(i.texto.split(' ').size());
+            // Centred in its band, the text stays inside it, left of the page number.
+            EXPECT_LE(largura(i), i.retangulo.width() + 0.01);
+            EXPECT_LT(i.retangulo.right(), inicioPagina);
+            EXPECT_GE(i.retangulo.left(), 0);
+            fimTitulo = std::max(fimTitulo, i.retangulo.bottom());
+        }
+        if (i.texto == QStringLiteral("SUBTITULO"))
+            subtitulo = i.retangulo.top();
+    }
+    EXPECT_EQ(palavras, 12);
+    EXPECT_GE(linhas, 2);
+    EXPECT_LE(fimTitulo, subtitulo + 0.01);
 }
 
 TEST(MontaRelatorio, AHeadingWiderThanItsColumnGoesOnBelowWithinIt)

@@ -67,7 +67,8 @@ protected:
     // and line breaks count as one blank.
     static void emOrdem(const QString &original, const QStringList &partes)
     {
-        const QString texto = QString(original).replace(QChar(0xFB01), QStringLiteral("fi")).simplified();
+        const QString texto =
+            teste::semNumeroDePagina(QString(original).replace(QChar(0xFB01), QStringLiteral("fi"))).simplified();
         qsizetype de = 0;
         for (const QString &p : partes) {
             const qsizetype i = texto.indexOf(p, de);

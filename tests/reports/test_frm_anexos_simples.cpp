@@ -87,7 +87,8 @@ protected:
     static void emOrdem(const QString &original, const QStringList &partes)
     {
         // pdftotext gives "fi" as its ligature.
-        const QString texto = QString(original).replace(QChar(0xFB01), QStringLiteral("fi")).simplified();
+        const QString texto =
+            teste::semNumeroDePagina(QString(original).replace(QChar(0xFB01), QStringLiteral("fi"))).simplified();
         qsizetype de = 0;
         for (const QString &p : partes) {
             const qsizetype i = texto.indexOf(p, de);

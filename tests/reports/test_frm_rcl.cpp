@@ -128,8 +128,9 @@ TEST_F(JanelaRcl, PrintingFebruaryStoresTheMonthAndPrintsModelo1WithTheHandCompu
     EXPECT_TRUE(sink_.entries.empty());
 
     const QStringList l = linhasDoModelo(pdf_);
-    for (const char *t : {"MODELO 1 - DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA", "MUNICÍPIO DE TESTE",
-                          "Mês de Referência 02 - Fevereiro", "Descrição Valor Contábil"})
+    EXPECT_TRUE(qorva::teste::semNumeroDePagina(l.join(QLatin1Char(' ')))
+                    .contains(QStringLiteral("MODELO 1 - DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA")));
+    for (const char *t : {"MUNICÍPIO DE TESTE", "Mês de Referência 02 - Fevereiro", "Descrição Valor Contábil"})
         EXPECT_TRUE(std::any_of(l.begin(), l.end(), [t](const QString &s) { return s.startsWith(QString::fromUtf8(t)); }))
             << t;
     // Every line of the catalogue in code order, with its total of the twelve months.

@@ -189,7 +189,8 @@ TEST(RelatorioRun, AWrongCallGetsItsReasonAndTheUsage)
 namespace {
 
 // The PDF's text, one space between words, as pdftotext reads it (with
-// layout: a printed row's cells on one line).
+// layout: a printed row's cells on one line), without the page labels (a
+// long title wraps beside them).
 QString textoPdf(const QString &arquivo, bool layout = false)
 {
     QProcess p;
@@ -198,7 +199,8 @@ QString textoPdf(const QString &arquivo, bool layout = false)
         args.prepend(QStringLiteral("-layout"));
     p.start(QStringLiteral("pdftotext"), args);
     EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    static const QRegularExpression pagina(QStringLiteral("Página \\d+ de \\d+\\s*"));
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(pagina).simplified();
 }
 
 } // namespace
