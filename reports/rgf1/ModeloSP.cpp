@@ -251,13 +251,6 @@ const FiltroEmpresa kPrevidencia{FiltroEmpresa::Tipo::Previdencia, {}};
 
 bool legislativo(const ContextoRgf1 &ctx) { return ctx.TipoEntidade.trimmed() == QLatin1String("L"); }
 
-anexo::Aliases contaEm(const QString &alias)
-{
-    anexo::Aliases a;
-    a.conta = alias;
-    return a;
-}
-
 // Line 16 of 2019: the month's balance of the pension accounts, journal rows
 // of IE other than 14 and 34, subtracted from the month's liquidations.
 db::Sql deducao2019()
