@@ -806,6 +806,36 @@ std::optional<Row> Database::first(const Sql &sql)
     return out;
 }
 
+QString Database::plano(const Sql &sql)
+{
+    soci::session &s = session();
+    if (s.get_backend_name() != "firebird")
+        throw DbError(QStringLiteral("O plano só é lido de uma base Firebird."));
+    std::string texto;
+    try {
+        soci::statement st(s);
+        st.alloc();
+        st.prepare(toWin1252Std(sql.text()));
+        auto *fb = static_cast<soci::firebird_statement_backend *>(st.get_backend());
+        ISC_STATUS_ARRAY status;
+        char pedido = isc_info_sql_get_plan;
+        std::vector<char> resposta(32767);
+        const bool lido = isc_dsql_sql_info(status, &fb->stmtp_, 1, &pedido, static_cast<short>(resposta.size()),
+                                            resposta.data()) == 0 &&
+                          resposta[0] == isc_info_sql_get_plan;
+        if (lido)
+            texto.assign(resposta.data() + 3, static_cast<std::size_t>(isc_vax_integer(resposta.data() + 1, 2)));
+        liberaComando(s, st);
+        if (!lido)
+            throw DbError(QStringLiteral("O plano do comando não pôde ser lido."));
+    } catch (const soci::soci_error &e) {
+        abandonStatement();
+        rethrow(e);
+    }
+    finishStatement();
+    return fromWin1252(texto).trimmed();
+}
+
 long long Database::execute(const Sql &sql)
 {
     soci::session &s = session();

@@ -98,6 +98,9 @@ public:
     std::optional<Row> first(const Sql &sql);
     // Runs a statement that returns no rows; answers the affected row count.
     long long execute(const Sql &sql);
+    // The engine's access plan for a statement, prepared but not run
+    // ("PLAN JOIN (A NATURAL, B INDEX (PK_B))", one line per plan).
+    QString plano(const Sql &sql);
 
     bool inTransaction() const { return transactionDepth_ > 0; }
 

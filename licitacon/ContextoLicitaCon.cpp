@@ -65,6 +65,18 @@ QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato)
         .arg(colunaContrato);
 }
 
+QString DocumentosDoEvento(const QString &evento, const QString &documento)
+{
+    // The documents' key range of the event bounds a walk of the documents'
+    // primary key; the event's own column still decides. One join of the
+    // same two tables as always, so the rows reach the sorts as before.
+    return QStringLiteral("LEFT JOIN QORVA_DOCUMENTO %2 ON %2.CODEVENTO = %1.CODEVENTO AND %2.CODDOCUMENTO BETWEEN "
+                          "(SELECT MIN(%2_k.CODDOCUMENTO) FROM QORVA_LC_DOCUMENTOS %2_k WHERE %2_k.CODEVENTO = "
+                          "%1.CODEVENTO) AND (SELECT MAX(%2_k.CODDOCUMENTO) FROM QORVA_LC_DOCUMENTOS %2_k WHERE "
+                          "%2_k.CODEVENTO = %1.CODEVENTO) ")
+        .arg(evento, documento);
+}
+
 void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
 {
     db.execute(QStringLiteral("DELETE FROM QORVA_LC_EVENTOS"));
@@ -88,6 +100,26 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_CONTRATOS (CONTRATO) "
                               "SELECT DISTINCT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND "
                               "x.CONTRATO IS NOT NULL AND x.TIPO_DOCUMENTO IS NOT NULL AND x.TIPO_DOCUMENTO <> ''"));
+    // The keys the statements would otherwise look up by a column without an
+    // index, each set in one pass over its table.
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_DOCUMENTOS"));
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_ORCAMENTOS"));
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_MEMBROS"));
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_VIGENTES"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_DOCUMENTOS (CODEVENTO, CODDOCUMENTO) "
+                              "SELECT b.CODEVENTO, b.CODDOCUMENTO FROM QORVA_DOCUMENTO b WHERE b.CODEVENTO IS NOT NULL"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_ORCAMENTOS (NUMLIC, ID_CADORC) "
+                              "SELECT o.NUMLIC, o.ID_CADORC FROM CADORC o WHERE o.NUMLIC IS NOT NULL"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_MEMBROS (CPF, CODIF) "
+                              "SELECT DISTINCT f.INSMF, f.CODIF FROM DESFOR f "
+                              "INNER JOIN (SELECT DISTINCT m.CPF FROM MEMBROS m) m ON m.CPF = f.INSMF"));
+    db.execute(db::Sql(QStringLiteral("INSERT INTO QORVA_LC_VIGENTES (NUMLIC) "
+                                      "SELECT DISTINCT con.NUMLIC FROM CONTRATOS con "
+                                      "LEFT JOIN CONTRATOSADITAMENTO cad ON cad.CONTRATO = con.CODIGO "
+                                      "LEFT JOIN CONTRATOSAPOSTILAMENTO cap ON cap.CONTRATO = con.CODIGO "
+                                      "WHERE con.NUMLIC IS NOT NULL AND (con.VIGENF IS NULL OR con.VIGENF >= ? "
+                                      "OR cad.DATAENCERRAMENTO >= ? OR cap.DATAENCERRAMENTO >= ?)"),
+                       {fim, fim, fim}));
 }
 
 QString CampoLicitaCon(const QString &valor)

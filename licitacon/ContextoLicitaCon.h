@@ -67,10 +67,16 @@ QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato);
 // descending), its column (TIPO_FASE or TIPO_EVENTO) or seNenhum when it has
 // none or the column is empty of a value.
 QString UltimoEventoLicitacao(const QString &alias, const QString &coluna, const QString &seNenhum);
+// "LEFT JOIN" of the documents (alias documento) of each event (alias evento),
+// found by their key between the lowest and highest of the event's in the
+// connection's QORVA_LC_DOCUMENTOS.
+QString DocumentosDoEvento(const QString &evento, const QString &documento);
 // Fills the connection's per-procurement and per-contract event summary the
 // three above read, from QORVA_EVENTO as the current transaction sees it,
-// with the latest events taken up to fim. Every run fills it again before
-// its statements.
+// with the latest events taken up to fim, and the key sets the statements
+// join by primary key (QORVA_LC_DOCUMENTOS, QORVA_LC_ORCAMENTOS,
+// QORVA_LC_MEMBROS, QORVA_LC_VIGENTES with its contracts in force at fim).
+// Every run fills them again before its statements.
 void PreparaEventosLicitaCon(db::Database &db, const QDate &fim);
 
 // One field of a LicitaCon line: a "|" inside it would split the record, so

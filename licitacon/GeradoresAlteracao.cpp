@@ -61,8 +61,9 @@ db::Sql ramo(const ContextoLicitaCon &ctx, const Registro &g, bool comCadlic)
              .arg(g.alias, g.abertura, g.tipo, g.descricao) +
          valorAnterior(g) +
          QStringLiteral(" AS VL_CONTRATO_ATUALIZADO, e.INSTRUMENTO AS TP_INSTRUMENTO "
-                        "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
-                        "INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO ");
+                        "FROM QORVA_EVENTO a ") +
+                        DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
+                        QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO ");
     if (comCadlic)
         s += QStringLiteral("INNER JOIN CADLICITACAO cl ON cl.NLICITACAO = e.NUMLIC "
                             "INNER JOIN CADLIC z ON z.NUMLIC = cl.NUMLIC ");

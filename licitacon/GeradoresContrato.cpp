@@ -299,8 +299,9 @@ db::Sql ConsultaEVENTO_CON(const ContextoLicitaCon &ctx)
                  QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
                  modalidade() +
                  QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
-                                "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
-                                "INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
+                                "FROM QORVA_EVENTO a ") +
+                                DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
+                                QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
                  juncaoLicitacao(ramo, QStringLiteral("e")) +
                  QStringLiteral("LEFT JOIN DESFOR d ON d.CODIF = b.CODIF ");
             if (v.registro)
@@ -369,8 +370,9 @@ db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx)
              QStringLiteral(" AS CD_TIPO_DOCUMENTO, ") + kNomeDocumento +
              QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, ") + modalidade() +
              QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
-                            "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
-                            "INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
+                            "FROM QORVA_EVENTO a ") +
+                            DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
+                            QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
              juncaoLicitacao(ramo, QStringLiteral("e")) +
              db::Sql(QStringLiteral("WHERE a.TIPO_EVENTO NOT IN ('CON') AND a.DT_EVENTO <= ? AND a.TIPO = 'C'"),
                      {ctx.DtFim}) +

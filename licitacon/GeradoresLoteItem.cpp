@@ -105,8 +105,9 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r)
                         " LEFT JOIN CADPROLIC_DETALHE LID ON LID.NUMLIC = I.NUMLIC AND LID.ITEM_CADPROLIC = I.ITEM"
                         " LEFT JOIN VCADORC CF ON CF.ID_CADORC = LID.ID_CADORC AND CF.ITEM = LID.ITEMORC AND ");
     if (dados && global)
-        s += QStringLiteral("CF.CODIF = (SELECT FIRST 1 CFAUX.GANHOU FROM VCADORC CFAUX INNER JOIN CADORC COAUX ON "
-                            "COAUX.ID_CADORC = CFAUX.ID_CADORC WHERE COAUX.NUMLIC = L.NUMLIC AND "
+        s += QStringLiteral("CF.CODIF = (SELECT FIRST 1 CFAUX.GANHOU FROM QORVA_LC_ORCAMENTOS QOAUX "
+                            "INNER JOIN CADORC COAUX ON COAUX.ID_CADORC = QOAUX.ID_CADORC "
+                            "INNER JOIN VCADORC CFAUX ON CFAUX.ID_CADORC = COAUX.ID_CADORC WHERE QOAUX.NUMLIC = L.NUMLIC AND "
                             "(COAUX.LIBERADO_TELA = 'L') AND CFAUX.CODIF = CFAUX.GANHOU AND "
                             "(CAST(CFAUX.VLRUNI AS NUMERIC(18,5)) > 0))");
     else

@@ -9,13 +9,14 @@ namespace qorva::licitacon {
 
 namespace {
 
-// Sources and conditions shared by both statements.
+// Sources and conditions shared by both statements. Only contract items with
+// a lote count, so the items join as an inner join.
 db::Sql origemECondicoes(const ContextoLicitaCon &ctx)
 {
     return db::Sql(QStringLiteral(" FROM CONTRATOS a"
                                   " INNER JOIN CADLICITACAO x ON x.NLICITACAO = a.NUMLIC"
                                   " INNER JOIN CADLIC z ON z.NUMLIC = x.NUMLIC"
-                                  " LEFT JOIN CONTRATOSITEMLICIT c ON c.CONTRATO = a.CODIGO"
+                                  " INNER JOIN CONTRATOSITEMLICIT c ON c.CONTRATO = a.CODIGO"
                                   " WHERE c.LOTELIC IS NOT NULL AND EXTRACT(YEAR FROM a.VIGENI) > 2015 AND "
                                   "(a.DTASSI <= ?) AND "),
                    {ctx.DtFim}) +

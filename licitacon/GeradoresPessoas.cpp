@@ -38,12 +38,13 @@ const QString kMunicipio = QStringLiteral(
     "AND tbm.COCEP IS NOT NULL ");
 
 // Bidders of the last session and quoted suppliers of the procurement "a"
-// (CADLICITACAO "z").
+// (CADLICITACAO "z"); its price surveys are found through the connection's
+// list of them by procurement.
 const QString kLicitacao = QStringLiteral(
     "FROM CADLIC a INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC "
     "LEFT JOIN PROLICS d ON d.NUMLIC = a.NUMLIC AND d.SESSAO = "
     "(SELECT MAX(s.SESSAO) FROM CADLIC_SESSAO s WHERE s.NUMLIC = a.NUMLIC) "
-    "LEFT JOIN CADORC o ON o.NUMLIC = a.NUMLIC LEFT JOIN FCADORC v ON v.ID_CADORC = o.ID_CADORC ");
+    "LEFT JOIN QORVA_LC_ORCAMENTOS o ON o.NUMLIC = a.NUMLIC LEFT JOIN FCADORC v ON v.ID_CADORC = o.ID_CADORC ");
 
 } // namespace
 
@@ -162,20 +163,20 @@ void GeraMembroCons(const ContextoLicitaCon &, TdmLicitacon &dm)
 db::Sql ConsultaCOMISSAO(const ContextoLicitaCon &ctx)
 {
     // One row per commission: the procurements it judges only select it, so
-    // the document is read once.
+    // the document is read once; they are gathered once, not per commission.
     return db::Sql(QStringLiteral(
                        "SELECT e.CODCOMISS AS NR_COMISSAO, EXTRACT(YEAR FROM e.DATA) AS ANO_COMISSAO, "
                        "e.TIPO AS TP_COMISSAO, e.DATA AS DT_DESIGNACAO, e.DT_INI_PI AS DT_INICIO_VIGENCIA, "
                        "e.DT_FIM_PI AS DT_FINAL_VIGENCIA, "
                        "CAST(REPLACE(REPLACE('Comissao_' || e.CODCOMISS || '_' || e.PORTARIA, '/', '-'), '.', '') || "
                        "'.' || e.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, e.TPARQDIGITAL, e.ARQDIGITAL "
-                       "FROM COMISSAO e WHERE e.DATA <= ? AND EXISTS (SELECT d.NUMLIC FROM LICITCOMISS d "
+                       "FROM (SELECT DISTINCT d.CODCOMISS FROM LICITCOMISS d "
                        "INNER JOIN CADLIC c ON c.NUMLIC = d.NUMLIC INNER JOIN CADLICITACAO z ON z.NUMLIC = c.NUMLIC "
-                       "WHERE d.CODCOMISS = e.CODCOMISS AND "),
-                   {ctx.DtFim}) +
+                       "WHERE ")) +
            CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
            CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("c")) +
-           QStringLiteral(") ORDER BY 1");
+           db::Sql(QStringLiteral(") k INNER JOIN COMISSAO e ON e.CODCOMISS = k.CODCOMISS WHERE e.DATA <= ? ORDER BY 1"),
+                   {ctx.DtFim});
 }
 
 QString LinhaCOMISSAO(const db::Row &r)
@@ -240,7 +241,8 @@ db::Sql ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx)
                                 "a.CARGO_ENTIDADE FROM MEMBROS a INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS ");
     const db::Sql resto = db::Sql(QStringLiteral("INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
                                                  "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC "
-                                                 "LEFT JOIN DESFOR c ON c.INSMF = a.CPF WHERE b.DATA <= ? AND "),
+                                                 "LEFT JOIN QORVA_LC_MEMBROS cm ON cm.CPF = a.CPF "
+                                                 "LEFT JOIN DESFOR c ON c.CODIF = cm.CODIF WHERE b.DATA <= ? AND "),
                                   {ctx.DtFim}) +
                           CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
                           CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));

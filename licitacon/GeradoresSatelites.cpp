@@ -159,19 +159,16 @@ db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
         CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("l"));
     // 1. global, judged as a whole: dated up to the end date, or in its month,
-    // or a works/services purchase whose contract is still in force.
+    // or a works/services purchase whose contract is still in force (the
+    // connection's list of those, made for the run's end date).
     db::Sql c = colunas + resto +
                 db::Sql(QStringLiteral(
                             " AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 AND COALESCE(s.LOTELIC, '') = '' "
                             "AND ((COALESCE(l.COMP, '') <> '3' AND l.DATAE <= ?) "
                             "OR (EXTRACT(MONTH FROM l.DATAE) = ? AND EXTRACT(YEAR FROM l.DATAE) = ?) "
-                            "OR (l.COMP = '3' AND EXISTS (SELECT con.CODIGO FROM CONTRATOS con "
-                            "LEFT JOIN CONTRATOSADITAMENTO cad ON cad.CONTRATO = con.CODIGO "
-                            "LEFT JOIN CONTRATOSAPOSTILAMENTO cap ON cap.CONTRATO = con.CODIGO "
-                            "WHERE con.NUMLIC = z.NLICITACAO AND (con.VIGENF IS NULL OR con.VIGENF >= ? "
-                            "OR cad.DATAENCERRAMENTO >= ? OR cap.DATAENCERRAMENTO >= ?))))"),
-                        {ctx.DtFim, qint64(ctx.DtFim.month()), qint64(ctx.DtFim.year()), ctx.DtFim, ctx.DtFim,
-                         ctx.DtFim});
+                            "OR (l.COMP = '3' AND EXISTS (SELECT x.NUMLIC FROM QORVA_LC_VIGENTES x "
+                            "WHERE x.NUMLIC = z.NLICITACAO)))"),
+                        {ctx.DtFim, qint64(ctx.DtFim.month()), qint64(ctx.DtFim.year())});
     // 2. global, judged by lote.
     c += QStringLiteral(" UNION ") + colunas + QStringLiteral(" AND s.LOTELIC = i.LOTELIC") + resto +
          QStringLiteral(" AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 AND "
@@ -230,8 +227,9 @@ db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx)
                                "r.DT_RECURSO AS DT_JULGAMENTO, "
                                "CASE WHEN r.RESULTADO = 'Desprovido' THEN 'I' ELSE 'D' END AS TP_RESULTADO, "
                                "c.PROCLIC, b.TITULO, d.CODIF, d.NOME "
-                               "FROM QORVA_EVENTO a LEFT JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
-                               "INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC "
+                               "FROM QORVA_EVENTO a ") +
+                               DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
+                               QStringLiteral("INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC "
                                "INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC "
                                "LEFT JOIN RECURSO_INTERPOSICAO_LIC r ON r.NUMLIC = b.NUMLIC AND r.SESSAO = b.SESSAO "
                                "AND r.COD_RECURSO = b.COD_RECURSO "
