@@ -46,7 +46,7 @@ Decimal DivideRcl(const Decimal &valor, int divisor)
     return valor.divided(Decimal::fromInt(divisor), 2, Rounding::HalfAwayFromZero);
 }
 
-FiltroVinculo FiltroVinculos(const QString &contas)
+db::Sql CondicaoVinculos(const QString &contas, const QString &coluna)
 {
     db::Params valores;
     QStringList termos;
@@ -54,13 +54,42 @@ FiltroVinculo FiltroVinculos(const QString &contas)
         const QString i = item.trimmed().toUpper();
         if (i.isEmpty())
             continue;
-        // Cast, or the server would size the value by the six characters of the link.
-        termos << QStringLiteral("((Y.VINGRUPO||Y.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))");
+        // Cast, or the server would size the value by the characters of the link.
+        termos << QStringLiteral("(%1 LIKE CAST(? AS VARCHAR(260)))").arg(coluna);
         valores.emplace_back(i + QLatin1Char('%'));
     }
     if (termos.isEmpty())
-        return db::Sql(QStringLiteral(" AND (1 = 0)"));
-    return db::Sql(QStringLiteral(" AND (") + termos.join(QStringLiteral(" OR ")) + QLatin1Char(')'), std::move(valores));
+        return db::Sql(QStringLiteral("(1 = 0)"));
+    return db::Sql(QStringLiteral("(") + termos.join(QStringLiteral(" OR ")) + QLatin1Char(')'), std::move(valores));
+}
+
+bool TemVinculos(const QString &contas)
+{
+    const QStringList itens = contas.split(QLatin1Char(';'));
+    return std::any_of(itens.begin(), itens.end(), [](const QString &i) { return !i.trimmed().isEmpty(); });
+}
+
+FiltroVinculo FiltroVinculos(const QString &contas)
+{
+    return QStringLiteral(" AND ") + CondicaoVinculos(contas, QStringLiteral("(Y.VINGRUPO||Y.VINCODIGO)"));
+}
+
+std::optional<QString> ContasArquivo(db::Database &db, const QString &nome, bool importar, const QString &pasta)
+{
+    ArquivoXml arquivo;
+    if (importar) {
+        ArquivosXml(db, pasta).CARREGA_XML(arquivo, nome);
+    } else {
+        const auto row = db.first(db::Sql(QStringLiteral("select arquivo from xmlforfiles where nomearquivo = ?"), {nome}));
+        if (!row)
+            return std::nullopt;
+        if (auto lido = LeDataPacket(row->bytes(0)))
+            arquivo = std::move(*lido);
+    }
+    if (arquivo.empty())
+        return std::nullopt;
+    const auto it = arquivo.front().find(QStringLiteral("CONTAS"));
+    return it == arquivo.front().end() ? QString() : it->second;
 }
 
 ConexaoAnterior conexaoAnteriorDe(Tdm &tdm)
@@ -115,20 +144,7 @@ bool TDM_RREO_ANEXO3::TEM_ANO_ANTERIOR()
 
 std::optional<QString> TDM_RREO_ANEXO3::contasDe(db::Database &db, const QString &nome, bool importar)
 {
-    ArquivoXml arquivo;
-    if (importar) {
-        ArquivosXml(db, pastaPrograma_).CARREGA_XML(arquivo, nome);
-    } else {
-        const auto row = db.first(db::Sql(QStringLiteral("select arquivo from xmlforfiles where nomearquivo = ?"), {nome}));
-        if (!row)
-            return std::nullopt;
-        if (auto lido = LeDataPacket(row->bytes(0)))
-            arquivo = std::move(*lido);
-    }
-    if (arquivo.empty())
-        return std::nullopt;
-    const auto it = arquivo.front().find(QStringLiteral("CONTAS"));
-    return it == arquivo.front().end() ? QString() : it->second;
+    return ContasArquivo(db, nome, importar, pastaPrograma_);
 }
 
 bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)

@@ -130,5 +130,15 @@ Decimal DivideRcl(const Decimal &valor, int divisor);
 // with one of the ";"-separated items; empty items are dropped and a list
 // without items matches no row. The items are bound values.
 FiltroVinculo FiltroVinculos(const QString &contas);
+// The same condition on any column (the link of the rows an alias names),
+// without the leading AND: "(col LIKE ? OR ...)", or "(1 = 0)" without items.
+db::Sql CondicaoVinculos(const QString &contas, const QString &coluna);
+// True when the list holds at least one item.
+bool TemVinculos(const QString &contas);
+// The CONTAS of the first row of a stored file of a database; nullopt when
+// the file is missing or unreadable. importar: a disk file of that name in
+// pasta is imported first, as CARREGA_XML does; otherwise the stored row is
+// read as it is.
+std::optional<QString> ContasArquivo(db::Database &db, const QString &nome, bool importar, const QString &pasta);
 
 } // namespace qorva::rcl

@@ -498,7 +498,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
         return ResultadoRgf1::Recusado;
     }
     RCL = *rcl;
-    if (const CelulaLimites *c = LimitesDe(LAYOUT_STN, UF))
+    if (const CelulaLimites *c = LimitesDe(LAYOUT_STN, UF); c && c->rotina)
         c->rotina(*this, RCL);
     return ResultadoRgf1::Calculado;
 }

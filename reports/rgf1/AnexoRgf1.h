@@ -60,7 +60,8 @@ struct CelulaLimites {
     const char *layout;
     const char *uf;
     const char *nome; // "CALCULA_LIMITES_RS" ...
-    RotinaLimites rotina;
+    RotinaLimites rotina; // nullptr: the limit lines stay empty
+
 };
 const std::vector<CelulaLimites> &TabelaLimites();
 // The routine serving the layout and state; nullptr when none does.
@@ -77,6 +78,13 @@ struct CelulaPasso {
     PassoEstadual passoFn;
 };
 const std::vector<CelulaPasso> &PassosEstaduais();
+// Step 12, RO: IRRF, PACS, VERBAS and PACS_RE_DESP from PARAMSTN; for 2019
+// with PACS "S" and the previous year's database, its stored link file.
+bool PARAMETROS_RO(TDM_RGF_ANEXO1 &e);
+// Step 15, PI: the stored link files of both years; refused (MSG) when the
+// current year's, or the answering previous year's, is missing or lists no item.
+bool PARAMETROS_PI(TDM_RGF_ANEXO1 &e);
+extern const QString kMensagemVinculosPI;
 
 // The limit routines: RS (the court's RS catalogue), STN (layout "S"), and
 // the court's catalogues of SP, RO, MA, PI and GO.
@@ -149,6 +157,7 @@ public:
     // The previous year's database when it answered; nullptr otherwise.
     db::Database *conexaoAnterior() { return ant_; }
     db::Database &conexaoPCASP() { return conexaoPcasp_(); }
+    const QString &pastaPrograma() const { return pastaPrograma_; }
     rcl::TdmSTN &dmSTN() { return dmSTN_; }
     // What the run hands the builder.
     ContextoRgf1 &contexto() { return ctx_; }

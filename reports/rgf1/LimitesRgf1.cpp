@@ -280,11 +280,13 @@ const std::vector<CelulaLimites> &TabelaLimites()
     return v;
 }
 
-// Step 12 (RO's flags and links) and step 15 (PI's links) come with those
-// states' catalogues.
+// Step 12 (RO's flags and links) and step 15 (PI's links), layout "N" only.
 const std::vector<CelulaPasso> &PassosEstaduais()
 {
-    static const std::vector<CelulaPasso> v = {};
+    static const std::vector<CelulaPasso> v = {
+        {12, "N", "RO", &PARAMETROS_RO},
+        {15, "N", "PI", &PARAMETROS_PI},
+    };
     return v;
 }
 

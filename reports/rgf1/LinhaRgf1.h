@@ -60,6 +60,15 @@ struct FiltroEmpresa {
     bool operator==(const FiltroEmpresa &) const = default;
 };
 
+// A resource-link list of a stored file (";"-separated prefixes of group and
+// code run together), as loaded; the builder renders it on the alias of each
+// part of a statement, its items bound. A list without items matches no row.
+struct ListaVinculos {
+    QString contas;
+    // "((X.VINGRUPO||X.VINCODIGO) LIKE ? OR ...)" on alias X, or "(1 = 0)".
+    db::Sql em(const QString &alias) const;
+};
+
 // What the engine publishes before it calls the builder (the hand-over
 // values and the engine fields the variants read).
 struct ContextoRgf1 {
@@ -85,9 +94,9 @@ struct ContextoRgf1 {
     QString PACS;
     QString VERBAS;
     QString PACS_RE_DESP;
-    db::Sql FILTRO_PACS_2018;
-    db::Sql FILTRO_PI_NOVO;
-    db::Sql FILTRO_PI_ANTIGO;
+    ListaVinculos FILTRO_PACS_2018; // on the allocation (C.VINGRUPO||C.VINCODIGO)
+    ListaVinculos FILTRO_PI_NOVO;   // on the commitment (B.VINGRUPO||B.VINCODIGO)
+    ListaVinculos FILTRO_PI_ANTIGO;
     bool PARAMETRO_AUDESP_GAMBI = false;
 };
 

@@ -1,6 +1,8 @@
 #include "MontaAnexoRgf1.h"
 #include "ModeloGO.h"
+#include "AnexoRcl.h"
 #include "ModeloNacional.h"
+#include "ModeloRoMaPi.h"
 #include "ModeloSP.h"
 
 #include <QSet>
@@ -37,6 +39,11 @@ db::Sql FiltroEmpresa::em(const QString &alias) const
         return QStringLiteral("AND %1.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8) ").arg(alias);
     }
     return {};
+}
+
+db::Sql ListaVinculos::em(const QString &alias) const
+{
+    return rcl::CondicaoVinculos(contas, QStringLiteral("(%1.VINGRUPO||%1.VINCODIGO)").arg(alias));
 }
 
 ContextoRgf1 ContextoDoMes(int ano, const QString &uf, const QString &layout, const QString &mes)
@@ -78,11 +85,14 @@ const std::vector<Celula> kCelulas = {
      &modelo_nacional::GetFiltroSTN2019, &modelo_nacional::SetLinhasSTN2019, &modelo_nacional::SetSomaSTN2019},
     {2019, "*", "SP", "GetFiltroSP2019",        "SetLinhasSP2019",        "SetSomaSP2019",
      &modelo_sp::GetFiltroSP2019, &modelo_sp::SetLinhasSP2019, &modelo_sp::SetSomaSP2019},
-    {2019, "*", "RO", "GetFiltroRO2019",        "SetLinhasRO2019",        "SetSomaRO2019",        nullptr, nullptr, nullptr},
+    {2019, "*", "RO", "GetFiltroRO2019",        "SetLinhasRO2019",        "SetSomaRO2019",
+     &modelo_ro_ma_pi::GetFiltroRO2019, &modelo_ro_ma_pi::SetLinhasRO2019, &modelo_ro_ma_pi::SetSomaRO2019},
     {2019, "*", "GO", "GetFiltroGO2019",        "SetLinhasGO2019",        "SetSomaGO",
      &modelo_go::GetFiltroGO2019, &modelo_go::SetLinhasGO2019, &modelo_go::SetSomaGO},
-    {2019, "*", "PI", "GetFiltroPI2019",        "SetLinhasPI2019",        "SetSomaPI",            nullptr, nullptr, nullptr},
-    {2019, "*", "MA", "GetFiltroMA2019",        "SetLinhasMA2019",        "SetSomaMA",            nullptr, nullptr, nullptr},
+    {2019, "*", "PI", "GetFiltroPI2019",        "SetLinhasPI2019",        "SetSomaPI",
+     &modelo_ro_ma_pi::GetFiltroPI2019, &modelo_ro_ma_pi::SetLinhasPI2019, &modelo_ro_ma_pi::SetSomaPI},
+    {2019, "*", "MA", "GetFiltroMA2019",        "SetLinhasMA2019",        "SetSomaMA",
+     &modelo_ro_ma_pi::GetFiltroMA2019, &modelo_ro_ma_pi::SetLinhasMA2019, &modelo_ro_ma_pi::SetSomaMA},
     {2019, "*", "RS", "GetFiltroRS2019",        "SetLinhasRS2019",        "SetSomaRS",
      &modelo_rs::GetFiltroRS2019, &modelo_rs::SetLinhasRS2019, &modelo_rs::SetSomaRS},
     {2020, "S", "*",  "GetFiltroSTN2020",       "SetLinhasSTN2020",       "SetSomaSTN2019",
@@ -91,22 +101,28 @@ const std::vector<Celula> kCelulas = {
      &modelo_sp::GetFiltroSP2020, &modelo_sp::SetLinhasSP2020, &modelo_sp::SetSomaSP2019},
     {2020, "X", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX",
      &modelo_sp::GetFiltroSP2020LayoutX, &modelo_sp::SetLinhasSP2020LayoutX, &modelo_sp::SetSomaSP2020LayoutX},
-    {2020, "*", "RO", "GetFiltroRO2020",        "SetLinhasRO2020",        "SetSomaRO2019",        nullptr, nullptr, nullptr},
+    {2020, "*", "RO", "GetFiltroRO2020",        "SetLinhasRO2020",        "SetSomaRO2019",
+     &modelo_ro_ma_pi::GetFiltroRO2020, &modelo_ro_ma_pi::SetLinhasRO2020, &modelo_ro_ma_pi::SetSomaRO2019},
     {2020, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",
      &modelo_go::GetFiltroGO2020, &modelo_go::SetLinhasGO2020, &modelo_go::SetSomaGO},
-    {2020, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",            nullptr, nullptr, nullptr},
-    {2020, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",            nullptr, nullptr, nullptr},
+    {2020, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",
+     &modelo_ro_ma_pi::GetFiltroPI2020, &modelo_ro_ma_pi::SetLinhasPI2020, &modelo_ro_ma_pi::SetSomaPI},
+    {2020, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",
+     &modelo_ro_ma_pi::GetFiltroMA2020, &modelo_ro_ma_pi::SetLinhasMA2020, &modelo_ro_ma_pi::SetSomaMA},
     {2020, "*", "RS", "GetFiltroRS2020",        "SetLinhasRS2020",        "SetSomaRS",
      &modelo_rs::GetFiltroRS2020, &modelo_rs::SetLinhasRS2020, &modelo_rs::SetSomaRS},
     {2021, "S", "*",  "GetFiltroSTN2021",       "SetLinhasSTN2021",       "SetSomaSTN2021",
      &modelo_nacional::GetFiltroSTN2021, &modelo_nacional::SetLinhasSTN2021, &modelo_nacional::SetSomaSTN2021},
     {2021, "*", "SP", "GetFiltroSP2021",        "SetLinhasSP2021",        "SetSomaSP2021",
      &modelo_sp::GetFiltroSP2021, &modelo_sp::SetLinhasSP2021, &modelo_sp::SetSomaSP2019},
-    {2021, "*", "RO", "GetFiltroRO2021",        "SetLinhasRO2020",        "SetSomaRO2021",        nullptr, nullptr, nullptr},
+    {2021, "*", "RO", "GetFiltroRO2021",        "SetLinhasRO2020",        "SetSomaRO2021",
+     &modelo_ro_ma_pi::GetFiltroRO2021, &modelo_ro_ma_pi::SetLinhasRO2020, &modelo_ro_ma_pi::SetSomaRO2021},
     {2021, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",
      &modelo_go::GetFiltroGO2020, &modelo_go::SetLinhasGO2020, &modelo_go::SetSomaGO},
-    {2021, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",            nullptr, nullptr, nullptr},
-    {2021, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",            nullptr, nullptr, nullptr},
+    {2021, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",
+     &modelo_ro_ma_pi::GetFiltroPI2020, &modelo_ro_ma_pi::SetLinhasPI2020, &modelo_ro_ma_pi::SetSomaPI},
+    {2021, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",
+     &modelo_ro_ma_pi::GetFiltroMA2020, &modelo_ro_ma_pi::SetLinhasMA2020, &modelo_ro_ma_pi::SetSomaMA},
     {2021, "*", "RS", "GetFiltroRS2021",        "SetLinhasRS2020",        "SetSomaRS",
      &modelo_rs::GetFiltroRS2021, &modelo_rs::SetLinhasRS2020, &modelo_rs::SetSomaRS},
 };
@@ -265,6 +281,19 @@ QString elementoE(const ConsultaPadrao &c, const anexo::Aliases &a = {})
     return QStringLiteral(" AND (") + partes.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
 }
 
+// " AND (" + previa + " AND " + element condition + ") " on one part.
+db::Sql condicao(const ConsultaPadrao &c, ConsultaPadrao::Parte parte, const anexo::Aliases &a)
+{
+    if (!c.previa)
+        return elementoE(c, a);
+    db::Sql s = QStringLiteral(" AND (") + c.previa(parte);
+    const QString e = anexo::Renderiza(c.elemento, a);
+    if (!e.isEmpty())
+        s += QStringLiteral(" AND ") + e;
+    s += QStringLiteral(") ");
+    return s;
+}
+
 } // namespace
 
 db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &condicaoMes)
@@ -278,7 +307,7 @@ db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPad
                 QStringLiteral(" VALORMES FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESDIS C "
                                "ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
                 unidadePaga(c, QStringLiteral("B"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = 'N'") +
-                elementoE(c) + condicaoMes;
+                condicao(c, ConsultaPadrao::Parte::Meses, anexo::Aliases{}) + condicaoMes;
     s += empresa.em(QStringLiteral("C"));
     s += c.apuracao + QStringLiteral(" GROUP BY 1 ");
     return s;
@@ -293,12 +322,13 @@ db::Sql TDmMontaAnexoRgf1::ParteRestos(const ContextoRgf1 &ctx, const ConsultaPa
                                "AS NUMERIC(14,2)) FROM VIEWLIQ V INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y "
                                "ON Y.FICHA = Z.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA") +
                 unidadePaga(c, QStringLiteral("Z"), QStringLiteral("Y")) + QStringLiteral(" WHERE Y.EXTRA = '%1'").arg(extra) +
-                elementoE(c, c.parteZ) + QStringLiteral(" AND EXTRACT(YEAR FROM V.DATAE) =") + restos;
+                condicao(c, ConsultaPadrao::Parte::Subconsulta, c.parteZ) + QStringLiteral(" AND EXTRACT(YEAR FROM V.DATAE) =") +
+                restos;
     s += empresa.em(QStringLiteral("Y"));
     s += QStringLiteral(") AS VALORMES FROM DESPES A INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABEMPRESA D "
                         "ON D.EMPRESA = C.EMPRESA") +
          unidadePaga(c, QStringLiteral("A"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = '%1'").arg(extra) +
-         elementoE(c, c.parteA) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) =") + restos;
+         condicao(c, ConsultaPadrao::Parte::Externa, c.parteA) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) =") + restos;
     s += empresa.em(QStringLiteral("C"));
     return s;
 }

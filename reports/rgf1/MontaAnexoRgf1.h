@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,10 +45,19 @@ struct FiltroComum {
 // liquidations, and the "RE" row of the unprocessed payables of the restos
 // year. The variants set what differs.
 struct ConsultaPadrao {
+    // The parts of the query, for conditions that name their own aliases.
+    enum class Parte {
+        Meses,       // the months' liquidations: B (commitment), C (allocation)
+        Subconsulta, // the "RE" part's subquery: Z, Y
+        Externa,     // the "RE" part's outer query: A, C
+    };
     anexo::Condicao elemento;
     // When set, the element condition is the OR of these, each with its own
     // exclusions and restrictions (in place of elemento).
     std::vector<anexo::Condicao> uniao;
+    // A condition with bound values (resource links, sources) joined by AND
+    // ahead of the element condition, inside its parentheses; none when unset.
+    std::function<db::Sql(Parte)> previa;
     QString apuracao;                     // accrual-date condition of the first part
     std::optional<FiltroEmpresa> empresa; // the line's own entity condition
     bool somaEntreParenteses = false;     // the first part's sum in one more pair

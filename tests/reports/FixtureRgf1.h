@@ -19,10 +19,10 @@ enum FichaDespesa { F_PREFEITURA = 11, F_PREVIDENCIA = 12, F_RPPS = 13, F_CAMARA
 inline const int F_IRRF = 21;
 
 // The client record, entities and units; own: the database's own entity
-// (CAMARA for a legislative database).
-inline void cadastro(db::Database &db, int ano, int own = PREFEITURA)
+// (CAMARA for a legislative database); uf: the client's state.
+inline void cadastro(db::Database &db, int ano, int own = PREFEITURA, const char *uf = "RS")
 {
-    insere(db, "CADCLI", {{"MEXER", t(QString::number(ano))}, {"EST", t("RS")}, {"CLNT1", t("MUNICÍPIO DE TESTE")},
+    insere(db, "CADCLI", {{"MEXER", t(QString::number(ano))}, {"EST", t(uf)}, {"CLNT1", t("MUNICÍPIO DE TESTE")},
                           {"EMPRESA", n(own)}});
     insere(db, "TABEMPRESA", {{"EMPRESA", n(PREFEITURA)}, {"NOME", t("PREFEITURA")}, {"TIPO", n(1)}});
     insere(db, "TABEMPRESA", {{"EMPRESA", n(CAMARA)}, {"NOME", t("CÂMARA")}, {"TIPO", n(2)}});

@@ -126,7 +126,8 @@ const std::vector<Escopo> kEscopos = {
 // Every "SQL" line of every filled cell, both passes, reference months 01,
 // 06, 08, 09 and 12, the consolidated, executive and legislative scopes and a
 // unit of type 8 (each line meets every scope across the months); RO with
-// each combination of its flags in turn.
+// each combination of its flags in turn; RO's and PI's link lists empty or
+// filled.
 TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
 {
     test::TestDatabase base("KVOL2021.FDB");
@@ -167,6 +168,11 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                         ctx.PACS = flags[(giro / 2) % 2];
                         ctx.VERBAS = flags[(giro / 4) % 2];
                         ctx.PACS_RE_DESP = pacs[(giro / 8) % 2];
+                        // The stored link lists: none, or two items.
+                        const QString vinculos = giro % 3 == 0 ? QString() : QStringLiteral("001002;07");
+                        ctx.FILTRO_PACS_2018.contas = vinculos;
+                        ctx.FILTRO_PI_NOVO.contas = vinculos;
+                        ctx.FILTRO_PI_ANTIGO.contas = vinculos;
                         ++giro;
                         const auto s = TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, atual, atual ? "<=" : ">=",
                                                                     atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
@@ -191,7 +197,7 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                     }
             }
     }
-    EXPECT_GE(celulas, 10); // RS, the national layout and SP at least
+    EXPECT_GE(celulas, 19); // RS, the national layout, SP, RO, MA and PI at least
     EXPECT_GT(instrucoes, 0);
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+// The court's layouts of RO, MA and PI for the personnel-expenditure annex:
+// the national structure with each state's own deductions (RO: income tax
+// withheld, community-health programmes and indemnities, each switched by a
+// report flag; MA: income tax withheld; PI: health-programme personnel),
+// catalogues of 2019 and of 2020/2021, their sums, the element tables and the
+// statements of their lines, the revenue query of the tax lines included.
+
+#include "MontaAnexoRgf1.h"
+
+namespace qorva::rgf1::modelo_ro_ma_pi {
+
+const std::vector<LinhaCatalogo> &SetLinhasRO2019();
+const std::vector<LinhaCatalogo> &SetLinhasRO2020(); // 2020 and 2021
+const std::vector<LinhaCatalogo> &SetLinhasMA2019();
+const std::vector<LinhaCatalogo> &SetLinhasMA2020(); // 2020 and 2021
+const std::vector<LinhaCatalogo> &SetLinhasPI2019();
+const std::vector<LinhaCatalogo> &SetLinhasPI2020(); // 2020 and 2021
+const std::vector<FormulaSoma> &SetSomaRO2019();     // RO 2019 and 2020
+const std::vector<FormulaSoma> &SetSomaRO2021();
+const std::vector<FormulaSoma> &SetSomaMA();
+const std::vector<FormulaSoma> &SetSomaPI();
+
+db::Sql GetFiltroRO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroRO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroRO2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroMA2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroMA2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia); // 2020 and 2021
+db::Sql GetFiltroPI2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia);
+db::Sql GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                        const QString &mesReferencia); // 2020 and 2021
+
+// The element condition of a common line (3 to 15 but 6 and 11) of a state
+// ("RO", "MA" or "PI") and exercise in one pass; empty for any other line.
+anexo::Condicao CondicaoElemento(const ContextoRgf1 &ctx, const QString &uf, int ano, int codigoLinha,
+                                 bool filtroAnoAtual);
+
+} // namespace qorva::rgf1::modelo_ro_ma_pi

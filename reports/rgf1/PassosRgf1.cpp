@@ -1,0 +1,59 @@
+// The state steps of the personnel engine's parameters: RO's report flags
+// with its community-health links of 2018, and PI's health-programme links of
+// both years. The stored files are read by the current-net-revenue engine's
+// routines, so that both annexes read the same lists the same way.
+
+#include "AnexoRgf1.h"
+
+namespace qorva::rgf1 {
+
+namespace {
+
+const QString kArquivoRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
+const QString kArquivoPI = QStringLiteral("DESPSA_PESSOAL_PI.XML");
+
+} // namespace
+
+const QString kMensagemVinculosPI = QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a "
+                                                   "geração do layout do Piauí no ANEXO III - RREO e ANEXO I - RGF");
+
+bool PARAMETROS_RO(TDM_RGF_ANEXO1 &e)
+{
+    ContextoRgf1 &ctx = e.contexto();
+    if (const auto p = e.conexao().first(QStringLiteral("select IRRF, PACS, VERBAS, PACS_RE_DESP from PARAMSTN"))) {
+        ctx.IRRF = p->text(0).trimmed();
+        ctx.PACS = p->text(1).trimmed();
+        ctx.VERBAS = p->text(2).trimmed();
+        ctx.PACS_RE_DESP = p->text(3).trimmed();
+    }
+    // 2019 reads 2018's liquidations by the links its stored file lists; a
+    // missing or empty list matches none.
+    if (ctx.PACS == QLatin1String("S") && e._temAnoAnterior && e.Ano == 2019 && e.conexaoAnterior())
+        ctx.FILTRO_PACS_2018.contas =
+            rcl::ContasArquivo(*e.conexaoAnterior(), kArquivoRO, true, e.pastaPrograma()).value_or(QString());
+    return false;
+}
+
+bool PARAMETROS_PI(TDM_RGF_ANEXO1 &e)
+{
+    ContextoRgf1 &ctx = e.contexto();
+    // Without the links the health programmes cannot be told apart: the run
+    // is refused rather than deduct every or no linked commitment.
+    const auto novo = rcl::ContasArquivo(e.conexao(), kArquivoPI, false, e.pastaPrograma());
+    if (!novo || !rcl::TemVinculos(*novo)) {
+        e.MSG = kMensagemVinculosPI;
+        return true;
+    }
+    ctx.FILTRO_PI_NOVO.contas = *novo;
+    if (e._temAnoAnterior && e.conexaoAnterior()) {
+        const auto antigo = rcl::ContasArquivo(*e.conexaoAnterior(), kArquivoPI, false, e.pastaPrograma());
+        if (!antigo || !rcl::TemVinculos(*antigo)) {
+            e.MSG = kMensagemVinculosPI;
+            return true;
+        }
+        ctx.FILTRO_PI_ANTIGO.contas = *antigo;
+    }
+    return false;
+}
+
+} // namespace qorva::rgf1

@@ -1,0 +1,319 @@
+// The RO, MA and PI annexes on real databases through the engine: RO 2020
+// with its income-tax and indemnity flags across the year boundary (the
+// receipts plus their deductions, the typed line outside the non-computed
+// total), RO 2019 reading 2018's community-health links, MA 2020 with its
+// income-tax line and the national layout's stored revenue, and PI's link
+// files (refused without them, the liquidations of the listed links).
+
+#include "AnexoRgf1.h"
+#include "ArquivosXml.h"
+
+#include "Fixture.h"
+#include "FixtureRgf1.h"
+#include "MessageSink.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qorva;
+using namespace qorva::rgf1;
+using namespace qorva::test::rgf1;
+using test::insere;
+using test::n;
+using test::t;
+using test::v;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+
+const LinhaRgf1 *linha(const LinhasRgf1 &linhas, int codigo)
+{
+    for (const LinhaRgf1 &l : linhas)
+        if (l.CODIGO == codigo)
+            return &l;
+    return nullptr;
+}
+
+// A line's twelve columns ("" for 0) and total.
+struct Esperada {
+    int codigo;
+    std::map<int, const char *> meses;
+    const char *total;
+};
+
+void confere(const LinhasRgf1 &linhas, const std::vector<Esperada> &esperadas, const char *nome)
+{
+    for (const Esperada &e : esperadas) {
+        const LinhaRgf1 *l = linha(linhas, e.codigo);
+        ASSERT_NE(l, nullptr) << nome << " line " << e.codigo;
+        for (int k = 1; k <= 12; ++k) {
+            const auto it = e.meses.find(k);
+            EXPECT_EQ(l->mes(k), it == e.meses.end() ? Decimal() : dec(it->second)) << nome << " line " << e.codigo << " MES" << k;
+        }
+        EXPECT_EQ(l->TOTAL, dec(e.total)) << nome << " line " << e.codigo;
+    }
+}
+
+enum { F_PACS = 15, F_DEDUZ = 23, F_IRRF_OUTRO = 24 };
+
+// Budget lines the states' own lines read: an allocation paid from resource
+// 07 with FONRO 9 (community health), a deduction item of the withheld
+// income tax and another 1113.03 item.
+void fichasEstaduais(db::Database &db)
+{
+    insere(db, "DESDIS", {{"FICHA", n(F_PACS)}, {"EMPRESA", n(PREFEITURA)}, {"CODLO", t("01.01.01")}, {"EXTRA", t("N")},
+                          {"FONCODIGO", t("07")}, {"FONRO", t("9")}, {"VINGRUPO", t("001")}, {"VINCODIGO", t("002")}});
+    struct R {
+        int ficha;
+        const char *codre;
+    } itens[] = {{F_DEDUZ, "9111.03.1.1.01.00.00.00"}, {F_IRRF_OUTRO, "1113.03.4.1.00.00.00.00"}};
+    for (const R &r : itens) {
+        insere(db, "RECTAB", {{"CODRE", t(r.codre)}, {"NOMRE", t("ITEM")}, {"TIPO", t("A")}, {"CODRE_ORIGEM", t(r.codre)},
+                              {"CODRENUMERO", t(QString::fromLatin1(r.codre).remove('.'))}});
+        insere(db, "RECDIS", {{"FICHA", n(r.ficha)}, {"EMPRESA", n(PREFEITURA)}, {"CODRE", t(r.codre)},
+                              {"FONCODIGO", t("0001")}, {"FONRO", t("0000")}, {"EXTRA", t("N")}, {"TOTOR", v("0")}});
+    }
+}
+
+// A deduction entry of the withheld income tax (it reduces the item of F_IRRF).
+void deducao(db::Database &db, const QDate &dia, const char *valor)
+{
+    ++g_receita;
+    insere(db, "RECEIT", {{"CODIGO", n(g_receita)}, {"FICHA", n(F_DEDUZ)}, {"DTREC", dia}, {"DTLAN", dia},
+                          {"VAREC", v(valor)}, {"NLANC", n(g_receita)}, {"FICHADEDUZ", n(F_IRRF)}});
+}
+
+// A liquidated personnel commitment with its resource link.
+void comVinculo(db::Database &db, int ficha, const char *catec, const QDate &dia, const char *valor, const char *grupo,
+                const char *codigo)
+{
+    const int pk = ++g_pkemp;
+    insere(db, "DESPES", {{"PKEMP", n(pk)}, {"NEMPG", n(pk)}, {"EMPRESA", n(PREFEITURA)}, {"FICHA", n(ficha)},
+                          {"DATAE", dia}, {"VADEM", v(valor)}, {"CATEC", t(catec)}, {"SUBDESDOBRO", t("00.00.00")},
+                          {"VINGRUPO", t(grupo)}, {"VINCODIGO", t(codigo)}, {"ANULA", v("0")}, {"SUBEMPENHADO", v(valor)}});
+    insere(db, "DESSUB", {{"PKEMP", n(pk)}, {"NUMSUB", n(1)}, {"DATAE", dia}, {"VALOR", v(valor)}});
+}
+
+void parametros(db::Database &db, const char *irrf, const char *pacs, const char *verbas, const char *reDesp)
+{
+    insere(db, "PARAMSTN", {{"IRRF", t(irrf)}, {"PACS", t(pacs)}, {"VERBAS", t(verbas)}, {"PACS_RE_DESP", t(reDesp)}});
+}
+
+void arquivoVinculos(db::Database &db, const char *nome, const char *contas)
+{
+    rcl::ArquivosXml(db, QString()).GRAVA_XML({{{"DESCRICAO", "Receitas PSF e PACS"}, {"CONTAS", contas}}}, nome);
+}
+
+class EstadosRgf1 : public ::testing::Test {
+protected:
+    EstadosRgf1() : atual_("KVOL2020.FDB"), anterior_("KVOL2019.FDB") {}
+
+    std::unique_ptr<TDM_RGF_ANEXO1> motor(const char *mes, bool comAnterior)
+    {
+        ParametrosRgf1 p;
+        p.mes = QString::fromLatin1(mes);
+        p.tipoEntidade = QStringLiteral("C");
+        db::Database *ant = comAnterior ? &anterior_.db() : nullptr;
+        rcl::ConexaoAnterior conexaoAnt = [ant]() { return ant; };
+        return std::make_unique<TDM_RGF_ANEXO1>(
+            atual_.db(), conexaoAnt, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+    }
+
+    test::TestDatabase atual_;
+    test::TestDatabase anterior_;
+    RecordingMessageSink sink_;
+    ScopedMessageSink scoped_{&sink_};
+};
+
+} // namespace
+
+// RO 2020, reference month 06, with IRRF and VERBAS on and PACS off: the
+// window holds July to December 2019 (MES1..MES6) and January to June 2020
+// (MES7..MES12).
+TEST_F(EstadosRgf1, Ro2020WithIncomeTaxAndIndemnities)
+{
+    auto &c = atual_.db();
+    auto &p = anterior_.db();
+    for (auto [db, ano] : {std::pair{&c, 2020}, std::pair{&p, 2019}}) {
+        cadastro(*db, ano, PREFEITURA, "RO");
+        fichasEstaduais(*db);
+        parametros(*db, "S", "N", "S", "D");
+    }
+    // 2020: pay in March, an indemnity element in May (line 18, and pay of
+    // line 3), pay from the community-health resources in June (line 3 only:
+    // PACS is off), pay after the reference month.
+    liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2020, 3, 10), "1000.00");
+    liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.42", QDate(2020, 5, 10), "100.00");
+    liquidado(c, F_PACS, PREFEITURA, "3.1.90.11.01", QDate(2020, 6, 10), "200.00");
+    liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2020, 7, 10), "888.00");
+    // Income tax withheld in February, less a deduction entry of it; another
+    // 1113.03 item RO does not read.
+    irrf(c, QDate(2020, 2, 15), "40.00");
+    deducao(c, QDate(2020, 2, 20), "-5.00");
+    entrada(c, F_IRRF_OUTRO, QDate(2020, 2, 15), "9.00");
+    // The typed expenditure not executed through the budget: April.
+    insere(c, "ANEXO_RGF_01_EXECUTADA", {{"CODIGO", n(28)}, {"TIPO_ENTIDADE", t("C")}, {"LAYOUT_STN", t("S")},
+                                         {"MES4", v("77.00")}});
+    rclGravada(c, 31, "06", 2020, "10000.00");
+
+    // 2019: pay in August, an indemnity element in December, income tax in
+    // November; May is before the window.
+    liquidado(p, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2019, 8, 10), "500.00");
+    liquidado(p, F_PREFEITURA, PREFEITURA, "3.1.90.11.45", QDate(2019, 12, 10), "20.00");
+    liquidado(p, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2019, 5, 10), "999.00");
+    irrf(p, QDate(2019, 11, 5), "30.00");
+
+    auto m = motor("06", true);
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->MSG.toStdString();
+    EXPECT_TRUE(sink_.entries.empty());
+    const LinhasRgf1 &l = m->linhas();
+    confere(l,
+            {
+                {3, {{2, "500.00"}, {6, "20.00"}, {9, "1000.00"}, {11, "100.00"}, {12, "200.00"}}, "1820.00"},
+                {16, {{5, "30.00"}, {8, "35.00"}}, "65.00"},
+                {17, {}, "0"},
+                {18, {{6, "20.00"}, {11, "100.00"}}, "120.00"},
+                {28, {{10, "77.00"}}, "77.00"},
+                {2, {{2, "500.00"}, {6, "20.00"}, {9, "1000.00"}, {11, "100.00"}, {12, "200.00"}}, "1820.00"},
+                {1, {{2, "500.00"}, {6, "20.00"}, {9, "1000.00"}, {11, "100.00"}, {12, "200.00"}}, "1820.00"},
+                // Line 28 enters no sum in 2020.
+                {11, {{5, "30.00"}, {6, "20.00"}, {8, "35.00"}, {11, "100.00"}}, "185.00"},
+                {19, {{2, "500.00"}, {5, "-30.00"}, {8, "-35.00"}, {9, "1000.00"}, {12, "200.00"}}, "1635.00"},
+            },
+            "RO 2020");
+    EXPECT_EQ(m->RCL, dec("10000.00"));
+    EXPECT_EQ(m->CODIGO_LINHA, "31");
+    EXPECT_EQ(m->CODIGO_LINHA_DTP, 19);
+    EXPECT_EQ(m->DTP_PERC, "24");
+    EXPECT_EQ(m->FILTRO_TRANSFERENCIA, "12");
+    EXPECT_EQ(m->contexto().VERBAS, "S");
+    EXPECT_EQ(m->contexto().PACS_RE_DESP, "D");
+    // The net-revenue group follows the months row, codes 20 to 27.
+    ASSERT_NE(linha(l, 27), nullptr);
+    EXPECT_EQ(linha(l, 27)->TIPO_RELATORIO, "RCL");
+}
+
+// RO 2019 with PACS on: the previous year's liquidations of the links that
+// 2018's stored file lists; the current year's from the programme's sources.
+TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
+{
+    test::TestDatabase atual("KVOL2019.FDB");
+    test::TestDatabase anterior("KVOL2018.FDB");
+    auto &c = atual.db();
+    auto &p = anterior.db();
+    for (auto [db, ano] : {std::pair{&c, 2019}, std::pair{&p, 2018}}) {
+        cadastro(*db, ano, PREFEITURA, "RO");
+        fichasEstaduais(*db);
+        parametros(*db, "N", "S", "N", "D");
+    }
+    arquivoVinculos(p, "DESPSA_PESSOAL_RO.XML", "001002");
+    // 2019: the programme's sources (ficha 15) and another allocation.
+    liquidado(c, F_PACS, PREFEITURA, "3.1.90.11.01", QDate(2019, 2, 10), "60.00");
+    liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2019, 2, 10), "1.00");
+    // 2018: the listed link (ficha 15's) and another link.
+    liquidado(p, F_PACS, PREFEITURA, "3.1.90.11.01", QDate(2018, 10, 10), "80.00");
+    insere(p, "DESDIS", {{"FICHA", n(16)}, {"EMPRESA", n(PREFEITURA)}, {"CODLO", t("01.01.01")}, {"EXTRA", t("N")},
+                         {"FONCODIGO", t("07")}, {"FONRO", t("9")}, {"VINGRUPO", t("001")}, {"VINCODIGO", t("009")}});
+    liquidado(p, 16, PREFEITURA, "3.1.90.11.01", QDate(2018, 10, 10), "8.00");
+    rclGravada(c, 31, "06", 2019, "10000.00");
+
+    ParametrosRgf1 prm;
+    prm.mes = "06";
+    prm.tipoEntidade = "C";
+    db::Database *ant = &p;
+    TDM_RGF_ANEXO1 m(c, [ant]() { return ant; }, []() -> db::Database & { throw std::logic_error("x"); }, prm);
+    ASSERT_EQ(m.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m.MSG.toStdString();
+    EXPECT_EQ(m.contexto().FILTRO_PACS_2018.contas, "001002");
+    confere(m.linhas(), {{17, {{4, "80.00"}, {8, "60.00"}}, "140.00"}}, "RO 2019");
+}
+
+// MA 2020, December: line 16 is every 1113.03 receipt plus the deductions of
+// them; the current net revenue is read from the national layout's rows.
+TEST_F(EstadosRgf1, Ma2020IncomeTaxLineAndNationalRevenueRows)
+{
+    auto &c = atual_.db();
+    cadastro(c, 2020, PREFEITURA, "MA");
+    fichasEstaduais(c);
+    liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2020, 3, 10), "1000.00");
+    liquidado(c, F_PREFEITURA, PREFEITURA, "3.3.90.34.01", QDate(2020, 6, 10), "50.00");
+    irrf(c, QDate(2020, 3, 15), "40.00");
+    deducao(c, QDate(2020, 3, 20), "-4.00");
+    entrada(c, F_IRRF_OUTRO, QDate(2020, 4, 15), "10.00");
+    rclGravada(c, 29, "12", 2020, "5000.00", "S");
+    rclGravada(c, 29, "12", 2020, "7777.00", "N");
+
+    auto m = motor("12", false);
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->MSG.toStdString();
+    confere(m->linhas(),
+            {
+                {3, {{3, "1000.00"}}, "1000.00"},
+                {10, {{6, "50.00"}}, "50.00"},
+                {16, {{3, "36.00"}, {4, "10.00"}}, "46.00"},
+                {1, {{3, "1000.00"}, {6, "50.00"}}, "1050.00"},
+                {11, {{3, "36.00"}, {4, "10.00"}}, "46.00"},
+                {17, {{3, "964.00"}, {4, "-10.00"}, {6, "50.00"}}, "1004.00"},
+            },
+            "MA 2020");
+    EXPECT_EQ(m->RCL, dec("5000.00"));
+    EXPECT_EQ(m->CODIGO_LINHA_DTP, 17);
+    EXPECT_EQ(m->DTP_PERC, "22");
+    EXPECT_EQ(m->FILTRO_TRANSFERENCIA, "19");
+    ASSERT_NE(linha(m->linhas(), 25), nullptr);
+    EXPECT_EQ(linha(m->linhas(), 18)->DESCRICAO, QString::fromUtf8("RECEITA CORRENTE LÍQUIDA - RCL (IV)"));
+}
+
+// PI: the run is refused without the current year's link file, with a file
+// listing no link, or (when the previous year's database answers) without
+// that year's; with links it deducts their liquidations.
+TEST_F(EstadosRgf1, PiLinkFiles)
+{
+    auto &c = atual_.db();
+    auto &p = anterior_.db();
+    for (auto [db, ano] : {std::pair{&c, 2020}, std::pair{&p, 2019}}) {
+        cadastro(*db, ano, PREFEITURA, "PI");
+        fichasEstaduais(*db);
+    }
+    comVinculo(c, F_PREFEITURA, "3.1.90.11.01", QDate(2020, 3, 10), "300.00", "001", "002");
+    comVinculo(c, F_PREFEITURA, "3.1.90.11.01", QDate(2020, 3, 10), "50.00", "001", "003");
+    comVinculo(c, F_PREFEITURA, "3.3.90.39.01", QDate(2020, 3, 10), "5.00", "001", "002");
+    comVinculo(p, F_PREFEITURA, "3.1.90.11.01", QDate(2019, 9, 10), "70.00", "003", "004");
+    comVinculo(p, F_PREFEITURA, "3.1.90.11.01", QDate(2019, 9, 10), "9.00", "001", "002");
+    rclGravada(c, 30, "06", 2020, "10000.00");
+
+    const QString mensagem = QString::fromUtf8("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a geração do "
+                                               "layout do Piauí no ANEXO III - RREO e ANEXO I - RGF");
+    auto recusa = [&](const char *caso) {
+        sink_.entries.clear();
+        auto m = motor("06", true);
+        EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Recusado) << caso;
+        ASSERT_EQ(sink_.entries.size(), 1u) << caso;
+        EXPECT_EQ(sink_.entries[0].text, mensagem) << caso;
+        EXPECT_TRUE(m->linhas().empty()) << caso;
+    };
+    recusa("no file");
+    arquivoVinculos(c, "DESPSA_PESSOAL_PI.XML", " ; ");
+    recusa("no link listed");
+    arquivoVinculos(c, "DESPSA_PESSOAL_PI.XML", "001002");
+    recusa("no file of the previous year");
+    arquivoVinculos(p, "DESPSA_PESSOAL_PI.XML", "003004");
+
+    sink_.entries.clear();
+    auto m = motor("06", true);
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->MSG.toStdString();
+    EXPECT_TRUE(sink_.entries.empty());
+    // September 2019 by 2019's links, March 2020 by 2020's.
+    confere(m->linhas(),
+            {
+                {16, {{3, "70.00"}, {9, "300.00"}}, "370.00"},
+                {3, {{3, "79.00"}, {9, "350.00"}}, "429.00"},
+                {11, {{3, "70.00"}, {9, "300.00"}}, "370.00"},
+                {17, {{3, "9.00"}, {9, "50.00"}}, "59.00"},
+            },
+            "PI 2020");
+    EXPECT_EQ(m->RCL, dec("10000.00"));
+}
