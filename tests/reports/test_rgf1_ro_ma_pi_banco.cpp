@@ -59,6 +59,21 @@ void confere(const LinhasRgf1 &linhas, const std::vector<Esperada> &esperadas, c
     }
 }
 
+// Amount and percentage of an RCL or limit line; "" is null.
+void confereLimite(const LinhasRgf1 &l, int codigo, const char *valor, const char *perc, const char *nome)
+{
+    const LinhaRgf1 *x = linha(l, codigo);
+    ASSERT_NE(x, nullptr) << nome << " line " << codigo;
+    ASSERT_TRUE(x->VALOR.has_value()) << nome << " line " << codigo;
+    EXPECT_EQ(*x->VALOR, dec(valor)) << nome << " line " << codigo;
+    if (*perc) {
+        ASSERT_TRUE(x->PERC1.has_value()) << nome << " line " << codigo;
+        EXPECT_EQ(*x->PERC1, dec(perc)) << nome << " line " << codigo;
+    } else {
+        EXPECT_FALSE(x->PERC1.has_value()) << nome << " line " << codigo;
+    }
+}
+
 enum { F_PACS = 15, F_DEDUZ = 23, F_IRRF_OUTRO = 24 };
 
 // Budget lines the states' own lines read: an allocation paid from resource
@@ -193,8 +208,17 @@ TEST_F(EstadosRgf1, Ro2020WithIncomeTaxAndIndemnities)
     EXPECT_EQ(m->FILTRO_TRANSFERENCIA, "12");
     EXPECT_EQ(m->contexto().VERBAS, "S");
     EXPECT_EQ(m->contexto().PACS_RE_DESP, "D");
-    // The net-revenue group follows the months row, codes 20 to 27.
-    ASSERT_NE(linha(l, 27), nullptr);
+    // The net-revenue group follows the months row, codes 20 to 27: no
+    // amendment transfers; DTP = line 19 (1,635.00, no unprocessed payables)
+    // over the adjusted RCL; the consolidated limits 60, 57 and 54 %.
+    confereLimite(l, 20, "10000.00", "", "RO 2020");
+    confereLimite(l, 21, "0", "", "RO 2020");
+    confereLimite(l, 22, "0", "", "RO 2020");
+    confereLimite(l, 23, "10000.00", "", "RO 2020");
+    confereLimite(l, 24, "1635.00", "16.35", "RO 2020");
+    confereLimite(l, 25, "6000.00", "60", "RO 2020");
+    confereLimite(l, 26, "5700.00", "57", "RO 2020");
+    confereLimite(l, 27, "5400.00", "54", "RO 2020");
     EXPECT_EQ(linha(l, 27)->TIPO_RELATORIO, "RCL");
 }
 
@@ -263,8 +287,17 @@ TEST_F(EstadosRgf1, Ma2020IncomeTaxLineAndNationalRevenueRows)
     EXPECT_EQ(m->CODIGO_LINHA_DTP, 17);
     EXPECT_EQ(m->DTP_PERC, "22");
     EXPECT_EQ(m->FILTRO_TRANSFERENCIA, "19");
-    ASSERT_NE(linha(m->linhas(), 25), nullptr);
     EXPECT_EQ(linha(m->linhas(), 18)->DESCRICAO, QString::fromUtf8("RECEITA CORRENTE LÍQUIDA - RCL (IV)"));
+    // Codes 18 to 25: DTP = line 17 (1,004.00) over the adjusted RCL.
+    const LinhasRgf1 &l = m->linhas();
+    confereLimite(l, 18, "5000.00", "", "MA 2020");
+    confereLimite(l, 19, "0", "", "MA 2020");
+    confereLimite(l, 20, "0", "", "MA 2020");
+    confereLimite(l, 21, "5000.00", "", "MA 2020");
+    confereLimite(l, 22, "1004.00", "20.08", "MA 2020");
+    confereLimite(l, 23, "3000.00", "60", "MA 2020");
+    confereLimite(l, 24, "2850.00", "57", "MA 2020");
+    confereLimite(l, 25, "2700.00", "54", "MA 2020");
 }
 
 // PI: the run is refused without the current year's link file, with a file
