@@ -8,9 +8,9 @@
 // sent). The data is generated once into build/bench-data and
 // build/bench-data-x3 (or QORVA_BENCH_DATA and QORVA_BENCH_DATA + "-x3").
 //
-// Usage: bench_exportacao [pad] [licitacon | licitacon-com]    (pad and
-// licitacon when none is named; licitacon-com runs LicitaCon with the
-// indexes only)
+// Usage: bench_exportacao [pad] [licitacon | licitacon-com | licitacon-sem]
+// (pad and licitacon when none is named; licitacon-com runs LicitaCon with
+// the indexes only, licitacon-sem without them only)
 
 #include "BaseDados.h"
 #include "BaseGrande.h"
@@ -289,8 +289,10 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
 {
     const QString home = copiaDados(dados, trabalho + QStringLiteral("/licitacon"));
     if (!indices) {
+        // Only the database's owner may drop an index.
         db::Database d;
-        d.open(home + QStringLiteral("/ARQ%1/KVOL%1.FDB").arg(bench::kAnoBase));
+        d.open(home + QStringLiteral("/ARQ%1/KVOL%1.FDB").arg(bench::kAnoBase), QStringLiteral("SYSDBA"),
+               QStringLiteral("masterkey"));
         for (const QString &i : kIndicesLicitaCon)
             d.execute(QStringLiteral("DROP INDEX ") + i);
     }
@@ -352,10 +354,14 @@ int main(int argc, char **argv)
         QDir().mkpath(trabalho);
         if (partes.contains(QStringLiteral("pad")))
             benchPAD(base, trabalho);
-        if (partes.contains(QStringLiteral("licitacon")) || partes.contains(QStringLiteral("licitacon-com"))) {
+        if (partes.contains(QStringLiteral("licitacon")) || partes.contains(QStringLiteral("licitacon-com")) ||
+            partes.contains(QStringLiteral("licitacon-sem"))) {
             const QString triplo = preparaDados(bench::pastaBase() + QStringLiteral("-x3"), 3);
-            // "licitacon-com" leaves out the runs without the join indexes.
-            std::vector<bool> variantes{true};
+            // "licitacon-com" leaves out the runs without the join indexes,
+            // "licitacon-sem" those with them.
+            std::vector<bool> variantes;
+            if (!partes.contains(QStringLiteral("licitacon-sem")))
+                variantes.push_back(true);
             if (!partes.contains(QStringLiteral("licitacon-com")))
                 variantes.push_back(false);
             for (bool indices : variantes) {
