@@ -391,3 +391,76 @@ TEST_F(LimitesRgf1, AmendmentsOfBothYearsFromTheDatabasesOrTheStoredTransfers)
         confereLimites(m->linhas(), caso.limites, caso.nome);
     }
 }
+
+// RO, MA and PI in the court's layout, June, consolidated, both databases: pay
+// of 1,000.00 in March (line 3, the net expenditure and the DTP; RO's own
+// lines are off without PARAMSTN and MA has no income-tax receipts). The
+// amendments: 2020 counts complement 3110 (300.00) and 3120 (100.00), and
+// 2019 from July on every 1718.08 receipt (60.00) and 3120 (30.00) -> 360.00
+// and 130.00; 2019 counts 1718.08 in both years (300.00 + 60.00) and has no
+// group amendments. RO reads its RCL from line 31 of its own rows, MA from
+// line 29 of the national layout's, PI from line 30 of its own (with its
+// health-programme links stored, which no commitment carries), 20,000.00.
+//   2020: adjusted 19,510.00; DTP 1,000.00 = 5.13 % (5.1255...); maximum
+//         60 % = 11,706.00; prudential 11,120.70; alert 10,535.40.
+//   PI 2021 counts complement 3110 in both years (300.00; 2020's 1718.08
+//         without a complement is out) and 3120 (130.00): adjusted 19,570.00;
+//         DTP 5.11 % (5.1098...); maximum 11,742.00; prudential 11,154.90;
+//         alert 10,567.80.
+//   2019: adjusted 19,640.00; DTP 5.09 % (5.0916...); maximum 11,784.00;
+//         prudential 11,194.80; alert 10,605.60.
+TEST_F(LimitesRgf1, RoMaAndPiDeductTheAmendmentsFromTheirOwnRevenueLines)
+{
+    struct Caso {
+        const char *uf;
+        int ano;
+        int linhaRcl;
+        const char *layoutRcl;
+        int liquida; // the net expenditure line
+        std::vector<Limite> limites;
+    } casos[] = {
+        {"RO", 2020, 31, "N", 19,
+         {{20, "20000.00", ""}, {21, "360.00", ""}, {22, "130.00", ""}, {23, "19510.00", ""}, {24, "1000.00", "5.13"},
+          {25, "11706.00", "60.00"}, {26, "11120.70", "57.00"}, {27, "10535.40", "54.00"}}},
+        {"MA", 2020, 29, "S", 17,
+         {{18, "20000.00", ""}, {19, "360.00", ""}, {20, "130.00", ""}, {21, "19510.00", ""}, {22, "1000.00", "5.13"},
+          {23, "11706.00", "60.00"}, {24, "11120.70", "57.00"}, {25, "10535.40", "54.00"}}},
+        {"PI", 2021, 30, "N", 17,
+         {{18, "20000.00", ""}, {19, "300.00", ""}, {20, "130.00", ""}, {21, "19570.00", ""}, {22, "1000.00", "5.11"},
+          {23, "11742.00", "60.00"}, {24, "11154.90", "57.00"}, {25, "10567.80", "54.00"}}},
+        {"RO", 2019, 31, "N", 19,
+         {{20, "20000.00", ""}, {21, "360.00", ""}, {22, "19640.00", ""}, {23, "1000.00", "5.09"},
+          {24, "11784.00", "60.00"}, {25, "11194.80", "57.00"}, {26, "10605.60", "54.00"}}},
+    };
+    for (const Caso &caso : casos) {
+        const int ano = caso.ano;
+        test::TestDatabase atualBase(QStringLiteral("KVOL%1.FDB").arg(ano));
+        test::TestDatabase anteriorBase(QStringLiteral("KVOL%1.FDB").arg(ano - 1));
+        auto &c = atualBase.db();
+        auto &p = anteriorBase.db();
+        cadastro(c, ano);
+        cadastro(p, ano - 1);
+        for (auto *db : {&c, &p}) {
+            estado(*db, caso.uf);
+            receita(*db, 31, "1718.08.1.1.00.00.00.00", "3110", "500");
+            receita(*db, 32, "1718.10.1.1.00.00.00.00", "3120", "500");
+            receita(*db, 35, "1718.08.9.1.00.00.00.00", nullptr, "500");
+            rcl::ArquivosXml(*db, QString()).GRAVA_XML({{{"DESCRICAO", "Programas de Saúde"}, {"CONTAS", "001002"}}},
+                                                       QStringLiteral("DESPSA_PESSOAL_PI.XML"));
+        }
+        liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(ano, 3, 10), "1000.00");
+        recebido(c, ano == 2019 ? 35 : 31, QDate(ano, 4, 10), "300.00");
+        recebido(c, 32, QDate(ano, 5, 10), "100.00");
+        recebido(p, 35, QDate(ano - 1, 9, 10), "60.00");
+        recebido(p, 32, QDate(ano - 1, 10, 10), "30.00");
+        rclGravada(c, caso.linhaRcl, "06", ano, "20000.00", caso.layoutRcl);
+
+        const std::string nome = std::string(caso.uf) + " " + std::to_string(ano);
+        auto m = motor(c, "N", "06", "C", &p);
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << nome << mensagens();
+        const LinhaRgf1 *liquida = linha(m->linhas(), caso.liquida);
+        ASSERT_NE(liquida, nullptr) << nome;
+        EXPECT_EQ(liquida->TOTAL, dec("1000.00")) << nome;
+        confereLimites(m->linhas(), caso.limites, nome);
+    }
+}
