@@ -3,7 +3,8 @@
 // reading the three files and inserting the resulting rows through one
 // prepared statement (also with ten times as many rows of other scopes in
 // the table), and the four previous-period files written from the tables
-// against a bare fetch of the same rows.
+// against a bare fetch of the same rows, the three small tables first
+// enlarged to tens of thousands of rows of the scope.
 // The data is generated once into build/bench-data (or QORVA_BENCH_DATA).
 //
 // Usage: bench_pad_anteriores [repetitions]
@@ -196,6 +197,39 @@ int main(int argc, char **argv)
         const pad::ResultadoImportacaoAnt r = pad::CarregaArquivosANT(db, pedido);
         if (!r.ok)
             throw std::runtime_error(r.mensagem.toStdString());
+
+        // A December import holds one row per revenue record or account of the
+        // scope (a few hundred), too few for a fixed cost of a millisecond or
+        // two not to decide the ratio: the scope's rows of the three small
+        // tables are copied under further budget-unit codes (5001 onwards,
+        // beyond every unit of the municipality) until each holds tens of
+        // thousands, as a large previous period would.
+        const int copias = 120;
+        {
+            const char *const tabelas[][2] = {
+                {"QORVA_BREC_ANT", "CODRECEITA, %1, RECORCPERANT, RECREALPERANT, CODRECVINC, ESPECNATREC, "
+                                   "TPNIVRECORC, NUMNIVRECORC, CARACPEC, TIPO, CODENTGRP, COMPLEMENTO_RECURSO_VINCULADO"},
+                {"QORVA_REC_ANT", "CODRECEITA, %1, RECREALJANPERANT, RECREALFEVPERANT, RECREALMARPERANT, "
+                                  "RECREALABRPERANT, RECREALMAIPERANT, RECREALJUNPERANT, RECREALJULPERANT, "
+                                  "RECREALAGOPERANT, RECREALSETPERANT, RECREALOUTPERANT, RECREALNOVPERANT, "
+                                  "RECREALDEZPERANT, CARACPEC, CODRECVINC, TIPO, CODENTGRP, "
+                                  "COMPLEMENTO_RECURSO_VINCULADO"},
+                {"QORVA_BVER_ANT", "CODRECEITA, %1, SALANTCDEV, SALANTCCRED, MOVCDEB, MOVCCRED, SALATUCDEV, "
+                                   "SALATUCCRED, ESPECCONTABAL, TPNIVCONTA, NUMNIVCONTA, CODCONTROLE, ESCRITURACAO, "
+                                   "NATINFORMACAO, INDSUPFIN, TIPO, CODENTGRP"}};
+            db::Transaction t(db);
+            for (const auto &tb : tabelas) {
+                const QString colunas = QString::fromLatin1(tb[1]);
+                for (int k = 1; k <= copias; ++k)
+                    db.execute({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE TIPO = ? AND "
+                                               "CODENTGRP = ? AND CODORGAO < '5000'")
+                                    .arg(QLatin1String(tb[0]), colunas.arg(QStringLiteral("CODORGAO")),
+                                         colunas.arg(QStringLiteral("CAST(? AS VARCHAR(4))"))),
+                                {QString::number(5000 + k), ctx.escopo.TipoEntidade(),
+                                 qint64(ctx.escopo.CodGrpEnt())}});
+            }
+            t.commit();
+        }
 
         pad::ContextoPAD nova = ctx;
         nova.ANO = QString::number(exercicio);

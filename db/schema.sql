@@ -1595,6 +1595,11 @@ CREATE INDEX IX_PREREC_FICHA ON PREREC (FICHARECORC);
 CREATE INDEX IX_RECALP_FICHA ON RECALP (FICHA, DTLAN);
 CREATE INDEX IX_RECEIT_FICHA ON RECEIT (FICHA, DTREC);
 CREATE INDEX IX_RECEIT_FICHADEDUZ ON RECEIT (FICHADEDUZ);
+/* The journal: an entity's entries up to a date (monthly movements), an
+   account's entries (reports by account), and the general journal read in
+   the order of its sequence numbers, which this index gives without a sort
+   of the whole journal. The trial balances read the journal once in the
+   table's own order and need none of them. */
 CREATE INDEX IX_CONDIA_UG_DATAE ON CONDIA_TCE (UG, DATAE);
 CREATE INDEX IX_CONDIA_BALCO ON CONDIA_TCE (BALCO);
 CREATE INDEX IX_CONDIA_SEQ ON CONDIA_TCE (SEQ_SAGRES);

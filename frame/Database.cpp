@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <set>
@@ -1104,6 +1105,350 @@ void Transaction::rollback()
         // An inner scope that gives up dooms the whole unit of work.
         db_.doomed_ = true;
     }
+}
+
+} // namespace qorva::db
+
+// --- Typed rows --------------------------------------------------------------
+
+namespace qorva::db {
+
+// One column of a statement read by percorre: its buffer in the client's
+// message, coerced to one kind per family (integers to 64 bits, floating
+// to double), and its null flag.
+struct LinhaTipada::Coluna {
+    short tipo = 0; // SQL_TEXT, SQL_VARYING, SQL_INT64, SQL_DOUBLE, SQL_TYPE_DATE, SQL_TIMESTAMP, SQL_TYPE_TIME
+    short escala = 0;
+    std::vector<char> dados;
+    short ind = 0;
+    QString nome;
+};
+
+namespace {
+
+template <typename T>
+T lido(const std::vector<char> &dados)
+{
+    T v;
+    std::memcpy(&v, dados.data(), sizeof v);
+    return v;
+}
+
+QDate dataIsc(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + 2400001); }
+
+ISC_DATE iscData(const QDate &d) { return static_cast<ISC_DATE>(d.toJulianDay() - 2400001); }
+
+ISC_TIME iscHora(const QTime &t) { return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10; }
+
+// A statement handle of the client API, dropped when its scope ends (and
+// only forgotten once the client has begun its own shutdown).
+class ComandoIsc {
+public:
+    isc_stmt_handle h = 0;
+    ComandoIsc() = default;
+    ComandoIsc(const ComandoIsc &) = delete;
+    ComandoIsc &operator=(const ComandoIsc &) = delete;
+    ~ComandoIsc() { libera(); }
+    void libera() noexcept
+    {
+        if (h && !clienteEncerrado) {
+            ISC_STATUS_ARRAY status{};
+            isc_dsql_free_statement(status, &h, DSQL_drop);
+        }
+        h = 0;
+    }
+};
+
+XSQLDA *descritor(std::vector<char> &memoria, short n)
+{
+    memoria.assign(XSQLDA_LENGTH(std::max<short>(n, 1)), 0);
+    auto *da = reinterpret_cast<XSQLDA *>(memoria.data());
+    da->version = SQLDA_VERSION1;
+    da->sqln = std::max<short>(n, 1);
+    return da;
+}
+
+// The values of the statement's marks, each in the kind it came in (the
+// server converts it to the mark's own type); the storage outlives the run.
+struct ParametrosIsc {
+    std::vector<std::string> textos;
+    std::vector<long long> inteiros;
+    std::vector<double> reais;
+    std::vector<ISC_DATE> datas;
+    std::vector<ISC_TIMESTAMP> momentos;
+    std::vector<short> inds;
+
+    void liga(XSQLDA *in, const Params &valores)
+    {
+        const std::size_t n = valores.size();
+        textos.reserve(n);
+        inteiros.reserve(n);
+        reais.reserve(n);
+        datas.reserve(n);
+        momentos.reserve(n);
+        inds.assign(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            XSQLVAR &var = in->sqlvar[i];
+            const short descrito = var.sqltype & ~1;
+            if (descrito == SQL_BLOB || descrito == SQL_ARRAY)
+                throw DbError(QStringLiteral("Parâmetro %1: blob não é ligado nesta leitura.").arg(i + 1));
+            const bool texto = descrito == SQL_TEXT || descrito == SQL_VARYING;
+            const short charset = texto ? var.sqlsubtype : 0;
+            var.sqlind = &inds[i];
+            var.sqlscale = 0;
+            var.sqlsubtype = 0;
+            const Value &v = valores[i];
+            auto comoTexto = [&](std::string s) {
+                textos.push_back(std::move(s));
+                var.sqltype = SQL_TEXT | 1;
+                var.sqlsubtype = charset;
+                var.sqllen = static_cast<short>(textos.back().size());
+                var.sqldata = textos.back().data();
+            };
+            if (std::holds_alternative<Null>(v)) {
+                comoTexto(std::string());
+                inds[i] = -1;
+            } else if (const auto *t = std::get_if<QString>(&v)) {
+                comoTexto(toWin1252Std(*t));
+            } else if (const auto *d = std::get_if<Decimal>(&v)) {
+                comoTexto(d->toString());
+            } else if (const auto *n = std::get_if<qint64>(&v)) {
+                inteiros.push_back(*n);
+                var.sqltype = SQL_INT64 | 1;
+                var.sqllen = sizeof(long long);
+                var.sqldata = reinterpret_cast<char *>(&inteiros.back());
+            } else if (const auto *r = std::get_if<double>(&v)) {
+                reais.push_back(*r);
+                var.sqltype = SQL_DOUBLE | 1;
+                var.sqllen = sizeof(double);
+                var.sqldata = reinterpret_cast<char *>(&reais.back());
+            } else if (const auto *data = std::get_if<QDate>(&v)) {
+                datas.push_back(data->isValid() ? iscData(*data) : 0);
+                inds[i] = data->isValid() ? 0 : -1;
+                var.sqltype = SQL_TYPE_DATE | 1;
+                var.sqllen = sizeof(ISC_DATE);
+                var.sqldata = reinterpret_cast<char *>(&datas.back());
+            } else if (const auto *dt = std::get_if<QDateTime>(&v)) {
+                ISC_TIMESTAMP ts{};
+                if (dt->isValid()) {
+                    ts.timestamp_date = iscData(dt->date());
+                    ts.timestamp_time = iscHora(dt->time());
+                }
+                momentos.push_back(ts);
+                inds[i] = dt->isValid() ? 0 : -1;
+                var.sqltype = SQL_TIMESTAMP | 1;
+                var.sqllen = sizeof(ISC_TIMESTAMP);
+                var.sqldata = reinterpret_cast<char *>(&momentos.back());
+            } else {
+                throw DbError(QStringLiteral("Parâmetro %1: bytes não são ligados nesta leitura.").arg(i + 1));
+            }
+        }
+    }
+};
+
+} // namespace
+
+int LinhaTipada::columnCount() const { return static_cast<int>(colunas_->size()); }
+
+bool LinhaTipada::isNull(int i) const { return (*colunas_)[static_cast<std::size_t>(i)].ind < 0; }
+
+std::string_view LinhaTipada::bytes(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (c.ind < 0)
+        return {};
+    if (c.tipo == SQL_TEXT)
+        return {c.dados.data(), c.dados.size()};
+    if (c.tipo == SQL_VARYING)
+        return {c.dados.data() + sizeof(short), static_cast<std::size_t>(lido<short>(c.dados))};
+    throw DbError(QStringLiteral("Campo %1 não é texto").arg(c.nome));
+}
+
+QString LinhaTipada::text(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (c.ind < 0)
+        return {};
+    switch (c.tipo) {
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const std::string_view b = bytes(i);
+        return fromWin1252(QByteArray(b.data(), static_cast<qsizetype>(b.size())));
+    }
+    case SQL_INT64:
+        return c.escala == 0 ? QString::number(lido<long long>(c.dados)) : QString::fromStdString(decimal(i).toString());
+    case SQL_DOUBLE:
+        return QString::number(lido<double>(c.dados), 'g', 15);
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+        return date(i).toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        return {};
+    }
+}
+
+qint64 LinhaTipada::integer(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (c.ind < 0)
+        return 0;
+    if (c.tipo == SQL_INT64)
+        return c.escala == 0 ? lido<long long>(c.dados) : decimal(i).rescaled(0).units();
+    if (c.tipo == SQL_DOUBLE)
+        return static_cast<qint64>(lido<double>(c.dados));
+    if (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) {
+        bool ok = false;
+        const qint64 n = text(i).trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+        return decimal(i).rescaled(0).units();
+    }
+    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(c.nome));
+}
+
+Decimal LinhaTipada::decimal(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (c.ind < 0)
+        return {};
+    if (c.tipo == SQL_INT64)
+        return Decimal(lido<long long>(c.dados), -c.escala);
+    if (c.tipo == SQL_DOUBLE)
+        return Decimal::parse(QString::number(lido<double>(c.dados), 'f', 6));
+    if (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) {
+        try {
+            return Decimal::parse(text(i).trimmed());
+        } catch (const std::exception &) {
+            throw DbError(QStringLiteral("Campo %1 não é numérico: %2").arg(c.nome, text(i)));
+        }
+    }
+    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(c.nome));
+}
+
+QDate LinhaTipada::date(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (c.ind < 0)
+        return {};
+    if (c.tipo == SQL_TYPE_DATE)
+        return dataIsc(lido<ISC_DATE>(c.dados));
+    if (c.tipo == SQL_TIMESTAMP)
+        return dataIsc(lido<ISC_TIMESTAMP>(c.dados).timestamp_date);
+    throw DbError(QStringLiteral("Campo %1 não é data").arg(c.nome));
+}
+
+void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn)
+{
+    soci::session &s = session();
+    if (s.get_backend_name() != "firebird")
+        throw DbError(QStringLiteral("Leitura tipada não disponível nesta conexão."));
+    auto *backend = static_cast<soci::firebird_session_backend *>(s.get_backend());
+    ComandoIsc st;
+    try {
+        // The statement runs in the connection's transaction (the run's
+        // snapshot, a Transaction's, or the one the driver starts for a
+        // statement of its own and this layer commits after it).
+        isc_tr_handle *tr = &(backend->*membroHandle(HandleTransacao{}));
+        if (!*tr)
+            s.begin();
+        ISC_STATUS_ARRAY status{};
+        if (isc_dsql_allocate_statement(status, &backend->dbhp_, &st.h))
+            throwStatus(status);
+        std::vector<char> memoriaSaida, memoriaEntrada;
+        XSQLDA *out = descritor(memoriaSaida, 32);
+        const std::string texto = toWin1252Std(sql.text());
+        if (isc_dsql_prepare(status, tr, &st.h, 0, texto.c_str(), SQL_DIALECT_V6, out))
+            throwStatus(status);
+        if (out->sqld > out->sqln) {
+            out = descritor(memoriaSaida, out->sqld);
+            if (isc_dsql_describe(status, &st.h, SQLDA_VERSION1, out))
+                throwStatus(status);
+        }
+        // Sized once: the message points into each column's buffer.
+        std::vector<LinhaTipada::Coluna> colunas(static_cast<std::size_t>(out->sqld));
+        for (short i = 0; i < out->sqld; ++i) {
+            XSQLVAR &var = out->sqlvar[i];
+            LinhaTipada::Coluna &c = colunas[static_cast<std::size_t>(i)];
+            c.nome = fromWin1252(std::string(var.aliasname, static_cast<std::size_t>(var.aliasname_length))).toUpper();
+            c.escala = var.sqlscale;
+            std::size_t tamanho = 0;
+            switch (var.sqltype & ~1) {
+            case SQL_TEXT:
+                c.tipo = SQL_TEXT;
+                tamanho = static_cast<std::size_t>(var.sqllen);
+                break;
+            case SQL_VARYING:
+                c.tipo = SQL_VARYING;
+                tamanho = static_cast<std::size_t>(var.sqllen) + sizeof(short);
+                break;
+            case SQL_SHORT:
+            case SQL_LONG:
+            case SQL_INT64:
+                c.tipo = SQL_INT64;
+                tamanho = sizeof(long long);
+                break;
+            case SQL_FLOAT:
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+                c.tipo = SQL_DOUBLE;
+                c.escala = 0;
+                tamanho = sizeof(double);
+                break;
+            case SQL_TYPE_DATE:
+                c.tipo = SQL_TYPE_DATE;
+                tamanho = sizeof(ISC_DATE);
+                break;
+            case SQL_TIMESTAMP:
+                c.tipo = SQL_TIMESTAMP;
+                tamanho = sizeof(ISC_TIMESTAMP);
+                break;
+            default:
+                throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
+            }
+            c.dados.assign(tamanho, 0);
+            var.sqltype = static_cast<short>(c.tipo | 1);
+            if (c.tipo == SQL_INT64)
+                var.sqllen = sizeof(long long);
+            else if (c.tipo == SQL_DOUBLE)
+                var.sqllen = sizeof(double);
+            var.sqldata = c.dados.data();
+            var.sqlind = &c.ind;
+        }
+        XSQLDA *in = nullptr;
+        ParametrosIsc parametros;
+        if (!sql.values().empty()) {
+            const auto n = static_cast<short>(sql.values().size());
+            in = descritor(memoriaEntrada, n);
+            if (isc_dsql_describe_bind(status, &st.h, SQLDA_VERSION1, in))
+                throwStatus(status);
+            if (in->sqld != n)
+                throw DbError(QStringLiteral("O comando tem %1 marcas e recebeu %2 valores.").arg(in->sqld).arg(n));
+            parametros.liga(in, sql.values());
+        }
+        if (isc_dsql_execute(status, tr, &st.h, SQLDA_VERSION1, in))
+            throwStatus(status);
+        LinhaTipada linha;
+        linha.colunas_ = &colunas;
+        for (;;) {
+            const ISC_STATUS r = isc_dsql_fetch(status, &st.h, SQLDA_VERSION1, out);
+            if (r == 100)
+                break;
+            if (r)
+                throwStatus(status);
+            fn(linha);
+        }
+        st.libera();
+    } catch (const soci::soci_error &e) {
+        st.libera();
+        abandonStatement();
+        rethrow(e);
+    } catch (...) {
+        // The caller's own failure (or a stop request) passes through unchanged.
+        st.libera();
+        abandonStatement();
+        throw;
+    }
+    finishStatement();
 }
 
 } // namespace qorva::db

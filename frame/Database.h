@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -75,6 +76,31 @@ private:
     std::vector<Value> values_;
 };
 
+// One row of a statement read by Database::percorre: the values stay in the
+// database client's own buffers, typed as the statement describes its
+// columns, and nothing is converted or copied until a column is asked for.
+// Valid only during the call that receives it. Made for statements that
+// read hundreds of thousands of rows; blob columns are not read here.
+class LinhaTipada {
+public:
+    int columnCount() const;
+    bool isNull(int i) const;
+    // Text columns as their Windows-1252 bytes, CHAR columns with their
+    // padding, as Row::text would give them; empty when null.
+    std::string_view bytes(int i) const;
+    QString text(int i) const;
+    // Integers; a NUMERIC column gives its value without the decimals.
+    qint64 integer(int i) const;
+    // Exact amounts of NUMERIC and integer columns.
+    Decimal decimal(int i) const;
+    QDate date(int i) const;
+
+private:
+    friend class Database;
+    struct Coluna;
+    const std::vector<Coluna> *colunas_ = nullptr;
+};
+
 // One connection. A location that is a file path opens the database embedded
 // (no server); "host:path" or "host/port:path" goes through a Firebird server.
 // Statements come as Sql values, "?" marking each bound value. Outside a
@@ -96,6 +122,9 @@ public:
     // Streams rows without holding the whole result.
     void forEach(const Sql &sql, const std::function<void(const Row &)> &fn);
     std::optional<Row> first(const Sql &sql);
+    // Streams rows through typed buffers bound once (LinhaTipada): no row
+    // object per row. Parameters of any kind but bytes.
+    void percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn);
     // Runs a statement that returns no rows; answers the affected row count.
     long long execute(const Sql &sql);
     // The engine's access plan for a statement, prepared but not run

@@ -32,6 +32,18 @@ ArquivoPAD::ArquivoPAD(exportacao::Execucao &run, const ContextoPAD &ctx, const 
 
 void ArquivoPAD::registro(const QString &linha)
 {
+    confereExcedentes();
+    ArquivoExportacao::registro(linha);
+}
+
+void ArquivoPAD::registro(QByteArrayView linha)
+{
+    confereExcedentes();
+    ArquivoExportacao::registro(linha);
+}
+
+void ArquivoPAD::confereExcedentes()
+{
     const std::vector<ValorExcedente> excedentes = ValoresExcedentes();
     if (!excedentes.empty()) {
         const int numero = contagem() + 1;
@@ -49,7 +61,6 @@ void ArquivoPAD::registro(const QString &linha)
                   QStringLiteral("Confira o valor lançado no sistema: o leiaute do Tribunal não comporta valores "
                                  "desse tamanho neste campo."));
     }
-    ArquivoExportacao::registro(linha);
 }
 
 } // namespace qorva::pad

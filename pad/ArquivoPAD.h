@@ -32,7 +32,12 @@ public:
     // (ValoresExcedentes) is a finding naming the record: the line keeps its
     // width, and the file ends written with findings.
     void registro(const QString &linha);
+    // The same for a line already in Windows-1252 bytes.
+    void registro(QByteArrayView linha);
     void fecha() { conclui(FinalizadorPAD(contagem())); }
+
+private:
+    void confereExcedentes();
 };
 
 } // namespace qorva::pad

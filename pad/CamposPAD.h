@@ -8,9 +8,12 @@
 
 #include "Decimal.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace qorva::pad {
@@ -35,6 +38,22 @@ QString TextoLimpo(const QString &valor, int n);
 QString Data(const QDate &data);
 QString Brancos(int n);
 QString Zeros(int n);
+
+// The same encodings appended as Windows-1252 bytes to a line being built,
+// for files of hundreds of thousands of lines read through typed rows: the
+// bytes equal those of the text encoders above for the same values.
+namespace campos {
+// Codigo: the digits of valor, zero-filled on the left, the rightmost n.
+void codigo(QByteArray &linha, std::string_view valor, int n);
+void codigo(QByteArray &linha, qint64 valor, int n);
+// Valor of an amount in cents (an amount too wide is reported the same way).
+void valor(QByteArray &linha, std::int64_t centavos, int n);
+// Texto: the first n bytes, CR, LF and tab as blanks, blanks on the right.
+void texto(QByteArray &linha, std::string_view valor, int n);
+// Data: "ddmmyyyy", "30121899" for no date.
+void data(QByteArray &linha, const QDate &d);
+void repete(QByteArray &linha, char c, int n);
+} // namespace campos
 
 // An amount that had more digits than its field: the court would read the
 // rightmost digits as a different amount, so the run must say so.

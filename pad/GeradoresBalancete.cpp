@@ -5,6 +5,10 @@
 #include "TextoOrdenado.h"
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <map>
 #include <stdexcept>
 
@@ -32,54 +36,115 @@ struct GrupoJournal {
     qint64 linhas30 = 0, linhas = 0; // entries each balance takes
 };
 
+// A nullable text key as the database groups it: NULL apart, trailing blanks ignored.
+void acrescentaChave(std::string &chave, const db::LinhaTipada &r, int coluna)
+{
+    if (r.isNull(coluna)) {
+        chave += '\x01';
+        return;
+    }
+    std::string_view b = r.bytes(coluna);
+    while (!b.empty() && b.back() == ' ')
+        b.remove_suffix(1);
+    chave += '\x02';
+    const auto n = static_cast<std::uint16_t>(b.size());
+    chave.append(reinterpret_cast<const char *>(&n), sizeof n);
+    chave.append(b);
+}
+
+TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
+{
+    if (r.isNull(coluna))
+        return {};
+    return TextoOrdenado::valor(r.text(coluna));
+}
+
 std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
+    // The entries the balances take, read once in the table's own order and
+    // summed here in whole cents on the narrow keys: no sort of the journal.
     const QDate inicio(ctx.ANO.toInt(), 1, 1);
-    auto soma = [](const char *cond, const char *coluna) {
-        return QStringLiteral("SUM(CASE WHEN %1 THEN A.%2 END)").arg(QLatin1String(cond), QLatin1String(coluna));
-    };
-    const char *ano30 = "A.IE > 1 AND A.IE <= 30 AND A.DATAE >= ? AND A.DATAE <= ?";
-    const char *anoX = "A.IE > 30 AND A.IE <= 34 AND A.DATAE >= ? AND A.DATAE <= ?";
-    const char *ate30 = "A.IE <= 30 AND A.DATAE <= ?";
-    const char *ateX = "A.IE > 30 AND A.IE <= 34 AND A.DATAE <= ?";
-    // Each date mark appears twice (debit and credit): bind them in order.
     const db::Sql sql =
-        db::Sql(QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONCODIGO, A.VINGRUPO, A.VINCODIGO, A.FONRO, ") +
-                    soma("A.IE <= 1", "DEBIT") + QStringLiteral(", ") + soma("A.IE <= 1", "CREDI") +
-                    QStringLiteral(", ") + soma(ano30, "DEBIT") + QStringLiteral(", ") + soma(ano30, "CREDI") +
-                    QStringLiteral(", ") + soma(anoX, "DEBIT") + QStringLiteral(", ") + soma(anoX, "CREDI") +
-                    QStringLiteral(", ") + soma(ate30, "DEBIT") + QStringLiteral(", ") + soma(ate30, "CREDI") +
-                    QStringLiteral(", ") + soma(ateX, "DEBIT") + QStringLiteral(", ") + soma(ateX, "CREDI") +
-                    QStringLiteral(", COUNT(CASE WHEN A.IE <= 1 OR (A.IE <= 30 AND A.DATAE <= ?) THEN 1 END), "
-                                   "COUNT(*) FROM CONDIA_TCE A WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?))"),
-                {inicio, ctx.DtFim, inicio, ctx.DtFim, inicio, ctx.DtFim, inicio, ctx.DtFim, ctx.DtFim, ctx.DtFim,
-                 ctx.DtFim, ctx.DtFim, ctx.DtFim, ctx.DtFim}) +
-        ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG")) +
-        QStringLiteral(" GROUP BY A.UG, A.BALCO, A.ISF, A.FONCODIGO, A.VINGRUPO, A.VINCODIGO, A.FONRO");
+        db::Sql(QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONCODIGO, A.VINGRUPO, A.VINCODIGO, A.FONRO, A.IE, "
+                               "A.DATAE, A.DEBIT, A.CREDI "
+                               "FROM CONDIA_TCE A WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?))"),
+                {ctx.DtFim}) +
+        ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG"));
+    struct Centavos {
+        // D0/C0 of kinds up to 1; DM/CM the year's kinds 2 to 30; D1/C1 kinds up
+        // to 30 to the end date; the x sums the closing kinds 31 to 34.
+        std::int64_t D0 = 0, C0 = 0, DM = 0, CM = 0, DMx = 0, CMx = 0, D1 = 0, C1 = 0, D1x = 0, C1x = 0;
+        bool temD0 = false, temC0 = false, temDM = false, temCM = false, temDMx = false, temCMx = false,
+             temD1 = false, temC1 = false, temD1x = false, temC1x = false;
+    };
     std::vector<GrupoJournal> grupos;
-    exp.db().forEach(sql, [&](const db::Row &r) {
-        GrupoJournal g;
-        g.UG = r.integer(0);
-        g.BALCO = TextoOrdenado::de(r, 1);
-        g.ISF = TextoOrdenado::de(r, 2);
-        g.FONCODIGO = TextoOrdenado::de(r, 3);
-        g.VINGRUPO = TextoOrdenado::de(r, 4);
-        g.VINCODIGO = TextoOrdenado::de(r, 5);
-        g.FONRO = TextoOrdenado::de(r, 6);
-        g.ate30.D0 = r.decimal(7);
-        g.ate30.C0 = r.decimal(8);
-        g.ate30.DM = r.decimal(9);
-        g.ate30.CM = r.decimal(10);
-        g.DMx = r.decimal(11);
-        g.CMx = r.decimal(12);
-        g.ate30.D1 = r.decimal(13);
-        g.ate30.C1 = r.decimal(14);
-        g.D1x = r.decimal(15);
-        g.C1x = r.decimal(16);
-        g.linhas30 = r.integer(17);
-        g.linhas = r.integer(18);
-        grupos.push_back(std::move(g));
+    std::vector<Centavos> centavos;
+    std::unordered_map<std::string, std::size_t> indice;
+    std::string chave;
+    exp.db().percorre(sql, [&](const db::LinhaTipada &r) {
+        chave.clear();
+        const qint64 ug = r.integer(0);
+        chave.append(reinterpret_cast<const char *>(&ug), sizeof ug);
+        for (int c = 1; c <= 6; ++c)
+            acrescentaChave(chave, r, c);
+        auto [it, novo] = indice.try_emplace(chave, grupos.size());
+        if (novo) {
+            GrupoJournal g;
+            g.UG = ug;
+            g.BALCO = textoDe(r, 1);
+            g.ISF = textoDe(r, 2);
+            g.FONCODIGO = textoDe(r, 3);
+            g.VINGRUPO = textoDe(r, 4);
+            g.VINCODIGO = textoDe(r, 5);
+            g.FONRO = textoDe(r, 6);
+            grupos.push_back(std::move(g));
+            centavos.emplace_back();
+        }
+        GrupoJournal &g = grupos[it->second];
+        Centavos &s = centavos[it->second];
+        const qint64 ie = r.integer(7);
+        const QDate data = r.date(8);
+        const bool debito = !r.isNull(9), credito = !r.isNull(10);
+        const std::int64_t d = r.decimal(9).cents(), c = r.decimal(10).cents();
+        auto soma = [&](bool cond, std::int64_t &sd, bool &td, std::int64_t &sc, bool &tc) {
+            if (!cond)
+                return;
+            if (debito) {
+                sd += d;
+                td = true;
+            }
+            if (credito) {
+                sc += c;
+                tc = true;
+            }
+        };
+        const bool doAno = data >= inicio && data <= ctx.DtFim;
+        const bool ateFim = data <= ctx.DtFim;
+        soma(ie <= 1, s.D0, s.temD0, s.C0, s.temC0);
+        soma(ie > 1 && ie <= 30 && doAno, s.DM, s.temDM, s.CM, s.temCM);
+        soma(ie > 30 && ie <= 34 && doAno, s.DMx, s.temDMx, s.CMx, s.temCMx);
+        soma(ie <= 30 && ateFim, s.D1, s.temD1, s.C1, s.temC1);
+        soma(ie > 30 && ie <= 34 && ateFim, s.D1x, s.temD1x, s.C1x, s.temC1x);
+        if (ie <= 1 || (ie <= 30 && ateFim))
+            ++g.linhas30;
+        ++g.linhas;
     });
+    // A sum over no amount is no amount, as SUM gives it.
+    auto valor = [](std::int64_t v, bool tem) { return tem ? Decimal::fromCents(v) : Decimal(); };
+    for (std::size_t i = 0; i < grupos.size(); ++i) {
+        GrupoJournal &g = grupos[i];
+        const Centavos &s = centavos[i];
+        g.ate30.D0 = valor(s.D0, s.temD0);
+        g.ate30.C0 = valor(s.C0, s.temC0);
+        g.ate30.DM = valor(s.DM, s.temDM);
+        g.ate30.CM = valor(s.CM, s.temCM);
+        g.DMx = valor(s.DMx, s.temDMx);
+        g.CMx = valor(s.CMx, s.temCMx);
+        g.ate30.D1 = valor(s.D1, s.temD1);
+        g.ate30.C1 = valor(s.C1, s.temC1);
+        g.D1x = valor(s.D1x, s.temD1x);
+        g.C1x = valor(s.C1x, s.temC1x);
+    }
     return grupos;
 }
 

@@ -2,27 +2,21 @@
 
 #include "CamposPAD.h"
 #include "GeraPAD.h"
-#include "TextoOrdenado.h"
+#include "Win1252.h"
 #include "funcoes.h"
 
-#include <QSet>
 
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace qorva::pad {
 
 namespace {
-
-// The events of the three document kinds; they are the program's own
-// constants, written into the query's text.
-const char *const kEventosEmpenho = "'2.R.001', '2.R.002', '2.R.005', '2.R.007', '2.R.009', '2.R.055.1', '2.R.055.2'";
-const char *const kEventosPagamento = "'3.R.040', '3.R.041', '3.R.044', '3.R.046', '3.R.047', '3.R.048', '3.R.049', "
-                                      "'3.R.510', '3.R.0511', '3.R.052', '3.R.055', '4.R.27'";
-const char *const kEventosLiquidacao = "'3.R.004', '3.R.009', '3.R.013', '3.R.014', '3.R.016', '3.R.018', "
-                                       "'3.R.020', '3.R.020.1', '3.R.021', '3.R.022', '3.R.023', '3.R.025', "
-                                       "'3.R.030', '3.R.054'";
 
 // Columns of the journal statement, in the order it selects them.
 enum ColDiario {
@@ -36,34 +30,121 @@ enum ColCadastro {
     C_NOME_CONTABILISTA, C_CRCINSC_CONTABILISTA, C_NOME_CONTRINT, C_CARGO_CONTRINT,
 };
 
-// A quoted event list ("'2.R.001', '2.R.002'") as a set.
-QSet<QString> eventos(const char *lista)
+// Windows-1252 bytes compared as the database groups and sorts them
+// (TextoOrdenado on bytes): trailing blanks ignored, the shorter text going
+// on as blanks.
+int comparaBytes(std::string_view a, std::string_view b)
 {
-    QSet<QString> s;
-    for (QString e : QString::fromLatin1(lista).split(QLatin1Char(','))) {
-        e = e.trimmed();
-        s.insert(e.mid(1, e.size() - 2));
+    while (!a.empty() && a.back() == ' ')
+        a.remove_suffix(1);
+    while (!b.empty() && b.back() == ' ')
+        b.remove_suffix(1);
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
     }
+    const bool aMaior = a.size() > b.size();
+    const std::string_view resto = aMaior ? a : b;
+    for (std::size_t i = n; i < resto.size(); ++i) {
+        const auto c = static_cast<unsigned char>(resto[i]);
+        if (c == ' ')
+            continue;
+        return (c > 0x20) == aMaior ? 1 : -1;
+    }
+    return 0;
+}
+
+std::string_view semBrancosFinais(std::string_view s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
     return s;
 }
 
+// A nullable text column kept as its bytes; the buffer is reused from row to row.
+struct Campo {
+    bool nulo = true;
+    std::string bytes;
+    void de(const db::LinhaTipada &r, int coluna)
+    {
+        nulo = r.isNull(coluna);
+        const std::string_view b = r.bytes(coluna);
+        bytes.assign(b.data(), b.size());
+    }
+    void valor(std::string_view b)
+    {
+        nulo = false;
+        bytes.assign(b.data(), b.size());
+    }
+    // NULL before any text (TextoOrdenado).
+    friend int compara(const Campo &a, const Campo &b)
+    {
+        if (a.nulo || b.nulo)
+            return a.nulo == b.nulo ? 0 : (a.nulo ? -1 : 1);
+        return comparaBytes(a.bytes, b.bytes);
+    }
+};
+
 // What a journal line takes from the entity and the account.
 struct EntidadeDiario {
-    TextoOrdenado TIPO_TCE4;
+    Campo TIPO_TCE4;
 };
 struct ContaDiario {
-    TextoOrdenado TIPO, GRUPO, ISF;
+    Campo TIPO, GRUPO, ISF;
 };
 
 // The journal's lines of one sequence number: its entries summed per
 // account, entity, document and the other columns of the line, on each side.
 struct GrupoDiario {
-    LancamentoTCE4111 l;
-    TextoOrdenado NDOC;
-    std::vector<bool> nulos;
-    Decimal debito, credito;
+    qint64 UG = 0;
+    QDate DATAE;
+    std::string BALCO;
+    Campo UNIORCAM, NDOC, GRUPO, ISF, RECURSO, COMPLEMENTO;
+    char TIPO_DOC = '0';
+    std::int64_t debito = 0, credito = 0; // cents
     bool temDebito = false, temCredito = false;
 };
+
+// The document number (13 characters); with the entity's numbering, the
+// entity code in the eighth position.
+void documento(QByteArray &l, bool comEntidade, qint64 ug, std::string_view ndoc)
+{
+    using namespace campos;
+    if (!comEntidade) {
+        codigo(l, ndoc, 13);
+        return;
+    }
+    codigo(l, ndoc.substr(0, 7), 7);
+    QByteArray meio = QByteArray::number(ug);
+    codigo(meio, ndoc.size() > 8 ? ndoc.substr(8, 5) : std::string_view(), 5);
+    codigo(l, std::string_view(meio.constData(), static_cast<std::size_t>(meio.size())), 6);
+}
+
+// The line of a group in Windows-1252 bytes, descricao already cleaned.
+void linhaTCE4111(QByteArray &l, bool porEntidade, qint64 seq, const GrupoDiario &g, char dc, std::int64_t valor,
+                  std::string_view descricao)
+{
+    using namespace campos;
+    l.clear();
+    codigo(l, g.BALCO, 20);
+    codigo(l, g.UNIORCAM.bytes, 4);
+    repete(l, '0', 4);
+    codigo(l, seq, 12);
+    repete(l, '0', 12);
+    documento(l, porEntidade && g.TIPO_DOC == '1', g.UG, g.NDOC.bytes);
+    data(l, g.DATAE);
+    campos::valor(l, valor, 17);
+    l.append(dc);
+    repete(l, '0', 12);
+    texto(l, descricao, 150);
+    l.append(g.TIPO_DOC);
+    texto(l, g.GRUPO.bytes, 1);
+    texto(l, g.ISF.bytes, 1);
+    codigo(l, g.RECURSO.bytes, 4);
+    codigo(l, g.COMPLEMENTO.bytes, 4);
+}
 
 } // namespace
 
@@ -74,9 +155,9 @@ db::Sql ConsultaTCE_4111(const ContextoPAD &ctx)
     // each number's entries on both sides at once and takes the number's
     // description from them. Entries outside the period and kinds still
     // give the description, as the description of a number is its own. The
-    // amounts come as whole cents, exact and cheaper to read than decimals.
+    // amounts are read as the whole cents the column holds.
     return QStringLiteral("select a.SEQ_SAGRES, a.UG, a.BALCO, a.DATAE, a.IE, a.EVENTO, a.ANO_DOC, a.NDOC, a.ISF, "
-                           "a.FONCODIGO, a.FONRO, cast(a.DEBIT * 100 as bigint), cast(a.CREDI * 100 as bigint), a.DISCRI "
+                           "a.FONCODIGO, a.FONRO, a.DEBIT, a.CREDI, a.DISCRI "
                            "from CONDIA_TCE a "
                            "where a.SEQ_SAGRES is not null") +
             ctx.FILTRO_EMPRESA.condicao(QStringLiteral("a.UG")) + QStringLiteral(" order by a.SEQ_SAGRES");
@@ -106,32 +187,10 @@ db::Sql ConsultaCADASTRO(const ContextoPAD &ctx)
 
 QString DocumentoTCE4111(const QString &municipio, const QString &tipoDoc, qint64 ug, const QString &ndoc)
 {
-    if (NumeraPorEntidade(municipio) && tipoDoc.trimmed() == QLatin1String("1"))
-        return Codigo(ndoc.left(7), 7) + Codigo(QString::number(ug) + Codigo(ndoc.mid(8, 5), 5), 6);
-    return Codigo(ndoc, 13);
-}
-
-QString LinhaTCE4111(const ContextoPAD &ctx, const LancamentoTCE4111 &r, const QString &descricao)
-{
-    QString l;
-    l.reserve(kTamanhoTCE4111);
-    l += Codigo(r.BALCO, 20);
-    l += Codigo(r.UNIORCAM, 4);
-    l += Zeros(4);
-    l += Codigo(r.SEQ_SAGRES, 12);
-    l += Zeros(12);
-    l += DocumentoTCE4111(ctx.parametros.Municipio, r.TIPO_DOC, r.UG, r.NDOC);
-    l += Data(r.DATAE);
-    l += Valor(r.VALOR, 17);
-    l += Texto(r.D_C, 1);
-    l += Zeros(12);
-    l += Texto(descricao, 150);
-    l += Texto(r.TIPO_DOC, 1);
-    l += Texto(r.GRUPO, 1);
-    l += Texto(r.ISF, 1);
-    l += Codigo(r.RECURSO_VINCULADO, 4);
-    l += Codigo(r.COMPLEMENTO_RECURSO_VINCULADO, 4);
-    return l;
+    QByteArray l;
+    documento(l, NumeraPorEntidade(municipio) && tipoDoc.trimmed() == QLatin1String("1"), ug,
+              toWin1252Std(ndoc));
+    return fromWin1252(l);
 }
 
 QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Row &r, const QDate &hoje)
@@ -176,150 +235,195 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
     // The entities and the chart are small; the journal joins them here, so
     // that its statement reads the table alone in its index's order.
     std::map<qint64, EntidadeDiario> entidades;
-    exp.db().forEach(QStringLiteral("select EMPRESA, TIPO_TCE4 from TABEMPRESA"), [&](const db::Row &r) {
-        entidades[r.integer(0)] = {TextoOrdenado::de(r, 1)};
+    exp.db().percorre(QStringLiteral("select EMPRESA, TIPO_TCE4 from TABEMPRESA"), [&](const db::LinhaTipada &r) {
+        entidades[r.integer(0)].TIPO_TCE4.de(r, 1);
     });
-    std::map<TextoOrdenado, ContaDiario> contas;
-    exp.db().forEach(QStringLiteral("select BALCO, TIPO, GRUPO, IDENTIFICADOR_SUP_FINAN from CONPLA_TCE"),
-                     [&](const db::Row &r) {
-                         contas[TextoOrdenado::de(r, 0)] = {TextoOrdenado::de(r, 1), TextoOrdenado::de(r, 2),
-                                                            TextoOrdenado::de(r, 3)};
-                     });
-    static const QSet<QString> empenho = eventos(kEventosEmpenho), pagamento = eventos(kEventosPagamento),
-                               liquidacao = eventos(kEventosLiquidacao);
+    // Accounts found as the database would join them: trailing blanks ignored.
+    std::map<std::string, ContaDiario, std::less<>> contas;
+    exp.db().percorre(QStringLiteral("select BALCO, TIPO, GRUPO, IDENTIFICADOR_SUP_FINAN from CONPLA_TCE"),
+                      [&](const db::LinhaTipada &r) {
+                          ContaDiario &c = contas[std::string(semBrancosFinais(r.bytes(0)))];
+                          c.TIPO.de(r, 1);
+                          c.GRUPO.de(r, 2);
+                          c.ISF.de(r, 3);
+                      });
+    // The events of the three document kinds.
+    static const std::set<std::string_view, std::less<>> empenho = {"2.R.001", "2.R.002", "2.R.005", "2.R.007",
+                                                                    "2.R.009", "2.R.055.1", "2.R.055.2"};
+    static const std::set<std::string_view, std::less<>> pagamento = {
+        "3.R.040", "3.R.041", "3.R.044", "3.R.046", "3.R.047", "3.R.048",
+        "3.R.049", "3.R.510", "3.R.0511", "3.R.052", "3.R.055", "4.R.27"};
+    static const std::set<std::string_view, std::less<>> liquidacao = {
+        "3.R.004", "3.R.009", "3.R.013", "3.R.014", "3.R.016", "3.R.018", "3.R.020",
+        "3.R.020.1", "3.R.021", "3.R.022", "3.R.023", "3.R.025", "3.R.030", "3.R.054"};
+    const bool porEntidade = NumeraPorEntidade(ctx.parametros.Municipio);
+    const Campo zeros = [] {
+        Campo c;
+        c.valor("0000");
+        return c;
+    }();
 
+    // The groups of the current number; their storage is reused from number to number.
     std::vector<GrupoDiario> grupos;
+    std::size_t nGrupos = 0;
     std::optional<qint64> seqAtual;
-    TextoOrdenado descricao;           // the number's description: its first text in the database's order
-    QString textoLimpo, textoAnterior; // the description cleaned once per text in a row
-    bool limpo = false;
+    qint64 seq = 0;
+    Campo descricao; // the number's description: its least text, as the database orders them
+    // Each distinct description cleaned once, as the field it becomes.
+    std::unordered_map<std::string, QByteArray> limpas;
+    QByteArray linha;
+    linha.reserve(kTamanhoTCE4111);
+    std::vector<const GrupoDiario *> lado;
 
     // Debits before credits; on each side by account, entity and document,
     // then by the line's other columns.
     auto escreveSeq = [&]() {
-        if (grupos.empty())
+        if (nGrupos == 0)
             return;
-        if (!limpo || descricao.texto != textoAnterior) {
-            textoAnterior = descricao.texto;
-            textoLimpo = TIRACARACTERTCE(TrocaQuebraLinha(descricao.texto, QStringLiteral(" ")));
-            limpo = true;
+        auto limpa = limpas.find(descricao.bytes);
+        if (limpa == limpas.end()) {
+            if (limpas.size() >= 65536) // bounded: a long journal has many texts
+                limpas.clear();
+            const QString texto = TIRACARACTERTCE(TrocaQuebraLinha(
+                fromWin1252(QByteArray(descricao.bytes.data(), qsizetype(descricao.bytes.size()))), QStringLiteral(" ")));
+            QByteArray campo;
+            campos::texto(campo, toWin1252Std(texto), 150);
+            limpa = limpas.emplace(descricao.bytes, std::move(campo)).first;
         }
-        auto antes = [](const GrupoDiario *x, const GrupoDiario *y, bool debito) {
-            const LancamentoTCE4111 &p = x->l, &q = y->l;
-            if (auto c = TextoOrdenado::compara(p.BALCO, q.BALCO); c != 0)
-                return c < 0;
-            if (p.UG != q.UG)
-                return p.UG < q.UG;
-            if (auto c = x->NDOC <=> y->NDOC; c != 0)
-                return c < 0;
-            if (p.DATAE != q.DATAE)
-                return p.DATAE < q.DATAE;
-            for (auto [u, v] : {std::pair{&p.UNIORCAM, &q.UNIORCAM}, {&p.TIPO_DOC, &q.TIPO_DOC},
-                                {&p.GRUPO, &q.GRUPO}, {&p.ISF, &q.ISF}, {&p.RECURSO_VINCULADO, &q.RECURSO_VINCULADO},
-                                {&p.COMPLEMENTO_RECURSO_VINCULADO, &q.COMPLEMENTO_RECURSO_VINCULADO}})
-                if (auto c = TextoOrdenado::compara(*u, *v); c != 0)
-                    return c < 0;
-            return debito ? x->debito < y->debito : x->credito < y->credito;
-        };
-        std::vector<const GrupoDiario *> lado;
+        const std::string_view textoLimpo(limpa->second.constData(), std::size_t(limpa->second.size()));
         for (const bool debito : {true, false}) {
             lado.clear();
-            for (const GrupoDiario &g : grupos)
-                if (debito ? g.temDebito && g.debito > Decimal() : g.temCredito && g.credito > Decimal())
+            for (std::size_t i = 0; i < nGrupos; ++i) {
+                const GrupoDiario &g = grupos[i];
+                if (debito ? g.temDebito && g.debito > 0 : g.temCredito && g.credito > 0)
                     lado.push_back(&g);
-            std::sort(lado.begin(), lado.end(),
-                      [&](const GrupoDiario *x, const GrupoDiario *y) { return antes(x, y, debito); });
+            }
+            std::sort(lado.begin(), lado.end(), [debito](const GrupoDiario *x, const GrupoDiario *y) {
+                if (int c = comparaBytes(x->BALCO, y->BALCO); c != 0)
+                    return c < 0;
+                if (x->UG != y->UG)
+                    return x->UG < y->UG;
+                if (int c = compara(x->NDOC, y->NDOC); c != 0)
+                    return c < 0;
+                if (x->DATAE != y->DATAE)
+                    return x->DATAE < y->DATAE;
+                if (int c = comparaBytes(x->UNIORCAM.bytes, y->UNIORCAM.bytes); c != 0)
+                    return c < 0;
+                if (x->TIPO_DOC != y->TIPO_DOC)
+                    return x->TIPO_DOC < y->TIPO_DOC;
+                for (auto [u, v] : {std::pair{&x->GRUPO, &y->GRUPO}, {&x->ISF, &y->ISF}, {&x->RECURSO, &y->RECURSO},
+                                    {&x->COMPLEMENTO, &y->COMPLEMENTO}})
+                    if (int c = comparaBytes(u->bytes, v->bytes); c != 0)
+                        return c < 0;
+                return debito ? x->debito < y->debito : x->credito < y->credito;
+            });
             for (const GrupoDiario *g : lado) {
-                LancamentoTCE4111 l = g->l;
-                l.D_C = debito ? QStringLiteral("D") : QStringLiteral("C");
-                l.VALOR = debito ? g->debito : g->credito;
-                a.registro(LinhaTCE4111(ctx, l, textoLimpo));
+                linhaTCE4111(linha, porEntidade, seq, *g, debito ? 'D' : 'C', debito ? g->debito : g->credito,
+                             textoLimpo);
+                a.registro(QByteArrayView(linha));
             }
         }
-        grupos.clear();
+        nGrupos = 0;
     };
 
-    exp.db().forEach(ConsultaTCE_4111(ctx), [&](const db::Row &r) {
-        const qint64 seq = r.integer(D_SEQ_SAGRES);
-        if (seqAtual != seq) {
+    GrupoDiario novo;
+    exp.db().percorre(ConsultaTCE_4111(ctx), [&](const db::LinhaTipada &r) {
+        const qint64 s = r.integer(D_SEQ_SAGRES);
+        if (seqAtual != s) {
             escreveSeq();
-            seqAtual = seq;
-            descricao = TextoOrdenado::de(r, D_DISCRI);
-        } else if (const TextoOrdenado d = TextoOrdenado::de(r, D_DISCRI); d < descricao) {
-            descricao = d;
+            seqAtual = seq = s;
+            descricao.de(r, D_DISCRI);
+        } else if (!descricao.nulo &&
+                   (r.isNull(D_DISCRI) || comparaBytes(r.bytes(D_DISCRI), descricao.bytes) < 0)) {
+            descricao.de(r, D_DISCRI);
         }
         // The period's entries of kinds 2 to 34, of a known entity and account.
         if (r.isNull(D_IE))
             return;
         const qint64 ie = r.integer(D_IE);
-        if (ie < 2 || ie > 34 || r.date(D_DATAE) > ctx.DtFim)
+        if (ie < 2 || ie > 34)
             return;
-        const auto entidade = entidades.find(r.integer(D_UG));
+        const QDate datae = r.date(D_DATAE);
+        if (datae > ctx.DtFim)
+            return;
+        const qint64 ug = r.integer(D_UG);
+        const auto entidade = entidades.find(ug);
         if (entidade == entidades.end())
             return;
-        const auto conta = contas.find(TextoOrdenado::de(r, D_BALCO));
+        const std::string_view balco = r.bytes(D_BALCO);
+        const auto conta = contas.find(semBrancosFinais(balco));
         if (conta == contas.end())
             return;
 
-        GrupoDiario novo;
-        LancamentoTCE4111 &l = novo.l;
-        l.UG = r.integer(D_UG);
-        l.BALCO = r.text(D_BALCO);
-        l.SEQ_SAGRES = seq;
-        l.DATAE = r.date(D_DATAE);
-        const TextoOrdenado &tipoConta = conta->second.TIPO;
-        const TextoOrdenado uniorcam = !tipoConta.nulo && TextoOrdenado::compara(tipoConta.texto, u"A") == 0
-                                           ? entidade->second.TIPO_TCE4
-                                           : TextoOrdenado::valor(QStringLiteral("0000"));
-        l.UNIORCAM = uniorcam.texto;
-        const QString evento = r.text(D_EVENTO);
-        const bool deEmpenho = !r.isNull(D_EVENTO) && empenho.contains(evento);
+        GrupoDiario &n = novo;
+        n.UG = ug;
+        n.DATAE = datae;
+        n.BALCO.assign(balco.data(), balco.size());
+        const Campo &tipoConta = conta->second.TIPO;
+        n.UNIORCAM = !tipoConta.nulo && comparaBytes(tipoConta.bytes, "A") == 0 ? entidade->second.TIPO_TCE4 : zeros;
+        const bool comEvento = !r.isNull(D_EVENTO);
+        const std::string_view evento = r.bytes(D_EVENTO);
+        const bool deEmpenho = comEvento && empenho.contains(evento);
         if (deEmpenho) {
-            novo.NDOC = r.isNull(D_ANO_DOC) || r.isNull(D_NDOC)
-                            ? TextoOrdenado()
-                            : TextoOrdenado::valor(QStringLiteral("000") + r.text(D_ANO_DOC) +
-                                                   r.text(D_NDOC).left(6).rightJustified(6, QLatin1Char('0')));
+            if (r.isNull(D_ANO_DOC) || r.isNull(D_NDOC)) {
+                n.NDOC.nulo = true;
+                n.NDOC.bytes.clear();
+            } else {
+                // "000", the document's year, its number's first six characters zero-filled to six.
+                const std::string_view num = r.bytes(D_NDOC).substr(0, 6);
+                n.NDOC.valor("000");
+                n.NDOC.bytes.append(r.bytes(D_ANO_DOC));
+                n.NDOC.bytes.append(6 - num.size(), '0');
+                n.NDOC.bytes.append(num);
+            }
         } else {
-            novo.NDOC = TextoOrdenado::de(r, D_NDOC);
+            n.NDOC.de(r, D_NDOC);
         }
-        l.NDOC = novo.NDOC.texto;
-        l.TIPO_DOC = deEmpenho                                        ? QStringLiteral("1")
-                     : !r.isNull(D_EVENTO) && pagamento.contains(evento)  ? QStringLiteral("2")
-                     : !r.isNull(D_EVENTO) && liquidacao.contains(evento) ? QStringLiteral("3")
-                                                                          : QStringLiteral("0");
-        l.GRUPO = conta->second.GRUPO.texto;
-        const TextoOrdenado isf = r.isNull(D_ISF) ? conta->second.ISF : TextoOrdenado::de(r, D_ISF);
-        l.ISF = isf.texto;
-        l.RECURSO_VINCULADO = r.isNull(D_FONCODIGO) ? QStringLiteral("0000") : r.text(D_FONCODIGO);
-        l.COMPLEMENTO_RECURSO_VINCULADO = r.text(D_FONRO);
+        n.TIPO_DOC = deEmpenho                                  ? '1'
+                     : comEvento && pagamento.contains(evento)  ? '2'
+                     : comEvento && liquidacao.contains(evento) ? '3'
+                                                                : '0';
+        n.GRUPO = conta->second.GRUPO;
+        if (r.isNull(D_ISF))
+            n.ISF = conta->second.ISF;
+        else
+            n.ISF.de(r, D_ISF);
+        if (r.isNull(D_FONCODIGO))
+            n.RECURSO = zeros;
+        else
+            n.RECURSO.de(r, D_FONCODIGO);
+        n.COMPLEMENTO.de(r, D_FONRO);
+
         // Keys that print alike but differ as the database groups them
         // (NULL against empty text) stay apart.
-        const bool nulos[] = {uniorcam.nulo, conta->second.GRUPO.nulo, isf.nulo, r.isNull(D_FONRO)};
-
         GrupoDiario *g = nullptr;
-        for (GrupoDiario &x : grupos) {
-            const LancamentoTCE4111 &p = x.l;
-            if (p.UG == l.UG && p.DATAE == l.DATAE && x.NDOC == novo.NDOC && x.nulos == std::vector<bool>(std::begin(nulos), std::end(nulos)) &&
-                TextoOrdenado::compara(p.BALCO, l.BALCO) == 0 && TextoOrdenado::compara(p.UNIORCAM, l.UNIORCAM) == 0 &&
-                p.TIPO_DOC == l.TIPO_DOC && TextoOrdenado::compara(p.GRUPO, l.GRUPO) == 0 &&
-                TextoOrdenado::compara(p.ISF, l.ISF) == 0 &&
-                TextoOrdenado::compara(p.RECURSO_VINCULADO, l.RECURSO_VINCULADO) == 0 &&
-                TextoOrdenado::compara(p.COMPLEMENTO_RECURSO_VINCULADO, l.COMPLEMENTO_RECURSO_VINCULADO) == 0) {
+        for (std::size_t i = 0; i < nGrupos; ++i) {
+            GrupoDiario &x = grupos[i];
+            if (x.UG == n.UG && x.DATAE == n.DATAE && x.TIPO_DOC == n.TIPO_DOC && compara(x.NDOC, n.NDOC) == 0 &&
+                x.UNIORCAM.nulo == n.UNIORCAM.nulo && x.GRUPO.nulo == n.GRUPO.nulo && x.ISF.nulo == n.ISF.nulo &&
+                x.COMPLEMENTO.nulo == n.COMPLEMENTO.nulo && comparaBytes(x.BALCO, n.BALCO) == 0 &&
+                comparaBytes(x.UNIORCAM.bytes, n.UNIORCAM.bytes) == 0 &&
+                comparaBytes(x.GRUPO.bytes, n.GRUPO.bytes) == 0 && comparaBytes(x.ISF.bytes, n.ISF.bytes) == 0 &&
+                comparaBytes(x.RECURSO.bytes, n.RECURSO.bytes) == 0 &&
+                comparaBytes(x.COMPLEMENTO.bytes, n.COMPLEMENTO.bytes) == 0) {
                 g = &x;
                 break;
             }
         }
         if (!g) {
-            novo.nulos.assign(std::begin(nulos), std::end(nulos));
-            grupos.push_back(std::move(novo));
-            g = &grupos.back();
+            if (nGrupos == grupos.size())
+                grupos.emplace_back();
+            g = &grupos[nGrupos++];
+            std::swap(*g, n);
+            g->debito = g->credito = 0;
+            g->temDebito = g->temCredito = false;
         }
         if (!r.isNull(D_DEBIT)) {
-            g->debito += Decimal::fromCents(r.integer(D_DEBIT));
+            g->debito += r.decimal(D_DEBIT).cents();
             g->temDebito = true;
         }
         if (!r.isNull(D_CREDI)) {
-            g->credito += Decimal::fromCents(r.integer(D_CREDI));
+            g->credito += r.decimal(D_CREDI).cents();
             g->temCredito = true;
         }
     });

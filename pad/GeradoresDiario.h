@@ -16,16 +16,6 @@ namespace qorva::pad {
 
 class ExportacaoPAD;
 
-// One line of the journal: the entries of one sequence number, account,
-// entity, document and side, summed.
-struct LancamentoTCE4111 {
-    qint64 UG = 0;
-    QString BALCO, D_C, UNIORCAM, NDOC, TIPO_DOC, GRUPO, ISF, RECURSO_VINCULADO, COMPLEMENTO_RECURSO_VINCULADO;
-    qint64 SEQ_SAGRES = 0;
-    QDate DATAE;
-    Decimal VALOR;
-};
-
 inline constexpr int kTamanhoTCE4111 = 264;
 inline constexpr int kTamanhoCADASTRO = 468;
 
@@ -38,8 +28,6 @@ db::Sql ConsultaCADASTRO(const ContextoPAD &ctx);
 // more than one digit keeps the rightmost digits, so the line keeps its columns.
 QString DocumentoTCE4111(const QString &municipio, const QString &tipoDoc, qint64 ug, const QString &ndoc);
 
-// One record line; descricao is the sequence number's cleaned description.
-QString LinhaTCE4111(const ContextoPAD &ctx, const LancamentoTCE4111 &l, const QString &descricao);
 // One record line from one row of the matching query.
 QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Row &r, const QDate &hoje);
 // The one record of LEIAME.txt: the long observation in 1024, else

@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "Win1252.h"
 
-#include <utility>
 
 namespace qorva::exportacao {
 
@@ -16,7 +15,7 @@ QString SemQuebras(const QString &texto)
     return s;
 }
 
-ArquivoTexto::ArquivoTexto(const QString &caminho) : caminho_(caminho), file_(caminho) {}
+ArquivoTexto::ArquivoTexto(const QString &caminho) : caminho_(caminho), file_(caminho) { buffer_.reserve(kBuffer + 4096); }
 
 ArquivoTexto::~ArquivoTexto()
 {
@@ -46,14 +45,33 @@ void ArquivoTexto::descarrega()
 {
     if (buffer_.isEmpty())
         return;
-    const QByteArray pedaco = std::exchange(buffer_, QByteArray());
-    file_.escreve(pedaco);
+    // The buffer keeps its room for the next lines.
+    file_.escreve(buffer_);
+    buffer_.resize(0);
 }
 
 void ArquivoTexto::escreveLinha(const QString &linha)
 {
     acrescenta(linha);
     buffer_.append("\r\n", 2);
+    ++linhas_;
+    pendente_ = false;
+    if (buffer_.size() >= kBuffer)
+        descarrega();
+}
+
+void ArquivoTexto::escreveLinha(QByteArrayView linha)
+{
+    if (!file_.aberto())
+        throw AppError(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
+    const qsizetype inicio = buffer_.size();
+    buffer_.append(linha);
+    for (char *c = buffer_.data() + inicio, *fim = buffer_.data() + buffer_.size(); c != fim; ++c)
+        if (!isPrintableWin1252(static_cast<unsigned char>(*c)))
+            *c = ' ';
+    buffer_.append("\r\n", 2);
+    ++linhas_;
+    pendente_ = false;
     if (buffer_.size() >= kBuffer)
         descarrega();
 }
@@ -61,6 +79,7 @@ void ArquivoTexto::escreveLinha(const QString &linha)
 void ArquivoTexto::escreve(const QString &texto)
 {
     acrescenta(texto);
+    pendente_ = pendente_ || !texto.isEmpty();
     if (buffer_.size() >= kBuffer)
         descarrega();
 }

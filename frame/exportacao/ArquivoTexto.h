@@ -2,6 +2,7 @@
 
 #include "ArquivoSaida.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 namespace qorva::exportacao {
@@ -30,11 +31,17 @@ public:
 
     // The line (unprintable bytes turned into blanks) followed by CR LF.
     void escreveLinha(const QString &linha);
+    // A line already in Windows-1252 bytes (unprintable bytes turned into
+    // blanks) followed by CR LF.
+    void escreveLinha(QByteArrayView linha);
     // Text without a line end (unprintable bytes turned into blanks).
     void escreve(const QString &texto);
     void fecha();
 
     QString caminho() const { return caminho_; }
+    // The lines written so far as a reader counts them: every line end, and
+    // text after the last one.
+    int linhas() const { return linhas_ + (pendente_ ? 1 : 0); }
     bool aberto() const { return file_.aberto(); }
 
 private:
@@ -45,6 +52,8 @@ private:
     QString caminho_;
     ArquivoSaida file_;
     QByteArray buffer_;
+    int linhas_ = 0;
+    bool pendente_ = false;
 };
 
 } // namespace qorva::exportacao

@@ -159,6 +159,14 @@ void Execucao::concluiStatus(EstadoArquivo estado)
     obs_->linhaStatus(static_cast<int>(status_.size()) - 1, status_.back());
 }
 
+void Execucao::concluiStatus(EstadoArquivo estado, int linhasDoArquivo)
+{
+    if (status_.empty())
+        return;
+    ConcluiLinhaStatus(status_.back(), estado, QDate::currentDate(), linhasDoArquivo);
+    obs_->linhaStatus(static_cast<int>(status_.size()) - 1, status_.back());
+}
+
 void Execucao::avancaGeral()
 {
     ++arquivosConcluidos_;
@@ -194,6 +202,14 @@ void ArquivoExportacao::registro(const QString &linha)
     run_.progressoArquivo(contagem_ - inicio_, maximo());
 }
 
+void ArquivoExportacao::registro(QByteArrayView linha)
+{
+    arquivo_.escreveLinha(linha);
+    ++contagem_;
+    run_.marcaArquivoExportar();
+    run_.progressoArquivo(contagem_ - inicio_, maximo());
+}
+
 void ArquivoExportacao::registroProprio(const QString &linha)
 {
     arquivo_.escreveLinha(linha);
@@ -217,9 +233,11 @@ void ArquivoExportacao::conclui(const QString &textoFinal)
     if (!textoFinal.isEmpty())
         arquivo_.escreve(textoFinal);
     arquivo_.fecha();
+    // Every line of the file went through its writer, which counted them.
     run_.concluiStatus(comErro_ ? EstadoArquivo::ComErro
                                 : (!semDados_ && (contagem_ > proprios_ || gerado_) ? EstadoArquivo::Gerado
-                                                                                    : EstadoArquivo::SemDados));
+                                                                                    : EstadoArquivo::SemDados),
+                       arquivo_.linhas());
     run_.testaParada();
 }
 

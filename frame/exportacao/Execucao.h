@@ -110,6 +110,8 @@ public:
     const std::vector<LinhaStatus> &status() const { return status_; }
     void iniciaStatus(const QString &arquivo, const QString &caminho);
     void concluiStatus(EstadoArquivo estado);
+    // The same with the file's line count given by its writer.
+    void concluiStatus(EstadoArquivo estado, int linhasDoArquivo);
 
     // Progress and caption.
     // The current file's progress. A file reports every record, hundreds of
@@ -152,6 +154,8 @@ public:
     void registros(int total);
     // One record line.
     void registro(const QString &linha);
+    // One record line already in Windows-1252 bytes.
+    void registro(QByteArrayView linha);
     // A record line that is counted in the file but neither marks the run as
     // having exported nor makes the file count as written: the module's own
     // code-table rows, written before the suite's.

@@ -47,11 +47,16 @@ QString TamanhoKb(qint64 bytes, QChar separador)
 
 void ConcluiLinhaStatus(LinhaStatus &linha, EstadoArquivo estado, const QDate &hoje)
 {
+    const bool conta = estado != EstadoArquivo::SemDados && estado != EstadoArquivo::Preenchendo;
+    ConcluiLinhaStatus(linha, estado, hoje, conta ? ContaLinhas(linha.caminho) : 0);
+}
+
+void ConcluiLinhaStatus(LinhaStatus &linha, EstadoArquivo estado, const QDate &hoje, int linhas)
+{
     if (estado == EstadoArquivo::SemDados || estado == EstadoArquivo::Preenchendo) {
         linha.estado = EstadoArquivo::SemDados;
         return;
     }
-    const int linhas = ContaLinhas(linha.caminho);
     if (linhas < 1) {
         linha.estado = EstadoArquivo::SemDados;
         return;

@@ -44,5 +44,8 @@ QString TamanhoKb(qint64 bytes, QChar separador = QLatin1Char(','));
 // row is only marked SemDados. SemDados marks the row without columns.
 // Throws AppError when the file cannot be read.
 void ConcluiLinhaStatus(LinhaStatus &linha, EstadoArquivo estado, const QDate &hoje = QDate::currentDate());
+// The same with the file's line count known by its writer, so that a file of
+// hundreds of megabytes is not read back to count them.
+void ConcluiLinhaStatus(LinhaStatus &linha, EstadoArquivo estado, const QDate &hoje, int linhasDoArquivo);
 
 } // namespace qorva::exportacao

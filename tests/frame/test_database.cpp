@@ -244,3 +244,87 @@ TEST(Database, APreparedStatementRunsAgainWithEachRowsValues)
     }
     EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO WHERE ID >= 10"))->integer(0), 0);
 }
+
+// Typed rows read the values straight from the client's buffers: the same
+// values a row object gives, without one per row.
+TEST(Database, TypedRowsGiveTheValuesOfEachColumnKind)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeScratchTable(t);
+    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, A, B, C, V, Q, D) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {qint64(7), QStringLiteral("AÇÃO–"), QStringLiteral("ÉÉ "), QStringLiteral("É"),
+                 Decimal::parse(std::string_view("-1234567890123.45")), Decimal::parse(std::string_view("2.5001")),
+                 QDate(2024, 2, 29)}});
+    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (8)"));
+    struct Lido {
+        qint64 id;
+        std::string a, b, c;
+        QString textoA;
+        QString v, q, dobro;
+        qint64 qInteiro;
+        QDate d;
+        bool nulos;
+    };
+    std::vector<Lido> lidos;
+    // Bound values of every kind the reading takes: integer, text, amount, date and null.
+    db.percorre({QStringLiteral("SELECT ID, A, B, C, V, Q, D, CAST(Q AS DOUBLE PRECISION), "
+                                "CAST(ID AS SMALLINT) FROM T_TEXTO WHERE ID >= ? AND (A = ? OR A IS NULL) "
+                                "AND COALESCE(V, ?) < 0 AND COALESCE(D, ?) <= ? AND ? IS NULL ORDER BY ID"),
+                 {qint64(7), QStringLiteral("AÇÃO–"), Decimal::fromCents(-1), QDate(2024, 1, 1), QDate(2024, 3, 1),
+                  db::Null{}}},
+                [&](const db::LinhaTipada &r) {
+                    ASSERT_EQ(r.columnCount(), 9);
+                    lidos.push_back({r.integer(0), std::string(r.bytes(1)), std::string(r.bytes(2)),
+                                     std::string(r.bytes(3)), r.text(1), QString::fromStdString(r.decimal(4).toString()),
+                                     QString::fromStdString(r.decimal(5).toString()),
+                                     QString::fromStdString(r.decimal(7).toString()), r.integer(5), r.date(6),
+                                     r.isNull(1) && r.isNull(4) && r.isNull(6) && !r.isNull(8)});
+                    EXPECT_EQ(r.integer(8), r.integer(0));
+                });
+    ASSERT_EQ(lidos.size(), 2u);
+    EXPECT_EQ(lidos[0].id, 7);
+    // Windows-1252 bytes: Ç C7, Ã C3, the dash 96; CHAR(6) with its padding.
+    EXPECT_EQ(lidos[0].a, std::string("A\xC7\xC3O\x96"));
+    EXPECT_EQ(lidos[0].b, std::string("\xC9\xC9 "));
+    EXPECT_EQ(lidos[0].c, std::string("\xC9     "));
+    EXPECT_EQ(lidos[0].textoA, QStringLiteral("AÇÃO–"));
+    EXPECT_EQ(lidos[0].v, QStringLiteral("-1234567890123.45"));
+    EXPECT_EQ(lidos[0].q, QStringLiteral("2.5001"));
+    EXPECT_EQ(lidos[0].dobro, QStringLiteral("2.500100"));
+    EXPECT_EQ(lidos[0].qInteiro, 3); // half away from zero, as a row object gives it
+    EXPECT_EQ(lidos[0].d, QDate(2024, 2, 29));
+    EXPECT_FALSE(lidos[0].nulos);
+    EXPECT_EQ(lidos[1].id, 8);
+    EXPECT_EQ(lidos[1].a, std::string());
+    EXPECT_FALSE(lidos[1].d.isValid());
+    EXPECT_TRUE(lidos[1].nulos);
+}
+
+TEST(Database, TypedRowsFailAsDatabaseErrorsAndLetCallerFailuresThrough)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeScratchTable(t);
+    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+    const auto nada = [](const db::LinhaTipada &) {};
+    EXPECT_THROW(db.percorre(QStringLiteral("SELECT NAO_HA FROM T_TEXTO"), nada), db::DbError);
+    EXPECT_THROW(db.percorre({QStringLiteral("SELECT ID FROM T_TEXTO WHERE ID = ?"), {}}, nada), db::DbError);
+    EXPECT_THROW(db.percorre({QStringLiteral("SELECT ID FROM T_TEXTO"), {qint64(1)}}, nada), db::DbError);
+    struct Stop {};
+    EXPECT_THROW(db.percorre(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::LinhaTipada &) { throw Stop{}; }),
+                 Stop);
+    // The connection goes on, inside and outside a transaction, and sees what the transaction wrote.
+    {
+        db::Transaction tr(db);
+        db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (3)"));
+        qint64 soma = 0;
+        db.percorre(QStringLiteral("SELECT ID FROM T_TEXTO"), [&](const db::LinhaTipada &r) { soma += r.integer(0); });
+        EXPECT_EQ(soma, 6);
+        tr.rollback();
+    }
+    qint64 n = 0;
+    db.percorre(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO"), [&](const db::LinhaTipada &r) { n = r.integer(0); });
+    EXPECT_EQ(n, 2);
+}

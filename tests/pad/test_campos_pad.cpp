@@ -92,3 +92,33 @@ TEST(CamposPAD, LevelsOfExpenseItemsAndAccounts)
     for (const auto &c : contas)
         EXPECT_EQ(NivelConta(QString::fromLatin1(c.codigo)), QString::fromLatin1(c.nivel)) << c.codigo;
 }
+
+// The same encodings appended as bytes to a line (the journal builds its
+// million lines so): each field exactly its width.
+TEST(CamposPAD, ByteFieldsOfALine)
+{
+    using namespace std::string_literals;
+    const auto campo = [](auto escreve) {
+        QByteArray l("|");
+        escreve(l);
+        return l.toStdString();
+    };
+    EXPECT_EQ(campo([](QByteArray &l) { campos::codigo(l, "1.2-3", 6); }), "|000123");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::codigo(l, "98765432", 4); }), "|5432");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::codigo(l, "", 4); }), "|0000");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::codigo(l, qint64(-42), 4); }), "|0042");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::valor(l, -123450, 13); }), "|0000000123450");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::texto(l, "S\xE3o\tJo\r\n", 10); }), "|S\xE3o Jo    ");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::texto(l, "ABCDEF", 3); }), "|ABC");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::data(l, QDate(2024, 3, 5)); }), "|05032024");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::data(l, QDate()); }), "|30121899");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::repete(l, '0', 3); }), "|000");
+    // An amount wider than its field keeps its rightmost digits and is kept
+    // aside for the file to report.
+    ValoresExcedentes();
+    EXPECT_EQ(campo([](QByteArray &l) { campos::valor(l, 12345678912, 8); }), "|45678912");
+    const auto excedentes = ValoresExcedentes();
+    ASSERT_EQ(excedentes.size(), 1u);
+    EXPECT_EQ(excedentes[0].valor.toString(), "123456789.12");
+    EXPECT_EQ(excedentes[0].digitos, 8);
+}

@@ -5,6 +5,7 @@
 #include "StatusArquivo.h"
 #include "TestDatabase.h"
 #include "Win1252.h"
+#include "funcoes.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,9 +214,39 @@ TEST(ArquivoTexto, WritesOnlyPrintableWindows1252)
             ArquivoTexto a(caminho);
             // Text read from the database is decoded from its Windows-1252 bytes.
             a.escreveLinha(fromWin1252(c.em));
+            // A line built as bytes passes the same filter.
+            a.escreveLinha(QByteArrayView(c.em.data(), qsizetype(c.em.size())));
             a.fecha();
         }
-        EXPECT_EQ(leArquivo(caminho), QByteArray::fromStdString(c.sai + "\r\n")) << c.em;
+        EXPECT_EQ(leArquivo(caminho), QByteArray::fromStdString(c.sai + "\r\n" + c.sai + "\r\n")) << c.em;
+    }
+}
+
+// The writer counts the lines as a reader of the file counts them, so the
+// status row need not read a file of hundreds of megabytes back.
+TEST(ArquivoTexto, CountsItsLinesAsTheFileIsRead)
+{
+    const struct {
+        std::vector<QString> linhas;
+        QString fim;
+        int esperadas;
+    } casos[] = {
+        {{}, {}, 0},
+        {{}, QStringLiteral("FINALIZADOR0000000000"), 1},
+        {{QStringLiteral("CAB")}, {}, 1},
+        {{QStringLiteral("CAB"), QStringLiteral("R1\r\nR1")}, QStringLiteral("FIM"), 3},
+        {{QStringLiteral("CAB"), QString()}, QString(), 2},
+    };
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("T.txt"));
+    for (const auto &c : casos) {
+        ArquivoTexto a(caminho);
+        for (const QString &l : c.linhas)
+            a.escreveLinha(l);
+        a.escreve(c.fim);
+        a.fecha();
+        EXPECT_EQ(a.linhas(), c.esperadas) << c.esperadas;
+        EXPECT_EQ(qorva::ContaLinhas(caminho), c.esperadas);
     }
 }
 
