@@ -261,6 +261,7 @@ QString ufNome(Uf uf)
     case Uf::RO: return QStringLiteral("RONDÔNIA");
     case Uf::GO: return QStringLiteral("GOIÁS");
     case Uf::PI: return QStringLiteral("PIAUÍ");
+    case Uf::MA: return QStringLiteral("MARANHÃO");
     case Uf::RS: break;
     }
     return QStringLiteral("RIO GRANDE DO SUL");
@@ -308,9 +309,11 @@ public:
         personnelTrajectory();
         programasSaudeRcl();
         fiscalManagementAnnexes();
+        pessoalEstados();
         remainingPayables();
         ins_.finish();
         commissionDocuments();
+        verbasIndenizatoriasRO();
         reportNotes();
         vinculosProgramasSaude();
         procurementEventDocuments();
@@ -2021,6 +2024,108 @@ private:
         db.execute({QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {nome, xml}});
     }
 
+    // What the personnel annexes of RO, MA and PI read besides the common
+    // lines (2018 to 2021): deduction entries of the city hall's withheld
+    // income tax and another 1113.03 item (MA counts both, RO the first), RO's
+    // indemnity sub-elements (line 18), PI's payroll on the health
+    // programmes' link "007001" (line 16), and the expenditure not executed
+    // through the budget typed for 2021 (code 25) and for RO in 2020 (code
+    // 28). From a stream of its own, so the data drawn before stays.
+    void pessoalEstados()
+    {
+        if (!chart2018() || (uf_ != Uf::RO && uf_ != Uf::MA && uf_ != Uf::PI))
+            return;
+        Prng r = rng_.fork(173);
+        const Cents escala = conf_.amountDivisor;
+        int receit = 95100000;
+        const int fichaIrrf = 95501; // the city hall's withheld income tax (personnelAnnex)
+        struct Item {
+            int ficha;
+            const char *codre;
+        };
+        const Item deducao = {95503, "9111.03.1.1.01.00.00.00"};
+        const Item outro = {95504, "1113.03.4.1.00.00.00.00"};
+        for (const Item &i : {deducao, outro})
+            add("RECDIS", "FICHA, EMPRESA, CODRE, FONCODIGO, FONRO, EXTRA, TOTOR",
+                {num(i.ficha), num(1), text(QString::fromLatin1(i.codre)), text(QStringLiteral("0001")),
+                 text(QStringLiteral("0000")), text(QStringLiteral("N")), money(0)});
+        for (int mes = 1; mes <= 12; ++mes) {
+            const QDate dia(year_, mes, 12);
+            // A refund of withheld tax now and then, and the other item's receipts.
+            if (r.chance(50)) {
+                const int id = ++receit;
+                add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
+                    {num(id), num(deducao.ficha), day(dia), day(dia), money(-std::max<Cents>(100, 5000000 * r.range(50, 150) / 100 / escala)),
+                     text(QStringLiteral("N")), num(fichaIrrf), kNull, text(u("DEDUÇÃO - IRRF RETIDO NA FOLHA")), num(1), num(id)});
+            }
+            const int id = ++receit;
+            add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, CONTA, HISTORICO, EMPRESA, NLANC",
+                {num(id), num(outro.ficha), day(dia), day(dia), money(std::max<Cents>(100, 8000000 * r.range(80, 120) / 100 / escala)),
+                 text(QStringLiteral("N")), kNull, text(u("IRRF - OUTROS RENDIMENTOS")), num(1), num(id)});
+        }
+
+        int pkemp = 9730000;
+        int nempg = 97300;
+        int numliq = 973000;
+        auto liquidado = [&](const QString &catec, const QDate &dia, Cents valor, const char *vingrupo, const char *vincodigo) {
+            const int pk = ++pkemp;
+            add("DESPES",
+                "PKEMP, NEMPG, EMPRESA, FICHA, DATAE, VADEM, TIPO, REFORCO, CATEC, DESDOBRO, SUBDESDOBRO, VINGRUPO, "
+                "VINCODIGO, PRODU, FONTE_STN, ANULA, SUBEMPENHADO",
+                {num(pk), num(++nempg), num(1), num(95001), day(dia), money(valor), text(QStringLiteral("O")),
+                 text(QStringLiteral("N")), text(catec), text(catec.right(2)), text(QStringLiteral("00.00.00")),
+                 text(QString::fromLatin1(vingrupo)), text(QString::fromLatin1(vincodigo)), text(u("FOLHA DE PAGAMENTO")),
+                 text(QStringLiteral("1.500.0000")), money(0), money(valor)});
+            add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                {num(pk), num(1), num(++numliq), day(dia), money(valor), money(0), day(dia.addDays(5)),
+                 text(u("LIQUIDAÇÃO DA FOLHA"))});
+        };
+        if (uf_ == Uf::RO) {
+            static const char *const verbas[][2] = {{"3.1.90.11.42", "FÉRIAS INDENIZADAS"},
+                                                    {"3.1.90.11.44", "ABONO PECUNIÁRIO"},
+                                                    {"3.1.90.11.45", "1/3 DE FÉRIAS"},
+                                                    {"3.1.90.11.47", "LICENÇA-PRÊMIO"}};
+            for (const auto &v : verbas) {
+                const QString catec = QString::fromLatin1(v[0]);
+                add("TABCATEC", "CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+                    catecRow(catec, u(v[1]), QStringLiteral("A")));
+                add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
+                    {text(catec), text(QStringLiteral("00.00.00")), text(u(v[1])), text(catec + QStringLiteral(".00.00.00"))});
+            }
+            for (int mes = 1; mes <= 12; ++mes) {
+                const auto &v = verbas[static_cast<std::size_t>(mes % 4)];
+                liquidado(QString::fromLatin1(v[0]), QDate(year_, mes, 20),
+                          std::max<Cents>(100, 40000000 * r.range(80, 120) / 100 / escala), "001", "001");
+            }
+        }
+        if (uf_ == Uf::PI)
+            for (int mes = 1; mes <= 12; ++mes)
+                liquidado(QStringLiteral("3.1.90.11.01"), QDate(year_, mes, 20),
+                          std::max<Cents>(100, 150000000 * r.range(80, 120) / 100 / escala), "007", "001");
+
+        // The typed expenditure not executed through the budget (RO's line 28).
+        const int codigo = year_ == 2021 ? 25 : uf_ == Uf::RO && year_ == 2020 ? 28 : 0;
+        if (codigo)
+            for (const char *tipo : {"C", "E"}) {
+                db::Params p = {num(codigo), text(QString::fromLatin1(tipo)), text(QStringLiteral("S"))};
+                for (int mes = 1; mes <= 12; ++mes)
+                    p.push_back(money(mes % 3 == 0 ? 2500000 / escala : 0));
+                add("ANEXO_RGF_01_EXECUTADA",
+                    "CODIGO, TIPO_ENTIDADE, LAYOUT_STN, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12",
+                    p);
+            }
+    }
+
+    // RO's indemnity line is on (PARAMSTN.VERBAS), written once the rows exist.
+    void verbasIndenizatoriasRO()
+    {
+        if (uf_ != Uf::RO)
+            return;
+        db::Database db;
+        db.open(path_);
+        db.execute(QStringLiteral("UPDATE PARAMSTN SET VERBAS = 'S'"));
+    }
+
     // What the personnel-expenditure annex of 2018 to 2021 reads: personnel
     // commitments with their sub-elements on the executive, the legislative
     // and the pension fund (most liquidated in their month, some left partly
@@ -3149,7 +3254,7 @@ std::optional<Size> parseSize(const QString &text)
 std::optional<Uf> parseUf(const QString &text)
 {
     const QString t = text.trimmed().toUpper();
-    for (Uf uf : {Uf::RS, Uf::SP, Uf::RO, Uf::GO, Uf::PI})
+    for (Uf uf : {Uf::RS, Uf::SP, Uf::RO, Uf::GO, Uf::PI, Uf::MA})
         if (t == ufSigla(uf))
             return uf;
     return std::nullopt;
@@ -3162,6 +3267,7 @@ QString ufSigla(Uf uf)
     case Uf::RO: return QStringLiteral("RO");
     case Uf::GO: return QStringLiteral("GO");
     case Uf::PI: return QStringLiteral("PI");
+    case Uf::MA: return QStringLiteral("MA");
     case Uf::RS: break;
     }
     return QStringLiteral("RS");

@@ -12,7 +12,7 @@ enum class Size { Tiny, Demo, Large };
 std::optional<Size> parseSize(const QString &text);
 
 // The client's state the current-net-revenue annex picks its model by.
-enum class Uf { RS, SP, RO, GO, PI };
+enum class Uf { RS, SP, RO, GO, PI, MA };
 
 std::optional<Uf> parseUf(const QString &text);
 QString ufSigla(Uf uf);

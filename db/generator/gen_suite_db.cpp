@@ -21,7 +21,7 @@ int usage(const QString &problem)
     if (!problem.isEmpty())
         printErr(problem);
     printErr(QStringLiteral("Uso: gen_suite_db --size tiny|demo|large --year AAAA --out PASTA [--force] "
-                                     "[--procurement-scale K] [--uf SP|RO|GO|PI|RS]"));
+                                     "[--procurement-scale K] [--uf SP|RO|GO|PI|MA|RS]"));
     return 2;
 }
 
