@@ -6,6 +6,7 @@
 // files (refused without them, the liquidations of the listed links).
 
 #include "AnexoRgf1.h"
+#include "MontaAnexoRgf1.h"
 #include "ArquivosXml.h"
 
 #include "Fixture.h"
@@ -349,4 +350,44 @@ TEST_F(EstadosRgf1, PiLinkFiles)
             },
             "PI 2020");
     EXPECT_EQ(m->RCL, dec("10000.00"));
+}
+
+// RO's community-health line as revenue ("R"): the receipts of the
+// programme's sources (07, 27, 28 with FONRO 9, 10, 11) plus the deductions
+// of them, "RE" 0; as expenditure ("D"): the personnel liquidations paid
+// from those sources.
+TEST_F(EstadosRgf1, RoCommunityHealthAsRevenueOrExpenditure)
+{
+    auto &c = atual_.db();
+    cadastro(c, 2020, PREFEITURA, "RO");
+    fichasEstaduais(c);
+    const int fPacs = 31, fDeduz = 32;
+    for (auto [ficha, codre] : {std::pair{fPacs, "1718.03.1.1.00.00.00.00"}, std::pair{fDeduz, "9718.03.1.1.00.00.00.00"}})
+        insere(c, "RECDIS", {{"FICHA", n(ficha)}, {"EMPRESA", n(PREFEITURA)}, {"CODRE", t(codre)}, {"FONCODIGO", t("27")},
+                             {"FONRO", t("0010")}, {"EXTRA", t("N")}, {"TOTOR", v("0")}});
+    entrada(c, fPacs, QDate(2020, 4, 10), "500.00");
+    entrada(c, F_IRRF, QDate(2020, 4, 10), "70.00"); // another source: not the programme's
+    ++g_receita;
+    insere(c, "RECEIT", {{"CODIGO", n(g_receita)}, {"FICHA", n(fDeduz)}, {"DTREC", QDate(2020, 5, 3)},
+                         {"DTLAN", QDate(2020, 5, 3)}, {"VAREC", v("-20.00")}, {"NLANC", n(g_receita)},
+                         {"FICHADEDUZ", n(fPacs)}});
+    liquidado(c, F_PACS, PREFEITURA, "3.1.90.11.01", QDate(2020, 4, 20), "300.00");
+    liquidado(c, F_PACS, PREFEITURA, "3.3.90.39.01", QDate(2020, 4, 20), "9.00"); // not personnel
+
+    ContextoRgf1 ctx = ContextoDoMes(2020, "RO", "N", "06");
+    ctx.PACS = "S";
+    auto roda = [&]() {
+        std::map<QString, Decimal> m;
+        for (const db::Row &r : c.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 17, true, "<=", "06")))
+            if (!r.isNull("VALORMES"))
+                m[r.text("MES").trimmed()] += r.decimal("VALORMES");
+        return m;
+    };
+    ctx.PACS_RE_DESP = "R";
+    EXPECT_EQ(roda(), (std::map<QString, Decimal>{{"04", dec("500.00")}, {"05", dec("-20.00")}, {"RE", Decimal()}}));
+    ctx.PACS_RE_DESP = "D";
+    EXPECT_EQ(roda(), (std::map<QString, Decimal>{{"04", dec("300.00")}}));
+    // Off: nothing either way.
+    ctx.PACS = "N";
+    EXPECT_EQ(roda(), (std::map<QString, Decimal>{}));
 }
