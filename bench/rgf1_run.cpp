@@ -3,16 +3,20 @@
 // request, stored), or with --sql the statements as they are sent, with their
 // bound values and, on request, their rows. --trajetoria keeps the
 // trajectory of return to the limit after the month's run and prints its
-// rows; --cria-xml-pi stores the PI link file.
+// rows; --cria-xml-pi stores the PI link file. --imprime writes the annex as
+// the engine prints it (the run's rows, its trajectory kept first) to a PDF.
 
 #include "AnexoRcl.h"
 #include "AnexoRgf1.h"
+#include "ImpressaoAnexoRgf1.h"
+#include "Montagem.h"
+#include "Saidas.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "LinhaDeComando.h"
 #include "MontaAnexoRgf1.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QStringList>
 
@@ -28,7 +32,8 @@ int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: rgf1_run --home PASTA --mes MM --entidade C|E|L|UG [--unidade N] "
                                               "[--consorcio \"<período>\"] [--layout N|S|X] [--divisor 1|1000] [--salvar] "
-                                              "[--sql [--executa]] [--trajetoria] | --home PASTA --cria-xml-pi"));
+                                              "[--sql [--executa]] [--trajetoria] [--imprime --pdf ARQUIVO [--nota] [--errata]] | "
+                                              "--home PASTA --cria-xml-pi"));
 }
 
 QString mesDoisDigitos(const QString &mes)
@@ -113,11 +118,15 @@ int criaXmlPi(const QString &home)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The printed annex measures its fonts; no screen is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString home, mes, entidade, unidade, consorcio, layout = QStringLiteral("N");
-    QString divisorTexto = QStringLiteral("1");
+    QString divisorTexto = QStringLiteral("1"), pdf;
     bool sql = false, executa = false, salvar = false, trajetoria = false, criaPi = false;
+    bool imprimir = false, nota = false, errata = false;
     const QString problema = linha::Opcoes()
                                  .texto(QStringLiteral("--home"), &home)
                                  .texto(QStringLiteral("--mes"), &mes)
@@ -131,6 +140,10 @@ int main(int argc, char **argv)
                                  .chave(QStringLiteral("--executa"), &executa)
                                  .chave(QStringLiteral("--trajetoria"), &trajetoria)
                                  .chave(QStringLiteral("--cria-xml-pi"), &criaPi)
+                                 .chave(QStringLiteral("--imprime"), &imprimir)
+                                 .texto(QStringLiteral("--pdf"), &pdf)
+                                 .chave(QStringLiteral("--nota"), &nota)
+                                 .chave(QStringLiteral("--errata"), &errata)
                                  .le(args);
     if (!problema.isEmpty())
         return usage(problema);
@@ -157,6 +170,12 @@ int main(int argc, char **argv)
         return usage(QStringLiteral("--salvar não vale com --sql."));
     if (sql && trajetoria)
         return usage(QStringLiteral("--trajetoria não vale com --sql."));
+    if (imprimir && pdf.isEmpty())
+        return usage(QStringLiteral("--imprime pede --pdf ARQUIVO."));
+    if (!imprimir && (!pdf.isEmpty() || nota || errata))
+        return usage(QStringLiteral("--pdf, --nota e --errata valem com --imprime."));
+    if (imprimir && (sql || trajetoria))
+        return usage(QStringLiteral("--imprime não vale com --sql nem com --trajetoria."));
 
     if (!sql)
         return linha::executa([&]() -> int {
@@ -169,6 +188,8 @@ int main(int argc, char **argv)
             p.tipoEntidade = entidade;
             p.entidade = entidade == QLatin1String("UG") ? unidade.trimmed() : QString();
             p.pastaPrograma = programFolder();
+            p.notaExp = nota;
+            p.errata = errata;
             if (entidade == QLatin1String("UG")) {
                 bool ok = false;
                 const qint64 codigo = p.entidade.toLongLong(&ok);
@@ -181,7 +202,13 @@ int main(int argc, char **argv)
             rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
                                        [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
             motor.FILTRO_PERIODO_ANEXOII_RS = consorcio;
-            switch (motor.CALCULA_ANEXO_RGF1(false, !salvar)) {
+            bool impresso = false;
+            if (imprimir)
+                rgf1::LigaImpressao(motor, [&](const relatorio::Relatorio &r) {
+                    relatorio::GravaPdf(relatorio::Monta(r), pdf);
+                    impresso = true;
+                });
+            switch (motor.CALCULA_ANEXO_RGF1(imprimir, !salvar)) {
             case rgf1::ResultadoRgf1::Recusado:
                 return 2;
             case rgf1::ResultadoRgf1::Falhou:
@@ -189,6 +216,8 @@ int main(int argc, char **argv)
             case rgf1::ResultadoRgf1::Calculado:
                 break;
             }
+            if (imprimir)
+                return impresso ? 0 : 1; // a refusal or a failure was shown
             if (trajetoria) {
                 motor.MONTA_TRAJETORIA();
                 imprimeTrajetoria(dm.Conexao());

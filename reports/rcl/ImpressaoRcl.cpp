@@ -55,14 +55,15 @@ std::array<QString, 12> rotulosMeses(db::Database &db, const QString &mes, int a
     return rotulos;
 }
 
-// The stored text of a note, trimmed; empty when there is none.
-QString primeiraNota(db::Database &db, const db::Sql &sql)
+} // namespace
+
+QString PrimeiraNota(db::Database &db, const db::Sql &sql)
 {
     const auto r = db.first(sql);
     return r && !r->isNull(0) ? r->text(0).trimmed() : QString();
 }
 
-SubRelatorio blocoAssinaturas(const std::vector<std::optional<Assinante>> &assinantes)
+SubRelatorio BlocoAssinaturas(const std::vector<std::optional<Assinante>> &assinantes)
 {
     SubRelatorio s;
     Linha traco, nome, cpf, cargo;
@@ -82,7 +83,7 @@ SubRelatorio blocoAssinaturas(const std::vector<std::optional<Assinante>> &assin
     return s;
 }
 
-SubRelatorio blocoTexto(const QString &titulo, const QString &texto)
+SubRelatorio BlocoTexto(const QString &titulo, const QString &texto)
 {
     SubRelatorio s;
     s.titulo = titulo;
@@ -96,7 +97,23 @@ SubRelatorio blocoTexto(const QString &titulo, const QString &texto)
     return s;
 }
 
-} // namespace
+QByteArray BrasaoStn(db::Database &db)
+{
+    const auto brasao = db.first(QStringLiteral("SELECT COALESCE(BRASAO_STN, 'N') FROM PARAMSTN"));
+    if (brasao && brasao->text(0).trimmed() == QLatin1String("S"))
+        if (const auto l = db.first(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); l && !l->isNull(0))
+            return l->bytes(0);
+    return {};
+}
+
+std::optional<Assinante> AssinanteDe(const db::Row &p, int n)
+{
+    static const char *const kCpf[] = {"CPF1", "CPF2", "CPF13", "CPF4", "CPF5"};
+    const QByteArray k = QByteArray::number(n);
+    if (n < 1 || n > 5 || sn(p, ("ASSINA" + k).constData()) != QLatin1String("S"))
+        return std::nullopt;
+    return Assinante{sn(p, ("NOME" + k).constData()), sn(p, kCpf[n - 1]), sn(p, ("CARGO" + k).constData())};
+}
 
 QString RotuloMes(qint64 valor)
 {
@@ -127,16 +144,9 @@ std::vector<std::optional<Assinante>> Assinantes(const std::optional<db::Row> &p
         return std::vector<std::optional<Assinante>>(3);
     const db::Row &p = *param;
     const int quantos = sn(p, "ASSINA5") == QLatin1String("S") ? 5 : sn(p, "ASSINA4") == QLatin1String("S") ? 4 : 3;
-    static const char *const kCpf[] = {"CPF1", "CPF2", "CPF13", "CPF4", "CPF5"};
     std::vector<std::optional<Assinante>> a;
-    for (int n = 1; n <= quantos; ++n) {
-        const QByteArray k = QByteArray::number(n);
-        if (sn(p, ("ASSINA" + k).constData()) != QLatin1String("S")) {
-            a.emplace_back();
-            continue;
-        }
-        a.push_back(Assinante{sn(p, ("NOME" + k).constData()), sn(p, kCpf[n - 1]), sn(p, ("CARGO" + k).constData())});
-    }
+    for (int n = 1; n <= quantos; ++n)
+        a.push_back(AssinanteDe(p, n));
     return a;
 }
 
@@ -217,31 +227,28 @@ Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &motor)
     r.secoes.push_back(corpo);
 
     // 5. The coat of arms: the client's picture, when the flag says so.
-    const auto brasao = db.first(QStringLiteral("SELECT COALESCE(BRASAO_STN, 'N') FROM PARAMSTN"));
-    if (brasao && brasao->text(0).trimmed() == QLatin1String("S"))
-        if (const auto l = db.first(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); l && !l->isNull(0))
-            r.logo = l->bytes(0);
+    r.logo = BrasaoStn(db);
 
     // 7. The errata, under the rows.
     if (motor.ERRATA) {
-        const QString errata = primeiraNota(
+        const QString errata = PrimeiraNota(
             db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM PPA_LDO_NOTA WHERE TIPO = 'RRE' AND "
                                        "ANEXO LIKE 'ANEXO III -%'")));
         if (errata.isEmpty())
             MostraMensagem(QStringLiteral("Errata não cadastrada no menu Relatórios -> Cadastro de Errata"),
                            MessageKind::Information, MessageButton::Ok);
         else
-            r.secoes.push_back(blocoTexto(QString(), errata));
+            r.secoes.push_back(BlocoTexto(QString(), errata));
     }
 
     // 4. The signature block.
     const auto assinantes = Assinantes(TdmSTN(db).cdsPARAM());
     if (std::any_of(assinantes.begin(), assinantes.end(), [](const auto &a) { return a.has_value(); }))
-        r.secoes.push_back(blocoAssinaturas(assinantes));
+        r.secoes.push_back(BlocoAssinaturas(assinantes));
 
     // 6. The explanatory note of the month.
     if (motor.NOTA_EXP) {
-        const QString nota = primeiraNota(
+        const QString nota = PrimeiraNota(
             db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM LC101_NOTA WHERE TIPO = 'RRE' AND "
                                        "ANEXO LIKE 'ANEXO III -%' AND PERIODO = ?"),
                         {QString::number(motor.MES.toInt())}));
@@ -249,7 +256,7 @@ Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &motor)
             MostraMensagem(QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa"),
                            MessageKind::Information, MessageButton::Ok);
         else
-            r.secoes.push_back(blocoTexto(QStringLiteral("Nota Explicativa"), nota));
+            r.secoes.push_back(BlocoTexto(QStringLiteral("Nota Explicativa"), nota));
     }
     return r;
 }

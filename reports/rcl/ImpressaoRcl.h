@@ -30,6 +30,18 @@ struct Assinante {
     QString nome, cpf, cargo;
 };
 std::vector<std::optional<Assinante>> Assinantes(const std::optional<db::Row> &param);
+// Signer n (1 to 5) of the parameter row, or nothing when ASSINAn is not "S"
+// (the third signer's CPF is CPF13).
+std::optional<Assinante> AssinanteDe(const db::Row &param, int n);
+// The block of signature columns: a rule, the name, "CPF: " and the CPF,
+// the office; an empty column for a signer left out.
+relatorio::SubRelatorio BlocoAssinaturas(const std::vector<std::optional<Assinante>> &assinantes);
+// A block of one wrapped text under an optional caption (note, errata).
+relatorio::SubRelatorio BlocoTexto(const QString &titulo, const QString &texto);
+// The first column of the statement's first row, trimmed; empty when there is none.
+QString PrimeiraNota(db::Database &db, const db::Sql &sql);
+// The client's picture (LOGO) when PARAMSTN.BRASAO_STN is "S"; empty otherwise.
+QByteArray BrasaoStn(db::Database &db);
 
 // What the twelve-month annex prints from a run.
 struct EntradaAnexo3 {

@@ -6,6 +6,7 @@
 #include "FixtureRgf1.h"
 #include "SuiteFolder.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -181,4 +182,59 @@ TEST_F(Rgf1Run, CriaXmlPiStoresThePiLinkFileOnlyWhenMissing)
     db::Database db;
     db.open(suite_.databasePath(2021));
     EXPECT_EQ(db.first(db::Sql("select ARQUIVO from XMLFORFILES"))->bytes(0), QByteArray("<DATAPACKET/>"));
+}
+
+// --imprime writes the engine's annex to a PDF: the national layout (with
+// the month's revenue stored for it) prints December's run, not stored,
+// with the same limit amounts and percentages the run gives; the RS court
+// layout is refused with its warning and writes nothing.
+TEST_F(Rgf1Run, ImprimeWritesTheRunsAnnexAndRefusesTheRSCourtLayout)
+{
+    {
+        db::Database db;
+        db.open(suite_.databasePath(2021));
+        f::rclGravada(db, 29, "12", 2021, "1000000.00", "S");
+    }
+    const QString pdf = suite_.folder() + QStringLiteral("/anexo1.pdf");
+    const Saida s = roda(comando({"--layout", "S", "--imprime", "--pdf", pdf}));
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *t : {"RELATÓRIO DE GESTÃO FISCAL", "DEMONSTRATIVO CONSOLIDADO DA DESPESA COM PESSOAL",
+                          "JAN/2021 A DEZ/2021", "R$ 1", "RGF – ANEXO 1 (LRF, art. 55, inciso I, alínea \"a\")"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(conta("select count(*) from ANEXO_RGF_01"), 0);
+
+    // The limit rows of the same run, as the tool lists them (no dots, a comma).
+    const Saida run = roda(comando({"--layout", "S"}));
+    ASSERT_EQ(run.codigo, 0) << run.err.toStdString();
+    const auto linhas = porCodigo(run.out);
+    struct Caso {
+        int codigo;
+        const char *legenda;
+    } casos[] = {{17, "RECEITA CORRENTE LÍQUIDA - RCL (IV)"}, {21, "DESPESA TOTAL COM PESSOAL - DTP (VIII)"},
+                 {22, "LIMITE MÁXIMO (IX)"},                 {24, "LIMITE DE ALERTA (XI)"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        ASSERT_TRUE(linhas.count(c.codigo));
+        QString impresso;
+        for (const QString &l : texto.split(QLatin1Char('\n')))
+            if (l.trimmed().startsWith(QString::fromUtf8(c.legenda)))
+                impresso = l.simplified().remove(QLatin1Char('.'));
+        const QStringList &r = linhas.at(c.codigo);
+        EXPECT_TRUE(impresso.endsWith((QStringList{r[VALOR], r[PERC1]}.join(QLatin1Char(' '))).trimmed()))
+            << impresso.toStdString();
+    }
+    // By hand: the stored revenue, 1,000,000.00, and its 60 % maximum, 600,000.00.
+    EXPECT_EQ(linhas.at(17)[VALOR], "1000000,00");
+    EXPECT_EQ(linhas.at(22)[VALOR], "600000,00");
+
+    const QString rs = suite_.folder() + QStringLiteral("/rs.pdf");
+    const Saida recusa = roda(comando({"--imprime", "--pdf", rs}));
+    EXPECT_NE(recusa.codigo, 0);
+    EXPECT_TRUE(recusa.err.contains(QStringLiteral("Impressão de doze meses não disponível para o modelo do RS.")))
+        << recusa.err.toStdString();
+    EXPECT_FALSE(QFile::exists(rs));
 }

@@ -1,0 +1,248 @@
+#include "ImpressaoAnexoRgf1.h"
+
+#include "MessageSink.h"
+#include "Saidas.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace qorva::rgf1 {
+
+using relatorio::Alinhamento;
+using relatorio::Celula;
+using relatorio::Coluna;
+using relatorio::FaixaCabecalho;
+using relatorio::Grupo;
+using relatorio::Linha;
+using relatorio::Relatorio;
+using relatorio::SubRelatorio;
+
+namespace {
+
+QString flag(const db::Row &r, int n)
+{
+    const QString coluna = QStringLiteral("ASSINA%1").arg(n);
+    const int i = r.indexOf(coluna);
+    return i < 0 || r.isNull(i) ? QString() : r.text(i).trimmed();
+}
+
+Celula valorOuBranco(const std::optional<Decimal> &v)
+{
+    return v ? Celula::deValor(*v) : Celula::deTexto(QString());
+}
+Celula percentualOuBranco(const std::optional<Decimal> &v)
+{
+    return v ? Celula::dePercentual(*v) : Celula::deTexto(QString());
+}
+
+// The fixed note under the limits, one item per line.
+SubRelatorio notaFixa()
+{
+    static const char *const kTextos[] = {
+        "Nota: ",
+        "1 - Durante o exercício, somente as despesas liquidadas são consideradas executadas. No encerramento do "
+        "exercício, as despesas não liquidadas inscritas em restos a pagar não-processados são também consideradas "
+        "executadas. ",
+        "Dessa forma, para maior transparência, as despesas executadas estão segregadas em:",
+        "\ta) Despesas liquidadas, consideradas aquelas em que houve a entrega do material ou serviço, nos termos do "
+        "art. 63 da Lei 4.320/64;",
+        "\tb) Despesas empenhadas mas não liquidadas, inscritas em Restos a Pagar não-processados, consideradas "
+        "liquidadas no encerramento do exercício, por força inciso II do art.35 da Lei 4.320/64",
+        "2 - A Câmara Municipal não gastará mais de setenta por cento de sua receita com folha de pagamento, "
+        "incluído o gasto com o subsídio de seus Vereadores, nos termos do Art. 29-A da Constituição Federal",
+    };
+    SubRelatorio s;
+    s.colunas = {Coluna{}};
+    Grupo g;
+    for (const char *t : kTextos) {
+        Linha l{{Celula::deTexto(QString::fromUtf8(t))}};
+        l.quebraTexto = true;
+        g.linhas.push_back(l);
+    }
+    s.grupos.push_back(g);
+    return s;
+}
+
+} // namespace
+
+LinhasRgf1 LinhasImpressas(const LinhasRgf1 &linhas, const QString &tipoRelatorio)
+{
+    LinhasRgf1 r;
+    for (const LinhaRgf1 &l : linhas)
+        if (l.FILTRO != QLatin1String("MES") && l.TIPO_RELATORIO == tipoRelatorio)
+            r.push_back(l);
+    // Equal levels (SP 2020's lines 13 and 14) print in code order.
+    std::stable_sort(r.begin(), r.end(), [](const LinhaRgf1 &a, const LinhaRgf1 &b) {
+        return std::tie(a.NIVEL_1, a.NIVEL_2, a.NIVEL_3, a.CODIGO) < std::tie(b.NIVEL_1, b.NIVEL_2, b.NIVEL_3, b.CODIGO);
+    });
+    return r;
+}
+
+std::vector<std::optional<rcl::Assinante>> AssinantesRgf1(const std::optional<db::Row> &param)
+{
+    if (!param)
+        return std::vector<std::optional<rcl::Assinante>>(4);
+    const db::Row &p = *param;
+    auto e = [&](int n, const char *valor) { return flag(p, n) == QLatin1String(valor); };
+    int quantos = 4;
+    if (e(5, "S"))
+        quantos = 5;
+    else if (e(1, "S") && e(2, "S") && e(3, "S") && e(4, "S"))
+        quantos = 4;
+    else if (e(1, "S") && e(2, "S") && e(3, "S") && e(4, "N"))
+        quantos = 3;
+    else if (e(1, "S") && e(2, "S") && e(3, "N") && e(4, "N"))
+        quantos = 2;
+    std::vector<std::optional<rcl::Assinante>> a;
+    for (int n = 1; n <= quantos; ++n)
+        a.push_back(rcl::AssinanteDe(p, n));
+    return a;
+}
+
+const LegendasRgf1 &ImpressaoAnexoRgf1::legendas()
+{
+    if (legendas_)
+        return *legendas_;
+    TDM_RGF_ANEXO1 &m = motor_;
+    db::Database &db = m.conexao();
+    LegendasRgf1 l;
+    // The run's month-header row: month × 10000 + year per column.
+    for (const LinhaRgf1 &x : m.linhas())
+        if (x.FILTRO == QLatin1String("MES"))
+            for (int k = 1; k <= 12; ++k)
+                l.meses[static_cast<std::size_t>(k - 1)] = rcl::RotuloMes(x.mes(k).rescaled(0).units());
+    l.periodo = l.meses[0] + QStringLiteral(" A ") + l.meses[11];
+    if (m.TipoEntidade == QLatin1String("L")) {
+        const auto r = db.first(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = 2 ORDER BY EMPRESA"));
+        l.entidade = r && !r->isNull(0) ? r->text(0).trimmed() : QString();
+    } else {
+        l.entidade = m.NomeCliente.trimmed();
+    }
+    l.titulo = m.TipoEntidade == QLatin1String("C") ? QStringLiteral("DEMONSTRATIVO CONSOLIDADO DA DESPESA COM PESSOAL")
+                                                    : QStringLiteral("DEMONSTRATIVO DA DESPESA COM PESSOAL");
+    l.unidade = m.DIVISOR == 1 ? QStringLiteral("R$ 1") : QStringLiteral("R$ Milhares");
+    l.brasao = rcl::BrasaoStn(db);
+    if (m.NOTA_EXP) {
+        const QString nota = rcl::PrimeiraNota(
+            db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM LC101_NOTA WHERE TIPO = 'RGF' AND "
+                                       "ANEXO LIKE 'ANEXO I -%' AND PERIODO = ?"),
+                        {QString::number(m.MES.trimmed().toInt())}));
+        if (nota.isEmpty())
+            MostraMensagem(QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa"),
+                           MessageKind::Warning, MessageButton::Ok);
+        else
+            l.nota = nota;
+    }
+    if (m.ERRATA) {
+        const QString errata = rcl::PrimeiraNota(
+            db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM PPA_LDO_NOTA WHERE TIPO = 'RGF' AND "
+                                       "ANEXO LIKE 'ANEXO I -%'")));
+        if (errata.isEmpty())
+            MostraMensagem(QStringLiteral("Errata não cadastrada no menu Relatórios -> Cadastro de Errata"),
+                           MessageKind::Warning, MessageButton::Ok);
+        else
+            l.errata = errata;
+    }
+    l.assinantes = AssinantesRgf1(m.dmSTN().cdsPARAM());
+    legendas_ = std::move(l);
+    return *legendas_;
+}
+
+Relatorio ImpressaoAnexoRgf1::Monta()
+{
+    TDM_RGF_ANEXO1 &m = motor_;
+    const LegendasRgf1 &l = legendas();
+    Relatorio r;
+    r.titulo = l.titulo;
+    r.subtitulos = {QStringLiteral("RELATÓRIO DE GESTÃO FISCAL"),
+                    QStringLiteral("ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL")};
+    r.entidade.nome = l.entidade;
+    r.periodo = l.periodo;
+    r.complementos = {QStringLiteral("RGF – ANEXO 1 (LRF, art. 55, inciso I, alínea \"a\")"), l.unidade};
+    r.logo = l.brasao;
+    r.credito = relatorio::kFabricante;
+    r.paisagem = true;
+    r.margens = QMarginsF(8, 8, 8, 8);
+    r.tamanhoFonte = 6;
+
+    // The expenditure: twelve months, total and unprocessed payables, one
+    // group per run of a print style, each kept together with a rule under it.
+    SubRelatorio despesa;
+    despesa.titulo = QStringLiteral("DESPESAS EXECUTADAS (últimos 12 meses)");
+    Coluna titulo{QStringLiteral("DESPESA COM PESSOAL"), 5};
+    titulo.quebra = true;
+    despesa.colunas.push_back(titulo);
+    for (const QString &mes : l.meses)
+        despesa.colunas.push_back(Coluna{mes, 1.3, Alinhamento::Direita});
+    despesa.colunas.push_back(Coluna{QStringLiteral("TOTAL\n(últimos 12\nmeses)\n(a)"), 1.6, Alinhamento::Direita});
+    despesa.colunas.push_back(
+        Coluna{QStringLiteral("INSCRITAS EM\nRESTOS A \nPAGAR NÃO\nPROCESSADOS\n(b)"), 2, Alinhamento::Direita});
+    despesa.faixas = {FaixaCabecalho{1, 12, QStringLiteral("LIQUIDADAS")}};
+    const bool ro = m.UF == QLatin1String("RO") && m.LAYOUT_STN == QLatin1String("N");
+    const ContextoRgf1 &ctx = m.contexto();
+    for (const LinhaRgf1 &x : LinhasImpressas(m.linhas(), QStringLiteral("DESPESA"))) {
+        if (despesa.grupos.empty() || x.TIPO_IMPRESSAO != despesa.grupos.back().cabecalho.celulas.front().texto) {
+            Grupo g;
+            g.traco = true;
+            // The group's key, kept in a header that prints nothing.
+            g.cabecalho.celulas = {Celula::deTexto(x.TIPO_IMPRESSAO)};
+            g.cabecalho.oculta = true;
+            despesa.grupos.push_back(g);
+        }
+        Linha linha;
+        linha.celulas.push_back(Celula::deTexto(x.DESCRICAO));
+        for (int k = 1; k <= 12; ++k)
+            linha.celulas.push_back(Celula::deValor(x.mes(k)));
+        linha.celulas.push_back(Celula::deValor(x.TOTAL));
+        linha.celulas.push_back(Celula::deValor(x.RNPROC));
+        // RO's optional lines are still counted (as 0) when their flag is "N".
+        linha.oculta = ro && ((x.CODIGO == 16 && ctx.IRRF == QLatin1String("N")) ||
+                              (x.CODIGO == 17 && ctx.PACS == QLatin1String("N")) ||
+                              (x.CODIGO == 18 && ctx.VERBAS == QLatin1String("N")));
+        despesa.grupos.back().linhas.push_back(linha);
+    }
+    r.secoes.push_back(despesa);
+
+    // The limits.
+    SubRelatorio limites;
+    Coluna apuracao{QStringLiteral("APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL"), 8};
+    apuracao.quebra = true;
+    limites.colunas = {apuracao, Coluna{QStringLiteral("VALOR"), 1.5, Alinhamento::Direita},
+                       Coluna{QStringLiteral("% SOBRE RCL"), 1.5, Alinhamento::Direita}};
+    Grupo g;
+    for (const LinhaRgf1 &x : LinhasImpressas(m.linhas(), QStringLiteral("RCL")))
+        g.linhas.push_back(Linha{{Celula::deTexto(x.DESCRICAO), valorOuBranco(x.VALOR), percentualOuBranco(x.PERC1)}});
+    limites.grupos.push_back(g);
+    r.secoes.push_back(limites);
+
+    r.secoes.push_back(notaFixa());
+    if (std::any_of(l.assinantes.begin(), l.assinantes.end(), [](const auto &a) { return a.has_value(); }))
+        r.secoes.push_back(rcl::BlocoAssinaturas(l.assinantes));
+    if (l.nota)
+        r.secoes.push_back(rcl::BlocoTexto(QStringLiteral("Nota Explicativa"), *l.nota));
+    // The errata closes the report, where the page footer would carry it.
+    if (l.errata)
+        r.secoes.push_back(rcl::BlocoTexto(QString(), *l.errata));
+    return r;
+}
+
+std::optional<Relatorio> ImpressaoAnexoRgf1::IMPRIMIR()
+{
+    if (motor_.UF == QLatin1String("RS") && motor_.LAYOUT_STN != QLatin1String("S")) {
+        MostraMensagem(kSemDozeMesesRS, MessageKind::Warning, MessageButton::Ok);
+        return std::nullopt;
+    }
+    motor_.MONTA_TRAJETORIA();
+    return Monta();
+}
+
+void LigaImpressao(TDM_RGF_ANEXO1 &motor, std::function<void(const Relatorio &)> saida)
+{
+    auto impressao = std::make_shared<ImpressaoAnexoRgf1>(motor);
+    motor.imprime = [impressao, saida = std::move(saida)](TDM_RGF_ANEXO1 &) {
+        if (const auto r = impressao->IMPRIMIR())
+            saida(*r);
+    };
+}
+
+} // namespace qorva::rgf1
