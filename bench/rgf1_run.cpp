@@ -14,6 +14,7 @@
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "LinhaDeComando.h"
+#include "MapeamentoStn.h"
 #include "MontaAnexoRgf1.h"
 
 #include <QGuiApplication>
@@ -33,7 +34,11 @@ int usage(const QString &problem)
     return linha::uso(problem, QStringLiteral("Uso: rgf1_run --home PASTA --mes MM --entidade C|E|L|UG [--unidade N] "
                                               "[--consorcio \"<período>\"] [--layout N|S|X] [--divisor 1|1000] [--salvar] "
                                               "[--sql [--executa]] [--trajetoria] [--imprime --pdf ARQUIVO [--nota] [--errata]] | "
-                                              "--home PASTA --cria-xml-pi"));
+                                              "--home PASTA --cria-xml-pi\n"
+                                              "     rgf1_run --home PASTA --mapeamento [--elemento CATEC]\n"
+                                              "     rgf1_run --home PASTA --atribui CATEC_STN --elemento CATEC "
+                                              "[--descricao TEXTO]\n"
+                                              "     rgf1_run --home PASTA --listagem MM --ano AAAA [--executa]"));
 }
 
 QString mesDoisDigitos(const QString &mes)
@@ -114,6 +119,74 @@ int criaXmlPi(const QString &home)
     });
 }
 
+// ---- National element mapping and the commitments listing -----------------------
+
+struct OpcoesMapeamento {
+    bool mapeamento = false;
+    QString elemento, atribui, descricao, listagem, ano;
+    bool executa = false;
+};
+
+void imprimeEmpenhos(const rgf1::MapeamentoStn &m)
+{
+    out(QStringLiteral("PKEMP\tNEMPG\tVADEM\tCATEC_STN\tDESCRICAO"));
+    for (const rgf1::EmpenhoStn *e : m.cdsEmpenhosSTN())
+        out(QStringList{QString::number(e->PKEMP), QString::number(e->NEMPG), valor(e->VADEM), e->CATEC_STN, e->DESCRICAO}
+                .join(QLatin1Char('\t')));
+}
+
+// The elements concerned, or one element's commitments; --atribui fills the
+// element's commitments from the first one and saves (the save's message
+// goes to the error stream).
+int executaMapeamento(Tdm &dm, const OpcoesMapeamento &o)
+{
+    rgf1::ParametrosRgf1 p;
+    p.tipoEntidade = QStringLiteral("C");
+    rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
+                               [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
+    if (!o.listagem.isEmpty()) {
+        const db::Sql s = motor.RETORNA_RGF(o.listagem, o.ano);
+        out(s.text() + QLatin1Char(';'));
+        out(QStringLiteral("-- valores: ") + texto(s.values().at(0)));
+        if (!o.executa)
+            return 0;
+        out(QStringLiteral("PKEMP\tNEMPG\tDATAE\tCATEC\tCATEC_STN\tVADEM\tNOME\tNCODLO\tFONTE\tFONTE_STN_NOME"));
+        for (const db::Row &r : dm.Conexao().query(s)) {
+            QStringList campos;
+            for (const char *c : {"PKEMP", "NEMPG", "DATAE", "CATEC", "CATEC_STN", "VADEM", "NOME", "NCODLO", "FONTE",
+                                  "FONTE_STN_NOME"}) {
+                const QString nome = QLatin1String(c);
+                campos << (r.isNull(nome)                   ? QString()
+                           : nome == QLatin1String("VADEM") ? valor(r.decimal(nome))
+                           : nome == QLatin1String("DATAE") ? r.date(nome).toString(QStringLiteral("dd/MM/yyyy"))
+                                                            : r.text(nome).trimmed());
+            }
+            out(campos.join(QLatin1Char('\t')));
+        }
+        return 0;
+    }
+    rgf1::MapeamentoStn m(motor);
+    m.abre();
+    if (o.elemento.isEmpty()) {
+        out(QStringLiteral("CATEC\tTITCO"));
+        for (const rgf1::ElementoStn &e : m.cdsEmpenhos())
+            out(e.CATEC + QLatin1Char('\t') + e.TITCO);
+        return 0;
+    }
+    if (!m.escolheElemento(o.elemento)) {
+        err(QStringLiteral("O elemento %1 não tem empenhos a mapear.").arg(o.elemento));
+        return 2;
+    }
+    if (!o.atribui.isEmpty()) {
+        m.defineCatecStn(o.atribui);
+        m.PREENCHER_CATEC_STN(o.descricao);
+        if (!m.SALVA_BANCO())
+            return 1;
+    }
+    imprimeEmpenhos(m);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,6 +200,7 @@ int main(int argc, char **argv)
     QString divisorTexto = QStringLiteral("1"), pdf;
     bool sql = false, executa = false, salvar = false, trajetoria = false, criaPi = false;
     bool imprimir = false, nota = false, errata = false;
+    OpcoesMapeamento mapa;
     const QString problema = linha::Opcoes()
                                  .texto(QStringLiteral("--home"), &home)
                                  .texto(QStringLiteral("--mes"), &mes)
@@ -144,6 +218,12 @@ int main(int argc, char **argv)
                                  .texto(QStringLiteral("--pdf"), &pdf)
                                  .chave(QStringLiteral("--nota"), &nota)
                                  .chave(QStringLiteral("--errata"), &errata)
+                                 .chave(QStringLiteral("--mapeamento"), &mapa.mapeamento)
+                                 .texto(QStringLiteral("--elemento"), &mapa.elemento)
+                                 .texto(QStringLiteral("--atribui"), &mapa.atribui)
+                                 .texto(QStringLiteral("--descricao"), &mapa.descricao)
+                                 .texto(QStringLiteral("--listagem"), &mapa.listagem)
+                                 .texto(QStringLiteral("--ano"), &mapa.ano)
                                  .le(args);
     if (!problema.isEmpty())
         return usage(problema);
@@ -152,6 +232,32 @@ int main(int argc, char **argv)
             return usage(QStringLiteral("Informe --home."));
         return criaXmlPi(home);
     }
+    if (mapa.mapeamento || !mapa.atribui.isEmpty() || !mapa.listagem.isEmpty()) {
+        mapa.executa = executa;
+        const int modos = int(mapa.mapeamento) + int(!mapa.atribui.isEmpty()) + int(!mapa.listagem.isEmpty());
+        if (modos > 1 || sql || salvar || trajetoria || imprimir || !mes.isEmpty() || !entidade.isEmpty())
+            return usage(QStringLiteral("--mapeamento, --atribui e --listagem valem sozinhos."));
+        if (home.isEmpty())
+            return usage(QStringLiteral("Informe --home."));
+        if (!mapa.atribui.isEmpty() && mapa.elemento.trimmed().isEmpty())
+            return usage(QStringLiteral("Informe --elemento para --atribui."));
+        if (!mapa.listagem.isEmpty()) {
+            mapa.listagem = mesDoisDigitos(mapa.listagem);
+            bool ok = false;
+            mapa.ano.toInt(&ok);
+            if (mapa.listagem.isEmpty() || !ok || mapa.ano.size() != 4)
+                return usage(QStringLiteral("Informe --listagem MM (01 a 12) e --ano AAAA."));
+        } else if (executa) {
+            return usage(QStringLiteral("--executa vale com --sql ou --listagem."));
+        }
+        return linha::executa([&]() -> int {
+            setProgramFolder(QDir(home).absolutePath());
+            Tdm dm;
+            return executaMapeamento(dm, mapa);
+        });
+    }
+    if (!mapa.elemento.isEmpty() || !mapa.descricao.isEmpty() || !mapa.ano.isEmpty())
+        return usage(QStringLiteral("--elemento, --descricao e --ano valem com --mapeamento, --atribui ou --listagem."));
     mes = mesDoisDigitos(mes);
     entidade = entidade.toUpper();
     if (home.isEmpty() || mes.isEmpty() || entidade.isEmpty())

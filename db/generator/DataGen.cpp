@@ -1,6 +1,7 @@
 #include "DataGen.h"
 
 #include "BatchInsert.h"
+#include "DadosMapeamento.h"
 #include "Database.h"
 #include "Inicio.h"
 #include "Prng.h"
@@ -3331,7 +3332,8 @@ Result generate(const Options &options)
     };
     result.currentDatabase = dbPath(options.year);
     result.previousDatabase = dbPath(options.year - 1);
-    for (const QString &p : {result.currentDatabase, result.previousDatabase}) {
+    const QString definicoes = caminhoDefinicoes(out.absolutePath());
+    for (const QString &p : {result.currentDatabase, result.previousDatabase, definicoes}) {
         if (!QFileInfo::exists(p))
             continue;
         if (!options.force)
@@ -3352,6 +3354,13 @@ Result generate(const Options &options)
     // The exports read the procurements of the current year only.
     buildYear(result.previousDatabase, options.year - 1, options.year, options.size, 1, options.uf);
     buildYear(result.currentDatabase, options.year, options.year, options.size, options.procurementScale, options.uf);
+    acrescentaMapeamento(result.previousDatabase, options.year - 1);
+    acrescentaMapeamento(result.currentDatabase, options.year);
+    if (!QDir().mkpath(QFileInfo(definicoes).absolutePath()))
+        throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1")
+                                     .arg(QDir::toNativeSeparators(QFileInfo(definicoes).absolutePath()))
+                                     .toStdString());
+    geraDefinicoes(definicoes, {options.year - 1, options.year}, ufSigla(options.uf));
     result.pastaPAD = out.filePath(QStringLiteral("SIAPC")) + QLatin1Char('/');
     if (!QDir().mkpath(result.pastaPAD))
         throw std::runtime_error(

@@ -37,8 +37,9 @@ struct Result {
     QString pastaPAD; // the PAD output root of the parameter row (outDir/SIAPC/)
 };
 
-// Writes outDir/KVOL.INI and the databases of `year` and `year - 1`
-// (outDir/ARQ<y>/KVOL<y>.FDB), and gives the current year the module's
+// Writes outDir/KVOL.INI, the databases of `year` and `year - 1`
+// (outDir/ARQ<y>/KVOL<y>.FDB) and the definitions database
+// (outDir/TABDEF/TCE_PCASP.FDB), and gives the current year the module's
 // parameter row with the PAD output root outDir/SIAPC/ (created). The same
 // options always give the same data.
 // Throws std::runtime_error with a Portuguese message, also when a database

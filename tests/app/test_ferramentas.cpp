@@ -122,3 +122,58 @@ TEST(Ferramentas, Rgf1RunCopiesThePreviousTrajectoryInDecember)
     atual.open(r.currentDatabase);
     EXPECT_EQ(atual.first(db::Sql("SELECT COUNT(*) FROM ANEXO_RGF_01_TRAJETORIA"))->integer(0), 2);
 }
+
+// The mapping's options on a generated folder: the elements listed, one
+// element's commitments filled from the first and saved, and one month's
+// listing with its rows.
+TEST(Ferramentas, Rgf1RunMapsElementsAndListsAMonth)
+{
+    QTemporaryDir pasta;
+    datagen::Options o;
+    o.size = datagen::Size::Tiny;
+    o.year = 2021;
+    o.outDir = pasta.path();
+    const auto g = datagen::generate(o);
+    auto roda = [&](const QStringList &args, int codigo) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(QORVA_RGF1_RUN), QStringList{QStringLiteral("--home"), pasta.path()} + args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        const QString saida = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitCode(), codigo) << saida.toStdString();
+        return saida;
+    };
+    const QString elementos = roda({QStringLiteral("--mapeamento")}, 0);
+    EXPECT_TRUE(elementos.startsWith(QStringLiteral("CATEC\tTITCO\n"))) << elementos.toStdString();
+    EXPECT_TRUE(elementos.contains(QStringLiteral("\n3.1.90.05.02\t"))) << elementos.toStdString();
+    EXPECT_TRUE(elementos.contains(QStringLiteral("\n3.1.90.91.40\t"))) << elementos.toStdString();
+    EXPECT_FALSE(elementos.contains(QStringLiteral("3.1.90.05.01"))) << elementos.toStdString();
+
+    const QString salvo = roda({QStringLiteral("--atribui"), QStringLiteral("3.1.90.11.01"), QStringLiteral("--elemento"),
+                                QStringLiteral("3.1.90.05.02"), QStringLiteral("--descricao"), QStringLiteral("VENCIMENTOS")},
+                               0);
+    EXPECT_TRUE(salvo.contains(QStringLiteral("Salvo com sucesso!"))) << salvo.toStdString();
+    {
+        db::Database db;
+        db.open(g.currentDatabase);
+        EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE CATEC = '3.1.90.05.02' AND VADEM > 0 AND "
+                                          "CATEC_STN = '3.1.90.11.01'"))
+                      ->integer(0),
+                  2);
+        EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE CATEC = '3.1.90.05.02' AND VADEM = 0 AND "
+                                          "CATEC_STN IS NULL"))
+                      ->integer(0),
+                  1);
+    }
+    roda({QStringLiteral("--elemento"), QStringLiteral("3.1.90.05.02"), QStringLiteral("--mapeamento"),
+          QStringLiteral("--atribui"), QStringLiteral("X")},
+         64);
+
+    const QString listagem = roda({QStringLiteral("--listagem"), QStringLiteral("3"), QStringLiteral("--ano"),
+                                   QStringLiteral("2021"), QStringLiteral("--executa")},
+                                  0);
+    EXPECT_TRUE(listagem.contains(QStringLiteral("AND EXTRACT(MONTH FROM DESPES.DATAE) = ?;\n-- valores: '03'\n")))
+        << listagem.toStdString();
+    // Mapped now to pay, the March commitment of 3.1.90.05.02 is listed.
+    EXPECT_TRUE(listagem.contains(QStringLiteral("\t3.1.90.05.02\t3.1.90.11.01\t"))) << listagem.toStdString();
+}

@@ -8,12 +8,17 @@
 #include "MapeamentoStn.h"
 
 #include "AppError.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "DadosMapeamento.h"
+#include "DataGen.h"
 #include "Fixture.h"
 #include "FixtureRgf1.h"
 #include "MessageSink.h"
 #include "SchemaInstaller.h"
 #include "TestDatabase.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -471,6 +476,74 @@ TEST_F(Rgf1Listagem, TheYearChoosesTheForm)
         EXPECT_EQ(err.message(), QStringLiteral("\"20x1\" não é um ano válido para a listagem dos empenhos."));
     }
     EXPECT_EQ(motor_->contexto().RGF_ANO, 2021);
+}
+
+// ---- A generated folder -------------------------------------------------------------
+
+// The generated folder holds the definitions database where the program
+// looks for it, with the national rows of both years; its mapping lists the
+// generated commitments outside the known sub-elements with their titles,
+// and its March listing runs.
+TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
+{
+    QTemporaryDir pasta;
+    datagen::Options o;
+    o.size = datagen::Size::Tiny;
+    o.year = 2021;
+    o.outDir = pasta.path();
+    datagen::generate(o);
+    setProgramFolder(pasta.path());
+    EXPECT_EQ(Tdm::settingsConexaoPCASP().database, datagen::caminhoDefinicoes(pasta.path()));
+    ASSERT_TRUE(QFileInfo::exists(datagen::caminhoDefinicoes(pasta.path())));
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped(&sink);
+    Tdm dm;
+    db::Database &definicoes = dm.ConexaoPCASP();
+    for (const char *ano : {"2020", "2021"})
+        EXPECT_EQ(definicoes.first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM TABCATEC WHERE UF = 'ZZ' AND ANO = ?"),
+                                           {QString::fromLatin1(ano)}))
+                      ->integer(0),
+                  15)
+            << ano;
+
+    ParametrosRgf1 p;
+    p.mes = QStringLiteral("03");
+    p.tipoEntidade = QStringLiteral("C");
+    TDM_RGF_ANEXO1 motor(dm.Conexao(), []() -> db::Database * { return nullptr; },
+                         [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
+    MapeamentoStn m(motor);
+    m.abre();
+    std::set<QString> elementos;
+    for (const ElementoStn &e : m.cdsEmpenhos())
+        elementos.insert(e.CATEC);
+    for (const char *listado : {"3.1.90.05.02", "3.1.90.91.40"})
+        EXPECT_TRUE(elementos.count(QLatin1String(listado))) << listado;
+    for (const char *fora : {"3.1.90.05.01", "3.1.90.91.30", "3.1.90.92.59"})
+        EXPECT_FALSE(elementos.count(QLatin1String(fora))) << fora;
+    ASSERT_TRUE(m.escolheElemento(QStringLiteral("3.1.90.05.02")));
+    EXPECT_EQ(m.cdsEmpenhosSTN().size(), 2u); // the commitment of amount 0 is not listed
+    ASSERT_TRUE(m.escolheElemento(QStringLiteral("3.1.90.91.40")));
+    const auto sentencas = m.cdsEmpenhosSTN();
+    ASSERT_EQ(sentencas.size(), 2u);
+    EXPECT_EQ(sentencas[0]->CATEC_STN, QStringLiteral("3.1.90.91.01"));
+    EXPECT_EQ(sentencas[0]->DESCRICAO, QStringLiteral("SENTENÇAS JUDICIAIS TRANSITADAS EM JULGADO - PESSOAL ATIVO"));
+    EXPECT_TRUE(sentencas[1]->CATEC_STN.isEmpty());
+
+    const auto rows = dm.Conexao().query(motor.RETORNA_RGF(QStringLiteral("03"), QStringLiteral("2021")));
+    EXPECT_FALSE(rows.empty());
+    bool sentencaMapeada = false;
+    for (const db::Row &r : rows) {
+        EXPECT_EQ(r.date(QStringLiteral("DATAE")).month(), 3);
+        if (r.text(QStringLiteral("CATEC")) == QLatin1String("3.1.90.91.40")) {
+            sentencaMapeada = true;
+            EXPECT_EQ(r.text(QStringLiteral("FONTE_STN_NOME")), QStringLiteral("FONTE 1.500.0000"));
+            EXPECT_FALSE(r.isNull(QStringLiteral("LICMOD")));
+            EXPECT_EQ(r.text(QStringLiteral("NRDIV")), QStringLiteral("000012/2020"));
+        }
+        EXPECT_NE(r.text(QStringLiteral("CATEC")), QStringLiteral("3.1.90.05.02"));
+    }
+    EXPECT_TRUE(sentencaMapeada);
+    EXPECT_TRUE(sink.entries.empty());
 }
 
 } // namespace
