@@ -96,16 +96,15 @@ void MapeamentoStn::abre()
         empenhos.push_back(std::move(e));
     }
     // The titles of the national elements: one lookup per mapped commitment
-    // in the definitions database, the statement's text built once.
-    bool temMapeado = std::any_of(empenhos.begin(), empenhos.end(), [](const EmpenhoStn &e) { return !e.CATEC_STN.isEmpty(); });
+    // in the definitions database, the same statement with another value.
+    const bool temMapeado =
+        std::any_of(empenhos.begin(), empenhos.end(), [](const EmpenhoStn &e) { return !e.CATEC_STN.isEmpty(); });
     if (temMapeado) {
         db::Database &definicoes = motor_.conexaoPCASP();
-        const db::Sql modelo = sqlDescricao(motor_.Ano, QString());
         for (EmpenhoStn &e : empenhos) {
             if (e.CATEC_STN.isEmpty())
                 continue;
-            const auto r = definicoes.first(
-                db::Sql(modelo.text(), {modelo.values().at(0), TiraPonto(e.CATEC_STN) + QLatin1Char('%')}));
+            const auto r = definicoes.first(sqlDescricao(motor_.Ano, e.CATEC_STN));
             e.DESCRICAO = r && !r->isNull(0) ? r->text(0) : QString();
         }
     }
