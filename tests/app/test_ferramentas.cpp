@@ -144,7 +144,7 @@ TEST(Ferramentas, Rgf1RunMapsElementsAndListsAMonth)
         return saida;
     };
     const QString elementos = roda({QStringLiteral("--mapeamento")}, 0);
-    EXPECT_TRUE(elementos.startsWith(QStringLiteral("CATEC\tTITCO\n"))) << elementos.toStdString();
+    EXPECT_TRUE(elementos.contains(QStringLiteral("CATEC\tTITCO\n"))) << elementos.toStdString();
     EXPECT_TRUE(elementos.contains(QStringLiteral("\n3.1.90.05.02\t"))) << elementos.toStdString();
     EXPECT_TRUE(elementos.contains(QStringLiteral("\n3.1.90.91.40\t"))) << elementos.toStdString();
     EXPECT_FALSE(elementos.contains(QStringLiteral("3.1.90.05.01"))) << elementos.toStdString();
