@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -201,32 +202,47 @@ int main(int argc, char **argv)
         // A December import holds one row per revenue record or account of the
         // scope (a few hundred), too few for a fixed cost of a millisecond or
         // two not to decide the ratio: the scope's rows of the three small
-        // tables are copied under further budget-unit codes (5001 onwards,
-        // beyond every unit of the municipality) until each holds tens of
-        // thousands, as a large previous period would.
+        // tables are copied under further codes until each holds tens of
+        // thousands, as a large previous period would. The revenue rows take
+        // budget-unit codes beyond every unit of the municipality (5001
+        // onwards); the accounts, whose key is account and unit, take the
+        // copy's number in the six leading zeros of their 20-digit code.
         const int copias = 120;
         {
-            const char *const tabelas[][2] = {
-                {"QORVA_BREC_ANT", "CODRECEITA, %1, RECORCPERANT, RECREALPERANT, CODRECVINC, ESPECNATREC, "
-                                   "TPNIVRECORC, NUMNIVRECORC, CARACPEC, TIPO, CODENTGRP, COMPLEMENTO_RECURSO_VINCULADO"},
-                {"QORVA_REC_ANT", "CODRECEITA, %1, RECREALJANPERANT, RECREALFEVPERANT, RECREALMARPERANT, "
-                                  "RECREALABRPERANT, RECREALMAIPERANT, RECREALJUNPERANT, RECREALJULPERANT, "
-                                  "RECREALAGOPERANT, RECREALSETPERANT, RECREALOUTPERANT, RECREALNOVPERANT, "
-                                  "RECREALDEZPERANT, CARACPEC, CODRECVINC, TIPO, CODENTGRP, "
-                                  "COMPLEMENTO_RECURSO_VINCULADO"},
-                {"QORVA_BVER_ANT", "CODRECEITA, %1, SALANTCDEV, SALANTCCRED, MOVCDEB, MOVCCRED, SALATUCDEV, "
-                                   "SALATUCCRED, ESPECCONTABAL, TPNIVCONTA, NUMNIVCONTA, CODCONTROLE, ESCRITURACAO, "
-                                   "NATINFORMACAO, INDSUPFIN, TIPO, CODENTGRP"}};
+            const struct {
+                const char *tabela, *colunas, *original, *copia, *condicao;
+            } tabelas[] = {
+                {"QORVA_BREC_ANT",
+                 "CODRECEITA, CODORGAO, RECORCPERANT, RECREALPERANT, CODRECVINC, ESPECNATREC, TPNIVRECORC, "
+                 "NUMNIVRECORC, CARACPEC, TIPO, CODENTGRP, COMPLEMENTO_RECURSO_VINCULADO",
+                 "CODORGAO", "CAST(CAST(? AS INTEGER) + 5000 AS VARCHAR(4))", "CODORGAO < '5000'"},
+                {"QORVA_REC_ANT",
+                 "CODRECEITA, CODORGAO, RECREALJANPERANT, RECREALFEVPERANT, RECREALMARPERANT, RECREALABRPERANT, "
+                 "RECREALMAIPERANT, RECREALJUNPERANT, RECREALJULPERANT, RECREALAGOPERANT, RECREALSETPERANT, "
+                 "RECREALOUTPERANT, RECREALNOVPERANT, RECREALDEZPERANT, CARACPEC, CODRECVINC, TIPO, CODENTGRP, "
+                 "COMPLEMENTO_RECURSO_VINCULADO",
+                 "CODORGAO", "CAST(CAST(? AS INTEGER) + 5000 AS VARCHAR(4))", "CODORGAO < '5000'"},
+                {"QORVA_BVER_ANT",
+                 "CODRECEITA, CODORGAO, SALANTCDEV, SALANTCCRED, MOVCDEB, MOVCCRED, SALATUCDEV, SALATUCCRED, "
+                 "ESPECCONTABAL, TPNIVCONTA, NUMNIVCONTA, CODCONTROLE, ESCRITURACAO, NATINFORMACAO, INDSUPFIN, TIPO, "
+                 "CODENTGRP",
+                 "CODRECEITA", "LPAD(CAST(? AS VARCHAR(6)), 6, '0') || SUBSTRING(CODRECEITA FROM 7)",
+                 "CODRECEITA STARTING WITH '000000' AND CHAR_LENGTH(CODRECEITA) = 20"}};
             db::Transaction t(db);
             for (const auto &tb : tabelas) {
-                const QString colunas = QString::fromLatin1(tb[1]);
+                const QString colunas = QString::fromLatin1(tb.colunas);
+                QString selecao = colunas;
+                selecao.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(tb.original))),
+                                QLatin1String(tb.copia));
+                long long copiadas = 0;
                 for (int k = 1; k <= copias; ++k)
-                    db.execute({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE TIPO = ? AND "
-                                               "CODENTGRP = ? AND CODORGAO < '5000'")
-                                    .arg(QLatin1String(tb[0]), colunas.arg(QStringLiteral("CODORGAO")),
-                                         colunas.arg(QStringLiteral("CAST(? AS VARCHAR(4))"))),
-                                {QString::number(5000 + k), ctx.escopo.TipoEntidade(),
-                                 qint64(ctx.escopo.CodGrpEnt())}});
+                    copiadas += db.execute({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE TIPO = ? AND "
+                                                           "CODENTGRP = ? AND %4")
+                                                .arg(QLatin1String(tb.tabela), colunas, selecao,
+                                                     QLatin1String(tb.condicao)),
+                                            {tb.original == QLatin1String("CODORGAO") ? db::Value(qint64(k)) : db::Value(QString::number(k)),
+                                             ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}});
+                std::printf("%s: %lld linhas copiadas\n", tb.tabela, copiadas);
             }
             t.commit();
         }
