@@ -65,13 +65,7 @@ const Soma kSomas[] = {
     {"27", "1+23-"},
 };
 
-const char *const kJoinEmpresa = "INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA ";
 
-const anexo::Grupo &tipo8()
-{
-    static const anexo::Grupo g = Igual(Papel::TipoEmpresa, {QStringLiteral("8")});
-    return g;
-}
 
 // A line told by its masks with the standard deduction; `anterior` empty
 // takes the current form.
@@ -87,7 +81,7 @@ const std::vector<QString> kOutrasCorrentes = {"19%", "2___.__._.2%", "2___.__._
 const Mascaras &servidores()
 {
     static const Mascaras m = {{"1218.01.1%", "1218.01.2%", "1218.01.3%", "1218.01.4%", "1218.01.5%", "1218.01.6%", "1218.02%"},
-                               {}, {tipo8()}};
+                               {}, {EmpresaTipo8()}};
     return m;
 }
 
@@ -116,7 +110,7 @@ const std::vector<LinhaMascaras> &mascaras2019()
                         "1718.06.1.1%", "1728.01.3.1%", "1758.01.1.1%", "1718.09.1.1%"}, {}}, {}},
         {22, {kOutrasCorrentes, {}, {}}, {}},
         {24, servidores(),
-             {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {tipo8()}}},
+             {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {EmpresaTipo8()}}},
         {25, {{"1990.03%"}, {}, {}}, {}},
     };
     return v;
@@ -150,7 +144,7 @@ PartesLinha porMascaras(const std::vector<LinhaMascaras> &v, int codigoLinha, bo
     if (it == v.end())
         return {};
     const Mascaras &m = atual || vazia(it->anterior) ? it->atual : it->anterior;
-    return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m), codigoLinha == 24 ? QString::fromLatin1(kJoinEmpresa) : QString());
+    return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m), codigoLinha == 24 ? QString::fromLatin1(kJoinTabEmpresa) : QString());
 }
 
 PartesLinha partes2019(int codigoLinha, bool atual)

@@ -89,14 +89,8 @@ const std::pair<int, int> kItens[] = {
 
 // ---- 2019 --------------------------------------------------------------------
 
-const char *const kJoinEmpresa = "INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA ";
 const char *const kSemDeducao = " AND (Y.CODRE LIKE '-1')  ";
 
-const anexo::Grupo &tipo8()
-{
-    static const anexo::Grupo g = Igual(Papel::TipoEmpresa, {QStringLiteral("8")});
-    return g;
-}
 
 // Revenue masks of a 2019 line; `anterior` empty takes the current form.
 struct Linha2019 {
@@ -138,7 +132,7 @@ const std::vector<Linha2019> &linhas2019()
         {22, {{"1758.01.1.1%", "1718.09.1.1%"}, {}, {}}, {{"1758.01.1.1%", "1758.01.2%"}, {}, {}}},
         {23, {{"17%"}, com(kExcecoes23, "1718.09.1.1%"), {}}, {{"17%"}, com(kExcecoes23, "1758.01.2%"), {}}},
         {24, {{"19%", "2___.__._.2%", "2___.__._.4%", "2___.__._.5%", "2___.__._.6%", "2___.__._.7%", "2___.__._.8%"}, {}, {}}, {}},
-        {26, {{"1218.01%", "1218.02%"}, {}, {tipo8()}}, {}},
+        {26, {{"1218.01%", "1218.02%"}, {}, {EmpresaTipo8()}}, {}},
         {27, {{"1990.03%"}, {}, {}}, {}},
         {28, {{"95%", "97%"}, {}, {}}, {}},
     };
@@ -157,8 +151,8 @@ struct AnteriorPorEstado {
 const std::vector<AnteriorPorEstado> &anterioresPorEstado()
 {
     static const std::vector<AnteriorPorEstado> v = {
-        {26, "SP", {{"1210.04.2.1%", "1210.04.3.1%", "1210.04.4.1%", "1210.04.6.1%", "1210.04.7.1%", "1210.04.8.1%"}, {}, {tipo8()}}, nullptr},
-        {26, "",   {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {tipo8()}}, nullptr},
+        {26, "SP", {{"1210.04.2.1%", "1210.04.3.1%", "1210.04.4.1%", "1210.04.6.1%", "1210.04.7.1%", "1210.04.8.1%"}, {}, {EmpresaTipo8()}}, nullptr},
+        {26, "",   {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {EmpresaTipo8()}}, nullptr},
         {27, "PI", {}, " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) "},
         {27, "",   {{"1990.03%"}, {}, {}}, nullptr},
     };
@@ -195,7 +189,7 @@ db::Sql instrucao2019(const ContextoRcl &ctx, int codigoLinha, bool atual, const
                                                QStringLiteral("X.CODRE"));
             break;
         case 26:
-            join = QString::fromLatin1(kJoinEmpresa);
+            join = QString::fromLatin1(kJoinTabEmpresa);
             break;
         case 28:
             deducao = QString::fromLatin1(kSemDeducao);

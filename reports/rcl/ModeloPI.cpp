@@ -52,14 +52,8 @@ const Soma kSomas[] = {
     {"34", "32+33-", true},
 };
 
-const char *const kJoinEmpresa = "INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA ";
 const char *const kCompensacao = " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) ";
 
-const anexo::Grupo &tipo8()
-{
-    static const anexo::Grupo g = Igual(Papel::TipoEmpresa, {QStringLiteral("8")});
-    return g;
-}
 
 // A 2019 line told by its masks with the standard deduction; `anterior`
 // empty takes the current form.
@@ -102,8 +96,8 @@ const std::vector<LinhaMascaras> &mascaras2019()
         {22, {{"1758.01.1.1%", "1718.09.1.1%"}, {}, {}}, {{"1758.01.1.1%", "1758.01.2%"}, {}, {}}},
         {23, {{"17%"}, com(kTransferencias, "1718.09.1.1%"), {}}, {{"17%"}, com(kTransferencias, "1758.01.2%"), {}}},
         {24, {{"19%", "2___.__._.2%", "2___.__._.4%", "2___.__._.5%", "2___.__._.6%", "2___.__._.7%", "2___.__._.8%"}, {}, {}}, {}},
-        {26, {{"1218.01%", "1218.02%"}, {}, {tipo8()}},
-             {{"1210.04.2.1%", "1210.04.3.1%", "1210.04.4.1%", "1210.04.6.1%", "1210.04.7.1%", "1210.04.8.1%"}, {}, {tipo8()}}},
+        {26, {{"1218.01%", "1218.02%"}, {}, {EmpresaTipo8()}},
+             {{"1210.04.2.1%", "1210.04.3.1%", "1210.04.4.1%", "1210.04.6.1%", "1210.04.7.1%", "1210.04.8.1%"}, {}, {EmpresaTipo8()}}},
         {27, {{"1990.03%"}, {}, {}}, {}},
     };
     return v;
@@ -145,7 +139,7 @@ PartesLinha partes2019(const ContextoRcl &ctx, int codigoLinha, bool atual)
     if (it == v.end())
         return {};
     const Mascaras &m = atual || vazia(it->anterior) ? it->atual : it->anterior;
-    return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m), codigoLinha == 26 ? QString::fromLatin1(kJoinEmpresa) : QString());
+    return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m), codigoLinha == 26 ? QString::fromLatin1(kJoinTabEmpresa) : QString());
 }
 
 PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)

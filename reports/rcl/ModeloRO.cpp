@@ -55,13 +55,7 @@ const Soma kSomas[] = {
 const char *const kNenhuma = " AND (Y.CODRE LIKE '-1%') ";
 const char *const kFontesPacs = " AND (Y.FONCODIGO IN ('07','27','28')) AND (Y.FONRO IN (9, 10, 11)) ";
 const char *const kCompensacao = " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) ";
-const char *const kJoinEmpresa = "INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA ";
 
-const anexo::Grupo &tipo8()
-{
-    static const anexo::Grupo g = Igual(Papel::TipoEmpresa, {QStringLiteral("8")});
-    return g;
-}
 
 // A line told by its masks; `anterior` empty takes the current form.
 struct LinhaMascaras {
@@ -93,8 +87,8 @@ const std::vector<LinhaMascaras> &mascaras2019()
         {23, {{"17%"}, {"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%", "1728.01.1.1%", "1728.01.2.1%", "1718.01.5.1%",
                         "1718.06.1.1%", "1728.01.3.1%", "1758.01.1.1%", "1718.09.1%"}, {}}, {}},
         {24, {{"19%"}, {}, {}}, {}},
-        {26, {{"1218.01%", "1218.02%"}, {}, {tipo8()}},
-             {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {tipo8()}}},
+        {26, {{"1218.01%", "1218.02%"}, {}, {EmpresaTipo8()}},
+             {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {EmpresaTipo8()}}},
     };
     return v;
 }
@@ -187,7 +181,7 @@ PartesLinha partes(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual)
         if (const LinhaMascaras *l = procura(mascaras2019(), codigoLinha)) {
             const Mascaras &m = atual || vazia(l->anterior) ? l->atual : l->anterior;
             return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m),
-                                       codigoLinha == 26 ? QString::fromLatin1(kJoinEmpresa) : QString());
+                                       codigoLinha == 26 ? QString::fromLatin1(kJoinTabEmpresa) : QString());
         }
         return {};
     }

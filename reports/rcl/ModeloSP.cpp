@@ -73,7 +73,6 @@ const Soma kSomas2019[] = {{"9", "1+2+3+4+5+6+7+8+"}, {"14", "10+11+12+13+"}, {"
 const Soma kSomas2020[] = {{"1", "2+3+4+5+6+7+8+9+"}, {"10", "11+12+13+14+"}, {"15", "1+10-"},
                            {"17", "15+16-"},          {"19", "17+18-"}};
 
-const char *const kJoinEmpresa = "INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA ";
 // The FUNDEB line takes the deduction entries on "95%"/"97%" fichas only.
 const char *const kSemReceita = " AND (Y.CODRE LIKE '-1') ";
 const char *const kDeducaoFundeb = " AND ((Y.CODRE LIKE '95%') OR (Y.CODRE LIKE '97%')) ";
@@ -93,11 +92,6 @@ struct LinhaInstrucao {
     bool semReceita; // no revenue entry: the line is its deductions
 };
 
-const anexo::Grupo &tipo8()
-{
-    static const anexo::Grupo g = Igual(Papel::TipoEmpresa, {QStringLiteral("8")});
-    return g;
-}
 
 anexo::Grupo vinculo(const char *grupo) { return Like(Papel::GrupoVinculo, {QString::fromLatin1(grupo)}); }
 
@@ -113,11 +107,11 @@ const std::vector<LinhaInstrucao> &instrucoes2019()
         {6,  {{"16%"}, {}, {}}, {}, false, Deducao::Padrao, false},
         {7,  {{"17%"}, {}, {}}, {}, false, Deducao::Padrao, false},
         {8,  {{"19%"}, {"1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}, {}, false, Deducao::SoMascaras, false},
-        {10, {{"1218.01%", "1218.02%"}, {}, {tipo8()}},
-             {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {tipo8()}},
+        {10, {{"1218.01%", "1218.02%"}, {}, {EmpresaTipo8()}},
+             {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {EmpresaTipo8()}},
              true, Deducao::Padrao, false},
         {11, {{"1990.03.1%"}, {}, {}}, {}, false, Deducao::Padrao, false},
-        {12, {{"1321%"}, {}, {tipo8()}}, {}, true, Deducao::Padrao, false},
+        {12, {{"1321%"}, {}, {EmpresaTipo8()}}, {}, true, Deducao::Padrao, false},
         {13, {}, {}, false, Deducao::Fundeb, true},
     };
     return v;
@@ -135,9 +129,9 @@ const std::vector<LinhaInstrucao> &instrucoes2020()
         {7,  {{"16%"}, {}, {}}, {}, false, Deducao::Padrao, false},
         {8,  {{"17%"}, {}, {}}, {}, false, Deducao::Padrao, false},
         {9,  {{"19%"}, {"1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}, {}, false, Deducao::SoMascaras, false},
-        {11, {{"1218.01%", "1218.02%"}, {}, {tipo8()}}, {}, true, Deducao::Padrao, false},
+        {11, {{"1218.01%", "1218.02%"}, {}, {EmpresaTipo8()}}, {}, true, Deducao::Padrao, false},
         {12, {{"1990.03.1%"}, {}, {}}, {}, false, Deducao::Padrao, false},
-        {13, {{"1321%"}, {}, {tipo8()}}, {}, true, Deducao::Padrao, false},
+        {13, {{"1321%"}, {}, {EmpresaTipo8()}}, {}, true, Deducao::Padrao, false},
         {14, {}, {}, false, Deducao::Fundeb, true},
         // Parliamentary amendments by the fichas' fund-link group.
         {16, {{"1%"}, {}, {vinculo("800%")}}, {}, false, Deducao::Padrao, false},
@@ -159,7 +153,7 @@ db::Sql instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bo
         const Mascaras &m = atual || vazia(it->anterior) ? it->receita : it->anterior;
         receita = it->semReceita ? QString::fromLatin1(kSemReceita) : TDmMontaAnexo3::Condicao(m);
         if (it->joinEmpresa)
-            join = QString::fromLatin1(kJoinEmpresa);
+            join = QString::fromLatin1(kJoinTabEmpresa);
         switch (it->deducao) {
         case Deducao::Padrao:
             deducao = TDmMontaAnexo3::DeducaoPadrao(receita);

@@ -450,4 +450,12 @@ QString TDmMontaAnexo3::retornaRclFiltro(const QString &mes)
                           "SELECT NLANC, CODRE, FICHA, NOMRE, SUM(REALIZADA) REALIZADA FROM RECEITA GROUP BY 1, 2, 3, 4");
 }
 
+const char *const kJoinTabEmpresa = "INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA ";
+
+const anexo::Grupo &EmpresaTipo8()
+{
+    static const anexo::Grupo g = anexo::Igual(anexo::Papel::TipoEmpresa, {QStringLiteral("8")});
+    return g;
+}
+
 } // namespace qorva::rcl

@@ -90,6 +90,11 @@ struct TDmMontaAnexo3 {
 };
 
 // The court's layout for RS (2019, 2020 and 2021).
+// Lines read only for the pension fund's units: the join to the unit table
+// and the condition on the unit's type.
+extern const char *const kJoinTabEmpresa;
+const anexo::Grupo &EmpresaTipo8();
+
 namespace modelo_rs {
 void SetLinhasRS2019(const ContextoRcl &ctx);
 void SetLinhasRS2020(const ContextoRcl &ctx);
