@@ -128,18 +128,23 @@ db::Database &TDM_RREO_ANEXO3::anterior()
     return *ant_;
 }
 
+db::Database *AnteriorQueResponde(const ConexaoAnterior &conexao)
+{
+    db::Database *a = conexao ? conexao() : nullptr;
+    if (!a)
+        return nullptr;
+    try {
+        a->first(QStringLiteral("select * from cadcli"));
+        return a;
+    } catch (const db::DbError &) {
+        return nullptr;
+    }
+}
+
 bool TDM_RREO_ANEXO3::TEM_ANO_ANTERIOR()
 {
-    ant_ = conexaoAnt_ ? conexaoAnt_() : nullptr;
-    if (!ant_)
-        return false;
-    try {
-        ant_->first(QStringLiteral("select * from cadcli"));
-        return true;
-    } catch (const db::DbError &) {
-        ant_ = nullptr;
-        return false;
-    }
+    ant_ = AnteriorQueResponde(conexaoAnt_);
+    return ant_ != nullptr;
 }
 
 std::optional<QString> TDM_RREO_ANEXO3::contasDe(db::Database &db, const QString &nome, bool importar)

@@ -31,6 +31,10 @@ enum class ResultadoRcl {
 // The previous year's database, or nullptr (silently) when it is not there.
 using ConexaoAnterior = std::function<db::Database *()>;
 
+// The previous year's database when it is there and answers, asked
+// silently: a missing or unreadable database is no message, only no data.
+db::Database *AnteriorQueResponde(const ConexaoAnterior &conexao);
+
 // The previous year's connection of the database data module, probed first so
 // that a missing database shows nothing.
 ConexaoAnterior conexaoAnteriorDe(Tdm &tdm);

@@ -131,16 +131,8 @@ Decimal TDM_RGF_ANEXO1::divide(const Decimal &v) const { return rcl::DivideRcl(v
 
 bool TDM_RGF_ANEXO1::TEM_ANO_ANTERIOR()
 {
-    ant_ = conexaoAnt_ ? conexaoAnt_() : nullptr;
-    if (!ant_)
-        return false;
-    try {
-        ant_->first(QStringLiteral("select * from cadcli"));
-        return true;
-    } catch (const db::DbError &) {
-        ant_ = nullptr;
-        return false;
-    }
+    ant_ = rcl::AnteriorQueResponde(conexaoAnt_);
+    return ant_ != nullptr;
 }
 
 bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()

@@ -79,17 +79,7 @@ QString TDM_RGF_ANEXO1::RETORNA_PRAZO(int b) const { return PrazoTrajetoria(b, A
 
 db::Database *TDM_RGF_ANEXO1::anteriorQueResponde()
 {
-    if (ant_)
-        return ant_;
-    db::Database *a = conexaoAnt_ ? conexaoAnt_() : nullptr;
-    if (!a)
-        return nullptr;
-    try {
-        a->first(QStringLiteral("select * from cadcli"));
-        return a;
-    } catch (const db::DbError &) {
-        return nullptr;
-    }
+    return ant_ ? ant_ : rcl::AnteriorQueResponde(conexaoAnt_);
 }
 
 Decimal TDM_RGF_ANEXO1::percentualDtp() const
