@@ -229,6 +229,10 @@ public:
     // period, the excess of the share over the maximum limit and its
     // follow-up at the two deadlines. Saves in one transaction, silently.
     void MONTA_TRAJETORIA();
+    // The rows the trajectory keeps for the filter and layout: the fiscal
+    // year's and, while that year is not over, the year before's; oldest
+    // first. None for a managing unit's filter, which keeps no trajectory.
+    std::vector<db::Row> LINHAS_TRAJETORIA();
     // The two deadline periods of an excess found in period b of the fiscal
     // year ("22021/32021"); empty for an unknown rhythm or period.
     QString RETORNA_PRAZO(int b) const;

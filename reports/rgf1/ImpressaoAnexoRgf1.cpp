@@ -1,5 +1,7 @@
 #include "ImpressaoAnexoRgf1.h"
 
+#include "ImpressaoTrajetoriaRgf1.h"
+
 #include "MessageSink.h"
 #include "Saidas.h"
 
@@ -143,6 +145,7 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas()
         else
             l.errata = errata;
     }
+    l.trajetoria = TrajetoriaImpressa(m);
     l.assinantes = AssinantesRgf1(m.dmSTN().cdsPARAM());
     legendas_ = std::move(l);
     return *legendas_;
@@ -215,6 +218,9 @@ Relatorio ImpressaoAnexoRgf1::Monta()
     limites.grupos.push_back(g);
     r.secoes.push_back(limites);
 
+    // The trajectory, then the fixed note under it (under the limits without one).
+    if (l.trajetoria)
+        r.secoes.push_back(*l.trajetoria);
     r.secoes.push_back(notaFixa());
     if (std::any_of(l.assinantes.begin(), l.assinantes.end(), [](const auto &a) { return a.has_value(); }))
         r.secoes.push_back(rcl::BlocoAssinaturas(l.assinantes));

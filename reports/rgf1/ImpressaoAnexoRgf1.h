@@ -46,6 +46,8 @@ struct LegendasRgf1 {
     std::optional<QString> nota;   // the month's explanatory note, when asked for and stored
     std::optional<QString> errata; // likewise the errata
     std::vector<std::optional<rcl::Assinante>> assinantes;
+    // The trajectory table the first print's rows call for, with its rows.
+    std::optional<relatorio::SubRelatorio> trajetoria;
 };
 
 // The printed annex of one engine. The first print chooses the captions and

@@ -130,6 +130,19 @@ void TDM_RGF_ANEXO1::COPIA_TRAJETORIA()
     }
 }
 
+std::vector<db::Row> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA()
+{
+    // A managing unit's filter does not fit the one-character entity column.
+    if (TipoEntidade == QLatin1String("UG"))
+        return {};
+    // The oldest excess still followed comes first.
+    db::Sql anos = hoje().year() > Ano ? db::Sql(QStringLiteral("(ANO = ?)"), {qint64(Ano)})
+                                       : db::Sql(QStringLiteral("(ANO = ? OR ANO = ?)"), {qint64(Ano), qint64(Ano - 1)});
+    return conexao_.query(db::Sql(QStringLiteral("SELECT * FROM ANEXO_RGF_01_TRAJETORIA WHERE ")) + anos +
+                          db::Sql(QStringLiteral(" AND ENTIDADE = ? AND LAYOUT_STN = ? ORDER BY ANO, QUAD"),
+                                  {TipoEntidade, LAYOUT_STN}));
+}
+
 void TDM_RGF_ANEXO1::MONTA_TRAJETORIA()
 {
     COPIA_TRAJETORIA();
@@ -142,13 +155,7 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA()
         return;
     const int b = m == 8 ? 2 : m == 12 ? 3 : 1;
 
-    // The oldest excess still followed comes first.
-    db::Sql anos = hoje().year() > Ano ? db::Sql(QStringLiteral("(ANO = ?)"), {qint64(Ano)})
-                                       : db::Sql(QStringLiteral("(ANO = ? OR ANO = ?)"), {qint64(Ano), qint64(Ano - 1)});
-    const std::vector<db::Row> linhas =
-        conexao_.query(db::Sql(QStringLiteral("SELECT * FROM ANEXO_RGF_01_TRAJETORIA WHERE ")) + anos +
-                       db::Sql(QStringLiteral(" AND ENTIDADE = ? AND LAYOUT_STN = ? ORDER BY ANO, QUAD"),
-                               {TipoEntidade, LAYOUT_STN}));
+    const std::vector<db::Row> linhas = LINHAS_TRAJETORIA();
     const Decimal P = percentualDtp();
     const Decimal L = LMT_MAX;
     const Decimal tres = Decimal::fromInt(3);
