@@ -37,15 +37,6 @@ const QString kMunicipio = QStringLiteral(
     " LEFT JOIN TABMUNICIPIO tbm ON tbm.UF = des.UF AND UPPER(tbm.NOMECIDADE) = UPPER(des.CEPCI) "
     "AND tbm.COCEP IS NOT NULL ");
 
-// Bidders of the last session and quoted suppliers of the procurement "a"
-// (CADLICITACAO "z"); its price surveys are found through the connection's
-// list of them by procurement.
-const QString kLicitacao = QStringLiteral(
-    "FROM CADLIC a INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC "
-    "LEFT JOIN PROLICS d ON d.NUMLIC = a.NUMLIC AND d.SESSAO = "
-    "(SELECT MAX(s.SESSAO) FROM CADLIC_SESSAO s WHERE s.NUMLIC = a.NUMLIC) "
-    "LEFT JOIN QORVA_LC_ORCAMENTOS o ON o.NUMLIC = a.NUMLIC LEFT JOIN FCADORC v ON v.ID_CADORC = o.ID_CADORC ");
-
 } // namespace
 
 QString NumeroAto(const QString &portaria) { return portaria.left(qMax(0, int(portaria.size()) - 5)); }
@@ -55,6 +46,10 @@ QString AnoAto(const QString &portaria) { return portaria.size() >= 4 ? portaria
 db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx)
 {
     const qint64 ano = ctx.parametros.anoMinimo();
+    // The procurements whose persons the file lists: "a" (CADLIC) with its
+    // send row "z".
+    const db::Sql licitacoes =
+        db::Sql(QStringLiteral("FROM CADLIC a INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC "));
     const db::Sql condLicitacao =
         db::Sql(QStringLiteral(" WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND "), {ctx.DtFim, ano}) +
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
@@ -62,36 +57,43 @@ db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx)
     const QString condContrato = QStringLiteral(" WHERE ") +
                                  CondicaoEventoComDocumentoContrato(QStringLiteral("b.CODIGO")) +
                                  QStringLiteral(" AND ") + CondicaoNaoEnviado(QStringLiteral("b"));
-    // 1. commission members
-    db::Sql c = colunasPessoa() +
-                QStringLiteral("FROM DESFOR des INNER JOIN MEMBROS m ON m.CPF = des.INSMF "
-                               "INNER JOIN COMISSAO cm ON cm.CODCOMISS = m.CODCOMISS "
-                               "INNER JOIN LICITCOMISS lc ON lc.CODCOMISS = cm.CODCOMISS "
+    // The suppliers' codes first, each source on its own narrow rows, and the
+    // supplier's columns and city once per supplier: the same persons as
+    // joining every source row to the suppliers, without the many repeats of
+    // a commission member or a bidder.
+    // 1. commission members (each commission once, however many procurements it judges)
+    db::Sql k = QStringLiteral("SELECT qm.CODIF FROM (SELECT DISTINCT lc.CODCOMISS FROM LICITCOMISS lc "
                                "INNER JOIN CADLIC y ON y.NUMLIC = lc.NUMLIC") +
-                kMunicipio + db::Sql(QStringLiteral("WHERE cm.DATA <= ?"), {ctx.DtFim}) +
-                ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
-    // 2. bidders and quoted suppliers
-    c += QStringLiteral(" UNION ") + colunasPessoa() + kLicitacao +
-         QStringLiteral("INNER JOIN DESFOR des ON (des.CODIF = d.CODIF OR des.CODIF = v.CODIF)") + kMunicipio +
+                ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y")) +
+                db::Sql(QStringLiteral(") c INNER JOIN COMISSAO cm ON cm.CODCOMISS = c.CODCOMISS "
+                                       "INNER JOIN MEMBROS m ON m.CODCOMISS = cm.CODCOMISS "
+                                       "INNER JOIN QORVA_LC_MEMBROS qm ON qm.CPF = m.CPF WHERE cm.DATA <= ?"),
+                        {ctx.DtFim});
+    // 2. bidders of the last session and 3. quoted suppliers of the price surveys
+    k += QStringLiteral(" UNION SELECT d.CODIF ") + licitacoes +
+         QStringLiteral("INNER JOIN PROLICS d ON d.NUMLIC = a.NUMLIC AND d.SESSAO = "
+                        "(SELECT MAX(s.SESSAO) FROM CADLIC_SESSAO s WHERE s.NUMLIC = a.NUMLIC)") +
          condLicitacao;
-    // 3. appellants
-    c += QStringLiteral(" UNION ") + colunasPessoa() + kLicitacao +
+    k += QStringLiteral(" UNION SELECT v.CODIF ") + licitacoes +
+         QStringLiteral("INNER JOIN QORVA_LC_ORCAMENTOS o ON o.NUMLIC = a.NUMLIC "
+                        "INNER JOIN FCADORC v ON v.ID_CADORC = o.ID_CADORC") +
+         condLicitacao;
+    // 4. appellants
+    k += QStringLiteral(" UNION SELECT ril.CODIF ") + licitacoes +
          QStringLiteral("INNER JOIN QORVA_EVENTO ev ON ev.NUMLIC = z.NLICITACAO "
                         "INNER JOIN QORVA_DOCUMENTO doc ON doc.CODEVENTO = ev.CODEVENTO "
                         "INNER JOIN RECURSO_INTERPOSICAO_LIC ril ON ril.NUMLIC = doc.NUMLIC "
-                        "AND ril.SESSAO = doc.SESSAO AND ril.COD_RECURSO = doc.COD_RECURSO "
-                        "INNER JOIN DESFOR des ON des.CODIF = ril.CODIF") +
-         kMunicipio + condLicitacao +
+                        "AND ril.SESSAO = doc.SESSAO AND ril.COD_RECURSO = doc.COD_RECURSO") +
+         condLicitacao +
          QStringLiteral(" AND ev.TIPO = 'L' AND ev.TIPO_DOCUMENTO IS NOT NULL AND ev.TIPO_DOCUMENTO <> ''");
-    // 4. contract parties and 5. contract responsibles, of every entity
-    c += QStringLiteral(" UNION ") + colunasPessoa() +
-         QStringLiteral("FROM DESFOR des INNER JOIN CONTRATOS b ON b.CODIF = des.CODIF") + kMunicipio + condContrato;
-    c += QStringLiteral(" UNION ") + colunasPessoa() +
-         QStringLiteral("FROM DESFOR des INNER JOIN CONTRATOS_RESPONSAVEL cr ON cr.CODIF = des.CODIF "
+    // 5. contract parties and 6. contract responsibles, of every entity
+    k += QStringLiteral(" UNION SELECT b.CODIF FROM CONTRATOS b") + condContrato;
+    k += QStringLiteral(" UNION SELECT cr.CODIF FROM CONTRATOS_RESPONSAVEL cr "
                         "INNER JOIN CONTRATOS b ON b.CODIGO = cr.NUMERO") +
-         kMunicipio + condContrato;
-    c += QStringLiteral(" ORDER BY 1");
-    return c;
+         condContrato;
+    return colunasPessoa() + QStringLiteral("FROM (") + k +
+           QStringLiteral(") k INNER JOIN DESFOR des ON des.CODIF = k.CODIF") + kMunicipio +
+           QStringLiteral("ORDER BY 1");
 }
 
 QString LinhaPESSOAS(const db::Row &r)
