@@ -4,7 +4,8 @@
 // bound values and, on request, their rows. --trajetoria keeps the
 // trajectory of return to the limit after the month's run and prints its
 // rows; --cria-xml-pi stores the PI link file. --imprime writes the annex as
-// the engine prints it (the run's rows, its trajectory kept first) to a PDF.
+// the engine prints it (the run's rows, its trajectory kept first) to a PDF,
+// with --detalhada its month-by-month conference tables.
 
 #include "AnexoRcl.h"
 #include "AnexoRgf1.h"
@@ -33,7 +34,7 @@ int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: rgf1_run --home PASTA --mes MM --entidade C|E|L|UG [--unidade N] "
                                               "[--consorcio \"<período>\"] [--layout N|S|X] [--divisor 1|1000] [--salvar] "
-                                              "[--sql [--executa]] [--trajetoria] [--imprime --pdf ARQUIVO [--nota] [--errata]] | "
+                                              "[--sql [--executa]] [--trajetoria] [--imprime --pdf ARQUIVO [--detalhada] [--nota] [--errata]] | "
                                               "--home PASTA --cria-xml-pi\n"
                                               "     rgf1_run --home PASTA --mapeamento [--elemento CATEC]\n"
                                               "     rgf1_run --home PASTA --atribui CATEC_STN --elemento CATEC "
@@ -199,7 +200,7 @@ int main(int argc, char **argv)
     QString home, mes, entidade, unidade, consorcio, layout = QStringLiteral("N");
     QString divisorTexto = QStringLiteral("1"), pdf;
     bool sql = false, executa = false, salvar = false, trajetoria = false, criaPi = false;
-    bool imprimir = false, nota = false, errata = false;
+    bool imprimir = false, nota = false, errata = false, detalhada = false;
     OpcoesMapeamento mapa;
     const QString problema = linha::Opcoes()
                                  .texto(QStringLiteral("--home"), &home)
@@ -218,6 +219,7 @@ int main(int argc, char **argv)
                                  .texto(QStringLiteral("--pdf"), &pdf)
                                  .chave(QStringLiteral("--nota"), &nota)
                                  .chave(QStringLiteral("--errata"), &errata)
+                                 .chave(QStringLiteral("--detalhada"), &detalhada)
                                  .chave(QStringLiteral("--mapeamento"), &mapa.mapeamento)
                                  .texto(QStringLiteral("--elemento"), &mapa.elemento)
                                  .texto(QStringLiteral("--atribui"), &mapa.atribui)
@@ -278,8 +280,8 @@ int main(int argc, char **argv)
         return usage(QStringLiteral("--trajetoria não vale com --sql."));
     if (imprimir && pdf.isEmpty())
         return usage(QStringLiteral("--imprime pede --pdf ARQUIVO."));
-    if (!imprimir && (!pdf.isEmpty() || nota || errata))
-        return usage(QStringLiteral("--pdf, --nota e --errata valem com --imprime."));
+    if (!imprimir && (!pdf.isEmpty() || nota || errata || detalhada))
+        return usage(QStringLiteral("--pdf, --detalhada, --nota e --errata valem com --imprime."));
     if (imprimir && (sql || trajetoria))
         return usage(QStringLiteral("--imprime não vale com --sql nem com --trajetoria."));
 
@@ -296,6 +298,7 @@ int main(int argc, char **argv)
             p.pastaPrograma = programFolder();
             p.notaExp = nota;
             p.errata = errata;
+            p.rclDetalhada = detalhada;
             if (entidade == QLatin1String("UG")) {
                 bool ok = false;
                 const qint64 codigo = p.entidade.toLongLong(&ok);

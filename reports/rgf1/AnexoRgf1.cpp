@@ -455,6 +455,22 @@ std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, const QString &layou
     return r->isNull(0) ? Decimal() : divide(r->decimal(0));
 }
 
+ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES()
+{
+    // In reais, whatever this run's unit.
+    rcl::TDM_RREO_ANEXO3 motor(conexao_, conexaoAnt_, MES, layoutRcl(), true, 1, false, false, pastaPrograma_);
+    switch (motor.CALCULA_ANEXO3(false, QString(), false)) {
+    case rcl::ResultadoRcl::Calculado:
+        return ResultadoRgf1::Calculado;
+    case rcl::ResultadoRcl::Recusado:
+        MSG.clear(); // shown by that run
+        return ResultadoRgf1::Recusado;
+    case rcl::ResultadoRcl::Falhou:
+        break;
+    }
+    return ResultadoRgf1::Falhou;
+}
+
 ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
 {
     const QString layout = layoutRcl();
@@ -466,18 +482,8 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
     }
     std::optional<Decimal> rcl = ValorRcl(linha, layout);
     if (!rcl && _tipo_Entidade != 2) {
-        // The month's current net revenue is computed and stored in reais
-        // first, whatever this run's unit.
-        rcl::TDM_RREO_ANEXO3 motor(conexao_, conexaoAnt_, MES, layout, true, 1, false, false, pastaPrograma_);
-        switch (motor.CALCULA_ANEXO3(false, QString(), false)) {
-        case rcl::ResultadoRcl::Calculado:
-            break;
-        case rcl::ResultadoRcl::Recusado:
-            MSG.clear(); // shown by that run
-            return ResultadoRgf1::Recusado;
-        case rcl::ResultadoRcl::Falhou:
-            return ResultadoRgf1::Falhou;
-        }
+        if (const ResultadoRgf1 r = CALCULA_RCL_DO_MES(); r != ResultadoRgf1::Calculado)
+            return r;
         rcl = ValorRcl(linha, layout);
     }
     if (!rcl) {

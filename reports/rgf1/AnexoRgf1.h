@@ -109,6 +109,29 @@ struct LinhasLimites {
     std::vector<int> limites;
 };
 LinhasLimites LinhasDosLimites(const QString &layout, const QString &uf, int ano);
+// The RCL and limit lines of a catalogue by their role; 0 where it has no
+// such line.
+struct CodigosLimites {
+    int rcl;
+    int emendasIndividuais;
+    int emendasBancada;
+    int rclAjustada;
+    int despesa; // the expenditure total whose TOTAL + RNPROC is the DTP
+    int dtp;
+    int maximo;
+    int prudencial;
+    int alerta;
+};
+// The codes of the routine serving a layout, state and exercise; nullptr
+// where no routine fills lines.
+const CodigosLimites *CodigosDosLimites(const QString &layout, const QString &uf, int ano);
+// The revenue condition of the individual amendments of 2019 (item 1718.08,
+// received or deducted).
+extern const QString kEmendasIndividuais2019;
+// The receipts of the revenues of condicao in year ano, the months up to
+// (comparacao "<=") or from (">=") mes: one sum (VALOR), or with porMes one
+// row per month (MES, VALOR).
+db::Sql ReceitasDasEmendas(const QString &condicao, const char *comparacao, int mes, int ano, bool porMes);
 Decimal SOMA_EMENDAS_BANCADA(TDM_RGF_ANEXO1 &e);
 
 class TDM_RGF_ANEXO1 {
@@ -142,6 +165,9 @@ public:
     // of the month, year and layout (not the other writers' rows), in the
     // run's unit; nullopt when there is no such row.
     std::optional<Decimal> ValorRcl(int codigo, const QString &layout);
+    // Has the current-net-revenue engine compute and store (in reais) the
+    // month's rows under layoutRcl(); a refusal or failure was shown by it.
+    ResultadoRgf1 CALCULA_RCL_DO_MES();
     // Stores the rows of the last run (see CALCULA_ANEXO_RGF1).
     void GRAVA_LINHAS();
     // The listing of the personnel commitments of month MES in the form of

@@ -3,6 +3,7 @@
 #include "ImpressaoTrajetoriaRgf1.h"
 
 #include "MessageSink.h"
+#include "RclDetalhada.h"
 #include "Saidas.h"
 
 #include <algorithm>
@@ -63,6 +64,21 @@ SubRelatorio notaFixa()
     }
     s.grupos.push_back(g);
     return s;
+}
+
+// The plain limits: caption, amount and share of each limit row.
+SubRelatorio limitesSimples(const TDM_RGF_ANEXO1 &m)
+{
+    SubRelatorio limites;
+    Coluna apuracao{QStringLiteral("APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL"), 8};
+    apuracao.quebra = true;
+    limites.colunas = {apuracao, Coluna{QStringLiteral("VALOR"), 1.5, Alinhamento::Direita},
+                       Coluna{QStringLiteral("% SOBRE RCL"), 1.5, Alinhamento::Direita}};
+    Grupo g;
+    for (const LinhaRgf1 &x : LinhasImpressas(m.linhas(), QStringLiteral("RCL")))
+        g.linhas.push_back(Linha{{Celula::deTexto(x.DESCRICAO), valorOuBranco(x.VALOR), percentualOuBranco(x.PERC1)}});
+    limites.grupos.push_back(g);
+    return limites;
 }
 
 } // namespace
@@ -206,17 +222,10 @@ Relatorio ImpressaoAnexoRgf1::Monta()
     }
     r.secoes.push_back(despesa);
 
-    // The limits.
-    SubRelatorio limites;
-    Coluna apuracao{QStringLiteral("APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL"), 8};
-    apuracao.quebra = true;
-    limites.colunas = {apuracao, Coluna{QStringLiteral("VALOR"), 1.5, Alinhamento::Direita},
-                       Coluna{QStringLiteral("% SOBRE RCL"), 1.5, Alinhamento::Direita}};
-    Grupo g;
-    for (const LinhaRgf1 &x : LinhasImpressas(m.linhas(), QStringLiteral("RCL")))
-        g.linhas.push_back(Linha{{Celula::deTexto(x.DESCRICAO), valorOuBranco(x.VALOR), percentualOuBranco(x.PERC1)}});
-    limites.grupos.push_back(g);
-    r.secoes.push_back(limites);
+    if (m.RCL_DETALHADA)
+        AcrescentaTabelasConferencia(r, m, l.meses);
+    else
+        r.secoes.push_back(limitesSimples(m));
 
     // The trajectory, then the fixed note under it (under the limits without one).
     if (l.trajetoria)

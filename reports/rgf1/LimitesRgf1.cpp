@@ -14,19 +14,6 @@ namespace qorva::rgf1 {
 
 namespace {
 
-// The RCL and limit lines of one catalogue; 0 where it has no such line.
-struct CodigosLimites {
-    int rcl;
-    int emendasIndividuais;
-    int emendasBancada;
-    int rclAjustada;
-    int despesa; // the expenditure total whose TOTAL + RNPROC is the DTP
-    int dtp;
-    int maximo;
-    int prudencial;
-    int alerta;
-};
-
 // clang-format off
 const CodigosLimites kSTN2019  = {17, 18, 0,  19, 16, 20, 21, 22, 23};
 const CodigosLimites kSTN2020  = {17, 18, 19, 20, 16, 21, 22, 23, 24};
@@ -90,7 +77,7 @@ void limites(TDM_RGF_ANEXO1 &e, const Decimal &rcl, const CodigosLimites &c, Bas
 
 // ---- Amendment transfers -------------------------------------------------------------
 
-const QString kIndividual2019 = QStringLiteral(" ((R.CODRE LIKE '1718.08%') OR (T.CODRE LIKE '1718.08%')) ");
+const QString &kIndividual2019 = kEmendasIndividuais2019;
 const QString kIndividual2020 = QStringLiteral("(((R.CODRE LIKE '171%') AND (R.COMPFR_STN LIKE '3110%')) OR "
                                                "((T.CODRE LIKE '171%') AND (T.COMPFR_STN LIKE '3110%'))) ");
 const QString kIndividualSP2021 = QStringLiteral(" R.EXTRA = 'N' AND (R.CODRE LIKE '1%') AND (R.VINGRUPO LIKE '800%') ");
@@ -151,17 +138,9 @@ db::Sql gravadas(const TDM_RGF_ANEXO1 &e, const Emendas &m, int ano, const QStri
                    {QString::number(ano), layout, m.tipoRelatorio});
 }
 
-// The receipts of the amendment revenues of one year, months up to or from mes.
 db::Sql recebidas(const QString &condicao, const char *comparacao, int mes, int ano)
 {
-    return db::Sql(QStringLiteral("SELECT COALESCE(SUM(RECEIT.VAREC),0) AS VALOR FROM RECEIT INNER JOIN RECDIS R ON "
-                                  "R.FICHA = RECEIT.FICHA LEFT JOIN TABEMPRESA E ON E.EMPRESA = R.EMPRESA LEFT JOIN "
-                                  "RECDIS T ON T.FICHA = RECEIT.FICHADEDUZ WHERE ") +
-                       condicao +
-                       QStringLiteral(" AND (EXTRACT(MONTH FROM RECEIT.DTLAN) %1 ?) AND (EXTRACT(YEAR FROM "
-                                      "RECEIT.DTLAN) = ?)")
-                           .arg(QLatin1String(comparacao)),
-                   {qint64(mes), qint64(ano)});
+    return ReceitasDasEmendas(condicao, comparacao, mes, ano, false);
 }
 
 Decimal soma(TDM_RGF_ANEXO1 &e, const Emendas &m)
@@ -190,9 +169,26 @@ Decimal soma(TDM_RGF_ANEXO1 &e, const Emendas &m)
     return rcl::DivideRcl(atual, e.DIVISOR) + rcl::DivideRcl(anterior, e.DIVISOR);
 }
 
-// The line codes of the routine serving a layout, state and year; nullptr
-// where no routine fills lines.
-const CodigosLimites *codigosDe(const QString &layout, const QString &uf, int ano)
+} // namespace
+
+const QString kEmendasIndividuais2019 = QStringLiteral(" ((R.CODRE LIKE '1718.08%') OR (T.CODRE LIKE '1718.08%')) ");
+
+db::Sql ReceitasDasEmendas(const QString &condicao, const char *comparacao, int mes, int ano, bool porMes)
+{
+    const QString colunas = porMes ? QStringLiteral("SELECT EXTRACT(MONTH FROM RECEIT.DTLAN) AS MES, COALESCE(SUM(RECEIT.VAREC),0) AS VALOR")
+                                   : QStringLiteral("SELECT COALESCE(SUM(RECEIT.VAREC),0) AS VALOR");
+    return db::Sql(colunas +
+                       QStringLiteral(" FROM RECEIT INNER JOIN RECDIS R ON R.FICHA = RECEIT.FICHA LEFT JOIN TABEMPRESA E "
+                                      "ON E.EMPRESA = R.EMPRESA LEFT JOIN RECDIS T ON T.FICHA = RECEIT.FICHADEDUZ WHERE ") +
+                       condicao +
+                       QStringLiteral(" AND (EXTRACT(MONTH FROM RECEIT.DTLAN) %1 ?) AND (EXTRACT(YEAR FROM "
+                                      "RECEIT.DTLAN) = ?)")
+                           .arg(QLatin1String(comparacao)) +
+                       (porMes ? QStringLiteral(" GROUP BY 1") : QString()),
+                   {qint64(mes), qint64(ano)});
+}
+
+const CodigosLimites *CodigosDosLimites(const QString &layout, const QString &uf, int ano)
 {
     static const CodigosLimites kRS = {60, 0, 0, 0, 35, 61, 64, 63, 62};
     if (layout == QLatin1String("S"))
@@ -210,12 +206,10 @@ const CodigosLimites *codigosDe(const QString &layout, const QString &uf, int an
     return nullptr;
 }
 
-} // namespace
-
 LinhasLimites LinhasDosLimites(const QString &layout, const QString &uf, int ano)
 {
     LinhasLimites l;
-    const CodigosLimites *c = codigosDe(layout, uf, ano);
+    const CodigosLimites *c = CodigosDosLimites(layout, uf, ano);
     if (!c)
         return l;
     for (int codigo : {c->rcl, c->emendasIndividuais, c->emendasBancada, c->rclAjustada})

@@ -231,6 +231,35 @@ TEST_F(Rgf1Run, ImprimeWritesTheRunsAnnexAndRefusesTheRSCourtLayout)
     EXPECT_EQ(linhas.at(17)[VALOR], "1000000,00");
     EXPECT_EQ(linhas.at(22)[VALOR], "600000,00");
 
+    // --detalhada: the month-by-month limits in place of the plain ones: in
+    // the twelfth month the stored revenue's December (1,000,000.00) and 60 %
+    // of its adjusted line 33 (900,000.00), 540,000.00.
+    {
+        db::Database db;
+        db.open(suite_.databasePath(2021));
+        for (int codigo : {30, 31, 32})
+            f::rclGravada(db, codigo, "12", 2021, "0", "S");
+        f::rclGravada(db, 33, "12", 2021, "900000.00", "S");
+        db.execute(db::Sql(QStringLiteral("UPDATE ANEXO_RREO_03 SET MES12 = TOTAL WHERE MES = '12' AND LAYOUT_STN = 'S'")));
+    }
+    const QString detalhada = suite_.folder() + QStringLiteral("/detalhada.pdf");
+    const Saida d = roda(comando({"--layout", "S", "--imprime", "--pdf", detalhada, "--detalhada"}));
+    ASSERT_EQ(d.codigo, 0) << d.err.toStdString();
+    QProcess pd;
+    pd.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), detalhada, QStringLiteral("-")});
+    ASSERT_TRUE(pd.waitForFinished(60000));
+    const QString textoDetalhado = QString::fromUtf8(pd.readAllStandardOutput());
+    EXPECT_TRUE(textoDetalhado.contains(QStringLiteral("% DA DESPESA SOBRE A RCL")));
+    for (const auto &[legenda, dezembro] : {std::pair{"RECEITA CORRENTE LÍQUIDA - RCL (IV)", "- 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 1.000.000,00"},
+                                            std::pair{"LIMITE MÁXIMO (IX)", "- 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 540.000,00"}}) {
+        QString impresso;
+        for (const QString &l : textoDetalhado.split(QLatin1Char('\n')))
+            if (l.trimmed().startsWith(QString::fromUtf8(legenda)))
+                impresso = l.simplified();
+        EXPECT_TRUE(impresso.endsWith(QString::fromUtf8(dezembro))) << impresso.toStdString();
+    }
+    EXPECT_NE(roda(comando({"--layout", "S", "--detalhada"})).codigo, 0);
+
     const QString rs = suite_.folder() + QStringLiteral("/rs.pdf");
     const Saida recusa = roda(comando({"--imprime", "--pdf", rs}));
     EXPECT_NE(recusa.codigo, 0);
