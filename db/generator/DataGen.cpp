@@ -2990,8 +2990,9 @@ private:
         }
     }
 
-    // The explanatory note of the current-net-revenue annex for June (a text
-    // blob, which the batch inserter does not bind).
+    // The explanatory notes of the current-net-revenue annex for June and of
+    // the personnel annex for April, and the personnel annex's errata (text
+    // blobs, which the batch inserter does not bind).
     void reportNotes()
     {
         db::Database db;
@@ -3000,6 +3001,13 @@ private:
                                    "('RRE', ?, '6', ?)"),
                     {u("ANEXO III - DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA"),
                      u("Os valores do exercício anterior foram extraídos da base de dados de %1.").arg(year_ - 1)}});
+        const QString pessoal = u("ANEXO I - DEMONSTRATIVO DA DESPESA COM PESSOAL");
+        db.execute({QStringLiteral("INSERT INTO LC101_NOTA (TIPO, ANEXO, PERIODO, NOTAEXPLICATIVA) VALUES "
+                                   "('RGF', ?, '4', ?)"),
+                    {pessoal, u("As obrigações patronais de abril de %1 foram liquidadas em maio.").arg(year_)}});
+        db.execute({QStringLiteral("INSERT INTO PPA_LDO_NOTA (TIPO, ANEXO, NOTAEXPLICATIVA) VALUES ('RGF', ?, ?)"),
+                    {pessoal, u("Republicado por incorreção no total da despesa líquida com pessoal do "
+                                "quadrimestre anterior.")}});
     }
 
     // The commissions' appointment acts as attached documents, written once

@@ -123,6 +123,44 @@ TEST(Ferramentas, Rgf1RunCopiesThePreviousTrajectoryInDecember)
     EXPECT_EQ(atual.first(db::Sql("SELECT COUNT(*) FROM ANEXO_RGF_01_TRAJETORIA"))->integer(0), 2);
 }
 
+// The generated personnel annex's note of April and its errata print with
+// the engine's annex of that month; March has no note and says so.
+TEST(Ferramentas, Rgf1RunPrintsTheGeneratedNoteAndErrata)
+{
+    QTemporaryDir pasta;
+    datagen::Options o;
+    o.size = datagen::Size::Tiny;
+    o.year = 2021;
+    o.outDir = pasta.path();
+    datagen::generate(o);
+    auto imprime = [&](const char *mes, const QString &pdf) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(QORVA_RGF1_RUN), {"--home", pasta.path(), "--mes", mes, "--entidade", "C", "--layout", "S",
+                                                 "--imprime", "--pdf", pdf, "--nota", "--errata"});
+        EXPECT_TRUE(p.waitForFinished(300000));
+        const QString saida = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitCode(), 0) << saida.toStdString();
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(texto.waitForFinished(60000));
+        return std::make_pair(saida, QString::fromUtf8(texto.readAllStandardOutput()).simplified());
+    };
+    const QString nota = QStringLiteral("As obrigações patronais de abril de 2021 foram liquidadas em maio.");
+    const QString errata =
+        QStringLiteral("Republicado por incorreção no total da despesa líquida com pessoal do quadrimestre anterior.");
+    const auto [avisosAbril, abril] = imprime("04", pasta.filePath(QStringLiteral("abril.pdf")));
+    EXPECT_FALSE(avisosAbril.contains(QStringLiteral("não cadastrada"))) << avisosAbril.toStdString();
+    EXPECT_TRUE(abril.contains(nota)) << abril.toStdString();
+    EXPECT_TRUE(abril.contains(errata)) << abril.toStdString();
+
+    const auto [avisosMarco, marco] = imprime("03", pasta.filePath(QStringLiteral("marco.pdf")));
+    EXPECT_TRUE(avisosMarco.contains(QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa")))
+        << avisosMarco.toStdString();
+    EXPECT_FALSE(marco.contains(nota));
+    EXPECT_TRUE(marco.contains(errata));
+}
+
 // The mapping's options on a generated folder: the elements listed, one
 // element's commitments filled from the first and saved, and one month's
 // listing with its rows.

@@ -251,6 +251,13 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM LC101_NOTA WHERE TIPO = 'RRE' AND ANEXO LIKE 'ANEXO III -%' AND "
                             "PERIODO = '6' AND CHAR_LENGTH(NOTAEXPLICATIVA) > 0"),
                   1);
+        // The personnel annex's note of April and its errata.
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM LC101_NOTA WHERE TIPO = 'RGF' AND ANEXO LIKE 'ANEXO I -%' AND "
+                            "PERIODO = '4' AND CHAR_LENGTH(NOTAEXPLICATIVA) > 0"),
+                  1);
+        EXPECT_EQ(count(db, "SELECT COUNT(*) FROM PPA_LDO_NOTA WHERE TIPO = 'RGF' AND ANEXO LIKE 'ANEXO I -%' AND "
+                            "CHAR_LENGTH(NOTAEXPLICATIVA) > 0"),
+                  1);
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIT WHERE NLANC IS NULL"), 0);
         // Personnel commitments with sub-elements on the three entities, the
         // payroll's annulled and liquidated amounts consistent with its liquidations.
