@@ -357,12 +357,12 @@ TEST_F(Nacional2021, PrintedConferenceTables)
     EXPECT_TRUE(plano.contains(QStringLiteral("APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL")));
 }
 
-// The court's catalogues of SP (2021 with its amendments, 2020 without) and
-// GO: each role takes its own row, none past the catalogue's last. The
-// stored net revenue from the RCL line on (written in reverse code order),
-// every month alike: 10,000.00 RCL, 100.00 individual amendments, 9,900.00
-// for debt, 50.00 group amendments, 9,850.00 adjusted. The total
-// expenditure line's months are set to 985.00 as the run's input.
+// The court's catalogues of SP (2021 with its amendments, 2020 without, its
+// layout "X" read as "N") and GO: each role takes its own row, none past the
+// catalogue's last. The stored net revenue from the RCL line on (written in
+// reverse code order), every month alike: 10,000.00 RCL, 100.00 individual
+// amendments, 9,900.00 for debt, 50.00 group amendments, 9,850.00 adjusted.
+// The total expenditure line's months are set to 985.00 as the run's input.
 // Consolidated limits 60, 57 and 54 %: of 9,850.00 5,910.00, 5,614.50 and
 // 5,319.00 with 10.00 % share; of 10,000.00 6,000.00, 5,700.00 and 5,400.00
 // with 9.85 %.
@@ -371,20 +371,22 @@ TEST_F(RclDetalhadaTeste, StateCatalogueRowsByRole)
     struct Caso {
         const char *uf;
         int ano;
-        int linhaRcl; // of the stored net revenue
+        const char *layout; // "X" reads the stored net revenue of "N"
+        int linhaRcl;       // of the stored net revenue
         std::vector<std::pair<int, const char *>> linhas;
         const char *participacao;
     };
     const Caso casos[] = {
-        {"SP", 2021, 15,
+        {"SP", 2021, "N", 15,
          {{19, "10000.00"}, {20, "100.00"}, {21, "50.00"}, {22, "9850.00"}, {23, "0.00"}, {24, "5910.00"},
           {25, "5614.50"}, {26, "5319.00"}},
          "10.00"},
-        {"SP", 2020, 19, {{19, "10000.00"}, {20, "0.00"}, {21, "6000.00"}, {22, "5700.00"}, {23, "5400.00"}}, "9.85"},
-        {"GO", 2021, 27, {{11, "10000.00"}, {12, "0.00"}, {13, "6000.00"}, {14, "5700.00"}, {15, "5400.00"}}, "9.85"},
+        {"SP", 2020, "N", 19, {{19, "10000.00"}, {20, "0.00"}, {21, "6000.00"}, {22, "5700.00"}, {23, "5400.00"}}, "9.85"},
+        {"SP", 2020, "X", 19, {{19, "10000.00"}, {20, "0.00"}, {21, "6000.00"}, {22, "5700.00"}, {23, "5400.00"}}, "9.85"},
+        {"GO", 2021, "N", 27, {{11, "10000.00"}, {12, "0.00"}, {13, "6000.00"}, {14, "5700.00"}, {15, "5400.00"}}, "9.85"},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.uf) + " " + std::to_string(c.ano));
+        SCOPED_TRACE(std::string(c.uf) + " " + std::to_string(c.ano) + " " + c.layout);
         test::TestDatabase base(QStringLiteral("KVOL%1.FDB").arg(c.ano));
         auto &db = base.db();
         cadastro(db, c.ano, PREFEITURA, c.uf);
@@ -392,7 +394,7 @@ TEST_F(RclDetalhadaTeste, StateCatalogueRowsByRole)
         const char *valores[] = {"10000.00", "100.00", "9900.00", "50.00", "9850.00"};
         for (int i = 4; i >= 0; --i)
             fonte(db, c.linhaRcl + i, "03", c.ano, "N", iguais(valores[i]), "RECEITA", i == 0 ? "10000.00" : nullptr);
-        auto m = motor(db, "N", "03");
+        auto m = motor(db, c.layout, "03");
         ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
         despesaTotal(*m, "985.00");
         const RclDetalhada d = MONTA_RCL_DETALHADA(*m);
