@@ -1,7 +1,13 @@
 #include "ArquivoLicitaCon.h"
 
+#include "AppError.h"
 #include "ArquivoSaida.h"
+#include "Win1252.h"
 #include "funcoes.h"
+
+#include <QDir>
+
+#include <cstring>
 
 namespace qorva::licitacon {
 
@@ -57,6 +63,52 @@ void ArquivoLicitaCon::cabecalhoComContagem(int contagemLinhas, int registros)
 {
     linha(ctx_.Cabecalho + QString::number(contagemLinhas));
     ArquivoExportacao::registros(registros);
+}
+
+namespace {
+
+[[noreturn]] void falhaAdiados(const QTemporaryFile &f)
+{
+    throw AppError(QStringLiteral("Não foi possível usar o arquivo temporário dos registros: %1").arg(f.errorString()));
+}
+
+} // namespace
+
+void ArquivoLicitaCon::adia(const QString &linha)
+{
+    if (!adiados_) {
+        adiados_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/licitacon-XXXXXX"));
+        if (!adiados_->open())
+            falhaAdiados(*adiados_);
+    }
+    // Each record as its length and its bytes: a record may hold any byte.
+    bytes_.resize(sizeof(qint32));
+    appendWin1252(bytes_, linha);
+    const qint32 n = qint32(bytes_.size() - qsizetype(sizeof(qint32)));
+    std::memcpy(bytes_.data(), &n, sizeof n);
+    if (adiados_->write(bytes_) != bytes_.size())
+        falhaAdiados(*adiados_);
+    ++totalAdiados_;
+}
+
+void ArquivoLicitaCon::escreveAdiados()
+{
+    cabecalho(totalAdiados_);
+    if (!adiados_)
+        return;
+    if (!adiados_->seek(0))
+        falhaAdiados(*adiados_);
+    for (int i = 0; i < totalAdiados_; ++i) {
+        qint32 n = 0;
+        if (adiados_->read(reinterpret_cast<char *>(&n), sizeof n) != qint64(sizeof n) || n < 0)
+            falhaAdiados(*adiados_);
+        bytes_.resize(n);
+        if (adiados_->read(bytes_.data(), n) != n)
+            falhaAdiados(*adiados_);
+        registro(QByteArrayView(bytes_));
+    }
+    adiados_.reset();
+    totalAdiados_ = 0;
 }
 
 } // namespace qorva::licitacon

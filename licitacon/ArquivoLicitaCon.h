@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QTemporaryFile>
+
 #include <initializer_list>
+#include <memory>
 
 namespace qorva::licitacon {
 
@@ -78,12 +81,23 @@ public:
         GravaErro(SEQ, item_.tipo(), ID, ERRO, SOLUCAO);
     }
 
+    // Records whose count is known only once the statement was read to its
+    // end: each is kept aside in a temporary file (so memory does not grow
+    // with the rows, and the statement runs once), then escreveAdiados writes
+    // the header with their count and the records in the order they came.
+    void adia(const QString &linha);
+    void adia(const QStringList &campos, bool separadorFinal = false) { adia(LinhaLicitaCon(campos, separadorFinal)); }
+    void escreveAdiados();
+
     const ItemLicitaCon &item() const { return item_; }
     void fecha() { conclui(); }
 
 private:
     const ContextoLicitaCon &ctx_;
     ItemLicitaCon item_;
+    std::unique_ptr<QTemporaryFile> adiados_;
+    int totalAdiados_ = 0;
+    QByteArray bytes_; // one record's bytes, reused
 };
 
 } // namespace qorva::licitacon

@@ -231,8 +231,9 @@ void GeraAlteracao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraAlteracao")));
     const db::Sql consulta = ConsultaALTERACAO(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
-    a.cabecalho(int(linhas.size()));
+    // The contracts' values are read while the statement is open: one
+    // transaction keeps its cursor (a run's own snapshot when there is one).
+    db::Transaction leitura(dm.db(), db::TransactionKind::ReadOnlySnapshot);
     // A contract's value at the end date is the same for all its changes:
     // worked out once per contract, not once per line.
     std::map<QString, Decimal> valores;
@@ -242,8 +243,11 @@ void GeraAlteracao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
             it = valores.emplace(contrato, ValorContratoAtualizado(dm.db(), contrato, ctx.DtFim)).first;
         return it->second;
     };
-    for (const db::Row &r : linhas)
-        a.registro(LinhaALTERACAO(r, ctx.Layout, valorAtualizado));
+    // Read once, row by row; the records wait in the file's temporary store
+    // until the header can carry their count.
+    dm.db().forEach(consulta, [&](const db::Row &r) { a.adia(LinhaALTERACAO(r, ctx.Layout, valorAtualizado)); });
+    leitura.commit();
+    a.escreveAdiados();
     a.fecha();
 }
 

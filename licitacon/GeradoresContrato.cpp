@@ -88,29 +88,19 @@ const QString kNomeDocumento = QStringLiteral(
     "CAST('Contrato_' || REPLACE(REPLACE(REPLACE(e.CODIGO || '_' || a.SQ_EVENTO, '.', '_'), '-', '_'), '/', '_') "
     "|| '.' || b.TPARQDIGITAL AS VARCHAR(200))");
 
-// Writes the rows of a statement with the file's checks.
+// Writes the rows of a statement with the file's checks. The statement is
+// read once, row by row; the records wait in the file's temporary store
+// until the header can carry their count.
 template <typename Verifica, typename Linha>
 void geraArquivo(const char *gerador, const db::Sql &consulta, TdmLicitacon &dm, Verifica verifica,
                  Linha linha)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
-    a.cabecalho(int(linhas.size()));
-    for (const db::Row &r : linhas) {
+    dm.db().forEach(consulta, [&](const db::Row &r) {
         verifica(a, r);
-        a.registro(linha(r));
-    }
-    a.fecha();
-}
-
-// The same for a statement that carries documents: the rows are counted
-// first and then read one by one, so that only one document is held at a time.
-template <typename Linha>
-void geraArquivoComDocumentos(const char *gerador, const db::Sql &consulta, TdmLicitacon &dm, Linha linha)
-{
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
-    a.cabecalho(ContagemLinhas(dm.db(), consulta));
-    dm.db().forEach(consulta, [&](const db::Row &r) { a.registro(linha(r)); });
+        a.adia(linha(r));
+    });
+    a.escreveAdiados();
     a.fecha();
 }
 
@@ -393,8 +383,9 @@ QString LinhaDOCUMENTO_CON(const db::Row &r)
 
 void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
-    geraArquivoComDocumentos(
-        "GeraDocumentoCon", ConsultaDOCUMENTO_CON(ctx), dm,
+    // Only the row being written holds its document.
+    geraArquivo(
+        "GeraDocumentoCon", ConsultaDOCUMENTO_CON(ctx), dm, [](ArquivoLicitaCon &, const db::Row &) {},
         [&](const db::Row &r) {
             const QString evento = TiraEspaco(t(r, "CD_TIPO_EVENTO"));
             const QString tipoDoc = tt(r, "CD_TIPO_DOCUMENTO");

@@ -47,11 +47,11 @@ QStringList chave(const db::Row &r)
             inteiro(r, "NR_LOTE")};
 }
 
+// The statement is read once, row by row; the records wait in the file's
+// temporary store until the header can carry their count.
 void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const db::Sql &c, bool item)
 {
-    const std::vector<db::Row> linhas = dm.db().query(c);
-    a.cabecalho(int(linhas.size()));
-    for (const db::Row &r : linhas) {
+    dm.db().forEach(c, [&](const db::Row &r) {
         if (item && r.text(QStringLiteral("NR_ITEM")).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("ICON08"),
                         QStringLiteral("CONTRATO: ") + r.text(QStringLiteral("NR_CONTRATO")) + QStringLiteral("/") +
@@ -59,8 +59,9 @@ void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const db::Sql &c, bool item)
                         QStringLiteral("Número do Item não Informado."),
                         QStringLiteral("INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.11.CADASTRO DE CONTRATOS > "
                                        "ABA: ITENS LIC. > IMPORTE OS ITENS DE LICITAÇÃO"));
-        a.registro(item ? LinhaITEM_CON(r) : LinhaLOTE_CON(r));
-    }
+        a.adia(item ? LinhaITEM_CON(r) : LinhaLOTE_CON(r));
+    });
+    a.escreveAdiados();
 }
 
 } // namespace

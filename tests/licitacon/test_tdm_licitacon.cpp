@@ -138,6 +138,42 @@ TEST_F(LicitaConTest, HeaderLineBytesAreExact)
                          "2|ANA|\r\n"));
 }
 
+// Records kept aside until the statement's end come out after a header that
+// counts them, in their order and with the bytes a record written at once
+// would have (Windows-1252, a line break, tab or "|" inside a field blanked);
+// a file with none gets the header alone and counts as without data.
+TEST_F(LicitaConTest, DeferredRecordsFollowAHeaderThatCountsThem)
+{
+    prepara(pedido(QStringLiteral("2")));
+    const auto &itens = ItensLicitaCon();
+    registro.registra(itens[0].gerador, [&](const ContextoLicitaCon &, TdmLicitacon &d) {
+        ArquivoLicitaCon a = d.abreArquivo(itens[0]);
+        a.adia(QStringList{QStringLiteral("1"), QStringLiteral("JOSÉ\nDA|SILVA")});
+        a.adia(QStringLiteral("2|ANA\tMARIA"));
+        a.adia(QStringList{QStringLiteral("3"), QString()}, true);
+        a.escreveAdiados();
+        a.fecha();
+    });
+    registro.registra(itens[2].gerador, [&](const ContextoLicitaCon &, TdmLicitacon &d) {
+        ArquivoLicitaCon a = d.abreArquivo(itens[2]);
+        a.escreveAdiados();
+        a.fecha();
+    });
+    lic->GERA_LICITACON(registro);
+    EXPECT_EQ(conteudo(saidaArquivo(itens[0].arquivo)),
+              QByteArray("12345678000190|01/01/2024|31/03/2024|20/03/2024|C\xC2MARA MUNICIPAL|4\r\n"
+                         "1|JOS\xC9 DA SILVA\r\n"
+                         "2|ANA MARIA\r\n"
+                         "3||\r\n"));
+    EXPECT_EQ(conteudo(saidaArquivo(itens[2].arquivo)),
+              QByteArray("12345678000190|01/01/2024|31/03/2024|20/03/2024|C\xC2MARA MUNICIPAL|1\r\n"));
+    const auto &status = lic->execucao().status();
+    ASSERT_GE(status.size(), 2u);
+    EXPECT_EQ(status[0].estado, EstadoArquivo::Gerado);
+    EXPECT_EQ(status.back().arquivo, itens[2].arquivo);
+    EXPECT_EQ(status.back().estado, EstadoArquivo::SemDados);
+}
+
 TEST_F(LicitaConTest, EachPreparationFindingRefusesTheRun)
 {
     suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (5, 'FUNDO', 8)"));
