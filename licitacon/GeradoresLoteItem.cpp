@@ -113,16 +113,16 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r)
     else
         s += QStringLiteral("(CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0) AND CF.CODIF = CF.GANHOU");
     // The winner: the lowest-coded active bidder with a winning final price of
-    // this status row, else the lowest-coded active bidder, else the survey's winner.
+    // this status row, else the lowest-coded active bidder, else the survey's
+    // winner. Each code is worked out once per row, as the supplier's key (a
+    // join to the bidders on it would work it out again for every bidder).
     if (dados)
         s += QStringLiteral(
-            " LEFT JOIN PROLICS PS ON PS.NUMLIC = I.NUMLIC AND PS.CODIF = (SELECT MIN(x.CODIF) FROM PROLICS x "
-            "WHERE x.NUMLIC = I.NUMLIC AND COALESCE(x.STATUS, 'A') = 'A')"
-            " LEFT JOIN PROLICS PS1 ON PS1.NUMLIC = I.NUMLIC AND PS1.CODIF = (SELECT MIN(x.CODIF) FROM PROLICS x "
+            " LEFT JOIN DESFOR F ON F.CODIF = COALESCE((SELECT MIN(x.CODIF) FROM PROLICS x "
             "WHERE x.NUMLIC = I.NUMLIC AND COALESCE(x.STATUS, 'A') = 'A' AND EXISTS (SELECT cpf.CODIF FROM "
             "CADPRO_FINAL cpf WHERE cpf.NUMLIC = x.NUMLIC AND cpf.ULT_SESSAO = x.SESSAO AND cpf.CODIF = x.CODIF AND "
-            "cpf.ITEMP = S.ITEMP AND cpf.SUBEM = 1))"
-            " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(PS1.CODIF, COALESCE(PS.CODIF, CF.CODIF))"
+            "cpf.ITEMP = S.ITEMP AND cpf.SUBEM = 1)), (SELECT MIN(x.CODIF) FROM PROLICS x "
+            "WHERE x.NUMLIC = I.NUMLIC AND COALESCE(x.STATUS, 'A') = 'A'), CF.CODIF)"
             " LEFT JOIN CADORC SOL ON SOL.ID_CADORC = LID.ID_CADORC"
             " LEFT JOIN DESDIS FI ON FI.FICHA = I.FICHA");
 
