@@ -304,6 +304,19 @@ TEST_F(TrajetoriaImpressaoRgf1, TheClockChoosesTheYearsRead)
     EXPECT_EQ(i.valores, QStringLiteral("60% 72% 12%"));
 }
 
+// Half-year reporting: December closes the second half, QUAD 3, which the
+// table calls the second half (rule 1: 3 = 12 / 6 + 1); its excess is
+// written again from December's share, 62.5 %.
+TEST_F(TrajetoriaImpressaoRgf1, HalfYearReportingLabelsTheSecondHalf)
+{
+    base_.db().execute(db::Sql("UPDATE PARAMSTN SET SEMESTRAL = 'S'"));
+    linha(3, 2021, "C", "12022/22022", "61%", "1%", "0,33%", "60,67%");
+    base_.db().execute(db::Sql("UPDATE ANEXO_RGF_01_TRAJETORIA SET SEMESTRAL = 'S'"));
+    const Impressa i = trajetoria(imprime("12", "C"));
+    EXPECT_EQ(i.periodos, QStringList{QStringLiteral("2021 - 2º Semestre")});
+    EXPECT_EQ(i.valores, QStringLiteral("60% 62,5% 2,5%"));
+}
+
 // No row for the filter: no trajectory section, the fixed note right under the limits.
 TEST_F(TrajetoriaImpressaoRgf1, WithoutARowNoTrajectoryPrints)
 {
