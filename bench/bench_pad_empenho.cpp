@@ -97,10 +97,30 @@ long long montaSemGravar(db::Database &db, const pad::ContextoPAD &ctx)
         db::Sql consulta;
         QString (*linha)(const pad::ContextoPAD &, const db::Row &, bool *);
     } arquivos[] = {{pad::ConsultaEMPENHO(ctx), pad::LinhaEMPENHO},
-                    {pad::ConsultaLIQUIDAC(ctx), pad::LinhaLIQUIDAC},
                     {pad::ConsultaPAGAMENT(ctx), pad::LinhaPAGAMENT}};
     for (const auto &a : arquivos)
         db.forEach(a.consulta, [&](const db::Row &r) { bytes += a.linha(ctx, r, nullptr).size(); });
+    // A liquidation line is the sum of the rows that agree on every column
+    // but the amount; here each row is taken as one line.
+    db.forEach(pad::ConsultaLIQUIDAC(ctx), [&](const db::Row &r) {
+        pad::LiquidacaoPAD l;
+        l.EMPRESA = r.integer(0);
+        l.NEMPG = r.integer(1);
+        l.NUMSUB = r.integer(2);
+        l.DATAE = r.date(3);
+        l.PRODU = r.text(5);
+        l.NOTA = r.text(6);
+        l.SERIE = r.text(7);
+        l.EXISTE_NOTA = r.text(8);
+        l.ANO = r.text(9);
+        l.EXISTECT = r.text(10);
+        l.NUMERO_TCE = r.text(11);
+        l.NUMERO = r.text(12);
+        l.ANOC = r.text(13);
+        l.TP_INSTRUMENTO = r.text(14);
+        l.VAPAG = r.decimal(15);
+        bytes += pad::LinhaLIQUIDAC(ctx, l, nullptr).size();
+    });
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 #include "CamposPAD.h"
 #include "CondicoesPAD.h"
 #include "GeraPAD.h"
+#include "Win1252.h"
 #include "funcoes.h"
 
 #include <algorithm>
@@ -131,14 +132,14 @@ void numeroNaoCabe(ArquivoPAD &a, const QString &item, qint64 empresa, const QSt
                                "dos empenhos, ou o município informado nos parâmetros."));
 }
 
-// Streams the rows of a query into a new file, one line each.
+// Streams the rows of a query into a new file through typed rows, one line each.
 template <class Linha>
 void geraArquivo(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &nome, const QString &legenda,
                  const QString &item, const db::Sql &consulta, int posNumero, int colEmpresa, int colNempg,
                  Linha linha)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, nome, legenda);
-    exp.db().forEach(consulta, [&](const db::Row &r) {
+    exp.db().percorre(consulta, [&](const db::LinhaTipada &r) {
         bool cabe = true;
         const QString texto = linha(ctx, r, &cabe);
         if (!cabe) {
@@ -163,7 +164,77 @@ enum ColEmpenho {
 
 enum ColLiquidacao {
     L_EMPRESA, L_NEMPG, L_NUMSUB, L_DATAE, L_DATA_EMPENHO, L_PRODU, L_NOTA, L_SERIE, L_EXISTE_NOTA, L_ANO, L_EXISTECT,
-    L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO, L_VAPAG,
+    L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO, L_VADEM, kColunasLiquidacao
+};
+
+// Text as the database groups it: trailing blanks do not count.
+bool igualComoSql(const QString &a, const QString &b)
+{
+    qsizetype na = a.size(), nb = b.size();
+    while (na > 0 && a[na - 1] == QLatin1Char(' '))
+        --na;
+    while (nb > 0 && b[nb - 1] == QLatin1Char(' '))
+        --nb;
+    return QStringView(a).first(na) == QStringView(b).first(nb);
+}
+
+// Text in the order the database sorts it: Windows-1252 bytes, trailing
+// blanks ignored (the shorter text goes on as blanks).
+int comparaComoSql(const QString &a, const QString &b)
+{
+    std::string x = toWin1252Std(a), y = toWin1252Std(b);
+    const std::size_t n = std::max(x.size(), y.size());
+    x.resize(n, ' ');
+    y.resize(n, ' ');
+    return x.compare(y) < 0 ? -1 : x == y ? 0 : 1;
+}
+
+// A statement row of LIQUIDAC with what tells its line apart: every column
+// but the amount, nulls apart from empty text.
+struct RowLiquidacao {
+    LiquidacaoPAD l;
+    QDate DATA_EMPENHO;
+    std::array<bool, kColunasLiquidacao> nulo{};
+
+    void le(const db::LinhaTipada &r)
+    {
+        for (int i = 0; i < kColunasLiquidacao; ++i)
+            nulo[std::size_t(i)] = r.isNull(i);
+        l.EMPRESA = r.integer(L_EMPRESA);
+        l.NEMPG = r.integer(L_NEMPG);
+        l.NUMSUB = r.integer(L_NUMSUB);
+        l.DATAE = r.date(L_DATAE);
+        DATA_EMPENHO = r.date(L_DATA_EMPENHO);
+        l.PRODU = r.text(L_PRODU);
+        l.NOTA = r.text(L_NOTA);
+        l.SERIE = r.text(L_SERIE);
+        l.EXISTE_NOTA = r.text(L_EXISTE_NOTA);
+        l.ANO = r.text(L_ANO);
+        l.EXISTECT = r.text(L_EXISTECT);
+        l.NUMERO_TCE = r.text(L_NUMERO_TCE);
+        l.NUMERO = r.text(L_NUMERO);
+        l.ANOC = r.text(L_ANOC);
+        l.TP_INSTRUMENTO = r.text(L_TP_INSTRUMENTO);
+        l.VAPAG = r.decimal(L_VADEM);
+    }
+    // The same line but for the description, which the statement leaves out of its order.
+    bool mesmaChave(const RowLiquidacao &o) const
+    {
+        for (int i = 0; i < kColunasLiquidacao; ++i)
+            if (i != L_PRODU && i != L_VADEM && nulo[std::size_t(i)] != o.nulo[std::size_t(i)])
+                return false;
+        const LiquidacaoPAD &a = l, &b = o.l;
+        return a.EMPRESA == b.EMPRESA && a.NEMPG == b.NEMPG && a.NUMSUB == b.NUMSUB && a.DATAE == b.DATAE &&
+               DATA_EMPENHO == o.DATA_EMPENHO && igualComoSql(a.NOTA, b.NOTA) && igualComoSql(a.SERIE, b.SERIE) &&
+               igualComoSql(a.EXISTE_NOTA, b.EXISTE_NOTA) && igualComoSql(a.ANO, b.ANO) &&
+               igualComoSql(a.EXISTECT, b.EXISTECT) && igualComoSql(a.NUMERO_TCE, b.NUMERO_TCE) &&
+               igualComoSql(a.NUMERO, b.NUMERO) && igualComoSql(a.ANOC, b.ANOC) &&
+               igualComoSql(a.TP_INSTRUMENTO, b.TP_INSTRUMENTO);
+    }
+    bool mesmaDescricao(const RowLiquidacao &o) const
+    {
+        return nulo[L_PRODU] == o.nulo[L_PRODU] && igualComoSql(l.PRODU, o.l.PRODU);
+    }
 };
 
 // --- PAGAMENT --------------------------------------------------------------
@@ -262,7 +333,8 @@ db::Sql ConsultaEMPENHO(const ContextoPAD &ctx)
            db::Sql(QStringLiteral(" AND (A.DATAE <= ?) ORDER BY A.NEMPG, A.PKEMP"), {ctx.DtFim});
 }
 
-QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
+template <class Linha>
+QString linhaEMPENHO(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe)
 {
     const QString codloAnt = r.text(E_CODLO_ANT);
     const bool temCodlo = presente(codloAnt);
@@ -337,62 +409,77 @@ QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
     return l.texto();
 }
 
+QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
+{
+    return linhaEMPENHO(ctx, r, numeroCabe);
+}
+
+QString LinhaEMPENHO(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *numeroCabe)
+{
+    return linhaEMPENHO(ctx, r, numeroCabe);
+}
+
 db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx)
 {
     const QString temContrato = QStringLiteral("COALESCE(TRIM(P.CONTRATO), '') <> ''");
     const QString numero = QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, '0000') ELSE '' END")
                                .arg(temContrato, campoContrato(ctx.parametros));
+    // One row per liquidation and invoice in the order of the file; equal
+    // rows are summed by the program (LIQUIDAC). The description, a long
+    // text, is read after the sort, so that the server sorts narrow rows and
+    // its memory does not grow with the year. "+ 0": the whole year is read
+    // in the table's own order rather than through the date index.
     return QStringLiteral(
-               "SELECT EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, PRODU, NOTA, SERIE, EXISTE_NOTA, ANO, EXISTECT, "
-                "NUMERO_TCE, NUMERO, ANOC, TP_INSTRUMENTO, SUM(COALESCE(VADEM, 0)) AS VAPAG FROM ("
-                "SELECT B.EMPRESA, P.NEMPG, A.NUMSUB, A.DATAE, P.DATAE AS DATA_EMPENHO, A.PRODU, N.NOTA, N.SERIE, "
-                "CASE WHEN COALESCE(N.NOTA, '0') <> '0' THEN 'S' ELSE 'N' END AS EXISTE_NOTA, ") +
+               "SELECT K.EMPRESA, K.NEMPG, K.NUMSUB, K.DATAE, K.DATA_EMPENHO, "
+               "(SELECT L.PRODU FROM DESSUB L WHERE L.PKEMP = K.PKEMP AND L.NUMSUB = K.NUMSUB) AS PRODU, "
+               "K.NOTA, K.SERIE, K.EXISTE_NOTA, K.ANO, K.EXISTECT, K.NUMERO_TCE, K.NUMERO, K.ANOC, K.TP_INSTRUMENTO, "
+               "COALESCE(K.VADEM, 0) AS VADEM FROM ("
+               "SELECT B.EMPRESA, P.NEMPG, A.NUMSUB, A.DATAE, P.DATAE AS DATA_EMPENHO, N.NOTA, N.SERIE, "
+               "CASE WHEN COALESCE(N.NOTA, '0') <> '0' THEN 'S' ELSE 'N' END AS EXISTE_NOTA, ") +
             anoSql(QStringLiteral("P")) + QStringLiteral(" AS ANO, CASE WHEN ") + temContrato +
             QStringLiteral(" THEN 'S' WHEN COALESCE(SUBSTRING(COALESCE(NULLIF(TRIM(P.CATEC), ''), P.CATEC_ANT) "
                            "FROM 1 FOR 3), '') <> '3.1' THEN 'N' ELSE 'X' END AS EXISTECT, ") +
             numero + QStringLiteral(" AS NUMERO_TCE, ") + numero + QStringLiteral(" AS NUMERO, CASE WHEN ") +
             temContrato +
             QStringLiteral(" THEN COALESCE(CTR.ANO, '0000') ELSE '' END AS ANOC, "
-                           "COALESCE(CTR.INSTRUMENTO, 'X') AS TP_INSTRUMENTO, A.VADEM "
-                           "FROM VIEWLIQ A "
+                           "COALESCE(CTR.INSTRUMENTO, 'X') AS TP_INSTRUMENTO, A.VADEM, A.PKEMP "
+                           "FROM (SELECT L.PKEMP, L.NUMSUB, L.DATAE, "
+                           "CAST(L.VALOR - COALESCE(L.VALOR_ANULADO, 0) AS NUMERIC(15,2)) AS VADEM FROM DESSUB L) A "
                            "INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
                            "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
                            "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
                            "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB "
                            "LEFT JOIN CONTRATOS CTR ON CTR.CODIGO = P.CONTRATO ") +
-           db::Sql(QStringLiteral("WHERE (A.DATAE <= ?) AND "), {ctx.DtFim}) +
+           db::Sql(QStringLiteral("WHERE (A.DATAE + 0 <= ?) AND "), {ctx.DtFim}) +
            FichaDaDespesa(QStringLiteral("B"), ContasExtra::So3211) + QStringLiteral(" AND ") +
            SemReforco(QStringLiteral("P")) + QStringLiteral(" AND (A.VADEM <> 0.00)") +
            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-            QStringLiteral(") X GROUP BY EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, PRODU, NOTA, SERIE, EXISTE_NOTA, "
-                           "ANO, EXISTECT, NUMERO_TCE, NUMERO, ANOC, TP_INSTRUMENTO "
-                           "ORDER BY EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, ANO, NOTA");
+           QStringLiteral(" ORDER BY EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, ANO, NOTA, SERIE, EXISTE_NOTA, "
+                          "EXISTECT, NUMERO_TCE, NUMERO, ANOC, TP_INSTRUMENTO, PKEMP) K");
 }
 
-QString LinhaLIQUIDAC(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
+QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &r, bool *numeroCabe)
 {
-    const NumeroEmpenho numero =
-        NumeroEmpenhoPAD(ctx.parametros.Municipio, r.text(L_ANO), r.integer(L_EMPRESA), r.integer(L_NEMPG));
+    const NumeroEmpenho numero = NumeroEmpenhoPAD(ctx.parametros.Municipio, r.ANO, r.EMPRESA, r.NEMPG);
     if (numeroCabe)
         *numeroCabe = numero.cabe;
-    const Decimal vapag = r.decimal(L_VAPAG);
 
     LinhaFixa l(kTamanhoLIQUIDAC);
     l.mais(numero.numero)
-        .codigo(r.integer(L_NUMSUB), 20)
-        .data(r.date(L_DATAE))
-        .valorComSinalSeparado(vapag)
+        .codigo(r.NUMSUB, 20)
+        .data(r.DATAE)
+        .valorComSinalSeparado(r.VAPAG)
         .brancos(165)
         .zeros(30)
-        .texto(descricao(r.text(L_PRODU)), 400)
-        .texto(r.text(L_EXISTECT), 1)
-        .codigo(r.text(L_NUMERO_TCE), 20)
-        .texto(r.text(L_NUMERO), 20)
-        .codigo(r.text(L_ANOC), 4)
-        .texto(r.text(L_EXISTE_NOTA), 1)
-        .codigo(r.text(L_NOTA), 9)
-        .texto(r.text(L_SERIE), 3)
-        .texto(r.text(L_TP_INSTRUMENTO), 1);
+        .texto(descricao(r.PRODU), 400)
+        .texto(r.EXISTECT, 1)
+        .codigo(r.NUMERO_TCE, 20)
+        .texto(r.NUMERO, 20)
+        .codigo(r.ANOC, 4)
+        .texto(r.EXISTE_NOTA, 1)
+        .codigo(r.NOTA, 9)
+        .texto(r.SERIE, 3)
+        .texto(r.TP_INSTRUMENTO, 1);
     return l.texto();
 }
 
@@ -420,7 +507,8 @@ db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx)
     return c + QStringLiteral(" ORDER BY 1, 2, 4, 3, A.DTLAN, A.CODIGO");
 }
 
-QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
+template <class Linha>
+QString linhaPAGAMENT(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe)
 {
     const QString ano = AnoEmpenho(r.text(P_ANO_RESTO), r.date(P_DATAE));
     const NumeroEmpenho numero =
@@ -446,22 +534,68 @@ QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe
     return l.texto();
 }
 
+QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
+{
+    return linhaPAGAMENT(ctx, r, numeroCabe);
+}
+
+QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *numeroCabe)
+{
+    return linhaPAGAMENT(ctx, r, numeroCabe);
+}
+
 void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     geraArquivo(ctx, exp, QStringLiteral("EMPENHO.txt"), QStringLiteral("1.1. EMPENHO "), QStringLiteral("EMPENHO"),
-                ConsultaEMPENHO(ctx), 44, E_EMPRESA, E_NEMPG, LinhaEMPENHO);
+                ConsultaEMPENHO(ctx), 44, E_EMPRESA, E_NEMPG,
+                [](const ContextoPAD &c, const db::LinhaTipada &r, bool *cabe) { return linhaEMPENHO(c, r, cabe); });
 }
 
 void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
-    geraArquivo(ctx, exp, QStringLiteral("LIQUIDAC.txt"), QStringLiteral("1.2. LIQUIDAÇÃO "),
-                QStringLiteral("LIQUIDAC"), ConsultaLIQUIDAC(ctx), 0, L_EMPRESA, L_NEMPG, LinhaLIQUIDAC);
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("LIQUIDAC.txt"), QStringLiteral("1.2. LIQUIDAÇÃO "));
+    // The rows that agree on every column but the description come one after
+    // another; among them, those of equal description are one line with the
+    // sum of their amounts.
+    std::vector<RowLiquidacao> grupo;
+    RowLiquidacao lida;
+    auto escreve = [&] {
+        // As the database would group them: by description, null first.
+        if (grupo.size() > 1)
+            std::stable_sort(grupo.begin(), grupo.end(), [](const RowLiquidacao &x, const RowLiquidacao &y) {
+                if (x.nulo[L_PRODU] || y.nulo[L_PRODU])
+                    return x.nulo[L_PRODU] && !y.nulo[L_PRODU];
+                return comparaComoSql(x.l.PRODU, y.l.PRODU) < 0;
+            });
+        for (const RowLiquidacao &g : grupo) {
+            bool cabe = true;
+            const QString texto = LinhaLIQUIDAC(ctx, g.l, &cabe);
+            if (!cabe)
+                numeroNaoCabe(a, QStringLiteral("LIQUIDAC"), g.l.EMPRESA, texto.mid(3, 4), g.l.NEMPG);
+            a.registro(texto);
+        }
+        grupo.clear();
+    };
+    exp.db().percorre(ConsultaLIQUIDAC(ctx), [&](const db::LinhaTipada &r) {
+        lida.le(r);
+        if (!grupo.empty() && !grupo.front().mesmaChave(lida))
+            escreve();
+        for (RowLiquidacao &g : grupo)
+            if (g.mesmaDescricao(lida)) {
+                g.l.VAPAG += lida.l.VAPAG;
+                return;
+            }
+        grupo.push_back(lida);
+    });
+    escreve();
+    a.fecha();
 }
 
 void PAGAMENT(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     geraArquivo(ctx, exp, QStringLiteral("PAGAMENT.txt"), QStringLiteral("1.3. PAGAMENTO "),
-                QStringLiteral("PAGAMENT"), ConsultaPAGAMENT(ctx), 0, P_EMPRESA, P_NEMPG, LinhaPAGAMENT);
+                QStringLiteral("PAGAMENT"), ConsultaPAGAMENT(ctx), 0, P_EMPRESA, P_NEMPG,
+                [](const ContextoPAD &c, const db::LinhaTipada &r, bool *cabe) { return linhaPAGAMENT(c, r, cabe); });
 }
 
 } // namespace qorva::pad

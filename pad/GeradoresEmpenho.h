@@ -56,11 +56,22 @@ QString ClassificacaoRubrica(const QString &rubrica);
 // "NADA INFORMADO" when nothing is left.
 QString DescricaoPAD(const QString &produ);
 
-// One record line from one row of the matching query. `numeroCabe`, when
+// One record line from one row of the matching query, read as a row object
+// or through typed rows (as the generators read it). `numeroCabe`, when
 // given, receives whether the commitment number fitted its columns.
 QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe = nullptr);
-QString LinhaLIQUIDAC(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe = nullptr);
+QString LinhaEMPENHO(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *numeroCabe = nullptr);
+// One line of LIQUIDAC: the liquidation with its invoice and contract, and
+// the sum of the amounts of the statement rows that make it.
+struct LiquidacaoPAD {
+    qint64 EMPRESA = 0, NEMPG = 0, NUMSUB = 0;
+    QDate DATAE;
+    QString PRODU, NOTA, SERIE, EXISTE_NOTA, ANO, EXISTECT, NUMERO_TCE, NUMERO, ANOC, TP_INSTRUMENTO;
+    Decimal VAPAG;
+};
+QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &l, bool *numeroCabe = nullptr);
 QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe = nullptr);
+QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *numeroCabe = nullptr);
 
 // The generators of the items EMPENHO, LIQUIDAC and PAGAMENT.
 void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp);

@@ -396,6 +396,31 @@ TEST_F(EmpenhoPADTest, LiquidationLineWithContractsAndInvoices)
     }
 }
 
+// Liquidation rows that agree on every column but the amount are one line
+// with the sum; descriptions equal but for trailing blanks are equal, a
+// different description is a line of its own, and within one number, date
+// and invoice the lines go by description.
+TEST_F(EmpenhoPADTest, LiquidationRowsAlikeButForTheAmountAreOneLine)
+{
+    for (int pkemp = 1; pkemp <= 4; ++pkemp)
+        empenho(pkemp, 30, 1, d(2024, 1, 5), "500.00");
+    liquidacao(1, 1, 1, d(2024, 2, 10), "100.00", {{"PRODU", t("PARCELA")}});
+    liquidacao(2, 1, 2, d(2024, 2, 10), "40.00", {{"PRODU", t("PARCELA  ")}});
+    liquidacao(3, 1, 3, d(2024, 2, 10), "7.00", {{"PRODU", t("OUTRA")}});
+    liquidacao(4, 1, 4, d(2024, 2, 10), "3.00", {{"PRODU", t("PARCELA")}});
+    liquidacao(4, 2, 5, d(2024, 2, 11), "1.00", {{"PRODU", t("PARCELA")}});
+
+    const QStringList l = liquidacoes();
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(col(l[0], 1, 55), QStringLiteral("0002024000030") + QStringLiteral("00000000000000000001") +
+                                    QStringLiteral("10022024") + QStringLiteral("0000000000700+"));
+    EXPECT_EQ(col(l[0], 251, 256), QStringLiteral("OUTRA "));
+    EXPECT_EQ(col(l[1], 34, 55), QStringLiteral("10022024") + QStringLiteral("0000000014300+"));
+    EXPECT_EQ(col(l[1], 251, 258), QStringLiteral("PARCELA "));
+    EXPECT_EQ(col(l[2], 14, 55), QStringLiteral("00000000000000000002") + QStringLiteral("11022024") +
+                                     QStringLiteral("0000000000100+"));
+}
+
 TEST_F(EmpenhoPADTest, PaymentLineSplitOverAccounts)
 {
     empenho(1, 20, 1, d(2024, 1, 5), "1000.00",
