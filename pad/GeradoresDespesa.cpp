@@ -6,6 +6,9 @@
 
 #include <QHash>
 
+#include <map>
+#include <utility>
+
 namespace qorva::pad {
 
 namespace {
@@ -62,45 +65,52 @@ struct ConsultaMovimento {
     std::vector<MovimentoDotacao> somas;
 };
 
+// The year's commitments, liquidations and payments, one row each: the
+// commitment's budget line, its complement and the amount. The program sums
+// them by budget line (BAL_DESP), so the server neither joins the budget
+// lines nor sorts: a large year costs one pass over each table, in its own
+// order, and memory does not grow with it. A payment order whose shares sum
+// to zero adds nothing, as if it were left out.
+std::vector<std::pair<MovimentoDotacao, db::Sql>> consultasExecucao(const ContextoPAD &ctx)
+{
+    const db::Sql semReforco = QStringLiteral(" AND ") + SemReforco(QStringLiteral("x"));
+    const db::Params periodo{inicioExercicio(ctx), ctx.DtFim};
+    return {
+        {EMPENHADO, db::Sql(QStringLiteral("SELECT x.FICHA, x.FONRO, x.VADEM FROM DESPES x "
+                                           "WHERE x.DATAE + 0 BETWEEN ? AND ? AND x.VADEM <> 0.00"),
+                            periodo) +
+                        semReforco},
+        {LIQUIDADO, db::Sql(QStringLiteral("SELECT x.FICHA, x.FONRO, z.VADEM FROM VIEWLIQ z "
+                                           "INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
+                                           "WHERE z.DATAE + 0 BETWEEN ? AND ? AND z.VADEM <> 0.00"),
+                            periodo) +
+                        semReforco},
+        {PAGO, db::Sql(QStringLiteral("SELECT x.FICHA, x.FONRO, z.VALOR FROM RATEIO_PAGAMENTO z "
+                                      "INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
+                                      "WHERE z.DTLAN + 0 BETWEEN ? AND ? AND z.VALOR <> 0.00"),
+                       periodo) +
+                   semReforco},
+    };
+}
+
+// The scope's budget lines by FICHA, with the key columns the lines are
+// grouped by, their own complement, and whether they are ordinary budget
+// lines (only those take commitments into the file).
+db::Sql consultaFichas(const ContextoPAD &ctx)
+{
+    return QStringLiteral("SELECT y.FICHA, ") + chaveSql(ctx, QStringLiteral("y.FONRO")) +
+           QStringLiteral(", CASE WHEN ") + kNaoExtra +
+           QStringLiteral(" THEN 1 ELSE 0 END FROM DESDIS y WHERE 1 = 1") + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
+}
+
 std::vector<ConsultaMovimento> consultasMovimento(const ContextoPAD &ctx)
 {
     // The movements are summed over the entities of the scope only: another
     // entity's budget line with the same classification is not this scope's.
     const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
-    const QString complementoEmpenho = QStringLiteral("COALESCE(x.FONRO, y.FONRO, '0')");
-    const db::Sql semReforco = QStringLiteral(" AND ") + SemReforco(QStringLiteral("x"));
     // The marks of "BETWEEN ? AND ?": the year so far.
     const db::Params periodo{inicioExercicio(ctx), ctx.DtFim};
     std::vector<ConsultaMovimento> v;
-
-    ConsultaMovimento emp;
-    emp.consulta = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
-                   db::Sql(QStringLiteral(", SUM(x.VADEM) FROM DESPES x INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
-                                          "WHERE x.DATAE BETWEEN ? AND ? AND x.VADEM <> 0.00 AND "),
-                           periodo) +
-                       kNaoExtra + semReforco + filtro + kAgrupaChave;
-    emp.somas = {EMPENHADO};
-    v.push_back(emp);
-
-    ConsultaMovimento liq;
-    liq.consulta = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
-                   db::Sql(QStringLiteral(", SUM(z.VADEM) FROM VIEWLIQ z INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
-                                          "INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
-                                          "WHERE z.DATAE BETWEEN ? AND ? AND z.VADEM <> 0.00 AND "),
-                           periodo) +
-                       kNaoExtra + semReforco + filtro + kAgrupaChave;
-    liq.somas = {LIQUIDADO};
-    v.push_back(liq);
-
-    ConsultaMovimento pag;
-    pag.consulta = QStringLiteral("SELECT ") + chaveSql(ctx, complementoEmpenho) +
-                   db::Sql(QStringLiteral(", SUM(z.VAPAG) FROM VIEWVAPAG z INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
-                                          "INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
-                                          "WHERE z.DTPAG BETWEEN ? AND ? AND z.VAPAG <> 0.00 AND "),
-                           periodo) +
-                       kNaoExtra + semReforco + filtro + kAgrupaChave;
-    pag.somas = {PAGO};
-    v.push_back(pag);
 
     // The six kinds of allotment change in one pass: a sum with no row of
     // its kind stays null, as if the kind had no row for the key.
@@ -208,6 +218,42 @@ void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BAL_DESP.txt"), QStringLiteral("1.6. BALANCETE DA DESPESA "));
 
     QHash<QString, MovimentosDotacao> movimentos;
+    // The scope's budget lines: the key without its complement, their own
+    // complement, and whether they take the year's execution.
+    struct Ficha {
+        QString chave;
+        std::optional<QString> FONRO;
+        bool ordinaria = false;
+    };
+    QHash<qint64, Ficha> fichas;
+    exp.db().percorre(consultaFichas(ctx), [&](const db::LinhaTipada &r) {
+        Ficha f;
+        for (int i = 0; i < K_COMPLEMENTO; ++i) {
+            f.chave += r.text(1 + i).trimmed();
+            f.chave += QChar(0x1f);
+        }
+        if (!r.isNull(1 + K_COMPLEMENTO))
+            f.FONRO = r.text(1 + K_COMPLEMENTO);
+        f.ordinaria = r.integer(1 + kColunasChave) == 1;
+        fichas.insert(r.integer(0), std::move(f));
+    });
+    // Summed by budget line and the commitment's own complement, then
+    // gathered under the key with the complement the commitment carries, or
+    // else its budget line's.
+    for (const auto &[soma, consulta] : consultasExecucao(ctx)) {
+        std::map<std::pair<qint64, std::optional<QString>>, Decimal> porFicha;
+        exp.db().percorre(consulta, [&](const db::LinhaTipada &r) {
+            porFicha[{r.integer(0), r.isNull(1) ? std::nullopt : std::optional<QString>(r.text(1))}] += r.decimal(2);
+        });
+        for (const auto &[k, valor] : porFicha) {
+            const auto f = fichas.constFind(k.first);
+            if (f == fichas.cend() || !f->ordinaria)
+                continue;
+            const QString complemento = k.second ? *k.second : f->FONRO ? *f->FONRO : QStringLiteral("0");
+            auto &total = movimentos[f->chave + Codigo(complemento, 4)][static_cast<std::size_t>(soma)];
+            total = total ? *total + valor : valor;
+        }
+    }
     for (const ConsultaMovimento &m : consultasMovimento(ctx)) {
         exp.db().forEach(m.consulta, [&](const db::Row &r) {
             MovimentosDotacao &mov = movimentos[chave(r)];

@@ -240,6 +240,28 @@ TEST_F(DespesaPADTest, MovementsStayWithinTheScope)
     EXPECT_EQ(movimentos(l[0]), (std::vector<qint64>{300, 0, 0, 0, 0, 0, 1700, 0, 0}));
 }
 
+TEST_F(DespesaPADTest, ExtraBudgetaryLinesTakeNoExecution)
+{
+    // Line 3 has line 1's classification but is extra-budgetary: its
+    // commitment, liquidation and payment count nowhere. A payment and its
+    // annulment add nothing.
+    ficha(1, {{"DOTAC", v("50.00")}});
+    ficha(3, {{"EXTRA", t("S")}});
+    empenho(1, 1, d(2024, 1, 10), "10.00");
+    empenho(2, 3, d(2024, 1, 10), "70.00");
+    liquidacao(1, 1, d(2024, 1, 12), "10.00");
+    liquidacao(2, 1, d(2024, 1, 12), "70.00");
+    pagamento(1, 1, d(2024, 1, 15), "4.00");
+    pagamento(1, 1, d(2024, 1, 16), "-4.00");
+    pagamento(1, 1, d(2024, 1, 17), "6.00");
+    pagamento(2, 1, d(2024, 1, 15), "70.00");
+
+    const QStringList l = balDesp();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(col(l[0], 32, 44), cents(5000));
+    EXPECT_EQ(movimentos(l[0]), (std::vector<qint64>{0, 0, 0, 0, 0, 0, 1000, 1000, 600}));
+}
+
 TEST_F(DespesaPADTest, ComplementsWrittenAlikeAreOneRecord)
 {
     // A line without a complement and a commitment that carries "0000"; a
