@@ -1,5 +1,7 @@
 #include "GeradoresAlteracao.h"
 
+#include "GeradoresContrato.h"
+
 #include "TabelasLicitaCon.h"
 #include "TdmLicitacon.h"
 #include "funcoes.h"
@@ -36,24 +38,26 @@ QString valorAnterior(const Registro &g)
         .arg(g.tabela, g.alias, g.tipo);
 }
 
-// One branch of the statement: a register with the procurement registered
-// (CADLIC row) or not.
-db::Sql ramo(const ContextoLicitaCon &ctx, const Registro &g, bool comCadlic)
+// One branch of the statement: the changes of a register, whether or not
+// the procurement has its CADLIC row.
+db::Sql ramo(const ContextoLicitaCon &ctx, const Registro &g)
 {
     const QString nrContrato = QString(ctx.parametros.CampoContrato).replace(QStringLiteral("a."), QStringLiteral("e."));
-    db::Sql s = QStringLiteral("SELECT DISTINCT ");
-    if (comCadlic)
-        s += QStringLiteral("CAST(z.NUMPRO AS VARCHAR(20)) AS NR_LICITACAO, CAST(z.ANO AS VARCHAR(4)) AS ANO_LICITACAO, ");
-    else
-        s += QStringLiteral("CAST(SUBSTRING(e.PROCLIC FROM 1 FOR 6) AS VARCHAR(20)) AS NR_LICITACAO, "
-                            "CAST('20' || SUBSTRING(e.PROCLIC FROM 8 FOR 2) AS VARCHAR(4)) AS ANO_LICITACAO, ");
+    // The union drops the repeated rows of both branches in one sort.
+    db::Sql s = QStringLiteral("SELECT ") +
+                PorRamoLicitacao(QStringLiteral("CAST(z.NUMPRO AS VARCHAR(20))"),
+                                 QStringLiteral("CAST(SUBSTRING(e.PROCLIC FROM 1 FOR 6) AS VARCHAR(20))")) +
+                QStringLiteral(" AS NR_LICITACAO, ") +
+                PorRamoLicitacao(QStringLiteral("CAST(z.ANO AS VARCHAR(4))"),
+                                 QStringLiteral("CAST('20' || SUBSTRING(e.PROCLIC FROM 8 FOR 2) AS VARCHAR(4))")) +
+                QStringLiteral(" AS ANO_LICITACAO, ");
     s += QStringLiteral("a.DT_EVENTO AS DT_EVENTO, ") + kTipoEvento + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
          nrContrato +
          QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, a.SQ_EVENTO, '' AS NR_REGISTRO, b.TITULO, "
                         "CAST('Contrato_' || REPLACE(REPLACE(REPLACE(e.CODIGO || '_' || a.SQ_EVENTO, '.', '_'), "
                         "'-', '_'), '/', '_') || '.' || b.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, "
                         "b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
-         ModalidadeSql(QStringLiteral("z.ESPECIETCE")) +
+         ModalidadeSql(PorRamoLicitacao(QStringLiteral("z.ESPECIETCE"), QStringLiteral("x.ESPECIETCE"))) +
          QStringLiteral(" AS CD_TIPO_MODALIDADE, %1.%2 AS DATAABERTURA, %1.DATAENCERRAMENTO AS DATAENCERRAMENTO, "
                         "%1.%3 AS TIPO_ALTERACAO, CAST(SUBSTRING(%1.%4 FROM 1 FOR 60) AS VARCHAR(60)) "
                         "AS DS_OUTRA_OPERACAO, '' AS TP_REGIME_EXECUCAO_NOVO, '' AS TP_FORNECIMENTO_NOVO, "
@@ -62,39 +66,18 @@ db::Sql ramo(const ContextoLicitaCon &ctx, const Registro &g, bool comCadlic)
          valorAnterior(g) +
          QStringLiteral(" AS VL_CONTRATO_ATUALIZADO, e.INSTRUMENTO AS TP_INSTRUMENTO "
                         "FROM QORVA_EVENTO a ") +
-                        DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
-                        QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO ");
-    if (comCadlic)
-        s += QStringLiteral("INNER JOIN CADLICITACAO cl ON cl.NLICITACAO = e.NUMLIC "
-                            "INNER JOIN CADLIC z ON z.NUMLIC = cl.NUMLIC ");
-    else
-        s += QStringLiteral("INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC ");
-    s += db::Sql(QStringLiteral("LEFT JOIN DESFOR d ON d.CODIF = b.CODIF "
-                                "INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
+         DocumentosDoEventoPorChave(QStringLiteral("a"), QStringLiteral("b")) +
+         QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") + JuncaoLicitacaoContrato(QStringLiteral("e"));
+    s += db::Sql(QStringLiteral("INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
                                 "%2.DTLAN = a.DTLAN WHERE e.DTASSI <= ? AND ")
                      .arg(g.tabela, g.alias),
                  {ctx.DtFim}) +
          CondicaoEventoComDocumentoContrato(QStringLiteral("a.CONTRATO")) + QStringLiteral(" AND ") +
          CondicaoNaoEnviado(QStringLiteral("e")) + QStringLiteral(" AND a.TIPO = 'C' AND ") + kTipoEvento +
-         QStringLiteral(" IN ('APO', 'TAD')") + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("z"));
-    if (!comCadlic)
-        s += QStringLiteral(" AND NOT EXISTS (SELECT x.NUMLIC FROM CADLIC x WHERE x.NUMLIC = z.NUMLIC)");
+         QStringLiteral(" IN ('APO', 'TAD')") +
+         // The scope is the procurement row's: CADLIC's, or CADLICITACAO's when there is none.
+         ctx.FILTRO_EMPRESA.condicao(PorRamoLicitacao(QStringLiteral("z.EMPRESA"), QStringLiteral("x.EMPRESA")));
     return s;
-}
-
-// The sum of the contract's changes other than new values and a rescission
-// type ("13", "14") of one register, within the dates (from may be null).
-Decimal somaAlteracoes(db::Database &db, const Registro &g, const QString &contrato, const QDate &de,
-                       const QDate &fim)
-{
-    db::Sql sql(QStringLiteral("SELECT SUM(R.VALOR) AS VALOR FROM %1 R WHERE R.CONTRATO = ? "
-                               "AND R.%2 NOT IN ('13', '14') AND R.DTLAN <= ?")
-                    .arg(g.tabela, g.tipo),
-                {contrato, fim});
-    if (de.isValid())
-        sql += db::Sql(QStringLiteral(" AND R.DTLAN >= ?"), {de});
-    const auto linhas = db.query(sql);
-    return linhas.empty() ? Decimal() : linhas.front().decimal(0);
 }
 
 QString dias(const db::Row &r)
@@ -131,39 +114,81 @@ Decimal Percentual(const Decimal &parte, const Decimal &base)
 
 Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const QDate &fim)
 {
+    return ValoresContratos(db, fim).valor(contrato);
+}
+
+namespace {
+
+// Codes compare as the database compares them: trailing blanks do not count.
+QString chaveContrato(QString c)
+{
+    while (c.endsWith(QLatin1Char(' ')))
+        c.chop(1);
+    return c;
+}
+
+} // namespace
+
+void ValoresContratos::carrega()
+{
+    const Registro *registros[] = {&kAditamento, &kApostilamento};
+    for (int g = 0; g < 2; ++g) {
+        db_.forEach({QStringLiteral("SELECT R.CONTRATO, R.%1, R.DTLAN, R.VALOR FROM %2 R WHERE R.DTLAN <= ? "
+                                    "AND R.%1 IS NOT NULL")
+                         .arg(registros[g]->tipo, registros[g]->tabela),
+                     {fim_}},
+                    [&](const db::Row &r) {
+                        Contrato &c = contratos_[chaveContrato(r.text(0))];
+                        const QString tipo = r.text(1);
+                        const QDate data = r.date(2);
+                        if (tipo == QLatin1String("13")) {
+                            // The latest by date; of two on the same date, the first read.
+                            NovoValor &n = c.novo[g];
+                            if (!n.achou || data > n.data)
+                                n = {true, r.decimal(3), data};
+                        } else if (tipo != QLatin1String("14") && !r.isNull(3)) {
+                            c.somadas.push_back({data, r.decimal(3)});
+                        }
+                    });
+    }
+    db_.forEach(QStringLiteral("SELECT CODIGO, VALCON FROM CONTRATOS WHERE VALCON IS NOT NULL"),
+                [&](const db::Row &r) { assinados_[chaveContrato(r.text(0))] = r.decimal(1); });
+    carregado_ = true;
+}
+
+Decimal ValoresContratos::valor(const QString &contrato)
+{
+    if (!carregado_)
+        carrega();
+    const QString chave = chaveContrato(contrato);
+    const auto c = contratos_.find(chave);
+    // The latest new value of each register up to the end date; the larger
+    // one counts (the amendments' when both are equal).
+    const NovoValor *escolhido = nullptr;
+    if (c != contratos_.end())
+        for (const NovoValor &n : c->second.novo)
+            if (n.achou && (!escolhido || n.valor > escolhido->valor))
+                escolhido = &n;
     Decimal v;
-    // The latest new value of each register up to the end date; the larger one counts.
-    bool achou = false;
-    Decimal novo;
     QDate inicio;
-    for (const Registro *g : {&kAditamento, &kApostilamento}) {
-        const auto l = db.query({QStringLiteral("SELECT FIRST 1 R.VALOR, R.DTLAN FROM %1 R WHERE R.CONTRATO = ? "
-                                                "AND R.%2 = '13' AND R.DTLAN <= ? ORDER BY R.DTLAN DESC")
-                                     .arg(g->tabela, g->tipo),
-                                 {contrato, fim}});
-        if (!l.empty() && (!achou || l.front().decimal(0) > novo)) {
-            achou = true;
-            novo = l.front().decimal(0);
-            inicio = l.front().date(1);
-        }
+    if (escolhido) {
+        v = escolhido->valor;
+        inicio = escolhido->data;
+    } else if (const auto a = assinados_.find(chave); a != assinados_.end()) {
+        v = a->second;
     }
-    if (achou) {
-        v = novo;
-    } else {
-        const auto l = db.query({QStringLiteral("SELECT VALCON FROM CONTRATOS WHERE CODIGO = ?"), {contrato}});
-        if (!l.empty())
-            v = l.front().decimal(0);
-    }
-    v += somaAlteracoes(db, kAditamento, contrato, inicio, fim);
-    v += somaAlteracoes(db, kApostilamento, contrato, inicio, fim);
+    // Then the other changes from that new value's date (every one without it) up to the end date.
+    if (c != contratos_.end())
+        for (const Alteracao &a : c->second.somadas)
+            if (!inicio.isValid() || a.data >= inicio)
+                v += a.valor;
     return v;
 }
 
 db::Sql ConsultaALTERACAO(const ContextoLicitaCon &ctx)
 {
-    return ramo(ctx, kAditamento, true) + QStringLiteral(" UNION ") + ramo(ctx, kAditamento, false) +
-           QStringLiteral(" UNION ") + ramo(ctx, kApostilamento, true) + QStringLiteral(" UNION ") +
-           ramo(ctx, kApostilamento, false) + QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
+    return ramo(ctx, kAditamento) + QStringLiteral(" UNION ") + ramo(ctx, kApostilamento) +
+           QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
 }
 
 QString LinhaALTERACAO(const db::Row &r, const QString &layout,
@@ -234,15 +259,10 @@ void GeraAlteracao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     // The contracts' values are read while the statement is open: one
     // transaction keeps its cursor (a run's own snapshot when there is one).
     db::Transaction leitura(dm.db(), db::TransactionKind::ReadOnlySnapshot);
-    // A contract's value at the end date is the same for all its changes:
-    // worked out once per contract, not once per line.
-    std::map<QString, Decimal> valores;
-    auto valorAtualizado = [&](const QString &contrato) {
-        auto it = valores.find(contrato);
-        if (it == valores.end())
-            it = valores.emplace(contrato, ValorContratoAtualizado(dm.db(), contrato, ctx.DtFim)).first;
-        return it->second;
-    };
+    // The readjustments' bases: both registers and the signed values read
+    // once, not a statement per contract.
+    ValoresContratos valores(dm.db(), ctx.DtFim);
+    auto valorAtualizado = [&](const QString &contrato) { return valores.valor(contrato); };
     // Read once, row by row; the records wait in the file's temporary store
     // until the header can carry their count.
     dm.db().forEach(consulta, [&](const db::Row &r) { a.adia(LinhaALTERACAO(r, ctx.Layout, valorAtualizado)); });

@@ -11,6 +11,9 @@
 
 #include <QString>
 
+#include <map>
+#include <vector>
+
 #include <functional>
 
 namespace qorva::licitacon {
@@ -36,6 +39,39 @@ Decimal Percentual(const Decimal &parte, const Decimal &base);
 // changes from then up to the end date. A database error goes to the caller:
 // a partial value must never reach the file.
 Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const QDate &fim);
+
+// The same for many contracts: the changes of both registers up to the end
+// date and the signed values are read once, in one pass over each table,
+// the first time a value is asked for, so that a file with many
+// readjustments runs no statement per contract. A database error goes to
+// the caller.
+class ValoresContratos {
+public:
+    ValoresContratos(db::Database &db, const QDate &fim) : db_(db), fim_(fim) {}
+    Decimal valor(const QString &contrato);
+
+private:
+    struct NovoValor {
+        bool achou = false;
+        Decimal valor;
+        QDate data;
+    };
+    struct Alteracao {
+        QDate data;
+        Decimal valor;
+    };
+    struct Contrato {
+        NovoValor novo[2];                // the latest new value of each register
+        std::vector<Alteracao> somadas;   // the other changes, both registers
+    };
+    void carrega();
+
+    db::Database &db_;
+    QDate fim_;
+    bool carregado_ = false;
+    std::map<QString, Contrato> contratos_;
+    std::map<QString, Decimal> assinados_;
+};
 
 // The record line of one statement row for a layout version; valorAtualizado
 // gives a contract's value at the end date from its key ("0012/21").

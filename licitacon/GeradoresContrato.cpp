@@ -47,6 +47,25 @@ QString anoLicitacao(Ramo ramo, const QString &proclic)
 QString modalidade() { return QStringLiteral("CAST(") + ModalidadeSql(QStringLiteral("z.ESPECIETCE")) +
                               QStringLiteral(" AS VARCHAR(3))"); }
 
+// The same three in one pass over both ways (PorRamoLicitacao); proclic: the process code a
+// procurement without its CADLIC row is numbered from.
+QString numeroLicitacaoUmaPassada(const QString &proclic)
+{
+    return PorRamoLicitacao(QStringLiteral("CAST(z.NUMPRO AS VARCHAR(20))"),
+                            QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR 6) AS VARCHAR(20))").arg(proclic));
+}
+QString anoLicitacaoUmaPassada(const QString &proclic)
+{
+    return PorRamoLicitacao(QStringLiteral("CAST(z.ANO AS VARCHAR(4))"),
+                            QStringLiteral("CAST('20' || SUBSTRING(%1 FROM 8 FOR 2) AS VARCHAR(4))").arg(proclic));
+}
+QString modalidadeUmaPassada()
+{
+    return QStringLiteral("CAST(") +
+           ModalidadeSql(PorRamoLicitacao(QStringLiteral("z.ESPECIETCE"), QStringLiteral("x.ESPECIETCE"))) +
+           QStringLiteral(" AS VARCHAR(3))");
+}
+
 // The contract number over the contract alias (the parameter is written
 // over "a.").
 QString numeroContrato(const ContextoLicitaCon &ctx, const QString &c)
@@ -120,6 +139,26 @@ QString NumeroLicitacaoContrato(const QString &numero, const QString &contrato)
     return QString::number(v);
 }
 
+QString JuncaoLicitacaoContrato(const QString &c)
+{
+    return QStringLiteral(" INNER JOIN CADLICITACAO x ON x.NLICITACAO = %1.NUMLIC "
+                          "LEFT JOIN CADLIC z ON z.NUMLIC = x.NUMLIC ")
+        .arg(c);
+}
+
+QString PorRamoLicitacao(const QString &registrado, const QString &semCadlic)
+{
+    // CADLIC's key is never null: a null z.NUMLIC is a missing row.
+    return QStringLiteral("CASE WHEN z.NUMLIC IS NULL THEN %1 ELSE %2 END").arg(semCadlic, registrado);
+}
+
+QString DocumentosDoEventoPorChave(const QString &evento, const QString &documento)
+{
+    return QStringLiteral("LEFT JOIN QORVA_LC_DOCUMENTOS %2_k ON %2_k.CODEVENTO = %1.CODEVENTO "
+                          "LEFT JOIN QORVA_DOCUMENTO %2 ON %2.CODDOCUMENTO = %2_k.CODDOCUMENTO ")
+        .arg(evento, documento);
+}
+
 QString DiasVigencia(const QDate &inicio, const QDate &fim)
 {
     if (!inicio.isValid() || !fim.isValid())
@@ -131,47 +170,42 @@ QString DiasVigencia(const QDate &inicio, const QDate &fim)
 
 db::Sql ConsultaCONTRATO(const ContextoLicitaCon &ctx)
 {
-    db::Sql m;
-    for (Ramo ramo : {Ramo::P, Ramo::S}) {
-        if (ramo == Ramo::S)
-            m += QStringLiteral(" UNION ");
-        m += QStringLiteral("SELECT DISTINCT a.CODIGO, ") + numeroLicitacao(ramo, QStringLiteral("z.PROCLIC")) +
-             QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("z.PROCLIC")) +
-             db::Sql(QStringLiteral(
-                         " AS ANO_LICITACAO, a.CODIF, "
-                         "CASE WHEN COALESCE(b.ESTRANGEIRO, 'N') <> 'S' THEN b.AUDESP_NUMERO ELSE b.ESTRANGEIRO_DOC END "
-                         "AS NR_DOCUMENTO_CONTRATADO, a.VALCON AS VL_CONTRATO, a.VIGENI AS DT_INICIO_VIGENCIA, "
-                         "a.VIGENF AS DT_FINAL_VIGENCIA, "
-                         "COALESCE((SELECT MIN(ad.DTLAN) FROM CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = a.CODIGO "
-                         "AND ad.DTLAN <= ?), a.VIGENI) AS DT_INICIO_VIGENCIA_PRAZO, "
-                         "COALESCE((SELECT MAX(ad.DATAENCERRAMENTO) FROM CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = "
-                         "a.CODIGO AND ad.DTLAN <= ?), a.VIGENF) AS DT_FINAL_VIGENCIA_PRAZO, "),
-                     {ctx.DtFim, ctx.DtFim});
-        m += numeroContrato(ctx, QStringLiteral("a")) +
-             QStringLiteral(
-                 " AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, "
-                 "CAST(SUBSTRING(a.OBJETO_COMPLETO FROM 1 FOR 500) AS VARCHAR(500)) AS DS_OBJETO, "
-                 "a.DTASSI AS DT_ASSINATURA, SUBSTRING(z.PROCLIC FROM 1 FOR 6) AS NR_PROCESSO, "
-                 "SUBSTRING(z.PROCLIC FROM 8 FOR 2) AS ANO_PROCESSO, "
-                 "CASE WHEN a.GARANT IS NOT NULL THEN 'S' ELSE 'N' END AS BL_GARANTIA, ") +
-             TipoDocumentoSql(QStringLiteral("b")) +
-             QStringLiteral(" AS TP_DOCUMENTO_CONTRATADO, "
-                            "CASE WHEN a.TIPO_CONTRATO = 'R' THEN 'N' ELSE 'S' END AS BL_GERA_DESPESA, ") +
-             modalidade() +
-             QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, ") +
-             (ramo == Ramo::P ? QStringLiteral("CAST(COALESCE(z.MULT_ENTIDADE, 'N') AS CHAR(1))")
-                              : QStringLiteral("CAST(COALESCE((SELECT FIRST 1 cl.MULT_ENTIDADE FROM CADLIC cl "
-                                               "WHERE cl.NUMLIC = z.NUMLIC), 'N') AS CHAR(1))")) +
-             QStringLiteral(
-                 " AS MULT_ENTIDADE, "
-                 "(SELECT FIRST 1 REPLACE(REPLACE(REPLACE(DF.INSMF, '/', ''), '.', ''), '-', '') "
-                 "FROM CONSORCIO INNER JOIN CONTRATOS CC ON CC.CODIGO = CONSORCIO.CONTRATO "
-                 "INNER JOIN DESFOR DF ON DF.CODIF = CC.CODIF WHERE CONSORCIO.CODIGO = a.CONSORCIO) "
-                 "AS CNPJ_CONSORCIO, '' AS CNPJ_ORGAO_GERENCIADOR "
-                 "FROM CONTRATOS a INNER JOIN DESFOR b ON b.CODIF = a.CODIF") +
-             juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") + condicaoRamo(ramo) +
-             selecao(ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
-    }
+    // One row per contract (every join is by a key), led by its code: no
+    // duplicates to drop, and an order without ties.
+    db::Sql m = QStringLiteral("SELECT a.CODIGO, ") + numeroLicitacaoUmaPassada(QStringLiteral("x.PROCLIC")) +
+                QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacaoUmaPassada(QStringLiteral("x.PROCLIC")) +
+                db::Sql(QStringLiteral(
+                            " AS ANO_LICITACAO, a.CODIF, "
+                            "CASE WHEN COALESCE(b.ESTRANGEIRO, 'N') <> 'S' THEN b.AUDESP_NUMERO ELSE b.ESTRANGEIRO_DOC "
+                            "END AS NR_DOCUMENTO_CONTRATADO, a.VALCON AS VL_CONTRATO, a.VIGENI AS DT_INICIO_VIGENCIA, "
+                            "a.VIGENF AS DT_FINAL_VIGENCIA, "
+                            "COALESCE((SELECT MIN(ad.DTLAN) FROM CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = a.CODIGO "
+                            "AND ad.DTLAN <= ?), a.VIGENI) AS DT_INICIO_VIGENCIA_PRAZO, "
+                            "COALESCE((SELECT MAX(ad.DATAENCERRAMENTO) FROM CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = "
+                            "a.CODIGO AND ad.DTLAN <= ?), a.VIGENF) AS DT_FINAL_VIGENCIA_PRAZO, "),
+                        {ctx.DtFim, ctx.DtFim});
+    const QString proclic = PorRamoLicitacao(QStringLiteral("z.PROCLIC"), QStringLiteral("x.PROCLIC"));
+    m += numeroContrato(ctx, QStringLiteral("a")) +
+         QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, "
+                        "CAST(SUBSTRING(a.OBJETO_COMPLETO FROM 1 FOR 500) AS VARCHAR(500)) AS DS_OBJETO, "
+                        "a.DTASSI AS DT_ASSINATURA, SUBSTRING(%1 FROM 1 FOR 6) AS NR_PROCESSO, "
+                        "SUBSTRING(%1 FROM 8 FOR 2) AS ANO_PROCESSO, "
+                        "CASE WHEN a.GARANT IS NOT NULL THEN 'S' ELSE 'N' END AS BL_GARANTIA, ")
+             .arg(proclic) +
+         TipoDocumentoSql(QStringLiteral("b")) +
+         QStringLiteral(" AS TP_DOCUMENTO_CONTRATADO, "
+                        "CASE WHEN a.TIPO_CONTRATO = 'R' THEN 'N' ELSE 'S' END AS BL_GERA_DESPESA, ") +
+         modalidadeUmaPassada() +
+         // Without a CADLIC row there is no flag to read: "N", as the missing row gives.
+         QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, "
+                        "CAST(COALESCE(z.MULT_ENTIDADE, 'N') AS CHAR(1)) AS MULT_ENTIDADE, "
+                        "(SELECT FIRST 1 REPLACE(REPLACE(REPLACE(DF.INSMF, '/', ''), '.', ''), '-', '') "
+                        "FROM CONSORCIO INNER JOIN CONTRATOS CC ON CC.CODIGO = CONSORCIO.CONTRATO "
+                        "INNER JOIN DESFOR DF ON DF.CODIF = CC.CODIF WHERE CONSORCIO.CODIGO = a.CONSORCIO) "
+                        "AS CNPJ_CONSORCIO, '' AS CNPJ_ORGAO_GERENCIADOR "
+                        "FROM CONTRATOS a INNER JOIN DESFOR b ON b.CODIF = a.CODIF") +
+         JuncaoLicitacaoContrato(QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") +
+         selecao(ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
     m += QStringLiteral(" ORDER BY 20, 3, 2, 1");
     return m;
 }

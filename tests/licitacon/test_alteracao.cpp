@@ -210,6 +210,13 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
     // The apostille's addition counts; the readjustment (type 14) does not.
     EXPECT_EQ(ValorContratoAtualizado(d.Conexao(), QStringLiteral("0020/23"), fim), Decimal::fromInt(510));
     EXPECT_EQ(ValorContratoAtualizado(d.Conexao(), QStringLiteral("9999/99"), fim), Decimal());
+    // One read of the registers serves every contract with its own figures,
+    // whatever order they are asked in; a code's trailing blanks do not count.
+    ValoresContratos valores(d.Conexao(), fim);
+    EXPECT_EQ(valores.valor(QStringLiteral("0020/23")), Decimal::fromInt(510));
+    EXPECT_EQ(valores.valor(QStringLiteral("9999/99")), Decimal());
+    EXPECT_EQ(valores.valor(QStringLiteral("0012/24 ")), Decimal::fromInt(1500));
+    EXPECT_EQ(valores.valor(QStringLiteral("0020/23")), Decimal::fromInt(510));
 
     // Layout 1.3 ends the line at field 17, the readjustment's description.
     gera();
