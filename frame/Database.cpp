@@ -1117,7 +1117,7 @@ namespace qorva::db {
 // message, coerced to one kind per family (integers to 64 bits, floating
 // to double), and its null flag.
 struct LinhaTipada::Coluna {
-    short tipo = 0; // SQL_TEXT, SQL_VARYING, SQL_INT64, SQL_DOUBLE, SQL_TYPE_DATE, SQL_TIMESTAMP, SQL_TYPE_TIME
+    short tipo = 0; // SQL_TEXT, SQL_VARYING, SQL_INT64, SQL_DOUBLE, SQL_TYPE_DATE, SQL_TIMESTAMP, SQL_BLOB
     short escala = 0;
     std::vector<char> dados;
     short ind = 0;
@@ -1337,6 +1337,57 @@ QDate LinhaTipada::date(int i) const
     throw DbError(QStringLiteral("Campo %1 não é data").arg(c.nome));
 }
 
+QByteArray LinhaTipada::blob(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (c.ind < 0)
+        return {};
+    if (c.tipo != SQL_BLOB)
+        throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
+    ISC_QUAD id = lido<ISC_QUAD>(c.dados);
+    ISC_STATUS_ARRAY status{};
+    isc_blob_handle h = 0;
+    if (isc_open_blob2(status, static_cast<isc_db_handle *>(conexao_), static_cast<isc_tr_handle *>(transacao_), &h,
+                       &id, 0, nullptr))
+        throwStatus(status);
+    // The size first, so the bytes land once in a buffer of their own size.
+    QByteArray bytes;
+    try {
+        const char pedido[] = {isc_info_blob_total_length};
+        char resposta[32] = {};
+        if (isc_blob_info(status, &h, sizeof pedido, pedido, sizeof resposta, resposta))
+            throwStatus(status);
+        qsizetype total = 0;
+        if (resposta[0] == isc_info_blob_total_length) {
+            const auto n = static_cast<short>(isc_vax_integer(resposta + 1, 2));
+            total = static_cast<qsizetype>(isc_vax_integer(resposta + 3, n));
+        }
+        bytes = QByteArray(total, Qt::Uninitialized);
+        qsizetype lidos = 0;
+        // Up to the size the blob gave; a blob that gave none grows until its end.
+        while (total == 0 || lidos < total) {
+            if (lidos == bytes.size())
+                bytes.resize(lidos + 65536);
+            unsigned short segmento = 0;
+            const auto pede = static_cast<unsigned short>(std::min<qsizetype>(bytes.size() - lidos, 65535));
+            const ISC_STATUS r = isc_get_segment(status, &h, &segmento, pede, bytes.data() + lidos);
+            lidos += segmento;
+            if (r == isc_segstr_eof)
+                break;
+            if (r && r != isc_segment)
+                throwStatus(status);
+        }
+        bytes.resize(lidos);
+    } catch (...) {
+        ISC_STATUS_ARRAY ignorado{};
+        isc_close_blob(ignorado, &h);
+        throw;
+    }
+    if (isc_close_blob(status, &h))
+        throwStatus(status);
+    return bytes;
+}
+
 void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn)
 {
     soci::session &s = session();
@@ -1402,6 +1453,10 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
                 c.tipo = SQL_TIMESTAMP;
                 tamanho = sizeof(ISC_TIMESTAMP);
                 break;
+            case SQL_BLOB:
+                c.tipo = SQL_BLOB;
+                tamanho = sizeof(ISC_QUAD);
+                break;
             default:
                 throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
             }
@@ -1429,6 +1484,8 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
             throwStatus(status);
         LinhaTipada linha;
         linha.colunas_ = &colunas;
+        linha.conexao_ = &backend->dbhp_;
+        linha.transacao_ = tr;
         for (;;) {
             const ISC_STATUS r = isc_dsql_fetch(status, &st.h, SQLDA_VERSION1, out);
             if (r == 100)

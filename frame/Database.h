@@ -80,7 +80,9 @@ private:
 // database client's own buffers, typed as the statement describes its
 // columns, and nothing is converted or copied until a column is asked for.
 // Valid only during the call that receives it. Made for statements that
-// read hundreds of thousands of rows; blob columns are not read here.
+// read hundreds of thousands of rows, or many attached documents: a blob
+// column is read only when asked for, straight from the database into the
+// bytes handed back.
 class LinhaTipada {
 public:
     int columnCount() const;
@@ -94,11 +96,16 @@ public:
     // Exact amounts of NUMERIC and integer columns.
     Decimal decimal(int i) const;
     QDate date(int i) const;
+    // The bytes of a blob column (a text blob's as stored, Windows-1252);
+    // empty when null.
+    QByteArray blob(int i) const;
 
 private:
     friend class Database;
     struct Coluna;
     const std::vector<Coluna> *colunas_ = nullptr;
+    void *conexao_ = nullptr;  // the client's database handle
+    void *transacao_ = nullptr; // and the statement's transaction handle
 };
 
 // One connection. A location that is a file path opens the database embedded

@@ -322,29 +322,36 @@ db::Sql ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx)
     return c;
 }
 
-QString LinhaDOCUMENTO_LIC(const db::Row &r)
+QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r)
 {
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    const bool doLicitante = Listado(t("CD_TIPO_DOCUMENTO"), kDocumentosDoLicitante);
-    return LinhaLicitaCon({t("NR_LICITACAO"), t("ANO_LICITACAO"), t("CD_TIPO_MODALIDADE"), t("CD_TIPO_DOCUMENTO"),
-                           t("NOME_ARQUIVO_DOCUMENTO"), t("CD_TIPO_FASE"),
-                           t("CD_TIPO_EVENTO").isEmpty() ? QString() : t("SQ_EVENTO"),
-                           doLicitante ? t("TP_DOCUMENTO_LICITANTE").trimmed() : QString(),
-                           doLicitante ? t("NR_DOCUMENTO_LICITANTE") : QString()});
+    // Columns by position, in the order ConsultaDOCUMENTO_LIC selects them.
+    enum { NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, CD_TIPO_DOCUMENTO, NOME_ARQUIVO_DOCUMENTO, CD_TIPO_FASE,
+           CD_TIPO_EVENTO, SQ_EVENTO, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE };
+    const QString tipoDocumento = r.text(CD_TIPO_DOCUMENTO);
+    const bool doLicitante = Listado(tipoDocumento, kDocumentosDoLicitante);
+    return LinhaLicitaCon({r.text(NR_LICITACAO), r.text(ANO_LICITACAO), r.text(CD_TIPO_MODALIDADE), tipoDocumento,
+                           r.text(NOME_ARQUIVO_DOCUMENTO), r.text(CD_TIPO_FASE),
+                           r.text(CD_TIPO_EVENTO).isEmpty() ? QString() : r.text(SQ_EVENTO),
+                           doLicitante ? r.text(TP_DOCUMENTO_LICITANTE).trimmed() : QString(),
+                           doLicitante ? r.text(NR_DOCUMENTO_LICITANTE) : QString()});
 }
 
 void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoLic")));
     const db::Sql consulta = ConsultaDOCUMENTO_LIC(ctx);
-    // Counted first, then read one row at a time: only one document is held.
+    // Counted first, then read one row at a time: only one document is held,
+    // read from the database straight into the bytes that are saved.
     a.cabecalho(ContagemLinhas(dm.db(), consulta));
-    dm.db().forEach(consulta, [&](const db::Row &r) {
-        const QByteArray documento = r.bytes(QStringLiteral("ARQDIGITAL"));
+    constexpr int kNome = 4, kDocumento = 10;
+    dm.db().percorre(consulta, [&](const db::LinhaTipada &r) {
         // A document without an extension has no name to be saved under.
-        const QString nome = r.text(QStringLiteral("NOME_ARQUIVO_DOCUMENTO"));
-        if (!documento.isEmpty() && !nome.isEmpty())
-            GravaDocumento(ctx, nome, documento);
+        const QString nome = r.text(kNome);
+        if (!nome.isEmpty()) {
+            const QByteArray documento = r.blob(kDocumento);
+            if (!documento.isEmpty())
+                GravaDocumento(ctx, nome, documento);
+        }
         a.registro(LinhaDOCUMENTO_LIC(r));
     });
     a.fecha();

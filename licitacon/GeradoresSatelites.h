@@ -46,7 +46,7 @@ void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 // The documents of the events with a phase, closing events left out; ordered
 // by modality, year and number. Carries the attached file (ARQDIGITAL).
 db::Sql ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx);
-QString LinhaDOCUMENTO_LIC(const db::Row &r);
+QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r);
 // Writes DOCUMENTO_LIC.txt and saves each non-empty document under its name.
 void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 

@@ -200,6 +200,26 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     EXPECT_TRUE(rows[2].isNull("B"));
     EXPECT_TRUE(rows[2].bytes("B").isEmpty());
 
+    // Typed rows read the same bytes only when asked: the document over many
+    // segments, the empty one, the missing one, a text blob as its
+    // Windows-1252 bytes; a column that is no blob is refused.
+    std::vector<QByteArray> docs, textos;
+    std::vector<bool> nulos;
+    db.percorre(QStringLiteral("SELECT ID, B, X FROM T_DOC ORDER BY ID"), [&](const db::LinhaTipada &r) {
+        docs.push_back(r.blob(1));
+        textos.push_back(r.blob(2));
+        nulos.push_back(r.isNull(1));
+        EXPECT_THROW(r.blob(0), db::DbError);
+    });
+    ASSERT_EQ(docs.size(), 3u);
+    EXPECT_EQ(docs[0], doc);
+    EXPECT_EQ(textos[0], QByteArray("Portaria n\xba 12 \x96 A\xc7\xc3O"));
+    EXPECT_TRUE(docs[1].isEmpty());
+    EXPECT_FALSE(nulos[1]);
+    EXPECT_TRUE(textos[1].isEmpty());
+    EXPECT_TRUE(docs[2].isEmpty());
+    EXPECT_TRUE(nulos[2]);
+
     // A document that is text inside reads as that text.
     db.execute({QStringLiteral("UPDATE T_DOC SET B = ? WHERE ID = 2"), {QByteArray("  \xc9 ok\r\n")}});
     EXPECT_EQ(db.first(QStringLiteral("SELECT B FROM T_DOC WHERE ID = 2"))->text("B").trimmed(),
