@@ -408,6 +408,33 @@ private:
         y_ += kFolga;
     }
 
+    double alturaDe(const Grupo &g, const SubRelatorio &s) const
+    {
+        double altura = alturaDe(g.cabecalho, s) + alturaDe(g.rodape, s) + (g.traco ? kFolga : 0);
+        for (const Linha &l : g.linhas)
+            altura += alturaDe(l, s);
+        return altura;
+    }
+
+    // What must stand under a section's headings on the same page.
+    double alturaInicial(const SubRelatorio &s, double alturaPagina) const
+    {
+        for (const Grupo &g : s.grupos) {
+            const double altura = alturaDe(g, s);
+            if (altura <= 0)
+                continue;
+            if (g.manterJunto && altura <= alturaPagina)
+                return altura;
+            if (const double h = alturaDe(g.cabecalho, s); h > 0)
+                return h;
+            for (const Linha &l : g.linhas)
+                if (const double h = alturaDe(l, s); h > 0)
+                    return h;
+            break;
+        }
+        return alturaLinha_;
+    }
+
     void secao(const SubRelatorio &s)
     {
         secao_ = nullptr;
@@ -418,8 +445,12 @@ private:
         const double hTitulo = hLinhaTitulo * titulo.size();
         if (&s != &r_.secoes.front())
             y_ += kEspaco;
-        // The caption, the headings and one row stay together.
-        cabe(hTitulo + alturaCabecalhos(s) + alturaLinha_);
+        // The caption and the headings stay with what follows them: the first
+        // group whole when it is kept together and fits under them on a fresh
+        // page, else one row.
+        const double topo = hTitulo + alturaCabecalhos(s);
+        inicio_.reset(); // measured without any section's headings
+        cabe(topo + alturaInicial(s, base_ - inicioCorpo() - topo));
         for (const QString &parte : titulo) {
             texto(QRectF(esquerda_, y_, largura(), hLinhaTitulo), parte, tituloSecao, Qt::AlignLeft, linhas_++);
             y_ += hLinhaTitulo;
@@ -429,9 +460,7 @@ private:
         cabecalhos(s);
         const double alturaPagina = base_ - inicioCorpo();
         for (const Grupo &g : s.grupos) {
-            double altura = alturaDe(g.cabecalho, s) + alturaDe(g.rodape, s) + (g.traco ? kFolga : 0);
-            for (const Linha &l : g.linhas)
-                altura += alturaDe(l, s);
+            const double altura = alturaDe(g, s);
             if (g.manterJunto && altura <= alturaPagina && y_ + altura > base_ + 0.01)
                 novaPagina();
             linha(g.cabecalho, s);

@@ -101,6 +101,39 @@ TEST(MontaRelatorio, AGroupKeptTogetherStartsOnTheNextPageAndAmountsKeepTheirNum
             }
 }
 
+TEST(MontaRelatorio, ASectionCaptionNeverEndsAPageWithoutItsRows)
+{
+    // Whatever the first section leaves of the page, the second one's caption
+    // stands on the page of its first row, and a short group kept together
+    // is not split from its caption either.
+    for (int linhasA = 1; linhasA <= 60; ++linhasA) {
+        Relatorio r = relatorioSintetico();
+        r.secoes[0].grupos.resize(1);
+        r.secoes[0].grupos[0].linhas.resize(linhasA);
+        r.resumo.clear();
+        SubRelatorio limites;
+        limites.titulo = QStringLiteral("APURAÇÃO DO LIMITE");
+        limites.colunas = {Coluna{QStringLiteral("Descrição"), 4}, Coluna{QStringLiteral("Valor"), 1.5}};
+        Grupo g;
+        for (int i = 1; i <= 8; ++i)
+            g.linhas.push_back(Linha{{Celula::deTexto(QStringLiteral("Limite %1").arg(i)),
+                                      Celula::deValor(dec("100"))}});
+        limites.grupos = {g};
+        r.secoes = {r.secoes[0], limites};
+        const RelatorioMontado m = Monta(r);
+        auto paginaDe = [&](const QString &texto) {
+            for (std::size_t p = 0; p < m.paginas.size(); ++p)
+                if (textosDaPagina(m.paginas[p]).contains(texto))
+                    return static_cast<int>(p);
+            return -1;
+        };
+        const int titulo = paginaDe(QStringLiteral("APURAÇÃO DO LIMITE"));
+        ASSERT_GE(titulo, 0) << linhasA;
+        EXPECT_EQ(paginaDe(QStringLiteral("Limite 1")), titulo) << linhasA;
+        EXPECT_EQ(paginaDe(QStringLiteral("Limite 8")), titulo) << linhasA;
+    }
+}
+
 TEST(MontaRelatorio, LongMemoTextWrapsAndRunsOverPages)
 {
     Relatorio r;
