@@ -151,7 +151,7 @@ std::vector<LinhaReceita> CarregaReceita(db::Database &db, const ContextoPAD &ct
         const int desloc = semestre == 1 ? 0 : 6;
         const int deslocBim = semestre == 1 ? 0 : 3;
         const db::Sql c = ConsultaRECEITA(ctx, semestre);
-        db.forEach(c, [&](const db::Row &r) {
+        db.percorre(c, [&](const db::LinhaTipada &r) {
             QStringList partes;
             for (int col : {R_CODRE, R_CODRE_REF, R_UNIORCAM, R_RECURSO, R_COMPLEMENTO})
                 partes << r.text(col).trimmed();
@@ -408,7 +408,7 @@ db::Sql ConsultaBAL_RECDeducoes(const ContextoPAD &ctx)
                    {ctx.DtFim});
 }
 
-LinhaBalRec LeLinhaBalRec(const db::Row &r)
+LinhaBalRec LeLinhaBalRec(const db::LinhaTipada &r)
 {
     LinhaBalRec l;
     l.CODRE = r.text(B_CODRE);
@@ -452,7 +452,7 @@ void BAL_REC(const ContextoPAD &ctx, ExportacaoPAD &exp)
         a.marcaGerado();
         for (const bool deducao : {false, true}) {
             const db::Sql c = deducao ? ConsultaBAL_RECDeducoes(ctx) : ConsultaBAL_RECReceita(ctx);
-            exp.db().forEach(c, [&](const db::Row &r) {
+            exp.db().percorre(c, [&](const db::LinhaTipada &r) {
                 const LinhaBalRec l = LeLinhaBalRec(r);
                 if (PassaBalRec(l, deducao))
                     a.registro(LinhaBAL_REC(l));

@@ -90,7 +90,7 @@ db::Sql ConsultaBAL_RECReceita(const ContextoPAD &ctx);
 // The deduction block: the total and each deduction under the reduced
 // revenue's levels, from the beginning of the year to the end of the period.
 db::Sql ConsultaBAL_RECDeducoes(const ContextoPAD &ctx);
-LinhaBalRec LeLinhaBalRec(const db::Row &r);
+LinhaBalRec LeLinhaBalRec(const db::LinhaTipada &r);
 
 // The type test of RECEITA, and an amount test: a row with nothing but zeros
 // (the receipts of a deduction included) is left out.
