@@ -1,5 +1,6 @@
 #include "GeradoresEmpenho.h"
 
+#include "AppError.h"
 #include "CamposPAD.h"
 #include "CondicoesPAD.h"
 #include "GeraPAD.h"
@@ -9,6 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <map>
+#include <memory>
+
+#include <QDataStream>
+#include <QTemporaryFile>
 
 namespace qorva::pad {
 
@@ -164,7 +170,7 @@ enum ColEmpenho {
 
 enum ColLiquidacao {
     L_EMPRESA, L_NEMPG, L_NUMSUB, L_DATAE, L_DATA_EMPENHO, L_PRODU, L_NOTA, L_SERIE, L_EXISTE_NOTA, L_ANO, L_EXISTECT,
-    L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO, L_VADEM, kColunasLiquidacao
+    L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO, L_VADEM, L_PKEMP, kColunasLiquidacao
 };
 
 // Text as the database groups it: trailing blanks do not count.
@@ -194,6 +200,7 @@ int comparaComoSql(const QString &a, const QString &b)
 struct RowLiquidacao {
     LiquidacaoPAD l;
     QDate DATA_EMPENHO;
+    qint64 PKEMP = 0;
     std::array<bool, kColunasLiquidacao> nulo{};
 
     void le(const db::LinhaTipada &r)
@@ -216,12 +223,13 @@ struct RowLiquidacao {
         l.ANOC = r.text(L_ANOC);
         l.TP_INSTRUMENTO = r.text(L_TP_INSTRUMENTO);
         l.VAPAG = r.decimal(L_VADEM);
+        PKEMP = r.integer(L_PKEMP);
     }
     // The same line but for the description, which the statement leaves out of its order.
     bool mesmaChave(const RowLiquidacao &o) const
     {
         for (int i = 0; i < kColunasLiquidacao; ++i)
-            if (i != L_PRODU && i != L_VADEM && nulo[std::size_t(i)] != o.nulo[std::size_t(i)])
+            if (i != L_PRODU && i != L_VADEM && i != L_PKEMP && nulo[std::size_t(i)] != o.nulo[std::size_t(i)])
                 return false;
         const LiquidacaoPAD &a = l, &b = o.l;
         return a.EMPRESA == b.EMPRESA && a.NEMPG == b.NEMPG && a.NUMSUB == b.NUMSUB && a.DATAE == b.DATAE &&
@@ -234,6 +242,34 @@ struct RowLiquidacao {
     bool mesmaDescricao(const RowLiquidacao &o) const
     {
         return nulo[L_PRODU] == o.nulo[L_PRODU] && igualComoSql(l.PRODU, o.l.PRODU);
+    }
+    // The order of the file, as the database would sort these columns (nulls
+    // first), the commitment's key last.
+    friend bool antes(const RowLiquidacao &x, const RowLiquidacao &y)
+    {
+        auto nulos = [&](int i) { return int(y.nulo[std::size_t(i)]) - int(x.nulo[std::size_t(i)]); };
+        auto texto = [&](int i, const QString &a, const QString &b) {
+            if (int c = nulos(i); c != 0 || x.nulo[std::size_t(i)])
+                return c;
+            return comparaComoSql(a, b);
+        };
+        auto valor = [&](int i, const auto &a, const auto &b) {
+            if (int c = nulos(i); c != 0 || x.nulo[std::size_t(i)])
+                return c;
+            return a < b ? -1 : b < a ? 1 : 0;
+        };
+        const LiquidacaoPAD &a = x.l, &b = y.l;
+        for (int c : {valor(L_EMPRESA, a.EMPRESA, b.EMPRESA), valor(L_NEMPG, a.NEMPG, b.NEMPG),
+                      valor(L_NUMSUB, a.NUMSUB, b.NUMSUB), valor(L_DATAE, a.DATAE, b.DATAE),
+                      valor(L_DATA_EMPENHO, x.DATA_EMPENHO, y.DATA_EMPENHO), texto(L_ANO, a.ANO, b.ANO),
+                      texto(L_NOTA, a.NOTA, b.NOTA), texto(L_SERIE, a.SERIE, b.SERIE),
+                      texto(L_EXISTE_NOTA, a.EXISTE_NOTA, b.EXISTE_NOTA), texto(L_EXISTECT, a.EXISTECT, b.EXISTECT),
+                      texto(L_NUMERO_TCE, a.NUMERO_TCE, b.NUMERO_TCE), texto(L_NUMERO, a.NUMERO, b.NUMERO),
+                      texto(L_ANOC, a.ANOC, b.ANOC), texto(L_TP_INSTRUMENTO, a.TP_INSTRUMENTO, b.TP_INSTRUMENTO),
+                      valor(L_PKEMP, x.PKEMP, y.PKEMP)})
+            if (c != 0)
+                return c < 0;
+        return false;
     }
 };
 
@@ -311,7 +347,10 @@ db::Sql ConsultaEMPENHO(const ContextoPAD &ctx)
     // description of the commitment itself, of the same year: a remaining
     // payable may share its number and line with one of this year. The
     // "+ 0" makes the server sort the few rows of that commitment instead of
-    // walking the whole key index for each line.
+    // walking the whole key index for each line. The movements come in the
+    // order of the commitment numbers' index, with no sort of the year by the
+    // server (its memory would grow with the year); the program orders each
+    // number's few movements by their key (EMPENHO).
     return QStringLiteral(
                "SELECT A.PKEMP, A.NEMPG, A.DATAE, A.VADEM, A.CODIF, A.ANO_RESTO, A.CODLO_ANT, A.CFPRO_ANT, "
                 "A.CATEC_ANT, A.DESDOBRO, A.SUBDESDOBRO, A.VINGRUPO, A.VINCODIGO, A.FRC, A.FONRO, A.CPECULIAR, "
@@ -330,7 +369,11 @@ db::Sql ConsultaEMPENHO(const ContextoPAD &ctx)
                 "WHERE (A.VADEM <> 0.00) AND ") +
            SemReforco(QStringLiteral("A")) + QStringLiteral(" AND ") +
            FichaDaDespesa(QStringLiteral("B"), ContasExtra::Com3212) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-           db::Sql(QStringLiteral(" AND (A.DATAE <= ?) ORDER BY A.NEMPG, A.PKEMP"), {ctx.DtFim});
+           db::Sql(QStringLiteral(" AND (A.DATAE <= ?) "
+                                  "PLAN JOIN (JOIN (JOIN (JOIN (A ORDER IX_DESPES_NEMPG_FICHA, B INDEX (PK_DESDIS), "
+                                  "C INDEX (PK_DESFOR)), D INDEX (PK_CADLICITACAO)), E INDEX (PK_CADLIC)), "
+                                  "CNV INDEX (PK_CADCONV)) ORDER BY A.NEMPG"),
+                   {ctx.DtFim});
 }
 
 template <class Linha>
@@ -424,17 +467,13 @@ db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx)
     const QString temContrato = QStringLiteral("COALESCE(TRIM(P.CONTRATO), '') <> ''");
     const QString numero = QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, '0000') ELSE '' END")
                                .arg(temContrato, campoContrato(ctx.parametros));
-    // One row per liquidation and invoice in the order of the file; equal
-    // rows are summed by the program (LIQUIDAC). The description, a long
-    // text, is read after the sort, so that the server sorts narrow rows and
-    // its memory does not grow with the year. "+ 0": the whole year is read
-    // in the table's own order rather than through the date index.
+    const QString valor = QStringLiteral("CAST(A.VALOR - COALESCE(A.VALOR_ANULADO, 0) AS NUMERIC(15,2))");
+    // One row per liquidation (net of its annulment) and invoice, in the
+    // order of the commitment numbers' index, with no sort of the year by
+    // the server (its memory would grow with the year): the program orders
+    // each number's few rows and sums the equal ones (LIQUIDAC).
     return QStringLiteral(
-               "SELECT K.EMPRESA, K.NEMPG, K.NUMSUB, K.DATAE, K.DATA_EMPENHO, "
-               "(SELECT L.PRODU FROM DESSUB L WHERE L.PKEMP = K.PKEMP AND L.NUMSUB = K.NUMSUB) AS PRODU, "
-               "K.NOTA, K.SERIE, K.EXISTE_NOTA, K.ANO, K.EXISTECT, K.NUMERO_TCE, K.NUMERO, K.ANOC, K.TP_INSTRUMENTO, "
-               "COALESCE(K.VADEM, 0) AS VADEM FROM ("
-               "SELECT B.EMPRESA, P.NEMPG, A.NUMSUB, A.DATAE, P.DATAE AS DATA_EMPENHO, N.NOTA, N.SERIE, "
+               "SELECT B.EMPRESA, P.NEMPG, A.NUMSUB, A.DATAE, P.DATAE AS DATA_EMPENHO, A.PRODU, N.NOTA, N.SERIE, "
                "CASE WHEN COALESCE(N.NOTA, '0') <> '0' THEN 'S' ELSE 'N' END AS EXISTE_NOTA, ") +
             anoSql(QStringLiteral("P")) + QStringLiteral(" AS ANO, CASE WHEN ") + temContrato +
             QStringLiteral(" THEN 'S' WHEN COALESCE(SUBSTRING(COALESCE(NULLIF(TRIM(P.CATEC), ''), P.CATEC_ANT) "
@@ -442,20 +481,22 @@ db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx)
             numero + QStringLiteral(" AS NUMERO_TCE, ") + numero + QStringLiteral(" AS NUMERO, CASE WHEN ") +
             temContrato +
             QStringLiteral(" THEN COALESCE(CTR.ANO, '0000') ELSE '' END AS ANOC, "
-                           "COALESCE(CTR.INSTRUMENTO, 'X') AS TP_INSTRUMENTO, A.VADEM, A.PKEMP "
-                           "FROM (SELECT L.PKEMP, L.NUMSUB, L.DATAE, "
-                           "CAST(L.VALOR - COALESCE(L.VALOR_ANULADO, 0) AS NUMERIC(15,2)) AS VADEM FROM DESSUB L) A "
-                           "INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
+                           "COALESCE(CTR.INSTRUMENTO, 'X') AS TP_INSTRUMENTO, ") +
+            valor +
+            QStringLiteral(" AS VADEM, P.PKEMP "
+                           "FROM DESPES P "
+                           "INNER JOIN DESSUB A ON A.PKEMP = P.PKEMP "
                            "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
                            "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
                            "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB "
                            "LEFT JOIN CONTRATOS CTR ON CTR.CODIGO = P.CONTRATO ") +
-           db::Sql(QStringLiteral("WHERE (A.DATAE + 0 <= ?) AND "), {ctx.DtFim}) +
+           db::Sql(QStringLiteral("WHERE (A.DATAE <= ?) AND "), {ctx.DtFim}) +
            FichaDaDespesa(QStringLiteral("B"), ContasExtra::So3211) + QStringLiteral(" AND ") +
-           SemReforco(QStringLiteral("P")) + QStringLiteral(" AND (A.VADEM <> 0.00)") +
+           SemReforco(QStringLiteral("P")) + QStringLiteral(" AND (") + valor + QStringLiteral(" <> 0.00)") +
            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-           QStringLiteral(" ORDER BY EMPRESA, NEMPG, NUMSUB, DATAE, DATA_EMPENHO, ANO, NOTA, SERIE, EXISTE_NOTA, "
-                          "EXISTECT, NUMERO_TCE, NUMERO, ANOC, TP_INSTRUMENTO, PKEMP) K");
+           QStringLiteral(" PLAN JOIN (JOIN (JOIN (P ORDER IX_DESPES_NEMPG_FICHA, B INDEX (PK_DESDIS), "
+                          "C INDEX (PK_DESFOR), A INDEX (PK_DESSUB)), N INDEX (IX_NOTA_LIQ)), "
+                          "CTR INDEX (PK_CONTRATOS)) ORDER BY P.NEMPG");
 }
 
 QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &r, bool *numeroCabe)
@@ -485,9 +526,11 @@ QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &r, bool *nume
 
 db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx)
 {
+    // The description, a long text, is read after the sort: the server
+    // sorts the year's payments without it.
     db::Sql c = QStringLiteral(
                 "SELECT C.EMPRESA, A.NEMPG, A.ORDPGSEQ, COALESCE(E.NUMLIQ, 1) AS NUMLIQ, B.DATAE, A.DTLAN, A.VALOR, "
-                "B.PRODU, C.ORGAO || C.UNIDADE AS CODLO, D.BALCO_TCE AS CREDITO, T.CODTCE, B.ANO_RESTO, "
+                "(SELECT X.PRODU FROM DESPES X WHERE X.PKEMP = A.PKEMP) AS PRODU, C.ORGAO || C.UNIDADE AS CODLO, D.BALCO_TCE AS CREDITO, T.CODTCE, B.ANO_RESTO, "
                 "CASE WHEN SUBSTRING(COALESCE(B.BALCO_CREDITO, '0') FROM 1 FOR 1) = '2' THEN B.BALCO_CREDITO "
                 "ELSE '213110100' END AS DEBITO "
                 "FROM RATEIO_PAGAMENTO A "
@@ -546,20 +589,84 @@ QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *nu
 
 void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
-    geraArquivo(ctx, exp, QStringLiteral("EMPENHO.txt"), QStringLiteral("1.1. EMPENHO "), QStringLiteral("EMPENHO"),
-                ConsultaEMPENHO(ctx), 44, E_EMPRESA, E_NEMPG,
-                [](const ContextoPAD &c, const db::LinhaTipada &r, bool *cabe) { return linhaEMPENHO(c, r, cabe); });
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("EMPENHO.txt"), QStringLiteral("1.1. EMPENHO "));
+    // The lines of one commitment number, written in the order of their keys.
+    struct Movimento {
+        qint64 PKEMP = 0, EMPRESA = 0;
+        QString linha;
+        bool cabe = true;
+    };
+    std::vector<Movimento> doNumero;
+    qint64 numero = 0;
+    auto escreve = [&] {
+        std::sort(doNumero.begin(), doNumero.end(),
+                  [](const Movimento &x, const Movimento &y) { return x.PKEMP < y.PKEMP; });
+        for (const Movimento &m : doNumero) {
+            // The year sits after the "000" of the number.
+            if (!m.cabe)
+                numeroNaoCabe(a, QStringLiteral("EMPENHO"), m.EMPRESA, m.linha.mid(44 + 3, 4), numero);
+            a.registro(m.linha);
+        }
+        doNumero.clear();
+    };
+    exp.db().percorre(ConsultaEMPENHO(ctx), [&](const db::LinhaTipada &r) {
+        const qint64 nempg = r.integer(E_NEMPG);
+        if (!doNumero.empty() && nempg != numero)
+            escreve();
+        numero = nempg;
+        Movimento m;
+        m.PKEMP = r.integer(E_PKEMP);
+        m.EMPRESA = r.integer(E_EMPRESA);
+        m.linha = linhaEMPENHO(ctx, r, &m.cabe);
+        doNumero.push_back(std::move(m));
+    });
+    escreve();
+    a.fecha();
 }
 
 void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("LIQUIDAC.txt"), QStringLiteral("1.2. LIQUIDAÇÃO "));
+    auto registra = [&](qint64 empresa, qint64 nempg, const QString &linha, bool cabe) {
+        if (!cabe)
+            numeroNaoCabe(a, QStringLiteral("LIQUIDAC"), empresa, linha.mid(3, 4), nempg);
+        a.registro(linha);
+    };
+    // The file goes by entity first: the lowest entity of the scope is
+    // written as its numbers come, the others' lines wait in a spool file
+    // each (not in memory) and follow in the order of their codes.
+    const std::vector<int> &codigos = ctx.FILTRO_EMPRESA.codigos();
+    const qint64 primeira = codigos.empty() ? 0 : *std::min_element(codigos.begin(), codigos.end());
+    struct Espera {
+        QTemporaryFile arquivo;
+        QDataStream saida;
+        int linhas = 0;
+    };
+    std::map<qint64, std::unique_ptr<Espera>> esperas;
+    auto escreveLinha = [&](const RowLiquidacao &g) {
+        bool cabe = true;
+        const QString texto = LinhaLIQUIDAC(ctx, g.l, &cabe);
+        if (g.l.EMPRESA == primeira) {
+            registra(g.l.EMPRESA, g.l.NEMPG, texto, cabe);
+            return;
+        }
+        std::unique_ptr<Espera> &e = esperas[g.l.EMPRESA];
+        if (!e) {
+            e = std::make_unique<Espera>();
+            if (!e->arquivo.open())
+                throw AppError(QStringLiteral("Não foi possível criar um arquivo temporário: ") +
+                               e->arquivo.errorString());
+            e->saida.setDevice(&e->arquivo);
+        }
+        e->saida << g.l.NEMPG << cabe << texto;
+        ++e->linhas;
+    };
+
     // The rows that agree on every column but the description come one after
     // another; among them, those of equal description are one line with the
     // sum of their amounts.
     std::vector<RowLiquidacao> grupo;
-    RowLiquidacao lida;
-    auto escreve = [&] {
+    auto fechaGrupo = [&] {
         // As the database would group them: by description, null first.
         if (grupo.size() > 1)
             std::stable_sort(grupo.begin(), grupo.end(), [](const RowLiquidacao &x, const RowLiquidacao &y) {
@@ -567,27 +674,52 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
                     return x.nulo[L_PRODU] && !y.nulo[L_PRODU];
                 return comparaComoSql(x.l.PRODU, y.l.PRODU) < 0;
             });
-        for (const RowLiquidacao &g : grupo) {
-            bool cabe = true;
-            const QString texto = LinhaLIQUIDAC(ctx, g.l, &cabe);
-            if (!cabe)
-                numeroNaoCabe(a, QStringLiteral("LIQUIDAC"), g.l.EMPRESA, texto.mid(3, 4), g.l.NEMPG);
-            a.registro(texto);
-        }
+        for (const RowLiquidacao &g : grupo)
+            escreveLinha(g);
         grupo.clear();
     };
+    // The rows of one commitment number, put in the file's order.
+    std::vector<RowLiquidacao> doNumero;
+    auto escreveNumero = [&] {
+        std::sort(doNumero.begin(), doNumero.end(),
+                  [](const RowLiquidacao &x, const RowLiquidacao &y) { return antes(x, y); });
+        for (const RowLiquidacao &lida : doNumero) {
+            if (!grupo.empty() && !grupo.front().mesmaChave(lida))
+                fechaGrupo();
+            auto igual = std::find_if(grupo.begin(), grupo.end(),
+                                      [&](const RowLiquidacao &g) { return g.mesmaDescricao(lida); });
+            if (igual != grupo.end())
+                igual->l.VAPAG += lida.l.VAPAG;
+            else
+                grupo.push_back(lida);
+        }
+        fechaGrupo();
+        doNumero.clear();
+    };
+    RowLiquidacao lida;
     exp.db().percorre(ConsultaLIQUIDAC(ctx), [&](const db::LinhaTipada &r) {
         lida.le(r);
-        if (!grupo.empty() && !grupo.front().mesmaChave(lida))
-            escreve();
-        for (RowLiquidacao &g : grupo)
-            if (g.mesmaDescricao(lida)) {
-                g.l.VAPAG += lida.l.VAPAG;
-                return;
-            }
-        grupo.push_back(lida);
+        if (!doNumero.empty() && doNumero.front().l.NEMPG != lida.l.NEMPG)
+            escreveNumero();
+        doNumero.push_back(lida);
     });
-    escreve();
+    escreveNumero();
+
+    for (auto &[empresa, e] : esperas) {
+        if (e->saida.status() != QDataStream::Ok || !e->arquivo.flush() || !e->arquivo.seek(0))
+            throw AppError(QStringLiteral("Não foi possível gravar o arquivo temporário: ") + e->arquivo.errorString());
+        QDataStream entrada(&e->arquivo);
+        for (int i = 0; i < e->linhas; ++i) {
+            qint64 nempg = 0;
+            bool cabe = true;
+            QString texto;
+            entrada >> nempg >> cabe >> texto;
+            if (entrada.status() != QDataStream::Ok)
+                throw AppError(QStringLiteral("Não foi possível ler o arquivo temporário: ") +
+                               e->arquivo.errorString());
+            registra(empresa, nempg, texto, cabe);
+        }
+    }
     a.fecha();
 }
 

@@ -290,6 +290,24 @@ TEST_F(EmpenhoPADTest, AnnulmentsReinforcementsAndThePeriod)
     EXPECT_EQ(col(l[2], 66, 79), QStringLiteral("0000000100000+"));
 }
 
+TEST_F(EmpenhoPADTest, MovementsOfANumberGoByTheirKeyWhateverTheirBudgetLine)
+{
+    // Number 30 on line 6 (organ 03) has the lower key than on line 1 (organ 02).
+    empenho(9, 30, 1, d(2024, 1, 10), "10.00");
+    empenho(8, 30, 6, d(2024, 1, 11), "20.00");
+    empenho(7, 31, 1, d(2024, 1, 12), "30.00");
+    empenho(10, 29, 6, d(2024, 1, 13), "40.00");
+
+    const QStringList l = empenhos();
+    ASSERT_EQ(l.size(), 4);
+    const char *esperado[][2] = {{"03", "0000000004000+"}, {"03", "0000000002000+"},
+                                 {"02", "0000000001000+"}, {"02", "0000000003000+"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(col(l[i], 1, 2), QString::fromLatin1(esperado[i][0])) << i;
+        EXPECT_EQ(col(l[i], 66, 79), QString::fromLatin1(esperado[i][1])) << i;
+    }
+}
+
 TEST_F(EmpenhoPADTest, ExtraBudgetaryLinesEnterByTheirAccount)
 {
     // One commitment on each extra-budgetary line, liquidated and paid.
@@ -419,6 +437,27 @@ TEST_F(EmpenhoPADTest, LiquidationRowsAlikeButForTheAmountAreOneLine)
     EXPECT_EQ(col(l[1], 251, 258), QStringLiteral("PARCELA "));
     EXPECT_EQ(col(l[2], 14, 55), QStringLiteral("00000000000000000002") + QStringLiteral("11022024") +
                                      QStringLiteral("0000000000100+"));
+}
+
+TEST_F(EmpenhoPADTest, LiquidationsOfAGroupGoByEntityThenNumber)
+{
+    empenho(1, 9, 1, d(2024, 1, 5), "100.00");
+    empenho(2, 5, 5, d(2024, 1, 5), "100.00", {{"EMPRESA", n(2)}});
+    empenho(3, 7, 5, d(2024, 1, 5), "100.00", {{"EMPRESA", n(2)}});
+    empenho(4, 8, 1, d(2024, 1, 5), "100.00");
+    for (int pkemp = 1; pkemp <= 4; ++pkemp)
+        liquidacao(pkemp, 1, pkemp, d(2024, 2, 1), QByteArray::number(pkemp).append(".00").constData());
+
+    ContextoPAD c = ctx;
+    c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({2, 1});
+    const QStringList l = liquidacoes(c);
+    ASSERT_EQ(l.size(), 4);
+    const char *esperado[][2] = {{"0002024000008", "0000000000400+"}, {"0002024000009", "0000000000100+"},
+                                 {"0002024000005", "0000000000200+"}, {"0002024000007", "0000000000300+"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(col(l[i], 1, 13), QString::fromLatin1(esperado[i][0])) << i;
+        EXPECT_EQ(col(l[i], 42, 55), QString::fromLatin1(esperado[i][1])) << i;
+    }
 }
 
 TEST_F(EmpenhoPADTest, PaymentLineSplitOverAccounts)
