@@ -1233,6 +1233,21 @@ private:
             {90207, 2, 1, "01", "01", "01", "031", "0001", "2101", "3.1.90.11", "0001", "74", "01.00.00", "000",
              6000000, 6000000, true},
         };
+        // The demo municipality spends on health and education what a real
+        // one does, above the constitutional minimums of its revenue base.
+        static const Line demoLines[] = {
+            {90208, 1, 2, "06", "01", "10", "302", "0030", "2021", "3.3.90.39", "0040", "05", nullptr, "000", 50000000,
+             70000000, false},
+            {90209, 1, 2, "06", "01", "10", "301", "0030", "2020", "3.3.90.30", "0040", "09", nullptr, "000", 30000000,
+             50000000, false},
+            {90210, 1, 2, "05", "01", "12", "361", "0020", "2010", "3.1.90.11", "0020", "00", nullptr, "000", 50000000,
+             60000000, false},
+            {90211, 1, 2, "05", "01", "12", "361", "0020", "2010", "3.3.90.39", "0020", "72", nullptr, "000", 16000000,
+             24000000, false},
+        };
+        std::vector<Line> todas(std::begin(lines), std::end(lines));
+        if (size_ == Size::Demo)
+            todas.insert(todas.end(), std::begin(demoLines), std::end(demoLines));
         add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
             {text(QStringLiteral("3.1.90.11.74")), text(QStringLiteral("01.00.00")), text(u("SUBSÍDIO DOS VEREADORES")),
              text(QStringLiteral("3.1.90.11.74.01.00.00"))});
@@ -1242,7 +1257,7 @@ private:
         int pkemp = 8000000;
         int nempg = 900000;
         int numliq = 900000;
-        for (const Line &l : lines) {
+        for (const Line &l : todas) {
             const QString element = u(l.element);
             const QString fon = u(l.fon);
             const Res rs = res(fon);
@@ -2292,17 +2307,43 @@ private:
                 return linhas[static_cast<std::size_t>(mes % 4 == 1 ? 2 : mes % 4 == 2 ? 3 : 0)];
             return linhas[static_cast<std::size_t>(r.below(4))];
         };
+        // The demo municipality's payroll in the proportions of a real one of
+        // its size: the month's amounts of each element (before a draw of 80
+        // to 120 %), the chamber paid apart every month.
+        const bool demo = size_ == Size::Demo;
+        auto baseDemo = [](std::size_t i) -> Cents {
+            switch (i) {
+            case 0: return 75000000;  // the city hall's pay
+            case 1: return 12000000;  // retirements
+            case 2: return 4000000;   // pensions
+            case 3: return 1000000;   // the active staff's benefit
+            case 4:
+            case 5: return 800000;
+            default: return 500000;
+            }
+        };
+        const Cents pagaCamaraDemo = 4000000;
         for (int mes = 1; mes <= 12; ++mes)
             for (std::size_t i = 0; i < std::size(elementos); ++i) {
                 // Pay and retirements every month, the others now and then.
                 if (i > 5 && !r.chance(35))
                     continue;
-                const Linha &l = linhaDe(i, mes);
+                const Linha &l = demo && i == 0 ? linhas[0] : linhaDe(i, mes);
                 const QDate data(year_, mes, static_cast<int>(r.range(1, 10)));
                 const Cents base = i == 0 ? 4000000000 : i <= 3 ? 800000000 : 60000000;
-                const Cents valor = std::max<Cents>(100, base * r.range(80, 120) / 100 / escala);
+                const Cents valor = demo ? baseDemo(i) * r.range(80, 120) / 100
+                                         : std::max<Cents>(100, base * r.range(80, 120) / 100 / escala);
                 const QDate pago(year_, mes, std::min(25, data.daysInMonth()));
-                const int sorte = static_cast<int>(r.below(10));
+                if (demo && i == 0) {
+                    const Cents camara = pagaCamaraDemo * r.range(95, 105) / 100;
+                    empenho(linhas[2].ficha, linhas[2].empresa, elementos[0], data, camara, 0, {{pago, camara}}, QString(),
+                            false);
+                }
+                int sorte = static_cast<int>(r.below(10));
+                // The demo leaves only pay partly unliquidated: an open commitment
+                // of a deducted element would come off the month whole.
+                if (demo && i != 0 && sorte >= 7 && sorte < 9)
+                    sorte = 0;
                 if (sorte < 7) {
                     empenho(l.ficha, l.empresa, elementos[i], data, valor, 0, {{pago, valor}}, QString(), false);
                 } else if (sorte < 9) {
@@ -2321,7 +2362,8 @@ private:
         for (int k = 0; k < 12; ++k) {
             const std::size_t i = static_cast<std::size_t>(k < 4 ? 1 : r.below(static_cast<std::int64_t>(std::size(elementos))));
             const QDate data(year_ - 1, static_cast<int>(r.range(6, 12)), static_cast<int>(r.range(1, 28)));
-            const Cents valor = std::max<Cents>(100, 30000000 * r.range(50, 150) / 100 / escala);
+            const Cents valor = demo ? 3000000 * r.range(50, 150) / 100
+                                     : std::max<Cents>(100, 30000000 * r.range(50, 150) / 100 / escala);
             const QString ant = k % 2 == 0 ? codlo(2, QStringLiteral("12"), QStringLiteral("01"))
                                            : codlo(2, QStringLiteral("03"), QStringLiteral("01"));
             std::vector<std::pair<QDate, Cents>> liq;
@@ -2339,7 +2381,9 @@ private:
                  text(QStringLiteral("N")), money(0)});
             for (int mes = 1; mes <= 12; ++mes) {
                 const QDate dia(year_, mes, 10);
-                const Cents v = std::max<Cents>(100, (empresa == 1 ? 300000000 : 20000000) * r.range(90, 110) / 100 / escala);
+                // The demo withholds what its payroll would.
+                const Cents v = demo ? (empresa == 1 ? 12000000 : 400000) * r.range(90, 110) / 100
+                                     : std::max<Cents>(100, (empresa == 1 ? 300000000 : 20000000) * r.range(90, 110) / 100 / escala);
                 const int id = ++receit;
                 add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, CONTA, HISTORICO, EMPRESA, NLANC",
                     {num(id), num(ficha), day(dia), day(dia), money(v), text(QStringLiteral("N")), kNull,
