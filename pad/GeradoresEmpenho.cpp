@@ -138,6 +138,20 @@ void numeroNaoCabe(ArquivoPAD &a, const QString &item, qint64 empresa, const QSt
                                "dos empenhos, ou o município informado nos parâmetros."));
 }
 
+// The statement with its plan when this database has the indexes the plan
+// names, else the same statement with the server's own plan (the same rows
+// in the same order of numbers, sorted by the server).
+db::Sql comPlanoSePuder(db::Database &db, db::Sql (*consulta)(const ContextoPAD &, bool), const ContextoPAD &ctx)
+{
+    db::Sql c = consulta(ctx, true);
+    try {
+        db.plano(c);
+    } catch (const db::DbError &) {
+        c = consulta(ctx, false);
+    }
+    return c;
+}
+
 // Streams the rows of a query into a new file through typed rows, one line each.
 template <class Linha>
 void geraArquivo(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &nome, const QString &legenda,
@@ -340,7 +354,7 @@ QString ClassificacaoRubrica(const QString &rubrica)
 
 QString DescricaoPAD(const QString &produ) { return Texto(descricao(produ), 400); }
 
-db::Sql ConsultaEMPENHO(const ContextoPAD &ctx)
+db::Sql ConsultaEMPENHO(const ContextoPAD &ctx, bool comPlano)
 {
     // The commitment key is selected (and not written) so that two equal
     // movements of one commitment stay two lines. Every movement carries the
@@ -369,11 +383,12 @@ db::Sql ConsultaEMPENHO(const ContextoPAD &ctx)
                 "WHERE (A.VADEM <> 0.00) AND ") +
            SemReforco(QStringLiteral("A")) + QStringLiteral(" AND ") +
            FichaDaDespesa(QStringLiteral("B"), ContasExtra::Com3212) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-           db::Sql(QStringLiteral(" AND (A.DATAE <= ?) "
-                                  "PLAN JOIN (JOIN (JOIN (JOIN (A ORDER IX_DESPES_NEMPG_FICHA, B INDEX (PK_DESDIS), "
-                                  "C INDEX (PK_DESFOR)), D INDEX (PK_CADLICITACAO)), E INDEX (PK_CADLIC)), "
-                                  "CNV INDEX (PK_CADCONV)) ORDER BY A.NEMPG"),
-                   {ctx.DtFim});
+           db::Sql(QStringLiteral(" AND (A.DATAE <= ?)"), {ctx.DtFim}) +
+           (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (JOIN (JOIN (A ORDER IX_DESPES_NEMPG_FICHA, "
+                                      "B INDEX (PK_DESDIS), C INDEX (PK_DESFOR)), D INDEX (PK_CADLICITACAO)), "
+                                      "E INDEX (PK_CADLIC)), CNV INDEX (PK_CADCONV))")
+                     : QString()) +
+           QStringLiteral(" ORDER BY A.NEMPG");
 }
 
 template <class Linha>
@@ -462,7 +477,7 @@ QString LinhaEMPENHO(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *num
     return linhaEMPENHO(ctx, r, numeroCabe);
 }
 
-db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx)
+db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano)
 {
     const QString temContrato = QStringLiteral("COALESCE(TRIM(P.CONTRATO), '') <> ''");
     const QString numero = QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, '0000') ELSE '' END")
@@ -494,9 +509,11 @@ db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx)
            FichaDaDespesa(QStringLiteral("B"), ContasExtra::So3211) + QStringLiteral(" AND ") +
            SemReforco(QStringLiteral("P")) + QStringLiteral(" AND (") + valor + QStringLiteral(" <> 0.00)") +
            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-           QStringLiteral(" PLAN JOIN (JOIN (JOIN (P ORDER IX_DESPES_NEMPG_FICHA, B INDEX (PK_DESDIS), "
-                          "C INDEX (PK_DESFOR), A INDEX (PK_DESSUB)), N INDEX (IX_NOTA_LIQ)), "
-                          "CTR INDEX (PK_CONTRATOS)) ORDER BY P.NEMPG");
+           (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (JOIN (P ORDER IX_DESPES_NEMPG_FICHA, B INDEX (PK_DESDIS), "
+                                      "C INDEX (PK_DESFOR), A INDEX (PK_DESSUB)), N INDEX (IX_NOTA_LIQ)), "
+                                      "CTR INDEX (PK_CONTRATOS))")
+                     : QString()) +
+           QStringLiteral(" ORDER BY P.NEMPG");
 }
 
 QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &r, bool *numeroCabe)
@@ -609,7 +626,7 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
         }
         doNumero.clear();
     };
-    exp.db().percorre(ConsultaEMPENHO(ctx), [&](const db::LinhaTipada &r) {
+    exp.db().percorre(comPlanoSePuder(exp.db(), ConsultaEMPENHO, ctx), [&](const db::LinhaTipada &r) {
         const qint64 nempg = r.integer(E_NEMPG);
         if (!doNumero.empty() && nempg != numero)
             escreve();
@@ -697,7 +714,7 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
         doNumero.clear();
     };
     RowLiquidacao lida;
-    exp.db().percorre(ConsultaLIQUIDAC(ctx), [&](const db::LinhaTipada &r) {
+    exp.db().percorre(comPlanoSePuder(exp.db(), ConsultaLIQUIDAC, ctx), [&](const db::LinhaTipada &r) {
         lida.le(r);
         if (!doNumero.empty() && doNumero.front().l.NEMPG != lida.l.NEMPG)
             escreveNumero();

@@ -135,6 +135,14 @@ protected:
     }
     QStringList pagamentos() { return pagamentos(ctx); }
 
+    // Only the database's owner may drop an index.
+    void semIndiceDosNumeros()
+    {
+        db::Database dono;
+        dono.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.execute(QStringLiteral("DROP INDEX IX_DESPES_NEMPG_FICHA"));
+    }
+
     // Columns as the layouts count them, from 1.
     static QString col(const QString &linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1); }
 
@@ -298,13 +306,18 @@ TEST_F(EmpenhoPADTest, MovementsOfANumberGoByTheirKeyWhateverTheirBudgetLine)
     empenho(7, 31, 1, d(2024, 1, 12), "30.00");
     empenho(10, 29, 6, d(2024, 1, 13), "40.00");
 
-    const QStringList l = empenhos();
-    ASSERT_EQ(l.size(), 4);
-    const char *esperado[][2] = {{"03", "0000000004000+"}, {"03", "0000000002000+"},
-                                 {"02", "0000000001000+"}, {"02", "0000000003000+"}};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(col(l[i], 1, 2), QString::fromLatin1(esperado[i][0])) << i;
-        EXPECT_EQ(col(l[i], 66, 79), QString::fromLatin1(esperado[i][1])) << i;
+    // Also on a database without the index of the numbers.
+    for (const bool comIndice : {true, false}) {
+        if (!comIndice)
+            semIndiceDosNumeros();
+        const QStringList l = empenhos();
+        ASSERT_EQ(l.size(), 4);
+        const char *esperado[][2] = {{"03", "0000000004000+"}, {"03", "0000000002000+"},
+                                     {"02", "0000000001000+"}, {"02", "0000000003000+"}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(col(l[i], 1, 2), QString::fromLatin1(esperado[i][0])) << i << comIndice;
+            EXPECT_EQ(col(l[i], 66, 79), QString::fromLatin1(esperado[i][1])) << i << comIndice;
+        }
     }
 }
 
@@ -450,13 +463,18 @@ TEST_F(EmpenhoPADTest, LiquidationsOfAGroupGoByEntityThenNumber)
 
     ContextoPAD c = ctx;
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({2, 1});
-    const QStringList l = liquidacoes(c);
-    ASSERT_EQ(l.size(), 4);
-    const char *esperado[][2] = {{"0002024000008", "0000000000400+"}, {"0002024000009", "0000000000100+"},
-                                 {"0002024000005", "0000000000200+"}, {"0002024000007", "0000000000300+"}};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(col(l[i], 1, 13), QString::fromLatin1(esperado[i][0])) << i;
-        EXPECT_EQ(col(l[i], 42, 55), QString::fromLatin1(esperado[i][1])) << i;
+    // Also on a database without the index of the numbers.
+    for (const bool comIndice : {true, false}) {
+        if (!comIndice)
+            semIndiceDosNumeros();
+        const QStringList l = liquidacoes(c);
+        ASSERT_EQ(l.size(), 4);
+        const char *esperado[][2] = {{"0002024000008", "0000000000400+"}, {"0002024000009", "0000000000100+"},
+                                     {"0002024000005", "0000000000200+"}, {"0002024000007", "0000000000300+"}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(col(l[i], 1, 13), QString::fromLatin1(esperado[i][0])) << i << comIndice;
+            EXPECT_EQ(col(l[i], 42, 55), QString::fromLatin1(esperado[i][1])) << i << comIndice;
+        }
     }
 }
 
