@@ -10,11 +10,13 @@ namespace {
 
 const QString kSep = QStringLiteral("|");
 
-// The first winning supplier of the procurement, lowest code first.
+// The first winning supplier of the procurement, lowest code first: the
+// least of the winners' codes that have a supplier row, found without a
+// sort for every procurement.
 QString primeiroVencedor(const QString &coluna)
 {
-    return QStringLiteral("(SELECT FIRST 1 %1 FROM CADPRO_FINAL x INNER JOIN DESFOR y ON y.CODIF = x.CODIF "
-                          "WHERE x.SUBEM = 1 AND x.NUMLIC = a.NUMLIC ORDER BY x.CODIF)")
+    return QStringLiteral("(SELECT FIRST 1 %1 FROM DESFOR y WHERE y.CODIF = (SELECT MIN(x.CODIF) FROM CADPRO_FINAL x "
+                          "INNER JOIN DESFOR v ON v.CODIF = x.CODIF WHERE x.SUBEM = 1 AND x.NUMLIC = a.NUMLIC))")
         .arg(coluna);
 }
 

@@ -241,17 +241,24 @@ db::Sql ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx)
                                 "EXTRACT(YEAR FROM b.DATA) AS ANO_COMISSAO, b.TIPO AS TP_COMISSAO, "
                                 "a.CPF, a.CARGO, a.CARGOTP, b.DATA AS DT_DESIGNACAO, b.PORTARIA, c.CODIF, c.NOME, "
                                 "a.CARGO_ENTIDADE FROM MEMBROS a INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS ");
-    const db::Sql resto = db::Sql(QStringLiteral("INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
-                                                 "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC "
-                                                 "LEFT JOIN QORVA_LC_MEMBROS cm ON cm.CPF = a.CPF "
-                                                 "LEFT JOIN DESFOR c ON c.CODIF = cm.CODIF WHERE b.DATA <= ? AND "),
-                                  {ctx.DtFim}) +
-                          CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-                          CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
-    return colunas + QStringLiteral("INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS ") + resto +
-           QStringLiteral(" AND d.CODIGO IS NULL UNION ") + colunas +
-           QStringLiteral("INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO = a.CODIGO ") + resto +
-           QStringLiteral(" AND d.CODIGO IS NOT NULL ORDER BY 1");
+    // The commissions' links to the procurements of the file, each once
+    // however many procurements share it: the members are then joined per
+    // link, not per procurement.
+    const db::Sql vinculos =
+        QStringLiteral("(SELECT DISTINCT d.CODCOMISS, d.CODIGO FROM LICITCOMISS d "
+                       "INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
+                       "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC WHERE ") +
+        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+        CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y")) +
+        QStringLiteral(") d ");
+    const db::Sql resto = db::Sql(QStringLiteral("LEFT JOIN QORVA_LC_MEMBROS cm ON cm.CPF = a.CPF "
+                                                 "LEFT JOIN DESFOR c ON c.CODIF = cm.CODIF WHERE b.DATA <= ?"),
+                                  {ctx.DtFim});
+    return colunas + QStringLiteral("INNER JOIN ") + vinculos +
+           QStringLiteral("ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO IS NULL ") + resto + QStringLiteral(" UNION ") +
+           colunas + QStringLiteral("INNER JOIN ") + vinculos +
+           QStringLiteral("ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO = a.CODIGO ") + resto +
+           QStringLiteral(" ORDER BY 1");
 }
 
 namespace {
