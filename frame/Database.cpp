@@ -348,15 +348,21 @@ struct Columns {
             return reals[k];
         case Time:
             return fromTime(times[k]);
-        case TextBlob:
-        case BinaryBlob: {
+        case TextBlob: {
             soci::blob &b = *blobs[k];
             std::string bytes(b.get_len(), '\0');
             if (!bytes.empty())
                 b.read(0, bytes.data(), bytes.size());
-            if (kinds[i] == TextBlob)
-                return fromWin1252(bytes);
-            return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            return fromWin1252(bytes);
+        }
+        case BinaryBlob: {
+            // Straight into the value's own buffer: documents run to
+            // megabytes, and each copy of them costs as much as their reading.
+            soci::blob &b = *blobs[k];
+            QByteArray bytes(static_cast<qsizetype>(b.get_len()), Qt::Uninitialized);
+            if (!bytes.isEmpty())
+                b.read(0, bytes.data(), static_cast<std::size_t>(bytes.size()));
+            return bytes;
         }
         }
         return Null{};
