@@ -903,7 +903,9 @@ private:
             c.annulmentDate = std::min(last, c.date.addDays(r.range(1, 60)));
             open += c.annulment;
         }
-        if (!r.chance(c.restoYear ? 70 : 92))
+        // The demo's payroll of the year is liquidated whole, as a real one is.
+        const bool folhaDemo = size_ == Size::Demo && c.tipo == QLatin1Char('E') && !c.restoYear;
+        if (!r.chance(c.restoYear ? 70 : 92) && !folhaDemo)
             return;
         const int parts = c.tipo == QLatin1Char('G') ? static_cast<int>(r.range(2, 4)) : 1;
         QDate when = from;
@@ -918,6 +920,8 @@ private:
             const bool lastPart = p == parts - 1;
             l.amount = lastPart ? (r.chance(85) ? open : std::max<Cents>(1, open * r.range(50, 99) / 100))
                                 : std::max<Cents>(1, open / (parts - p));
+            if (folhaDemo)
+                l.amount = open;
             open -= l.amount;
             if (r.chance(2))
                 l.annulled = std::max<Cents>(1, l.amount * r.range(10, 50) / 100);
@@ -1240,10 +1244,13 @@ private:
              70000000, false},
             {90209, 1, 2, "06", "01", "10", "301", "0030", "2020", "3.3.90.30", "0040", "09", nullptr, "000", 30000000,
              50000000, false},
-            {90210, 1, 2, "05", "01", "12", "361", "0020", "2010", "3.1.90.11", "0020", "00", nullptr, "000", 50000000,
-             60000000, false},
-            {90211, 1, 2, "05", "01", "12", "361", "0020", "2010", "3.3.90.39", "0020", "72", nullptr, "000", 16000000,
-             24000000, false},
+            {90210, 1, 2, "05", "01", "12", "361", "0020", "2010", "3.3.90.39", "0020", "72", nullptr, "000", 11000000,
+             15000000, false},
+            // FUNDEB spends what it returns, most of it on the teachers' pay.
+            {90211, 1, 2, "05", "02", "12", "361", "0020", "2015", "3.1.90.11", "0031", "00", nullptr, "501", 45000000,
+             55000000, false},
+            {90212, 1, 2, "05", "02", "12", "361", "0020", "2016", "3.3.90.39", "0031", "72", nullptr, "000", 5000000,
+             7000000, false},
         };
         std::vector<Line> todas(std::begin(lines), std::end(lines));
         if (size_ == Size::Demo)
@@ -2313,7 +2320,7 @@ private:
         const bool demo = size_ == Size::Demo;
         auto baseDemo = [](std::size_t i) -> Cents {
             switch (i) {
-            case 0: return 75000000;  // the city hall's pay
+            case 0: return 33000000;  // the city hall's pay
             case 1: return 12000000;  // retirements
             case 2: return 4000000;   // pensions
             case 3: return 1000000;   // the active staff's benefit
@@ -2344,6 +2351,15 @@ private:
                 // of a deducted element would come off the month whole.
                 if (demo && i != 0 && sorte >= 7 && sorte < 9)
                     sorte = 0;
+                // The rest of a partly liquidated month is liquidated the next
+                // month; December's stays an unprocessed payable.
+                if (demo && i == 0 && sorte >= 7 && sorte < 9) {
+                    std::vector<std::pair<QDate, Cents>> liq = {{pago, valor * 70 / 100}};
+                    if (mes < 12)
+                        liq.push_back({QDate(year_, mes + 1, 15), valor - valor * 70 / 100});
+                    empenho(l.ficha, l.empresa, elementos[i], data, valor, 0, liq, QString(), false);
+                    continue;
+                }
                 if (sorte < 7) {
                     empenho(l.ficha, l.empresa, elementos[i], data, valor, 0, {{pago, valor}}, QString(), false);
                 } else if (sorte < 9) {
