@@ -7,7 +7,8 @@
 // enlarged to tens of thousands of rows of the scope.
 // The data is generated once into build/bench-data (or QORVA_BENCH_DATA).
 //
-// Usage: bench_pad_anteriores [repetitions]
+// Usage: bench_pad_anteriores [repetitions] [--arquivos]
+// (--arquivos: the four files only, without timing the import)
 
 #include "BaseDados.h"
 #include "BaseGrande.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -107,7 +109,14 @@ pad::ResultadoAnt importa(db::Database &db, const pad::ContextoCarga &ctx, const
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int repeticoes = 3;
+    bool soArquivos = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--arquivos") == 0)
+            soArquivos = true;
+        else
+            repeticoes = std::max(1, std::atoi(argv[i]));
+    }
     RecordingMessageSink respostas;
     respostas.answer = MessageButton::Yes;
     ScopedMessageSink sink(&respostas);
@@ -132,56 +141,59 @@ int main(int argc, char **argv)
         const pad::RegrasBRUB regras{ctx.parametros.Municipio, ctx.parametros.RubZeros, ctx.parametros.FormaRecurso,
                                      exercicio, true};
 
-        // The rows the import leaves, for the floor to insert.
-        std::vector<db::Params> linhas;
-        {
-            db::Transaction t(db);
-            pad::BRUB_ANT_IMPORTAR(db, carga, regras);
-            db.forEach({QStringLiteral("SELECT ") + QLatin1String(kColunasBRUB) +
-                            QStringLiteral(" FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"),
-                        {ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}},
-                       [&](const db::Row &r) {
-                           db::Params p;
-                           for (int i = 0; i < r.columnCount(); ++i)
-                               p.push_back(r.value(i));
-                           linhas.push_back(std::move(p));
-                       });
-            t.rollback();
+        if (!soArquivos) {
+            // The rows the import leaves, for the floor to insert.
+            std::vector<db::Params> linhas;
+            {
+                db::Transaction t(db);
+                pad::BRUB_ANT_IMPORTAR(db, carga, regras);
+                db.forEach({QStringLiteral("SELECT ") + QLatin1String(kColunasBRUB) +
+                                QStringLiteral(" FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"),
+                            {ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}},
+                           [&](const db::Row &r) {
+                               db::Params p;
+                               for (int i = 0; i < r.columnCount(); ++i)
+                                   p.push_back(r.value(i));
+                               linhas.push_back(std::move(p));
+                           });
+                t.rollback();
+            }
+            qint64 linhasArquivos = 0;
+            for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"})
+                linhasArquivos +=
+                    pad::ArquivoAnterior::le(QDir(anterior.path()).filePath(QString::fromLatin1(nome))).registros().size();
+
+            const double tPiso = melhor(repeticoes, [&] { piso(db, anterior.path(), linhas); });
+            const double tImporta = melhor(repeticoes, [&] { importa(db, carga, regras); });
+
+            // Ten times as many rows of other scopes in the table.
+            {
+                db::Transaction t(db);
+                QString marcas = QStringLiteral("?");
+                for (int i = 1; i < 30; ++i)
+                    marcas += QStringLiteral(", ?");
+                db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BRUB_ANT (") + QLatin1String(kColunasBRUB) +
+                                           QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
+                for (int k = 1; k <= 10; ++k)
+                    for (db::Params p : linhas) {
+                        p[28] = QStringLiteral("G");
+                        p[29] = qint64(90000 + k);
+                        insere.executa(p);
+                    }
+                t.commit();
+            }
+            const double tImportaCheia = melhor(repeticoes, [&] { importa(db, carga, regras); });
+            db.execute(QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = 'G' AND CODENTGRP > 90000"));
+
+            std::printf("Linhas dos três arquivos: %lld; linhas de QORVA_BRUB_ANT: %zu\n",
+                        static_cast<long long>(linhasArquivos), linhas.size());
+            std::printf("Leitura e inserção preparada (piso): %.3f s\n", tPiso);
+            std::printf("Importação BRUB_ANT:                  %.3f s  razão %.2f (limite 2,00)\n", tImporta,
+                        tImporta / tPiso);
+            std::printf("Importação com 10x linhas de outros escopos: %.3f s  razão por linha %.2f (limite 1,20)\n",
+                        tImportaCheia, tImportaCheia / tImporta);
+
         }
-        qint64 linhasArquivos = 0;
-        for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"})
-            linhasArquivos +=
-                pad::ArquivoAnterior::le(QDir(anterior.path()).filePath(QString::fromLatin1(nome))).registros().size();
-
-        const double tPiso = melhor(repeticoes, [&] { piso(db, anterior.path(), linhas); });
-        const double tImporta = melhor(repeticoes, [&] { importa(db, carga, regras); });
-
-        // Ten times as many rows of other scopes in the table.
-        {
-            db::Transaction t(db);
-            QString marcas = QStringLiteral("?");
-            for (int i = 1; i < 30; ++i)
-                marcas += QStringLiteral(", ?");
-            db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BRUB_ANT (") + QLatin1String(kColunasBRUB) +
-                                       QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
-            for (int k = 1; k <= 10; ++k)
-                for (db::Params p : linhas) {
-                    p[28] = QStringLiteral("G");
-                    p[29] = qint64(90000 + k);
-                    insere.executa(p);
-                }
-            t.commit();
-        }
-        const double tImportaCheia = melhor(repeticoes, [&] { importa(db, carga, regras); });
-        db.execute(QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = 'G' AND CODENTGRP > 90000"));
-
-        std::printf("Linhas dos três arquivos: %lld; linhas de QORVA_BRUB_ANT: %zu\n",
-                    static_cast<long long>(linhasArquivos), linhas.size());
-        std::printf("Leitura e inserção preparada (piso): %.3f s\n", tPiso);
-        std::printf("Importação BRUB_ANT:                  %.3f s  razão %.2f (limite 2,00)\n", tImporta,
-                    tImporta / tPiso);
-        std::printf("Importação com 10x linhas de outros escopos: %.3f s  razão por linha %.2f (limite 1,20)\n",
-                    tImportaCheia, tImportaCheia / tImporta);
 
         // The four tables filled, then each file of the table form against a bare fetch.
         pad::PedidoImportacaoAnt pedido;
@@ -259,10 +271,12 @@ int main(int argc, char **argv)
                         {"BRUB_ANT", pad::ConsultaBRUB_ANT(ctx.escopo)},
                         {"BVER_ANT", pad::ConsultaBVER_ANT(ctx.escopo)}};
         for (const auto &a : arquivos) {
+            // The floor: the same statement's rows fetched through typed rows
+            // and dropped, the cheapest read the database layer has.
             long long n = 0;
             const double tBusca = melhor(repeticoes, [&] {
                 n = 0;
-                db.forEach(a.consulta, [&](const db::Row &) { ++n; });
+                db.percorre(a.consulta, [&](const db::LinhaTipada &) { ++n; });
             });
             // The generator alone: the run's fix-ups and lists are not the file's.
             const pad::GeradorPAD *g = pad::RegistroGeradoresPAD::padrao().gerador(QString::fromLatin1(a.item));

@@ -3,6 +3,10 @@
 #include "ArquivoTexto.h"
 #include "funcoes.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
 namespace qorva::pad {
 
 QString Codigo(const QString &valor, int n) { return NUMERICOTCE(valor, n); }
@@ -41,48 +45,119 @@ QString ValorComSinal(const Decimal &valor, int n)
 
 namespace campos {
 
-void codigo(QByteArray &linha, std::string_view valor, int n)
+char *codigo(char *campo, std::string_view valor, int n)
 {
     if (n <= 0)
-        return;
-    // The rightmost n digits, found from the end.
-    char digitos[64];
-    int k = 0;
-    for (auto c = valor.rbegin(); c != valor.rend() && k < n && k < int(sizeof digitos); ++c)
-        if (*c >= '0' && *c <= '9')
-            digitos[k++] = *c;
-    repete(linha, '0', n - k);
-    while (k > 0)
-        linha.append(digitos[--k]);
+        return campo;
+    // The rightmost n digits, found from the end and put in place from the
+    // field's right edge; zeros in front.
+    char *c = campo + n;
+    for (auto v = valor.rbegin(); v != valor.rend() && c != campo; ++v)
+        if (*v >= '0' && *v <= '9')
+            *--c = *v;
+    std::memset(campo, '0', static_cast<std::size_t>(c - campo));
+    return campo + n;
+}
+
+char *valor(char *campo, std::int64_t centavos, int n)
+{
+    const std::uint64_t absoluto =
+        centavos < 0 ? 0 - static_cast<std::uint64_t>(centavos) : static_cast<std::uint64_t>(centavos);
+    char digitos[24];
+    const auto r = std::to_chars(digitos, digitos + sizeof digitos, absoluto);
+    const std::string_view s(digitos, static_cast<std::size_t>(r.ptr - digitos));
+    if (static_cast<int>(s.size()) > n)
+        excedentes.push_back({Decimal::fromCents(centavos), n});
+    return codigo(campo, s, n);
+}
+
+char *valorComSinal(char *campo, std::int64_t centavos, int n)
+{
+    if (centavos < 0 && n > 0) {
+        *campo = '-';
+        return valor(campo + 1, centavos, n - 1);
+    }
+    return valor(campo, centavos, n);
+}
+
+char *zeroEsquerda(char *campo, std::string_view valor, int n)
+{
+    if (n <= 0)
+        return campo;
+    const auto usados = std::min<std::size_t>(valor.size(), static_cast<std::size_t>(n));
+    const std::size_t zeros = static_cast<std::size_t>(n) - usados;
+    std::memset(campo, '0', zeros);
+    std::memcpy(campo + zeros, valor.data(), usados);
+    return campo + n;
+}
+
+char *texto(char *campo, std::string_view valor, int n)
+{
+    if (n <= 0)
+        return campo;
+    const auto usados = std::min<std::size_t>(valor.size(), static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < usados; ++i) {
+        const char c = valor[i];
+        campo[i] = c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+    }
+    std::memset(campo + usados, ' ', static_cast<std::size_t>(n) - usados);
+    return campo + n;
+}
+
+char *repete(char *campo, char c, int n)
+{
+    if (n <= 0)
+        return campo;
+    std::memset(campo, c, static_cast<std::size_t>(n));
+    return campo + n;
+}
+
+namespace {
+
+// Room for a field of n bytes at the line's end.
+char *acrescenta(QByteArray &linha, int n)
+{
+    const qsizetype inicio = linha.size();
+    linha.resize(inicio + n);
+    return linha.data() + inicio;
+}
+
+} // namespace
+
+void codigo(QByteArray &linha, std::string_view valor, int n)
+{
+    if (n > 0)
+        codigo(acrescenta(linha, n), valor, n);
 }
 
 void codigo(QByteArray &linha, qint64 valor, int n)
 {
-    const std::string s = std::to_string(valor);
-    codigo(linha, s, n);
+    char digitos[24];
+    const auto r = std::to_chars(digitos, digitos + sizeof digitos, valor);
+    codigo(linha, std::string_view(digitos, static_cast<std::size_t>(r.ptr - digitos)), n);
 }
 
 void valor(QByteArray &linha, std::int64_t centavos, int n)
 {
-    const std::uint64_t absoluto =
-        centavos < 0 ? 0 - static_cast<std::uint64_t>(centavos) : static_cast<std::uint64_t>(centavos);
-    const std::string digitos = std::to_string(absoluto);
-    if (static_cast<int>(digitos.size()) > n)
-        excedentes.push_back({Decimal::fromCents(centavos), n});
-    codigo(linha, digitos, n);
+    valor(acrescenta(linha, std::max(n, 0)), centavos, n);
+}
+
+void valorComSinal(QByteArray &linha, std::int64_t centavos, int n)
+{
+    if (n > 0)
+        valorComSinal(acrescenta(linha, n), centavos, n);
+}
+
+void zeroEsquerda(QByteArray &linha, std::string_view valor, int n)
+{
+    if (n > 0)
+        zeroEsquerda(acrescenta(linha, n), valor, n);
 }
 
 void texto(QByteArray &linha, std::string_view valor, int n)
 {
-    if (n <= 0)
-        return;
-    const auto usados = static_cast<qsizetype>(std::min<std::size_t>(valor.size(), static_cast<std::size_t>(n)));
-    const qsizetype inicio = linha.size();
-    linha.append(valor.data(), usados);
-    for (char *c = linha.data() + inicio, *fim = linha.data() + linha.size(); c != fim; ++c)
-        if (*c == '\r' || *c == '\n' || *c == '\t')
-            *c = ' ';
-    repete(linha, ' ', n - static_cast<int>(usados));
+    if (n > 0)
+        texto(acrescenta(linha, n), valor, n);
 }
 
 void data(QByteArray &linha, const QDate &d)
@@ -102,7 +177,7 @@ void data(QByteArray &linha, const QDate &d)
 void repete(QByteArray &linha, char c, int n)
 {
     if (n > 0)
-        linha.append(qsizetype(n), c);
+        repete(acrescenta(linha, n), c, n);
 }
 
 } // namespace campos

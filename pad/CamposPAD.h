@@ -48,11 +48,24 @@ void codigo(QByteArray &linha, std::string_view valor, int n);
 void codigo(QByteArray &linha, qint64 valor, int n);
 // Valor of an amount in cents (an amount too wide is reported the same way).
 void valor(QByteArray &linha, std::int64_t centavos, int n);
+// ValorComSinal of an amount in cents: "-" and n-1 digits below zero.
+void valorComSinal(QByteArray &linha, std::int64_t centavos, int n);
+// ZeroEsquerda: the first n bytes, zero-filled on the left.
+void zeroEsquerda(QByteArray &linha, std::string_view valor, int n);
 // Texto: the first n bytes, CR, LF and tab as blanks, blanks on the right.
 void texto(QByteArray &linha, std::string_view valor, int n);
 // Data: "ddmmyyyy", "30121899" for no date.
 void data(QByteArray &linha, const QDate &d);
 void repete(QByteArray &linha, char c, int n);
+
+// The same encodings written into a field of n bytes already in place (a
+// line sized once); each answers the byte after the field.
+char *codigo(char *campo, std::string_view valor, int n);
+char *valor(char *campo, std::int64_t centavos, int n);
+char *valorComSinal(char *campo, std::int64_t centavos, int n);
+char *zeroEsquerda(char *campo, std::string_view valor, int n);
+char *texto(char *campo, std::string_view valor, int n);
+char *repete(char *campo, char c, int n);
 } // namespace campos
 
 // An amount that had more digits than its field: the court would read the

@@ -6,10 +6,12 @@
 #include "GeraPAD.h"
 #include "LayoutsPAD.h"
 #include "MessageSink.h"
+#include "Win1252.h"
 #include "funcoes.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -98,26 +100,36 @@ db::Sql ConsultaREC_ANT(const exportacao::Escopo &escopo)
             {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}};
 }
 
-QString LinhaBREC_ANT(const db::Row &r)
+// Columns of ConsultaBREC_ANT and ConsultaREC_ANT in the order they select them.
+enum ColBREC_ANT {
+    BR_CODRECEITA, BR_CODORGAO, BR_RECORCPERANT, BR_RECREALPERANT, BR_CODRECVINC, BR_ESPECNATREC, BR_TPNIVRECORC,
+    BR_NUMNIVRECORC, BR_CARACPEC, BR_COMPLEMENTO,
+};
+enum ColREC_ANT { RA_CODRECEITA, RA_CODORGAO, RA_JAN, RA_CARACPEC = RA_JAN + 12, RA_CODRECVINC, RA_COMPLEMENTO };
+
+QByteArrayView LinhaBREC_ANT(QByteArray &linha, const db::LinhaTipada &r)
 {
-    return LayoutBREC_ANT().linha({texto(r, "CODRECEITA"), texto(r, "CODORGAO"),
-                                   ValorComSinal(r.decimal(QStringLiteral("RECORCPERANT")), 13),
-                                   ValorComSinal(r.decimal(QStringLiteral("RECREALPERANT")), 13),
-                                   texto(r, "CODRECVINC"), texto(r, "ESPECNATREC"), texto(r, "TPNIVRECORC"),
-                                   texto(r, "NUMNIVRECORC"), texto(r, "CARACPEC"),
-                                   Codigo(texto(r, "COMPLEMENTO_RECURSO_VINCULADO"), 4)});
+    return LinhaBytesPAD(LayoutBREC_ANT(), linha)
+        .texto(r.bytes(BR_CODRECEITA))
+        .texto(r.bytes(BR_CODORGAO))
+        .valorComSinal(r.decimal(BR_RECORCPERANT).cents())
+        .valorComSinal(r.decimal(BR_RECREALPERANT).cents())
+        .texto(r.bytes(BR_CODRECVINC))
+        .texto(r.bytes(BR_ESPECNATREC))
+        .texto(r.bytes(BR_TPNIVRECORC))
+        .texto(r.bytes(BR_NUMNIVRECORC))
+        .texto(r.bytes(BR_CARACPEC))
+        .codigo(r.bytes(BR_COMPLEMENTO))
+        .linha();
 }
 
-QString LinhaREC_ANT(const db::Row &r)
+QByteArrayView LinhaREC_ANT(QByteArray &linha, const db::LinhaTipada &r)
 {
-    std::vector<ValorCampo> v{texto(r, "CODRECEITA"), texto(r, "CODORGAO")};
-    for (const char *m : kMesesAnt)
-        v.emplace_back(
-            ValorComSinal(r.decimal(QStringLiteral("RECREAL") + QLatin1String(m) + QStringLiteral("PERANT")), 13));
-    v.emplace_back(texto(r, "CARACPEC"));
-    v.emplace_back(texto(r, "CODRECVINC"));
-    v.emplace_back(Codigo(texto(r, "COMPLEMENTO_RECURSO_VINCULADO"), 4));
-    return LayoutREC_ANT().linha(v);
+    LinhaBytesPAD l(LayoutREC_ANT(), linha);
+    l.texto(r.bytes(RA_CODRECEITA)).texto(r.bytes(RA_CODORGAO));
+    for (int m = 0; m < 12; ++m)
+        l.valorComSinal(r.decimal(RA_JAN + m).cents());
+    return l.texto(r.bytes(RA_CARACPEC)).texto(r.bytes(RA_CODRECVINC)).codigo(r.bytes(RA_COMPLEMENTO)).linha();
 }
 
 // --- BRUB_ANT ---------------------------------------------------------------------
@@ -338,16 +350,30 @@ std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo, const QSt
     return out;
 }
 
-QString LinhaBVER_ANT(const ContaBverAnt &c)
+QByteArrayView LinhaBVER_ANT(QByteArray &linha, const ContaBverAntBytes &c)
 {
+    LinhaBytesPAD l(LayoutBVER_ANT(), linha);
+    l.texto(c.CONTA).texto(c.UNIORCAM);
     // At most one side of a balance carries its net value.
-    auto devedor = [](const Decimal &d, const Decimal &cr) { return d > cr ? Valor(d - cr, 13) : Zeros(13); };
-    auto credor = [](const Decimal &d, const Decimal &cr) { return d > cr ? Zeros(13) : Valor(cr - d, 13); };
-    const auto &v = c.valores;
-    return LayoutBVER_ANT().linha({c.CONTA, c.UNIORCAM, devedor(v[0], v[1]), credor(v[0], v[1]), v[2], v[3],
-                                   devedor(v[4], v[5]), credor(v[4], v[5]),
-                                   TrocaQuebraLinha(c.TITCO, QStringLiteral(" ")), c.TIPO, c.NIVEL,
-                                   QStringLiteral(" "), c.ESCRITURACAO, c.NATUREZA, c.ISF});
+    auto saldo = [&](std::int64_t devedor, std::int64_t credor) {
+        if (devedor > credor)
+            l.valor(devedor - credor).zeros();
+        else
+            l.zeros().valor(credor - devedor);
+    };
+    const auto &v = c.centavos;
+    saldo(v[0], v[1]);
+    l.valorComSinal(v[2]).valorComSinal(v[3]);
+    saldo(v[4], v[5]);
+    // A description with line breaks (rare) takes the text route that replaces them.
+    if (std::none_of(c.TITCO.begin(), c.TITCO.end(), [](char b) { return b == '\r' || b == '\n' || b == '\t'; })) {
+        l.texto(c.TITCO);
+    } else {
+        const std::string titco = toWin1252Std(TrocaQuebraLinha(
+            fromWin1252(QByteArray(c.TITCO.data(), static_cast<qsizetype>(c.TITCO.size()))), QStringLiteral(" ")));
+        l.texto(titco);
+    }
+    return l.texto(c.TIPO).texto(c.NIVEL).texto(" ").texto(c.ESCRITURACAO).texto(c.NATUREZA).texto(c.ISF).linha();
 }
 
 db::Sql ConsultaBVER_ANT(const exportacao::Escopo &escopo)
@@ -359,20 +385,13 @@ db::Sql ConsultaBVER_ANT(const exportacao::Escopo &escopo)
             {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}};
 }
 
-ContaBverAnt LeContaBverAnt(const db::Row &r)
+QByteArrayView LinhaBVER_ANT(QByteArray &linha, const db::LinhaTipada &r)
 {
-    ContaBverAnt c;
-    c.CONTA = r.text(0);
-    c.UNIORCAM = r.text(1);
+    ContaBverAntBytes c{r.bytes(0), r.bytes(1), r.bytes(8),  r.bytes(9),
+                        r.bytes(10), r.bytes(11), r.bytes(12), r.bytes(13)};
     for (int k = 0; k < 6; ++k)
-        c.valores[static_cast<std::size_t>(k)] = r.decimal(2 + k);
-    c.TITCO = r.text(8);
-    c.TIPO = r.text(9);
-    c.NIVEL = r.text(10);
-    c.ESCRITURACAO = r.text(11);
-    c.NATUREZA = r.text(12);
-    c.ISF = r.text(13);
-    return c;
+        c.centavos[static_cast<std::size_t>(k)] = r.decimal(2 + k).cents();
+    return LinhaBVER_ANT(linha, c);
 }
 
 // --- The generators -----------------------------------------------------------------
@@ -453,16 +472,12 @@ FonteAnt fonteOuCancela(const ContextoPAD &ctx, const QString &nome, const QStri
 }
 
 // The table form: the scope's rows, each a record; a failure is a finding of
-// the file, which is left without its trailer.
-void geraDaTabela(ExportacaoPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QString (*linha)(const db::Row &),
-                  const QString &procedimento)
+// the file, which is left without its trailer. escreve writes the records.
+template <typename Escreve>
+void geraDaTabela(ArquivoPAD &a, const QString &procedimento, Escreve escreve)
 {
     try {
-        const std::vector<db::Row> linhas = exp.db().query(consulta);
-        a.marcaGerado();
-        a.registros(static_cast<int>(linhas.size()));
-        for (const db::Row &r : linhas)
-            a.registro(linha(r));
+        escreve();
     } catch (const SilentAbort &) {
         throw;
     } catch (const ErroGravacao &) {
@@ -488,6 +503,41 @@ void geraDaTabela(ExportacaoPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QS
         return;
     }
     a.fecha();
+}
+
+// The records of dynamic rows (the grouped sums of BRUB_ANT).
+void geraDeLinhas(ExportacaoPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QString (*linha)(const db::Row &),
+                  const QString &procedimento)
+{
+    geraDaTabela(a, procedimento, [&] {
+        const std::vector<db::Row> linhas = exp.db().query(consulta);
+        a.marcaGerado();
+        a.registros(static_cast<int>(linhas.size()));
+        for (const db::Row &r : linhas)
+            a.registro(linha(r));
+    });
+}
+
+// The records of typed rows, built as bytes one after another in one buffer
+// while the rows are read (no row object, no text per row), then written, so
+// that the file's progress knows their number and a failed read writes none.
+void geraDeLinhasTipadas(ExportacaoPAD &exp, ArquivoPAD &a, const db::Sql &consulta, const LayoutPAD &layout,
+                         QByteArrayView (*linha)(QByteArray &, const db::LinhaTipada &), const QString &procedimento)
+{
+    geraDaTabela(a, procedimento, [&] {
+        QByteArray registros;
+        int n = 0;
+        exp.db().percorre(consulta, [&](const db::LinhaTipada &r) {
+            linha(registros, r);
+            ++n;
+        });
+        a.marcaGerado();
+        a.registros(n);
+        // Every record has the layout's width (LinhaBytesPAD).
+        const qsizetype largura = layout.tamanho();
+        for (int i = 0; i < n; ++i)
+            a.registro(QByteArrayView(registros).sliced(i * largura, largura));
+    });
 }
 
 // The file form of the revenue files: every record of last year's file copied.
@@ -565,7 +615,8 @@ void BREC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BREC_ANT.TXT"),
                                    QStringLiteral("4.1. BALANCETE DA RECEITA - PERÍODO ANTERIOR "));
     if (ctx.ImpArqAntTabela)
-        geraDaTabela(exp, a, ConsultaBREC_ANT(ctx.escopo), LinhaBREC_ANT, QStringLiteral("GERA_BREC_ANT_TABELA"));
+        geraDeLinhasTipadas(exp, a, ConsultaBREC_ANT(ctx.escopo), LayoutBREC_ANT(), LinhaBREC_ANT,
+                            QStringLiteral("GERA_BREC_ANT_TABELA"));
     else
         copiaDoArquivo(ctx, a, QStringLiteral("BAL_REC.TXT"), LinhaBREC_ANTDeArquivo);
 }
@@ -574,7 +625,8 @@ void REC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("REC_ANT.txt"), QStringLiteral("4.2. RECEITA - PERÍODO ANTERIOR "));
     if (ctx.ImpArqAntTabela)
-        geraDaTabela(exp, a, ConsultaREC_ANT(ctx.escopo), LinhaREC_ANT, QStringLiteral("GERA_REC_ANT_TABELA"));
+        geraDeLinhasTipadas(exp, a, ConsultaREC_ANT(ctx.escopo), LayoutREC_ANT(), LinhaREC_ANT,
+                            QStringLiteral("GERA_REC_ANT_TABELA"));
     else
         copiaDoArquivo(ctx, a, QStringLiteral("RECEITA.TXT"), LinhaREC_ANTDeArquivo);
 }
@@ -595,7 +647,7 @@ void BRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
         if (!p.erro.isEmpty())
             cancela(p.erro, MessageKind::Error);
     }
-    geraDaTabela(exp, a, ConsultaBRUB_ANT(ctx.escopo), LinhaBRUB_ANT, QStringLiteral("GERA_BRUB_ANT_TABELA"));
+    geraDeLinhas(exp, a, ConsultaBRUB_ANT(ctx.escopo), LinhaBRUB_ANT, QStringLiteral("GERA_BRUB_ANT_TABELA"));
 }
 
 void BVER_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
@@ -603,9 +655,8 @@ void BVER_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BVER_ANT.txt"),
                                    QStringLiteral("4.4. BALANCETE DE VERIFICAÇÃO - PERÍODO ANTERIOR "));
     if (ctx.ImpArqAntTabela) {
-        geraDaTabela(
-            exp, a, ConsultaBVER_ANT(ctx.escopo), [](const db::Row &r) { return LinhaBVER_ANT(LeContaBverAnt(r)); },
-            QStringLiteral("GERA_BVER_ANT_TABELA"));
+        geraDeLinhasTipadas(exp, a, ConsultaBVER_ANT(ctx.escopo), LayoutBVER_ANT(), LinhaBVER_ANT,
+                            QStringLiteral("GERA_BVER_ANT_TABELA"));
         return;
     }
     const FonteAnt f = fonteOuCancela(ctx, QStringLiteral("BVER_ENC.TXT"), QStringLiteral("Arquivo : "));
@@ -617,8 +668,18 @@ void BVER_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
     }
     a.marcaGerado();
     a.registros(static_cast<int>(contas.size()));
-    for (const ContaBverAnt &c : contas)
-        a.registro(LinhaBVER_ANT(c));
+    QByteArray linha;
+    for (const ContaBverAnt &c : contas) {
+        // The same record as the table form's, from the texts' bytes.
+        const std::string textos[8] = {toWin1252Std(c.CONTA), toWin1252Std(c.UNIORCAM), toWin1252Std(c.TITCO),
+                                       toWin1252Std(c.TIPO),  toWin1252Std(c.NIVEL),    toWin1252Std(c.ESCRITURACAO),
+                                       toWin1252Std(c.NATUREZA), toWin1252Std(c.ISF)};
+        ContaBverAntBytes b{textos[0], textos[1], textos[2], textos[3], textos[4], textos[5], textos[6], textos[7]};
+        for (std::size_t k = 0; k < 6; ++k)
+            b.centavos[k] = c.valores[k].cents();
+        linha.resize(0);
+        a.registro(LinhaBVER_ANT(linha, b));
+    }
     a.fecha();
 }
 

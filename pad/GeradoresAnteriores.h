@@ -16,7 +16,9 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace qorva::pad {
@@ -39,8 +41,10 @@ QString LinhaREC_ANTDeArquivo(const ArquivoAnterior &origem, const QString &regi
 // The rows of the scope in the order of the module's own revenue files.
 db::Sql ConsultaBREC_ANT(const exportacao::Escopo &escopo);
 db::Sql ConsultaREC_ANT(const exportacao::Escopo &escopo);
-QString LinhaBREC_ANT(const db::Row &r);
-QString LinhaREC_ANT(const db::Row &r);
+// The record of a row of ConsultaBREC_ANT (ConsultaREC_ANT), appended to
+// linha as Windows-1252 bytes; answers the record.
+QByteArrayView LinhaBREC_ANT(QByteArray &linha, const db::LinhaTipada &r);
+QByteArrayView LinhaREC_ANT(QByteArray &linha, const db::LinhaTipada &r);
 
 // --- BRUB_ANT -------------------------------------------------------------------
 
@@ -113,9 +117,19 @@ struct ContaBverAnt {
 // amounts are all zeros is skipped. Ordered by account and unit. Bad amounts
 // and short records are refused (AppError naming file and line).
 std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo, const QStringList &registros);
-QString LinhaBVER_ANT(const ContaBverAnt &c);
 db::Sql ConsultaBVER_ANT(const exportacao::Escopo &escopo);
-ContaBverAnt LeContaBverAnt(const db::Row &r);
+
+// An account's record as both forms give it: the texts as Windows-1252 bytes
+// and the six amounts in cents.
+struct ContaBverAntBytes {
+    std::string_view CONTA, UNIORCAM, TITCO, TIPO, NIVEL, ESCRITURACAO, NATUREZA, ISF;
+    std::array<std::int64_t, 6> centavos{};
+};
+// The record of an account appended to linha (netted balances, the
+// description's line breaks replaced); answers the record.
+QByteArrayView LinhaBVER_ANT(QByteArray &linha, const ContaBverAntBytes &c);
+// The same from a row of ConsultaBVER_ANT.
+QByteArrayView LinhaBVER_ANT(QByteArray &linha, const db::LinhaTipada &r);
 
 // --- The generators ---------------------------------------------------------------
 

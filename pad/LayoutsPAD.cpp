@@ -3,6 +3,7 @@
 #include "CamposPAD.h"
 #include "funcoes.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace qorva::pad {
@@ -70,6 +71,87 @@ QString LayoutPAD::corta(const QString &linha, QStringView nome) const
 {
     const CampoPAD &c = campo(nome);
     return linha.mid(c.inicio - 1, c.tamanho);
+}
+
+LinhaBytesPAD::LinhaBytesPAD(const LayoutPAD &layout, QByteArray &buffer)
+    : layout_(layout), buffer_(buffer), inicio_(buffer.size())
+{
+    buffer_.resize(inicio_ + layout_.tamanho());
+    escrita_ = buffer_.data() + inicio_;
+}
+
+const CampoPAD &LinhaBytesPAD::proximo()
+{
+    if (campo_ >= layout_.campos().size())
+        throw std::logic_error("layout " + layout_.arquivo().toStdString() + ": too many values");
+    return layout_.campos()[campo_++];
+}
+
+const CampoPAD &LinhaBytesPAD::composto()
+{
+    const CampoPAD &c = proximo();
+    if (c.tipo != TipoCampo::Pronto)
+        throw std::logic_error("field " + c.nome.toStdString() + " is not composed");
+    return c;
+}
+
+LinhaBytesPAD &LinhaBytesPAD::texto(std::string_view valor)
+{
+    const CampoPAD &c = proximo();
+    switch (c.tipo) {
+    case TipoCampo::Codigo:
+        escrita_ = campos::codigo(escrita_, valor, c.tamanho);
+        break;
+    case TipoCampo::Texto:
+        escrita_ = campos::texto(escrita_, valor, c.tamanho);
+        break;
+    case TipoCampo::ZeroEsquerda:
+        escrita_ = campos::zeroEsquerda(escrita_, valor, c.tamanho);
+        break;
+    case TipoCampo::Pronto:
+        if (valor.size() != static_cast<std::size_t>(c.tamanho))
+            throw std::logic_error("field " + c.nome.toStdString() + " has the wrong width");
+        std::memcpy(escrita_, valor.data(), valor.size());
+        escrita_ += c.tamanho;
+        break;
+    case TipoCampo::ValorComSinal:
+        throw std::logic_error("field " + c.nome.toStdString() + " takes an amount");
+    }
+    return *this;
+}
+
+LinhaBytesPAD &LinhaBytesPAD::valorComSinal(std::int64_t centavos)
+{
+    const CampoPAD &c = proximo();
+    if (c.tipo != TipoCampo::ValorComSinal && c.tipo != TipoCampo::Pronto)
+        throw std::logic_error("field " + c.nome.toStdString() + " takes text");
+    escrita_ = campos::valorComSinal(escrita_, centavos, c.tamanho);
+    return *this;
+}
+
+LinhaBytesPAD &LinhaBytesPAD::valor(std::int64_t centavos)
+{
+    escrita_ = campos::valor(escrita_, centavos, composto().tamanho);
+    return *this;
+}
+
+LinhaBytesPAD &LinhaBytesPAD::codigo(std::string_view valor)
+{
+    escrita_ = campos::codigo(escrita_, valor, composto().tamanho);
+    return *this;
+}
+
+LinhaBytesPAD &LinhaBytesPAD::zeros()
+{
+    escrita_ = campos::repete(escrita_, '0', composto().tamanho);
+    return *this;
+}
+
+QByteArrayView LinhaBytesPAD::linha() const
+{
+    if (campo_ != layout_.campos().size())
+        throw std::logic_error("layout " + layout_.arquivo().toStdString() + ": wrong number of values");
+    return QByteArrayView(buffer_).sliced(inicio_, layout_.tamanho());
 }
 
 namespace {

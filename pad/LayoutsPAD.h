@@ -6,9 +6,12 @@
 
 #include "Decimal.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -59,6 +62,44 @@ private:
     QString arquivo_;
     std::vector<CampoPAD> campos_;
     int tamanho_ = 0;
+};
+
+// A record line of a layout built field by field as Windows-1252 bytes, for
+// files of tens of thousands of lines read through typed rows: each value is
+// encoded by its field's kind and appended straight to a buffer, which keeps
+// its room from line to line (or gathers a file's lines one after another).
+// The bytes equal those of LayoutPAD::linha for the same values. A value of
+// the wrong kind, a composed value of another width or a line left short is a
+// program error (std::logic_error).
+class LinhaBytesPAD {
+public:
+    // The line takes the layout's width at the buffer's end; the buffer must
+    // not change until the line is finished.
+    LinhaBytesPAD(const LayoutPAD &layout, QByteArray &buffer);
+    // The next field from text, encoded by its kind.
+    LinhaBytesPAD &texto(std::string_view valor);
+    // The next field, an amount in cents: a signed-amount field, or a composed
+    // one given the signed encoding of its width.
+    LinhaBytesPAD &valorComSinal(std::int64_t centavos);
+    // The next field, composed: the amount's absolute value in its width.
+    LinhaBytesPAD &valor(std::int64_t centavos);
+    // The next field, composed: the digits of valor, zero-filled on the left
+    // (Codigo) in its width.
+    LinhaBytesPAD &codigo(std::string_view valor);
+    // The next field, composed: zeros.
+    LinhaBytesPAD &zeros();
+    // The finished line, exactly the layout's width.
+    QByteArrayView linha() const;
+
+private:
+    const CampoPAD &proximo();
+    const CampoPAD &composto();
+
+    const LayoutPAD &layout_;
+    QByteArray &buffer_;
+    qsizetype inicio_ = 0;
+    char *escrita_ = nullptr; // where the next field goes
+    std::size_t campo_ = 0;
 };
 
 // The seven code-table files.

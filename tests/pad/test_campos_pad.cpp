@@ -1,6 +1,13 @@
 #include "CamposPAD.h"
+#include "LayoutsPAD.h"
+#include "Win1252.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
 
 using namespace qorva;
 using namespace qorva::pad;
@@ -113,6 +120,11 @@ TEST(CamposPAD, ByteFieldsOfALine)
     EXPECT_EQ(campo([](QByteArray &l) { campos::data(l, QDate(2024, 3, 5)); }), "|05032024");
     EXPECT_EQ(campo([](QByteArray &l) { campos::data(l, QDate()); }), "|30121899");
     EXPECT_EQ(campo([](QByteArray &l) { campos::repete(l, '0', 3); }), "|000");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::valorComSinal(l, -5000, 13); }), "|-000000005000");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::valorComSinal(l, 5000, 13); }), "|0000000005000");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::zeroEsquerda(l, "7", 2); }), "|07");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::zeroEsquerda(l, "1234", 3); }), "|123");
+    EXPECT_EQ(campo([](QByteArray &l) { campos::zeroEsquerda(l, "", 3); }), "|000");
     // An amount wider than its field keeps its rightmost digits and is kept
     // aside for the file to report.
     ValoresExcedentes();
@@ -121,4 +133,111 @@ TEST(CamposPAD, ByteFieldsOfALine)
     ASSERT_EQ(excedentes.size(), 1u);
     EXPECT_EQ(excedentes[0].valor.toString(), "123456789.12");
     EXPECT_EQ(excedentes[0].digitos, 8);
+}
+
+// A record built field by field as bytes (the previous-period files read
+// their tables so) is the record of the text encoders, byte for byte.
+TEST(CamposPAD, ByteLineOfALayoutEqualsItsTextLine)
+{
+    // BREC_ANT, worked out by hand: code and unit zero-filled to 20 and 4, a
+    // signed budget of -50.00, the description's line break as blanks, a
+    // one-character level number filled to two and an empty complement as zeros.
+    QByteArray l("|");
+    const QByteArrayView brec = LinhaBytesPAD(LayoutBREC_ANT(), l)
+                                    .texto("1112.50.1.1")
+                                    .texto("201")
+                                    .valorComSinal(-5000)
+                                    .valorComSinal(123456)
+                                    .texto("1")
+                                    .texto("IPTU\r\nPr\xF3prio")
+                                    .texto("A")
+                                    .texto("7")
+                                    .texto("1")
+                                    .codigo("")
+                                    .linha();
+    const std::string esperado = "00000000000011125011"
+                                 "0201"
+                                 "-000000005000"
+                                 "0000000123456"
+                                 "0001" +
+                                 ("IPTU  Pr\xF3prio" + std::string(170 - 13, ' ')) + "A07001" + "0000";
+    EXPECT_EQ(brec.toByteArray().toStdString(), esperado);
+    EXPECT_EQ(l.toStdString(), "|" + esperado); // appended after what the buffer held
+
+    // Each kind of value against LayoutPAD::linha on the same values.
+    struct Zeros {};
+    struct Sem {
+        std::int64_t centavos;
+    }; // absolute amount of a composed field
+    struct Codigo {
+        const char *texto;
+    }; // digits of a composed field
+    using Valor = std::variant<const char *, std::int64_t, Sem, Codigo, Zeros>;
+    const struct {
+        const LayoutPAD &layout;
+        std::vector<Valor> valores;
+    } casos[] = {
+        {LayoutBVER_ANT(),
+         {"1.1.1.1.1.01", "0101", Sem{10050}, Zeros{}, std::int64_t(-1550), std::int64_t(99999999999999),
+          Zeros{}, Sem{0}, "Caixa\tGeral \xC7", "A", "9", " ", "S", "D", "P"}},
+        {LayoutREC_ANT(),
+         {"9999", "x7", std::int64_t(1), std::int64_t(-1), std::int64_t(0), std::int64_t(-123456789012),
+          std::int64_t(5), std::int64_t(6), std::int64_t(7), std::int64_t(8), std::int64_t(9), std::int64_t(10),
+          std::int64_t(11), std::int64_t(-12), "12345", "1-2", Codigo{"0012"}}},
+    };
+    for (const auto &c : casos) {
+        QByteArray bytes;
+        LinhaBytesPAD b(c.layout, bytes);
+        std::vector<ValorCampo> textos;
+        for (std::size_t i = 0; i < c.valores.size(); ++i) {
+            const int largura = c.layout.campos()[i].tamanho;
+            const bool pronto = c.layout.campos()[i].tipo == TipoCampo::Pronto;
+            std::visit(
+                [&](const auto &v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, const char *>) {
+                        b.texto(v);
+                        textos.emplace_back(fromWin1252(QByteArray(v)));
+                    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                        b.valorComSinal(v);
+                        if (pronto)
+                            textos.emplace_back(ValorComSinal(Decimal::fromCents(v), largura));
+                        else
+                            textos.emplace_back(Decimal::fromCents(v));
+                    } else if constexpr (std::is_same_v<T, Sem>) {
+                        b.valor(v.centavos);
+                        textos.emplace_back(pad::Valor(Decimal::fromCents(v.centavos), largura));
+                    } else if constexpr (std::is_same_v<T, Codigo>) {
+                        b.codigo(v.texto);
+                        textos.emplace_back(pad::Codigo(QString::fromLatin1(v.texto), largura));
+                    } else {
+                        b.zeros();
+                        textos.emplace_back(pad::Zeros(largura));
+                    }
+                },
+                c.valores[i]);
+        }
+        ValoresExcedentes();
+        const QByteArray linha = b.linha().toByteArray();
+        EXPECT_EQ(linha.size(), c.layout.tamanho()) << c.layout.arquivo().toStdString();
+        EXPECT_EQ(linha, toWin1252(c.layout.linha(textos))) << c.layout.arquivo().toStdString();
+    }
+
+    // A value of the wrong kind, a composed value of another width, a line
+    // left short or given too much: program errors.
+    QByteArray x;
+    EXPECT_THROW(LinhaBytesPAD(LayoutBVER_ANT(), x).texto("1").texto("1").texto("123"), std::logic_error);
+    EXPECT_THROW(LinhaBytesPAD(LayoutBVER_ANT(), x).valorComSinal(1), std::logic_error);
+    EXPECT_THROW(LinhaBytesPAD(LayoutBVER_ANT(), x).valor(1), std::logic_error);
+    EXPECT_THROW(LinhaBytesPAD(LayoutBREC_ANT(), x).texto("1").texto("1").texto("1").valorComSinal(1).texto("1").texto("x")
+                     .texto("x").texto("x").texto("x").texto("x"), std::logic_error);
+    EXPECT_THROW(LinhaBytesPAD(LayoutBREC_ANT(), x).texto("1").linha(), std::logic_error);
+    {
+        LinhaBytesPAD r(LayoutREC_ANT(), x);
+        r.texto("1").texto("1");
+        for (int m = 0; m < 12; ++m)
+            r.valorComSinal(0);
+        r.texto("1").texto("1").codigo("1");
+        EXPECT_THROW(r.texto("1"), std::logic_error);
+    }
 }
