@@ -4,6 +4,7 @@
 #include "funcoes.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -158,6 +159,95 @@ void texto(QByteArray &linha, std::string_view valor, int n)
 {
     if (n > 0)
         texto(acrescenta(linha, n), valor, n);
+}
+
+namespace {
+
+// Strips every byte up to the blank from both ends (trimControl: bytes of
+// 0x80 and above are characters above the blank).
+void semControlesNasPontas(std::string &s)
+{
+    std::size_t fim = s.size();
+    while (fim > 0 && static_cast<unsigned char>(s[fim - 1]) <= 0x20)
+        --fim;
+    std::size_t inicio = 0;
+    while (inicio < fim && static_cast<unsigned char>(s[inicio]) <= 0x20)
+        ++inicio;
+    s.erase(fim);
+    s.erase(0, inicio);
+}
+
+// What TiraAcento and then upperAscii make of each byte.
+constexpr std::array<unsigned char, 256> kSemAcentoMaiuscula = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[std::size_t(b)] = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - ('a' - 'A') : b);
+    const std::pair<const char *, char> grupos[] = {
+        {"\xE1\xE2\xE3\xE0\xE4\xE5\xC1\xC2\xC3\xC0\xC4\xC5", 'A'},
+        {"\xE9\xEA\xE8\xEB\xC9\xCA\xC8\xCB", 'E'},
+        {"\xED\xEE\xEC\xEF\xCD\xCE\xCC\xCF", 'I'},
+        {"\xF3\xF4\xF5\xF2\xF6\xD3\xD4\xD5\xD2\xD6", 'O'},
+        {"\xFA\xFB\xF9\xFC\xDA\xDB\xD9\xDC", 'U'},
+        {"\xE7\xC7", 'C'},
+        {"\xF1\xD1", 'N'},
+        {"\xFD\xFF\xDD", 'Y'},
+    };
+    for (const auto &[bytes, letra] : grupos)
+        for (const char *b = bytes; *b; ++b)
+            t[static_cast<unsigned char>(*b)] = static_cast<unsigned char>(letra);
+    return t;
+}();
+
+} // namespace
+
+void textoLimpo(QByteArray &linha, std::string_view valor, int n)
+{
+    // TrocaQuebraLinha: at each tab or line break what came before is
+    // trimmed and a blank follows.
+    std::string a;
+    a.reserve(valor.size());
+    for (const char c : valor) {
+        if (c == '\t' || c == '\n' || c == '\r') {
+            semControlesNasPontas(a);
+            a.push_back(' ');
+        } else {
+            a.push_back(c);
+        }
+    }
+    // TIRACARACTERTCE: quotes, slashes and backslashes become blanks; dashes,
+    // the grave and acute accents, the en dash, underscores and dots go; two
+    // blanks become one in one pass from the left; accents go and letters
+    // are upper-cased; then the ends are trimmed.
+    std::string b;
+    b.reserve(a.size());
+    for (const char c : a) {
+        switch (static_cast<unsigned char>(c)) {
+        case '\'':
+        case '"':
+        case '\\':
+        case '/':
+        case '\r':
+            b.push_back(' ');
+            break;
+        case '-':
+        case '`':
+        case 0xB4:
+        case 0x96:
+        case '_':
+        case '.':
+            break;
+        default:
+            b.push_back(c);
+        }
+    }
+    a.clear();
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (b[i] == ' ' && i + 1 < b.size() && b[i + 1] == ' ')
+            ++i;
+        a.push_back(static_cast<char>(kSemAcentoMaiuscula[static_cast<unsigned char>(b[i])]));
+    }
+    semControlesNasPontas(a);
+    texto(linha, a, n);
 }
 
 void data(QByteArray &linha, const QDate &d)

@@ -54,6 +54,9 @@ void valorComSinal(QByteArray &linha, std::int64_t centavos, int n);
 void zeroEsquerda(QByteArray &linha, std::string_view valor, int n);
 // Texto: the first n bytes, CR, LF and tab as blanks, blanks on the right.
 void texto(QByteArray &linha, std::string_view valor, int n);
+// TextoLimpo of Windows-1252 bytes, worked on the bytes themselves (a
+// journal cleans hundreds of thousands of distinct descriptions).
+void textoLimpo(QByteArray &linha, std::string_view valor, int n);
 // Data: "ddmmyyyy", "30121899" for no date.
 void data(QByteArray &linha, const QDate &d);
 void repete(QByteArray &linha, char c, int n);

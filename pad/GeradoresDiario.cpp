@@ -3,7 +3,6 @@
 #include "CamposPAD.h"
 #include "GeraPAD.h"
 #include "Win1252.h"
-#include "funcoes.h"
 
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace qorva::pad {
 
@@ -127,7 +125,7 @@ void linhaTCE4111(QByteArray &l, bool porEntidade, qint64 seq, const GrupoDiario
                   std::string_view descricao)
 {
     using namespace campos;
-    l.clear();
+    l.resize(0); // keeps its room
     codigo(l, g.BALCO, 20);
     codigo(l, g.UNIORCAM.bytes, 4);
     repete(l, '0', 4);
@@ -269,8 +267,8 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
     std::optional<qint64> seqAtual;
     qint64 seq = 0;
     Campo descricao; // the number's description: its least text, as the database orders them
-    // Each distinct description cleaned once, as the field it becomes.
-    std::unordered_map<std::string, QByteArray> limpas;
+    // The number's description cleaned once, as the field it becomes.
+    QByteArray historicoLimpo;
     QByteArray linha;
     linha.reserve(kTamanhoTCE4111);
     std::vector<const GrupoDiario *> lado;
@@ -280,17 +278,9 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
     auto escreveSeq = [&]() {
         if (nGrupos == 0)
             return;
-        auto limpa = limpas.find(descricao.bytes);
-        if (limpa == limpas.end()) {
-            if (limpas.size() >= 65536) // bounded: a long journal has many texts
-                limpas.clear();
-            const QString texto = TIRACARACTERTCE(TrocaQuebraLinha(
-                fromWin1252(QByteArray(descricao.bytes.data(), qsizetype(descricao.bytes.size()))), QStringLiteral(" ")));
-            QByteArray campo;
-            campos::texto(campo, toWin1252Std(texto), 150);
-            limpa = limpas.emplace(descricao.bytes, std::move(campo)).first;
-        }
-        const std::string_view textoLimpo(limpa->second.constData(), std::size_t(limpa->second.size()));
+        historicoLimpo.resize(0);
+        campos::textoLimpo(historicoLimpo, descricao.bytes, 150);
+        const std::string_view historico(historicoLimpo.constData(), std::size_t(historicoLimpo.size()));
         for (const bool debito : {true, false}) {
             lado.clear();
             for (std::size_t i = 0; i < nGrupos; ++i) {
@@ -319,7 +309,7 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
             });
             for (const GrupoDiario *g : lado) {
                 linhaTCE4111(linha, porEntidade, seq, *g, debito ? 'D' : 'C', debito ? g->debito : g->credito,
-                             textoLimpo);
+                             historico);
                 a.registro(QByteArrayView(linha));
             }
         }

@@ -241,3 +241,58 @@ TEST(CamposPAD, ByteLineOfALayoutEqualsItsTextLine)
         EXPECT_THROW(r.texto("1"), std::logic_error);
     }
 }
+
+// A description cleaned on its bytes is the cleaned text the same bytes give
+// (TextoLimpo): line breaks, the removed and blanked characters, the one-pass
+// halving of blanks, accents and lower case, and the trimmed ends.
+TEST(CamposPAD, CleanTextOnBytesEqualsTheCleanedText)
+{
+    const struct {
+        const char *bytes;
+        int n;
+        const char *esperado;
+    } casos[] = {
+        {"  a - b..c  ", 10, "A BC      "},
+        {"S\xE3o\tJo\xE3o/Ma'ria", 20, "SAO JOAO MA RIA     "},
+        {"   x", 3, "X  "},
+        {"a\n  \n b", 4, "A B "},
+        {"\xB4\x96_`x\"y\\z", 6, "X Y Z "},
+        {"\x81z\x9F\xFF\xC7\xE7", 6, "\x81Z\x9FYCC"},
+        {"\x01 abc \x1F", 5, "ABC  "},
+        {"abcdef", 3, "ABC"},
+        {"", 2, "  "},
+    };
+    for (const auto &c : casos) {
+        QByteArray l;
+        campos::textoLimpo(l, c.bytes, c.n);
+        EXPECT_EQ(l.toStdString(), std::string(c.esperado)) << c.bytes;
+    }
+    // Every byte between letters and blanks, every pair of the bytes the
+    // cleaning treats apart, and many mixed texts: the same bytes as the text path.
+    const auto confere = [](const std::string &b, int n) {
+        QByteArray l;
+        campos::textoLimpo(l, b, n);
+        const QByteArray esperado = toWin1252(TextoLimpo(fromWin1252(b), n));
+        ASSERT_EQ(l, esperado) << QByteArray::fromStdString(b).toHex().toStdString();
+    };
+    for (int x = 0; x < 256; ++x)
+        for (const char *molde : {"a%c b", "%c", " %c%c ", "x %c  y"}) {
+            std::string b;
+            for (const char *p = molde; *p; ++p)
+                b += (*p == '%' && p[1] == 'c') ? (++p, char(x)) : *p;
+            confere(b, 12);
+        }
+    const std::string especiais = "\t\n\r '\"\\/-`_.aZ\x01\x1F\x7F\x81\x96\x9F\xA0\xB4\xC3\xE3\xFF";
+    for (char x : especiais)
+        for (char y : especiais)
+            confere(std::string{'q', x, y, 'w'}, 6);
+    unsigned semente = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        std::string b(std::size_t(i % 190), ' ');
+        for (char &c : b) {
+            semente = semente * 1103515245u + 12345u;
+            c = especiais[(semente >> 16) % especiais.size()];
+        }
+        confere(b, 150);
+    }
+}
