@@ -10,12 +10,17 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <exception>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace qorva::db {
 
@@ -1119,24 +1124,25 @@ void Transaction::rollback()
 
 namespace qorva::db {
 
-// One column of a statement read by percorre: its buffer in the client's
-// message, coerced to one kind per family (integers to 64 bits, floating
-// to double), and its null flag.
+// One column of a statement read by percorre: where its null flag and its
+// value lie in the row image the client writes, coerced to one kind per
+// family (integers to 64 bits, floating to double).
 struct LinhaTipada::Coluna {
     short tipo = 0; // SQL_TEXT, SQL_VARYING, SQL_INT64, SQL_DOUBLE, SQL_TYPE_DATE, SQL_TIMESTAMP, SQL_BLOB
     short escala = 0;
-    std::vector<char> dados;
-    short ind = 0;
+    std::size_t indicador = 0; // offsets in the row image
+    std::size_t dados = 0;
+    std::size_t tamanho = 0;
     QString nome;
 };
 
 namespace {
 
 template <typename T>
-T lido(const std::vector<char> &dados)
+T lido(const char *dados)
 {
     T v;
-    std::memcpy(&v, dados.data(), sizeof v);
+    std::memcpy(&v, dados, sizeof v);
     return v;
 }
 
@@ -1256,25 +1262,30 @@ struct ParametrosIsc {
 
 int LinhaTipada::columnCount() const { return static_cast<int>(colunas_->size()); }
 
-bool LinhaTipada::isNull(int i) const { return (*colunas_)[static_cast<std::size_t>(i)].ind < 0; }
+bool LinhaTipada::isNull(int i) const
+{
+    return lido<short>(imagem_ + (*colunas_)[static_cast<std::size_t>(i)].indicador) < 0;
+}
 
 std::string_view LinhaTipada::bytes(int i) const
 {
     const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (c.ind < 0)
+    if (isNull(i))
         return {};
+    const char *d = imagem_ + c.dados;
     if (c.tipo == SQL_TEXT)
-        return {c.dados.data(), c.dados.size()};
+        return {d, c.tamanho};
     if (c.tipo == SQL_VARYING)
-        return {c.dados.data() + sizeof(short), static_cast<std::size_t>(lido<short>(c.dados))};
+        return {d + sizeof(short), static_cast<std::size_t>(lido<short>(d))};
     throw DbError(QStringLiteral("Campo %1 não é texto").arg(c.nome));
 }
 
 QString LinhaTipada::text(int i) const
 {
     const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (c.ind < 0)
+    if (isNull(i))
         return {};
+    const char *d = imagem_ + c.dados;
     switch (c.tipo) {
     case SQL_TEXT:
     case SQL_VARYING: {
@@ -1282,9 +1293,9 @@ QString LinhaTipada::text(int i) const
         return fromWin1252(QByteArray(b.data(), static_cast<qsizetype>(b.size())));
     }
     case SQL_INT64:
-        return c.escala == 0 ? QString::number(lido<long long>(c.dados)) : QString::fromStdString(decimal(i).toString());
+        return c.escala == 0 ? QString::number(lido<long long>(d)) : QString::fromStdString(decimal(i).toString());
     case SQL_DOUBLE:
-        return QString::number(lido<double>(c.dados), 'g', 15);
+        return QString::number(lido<double>(d), 'g', 15);
     case SQL_TYPE_DATE:
     case SQL_TIMESTAMP:
         return date(i).toString(QStringLiteral("dd/MM/yyyy"));
@@ -1296,12 +1307,13 @@ QString LinhaTipada::text(int i) const
 qint64 LinhaTipada::integer(int i) const
 {
     const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (c.ind < 0)
+    if (isNull(i))
         return 0;
+    const char *d = imagem_ + c.dados;
     if (c.tipo == SQL_INT64)
-        return c.escala == 0 ? lido<long long>(c.dados) : decimal(i).rescaled(0).units();
+        return c.escala == 0 ? lido<long long>(d) : decimal(i).rescaled(0).units();
     if (c.tipo == SQL_DOUBLE)
-        return static_cast<qint64>(lido<double>(c.dados));
+        return static_cast<qint64>(lido<double>(d));
     if (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) {
         bool ok = false;
         const qint64 n = text(i).trimmed().toLongLong(&ok);
@@ -1315,12 +1327,13 @@ qint64 LinhaTipada::integer(int i) const
 Decimal LinhaTipada::decimal(int i) const
 {
     const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (c.ind < 0)
+    if (isNull(i))
         return {};
+    const char *d = imagem_ + c.dados;
     if (c.tipo == SQL_INT64)
-        return Decimal(lido<long long>(c.dados), -c.escala);
+        return Decimal(lido<long long>(d), -c.escala);
     if (c.tipo == SQL_DOUBLE)
-        return Decimal::parse(QString::number(lido<double>(c.dados), 'f', 6));
+        return Decimal::parse(QString::number(lido<double>(d), 'f', 6));
     if (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) {
         try {
             return Decimal::parse(text(i).trimmed());
@@ -1334,23 +1347,24 @@ Decimal LinhaTipada::decimal(int i) const
 QDate LinhaTipada::date(int i) const
 {
     const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (c.ind < 0)
+    if (isNull(i))
         return {};
+    const char *d = imagem_ + c.dados;
     if (c.tipo == SQL_TYPE_DATE)
-        return dataIsc(lido<ISC_DATE>(c.dados));
+        return dataIsc(lido<ISC_DATE>(d));
     if (c.tipo == SQL_TIMESTAMP)
-        return dataIsc(lido<ISC_TIMESTAMP>(c.dados).timestamp_date);
+        return dataIsc(lido<ISC_TIMESTAMP>(d).timestamp_date);
     throw DbError(QStringLiteral("Campo %1 não é data").arg(c.nome));
 }
 
 QByteArray LinhaTipada::blob(int i) const
 {
     const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (c.ind < 0)
+    if (isNull(i))
         return {};
     if (c.tipo != SQL_BLOB)
         throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
-    ISC_QUAD id = lido<ISC_QUAD>(c.dados);
+    ISC_QUAD id = lido<ISC_QUAD>(imagem_ + c.dados);
     ISC_STATUS_ARRAY status{};
     isc_blob_handle h = 0;
     if (isc_open_blob2(status, static_cast<isc_db_handle *>(conexao_), static_cast<isc_tr_handle *>(transacao_), &h,
@@ -1394,6 +1408,145 @@ QByteArray LinhaTipada::blob(int i) const
     return bytes;
 }
 
+namespace {
+
+// Row images read ahead of the caller, a batch at a time, in a few batches
+// that go round: the rows already read wait in full batches, and a helper
+// thread fetches into the free ones. The client serialises calls on one
+// connection, and the caller makes none to this statement meanwhile. Memory
+// stays at the few batches whatever the statement's size.
+class LeituraAntecipada {
+public:
+    static constexpr std::size_t kLotes = 4;
+
+    LeituraAntecipada(std::size_t tamanhoLinha, std::size_t linhasPorLote)
+        : tamanhoLinha_(tamanhoLinha), linhasPorLote_(linhasPorLote)
+    {
+        lotes_[0].dados.assign(tamanhoLinha * linhasPorLote, 0);
+    }
+    LeituraAntecipada(const LeituraAntecipada &) = delete;
+    LeituraAntecipada &operator=(const LeituraAntecipada &) = delete;
+    // Stops the helper and waits for it: after this no fetch is under way.
+    ~LeituraAntecipada()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_);
+            parar_ = true;
+        }
+        cv_.notify_all();
+        if (auxiliar_.joinable())
+            auxiliar_.join();
+    }
+
+    // Fills the first batch with busca(imagem) on this thread (busca answers
+    // false at the end); a longer statement goes on in the helper thread.
+    template <typename Busca>
+    void comeca(const std::vector<char> &imagem, Busca busca)
+    {
+        const bool fim = enche(lotes_[0], imagem, busca, erro_);
+        cheios_.push_back(0);
+        fim_ = fim;
+        if (fim)
+            return;
+        for (std::size_t i = 1; i < kLotes; ++i) {
+            lotes_[i].dados.assign(lotes_[0].dados.size(), 0);
+            livres_.push_back(i);
+        }
+        auxiliar_ = std::thread([this, &imagem, busca] {
+            for (;;) {
+                std::size_t i;
+                {
+                    std::unique_lock<std::mutex> g(m_);
+                    cv_.wait(g, [&] { return parar_ || !livres_.empty(); });
+                    if (parar_)
+                        return;
+                    i = livres_.back();
+                    livres_.pop_back();
+                }
+                std::exception_ptr erro;
+                const bool fim = enche(lotes_[i], imagem, busca, erro);
+                {
+                    std::lock_guard<std::mutex> g(m_);
+                    cheios_.push_back(i);
+                    erro_ = erro;
+                    fim_ = fim;
+                }
+                cv_.notify_all();
+                if (fim)
+                    return;
+            }
+        });
+    }
+
+    // Hands each row read, in order, to fn; a fetch failure is thrown after
+    // the rows read before it.
+    template <typename Fn>
+    void entrega(Fn fn)
+    {
+        for (;;) {
+            std::size_t i;
+            {
+                std::unique_lock<std::mutex> g(m_);
+                cv_.wait(g, [&] { return !cheios_.empty() || fim_; });
+                // A failure is thrown once the rows read before it are handed on.
+                if (cheios_.empty()) {
+                    if (erro_)
+                        std::rethrow_exception(erro_);
+                    return;
+                }
+                i = cheios_.front();
+                cheios_.pop_front();
+            }
+            const Lote &l = lotes_[i];
+            for (std::size_t k = 0; k < l.linhas; ++k)
+                fn(l.dados.data() + k * tamanhoLinha_);
+            {
+                std::lock_guard<std::mutex> g(m_);
+                livres_.push_back(i);
+            }
+            cv_.notify_all();
+        }
+    }
+
+private:
+    struct Lote {
+        std::vector<char> dados;
+        std::size_t linhas = 0;
+    };
+
+    // Fills l; true when the statement ended, failed (erro) or was stopped.
+    template <typename Busca>
+    bool enche(Lote &l, const std::vector<char> &imagem, const Busca &busca, std::exception_ptr &erro)
+    {
+        l.linhas = 0;
+        try {
+            while (l.linhas < linhasPorLote_) {
+                if (parar_.load(std::memory_order_relaxed) || !busca())
+                    return true;
+                std::memcpy(l.dados.data() + l.linhas * tamanhoLinha_, imagem.data(), tamanhoLinha_);
+                ++l.linhas;
+            }
+        } catch (...) {
+            erro = std::current_exception();
+            return true;
+        }
+        return false;
+    }
+
+    const std::size_t tamanhoLinha_, linhasPorLote_;
+    std::array<Lote, kLotes> lotes_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::size_t> cheios_;
+    std::vector<std::size_t> livres_;
+    bool fim_ = false;
+    std::atomic<bool> parar_{false};
+    std::exception_ptr erro_;
+    std::thread auxiliar_;
+};
+
+} // namespace
+
 void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn)
 {
     soci::session &s = session();
@@ -1421,8 +1574,11 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
             if (isc_dsql_describe(status, &st.h, SQLDA_VERSION1, out))
                 throwStatus(status);
         }
-        // Sized once: the message points into each column's buffer.
+        // Sized once: the message points into the row image, each column's
+        // null flag and value at its own aligned offset.
         std::vector<LinhaTipada::Coluna> colunas(static_cast<std::size_t>(out->sqld));
+        const auto alinhado = [](std::size_t n) { return (n + 7) & ~std::size_t(7); };
+        std::size_t tamanhoLinha = 0;
         for (short i = 0; i < out->sqld; ++i) {
             XSQLVAR &var = out->sqlvar[i];
             LinhaTipada::Coluna &c = colunas[static_cast<std::size_t>(i)];
@@ -1466,14 +1622,22 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
             default:
                 throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
             }
-            c.dados.assign(tamanho, 0);
+            c.indicador = tamanhoLinha;
+            c.dados = alinhado(c.indicador + sizeof(short));
+            c.tamanho = tamanho;
+            tamanhoLinha = alinhado(c.dados + tamanho);
             var.sqltype = static_cast<short>(c.tipo | 1);
             if (c.tipo == SQL_INT64)
                 var.sqllen = sizeof(long long);
             else if (c.tipo == SQL_DOUBLE)
                 var.sqllen = sizeof(double);
-            var.sqldata = c.dados.data();
-            var.sqlind = &c.ind;
+        }
+        tamanhoLinha = std::max<std::size_t>(tamanhoLinha, 8);
+        std::vector<char> imagem(tamanhoLinha, 0);
+        for (short i = 0; i < out->sqld; ++i) {
+            const LinhaTipada::Coluna &c = colunas[static_cast<std::size_t>(i)];
+            out->sqlvar[i].sqldata = imagem.data() + c.dados;
+            out->sqlvar[i].sqlind = reinterpret_cast<short *>(imagem.data() + c.indicador);
         }
         XSQLDA *in = nullptr;
         ParametrosIsc parametros;
@@ -1488,17 +1652,27 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
         }
         if (isc_dsql_execute(status, tr, &st.h, SQLDA_VERSION1, in))
             throwStatus(status);
-        LinhaTipada linha;
-        linha.colunas_ = &colunas;
-        linha.conexao_ = &backend->dbhp_;
-        linha.transacao_ = tr;
-        for (;;) {
-            const ISC_STATUS r = isc_dsql_fetch(status, &st.h, SQLDA_VERSION1, out);
-            if (r == 100)
-                break;
-            if (r)
-                throwStatus(status);
-            fn(linha);
+        {
+            const auto busca = [&st, out] {
+                ISC_STATUS_ARRAY estado{};
+                const ISC_STATUS r = isc_dsql_fetch(estado, &st.h, SQLDA_VERSION1, out);
+                if (r == 100)
+                    return false;
+                if (r)
+                    throwStatus(estado);
+                return true;
+            };
+            // About 256 KB a batch: a short statement never starts the helper.
+            LeituraAntecipada leitura(tamanhoLinha, std::clamp<std::size_t>((256 * 1024) / tamanhoLinha, 64, 4096));
+            leitura.comeca(imagem, busca);
+            LinhaTipada linha;
+            linha.colunas_ = &colunas;
+            linha.conexao_ = &backend->dbhp_;
+            linha.transacao_ = tr;
+            leitura.entrega([&](const char *l) {
+                linha.imagem_ = l;
+                fn(linha);
+            });
         }
         st.libera();
     } catch (const soci::soci_error &e) {

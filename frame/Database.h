@@ -76,10 +76,10 @@ private:
     std::vector<Value> values_;
 };
 
-// One row of a statement read by Database::percorre: the values stay in the
-// database client's own buffers, typed as the statement describes its
-// columns, and nothing is converted or copied until a column is asked for.
-// Valid only during the call that receives it. Made for statements that
+// One row of a statement read by Database::percorre: the values stay as the
+// database client wrote them, typed as the statement describes its columns,
+// and nothing is converted until a column is asked for. Valid only during
+// the call that receives it. Made for statements that
 // read hundreds of thousands of rows, or many attached documents: a blob
 // column is read only when asked for, straight from the database into the
 // bytes handed back.
@@ -104,6 +104,7 @@ private:
     friend class Database;
     struct Coluna;
     const std::vector<Coluna> *colunas_ = nullptr;
+    const char *imagem_ = nullptr; // the row as the client wrote it
     void *conexao_ = nullptr;  // the client's database handle
     void *transacao_ = nullptr; // and the statement's transaction handle
 };
@@ -130,7 +131,10 @@ public:
     void forEach(const Sql &sql, const std::function<void(const Row &)> &fn);
     std::optional<Row> first(const Sql &sql);
     // Streams rows through typed buffers bound once (LinhaTipada): no row
-    // object per row. Parameters of any kind but bytes.
+    // object per row. Parameters of any kind but bytes. A statement of more
+    // rows than one batch is fetched ahead by a helper thread while fn works
+    // on the rows already read (fn itself always runs on the caller's thread).
+    // Meanwhile fn must not end or change the connection's transaction.
     void percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn);
     // Runs a statement that returns no rows; answers the affected row count.
     long long execute(const Sql &sql);

@@ -348,3 +348,59 @@ TEST(Database, TypedRowsFailAsDatabaseErrorsAndLetCallerFailuresThrough)
     db.percorre(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO"), [&](const db::LinhaTipada &r) { n = r.integer(0); });
     EXPECT_EQ(n, 2);
 }
+
+// A statement of many batches is read ahead while the rows already read are
+// handed on: every row comes once, in order, with its values; a failure in
+// the middle of the statement comes after the rows before it; a caller that
+// stops while rows are being read ahead leaves the connection usable.
+TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeScratchTable(t);
+    const qint64 total = 20000;
+    // Rows 1 to 20000: 200 by 100.
+    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID, A, V) "
+                              "WITH RECURSIVE R (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL "
+                              "SELECT I + 1 FROM R WHERE I < 200), "
+                              "S (J) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT J + 1 FROM S WHERE J < 99) "
+                              "SELECT J * 200 + I, 'L' || (J * 200 + I), CAST(J * 200 + I AS NUMERIC(15,2)) / 100 "
+                              "FROM R CROSS JOIN S"));
+    const QString todas = QStringLiteral("SELECT ID, A, V FROM T_TEXTO ORDER BY ID");
+    qint64 esperado = 1;
+    // A blob read while the next rows are being fetched.
+    db.percorre(QStringLiteral("SELECT ID, A, V, CAST(A AS BLOB SUB_TYPE TEXT) FROM T_TEXTO ORDER BY ID"),
+                [&](const db::LinhaTipada &r) {
+                    ASSERT_EQ(r.integer(0), esperado);
+                    ASSERT_EQ(r.bytes(1), "L" + std::to_string(esperado));
+                    ASSERT_EQ(r.decimal(2).cents(), esperado);
+                    ASSERT_EQ(r.blob(3).toStdString(), "L" + std::to_string(esperado));
+                    ++esperado;
+                });
+    EXPECT_EQ(esperado, total + 1);
+
+    // Division by zero on the row of ID 15000, well past the first batch.
+    qint64 antes = 0;
+    EXPECT_THROW(db.percorre(QStringLiteral("SELECT ID, 1 / (ID - 15000) FROM T_TEXTO ORDER BY ID"),
+                             [&](const db::LinhaTipada &r) {
+                                 ++antes;
+                                 EXPECT_EQ(r.integer(0), antes);
+                             }),
+                 db::DbError);
+    EXPECT_EQ(antes, 14999);
+
+    struct Stop {};
+    for (const qint64 parada : {qint64(1), qint64(5000), qint64(19999)}) {
+        qint64 vistos = 0;
+        EXPECT_THROW(db.percorre(todas,
+                                 [&](const db::LinhaTipada &) {
+                                     if (++vistos == parada)
+                                         throw Stop{};
+                                 }),
+                     Stop);
+        EXPECT_EQ(vistos, parada);
+    }
+    qint64 soma = 0;
+    db.percorre(QStringLiteral("SELECT SUM(ID) FROM T_TEXTO"), [&](const db::LinhaTipada &r) { soma = r.integer(0); });
+    EXPECT_EQ(soma, total * (total + 1) / 2);
+}
