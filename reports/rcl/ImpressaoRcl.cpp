@@ -83,6 +83,19 @@ SubRelatorio BlocoAssinaturas(const std::vector<std::optional<Assinante>> &assin
     return s;
 }
 
+Grupo &GrupoDoEstilo(SubRelatorio &secao, const QString &estilo)
+{
+    if (secao.grupos.empty() || estilo != secao.grupos.back().cabecalho.celulas.front().texto) {
+        Grupo g;
+        g.traco = true;
+        // The group's key, kept in a header that prints nothing.
+        g.cabecalho.celulas = {Celula::deTexto(estilo)};
+        g.cabecalho.oculta = true;
+        secao.grupos.push_back(g);
+    }
+    return secao.grupos.back();
+}
+
 SubRelatorio BlocoTexto(const QString &titulo, const QString &texto)
 {
     SubRelatorio s;
@@ -204,25 +217,14 @@ Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &motor)
 
     // The rows by print style, each run of one style kept together with a rule under it.
     for (const LinhaRcl &l : LinhasAnexo3(motor.linhas)) {
-        if (corpo.grupos.empty() || l.TIPO_IMPRESSAO != corpo.grupos.back().cabecalho.celulas.front().texto) {
-            Grupo g;
-            g.traco = true;
-            // The group's key, kept in a header that prints nothing.
-            g.cabecalho.celulas = {Celula::deTexto(l.TIPO_IMPRESSAO)};
-            g.cabecalho.oculta = true;
-            corpo.grupos.push_back(g);
-        }
-        Linha linha;
-        linha.celulas.push_back(Celula::deTexto(l.DESCRICAO));
-        for (int k = 1; k <= 12; ++k)
-            linha.celulas.push_back(Celula::deValor(l.mes(k)));
-        linha.celulas.push_back(Celula::deValor(l.TOTAL));
+        Grupo &grupo = GrupoDoEstilo(corpo, l.TIPO_IMPRESSAO);
+        Linha linha = LinhaDozeMeses(l);
         if (!sp)
             linha.celulas.push_back(Celula::deValor(l.DOT_ATUAL));
         linha.faixa = sp && l.FILTRO == QLatin1String("SOMA");
         linha.oculta = ro && ((l.CODIGO == 29 && motor.RCL_IRRF == QLatin1String("N")) ||
                               (l.CODIGO == 30 && motor.RCL_PACS == QLatin1String("N")));
-        corpo.grupos.back().linhas.push_back(linha);
+        grupo.linhas.push_back(linha);
     }
     r.secoes.push_back(corpo);
 

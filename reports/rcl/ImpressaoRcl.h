@@ -38,6 +38,21 @@ std::optional<Assinante> AssinanteDe(const db::Row &param, int n);
 relatorio::SubRelatorio BlocoAssinaturas(const std::vector<std::optional<Assinante>> &assinantes);
 // A block of one wrapped text under an optional caption (note, errata).
 relatorio::SubRelatorio BlocoTexto(const QString &titulo, const QString &texto);
+
+// The group a row of the given print style goes into: the last one while the
+// style stays, else a new one with a rule under it.
+relatorio::Grupo &GrupoDoEstilo(relatorio::SubRelatorio &secao, const QString &estilo);
+
+// A twelve-month row's description, months and total.
+template <class L> relatorio::Linha LinhaDozeMeses(const L &l)
+{
+    relatorio::Linha linha;
+    linha.celulas.push_back(relatorio::Celula::deTexto(l.DESCRICAO));
+    for (int k = 1; k <= 12; ++k)
+        linha.celulas.push_back(relatorio::Celula::deValor(l.mes(k)));
+    linha.celulas.push_back(relatorio::Celula::deValor(l.TOTAL));
+    return linha;
+}
 // The first column of the statement's first row, trimmed; empty when there is none.
 QString PrimeiraNota(db::Database &db, const db::Sql &sql);
 // The client's picture (LOGO) when PARAMSTN.BRASAO_STN is "S"; empty otherwise.

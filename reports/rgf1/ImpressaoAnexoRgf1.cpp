@@ -200,25 +200,14 @@ Relatorio ImpressaoAnexoRgf1::Monta()
     const bool ro = m.UF == QLatin1String("RO") && m.LAYOUT_STN == QLatin1String("N");
     const ContextoRgf1 &ctx = m.contexto();
     for (const LinhaRgf1 &x : LinhasImpressas(m.linhas(), QStringLiteral("DESPESA"))) {
-        if (despesa.grupos.empty() || x.TIPO_IMPRESSAO != despesa.grupos.back().cabecalho.celulas.front().texto) {
-            Grupo g;
-            g.traco = true;
-            // The group's key, kept in a header that prints nothing.
-            g.cabecalho.celulas = {Celula::deTexto(x.TIPO_IMPRESSAO)};
-            g.cabecalho.oculta = true;
-            despesa.grupos.push_back(g);
-        }
-        Linha linha;
-        linha.celulas.push_back(Celula::deTexto(x.DESCRICAO));
-        for (int k = 1; k <= 12; ++k)
-            linha.celulas.push_back(Celula::deValor(x.mes(k)));
-        linha.celulas.push_back(Celula::deValor(x.TOTAL));
+        Grupo &grupo = rcl::GrupoDoEstilo(despesa, x.TIPO_IMPRESSAO);
+        Linha linha = rcl::LinhaDozeMeses(x);
         linha.celulas.push_back(Celula::deValor(x.RNPROC));
         // RO's optional lines are still counted (as 0) when their flag is "N".
         linha.oculta = ro && ((x.CODIGO == 16 && ctx.IRRF == QLatin1String("N")) ||
                               (x.CODIGO == 17 && ctx.PACS == QLatin1String("N")) ||
                               (x.CODIGO == 18 && ctx.VERBAS == QLatin1String("N")));
-        despesa.grupos.back().linhas.push_back(linha);
+        grupo.linhas.push_back(linha);
     }
     r.secoes.push_back(despesa);
 
