@@ -1588,6 +1588,11 @@ CREATE INDEX IX_DESSUB_DATAE ON DESSUB (DATAE);
 CREATE INDEX IX_NOTA_LIQ ON NOTA (PKEMP, NUMSUB);
 CREATE INDEX IX_RATEIO_PKEMP ON RATEIO_PAGAMENTO (PKEMP, NUMSUB);
 CREATE INDEX IX_RATEIO_DTLAN ON RATEIO_PAGAMENTO (DTLAN);
+/* The payment file reads the payments in the order of their own commitment
+   numbers (which need not be their commitment's) by walking this index, so
+   the server does not sort the year's payments; without it the server sorts
+   only their keys. */
+CREATE INDEX IX_RATEIO_NEMPG ON RATEIO_PAGAMENTO (NEMPG);
 CREATE INDEX IX_RECDIS_CODRE ON RECDIS (CODRE);
 CREATE INDEX IX_RECORC_CODRE ON RECORC (CODRE);
 CREATE INDEX IX_RECORC_DEDUCOES_REF ON RECORC_DEDUCOES (CODRE_REF);

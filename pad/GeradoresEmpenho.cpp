@@ -12,6 +12,7 @@
 #include <charconv>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include <QDataStream>
 #include <QTemporaryFile>
@@ -152,24 +153,78 @@ db::Sql comPlanoSePuder(db::Database &db, db::Sql (*consulta)(const ContextoPAD 
     return c;
 }
 
-// Streams the rows of a query into a new file through typed rows, one line each.
-template <class Linha>
-void geraArquivo(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &nome, const QString &legenda,
-                 const QString &item, const db::Sql &consulta, int posNumero, int colEmpresa, int colNempg,
-                 Linha linha)
-{
-    ArquivoPAD a = exp.abreArquivo(ctx, nome, legenda);
-    exp.db().percorre(consulta, [&](const db::LinhaTipada &r) {
-        bool cabe = true;
-        const QString texto = linha(ctx, r, &cabe);
-        if (!cabe) {
-            // The year sits after the "000" of the number.
-            numeroNaoCabe(a, item, r.integer(colEmpresa), texto.mid(posNumero + 3, 4), r.integer(colNempg));
+// The lines of a file that goes by entity first, then by commitment number,
+// from rows that come by number: the lowest entity of the scope is written
+// as its numbers come, the others' lines wait in a spool file each (not in
+// memory) and follow in the order of their codes.
+class LinhasPorEntidade {
+public:
+    LinhasPorEntidade(const ContextoPAD &ctx, ArquivoPAD &a, QString item) : a_(a), item_(std::move(item))
+    {
+        const std::vector<int> &codigos = ctx.FILTRO_EMPRESA.codigos();
+        primeira_ = codigos.empty() ? 0 : *std::min_element(codigos.begin(), codigos.end());
+    }
+
+    void linha(qint64 empresa, qint64 nempg, const QString &texto, bool cabe)
+    {
+        if (empresa == primeira_) {
+            registra(empresa, nempg, texto, cabe);
+            return;
         }
-        a.registro(texto);
-    });
-    a.fecha();
-}
+        std::unique_ptr<Espera> &e = esperas_[empresa];
+        if (!e) {
+            e = std::make_unique<Espera>();
+            if (!e->arquivo.open())
+                throw AppError(QStringLiteral("Não foi possível criar um arquivo temporário: ") +
+                               e->arquivo.errorString());
+            e->saida.setDevice(&e->arquivo);
+        }
+        e->saida << nempg << cabe << texto;
+        ++e->linhas;
+    }
+
+    // Writes the lines that wait, entity by entity.
+    void fecha()
+    {
+        for (auto &[empresa, e] : esperas_) {
+            if (e->saida.status() != QDataStream::Ok || !e->arquivo.flush() || !e->arquivo.seek(0))
+                throw AppError(QStringLiteral("Não foi possível gravar o arquivo temporário: ") +
+                               e->arquivo.errorString());
+            QDataStream entrada(&e->arquivo);
+            for (int i = 0; i < e->linhas; ++i) {
+                qint64 nempg = 0;
+                bool cabe = true;
+                QString texto;
+                entrada >> nempg >> cabe >> texto;
+                if (entrada.status() != QDataStream::Ok)
+                    throw AppError(QStringLiteral("Não foi possível ler o arquivo temporário: ") +
+                                   e->arquivo.errorString());
+                registra(empresa, nempg, texto, cabe);
+            }
+        }
+        esperas_.clear();
+    }
+
+private:
+    struct Espera {
+        QTemporaryFile arquivo;
+        QDataStream saida;
+        int linhas = 0;
+    };
+
+    void registra(qint64 empresa, qint64 nempg, const QString &texto, bool cabe)
+    {
+        // The year sits after the "000" that opens the line's number.
+        if (!cabe)
+            numeroNaoCabe(a_, item_, empresa, texto.mid(3, 4), nempg);
+        a_.registro(texto);
+    }
+
+    ArquivoPAD &a_;
+    QString item_;
+    qint64 primeira_ = 0;
+    std::map<qint64, std::unique_ptr<Espera>> esperas_;
+};
 
 // --- EMPENHO ---------------------------------------------------------------
 
@@ -291,7 +346,7 @@ struct RowLiquidacao {
 
 enum ColPagamento {
     P_EMPRESA, P_NEMPG, P_ORDPGSEQ, P_NUMLIQ, P_DATAE, P_DTLAN, P_VALOR, P_PRODU, P_CODLO, P_CREDITO, P_CODTCE,
-    P_ANO_RESTO, P_DEBITO,
+    P_ANO_RESTO, P_DEBITO, P_CODIGO,
 };
 
 } // namespace
@@ -541,30 +596,43 @@ QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &r, bool *nume
     return l.texto();
 }
 
-db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx)
+db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx, bool comPlano)
 {
-    // The description, a long text, is read after the sort: the server
-    // sorts the year's payments without it.
+    // The payments come in the order of their commitment numbers with no
+    // sort of their joined rows by the server (its memory would grow with
+    // the year): with the plan, the index of the numbers is walked; without
+    // it, the server sorts only the payment keys and numbers, and each row
+    // is joined afterwards. The program orders each number's few rows.
+    db::Sql origem =
+        comPlano ? db::Sql(QStringLiteral("FROM RATEIO_PAGAMENTO A "))
+                 : db::Sql(QStringLiteral("FROM (SELECT R.CODIGO FROM RATEIO_PAGAMENTO R WHERE R.DTLAN <= ? "
+                                          "ORDER BY R.NEMPG) S "
+                                          "INNER JOIN RATEIO_PAGAMENTO A ON A.CODIGO = S.CODIGO "),
+                           {ctx.DtFim});
     db::Sql c = QStringLiteral(
-                "SELECT C.EMPRESA, A.NEMPG, A.ORDPGSEQ, COALESCE(E.NUMLIQ, 1) AS NUMLIQ, B.DATAE, A.DTLAN, A.VALOR, "
-                "(SELECT X.PRODU FROM DESPES X WHERE X.PKEMP = A.PKEMP) AS PRODU, C.ORGAO || C.UNIDADE AS CODLO, D.BALCO_TCE AS CREDITO, T.CODTCE, B.ANO_RESTO, "
-                "CASE WHEN SUBSTRING(COALESCE(B.BALCO_CREDITO, '0') FROM 1 FOR 1) = '2' THEN B.BALCO_CREDITO "
-                "ELSE '213110100' END AS DEBITO "
-                "FROM RATEIO_PAGAMENTO A "
-                "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-                "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-                "INNER JOIN DESCON D ON D.CONTA = A.CONTA "
-                "LEFT JOIN DESSUB E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB "
-                "LEFT JOIN TABUNIDADE T ON T.CODLO = COALESCE(NULLIF(TRIM(B.CODLO_ANT), ''), C.CODLO) ") +
-            db::Sql(QStringLiteral("WHERE (A.DTLAN <= ?) AND "), {ctx.DtFim}) +
-            FichaDaDespesa(QStringLiteral("C"), ContasExtra::Com3212) + QStringLiteral(" AND ") +
-            SemReforco(QStringLiteral("B")) + QStringLiteral(" AND (B.VADEM <> 0.00)") +
-            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("C"));
+                    "SELECT C.EMPRESA, A.NEMPG, A.ORDPGSEQ, COALESCE(E.NUMLIQ, 1) AS NUMLIQ, B.DATAE, A.DTLAN, "
+                    "A.VALOR, B.PRODU, C.ORGAO || C.UNIDADE AS CODLO, D.BALCO_TCE AS CREDITO, T.CODTCE, "
+                    "B.ANO_RESTO, CASE WHEN SUBSTRING(COALESCE(B.BALCO_CREDITO, '0') FROM 1 FOR 1) = '2' "
+                    "THEN B.BALCO_CREDITO ELSE '213110100' END AS DEBITO, A.CODIGO ") +
+                origem +
+                QStringLiteral("INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+                               "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+                               "INNER JOIN DESCON D ON D.CONTA = A.CONTA "
+                               "LEFT JOIN DESSUB E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB "
+                               "LEFT JOIN TABUNIDADE T ON T.CODLO = COALESCE(NULLIF(TRIM(B.CODLO_ANT), ''), C.CODLO) ") +
+                db::Sql(QStringLiteral("WHERE (A.DTLAN <= ?) AND "), {ctx.DtFim}) +
+                FichaDaDespesa(QStringLiteral("C"), ContasExtra::Com3212) + QStringLiteral(" AND ") +
+                SemReforco(QStringLiteral("B")) + QStringLiteral(" AND (B.VADEM <> 0.00)") +
+                ctx.FILTRO_EMPRESA.sobre(QStringLiteral("C"));
     // The chamber's units (court code "02") send their own payments; a unit
     // without a court code is not one of them and stays.
     if (ctx.TIPO_ENTIDADE == 1)
         c += QStringLiteral(" AND COALESCE(T.CODTCE, '') <> '02'");
-    return c + QStringLiteral(" ORDER BY 1, 2, 4, 3, A.DTLAN, A.CODIGO");
+    if (comPlano)
+        c += QStringLiteral(" PLAN JOIN (JOIN (JOIN (A ORDER IX_RATEIO_NEMPG, B INDEX (PK_DESPES), "
+                            "C INDEX (PK_DESDIS), D INDEX (PK_DESCON)), E INDEX (PK_DESSUB)), "
+                            "T INDEX (PK_TABUNIDADE)) ORDER BY A.NEMPG");
+    return c;
 }
 
 template <class Linha>
@@ -644,39 +712,11 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
 void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("LIQUIDAC.txt"), QStringLiteral("1.2. LIQUIDAÇÃO "));
-    auto registra = [&](qint64 empresa, qint64 nempg, const QString &linha, bool cabe) {
-        if (!cabe)
-            numeroNaoCabe(a, QStringLiteral("LIQUIDAC"), empresa, linha.mid(3, 4), nempg);
-        a.registro(linha);
-    };
-    // The file goes by entity first: the lowest entity of the scope is
-    // written as its numbers come, the others' lines wait in a spool file
-    // each (not in memory) and follow in the order of their codes.
-    const std::vector<int> &codigos = ctx.FILTRO_EMPRESA.codigos();
-    const qint64 primeira = codigos.empty() ? 0 : *std::min_element(codigos.begin(), codigos.end());
-    struct Espera {
-        QTemporaryFile arquivo;
-        QDataStream saida;
-        int linhas = 0;
-    };
-    std::map<qint64, std::unique_ptr<Espera>> esperas;
+    LinhasPorEntidade saida(ctx, a, QStringLiteral("LIQUIDAC"));
     auto escreveLinha = [&](const RowLiquidacao &g) {
         bool cabe = true;
         const QString texto = LinhaLIQUIDAC(ctx, g.l, &cabe);
-        if (g.l.EMPRESA == primeira) {
-            registra(g.l.EMPRESA, g.l.NEMPG, texto, cabe);
-            return;
-        }
-        std::unique_ptr<Espera> &e = esperas[g.l.EMPRESA];
-        if (!e) {
-            e = std::make_unique<Espera>();
-            if (!e->arquivo.open())
-                throw AppError(QStringLiteral("Não foi possível criar um arquivo temporário: ") +
-                               e->arquivo.errorString());
-            e->saida.setDevice(&e->arquivo);
-        }
-        e->saida << g.l.NEMPG << cabe << texto;
-        ++e->linhas;
+        saida.linha(g.l.EMPRESA, g.l.NEMPG, texto, cabe);
     };
 
     // The rows that agree on every column but the description come one after
@@ -722,29 +762,54 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
     });
     escreveNumero();
 
-    for (auto &[empresa, e] : esperas) {
-        if (e->saida.status() != QDataStream::Ok || !e->arquivo.flush() || !e->arquivo.seek(0))
-            throw AppError(QStringLiteral("Não foi possível gravar o arquivo temporário: ") + e->arquivo.errorString());
-        QDataStream entrada(&e->arquivo);
-        for (int i = 0; i < e->linhas; ++i) {
-            qint64 nempg = 0;
-            bool cabe = true;
-            QString texto;
-            entrada >> nempg >> cabe >> texto;
-            if (entrada.status() != QDataStream::Ok)
-                throw AppError(QStringLiteral("Não foi possível ler o arquivo temporário: ") +
-                               e->arquivo.errorString());
-            registra(empresa, nempg, texto, cabe);
-        }
-    }
+    saida.fecha();
     a.fecha();
 }
 
 void PAGAMENT(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
-    geraArquivo(ctx, exp, QStringLiteral("PAGAMENT.txt"), QStringLiteral("1.3. PAGAMENTO "),
-                QStringLiteral("PAGAMENT"), ConsultaPAGAMENT(ctx), 0, P_EMPRESA, P_NEMPG,
-                [](const ContextoPAD &c, const db::LinhaTipada &r, bool *cabe) { return linhaPAGAMENT(c, r, cabe); });
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("PAGAMENT.txt"), QStringLiteral("1.3. PAGAMENTO "));
+    LinhasPorEntidade saida(ctx, a, QStringLiteral("PAGAMENT"));
+    // The lines of one commitment number, written by entity, liquidation
+    // number, payment order, date and the payment's key.
+    struct Pagamento {
+        qint64 EMPRESA = 0, NUMLIQ = 0, ORDPGSEQ = 0;
+        QDate DTLAN;
+        qint64 CODIGO = 0;
+        QString linha;
+        bool cabe = true;
+        auto chave() const { return std::tie(EMPRESA, NUMLIQ, ORDPGSEQ, DTLAN, CODIGO); }
+    };
+    std::vector<Pagamento> doNumero;
+    qint64 numero = 0;
+    auto escreve = [&] {
+        std::sort(doNumero.begin(), doNumero.end(),
+                  [](const Pagamento &x, const Pagamento &y) { return x.chave() < y.chave(); });
+        for (const Pagamento &p : doNumero)
+            saida.linha(p.EMPRESA, numero, p.linha, p.cabe);
+        doNumero.clear();
+    };
+    exp.db().percorre(comPlanoSePuder(exp.db(), ConsultaPAGAMENT, ctx), [&](const db::LinhaTipada &r) {
+        const qint64 nempg = r.integer(P_NEMPG);
+        if (!doNumero.empty() && nempg != numero) {
+            // A plan that lost the order would mix numbers in the file.
+            if (nempg < numero)
+                throw AppError(QStringLiteral("Os pagamentos não vieram na ordem dos números de empenho."));
+            escreve();
+        }
+        numero = nempg;
+        Pagamento p;
+        p.EMPRESA = r.integer(P_EMPRESA);
+        p.NUMLIQ = r.integer(P_NUMLIQ);
+        p.ORDPGSEQ = r.integer(P_ORDPGSEQ);
+        p.DTLAN = r.date(P_DTLAN);
+        p.CODIGO = r.integer(P_CODIGO);
+        p.linha = linhaPAGAMENT(ctx, r, &p.cabe);
+        doNumero.push_back(std::move(p));
+    });
+    escreve();
+    saida.fecha();
+    a.fecha();
 }
 
 } // namespace qorva::pad

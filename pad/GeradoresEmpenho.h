@@ -21,13 +21,13 @@ inline constexpr int kTamanhoEMPENHO = 729;
 inline constexpr int kTamanhoLIQUIDAC = 709;
 inline constexpr int kTamanhoPAGAMENT = 673;
 
-// The statements of the three files. Commitments and liquidations come in
-// the order of their numbers (ties in any order); with `comPlano` the plan
-// walks the index of the numbers instead of sorting, and needs the suite's
-// indexes it names.
+// The statements of the three files. Their rows come in the order of the
+// commitment numbers (ties in any order); with `comPlano` the plan walks the
+// index of the numbers instead of sorting, and needs the suite's indexes it
+// names.
 db::Sql ConsultaEMPENHO(const ContextoPAD &ctx, bool comPlano = true);
 db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano = true);
-db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx);
+db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx, bool comPlano = true);
 
 // The commitment number shared by the three files (13 characters).
 struct NumeroEmpenho {

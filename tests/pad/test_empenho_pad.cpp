@@ -141,6 +141,7 @@ protected:
         db::Database dono;
         dono.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute(QStringLiteral("DROP INDEX IX_DESPES_NEMPG_FICHA"));
+        dono.execute(QStringLiteral("DROP INDEX IX_RATEIO_NEMPG"));
     }
 
     // Columns as the layouts count them, from 1.
@@ -508,6 +509,59 @@ TEST_F(EmpenhoPADTest, PaymentLineSplitOverAccounts)
     // A debit account outside the liabilities falls back to the default; no liquidation gives number 1.
     EXPECT_EQ(col(p[3], 206, 225), QStringLiteral("00000000000213110100"));
     EXPECT_EQ(col(p[3], 654, 673), QStringLiteral("00000000000000000001"));
+}
+
+// A group's payments go by entity, then by the payment's own commitment
+// number (which need not be its commitment's), then by liquidation number,
+// payment order, date and the payment's key.
+TEST_F(EmpenhoPADTest, PaymentsOfAGroupGoByEntityNumberLiquidationAndOrder)
+{
+    empenho(1, 9, 1, d(2024, 1, 5), "100.00");
+    empenho(2, 5, 5, d(2024, 1, 5), "100.00", {{"EMPRESA", n(2)}});
+    empenho(3, 7, 5, d(2024, 1, 5), "100.00", {{"EMPRESA", n(2)}});
+    empenho(4, 8, 1, d(2024, 1, 5), "100.00");
+    empenho(5, 8, 5, d(2024, 1, 5), "100.00", {{"EMPRESA", n(2)}});
+    liquidacao(4, 1, 20, d(2024, 1, 20), "50.00");
+    liquidacao(4, 2, 10, d(2024, 1, 21), "50.00");
+    // codigo, pkemp, own number, numsub, payment order, date, amount
+    pagamento(10, 4, 8, 1, 1, d(2024, 2, 1), "1.00", 1);
+    pagamento(11, 4, 8, 2, 5, d(2024, 2, 2), "2.00", 1);
+    pagamento(12, 4, 8, 2, 4, d(2024, 2, 3), "3.00", 1);
+    pagamento(14, 4, 8, 2, 4, d(2024, 2, 3), "4.00", 1);
+    pagamento(13, 4, 8, 2, 4, d(2024, 2, 3), "5.00", 1);
+    pagamento(15, 4, 8, 2, 4, d(2024, 2, 1), "6.00", 1);
+    pagamento(16, 1, 9, 0, 1, d(2024, 2, 1), "7.00", 1);
+    pagamento(17, 1, 3, 0, 1, d(2024, 2, 1), "8.00", 1);
+    pagamento(18, 3, 7, 0, 1, d(2024, 2, 1), "9.00", 1);
+    pagamento(19, 2, 5, 0, 1, d(2024, 2, 1), "10.00", 1);
+    pagamento(20, 5, 8, 0, 1, d(2024, 2, 1), "11.00", 1);
+
+    ContextoPAD c = ctx;
+    c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({2, 1});
+    c.TIPO_ENTIDADE = 8;
+    // Also on a database without the indexes of the numbers.
+    for (const bool comIndice : {true, false}) {
+        if (!comIndice)
+            semIndiceDosNumeros();
+        const QStringList l = pagamentos(c);
+        const char *esperado[][2] = {
+            {"0002024000003", "0000000000800+"}, {"0002024000008", "0000000000600+"},
+            {"0002024000008", "0000000000300+"}, {"0002024000008", "0000000000500+"},
+            {"0002024000008", "0000000000400+"}, {"0002024000008", "0000000000200+"},
+            {"0002024000008", "0000000000100+"}, {"0002024000009", "0000000000700+"},
+            {"0002024000005", "0000000001000+"}, {"0002024000007", "0000000000900+"},
+            {"0002024000008", "0000000001100+"},
+        };
+        ASSERT_EQ(l.size(), int(std::size(esperado))) << comIndice;
+        for (int i = 0; i < l.size(); ++i) {
+            EXPECT_EQ(col(l[i], 1, 13), QString::fromLatin1(esperado[i][0])) << i << comIndice;
+            EXPECT_EQ(col(l[i], 42, 55), QString::fromLatin1(esperado[i][1])) << i << comIndice;
+        }
+        // The liquidation number behind the payment, 1 without one.
+        EXPECT_EQ(col(l[1], 654, 673), QStringLiteral("00000000000000000010")) << comIndice;
+        EXPECT_EQ(col(l[6], 654, 673), QStringLiteral("00000000000000000020")) << comIndice;
+        EXPECT_EQ(col(l[0], 654, 673), QStringLiteral("00000000000000000001")) << comIndice;
+    }
 }
 
 TEST_F(EmpenhoPADTest, ChamberUnitsArePaidApartFromTheExecutive)
