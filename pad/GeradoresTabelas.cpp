@@ -282,12 +282,13 @@ void RECURSO(const ContextoPAD &ctx, ExportacaoPAD &exp)
 void CREDOR(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CREDOR.TXT"), QStringLiteral("2.10. CREDOR "));
-    // Every supplier of the suite, not only the scope's.
-    const std::vector<db::Row> linhas = exp.db().query(QStringLiteral(
-        "SELECT DISTINCT CODIF, NOME, INSMF, INEST, INSCIM, CASE WHEN CODTIP = '02' THEN '01' ELSE '02' END AS CODTIP, "
-        "ENDER, CEPCI, UF, CEP, TELEF, FAX FROM DESFOR ORDER BY 1"));
-    a.registros(static_cast<int>(linhas.size()));
-    for (const db::Row &r : linhas) {
+    // Every supplier of the suite, not only the scope's, each once (the code
+    // is the key), read in the order of the key's index as they come: no
+    // sort and no list of them in memory.
+    a.registros(static_cast<int>(exp.db().first(QStringLiteral("SELECT COUNT(*) FROM DESFOR"))->integer(0)));
+    exp.db().forEach(QStringLiteral(
+        "SELECT CODIF, NOME, INSMF, INEST, INSCIM, CASE WHEN CODTIP = '02' THEN '01' ELSE '02' END AS CODTIP, "
+        "ENDER, CEPCI, UF, CEP, TELEF, FAX FROM DESFOR ORDER BY CODIF"), [&](const db::Row &r) {
         QString s;
         s.reserve(kTamanhoCREDOR);
         s += Codigo(r.text("CODIF"), 10);
@@ -304,7 +305,7 @@ void CREDOR(const ContextoPAD &ctx, ExportacaoPAD &exp)
         s += QStringLiteral("01");
         s += Codigo(r.text("CODTIP"), 2);
         a.registro(s);
-    }
+    });
     a.fecha();
 }
 
