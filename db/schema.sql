@@ -1675,6 +1675,21 @@ CREATE GLOBAL TEMPORARY TABLE QORVA_LC_VIGENTES (
   CONSTRAINT PK_QORVA_LC_VIGENTES PRIMARY KEY (NUMLIC)
 ) ON COMMIT PRESERVE ROWS;
 
+/* The procurements whose bids the proposal files may write, one row per
+   CADLICITACAO row (NLICITACAO) that has a document-bearing event and is not
+   yet sent, of a CADLIC realized by the run's end date in a modality that
+   takes proposals, with the procurement's last bidding session and its
+   judgement level ('G', 'L' or 'I'). Filled once per run: the three proposal
+   statements start here instead of finding the same procurements again in
+   each of their branches. */
+CREATE GLOBAL TEMPORARY TABLE QORVA_LC_PROPOSTAS (
+  NLICITACAO INTEGER NOT NULL,
+  NUMLIC INTEGER NOT NULL,
+  SESSAO INTEGER NOT NULL,
+  NIVEL CHAR(1) NOT NULL,
+  CONSTRAINT PK_QORVA_LC_PROPOSTAS PRIMARY KEY (NLICITACAO)
+) ON COMMIT PRESERVE ROWS;
+
 /* ------------------------------------------------------------------ */
 /* Views                                                               */
 /* ------------------------------------------------------------------ */
@@ -2059,6 +2074,7 @@ GRANT ALL ON QORVA_LC_DOCUMENTOS TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_ORCAMENTOS TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_MEMBROS TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_VIGENTES TO USER AYJPKCV5;
+GRANT ALL ON QORVA_LC_PROPOSTAS TO USER AYJPKCV5;
 GRANT ALL ON CADPRO_FINAL TO USER AYJPKCV5;
 GRANT ALL ON CADEST TO USER AYJPKCV5;
 GRANT ALL ON CADLOTELIC TO USER AYJPKCV5;

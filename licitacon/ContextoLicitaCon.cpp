@@ -1,6 +1,7 @@
 #include "ContextoLicitaCon.h"
 
 #include "Execucao.h"
+#include "TabelasLicitaCon.h"
 #include "funcoes.h"
 
 namespace qorva::licitacon {
@@ -120,6 +121,20 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                                       "WHERE con.NUMLIC IS NOT NULL AND (con.VIGENF IS NULL OR con.VIGENF >= ? "
                                       "OR cad.DATAENCERRAMENTO >= ? OR cap.DATAENCERRAMENTO >= ?)"),
                        {fim, fim, fim}));
+    // The procurements the proposal files start from, each with its last
+    // bidding session (sessions grouped in one pass) and its judgement level.
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_PROPOSTAS"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_PROPOSTAS (NLICITACAO, NUMLIC, SESSAO, NIVEL) "
+                              "SELECT z.NLICITACAO, b.NUMLIC, ss.SESSAO, ") +
+               NivelJulgamentoSql(QStringLiteral("b")) +
+               QStringLiteral(" FROM QORVA_LC_EVENTOS e "
+                              "INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC "
+                              "INNER JOIN CADLIC b ON b.NUMLIC = z.NUMLIC "
+                              "INNER JOIN (SELECT x.NUMLIC, MAX(x.SESSAO) AS SESSAO FROM CADLIC_SESSAO x "
+                              "GROUP BY x.NUMLIC) ss ON ss.NUMLIC = b.NUMLIC "
+                              "WHERE e.COM_DOCUMENTO = 'S' AND ") +
+               CondicaoNaoEnviado(QStringLiteral("z")) +
+               db::Sql(QStringLiteral(" AND b.DTREAL <= ? AND b.ESPECIETCE NOT IN (10, 11, 13)"), {fim}));
 }
 
 QString CampoLicitaCon(const QString &valor)

@@ -14,21 +14,37 @@ enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
 // Invited bidders that did not take part have no proposal.
 const QString kNaoParticipante = QStringLiteral("CONVIDADO E NÃO PARTICIPANTE");
 
-// The conditions every proposal statement shares after its date and branch
-// terms: the bidder registered as active or inactive, the scope, no direct
-// contracting nor adhesion, and no invited bidder that stayed out.
-db::Sql condicoesLicitante(const ContextoLicitaCon &ctx, const QString &lic, const QString &licitante)
+// The bidder conditions every proposal statement ends with: the bidder
+// registered as active or inactive in some session, the scope, no direct
+// contracting nor adhesion where the statement has not left them out
+// already, and no invited bidder that stayed out.
+db::Sql condicoesLicitante(const ContextoLicitaCon &ctx, const QString &lic, const QString &licitante,
+                           bool modalidade)
 {
-    return QStringLiteral(" AND EXISTS (SELECT x.CODIF FROM PROLICS x WHERE x.NUMLIC = %1.NUMLIC AND "
-                          "x.CODIF = f.CODIF AND COALESCE(x.STATUS, 'A') IN ('A', 'I'))")
-               .arg(lic) +
-           ctx.FILTRO_EMPRESA.sobre(lic) +
-           db::Sql(QStringLiteral(" AND %1.ESPECIETCE NOT IN (10, 11, 13) AND ((%1.ESPECIETCE IN (4) AND "
-                                  "UPPER(%2.IDENTIFIC) <> ?) OR (%2.IDENTIFIC IS NULL))")
-                       .arg(lic, licitante),
-                   {kNaoParticipante});
+    db::Sql s = QStringLiteral(" AND EXISTS (SELECT x.CODIF FROM PROLICS x WHERE x.NUMLIC = %1.NUMLIC AND "
+                               "x.CODIF = f.CODIF AND COALESCE(x.STATUS, 'A') IN ('A', 'I'))")
+                    .arg(lic) +
+                ctx.FILTRO_EMPRESA.sobre(lic);
+    if (modalidade)
+        s += QStringLiteral(" AND %1.ESPECIETCE NOT IN (10, 11, 13)").arg(lic);
+    return s + db::Sql(QStringLiteral(" AND ((%1.ESPECIETCE IN (4) AND UPPER(%2.IDENTIFIC) <> ?) OR "
+                                      "(%2.IDENTIFIC IS NULL))")
+                           .arg(lic, licitante),
+                       {kNaoParticipante});
 }
 
+// The procurement's year: the date, the document-bearing event, the send
+// state and the modality were settled when the run filled QORVA_LC_PROPOSTAS.
+db::Sql anoLicitacao(const ContextoLicitaCon &ctx, const QString &lic)
+{
+    return db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM %1.DATAE) >= ?").arg(lic),
+                   {qint64(ctx.parametros.anoMinimo())});
+}
+
+// The procurements of the run's proposals (alias SS, with their last
+// session), each bid of any session and its bidder. The joins are outer so
+// that the engine reads the bids once by the procurement's key and the rest
+// by their own keys; the WHERE keeps only the rows an inner join would.
 db::Sql ramoProposta(const ContextoLicitaCon &ctx, bool global)
 {
     db::Sql s =
@@ -38,27 +54,22 @@ db::Sql ramoProposta(const ContextoLicitaCon &ctx, bool global)
         QStringLiteral(
             " AS TP_DOCUMENTO_LICITANTE, f.INSMF AS NR_DOCUMENTO_LICITANTE, b.DTENV AS DT_PROPOSTA, f.CODIF, f.NOME, "
             "b.DTHOM, COALESCE(SUM(CPROF.VATOF), SUM(E.VATO1)) AS VL_TOTAL_PROPOSTA "
-            "FROM CADPRO_PROPOSTA E "
-            "INNER JOIN PROLIC A ON A.NUMLIC = E.NUMLIC AND A.CODIF = E.CODIF "
-            "INNER JOIN CADLIC b ON b.NUMLIC = A.NUMLIC "
-            "INNER JOIN CADLICITACAO z ON z.NUMLIC = b.NUMLIC "
-            "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = E.NUMLIC AND "
-            "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = E.NUMLIC) "
+            "FROM QORVA_LC_PROPOSTAS SS "
+            "INNER JOIN CADLIC b ON b.NUMLIC = SS.NUMLIC "
+            "LEFT JOIN CADPRO_PROPOSTA E ON E.NUMLIC = SS.NUMLIC "
+            "LEFT JOIN PROLIC A ON A.NUMLIC = E.NUMLIC AND A.CODIF = E.CODIF "
             "LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = E.NUMLIC AND CPROF.ULT_SESSAO = E.SESSAO AND "
             "CPROF.CODIF = E.CODIF AND CPROF.ITEMP = E.ITEMP "
             "LEFT JOIN DESFOR f ON f.CODIF = E.CODIF "
-            "LEFT JOIN PROLICS g ON g.NUMLIC = SS.NUMLIC AND g.SESSAO = SS.SESSAO AND g.CODIF = E.CODIF ") +
-        db::Sql(QStringLiteral("WHERE (b.DTREAL <= ?) AND "), {ctx.DtFim}) +
-        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-        CondicaoNaoEnviado(QStringLiteral("z")) +
-        db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM b.DATAE) >= ?"), {qint64(ctx.parametros.anoMinimo())});
-    s += condicoesLicitante(ctx, QStringLiteral("b"), QStringLiteral("g"));
+            "LEFT JOIN PROLICS g ON g.NUMLIC = SS.NUMLIC AND g.SESSAO = SS.SESSAO AND g.CODIF = E.CODIF "
+            "WHERE A.CODIF IS NOT NULL");
+    s += anoLicitacao(ctx, QStringLiteral("b")) + condicoesLicitante(ctx, QStringLiteral("b"), QStringLiteral("g"), false);
     // In a global judgement only qualified bidders that are not inactive count.
     if (global)
-        s += QStringLiteral(" AND COALESCE(g.STATUS, 'A') <> 'I' AND COALESCE(g.HABILITADO, 'S') <> 'N' AND ") +
-             NivelJulgamentoSql(QStringLiteral("b")) + QStringLiteral(" = 'G'");
+        s += QStringLiteral(" AND COALESCE(g.STATUS, 'A') <> 'I' AND COALESCE(g.HABILITADO, 'S') <> 'N' AND "
+                            "SS.NIVEL = 'G'");
     else
-        s += QStringLiteral(" AND ") + NivelJulgamentoSql(QStringLiteral("b")) + QStringLiteral(" <> 'G'");
+        s += QStringLiteral(" AND SS.NIVEL <> 'G'");
     return s + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
 }
 
@@ -121,40 +132,72 @@ db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
                      : QStringLiteral("SUM(cpro.PERC_BDI) AS PC_BDI, SUM(cpro.PERC_ENCSOC) AS PC_ENCARGOS_SOCIAIS"));
     }
 
-    s += QStringLiteral(
-             " FROM CADPROLIC I "
-             "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
-             "INNER JOIN CADLIC L ON L.NUMLIC = I.NUMLIC "
-             "INNER JOIN CADLICITACAO Z ON Z.NUMLIC = L.NUMLIC "
-             "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = I.NUMLIC AND "
-             "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = I.NUMLIC) "
-             "INNER JOIN CADPRO_STATUS S ON S.NUMLIC = SS.NUMLIC AND S.SESSAO = SS.SESSAO") +
-         porRamo({}, QStringLiteral(" AND S.LOTELIC = I.LOTELIC"), QStringLiteral(" AND S.ITEM = I.ITEM")) +
-         QStringLiteral(" INNER JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = S.NUMLIC AND cpro.SESSAO = S.SESSAO AND "
-                        "cpro.ITEMP = S.ITEMP"
-                        " LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND CPROF.ULT_SESSAO = cpro.SESSAO "
-                        "AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP"
-                        " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO");
-    if (item)
-        s += QStringLiteral(" INNER JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1");
-    s += QStringLiteral(
-        " LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC"
-        " LEFT JOIN CADPROLIC_DETALHE LID ON LID.NUMLIC = I.NUMLIC AND LID.ITEM_CADPROLIC = I.ITEM"
-        " LEFT JOIN VCADORC CF ON CF.ID_CADORC = LID.ID_CADORC AND CF.ITEM = LID.ITEMORC AND "
-        "(CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0) AND CF.CODIF = CF.GANHOU"
-        " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
-        " LEFT JOIN CADORC SOL ON SOL.ID_CADORC = LID.ID_CADORC"
-        " LEFT JOIN DESDIS FI ON FI.FICHA = I.FICHA"
-        " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF") +
-         db::Sql(QStringLiteral(" WHERE (L.DTREAL <= ?) AND "), {ctx.DtFim}) +
-         CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) + QStringLiteral(" AND ") +
-         CondicaoNaoEnviado(QStringLiteral("Z")) +
-         db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ? AND "), {qint64(ctx.parametros.anoMinimo())}) +
-         (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
-                       (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
-                                                 : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
-                 : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
-    s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"));
+    if (item) {
+        // From each procurement of the run's proposals (SS, with its last
+        // session) to its bids in that session, each bid's status row and the
+        // branch's items. The joins are outer so that the engine reads the bids
+        // once by the session's key and every other row by its own key; the
+        // WHERE keeps only the rows the inner joins would. The item's lote,
+        // price survey, budget line and request, joined by key to at most one
+        // row each and not shown, are left out.
+        s += QStringLiteral(" FROM QORVA_LC_PROPOSTAS SS"
+                            " INNER JOIN CADLIC L ON L.NUMLIC = SS.NUMLIC"
+                            " LEFT JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = SS.NUMLIC AND cpro.SESSAO = SS.SESSAO"
+                            " LEFT JOIN CADPRO_STATUS S ON S.NUMLIC = cpro.NUMLIC AND S.SESSAO = cpro.SESSAO AND "
+                            "S.ITEMP = cpro.ITEMP"
+                            " LEFT JOIN CADPROLIC I ON I.NUMLIC = SS.NUMLIC") +
+             porRamo({}, QStringLiteral(" AND I.LOTELIC = S.LOTELIC"), QStringLiteral(" AND I.ITEM = S.ITEM")) +
+             QStringLiteral(" LEFT JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM"
+                            " LEFT JOIN CADEST P ON P.CADPRO = I.CADPRO"
+                            " LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1"
+                            " LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND "
+                            "CPROF.ULT_SESSAO = cpro.SESSAO AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP"
+                            " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
+                            " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF"
+                            " WHERE S.ITEMP IS NOT NULL AND IDX.NUMLIC IS NOT NULL AND P.CADPRO IS NOT NULL AND "
+                            "U.SIGLA IS NOT NULL AND ") +
+             (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
+                           (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
+                                                     : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
+                     : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
+        s += anoLicitacao(ctx, QStringLiteral("L"));
+    } else {
+        // The lote proposals keep the statement they always had: the rows of
+        // one procurement come in the order the engine's sorts meet them,
+        // which any other plan would change.
+        s += QStringLiteral(
+                 " FROM CADPROLIC I "
+                 "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
+                 "INNER JOIN CADLIC L ON L.NUMLIC = I.NUMLIC "
+                 "INNER JOIN CADLICITACAO Z ON Z.NUMLIC = L.NUMLIC "
+                 "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = I.NUMLIC AND "
+                 "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = I.NUMLIC) "
+                 "INNER JOIN CADPRO_STATUS S ON S.NUMLIC = SS.NUMLIC AND S.SESSAO = SS.SESSAO") +
+             porRamo({}, QStringLiteral(" AND S.LOTELIC = I.LOTELIC"), QStringLiteral(" AND S.ITEM = I.ITEM")) +
+             QStringLiteral(" INNER JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = S.NUMLIC AND cpro.SESSAO = S.SESSAO AND "
+                            "cpro.ITEMP = S.ITEMP"
+                            " LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND CPROF.ULT_SESSAO = cpro.SESSAO "
+                            "AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP"
+                            " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO");
+        s += QStringLiteral(
+            " LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC"
+            " LEFT JOIN CADPROLIC_DETALHE LID ON LID.NUMLIC = I.NUMLIC AND LID.ITEM_CADPROLIC = I.ITEM"
+            " LEFT JOIN VCADORC CF ON CF.ID_CADORC = LID.ID_CADORC AND CF.ITEM = LID.ITEMORC AND "
+            "(CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0) AND CF.CODIF = CF.GANHOU"
+            " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
+            " LEFT JOIN CADORC SOL ON SOL.ID_CADORC = LID.ID_CADORC"
+            " LEFT JOIN DESDIS FI ON FI.FICHA = I.FICHA"
+            " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF") +
+             db::Sql(QStringLiteral(" WHERE (L.DTREAL <= ?) AND "), {ctx.DtFim}) +
+             CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) + QStringLiteral(" AND ") +
+             CondicaoNaoEnviado(QStringLiteral("Z")) +
+             db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ? AND "), {qint64(ctx.parametros.anoMinimo())}) +
+             (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
+                           (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
+                                                     : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
+                     : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
+    }
+    s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), !item);
     if (r == Ramo::GlobalSemLote)
         s += QStringLiteral(" AND COALESCE(a.STATUS, 'A') <> 'I' AND COALESCE(a.HABILITADO, 'S') <> 'N'");
     if (!global)
