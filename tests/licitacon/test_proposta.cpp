@@ -127,4 +127,129 @@ TEST_F(PropostaTest, CamposPorLayout)
     }
 }
 
+// Procurements (NUMLIC, number): 4 "11" PRE judged item by item over two
+// sessions, its second item in a unit the register lacks; 5 "12" PRE global
+// with every item in lote "2", one bidder inactive in its session; 6 "13",
+// 7 "14" and 8 "15" copies of 4 that are already sent, realized after the
+// end date and without a document-bearing event.
+class PropostaSessoesTest : public test::FixtureLicitaCon {
+protected:
+    void SetUp() override
+    {
+        QStringList sql = {
+            "UPDATE TABEMPRESA SET CGC = '12.345.678/0001-90' WHERE EMPRESA = 1",
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, AUDESP_NUMERO) VALUES "
+            "(10, 'ALFA', '01', '11.222.333/0001-81', '11.222.333/0001-81')",
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, AUDESP_NUMERO) VALUES "
+            "(11, 'BETA', '02', '123.456.789-09', '123 456')",
+            "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, AUDESP_NUMERO) VALUES (12, 'GAMA', '01', '1', '1')",
+            "INSERT INTO CADEST (CADPRO, DISC1, UNID1, TIPOPRO) VALUES ('P1', 'ARROZ', 'KG', 'M')",
+            "INSERT INTO CADEST (CADPRO, DISC1, UNID1, TIPOPRO) VALUES ('P2', 'FEIJAO', 'CX', 'M')",
+            "INSERT INTO CADUNIMEDIDA (SIGLA, SIGLA_TCE) VALUES ('KG', 'KG')",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, DATAE, DTREAL, DTENV, "
+            "EMPRESA) VALUES (4, '11', 2024, '000011/24', 8, 'MENOR PRECO POR ITEM', 'N', '3', '2024-02-01', "
+            "'2024-02-15 00:00:00', '2024-02-10', 1)",
+            "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, DATAE, DTREAL, DTENV, "
+            "EMPRESA) VALUES (5, '12', 2024, '000012/24', 8, 'MENOR PRECO GLOBAL', 'N', '3', '2024-02-01', "
+            "'2024-02-15 00:00:00', '2024-02-10', 1)",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO) VALUES (4, 1, 'P1')",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO) VALUES (4, 2, 'P2')",
+            "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, LOTELIC) VALUES (5, 1, 'P1', '2')",
+            "INSERT INTO CADLOTELIC (NUMLIC, LOTELIC, DESCR) VALUES (5, '2', 'LOTE DOIS')",
+            "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (4, 1)",
+            "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (4, 2)",
+            "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (5, 1)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) VALUES (4, 1, 1, 1)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) VALUES (4, 2, 1, 1)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) VALUES (4, 2, 2, 2)",
+            "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, LOTELIC) VALUES (5, 1, 1, '2')",
+            // Bids: the first session's stays out of the lote and item files.
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM) VALUES (4, 1, 10, 1, 20, 200, 0)",
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM) VALUES (4, 2, 10, 1, 10, 100, 1)",
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM) VALUES (4, 2, 10, 2, 5, 50, 1)",
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM) VALUES (4, 2, 11, 1, 11, 110, 0)",
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM) VALUES (5, 1, 10, 1, 300, 1)",
+            "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM) VALUES (5, 1, 12, 1, 280, 0)",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (4, 1, 10, 'A')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (4, 2, 10, 'A')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (4, 2, 11, 'A')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (5, 1, 10, 'A')",
+            "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (5, 1, 12, 'I')",
+        };
+        // The copies of 4, each out of the files for one reason.
+        const struct {
+            const char *numlic, *numpro, *dtreal;
+        } copias[] = {{"6", "13", "2024-02-15 00:00:00"}, {"7", "14", "2024-04-10 00:00:00"},
+                      {"8", "15", "2024-02-15 00:00:00"}};
+        for (const auto &c : copias) {
+            const QString n = QLatin1String(c.numlic);
+            sql << QStringLiteral("INSERT INTO CADLIC (NUMLIC, NUMPRO, DTREAL, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, "
+                                  "COMP, DATAE, DTENV, EMPRESA) SELECT %1, '%2', '%3', ANO, PROCLIC, ESPECIETCE, DISCR7, "
+                                  "OBRA, COMP, DATAE, DTENV, EMPRESA FROM CADLIC WHERE NUMLIC = 4")
+                       .arg(n, QLatin1String(c.numpro), QLatin1String(c.dtreal));
+            for (const char *tabela : {"CADPROLIC (NUMLIC, ITEM, CADPRO) SELECT %1, ITEM, CADPRO",
+                                       "CADLIC_SESSAO (NUMLIC, SESSAO) SELECT %1, SESSAO",
+                                       "CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) SELECT %1, SESSAO, ITEMP, ITEM",
+                                       "CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM) "
+                                       "SELECT %1, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM",
+                                       "PROLICS (NUMLIC, SESSAO, CODIF, STATUS) SELECT %1, SESSAO, CODIF, STATUS"}) {
+                const QString t = QString::fromLatin1(tabela).arg(n);
+                sql << QStringLiteral("INSERT INTO ") + t + QStringLiteral(" FROM ") +
+                           t.left(t.indexOf(QLatin1Char(' '))) + QStringLiteral(" WHERE NUMLIC = 4");
+            }
+        }
+        sql << QStringLiteral("INSERT INTO CADPROLIC_DETALHE (NUMLIC, ITEM_CADPROLIC) SELECT NUMLIC, ITEM FROM CADPROLIC")
+            << QStringLiteral("INSERT INTO PROLIC (NUMLIC, CODIF) SELECT DISTINCT NUMLIC, CODIF FROM CADPRO_PROPOSTA")
+            << QStringLiteral("INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, ENVIOU_TCE) SELECT 100 + NUMLIC, NUMLIC, "
+                              "CASE WHEN NUMLIC = 6 THEN 'S' END FROM CADLIC")
+            << QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, "
+                              "DT_EVENTO, SQ_EVENTO) SELECT NUMLIC, 'L', 100 + NUMLIC, CASE WHEN NUMLIC <> 8 THEN 'HOM' "
+                              "END, 'ADH', 'HOM', '2024-03-10', 1 FROM CADLIC");
+        executaSql(sql);
+        criaModuloHoje();
+        registro.registra(QStringLiteral("GeraProposta"), GeraProposta);
+        registro.registra(QStringLiteral("GeraLoteProp"), GeraLoteProp);
+        registro.registra(QStringLiteral("GeraItemProp"), GeraItemProp);
+    }
+
+    // The header, then the records in any order.
+    void confere(const QString &arquivo, QStringList registros)
+    {
+        QStringList l = linhas(arquivo);
+        ASSERT_FALSE(l.isEmpty()) << arquivo.toStdString();
+        std::sort(l.begin() + 1, l.end());
+        std::sort(registros.begin(), registros.end());
+        EXPECT_EQ(l, QStringList{QStringLiteral("12345678000190|01/01/2024|31/03/2024|02/04/2024|PREFEITURA "
+                                                "MUNICIPAL|%1")
+                                     .arg(registros.size() + 1)} +
+                         registros)
+            << arquivo.toStdString();
+    }
+};
+
+TEST_F(PropostaSessoesTest, UltimaSessaoNivelDeJulgamentoEEscopo)
+{
+    executa(pedido2024());
+    // A proposal sums the bidder's bids of every session; the judgement by
+    // lote keeps the bidder inactive in the session; nothing of 13 (sent),
+    // 14 (realized after the end date) nor 15 (no document-bearing event).
+    confere(QStringLiteral("PROPOSTA.txt"), {"11|2024|PRE|J|11222333000181|10/02/2024|C|350,00||||",
+                                             "11|2024|PRE|F|12345678909|10/02/2024|C|110,00||||",
+                                             "12|2024|PRE|J|11222333000181|10/02/2024|C|300,00||||",
+                                             "12|2024|PRE|J|1|10/02/2024|C|280,00||||"});
+    // The last session's bids, one per item; the lote judgement carries its
+    // results, the item judgement leaves them empty.
+    confere(QStringLiteral("LOTE_PROP.txt"), {"11|2024|PRE|J|11222333 000181|1||100,00|||||",
+                                              "11|2024|PRE|J|11222333 000181|2||50,00|||||",
+                                              "11|2024|PRE|F|123 456|1||110,00|||||",
+                                              "12|2024|PRE|J|11222333 000181|2||300,00|||C||H",
+                                              "12|2024|PRE|J|1|2||280,00|||D||I"});
+    // No item in a unit the register lacks; the item judgement carries its
+    // results, the lote judgement the lote as its item.
+    confere(QStringLiteral("ITEM_PROP.txt"), {"11|2024|PRE|J|11222333 000181|1|1||||10,00|100,00|||C||H",
+                                              "11|2024|PRE|F|123 456|1|1||||11,00|110,00|||D||H",
+                                              "12|2024|PRE|J|11222333 000181|2|2||||300,00|300,00|||||",
+                                              "12|2024|PRE|J|1|2|2||||280,00|280,00|||||"});
+}
+
 } // namespace
