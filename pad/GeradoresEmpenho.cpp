@@ -111,6 +111,7 @@ public:
         return *this;
     }
     QString texto() const { return l_; }
+    qsizetype tamanho() const { return l_.size(); }
 
 private:
     static bool digito(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
@@ -233,6 +234,7 @@ enum ColEmpenho {
     E_SUBDESDOBRO, E_VINGRUPO, E_VINCODIGO, E_FRC, E_FONRO, E_CPECULIAR, E_CONTRATO, E_LICIT, E_EMPRESA, E_ORGAO,
     E_UNIDADE, E_FUNCAO, E_SUBFUNCAO, E_PROGRAMA, E_PROJATIV, E_CATEGORIA, E_GRUPO, E_MODALIDADE, E_ELEMENTO,
     E_FONCODIGO, E_FONRO_FICHA, E_ESPECIETCE, E_REGISTROPRECO, E_NUMPRO, E_ANO_LICITACAO, E_LEGISLACAONUM, E_PRODU,
+    E_FICHA, E_ENTRA,
 };
 
 // --- LIQUIDAC --------------------------------------------------------------
@@ -413,41 +415,45 @@ db::Sql ConsultaEMPENHO(const ContextoPAD &ctx, bool comPlano)
 {
     // The commitment key is selected (and not written) so that two equal
     // movements of one commitment stay two lines. Every movement carries the
-    // description of the commitment itself, of the same year: a remaining
-    // payable may share its number and line with one of this year. The
-    // "+ 0" makes the server sort the few rows of that commitment instead of
-    // walking the whole key index for each line. The movements come in the
-    // order of the commitment numbers' index, with no sort of the year by the
-    // server (its memory would grow with the year); the program orders each
-    // number's few movements by their key (EMPENHO).
+    // description of the commitment itself, of the same year: the movement
+    // of least key among those of its number, budget line and year (a
+    // remaining payable may share its number and line with one of this
+    // year). So every movement of the scope's budget lines comes, ENTRA
+    // telling those that are written, and the program takes the description
+    // from the number's movements (EMPENHO). The movements come in the order
+    // of the commitment numbers, with no sort of the year's rows by the
+    // server (its memory would grow with the year): with the plan the index
+    // of the numbers is walked; without it the server sorts only the keys
+    // and numbers, each row joined after the sort.
+    const db::Sql origem =
+        comPlano ? db::Sql(QStringLiteral("FROM DESPES A "))
+                 : db::Sql(QStringLiteral("FROM (SELECT R.PKEMP FROM DESPES R ORDER BY R.NEMPG) S "
+                                          "INNER JOIN DESPES A ON A.PKEMP = S.PKEMP "));
     return QStringLiteral(
                "SELECT A.PKEMP, A.NEMPG, A.DATAE, A.VADEM, A.CODIF, A.ANO_RESTO, A.CODLO_ANT, A.CFPRO_ANT, "
-                "A.CATEC_ANT, A.DESDOBRO, A.SUBDESDOBRO, A.VINGRUPO, A.VINCODIGO, A.FRC, A.FONRO, A.CPECULIAR, "
-                "A.CONTRATO, A.LICIT, B.EMPRESA, B.ORGAO, B.UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
-                "B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, B.FONCODIGO, B.FONRO AS FONRO_FICHA, D.ESPECIETCE, "
-                "E.REGISTROPRECO, E.NUMPRO, E.ANO AS ANO_LICITACAO, CNV.LEGISLACAONUM, "
-                "(SELECT FIRST 1 X.PRODU FROM DESPES X WHERE X.NEMPG = A.NEMPG AND X.FICHA = A.FICHA "
-                "AND COALESCE(TRIM(X.ANO_RESTO), '') = COALESCE(TRIM(A.ANO_RESTO), '') "
-                "ORDER BY X.PKEMP + 0) AS PRODU "
-                "FROM DESPES A "
-                "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                "INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
-                "LEFT JOIN CADLICITACAO D ON D.NLICITACAO = A.NUMLIC "
-                "LEFT JOIN CADLIC E ON E.NUMLIC = D.NUMLIC "
-                "LEFT JOIN CADCONV CNV ON CNV.CONVENIO = A.CONVENIO "
-                "WHERE (A.VADEM <> 0.00) AND ") +
-           SemReforco(QStringLiteral("A")) + QStringLiteral(" AND ") +
+               "A.CATEC_ANT, A.DESDOBRO, A.SUBDESDOBRO, A.VINGRUPO, A.VINCODIGO, A.FRC, A.FONRO, A.CPECULIAR, "
+               "A.CONTRATO, A.LICIT, B.EMPRESA, B.ORGAO, B.UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
+               "B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, B.FONCODIGO, B.FONRO AS FONRO_FICHA, D.ESPECIETCE, "
+               "E.REGISTROPRECO, E.NUMPRO, E.ANO AS ANO_LICITACAO, CNV.LEGISLACAONUM, A.PRODU, A.FICHA, "
+               "CASE WHEN C.CODIF IS NOT NULL AND (A.VADEM <> 0.00) AND ") +
+           SemReforco(QStringLiteral("A")) +
+           db::Sql(QStringLiteral(" AND (A.DATAE <= ?) THEN 1 ELSE 0 END AS ENTRA "), {ctx.DtFim}) + origem +
+           QStringLiteral("INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                          "LEFT JOIN DESFOR C ON C.CODIF = A.CODIF "
+                          "LEFT JOIN CADLICITACAO D ON D.NLICITACAO = A.NUMLIC "
+                          "LEFT JOIN CADLIC E ON E.NUMLIC = D.NUMLIC "
+                          "LEFT JOIN CADCONV CNV ON CNV.CONVENIO = A.CONVENIO "
+                          "WHERE ") +
            FichaDaDespesa(QStringLiteral("B"), ContasExtra::Com3212) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-           db::Sql(QStringLiteral(" AND (A.DATAE <= ?)"), {ctx.DtFim}) +
-           (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (JOIN (JOIN (A ORDER IX_DESPES_NEMPG_FICHA, "
-                                      "B INDEX (PK_DESDIS), C INDEX (PK_DESFOR)), D INDEX (PK_CADLICITACAO)), "
-                                      "E INDEX (PK_CADLIC)), CNV INDEX (PK_CADCONV))")
-                     : QString()) +
-           QStringLiteral(" ORDER BY A.NEMPG");
+           (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (JOIN (JOIN (JOIN (A ORDER IX_DESPES_NEMPG_FICHA, "
+                                      "B INDEX (PK_DESDIS)), C INDEX (PK_DESFOR)), D INDEX (PK_CADLICITACAO)), "
+                                      "E INDEX (PK_CADLIC)), CNV INDEX (PK_CADCONV)) ORDER BY A.NEMPG")
+                     : QString());
 }
 
+// `posDescricao`, when given, receives where the description's field starts.
 template <class Linha>
-QString linhaEMPENHO(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe)
+QString linhaEMPENHO(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe, qsizetype *posDescricao = nullptr)
 {
     const QString codloAnt = r.text(E_CODLO_ANT);
     const bool temCodlo = presente(codloAnt);
@@ -511,8 +517,10 @@ QString linhaEMPENHO(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe)
         .texto(registroPreco, 1)
         .brancos(20)
         .codigo(r.text(E_NUMPRO), 20)
-        .codigo(r.integer(E_ANO_LICITACAO), 4)
-        .texto(descricao(r.text(E_PRODU)), 400)
+        .codigo(r.integer(E_ANO_LICITACAO), 4);
+    if (posDescricao)
+        *posDescricao = l.tamanho();
+    l.texto(descricao(r.text(E_PRODU)), 400)
         .texto(ModalidadeLicitacao(especie, r.text(E_LICIT)), 3)
         .codigo(legislacao, 2)
         .mais(ClassificacaoRubrica(rubrica))
@@ -675,34 +683,64 @@ QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *nu
 void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("EMPENHO.txt"), QStringLiteral("1.1. EMPENHO "));
-    // The lines of one commitment number, written in the order of their keys.
+    // The movements of one commitment number; those the file takes have
+    // their line, written with their own description until the number's
+    // movements tell which is the commitment's.
     struct Movimento {
-        qint64 PKEMP = 0, EMPRESA = 0;
-        QString linha;
-        bool cabe = true;
+        qint64 PKEMP = 0, EMPRESA = 0, FICHA = 0;
+        QString ano, PRODU, linha;
+        qsizetype posDescricao = 0;
+        bool entra = false, cabe = true;
     };
     std::vector<Movimento> doNumero;
     qint64 numero = 0;
+    // As the database compares the years: blanks around them do not count.
+    auto semBrancos = [](const QString &s) {
+        qsizetype i = 0, f = s.size();
+        while (i < f && s[i] == QLatin1Char(' '))
+            ++i;
+        while (f > i && s[f - 1] == QLatin1Char(' '))
+            --f;
+        return s.mid(i, f - i);
+    };
     auto escreve = [&] {
         std::sort(doNumero.begin(), doNumero.end(),
                   [](const Movimento &x, const Movimento &y) { return x.PKEMP < y.PKEMP; });
         for (const Movimento &m : doNumero) {
+            if (!m.entra)
+                continue;
+            // The description of the least key of the same budget line and year.
+            const Movimento &dono = *std::find_if(doNumero.begin(), doNumero.end(), [&](const Movimento &o) {
+                return o.FICHA == m.FICHA && o.ano == m.ano;
+            });
+            QString linha = m.linha;
+            if (dono.PKEMP != m.PKEMP)
+                linha.replace(m.posDescricao, 400, LinhaFixa(400).texto(descricao(dono.PRODU), 400).texto());
             // The year sits after the "000" of the number.
             if (!m.cabe)
-                numeroNaoCabe(a, QStringLiteral("EMPENHO"), m.EMPRESA, m.linha.mid(44 + 3, 4), numero);
-            a.registro(m.linha);
+                numeroNaoCabe(a, QStringLiteral("EMPENHO"), m.EMPRESA, linha.mid(44 + 3, 4), numero);
+            a.registro(linha);
         }
         doNumero.clear();
     };
     exp.db().percorre(comPlanoSePuder(exp.db(), ConsultaEMPENHO, ctx), [&](const db::LinhaTipada &r) {
         const qint64 nempg = r.integer(E_NEMPG);
-        if (!doNumero.empty() && nempg != numero)
+        if (!doNumero.empty() && nempg != numero) {
+            // A plan that lost the order would mix numbers in the file.
+            if (nempg < numero)
+                throw AppError(QStringLiteral("Os empenhos não vieram na ordem dos seus números."));
             escreve();
+        }
         numero = nempg;
         Movimento m;
         m.PKEMP = r.integer(E_PKEMP);
         m.EMPRESA = r.integer(E_EMPRESA);
-        m.linha = linhaEMPENHO(ctx, r, &m.cabe);
+        m.FICHA = r.integer(E_FICHA);
+        m.ano = semBrancos(r.text(E_ANO_RESTO));
+        m.PRODU = r.text(E_PRODU);
+        m.entra = r.integer(E_ENTRA) == 1;
+        if (m.entra)
+            m.linha = linhaEMPENHO(ctx, r, &m.cabe, &m.posDescricao);
         doNumero.push_back(std::move(m));
     });
     escreve();

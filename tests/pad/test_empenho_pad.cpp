@@ -322,6 +322,36 @@ TEST_F(EmpenhoPADTest, MovementsOfANumberGoByTheirKeyWhateverTheirBudgetLine)
     }
 }
 
+// The commitment's description is that of the least key among the
+// movements of its number and budget line, also when that movement is not
+// written itself (after the period, a reinforcement); another budget line of
+// the same number has its own.
+TEST_F(EmpenhoPADTest, DescriptionComesFromTheFirstMovementEvenWhenItIsNotWritten)
+{
+    empenho(3, 50, 1, d(2024, 5, 2), "500.00", {{"PRODU", t("MANUTENÇÃO DA FROTA")}});
+    empenho(4, 50, 1, d(2024, 2, 1), "-20.00", {{"PRODU", t("ANULAÇÃO PARCIAL")}});
+    empenho(5, 50, 6, d(2024, 2, 1), "30.00", {{"PRODU", t("OUTRA LINHA")}});
+    empenho(1, 51, 1, d(2024, 1, 3), "40.00", {{"REFORCO", t("S")}, {"PRODU", t("REFORÇO")}});
+    empenho(2, 51, 1, d(2024, 1, 2), "60.00", {{"PRODU", t("COMPRA DE PNEUS")}});
+
+    for (const bool comIndice : {true, false}) {
+        if (!comIndice)
+            semIndiceDosNumeros();
+        const QStringList l = empenhos();
+        ASSERT_EQ(l.size(), 3) << comIndice;
+        const char *esperado[][3] = {{"0002024000050", "0000000002000-", "MANUTENCAO DA FROTA "},
+                                     {"0002024000050", "0000000003000+", "OUTRA LINHA "},
+                                     {"0002024000051", "0000000006000+", "REFORCO "}};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(col(l[i], 45, 57), QString::fromLatin1(esperado[i][0])) << i << comIndice;
+            EXPECT_EQ(col(l[i], 66, 79), QString::fromLatin1(esperado[i][1])) << i << comIndice;
+            const QString descricao = QString::fromLatin1(esperado[i][2]);
+            EXPECT_EQ(col(l[i], 305, 304 + int(descricao.size())), descricao) << i << comIndice;
+            EXPECT_EQ(col(l[i], 305, 704).trimmed(), descricao.trimmed()) << i << comIndice;
+        }
+    }
+}
+
 TEST_F(EmpenhoPADTest, ExtraBudgetaryLinesEnterByTheirAccount)
 {
     // One commitment on each extra-budgetary line, liquidated and paid.
