@@ -10,6 +10,8 @@
 #include <QDataStream>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 
 namespace qorva::licitacon {
@@ -18,22 +20,25 @@ namespace {
 
 enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
 
+bool formaItem(FormaSelecao forma) { return forma == FormaSelecao::ContagemItem || forma == FormaSelecao::DadosItem; }
+
 // The estimated and awarded values are read with extra places: the awarded
 // total of a global procurement or lote is spread over its item rows and
 // summed back, and two places would lose cents on the way.
 const QString kRateio = QStringLiteral("CAST(CFIM.VATOF AS NUMERIC(18,6))");
 
 // One branch of the selection: its columns, sources and conditions.
-db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r)
+db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, int largura)
 {
     const bool dados = forma == FormaSelecao::DadosLote || forma == FormaSelecao::DadosItem;
-    const bool item = forma == FormaSelecao::ContagemItem || forma == FormaSelecao::DadosItem;
+    const bool item = formaItem(forma);
     const bool global = r != Ramo::PorItem;
     auto porRamo = [r](const QString &a, const QString &b, const QString &c) {
         return r == Ramo::GlobalSemLote ? a : r == Ramo::GlobalPorLote ? b : c;
     };
 
-    db::Sql s = QStringLiteral("SELECT DISTINCT L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, L.PROCLIC, ") +
+    // No DISTINCT here: the union of the branches removes repeated rows once.
+    db::Sql s = QStringLiteral("SELECT L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, L.PROCLIC, ") +
                 ModalidadeSql(QStringLiteral("L.ESPECIETCE")) +
                 QStringLiteral(
                     " AS CD_TIPO_MODALIDADE, "
@@ -55,10 +60,12 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r)
                 kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC AND "
                                          "c.LOTELIC = I.LOTELIC)"),
                 kRateio);
+    const QString estreito = QStringLiteral(" AS VARCHAR(%1)) AS DS_ESTREITO, ").arg(largura);
     if (!item) {
-        s += porRamo(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
+        s += QStringLiteral("CAST(") +
+             porRamo(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
                      QStringLiteral("TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, ''))")) +
-             QStringLiteral(" AS DS_LOTE, I.VATOMED1 AS VL_ESTIMADO");
+             estreito + QStringLiteral("I.VATOMED1 AS VL_ESTIMADO");
         if (dados)
             s += QStringLiteral(", ") + homologado + QStringLiteral(" AS VL_HOMOLOGADO, '") +
                  porRamo(QStringLiteral("G"), QStringLiteral("L"), QStringLiteral("I")) +
@@ -67,13 +74,14 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r)
         s += porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
                      QStringLiteral("CAST(I.ITEM AS VARCHAR(10))")) +
              QStringLiteral(" AS NR_ITEM, ") +
-             (global ? QStringLiteral("CAST('LOTE' AS VARCHAR(500)) AS DS_ITEM, CAST('UN' AS VARCHAR(2)) AS "
-                                      "SG_UNIDADE_MEDIDA, CAST('E' AS VARCHAR(1)) AS TP_ORCAMENTO, "
-                                      "CAST(1 AS NUMERIC(15,4)) AS QT_ITENS, I.VATOMED1 AS VL_UNITARIO_ESTIMADO, ")
-                     : QStringLiteral("CAST(SUBSTRING(P.DISC1 FROM 1 FOR 500) AS VARCHAR(500)) AS DS_ITEM, "
-                                      "U.SIGLA_TCE AS SG_UNIDADE_MEDIDA, "
-                                      "CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END AS TP_ORCAMENTO, "
-                                      "I.QUAN1 AS QT_ITENS, I.VAMED1 AS VL_UNITARIO_ESTIMADO, ")) +
+             (global ? QStringLiteral("CAST('LOTE'") + estreito +
+                           QStringLiteral("CAST('UN' AS VARCHAR(2)) AS SG_UNIDADE_MEDIDA, CAST('E' AS VARCHAR(1)) AS "
+                                          "TP_ORCAMENTO, CAST(1 AS NUMERIC(15,4)) AS QT_ITENS, "
+                                          "I.VATOMED1 AS VL_UNITARIO_ESTIMADO, ")
+                     : QStringLiteral("CAST(SUBSTRING(P.DISC1 FROM 1 FOR 500)") + estreito +
+                           QStringLiteral("U.SIGLA_TCE AS SG_UNIDADE_MEDIDA, "
+                                          "CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END AS TP_ORCAMENTO, "
+                                          "I.QUAN1 AS QT_ITENS, I.VAMED1 AS VL_UNITARIO_ESTIMADO, ")) +
              QStringLiteral("I.VATOMED1 AS VL_TOTAL_ESTIMADO, L.OBRA, L.DATAE AS DT_REF_VALOR_ESTIMADO, ") +
              NivelJulgamentoSql(QStringLiteral("L")) + QStringLiteral(" AS TP_NIVEL_JULGAMENTO");
         if (dados)
@@ -98,12 +106,16 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r)
     else
         s += QStringLiteral(" LEFT JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = S.NUMLIC AND cpro.SESSAO = S.SESSAO AND "
                             "cpro.ITEMP = S.ITEMP");
+    // Left joins by a whole key whose columns no branch reads (the survey,
+    // the budget line; the lote in the item files; the unit outside the item
+    // branch) are left out: each gives every row exactly once. The item's
+    // detail row is IDX itself.
     s += QStringLiteral(" INNER JOIN CADEST P ON P.CADPRO = I.CADPRO");
-    if (item)
+    if (item && !global)
         s += QStringLiteral(" LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1");
-    s += QStringLiteral(" LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC"
-                        " LEFT JOIN CADPROLIC_DETALHE LID ON LID.NUMLIC = I.NUMLIC AND LID.ITEM_CADPROLIC = I.ITEM"
-                        " LEFT JOIN VCADORC CF ON CF.ID_CADORC = LID.ID_CADORC AND CF.ITEM = LID.ITEMORC AND ");
+    if (!item)
+        s += QStringLiteral(" LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC");
+    s += QStringLiteral(" LEFT JOIN VCADORC CF ON CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND ");
     if (dados && global)
         s += QStringLiteral("CF.CODIF = (SELECT FIRST 1 CFAUX.GANHOU FROM QORVA_LC_ORCAMENTOS QOAUX "
                             "INNER JOIN CADORC COAUX ON COAUX.ID_CADORC = QOAUX.ID_CADORC "
@@ -122,9 +134,7 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r)
             "WHERE x.NUMLIC = I.NUMLIC AND COALESCE(x.STATUS, 'A') = 'A' AND EXISTS (SELECT cpf.CODIF FROM "
             "CADPRO_FINAL cpf WHERE cpf.NUMLIC = x.NUMLIC AND cpf.ULT_SESSAO = x.SESSAO AND cpf.CODIF = x.CODIF AND "
             "cpf.ITEMP = S.ITEMP AND cpf.SUBEM = 1)), (SELECT MIN(x.CODIF) FROM PROLICS x "
-            "WHERE x.NUMLIC = I.NUMLIC AND COALESCE(x.STATUS, 'A') = 'A'), CF.CODIF)"
-            " LEFT JOIN CADORC SOL ON SOL.ID_CADORC = LID.ID_CADORC"
-            " LEFT JOIN DESDIS FI ON FI.FICHA = I.FICHA");
+            "WHERE x.NUMLIC = I.NUMLIC AND COALESCE(x.STATUS, 'A') = 'A'), CF.CODIF)");
 
     s += db::Sql(QStringLiteral(" WHERE (L.DATAE <= ?) AND "), {ctx.DtFim}) +
          CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) + QStringLiteral(" AND ") +
@@ -138,10 +148,46 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r)
     return s;
 }
 
-db::Sql sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, const QString &antes,
-                               const QString &depois)
+// The description's width as the union of the branches would type it: the
+// lote's description (1024) or the product's description, a blank and its
+// unit (1024 + 1 + 10); the item's cut to 500.
+constexpr int kLarguraDsLote = 1035;
+constexpr int kLarguraDsItem = 500;
+
+// A sort's cost grows with the declared width of its text columns, so the
+// union sorts the description at the width of the longest one the database
+// holds. The groups and the final order take it back at its full width: the
+// rows that tie on the order's key come out of the sort in an order that
+// follows the size of its records, and the files keep the order they had.
+db::Sql sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, int largura, const QString &antes,
+                     const QString &depois)
 {
-    return antes + QStringLiteral(" FROM (") + SelecaoItens(ctx, forma) + QStringLiteral(") AS TB ") + depois;
+    const bool item = formaItem(forma);
+    const int inteira = item ? kLarguraDsItem : kLarguraDsLote;
+    if (largura <= 0 || largura > inteira)
+        largura = inteira;
+    return antes +
+           QStringLiteral(" FROM (SELECT U.*, CAST(U.DS_ESTREITO AS VARCHAR(%1)) AS %2 FROM (")
+               .arg(inteira)
+               .arg(item ? QStringLiteral("DS_ITEM") : QStringLiteral("DS_LOTE")) +
+           SelecaoItens(ctx, forma, largura) + QStringLiteral(") AS U) AS TB ") + depois;
+}
+
+// The longest description the selection can meet, in the run's snapshot.
+int larguraDescricao(db::Database &db, bool item)
+{
+    const std::optional<db::Row> r = db.first(
+        item ? QStringLiteral("SELECT MAX(CHAR_LENGTH(SUBSTRING(P.DISC1 FROM 1 FOR 500))) FROM CADEST P")
+             : QStringLiteral("SELECT (SELECT MAX(CHAR_LENGTH(TRIM(COALESCE(P.DISC1, '') || ' ' || "
+                              "COALESCE(P.UNID1, '')))) FROM CADEST P), "
+                              "(SELECT MAX(CHAR_LENGTH(LO.DESCR)) FROM CADLOTELIC LO) FROM RDB$DATABASE"));
+    // The branches' own texts: "LOTE" and "Proposta para todos os itens".
+    int largura = item ? 4 : 28;
+    if (r)
+        for (int i = 0; i < r->columnCount(); ++i)
+            if (!r->isNull(i))
+                largura = std::max(largura, int(r->integer(i)));
+    return largura;
 }
 
 // The header count of a file is the number of groups of its count columns
@@ -282,16 +328,17 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, Con
 
 } // namespace
 
-db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma)
+db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma, int largura)
 {
-    return ramo(ctx, forma, Ramo::GlobalSemLote) + QStringLiteral(" UNION ") +
-           ramo(ctx, forma, Ramo::GlobalPorLote) + QStringLiteral(" UNION ") + ramo(ctx, forma, Ramo::PorItem);
+    return ramo(ctx, forma, Ramo::GlobalSemLote, largura) + QStringLiteral(" UNION ") +
+           ramo(ctx, forma, Ramo::GlobalPorLote, largura) + QStringLiteral(" UNION ") +
+           ramo(ctx, forma, Ramo::PorItem, largura);
 }
 
-db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx)
+db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx, int largura)
 {
     return sobreSelecao(
-        ctx, FormaSelecao::DadosLote,
+        ctx, FormaSelecao::DadosLote, largura,
         QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.PROCLIC, TB.CODIF, TB.NOME, TB.CD_TIPO_MODALIDADE, "
                        "TB.TP_DOCUMENTO, TB.NR_DOCUMENTO, TB.TP_RESULTADO_LOTE, TB.NR_LOTE, TB.FASE, TB.DS_LOTE, "
                        "TB.TP_NIVEL_JULGAMENTO, TB.TP_BENEFICIO_MICRO_EPP, SUM(TB.VL_ESTIMADO) AS VL_ESTIMADO, "
@@ -300,10 +347,10 @@ db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx)
                        "ORDER BY TB.CD_TIPO_MODALIDADE, TB.ANO_LICITACAO, TB.NR_LICITACAO, CAST(TB.NR_LOTE AS INTEGER)"));
 }
 
-db::Sql ConsultaITEM(const ContextoLicitaCon &ctx)
+db::Sql ConsultaITEM(const ContextoLicitaCon &ctx, int largura)
 {
     return sobreSelecao(
-        ctx, FormaSelecao::DadosItem,
+        ctx, FormaSelecao::DadosItem, largura,
         QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.CD_TIPO_MODALIDADE, TB.TP_DOCUMENTO, "
                        "TB.NR_DOCUMENTO, TB.TP_RESULTADO_LOTE, TB.NR_LOTE, TB.NR_ITEM, TB.DS_ITEM, TB.OBRA, "
                        "TB.DT_REF_VALOR_ESTIMADO, TB.SG_UNIDADE_MEDIDA, TB.PROCLIC, TB.CODIF, TB.NOME, "
@@ -383,7 +430,7 @@ QString LinhaITEM(const db::Row &r, const QString &layout)
 void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLote")));
-    escreve(a, dm.db(), ConsultaLOTE(ctx),
+    escreve(a, dm.db(), ConsultaLOTE(ctx, larguraDescricao(dm.db(), false)),
             Contagem({"NR_LICITACAO", "ANO_LICITACAO", "PROCLIC", "CD_TIPO_MODALIDADE", "TP_RESULTADO_LOTE", "NR_LOTE",
                       "DS_LOTE", "FASE"}),
             false, ctx.Layout);
@@ -393,7 +440,7 @@ void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItem")));
-    escreve(a, dm.db(), ConsultaITEM(ctx),
+    escreve(a, dm.db(), ConsultaITEM(ctx, larguraDescricao(dm.db(), true)),
             Contagem({"NR_LICITACAO", "ANO_LICITACAO", "CD_TIPO_MODALIDADE", "TP_RESULTADO_LOTE", "NR_LOTE", "NR_ITEM",
                       "DS_ITEM", "OBRA", "DT_REF_VALOR_ESTIMADO", "SG_UNIDADE_MEDIDA", "PROCLIC", "TP_ORCAMENTO",
                       "QT_ITENS", "FASE", "TP_NIVEL_JULGAMENTO"}),

@@ -17,15 +17,18 @@ class TdmLicitacon;
 
 // The union of the three award forms over CADPROLIC, as the derived table
 // of the lote and item queries. Count forms join the bids instead of the
-// final price and leave the winner out.
+// final price and leave the winner out. The description comes as
+// DS_ESTREITO, a text of largura characters (no description may be longer).
 enum class FormaSelecao { ContagemLote, DadosLote, ContagemItem, DadosItem };
-db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma);
+db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma, int largura);
 
 // The data query (ordered by modality, year, number, lote and, for items,
 // item number and estimated total, largest first). The header count is the
-// number of groups of the data rows' count columns, plus one.
-db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx);
-db::Sql ConsultaITEM(const ContextoLicitaCon &ctx);
+// number of groups of the data rows' count columns, plus one. largura bounds
+// the descriptions for the union's sort (the generators measure it); 0 takes
+// the column's full width.
+db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx, int largura = 0);
+db::Sql ConsultaITEM(const ContextoLicitaCon &ctx, int largura = 0);
 
 // The record line of one data row for a layout version ("1.3", "1.4", "1.4A").
 QString LinhaLOTE(const db::Row &r, const QString &layout);
