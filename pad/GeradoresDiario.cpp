@@ -146,7 +146,7 @@ void linhaTCE4111(QByteArray &l, bool porEntidade, qint64 seq, const GrupoDiario
 
 } // namespace
 
-db::Sql ConsultaTCE_4111(const ContextoPAD &ctx)
+db::Sql ConsultaTCE_4111(const ContextoPAD &ctx, bool filtraEscopo)
 {
     // Every entry of the scope's sequence numbers, in the order of those
     // numbers (an index gives it, so nothing is sorted): the program sums
@@ -154,11 +154,13 @@ db::Sql ConsultaTCE_4111(const ContextoPAD &ctx)
     // description from them. Entries outside the period and kinds still
     // give the description, as the description of a number is its own. The
     // amounts are read as the whole cents the column holds.
-    return QStringLiteral("select a.SEQ_SAGRES, a.UG, a.BALCO, a.DATAE, a.IE, a.EVENTO, a.ANO_DOC, a.NDOC, a.ISF, "
-                           "a.FONCODIGO, a.FONRO, a.DEBIT, a.CREDI, a.DISCRI "
-                           "from CONDIA_TCE a "
-                           "where a.SEQ_SAGRES is not null") +
-            ctx.FILTRO_EMPRESA.condicao(QStringLiteral("a.UG")) + QStringLiteral(" order by a.SEQ_SAGRES");
+    db::Sql sql = QStringLiteral("select a.SEQ_SAGRES, a.UG, a.BALCO, a.DATAE, a.IE, a.EVENTO, a.ANO_DOC, a.NDOC, "
+                                 "a.ISF, a.FONCODIGO, a.FONRO, a.DEBIT, a.CREDI, a.DISCRI "
+                                 "from CONDIA_TCE a "
+                                 "where a.SEQ_SAGRES is not null");
+    if (filtraEscopo)
+        sql += ctx.FILTRO_EMPRESA.condicao(QStringLiteral("a.UG"));
+    return sql + QStringLiteral(" order by a.SEQ_SAGRES");
 }
 
 db::Sql ConsultaCADASTRO(const ContextoPAD &ctx)
@@ -236,6 +238,14 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
     exp.db().percorre(QStringLiteral("select EMPRESA, TIPO_TCE4 from TABEMPRESA"), [&](const db::LinhaTipada &r) {
         entidades[r.integer(0)].TIPO_TCE4.de(r, 1);
     });
+    // A scope that holds every entity leaves out only entries of codes no
+    // entity has: the program drops those itself, before they can give a
+    // description, and the server spares testing the scope on each of the
+    // journal's entries.
+    const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
+    const auto noEscopo = [&escopo](qint64 ug) { return std::find(escopo.begin(), escopo.end(), ug) != escopo.end(); };
+    const bool escopoNoPrograma = !escopo.empty() && std::all_of(entidades.begin(), entidades.end(),
+                                                                 [&](const auto &e) { return noEscopo(e.first); });
     // Accounts found as the database would join them: trailing blanks ignored.
     std::map<std::string, ContaDiario, std::less<>> contas;
     exp.db().percorre(QStringLiteral("select BALCO, TIPO, GRUPO, IDENTIFICADOR_SUP_FINAN from CONPLA_TCE"),
@@ -317,7 +327,9 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
     };
 
     GrupoDiario novo;
-    exp.db().percorre(ConsultaTCE_4111(ctx), [&](const db::LinhaTipada &r) {
+    exp.db().percorre(ConsultaTCE_4111(ctx, !escopoNoPrograma), [&](const db::LinhaTipada &r) {
+        if (escopoNoPrograma && !noEscopo(r.integer(D_UG)))
+            return;
         const qint64 s = r.integer(D_SEQ_SAGRES);
         if (seqAtual != s) {
             escreveSeq();

@@ -19,7 +19,9 @@ class ExportacaoPAD;
 inline constexpr int kTamanhoTCE4111 = 264;
 inline constexpr int kTamanhoCADASTRO = 468;
 
-db::Sql ConsultaTCE_4111(const ContextoPAD &ctx);
+// The journal's entries in sequence order; those of the scope only when
+// filtraEscopo, else every entity's (the caller keeps the scope's).
+db::Sql ConsultaTCE_4111(const ContextoPAD &ctx, bool filtraEscopo = true);
 db::Sql ConsultaCADASTRO(const ContextoPAD &ctx);
 
 // The document number of a journal line (13 characters). In the

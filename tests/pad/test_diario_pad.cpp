@@ -384,3 +384,38 @@ TEST_F(DiarioPADTest, LinesOfASequenceNumberComeDebitsFirstByAccountEntityAndDoc
     for (int i = 1; i < 6; ++i)
         EXPECT_EQ(col(l.at(i), 104, 253).trimmed(), QStringLiteral("A ABERTURA")) << i;
 }
+
+TEST_F(DiarioPADTest, ADescriptionComesOnlyFromTheScopesEntries)
+{
+    // One number with entries of entity 1, of entity 2 and of code 9, which
+    // no entity has: the description is the least text among the scope's
+    // entries, whether the scope holds every entity or not, and code 9's
+    // entry writes no line even when the scope names it.
+    conta("1111101020000", "A", "P");
+    auto historico = [](const char *texto) { return Colunas{{"DISCRI", t(texto)}}; };
+    lancamento(1, "1111101020000", d(2024, 2, 1), "1.00", "0.00", 2, n(7), "3.R.051", historico("PAGAMENTO"));
+    lancamento(2, "1111101020000", d(2024, 2, 1), "2.00", "0.00", 2, n(7), "3.R.051", historico("B DA CAMARA"));
+    lancamento(9, "1111101020000", d(2024, 2, 1), "4.00", "0.00", 2, n(7), "3.R.051", historico("A SEM ENTIDADE"));
+
+    struct Caso {
+        std::vector<int> escopo;
+        QString descricao;
+        QStringList valores; // each line's value and side, in the file's order
+    };
+    const std::vector<Caso> casos = {
+        {{1}, QStringLiteral("PAGAMENTO"), {"00000000000000100D"}},
+        {{2}, QStringLiteral("B DA CAMARA"), {"00000000000000200D"}},
+        {{1, 2}, QStringLiteral("B DA CAMARA"), {"00000000000000100D", "00000000000000200D"}},
+        {{1, 2, 9}, QStringLiteral("A SEM ENTIDADE"), {"00000000000000100D", "00000000000000200D"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(::testing::PrintToString(c.escopo));
+        const QStringList l = diario(contexto(c.escopo));
+        QStringList valores;
+        for (const QString &x : l) {
+            valores << col(x, 74, 91);
+            EXPECT_EQ(col(x, 104, 253).trimmed(), c.descricao);
+        }
+        EXPECT_EQ(valores, c.valores);
+    }
+}
