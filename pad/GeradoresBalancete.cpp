@@ -59,15 +59,22 @@ TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
     return TextoOrdenado::valor(r.text(coluna));
 }
 
+// The columns of the journal's rows, in the order the statement reads them.
+enum ColDiario { J_UG, J_BALCO, J_ISF, J_FONRO, J_IE, J_DATAE, J_DEBIT, J_CREDI, J_RECURSO };
+
 std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     // The entries the balances take, read once in the table's own order and
     // summed here in whole cents on the narrow keys: no sort of the journal.
+    // Every column read costs on each of the journal's rows, so only the
+    // resource columns of the chosen form of resource are read.
+    const bool porVinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
+    const int colunasRecurso = porVinculo ? 2 : 1;
     const QDate inicio(ctx.ANO.toInt(), 1, 1);
     const db::Sql sql =
-        db::Sql(QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONCODIGO, A.VINGRUPO, A.VINCODIGO, A.FONRO, A.IE, "
-                               "A.DATAE, A.DEBIT, A.CREDI "
-                               "FROM CONDIA_TCE A WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?))"),
+        db::Sql(QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONRO, A.IE, A.DATAE, A.DEBIT, A.CREDI, ") +
+                    (porVinculo ? QStringLiteral("A.VINGRUPO, A.VINCODIGO") : QStringLiteral("A.FONCODIGO")) +
+                    QStringLiteral(" FROM CONDIA_TCE A WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?))"),
                 {ctx.DtFim}) +
         ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG"));
     struct Centavos {
@@ -83,29 +90,34 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
     std::string chave;
     exp.db().percorre(sql, [&](const db::LinhaTipada &r) {
         chave.clear();
-        const qint64 ug = r.integer(0);
+        const qint64 ug = r.integer(J_UG);
         chave.append(reinterpret_cast<const char *>(&ug), sizeof ug);
-        for (int c = 1; c <= 6; ++c)
+        for (int c : {int(J_BALCO), int(J_ISF), int(J_FONRO)})
+            acrescentaChave(chave, r, c);
+        for (int c = J_RECURSO; c < J_RECURSO + colunasRecurso; ++c)
             acrescentaChave(chave, r, c);
         auto [it, novo] = indice.try_emplace(chave, grupos.size());
         if (novo) {
             GrupoJournal g;
             g.UG = ug;
-            g.BALCO = textoDe(r, 1);
-            g.ISF = textoDe(r, 2);
-            g.FONCODIGO = textoDe(r, 3);
-            g.VINGRUPO = textoDe(r, 4);
-            g.VINCODIGO = textoDe(r, 5);
-            g.FONRO = textoDe(r, 6);
+            g.BALCO = textoDe(r, J_BALCO);
+            g.ISF = textoDe(r, J_ISF);
+            g.FONRO = textoDe(r, J_FONRO);
+            if (porVinculo) {
+                g.VINGRUPO = textoDe(r, J_RECURSO);
+                g.VINCODIGO = textoDe(r, J_RECURSO + 1);
+            } else {
+                g.FONCODIGO = textoDe(r, J_RECURSO);
+            }
             grupos.push_back(std::move(g));
             centavos.emplace_back();
         }
         GrupoJournal &g = grupos[it->second];
         Centavos &s = centavos[it->second];
-        const qint64 ie = r.integer(7);
-        const QDate data = r.date(8);
-        const bool debito = !r.isNull(9), credito = !r.isNull(10);
-        const std::int64_t d = r.decimal(9).cents(), c = r.decimal(10).cents();
+        const qint64 ie = r.integer(J_IE);
+        const QDate data = r.date(J_DATAE);
+        const bool debito = !r.isNull(J_DEBIT), credito = !r.isNull(J_CREDI);
+        const std::int64_t d = r.decimal(J_DEBIT).cents(), c = r.decimal(J_CREDI).cents();
         auto soma = [&](bool cond, std::int64_t &sd, bool &td, std::int64_t &sc, bool &tc) {
             if (!cond)
                 return;
@@ -150,7 +162,8 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
 
 const std::vector<GrupoJournal> &diarioDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
-    QStringList chave{QStringLiteral("diário agrupado"), ctx.ANO, ctx.DtFim.toString(Qt::ISODate)};
+    QStringList chave{QStringLiteral("diário agrupado"), ctx.ANO, ctx.DtFim.toString(Qt::ISODate),
+                      ctx.parametros.FormaRecurso};
     for (int c : ctx.FILTRO_EMPRESA.codigos())
         chave << QString::number(c);
     return exp.daExecucao<std::vector<GrupoJournal>>(chave.join(QLatin1Char('|')),

@@ -72,11 +72,17 @@ protected:
             c.push_back({niveis[k], codigo.left(cortes[k]) + QString(13 - cortes[k], QLatin1Char('0'))});
         insere("CONPLA_TCE", c);
     }
+    // A null amount (nullptr) leaves its side without a value.
     void lancamento(int ug, const char *balco, const db::Value &data, const char *debito, const char *credito, int ie,
                     Colunas extra = {})
     {
-        Colunas c = {{"CODIGO", n(++codigo)}, {"UG", n(ug)},          {"BALCO", t(balco)}, {"DATAE", data},
-                     {"DEBIT", v(debito)},    {"CREDI", v(credito)}, {"IE", n(ie)}};
+        Colunas c = {{"CODIGO", n(++codigo)},
+                     {"UG", n(ug)},
+                     {"BALCO", t(balco)},
+                     {"DATAE", data},
+                     {"DEBIT", debito ? v(debito) : nulo},
+                     {"CREDI", credito ? v(credito) : nulo},
+                     {"IE", n(ie)}};
         c.insert(c.end(), extra.begin(), extra.end());
         insere("CONDIA_TCE", c);
     }
@@ -205,6 +211,30 @@ TEST_F(BalancetePADTest, TrialBalanceLineCarriesEveryColumn)
     EXPECT_EQ(col(ativo, 51, 102), QStringLiteral("0000000050000") + QStringLiteral("0000000014000") +
                                        QStringLiteral("0000000042000") + QString(13, QLatin1Char('0')));
     EXPECT_EQ(col(c.at("2000000000000/0000"), 25, 102), QString(78, QLatin1Char('0')));
+}
+
+TEST_F(BalancetePADTest, EntriesAreTakenByKindAndDateWhateverTheirAmounts)
+{
+    plano();
+    // A March file. The opening balance takes the opening entries whatever
+    // their date, the current balance only those up to the period's end,
+    // and the year's movement only the entries dated within the year; entries
+    // of the same account, day and kind add up, a side without an amount
+    // adding nothing.
+    lancamento(1, "1111101020000", d(2024, 1, 1), "100.00", nullptr, 1, recurso());
+    lancamento(1, "1111101020000", d(2024, 5, 10), "30.00", nullptr, 1, recurso()); // opening entry after the period
+    lancamento(1, "1111101020000", d(2023, 12, 31), "8.00", nullptr, 2, recurso()); // the year before
+    lancamento(1, "1111101020000", d(2024, 2, 10), nullptr, "20.00", 2, recurso());
+    lancamento(1, "1111101020000", d(2024, 2, 10), "5.00", nullptr, 2, recurso());
+    lancamento(1, "1111101020000", d(2024, 2, 10), nullptr, nullptr, 2, recurso());
+
+    const auto c = porConta(balVer(ctx));
+    // Opening 130.00 debit; movement 5.00 and 20.00; current 113.00 - 20.00 on the debit side.
+    const QString esperado = QStringLiteral("0000000013000") + QString(13, QLatin1Char('0')) +
+                             QStringLiteral("0000000000500") + QStringLiteral("0000000002000") +
+                             QStringLiteral("0000000009300") + QString(13, QLatin1Char('0'));
+    for (const char *chave : {"1111101020000/0201", "1111101000000/0000", "1000000000000/0000"})
+        EXPECT_EQ(col(c.at(QString::fromLatin1(chave)), 25, 102), esperado) << chave;
 }
 
 TEST_F(BalancetePADTest, ResourceOfTheAnalyticAccounts)
