@@ -215,22 +215,83 @@ db::Sql selecao(const ContextoLicitaCon &ctx, bool item)
 }
 
 // Proposal totals are currency values (four places) before they are written.
-QString valor(const db::Row &r, const char *coluna)
+template <typename Linha>
+QString valor(const Linha &r, int coluna)
 {
-    return FormataDecimal(r.decimal(QLatin1String(coluna)).rounded(4, Rounding::HalfAwayFromZero), 2);
+    return FormataDecimal(r.decimal(coluna).rounded(4, Rounding::HalfAwayFromZero), 2);
 }
 
 // The literal of the court's layout, whatever the decimal separator.
 const QString kZero = QStringLiteral("0,00");
 
+// The records by the statements' column positions, over a row object or a
+// typed row alike.
+template <typename Linha>
+QString linhaProposta(const Linha &r, const QString &layout)
+{
+    enum { NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE,
+           DT_PROPOSTA, CODIF, NOME, DTHOM, VL_TOTAL_PROPOSTA };
+    const QString mod = r.text(CD_TIPO_MODALIDADE);
+    QStringList c;
+    c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod << r.text(TP_DOCUMENTO_LICITANTE)
+      << TIRACARACTER(r.text(NR_DOCUMENTO_LICITANTE)) << r.text(DT_PROPOSTA) << QStringLiteral("C")
+      << valor(r, VL_TOTAL_PROPOSTA) << QString() << QString()
+      << se(mod.trimmed() == QLatin1String("CPC"), r.text(DTHOM));
+    if (layout14(layout))
+        c << QString();
+    return LinhaLicitaCon(c);
+}
+
+template <typename Linha>
+QString linhaLoteProp(const Linha &r, const QString &layout)
+{
+    enum { NR_LICITACAO, ANO_LICITACAO, PROCLIC, CODIF, NOME, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE,
+           NR_DOCUMENTO_LICITANTE, TP_RESULTADO_PROPOSTA, NR_LOTE, OBRA, DS_LOTE, TP_NIVEL_JULGAMENTO,
+           TP_RESULTADO_HABILITACAO, DT_HOMOLOGACAO, VL_TOTAL_LOTE };
+    const QString mod = r.text(CD_TIPO_MODALIDADE);
+    const bool porLote = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("L");
+    QStringList c;
+    c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod << r.text(TP_DOCUMENTO_LICITANTE)
+      << TIRACARACTERTCE(r.text(NR_DOCUMENTO_LICITANTE)) << QString::number(r.integer(NR_LOTE))
+      << se(r.text(OBRA) == QLatin1String("S"), kZero) << valor(r, VL_TOTAL_LOTE) << QString()
+      << se(porLote && mod.trimmed() == QLatin1String("CPC"), r.text(DT_HOMOLOGACAO))
+      << se(porLote && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), r.text(TP_RESULTADO_PROPOSTA));
+    if (layout14(layout))
+        c << QString() << se(porLote, r.text(TP_RESULTADO_HABILITACAO));
+    return LinhaLicitaCon(c);
+}
+
+template <typename Linha>
+QString linhaItemProp(const Linha &r, const QString &layout)
+{
+    enum { NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE,
+           TP_RESULTADO_LOTE, NR_LOTE, NR_ITEM, DS_ITEM, TP_RESULTADO_PROPOSTA, OBRA, DT_REF_VALOR_ESTIMADO,
+           SG_UNIDADE_MEDIDA, PROCLIC, CODIF, NOME, TP_ORCAMENTO, TP_NIVEL_JULGAMENTO, TP_RESULTADO_HABILITACAO,
+           DT_HOMOLOGACAO, VL_UNITARIO, VL_TOTAL_ITEM, PC_BDI, PC_ENCARGOS_SOCIAIS };
+    const QString mod = r.text(CD_TIPO_MODALIDADE);
+    const bool porItem = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("I");
+    const bool obra = r.text(OBRA) == QLatin1String("S");
+    QStringList c;
+    c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod << r.text(TP_DOCUMENTO_LICITANTE)
+      << TIRACARACTERTCE(r.text(NR_DOCUMENTO_LICITANTE)) << QString::number(r.integer(NR_LOTE))
+      << QString::number(r.integer(NR_ITEM)) << se(obra, valor(r, PC_BDI)) << se(obra, kZero)
+      << se(obra, valor(r, PC_ENCARGOS_SOCIAIS)) << valor(r, VL_UNITARIO) << valor(r, VL_TOTAL_ITEM) << QString()
+      << se(porItem && mod.trimmed() == QLatin1String("CPC"), r.text(DT_HOMOLOGACAO))
+      << se(porItem && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), r.text(TP_RESULTADO_PROPOSTA));
+    if (layout14(layout))
+        c << QString() << se(porItem, r.text(TP_RESULTADO_HABILITACAO));
+    return LinhaLicitaCon(c);
+}
+
+// The statement is read once through typed rows; its lines wait in a
+// temporary file until their count can head the file, so memory does not
+// grow with the rows.
 void gera(TdmLicitacon &dm, const char *gerador, const db::Sql &consulta, const QString &layout,
-          QString (*linha)(const db::Row &, const QString &))
+          QString (*linha)(const db::LinhaTipada &, const QString &))
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
-    a.cabecalho(int(linhas.size()));
-    for (const db::Row &r : linhas)
-        a.registro(linha(r, layout));
+    dm.db().percorre(consulta, [&](const db::LinhaTipada &r) { a.adia(linha(r, layout)); });
+    a.escreveAdiados();
     a.fecha();
 }
 
@@ -245,53 +306,12 @@ db::Sql ConsultaPROPOSTA(const ContextoLicitaCon &ctx)
 db::Sql ConsultaLOTE_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, false); }
 db::Sql ConsultaITEM_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, true); }
 
-QString LinhaPROPOSTA(const db::Row &r, const QString &layout)
-{
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    const QString mod = t("CD_TIPO_MODALIDADE");
-    QStringList c;
-    c << t("NR_LICITACAO") << t("ANO_LICITACAO") << mod << t("TP_DOCUMENTO_LICITANTE")
-      << TIRACARACTER(t("NR_DOCUMENTO_LICITANTE")) << t("DT_PROPOSTA") << QStringLiteral("C")
-      << valor(r, "VL_TOTAL_PROPOSTA") << QString() << QString()
-      << se(mod.trimmed() == QLatin1String("CPC"), t("DTHOM"));
-    if (layout14(layout))
-        c << QString();
-    return LinhaLicitaCon(c);
-}
-
-QString LinhaLOTE_PROP(const db::Row &r, const QString &layout)
-{
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    const QString mod = t("CD_TIPO_MODALIDADE");
-    const bool porLote = t("TP_NIVEL_JULGAMENTO").trimmed() == QLatin1String("L");
-    QStringList c;
-    c << t("NR_LICITACAO") << t("ANO_LICITACAO") << mod << t("TP_DOCUMENTO_LICITANTE")
-      << TIRACARACTERTCE(t("NR_DOCUMENTO_LICITANTE")) << QString::number(r.integer(QStringLiteral("NR_LOTE")))
-      << se(t("OBRA") == QLatin1String("S"), kZero) << valor(r, "VL_TOTAL_LOTE") << QString()
-      << se(porLote && mod.trimmed() == QLatin1String("CPC"), t("DT_HOMOLOGACAO"))
-      << se(porLote && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), t("TP_RESULTADO_PROPOSTA"));
-    if (layout14(layout))
-        c << QString() << se(porLote, t("TP_RESULTADO_HABILITACAO"));
-    return LinhaLicitaCon(c);
-}
-
-QString LinhaITEM_PROP(const db::Row &r, const QString &layout)
-{
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    const QString mod = t("CD_TIPO_MODALIDADE");
-    const bool porItem = t("TP_NIVEL_JULGAMENTO").trimmed() == QLatin1String("I");
-    const bool obra = t("OBRA") == QLatin1String("S");
-    QStringList c;
-    c << t("NR_LICITACAO") << t("ANO_LICITACAO") << mod << t("TP_DOCUMENTO_LICITANTE")
-      << TIRACARACTERTCE(t("NR_DOCUMENTO_LICITANTE")) << QString::number(r.integer(QStringLiteral("NR_LOTE")))
-      << QString::number(r.integer(QStringLiteral("NR_ITEM"))) << se(obra, valor(r, "PC_BDI")) << se(obra, kZero)
-      << se(obra, valor(r, "PC_ENCARGOS_SOCIAIS")) << valor(r, "VL_UNITARIO") << valor(r, "VL_TOTAL_ITEM")
-      << QString() << se(porItem && mod.trimmed() == QLatin1String("CPC"), t("DT_HOMOLOGACAO"))
-      << se(porItem && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), t("TP_RESULTADO_PROPOSTA"));
-    if (layout14(layout))
-        c << QString() << se(porItem, t("TP_RESULTADO_HABILITACAO"));
-    return LinhaLicitaCon(c);
-}
+QString LinhaPROPOSTA(const db::Row &r, const QString &layout) { return linhaProposta(r, layout); }
+QString LinhaPROPOSTA(const db::LinhaTipada &r, const QString &layout) { return linhaProposta(r, layout); }
+QString LinhaLOTE_PROP(const db::Row &r, const QString &layout) { return linhaLoteProp(r, layout); }
+QString LinhaLOTE_PROP(const db::LinhaTipada &r, const QString &layout) { return linhaLoteProp(r, layout); }
+QString LinhaITEM_PROP(const db::Row &r, const QString &layout) { return linhaItemProp(r, layout); }
+QString LinhaITEM_PROP(const db::LinhaTipada &r, const QString &layout) { return linhaItemProp(r, layout); }
 
 void GeraProposta(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {

@@ -20,10 +20,14 @@ db::Sql ConsultaPROPOSTA(const ContextoLicitaCon &ctx);
 db::Sql ConsultaLOTE_PROP(const ContextoLicitaCon &ctx);
 db::Sql ConsultaITEM_PROP(const ContextoLicitaCon &ctx);
 
-// The record line of one statement row for a layout version.
+// The record line of one statement row for a layout version, from a row
+// object or a typed row.
 QString LinhaPROPOSTA(const db::Row &r, const QString &layout);
+QString LinhaPROPOSTA(const db::LinhaTipada &r, const QString &layout);
 QString LinhaLOTE_PROP(const db::Row &r, const QString &layout);
+QString LinhaLOTE_PROP(const db::LinhaTipada &r, const QString &layout);
 QString LinhaITEM_PROP(const db::Row &r, const QString &layout);
+QString LinhaITEM_PROP(const db::LinhaTipada &r, const QString &layout);
 
 void GeraProposta(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 void GeraLoteProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
