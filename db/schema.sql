@@ -1690,6 +1690,26 @@ CREATE GLOBAL TEMPORARY TABLE QORVA_LC_PROPOSTAS (
   CONSTRAINT PK_QORVA_LC_PROPOSTAS PRIMARY KEY (NLICITACAO)
 ) ON COMMIT PRESERVE ROWS;
 
+/* The winner the lote and item files take for a procurement's award: the
+   lowest-coded active bidder (PROLICS, STATUS 'A' or null) of each
+   procurement, */
+CREATE GLOBAL TEMPORARY TABLE QORVA_LC_LICITANTES (
+  NUMLIC INTEGER NOT NULL,
+  CODIF INTEGER NOT NULL,
+  CONSTRAINT PK_QORVA_LC_LICITANTES PRIMARY KEY (NUMLIC)
+) ON COMMIT PRESERVE ROWS;
+
+/* and for each item or lote (CADPRO_FINAL.ITEMP), the lowest-coded active
+   bidder with a final price of its own session marked SUBEM 1. Filled once
+   per run in one grouped pass each, instead of a search of the bidders for
+   every row of both files. */
+CREATE GLOBAL TEMPORARY TABLE QORVA_LC_VENCEDORES (
+  NUMLIC INTEGER NOT NULL,
+  ITEMP INTEGER NOT NULL,
+  CODIF INTEGER NOT NULL,
+  CONSTRAINT PK_QORVA_LC_VENCEDORES PRIMARY KEY (NUMLIC, ITEMP)
+) ON COMMIT PRESERVE ROWS;
+
 /* ------------------------------------------------------------------ */
 /* Views                                                               */
 /* ------------------------------------------------------------------ */
@@ -2075,6 +2095,8 @@ GRANT ALL ON QORVA_LC_ORCAMENTOS TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_MEMBROS TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_VIGENTES TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_PROPOSTAS TO USER AYJPKCV5;
+GRANT ALL ON QORVA_LC_LICITANTES TO USER AYJPKCV5;
+GRANT ALL ON QORVA_LC_VENCEDORES TO USER AYJPKCV5;
 GRANT ALL ON CADPRO_FINAL TO USER AYJPKCV5;
 GRANT ALL ON CADEST TO USER AYJPKCV5;
 GRANT ALL ON CADLOTELIC TO USER AYJPKCV5;

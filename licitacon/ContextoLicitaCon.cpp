@@ -135,6 +135,19 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                               "WHERE e.COM_DOCUMENTO = 'S' AND ") +
                CondicaoNaoEnviado(QStringLiteral("z")) +
                db::Sql(QStringLiteral(" AND b.DTREAL <= ? AND b.ESPECIETCE NOT IN (10, 11, 13)"), {fim}));
+    // The lote and item files' winners: each procurement's lowest-coded
+    // active bidder, and each item's or lote's among those with a final price
+    // of their own session marked SUBEM 1 (found by the bidder's key).
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_LICITANTES"));
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_VENCEDORES"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_LICITANTES (NUMLIC, CODIF) "
+                              "SELECT x.NUMLIC, MIN(x.CODIF) FROM PROLICS x WHERE COALESCE(x.STATUS, 'A') = 'A' "
+                              "GROUP BY x.NUMLIC"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_VENCEDORES (NUMLIC, ITEMP, CODIF) "
+                              "SELECT cpf.NUMLIC, cpf.ITEMP, MIN(cpf.CODIF) FROM CADPRO_FINAL cpf "
+                              "INNER JOIN PROLICS x ON x.NUMLIC = cpf.NUMLIC AND x.SESSAO = cpf.ULT_SESSAO AND "
+                              "x.CODIF = cpf.CODIF "
+                              "WHERE cpf.SUBEM = 1 AND COALESCE(x.STATUS, 'A') = 'A' GROUP BY cpf.NUMLIC, cpf.ITEMP"));
 }
 
 QString CampoLicitaCon(const QString &valor)

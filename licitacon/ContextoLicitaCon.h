@@ -76,8 +76,9 @@ QString DocumentosDoEvento(const QString &evento, const QString &documento);
 // with the latest events taken up to fim, and the key sets the statements
 // join by primary key (QORVA_LC_DOCUMENTOS, QORVA_LC_ORCAMENTOS,
 // QORVA_LC_MEMBROS, QORVA_LC_VIGENTES with its contracts in force at fim),
-// and QORVA_LC_PROPOSTAS, the procurements realized by fim whose proposals
-// the proposal files may write, with their last session.
+// QORVA_LC_PROPOSTAS, the procurements realized by fim whose proposals
+// the proposal files may write, with their last session, and the lote and
+// item files' winners (QORVA_LC_LICITANTES, QORVA_LC_VENCEDORES).
 // Every run fills them again before its statements.
 void PreparaEventosLicitaCon(db::Database &db, const QDate &fim);
 

@@ -126,15 +126,11 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, int largu
         s += QStringLiteral("(CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0) AND CF.CODIF = CF.GANHOU");
     // The winner: the lowest-coded active bidder with a winning final price of
     // this status row, else the lowest-coded active bidder, else the survey's
-    // winner. Each code is worked out once per row, as the supplier's key (a
-    // join to the bidders on it would work it out again for every bidder).
+    // winner; the run found the first two once for every procurement.
     if (dados)
-        s += QStringLiteral(
-            " LEFT JOIN DESFOR F ON F.CODIF = COALESCE((SELECT MIN(x.CODIF) FROM PROLICS x "
-            "WHERE x.NUMLIC = I.NUMLIC AND COALESCE(x.STATUS, 'A') = 'A' AND EXISTS (SELECT cpf.CODIF FROM "
-            "CADPRO_FINAL cpf WHERE cpf.NUMLIC = x.NUMLIC AND cpf.ULT_SESSAO = x.SESSAO AND cpf.CODIF = x.CODIF AND "
-            "cpf.ITEMP = S.ITEMP AND cpf.SUBEM = 1)), (SELECT MIN(x.CODIF) FROM PROLICS x "
-            "WHERE x.NUMLIC = I.NUMLIC AND COALESCE(x.STATUS, 'A') = 'A'), CF.CODIF)");
+        s += QStringLiteral(" LEFT JOIN QORVA_LC_VENCEDORES V1 ON V1.NUMLIC = I.NUMLIC AND V1.ITEMP = S.ITEMP"
+                            " LEFT JOIN QORVA_LC_LICITANTES V0 ON V0.NUMLIC = I.NUMLIC"
+                            " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(V1.CODIF, V0.CODIF, CF.CODIF)");
 
     s += db::Sql(QStringLiteral(" WHERE (L.DATAE <= ?) AND "), {ctx.DtFim}) +
          CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) + QStringLiteral(" AND ") +
