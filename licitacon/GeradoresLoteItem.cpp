@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace qorva::licitacon {
 
@@ -186,6 +187,29 @@ int larguraDescricao(db::Database &db, bool item)
     return largura;
 }
 
+// The data statements' columns, by position.
+namespace lote {
+enum { NR_LICITACAO, ANO_LICITACAO, PROCLIC, CODIF, NOME, CD_TIPO_MODALIDADE, TP_DOCUMENTO, NR_DOCUMENTO,
+       TP_RESULTADO_LOTE, NR_LOTE, FASE, DS_LOTE, TP_NIVEL_JULGAMENTO, TP_BENEFICIO_MICRO_EPP, VL_ESTIMADO,
+       VL_HOMOLOGADO };
+}
+namespace item {
+enum { NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_DOCUMENTO, NR_DOCUMENTO, TP_RESULTADO_LOTE, NR_LOTE,
+       NR_ITEM, DS_ITEM, OBRA, DT_REF_VALOR_ESTIMADO, SG_UNIDADE_MEDIDA, PROCLIC, CODIF, NOME, TP_ORCAMENTO, QT_ITENS,
+       TP_BENEFICIO_MICRO_EPP, VL_UNITARIO_ESTIMADO, VL_TOTAL_ESTIMADO, FASE, TP_NIVEL_JULGAMENTO,
+       VL_TOTAL_HOMOLOGADO, PC_BDI_ESTIMADO, PC_BDI_HOMOLOGADO, PC_ENCARGOS_SOCIAIS_ESTIMADO,
+       PC_ENCARGOS_SOCIAIS_HOMOLOGADO };
+}
+
+// What tells one file's rows apart: the procurement's columns (modality,
+// year, number), the columns whose groups the header counts, and the line's
+// key (number, year, modality, lote and, for items, item).
+struct Colunas {
+    std::vector<int> licitacao;
+    std::vector<int> contagem;
+    std::vector<int> chave;
+};
+
 // The header count of a file is the number of groups of its count columns
 // (the data's key without the winner and the awarded values), plus one. The
 // data rows carry those columns, so their distinct values give the count
@@ -196,25 +220,21 @@ int larguraDescricao(db::Database &db, bool item)
 // procurement's run of rows: only that run's groups are held.
 class Contagem {
 public:
-    explicit Contagem(std::initializer_list<const char *> colunas)
-    {
-        for (const char *c : colunas)
-            colunas_ << QLatin1String(c);
-    }
+    explicit Contagem(const Colunas &colunas) : colunas_(colunas) {}
 
-    void conta(const db::Row &r)
+    void conta(const db::LinhaTipada &r)
     {
         QStringList licitacao;
-        for (const char *c : {"CD_TIPO_MODALIDADE", "ANO_LICITACAO", "NR_LICITACAO"})
-            licitacao << semBrancosFinais(r.text(QLatin1String(c)));
+        for (int c : colunas_.licitacao)
+            licitacao << semBrancosFinais(r.text(c));
         if (licitacao != licitacao_) {
             total_ += int(grupos_.size());
             grupos_.clear();
             licitacao_ = licitacao;
         }
         QStringList chave;
-        for (const QString &nome : colunas_)
-            chave << (r.isNull(nome) ? QString() : QLatin1Char('=') + semBrancosFinais(r.text(nome)));
+        for (int c : colunas_.contagem)
+            chave << (r.isNull(c) ? QString() : QLatin1Char('=') + semBrancosFinais(r.text(c)));
         grupos_.insert(chave);
     }
 
@@ -228,7 +248,7 @@ private:
         return v;
     }
 
-    QStringList colunas_;
+    const Colunas &colunas_;
     QStringList licitacao_;
     std::set<QStringList> grupos_;
     int total_ = 0;
@@ -243,7 +263,11 @@ QString valorUnitarioHomologado(const Decimal &total, const Decimal &quantidade)
     return FormataDecimal(total.divided(quantidade, 2, Rounding::HalfAwayFromZero), 2);
 }
 
-QString valor(const db::Row &r, const char *coluna) { return FormataDecimal(r.decimal(QLatin1String(coluna)), 2); }
+template <typename Linha>
+QString valor(const Linha &r, int coluna)
+{
+    return FormataDecimal(r.decimal(coluna), 2);
+}
 
 const char *const kBeneficio[] = {"RIN", "CNC", "CNV", "PRE", "PRP", "RDC", "CHP", "RDE", "EST", "ESE", "TMP"};
 
@@ -256,57 +280,122 @@ bool beneficioMicro(const QString &modalidade)
 }
 
 // Both files share the checks of the lote number and the winner's document.
-void verifica(ArquivoLicitaCon &a, const db::Row &r, const char *codLote, const char *codTipo, const char *codNumero)
+struct Verificacao {
+    const char *codLote, *codTipo, *codNumero;
+    int proclic, nrLote, codif, nome, tpDocumento, nrDocumento;
+};
+
+void verifica(ArquivoLicitaCon &a, const db::LinhaTipada &r, const Verificacao &v)
 {
-    const QString proclic = r.text(QStringLiteral("PROCLIC"));
-    if (r.text(QStringLiteral("NR_LOTE")).trimmed().isEmpty())
-        a.GravaErro(QLatin1String(codLote), QStringLiteral("LICITAÇÃO: ") + proclic,
+    const QString proclic = r.text(v.proclic);
+    if (r.text(v.nrLote).trimmed().isEmpty())
+        a.GravaErro(QLatin1String(v.codLote), QStringLiteral("LICITAÇÃO: ") + proclic,
                     QStringLiteral("Número do Lote da Licitação não informado."),
                     QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O NÚMERO DO LOTE DA LICITAÇÃO NÃO "
                                    "PODE ESTAR VAZIO."));
-    const QString id = QStringLiteral("LICITAÇÃO: ") + proclic + QStringLiteral(", LICITANTE: ") +
-                       r.text(QStringLiteral("CODIF")) + QStringLiteral(", NOME: ") + r.text(QStringLiteral("NOME"));
+    const QString id = QStringLiteral("LICITAÇÃO: ") + proclic + QStringLiteral(", LICITANTE: ") + r.text(v.codif) +
+                       QStringLiteral(", NOME: ") + r.text(v.nome);
     const QString solucao =
         QStringLiteral("INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE "
                        "FORNECEDORES.");
-    if (r.text(QStringLiteral("TP_DOCUMENTO")).trimmed().isEmpty())
-        a.GravaErro(QLatin1String(codTipo), id,
+    if (r.text(v.tpDocumento).trimmed().isEmpty())
+        a.GravaErro(QLatin1String(v.codTipo), id,
                     QStringLiteral("Tipo de Documento do Licitante Vencedor não Informado. [Valores Válidos: "
                                    "E(Estrangeiro), F(CPF), J(CNPJ), P(Identificador Provisório)]."),
                     solucao);
-    if (r.text(QStringLiteral("NR_DOCUMENTO")).trimmed().isEmpty())
-        a.GravaErro(QLatin1String(codNumero), id, QStringLiteral("Número de Documento do Licitante Vencedor não Informado."),
-                    solucao);
+    if (r.text(v.nrDocumento).trimmed().isEmpty())
+        a.GravaErro(QLatin1String(v.codNumero), id,
+                    QStringLiteral("Número de Documento do Licitante Vencedor não Informado."), solucao);
+}
+
+template <typename Linha>
+QString linhaLote(const Linha &r, const QString &layout)
+{
+    using namespace lote;
+    const QString mod = r.text(CD_TIPO_MODALIDADE);
+    const QString fase = r.text(FASE);
+    const bool porLote = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("L");
+    const bool adjudicada = fase.trimmed() == QLatin1String("ADH");
+    const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
+    const bool vencedor = Listado(fase, QStringLiteral("ADH")) && !direta;
+
+    QStringList c;
+    c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod                                 // 1-3
+      << QString::number(r.integer(NR_LOTE))                                                 // 4
+      << TextoLicitaCon(r.text(DS_LOTE)).left(500)                                           // 5
+      << valor(r, VL_ESTIMADO)                                                               // 6
+      << se(adjudicada && !Listado(mod, QStringLiteral("CPC,RPO,PRD,PRI,MAI")), valor(r, VL_HOMOLOGADO)) // 7
+      << se(porLote && Listado(fase, QStringLiteral("ADH")) &&
+                !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI,CPP")),
+            r.text(TP_RESULTADO_LOTE))                                                       // 8
+      << se(vencedor, r.text(TP_DOCUMENTO)) << se(vencedor, r.text(NR_DOCUMENTO))            // 9-10
+      << se(direta, r.text(TP_DOCUMENTO)) << se(direta, r.text(NR_DOCUMENTO));               // 11-12
+    if (layout14(layout))
+        c << se(porLote && beneficioMicro(mod), r.text(TP_BENEFICIO_MICRO_EPP)) << QString() << QString(); // 13-15
+    return LinhaLicitaCon(c);
+}
+
+template <typename Linha>
+QString linhaItem(const Linha &r, const QString &layout)
+{
+    using namespace item;
+    const QString mod = r.text(CD_TIPO_MODALIDADE);
+    const QString fase = r.text(FASE);
+    const bool porItem = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("I");
+    const bool obra = r.text(OBRA) == QLatin1String("S");
+    const bool homologado =
+        fase.trimmed() == QLatin1String("ADH") && !Listado(mod, QStringLiteral("CPC,RPO,PRD,PRI,MAI"));
+    const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
+    const bool vencedor = Listado(fase, QStringLiteral("ADH")) && !direta;
+    const QString nrItem = QString::number(r.integer(NR_ITEM));
+
+    QStringList c;
+    c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod                                 // 1-3
+      << QString::number(r.integer(NR_LOTE)) << nrItem << nrItem                             // 4-6
+      << TextoLicitaCon(r.text(DS_ITEM)).left(500)                                           // 7
+      << valor(r, QT_ITENS) << r.text(SG_UNIDADE_MEDIDA)                                     // 8-9
+      << valor(r, VL_UNITARIO_ESTIMADO) << valor(r, VL_TOTAL_ESTIMADO)                       // 10-11
+      << se(obra, r.text(DT_REF_VALOR_ESTIMADO))                                             // 12
+      << se(obra, valor(r, PC_BDI_ESTIMADO)) << se(obra, valor(r, PC_ENCARGOS_SOCIAIS_ESTIMADO)) // 13-14
+      << se(obra, QStringLiteral("1")) << se(obra, QStringLiteral("COTACAO"))                // 15-16
+      << se(porItem && homologado, r.text(TP_RESULTADO_LOTE))                                // 17
+      << se(homologado, valorUnitarioHomologado(r.decimal(VL_TOTAL_HOMOLOGADO), r.decimal(QT_ITENS))) // 18
+      << se(homologado, valor(r, VL_TOTAL_HOMOLOGADO))                                       // 19
+      << se(obra, valor(r, PC_BDI_HOMOLOGADO)) << se(obra, valor(r, PC_ENCARGOS_SOCIAIS_HOMOLOGADO)) // 20-21
+      << r.text(TP_ORCAMENTO) << QString() << QString()                                      // 22-24
+      << se(vencedor, r.text(TP_DOCUMENTO)) << se(vencedor, r.text(NR_DOCUMENTO))            // 25-26
+      << se(direta, r.text(TP_DOCUMENTO)) << se(direta, r.text(NR_DOCUMENTO));               // 27-28
+    if (layout14(layout))
+        c << se(porItem && beneficioMicro(mod), r.text(TP_BENEFICIO_MICRO_EPP)) << QString() << QString(); // 29-31
+    return LinhaLicitaCon(c);
 }
 
 // Writes the rows of a data query, one line per key: a row whose key repeats
 // the previous one is skipped altogether. The header needs the count of all
 // rows, so the lines wait in a spool file, not in memory, while the rows are
-// read once.
-void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, Contagem contagem, bool item,
+// read once through typed rows.
+void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, const Colunas &colunas,
+             const Verificacao &verificacao, QString (*linha)(const db::LinhaTipada &, const QString &),
              const QString &layout)
 {
     QTemporaryFile spool;
     if (!spool.open())
         throw AppError(QStringLiteral("Não foi possível criar um arquivo temporário: ") + spool.errorString());
     QDataStream saida(&spool);
+    Contagem contagem(colunas);
     int lidas = 0, escritas = 0;
     QStringList anterior;
-    db.forEach(consulta, [&](const db::Row &r) {
+    db.percorre(consulta, [&](const db::LinhaTipada &r) {
         ++lidas;
         contagem.conta(r);
-        QStringList chave{r.text(QStringLiteral("NR_LICITACAO")), r.text(QStringLiteral("ANO_LICITACAO")),
-                          r.text(QStringLiteral("CD_TIPO_MODALIDADE")), r.text(QStringLiteral("NR_LOTE"))};
-        if (item)
-            chave << r.text(QStringLiteral("NR_ITEM"));
+        QStringList chave;
+        for (int c : colunas.chave)
+            chave << r.text(c);
         if (chave == anterior)
             return;
         anterior = chave;
-        if (item)
-            verifica(a, r, "LIT04", "LIT25", "LIT26");
-        else
-            verifica(a, r, "LLO04", "LLO09", "LLO10");
-        saida << (item ? LinhaITEM(r, layout) : LinhaLOTE(r, layout));
+        verifica(a, r, verificacao);
+        saida << linha(r, layout);
         ++escritas;
     });
     if (saida.status() != QDataStream::Ok || !spool.flush() || !spool.seek(0))
@@ -362,85 +451,35 @@ db::Sql ConsultaITEM(const ContextoLicitaCon &ctx, int largura)
                        "CAST(TB.NR_ITEM AS INTEGER), SUM(TB.VL_TOTAL_ESTIMADO) DESC"));
 }
 
-QString LinhaLOTE(const db::Row &r, const QString &layout)
-{
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    const QString mod = t("CD_TIPO_MODALIDADE");
-    const QString fase = t("FASE");
-    const bool porLote = t("TP_NIVEL_JULGAMENTO").trimmed() == QLatin1String("L");
-    const bool adjudicada = fase.trimmed() == QLatin1String("ADH");
-    const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
-    const bool vencedor = Listado(fase, QStringLiteral("ADH")) && !direta;
-
-    QStringList c;
-    c << t("NR_LICITACAO") << t("ANO_LICITACAO") << mod                                       // 1-3
-      << QString::number(r.integer(QStringLiteral("NR_LOTE")))                               // 4
-      << TextoLicitaCon(t("DS_LOTE")).left(500)                                              // 5
-      << valor(r, "VL_ESTIMADO")                                                             // 6
-      << se(adjudicada && !Listado(mod, QStringLiteral("CPC,RPO,PRD,PRI,MAI")), valor(r, "VL_HOMOLOGADO")) // 7
-      << se(porLote && Listado(fase, QStringLiteral("ADH")) &&
-                !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI,CPP")),
-            t("TP_RESULTADO_LOTE"))                                                          // 8
-      << se(vencedor, t("TP_DOCUMENTO")) << se(vencedor, t("NR_DOCUMENTO"))                  // 9-10
-      << se(direta, t("TP_DOCUMENTO")) << se(direta, t("NR_DOCUMENTO"));                     // 11-12
-    if (layout14(layout))
-        c << se(porLote && beneficioMicro(mod), t("TP_BENEFICIO_MICRO_EPP")) << QString() << QString(); // 13-15
-    return LinhaLicitaCon(c);
-}
-
-QString LinhaITEM(const db::Row &r, const QString &layout)
-{
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    const QString mod = t("CD_TIPO_MODALIDADE");
-    const QString fase = t("FASE");
-    const bool porItem = t("TP_NIVEL_JULGAMENTO").trimmed() == QLatin1String("I");
-    const bool obra = t("OBRA") == QLatin1String("S");
-    const bool homologado =
-        fase.trimmed() == QLatin1String("ADH") && !Listado(mod, QStringLiteral("CPC,RPO,PRD,PRI,MAI"));
-    const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
-    const bool vencedor = Listado(fase, QStringLiteral("ADH")) && !direta;
-    const QString nrItem = QString::number(r.integer(QStringLiteral("NR_ITEM")));
-
-    QStringList c;
-    c << t("NR_LICITACAO") << t("ANO_LICITACAO") << mod                                       // 1-3
-      << QString::number(r.integer(QStringLiteral("NR_LOTE"))) << nrItem << nrItem            // 4-6
-      << TextoLicitaCon(t("DS_ITEM")).left(500)                                              // 7
-      << valor(r, "QT_ITENS") << t("SG_UNIDADE_MEDIDA")                                      // 8-9
-      << valor(r, "VL_UNITARIO_ESTIMADO") << valor(r, "VL_TOTAL_ESTIMADO")                   // 10-11
-      << se(obra, t("DT_REF_VALOR_ESTIMADO"))                                                // 12
-      << se(obra, valor(r, "PC_BDI_ESTIMADO")) << se(obra, valor(r, "PC_ENCARGOS_SOCIAIS_ESTIMADO")) // 13-14
-      << se(obra, QStringLiteral("1")) << se(obra, QStringLiteral("COTACAO"))                // 15-16
-      << se(porItem && homologado, t("TP_RESULTADO_LOTE"))                                   // 17
-      << se(homologado, valorUnitarioHomologado(r.decimal(QStringLiteral("VL_TOTAL_HOMOLOGADO")),
-                                                r.decimal(QStringLiteral("QT_ITENS"))))      // 18
-      << se(homologado, valor(r, "VL_TOTAL_HOMOLOGADO"))                                     // 19
-      << se(obra, valor(r, "PC_BDI_HOMOLOGADO")) << se(obra, valor(r, "PC_ENCARGOS_SOCIAIS_HOMOLOGADO")) // 20-21
-      << t("TP_ORCAMENTO") << QString() << QString()                                         // 22-24
-      << se(vencedor, t("TP_DOCUMENTO")) << se(vencedor, t("NR_DOCUMENTO"))                  // 25-26
-      << se(direta, t("TP_DOCUMENTO")) << se(direta, t("NR_DOCUMENTO"));                     // 27-28
-    if (layout14(layout))
-        c << se(porItem && beneficioMicro(mod), t("TP_BENEFICIO_MICRO_EPP")) << QString() << QString(); // 29-31
-    return LinhaLicitaCon(c);
-}
+QString LinhaLOTE(const db::Row &r, const QString &layout) { return linhaLote(r, layout); }
+QString LinhaITEM(const db::Row &r, const QString &layout) { return linhaItem(r, layout); }
 
 void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
+    using namespace lote;
+    static const Colunas colunas{{CD_TIPO_MODALIDADE, ANO_LICITACAO, NR_LICITACAO},
+                                 {NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_RESULTADO_LOTE, NR_LOTE,
+                                  DS_LOTE, FASE},
+                                 {NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, NR_LOTE}};
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLote")));
-    escreve(a, dm.db(), ConsultaLOTE(ctx, larguraDescricao(dm.db(), false)),
-            Contagem({"NR_LICITACAO", "ANO_LICITACAO", "PROCLIC", "CD_TIPO_MODALIDADE", "TP_RESULTADO_LOTE", "NR_LOTE",
-                      "DS_LOTE", "FASE"}),
-            false, ctx.Layout);
+    escreve(a, dm.db(), ConsultaLOTE(ctx, larguraDescricao(dm.db(), false)), colunas,
+            {"LLO04", "LLO09", "LLO10", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
+            linhaLote<db::LinhaTipada>, ctx.Layout);
     a.fecha();
 }
 
 void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
+    using namespace item;
+    static const Colunas colunas{{CD_TIPO_MODALIDADE, ANO_LICITACAO, NR_LICITACAO},
+                                 {NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_RESULTADO_LOTE, NR_LOTE, NR_ITEM,
+                                  DS_ITEM, OBRA, DT_REF_VALOR_ESTIMADO, SG_UNIDADE_MEDIDA, PROCLIC, TP_ORCAMENTO,
+                                  QT_ITENS, FASE, TP_NIVEL_JULGAMENTO},
+                                 {NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, NR_LOTE, NR_ITEM}};
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItem")));
-    escreve(a, dm.db(), ConsultaITEM(ctx, larguraDescricao(dm.db(), true)),
-            Contagem({"NR_LICITACAO", "ANO_LICITACAO", "CD_TIPO_MODALIDADE", "TP_RESULTADO_LOTE", "NR_LOTE", "NR_ITEM",
-                      "DS_ITEM", "OBRA", "DT_REF_VALOR_ESTIMADO", "SG_UNIDADE_MEDIDA", "PROCLIC", "TP_ORCAMENTO",
-                      "QT_ITENS", "FASE", "TP_NIVEL_JULGAMENTO"}),
-            true, ctx.Layout);
+    escreve(a, dm.db(), ConsultaITEM(ctx, larguraDescricao(dm.db(), true)), colunas,
+            {"LIT04", "LIT25", "LIT26", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
+            linhaItem<db::LinhaTipada>, ctx.Layout);
     a.fecha();
 }
 
