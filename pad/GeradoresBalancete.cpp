@@ -4,6 +4,7 @@
 #include "GeraPAD.h"
 #include "TextoOrdenado.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -71,12 +72,22 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
     const bool porVinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
     const int colunasRecurso = porVinculo ? 2 : 1;
     const QDate inicio(ctx.ANO.toInt(), 1, 1);
-    const db::Sql sql =
-        db::Sql(QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONRO, A.IE, A.DATAE, A.DEBIT, A.CREDI, ") +
-                    (porVinculo ? QStringLiteral("A.VINGRUPO, A.VINCODIGO") : QStringLiteral("A.FONCODIGO")) +
-                    QStringLiteral(" FROM CONDIA_TCE A WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?))"),
-                {ctx.DtFim}) +
-        ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG"));
+    // The program tests the kind, the date and the entity of every entry.
+    // The server tests them first unless the period ends with the year and
+    // the scope holds every entity: then its tests would keep nearly every
+    // entry and only cost on each of the journal's rows.
+    const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
+    const auto noEscopo = [&escopo](qint64 ug) { return std::find(escopo.begin(), escopo.end(), ug) != escopo.end(); };
+    bool escopoTodo = true;
+    exp.db().percorre(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"),
+                      [&](const db::LinhaTipada &r) { escopoTodo = escopoTodo && noEscopo(r.integer(0)); });
+    const bool semFiltro = escopoTodo && ctx.DtFim >= QDate(ctx.ANO.toInt(), 12, 31);
+    db::Sql sql = QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONRO, A.IE, A.DATAE, A.DEBIT, A.CREDI, ") +
+                  (porVinculo ? QStringLiteral("A.VINGRUPO, A.VINCODIGO") : QStringLiteral("A.FONCODIGO")) +
+                  QStringLiteral(" FROM CONDIA_TCE A");
+    if (!semFiltro)
+        sql += db::Sql(QStringLiteral(" WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?))"), {ctx.DtFim}) +
+               ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG"));
     struct Centavos {
         // D0/C0 of kinds up to 1; DM/CM the year's kinds 2 to 30; D1/C1 kinds up
         // to 30 to the end date; the x sums the closing kinds 31 to 34.
@@ -89,8 +100,15 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
     std::unordered_map<std::string, std::size_t> indice;
     std::string chave;
     exp.db().percorre(sql, [&](const db::LinhaTipada &r) {
-        chave.clear();
+        // Opening kinds up to 1 at any date, the other kinds up to 34 to the
+        // end date; an entry without a kind counts nowhere.
         const qint64 ug = r.integer(J_UG);
+        const qint64 ie = r.integer(J_IE);
+        const QDate data = r.date(J_DATAE);
+        const bool ateFim = data <= ctx.DtFim;
+        if (r.isNull(J_IE) || !(ie <= 1 || (ie <= 34 && ateFim)) || !noEscopo(ug))
+            return;
+        chave.clear();
         chave.append(reinterpret_cast<const char *>(&ug), sizeof ug);
         for (int c : {int(J_BALCO), int(J_ISF), int(J_FONRO)})
             acrescentaChave(chave, r, c);
@@ -114,8 +132,6 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
         }
         GrupoJournal &g = grupos[it->second];
         Centavos &s = centavos[it->second];
-        const qint64 ie = r.integer(J_IE);
-        const QDate data = r.date(J_DATAE);
         const bool debito = !r.isNull(J_DEBIT), credito = !r.isNull(J_CREDI);
         const std::int64_t d = r.decimal(J_DEBIT).cents(), c = r.decimal(J_CREDI).cents();
         auto soma = [&](bool cond, std::int64_t &sd, bool &td, std::int64_t &sc, bool &tc) {
@@ -130,8 +146,7 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
                 tc = true;
             }
         };
-        const bool doAno = data >= inicio && data <= ctx.DtFim;
-        const bool ateFim = data <= ctx.DtFim;
+        const bool doAno = data >= inicio && ateFim;
         soma(ie <= 1, s.D0, s.temD0, s.C0, s.temC0);
         soma(ie > 1 && ie <= 30 && doAno, s.DM, s.temDM, s.CM, s.temCM);
         soma(ie > 30 && ie <= 34 && doAno, s.DMx, s.temDMx, s.CMx, s.temCMx);

@@ -237,6 +237,44 @@ TEST_F(BalancetePADTest, EntriesAreTakenByKindAndDateWhateverTheirAmounts)
         EXPECT_EQ(col(c.at(QString::fromLatin1(chave)), 25, 102), esperado) << chave;
 }
 
+TEST_F(BalancetePADTest, ADecemberRunLeavesOutWhatNoBalanceTakes)
+{
+    plano();
+    // Entries of a December run that no balance takes: a code no entity has,
+    // a kind above 34, an entry without a kind, and an entry of the next
+    // year; an opening entry of the next year still counts in the opening
+    // balance alone. The same whether the scope holds every entity or not.
+    lancamento(1, "1111101020000", d(2024, 6, 1), "50.00", "0.00", 2, recurso());
+    lancamento(2, "1111101020000", d(2024, 6, 1), "7.00", "0.00", 2, recurso());
+    lancamento(99, "1111101020000", d(2024, 6, 1), "1000.00", "0.00", 2, recurso());
+    lancamento(1, "1111101020000", d(2024, 6, 2), "300.00", "0.00", 35, recurso());
+    insere("CONDIA_TCE", {{"CODIGO", n(++codigo)}, {"UG", n(1)}, {"BALCO", t("1111101020000")},
+                          {"DATAE", d(2024, 6, 2)}, {"DEBIT", v("400.00")}, {"CREDI", v("0.00")}, {"IE", nulo}});
+    lancamento(1, "1111101020000", d(2025, 1, 2), "20.00", "0.00", 2, recurso());
+    lancamento(1, "1111101020000", d(2025, 1, 3), "3.00", "0.00", 0, recurso());
+    lancamento(1, "1111101020000", d(2024, 12, 31), "0.00", "10.00", 32, recurso());
+
+    const QString zero(13, QLatin1Char('0'));
+    const struct {
+        std::vector<int> escopo;
+        QString semEncerramento, comEncerramento; // columns 25 to 102 of the cash's synthetic account
+    } casos[] = {
+        {{1, 2},
+         "0000000000300" + zero + "0000000005700" + zero + "0000000005700" + zero,
+         "0000000000300" + zero + "0000000005700" + "0000000001000" + "0000000004700" + zero},
+        {{1},
+         "0000000000300" + zero + "0000000005000" + zero + "0000000005000" + zero,
+         "0000000000300" + zero + "0000000005000" + "0000000001000" + "0000000004000" + zero},
+    };
+    for (const auto &caso : casos) {
+        const ContextoPAD dezembro = contexto(caso.escopo, 12);
+        EXPECT_EQ(col(porConta(balVer(dezembro)).at("1111101000000/0000"), 25, 102), caso.semEncerramento)
+            << caso.escopo.size();
+        EXPECT_EQ(col(porConta(bverEnc(dezembro)).at("1111101000000/0000"), 25, 102), caso.comEncerramento)
+            << caso.escopo.size();
+    }
+}
+
 TEST_F(BalancetePADTest, ResourceOfTheAnalyticAccounts)
 {
     plano();
