@@ -171,4 +171,29 @@ TEST_F(LoteItemTest, CamposPorLayout)
     }
 }
 
+// The run's winners: the lowest-coded active bidder of each procurement (a
+// null status is active), and of each item or lote the lowest-coded active
+// bidder with a final price of its own session marked SUBEM 1. Added here: an
+// inactive bidder with a lower code and a winning price (procurement 3), a
+// winning price of a session the bidder did not bid in (procurement 2) and a
+// bidder without a status (procurement 4).
+TEST_F(LoteItemTest, VencedoresDaExecucao)
+{
+    executaSql({"INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (3, 1, 10, 'I')",
+                "INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF) VALUES (3, 1, 10, 5, 1, 6)",
+                "INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF) VALUES (2, 1, 10, 1, 1, 80)",
+                "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF) VALUES (4, 1, 11)"});
+    gera();
+    auto pares = [&](const char *sql) {
+        QStringList r;
+        for (const db::Row &l : lic->db().query(QString::fromLatin1(sql)))
+            r << l.text(0) + QLatin1Char(':') + l.text(1);
+        return r;
+    };
+    EXPECT_EQ(pares("SELECT NUMLIC, CODIF FROM QORVA_LC_LICITANTES ORDER BY NUMLIC"),
+              QStringList({"1:11", "2:10", "3:12", "4:11"}));
+    EXPECT_EQ(pares("SELECT NUMLIC || '/' || ITEMP, CODIF FROM QORVA_LC_VENCEDORES ORDER BY NUMLIC, ITEMP"),
+              QStringList({"1/1:12", "2/1:11", "3/5:12", "3/6:12"}));
+}
+
 } // namespace
