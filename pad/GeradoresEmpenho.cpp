@@ -154,6 +154,19 @@ db::Sql comPlanoSePuder(db::Database &db, db::Sql (*consulta)(const ContextoPAD 
     return c;
 }
 
+// The commitments as the first table of a statement, in the order of their
+// numbers: with the plan, the table itself (the plan walks the numbers'
+// index); without it, through a sort of their keys and numbers only, each
+// row joined after the sort, so that the server never sorts the year's
+// whole rows.
+QString despesasPorNumero(const QString &alias, bool comPlano)
+{
+    return comPlano ? QStringLiteral("FROM DESPES %1 ").arg(alias)
+                    : QStringLiteral("FROM (SELECT R.PKEMP FROM DESPES R ORDER BY R.NEMPG) S "
+                                     "INNER JOIN DESPES %1 ON %1.PKEMP = S.PKEMP ")
+                          .arg(alias);
+}
+
 // The lines of a file that goes by entity first, then by commitment number,
 // from rows that come by number: the lowest entity of the scope is written
 // as its numbers come, the others' lines wait in a spool file each (not in
@@ -425,10 +438,6 @@ db::Sql ConsultaEMPENHO(const ContextoPAD &ctx, bool comPlano)
     // server (its memory would grow with the year): with the plan the index
     // of the numbers is walked; without it the server sorts only the keys
     // and numbers, each row joined after the sort.
-    const db::Sql origem =
-        comPlano ? db::Sql(QStringLiteral("FROM DESPES A "))
-                 : db::Sql(QStringLiteral("FROM (SELECT R.PKEMP FROM DESPES R ORDER BY R.NEMPG) S "
-                                          "INNER JOIN DESPES A ON A.PKEMP = S.PKEMP "));
     return QStringLiteral(
                "SELECT A.PKEMP, A.NEMPG, A.DATAE, A.VADEM, A.CODIF, A.ANO_RESTO, A.CODLO_ANT, A.CFPRO_ANT, "
                "A.CATEC_ANT, A.DESDOBRO, A.SUBDESDOBRO, A.VINGRUPO, A.VINCODIGO, A.FRC, A.FONRO, A.CPECULIAR, "
@@ -437,7 +446,8 @@ db::Sql ConsultaEMPENHO(const ContextoPAD &ctx, bool comPlano)
                "E.REGISTROPRECO, E.NUMPRO, E.ANO AS ANO_LICITACAO, CNV.LEGISLACAONUM, A.PRODU, A.FICHA, "
                "CASE WHEN C.CODIF IS NOT NULL AND (A.VADEM <> 0.00) AND ") +
            SemReforco(QStringLiteral("A")) +
-           db::Sql(QStringLiteral(" AND (A.DATAE <= ?) THEN 1 ELSE 0 END AS ENTRA "), {ctx.DtFim}) + origem +
+           db::Sql(QStringLiteral(" AND (A.DATAE <= ?) THEN 1 ELSE 0 END AS ENTRA "), {ctx.DtFim}) +
+           despesasPorNumero(QStringLiteral("A"), comPlano) +
            QStringLiteral("INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
                           "LEFT JOIN DESFOR C ON C.CODIF = A.CODIF "
                           "LEFT JOIN CADLICITACAO D ON D.NLICITACAO = A.NUMLIC "
@@ -547,7 +557,7 @@ db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano)
                                .arg(temContrato, campoContrato(ctx.parametros));
     const QString valor = QStringLiteral("CAST(A.VALOR - COALESCE(A.VALOR_ANULADO, 0) AS NUMERIC(15,2))");
     // One row per liquidation (net of its annulment) and invoice, in the
-    // order of the commitment numbers' index, with no sort of the year by
+    // order of the commitment numbers, with no sort of the year's rows by
     // the server (its memory would grow with the year): the program orders
     // each number's few rows and sums the equal ones (LIQUIDAC).
     return QStringLiteral(
@@ -561,22 +571,22 @@ db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano)
             QStringLiteral(" THEN COALESCE(CTR.ANO, '0000') ELSE '' END AS ANOC, "
                            "COALESCE(CTR.INSTRUMENTO, 'X') AS TP_INSTRUMENTO, ") +
             valor +
-            QStringLiteral(" AS VADEM, P.PKEMP "
-                           "FROM DESPES P "
-                           "INNER JOIN DESSUB A ON A.PKEMP = P.PKEMP "
+            QStringLiteral(" AS VADEM, P.PKEMP ") + despesasPorNumero(QStringLiteral("P"), comPlano) +
+            QStringLiteral("INNER JOIN DESSUB A ON A.PKEMP = P.PKEMP "
                            "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
                            "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
                            "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB "
                            "LEFT JOIN CONTRATOS CTR ON CTR.CODIGO = P.CONTRATO ") +
-           db::Sql(QStringLiteral("WHERE (A.DATAE <= ?) AND "), {ctx.DtFim}) +
+           // "+ 0": the dates' index would be read again for every
+           // liquidation that the commitments' order brings.
+           db::Sql(QStringLiteral("WHERE (A.DATAE + 0 <= ?) AND "), {ctx.DtFim}) +
            FichaDaDespesa(QStringLiteral("B"), ContasExtra::So3211) + QStringLiteral(" AND ") +
            SemReforco(QStringLiteral("P")) + QStringLiteral(" AND (") + valor + QStringLiteral(" <> 0.00)") +
            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
            (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (JOIN (P ORDER IX_DESPES_NEMPG_FICHA, B INDEX (PK_DESDIS), "
                                       "C INDEX (PK_DESFOR), A INDEX (PK_DESSUB)), N INDEX (IX_NOTA_LIQ)), "
-                                      "CTR INDEX (PK_CONTRATOS))")
-                     : QString()) +
-           QStringLiteral(" ORDER BY P.NEMPG");
+                                      "CTR INDEX (PK_CONTRATOS)) ORDER BY P.NEMPG")
+                     : QString());
 }
 
 QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &r, bool *numeroCabe)
@@ -794,8 +804,12 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
     RowLiquidacao lida;
     exp.db().percorre(comPlanoSePuder(exp.db(), ConsultaLIQUIDAC, ctx), [&](const db::LinhaTipada &r) {
         lida.le(r);
-        if (!doNumero.empty() && doNumero.front().l.NEMPG != lida.l.NEMPG)
+        if (!doNumero.empty() && doNumero.front().l.NEMPG != lida.l.NEMPG) {
+            // A plan that lost the order would mix numbers in the file.
+            if (lida.l.NEMPG < doNumero.front().l.NEMPG)
+                throw AppError(QStringLiteral("As liquidações não vieram na ordem dos números de empenho."));
             escreveNumero();
+        }
         doNumero.push_back(lida);
     });
     escreveNumero();
