@@ -135,27 +135,24 @@ db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
     if (item) {
         // From each procurement of the run's proposals (SS, with its last
         // session) to its bids in that session, each bid's status row and the
-        // branch's items. The joins are outer so that the engine reads the bids
-        // once by the session's key and every other row by its own key; the
-        // WHERE keeps only the rows the inner joins would. The item's lote,
-        // price survey, budget line and request, joined by key to at most one
-        // row each and not shown, are left out.
+        // branch's items. The item's lote, price survey, budget line and
+        // request, joined by key to at most one row each and not shown, are
+        // left out.
         s += QStringLiteral(" FROM QORVA_LC_PROPOSTAS SS"
                             " INNER JOIN CADLIC L ON L.NUMLIC = SS.NUMLIC"
-                            " LEFT JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = SS.NUMLIC AND cpro.SESSAO = SS.SESSAO"
-                            " LEFT JOIN CADPRO_STATUS S ON S.NUMLIC = cpro.NUMLIC AND S.SESSAO = cpro.SESSAO AND "
+                            " INNER JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = SS.NUMLIC AND cpro.SESSAO = SS.SESSAO"
+                            " INNER JOIN CADPRO_STATUS S ON S.NUMLIC = cpro.NUMLIC AND S.SESSAO = cpro.SESSAO AND "
                             "S.ITEMP = cpro.ITEMP"
-                            " LEFT JOIN CADPROLIC I ON I.NUMLIC = SS.NUMLIC") +
+                            " INNER JOIN CADPROLIC I ON I.NUMLIC = SS.NUMLIC") +
              porRamo({}, QStringLiteral(" AND I.LOTELIC = S.LOTELIC"), QStringLiteral(" AND I.ITEM = S.ITEM")) +
-             QStringLiteral(" LEFT JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM"
-                            " LEFT JOIN CADEST P ON P.CADPRO = I.CADPRO"
-                            " LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1"
+             QStringLiteral(" INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM"
+                            " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO"
+                            " INNER JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1"
                             " LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND "
                             "CPROF.ULT_SESSAO = cpro.SESSAO AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP"
                             " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
                             " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF"
-                            " WHERE S.ITEMP IS NOT NULL AND IDX.NUMLIC IS NOT NULL AND P.CADPRO IS NOT NULL AND "
-                            "U.SIGLA IS NOT NULL AND ") +
+                            " WHERE ") +
              (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
                            (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
                                                      : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
