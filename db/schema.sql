@@ -1710,6 +1710,15 @@ CREATE GLOBAL TEMPORARY TABLE QORVA_LC_VENCEDORES (
   CONSTRAINT PK_QORVA_LC_VENCEDORES PRIMARY KEY (NUMLIC, ITEMP)
 ) ON COMMIT PRESERVE ROWS;
 
+/* The first winning supplier of each procurement (CADLIC.NUMLIC): the least
+   code among its winning bids (SUBEM = 1) that has a supplier row, found in
+   one grouped pass instead of a search of the bids for every line. */
+CREATE GLOBAL TEMPORARY TABLE QORVA_LC_PRIMEIRO_VENCEDOR (
+  NUMLIC INTEGER NOT NULL,
+  CODIF INTEGER NOT NULL,
+  CONSTRAINT PK_QORVA_LC_PRIMEIRO_VENCEDOR PRIMARY KEY (NUMLIC)
+) ON COMMIT PRESERVE ROWS;
+
 /* ------------------------------------------------------------------ */
 /* Views                                                               */
 /* ------------------------------------------------------------------ */
@@ -2096,6 +2105,7 @@ GRANT ALL ON QORVA_LC_MEMBROS TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_VIGENTES TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_PROPOSTAS TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_LICITANTES TO USER AYJPKCV5;
+GRANT ALL ON QORVA_LC_PRIMEIRO_VENCEDOR TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_VENCEDORES TO USER AYJPKCV5;
 GRANT ALL ON CADPRO_FINAL TO USER AYJPKCV5;
 GRANT ALL ON CADEST TO USER AYJPKCV5;

@@ -107,6 +107,7 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
     db.execute(QStringLiteral("DELETE FROM QORVA_LC_ORCAMENTOS"));
     db.execute(QStringLiteral("DELETE FROM QORVA_LC_MEMBROS"));
     db.execute(QStringLiteral("DELETE FROM QORVA_LC_VIGENTES"));
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_PRIMEIRO_VENCEDOR"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_DOCUMENTOS (CODEVENTO, CODDOCUMENTO) "
                               "SELECT b.CODEVENTO, b.CODDOCUMENTO FROM QORVA_DOCUMENTO b WHERE b.CODEVENTO IS NOT NULL"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_ORCAMENTOS (NUMLIC, ID_CADORC) "
@@ -148,6 +149,9 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                               "INNER JOIN PROLICS x ON x.NUMLIC = cpf.NUMLIC AND x.SESSAO = cpf.ULT_SESSAO AND "
                               "x.CODIF = cpf.CODIF "
                               "WHERE cpf.SUBEM = 1 AND COALESCE(x.STATUS, 'A') = 'A' GROUP BY cpf.NUMLIC, cpf.ITEMP"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_PRIMEIRO_VENCEDOR (NUMLIC, CODIF) "
+                              "SELECT x.NUMLIC, MIN(x.CODIF) FROM CADPRO_FINAL x "
+                              "INNER JOIN DESFOR v ON v.CODIF = x.CODIF WHERE x.SUBEM = 1 GROUP BY x.NUMLIC"));
 }
 
 QString CampoLicitaCon(const QString &valor)

@@ -77,8 +77,9 @@ QString DocumentosDoEvento(const QString &evento, const QString &documento);
 // join by primary key (QORVA_LC_DOCUMENTOS, QORVA_LC_ORCAMENTOS,
 // QORVA_LC_MEMBROS, QORVA_LC_VIGENTES with its contracts in force at fim),
 // QORVA_LC_PROPOSTAS, the procurements realized by fim whose proposals
-// the proposal files may write, with their last session, and the lote and
-// item files' winners (QORVA_LC_LICITANTES, QORVA_LC_VENCEDORES).
+// the proposal files may write, with their last session, the lote and
+// item files' winners (QORVA_LC_LICITANTES, QORVA_LC_VENCEDORES), and each
+// procurement's first winning supplier (QORVA_LC_PRIMEIRO_VENCEDOR).
 // Every run fills them again before its statements.
 void PreparaEventosLicitaCon(db::Database &db, const QDate &fim);
 

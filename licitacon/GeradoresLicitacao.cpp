@@ -10,13 +10,13 @@ namespace {
 
 const QString kSep = QStringLiteral("|");
 
-// The first winning supplier of the procurement, lowest code first: the
-// least of the winners' codes that have a supplier row, found without a
-// sort for every procurement.
+// The first winning supplier of the procurement, lowest code first (the
+// least of the winners' codes that have a supplier row), as the run's
+// preparation found it for every procurement in one pass.
 QString primeiroVencedor(const QString &coluna)
 {
-    return QStringLiteral("(SELECT FIRST 1 %1 FROM DESFOR y WHERE y.CODIF = (SELECT MIN(x.CODIF) FROM CADPRO_FINAL x "
-                          "INNER JOIN DESFOR v ON v.CODIF = x.CODIF WHERE x.SUBEM = 1 AND x.NUMLIC = a.NUMLIC))")
+    return QStringLiteral("(SELECT FIRST 1 %1 FROM DESFOR y WHERE y.CODIF = "
+                          "(SELECT w.CODIF FROM QORVA_LC_PRIMEIRO_VENCEDOR w WHERE w.NUMLIC = a.NUMLIC))")
         .arg(coluna);
 }
 

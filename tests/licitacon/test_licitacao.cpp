@@ -215,6 +215,25 @@ TEST_F(LicitacaoTest, ChamadaPublicaObraEDispensa)
     EXPECT_EQ(dispensa.mid(50, 5), (QStringList{"J", "99888777000166", "J", "99888777000166", ""}));
 }
 
+// The supplier of the direct contracting and of the adjudicated works is
+// the least winning code that has a supplier row: a lower winning code
+// without one is passed over, and a procurement whose only winner has none
+// names no supplier.
+TEST_F(LicitacaoTest, VencedorDeMenorCodigoComCadastro)
+{
+    executaSql({QStringLiteral("INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM) VALUES (11, 1, 5, 1, 1)"),
+                QStringLiteral("INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM) VALUES (11, 2, 11, 1, 0)"),
+                QStringLiteral("INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM) VALUES (10, 1, 6, 1, 1)")});
+    const QStringList linhas = gera();
+    const QStringList dispensa = campos(linhas, QStringLiteral("5"));
+    ASSERT_EQ(dispensa.size(), 60);
+    EXPECT_EQ(dispensa.mid(50, 4), (QStringList{"J", "99888777000166", "J", "99888777000166"}));
+    const QStringList obra = campos(linhas, QStringLiteral("2"));
+    ASSERT_EQ(obra.size(), 60);
+    EXPECT_EQ(obra[10], "ADH");
+    EXPECT_EQ(obra.mid(50, 4), (QStringList{"", "", "", ""}));
+}
+
 TEST_F(LicitacaoTest, AchadosSemNumeroEAno)
 {
     const QStringList c = campos(gera(), QString());
