@@ -235,7 +235,8 @@ void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 db::Sql ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx)
 {
-    const QString colunas = QStringLiteral("SELECT DISTINCT ") + TipoDocumentoSql(QStringLiteral("c")) +
+    // The union drops repeated rows once for both selects.
+    const QString colunas = QStringLiteral("SELECT ") + TipoDocumentoSql(QStringLiteral("c")) +
                             QStringLiteral(
                                 " AS TP_DOCUMENTO_MEMBRO, b.CODCOMISS AS NR_COMISSAO, "
                                 "EXTRACT(YEAR FROM b.DATA) AS ANO_COMISSAO, b.TIPO AS TP_COMISSAO, "

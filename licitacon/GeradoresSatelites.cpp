@@ -138,8 +138,10 @@ void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
 {
+    // The union drops repeated rows once for the three selects below; each
+    // select sorting its own rows first would only repeat that work.
     const QString colunas =
-        QStringLiteral("SELECT DISTINCT l.NUMPRO AS NR_LICITACAO, l.ANO AS ANO_LICITACAO, ") +
+        QStringLiteral("SELECT l.NUMPRO AS NR_LICITACAO, l.ANO AS ANO_LICITACAO, ") +
         ModalidadeSql(QStringLiteral("l.ESPECIETCE")) +
         QStringLiteral(" AS CD_TIPO_MODALIDADE, fi.PROJATIV AS CD_PROJETO_ATIVIDADE, "
                        "fi.FONCODIGO AS CD_RECURSO_ORCAMENTARIO, "
