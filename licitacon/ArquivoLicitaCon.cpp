@@ -46,10 +46,74 @@ void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QBy
     }
 }
 
-int ContagemLinhas(db::Database &db, const db::Sql &consulta)
+GravadorDocumentos::~GravadorDocumentos() { encerra(); }
+
+void GravadorDocumentos::encerra()
 {
-    const auto r = db.first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM (")) + consulta + QStringLiteral(") AS C"));
-    return r ? int(r->integer(0)) : 0;
+    {
+        std::lock_guard<std::mutex> trava(m_);
+        fim_ = true;
+        fila_.clear();
+    }
+    cv_.notify_all();
+    if (t_.joinable())
+        t_.join();
+}
+
+void GravadorDocumentos::grava(const QString &nome, QByteArray conteudo)
+{
+    {
+        std::unique_lock<std::mutex> trava(m_);
+        cv_.wait(trava, [&] { return erro_ || fila_.size() < kEmEspera; });
+        if (erro_)
+            std::rethrow_exception(std::exchange(erro_, nullptr));
+        fila_.emplace_back(nome, std::move(conteudo));
+    }
+    cv_.notify_all();
+    if (!t_.joinable())
+        t_ = std::thread([this] { trabalha(); });
+}
+
+void GravadorDocumentos::conclui()
+{
+    std::exception_ptr erro;
+    {
+        std::unique_lock<std::mutex> trava(m_);
+        cv_.wait(trava, [&] { return erro_ || (fila_.empty() && !gravando_); });
+        erro = std::exchange(erro_, nullptr);
+    }
+    encerra();
+    if (erro)
+        std::rethrow_exception(erro);
+}
+
+void GravadorDocumentos::trabalha()
+{
+    std::unique_lock<std::mutex> trava(m_);
+    for (;;) {
+        cv_.wait(trava, [&] { return fim_ || !fila_.empty(); });
+        if (fila_.empty())
+            return;
+        auto [nome, conteudo] = std::move(fila_.front());
+        fila_.pop_front();
+        gravando_ = true;
+        trava.unlock();
+        cv_.notify_all();
+        std::exception_ptr erro;
+        try {
+            GravaDocumento(ctx_, nome, conteudo);
+        } catch (...) {
+            erro = std::current_exception();
+        }
+        conteudo = QByteArray();
+        trava.lock();
+        gravando_ = false;
+        if (erro) {
+            erro_ = erro;
+            fila_.clear();
+        }
+        cv_.notify_all();
+    }
 }
 
 ArquivoLicitaCon::ArquivoLicitaCon(exportacao::Execucao &run, const ContextoLicitaCon &ctx, const ItemLicitaCon &item)

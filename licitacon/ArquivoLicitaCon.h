@@ -10,8 +10,14 @@
 
 #include <QTemporaryFile>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace qorva::licitacon {
 
@@ -49,9 +55,39 @@ const QStringList &PrefixosDocumentos();
 // that name. A document that cannot be stored raises AppError with the
 // system's reason: its file and the run fail, and nothing is marked as sent.
 void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QByteArray &conteudo);
-// The rows a statement answers, counted by the database: for the files whose
-// rows carry documents, which are then read one at a time instead of all held.
-int ContagemLinhas(db::Database &db, const db::Sql &consulta);
+
+// Saves the documents of a file's records on a helper thread, in the order
+// given, while the caller reads the next ones from the database: the reading
+// and the writing of the documents overlap. Only a few documents wait at any
+// time, so memory does not grow with their number. A document that cannot be
+// stored fails as GravaDocumento does, raised by the next grava() or by
+// conclui(); nothing after it is saved.
+class GravadorDocumentos {
+public:
+    explicit GravadorDocumentos(const ContextoLicitaCon &ctx) : ctx_(ctx) {}
+    // A run that stops early leaves the waiting documents unsaved.
+    ~GravadorDocumentos();
+    GravadorDocumentos(const GravadorDocumentos &) = delete;
+    GravadorDocumentos &operator=(const GravadorDocumentos &) = delete;
+
+    void grava(const QString &nome, QByteArray conteudo);
+    // Returns once every document given is saved.
+    void conclui();
+
+private:
+    void trabalha();
+    void encerra();
+
+    static constexpr std::size_t kEmEspera = 2;
+    const ContextoLicitaCon &ctx_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::pair<QString, QByteArray>> fila_;
+    bool gravando_ = false, fim_ = false;
+    std::exception_ptr erro_;
+    std::thread t_;
+};
+
 
 // One LicitaCon file in the output folder: opened with its status row and
 // caption, an older file of that name replaced. The generator writes the

@@ -78,10 +78,9 @@ QString DocumentosDoEvento(const QString &evento, const QString &documento)
         .arg(evento, documento);
 }
 
-void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
+void PreparaEventosLicitacoes(db::Database &db, const QDate &fim)
 {
     db.execute(QStringLiteral("DELETE FROM QORVA_LC_EVENTOS"));
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_CONTRATOS"));
     // One pass over the procurement events: the document flag over all of
     // them, the phase and event of the first in (date, sequence) descending
     // order among those up to the end date.
@@ -98,6 +97,12 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                            "FROM QORVA_EVENTO x WHERE x.TIPO = 'L' AND x.NUMLIC IS NOT NULL) e "
                            "GROUP BY e.NUMLIC"),
                        {fim, fim}));
+}
+
+void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
+{
+    PreparaEventosLicitacoes(db, fim);
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_CONTRATOS"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_CONTRATOS (CONTRATO) "
                               "SELECT DISTINCT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND "
                               "x.CONTRATO IS NOT NULL AND x.TIPO_DOCUMENTO IS NOT NULL AND x.TIPO_DOCUMENTO <> ''"));

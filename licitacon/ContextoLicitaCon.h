@@ -82,6 +82,9 @@ QString DocumentosDoEvento(const QString &evento, const QString &documento);
 // procurement's first winning supplier (QORVA_LC_PRIMEIRO_VENCEDOR).
 // Every run fills them again before its statements.
 void PreparaEventosLicitaCon(db::Database &db, const QDate &fim);
+// The per-procurement part alone (what CondicaoEventoComDocumentoLicitacao
+// and UltimoEventoLicitacao read), for a check made before the run.
+void PreparaEventosLicitacoes(db::Database &db, const QDate &fim);
 
 // One field of a LicitaCon line: a "|" inside it would split the record, so
 // it becomes a blank. Every field of every line and of the header passes here

@@ -341,21 +341,23 @@ QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r)
 void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoLic")));
-    const db::Sql consulta = ConsultaDOCUMENTO_LIC(ctx);
-    // Counted first, then read one row at a time: only one document is held,
-    // read from the database straight into the bytes that are saved.
-    a.cabecalho(ContagemLinhas(dm.db(), consulta));
+    // Read once, one row at a time: each document goes from the database
+    // straight into the bytes a helper thread saves while the next is read;
+    // the records wait aside until the header can carry their count.
+    GravadorDocumentos documentos(ctx);
     constexpr int kNome = 4, kDocumento = 10;
-    dm.db().percorre(consulta, [&](const db::LinhaTipada &r) {
+    dm.db().percorre(ConsultaDOCUMENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
         // A document without an extension has no name to be saved under.
         const QString nome = r.text(kNome);
         if (!nome.isEmpty()) {
-            const QByteArray documento = r.blob(kDocumento);
+            QByteArray documento = r.blob(kDocumento);
             if (!documento.isEmpty())
-                GravaDocumento(ctx, nome, documento);
+                documentos.grava(nome, std::move(documento));
         }
-        a.registro(LinhaDOCUMENTO_LIC(r));
+        a.adia(LinhaDOCUMENTO_LIC(r));
     });
+    documentos.conclui();
+    a.escreveAdiados();
     a.fecha();
 }
 

@@ -157,7 +157,9 @@ bool TdmLicitacon::TEM_ERRO(const PedidoLicitaCon &pedido)
     ctx_ = c;
 
     if (escopoOk && fim.isValid()) {
-        PreparaEventosLicitaCon(db(), fim);
+        // The check reads the procurements' events only; the run fills
+        // every table again in its own snapshot.
+        PreparaEventosLicitacoes(db(), fim);
         procuraLicitacoesSemPortaria();
     }
 
