@@ -406,36 +406,49 @@ db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx)
     return m;
 }
 
-QString LinhaDOCUMENTO_CON(const db::Row &r)
+namespace {
+
+// The columns of ConsultaDOCUMENTO_CON by position.
+enum ColunaDOCUMENTO_CON {
+    kNrLicitacao, kAnoLicitacao, kArqDigital, kTpArqDigital, kNrContrato, kAnoContrato, kSqEvento, kCdTipoEvento,
+    kCdTipoDocumento, kNomeArquivoDocumento, kCdTipoModalidade, kTpInstrumento
+};
+
+} // namespace
+
+QString LinhaDOCUMENTO_CON(const db::LinhaTipada &r)
 {
-    QStringList c = inicio(r);
-    c[3] = t(r, "NR_CONTRATO");
-    c[4] = t(r, "ANO_CONTRATO");
-    c << t(r, "SQ_EVENTO") << t(r, "CD_TIPO_DOCUMENTO") << t(r, "NOME_ARQUIVO_DOCUMENTO");
-    return LinhaLicitaCon(c);
+    return LinhaLicitaCon({NumeroLicitacaoContrato(r.text(kNrLicitacao), r.text(kNrContrato)), r.text(kAnoLicitacao),
+                           r.text(kCdTipoModalidade), r.text(kNrContrato), r.text(kAnoContrato),
+                           CompletaBranco(1, r.text(kTpInstrumento)), r.text(kSqEvento), r.text(kCdTipoDocumento),
+                           r.text(kNomeArquivoDocumento)});
 }
 
 void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
-    // Only the row being written holds its document.
-    geraArquivo(
-        "GeraDocumentoCon", ConsultaDOCUMENTO_CON(ctx), dm, [](ArquivoLicitaCon &, const db::Row &) {},
-        [&](const db::Row &r) {
-            const QString evento = TiraEspaco(t(r, "CD_TIPO_EVENTO"));
-            const QString tipoDoc = tt(r, "CD_TIPO_DOCUMENTO");
-            const QByteArray conteudo = r.bytes(QStringLiteral("ARQDIGITAL"));
-            // Events whose document is optional: nothing is saved when they have none.
-            const bool semDocumento =
-                (Listado(evento, QStringLiteral("ORD,SCD,SCC,SCO,REC,AOC,ADC,RES,TRD,TRP,PUC,")) &&
-                 conteudo.trimmed().isEmpty()) ||
-                (Listado(evento, QStringLiteral("TAD")) && tipoDoc == QLatin1String("TAD") && conteudo.isEmpty()) ||
-                (Listado(evento, QStringLiteral("APO")) && tipoDoc == QLatin1String("APO") && conteudo.isEmpty());
-            const QString nome = tt(r, "NOME_ARQUIVO_DOCUMENTO");
-            if (!semDocumento && !nome.isEmpty()) {
-                GravaDocumento(ctx, nome, conteudo);
-            }
-            return LinhaDOCUMENTO_CON(r);
-        });
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoCon")));
+    // Read once through typed rows: each document goes from the database
+    // straight into the bytes a helper thread saves while the next row is
+    // read; the records wait aside until the header can carry their count.
+    GravadorDocumentos documentos(ctx);
+    dm.db().percorre(ConsultaDOCUMENTO_CON(ctx), [&](const db::LinhaTipada &r) {
+        const QString evento = TiraEspaco(r.text(kCdTipoEvento));
+        const QString tipoDoc = r.text(kCdTipoDocumento).trimmed();
+        QByteArray conteudo = r.blob(kArqDigital);
+        // Events whose document is optional: nothing is saved when they have none.
+        const bool semDocumento =
+            (Listado(evento, QStringLiteral("ORD,SCD,SCC,SCO,REC,AOC,ADC,RES,TRD,TRP,PUC,")) &&
+             conteudo.trimmed().isEmpty()) ||
+            (Listado(evento, QStringLiteral("TAD")) && tipoDoc == QLatin1String("TAD") && conteudo.isEmpty()) ||
+            (Listado(evento, QStringLiteral("APO")) && tipoDoc == QLatin1String("APO") && conteudo.isEmpty());
+        const QString nome = r.text(kNomeArquivoDocumento).trimmed();
+        if (!semDocumento && !nome.isEmpty())
+            documentos.grava(nome, std::move(conteudo));
+        a.adia(LinhaDOCUMENTO_CON(r));
+    });
+    documentos.conclui();
+    a.escreveAdiados();
+    a.fecha();
 }
 
 // --- RESPONSAVEL_CON --------------------------------------------------------
