@@ -364,6 +364,34 @@ enum ColPagamento {
     P_ANO_RESTO, P_DEBITO, P_CODIGO,
 };
 
+// The three movement files read their rows in commitment-number order and
+// write each number's rows together: a row's number is in column
+// `colunaNumero`, `le` fills an item from the row once the previous number
+// is written, `escreve` takes one number's items. A plan that lost the order
+// would mix numbers in the file, so the run stops with `foraDeOrdem`.
+template <typename Item, typename Le, typename Escreve>
+void porNumero(db::Database &db, const db::Sql &consulta, int colunaNumero, const QString &foraDeOrdem, Le le,
+               Escreve escreve)
+{
+    std::vector<Item> doNumero;
+    qint64 numero = 0;
+    db.percorre(consulta, [&](const db::LinhaTipada &r) {
+        const qint64 n = r.integer(colunaNumero);
+        if (!doNumero.empty() && n != numero) {
+            if (n < numero)
+                throw AppError(foraDeOrdem);
+            escreve(numero, doNumero);
+            doNumero.clear();
+        }
+        numero = n;
+        Item item;
+        le(r, item);
+        doNumero.push_back(std::move(item));
+    });
+    if (!doNumero.empty())
+        escreve(numero, doNumero);
+}
+
 } // namespace
 
 bool NumeraPorEntidade(const QString &municipio)
@@ -702,8 +730,6 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
         qsizetype posDescricao = 0;
         bool entra = false, cabe = true;
     };
-    std::vector<Movimento> doNumero;
-    qint64 numero = 0;
     // As the database compares the years: blanks around them do not count.
     auto semBrancos = [](const QString &s) {
         qsizetype i = 0, f = s.size();
@@ -713,7 +739,7 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
             --f;
         return s.mid(i, f - i);
     };
-    auto escreve = [&] {
+    auto escreve = [&](qint64 numero, std::vector<Movimento> &doNumero) {
         std::sort(doNumero.begin(), doNumero.end(),
                   [](const Movimento &x, const Movimento &y) { return x.PKEMP < y.PKEMP; });
         for (const Movimento &m : doNumero) {
@@ -731,18 +757,8 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
                 numeroNaoCabe(a, QStringLiteral("EMPENHO"), m.EMPRESA, linha.mid(44 + 3, 4), numero);
             a.registro(linha);
         }
-        doNumero.clear();
     };
-    exp.db().percorre(comPlanoSePuder(exp.db(), ConsultaEMPENHO, ctx), [&](const db::LinhaTipada &r) {
-        const qint64 nempg = r.integer(E_NEMPG);
-        if (!doNumero.empty() && nempg != numero) {
-            // A plan that lost the order would mix numbers in the file.
-            if (nempg < numero)
-                throw AppError(QStringLiteral("Os empenhos não vieram na ordem dos seus números."));
-            escreve();
-        }
-        numero = nempg;
-        Movimento m;
+    const auto le = [&](const db::LinhaTipada &r, Movimento &m) {
         m.PKEMP = r.integer(E_PKEMP);
         m.EMPRESA = r.integer(E_EMPRESA);
         m.FICHA = r.integer(E_FICHA);
@@ -751,9 +767,9 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
         m.entra = r.integer(E_ENTRA) == 1;
         if (m.entra)
             m.linha = linhaEMPENHO(ctx, r, &m.cabe, &m.posDescricao);
-        doNumero.push_back(std::move(m));
-    });
-    escreve();
+    };
+    porNumero<Movimento>(exp.db(), comPlanoSePuder(exp.db(), ConsultaEMPENHO, ctx), E_NEMPG,
+                         QStringLiteral("Os empenhos não vieram na ordem dos seus números."), le, escreve);
     a.fecha();
 }
 
@@ -784,8 +800,7 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
         grupo.clear();
     };
     // The rows of one commitment number, put in the file's order.
-    std::vector<RowLiquidacao> doNumero;
-    auto escreveNumero = [&] {
+    auto escreveNumero = [&](qint64, std::vector<RowLiquidacao> &doNumero) {
         std::sort(doNumero.begin(), doNumero.end(),
                   [](const RowLiquidacao &x, const RowLiquidacao &y) { return antes(x, y); });
         for (const RowLiquidacao &lida : doNumero) {
@@ -799,20 +814,11 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
                 grupo.push_back(lida);
         }
         fechaGrupo();
-        doNumero.clear();
     };
-    RowLiquidacao lida;
-    exp.db().percorre(comPlanoSePuder(exp.db(), ConsultaLIQUIDAC, ctx), [&](const db::LinhaTipada &r) {
-        lida.le(r);
-        if (!doNumero.empty() && doNumero.front().l.NEMPG != lida.l.NEMPG) {
-            // A plan that lost the order would mix numbers in the file.
-            if (lida.l.NEMPG < doNumero.front().l.NEMPG)
-                throw AppError(QStringLiteral("As liquidações não vieram na ordem dos números de empenho."));
-            escreveNumero();
-        }
-        doNumero.push_back(lida);
-    });
-    escreveNumero();
+    porNumero<RowLiquidacao>(
+        exp.db(), comPlanoSePuder(exp.db(), ConsultaLIQUIDAC, ctx), L_NEMPG,
+        QStringLiteral("As liquidações não vieram na ordem dos números de empenho."),
+        [](const db::LinhaTipada &r, RowLiquidacao &lida) { lida.le(r); }, escreveNumero);
 
     saida.fecha();
     a.fecha();
@@ -832,34 +838,22 @@ void PAGAMENT(const ContextoPAD &ctx, ExportacaoPAD &exp)
         bool cabe = true;
         auto chave() const { return std::tie(EMPRESA, NUMLIQ, ORDPGSEQ, DTLAN, CODIGO); }
     };
-    std::vector<Pagamento> doNumero;
-    qint64 numero = 0;
-    auto escreve = [&] {
+    auto escreve = [&](qint64 numero, std::vector<Pagamento> &doNumero) {
         std::sort(doNumero.begin(), doNumero.end(),
                   [](const Pagamento &x, const Pagamento &y) { return x.chave() < y.chave(); });
         for (const Pagamento &p : doNumero)
             saida.linha(p.EMPRESA, numero, p.linha, p.cabe);
-        doNumero.clear();
     };
-    exp.db().percorre(comPlanoSePuder(exp.db(), ConsultaPAGAMENT, ctx), [&](const db::LinhaTipada &r) {
-        const qint64 nempg = r.integer(P_NEMPG);
-        if (!doNumero.empty() && nempg != numero) {
-            // A plan that lost the order would mix numbers in the file.
-            if (nempg < numero)
-                throw AppError(QStringLiteral("Os pagamentos não vieram na ordem dos números de empenho."));
-            escreve();
-        }
-        numero = nempg;
-        Pagamento p;
+    const auto le = [&](const db::LinhaTipada &r, Pagamento &p) {
         p.EMPRESA = r.integer(P_EMPRESA);
         p.NUMLIQ = r.integer(P_NUMLIQ);
         p.ORDPGSEQ = r.integer(P_ORDPGSEQ);
         p.DTLAN = r.date(P_DTLAN);
         p.CODIGO = r.integer(P_CODIGO);
         p.linha = linhaPAGAMENT(ctx, r, &p.cabe);
-        doNumero.push_back(std::move(p));
-    });
-    escreve();
+    };
+    porNumero<Pagamento>(exp.db(), comPlanoSePuder(exp.db(), ConsultaPAGAMENT, ctx), P_NEMPG,
+                         QStringLiteral("Os pagamentos não vieram na ordem dos números de empenho."), le, escreve);
     saida.fecha();
     a.fecha();
 }
