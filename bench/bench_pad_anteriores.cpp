@@ -76,6 +76,16 @@ const char *const kColunasBRUB =
     "LIQANTBIM4, LIQANTBIM5, LIQANTBIM6, PAGOANTBIM1, PAGOANTBIM2, PAGOANTBIM3, PAGOANTBIM4, PAGOANTBIM5, "
     "PAGOANTBIM6, TIPO, CODENTGRP";
 
+// The prepared insert of one row of all the table's columns.
+QString insercaoBRUB()
+{
+    QString marcas = QStringLiteral("?");
+    for (int i = 1; i < 30; ++i)
+        marcas += QStringLiteral(", ?");
+    return QStringLiteral("INSERT INTO QORVA_BRUB_ANT (") + QLatin1String(kColunasBRUB) + QStringLiteral(") VALUES (") +
+           marcas + QStringLiteral(")");
+}
+
 // The floor: the three files read and the given rows inserted through one
 // prepared statement in one transaction, which is then undone.
 void piso(db::Database &db, const QString &pasta, const std::vector<db::Params> &linhas)
@@ -83,11 +93,7 @@ void piso(db::Database &db, const QString &pasta, const std::vector<db::Params> 
     for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"})
         pad::ArquivoAnterior::le(QDir(pasta).filePath(QString::fromLatin1(nome))).registros();
     db::Transaction t(db);
-    QString marcas = QStringLiteral("?");
-    for (int i = 1; i < 30; ++i)
-        marcas += QStringLiteral(", ?");
-    db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BRUB_ANT (") + QLatin1String(kColunasBRUB) +
-                               QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
+    db::Comando insere(db, insercaoBRUB());
     for (const db::Params &p : linhas)
         insere.executa(p);
     t.rollback();
@@ -169,11 +175,7 @@ int main(int argc, char **argv)
             // Ten times as many rows of other scopes in the table.
             {
                 db::Transaction t(db);
-                QString marcas = QStringLiteral("?");
-                for (int i = 1; i < 30; ++i)
-                    marcas += QStringLiteral(", ?");
-                db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BRUB_ANT (") + QLatin1String(kColunasBRUB) +
-                                           QStringLiteral(") VALUES (") + marcas + QStringLiteral(")"));
+                db::Comando insere(db, insercaoBRUB());
                 for (int k = 1; k <= 10; ++k)
                     for (db::Params p : linhas) {
                         p[28] = QStringLiteral("G");
