@@ -1,9 +1,11 @@
 // The whole December PAD run (every item this version writes, group 1) and
 // the LicitaCon run to 31/12 of the large generated municipality, each file
 // against a floor measured in the same run: the server-side execution of a
-// plain scan of the table the file mainly reads plus the writing of its
-// bytes. LicitaCon is also run on three times the procurement volume, with
-// and without the indexes the suite's schema adds for its joins.
+// plain scan of the table the file mainly reads (the journal's with both its
+// amounts summed) plus the writing of its bytes, each run and each writing
+// after the dirty pages of what came before were written out. LicitaCon is
+// also run on three times the procurement volume, with and without the
+// indexes the suite's schema adds for its joins.
 // Each run works on a fresh copy of the data (the LicitaCon run marks what it
 // sent). The data is generated once into build/bench-data and
 // build/bench-data-x3 (or QORVA_BENCH_DATA and QORVA_BENCH_DATA + "-x3").
@@ -36,6 +38,8 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+
+#include <unistd.h>
 
 using namespace qorva;
 
@@ -182,9 +186,26 @@ QString preparaDados(const QString &dir, int fator)
     return dir;
 }
 
+// Writes the dirty pages of earlier copies and files out first, so that a
+// run and its floor do not pay for each other's writing.
+void esvaziaEscritas()
+{
+    ::sync();
+}
+
 // The server-side execution of a plain scan of a table: every row is read by
-// the engine, one row comes back.
+// the engine, one row comes back. The journal's full scan also reads both
+// amounts, as the figure its files are weighed against was taken.
 double varredura(db::Database &db, const QString &tabela)
+{
+    const QString consulta = tabela == QLatin1String("CONDIA_TCE")
+                                 ? QStringLiteral("SELECT COUNT(*), SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE")
+                                 : QStringLiteral("SELECT COUNT(*) FROM ") + tabela;
+    return segundos([&] { db.first(consulta); });
+}
+
+// The plain count alone, for the journal's files printed beside it.
+double contagem(db::Database &db, const QString &tabela)
 {
     return segundos([&] { db.first(QStringLiteral("SELECT COUNT(*) FROM ") + tabela); });
 }
@@ -192,6 +213,7 @@ double varredura(db::Database &db, const QString &tabela)
 // Writing n bytes to a new file, as the exports write theirs.
 double escrita(const QString &pasta, qint64 n)
 {
+    esvaziaEscritas();
     const QByteArray bloco(64 * 1024, 'x');
     const QString caminho = pasta + QStringLiteral("/piso.bin");
     const double t = segundos([&] {
@@ -268,6 +290,7 @@ void benchPAD(const QString &dados, const QString &trabalho)
     const auto v = exp.valida(pedido);
     if (v.recusado)
         throw std::runtime_error(("Pedido recusado: " + v.mErro.join(QLatin1Char(' '))).toStdString());
+    esvaziaEscritas();
     resetaPico();
     const double total = segundos([&] { exp.GERA_PAD(v.contexto, kItensPAD); });
 
@@ -276,15 +299,25 @@ void benchPAD(const QString &dados, const QString &trabalho)
     std::printf("\nPAD, grupo 1, dezembro (base grande)\n");
     cabecalhoTabela();
     double somaPisos = 0, balVer = 0;
+    struct {
+        double tempo = 0, piso = 0, contagem = 0;
+    } tce;
     for (const Arquivo &a : cron.arquivos) {
         const auto t = kTabelaPAD.find(QFileInfo(a.caminho).fileName());
         const QString tabela = t == kTabelaPAD.end() ? QString() : t->second;
-        const double piso = (tabela.isEmpty() ? 0.0 : varredura(db, tabela)) + escrita(pasta, a.bytes);
+        const double gravacao = escrita(pasta, a.bytes);
+        const double piso = (tabela.isEmpty() ? 0.0 : varredura(db, tabela)) + gravacao;
         somaPisos += piso;
         if (a.nome.startsWith(QLatin1String("BAL_VER")) || a.nome.startsWith(QLatin1String("BVER_ENC")))
             balVer += a.tempo;
+        if (a.nome.startsWith(QLatin1String("TCE_4111")))
+            tce = {a.tempo, piso, contagem(db, tabela) + gravacao};
         linhaTabela(a, tabela, piso);
     }
+    if (tce.tempo > 0)
+        std::printf("\nTCE_4111: %.0f ms = %.2f x o piso (varredura com os dois valores + escrita); "
+                    "%.2f x a contagem simples + escrita (%.0f ms)\n",
+                    tce.tempo * 1000, tce.tempo / tce.piso, tce.tempo / tce.contagem, tce.contagem * 1000);
     // One fetch of the journal's rows as TCE_4111 reads them, and one grouped
     // pass over the journal on the trial balances' keys.
     const QDate fim(bench::kAnoBase, 12, 31);
@@ -354,6 +387,7 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     pedido.parametros = licitacon::ParametrosLicitaCon::carrega(dm.Conexao());
     if (lic.TEM_ERRO(pedido))
         throw std::runtime_error(("Pedido recusado: " + lic.mErro().join(QLatin1Char(' '))).toStdString());
+    esvaziaEscritas();
     resetaPico();
     ResultadoLicitaCon r;
     r.tempo = segundos([&] { lic.GERA_LICITACON(); });
