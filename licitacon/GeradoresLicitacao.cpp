@@ -20,6 +20,16 @@ QString primeiroVencedor(const QString &coluna)
         .arg(coluna);
 }
 
+// Columns by position, in the order ConsultaLICITACAO selects them.
+enum Coluna {
+    NR_LICITACAO, ANO_LICITACAO, PROCLIC, NR_PROCESSO, ANO_PROCESSO, DESCRICAO, CD_TIPO_MODALIDADE, OBRA, LICTIPO,
+    FASE, EVENTO, VALOR, DTADJ, DTHOM, DT_ABERTURA, CODCOMISS, ANO_COMISSAO, TIPO, TP_DOCUMENTO_FORNECEDOR,
+    NR_DOCUMENTO_FORNECEDOR, TP_NIVEL_JULGAMENTO, TP_CARACTERISTICA_OBJETO, VL_HOMOLOGADO, DT_INICIO_INSCR_CRED,
+    TP_BENEFICIO_MICRO_EPP, DT_ATA_REGISTRO_PRECO, ANO_LICITACAO_ORIGINAL, NR_LICITACAO_ORIGINAL,
+    NR_ATA_REGISTRO_PRECO, DT_AUTORIZACAO_ADESAO, CNPJ_ORGAO_GERENCIADOR, NM_ORGAO_GERENCIADOR, ORCAMENTO_SIGILOSO,
+    MULT_ENTIDADE, TIPOOBJETO, ARTIGO_INCISO, EXECUCAO_OBRA, GARANTIA_PERC_VALOR_TCE
+};
+
 } // namespace
 
 db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
@@ -65,43 +75,46 @@ db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
         QStringLiteral(" ORDER BY 7, 2, 1");
 }
 
-QString LinhaLICITACAO(const db::Row &r, const QString &layout)
+namespace {
+
+template <typename Linha>
+QString linhaLicitacao(const Linha &r, const QString &layout)
 {
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    const QString mod = t("CD_TIPO_MODALIDADE");
+    auto t = [&](Coluna coluna) { return r.text(coluna); };
+    const QString mod = t(CD_TIPO_MODALIDADE);
     const QString modT = mod.trimmed();
-    const QString nivel = t("TP_NIVEL_JULGAMENTO");
-    const QString fase = t("FASE");
-    const QString tipoObjeto = t("TIPOOBJETO");
+    const QString nivel = t(TP_NIVEL_JULGAMENTO);
+    const QString fase = t(FASE);
+    const QString tipoObjeto = t(TIPOOBJETO);
     const QString par =
-        RetornaJulgamentoObjeto(mod, t("OBRA"), tipoObjeto, t("LICTIPO")).trimmed();
+        RetornaJulgamentoObjeto(mod, t(OBRA), tipoObjeto, t(LICTIPO)).trimmed();
     const QString julgamento = par.left(3);
     const QString objeto = RetornaTipoObjeto(tipoObjeto);
-    const QString execucao = t("EXECUCAO_OBRA");
-    const QString artigo = t("ARTIGO_INCISO");
+    const QString execucao = t(EXECUCAO_OBRA);
+    const QString artigo = t(ARTIGO_INCISO);
     const QString fundamentacao = CodigoFundamentacao(artigo);
     const bool rpo = Listado(mod, QStringLiteral("RPO"));
     const bool global = nivel.trimmed() == QLatin1String("G");
-    const QString tpDoc = t("TP_DOCUMENTO_FORNECEDOR");
-    const QString nrDoc = t("NR_DOCUMENTO_FORNECEDOR");
+    const QString tpDoc = t(TP_DOCUMENTO_FORNECEDOR);
+    const QString nrDoc = t(NR_DOCUMENTO_FORNECEDOR);
 
     QString l;
     auto campo = [&](const QString &v) { l += CampoLicitaCon(v) + kSep; };
 
-    campo(t("NR_LICITACAO"));                                 // 1
-    campo(t("ANO_LICITACAO"));                                // 2
+    campo(t(NR_LICITACAO));                                   // 1
+    campo(t(ANO_LICITACAO));                                  // 2
     campo(mod);                                               // 3
-    campo(t("CODCOMISS"));                                    // 4
-    campo(t("ANO_COMISSAO"));                                 // 5
-    campo(t("TIPO"));                                         // 6
-    campo(t("NR_PROCESSO"));                                  // 7
-    campo(t("ANO_PROCESSO"));                                 // 8
+    campo(t(CODCOMISS));                                      // 4
+    campo(t(ANO_COMISSAO));                                   // 5
+    campo(t(TIPO));                                           // 6
+    campo(t(NR_PROCESSO));                                    // 7
+    campo(t(ANO_PROCESSO));                                   // 8
     campo(par.mid(4, 3));                                     // 9 object type
     campo(fase);                                              // 10
     campo(julgamento);                                        // 11
     campo(nivel);                                             // 12
-    campo(se(rpo, t("DT_AUTORIZACAO_ADESAO")));               // 13
-    campo(t("TP_CARACTERISTICA_OBJETO"));                     // 14
+    campo(se(rpo, t(DT_AUTORIZACAO_ADESAO)));                 // 13
+    campo(t(TP_CARACTERISTICA_OBJETO));                       // 14
     if (Listado(mod, QStringLiteral("CNC,PRE,PRP,RDC,CNV,TMP,LEI,CON,PRD,PRI,PDE,LEE")))
         campo(QStringLiteral("N"));                           // 15
     else if (rpo)
@@ -114,23 +127,23 @@ QString LinhaLICITACAO(const db::Row &r, const QString &layout)
     campo(se(umDe(modT, {"CHP", "CNC", "CNV", "CPC", "CPP", "PRE", "PRP", "RDC", "RIN", "TMP", "PDE"}),
              QStringLiteral("N")));                           // 17
     campo(se(global && umDe(modT, {"RIN", "CNC", "CNV", "PRE", "PRP", "RDC", "CHP", "RDE", "EST", "ESE", "TMP"}),
-             t("TP_BENEFICIO_MICRO_EPP")));                   // 18
+             t(TP_BENEFICIO_MICRO_EPP)));                   // 18
     campo({});                                                // 19
     if (rpo) {                                                // 20-24
         campo(QStringLiteral("A"));
-        campo(t("NR_LICITACAO_ORIGINAL"));
-        campo(t("ANO_LICITACAO_ORIGINAL"));
-        campo(t("NR_ATA_REGISTRO_PRECO"));
-        campo(t("DT_ATA_REGISTRO_PRECO"));
+        campo(t(NR_LICITACAO_ORIGINAL));
+        campo(t(ANO_LICITACAO_ORIGINAL));
+        campo(t(NR_ATA_REGISTRO_PRECO));
+        campo(t(DT_ATA_REGISTRO_PRECO));
     } else {
         l += QStringLiteral("|||||");
     }
-    l += RetornaPercGarantia(objeto, mod, execucao, t("GARANTIA_PERC_VALOR_TCE")); // 25
+    l += RetornaPercGarantia(objeto, mod, execucao, t(GARANTIA_PERC_VALOR_TCE)); // 25
     l += QStringLiteral("|||");                               // 26-28
     campo(QStringLiteral("N"));                               // 29
     QString situacao;                                         // 30
     if (global) {
-        const QString evento = t("EVENTO").trimmed();
+        const QString evento = t(EVENTO).trimmed();
         if (evento == QLatin1String("REO"))
             situacao = QStringLiteral("R");
         else if (umDe(evento, {"EFC", "EFH"}))
@@ -141,9 +154,9 @@ QString LinhaLICITACAO(const db::Row &r, const QString &layout)
             situacao = QStringLiteral("A");
     }
     campo(situacao);
-    campo(se(rpo, t("CNPJ_ORGAO_GERENCIADOR")));              // 31
-    campo(se(rpo, TextoLicitaCon(t("NM_ORGAO_GERENCIADOR")))); // 32
-    campo(TextoLicitaCon(t("DESCRICAO")));                    // 33
+    campo(se(rpo, t(CNPJ_ORGAO_GERENCIADOR)));                // 31
+    campo(se(rpo, TextoLicitaCon(t(NM_ORGAO_GERENCIADOR)))); // 32
+    campo(TextoLicitaCon(t(DESCRICAO)));                      // 33
     campo(se(Listado(mod, QStringLiteral("PRD,PRI,CHP,PDE")), fundamentacao.trimmed())); // 34
     if (Listado(fundamentacao, QStringLiteral("OUTC"))) {     // 35-37
         campo(QStringLiteral("14"));
@@ -162,12 +175,12 @@ QString LinhaLICITACAO(const db::Row &r, const QString &layout)
     } else {
         l += QStringLiteral("|||");
     }
-    const QString inscricao = t("DT_INICIO_INSCR_CRED");      // 38-41
+    const QString inscricao = t(DT_INICIO_INSCR_CRED);        // 38-41
     const bool cpc = Listado(mod, QStringLiteral("CPC"));
     for (int i = 0; i < 4; ++i)
         campo(se(cpc && !inscricao.trimmed().isEmpty(), inscricao));
-    campo(FormataDecimal(r.decimal(QStringLiteral("VALOR")), 2)); // 42
-    const QString sigiloso = t("ORCAMENTO_SIGILOSO");         // 43
+    campo(FormataDecimal(r.decimal(VALOR), 2)); // 42
+    const QString sigiloso = t(ORCAMENTO_SIGILOSO);         // 43
     if (sigiloso == QLatin1String("S"))
         campo(QStringLiteral("S"));
     else if ((Listado(mod, QStringLiteral("RDC")) && Listado(julgamento, QStringLiteral("MPR,TPR,MOP"))) ||
@@ -178,9 +191,9 @@ QString LinhaLICITACAO(const db::Row &r, const QString &layout)
         campo({});
     campo(se(cpc, QStringLiteral("N")));                      // 44
     campo(QStringLiteral("N"));                               // 45
-    campo(t("DT_ABERTURA"));                                  // 46
-    campo(t("DTHOM"));                                        // 47
-    campo(t("DTADJ"));                                        // 48
+    campo(t(DT_ABERTURA));                                    // 46
+    campo(t(DTHOM));                                          // 47
+    campo(t(DTADJ));                                          // 48
     campo(QStringLiteral("S"));                               // 49
     const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
     campo(se(direta, tpDoc));                                 // 50
@@ -190,44 +203,48 @@ QString LinhaLICITACAO(const db::Row &r, const QString &layout)
     campo(se(adjudicada, nrDoc));                             // 53
     campo(se(nivel == QLatin1String("G") && fase == QLatin1String("ADH") &&
                  !Listado(mod, QStringLiteral("PRD,PRI,RPO,CPC,MAI")),
-             FormataDecimal(r.decimal(QStringLiteral("VL_HOMOLOGADO")), 2))); // 54
+             FormataDecimal(r.decimal(VL_HOMOLOGADO), 2))); // 54
     campo(QStringLiteral("N"));                               // 55
 
     if (layout == QLatin1String("1.4")) {
         l += QStringLiteral("||");
     } else if (layout == QLatin1String("1.4A")) {
         l += QStringLiteral("|||");
-        l += rpo && t("MULT_ENTIDADE") == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+        l += rpo && t(MULT_ENTIDADE) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
     }
     return l;
 }
 
+} // namespace
+
+QString LinhaLICITACAO(const db::Row &r, const QString &layout) { return linhaLicitacao(r, layout); }
+QString LinhaLICITACAO(const db::LinhaTipada &r, const QString &layout) { return linhaLicitacao(r, layout); }
+
 void GeraLicitacao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitacao")));
-    const db::Sql consulta = ConsultaLICITACAO(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
-    a.cabecalho(int(linhas.size()));
-    for (const db::Row &r : linhas) {
-        if (r.text(QStringLiteral("NR_LICITACAO")).trimmed().isEmpty())
+    // Read once through typed rows; the lines wait aside until the header
+    // can carry their count, so memory does not grow with the rows.
+    dm.db().percorre(ConsultaLICITACAO(ctx), [&](const db::LinhaTipada &r) {
+        if (r.text(NR_LICITACAO).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LIC01"), QStringLiteral("LICITAÇÃO: [vazio]"),
                         QStringLiteral("Número da Licitação não informado."),
                         QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O NÚMERO DA LICITAÇÃO NÃO "
                                        "PODE ESTAR VAZIO."));
-        if (r.text(QStringLiteral("ANO_LICITACAO")).trimmed().isEmpty())
-            a.GravaErro(QStringLiteral("LIC02"), QStringLiteral("LICITAÇÃO: ") + r.text(QStringLiteral("PROCLIC")),
+        if (r.text(ANO_LICITACAO).trimmed().isEmpty())
+            a.GravaErro(QStringLiteral("LIC02"), QStringLiteral("LICITAÇÃO: ") + r.text(PROCLIC),
                         QStringLiteral("Ano da Licitação não informado."),
                         QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O ANO DA LICITAÇÃO NÃO "
                                        "PODE ESTAR VAZIO."));
-        if (PercGarantiaIlegivel(RetornaTipoObjeto(r.text(QStringLiteral("TIPOOBJETO"))),
-                                 r.text(QStringLiteral("CD_TIPO_MODALIDADE")), r.text(QStringLiteral("EXECUCAO_OBRA")),
-                                 r.text(QStringLiteral("GARANTIA_PERC_VALOR_TCE"))))
-            a.GravaErro(QStringLiteral("LIC03"), QStringLiteral("LICITAÇÃO: ") + r.text(QStringLiteral("PROCLIC")),
+        if (PercGarantiaIlegivel(RetornaTipoObjeto(r.text(TIPOOBJETO)), r.text(CD_TIPO_MODALIDADE),
+                                 r.text(EXECUCAO_OBRA), r.text(GARANTIA_PERC_VALOR_TCE)))
+            a.GravaErro(QStringLiteral("LIC03"), QStringLiteral("LICITAÇÃO: ") + r.text(PROCLIC),
                         QStringLiteral("Percentual de garantia não informado ou inválido."),
                         QStringLiteral("INFORME O PERCENTUAL DE GARANTIA (EM RELAÇÃO AO VALOR) DA LICITAÇÃO QUE ESTÁ "
                                        "SENDO GERADA."));
-        a.registro(LinhaLICITACAO(r, ctx.Layout));
-    }
+        a.adia(LinhaLICITACAO(r, ctx.Layout));
+    });
+    a.escreveAdiados();
     a.fecha();
 }
 
