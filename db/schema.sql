@@ -1719,6 +1719,21 @@ CREATE GLOBAL TEMPORARY TABLE QORVA_LC_PRIMEIRO_VENCEDOR (
   CONSTRAINT PK_QORVA_LC_PRIMEIRO_VENCEDOR PRIMARY KEY (NUMLIC)
 ) ON COMMIT PRESERVE ROWS;
 
+/* The last bidding session of every procurement send row (NLICITACAO) that
+   has a document-bearing event and is not yet sent, with its CADLIC
+   (NUMLIC); a procurement without sessions has no row. SESSAO_STATUS: the
+   highest session of the procurement's item statuses (CADPRO_STATUS), null
+   when it has none. Filled once per run from the sessions grouped in one
+   pass: the budget-line and bidder files' selects join it instead of each
+   looking up the event summary and searching the sessions again. */
+CREATE GLOBAL TEMPORARY TABLE QORVA_LC_SESSOES (
+  NLICITACAO INTEGER NOT NULL,
+  NUMLIC INTEGER NOT NULL,
+  SESSAO INTEGER NOT NULL,
+  SESSAO_STATUS INTEGER,
+  CONSTRAINT PK_QORVA_LC_SESSOES PRIMARY KEY (NLICITACAO)
+) ON COMMIT PRESERVE ROWS;
+
 /* ------------------------------------------------------------------ */
 /* Views                                                               */
 /* ------------------------------------------------------------------ */
@@ -2106,6 +2121,7 @@ GRANT ALL ON QORVA_LC_VIGENTES TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_PROPOSTAS TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_LICITANTES TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_PRIMEIRO_VENCEDOR TO USER AYJPKCV5;
+GRANT ALL ON QORVA_LC_SESSOES TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_VENCEDORES TO USER AYJPKCV5;
 GRANT ALL ON CADPRO_FINAL TO USER AYJPKCV5;
 GRANT ALL ON CADEST TO USER AYJPKCV5;

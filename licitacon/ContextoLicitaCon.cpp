@@ -157,6 +157,19 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_PRIMEIRO_VENCEDOR (NUMLIC, CODIF) "
                               "SELECT x.NUMLIC, MIN(x.CODIF) FROM CADPRO_FINAL x "
                               "INNER JOIN DESFOR v ON v.CODIF = x.CODIF WHERE x.SUBEM = 1 GROUP BY x.NUMLIC"));
+    // Each send row's procurement, last bidding session and last session of
+    // item statuses, for the run's procurements with a document-bearing event
+    // not yet sent.
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_SESSOES"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_SESSOES (NLICITACAO, NUMLIC, SESSAO, SESSAO_STATUS) "
+                              "SELECT z.NLICITACAO, z.NUMLIC, ss.SESSAO, "
+                              "(SELECT MAX(y.SESSAO) FROM CADPRO_STATUS y WHERE y.NUMLIC = z.NUMLIC) "
+                              "FROM QORVA_LC_EVENTOS e "
+                              "INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC "
+                              "INNER JOIN (SELECT x.NUMLIC, MAX(x.SESSAO) AS SESSAO FROM CADLIC_SESSAO x "
+                              "GROUP BY x.NUMLIC) ss ON ss.NUMLIC = z.NUMLIC "
+                              "WHERE e.COM_DOCUMENTO = 'S' AND ") +
+               CondicaoNaoEnviado(QStringLiteral("z")));
 }
 
 QString CampoLicitaCon(const QString &valor)

@@ -80,6 +80,8 @@ QString DocumentosDoEvento(const QString &evento, const QString &documento);
 // the proposal files may write, with their last session, the lote and
 // item files' winners (QORVA_LC_LICITANTES, QORVA_LC_VENCEDORES), and each
 // procurement's first winning supplier (QORVA_LC_PRIMEIRO_VENCEDOR).
+// QORVA_LC_SESSOES: the last session and last session of item statuses of
+// each send row not yet sent with a document-bearing event.
 // Every run fills them again before its statements.
 void PreparaEventosLicitaCon(db::Database &db, const QDate &fim);
 // The per-procurement part alone (what CondicaoEventoComDocumentoLicitacao

@@ -45,20 +45,20 @@ db::Sql ConsultaLICITANTE(const ContextoLicitaCon &ctx)
                "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
                "INNER JOIN CADLIC b ON b.NUMLIC = I.NUMLIC "
                "INNER JOIN CADLICITACAO z ON z.NUMLIC = b.NUMLIC "
-               "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = I.NUMLIC AND "
-               "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = I.NUMLIC) "
+               // The run's send rows with a document-bearing event not yet
+               // sent, each with its last session and last statuses' session.
+               "INNER JOIN QORVA_LC_SESSOES SS ON SS.NLICITACAO = z.NLICITACAO AND SS.NUMLIC = I.NUMLIC "
                "INNER JOIN CADPRO_STATUS S ON S.NUMLIC = I.NUMLIC AND S.ITEM = I.ITEM AND "
-               "S.SESSAO = (SELECT MAX(x.SESSAO) FROM CADPRO_STATUS x WHERE x.NUMLIC = I.NUMLIC) "
+               "S.SESSAO = SS.SESSAO_STATUS "
                "INNER JOIN CADEST P ON P.CADPRO = I.CADPRO "
                "LEFT JOIN VCADORC CF ON CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND "
                "CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0 AND CF.CODIF = CF.GANHOU "
                "LEFT JOIN PROLICS a ON a.NUMLIC = I.NUMLIC "
                "LEFT JOIN DESFOR c ON c.CODIF = COALESCE(a.CODIF, CF.CODIF) ") +
            // The opening is a timestamp: an opening on the end day counts.
-           db::Sql(QStringLiteral("WHERE CAST(b.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM b.DATAE) >= ? AND "),
+           db::Sql(QStringLiteral("WHERE CAST(b.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM b.DATAE) >= ?"),
                    {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
-           CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-           CondicaoNaoEnviado(QStringLiteral("z")) + QStringLiteral(" AND b.ESPECIETCE NOT IN (10, 11, 13)") +
+           QStringLiteral(" AND b.ESPECIETCE NOT IN (10, 11, 13)") +
            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) + QStringLiteral(" ORDER BY 3, 2, 1");
 }
 
@@ -149,17 +149,17 @@ db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
                        "fi.CATEGORIA || fi.GRUPO || fi.MODALIDADE || i.ELEMENTO AS CD_NATUREZA_DESPESA, l.PROCLIC "
                        "FROM CADPROLIC i INNER JOIN CADLIC l ON l.NUMLIC = i.NUMLIC "
                        "INNER JOIN CADLICITACAO z ON z.NUMLIC = l.NUMLIC "
-                       "INNER JOIN CADLIC_SESSAO ss ON ss.NUMLIC = i.NUMLIC AND "
-                       "ss.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = i.NUMLIC) "
+                       // The run's send rows with a document-bearing event not
+                       // yet sent, each with its last session.
+                       "INNER JOIN QORVA_LC_SESSOES ss ON ss.NLICITACAO = z.NLICITACAO AND ss.NUMLIC = i.NUMLIC "
                        "INNER JOIN CADPRO_STATUS s ON s.NUMLIC = ss.NUMLIC AND s.SESSAO = ss.SESSAO");
     const db::Sql resto =
         db::Sql(QStringLiteral(" INNER JOIN CADEST p ON p.CADPRO = i.CADPRO "
                                "LEFT JOIN DESDIS fi ON fi.FICHA = i.FICHA "
                                "WHERE fi.CATEGORIA IS NOT NULL AND CAST(l.DTREAL AS DATE) <= ? AND "
-                               "EXTRACT(YEAR FROM l.DATAE) >= ? AND "),
+                               "EXTRACT(YEAR FROM l.DATAE) >= ?"),
                 {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
-        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-        CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("l"));
+        ctx.FILTRO_EMPRESA.sobre(QStringLiteral("l"));
     // 1. global, judged as a whole: dated up to the end date, or in its month,
     // or a works/services purchase whose contract is still in force (the
     // connection's list of those, made for the run's end date).

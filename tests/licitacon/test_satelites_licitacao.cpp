@@ -182,6 +182,38 @@ TEST_F(SatelitesLicitacaoTest, Dotacoes)
     EXPECT_EQ(l.value(1), QStringLiteral("2|2024|CNV|2001|0001|339030"));
 }
 
+// The run's last sessions: one row per send row not yet sent that has a
+// document-bearing event and sessions, with its procurement's highest session
+// and highest session of item statuses. Added here: later sessions of 1 (3)
+// and of 3 (2), a status of 1 in session 2, a second send row of 4 whose only
+// event has no document, a send row of 9, which has a document-bearing event
+// but no session, and one of 11, with a session but no status. 102 is sent.
+TEST_F(SatelitesLicitacaoTest, UltimasSessoesDaExecucao)
+{
+    executaSql({"INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (1, 3)",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (1, 2)",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (3, 2)",
+                "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES (110, 4)",
+                "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+                "SQ_EVENTO) VALUES (30, 'L', 110, NULL, 'INT', 'PUB', '2024-01-10', 1)",
+                "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES (109, 9)",
+                "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+                "SQ_EVENTO) VALUES (31, 'L', 109, 'EDI', 'INT', 'PUB', '2024-01-10', 1)",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) VALUES (1, 2, 1, 1)",
+                "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES (111, 11)",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (11, 1)",
+                "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+                "SQ_EVENTO) VALUES (32, 'L', 111, 'EDI', 'INT', 'PUB', '2024-01-10', 1)"});
+    gera();
+    QStringList sessoes;
+    for (const db::Row &r : lic->db().query(
+             QStringLiteral("SELECT NLICITACAO, NUMLIC, SESSAO, SESSAO_STATUS FROM QORVA_LC_SESSOES ORDER BY NLICITACAO")))
+        sessoes << r.text(0) + QLatin1Char(':') + r.text(1) + QLatin1Char('/') + r.text(2) + QLatin1Char('/') +
+                       r.text(3);
+    EXPECT_EQ(sessoes, QStringList({"101:1/3/2", "103:3/2/1", "104:4/1/1", "105:5/1/1", "106:6/1/1", "107:7/1/1",
+                                    "108:8/1/1", "111:11/1/"}));
+}
+
 TEST_F(SatelitesLicitacaoTest, EventosComRecursos)
 {
     const QStringList l = linhas(QStringLiteral("EVENTO_LIC.txt"));
