@@ -1712,10 +1712,13 @@ CREATE GLOBAL TEMPORARY TABLE QORVA_LC_VENCEDORES (
 
 /* The first winning supplier of each procurement (CADLIC.NUMLIC): the least
    code among its winning bids (SUBEM = 1) that has a supplier row, found in
-   one grouped pass instead of a search of the bids for every line. */
+   one grouped pass instead of a search of the bids for every line, with the
+   supplier's document type (J, F, E or P) and number. */
 CREATE GLOBAL TEMPORARY TABLE QORVA_LC_PRIMEIRO_VENCEDOR (
   NUMLIC INTEGER NOT NULL,
   CODIF INTEGER NOT NULL,
+  TP_DOCUMENTO CHAR(1) NOT NULL,
+  NR_DOCUMENTO VARCHAR(20),
   CONSTRAINT PK_QORVA_LC_PRIMEIRO_VENCEDOR PRIMARY KEY (NUMLIC)
 ) ON COMMIT PRESERVE ROWS;
 

@@ -154,9 +154,12 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                               "INNER JOIN PROLICS x ON x.NUMLIC = cpf.NUMLIC AND x.SESSAO = cpf.ULT_SESSAO AND "
                               "x.CODIF = cpf.CODIF "
                               "WHERE cpf.SUBEM = 1 AND COALESCE(x.STATUS, 'A') = 'A' GROUP BY cpf.NUMLIC, cpf.ITEMP"));
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_PRIMEIRO_VENCEDOR (NUMLIC, CODIF) "
-                              "SELECT x.NUMLIC, MIN(x.CODIF) FROM CADPRO_FINAL x "
-                              "INNER JOIN DESFOR v ON v.CODIF = x.CODIF WHERE x.SUBEM = 1 GROUP BY x.NUMLIC"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_PRIMEIRO_VENCEDOR (NUMLIC, CODIF, TP_DOCUMENTO, NR_DOCUMENTO) "
+                              "SELECT g.NUMLIC, g.CODIF, ") +
+               TipoDocumentoSql(QStringLiteral("y")) +
+               QStringLiteral(", y.AUDESP_NUMERO FROM (SELECT x.NUMLIC, MIN(x.CODIF) AS CODIF FROM CADPRO_FINAL x "
+                              "INNER JOIN DESFOR v ON v.CODIF = x.CODIF WHERE x.SUBEM = 1 GROUP BY x.NUMLIC) g "
+                              "INNER JOIN DESFOR y ON y.CODIF = g.CODIF"));
     // Each send row's procurement, last bidding session and last session of
     // item statuses, for the run's procurements with a document-bearing event
     // not yet sent.

@@ -10,14 +10,12 @@ namespace {
 
 const QString kSep = QStringLiteral("|");
 
-// The first winning supplier of the procurement, lowest code first (the
-// least of the winners' codes that have a supplier row), as the run's
-// preparation found it for every procurement in one pass.
+// A column of the procurement's first winning supplier (the least of the
+// winners' codes that have a supplier row), as the run's preparation found
+// it for every procurement in one pass.
 QString primeiroVencedor(const QString &coluna)
 {
-    return QStringLiteral("(SELECT FIRST 1 %1 FROM DESFOR y WHERE y.CODIF = "
-                          "(SELECT w.CODIF FROM QORVA_LC_PRIMEIRO_VENCEDOR w WHERE w.NUMLIC = a.NUMLIC))")
-        .arg(coluna);
+    return QStringLiteral("(SELECT w.%1 FROM QORVA_LC_PRIMEIRO_VENCEDOR w WHERE w.NUMLIC = a.NUMLIC)").arg(coluna);
 }
 
 // Columns by position, in the order ConsultaLICITACAO selects them.
@@ -48,8 +46,8 @@ db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
         UltimoEventoLicitacao(QStringLiteral("z"), QStringLiteral("TIPO_EVENTO"), QStringLiteral("XXX")) +
         QStringLiteral(" AS EVENTO, a.VALOR, a.DTADJ, a.DTHOM, CAST(a.DTREAL AS DATE) AS DT_ABERTURA, "
                        "c.CODCOMISS, EXTRACT(YEAR FROM c.DATA) AS ANO_COMISSAO, c.TIPO, ") +
-        primeiroVencedor(TipoDocumentoSql(QStringLiteral("y"))) + QStringLiteral(" AS TP_DOCUMENTO_FORNECEDOR, ") +
-        primeiroVencedor(QStringLiteral("y.AUDESP_NUMERO")) + QStringLiteral(" AS NR_DOCUMENTO_FORNECEDOR, ") +
+        primeiroVencedor(QStringLiteral("TP_DOCUMENTO")) + QStringLiteral(" AS TP_DOCUMENTO_FORNECEDOR, ") +
+        primeiroVencedor(QStringLiteral("NR_DOCUMENTO")) + QStringLiteral(" AS NR_DOCUMENTO_FORNECEDOR, ") +
         nivel + QStringLiteral(" AS TP_NIVEL_JULGAMENTO, ") +
         // A procurement judged globally is one unit; by lote or by item, several.
         QStringLiteral("CASE ") + nivel + QStringLiteral(" WHEN 'G' THEN 'LU' ELSE 'LT' END AS TP_CARACTERISTICA_OBJETO, ") +

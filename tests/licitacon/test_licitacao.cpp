@@ -234,6 +234,24 @@ TEST_F(LicitacaoTest, VencedorDeMenorCodigoComCadastro)
     EXPECT_EQ(obra.mid(50, 4), (QStringList{"", "", "", ""}));
 }
 
+// The run's first winners, one per procurement with a winning bid whose
+// code has a supplier row, with that supplier's document type and number.
+// Added here: procurement 40 won by a supplier of no known kind and without
+// a number, and 41 won only by a code without a supplier row.
+TEST_F(LicitacaoTest, PrimeiroVencedorDaExecucao)
+{
+    executaSql({QStringLiteral("INSERT INTO DESFOR (CODIF, NOME) VALUES (14, 'SEM TIPO')"),
+                QStringLiteral("INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM) VALUES (40, 1, 14, 1, 1)"),
+                QStringLiteral("INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM) VALUES (41, 1, 99, 1, 1)")});
+    gera();
+    QStringList vencedores;
+    for (const db::Row &r : lic->db().query(QStringLiteral(
+             "SELECT NUMLIC, CODIF, TP_DOCUMENTO, NR_DOCUMENTO FROM QORVA_LC_PRIMEIRO_VENCEDOR ORDER BY NUMLIC")))
+        vencedores << r.text(0) + QLatin1Char(':') + r.text(1) + QLatin1Char('/') + r.text(2) + QLatin1Char('/') +
+                          r.text(3);
+    EXPECT_EQ(vencedores, (QStringList{"1:11/F/12345678909", "2:13/E/X1", "11:12/J/99888777000166", "40:14/P/"}));
+}
+
 TEST_F(LicitacaoTest, AchadosSemNumeroEAno)
 {
     const QStringList c = campos(gera(), QString());
