@@ -7,6 +7,7 @@
 #include <soci/firebird/soci-firebird.h>
 #include <soci/soci.h>
 
+#include <firebird/Interface.h>
 #include <ibase.h>
 
 #include <algorithm>
@@ -23,6 +24,16 @@
 #include <thread>
 
 namespace qorva::db {
+
+// The connection and this layer's current transaction as objects of the
+// client, each with a reference of ours beyond the one the driver's detach,
+// commit or rollback gives back, so that an object the driver has ended is
+// never used once freed.
+struct Database::Objetos {
+    Firebird::IAttachment *conexao = nullptr;
+    Firebird::ITransaction *transacao = nullptr;
+    isc_tr_handle handle = 0; // the driver's handle of transacao
+};
 
 namespace {
 
@@ -542,9 +553,12 @@ std::atomic<int> limiteConexao{15};
 int limiteEsperaConexao() { return limiteConexao; }
 void setLimiteEsperaConexao(int segundos) { limiteConexao = segundos; }
 
-QString sondaConexao(const QString &location, const QString &user, const QString &password)
+namespace {
+
+// The parameters of a connection as the driver passes them: the account and
+// the Windows-1252 character set; a limit in seconds when given.
+std::string parametrosConexao(const QString &user, const QString &password, int limite)
 {
-    // The client API itself: the driver has no way to pass the connect timeout.
     std::string dpb(1, static_cast<char>(isc_dpb_version1));
     auto texto = [&dpb](char tag, const std::string &v) {
         dpb += tag;
@@ -554,13 +568,22 @@ QString sondaConexao(const QString &location, const QString &user, const QString
     texto(isc_dpb_user_name, toWin1252Std(user));
     texto(isc_dpb_password, toWin1252Std(password));
     texto(isc_dpb_lc_ctype, "WIN1252");
-    const int limite = limiteEsperaConexao();
     if (limite > 0) {
         dpb += static_cast<char>(isc_dpb_connect_timeout);
         dpb += static_cast<char>(4);
         for (int i = 0; i < 4; ++i)
             dpb += static_cast<char>((static_cast<unsigned>(limite) >> (8 * i)) & 0xFF);
     }
+    return dpb;
+}
+
+} // namespace
+
+QString sondaConexao(const QString &location, const QString &user, const QString &password)
+{
+    // The client API itself: the driver has no way to pass the connect timeout.
+    const int limite = limiteEsperaConexao();
+    const std::string dpb = parametrosConexao(user, password, limite);
     // The file name in the system's own encoding, as the connection passes it.
     const std::string caminho = findPathNoCase(location).toLocal8Bit().toStdString();
     ISC_STATUS_ARRAY status{};
@@ -634,9 +657,13 @@ void Database::open(const QString &location, const QString &user, const QString 
                            " charset=WIN1252 decimals_as_strings=1";
     try {
         session_ = std::make_unique<soci::session>(soci::firebird, cs);
+        abreObjetos(arquivo, user, password);
     } catch (const std::exception &e) {
+        objetos_.reset();
         session_.reset();
         encerramento::aposUsoDoCliente();
+        if (const auto *d = dynamic_cast<const DbError *>(&e))
+            throw *d;
         rethrow(e);
     }
     static std::once_flag vigiaCliente;
@@ -670,6 +697,7 @@ void Database::encerraSessao(bool desfazendo)
         // The client or the server dropped the connection: the driver's
         // clean-up would throw from its destructor. The handle is dead.
         (void)session_.release();
+        (void)objetos_.release();
         return;
     }
     try {
@@ -680,11 +708,21 @@ void Database::encerraSessao(bool desfazendo)
             session_->rollback();
         else
             session_->commit();
+        esqueceTransacao();
     } catch (...) {
         (void)session_.release();
+        (void)objetos_.release();
         return;
     }
+    // The driver's detach ends the connection; our own references go after it.
     session_.reset();
+    if (objetos_) {
+        if (objetos_->transacao)
+            objetos_->transacao->release();
+        if (objetos_->conexao)
+            objetos_->conexao->release();
+        objetos_.reset();
+    }
 }
 
 void fechaConexoesAbertas()
@@ -714,6 +752,7 @@ void Database::finishStatement()
     if (transactionDepth_ == 0 && session_) {
         try {
             session_->commit();
+            esqueceTransacao();
         } catch (const std::exception &e) {
             rethrow(e);
         }
@@ -726,6 +765,7 @@ void Database::abandonStatement()
     if (transactionDepth_ == 0 && session_) {
         try {
             session_->rollback();
+            esqueceTransacao();
         } catch (...) {
         }
     }
@@ -741,7 +781,7 @@ void Database::forEach(const Sql &sql, const std::function<void(const Row &)> &f
 
 void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
 {
-    soci::session &s = session();
+    soci::session &s = sessaoEmTransacao();
     try {
         soci::row r;
         soci::statement st(s);
@@ -820,7 +860,7 @@ std::optional<Row> Database::first(const Sql &sql)
 
 QString Database::plano(const Sql &sql)
 {
-    soci::session &s = session();
+    soci::session &s = sessaoEmTransacao();
     if (s.get_backend_name() != "firebird")
         throw DbError(QStringLiteral("O plano só é lido de uma base Firebird."));
     std::string texto;
@@ -850,7 +890,7 @@ QString Database::plano(const Sql &sql)
 
 long long Database::execute(const Sql &sql)
 {
-    soci::session &s = session();
+    soci::session &s = sessaoEmTransacao();
     long long affected = 0;
     try {
         soci::statement st(s);
@@ -924,7 +964,7 @@ struct Comando::Estado {
 Comando::Comando(Database &db, const QString &texto) : e_(std::make_unique<Estado>())
 {
     e_->db = &db;
-    soci::session &s = db.session();
+    soci::session &s = db.sessaoEmTransacao();
     try {
         e_->st = std::make_unique<soci::statement>(s);
         e_->st->alloc();
@@ -973,6 +1013,7 @@ long long Comando::executa(const Params &valores)
                 throw std::logic_error("Comando: another number of values than the first run's");
             e.guarda(valores);
         }
+        e.db->garanteTransacao();
         e.st->execute(true);
         try {
             affected = e.st->get_affected_rows();
@@ -1017,34 +1058,129 @@ template struct AcessoHandle<HandleTransacao, &soci::firebird_session_backend::t
                   static_cast<int>(status[1]));
 }
 
-void beginReadOnlySnapshot(soci::session &s)
+// The status of a call of the client's object interface, its errors thrown
+// as the driver's are.
+class EstadoObjetos {
+public:
+    EstadoObjetos() : status_(Firebird::fb_get_master_interface()->getStatus()), w_(status_) {}
+    ~EstadoObjetos() { status_->dispose(); }
+    EstadoObjetos(const EstadoObjetos &) = delete;
+    EstadoObjetos &operator=(const EstadoObjetos &) = delete;
+    Firebird::CheckStatusWrapper *operator->() { return &w_; }
+    Firebird::CheckStatusWrapper *ptr() { return &w_; }
+    void verifica()
+    {
+        if (w_.getState() & Firebird::IStatus::STATE_ERRORS)
+            throwStatus(w_.getErrors());
+    }
+
+private:
+    Firebird::IStatus *status_;
+    Firebird::CheckStatusWrapper w_;
+};
+
+soci::firebird_session_backend &backendDe(soci::session &s)
 {
     if (s.get_backend_name() != "firebird")
-        throw DbError(QStringLiteral("Transação somente leitura não disponível nesta conexão."));
-    auto *backend = static_cast<soci::firebird_session_backend *>(s.get_backend());
-    isc_tr_handle &handle = backend->*membroHandle(HandleTransacao{});
-    ISC_STATUS_ARRAY status{};
-    // The driver may have opened its default transaction already: nothing
-    // was done in it yet.
-    if (handle && isc_commit_transaction(status, &handle))
-        throwStatus(status);
-    handle = 0;
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
-    if (isc_start_transaction(status, &handle, 1, &backend->dbhp_, static_cast<unsigned short>(sizeof tpb), tpb))
-        throwStatus(status);
+        throw DbError(QStringLiteral("Conexão sem a interface de objetos do Firebird."));
+    return *static_cast<soci::firebird_session_backend *>(s.get_backend());
 }
 
 } // namespace
+
+void Database::abreObjetos(const std::string &arquivo, const QString &user, const QString &password)
+{
+    soci::firebird_session_backend &backend = backendDe(*session_);
+    EstadoObjetos estado;
+    const std::string dpb = parametrosConexao(user, password, 0);
+    Firebird::IProvider *provedor = Firebird::fb_get_master_interface()->getDispatcher();
+    Firebird::IAttachment *conexao = provedor->attachDatabase(
+        estado.ptr(), arquivo.c_str(), static_cast<unsigned>(dpb.size()), reinterpret_cast<const unsigned char *>(dpb.data()));
+    provedor->release();
+    estado.verifica();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    if (fb_get_database_handle(status, &handle, conexao)) {
+        conexao->detach(estado.ptr());
+        throwStatus(status);
+    }
+    // The driver's own connection gives way: from here on its statements,
+    // transactions and detach work on this one.
+    isc_tr_handle &transacao = backend.*membroHandle(HandleTransacao{});
+    if ((transacao && isc_commit_transaction(status, &transacao)) || isc_detach_database(status, &backend.dbhp_)) {
+        conexao->detach(estado.ptr());
+        throwStatus(status);
+    }
+    transacao = 0;
+    backend.dbhp_ = handle;
+    conexao->addRef();
+    objetos_ = std::make_unique<Objetos>();
+    objetos_->conexao = conexao;
+}
+
+void Database::esqueceTransacao()
+{
+    if (!objetos_ || !objetos_->transacao)
+        return;
+    if (session_ && backendDe(*session_).*membroHandle(HandleTransacao{}) == objetos_->handle)
+        return;
+    if (!clienteEncerrado)
+        objetos_->transacao->release();
+    objetos_->transacao = nullptr;
+    objetos_->handle = 0;
+}
+
+namespace {
+
+// A transaction started through the connection's object, handed to the
+// driver by its handle. A read-only snapshot, or the server's default kind.
+void iniciaTransacao(Firebird::IAttachment *conexao, bool leituraInstantanea, Firebird::ITransaction *&objeto,
+                     isc_tr_handle &handle)
+{
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+    EstadoObjetos estado;
+    Firebird::ITransaction *t = leituraInstantanea
+                                    ? conexao->startTransaction(estado.ptr(), sizeof tpb, tpb)
+                                    : conexao->startTransaction(estado.ptr(), 0, nullptr);
+    estado.verifica();
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle h = 0;
+    if (fb_get_transaction_handle(status, &h, t)) {
+        t->rollback(estado.ptr());
+        throwStatus(status);
+    }
+    t->addRef();
+    objeto = t;
+    handle = h;
+}
+
+} // namespace
+
+void Database::garanteTransacao()
+{
+    esqueceTransacao();
+    isc_tr_handle &h = backendDe(session()).*membroHandle(HandleTransacao{});
+    if (h)
+        return;
+    iniciaTransacao(objetos_->conexao, false, objetos_->transacao, objetos_->handle);
+    h = objetos_->handle;
+}
+
+soci::session &Database::sessaoEmTransacao()
+{
+    garanteTransacao();
+    return *session_;
+}
 
 void Database::begin(bool readOnlySnapshot)
 {
     // A transaction may already be running implicitly; start clean.
     try {
         session().commit();
-        if (readOnlySnapshot)
-            beginReadOnlySnapshot(session());
-        else
-            session().begin();
+        esqueceTransacao();
+        isc_tr_handle &h = backendDe(session()).*membroHandle(HandleTransacao{});
+        iniciaTransacao(objetos_->conexao, readOnlySnapshot, objetos_->transacao, objetos_->handle);
+        h = objetos_->handle;
     } catch (const DbError &) {
         throw;
     } catch (const std::exception &e) {
@@ -1056,6 +1192,7 @@ void Database::commit()
 {
     try {
         session().commit();
+        esqueceTransacao();
     } catch (const std::exception &e) {
         rethrow(e);
     }
@@ -1065,6 +1202,7 @@ void Database::rollback()
 {
     try {
         session().rollback();
+        esqueceTransacao();
     } catch (const std::exception &e) {
         rethrow(e);
     }
@@ -1152,108 +1290,117 @@ ISC_DATE iscData(const QDate &d) { return static_cast<ISC_DATE>(d.toJulianDay() 
 
 ISC_TIME iscHora(const QTime &t) { return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10; }
 
-// A statement handle of the client API, dropped when its scope ends (and
+// An object of the client's interface, released when its scope ends (and
 // only forgotten once the client has begun its own shutdown).
-class ComandoIsc {
+template <typename T>
+class Objeto {
 public:
-    isc_stmt_handle h = 0;
-    ComandoIsc() = default;
-    ComandoIsc(const ComandoIsc &) = delete;
-    ComandoIsc &operator=(const ComandoIsc &) = delete;
-    ~ComandoIsc() { libera(); }
-    void libera() noexcept
+    T *p = nullptr;
+    Objeto() = default;
+    explicit Objeto(T *o) : p(o) {}
+    Objeto(const Objeto &) = delete;
+    Objeto &operator=(const Objeto &) = delete;
+    ~Objeto() { solta(); }
+    void solta() noexcept
     {
-        if (h && !clienteEncerrado) {
-            ISC_STATUS_ARRAY status{};
-            isc_dsql_free_statement(status, &h, DSQL_drop);
-        }
-        h = 0;
+        if (p && !clienteEncerrado)
+            p->release();
+        p = nullptr;
     }
+    T *operator->() const { return p; }
 };
 
-XSQLDA *descritor(std::vector<char> &memoria, short n)
-{
-    memoria.assign(XSQLDA_LENGTH(std::max<short>(n, 1)), 0);
-    auto *da = reinterpret_cast<XSQLDA *>(memoria.data());
-    da->version = SQLDA_VERSION1;
-    da->sqln = std::max<short>(n, 1);
-    return da;
-}
+// The values of the statement's marks as a message of the object interface,
+// each in the kind it came in (the server converts it to the mark's own
+// type): text as varying text in the mark's character set (none for a mark
+// of another type), integers, reals, dates and moments as themselves.
+struct ParametrosMensagem {
+    Objeto<Firebird::IMessageMetadata> formato;
+    std::vector<unsigned char> mensagem;
 
-// The values of the statement's marks, each in the kind it came in (the
-// server converts it to the mark's own type); the storage outlives the run.
-struct ParametrosIsc {
-    std::vector<std::string> textos;
-    std::vector<long long> inteiros;
-    std::vector<double> reais;
-    std::vector<ISC_DATE> datas;
-    std::vector<ISC_TIMESTAMP> momentos;
-    std::vector<short> inds;
-
-    void liga(XSQLDA *in, const Params &valores)
+    void liga(Firebird::IStatement *comando, const Params &valores)
     {
-        const std::size_t n = valores.size();
-        textos.reserve(n);
-        inteiros.reserve(n);
-        reais.reserve(n);
-        datas.reserve(n);
-        momentos.reserve(n);
-        inds.assign(n, 0);
-        for (std::size_t i = 0; i < n; ++i) {
-            XSQLVAR &var = in->sqlvar[i];
-            const short descrito = var.sqltype & ~1;
-            if (descrito == SQL_BLOB || descrito == SQL_ARRAY)
-                throw DbError(QStringLiteral("Parâmetro %1: blob não é ligado nesta leitura.").arg(i + 1));
-            const bool texto = descrito == SQL_TEXT || descrito == SQL_VARYING;
-            const short charset = texto ? var.sqlsubtype : 0;
-            var.sqlind = &inds[i];
-            var.sqlscale = 0;
-            var.sqlsubtype = 0;
+        EstadoObjetos estado;
+        Objeto<Firebird::IMessageMetadata> descrito(comando->getInputMetadata(estado.ptr()));
+        estado.verifica();
+        const unsigned n = descrito->getCount(estado.ptr());
+        estado.verifica();
+        if (n != valores.size())
+            throw DbError(QStringLiteral("O comando tem %1 marcas e recebeu %2 valores.").arg(n).arg(valores.size()));
+        Objeto<Firebird::IMetadataBuilder> construtor(descrito->getBuilder(estado.ptr()));
+        estado.verifica();
+        std::vector<std::string> textos(n);
+        for (unsigned i = 0; i < n; ++i) {
             const Value &v = valores[i];
-            auto comoTexto = [&](std::string s) {
-                textos.push_back(std::move(s));
-                var.sqltype = SQL_TEXT | 1;
-                var.sqlsubtype = charset;
-                var.sqllen = static_cast<short>(textos.back().size());
-                var.sqldata = textos.back().data();
+            const unsigned tipo = descrito->getType(estado.ptr(), i);
+            const bool texto = tipo == SQL_TEXT || tipo == SQL_VARYING;
+            const unsigned charset = texto ? descrito->getCharSet(estado.ptr(), i) : 0;
+            estado.verifica();
+            auto define = [&](unsigned t, unsigned tamanho, unsigned cs) {
+                construtor->setType(estado.ptr(), i, t);
+                construtor->setLength(estado.ptr(), i, tamanho);
+                construtor->setCharSet(estado.ptr(), i, cs);
+                construtor->setSubType(estado.ptr(), i, 0);
+                construtor->setScale(estado.ptr(), i, 0);
+                estado.verifica();
             };
             if (std::holds_alternative<Null>(v)) {
-                comoTexto(std::string());
-                inds[i] = -1;
+                define(SQL_VARYING, 1, charset);
             } else if (const auto *t = std::get_if<QString>(&v)) {
-                comoTexto(toWin1252Std(*t));
+                textos[i] = toWin1252Std(*t);
             } else if (const auto *d = std::get_if<Decimal>(&v)) {
-                comoTexto(d->toString());
-            } else if (const auto *n = std::get_if<qint64>(&v)) {
-                inteiros.push_back(*n);
-                var.sqltype = SQL_INT64 | 1;
-                var.sqllen = sizeof(long long);
-                var.sqldata = reinterpret_cast<char *>(&inteiros.back());
-            } else if (const auto *r = std::get_if<double>(&v)) {
-                reais.push_back(*r);
-                var.sqltype = SQL_DOUBLE | 1;
-                var.sqllen = sizeof(double);
-                var.sqldata = reinterpret_cast<char *>(&reais.back());
+                textos[i] = d->toString();
+            } else if (std::holds_alternative<qint64>(v)) {
+                define(SQL_INT64, sizeof(long long), 0);
+            } else if (std::holds_alternative<double>(v)) {
+                define(SQL_DOUBLE, sizeof(double), 0);
+            } else if (std::holds_alternative<QDate>(v)) {
+                define(SQL_TYPE_DATE, sizeof(ISC_DATE), 0);
+            } else if (std::holds_alternative<QDateTime>(v)) {
+                define(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0);
+            } else {
+                throw DbError(QStringLiteral("Parâmetro %1: bytes não são ligados nesta leitura.").arg(i + 1));
+            }
+            if (std::holds_alternative<QString>(v) || std::holds_alternative<Decimal>(v)) {
+                if (textos[i].size() > 32765)
+                    throw DbError(QStringLiteral("Parâmetro %1: texto longo demais.").arg(i + 1));
+                define(SQL_VARYING, static_cast<unsigned>(std::max<std::size_t>(textos[i].size(), 1)), charset);
+            }
+        }
+        formato.p = construtor->getMetadata(estado.ptr());
+        estado.verifica();
+        mensagem.assign(formato->getMessageLength(estado.ptr()), 0);
+        estado.verifica();
+        for (unsigned i = 0; i < n; ++i) {
+            const Value &v = valores[i];
+            unsigned char *dados = mensagem.data() + formato->getOffset(estado.ptr(), i);
+            short nulo = 0;
+            if (std::holds_alternative<Null>(v)) {
+                nulo = -1;
+            } else if (std::holds_alternative<QString>(v) || std::holds_alternative<Decimal>(v)) {
+                const auto tamanho = static_cast<unsigned short>(textos[i].size());
+                std::memcpy(dados, &tamanho, sizeof tamanho);
+                std::memcpy(dados + sizeof tamanho, textos[i].data(), tamanho);
+            } else if (const auto *inteiro = std::get_if<qint64>(&v)) {
+                const long long x = *inteiro;
+                std::memcpy(dados, &x, sizeof x);
+            } else if (const auto *real = std::get_if<double>(&v)) {
+                std::memcpy(dados, real, sizeof(double));
             } else if (const auto *data = std::get_if<QDate>(&v)) {
-                datas.push_back(data->isValid() ? iscData(*data) : 0);
-                inds[i] = data->isValid() ? 0 : -1;
-                var.sqltype = SQL_TYPE_DATE | 1;
-                var.sqllen = sizeof(ISC_DATE);
-                var.sqldata = reinterpret_cast<char *>(&datas.back());
+                const ISC_DATE x = data->isValid() ? iscData(*data) : 0;
+                nulo = data->isValid() ? 0 : -1;
+                std::memcpy(dados, &x, sizeof x);
             } else if (const auto *dt = std::get_if<QDateTime>(&v)) {
                 ISC_TIMESTAMP ts{};
                 if (dt->isValid()) {
                     ts.timestamp_date = iscData(dt->date());
                     ts.timestamp_time = iscHora(dt->time());
                 }
-                momentos.push_back(ts);
-                inds[i] = dt->isValid() ? 0 : -1;
-                var.sqltype = SQL_TIMESTAMP | 1;
-                var.sqllen = sizeof(ISC_TIMESTAMP);
-                var.sqldata = reinterpret_cast<char *>(&momentos.back());
-            } else {
-                throw DbError(QStringLiteral("Parâmetro %1: bytes não são ligados nesta leitura.").arg(i + 1));
+                nulo = dt->isValid() ? 0 : -1;
+                std::memcpy(dados, &ts, sizeof ts);
             }
+            std::memcpy(mensagem.data() + formato->getNullOffset(estado.ptr(), i), &nulo, sizeof nulo);
+            estado.verifica();
         }
     }
 };
@@ -1550,138 +1697,137 @@ private:
 void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn)
 {
     soci::session &s = session();
-    if (s.get_backend_name() != "firebird")
-        throw DbError(QStringLiteral("Leitura tipada não disponível nesta conexão."));
-    auto *backend = static_cast<soci::firebird_session_backend *>(s.get_backend());
-    ComandoIsc st;
+    soci::firebird_session_backend &backend = backendDe(s);
+    Objeto<Firebird::IStatement> comando;
+    Objeto<Firebird::IResultSet> cursor;
+    // Both end before the connection's transaction may.
+    const auto encerra = [&] {
+        if (cursor.p && !clienteEncerrado) {
+            EstadoObjetos estado;
+            cursor->close(estado.ptr());
+            if (!(estado->getState() & Firebird::IStatus::STATE_ERRORS))
+                cursor.p = nullptr;
+        }
+        cursor.solta();
+        if (comando.p && !clienteEncerrado) {
+            EstadoObjetos estado;
+            comando->free(estado.ptr());
+            if (!(estado->getState() & Firebird::IStatus::STATE_ERRORS))
+                comando.p = nullptr;
+        }
+        comando.solta();
+    };
     try {
         // The statement runs in the connection's transaction (the run's
-        // snapshot, a Transaction's, or the one the driver starts for a
-        // statement of its own and this layer commits after it).
-        isc_tr_handle *tr = &(backend->*membroHandle(HandleTransacao{}));
-        if (!*tr)
-            s.begin();
-        ISC_STATUS_ARRAY status{};
-        if (isc_dsql_allocate_statement(status, &backend->dbhp_, &st.h))
-            throwStatus(status);
-        std::vector<char> memoriaSaida, memoriaEntrada;
-        XSQLDA *out = descritor(memoriaSaida, 32);
+        // snapshot, a Transaction's, or one this layer starts for it and
+        // commits after it).
+        garanteTransacao();
+        isc_tr_handle *tr = &(backend.*membroHandle(HandleTransacao{}));
+        if (!objetos_->transacao || *tr != objetos_->handle)
+            throw DbError(QStringLiteral("Leitura tipada numa transação que esta conexão não iniciou."));
+        Firebird::ITransaction *transacao = objetos_->transacao;
+        EstadoObjetos estado;
         const std::string texto = toWin1252Std(sql.text());
-        if (isc_dsql_prepare(status, tr, &st.h, 0, texto.c_str(), SQL_DIALECT_V6, out))
-            throwStatus(status);
-        if (out->sqld > out->sqln) {
-            out = descritor(memoriaSaida, out->sqld);
-            if (isc_dsql_describe(status, &st.h, SQLDA_VERSION1, out))
-                throwStatus(status);
-        }
-        // Sized once: the message points into the row image, each column's
-        // null flag and value at its own aligned offset.
-        std::vector<LinhaTipada::Coluna> colunas(static_cast<std::size_t>(out->sqld));
-        const auto alinhado = [](std::size_t n) { return (n + 7) & ~std::size_t(7); };
-        std::size_t tamanhoLinha = 0;
-        for (short i = 0; i < out->sqld; ++i) {
-            XSQLVAR &var = out->sqlvar[i];
-            LinhaTipada::Coluna &c = colunas[static_cast<std::size_t>(i)];
-            c.nome = fromWin1252(std::string(var.aliasname, static_cast<std::size_t>(var.aliasname_length))).toUpper();
-            c.escala = var.sqlscale;
-            std::size_t tamanho = 0;
-            switch (var.sqltype & ~1) {
+        comando.p = objetos_->conexao->prepare(estado.ptr(), transacao, static_cast<unsigned>(texto.size()),
+                                               texto.c_str(), SQL_DIALECT_V6,
+                                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        estado.verifica();
+        // The columns as the program reads them: integers to 64 bits (their
+        // scale kept), floating to double; each column's null flag and value
+        // at the offsets of the message the client writes.
+        Objeto<Firebird::IMessageMetadata> descrito(comando->getOutputMetadata(estado.ptr()));
+        estado.verifica();
+        const unsigned n = descrito->getCount(estado.ptr());
+        estado.verifica();
+        Objeto<Firebird::IMetadataBuilder> construtor(descrito->getBuilder(estado.ptr()));
+        estado.verifica();
+        std::vector<LinhaTipada::Coluna> colunas(n);
+        for (unsigned i = 0; i < n; ++i) {
+            LinhaTipada::Coluna &c = colunas[i];
+            c.nome = fromWin1252(std::string(descrito->getAlias(estado.ptr(), i))).toUpper();
+            c.escala = static_cast<short>(descrito->getScale(estado.ptr(), i));
+            const unsigned tipo = descrito->getType(estado.ptr(), i);
+            estado.verifica();
+            switch (tipo) {
             case SQL_TEXT:
-                c.tipo = SQL_TEXT;
-                tamanho = static_cast<std::size_t>(var.sqllen);
-                break;
             case SQL_VARYING:
-                c.tipo = SQL_VARYING;
-                tamanho = static_cast<std::size_t>(var.sqllen) + sizeof(short);
+            case SQL_TYPE_DATE:
+            case SQL_TIMESTAMP:
+            case SQL_BLOB:
+                c.tipo = static_cast<short>(tipo);
                 break;
             case SQL_SHORT:
             case SQL_LONG:
             case SQL_INT64:
                 c.tipo = SQL_INT64;
-                tamanho = sizeof(long long);
+                construtor->setType(estado.ptr(), i, SQL_INT64);
+                construtor->setLength(estado.ptr(), i, sizeof(long long));
                 break;
             case SQL_FLOAT:
             case SQL_DOUBLE:
             case SQL_D_FLOAT:
                 c.tipo = SQL_DOUBLE;
                 c.escala = 0;
-                tamanho = sizeof(double);
-                break;
-            case SQL_TYPE_DATE:
-                c.tipo = SQL_TYPE_DATE;
-                tamanho = sizeof(ISC_DATE);
-                break;
-            case SQL_TIMESTAMP:
-                c.tipo = SQL_TIMESTAMP;
-                tamanho = sizeof(ISC_TIMESTAMP);
-                break;
-            case SQL_BLOB:
-                c.tipo = SQL_BLOB;
-                tamanho = sizeof(ISC_QUAD);
+                construtor->setType(estado.ptr(), i, SQL_DOUBLE);
+                construtor->setLength(estado.ptr(), i, sizeof(double));
+                construtor->setScale(estado.ptr(), i, 0);
                 break;
             default:
                 throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
             }
-            c.indicador = tamanhoLinha;
-            c.dados = alinhado(c.indicador + sizeof(short));
-            c.tamanho = tamanho;
-            tamanhoLinha = alinhado(c.dados + tamanho);
-            var.sqltype = static_cast<short>(c.tipo | 1);
-            if (c.tipo == SQL_INT64)
-                var.sqllen = sizeof(long long);
-            else if (c.tipo == SQL_DOUBLE)
-                var.sqllen = sizeof(double);
+            estado.verifica();
         }
-        tamanhoLinha = std::max<std::size_t>(tamanhoLinha, 8);
+        Objeto<Firebird::IMessageMetadata> formato(construtor->getMetadata(estado.ptr()));
+        estado.verifica();
+        for (unsigned i = 0; i < n; ++i) {
+            LinhaTipada::Coluna &c = colunas[i];
+            c.indicador = formato->getNullOffset(estado.ptr(), i);
+            c.dados = formato->getOffset(estado.ptr(), i);
+            c.tamanho = formato->getLength(estado.ptr(), i);
+            estado.verifica();
+        }
+        const std::size_t tamanhoLinha = std::max<std::size_t>(formato->getMessageLength(estado.ptr()), 8);
+        estado.verifica();
         std::vector<char> imagem(tamanhoLinha, 0);
-        for (short i = 0; i < out->sqld; ++i) {
-            const LinhaTipada::Coluna &c = colunas[static_cast<std::size_t>(i)];
-            out->sqlvar[i].sqldata = imagem.data() + c.dados;
-            out->sqlvar[i].sqlind = reinterpret_cast<short *>(imagem.data() + c.indicador);
-        }
-        XSQLDA *in = nullptr;
-        ParametrosIsc parametros;
-        if (!sql.values().empty()) {
-            const auto n = static_cast<short>(sql.values().size());
-            in = descritor(memoriaEntrada, n);
-            if (isc_dsql_describe_bind(status, &st.h, SQLDA_VERSION1, in))
-                throwStatus(status);
-            if (in->sqld != n)
-                throw DbError(QStringLiteral("O comando tem %1 marcas e recebeu %2 valores.").arg(in->sqld).arg(n));
-            parametros.liga(in, sql.values());
-        }
-        if (isc_dsql_execute(status, tr, &st.h, SQLDA_VERSION1, in))
-            throwStatus(status);
+        ParametrosMensagem parametros;
+        if (!sql.values().empty())
+            parametros.liga(comando.p, sql.values());
+        cursor.p = comando->openCursor(estado.ptr(), transacao, parametros.formato.p,
+                                       parametros.mensagem.empty() ? nullptr : parametros.mensagem.data(),
+                                       formato.p, 0);
+        estado.verifica();
         {
-            const auto busca = [&st, out] {
-                ISC_STATUS_ARRAY estado{};
-                const ISC_STATUS r = isc_dsql_fetch(estado, &st.h, SQLDA_VERSION1, out);
-                if (r == 100)
+            // Read on this thread first and then on the helper, never on both at once.
+            EstadoObjetos estadoBusca;
+            const auto busca = [&] {
+                const int r = cursor->fetchNext(estadoBusca.ptr(), imagem.data());
+                if (r == Firebird::IStatus::RESULT_OK)
+                    return true;
+                if (r == Firebird::IStatus::RESULT_NO_DATA)
                     return false;
-                if (r)
-                    throwStatus(estado);
-                return true;
+                estadoBusca.verifica();
+                return false;
             };
             // About 256 KB a batch: a short statement never starts the helper.
             LeituraAntecipada leitura(tamanhoLinha, std::clamp<std::size_t>((256 * 1024) / tamanhoLinha, 64, 4096));
             leitura.comeca(imagem, busca);
             LinhaTipada linha;
             linha.colunas_ = &colunas;
-            linha.conexao_ = &backend->dbhp_;
+            linha.conexao_ = &backend.dbhp_;
             linha.transacao_ = tr;
             leitura.entrega([&](const char *l) {
                 linha.imagem_ = l;
                 fn(linha);
             });
         }
-        st.libera();
+        encerra();
     } catch (const soci::soci_error &e) {
-        st.libera();
+        encerra();
         abandonStatement();
         rethrow(e);
     } catch (...) {
         // The caller's own failure (or a stop request) passes through unchanged.
-        st.libera();
+        encerra();
         abandonStatement();
         throw;
     }

@@ -154,11 +154,23 @@ private:
     void encerraSessao(bool desfazendo);
     void finishStatement();
     void abandonStatement();
+    // The connection and the transactions this layer starts go through the
+    // client's object interface, whose row reads cost less than the driver's;
+    // the driver works on the same connection and transaction by their handles.
+    struct Objetos;
+    void abreObjetos(const std::string &arquivo, const QString &user, const QString &password);
+    // Starts a transaction of this layer's when none is running, so that the
+    // driver never starts one of its own.
+    void garanteTransacao();
+    // Forgets the object of a transaction the driver has ended.
+    void esqueceTransacao();
+    soci::session &sessaoEmTransacao();
     // Rows one by one until fn answers false.
     void scan(const Sql &sql, const std::function<bool(const Row &)> &fn);
     soci::session &session();
 
     std::unique_ptr<soci::session> session_;
+    std::unique_ptr<Objetos> objetos_;
     QString location_;
     int transactionDepth_ = 0;
     bool doomed_ = false;

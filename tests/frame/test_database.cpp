@@ -116,6 +116,16 @@ TEST(Database, ReadOnlySnapshotSeesTheDatabaseAsItBeganAndRefusesWrites)
         other.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
         other.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (3)"));
         EXPECT_EQ(db.first(conta)->integer("N"), 1);
+        // Typed rows read the same snapshot, in the same transaction.
+        qint64 tipadas = 0, transacaoTipada = 0;
+        db.percorre(QStringLiteral("SELECT COUNT(*), CURRENT_TRANSACTION FROM T_TEXTO"),
+                    [&](const db::LinhaTipada &r) {
+                        tipadas = r.integer(0);
+                        transacaoTipada = r.integer(1);
+                    });
+        EXPECT_EQ(tipadas, 1);
+        EXPECT_EQ(transacaoTipada, db.first(QStringLiteral("SELECT CURRENT_TRANSACTION AS T FROM RDB$DATABASE"))
+                                       ->integer("T"));
         // Statements of an inner scope read the same snapshot.
         {
             db::Transaction interna(db);
@@ -129,6 +139,78 @@ TEST(Database, ReadOnlySnapshotSeesTheDatabaseAsItBeganAndRefusesWrites)
     EXPECT_EQ(db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (5)")), 1);
     EXPECT_EQ(db.first(conta)->integer("N"), 4);
     EXPECT_EQ(other.first(conta)->integer("N"), 4);
+}
+
+// The driver's statements and the typed rows work on one connection and on
+// the transactions this layer starts, through many transactions ended every
+// way: each sees what the other wrote, nothing stays open, and a connection
+// leaves no other behind when it closes.
+TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeScratchTable(t);
+    db::Database observador;
+    observador.open(t.path());
+    const auto conexoes = [&] {
+        return observador.first(QStringLiteral("SELECT COUNT(*) AS N FROM MON$ATTACHMENTS "
+                                               "WHERE MON$SYSTEM_FLAG = 0"))
+            ->integer("N");
+    };
+    EXPECT_EQ(conexoes(), 2);
+    const auto tipado = [&](const db::Sql &sql) {
+        qint64 v = -1;
+        db.percorre(sql, [&](const db::LinhaTipada &r) { v = r.integer(0); });
+        return v;
+    };
+    qint64 gravados = 0;
+    for (int i = 0; i < 40; ++i) {
+        switch (i % 4) {
+        case 0: { // committed: the driver writes, the typed read sees it inside and after
+            db::Transaction tr(db);
+            db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"), {qint64(i)}});
+            EXPECT_EQ(tipado({QStringLiteral("SELECT COUNT(*) FROM T_TEXTO WHERE ID = ?"), {qint64(i)}}), 1);
+            tr.commit();
+            ++gravados;
+            break;
+        }
+        case 1: { // rolled back after a prepared statement wrote
+            db::Transaction tr(db);
+            db::Comando insere(db, QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"));
+            insere.executa({qint64(i)});
+            EXPECT_EQ(tipado(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO")), gravados + 1);
+            tr.rollback();
+            break;
+        }
+        case 2: { // a snapshot that ends by its scope
+            db::Transaction leitura(db, db::TransactionKind::ReadOnlySnapshot);
+            EXPECT_EQ(tipado(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO")), gravados);
+            break;
+        }
+        default: // no transaction: each statement commits at once
+            db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"), {qint64(i)}});
+            ++gravados;
+            EXPECT_EQ(tipado(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO")), gravados);
+        }
+        EXPECT_EQ(observador.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), gravados);
+    }
+    // Moments and reals as bound values of a typed read.
+    EXPECT_EQ(tipado({QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE CAST(? AS TIMESTAMP) > "
+                                     "TIMESTAMP '2024-03-01 10:00:00' AND ? > 2.25"),
+                      {QDateTime(QDate(2024, 3, 1), QTime(10, 0, 1)), 2.5}}),
+              1);
+    EXPECT_EQ(observador.first(QStringLiteral("SELECT COUNT(*) AS N FROM MON$TRANSACTIONS t "
+                                              "JOIN MON$ATTACHMENTS a ON a.MON$ATTACHMENT_ID = t.MON$ATTACHMENT_ID "
+                                              "WHERE a.MON$SYSTEM_FLAG = 0 AND a.MON$ATTACHMENT_ID <> "
+                                              "CURRENT_CONNECTION"))
+                  ->integer("N"),
+              0);
+    for (int i = 0; i < 5; ++i) {
+        db::Database outra;
+        outra.open(t.path());
+        EXPECT_EQ(conexoes(), 3);
+    }
+    EXPECT_EQ(conexoes(), 2);
 }
 
 TEST(Database, MissingDatabaseRaisesAClearError)
