@@ -1737,6 +1737,23 @@ CREATE GLOBAL TEMPORARY TABLE QORVA_LC_SESSOES (
   CONSTRAINT PK_QORVA_LC_SESSOES PRIMARY KEY (NLICITACAO)
 ) ON COMMIT PRESERVE ROWS;
 
+/* The procurements the lote and item files start from, one row per
+   CADLICITACAO row (NLICITACAO) that has a document-bearing event and is not
+   yet sent, of a CADLIC dated by the run's end date that has a bidding
+   session: its last session, the phase of its latest event, whether it is
+   judged globally (EM_GLOBAL 'S' or 'N') and its judgement level ('G', 'L'
+   or 'I'). Filled once per run: both files read it instead of testing every
+   procurement again in each of their branches. */
+CREATE GLOBAL TEMPORARY TABLE QORVA_LC_LOTE_ITEM (
+  NLICITACAO INTEGER NOT NULL,
+  NUMLIC INTEGER NOT NULL,
+  SESSAO INTEGER NOT NULL,
+  TIPO_FASE VARCHAR(10),
+  EM_GLOBAL CHAR(1) NOT NULL,
+  NIVEL CHAR(1) NOT NULL,
+  CONSTRAINT PK_QORVA_LC_LOTE_ITEM PRIMARY KEY (NLICITACAO)
+) ON COMMIT PRESERVE ROWS;
+
 /* ------------------------------------------------------------------ */
 /* Views                                                               */
 /* ------------------------------------------------------------------ */
@@ -2126,6 +2143,7 @@ GRANT ALL ON QORVA_LC_LICITANTES TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_PRIMEIRO_VENCEDOR TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_SESSOES TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_VENCEDORES TO USER AYJPKCV5;
+GRANT ALL ON QORVA_LC_LOTE_ITEM TO USER AYJPKCV5;
 GRANT ALL ON CADPRO_FINAL TO USER AYJPKCV5;
 GRANT ALL ON CADEST TO USER AYJPKCV5;
 GRANT ALL ON CADLOTELIC TO USER AYJPKCV5;

@@ -173,6 +173,21 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                               "GROUP BY x.NUMLIC) ss ON ss.NUMLIC = z.NUMLIC "
                               "WHERE e.COM_DOCUMENTO = 'S' AND ") +
                CondicaoNaoEnviado(QStringLiteral("z")));
+    // The procurements of the lote and item files, with what each of their
+    // rows would otherwise look up again: the last session (sessions grouped
+    // in one pass), the latest event's phase and the way it is judged.
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_LOTE_ITEM"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_LOTE_ITEM (NLICITACAO, NUMLIC, SESSAO, TIPO_FASE, EM_GLOBAL, NIVEL) "
+                              "SELECT z.NLICITACAO, b.NUMLIC, ss.SESSAO, e.TIPO_FASE, "
+                              "CASE WHEN COALESCE(b.DISCR7, '') LIKE '%GLOBAL%' THEN 'S' ELSE 'N' END, ") +
+               NivelJulgamentoSql(QStringLiteral("b")) +
+               QStringLiteral(" FROM QORVA_LC_EVENTOS e "
+                              "INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC "
+                              "INNER JOIN CADLIC b ON b.NUMLIC = z.NUMLIC "
+                              "INNER JOIN (SELECT x.NUMLIC, MAX(x.SESSAO) AS SESSAO FROM CADLIC_SESSAO x "
+                              "GROUP BY x.NUMLIC) ss ON ss.NUMLIC = b.NUMLIC "
+                              "WHERE e.COM_DOCUMENTO = 'S' AND ") +
+               CondicaoNaoEnviado(QStringLiteral("z")) + db::Sql(QStringLiteral(" AND b.DATAE <= ?"), {fim}));
 }
 
 QString CampoLicitaCon(const QString &valor)

@@ -19,23 +19,26 @@ namespace qorva::licitacon {
 
 namespace {
 
-enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
-
-bool formaItem(FormaSelecao forma) { return forma == FormaSelecao::ContagemItem || forma == FormaSelecao::DadosItem; }
+bool formaItem(FormaSelecao forma) { return forma == FormaSelecao::DadosItem; }
 
 // The estimated and awarded values are read with extra places: the awarded
 // total of a global procurement or lote is spread over its item rows and
 // summed back, and two places would lose cents on the way.
 const QString kRateio = QStringLiteral("CAST(CFIM.VATOF AS NUMERIC(18,6))");
 
-// One branch of the selection: its columns, sources and conditions.
-db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, int largura)
+// One branch of the selection: its columns, sources and conditions. The
+// union has two: the procurements judged globally, whose lotes come from the
+// last session's status rows without an item (one without a lote gives the
+// whole procurement as one lote, 'G'; one with a lote gives that lote, 'L'),
+// and those judged item by item ('I'). Each column's expressions give the
+// types the union has always had.
+db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, bool global, int largura)
 {
-    const bool dados = forma == FormaSelecao::DadosLote || forma == FormaSelecao::DadosItem;
     const bool item = formaItem(forma);
-    const bool global = r != Ramo::PorItem;
-    auto porRamo = [r](const QString &a, const QString &b, const QString &c) {
-        return r == Ramo::GlobalSemLote ? a : r == Ramo::GlobalPorLote ? b : c;
+    // The global branch's level of each row, by its status row's lote.
+    const QString nivel = QStringLiteral("(CASE WHEN COALESCE(S.LOTELIC, '') = '' THEN 'G' ELSE 'L' END)");
+    auto porNivel = [&](const QString &g, const QString &l, const QString &i) {
+        return global ? QStringLiteral("CASE %1 WHEN 'G' THEN %2 ELSE %3 END").arg(nivel, g, l) : i;
     };
 
     // No DISTINCT here: the union of the branches removes repeated rows once.
@@ -45,35 +48,30 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, int largu
                     " AS CD_TIPO_MODALIDADE, "
                     "CASE WHEN COALESCE(S.ACEITO, 'S') = 'D' THEN 'D' WHEN COALESCE(S.ACEITO, 'S') = 'F' THEN 'F' "
                     "WHEN L.COMP = '7' THEN 'R' WHEN L.COMP = '6' THEN 'F' WHEN L.COMP = '5' THEN 'D' ELSE 'A' END "
-                    "AS TP_RESULTADO_LOTE, ") +
-                UltimoEventoLicitacao(QStringLiteral("Z"), QStringLiteral("TIPO_FASE"), QStringLiteral("INT")) +
-                QStringLiteral(" AS FASE, I.ITEM, ");
-    if (dados)
-        s += QStringLiteral("F.CODIF, F.NOME, ") + TipoDocumentoSql(QStringLiteral("F")) +
-             QStringLiteral(" AS TP_DOCUMENTO, F.AUDESP_NUMERO AS NR_DOCUMENTO, "
-                            "TRIM(CASE L.MICROEMPRESA WHEN '0' THEN 'N' WHEN '1' THEN 'L' WHEN '2' THEN 'T' "
-                            "ELSE '' END) AS TP_BENEFICIO_MICRO_EPP, ");
-    s += porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
-                 QStringLiteral("CAST(COALESCE(S.ITEMP, I.ITEM) AS VARCHAR(10))")) +
-         QStringLiteral(" AS NR_LOTE, ");
+                    "AS TP_RESULTADO_LOTE, COALESCE(Q.TIPO_FASE, 'INT') AS FASE, I.ITEM, F.CODIF, F.NOME, ") +
+                TipoDocumentoSql(QStringLiteral("F")) +
+                QStringLiteral(" AS TP_DOCUMENTO, F.AUDESP_NUMERO AS NR_DOCUMENTO, "
+                               "TRIM(CASE L.MICROEMPRESA WHEN '0' THEN 'N' WHEN '1' THEN 'L' WHEN '2' THEN 'T' "
+                               "ELSE '' END) AS TP_BENEFICIO_MICRO_EPP, ") +
+                porNivel(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
+                         QStringLiteral("CAST(COALESCE(S.ITEMP, I.ITEM) AS VARCHAR(10))")) +
+                QStringLiteral(" AS NR_LOTE, ");
     const QString homologado =
-        porRamo(kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC)"),
-                kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC AND "
-                                         "c.LOTELIC = I.LOTELIC)"),
-                kRateio);
+        porNivel(kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC)"),
+                 kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC AND "
+                                          "c.LOTELIC = I.LOTELIC)"),
+                 kRateio);
     const QString estreito = QStringLiteral(" AS VARCHAR(%1)) AS DS_ESTREITO, ").arg(largura);
     if (!item) {
         s += QStringLiteral("CAST(") +
-             porRamo(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
-                     QStringLiteral("TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, ''))")) +
-             estreito + QStringLiteral("I.VATOMED1 AS VL_ESTIMADO");
-        if (dados)
-            s += QStringLiteral(", ") + homologado + QStringLiteral(" AS VL_HOMOLOGADO, '") +
-                 porRamo(QStringLiteral("G"), QStringLiteral("L"), QStringLiteral("I")) +
-                 QStringLiteral("' AS TP_NIVEL_JULGAMENTO");
+             porNivel(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
+                      QStringLiteral("TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, ''))")) +
+             estreito + QStringLiteral("I.VATOMED1 AS VL_ESTIMADO, ") + homologado +
+             QStringLiteral(" AS VL_HOMOLOGADO, ") + (global ? nivel : QStringLiteral("'I'")) +
+             QStringLiteral(" AS TP_NIVEL_JULGAMENTO");
     } else {
-        s += porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
-                     QStringLiteral("CAST(I.ITEM AS VARCHAR(10))")) +
+        s += porNivel(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
+                      QStringLiteral("CAST(I.ITEM AS VARCHAR(10))")) +
              QStringLiteral(" AS NR_ITEM, ") +
              (global ? QStringLiteral("CAST('LOTE'") + estreito +
                            QStringLiteral("CAST('UN' AS VARCHAR(2)) AS SG_UNIDADE_MEDIDA, CAST('E' AS VARCHAR(1)) AS "
@@ -83,41 +81,36 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, int largu
                            QStringLiteral("U.SIGLA_TCE AS SG_UNIDADE_MEDIDA, "
                                           "CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END AS TP_ORCAMENTO, "
                                           "I.QUAN1 AS QT_ITENS, I.VAMED1 AS VL_UNITARIO_ESTIMADO, ")) +
-             QStringLiteral("I.VATOMED1 AS VL_TOTAL_ESTIMADO, L.OBRA, L.DATAE AS DT_REF_VALOR_ESTIMADO, ") +
-             NivelJulgamentoSql(QStringLiteral("L")) + QStringLiteral(" AS TP_NIVEL_JULGAMENTO");
-        if (dados)
-            s += QStringLiteral(", ") + homologado +
-                 QStringLiteral(" AS VL_TOTAL_HOMOLOGADO, I.PERC_BDI AS PC_BDI_ESTIMADO, "
-                                "CFIM.PERC_BDI AS PC_BDI_HOMOLOGADO, I.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS_ESTIMADO, "
-                                "CFIM.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS_HOMOLOGADO");
+             QStringLiteral("I.VATOMED1 AS VL_TOTAL_ESTIMADO, L.OBRA, L.DATAE AS DT_REF_VALOR_ESTIMADO, "
+                            "Q.NIVEL AS TP_NIVEL_JULGAMENTO, ") +
+             homologado +
+             QStringLiteral(" AS VL_TOTAL_HOMOLOGADO, I.PERC_BDI AS PC_BDI_ESTIMADO, "
+                            "CFIM.PERC_BDI AS PC_BDI_HOMOLOGADO, I.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS_ESTIMADO, "
+                            "CFIM.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS_HOMOLOGADO");
     }
 
+    // The run found the procurements with their last session once; the
+    // lowest-coded active bidder is the procurement's, joined before its
+    // items. Left joins by a whole key whose columns the branch does not read
+    // (the survey, the budget line, the lote or the unit) are left out: each
+    // gives every row exactly once. The item's detail row is IDX itself.
     s += QStringLiteral(
-             " FROM CADPROLIC I "
+             " FROM QORVA_LC_LOTE_ITEM Q "
+             "INNER JOIN CADLIC L ON L.NUMLIC = Q.NUMLIC "
+             "LEFT JOIN QORVA_LC_LICITANTES V0 ON V0.NUMLIC = L.NUMLIC "
+             "INNER JOIN CADPROLIC I ON I.NUMLIC = L.NUMLIC "
              "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
-             "INNER JOIN CADLIC L ON L.NUMLIC = I.NUMLIC "
-             "INNER JOIN CADLICITACAO Z ON Z.NUMLIC = L.NUMLIC "
-             "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = I.NUMLIC AND "
-             "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = I.NUMLIC) "
-             "LEFT JOIN CADPRO_STATUS S ON S.NUMLIC = SS.NUMLIC AND S.SESSAO = SS.SESSAO") +
-         porRamo({}, QStringLiteral(" AND S.LOTELIC = I.LOTELIC"), QStringLiteral(" AND S.ITEM = I.ITEM"));
-    if (dados)
-        s += QStringLiteral(" LEFT JOIN CADPRO_FINAL CFIM ON CFIM.NUMLIC = S.NUMLIC AND CFIM.ULT_SESSAO = S.SESSAO AND "
-                            "CFIM.ITEMP = S.ITEMP AND ((L.COMP = '3' AND CFIM.SUBEM = 1) OR (L.COMP <> '3'))");
-    else
-        s += QStringLiteral(" LEFT JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = S.NUMLIC AND cpro.SESSAO = S.SESSAO AND "
-                            "cpro.ITEMP = S.ITEMP");
-    // Left joins by a whole key whose columns no branch reads (the survey,
-    // the budget line; the lote in the item files; the unit outside the item
-    // branch) are left out: each gives every row exactly once. The item's
-    // detail row is IDX itself.
-    s += QStringLiteral(" INNER JOIN CADEST P ON P.CADPRO = I.CADPRO");
+             "INNER JOIN CADEST P ON P.CADPRO = I.CADPRO "
+             "LEFT JOIN CADPRO_STATUS S ON S.NUMLIC = Q.NUMLIC AND S.SESSAO = Q.SESSAO") +
+         (global ? QString() : QStringLiteral(" AND S.ITEM = I.ITEM")) +
+         QStringLiteral(" LEFT JOIN CADPRO_FINAL CFIM ON CFIM.NUMLIC = S.NUMLIC AND CFIM.ULT_SESSAO = S.SESSAO AND "
+                        "CFIM.ITEMP = S.ITEMP AND ((L.COMP = '3' AND CFIM.SUBEM = 1) OR (L.COMP <> '3'))");
     if (item && !global)
         s += QStringLiteral(" LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1");
-    if (!item)
+    if (!item && global)
         s += QStringLiteral(" LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC");
     s += QStringLiteral(" LEFT JOIN VCADORC CF ON CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND ");
-    if (dados && global)
+    if (global)
         s += QStringLiteral("CF.CODIF = (SELECT FIRST 1 CFAUX.GANHOU FROM QORVA_LC_ORCAMENTOS QOAUX "
                             "INNER JOIN CADORC COAUX ON COAUX.ID_CADORC = QOAUX.ID_CADORC "
                             "INNER JOIN VCADORC CFAUX ON CFAUX.ID_CADORC = COAUX.ID_CADORC WHERE QOAUX.NUMLIC = L.NUMLIC AND "
@@ -128,19 +121,16 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, Ramo r, int largu
     // The winner: the lowest-coded active bidder with a winning final price of
     // this status row, else the lowest-coded active bidder, else the survey's
     // winner; the run found the first two once for every procurement.
-    if (dados)
-        s += QStringLiteral(" LEFT JOIN QORVA_LC_VENCEDORES V1 ON V1.NUMLIC = I.NUMLIC AND V1.ITEMP = S.ITEMP"
-                            " LEFT JOIN QORVA_LC_LICITANTES V0 ON V0.NUMLIC = I.NUMLIC"
-                            " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(V1.CODIF, V0.CODIF, CF.CODIF)");
+    s += QStringLiteral(" LEFT JOIN QORVA_LC_VENCEDORES V1 ON V1.NUMLIC = I.NUMLIC AND V1.ITEMP = S.ITEMP"
+                        " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(V1.CODIF, V0.CODIF, CF.CODIF)");
 
-    s += db::Sql(QStringLiteral(" WHERE (L.DATAE <= ?) AND "), {ctx.DtFim}) +
-         CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) + QStringLiteral(" AND ") +
-         CondicaoNaoEnviado(QStringLiteral("Z")) +
-         db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ? AND "), {qint64(ctx.parametros.anoMinimo())}) +
-         (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
-                       (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
-                                                 : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
-                 : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')")) +
+    // A global procurement keeps its status rows without an item: those
+    // without a lote, and those of the item's own lote.
+    s += QStringLiteral(" WHERE Q.EM_GLOBAL = ") + (global ? QStringLiteral("'S'") : QStringLiteral("'N'")) +
+         db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ?"), {qint64(ctx.parametros.anoMinimo())}) +
+         (global ? QStringLiteral(" AND (COALESCE(S.ITEM, -1) = -1) AND "
+                                  "(COALESCE(S.LOTELIC, '') = '' OR S.LOTELIC = I.LOTELIC)")
+                 : QString()) +
          ctx.FILTRO_EMPRESA.sobre(QStringLiteral("L"));
     return s;
 }
@@ -415,9 +405,7 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, con
 
 db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma, int largura)
 {
-    return ramo(ctx, forma, Ramo::GlobalSemLote, largura) + QStringLiteral(" UNION ") +
-           ramo(ctx, forma, Ramo::GlobalPorLote, largura) + QStringLiteral(" UNION ") +
-           ramo(ctx, forma, Ramo::PorItem, largura);
+    return ramo(ctx, forma, true, largura) + QStringLiteral(" UNION ") + ramo(ctx, forma, false, largura);
 }
 
 db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx, int largura)

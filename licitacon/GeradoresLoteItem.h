@@ -16,10 +16,10 @@ namespace qorva::licitacon {
 class TdmLicitacon;
 
 // The union of the three award forms over CADPROLIC, as the derived table
-// of the lote and item queries. Count forms join the bids instead of the
-// final price and leave the winner out. The description comes as
-// DS_ESTREITO, a text of largura characters (no description may be longer).
-enum class FormaSelecao { ContagemLote, DadosLote, ContagemItem, DadosItem };
+// of the lote and item queries, for the procurements the run found
+// (QORVA_LC_LOTE_ITEM). The description comes as DS_ESTREITO, a text of
+// largura characters (no description may be longer).
+enum class FormaSelecao { DadosLote, DadosItem };
 db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma, int largura);
 
 // The data query (ordered by modality, year, number, lote and, for items,

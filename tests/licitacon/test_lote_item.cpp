@@ -196,4 +196,34 @@ TEST_F(LoteItemTest, VencedoresDaExecucao)
               QStringList({"1/1:12", "2/1:11", "3/5:12", "3/6:12"}));
 }
 
+// The procurements both files start from, found once per run: those with a
+// document-bearing event, not sent, dated by the end date and with a bidding
+// session, each with its last session, its latest phase, whether it is judged
+// globally and its level. Entity and year are left to the statements (7 and
+// 8 stay). Added here: 9 has only an event without a document, 10 has no
+// session, 11 has no judgement text, two sessions and an event without a
+// phase.
+TEST_F(LoteItemTest, LicitacoesDaExecucao)
+{
+    executaSql({"INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, COMP, DATAE, EMPRESA) "
+                "SELECT n, n, 2024, 'P' || n, 8, '3', '2024-03-01', 1 FROM (SELECT 9 AS n FROM RDB$DATABASE "
+                "UNION ALL SELECT 10 FROM RDB$DATABASE UNION ALL SELECT 11 FROM RDB$DATABASE)",
+                "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) SELECT 100 + NUMLIC, NUMLIC FROM CADLIC WHERE NUMLIC > 8",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (9, 1)",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (11, 3)",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (11, 2)",
+                "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO) "
+                "VALUES (9, 'L', 109, 'ADH', 'HOM', '2024-03-10', 1)",
+                "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, SQ_EVENTO) "
+                "SELECT NUMLIC, 'L', 100 + NUMLIC, 'EDT', 'PUB', '2024-03-05', 1 FROM CADLIC WHERE NUMLIC > 9"});
+    gera();
+    QStringList linhas;
+    for (const db::Row &l : lic->db().query(QStringLiteral(
+             "SELECT NLICITACAO || ':' || NUMLIC || ':' || SESSAO || ':' || COALESCE(TIPO_FASE, '-') || ':' || "
+             "EM_GLOBAL || ':' || NIVEL FROM QORVA_LC_LOTE_ITEM ORDER BY NLICITACAO")))
+        linhas << l.text(0);
+    EXPECT_EQ(linhas, QStringList({"101:1:1:ADH:S:G", "102:2:2:ADH:S:L", "103:3:1:ADH:N:I", "104:4:1:ADH:S:G",
+                                   "107:7:1:ADH:S:G", "108:8:1:ADH:S:G", "111:11:3:-:N:I"}));
+}
+
 } // namespace
