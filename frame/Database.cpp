@@ -1310,6 +1310,20 @@ public:
     T *operator->() const { return p; }
 };
 
+// Ends an object by its own call (a cursor's close, a statement's free),
+// which also releases it; failing that, it is only released.
+template <typename T, typename Fim>
+void termina(Objeto<T> &o, Fim fim)
+{
+    if (o.p && !clienteEncerrado) {
+        EstadoObjetos estado;
+        fim(o.p, estado.ptr());
+        if (!(estado->getState() & Firebird::IStatus::STATE_ERRORS))
+            o.p = nullptr;
+    }
+    o.solta();
+}
+
 // The values of the statement's marks as a message of the object interface,
 // each in the kind it came in (the server converts it to the mark's own
 // type): text as varying text in the mark's character set (none for a mark
@@ -1702,20 +1716,8 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
     Objeto<Firebird::IResultSet> cursor;
     // Both end before the connection's transaction may.
     const auto encerra = [&] {
-        if (cursor.p && !clienteEncerrado) {
-            EstadoObjetos estado;
-            cursor->close(estado.ptr());
-            if (!(estado->getState() & Firebird::IStatus::STATE_ERRORS))
-                cursor.p = nullptr;
-        }
-        cursor.solta();
-        if (comando.p && !clienteEncerrado) {
-            EstadoObjetos estado;
-            comando->free(estado.ptr());
-            if (!(estado->getState() & Firebird::IStatus::STATE_ERRORS))
-                comando.p = nullptr;
-        }
-        comando.solta();
+        termina(cursor, [](Firebird::IResultSet *c, Firebird::CheckStatusWrapper *e) { c->close(e); });
+        termina(comando, [](Firebird::IStatement *c, Firebird::CheckStatusWrapper *e) { c->free(e); });
     };
     try {
         // The statement runs in the connection's transaction (the run's
