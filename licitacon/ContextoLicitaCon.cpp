@@ -141,6 +141,12 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                               "WHERE e.COM_DOCUMENTO = 'S' AND ") +
                CondicaoNaoEnviado(QStringLiteral("z")) +
                db::Sql(QStringLiteral(" AND b.DTREAL <= ? AND b.ESPECIETCE NOT IN (10, 11, 13)"), {fim}));
+    // The bidders the proposal files accept: active or inactive in some
+    // session of the procurement.
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_PARTICIPANTES"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_PARTICIPANTES (NUMLIC, CODIF) "
+                              "SELECT DISTINCT x.NUMLIC, x.CODIF FROM PROLICS x "
+                              "WHERE COALESCE(x.STATUS, 'A') IN ('A', 'I')"));
     // The lote and item files' winners: each procurement's lowest-coded
     // active bidder, and each item's or lote's among those with a final price
     // of their own session marked SUBEM 1 (found by the bidder's key).

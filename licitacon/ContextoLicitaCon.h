@@ -77,10 +77,11 @@ QString DocumentosDoEvento(const QString &evento, const QString &documento);
 // join by primary key (QORVA_LC_DOCUMENTOS, QORVA_LC_ORCAMENTOS,
 // QORVA_LC_MEMBROS, QORVA_LC_VIGENTES with its contracts in force at fim),
 // QORVA_LC_PROPOSTAS, the procurements realized by fim whose proposals
-// the proposal files may write, with their last session, the lote and
-// item files' winners (QORVA_LC_LICITANTES, QORVA_LC_VENCEDORES) and
-// procurements (QORVA_LC_LOTE_ITEM, dated by fim), and each procurement's
-// first winning supplier (QORVA_LC_PRIMEIRO_VENCEDOR).
+// the proposal files may write, with their last session, and the bidders
+// they accept (QORVA_LC_PARTICIPANTES), the lote and item files' winners
+// (QORVA_LC_LICITANTES, QORVA_LC_VENCEDORES) and procurements
+// (QORVA_LC_LOTE_ITEM, dated by fim), and each procurement's first winning
+// supplier (QORVA_LC_PRIMEIRO_VENCEDOR).
 // QORVA_LC_SESSOES: the last session and last session of item statuses of
 // each send row not yet sent with a document-bearing event.
 // Every run fills them again before its statements.

@@ -15,14 +15,15 @@ enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
 const QString kNaoParticipante = QStringLiteral("CONVIDADO E NÃO PARTICIPANTE");
 
 // The bidder conditions every proposal statement ends with: the bidder
-// registered as active or inactive in some session, the scope, no direct
-// contracting nor adhesion where the statement has not left them out
-// already, and no invited bidder that stayed out.
+// registered as active or inactive in some session (found by key among the
+// run's participants), the scope, no direct contracting nor adhesion where
+// the statement has not left them out already, and no invited bidder that
+// stayed out.
 db::Sql condicoesLicitante(const ContextoLicitaCon &ctx, const QString &lic, const QString &licitante,
                            bool modalidade)
 {
-    db::Sql s = QStringLiteral(" AND EXISTS (SELECT x.CODIF FROM PROLICS x WHERE x.NUMLIC = %1.NUMLIC AND "
-                               "x.CODIF = f.CODIF AND COALESCE(x.STATUS, 'A') IN ('A', 'I'))")
+    db::Sql s = QStringLiteral(" AND EXISTS (SELECT x.CODIF FROM QORVA_LC_PARTICIPANTES x WHERE "
+                               "x.NUMLIC = %1.NUMLIC AND x.CODIF = f.CODIF)")
                     .arg(lic) +
                 ctx.FILTRO_EMPRESA.sobre(lic);
     if (modalidade)
@@ -73,11 +74,26 @@ db::Sql ramoProposta(const ContextoLicitaCon &ctx, bool global)
     return s + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
 }
 
+// LOTE_PROP's rows that tie on the file's order (modality, year, number)
+// come out of the server in an order that depends on the length of its sorts'
+// records, which carry a record key of every table read; the order was
+// settled when each of the three branches read 16 tables. The branches read
+// 11 now: one-row reads, done once per branch, keep the item branch at 16
+// tables and the union at 48, the two counts that order follows, and so the
+// file's bytes as they were.
+QString tabelasDaOrdem(int n)
+{
+    QString s;
+    for (int i = 1; i <= n; ++i)
+        s += QStringLiteral("(SELECT 1 AS UM FROM RDB$DATABASE UM) T%1 CROSS JOIN ").arg(i);
+    return s;
+}
+
 // One branch of the lote or item proposal selection: one row per bid of the
 // award status rows of the last session.
 db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
 {
-    auto porRamo = [r](const QString &a, const QString &b, const QString &c) {
+    auto porRamo = [r](const auto &a, const auto &b, const auto &c) {
         return r == Ramo::GlobalSemLote ? a : r == Ramo::GlobalPorLote ? b : c;
     };
     const bool global = r != Ramo::PorItem;
@@ -95,7 +111,8 @@ db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
     const QString total = global ? QStringLiteral("COALESCE(CPROF.VATOF, cpro.VATO1)")
                                  : QStringLiteral("COALESCE(SUM(CPROF.VATOF), SUM(cpro.VATO1))");
 
-    db::Sql s = global ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    // The union drops repeated rows; a branch does not sort its own first.
+    db::Sql s = QStringLiteral("SELECT ");
     if (!item) {
         s += QStringLiteral("L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, L.PROCLIC, F.CODIF, F.NOME, ") +
              modalidade + QStringLiteral(", ") + tipoDoc +
@@ -132,68 +149,35 @@ db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
                      : QStringLiteral("SUM(cpro.PERC_BDI) AS PC_BDI, SUM(cpro.PERC_ENCSOC) AS PC_ENCARGOS_SOCIAIS"));
     }
 
-    if (item) {
-        // From each procurement of the run's proposals (SS, with its last
-        // session) to its bids in that session, each bid's status row and the
-        // branch's items. The item's lote, price survey, budget line and
-        // request, joined by key to at most one row each and not shown, are
-        // left out.
-        s += QStringLiteral(" FROM QORVA_LC_PROPOSTAS SS"
-                            " INNER JOIN CADLIC L ON L.NUMLIC = SS.NUMLIC"
-                            " INNER JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = SS.NUMLIC AND cpro.SESSAO = SS.SESSAO"
-                            " INNER JOIN CADPRO_STATUS S ON S.NUMLIC = cpro.NUMLIC AND S.SESSAO = cpro.SESSAO AND "
-                            "S.ITEMP = cpro.ITEMP"
-                            " INNER JOIN CADPROLIC I ON I.NUMLIC = SS.NUMLIC") +
-             porRamo({}, QStringLiteral(" AND I.LOTELIC = S.LOTELIC"), QStringLiteral(" AND I.ITEM = S.ITEM")) +
-             QStringLiteral(" INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM"
-                            " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO"
-                            " INNER JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1"
-                            " LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND "
-                            "CPROF.ULT_SESSAO = cpro.SESSAO AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP"
-                            " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
-                            " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF"
-                            " WHERE ") +
-             (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
-                           (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
-                                                     : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
-                     : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
-        s += anoLicitacao(ctx, QStringLiteral("L"));
-    } else {
-        // The lote proposals keep the statement they always had: the rows of
-        // one procurement come in the order the engine's sorts meet them,
-        // which any other plan would change.
-        s += QStringLiteral(
-                 " FROM CADPROLIC I "
-                 "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
-                 "INNER JOIN CADLIC L ON L.NUMLIC = I.NUMLIC "
-                 "INNER JOIN CADLICITACAO Z ON Z.NUMLIC = L.NUMLIC "
-                 "INNER JOIN CADLIC_SESSAO SS ON SS.NUMLIC = I.NUMLIC AND "
-                 "SS.SESSAO = (SELECT MAX(x.SESSAO) FROM CADLIC_SESSAO x WHERE x.NUMLIC = I.NUMLIC) "
-                 "INNER JOIN CADPRO_STATUS S ON S.NUMLIC = SS.NUMLIC AND S.SESSAO = SS.SESSAO") +
-             porRamo({}, QStringLiteral(" AND S.LOTELIC = I.LOTELIC"), QStringLiteral(" AND S.ITEM = I.ITEM")) +
-             QStringLiteral(" INNER JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = S.NUMLIC AND cpro.SESSAO = S.SESSAO AND "
-                            "cpro.ITEMP = S.ITEMP"
-                            " LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND CPROF.ULT_SESSAO = cpro.SESSAO "
-                            "AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP"
-                            " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO");
-        s += QStringLiteral(
-            " LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC"
-            " LEFT JOIN CADPROLIC_DETALHE LID ON LID.NUMLIC = I.NUMLIC AND LID.ITEM_CADPROLIC = I.ITEM"
-            " LEFT JOIN VCADORC CF ON CF.ID_CADORC = LID.ID_CADORC AND CF.ITEM = LID.ITEMORC AND "
-            "(CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0) AND CF.CODIF = CF.GANHOU"
-            " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
-            " LEFT JOIN CADORC SOL ON SOL.ID_CADORC = LID.ID_CADORC"
-            " LEFT JOIN DESDIS FI ON FI.FICHA = I.FICHA"
-            " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF") +
-             db::Sql(QStringLiteral(" WHERE (L.DTREAL <= ?) AND "), {ctx.DtFim}) +
-             CondicaoEventoComDocumentoLicitacao(QStringLiteral("Z")) + QStringLiteral(" AND ") +
-             CondicaoNaoEnviado(QStringLiteral("Z")) +
-             db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ? AND "), {qint64(ctx.parametros.anoMinimo())}) +
-             (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
-                           (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
-                                                     : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
-                     : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
-    }
+    // From each procurement of the run's proposals (SS, with its last
+    // session) to its bids in that session, each bid's status row by the
+    // bid's own key and the branch's items, their detail and product. The
+    // "+ 0" keep the engine from reaching the status rows and the items by the
+    // procurement alone, which would read a session's bids again for every
+    // status row. The item's price survey, budget line and request, joined
+    // by key to at most one row each and not shown, are left out.
+    s += QStringLiteral(" FROM ") + (item ? QString() : tabelasDaOrdem(porRamo(10, 0, 5))) +
+         QStringLiteral("QORVA_LC_PROPOSTAS SS"
+                        " INNER JOIN CADLIC L ON L.NUMLIC = SS.NUMLIC"
+                        " INNER JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = SS.NUMLIC AND cpro.SESSAO = SS.SESSAO"
+                        " INNER JOIN CADPRO_STATUS S ON S.NUMLIC = cpro.NUMLIC + 0 AND S.SESSAO = cpro.SESSAO + 0 AND "
+                        "S.ITEMP = cpro.ITEMP"
+                        " INNER JOIN CADPROLIC I ON I.NUMLIC = S.NUMLIC + 0") +
+         porRamo(QString(), QStringLiteral(" AND I.LOTELIC = S.LOTELIC"), QStringLiteral(" AND I.ITEM = S.ITEM")) +
+         QStringLiteral(" INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM"
+                        " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO") +
+         (item ? QStringLiteral(" INNER JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1") : QString()) +
+         QStringLiteral(" LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND "
+                        "CPROF.ULT_SESSAO = cpro.SESSAO AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP") +
+         (item ? QString() : QStringLiteral(" LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC")) +
+         QStringLiteral(" LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
+                        " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF"
+                        " WHERE ") +
+         (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
+                       (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
+                                                 : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
+                 : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
+    s += anoLicitacao(ctx, QStringLiteral("L"));
     s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), !item);
     if (r == Ramo::GlobalSemLote)
         s += QStringLiteral(" AND COALESCE(a.STATUS, 'A') <> 'I' AND COALESCE(a.HABILITADO, 'S') <> 'N'");

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace qorva;
@@ -123,21 +124,31 @@ private:
 };
 
 // The streams read whole once per row of an outer stream: a NATURAL read in
-// any member of a nested-loop JOIN but its first, and any NATURAL read in a
-// subquery's plan (run per row of the statement that holds it; the engine
-// prints the subqueries' plans first and the statement's own last). Reads of the
-// code tables, whose size does not follow the data, do not count.
+// any member of a nested-loop JOIN after a member that reads a table growing
+// with the data, and any NATURAL read in a subquery's plan (run per row of the
+// statement that holds it; the engine prints the subqueries' plans first and
+// the statement's own last). Reads of the code tables, whose size does not
+// follow the data, do not count, nor do they make the members after them read
+// more than a fixed number of times.
 QStringList leiturasPorLinha(const QString &plano, const QStringList &tabelasFixas)
 {
     QStringList r;
+    std::function<bool(const No &)> fixo = [&](const No &n) {
+        if (n.op.isEmpty())
+            return tabelasFixas.contains(n.nomes.last());
+        return std::all_of(n.membros.begin(), n.membros.end(), fixo);
+    };
     std::function<void(const No &, bool)> anda = [&](const No &n, bool porLinha) {
         if (n.op.isEmpty()) {
             if (porLinha && n.acesso == QLatin1String("NATURAL") && !tabelasFixas.contains(n.nomes.last()))
                 r << n.nomes.join(QLatin1Char(' '));
             return;
         }
-        for (std::size_t k = 0; k < n.membros.size(); ++k)
-            anda(n.membros[k], porLinha || (n.op == QLatin1String("JOIN") && k > 0));
+        bool aposCrescente = false;
+        for (const No &m : n.membros) {
+            anda(m, porLinha || (n.op == QLatin1String("JOIN") && aposCrescente));
+            aposCrescente = aposCrescente || !fixo(m);
+        }
     };
     const std::vector<No> planos = LeitorPlano(plano).planos();
     for (std::size_t k = 0; k < planos.size(); ++k)
@@ -160,6 +171,8 @@ TEST(LicitaConPlanReader, FindsTheStreamsReadWholeOncePerOuterRow)
         {"PLAN JOIN (HASH (B NATURAL, C NATURAL), A INDEX (PK_A, IX_A))", {}},
         {"PLAN JOIN (C NATURAL, SORT (J K NATURAL))", {"J K"}},
         {"PLAN JOIN (A NATURAL, TBM TABMUNICIPIO NATURAL)", {}},
+        {"PLAN JOIN (TBM TABMUNICIPIO NATURAL, A NATURAL, B NATURAL)", {"B"}},
+        {"PLAN JOIN (TBM TABMUNICIPIO NATURAL, JOIN (A NATURAL, B INDEX (PK_B)), C NATURAL)", {"C"}},
         {"PLAN (X INDEX (PK_X))\nPLAN SORT (JOIN (A ORDER PK_A INDEX (IX_A), B NATURAL))", {"B"}},
         {"PLAN (X NATURAL)\nPLAN (A NATURAL)", {"X"}},
     };
@@ -187,8 +200,9 @@ protected:
     void confere(const ContextoLicitaCon &ctx)
     {
         // The plans name aliases: TBM is the city table, whose size is the
-        // country's, not the municipality's.
-        const QStringList fixas = {QStringLiteral("TBM")};
+        // country's, not the municipality's; UM reads the one row of
+        // RDB$DATABASE.
+        const QStringList fixas = {QStringLiteral("TBM"), QStringLiteral("UM")};
         const std::pair<const char *, db::Sql> consultas[] = {
             {"PESSOAS", ConsultaPESSOAS(ctx)},
             {"COMISSAO", ConsultaCOMISSAO(ctx)},

@@ -109,6 +109,47 @@ TEST_F(PropostaTest, Arquivos)
     EXPECT_TRUE(lic->execucao().erros().vazia());
 }
 
+// The bidders the proposal files accept, kept once per run: registered as
+// active or inactive (a null status is active) in some session, once each.
+// Added here: bidder 12 of procurement 1 active in a second session after
+// being inactive in the first, and in procurement 2 a bidder without a status
+// (14) and one whose only status is neither (13), both with a bid.
+TEST_F(PropostaTest, ParticipantesDaExecucao)
+{
+    executaSql({"INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (1, 2, 12, 'A')",
+                "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, AUDESP_NUMERO) VALUES "
+                "(13, 'DELTA', '02', '111.222.333-96', '13')",
+                "INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF, AUDESP_NUMERO) VALUES "
+                "(14, 'EPSILON', '02', '987.654.321-00', '987')",
+                "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (2, 13)",
+                "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (2, 14)",
+                "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (2, 1, 13, 'D')",
+                "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF) VALUES (2, 1, 14)",
+                "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM, PERC_BDI, PERC_ENCSOC) "
+                "VALUES (2, 1, 13, 1, 4, 40, 0, 0, 0)",
+                "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM, PERC_BDI, PERC_ENCSOC) "
+                "VALUES (2, 1, 14, 1, 7, 70, 0, 0, 0)"});
+    gera();
+    QStringList participantes;
+    for (const db::Row &l : lic->db().query(
+             QStringLiteral("SELECT NUMLIC, CODIF FROM QORVA_LC_PARTICIPANTES ORDER BY NUMLIC, CODIF")))
+        participantes << l.text(0) + QLatin1Char(':') + l.text(1);
+    EXPECT_EQ(participantes, QStringList({"1:10", "1:11", "1:12", "2:10", "2:11", "2:14", "3:10"}));
+    // Bidder 14 writes its proposal in each file, bidder 13 in none.
+    const QStringList p = linhas(QStringLiteral("PROPOSTA.txt"));
+    EXPECT_TRUE(p.contains(QStringLiteral("3|2024|CNV|F|98765432100|20/02/2024|C|70,00||||")));
+    const QStringList l = linhas(QStringLiteral("LOTE_PROP.txt"));
+    EXPECT_TRUE(l.contains(QStringLiteral("3|2024|CNV|F|987|1|0,00|70,00|||||")));
+    const QStringList i = linhas(QStringLiteral("ITEM_PROP.txt"));
+    EXPECT_TRUE(i.contains(QStringLiteral("3|2024|CNV|F|987|1|1|0,00|0,00|0,00|7,00|70,00|||D||")));
+    for (const QStringList &arquivo : {p, l, i}) {
+        EXPECT_EQ(arquivo.size(), 5);
+        for (const QString &linha : arquivo)
+            EXPECT_FALSE(linha.contains(QStringLiteral("|13|")) || linha.contains(QStringLiteral("11122233396")))
+                << linha.toStdString();
+    }
+}
+
 TEST_F(PropostaTest, CamposPorLayout)
 {
     gera();
