@@ -45,11 +45,12 @@ db::Sql anoLicitacao(const ContextoLicitaCon &ctx, const QString &lic)
 // The procurements of the run's proposals (alias SS, with their last
 // session), each bid of any session and its bidder. The joins are outer so
 // that the engine reads the bids once by the procurement's key and the rest
-// by their own keys; the WHERE keeps only the rows an inner join would.
+// by their own keys; the WHERE keeps only the rows an inner join would. The
+// groups are already one row each, and the union drops repeated rows.
 db::Sql ramoProposta(const ContextoLicitaCon &ctx, bool global)
 {
     db::Sql s =
-        QStringLiteral("SELECT DISTINCT b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, b.PROCLIC, ") +
+        QStringLiteral("SELECT b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, b.PROCLIC, ") +
         ModalidadeSql(QStringLiteral("b.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
         TipoDocumentoSql(QStringLiteral("f")) +
         QStringLiteral(
