@@ -1094,8 +1094,9 @@ void Database::abreObjetos(const std::string &arquivo, const QString &user, cons
     EstadoObjetos estado;
     const std::string dpb = parametrosConexao(user, password, 0);
     Firebird::IProvider *provedor = Firebird::fb_get_master_interface()->getDispatcher();
-    Firebird::IAttachment *conexao = provedor->attachDatabase(
-        estado.ptr(), arquivo.c_str(), static_cast<unsigned>(dpb.size()), reinterpret_cast<const unsigned char *>(dpb.data()));
+    Firebird::IAttachment *conexao =
+        provedor->attachDatabase(estado.ptr(), arquivo.c_str(), static_cast<unsigned>(dpb.size()),
+                                 reinterpret_cast<const unsigned char *>(dpb.data()));
     provedor->release();
     estado.verifica();
     ISC_STATUS_ARRAY status{};
@@ -1599,12 +1600,13 @@ public:
             auxiliar_.join();
     }
 
-    // Fills the first batch with busca(imagem) on this thread (busca answers
+    // Fills the first batch with busca(destino) on this thread, each row read
+    // straight into its place in the batch (busca answers
     // false at the end); a longer statement goes on in the helper thread.
     template <typename Busca>
-    void comeca(const std::vector<char> &imagem, Busca busca)
+    void comeca(Busca busca)
     {
-        const bool fim = enche(lotes_[0], imagem, busca, erro_);
+        const bool fim = enche(lotes_[0], busca, erro_);
         cheios_.push_back(0);
         fim_ = fim;
         if (fim)
@@ -1613,7 +1615,7 @@ public:
             lotes_[i].dados.assign(lotes_[0].dados.size(), 0);
             livres_.push_back(i);
         }
-        auxiliar_ = std::thread([this, &imagem, busca] {
+        auxiliar_ = std::thread([this, busca] {
             for (;;) {
                 std::size_t i;
                 {
@@ -1625,7 +1627,7 @@ public:
                     livres_.pop_back();
                 }
                 std::exception_ptr erro;
-                const bool fim = enche(lotes_[i], imagem, busca, erro);
+                const bool fim = enche(lotes_[i], busca, erro);
                 {
                     std::lock_guard<std::mutex> g(m_);
                     cheios_.push_back(i);
@@ -1677,14 +1679,13 @@ private:
 
     // Fills l; true when the statement ended, failed (erro) or was stopped.
     template <typename Busca>
-    bool enche(Lote &l, const std::vector<char> &imagem, const Busca &busca, std::exception_ptr &erro)
+    bool enche(Lote &l, const Busca &busca, std::exception_ptr &erro)
     {
         l.linhas = 0;
         try {
             while (l.linhas < linhasPorLote_) {
-                if (parar_.load(std::memory_order_relaxed) || !busca())
+                if (parar_.load(std::memory_order_relaxed) || !busca(l.dados.data() + l.linhas * tamanhoLinha_))
                     return true;
-                std::memcpy(l.dados.data() + l.linhas * tamanhoLinha_, imagem.data(), tamanhoLinha_);
                 ++l.linhas;
             }
         } catch (...) {
@@ -1788,9 +1789,11 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
             c.tamanho = formato->getLength(estado.ptr(), i);
             estado.verifica();
         }
-        const std::size_t tamanhoLinha = std::max<std::size_t>(formato->getMessageLength(estado.ptr()), 8);
+        // Rows lie one after another in a batch, each at an offset that keeps
+        // its values aligned.
+        const std::size_t mensagem = formato->getMessageLength(estado.ptr());
+        const std::size_t tamanhoLinha = (std::max<std::size_t>(mensagem, 8) + 7) & ~std::size_t(7);
         estado.verifica();
-        std::vector<char> imagem(tamanhoLinha, 0);
         ParametrosMensagem parametros;
         if (!sql.values().empty())
             parametros.liga(comando.p, sql.values());
@@ -1801,8 +1804,8 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
         {
             // Read on this thread first and then on the helper, never on both at once.
             EstadoObjetos estadoBusca;
-            const auto busca = [&] {
-                const int r = cursor->fetchNext(estadoBusca.ptr(), imagem.data());
+            const auto busca = [&](char *destino) {
+                const int r = cursor->fetchNext(estadoBusca.ptr(), destino);
                 if (r == Firebird::IStatus::RESULT_OK)
                     return true;
                 if (r == Firebird::IStatus::RESULT_NO_DATA)
@@ -1812,7 +1815,7 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
             };
             // About 256 KB a batch: a short statement never starts the helper.
             LeituraAntecipada leitura(tamanhoLinha, std::clamp<std::size_t>((256 * 1024) / tamanhoLinha, 64, 4096));
-            leitura.comeca(imagem, busca);
+            leitura.comeca(busca);
             LinhaTipada linha;
             linha.colunas_ = &colunas;
             linha.conexao_ = &backend.dbhp_;
