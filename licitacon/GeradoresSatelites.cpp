@@ -18,6 +18,27 @@ QString codigo3(const QString &coluna)
     return QStringLiteral("REPLACE(SUBSTRING(%1 FROM 1 FOR 3), '___', '')").arg(coluna);
 }
 
+// Columns by position, in the order each statement below selects them.
+namespace licitante {
+enum Coluna {
+    NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, INSMF, IDENTIFIC, STATUS, HABILITADO,
+    INABILITADO, TIPO_EMPRESA, USA_PREFERENCIA, TP_NIVEL_JUGALMENTO, PROCLIC, CODIF, NOME
+};
+} // namespace licitante
+namespace dotacao {
+enum Coluna {
+    NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, CD_PROJETO_ATIVIDADE, CD_RECURSO_ORCAMENTARIO,
+    CD_RECURSO_ORCAMENTARIO_V, CD_NATUREZA_DESPESA, PROCLIC
+};
+} // namespace dotacao
+namespace evento {
+enum Coluna {
+    NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, SQ_EVENTO, CD_TIPO_FASE, CD_TIPO_EVENTO, DT_EVENTO,
+    TP_VEICULO_PUBLICACAO, TP_DOCUMENTO_AUTOR, NR_DOCUMENTO_AUTOR, DT_JULGAMENTO, TP_RESULTADO, PROCLIC, TITULO,
+    CODIF, NOME
+};
+} // namespace evento
+
 // Procurement "c" (its send row "z") dated up to the end date, of LicAno or
 // later, with a document-bearing event, not sent, of the scope.
 db::Sql condicoesLicitacao(const ContextoLicitaCon &ctx)
@@ -76,63 +97,63 @@ QString condicao(const QString &identific)
 
 } // namespace
 
-QString LinhaLICITANTE(const db::Row &r)
+QString LinhaLICITANTE(const db::LinhaTipada &r)
 {
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    const QString mod = t("CD_TIPO_MODALIDADE").trimmed();
+    auto t = [&](licitante::Coluna coluna) { return r.text(coluna); };
+    const QString mod = t(licitante::CD_TIPO_MODALIDADE).trimmed();
     QString habilitacao;
-    if (t("TP_NIVEL_JUGALMENTO").trimmed() == QLatin1String("G")) {
-        const bool ativo = t("STATUS") == QLatin1String("A");
-        if (ativo && t("HABILITADO") == QLatin1String("S") && t("INABILITADO") == QLatin1String("N"))
+    if (t(licitante::TP_NIVEL_JUGALMENTO).trimmed() == QLatin1String("G")) {
+        const bool ativo = t(licitante::STATUS) == QLatin1String("A");
+        if (ativo && t(licitante::HABILITADO) == QLatin1String("S") && t(licitante::INABILITADO) == QLatin1String("N"))
             habilitacao = QStringLiteral("H");
-        else if (ativo && (t("HABILITADO") == QLatin1String("N") || t("INABILITADO") == QLatin1String("S")))
+        else if (ativo && (t(licitante::HABILITADO) == QLatin1String("N") || t(licitante::INABILITADO) == QLatin1String("S")))
             habilitacao = QStringLiteral("I");
         else
-            habilitacao = t("STATUS");
+            habilitacao = t(licitante::STATUS);
     }
     QString beneficio;
     if (QStringList{"RIN", "CNC", "CNV", "PRE", "PRP", "RDC", "CHP", "RDE", "EST", "ESE", "TMP"}.contains(mod)) {
-        const QString porte = t("TIPO_EMPRESA").trimmed();
+        const QString porte = t(licitante::TIPO_EMPRESA).trimmed();
         beneficio = (porte == QLatin1String("EPP") || porte == QLatin1String("ME") || porte == QLatin1String("MEI")) &&
-                            t("USA_PREFERENCIA") == QLatin1String("S")
+                            t(licitante::USA_PREFERENCIA) == QLatin1String("S")
                         ? QStringLiteral("S")
                         : QStringLiteral("N");
     }
-    return LinhaLicitaCon({t("NR_LICITACAO"), t("ANO_LICITACAO"), t("CD_TIPO_MODALIDADE"),
-                           t("TP_DOCUMENTO_LICITANTE").trimmed(), TIRACARACTER(t("INSMF")), QString(), QString(),
-                           condicao(t("IDENTIFIC")), habilitacao, beneficio});
+    return LinhaLicitaCon({t(licitante::NR_LICITACAO), t(licitante::ANO_LICITACAO), t(licitante::CD_TIPO_MODALIDADE),
+                           t(licitante::TP_DOCUMENTO_LICITANTE).trimmed(), TIRACARACTER(t(licitante::INSMF)), QString(), QString(),
+                           condicao(t(licitante::IDENTIFIC)), habilitacao, beneficio});
 }
 
 void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitante")));
-    const db::Sql consulta = ConsultaLICITANTE(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
-    a.cabecalho(int(linhas.size()));
     const QString solucao = QStringLiteral(
         "INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE FORNECEDORES.");
-    for (const db::Row &r : linhas) {
-        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-        const QString fornecedor = QStringLiteral("FORNECEDOR: ") + t("CODIF") + QStringLiteral(", NOME: ") + t("NOME");
-        if (t("TP_DOCUMENTO_LICITANTE").trimmed().isEmpty())
+    // Read once through typed rows; the lines wait aside until the header
+    // can carry their count.
+    dm.db().percorre(ConsultaLICITANTE(ctx), [&](const db::LinhaTipada &r) {
+        auto t = [&](licitante::Coluna coluna) { return r.text(coluna); };
+        const QString fornecedor = QStringLiteral("FORNECEDOR: ") + t(licitante::CODIF) + QStringLiteral(", NOME: ") + t(licitante::NOME);
+        if (t(licitante::TP_DOCUMENTO_LICITANTE).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LCE04"), fornecedor,
                         QStringLiteral("Tipo de Documento do Licitante não Informado. [Valores Válidos: "
                                        "E(Estrangeiro), F(CPF), J(CNPJ), P(Identificador Provisório)]."),
                         solucao);
-        if (TIRACARACTER(t("INSMF")).isEmpty())
+        if (TIRACARACTER(t(licitante::INSMF)).isEmpty())
             a.GravaErro(QStringLiteral("LCE05"), fornecedor,
                         QStringLiteral("Número de Documento do Licitante não Informado."), solucao);
         // The condition always has a value (CEP when unknown), kept for the invitation's rule.
-        if (t("CD_TIPO_MODALIDADE").trimmed() == QLatin1String("CNV") && condicao(t("IDENTIFIC")).isEmpty())
+        if (t(licitante::CD_TIPO_MODALIDADE).trimmed() == QLatin1String("CNV") && condicao(t(licitante::IDENTIFIC)).isEmpty())
             a.GravaErro(QStringLiteral("LCE08"),
-                        QStringLiteral("LICITAÇÃO: ") + t("PROCLIC") + QStringLiteral(", PROPONENTE: ") +
-                            t("CODIF") + QStringLiteral(", NOME: ") + t("NOME"),
+                        QStringLiteral("LICITAÇÃO: ") + t(licitante::PROCLIC) + QStringLiteral(", PROPONENTE: ") +
+                            t(licitante::CODIF) + QStringLiteral(", NOME: ") + t(licitante::NOME),
                         QStringLiteral("Tipo de Condição do licitante não Informado."),
                         QStringLiteral("INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.04.FASES DA LICITAÇÃO > "
                                        "04.04.15.PROPONENTE / CREDENCIAMENTO > ABA: 2.DADOS ADICIONAIS, INFORME O "
                                        "CAMPO IDENTIFICAÇÃO PROPONENTE / FORNECEDOR (CONVITE)."));
-        a.registro(LinhaLICITANTE(r));
-    }
+        a.adia(LinhaLICITANTE(r));
+    });
+    a.escreveAdiados();
     a.fecha();
 }
 
@@ -182,13 +203,13 @@ db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
     return c;
 }
 
-QString LinhaDOTACAO_LIC(const db::Row &r, const QString &siapc)
+QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, const QString &siapc)
 {
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    return LinhaLicitaCon({t("NR_LICITACAO"), t("ANO_LICITACAO"), t("CD_TIPO_MODALIDADE"), t("CD_PROJETO_ATIVIDADE"),
-                           siapc == QLatin1String("F") ? t("CD_RECURSO_ORCAMENTARIO")
-                                                       : t("CD_RECURSO_ORCAMENTARIO_V"),
-                           SoNumero(t("CD_NATUREZA_DESPESA")).left(6)});
+    auto t = [&](dotacao::Coluna coluna) { return r.text(coluna); };
+    return LinhaLicitaCon({t(dotacao::NR_LICITACAO), t(dotacao::ANO_LICITACAO), t(dotacao::CD_TIPO_MODALIDADE), t(dotacao::CD_PROJETO_ATIVIDADE),
+                           siapc == QLatin1String("F") ? t(dotacao::CD_RECURSO_ORCAMENTARIO)
+                                                       : t(dotacao::CD_RECURSO_ORCAMENTARIO_V),
+                           SoNumero(t(dotacao::CD_NATUREZA_DESPESA)).left(6)});
 }
 
 void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
@@ -197,23 +218,21 @@ void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     // Read again: the parameter row may have changed since the run began.
     const std::vector<db::Row> param = dm.db().query(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"));
     const QString siapc = param.empty() ? QString() : param.front().text(QStringLiteral("SIAPC")).trimmed();
-    const db::Sql consulta = ConsultaDOTACAO_LIC(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
-    a.cabecalho(int(linhas.size()));
     const QString solucao = QStringLiteral(
         "INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.04.FASES DA LICITAÇÃO > 04.04.14.ITENS > BOTÃO: CLASSIF. "
         "FICHAS > BOTÃO: INSERIR > TECLE (F3) PARA CLASSIFICAR.");
-    for (const db::Row &r : linhas) {
-        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-        const QString id = QStringLiteral("LICITAÇÃO: ") + t("PROCLIC");
-        if (t("CD_PROJETO_ATIVIDADE").trimmed().isEmpty())
+    dm.db().percorre(ConsultaDOTACAO_LIC(ctx), [&](const db::LinhaTipada &r) {
+        auto t = [&](dotacao::Coluna coluna) { return r.text(coluna); };
+        const QString id = QStringLiteral("LICITAÇÃO: ") + t(dotacao::PROCLIC);
+        if (t(dotacao::CD_PROJETO_ATIVIDADE).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LDT04"), id, QStringLiteral("Projeto Atividade não informado."), solucao);
-        if (t("CD_RECURSO_ORCAMENTARIO").trimmed().isEmpty())
+        if (t(dotacao::CD_RECURSO_ORCAMENTARIO).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LDT05"), id, QStringLiteral("Recurso Orçamentário não informado."), solucao);
-        if (SoNumero(t("CD_NATUREZA_DESPESA")).left(6).trimmed().isEmpty())
+        if (SoNumero(t(dotacao::CD_NATUREZA_DESPESA)).left(6).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LDT06"), id, QStringLiteral("Natureza da Despesa não informado."), solucao);
-        a.registro(LinhaDOTACAO_LIC(r, siapc));
-    }
+        a.adia(LinhaDOTACAO_LIC(r, siapc));
+    });
+    a.escreveAdiados();
     a.fecha();
 }
 
@@ -242,16 +261,16 @@ db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx)
     return c;
 }
 
-QString LinhaEVENTO_LIC(const db::Row &r, const QString &layout)
+QString LinhaEVENTO_LIC(const db::LinhaTipada &r, const QString &layout)
 {
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    const bool recurso = Listado(t("CD_TIPO_EVENTO"), kRecursos);
-    QStringList campos{t("NR_LICITACAO"), t("ANO_LICITACAO"), t("CD_TIPO_MODALIDADE"), t("SQ_EVENTO"),
-                       t("CD_TIPO_FASE"), t("CD_TIPO_EVENTO"), t("DT_EVENTO"), t("TP_VEICULO_PUBLICACAO"),
+    auto t = [&](evento::Coluna coluna) { return r.text(coluna); };
+    const bool recurso = Listado(t(evento::CD_TIPO_EVENTO), kRecursos);
+    QStringList campos{t(evento::NR_LICITACAO), t(evento::ANO_LICITACAO), t(evento::CD_TIPO_MODALIDADE), t(evento::SQ_EVENTO),
+                       t(evento::CD_TIPO_FASE), t(evento::CD_TIPO_EVENTO), t(evento::DT_EVENTO), t(evento::TP_VEICULO_PUBLICACAO),
                        QString()};
     if (recurso)
-        campos << t("TP_DOCUMENTO_AUTOR").trimmed() << t("NR_DOCUMENTO_AUTOR") << t("DT_JULGAMENTO")
-               << t("TP_RESULTADO");
+        campos << t(evento::TP_DOCUMENTO_AUTOR).trimmed() << t(evento::NR_DOCUMENTO_AUTOR) << t(evento::DT_JULGAMENTO)
+               << t(evento::TP_RESULTADO);
     else
         campos << QString() << QString() << QString() << QString();
     QString l = LinhaLicitaCon(campos, true);
@@ -263,25 +282,22 @@ QString LinhaEVENTO_LIC(const db::Row &r, const QString &layout)
 void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraEventoLic")));
-    const db::Sql consulta = ConsultaEVENTO_LIC(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
-    a.cabecalho(int(linhas.size()));
-    for (const db::Row &r : linhas) {
-        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-        if (Listado(t("CD_TIPO_EVENTO"), kRecursos)) {
-            auto vazio = [&](const char *coluna) { return t(coluna).remove(QLatin1Char(' ')).isEmpty(); };
-            const QString id = QStringLiteral("Nº LICITAÇÃO: ") + t("NR_LICITACAO") +
-                               QStringLiteral(" - Nº Proc. Licitatório : ") + t("PROCLIC");
-            const QString idFornecedor = id + QStringLiteral(" - Nº Fornecedor: ") + t("CODIF");
+    dm.db().percorre(ConsultaEVENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
+        auto t = [&](evento::Coluna coluna) { return r.text(coluna); };
+        if (Listado(t(evento::CD_TIPO_EVENTO), kRecursos)) {
+            auto vazio = [&](evento::Coluna coluna) { return t(coluna).remove(QLatin1Char(' ')).isEmpty(); };
+            const QString id = QStringLiteral("Nº LICITAÇÃO: ") + t(evento::NR_LICITACAO) +
+                               QStringLiteral(" - Nº Proc. Licitatório : ") + t(evento::PROCLIC);
+            const QString idFornecedor = id + QStringLiteral(" - Nº Fornecedor: ") + t(evento::CODIF);
             const QString solFornecedor = QStringLiteral(
                 "INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE "
                 "FORNECEDORES.");
-            if (vazio("DT_JULGAMENTO")) {
+            if (vazio(evento::DT_JULGAMENTO)) {
                 a.GravaErro(QStringLiteral("20303"), id,
                             QStringLiteral("Data em que ocorreu o julgamento da Impugnação ou do Recurso não informada"),
                             QStringLiteral("INFORME NO MODULO COMPRAS MENU 04. LICITAÇÕES > 04.05. FASES DA "
                                            "LICITAÇÃO > 04.05.24. RECURSOS"));
-                a.GravaErro(QStringLiteral("20303"), id + QStringLiteral(" - SQ. Evento: ") + t("SQ_EVENTO"),
+                a.GravaErro(QStringLiteral("20303"), id + QStringLiteral(" - SQ. Evento: ") + t(evento::SQ_EVENTO),
                             QStringLiteral("Não cadastrado o Impugnação ou do Recurso no documento do Tribunal de "
                                            "Contas desta Licitação."),
                             QStringLiteral("INFORME NO MODULO COMPRAS MENU 04. LICITAÇÕES > 04.05. FASES DA "
@@ -289,15 +305,16 @@ void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                                            "Preencher Campos > Eventos > Documento. OBS. (F2) Seleciona "
                                            "Interposição de Recurso."));
             }
-            if (vazio("TP_DOCUMENTO_AUTOR"))
+            if (vazio(evento::TP_DOCUMENTO_AUTOR))
                 a.GravaErro(QStringLiteral("20303"), idFornecedor,
                             QStringLiteral("Tipo do Documento do autor não Informado."), solFornecedor);
-            if (vazio("NR_DOCUMENTO_AUTOR"))
+            if (vazio(evento::NR_DOCUMENTO_AUTOR))
                 a.GravaErro(QStringLiteral("20303"), idFornecedor,
                             QStringLiteral("Número do Documento do autor não Informado."), solFornecedor);
         }
-        a.registro(LinhaEVENTO_LIC(r, ctx.Layout));
-    }
+        a.adia(LinhaEVENTO_LIC(r, ctx.Layout));
+    });
+    a.escreveAdiados();
     a.fecha();
 }
 

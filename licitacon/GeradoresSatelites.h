@@ -20,7 +20,7 @@ class TdmLicitacon;
 // LicAno or later, with a document-bearing event, not sent, of the scope,
 // PRD, PRI and RPO left out; ordered by modality, year and number.
 db::Sql ConsultaLICITANTE(const ContextoLicitaCon &ctx);
-QString LinhaLICITANTE(const db::Row &r);
+QString LinhaLICITANTE(const db::LinhaTipada &r);
 // Writes LICITANTE.txt with its checks (LCE04, LCE05, LCE08).
 void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
@@ -30,7 +30,7 @@ void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx);
 // siapc is QORVA_PARAM.SIAPC: "F" writes the resource code, any other value
 // the resource group's third character and the resource code.
-QString LinhaDOTACAO_LIC(const db::Row &r, const QString &siapc);
+QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, const QString &siapc);
 // Writes DOTACAO_LIC.txt with its checks (LDT04 to LDT06).
 void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
@@ -39,7 +39,7 @@ void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 // of the scope; ordered by publication vehicle, year and number.
 db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx);
 // The record line of one row for a layout version ("1.3", "1.4", "1.4A").
-QString LinhaEVENTO_LIC(const db::Row &r, const QString &layout);
+QString LinhaEVENTO_LIC(const db::LinhaTipada &r, const QString &layout);
 // Writes EVENTO_LIC.txt with the appeal checks (20303).
 void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
