@@ -99,6 +99,24 @@ void PreparaEventosLicitacoes(db::Database &db, const QDate &fim)
                        {fim, fim}));
 }
 
+namespace {
+
+// The run's send rows (z) with a document-bearing event and not yet sent,
+// with their procurement (b, when asked) and its last bidding session (ss),
+// the sessions grouped in one pass.
+db::Sql ComUltimaSessao(bool comProcesso)
+{
+    return QStringLiteral(" FROM QORVA_LC_EVENTOS e "
+                          "INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC ") +
+           QString(comProcesso ? QStringLiteral("INNER JOIN CADLIC b ON b.NUMLIC = z.NUMLIC ") : QString()) +
+           QStringLiteral("INNER JOIN (SELECT x.NUMLIC, MAX(x.SESSAO) AS SESSAO FROM CADLIC_SESSAO x "
+                          "GROUP BY x.NUMLIC) ss ON ss.NUMLIC = ") +
+           QString(comProcesso ? QStringLiteral("b") : QStringLiteral("z")) +
+           QStringLiteral(".NUMLIC WHERE e.COM_DOCUMENTO = 'S' AND ") + CondicaoNaoEnviado(QStringLiteral("z"));
+}
+
+} // namespace
+
 void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
 {
     PreparaEventosLicitacoes(db, fim);
@@ -133,13 +151,7 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_PROPOSTAS (NLICITACAO, NUMLIC, SESSAO, NIVEL) "
                               "SELECT z.NLICITACAO, b.NUMLIC, ss.SESSAO, ") +
                NivelJulgamentoSql(QStringLiteral("b")) +
-               QStringLiteral(" FROM QORVA_LC_EVENTOS e "
-                              "INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC "
-                              "INNER JOIN CADLIC b ON b.NUMLIC = z.NUMLIC "
-                              "INNER JOIN (SELECT x.NUMLIC, MAX(x.SESSAO) AS SESSAO FROM CADLIC_SESSAO x "
-                              "GROUP BY x.NUMLIC) ss ON ss.NUMLIC = b.NUMLIC "
-                              "WHERE e.COM_DOCUMENTO = 'S' AND ") +
-               CondicaoNaoEnviado(QStringLiteral("z")) +
+               ComUltimaSessao(true) +
                db::Sql(QStringLiteral(" AND b.DTREAL <= ? AND b.ESPECIETCE NOT IN (10, 11, 13)"), {fim}));
     // The bidders the proposal files accept: active or inactive in some
     // session of the procurement.
@@ -172,13 +184,8 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
     db.execute(QStringLiteral("DELETE FROM QORVA_LC_SESSOES"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_SESSOES (NLICITACAO, NUMLIC, SESSAO, SESSAO_STATUS) "
                               "SELECT z.NLICITACAO, z.NUMLIC, ss.SESSAO, "
-                              "(SELECT MAX(y.SESSAO) FROM CADPRO_STATUS y WHERE y.NUMLIC = z.NUMLIC) "
-                              "FROM QORVA_LC_EVENTOS e "
-                              "INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC "
-                              "INNER JOIN (SELECT x.NUMLIC, MAX(x.SESSAO) AS SESSAO FROM CADLIC_SESSAO x "
-                              "GROUP BY x.NUMLIC) ss ON ss.NUMLIC = z.NUMLIC "
-                              "WHERE e.COM_DOCUMENTO = 'S' AND ") +
-               CondicaoNaoEnviado(QStringLiteral("z")));
+                              "(SELECT MAX(y.SESSAO) FROM CADPRO_STATUS y WHERE y.NUMLIC = z.NUMLIC)") +
+               ComUltimaSessao(false));
     // The procurements of the lote and item files, with what each of their
     // rows would otherwise look up again: the last session (sessions grouped
     // in one pass), the latest event's phase and the way it is judged.
@@ -187,13 +194,7 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                               "SELECT z.NLICITACAO, b.NUMLIC, ss.SESSAO, e.TIPO_FASE, "
                               "CASE WHEN COALESCE(b.DISCR7, '') LIKE '%GLOBAL%' THEN 'S' ELSE 'N' END, ") +
                NivelJulgamentoSql(QStringLiteral("b")) +
-               QStringLiteral(" FROM QORVA_LC_EVENTOS e "
-                              "INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC "
-                              "INNER JOIN CADLIC b ON b.NUMLIC = z.NUMLIC "
-                              "INNER JOIN (SELECT x.NUMLIC, MAX(x.SESSAO) AS SESSAO FROM CADLIC_SESSAO x "
-                              "GROUP BY x.NUMLIC) ss ON ss.NUMLIC = b.NUMLIC "
-                              "WHERE e.COM_DOCUMENTO = 'S' AND ") +
-               CondicaoNaoEnviado(QStringLiteral("z")) + db::Sql(QStringLiteral(" AND b.DATAE <= ?"), {fim}));
+               ComUltimaSessao(true) + db::Sql(QStringLiteral(" AND b.DATAE <= ?"), {fim}));
 }
 
 QString CampoLicitaCon(const QString &valor)
