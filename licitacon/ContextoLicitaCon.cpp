@@ -120,17 +120,15 @@ db::Sql ComUltimaSessao(bool comProcesso)
 void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
 {
     PreparaEventosLicitacoes(db, fim);
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_CONTRATOS"));
+    // Each table of the run starts empty (a connection may run twice).
+    for (const char *tabela : {"CONTRATOS", "DOCUMENTOS", "ORCAMENTOS", "MEMBROS", "VIGENTES", "PRIMEIRO_VENCEDOR",
+                               "PROPOSTAS", "PARTICIPANTES", "LICITANTES", "VENCEDORES", "SESSOES", "LOTE_ITEM"})
+        db.execute(QStringLiteral("DELETE FROM QORVA_LC_") + QLatin1String(tabela));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_CONTRATOS (CONTRATO) "
                               "SELECT DISTINCT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND "
                               "x.CONTRATO IS NOT NULL AND x.TIPO_DOCUMENTO IS NOT NULL AND x.TIPO_DOCUMENTO <> ''"));
     // The keys the statements would otherwise look up by a column without an
     // index, each set in one pass over its table.
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_DOCUMENTOS"));
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_ORCAMENTOS"));
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_MEMBROS"));
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_VIGENTES"));
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_PRIMEIRO_VENCEDOR"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_DOCUMENTOS (CODEVENTO, CODDOCUMENTO) "
                               "SELECT b.CODEVENTO, b.CODDOCUMENTO FROM QORVA_DOCUMENTO b WHERE b.CODEVENTO IS NOT NULL"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_ORCAMENTOS (NUMLIC, ID_CADORC) "
@@ -147,7 +145,6 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                        {fim, fim, fim}));
     // The procurements the proposal files start from, each with its last
     // bidding session (sessions grouped in one pass) and its judgement level.
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_PROPOSTAS"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_PROPOSTAS (NLICITACAO, NUMLIC, SESSAO, NIVEL) "
                               "SELECT z.NLICITACAO, b.NUMLIC, ss.SESSAO, ") +
                NivelJulgamentoSql(QStringLiteral("b")) +
@@ -155,15 +152,12 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                db::Sql(QStringLiteral(" AND b.DTREAL <= ? AND b.ESPECIETCE NOT IN (10, 11, 13)"), {fim}));
     // The bidders the proposal files accept: active or inactive in some
     // session of the procurement.
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_PARTICIPANTES"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_PARTICIPANTES (NUMLIC, CODIF) "
                               "SELECT DISTINCT x.NUMLIC, x.CODIF FROM PROLICS x "
                               "WHERE COALESCE(x.STATUS, 'A') IN ('A', 'I')"));
     // The lote and item files' winners: each procurement's lowest-coded
     // active bidder, and each item's or lote's among those with a final price
     // of their own session marked SUBEM 1 (found by the bidder's key).
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_LICITANTES"));
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_VENCEDORES"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_LICITANTES (NUMLIC, CODIF) "
                               "SELECT x.NUMLIC, MIN(x.CODIF) FROM PROLICS x WHERE COALESCE(x.STATUS, 'A') = 'A' "
                               "GROUP BY x.NUMLIC"));
@@ -181,7 +175,6 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
     // Each send row's procurement, last bidding session and last session of
     // item statuses, for the run's procurements with a document-bearing event
     // not yet sent.
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_SESSOES"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_SESSOES (NLICITACAO, NUMLIC, SESSAO, SESSAO_STATUS) "
                               "SELECT z.NLICITACAO, z.NUMLIC, ss.SESSAO, "
                               "(SELECT MAX(y.SESSAO) FROM CADPRO_STATUS y WHERE y.NUMLIC = z.NUMLIC)") +
@@ -189,7 +182,6 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
     // The procurements of the lote and item files, with what each of their
     // rows would otherwise look up again: the last session (sessions grouped
     // in one pass), the latest event's phase and the way it is judged.
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_LOTE_ITEM"));
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_LOTE_ITEM (NLICITACAO, NUMLIC, SESSAO, TIPO_FASE, EM_GLOBAL, NIVEL) "
                               "SELECT z.NLICITACAO, b.NUMLIC, ss.SESSAO, e.TIPO_FASE, "
                               "CASE WHEN COALESCE(b.DISCR7, '') LIKE '%GLOBAL%' THEN 'S' ELSE 'N' END, ") +
