@@ -10,6 +10,7 @@
 #include "Encerramento.h"
 #include "Inicio.h"
 #include "Janelas.h"
+#include "MotorEmbutido.h"
 #include "MessageSink.h"
 #include "Principal.h"
 #include "TrataErro.h"
@@ -41,6 +42,9 @@ public:
 
 int executaPrograma(int argc, char *argv[], const std::function<void(Tdm &, TFrmPrincipalRS &)> &aposAbrir)
 {
+    // It changes the environment, so before any thread starts (it starts
+    // none itself).
+    motor::prepara();
     // Before any thread starts: every thread made later leaves the signals
     // to the program.
     encerramento::instala();

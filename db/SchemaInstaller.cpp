@@ -1,6 +1,7 @@
 #include "SchemaInstaller.h"
 
 #include "Database.h"
+#include "MotorEmbutido.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -90,6 +91,7 @@ QString statusText(const ISC_STATUS *status);
 
 void createDatabase(const QString &path)
 {
+    motor::prepara();
     ISC_STATUS_ARRAY status{};
     isc_db_handle dbh = 0;
     isc_tr_handle trh = 0;
@@ -123,6 +125,7 @@ class RawAttachment {
 public:
     RawAttachment(const QString &path, const QString &user, const QString &password)
     {
+        motor::prepara();
         const std::string p = toWin1252Std(path);
         std::string dpb;
         dpb += static_cast<char>(isc_dpb_version1);

@@ -2,6 +2,7 @@
 
 #include "Configuracao.h"
 #include "Encerramento.h"
+#include "MotorEmbutido.h"
 #include "Win1252.h"
 
 #include <soci/firebird/soci-firebird.h>
@@ -582,6 +583,7 @@ std::string parametrosConexao(const QString &user, const QString &password, int 
 QString sondaConexao(const QString &location, const QString &user, const QString &password)
 {
     // The client API itself: the driver has no way to pass the connect timeout.
+    motor::prepara();
     const int limite = limiteEsperaConexao();
     const std::string dpb = parametrosConexao(user, password, limite);
     // The file name in the system's own encoding, as the connection passes it.
@@ -646,6 +648,7 @@ Database::~Database()
 void Database::open(const QString &location, const QString &user, const QString &password)
 {
     close();
+    motor::prepara();
     // The suite names its database files without regard to case (its
     // machines run Windows): a local file is found whatever its case here.
     // The client takes the file name in the system's own encoding (the one

@@ -1,0 +1,153 @@
+#include "MotorEmbutido.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <mutex>
+
+namespace qorva::motor {
+
+namespace {
+
+const QString kConfiguracao = QStringLiteral("firebird.conf");
+// The character sets' module finds itself by its real path and refuses to
+// serve a folder it was not loaded from: it and its list are copied, not
+// linked.
+const QString kConjuntosCaracteres = QStringLiteral("intl");
+
+// The system's configuration without its own sort limit, then the program's.
+QByteArray configuracao(const QString &raizSistema)
+{
+    QByteArray texto;
+    QFile f(QDir(raizSistema).filePath(kConfiguracao));
+    if (f.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> linhas = f.readAll().split('\n');
+        for (const QByteArray &linha : linhas) {
+            const QByteArray chave = linha.trimmed().split('=').value(0).trimmed().toLower();
+            if (chave == "tempcachelimit")
+                continue;
+            texto += linha + '\n';
+        }
+    }
+    texto += "\n# The program's embedded engine: sorts keep at most this much in memory, the rest in\n"
+             "# temporary files, so that the program's memory does not follow the size of a run.\n"
+             "TempCacheLimit = ";
+    texto += kLimiteOrdenacao;
+    texto += '\n';
+    return texto;
+}
+
+QStringList entradas(const QDir &d)
+{
+    return d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Names the folder by what it holds, so that a changed system installation
+// gets a folder of its own instead of stale copies.
+QString impressao(const QString &raizSistema, const QByteArray &conf)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(QFileInfo(raizSistema).canonicalFilePath().toUtf8());
+    h.addData(conf);
+    const QDir intl(QDir(raizSistema).filePath(kConjuntosCaracteres));
+    for (const QString &nome : entradas(intl)) {
+        const QFileInfo fi(intl.filePath(nome));
+        h.addData(nome.toUtf8());
+        h.addData(QByteArray::number(fi.size()));
+        h.addData(QByteArray::number(fi.lastModified().toMSecsSinceEpoch()));
+    }
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
+bool grava(const QString &caminho, const QByteArray &texto)
+{
+    QSaveFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size() && f.commit();
+}
+
+bool copiaConjuntos(const QDir &origem, const QDir &destino)
+{
+    if (!QDir().mkpath(destino.path()))
+        return false;
+    for (const QString &nome : entradas(origem)) {
+        const QFileInfo fi(origem.filePath(nome));
+        if (!fi.isFile())
+            continue;
+        if (!QFile::copy(fi.canonicalFilePath(), destino.filePath(nome)))
+            return false;
+    }
+    return true;
+}
+
+// Everything but the configuration and the character sets is the system's,
+// linked.
+bool preenche(const QString &raizSistema, const QByteArray &conf, const QDir &pasta)
+{
+    const QDir sistema(raizSistema);
+    if (!grava(pasta.filePath(kConfiguracao), conf))
+        return false;
+    for (const QString &nome : entradas(sistema)) {
+        if (nome == kConfiguracao)
+            continue;
+        const bool feito = nome == kConjuntosCaracteres
+                               ? copiaConjuntos(QDir(sistema.filePath(nome)), QDir(pasta.filePath(nome)))
+                               : QFile::link(sistema.absoluteFilePath(nome), pasta.filePath(nome));
+        if (!feito)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString montaRaiz(const QString &raizSistema, const QString &pastaCache)
+{
+    const QDir sistema(raizSistema);
+    if (raizSistema.isEmpty() || !sistema.exists(QStringLiteral("plugins")))
+        return {};
+    const QByteArray conf = configuracao(raizSistema);
+    const QString destino = QDir(pastaCache).absoluteFilePath(QStringLiteral("firebird-") + impressao(raizSistema, conf));
+    if (QFileInfo::exists(QDir(destino).filePath(kConfiguracao)))
+        return destino;
+    if (!QDir().mkpath(pastaCache))
+        return {};
+    // Built aside and renamed into place whole: a process starting at the
+    // same time sees either no folder or a complete one.
+    QTemporaryDir obra(QDir(pastaCache).filePath(QStringLiteral("firebird-obra-XXXXXX")));
+    if (!obra.isValid() || !preenche(raizSistema, conf, QDir(obra.path())))
+        return {};
+    if (QDir().rename(obra.path(), destino)) {
+        obra.setAutoRemove(false);
+        return destino;
+    }
+    // Another process got there first.
+    return QFileInfo::exists(QDir(destino).filePath(kConfiguracao)) ? destino : QString();
+}
+
+QString prepara()
+{
+    static std::once_flag feito;
+    static QString pasta;
+    std::call_once(feito, [] {
+        if (qEnvironmentVariableIsSet("FIREBIRD")) {
+            pasta = qEnvironmentVariable("FIREBIRD");
+            return;
+        }
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty())
+            return;
+        pasta = montaRaiz(QStringLiteral(QORVA_FIREBIRD_ROOT), cache + QStringLiteral("/qorva"));
+        if (!pasta.isEmpty())
+            qputenv("FIREBIRD", QFile::encodeName(pasta));
+    });
+    return pasta;
+}
+
+} // namespace qorva::motor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// The embedded database engine's own configuration.
+//
+// The engine runs inside this program when a database is opened by its file
+// path, and it reads its configuration once, from the folder named by the
+// FIREBIRD variable (the system's installation when unset). The system's
+// settings are the server's: among them the memory every sort may keep before
+// it spills to temporary files, 64 MB for the whole process by default. A run
+// sorts wide rows, so the program's memory would follow its data up to that
+// bound. The program therefore points the client, before its first use, at a
+// folder of its own: the system's configuration with that one limit lowered,
+// and the system's engine, plug-ins and messages. Sorted rows come out in the
+// same order whatever the limit; only where the sort keeps them changes.
+namespace qorva::motor {
+
+// The in-memory sort space the program gives its embedded engine.
+inline constexpr const char *kLimiteOrdenacao = "8M";
+
+// Builds, when absent, the program's folder for the engine from the system's
+// installation `raizSistema`, under `pastaCache`, and returns it. A folder
+// already there with the same contents is used as it is, so that processes
+// starting together share one. Empty when it could not be built: the
+// system's own configuration is then used as before.
+QString montaRaiz(const QString &raizSistema, const QString &pastaCache);
+
+// Once per process, before the database client's first use: points it at the
+// folder montaRaiz builds in the user's cache. A FIREBIRD variable already
+// set (an installation of the user's choice) is left as it is. The program
+// calls it before its threads start, as it changes the environment; the
+// database layer calls it before every connection, for the tools and tests.
+// Returns the folder the client reads.
+QString prepara();
+
+} // namespace qorva::motor

@@ -1,0 +1,153 @@
+#include "MotorEmbutido.h"
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qorva;
+
+namespace {
+
+// Whether the user named an installation before the program ran.
+const bool instalacaoDoUsuario = qEnvironmentVariableIsSet("FIREBIRD");
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void grava(const QString &caminho, const QByteArray &texto)
+{
+    QDir().mkpath(QFileInfo(caminho).path());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(texto), texto.size());
+}
+
+// A system installation as the engine's package lays it out: a
+// configuration with its own sort limit, plug-ins, messages, and character
+// sets whose list is a link elsewhere.
+struct Instalacao {
+    QTemporaryDir dir;
+    QString raiz() const { return dir.path() + QStringLiteral("/sistema"); }
+    Instalacao()
+    {
+        grava(raiz() + "/firebird.conf", "# comentario\nRemoteBindAddress = localhost\n  TempCacheLimit = 1G\n"
+                                         "DefaultDbCachePages = 4096\n");
+        grava(raiz() + "/plugins/libEngine12.so", "motor");
+        grava(raiz() + "/firebird.msg", "mensagens");
+        grava(dir.path() + "/etc/fbintl.conf", "intl_module = fbintl {}\n");
+        grava(raiz() + "/intl/libfbintl.so", "conjuntos");
+        QFile::link(dir.path() + "/etc/fbintl.conf", raiz() + "/intl/fbintl.conf");
+    }
+};
+
+} // namespace
+
+TEST(MotorEmbutido, TheProgramsFolderKeepsTheSystemsSettingsAndLowersOnlyTheSortLimit)
+{
+    Instalacao sistema;
+    const QString cache = sistema.dir.path() + "/cache";
+    const QString pasta = motor::montaRaiz(sistema.raiz(), cache);
+    ASSERT_FALSE(pasta.isEmpty());
+    EXPECT_TRUE(pasta.startsWith(cache + "/firebird-"));
+
+    const QByteArray conf = le(pasta + "/firebird.conf");
+    EXPECT_TRUE(conf.contains("RemoteBindAddress = localhost\n"));
+    EXPECT_TRUE(conf.contains("DefaultDbCachePages = 4096\n"));
+    EXPECT_FALSE(conf.contains("1G"));
+    EXPECT_EQ(conf.count("TempCacheLimit"), 1);
+    EXPECT_TRUE(conf.endsWith(QByteArray("TempCacheLimit = ") + motor::kLimiteOrdenacao + "\n"));
+
+    // The engine and its messages are the system's own files.
+    EXPECT_EQ(QFileInfo(pasta + "/plugins").symLinkTarget(), QFileInfo(sistema.raiz() + "/plugins").absoluteFilePath());
+    EXPECT_EQ(le(pasta + "/plugins/libEngine12.so"), "motor");
+    EXPECT_EQ(le(pasta + "/firebird.msg"), "mensagens");
+    // The character sets are copies, their list read through its link.
+    for (const auto &[nome, conteudo] : {std::pair{"libfbintl.so", QByteArray("conjuntos")},
+                                         std::pair{"fbintl.conf", QByteArray("intl_module = fbintl {}\n")}}) {
+        const QFileInfo copia(pasta + "/intl/" + nome);
+        EXPECT_TRUE(copia.isFile() && !copia.isSymLink()) << nome;
+        EXPECT_EQ(le(copia.filePath()), conteudo) << nome;
+    }
+    // Nothing left of the building.
+    EXPECT_EQ(QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+TEST(MotorEmbutido, TheFolderIsBuiltOnceAndAgainOnlyWhenTheSystemChanges)
+{
+    Instalacao sistema;
+    const QString cache = sistema.dir.path() + "/cache";
+    const QString primeira = motor::montaRaiz(sistema.raiz(), cache);
+    ASSERT_FALSE(primeira.isEmpty());
+    // A second process finds it complete and uses it as it is.
+    grava(primeira + "/marca", "x");
+    EXPECT_EQ(motor::montaRaiz(sistema.raiz(), cache), primeira);
+    EXPECT_TRUE(QFileInfo::exists(primeira + "/marca"));
+
+    // An updated engine package gets a folder of its own, not stale copies.
+    grava(sistema.raiz() + "/intl/libfbintl.so", "conjuntos novos");
+    const QString nova = motor::montaRaiz(sistema.raiz(), cache);
+    ASSERT_FALSE(nova.isEmpty());
+    EXPECT_NE(nova, primeira);
+    EXPECT_EQ(le(nova + "/intl/libfbintl.so"), "conjuntos novos");
+}
+
+TEST(MotorEmbutido, WithoutAnInstallationOrAPlaceForTheFolderTheSystemsOwnIsKept)
+{
+    Instalacao sistema;
+    QTemporaryDir vazio;
+    EXPECT_TRUE(motor::montaRaiz(vazio.path(), sistema.dir.path() + "/cache").isEmpty());
+    EXPECT_TRUE(motor::montaRaiz(QString(), sistema.dir.path() + "/cache").isEmpty());
+    // The cache's place is a file: nothing can be built under it.
+    grava(sistema.dir.path() + "/arquivo", "x");
+    EXPECT_TRUE(motor::montaRaiz(sistema.raiz(), sistema.dir.path() + "/arquivo/cache").isEmpty());
+}
+
+// The engine this process runs reads the program's folder: its character
+// sets are loaded from there, and a sort far wider than the memory it may
+// keep comes out whole and in order through its temporary files.
+TEST(MotorEmbutido, TheEmbeddedEngineRunsOnTheProgramsFolder)
+{
+    test::TestDatabase t;
+    const QString pasta = motor::prepara();
+    if (instalacaoDoUsuario) {
+        EXPECT_EQ(pasta, qEnvironmentVariable("FIREBIRD"));
+        GTEST_SKIP() << "FIREBIRD definido pelo usuário";
+    }
+    ASSERT_FALSE(pasta.isEmpty());
+    EXPECT_TRUE(pasta.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)));
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD"), pasta);
+    EXPECT_TRUE(le("/proc/self/maps").contains(QFile::encodeName(pasta + "/intl/libfbintl.so")));
+
+    // Only the database's owner creates tables.
+    db::Database db;
+    db.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    db.execute(QStringLiteral("CREATE TABLE LARGAS (N INTEGER NOT NULL, TEXTO VARCHAR(1000) CHARACTER SET WIN1252)"));
+    // 16,000 rows of 1,000 characters: about twice the memory the sort may keep.
+    QString digitos = QStringLiteral("(SELECT 0 AS X FROM RDB$DATABASE");
+    for (int d = 1; d <= 9; ++d)
+        digitos += QStringLiteral(" UNION ALL SELECT %1 FROM RDB$DATABASE").arg(d);
+    digitos += QLatin1Char(')');
+    db.execute(QStringLiteral("INSERT INTO LARGAS SELECT MOD(K * 7919, 16000), RPAD('AÇÃO ' || K, 1000, 'É') FROM "
+                              "(SELECT A.X + 10 * B.X + 100 * C.X + 1000 * D.X + 10000 * E.X AS K "
+                              "FROM %1 A, %1 B, %1 C, %1 D, %1 E) WHERE K < 16000")
+                   .arg(digitos));
+    int lidas = 0, anterior = 16000;
+    bool emOrdem = true, inteiras = true;
+    db.percorre(QStringLiteral("SELECT N, TEXTO FROM LARGAS ORDER BY N DESC"), [&](const db::LinhaTipada &r) {
+        emOrdem = emOrdem && r.integer(0) == anterior - 1;
+        anterior = r.integer(0);
+        inteiras = inteiras && r.text(1).size() == 1000 && r.text(1).startsWith(QStringLiteral("AÇÃO "));
+        ++lidas;
+    });
+    EXPECT_EQ(lidas, 16000);
+    EXPECT_TRUE(emOrdem);
+    EXPECT_TRUE(inteiras);
+}
