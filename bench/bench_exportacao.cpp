@@ -376,6 +376,8 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     setProgramFolder(home);
     Tdm dm;
     licitacon::TdmLicitacon lic(dm);
+    // A benchmark: the user's window settings are not its to change.
+    lic.arquivoConfiguracao.clear();
     Cronometro cron;
     lic.setObservador(&cron);
     licitacon::PedidoLicitaCon pedido;
