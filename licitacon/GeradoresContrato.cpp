@@ -314,7 +314,7 @@ db::Sql ConsultaEVENTO_CON(const ContextoLicitaCon &ctx)
             const QString nrRegistro = v.apostilaOuAditivo
                                            ? QStringLiteral("CAST(REPLACE(%1.TERMO, '/', '') AS VARCHAR(20))").arg(reg)
                                            : QStringLiteral("CAST('' AS VARCHAR(20))");
-            m += QStringLiteral("SELECT DISTINCT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
+            m += QStringLiteral("SELECT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
                  QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
                  QStringLiteral(" AS ANO_LICITACAO, a.DT_EVENTO, ") + tipo + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
                  numeroContrato(ctx, QStringLiteral("e")) +
@@ -384,7 +384,7 @@ db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx)
     for (Ramo ramo : {Ramo::P, Ramo::S}) {
         if (ramo == Ramo::S)
             m += QStringLiteral(" UNION ");
-        m += QStringLiteral("SELECT DISTINCT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
+        m += QStringLiteral("SELECT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
              QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
              QStringLiteral(" AS ANO_LICITACAO, b.ARQDIGITAL, b.TPARQDIGITAL, ") +
              numeroContrato(ctx, QStringLiteral("e")) +
