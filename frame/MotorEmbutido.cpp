@@ -1,12 +1,13 @@
 #include "MotorEmbutido.h"
 
+#include "ArquivoSaida.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -66,10 +67,16 @@ QString impressao(const QString &raizSistema, const QByteArray &conf)
     return QString::fromLatin1(h.result().toHex().left(16));
 }
 
-bool grava(const QString &caminho, const QByteArray &texto)
+// Through the program's one checked writer; a failure only means the
+// folder cannot be built.
+bool grava(const QString &caminho, const QByteArray &conteudo)
 {
-    QSaveFile f(caminho);
-    return f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size() && f.commit();
+    try {
+        GravaArquivo(caminho, conteudo);
+        return true;
+    } catch (const ErroGravacao &) {
+        return false;
+    }
 }
 
 bool copiaConjuntos(const QDir &origem, const QDir &destino)
@@ -80,7 +87,8 @@ bool copiaConjuntos(const QDir &origem, const QDir &destino)
         const QFileInfo fi(origem.filePath(nome));
         if (!fi.isFile())
             continue;
-        if (!QFile::copy(fi.canonicalFilePath(), destino.filePath(nome)))
+        QFile origemArquivo(fi.canonicalFilePath());
+        if (!origemArquivo.open(QIODevice::ReadOnly) || !grava(destino.filePath(nome), origemArquivo.readAll()))
             return false;
     }
     return true;
