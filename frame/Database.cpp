@@ -1134,15 +1134,14 @@ void Database::esqueceTransacao()
     objetos_->handle = 0;
 }
 
-namespace {
-
 // A transaction started through the connection's object, handed to the
 // driver by its handle. A read-only snapshot, or the server's default kind.
-void iniciaTransacao(Firebird::IAttachment *conexao, bool leituraInstantanea, Firebird::ITransaction *&objeto,
-                     isc_tr_handle &handle)
+void Database::iniciaTransacao(bool leituraInstantanea)
 {
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+    isc_tr_handle &doDriver = backendDe(session()).*membroHandle(HandleTransacao{});
     EstadoObjetos estado;
+    Firebird::IAttachment *conexao = objetos_->conexao;
     Firebird::ITransaction *t = leituraInstantanea
                                     ? conexao->startTransaction(estado.ptr(), sizeof tpb, tpb)
                                     : conexao->startTransaction(estado.ptr(), 0, nullptr);
@@ -1154,20 +1153,16 @@ void iniciaTransacao(Firebird::IAttachment *conexao, bool leituraInstantanea, Fi
         throwStatus(status);
     }
     t->addRef();
-    objeto = t;
-    handle = h;
+    objetos_->transacao = t;
+    objetos_->handle = h;
+    doDriver = h;
 }
-
-} // namespace
 
 void Database::garanteTransacao()
 {
     esqueceTransacao();
-    isc_tr_handle &h = backendDe(session()).*membroHandle(HandleTransacao{});
-    if (h)
-        return;
-    iniciaTransacao(objetos_->conexao, false, objetos_->transacao, objetos_->handle);
-    h = objetos_->handle;
+    if (!(backendDe(session()).*membroHandle(HandleTransacao{})))
+        iniciaTransacao(false);
 }
 
 soci::session &Database::sessaoEmTransacao()
@@ -1182,9 +1177,7 @@ void Database::begin(bool readOnlySnapshot)
     try {
         session().commit();
         esqueceTransacao();
-        isc_tr_handle &h = backendDe(session()).*membroHandle(HandleTransacao{});
-        iniciaTransacao(objetos_->conexao, readOnlySnapshot, objetos_->transacao, objetos_->handle);
-        h = objetos_->handle;
+        iniciaTransacao(readOnlySnapshot);
     } catch (const DbError &) {
         throw;
     } catch (const std::exception &e) {

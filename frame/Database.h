@@ -162,6 +162,8 @@ private:
     // Starts a transaction of this layer's when none is running, so that the
     // driver never starts one of its own.
     void garanteTransacao();
+    // Starts one through the connection's object and hands it to the driver.
+    void iniciaTransacao(bool leituraInstantanea);
     // Forgets the object of a transaction the driver has ended.
     void esqueceTransacao();
     soci::session &sessaoEmTransacao();
