@@ -2,8 +2,9 @@
 // the LicitaCon run to 31/12 of the large generated municipality, each file
 // against a floor measured in the same run: the server-side execution of a
 // plain scan of the table the file mainly reads (the journal's with both its
-// amounts summed) plus the writing of its bytes, each run and each writing
-// after the dirty pages of what came before were written out. LicitaCon is
+// amounts summed, the documents' with every blob read) plus the writing of
+// its bytes, each run and each writing after the dirty pages of what came
+// before were written out. LicitaCon is
 // also run on three times the procurement volume, with and without the
 // indexes the suite's schema adds for its joins.
 // Each run works on a fresh copy of the data (the LicitaCon run marks what it
@@ -193,14 +194,37 @@ void esvaziaEscritas()
     ::sync();
 }
 
+// The table's blob columns: a count reads none of their pages.
+QStringList colunasBlob(db::Database &db, const QString &tabela)
+{
+    QStringList colunas;
+    db.forEach({QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS rf "
+                               "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                               "WHERE rf.RDB$RELATION_NAME = ? AND f.RDB$FIELD_TYPE = 261 "
+                               "ORDER BY rf.RDB$FIELD_POSITION"),
+                {tabela}},
+               [&](const db::Row &r) { colunas << r.text(0); });
+    return colunas;
+}
+
 // The server-side execution of a plain scan of a table: every row is read by
 // the engine, one row comes back. The journal's full scan also reads both
-// amounts, as the figure its files are weighed against was taken.
+// amounts, as the figure its files are weighed against was taken; likewise a
+// table with blob columns (the attached documents) has every blob read to
+// its last byte, which the engine does by walking all of the blob's pages,
+// without handing any of it to the client.
 double varredura(db::Database &db, const QString &tabela)
 {
-    const QString consulta = tabela == QLatin1String("CONDIA_TCE")
-                                 ? QStringLiteral("SELECT COUNT(*), SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE")
-                                 : QStringLiteral("SELECT COUNT(*) FROM ") + tabela;
+    QString consulta;
+    if (tabela == QLatin1String("CONDIA_TCE")) {
+        consulta = QStringLiteral("SELECT COUNT(*), SUM(DEBIT), SUM(CREDI) FROM CONDIA_TCE");
+    } else {
+        consulta = QStringLiteral("SELECT COUNT(*)");
+        for (const QString &c : colunasBlob(db, tabela))
+            consulta += QStringLiteral(", SUM(OCTET_LENGTH(SUBSTRING(%1 FROM MAXVALUE(OCTET_LENGTH(%1), 1) FOR 1)))")
+                            .arg(c);
+        consulta += QStringLiteral(" FROM ") + tabela;
+    }
     return segundos([&] { db.first(consulta); });
 }
 
@@ -396,9 +420,11 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     r.picoKb = cron.picoRunKb;
 
     db::Database &db = lic.db();
-    double varreduras = 0;
-    for (const QString &t : kTabelasLicitaCon)
+    double varreduras = 0, contagens = 0;
+    for (const QString &t : kTabelasLicitaCon) {
         varreduras += varredura(db, t);
+        contagens += contagem(db, t);
+    }
     qint64 bytes = 0, documentos = 0;
     QDirIterator it(pedido.pasta, QDir::Files);
     while (it.hasNext()) {
@@ -414,9 +440,12 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
                     static_cast<long long>(a.bytes), double(a.picoKb) / 1024);
     std::printf("execução: %.0f ms, %lld arquivos (com os documentos), %lld bytes, pico %.1f MB\n", r.tempo * 1000,
                 documentos, static_cast<long long>(bytes), double(r.picoKb) / 1024);
-    std::printf("piso: varredura das %lld tabelas %.0f ms + escrita %.0f ms = %.0f ms; razão %.2f\n",
-                static_cast<long long>(kTabelasLicitaCon.size()), varreduras * 1000, (r.piso - varreduras) * 1000,
+    const double gravacao = r.piso - varreduras;
+    std::printf("piso: varredura das %lld tabelas, documentos lidos, %.0f ms + escrita %.0f ms = %.0f ms; razão %.2f\n",
+                static_cast<long long>(kTabelasLicitaCon.size()), varreduras * 1000, gravacao * 1000,
                 r.piso * 1000, r.tempo / r.piso);
+    std::printf("(só as contagens, sem ler os documentos: %.0f ms + escrita = %.0f ms; razão %.2f)\n",
+                contagens * 1000, (contagens + gravacao) * 1000, r.tempo / (contagens + gravacao));
     return r;
 }
 
