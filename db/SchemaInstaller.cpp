@@ -5,6 +5,8 @@
 #include "Win1252.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <ibase.h>
 
@@ -207,6 +209,46 @@ void installSuiteSchema(const QString &path)
 {
     createDatabase(path);
     runScript(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), suiteSchema());
+}
+
+QStringList completeSuiteSchema(const QString &path)
+{
+    db::Database d;
+    d.open(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    QSet<QString> indices, tabelas, criadas;
+    d.forEach({QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES")},
+              [&](const db::Row &r) { indices.insert(r.text(0).toUpper()); });
+    d.forEach({QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS")},
+              [&](const db::Row &r) { tabelas.insert(r.text(0).toUpper()); });
+    static const QRegularExpression criaIndice(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\w*\\s+|DESC\\w*\\s+)?INDEX\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression criaTemporaria(
+        QStringLiteral("^\\s*CREATE\\s+GLOBAL\\s+TEMPORARY\\s+TABLE\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression concede(QStringLiteral("^\\s*GRANT\\s.*\\sON\\s+(\\w+)\\s+TO\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList feitos;
+    for (const QString &comando : splitScript(suiteSchema())) {
+        QRegularExpressionMatch m = criaIndice.match(comando);
+        if (m.hasMatch() && !indices.contains(m.captured(1).toUpper())) {
+            d.execute(comando);
+            feitos << m.captured(1).toUpper();
+            continue;
+        }
+        m = criaTemporaria.match(comando);
+        if (m.hasMatch() && !tabelas.contains(m.captured(1).toUpper())) {
+            d.execute(comando);
+            criadas.insert(m.captured(1).toUpper());
+            feitos << m.captured(1).toUpper();
+            continue;
+        }
+        // A table made here gets the suite account's rights the schema gives it.
+        m = concede.match(comando);
+        if (m.hasMatch() && criadas.contains(m.captured(1).toUpper()))
+            d.execute(comando);
+    }
+    d.close();
+    return feitos;
 }
 
 } // namespace qorva::schema

@@ -25,6 +25,12 @@ QString suiteSchema();
 // Creates the database at `path` and installs the suite schema in it.
 void installSuiteSchema(const QString &path);
 
+// Brings a database made from an earlier suite schema up to this one where
+// that leaves its data alone: the indexes and the per-connection temporary
+// tables it lacks are created, the tables with the suite account's rights.
+// Answers the names of what it created, in the schema's order.
+QStringList completeSuiteSchema(const QString &path);
+
 // The schema of the suite's definitions database (TCE_PCASP.FDB).
 QString definitionsSchema();
 

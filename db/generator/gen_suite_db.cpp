@@ -1,11 +1,15 @@
 // Writes a suite data folder with the current and the previous fiscal
-// year's databases and the configuration file that points at them.
+// year's databases and the configuration file that points at them; or, with
+// --complete, brings the databases of such a folder made by an earlier build
+// up to the current schema.
 
 #include "DataGen.h"
 #include "Database.h"
+#include "SchemaInstaller.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -21,8 +25,38 @@ int usage(const QString &problem)
     if (!problem.isEmpty())
         printErr(problem);
     printErr(QStringLiteral("Uso: gen_suite_db --size tiny|demo|large --year AAAA --out PASTA [--force] "
-                                     "[--procurement-scale K] [--uf SP|RO|GO|PI|MA|RS]"));
+                                     "[--procurement-scale K] [--uf SP|RO|GO|PI|MA|RS]\n"
+                            "     gen_suite_db --complete PASTA"));
     return 2;
+}
+
+// The exercises' databases of a data folder (ARQ<ano>/KVOL<ano>.FDB), each
+// given what the current schema has and it lacks.
+int completa(const QString &pasta)
+{
+    QStringList bancos;
+    QDirIterator it(pasta, {QStringLiteral("KVOL*.FDB")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        bancos << it.next();
+    bancos.sort();
+    if (bancos.isEmpty()) {
+        printErr(QStringLiteral("Nenhuma base (KVOL*.FDB) em %1.").arg(QDir::toNativeSeparators(pasta)));
+        return 1;
+    }
+    try {
+        for (const QString &banco : bancos) {
+            const QStringList criados = qorva::schema::completeSuiteSchema(banco);
+            std::printf("%s: %s\n", QDir::toNativeSeparators(banco).toLocal8Bit().constData(),
+                        (criados.isEmpty() ? QStringLiteral("em dia")
+                                           : QStringLiteral("criados ") + criados.join(QStringLiteral(", ")))
+                            .toLocal8Bit()
+                            .constData());
+        }
+        return 0;
+    } catch (const qorva::db::DbError &e) {
+        printErr(QStringLiteral("Erro na base de dados: ") + e.message());
+    }
+    return 1;
 }
 
 } // namespace
@@ -33,6 +67,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     qorva::datagen::Options opt;
     bool haveSize = false, haveYear = false;
+    if (args.value(0) == QLatin1String("--complete")) {
+        if (args.size() != 2 || args[1].isEmpty())
+            return usage(QStringLiteral("Informe a pasta: --complete PASTA."));
+        return completa(args[1]);
+    }
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args[i];
         auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };

@@ -1,5 +1,6 @@
 #include "DataGen.h"
 #include "Database.h"
+#include "SchemaInstaller.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -212,6 +213,54 @@ TEST(DataGen, ExistingDatabasesAreKeptUnlessForced)
     forced.force = true;
     datagen::generate(forced);
     EXPECT_EQ(contentDigest(first.currentDatabase), before);
+}
+
+TEST(DataGen, CompletingAFolderOfAnEarlierBuildAddsWhatTheSchemaGainedAndKeepsTheData)
+{
+    QTemporaryDir tmp;
+    const auto r = datagen::generate(tinyOptions(tmp.path()));
+    {
+        // A database of a build before the join index and the per-run table.
+        db::Database dono;
+        dono.open(r.currentDatabase, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.execute(QStringLiteral("DROP INDEX IX_CONTRATOS_NUMLIC"));
+        dono.execute(QStringLiteral("DROP TABLE QORVA_LC_VENCEDORES"));
+    }
+    const QByteArray antes = contentDigest(r.currentDatabase);
+
+    QProcess cli;
+    cli.start(QStringLiteral(GEN_SUITE_DB), {QStringLiteral("--complete"), tmp.path()});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    const QString saida = QString::fromLocal8Bit(cli.readAllStandardOutput());
+    EXPECT_TRUE(saida.contains(QDir::toNativeSeparators(r.currentDatabase) +
+                               QStringLiteral(": criados IX_CONTRATOS_NUMLIC, QORVA_LC_VENCEDORES")))
+        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QDir::toNativeSeparators(r.previousDatabase) + QStringLiteral(": em dia")))
+        << saida.toStdString();
+
+    EXPECT_EQ(contentDigest(r.currentDatabase), antes);
+    db::Database db;
+    db.open(r.currentDatabase);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS s JOIN RDB$INDICES i ON i.RDB$INDEX_NAME = "
+                        "s.RDB$INDEX_NAME WHERE i.RDB$INDEX_NAME = 'IX_CONTRATOS_NUMLIC' AND "
+                        "i.RDB$RELATION_NAME = 'CONTRATOS' AND s.RDB$FIELD_NAME = 'NUMLIC'"),
+              1);
+    // The suite's account fills and reads the table made again, as a run does.
+    db.execute({QStringLiteral("INSERT INTO QORVA_LC_VENCEDORES (NUMLIC, ITEMP, CODIF) VALUES (?, ?, ?)"),
+                {qint64(7), qint64(1), qint64(3)}});
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM QORVA_LC_VENCEDORES WHERE NUMLIC = 7"), 1);
+    db.close();
+
+    // Once complete, a folder stays as it is.
+    EXPECT_TRUE(schema::completeSuiteSchema(r.currentDatabase).isEmpty());
+
+    QTemporaryDir vazia;
+    QProcess semBases;
+    semBases.start(QStringLiteral(GEN_SUITE_DB), {QStringLiteral("--complete"), vazia.path()});
+    ASSERT_TRUE(semBases.waitForFinished(60000));
+    EXPECT_EQ(semBases.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(semBases.readAllStandardError()).contains(QStringLiteral("Nenhuma base")));
 }
 
 TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
