@@ -1,5 +1,6 @@
 #include "ArquivoSaida.h"
 #include "ArquivoTexto.h"
+#include "Arquivos.h"
 #include "IniFile.h"
 #include "ListaErros.h"
 
@@ -20,19 +21,6 @@ using namespace qorva;
 namespace {
 
 QString motivo(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
-
-QByteArray conteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-void escreve(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Makes every close of the files whose name ends in sufixo fail with erro,
 // for the life of the object.
@@ -105,14 +93,14 @@ TEST(ArquivoSaida, WritesEveryByteAndReplacesAnOlderFile)
 {
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("doc.pdf"));
-    escreve(caminho, QByteArray(5000, 'v'));
+    test::escreveArquivo(caminho, QByteArray(5000, 'v'));
     QByteArray bytes;
     for (int i = 0; i < 1000; ++i)
         bytes.append(char(i % 256));
     GravaArquivo(caminho, bytes);
-    EXPECT_EQ(conteudo(caminho), bytes);
+    EXPECT_EQ(test::leArquivo(caminho), bytes);
     GravaArquivo(caminho, QByteArray());
-    EXPECT_EQ(conteudo(caminho), QByteArray());
+    EXPECT_EQ(test::leArquivo(caminho), QByteArray());
 }
 
 // Settings and the error list are replaced whole or not at all: a failure
@@ -121,7 +109,7 @@ TEST(ArquivoSaida, AReplacedFileIsWholeOrUntouched)
 {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("QORVAPARAM.ini"));
-    escreve(ini, "[QORVA]\r\nCAMINHOLC=/antigo/\r\n");
+    test::escreveArquivo(ini, "[QORVA]\r\nCAMINHOLC=/antigo/\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0640), 0);
     IniFile f = IniFile::load(ini);
     f.setValue(QStringLiteral("QORVA"), QStringLiteral("CAMINHOLC"), QStringLiteral("/novo/"));
@@ -135,7 +123,7 @@ TEST(ArquivoSaida, AReplacedFileIsWholeOrUntouched)
                       QStringLiteral("Não foi possível gravar o arquivo: ") + ini + QLatin1Char('\n') + motivo(ENOSPC));
         }
     }
-    EXPECT_EQ(conteudo(ini), QByteArray("[QORVA]\r\nCAMINHOLC=/antigo/\r\n"));
+    EXPECT_EQ(test::leArquivo(ini), QByteArray("[QORVA]\r\nCAMINHOLC=/antigo/\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"QORVAPARAM.ini"});
 
     f.save(ini);
@@ -147,13 +135,13 @@ TEST(ArquivoSaida, AReplacedFileIsWholeOrUntouched)
 
     // The error list says it could not be written and keeps the older one.
     const QString xml = dir.filePath(QStringLiteral("LOG_ERROS_QORVAX.XML"));
-    escreve(xml, "anterior");
+    test::escreveArquivo(xml, "anterior");
     exportacao::ListaErros lista(exportacao::kLargurasPAD);
     {
         FalhaAoFechar falha(QStringLiteral(".XML"), EIO);
         EXPECT_FALSE(lista.salva(xml));
     }
-    EXPECT_EQ(conteudo(xml), QByteArray("anterior"));
+    EXPECT_EQ(test::leArquivo(xml), QByteArray("anterior"));
     EXPECT_TRUE(lista.salva(xml));
-    EXPECT_EQ(conteudo(xml), lista.xml());
+    EXPECT_EQ(test::leArquivo(xml), lista.xml());
 }

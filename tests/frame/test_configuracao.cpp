@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "Arquivos.h"
 #include "Configuracao.h"
 #include "IniFile.h"
 
@@ -11,13 +12,6 @@
 using namespace qorva;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 KvolSettings serverConfig()
 {
@@ -97,7 +91,7 @@ TEST(IniFile, ValuesItCannotGiveBackAreRefusedAndTheFileKept)
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("QORVAPARAM.ini");
     const QByteArray antes("[QORVA]\r\nCAMINHO_ANT=/dados/\r\nGERAPADPOR=ENTIDADE\r\n");
-    writeFile(arquivo, antes);
+    test::escreveArquivo(arquivo, antes);
     struct Caso {
         QString valor;
         QString mensagem; // a piece of the message
@@ -243,10 +237,10 @@ TEST(PastaIni, PerUserCopyOnlyWithTerminalServicesS)
     setProgramFolder(program.path());
     qputenv("APPDATA", appdata.path().toUtf8());
     qunsetenv("USERDOMAIN");
-    writeFile(program.filePath("kvol.ini"), "[KVOL]\r\nTERMINAL_SERVICES=s\r\nano=2024\r\n");
+    test::escreveArquivo(program.filePath("kvol.ini"), "[KVOL]\r\nTERMINAL_SERVICES=s\r\nano=2024\r\n");
     EXPECT_EQ(PastaIni("KVOL.INI"), program.path() + "/");
 
-    writeFile(program.filePath("kvol.ini"), "[KVOL]\r\nTERMINAL_SERVICES= S \r\nano=2024\r\n");
+    test::escreveArquivo(program.filePath("kvol.ini"), "[KVOL]\r\nTERMINAL_SERVICES= S \r\nano=2024\r\n");
     const QString perUser = appdata.path() + "/Quombery/KVOL_8/";
     EXPECT_EQ(PastaIni("KVOL.INI"), perUser);
     EXPECT_TRUE(QFile::exists(perUser + "KVOL.INI"));
@@ -256,7 +250,7 @@ TEST(PastaIni, PerUserCopyOnlyWithTerminalServicesS)
 TEST(Files, NamesMatchWithoutRegardToCase)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("Kvol.Ini"), "x");
+    test::escreveArquivo(dir.filePath("Kvol.Ini"), "x");
     EXPECT_EQ(findFileNoCase(dir.path(), "KVOL.INI"), dir.path() + "/Kvol.Ini");
     EXPECT_EQ(findFileNoCase(dir.path(), "OUTRO.TXT"), dir.path() + "/OUTRO.TXT");
     EXPECT_EQ(LeVariavelAmbiente("QORVA_VARIAVEL_QUE_NAO_EXISTE"), "");

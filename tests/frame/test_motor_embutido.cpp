@@ -1,3 +1,4 @@
+#include "Arquivos.h"
 #include "MotorEmbutido.h"
 #include "TestDatabase.h"
 
@@ -16,20 +17,6 @@ namespace {
 // Whether the user named an installation before the program ran.
 const bool instalacaoDoUsuario = qEnvironmentVariableIsSet("FIREBIRD");
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void grava(const QString &caminho, const QByteArray &texto)
-{
-    QDir().mkpath(QFileInfo(caminho).path());
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(texto), texto.size());
-}
-
 // A system installation as the engine's package lays it out: a
 // configuration with its own sort limit, plug-ins, messages, and character
 // sets whose list is a link elsewhere.
@@ -38,12 +25,13 @@ struct Instalacao {
     QString raiz() const { return dir.path() + QStringLiteral("/sistema"); }
     Instalacao()
     {
-        grava(raiz() + "/firebird.conf", "# comentario\nRemoteBindAddress = localhost\n  TempCacheLimit = 1G\n"
-                                         "DefaultDbCachePages = 4096\n");
-        grava(raiz() + "/plugins/libEngine12.so", "motor");
-        grava(raiz() + "/firebird.msg", "mensagens");
-        grava(dir.path() + "/etc/fbintl.conf", "intl_module = fbintl {}\n");
-        grava(raiz() + "/intl/libfbintl.so", "conjuntos");
+        test::escreveArquivo(raiz() + "/firebird.conf",
+                             "# comentario\nRemoteBindAddress = localhost\n  TempCacheLimit = 1G\n"
+                             "DefaultDbCachePages = 4096\n");
+        test::escreveArquivo(raiz() + "/plugins/libEngine12.so", "motor");
+        test::escreveArquivo(raiz() + "/firebird.msg", "mensagens");
+        test::escreveArquivo(dir.path() + "/etc/fbintl.conf", "intl_module = fbintl {}\n");
+        test::escreveArquivo(raiz() + "/intl/libfbintl.so", "conjuntos");
         QFile::link(dir.path() + "/etc/fbintl.conf", raiz() + "/intl/fbintl.conf");
     }
 };
@@ -58,7 +46,7 @@ TEST(MotorEmbutido, TheProgramsFolderKeepsTheSystemsSettingsAndLowersOnlyTheSort
     ASSERT_FALSE(pasta.isEmpty());
     EXPECT_TRUE(pasta.startsWith(cache + "/firebird-"));
 
-    const QByteArray conf = le(pasta + "/firebird.conf");
+    const QByteArray conf = test::leArquivo(pasta + "/firebird.conf");
     EXPECT_TRUE(conf.contains("RemoteBindAddress = localhost\n"));
     EXPECT_TRUE(conf.contains("DefaultDbCachePages = 4096\n"));
     EXPECT_FALSE(conf.contains("1G"));
@@ -67,14 +55,14 @@ TEST(MotorEmbutido, TheProgramsFolderKeepsTheSystemsSettingsAndLowersOnlyTheSort
 
     // The engine and its messages are the system's own files.
     EXPECT_EQ(QFileInfo(pasta + "/plugins").symLinkTarget(), QFileInfo(sistema.raiz() + "/plugins").absoluteFilePath());
-    EXPECT_EQ(le(pasta + "/plugins/libEngine12.so"), "motor");
-    EXPECT_EQ(le(pasta + "/firebird.msg"), "mensagens");
+    EXPECT_EQ(test::leArquivo(pasta + "/plugins/libEngine12.so"), "motor");
+    EXPECT_EQ(test::leArquivo(pasta + "/firebird.msg"), "mensagens");
     // The character sets are copies, their list read through its link.
     for (const auto &[nome, conteudo] : {std::pair{"libfbintl.so", QByteArray("conjuntos")},
                                          std::pair{"fbintl.conf", QByteArray("intl_module = fbintl {}\n")}}) {
         const QFileInfo copia(pasta + "/intl/" + nome);
         EXPECT_TRUE(copia.isFile() && !copia.isSymLink()) << nome;
-        EXPECT_EQ(le(copia.filePath()), conteudo) << nome;
+        EXPECT_EQ(test::leArquivo(copia.filePath()), conteudo) << nome;
     }
     // Nothing left of the building.
     EXPECT_EQ(QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
@@ -87,16 +75,16 @@ TEST(MotorEmbutido, TheFolderIsBuiltOnceAndAgainOnlyWhenTheSystemChanges)
     const QString primeira = motor::montaRaiz(sistema.raiz(), cache);
     ASSERT_FALSE(primeira.isEmpty());
     // A second process finds it complete and uses it as it is.
-    grava(primeira + "/marca", "x");
+    test::escreveArquivo(primeira + "/marca", "x");
     EXPECT_EQ(motor::montaRaiz(sistema.raiz(), cache), primeira);
     EXPECT_TRUE(QFileInfo::exists(primeira + "/marca"));
 
     // An updated engine package gets a folder of its own, not stale copies.
-    grava(sistema.raiz() + "/intl/libfbintl.so", "conjuntos novos");
+    test::escreveArquivo(sistema.raiz() + "/intl/libfbintl.so", "conjuntos novos");
     const QString nova = motor::montaRaiz(sistema.raiz(), cache);
     ASSERT_FALSE(nova.isEmpty());
     EXPECT_NE(nova, primeira);
-    EXPECT_EQ(le(nova + "/intl/libfbintl.so"), "conjuntos novos");
+    EXPECT_EQ(test::leArquivo(nova + "/intl/libfbintl.so"), "conjuntos novos");
 }
 
 TEST(MotorEmbutido, WithoutAnInstallationOrAPlaceForTheFolderTheSystemsOwnIsKept)
@@ -106,7 +94,7 @@ TEST(MotorEmbutido, WithoutAnInstallationOrAPlaceForTheFolderTheSystemsOwnIsKept
     EXPECT_TRUE(motor::montaRaiz(vazio.path(), sistema.dir.path() + "/cache").isEmpty());
     EXPECT_TRUE(motor::montaRaiz(QString(), sistema.dir.path() + "/cache").isEmpty());
     // The cache's place is a file: nothing can be built under it.
-    grava(sistema.dir.path() + "/arquivo", "x");
+    test::escreveArquivo(sistema.dir.path() + "/arquivo", "x");
     EXPECT_TRUE(motor::montaRaiz(sistema.raiz(), sistema.dir.path() + "/arquivo/cache").isEmpty());
 }
 
@@ -124,7 +112,7 @@ TEST(MotorEmbutido, TheEmbeddedEngineRunsOnTheProgramsFolder)
     ASSERT_FALSE(pasta.isEmpty());
     EXPECT_TRUE(pasta.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)));
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD"), pasta);
-    EXPECT_TRUE(le("/proc/self/maps").contains(QFile::encodeName(pasta + "/intl/libfbintl.so")));
+    EXPECT_TRUE(test::leArquivo("/proc/self/maps").contains(QFile::encodeName(pasta + "/intl/libfbintl.so")));
 
     // Only the database's owner creates tables.
     db::Database db;

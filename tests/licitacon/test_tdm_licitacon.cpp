@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "ArquivoSaida.h"
+#include "Arquivos.h"
 #include "BaseDados.h"
 #include "ConfiguracaoLicitaCon.h"
 #include "IniFile.h"
@@ -23,19 +24,6 @@ using exportacao::EstadoArquivo;
 using exportacao::TipoEscopo;
 
 namespace {
-
-QByteArray conteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escreve(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Stops the run once K files are complete.
 struct Parada : exportacao::ObservadorExportacao {
@@ -136,7 +124,7 @@ TEST_F(LicitaConTest, HeaderLineBytesAreExact)
     });
     lic->GERA_LICITACON(registro);
     // CNPJ digits only, the name in Windows-1252 (one byte for "Â"), CR LF.
-    EXPECT_EQ(conteudo(saidaArquivo("PESSOAS.txt")),
+    EXPECT_EQ(test::leArquivo(saidaArquivo("PESSOAS.txt")),
               QByteArray("12345678000190|01/01/2024|31/03/2024|20/03/2024|C\xC2MARA MUNICIPAL|3\r\n"
                          "1|JOS\xC9|\r\n"
                          "2|ANA|\r\n"));
@@ -164,12 +152,12 @@ TEST_F(LicitaConTest, DeferredRecordsFollowAHeaderThatCountsThem)
         a.fecha();
     });
     lic->GERA_LICITACON(registro);
-    EXPECT_EQ(conteudo(saidaArquivo(itens[0].arquivo)),
+    EXPECT_EQ(test::leArquivo(saidaArquivo(itens[0].arquivo)),
               QByteArray("12345678000190|01/01/2024|31/03/2024|20/03/2024|C\xC2MARA MUNICIPAL|4\r\n"
                          "1|JOS\xC9 DA SILVA\r\n"
                          "2|ANA MARIA\r\n"
                          "3||\r\n"));
-    EXPECT_EQ(conteudo(saidaArquivo(itens[2].arquivo)),
+    EXPECT_EQ(test::leArquivo(saidaArquivo(itens[2].arquivo)),
               QByteArray("12345678000190|01/01/2024|31/03/2024|20/03/2024|C\xC2MARA MUNICIPAL|1\r\n"));
     const auto &status = lic->execucao().status();
     ASSERT_GE(status.size(), 2u);
@@ -313,19 +301,19 @@ TEST_F(LicitaConTest, FilesRunInTheirFixedOrderThenTheSentFlags)
     for (const auto &s : lic->execucao().status()) {
         EXPECT_EQ(s.estado, EstadoArquivo::Gerado) << s.arquivo.toStdString();
         EXPECT_EQ(s.linhas, 2);
-        EXPECT_TRUE(conteudo(s.caminho).split('\n').value(0).endsWith("|2\r")) << s.arquivo.toStdString();
+        EXPECT_TRUE(test::leArquivo(s.caminho).split('\n').value(0).endsWith("|2\r")) << s.arquivo.toStdString();
     }
 }
 
 TEST_F(LicitaConTest, OldFilesOfTheSetAreRemovedWhenARunStarts)
 {
     for (const QString &a : todosOsArquivos())
-        escreve(saidaArquivo(a), "ANTIGO\r\n");
+        test::escreveArquivo(saidaArquivo(a), "ANTIGO\r\n");
     // Documents an earlier run saved beside its files, and the user's own files.
     for (const char *doc : {"Comissao_1_12-2024.pdf", "Licitacao_101_1.pdf", "Contrato_0001_24_2.docx"})
-        escreve(saidaArquivo(QLatin1String(doc)), "documento");
+        test::escreveArquivo(saidaArquivo(QLatin1String(doc)), "documento");
     for (const char *outro : {"Licitacoes.pdf", "notas_Contrato_1.pdf", "contrato_1.pdf"})
-        escreve(saidaArquivo(QLatin1String(outro)), "do usuário");
+        test::escreveArquivo(saidaArquivo(QLatin1String(outro)), "do usuário");
     registraTodos(0);
     RegistroGeradoresLicitaCon tres;
     for (int i = 0; i < 3; ++i)
@@ -341,7 +329,7 @@ TEST_F(LicitaConTest, OldFilesOfTheSetAreRemovedWhenARunStarts)
     for (int i = 0; i < todos.size(); ++i)
         EXPECT_EQ(QFile::exists(saidaArquivo(todos[i])), i < 3) << todos[i].toStdString();
     // Files with no rows hold their header line alone, counting itself.
-    EXPECT_EQ(conteudo(saidaArquivo("PESSOAS.txt")),
+    EXPECT_EQ(test::leArquivo(saidaArquivo("PESSOAS.txt")),
               QByteArray("00000000000000|01/01/2024|31/03/2024|20/03/2024|PREFEITURA MUNICIPAL|1\r\n"));
     EXPECT_EQ(lic->execucao().status().front().estado, EstadoArquivo::SemDados);
     // The folder holds what this run wrote and nothing of the earlier one.
@@ -354,7 +342,7 @@ TEST_F(LicitaConTest, OldFilesOfTheSetAreRemovedWhenARunStarts)
 TEST_F(LicitaConTest, AStopTakesEffectAfterTheCurrentFileAndSkipsTheSentFlags)
 {
     for (const QString &a : todosOsArquivos())
-        escreve(saidaArquivo(a), "ANTIGO\r\n");
+        test::escreveArquivo(saidaArquivo(a), "ANTIGO\r\n");
     registraTodos(2);
     parada.depoisDe = 3;
     prepara(pedido(QStringLiteral("1")));
@@ -368,7 +356,7 @@ TEST_F(LicitaConTest, AStopTakesEffectAfterTheCurrentFileAndSkipsTheSentFlags)
     const QStringList todos = todosOsArquivos();
     for (int i = 0; i < todos.size(); ++i)
         EXPECT_EQ(QFile::exists(saidaArquivo(todos[i])), i < 3) << todos[i].toStdString();
-    EXPECT_EQ(conteudo(saidaArquivo("COMISSAO.txt")).count('\n'), 3);
+    EXPECT_EQ(test::leArquivo(saidaArquivo("COMISSAO.txt")).count('\n'), 3);
 
     // A stop asked for before the first file ends the run as the user's stop too,
     // before any file of the folder is touched.
@@ -457,7 +445,7 @@ TEST_F(LicitaConTest, ErrorListKeepsOneRowPerFileAndIdentificationIgnoringCase)
     // The next preparation starts the list anew.
     prepara(pedido(QStringLiteral("1")));
     EXPECT_TRUE(lic->execucao().erros().vazia());
-    EXPECT_FALSE(conteudo(erros.path() + QStringLiteral("/LOG_ERROS_QORVAX.XML")).contains("<ROW "));
+    EXPECT_FALSE(test::leArquivo(erros.path() + QStringLiteral("/LOG_ERROS_QORVAX.XML")).contains("<ROW "));
 }
 
 TEST_F(LicitaConTest, PreparationRecordsTheOutputFolderInTheUsersSettings)
@@ -496,11 +484,11 @@ TEST(GravadorDocumentosTest, SavesEveryDocumentInOrder)
         g.conclui();
     }
     for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(conteudo(pasta.filePath(QStringLiteral("Licitacao_%1.pdf").arg(i))),
+        EXPECT_EQ(test::leArquivo(pasta.filePath(QStringLiteral("Licitacao_%1.pdf").arg(i))),
                   QByteArray::number(i).repeated(i + 1))
             << i;
-    EXPECT_EQ(conteudo(pasta.filePath(QStringLiteral("Contrato_1.pdf"))), QByteArray("segundo"));
-    EXPECT_EQ(conteudo(pasta.filePath(QStringLiteral("Contrato_2.pdf"))), grande);
+    EXPECT_EQ(test::leArquivo(pasta.filePath(QStringLiteral("Contrato_1.pdf"))), QByteArray("segundo"));
+    EXPECT_EQ(test::leArquivo(pasta.filePath(QStringLiteral("Contrato_2.pdf"))), grande);
 }
 
 // A document that cannot be stored fails the file with the system's reason,

@@ -1,4 +1,5 @@
 #include "ArquivoPAD.h"
+#include "Arquivos.h"
 #include "CamposPAD.h"
 #include "SeqSagres.h"
 #include "TestDatabase.h"
@@ -12,12 +13,6 @@ using namespace qorva;
 using namespace qorva::pad;
 
 namespace {
-
-QByteArray leArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
 
 class ArquivoPADTest : public ::testing::Test {
 protected:
@@ -63,9 +58,9 @@ TEST_F(ArquivoPADTest, FilesWithoutAndWithRecordsAreExactToTheByte)
         b.fecha();
     });
     EXPECT_EQ(cabecalho().size(), 118);
-    EXPECT_EQ(leArquivo(dir.filePath(QStringLiteral("ORGAO.TXT"))),
+    EXPECT_EQ(test::leArquivo(dir.filePath(QStringLiteral("ORGAO.TXT"))),
               cabecalho() + "\r\n" + "FINALIZADOR0000000000");
-    EXPECT_EQ(leArquivo(dir.filePath(QStringLiteral("EMPENHO.txt"))),
+    EXPECT_EQ(test::leArquivo(dir.filePath(QStringLiteral("EMPENHO.txt"))),
               cabecalho() + "\r\n" +
                   "000010000000123450A\xE7\xE3o  social\r\n"
                   "000020000000000000            \r\n"

@@ -2,6 +2,7 @@
 // forms, their importers and the import driver, over small fixture files of
 // last year and a real database.
 
+#include "Arquivos.h"
 #include "BaseDados.h"
 #include "Fixture.h"
 #include "FixturePAD.h"
@@ -161,18 +162,13 @@ protected:
 
     void grava(const QString &nome, const QByteArray &bytes)
     {
-        QFile f(QDir(anterior.path()).filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        test::escreveArquivo(QDir(anterior.path()).filePath(nome), bytes);
     }
     void grava(const QString &nome, const QStringList &registros) { grava(nome, arquivo(registros, cab())); }
 
     QString conteudo(const QString &nome) const
     {
-        QFile f(QDir(saida.path()).filePath(nome));
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("<ausente>");
-        return fromWin1252(f.readAll());
+        return fromWin1252(test::leArquivo(QDir(saida.path()).filePath(nome)));
     }
     // The run of these items; the outcome.
     Desfecho roda(const QStringList &itens, const ContextoPAD &c)

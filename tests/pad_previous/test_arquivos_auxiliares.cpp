@@ -2,6 +2,7 @@
 // checks, the question, the ticked files only, each file standing alone, and
 // the tables of a scope handed over in their order.
 
+#include "Arquivos.h"
 #include "ArquivosAuxiliares.h"
 #include "Fixture.h"
 #include "MessageSink.h"
@@ -102,12 +103,7 @@ protected:
                 {"ORGTIPO", t("G")},
                 {"ORGCODENTGRP", n(3)}});
     }
-    void grava(const QString &nome, const QByteArray &bytes)
-    {
-        QFile f(pasta.filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    void grava(const QString &nome, const QByteArray &bytes) { test::escreveArquivo(pasta.filePath(nome), bytes); }
     void gravaTodos()
     {
         for (const auto &a : arquivosValidos())

@@ -2,6 +2,7 @@
 // columns, the complement, row identity, and each refusal leaving the table
 // as it was.
 
+#include "Arquivos.h"
 #include "CargaArquivo.h"
 #include "Fixture.h"
 #include "TestDatabase.h"
@@ -136,12 +137,7 @@ protected:
             ASSERT_EQ(QLocale::system().decimalPoint(), QStringLiteral(","));
         }
     }
-    void grava(const QString &nome, const QByteArray &bytes)
-    {
-        QFile f(pasta.filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    void grava(const QString &nome, const QByteArray &bytes) { test::escreveArquivo(pasta.filePath(nome), bytes); }
     db::Database &db() { return tdb.db(); }
 
     TestDatabase tdb;

@@ -2,6 +2,7 @@
 // check of previous-year files, their amounts and the reader's file rules.
 
 #include "ArquivoAnterior.h"
+#include "Arquivos.h"
 #include "DadosAnteriores.h"
 #include "Fixture.h"
 #include "TestDatabase.h"
@@ -237,21 +238,14 @@ TEST(LeValorPAD, ExactCentsWithALeadingMinusAndNothingElse)
 
 // --- Reader ------------------------------------------------------------------------
 
-void grava(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 TEST(ArquivoAnterior, FoundIgnoringCaseButNeverChosenBetweenTwo)
 {
     QTemporaryDir d;
     EXPECT_EQ(LocalizaArquivoAnt(d.path(), QStringLiteral("RUBRICA.TXT")), QString());
-    grava(d.filePath(QStringLiteral("RUBRICA.txt")), "x");
-    grava(d.filePath(QStringLiteral("RUBRICA.TXT.bak")), "x");
+    test::escreveArquivo(d.filePath(QStringLiteral("RUBRICA.txt")), "x");
+    test::escreveArquivo(d.filePath(QStringLiteral("RUBRICA.TXT.bak")), "x");
     EXPECT_EQ(LocalizaArquivoAnt(d.path(), QStringLiteral("RUBRICA.TXT")), d.filePath(QStringLiteral("RUBRICA.txt")));
-    grava(d.filePath(QStringLiteral("rubrica.TXT")), "x");
+    test::escreveArquivo(d.filePath(QStringLiteral("rubrica.TXT")), "x");
     try {
         LocalizaArquivoAnt(d.path(), QStringLiteral("RUBRICA.TXT"));
         ADD_FAILURE() << "two files accepted";
@@ -291,7 +285,7 @@ TEST(ArquivoAnterior, CompleteOnlyWithALastLineCountingTheRecords)
         {"trailer too long", "CAB\r\nR1\r\nFINALIZADOR00000000001", {}, false},
     };
     for (const Caso &c : casos) {
-        grava(p, c.bytes);
+        test::escreveArquivo(p, c.bytes);
         const ArquivoAnterior a = ArquivoAnterior::le(p);
         if (c.completo) {
             EXPECT_EQ(a.cabecalho(), QStringLiteral("CAB")) << c.nome;

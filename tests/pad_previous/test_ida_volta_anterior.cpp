@@ -2,6 +2,7 @@
 // previous year's folder of the next: the previous-period files written
 // from them directly and, after the import, from the tables are the same.
 
+#include "Arquivos.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DataGen.h"
@@ -30,20 +31,13 @@ QByteArray le(const QString &caminho)
     return f.readAll();
 }
 
-void grava(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // The first record of a file given the complement at its columns.
 void complemento(const QString &caminho, int coluna)
 {
     QString texto = fromWin1252(le(caminho));
     const int inicio = static_cast<int>(texto.indexOf(QStringLiteral("\r\n"))) + 2;
     texto.replace(inicio + coluna - 1, 4, QStringLiteral("0012"));
-    grava(caminho, toWin1252(texto));
+    test::escreveArquivo(caminho, toWin1252(texto));
 }
 
 } // namespace

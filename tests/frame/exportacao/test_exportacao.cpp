@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "Arquivos.h"
 #include "EscopoExportacao.h"
 #include "Execucao.h"
 #include "ListaErros.h"
@@ -19,21 +20,6 @@ using namespace qorva;
 using namespace qorva::exportacao;
 
 namespace {
-
-QByteArray leArquivo(const QString &caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<ausente>";
-    return f.readAll();
-}
-
-void gravaBytes(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Records what a run shows and asks for a stop where the test wants it.
 struct Registro : ObservadorExportacao {
@@ -94,8 +80,8 @@ TEST(StatusArquivo, CompletionCountsLinesOnDiskAndMarksEmptyFilesAsNoData)
     QTemporaryDir dir;
     const QString cheio = dir.filePath(QStringLiteral("A.txt"));
     const QString vazio = dir.filePath(QStringLiteral("B.txt"));
-    gravaBytes(cheio, QByteArray("cab\r\n1\r\n2\r\nFINAL") + QByteArray(1536 - 16, 'x'));
-    gravaBytes(vazio, QByteArray());
+    test::escreveArquivo(cheio, QByteArray("cab\r\n1\r\n2\r\nFINAL") + QByteArray(1536 - 16, 'x'));
+    test::escreveArquivo(vazio, QByteArray());
 
     LinhaStatus l{QStringLiteral("A.txt"), EstadoArquivo::Preenchendo, false, 0, {}, {}, cheio};
     ConcluiLinhaStatus(l, EstadoArquivo::ComErro, QDate(2024, 3, 5));
@@ -180,14 +166,14 @@ TEST(ArquivoTexto, WritesWindows1252WithCrLfAndNeverABreakInsideALine)
 {
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("T.txt"));
-    gravaBytes(caminho, "conteudo antigo que deve sumir");
+    test::escreveArquivo(caminho, "conteudo antigo que deve sumir");
     {
         ArquivoTexto a(caminho);
         a.escreveLinha(QStringLiteral("São\tJoão\r\nçã"));
         a.escreve(QStringLiteral("FIM"));
         a.fecha();
     }
-    EXPECT_EQ(leArquivo(caminho), QByteArray("S\xE3o Jo\xE3o  \xE7\xE3\r\nFIM"));
+    EXPECT_EQ(test::leArquivo(caminho), QByteArray("S\xE3o Jo\xE3o  \xE7\xE3\r\nFIM"));
     EXPECT_THROW(ArquivoTexto(dir.filePath(QStringLiteral("nao/existe.txt"))), AppError);
 }
 
@@ -218,7 +204,7 @@ TEST(ArquivoTexto, WritesOnlyPrintableWindows1252)
             a.escreveLinha(QByteArrayView(c.em.data(), qsizetype(c.em.size())));
             a.fecha();
         }
-        EXPECT_EQ(leArquivo(caminho), QByteArray::fromStdString(c.sai + "\r\n" + c.sai + "\r\n")) << c.em;
+        EXPECT_EQ(test::leArquivo(caminho), QByteArray::fromStdString(c.sai + "\r\n" + c.sai + "\r\n")) << c.em;
     }
 }
 
@@ -387,8 +373,8 @@ TEST_F(Driver, AnErrorLeavesTheRunWithTheFileStillRunningAndTheListsSaved)
     EXPECT_EQ(run.status()[1].estado, EstadoArquivo::Preenchendo);
     EXPECT_EQ(obs.geral.back(), std::make_pair(0, 5));
     // The empty list at the start, the findings at the end.
-    EXPECT_FALSE(leArquivo(erros.filePath(QStringLiteral("LOG_ERROS_QORVAX.XML"))).contains("<ROW "));
-    EXPECT_TRUE(leArquivo(erros.filePath(QStringLiteral("FIM.XML"))).contains("TIPO=\"A.txt\""));
+    EXPECT_FALSE(test::leArquivo(erros.filePath(QStringLiteral("LOG_ERROS_QORVAX.XML"))).contains("<ROW "));
+    EXPECT_TRUE(test::leArquivo(erros.filePath(QStringLiteral("FIM.XML"))).contains("TIPO=\"A.txt\""));
 }
 
 TEST_F(Driver, ErrorListFilesGoToTheUsersFolderAndFailingToWriteThemIsNotFatal)
@@ -402,7 +388,7 @@ TEST_F(Driver, ErrorListFilesGoToTheUsersFolderAndFailingToWriteThemIsNotFatal)
         Execucao run(o);
         EXPECT_EQ(run.executa([&](Execucao &r) { r.GravaErro("1", "T", "I", "E", "S"); }), Desfecho::ComErro);
         EXPECT_TRUE(QFile::exists(appdata.filePath(QStringLiteral("LOG_ERROS_QORVAX.XML"))));
-        EXPECT_TRUE(leArquivo(appdata.filePath(QStringLiteral("LOG_ERROS_QORVA.XML"))).contains("<ROW "));
+        EXPECT_TRUE(test::leArquivo(appdata.filePath(QStringLiteral("LOG_ERROS_QORVA.XML"))).contains("<ROW "));
     }
     {
         OpcoesExecucao o;
