@@ -4,9 +4,9 @@
 // plain scan of the table the file mainly reads (the journal's with both its
 // amounts summed, the documents' with every blob read) plus the writing of
 // its bytes, each run and each writing after the dirty pages of what came
-// before were written out. LicitaCon is
-// also run on three times the procurement volume, with and without the
-// indexes the suite's schema adds for its joins.
+// before were written out. LicitaCon is also run on three times the
+// procurement volume, with and without the indexes the suite's schema adds
+// for its joins.
 // Each run works on a fresh copy of the data (the LicitaCon run marks what it
 // sent). The data is generated once into build/bench-data and
 // build/bench-data-x3 (or QORVA_BENCH_DATA and QORVA_BENCH_DATA + "-x3").

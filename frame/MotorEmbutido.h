@@ -12,8 +12,11 @@
 // sorts wide rows, so the program's memory would follow its data up to that
 // bound. The program therefore points the client, before its first use, at a
 // folder of its own: the system's configuration with that one limit lowered,
-// and the system's engine, plug-ins and messages. Sorted rows come out in the
-// same order whatever the limit; only where the sort keeps them changes.
+// and the system's engine, plug-ins and messages. Rows that tie on a sort
+// key come out in the same order with this limit as with the system's (the
+// exports' files were compared byte for byte up to twelve times a large
+// municipality's procurements); a lower limit reorders them, so it is not to
+// be lowered.
 namespace qorva::motor {
 
 // The in-memory sort space the program gives its embedded engine.

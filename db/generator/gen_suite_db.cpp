@@ -43,20 +43,15 @@ int completa(const QString &pasta)
         printErr(QStringLiteral("Nenhuma base (KVOL*.FDB) em %1.").arg(QDir::toNativeSeparators(pasta)));
         return 1;
     }
-    try {
-        for (const QString &banco : bancos) {
-            const QStringList criados = qorva::schema::completeSuiteSchema(banco);
-            std::printf("%s: %s\n", QDir::toNativeSeparators(banco).toLocal8Bit().constData(),
-                        (criados.isEmpty() ? QStringLiteral("em dia")
-                                           : QStringLiteral("criados ") + criados.join(QStringLiteral(", ")))
-                            .toLocal8Bit()
-                            .constData());
-        }
-        return 0;
-    } catch (const qorva::db::DbError &e) {
-        printErr(QStringLiteral("Erro na base de dados: ") + e.message());
+    for (const QString &banco : bancos) {
+        const QStringList criados = qorva::schema::completeSuiteSchema(banco);
+        std::printf("%s: %s\n", QDir::toNativeSeparators(banco).toLocal8Bit().constData(),
+                    (criados.isEmpty() ? QStringLiteral("em dia")
+                                       : QStringLiteral("criados ") + criados.join(QStringLiteral(", ")))
+                        .toLocal8Bit()
+                        .constData());
     }
-    return 1;
+    return 0;
 }
 
 } // namespace
@@ -67,12 +62,10 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     qorva::datagen::Options opt;
     bool haveSize = false, haveYear = false;
-    if (args.value(0) == QLatin1String("--complete")) {
-        if (args.size() != 2 || args[1].isEmpty())
-            return usage(QStringLiteral("Informe a pasta: --complete PASTA."));
-        return completa(args[1]);
-    }
-    for (int i = 0; i < args.size(); ++i) {
+    const bool completar = args.value(0) == QLatin1String("--complete");
+    if (completar && (args.size() != 2 || args[1].isEmpty()))
+        return usage(QStringLiteral("Informe a pasta: --complete PASTA."));
+    for (int i = completar ? 2 : 0; i < args.size(); ++i) {
         const QString a = args[i];
         auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
         if (a == QLatin1String("--size")) {
@@ -110,9 +103,11 @@ int main(int argc, char **argv)
             return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
         }
     }
-    if (!haveSize || !haveYear || opt.outDir.isEmpty())
+    if (!completar && (!haveSize || !haveYear || opt.outDir.isEmpty()))
         return usage(QStringLiteral("Informe --size, --year e --out."));
     try {
+        if (completar)
+            return completa(args[1]);
         QElapsedTimer t;
         t.start();
         const auto r = qorva::datagen::generate(opt);
