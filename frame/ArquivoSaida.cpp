@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -21,11 +22,33 @@ std::function<int(const QString &)> &falhaInjetada()
     static std::function<int(const QString &)> f;
     return f;
 }
+std::function<FalhaAoGravar(const QString &)> &falhaGravacaoInjetada()
+{
+    static std::function<FalhaAoGravar(const QString &)> f;
+    return f;
+}
 
 int falhaAoFechar(const QString &caminho)
 {
     std::lock_guard<std::mutex> trava(falhaMutex);
     return falhaInjetada() ? falhaInjetada()(caminho) : 0;
+}
+
+// Bytes left before the injected failure of a file's writes (-1: none) and its error.
+struct Injecao {
+    qint64 restam = -1;
+    int erro = 0;
+};
+
+Injecao falhaAoGravar(const QString &caminho)
+{
+    std::lock_guard<std::mutex> trava(falhaMutex);
+    if (!falhaGravacaoInjetada())
+        return {};
+    const FalhaAoGravar f = falhaGravacaoInjetada()(caminho);
+    if (f.erro == 0)
+        return {};
+    return {std::max<qint64>(0, f.aposBytes), f.erro};
 }
 
 QString motivo(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
@@ -62,6 +85,21 @@ int escreveTudo(int fd, QByteArrayView bytes)
     return 0;
 }
 
+// The same with an injected failure: what fits before it is written.
+int escreveTudo(int fd, QByteArrayView bytes, Injecao &injecao)
+{
+    if (injecao.restam < 0)
+        return escreveTudo(fd, bytes);
+    if (bytes.size() <= injecao.restam) {
+        injecao.restam -= bytes.size();
+        return escreveTudo(fd, bytes);
+    }
+    if (const int erro = escreveTudo(fd, bytes.first(injecao.restam)))
+        return erro;
+    injecao.restam = 0;
+    return injecao.erro;
+}
+
 // Closes the descriptor; answers 0 or the error number (also an injected one).
 int fechaDescritor(int fd, const QString &caminho)
 {
@@ -69,6 +107,51 @@ int fechaDescritor(int fd, const QString &caminho)
     if (r != 0 && errno != EINTR)
         return errno;
     return falhaAoFechar(caminho);
+}
+
+// Removes a file left cut short: only a plain file, never a device such as
+// /dev/full or whatever else a name might stand for.
+void apagaIncompleto(const QString &caminho)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat info {};
+    if (::lstat(nome.constData(), &info) == 0 && S_ISREG(info.st_mode))
+        ::unlink(nome.constData());
+}
+
+// A new file of its own name beside destino (so that the rename stays on one
+// file system), with the permissions of an existing destino. Answers its
+// descriptor and name; throws with caminho's name when it cannot be created.
+int criaAoLado(const QString &caminho, QByteArray &temporario)
+{
+    const QByteArray destino = QFile::encodeName(caminho);
+    int fd = -1;
+    for (int tentativa = 0; fd < 0; ++tentativa) {
+        temporario = destino + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || tentativa > 20))
+            erroCriacao(caminho, errno);
+    }
+    struct stat atual {};
+    if (::stat(destino.constData(), &atual) == 0)
+        ::fchmod(fd, atual.st_mode & 07777);
+    return fd;
+}
+
+// Puts the complete file temporario, whose descriptor is fd, on disk and in
+// place of caminho. Answers 0 or the error number; temporario is gone either way.
+int substitui(int fd, const QByteArray &temporario, const QString &caminho)
+{
+    int erro = ::fsync(fd) != 0 ? errno : 0;
+    if (erro)
+        ::close(fd);
+    else
+        erro = fechaDescritor(fd, caminho);
+    if (!erro && ::rename(temporario.constData(), QFile::encodeName(caminho).constData()) != 0)
+        erro = errno;
+    if (erro)
+        ::unlink(temporario.constData());
+    return erro;
 }
 
 } // namespace
@@ -79,6 +162,12 @@ void injetaFalhaAoFechar(std::function<int(const QString &)> falha)
     falhaInjetada() = std::move(falha);
 }
 
+void injetaFalhaAoGravar(std::function<FalhaAoGravar(const QString &)> falha)
+{
+    std::lock_guard<std::mutex> trava(falhaMutex);
+    falhaGravacaoInjetada() = std::move(falha);
+}
+
 ArquivoSaida::ArquivoSaida(const QString &caminho) : caminho_(caminho)
 {
     const QByteArray nome = QFile::encodeName(caminho);
@@ -87,6 +176,9 @@ ArquivoSaida::ArquivoSaida(const QString &caminho) : caminho_(caminho)
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
         erroCriacao(caminho_, errno);
+    const Injecao injecao = falhaAoGravar(caminho_);
+    restam_ = injecao.restam;
+    erroInjetado_ = injecao.erro;
 }
 
 ArquivoSaida::~ArquivoSaida()
@@ -108,7 +200,15 @@ void ArquivoSaida::escreve(QByteArrayView bytes)
 {
     if (fd_ < 0)
         throw AppError(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
-    if (const int erro = escreveTudo(fd_, bytes))
+    int erro;
+    if (restam_ < 0) {
+        erro = escreveTudo(fd_, bytes);
+    } else {
+        Injecao injecao{restam_, erroInjetado_};
+        erro = escreveTudo(fd_, bytes, injecao);
+        restam_ = injecao.restam;
+    }
+    if (erro)
         falha(erro);
 }
 
@@ -125,41 +225,56 @@ void ArquivoSaida::fecha()
 void GravaArquivo(const QString &caminho, QByteArrayView conteudo)
 {
     ArquivoSaida f(caminho);
-    f.escreve(conteudo);
-    f.fecha();
+    try {
+        f.escreve(conteudo);
+        f.fecha();
+    } catch (const ErroGravacao &) {
+        apagaIncompleto(caminho);
+        throw;
+    }
 }
 
 void SubstituiArquivo(const QString &caminho, QByteArrayView conteudo)
 {
-    const QByteArray destino = QFile::encodeName(caminho);
-    // A name of its own beside the file, so that the rename stays on one file system.
     QByteArray temporario;
-    int fd = -1;
-    for (int tentativa = 0; fd < 0; ++tentativa) {
-        temporario = destino + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || tentativa > 20))
-            erroCriacao(caminho, errno);
-    }
-    // An existing file keeps its permissions.
-    struct stat atual {};
-    if (::stat(destino.constData(), &atual) == 0)
-        ::fchmod(fd, atual.st_mode & 07777);
-    int erro = escreveTudo(fd, conteudo);
-    if (!erro && ::fsync(fd) != 0)
-        erro = errno;
+    const int fd = criaAoLado(caminho, temporario);
+    Injecao injecao = falhaAoGravar(caminho);
+    int erro = escreveTudo(fd, conteudo, injecao);
     if (erro) {
         ::close(fd);
         ::unlink(temporario.constData());
-        erroGravacao(caminho, erro);
+    } else {
+        erro = substitui(fd, temporario, caminho);
     }
-    erro = fechaDescritor(fd, caminho);
-    if (!erro && ::rename(temporario.constData(), destino.constData()) != 0)
-        erro = errno;
-    if (erro) {
+    if (erro)
+        erroGravacao(caminho, erro);
+}
+
+void SubstituiArquivoPor(const QString &caminho, const std::function<void(const QString &temporario)> &grava)
+{
+    QByteArray temporario;
+    ::close(criaAoLado(caminho, temporario));
+    int fd = -1;
+    try {
+        grava(QFile::decodeName(temporario));
+        // The library closed its own file: opened again to put it on disk.
+        do {
+            fd = ::open(temporario.constData(), O_RDONLY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            erroGravacao(caminho, errno);
+    } catch (...) {
         ::unlink(temporario.constData());
-        erroGravacao(caminho, erro);
+        throw;
     }
+    if (const int erro = substitui(fd, temporario, caminho))
+        erroGravacao(caminho, erro);
+}
+
+void FalhaArquivoTemporario(const QString &caminho, const QString &motivo)
+{
+    throw ErroGravacao(QStringLiteral("Não foi possível usar o arquivo temporário: %1\n%2").arg(caminho, motivo),
+                       caminho, motivo);
 }
 
 } // namespace qorva

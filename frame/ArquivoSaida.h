@@ -50,19 +50,44 @@ private:
     [[noreturn]] void falha(int erro);
     QString caminho_;
     int fd_ = -1;
+    qint64 restam_ = -1; // bytes before an injected failure; -1: none
+    int erroInjetado_ = 0;
 };
 
-// The whole content of a file in one go (an attached document), checked as above.
+// The whole content of a file in one go (an attached document), checked as
+// above. A file that could not be written whole is removed: never a
+// truncated file under the name.
 void GravaArquivo(const QString &caminho, QByteArrayView conteudo);
 
-// A file that must never be left half written (settings, the error list):
-// the content goes to a new file beside it, which replaces the old one only
-// once complete and on disk.
+// A file that must never be left half written (settings, the error list, a
+// report saved by the user): the content goes to a new file beside it, which
+// replaces the old one only once complete and on disk. On failure the older
+// file is as it was and nothing is left beside it.
 void SubstituiArquivo(const QString &caminho, QByteArrayView conteudo);
+// The same for a file that a library writes itself from a path (a
+// spreadsheet): grava writes the whole new file at the path it is handed,
+// beside caminho, and throws when it cannot.
+void SubstituiArquivoPor(const QString &caminho, const std::function<void(const QString &temporario)> &grava);
+
+// A scratch file of the program's own (records kept aside while a file is
+// written) that could not be created or written: the output file that needed
+// it fails as if its own write had. reason: the file's error text.
+[[noreturn]] void FalhaArquivoTemporario(const QString &caminho, const QString &motivo);
 
 // For tests: a function that, given a file's path, answers the error number
 // its close should fail with (0: none), standing in for a file system that
 // reports at close what it could not store. Empty: no failure injected.
 void injetaFalhaAoFechar(std::function<int(const QString &caminho)> falha);
+
+// For tests: a device that fills part-way through a file. Given a file's
+// path, the function answers after how many bytes its writes fail and with
+// which error number (erro 0: none); the bytes before that point are
+// written, as a full disk takes what fits. A file replaced whole is known by
+// its target's path. Empty: no failure injected.
+struct FalhaAoGravar {
+    qint64 aposBytes = 0;
+    int erro = 0;
+};
+void injetaFalhaAoGravar(std::function<FalhaAoGravar(const QString &caminho)> falha);
 
 } // namespace qorva

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -14,6 +15,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <clocale>
 #include <map>
 #include <string>
@@ -156,7 +159,8 @@ void GravaPdf(const RelatorioMontado &r, const QString &arquivo)
         pintaTodas(p, pdf, r);
         p.end();
     }
-    GravaArquivo(arquivo, conteudo);
+    // A PDF already at that path stays until the new one is whole.
+    SubstituiArquivo(arquivo, conteudo);
 }
 
 AbridorArquivo abridorPadrao()
@@ -164,10 +168,14 @@ AbridorArquivo abridorPadrao()
     return [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 }
 
-void GravaPlanilha(const RelatorioMontado &r, const QString &arquivo, const AbridorArquivo &abridor)
+namespace {
+
+// The workbook of a report, written by libxlsxwriter at caminho; a failure
+// is reported under arquivo, the name the user chose.
+void escrevePlanilha(const RelatorioMontado &r, const QString &caminho, const QString &arquivo)
 {
     const LocaleNumericoC localeC;
-    const QByteArray nome = arquivo.toUtf8();
+    const QByteArray nome = QFile::encodeName(caminho);
     lxw_workbook *livro = workbook_new(nome.constData());
     if (!livro)
         falhaGravacao(arquivo, QStringLiteral("A planilha não pôde ser criada."));
@@ -238,8 +246,23 @@ void GravaPlanilha(const RelatorioMontado &r, const QString &arquivo, const Abri
             }
         }
     }
-    if (const lxw_error erro = workbook_close(livro); erro != LXW_NO_ERROR)
-        falhaGravacao(arquivo, QString::fromUtf8(lxw_strerror(erro)));
+    // The library gives its own code only; the system's reason, when there is
+    // one, says more (a full disk, a folder without permission).
+    errno = 0;
+    if (const lxw_error erro = workbook_close(livro); erro != LXW_NO_ERROR) {
+        const int sistema = errno;
+        falhaGravacao(arquivo, sistema ? QString::fromLocal8Bit(std::strerror(sistema))
+                                       : QString::fromUtf8(lxw_strerror(erro)));
+    }
+}
+
+} // namespace
+
+void GravaPlanilha(const RelatorioMontado &r, const QString &arquivo, const AbridorArquivo &abridor)
+{
+    // libxlsxwriter writes in place: it writes a new file beside the chosen
+    // one, which replaces it only once complete.
+    SubstituiArquivoPor(arquivo, [&](const QString &temporario) { escrevePlanilha(r, temporario, arquivo); });
     if (abridor)
         abridor(QUrl::fromLocalFile(arquivo));
 }

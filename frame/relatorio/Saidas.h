@@ -32,7 +32,8 @@ void PintaPagina(QPainter &painter, const PaginaMontada &pagina, int destaque = 
 bool ImprimePaginas(QPrinter &impressora, const RelatorioMontado &relatorio);
 
 // PDF/A-1b, A4; title = the report's title, creator and author = the maker.
-// Throws ErroGravacao when the file cannot be written.
+// Throws ErroGravacao when the file cannot be written; a file already at
+// that path is then left as it was.
 void GravaPdf(const RelatorioMontado &relatorio, const QString &arquivo);
 
 // Opens a written file with the desktop's handler; tests put their own.
@@ -43,7 +44,8 @@ AbridorArquivo abridorPadrao();
 // as numbers formatted "#,##0.00;-#,##0.00"; the logo as a picture; rules and
 // bars left out. Author = the maker, custom property "Aplicativo" = "KVOL 8.0".
 // Then the file is opened with abridor (when given). Throws ErroGravacao
-// when the file cannot be written.
+// when the file cannot be written; a file already at that path is then left
+// as it was.
 void GravaPlanilha(const RelatorioMontado &relatorio, const QString &arquivo, const AbridorArquivo &abridor);
 
 } // namespace qorva::relatorio

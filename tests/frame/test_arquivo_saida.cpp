@@ -32,6 +32,23 @@ struct FalhaAoFechar {
     ~FalhaAoFechar() { injetaFalhaAoFechar({}); }
 };
 
+// Makes the writes of the file whose name ends in sufixo fail with erro once
+// `bytes` of it are written, for the life of the object.
+struct FalhaNoByte {
+    FalhaNoByte(const QString &sufixo, qint64 bytes, int erro)
+    {
+        injetaFalhaAoGravar([=](const QString &c) { return c.endsWith(sufixo) ? FalhaAoGravar{bytes, erro} : FalhaAoGravar{}; });
+    }
+    ~FalhaNoByte() { injetaFalhaAoGravar({}); }
+};
+
+QStringList arquivosDe(const QString &pasta)
+{
+    QStringList l = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    l.sort();
+    return l;
+}
+
 } // namespace
 
 // Each way a file can fail reports the file and the system's own reason.
@@ -87,6 +104,10 @@ TEST(ArquivoSaida, EveryFailureNamesTheFileAndTheSystemsReason)
             EXPECT_FALSE(e.motivo().contains(QStringLiteral("Unknown")));
         }
     }
+    // What failed is removed only when it is a plain file: never the device.
+    struct stat dispositivo {};
+    ASSERT_EQ(::stat("/dev/full", &dispositivo), 0);
+    EXPECT_TRUE(S_ISCHR(dispositivo.st_mode));
 }
 
 TEST(ArquivoSaida, WritesEveryByteAndReplacesAnOlderFile)
@@ -144,4 +165,58 @@ TEST(ArquivoSaida, AReplacedFileIsWholeOrUntouched)
     EXPECT_EQ(test::leArquivo(xml), QByteArray("anterior"));
     EXPECT_TRUE(lista.salva(xml));
     EXPECT_EQ(test::leArquivo(xml), lista.xml());
+}
+
+// A device that fills part-way through a file: the write fails at its nth
+// byte with the system's reason. A file written whole at once (a document)
+// is then gone, a file replaced whole (settings) is the older one, and
+// nothing is left beside either; a file written piece by piece keeps the
+// bytes the device took, for its caller to remove.
+TEST(ArquivoSaida, AWriteThatFailsPartWayLeavesNoTruncatedFile)
+{
+    QTemporaryDir dir;
+    const QByteArray antigo("versao anterior, inteira");
+    QByteArray novo;
+    for (int i = 0; i < 20000; ++i)
+        novo.append(char('a' + i % 26));
+    const struct {
+        const char *nome;
+        QString arquivo;
+        std::function<void(const QString &)> grava;
+        QByteArray depois; // what the folder holds under that name afterwards
+    } casos[] = {
+        {"document", QStringLiteral("Licitacao_1_1.pdf"), [&](const QString &c) { GravaArquivo(c, novo); },
+         QByteArray("<ausente>")},
+        {"settings", QStringLiteral("QORVAPARAM.ini"), [&](const QString &c) { SubstituiArquivo(c, novo); }, antigo},
+        {"file written piece by piece", QStringLiteral("EMPENHO.txt"),
+         [&](const QString &c) {
+             ArquivoSaida f(c);
+             f.escreve(novo.first(5000));
+             f.escreve(novo.sliced(5000));
+             f.fecha();
+         },
+         novo.first(12345)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = dir.filePath(c.arquivo);
+        test::escreveArquivo(caminho, antigo);
+        {
+            FalhaNoByte falha(c.arquivo, 12345, ENOSPC);
+            try {
+                c.grava(caminho);
+                ADD_FAILURE() << "the write should fail";
+            } catch (const ErroGravacao &e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo: ") + caminho +
+                                           QLatin1Char('\n') + motivo(ENOSPC));
+                EXPECT_EQ(e.caminho(), caminho);
+            }
+        }
+        EXPECT_EQ(test::leArquivo(caminho), c.depois);
+        EXPECT_EQ(arquivosDe(dir.path()), c.depois == "<ausente>" ? QStringList() : QStringList{c.arquivo});
+        // The same write with room enough stores every byte.
+        c.grava(caminho);
+        EXPECT_EQ(test::leArquivo(caminho), novo);
+        QFile::remove(caminho);
+    }
 }

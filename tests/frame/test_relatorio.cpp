@@ -3,16 +3,23 @@
 #include "RelatorioTeste.h"
 
 #include "ArquivoSaida.h"
+#include "Arquivos.h"
 #include "Montagem.h"
+#include "PastaPequena.h"
 #include "Saidas.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
+#include <functional>
 #include <map>
 
 using namespace qorva;
@@ -433,6 +440,95 @@ TEST_F(SaidasRelatorio, AFileThatCannotBeWrittenIsReportedWithItsPath)
                                [&](const QUrl &) { return ++aberturas, true; }),
                  ErroGravacao);
     EXPECT_EQ(aberturas, 0);
+}
+
+// A report saved over an earlier one replaces it only once complete: a disk
+// that fills part-way through the new PDF, or a new file the system cannot
+// close, leaves the earlier report byte for byte and nothing beside it.
+TEST_F(SaidasRelatorio, AReportSavedOverAnotherReplacesItOnlyWhenComplete)
+{
+    const QString semEspaco = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    int aberturas = 0;
+    const AbridorArquivo abre = [&](const QUrl &) { return ++aberturas, true; };
+    const struct {
+        const char *nome;
+        QString arquivo;
+        bool noByte; // the failure at the file's 4096th byte; else at its close
+        std::function<void(const RelatorioMontado &, const QString &)> grava;
+    } casos[] = {
+        {"PDF, disk full part-way", QStringLiteral("rel.pdf"), true,
+         [](const RelatorioMontado &r, const QString &c) { GravaPdf(r, c); }},
+        {"PDF, failing at close", QStringLiteral("rel.pdf"), false,
+         [](const RelatorioMontado &r, const QString &c) { GravaPdf(r, c); }},
+        {"spreadsheet, failing at close", QStringLiteral("rel.xlsx"), false,
+         [&](const RelatorioMontado &r, const QString &c) { GravaPlanilha(r, c, abre); }},
+    };
+    const RelatorioMontado pequeno = Monta(relatorioSintetico(false));
+    const RelatorioMontado grande = Monta(relatorioSintetico());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString alvo = caminho(c.arquivo);
+        c.grava(pequeno, alvo);
+        const QByteArray anterior = test::leArquivo(alvo);
+        ASSERT_GT(anterior.size(), 1000);
+        aberturas = 0;
+        const QString arquivo = c.arquivo;
+        if (c.noByte)
+            injetaFalhaAoGravar([arquivo](const QString &p) {
+                return p.endsWith(arquivo) ? FalhaAoGravar{4096, ENOSPC} : FalhaAoGravar{};
+            });
+        else
+            injetaFalhaAoFechar([arquivo](const QString &p) { return p.endsWith(arquivo) ? ENOSPC : 0; });
+        try {
+            c.grava(grande, alvo);
+            ADD_FAILURE() << "the save should fail";
+        } catch (const ErroGravacao &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo: ") + alvo + QLatin1Char('\n') +
+                                       semEspaco);
+        }
+        injetaFalhaAoGravar({});
+        injetaFalhaAoFechar({});
+        EXPECT_EQ(test::leArquivo(alvo), anterior);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.arquivo});
+        EXPECT_EQ(aberturas, 0);
+        // With room enough the new report takes its place.
+        c.grava(grande, alvo);
+        EXPECT_NE(test::leArquivo(alvo), anterior);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.arquivo});
+        QFile::remove(alvo);
+    }
+}
+
+// The same on a real disk that is full: the earlier PDF and spreadsheet stay
+// whole and no scratch file is left on the disk.
+TEST(SaidasRelatorioDiscoCheio, TheEarlierReportsStayWhole)
+{
+    test::PastaPequena pasta(512);
+    if (!pasta.montada())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    const QString pdf = pasta.filePath(QStringLiteral("rel.pdf"));
+    const QString xlsx = pasta.filePath(QStringLiteral("rel.xlsx"));
+    GravaPdf(Monta(relatorioSintetico(false)), pdf);
+    GravaPlanilha(Monta(relatorioSintetico(false)), xlsx, {});
+    const QByteArray pdfAnterior = test::leArquivo(pdf), xlsxAnterior = test::leArquivo(xlsx);
+    pasta.enche(QStringLiteral("ocupado"));
+
+    const RelatorioMontado grande = Monta(relatorioSintetico());
+    for (const auto &[alvo, grava] : std::initializer_list<std::pair<QString, std::function<void()>>>{
+             {pdf, [&] { GravaPdf(grande, pdf); }}, {xlsx, [&] { GravaPlanilha(grande, xlsx, {}); }}}) {
+        SCOPED_TRACE(alvo.toStdString());
+        try {
+            grava();
+            ADD_FAILURE() << "the save should fail";
+        } catch (const ErroGravacao &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo: ") + alvo + QLatin1Char('\n') +
+                                       QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        }
+    }
+    EXPECT_EQ(test::leArquivo(pdf), pdfAnterior);
+    EXPECT_EQ(test::leArquivo(xlsx), xlsxAnterior);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"ocupado", "rel.pdf", "rel.xlsx"}));
 }
 
 TEST_F(SaidasRelatorio, SpreadsheetHoldsAmountsAsNumbersTheAuthorTheSuiteAndIsOpenedOnce)
