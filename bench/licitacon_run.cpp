@@ -72,6 +72,6 @@ int main(int argc, char **argv)
         for (const QString &s : r.semGerador)
             err(QStringLiteral("sem gerador: ") + s);
         linha::imprimeStatus(lic.execucao().status(), r.mensagem);
-        return 0;
+        return r.desfecho == exportacao::Desfecho::FalhaGravacao ? 1 : 0;
     });
 }

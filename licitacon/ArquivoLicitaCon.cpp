@@ -42,9 +42,12 @@ void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QBy
     try {
         GravaArquivo(caminho, conteudo);
     } catch (const ErroGravacao &e) {
-        throw AppError(QStringLiteral("Não foi possível gravar o documento \"%1\": %2").arg(caminho, e.motivo()));
+        throw ErroGravacao(QStringLiteral("Não foi possível gravar o documento \"%1\": %2").arg(caminho, e.motivo()),
+                           caminho, e.motivo());
     }
 }
+
+GravadorDocumentos::GravadorDocumentos(ArquivoLicitaCon &arquivo) : ctx_(arquivo.contexto()), arquivo_(&arquivo) {}
 
 GravadorDocumentos::~GravadorDocumentos() { encerra(); }
 
@@ -62,6 +65,8 @@ void GravadorDocumentos::encerra()
 
 void GravadorDocumentos::grava(const QString &nome, QByteArray conteudo)
 {
+    if (arquivo_)
+        arquivo_->anexa(ctx_.caminho(nome));
     {
         std::unique_lock<std::mutex> trava(m_);
         cv_.wait(trava, [&] { return erro_ || fila_.size() < kEmEspera; });
@@ -121,6 +126,12 @@ ArquivoLicitaCon::ArquivoLicitaCon(exportacao::Execucao &run, const ContextoLici
 {
 }
 
+void ArquivoLicitaCon::documento(const QString &nome, const QByteArray &conteudo)
+{
+    anexa(ctx_.caminho(nome));
+    GravaDocumento(ctx_, nome, conteudo);
+}
+
 void ArquivoLicitaCon::cabecalho(int registros) { cabecalhoComContagem(registros + 1, registros); }
 
 void ArquivoLicitaCon::cabecalhoComContagem(int contagemLinhas, int registros)
@@ -133,7 +144,9 @@ namespace {
 
 [[noreturn]] void falhaAdiados(const QTemporaryFile &f)
 {
-    throw AppError(QStringLiteral("Não foi possível usar o arquivo temporário dos registros: %1").arg(f.errorString()));
+    // Without the records kept aside the file cannot be completed: it fails
+    // as its own write would.
+    FalhaArquivoTemporario(f.fileName().isEmpty() ? f.fileTemplate() : f.fileName(), f.errorString());
 }
 
 } // namespace

@@ -52,9 +52,12 @@ QString TextoLicitaCon(const QString &texto);
 // documents).
 const QStringList &PrefixosDocumentos();
 // Saves a record's attached document in the run's folder, replacing a file of
-// that name. A document that cannot be stored raises AppError with the
-// system's reason: its file and the run fail, and nothing is marked as sent.
+// that name. A document that cannot be stored is removed and raises
+// ErroGravacao with the system's reason: its file and the run fail, and
+// nothing is marked as sent.
 void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QByteArray &conteudo);
+
+class ArquivoLicitaCon;
 
 // Saves the documents of a file's records on a helper thread, in the order
 // given, while the caller reads the next ones from the database: the reading
@@ -65,6 +68,8 @@ void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QBy
 class GravadorDocumentos {
 public:
     explicit GravadorDocumentos(const ContextoLicitaCon &ctx) : ctx_(ctx) {}
+    // The documents of arquivo's records: they go with it when it fails.
+    explicit GravadorDocumentos(ArquivoLicitaCon &arquivo);
     // A run that stops early leaves the waiting documents unsaved.
     ~GravadorDocumentos();
     GravadorDocumentos(const GravadorDocumentos &) = delete;
@@ -80,6 +85,7 @@ private:
 
     static constexpr std::size_t kEmEspera = 2;
     const ContextoLicitaCon &ctx_;
+    ArquivoLicitaCon *arquivo_ = nullptr;
     std::mutex m_;
     std::condition_variable cv_;
     std::deque<std::pair<QString, QByteArray>> fila_;
@@ -125,7 +131,12 @@ public:
     void adia(const QStringList &campos, bool separadorFinal = false) { adia(LinhaLicitaCon(campos, separadorFinal)); }
     void escreveAdiados();
 
+    // Saves a record's document (GravaDocumento); it goes with this file
+    // when the file fails.
+    void documento(const QString &nome, const QByteArray &conteudo);
+
     const ItemLicitaCon &item() const { return item_; }
+    const ContextoLicitaCon &contexto() const { return ctx_; }
     void fecha() { conclui(); }
 
 private:

@@ -430,7 +430,7 @@ void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     // Read once through typed rows: each document goes from the database
     // straight into the bytes a helper thread saves while the next row is
     // read; the records wait aside until the header can carry their count.
-    GravadorDocumentos documentos(ctx);
+    GravadorDocumentos documentos(a);
     dm.db().percorre(ConsultaDOCUMENTO_CON(ctx), [&](const db::LinhaTipada &r) {
         const QString evento = TiraEspaco(r.text(kCdTipoEvento));
         const QString tipoDoc = r.text(kCdTipoDocumento).trimmed();

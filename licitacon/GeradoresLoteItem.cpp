@@ -6,6 +6,7 @@
 #include "funcoes.h"
 
 #include "AppError.h"
+#include "ArquivoSaida.h"
 
 #include <QDataStream>
 #include <QTemporaryFile>
@@ -370,7 +371,7 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, con
 {
     QTemporaryFile spool;
     if (!spool.open())
-        throw AppError(QStringLiteral("Não foi possível criar um arquivo temporário: ") + spool.errorString());
+        FalhaArquivoTemporario(spool.fileTemplate(), spool.errorString());
     QDataStream saida(&spool);
     Contagem contagem(colunas);
     int lidas = 0, escritas = 0;
@@ -389,7 +390,7 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, con
         ++escritas;
     });
     if (saida.status() != QDataStream::Ok || !spool.flush() || !spool.seek(0))
-        throw AppError(QStringLiteral("Não foi possível gravar o arquivo temporário: ") + spool.errorString());
+        FalhaArquivoTemporario(spool.fileName(), spool.errorString());
     a.cabecalhoComContagem(contagem.total() + 1, lidas);
     QDataStream entrada(&spool);
     for (int i = 0; i < escritas; ++i) {

@@ -226,7 +226,7 @@ void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
         // A document without an act or extension has no name to be saved under.
         const QString nome = t("NOME_ARQUIVO_DOCUMENTO");
         if (temDocumento && !nome.isEmpty()) {
-            GravaDocumento(ctx, nome, documento);
+            a.documento(nome, documento);
         }
         a.registro(LinhaCOMISSAO(r));
     }

@@ -361,7 +361,7 @@ void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     // Read once, one row at a time: each document goes from the database
     // straight into the bytes a helper thread saves while the next is read;
     // the records wait aside until the header can carry their count.
-    GravadorDocumentos documentos(ctx);
+    GravadorDocumentos documentos(a);
     constexpr int kNome = 4, kDocumento = 10;
     dm.db().percorre(ConsultaDOCUMENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
         // A document without an extension has no name to be saved under.

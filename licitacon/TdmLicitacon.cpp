@@ -241,8 +241,10 @@ ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon
     // A stop that arrives before the first file is the user's stop all the same.
     if (d == Desfecho::Cancelado)
         d = Desfecho::CanceladoUsuario;
-    ResultadoLicitaCon r{d, exportacao::MensagemDesfecho(d), exportacao::TipoDesfecho(d), semGerador, {}};
-    if (d == Desfecho::ComErro)
+    ResultadoLicitaCon r{d, d == Desfecho::FalhaGravacao ? run_.mensagemDesfecho() : exportacao::MensagemDesfecho(d),
+                         exportacao::TipoDesfecho(d), semGerador, {}};
+    // A run that failed on a file still shows the findings met before it.
+    if (d == Desfecho::ComErro || (d == Desfecho::FalhaGravacao && run_.HouveErro()))
         r.memo = MemoErros(run_.erros());
     return r;
 }

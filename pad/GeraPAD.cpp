@@ -203,7 +203,7 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
         }
         leitura.commit();
     });
-    return {desfecho, exportacao::MensagemDesfecho(desfecho), exportacao::TipoDesfecho(desfecho), semGerador};
+    return {desfecho, run_.mensagemDesfecho(), exportacao::TipoDesfecho(desfecho), semGerador};
 }
 
 } // namespace qorva::pad

@@ -1,6 +1,7 @@
 #include "GeradoresEmpenho.h"
 
 #include "AppError.h"
+#include "ArquivoSaida.h"
 #include "CamposPAD.h"
 #include "CondicoesPAD.h"
 #include "GeraPAD.h"
@@ -189,8 +190,7 @@ public:
         if (!e) {
             e = std::make_unique<Espera>();
             if (!e->arquivo.open())
-                throw AppError(QStringLiteral("Não foi possível criar um arquivo temporário: ") +
-                               e->arquivo.errorString());
+                FalhaArquivoTemporario(e->arquivo.fileTemplate(), e->arquivo.errorString());
             e->saida.setDevice(&e->arquivo);
         }
         e->saida << nempg << cabe << texto;
@@ -202,8 +202,7 @@ public:
     {
         for (auto &[empresa, e] : esperas_) {
             if (e->saida.status() != QDataStream::Ok || !e->arquivo.flush() || !e->arquivo.seek(0))
-                throw AppError(QStringLiteral("Não foi possível gravar o arquivo temporário: ") +
-                               e->arquivo.errorString());
+                FalhaArquivoTemporario(e->arquivo.fileName(), e->arquivo.errorString());
             QDataStream entrada(&e->arquivo);
             for (int i = 0; i < e->linhas; ++i) {
                 qint64 nempg = 0;

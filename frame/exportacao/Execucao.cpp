@@ -5,6 +5,8 @@
 #include "PastaUsuario.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace qorva::exportacao {
 
@@ -21,6 +23,8 @@ QString MensagemDesfecho(Desfecho desfecho)
         return QStringLiteral("Operação Cancelada pelo Usuário!");
     case Desfecho::Cancelado:
         return QStringLiteral("Operação Cancelada!");
+    case Desfecho::FalhaGravacao:
+        return QStringLiteral("Não foi possível gravar os arquivos!");
     }
     return {};
 }
@@ -35,6 +39,7 @@ MessageKind TipoDesfecho(Desfecho desfecho)
     case Desfecho::CanceladoUsuario:
         return MessageKind::Information;
     case Desfecho::Cancelado:
+    case Desfecho::FalhaGravacao:
         return MessageKind::Error;
     }
     return MessageKind::Information;
@@ -61,6 +66,8 @@ Desfecho Execucao::executa(const std::function<void(Execucao &)> &corpo)
 {
     erros_.limpa();
     status_.clear();
+    anexos_.clear();
+    mensagem_.clear();
     arquivoExportar_ = false;
     arquivosConcluidos_ = 0;
     parar_ = false;
@@ -101,11 +108,51 @@ Desfecho Execucao::executa(const std::function<void(Execucao &)> &corpo)
                     d = Desfecho::NadaExportado;
             } catch (const SilentAbort &) {
                 d = Desfecho::CanceladoUsuario;
+            } catch (const ErroGravacao &e) {
+                d = Desfecho::FalhaGravacao;
+                mensagem_ = descartaArquivo(e);
             }
         }
     }
-    obs_->fimExecucao(d, MensagemDesfecho(d));
+    if (d != Desfecho::FalhaGravacao)
+        mensagem_ = MensagemDesfecho(d);
+    obs_->fimExecucao(d, mensagem_);
     return d;
+}
+
+QString Execucao::descartaArquivo(const ErroGravacao &erro)
+{
+    // Every object of the body is gone by now: the files are closed and no
+    // helper thread writes any more.
+    if (status_.empty() || status_.back().estado != EstadoArquivo::Preenchendo)
+        return erro.message();
+    LinhaStatus &linha = status_.back();
+    // A truncated file must not pass for one of the set: it goes, and so do
+    // the documents its records named.
+    QStringList naoApagados;
+    std::vector<QString> apagar = anexos_;
+    apagar.push_back(linha.caminho);
+    for (const QString &caminho : apagar) {
+        // Plain files only: the run made them (never a device at that name).
+        const QFileInfo info(caminho);
+        if ((info.isFile() || info.isSymLink()) && !QFile::remove(caminho))
+            naoApagados << QDir::toNativeSeparators(caminho);
+    }
+    QString texto = erro.message();
+    texto.replace(QLatin1Char('\n'), QStringLiteral(" - "));
+    linha.falha = texto;
+    linha.estado = EstadoArquivo::FalhaGravacao;
+    linha.detalhada = false;
+    obs_->linhaStatus(static_cast<int>(status_.size()) - 1, linha);
+
+    QString mensagem = QStringLiteral("Não foi possível gravar o arquivo ") + linha.arquivo +
+                       (anexos_.empty() ? QStringLiteral(", que foi apagado")
+                                        : QStringLiteral(", que foi apagado com os seus documentos")) +
+                       QStringLiteral("; os arquivos gravados antes dele foram mantidos.\n\n") + erro.message();
+    for (const QString &c : naoApagados)
+        mensagem += QStringLiteral("\nNão foi possível apagar o arquivo ") + c + QLatin1Char('.');
+    anexos_.clear();
+    return mensagem;
 }
 
 void Execucao::testaParada()
@@ -143,6 +190,7 @@ bool Execucao::GravaErro(const QString &SEQ, const QString &TIPO, const QString 
 
 void Execucao::iniciaStatus(const QString &arquivo, const QString &caminho)
 {
+    anexos_.clear();
     LinhaStatus l;
     l.arquivo = arquivo;
     l.caminho = caminho;

@@ -22,9 +22,11 @@ enum class Desfecho {
     NadaExportado,    // no file had records
     CanceladoUsuario, // stopped after a file
     Cancelado,        // stopped before the first file
+    FalhaGravacao,    // a file could not be written: removed, the files before it kept
 };
 
-// The message of an outcome, exactly as the user sees it.
+// The message of an outcome, exactly as the user sees it; for FalhaGravacao
+// only its opening (the run's own names the file and the reason).
 QString MensagemDesfecho(Desfecho desfecho);
 // The dialog type of that message.
 MessageKind TipoDesfecho(Desfecho desfecho);
@@ -80,10 +82,15 @@ public:
     // Runs corpo as one export: resets the run state, writes the empty error
     // list, stops at once with Cancelado when a stop arrived before the first
     // file, runs corpo, turns a SilentAbort into CanceladoUsuario and otherwise
-    // picks the outcome (findings, then records, then nothing). Any other
-    // exception leaves after the progress is reset. The outcome goes to the
-    // observer and is returned.
+    // picks the outcome (findings, then records, then nothing). A file that
+    // cannot be written (ErroGravacao) ends the run with FalhaGravacao: that
+    // file and the documents saved with it are removed, its status row says
+    // why, the files completed before it stay. Any other exception leaves
+    // after the progress is reset. The outcome goes to the observer and is
+    // returned.
     Desfecho executa(const std::function<void(Execucao &)> &corpo);
+    // The message of the last run's outcome, as the observer heard it.
+    const QString &mensagemDesfecho() const { return mensagem_; }
 
     // Stop request: may be called from any thread; takes effect after the
     // current file.
@@ -112,6 +119,9 @@ public:
     void concluiStatus(EstadoArquivo estado);
     // The same with the file's line count given by its writer.
     void concluiStatus(EstadoArquivo estado, int linhasDoArquivo);
+    // A file saved along with the current one (a record's document): it goes
+    // with that file when the file cannot be written.
+    void anexa(const QString &caminho) { anexos_.push_back(caminho); }
 
     // Progress and caption.
     // The current file's progress. A file reports every record, hundreds of
@@ -126,6 +136,9 @@ public:
     QString caminhoErros(const QString &arquivo) const;
 
 private:
+    // The outcome of a file that could not be written.
+    QString descartaArquivo(const ErroGravacao &erro);
+
     OpcoesExecucao opcoes_;
     ObservadorExportacao nulo_;
     ObservadorExportacao *obs_;
@@ -134,7 +147,9 @@ private:
     bool arquivoExportar_ = false;
     ListaErros erros_;
     std::vector<LinhaStatus> status_;
+    std::vector<QString> anexos_; // of the file being written
     int arquivosConcluidos_ = 0;
+    QString mensagem_;
 };
 
 // The frame of one output file: the status row is added, the file replaced
@@ -174,6 +189,9 @@ public:
     // The file ends in the state SemDados whatever it holds: its source was
     // not there (a missing previous year's database), findings excepted.
     void marcaSemDados() { semDados_ = true; }
+    // A file saved with this one's records (a document): removed with it when
+    // this file cannot be written.
+    void anexa(const QString &caminho) { run_.anexa(caminho); }
 
     int contagem() const { return contagem_; }
     QString nome() const { return nome_; }

@@ -19,6 +19,8 @@ QString legendaEstado(EstadoArquivo estado)
         return QStringLiteral("Sendo Preenchido");
     case EstadoArquivo::SemDados:
         return QStringLiteral("Nenhuma Informação Encontrada");
+    case EstadoArquivo::FalhaGravacao:
+        return QStringLiteral("Falha na Gravação");
     }
     return {};
 }

@@ -12,9 +12,10 @@ enum class EstadoArquivo {
     Gerado = 1,      // written with records
     Preenchendo = 2, // being written
     SemDados = 3,    // written without records
+    FalhaGravacao = 4, // could not be written: removed, the reason in the row
 };
 
-// "0" to "3".
+// "0" to "4".
 QString codigoEstado(EstadoArquivo estado);
 // The legend under the list ("Gerado com Sucesso", ...).
 QString legendaEstado(EstadoArquivo estado);
@@ -29,6 +30,7 @@ struct LinhaStatus {
     QDate data;
     QString tamanho;
     QString caminho; // full path of the file
+    QString falha;   // FalhaGravacao: what could not be written and the system's reason
 
     // The day as the list shows it, "dd/mm/yyyy"; empty when not detailed.
     QString dataTexto() const;

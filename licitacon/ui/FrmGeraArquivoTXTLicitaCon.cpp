@@ -312,7 +312,7 @@ void TfrmGeraArquivoTXTLicitaCon::btnGeraArqClick()
         r = _dmLicitacon->GERA_LICITACON(*registroGeradores);
     }
 
-    if (r.desfecho == exportacao::Desfecho::ComErro) {
+    if (r.desfecho == exportacao::Desfecho::ComErro || !r.memo.isEmpty()) {
         ui_->btnVisualizar->setVisible(true);
         mostraErros(r.memo);
     } else if (r.desfecho == exportacao::Desfecho::Sucesso || r.desfecho == exportacao::Desfecho::NadaExportado) {

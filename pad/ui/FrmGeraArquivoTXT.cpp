@@ -939,6 +939,17 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
                            r.semGerador.join(QStringLiteral(", ")),
                        MessageKind::Warning);
 
+    if (r.desfecho == exportacao::Desfecho::FalhaGravacao) {
+        // The files written before the failed one stay; the window stays
+        // open, as after any error, so that the run can be made again once
+        // the cause is gone. Findings met on the way stay visible.
+        if (!errosExecucao_.isEmpty()) {
+            ui_->btnVisualizar->setVisible(true);
+            mostraErros(errosExecucao_);
+        }
+        MostraMensagem(r.mensagem, r.tipo);
+        return;
+    }
     if (r.desfecho == exportacao::Desfecho::ComErro) {
         // The findings stay on screen; the program ends when the window is closed.
         ui_->btnVisualizar->setVisible(true);

@@ -269,9 +269,12 @@ TEST_F(SatelitesLicitacaoTest, DocumentosGravadosAoLado)
     EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/Licitacao_102_1.pdf")));
 }
 
-// A file of the run that cannot be stored (here its close fails as on a full
-// disk) stops the run with the system's reason; nothing is marked as sent.
-TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredStopsTheRunAndMarksNothing)
+// A file of the run that cannot be stored (a document on a disk that fills
+// part-way through it, a text file whose close fails as on a full disk) ends
+// the run naming the file and the system's reason: that file and the
+// documents saved with it are removed, the files written before it stay,
+// its status row says it failed and nothing is marked as sent.
+TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredIsRemovedAndMarksNothing)
 {
     executaSql({QStringLiteral("UPDATE CADLICITACAO SET EMPRESA = 1 WHERE NLICITACAO = 101")});
     const RegistroGeradoresLicitaCon completo = RegistroGeradoresLicitaCon::padrao();
@@ -281,35 +284,50 @@ TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredStopsTheRunAndMarksNothing
     const QString semEspaco = QString::fromLocal8Bit(std::strerror(ENOSPC));
     const QString documento = saida.path() + QStringLiteral("/Licitacao_101_1.pdf");
     const QString licitante = saida.path() + QStringLiteral("/LICITANTE.txt");
+    const QString manter = QStringLiteral("; os arquivos gravados antes dele foram mantidos.\n\n");
     const struct {
         const char *nome;
-        QString caminho, arquivoDoStatus, mensagem;
+        QString caminho;
+        bool noByte; // the failure at the file's 3rd byte; else at its close
+        QString arquivoDoStatus, anteriorMantido, mensagem;
     } casos[] = {
-        {"a document", documento, QStringLiteral("DOCUMENTO_LIC.txt"),
-         QStringLiteral("Não foi possível gravar o documento \"") + documento + QStringLiteral("\": ") + semEspaco},
-        {"a text file", licitante, QStringLiteral("LICITANTE.txt"),
-         QStringLiteral("Não foi possível gravar o arquivo: ") + licitante + QLatin1Char('\n') + semEspaco},
+        {"a document", documento, true, QStringLiteral("DOCUMENTO_LIC.txt"), QStringLiteral("EVENTO_LIC.txt"),
+         QStringLiteral("Não foi possível gravar o arquivo DOCUMENTO_LIC.txt, que foi apagado com os seus documentos") +
+             manter + QStringLiteral("Não foi possível gravar o documento \"") + documento + QStringLiteral("\": ") +
+             semEspaco},
+        {"a text file", licitante, false, QStringLiteral("LICITANTE.txt"), QStringLiteral("LICITACAO.txt"),
+         QStringLiteral("Não foi possível gravar o arquivo LICITANTE.txt, que foi apagado") + manter +
+             QStringLiteral("Não foi possível gravar o arquivo: ") + licitante + QLatin1Char('\n') + semEspaco},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         const QString caminho = c.caminho;
-        injetaFalhaAoFechar([caminho](const QString &p) { return p == caminho ? ENOSPC : 0; });
+        if (c.noByte)
+            injetaFalhaAoGravar(
+                [caminho](const QString &p) { return p == caminho ? FalhaAoGravar{3, ENOSPC} : FalhaAoGravar{}; });
+        else
+            injetaFalhaAoFechar([caminho](const QString &p) { return p == caminho ? ENOSPC : 0; });
         valida(pedido2024());
-        try {
-            lic->GERA_LICITACON(completo);
-            ADD_FAILURE() << "the run should stop";
-        } catch (const AppError &e) {
-            EXPECT_EQ(e.message(), c.mensagem);
-        }
+        const auto r = lic->GERA_LICITACON(completo);
+        injetaFalhaAoGravar({});
         injetaFalhaAoFechar({});
+        EXPECT_EQ(r.desfecho, exportacao::Desfecho::FalhaGravacao);
+        EXPECT_EQ(r.mensagem, c.mensagem);
+        EXPECT_EQ(r.tipo, MessageKind::Error);
         ASSERT_FALSE(lic->execucao().status().empty());
-        EXPECT_EQ(lic->execucao().status().back().arquivo, c.arquivoDoStatus);
-        EXPECT_EQ(lic->execucao().status().back().estado, exportacao::EstadoArquivo::Preenchendo);
+        const auto &linha = lic->execucao().status().back();
+        EXPECT_EQ(linha.arquivo, c.arquivoDoStatus);
+        EXPECT_EQ(linha.estado, exportacao::EstadoArquivo::FalhaGravacao);
+        EXPECT_TRUE(linha.falha.contains(c.caminho)) << linha.falha.toStdString();
+        EXPECT_FALSE(QFile::exists(saida.path() + QLatin1Char('/') + c.arquivoDoStatus));
+        EXPECT_FALSE(QFile::exists(documento));
+        EXPECT_TRUE(QFile::exists(saida.path() + QLatin1Char('/') + c.anteriorMantido));
         EXPECT_EQ(enviado(), QString());
     }
-    // The same run with nothing failing marks the procurement.
+    // The same run with nothing failing writes the document and marks the procurement.
     valida(pedido2024());
-    lic->GERA_LICITACON(completo);
+    EXPECT_NE(lic->GERA_LICITACON(completo).desfecho, exportacao::Desfecho::FalhaGravacao);
+    EXPECT_TRUE(QFile::exists(documento));
     EXPECT_EQ(enviado(), QStringLiteral("S"));
 }
 

@@ -492,8 +492,8 @@ TEST(GravadorDocumentosTest, SavesEveryDocumentInOrder)
 }
 
 // A document that cannot be stored fails the file with the system's reason,
-// raised to the caller by the next document or by conclui; nothing given
-// after it is saved. A saver dropped without conclui (a stopped run) returns.
+// raised to the caller by the next document or by conclui; it is removed and
+// nothing given after it is saved. A saver dropped without conclui (a stopped run) returns.
 TEST(GravadorDocumentosTest, AFailureIsRaisedAndNothingAfterItIsSaved)
 {
     QTemporaryDir pasta;
@@ -516,7 +516,8 @@ TEST(GravadorDocumentosTest, AFailureIsRaisedAndNothingAfterItIsSaved)
                             QString::fromLocal8Bit(std::strerror(ENOSPC)));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Licitacao_%1.pdf").arg(i)))) << i;
-    for (int i = 4; i < 30; ++i)
+    // The document that failed is not left behind cut short.
+    for (int i = 3; i < 30; ++i)
         EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Licitacao_%1.pdf").arg(i)))) << i;
 
     {

@@ -1,5 +1,7 @@
 // The commitment, liquidation and payment files over small fixtures.
 
+#include "ArquivoSaida.h"
+#include "Arquivos.h"
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresEmpenho.h"
@@ -8,11 +10,14 @@
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 using namespace qorva;
@@ -65,6 +70,19 @@ protected:
         return c;
     }
     ContextoPAD contexto(int empresa, int tipo) const { return contextoBase(empresa, tipo, saida.path()); }
+    // The window's checks of a March run of entity 1 with these items.
+    ValidacaoPAD validaMarco(const QStringList &itens)
+    {
+        PedidoPAD p;
+        p.empresa = QStringLiteral("1");
+        p.mes = 3;
+        p.raiz = saida.path();
+        p.caminhoAnt = saida.path();
+        p.itens = itens;
+        ValidacaoPAD v = exp->valida(p);
+        EXPECT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
+        return v;
+    }
 
     void insere(const char *tabela, const Colunas &colunas)
     {
@@ -650,14 +668,8 @@ TEST_F(EmpenhoPADTest, MunicipalNumberThatDoesNotFitIsAFinding)
 TEST_F(EmpenhoPADTest, TheRunWritesTheThreeFilesEvenWithoutRows)
 {
     const QStringList itens{QStringLiteral("EMPENHO"), QStringLiteral("LIQUIDAC"), QStringLiteral("PAGAMENT")};
-    PedidoPAD p;
-    p.empresa = QStringLiteral("1");
-    p.mes = 3;
-    p.raiz = saida.path();
-    p.caminhoAnt = saida.path();
-    p.itens = itens;
-    const auto val = exp->valida(p);
-    ASSERT_FALSE(val.recusado) << val.mErro.join('\n').toStdString();
+    const auto val = validaMarco(itens);
+    ASSERT_FALSE(val.recusado);
     const auto r = exp->GERA_PAD(val.contexto, itens);
     EXPECT_TRUE(r.semGerador.isEmpty());
     EXPECT_EQ(r.mensagem, QStringLiteral("Nenhum Arquivo para Ser Exportado!"));
@@ -672,6 +684,40 @@ TEST_F(EmpenhoPADTest, TheRunWritesTheThreeFilesEvenWithoutRows)
         legendas << s.arquivo;
     }
     EXPECT_EQ(legendas, (QStringList{"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"}));
+}
+
+// A disk that fills part-way through a file (here in the middle of LIQUIDAC's
+// header): the run ends naming the file and the system's reason, that file is
+// removed rather than left cut short, the commitment file written before it
+// stays whole and the payment file is not begun.
+TEST_F(EmpenhoPADTest, AFileThatFailsPartWayIsRemovedAndTheFilesBeforeItStay)
+{
+    empenho(1, 42, 1, d(2024, 2, 15), "10.00");
+    const QStringList itens{QStringLiteral("EMPENHO"), QStringLiteral("LIQUIDAC"), QStringLiteral("PAGAMENT")};
+    const auto val = validaMarco(itens);
+    ASSERT_FALSE(val.recusado);
+    const QString liquidac = val.contexto.caminho(QStringLiteral("LIQUIDAC.txt"));
+    injetaFalhaAoGravar(
+        [liquidac](const QString &c) { return c == liquidac ? FalhaAoGravar{60, ENOSPC} : FalhaAoGravar{}; });
+    const auto r = exp->GERA_PAD(val.contexto, itens);
+    injetaFalhaAoGravar({});
+
+    EXPECT_EQ(r.desfecho, exportacao::Desfecho::FalhaGravacao);
+    EXPECT_EQ(r.tipo, MessageKind::Error);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Não foi possível gravar o arquivo LIQUIDAC.txt, que foi apagado; os "
+                                         "arquivos gravados antes dele foram mantidos.\n\nNão foi possível gravar o "
+                                         "arquivo: ") +
+                              liquidac + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    const auto &status = exp->execucao().status();
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status[0].estado, EstadoArquivo::Gerado);
+    EXPECT_EQ(status[1].arquivo, QStringLiteral("LIQUIDAC.txt"));
+    EXPECT_EQ(status[1].estado, EstadoArquivo::FalhaGravacao);
+    EXPECT_TRUE(status[1].falha.contains(liquidac));
+    EXPECT_EQ(QDir(val.contexto.pastaSaida).entryList(QDir::Files), QStringList{QStringLiteral("EMPENHO.txt")});
+    const QStringList l = registrosPAD(val.contexto.caminho(QStringLiteral("EMPENHO.txt")), kTamanhoEMPENHO);
+    EXPECT_EQ(l.size(), 1);
+    EXPECT_TRUE(test::leArquivo(val.contexto.caminho(QStringLiteral("EMPENHO.txt"))).endsWith("FINALIZADOR0000000001"));
 }
 
 // What the court's file cannot carry. 100,000,000,000.00 has 14 digits in

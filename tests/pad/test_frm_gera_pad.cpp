@@ -1,3 +1,4 @@
+#include "ArquivoSaida.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
 #include "IniFile.h"
@@ -17,6 +18,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace qorva;
 using exportacao::EstadoArquivo;
@@ -540,6 +544,43 @@ TEST_F(JanelaPAD, FindingsStayOnScreenAndTheProgramEndsWhenTheWindowCloses)
     EXPECT_TRUE(w->close());
     EXPECT_EQ(encerramentos, 1);
     EXPECT_EQ(IniFile::load(ini()).value("QORVA", "CAMINHO_ANT"), "/pad/anterior/");
+}
+
+// A file that cannot be written (its close fails as on a full disk): the
+// user is told which file and why, its row shows the failure, the file
+// written before it stays, and the window stays open for another try
+// instead of ending the program.
+TEST_F(JanelaPAD, AFileThatCannotBeWrittenIsToldAndTheWindowStaysOpen)
+{
+    auto w = janela();
+    auto *ui = w->ui();
+    escolhe(*w, 2, {"EMPENHO", "LIQUIDAC", "TCE_4111"});
+    const QString liquidac = saida.path() + QStringLiteral("/2024_MES_02/UG_1/LIQUIDAC.txt");
+    injetaFalhaAoFechar([liquidac](const QString &c) { return QDir::cleanPath(c) == liquidac ? ENOSPC : 0; });
+    w->btnGeraArqClick();
+    injetaFalhaAoFechar({});
+
+    const QString motivo = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const auto l = status(*w);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].estado, EstadoArquivo::Gerado);
+    EXPECT_EQ(l[1].arquivo, QStringLiteral("LIQUIDAC.txt"));
+    EXPECT_EQ(l[1].estado, EstadoArquivo::FalhaGravacao);
+    EXPECT_TRUE(l[1].caminho.endsWith(QStringLiteral("LIQUIDAC.txt - ") + motivo)) << l[1].caminho.toStdString();
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
+    EXPECT_TRUE(mensagens.entries[0].text.startsWith(
+        QStringLiteral("Não foi possível gravar o arquivo LIQUIDAC.txt, que foi apagado; os arquivos gravados antes "
+                       "dele foram mantidos.")))
+        << mensagens.entries[0].text.toStdString();
+    EXPECT_TRUE(mensagens.entries[0].text.endsWith(motivo));
+    EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/2024_MES_02/UG_1/EMPENHO.txt")));
+    EXPECT_FALSE(QFile::exists(liquidac));
+    EXPECT_FALSE(w->executando());
+    EXPECT_TRUE(ui->btnGeraArq->isEnabled());
+    EXPECT_EQ(ui->edCaminho->text(), raiz);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(encerramentos, 0);
 }
 
 TEST_F(JanelaPAD, DuringARunOnlyTheStopButtonActs)

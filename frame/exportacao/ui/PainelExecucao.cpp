@@ -23,8 +23,8 @@ namespace qorva::exportacao {
 QIcon iconeEstado(EstadoArquivo estado)
 {
     static const QColor cores[] = {QColor(0xC6, 0x28, 0x28), QColor(0x2E, 0x7D, 0x32), QColor(0xF9, 0xA8, 0x25),
-                                   QColor(0x90, 0x90, 0x90)};
-    static const char *marcas[] = {"!", "\u2713", "\u2026", "\u2013"};
+                                   QColor(0x90, 0x90, 0x90), QColor(0x4A, 0x14, 0x8C)};
+    static const char *marcas[] = {"!", "\u2713", "\u2026", "\u2013", "\u2715"};
     const int i = static_cast<int>(estado);
     QPixmap px(16, 16);
     px.fill(Qt::transparent);
@@ -93,6 +93,12 @@ void PainelExecucao::linhaStatus(int indice, const LinhaStatus &linha)
         item->setText(4, QDir::toNativeSeparators(linha.caminho));
     } else {
         item->setText(1, QString()); // not the count shown while the file was written
+    }
+    // A file that could not be written says why in its row.
+    if (linha.estado == EstadoArquivo::FalhaGravacao) {
+        item->setText(4, linha.falha);
+        for (int c = 0; c < item->columnCount(); ++c)
+            item->setToolTip(c, linha.falha);
     }
 }
 

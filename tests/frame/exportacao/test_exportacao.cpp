@@ -3,6 +3,7 @@
 #include "EscopoExportacao.h"
 #include "Execucao.h"
 #include "ListaErros.h"
+#include "PastaPequena.h"
 #include "StatusArquivo.h"
 #include "TestDatabase.h"
 #include "Win1252.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 using namespace qorva;
@@ -375,6 +378,100 @@ TEST_F(Driver, AnErrorLeavesTheRunWithTheFileStillRunningAndTheListsSaved)
     // The empty list at the start, the findings at the end.
     EXPECT_FALSE(test::leArquivo(erros.filePath(QStringLiteral("LOG_ERROS_QORVAX.XML"))).contains("<ROW "));
     EXPECT_TRUE(test::leArquivo(erros.filePath(QStringLiteral("FIM.XML"))).contains("TIPO=\"A.txt\""));
+}
+
+// A file that cannot be written ends the run with an outcome that names it
+// and gives the system's reason: the file and the documents saved with it
+// are removed (a truncated file must not pass for one of the set), its
+// status row says why, the files completed before it stay and no later one
+// is begun. Here the disk fills part-way through the file.
+TEST_F(Driver, AFileThatCannotBeWrittenIsRemovedWithItsDocumentsAndTheRunSaysWhy)
+{
+    const QString b = saida.filePath(QStringLiteral("B.txt"));
+    const QString documento = saida.filePath(QStringLiteral("Licitacao_1_1.pdf"));
+    const QString semEspaco = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    // Beyond the writer's buffer, so that the failure comes while records are still being written.
+    injetaFalhaAoGravar([b](const QString &c) { return c == b ? FalhaAoGravar{300000, ENOSPC} : FalhaAoGravar{}; });
+    Registro obs;
+    Execucao run(opcoes, &obs);
+    obs.run = &run;
+    bool cComecou = false;
+    const Desfecho d = run.executa([&](Execucao &r) {
+        arquivo(r, saida.path(), QStringLiteral("A.txt"), 2, true);
+        {
+            ArquivoExportacao a(r, saida.path(), QStringLiteral("B.txt"), QStringLiteral("1.2. B "));
+            a.linha(QStringLiteral("CABECALHO"));
+            a.anexa(documento);
+            GravaArquivo(documento, "%PDF-1.4");
+            a.registros(40000);
+            for (int i = 0; i < 40000; ++i)
+                a.registro(QStringLiteral("REGISTRO DE TESTE NUMERO %1").arg(i, 6, 10, QLatin1Char('0')));
+            a.conclui(QStringLiteral("FINAL"));
+        }
+        cComecou = true;
+        arquivo(r, saida.path(), QStringLiteral("C.txt"), 1);
+    });
+    injetaFalhaAoGravar({});
+
+    const QString motivo = QStringLiteral("Não foi possível gravar o arquivo: ") + b + QLatin1Char('\n') + semEspaco;
+    EXPECT_EQ(d, Desfecho::FalhaGravacao);
+    EXPECT_EQ(TipoDesfecho(d), MessageKind::Error);
+    EXPECT_EQ(obs.fim, Desfecho::FalhaGravacao);
+    EXPECT_EQ(obs.mensagem, QStringLiteral("Não foi possível gravar o arquivo B.txt, que foi apagado com os seus "
+                                           "documentos; os arquivos gravados antes dele foram mantidos.\n\n") +
+                                motivo);
+    EXPECT_EQ(run.mensagemDesfecho(), obs.mensagem);
+    EXPECT_FALSE(cComecou);
+    ASSERT_EQ(run.status().size(), 2u);
+    EXPECT_EQ(run.status()[0].estado, EstadoArquivo::ComErro);
+    EXPECT_EQ(run.status()[1].estado, EstadoArquivo::FalhaGravacao);
+    EXPECT_EQ(run.status()[1].falha,
+              QStringLiteral("Não foi possível gravar o arquivo: ") + b + QStringLiteral(" - ") + semEspaco);
+    EXPECT_EQ(codigoEstado(run.status()[1].estado), QStringLiteral("4"));
+    EXPECT_EQ(legendaEstado(run.status()[1].estado), QStringLiteral("Falha na Gravação"));
+    // The window heard of the row's end.
+    ASSERT_FALSE(obs.linhas.empty());
+    EXPECT_EQ(obs.linhas.back().first, 1);
+    EXPECT_EQ(obs.linhas.back().second.estado, EstadoArquivo::FalhaGravacao);
+    EXPECT_EQ(obs.geral.back(), std::make_pair(0, 5));
+
+    QStringList pasta = QDir(saida.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(pasta, QStringList{QStringLiteral("A.txt")});
+    EXPECT_EQ(test::leArquivo(saida.filePath(QStringLiteral("A.txt"))), QByteArray("CABECALHO\r\nR0\r\nR1\r\nFINAL"));
+    // The findings met before the failure are kept and saved.
+    EXPECT_TRUE(test::leArquivo(erros.filePath(QStringLiteral("FIM.XML"))).contains("TIPO=\"A.txt\""));
+
+    // The next run starts clean and, with room, writes the whole set.
+    EXPECT_EQ(run.executa([&](Execucao &r) { arquivo(r, saida.path(), QStringLiteral("B.txt"), 1); }),
+              Desfecho::Sucesso);
+    EXPECT_EQ(run.mensagemDesfecho(), QStringLiteral("Arquivos Gerados Com Sucesso!"));
+}
+
+// The same on a real disk that fills: the first file fits and stays, the
+// second does not and goes, and nothing else is left on the disk.
+TEST_F(Driver, OnAFullDiskTheFileThatDoesNotFitGoesAndTheEarlierOneStays)
+{
+    test::PastaPequena pasta(256);
+    if (!pasta.montada())
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    Registro obs;
+    Execucao run(opcoes, &obs);
+    obs.run = &run;
+    const Desfecho d = run.executa([&](Execucao &r) {
+        arquivo(r, pasta.path(), QStringLiteral("A.txt"), 100);
+        arquivo(r, pasta.path(), QStringLiteral("B.txt"), 100000);
+    });
+    EXPECT_EQ(d, Desfecho::FalhaGravacao);
+    const QString b = pasta.filePath(QStringLiteral("B.txt"));
+    EXPECT_EQ(obs.mensagem, QStringLiteral("Não foi possível gravar o arquivo B.txt, que foi apagado; os arquivos "
+                                           "gravados antes dele foram mantidos.\n\nNão foi possível gravar o "
+                                           "arquivo: ") +
+                                b + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    ASSERT_EQ(run.status().size(), 2u);
+    EXPECT_EQ(run.status()[0].estado, EstadoArquivo::Gerado);
+    EXPECT_EQ(run.status()[1].estado, EstadoArquivo::FalhaGravacao);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("A.txt")});
+    EXPECT_EQ(ContaLinhas(pasta.filePath(QStringLiteral("A.txt"))), 102);
 }
 
 TEST_F(Driver, ErrorListFilesGoToTheUsersFolderAndFailingToWriteThemIsNotFatal)
