@@ -12,6 +12,7 @@
 #include "CargaArquivo.h"
 #include "Configuracao.h"
 #include "DadosAnteriores.h"
+#include "Encerramento.h"
 #include "GeraPAD.h"
 #include "GeradoresBVMOVANT.h"
 #include "ImportacaoAnterior.h"
@@ -56,6 +57,11 @@ public:
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts. SIGTERM, SIGINT and SIGHUP then end the tool
+    // within seconds even while it waits in a read or an open of one of last
+    // year's files; left to the database client, which takes them over at
+    // its first use, they would leave it running.
+    encerramento::instala();
     QCoreApplication app(argc, argv);
     // The trial-balance files of --bvmovant-build run up to the next option.
     QStringList args, balancetes;

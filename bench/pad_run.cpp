@@ -4,6 +4,7 @@
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DadosAnteriores.h"
+#include "Encerramento.h"
 #include "GeraPAD.h"
 #include "LinhaDeComando.h"
 
@@ -27,6 +28,11 @@ int usage(const QString &problem)
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts. SIGTERM, SIGINT and SIGHUP then end the tool
+    // within seconds even while it waits in a read or an open of one of last
+    // year's files; left to the database client, which takes them over at
+    // its first use, they would leave it running.
+    encerramento::instala();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString home, root, prev, entity, group, forma;

@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qorva::pad {
 
@@ -73,22 +78,110 @@ Decimal LeValorPAD(const QString &campo)
     return Decimal::fromCents(negativo ? -centavos : centavos);
 }
 
+namespace {
+
+QString nativo(const QString &caminho) { return QDir::toNativeSeparators(caminho); }
+
+// What a path that is not a regular file is, as the user is told.
+QString tipoEspecial(mode_t modo)
+{
+    if (S_ISFIFO(modo))
+        return QStringLiteral("um pipe nomeado (FIFO)");
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return QStringLiteral("um dispositivo");
+    if (S_ISSOCK(modo))
+        return QStringLiteral("um socket");
+    if (S_ISDIR(modo))
+        return QStringLiteral("um diretório");
+    return QStringLiteral("um arquivo especial");
+}
+
+[[noreturn]] void naoComum(const QString &caminho, mode_t modo)
+{
+    throw AppError(QStringLiteral("Arquivo : ") + nativo(caminho) + QStringLiteral(" não é um arquivo comum (é ") +
+                   tipoEspecial(modo) + QStringLiteral("); somente arquivos comuns são lidos."));
+}
+
+} // namespace
+
+void ArquivoAnterior::abre(QFile &f, const QString &caminho)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat st {};
+    if (::stat(nome.constData(), &st) != 0)
+        throw NaoAbre{};
+    // Opening a device may already act on it: it is not opened at all.
+    if (!S_ISREG(st.st_mode))
+        naoComum(caminho, st.st_mode);
+    int fd = -1;
+    do {
+        fd = ::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw NaoAbre{};
+    // The name may have been given to something else in between.
+    struct stat aberto {};
+    if (::fstat(fd, &aberto) != 0) {
+        ::close(fd);
+        throw NaoAbre{};
+    }
+    if (!S_ISREG(aberto.st_mode)) {
+        ::close(fd);
+        naoComum(caminho, aberto.st_mode);
+    }
+    // A regular file's reads wait as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw NaoAbre{};
+    }
+}
+
+qsizetype ArquivoAnterior::byteRecusado(QByteArrayView linha)
+{
+    for (qsizetype i = 0; i < linha.size(); ++i)
+        if (!isPrintableWin1252(static_cast<unsigned char>(linha[i])))
+            return i;
+    return -1;
+}
+
 ArquivoAnterior ArquivoAnterior::le(const QString &caminho)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw NaoAbre{};
+    QFile f;
+    abre(f, caminho);
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw NaoAbre{};
     ArquivoAnterior a;
     a.caminho_ = caminho;
-    QString texto = fromWin1252(bytes);
     // A line end after the trailer is tolerated.
-    if (texto.endsWith(QStringLiteral("\r\n")))
-        texto.chop(2);
-    if (!texto.isEmpty())
-        a.linhas_ = texto.split(QStringLiteral("\r\n"));
+    const qsizetype tamanho = bytes.endsWith("\r\n") ? bytes.size() - 2 : bytes.size();
+    if (tamanho == 0)
+        throw AppError(QStringLiteral("Arquivo : ") + nativo(caminho) + QStringLiteral(" está vazio."));
+    // Line by line: the first byte refused stops the reading, so nothing of
+    // the file is ever taken.
+    qsizetype inicio = 0;
+    for (int numero = 1;; ++numero) {
+        qsizetype fim = bytes.indexOf("\r\n", inicio);
+        if (fim < 0 || fim > tamanho)
+            fim = tamanho;
+        const QByteArrayView linha = QByteArrayView(bytes).sliced(inicio, fim - inicio);
+        const qsizetype i = byteRecusado(linha);
+        if (i >= 0)
+            throw AppError(QStringLiteral("Arquivo : %1, linha %2, coluna %3: caractere não permitido (código 0x%4, de "
+                                          "controle ou indefinido em Windows-1252); o arquivo foi recusado.")
+                               .arg(nativo(caminho))
+                               .arg(numero)
+                               .arg(i + 1)
+                               .arg(QString::number(static_cast<unsigned char>(linha[i]), 16)
+                                        .rightJustified(2, QLatin1Char('0'))
+                                        .toUpper()));
+        a.linhas_ << fromWin1252(QByteArray::fromRawData(linha.data(), linha.size()));
+        if (fim == tamanho)
+            break;
+        inicio = fim + 2;
+    }
     return a;
 }
 

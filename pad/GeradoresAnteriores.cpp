@@ -444,9 +444,12 @@ LeituraAnt leFonte(const ContextoPAD &ctx, const QString &nome, const QString &p
         l.avisos << QStringLiteral("Erro ao importar arquivo.\r") + QStringLiteral("Erro na abertura do arquivo ") +
                         nativo(caminho);
         return l;
+    } catch (const AppError &e) {
+        l.avisos << e.message();
+        return l;
     }
-    // A file the module wrote has at least its header and trailer: an empty
-    // or cut one is refused before its header is looked at.
+    // A file the module wrote has at least its header and trailer: a cut one
+    // is refused before its header is looked at.
     try {
         l.fonte.registros = l.fonte.arquivo->registros();
     } catch (const AppError &e) {

@@ -73,6 +73,33 @@ QString LayoutPAD::corta(const QString &linha, QStringView nome) const
     return linha.mid(c.inicio - 1, c.tamanho);
 }
 
+bool NumeroSemSinal(TipoCampo tipo) { return tipo == TipoCampo::Codigo || tipo == TipoCampo::ZeroEsquerda; }
+
+void ConfereSinal(const CampoPAD &c, QStringView valor)
+{
+    if (NumeroSemSinal(c.tipo) && (valor.contains(QLatin1Char('-')) || valor.contains(QLatin1Char('+'))))
+        throw std::invalid_argument("sinal não admitido em campo numérico");
+}
+
+qint64 LeInteiroCampo(const CampoPAD &c, QStringView valor)
+{
+    if (!NumeroSemSinal(c.tipo))
+        throw std::logic_error("field " + c.nome.toStdString() + " is not a plain number");
+    ConfereSinal(c, valor);
+    const QStringView digitos = valor.trimmed();
+    // Beyond 18 digits a qint64 could overflow; no field is that wide.
+    bool ok = !digitos.isEmpty() && digitos.size() <= 18;
+    qint64 n = 0;
+    for (qsizetype i = 0; ok && i < digitos.size(); ++i) {
+        const char16_t d = digitos[i].unicode();
+        ok = d >= u'0' && d <= u'9';
+        n = n * 10 + (d - u'0');
+    }
+    if (!ok)
+        throw std::invalid_argument("número inválido");
+    return n;
+}
+
 LinhaBytesPAD::LinhaBytesPAD(const LayoutPAD &layout, QByteArray &buffer)
     : layout_(layout), buffer_(buffer), inicio_(buffer.size())
 {

@@ -234,6 +234,9 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
         arquivo = ArquivoAnterior::le(caminho);
     } catch (const ArquivoAnterior::NaoAbre &) {
         return {false, QStringLiteral("Erro na abertura do arquivo !!! ") + pasta};
+    } catch (const AppError &e) {
+        // Not a regular file, empty, or holding a byte no such file holds.
+        return {false, e.message()};
     }
 
     const ResultadoAnt cab = ValidaArquivoAnt(arquivo->cabecalho(), QDir::toNativeSeparators(caminho), ctx.CNPJ,
@@ -301,13 +304,26 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
                                    colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                                    marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
 
+        // A field refused by its kind: its line, column and characters.
+        auto recusa = [](int i, const QString &coluna, const char *motivo, const QString &campo) {
+            return std::invalid_argument(QStringLiteral("Linha %1, %2: %3 \"%4\".")
+                                             .arg(i + 2)
+                                             .arg(coluna, QString::fromUtf8(motivo), campo)
+                                             .toStdString());
+        };
         db::Params valores;
         for (int i = 0; i < total; ++i) {
             const QString &linha = registros[i];
             arquivo->confereTamanho(linha, i, minimo);
             valores.clear();
             for (const Mapa &c : k.mapa) {
-                const QString campo = k.layout->corta(linha, c.campo);
+                const CampoPAD &def = k.layout->campo(c.campo);
+                const QString campo = linha.mid(def.inicio - 1, def.tamanho);
+                try {
+                    ConfereSinal(def, campo);
+                } catch (const std::invalid_argument &e) {
+                    throw recusa(i, c.coluna, e.what(), campo);
+                }
                 switch (c.conversao) {
                 case Conversao::Codigo:
                     valores.emplace_back(campo);
@@ -315,25 +331,18 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
                 case Conversao::Texto:
                     valores.emplace_back(campo.trimmed());
                     break;
-                case Conversao::Inteiro: {
-                    bool ok = false;
-                    const qint64 n = campo.trimmed().toLongLong(&ok);
-                    if (!ok)
-                        throw std::invalid_argument(QStringLiteral("Linha %1, %2: número inválido \"%3\".")
-                                                        .arg(i + 2)
-                                                        .arg(c.coluna, campo)
-                                                        .toStdString());
-                    valores.emplace_back(n);
+                case Conversao::Inteiro:
+                    try {
+                        valores.emplace_back(LeInteiroCampo(def, campo));
+                    } catch (const std::invalid_argument &e) {
+                        throw recusa(i, c.coluna, e.what(), campo);
+                    }
                     break;
-                }
                 case Conversao::Valor:
                     try {
                         valores.emplace_back(LeValorPAD(campo));
                     } catch (const std::invalid_argument &) {
-                        throw std::invalid_argument(QStringLiteral("Linha %1, %2: valor inválido \"%3\".")
-                                                        .arg(i + 2)
-                                                        .arg(c.coluna, campo)
-                                                        .toStdString());
+                        throw recusa(i, c.coluna, "valor inválido", campo);
                     }
                     break;
                 }
@@ -344,6 +353,11 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
                     arquivo->confereTamanho(linha, i, complemento->fim());
                 if (linha.size() >= complemento->fim())
                     v = k.layout->corta(linha, k.campoComplemento);
+                try {
+                    ConfereSinal(*complemento, v);
+                } catch (const std::invalid_argument &e) {
+                    throw recusa(i, k.campoComplemento, e.what(), v);
+                }
                 valores.emplace_back(v.trimmed().isEmpty() ? QStringLiteral("0000") : v);
             }
             valores.insert(valores.end(), escopo.begin(), escopo.end());

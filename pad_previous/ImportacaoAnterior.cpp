@@ -54,6 +54,8 @@ ResultadoAnt abreFonte(const ContextoCarga &ctx, const QString &nome, Fonte &f)
         f.arquivo = ArquivoAnterior::le(caminho);
     } catch (const ArquivoAnterior::NaoAbre &) {
         return {false, QStringLiteral("Erro na abertura do arquivo !!! ") + nativo(caminho)};
+    } catch (const AppError &e) {
+        return {false, e.message()};
     }
     try {
         f.registros = f.arquivo->registros();

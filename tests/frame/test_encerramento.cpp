@@ -18,8 +18,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qorva;
@@ -240,6 +243,43 @@ TEST(Sinal, AnInterruptOrHangUpRightAfterTheFirstConnectionReachesTheProgram)
     for (int vez = 0; vez < 3; ++vez)
         for (const int sinal : {SIGTERM, SIGINT, SIGHUP})
             confereQueOPedidoChega(sinal);
+}
+
+// A program or tool waiting in an open or a read that never returns (a FIFO
+// no one opens for writing, a pipe no one writes to) still ends on the
+// request within the time limit, also once the database client has taken the
+// signals over at its first use: before, the client's handler took SIGTERM and
+// SIGINT and the wait went on.
+TEST(Sinal, AProcessWaitingInAnOpenOrAReadEndsOnTheRequest)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    BaseVazia t;
+    QTemporaryDir pasta;
+    const QByteArray fifo = QFile::encodeName(pasta.filePath(QStringLiteral("espera")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    for (const int sinal : {SIGTERM, SIGINT, SIGHUP})
+        for (const bool abertura : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "sinal " << sinal << (abertura ? ", open" : ", read"));
+            EXPECT_EXIT(
+                {
+                    encerramento::instala(300);
+                    auto *d = new db::Database;
+                    d->open(t.path());
+                    std::thread([sinal] { ::kill(::getpid(), sinal); }).detach();
+                    if (abertura) {
+                        ::open(fifo.constData(), O_RDONLY);
+                    } else {
+                        int tubo[2];
+                        char c = 0;
+                        if (::pipe(tubo) == 0) {
+                            [[maybe_unused]] const auto n = ::read(tubo[0], &c, 1);
+                        }
+                    }
+                    std::fprintf(stderr, "a espera acabou\n");
+                    std::_Exit(0);
+                },
+                ::testing::ExitedWithCode(1), "");
+        }
 }
 
 TEST(Sinal, AProgramStartedLaterGetsTheSignalsUnblocked)

@@ -296,3 +296,52 @@ TEST(CamposPAD, CleanTextOnBytesEqualsTheCleanedText)
         confere(b, 150);
     }
 }
+
+// Fields read back by their kind: the year and the codes are plain numbers,
+// written without a sign, so "-020" or "+202" is refused, never read as -20
+// or 202; only a signed amount takes its "-".
+TEST(CamposPAD, APlainNumberFieldReadBackRefusesASign)
+{
+    const CampoPAD &ano = LayoutORGAO().campo(u"ANO");
+    const CampoPAD &nivel = LayoutBAL_REC().campo(u"NIVEL"); // zero-filled
+    const CampoPAD &valor = LayoutBAL_REC().campo(u"ORCADA");
+    const CampoPAD &nome = LayoutORGAO().campo(u"NOME");
+    ASSERT_EQ(ano.tipo, TipoCampo::Codigo);
+    ASSERT_EQ(nivel.tipo, TipoCampo::ZeroEsquerda);
+
+    const struct {
+        const char *campo;
+        qint64 esperado; // -1: refused
+    } anos[] = {
+        {"2023", 2023}, {"0020", 20}, {" 202", 202}, {"-020", -1}, {"+202", -1}, {"20-3", -1},
+        {"202+", -1},   {"    ", -1}, {"20 3", -1},  {"2O23", -1},
+    };
+    for (const auto &c : anos) {
+        const QString campo = QString::fromUtf8(c.campo);
+        if (c.esperado < 0)
+            EXPECT_THROW(LeInteiroCampo(ano, campo), std::invalid_argument) << c.campo;
+        else
+            EXPECT_EQ(LeInteiroCampo(ano, campo), c.esperado) << c.campo;
+    }
+    // The reason says which refusal it is.
+    try {
+        LeInteiroCampo(ano, u"-020");
+        ADD_FAILURE() << "aceitou o sinal";
+    } catch (const std::invalid_argument &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("sinal não admitido em campo numérico"));
+    }
+
+    // The sign check by kind, whatever the field is then taken as.
+    EXPECT_THROW(ConfereSinal(ano, u"+202"), std::invalid_argument);
+    EXPECT_THROW(ConfereSinal(nivel, u"-8"), std::invalid_argument);
+    EXPECT_NO_THROW(ConfereSinal(nivel, u"08"));
+    EXPECT_NO_THROW(ConfereSinal(valor, u"-000000000150"));
+    EXPECT_NO_THROW(ConfereSinal(nome, u"SAO JOSE - CENTRO"));
+    EXPECT_TRUE(NumeroSemSinal(TipoCampo::Codigo));
+    EXPECT_TRUE(NumeroSemSinal(TipoCampo::ZeroEsquerda));
+    EXPECT_FALSE(NumeroSemSinal(TipoCampo::ValorComSinal));
+    EXPECT_FALSE(NumeroSemSinal(TipoCampo::Texto));
+    EXPECT_FALSE(NumeroSemSinal(TipoCampo::Pronto));
+    // Only a plain-number field is read as an integer.
+    EXPECT_THROW(LeInteiroCampo(nome, u"2023"), std::logic_error);
+}

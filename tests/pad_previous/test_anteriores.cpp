@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace qorva;
 using namespace qorva::pad;
 using namespace qorva::test;
@@ -266,7 +268,21 @@ TEST_F(AnterioresTest, FileFormRefusesAnotherEntitysFileACutFileAndAMissingOneCa
         {"sem finalizador",
          [&] { grava("BAL_REC.TXT", arquivo({balRec("411120000", "0000000010000", "0000")}, cab(), false)); },
          {"Arquivo : "}},
-        {"vazio", [&] { grava("BAL_REC.TXT", QByteArray()); }, {"Arquivo : "}},
+        {"vazio", [&] { grava("BAL_REC.TXT", QByteArray()); },
+         {"Arquivo : " + QDir::toNativeSeparators(QDir(anterior.path()).filePath("BAL_REC.TXT")) + " está vazio."}},
+        {"byte de controle",
+         [&] { grava("BAL_REC.TXT", arquivo({balRec("411120000", "0000000010000", "0000")}, cab()) + '\x1A'); },
+         {"Arquivo : " + QDir::toNativeSeparators(QDir(anterior.path()).filePath("BAL_REC.TXT")) +
+          ", linha 3, coluna 22: caractere não permitido (código 0x1A, de controle ou indefinido em Windows-1252); "
+          "o arquivo foi recusado."}},
+        {"FIFO",
+         [&] {
+             const QString caminho = QDir(anterior.path()).filePath("BAL_REC.TXT");
+             QFile::remove(caminho);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+         },
+         {"Arquivo : " + QDir::toNativeSeparators(QDir(anterior.path()).filePath("BAL_REC.TXT")) +
+          " não é um arquivo comum (é um pipe nomeado (FIFO)); somente arquivos comuns são lidos."}},
         {"ausente", [&] { QFile::remove(QDir(anterior.path()).filePath("BAL_REC.TXT")); },
          {"Arquivo: " + QDir::toNativeSeparators(QDir(anterior.path()).filePath("BAL_REC.TXT")) +
           ", não encontrado no diretório dos Arquivos Auxiliares"}},
@@ -446,7 +462,7 @@ TEST_F(AnterioresTest, TrialBalanceLinesOfOneAccountAreSummedAndBalancesNetted)
     v2[2] = esq("550", 13);
     v3[4] = esq("3000", 13); // closing debit 30.00 and credit 100.00
     v3[5] = esq("10000", 13);
-    grava("BVER_ENC.TXT", QStringList{bverEnc("1111101", "0101", v1, "CAIXA\nGERAL"),
+    grava("BVER_ENC.TXT", QStringList{bverEnc("1111101", "0101", v1, "CAIXA GERAL"),
                                       bverEnc("1111101", "0101", v2, "OUTRA DESCRICAO"),
                                       bverEnc("2111101", "0101", v3),
                                       // A new account with nothing but zeros is left out.
@@ -535,6 +551,10 @@ TEST_F(AnterioresTest, AFailedOrStoppedImportLeavesEveryTableAsItWas)
 {
     const QString a = anoAnt();
     auto completo = [&] {
+        // What a case left there, a FIFO included, goes first.
+        const QDir d(anterior.path());
+        for (const QString &f : d.entryList(QDir::Files | QDir::System))
+            QFile::remove(d.filePath(f));
         grava("BAL_REC.TXT", QStringList{balRec("411120000", "0000000010000", "0012")});
         grava("RECEITA.TXT", QStringList{receita("411120000", "0012")});
         grava("EMPENHO.TXT", QStringList{empenho(a + "000001", "1503" + a, "0000000100000", '+')});
@@ -582,6 +602,28 @@ TEST_F(AnterioresTest, AFailedOrStoppedImportLeavesEveryTableAsItWas)
              grava("BVER_ENC.TXT", QStringList{bverEnc("1111101", "9999", v)});
          },
          "Ocorreu erro na carga do arquivo : "},
+        // Refusals of the files' bytes, after earlier items were loaded into
+        // tables the import emptied first.
+        {"pagamentos vazios", [&] { grava("PAGAMENT.TXT", QByteArray()); },
+         "Arquivo : " + QDir::toNativeSeparators(QDir(anterior.path()).filePath("PAGAMENT.TXT")) + " está vazio."},
+        {"byte nulo no BVER_ENC",
+         [&] {
+             QStringList v = zeros6();
+             v[2] = esq("1000", 13);
+             QByteArray b = arquivo({bverEnc("1111101", "0101", v)}, cab());
+             b[b.indexOf("\r\n") + 2 + 4] = '\0';
+             grava("BVER_ENC.TXT", b);
+         },
+         "Arquivo : " + QDir::toNativeSeparators(QDir(anterior.path()).filePath("BVER_ENC.TXT")) +
+             ", linha 2, coluna 5: caractere não permitido (código 0x00"},
+        {"empenhos num FIFO",
+         [&] {
+             const QString caminho = QDir(anterior.path()).filePath("EMPENHO.TXT");
+             QFile::remove(caminho);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+         },
+         "Arquivo : " + QDir::toNativeSeparators(QDir(anterior.path()).filePath("EMPENHO.TXT")) +
+             " não é um arquivo comum"},
         {"liquidação ausente", [&] { QFile::remove(QDir(anterior.path()).filePath("LIQUIDAC.TXT")); },
          "Arquivo " + QDir::toNativeSeparators(anterior.path() + "/") + "LIQUIDAC.TXT, não encontrado no caminho especificado"},
     };

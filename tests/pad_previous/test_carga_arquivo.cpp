@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace qorva;
 using namespace qorva::pad;
 using namespace qorva::test;
@@ -301,12 +303,35 @@ TEST_F(Carga, EachRefusalHasItsMessageAndLeavesTheTableAsItWas)
                                ", incompleto: o finalizador não confere com a quantidade de registros.";
     QString comLetra = bom2;
     comLetra.replace(24, 13, QStringLiteral("00000000A0001"));
+    // A file holding a byte no file of the module holds, at line l and column c.
+    auto comByte = [&](int l, int c, char byte) {
+        QByteArray b = arquivo({bom1, bom2});
+        int inicio = 0;
+        for (int i = 1; i < l; ++i)
+            inicio = static_cast<int>(b.indexOf("\r\n", inicio)) + 2;
+        b[inicio + c - 1] = byte;
+        return b;
+    };
+    auto byteRecusado = [&](int l, int c, const char *codigo) {
+        return QStringLiteral("Arquivo : %1, linha %2, coluna %3: caractere não permitido (código 0x%4, de controle "
+                              "ou indefinido em Windows-1252); o arquivo foi recusado.")
+            .arg(caminho)
+            .arg(l)
+            .arg(c)
+            .arg(QString::fromLatin1(codigo));
+    };
+    const QString naoComum = QStringLiteral("Arquivo : ") + caminho + " não é um arquivo comum (é %1); somente "
+                                                                      "arquivos comuns são lidos.";
+    QString contaComSinal = bom2;
+    contaComSinal.replace(0, 20, QStringLiteral("-0000000000000000002"));
 
     struct Caso {
         const char *nome;
         std::optional<QByteArray> bytes; // none: no file
         QString mensagem;
         bool recusaBase = false;
+        // Instead of a file: "fifo", or "dispositivo" (a link to a device).
+        const char *especial = nullptr;
     };
     const std::vector<Caso> casos{
         {"missing", std::nullopt,
@@ -327,12 +352,46 @@ TEST_F(Carga, EachRefusalHasItsMessageAndLeavesTheTableAsItWas)
          erro + "Arquivo : " + caminho + ", linha 3 com 179 caracteres; o layout exige 180."},
         {"amount with a letter", arquivo({bom1, comLetra}),
          erro + "Linha 3, MOVDEBPRIBIM: valor inválido \"00000000A0001\"."},
+        {"code with a sign", arquivo({bom1, contaComSinal}),
+         erro + "Linha 3, CODRECEITA: sinal não admitido em campo numérico \"-0000000000000000002\"."},
+        // Said to be empty, not taken for another entity's file.
+        {"empty", QByteArray(), QStringLiteral("Arquivo : ") + caminho + " está vazio."},
+        {"only a line end", QByteArray("\r\n"), QStringLiteral("Arquivo : ") + caminho + " está vazio."},
+        // Control bytes and those Windows-1252 leaves undefined, anywhere:
+        // the first one refuses the file, the lines before it loaded or not.
+        {"NUL", comByte(3, 30, '\x00'), byteRecusado(3, 30, "00")},
+        {"SUB at the end", arquivo({bom1, bom2}) + '\x1A', byteRecusado(4, 22, "1A")},
+        {"DEL in the header", comByte(1, 1, '\x7F'), byteRecusado(1, 1, "7F")},
+        {"0x81", comByte(2, 180, '\x81'), byteRecusado(2, 180, "81")},
+        {"0x8D", comByte(3, 1, '\x8D'), byteRecusado(3, 1, "8D")},
+        {"0x8F", comByte(2, 25, '\x8F'), byteRecusado(2, 25, "8F")},
+        {"0x90", comByte(3, 2, '\x90'), byteRecusado(3, 2, "90")},
+        {"0x9D", comByte(4, 12, '\x9D'), byteRecusado(4, 12, "9D")},
+        {"tab", comByte(2, 3, '\t'), byteRecusado(2, 3, "09")},
+        {"line feed alone", comByte(3, 50, '\n'), byteRecusado(3, 50, "0A")},
+        {"carriage return alone", comByte(2, 7, '\r'), byteRecusado(2, 7, "0D")},
+        {"first of two",
+         [&] {
+             QByteArray b = comByte(3, 9, '\x90');
+             b[b.size() - 3] = '\0';
+             return b;
+         }(),
+         byteRecusado(3, 9, "90")},
+        // Only a regular file is opened: anything else would be waited on or
+        // read endlessly.
+        {"FIFO", std::nullopt, naoComum.arg(QStringLiteral("um pipe nomeado (FIFO)")), false, "fifo"},
+        {"device", std::nullopt, naoComum.arg(QStringLiteral("um dispositivo")), false, "dispositivo"},
         {"row the database refuses", arquivo({bom1, bom2}), erro, true},
     };
     for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
         QFile::remove(caminho);
         if (c.bytes)
             grava(nome, *c.bytes);
+        if (c.especial && QByteArray(c.especial) == "fifo")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
+        if (c.especial && QByteArray(c.especial) == "dispositivo")
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), caminho));
         if (c.recusaBase) {
             // The database refuses the second record, after the first was inserted.
             db().close();
@@ -356,6 +415,38 @@ TEST_F(Carga, EachRefusalHasItsMessageAndLeavesTheTableAsItWas)
             EXPECT_EQ(r.mensagem, c.mensagem) << c.nome;
         }
         EXPECT_EQ(tabelaInteira(db(), "QORVA_BVMOVANT"), antes) << c.nome;
+    }
+}
+
+// Years and codes are plain numbers: a sign there is no value the module
+// wrote, so "-020" is not taken as -20 nor "+202" as 202, and nothing of the
+// file is loaded, its good lines before included.
+TEST_F(Carga, ASignInAYearOrACodeRefusesTheWholeFile)
+{
+    const struct {
+        const char *tipo;
+        QString bom, comSinal;
+        const char *coluna, *campo;
+    } casos[] = {
+        {"ORGAO.TXT", "202301" + txt("GABINETE", 80), "-02002" + txt("OBRAS", 80), "ORGANO", "-020"},
+        {"ORGAO.TXT", "202301" + txt("GABINETE", 80), "+20202" + txt("OBRAS", 80), "ORGANO", "+202"},
+        {"ORGAO.TXT", "202301" + txt("GABINETE", 80), "2023-2" + txt("OBRAS", 80), "ORGCOD", "-2"},
+        {"PROJATIV.TXT", "202310001" + txt("ESCOLA", 80) + "01", "2023+0002" + txt("OBRAS", 80) + "01", "PROJCOD",
+         "+0002"},
+        // Taken as text, the identifier is still a plain number.
+        {"UNIORCAM.TXT", "20230101" + txt("GABINETE", 80) + "01" + "11222333000144",
+         "20230102" + txt("FUNDO", 80) + "-7" + "11222333000144", "UNIINDENT", "-7"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        const QString tipo = QString::fromLatin1(c.tipo);
+        grava(tipo, arquivo({c.bom, c.comSinal}));
+        const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, tipo);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.mensagem, QStringLiteral("Ocorreu erro na carga do arquivo : ") + tipo +
+                                  QStringLiteral("\nLinha 3, ") + c.coluna +
+                                  QStringLiteral(": sinal não admitido em campo numérico \"") + c.campo + "\".");
+        EXPECT_EQ(tabelaInteira(db(), TabelaCarga(tipo)), QStringList{});
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 
 using namespace qorva;
@@ -309,7 +311,11 @@ TEST_F(Construcao, EveryRefusalLeavesTheTableAsItWas)
         {"ano errado", arquivo({balVer("1111102", "0201", 500, 0)}, cabecalho(kCnpj, "2022")),
          QStringLiteral("Verifique o arquivo : ") + quinto + CR + CR +
              QStringLiteral("pois o mesmo não pertence ao ano correspondente")},
-        {"vazio", QByteArray(), QStringLiteral("Verifique o arquivo : ")},
+        // Said to be empty, not taken for another entity's file.
+        {"vazio", QByteArray(), erro + QStringLiteral("Arquivo : ") + quinto + QStringLiteral(" está vazio.")},
+        {"byte de controle", arquivo({balVer("1111102", "0201", 500, 0)}, cabecalho(kCnpj, "2023")) + '\x1A',
+         erro + QStringLiteral("Arquivo : ") + quinto +
+             QStringLiteral(", linha 3, coluna 22: caractere não permitido (código 0x1A")},
         {"sem finalizador", toWin1252(cabecalho(kCnpj, "2023") + QStringLiteral("\r\n") +
                                       balVer("1111102", "0201", 500, 0)),
          erro + QStringLiteral("Arquivo : ") + quinto + QStringLiteral(", incompleto")},
@@ -333,6 +339,16 @@ TEST_F(Construcao, EveryRefusalLeavesTheTableAsItWas)
     const ResultadoAnt r = CriaArquivoBVMOVANT(tdb.db(), contexto(2024), c);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.mensagem.startsWith(erro)) << r.mensagem.toStdString();
+    EXPECT_EQ(tabela(), antes);
+
+    // A FIFO chosen for a month is refused at once, never waited on.
+    c[4] = pasta.filePath(QStringLiteral("M5.FIFO"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(c[4]).constData(), 0600), 0);
+    const ResultadoAnt rf = CriaArquivoBVMOVANT(tdb.db(), contexto(2024), c);
+    EXPECT_FALSE(rf.ok);
+    EXPECT_EQ(rf.mensagem, erro + QStringLiteral("Arquivo : ") + c[4] +
+                               QStringLiteral(" não é um arquivo comum (é um pipe nomeado (FIFO)); somente arquivos "
+                                              "comuns são lidos."));
     EXPECT_EQ(tabela(), antes);
 
     // A database failure after the delete: the delete is undone with it.

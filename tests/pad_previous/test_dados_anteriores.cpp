@@ -275,7 +275,6 @@ TEST(ArquivoAnterior, CompleteOnlyWithALastLineCountingTheRecords)
         {"no records", "CAB\r\nFINALIZADOR0000000000", {}, true},
         {"a record naming FINALIZADOR", "CAB\r\nR1 FINALIZADOR\r\nFINALIZADOR0000000001", {"R1 FINALIZADOR"}, true},
         {"Windows-1252 text", "CAB\r\nA\xc7\xc3O\r\nFINALIZADOR0000000001", {QStringLiteral("AÇÃO")}, true},
-        {"empty file", "", {}, false},
         {"header only", "CAB\r\n", {}, false},
         {"no trailer", "CAB\r\nR1\r\nR2", {}, false},
         {"count too high", "CAB\r\nR1\r\nFINALIZADOR0000000002", {}, false},
@@ -297,6 +296,16 @@ TEST(ArquivoAnterior, CompleteOnlyWithALastLineCountingTheRecords)
             } catch (const AppError &e) {
                 EXPECT_EQ(e.message(), incompleto) << c.nome;
             }
+        }
+    }
+    // An empty file is said to be so as it is read, with nothing else looked at.
+    for (const QByteArray &vazio : {QByteArray(), QByteArray("\r\n")}) {
+        test::escreveArquivo(p, vazio);
+        try {
+            ArquivoAnterior::le(p);
+            ADD_FAILURE() << "empty file accepted";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Arquivo : ") + p + QStringLiteral(" está vazio."));
         }
     }
     EXPECT_THROW(ArquivoAnterior::le(d.filePath(QStringLiteral("NAO_HA.TXT"))), ArquivoAnterior::NaoAbre);

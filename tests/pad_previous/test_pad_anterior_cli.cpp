@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace qorva;
 
 namespace {
@@ -78,6 +80,37 @@ TEST(PadAnteriorCli, CountsLoadsAndFailures)
     EXPECT_TRUE(s.err.contains(QStringLiteral("RUBRICA.TXT não encontrado no diretório especificado")))
         << s.err.toStdString();
     EXPECT_TRUE(s.out.isEmpty());
+}
+
+// A FIFO or a device named like the expected file is refused at once,
+// naming the path: the tool used to wait on the FIFO for as long as no one
+// wrote to it (and /dev/zero never ends).
+TEST(PadAnteriorCli, AFifoOrADeviceNamedLikeTheFileIsRefusedAtOnce)
+{
+    test::SuiteFolder suite;
+    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = '87612826000190' WHERE EMPRESA = 1"));
+    const QString home = suite.folder();
+    QTemporaryDir prev;
+    const QString fifo = prev.filePath(QStringLiteral("ORGAO.TXT"));
+    const QString dispositivo = prev.filePath(QStringLiteral("FUNCAO.TXT"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dispositivo));
+
+    Saida s = roda({"--home", home, "--entity", "1", "--load", "ORGAO.TXT", "--prev", prev.path()});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.out.isEmpty());
+    EXPECT_TRUE(s.err.contains(QStringLiteral("Arquivo : ") + fifo +
+                               QStringLiteral(" não é um arquivo comum (é um pipe nomeado (FIFO)); somente arquivos "
+                                              "comuns são lidos.")))
+        << s.err.toStdString();
+
+    s = roda({"--home", home, "--entity", "1", "--code-tables", "ORGAO,FUNCAO", "--prev", prev.path()});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.out.startsWith(QStringLiteral("ERRO\tORGAO.TXT\nERRO\tFUNCAO.TXT\nQORVA_FUNCAO\t0\nQORVA_ORGAO\t0\n")))
+        << s.out.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("Arquivo : ") + dispositivo +
+                               QStringLiteral(" não é um arquivo comum (é um dispositivo)")))
+        << s.err.toStdString();
 }
 
 TEST(PadAnteriorCli, CodeTablesPrintEachFileAndTheSevenCounts)
