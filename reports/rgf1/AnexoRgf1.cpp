@@ -62,21 +62,19 @@ QString codigoLinhaRcl(int ano, const QString &layout, const QString &uf)
     return {};
 }
 
-// The DTP line and its percentage line for the print path, 2019 to 2021.
+// The expenditure total of the print path, 2019 to 2021.
 struct CodigosDtp {
     const char *uf;
     const char *layouts; // layouts the row serves
     int dtp;
-    const char *perc2019;
-    const char *perc2020;
 };
 // clang-format off
 const CodigosDtp kCodigosDtp[] = {
-    {"SP", "NX", 18, "20", "20"},
-    {"RO", "N",  19, "23", "24"},
-    {"MA", "N",  17, "21", "22"},
-    {"GO", "N",  10, "12", "14"},
-    {"PI", "N",  17, "21", "22"},
+    {"SP", "NX", 18},
+    {"RO", "N",  19},
+    {"MA", "N",  17},
+    {"GO", "N",  10},
+    {"PI", "N",  17},
 };
 // clang-format on
 
@@ -276,19 +274,19 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     for (const CelulaPasso &p : PassosEstaduais())
         if (p.passo == 12 && QLatin1String(p.uf) == UF && QLatin1String(p.layout) == LAYOUT_STN && p.passoFn(*this))
             recusa = true;
-    // 13. The DTP lines of the print path.
+    // 13. The DTP lines of the print path. The share is the DTP line the
+    // limit routine fills, wherever the catalogue puts it (SP 2021 has its
+    // amendment lines before it, GO its limits after it).
     CODIGO_LINHA_DTP = 0;
-    DTP_PERC.clear();
     if (Ano >= 2019 && Ano <= 2021) {
         CODIGO_LINHA_DTP = 16;
-        DTP_PERC = Ano == 2019 ? QStringLiteral("20") : QStringLiteral("21");
         for (const CodigosDtp &c : kCodigosDtp)
             if (UF == QLatin1String(c.uf) && QString::fromLatin1(c.layouts).contains(LAYOUT_STN)) {
                 CODIGO_LINHA_DTP = c.dtp;
-                DTP_PERC = QString::fromLatin1(Ano == 2019 ? c.perc2019 : c.perc2020);
                 break;
             }
     }
+    DTP_PERC = LinhaDoPercentualDtp(LAYOUT_STN, UF, Ano);
     // 14.
     PIB_TRAJETORIA = QStringLiteral("N");
     if (const auto r = conexao_.first(QStringLiteral("select coalesce(PIB,'N') as PIB from PARAMSTN")))

@@ -125,6 +125,10 @@ struct CodigosLimites {
 // The codes of the routine serving a layout, state and exercise; nullptr
 // where no routine fills lines.
 const CodigosLimites *CodigosDosLimites(const QString &layout, const QString &uf, int ano);
+// The limit row whose percentage is the share of personnel expenditure in
+// the net revenue, which the trajectory follows: the DTP line of the routine
+// serving a layout, state and exercise, 2019 to 2021; empty otherwise.
+QString LinhaDoPercentualDtp(const QString &layout, const QString &uf, int ano);
 // The revenue condition of the individual amendments of 2019 (item 1718.08,
 // received or deducted).
 extern const QString kEmendasIndividuais2019;
@@ -223,7 +227,7 @@ public:
     QString CAMPOS_TRANSF;
     QString CAMPOS_TRANSF_CA;
     int CODIGO_LINHA_DTP = 0;
-    QString DTP_PERC;
+    QString DTP_PERC; // the limit row of the share the trajectory follows
     QString PIB_TRAJETORIA = QStringLiteral("N");
     bool IMPORTADO = false;
     bool SEMESTRAL = false;

@@ -206,6 +206,14 @@ const CodigosLimites *CodigosDosLimites(const QString &layout, const QString &uf
     return nullptr;
 }
 
+QString LinhaDoPercentualDtp(const QString &layout, const QString &uf, int ano)
+{
+    if (ano < 2019 || ano > 2021)
+        return {};
+    const CodigosLimites *c = CodigosDosLimites(layout, uf, ano);
+    return c ? QString::number(c->dtp) : QString();
+}
+
 LinhasLimites LinhasDosLimites(const QString &layout, const QString &uf, int ano)
 {
     LinhasLimites l;

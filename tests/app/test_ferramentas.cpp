@@ -95,8 +95,8 @@ TEST(Ferramentas, Rgf1RunWithoutArgumentsPrintsItsUsage)
 
 // December of a generated year: the run copies the previous year's
 // trajectory rows (an excess of its third period for the executive and the
-// consolidated filters) and prints them; the share of the demo's RS layout
-// is not on a limit row, so nothing else is written.
+// consolidated filters) and prints them; the demo's executive spends no
+// more than its limit in December, so nothing else is written.
 TEST(Ferramentas, Rgf1RunCopiesThePreviousTrajectoryInDecember)
 {
     QTemporaryDir pasta;

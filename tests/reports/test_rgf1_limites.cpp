@@ -3,9 +3,11 @@
 // stored line 11; the national layout of 2021 for December with the typed
 // line 25 and the amendments of the current year only; SP 2021 deducting
 // the amendments received (from the previous year's database or the typed
-// row). Every expected figure is worked out by hand in the comments.
+// row). Every expected figure is worked out by hand in the comments. And
+// the limit row whose share the trajectory follows, in every catalogue.
 
 #include "AnexoRgf1.h"
+#include "MontaAnexoRgf1.h"
 
 #include "Fixture.h"
 #include "FixtureRgf1.h"
@@ -462,5 +464,87 @@ TEST_F(LimitesRgf1, RoMaAndPiDeductTheAmendmentsFromTheirOwnRevenueLines)
         ASSERT_NE(liquida, nullptr) << nome;
         EXPECT_EQ(liquida->TOTAL, dec("1000.00")) << nome;
         confereLimites(m->linhas(), caso.limites, nome);
+    }
+}
+
+// The share of personnel expenditure in the net revenue that the trajectory
+// follows is the catalogue's DTP row: over every exercise, layout and state
+// the dispatch reaches, exactly one net-revenue row is named as the total
+// personnel expenditure, and it is the row the engine takes. The print
+// path's published table of codes gives the same row except where its code
+// is another line of the catalogue.
+TEST(PercentualDtp, TheShareIsTheDtpRowOfEveryCatalogue)
+{
+    // The published table: SP ("N" or "X"), RO, MA, GO and PI ("N"), and
+    // the codes of the national layout for any other case.
+    struct Publicado {
+        const char *uf;
+        const char *layouts;
+        const char *de2019;
+        const char *de2020; // 2020 and 2021
+    } publicados[] = {
+        {"SP", "NX", "20", "20"}, {"RO", "N", "23", "24"}, {"MA", "N", "21", "22"},
+        {"GO", "N", "12", "14"},  {"PI", "N", "21", "22"},
+    };
+    auto publicado = [&](int ano, const QString &layout, const QString &uf) {
+        for (const Publicado &p : publicados)
+            if (uf == QLatin1String(p.uf) && QString::fromLatin1(p.layouts).contains(layout))
+                return QString::fromLatin1(ano == 2019 ? p.de2019 : p.de2020);
+        return ano == 2019 ? QStringLiteral("20") : QStringLiteral("21");
+    };
+    QStringList diferentes;
+    int celulas = 0;
+    for (int ano : {2019, 2020, 2021})
+        for (const char *layout : {"S", "N", "X"})
+            for (const char *uf : {"RS", "SP", "RO", "MA", "PI", "GO", "SC"}) {
+                const QString l = QString::fromLatin1(layout), u = QString::fromLatin1(uf);
+                const std::string nome = std::to_string(ano) + " " + layout + " " + uf;
+                const ContextoRgf1 ctx = ContextoDoMes(ano, u, l, QStringLiteral("04"));
+                const QString achada = LinhaDoPercentualDtp(l, u, ano);
+                if (!TDmMontaAnexoRgf1::TemModelo(ctx)) {
+                    // A state without a court's catalogue of its own is refused before any line.
+                    EXPECT_EQ(u, QStringLiteral("SC")) << nome;
+                    EXPECT_TRUE(achada.isEmpty()) << nome;
+                    continue;
+                }
+                ++celulas;
+                const LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
+                std::vector<int> nomeadas;
+                int comOCodigo = 0;
+                for (const LinhaRgf1 &x : linhas) {
+                    if (x.TIPO_RELATORIO == QLatin1String("RCL") &&
+                        (x.DESCRICAO.startsWith(QLatin1String("DESPESA TOTAL COM PESSOAL")) ||
+                         x.DESCRICAO == QLatin1String("TOTAL DA DESPESA COM PESSOAL")))
+                        nomeadas.push_back(x.CODIGO);
+                    if (x.FILTRO != QLatin1String("MES") && QString::number(x.CODIGO) == achada)
+                        ++comOCodigo;
+                }
+                ASSERT_EQ(nomeadas.size(), 1u) << nome;
+                EXPECT_EQ(achada, QString::number(nomeadas.front())) << nome;
+                EXPECT_EQ(comOCodigo, 1) << nome;
+                if (achada != publicado(ano, l, u))
+                    diferentes << QStringLiteral("%1 %2 %3: %4 -> %5").arg(ano).arg(l, u, publicado(ano, l, u), achada);
+            }
+    // Every state in the national layout and the six court's catalogues in "N" and "X".
+    EXPECT_EQ(celulas, 3 * (7 + 6 + 6));
+    // Where the published code is another line: SP 2021's line 20 is the
+    // individual amendments and GO's 14 the prudential limit; the national
+    // codes of "any other case" fall on expenditure lines of the court's RS
+    // layout and on other lines of the "X" layout of the states whose row
+    // names "N" only.
+    const QStringList esperadas = {
+        "2019 N RS: 20 -> 61", "2019 X RS: 20 -> 61", "2019 X RO: 20 -> 23", "2019 X MA: 20 -> 21",
+        "2019 X PI: 20 -> 21", "2019 X GO: 20 -> 12",
+        "2020 N RS: 21 -> 61", "2020 N GO: 14 -> 12", "2020 X RS: 21 -> 61", "2020 X RO: 21 -> 24",
+        "2020 X MA: 21 -> 22", "2020 X PI: 21 -> 22", "2020 X GO: 21 -> 12",
+        "2021 N RS: 21 -> 61", "2021 N SP: 20 -> 23", "2021 N GO: 14 -> 12", "2021 X RS: 21 -> 61",
+        "2021 X SP: 20 -> 23", "2021 X RO: 21 -> 24", "2021 X MA: 21 -> 22", "2021 X PI: 21 -> 22",
+        "2021 X GO: 21 -> 12",
+    };
+    EXPECT_EQ(diferentes, esperadas);
+    // Outside 2019 to 2021 no share is followed.
+    for (int ano : {2018, 2022}) {
+        EXPECT_TRUE(LinhaDoPercentualDtp(QStringLiteral("N"), QStringLiteral("SP"), ano).isEmpty()) << ano;
+        EXPECT_TRUE(LinhaDoPercentualDtp(QStringLiteral("S"), QStringLiteral("RS"), ano).isEmpty()) << ano;
     }
 }

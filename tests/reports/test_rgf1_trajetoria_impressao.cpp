@@ -2,9 +2,12 @@
 // choice of its table and its captions worked out by hand from the stored
 // row, the month and the reporting rhythm; then on a real database, the
 // table each month of a national-layout municipality of 2021 prints after
-// the month's trajectory is kept, read back from the PDF.
+// the month's trajectory is kept, read back from the PDF; and generated
+// municipalities of the states' own catalogues whose executive is over its
+// limit.
 
 #include "AnexoRgf1.h"
+#include "DataGen.h"
 #include "ImpressaoAnexoRgf1.h"
 #include "ImpressaoTrajetoriaRgf1.h"
 #include "RelatorioTeste.h"
@@ -327,6 +330,122 @@ TEST_F(TrajetoriaImpressaoRgf1, WithoutARowNoTrajectoryPrints)
     ASSERT_GE(alerta, 0);
     EXPECT_GT(texto.indexOf(QStringLiteral("Nota:")), alerta);
     EXPECT_EQ(base_.db().first(db::Sql("SELECT COUNT(*) FROM ANEXO_RGF_01_TRAJETORIA"))->integer(0), 0);
+}
+
+// ---- Generated municipalities ----------------------------------------------------
+
+const LinhaRgf1 *linhaDe(const LinhasRgf1 &linhas, int codigo)
+{
+    for (const LinhaRgf1 &l : linhas)
+        if (l.CODIGO == codigo && l.FILTRO != QLatin1String("MES"))
+            return &l;
+    return nullptr;
+}
+
+// A generated municipality whose executive spends 60 % of its net revenue
+// on personnel in April (limit 54 %): the print keeps the excess and shows
+// it, whichever line of the state's catalogue holds the share. A first run
+// of April stores the month's net revenue and gives the expenditure total
+// (III, whose TOTAL + RNPROC is the DTP) and the amendments; the stored net
+// revenue is then set so that the base of the limits is DTP / 0.6 (to the
+// cent, which leaves the share at 60.00). Row and table from the trajectory's
+// rules: period 1, deadlines 2 and 3 of the year, excess 6, reducer 2, limit
+// of the first deadline 58.
+TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
+{
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{&sink};
+    struct Caso {
+        datagen::Uf uf;
+        int ano;
+        int linhaRcl;             // the net revenue's line among the stored rows
+        int despesa;              // the expenditure total III
+        std::vector<int> emendas; // the amendment lines deducted from the base
+        int dtp;                  // the DTP line, whose percentage is the share
+    } casos[] = {
+        {datagen::Uf::SP, 2021, 15, 18, {20, 21}, 23},
+        {datagen::Uf::GO, 2020, 27, 10, {}, 12},
+        {datagen::Uf::GO, 2021, 27, 10, {}, 12},
+        {datagen::Uf::RO, 2021, 31, 19, {21, 22}, 24},
+    };
+    // Each case in its own call, so that a failed one leaves the others to run.
+    auto confere = [&](const Caso &c) {
+        SCOPED_TRACE(datagen::ufSigla(c.uf).toStdString() + " " + std::to_string(c.ano));
+        sink.entries.clear();
+        QTemporaryDir pasta;
+        datagen::Options o;
+        o.size = datagen::Size::Tiny;
+        o.year = c.ano;
+        o.outDir = pasta.path();
+        o.uf = c.uf;
+        const datagen::Result gerado = datagen::generate(o);
+        db::Database atual, anterior;
+        atual.open(gerado.currentDatabase);
+        anterior.open(gerado.previousDatabase);
+        atual.execute(db::Sql(QStringLiteral("UPDATE PARAMSTN SET PIB = 'N', SEMESTRAL = 'N'")));
+        auto motor = [&] {
+            ParametrosRgf1 p;
+            p.mes = QStringLiteral("04");
+            p.tipoEntidade = QStringLiteral("E");
+            auto m = std::make_unique<TDM_RGF_ANEXO1>(
+                atual, [&anterior] { return &anterior; },
+                []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+            m->hoje = [&c] { return QDate(c.ano + 1, 2, 1); };
+            return m;
+        };
+
+        auto primeiro = motor();
+        ASSERT_EQ(primeiro->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+        const LinhaRgf1 *despesa = linhaDe(primeiro->linhas(), c.despesa);
+        ASSERT_NE(despesa, nullptr);
+        const Decimal dtp = despesa->TOTAL + despesa->RNPROC;
+        ASSERT_GT(dtp, Decimal::fromInt(1000)) << "the generated executive has personnel expenditure";
+        Decimal rcl = (dtp * Decimal::fromInt(100)).divided(Decimal::fromInt(60), 2, Rounding::HalfAwayFromZero);
+        for (int e : c.emendas) {
+            const LinhaRgf1 *l = linhaDe(primeiro->linhas(), e);
+            ASSERT_NE(l, nullptr) << e;
+            rcl = rcl + l->VALOR.value_or(Decimal());
+        }
+        EXPECT_EQ(atual.execute(db::Sql(QStringLiteral("UPDATE ANEXO_RREO_03 SET TOTAL = ? WHERE CODIGO = ? AND MES = "
+                                                       "'04' AND ANO = ? AND LAYOUT_STN = 'N' AND TIPO_RELATORIO <> "
+                                                       "'TRANSF' AND TIPO_RELATORIO <> 'TRANSF_BANCADA'"),
+                                        {rcl, qint64(c.linhaRcl), QString::number(c.ano)})),
+                  1);
+
+        auto m = motor();
+        relatorio::Relatorio impresso;
+        int impressoes = 0;
+        LigaImpressao(*m, [&](const relatorio::Relatorio &r) {
+            impresso = r;
+            ++impressoes;
+        });
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(true, true), ResultadoRgf1::Calculado);
+        EXPECT_EQ(impressoes, 1);
+        const LinhaRgf1 *participacao = linhaDe(m->linhas(), c.dtp);
+        ASSERT_NE(participacao, nullptr);
+        EXPECT_EQ(participacao->PERC1, std::optional<Decimal>(Decimal::fromInt(60)));
+
+        const QString y = QString::number(c.ano);
+        const auto r = atual.query(db::Sql(QStringLiteral("SELECT QUAD, ENTIDADE, LAYOUT_STN, PRAZO, DTP_E, DTP_M, EXED, "
+                                                          "RM, DTP_L, DTP_2, RR, DTP_3, PIB, SEMESTRAL FROM "
+                                                          "ANEXO_RGF_01_TRAJETORIA WHERE ANO = ?"),
+                                           {qint64(c.ano)}));
+        ASSERT_EQ(r.size(), 1u);
+        QStringList campos;
+        for (int i = 0; i < 14; ++i)
+            campos << r[0].text(i).trimmed();
+        EXPECT_EQ(campos.join(QLatin1Char('|')),
+                  QStringLiteral("1|E|N|2%1/3%1|60%|54%|6%|2%|58%||||N|N").arg(y));
+
+        const QString arquivo = pasta.filePath(QStringLiteral("anexo.pdf"));
+        relatorio::GravaPdf(relatorio::Monta(impresso), arquivo);
+        const Impressa i = trajetoria(textoDoPdf(arquivo));
+        EXPECT_EQ(i.periodos, QStringList{y + QStringLiteral(" - 1º Quadrimestre")});
+        EXPECT_EQ(i.valores, QStringLiteral("54% 60% 6%"));
+        EXPECT_TRUE(sink.entries.empty()) << sink.entries.front().text.toStdString();
+    };
+    for (const Caso &c : casos)
+        confere(c);
 }
 
 } // namespace
