@@ -1,12 +1,16 @@
 #pragma once
 
-// What the command-line export tools share: their output, the stop after K
-// files, the status rows and the errors they end with.
+// What the command-line tools share: their output, values as they are
+// written, the stop after K files, the status rows and the errors they
+// end with.
 
 #include "AppError.h"
 #include "Database.h"
+#include "Decimal.h"
 #include "Execucao.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +24,28 @@ namespace qorva::linha {
 
 inline void out(const QString &s) { std::fprintf(stdout, "%s\n", s.toUtf8().constData()); }
 inline void err(const QString &s) { std::fprintf(stderr, "%s\n", s.toUtf8().constData()); }
+
+// A bound value or a cell as it is written: text quoted whole, null as NULL.
+inline QString mostra(const db::Value &v)
+{
+    if (std::holds_alternative<db::Null>(v))
+        return QStringLiteral("NULL");
+    if (const auto *s = std::get_if<QString>(&v))
+        return QLatin1Char('\'') + *s + QLatin1Char('\'');
+    if (const auto *n = std::get_if<qint64>(&v))
+        return QString::number(*n);
+    if (const auto *d = std::get_if<double>(&v))
+        return QString::number(*d, 'g', 15);
+    if (const auto *dec = std::get_if<Decimal>(&v))
+        return QString::fromStdString(dec->toString());
+    if (const auto *data = std::get_if<QDate>(&v))
+        return data->toString(QStringLiteral("dd/MM/yyyy"));
+    if (const auto *dt = std::get_if<QDateTime>(&v))
+        return dt->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (const auto *b = std::get_if<QByteArray>(&v))
+        return QStringLiteral("<%1 bytes>").arg(b->size());
+    return {};
+}
 
 // The problem, if any, then the usage line; the exit code of a wrong call.
 inline int uso(const QString &problema, const QString &linhaDeUso)

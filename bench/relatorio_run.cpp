@@ -127,33 +127,11 @@ int usage(const QString &problem)
     return linha::uso(problem, texto.join(QLatin1Char('\n')));
 }
 
-// A bound value or a cell as it is written: text quoted, null as NULL.
-QString mostra(const db::Value &v)
-{
-    if (std::holds_alternative<db::Null>(v))
-        return QStringLiteral("NULL");
-    if (const auto *s = std::get_if<QString>(&v))
-        return QLatin1Char('\'') + *s + QLatin1Char('\'');
-    if (const auto *n = std::get_if<qint64>(&v))
-        return QString::number(*n);
-    if (const auto *d = std::get_if<double>(&v))
-        return QString::number(*d, 'g', 15);
-    if (const auto *dec = std::get_if<Decimal>(&v))
-        return QString::fromStdString(dec->toString());
-    if (const auto *data = std::get_if<QDate>(&v))
-        return data->toString(QStringLiteral("dd/MM/yyyy"));
-    if (const auto *dt = std::get_if<QDateTime>(&v))
-        return dt->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    if (const auto *b = std::get_if<QByteArray>(&v))
-        return QStringLiteral("<%1 bytes>").arg(b->size());
-    return {};
-}
-
 QString celula(const db::Row &r, int i)
 {
     if (r.isNull(i))
         return QStringLiteral("NULL");
-    return std::holds_alternative<QByteArray>(r.value(i)) ? mostra(r.value(i)) : r.text(i).trimmed();
+    return std::holds_alternative<QByteArray>(r.value(i)) ? linha::mostra(r.value(i)) : r.text(i).trimmed();
 }
 
 // The reports the tool prints and the options each takes besides --pdf.
@@ -520,7 +498,7 @@ int main(int argc, char **argv)
         out(comando.text().trimmed() + QLatin1Char(';'));
         out(QStringLiteral("-- valores: %1").arg(comando.values().size()));
         for (std::size_t k = 0; k < comando.values().size(); ++k)
-            out(QStringLiteral("%1\t%2").arg(k + 1).arg(mostra(comando.values()[k])));
+            out(QStringLiteral("%1\t%2").arg(k + 1).arg(linha::mostra(comando.values()[k])));
         int linhas = 0;
         bool cabecalho = false;
         out(QStringLiteral("-- linhas"));

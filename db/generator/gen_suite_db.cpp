@@ -93,7 +93,7 @@ int main(int argc, char **argv)
             const QString v = value();
             const auto uf = qorva::datagen::parseUf(v);
             if (!uf)
-                return usage(QStringLiteral("Estado inválido: %1 (use SP, RO, GO, PI ou RS).").arg(v));
+                return usage(QStringLiteral("Estado inválido: %1 (use SP, RO, GO, PI, MA ou RS).").arg(v));
             opt.uf = *uf;
         } else if (a == QLatin1String("--force")) {
             opt.force = true;

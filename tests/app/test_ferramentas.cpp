@@ -1,10 +1,14 @@
 // The development tools run on a suite folder without touching the user's
 // own settings (the windows' remembered choices in QORVAPARAM.ini), and tell
-// their usage when called without arguments.
+// their usage when called without arguments; the report matrix's record of
+// the stored rows and its comparison.
+#include "Arquivos.h"
 #include "DataGen.h"
 #include "Database.h"
+#include "Decimal.h"
 #include "SuiteFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -214,4 +218,115 @@ TEST(Ferramentas, Rgf1RunMapsElementsAndListsAMonth)
         << listagem.toStdString();
     // Mapped now to pay, the March commitment of 3.1.90.05.02 is listed.
     EXPECT_TRUE(listagem.contains(QStringLiteral("\t3.1.90.05.02\t3.1.90.11.01\t"))) << listagem.toStdString();
+}
+
+// The stored rows of both years, whatever order they were written in: each
+// table ordered by every column, text quoted whole (its blanks are the
+// engine's), a blob by size and digest, then its lines.
+TEST(Ferramentas, LinhasGravadasPrintsTheStoredRowsInATotalOrder)
+{
+    test::SuiteFolder::Options o;
+    o.year = 2021;
+    o.previousYear = true;
+    test::SuiteFolder suite(o);
+    const QString anexo = QStringLiteral("INSERT INTO ANEXO_RGF_01 (NIVEL_1, CODIGO, MES, DESCRICAO, MES1, VALOR, "
+                                         "LAYOUT_STN) VALUES (?, ?, '04', ?, ?, NULL, ?)");
+    // Written out of order; the first two differ only in their last column.
+    suite.exec(2021, anexo, {qint64(1), qint64(7), QStringLiteral(" Pessoal ativo "), Decimal::parse(std::string_view("10.5")),
+                             QStringLiteral("S")});
+    suite.exec(2021, anexo, {qint64(1), qint64(7), QStringLiteral(" Pessoal ativo "), Decimal::parse(std::string_view("10.5")),
+                             QStringLiteral("N")});
+    suite.exec(2021, anexo, {qint64(0), qint64(20), QStringLiteral("MESES"), Decimal::parse(std::string_view("52020")),
+                             QStringLiteral("N")});
+    const QByteArray xml = "<a/>\n<b x=\"ção\"/>";
+    suite.exec(2021, QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"),
+               {QStringLiteral("B.XML"), xml});
+    suite.exec(2021, QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES ('A.XML', NULL)"));
+    const QString trajetoria = QStringLiteral("INSERT INTO ANEXO_RGF_01_TRAJETORIA (QUAD, ANO, ENTIDADE, LAYOUT_STN, "
+                                              "DTP_E) VALUES (3, 2020, ?, 'N', ?)");
+    suite.exec(2020, trajetoria, {QStringLiteral("E"), QStringLiteral("55,5%")});
+    suite.exec(2020, trajetoria, {QStringLiteral("C"), QStringLiteral("61,2%")});
+
+    QProcess p;
+    p.start(QStringLiteral(QORVA_LINHAS_GRAVADAS), {QStringLiteral("--home"), suite.folder()});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
+    ASSERT_EQ(p.exitCode(), 0) << erros.toStdString();
+    const QStringList linhas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    // A table's rows, one text per line, after its heading and column names.
+    auto linhasDe = [&](const QString &cabecalho) {
+        const qsizetype i = linhas.indexOf(cabecalho);
+        EXPECT_GE(i, 0) << cabecalho.toStdString() << "\n" << linhas.join('\n').toStdString();
+        QStringList corpo;
+        for (qsizetype k = i + 2; i >= 0 && k < linhas.size() && !linhas[k].startsWith(QLatin1String("=="));
+             ++k)
+            if (!linhas[k].isEmpty())
+                corpo << linhas[k];
+        return corpo.join(QLatin1Char('\n')).toStdString();
+    };
+    const QString nulos = QStringLiteral("\tNULL\tNULL");
+    const QString zeros = QStringLiteral("\t'0.00'").repeated(13);
+    const QString fim = QStringLiteral("\tNULL").repeated(8);
+    EXPECT_EQ(linhasDe(QStringLiteral("== 2021 ANEXO_RGF_01: 3 linha(s)")),
+              (QStringList{QStringLiteral("0") + nulos + QStringLiteral("\t20\t'04'\t'MESES'\t'52020.00'") + zeros + fim +
+                               QStringLiteral("\t'N'"),
+                           QStringLiteral("1") + nulos + QStringLiteral("\t7\t'04'\t' Pessoal ativo '\t'10.50'") + zeros +
+                               fim + QStringLiteral("\t'N'"),
+                           QStringLiteral("1") + nulos + QStringLiteral("\t7\t'04'\t' Pessoal ativo '\t'10.50'") + zeros +
+                               fim + QStringLiteral("\t'S'")})
+                  .join(QLatin1Char('\n'))
+                  .toStdString());
+    const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(xml, QCryptographicHash::Sha1).toHex());
+    EXPECT_EQ(linhasDe(QStringLiteral("== 2021 XMLFORFILES: 2 linha(s)")),
+              QStringLiteral("'A.XML'\tNULL\n'B.XML'\t<%1 bytes, sha1 %2>\n\t| <a/>\n\t| <b x=\"ção\"/>")
+                  .arg(xml.size())
+                  .arg(sha1)
+                  .toStdString());
+    // The previous year's database is printed after the current one's.
+    EXPECT_EQ(linhasDe(QStringLiteral("== 2020 ANEXO_RGF_01_TRAJETORIA: 2 linha(s)")),
+              "3\t2020\t'C'\t'N'\tNULL\t'61,2%'" + QStringLiteral("\tNULL").repeated(9).toStdString() +
+                  "\n3\t2020\t'E'\t'N'\tNULL\t'55,5%'" + QStringLiteral("\tNULL").repeated(9).toStdString());
+    EXPECT_GT(linhas.indexOf(QStringLiteral("== 2020 ANEXO_RREO_03: 0 linha(s)")),
+              linhas.indexOf(QStringLiteral("== 2021 XMLFORFILES: 2 linha(s)")));
+}
+
+// Two records of the report matrix: identical ones say so; otherwise each
+// differing path is listed, the cells counted and the exit code is 1.
+TEST(Ferramentas, MatrizComparaListsTheCellsThatDiffer)
+{
+    QTemporaryDir a, b;
+    const std::pair<const char *, QByteArray> arquivos[] = {
+        {"rgf1/SP/2021/N/12/C/anexo.txt", "% DA DESPESA SOBRE A RCL 52,10\n"},
+        {"rgf1/SP/2021/N/12/C/calculo.saida", "-- código de saída: 0\n"},
+        {"rgf1/SP/2021/N/12/E/calculo.saida", "-- código de saída: 0\n"},
+        {"rcl/MA/2019/N/04/12meses.saida", "Aviso : Não há modelo\n-- código de saída: 2\n"},
+        {"xml-pi/PI/2020/rcl/cria.gravadas", "== 2020 XMLFORFILES: 1 linha(s)\n"}};
+    for (const auto &[caminho, bytes] : arquivos) {
+        test::escreveArquivo(a.filePath(QLatin1String(caminho)), bytes);
+        test::escreveArquivo(b.filePath(QLatin1String(caminho)), bytes);
+    }
+    // Where and when a record was taken is not part of it.
+    test::escreveArquivo(a.filePath(QStringLiteral("origem.txt")), "commit: 1\ntempo: 300 s\n");
+    test::escreveArquivo(b.filePath(QStringLiteral("origem.txt")), "commit: 2\ntempo: 310 s\n");
+    auto compara = [&]() {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("bash"), {QStringLiteral(QORVA_MATRIZ_SH), QStringLiteral("compara"), a.path(), b.path()});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAll()));
+    };
+    EXPECT_EQ(compara(), std::make_pair(0, QStringLiteral("As matrizes são idênticas.\n")));
+
+    // Two files of one cell, a cell only in the first and a file only in the second.
+    test::escreveArquivo(b.filePath(QStringLiteral("rgf1/SP/2021/N/12/C/anexo.txt")), "% DA DESPESA SOBRE A RCL 52,11\n");
+    test::escreveArquivo(b.filePath(QStringLiteral("rgf1/SP/2021/N/12/C/calculo.saida")), "-- código de saída: 1\n");
+    ASSERT_TRUE(QDir(b.filePath(QStringLiteral("rcl/MA/2019/N/04"))).removeRecursively());
+    test::escreveArquivo(b.filePath(QStringLiteral("xml-pi/PI/2020/rcl/cria.txt")), "");
+    EXPECT_EQ(compara(),
+              std::make_pair(1, QStringLiteral("rcl/MA/2019/N/04 (só em %1)\n"
+                                               "rgf1/SP/2021/N/12/C/anexo.txt\n"
+                                               "rgf1/SP/2021/N/12/C/calculo.saida\n"
+                                               "xml-pi/PI/2020/rcl/cria.txt (só em %2)\n"
+                                               "3 célula(s) diferem.\n")
+                                    .arg(a.path(), b.path())));
 }
