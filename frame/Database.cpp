@@ -696,6 +696,7 @@ void Database::encerraSessao(bool desfazendo)
     const bool emTransacao = transactionDepth_ > 0;
     transactionDepth_ = 0;
     doomed_ = false;
+    reservadas_.clear();
     if (clienteEncerrado || !session_->is_connected()) {
         // The client or the server dropped the connection: the driver's
         // clean-up would throw from its destructor. The handle is dead.
@@ -1134,17 +1135,57 @@ void Database::esqueceTransacao()
     objetos_->handle = 0;
 }
 
+namespace {
+
+std::atomic<int> limiteReserva{60};
+
+// A write transaction of the server's default kind that also reserves the
+// tables for protected write, waiting at most limiteEsperaReserva() for them.
+std::string parametrosReserva(const QStringList &tabelas)
+{
+    std::string tpb{char(isc_tpb_version3), char(isc_tpb_write), char(isc_tpb_concurrency)};
+    const int espera = limiteEsperaReserva();
+    if (espera > 0) {
+        tpb += {char(isc_tpb_wait), char(isc_tpb_lock_timeout), char(4)};
+        for (int i = 0; i < 4; ++i)
+            tpb += char((static_cast<quint32>(espera) >> (8 * i)) & 0xff);
+    } else {
+        tpb += char(isc_tpb_nowait);
+    }
+    for (const QString &t : tabelas) {
+        const QByteArray nome = t.toLatin1();
+        tpb += char(isc_tpb_lock_write);
+        tpb += char(nome.size());
+        tpb.append(nome.constData(), static_cast<std::size_t>(nome.size()));
+        tpb += char(isc_tpb_protected);
+    }
+    return tpb;
+}
+
+} // namespace
+
+int limiteEsperaReserva() { return limiteReserva; }
+void setLimiteEsperaReserva(int segundos) { limiteReserva = segundos; }
+
 // A transaction started through the connection's object, handed to the
-// driver by its handle. A read-only snapshot, or the server's default kind.
-void Database::iniciaTransacao(bool leituraInstantanea)
+// driver by its handle. A read-only snapshot, a write transaction reserving
+// tables, or the server's default kind.
+void Database::iniciaTransacao(bool leituraInstantanea, const QStringList &reservadas)
 {
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
     isc_tr_handle &doDriver = backendDe(session()).*membroHandle(HandleTransacao{});
     EstadoObjetos estado;
     Firebird::IAttachment *conexao = objetos_->conexao;
-    Firebird::ITransaction *t = leituraInstantanea
-                                    ? conexao->startTransaction(estado.ptr(), sizeof tpb, tpb)
-                                    : conexao->startTransaction(estado.ptr(), 0, nullptr);
+    Firebird::ITransaction *t = nullptr;
+    if (leituraInstantanea) {
+        t = conexao->startTransaction(estado.ptr(), sizeof tpb, tpb);
+    } else if (!reservadas.isEmpty()) {
+        const std::string reserva = parametrosReserva(reservadas);
+        t = conexao->startTransaction(estado.ptr(), static_cast<unsigned>(reserva.size()),
+                                      reinterpret_cast<const unsigned char *>(reserva.data()));
+    } else {
+        t = conexao->startTransaction(estado.ptr(), 0, nullptr);
+    }
     estado.verifica();
     ISC_STATUS_ARRAY status{};
     isc_tr_handle h = 0;
@@ -1171,22 +1212,27 @@ soci::session &Database::sessaoEmTransacao()
     return *session_;
 }
 
-void Database::begin(bool readOnlySnapshot)
+void Database::begin(bool readOnlySnapshot, const QStringList &reservadas)
 {
     // A transaction may already be running implicitly; start clean.
     try {
         session().commit();
         esqueceTransacao();
-        iniciaTransacao(readOnlySnapshot);
-    } catch (const DbError &) {
+        iniciaTransacao(readOnlySnapshot, reservadas);
+    } catch (const DbError &e) {
+        // Another writer kept the tables past the wait.
+        if (!reservadas.isEmpty() && (e.gdsCode() == isc_lock_conflict || e.gdsCode() == isc_lock_timeout))
+            throw DbError(kReservaOcupada, e.sqlCode(), e.gdsCode());
         throw;
     } catch (const std::exception &e) {
         rethrow(e);
     }
+    reservadas_ = reservadas;
 }
 
 void Database::commit()
 {
+    reservadas_.clear();
     try {
         session().commit();
         esqueceTransacao();
@@ -1197,6 +1243,7 @@ void Database::commit()
 
 void Database::rollback()
 {
+    reservadas_.clear();
     try {
         session().rollback();
         esqueceTransacao();
@@ -1209,6 +1256,23 @@ Transaction::Transaction(Database &db, TransactionKind kind) : db_(db), outer_(d
 {
     if (outer_)
         db_.begin(kind == TransactionKind::ReadOnlySnapshot);
+    ++db_.transactionDepth_;
+}
+
+Transaction::Transaction(Database &db, const ReservaEscrita &reserva) : db_(db), outer_(db.transactionDepth_ == 0)
+{
+    QStringList tabelas;
+    for (const QString &t : reserva.tabelas)
+        tabelas << t.trimmed().toUpper();
+    if (outer_) {
+        db_.begin(false, tabelas);
+    } else {
+        // The reservation is taken when a transaction starts: an inner scope
+        // can only work within the outer one's.
+        for (const QString &t : tabelas)
+            if (!db_.reservadas_.contains(t))
+                throw std::logic_error("Transação aninhada sem a reserva da tabela " + t.toStdString());
+    }
     ++db_.transactionDepth_;
 }
 

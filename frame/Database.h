@@ -147,7 +147,7 @@ public:
 private:
     friend class Transaction;
     friend class Comando;
-    void begin(bool readOnlySnapshot);
+    void begin(bool readOnlySnapshot, const QStringList &reservadas = {});
     void commit();
     void rollback();
     friend void fechaConexoesAbertas();
@@ -163,7 +163,7 @@ private:
     // driver never starts one of its own.
     void garanteTransacao();
     // Starts one through the connection's object and hands it to the driver.
-    void iniciaTransacao(bool leituraInstantanea);
+    void iniciaTransacao(bool leituraInstantanea, const QStringList &reservadas = {});
     // Forgets the object of a transaction the driver has ended.
     void esqueceTransacao();
     soci::session &sessaoEmTransacao();
@@ -176,6 +176,7 @@ private:
     QString location_;
     int transactionDepth_ = 0;
     bool doomed_ = false;
+    QStringList reservadas_; // by the running transaction, in upper case
 };
 
 // One statement prepared once and run many times with other values (rows of
@@ -205,11 +206,35 @@ enum class TransactionKind {
     ReadOnlySnapshot,
 };
 
+// The tables a write transaction reserves for protected write from its start
+// to its end. Every writer that replaces a scope's rows (deletes them and
+// inserts the new set, or inserts only what it does not find) reserves the
+// tables it writes: two such writers of one table never overlap. The second
+// waits at its start until the first ends, and then sees the first one's
+// rows, so a scope never ends with two sets. Readers are not held up. A wait
+// longer than limiteEsperaReserva() fails (DbError with kReservaOcupada) and
+// nothing is written.
+struct ReservaEscrita {
+    QStringList tabelas;
+};
+
+// Why a writer gave up waiting for another user's reservation.
+inline const QString kReservaOcupada =
+    QStringLiteral("Outro usuário está gravando estes mesmos dados neste momento. Nada foi gravado: aguarde o término "
+                   "e tente novamente.");
+
+// How long a reserving transaction waits for another's to end, in seconds
+// (60 unless set; 0 gives up at once).
+int limiteEsperaReserva();
+void setLimiteEsperaReserva(int segundos);
+
 // Scoped transaction: rolls back unless commit() was called. Nested scopes
-// join the outer one, which alone commits or rolls back (and whose kind holds).
+// join the outer one, which alone commits or rolls back (and whose kind and
+// reservation hold: a nested reservation must be within the outer one's).
 class Transaction {
 public:
     explicit Transaction(Database &db, TransactionKind kind = TransactionKind::ReadWrite);
+    Transaction(Database &db, const ReservaEscrita &reserva);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "OutroEscritor.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,73 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
     db::Database other;
     other.open(t.path());
     EXPECT_EQ(other.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 1);
+}
+
+// Two writers replacing the same rows: the second one's reservation waits
+// for the first one's to end, gives up with the message after the limit
+// having written nothing, and once the first has ended sees its rows.
+// Readers and other tables are not held up.
+TEST(Database, AReservedTableHasOneWriterAtATime)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeScratchTable(t);
+    const QString conta = QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO");
+    {
+        // The table's name as written in a statement, any letter case.
+        test::OutroEscritor outro(t.path(), {QStringLiteral("t_texto")});
+        outro.db().execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+        // At once, and after waiting for the limit.
+        for (int limite : {0, 1}) {
+            db::setLimiteEsperaReserva(limite);
+            try {
+                db::Transaction tr(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
+                db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+                tr.commit();
+                ADD_FAILURE() << "the second reservation should give up, limit " << limite;
+            } catch (const db::DbError &e) {
+                EXPECT_EQ(e.message(), db::kReservaOcupada) << "limit " << limite;
+            }
+            EXPECT_FALSE(db.inTransaction());
+        }
+        // A reader goes on, seeing what was committed (nothing yet).
+        EXPECT_EQ(db.first(conta)->integer("N"), 0);
+        // A reservation of other tables is not held up.
+        {
+            db::Transaction outra(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
+            outra.commit();
+        }
+        outro.termina();
+        // Now the reservation is granted and sees the other user's row.
+        db::Transaction tr(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
+        EXPECT_EQ(db.first(conta)->integer("N"), 1);
+        db.execute(QStringLiteral("DELETE FROM T_TEXTO"));
+        db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+        tr.commit();
+    }
+    EXPECT_EQ(db.first(QStringLiteral("SELECT LIST(ID) AS L FROM T_TEXTO"))->text("L"), "2");
+}
+
+// An inner scope works within the outer one's reservation: asking for a
+// table the outer one did not reserve is a fault of the program.
+TEST(Database, AnInnerReservationMustBeWithinTheOuterOne)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeScratchTable(t);
+    db::Transaction externa(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO"), QStringLiteral("QORVA_PARAM")}});
+    {
+        db::Transaction interna(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
+        db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+        interna.commit();
+    }
+    EXPECT_THROW(db::Transaction(db, db::ReservaEscrita{{QStringLiteral("QORVA_CADASTRO")}}), std::logic_error);
+    externa.commit();
+    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 1);
+    {
+        db::Transaction comum(db);
+        EXPECT_THROW(db::Transaction(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}}), std::logic_error);
+    }
 }
 
 TEST(Database, StatementsOutsideATransactionCommitAtOnce)
