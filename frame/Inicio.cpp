@@ -39,7 +39,8 @@ bool VerificaVersaoBanco(db::Database &db, bool mostra)
 
 void SemeiaParametros(db::Database &db, const QDate &hoje)
 {
-    db::Transaction tr(db);
+    // Two programs starting at once on a new database must not both add it.
+    db::Transaction tr(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
     const auto param = db.first(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"));
     if (param) {
         // CHAR(1) keeps an emptied value as one blank.

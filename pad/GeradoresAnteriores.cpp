@@ -278,6 +278,8 @@ QString LinhaBRUB_ANT(const db::Row &r)
 
 void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const std::vector<EmpenhoAnt> &linhas)
 {
+    // Within the caller's transaction, which must hold the table.
+    db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
     const db::Params chave{escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())};
     db.execute({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"), chave});
     QString colunas, marcas;
@@ -302,6 +304,7 @@ void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const 
         p.emplace_back(chave[1]);
         insere.executa(p);
     }
+    t.commit();
 }
 
 // --- BVER_ANT ---------------------------------------------------------------------
@@ -593,7 +596,7 @@ PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ExportacaoPAD &exp)
         }
     }
     try {
-        db::Transaction t(exp.db());
+        db::Transaction t(exp.db(), db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
         GravaEmpenhosAnt(exp.db(), ctx.escopo, empenhos.linhas());
         t.commit();
     } catch (const db::DbError &e) {

@@ -101,7 +101,8 @@ private:
 db::Sql ConsultaBRUB_ANT(const exportacao::Escopo &escopo);
 QString LinhaBRUB_ANT(const db::Row &r);
 // Replaces the scope's rows of QORVA_BRUB_ANT with these, in the caller's
-// transaction (inserted through one prepared statement).
+// transaction, which must reserve the table (inserted through one prepared
+// statement).
 void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const std::vector<EmpenhoAnt> &linhas);
 
 // --- BVER_ANT -------------------------------------------------------------------

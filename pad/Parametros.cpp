@@ -26,7 +26,8 @@ void gravaParametros(db::Database &db, exportacao::LinhaParametros linha)
     const db::Params params = {valor(linha.CTA_DISP),       valor(linha.CAD_RELAC_FICHA),      valor(linha.RUBZEROS),
                                valor(linha.LICANO),         valor(linha.MUNICIPIO),            valor(linha.CONTRATO_PAD),
                                valor(linha.FORMA_IMPORTA_ARQAUX), valor(linha.PATH_ARQUIVO_EXEC_UG)};
-    db::Transaction tr(db);
+    // The one row: two users saving at once must not both insert it.
+    db::Transaction tr(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
     const qint64 linhas = db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM"))->integer(0);
     if (linhas > 0) {
         db.execute({QStringLiteral("UPDATE QORVA_PARAM SET CTA_DISP = ?, CAD_RELAC_FICHA = ?, RUBZEROS = ?, LICANO = ?, "

@@ -274,7 +274,9 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
     if (observador)
         observador->progressoArquivo(0, total);
     try {
-        db::Transaction tx(db);
+        // The keys found are those another user's load of the scope has
+        // committed: both loading at once would insert the file twice.
+        db::Transaction tx(db, db::ReservaEscrita{{k.tabela}});
         const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
 
         // The keys already there for the scope.

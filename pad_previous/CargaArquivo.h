@@ -44,8 +44,8 @@ QString ArquivoLidoCarga(const QString &Arquivo);
 // The table a kind fills; empty for an unknown kind.
 QString TabelaCarga(const QString &Arquivo);
 
-// Loads one file. All its new rows are inserted in one transaction: on any
-// failure nothing of the file stays. Rows whose key is already there for the
+// Loads one file. All its new rows are inserted in one transaction that
+// reserves the kind's table: on any failure nothing of the file stays. Rows whose key is already there for the
 // scope are left as they are. [ok, message].
 ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QString &Arquivo,
                            ObservadorCarga *observador = nullptr);

@@ -211,7 +211,7 @@ ResultadoAnt CriaArquivoBVMOVANT(db::Database &db, const ContextoBVMOVANT &ctx, 
             }
         }
 
-        db::Transaction tx(db);
+        db::Transaction tx(db, db::ReservaEscrita{{QStringLiteral("QORVA_BVMOVANT")}});
         const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
         db.execute({QStringLiteral("DELETE FROM QORVA_BVMOVANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
         db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, "

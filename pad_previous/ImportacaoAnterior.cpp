@@ -103,7 +103,7 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
     ResultadoAnt resultado;
     QString caminhoEmpenho;
     try {
-        db::Transaction t(db);
+        db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
         // The scope's rows already there are added to, as the files would be.
         db.forEach({QStringLiteral("SELECT EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "
                                    "RECURSO, COMPLEMENTO_RECURSO_VINCULADO, EMPANTBIM1, EMPANTBIM2, EMPANTBIM3, "
@@ -177,7 +177,7 @@ ResultadoAnt BVER_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, Obser
     const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
     ResultadoAnt resultado;
     try {
-        db::Transaction t(db);
+        db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BVER_ANT")}});
         try {
             db.execute({QStringLiteral("DELETE FROM QORVA_BVER_ANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
         } catch (const db::DbError &e) {
@@ -288,18 +288,22 @@ ResultadoImportacaoAnt CarregaArquivosANT(db::Database &db, const PedidoImportac
     ctx.exercicio = pedido.exercicio;
     const db::Params escopo{pedido.escopo.TipoEntidade(), qint64(pedido.escopo.CodGrpEnt())};
 
+    const struct {
+        const char *item;
+        const char *tabela;
+    } tabelas[] = {{"BREC_ANT", "QORVA_BREC_ANT"},
+                   {"REC_ANT", "QORVA_REC_ANT"},
+                   {"BRUB_ANT", "QORVA_BRUB_ANT"},
+                   {"BVER_ANT", "QORVA_BVER_ANT"},
+                   {"BVMOVANT", "QORVA_BVMOVANT"}};
     try {
-        db::Transaction t(db);
+        // The loads inside take their tables within this reservation.
+        db::ReservaEscrita reserva;
+        for (const auto &tb : tabelas)
+            reserva.tabelas << QString::fromLatin1(tb.tabela);
+        db::Transaction t(db, reserva);
         // Only the tables of the ticked items are emptied: a table whose item
         // is not ticked keeps what it holds.
-        const struct {
-            const char *item;
-            const char *tabela;
-        } tabelas[] = {{"BREC_ANT", "QORVA_BREC_ANT"},
-                       {"REC_ANT", "QORVA_REC_ANT"},
-                       {"BRUB_ANT", "QORVA_BRUB_ANT"},
-                       {"BVER_ANT", "QORVA_BVER_ANT"},
-                       {"BVMOVANT", "QORVA_BVMOVANT"}};
         for (const auto &tb : tabelas) {
             if (!marcado(QString::fromLatin1(tb.item)))
                 continue;

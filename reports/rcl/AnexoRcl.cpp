@@ -417,7 +417,9 @@ void TDM_RREO_ANEXO3::SomaLinhas()
 
 void TDM_RREO_ANEXO3::GRAVA_LINHAS()
 {
-    db::Transaction t(conexao_);
+    // Another user storing the same month at once would otherwise add a
+    // second set: with no rows yet, the two deletes never meet.
+    db::Transaction t(conexao_, db::ReservaEscrita{{QStringLiteral("ANEXO_RREO_03")}});
     if (APAGA) {
         const int ano = ANOREFERENCIA.isEmpty() ? Ano : Ano - 1;
         conexao_.execute(db::Sql(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +

@@ -72,7 +72,8 @@ public:
     // The rows in reais, as they are stored.
     LinhasRcl &linhasEmReais() { return linhasReais_; }
     // Replaces the month's stored rows by linhasEmReais() in one transaction
-    // (the delete only when APAGA); rows of other writers stay.
+    // that reserves the table, so that two users storing at once leave one
+    // set (the delete only when APAGA); rows of other writers stay.
     void GRAVA_LINHAS();
     // Re-evaluates the sums of the rows in reais (after a caller changed a line).
     void SomaLinhas();

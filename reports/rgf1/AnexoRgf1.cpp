@@ -537,7 +537,7 @@ void TDM_RGF_ANEXO1::DefineLinha(int codigo, const std::optional<Decimal> &valor
 
 void TDM_RGF_ANEXO1::GRAVA_LINHAS()
 {
-    db::Transaction t(conexao_);
+    db::Transaction t(conexao_, db::ReservaEscrita{{QStringLiteral("ANEXO_RGF_01")}});
     db::Sql apaga(QStringLiteral("delete from ANEXO_RGF_01 where MES = ? AND ANO = ? AND LAYOUT_STN = ? AND "
                                  "TIPO_ENTIDADE = ?"),
                   {MES, QString::number(Ano), LAYOUT_STN, TipoEntidade});

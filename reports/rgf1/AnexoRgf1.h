@@ -172,7 +172,8 @@ public:
     // Has the current-net-revenue engine compute and store (in reais) the
     // month's rows under layoutRcl(); a refusal or failure was shown by it.
     ResultadoRgf1 CALCULA_RCL_DO_MES();
-    // Stores the rows of the last run (see CALCULA_ANEXO_RGF1).
+    // Replaces the stored rows of the run's month and filter by those of the
+    // last run (see CALCULA_ANEXO_RGF1), reserving the table.
     void GRAVA_LINHAS();
     // The listing of the personnel commitments of month MES in the form of
     // year ANO (the builder's statement; nothing of the engine changes). A
@@ -252,12 +253,14 @@ public:
 
     // ---- Trajectory of return to the limit (ANEXO_RGF_01_TRAJETORIA) ------
     // Brings every row of the previous year's database into the current one,
-    // each matched on its key, in one transaction; a failed save is undone
-    // without a word.
+    // each matched on its key, in one transaction that reserves the table
+    // (db::ReservaEscrita: a wait past its limit is told); a failed save is
+    // undone without a word.
     void COPIA_TRAJETORIA();
     // After a run of the month: the copy, then, for the months that close a
     // period, the excess of the share over the maximum limit and its
-    // follow-up at the two deadlines. Saves in one transaction, silently.
+    // follow-up at the two deadlines. Reads and saves in one transaction that
+    // reserves the table; a failed save is undone silently.
     void MONTA_TRAJETORIA();
     // The rows the trajectory keeps for the filter and layout: the fiscal
     // year's and, while that year is not over, the year before's; oldest

@@ -15,6 +15,11 @@ namespace qorva::rgf1 {
 
 namespace {
 
+// Every writer of the trajectory reads what it changes inside this
+// reservation: two users closing a period at once would otherwise both find
+// no row, or update from what the other is replacing.
+db::ReservaEscrita reservaTrajetoria() { return {{QStringLiteral("ANEXO_RGF_01_TRAJETORIA")}}; }
+
 const QString kColunas = QStringLiteral("PRAZO, DTP_E, DTP_L, DTP_M, DTP_2, DTP_3, RM, RR, EXED, PIB, SEMESTRAL");
 
 // The digits of a decimal without the zeros that end its decimals.
@@ -112,7 +117,8 @@ void TDM_RGF_ANEXO1::COPIA_TRAJETORIA()
                            QStringLiteral(" WHERE QUAD = ? AND ANO = ? AND ENTIDADE = ? AND LAYOUT_STN = ?");
     const QString insere = QStringLiteral("INSERT INTO ANEXO_RGF_01_TRAJETORIA (") + kColunas +
                            QStringLiteral(", QUAD, ANO, ENTIDADE, LAYOUT_STN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    db::Transaction t(conexao_);
+    // A wait past the limit is told; a failed write is not.
+    db::Transaction t(conexao_, reservaTrajetoria());
     try {
         for (const db::Row &r : linhas) {
             db::Params p;
@@ -155,6 +161,8 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA()
         return;
     const int b = m == 8 ? 2 : m == 12 ? 3 : 1;
 
+    // A wait past the limit is told; a failed write is not.
+    db::Transaction t(conexao_, reservaTrajetoria());
     const std::vector<db::Row> linhas = LINHAS_TRAJETORIA();
     const Decimal P = percentualDtp();
     const Decimal L = LMT_MAX;
@@ -223,7 +231,6 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA()
             return;
         }
     }
-    db::Transaction t(conexao_);
     try {
         conexao_.execute(grava);
         t.commit();

@@ -3,6 +3,7 @@
 #include "Configuracao.h"
 #include "Inicio.h"
 #include "MessageSink.h"
+#include "OutroEscritor.h"
 #include "SuiteFolder.h"
 
 #include <QDir>
@@ -82,6 +83,29 @@ TEST(ParameterRow, SeededOnceWithDefaults)
     rows = db.query(QStringLiteral("SELECT RUBZEROS FROM QORVA_PARAM"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text("RUBZEROS"), "0000");
+}
+
+// Two programs starting at once on a database without the row: the second
+// gives up while the first holds the table, and once the first has added
+// its row, finds it rather than adding another.
+TEST(ParameterRow, SeededOnceWhileAnotherProgramSeedsIt)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    auto &db = dm.Conexao();
+    {
+        test::OutroEscritor outro(suite.databasePath(2024), {QStringLiteral("QORVA_PARAM")});
+        SemeiaParametros(outro.db(), QDate(2031, 5, 6));
+        try {
+            SemeiaParametros(db);
+            ADD_FAILURE() << "the second seeding should give up";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.message(), db::kReservaOcupada);
+        }
+        outro.termina();
+    }
+    SemeiaParametros(db);
+    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM"))->integer(0), 1);
 }
 
 TEST(ParameterRow, BlankResourceFormBecomesF)

@@ -3,6 +3,8 @@
 #include "FrmParametros.h"
 #include "Inicio.h"
 #include "MessageSink.h"
+#include "OutroEscritor.h"
+#include "Parametros.h"
 #include "SuiteFolder.h"
 #include "ui_FrmParametros.h"
 
@@ -56,6 +58,31 @@ TEST(ParametersWindow, SavesTheEditedRow)
     EXPECT_EQ(r.text("PATH_ARQUIVO_EXEC_UG"), "/srv/pad/");
     EXPECT_EQ(r.text("SIAPC"), "F"); // not edited here
     EXPECT_EQ(dm.Conexao().first("SELECT COUNT(*) FROM QORVA_PARAM")->integer(0), 1);
+}
+
+// Two users saving the parameters of a database without the row: the save
+// gives up while the other holds the table, and afterwards updates the row
+// the other added instead of adding a second one.
+TEST(ParametersWindow, ASaveWhileAnotherUserSavesKeepsOneRow)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    exportacao::LinhaParametros linha;
+    linha.MUNICIPIO = QStringLiteral("ARROIO");
+    {
+        test::OutroEscritor outro(suite.databasePath(2024), {QStringLiteral("QORVA_PARAM")});
+        pad::gravaParametros(outro.db(), exportacao::LinhaParametros{});
+        try {
+            pad::gravaParametros(dm.Conexao(), linha);
+            ADD_FAILURE() << "the second save should give up";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.message(), db::kReservaOcupada);
+        }
+        outro.termina();
+    }
+    pad::gravaParametros(dm.Conexao(), linha);
+    EXPECT_EQ(dm.Conexao().first("SELECT COUNT(*) FROM QORVA_PARAM")->integer(0), 1);
+    EXPECT_EQ(param(dm).text("MUNICIPIO"), "ARROIO");
 }
 
 TEST(ParametersWindow, RefusesAShortYearAndCancelWritesNothing)

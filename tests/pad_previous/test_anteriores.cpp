@@ -9,6 +9,7 @@
 #include "GeraPAD.h"
 #include "GeradoresAnteriores.h"
 #include "ImportacaoAnterior.h"
+#include "OutroEscritor.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
@@ -499,6 +500,40 @@ TEST_F(AnterioresTest, TrialBalanceLinesOfOneAccountAreSummedAndBalancesNetted)
 }
 
 // --- The import driver ---------------------------------------------------------------
+
+// Another user importing or building into one of the five tables holds it:
+// the import of one click, the importers on their own and the run's rebuild
+// of the expense items give up with the message, every table as it was.
+TEST_F(AnterioresTest, ImportsGiveUpWhileAnotherUserWritesTheirTables)
+{
+    const QString a = anoAnt();
+    grava("EMPENHO.TXT", QStringList{empenho(a + "000001", "1503" + a, "0000000100000", '+')});
+    grava("LIQUIDAC.TXT", QStringList{});
+    grava("PAGAMENT.TXT", QStringList{});
+    grava("BVER_ENC.TXT", QStringList{bverEnc("1111101", "0101", zeros6())});
+    sink.answer = MessageButton::Yes;
+    const QStringList antes = tabelas();
+    for (const QString &tabela : kTabelas) {
+        SCOPED_TRACE(tabela.toStdString());
+        test::OutroEscritor outro(suite.databasePath(ano), {tabela});
+        const ResultadoImportacaoAnt r = CarregaArquivosANT(db(), pedido(kItensImportacaoAnt));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.mensagem, db::kReservaOcupada);
+        if (tabela == QLatin1String("QORVA_BRUB_ANT")) {
+            const ResultadoAnt b = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, "0", "V", ano, true});
+            EXPECT_TRUE(b.mensagem.endsWith(db::kReservaOcupada)) << b.mensagem.toStdString();
+            sink.entries.clear();
+            EXPECT_EQ(roda({"BRUB_ANT"}, ctx), Desfecho::CanceladoUsuario);
+            ASSERT_FALSE(sink.entries.empty());
+            EXPECT_TRUE(sink.entries.back().text.endsWith(db::kReservaOcupada)) << sink.entries.back().text.toStdString();
+        }
+        if (tabela == QLatin1String("QORVA_BVER_ANT")) {
+            const ResultadoAnt b = BVER_ANT_IMPORTAR(db(), carga());
+            EXPECT_TRUE(b.mensagem.endsWith(db::kReservaOcupada)) << b.mensagem.toStdString();
+        }
+        EXPECT_EQ(tabelas(), antes);
+    }
+}
 
 TEST_F(AnterioresTest, ImportAsksWithTheFolderAsTypedEitherWayAndNoAsDefault)
 {

@@ -5,6 +5,7 @@
 #include "Arquivos.h"
 #include "CargaArquivo.h"
 #include "Fixture.h"
+#include "OutroEscritor.h"
 #include "TestDatabase.h"
 #include "Win1252.h"
 
@@ -476,6 +477,25 @@ TEST_F(Carga, TheFileReadIsTheFileAskedForAndAnEmptyOneStillShowsItsTab)
     EXPECT_TRUE(CARGA_ARQUIVO(db(), ctx, QStringLiteral("ORGAO.TXT"), &obs).ok);
     EXPECT_EQ(obs.tabelas, std::vector<TabelaCodigo>{TabelaCodigo::Orgao});
     EXPECT_EQ(dump(db(), "SELECT COUNT(*) FROM QORVA_ORGAO"), QStringList{"0"});
+}
+
+// Another user loading into the same table: each kind's load asks for that
+// table's reservation, and while the other holds it gives up with the
+// message.
+TEST_F(Carga, EachKindWaitsForAnotherUsersLoadOfItsTable)
+{
+    for (const QString &tipo : TiposCarga(ctx.exercicio)) {
+        const QString tabela = TabelaCarga(tipo);
+        grava(ArquivoLidoCarga(tipo), arquivo({}));
+        test::OutroEscritor outro(tdb.path(), {tabela});
+        const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, tipo);
+        EXPECT_FALSE(r.ok) << tipo.toStdString();
+        EXPECT_EQ(r.mensagem, QStringLiteral("Ocorreu erro na carga do arquivo : ") + tipo + QLatin1Char('\n') +
+                                  db::kReservaOcupada)
+            << tipo.toStdString();
+        outro.termina();
+        EXPECT_TRUE(CARGA_ARQUIVO(db(), ctx, tipo).ok) << tipo.toStdString();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "ConstrucaoBVMOVANT.h"
 #include "Fixture.h"
+#include "OutroEscritor.h"
 #include "TestDatabase.h"
 #include "Win1252.h"
 
@@ -274,6 +275,27 @@ TEST_F(Construcao, ReplacesOnlyTheScopesRows)
     EXPECT_EQ(linhas().size(), 1u);
     EXPECT_EQ(linhas(QStringLiteral("E"), 4).size(), 1u);
     EXPECT_EQ(linhas(QStringLiteral("G"), 3).size(), 1u);
+}
+
+// Another user building or importing the movement holds the table: a build
+// meanwhile gives up with the message and leaves the table as it was.
+TEST_F(Construcao, ABuildWhileAnotherUserWritesTheTableGivesUp)
+{
+    linhaAntiga("E", 3, "9999999");
+    const QStringList antes = tabela();
+    QStringList caminhos;
+    for (int b = 0; b < 6; ++b)
+        caminhos << grava(QStringLiteral("B%1.TXT").arg(b),
+                          arquivo({balVer("1111102", "0201", 100 * (b + 1), 0)}, cabecalho(kCnpj, "2018")));
+    {
+        test::OutroEscritor outro(tdb.path(), {QStringLiteral("QORVA_BVMOVANT")});
+        const ResultadoAnt r = CriaArquivoBVMOVANT(tdb.db(), contexto(2019), caminhos);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensagem.endsWith(db::kReservaOcupada)) << r.mensagem.toStdString();
+        EXPECT_EQ(tabela(), antes);
+    }
+    ASSERT_TRUE(CriaArquivoBVMOVANT(tdb.db(), contexto(2019), caminhos).ok);
+    EXPECT_EQ(linhas().size(), 1u);
 }
 
 TEST_F(Construcao, EveryRefusalLeavesTheTableAsItWas)

@@ -9,6 +9,7 @@
 #include "Fixture.h"
 #include "FixtureRcl.h"
 #include "MessageSink.h"
+#include "OutroEscritor.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -272,6 +273,30 @@ TEST_F(AnexoRS, AStatementErrorMidwayFailsShowsTheTranslationAndKeepsTheStoredMo
     const auto r = atual_.db().query("SELECT TOTAL FROM ANEXO_RREO_03");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].decimal(0), dec("123.45"));
+}
+
+// Another user storing the current net revenue holds the table: a store
+// meanwhile gives up with the message and the month keeps the rows it had;
+// once the other has ended, the store replaces them.
+TEST_F(AnexoRS, AStoreWhileAnotherUserStoresGivesUpAndKeepsTheStoredMonth)
+{
+    insere(atual_.db(), "ANEXO_RREO_03", {{"CODIGO", n(52)}, {"MES", t("02")}, {"ANO", t("2021")}, {"LAYOUT_STN", t("N")},
+                                          {"TIPO_RELATORIO", t("RECEITA")}, {"TOTAL", v("123.45")}});
+    {
+        test::OutroEscritor outro(atual_.path(), {QStringLiteral("ANEXO_RREO_03")});
+        auto m = motor("02");
+        EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Falhou);
+        ASSERT_EQ(sink_.entries.size(), 1u);
+        EXPECT_TRUE(sink_.entries[0].text.contains(db::kReservaOcupada)) << sink_.entries[0].text.toStdString();
+        const auto r = atual_.db().query("SELECT TOTAL FROM ANEXO_RREO_03");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].decimal(0), dec("123.45"));
+    }
+    auto m = motor("02");
+    ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
+    const auto g = gravadas(atual_.db(), "02", "2021");
+    EXPECT_EQ(g.size(), m->linhas().size());
+    EXPECT_EQ(atual_.db().first("SELECT COUNT(*) FROM ANEXO_RREO_03")->integer(0), static_cast<qint64>(g.size()));
 }
 
 TEST(AnexoRSDivisor, ThousandsAreAnInMemoryCopyOfRowsStoredInReais)

@@ -9,6 +9,7 @@
 #include "Fixture.h"
 #include "FixtureRgf1.h"
 #include "MessageSink.h"
+#include "OutroEscritor.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,27 @@ TEST_F(MotorRgf1, StoringReplacesTheRunsRowsOnly)
     auto recusado = motor("12", "C");
     EXPECT_EQ(recusado->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021' and TIPO_ENTIDADE = 'C'"), n);
+}
+
+// Another user storing the personnel annex holds its table: a run meanwhile
+// fails with the message and stores nothing; afterwards it stores one set.
+TEST_F(MotorRgf1, AStoreWhileAnotherUserStoresTheAnnexFailsAndAddsNothing)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    rclGravada(db, 52, "12", 2021, "10000.00");
+    {
+        test::OutroEscritor outro(atual_.path(), {QStringLiteral("ANEXO_RGF_01")});
+        auto m = motor("12", "C");
+        EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Falhou);
+        ASSERT_EQ(sink_.entries.size(), 1u);
+        EXPECT_TRUE(sink_.entries[0].text.contains(db::kReservaOcupada)) << sink_.entries[0].text.toStdString();
+        EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
+    }
+    auto m = motor("12", "C");
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Calculado);
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), static_cast<qint64>(m->linhas().size()));
 }
 
 // A statement error midway: the translated error is shown, the run answers

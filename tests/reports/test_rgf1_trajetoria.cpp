@@ -10,6 +10,7 @@
 #include "Fixture.h"
 #include "FixtureRgf1.h"
 #include "MessageSink.h"
+#include "OutroEscritor.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -335,6 +336,38 @@ TEST_F(TrajetoriaRgf1, TheCopyUpdatesOrInsertsEachPreviousRowByItsKey)
     anterior_.db().execute(db::Sql("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_3 = '52%'"));
     motor("05", "E", false)->COPIA_TRAJETORIA();
     EXPECT_EQ(tabela(atual_.db())[0], texto(de2019));
+    EXPECT_TRUE(sink_.entries.empty());
+}
+
+// Another user writing the trajectory holds its table: a period's print and
+// the copy meanwhile give up with the message, writing nothing. Once the
+// other has ended, the print finds the row the other wrote for the period
+// and updates it instead of adding one.
+TEST_F(TrajetoriaRgf1, WritesGiveUpWhileAnotherUserWritesTheTrajectory)
+{
+    auto ocupada = [](const std::function<void()> &escrita, const char *nome) {
+        try {
+            escrita();
+            ADD_FAILURE() << nome << " should give up";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.message(), db::kReservaOcupada) << nome;
+        }
+    };
+    const Linha doOutro = {1, 2021, "E", "22021/32021", "61%", "54%", "7%", "2,33%", "58,67%", nullptr, nullptr, nullptr};
+    {
+        test::OutroEscritor outro(atual_.path(), {QStringLiteral("ANEXO_RGF_01_TRAJETORIA")});
+        gravaLinha(outro.db(), doOutro);
+        ocupada([&] { imprime("04", "E", "60", "N", "N"); }, "print");
+        gravaLinha(anterior_.db(), kDe2020);
+        ocupada([&] { motor("05", "E")->COPIA_TRAJETORIA(); }, "copy");
+        EXPECT_TRUE(tabela(atual_.db()).empty());
+        outro.termina();
+    }
+    imprime("04", "E", "60", "N", "N");
+    EXPECT_EQ(tabela(atual_.db()),
+              (std::vector<std::string>{
+                  texto(kDe2020),
+                  texto({1, 2021, "E", "22021/32021", "60%", "54%", "6%", "2%", "58%", nullptr, nullptr, nullptr})}));
     EXPECT_TRUE(sink_.entries.empty());
 }
 
