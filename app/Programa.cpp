@@ -16,7 +16,6 @@
 #include "TrataErro.h"
 
 #include <QApplication>
-#include <QLocale>
 
 namespace qorva {
 
@@ -45,14 +44,13 @@ int executaPrograma(int argc, char *argv[], const std::function<void(Tdm &, TFrm
     // It changes the environment, so before any thread starts (it starts
     // none itself).
     motor::prepara();
+    preparaLocalBrasileiro();
     // Before any thread starts: every thread made later leaves the signals
     // to the program.
     encerramento::instala();
 
+    // Brazilian numbers, dates and Qt texts whatever the machine's locale.
     Aplicacao app(argc, argv);
-    // Month and day names, date separators of the windows: the users' own.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    carregaTraducaoQt();
     instalaEsperaConexao();
     installDialogMessageSink();
     programFolder();

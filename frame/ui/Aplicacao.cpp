@@ -1,5 +1,6 @@
 #include "Aplicacao.h"
 
+#include "DialogosQt.h"
 #include "TrataErro.h"
 
 namespace qorva {
@@ -8,6 +9,7 @@ Aplicacao::Aplicacao(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("QORVA"));
     setApplicationDisplayName(QStringLiteral("QORVA"));
+    adotaPortugues();
 }
 
 bool Aplicacao::notify(QObject *receiver, QEvent *event)

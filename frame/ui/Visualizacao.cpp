@@ -2,10 +2,12 @@
 
 #include "AppError.h"
 #include "Configuracao.h"
+#include "DialogosQt.h"
 #include "MessageSink.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,12 @@
 namespace qorva {
 
 namespace {
+
+// The kind of file a filter of the save dialog writes, as the settings name it.
+QString tipoDoFiltro(const QString &filtro)
+{
+    return filtro == TfrmVisualizacao::kFiltroPlanilha ? QStringLiteral("PLANILHA") : QStringLiteral("PDF");
+}
 
 ExibeVisualizacao &exibicao()
 {
@@ -89,9 +97,19 @@ TfrmVisualizacao::TfrmVisualizacao(relatorio::RelatorioMontado relatorio, QWidge
         return dialogo.exec() == QDialog::Accepted;
     };
     escolheArquivo = [this](QString &filtro) {
-        filtro = kFiltroPdf;
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QString(),
-                                            kFiltroPdf + QStringLiteral(";;") + kFiltroPlanilha, &filtro);
+        // Each kind of file opens on the folder it was last saved in.
+        QFileDialog dialogo(this, QStringLiteral("Salvar"), pastaDoTipo(tipoDoFiltro(kFiltroPdf)),
+                            kFiltroPdf + QStringLiteral(";;") + kFiltroPlanilha);
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.selectNameFilter(kFiltroPdf);
+        connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString &escolhido) {
+            if (const QString pasta = pastaDoTipo(tipoDoFiltro(escolhido)); !pasta.isEmpty())
+                dialogo.setDirectory(pasta);
+        });
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return QString();
+        filtro = dialogo.selectedNameFilter();
+        return dialogo.selectedFiles().constFirst();
     };
     executaPrograma = [](const QString &programa, const QStringList &argumentos) {
         return ExecutaPrograma(programa, argumentos);
@@ -178,7 +196,9 @@ void TfrmVisualizacao::salva()
             relatorio::GravaPdf(relatorio_, arquivo);
     } catch (const AppError &e) {
         MostraMensagem(e.message(), MessageKind::Error);
+        return;
     }
+    lembraPastaDoTipo(tipoDoFiltro(planilha ? kFiltroPlanilha : kFiltroPdf), QFileInfo(arquivo).absolutePath());
 }
 
 void TfrmVisualizacao::enviaEmail()

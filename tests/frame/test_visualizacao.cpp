@@ -3,17 +3,23 @@
 // programs replaced.
 #include "RelatorioTeste.h"
 
+#include "IniFile.h"
 #include "MessageSink.h"
 #include "Saidas.h"
 #include "Visualizacao.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +31,16 @@ namespace {
 
 class Visualizacao : public ::testing::Test {
 protected:
+    // The save dialog's memory goes to the user's settings file: a test's own.
+    void SetUp() override
+    {
+        appDataAntigo = qgetenv("APPDATA");
+        qputenv("APPDATA", appData.path().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("APPDATA", appDataAntigo); }
+
+    QTemporaryDir appData;
+    QByteArray appDataAntigo;
     QTemporaryDir dir;
     RecordingMessageSink mensagens;
     ScopedMessageSink escopo{&mensagens};
@@ -143,6 +159,56 @@ TEST_F(Visualizacao, SavingOffersPdfFirstAndWritesTheSpreadsheetAndOpensIt)
     ASSERT_EQ(mensagens.entries.size(), 1u);
     EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
     EXPECT_TRUE(mensagens.entries[0].text.contains(caminho("nao/existe/rel.pdf")));
+}
+
+// The save dialog opens on the folder the chosen kind of file was last saved
+// in, remembered in the user's settings file (it used to open on whatever
+// folder the program was started from).
+TEST_F(Visualizacao, TheSaveDialogOpensOnTheFolderLastUsedForThatKindOfFile)
+{
+    const QString pdfs = caminho("pdfs"), planilhas = caminho("planilhas");
+    ASSERT_TRUE(QDir().mkpath(pdfs) && QDir().mkpath(planilhas));
+    auto j = janela();
+    j->abridor = [](const QUrl &) { return true; };
+    // What the dialog opened on, and on after choosing the spreadsheet type.
+    QString aberta, aposPlanilha;
+    auto dialogo = [&](bool planilha, const QString &arquivo) {
+        aberta.clear();
+        aposPlanilha.clear();
+        QTimer::singleShot(0, [&, planilha, arquivo] {
+            auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            aberta = dlg->directory().absolutePath();
+            if (planilha) {
+                auto *tipo = dlg->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                if (tipo)
+                    QTest::keyClick(tipo, Qt::Key_Down);
+                aposPlanilha = dlg->directory().absolutePath();
+            }
+            if (arquivo.isEmpty()) {
+                dlg->reject();
+                return;
+            }
+            dlg->selectFile(arquivo);
+            QMetaObject::invokeMethod(dlg, "accept");
+        });
+        j->salva();
+    };
+    dialogo(false, pdfs + QStringLiteral("/a.pdf"));
+    ASSERT_TRUE(QFile::exists(pdfs + QStringLiteral("/a.pdf")));
+    dialogo(true, planilhas + QStringLiteral("/b.xlsx"));
+    ASSERT_TRUE(QFile::exists(planilhas + QStringLiteral("/b.xlsx")));
+    EXPECT_EQ(aposPlanilha, aberta); // no spreadsheet folder known yet: it stays
+
+    dialogo(true, QString());
+    EXPECT_EQ(aberta, pdfs);
+    EXPECT_EQ(aposPlanilha, planilhas);
+    EXPECT_TRUE(mensagens.entries.empty());
+    const IniFile ini = IniFile::load(appData.path() + QStringLiteral("/QORVAPARAM.ini"));
+    EXPECT_EQ(QDir::fromNativeSeparators(ini.value(QStringLiteral("QORVA"), QStringLiteral("PASTA_PDF"))), pdfs);
+    EXPECT_EQ(QDir::fromNativeSeparators(ini.value(QStringLiteral("QORVA"), QStringLiteral("PASTA_PLANILHA"))),
+              planilhas);
 }
 
 TEST_F(Visualizacao, EmailStartsTheMailProgramWithTheReportAttachedOrSaysWhereItIs)

@@ -357,7 +357,7 @@ TEST_F(JanelasAnexos, CouncillorsWindowTabsParametersAndReport)
                   QStringLiteral("ANEXO V - LIMITE DE REMUNERAÇÃO DOS VEREADORES"));
         // No settings yet: the client record's population, amounts 0.
         EXPECT_EQ(w->edtHabitantes->Value(), 50000);
-        EXPECT_EQ(w->edtA[0]->text(), "0.00");
+        EXPECT_EQ(w->edtA[0]->text(), "0,00");
         EXPECT_EQ(w->findChild<TEvNumEdit *>("edtJanA"), w->edtA[0]);
         EXPECT_EQ(w->findChild<TEvNumEdit *>("edt13C"), w->edtC[12]);
 
