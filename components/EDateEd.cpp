@@ -217,6 +217,24 @@ void TEvDateEdit::focusOutEvent(QFocusEvent *e)
     update();
 }
 
+void TEvDateEdit::mousePressEvent(QMouseEvent *e)
+{
+    TEvEditComBotao::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton && !hasSelectedText())
+        setCursorPosition(posicaoDoClique(displayText(), cursorPosition()));
+}
+
+void TEvDateEdit::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    // A word of blanks selected would start the typing in the middle.
+    if (e->button() == Qt::LeftButton && textoVazio(displayText())) {
+        setCursorPosition(0);
+        e->accept();
+        return;
+    }
+    TEvEditComBotao::mouseDoubleClickEvent(e);
+}
+
 void TEvDateEdit::ShowCalendar()
 {
     TFrmDateEdCal cal(this);

@@ -92,6 +92,11 @@ bool textoVazio(const QString &texto)
     return true;
 }
 
+int posicaoDoClique(const QString &mostrado, int posicaoClicada)
+{
+    return textoVazio(mostrado) ? 0 : posicaoClicada;
+}
+
 int diasDoMes(int mes, int ano)
 {
     static constexpr int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -50,6 +50,11 @@ Partes lePartes(const QString &texto, const QDate &hoje);
 
 // No digit 1-9: all zeros or blanks.
 bool textoVazio(const QString &texto);
+
+// Where a click leaves the caret in the shown text: in a field with nothing
+// typed yet, at the day, whatever part was clicked (typing there would fill
+// the year first); otherwise where the click landed.
+int posicaoDoClique(const QString &mostrado, int posicaoClicada);
 // 1..12 only; February follows the Gregorian leap rule.
 int diasDoMes(int mes, int ano);
 bool valida(const Partes &p);

@@ -885,6 +885,18 @@ void EstiloPlano::drawComplexControl(ComplexControl cc, const QStyleOptionComple
         QProxyStyle::drawComplexControl(cc, opt, p, w);
 }
 
+QRect EstiloPlano::subControlRect(ComplexControl cc, const QStyleOptionComplex *opt, SubControl sc,
+                                 const QWidget *w) const
+{
+    QRect r = QProxyStyle::subControlRect(cc, opt, sc, w);
+    // A combo box's list draws its items as menu items, their text after the
+    // picture strip: the list is wider than the box by that strip, so that
+    // an item the box shows whole shows whole in the list too.
+    if (cc == CC_ComboBox && sc == SC_ComboBoxListBoxPopup && !pula(w))
+        r.setWidth(r.width() + kFaixa + 12);
+    return r;
+}
+
 QSize EstiloPlano::sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &size,
                                     const QWidget *w) const
 {

@@ -70,6 +70,8 @@ public:
                             const QWidget *w = nullptr) const override;
     QSize sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &size,
                            const QWidget *w = nullptr) const override;
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex *opt, SubControl sc,
+                         const QWidget *w = nullptr) const override;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

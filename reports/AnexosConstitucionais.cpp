@@ -11,6 +11,25 @@ ParametrosAnexo PeriodoDoAnexo(const QString &entidade, const QDate &dtIni, cons
             dtFim.isValid() ? dtFim : QDate(ano, 12, 31), ano};
 }
 
+std::optional<ErroPeriodo> ConferePeriodo(const QDate &dtIni, const QDate &dtFim, int ano)
+{
+    auto texto = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    const QDate primeiro(ano, 1, 1), ultimo(ano, 12, 31);
+    for (const bool noFim : {false, true}) {
+        const QDate d = noFim ? dtFim : dtIni;
+        if (d.isValid() && (d < primeiro || d > ultimo))
+            return ErroPeriodo{noFim, QStringLiteral("A data \"%1\" (%2) está fora do exercício de %3.\r"
+                                                     "Informe uma data de %4 a %5.")
+                                          .arg(noFim ? QStringLiteral("Até:") : QStringLiteral("De:"), texto(d),
+                                               QString::number(ano), texto(primeiro), texto(ultimo))};
+    }
+    const ParametrosAnexo p = PeriodoDoAnexo({}, dtIni, dtFim, ano);
+    if (p.dtIni > p.dtFim)
+        return ErroPeriodo{false, QStringLiteral("A data \"De:\" (%1) é posterior à data \"Até:\" (%2).")
+                                                .arg(texto(p.dtIni), texto(p.dtFim))};
+    return std::nullopt;
+}
+
 QString TextoPeriodo(const QDate &dtIni, const QDate &dtFim)
 {
     return QStringLiteral("Período de ") + dtIni.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +

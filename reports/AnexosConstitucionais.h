@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace qorva::db {
@@ -27,6 +28,14 @@ struct ParametrosAnexo {
 
 // A blank date becomes the first (start) or the last (end) day of the fiscal year.
 ParametrosAnexo PeriodoDoAnexo(const QString &entidade, const QDate &dtIni, const QDate &dtFim, int ano);
+// Why a period typed in an annex window cannot run, naming its field ("De:"
+// or "Até:"): a date outside the fiscal year, a start after the end. Blank
+// dates (invalid QDate) are the year's first and last day and always fit.
+struct ErroPeriodo {
+    bool noFim = false; // the field to correct: "Até:" rather than "De:"
+    QString mensagem;
+};
+std::optional<ErroPeriodo> ConferePeriodo(const QDate &dtIni, const QDate &dtFim, int ano);
 // "Período de dd/mm/yyyy a dd/mm/yyyy".
 QString TextoPeriodo(const QDate &dtIni, const QDate &dtFim);
 // Blank (every entity) or a whole number: what may reach a statement.

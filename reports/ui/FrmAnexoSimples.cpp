@@ -215,6 +215,19 @@ relatorios::ParametrosAnexo PainelPeriodoAnexo::parametros(const QString &entida
                                       dtFim->EstaVazia() ? QDate() : dtFim->data(), ano);
 }
 
+bool PainelPeriodoAnexo::confere(int ano)
+{
+    const auto erro = relatorios::ConferePeriodo(dtIni->EstaVazia() ? QDate() : dtIni->data(),
+                                                 dtFim->EstaVazia() ? QDate() : dtFim->data(), ano);
+    if (!erro)
+        return true;
+    messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), erro->mensagem, MessageButton::Ok);
+    TEvDateEdit *campo = erro->noFim ? dtFim : dtIni;
+    if (campo->isEnabled())
+        campo->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void ExecutaAnexo(QWidget *pai, const std::function<std::optional<relatorio::Relatorio>()> &calcula)
 {
     std::optional<relatorio::Relatorio> r;
@@ -286,7 +299,7 @@ void TFrmAnexoSimples::clique(QTreeWidgetItem *item)
     if (posicao < 0 || posicao >= static_cast<int>(anexos_.size()))
         return;
     // No statement runs for a code that is not a number.
-    if (!entidade->confereCodigo())
+    if (!entidade->confereCodigo() || !periodo->confere(ano_))
         return;
     entidade->atualizaEntidade();
     const relatorios::ParametrosAnexo p = periodo->parametros(entidade->codigo(), ano_);

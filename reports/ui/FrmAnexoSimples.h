@@ -90,6 +90,9 @@ public:
     // The parameters of a run: blank dates become the first and last day of
     // the fiscal year.
     relatorios::ParametrosAnexo parametros(const QString &entidade, int ano) const;
+    // A date outside the fiscal year or a start after the end: the warning
+    // naming the field, the focus on it, and false.
+    bool confere(int ano);
 };
 
 // Enter and Down move to the next control, Up to the previous one.

@@ -268,7 +268,7 @@ TFrmAnexo4::TFrmAnexo4(Tdm &dm, QWidget *parent) : QDialog(parent), dm_(dm)
 void TFrmAnexo4::BtnImprimirClick()
 {
     // No statement runs for a code that is not a number.
-    if (!entidade->confereCodigo())
+    if (!entidade->confereCodigo() || !periodo->confere(dm_.Mexer.toInt()))
         return;
     entidade->atualizaEntidade();
     const relatorios::ParametrosAnexo p = periodo->parametros(entidade->codigo(), dm_.Mexer.toInt());

@@ -113,6 +113,30 @@ TEST(DateEdit, ValueFollowsTheTyping)
     EXPECT_EQ(mudou.count(), 8);
 }
 
+// Wherever the empty field is clicked (its year part included, with or
+// without the focus, once or twice), 01012021 is the 1st of January 2021.
+TEST(DateEdit, AClickIntoAnEmptyFieldTypesFromTheDay)
+{
+    enum class Clique { SemFoco, ComFoco, Duplo };
+    for (const Clique c : {Clique::SemFoco, Clique::ComFoco, Clique::Duplo}) {
+        Janela j;
+        j.sai();
+        const QPoint ano(j.ed->width() - j.ed->height() - 6, j.ed->height() / 2);
+        if (c != Clique::SemFoco) {
+            j.ed->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+        }
+        if (c == Clique::Duplo)
+            QTest::mouseDClick(j.ed, Qt::LeftButton, {}, ano);
+        else
+            QTest::mouseClick(j.ed, Qt::LeftButton, {}, ano);
+        QTest::keyClicks(j.ed, "01012021");
+        EXPECT_EQ(j.ed->displayText(), "01/01/2021") << static_cast<int>(c);
+        j.sai();
+        EXPECT_EQ(j.ed->data(), QDate(2021, 1, 1)) << static_cast<int>(c);
+    }
+}
+
 TEST(DateEdit, RefusedDateKeepsTheFocusWithoutCompletion)
 {
     Janela j;

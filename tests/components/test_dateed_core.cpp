@@ -77,6 +77,22 @@ TEST(DateEdSaida, CompletionAndRefusal)
     }
 }
 
+// A click into a field with nothing typed starts the typing at the day, so
+// that 01012021 fills day, month and year in order.
+TEST(DateEdClique, AnEmptyFieldStartsAtTheDay)
+{
+    const struct {
+        const char *mostrado;
+        int clicada, esperada;
+    } casos[] = {
+        {"__/__/____", 8, 0}, {"__/__/____", 4, 0}, {"__/__/____", 0, 0},
+        {"00/00/0000", 9, 0}, // zeros are nothing typed
+        {"12/__/____", 8, 8}, {"__/__/2021", 1, 1}, {"01/01/2021", 6, 6},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(posicaoDoClique(QString::fromLatin1(c.mostrado), c.clicada), c.esperada) << c.mostrado << " " << c.clicada;
+}
+
 // With the refusal of impossible days on, a day past the month's end is
 // refused with its reason; everything else completes as before.
 TEST(DateEdSaida, ADayTheMonthDoesNotHaveIsRefusedWhenAsked)

@@ -2,6 +2,7 @@
 #include "ENumEd.h"
 #include "EXPStyle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -216,4 +217,22 @@ TEST(XPStyle, MenusGrowUnlessMarked)
     QApplication::processEvents();
     EXPECT_TRUE(contem(&menu, QColor(106, 140, 203)));
     menu.hide();
+}
+
+// The list of a combo box draws its items after the menus' picture strip: it
+// is wider than the box by that strip, so "02 - FEVEREIRO" no longer shows as
+// "02 - FEVEREIRC".
+TEST(XPStyle, AComboBoxsListShowsItsLongestItemWhole)
+{
+    auto xp = plano();
+    Janela j;
+    auto *c = j.poe(new QComboBox);
+    c->addItems({"01 - JANEIRO", "02 - FEVEREIRO", "12 - DEZEMBRO"});
+    j.mostra();
+    c->showPopup();
+    QApplication::processEvents();
+    const int texto = c->fontMetrics().horizontalAdvance(QStringLiteral("02 - FEVEREIRO"));
+    // The text starts 6 pixels after the 24-pixel strip and keeps 6 to its right.
+    EXPECT_GE(c->view()->viewport()->width(), texto + 24 + 12);
+    c->hidePopup();
 }

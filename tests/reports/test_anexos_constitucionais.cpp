@@ -51,6 +51,38 @@ TEST(PadraoAnexos, BlankDatesAreTheFiscalYearAndTheCodeMustBeAWholeNumber)
         EXPECT_FALSE(CodigoEntidadeValido(QString::fromLatin1(ruim))) << ruim;
 }
 
+// A typed period runs only inside the fiscal year and in order; the message
+// names the field to correct. Blank fields are the whole year.
+TEST(PadraoAnexos, APeriodOutsideTheYearOrReversedIsRefusedNamingTheField)
+{
+    const QDate vazia;
+    const struct {
+        QDate ini, fim;
+        bool recusa, noFim;
+        const char *trecho;
+    } casos[] = {
+        {vazia, vazia, false, false, ""},
+        {QDate(2021, 1, 1), QDate(2021, 12, 31), false, false, ""},
+        {QDate(2021, 6, 1), vazia, false, false, ""},
+        {vazia, QDate(2021, 1, 1), false, false, ""},
+        {QDate(2021, 5, 5), QDate(2021, 5, 5), false, false, ""},
+        {QDate(101, 12, 13), QDate(2021, 12, 31), true, false,
+         "A data \"De:\" (13/12/0101) está fora do exercício de 2021.\rInforme uma data de 01/01/2021 a 31/12/2021."},
+        {QDate(2021, 1, 1), QDate(2022, 1, 1), true, true, "A data \"Até:\" (01/01/2022) está fora do exercício de 2021."},
+        {vazia, QDate(2020, 12, 31), true, true, "\"Até:\" (31/12/2020)"},
+        {QDate(2021, 6, 1), QDate(2021, 5, 31), true, false,
+         "A data \"De:\" (01/06/2021) é posterior à data \"Até:\" (31/05/2021)."},
+    };
+    for (const auto &c : casos) {
+        const auto erro = ConferePeriodo(c.ini, c.fim, 2021);
+        ASSERT_EQ(erro.has_value(), c.recusa) << c.ini.toString().toStdString() << " " << c.fim.toString().toStdString();
+        if (!erro)
+            continue;
+        EXPECT_EQ(erro->noFim, c.noFim) << c.trecho;
+        EXPECT_TRUE(erro->mensagem.contains(QString::fromUtf8(c.trecho))) << erro->mensagem.toStdString();
+    }
+}
+
 TEST_F(Anexos, HealthAnnexOverEveryEntity)
 {
     const AnexoSaude a = CalculaAnexoSaude(base.db(), kAno2021);

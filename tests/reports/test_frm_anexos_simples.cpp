@@ -245,6 +245,44 @@ TEST_F(JanelasAnexos, PeriodTypedIsThePeriodPrinted)
                            "% de Aplicação", "0,00"});
 }
 
+// 01012021 typed from a click into the year part used to become 13/12/0101
+// and print; now a date outside the year or a reversed period prints nothing,
+// says which field is wrong and takes the focus there.
+TEST_F(JanelasAnexos, APeriodOutsideTheYearOrReversedPrintsNothing)
+{
+    auto w = janela<TFrmRelEnsino>();
+    const struct {
+        QDate ini, fim;
+        const char *campo;
+    } casos[] = {
+        {QDate(101, 12, 13), QDate(2021, 12, 31), "dtIni"},
+        {QDate(2021, 1, 1), QDate(2022, 3, 31), "dtFim"},
+        {QDate(2021, 7, 1), QDate(2021, 6, 30), "dtIni"},
+    };
+    for (const auto &c : casos) {
+        sink.entries.clear();
+        w->periodo->dtIni->setData(c.ini);
+        w->periodo->dtFim->setData(c.fim);
+        clica(w->ListView1, 0);
+        EXPECT_TRUE(impressos.isEmpty()) << c.campo;
+        ASSERT_EQ(sink.entries.size(), 1u) << c.campo;
+        EXPECT_EQ(sink.entries[0].kind, MessageKind::Warning);
+        const QString campo = QString::fromLatin1(c.campo);
+        EXPECT_TRUE(sink.entries[0].text.contains(campo == QLatin1String("dtFim") ? QStringLiteral("\"Até:\"")
+                                                                                 : QStringLiteral("\"De:\"")))
+            << sink.entries[0].text.toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), campo);
+        EXPECT_FALSE(TFrmAnexoSimples::marcado(w->ListView1, 0));
+    }
+    // Blank fields are the whole year.
+    w->periodo->dtIni->setDateText(QString());
+    w->periodo->dtFim->setDateText(QString());
+    clica(w->ListView1, 0);
+    ASSERT_EQ(impressos.size(), 1);
+    emOrdem(impressos[0], {"Período de 01/01/2021 a 31/12/2021"});
+}
+
 TEST_F(JanelasAnexos, EducationAnnexesWithThePreviousYear)
 {
     db::Database anterior;
@@ -355,7 +393,8 @@ TEST_F(JanelasAnexos, CouncillorsWindowTabsParametersAndReport)
         ASSERT_EQ(w->ListView1->topLevelItemCount(), 1);
         EXPECT_EQ(w->ListView1->topLevelItem(0)->text(0),
                   QStringLiteral("ANEXO V - LIMITE DE REMUNERAÇÃO DOS VEREADORES"));
-        // No settings yet: the client record's population, amounts 0.
+        // No settings yet: the client record's population, amounts 0, written
+        // the Brazilian way on any machine.
         EXPECT_EQ(w->edtHabitantes->Value(), 50000);
         EXPECT_EQ(w->edtA[0]->text(), "0,00");
         EXPECT_EQ(w->findChild<TEvNumEdit *>("edtJanA"), w->edtA[0]);
