@@ -2,6 +2,135 @@
 
 namespace qorva::licitacon {
 
+namespace {
+
+// The court's unit codes, in the order of its list.
+const struct {
+    const char *sigla, *descricao;
+} kCodigosTce[] = {
+    {"ADES", "adesivo"},
+    {"AMP", "ampola"},
+    {"ANO", "ano"},
+    {"BAND", "bandeja"},
+    {"BAST", "bastão"},
+    {"BG", "bisnaga"},
+    {"BL", "bloco"},
+    {"BLD", "balde"},
+    {"BLI", "blister"},
+    {"BLS", "bolsa"},
+    {"BOB", "bobina"},
+    {"BOMB", "bombona"},
+    {"BOT", "botijão"},
+    {"BRR", "barra"},
+    {"CAP", "cápsula"},
+    {"CARR", "carretel"},
+    {"CART", "cartela"},
+    {"CENTO", "cento"},
+    {"CH", "chapa"},
+    {"CHI", "chip"},
+    {"CHP", "chapa (peça)"},
+    {"CIL", "cilindro"},
+    {"CJ", "conjunto"},
+    {"CM", "centímetro"},
+    {"CMCOL", "centímetro por coluna"},
+    {"CN", "cone"},
+    {"COL", "coleção"},
+    {"COM", "comprimido"},
+    {"CR", "cartucho"},
+    {"CRG", "carga"},
+    {"CX", "caixa"},
+    {"DIA", "dia"},
+    {"DOSE", "dose"},
+    {"DRG", "drágea"},
+    {"DZ", "dúzia"},
+    {"EIXO", "eixo"},
+    {"EMB", "embalagem"},
+    {"ENV", "envelope"},
+    {"ES", "estojo"},
+    {"FA", "frasco-ampola"},
+    {"FD", "fardo"},
+    {"FITA", "fita"},
+    {"FL", "folha"},
+    {"FLAC", "flaconete"},
+    {"FR", "frasco"},
+    {"FX", "feixe"},
+    {"FXMES", "franquia por mês"},
+    {"G", "grama"},
+    {"GAL", "galão"},
+    {"GFA", "garrafa"},
+    {"H", "hora"},
+    {"HA", "hectare"},
+    {"JG", "jogo"},
+    {"KCAL", "quilocaloria"},
+    {"KG", "quilograma"},
+    {"KIT", "kit"},
+    {"KM", "quilômetro"},
+    {"KM2", "quilômetro quadrado"},
+    {"KMROD", "quilômetro rodado"},
+    {"KWH", "quilowatt-hora"},
+    {"KWP", "quilowatt-pico"},
+    {"L", "litro"},
+    {"LB", "libra"},
+    {"LDIL", "litro diluído"},
+    {"LT", "lata"},
+    {"M", "metro"},
+    {"M2", "metro quadrado"},
+    {"M2MES", "metro quadrado por mês"},
+    {"M3", "metro cúbico"},
+    {"M3XKM", "metro cúbico por quilômetro"},
+    {"MB", "megabyte"},
+    {"MC", "maço"},
+    {"MD", "medida"},
+    {"MES", "mês"},
+    {"MG", "miligrama"},
+    {"MIL", "milheiro"},
+    {"MIN", "minuto"},
+    {"ML", "mililitro"},
+    {"MOL", "molho"},
+    {"MWH", "megawatt-hora"},
+    {"MXMES", "metro por mês"},
+    {"NOV", "novelo"},
+    {"PAC", "pacote"},
+    {"PAR", "par"},
+    {"PAS", "pastilha"},
+    {"PC", "peça"},
+    {"PF", "pé"},
+    {"PG", "página"},
+    {"POS", "posto"},
+    {"POT", "pote"},
+    {"PT", "ponto"},
+    {"RD", "rede"},
+    {"REF", "refil"},
+    {"RL", "rolo"},
+    {"RLT", "relatório"},
+    {"RM", "resma"},
+    {"SC", "saco"},
+    {"SCH", "sachê"},
+    {"SECAO", "seção"},
+    {"SEM", "semestre"},
+    {"SEMAN", "semana"},
+    {"SER", "serviço"},
+    {"SUP", "suporte"},
+    {"T", "tonelada"},
+    {"TB", "tubo"},
+    {"TBT", "tablete"},
+    {"TIRA", "tira"},
+    {"TL", "tela"},
+    {"TM", "tambor"},
+    {"TO", "tonel"},
+    {"TRN", "turno"},
+    {"TST", "teste"},
+    {"TX", "taxa"},
+    {"TXKM", "tonelada por quilômetro"},
+    {"UN", "unidade"},
+    {"UNMES", "unidade por mês"},
+    {"UST", "unidade de serviço técnico"},
+    {"VD", "vidro"},
+    {"VG", "viagem"},
+};
+
+} // namespace
+
 void CadastroMaterial::AbreTabela_CadastroMaterial(int filtro, const QString &texto)
 {
     db::Sql condicao;
@@ -40,10 +169,37 @@ bool CadastroMaterial::temAlteracoes() const
     return false;
 }
 
+bool CadastroMaterial::siglaDoTce(const QString &sigla)
+{
+    for (const auto &c : kCodigosTce)
+        if (sigla == QLatin1String(c.sigla))
+            return true;
+    return false;
+}
+
+int CadastroMaterial::siglaDesconhecida(QString *mensagem) const
+{
+    for (std::size_t i = 0; i < unidades_.size(); ++i) {
+        const UnidadeMedida &u = unidades_[i];
+        const QString sigla = u.SIGLA_TCE.trimmed();
+        if (!u.alterada() || sigla.isEmpty() || siglaDoTce(sigla))
+            continue;
+        if (mensagem)
+            *mensagem = QStringLiteral("A sigla \"%1\" informada para a unidade %2 (%3) não consta da tabela de "
+                                       "unidades de medida do TCE e seria recusada no envio.\r"
+                                       "Informe uma das siglas listadas ao lado, ou deixe em branco.")
+                            .arg(sigla, u.SIGLA.trimmed(), u.DESCRICAO.trimmed());
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
 bool CadastroMaterial::Grava_CadastroMaterial(QString *erro)
 {
     if (!temAlteracoes())
         return true;
+    if (siglaDesconhecida(erro) >= 0)
+        return false;
     try {
         db::Transaction t(db_);
         for (const auto &u : unidades_)
@@ -70,132 +226,9 @@ void CadastroMaterial::cancela()
 
 QStringList CadastroMaterial::referencia()
 {
-    static const struct {
-        const char *sigla, *descricao;
-    } codigos[] = {
-        {"ADES", "adesivo"},
-        {"AMP", "ampola"},
-        {"ANO", "ano"},
-        {"BAND", "bandeja"},
-        {"BAST", "bastão"},
-        {"BG", "bisnaga"},
-        {"BL", "bloco"},
-        {"BLD", "balde"},
-        {"BLI", "blister"},
-        {"BLS", "bolsa"},
-        {"BOB", "bobina"},
-        {"BOMB", "bombona"},
-        {"BOT", "botijão"},
-        {"BRR", "barra"},
-        {"CAP", "cápsula"},
-        {"CARR", "carretel"},
-        {"CART", "cartela"},
-        {"CENTO", "cento"},
-        {"CH", "chapa"},
-        {"CHI", "chip"},
-        {"CHP", "chapa (peça)"},
-        {"CIL", "cilindro"},
-        {"CJ", "conjunto"},
-        {"CM", "centímetro"},
-        {"CMCOL", "centímetro por coluna"},
-        {"CN", "cone"},
-        {"COL", "coleção"},
-        {"COM", "comprimido"},
-        {"CR", "cartucho"},
-        {"CRG", "carga"},
-        {"CX", "caixa"},
-        {"DIA", "dia"},
-        {"DOSE", "dose"},
-        {"DRG", "drágea"},
-        {"DZ", "dúzia"},
-        {"EIXO", "eixo"},
-        {"EMB", "embalagem"},
-        {"ENV", "envelope"},
-        {"ES", "estojo"},
-        {"FA", "frasco-ampola"},
-        {"FD", "fardo"},
-        {"FITA", "fita"},
-        {"FL", "folha"},
-        {"FLAC", "flaconete"},
-        {"FR", "frasco"},
-        {"FX", "feixe"},
-        {"FXMES", "franquia por mês"},
-        {"G", "grama"},
-        {"GAL", "galão"},
-        {"GFA", "garrafa"},
-        {"H", "hora"},
-        {"HA", "hectare"},
-        {"JG", "jogo"},
-        {"KCAL", "quilocaloria"},
-        {"KG", "quilograma"},
-        {"KIT", "kit"},
-        {"KM", "quilômetro"},
-        {"KM2", "quilômetro quadrado"},
-        {"KMROD", "quilômetro rodado"},
-        {"KWH", "quilowatt-hora"},
-        {"KWP", "quilowatt-pico"},
-        {"L", "litro"},
-        {"LB", "libra"},
-        {"LDIL", "litro diluído"},
-        {"LT", "lata"},
-        {"M", "metro"},
-        {"M2", "metro quadrado"},
-        {"M2MES", "metro quadrado por mês"},
-        {"M3", "metro cúbico"},
-        {"M3XKM", "metro cúbico por quilômetro"},
-        {"MB", "megabyte"},
-        {"MC", "maço"},
-        {"MD", "medida"},
-        {"MES", "mês"},
-        {"MG", "miligrama"},
-        {"MIL", "milheiro"},
-        {"MIN", "minuto"},
-        {"ML", "mililitro"},
-        {"MOL", "molho"},
-        {"MWH", "megawatt-hora"},
-        {"MXMES", "metro por mês"},
-        {"NOV", "novelo"},
-        {"PAC", "pacote"},
-        {"PAR", "par"},
-        {"PAS", "pastilha"},
-        {"PC", "peça"},
-        {"PF", "pé"},
-        {"PG", "página"},
-        {"POS", "posto"},
-        {"POT", "pote"},
-        {"PT", "ponto"},
-        {"RD", "rede"},
-        {"REF", "refil"},
-        {"RL", "rolo"},
-        {"RLT", "relatório"},
-        {"RM", "resma"},
-        {"SC", "saco"},
-        {"SCH", "sachê"},
-        {"SECAO", "seção"},
-        {"SEM", "semestre"},
-        {"SEMAN", "semana"},
-        {"SER", "serviço"},
-        {"SUP", "suporte"},
-        {"T", "tonelada"},
-        {"TB", "tubo"},
-        {"TBT", "tablete"},
-        {"TIRA", "tira"},
-        {"TL", "tela"},
-        {"TM", "tambor"},
-        {"TO", "tonel"},
-        {"TRN", "turno"},
-        {"TST", "teste"},
-        {"TX", "taxa"},
-        {"TXKM", "tonelada por quilômetro"},
-        {"UN", "unidade"},
-        {"UNMES", "unidade por mês"},
-        {"UST", "unidade de serviço técnico"},
-        {"VD", "vidro"},
-        {"VG", "viagem"},
-    };
     QStringList l{QStringLiteral("Informar a sigla da Unidade de Medida "),
                   QStringLiteral("conforme padrão disponibilizado pelo TCE."), QString()};
-    for (const auto &c : codigos)
+    for (const auto &c : kCodigosTce)
         l << QString::fromLatin1(c.sigla) + QLatin1Char('\t') + QString::fromUtf8(c.descricao);
     return l;
 }

@@ -33,15 +33,24 @@ public:
     // Records the court's code typed for a unit (not saved yet).
     void setSiglaTce(int i, const QString &sigla);
     bool temAlteracoes() const;
-    // Saves every changed unit in one transaction. On a database error the
-    // transaction is rolled back, every pending change is dropped, the error's
-    // text is left in erro and the answer is false.
+    // The first changed unit whose court code is not one of the court's list
+    // (the court refuses such a file): its position and the message naming
+    // the unit and the code; -1 and empty when every code is known (blank
+    // clears the code and is allowed).
+    int siglaDesconhecida(QString *mensagem = nullptr) const;
+    // Saves every changed unit in one transaction. A code not in the court's
+    // list saves nothing and keeps every pending change, its message in erro.
+    // On a database error the transaction is rolled back, every pending
+    // change is dropped, the error's text is left in erro and the answer is
+    // false.
     bool Grava_CadastroMaterial(QString *erro = nullptr);
     // Drops the pending changes.
     void cancela();
 
     // The reference list of the court's codes shown beside the grid.
     static QStringList referencia();
+    // One of the court's codes.
+    static bool siglaDoTce(const QString &sigla);
 
 private:
     db::Database &db_;

@@ -214,6 +214,14 @@ void TFrmCadastroMaterial::BtnConfirmaClick()
 {
     static_cast<DelegadoSigla *>(delegado_)->confirmaEdicao();
     QString erro;
+    // A code the court does not know is refused before anything is saved;
+    // what was typed stays for the user to correct.
+    if (const int linha = dados_.siglaDesconhecida(&erro); linha >= 0) {
+        MostraMensagem(erro, MessageKind::Warning);
+        Dbxml->setCurrentIndex(Dbxml->model()->index(linha, 2));
+        Dbxml->setFocus();
+        return;
+    }
     if (!dados_.Grava_CadastroMaterial(&erro)) {
         modelo_->recarregado();
         TrataErroBanco(erro);

@@ -442,13 +442,35 @@ TEST_F(EnviadosTest, UnitRegisterFiltersAndSavesTheCourtsCodes)
     EXPECT_EQ(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'KGS'")).text(0), "KG");
     EXPECT_TRUE(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'CXA'")).isNull(0));
 
+    // A code the court does not list saves nothing and keeps what was typed,
+    // whichever unit it was typed for.
+    for (const int i : {0, 2}) {
+        c.setSiglaTce(0, QStringLiteral("CX"));
+        c.setSiglaTce(i == 0 ? 2 : 0, QStringLiteral("UN"));
+        c.setSiglaTce(i, QStringLiteral("XYZQ"));
+        QString recusa;
+        EXPECT_EQ(c.siglaDesconhecida(), i);
+        EXPECT_FALSE(c.Grava_CadastroMaterial(&recusa));
+        EXPECT_TRUE(recusa.contains(QStringLiteral("\"XYZQ\"")) && recusa.contains(c.unidades()[i].SIGLA))
+            << recusa.toStdString();
+        EXPECT_EQ(c.unidades()[i].SIGLA_TCE, "XYZQ");
+        EXPECT_TRUE(c.temAlteracoes());
+        EXPECT_TRUE(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'CXA'")).isNull(0));
+        EXPECT_EQ(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'KGS'")).text(0), "KG");
+    }
+    for (const char *sigla : {"UN", "KG", "M2", "CX", "ADES", "VG", "CMCOL"})
+        EXPECT_TRUE(CadastroMaterial::siglaDoTce(QString::fromLatin1(sigla))) << sigla;
+    for (const char *sigla : {"XYZQ", "un", "KGS", "UND", " UN", ""})
+        EXPECT_FALSE(CadastroMaterial::siglaDoTce(QString::fromLatin1(sigla))) << sigla;
+    c.cancela();
+
     // One refused row drops every pending change, saved nowhere.
     execDono({QStringLiteral("CREATE EXCEPTION E_SIGLA 'sigla recusada'"),
               QStringLiteral("GRANT USAGE ON EXCEPTION E_SIGLA TO USER AYJPKCV5"),
               QStringLiteral("CREATE TRIGGER T_SIGLA FOR CADUNIMEDIDA BEFORE UPDATE AS BEGIN "
-                             "IF (NEW.SIGLA_TCE = 'ERRO') THEN EXCEPTION E_SIGLA; END")});
+                             "IF (NEW.SIGLA_TCE = 'VG') THEN EXCEPTION E_SIGLA; END")});
     c.setSiglaTce(0, QStringLiteral("CX"));
-    c.setSiglaTce(2, QStringLiteral("ERRO"));
+    c.setSiglaTce(2, QStringLiteral("VG"));
     QString erro;
     EXPECT_FALSE(c.Grava_CadastroMaterial(&erro));
     EXPECT_TRUE(erro.contains(QStringLiteral("sigla recusada"))) << erro.toStdString();

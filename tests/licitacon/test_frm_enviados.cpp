@@ -287,5 +287,23 @@ TEST_F(JanelasEnviados, UnitRegisterFiltersTypesCapitalsAndSaves)
     w.BtnConfirmaClick();
     ASSERT_EQ(sink.entries.size(), 2u);
     EXPECT_EQ(sink.entries[1].text, "Salvo com sucesso!");
+
+    // A code not in the court's list beside the grid: refused with a warning,
+    // nothing saved, the typed code kept and its cell current.
+    const QModelIndex un = m->index(1, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the earlier editor
+    w.Dbxml->setCurrentIndex(un);
+    editor = w.Dbxml->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("xyzq"));
+    w.BtnConfirmaClick();
+    ASSERT_EQ(sink.entries.size(), 3u);
+    EXPECT_EQ(sink.entries[2].kind, MessageKind::Warning);
+    EXPECT_TRUE(sink.entries[2].text.contains(QStringLiteral("\"XYZQ\"")) && sink.entries[2].text.contains("UND"))
+        << sink.entries[2].text.toStdString();
+    EXPECT_TRUE(dm->Conexao().first(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'UND'"))->isNull(0));
+    EXPECT_EQ(m->data(un).toString(), "XYZQ");
+    EXPECT_EQ(w.Dbxml->currentIndex(), un);
     EXPECT_EQ(MaiusculasDigitadas(QStringLiteral("kg m² ç")), QStringLiteral("KG M² ç"));
 }
