@@ -298,13 +298,10 @@ CabecalhoRelErros TdmLicitacon::cabecalhoRelErros()
     const auto r = db().first(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA "
                                              "WHERE EMPRESA = (SELECT FIRST 1 EMPRESA FROM CADCLI)"));
     const QString entidade = QString::number(r ? r->integer(0) : 0);
-    CabecalhoRelErros c;
+    CabecalhoRelErros c = exportacao::CabecalhoRelErrosCliente(dm_);
     c.nome = Retorna_Entidade(QStringLiteral("NOME"), entidade, 1);
     c.endereco = Retorna_Entidade(QStringLiteral("ENDERECO"), entidade, 1);
     c.cnpj = Retorna_Entidade(QStringLiteral("CNPJ"), entidade, 1);
-    c.exercicio = dm_.Mexer;
-    if (const auto logo = db().first(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); logo && !logo->isNull(0))
-        c.logo = logo->bytes(0);
     return c;
 }
 

@@ -76,12 +76,7 @@ struct ResultadoLicitaCon {
 // empty line, then "Erro: ", "Tipo: ", "Identificação: " and "Solução: ".
 QStringList MemoErros(const exportacao::ListaErros &erros);
 
-// The heading of the printed problem list.
-struct CabecalhoRelErros {
-    QString nome, endereco, cnpj;
-    QString exercicio;
-    QByteArray logo; // the client's logo picture as stored; empty when there is none
-};
+using exportacao::CabecalhoRelErros;
 
 // The LicitaCon export engine over the data module: preparation and checks,
 // the run of the 22 files, the error list. Headless; the window sees the run

@@ -4,6 +4,7 @@
 #include "funcoes.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 
 #include <cerrno>
@@ -210,6 +211,58 @@ void ArquivoAnterior::confereTamanho(const QString &registro, int i, int minimo)
                        QStringLiteral(" com ") + QString::number(registro.size()) +
                        QStringLiteral(" caracteres; o layout exige ") + QString::number(minimo) +
                        QStringLiteral("."));
+}
+
+QString AvisoEscopoAnterior(db::Database &db, const QString &pasta, const exportacao::FiltroEmpresa &filtro)
+{
+    if (pasta.trimmed().isEmpty() || filtro.vazio())
+        return {};
+    QStringList arquivo;
+    try {
+        const QString caminho = LocalizaArquivoAnt(pasta, QStringLiteral("BVER_ENC.TXT"));
+        if (caminho.isEmpty())
+            return {};
+        for (const QString &r : ArquivoAnterior::le(caminho).registros()) {
+            const QString unidade = r.mid(20, 4).trimmed();
+            if (!unidade.isEmpty() && unidade != QLatin1String("0000") && !arquivo.contains(unidade))
+                arquivo << unidade;
+        }
+    } catch (const ArquivoAnterior::NaoAbre &) {
+        return {}; // the run itself says what is wrong with the file
+    } catch (const AppError &) {
+        return {};
+    }
+    // The units of the run's entities, each with the names of its entities.
+    QMap<QString, QStringList> escopo;
+    for (const db::Row &r : db.query(QStringLiteral("SELECT TIPO_TCE4, NOME FROM TABEMPRESA WHERE 1 = 1") +
+                                     filtro.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"))) {
+        const QString unidade = r.text(0).trimmed();
+        if (!unidade.isEmpty())
+            escopo[unidade] << r.text(1).trimmed();
+    }
+    if (arquivo.isEmpty() || escopo.isEmpty())
+        return {};
+    QStringList faltam, sobram;
+    for (auto i = escopo.cbegin(); i != escopo.cend(); ++i)
+        if (!arquivo.contains(i.key()))
+            faltam << i.key() + QStringLiteral(" (") + i.value().join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (const QString &u : arquivo)
+        if (!escopo.contains(u))
+            sobram << u;
+    sobram.sort();
+    if (faltam.isEmpty() && sobram.isEmpty())
+        return {};
+    QStringList partes;
+    if (!faltam.isEmpty())
+        partes << QStringLiteral("não traz as unidades orçamentárias ") + faltam.join(QStringLiteral(", ")) +
+                      QStringLiteral(", das entidades escolhidas");
+    if (!sobram.isEmpty())
+        partes << QStringLiteral("traz as unidades orçamentárias ") + sobram.join(QStringLiteral(", ")) +
+                      QStringLiteral(", que não são das entidades escolhidas");
+    return QStringLiteral("Os arquivos do ano anterior em %1 parecem ter sido gerados para outra entidade ou grupo: "
+                          "o BVER_ENC.TXT %2.\r\rCom eles, BREC_ANT, REC_ANT, BRUB_ANT e BVER_ANT sairão "
+                          "incompletos ou com dados de outras entidades.\r\rDeseja usá-los mesmo assim?")
+        .arg(QDir::toNativeSeparators(pasta), partes.join(QStringLiteral(" e ")));
 }
 
 } // namespace qorva::pad

@@ -5,7 +5,9 @@
 // and trailer, and its amounts. Every previous-period reader goes through it.
 
 #include "AppError.h"
+#include "Database.h"
 #include "Decimal.h"
+#include "EscopoExportacao.h"
 #include "LayoutsPAD.h"
 
 #include <QByteArrayView>
@@ -77,5 +79,16 @@ private:
     QString caminho_;
     QStringList linhas_;
 };
+
+// Whether last year's files were written for this run's entities, as far as
+// they tell: the analytic lines of the closing trial balance BVER_ENC.TXT
+// carry in columns 21-24 the budget unit (TIPO_TCE4) of the entity of each
+// balance, and the synthetic ones "0000", so the file names the entities of
+// the scope that wrote it; the headers do not (a group's files carry its
+// representative's CNPJ and name, the same as that entity's own). Answers the
+// warning to confirm before the files are used, naming the units of the
+// run's entities the file lacks and the units it has beyond them; empty when
+// they agree or nothing can tell (no readable file, no unit on either side).
+QString AvisoEscopoAnterior(db::Database &db, const QString &pasta, const exportacao::FiltroEmpresa &filtro);
 
 } // namespace qorva::pad

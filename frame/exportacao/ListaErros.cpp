@@ -1,11 +1,27 @@
 #include "ListaErros.h"
 
 #include "ArquivoSaida.h"
+#include "BaseDados.h"
+#include "Database.h"
 
 #include <QFile>
 #include <QXmlStreamWriter>
 
 namespace qorva::exportacao {
+
+CabecalhoRelErros CabecalhoRelErrosCliente(Tdm &dm)
+{
+    dm.recarregaCliente();
+    const db::Row &cli = dm.cliente();
+    CabecalhoRelErros c;
+    c.nome = cli.text(QStringLiteral("CLNT1"));
+    c.endereco = cli.text(QStringLiteral("ENDERE"));
+    c.cnpj = cli.text(QStringLiteral("CGC"));
+    c.exercicio = dm.Mexer;
+    if (const auto logo = dm.Conexao().first(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); logo && !logo->isNull(0))
+        c.logo = logo->bytes(0);
+    return c;
+}
 
 bool ListaErros::GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
                            const QString &SOLUCAO)

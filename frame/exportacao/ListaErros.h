@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace qorva {
+class Tdm;
+}
+
 namespace qorva::exportacao {
 
 // One finding of a run.
@@ -19,6 +23,15 @@ struct Achado {
     // The first 250 characters of SOLUCAO.
     QString CORRIGIR() const { return SOLUCAO.left(250); }
 };
+
+// The heading of the printed problem list of both export windows.
+struct CabecalhoRelErros {
+    QString nome, endereco, cnpj;
+    QString exercicio;
+    QByteArray logo; // the client's logo picture as stored; empty when there is none
+};
+// The client record's name, address and CNPJ, the fiscal year and the logo.
+CabecalhoRelErros CabecalhoRelErrosCliente(Tdm &dm);
 
 // Sizes of the fixed-length text fields; longer values are cut to them.
 struct LargurasErros {

@@ -347,7 +347,7 @@ void TfrmGeraArquivoTXTLicitaCon::btnVisualizarClick()
 
 void TfrmGeraArquivoTXTLicitaCon::ImprimirErro()
 {
-    ImprimeRelatorio(licitacon::RelatorioErros(_dmLicitacon->cabecalhoRelErros(), ui_->mErro->toPlainText()), this);
+    ImprimeRelatorio(exportacao::RelatorioErros(_dmLicitacon->cabecalhoRelErros(), ui_->mErro->toPlainText()), this);
 }
 
 void TfrmGeraArquivoTXTLicitaCon::btnLiberarClick()

@@ -2,6 +2,7 @@
 
 #include "AbaTabelaCodigo.h"
 #include "AppError.h"
+#include "ArquivoAnterior.h"
 #include "ArquivosAuxiliares.h"
 #include "ImportacaoAnterior.h"
 #include "BaseDados.h"
@@ -15,7 +16,9 @@
 #include "MessageSink.h"
 #include "PastaUsuario.h"
 #include "PainelExecucao.h"
+#include "RelErros.h"
 #include "TrataErro.h"
+#include "Visualizacao.h"
 #include "funcoes.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
@@ -712,6 +715,10 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
             MostraMensagem(a.texto, a.tipo);
         return;
     }
+    // Asked before the window is held for the import.
+    if (pad::ValidacaoPAD escopo = v; pad::CarregarCNPJ(dm_.Conexao(), escopo) &&
+                                       !aceitaArquivosAnteriores(ui_->edCaminhoAnt->text(), escopo.contexto.FILTRO_EMPRESA))
+        return;
     // What the import shows: its caption, each file's lines and the files gauge;
     // the stop button is heard while it runs.
     class Observador : public pad::ObservadorImportacaoAnt {
@@ -782,6 +789,16 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
     }
     MostraMensagem(QStringLiteral("Arquivos do ano anterior importados com sucesso!"), MessageKind::Information);
     MostrarQtdeRegistrosAnt();
+}
+
+bool TfrmGeraArquivoTXT::aceitaArquivosAnteriores(const QString &pasta, const exportacao::FiltroEmpresa &filtro)
+{
+    const QString aviso = pad::AvisoEscopoAnterior(dm_.Conexao(), pasta, filtro);
+    if (aviso.isEmpty() || messageSink()->show(MessageKind::Confirmation, QStringLiteral("Atenção"), aviso,
+                                               MessageButton::Yes | MessageButton::No) == int(MessageButton::Yes))
+        return true;
+    ui_->edCaminhoAnt->setFocus();
+    return false;
 }
 
 // --- The run -----------------------------------------------------------------
@@ -909,6 +926,15 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
         return;
     const pad::ValidacaoPAD &v = *validado;
 
+    // Last year's files of another scope would be taken without a word: a
+    // group's files and its representative's own carry the same header.
+    bool usaAnt = false;
+    for (const QString &item : p.itens)
+        usaAnt = usaAnt || pad::usaArquivosAnoAnterior(item);
+    if (usaAnt && !v.contexto.ImpArqAntTabela &&
+        !aceitaArquivosAnteriores(v.contexto.CaminhoTXTAnt, v.contexto.FILTRO_EMPRESA))
+        return;
+
     gravaConfiguracaoAvisando();
 
     ui_->pgPrincipal->setCurrentWidget(ui_->tsGerador);
@@ -980,6 +1006,13 @@ void TfrmGeraArquivoTXT::btnVisualizarClick()
         return;
     ui_->pgPrincipal->setTabVisible(ui_->pgPrincipal->indexOf(ui_->tsErro), true);
     ui_->pgPrincipal->setCurrentWidget(ui_->tsErro);
+    // The findings print as the LicitaCon window prints its own.
+    const QString erros = ui_->mErro->toPlainText();
+    if (erros.trimmed().isEmpty()) {
+        MostraMensagem(QStringLiteral("Nenhum erro foi encontrado."), MessageKind::Information);
+        return;
+    }
+    ImprimeRelatorio(exportacao::RelatorioErros(exportacao::CabecalhoRelErrosCliente(dm_), erros), this);
 }
 
 void TfrmGeraArquivoTXT::lstStatusDblClick()

@@ -136,6 +136,10 @@ private:
     void gravaConfiguracao();
     void gravaConfiguracaoAvisando();
     void mostraErros(const QStringList &linhas);
+    // Last year's files of another scope (a group's folder holding one of its
+    // entities' own files, or the other way round): true when they tell
+    // nothing of the kind or the user answers to use them anyway.
+    bool aceitaArquivosAnteriores(const QString &pasta, const exportacao::FiltroEmpresa &filtro);
     // ValidaGerarPADPor and TEM_ERRO as the generate button runs them; a
     // refusal is shown (messages and the error tab). The validated request
     // when accepted.

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qorva {
 
 namespace {
@@ -45,8 +47,8 @@ TFrmBVMOVANT::TFrmBVMOVANT(db::Database &db, int exercicio,
     : QDialog(parent), db_(db), exercicio_(exercicio), escopo_(std::move(escopo))
 {
     setObjectName(QStringLiteral("FrmBVMOVANT"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(978, 494);
+    // A title bar of its own: the window can be moved and closed as any other.
+    setWindowTitle(QStringLiteral("Arquivo BVMOVANT.TXT"));
     modo_ = pad::PerIncorpBalVer(exercicio_);
 
     auto *layout = new QVBoxLayout(this);
@@ -82,6 +84,9 @@ TFrmBVMOVANT::TFrmBVMOVANT(db::Database &db, int exercicio,
         pl->setSpacing(1);
         RzPanel[static_cast<std::size_t>(i)] = new QLabel(painel);
         RzPanel[static_cast<std::size_t>(i)]->setObjectName(QLatin1String(kNomes[i]) + QStringLiteral("RzPanel"));
+        // The longest caption ("... BVER_ENC.TXT - Mês de Dezembro de 2020")
+        // is wider than half of a 1024-pixel screen: it goes on over a line.
+        RzPanel[static_cast<std::size_t>(i)]->setWordWrap(true);
         auto *combo = new QComboBox(painel);
         combo->setObjectName(QLatin1String(kNomes[i]) + QStringLiteral("ComboCaminho"));
         combo->setEditable(false);
@@ -132,6 +137,9 @@ TFrmBVMOVANT::TFrmBVMOVANT(db::Database &db, int exercicio,
                                             QFileDialog::ReadOnly);
     };
     FormShow();
+    // As wide as it always was, as high as the wrapped captions need.
+    const int largura = 978;
+    resize(largura, std::max(494, heightForWidth(largura)));
 }
 
 void TFrmBVMOVANT::showEvent(QShowEvent *e)

@@ -10,6 +10,7 @@
 #include "ENumEd.h"
 #include "EXPStyle.h"
 #include "FrmAnexosLC101.h"
+#include "FrmBVMOVANT.h"
 #include "FrmCadastro.h"
 #include "FrmCadastroMaterial.h"
 #include "FrmGeraArquivoTXT.h"
@@ -26,9 +27,14 @@
 #include "Principal.h"
 #include "SuiteFolder.h"
 #include "Visualizacao.h"
+#include "ui_FrmGeraArquivoTXT.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStyleOptionComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -101,10 +107,61 @@ QStringList foraDaTela(QWidget *janela, const QRect &tela)
     return fora;
 }
 
-// The same on every page of every tab widget of janela.
-QStringList foraEmCadaPagina(QWidget *janela, const QRect &tela)
+// The texts of janela shown cut, on the page now shown: labels (wrapped ones
+// by their height), buttons, group box titles and the items of combo boxes
+// wider than the room they get.
+QStringList cortados(QWidget *janela)
 {
-    QStringList fora = foraDaTela(janela, tela);
+    QStringList cortado;
+    auto nomeTexto = [](const QWidget *w, const QString &texto) {
+        return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()) +
+               QStringLiteral(" \"") + texto + QLatin1Char('"');
+    };
+    for (QLabel *l : janela->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->text().isEmpty() || Qt::mightBeRichText(l->text()))
+            continue;
+        if (l->wordWrap()) {
+            if (l->heightForWidth(l->width()) > l->height())
+                cortado << nomeTexto(l, l->text());
+            continue;
+        }
+        const QFontMetrics fm(l->font());
+        const int largura = l->contentsRect().width() - 2 * l->margin();
+        for (const QString &linha : l->text().split(QLatin1Char('\n')))
+            if (fm.horizontalAdvance(linha) > largura)
+                cortado << nomeTexto(l, linha);
+    }
+    for (QAbstractButton *b : janela->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QAbstractItemView *>(b->parentWidget()))
+            continue;
+        const QString texto = QString(b->text()).remove(QLatin1Char('&'));
+        const bool cabe = qobject_cast<QPushButton *>(b)
+                              ? QFontMetrics(b->font()).horizontalAdvance(texto) + 6 <= b->width()
+                              : b->sizeHint().width() <= b->width();
+        if (!cabe)
+            cortado << nomeTexto(b, texto);
+    }
+    for (QGroupBox *g : janela->findChildren<QGroupBox *>())
+        if (g->isVisible() && QFontMetrics(g->font()).horizontalAdvance(g->title()) + 12 > g->width())
+            cortado << nomeTexto(g, g->title());
+    for (QComboBox *c : janela->findChildren<QComboBox *>()) {
+        if (!c->isVisible() || c->isEditable())
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const int largura =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+        for (int i = 0; i < c->count(); ++i)
+            if (QFontMetrics(c->font()).horizontalAdvance(c->itemText(i)) > largura)
+                cortado << nomeTexto(c, c->itemText(i));
+    }
+    return cortado;
+}
+
+// What a check finds on every page of every tab widget of janela.
+QStringList emCadaPagina(QWidget *janela, const std::function<QStringList()> &confere)
+{
+    QStringList achados = confere();
     for (QTabWidget *abas : janela->findChildren<QTabWidget *>()) {
         const int atual = abas->currentIndex();
         for (int i = 0; i < abas->count(); ++i) {
@@ -112,13 +169,23 @@ QStringList foraEmCadaPagina(QWidget *janela, const QRect &tela)
                 continue;
             abas->setCurrentIndex(i);
             QCoreApplication::processEvents();
-            for (const QString &f : foraDaTela(janela, tela))
-                if (!fora.contains(f))
-                    fora << f + QStringLiteral(" (") + abas->tabText(i) + QLatin1Char(')');
+            for (const QString &f : confere())
+                if (!achados.contains(f))
+                    achados << f + QStringLiteral(" (") + abas->tabText(i) + QLatin1Char(')');
         }
         abas->setCurrentIndex(atual);
     }
-    return fora;
+    return achados;
+}
+
+QStringList foraEmCadaPagina(QWidget *janela, const QRect &tela)
+{
+    return emCadaPagina(janela, [&] { return foraDaTela(janela, tela); });
+}
+
+QStringList cortadosEmCadaPagina(QWidget *janela)
+{
+    return emCadaPagina(janela, [&] { return cortados(janela); });
 }
 
 // Kept when QORVA_CAPTURAS names a folder: what each window looked like.
@@ -226,7 +293,9 @@ std::vector<Dialogo> dialogosDoPrograma(Tdm &dm)
 TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
-    ASSERT_EQ(screen->geometry().size(), QSize(1024, 768)) << "run with the 1024 x 768 offscreen screen";
+    // 1024 x 768, or what of it a window manager's title bar leaves to the program (744).
+    ASSERT_TRUE(screen->geometry().size() == QSize(1024, 768) || screen->geometry().size() == QSize(1024, 744))
+        << "run with the 1024 x 768 offscreen screen";
     const QRect tela = screen->availableGeometry();
 
     Tdm dm;
@@ -238,22 +307,42 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
     EXPECT_TRUE(tela.contains(principal.frameGeometry())) << "main window";
     EXPECT_EQ(foraEmCadaPagina(&principal, tela), QStringList()) << "main window";
 
+    EXPECT_EQ(cortadosEmCadaPagina(&principal), QStringList()) << "main window";
+
     // The export windows and the annex list live in the main window's area, maximized.
     for (const char *botao : {"SpeedButton3", "SmGeraTXT", "btnRelLC101"}) {
         principal.button(QString::fromLatin1(botao))->click();
         QCoreApplication::processEvents();
         QMdiSubWindow *sub = principal.mdiArea()->activeSubWindow();
         ASSERT_NE(sub, nullptr) << botao;
+        if (auto *pad = qobject_cast<TfrmGeraArquivoTXT *>(sub->widget())) {
+            // Its largest state: the previous period's row (F7), the errors'
+            // button after a run with findings, counts of seven digits.
+            pad->FormKeyDown(Qt::Key_F7);
+            pad->ui()->btnVisualizar->setVisible(true);
+            for (QLabel *l : {pad->ui()->BREC_ANTLabel, pad->ui()->REC_ANTLabel, pad->ui()->BRUB_ANTLabel,
+                              pad->ui()->BVER_ANTLabel, pad->ui()->BVMOVANTLabel})
+                l->setText(l->text().replace(QStringLiteral(" 0 "), QStringLiteral(" 9999999 ")));
+            QCoreApplication::processEvents();
+        }
         captura(&principal, QString::fromLatin1(botao));
         EXPECT_TRUE(principal.mdiArea()->viewport()->rect().contains(sub->geometry()))
             << botao << ": " << sub->width() << " x " << sub->height() << " in "
             << principal.mdiArea()->viewport()->width() << " x " << principal.mdiArea()->viewport()->height();
         EXPECT_EQ(foraEmCadaPagina(sub, tela), QStringList()) << botao;
+        EXPECT_EQ(cortadosEmCadaPagina(sub), QStringList()) << botao;
+        // Nothing squeezed below the room it needs: the window gets at least
+        // its layout's minimum.
+        QWidget *janela = sub->widget();
+        EXPECT_GE(janela->height(), janela->minimumSizeHint().height()) << botao;
+        EXPECT_GE(janela->width(), janela->minimumSizeHint().width()) << botao;
     }
 
     // The dialogs, over the main window as the program opens them.
     std::vector<Dialogo> dialogos = dialogosDoPrograma(dm);
     dialogos.insert(dialogos.end(), {
+        // The bimonthly-movement builder with its twelve monthly lists.
+        {"BVMOVANT", [&](QWidget *p) { return new TFrmBVMOVANT(dm.Conexao(), 2021, {}, p); }},
         {"Visualizacao",
          [&](QWidget *p) {
              relatorio::Relatorio r;
@@ -270,6 +359,9 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
             << nomeJanela << ": " << w->frameGeometry().width() << " x " << w->frameGeometry().height() << " at "
             << w->frameGeometry().x() << ", " << w->frameGeometry().y();
         EXPECT_EQ(foraEmCadaPagina(w.get(), tela), QStringList()) << nomeJanela;
+        EXPECT_EQ(cortadosEmCadaPagina(w.get()), QStringList()) << nomeJanela;
+        // A title bar to move and close it by.
+        EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint)) << nomeJanela;
         w->hide();
     }
 }

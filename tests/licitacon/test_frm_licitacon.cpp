@@ -311,7 +311,7 @@ TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
 
     const licitacon::CabecalhoRelErros cab{"PREFEITURA", "RUA A, 1", "12.345.678/0001-90", "2024"};
     const QString arquivo = saida.path() + QStringLiteral("/rel.pdf");
-    EXPECT_EQ(licitacon::GravaRelErrosPdf(arquivo, cab, QStringLiteral("\nErro: um")), 1);
+    EXPECT_EQ(exportacao::GravaRelErrosPdf(arquivo, cab, QStringLiteral("\nErro: um")), 1);
     QProcess texto;
     texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
     ASSERT_TRUE(texto.waitForFinished());
@@ -324,8 +324,8 @@ TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
     QStringList muitos;
     for (int i = 0; i < 400; ++i)
         muitos << QString() << QStringLiteral("Erro: %1").arg(i);
-    EXPECT_GT(licitacon::GravaRelErrosPdf(arquivo, cab, muitos.join('\n')), 3);
-    EXPECT_EQ(licitacon::GravaRelErrosPdf(saida.path() + QStringLiteral("/nao/existe/rel.pdf"), cab, "x"), 0);
+    EXPECT_GT(exportacao::GravaRelErrosPdf(arquivo, cab, muitos.join('\n')), 3);
+    EXPECT_EQ(exportacao::GravaRelErrosPdf(saida.path() + QStringLiteral("/nao/existe/rel.pdf"), cab, "x"), 0);
 }
 
 TEST_F(JanelaLicitaCon, TheClientsLogoHeadsThePrintedList)
@@ -343,7 +343,7 @@ TEST_F(JanelaLicitaCon, TheClientsLogoHeadsThePrintedList)
     EXPECT_EQ(cab.logo, png);
     auto imagensNoPdf = [&](const licitacon::CabecalhoRelErros &c) {
         const QString arquivo = saida.path() + QStringLiteral("/logo.pdf");
-        EXPECT_EQ(licitacon::GravaRelErrosPdf(arquivo, c, QStringLiteral("Erro: um")), 1);
+        EXPECT_EQ(exportacao::GravaRelErrosPdf(arquivo, c, QStringLiteral("Erro: um")), 1);
         QFile f(arquivo);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll().count("/Subtype /Image");

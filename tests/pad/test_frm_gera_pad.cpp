@@ -5,6 +5,7 @@
 #include "ItensPAD.h"
 #include "MessageSink.h"
 #include "SuiteFolder.h"
+#include "Visualizacao.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
 #include <QApplication>
@@ -540,6 +541,23 @@ TEST_F(JanelaPAD, FindingsStayOnScreenAndTheProgramEndsWhenTheWindowCloses)
     EXPECT_EQ(linhas(*w), (QStringList{QStringLiteral("DECRETO - 7: Decreto sem lei"),
                                        QStringLiteral("    Correção: Informe a lei do decreto")}));
 
+    // "Imprimir Erros" prints the findings through the report preview, under
+    // the heading the LicitaCon window's list has (it used to show the tab only).
+    QStringList previa;
+    const ExibeVisualizacao antes = defineExibeVisualizacao([&](TfrmVisualizacao &v) {
+        for (const auto &p : v.relatorio().paginas)
+            for (const auto &i : p.itens)
+                previa << i.texto;
+    });
+    ui->pgPrincipal->setCurrentWidget(ui->tsGerador);
+    ui->btnVisualizar->click();
+    defineExibeVisualizacao(antes);
+    EXPECT_EQ(ui->pgPrincipal->currentWidget(), ui->tsErro);
+    for (const QString &t : {QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS"), QStringLiteral("Exercício: 2024"),
+                             QStringLiteral("Erro:"), QStringLiteral("DECRETO - 7: Decreto sem lei"),
+                             QStringLiteral("    Correção: Informe a lei do decreto")})
+        EXPECT_TRUE(previa.contains(t)) << t.toStdString() << "\n" << previa.join('\n').toStdString();
+
     ui->edCaminhoAnt->setText("/pad/anterior/");
     EXPECT_TRUE(w->close());
     EXPECT_EQ(encerramentos, 1);
@@ -581,6 +599,47 @@ TEST_F(JanelaPAD, AFileThatCannotBeWrittenIsToldAndTheWindowStaysOpen)
     EXPECT_EQ(ui->edCaminho->text(), raiz);
     EXPECT_TRUE(w->close());
     EXPECT_EQ(encerramentos, 0);
+}
+
+// A consolidated run given the prefeitura's own last-year folder: both sets'
+// headers carry the same CNPJ and name, so only the budget units of the
+// closing trial balance tell. The user is asked before those files are used.
+TEST_F(JanelaPAD, AGroupRunAsksBeforeUsingLastYearsFilesOfOneOfItsEntities)
+{
+    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0101' WHERE EMPRESA = 1"));
+    suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0201' WHERE EMPRESA = 2"));
+    suite.exec(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (3, 2)"));
+    QTemporaryDir anterior;
+    {
+        QFile f(anterior.filePath(QStringLiteral("BVER_ENC.TXT")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("00000000000000010120231231202312312023PREFEITURA\r\n"
+                "11111010000000000000" "0101" "000000000000000000000000000000000000000000000000\r\n"
+                "FINALIZADOR0000000001\r\n");
+    }
+    auto w = janela();
+    auto *ui = w->ui();
+    escolhe(*w, 5, {"BVER_ANT"});
+    ui->cbGeraPadPor->setCurrentIndex(1);
+    ui->edgrupo->setText(QStringLiteral("3"));
+    w->edgrupoExit();
+    ui->edCaminhoAnt->setText(anterior.path() + QLatin1Char('/'));
+    mensagens.entries.clear();
+
+    mensagens.answer = MessageButton::No;
+    w->btnGeraArqClick();
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Confirmation);
+    EXPECT_TRUE(mensagens.entries[0].text.contains(QStringLiteral("0201 (CÂMARA MUNICIPAL)")))
+        << mensagens.entries[0].text.toStdString();
+    EXPECT_TRUE(status(*w).empty()); // nothing ran
+    EXPECT_EQ(encerramentos, 0);
+
+    mensagens.answer = MessageButton::Yes;
+    w->btnGeraArqClick();
+    ASSERT_EQ(status(*w).size(), 1u);
+    EXPECT_EQ(status(*w)[0].arquivo, "BVER_ANT.txt");
+    EXPECT_EQ(encerramentos, 1);
 }
 
 TEST_F(JanelaPAD, DuringARunOnlyTheStopButtonActs)

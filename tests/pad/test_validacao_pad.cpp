@@ -1,3 +1,4 @@
+#include "ArquivoAnterior.h"
 #include "TestDatabase.h"
 #include "ValidacaoPAD.h"
 
@@ -305,4 +306,60 @@ TEST_F(Validacao, APeriodOutOfOrderOrOutsideTheFiscalYearIsAFinding)
     dez.dtIni = QDate(2024, 11, 1);
     dez.dtFim = QDate(2024, 11, 30);
     EXPECT_TRUE(ValidaPedidoPAD(t.db(), dez).contexto.dezembro());
+}
+
+// A group's last-year files and its representative's own carry the same
+// header; only the budget units of the closing trial balance's analytic lines
+// tell them apart. A consolidated run given the prefeitura's folder used to
+// write BVER_ANT from it without a word.
+TEST_F(Validacao, LastYearsFilesOfAnotherScopeAreToldByTheirBudgetUnits)
+{
+    auto &db = t.db();
+    db.execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0101' WHERE EMPRESA = 1"));
+    db.execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0201' WHERE EMPRESA = 2"));
+    db.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES (3, 'FUNDO', '1', 3)"));
+    const QString pasta = dir.filePath(QStringLiteral("ANT"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    // BVER_ENC.TXT with a synthetic line ("0000") and analytic lines of these units.
+    auto bverEnc = [&](const QStringList &unidades) {
+        QStringList linhas{QStringLiteral("87612826000190010120231231202312312023PREFEITURA")};
+        linhas << QStringLiteral("1").leftJustified(20, QLatin1Char('0')) + QStringLiteral("0000") + QString(60, QLatin1Char('0'));
+        for (const QString &u : unidades)
+            linhas << QStringLiteral("111110100").leftJustified(20, QLatin1Char('0')) + u + QString(60, QLatin1Char('0'));
+        linhas << QStringLiteral("FINALIZADOR%1").arg(linhas.size() - 1, 10, 10, QLatin1Char('0'));
+        QFile f(pasta + QStringLiteral("/bver_enc.txt")); // found whatever its letter case
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    };
+    const exportacao::FiltroEmpresa prefeitura({1}), consolidado({1, 2, 3});
+    const struct {
+        QStringList unidades;
+        const exportacao::FiltroEmpresa *filtro;
+        QStringList trechos; // empty: no warning
+    } casos[] = {
+        {{"0101", "0201", "0101"}, &consolidado, {}},
+        {{"0101"}, &prefeitura, {}},
+        {{"0101"}, &consolidado, {"não traz as unidades orçamentárias 0201 (CAMARA MUNICIPAL), das entidades escolhidas"}},
+        {{"0101", "0201"}, &prefeitura, {"traz as unidades orçamentárias 0201, que não são das entidades escolhidas"}},
+        {{"0201", "0301"}, &prefeitura,
+         {"não traz as unidades orçamentárias 0101 (PREFEITURA MUNICIPAL), das entidades escolhidas e traz as "
+          "unidades orçamentárias 0201, 0301, que não são"}},
+        {{}, &consolidado, {}}, // nothing in the file tells
+    };
+    for (const auto &c : casos) {
+        bverEnc(c.unidades);
+        const QString aviso = AvisoEscopoAnterior(db, pasta, *c.filtro);
+        EXPECT_EQ(aviso.isEmpty(), c.trechos.isEmpty()) << c.unidades.join(',').toStdString() << ": " << aviso.toStdString();
+        for (const QString &t : c.trechos)
+            EXPECT_TRUE(aviso.contains(t)) << aviso.toStdString();
+        if (!aviso.isEmpty()) {
+            EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(pasta)));
+            EXPECT_TRUE(aviso.endsWith(QStringLiteral("Deseja usá-los mesmo assim?")));
+        }
+    }
+    // No file, or entities without their budget unit: nothing can tell.
+    EXPECT_EQ(AvisoEscopoAnterior(db, dir.filePath(QStringLiteral("OUTRA")), consolidado), QString());
+    bverEnc({"0101"});
+    db.execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = NULL"));
+    EXPECT_EQ(AvisoEscopoAnterior(db, pasta, consolidado), QString());
 }

@@ -105,8 +105,12 @@ TEST_F(JanelaBVMOVANT2019, BimonthlyModeShowsSixListsNamingThePreviousYear)
 {
     auto w = janela();
     EXPECT_EQ(w->PerIncorpBalVer(), QStringLiteral("Bimestral"));
-    EXPECT_EQ(w->size(), QSize(978, 494));
-    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    // As wide as it always was, as high as its wrapped captions need, with a
+    // title bar to move and close it by (it had none).
+    EXPECT_EQ(w->width(), 978);
+    EXPECT_GE(w->height(), 494);
+    EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Arquivo BVMOVANT.TXT"));
     EXPECT_EQ(w->PnTitulo->text(), QStringLiteral("4.4.5. Arquivo BVMOVANT.TXT "));
     EXPECT_TRUE(w->MemoInformacao->isReadOnly());
     EXPECT_TRUE(w->MemoInformacao->toPlainText().startsWith(
@@ -153,6 +157,11 @@ TEST_F(JanelaBVMOVANT, MonthlyModeShowsTwelveLists)
     EXPECT_EQ(w->RzPanel[10]->text(), b + QStringLiteral("Mês de Novembro de 2019"));
     EXPECT_EQ(w->RzPanel[11]->text(),
               QStringLiteral("  Caminho do Arquivo 4.3.9. Arquivo BVER_ENC.TXT - Mês de Dezembro de 2019"));
+    // Every caption whole ("... Mês de Dezembro de 201" was cut): the long
+    // ones go on over a second line.
+    QCoreApplication::processEvents();
+    for (QLabel *l : w->RzPanel)
+        EXPECT_LE(l->heightForWidth(l->width()), l->height()) << l->objectName().toStdString();
 }
 
 TEST_F(JanelaBVMOVANT, CancelledDialogAndWhatValidarMakesOfIt)

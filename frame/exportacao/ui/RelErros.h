@@ -1,15 +1,15 @@
 #pragma once
 
 #include "Relatorio.h"
-#include "TdmLicitacon.h"
+#include "ListaErros.h"
 
 #include <QString>
 
-namespace qorva::licitacon {
+namespace qorva::exportacao {
 
 inline const QString kTituloRelErros = QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS");
 
-// The printed problem list as a report: A4 portrait, 6.35 mm margins; on
+// The printed problem list of both export windows as a report: A4 portrait, 6.35 mm margins; on
 // every page the title, "Página n de m", the client's logo, the entity's
 // name, address and CNPJ, "Exercício:" and the caption "Erro:", then the
 // error memo's text flowing over as many pages as it needs, and a rule at
@@ -20,4 +20,4 @@ relatorio::Relatorio RelatorioErros(const CabecalhoRelErros &cabecalho, const QS
 // when the file cannot be written.
 int GravaRelErrosPdf(const QString &arquivo, const CabecalhoRelErros &cabecalho, const QString &erros);
 
-} // namespace qorva::licitacon
+} // namespace qorva::exportacao

@@ -4,7 +4,7 @@
 #include "Montagem.h"
 #include "Saidas.h"
 
-namespace qorva::licitacon {
+namespace qorva::exportacao {
 
 relatorio::Relatorio RelatorioErros(const CabecalhoRelErros &cab, const QString &erros)
 {
@@ -42,4 +42,4 @@ int GravaRelErrosPdf(const QString &arquivo, const CabecalhoRelErros &cab, const
     return static_cast<int>(m.paginas.size());
 }
 
-} // namespace qorva::licitacon
+} // namespace qorva::exportacao
