@@ -268,6 +268,14 @@ int main(int argc, char **argv)
         return usage(QStringLiteral("Entidade inválida: %1 (use C, E, L ou UG).").arg(entidade));
     if (entidade == QLatin1String("UG") && unidade.trimmed().isEmpty())
         return usage(QStringLiteral("Informe --unidade para a entidade UG."));
+    if (entidade == QLatin1String("UG")) {
+        // Units are numbered: a code of other characters would find no unit.
+        bool numerico = false;
+        unidade.trimmed().toLongLong(&numerico);
+        if (!numerico)
+            return usage(QStringLiteral("Unidade inválida: %1 (informe o código numérico da unidade).")
+                             .arg(unidade.trimmed()));
+    }
     if (!QStringList{"N", "S", "X"}.contains(layout))
         return usage(QStringLiteral("Layout inválido: %1 (use N, S ou X).").arg(layout));
     if (divisorTexto != QLatin1String("1") && divisorTexto != QLatin1String("1000"))

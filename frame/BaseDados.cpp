@@ -39,6 +39,15 @@ int anoAnterior()
     throw FatalError(text);
 }
 
+// A database held by another process is there: saying it is missing, or
+// going on without it, would mislead. The user is told to close the other
+// program; the program itself goes on.
+void recusaEmUso(const SondaBanco &sonda)
+{
+    if (sonda.emUso)
+        throw AppError(db::mensagemBaseEmUso(sonda.local));
+}
+
 EsperaConexao &espera()
 {
     static EsperaConexao e;
@@ -56,6 +65,12 @@ QString mensagemBaseNaoEncontrada(const QString &local, const QString &motivo)
         l = l.trimmed();
     return QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.") + QLatin1Char('\r') +
            local + QStringLiteral(": ") + linhas.join(QStringLiteral(" - "));
+}
+
+QString mensagemBaseEmUsoInicio(const QString &local)
+{
+    return QStringLiteral("Base de Dados do sistema em uso !!! O Sistema será finalizado.") + QLatin1Char('\r') +
+           db::mensagemBaseEmUso(local);
 }
 
 ConnectionSettings Tdm::settingsConexao()
@@ -103,6 +118,8 @@ db::Database &Tdm::Conexao()
             espera()(tarefa);
         else
             tarefa();
+        if (sonda.emUso)
+            fatal(mensagemBaseEmUsoInicio(sonda.local));
         if (!sonda.abriu())
             fatal(mensagemBaseNaoEncontrada(sonda.local, sonda.motivo));
     }
@@ -119,7 +136,9 @@ db::Database &Tdm::ConexaoAnt()
 {
     if (!conexaoAnt_.isOpen()) {
         const QString arquivo = QStringLiteral("KVOL") + QString::number(anoAnterior()) + QStringLiteral(".FDB");
-        if (!TestaConexaoBanco(arquivo, QStringLiteral("DA")))
+        const SondaBanco sonda = SondaConexaoBanco(arquivo, QStringLiteral("DA"));
+        recusaEmUso(sonda);
+        if (!sonda.abriu())
             messageSink()->show(MessageKind::Warning, QStringLiteral("Atençao"),
                                 QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Serão utilizadas "
                                                "informações dos arquivos texto de Dezembro do ano anterior caso existam!"),
@@ -133,7 +152,9 @@ db::Database &Tdm::ConexaoPCASP()
 {
     if (!conexaoPcasp_.isOpen()) {
         const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
-        if (!TestaConexaoBanco(arquivo, QStringLiteral("TD")))
+        const SondaBanco sonda = SondaConexaoBanco(arquivo, QStringLiteral("TD"));
+        recusaEmUso(sonda);
+        if (!sonda.abriu())
             fatal(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
                   QStringLiteral("!!! O Sistema será finalizado."));
         conexaoPcasp_.open(settingsConexaoPCASP().database);
@@ -162,7 +183,9 @@ bool Tdm::AbreConexaoAnoAnterior(const QString &anoAnt, const QString &pathAnoAn
     const QString pasta = RetornaCaminho(QStringLiteral("DA"));
     if (!QFileInfo::exists(findPathNoCase(pasta + arquivo)))
         return false;
-    return TestaConexaoBanco(arquivo, QStringLiteral("DA") + pathAnoAnt);
+    const SondaBanco sonda = SondaConexaoBanco(arquivo, QStringLiteral("DA") + pathAnoAnt);
+    recusaEmUso(sonda);
+    return sonda.abriu();
 }
 
 namespace {

@@ -22,6 +22,10 @@ void setEsperaConexao(EsperaConexao espera);
 // fixed text, then the location tried and the database's reason on a second line.
 QString mensagemBaseNaoEncontrada(const QString &local, const QString &motivo);
 
+// The start-up message for a current-year database held by another process
+// (another copy of the program, a tool): it is there, but in use.
+QString mensagemBaseEmUsoInicio(const QString &local);
+
 // How a connection is set up just before it connects.
 struct ConnectionSettings {
     QString database;      // location handed to the Firebird client
@@ -34,7 +38,8 @@ struct ConnectionSettings {
 class Tdm {
 public:
     // Connects the current year's database and reads the client record.
-    // Throws FatalError (after telling the user) when the database is missing.
+    // Throws FatalError (after telling the user) when the database is missing
+    // or held by another process.
     Tdm();
     ~Tdm();
     Tdm(const Tdm &) = delete;
@@ -44,7 +49,8 @@ public:
     // Closes and reopens the current-year connection (after a lost connection).
     void reconecta();
     // The previous year's database, connected at first use. When it is missing
-    // the user is warned and the DbError of the failed connection propagates.
+    // the user is warned and the DbError of the failed connection propagates;
+    // when another process holds it, AppError says so (as for the next two).
     db::Database &ConexaoAnt();
     // The suite's definitions database, connected at first use.
     db::Database &ConexaoPCASP();
@@ -64,7 +70,8 @@ public:
     QString KVOL_Usuario_Lido;
     void setUsuario(const UserIdentity &u);
 
-    // True when the database of year anoAnt exists in the previous-year folder and opens.
+    // True when the database of year anoAnt exists in the previous-year folder
+    // and opens; AppError when it exists but another process holds it.
     static bool AbreConexaoAnoAnterior(const QString &anoAnt, const QString &pathAnoAnt);
 
     // tipo "TRA" (TRAVA) or "TDO" (TRAVADIARIO); other values change nothing.

@@ -307,7 +307,9 @@ SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
         if (d >= 0)
             code[d] = QLatin1Char('B');
         s.local = RetornaCaminho(code) + arquivo;
-        s.motivo = db::sondaConexao(s.local);
+        const db::Sonda sonda = db::sondaConexao(s.local);
+        s.motivo = sonda.motivo;
+        s.emUso = sonda.emUso;
     } catch (const AppError &e) {
         s.motivo = e.message();
     } catch (const std::exception &e) {

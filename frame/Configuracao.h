@@ -56,6 +56,7 @@ bool TestaConexaoBanco(const QString &arquivo, const QString &codigoPasta);
 struct SondaBanco {
     QString local;  // the location tried (server:path or the file's path)
     QString motivo; // the database's own reason; empty when it opened
+    bool emUso = false; // the file is there, held by another process
     bool abriu() const { return motivo.isEmpty(); }
 };
 SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta);

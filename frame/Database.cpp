@@ -16,10 +16,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -68,6 +70,25 @@ QDateTime fromTm(const std::tm &t)
 {
     return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
                      QTime(t.tm_hour, t.tm_min, t.tm_sec));
+}
+
+// A status vector that tells of a database file held by another process:
+// the engine's lock of the file refused ("I/O error during "lock" operation")
+// or the file open in another engine instance.
+bool emUsoNoStatus(const ISC_STATUS *s, std::size_t n)
+{
+    for (std::size_t i = 0; i + 1 < n && s[i] != isc_arg_end;) {
+        const ISC_STATUS tipo = s[i];
+        if (tipo == isc_arg_gds) {
+            if (s[i + 1] == isc_already_opened)
+                return true;
+            if (s[i + 1] == isc_io_error && i + 3 < n && s[i + 2] == isc_arg_string &&
+                std::strcmp(reinterpret_cast<const char *>(s[i + 3]), "lock") == 0)
+                return true;
+        }
+        i += tipo == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
 }
 
 [[noreturn]] void rethrow(const std::exception &e, const QString &where = {})
@@ -165,6 +186,110 @@ private:
     int excecoes_;
 };
 
+// Who reads a text bound to a mark of another type: the driver (the
+// statements run through it) or the server (those run through the object
+// interface). They take numbers a little differently.
+enum class Leitor { Driver, Servidor };
+
+// A value in a message: whole up to a line's width.
+QString valorNaMensagem(const std::string &texto)
+{
+    const QString v = fromWin1252(texto);
+    return v.size() > 60 ? v.left(57) + QStringLiteral("...") : v;
+}
+
+// The driver's reading of a number: a sign, digits and one point, nothing
+// else, no more than 64 bits; an empty text is a zero. The server's: blanks
+// around, a sign, digits, a point and an exponent; an empty text is refused.
+bool numeroLegivel(std::string_view t, Leitor leitor)
+{
+    if (leitor == Leitor::Servidor) {
+        while (!t.empty() && t.front() == ' ')
+            t.remove_prefix(1);
+        while (!t.empty() && t.back() == ' ')
+            t.remove_suffix(1);
+        return !t.empty() && t.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
+    }
+    if (!t.empty() && (t.front() == '+' || t.front() == '-'))
+        t.remove_prefix(1);
+    unsigned __int128 valor = 0;
+    bool ponto = false;
+    for (const char c : t) {
+        if (c == '.' && !ponto) {
+            ponto = true;
+        } else if (c >= '0' && c <= '9') {
+            valor = valor * 10 + static_cast<unsigned>(c - '0');
+            if (valor > std::numeric_limits<std::uint64_t>::max())
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A text bound to a mark that the driver or the server would refuse with a
+// message of its own in English ("Could not parse decimal value.", "Value ...
+// is too long", "conversion error from string", "string right truncation"):
+// the refusal in Portuguese, naming the value (the engine describes no
+// column for a mark). tipo: the mark's SQL type; caracteres: a text mark's
+// length in characters.
+std::optional<QString> textoRecusado(unsigned tipo, std::size_t caracteres, const std::string &texto, Leitor leitor)
+{
+    switch (tipo) {
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        // The server drops trailing blanks that do not fit; the driver does not.
+        std::size_t tamanho = texto.size();
+        if (leitor == Leitor::Servidor)
+            while (tamanho > caracteres && texto[tamanho - 1] == ' ')
+                --tamanho;
+        if (tamanho <= caracteres)
+            return std::nullopt;
+        return QStringLiteral("O valor \"%1\" tem %2 caracteres e não cabe no campo, que aceita no máximo %3.")
+            .arg(valorNaMensagem(texto))
+            .arg(tamanho)
+            .arg(caracteres);
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        // Left to the driver, which reads reals its own way.
+        if (leitor == Leitor::Driver)
+            return std::nullopt;
+        [[fallthrough]];
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (numeroLegivel(texto, leitor))
+            return std::nullopt;
+        return QStringLiteral("O valor \"%1\" não é um número, e o campo só aceita números.").arg(valorNaMensagem(texto));
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE: {
+        // The driver reads a moment as "AAAA-MM-DD hh:mm:ss" and nothing else.
+        unsigned short a, m, d, h, mi, se;
+        if (leitor == Leitor::Servidor ||
+            std::sscanf(texto.c_str(), "%hu-%hu-%hu %hu:%hu:%hu", &a, &m, &d, &h, &mi, &se) == 6)
+            return std::nullopt;
+        return QStringLiteral("O valor \"%1\" não é uma data, e o campo só aceita datas.").arg(valorNaMensagem(texto));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Raised as the driver's own errors are, so that the statement is given up
+// the same way.
+void confereTextoDoDriver(const XSQLDA *in, std::size_t i, const std::string &texto)
+{
+    if (!in || static_cast<short>(i) >= in->sqld)
+        return;
+    const XSQLVAR &v = in->sqlvar[i];
+    if (const auto recusa = textoRecusado(static_cast<unsigned>(v.sqltype & ~1), static_cast<std::size_t>(v.sqllen),
+                                          texto, Leitor::Driver))
+        throw soci::soci_error(toWin1252Std(*recusa));
+}
+
 // Holds bound parameters in the storage SOCI reads from while executing.
 struct Binder {
     std::vector<std::unique_ptr<soci::blob>> blobs;
@@ -214,10 +339,12 @@ struct Binder {
                 st.exchange(soci::use(reals.back(), inds.back()));
             } else if (const auto *s = std::get_if<QString>(&v)) {
                 strings.push_back(toWin1252Std(*s));
+                confereTextoDoDriver(in, index - 1, strings.back());
                 inds.push_back(soci::i_ok);
                 st.exchange(soci::use(strings.back(), inds.back()));
             } else if (const auto *dec = std::get_if<Decimal>(&v)) {
                 strings.push_back(dec->toString());
+                confereTextoDoDriver(in, index - 1, strings.back());
                 inds.push_back(soci::i_ok);
                 st.exchange(soci::use(strings.back(), inds.back()));
             } else if (const auto *date = std::get_if<QDate>(&v)) {
@@ -414,9 +541,17 @@ Value convert(const soci::row &r, std::size_t i)
 
 } // namespace
 
-DbError::DbError(const QString &message, int sqlCode, int gdsCode)
-    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), gdsCode_(gdsCode)
+DbError::DbError(const QString &message, int sqlCode, int gdsCode, bool emUso)
+    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), gdsCode_(gdsCode),
+      emUso_(emUso)
 {
+}
+
+QString mensagemBaseEmUso(const QString &local)
+{
+    return QStringLiteral("A Base de Dados %1 está em uso por outro programa (outra cópia do sistema ou uma "
+                          "ferramenta que a abriu). Feche esse programa e tente novamente.")
+        .arg(local);
 }
 
 QString normaliseServerMessage(const std::string &raw)
@@ -580,7 +715,7 @@ std::string parametrosConexao(const QString &user, const QString &password, int 
 
 } // namespace
 
-QString sondaConexao(const QString &location, const QString &user, const QString &password)
+Sonda sondaConexao(const QString &location, const QString &user, const QString &password)
 {
     // The client API itself: the driver has no way to pass the connect timeout.
     motor::prepara();
@@ -598,6 +733,8 @@ QString sondaConexao(const QString &location, const QString &user, const QString
     encerramento::aposUsoDoCliente();
     if (abriu)
         return {};
+    if (emUsoNoStatus(status, std::size(status)))
+        return {mensagemBaseEmUso(location), true};
     std::string motivo;
     const ISC_STATUS *vetor = status;
     char linha[1024];
@@ -613,7 +750,7 @@ QString sondaConexao(const QString &location, const QString &user, const QString
     if (limite > 0 && std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(limite * 1000 - 500))
         normalizado = QStringLiteral("O servidor não respondeu em %1 segundos.").arg(limite) + QLatin1Char('\n') +
                       normalizado;
-    return normalizado;
+    return {normalizado, false};
 }
 
 namespace {
@@ -667,6 +804,10 @@ void Database::open(const QString &location, const QString &user, const QString 
         encerramento::aposUsoDoCliente();
         if (const auto *d = dynamic_cast<const DbError *>(&e))
             throw *d;
+        if (const auto *fb = dynamic_cast<const soci::firebird_soci_error *>(&e);
+            fb && emUsoNoStatus(fb->status_.data(), fb->status_.size()))
+            throw DbError(mensagemBaseEmUso(location), static_cast<int>(isc_sqlcode(fb->status_.data())),
+                          static_cast<int>(fb->status_[1]), true);
         rethrow(e);
     }
     static std::once_flag vigiaCliente;
@@ -927,6 +1068,7 @@ struct Comando::Estado {
     std::vector<long long> inteiros;
     std::vector<double> reais;
     std::vector<soci::indicator> inds;
+    const XSQLDA *marcas = nullptr; // the statement's description of its marks
     bool ligado = false;
 
     static Tipo tipoDe(const Value &v)
@@ -954,9 +1096,9 @@ struct Comando::Estado {
                 throw std::logic_error("Comando: a value of another kind than the first run's");
             inds[i] = soci::i_ok;
             if (const auto *t = std::get_if<QString>(&v))
-                textos[i] = toWin1252Std(*t);
+                confereTextoDoDriver(marcas, i, textos[i] = toWin1252Std(*t));
             else if (const auto *d = std::get_if<Decimal>(&v))
-                textos[i] = d->toString();
+                confereTextoDoDriver(marcas, i, textos[i] = d->toString());
             else if (const auto *n = std::get_if<qint64>(&v))
                 inteiros[i] = *n;
             else if (const auto *r = std::get_if<double>(&v))
@@ -996,6 +1138,7 @@ long long Comando::executa(const Params &valores)
             e.inteiros.assign(n, 0);
             e.reais.assign(n, 0.0);
             e.inds.assign(n, soci::i_ok);
+            e.marcas = description(e.db->session(), *e.st, true);
             e.guarda(valores);
             for (std::size_t i = 0; i < n; ++i) {
                 switch (e.tipos[i]) {
@@ -1393,6 +1536,19 @@ struct ParametrosMensagem {
     Objeto<Firebird::IMessageMetadata> formato;
     std::vector<unsigned char> mensagem;
 
+    // The server's refusal of a text for its mark, in Portuguese before the
+    // statement runs.
+    static void confereTexto(Firebird::IMessageMetadata *descrito, unsigned i, unsigned tipo, unsigned charset,
+                             const std::string &texto)
+    {
+        EstadoObjetos estado;
+        const unsigned bytes = descrito->getLength(estado.ptr(), i);
+        estado.verifica();
+        const unsigned porCaractere = charset == 4 ? 4 : charset == 3 ? 3 : 1; // UTF8, UNICODE_FSS
+        if (const auto recusa = textoRecusado(tipo, bytes / porCaractere, texto, Leitor::Servidor))
+            throw DbError(*recusa);
+    }
+
     void liga(Firebird::IStatement *comando, const Params &valores)
     {
         EstadoObjetos estado;
@@ -1423,8 +1579,10 @@ struct ParametrosMensagem {
                 define(SQL_VARYING, 1, charset);
             } else if (const auto *t = std::get_if<QString>(&v)) {
                 textos[i] = toWin1252Std(*t);
+                confereTexto(descrito.p, i, tipo, charset, textos[i]);
             } else if (const auto *d = std::get_if<Decimal>(&v)) {
                 textos[i] = d->toString();
+                confereTexto(descrito.p, i, tipo, charset, textos[i]);
             } else if (std::holds_alternative<qint64>(v)) {
                 define(SQL_INT64, sizeof(long long), 0);
             } else if (std::holds_alternative<double>(v)) {

@@ -30,16 +30,25 @@ inline const QString kPassword = QStringLiteral("wodn");
 // separated by "\n", no trailing blanks. Error translation reads this text.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message, int sqlCode = 0, int gdsCode = 0);
+    explicit DbError(const QString &message, int sqlCode = 0, int gdsCode = 0, bool emUso = false);
     QString message() const { return message_; }
     int sqlCode() const { return sqlCode_; }
     int gdsCode() const { return gdsCode_; }
+    // The database file is held by another process (see mensagemBaseEmUso).
+    bool emUso() const { return emUso_; }
 
 private:
     QString message_;
     int sqlCode_;
     int gdsCode_;
+    bool emUso_;
 };
+
+// The embedded engine holds a database file for its process alone: a second
+// process (another copy of the program, a tool) cannot open it while the
+// first has it open. The engine says so in English as an I/O error; this is
+// what the user reads instead, naming the file.
+QString mensagemBaseEmUso(const QString &local);
 
 class Row {
 public:
@@ -256,9 +265,14 @@ int limiteEsperaConexao();
 void setLimiteEsperaConexao(int segundos);
 
 // Opens and at once closes location with the given account, waiting at most
-// limiteEsperaConexao() for a server. Empty when it opened; otherwise the
-// database's own reason, normalised as DbError's text.
-QString sondaConexao(const QString &location, const QString &user = kUser, const QString &password = kPassword);
+// limiteEsperaConexao() for a server. motivo is empty when it opened;
+// otherwise the database's own reason, normalised as DbError's text, or
+// mensagemBaseEmUso when another process holds the file (emUso).
+struct Sonda {
+    QString motivo;
+    bool emUso = false;
+};
+Sonda sondaConexao(const QString &location, const QString &user = kUser, const QString &password = kPassword);
 
 // Ends every open connection, undoing what is pending: the process is ending
 // (from the exit handler, on the thread that runs the program).

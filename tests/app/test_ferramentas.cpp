@@ -330,3 +330,43 @@ TEST(Ferramentas, MatrizComparaListsTheCellsThatDiffer)
                                                "3 célula(s) diferem.\n")
                                     .arg(a.path(), b.path())));
 }
+
+// A tool run while the program has the database open: the file is held by
+// the program, and the tool says so in Portuguese, naming the file, instead
+// of "not found" and the engine's English text.
+TEST(Ferramentas, AToolOnADatabaseTheProgramHoldsSaysItIsInUse)
+{
+    test::SuiteFolder suite;
+    // This process stands for the program: its engine holds the file it created.
+    db::Database programa;
+    programa.open(suite.databasePath(2024));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QORVA_RGF1_RUN),
+            {QStringLiteral("--home"), suite.folder(), QStringLiteral("--mes"), QStringLiteral("01"),
+             QStringLiteral("--entidade"), QStringLiteral("C")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString saida = QString::fromUtf8(p.readAll());
+    EXPECT_NE(p.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("em uso por outro programa"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(suite.databasePath(2024))) << saida.toStdString();
+    for (const char *errado : {"não encontrada", "lock", "Database already opened"})
+        EXPECT_FALSE(saida.contains(QString::fromUtf8(errado))) << saida.toStdString();
+}
+
+// A unit code is a number: another text is refused before any database is
+// read, in Portuguese, instead of the driver's "Could not parse decimal value."
+TEST(Ferramentas, Rgf1RunRefusesAUnitCodeThatIsNotANumber)
+{
+    QTemporaryDir pasta;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(QORVA_RGF1_RUN),
+            {QStringLiteral("--home"), pasta.path(), QStringLiteral("--mes"), QStringLiteral("01"),
+             QStringLiteral("--entidade"), QStringLiteral("UG"), QStringLiteral("--unidade"), QStringLiteral("12A")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString saida = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 64) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("Unidade inválida: 12A (informe o código numérico da unidade)."))) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QStringLiteral("Could not parse"))) << saida.toStdString();
+}

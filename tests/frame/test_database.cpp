@@ -554,3 +554,85 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
     db.percorre(QStringLiteral("SELECT SUM(ID) FROM T_TEXTO"), [&](const db::LinhaTipada &r) { soma = r.integer(0); });
     EXPECT_EQ(soma, total * (total + 1) / 2);
 }
+
+// A text that does not fit its mark (longer than a text mark, or not a number
+// for a numeric one) is refused in Portuguese, naming the value, whichever
+// way the statement runs: the driver's and the engine's English texts
+// ("Value ... is too long", "Could not parse decimal value.", "conversion
+// error from string", "string right truncation") never reach the user.
+// Nothing is written and the connection goes on.
+TEST(Database, ATextThatDoesNotFitItsMarkIsRefusedInPortuguese)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeScratchTable(t);
+    enum Via { Executa, Le, Percorre, Prepara };
+    const QString longo = QStringLiteral("longo demais");
+    struct Caso {
+        const char *nome;
+        Via via;
+        QString sql;
+        db::Params valores;
+        QString esperado; // the refusal after the quoted value
+    } casos[] = {
+        {"insert, text longer than its column", Executa, QStringLiteral("INSERT INTO T_TEXTO (ID, C) VALUES (1, ?)"),
+         {longo}, QStringLiteral("tem 12 caracteres e não cabe no campo")},
+        {"insert, not a number", Executa, QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"),
+         {QStringLiteral("12A")}, QStringLiteral("não é um número, e o campo")},
+        {"read, amount", Le, QStringLiteral("SELECT ID FROM T_TEXTO WHERE V = ?"), {QStringLiteral("1,50")},
+         QStringLiteral("não é um número, e o campo")},
+        {"read, date", Le, QStringLiteral("SELECT ID FROM T_TEXTO WHERE D = ?"), {QStringLiteral("31/12/2024")},
+         QStringLiteral("não é uma data, e o campo")},
+        {"read, prefix longer than its cast", Le,
+         QStringLiteral("SELECT ID FROM T_TEXTO WHERE B LIKE CAST(? AS VARCHAR(5))"), {QStringLiteral("ABCDEFG%")},
+         QStringLiteral("tem 8 caracteres e não cabe no campo, que aceita no máximo 5.")},
+        {"typed rows, integer", Percorre, QStringLiteral("SELECT ID FROM T_TEXTO WHERE ID = ?"),
+         {QStringLiteral("12A")}, QStringLiteral("não é um número, e o campo")},
+        {"typed rows, empty for an integer", Percorre, QStringLiteral("SELECT ID FROM T_TEXTO WHERE ID = ?"),
+         {QString()}, QStringLiteral("não é um número, e o campo")},
+        {"typed rows, text longer than its column", Percorre, QStringLiteral("SELECT ID FROM T_TEXTO WHERE C = ?"),
+         {longo}, QStringLiteral("tem 12 caracteres e não cabe no campo")},
+        {"prepared, text longer than its column", Prepara, QStringLiteral("INSERT INTO T_TEXTO (ID, C) VALUES (?, ?)"),
+         {qint64(1), longo}, QStringLiteral("tem 12 caracteres e não cabe no campo")},
+        {"prepared, not a number", Prepara, QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (?, ?)"),
+         {qint64(1), QStringLiteral("R$ 5")}, QStringLiteral("não é um número, e o campo")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            switch (c.via) {
+            case Executa:
+                db.execute({c.sql, c.valores});
+                break;
+            case Le:
+                db.first({c.sql, c.valores});
+                break;
+            case Percorre:
+                db.percorre({c.sql, c.valores}, [](const db::LinhaTipada &) {});
+                break;
+            case Prepara: {
+                db::Transaction tr(db);
+                db::Comando(db, c.sql).executa(c.valores);
+                tr.commit();
+                break;
+            }
+            }
+            ADD_FAILURE() << "should be refused";
+        } catch (const db::DbError &e) {
+            const QString valor = std::get<QString>(c.valores.back());
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O valor \"") + valor + QStringLiteral("\" ") + c.esperado))
+                << e.message().toStdString();
+            for (const char *ingles : {"too long", "Could not parse", "conversion error", "truncation"})
+                EXPECT_FALSE(e.message().contains(QLatin1String(ingles))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO"))->integer(0), 0);
+    // What fits goes through as before: blanks the server drops, a number in text.
+    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, C, V) VALUES (?, ?, ?)"),
+                {QStringLiteral("7"), QStringLiteral("curto"), QStringLiteral("-1.5")}});
+    int lidas = 0;
+    db.percorre({QStringLiteral("SELECT ID FROM T_TEXTO WHERE C = ? AND ID = ?"),
+                 {QStringLiteral("curto    "), QStringLiteral(" 7 ")}},
+                [&](const db::LinhaTipada &) { ++lidas; });
+    EXPECT_EQ(lidas, 1);
+}

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace qorva;
@@ -181,47 +183,108 @@ TEST(Connections, MissingCurrentYearDatabaseEndsTheProgram)
     EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
 }
 
-TEST(Connections, DatabaseInUseByAnotherProgramIsNamedWithItsReason)
+namespace {
+
+// Another program (the engine's own command-line tool, with its own embedded
+// engine) holding a database file open until it is let go.
+class OutroPrograma {
+public:
+    explicit OutroPrograma(const QString &base)
+    {
+        const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+        if (isql.isEmpty())
+            return;
+        // This process's engine keeps the file it created: the other program gets a copy.
+        if (!QFile::rename(base, base + QStringLiteral(".criado")) ||
+            !QFile::copy(base + QStringLiteral(".criado"), base))
+            return;
+        p_.setProcessChannelMode(QProcess::MergedChannels);
+        p_.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), base});
+        if (!p_.waitForStarted(10000))
+            return;
+        // Attached once it answers; the engine of this process must not touch the file first.
+        p_.write("SELECT 'EM USO' FROM RDB$DATABASE;\n");
+        for (int i = 0; i < 100 && !resposta_.contains("EM USO"); ++i)
+            if (p_.waitForReadyRead(200))
+                resposta_ += p_.readAll();
+    }
+    ~OutroPrograma() { solta(); }
+    bool segura() const { return resposta_.contains("EM USO"); }
+    QByteArray resposta() const { return resposta_; }
+    void solta()
+    {
+        if (p_.state() == QProcess::NotRunning)
+            return;
+        p_.closeWriteChannel();
+        if (!p_.waitForFinished(10000))
+            p_.kill();
+    }
+
+private:
+    QProcess p_;
+    QByteArray resposta_;
+};
+
+} // namespace
+
+// A second start of the program while the first has the database open: the
+// file is there, held by the other program. The user reads that it is in use
+// and which file, not that it is missing nor the engine's English text.
+TEST(Connections, DatabaseInUseByAnotherProgramSaysSoAndNamesTheFile)
 {
-    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (isql.isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
         GTEST_SKIP() << "isql-fb não instalado";
     SuiteFolder suite;
-    // This process's engine keeps the file it created: the other program gets a copy.
-    const QString base = suite.databasePath(2024);
-    ASSERT_TRUE(QFile::rename(base, base + QStringLiteral(".criado")));
-    ASSERT_TRUE(QFile::copy(base + QStringLiteral(".criado"), base));
-    // Another program holds the file open with its own embedded engine.
-    QProcess outro;
-    outro.setProcessChannelMode(QProcess::MergedChannels);
-    outro.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), suite.databasePath(2024)});
-    ASSERT_TRUE(outro.waitForStarted(10000));
-    // Attached once it answers; the engine of this process must not touch the file first.
-    outro.write("SELECT 'EM USO' FROM RDB$DATABASE;\n");
-    QByteArray resposta;
-    for (int i = 0; i < 100 && !resposta.contains("EM USO"); ++i)
-        if (outro.waitForReadyRead(200))
-            resposta += outro.readAll();
-    const bool emUso = resposta.contains("EM USO");
+    OutroPrograma outro(suite.databasePath(2024));
+    ASSERT_TRUE(outro.segura()) << "the other program never held the file: " << outro.resposta().toStdString();
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
-    if (emUso) {
-        EXPECT_THROW(Tdm dm, FatalError);
-    }
-    outro.closeWriteChannel();
-    if (!outro.waitForFinished(10000))
-        outro.kill();
-    ASSERT_TRUE(emUso) << "the other program never held the file: " << resposta.toStdString();
+    EXPECT_THROW(Tdm dm, FatalError);
+    outro.solta();
     ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
     const QStringList linhas = sink.entries[0].text.split(QLatin1Char('\r'));
     ASSERT_EQ(linhas.size(), 2) << sink.entries[0].text.toStdString();
-    EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
-    EXPECT_TRUE(linhas[1].startsWith(suite.databasePath(2024) + QStringLiteral(": "))) << linhas[1].toStdString();
-    EXPECT_TRUE(linhas[1].contains(QStringLiteral("lock"))) << linhas[1].toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema em uso !!! O Sistema será finalizado."));
+    EXPECT_TRUE(linhas[1].contains(suite.databasePath(2024))) << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[1].contains(QStringLiteral("em uso por outro programa"))) << linhas[1].toStdString();
+    for (const char *ingles : {"lock", "Database already opened", "I/O error"})
+        EXPECT_FALSE(linhas[1].contains(QLatin1String(ingles))) << linhas[1].toStdString();
     // Once the other program has let go, the same folder opens.
     sink.entries.clear();
     Tdm dm;
     EXPECT_EQ(dm.Mexer, "2024");
+}
+
+// The previous year's database held by another program is not missing: the
+// probe and the connection say it is in use, naming it, instead of the
+// warning about December's text files or a silent "no previous year".
+TEST(Connections, PreviousYearInUseIsRefusedAsInUse)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+        GTEST_SKIP() << "isql-fb não instalado";
+    SuiteFolder suite(SuiteFolder::Options{.previousYear = true});
+    Tdm dm;
+    OutroPrograma outro(suite.databasePath(2023));
+    ASSERT_TRUE(outro.segura()) << "the other program never held the file: " << outro.resposta().toStdString();
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    auto confere = [&](const char *onde, const std::function<void()> &abre) {
+        SCOPED_TRACE(onde);
+        try {
+            abre();
+            ADD_FAILURE() << "should be refused";
+        } catch (const AppError &e) {
+            EXPECT_TRUE(e.message().contains(suite.databasePath(2023))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("em uso por outro programa"))) << e.message().toStdString();
+        }
+    };
+    confere("probe", [] { Tdm::AbreConexaoAnoAnterior(QStringLiteral("2023"), QString()); });
+    confere("connection", [&] { dm.ConexaoAnt(); });
+    EXPECT_TRUE(sink.entries.empty()) << sink.entries[0].text.toStdString();
+    outro.solta();
+    EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(QStringLiteral("2023"), QString()));
 }
 
 TEST(Connections, CurrentYearAndClientRecord)
