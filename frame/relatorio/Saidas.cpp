@@ -1,6 +1,7 @@
 #include "Saidas.h"
 
 #include "ArquivoSaida.h"
+#include "ErrosPlanilha.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -246,13 +247,13 @@ void escrevePlanilha(const RelatorioMontado &r, const QString &caminho, const QS
             }
         }
     }
-    // The library gives its own code only; the system's reason, when there is
-    // one, says more (a full disk, a folder without permission).
+    // The library gives its own code only, worded in English; the system's
+    // reason, when there is one, says more (a full disk, a folder without
+    // permission).
     errno = 0;
     if (const lxw_error erro = workbook_close(livro); erro != LXW_NO_ERROR) {
         const int sistema = errno;
-        falhaGravacao(arquivo, sistema ? QString::fromLocal8Bit(std::strerror(sistema))
-                                       : QString::fromUtf8(lxw_strerror(erro)));
+        falhaGravacao(arquivo, sistema ? QString::fromLocal8Bit(std::strerror(sistema)) : motivoPlanilha(erro));
     }
 }
 
