@@ -89,7 +89,20 @@ std::optional<QString> ContasArquivo(db::Database &db, const QString &nome, bool
     if (arquivo.empty())
         return std::nullopt;
     const auto it = arquivo.front().find(QStringLiteral("CONTAS"));
-    return it == arquivo.front().end() ? QString() : it->second;
+    if (it == arquivo.front().end())
+        return QString();
+    // A file written elsewhere may hold more than its column: such an item
+    // could not be looked for, and is no link code anyway.
+    for (const QString &item : it->second.split(QLatin1Char(';')))
+        if (item.trimmed().size() > kLarguraContas)
+            throw AppError(QStringLiteral("O arquivo %1 tem na lista de vínculos (campo CONTAS) um item de %2 "
+                                          "caracteres, mais que os %3 do campo: \"%4...\". Corrija a lista e tente "
+                                          "novamente.")
+                               .arg(nome)
+                               .arg(item.trimmed().size())
+                               .arg(kLarguraContas)
+                               .arg(item.trimmed().left(40)));
+    return it->second;
 }
 
 ConexaoAnterior conexaoAnteriorDe(Tdm &tdm)

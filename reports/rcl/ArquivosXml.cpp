@@ -177,7 +177,7 @@ void CriaArquivoPI(ArquivosXml &arquivos)
                        kArquivoPI,
                        {{QStringLiteral("SEQ"), QStringLiteral("i4"), 0},
                         {QStringLiteral("DESCRICAO"), QStringLiteral("string"), 80},
-                        {QStringLiteral("CONTAS"), QStringLiteral("string"), 255}});
+                        {QStringLiteral("CONTAS"), QStringLiteral("string"), kLarguraContas}});
 }
 
 } // namespace qorva::rcl

@@ -66,6 +66,8 @@ private:
 
 // The PI link file's name, read by both annex engines.
 inline const QString kArquivoPI = QStringLiteral("DESPSA_PESSOAL_PI.XML");
+// The width of the CONTAS column of the link files: their link lists.
+inline constexpr int kLarguraContas = 255;
 
 // Stores the PI link file with its one row (SEQ 1, "Receitas PSF e PACS",
 // no links) unless it is stored already, after importing a disk file of that

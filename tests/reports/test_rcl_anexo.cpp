@@ -3,6 +3,7 @@
 // the divisor, refusals and failures, and the stored files.
 
 #include "AnexoRcl.h"
+#include "AppError.h"
 #include "ArquivosXml.h"
 #include "MontaAnexo3.h"
 
@@ -386,5 +387,33 @@ TEST(ArquivosXmlRcl, LinkListsKeepOnlyTheirItemsAsBoundValues)
         const FiltroVinculo nada = FiltroVinculos(vazia);
         EXPECT_EQ(nada.text(), " AND (1 = 0)") << vazia;
         EXPECT_TRUE(nada.values().empty());
+    }
+}
+
+// The link lists are read in one place for both engines: an item longer than
+// the CONTAS column (255) is refused naming the file; one that fits is bound
+// and looked for.
+TEST(ArquivosXmlRcl, ALinkItemLongerThanItsColumnIsRefusedNamingTheFile)
+{
+    test::TestDatabase base("KVOL2021.FDB");
+    ArquivosXml arquivos(base.db(), QString());
+    const QString cabe = QString(255, QLatin1Char('1'));
+    arquivos.GRAVA_XML({{{"CONTAS", "001002;" + cabe}}}, kArquivoPI);
+    const auto lida = ContasArquivo(base.db(), kArquivoPI, false, QString());
+    ASSERT_TRUE(lida);
+    EXPECT_EQ(*lida, "001002;" + cabe);
+    EXPECT_EQ(base.db().first(QStringLiteral("SELECT COUNT(*) FROM VINCODIGO Y WHERE 1 = 1") + FiltroVinculos(*lida))
+                  ->integer(0),
+              0);
+
+    arquivos.GRAVA_XML({{{"CONTAS", "001002; " + cabe + "1 ;003"}}}, kArquivoPI);
+    try {
+        ContasArquivo(base.db(), kArquivoPI, false, QString());
+        FAIL() << "should be refused";
+    } catch (const AppError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O arquivo DESPSA_PESSOAL_PI.XML tem na lista de vínculos "
+                                                          "(campo CONTAS) um item de 256 caracteres, mais que os 255 "
+                                                          "do campo")))
+            << e.message().toStdString();
     }
 }

@@ -140,6 +140,16 @@ protected:
             atual_.db(), conexaoAnt, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
     }
 
+    // Both years of a PI municipality, the net revenue of June 2020 stored.
+    void municipioPi()
+    {
+        for (auto [db, ano] : {std::pair{&atual_.db(), 2020}, std::pair{&anterior_.db(), 2019}}) {
+            cadastro(*db, ano, PREFEITURA, "PI");
+            fichasEstaduais(*db);
+        }
+        rclGravada(atual_.db(), 30, "06", 2020, "10000.00");
+    }
+
     test::TestDatabase atual_;
     test::TestDatabase anterior_;
     RecordingMessageSink sink_;
@@ -308,16 +318,12 @@ TEST_F(EstadosRgf1, PiLinkFiles)
 {
     auto &c = atual_.db();
     auto &p = anterior_.db();
-    for (auto [db, ano] : {std::pair{&c, 2020}, std::pair{&p, 2019}}) {
-        cadastro(*db, ano, PREFEITURA, "PI");
-        fichasEstaduais(*db);
-    }
+    municipioPi();
     comVinculo(c, F_PREFEITURA, "3.1.90.11.01", QDate(2020, 3, 10), "300.00", "001", "002");
     comVinculo(c, F_PREFEITURA, "3.1.90.11.01", QDate(2020, 3, 10), "50.00", "001", "003");
     comVinculo(c, F_PREFEITURA, "3.3.90.39.01", QDate(2020, 3, 10), "5.00", "001", "002");
     comVinculo(p, F_PREFEITURA, "3.1.90.11.01", QDate(2019, 9, 10), "70.00", "003", "004");
     comVinculo(p, F_PREFEITURA, "3.1.90.11.01", QDate(2019, 9, 10), "9.00", "001", "002");
-    rclGravada(c, 30, "06", 2020, "10000.00");
 
     const QString mensagem = QString::fromUtf8("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a geração do "
                                                "layout do Piauí no ANEXO III - RREO e ANEXO I - RGF");
@@ -350,6 +356,27 @@ TEST_F(EstadosRgf1, PiLinkFiles)
             },
             "PI 2020");
     EXPECT_EQ(m->RCL, dec("10000.00"));
+}
+
+// A link item longer than the CONTAS column of the stored list (a file made
+// elsewhere) cannot be looked for: the run fails with a Portuguese message
+// naming the file and the field, not the driver's "Value ... is too long".
+TEST_F(EstadosRgf1, PiLinkItemLongerThanItsColumnFailsNamingTheFile)
+{
+    auto &c = atual_.db();
+    auto &p = anterior_.db();
+    municipioPi();
+    const std::string longo = "001002;" + std::string(300, '9');
+    arquivoVinculos(c, "DESPSA_PESSOAL_PI.XML", longo.c_str());
+    arquivoVinculos(p, "DESPSA_PESSOAL_PI.XML", "003004");
+    auto m = motor("06", true);
+    EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Falhou);
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    const QString texto = sink_.entries[0].text;
+    for (const char *parte : {"DESPSA_PESSOAL_PI.XML", "CONTAS", "300 caracteres", "255"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << ": " << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("too long"))) << texto.toStdString();
+    EXPECT_TRUE(m->linhas().empty());
 }
 
 // RO's community-health line as revenue ("R"): the receipts of the
