@@ -45,8 +45,11 @@ int main(int argc, char **argv)
         Tdm dm;
         const auto anterior = rcl::conexaoAnteriorDe(dm);
         auto calcula = [&](std::vector<Enviada> *enviadas) {
-            rcl::TDM_RREO_ANEXO3 m(dm.Conexao(), anterior, QStringLiteral("06"), QStringLiteral("N"), true, 1, false,
-                                   false, programFolder());
+            rcl::PedidoRcl pedido;
+            pedido.mes = 6;
+            pedido.layout = rcl::Layout::Tribunal;
+            pedido.pastaPrograma = programFolder();
+            rcl::TDM_RREO_ANEXO3 m(dm.Conexao(), anterior, pedido);
             if (enviadas)
                 m.aoEnviar = [enviadas](int, bool atual, const db::Sql &t) { enviadas->push_back({atual, t}); };
             if (m.CALCULA_ANEXO3(false, QString(), true) != rcl::ResultadoRcl::Calculado)

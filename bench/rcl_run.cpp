@@ -88,8 +88,12 @@ int main(int argc, char **argv)
         return linha::executa([&]() -> int {
             setProgramFolder(QDir(home).absolutePath());
             Tdm dm;
-            rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), QStringLiteral("12"),
-                                       QStringLiteral("N"), false, 1, false, false, programFolder());
+            rcl::PedidoRcl pedido;
+            pedido.mes = 12;
+            pedido.layout = rcl::Layout::Tribunal;
+            pedido.apaga = false;
+            pedido.pastaPrograma = programFolder();
+            rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pedido);
             motor.CRIA_XML_PI();
             return 0;
         });
@@ -108,8 +112,15 @@ int main(int argc, char **argv)
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
         Tdm dm;
-        rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), mes.isEmpty() ? listagem : mes, layout,
-                                   true, divisor, nota, errata, programFolder());
+        rcl::PedidoRcl pedido;
+        // A text that is not a number is month 0, which the engine refuses.
+        pedido.mes = (mes.isEmpty() ? listagem : mes).toInt();
+        pedido.layout = layout == QLatin1String("S") ? rcl::Layout::Stn : rcl::Layout::Tribunal;
+        pedido.divisor = divisor;
+        pedido.notaExp = nota;
+        pedido.errata = errata;
+        pedido.pastaPrograma = programFolder();
+        rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pedido);
         bool impresso = false;
         motor.imprime = [&](const relatorio::Relatorio &r) {
             const relatorio::RelatorioMontado m = relatorio::Monta(r);

@@ -24,20 +24,44 @@ const QString kArquivoRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
 const QString kMensagemPI = QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a geração "
                                            "do layout do Piauí no ANEXO III - RREO e ANEXO I - RGF.");
 
-bool mesValido(const QString &mes)
-{
-    if (mes.size() != 2 || !mes.at(0).isDigit() || !mes.at(1).isDigit())
-        return false;
-    const int n = mes.toInt();
-    return n >= 1 && n <= 12;
-}
-
 bool anoValido(const QString &ano)
 {
     return ano.size() == 4 && std::all_of(ano.begin(), ano.end(), [](QChar c) { return c.isDigit(); });
 }
 
 } // namespace
+
+QString LetraLayout(Layout layout)
+{
+    switch (layout) {
+    case Layout::Tribunal:
+        return QStringLiteral("N");
+    case Layout::Stn:
+        return QStringLiteral("S");
+    case Layout::TribunalX:
+        return QStringLiteral("X");
+    }
+    return QStringLiteral("S");
+}
+
+std::optional<Layout> LayoutDaLetra(const QString &letra)
+{
+    for (const Layout l : {Layout::Tribunal, Layout::Stn, Layout::TribunalX})
+        if (letra == LetraLayout(l))
+            return l;
+    return std::nullopt;
+}
+
+QString MesTexto(int mes) { return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')); }
+
+QString RecusaDoPedido(const PedidoRcl &pedido)
+{
+    if (pedido.mes < 1 || pedido.mes > 12)
+        return QStringLiteral("Mês de referência inválido: \"%1\". Informe um mês de 01 a 12.").arg(MesTexto(pedido.mes));
+    if (pedido.divisor <= 0)
+        return QStringLiteral("Divisor inválido: %1. Use 1 (reais) ou 1000 (milhares).").arg(pedido.divisor);
+    return {};
+}
 
 Decimal DivideRcl(const Decimal &valor, int divisor)
 {
@@ -119,16 +143,14 @@ ConexaoAnterior conexaoAnteriorDe(Tdm &tdm)
     };
 }
 
-TDM_RREO_ANEXO3::TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const QString &mes,
-                                 const QString &layoutStn, bool apaga, int divisor, bool notaExp, bool errata,
-                                 const QString &pastaPrograma)
-    : MES(mes), LAYOUT_STN(layoutStn), APAGA(apaga), DIVISOR(divisor), NOTA_EXP(notaExp), ERRATA(errata),
-      conexao_(conexao), conexaoAnt_(std::move(conexaoAnt)), pastaPrograma_(pastaPrograma), dmSTN_(conexao)
+TDM_RREO_ANEXO3::TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const PedidoRcl &pedido)
+    : pedido_(pedido), recusa_(RecusaDoPedido(pedido)), mes_(MesTexto(pedido.mes)), layout_(LetraLayout(pedido.layout)),
+      conexao_(conexao), conexaoAnt_(std::move(conexaoAnt)), dmSTN_(conexao)
 {
     if (const auto c = conexao_.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
-        Ano = c->text(0).trimmed().toInt();
-        UF = c->text(1).trimmed();
-        NomeCliente = c->text(2);
+        ano_ = c->text(0).trimmed().toInt();
+        uf_ = c->text(1).trimmed();
+        nomeCliente_ = c->text(2);
     }
 }
 
@@ -137,7 +159,7 @@ TDM_RREO_ANEXO3::~TDM_RREO_ANEXO3() = default;
 db::Database &TDM_RREO_ANEXO3::anterior()
 {
     if (!ant_)
-        throw AppError(QStringLiteral("A base de dados do exercício de %1 não foi encontrada.").arg(Ano - 1));
+        throw AppError(QStringLiteral("A base de dados do exercício de %1 não foi encontrada.").arg(ano_ - 1));
     return *ant_;
 }
 
@@ -162,54 +184,48 @@ bool TDM_RREO_ANEXO3::TEM_ANO_ANTERIOR()
 
 std::optional<QString> TDM_RREO_ANEXO3::contasDe(db::Database &db, const QString &nome, bool importar)
 {
-    return ContasArquivo(db, nome, importar, pastaPrograma_);
+    return ContasArquivo(db, nome, importar, pedido_.pastaPrograma);
 }
 
 bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
 {
-    msg.clear();
+    msg_.clear();
     // 1. The previous year's database, probed silently.
-    _temAnoAnterior = MES == QLatin1String("12") ? false : TEM_ANO_ANTERIOR();
+    temAnoAnterior_ = pedido_.mes == 12 ? false : TEM_ANO_ANTERIOR();
     // 2.
-    ANOREFERENCIA = anoReferencia;
-    if (LAYOUT_STN.isEmpty())
-        LAYOUT_STN = QStringLiteral("S");
-    if (!mesValido(MES)) {
-        msg = QStringLiteral("Mês de referência inválido: \"%1\". Informe um mês de 01 a 12.").arg(MES);
+    anoReferencia_ = anoReferencia;
+    if (!recusa_.isEmpty()) {
+        msg_ = recusa_;
         return true;
     }
-    if (!ANOREFERENCIA.isEmpty() && !anoValido(ANOREFERENCIA)) {
-        msg = QStringLiteral("Ano de referência inválido: \"%1\".").arg(ANOREFERENCIA);
-        return true;
-    }
-    if (DIVISOR <= 0) {
-        msg = QStringLiteral("Divisor inválido: %1. Use 1 (reais) ou 1000 (milhares).").arg(DIVISOR);
+    if (!anoReferencia_.isEmpty() && !anoValido(anoReferencia_)) {
+        msg_ = QStringLiteral("Ano de referência inválido: \"%1\".").arg(anoReferencia_);
         return true;
     }
     ctx_ = ContextoRcl{};
-    ctx_.RCL_ANO = Ano;
-    ctx_.RCL_LAYOUT_STN = LAYOUT_STN;
-    ctx_.RCL_UF = UF;
-    ctx_.MES = MES;
-    ctx_.ANOREFERENCIA = ANOREFERENCIA;
+    ctx_.RCL_ANO = ano_;
+    ctx_.RCL_LAYOUT_STN = layout_;
+    ctx_.RCL_UF = uf_;
+    ctx_.MES = mes_;
+    ctx_.ANOREFERENCIA = anoReferencia_;
     ctx_.RCL_LINHAS = &linhasReais_;
     // Before anything is read or imported: an exercise or state without a model.
     if (!TDmMontaAnexo3::TemModelo(ctx_)) {
-        msg = QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para o exercício %1, estado %2 "
+        msg_ = QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para o exercício %1, estado %2 "
                              "e layout %3.")
-                  .arg(QString::number(Ano), UF, LAYOUT_STN);
+                  .arg(QString::number(ano_), uf_, layout_);
         return true;
     }
     // 3. The month's rows are replaced when the run is stored (GRAVA_LINHAS).
     // 4. Without the previous year's database, its typed rows.
     bool recusa = false;
-    if (!_temAnoAnterior && MES != QLatin1String("12")) {
+    if (!temAnoAnterior_ && pedido_.mes != 12) {
         const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where ANO = ? AND "
                                                              "MES = '12' AND LAYOUT_STN = ?") +
                                                   kOutrosEscritores,
-                                              {QString::number(Ano - 1), LAYOUT_STN}));
+                                              {QString::number(ano_ - 1), layout_}));
         if (!r) {
-            msg = QStringLiteral("A base de ") + QString::number(Ano - 1) +
+            msg_ = QStringLiteral("A base de ") + QString::number(ano_ - 1) +
                   QStringLiteral(", bem como os valores digitados não foram encontrados.\rPor favor, digite os valores "
                                  "do ano anterior DO ANEXO III na aba Digitação -> Digitação para Preenchimento de "
                                  "Dados do Exercício Anterior.");
@@ -217,15 +233,15 @@ bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
         }
     }
     // 5.
-    MESES_ANO_ANTERIOR = QString::number(MES.toInt() + 1);
+    mesesAnoAnterior_ = QString::number(pedido_.mes + 1);
     // 6. RO's report flags and its PACS/PSF links.
-    if (UF == QLatin1String("RO") && LAYOUT_STN == QLatin1String("N")) {
+    if (uf_ == QLatin1String("RO") && pedido_.layout == Layout::Tribunal) {
         if (const auto p = conexao_.first(QStringLiteral("select IRRF, PACS, PACS_RE_DESP from PARAMSTN"))) {
             ctx_.RCL_IRRF = p->text(0).trimmed();
             ctx_.RCL_PACS = p->text(1).trimmed();
             ctx_.RCL_PACS_RE_DESP = p->text(2).trimmed();
         }
-        if (ctx_.RCL_PACS == QLatin1String("S") && _temAnoAnterior && Ano == 2019)
+        if (ctx_.RCL_PACS == QLatin1String("S") && temAnoAnterior_ && ano_ == 2019)
             ctx_.RCL_FILTRO_LINHA_RO = FiltroVinculos(contasDe(anterior(), kArquivoRO, true).value_or(QString()));
     }
     // 7.
@@ -233,8 +249,8 @@ bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
     // 8. RO keeps the servers' contributions when its CONTR says so; from
     // 2020 on the flag is the previous year's, which only matters when that
     // database is there.
-    if (UF == QLatin1String("RO") && MES != QLatin1String("12")) {
-        db::Database *origem = Ano >= 2020 ? ant_ : &conexao_;
+    if (uf_ == QLatin1String("RO") && pedido_.mes != 12) {
+        db::Database *origem = ano_ >= 2020 ? ant_ : &conexao_;
         if (origem) {
             const auto p = origem->first(QStringLiteral("select CONTR from PARAMSTN"));
             if (p && p->text(0).trimmed() == QLatin1String("S"))
@@ -242,48 +258,48 @@ bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
         }
     }
     // 9. PI's health-programme links, from both years.
-    if (UF == QLatin1String("PI") && LAYOUT_STN == QLatin1String("N")) {
+    if (uf_ == QLatin1String("PI") && pedido_.layout == Layout::Tribunal) {
         const auto novo = contasDe(conexao_, kArquivoPI, false);
         const FiltroVinculo fNovo = FiltroVinculos(novo.value_or(QString()));
         if (fNovo.values().empty()) {
-            msg = kMensagemPI;
+            msg_ = kMensagemPI;
             return true;
         }
         ctx_.RCL_FILTRO_PI_NOVO = fNovo;
-        if (_temAnoAnterior) {
+        if (temAnoAnterior_) {
             const FiltroVinculo fAntigo = FiltroVinculos(contasDe(anterior(), kArquivoPI, false).value_or(QString()));
             if (fAntigo.values().empty()) {
-                msg = kMensagemPI;
+                msg_ = kMensagemPI;
                 return true;
             }
             ctx_.RCL_FILTRO_PI_ANTIGO = fAntigo;
         }
     }
     // 10. The line whose computed values are negated.
-    if (LAYOUT_STN == QLatin1String("N") && UF == QLatin1String("SP"))
-        INDICE_RESTOS = Ano == 2019 ? 13 : 14;
-    else if (LAYOUT_STN == QLatin1String("N") && UF == QLatin1String("GO"))
-        INDICE_RESTOS = 26;
+    if (pedido_.layout == Layout::Tribunal && uf_ == QLatin1String("SP"))
+        indiceRestos_ = ano_ == 2019 ? 13 : 14;
+    else if (pedido_.layout == Layout::Tribunal && uf_ == QLatin1String("GO"))
+        indiceRestos_ = 26;
     else
-        INDICE_RESTOS = 28;
+        indiceRestos_ = 28;
     // 11. Published in ctx_ above.
     return recusa;
 }
 
 void TDM_RREO_ANEXO3::CALCULA_LINHAS()
 {
-    const int n = MES.toInt();
-    const bool atual = ANOREFERENCIA.isEmpty();
+    const int n = pedido_.mes;
+    const bool atual = anoReferencia_.isEmpty();
     db::Database &base = atual ? conexao_ : anterior();
 
     // The typed rows of the previous year, when its database is not there.
     std::map<int, db::Row> digitadas;
-    if (!_temAnoAnterior && n < 12) {
+    if (!temAnoAnterior_ && n < 12) {
         for (const db::Row &r : conexao_.query(db::Sql(
                  QStringLiteral("select CODIGO, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
                                 "from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND LAYOUT_STN = ?") +
                      kOutrosEscritores,
-                 {QString::number(Ano - 1), LAYOUT_STN})))
+                 {QString::number(ano_ - 1), layout_})))
             digitadas.emplace(static_cast<int>(r.integer(0)), r);
     }
 
@@ -306,11 +322,11 @@ void TDM_RREO_ANEXO3::CALCULA_LINHAS()
     };
 
     for (LinhaRcl *l : sql) {
-        const bool negativa = l->CODIGO == INDICE_RESTOS;
+        const bool negativa = l->CODIGO == indiceRestos_;
         auto sinal = [negativa](const Decimal &v) { return negativa ? -v : v; };
 
         const auto rows = executa(base, l->CODIGO, true,
-                                  TDmMontaAnexo3::GetFiltro(ctx_, l->CODIGO, atual, QStringLiteral("<="), MES));
+                                  TDmMontaAnexo3::GetFiltro(ctx_, l->CODIGO, atual, QStringLiteral("<="), mes_));
         for (const db::Row &r : rows)
             if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
                 l->DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
@@ -326,10 +342,10 @@ void TDM_RREO_ANEXO3::CALCULA_LINHAS()
 
         std::map<QString, Decimal> anteriores;
         anexo::ValorDoMes doAnterior;
-        if (_temAnoAnterior) {
+        if (temAnoAnterior_) {
             anteriores = porMes(executa(anterior(), l->CODIGO, false,
                                         TDmMontaAnexo3::GetFiltro(ctx_, l->CODIGO, false, QStringLiteral(">="),
-                                                                  MESES_ANO_ANTERIOR)));
+                                                                  mesesAnoAnterior_)));
             doAnterior = doMapa(anteriores);
         } else if (auto it = digitadas.find(l->CODIGO); it != digitadas.end()) {
             // Typed values are taken as typed, not negated.
@@ -362,16 +378,14 @@ ResultadoRcl TDM_RREO_ANEXO3::CALCULA_ANEXO3(bool comImpressao, const QString &a
 
 void TDM_RREO_ANEXO3::IMPRIMIR()
 {
-    passou = false;
     const relatorio::Relatorio r = RelatorioAnexo3(*this);
-    passou = true;
     if (imprime)
         imprime(r);
 }
 
 void TDM_RREO_ANEXO3::CRIA_XML_PI()
 {
-    ArquivosXml arquivos(conexao_, pastaPrograma_);
+    ArquivosXml arquivos(conexao_, pedido_.pastaPrograma);
     CriaArquivoPI(arquivos);
 }
 
@@ -381,12 +395,12 @@ ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalv
     linhasDivididas_.clear();
     try {
         if (CARREGA_PARAMETROS(anoReferencia)) {
-            MostraMensagem(msg, MessageKind::Warning, MessageButton::Ok);
+            MostraMensagem(msg_, MessageKind::Warning, MessageButton::Ok);
             return ResultadoRcl::Recusado;
         }
         TDmMontaAnexo3::SetLinhasRelatorio(ctx_);
         CALCULA_LINHAS();
-        if (DIVISOR != 1) {
+        if (pedido_.divisor != 1) {
             // The caller's unit: each value divided and rounded, the totals and
             // sums over the rounded values.
             linhasDivididas_ = linhasReais_;
@@ -395,10 +409,10 @@ ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalv
                     continue;
                 l.TOTAL = Decimal();
                 for (int k = 1; k <= 12; ++k) {
-                    l.mes(k) = DivideRcl(l.mes(k), DIVISOR);
+                    l.mes(k) = DivideRcl(l.mes(k), pedido_.divisor);
                     l.TOTAL += l.mes(k);
                 }
-                l.DOT_ATUAL = DivideRcl(l.DOT_ATUAL, DIVISOR);
+                l.DOT_ATUAL = DivideRcl(l.DOT_ATUAL, pedido_.divisor);
             }
             ContextoRcl c = ctx_;
             c.RCL_LINHAS = &linhasDivididas_;
@@ -433,11 +447,11 @@ void TDM_RREO_ANEXO3::GRAVA_LINHAS()
     // Another user storing the same month at once would otherwise add a
     // second set: with no rows yet, the two deletes never meet.
     db::Transaction t(conexao_, db::ReservaEscrita{{QStringLiteral("ANEXO_RREO_03")}});
-    if (APAGA) {
-        const int ano = ANOREFERENCIA.isEmpty() ? Ano : Ano - 1;
+    if (pedido_.apaga) {
+        const int ano = anoReferencia_.isEmpty() ? ano_ : ano_ - 1;
         conexao_.execute(db::Sql(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +
                                      kOutrosEscritores,
-                                 {MES, LAYOUT_STN, QString::number(ano)}));
+                                 {mes_, layout_, QString::number(ano)}));
     }
     const QString insere = QStringLiteral(
         "INSERT INTO ANEXO_RREO_03 (NIVEL_1, NIVEL_2, NIVEL_3, CODIGO, MES, DESCRICAO, MES1, MES2, MES3, MES4, MES5, MES6, "

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qorva {
 class Tdm;
@@ -27,6 +28,30 @@ enum class ResultadoRcl {
     Recusado,  // refused with a message shown as a warning; nothing changed
     Falhou,    // an error was shown through the database-error translator; nothing changed
 };
+
+// The catalogue family of a run: the state court's ("N"), the National
+// Treasury's ("S") or SP's alternative court catalogue of the personnel annex
+// ("X"). The letter is what the stored rows carry in LAYOUT_STN.
+enum class Layout { Tribunal, Stn, TribunalX };
+QString LetraLayout(Layout layout);
+// The layout of a stored or typed letter; nullopt for any other text.
+std::optional<Layout> LayoutDaLetra(const QString &letra);
+// A month as the stored rows and the statements carry it: "01" to "12".
+QString MesTexto(int mes);
+
+// What a caller asks of the current-net-revenue engine. The engine checks it
+// once, when created, and keeps it unchanged.
+struct PedidoRcl {
+    int mes = 0;                 // reference month, 1 to 12
+    Layout layout = Layout::Stn;
+    bool apaga = true;           // the month's rows are deleted before they are stored
+    int divisor = 1;             // 1 (reais) or 1000 (thousands): the unit linhas() answers in
+    bool notaExp = false;        // the print carries the explanatory note
+    bool errata = false;         // the print carries the errata
+    QString pastaPrograma;       // where stored files to import are looked for
+};
+// The message that refuses the request; empty when it may run.
+QString RecusaDoPedido(const PedidoRcl &pedido);
 
 // The previous year's database, or nullptr (silently) when it is not there.
 using ConexaoAnterior = std::function<db::Database *()>;
@@ -41,11 +66,9 @@ ConexaoAnterior conexaoAnteriorDe(Tdm &tdm);
 
 class TDM_RREO_ANEXO3 {
 public:
-    // layoutStn empty becomes "S"; divisor 1 (reais) or 1000 (thousands) is
-    // what linhas() answers in: the stored rows are always in reais.
-    // pastaPrograma: where stored files to import are looked for.
-    TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const QString &mes, const QString &layoutStn,
-                    bool apaga, int divisor, bool notaExp, bool errata, const QString &pastaPrograma);
+    // The stored rows are always in reais, whatever the divisor. A request
+    // RecusaDoPedido refuses makes every run a refusal with its message.
+    TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const PedidoRcl &pedido);
     ~TDM_RREO_ANEXO3();
     TDM_RREO_ANEXO3(const TDM_RREO_ANEXO3 &) = delete;
     TDM_RREO_ANEXO3 &operator=(const TDM_RREO_ANEXO3 &) = delete;
@@ -68,12 +91,12 @@ public:
     void CRIA_XML_PI();
 
     // The rows of the last computed run, in the divisor's unit.
-    const LinhasRcl &linhas() const { return DIVISOR == 1 ? linhasReais_ : linhasDivididas_; }
+    const LinhasRcl &linhas() const { return pedido_.divisor == 1 ? linhasReais_ : linhasDivididas_; }
     // The rows in reais, as they are stored.
     LinhasRcl &linhasEmReais() { return linhasReais_; }
     // Replaces the month's stored rows by linhasEmReais() in one transaction
     // that reserves the table, so that two users storing at once leave one
-    // set (the delete only when APAGA); rows of other writers stay.
+    // set (the delete only when the request asks it); rows of other writers stay.
     void GRAVA_LINHAS();
     // Re-evaluates the sums of the rows in reais (after a caller changed a line).
     void SomaLinhas();
@@ -90,24 +113,17 @@ public:
     // What the last run handed the builder (RO's report flags among it).
     const ContextoRcl &contexto() const { return ctx_; }
 
-    // As handed in and read at creation.
-    QString MES;
-    QString LAYOUT_STN;
-    bool APAGA = true;
-    int DIVISOR = 1;
-    bool NOTA_EXP = false;
-    bool ERRATA = false;
-    int Ano = 0;
-    QString UF;
-    QString NomeCliente;
-    // Set by a run.
-    QString ANOREFERENCIA;
-    QString msg;
-    bool _temAnoAnterior = false;
-    QString MESES_ANO_ANTERIOR;
-    int INDICE_RESTOS = 28;
-    // The print's header, signatures, note and errata were prepared.
-    bool passou = false;
+    // As asked, fixed for the engine's life.
+    const PedidoRcl &pedido() const { return pedido_; }
+    // The month and layout as the stored rows carry them.
+    const QString &mesTexto() const { return mes_; }
+    const QString &letraLayout() const { return layout_; }
+    // Read from the database at creation.
+    int ano() const { return ano_; }
+    const QString &uf() const { return uf_; }
+    const QString &nomeCliente() const { return nomeCliente_; }
+    // Of the last run: the line whose computed values are negated.
+    int indiceRestos() const { return indiceRestos_; }
 
 private:
     ResultadoRcl calcula(const QString &anoReferencia, bool naoSalva);
@@ -118,10 +134,22 @@ private:
     // The CONTAS of the first row of a stored file; nullopt when the file is missing or unreadable.
     std::optional<QString> contasDe(db::Database &db, const QString &nome, bool importar);
 
+    const PedidoRcl pedido_;
+    const QString recusa_;
+    const QString mes_;
+    const QString layout_;
     db::Database &conexao_;
     ConexaoAnterior conexaoAnt_;
     db::Database *ant_ = nullptr;
-    QString pastaPrograma_;
+    int ano_ = 0;
+    QString uf_;
+    QString nomeCliente_;
+    // Set by a run.
+    QString anoReferencia_;
+    QString msg_;
+    bool temAnoAnterior_ = false;
+    QString mesesAnoAnterior_;
+    int indiceRestos_ = 28;
     TdmSTN dmSTN_;
     ContextoRcl ctx_;
     LinhasRcl linhasReais_;

@@ -167,16 +167,16 @@ Relatorio RelatorioAnexo3(TDM_RREO_ANEXO3 &motor)
 {
     EntradaAnexo3 e;
     e.linhas = motor.linhas();
-    e.MES = motor.MES;
-    e.Ano = motor.Ano;
-    e.UF = motor.UF;
-    e.LAYOUT_STN = motor.LAYOUT_STN;
-    e.DIVISOR = motor.DIVISOR;
-    e.NomeCliente = motor.NomeCliente;
+    e.MES = motor.mesTexto();
+    e.Ano = motor.ano();
+    e.UF = motor.uf();
+    e.LAYOUT_STN = motor.letraLayout();
+    e.DIVISOR = motor.pedido().divisor;
+    e.NomeCliente = motor.nomeCliente();
     e.RCL_IRRF = motor.contexto().RCL_IRRF;
     e.RCL_PACS = motor.contexto().RCL_PACS;
-    e.NOTA_EXP = motor.NOTA_EXP;
-    e.ERRATA = motor.ERRATA;
+    e.NOTA_EXP = motor.pedido().notaExp;
+    e.ERRATA = motor.pedido().errata;
     return RelatorioAnexo3(motor.conexao(), e);
 }
 
@@ -310,8 +310,11 @@ std::optional<Relatorio> ExecutaModelo1(db::Database &conexao, ConexaoAnterior c
         MostraMensagem(QStringLiteral("Especifique o Mês de Referência!"), MessageKind::Warning, MessageButton::Ok);
         return std::nullopt;
     }
-    TDM_RREO_ANEXO3 motor(conexao, std::move(conexaoAnt), itemMes.left(2), QStringLiteral("N"), true, 1, false, false,
-                          pastaPrograma);
+    PedidoRcl pedido;
+    pedido.mes = itemMes.left(2).toInt();
+    pedido.layout = Layout::Tribunal;
+    pedido.pastaPrograma = pastaPrograma;
+    TDM_RREO_ANEXO3 motor(conexao, std::move(conexaoAnt), pedido);
     if (motor.CALCULA_ANEXO3(false, QString(), true) != ResultadoRcl::Calculado)
         return std::nullopt;
     try {

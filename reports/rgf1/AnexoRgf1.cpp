@@ -456,7 +456,11 @@ std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, const QString &layou
 ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES()
 {
     // In reais, whatever this run's unit.
-    rcl::TDM_RREO_ANEXO3 motor(conexao_, conexaoAnt_, MES, layoutRcl(), true, 1, false, false, pastaPrograma_);
+    rcl::PedidoRcl pedido;
+    pedido.mes = MES.toInt();
+    pedido.layout = rcl::LayoutDaLetra(layoutRcl()).value_or(rcl::Layout::Stn);
+    pedido.pastaPrograma = pastaPrograma_;
+    rcl::TDM_RREO_ANEXO3 motor(conexao_, conexaoAnt_, pedido);
     switch (motor.CALCULA_ANEXO3(false, QString(), false)) {
     case rcl::ResultadoRcl::Calculado:
         return ResultadoRgf1::Calculado;

@@ -21,8 +21,8 @@ int main(int argc, char **argv)
     }
     db::Database db;
     db.open(QString::fromLocal8Bit(argv[1]));
-    rcl::TDM_RREO_ANEXO3 motor(db, [] { return nullptr; }, QString::fromLatin1(argv[2]), QStringLiteral("N"), true, 1,
-                               false, false, QString());
+    rcl::TDM_RREO_ANEXO3 motor(db, [] { return nullptr; },
+                               {.mes = QString::fromLatin1(argv[2]).toInt(), .layout = rcl::Layout::Tribunal});
     if (motor.CALCULA_ANEXO3(false, QString(), true) != rcl::ResultadoRcl::Calculado)
         return 1;
     std::printf("pronto %zu\n", motor.linhasEmReais().size());

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
+#include <vector>
 
 using namespace qorva;
 using namespace qorva::rcl;
@@ -82,8 +84,8 @@ protected:
             ant = [this] { return &anterior_.db(); };
         else
             ant = [] { return nullptr; };
-        return std::make_unique<TDM_RREO_ANEXO3>(atual_.db(), ant, QString::fromLatin1(mes), "N", true, divisor, false,
-                                                 false, QString());
+        return std::make_unique<TDM_RREO_ANEXO3>(
+            atual_.db(), ant, PedidoRcl{.mes = QString::fromLatin1(mes).toInt(), .layout = Layout::Tribunal, .divisor = divisor});
     }
 
     test::TestDatabase atual_;
@@ -246,9 +248,44 @@ TEST_F(AnexoRS, RefusalsShowTheirMessageAndChangeNothing)
         EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para "
                                                         "o exercício 2022, estado RS e layout N."));
     }
+    sink_.entries.clear();
+    atual_.db().execute("UPDATE CADCLI SET MEXER = '2021'");
+    // A request refused when the engine was created refuses every run of it.
+    for (const auto &[pedido, texto] : std::vector<std::pair<PedidoRcl, QString>>{
+             {{.mes = 13, .layout = Layout::Tribunal},
+              QStringLiteral("Mês de referência inválido: \"13\". Informe um mês de 01 a 12.")},
+             {{.mes = 2, .layout = Layout::Tribunal, .divisor = 0},
+              QStringLiteral("Divisor inválido: 0. Use 1 (reais) ou 1000 (milhares).")}}) {
+        TDM_RREO_ANEXO3 m(atual_.db(), [this] { return &anterior_.db(); }, pedido);
+        for (int vez = 0; vez < 2; ++vez)
+            EXPECT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
+        ASSERT_EQ(sink_.entries.size(), 2u);
+        EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
+        EXPECT_EQ(sink_.entries[0].text, texto);
+        EXPECT_TRUE(m.linhas().empty());
+        sink_.entries.clear();
+    }
     const auto r = atual_.db().query("SELECT CODIGO, MES, ANO, TOTAL FROM ANEXO_RREO_03");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].decimal("TOTAL"), dec("123.45"));
+}
+
+TEST(PedidoRcl, MonthsAndLayoutsAreTheLettersAndTextsTheStoredRowsCarry)
+{
+    for (const auto &[mes, texto, recusa] : std::vector<std::tuple<int, QString, bool>>{
+             {0, "00", true}, {1, "01", false}, {9, "09", false}, {12, "12", false}, {13, "13", true}}) {
+        EXPECT_EQ(MesTexto(mes), texto);
+        EXPECT_EQ(!RecusaDoPedido({.mes = mes}).isEmpty(), recusa) << mes;
+    }
+    EXPECT_TRUE(RecusaDoPedido({.mes = 6, .divisor = 1000}).isEmpty());
+    EXPECT_FALSE(RecusaDoPedido({.mes = 6, .divisor = -1}).isEmpty());
+    for (const auto &[letra, layout] : std::vector<std::pair<QString, Layout>>{
+             {"N", Layout::Tribunal}, {"S", Layout::Stn}, {"X", Layout::TribunalX}}) {
+        EXPECT_EQ(LayoutDaLetra(letra), layout) << letra.toStdString();
+        EXPECT_EQ(LetraLayout(layout), letra);
+    }
+    for (const QString letra : {"", "n", "NS", " N"})
+        EXPECT_FALSE(LayoutDaLetra(letra).has_value()) << letra.toStdString();
 }
 
 TEST_F(AnexoRS, AStatementErrorMidwayFailsShowsTheTranslationAndKeepsTheStoredMonth)
@@ -309,7 +346,7 @@ TEST(AnexoRSDivisor, ThousandsAreAnInMemoryCopyOfRowsStoredInReais)
     entrada(atual.db(), DED_IPTU, QDate(2021, 1, 6), "-1005.00", IPTU);
     RecordingMessageSink sink;
     ScopedMessageSink s(&sink);
-    TDM_RREO_ANEXO3 m(atual.db(), [] { return nullptr; }, "12", "N", true, 1000, false, false, QString());
+    TDM_RREO_ANEXO3 m(atual.db(), [] { return nullptr; }, {.mes = 12, .layout = Layout::Tribunal, .divisor = 1000});
     ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
     // December is MES12: January is MES1.
     confere(linha(m.linhas(), 1), {"1.01", "1.01", "", "", "", "", "", "", "", "", "", ""}, "2.02", "line 1");

@@ -50,8 +50,8 @@ protected:
     // Computes, stores and prints month 02; the printed report is kept.
     ResultadoRcl imprime(int divisor = 1, bool nota = false, bool errata = false)
     {
-        TDM_RREO_ANEXO3 m(atual_.db(), [this] { return &anterior_.db(); }, "02", "N", true, divisor, nota, errata,
-                          QString());
+        TDM_RREO_ANEXO3 m(atual_.db(), [this] { return &anterior_.db(); },
+                          {.mes = 2, .layout = Layout::Tribunal, .divisor = divisor, .notaExp = nota, .errata = errata});
         m.imprime = [this](const relatorio::Relatorio &r) {
             impresso_ = r;
             ++impressoes_;
@@ -132,7 +132,7 @@ TEST_F(ImpressaoRS, ThePdfShowsTheHeadsThePeriodTheMonthsAndTheRowsInLevelAndCod
     for (const relatorio::Grupo &g : impresso_.secoes.front().grupos)
         for (const relatorio::Linha &l : g.linhas)
             EXPECT_FALSE(l.oculta || l.faixa);
-    TDM_RREO_ANEXO3 m(atual_.db(), [this] { return &anterior_.db(); }, "02", "N", true, 1, false, false, QString());
+    TDM_RREO_ANEXO3 m(atual_.db(), [this] { return &anterior_.db(); }, {.mes = 2, .layout = Layout::Tribunal});
     ASSERT_EQ(m.CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
     for (const LinhaRcl &l : LinhasAnexo3(m.linhas()))
         codigos.push_back(l.CODIGO);
@@ -340,7 +340,7 @@ TEST(CriaXmlPi, StoresTheLinkFileOnceWithItsEmptyLinks)
     RecordingMessageSink sink;
     ScopedMessageSink s(&sink);
     for (int vez = 0; vez < 2; ++vez) {
-        TDM_RREO_ANEXO3 m(base.db(), [] { return nullptr; }, "12", "N", false, 1, false, false, QString());
+        TDM_RREO_ANEXO3 m(base.db(), [] { return nullptr; }, {.mes = 12, .layout = Layout::Tribunal, .apaga = false});
         m.CRIA_XML_PI();
     }
     const auto rows = base.db().query("SELECT NOMEARQUIVO, ARQUIVO FROM XMLFORFILES");

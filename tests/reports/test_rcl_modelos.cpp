@@ -545,8 +545,9 @@ protected:
     std::unique_ptr<TDM_RREO_ANEXO3> motor(const char *mes, const char *layout)
     {
         ConexaoAnterior ant = [this] { return &anterior_.db(); };
-        return std::make_unique<TDM_RREO_ANEXO3>(atual_.db(), ant, QString::fromLatin1(mes), QString::fromLatin1(layout),
-                                                 true, 1, false, false, QString());
+        return std::make_unique<TDM_RREO_ANEXO3>(
+            atual_.db(), ant,
+            PedidoRcl{.mes = QString::fromLatin1(mes).toInt(), .layout = *LayoutDaLetra(QString::fromLatin1(layout))});
     }
 
     TestDatabase atual_;
@@ -590,7 +591,7 @@ TEST_F(AnexoDoisAnos, NationalLayoutNegatesTheFundebDeductionAndTakesTheForecast
     auto m = motor("02", "S");
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
     EXPECT_TRUE(sink_.entries.empty());
-    EXPECT_EQ(m->INDICE_RESTOS, 28);
+    EXPECT_EQ(m->indiceRestos(), 28);
     const LinhasRcl &l = m->linhas();
     //                       MAR20     APR MAY JUN20    JUL AUG SEP OCT NOV20    DEC20      JAN21      FEB21
     confere(linha(l, 16), {"800.00", "", "", "", "", "", "", "", "", "900.00", "1000.00", "1005.00"}, "3705.00", "FPM");
@@ -630,7 +631,7 @@ TEST_F(AnexoDoisAnos, SpIn2021NegatesLine14AndTellsTheAmendmentsByFundLinkGroup)
     auto m = motor("02", "N");
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
     EXPECT_TRUE(sink_.entries.empty());
-    EXPECT_EQ(m->INDICE_RESTOS, 14);
+    EXPECT_EQ(m->indiceRestos(), 14);
     const LinhasRcl &l = m->linhas();
     //                       MAR20     APR MAY JUN20    JUL AUG SEP OCT NOV20    DEC20      JAN21      FEB21
     confere(linha(l, 2), {"", "", "", "", "", "", "", "", "", "", "100.00", "-10.00"}, "90.00", "taxes");
@@ -678,10 +679,10 @@ TEST(RclModeloSP2019, NegatesLine13AndReadsThePensionCodesOf2018)
     entrada(c, FPM, QDate(2019, 7, 1), "7777.00"); // after the reference month
 
     ConexaoAnterior ant = [&p] { return &p; };
-    TDM_RREO_ANEXO3 m(c, ant, "06", "N", true, 1, false, false, QString());
+    TDM_RREO_ANEXO3 m(c, ant, {.mes = 6, .layout = Layout::Tribunal});
     ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
     EXPECT_TRUE(sink_.entries.empty());
-    EXPECT_EQ(m.INDICE_RESTOS, 13);
+    EXPECT_EQ(m.indiceRestos(), 13);
     const LinhasRcl &l = m.linhas();
     //                      JUL18 AUG18    SEP18     OCT NOV DEC18     JAN19 FEB19   MAR19     APR MAY JUN19
     confere(linha(l, 7), {"", "", "", "", "", "300.00", "", "", "500.00", "", "", ""}, "800.00", "transfers");
@@ -726,8 +727,8 @@ TEST(RclModelosGerado, AGeneratedSpMunicipalityGivesBothLayoutsWithTheirFinalLin
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.layout);
-        TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; }, "06", QString::fromLatin1(c.layout), true, 1, false,
-                          false, QString());
+        TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; },
+                          {.mes = 6, .layout = *LayoutDaLetra(QString::fromLatin1(c.layout))});
         ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
         EXPECT_TRUE(sink.entries.empty());
         const LinhasRcl &l = m.linhas();
@@ -789,7 +790,7 @@ TEST(RclModeloNacional2019, PreviousPensionLinesGoByTheClientsState)
         }
         entrada(a, CONTRIB, QDate(2019, 2, 5), "20.00");
 
-        TDM_RREO_ANEXO3 m(a, [&p] { return &p; }, "06", "S", true, 1, false, false, QString());
+        TDM_RREO_ANEXO3 m(a, [&p] { return &p; }, {.mes = 6, .layout = Layout::Stn});
         ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
         EXPECT_TRUE(sink.entries.empty());
         EXPECT_EQ(linha(m.linhas(), 26)->TOTAL, dec(c.linha26));
@@ -895,7 +896,7 @@ TEST_F(AnexoDoisAnos, RoDeductsTheIncomeTaxAndThePacsProgrammesByItsFlags)
         auto m = motor("02", "N");
         ASSERT_EQ(m->CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
         EXPECT_TRUE(sink_.entries.empty());
-        EXPECT_EQ(m->INDICE_RESTOS, 28);
+        EXPECT_EQ(m->indiceRestos(), 28);
         const LinhasRcl &l = m->linhas();
         confere(linha(l, 29), k.l29, k.t29, nome + " IRRF");
         confere(linha(l, 30), k.l30, k.t30, nome + " PACS");
@@ -925,8 +926,7 @@ TEST(RclModeloRO, WithoutThePreviousDatabaseTheTypedRowsServeAndNothingIsShown)
                                 {"TIPO_RELATORIO", t("RECEITA")}, {"FILTRO", t("SQL")}, {"MES12", v("12.34")}});
     insere(c, "ANEXO_RREO_03", {{"CODIGO", n(28)}, {"MES", t("12")}, {"ANO", t("2020")}, {"LAYOUT_STN", t("N")},
                                 {"TIPO_RELATORIO", t("RECEITA")}, {"FILTRO", t("SQL")}, {"MES11", v("5.00")}});
-    TDM_RREO_ANEXO3 m(c, [] { return static_cast<db::Database *>(nullptr); }, "02", "N", true, 1, false, false,
-                      QString());
+    TDM_RREO_ANEXO3 m(c, [] { return static_cast<db::Database *>(nullptr); }, {.mes = 2, .layout = Layout::Tribunal});
     ASSERT_EQ(m.CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
     EXPECT_TRUE(sink.entries.empty());
     // December 2020 lands in MES10, November in MES9.
@@ -1038,8 +1038,8 @@ TEST(RclModelosGerado, GeneratedRoGoPiMunicipalitiesGiveBothLayoutsWithTheirFina
         db::Database atual, anterior;
         atual.open(base.second.currentDatabase);
         anterior.open(base.second.previousDatabase);
-        TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; }, "06", QString::fromLatin1(c.layout), true, 1, false,
-                          false, QString());
+        TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; },
+                          {.mes = 6, .layout = *LayoutDaLetra(QString::fromLatin1(c.layout))});
         ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
         EXPECT_TRUE(sink.entries.empty());
         const LinhasRcl &l = m.linhas();
@@ -1148,7 +1148,7 @@ TEST_F(AnexoDoisAnos, GoNegatesLine26AndGivesItsCurrentNetRevenue)
     auto m = motor("02", "N");
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
     EXPECT_TRUE(sink_.entries.empty());
-    EXPECT_EQ(m->INDICE_RESTOS, 26);
+    EXPECT_EQ(m->indiceRestos(), 26);
     const LinhasRcl &l = m->linhas();
     //                       MAR20 APR MAY JUN20 JUL AUG SEP OCT NOV20    DEC20     JAN21     FEB21
     confere(linha(l, 26), {"", "", "", "", "", "", "", "", "", "180.00", "200.00", "150.00"}, "530.00", "FUNDEB deduction");
