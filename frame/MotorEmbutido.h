@@ -13,10 +13,8 @@
 // bound. The program therefore points the client, before its first use, at a
 // folder of its own: the system's configuration with that one limit lowered,
 // and the system's engine, plug-ins and messages. Rows that tie on a sort
-// key come out in the same order with this limit as with the system's (the
-// exports' files were compared byte for byte up to twelve times a large
-// municipality's procurements); a lower limit reorders them, so it is not to
-// be lowered.
+// key come out in an order that follows this limit; the exports' statements
+// leave no two rows tied, so their files do not depend on it.
 namespace qorva::motor {
 
 // The in-memory sort space the program gives its embedded engine.

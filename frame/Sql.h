@@ -6,7 +6,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
+#include <initializer_list>
 #include <variant>
 #include <vector>
 
@@ -69,5 +72,23 @@ private:
     QString text_;
     Params values_;
 };
+
+// The ORDER BY of a selection whose rows differ in some column it shows
+// (DISTINCT, UNION, or grouped by every column but its sums): the given
+// column positions first, then every other of its first `colunas` columns in
+// their order, but those of `exceto` (blobs, which do not sort). No two rows
+// tie, so they come in one order whatever the engine's sort memory.
+inline QString ordemPorPosicoes(std::initializer_list<int> primeiras, int colunas,
+                                std::initializer_list<int> exceto = {})
+{
+    QStringList p;
+    for (int c : primeiras)
+        p << QString::number(c);
+    for (int c = 1; c <= colunas; ++c)
+        if (std::find(primeiras.begin(), primeiras.end(), c) == primeiras.end() &&
+            std::find(exceto.begin(), exceto.end(), c) == exceto.end())
+            p << QString::number(c);
+    return QStringLiteral(" ORDER BY ") + p.join(QStringLiteral(", "));
+}
 
 } // namespace qorva::db

@@ -82,8 +82,8 @@ void PreparaEventosLicitacoes(db::Database &db, const QDate &fim)
 {
     db.execute(QStringLiteral("DELETE FROM QORVA_LC_EVENTOS"));
     // One pass over the procurement events: the document flag over all of
-    // them, the phase and event of the first in (date, sequence) descending
-    // order among those up to the end date.
+    // them, the phase and event of the first in (date, sequence, key)
+    // descending order among those up to the end date.
     db.execute(db::Sql(QStringLiteral(
                            "INSERT INTO QORVA_LC_EVENTOS (NUMLIC, COM_DOCUMENTO, TIPO_FASE, TIPO_EVENTO) "
                            "SELECT e.NUMLIC, "
@@ -93,7 +93,7 @@ void PreparaEventosLicitacoes(db::Database &db, const QDate &fim)
                            "FROM (SELECT x.NUMLIC, x.TIPO_DOCUMENTO, x.TIPO_FASE, x.TIPO_EVENTO, "
                            "CASE WHEN x.DT_EVENTO <= ? THEN ROW_NUMBER() OVER (PARTITION BY x.NUMLIC, "
                            "CASE WHEN x.DT_EVENTO <= ? THEN 0 ELSE 1 END "
-                           "ORDER BY x.DT_EVENTO DESC, x.SQ_EVENTO DESC) END AS ORDEM "
+                           "ORDER BY x.DT_EVENTO DESC, x.SQ_EVENTO DESC, x.CODEVENTO DESC) END AS ORDEM "
                            "FROM QORVA_EVENTO x WHERE x.TIPO = 'L' AND x.NUMLIC IS NOT NULL) e "
                            "GROUP BY e.NUMLIC"),
                        {fim, fim}));

@@ -29,12 +29,13 @@ const Registro kApostilamento{QStringLiteral("CONTRATOSAPOSTILAMENTO"), QStringL
                               QStringLiteral("TIPO_APOSTILA"), QStringLiteral("DTLAN"), QStringLiteral("DESCRICAO")};
 
 // The previous contract value of a new value (type "13"): the latest earlier
-// new value of the same register, else the signed value; 0 for other types.
+// new value of the same register (of two on one date, the higher term),
+// else the signed value; 0 for other types.
 QString valorAnterior(const Registro &g)
 {
     return QStringLiteral("CASE WHEN %2.%3 = '13' THEN COALESCE((SELECT FIRST 1 R.VALOR FROM %1 R "
                           "WHERE R.CONTRATO = %2.CONTRATO AND R.%3 = '13' AND R.DTLAN < %2.DTLAN "
-                          "ORDER BY R.DTLAN DESC), e.VALCON) ELSE 0 END")
+                          "ORDER BY R.DTLAN DESC, R.TERMO DESC), e.VALCON) ELSE 0 END")
         .arg(g.tabela, g.alias, g.tipo);
 }
 
@@ -188,7 +189,7 @@ Decimal ValoresContratos::valor(const QString &contrato)
 db::Sql ConsultaALTERACAO(const ContextoLicitaCon &ctx)
 {
     return ramo(ctx, kAditamento) + QStringLiteral(" UNION ") + ramo(ctx, kApostilamento) +
-           QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
+           db::ordemPorPosicoes({11, 2, 1, 5, 4}, 21);
 }
 
 QString LinhaALTERACAO(const db::Row &r, const QString &layout,

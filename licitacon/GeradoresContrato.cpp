@@ -254,7 +254,7 @@ db::Sql ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx)
              juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE a.TIPO_CONTRATO = 'P'") +
              condicaoRamo(ramo) + selecao(ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
     }
-    m += QStringLiteral(" ORDER BY 8, 4, 3, 2, 1");
+    m += db::ordemPorPosicoes({8, 4, 3, 2, 1}, 9);
     return m;
 }
 
@@ -342,7 +342,7 @@ db::Sql ConsultaEVENTO_CON(const ContextoLicitaCon &ctx)
                  selecao(ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
         }
     }
-    m += QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
+    m += db::ordemPorPosicoes({11, 2, 1, 5, 4}, 13);
     return m;
 }
 
@@ -393,7 +393,9 @@ db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx)
              QStringLiteral(" AS CD_TIPO_EVENTO, ") + tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) +
              QStringLiteral(" AS CD_TIPO_DOCUMENTO, ") + kNomeDocumento +
              QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, ") + modalidade() +
-             QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
+             // The document's key, not written, tells apart two documents
+             // of one event that show the same columns.
+             QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO, b.CODDOCUMENTO "
                             "FROM QORVA_EVENTO a ") +
                             DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
                             QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
@@ -402,13 +404,15 @@ db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx)
                      {ctx.DtFim}) +
              condicaoRamo(ramo) + selecao(ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
     }
-    m += QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
+    // The document itself (column 3) does not sort.
+    m += db::ordemPorPosicoes({11, 2, 1, 5, 4, 13}, 13, {3});
     return m;
 }
 
 namespace {
 
-// The columns of ConsultaDOCUMENTO_CON by position.
+// The columns of ConsultaDOCUMENTO_CON by position (the document's key last,
+// for the order only).
 enum ColunaDOCUMENTO_CON {
     kNrLicitacao, kAnoLicitacao, kArqDigital, kTpArqDigital, kNrContrato, kAnoContrato, kSqEvento, kCdTipoEvento,
     kCdTipoDocumento, kNomeArquivoDocumento, kCdTipoModalidade, kTpInstrumento
@@ -476,7 +480,7 @@ db::Sql ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx)
              juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") + condicaoRamo(ramo) +
              selecao(ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("z"));
     }
-    m += QStringLiteral(" ORDER BY 10, 2, 1, 6, 5");
+    m += db::ordemPorPosicoes({10, 2, 1, 6, 5}, 13);
     return m;
 }
 

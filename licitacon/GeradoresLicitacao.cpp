@@ -70,7 +70,7 @@ db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
                 {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
         CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")) +
-        QStringLiteral(" ORDER BY 7, 2, 1");
+        db::ordemPorPosicoes({7, 2, 1}, 38);
 }
 
 namespace {

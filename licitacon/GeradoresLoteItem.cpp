@@ -144,9 +144,9 @@ constexpr int kLarguraDsItem = 500;
 
 // A sort's cost grows with the declared width of its text columns, so the
 // union sorts the description at the width of the longest one the database
-// holds. The groups and the final order take it back at its full width: the
-// rows that tie on the order's key come out of the sort in an order that
-// follows the size of its records, and the files keep the order they had.
+// holds. The groups and the final order take it back at its full width, as
+// they always had; no two rows tie on that order, so the width of the sort's
+// records does not decide it.
 db::Sql sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, int largura, const QString &antes,
                      const QString &depois)
 {
@@ -418,7 +418,11 @@ db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx, int largura)
                        "TB.TP_NIVEL_JULGAMENTO, TB.TP_BENEFICIO_MICRO_EPP, SUM(TB.VL_ESTIMADO) AS VL_ESTIMADO, "
                        "SUM(TB.VL_HOMOLOGADO) AS VL_HOMOLOGADO"),
         QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 "
-                       "ORDER BY TB.CD_TIPO_MODALIDADE, TB.ANO_LICITACAO, TB.NR_LICITACAO, CAST(TB.NR_LOTE AS INTEGER)"));
+                       "ORDER BY TB.CD_TIPO_MODALIDADE, TB.ANO_LICITACAO, TB.NR_LICITACAO, CAST(TB.NR_LOTE AS INTEGER), "
+                       // The first row of a lote is the one written: its row of the least
+                       // estimate (the one most files carried when the engine chose), then
+                       // by the other grouped columns.
+                       "SUM(TB.VL_ESTIMADO), 10, 3, 4, 5, 7, 8, 9, 11, 12, 13, 14"));
 }
 
 db::Sql ConsultaITEM(const ContextoLicitaCon &ctx, int largura)
@@ -437,7 +441,9 @@ db::Sql ConsultaITEM(const ContextoLicitaCon &ctx, int largura)
                        "SUM(TB.PC_ENCARGOS_SOCIAIS_HOMOLOGADO) AS PC_ENCARGOS_SOCIAIS_HOMOLOGADO"),
         QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22 "
                        "ORDER BY TB.CD_TIPO_MODALIDADE, TB.ANO_LICITACAO, TB.NR_LICITACAO, CAST(TB.NR_LOTE AS INTEGER), "
-                       "CAST(TB.NR_ITEM AS INTEGER), SUM(TB.VL_TOTAL_ESTIMADO) DESC"));
+                       "CAST(TB.NR_ITEM AS INTEGER), SUM(TB.VL_TOTAL_ESTIMADO) DESC, "
+                       // then the other grouped columns: the first row of an item is the one written.
+                       "7, 8, 13, 14, 4, 5, 6, 9, 10, 11, 12, 15, 16, 17, 18, 21, 22"));
 }
 
 QString LinhaLOTE(const db::Row &r, const QString &layout) { return linhaLote(r, layout); }

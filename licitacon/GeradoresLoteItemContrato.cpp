@@ -73,7 +73,8 @@ db::Sql ConsultaLOTE_CON(const ContextoLicitaCon &ctx)
            ctx.parametros.CampoContrato + QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, ") +
            ModalidadeSql(QStringLiteral("z.ESPECIETCE")) +
            QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, SUM(c.VLTOTAL) AS VL_LOTE") +
-           origemECondicoes(ctx) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 6, 2, 1, 5, 4");
+           origemECondicoes(ctx) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7") +
+           db::ordemPorPosicoes({6, 2, 1, 5, 4}, 7);
 }
 
 db::Sql ConsultaITEM_CON(const ContextoLicitaCon &ctx)
@@ -86,7 +87,7 @@ db::Sql ConsultaITEM_CON(const ContextoLicitaCon &ctx)
            ModalidadeSql(QStringLiteral("z.ESPECIETCE")) +
            QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, c.PERC_BDI AS PC_BDI, "
                           "c.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS") +
-           origemECondicoes(ctx) + QStringLiteral(" ORDER BY 11, 2, 1, 5, 4");
+           origemECondicoes(ctx) + db::ordemPorPosicoes({11, 2, 1, 5, 4}, 14);
 }
 
 QString LinhaLOTE_CON(const db::Row &r)

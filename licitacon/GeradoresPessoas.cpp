@@ -93,7 +93,7 @@ db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx)
          condContrato;
     return colunasPessoa() + QStringLiteral("FROM (") + k +
            QStringLiteral(") k INNER JOIN DESFOR des ON des.CODIF = k.CODIF") + kMunicipio +
-           QStringLiteral("ORDER BY 1");
+           db::ordemPorPosicoes({1, 16, 10}, 17);
 }
 
 QString LinhaPESSOAS(const db::Row &r)
@@ -259,7 +259,7 @@ db::Sql ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx)
            QStringLiteral("ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO IS NULL ") + resto + QStringLiteral(" UNION ") +
            colunas + QStringLiteral("INNER JOIN ") + vinculos +
            QStringLiteral("ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO = a.CODIGO ") + resto +
-           QStringLiteral(" ORDER BY 1");
+           db::ordemPorPosicoes({1, 2, 5, 10}, 12);
 }
 
 namespace {

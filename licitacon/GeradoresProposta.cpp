@@ -75,13 +75,11 @@ db::Sql ramoProposta(const ContextoLicitaCon &ctx, bool global)
     return s + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
 }
 
-// LOTE_PROP's rows that tie on the file's order (modality, year, number)
-// come out of the server in an order that depends on the length of its sorts'
-// records, which carry a record key of every table read; the order was
-// settled when each of the three branches read 16 tables. The branches read
-// 11 now: one-row reads, done once per branch, keep the item branch at 16
-// tables and the union at 48, the two counts that order follows, and so the
-// file's bytes as they were.
+// One-row reads, done once per branch, that keep LOTE_PROP's branches at the
+// 16 tables each once read (the item branch reads 11 now) and the union at
+// 48. The order of the rows that tied on the file's keys followed the length
+// of the sorts' records, which carry a record key of every table read; the
+// file's order now leaves no two rows tied, so it no longer follows them.
 QString tabelasDaOrdem(int n)
 {
     QString s;
@@ -193,7 +191,7 @@ db::Sql selecao(const ContextoLicitaCon &ctx, bool item)
     return ramoLoteItem(ctx, item, Ramo::GlobalSemLote) + QStringLiteral(" UNION ") +
            ramoLoteItem(ctx, item, Ramo::GlobalPorLote) + QStringLiteral(" UNION ") +
            ramoLoteItem(ctx, item, Ramo::PorItem) +
-           (item ? QStringLiteral(" ORDER BY 3, 2, 1") : QStringLiteral(" ORDER BY 6, 2, 1"));
+           (item ? db::ordemPorPosicoes({3, 2, 1, 14, 7, 8, 15}, 24) : db::ordemPorPosicoes({6, 2, 1, 3, 10, 4}, 16));
 }
 
 // Proposal totals are currency values (four places) before they are written.
@@ -282,7 +280,7 @@ void gera(TdmLicitacon &dm, const char *gerador, const db::Sql &consulta, const 
 db::Sql ConsultaPROPOSTA(const ContextoLicitaCon &ctx)
 {
     return ramoProposta(ctx, false) + QStringLiteral(" UNION ") + ramoProposta(ctx, true) +
-           QStringLiteral(" ORDER BY 4, 2, 1");
+           db::ordemPorPosicoes({4, 2, 1, 3, 8}, 11);
 }
 
 db::Sql ConsultaLOTE_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, false); }

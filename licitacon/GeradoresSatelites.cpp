@@ -80,7 +80,7 @@ db::Sql ConsultaLICITANTE(const ContextoLicitaCon &ctx)
            db::Sql(QStringLiteral("WHERE CAST(b.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM b.DATAE) >= ?"),
                    {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
            QStringLiteral(" AND b.ESPECIETCE NOT IN (10, 11, 13)") +
-           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) + QStringLiteral(" ORDER BY 3, 2, 1");
+           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) + db::ordemPorPosicoes({3, 2, 1, 13, 14}, 15);
 }
 
 namespace {
@@ -199,7 +199,7 @@ db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
     // 3. judged item by item.
     c += QStringLiteral(" UNION ") + colunas + QStringLiteral(" AND s.ITEM = i.ITEM") + resto +
          QStringLiteral(" AND COALESCE(l.DISCR7, '') NOT LIKE '%GLOBAL%'");
-    c += QStringLiteral(" ORDER BY 7, 2, 1");
+    c += db::ordemPorPosicoes({7, 2, 1}, 8);
     return c;
 }
 
@@ -257,7 +257,7 @@ db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx)
                                "LEFT JOIN DESFOR d ON d.CODIF = r.CODIF "
                                "WHERE a.TIPO = 'L' AND ") +
                 codigo3(QStringLiteral("a.TIPO_EVENTO")) + QStringLiteral(" <> ''");
-    c += condicoesLicitacao(ctx) + QStringLiteral(" ORDER BY 8, 2, 1");
+    c += condicoesLicitacao(ctx) + db::ordemPorPosicoes({8, 2, 1}, 16);
     return c;
 }
 
@@ -337,7 +337,8 @@ db::Sql ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx)
                                "WHERE a.TIPO = 'L' AND ") +
                 codigo3(QStringLiteral("a.TIPO_FASE")) +
                 QStringLiteral(" <> '' AND a.TIPO_EVENTO NOT IN ('ENC', 'EFI', 'EFH', 'EFC')");
-    c += condicoesLicitacao(ctx) + QStringLiteral(" ORDER BY 3, 2, 1");
+    // An event's documents by their key.
+    c += condicoesLicitacao(ctx) + QStringLiteral(" ORDER BY 3, 2, 1, b.CODDOCUMENTO");
     return c;
 }
 

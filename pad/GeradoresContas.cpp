@@ -72,7 +72,9 @@ db::Sql ConsultaCTA_DISP(const ContextoPAD &ctx)
            ctx.FILTRO_EMPRESA.condicao(QStringLiteral("j.UG")) +
            QStringLiteral(") m ON m.BALCO = c.BALCO_TCE AND m.UG = a.EMPRESA WHERE 1 = 1") +
            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) +
-           QStringLiteral(" AND c.BALCO_TCE NOT LIKE '11351%' ORDER BY c.BALCO_TCE");
+           QStringLiteral(" AND c.BALCO_TCE NOT LIKE '11351%'") +
+           // An account's bank accounts by every column shown, so that none tie.
+           db::ordemPorPosicoes({1}, 13);
 }
 
 QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r)

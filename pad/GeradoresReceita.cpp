@@ -136,7 +136,7 @@ db::Sql ConsultaRECEITA(const ContextoPAD &ctx, int semestre)
            QStringLiteral(", MES_REF, EXISTE, ORCADA, REALIZADA, PREV) AS (") +
            db::Sql::join(selects, QStringLiteral(" UNION ALL ")) + QStringLiteral(") SELECT ") + chaves +
            QStringLiteral(", ") + valores.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY 1, 5, 6, 7, 8, 2");
+           QStringLiteral(" FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY 1, 5, 6, 7, 8, 2, 3, 4");
 }
 
 std::vector<LinhaReceita> CarregaReceita(db::Database &db, const ContextoPAD &ctx)
@@ -404,7 +404,7 @@ db::Sql ConsultaBAL_RECDeducoes(const ContextoPAD &ctx)
                                   "COMPLEMENTO_RECURSO_VINCULADO, SUM(ORCADA), SUM(REALIZADA), SUM(ATUALIZADA), "
                                   "SUM(EXISTE), SUM((SELECT COUNT(*) FROM RECEIT R WHERE R.FICHADEDUZ = TABELA.FICHA "
                                   "AND R.DTREC <= ?)) FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 "
-                                  "ORDER BY 1, 5, 6, 7, 8, 2"),
+                                  "ORDER BY 1, 5, 6, 7, 8, 2, 3, 4"),
                    {ctx.DtFim});
 }
 

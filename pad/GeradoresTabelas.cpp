@@ -137,7 +137,8 @@ db::Sql ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade)
     if (relacionaFicha(ctx))
         c += QStringLiteral(" AND EXISTS (SELECT B.ORGAO FROM DESDIS B WHERE B.PODER = A.PODER "
                             "AND B.ORGAO = A.ORGAO AND B.UNIDADE = A.UNIDADE)");
-    c += QStringLiteral(" ORDER BY A.PODER, A.ORGAO");
+    // An organ's units by every column shown, so that none tie.
+    c += QStringLiteral(" ORDER BY A.PODER, A.ORGAO, A.UNIDADE, A.CODTCE, A.NOME");
     return c;
 }
 
@@ -167,7 +168,9 @@ db::Sql ConsultaRUBRICA(const ContextoPAD &ctx)
                "SELECT DISTINCT ")) +
            propria + comEmpenho + QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho +
            QStringLiteral(" UNION SELECT DISTINCT ") + doEmpenho + comEmpenho +
-           QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho + QStringLiteral(" ORDER BY 1");
+           QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho +
+           // An item's rows (one per year) by every column, so that none tie.
+           QStringLiteral(" ORDER BY 1, 4, 2, 3");
 }
 
 // --- Generators ------------------------------------------------------------------

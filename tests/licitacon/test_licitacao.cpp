@@ -165,6 +165,20 @@ TEST_F(LicitacaoTest, PregaoGlobalAdjudicado)
     EXPECT_EQ(c2.mid(4, 3), (QStringList{"2", "2024", "G"}));
 }
 
+// The lines of one procurement, one per commission, tie on the file's order
+// (modality, year, number); they come by their other columns, the
+// commission's number among them, whatever order the links were keyed in.
+TEST_F(LicitacaoTest, LinhasDeUmaLicitacaoPelaComissao)
+{
+    executaSql({QStringLiteral("INSERT INTO COMISSAO (CODCOMISS, DATA, PORTARIA, TIPO) VALUES (0, '2024-01-05', '1/2024', 'E')"),
+                QStringLiteral("INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS) VALUES (1, 0)")});
+    QStringList comissoes;
+    for (const QString &l : gera())
+        if (l.section(QLatin1Char('|'), 0, 0) == QLatin1String("7"))
+            comissoes << l.section(QLatin1Char('|'), 3, 5);
+    EXPECT_EQ(comissoes, (QStringList{"0|2024|E", "1|2023|P", "2|2024|G"}));
+}
+
 TEST_F(LicitacaoTest, AdesaoAAtaDeRegistroDePrecos)
 {
     const QStringList c = campos(gera(), QStringLiteral("3"));

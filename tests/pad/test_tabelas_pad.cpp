@@ -149,6 +149,24 @@ TEST_F(TabelasPADTest, OwnRowsComeFirstWithTheirYearButOnlyTheSuiteMakesTheFileW
     EXPECT_EQ(estado(), EstadoArquivo::SemDados);
 }
 
+// The units of one organ tie on the file's order (power, organ); they come
+// by their other columns, the unit's code first, whatever order they were
+// keyed in, so that the file is the same whatever the engine's sort memory.
+TEST_F(TabelasPADTest, UnitsOfOneOrganComeByTheirCode)
+{
+    sql("INSERT INTO TABORGAO (PODER, ORGAO, NOME) VALUES (2, '02', 'GABINETE')");
+    sql("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME, CODTCE) VALUES ('1', 2, '02', '03', 'ASSESSORIA', '01')");
+    sql("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME, CODTCE) VALUES ('2', 2, '02', '01', 'ZELADORIA', '01')");
+    sql("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME, CODTCE) VALUES ('3', 2, '02', '02', 'BIBLIOTECA', '01')");
+    // The same unit under two names is written twice, by name.
+    sql("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME, CODTCE) VALUES ('4', 2, '02', '02', 'ARQUIVO', '01')");
+    sql("UPDATE TABEMPRESA SET CGC = '87.612.453/0001-09' WHERE EMPRESA = 1");
+    QStringList unidades;
+    for (const QString &l : gera(UNIORCAM, "UNIORCAM.TXT", kTamanhoUNIORCAM, ctx))
+        unidades << col(l, 5, 8) + QLatin1Char(' ') + col(l, 9, 88).trimmed();
+    EXPECT_EQ(unidades, (QStringList{"0201 ZELADORIA", "0202 ARQUIVO", "0202 BIBLIOTECA", "0203 ASSESSORIA"}));
+}
+
 TEST_F(TabelasPADTest, ClassificationFilesWriteOwnRowsThenTheSuites)
 {
     sql("INSERT INTO QORVA_FUNCAO VALUES (2023, '04', 'ADMINISTRACAO', 'E', 1)");
