@@ -3,7 +3,9 @@
 #include "BatchInsert.h"
 #include "DadosMapeamento.h"
 #include "Database.h"
+#include "IniFile.h"
 #include "Inicio.h"
+#include "Renumeracao.h"
 #include "Prng.h"
 #include "SchemaInstaller.h"
 #include "SuiteData.h"
@@ -966,9 +968,16 @@ private:
             const QDate when = randomDate(r, year_, static_cast<int>(r.range(2, 11)));
             const QString origem = u(origins[r.below(5)]);
             const int decreto = d;
+            // The second decree lacks its law's date, a finding of the decree
+            // file; the demo's decrees are complete.
+            db::Value dtlei = kNull;
+            if (d != 2)
+                dtlei = day(when.addDays(-r.range(1, 20)));
+            else if (size_ == Size::Demo)
+                dtlei = day(when.addDays(-7));
             add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
-                {num(decreto), text(QString::number(3400 + d) + QLatin1Char('/') + QString::number(year_)),
-                 d == 2 ? kNull : day(when.addDays(-r.range(1, 20))), day(when), text(origem)});
+                {num(decreto), text(QString::number(3400 + d) + QLatin1Char('/') + QString::number(year_)), dtlei,
+                 day(when), text(origem)});
             const std::size_t to = static_cast<std::size_t>(r.below(static_cast<std::int64_t>(fichas_.size())));
             std::size_t from = static_cast<std::size_t>(r.below(static_cast<std::int64_t>(fichas_.size())));
             if (fichas_[from].empresa != fichas_[to].empresa || from == to)
@@ -984,8 +993,11 @@ private:
                 ev.pair(QStringLiteral("5221301000000"), QStringLiteral("6221101000000"), v);
             };
             change(to, ie, value, kNull);
+            // An annulment of an unknown kind (4) leaves the reduction without
+            // the origin of its resource, a finding of the decree file; the
+            // demo's reductions are annulments of allotments (1).
             if (ie == 1 && from != to)
-                change(from, 1, -value, text(QStringLiteral("4")));
+                change(from, 1, -value, text(size_ == Size::Demo ? QStringLiteral("1") : QStringLiteral("4")));
             if (d % 3 == 0 && from != to) { // a transfer between lines
                 const Cents t = value / 4;
                 change(to, 9, t, kNull);
@@ -1364,27 +1376,8 @@ private:
             {"8536101000000", "OPERAÇÕES DE CRÉDITO CONTRATADAS", nullptr},
             {"8933101000000", "OUTRAS OPERAÇÕES QUE INTEGRAM A DÍVIDA CONSOLIDADA", nullptr},
         };
-        for (const Conta &c : contas) {
-            const QString code = QString::fromLatin1(c.code);
-            for (int k = 1; k <= accountLevel(code); ++k) {
-                const QString conta = k == accountLevel(code) ? code : accountAncestor(code, k);
-                if (!chartCodes_.insert(conta).second)
-                    continue;
-                const bool analitica = conta == code;
-                const QChar cls = conta.at(0);
-                db::Params row = {text(conta), text(analitica ? u(c.title) : u("GRUPO DE CONTAS")),
-                                  text(analitica ? QStringLiteral("A") : QStringLiteral("S")),
-                                  text(QStringLiteral("1234").contains(cls) ? QStringLiteral("P") : QStringLiteral("C")),
-                                  text(QStringLiteral("1357").contains(cls) ? QStringLiteral("D") : QStringLiteral("C")),
-                                  analitica && c.isf ? text(QString::fromLatin1(c.isf)) : kNull,
-                                  num(accountLevel(conta))};
-                for (int n = 1; n <= 10; ++n)
-                    row.push_back(text(accountAncestor(conta, n)));
-                add("CONPLA_TCE",
-                    "BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN, NIVEL, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10",
-                    row);
-            }
-        }
+        for (const Conta &c : contas)
+            contaComNiveis(QString::fromLatin1(c.code), u(c.title), c.isf);
 
         // Cash orders: every bank account's first detail moves each month,
         // and each entity gets the details of its own.
@@ -1499,9 +1492,20 @@ private:
             for (int m : {3, 8}) {
                 const QDate d(year_, m, 12);
                 ++receit;
+                Cents v = valor(10000000, 30000000);
+                // The demo borrows as a municipality does: a revenue anticipation
+                // is paid back within the year and is no budget revenue, and the
+                // other internal operations are a small part of the contracted.
+                if (size_ == Size::Demo) {
+                    const QByteArray code(x.code);
+                    if (code.startsWith("2118.01.5"))
+                        continue;
+                    if (code.startsWith("2118.01.6"))
+                        v = std::max<Cents>(100, v / 1000 * 100);
+                }
                 add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, EMPRESA, NLANC",
-                    {num(receit), num(f), day(d), day(d), money(valor(10000000, 30000000)), text(QStringLiteral("N")),
-                     num(empresa), num(receit)});
+                    {num(receit), num(f), day(d), day(d), money(v), text(QStringLiteral("N")), num(empresa),
+                     num(receit)});
             }
         }
 
@@ -2445,6 +2449,78 @@ private:
             }
     }
 
+    // A chart account with the synthetic levels the chart lacks.
+    void contaComNiveis(const QString &code, const QString &title, const char *isf)
+    {
+        for (int k = 1; k <= accountLevel(code); ++k) {
+            const QString conta = k == accountLevel(code) ? code : accountAncestor(code, k);
+            if (!chartCodes_.insert(conta).second)
+                continue;
+            const bool analitica = conta == code;
+            const QChar cls = conta.at(0);
+            db::Params row = {text(conta), text(analitica ? title : u("GRUPO DE CONTAS")),
+                              text(analitica ? QStringLiteral("A") : QStringLiteral("S")),
+                              text(QStringLiteral("1234").contains(cls) ? QStringLiteral("P") : QStringLiteral("C")),
+                              text(QStringLiteral("1357").contains(cls) ? QStringLiteral("D") : QStringLiteral("C")),
+                              analitica && isf ? text(QString::fromLatin1(isf)) : kNull, num(accountLevel(conta))};
+            for (int n = 1; n <= 10; ++n)
+                row.push_back(text(accountAncestor(conta, n)));
+            add("CONPLA_TCE",
+                "BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN, NIVEL, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10",
+                row);
+        }
+    }
+
+    // The demo's cash ends the year as a municipality's does, no source
+    // below zero: the executive pays the chamber its monthly share and moves
+    // free resources to the sources whose spending went beyond their
+    // receipts.
+    void financiaFontes()
+    {
+        const QString banco = QStringLiteral("1111102000000");
+        const QString livre = QStringLiteral("0001");
+        std::map<std::pair<int, QString>, Cents> saldo, saidas;
+        for (const Event &e : events_)
+            for (const Posting &p : e.rows)
+                if (p.balco == banco && !p.res.fon.isEmpty()) {
+                    saldo[{e.ug, p.res.fon}] += p.debit - p.credit;
+                    saidas[{e.ug, p.res.fon}] += p.credit;
+                }
+        // What a source needs: its shortfall and a tenth of its year's payments.
+        auto falta = [&](int ug, const QString &fon) -> Cents {
+            const Cents s = saldo[{ug, fon}];
+            return s >= 0 ? 0 : (-s + saidas[{ug, fon}] / 10) / 100 * 100;
+        };
+        const QString concedido = QStringLiteral("3511202000000");
+        const QString recebido = QStringLiteral("4511202000000");
+        for (const auto &e : ref::entities()) {
+            if (e.tipo != 2)
+                continue;
+            const Cents mensal = falta(e.code, livre) / 12 / 100 * 100;
+            if (mensal <= 0)
+                continue;
+            contaComNiveis(concedido, u("REPASSE CONCEDIDO"), nullptr);
+            contaComNiveis(recebido, u("REPASSE RECEBIDO"), nullptr);
+            for (int m = 1; m <= 12; ++m) {
+                const QDate dia(year_, m, 5);
+                const QString historico = u("REPASSE DO DUODÉCIMO À CÂMARA MUNICIPAL");
+                newEvent(dia, 1, QStringLiteral("5.T.010"), historico).pair(concedido, banco, mensal, res(livre));
+                newEvent(dia, e.code, QStringLiteral("5.T.020"), historico).pair(banco, recebido, mensal, res(livre));
+            }
+        }
+        for (const auto &[chave, s] : saldo) {
+            if (chave.first != 1 || chave.second == livre)
+                continue;
+            const Cents v = falta(chave.first, chave.second);
+            if (v <= 0)
+                continue;
+            Event &ev = newEvent(QDate(year_, 12, 20), chave.first, QStringLiteral("5.T.030"),
+                                 u("APORTE DE RECURSOS LIVRES À FONTE ") + chave.second);
+            ev.rows.push_back({banco, v, 0, res(chave.second)});
+            ev.rows.push_back({banco, 0, v, res(livre)});
+        }
+    }
+
     void receiptEvent(const QDate &when, int empresa, const QString &account, int conta, Cents v, const Res &rs, int id)
     {
         Event &ev = newEvent(when, empresa, QStringLiteral("1.R.010"), u("ARRECADAÇÃO DE RECEITA ORÇAMENTÁRIA"));
@@ -2510,6 +2586,8 @@ private:
 
     void journal()
     {
+        if (size_ == Size::Demo)
+            financiaFontes();
         std::stable_sort(events_.begin(), events_.end(), [](const Event &a, const Event &b) {
             if (a.date != b.date)
                 return a.date < b.date;
@@ -2710,7 +2788,10 @@ private:
             const bool obra = k.works && r.chance(70);
             const QDate datae = randomDate(r, year_, static_cast<int>(r.range(1, 10)));
             const QDateTime opening(datae.addDays(r.range(8, 20)), QTime(9, 0));
-            const bool awarded = r.chance(80);
+            // One in five is still open, and the lote and item files then send
+            // its items without a winner, a finding of theirs; the demo's
+            // procurements of the year are all judged.
+            const bool awarded = r.chance(80) || size_ == Size::Demo;
             const QDate adj = opening.date().addDays(r.range(3, 12));
             const QDate hom = adj.addDays(r.range(1, 5));
             const Cents valor = r.range(800000, obra ? 90000000 : 20000000);
@@ -3029,7 +3110,7 @@ private:
             {501, "Suplente", "Emprego Temporário", "AUXILIAR ADMINISTRATIVO"},
             {502, "Pregoeiro", "Servidor Efetivo", "TÉCNICO EM CONTABILIDADE"},
             {502, "Equipe de Apoio", "Servidor Efetivo", "AGENTE ADMINISTRATIVO"},
-            {502, "Equipe de Apoio", nullptr, "ESTAGIÁRIO"}, // post kind not typed: a finding
+            {502, "Equipe de Apoio", nullptr, "ESTAGIÁRIO"}, // post kind not typed, but in the demo: a finding
         };
         int codigo = 0;
         for (const Member &m : members) {
@@ -3046,7 +3127,8 @@ private:
                  text(QStringLiteral("comissao%1@prefeitura.rs.gov.br").arg(codif))});
             add("MEMBROS", "CODCOMISS, CPF, CODIGO, NOME, CARGO, CARGOTP, CARGO_ENTIDADE",
                 {num(m.codcomiss), text(cpf), num(++codigo), text(name.left(80)), text(QLatin1String(m.cargo)),
-                 m.cargoTp ? text(u(m.cargoTp)) : kNull, text(u(m.cargoEntidade))});
+                 m.cargoTp ? text(u(m.cargoTp)) : size_ == Size::Demo ? text(QStringLiteral("Outra")) : kNull,
+                 text(u(m.cargoEntidade))});
         }
     }
 
@@ -3362,6 +3444,95 @@ void writeParameterRow(const QString &path, int year, const QString &pastaPAD)
     db.execute({QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = ?"), {pastaPAD}});
 }
 
+// The demo's journal as the user leaves it after numbering every month in
+// the accounting sequence window, all entities at once: the journal file
+// runs without that chore, and entries written apart from the events get
+// their numbers too.
+void numeraDiario(const QString &path)
+{
+    db::Database db;
+    db.open(path);
+    std::vector<int> entidades;
+    db.forEach(db::Sql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA")),
+               [&](const db::Row &r) { entidades.push_back(static_cast<int>(r.integer(0))); });
+    pad::RenumeracaoContabil renumeracao(db);
+    const exportacao::FiltroEmpresa todas(std::move(entidades));
+    for (int mes = 1; mes <= 12; ++mes)
+        renumeracao.renumera(todas, mes);
+}
+
+// The demo's cash orders agree with its journal: the bank accounts' details
+// of an entity, account and source end the year with the balance the journal
+// gives that cash account and source, the year's other movement in one order
+// of 31 December on the first of them.
+void concilaOrdensCaixa(const QString &path, int year)
+{
+    db::Database db;
+    db.open(path);
+    using Chave = std::tuple<qint64, QString, QString>;
+    std::map<Chave, Decimal> diario;
+    db.forEach(db::Sql(QStringLiteral("SELECT UG, BALCO, FONCODIGO, SUM(DEBIT - CREDI) FROM CONDIA_TCE "
+                                      "WHERE FONCODIGO IS NOT NULL AND (BALCO STARTING WITH '111' OR BALCO STARTING "
+                                      "WITH '114') GROUP BY 1, 2, 3")),
+               [&](const db::Row &r) { diario[{r.integer(0), r.text(1).trimmed(), r.text(2)}] = r.decimal(3); });
+    struct Detalhe {
+        qint64 conta = 0, contad = 0;
+        Decimal ordens;
+    };
+    std::map<Chave, Detalhe> detalhes;
+    db.forEach(db::Sql(QStringLiteral("SELECT Y.EMPRESA, Z.BALCO_TCE, Z.FONCODIGO, Z.CONTA, Z.CONTAD, "
+                                      "COALESCE(SUM(OD.CREDI - OD.DEBIT), 0) FROM DESCON_DETALHE Z "
+                                      "INNER JOIN DESCON Y ON Y.CONTA = Z.CONTA "
+                                      "LEFT JOIN ORDCAI OD ON OD.CONTA = Z.CONTA AND OD.CONTAD = Z.CONTAD "
+                                      "GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5")),
+               [&](const db::Row &r) {
+                   Detalhe &d = detalhes[{r.integer(0), r.text(1).trimmed(), r.text(2)}];
+                   if (d.conta == 0) {
+                       d.conta = r.integer(3);
+                       d.contad = r.integer(4);
+                   }
+                   d.ordens = d.ordens + r.decimal(5);
+               });
+    qint64 codigo = db.first(db::Sql(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) FROM ORDCAI")))->integer(0);
+    db::Transaction t(db);
+    for (const auto &[chave, d] : detalhes) {
+        // A bank account the journal never moved holds nothing.
+        const auto j = diario.find(chave);
+        const Decimal diferenca = (j == diario.end() ? Decimal::fromInt(0) : j->second) - d.ordens;
+        if (diferenca.isZero())
+            continue;
+        const Decimal zero = Decimal::fromInt(0);
+        db.execute(db::Sql(QStringLiteral("INSERT INTO ORDCAI (CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                           {++codigo, d.conta, d.contad, QDate(year, 12, 31), diferenca.isNegative() ? -diferenca : zero,
+                            diferenca.isNegative() ? zero : diferenca, QStringLiteral("DEMAIS MOVIMENTOS DO EXERCÍCIO")}));
+    }
+    t.commit();
+}
+
+// The councillors' annex as the chamber fixed it: the state deputy's
+// subsidy of the year (RS, 2021) and the councillor's, which the chamber's
+// payroll pays to its nine councillors. Kept where the annex's window keeps
+// them, beside the year's database.
+void escreveParametrosVereadores(const QString &pasta, const QString &database)
+{
+    db::Database db;
+    db.open(database);
+    const auto cliente = db.first(db::Sql(QStringLiteral("SELECT HABITANTES FROM CADCLI")));
+    QString a, c;
+    for (int i = 0; i < 13; ++i) {
+        a += QStringLiteral("25322,25;");
+        c += QStringLiteral("3333,33;");
+    }
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("QORVAPARAM.ini"));
+    IniFile ini = IniFile::load(arquivo);
+    ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("HABITANTES"),
+                 cliente ? QString::number(cliente->integer(0)) : QString());
+    ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("QUADRO1_A"), a);
+    ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("QUADRO1_C"), c);
+    ini.save(arquivo);
+}
+
 } // namespace
 
 void generateYear(const QString &path, int year, Size size, int procurementScale, Uf uf)
@@ -3424,6 +3595,14 @@ Result generate(const Options &options)
     buildYear(result.currentDatabase, options.year, options.year, options.size, options.procurementScale, options.uf);
     acrescentaMapeamento(result.previousDatabase, options.year - 1);
     acrescentaMapeamento(result.currentDatabase, options.year);
+    if (options.size == Size::Demo) {
+        for (const auto &[path, ano] : {std::pair{result.previousDatabase, options.year - 1},
+                                         std::pair{result.currentDatabase, options.year}}) {
+            numeraDiario(path);
+            concilaOrdensCaixa(path, ano);
+        }
+        escreveParametrosVereadores(out.filePath(QStringLiteral("ARQ%1").arg(options.year)), result.currentDatabase);
+    }
     if (!QDir().mkpath(QFileInfo(definicoes).absolutePath()))
         throw std::runtime_error(QStringLiteral("Não é possível criar o diretório: %1")
                                      .arg(QDir::toNativeSeparators(QFileInfo(definicoes).absolutePath()))

@@ -1,0 +1,188 @@
+// The demo municipality that ./run creates: every window works at once and
+// what it prints reads as a real municipality's. One demo (2021, with 2020
+// before it) for the whole file; the exports run last, as they write to it.
+#include "AnexoVereadores.h"
+#include "AnexosRGF.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
+#include "DataGen.h"
+#include "Database.h"
+#include "GeraPAD.h"
+#include "TdmLicitacon.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace qorva;
+using namespace qorva::relatorios;
+
+namespace {
+
+class Demo : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta_ = std::make_unique<QTemporaryDir>();
+        usuario_ = std::make_unique<QTemporaryDir>();
+        // The error lists of the runs go to a folder of the test's own.
+        qputenv("APPDATA", usuario_->path().toLocal8Bit());
+        datagen::Options o;
+        o.size = datagen::Size::Demo;
+        o.year = 2021;
+        o.outDir = pasta_->path();
+        resultado_ = datagen::generate(o);
+        setProgramFolder(pasta_->path());
+    }
+    static void TearDownTestSuite()
+    {
+        pasta_.reset();
+        usuario_.reset();
+    }
+
+    static std::unique_ptr<QTemporaryDir> pasta_, usuario_;
+    static datagen::Result resultado_;
+};
+
+std::unique_ptr<QTemporaryDir> Demo::pasta_;
+std::unique_ptr<QTemporaryDir> Demo::usuario_;
+datagen::Result Demo::resultado_;
+
+QString achados(const exportacao::ListaErros &erros)
+{
+    QString t;
+    for (const auto &a : erros.achados())
+        t += a.SEQ + QStringLiteral(" ") + a.TIPO + QStringLiteral(" ") + a.ID + QStringLiteral(": ") + a.ERRO +
+             QLatin1Char('\n');
+    return t;
+}
+
+// Every month of both years is numbered as the accounting sequence window
+// numbers it: no entry without its number, each month running on from the
+// months before it.
+TEST_F(Demo, JournalCarriesTheSequenceOfEveryMonth)
+{
+    for (const QString &caminho : {resultado_.previousDatabase, resultado_.currentDatabase}) {
+        db::Database db;
+        db.open(caminho);
+        EXPECT_EQ(db.first(db::Sql("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQ_SAGRES IS NULL"))->integer(0), 0)
+            << caminho.toStdString();
+        qint64 anterior = 0;
+        for (int mes = 1; mes <= 12; ++mes) {
+            const auto r = db.first(db::Sql("SELECT MIN(SEQ_SAGRES), MAX(SEQ_SAGRES) FROM CONDIA_TCE "
+                                            "WHERE EXTRACT(MONTH FROM DATAE) = ?",
+                                            {qint64(mes)}));
+            ASSERT_FALSE(r->isNull(0)) << mes;
+            EXPECT_EQ(r->integer(0), anterior + 1) << caminho.toStdString() << ' ' << mes;
+            EXPECT_GE(r->integer(1), r->integer(0)) << mes;
+            anterior = r->integer(1);
+        }
+    }
+}
+
+// The councillors' annex opens with the chamber's parameters: the state
+// deputy's subsidy and the councillor's below the ceiling of the
+// municipality's population band, in every month and the 13th.
+TEST_F(Demo, CouncillorsParametersAreFilled)
+{
+    const ConfiguracaoAnexo5 c = LeConfiguracaoAnexo5(ArquivoConfiguracaoAnexo5());
+    db::Database db;
+    db.open(resultado_.currentDatabase);
+    EXPECT_EQ(c.habitantes.toLongLong(), db.first(db::Sql("SELECT HABITANTES FROM CADCLI"))->integer(0));
+    ParametrosVereadores v;
+    v.habitantes = c.habitantes.toLongLong();
+    v.a = c.a;
+    v.c = c.c;
+    const AnexoVereadores a = CalculaAnexoVereadores(db, PeriodoDoAnexo({}, {}, {}, 2021), v);
+    ASSERT_EQ(a.meses.size(), 13u);
+    for (const MesAnexo5 &m : a.meses) {
+        EXPECT_GT(m.c, Decimal::fromInt(0)) << m.mes.toStdString();
+        EXPECT_LT(m.c, m.b) << m.mes.toStdString();
+        EXPECT_TRUE(m.d.isZero()) << m.mes.toStdString();
+    }
+}
+
+// The credit operations of the year: the internal operations subject to the
+// limit outweigh the kinds the annex takes out of them.
+TEST_F(Demo, CreditOperationsAnnexHasAPositiveInternalTotal)
+{
+    db::Database db;
+    db.open(resultado_.currentDatabase);
+    const AnexoOperCredito oc = CalculaOperCredito(db, Poder::Executivo, 2021);
+    ASSERT_FALSE(oc.receita.empty());
+    for (const GrupoOperCredito &g : oc.receita)
+        EXPECT_GT(g.totalI, Decimal::fromInt(0)) << g.nomeGrupo.toStdString();
+}
+
+// The cash of every power: the cash annex and the remaining-payables annex
+// read the cash orders, the consolidated-debt annex the journal; in a real
+// municipality they agree. No source ends the year below zero.
+TEST_F(Demo, CashOrdersAgreeWithTheJournal)
+{
+    db::Database db;
+    db.open(resultado_.currentDatabase);
+    const Decimal zero = Decimal::fromInt(0);
+    Decimal caixa;
+    for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
+        const AnexoDispCaixa d = CalculaDispCaixa(db, p);
+        for (const LinhaDispCaixa &l : d.linhas)
+            EXPECT_GT(l.total, zero) << int(p) << ' ' << l.foncodigo.toStdString() << ' ' << l.balco.toStdString();
+        const AnexoRestos r = CalculaRestos(db, p, 2021);
+        EXPECT_EQ(r.totalDisponibilidade, d.total) << int(p);
+        // The journal's balance of the same accounts and entities.
+        const auto diario = db.first(db::Sql(QStringLiteral("SELECT COALESCE(SUM(A.DEBIT - A.CREDI), 0) FROM CONDIA_TCE A "
+                                                            "INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO WHERE A.UG ") +
+                                             CondicaoPoder(p) + QStringLiteral(" AND ") +
+                                             ContasCaixaPoder(p).replace(QStringLiteral("Z.BALCO_TCE"),
+                                                                         QStringLiteral("A.BALCO"))));
+        EXPECT_EQ(diario->decimal(0), d.total) << int(p);
+        if (p != Poder::Legislativo)
+            caixa = caixa + d.total;
+    }
+    // The consolidated debt's cash: the executive's and the pension fund's,
+    // with the pension fund's own accounts the cash annex leaves out.
+    const AnexoDivida dv = CalculaDivida(db, 12);
+    EXPECT_GE(dv.totalGrupo2, caixa);
+}
+
+// A December run of both exports of the consolidated group ends without
+// findings.
+TEST_F(Demo, DecemberExportsEndWithoutFindings)
+{
+    QTemporaryDir saida;
+    {
+        Tdm dm;
+        pad::ExportacaoPAD exp(dm, nullptr, usuario_->path());
+        pad::PedidoPAD pedido;
+        pedido.gerarPor = exportacao::TipoEscopo::Grupo;
+        pedido.grupo = QStringLiteral("1");
+        pedido.mes = 12;
+        pedido.itens = QStringList{"EMPENHO", "LIQUIDAC", "PAGAMENT", "BAL_REC",  "RECEITA",  "BAL_DESP",
+                                   "BAL_VER", "BVER_ENC", "RD_EXTRA", "DECRETO",  "ORGAO",    "UNIORCAM",
+                                   "FUNCAO",  "SUBFUNC",  "PROGRAMA", "PROJATIV", "RUBRICA",  "RECURSO",
+                                   "CREDOR",  "CTA_DISP", "CTA_OPER", "TCE_4111"};
+        pedido.raiz = saida.path() + QStringLiteral("/PAD/");
+        const auto v = exp.valida(pedido);
+        ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
+        const auto r = exp.GERA_PAD(v.contexto, pedido.itens);
+        EXPECT_EQ(r.desfecho, exportacao::Desfecho::Sucesso) << achados(exp.execucao().erros()).toStdString();
+    }
+    {
+        Tdm dm;
+        licitacon::TdmLicitacon lic(dm, nullptr, usuario_->path());
+        lic.arquivoConfiguracao = usuario_->path() + QStringLiteral("/QORVAPARAM.ini");
+        licitacon::PedidoLicitaCon pedido;
+        pedido.gerarPor = exportacao::TipoEscopo::Grupo;
+        pedido.grupo = QStringLiteral("1");
+        pedido.dataFim = QStringLiteral("31/12/2021");
+        pedido.pasta = saida.path() + QStringLiteral("/LC");
+        pedido.parametros = licitacon::ParametrosLicitaCon::carrega(dm.Conexao());
+        ASSERT_FALSE(lic.TEM_ERRO(pedido)) << lic.mErro().join('\n').toStdString();
+        const auto r = lic.GERA_LICITACON();
+        EXPECT_EQ(r.desfecho, exportacao::Desfecho::Sucesso) << r.memo.join('\n').toStdString();
+    }
+}
+
+} // namespace
