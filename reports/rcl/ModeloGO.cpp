@@ -12,60 +12,54 @@ namespace {
 using anexo::Igual;
 using anexo::Papel;
 
-struct LinhaCatalogo {
-    int codigo;
-    int nivel1, nivel2, nivel3;
-    const char *legenda; // exactly as printed, leading and trailing blanks included
-    const char *tipo;
-};
-
-// Print kind "1" everywhere but line 27 from 2020.
+// Lines 1 to 26, then line 27 (printed as a total from 2020) and the month
+// header.
 // clang-format off
-const LinhaCatalogo kCatalogo[] = {
-    {1, 1, 0, 0, "RECEITAS CORRENTES (I) ", "SOMA"},
-    {2, 1, 1, 0, "  Impostos, Taxas e Contribuições de Melhoria", "SOMA"},
-    {3, 1, 1, 10, "    IPTU ", "SQL"},
-    {4, 1, 1, 20, "    ISS ", "SQL"},
-    {5, 1, 1, 30, "    ITBI ", "SQL"},
-    {6, 1, 1, 30, "    IRRF ", "SQL"},
-    {7, 1, 1, 40, "    Outros Impostos, Taxas e Contribuições de Melhoria ", "SQL"},
-    {8, 1, 2, 0, "  Contribuições ", "SQL"},
-    {9, 1, 3, 0, "  Receita Patrimonial", "SQL"},
-    {10, 1, 4, 0, "  Receita Agropecuária ", "SQL"},
-    {11, 1, 5, 0, "  Receita Industrial ", "SQL"},
-    {12, 1, 6, 0, "  Receita de Serviços ", "SQL"},
-    {13, 1, 7, 0, "  Transferências Correntes ", "SOMA"},
-    {14, 1, 7, 10, "    Cota Parte do FPM ", "SQL"},
-    {15, 1, 7, 20, "    Cota Parte do ICMS ", "SQL"},
-    {16, 1, 7, 30, "    Cota Parte do IPVA ", "SQL"},
-    {17, 1, 7, 40, "    Cota Parte do ITR ", "SQL"},
-    {18, 1, 7, 50, "    Transferências da LC 87/1996 ", "SQL"},
-    {19, 1, 7, 60, "    Transferências da LC 61/1989 ", "SQL"},
-    {20, 1, 7, 70, "    Transferencias do FUNDEB ", "SQL"},
-    {21, 1, 7, 80, "    Outras Transferências Correntes ", "SQL"},
-    {22, 1, 8, 0, "  Outras Receitas Correntes ", "SQL"},
-    {23, 2, 0, 0, "DEDUÇÕES (II) ", "SOMA"},
-    {24, 2, 1, 0, "  Contribuição do Servidor para o Plano de Previdência ", "SQL"},
-    {25, 2, 2, 0, "  Compensação Financeira entre Regimes de Previdência ", "SQL"},
-    {26, 2, 3, 0, "  Dedução de Receita para Formação do Fundeb ", "SQL"},
-    {27, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA"},
-    {0, 0, 0, 0, "MESES", "MES"},
+const anexo::Catalogo kLinhas1a26 = {
+    {1,  1, 0, 0,  "RECEITAS CORRENTES (I) ",                                 "SOMA", "1"},
+    {2,  1, 1, 0,  "  Impostos, Taxas e Contribuições de Melhoria",           "SOMA", "1"},
+    {3,  1, 1, 10, "    IPTU ",                                               "SQL",  "1"},
+    {4,  1, 1, 20, "    ISS ",                                                "SQL",  "1"},
+    {5,  1, 1, 30, "    ITBI ",                                               "SQL",  "1"},
+    {6,  1, 1, 30, "    IRRF ",                                               "SQL",  "1"},
+    {7,  1, 1, 40, "    Outros Impostos, Taxas e Contribuições de Melhoria ", "SQL",  "1"},
+    {8,  1, 2, 0,  "  Contribuições ",                                        "SQL",  "1"},
+    {9,  1, 3, 0,  "  Receita Patrimonial",                                   "SQL",  "1"},
+    {10, 1, 4, 0,  "  Receita Agropecuária ",                                 "SQL",  "1"},
+    {11, 1, 5, 0,  "  Receita Industrial ",                                   "SQL",  "1"},
+    {12, 1, 6, 0,  "  Receita de Serviços ",                                  "SQL",  "1"},
+    {13, 1, 7, 0,  "  Transferências Correntes ",                             "SOMA", "1"},
+    {14, 1, 7, 10, "    Cota Parte do FPM ",                                  "SQL",  "1"},
+    {15, 1, 7, 20, "    Cota Parte do ICMS ",                                 "SQL",  "1"},
+    {16, 1, 7, 30, "    Cota Parte do IPVA ",                                 "SQL",  "1"},
+    {17, 1, 7, 40, "    Cota Parte do ITR ",                                  "SQL",  "1"},
+    {18, 1, 7, 50, "    Transferências da LC 87/1996 ",                       "SQL",  "1"},
+    {19, 1, 7, 60, "    Transferências da LC 61/1989 ",                       "SQL",  "1"},
+    {20, 1, 7, 70, "    Transferencias do FUNDEB ",                           "SQL",  "1"},
+    {21, 1, 7, 80, "    Outras Transferências Correntes ",                    "SQL",  "1"},
+    {22, 1, 8, 0,  "  Outras Receitas Correntes ",                            "SQL",  "1"},
+    {23, 2, 0, 0,  "DEDUÇÕES (II) ",                                          "SOMA", "1"},
+    {24, 2, 1, 0,  "  Contribuição do Servidor para o Plano de Previdência ", "SQL",  "1"},
+    {25, 2, 2, 0,  "  Compensação Financeira entre Regimes de Previdência ",  "SQL",  "1"},
+    {26, 2, 3, 0,  "  Dedução de Receita para Formação do Fundeb ",           "SQL",  "1"},
+};
+const anexo::Catalogo kLinhas2019 = {
+    {27, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1"},
+    {0,  0, 0, 0, "MESES",                              "MES",  "1"},
+};
+const anexo::Catalogo kLinhas2020 = {
+    {27, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "2"},
+    {0,  0, 0, 0, "MESES",                              "MES",  "1"},
 };
 
-struct Soma {
-    const char *linha;
-    const char *formula;
-};
 // The same in the three years, in the order they are evaluated.
-const Soma kSomas[] = {
-    {"2", "3+4+5+6+7+"},
-    {"13", "14+15+16+17+18+19+20+21+"},
-    {"1", "2+8+9+10+11+12+13+22+"},
-    {"23", "24+25+26+"},
-    {"27", "1+23-"},
+const anexo::Somas kSomas = {
+    {2,  "3+4+5+6+7+"},
+    {13, "14+15+16+17+18+19+20+21+"},
+    {1,  "2+8+9+10+11+12+13+22+"},
+    {23, "24+25+26+"},
+    {27, "1+23-"},
 };
-
-
 
 // A line told by its masks with the standard deduction; `anterior` empty
 // takes the current form.
@@ -89,12 +83,12 @@ const std::vector<LinhaMascaras> &mascaras2019()
 {
     static const std::vector<LinhaMascaras> v = {
         {3,  {{"1118.01.1%"}, {}, {}}, {}},
-        {4,  {{"1118.02.3%"}, {"1118.02.4%"}, {}}, {}},
+        {4, {{"1118.02.3%"}, {"1118.02.4%"}, {}}, {}},
         {5,  {{"1118.01.4%"}, {}, {}}, {}},
         {6,  {{"1113.03%"}, {}, {}}, {}},
-        {7,  {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03.1%", "1113.03.4%"}, {}},
+        {7, {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03.1%", "1113.03.4%"}, {}},
              {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}},
-        {8,  {{"12%"}, {"1218.03%", "1218.04%"}, {}},
+        {8, {{"12%"}, {"1218.03%", "1218.04%"}, {}},
              {{"12%"}, {"1218.03.1%", "1218.03.2%", "1218.03.3%", "1218.03.4%", "1218.03.5%", "1218.03.6%"}, {}}},
         {9,  {{"13%"}, {}, {}}, {}},
         {10, {{"14%"}, {}, {}}, {}},
@@ -121,8 +115,8 @@ const std::vector<LinhaMascaras> &mascaras2020()
 {
     static const std::vector<LinhaMascaras> v = {
         {6,  {{"1113.03%"}, {}, {}}, {}},
-        {7,  {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
-        {8,  {{"12%"}, {"1218.03%", "1218.04%"}, {}}, {}},
+        {7, {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
+        {8, {{"12%"}, {"1218.03%",   "1218.04%"},  {}},          {}},
         {9,  {{"13%"}, {}, {}}, {}},
         {24, servidores(), {}},
     };
@@ -170,27 +164,22 @@ PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)
     return porMascaras(mascaras2020(), codigoLinha, atual);
 }
 
-void catalogo(const ContextoRcl &ctx, bool de2019)
-{
-    for (const LinhaCatalogo &l : kCatalogo) {
-        const char *impressao = l.codigo == 27 && !de2019 ? "2" : "1";
-        TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, QString::fromUtf8(l.legenda),
-                                      QString::fromLatin1(l.tipo), QString::fromLatin1(impressao));
-    }
-}
-
-void somas(const ContextoRcl &ctx)
-{
-    for (const Soma &s : kSomas)
-        TDmMontaAnexo3::SomaLinha(*ctx.RCL_LINHAS, QString::fromLatin1(s.linha), QString::fromLatin1(s.formula));
-}
-
 } // namespace
 
-void SetLinhasGO2019(const ContextoRcl &ctx) { catalogo(ctx, true); }
-void SetLinhasGO2020(const ContextoRcl &ctx) { catalogo(ctx, false); }
-void SetSomaGO2019(const ContextoRcl &ctx) { somas(ctx); }
-void SetSomaGO2020(const ContextoRcl &ctx) { somas(ctx); }
+void SetLinhasGO2019(const ContextoRcl &ctx)
+{
+    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a26, &kLinhas2019});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+}
+
+void SetLinhasGO2020(const ContextoRcl &ctx)
+{
+    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a26, &kLinhas2020});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+}
+
+void SetSomaGO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas); }
+void SetSomaGO2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas); }
 
 db::Sql GetFiltroGO2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)

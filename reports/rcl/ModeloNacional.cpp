@@ -12,73 +12,68 @@ namespace {
 using anexo::Igual;
 using anexo::Papel;
 
-struct LinhaCatalogo {
-    int codigo;
-    int nivel1, nivel2, nivel3;
-    const char *legenda; // exactly as printed, leading and trailing blanks included
-    const char *tipo;
-    const char *impressao;
-    const char *impressao2020; // 2020 and 2021; nullptr: as 2019
+// Lines 1 to 28; 2019 adds line 29 and 2020 and 2021 line 29 printed as a
+// total and lines 30 to 33; the month header closes every year.
+// clang-format off
+const anexo::Catalogo kLinhas1a28 = {
+    {1,  1, 0, 0,  "RECEITAS CORRENTES (I) ",                                 "SOMA", "1"},
+    {2,  1, 1, 0,  "  Impostos, Taxas e Contribuições de Melhoria",           "SOMA", "1"},
+    {3,  1, 1, 10, "    IPTU ",                                               "SQL",  "1"},
+    {4,  1, 1, 20, "    ISS ",                                                "SQL",  "1"},
+    {5,  1, 1, 30, "    ITBI ",                                               "SQL",  "1"},
+    {6,  1, 1, 30, "    IRRF ",                                               "SQL",  "1"},
+    {7,  1, 1, 40, "    Outros Impostos, Taxas e Contribuições de Melhoria ", "SQL",  "1"},
+    {8,  1, 2, 0,  "  Contribuições ",                                        "SQL",  "1"},
+    {9,  1, 3, 0,  "  Receita Patrimonial",                                   "SOMA", "1"},
+    {10, 1, 3, 10, "    Rendimentos de Aplicação Financeira ",                "SQL",  "1"},
+    {11, 1, 3, 20, "    Outras Receitas Patrimoniais  ",                      "SQL",  "1"},
+    {12, 1, 4, 0,  "  Receita Agropecuária ",                                 "SQL",  "1"},
+    {13, 1, 5, 0,  "  Receita Industrial ",                                   "SQL",  "1"},
+    {14, 1, 6, 0,  "  Receita de Serviços ",                                  "SQL",  "1"},
+    {15, 1, 7, 0,  "  Transferências Correntes ",                             "SOMA", "1"},
+    {16, 1, 7, 10, "    Cota Parte do FPM ",                                  "SQL",  "1"},
+    {17, 1, 7, 20, "    Cota Parte do ICMS ",                                 "SQL",  "1"},
+    {18, 1, 7, 30, "    Cota Parte do IPVA ",                                 "SQL",  "1"},
+    {19, 1, 7, 40, "    Cota Parte do ITR ",                                  "SQL",  "1"},
+    {20, 1, 7, 50, "    Transferências da LC 87/1996 ",                       "SQL",  "1"},
+    {21, 1, 7, 60, "    Transferências da LC 61/1989 ",                       "SQL",  "1"},
+    {22, 1, 7, 70, "    Transferencias do FUNDEB ",                           "SQL",  "1"},
+    {23, 1, 7, 80, "    Outras Transferências Correntes ",                    "SQL",  "1"},
+    {24, 1, 8, 0,  "  Outras Receitas Correntes ",                            "SQL",  "1"},
+    {25, 2, 0, 0,  "DEDUÇÕES (II) ",                                          "SOMA", "1"},
+    {26, 2, 1, 0,  "  Contribuição do Servidor para o Plano de Previdência ", "SQL",  "1"},
+    {27, 2, 2, 0,  "  Compensação Financeira entre Regimes de Previdência ",  "SQL",  "1"},
+    {28, 2, 3, 0,  "  Dedução de Receita para Formação do Fundeb ",           "SQL",  "1"},
+};
+const anexo::Catalogo kLinhas2019 = {
+    {29, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1"},
+};
+const anexo::Catalogo kLinhas2020 = {
+    {29, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ",                                                                          "SOMA", "2"},
+    {30, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (IV) ", "SQL",  "3"},
+    {31, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ",          "SOMA", "4"},
+    {32, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ",    "SQL",  "5"},
+    {33, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ",         "SOMA", "6"},
+};
+const anexo::Catalogo kMeses = {
+    {0, 0, 0, 0, "MESES", "MES", "1"},
 };
 
-// Lines 1 to 29 and the month header make up 2019; 2020 and 2021 add 30 to 33.
-// clang-format off
-const LinhaCatalogo kCatalogo[] = {
-    {1, 1, 0, 0, "RECEITAS CORRENTES (I) ", "SOMA", "1", nullptr},
-    {2, 1, 1, 0, "  Impostos, Taxas e Contribuições de Melhoria", "SOMA", "1", nullptr},
-    {3, 1, 1, 10, "    IPTU ", "SQL", "1", nullptr},
-    {4, 1, 1, 20, "    ISS ", "SQL", "1", nullptr},
-    {5, 1, 1, 30, "    ITBI ", "SQL", "1", nullptr},
-    {6, 1, 1, 30, "    IRRF ", "SQL", "1", nullptr},
-    {7, 1, 1, 40, "    Outros Impostos, Taxas e Contribuições de Melhoria ", "SQL", "1", nullptr},
-    {8, 1, 2, 0, "  Contribuições ", "SQL", "1", nullptr},
-    {9, 1, 3, 0, "  Receita Patrimonial", "SOMA", "1", nullptr},
-    {10, 1, 3, 10, "    Rendimentos de Aplicação Financeira ", "SQL", "1", nullptr},
-    {11, 1, 3, 20, "    Outras Receitas Patrimoniais  ", "SQL", "1", nullptr},
-    {12, 1, 4, 0, "  Receita Agropecuária ", "SQL", "1", nullptr},
-    {13, 1, 5, 0, "  Receita Industrial ", "SQL", "1", nullptr},
-    {14, 1, 6, 0, "  Receita de Serviços ", "SQL", "1", nullptr},
-    {15, 1, 7, 0, "  Transferências Correntes ", "SOMA", "1", nullptr},
-    {16, 1, 7, 10, "    Cota Parte do FPM ", "SQL", "1", nullptr},
-    {17, 1, 7, 20, "    Cota Parte do ICMS ", "SQL", "1", nullptr},
-    {18, 1, 7, 30, "    Cota Parte do IPVA ", "SQL", "1", nullptr},
-    {19, 1, 7, 40, "    Cota Parte do ITR ", "SQL", "1", nullptr},
-    {20, 1, 7, 50, "    Transferências da LC 87/1996 ", "SQL", "1", nullptr},
-    {21, 1, 7, 60, "    Transferências da LC 61/1989 ", "SQL", "1", nullptr},
-    {22, 1, 7, 70, "    Transferencias do FUNDEB ", "SQL", "1", nullptr},
-    {23, 1, 7, 80, "    Outras Transferências Correntes ", "SQL", "1", nullptr},
-    {24, 1, 8, 0, "  Outras Receitas Correntes ", "SQL", "1", nullptr},
-    {25, 2, 0, 0, "DEDUÇÕES (II) ", "SOMA", "1", nullptr},
-    {26, 2, 1, 0, "  Contribuição do Servidor para o Plano de Previdência ", "SQL", "1", nullptr},
-    {27, 2, 2, 0, "  Compensação Financeira entre Regimes de Previdência ", "SQL", "1", nullptr},
-    {28, 2, 3, 0, "  Dedução de Receita para Formação do Fundeb ", "SQL", "1", nullptr},
-    {29, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1", "2"},
-    {30, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (IV) ", "SQL", "3", nullptr},
-    {31, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ", "SOMA", "4", nullptr},
-    {32, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ", "SQL", "5", nullptr},
-    {33, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ", "SOMA", "6", nullptr},
-    {0, 0, 0, 0, "MESES", "MES", "1", nullptr},
+// In the order they are evaluated: every operand is final before it is used.
+const anexo::Somas kSomas = {
+    {2,  "3+4+5+6+7+"},
+    {9,  "10+11+"},
+    {15, "16+17+18+19+20+21+22+23+"},
+    {1,  "2+8+9+12+13+14+15+24+"},
+    {25, "26+27+28+"},
+    {29, "1+25-"},
+};
+// 2020 and 2021 only.
+const anexo::Somas kSomasAjustadas = {
+    {31, "29+30-"},
+    {33, "31+32-"},
 };
 // clang-format on
-
-bool so2020(int codigo) { return codigo >= 30 && codigo <= 33; }
-
-struct Soma {
-    const char *linha;
-    const char *formula;
-    bool so2020;
-};
-// In the order they are evaluated: every operand is final before it is used.
-const Soma kSomas[] = {
-    {"2", "3+4+5+6+7+", false},
-    {"9", "10+11+", false},
-    {"15", "16+17+18+19+20+21+22+23+", false},
-    {"1", "2+8+9+12+13+14+15+24+", false},
-    {"25", "26+27+28+", false},
-    {"29", "1+25-", false},
-    {"31", "29+30-", true},
-    {"33", "31+32-", true},
-};
 
 // The item of the item-filter tables each computed line of 2020 and 2021 reads.
 const std::pair<int, int> kItens[] = {
@@ -113,13 +108,13 @@ const std::vector<Linha2019> &linhas2019()
 {
     static const std::vector<Linha2019> v = {
         {3,  {{"1118.01.1%"}, {}, {}}, {}},
-        {4,  {{"1118.02.3%", "1118.02.4%"}, {}, {}}, {}},
+        {4, {{"1118.02.3%", "1118.02.4%"}, {}, {}}, {}},
         {5,  {{"1118.01.4%"}, {}, {}}, {}},
-        {6,  {{"1113.03.1%", "1113.03.4%"}, {}, {}}, {}},
-        {7,  {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
+        {6, {{"1113.03.1%", "1113.03.4%"}, {},           {}},          {}},
+        {7, {{"11%"},       {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
         {8,  {{"12%"}, {}, {}}, {}},
-        {10, {{"1321%", "1329%"}, {"1321.00.6.1%"}, {}}, {}},
-        {11, {{"13%"}, {"1321.00.1.1%", "1321.00.2.1%", "1321.00.3.1%", "1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}, {}},
+        {10, {{"1321%", "1329%"},        {"1321.00.6.1%"}, {}},            {}},
+        {11, {{"13%"},  {"1321.00.1.1%", "1321.00.2.1%",   "1321.00.3.1%", "1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}, {}},
         {12, {{"14%"}, {}, {}}, {}},
         {13, {{"15%"}, {}, {}}, {}},
         {14, {{"16%"}, {}, {}}, {}},
@@ -129,10 +124,10 @@ const std::vector<Linha2019> &linhas2019()
         {19, {{"1718.01.5.1%"}, {}, {}}, {}},
         {20, {{"1718.06.1.1%"}, {}, {}}, {}},
         {21, {{"1728.01.3.1%"}, {}, {}}, {}},
-        {22, {{"1758.01.1.1%", "1718.09.1.1%"}, {}, {}}, {{"1758.01.1.1%", "1758.01.2%"}, {}, {}}},
-        {23, {{"17%"}, com(kExcecoes23, "1718.09.1.1%"), {}}, {{"17%"}, com(kExcecoes23, "1758.01.2%"), {}}},
-        {24, {{"19%", "2___.__._.2%", "2___.__._.4%", "2___.__._.5%", "2___.__._.6%", "2___.__._.7%", "2___.__._.8%"}, {}, {}}, {}},
-        {26, {{"1218.01%", "1218.02%"}, {}, {EmpresaTipo8()}}, {}},
+        {22, {{"1758.01.1.1%", "1718.09.1.1%"}, {},              {}},               {{"1758.01.1.1%", "1758.01.2%"},   {},              {}}},
+        {23, {{"17%"},         com(kExcecoes23, "1718.09.1.1%"), {}},               {{"17%"},         com(kExcecoes23, "1758.01.2%"),   {}}},
+        {24, {{"19%",          "2___.__._.2%",  "2___.__._.4%",  "2___.__._.5%",    "2___.__._.6%",   "2___.__._.7%",  "2___.__._.8%"}, {}, {}}, {}},
+        {26, {{"1218.01%",     "1218.02%"},     {},              {EmpresaTipo8()}}, {}},
         {27, {{"1990.03%"}, {}, {}}, {}},
         {28, {{"95%", "97%"}, {}, {}}, {}},
     };
@@ -152,9 +147,9 @@ const std::vector<AnteriorPorEstado> &anterioresPorEstado()
 {
     static const std::vector<AnteriorPorEstado> v = {
         {26, "SP", {{"1210.04.2.1%", "1210.04.3.1%", "1210.04.4.1%", "1210.04.6.1%", "1210.04.7.1%", "1210.04.8.1%"}, {}, {EmpresaTipo8()}}, nullptr},
-        {26, "",   {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {EmpresaTipo8()}}, nullptr},
-        {27, "PI", {}, " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) "},
-        {27, "",   {{"1990.03%"}, {}, {}}, nullptr},
+        {26, "",   {{"1210.04.2%",   "1210.04.3%",   "1210.04.4%",   "1210.04.6%",   "1210.04.7%",   "1210.04.8%"},   {}, {EmpresaTipo8()}}, nullptr},
+        {27, "PI", {},               " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) "},
+        {27, "",   {{"1990.03%"},    {},             {}},            nullptr},
     };
     return v;
 }
@@ -215,40 +210,32 @@ db::Sql instrucaoItens(const ContextoRcl &ctx, int codigoLinha, bool atual, cons
                                                mesReferencia);
 }
 
-void catalogo(const ContextoRcl &ctx, bool de2019)
-{
-    for (const LinhaCatalogo &l : kCatalogo) {
-        if (de2019 && so2020(l.codigo))
-            continue;
-        const char *impressao = de2019 || !l.impressao2020 ? l.impressao : l.impressao2020;
-        TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, QString::fromUtf8(l.legenda),
-                                      QString::fromLatin1(l.tipo), QString::fromLatin1(impressao));
-    }
-}
-
-void somas(const ContextoRcl &ctx, bool de2019)
-{
-    for (const Soma &s : kSomas)
-        if (!de2019 || !s.so2020)
-            TDmMontaAnexo3::SomaLinha(*ctx.RCL_LINHAS, QString::fromLatin1(s.linha), QString::fromLatin1(s.formula));
-}
-
 } // namespace
 
-void AdicionaLinhas1a28(const ContextoRcl &ctx)
+const anexo::Catalogo &Linhas1a28() { return kLinhas1a28; }
+
+void SetLinhasSTN2019(const ContextoRcl &ctx)
 {
-    for (const LinhaCatalogo &l : kCatalogo)
-        if (l.codigo >= 1 && l.codigo <= 28)
-            TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, QString::fromUtf8(l.legenda),
-                                          QString::fromLatin1(l.tipo), QString::fromLatin1(l.impressao));
+    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a28, &kLinhas2019, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
 }
 
-void SetLinhasSTN2019(const ContextoRcl &ctx) { catalogo(ctx, true); }
-void SetLinhasSTN2020(const ContextoRcl &ctx) { catalogo(ctx, false); }
-void SetLinhasSTN2021(const ContextoRcl &ctx) { catalogo(ctx, false); }
-void SetSomaSTN2019(const ContextoRcl &ctx) { somas(ctx, true); }
-void SetSomaSTN2020(const ContextoRcl &ctx) { somas(ctx, false); }
-void SetSomaSTN2021(const ContextoRcl &ctx) { somas(ctx, false); }
+void SetLinhasSTN2020(const ContextoRcl &ctx)
+{
+    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a28, &kLinhas2020, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+}
+
+void SetLinhasSTN2021(const ContextoRcl &ctx) { SetLinhasSTN2020(ctx); }
+void SetSomaSTN2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas); }
+
+void SetSomaSTN2020(const ContextoRcl &ctx)
+{
+    static const anexo::Somas s = anexo::Junta({&kSomas, &kSomasAjustadas});
+    TDmMontaAnexo3::SomaLinhas(ctx, s);
+}
+
+void SetSomaSTN2021(const ContextoRcl &ctx) { SetSomaSTN2020(ctx); }
 
 db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia)

@@ -13,43 +13,40 @@ namespace {
 using anexo::Igual;
 using anexo::Papel;
 
-struct LinhaCatalogo {
-    int codigo;
-    int nivel1, nivel2, nivel3;
-    const char *legenda; // exactly as printed, leading and trailing blanks included
-    const char *tipo;
-    const char *impressao;
-    const char *impressao2020; // nullptr: as 2019
-    bool so2020;               // 2020 and 2021 only
-};
-
-// After lines 1 to 28 of the national catalogue.
+// After lines 1 to 28 of the national catalogue: the health programmes'
+// deduction, line 30 (printed as a total from 2020) and, in 2020 and 2021,
+// lines 31 to 34; the month header closes every year.
 // clang-format off
-const LinhaCatalogo kCatalogo[] = {
-    {29, 2, 4, 0, "  Programas com Saúde(Acordão 1.153/2014 TCE-PI) ", "SQL", "1", nullptr, false},
-    {30, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1", "2", false},
-    {31, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ", "SQL", "3", nullptr, true},
-    {32, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ", "SOMA", "4", nullptr, true},
-    {33, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ", "SQL", "5", nullptr, true},
-    {34, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ", "SOMA", "6", nullptr, true},
-    {0, 0, 0, 0, "MESES", "MES", "1", nullptr, false},
+const anexo::Catalogo kSaude = {
+    {29, 2, 4, 0, "  Programas com Saúde(Acordão 1.153/2014 TCE-PI) ", "SQL", "1"},
+};
+const anexo::Catalogo kLinhas2019 = {
+    {30, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1"},
+};
+const anexo::Catalogo kLinhas2020 = {
+    {30, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ",                                                                         "SOMA", "2"},
+    {31, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ", "SQL",  "3"},
+    {32, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ",         "SOMA", "4"},
+    {33, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ",   "SQL",  "5"},
+    {34, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ",        "SOMA", "6"},
+};
+const anexo::Catalogo kMeses = {
+    {0, 0, 0, 0, "MESES", "MES", "1"},
 };
 
-struct Soma {
-    const char *linha;
-    const char *formula;
-    bool so2020;
-};
 // In the order they are evaluated.
-const Soma kSomas[] = {
-    {"2", "3+4+5+6+7+", false},
-    {"9", "10+11+", false},
-    {"15", "16+17+18+19+20+21+22+23+", false},
-    {"1", "2+8+9+12+13+14+15+24+", false},
-    {"25", "26+27+28+29+", false},
-    {"30", "1+25-", false},
-    {"32", "30+31-", true},
-    {"34", "32+33-", true},
+const anexo::Somas kSomas = {
+    {2,  "3+4+5+6+7+"},
+    {9,  "10+11+"},
+    {15, "16+17+18+19+20+21+22+23+"},
+    {1,  "2+8+9+12+13+14+15+24+"},
+    {25, "26+27+28+29+"},
+    {30, "1+25-"},
+};
+// 2020 and 2021 only.
+const anexo::Somas kSomasAjustadas = {
+    {32, "30+31-"},
+    {34, "32+33-"},
 };
 
 const char *const kCompensacao = " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) ";
@@ -77,13 +74,13 @@ const std::vector<LinhaMascaras> &mascaras2019()
 {
     static const std::vector<LinhaMascaras> v = {
         {3,  {{"1118.01.1%"}, {}, {}}, {}},
-        {4,  {{"1118.02.3%"}, {"1118.02.4%"}, {}}, {}},
+        {4, {{"1118.02.3%"}, {"1118.02.4%"}, {}}, {}},
         {5,  {{"1118.01.4%"}, {}, {}}, {}},
         {6,  {{"1113.03%"}, {}, {}}, {}},
-        {7,  {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
-        {8,  {{"12%"}, {"1218.03%", "1218.04%"}, {}}, {{"12%"}, {}, {}}},
-        {10, {{"1321%", "1329%"}, {"1321.00.6.1%"}, {}}, {}},
-        {11, {{"13%"}, {"1321.00.1.1%", "1321.00.2.1%", "1321.00.3.1%", "1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}, {}},
+        {7,  {{"11%"},  {"1118.01.1%",   "1118.02.3%",     "1118.02.4%",   "1118.01.4%",   "1113.03%"},    {}},      {}},
+        {8,  {{"12%"},  {"1218.03%",     "1218.04%"},      {}},            {{"12%"},       {},             {}}},
+        {10, {{"1321%", "1329%"},        {"1321.00.6.1%"}, {}},            {}},
+        {11, {{"13%"},  {"1321.00.1.1%", "1321.00.2.1%",   "1321.00.3.1%", "1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}, {}},
         {12, {{"14%"}, {}, {}}, {}},
         {13, {{"15%"}, {}, {}}, {}},
         {14, {{"16%"}, {}, {}}, {}},
@@ -93,10 +90,10 @@ const std::vector<LinhaMascaras> &mascaras2019()
         {19, {{"1718.01.5.1%"}, {}, {}}, {}},
         {20, {{"1718.06.1.1%"}, {}, {}}, {}},
         {21, {{"1728.01.3.1%"}, {}, {}}, {}},
-        {22, {{"1758.01.1.1%", "1718.09.1.1%"}, {}, {}}, {{"1758.01.1.1%", "1758.01.2%"}, {}, {}}},
-        {23, {{"17%"}, com(kTransferencias, "1718.09.1.1%"), {}}, {{"17%"}, com(kTransferencias, "1758.01.2%"), {}}},
-        {24, {{"19%", "2___.__._.2%", "2___.__._.4%", "2___.__._.5%", "2___.__._.6%", "2___.__._.7%", "2___.__._.8%"}, {}, {}}, {}},
-        {26, {{"1218.01%", "1218.02%"}, {}, {EmpresaTipo8()}},
+        {22, {{"1758.01.1.1%", "1718.09.1.1%"},     {},              {}},            {{"1758.01.1.1%", "1758.01.2%"},       {},              {}}},
+        {23, {{"17%"},         com(kTransferencias, "1718.09.1.1%"), {}},            {{"17%"},         com(kTransferencias, "1758.01.2%"),   {}}},
+        {24, {{"19%",          "2___.__._.2%",      "2___.__._.4%",  "2___.__._.5%", "2___.__._.6%",   "2___.__._.7%",      "2___.__._.8%"}, {}, {}}, {}},
+        {26, {{"1218.01%",     "1218.02%"},         {},              {EmpresaTipo8()}},
              {{"1210.04.2.1%", "1210.04.3.1%", "1210.04.4.1%", "1210.04.6.1%", "1210.04.7.1%", "1210.04.8.1%"}, {}, {EmpresaTipo8()}}},
         {27, {{"1990.03%"}, {}, {}}, {}},
     };
@@ -153,31 +150,27 @@ PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)
     return {};
 }
 
-void catalogo(const ContextoRcl &ctx, bool de2019)
-{
-    modelo_nacional::AdicionaLinhas1a28(ctx);
-    for (const LinhaCatalogo &l : kCatalogo) {
-        if (de2019 && l.so2020)
-            continue;
-        const char *impressao = de2019 || !l.impressao2020 ? l.impressao : l.impressao2020;
-        TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, QString::fromUtf8(l.legenda),
-                                      QString::fromLatin1(l.tipo), QString::fromLatin1(impressao));
-    }
-}
-
-void somas(const ContextoRcl &ctx, bool de2019)
-{
-    for (const Soma &s : kSomas)
-        if (!de2019 || !s.so2020)
-            TDmMontaAnexo3::SomaLinha(*ctx.RCL_LINHAS, QString::fromLatin1(s.linha), QString::fromLatin1(s.formula));
-}
-
 } // namespace
 
-void SetLinhasPI2019(const ContextoRcl &ctx) { catalogo(ctx, true); }
-void SetLinhasPI2020(const ContextoRcl &ctx) { catalogo(ctx, false); }
-void SetSomaPI2019(const ContextoRcl &ctx) { somas(ctx, true); }
-void SetSomaPI2020(const ContextoRcl &ctx) { somas(ctx, false); }
+void SetLinhasPI2019(const ContextoRcl &ctx)
+{
+    static const anexo::Catalogo c = anexo::Junta({&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2019, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+}
+
+void SetLinhasPI2020(const ContextoRcl &ctx)
+{
+    static const anexo::Catalogo c = anexo::Junta({&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2020, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+}
+
+void SetSomaPI2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas); }
+
+void SetSomaPI2020(const ContextoRcl &ctx)
+{
+    static const anexo::Somas s = anexo::Junta({&kSomas, &kSomasAjustadas});
+    TDmMontaAnexo3::SomaLinhas(ctx, s);
+}
 
 db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)

@@ -13,43 +13,38 @@ namespace {
 using anexo::Igual;
 using anexo::Papel;
 
-struct LinhaCatalogo {
-    int codigo;
-    int nivel1, nivel2, nivel3;
-    const char *legenda; // exactly as printed, leading and trailing blanks included
-    const char *tipo;
-    const char *impressao;
-    bool so2020; // 2020 and 2021 only
-};
-
-// After lines 1 to 28 of the national catalogue.
+// After lines 1 to 28 of the national catalogue: the two deductions of the
+// state's court and line 31, then in 2020 and 2021 lines 32 to 35; the month
+// header closes every year.
 // clang-format off
-const LinhaCatalogo kCatalogo[] = {
-    {29, 2, 4, 0, "  Rec. do IRRF Pessoal ativo (Parecer Prévio nº056/2002/TCE-RO) ", "SQL", "1", false},
-    {30, 2, 5, 0, "  Rec. do PACS/PSF (Parecer Prévio nº177/2003/TCE-RO) ", "SQL", "1", false},
-    {31, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1", false},
-    {32, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ", "SQL", "3", true},
-    {33, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ", "SOMA", "4", true},
-    {34, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ", "SQL", "5", true},
-    {35, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ", "SOMA", "6", true},
-    {0, 0, 0, 0, "MESES", "MES", "1", false},
+const anexo::Catalogo kDeducoes = {
+    {29, 2, 4, 0, "  Rec. do IRRF Pessoal ativo (Parecer Prévio nº056/2002/TCE-RO) ", "SQL",  "1"},
+    {30, 2, 5, 0, "  Rec. do PACS/PSF (Parecer Prévio nº177/2003/TCE-RO) ",           "SQL",  "1"},
+    {31, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ",                               "SOMA", "1"},
+};
+const anexo::Catalogo kAjustadas = {
+    {32, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ", "SQL",  "3"},
+    {33, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ",         "SOMA", "4"},
+    {34, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ",   "SQL",  "5"},
+    {35, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ",        "SOMA", "6"},
+};
+const anexo::Catalogo kMeses = {
+    {0, 0, 0, 0, "MESES", "MES", "1"},
 };
 
-struct Soma {
-    const char *linha;
-    const char *formula;
-    bool so2020;
-};
 // In the order they are evaluated.
-const Soma kSomas[] = {
-    {"2", "3+4+5+6+7+", false},
-    {"9", "10+11+", false},
-    {"15", "16+17+18+19+20+21+22+23+", false},
-    {"1", "2+8+9+12+13+14+15+24+", false},
-    {"25", "26+27+28+29+30+", false},
-    {"31", "1+25-", false},
-    {"33", "31+32-", true},
-    {"35", "33+34-", true},
+const anexo::Somas kSomas = {
+    {2,  "3+4+5+6+7+"},
+    {9,  "10+11+"},
+    {15, "16+17+18+19+20+21+22+23+"},
+    {1,  "2+8+9+12+13+14+15+24+"},
+    {25, "26+27+28+29+30+"},
+    {31, "1+25-"},
+};
+// 2020 and 2021 only.
+const anexo::Somas kSomasAjustadas = {
+    {33, "31+32-"},
+    {35, "33+34-"},
 };
 
 const char *const kNenhuma = " AND (Y.CODRE LIKE '-1%') ";
@@ -69,10 +64,10 @@ const std::vector<LinhaMascaras> &mascaras2019()
 {
     static const std::vector<LinhaMascaras> v = {
         {3,  {{"1118.01.1%"}, {}, {}}, {}},
-        {4,  {{"1118.02.3%"}, {"1118.02.4%"}, {}}, {}},
+        {4, {{"1118.02.3%"}, {"1118.02.4%"}, {}}, {}},
         {5,  {{"1118.01.4%"}, {}, {}}, {}},
         {6,  {{"1113.03%"}, {}, {}}, {}},
-        {7,  {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
+        {7, {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
         {10, {{"132%"}, {}, {}}, {}},
         {11, {{"13%"}, {"132%"}, {}}, {}},
         {12, {{"14%"}, {}, {}}, {}},
@@ -98,11 +93,11 @@ const std::vector<LinhaMascaras> &mascaras2020()
 {
     static const std::vector<LinhaMascaras> v = {
         {6,  {{"1113.03%"}, {}, {}}, {}},
-        {7,  {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
+        {7, {{"11%"}, {"1118.01.1%", "1118.02.3%", "1118.02.4%", "1118.01.4%", "1113.03%"}, {}}, {}},
         {10, {{"132%"}, {}, {}}, {}},
-        {11, {{"13%"}, {"132%"}, {}}, {}},
-        {16, {{"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%"}, {}, {}}, {}},
-        {22, {{"1758.01.1%", "1718.09.1%"}, {}, {}}, {}},
+        {11, {{"13%"},         {"132%"},       {}},             {}},
+        {16, {{"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%"}, {},  {}}, {}},
+        {22, {{"1758.01.1%",   "1718.09.1%"},  {},              {}}, {}},
         {23, {{"17%"}, {"1718.01.2%", "1718.01.3%", "1718.01.4%", "1728.01.1%", "1728.01.2%", "1718.01.5%",
                         "1718.06.1%", "1728.01.3%", "1758.01.1%", "1718.09.1%"}, {}},
              {{"17%"}, {"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%", "1728.01.1.1%", "1728.01.2.1%", "1718.01.5.1%",
@@ -211,28 +206,27 @@ db::Sql instrucao(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual, 
     return partes(ctx, ano, codigoLinha, atual).ComDotacao(filtroAno, mesReferencia);
 }
 
-void catalogo(const ContextoRcl &ctx, bool de2019)
-{
-    modelo_nacional::AdicionaLinhas1a28(ctx);
-    for (const LinhaCatalogo &l : kCatalogo)
-        if (!de2019 || !l.so2020)
-            TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, QString::fromUtf8(l.legenda),
-                                          QString::fromLatin1(l.tipo), QString::fromLatin1(l.impressao));
-}
-
-void somas(const ContextoRcl &ctx, bool de2019)
-{
-    for (const Soma &s : kSomas)
-        if (!de2019 || !s.so2020)
-            TDmMontaAnexo3::SomaLinha(*ctx.RCL_LINHAS, QString::fromLatin1(s.linha), QString::fromLatin1(s.formula));
-}
-
 } // namespace
 
-void SetLinhasRO2019(const ContextoRcl &ctx) { catalogo(ctx, true); }
-void SetLinhasRO2020(const ContextoRcl &ctx) { catalogo(ctx, false); }
-void SetSomaRO2019(const ContextoRcl &ctx) { somas(ctx, true); }
-void SetSomaRO2020(const ContextoRcl &ctx) { somas(ctx, false); }
+void SetLinhasRO2019(const ContextoRcl &ctx)
+{
+    static const anexo::Catalogo c = anexo::Junta({&modelo_nacional::Linhas1a28(), &kDeducoes, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+}
+
+void SetLinhasRO2020(const ContextoRcl &ctx)
+{
+    static const anexo::Catalogo c = anexo::Junta({&modelo_nacional::Linhas1a28(), &kDeducoes, &kAjustadas, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+}
+
+void SetSomaRO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas); }
+
+void SetSomaRO2020(const ContextoRcl &ctx)
+{
+    static const anexo::Somas s = anexo::Junta({&kSomas, &kSomasAjustadas});
+    TDmMontaAnexo3::SomaLinhas(ctx, s);
+}
 
 db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)

@@ -6,41 +6,41 @@ namespace qorva::rcl::modelo_rs {
 
 namespace {
 
-struct LinhaCatalogo {
-    int codigo;
-    int nivel1, nivel2, nivel3;
-    const char *legenda2019;
-    const char *legenda2020; // 2020 and 2021; nullptr: as 2019
-    const char *tipo2019;
-    const char *tipo2020; // nullptr: as 2019
-    const char *impressao;
-};
-
-// Captions exactly as printed, trailing blank included.
+// Captions exactly as printed, trailing blank included. Lines 52 and 54
+// change from 2020 on (line 52's caption, line 54 computed); the month header
+// closes every year.
 // clang-format off
-const LinhaCatalogo kCatalogo[] = {
-    {1,  1, 0, 0, "RECEITAS CORRENTES (I) ", nullptr, "SQL", nullptr, "1"},
-    {2,  2, 0, 0, "(R) Deduções das Receitas Correntes ", nullptr, "SQL", nullptr, "1"},
-    {3,  2, 0, 0, "DEDUÇÕES (II) ", nullptr, "SOMA", nullptr, "1"},
-    {5,  2, 1, 0, "Ativos/Inativos Poder Executivo/Indiretas ", nullptr, "SQL", nullptr, "1"},
-    {6,  2, 1, 0, "Ativos/Inativos Poder Legislativo ", nullptr, "SQL", nullptr, "1"},
-    {10, 2, 1, 0, "Contribuições Sociais Específicas de Estados, DF e Municípios ", nullptr, "SQL", nullptr, "1"},
-    {15, 2, 1, 0, "Compensações Financeiras entre o Regime Geral e os Regimes Próprios de Previdência dos Servidores ", nullptr, "SQL", nullptr, "1"},
-    {20, 2, 1, 0, "Remuneração dos Recursos do Regime Próprio de Previdência Social - RPPS ", nullptr, "SQL", nullptr, "1"},
-    {21, 2, 1, 0, "Outras Receitas Diretamente Arrecadadas pelo RPPS ", nullptr, "SQL", nullptr, "1"},
-    {25, 2, 1, 0, "Remuneração de Depósitos Bancários de Recursos Vinculados - Fundo de Assistência Social do Servidor ", nullptr, "SQL", nullptr, "1"},
-    {26, 2, 1, 0, "Receitas Diretamente Arrecadadas pelo Fundo de Assistência Social dos Servidores ", nullptr, "SQL", nullptr, "1"},
-    {30, 2, 1, 0, "Remuneração de Depósitos Bancários de Recursos Vinculados - Fundo de Assistência à Saúde do Servidor ", nullptr, "SQL", nullptr, "1"},
-    {31, 2, 1, 0, "Receitas Diretamente Arrecadadas pelo Fundo de Assistência à Saúde dos Servidores ", nullptr, "SQL", nullptr, "1"},
-    {35, 2, 1, 0, "Outras Contribuições Sociais", nullptr, "SQL", nullptr, "1"},
-    {36, 2, 1, 0, "(-) Compensação Previdenciária à Prefeitura Municipal", nullptr, "SQL", nullptr, "1"},
-    {37, 2, 1, 0, "(-) Contribuição de Inativos e Pensionistas à Prefeitura Municipal ", nullptr, "SQL", nullptr, "1"},
-    {50, 3, 0, 0, "III - SUBTOTAL (III = I - II) ", nullptr, "SOMA", nullptr, "2"},
-    {51, 3, 0, 0, "IV - ( + ) PERDA PARA O FUNDEB ", nullptr, "SQL", nullptr, "2"},
-    {52, 3, 0, 0, "V - RECEITA CORRENTE LÍQUIDA (V = III + IV) ", "RECEITA CORRENTE LÍQUIDA (V = III + IV) ", "SQL", nullptr, "2"},
-    {53, 3, 0, 0, "VI - Transferências Advindas de Emendas Parlamentares Individuais (§ 13 do Artigo 166 da CF) ", nullptr, "SQL", nullptr, "1"},
-    {54, 3, 0, 0, "VII - RECEITA CORRENTE LÍQUIDA AJUSTADA - EC 86/2015 (VII = V - VI) ", nullptr, "SOMA", "SQL", "2"},
-    {0,  0, 0, 0, "MESES", nullptr, "MES", nullptr, "1"},
+const anexo::Catalogo kLinhas1a51 = {
+    {1,  1, 0, 0, "RECEITAS CORRENTES (I) ",                                                                               "SQL",  "1"},
+    {2,  2, 0, 0, "(R) Deduções das Receitas Correntes ",                                                                  "SQL",  "1"},
+    {3,  2, 0, 0, "DEDUÇÕES (II) ",                                                                                        "SOMA", "1"},
+    {5,  2, 1, 0, "Ativos/Inativos Poder Executivo/Indiretas ",                                                            "SQL",  "1"},
+    {6,  2, 1, 0, "Ativos/Inativos Poder Legislativo ",                                                                    "SQL",  "1"},
+    {10, 2, 1, 0, "Contribuições Sociais Específicas de Estados, DF e Municípios ",                                        "SQL",  "1"},
+    {15, 2, 1, 0, "Compensações Financeiras entre o Regime Geral e os Regimes Próprios de Previdência dos Servidores ",    "SQL",  "1"},
+    {20, 2, 1, 0, "Remuneração dos Recursos do Regime Próprio de Previdência Social - RPPS ",                              "SQL",  "1"},
+    {21, 2, 1, 0, "Outras Receitas Diretamente Arrecadadas pelo RPPS ",                                                    "SQL",  "1"},
+    {25, 2, 1, 0, "Remuneração de Depósitos Bancários de Recursos Vinculados - Fundo de Assistência Social do Servidor ",  "SQL",  "1"},
+    {26, 2, 1, 0, "Receitas Diretamente Arrecadadas pelo Fundo de Assistência Social dos Servidores ",                     "SQL",  "1"},
+    {30, 2, 1, 0, "Remuneração de Depósitos Bancários de Recursos Vinculados - Fundo de Assistência à Saúde do Servidor ", "SQL",  "1"},
+    {31, 2, 1, 0, "Receitas Diretamente Arrecadadas pelo Fundo de Assistência à Saúde dos Servidores ",                    "SQL",  "1"},
+    {35, 2, 1, 0, "Outras Contribuições Sociais",                                                                          "SQL",  "1"},
+    {36, 2, 1, 0, "(-) Compensação Previdenciária à Prefeitura Municipal",                                                 "SQL",  "1"},
+    {37, 2, 1, 0, "(-) Contribuição de Inativos e Pensionistas à Prefeitura Municipal ",                                   "SQL",  "1"},
+    {50, 3, 0, 0, "III - SUBTOTAL (III = I - II) ",                                                                        "SOMA", "2"},
+    {51, 3, 0, 0, "IV - ( + ) PERDA PARA O FUNDEB ",                                                                       "SQL",  "2"},
+};
+const anexo::Catalogo kLinhas2019 = {
+    {52, 3, 0, 0, "V - RECEITA CORRENTE LÍQUIDA (V = III + IV) ",                                                  "SQL",  "2"},
+    {53, 3, 0, 0, "VI - Transferências Advindas de Emendas Parlamentares Individuais (§ 13 do Artigo 166 da CF) ", "SQL",  "1"},
+    {54, 3, 0, 0, "VII - RECEITA CORRENTE LÍQUIDA AJUSTADA - EC 86/2015 (VII = V - VI) ",                          "SOMA", "2"},
+    {0,  0, 0, 0, "MESES",                                                                                         "MES",  "1"},
+};
+const anexo::Catalogo kLinhas2020 = {
+    {52, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (V = III + IV) ",                                                      "SQL", "2"},
+    {53, 3, 0, 0, "VI - Transferências Advindas de Emendas Parlamentares Individuais (§ 13 do Artigo 166 da CF) ", "SQL", "1"},
+    {54, 3, 0, 0, "VII - RECEITA CORRENTE LÍQUIDA AJUSTADA - EC 86/2015 (VII = V - VI) ",                          "SQL", "2"},
+    {0,  0, 0, 0, "MESES",                                                                                         "MES", "1"},
 };
 
 // Revenue part of each line by year and pass; nullptr takes the column to
@@ -60,65 +60,51 @@ const char *const kEmendas2020 = " AND (Y.CODRE LIKE '171%') AND (Y.FONRO IN (31
 
 const LinhaInstrucao kInstrucoes[] = {
     {1,  " AND (Y.CODRE LIKE '1%') ", nullptr, nullptr, nullptr, nullptr, nullptr},
-    {2,  " AND (Y.CODRE = '-1') ", nullptr, nullptr, nullptr, nullptr, " AND (X.CODRE LIKE '1%') "},
-    {5,  " AND (Y.CODRE LIKE '1113.03.1._.01%') ", nullptr, nullptr, " AND (Y.CODRE LIKE '-1') ", nullptr, nullptr},
-    {6,  " AND (Y.CODRE LIKE '1113.03.1._.02%') ", nullptr, nullptr, " AND (Y.CODRE LIKE '-1') ", nullptr, nullptr},
+    {2, " AND (Y.CODRE = '-1') ",                 nullptr, nullptr, nullptr,                     nullptr, " AND (X.CODRE LIKE '1%') "},
+    {5, " AND (Y.CODRE LIKE '1113.03.1._.01%') ", nullptr, nullptr, " AND (Y.CODRE LIKE '-1') ", nullptr, nullptr},
+    {6, " AND (Y.CODRE LIKE '1113.03.1._.02%') ", nullptr, nullptr, " AND (Y.CODRE LIKE '-1') ", nullptr, nullptr},
     {10, " AND (Y.CODRE LIKE '1218%') ", nullptr, nullptr, nullptr, nullptr, nullptr},
     {15, " AND (Y.CODRE LIKE '1.9.9.0.03.0.0.00%') ", " AND (Y.CODRE LIKE '1990.03.0.0.00%') ", nullptr, nullptr, nullptr, nullptr},
     {20, " AND (Y.CODRE LIKE '1321.00.4%') ", nullptr, nullptr, nullptr, nullptr, nullptr},
-    {21, " AND (Y.CODRE LIKE '1.9.9.0.99.1._.01%') ", " AND (Y.CODRE LIKE '1990.99.1._.01%') ", nullptr, nullptr, nullptr, nullptr},
-    {25, " AND (Y.CODRE LIKE '1.3.2.1.00.1._.01.09%') ", " AND (Y.CODRE LIKE '1321.00.1._.01.09%') ", nullptr, nullptr, nullptr, nullptr},
-    {26, " AND (Y.CODRE LIKE '1.9.9.0.99.1._.02%') ", " AND (Y.CODRE LIKE '1990.99.1._.02%') ", nullptr, nullptr, nullptr, nullptr},
-    {30, " AND (Y.CODRE LIKE '1.3.2.1.00.1._.01.10%') ", " AND (Y.CODRE LIKE '1321.00.1._.01.10%') ", nullptr, nullptr, nullptr, nullptr},
-    {31, " AND (Y.CODRE LIKE '1.9.9.0.99.1._.03%') ", " AND (Y.CODRE LIKE '1990.99.1._.03%') ", nullptr, nullptr, nullptr, nullptr},
-    {35, " AND (Y.CODRE LIKE '1.2.1.9.00.0.0.00%') ", " AND (Y.CODRE LIKE '1219.00.0.0.00%') ", nullptr, nullptr, nullptr, nullptr},
-    {36, " AND (Y.CODRE LIKE '1.2.1.9.99.1._.01.00.00%') ", " AND (Y.CODRE LIKE '1219.99.1._.01.00.00%') ", nullptr, nullptr, nullptr, nullptr},
-    {37, " AND (Y.CODRE LIKE '1.2.1.9.99.1._.02.00.00%') ", " AND (Y.CODRE LIKE '1219.99.1._.02.00.00%') ", nullptr, nullptr, nullptr, nullptr},
-    {53, " AND (Y.CODRE LIKE '1718.08.1%') ", kEmendas2020, " AND (Y.CODRE LIKE '1718.08.1%') ", nullptr, kEmendas2020, nullptr},
+    {21, " AND (Y.CODRE LIKE '1.9.9.0.99.1._.01%') ",       " AND (Y.CODRE LIKE '1990.99.1._.01%') ",       nullptr,                             nullptr, nullptr,      nullptr},
+    {25, " AND (Y.CODRE LIKE '1.3.2.1.00.1._.01.09%') ",    " AND (Y.CODRE LIKE '1321.00.1._.01.09%') ",    nullptr,                             nullptr, nullptr,      nullptr},
+    {26, " AND (Y.CODRE LIKE '1.9.9.0.99.1._.02%') ",       " AND (Y.CODRE LIKE '1990.99.1._.02%') ",       nullptr,                             nullptr, nullptr,      nullptr},
+    {30, " AND (Y.CODRE LIKE '1.3.2.1.00.1._.01.10%') ",    " AND (Y.CODRE LIKE '1321.00.1._.01.10%') ",    nullptr,                             nullptr, nullptr,      nullptr},
+    {31, " AND (Y.CODRE LIKE '1.9.9.0.99.1._.03%') ",       " AND (Y.CODRE LIKE '1990.99.1._.03%') ",       nullptr,                             nullptr, nullptr,      nullptr},
+    {35, " AND (Y.CODRE LIKE '1.2.1.9.00.0.0.00%') ",       " AND (Y.CODRE LIKE '1219.00.0.0.00%') ",       nullptr,                             nullptr, nullptr,      nullptr},
+    {36, " AND (Y.CODRE LIKE '1.2.1.9.99.1._.01.00.00%') ", " AND (Y.CODRE LIKE '1219.99.1._.01.00.00%') ", nullptr,                             nullptr, nullptr,      nullptr},
+    {37, " AND (Y.CODRE LIKE '1.2.1.9.99.1._.02.00.00%') ", " AND (Y.CODRE LIKE '1219.99.1._.02.00.00%') ", nullptr,                             nullptr, nullptr,      nullptr},
+    {53, " AND (Y.CODRE LIKE '1718.08.1%') ",               kEmendas2020,                                   " AND (Y.CODRE LIKE '1718.08.1%') ", nullptr, kEmendas2020, nullptr},
 };
 
-// The sums, in the order they are evaluated (the same in all three years).
-struct Soma {
-    const char *linha;
-    const char *formula;
+// The sums, in the order they are evaluated (the same in all three years):
+// the subtotal, then, after the FUNDEB loss is brought to what counts, the
+// net revenue and the adjusted one.
+const anexo::Somas kSubtotal = {
+    {3,  "5+6+10+15+20+21+25+26+30+31+35+36+37+"},
+    {50, "01+02+03-"},
 };
-const Soma kSomas[] = {
-    {"3",  "5+6+10+15+20+21+25+26+30+31+35+36+37+"},
-    {"50", "01+02+03-"},
-    {"52", "50+51-"},
-    {"54", "52+53-"},
+const anexo::Somas kLiquida = {
+    {52, "50+51-"},
+    {54, "52+53-"},
 };
 // clang-format on
 
 QString txt(const char *s) { return QString::fromUtf8(s); }
 
-void catalogo(const ContextoRcl &ctx, bool de2019)
-{
-    for (const LinhaCatalogo &l : kCatalogo) {
-        const char *legenda = de2019 || !l.legenda2020 ? l.legenda2019 : l.legenda2020;
-        const char *tipo = de2019 || !l.tipo2020 ? l.tipo2019 : l.tipo2020;
-        TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, txt(legenda), txt(tipo),
-                                      txt(l.impressao));
-    }
-}
-
 void somas(const ContextoRcl &ctx)
 {
-    LinhasRcl &linhas = *ctx.RCL_LINHAS;
-    for (const Soma &s : kSomas) {
-        // The FUNDEB loss counts only when the municipality loses: a positive
-        // line 51 becomes 0 before line 52 subtracts it.
-        if (QLatin1String(s.linha) == QLatin1String("52")) {
-            for (LinhaRcl &l : linhas) {
-                if (l.CODIGO != 51 || !(l.TOTAL > Decimal()))
-                    continue;
-                for (int k = 1; k <= 12; ++k)
-                    l.mes(k) = Decimal();
-                l.TOTAL = Decimal();
-            }
-        }
-        TDmMontaAnexo3::SomaLinha(linhas, txt(s.linha), txt(s.formula));
+    TDmMontaAnexo3::SomaLinhas(ctx, kSubtotal);
+    // The FUNDEB loss counts only when the municipality loses: a positive
+    // line 51 becomes 0 before line 52 subtracts it.
+    for (LinhaRcl &l : *ctx.RCL_LINHAS) {
+        if (l.CODIGO != 51 || !(l.TOTAL > Decimal()))
+            continue;
+        for (int k = 1; k <= 12; ++k)
+            l.mes(k) = Decimal();
+        l.TOTAL = Decimal();
     }
+    TDmMontaAnexo3::SomaLinhas(ctx, kLiquida);
 }
 
 enum class Ano { A2019, A2020, A2021 };
@@ -156,8 +142,18 @@ db::Sql instrucao(int codigoLinha, Ano ano, bool atual, const QString &filtroAno
 
 } // namespace
 
-void SetLinhasRS2019(const ContextoRcl &ctx) { catalogo(ctx, true); }
-void SetLinhasRS2020(const ContextoRcl &ctx) { catalogo(ctx, false); }
+void SetLinhasRS2019(const ContextoRcl &ctx)
+{
+    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a51, &kLinhas2019});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+}
+
+void SetLinhasRS2020(const ContextoRcl &ctx)
+{
+    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a51, &kLinhas2020});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+}
+
 void SetSomaRS2019(const ContextoRcl &ctx) { somas(ctx); }
 void SetSomaRS2020(const ContextoRcl &ctx) { somas(ctx); }
 

@@ -12,66 +12,55 @@ using anexo::Igual;
 using anexo::Like;
 using anexo::Papel;
 
-struct LinhaCatalogo {
-    int codigo;
-    int nivel1, nivel2, nivel3;
-    const char *legenda; // exactly as printed, leading and trailing blanks included
-    const char *tipo;
-};
-
 // Every line prints with kind "1".
 // clang-format off
-const LinhaCatalogo kCatalogo2019[] = {
-    {1, 1, 0, 0, "RECEITA TRIBUTÁRIA", "SQL"},
-    {2, 2, 0, 0, "RECEITA DE CONTRIBUIÇÕES", "SQL"},
-    {3, 3, 0, 0, "RECEITA PATRIMONIAL", "SQL"},
-    {4, 4, 0, 0, "RECEITA AGROPECUÁRIA", "SQL"},
-    {5, 5, 0, 0, "RECEITA INDUSTRIAL", "SQL"},
-    {6, 6, 0, 0, "RECEITA DE SERVIÇOS", "SQL"},
-    {7, 7, 0, 0, "TRANSFERÊNCIAS CORRENTES", "SQL"},
-    {8, 8, 0, 0, "OUTRAS RECEITAS CORRENTES", "SQL"},
-    {9, 9, 0, 0, "TOTAL RECEITAS CORRENTES", "SOMA"},
-    {10, 10, 0, 0, " Contribuição do Servidor a R.P.P.S", "SQL"},
-    {11, 11, 0, 0, " Receitas de Compensação Previdenciária  ", "SQL"},
-    {12, 12, 0, 0, " Ganhos com Aplicação Financeira do RPPS", "SQL"},
-    {13, 13, 0, 0, " Dedução da Receita para Formação do FUNDEB", "SQL"},
-    {14, 14, 0, 0, "TOTAL DEDUÇÕES", "SOMA"},
-    {15, 15, 0, 0, "RECEITA CORRENTE LÍQUIDA", "SOMA"},
-    {0, 0, 0, 0, "MESES", "MES"},
+const anexo::Catalogo kCatalogo2019 = {
+    {1,  1,  0, 0, "RECEITA TRIBUTÁRIA",                          "SQL",  "1"},
+    {2,  2,  0, 0, "RECEITA DE CONTRIBUIÇÕES",                    "SQL",  "1"},
+    {3,  3,  0, 0, "RECEITA PATRIMONIAL",                         "SQL",  "1"},
+    {4,  4,  0, 0, "RECEITA AGROPECUÁRIA",                        "SQL",  "1"},
+    {5,  5,  0, 0, "RECEITA INDUSTRIAL",                          "SQL",  "1"},
+    {6,  6,  0, 0, "RECEITA DE SERVIÇOS",                         "SQL",  "1"},
+    {7,  7,  0, 0, "TRANSFERÊNCIAS CORRENTES",                    "SQL",  "1"},
+    {8,  8,  0, 0, "OUTRAS RECEITAS CORRENTES",                   "SQL",  "1"},
+    {9,  9,  0, 0, "TOTAL RECEITAS CORRENTES",                    "SOMA", "1"},
+    {10, 10, 0, 0, " Contribuição do Servidor a R.P.P.S",         "SQL",  "1"},
+    {11, 11, 0, 0, " Receitas de Compensação Previdenciária  ",   "SQL",  "1"},
+    {12, 12, 0, 0, " Ganhos com Aplicação Financeira do RPPS",    "SQL",  "1"},
+    {13, 13, 0, 0, " Dedução da Receita para Formação do FUNDEB", "SQL",  "1"},
+    {14, 14, 0, 0, "TOTAL DEDUÇÕES",                              "SOMA", "1"},
+    {15, 15, 0, 0, "RECEITA CORRENTE LÍQUIDA",                    "SOMA", "1"},
+    {0,  0,  0, 0, "MESES",                                       "MES",  "1"},
 };
 
-const LinhaCatalogo kCatalogo2020[] = {
-    {1, 1, 0, 0, "RECEITAS CORRENTES (I)", "SOMA"},
-    {2, 2, 0, 0, " Receita Tributária ", "SQL"},
-    {3, 3, 0, 0, " Receita de Contribuições", "SQL"},
-    {4, 4, 0, 0, " Receita Patrimonial", "SQL"},
-    {5, 5, 0, 0, " Receita Agropecuária", "SQL"},
-    {6, 6, 0, 0, " Receita Industrial", "SQL"},
-    {7, 7, 0, 0, " Receita de Serviços", "SQL"},
-    {8, 8, 0, 0, " Transferências Correntes", "SQL"},
-    {9, 9, 0, 0, " Outras Transferências Correntes", "SQL"},
-    {10, 10, 0, 0, "DEDUÇÕES (II)", "SOMA"},
-    {11, 11, 0, 0, " Contribuição do Servidor a R.P.P.S", "SQL"},
-    {12, 12, 0, 0, " Receitas de Compensação Previdenciária  ", "SQL"},
-    {13, 13, 0, 0, " Ganhos com Aplicação Financeira do RPPS", "SQL"},
-    {14, 14, 0, 0, " Dedução da Receita para Formação do FUNDEB", "SQL"},
-    {15, 15, 0, 0, "RECEITA CORRENTE LÍQUIDA (III) = (I - II)", "SOMA"},
-    {16, 16, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (IV)", "SQL"},
-    {17, 17, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV)", "SOMA"},
-    {18, 18, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI)", "SQL"},
-    {19, 19, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI)", "SOMA"},
-    {0, 0, 0, 0, "MESES", "MES"},
+const anexo::Catalogo kCatalogo2020 = {
+    {1,  1,  0, 0, "RECEITAS CORRENTES (I)",                                                                                     "SOMA", "1"},
+    {2,  2,  0, 0, " Receita Tributária ",                                                                                       "SQL",  "1"},
+    {3,  3,  0, 0, " Receita de Contribuições",                                                                                  "SQL",  "1"},
+    {4,  4,  0, 0, " Receita Patrimonial",                                                                                       "SQL",  "1"},
+    {5,  5,  0, 0, " Receita Agropecuária",                                                                                      "SQL",  "1"},
+    {6,  6,  0, 0, " Receita Industrial",                                                                                        "SQL",  "1"},
+    {7,  7,  0, 0, " Receita de Serviços",                                                                                       "SQL",  "1"},
+    {8,  8,  0, 0, " Transferências Correntes",                                                                                  "SQL",  "1"},
+    {9,  9,  0, 0, " Outras Transferências Correntes",                                                                           "SQL",  "1"},
+    {10, 10, 0, 0, "DEDUÇÕES (II)",                                                                                              "SOMA", "1"},
+    {11, 11, 0, 0, " Contribuição do Servidor a R.P.P.S",                                                                        "SQL",  "1"},
+    {12, 12, 0, 0, " Receitas de Compensação Previdenciária  ",                                                                  "SQL",  "1"},
+    {13, 13, 0, 0, " Ganhos com Aplicação Financeira do RPPS",                                                                   "SQL",  "1"},
+    {14, 14, 0, 0, " Dedução da Receita para Formação do FUNDEB",                                                                "SQL",  "1"},
+    {15, 15, 0, 0, "RECEITA CORRENTE LÍQUIDA (III) = (I - II)",                                                                  "SOMA", "1"},
+    {16, 16, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (IV)", "SQL",  "1"},
+    {17, 17, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV)",          "SOMA", "1"},
+    {18, 18, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI)",    "SQL",  "1"},
+    {19, 19, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI)",         "SOMA", "1"},
+    {0,  0,  0, 0, "MESES",                                                                                                      "MES",  "1"},
 };
 // clang-format on
 
-struct Soma {
-    const char *linha;
-    const char *formula;
-};
 // In the order they are evaluated.
-const Soma kSomas2019[] = {{"9", "1+2+3+4+5+6+7+8+"}, {"14", "10+11+12+13+"}, {"15", "9+14-"}};
-const Soma kSomas2020[] = {{"1", "2+3+4+5+6+7+8+9+"}, {"10", "11+12+13+14+"}, {"15", "1+10-"},
-                           {"17", "15+16-"},          {"19", "17+18-"}};
+const anexo::Somas kSomas2019 = {{9, "1+2+3+4+5+6+7+8+"}, {14, "10+11+12+13+"}, {15, "9+14-"}};
+const anexo::Somas kSomas2020 = {{1, "2+3+4+5+6+7+8+9+"}, {10, "11+12+13+14+"}, {15, "1+10-"},
+                                 {17, "15+16-"},          {19, "17+18-"}};
 
 // The FUNDEB line takes the deduction entries on "95%"/"97%" fichas only.
 const char *const kSemReceita = " AND (Y.CODRE LIKE '-1') ";
@@ -100,14 +89,14 @@ const std::vector<LinhaInstrucao> &instrucoes2019()
 {
     static const std::vector<LinhaInstrucao> v = {
         {1,  {{"11%"}, {}, {}}, {}, false, Deducao::Padrao, false},
-        {2,  {{"12%"}, {"1218.03%", "1218.04%"}, {}}, {}, false, Deducao::Padrao, false},
+        {2, {{"12%"}, {"1218.03%", "1218.04%"}, {}}, {}, false, Deducao::Padrao, false},
         {3,  {{"13%"}, {}, {}}, {}, false, Deducao::Padrao, false},
         {4,  {{"14%"}, {}, {}}, {}, false, Deducao::Padrao, false},
-        {5,  {{"15%"}, {"1118.01.4%", "1113.03%"}, {}}, {}, false, Deducao::SoMascaras, false},
+        {5, {{"15%"}, {"1118.01.4%", "1113.03%"}, {}}, {}, false, Deducao::SoMascaras, false},
         {6,  {{"16%"}, {}, {}}, {}, false, Deducao::Padrao, false},
         {7,  {{"17%"}, {}, {}}, {}, false, Deducao::Padrao, false},
-        {8,  {{"19%"}, {"1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}, {}, false, Deducao::SoMascaras, false},
-        {10, {{"1218.01%", "1218.02%"}, {}, {EmpresaTipo8()}},
+        {8,  {{"19%"},     {"1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}, {}, false, Deducao::SoMascaras, false},
+        {10, {{"1218.01%", "1218.02%"},     {},             {EmpresaTipo8()}},
              {{"1210.04.2%", "1210.04.3%", "1210.04.4%", "1210.04.6%", "1210.04.7%", "1210.04.8%"}, {}, {EmpresaTipo8()}},
              true, Deducao::Padrao, false},
         {11, {{"1990.03.1%"}, {}, {}}, {}, false, Deducao::Padrao, false},
@@ -122,14 +111,14 @@ const std::vector<LinhaInstrucao> &instrucoes2020()
 {
     static const std::vector<LinhaInstrucao> v = {
         {2,  {{"11%"}, {}, {}}, {}, false, Deducao::Padrao, false},
-        {3,  {{"12%"}, {"1218.03%", "1218.04%"}, {}}, {}, false, Deducao::Padrao, false},
+        {3, {{"12%"}, {"1218.03%", "1218.04%"}, {}}, {}, false, Deducao::Padrao, false},
         {4,  {{"13%"}, {}, {}}, {}, false, Deducao::Padrao, false},
         {5,  {{"14%"}, {}, {}}, {}, false, Deducao::Padrao, false},
-        {6,  {{"15%"}, {"1118.01.4%", "1113.03%"}, {}}, {}, false, Deducao::SoMascaras, false},
+        {6, {{"15%"}, {"1118.01.4%", "1113.03%"}, {}}, {}, false, Deducao::SoMascaras, false},
         {7,  {{"16%"}, {}, {}}, {}, false, Deducao::Padrao, false},
         {8,  {{"17%"}, {}, {}}, {}, false, Deducao::Padrao, false},
-        {9,  {{"19%"}, {"1321.00.4.1%", "1321.00.5.1%", "1329%"}, {}}, {}, false, Deducao::SoMascaras, false},
-        {11, {{"1218.01%", "1218.02%"}, {}, {EmpresaTipo8()}}, {}, true, Deducao::Padrao, false},
+        {9,  {{"19%"},     {"1321.00.4.1%", "1321.00.5.1%", "1329%"},          {}}, {},   false,           Deducao::SoMascaras, false},
+        {11, {{"1218.01%", "1218.02%"},     {},             {EmpresaTipo8()}}, {},  true, Deducao::Padrao, false},
         {12, {{"1990.03.1%"}, {}, {}}, {}, false, Deducao::Padrao, false},
         {13, {{"1321%"}, {}, {EmpresaTipo8()}}, {}, true, Deducao::Padrao, false},
         {14, {}, {}, false, Deducao::Fundeb, true},
@@ -169,27 +158,12 @@ db::Sql instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bo
     return TDmMontaAnexo3::InstrucaoSimples(join, receita, deducao, filtroAno, mesReferencia);
 }
 
-template <std::size_t N>
-void catalogo(const ContextoRcl &ctx, const LinhaCatalogo (&linhas)[N])
-{
-    for (const LinhaCatalogo &l : linhas)
-        TDmMontaAnexo3::AdicionaLinha(ctx, l.nivel1, l.nivel2, l.nivel3, l.codigo, QString::fromUtf8(l.legenda),
-                                      QString::fromLatin1(l.tipo), QStringLiteral("1"));
-}
-
-template <std::size_t N>
-void somas(const ContextoRcl &ctx, const Soma (&lista)[N])
-{
-    for (const Soma &s : lista)
-        TDmMontaAnexo3::SomaLinha(*ctx.RCL_LINHAS, QString::fromLatin1(s.linha), QString::fromLatin1(s.formula));
-}
-
 } // namespace
 
-void SetLinhasSP2019(const ContextoRcl &ctx) { catalogo(ctx, kCatalogo2019); }
-void SetLinhasSP2020(const ContextoRcl &ctx) { catalogo(ctx, kCatalogo2020); }
-void SetSomaSP2019(const ContextoRcl &ctx) { somas(ctx, kSomas2019); }
-void SetSomaSP2020(const ContextoRcl &ctx) { somas(ctx, kSomas2020); }
+void SetLinhasSP2019(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, kCatalogo2019); }
+void SetLinhasSP2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, kCatalogo2020); }
+void SetSomaSP2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas2019); }
+void SetSomaSP2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas2020); }
 
 db::Sql GetFiltroSP2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)

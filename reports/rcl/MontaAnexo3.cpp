@@ -280,27 +280,17 @@ std::array<qint64, 12> TDmMontaAnexo3::NumerosMeses(int mesReferencia, int ano)
     return anexo::NumerosMeses(mesReferencia, ano);
 }
 
-void TDmMontaAnexo3::AdicionaLinha(const ContextoRcl &ctx, int nivel1, int nivel2, int nivel3, int codigo,
-                                   const QString &descricao, const QString &filtro, const QString &tipoImpressao)
+void TDmMontaAnexo3::AdicionaLinhas(const ContextoRcl &ctx, const anexo::Catalogo &catalogo)
 {
-    LinhaRcl l;
-    l.NIVEL_1 = nivel1;
-    l.NIVEL_2 = nivel2;
-    l.NIVEL_3 = nivel3;
-    l.CODIGO = codigo;
-    l.DESCRICAO = descricao;
-    if (filtro == QLatin1String("MES")) {
-        const auto n = NumerosMeses(ctx.MES.toInt(), ctx.RCL_ANO);
-        for (int k = 1; k <= 12; ++k)
-            l.mes(k) = Decimal::fromInt(n[static_cast<std::size_t>(k - 1)]);
+    const QString ano = ctx.ANOREFERENCIA.isEmpty() ? QString::number(ctx.RCL_ANO) : ctx.ANOREFERENCIA;
+    for (const anexo::LinhaCatalogo &c : catalogo) {
+        LinhaRcl l = anexo::LinhaDe<LinhaRcl>(c, ctx.MES.toInt(), ctx.RCL_ANO);
+        l.TIPO_RELATORIO = QStringLiteral("RECEITA");
+        l.MES = ctx.MES;
+        l.ANO = ano;
+        l.LAYOUT_STN = ctx.RCL_LAYOUT_STN;
+        ctx.RCL_LINHAS->push_back(l);
     }
-    l.FILTRO = filtro;
-    l.TIPO_RELATORIO = QStringLiteral("RECEITA");
-    l.TIPO_IMPRESSAO = tipoImpressao;
-    l.MES = ctx.MES;
-    l.ANO = ctx.ANOREFERENCIA.isEmpty() ? QString::number(ctx.RCL_ANO) : ctx.ANOREFERENCIA;
-    l.LAYOUT_STN = ctx.RCL_LAYOUT_STN;
-    ctx.RCL_LINHAS->push_back(l);
 }
 
 namespace {
@@ -326,18 +316,32 @@ std::vector<std::pair<QString, QString>> TDmMontaAnexo3::FormulasDe(const Contex
     return v;
 }
 
+namespace {
+// The value columns the sums run over.
+std::array<Decimal *, 14> camposSoma(LinhaRcl &l)
+{
+    std::array<Decimal *, 14> c{};
+    for (int k = 1; k <= 12; ++k)
+        c[static_cast<std::size_t>(k - 1)] = &l.mes(k);
+    c[12] = &l.TOTAL;
+    c[13] = &l.DOT_ATUAL;
+    return c;
+}
+} // namespace
+
 void TDmMontaAnexo3::SomaLinha(LinhasRcl &linhas, const QString &codigo, const QString &formula)
 {
     if (gFormulas)
         gFormulas->emplace_back(codigo, formula);
-    anexo::AvaliaFormula(linhas, codigo, formula, [](LinhaRcl &l) {
-        std::array<Decimal *, 14> c{};
-        for (int k = 1; k <= 12; ++k)
-            c[static_cast<std::size_t>(k - 1)] = &l.mes(k);
-        c[12] = &l.TOTAL;
-        c[13] = &l.DOT_ATUAL;
-        return c;
-    });
+    anexo::AvaliaFormula(linhas, codigo, formula, camposSoma);
+}
+
+void TDmMontaAnexo3::SomaLinhas(const ContextoRcl &ctx, const anexo::Somas &somas)
+{
+    if (gFormulas)
+        for (const anexo::FormulaSoma &s : somas)
+            gFormulas->emplace_back(QString::number(s.destino), QString::fromUtf8(s.formula));
+    anexo::AvaliaSomas(*ctx.RCL_LINHAS, somas, camposSoma);
 }
 
 QString TDmMontaAnexo3::Condicao(const Mascaras &m, const QString &campo)

@@ -6,6 +6,7 @@
 // reads the context the engine hands it.
 
 #include "Anexo12Meses.h"
+#include "Catalogo.h"
 #include "CondicaoSql.h"
 #include "LinhaRcl.h"
 
@@ -57,10 +58,12 @@ struct TDmMontaAnexo3 {
     // The revenue entries of month mes that count in the current net revenue.
     static QString retornaRclFiltro(const QString &mes);
 
-    static void AdicionaLinha(const ContextoRcl &ctx, int nivel1, int nivel2, int nivel3, int codigo,
-                              const QString &descricao, const QString &filtro, const QString &tipoImpressao);
+    // Appends the rows of a model's catalogue to ctx.RCL_LINHAS.
+    static void AdicionaLinhas(const ContextoRcl &ctx, const anexo::Catalogo &catalogo);
     // Sets line codigo to the value of the formula ("50+51-").
     static void SomaLinha(LinhasRcl &linhas, const QString &codigo, const QString &formula);
+    // Evaluates a model's sums over ctx.RCL_LINHAS, in their order.
+    static void SomaLinhas(const ContextoRcl &ctx, const anexo::Somas &somas);
     // The (line, formula) pairs the model's sums evaluate, in their order;
     // the sums run on a scratch copy of the catalogue.
     static std::vector<std::pair<QString, QString>> FormulasDe(const ContextoRcl &ctx);
@@ -123,7 +126,7 @@ db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAno
 db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia);
 // Lines 1 to 28 of the catalogue, which the court's layouts of RO and PI begin with.
-void AdicionaLinhas1a28(const ContextoRcl &ctx);
+const anexo::Catalogo &Linhas1a28();
 db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia);
 } // namespace modelo_nacional
