@@ -55,13 +55,6 @@ const std::vector<FormulaSoma> kSomas = {
 };
 // clang-format on
 
-std::vector<LinhaCatalogo> junta(const std::vector<LinhaCatalogo> &a, const std::vector<LinhaCatalogo> &b)
-{
-    std::vector<LinhaCatalogo> v = a;
-    v.insert(v.end(), b.begin(), b.end());
-    return v;
-}
-
 // ---- Conditions ----------------------------------------------------------------------
 
 Lista expande(std::initializer_list<const char *> l)
@@ -199,13 +192,13 @@ db::Sql instrucao(const ContextoRgf1 &ctx, bool ano2019, int codigoLinha, bool f
 
 const std::vector<LinhaCatalogo> &SetLinhasGO2019()
 {
-    static const auto v = junta(kDespesa, kRcl2019);
+    static const auto v = anexo::Junta({&kDespesa, &kRcl2019});
     return v;
 }
 
 const std::vector<LinhaCatalogo> &SetLinhasGO2020()
 {
-    static const auto v = junta(kDespesa, kRcl2020);
+    static const auto v = anexo::Junta({&kDespesa, &kRcl2020});
     return v;
 }
 

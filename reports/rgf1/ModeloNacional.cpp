@@ -34,8 +34,10 @@ const std::vector<LinhaCatalogo> kDespesa = {
     {14, 2, 3, 0,  "    Despesas de Exercícios Anteriores de período anterior ao da apuração",                         "SQL",  "1", "DESPESA"},
     {15, 2, 4, 0,  "    Inativos e Pensionistas com Recursos Vinculados",                                              "SQL",  "1", "DESPESA"},
 };
-const LinhaCatalogo kManual25 =
-    {25, 2, 5, 0,  "    Despesa com Pessoal não Executada Orçamentariamente",                                          "MANUAL", "1", "DESPESA"};
+// 2021: line 25 closes the expenditure not computed (II).
+const std::vector<LinhaCatalogo> kManual25 = {
+    {25, 2, 5, 0,  "    Despesa com Pessoal não Executada Orçamentariamente",                                          "MANUAL", "1", "DESPESA"},
+};
 const std::vector<LinhaCatalogo> kLiquida = {
     {16, 3, 0, 0,  "DESPESA LÍQUIDA COM PESSOAL (III) = (I-II)",                                                       "SOMA", "2", "DESPESA"},
     {0,  0, 0, 0,  "MESES",                                                                                            "MES",  "1", "DESPESA"},
@@ -82,18 +84,6 @@ const std::pair<int, int> kComuns[] = {
     {3, 1}, {4, 2}, {5, 3}, {7, 4}, {8, 5}, {9, 6}, {10, 7}, {12, 8}, {13, 9}, {14, 10}, {15, 11},
 };
 // clang-format on
-
-std::vector<LinhaCatalogo> junta(std::initializer_list<const std::vector<LinhaCatalogo> *> partes,
-                                 const LinhaCatalogo *manual = nullptr)
-{
-    std::vector<LinhaCatalogo> v;
-    for (const auto *p : partes) {
-        v.insert(v.end(), p->begin(), p->end());
-        if (manual && p == &kDespesa) // line 25 closes the expenditure not computed (II)
-            v.push_back(*manual);
-    }
-    return v;
-}
 
 // ---- 2019: its own conditions ------------------------------------------------------
 
@@ -218,19 +208,19 @@ anexo::Condicao Condicao2019(const ContextoRgf1 &ctx, int codigoLinha, bool filt
 
 const std::vector<LinhaCatalogo> &SetLinhasSTN2019()
 {
-    static const auto v = junta({&kDespesa, &kLiquida, &kRcl2019});
+    static const auto v = anexo::Junta({&kDespesa, &kLiquida, &kRcl2019});
     return v;
 }
 
 const std::vector<LinhaCatalogo> &SetLinhasSTN2020()
 {
-    static const auto v = junta({&kDespesa, &kLiquida, &kRcl2020});
+    static const auto v = anexo::Junta({&kDespesa, &kLiquida, &kRcl2020});
     return v;
 }
 
 const std::vector<LinhaCatalogo> &SetLinhasSTN2021()
 {
-    static const auto v = junta({&kDespesa, &kLiquida, &kRcl2020}, &kManual25);
+    static const auto v = anexo::Junta({&kDespesa, &kManual25, &kLiquida, &kRcl2020});
     return v;
 }
 

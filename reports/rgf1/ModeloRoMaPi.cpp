@@ -37,8 +37,10 @@ const std::vector<LinhaCatalogo> kComunsAte10 = {
     {9,  1, 2, 30, "        Outros Benefícios Previdenciários",                                                        "SQL",  "1", "DESPESA"},
     {10, 1, 3, 0,  "    Outras despesas de pessoal decorrentes de contratos de terceirização (§1º do art. 18 da LRF)", "SQL",  "1", "DESPESA"},
 };
-const LinhaCatalogo kManual28 =
-    {28, 1, 4, 0,  "    Despesa com Pessoal não Executada Orçamentariamente",                                          "MANUAL", "1", "DESPESA"};
+// RO from 2020: typed line 28 after line 10.
+const std::vector<LinhaCatalogo> kManual28 = {
+    {28, 1, 4, 0,  "    Despesa com Pessoal não Executada Orçamentariamente",                                          "MANUAL", "1", "DESPESA"},
+};
 const std::vector<LinhaCatalogo> kComuns11a14 = {
     {11, 2, 0, 0,  "DESPESAS NÃO COMPUTADAS (II) (§1º do art. 19 da LRF)",                                             "SOMA", "1", "DESPESA"},
     {12, 2, 1, 0,  "    Indenizações por Demissão e Incentivos à Demissão Voluntária",                                 "SQL",  "1", "DESPESA"},
@@ -65,7 +67,7 @@ const std::vector<LinhaCatalogo> kEstadoPI = {
     {16, 2, 5, 0,  "    Programas com Saúde(Acordão 1.153/2014 TCE-PI)",                                               "SQL",  "1", "DESPESA"},
     {17, 3, 0, 0,  kLiquida,                                                                                           "SOMA", "2", "DESPESA"},
 };
-const LinhaCatalogo kMeses = {0, 0, 0, 0, "MESES", "MES", "1", "DESPESA"};
+const std::vector<LinhaCatalogo> kMeses = {{0, 0, 0, 0, "MESES", "MES", "1", "DESPESA"}};
 
 // The net-revenue group by offset from its first code: caption and print style.
 struct LinhaRcl {
@@ -118,13 +120,10 @@ const std::vector<FormulaSoma> kSomasMAPI = {
 
 std::vector<LinhaCatalogo> catalogo(Estado uf, bool de2019)
 {
-    std::vector<LinhaCatalogo> v = kComunsAte10;
-    if (uf == Estado::RO && !de2019)
-        v.push_back(kManual28);
-    v.insert(v.end(), kComuns11a14.begin(), kComuns11a14.end());
+    const std::vector<LinhaCatalogo> semLinha;
     const auto &estado = uf == Estado::RO ? kEstadoRO : uf == Estado::MA ? kEstadoMA : kEstadoPI;
-    v.insert(v.end(), estado.begin(), estado.end());
-    v.push_back(kMeses);
+    const auto &manual = uf == Estado::RO && !de2019 ? kManual28 : semLinha;
+    std::vector<LinhaCatalogo> v = anexo::Junta({&kComunsAte10, &manual, &kComuns11a14, &estado, &kMeses});
     const int primeiro = uf == Estado::RO ? 20 : 18;
     const auto &rcl = de2019 ? kRcl2019 : kRcl2020;
     for (std::size_t k = 0; k < rcl.size(); ++k) {

@@ -90,14 +90,6 @@ const std::vector<FormulaSoma> kSomasX = {
 };
 // clang-format on
 
-std::vector<LinhaCatalogo> junta(std::initializer_list<const std::vector<LinhaCatalogo> *> partes)
-{
-    std::vector<LinhaCatalogo> v;
-    for (const auto *p : partes)
-        v.insert(v.end(), p->begin(), p->end());
-    return v;
-}
-
 // ---- Element tables -------------------------------------------------------------------
 
 // One condition of the tables on the commitment's element: LIKE patterns
@@ -442,22 +434,22 @@ anexo::Condicao CondicaoElemento(Tabela t, Coluna coluna, int codigoLinha)
 
 const std::vector<LinhaCatalogo> &SetLinhasSP2019()
 {
-    static const auto v = junta({&kBruta, &kDeducoes2019, &kLiquida, &kRcl});
+    static const auto v = anexo::Junta({&kBruta, &kDeducoes2019, &kLiquida, &kRcl});
     return v;
 }
 const std::vector<LinhaCatalogo> &SetLinhasSP2020()
 {
-    static const auto v = junta({&kBruta, &kDeducoes2020, &kLiquida, &kRcl});
+    static const auto v = anexo::Junta({&kBruta, &kDeducoes2020, &kLiquida, &kRcl});
     return v;
 }
 const std::vector<LinhaCatalogo> &SetLinhasSP2020LayoutX()
 {
-    static const auto v = junta({&kBruta, &kDeducoesSem13, &kLiquida, &kRcl});
+    static const auto v = anexo::Junta({&kBruta, &kDeducoesSem13, &kLiquida, &kRcl});
     return v;
 }
 const std::vector<LinhaCatalogo> &SetLinhasSP2021()
 {
-    static const auto v = junta({&kBruta, &kDeducoesSem13, &kLiquida, &kRcl2021});
+    static const auto v = anexo::Junta({&kBruta, &kDeducoesSem13, &kLiquida, &kRcl2021});
     return v;
 }
 const std::vector<FormulaSoma> &SetSomaSP2019() { return kSomas; }

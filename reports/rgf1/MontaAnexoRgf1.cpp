@@ -190,31 +190,31 @@ std::optional<db::Sql> TDmMontaAnexoRgf1::GetFiltro(const ContextoRgf1 &ctx, int
     return c->fnFiltro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
 
+namespace {
+// The value columns the sums run over.
+std::array<Decimal *, 14> camposSoma(LinhaRgf1 &l)
+{
+    std::array<Decimal *, 14> c{};
+    for (int k = 1; k <= 12; ++k)
+        c[static_cast<std::size_t>(k - 1)] = &l.mes(k);
+    c[12] = &l.TOTAL;
+    c[13] = &l.RNPROC;
+    return c;
+}
+} // namespace
+
 void TDmMontaAnexoRgf1::SetSomaLinhas(const ContextoRgf1 &ctx, LinhasRgf1 &linhas)
 {
     if (const Celula *c = preenchida(ctx))
-        for (const FormulaSoma &f : c->fnSomas())
-            SomaLinha(linhas, QString::number(f.destino), QString::fromUtf8(f.formula));
+        anexo::AvaliaSomas(linhas, c->fnSomas(), camposSoma);
 }
 
 // ---- Rows and sums -------------------------------------------------------------
 
 void TDmMontaAnexoRgf1::AdicionaLinha(const ContextoRgf1 &ctx, LinhasRgf1 &linhas, const LinhaCatalogo &c)
 {
-    LinhaRgf1 l;
-    l.NIVEL_1 = c.nivel1;
-    l.NIVEL_2 = c.nivel2;
-    l.NIVEL_3 = c.nivel3;
-    l.CODIGO = c.codigo;
-    l.DESCRICAO = QString::fromUtf8(c.descricao);
-    l.FILTRO = QString::fromUtf8(c.filtro);
-    if (l.FILTRO == QLatin1String("MES")) {
-        const auto n = anexo::NumerosMeses(ctx.MES.toInt(), ctx.RGF_ANO);
-        for (int k = 1; k <= 12; ++k)
-            l.mes(k) = Decimal::fromInt(n[static_cast<std::size_t>(k - 1)]);
-    }
+    LinhaRgf1 l = anexo::LinhaDe<LinhaRgf1>(c, ctx.MES.toInt(), ctx.RGF_ANO);
     l.TIPO_RELATORIO = QString::fromUtf8(c.tipoRelatorio);
-    l.TIPO_IMPRESSAO = QString::fromUtf8(c.impressao);
     l.MES = ctx.MES;
     l.ENTIDADE = ctx.ENTIDADE;
     l.TIPO_ENTIDADE = ctx.TipoEntidade;
@@ -225,14 +225,7 @@ void TDmMontaAnexoRgf1::AdicionaLinha(const ContextoRgf1 &ctx, LinhasRgf1 &linha
 
 void TDmMontaAnexoRgf1::SomaLinha(LinhasRgf1 &linhas, const QString &codigo, const QString &formula)
 {
-    anexo::AvaliaFormula(linhas, codigo, formula, [](LinhaRgf1 &l) {
-        std::array<Decimal *, 14> c{};
-        for (int k = 1; k <= 12; ++k)
-            c[static_cast<std::size_t>(k - 1)] = &l.mes(k);
-        c[12] = &l.TOTAL;
-        c[13] = &l.RNPROC;
-        return c;
-    });
+    anexo::AvaliaFormula(linhas, codigo, formula, camposSoma);
 }
 
 QString TDmMontaAnexoRgf1::CADDESPESA(const QString &codigo, const QString &Layout, const QString &Exercicio)

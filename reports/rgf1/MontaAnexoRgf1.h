@@ -7,6 +7,7 @@
 // and sums out; nothing kept between calls.
 
 #include "Anexo12Meses.h"
+#include "Catalogo.h"
 #include "CondicaoSql.h"
 #include "LinhaRgf1.h"
 
@@ -19,21 +20,9 @@
 
 namespace qorva::rgf1 {
 
-// One line of a catalogue, as the catalogue tables list them.
-struct LinhaCatalogo {
-    int codigo;
-    int nivel1, nivel2, nivel3;
-    const char *descricao;
-    const char *filtro;        // "SQL", "SOMA", "MANUAL" or "MES"
-    const char *impressao;     // print style
-    const char *tipoRelatorio; // "DESPESA" or "RCL"
-};
-
-// One sum line: its destination and formula, in the order evaluated.
-struct FormulaSoma {
-    int destino;
-    const char *formula;
-};
+// A catalogue's rows and sums, as both twelve-month annexes lay them out.
+using anexo::FormulaSoma;
+using anexo::LinhaCatalogo;
 
 // What the common element conditions set for one code.
 struct FiltroComum {
