@@ -66,6 +66,22 @@ Linha LinhaDe(const LinhaCatalogo &c, int mes, int ano)
     return l;
 }
 
+// The value columns the sums run over: the twelve months, the total and the
+// engine's own column Extra (the allocation, the unprocessed payables).
+template <auto Extra>
+struct ColunasSoma {
+    template <class Linha>
+    std::array<Decimal *, 14> operator()(Linha &l) const
+    {
+        std::array<Decimal *, 14> c{};
+        for (int k = 1; k <= 12; ++k)
+            c[static_cast<std::size_t>(k - 1)] = &l.mes(k);
+        c[12] = &l.TOTAL;
+        c[13] = &(l.*Extra);
+        return c;
+    }
+};
+
 // Evaluates the sums in their order over the value columns campos(row)
 // points to (see AvaliaFormula).
 template <class Linha, class Campos>

@@ -166,20 +166,11 @@ PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)
 
 } // namespace
 
-void SetLinhasGO2019(const ContextoRcl &ctx)
-{
-    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a26, &kLinhas2019});
-    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
-}
+void SetLinhasGO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a26, &kLinhas2019}); }
+void SetLinhasGO2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a26, &kLinhas2020}); }
 
-void SetLinhasGO2020(const ContextoRcl &ctx)
-{
-    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a26, &kLinhas2020});
-    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
-}
-
-void SetSomaGO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas); }
-void SetSomaGO2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas); }
+void SetSomaGO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
+void SetSomaGO2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
 
 db::Sql GetFiltroGO2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)

@@ -216,25 +216,17 @@ const anexo::Catalogo &Linhas1a28() { return kLinhas1a28; }
 
 void SetLinhasSTN2019(const ContextoRcl &ctx)
 {
-    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a28, &kLinhas2019, &kMeses});
-    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a28, &kLinhas2019, &kMeses});
 }
-
 void SetLinhasSTN2020(const ContextoRcl &ctx)
 {
-    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a28, &kLinhas2020, &kMeses});
-    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a28, &kLinhas2020, &kMeses});
 }
 
 void SetLinhasSTN2021(const ContextoRcl &ctx) { SetLinhasSTN2020(ctx); }
-void SetSomaSTN2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas); }
+void SetSomaSTN2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
 
-void SetSomaSTN2020(const ContextoRcl &ctx)
-{
-    static const anexo::Somas s = anexo::Junta({&kSomas, &kSomasAjustadas});
-    TDmMontaAnexo3::SomaLinhas(ctx, s);
-}
-
+void SetSomaSTN2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas, &kSomasAjustadas}); }
 void SetSomaSTN2021(const ContextoRcl &ctx) { SetSomaSTN2020(ctx); }
 
 db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,

@@ -154,23 +154,15 @@ PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)
 
 void SetLinhasPI2019(const ContextoRcl &ctx)
 {
-    static const anexo::Catalogo c = anexo::Junta({&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2019, &kMeses});
-    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2019, &kMeses});
 }
-
 void SetLinhasPI2020(const ContextoRcl &ctx)
 {
-    static const anexo::Catalogo c = anexo::Junta({&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2020, &kMeses});
-    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2020, &kMeses});
 }
 
-void SetSomaPI2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas); }
-
-void SetSomaPI2020(const ContextoRcl &ctx)
-{
-    static const anexo::Somas s = anexo::Junta({&kSomas, &kSomasAjustadas});
-    TDmMontaAnexo3::SomaLinhas(ctx, s);
-}
+void SetSomaPI2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
+void SetSomaPI2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas, &kSomasAjustadas}); }
 
 db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)

@@ -210,23 +210,15 @@ db::Sql instrucao(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual, 
 
 void SetLinhasRO2019(const ContextoRcl &ctx)
 {
-    static const anexo::Catalogo c = anexo::Junta({&modelo_nacional::Linhas1a28(), &kDeducoes, &kMeses});
-    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kDeducoes, &kMeses});
 }
-
 void SetLinhasRO2020(const ContextoRcl &ctx)
 {
-    static const anexo::Catalogo c = anexo::Junta({&modelo_nacional::Linhas1a28(), &kDeducoes, &kAjustadas, &kMeses});
-    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kDeducoes, &kAjustadas, &kMeses});
 }
 
-void SetSomaRO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas); }
-
-void SetSomaRO2020(const ContextoRcl &ctx)
-{
-    static const anexo::Somas s = anexo::Junta({&kSomas, &kSomasAjustadas});
-    TDmMontaAnexo3::SomaLinhas(ctx, s);
-}
+void SetSomaRO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
+void SetSomaRO2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas, &kSomasAjustadas}); }
 
 db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)

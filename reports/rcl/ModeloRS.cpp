@@ -94,7 +94,7 @@ QString txt(const char *s) { return QString::fromUtf8(s); }
 
 void somas(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::SomaLinhas(ctx, kSubtotal);
+    TDmMontaAnexo3::SomaLinhas(ctx, {&kSubtotal});
     // The FUNDEB loss counts only when the municipality loses: a positive
     // line 51 becomes 0 before line 52 subtracts it.
     for (LinhaRcl &l : *ctx.RCL_LINHAS) {
@@ -104,7 +104,7 @@ void somas(const ContextoRcl &ctx)
             l.mes(k) = Decimal();
         l.TOTAL = Decimal();
     }
-    TDmMontaAnexo3::SomaLinhas(ctx, kLiquida);
+    TDmMontaAnexo3::SomaLinhas(ctx, {&kLiquida});
 }
 
 enum class Ano { A2019, A2020, A2021 };
@@ -142,17 +142,8 @@ db::Sql instrucao(int codigoLinha, Ano ano, bool atual, const QString &filtroAno
 
 } // namespace
 
-void SetLinhasRS2019(const ContextoRcl &ctx)
-{
-    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a51, &kLinhas2019});
-    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
-}
-
-void SetLinhasRS2020(const ContextoRcl &ctx)
-{
-    static const anexo::Catalogo c = anexo::Junta({&kLinhas1a51, &kLinhas2020});
-    TDmMontaAnexo3::AdicionaLinhas(ctx, c);
-}
+void SetLinhasRS2019(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a51, &kLinhas2019}); }
+void SetLinhasRS2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a51, &kLinhas2020}); }
 
 void SetSomaRS2019(const ContextoRcl &ctx) { somas(ctx); }
 void SetSomaRS2020(const ContextoRcl &ctx) { somas(ctx); }

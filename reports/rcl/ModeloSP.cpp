@@ -160,10 +160,10 @@ db::Sql instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bo
 
 } // namespace
 
-void SetLinhasSP2019(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, kCatalogo2019); }
-void SetLinhasSP2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, kCatalogo2020); }
-void SetSomaSP2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas2019); }
-void SetSomaSP2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, kSomas2020); }
+void SetLinhasSP2019(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kCatalogo2019}); }
+void SetLinhasSP2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kCatalogo2020}); }
+void SetSomaSP2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas2019}); }
+void SetSomaSP2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas2020}); }
 
 db::Sql GetFiltroSP2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)

@@ -280,17 +280,18 @@ std::array<qint64, 12> TDmMontaAnexo3::NumerosMeses(int mesReferencia, int ano)
     return anexo::NumerosMeses(mesReferencia, ano);
 }
 
-void TDmMontaAnexo3::AdicionaLinhas(const ContextoRcl &ctx, const anexo::Catalogo &catalogo)
+void TDmMontaAnexo3::AdicionaLinhas(const ContextoRcl &ctx, std::initializer_list<const anexo::Catalogo *> partes)
 {
     const QString ano = ctx.ANOREFERENCIA.isEmpty() ? QString::number(ctx.RCL_ANO) : ctx.ANOREFERENCIA;
-    for (const anexo::LinhaCatalogo &c : catalogo) {
-        LinhaRcl l = anexo::LinhaDe<LinhaRcl>(c, ctx.MES.toInt(), ctx.RCL_ANO);
-        l.TIPO_RELATORIO = QStringLiteral("RECEITA");
-        l.MES = ctx.MES;
-        l.ANO = ano;
-        l.LAYOUT_STN = ctx.RCL_LAYOUT_STN;
-        ctx.RCL_LINHAS->push_back(l);
-    }
+    for (const anexo::Catalogo *parte : partes)
+        for (const anexo::LinhaCatalogo &c : *parte) {
+            LinhaRcl l = anexo::LinhaDe<LinhaRcl>(c, ctx.MES.toInt(), ctx.RCL_ANO);
+            l.TIPO_RELATORIO = QStringLiteral("RECEITA");
+            l.MES = ctx.MES;
+            l.ANO = ano;
+            l.LAYOUT_STN = ctx.RCL_LAYOUT_STN;
+            ctx.RCL_LINHAS->push_back(l);
+        }
 }
 
 namespace {
@@ -316,32 +317,23 @@ std::vector<std::pair<QString, QString>> TDmMontaAnexo3::FormulasDe(const Contex
     return v;
 }
 
-namespace {
-// The value columns the sums run over.
-std::array<Decimal *, 14> camposSoma(LinhaRcl &l)
-{
-    std::array<Decimal *, 14> c{};
-    for (int k = 1; k <= 12; ++k)
-        c[static_cast<std::size_t>(k - 1)] = &l.mes(k);
-    c[12] = &l.TOTAL;
-    c[13] = &l.DOT_ATUAL;
-    return c;
-}
-} // namespace
+using ColunasRcl = anexo::ColunasSoma<&LinhaRcl::DOT_ATUAL>;
 
 void TDmMontaAnexo3::SomaLinha(LinhasRcl &linhas, const QString &codigo, const QString &formula)
 {
     if (gFormulas)
         gFormulas->emplace_back(codigo, formula);
-    anexo::AvaliaFormula(linhas, codigo, formula, camposSoma);
+    anexo::AvaliaFormula(linhas, codigo, formula, ColunasRcl{});
 }
 
-void TDmMontaAnexo3::SomaLinhas(const ContextoRcl &ctx, const anexo::Somas &somas)
+void TDmMontaAnexo3::SomaLinhas(const ContextoRcl &ctx, std::initializer_list<const anexo::Somas *> partes)
 {
-    if (gFormulas)
-        for (const anexo::FormulaSoma &s : somas)
-            gFormulas->emplace_back(QString::number(s.destino), QString::fromUtf8(s.formula));
-    anexo::AvaliaSomas(*ctx.RCL_LINHAS, somas, camposSoma);
+    for (const anexo::Somas *somas : partes) {
+        if (gFormulas)
+            for (const anexo::FormulaSoma &s : *somas)
+                gFormulas->emplace_back(QString::number(s.destino), QString::fromUtf8(s.formula));
+        anexo::AvaliaSomas(*ctx.RCL_LINHAS, *somas, ColunasRcl{});
+    }
 }
 
 QString TDmMontaAnexo3::Condicao(const Mascaras &m, const QString &campo)

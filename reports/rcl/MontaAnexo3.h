@@ -58,12 +58,12 @@ struct TDmMontaAnexo3 {
     // The revenue entries of month mes that count in the current net revenue.
     static QString retornaRclFiltro(const QString &mes);
 
-    // Appends the rows of a model's catalogue to ctx.RCL_LINHAS.
-    static void AdicionaLinhas(const ContextoRcl &ctx, const anexo::Catalogo &catalogo);
+    // Appends the rows of a model's catalogue, piece after piece, to ctx.RCL_LINHAS.
+    static void AdicionaLinhas(const ContextoRcl &ctx, std::initializer_list<const anexo::Catalogo *> partes);
     // Sets line codigo to the value of the formula ("50+51-").
     static void SomaLinha(LinhasRcl &linhas, const QString &codigo, const QString &formula);
-    // Evaluates a model's sums over ctx.RCL_LINHAS, in their order.
-    static void SomaLinhas(const ContextoRcl &ctx, const anexo::Somas &somas);
+    // Evaluates a model's sums over ctx.RCL_LINHAS, piece after piece, each in its order.
+    static void SomaLinhas(const ContextoRcl &ctx, std::initializer_list<const anexo::Somas *> partes);
     // The (line, formula) pairs the model's sums evaluate, in their order;
     // the sums run on a scratch copy of the catalogue.
     static std::vector<std::pair<QString, QString>> FormulasDe(const ContextoRcl &ctx);

@@ -190,23 +190,12 @@ std::optional<db::Sql> TDmMontaAnexoRgf1::GetFiltro(const ContextoRgf1 &ctx, int
     return c->fnFiltro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
 
-namespace {
-// The value columns the sums run over.
-std::array<Decimal *, 14> camposSoma(LinhaRgf1 &l)
-{
-    std::array<Decimal *, 14> c{};
-    for (int k = 1; k <= 12; ++k)
-        c[static_cast<std::size_t>(k - 1)] = &l.mes(k);
-    c[12] = &l.TOTAL;
-    c[13] = &l.RNPROC;
-    return c;
-}
-} // namespace
+using ColunasRgf1 = anexo::ColunasSoma<&LinhaRgf1::RNPROC>;
 
 void TDmMontaAnexoRgf1::SetSomaLinhas(const ContextoRgf1 &ctx, LinhasRgf1 &linhas)
 {
     if (const Celula *c = preenchida(ctx))
-        anexo::AvaliaSomas(linhas, c->fnSomas(), camposSoma);
+        anexo::AvaliaSomas(linhas, c->fnSomas(), ColunasRgf1{});
 }
 
 // ---- Rows and sums -------------------------------------------------------------
@@ -225,7 +214,7 @@ void TDmMontaAnexoRgf1::AdicionaLinha(const ContextoRgf1 &ctx, LinhasRgf1 &linha
 
 void TDmMontaAnexoRgf1::SomaLinha(LinhasRgf1 &linhas, const QString &codigo, const QString &formula)
 {
-    anexo::AvaliaFormula(linhas, codigo, formula, camposSoma);
+    anexo::AvaliaFormula(linhas, codigo, formula, ColunasRgf1{});
 }
 
 QString TDmMontaAnexoRgf1::CADDESPESA(const QString &codigo, const QString &Layout, const QString &Exercicio)
