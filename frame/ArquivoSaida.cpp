@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +52,7 @@ Injecao falhaAoGravar(const QString &caminho)
     return {std::max<qint64>(0, f.aposBytes), f.erro};
 }
 
-QString motivo(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
+QString motivo(int erro) { return MotivoSistema(erro); }
 
 [[noreturn]] void erroCriacao(const QString &caminho, int erro)
 {
@@ -220,6 +221,16 @@ void ArquivoSaida::fecha()
     fd_ = -1;
     if (const int erro = fechaDescritor(fd, caminho_))
         erroGravacao(caminho_, erro);
+}
+
+QString MotivoSistema(int erro)
+{
+    // The user reads this beside the program's Portuguese message; the C
+    // library's catalogue gives it in Portuguese under any locale.
+    static const locale_t portugues = newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "pt_BR.UTF-8", locale_t(0));
+    if (portugues != locale_t(0))
+        return QString::fromUtf8(strerror_l(erro, portugues));
+    return QString::fromLocal8Bit(std::strerror(erro));
 }
 
 void GravaArquivo(const QString &caminho, QByteArrayView conteudo)

@@ -54,6 +54,10 @@ private:
     int erroInjetado_ = 0;
 };
 
+// The system's reason for an error number, in Portuguese whatever the
+// machine's locale (the system's own text where Portuguese is not installed).
+QString MotivoSistema(int erro);
+
 // The whole content of a file in one go (an attached document), checked as
 // above. A file that could not be written whole is removed: never a
 // truncated file under the name.

@@ -253,7 +253,7 @@ void escrevePlanilha(const RelatorioMontado &r, const QString &caminho, const QS
     errno = 0;
     if (const lxw_error erro = workbook_close(livro); erro != LXW_NO_ERROR) {
         const int sistema = errno;
-        falhaGravacao(arquivo, sistema ? QString::fromLocal8Bit(std::strerror(sistema)) : motivoPlanilha(erro));
+        falhaGravacao(arquivo, sistema ? MotivoSistema(sistema) : motivoPlanilha(erro));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "Motivos.h"
 #include "ArquivoSaida.h"
 #include "ArquivoTexto.h"
 #include "Arquivos.h"
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -20,7 +24,15 @@ using namespace qorva;
 
 namespace {
 
-QString motivo(int erro) { return QString::fromLocal8Bit(std::strerror(erro)); }
+QString motivo(int erro)
+{
+    switch (erro) {
+    case ENOSPC: return qorva::test::kSemEspaco;
+    case ENOENT: return qorva::test::kInexistente;
+    case EIO: return qorva::test::kErroEntradaSaida;
+    }
+    return QStringLiteral("<sem texto esperado>");
+}
 
 // Makes every close of the files whose name ends in sufixo fail with erro,
 // for the life of the object.
@@ -52,6 +64,17 @@ QStringList arquivosDe(const QString &pasta)
 } // namespace
 
 // Each way a file can fail reports the file and the system's own reason.
+TEST(ArquivoSaida, TheSystemsReasonIsPortugueseUnderAnyLocale)
+{
+    const std::string antes = std::setlocale(LC_ALL, nullptr);
+    for (const char *local : {"C", "en_US.UTF-8", "pt_BR.UTF-8"}) {
+        std::setlocale(LC_ALL, local);
+        EXPECT_EQ(qorva::MotivoSistema(ENOSPC), qorva::test::kSemEspaco) << local;
+        EXPECT_EQ(qorva::MotivoSistema(ENOENT), qorva::test::kInexistente) << local;
+    }
+    std::setlocale(LC_ALL, antes.c_str());
+}
+
 TEST(ArquivoSaida, EveryFailureNamesTheFileAndTheSystemsReason)
 {
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 // The report kit: formatting, layout and the PDF and spreadsheet outputs,
 // read back with the system's own tools (pdftotext, pdfinfo, unzip).
+#include "Motivos.h"
 #include "RelatorioTeste.h"
 
 #include "ArquivoSaida.h"
@@ -447,7 +448,7 @@ TEST_F(SaidasRelatorio, AFileThatCannotBeWrittenIsReportedWithItsPath)
 // close, leaves the earlier report byte for byte and nothing beside it.
 TEST_F(SaidasRelatorio, AReportSavedOverAnotherReplacesItOnlyWhenComplete)
 {
-    const QString semEspaco = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString semEspaco = qorva::test::kSemEspaco;
     int aberturas = 0;
     const AbridorArquivo abre = [&](const QUrl &) { return ++aberturas, true; };
     const struct {
@@ -522,7 +523,7 @@ TEST(SaidasRelatorioDiscoCheio, TheEarlierReportsStayWhole)
             ADD_FAILURE() << "the save should fail";
         } catch (const ErroGravacao &e) {
             EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo: ") + alvo + QLatin1Char('\n') +
-                                       QString::fromLocal8Bit(std::strerror(ENOSPC)));
+                                       qorva::test::kSemEspaco);
         }
     }
     EXPECT_EQ(test::leArquivo(pdf), pdfAnterior);

@@ -1,3 +1,4 @@
+#include "Motivos.h"
 #include "FixtureLicitaCon.h"
 #include "ArquivoSaida.h"
 #include "GeradoresSatelites.h"
@@ -281,7 +282,7 @@ TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredIsRemovedAndMarksNothing)
     auto enviado = [&] {
         return dm->Conexao().first(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))->text(0);
     };
-    const QString semEspaco = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString semEspaco = qorva::test::kSemEspaco;
     const QString documento = saida.path() + QStringLiteral("/Licitacao_101_1.pdf");
     const QString licitante = saida.path() + QStringLiteral("/LICITANTE.txt");
     const QString manter = QStringLiteral("; os arquivos gravados antes dele foram mantidos.\n\n");

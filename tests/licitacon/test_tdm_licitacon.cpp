@@ -1,3 +1,4 @@
+#include "Motivos.h"
 #include "AppError.h"
 #include "ArquivoSaida.h"
 #include "Arquivos.h"
@@ -513,7 +514,7 @@ TEST(GravadorDocumentosTest, AFailureIsRaisedAndNothingAfterItIsSaved)
     }
     injetaFalhaAoFechar({});
     EXPECT_EQ(mensagem, QStringLiteral("Não foi possível gravar o documento \"") + falha + QStringLiteral("\": ") +
-                            QString::fromLocal8Bit(std::strerror(ENOSPC)));
+                            qorva::test::kSemEspaco);
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Licitacao_%1.pdf").arg(i)))) << i;
     // The document that failed is not left behind cut short.

@@ -1,5 +1,6 @@
 // The commitment, liquidation and payment files over small fixtures.
 
+#include "Motivos.h"
 #include "ArquivoSaida.h"
 #include "Arquivos.h"
 #include "BaseDados.h"
@@ -707,7 +708,7 @@ TEST_F(EmpenhoPADTest, AFileThatFailsPartWayIsRemovedAndTheFilesBeforeItStay)
     EXPECT_EQ(r.mensagem, QStringLiteral("Não foi possível gravar o arquivo LIQUIDAC.txt, que foi apagado; os "
                                          "arquivos gravados antes dele foram mantidos.\n\nNão foi possível gravar o "
                                          "arquivo: ") +
-                              liquidac + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+                              liquidac + QLatin1Char('\n') + qorva::test::kSemEspaco);
     const auto &status = exp->execucao().status();
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[0].estado, EstadoArquivo::Gerado);

@@ -1,3 +1,4 @@
+#include "Motivos.h"
 #include "ArquivoSaida.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
@@ -578,7 +579,7 @@ TEST_F(JanelaPAD, AFileThatCannotBeWrittenIsToldAndTheWindowStaysOpen)
     w->btnGeraArqClick();
     injetaFalhaAoFechar({});
 
-    const QString motivo = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString motivo = qorva::test::kSemEspaco;
     const auto l = status(*w);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].estado, EstadoArquivo::Gerado);

@@ -1,3 +1,4 @@
+#include "Motivos.h"
 #include "AppError.h"
 #include "Arquivos.h"
 #include "EscopoExportacao.h"
@@ -389,7 +390,7 @@ TEST_F(Driver, AFileThatCannotBeWrittenIsRemovedWithItsDocumentsAndTheRunSaysWhy
 {
     const QString b = saida.filePath(QStringLiteral("B.txt"));
     const QString documento = saida.filePath(QStringLiteral("Licitacao_1_1.pdf"));
-    const QString semEspaco = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    const QString semEspaco = qorva::test::kSemEspaco;
     // Beyond the writer's buffer, so that the failure comes while records are still being written.
     injetaFalhaAoGravar([b](const QString &c) { return c == b ? FalhaAoGravar{300000, ENOSPC} : FalhaAoGravar{}; });
     Registro obs;
@@ -466,7 +467,7 @@ TEST_F(Driver, OnAFullDiskTheFileThatDoesNotFitGoesAndTheEarlierOneStays)
     EXPECT_EQ(obs.mensagem, QStringLiteral("Não foi possível gravar o arquivo B.txt, que foi apagado; os arquivos "
                                            "gravados antes dele foram mantidos.\n\nNão foi possível gravar o "
                                            "arquivo: ") +
-                                b + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(ENOSPC)));
+                                b + QLatin1Char('\n') + qorva::test::kSemEspaco);
     ASSERT_EQ(run.status().size(), 2u);
     EXPECT_EQ(run.status()[0].estado, EstadoArquivo::Gerado);
     EXPECT_EQ(run.status()[1].estado, EstadoArquivo::FalhaGravacao);
