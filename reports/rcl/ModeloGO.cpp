@@ -61,14 +61,6 @@ const anexo::Somas kSomas = {
     {27, "1+23-"},
 };
 
-// A line told by its masks with the standard deduction; `anterior` empty
-// takes the current form.
-struct LinhaMascaras {
-    int codigo;
-    Mascaras atual;
-    Mascaras anterior;
-};
-
 const std::vector<QString> kOutrasCorrentes = {"19%", "2___.__._.2%", "2___.__._.4%", "2___.__._.5%",
                                                "2___.__._.6%", "2___.__._.7%", "2___.__._.8%"};
 
@@ -130,14 +122,13 @@ const std::pair<int, int> kItens[] = {
 };
 // clang-format on
 
-bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
-
+// A line told by its masks, with the standard deduction.
 PartesLinha porMascaras(const std::vector<LinhaMascaras> &v, int codigoLinha, bool atual)
 {
-    const auto it = std::find_if(v.begin(), v.end(), [codigoLinha](const LinhaMascaras &l) { return l.codigo == codigoLinha; });
-    if (it == v.end())
+    const LinhaMascaras *l = Procura(v, codigoLinha);
+    if (!l)
         return {};
-    const Mascaras &m = atual || vazia(it->anterior) ? it->atual : it->anterior;
+    const Mascaras &m = l->doPasso(atual);
     return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m), codigoLinha == 24 ? QString::fromLatin1(kJoinTabEmpresa) : QString());
 }
 

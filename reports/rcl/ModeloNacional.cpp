@@ -87,26 +87,14 @@ const std::pair<int, int> kItens[] = {
 const char *const kSemDeducao = " AND (Y.CODRE LIKE '-1')  ";
 
 
-// Revenue masks of a 2019 line; `anterior` empty takes the current form.
-struct Linha2019 {
-    int codigo;
-    Mascaras atual;
-    Mascaras anterior;
-};
-
 const std::vector<QString> kExcecoes23 = {"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%", "1728.01.1.1%", "1728.01.2.1%",
                                           "1718.01.5.1%", "1718.06.1.1%", "1728.01.3.1%", "1758.01.1.1%"};
 
-std::vector<QString> com(std::vector<QString> v, const char *mais)
-{
-    v.push_back(QString::fromLatin1(mais));
-    return v;
-}
-
 // clang-format off
-const std::vector<Linha2019> &linhas2019()
+// Revenue masks of the 2019 lines.
+const std::vector<LinhaMascaras> &linhas2019()
 {
-    static const std::vector<Linha2019> v = {
+    static const std::vector<LinhaMascaras> v = {
         {3,  {{"1118.01.1%"}, {}, {}}, {}},
         {4, {{"1118.02.3%", "1118.02.4%"}, {}, {}}, {}},
         {5,  {{"1118.01.4%"}, {}, {}}, {}},
@@ -125,7 +113,7 @@ const std::vector<Linha2019> &linhas2019()
         {20, {{"1718.06.1.1%"}, {}, {}}, {}},
         {21, {{"1728.01.3.1%"}, {}, {}}, {}},
         {22, {{"1758.01.1.1%", "1718.09.1.1%"}, {},              {}},               {{"1758.01.1.1%", "1758.01.2%"},   {},              {}}},
-        {23, {{"17%"},         com(kExcecoes23, "1718.09.1.1%"), {}},               {{"17%"},         com(kExcecoes23, "1758.01.2%"),   {}}},
+        {23, {{"17%"},         Com(kExcecoes23, "1718.09.1.1%"), {}},               {{"17%"},         Com(kExcecoes23, "1758.01.2%"),   {}}},
         {24, {{"19%",          "2___.__._.2%",  "2___.__._.4%",  "2___.__._.5%",    "2___.__._.6%",   "2___.__._.7%",  "2___.__._.8%"}, {}, {}}, {}},
         {26, {{"1218.01%",     "1218.02%"},     {},              {EmpresaTipo8()}}, {}},
         {27, {{"1990.03%"}, {}, {}}, {}},
@@ -155,16 +143,12 @@ const std::vector<AnteriorPorEstado> &anterioresPorEstado()
 }
 // clang-format on
 
-bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
-
 db::Sql instrucao2019(const ContextoRcl &ctx, int codigoLinha, bool atual, const QString &filtroAno,
                       const QString &mesReferencia)
 {
     QString join, receita, deducao;
-    const auto &v = linhas2019();
-    const auto it = std::find_if(v.begin(), v.end(), [&](const Linha2019 &l) { return l.codigo == codigoLinha; });
-    if (it != v.end()) {
-        receita = TDmMontaAnexo3::Condicao(atual || vazia(it->anterior) ? it->atual : it->anterior);
+    if (const LinhaMascaras *l = Procura(linhas2019(), codigoLinha)) {
+        receita = TDmMontaAnexo3::Condicao(l->doPasso(atual));
         if (!atual) {
             for (const AnteriorPorEstado &a : anterioresPorEstado()) {
                 if (a.codigo != codigoLinha || (*a.uf && ctx.RCL_UF != QLatin1String(a.uf)))

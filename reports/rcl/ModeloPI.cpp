@@ -52,23 +52,9 @@ const anexo::Somas kSomasAjustadas = {
 const char *const kCompensacao = " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) ";
 
 
-// A 2019 line told by its masks with the standard deduction; `anterior`
-// empty takes the current form.
-struct LinhaMascaras {
-    int codigo;
-    Mascaras atual;
-    Mascaras anterior;
-};
-
 const std::vector<QString> kTransferencias = {"1718.01.2.1%", "1718.01.3.1%", "1718.01.4.1%", "1728.01.1.1%",
                                               "1728.01.2.1%", "1718.01.5.1%", "1718.06.1.1%", "1728.01.3.1%",
                                               "1758.01.1.1%"};
-
-std::vector<QString> com(std::vector<QString> v, const char *mais)
-{
-    v.push_back(QString::fromLatin1(mais));
-    return v;
-}
 
 const std::vector<LinhaMascaras> &mascaras2019()
 {
@@ -91,7 +77,7 @@ const std::vector<LinhaMascaras> &mascaras2019()
         {20, {{"1718.06.1.1%"}, {}, {}}, {}},
         {21, {{"1728.01.3.1%"}, {}, {}}, {}},
         {22, {{"1758.01.1.1%", "1718.09.1.1%"},     {},              {}},            {{"1758.01.1.1%", "1758.01.2%"},       {},              {}}},
-        {23, {{"17%"},         com(kTransferencias, "1718.09.1.1%"), {}},            {{"17%"},         com(kTransferencias, "1758.01.2%"),   {}}},
+        {23, {{"17%"},         Com(kTransferencias, "1718.09.1.1%"), {}},            {{"17%"},         Com(kTransferencias, "1758.01.2%"),   {}}},
         {24, {{"19%",          "2___.__._.2%",      "2___.__._.4%",  "2___.__._.5%", "2___.__._.6%",   "2___.__._.7%",      "2___.__._.8%"}, {}, {}}, {}},
         {26, {{"1218.01%",     "1218.02%"},         {},              {EmpresaTipo8()}},
              {{"1210.04.2.1%", "1210.04.3.1%", "1210.04.4.1%", "1210.04.6.1%", "1210.04.7.1%", "1210.04.8.1%"}, {}, {EmpresaTipo8()}}},
@@ -107,8 +93,6 @@ const std::pair<int, int> kItens[] = {
     {23, 19}, {24, 20}, {26, 21}, {27, 22}, {28, 23}, {31, 24}, {33, 25},
 };
 // clang-format on
-
-bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
 
 PartesLinha partes2019(const ContextoRcl &ctx, int codigoLinha, bool atual)
 {
@@ -131,12 +115,11 @@ PartesLinha partes2019(const ContextoRcl &ctx, int codigoLinha, bool atual)
     default:
         break;
     }
-    const auto &v = mascaras2019();
-    const auto it = std::find_if(v.begin(), v.end(), [codigoLinha](const LinhaMascaras &l) { return l.codigo == codigoLinha; });
-    if (it == v.end())
+    // The 2019 lines told by their masks, with the standard deduction.
+    const LinhaMascaras *l = Procura(mascaras2019(), codigoLinha);
+    if (!l)
         return {};
-    const Mascaras &m = atual || vazia(it->anterior) ? it->atual : it->anterior;
-    return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m), codigoLinha == 26 ? QString::fromLatin1(kJoinTabEmpresa) : QString());
+    return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(l->doPasso(atual)), codigoLinha == 26 ? QString::fromLatin1(kJoinTabEmpresa) : QString());
 }
 
 PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)

@@ -52,13 +52,6 @@ const char *const kFontesPacs = " AND (Y.FONCODIGO IN ('07','27','28')) AND (Y.F
 const char *const kCompensacao = " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) ";
 
 
-// A line told by its masks; `anterior` empty takes the current form.
-struct LinhaMascaras {
-    int codigo;
-    Mascaras atual;
-    Mascaras anterior;
-};
-
 // The lines of 2019 that are masks with the standard deduction.
 const std::vector<LinhaMascaras> &mascaras2019()
 {
@@ -114,14 +107,6 @@ const std::pair<int, int> kItens[] = {
 };
 // clang-format on
 
-bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
-
-const LinhaMascaras *procura(const std::vector<LinhaMascaras> &v, int codigo)
-{
-    const auto it = std::find_if(v.begin(), v.end(), [codigo](const LinhaMascaras &l) { return l.codigo == codigo; });
-    return it == v.end() ? nullptr : &*it;
-}
-
 PartesLinha nenhuma() { return {{}, QString::fromLatin1(kNenhuma), QString::fromLatin1(kNenhuma)}; }
 
 enum class Ano { A2019, A2020, A2021 };
@@ -173,9 +158,8 @@ PartesLinha partes(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual)
         default:
             break;
         }
-        if (const LinhaMascaras *l = procura(mascaras2019(), codigoLinha)) {
-            const Mascaras &m = atual || vazia(l->anterior) ? l->atual : l->anterior;
-            return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m),
+        if (const LinhaMascaras *l = Procura(mascaras2019(), codigoLinha)) {
+            return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(l->doPasso(atual)),
                                        codigoLinha == 26 ? QString::fromLatin1(kJoinTabEmpresa) : QString());
         }
         return {};
@@ -189,9 +173,8 @@ PartesLinha partes(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual)
         return PartesLinha::DeItem(de2021 ? TDmMontaAnexo3::filtrosComuns2021(ctx, item, atual)
                                           : TDmMontaAnexo3::filtrosComuns2020(ctx, item, atual));
     }
-    if (const LinhaMascaras *l = procura(mascaras2020(), codigoLinha)) {
-        const Mascaras &m = atual || vazia(l->anterior) ? l->atual : l->anterior;
-        return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(m));
+    if (const LinhaMascaras *l = Procura(mascaras2020(), codigoLinha)) {
+        return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(l->doPasso(atual)));
     }
     return {};
 }

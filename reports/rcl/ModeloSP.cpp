@@ -130,8 +130,6 @@ const std::vector<LinhaInstrucao> &instrucoes2020()
 }
 // clang-format on
 
-bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
-
 db::Sql instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bool atual, const QString &filtroAno,
                   const QString &mesReferencia)
 {
@@ -139,7 +137,7 @@ db::Sql instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bo
     const auto it =
         std::find_if(tabela.begin(), tabela.end(), [&](const LinhaInstrucao &l) { return l.codigo == codigoLinha; });
     if (it != tabela.end()) {
-        const Mascaras &m = atual || vazia(it->anterior) ? it->receita : it->anterior;
+        const Mascaras &m = atual || it->anterior.vazia() ? it->receita : it->anterior;
         receita = it->semReceita ? QString::fromLatin1(kSemReceita) : TDmMontaAnexo3::Condicao(m);
         if (it->joinEmpresa)
             join = QString::fromLatin1(kJoinTabEmpresa);

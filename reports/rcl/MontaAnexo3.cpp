@@ -170,8 +170,6 @@ const std::vector<ItemTabela> &itens2020()
 }
 // clang-format on
 
-bool vazia(const Mascaras &m) { return m.mascaras.empty() && m.exceto.empty() && m.restricoes.empty(); }
-
 FiltroItem filtroItem(const ContextoRcl &ctx, int item, bool anoAtual, bool tabela2021)
 {
     FiltroItem f;
@@ -181,7 +179,7 @@ FiltroItem filtroItem(const ContextoRcl &ctx, int item, bool anoAtual, bool tabe
         return f;
     // 2021: items 5 and 24 take their current form in both passes.
     const bool soAtual = tabela2021 && (item == 5 || item == 24);
-    const Mascaras &m = anoAtual || soAtual || vazia(it->anterior) ? it->atual : it->anterior;
+    const Mascaras &m = anoAtual || soAtual || it->anterior.vazia() ? it->atual : it->anterior;
     f.RCL_FILTRO_RECEITA = TDmMontaAnexo3::Condicao(m);
     if (item == 6 && !anoAtual)
         f.RCL_FILTRO_RECEITA += ctx.RCL_FILTRO_CONTR;
@@ -338,7 +336,7 @@ void TDmMontaAnexo3::SomaLinhas(const ContextoRcl &ctx, std::initializer_list<co
 
 QString TDmMontaAnexo3::Condicao(const Mascaras &m, const QString &campo)
 {
-    if (vazia(m))
+    if (m.vazia())
         return {};
     anexo::Aliases a;
     a.receita = campo.section(QLatin1Char('.'), 0, 0);
@@ -452,6 +450,18 @@ const anexo::Grupo &EmpresaTipo8()
 {
     static const anexo::Grupo g = anexo::Igual(anexo::Papel::TipoEmpresa, {QStringLiteral("8")});
     return g;
+}
+
+const LinhaMascaras *Procura(const std::vector<LinhaMascaras> &v, int codigo)
+{
+    const auto it = std::find_if(v.begin(), v.end(), [codigo](const LinhaMascaras &l) { return l.codigo == codigo; });
+    return it == v.end() ? nullptr : &*it;
+}
+
+std::vector<QString> Com(std::vector<QString> v, const char *mais)
+{
+    v.push_back(QString::fromLatin1(mais));
+    return v;
 }
 
 } // namespace qorva::rcl

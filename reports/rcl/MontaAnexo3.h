@@ -24,7 +24,22 @@ struct Mascaras {
     std::vector<QString> mascaras;
     std::vector<QString> exceto;
     std::vector<anexo::Grupo> restricoes;
+    bool vazia() const { return mascaras.empty() && exceto.empty() && restricoes.empty(); }
 };
+
+// A line told by its masks: the current exercise's and the previous one's
+// (empty: the current form serves both passes).
+struct LinhaMascaras {
+    int codigo;
+    Mascaras atual;
+    Mascaras anterior;
+    // The masks of the current pass (passoAtual) or of the previous one.
+    const Mascaras &doPasso(bool passoAtual) const { return passoAtual || anterior.vazia() ? atual : anterior; }
+};
+// Line codigo of v; nullptr when v does not tell it.
+const LinhaMascaras *Procura(const std::vector<LinhaMascaras> &v, int codigo);
+// The mask list v with one more.
+std::vector<QString> Com(std::vector<QString> v, const char *mais);
 
 // The join, revenue and deduction parts of a line's statement.
 struct PartesLinha {
