@@ -6,11 +6,8 @@
 
 #include "AppError.h"
 #include "Database.h"
-#include "Decimal.h"
 #include "Execucao.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -32,19 +29,9 @@ inline QString mostra(const db::Value &v)
         return QStringLiteral("NULL");
     if (const auto *s = std::get_if<QString>(&v))
         return QLatin1Char('\'') + *s + QLatin1Char('\'');
-    if (const auto *n = std::get_if<qint64>(&v))
-        return QString::number(*n);
-    if (const auto *d = std::get_if<double>(&v))
-        return QString::number(*d, 'g', 15);
-    if (const auto *dec = std::get_if<Decimal>(&v))
-        return QString::fromStdString(dec->toString());
-    if (const auto *data = std::get_if<QDate>(&v))
-        return data->toString(QStringLiteral("dd/MM/yyyy"));
-    if (const auto *dt = std::get_if<QDateTime>(&v))
-        return dt->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     if (const auto *b = std::get_if<QByteArray>(&v))
         return QStringLiteral("<%1 bytes>").arg(b->size());
-    return {};
+    return db::textoDe(v);
 }
 
 // The problem, if any, then the usage line; the exit code of a wrong call.

@@ -587,9 +587,10 @@ int Row::indexFor(const QString &name) const
 
 const Value &Row::value(const QString &name) const { return value(indexFor(name)); }
 
-QString Row::text(int i) const
+QString Row::text(int i) const { return textoDe(value(i)); }
+
+QString textoDe(const Value &v)
 {
-    const Value &v = value(i);
     if (const auto *s = std::get_if<QString>(&v))
         return *s;
     if (const auto *n = std::get_if<qint64>(&v))

@@ -50,6 +50,11 @@ private:
 // what the user reads instead, naming the file.
 QString mensagemBaseEmUso(const QString &local);
 
+// A value as text, as a row's column gives it: null empty, numbers and
+// amounts in digits, dates as dd/MM/yyyy (moments with the time), bytes read
+// as Windows-1252.
+QString textoDe(const Value &v);
+
 class Row {
 public:
     int columnCount() const { return static_cast<int>(values_.size()); }
