@@ -55,16 +55,15 @@ const anexo::Catalogo kLinhas2020 = {
     {32, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ",    "SQL",  "5"},
     {33, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ",         "SOMA", "6"},
 };
-const anexo::Catalogo kMeses = {
-    {0, 0, 0, 0, "MESES", "MES", "1"},
-};
 
 // In the order they are evaluated: every operand is final before it is used.
-const anexo::Somas kSomas = {
+const anexo::Somas kSomasReceitas = {
     {2,  "3+4+5+6+7+"},
     {9,  "10+11+"},
     {15, "16+17+18+19+20+21+22+23+"},
     {1,  "2+8+9+12+13+14+15+24+"},
+};
+const anexo::Somas kSomas = {
     {25, "26+27+28+"},
     {29, "1+25-"},
 };
@@ -197,20 +196,24 @@ db::Sql instrucaoItens(const ContextoRcl &ctx, int codigoLinha, bool atual, cons
 } // namespace
 
 const anexo::Catalogo &Linhas1a28() { return kLinhas1a28; }
+const anexo::Somas &SomasReceitas() { return kSomasReceitas; }
 
 void SetLinhasSTN2019(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a28, &kLinhas2019, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a28, &kLinhas2019, &LinhaMeses()});
 }
 void SetLinhasSTN2020(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a28, &kLinhas2020, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a28, &kLinhas2020, &LinhaMeses()});
 }
 
 void SetLinhasSTN2021(const ContextoRcl &ctx) { SetLinhasSTN2020(ctx); }
-void SetSomaSTN2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
+void SetSomaSTN2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomasReceitas, &kSomas}); }
 
-void SetSomaSTN2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas, &kSomasAjustadas}); }
+void SetSomaSTN2020(const ContextoRcl &ctx)
+{
+    TDmMontaAnexo3::SomaLinhas(ctx, {&kSomasReceitas, &kSomas, &kSomasAjustadas});
+}
 void SetSomaSTN2021(const ContextoRcl &ctx) { SetSomaSTN2020(ctx); }
 
 db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,

@@ -30,16 +30,10 @@ const anexo::Catalogo kLinhas2020 = {
     {33, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ",   "SQL",  "5"},
     {34, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ",        "SOMA", "6"},
 };
-const anexo::Catalogo kMeses = {
-    {0, 0, 0, 0, "MESES", "MES", "1"},
-};
 
 // In the order they are evaluated.
+// After the national sums up to line 1.
 const anexo::Somas kSomas = {
-    {2,  "3+4+5+6+7+"},
-    {9,  "10+11+"},
-    {15, "16+17+18+19+20+21+22+23+"},
-    {1,  "2+8+9+12+13+14+15+24+"},
     {25, "26+27+28+29+"},
     {30, "1+25-"},
 };
@@ -137,15 +131,21 @@ PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)
 
 void SetLinhasPI2019(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2019, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2019, &LinhaMeses()});
 }
 void SetLinhasPI2020(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2020, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2020, &LinhaMeses()});
 }
 
-void SetSomaPI2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
-void SetSomaPI2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas, &kSomasAjustadas}); }
+void SetSomaPI2019(const ContextoRcl &ctx)
+{
+    TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas});
+}
+void SetSomaPI2020(const ContextoRcl &ctx)
+{
+    TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas, &kSomasAjustadas});
+}
 
 db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)

@@ -28,16 +28,9 @@ const anexo::Catalogo kAjustadas = {
     {34, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ",   "SQL",  "5"},
     {35, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ",        "SOMA", "6"},
 };
-const anexo::Catalogo kMeses = {
-    {0, 0, 0, 0, "MESES", "MES", "1"},
-};
 
-// In the order they are evaluated.
+// In the order they are evaluated, after the national sums up to line 1.
 const anexo::Somas kSomas = {
-    {2,  "3+4+5+6+7+"},
-    {9,  "10+11+"},
-    {15, "16+17+18+19+20+21+22+23+"},
-    {1,  "2+8+9+12+13+14+15+24+"},
     {25, "26+27+28+29+30+"},
     {31, "1+25-"},
 };
@@ -193,15 +186,21 @@ db::Sql instrucao(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual, 
 
 void SetLinhasRO2019(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kDeducoes, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kDeducoes, &LinhaMeses()});
 }
 void SetLinhasRO2020(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kDeducoes, &kAjustadas, &kMeses});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kDeducoes, &kAjustadas, &LinhaMeses()});
 }
 
-void SetSomaRO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
-void SetSomaRO2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas, &kSomasAjustadas}); }
+void SetSomaRO2019(const ContextoRcl &ctx)
+{
+    TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas});
+}
+void SetSomaRO2020(const ContextoRcl &ctx)
+{
+    TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas, &kSomasAjustadas});
+}
 
 db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia)

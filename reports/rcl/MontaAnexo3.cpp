@@ -452,6 +452,12 @@ const anexo::Grupo &EmpresaTipo8()
     return g;
 }
 
+const anexo::Catalogo &LinhaMeses()
+{
+    static const anexo::Catalogo c = {{0, 0, 0, 0, "MESES", "MES", "1"}};
+    return c;
+}
+
 const LinhaMascaras *Procura(const std::vector<LinhaMascaras> &v, int codigo)
 {
     const auto it = std::find_if(v.begin(), v.end(), [codigo](const LinhaMascaras &l) { return l.codigo == codigo; });

@@ -112,6 +112,9 @@ struct TDmMontaAnexo3 {
 // and the condition on the unit's type.
 extern const char *const kJoinTabEmpresa;
 const anexo::Grupo &EmpresaTipo8();
+// The month header row that closes the national layout's catalogue and the
+// court's layouts of RO and PI.
+const anexo::Catalogo &LinhaMeses();
 
 namespace modelo_rs {
 void SetLinhasRS2019(const ContextoRcl &ctx);
@@ -140,8 +143,10 @@ db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAno
                          const QString &mesReferencia);
 db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia);
-// Lines 1 to 28 of the catalogue, which the court's layouts of RO and PI begin with.
+// Lines 1 to 28 of the catalogue, which the court's layouts of RO and PI
+// begin with, and the sums over them up to line 1 (revenue), theirs too.
 const anexo::Catalogo &Linhas1a28();
+const anexo::Somas &SomasReceitas();
 db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia);
 } // namespace modelo_nacional
