@@ -201,14 +201,9 @@ void ArquivoSaida::escreve(QByteArrayView bytes)
 {
     if (fd_ < 0)
         throw AppError(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
-    int erro;
-    if (restam_ < 0) {
-        erro = escreveTudo(fd_, bytes);
-    } else {
-        Injecao injecao{restam_, erroInjetado_};
-        erro = escreveTudo(fd_, bytes, injecao);
-        restam_ = injecao.restam;
-    }
+    Injecao injecao{restam_, erroInjetado_};
+    const int erro = escreveTudo(fd_, bytes, injecao);
+    restam_ = injecao.restam;
     if (erro)
         falha(erro);
 }
