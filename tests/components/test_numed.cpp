@@ -17,8 +17,6 @@
 
 using namespace qorva;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // The edit with its beeps counted.

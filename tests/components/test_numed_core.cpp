@@ -6,8 +6,6 @@
 
 using namespace qorva::numed;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const QLocale kBR(QLocale::Portuguese, QLocale::Brazil);

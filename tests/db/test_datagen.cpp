@@ -13,9 +13,6 @@
 
 using namespace qorva;
 
-// Readable failure messages for text.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // A digest of the rows of the tables the exports read, in key order.

@@ -5,9 +5,6 @@
 
 using namespace qorva;
 
-// Readable failure messages for text.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // Two revenue records of one entity, a FUNDEB deduction of the first, an

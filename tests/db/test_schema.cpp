@@ -8,9 +8,6 @@
 
 using namespace qorva;
 
-// Readable failure messages for text.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 std::vector<QString> relations(db::Database &db, bool views)

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-// Readable failures: the lines as text.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace qorva;
 using namespace qorva::licitacon;
 

@@ -9,8 +9,6 @@
 using namespace qorva;
 using namespace qorva::licitacon;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // Procurements and contracts of two entities with their events, over the

@@ -23,8 +23,6 @@
 
 using namespace qorva;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class JanelasEnviados : public ::testing::Test {

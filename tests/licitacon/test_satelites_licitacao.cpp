@@ -10,10 +10,6 @@
 
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
-QT_END_NAMESPACE
-
 using namespace qorva;
 using namespace qorva::licitacon;
 

@@ -15,10 +15,6 @@ using namespace qorva;
 using namespace qorva::pad;
 using exportacao::EstadoArquivo;
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 namespace {
 
 QString col(const QString &linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1); }

@@ -25,8 +25,6 @@
 
 using namespace qorva;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class JanelasRelacionamento : public ::testing::Test {

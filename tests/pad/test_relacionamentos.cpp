@@ -9,8 +9,6 @@
 using namespace qorva;
 using namespace qorva::pad;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class Relacionamentos : public ::testing::Test {

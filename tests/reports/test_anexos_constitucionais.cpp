@@ -15,8 +15,6 @@ using namespace qorva;
 using namespace qorva::relatorios;
 namespace fx = qorva::test::anexos;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 QString s2(const Decimal &d) { return QString::fromStdString(d.rescaled(2).toString()); }

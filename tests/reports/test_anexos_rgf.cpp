@@ -18,8 +18,6 @@ using test::n;
 using test::t;
 using test::v;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 QString s2(const Decimal &d) { return QString::fromStdString(d.rescaled(2).toString()); }

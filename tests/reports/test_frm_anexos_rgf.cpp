@@ -34,8 +34,6 @@
 using namespace qorva;
 namespace fx = qorva::test::rgf;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class JanelasRGF : public ::testing::Test {

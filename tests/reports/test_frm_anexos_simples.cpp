@@ -34,8 +34,6 @@
 using namespace qorva;
 namespace fx = qorva::test::anexos;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // The suite folder of 2021 with the hand fixture, the previous year's

@@ -37,8 +37,6 @@ using test::n;
 using test::t;
 using test::v;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class JanelaRgf1 : public ::testing::Test {

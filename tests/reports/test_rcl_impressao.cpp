@@ -23,8 +23,6 @@ using qorva::teste::dec;
 using qorva::teste::textoCompleto;
 using qorva::teste::textoDoPdf;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // The amounts of a printed row, its caption first, blanks squeezed.

@@ -23,8 +23,6 @@ using namespace qorva;
 using namespace qorva::rcl;
 using namespace qorva::test;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }

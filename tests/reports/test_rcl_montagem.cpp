@@ -8,8 +8,6 @@
 using namespace qorva;
 using namespace qorva::rcl;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }

@@ -29,8 +29,6 @@ using test::v;
 using qorva::teste::textoCompleto;
 using qorva::teste::textoDoPdf;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // The amounts printed on the line that starts with the caption.

@@ -11,8 +11,6 @@
 using namespace qorva;
 using namespace qorva::rgf1;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 ContextoRgf1 contexto(int ano, const char *mes = "06")

@@ -21,8 +21,6 @@ using namespace qorva::test;
 using qorva::teste::dec;
 using qorva::teste::textoDoPdf;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class ImpressaoRgf1 : public ::testing::Test {

@@ -20,8 +20,6 @@ using test::nulo;
 using test::t;
 using test::v;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }

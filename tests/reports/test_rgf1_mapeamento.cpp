@@ -36,8 +36,6 @@ using test::nulo;
 using test::t;
 using test::v;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // A commitment of the city hall's line on element catec.

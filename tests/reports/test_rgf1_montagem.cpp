@@ -13,8 +13,6 @@
 using namespace qorva;
 using namespace qorva::rgf1;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }

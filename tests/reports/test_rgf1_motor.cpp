@@ -24,8 +24,6 @@ using test::n;
 using test::t;
 using test::v;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }

@@ -33,8 +33,6 @@ using test::n;
 using test::t;
 using test::v;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using Doze = std::vector<const char *>; // MES1 .. MES12

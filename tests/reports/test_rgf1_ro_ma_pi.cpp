@@ -10,8 +10,6 @@
 using namespace qorva;
 using namespace qorva::rgf1;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using L = std::vector<QString>;

@@ -30,8 +30,6 @@ using test::insere;
 using test::n;
 using test::t;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const char *nome(TabelaTrajetoria t)
