@@ -31,7 +31,8 @@ using namespace qorva;
 
 namespace {
 
-// What the issue asks of every ending.
+// Every ending comes within this bound of its request, whatever the program
+// was doing: its own time limit to end, and the closing of its connections.
 constexpr int kPrazoMs = 5000;
 // Start-up of a loaded machine; not a measure, a bound against a hang.
 constexpr int kInicioMs = 90000;
