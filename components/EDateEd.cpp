@@ -66,11 +66,6 @@ void TEvDateEdit::textoAlterado()
         emit OnChange();
 }
 
-void TEvDateEdit::defineTexto(const QString &texto)
-{
-    setText(texto);
-}
-
 void TEvDateEdit::atualizaMascara()
 {
     const QString atual = text();

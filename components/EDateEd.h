@@ -97,7 +97,6 @@ private:
     void atualizaMascara();
     void atualizaExibicao();
     void removeMascara();
-    void defineTexto(const QString &texto);
 
     bool FAssumeDefault = true;
     bool FRecusaDiaInexistente = false;

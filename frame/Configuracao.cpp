@@ -293,11 +293,6 @@ QString RetornaCaminho(const QString &codigo)
     return resolvePath(KvolSettings::read(ini), codigo);
 }
 
-bool TestaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
-{
-    return SondaConexaoBanco(arquivo, codigoPasta).abriu();
-}
-
 SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
 {
     SondaBanco s;

@@ -49,10 +49,8 @@ QString resolvePath(const KvolSettings &cfg, const QString &codigo);
 // resolvePath over the configuration file found through PastaIni.
 QString RetornaCaminho(const QString &codigo);
 
-// True when the database file opens with the suite account.
-bool TestaConexaoBanco(const QString &arquivo, const QString &codigoPasta);
-
-// The same probe, telling where it looked and why the file did not open.
+// Whether the database file opens with the suite account: where it looked
+// and why the file did not open.
 struct SondaBanco {
     QString local;  // the location tried (server:path or the file's path)
     QString motivo; // the database's own reason; empty when it opened

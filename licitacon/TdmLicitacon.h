@@ -139,7 +139,6 @@ public:
     CabecalhoRelErros cabecalhoRelErros();
 
 private:
-    bool carregaEscopo(const PedidoLicitaCon &pedido);
     void removeArquivosAnteriores();
     void procuraLicitacoesSemPortaria();
     void falha(const QString &texto);

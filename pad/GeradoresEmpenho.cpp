@@ -449,8 +449,6 @@ QString ClassificacaoRubrica(const QString &rubrica)
     return rubrica.mid(4, 2) == QLatin1String("13") ? QStringLiteral("O") : QStringLiteral("X");
 }
 
-QString DescricaoPAD(const QString &produ) { return Texto(descricao(produ), 400); }
-
 db::Sql ConsultaEMPENHO(const ContextoPAD &ctx, bool comPlano)
 {
     // The commitment key is selected (and not written) so that two equal

@@ -55,10 +55,6 @@ QString ModalidadeLicitacao(std::optional<qint64> especie, const QString &licit)
 // The classification letter of an expense item code (category first, no dots).
 QString ClassificacaoRubrica(const QString &rubrica);
 
-// A description field of 400: line breaks and tabs replaced, cleaned, and
-// "NADA INFORMADO" when nothing is left.
-QString DescricaoPAD(const QString &produ);
-
 // One record line from one row of the matching query, read as a row object
 // or through typed rows (as the generators read it). `numeroCabe`, when
 // given, receives whether the commitment number fitted its columns.

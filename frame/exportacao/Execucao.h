@@ -95,7 +95,6 @@ public:
     // Stop request: may be called from any thread; takes effect after the
     // current file.
     void Parar() { parar_ = true; }
-    bool ParadaSolicitada() const { return parar_; }
     // Processes events, then ends the run with SilentAbort when a stop was requested.
     void testaParada();
 
@@ -178,7 +177,6 @@ public:
     // A finding of this file: the file ends in the state ComErro.
     void GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
                    const QString &SOLUCAO);
-    void marcaErro() { comErro_ = true; }
     // The file counts as written (and the run as having exported) even when
     // no record passes: for files whose query always yields rows.
     void marcaGerado()

@@ -1,13 +1,12 @@
 #pragma once
 
 // The suite's report parameters, read only: the signature block (row ID 1 of
-// PARAMRELATORIO), the education parameters and the budget-law parameters.
+// PARAMRELATORIO).
 // Each annex engine creates one on its current-year connection.
 
 #include "Database.h"
 
 #include <optional>
-#include <vector>
 
 namespace qorva::rcl {
 
@@ -17,8 +16,6 @@ public:
 
     // The signers: ID, ASSINAR577, CARGO1..5, NOME1..5, ASSINA1..5, CPF1, CPF2, CPF13, CPF4, CPF5.
     std::optional<db::Row> cdsPARAM() const;
-    std::vector<db::Row> cdsParamEdu() const;
-    std::vector<db::Row> cdsParamOrc() const;
 
 private:
     db::Database &db_;
