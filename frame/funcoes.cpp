@@ -241,27 +241,6 @@ Rounded roundFixed(DigitText d, int casas, QChar sep)
     return r;
 }
 
-QString buildFilter(const QString &prefix, const QString &campo, const QString &lista,
-                    const QString &joiner, bool containsAfterFirst)
-{
-    // Items before a ";" are trimmed; the one after the last ";" is not.
-    QStringList items = lista.split(QLatin1Char(';'));
-    for (qsizetype i = 0; i + 1 < items.size(); ++i)
-        items[i] = trimControl(items[i]);
-    QString out;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        QString pattern = upperAscii(items[i]) + QLatin1Char('%');
-        if (containsAfterFirst && i > 0)
-            pattern.prepend(QLatin1Char('%'));
-        pattern.replace(QStringLiteral("'"), QStringLiteral("''"));
-        if (i > 0)
-            out += joiner;
-        out += QStringLiteral(" (") + prefix + campo + (prefix.isEmpty() ? QString() : QStringLiteral(")"))
-               + QStringLiteral(" like '") + pattern + QStringLiteral("')");
-    }
-    return out;
-}
-
 // Modulus-11 check digit over the digits read so far.
 int checkDigit(const QString &digits, int count, const int *weights)
 {
@@ -295,11 +274,6 @@ QString CompletaBranco(int n, const QString &texto)
 QString ZeroEsquerda(const QString &texto, int n)
 {
     return firstChars(texto, n).rightJustified(std::max(n, 0), kZero, true);
-}
-
-QString ZeroDireita(const QString &texto, int n)
-{
-    return firstChars(texto, n).leftJustified(std::max(n, 0), kZero, true);
 }
 
 QString Replica(int n, QChar caractere)
@@ -459,11 +433,6 @@ bool TextoVazio(const QString &texto)
     return true;
 }
 
-bool EhNumero(const QString &texto)
-{
-    return !texto.isEmpty() && QStringLiteral("0123456789").contains(texto);
-}
-
 // --- Cleaners --------------------------------------------------------------
 
 QString TiraAcento(const QString &texto)
@@ -518,16 +487,6 @@ QString TrocaQuebraLinha(const QString &texto, const QString &separador)
 }
 
 // --- Filters and checks ----------------------------------------------------
-
-QString MontaFiltroOU(const QString &campo, const QString &lista)
-{
-    return trimControl(buildFilter(QString(), campo, lista, QStringLiteral(" OR "), false));
-}
-
-QString MontaFiltroE(const QString &campo, const QString &lista)
-{
-    return buildFilter(QStringLiteral("Upper("), campo, lista, QStringLiteral(" AND "), true);
-}
 
 bool ValidaCPF(const QString &cpf)
 {

@@ -14,7 +14,6 @@
 #include <QDate>
 #include <QString>
 
-#include <type_traits>
 
 namespace qorva {
 
@@ -24,8 +23,6 @@ namespace qorva {
 QString CompletaBranco(int n, const QString &texto);
 // The first n characters of texto, padded on the left with "0" to n (no digit filter).
 QString ZeroEsquerda(const QString &texto, int n);
-// The first n characters of texto, padded on the right with "0" to n.
-QString ZeroDireita(const QString &texto, int n);
 // caractere repeated n times; empty when n <= 0.
 QString Replica(int n, QChar caractere);
 // The last n characters of texto (the whole text when it is shorter).
@@ -79,8 +76,6 @@ int UltimoDiaMes(int mes, int ano);
 bool DataVazia(const QString &texto);
 // True when the text is empty or holds blanks only.
 bool TextoVazio(const QString &texto);
-// True when texto occurs inside "0123456789" (one character: a digit); false when empty.
-bool EhNumero(const QString &texto);
 
 // --- Cleaners --------------------------------------------------------------
 
@@ -95,27 +90,12 @@ QString TrocaQuebraLinha(const QString &texto, const QString &separador);
 
 // --- Filters and checks ----------------------------------------------------
 
-// OR of prefix LIKE terms on campo, one per ";"-separated item of lista.
-// Single quotes inside an item are doubled.
-QString MontaFiltroOU(const QString &campo, const QString &lista);
-// AND of LIKE terms on Upper(campo): the first item is a prefix, later items
-// match anywhere. Single quotes inside an item are doubled.
-QString MontaFiltroE(const QString &campo, const QString &lista);
 // Check digits of a CPF given as exactly 11 digits; anything else is false.
 bool ValidaCPF(const QString &cpf);
 // Check digits of a CNPJ given as exactly 14 digits; anything else is false.
 bool ValidaCNPJ(const QString &cnpj);
 
 // --- Small conversions and files -------------------------------------------
-
-// Values are taken by value so that string literals decay and mix with QString.
-template <class A, class B>
-std::common_type_t<A, B> Iif(bool condicao, A valorSe, B valorSenao)
-{
-    if (condicao)
-        return valorSe;
-    return valorSenao;
-}
 
 QString BoolToSN(bool valor);
 // True exactly for "S" (case-sensitive, no trimming).

@@ -64,8 +64,6 @@ TEST(Funcoes, CutAndPadKeepTheRightSideAndClampWidths)
         {ZeroEsquerda(QStringLiteral("12345"), 3), QStringLiteral("123")},
         {ZeroEsquerda(QStringLiteral("7a"), 4), QStringLiteral("007a")},
         {ZeroEsquerda(QStringLiteral("12345"), -1), QString()},
-        {ZeroDireita(QStringLiteral("7"), 3), QStringLiteral("700")},
-        {ZeroDireita(QStringLiteral("1234"), 2), QStringLiteral("12")},
         {Replica(3, QLatin1Char('*')), QStringLiteral("***")},
         {Replica(0, QLatin1Char('*')), QString()},
         {Replica(-2, QLatin1Char('*')), QString()},
@@ -253,50 +251,12 @@ TEST(Funcoes, DataVaziaKnowsEveryFormOfTheBlankDate)
         EXPECT_FALSE(DataVazia(QString::fromLatin1(date))) << date;
 }
 
-TEST(Funcoes, TextoVazioAndEhNumero)
+TEST(Funcoes, TextoVazioIsTrueForBlanksOnly)
 {
     EXPECT_TRUE(TextoVazio(QString()));
     EXPECT_TRUE(TextoVazio(QString(300, QLatin1Char(' '))));
     EXPECT_FALSE(TextoVazio(QString(299, QLatin1Char(' ')) + QLatin1Char('x')));
     EXPECT_FALSE(TextoVazio(QStringLiteral("\t")));
-
-    for (const char *yes : {"0", "5", "234", "0123456789"})
-        EXPECT_TRUE(EhNumero(QString::fromLatin1(yes))) << yes;
-    for (const char *no : {"", "a", "13", "5 ", "-1"})
-        EXPECT_FALSE(EhNumero(QString::fromLatin1(no))) << no;
-}
-
-TEST(Funcoes, MontaFiltroOUJoinsPrefixTerms)
-{
-    struct Case {
-        const char *lista;
-        const char *want;
-    } cases[] = {
-        {"abc", "(NOME like 'ABC%')"},
-        {"", "(NOME like '%')"},
-        // The item before ";" is trimmed, the last one keeps its blank.
-        {" ab ; cd", "(NOME like 'AB%') OR  (NOME like ' CD%')"},
-        {"a;", "(NOME like 'A%') OR  (NOME like '%')"},
-        {"são;x", "(NOME like 'SãO%') OR  (NOME like 'X%')"},
-        {"d'ávila", "(NOME like 'D''áVILA%')"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(MontaFiltroOU(QStringLiteral("NOME"), u(c.lista)), u(c.want)) << c.lista;
-}
-
-TEST(Funcoes, MontaFiltroEMatchesAPrefixThenWordsAnywhere)
-{
-    struct Case {
-        const char *lista;
-        const char *want;
-    } cases[] = {
-        {";casa", " (Upper(NOME) like '%') AND  (Upper(NOME) like '%CASA%')"},
-        {"joao;silva", " (Upper(NOME) like 'JOAO%') AND  (Upper(NOME) like '%SILVA%')"},
-        {"", " (Upper(NOME) like '%')"},
-        {"o'hara ; d'ávila", " (Upper(NOME) like 'O''HARA%') AND  (Upper(NOME) like '% D''áVILA%')"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(MontaFiltroE(QStringLiteral("NOME"), u(c.lista)), u(c.want)) << c.lista;
 }
 
 TEST(Funcoes, ValidaCPFAndCNPJCheckDigitsAndRefuseOtherShapes)
@@ -321,9 +281,6 @@ TEST(Funcoes, SmallConversions)
     EXPECT_TRUE(SNToBool(QStringLiteral("S")));
     for (const char *no : {"s", " S", "S ", "", "N", "SIM"})
         EXPECT_FALSE(SNToBool(QString::fromLatin1(no))) << no;
-    EXPECT_EQ(Iif(true, QStringLiteral("a"), "b"), QStringLiteral("a"));
-    EXPECT_EQ(Iif(false, QStringLiteral("a"), "b"), QStringLiteral("b"));
-    EXPECT_DOUBLE_EQ(Iif(false, 1, 2.5), 2.5);
 }
 
 TEST(Funcoes, VerificaPastaAnswersWhetherTheFolderExists)
