@@ -14,8 +14,10 @@ QString CabecalhoPAD(const ContextoPAD &ctx, FormatoCabecalho formato)
     // Widths are forced so that the header keeps its columns whatever the context holds.
     QString linha = ZeroEsquerda(ctx.CNPJ, 14) + QStringLiteral("0101") + Codigo(ctx.ANO, 4) + Codigo(fim, 8) +
                     Codigo(fim, 8) + Texto(ctx.NOMEENTIDADE, 80);
+    // The remittance code of the 130-character header: the system numbers no
+    // remittance, so the court gets its 12 zeros.
     if (formato == FormatoCabecalho::Remessa)
-        linha += ZeroEsquerda(ctx.CODIGO_REMESSA, 12);
+        linha += QString(12, QLatin1Char('0'));
     return linha;
 }
 

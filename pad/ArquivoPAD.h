@@ -14,7 +14,7 @@ enum class FormatoCabecalho {
 
 // Header line: CNPJ (14, zero-filled), "0101" + year, the end date twice
 // (ddmmyyyy), the entity's name (80, blank-padded); with Remessa the
-// remittance code zero-filled to 12.
+// remittance code, 12 zeros (no remittance is numbered).
 QString CabecalhoPAD(const ContextoPAD &ctx, FormatoCabecalho formato = FormatoCabecalho::Padrao);
 // "FINALIZADOR" and the record count in ten digits.
 QString FinalizadorPAD(int registros);

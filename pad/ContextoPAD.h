@@ -46,7 +46,6 @@ struct ContextoPAD {
     QString CaminhoTXTAnt; // the previous year's PAD files, without a final separator
     bool ImpArqAntTabela = false; // previous-period data from the previous-period tables
     QString PerIncorpBalVer;      // "Bimestral" or "Mensal"
-    QString CODIGO_REMESSA;       // remittance code of the 130-character header; never assigned
 
     ParametrosPAD parametros;
 
