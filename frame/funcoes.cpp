@@ -306,23 +306,6 @@ QString STRZEROX(const QString &texto, int n)
     return keepChars(texto, n, true);
 }
 
-QString NUMERICO(const QString &texto, int n)
-{
-    // Point removal, cleaning, trimming and blank removal never add or drop a
-    // digit, so the digit filter alone gives the same field.
-    return STRZERO(texto, n);
-}
-
-QString NUMERICOTCE(const QString &CAMPO, int Zeros)
-{
-    return STRZEROTCE(CAMPO, Zeros);
-}
-
-QString STRZEROTCE(const QString &Texto, int Casas)
-{
-    return STRZERO(Texto, Casas);
-}
-
 QString NUMERICOXTCE(const QString &campo, int Zeros)
 {
     // The cleaner upper-cases, so a check letter "x" comes out as "X".

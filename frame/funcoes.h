@@ -34,17 +34,13 @@ QString IntZero(qint64 valor, int n);
 // --- Digit fields ----------------------------------------------------------
 
 // Only the digits of texto, zero-filled on the left to n; a longer digit
-// string loses its left end.
+// string loses its left end. The one digit field: a numeric field cleaned of
+// points, accents and blanks first comes out the same, as cleaning never adds
+// or drops a digit.
 QString STRZERO(const QString &texto, int n);
 // As STRZERO, but "x" and "X" (check letters) are kept as well.
 QString STRZEROX(const QString &texto, int n);
-// Digit field of n digits after the cleaning of TIRACARACTER.
-QString NUMERICO(const QString &texto, int n);
-// Same result as NUMERICO, through the blank-keeping cleaner.
-QString NUMERICOTCE(const QString &CAMPO, int Zeros);
-// Identical to STRZERO.
-QString STRZEROTCE(const QString &Texto, int Casas);
-// As NUMERICOTCE but keeps check letters, upper-cased: "1234-x" -> "01234X".
+// As STRZERO but keeps check letters, upper-cased: "1234-x" -> "01234X".
 QString NUMERICOXTCE(const QString &campo, int Zeros);
 QString SoNumero(const QString &texto);
 QString TiraPonto(const QString &texto);

@@ -102,9 +102,9 @@ QString LinhaPESSOAS(const db::Row &r)
     // Free texts keep the record in one line and its fields apart.
     return LinhaLicitaCon({
         t("TP_DOCUMENTO").trimmed(), t("NR_DOCUMENTO"), t("TP_PESSOA").trimmed(), TextoLicitaCon(t("NM_PESSOA")),
-        QString(), NUMERICO(t("INEST"), 30), t("INSCIM"), QString(), QString(), QString(), t("EMAIL"), t("SITE"),
-        t("UF"), t("CD_MUNICIPIO_IBGE"), TextoLicitaCon(t("ENDER")), NUMERICO(t("ENDER"), 5),
-        TextoLicitaCon(t("COMPL")), TextoLicitaCon(t("BAIRRO")), NUMERICO(t("CEP"), 8), t("TELEF"),
+        QString(), STRZERO(t("INEST"), 30), t("INSCIM"), QString(), QString(), QString(), t("EMAIL"), t("SITE"),
+        t("UF"), t("CD_MUNICIPIO_IBGE"), TextoLicitaCon(t("ENDER")), STRZERO(t("ENDER"), 5),
+        TextoLicitaCon(t("COMPL")), TextoLicitaCon(t("BAIRRO")), STRZERO(t("CEP"), 8), t("TELEF"),
     });
 }
 
@@ -124,7 +124,7 @@ void GeraPessoas(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
         };
         const QString tpDoc = t("TP_DOCUMENTO").trimmed();
         const QString tpPessoa = t("TP_PESSOA").trimmed();
-        const QString nrEndereco = NUMERICO(t("ENDER"), 5);
+        const QString nrEndereco = STRZERO(t("ENDER"), 5);
         if (tpDoc.isEmpty())
             erro("PES01", QStringLiteral("Tipo de Documento não Informado. [Valores Válidos: E(Estrangeiro), F(CPF), "
                                          "J(CNPJ), P(Identificador Provisório)]."));

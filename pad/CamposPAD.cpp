@@ -10,9 +10,9 @@
 
 namespace qorva::pad {
 
-QString Codigo(const QString &valor, int n) { return NUMERICOTCE(valor, n); }
+QString Codigo(const QString &valor, int n) { return STRZERO(valor, n); }
 
-QString Codigo(qint64 valor, int n) { return NUMERICOTCE(QString::number(valor), n); }
+QString Codigo(qint64 valor, int n) { return STRZERO(QString::number(valor), n); }
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 namespace qorva::pad {
 
-// Digits only, zero-filled on the left, the rightmost n kept (NUMERICOTCE).
+// Digits only, zero-filled on the left, the rightmost n kept (STRZERO).
 QString Codigo(const QString &valor, int n);
 QString Codigo(qint64 valor, int n);
 // The absolute value in cents (rounded half away from zero), no sign,

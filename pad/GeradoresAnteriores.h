@@ -33,7 +33,7 @@ inline constexpr int kTamanhoBVER_ANT = 257;
 // --- BREC_ANT and REC_ANT -----------------------------------------------------
 
 // A record of BREC_ANT.TXT from a record of last year's BAL_REC.TXT: the
-// columns copied as read (codes through NUMERICOTCE), the complement "0000"
+// columns copied as read (codes through STRZERO), the complement "0000"
 // when blank or absent. A line too short for its columns is refused (AppError).
 QString LinhaBREC_ANTDeArquivo(const ArquivoAnterior &origem, const QString &registro, int i);
 // The same for REC_ANT.txt from last year's RECEITA.TXT.
