@@ -39,6 +39,37 @@ int anoAnterior()
     throw FatalError(text);
 }
 
+// Whether the database file `arquivo` of the folder a path code names opens
+// with the suite account: where it looked and why the file did not open.
+struct SondaBanco {
+    QString local;  // the location tried (server:path or the file's path)
+    QString motivo; // the database's own reason; empty when it opened
+    bool emUso = false; // the file is there, held by another process
+    bool abriu() const { return motivo.isEmpty(); }
+};
+
+SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
+{
+    SondaBanco s;
+    try {
+        QString code = codigoPasta;
+        const qsizetype d = code.indexOf(QLatin1Char('D'), 0, Qt::CaseInsensitive);
+        if (d >= 0)
+            code[d] = QLatin1Char('B');
+        s.local = RetornaCaminho(code) + arquivo;
+        const db::Sonda sonda = db::sondaConexao(s.local);
+        s.motivo = sonda.motivo;
+        s.emUso = sonda.emUso;
+    } catch (const AppError &e) {
+        s.motivo = e.message();
+    } catch (const std::exception &e) {
+        s.motivo = QString::fromLocal8Bit(e.what());
+    }
+    if (s.local.isEmpty())
+        s.local = arquivo;
+    return s;
+}
+
 // A database held by another process is there: saying it is missing, or
 // going on without it, would mislead. The user is told to close the other
 // program; the program itself goes on.

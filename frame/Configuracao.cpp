@@ -1,7 +1,6 @@
 #include "Configuracao.h"
 
 #include "AppError.h"
-#include "Database.h"
 #include "IniFile.h"
 
 #include <QCoreApplication>
@@ -24,13 +23,6 @@ QString &programFolderStore()
 {
     static QString folder;
     return folder;
-}
-
-QString withSeparator(QString f)
-{
-    if (!f.endsWith(QLatin1Char('/')))
-        f += QLatin1Char('/');
-    return f;
 }
 
 // Text up to and including the first "KVOL_8", ignoring case; whole text otherwise.
@@ -86,43 +78,12 @@ QString programFolder()
     QString &f = programFolderStore();
     if (f.isEmpty()) {
         const QString home = qEnvironmentVariable("QORVA_HOME");
-        f = withSeparator(home.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(home).absolutePath());
+        f = ComBarraFinal(home.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(home).absolutePath());
     }
     return f;
 }
 
-void setProgramFolder(const QString &folder) { programFolderStore() = withSeparator(folder); }
-
-QString findFileNoCase(const QString &folder, const QString &name)
-{
-    const QString base = withSeparator(folder);
-    if (QFileInfo::exists(base + name))
-        return base + name;
-    const QStringList entries = QDir(base).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString &e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return base + e;
-    return base + name;
-}
-
-QString findPathNoCase(const QString &path)
-{
-    if (!path.startsWith(QLatin1Char('/')) || QFileInfo::exists(path))
-        return path;
-    const QStringList parts = path.split(QLatin1Char('/'));
-    QString resolved;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        if (parts.at(i).isEmpty()) {
-            resolved += QLatin1Char('/');
-            continue;
-        }
-        const QString next = findFileNoCase(resolved.isEmpty() ? QStringLiteral("/") : resolved, parts.at(i));
-        if (!QFileInfo::exists(next))
-            return next + (i + 1 < parts.size() ? QLatin1Char('/') + parts.mid(i + 1).join(QLatin1Char('/')) : QString());
-        resolved = next;
-    }
-    return resolved;
-}
+void setProgramFolder(const QString &folder) { programFolderStore() = ComBarraFinal(folder); }
 
 QString PastaIni(const QString &nomeArquivo)
 {
@@ -291,28 +252,6 @@ QString RetornaCaminho(const QString &codigo)
 {
     const QString ini = findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI"));
     return resolvePath(KvolSettings::read(ini), codigo);
-}
-
-SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
-{
-    SondaBanco s;
-    try {
-        QString code = codigoPasta;
-        const qsizetype d = code.indexOf(QLatin1Char('D'), 0, Qt::CaseInsensitive);
-        if (d >= 0)
-            code[d] = QLatin1Char('B');
-        s.local = RetornaCaminho(code) + arquivo;
-        const db::Sonda sonda = db::sondaConexao(s.local);
-        s.motivo = sonda.motivo;
-        s.emUso = sonda.emUso;
-    } catch (const AppError &e) {
-        s.motivo = e.message();
-    } catch (const std::exception &e) {
-        s.motivo = QString::fromLocal8Bit(e.what());
-    }
-    if (s.local.isEmpty())
-        s.local = arquivo;
-    return s;
 }
 
 bool ExecutaPrograma(const QString &programa, const QStringList &argumentos)

@@ -1,5 +1,9 @@
 #pragma once
 
+// The configuration's paths are found without regard to case
+// (findFileNoCase, findPathNoCase).
+#include "Pastas.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,13 +14,6 @@ namespace qorva {
 QString programFolder();
 // Fixes the program folder (tests, and start-up after reading QORVA_HOME).
 void setProgramFolder(const QString &folder);
-
-// The path of `name` inside `folder`, matching the file name without regard
-// to case as Windows does; when no entry matches, folder + name.
-QString findFileNoCase(const QString &folder, const QString &name);
-// An absolute path with every folder and file name matched without regard to
-// case; the part from the first name that matches nothing stays as given.
-QString findPathNoCase(const QString &path);
 
 // The folder (ending with a separator) that holds the configuration file to
 // read: the per-user copy on terminal-services installations, else the
@@ -48,16 +45,6 @@ struct KvolSettings {
 QString resolvePath(const KvolSettings &cfg, const QString &codigo);
 // resolvePath over the configuration file found through PastaIni.
 QString RetornaCaminho(const QString &codigo);
-
-// Whether the database file opens with the suite account: where it looked
-// and why the file did not open.
-struct SondaBanco {
-    QString local;  // the location tried (server:path or the file's path)
-    QString motivo; // the database's own reason; empty when it opened
-    bool emUso = false; // the file is there, held by another process
-    bool abriu() const { return motivo.isEmpty(); }
-};
-SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta);
 
 // Starts a program detached; true when it started.
 bool ExecutaPrograma(const QString &programa, const QStringList &argumentos = {});

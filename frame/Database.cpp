@@ -1,8 +1,8 @@
 #include "Database.h"
 
-#include "Configuracao.h"
 #include "Encerramento.h"
 #include "MotorEmbutido.h"
+#include "Pastas.h"
 #include "Win1252.h"
 
 #include <soci/firebird/soci-firebird.h>
