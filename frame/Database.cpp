@@ -731,7 +731,7 @@ Sonda sondaConexao(const QString &location, const QString &user, const QString &
         isc_attach_database(status, 0, caminho.c_str(), &handle, static_cast<short>(dpb.size()), dpb.data()) == 0;
     if (abriu)
         isc_detach_database(status, &handle);
-    encerramento::aposUsoDoCliente();
+    encerramento::aposUsoDoCliente(fechaConexoesAbertas);
     if (abriu)
         return {};
     if (emUsoNoStatus(status, std::size(status)))
@@ -802,7 +802,7 @@ void Database::open(const QString &location, const QString &user, const QString 
     } catch (const std::exception &e) {
         objetos_.reset();
         session_.reset();
-        encerramento::aposUsoDoCliente();
+        encerramento::aposUsoDoCliente(fechaConexoesAbertas);
         if (const auto *d = dynamic_cast<const DbError *>(&e))
             throw *d;
         if (const auto *fb = dynamic_cast<const soci::firebird_soci_error *>(&e);
@@ -820,7 +820,7 @@ void Database::open(const QString &location, const QString &user, const QString 
         std::lock_guard<std::mutex> trava(abertasMutex);
         abertas().insert(this);
     }
-    encerramento::aposUsoDoCliente();
+    encerramento::aposUsoDoCliente(fechaConexoesAbertas);
     location_ = location;
     transactionDepth_ = 0;
 }

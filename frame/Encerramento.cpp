@@ -1,7 +1,5 @@
 #include "Encerramento.h"
 
-#include "Database.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -29,6 +27,7 @@ int prazo = 3000;
 int descritorSinais = -1;
 int tubo[2] = {-1, -1};
 std::thread::id threadPrograma;
+std::atomic<void (*)()> fechaConexoesAbertas{nullptr};
 
 std::mutex acaoMutex;
 std::function<void()> &acaoPedido()
@@ -140,8 +139,9 @@ void aoSair()
     encerraNoPrazo();
     // Only the program's own thread may close its connections: another one
     // calling exit() could find a statement of it running.
-    if (std::this_thread::get_id() == threadPrograma)
-        db::fechaConexoesAbertas();
+    const auto fecha = fechaConexoesAbertas.load();
+    if (fecha && std::this_thread::get_id() == threadPrograma)
+        fecha();
 }
 
 // The database client opens its files (the database with its lock, the lock
@@ -202,8 +202,9 @@ void aoPedido(std::function<void()> acao)
 
 bool pedido() { return pedidoRecebido; }
 
-void aposUsoDoCliente()
+void aposUsoDoCliente(void (*fechaConexoes)())
 {
+    fechaConexoesAbertas = fechaConexoes;
     naoHerdaveis();
     if (!instalado)
         return;

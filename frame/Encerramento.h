@@ -31,10 +31,11 @@ void aoPedido(std::function<void()> acao);
 // A request has arrived.
 bool pedido();
 
-// Called after every attempt to connect. The client opens its files to be
-// inherited by any program started later: they are made private to this
-// process. And the client installs its exit handler at its first use: the
-// program's own (when instala() was called) must come after it.
-void aposUsoDoCliente();
+// Called by the database layer after every attempt to connect. The client
+// opens its files to be inherited by any program started later: they are
+// made private to this process. And the client installs its exit handler at
+// its first use: the program's own (when instala() was called) must come
+// after it, and closes the open connections through fechaConexoes.
+void aposUsoDoCliente(void (*fechaConexoes)());
 
 } // namespace qorva::encerramento
