@@ -1,0 +1,609 @@
+#include "Database.h"
+
+#include "ClienteFirebird.h"
+#include "Win1252.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+// Typed rows (LinhaTipada) read through the client's object interface, and the
+// read-ahead of a statement's row images on a helper thread (percorre).
+
+namespace qorva::db {
+
+// One column of a statement read by percorre: where its null flag and its
+// value lie in the row image the client writes, coerced to one kind per
+// family (integers to 64 bits, floating to double).
+struct LinhaTipada::Coluna {
+    short tipo = 0; // SQL_TEXT, SQL_VARYING, SQL_INT64, SQL_DOUBLE, SQL_TYPE_DATE, SQL_TIMESTAMP, SQL_BLOB
+    short escala = 0;
+    std::size_t indicador = 0; // offsets in the row image
+    std::size_t dados = 0;
+    std::size_t tamanho = 0;
+    QString nome;
+};
+
+namespace {
+
+template <typename T>
+T lido(const char *dados)
+{
+    T v;
+    std::memcpy(&v, dados, sizeof v);
+    return v;
+}
+
+QDate dataIsc(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + 2400001); }
+
+ISC_DATE iscData(const QDate &d) { return static_cast<ISC_DATE>(d.toJulianDay() - 2400001); }
+
+ISC_TIME iscHora(const QTime &t) { return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10; }
+
+// An object of the client's interface, released when its scope ends (and
+// only forgotten once the client has begun its own shutdown).
+template <typename T>
+class Objeto {
+public:
+    T *p = nullptr;
+    Objeto() = default;
+    explicit Objeto(T *o) : p(o) {}
+    Objeto(const Objeto &) = delete;
+    Objeto &operator=(const Objeto &) = delete;
+    ~Objeto() { solta(); }
+    void solta() noexcept
+    {
+        if (p && !clienteEncerrado)
+            p->release();
+        p = nullptr;
+    }
+    T *operator->() const { return p; }
+};
+
+// Ends an object by its own call (a cursor's close, a statement's free),
+// which also releases it; failing that, it is only released.
+template <typename T, typename Fim>
+void termina(Objeto<T> &o, Fim fim)
+{
+    if (o.p && !clienteEncerrado) {
+        EstadoObjetos estado;
+        fim(o.p, estado.ptr());
+        if (!(estado->getState() & Firebird::IStatus::STATE_ERRORS))
+            o.p = nullptr;
+    }
+    o.solta();
+}
+
+// The values of the statement's marks as a message of the object interface,
+// each in the kind it came in (the server converts it to the mark's own
+// type): text as varying text in the mark's character set (none for a mark
+// of another type), integers, reals, dates and moments as themselves.
+struct ParametrosMensagem {
+    Objeto<Firebird::IMessageMetadata> formato;
+    std::vector<unsigned char> mensagem;
+
+    // The server's refusal of a text for its mark, in Portuguese before the
+    // statement runs.
+    static void confereTexto(Firebird::IMessageMetadata *descrito, unsigned i, unsigned tipo, unsigned charset,
+                             const std::string &texto)
+    {
+        EstadoObjetos estado;
+        const unsigned bytes = descrito->getLength(estado.ptr(), i);
+        estado.verifica();
+        const unsigned porCaractere = charset == 4 ? 4 : charset == 3 ? 3 : 1; // UTF8, UNICODE_FSS
+        if (const auto recusa = textoRecusado(tipo, bytes / porCaractere, texto, Leitor::Servidor))
+            throw DbError(*recusa);
+    }
+
+    void liga(Firebird::IStatement *comando, const Params &valores)
+    {
+        EstadoObjetos estado;
+        Objeto<Firebird::IMessageMetadata> descrito(comando->getInputMetadata(estado.ptr()));
+        estado.verifica();
+        const unsigned n = descrito->getCount(estado.ptr());
+        estado.verifica();
+        if (n != valores.size())
+            throw DbError(QStringLiteral("O comando tem %1 marcas e recebeu %2 valores.").arg(n).arg(valores.size()));
+        Objeto<Firebird::IMetadataBuilder> construtor(descrito->getBuilder(estado.ptr()));
+        estado.verifica();
+        std::vector<std::string> textos(n);
+        for (unsigned i = 0; i < n; ++i) {
+            const Value &v = valores[i];
+            const unsigned tipo = descrito->getType(estado.ptr(), i);
+            const bool texto = tipo == SQL_TEXT || tipo == SQL_VARYING;
+            const unsigned charset = texto ? descrito->getCharSet(estado.ptr(), i) : 0;
+            estado.verifica();
+            auto define = [&](unsigned t, unsigned tamanho, unsigned cs) {
+                construtor->setType(estado.ptr(), i, t);
+                construtor->setLength(estado.ptr(), i, tamanho);
+                construtor->setCharSet(estado.ptr(), i, cs);
+                construtor->setSubType(estado.ptr(), i, 0);
+                construtor->setScale(estado.ptr(), i, 0);
+                estado.verifica();
+            };
+            if (std::holds_alternative<Null>(v)) {
+                define(SQL_VARYING, 1, charset);
+            } else if (const auto *t = std::get_if<QString>(&v)) {
+                textos[i] = toWin1252Std(*t);
+                confereTexto(descrito.p, i, tipo, charset, textos[i]);
+            } else if (const auto *d = std::get_if<Decimal>(&v)) {
+                textos[i] = d->toString();
+                confereTexto(descrito.p, i, tipo, charset, textos[i]);
+            } else if (std::holds_alternative<qint64>(v)) {
+                define(SQL_INT64, sizeof(long long), 0);
+            } else if (std::holds_alternative<double>(v)) {
+                define(SQL_DOUBLE, sizeof(double), 0);
+            } else if (std::holds_alternative<QDate>(v)) {
+                define(SQL_TYPE_DATE, sizeof(ISC_DATE), 0);
+            } else if (std::holds_alternative<QDateTime>(v)) {
+                define(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0);
+            } else {
+                throw DbError(QStringLiteral("Parâmetro %1: bytes não são ligados nesta leitura.").arg(i + 1));
+            }
+            if (std::holds_alternative<QString>(v) || std::holds_alternative<Decimal>(v)) {
+                if (textos[i].size() > 32765)
+                    throw DbError(QStringLiteral("Parâmetro %1: texto longo demais.").arg(i + 1));
+                define(SQL_VARYING, static_cast<unsigned>(std::max<std::size_t>(textos[i].size(), 1)), charset);
+            }
+        }
+        formato.p = construtor->getMetadata(estado.ptr());
+        estado.verifica();
+        mensagem.assign(formato->getMessageLength(estado.ptr()), 0);
+        estado.verifica();
+        for (unsigned i = 0; i < n; ++i) {
+            const Value &v = valores[i];
+            unsigned char *dados = mensagem.data() + formato->getOffset(estado.ptr(), i);
+            short nulo = 0;
+            if (std::holds_alternative<Null>(v)) {
+                nulo = -1;
+            } else if (std::holds_alternative<QString>(v) || std::holds_alternative<Decimal>(v)) {
+                const auto tamanho = static_cast<unsigned short>(textos[i].size());
+                std::memcpy(dados, &tamanho, sizeof tamanho);
+                std::memcpy(dados + sizeof tamanho, textos[i].data(), tamanho);
+            } else if (const auto *inteiro = std::get_if<qint64>(&v)) {
+                const long long x = *inteiro;
+                std::memcpy(dados, &x, sizeof x);
+            } else if (const auto *real = std::get_if<double>(&v)) {
+                std::memcpy(dados, real, sizeof(double));
+            } else if (const auto *data = std::get_if<QDate>(&v)) {
+                const ISC_DATE x = data->isValid() ? iscData(*data) : 0;
+                nulo = data->isValid() ? 0 : -1;
+                std::memcpy(dados, &x, sizeof x);
+            } else if (const auto *dt = std::get_if<QDateTime>(&v)) {
+                ISC_TIMESTAMP ts{};
+                if (dt->isValid()) {
+                    ts.timestamp_date = iscData(dt->date());
+                    ts.timestamp_time = iscHora(dt->time());
+                }
+                nulo = dt->isValid() ? 0 : -1;
+                std::memcpy(dados, &ts, sizeof ts);
+            }
+            std::memcpy(mensagem.data() + formato->getNullOffset(estado.ptr(), i), &nulo, sizeof nulo);
+            estado.verifica();
+        }
+    }
+};
+
+} // namespace
+
+int LinhaTipada::columnCount() const { return static_cast<int>(colunas_->size()); }
+
+bool LinhaTipada::isNull(int i) const
+{
+    return lido<short>(imagem_ + (*colunas_)[static_cast<std::size_t>(i)].indicador) < 0;
+}
+
+std::string_view LinhaTipada::bytes(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (isNull(i))
+        return {};
+    const char *d = imagem_ + c.dados;
+    if (c.tipo == SQL_TEXT)
+        return {d, c.tamanho};
+    if (c.tipo == SQL_VARYING)
+        return {d + sizeof(short), static_cast<std::size_t>(lido<short>(d))};
+    throw DbError(QStringLiteral("Campo %1 não é texto").arg(c.nome));
+}
+
+QString LinhaTipada::text(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (isNull(i))
+        return {};
+    const char *d = imagem_ + c.dados;
+    switch (c.tipo) {
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const std::string_view b = bytes(i);
+        return fromWin1252(QByteArray(b.data(), static_cast<qsizetype>(b.size())));
+    }
+    case SQL_INT64:
+        return c.escala == 0 ? QString::number(lido<long long>(d)) : QString::fromStdString(decimal(i).toString());
+    case SQL_DOUBLE:
+        return QString::number(lido<double>(d), 'g', 15);
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+        return date(i).toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        return {};
+    }
+}
+
+qint64 LinhaTipada::integer(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (isNull(i))
+        return 0;
+    const char *d = imagem_ + c.dados;
+    if (c.tipo == SQL_INT64)
+        return c.escala == 0 ? lido<long long>(d) : decimal(i).rescaled(0).units();
+    if (c.tipo == SQL_DOUBLE)
+        return static_cast<qint64>(lido<double>(d));
+    if (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) {
+        bool ok = false;
+        const qint64 n = text(i).trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+        return decimal(i).rescaled(0).units();
+    }
+    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(c.nome));
+}
+
+Decimal LinhaTipada::decimal(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (isNull(i))
+        return {};
+    const char *d = imagem_ + c.dados;
+    if (c.tipo == SQL_INT64)
+        return Decimal(lido<long long>(d), -c.escala);
+    if (c.tipo == SQL_DOUBLE)
+        return Decimal::parse(QString::number(lido<double>(d), 'f', 6));
+    if (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) {
+        try {
+            return Decimal::parse(text(i).trimmed());
+        } catch (const std::exception &) {
+            throw DbError(QStringLiteral("Campo %1 não é numérico: %2").arg(c.nome, text(i)));
+        }
+    }
+    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(c.nome));
+}
+
+QDate LinhaTipada::date(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (isNull(i))
+        return {};
+    const char *d = imagem_ + c.dados;
+    if (c.tipo == SQL_TYPE_DATE)
+        return dataIsc(lido<ISC_DATE>(d));
+    if (c.tipo == SQL_TIMESTAMP)
+        return dataIsc(lido<ISC_TIMESTAMP>(d).timestamp_date);
+    throw DbError(QStringLiteral("Campo %1 não é data").arg(c.nome));
+}
+
+QByteArray LinhaTipada::blob(int i) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (isNull(i))
+        return {};
+    if (c.tipo != SQL_BLOB)
+        throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
+    ISC_QUAD id = lido<ISC_QUAD>(imagem_ + c.dados);
+    ISC_STATUS_ARRAY status{};
+    isc_blob_handle h = 0;
+    if (isc_open_blob2(status, static_cast<isc_db_handle *>(conexao_), static_cast<isc_tr_handle *>(transacao_), &h,
+                       &id, 0, nullptr))
+        throwStatus(status);
+    // The size first, so the bytes land once in a buffer of their own size.
+    QByteArray bytes;
+    try {
+        const char pedido[] = {isc_info_blob_total_length};
+        char resposta[32] = {};
+        if (isc_blob_info(status, &h, sizeof pedido, pedido, sizeof resposta, resposta))
+            throwStatus(status);
+        qsizetype total = 0;
+        if (resposta[0] == isc_info_blob_total_length) {
+            const auto n = static_cast<short>(isc_vax_integer(resposta + 1, 2));
+            total = static_cast<qsizetype>(isc_vax_integer(resposta + 3, n));
+        }
+        bytes = QByteArray(total, Qt::Uninitialized);
+        qsizetype lidos = 0;
+        // Up to the size the blob gave; a blob that gave none grows until its end.
+        while (total == 0 || lidos < total) {
+            if (lidos == bytes.size())
+                bytes.resize(lidos + 65536);
+            unsigned short segmento = 0;
+            const auto pede = static_cast<unsigned short>(std::min<qsizetype>(bytes.size() - lidos, 65535));
+            const ISC_STATUS r = isc_get_segment(status, &h, &segmento, pede, bytes.data() + lidos);
+            lidos += segmento;
+            if (r == isc_segstr_eof)
+                break;
+            if (r && r != isc_segment)
+                throwStatus(status);
+        }
+        bytes.resize(lidos);
+    } catch (...) {
+        ISC_STATUS_ARRAY ignorado{};
+        isc_close_blob(ignorado, &h);
+        throw;
+    }
+    if (isc_close_blob(status, &h))
+        throwStatus(status);
+    return bytes;
+}
+
+namespace {
+
+// Row images read ahead of the caller, a batch at a time, in a few batches
+// that go round: the rows already read wait in full batches, and a helper
+// thread fetches into the free ones. The client serialises calls on one
+// connection, and the caller makes none to this statement meanwhile. Memory
+// stays at the few batches whatever the statement's size.
+class LeituraAntecipada {
+public:
+    static constexpr std::size_t kLotes = 4;
+
+    LeituraAntecipada(std::size_t tamanhoLinha, std::size_t linhasPorLote)
+        : tamanhoLinha_(tamanhoLinha), linhasPorLote_(linhasPorLote)
+    {
+        lotes_[0].dados.assign(tamanhoLinha * linhasPorLote, 0);
+    }
+    LeituraAntecipada(const LeituraAntecipada &) = delete;
+    LeituraAntecipada &operator=(const LeituraAntecipada &) = delete;
+    // Stops the helper and waits for it: after this no fetch is under way.
+    ~LeituraAntecipada()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_);
+            parar_ = true;
+        }
+        cv_.notify_all();
+        if (auxiliar_.joinable())
+            auxiliar_.join();
+    }
+
+    // Fills the first batch with busca(destino) on this thread, each row read
+    // straight into its place in the batch (busca answers
+    // false at the end); a longer statement goes on in the helper thread.
+    template <typename Busca>
+    void comeca(Busca busca)
+    {
+        const bool fim = enche(lotes_[0], busca, erro_);
+        cheios_.push_back(0);
+        fim_ = fim;
+        if (fim)
+            return;
+        for (std::size_t i = 1; i < kLotes; ++i) {
+            lotes_[i].dados.assign(lotes_[0].dados.size(), 0);
+            livres_.push_back(i);
+        }
+        auxiliar_ = std::thread([this, busca] {
+            for (;;) {
+                std::size_t i;
+                {
+                    std::unique_lock<std::mutex> g(m_);
+                    cv_.wait(g, [&] { return parar_ || !livres_.empty(); });
+                    if (parar_)
+                        return;
+                    i = livres_.back();
+                    livres_.pop_back();
+                }
+                std::exception_ptr erro;
+                const bool fim = enche(lotes_[i], busca, erro);
+                {
+                    std::lock_guard<std::mutex> g(m_);
+                    cheios_.push_back(i);
+                    erro_ = erro;
+                    fim_ = fim;
+                }
+                cv_.notify_all();
+                if (fim)
+                    return;
+            }
+        });
+    }
+
+    // Hands each row read, in order, to fn; a fetch failure is thrown after
+    // the rows read before it.
+    template <typename Fn>
+    void entrega(Fn fn)
+    {
+        for (;;) {
+            std::size_t i;
+            {
+                std::unique_lock<std::mutex> g(m_);
+                cv_.wait(g, [&] { return !cheios_.empty() || fim_; });
+                // A failure is thrown once the rows read before it are handed on.
+                if (cheios_.empty()) {
+                    if (erro_)
+                        std::rethrow_exception(erro_);
+                    return;
+                }
+                i = cheios_.front();
+                cheios_.pop_front();
+            }
+            const Lote &l = lotes_[i];
+            for (std::size_t k = 0; k < l.linhas; ++k)
+                fn(l.dados.data() + k * tamanhoLinha_);
+            {
+                std::lock_guard<std::mutex> g(m_);
+                livres_.push_back(i);
+            }
+            cv_.notify_all();
+        }
+    }
+
+private:
+    struct Lote {
+        std::vector<char> dados;
+        std::size_t linhas = 0;
+    };
+
+    // Fills l; true when the statement ended, failed (erro) or was stopped.
+    template <typename Busca>
+    bool enche(Lote &l, const Busca &busca, std::exception_ptr &erro)
+    {
+        l.linhas = 0;
+        try {
+            while (l.linhas < linhasPorLote_) {
+                if (parar_.load(std::memory_order_relaxed) || !busca(l.dados.data() + l.linhas * tamanhoLinha_))
+                    return true;
+                ++l.linhas;
+            }
+        } catch (...) {
+            erro = std::current_exception();
+            return true;
+        }
+        return false;
+    }
+
+    const std::size_t tamanhoLinha_, linhasPorLote_;
+    std::array<Lote, kLotes> lotes_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::size_t> cheios_;
+    std::vector<std::size_t> livres_;
+    bool fim_ = false;
+    std::atomic<bool> parar_{false};
+    std::exception_ptr erro_;
+    std::thread auxiliar_;
+};
+
+} // namespace
+
+void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn)
+{
+    soci::session &s = session();
+    soci::firebird_session_backend &backend = backendDe(s);
+    Objeto<Firebird::IStatement> comando;
+    Objeto<Firebird::IResultSet> cursor;
+    // Both end before the connection's transaction may.
+    const auto encerra = [&] {
+        termina(cursor, [](Firebird::IResultSet *c, Firebird::CheckStatusWrapper *e) { c->close(e); });
+        termina(comando, [](Firebird::IStatement *c, Firebird::CheckStatusWrapper *e) { c->free(e); });
+    };
+    try {
+        // The statement runs in the connection's transaction (the run's
+        // snapshot, a Transaction's, or one this layer starts for it and
+        // commits after it).
+        garanteTransacao();
+        isc_tr_handle *tr = &handleDoDriver(backend);
+        if (!objetos_->transacao || *tr != objetos_->handle)
+            throw DbError(QStringLiteral("Leitura tipada numa transação que esta conexão não iniciou."));
+        Firebird::ITransaction *transacao = objetos_->transacao;
+        EstadoObjetos estado;
+        const std::string texto = toWin1252Std(sql.text());
+        comando.p = objetos_->conexao->prepare(estado.ptr(), transacao, static_cast<unsigned>(texto.size()),
+                                               texto.c_str(), SQL_DIALECT_V6,
+                                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        estado.verifica();
+        // The columns as the program reads them: integers to 64 bits (their
+        // scale kept), floating to double; each column's null flag and value
+        // at the offsets of the message the client writes.
+        Objeto<Firebird::IMessageMetadata> descrito(comando->getOutputMetadata(estado.ptr()));
+        estado.verifica();
+        const unsigned n = descrito->getCount(estado.ptr());
+        estado.verifica();
+        Objeto<Firebird::IMetadataBuilder> construtor(descrito->getBuilder(estado.ptr()));
+        estado.verifica();
+        std::vector<LinhaTipada::Coluna> colunas(n);
+        for (unsigned i = 0; i < n; ++i) {
+            LinhaTipada::Coluna &c = colunas[i];
+            c.nome = fromWin1252(std::string(descrito->getAlias(estado.ptr(), i))).toUpper();
+            c.escala = static_cast<short>(descrito->getScale(estado.ptr(), i));
+            const unsigned tipo = descrito->getType(estado.ptr(), i);
+            estado.verifica();
+            switch (tipo) {
+            case SQL_TEXT:
+            case SQL_VARYING:
+            case SQL_TYPE_DATE:
+            case SQL_TIMESTAMP:
+            case SQL_BLOB:
+                c.tipo = static_cast<short>(tipo);
+                break;
+            case SQL_SHORT:
+            case SQL_LONG:
+            case SQL_INT64:
+                c.tipo = SQL_INT64;
+                construtor->setType(estado.ptr(), i, SQL_INT64);
+                construtor->setLength(estado.ptr(), i, sizeof(long long));
+                break;
+            case SQL_FLOAT:
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+                c.tipo = SQL_DOUBLE;
+                c.escala = 0;
+                construtor->setType(estado.ptr(), i, SQL_DOUBLE);
+                construtor->setLength(estado.ptr(), i, sizeof(double));
+                construtor->setScale(estado.ptr(), i, 0);
+                break;
+            default:
+                throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
+            }
+            estado.verifica();
+        }
+        Objeto<Firebird::IMessageMetadata> formato(construtor->getMetadata(estado.ptr()));
+        estado.verifica();
+        for (unsigned i = 0; i < n; ++i) {
+            LinhaTipada::Coluna &c = colunas[i];
+            c.indicador = formato->getNullOffset(estado.ptr(), i);
+            c.dados = formato->getOffset(estado.ptr(), i);
+            c.tamanho = formato->getLength(estado.ptr(), i);
+            estado.verifica();
+        }
+        // Rows lie one after another in a batch, each at an offset that keeps
+        // its values aligned.
+        const std::size_t mensagem = formato->getMessageLength(estado.ptr());
+        const std::size_t tamanhoLinha = (std::max<std::size_t>(mensagem, 8) + 7) & ~std::size_t(7);
+        estado.verifica();
+        ParametrosMensagem parametros;
+        if (!sql.values().empty())
+            parametros.liga(comando.p, sql.values());
+        cursor.p = comando->openCursor(estado.ptr(), transacao, parametros.formato.p,
+                                       parametros.mensagem.empty() ? nullptr : parametros.mensagem.data(),
+                                       formato.p, 0);
+        estado.verifica();
+        {
+            // Read on this thread first and then on the helper, never on both at once.
+            EstadoObjetos estadoBusca;
+            const auto busca = [&](char *destino) {
+                const int r = cursor->fetchNext(estadoBusca.ptr(), destino);
+                if (r == Firebird::IStatus::RESULT_OK)
+                    return true;
+                if (r == Firebird::IStatus::RESULT_NO_DATA)
+                    return false;
+                estadoBusca.verifica();
+                return false;
+            };
+            // About 256 KB a batch: a short statement never starts the helper.
+            LeituraAntecipada leitura(tamanhoLinha, std::clamp<std::size_t>((256 * 1024) / tamanhoLinha, 64, 4096));
+            leitura.comeca(busca);
+            LinhaTipada linha;
+            linha.colunas_ = &colunas;
+            linha.conexao_ = &backend.dbhp_;
+            linha.transacao_ = tr;
+            leitura.entrega([&](const char *l) {
+                linha.imagem_ = l;
+                fn(linha);
+            });
+        }
+        encerra();
+    } catch (const soci::soci_error &e) {
+        encerra();
+        abandonStatement();
+        rethrow(e);
+    } catch (...) {
+        // The caller's own failure (or a stop request) passes through unchanged.
+        encerra();
+        abandonStatement();
+        throw;
+    }
+    finishStatement();
+}
+
+} // namespace qorva::db
