@@ -1,5 +1,6 @@
 // The program's own table of windows: each built window opens from its
 // group-bar button in the mode the main window gives that button.
+#include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DataGen.h"
@@ -80,9 +81,7 @@ const Janela kJanelas[] = {
 TEST(Janelas, EachBuiltWindowOpensFromItsButton)
 {
     test::SuiteFolder suite;
-    QTemporaryDir appData;
-    const QByteArray oldAppData = qgetenv("APPDATA");
-    qputenv("APPDATA", appData.path().toLocal8Bit());
+    test::AppDataDoTeste appData;
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
     {
@@ -158,15 +157,12 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
     }
-    qputenv("APPDATA", oldAppData);
 }
 
 TEST(Janelas, EscInAnExportWindowFieldLeavesTheProgramRunning)
 {
     test::SuiteFolder suite;
-    QTemporaryDir appData;
-    const QByteArray oldAppData = qgetenv("APPDATA");
-    qputenv("APPDATA", appData.path().toLocal8Bit());
+    test::AppDataDoTeste appData;
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
     {
@@ -211,7 +207,6 @@ TEST(Janelas, EscInAnExportWindowFieldLeavesTheProgramRunning)
         QTest::keyClick(botao, Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible());
     }
-    qputenv("APPDATA", oldAppData);
 }
 
 // What ./run gives a new user: a generated municipality, started as the
@@ -219,15 +214,14 @@ TEST(Janelas, EscInAnExportWindowFieldLeavesTheProgramRunning)
 // every item runs through from the window.
 TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes)
 {
-    QTemporaryDir pasta, appData;
+    QTemporaryDir pasta;
     datagen::Options o;
     o.size = datagen::Size::Tiny;
     o.year = 2024;
     o.outDir = pasta.path();
     const datagen::Result gerado = datagen::generate(o);
     setProgramFolder(pasta.path());
-    const QByteArray oldAppData = qgetenv("APPDATA");
-    qputenv("APPDATA", appData.path().toLocal8Bit());
+    test::AppDataDoTeste appData;
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
     {
@@ -286,6 +280,5 @@ TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes
         // The run reached its outcome: the program ends, or keeps the findings on screen.
         EXPECT_TRUE(encerramentos == 1 || ui->btnVisualizar->isVisible());
     }
-    qputenv("APPDATA", oldAppData);
     setProgramFolder(QString());
 }

@@ -3,6 +3,7 @@
 // of its tabs, scrolled to when it sits in a scrolling area) lies whole
 // inside what the screen shows.
 #include "AguardeVista.h"
+#include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "EDateEd.h"
 #include "EFocusColor.h"
@@ -244,17 +245,13 @@ class Tela1024 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        antigoAppData = qgetenv("APPDATA");
-        qputenv("APPDATA", appData.path().toLocal8Bit());
         suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                         "VALUES ('F', ?, 'A')"),
                    {appData.path() + QLatin1Char('/')});
     }
-    void TearDown() override { qputenv("APPDATA", antigoAppData); }
 
     test::SuiteFolder suite;
-    QTemporaryDir appData;
-    QByteArray antigoAppData;
+    test::AppDataDoTeste appData;
     RecordingMessageSink sink;
     ScopedMessageSink scope{&sink};
 };

@@ -1,6 +1,7 @@
 // The preview window every report prints through: layout of the pages,
 // search, printer, file outputs and e-mail, with the system's dialogs and
 // programs replaced.
+#include "AppDataDoTeste.h"
 #include "RelatorioTeste.h"
 
 #include "IniFile.h"
@@ -32,15 +33,7 @@ namespace {
 class Visualizacao : public ::testing::Test {
 protected:
     // The save dialog's memory goes to the user's settings file: a test's own.
-    void SetUp() override
-    {
-        appDataAntigo = qgetenv("APPDATA");
-        qputenv("APPDATA", appData.path().toLocal8Bit());
-    }
-    void TearDown() override { qputenv("APPDATA", appDataAntigo); }
-
-    QTemporaryDir appData;
-    QByteArray appDataAntigo;
+    test::AppDataDoTeste appData;
     QTemporaryDir dir;
     RecordingMessageSink mensagens;
     ScopedMessageSink escopo{&mensagens};

@@ -1,3 +1,4 @@
+#include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "EDateEd.h"
 #include "FrmCadastroMaterial.h"
@@ -29,11 +30,8 @@ class JanelasEnviados : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        antigoAppData = qgetenv("APPDATA");
-        qputenv("APPDATA", appData.path().toLocal8Bit());
         dm = std::make_unique<Tdm>();
     }
-    void TearDown() override { qputenv("APPDATA", antigoAppData); }
     void exec(const QString &sql, const db::Params &p = {}) { suite.exec(2024, sql, p); }
     void licitacao(int n, int empresa, const QString &proclic, const QString &comp, const QString &enviou)
     {
@@ -52,8 +50,7 @@ protected:
     }
 
     test::SuiteFolder suite;
-    QTemporaryDir appData;
-    QByteArray antigoAppData;
+    test::AppDataDoTeste appData;
     std::unique_ptr<Tdm> dm;
     RecordingMessageSink sink;
     ScopedMessageSink scope{&sink};

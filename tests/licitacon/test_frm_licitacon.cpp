@@ -1,3 +1,4 @@
+#include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXTLicitaCon.h"
 #include "IniFile.h"
@@ -36,12 +37,9 @@ class JanelaLicitaCon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        antigoAppData = qgetenv("APPDATA");
-        qputenv("APPDATA", appData.path().toLocal8Bit());
         suite.exec(2024, QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'SEM ENTIDADES')"));
         dm = std::make_unique<Tdm>();
     }
-    void TearDown() override { qputenv("APPDATA", antigoAppData); }
 
     QString ini() const { return appData.path() + QStringLiteral("/QORVAPARAM.ini"); }
     std::unique_ptr<TfrmGeraArquivoTXTLicitaCon> janela()
@@ -79,9 +77,9 @@ protected:
     }
 
     test::SuiteFolder suite;
-    QTemporaryDir appData, saida;
+    test::AppDataDoTeste appData;
+    QTemporaryDir saida;
     QStringList executado;
-    QByteArray antigoAppData;
     std::unique_ptr<Tdm> dm;
     RecordingMessageSink mensagens;
     ScopedMessageSink sink{&mensagens};

@@ -1,6 +1,7 @@
 // The export window's "Arquivos do ano anterior": when it is offered, what it
 // shows after an import that succeeds and after one that fails.
 
+#include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
 #include "MessageSink.h"
@@ -41,8 +42,6 @@ class AnoAnterior : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        antigoAppData = qgetenv("APPDATA");
-        qputenv("APPDATA", appData.path().toLocal8Bit());
         suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG) VALUES ('F', ?)"),
                    {appData.path() + QLatin1Char('/')});
         suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = ? WHERE EMPRESA = 1"), {kCnpj});
@@ -68,12 +67,11 @@ protected:
     void TearDown() override
     {
         w.reset();
-        qputenv("APPDATA", antigoAppData);
     }
 
     test::SuiteFolder suite;
-    QTemporaryDir appData, anterior;
-    QByteArray antigoAppData;
+    test::AppDataDoTeste appData;
+    QTemporaryDir anterior;
     RecordingMessageSink mensagens;
     ScopedMessageSink sink{&mensagens};
     std::unique_ptr<Tdm> dm;

@@ -2,6 +2,7 @@
 // refuses, and the code-table tabs shown by the rows of the scope.
 
 #include "AbaTabelaCodigo.h"
+#include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
 #include "MessageSink.h"
@@ -57,8 +58,6 @@ class ArquivosAuxiliares : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        antigoAppData = qgetenv("APPDATA");
-        qputenv("APPDATA", appData.path().toLocal8Bit());
         suite.exec(2024,
                    QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                   "VALUES ('F', ?, 'N')"),
@@ -77,7 +76,6 @@ protected:
     void TearDown() override
     {
         w.reset();
-        qputenv("APPDATA", antigoAppData);
     }
 
     void entidade(const QString &codigo)
@@ -112,8 +110,8 @@ protected:
     }
 
     test::SuiteFolder suite;
-    QTemporaryDir appData, anterior;
-    QByteArray antigoAppData;
+    test::AppDataDoTeste appData;
+    QTemporaryDir anterior;
     RecordingMessageSink mensagens;
     ScopedMessageSink sink{&mensagens};
     std::unique_ptr<Tdm> dm;

@@ -1,3 +1,4 @@
+#include "AppDataDoTeste.h"
 #include "Motivos.h"
 #include "ArquivoSaida.h"
 #include "BaseDados.h"
@@ -39,8 +40,6 @@ class JanelaPAD : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        antigoAppData = qgetenv("APPDATA");
-        qputenv("APPDATA", appData.path().toLocal8Bit());
         raiz = saida.path() + QLatin1Char('/');
         suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                         "VALUES ('F', ?, 'A')"),
@@ -65,7 +64,6 @@ protected:
                 }
             });
     }
-    void TearDown() override { qputenv("APPDATA", antigoAppData); }
 
     QString ini() const { return appData.path() + QStringLiteral("/QORVAPARAM.ini"); }
     std::unique_ptr<TfrmGeraArquivoTXT> janela()
@@ -131,8 +129,8 @@ protected:
     }
 
     test::SuiteFolder suite;
-    QTemporaryDir appData, saida;
-    QByteArray antigoAppData;
+    test::AppDataDoTeste appData;
+    QTemporaryDir saida;
     QString raiz;
     std::unique_ptr<Tdm> dm;
     RecordingMessageSink mensagens;

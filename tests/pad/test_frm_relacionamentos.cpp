@@ -1,5 +1,6 @@
 // The three relationship windows: what they show, the typed column with its
 // colours, the revenue window's refusal and replication, and the saves.
+#include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "FrmRelacionamentos.h"
 #include "MessageSink.h"
@@ -31,8 +32,6 @@ class JanelasRelacionamento : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        antigoAppData = qgetenv("APPDATA");
-        qputenv("APPDATA", appData.path().toLocal8Bit());
         exec("UPDATE TABEMPRESA SET TIPO_TCE4 = '0101' WHERE EMPRESA = 1");
         exec("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME, CODTCE) VALUES ('10101', 1, '01', '01', 'CÂMARA', '02')");
         exec("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME, CODTCE) VALUES ('10201', 1, '02', '01', 'GABINETE', NULL)");
@@ -42,7 +41,6 @@ protected:
         exec("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TIPO_TCE) VALUES (20, 2, '1112.50.0.1', NULL)");
         dm = std::make_unique<Tdm>();
     }
-    void TearDown() override { qputenv("APPDATA", antigoAppData); }
     void exec(const char *sql) { suite.exec(2024, QString::fromUtf8(sql)); }
     QString valor(const char *sql) { return dm->Conexao().first(QString::fromUtf8(sql))->text(0); }
     // Types into the grid's cell through its editor, as the user does.
@@ -65,8 +63,7 @@ protected:
     }
 
     test::SuiteFolder suite;
-    QTemporaryDir appData;
-    QByteArray antigoAppData;
+    test::AppDataDoTeste appData;
     std::unique_ptr<Tdm> dm;
     RecordingMessageSink sink;
     ScopedMessageSink scope{&sink};

@@ -1,4 +1,5 @@
 #include "AbaTabelaCodigo.h"
+#include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
 #include "MessageSink.h"
@@ -27,8 +28,6 @@ class AbasCodigos : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        antigoAppData = qgetenv("APPDATA");
-        qputenv("APPDATA", appData.path().toLocal8Bit());
         suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                         "VALUES ('F', ?, 'A')"),
                    {appData.path() + QLatin1Char('/')});
@@ -47,7 +46,6 @@ protected:
     void TearDown() override
     {
         w.reset();
-        qputenv("APPDATA", antigoAppData);
     }
 
     AbaTabelaCodigo *aba(TabelaCodigo t) { return w->abaCodigo(t); }
@@ -67,8 +65,7 @@ protected:
     qint64 conta(const QString &sql) { return dm->Conexao().first(sql)->integer(0); }
 
     test::SuiteFolder suite;
-    QTemporaryDir appData;
-    QByteArray antigoAppData;
+    test::AppDataDoTeste appData;
     RecordingMessageSink mensagens;
     ScopedMessageSink sink{&mensagens};
     std::unique_ptr<Tdm> dm;

@@ -3,13 +3,13 @@
 // window's checks before it.
 
 #include "Database.h"
+#include "Ferramenta.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,19 +18,9 @@ using namespace qorva;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString out, err;
-};
+using test::Saida;
 
-Saida roda(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PAD_ANTERIOR), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+Saida roda(const QStringList &args) { return test::rodaFerramenta(QStringLiteral(PAD_ANTERIOR), args); }
 
 } // namespace
 

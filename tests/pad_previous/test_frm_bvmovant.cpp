@@ -2,6 +2,7 @@
 // recorder: its mode and captions, the lists' changes and duplicate check,
 // validation and build; and the export window's "Arquivo BVMOVANT.TXT".
 
+#include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "FrmBVMOVANT.h"
@@ -271,14 +272,11 @@ class JanelaExportacao : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        antigoAppData = qgetenv("APPDATA");
-        qputenv("APPDATA", appData.path().toLocal8Bit());
         suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                         "VALUES ('F', ?, 'A')"),
                    {saida.path() + QLatin1Char('/')});
         dm = std::make_unique<Tdm>();
     }
-    void TearDown() override { qputenv("APPDATA", antigoAppData); }
     std::unique_ptr<TfrmGeraArquivoTXT> janela()
     {
         auto w = std::make_unique<TfrmGeraArquivoTXT>(*dm);
@@ -308,8 +306,8 @@ protected:
     }
 
     test::SuiteFolder suite;
-    QTemporaryDir appData, saida;
-    QByteArray antigoAppData;
+    test::AppDataDoTeste appData;
+    QTemporaryDir saida;
     std::unique_ptr<Tdm> dm;
     RecordingMessageSink mensagens;
     ScopedMessageSink escopoMensagens{&mensagens};

@@ -3,11 +3,11 @@
 // non-zero exit code; the code-table files load with each file's result.
 
 #include "Database.h"
+#include "Ferramenta.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,19 +18,9 @@ using namespace qorva;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString out, err;
-};
+using test::Saida;
 
-Saida roda(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PAD_ANTERIOR), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+Saida roda(const QStringList &args) { return test::rodaFerramenta(QStringLiteral(PAD_ANTERIOR), args); }
 
 TEST(PadAnteriorCli, CountsLoadsAndFailures)
 {

@@ -1,6 +1,7 @@
 // The command-line tool over a suite folder: a report statement builder's
 // statement, bound values and rows; a wrong call gets its reason and the
 // usage, with the exit code of a wrong call.
+#include "Ferramenta.h"
 #include "FixtureRgf1.h"
 #include "SuiteFolder.h"
 
@@ -15,19 +16,9 @@ using namespace qorva;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString out, err;
-};
+using test::Saida;
 
-Saida roda(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(RELATORIO_RUN), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+Saida roda(const QStringList &args) { return test::rodaFerramenta(QStringLiteral(RELATORIO_RUN), args); }
 
 // IPTU of 1.000,00 with a deduction of -100,00, and the FUNDEB transfer of
 // 500,00 with its deduction of -200,00, all in March of the prefeitura.

@@ -3,6 +3,7 @@
 // nested current-net-revenue run stores reais either way), and storing
 // twice, then a refused run, leaving one set of rows.
 
+#include "Ferramenta.h"
 #include "FixtureRgf1.h"
 #include "SuiteFolder.h"
 
@@ -18,19 +19,9 @@ namespace f = qorva::test::rgf1;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString out, err;
-};
+using test::Saida;
 
-Saida roda(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(RGF1_RUN), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+Saida roda(const QStringList &args) { return test::rodaFerramenta(QStringLiteral(RGF1_RUN), args); }
 
 // The printed rows by code: the columns after the caption (MES1 .. MES12,
 // RNPROC, TOTAL, VALOR, PERC1).
