@@ -261,6 +261,4 @@ bool ExecutaPrograma(const QString &programa, const QStringList &argumentos)
     return QProcess::startDetached(programa, argumentos);
 }
 
-QString LeVariavelAmbiente(const QString &nome) { return qEnvironmentVariable(nome.toLocal8Bit().constData()); }
-
 } // namespace qorva

@@ -49,6 +49,4 @@ QString RetornaCaminho(const QString &codigo);
 // Starts a program detached; true when it started.
 bool ExecutaPrograma(const QString &programa, const QStringList &argumentos = {});
 
-QString LeVariavelAmbiente(const QString &nome);
-
 } // namespace qorva

@@ -253,7 +253,6 @@ TEST(Files, NamesMatchWithoutRegardToCase)
     test::escreveArquivo(dir.filePath("Kvol.Ini"), "x");
     EXPECT_EQ(findFileNoCase(dir.path(), "KVOL.INI"), dir.path() + "/Kvol.Ini");
     EXPECT_EQ(findFileNoCase(dir.path(), "OUTRO.TXT"), dir.path() + "/OUTRO.TXT");
-    EXPECT_EQ(LeVariavelAmbiente("QORVA_VARIAVEL_QUE_NAO_EXISTE"), "");
     EXPECT_FALSE(ExecutaPrograma(""));
     EXPECT_TRUE(ExecutaPrograma("/bin/true", {"arquivo com espaço.txt"}));
 }
