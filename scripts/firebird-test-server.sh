@@ -15,17 +15,20 @@ start)
   if [ -f "$PIDFILE" ] && kill -0 "$(cat "$PIDFILE")" 2>/dev/null; then
     exit 0
   fi
-  SECURITY=/var/lib/firebird/3.0/system/security3.fdb
-  printf "CREATE OR ALTER USER AYJPKCV5 PASSWORD 'wodn' USING PLUGIN Srp;\nCOMMIT;\n" |
-    as_root isql-fb -q -user SYSDBA "$SECURITY" >/dev/null
   # A private root: the system's files, with a configuration that listens on
   # this port of the loopback address only (the account's password is fixed).
   # The server takes the address from its configuration only when no port is
   # given on its command line.
   SYSTEM_ROOT="$(ls -d /usr/lib/*/firebird/3.0 | head -n 1)"
   ROOT_DIR="/tmp/qorva-firebird-$PORT"
-  rm -rf "$ROOT_DIR"
+  as_root rm -rf "$ROOT_DIR"
   mkdir -p "$ROOT_DIR"
+  # Its own copy of the accounts database: a server holds its accounts file
+  # open, so servers on other ports (or the system's) sharing one would keep
+  # each other out ("Database already opened with engine instance").
+  SECURITY="$ROOT_DIR/security3.fdb"
+  as_root cp /var/lib/firebird/3.0/system/security3.fdb "$SECURITY"
+  as_root chmod 0660 "$SECURITY"
   for f in "$SYSTEM_ROOT"/*; do
     case "$(basename "$f")" in
     firebird.conf) ;;
@@ -36,8 +39,10 @@ start)
   done
   {
     grep -v -E '^[[:space:]]*(RemoteBindAddress|RemoteServicePort)[[:space:]]*=' "$SYSTEM_ROOT/firebird.conf"
-    printf '\nRemoteBindAddress = 127.0.0.1\nRemoteServicePort = %s\n' "$PORT"
+    printf '\nRemoteBindAddress = 127.0.0.1\nRemoteServicePort = %s\nSecurityDatabase = %s\n' "$PORT" "$SECURITY"
   } >"$ROOT_DIR/firebird.conf"
+  printf "CREATE OR ALTER USER AYJPKCV5 PASSWORD 'wodn' USING PLUGIN Srp;\nCOMMIT;\n" |
+    as_root env FIREBIRD="$ROOT_DIR" isql-fb -q -user SYSDBA "$SECURITY" >/dev/null
   # Runs as the invoking user so it can open the databases the tests create.
   as_root sh -c "FIREBIRD=$ROOT_DIR /usr/sbin/firebird >/tmp/qorva-firebird-$PORT.log 2>&1 & echo \$! > $PIDFILE"
   for _ in $(seq 1 50); do
@@ -52,6 +57,6 @@ stop)
     as_root kill "$(cat "$PIDFILE")" 2>/dev/null || true
     as_root rm -f "$PIDFILE"
   fi
-  rm -rf "/tmp/qorva-firebird-$PORT"
+  as_root rm -rf "/tmp/qorva-firebird-$PORT"
   ;;
 esac
