@@ -279,7 +279,8 @@ void benchPAD(const QString &dados, const QString &trabalho)
     pedido.mes = 12;
     pedido.itens = kItensPAD;
     pedido.raiz = trabalho + QStringLiteral("/pad-saida");
-    const auto v = exp.valida(pedido);
+    pad::ValidacaoPAD v;
+    const double validacao = segundos([&] { v = exp.valida(pedido); });
     if (v.recusado)
         throw std::runtime_error(("Pedido recusado: " + v.mErro.join(QLatin1Char(' '))).toStdString());
     esvaziaEscritas();
@@ -288,7 +289,8 @@ void benchPAD(const QString &dados, const QString &trabalho)
 
     db::Database &db = exp.db();
     const QString pasta = trabalho;
-    std::printf("\nPAD, grupo 1, dezembro (base grande)\n");
+    std::printf("\nPAD, grupo 1, dezembro (base grande)\nvalidação antes do primeiro arquivo: %.0f ms\n",
+                validacao * 1000);
     cabecalhoTabela();
     double somaPisos = 0, balVer = 0;
     struct {

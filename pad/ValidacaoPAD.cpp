@@ -33,6 +33,13 @@ bool marcado(const PedidoPAD &p, const QString &nome)
     return false;
 }
 
+// Whether two notes are given for one liquidation, whatever its scope and date.
+bool notasRepetidas(db::Database &db)
+{
+    return db.first(QStringLiteral("SELECT FIRST 1 1 FROM NOTA N GROUP BY N.PKEMP, N.NUMSUB HAVING COUNT(*) > 1"))
+        .has_value();
+}
+
 } // namespace
 
 bool ValidaGerarPADPor(const PedidoPAD &pedido, ValidacaoPAD &v)
@@ -193,8 +200,11 @@ bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
 
     if (!ctx.sDtFim.isEmpty() && v.escopoCarregado) {
         // Liquidations with more than one note: only the first is listed.
-        const auto r = db.first(
-            QStringLiteral("SELECT P.NEMPG, A.PKEMP, A.NUMSUB, COUNT(*) AS QTD FROM VIEWLIQ A "
+        // Only a liquidation with two notes can be one: unless the notes
+        // hold such a pair, the liquidations need not be read at all.
+        std::optional<db::Row> r;
+        if (notasRepetidas(db))
+            r = db.first(QStringLiteral("SELECT P.NEMPG, A.PKEMP, A.NUMSUB, COUNT(*) AS QTD FROM VIEWLIQ A "
                            "INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
                            "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
                            "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
