@@ -113,6 +113,18 @@ public:
         return *static_cast<const T *>(p.get());
     }
 
+    // What daExecucao made with this key in the current run, or null: for a
+    // generator that reads a pass another file of the run has already made,
+    // and otherwise reads only what it needs itself.
+    template <class T>
+    const T *jaDaExecucao(const QString &chave) const
+    {
+        const auto it = daExecucao_.find(chave);
+        if (!emExecucao_ || it == daExecucao_.end() || !it->second)
+            return nullptr;
+        return static_cast<const T *>(it->second.get());
+    }
+
 private:
     Tdm &dm_;
     exportacao::Execucao run_;

@@ -35,6 +35,14 @@ struct GrupoJournal {
     SomasBalancete ate30;      // D0/C0 of kinds up to 1, the rest of kinds up to 30
     Decimal DMx, CMx, D1x, C1x; // kinds 31 to 34
     qint64 linhas30 = 0, linhas = 0; // entries each balance takes
+    bool movida = false;             // an entry of CTA_DISP's movement (ContasMovidas)
+};
+
+// What the journal's one pass gives the run's files: the trial balances'
+// groups and the accounts CTA_DISP lists bank accounts by.
+struct DiarioAgrupado {
+    std::vector<GrupoJournal> grupos;
+    ContasMovidas movidas;
 };
 
 // A nullable text key as the database groups it: NULL apart, trailing blanks ignored.
@@ -63,7 +71,7 @@ TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
 // The columns of the journal's rows, in the order the statement reads them.
 enum ColDiario { J_UG, J_BALCO, J_ISF, J_FONRO, J_IE, J_DATAE, J_DEBIT, J_CREDI, J_RECURSO };
 
-std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
+DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     // The entries the balances take, read once in the table's own order and
     // summed here in whole cents on the narrow keys: no sort of the journal.
@@ -85,8 +93,12 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
     db::Sql sql = QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONRO, A.IE, A.DATAE, A.DEBIT, A.CREDI, ") +
                   (porVinculo ? QStringLiteral("A.VINGRUPO, A.VINCODIGO") : QStringLiteral("A.FONCODIGO")) +
                   QStringLiteral(" FROM CONDIA_TCE A");
+    // The entries of CTA_DISP's movement come along, so that it need not
+    // read the journal again.
     if (!semFiltro)
-        sql += db::Sql(QStringLiteral(" WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?))"), {ctx.DtFim}) +
+        sql += db::Sql(QStringLiteral(" WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?) OR "
+                                      "((A.IE > 1 OR A.IE IS NULL) AND EXTRACT(MONTH FROM A.DATAE) <= ?))"),
+                       {ctx.DtFim, qint64(ctx.Mes_Fim)}) +
                ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG"));
     struct Centavos {
         // D0/C0 of kinds up to 1; DM/CM the year's kinds 2 to 30; D1/C1 kinds up
@@ -95,7 +107,8 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
         bool temD0 = false, temC0 = false, temDM = false, temCM = false, temDMx = false, temCMx = false,
              temD1 = false, temC1 = false, temD1x = false, temC1x = false;
     };
-    std::vector<GrupoJournal> grupos;
+    DiarioAgrupado diario;
+    std::vector<GrupoJournal> &grupos = diario.grupos;
     std::vector<Centavos> centavos;
     std::unordered_map<std::string, std::size_t> indice;
     std::string chave;
@@ -106,8 +119,14 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
         const qint64 ie = r.integer(J_IE);
         const QDate data = r.date(J_DATAE);
         const bool ateFim = data <= ctx.DtFim;
-        if (r.isNull(J_IE) || !(ie <= 1 || (ie <= 34 && ateFim)) || !noEscopo(ug))
+        // CTA_DISP's movement: any kind but the opening, in months 1 to the
+        // final month of whatever year.
+        const bool movida = (r.isNull(J_IE) || ie > 1) && data.isValid() && data.month() <= ctx.Mes_Fim;
+        if (r.isNull(J_IE) || !(ie <= 1 || (ie <= 34 && ateFim)) || !noEscopo(ug)) {
+            if (movida && noEscopo(ug))
+                diario.movidas.emplace(ug, TextoOrdenado::semBrancosFinais(r.text(J_BALCO)));
             return;
+        }
         chave.clear();
         chave.append(reinterpret_cast<const char *>(&ug), sizeof ug);
         for (int c : {int(J_BALCO), int(J_ISF), int(J_FONRO)})
@@ -132,6 +151,7 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
         }
         GrupoJournal &g = grupos[it->second];
         Centavos &s = centavos[it->second];
+        g.movida = g.movida || movida;
         const bool debito = !r.isNull(J_DEBIT), credito = !r.isNull(J_CREDI);
         const std::int64_t d = r.decimal(J_DEBIT).cents(), c = r.decimal(J_CREDI).cents();
         auto soma = [&](bool cond, std::int64_t &sd, bool &td, std::int64_t &sc, bool &tc) {
@@ -171,18 +191,24 @@ std::vector<GrupoJournal> diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &
         g.ate30.C1 = valor(s.C1, s.temC1);
         g.D1x = valor(s.D1x, s.temD1x);
         g.C1x = valor(s.C1x, s.temC1x);
+        if (g.movida)
+            diario.movidas.emplace(g.UG, TextoOrdenado::semBrancosFinais(g.BALCO.texto));
     }
-    return grupos;
+    return diario;
+}
+
+QString chaveDiario(const ContextoPAD &ctx)
+{
+    QStringList chave{QStringLiteral("diário agrupado"), ctx.ANO, ctx.DtFim.toString(Qt::ISODate),
+                      QString::number(ctx.Mes_Fim), ctx.parametros.FormaRecurso};
+    for (int c : ctx.FILTRO_EMPRESA.codigos())
+        chave << QString::number(c);
+    return chave.join(QLatin1Char('|'));
 }
 
 const std::vector<GrupoJournal> &diarioDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
-    QStringList chave{QStringLiteral("diário agrupado"), ctx.ANO, ctx.DtFim.toString(Qt::ISODate),
-                      ctx.parametros.FormaRecurso};
-    for (int c : ctx.FILTRO_EMPRESA.codigos())
-        chave << QString::number(c);
-    return exp.daExecucao<std::vector<GrupoJournal>>(chave.join(QLatin1Char('|')),
-                                                     [&] { return diarioAgrupado(ctx, exp); });
+    return exp.daExecucao<DiarioAgrupado>(chaveDiario(ctx), [&] { return diarioAgrupado(ctx, exp); }).grupos;
 }
 
 // A group's sums as the trial balance takes them, and whether the balance
@@ -331,6 +357,12 @@ void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const
 }
 
 } // namespace
+
+const ContasMovidas *ContasMovidasDoDiario(const ContextoPAD &ctx, const ExportacaoPAD &exp)
+{
+    const DiarioAgrupado *d = exp.jaDaExecucao<DiarioAgrupado>(chaveDiario(ctx));
+    return d ? &d->movidas : nullptr;
+}
 
 SomasBalancete &SomasBalancete::operator+=(const SomasBalancete &o)
 {

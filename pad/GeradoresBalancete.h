@@ -13,6 +13,9 @@
 
 #include <QString>
 
+#include <set>
+#include <utility>
+
 namespace qorva::pad {
 
 class ExportacaoPAD;
@@ -48,6 +51,14 @@ QString LinhaBALVER(const ContaBalancete &c);
 // chart (1138, 2188) by budget-unit type, kind and resource.
 db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx);
 QString LinhaRDEXTRA(const db::Row &r);
+
+// The (entity, court account) pairs of the journal with an entry of any kind
+// but the opening (above 1, or none) dated in months 1 to Mes_Fim, the
+// account without trailing blanks: the accounts CTA_DISP lists bank accounts
+// by. Null unless the trial balances' pass over the journal has been made in
+// the current run, which gathers them on its way.
+using ContasMovidas = std::set<std::pair<qint64, QString>>;
+const ContasMovidas *ContasMovidasDoDiario(const ContextoPAD &ctx, const ExportacaoPAD &exp);
 
 // The generators of the items BAL_VER, BVER_ENC and RD_EXTRA.
 void BAL_VER(const ContextoPAD &ctx, ExportacaoPAD &exp);

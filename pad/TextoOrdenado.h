@@ -26,6 +26,13 @@ struct TextoOrdenado {
         return {false, r.text(coluna)};
     }
     static TextoOrdenado valor(const QString &s) { return {false, s}; }
+    // The text as an equality of the database sees it.
+    static QString semBrancosFinais(QString s)
+    {
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        return s;
+    }
 
     friend std::strong_ordering operator<=>(const TextoOrdenado &a, const TextoOrdenado &b)
     {

@@ -70,11 +70,12 @@ protected:
             {qint64(c), qint64(c), t(balcoTce), t(vingrupo), t(vincodigo), t(fonte),
              fonro ? t(fonro) : db::Value(db::Null{})});
     }
+    // An entry of the journal; a kind below 0 is none (NULL).
     void lanc(int codigo, int ug, const char *balco, const char *data, int ie)
     {
         sql("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, DEBIT, IE) VALUES (?, ?, ?, ?, 10, ?)",
             {qint64(codigo), qint64(ug), QString::fromLatin1(balco), QDate::fromString(QString::fromLatin1(data), Qt::ISODate),
-             qint64(ie)});
+             ie < 0 ? db::Value(db::Null{}) : db::Value(qint64(ie))});
     }
     QString arquivo(const QString &nome) const
     {
@@ -173,4 +174,41 @@ TEST_F(ContasPADTest, OperationsFileIsHeaderAndTrailerWrittenAfterAFileWithRecor
     CTA_OPER(ctx, *exp);
     EXPECT_EQ(arquivo("CTA_OPER.txt").mid(118), vazio);
     EXPECT_EQ(estado(), EstadoArquivo::Gerado);
+}
+
+TEST_F(ContasPADTest, TheSameAccountsWhetherOrNotTheTrialBalanceReadTheJournalFirst)
+{
+    // A run that writes the trial balance takes the accounts' movement from
+    // the journal's pass it made; one without it reads the journal itself.
+    sql("INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('1111104000000', 'CONTA')");
+    conta(8, "041", "81", "999", "3111", "1111104000000", 2, "001", "050", "0050", nullptr);
+    lanc(8, 1, "1111103000000", "2024-03-20", -1); // no kind: movement all the same
+    lanc(9, 2, "1111104000000", "2025-02-01", 40); // another year, a kind past the closing ones
+    std::vector<int> todas;
+    dm->Conexao().forEach(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"),
+                          [&](const db::Row &r) { todas.push_back(int(r.integer(0))); });
+    const struct {
+        std::vector<int> escopo;
+        QDate fim;
+        int linhas;
+    } casos[] = {
+        {{1, 2}, QDate(2024, 3, 31), 4},  // the server tests the journal's rows for the balance
+        {todas, QDate(2024, 12, 31), 6},  // every entity to the year's end: it tests none
+        {{1}, QDate(2024, 3, 15), 2},     // a typed end before the month's: movement goes by the month
+    };
+    for (const auto &c : casos) {
+        ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa(c.escopo);
+        ctx.escopo = {exportacao::TipoEscopo::Entidade, c.escopo.front()};
+        ctx.DtFim = c.fim;
+        ctx.Mes_Fim = ctx.mes = c.fim.month();
+        QString antes;
+        for (const QStringList &itens : {QStringList{"CTA_DISP"}, QStringList{"BAL_VER", "CTA_DISP"}}) {
+            exp->GERA_PAD(ctx, itens);
+            EXPECT_EQ(linhas("CTA_DISP.txt").size(), c.linhas) << itens.join(',').toStdString();
+            if (antes.isNull())
+                antes = arquivo("CTA_DISP.txt");
+            else
+                EXPECT_EQ(arquivo("CTA_DISP.txt"), antes) << c.fim.toString(Qt::ISODate).toStdString();
+        }
+    }
 }
