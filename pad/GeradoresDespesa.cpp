@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -42,44 +43,24 @@ QDate inicioExercicio(const ContextoPAD &ctx)
     return QDate(ok ? ano : ctx.DtFim.year(), 1, 1);
 }
 
-db::Sql consultaLinhas(const ContextoPAD &ctx)
-{
-    // Every budget line with its own complement, and once more for every
-    // other complement its commitments carry (with no allotment), so that
-    // their movements have a record to go to.
-    const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
-    return QStringLiteral("WITH TABELA AS (SELECT ") + chaveSql(ctx, QStringLiteral("COALESCE(y.FONRO, '0')")) +
-            QStringLiteral(", y.DOTAC AS DOTAC, y.ALTDO AS ALTDO FROM DESDIS y WHERE ") + kNaoExtra + filtro +
-            QStringLiteral(" UNION ALL SELECT ") + chaveSql(ctx, QStringLiteral("COALESCE(d.FONRO, y.FONRO, '0')")) +
-            QStringLiteral(", CAST(0 AS NUMERIC(15,2)), CAST(0 AS NUMERIC(15,2)) FROM DESDIS y "
-                           "INNER JOIN DESPES d ON d.FICHA = y.FICHA WHERE ") +
-            kNaoExtra + QStringLiteral(" AND COALESCE(d.FONRO, '0000') <> COALESCE(y.FONRO, '0000')") + filtro +
-            QStringLiteral(") SELECT ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, FONTE, "
-                           "COMPLEMENTO_RECURSO_VINCULADO, SUM(DOTAC) AS DOTAC, SUM(ALTDO) AS ALTDO FROM TABELA") +
-            kAgrupaChave + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
-}
-
 // A movement query and the sums its columns after the key carry.
 struct ConsultaMovimento {
     db::Sql consulta;
     std::vector<MovimentoDotacao> somas;
 };
 
-// The year's commitments, liquidations and payments, one row each: the
-// commitment's budget line, its complement and the amount. The program sums
-// them by budget line (BAL_DESP), so the server neither joins the budget
-// lines nor sorts: a large year costs one pass over each table, in its own
-// order, and memory does not grow with it. A payment order whose shares sum
-// to zero adds nothing, as if it were left out.
+// The year's liquidations and payments, one row each: the commitment's
+// budget line, its complement and the amount (the commitments come from
+// their own pass, EmpenhosDaExecucao). The program sums them by budget line
+// (BAL_DESP), so the server neither joins the budget lines nor sorts: a large
+// year costs one pass over each table, in its own order, and memory does not
+// grow with it. A payment order whose shares sum to zero adds nothing, as if
+// it were left out.
 std::vector<std::pair<MovimentoDotacao, db::Sql>> consultasExecucao(const ContextoPAD &ctx)
 {
     const db::Sql semReforco = QStringLiteral(" AND ") + SemReforco(QStringLiteral("x"));
     const db::Params periodo{inicioExercicio(ctx), ctx.DtFim};
     return {
-        {EMPENHADO, db::Sql(QStringLiteral("SELECT x.FICHA, x.FONRO, x.VADEM FROM DESPES x "
-                                           "WHERE x.DATAE + 0 BETWEEN ? AND ? AND x.VADEM <> 0.00"),
-                            periodo) +
-                        semReforco},
         {LIQUIDADO, db::Sql(QStringLiteral("SELECT x.FICHA, x.FONRO, z.VADEM FROM VIEWLIQ z "
                                            "INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
                                            "WHERE z.DATAE + 0 BETWEEN ? AND ? AND z.VADEM <> 0.00"),
@@ -94,13 +75,51 @@ std::vector<std::pair<MovimentoDotacao, db::Sql>> consultasExecucao(const Contex
 }
 
 // The scope's budget lines by FICHA, with the key columns the lines are
-// grouped by, their own complement, and whether they are ordinary budget
-// lines (only those take commitments into the file).
+// grouped by, their own complement, whether they are ordinary budget lines
+// (only those are records and take the year's execution) and the allotment.
 db::Sql consultaFichas(const ContextoPAD &ctx)
 {
     return QStringLiteral("SELECT y.FICHA, ") + chaveSql(ctx, QStringLiteral("y.FONRO")) +
            QStringLiteral(", CASE WHEN ") + kNaoExtra +
-           QStringLiteral(" THEN 1 ELSE 0 END FROM DESDIS y WHERE 1 = 1") + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
+           QStringLiteral(" THEN 1 ELSE 0 END, y.DOTAC FROM DESDIS y WHERE 1 = 1") +
+           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
+}
+
+// The columns of the commitments' pass.
+enum ColEmpenho { E_FICHA, E_FONRO, E_VADEM, E_DATAE, E_REFORCO, E_CATEC, E_DESDOBRO, E_SUBDESDOBRO, E_ANO_RESTO };
+
+TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
+{
+    return r.isNull(coluna) ? TextoOrdenado{} : TextoOrdenado::valor(r.text(coluna));
+}
+
+EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    // Every commitment once, in the table's own order; the program tests the
+    // period, the amount and the reinforcement flag of BAL_DESP's sums.
+    const QDate inicio = inicioExercicio(ctx);
+    EmpenhosAgrupados e;
+    exp.db().percorre(
+        QStringLiteral("SELECT x.FICHA, x.FONRO, x.VADEM, x.DATAE, x.REFORCO, x.CATEC, x.DESDOBRO, x.SUBDESDOBRO, "
+                       "x.ANO_RESTO FROM DESPES x"),
+        [&](const db::LinhaTipada &r) {
+            const qint64 ficha = r.integer(E_FICHA);
+            e.complementos.emplace(ficha, textoDe(r, E_FONRO));
+            const QDate data = r.date(E_DATAE);
+            const Decimal valor = r.decimal(E_VADEM);
+            const bool reforco = !r.isNull(E_REFORCO) && TextoOrdenado::compara(r.text(E_REFORCO), u"S") == 0;
+            if (data >= inicio && data <= ctx.DtFim && !valor.isZero() && !reforco)
+                e.empenhado[{ficha, r.isNull(E_FONRO) ? std::nullopt : std::optional<QString>(r.text(E_FONRO))}] +=
+                    valor;
+            if (r.isNull(E_CATEC))
+                return;
+            // A blank year of remaining payables is none.
+            const bool semAnoResto = r.isNull(E_ANO_RESTO) || r.text(E_ANO_RESTO).trimmed().isEmpty();
+            e.classificacoes.insert({textoDe(r, E_CATEC), textoDe(r, E_DESDOBRO), textoDe(r, E_SUBDESDOBRO),
+                                     TextoOrdenado::valor(semAnoResto ? QString::number(data.year())
+                                                                      : r.text(E_ANO_RESTO))});
+        });
+    return e;
 }
 
 std::vector<ConsultaMovimento> consultasMovimento(const ContextoPAD &ctx)
@@ -213,17 +232,27 @@ QString LinhaBAL_DESP(const LinhaBalDesp &l)
     return s;
 }
 
+const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    const QString chave =
+        QStringLiteral("empenhos|%1|%2").arg(ctx.ANO, ctx.DtFim.toString(Qt::ISODate));
+    return exp.daExecucao<EmpenhosAgrupados>(chave, [&] { return empenhosAgrupados(ctx, exp); });
+}
+
 void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BAL_DESP.txt"), QStringLiteral("1.6. BALANCETE DA DESPESA "));
 
     QHash<QString, MovimentosDotacao> movimentos;
     // The scope's budget lines: the key without its complement, their own
-    // complement, and whether they take the year's execution.
+    // complement, whether they take the year's execution, and the key's
+    // columns and allotment their records are made of.
     struct Ficha {
         QString chave;
         std::optional<QString> FONRO;
         bool ordinaria = false;
+        std::array<TextoOrdenado, K_COMPLEMENTO> colunas;
+        Decimal DOTAC;
     };
     QHash<qint64, Ficha> fichas;
     exp.db().percorre(consultaFichas(ctx), [&](const db::LinhaTipada &r) {
@@ -231,28 +260,36 @@ void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
         for (int i = 0; i < K_COMPLEMENTO; ++i) {
             f.chave += r.text(1 + i).trimmed();
             f.chave += QChar(0x1f);
+            f.colunas[static_cast<std::size_t>(i)] = textoDe(r, 1 + i);
         }
         if (!r.isNull(1 + K_COMPLEMENTO))
             f.FONRO = r.text(1 + K_COMPLEMENTO);
         f.ordinaria = r.integer(1 + kColunasChave) == 1;
+        f.DOTAC = r.decimal(2 + kColunasChave);
         fichas.insert(r.integer(0), std::move(f));
     });
     // Summed by budget line and the commitment's own complement, then
     // gathered under the key with the complement the commitment carries, or
     // else its budget line's.
-    for (const auto &[soma, consulta] : consultasExecucao(ctx)) {
-        std::map<std::pair<qint64, std::optional<QString>>, Decimal> porFicha;
-        exp.db().percorre(consulta, [&](const db::LinhaTipada &r) {
-            porFicha[{r.integer(0), r.isNull(1) ? std::nullopt : std::optional<QString>(r.text(1))}] += r.decimal(2);
-        });
+    const EmpenhosAgrupados &empenhos = EmpenhosDaExecucao(ctx, exp);
+    auto somaPorFicha = [&](MovimentoDotacao tipo,
+                            const std::map<std::pair<qint64, std::optional<QString>>, Decimal> &porFicha) {
         for (const auto &[k, valor] : porFicha) {
             const auto f = fichas.constFind(k.first);
             if (f == fichas.cend() || !f->ordinaria)
                 continue;
             const QString complemento = k.second ? *k.second : f->FONRO ? *f->FONRO : QStringLiteral("0");
-            auto &total = movimentos[f->chave + Codigo(complemento, 4)][static_cast<std::size_t>(soma)];
+            auto &total = movimentos[f->chave + Codigo(complemento, 4)][static_cast<std::size_t>(tipo)];
             total = total ? *total + valor : valor;
         }
+    };
+    somaPorFicha(EMPENHADO, empenhos.empenhado);
+    for (const auto &[tipo, consulta] : consultasExecucao(ctx)) {
+        std::map<std::pair<qint64, std::optional<QString>>, Decimal> porFicha;
+        exp.db().percorre(consulta, [&](const db::LinhaTipada &r) {
+            porFicha[{r.integer(0), r.isNull(1) ? std::nullopt : std::optional<QString>(r.text(1))}] += r.decimal(2);
+        });
+        somaPorFicha(tipo, porFicha);
     }
     for (const ConsultaMovimento &m : consultasMovimento(ctx)) {
         exp.db().forEach(m.consulta, [&](const db::Row &r) {
@@ -267,33 +304,65 @@ void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
         });
     }
 
+    // The records, grouped and ordered by their key as a grouped selection
+    // would: every ordinary budget line with its own complement ("0" without
+    // one) and its allotment, and once more, with no allotment, for every
+    // other complement its commitments carry (both taken as "0000" when
+    // null), so that their movements have a record to go to.
+    using Chave = std::array<TextoOrdenado, kColunasChave>;
+    std::map<Chave, Decimal> registros;
+    auto registro = [&](const Ficha &f, const TextoOrdenado &complemento) -> Decimal & {
+        Chave k;
+        std::copy(f.colunas.begin(), f.colunas.end(), k.begin());
+        k[K_COMPLEMENTO] = complemento;
+        return registros[k];
+    };
+    const TextoOrdenado zero = TextoOrdenado::valor(QStringLiteral("0"));
+    const TextoOrdenado zeros = TextoOrdenado::valor(QStringLiteral("0000"));
+    for (const Ficha &f : fichas)
+        if (f.ordinaria)
+            registro(f, f.FONRO ? TextoOrdenado::valor(*f.FONRO) : zero) += f.DOTAC;
+    for (const auto &[ficha, complemento] : empenhos.complementos) {
+        const auto f = fichas.constFind(ficha);
+        if (f == fichas.cend() || !f->ordinaria)
+            continue;
+        const TextoOrdenado daFicha = f->FONRO ? TextoOrdenado::valor(*f->FONRO) : zeros;
+        if ((complemento.nulo ? zeros : complemento) == daFicha)
+            continue;
+        registro(*f, !complemento.nulo ? complemento : f->FONRO ? TextoOrdenado::valor(*f->FONRO) : zero);
+    }
+
     // Budget lines whose complements differ only in how they are written
     // are one record, or their movements would be counted twice.
     std::vector<LinhaBalDesp> linhas;
     QHash<QString, std::size_t> posicao;
-    const db::Sql consulta = consultaLinhas(ctx);
-    exp.db().forEach(consulta, [&](const db::Row &r) {
-        const QString k = chave(r);
-        const auto p = posicao.constFind(k);
+    for (const auto &[k, dotacao] : registros) {
+        QString c;
+        for (int i = 0; i < K_COMPLEMENTO; ++i) {
+            c += k[static_cast<std::size_t>(i)].texto.trimmed();
+            c += QChar(0x1f);
+        }
+        c += Codigo(k[K_COMPLEMENTO].texto, 4);
+        const auto p = posicao.constFind(c);
         if (p != posicao.cend()) {
-            linhas[*p].DOTAC += r.decimal(kColunasChave);
-            return;
+            linhas[*p].DOTAC += dotacao;
+            continue;
         }
         LinhaBalDesp l;
-        l.ORGAO = r.text(K_ORGAO);
-        l.UNIDADE = r.text(K_UNIDADE);
-        l.FUNCAO = r.text(K_FUNCAO);
-        l.SUBFUNCAO = r.text(K_SUBFUNCAO);
-        l.PROGRAMA = r.text(K_PROGRAMA);
-        l.PROJATIV = r.text(K_PROJATIV);
-        l.CATEC = r.text(K_CATEC);
-        l.FONTE = r.text(K_FONTE);
-        l.COMPLEMENTO_RECURSO_VINCULADO = r.text(K_COMPLEMENTO);
-        l.DOTAC = r.decimal(kColunasChave);
-        l.movimentos = movimentos.value(k);
-        posicao.insert(k, linhas.size());
+        l.ORGAO = k[K_ORGAO].texto;
+        l.UNIDADE = k[K_UNIDADE].texto;
+        l.FUNCAO = k[K_FUNCAO].texto;
+        l.SUBFUNCAO = k[K_SUBFUNCAO].texto;
+        l.PROGRAMA = k[K_PROGRAMA].texto;
+        l.PROJATIV = k[K_PROJATIV].texto;
+        l.CATEC = k[K_CATEC].texto;
+        l.FONTE = k[K_FONTE].texto;
+        l.COMPLEMENTO_RECURSO_VINCULADO = k[K_COMPLEMENTO].texto;
+        l.DOTAC = dotacao;
+        l.movimentos = movimentos.value(c);
+        posicao.insert(c, linhas.size());
         linhas.push_back(std::move(l));
-    });
+    }
 
     a.registros(static_cast<int>(linhas.size()));
     for (const LinhaBalDesp &l : linhas)

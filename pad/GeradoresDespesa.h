@@ -9,12 +9,16 @@
 #include "ContextoPAD.h"
 #include "Decimal.h"
 #include "GeradoresEmpenho.h"
+#include "TextoOrdenado.h"
 
 #include <QDate>
 #include <QString>
 
 #include <array>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace qorva::pad {
@@ -42,6 +46,34 @@ struct LinhaBalDesp {
 };
 
 QString LinhaBAL_DESP(const LinhaBalDesp &l);
+
+// --- The commitments read once for BAL_DESP and RUBRICA -------------------------
+
+// A commitment's classification as RUBRICA lists it: the item, breakdown and
+// sub-breakdown it carries and its year (that of its remaining payables, or
+// else of its date).
+struct ClassificacaoEmpenho {
+    TextoOrdenado CATEC, DESDOBRO, SUBDESDOBRO, ANO;
+    friend auto operator<=>(const ClassificacaoEmpenho &, const ClassificacaoEmpenho &) = default;
+    friend bool operator==(const ClassificacaoEmpenho &, const ClassificacaoEmpenho &) = default;
+};
+
+// What both files take from one pass over every commitment of the database,
+// each set as a distinct selection gives it; the memory follows the budget
+// lines and classifications, not the commitments.
+struct EmpenhosAgrupados {
+    // The amounts committed from the first day of the year to the period's
+    // end, reinforcements left out, by budget line and the commitment's own
+    // complement (null apart).
+    std::map<std::pair<qint64, std::optional<QString>>, Decimal> empenhado;
+    // Every budget line and complement its commitments carry.
+    std::set<std::pair<qint64, TextoOrdenado>> complementos;
+    // Every classification of a commitment with an item.
+    std::set<ClassificacaoEmpenho> classificacoes;
+};
+
+// Made at the first of them to ask in a run, kept for the other.
+const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp);
 
 void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp);
 

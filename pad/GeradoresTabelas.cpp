@@ -2,10 +2,14 @@
 
 #include "CamposPAD.h"
 #include "GeraPAD.h"
+#include "GeradoresDespesa.h"
 #include "LayoutsPAD.h"
 #include "TabelasCodigos.h"
 
 #include <functional>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace qorva::pad {
 
@@ -142,36 +146,68 @@ db::Sql ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade)
     return c;
 }
 
-db::Sql ConsultaRUBRICA(const ContextoPAD &ctx)
+namespace {
+
+// A text the way a concatenation gives it: NULL when either part is.
+TextoOrdenado junta(const TextoOrdenado &a, const TextoOrdenado &b)
 {
-    // Each valid item at its own breakdown, and once per year of the
-    // commitments that use it with the breakdown and sub-breakdown they carry;
-    // an item no commitment uses, once with the run's year. The commitments'
-    // distinct classifications are read once (D) and the items without any
-    // found by grouping both lists (U), so that no item scans the commitments.
-    const QString classificacao = QStringLiteral("A.CATEGORIA || A.GRUPO || A.MODALIDADE || A.ELEMENTO");
-    const QString propria = classificacao + QStringLiteral(" || A.DESDOBRO || '000000' AS CATEC, A.NOME, A.TIPO_CAT, ");
-    const QString doEmpenho = classificacao + QStringLiteral(
-        " || COALESCE(D.DESDOBRO, A.DESDOBRO) || COALESCE(REPLACE(D.SUBDESDOBRO, '.', ''), '000000') AS CATEC, "
-        "A.NOME, A.TIPO_CAT, ");
-    const QString comEmpenho = QStringLiteral(
-        "D.ANO FROM TABCATEC A INNER JOIN D ON D.CATEC = A.CATEC WHERE A.VALIDO = 'S'");
-    const db::Sql semEmpenho(QStringLiteral(
-        "CAST(? AS VARCHAR(4)) AS ANO FROM TABCATEC A INNER JOIN U ON U.CATEC = A.CATEC WHERE A.VALIDO = 'S'"),
-        {ctx.ANO});
-    return db::Sql(QStringLiteral(
-               "WITH D AS (SELECT DISTINCT B.CATEC, B.DESDOBRO, B.SUBDESDOBRO, "
-               "COALESCE(CASE WHEN B.ANO_RESTO = '' THEN NULL ELSE B.ANO_RESTO END, "
-               "CAST(EXTRACT(YEAR FROM B.DATAE) AS VARCHAR(4))) AS ANO FROM DESPES B WHERE B.CATEC IS NOT NULL), "
-               "U AS (SELECT X.CATEC FROM (SELECT A.CATEC, 1 AS T FROM TABCATEC A WHERE A.VALIDO = 'S' "
-               "UNION ALL SELECT DISTINCT D.CATEC, 2 FROM D) X GROUP BY X.CATEC HAVING MAX(X.T) = 1) "
-               "SELECT DISTINCT ")) +
-           propria + comEmpenho + QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho +
-           QStringLiteral(" UNION SELECT DISTINCT ") + doEmpenho + comEmpenho +
-           QStringLiteral(" UNION SELECT DISTINCT ") + propria + semEmpenho +
-           // An item's rows (one per year) by every column, so that none tie.
-           QStringLiteral(" ORDER BY 1, 4, 2, 3");
+    return a.nulo || b.nulo ? TextoOrdenado{} : TextoOrdenado::valor(a.texto + b.texto);
 }
+
+TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
+{
+    return r.isNull(coluna) ? TextoOrdenado{} : TextoOrdenado::valor(r.text(coluna));
+}
+
+// One line of the suite's part of RUBRICA, compared in the file's order:
+// item, year, name, type; equal lines are one.
+struct ItemRubrica {
+    TextoOrdenado CATEC, ANO, NOME, TIPO_CAT;
+    friend auto operator<=>(const ItemRubrica &, const ItemRubrica &) = default;
+    friend bool operator==(const ItemRubrica &, const ItemRubrica &) = default;
+};
+
+// Each valid item at its own breakdown, and once per year of the
+// commitments that use it with the breakdown and sub-breakdown they carry;
+// an item no commitment uses, once with the run's year. The commitments'
+// classifications come from the pass BAL_DESP reads too.
+std::set<ItemRubrica> itensRubrica(const ContextoPAD &ctx, ExportacaoPAD &exp)
+{
+    std::map<TextoOrdenado, std::vector<const ClassificacaoEmpenho *>> usos;
+    for (const ClassificacaoEmpenho &c : EmpenhosDaExecucao(ctx, exp).classificacoes)
+        usos[c.CATEC].push_back(&c);
+    const TextoOrdenado semSubdesdobro = TextoOrdenado::valor(QStringLiteral("000000"));
+    std::set<ItemRubrica> itens;
+    enum { C_CATEC, C_NOME, C_TIPO_CAT, C_CATEGORIA, C_GRUPO, C_MODALIDADE, C_ELEMENTO, C_DESDOBRO };
+    exp.db().percorre(
+        QStringLiteral("SELECT A.CATEC, A.NOME, A.TIPO_CAT, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, "
+                       "A.DESDOBRO FROM TABCATEC A WHERE A.VALIDO = 'S'"),
+        [&](const db::LinhaTipada &r) {
+            TextoOrdenado classe = textoDe(r, C_CATEGORIA);
+            for (int c : {int(C_GRUPO), int(C_MODALIDADE), int(C_ELEMENTO)})
+                classe = junta(classe, textoDe(r, c));
+            const TextoOrdenado desdobro = textoDe(r, C_DESDOBRO);
+            const TextoOrdenado propria = junta(junta(classe, desdobro), semSubdesdobro);
+            const TextoOrdenado nome = textoDe(r, C_NOME), tipo = textoDe(r, C_TIPO_CAT);
+            const auto u = usos.find(textoDe(r, C_CATEC));
+            if (u == usos.end()) {
+                itens.insert({propria, TextoOrdenado::valor(ctx.ANO), nome, tipo});
+                return;
+            }
+            for (const ClassificacaoEmpenho *d : u->second) {
+                itens.insert({propria, d->ANO, nome, tipo});
+                const TextoOrdenado subdesdobro =
+                    d->SUBDESDOBRO.nulo
+                        ? semSubdesdobro
+                        : TextoOrdenado::valor(QString(d->SUBDESDOBRO.texto).remove(QLatin1Char('.')));
+                itens.insert({junta(junta(classe, d->DESDOBRO.nulo ? desdobro : d->DESDOBRO), subdesdobro), d->ANO,
+                              nome, tipo});
+            }
+        });
+    return itens;
+}
+
+} // namespace
 
 // --- Generators ------------------------------------------------------------------
 
@@ -247,17 +283,18 @@ void PROJATIV(const ContextoPAD &ctx, ExportacaoPAD &exp)
 
 void RUBRICA(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
-    doisPassos(
-        ctx, exp, QStringLiteral("RUBRICA.txt"), QStringLiteral("2.8. RUBRICA "), TabelaCodigo::Rubrica,
-        [](const LinhaCodigo &l) {
-            return LinhaRUBRICA(l.value("RUBRANO"), l.value("RUBRCOD"), l.value("RUBRNOME"), l.value("RUBRTPNIVEL"),
-                                l.value("RUBRNUMNIVEL"));
-        },
-        ConsultaRUBRICA(ctx),
-        [](const db::Row &r) {
-            const QString catec = r.text("CATEC");
-            return LinhaRUBRICA(r.text("ANO"), catec, r.text("NOME"), r.text("TIPO_CAT"), NivelRubrica(catec));
-        });
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RUBRICA.txt"), QStringLiteral("2.8. RUBRICA "));
+    for (const LinhaCodigo &l : CarregaTabela(exp.db(), TabelaCodigo::Rubrica, ctx.escopo))
+        a.registroProprio(LinhaRUBRICA(l.value("RUBRANO"), l.value("RUBRCOD"), l.value("RUBRNOME"),
+                                       l.value("RUBRTPNIVEL"), l.value("RUBRNUMNIVEL")));
+    const std::set<ItemRubrica> itens = itensRubrica(ctx, exp);
+    if (!itens.empty()) {
+        a.registros(static_cast<int>(itens.size()));
+        for (const ItemRubrica &i : itens)
+            a.registro(LinhaRUBRICA(i.ANO.texto, i.CATEC.texto, i.NOME.texto, i.TIPO_CAT.texto,
+                                    NivelRubrica(i.CATEC.texto)));
+    }
+    a.fecha();
 }
 
 void RECURSO(const ContextoPAD &ctx, ExportacaoPAD &exp)

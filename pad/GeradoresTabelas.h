@@ -50,7 +50,6 @@ EntidadeReferencia EntidadeReferenciaPAD(db::Database &db, const ContextoPAD &ct
 
 db::Sql ConsultaORGAO(const ContextoPAD &ctx, int tipoEntidade);
 db::Sql ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade);
-db::Sql ConsultaRUBRICA(const ContextoPAD &ctx);
 
 void ORGAO(const ContextoPAD &ctx, ExportacaoPAD &exp);
 void UNIORCAM(const ContextoPAD &ctx, ExportacaoPAD &exp);

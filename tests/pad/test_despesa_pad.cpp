@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresDespesa.h"
+#include "GeradoresTabelas.h"
 #include "Fixture.h"
 #include "FixturePAD.h"
 #include "SuiteFolder.h"
@@ -278,6 +279,50 @@ TEST_F(DespesaPADTest, ComplementsWrittenAlikeAreOneRecord)
     EXPECT_EQ(movimentos(l[0])[6], 100);
     EXPECT_EQ(col(l[1], 32, 44), cents(2000));
     EXPECT_EQ(movimentos(l[1])[6], 200);
+}
+
+TEST_F(DespesaPADTest, BalanceAndItemsWriteAloneWhatTheyWriteTogether)
+{
+    // Both files take the commitments from one pass, made by whichever of
+    // them comes first in the run.
+    auto catec = [this](const char *c, const char *desd) {
+        const QString s = QString::fromLatin1(c);
+        insere("TABCATEC",
+               {{"CATEC", s}, {"NOME", t("ITEM")}, {"TIPO_CAT", t("A")}, {"VALIDO", t("S")},
+                {"CATEGORIA", s.mid(0, 1)}, {"GRUPO", s.mid(2, 1)}, {"MODALIDADE", s.mid(4, 2)},
+                {"ELEMENTO", s.mid(7, 2)}, {"DESDOBRO", t(desd)}},
+               {});
+    };
+    catec("3.3.90.39.00", "00");
+    catec("3.3.90.30.07", "07");
+    catec("4.4.90.52.00", "00"); // no commitment uses it
+    ficha(1, {{"DOTAC", v("1000.00")}});
+    ficha(2, {{"FONRO", nulo}, {"PROJATIV", t("2002")}});
+    empenho(1, 1, d(2024, 1, 10), "100.00", {{"FONRO", nulo}, {"CATEC", t("3.3.90.39.00")}, {"DESDOBRO", t("00")}});
+    empenho(2, 1, d(2024, 2, 2), "50.00",
+            {{"REFORCO", t("S")}, {"CATEC", t("3.3.90.39.00")}, {"DESDOBRO", t("01")}, {"SUBDESDOBRO", t("01.02")}});
+    empenho(3, 1, d(2024, 3, 1), "40.00",
+            {{"FONRO", t("2001")}, {"CATEC", t("3.3.90.30.07")}, {"ANO_RESTO", t("2022")}});
+    empenho(4, 2, d(2024, 4, 2), "70.00", {{"FONRO", t("0000")}}); // after the period
+    empenho(5, 2, d(2024, 3, 3), "0.00", {{"FONRO", t("0003")}});
+
+    const QStringList sozinhos[] = {{QStringLiteral("BAL_DESP")}, {QStringLiteral("RUBRICA")}};
+    std::map<QString, QByteArray> antes;
+    for (const QStringList &itens : sozinhos) {
+        exp->GERA_PAD(ctx, itens);
+        const QString nome = itens.front() + QStringLiteral(".txt");
+        const int tamanho = nome == "RUBRICA.txt" ? kTamanhoRUBRICA : kTamanhoBAL_DESP;
+        EXPECT_EQ(registrosPAD(ctx.caminho(nome), tamanho).size(), 4) << nome.toStdString();
+        QFile f(ctx.caminho(nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        antes[nome] = f.readAll();
+    }
+    exp->GERA_PAD(ctx, {QStringLiteral("BAL_DESP"), QStringLiteral("RUBRICA")});
+    for (const auto &[nome, bytes] : antes) {
+        QFile f(ctx.caminho(nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes) << nome.toStdString();
+    }
 }
 
 // --- DECRETO -----------------------------------------------------------------
