@@ -20,9 +20,6 @@ namespace {
 
 const QString kOutrosEscritores =
     QStringLiteral(" AND (TIPO_RELATORIO <> 'TRANSF') AND (TIPO_RELATORIO <> 'TRANSF_BANCADA') ");
-const QString kArquivoRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
-const QString kMensagemPI = QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a geração "
-                                           "do layout do Piauí no ANEXO III - RREO e ANEXO I - RGF.");
 
 bool anoValido(const QString &ano)
 {
@@ -152,6 +149,7 @@ TDM_RREO_ANEXO3::TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoA
         uf_ = c->text(1).trimmed();
         nomeCliente_ = c->text(2);
     }
+    modelo_ = EscolheModelo(ano_, pedido_.layout, uf_);
 }
 
 TDM_RREO_ANEXO3::~TDM_RREO_ANEXO3() = default;
@@ -182,11 +180,6 @@ bool TDM_RREO_ANEXO3::TEM_ANO_ANTERIOR()
     return ant_ != nullptr;
 }
 
-std::optional<QString> TDM_RREO_ANEXO3::contasDe(db::Database &db, const QString &nome, bool importar)
-{
-    return ContasArquivo(db, nome, importar, pedido_.pastaPrograma);
-}
-
 bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
 {
     msg_.clear();
@@ -210,7 +203,7 @@ bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
     ctx_.ANOREFERENCIA = anoReferencia_;
     ctx_.RCL_LINHAS = &linhasReais_;
     // Before anything is read or imported: an exercise or state without a model.
-    if (!TDmMontaAnexo3::TemModelo(ctx_)) {
+    if (!modelo_) {
         msg_ = QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para o exercício %1, estado %2 "
                              "e layout %3.")
                   .arg(QString::number(ano_), uf_, layout_);
@@ -234,55 +227,18 @@ bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
     }
     // 5.
     mesesAnoAnterior_ = QString::number(pedido_.mes + 1);
-    // 6. RO's report flags and its PACS/PSF links.
-    if (uf_ == QLatin1String("RO") && pedido_.layout == Layout::Tribunal) {
-        if (const auto p = conexao_.first(QStringLiteral("select IRRF, PACS, PACS_RE_DESP from PARAMSTN"))) {
-            ctx_.RCL_IRRF = p->text(0).trimmed();
-            ctx_.RCL_PACS = p->text(1).trimmed();
-            ctx_.RCL_PACS_RE_DESP = p->text(2).trimmed();
-        }
-        if (ctx_.RCL_PACS == QLatin1String("S") && temAnoAnterior_ && ano_ == 2019)
-            ctx_.RCL_FILTRO_LINHA_RO = FiltroVinculos(contasDe(anterior(), kArquivoRO, true).value_or(QString()));
-    }
-    // 7.
+    // 6. The servers' contributions are left out unless the state's own steps keep them.
     ctx_.RCL_FILTRO_CONTR = QStringLiteral(" AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ");
-    // 8. RO keeps the servers' contributions when its CONTR says so; from
-    // 2020 on the flag is the previous year's, which only matters when that
-    // database is there.
-    if (uf_ == QLatin1String("RO") && pedido_.mes != 12) {
-        db::Database *origem = ano_ >= 2020 ? ant_ : &conexao_;
-        if (origem) {
-            const auto p = origem->first(QStringLiteral("select CONTR from PARAMSTN"));
-            if (p && p->text(0).trimmed() == QLatin1String("S"))
-                ctx_.RCL_FILTRO_CONTR.clear();
-        }
-    }
-    // 9. PI's health-programme links, from both years.
-    if (uf_ == QLatin1String("PI") && pedido_.layout == Layout::Tribunal) {
-        const auto novo = contasDe(conexao_, kArquivoPI, false);
-        const FiltroVinculo fNovo = FiltroVinculos(novo.value_or(QString()));
-        if (fNovo.values().empty()) {
-            msg_ = kMensagemPI;
+    // 7. The state's own steps.
+    const ParametrosEstado p{conexao_, ant_, ano_, pedido_.mes, pedido_.pastaPrograma};
+    for (const PassoParametros passo : modelo_->passos)
+        if (const QString recusaDoEstado = passo(p, ctx_); !recusaDoEstado.isEmpty()) {
+            msg_ = recusaDoEstado;
             return true;
         }
-        ctx_.RCL_FILTRO_PI_NOVO = fNovo;
-        if (temAnoAnterior_) {
-            const FiltroVinculo fAntigo = FiltroVinculos(contasDe(anterior(), kArquivoPI, false).value_or(QString()));
-            if (fAntigo.values().empty()) {
-                msg_ = kMensagemPI;
-                return true;
-            }
-            ctx_.RCL_FILTRO_PI_ANTIGO = fAntigo;
-        }
-    }
-    // 10. The line whose computed values are negated.
-    if (pedido_.layout == Layout::Tribunal && uf_ == QLatin1String("SP"))
-        indiceRestos_ = ano_ == 2019 ? 13 : 14;
-    else if (pedido_.layout == Layout::Tribunal && uf_ == QLatin1String("GO"))
-        indiceRestos_ = 26;
-    else
-        indiceRestos_ = 28;
-    // 11. Published in ctx_ above.
+    // 8. The line whose computed values are negated.
+    indiceRestos_ = modelo_->linhaNegativa;
+    // 9. Published in ctx_ above.
     return recusa;
 }
 
@@ -326,7 +282,7 @@ void TDM_RREO_ANEXO3::CALCULA_LINHAS()
         auto sinal = [negativa](const Decimal &v) { return negativa ? -v : v; };
 
         const auto rows = executa(base, l->CODIGO, true,
-                                  TDmMontaAnexo3::GetFiltro(ctx_, l->CODIGO, atual, QStringLiteral("<="), mes_));
+                                  modelo_->Instrucao(ctx_, l->CODIGO, atual, QStringLiteral("<="), mes_));
         for (const db::Row &r : rows)
             if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
                 l->DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
@@ -344,8 +300,8 @@ void TDM_RREO_ANEXO3::CALCULA_LINHAS()
         anexo::ValorDoMes doAnterior;
         if (temAnoAnterior_) {
             anteriores = porMes(executa(anterior(), l->CODIGO, false,
-                                        TDmMontaAnexo3::GetFiltro(ctx_, l->CODIGO, false, QStringLiteral(">="),
-                                                                  mesesAnoAnterior_)));
+                                        modelo_->Instrucao(ctx_, l->CODIGO, false, QStringLiteral(">="),
+                                                           mesesAnoAnterior_)));
             doAnterior = doMapa(anteriores);
         } else if (auto it = digitadas.find(l->CODIGO); it != digitadas.end()) {
             // Typed values are taken as typed, not negated.
@@ -354,7 +310,7 @@ void TDM_RREO_ANEXO3::CALCULA_LINHAS()
         }
         l->TOTAL = anexo::ColocaMeses(*l, n, doMapa(atuais), doAnterior);
     }
-    TDmMontaAnexo3::SetSomaLinhas(ctx_);
+    modelo_->somas(ctx_);
 }
 
 ResultadoRcl TDM_RREO_ANEXO3::CALCULA_ANEXO3(bool comImpressao, const QString &anoReferencia, bool naoSalva)
@@ -398,7 +354,7 @@ ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalv
             MostraMensagem(msg_, MessageKind::Warning, MessageButton::Ok);
             return ResultadoRcl::Recusado;
         }
-        TDmMontaAnexo3::SetLinhasRelatorio(ctx_);
+        modelo_->catalogo(ctx_);
         CALCULA_LINHAS();
         if (pedido_.divisor != 1) {
             // The caller's unit: each value divided and rounded, the totals and
@@ -416,7 +372,7 @@ ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalv
             }
             ContextoRcl c = ctx_;
             c.RCL_LINHAS = &linhasDivididas_;
-            TDmMontaAnexo3::SetSomaLinhas(c);
+            modelo_->somas(c);
         }
         if (!naoSalva)
             GRAVA_LINHAS();
@@ -439,7 +395,8 @@ void TDM_RREO_ANEXO3::SomaLinhas()
 {
     ContextoRcl c = ctx_;
     c.RCL_LINHAS = &linhasReais_;
-    TDmMontaAnexo3::SetSomaLinhas(c);
+    if (modelo_)
+        modelo_->somas(c);
 }
 
 void TDM_RREO_ANEXO3::GRAVA_LINHAS()
@@ -465,6 +422,12 @@ void TDM_RREO_ANEXO3::GRAVA_LINHAS()
         conexao_.execute(db::Sql(insere, std::move(p)));
     }
     t.commit();
+}
+
+const ImpressaoModelo &TDM_RREO_ANEXO3::impressao() const
+{
+    static const ImpressaoModelo nacional;
+    return modelo_ ? modelo_->impressao : nacional;
 }
 
 QString TDM_RREO_ANEXO3::RETORNA_RCL(const QString &mes) const { return TDmMontaAnexo3::retornaRclFiltro(mes); }

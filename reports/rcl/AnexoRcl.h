@@ -6,6 +6,7 @@
 
 #include "ArquivosXml.h"
 #include "LinhaRcl.h"
+#include "ModeloRcl.h"
 #include "ParametrosRelatorio.h"
 
 #include "Database.h"
@@ -29,13 +30,6 @@ enum class ResultadoRcl {
     Falhou,    // an error was shown through the database-error translator; nothing changed
 };
 
-// The catalogue family of a run: the state court's ("N"), the National
-// Treasury's ("S") or SP's alternative court catalogue of the personnel annex
-// ("X"). The letter is what the stored rows carry in LAYOUT_STN.
-enum class Layout { Tribunal, Stn, TribunalX };
-QString LetraLayout(Layout layout);
-// The layout of a stored or typed letter; nullopt for any other text.
-std::optional<Layout> LayoutDaLetra(const QString &letra);
 // A month as the stored rows and the statements carry it: "01" to "12".
 QString MesTexto(int mes);
 
@@ -122,6 +116,8 @@ public:
     int ano() const { return ano_; }
     const QString &uf() const { return uf_; }
     const QString &nomeCliente() const { return nomeCliente_; }
+    // How the model prints (the national layout's print without a model).
+    const ImpressaoModelo &impressao() const;
     // Of the last run: the line whose computed values are negated.
     int indiceRestos() const { return indiceRestos_; }
 
@@ -131,8 +127,6 @@ private:
     bool TEM_ANO_ANTERIOR();
     void CALCULA_LINHAS();
     db::Database &anterior();
-    // The CONTAS of the first row of a stored file; nullopt when the file is missing or unreadable.
-    std::optional<QString> contasDe(db::Database &db, const QString &nome, bool importar);
 
     const PedidoRcl pedido_;
     const QString recusa_;
@@ -150,6 +144,8 @@ private:
     bool temAnoAnterior_ = false;
     QString mesesAnoAnterior_;
     int indiceRestos_ = 28;
+    // Chosen at creation by the exercise, layout and state.
+    std::optional<ModeloRcl> modelo_;
     TdmSTN dmSTN_;
     ContextoRcl ctx_;
     LinhasRcl linhasReais_;

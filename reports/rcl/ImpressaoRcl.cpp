@@ -169,8 +169,7 @@ Relatorio RelatorioAnexo3(TDM_RREO_ANEXO3 &motor)
     e.linhas = motor.linhas();
     e.MES = motor.mesTexto();
     e.Ano = motor.ano();
-    e.UF = motor.uf();
-    e.LAYOUT_STN = motor.letraLayout();
+    e.impressao = motor.impressao();
     e.DIVISOR = motor.pedido().divisor;
     e.NomeCliente = motor.nomeCliente();
     e.RCL_IRRF = motor.contexto().RCL_IRRF;
@@ -182,8 +181,7 @@ Relatorio RelatorioAnexo3(TDM_RREO_ANEXO3 &motor)
 
 Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &motor)
 {
-    const bool sp = motor.LAYOUT_STN == QLatin1String("N") && motor.UF == QLatin1String("SP");
-    const bool ro = motor.LAYOUT_STN == QLatin1String("N") && motor.UF == QLatin1String("RO");
+    const ImpressaoModelo &modelo = motor.impressao;
 
     // 1 and 2. Month labels, period, client and unit.
     const auto rotulos = rotulosMeses(db, motor.MES, motor.Ano, motor.linhas);
@@ -200,30 +198,28 @@ Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &motor)
     r.margens = QMarginsF(8, 8, 8, 8);
     r.tamanhoFonte = 6;
 
-    // 3. The columns of the variant.
+    // 3. The columns of the model.
     SubRelatorio corpo;
     Coluna especificacao{QStringLiteral("ESPECIFICAÇÃO"), 5};
     especificacao.quebra = true;
     corpo.colunas.push_back(especificacao);
     for (const QString &m : rotulos)
         corpo.colunas.push_back(Coluna{m, 1.3, Alinhamento::Direita});
-    if (sp) {
-        corpo.colunas.push_back(Coluna{QStringLiteral("TOTAL (ULTIMOS 12 MESES)"), 2.9, Alinhamento::Direita});
-    } else {
-        corpo.colunas.push_back(Coluna{QStringLiteral("TOTAL\n(ÚLTIMOS\n12 MESES)"), 1.5, Alinhamento::Direita});
+    corpo.colunas.push_back(
+        Coluna{QString::fromUtf8(modelo.tituloTotal), modelo.larguraTotal, Alinhamento::Direita});
+    if (modelo.previsao)
         corpo.colunas.push_back(Coluna{QStringLiteral("PREVISÃO\nATUALIZADA"), 1.5, Alinhamento::Direita});
-    }
     corpo.faixas = {FaixaCabecalho{1, 12, QStringLiteral("EVOLUÇÃO DA RECEITA REALIZADA NOS ÚLTIMOS 12 MESES")}};
 
     // The rows by print style, each run of one style kept together with a rule under it.
     for (const LinhaRcl &l : LinhasAnexo3(motor.linhas)) {
         Grupo &grupo = GrupoDoEstilo(corpo, l.TIPO_IMPRESSAO);
         Linha linha = LinhaDozeMeses(l);
-        if (!sp)
+        if (modelo.previsao)
             linha.celulas.push_back(Celula::deValor(l.DOT_ATUAL));
-        linha.faixa = sp && l.FILTRO == QLatin1String("SOMA");
-        linha.oculta = ro && ((l.CODIGO == 29 && motor.RCL_IRRF == QLatin1String("N")) ||
-                              (l.CODIGO == 30 && motor.RCL_PACS == QLatin1String("N")));
+        linha.faixa = modelo.somasEmFaixa && l.FILTRO == QLatin1String("SOMA");
+        linha.oculta = (modelo.linhaIrrf != 0 && l.CODIGO == modelo.linhaIrrf && motor.RCL_IRRF == QLatin1String("N")) ||
+                       (modelo.linhaPacs != 0 && l.CODIGO == modelo.linhaPacs && motor.RCL_PACS == QLatin1String("N"));
         grupo.linhas.push_back(linha);
     }
     r.secoes.push_back(corpo);

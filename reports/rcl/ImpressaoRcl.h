@@ -6,6 +6,7 @@
 
 #include "AnexoRcl.h"
 #include "LinhaRcl.h"
+#include "ModeloRcl.h"
 #include "Relatorio.h"
 
 #include <QString>
@@ -63,8 +64,7 @@ struct EntradaAnexo3 {
     LinhasRcl linhas; // the run's rows, in its divisor's unit
     QString MES;      // "01" .. "12"
     int Ano = 0;
-    QString UF;
-    QString LAYOUT_STN;
+    ImpressaoModelo impressao; // the model's way of printing
     int DIVISOR = 1;
     QString NomeCliente;
     QString RCL_IRRF; // RO's report flags as the run read them
@@ -74,7 +74,7 @@ struct EntradaAnexo3 {
 };
 
 // The twelve-month annex, prepared as the print asks: month labels, period,
-// unit, variant of the state, coat of arms, signatures, and the note and
+// unit, the model's columns and rows, coat of arms, signatures, and the note and
 // errata when asked for (a missing one is told as information and leaves its
 // region out).
 relatorio::Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &e);

@@ -9,9 +9,18 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace qorva::rcl {
+
+// The catalogue family of a run: the state court's ("N"), the National
+// Treasury's ("S") or SP's alternative court catalogue of the personnel annex
+// ("X"). The letter is what the stored rows carry in LAYOUT_STN.
+enum class Layout { Tribunal, Stn, TribunalX };
+QString LetraLayout(Layout layout);
+// The layout of a stored or typed letter; nullopt for any other text.
+std::optional<Layout> LayoutDaLetra(const QString &letra);
 
 // One row of ANEXO_RREO_03 as the engine holds it.
 struct LinhaRcl {

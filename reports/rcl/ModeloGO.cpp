@@ -175,4 +175,6 @@ db::Sql GetFiltroGO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoA
     return partes2020(ctx, codigoLinha, filtroAnoAtual).ComDotacao(filtroAno, mesReferencia);
 }
 
+void CompletaTribunal(ModeloRcl &m, int) { m.linhaNegativa = 26; }
+
 } // namespace qorva::rcl::modelo_go

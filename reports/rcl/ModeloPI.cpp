@@ -2,6 +2,7 @@
 // lines 1 to 28 and the health programmes' revenue, told by the fund links
 // of a stored list, as one more deduction.
 
+#include "AnexoRcl.h"
 #include "MontaAnexo3.h"
 
 #include <algorithm>
@@ -158,5 +159,32 @@ db::Sql GetFiltroPI2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoA
 {
     return partes2020(ctx, codigoLinha, filtroAnoAtual).ComDotacao(filtroAno, mesReferencia);
 }
+
+namespace {
+
+const QString kMensagemVinculos = QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a "
+                                                 "geração do layout do Piauí no ANEXO III - RREO e ANEXO I - RGF.");
+
+// The health programmes' links of the stored file, from both years.
+QString vinculosSaude(const ParametrosEstado &p, ContextoRcl &ctx)
+{
+    const FiltroVinculo novo =
+        FiltroVinculos(ContasArquivo(p.conexao, kArquivoPI, false, p.pastaPrograma).value_or(QString()));
+    if (novo.values().empty())
+        return kMensagemVinculos;
+    ctx.RCL_FILTRO_PI_NOVO = novo;
+    if (p.anterior) {
+        const FiltroVinculo antigo =
+            FiltroVinculos(ContasArquivo(*p.anterior, kArquivoPI, false, p.pastaPrograma).value_or(QString()));
+        if (antigo.values().empty())
+            return kMensagemVinculos;
+        ctx.RCL_FILTRO_PI_ANTIGO = antigo;
+    }
+    return {};
+}
+
+} // namespace
+
+void CompletaTribunal(ModeloRcl &m, int) { m.passos.push_back(&vinculosSaude); }
 
 } // namespace qorva::rcl::modelo_pi

@@ -2,6 +2,7 @@
 // lines 1 to 28 and two more deductions the state's court admits, the income
 // tax withheld from active staff and the PACS/PSF programmes.
 
+#include "AnexoRcl.h"
 #include "MontaAnexo3.h"
 
 #include <algorithm>
@@ -243,5 +244,58 @@ db::Sql InstrucaoPacs(const db::Sql &f, const QString &filtroAno, const QString 
            QStringLiteral(" GROUP BY Y.FICHA ) "
                           "SELECT MES, SUM(VALOR) AS VALOR , SUM(VALOR_DOTACAO) AS VALOR_DOTACAO FROM PACS group by 1");
 }
+
+namespace {
+
+const QString kArquivoRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
+
+// The report flags: the income tax withheld, the PACS/PSF programmes and
+// whether those are measured as revenue or as expenditure.
+QString bandeiras(const ParametrosEstado &p, ContextoRcl &ctx)
+{
+    if (const auto r = p.conexao.first(QStringLiteral("select IRRF, PACS, PACS_RE_DESP from PARAMSTN"))) {
+        ctx.RCL_IRRF = r->text(0).trimmed();
+        ctx.RCL_PACS = r->text(1).trimmed();
+        ctx.RCL_PACS_RE_DESP = r->text(2).trimmed();
+    }
+    return {};
+}
+
+// 2019's previous months take the PACS/PSF links of the previous year's stored list.
+QString vinculosPacs(const ParametrosEstado &p, ContextoRcl &ctx)
+{
+    if (ctx.RCL_PACS == QLatin1String("S") && p.anterior)
+        ctx.RCL_FILTRO_LINHA_RO = FiltroVinculos(
+            ContasArquivo(*p.anterior, kArquivoRO, true, p.pastaPrograma).value_or(QString()));
+    return {};
+}
+
+// The servers' contributions are kept when CONTR says so; from 2020 on the
+// flag is the previous year's, which only matters when that database is there.
+QString contribuicoes(const ParametrosEstado &p, ContextoRcl &ctx)
+{
+    if (p.mes == 12)
+        return {};
+    db::Database *origem = p.ano >= 2020 ? p.anterior : &p.conexao;
+    if (origem) {
+        const auto r = origem->first(QStringLiteral("select CONTR from PARAMSTN"));
+        if (r && r->text(0).trimmed() == QLatin1String("S"))
+            ctx.RCL_FILTRO_CONTR.clear();
+    }
+    return {};
+}
+
+} // namespace
+
+void CompletaTribunal(ModeloRcl &m, int ano)
+{
+    m.passos.push_back(&bandeiras);
+    if (ano == 2019)
+        m.passos.push_back(&vinculosPacs);
+    m.impressao.linhaIrrf = 29;
+    m.impressao.linhaPacs = 30;
+}
+
+void Completa(ModeloRcl &m, int) { m.passos.push_back(&contribuicoes); }
 
 } // namespace qorva::rcl::modelo_ro

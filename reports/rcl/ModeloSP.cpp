@@ -179,4 +179,13 @@ db::Sql GetFiltroSP2021(const ContextoRcl &, int codigoLinha, bool, const QStrin
     return instrucao(instrucoes2020(), codigoLinha, true, filtroAno, mesReferencia);
 }
 
+void CompletaTribunal(ModeloRcl &m, int ano)
+{
+    m.linhaNegativa = ano == 2019 ? 13 : 14;
+    m.impressao.tituloTotal = "TOTAL (ULTIMOS 12 MESES)";
+    m.impressao.larguraTotal = 2.9;
+    m.impressao.previsao = false;
+    m.impressao.somasEmFaixa = true;
+}
+
 } // namespace qorva::rcl::modelo_sp

@@ -4,76 +4,69 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace qorva::rcl {
 
 namespace {
 
-using FnLinhas = void (*)(const ContextoRcl &);
-using FnFiltro = db::Sql (*)(const ContextoRcl &, int, bool, const QString &, const QString &);
-
-// The dispatch: by exercise, then the national layout "S" whatever the
+// The layouts' pieces by exercise: the national layout "S" whatever the
 // state, otherwise the court's layout of the client's state.
-struct Modelo {
+struct Pecas {
     int ano;
     const char *layoutOuEstado;
-    const char *catalogo;
-    const char *instrucoes;
-    const char *somas;
-    FnLinhas linhas;
-    FnFiltro filtro;
-    FnLinhas soma;
+    ModeloRcl::FnLinhas catalogo;
+    ModeloRcl::FnInstrucao instrucao;
+    ModeloRcl::FnLinhas somas;
 };
 
 // clang-format off
-const Modelo kModelos[] = {
-    {2019, "S",  "SetLinhasSTN2019", "GetFiltroSTN2019", "SetSomaSTN2019",
-     &modelo_nacional::SetLinhasSTN2019, &modelo_nacional::GetFiltroSTN2019, &modelo_nacional::SetSomaSTN2019},
-    {2019, "SP", "SetLinhasSP2019",  "GetFiltroSP2019",  "SetSomaSP2019",
-     &modelo_sp::SetLinhasSP2019, &modelo_sp::GetFiltroSP2019, &modelo_sp::SetSomaSP2019},
-    {2019, "RO", "SetLinhasRO2019",  "GetFiltroRO2019",  "SetSomaRO2019",
-     &modelo_ro::SetLinhasRO2019, &modelo_ro::GetFiltroRO2019, &modelo_ro::SetSomaRO2019},
-    {2019, "GO", "SetLinhasGO2019",  "GetFiltroGO2019",  "SetSomaGO2019",
-     &modelo_go::SetLinhasGO2019, &modelo_go::GetFiltroGO2019, &modelo_go::SetSomaGO2019},
-    {2019, "PI", "SetLinhasPI2019",  "GetFiltroPI2019",  "SetSomaPI2019",
-     &modelo_pi::SetLinhasPI2019, &modelo_pi::GetFiltroPI2019, &modelo_pi::SetSomaPI2019},
-    {2019, "RS", "SetLinhasRS2019",  "GetFiltroRS2019",  "SetSomaRS2019",
-     &modelo_rs::SetLinhasRS2019, &modelo_rs::GetFiltroRS2019, &modelo_rs::SetSomaRS2019},
-    {2020, "S",  "SetLinhasSTN2020", "GetFiltroSTN2020", "SetSomaSTN2020",
-     &modelo_nacional::SetLinhasSTN2020, &modelo_nacional::GetFiltroSTN2020, &modelo_nacional::SetSomaSTN2020},
-    {2020, "SP", "SetLinhasSP2020",  "GetFiltroSP2020",  "SetSomaSP2020",
-     &modelo_sp::SetLinhasSP2020, &modelo_sp::GetFiltroSP2020, &modelo_sp::SetSomaSP2020},
-    {2020, "RO", "SetLinhasRO2020",  "GetFiltroRO2020",  "SetSomaRO2020",
-     &modelo_ro::SetLinhasRO2020, &modelo_ro::GetFiltroRO2020, &modelo_ro::SetSomaRO2020},
-    {2020, "GO", "SetLinhasGO2020",  "GetFiltroGO2020",  "SetSomaGO2020",
-     &modelo_go::SetLinhasGO2020, &modelo_go::GetFiltroGO2020, &modelo_go::SetSomaGO2020},
-    {2020, "PI", "SetLinhasPI2020",  "GetFiltroPI2020",  "SetSomaPI2020",
-     &modelo_pi::SetLinhasPI2020, &modelo_pi::GetFiltroPI2020, &modelo_pi::SetSomaPI2020},
-    {2020, "RS", "SetLinhasRS2020",  "GetFiltroRS2020",  "SetSomaRS2020",
-     &modelo_rs::SetLinhasRS2020, &modelo_rs::GetFiltroRS2020, &modelo_rs::SetSomaRS2020},
-    {2021, "S",  "SetLinhasSTN2021", "GetFiltroSTN2021", "SetSomaSTN2021",
-     &modelo_nacional::SetLinhasSTN2021, &modelo_nacional::GetFiltroSTN2021, &modelo_nacional::SetSomaSTN2021},
-    {2021, "SP", "SetLinhasSP2020",  "GetFiltroSP2021",  "SetSomaSP2020",
-     &modelo_sp::SetLinhasSP2020, &modelo_sp::GetFiltroSP2021, &modelo_sp::SetSomaSP2020},
-    {2021, "RO", "SetLinhasRO2020",  "GetFiltroRO2021",  "SetSomaRO2020",
-     &modelo_ro::SetLinhasRO2020, &modelo_ro::GetFiltroRO2021, &modelo_ro::SetSomaRO2020},
-    {2021, "GO", "SetLinhasGO2020",  "GetFiltroGO2020",  "SetSomaGO2020",
-     &modelo_go::SetLinhasGO2020, &modelo_go::GetFiltroGO2020, &modelo_go::SetSomaGO2020},
-    {2021, "PI", "SetLinhasPI2020",  "GetFiltroPI2020",  "SetSomaPI2020",
-     &modelo_pi::SetLinhasPI2020, &modelo_pi::GetFiltroPI2020, &modelo_pi::SetSomaPI2020},
-    {2021, "RS", "SetLinhasRS2020",  "GetFiltroRS2021",  "SetSomaRS2020",
-     &modelo_rs::SetLinhasRS2020, &modelo_rs::GetFiltroRS2021, &modelo_rs::SetSomaRS2020},
+const Pecas kPecas[] = {
+    {2019, "S",  &modelo_nacional::SetLinhasSTN2019, &modelo_nacional::GetFiltroSTN2019, &modelo_nacional::SetSomaSTN2019},
+    {2019, "SP", &modelo_sp::SetLinhasSP2019,        &modelo_sp::GetFiltroSP2019,        &modelo_sp::SetSomaSP2019},
+    {2019, "RO", &modelo_ro::SetLinhasRO2019,        &modelo_ro::GetFiltroRO2019,        &modelo_ro::SetSomaRO2019},
+    {2019, "GO", &modelo_go::SetLinhasGO2019,        &modelo_go::GetFiltroGO2019,        &modelo_go::SetSomaGO2019},
+    {2019, "PI", &modelo_pi::SetLinhasPI2019,        &modelo_pi::GetFiltroPI2019,        &modelo_pi::SetSomaPI2019},
+    {2019, "RS", &modelo_rs::SetLinhasRS2019,        &modelo_rs::GetFiltroRS2019,        &modelo_rs::SetSomaRS2019},
+    {2020, "S",  &modelo_nacional::SetLinhasSTN2020, &modelo_nacional::GetFiltroSTN2020, &modelo_nacional::SetSomaSTN2020},
+    {2020, "SP", &modelo_sp::SetLinhasSP2020,        &modelo_sp::GetFiltroSP2020,        &modelo_sp::SetSomaSP2020},
+    {2020, "RO", &modelo_ro::SetLinhasRO2020,        &modelo_ro::GetFiltroRO2020,        &modelo_ro::SetSomaRO2020},
+    {2020, "GO", &modelo_go::SetLinhasGO2020,        &modelo_go::GetFiltroGO2020,        &modelo_go::SetSomaGO2020},
+    {2020, "PI", &modelo_pi::SetLinhasPI2020,        &modelo_pi::GetFiltroPI2020,        &modelo_pi::SetSomaPI2020},
+    {2020, "RS", &modelo_rs::SetLinhasRS2020,        &modelo_rs::GetFiltroRS2020,        &modelo_rs::SetSomaRS2020},
+    {2021, "S",  &modelo_nacional::SetLinhasSTN2021, &modelo_nacional::GetFiltroSTN2021, &modelo_nacional::SetSomaSTN2021},
+    {2021, "SP", &modelo_sp::SetLinhasSP2020,        &modelo_sp::GetFiltroSP2021,        &modelo_sp::SetSomaSP2020},
+    {2021, "RO", &modelo_ro::SetLinhasRO2020,        &modelo_ro::GetFiltroRO2021,        &modelo_ro::SetSomaRO2020},
+    {2021, "GO", &modelo_go::SetLinhasGO2020,        &modelo_go::GetFiltroGO2020,        &modelo_go::SetSomaGO2020},
+    {2021, "PI", &modelo_pi::SetLinhasPI2020,        &modelo_pi::GetFiltroPI2020,        &modelo_pi::SetSomaPI2020},
+    {2021, "RS", &modelo_rs::SetLinhasRS2020,        &modelo_rs::GetFiltroRS2021,        &modelo_rs::SetSomaRS2020},
+};
+
+// What a state adds to the pieces: in its court's layout "N" only, or in
+// every layout; in this order.
+struct DoEstado {
+    const char *uf;
+    bool soTribunal;
+    void (*completa)(ModeloRcl &modelo, int ano);
+};
+const DoEstado kEstados[] = {
+    {"SP", true,  &modelo_sp::CompletaTribunal},
+    {"GO", true,  &modelo_go::CompletaTribunal},
+    {"RO", true,  &modelo_ro::CompletaTribunal},
+    {"RO", false, &modelo_ro::Completa},
+    {"PI", true,  &modelo_pi::CompletaTribunal},
 };
 // clang-format on
 
-const Modelo *modeloDe(const ContextoRcl &ctx)
+// The model of a context's exercise, layout and state (the builder's
+// operations on a context, the tests' way in).
+std::optional<ModeloRcl> modeloDe(const ContextoRcl &ctx)
 {
-    const QString chave = ctx.RCL_LAYOUT_STN == QLatin1String("S") ? QStringLiteral("S") : ctx.RCL_UF;
-    for (const Modelo &m : kModelos)
-        if (m.ano == ctx.RCL_ANO && chave == QLatin1String(m.layoutOuEstado))
-            return m.linhas ? &m : nullptr;
-    return nullptr;
+    const auto layout = LayoutDaLetra(ctx.RCL_LAYOUT_STN);
+    return layout ? EscolheModelo(ctx.RCL_ANO, *layout, ctx.RCL_UF) : std::nullopt;
 }
 
 // Only the engine's constants and month numbers reach a statement.
@@ -250,12 +243,38 @@ void TDmMontaAnexo3::ConfereMeses(const QString &filtroAno, const QString &mes)
     confereMes(mes);
 }
 
-bool TDmMontaAnexo3::TemModelo(const ContextoRcl &ctx) { return modeloDe(ctx) != nullptr; }
+std::optional<ModeloRcl> EscolheModelo(int ano, Layout layout, const QString &uf)
+{
+    const QString chave = layout == Layout::Stn ? QStringLiteral("S") : uf;
+    const auto p = std::find_if(std::begin(kPecas), std::end(kPecas), [&](const Pecas &x) {
+        return x.ano == ano && chave == QLatin1String(x.layoutOuEstado);
+    });
+    if (p == std::end(kPecas))
+        return std::nullopt;
+    ModeloRcl m;
+    m.catalogo = p->catalogo;
+    m.instrucao = p->instrucao;
+    m.somas = p->somas;
+    for (const DoEstado &e : kEstados)
+        if (uf == QLatin1String(e.uf) && (!e.soTribunal || layout == Layout::Tribunal))
+            e.completa(m, ano);
+    return m;
+}
+
+db::Sql ModeloRcl::Instrucao(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                             const QString &mesReferencia) const
+{
+    confereComparacao(filtroAno);
+    confereMes(mesReferencia);
+    return instrucao(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+}
+
+bool TDmMontaAnexo3::TemModelo(const ContextoRcl &ctx) { return modeloDe(ctx).has_value(); }
 
 void TDmMontaAnexo3::SetLinhasRelatorio(const ContextoRcl &ctx)
 {
-    if (const Modelo *m = modeloDe(ctx))
-        m->linhas(ctx);
+    if (const auto m = modeloDe(ctx))
+        m->catalogo(ctx);
 }
 
 db::Sql TDmMontaAnexo3::GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
@@ -263,14 +282,14 @@ db::Sql TDmMontaAnexo3::GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool 
 {
     confereComparacao(filtroAno);
     confereMes(mesReferencia);
-    const Modelo *m = modeloDe(ctx);
-    return m ? m->filtro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia) : db::Sql();
+    const auto m = modeloDe(ctx);
+    return m ? m->Instrucao(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia) : db::Sql();
 }
 
 void TDmMontaAnexo3::SetSomaLinhas(const ContextoRcl &ctx)
 {
-    if (const Modelo *m = modeloDe(ctx))
-        m->soma(ctx);
+    if (const auto m = modeloDe(ctx))
+        m->somas(ctx);
 }
 
 std::array<qint64, 12> TDmMontaAnexo3::NumerosMeses(int mesReferencia, int ano)

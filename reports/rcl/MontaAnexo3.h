@@ -9,6 +9,7 @@
 #include "Catalogo.h"
 #include "CondicaoSql.h"
 #include "LinhaRcl.h"
+#include "ModeloRcl.h"
 
 #include <QString>
 
@@ -164,6 +165,9 @@ db::Sql GetFiltroSP2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoA
                         const QString &mesReferencia);
 db::Sql GetFiltroSP2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia);
+// The court's layout: line 13 (2019) or 14 negated, the total printed alone
+// and wider, the sums as bands.
+void CompletaTribunal(ModeloRcl &m, int ano);
 } // namespace modelo_sp
 
 // The court's layout for RO (2019; 2020 and 2021 share catalogue and sums).
@@ -181,6 +185,12 @@ db::Sql GetFiltroRO2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoA
 // The PACS/PSF personnel expenditure (category 3.1) of the months, fund
 // condition f on the expenditure ficha Y; an allocation row with MES empty.
 db::Sql InstrucaoPacs(const db::Sql &f, const QString &filtroAno, const QString &mesReferencia);
+// The court's layout: the report flags (and, in 2019, the PACS/PSF links of
+// the stored list of the previous year) read, lines 29 and 30 left out of the
+// print by their flags.
+void CompletaTribunal(ModeloRcl &m, int ano);
+// Any layout: the servers' contributions kept when the state's flag says so.
+void Completa(ModeloRcl &m, int ano);
 } // namespace modelo_ro
 
 // The court's layout for GO (2019; 2020 and 2021 share catalogue, sums and statements).
@@ -193,6 +203,8 @@ db::Sql GetFiltroGO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoA
                         const QString &mesReferencia);
 db::Sql GetFiltroGO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia);
+// The court's layout: line 26 negated.
+void CompletaTribunal(ModeloRcl &m, int ano);
 } // namespace modelo_go
 
 // The court's layout for PI (2019; 2020 and 2021 share catalogue, sums and statements).
@@ -205,6 +217,9 @@ db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoA
                         const QString &mesReferencia);
 db::Sql GetFiltroPI2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia);
+// The court's layout: the health programmes' links of both years read from
+// the stored link file, the run refused without them.
+void CompletaTribunal(ModeloRcl &m, int ano);
 } // namespace modelo_pi
 
 } // namespace qorva::rcl

@@ -282,7 +282,6 @@ TEST_F(ImpressaoRS, SpHidesTheForecastAndBarsItsSumsRoHidesTheRowsItsFlagsTurnOf
                 linha(30, "PACS E PSF", "SQL", "20.00"), linha(31, "RECEITA CORRENTE LÍQUIDA", "SOMA", "70.00")};
     e.MES = QStringLiteral("02");
     e.Ano = 2021;
-    e.LAYOUT_STN = QStringLiteral("N");
     e.NomeCliente = QStringLiteral("MUNICÍPIO DE TESTE");
     e.RCL_IRRF = QStringLiteral("N");
     e.RCL_PACS = QStringLiteral("S");
@@ -301,8 +300,10 @@ TEST_F(ImpressaoRS, SpHidesTheForecastAndBarsItsSumsRoHidesTheRowsItsFlagsTurnOf
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.uf) + c.layout);
-        e.UF = QString::fromLatin1(c.uf);
-        e.LAYOUT_STN = QString::fromLatin1(c.layout);
+        // The print as the model of the state and layout has it.
+        const auto modelo = EscolheModelo(2021, *LayoutDaLetra(QString::fromLatin1(c.layout)), QString::fromLatin1(c.uf));
+        ASSERT_TRUE(modelo);
+        e.impressao = modelo->impressao;
         const relatorio::Relatorio r = RelatorioAnexo3(atual_.db(), e);
         const QString texto = textoCompleto(relatorio::Monta(r));
         EXPECT_EQ(texto.contains(QStringLiteral("PREVISÃO")), c.previsao);
@@ -322,8 +323,7 @@ TEST_F(ImpressaoRS, SpHidesTheForecastAndBarsItsSumsRoHidesTheRowsItsFlagsTurnOf
         EXPECT_FALSE(linhas[0].faixa);
     }
     // RO with PACS off hides row 30 too.
-    e.UF = QStringLiteral("RO");
-    e.LAYOUT_STN = QStringLiteral("N");
+    e.impressao = EscolheModelo(2021, Layout::Tribunal, QStringLiteral("RO"))->impressao;
     e.RCL_IRRF = QStringLiteral("S");
     e.RCL_PACS = QStringLiteral("N");
     const QString texto = textoCompleto(relatorio::Monta(RelatorioAnexo3(atual_.db(), e)));

@@ -96,6 +96,52 @@ TEST(RclDespacho, ModelsGoByExerciseLayoutAndState)
     }
 }
 
+// What a state's court adds to its layout's pieces is its own: the negated
+// line, the parameter steps and the print; the national layout and the
+// alternative letter keep the plain ones but for RO's contributions flag,
+// read in every layout.
+TEST(RclDespacho, TheStateCourtsAddTheirOwnLineStepsAndPrint)
+{
+    struct Caso {
+        int ano;
+        Layout layout;
+        const char *uf;
+        int negativa;
+        std::size_t passos;
+        bool previsao;
+        int linhaIrrf, linhaPacs;
+    } casos[] = {
+        {2019, Layout::Tribunal, "SP", 13, 0, false, 0, 0},
+        {2020, Layout::Tribunal, "SP", 14, 0, false, 0, 0},
+        {2021, Layout::Tribunal, "SP", 14, 0, false, 0, 0},
+        {2021, Layout::Stn, "SP", 28, 0, true, 0, 0},
+        {2021, Layout::TribunalX, "SP", 28, 0, true, 0, 0},
+        {2020, Layout::Tribunal, "GO", 26, 0, true, 0, 0},
+        {2021, Layout::Stn, "GO", 28, 0, true, 0, 0},
+        {2019, Layout::Tribunal, "RO", 28, 3, true, 29, 30}, // flags, 2019's links, contributions
+        {2020, Layout::Tribunal, "RO", 28, 2, true, 29, 30},
+        {2020, Layout::Stn, "RO", 28, 1, true, 0, 0},
+        {2021, Layout::Tribunal, "PI", 28, 1, true, 0, 0},
+        {2021, Layout::Stn, "PI", 28, 0, true, 0, 0},
+        {2021, Layout::Tribunal, "RS", 28, 0, true, 0, 0},
+        {2021, Layout::Stn, "MA", 28, 0, true, 0, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.ano) + LetraLayout(c.layout).toStdString() + c.uf);
+        const auto m = EscolheModelo(c.ano, c.layout, QString::fromLatin1(c.uf));
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->linhaNegativa, c.negativa);
+        EXPECT_EQ(m->passos.size(), c.passos);
+        EXPECT_EQ(m->impressao.previsao, c.previsao);
+        EXPECT_EQ(m->impressao.somasEmFaixa, !c.previsao);
+        EXPECT_EQ(QString::fromUtf8(m->impressao.tituloTotal),
+                  c.previsao ? QStringLiteral("TOTAL\n(ÚLTIMOS\n12 MESES)") : QStringLiteral("TOTAL (ULTIMOS 12 MESES)"));
+        EXPECT_EQ(m->impressao.linhaIrrf, c.linhaIrrf);
+        EXPECT_EQ(m->impressao.linhaPacs, c.linhaPacs);
+    }
+    EXPECT_FALSE(EscolheModelo(2021, Layout::Tribunal, QStringLiteral("MA")));
+}
+
 TEST(RclCatalogoRS, RowsEqualTheCourtsTableInEachExercise)
 {
     struct Caso {
