@@ -1,7 +1,10 @@
 #include "DialogMessageSink.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace qorva {
 
@@ -33,6 +36,29 @@ QMessageBox::Icon iconFor(MessageKind kind)
 
 } // namespace
 
+int LarguraTitulo(const QString &titulo, const QFont &fonte)
+{
+    QFont negrito(fonte);
+    negrito.setBold(true);
+    // The icon, minimize, maximize and close take about a text line's
+    // height each, with the frame's borders on both sides.
+    const QFontMetrics fm(negrito);
+    return fm.horizontalAdvance(titulo) + 6 * fm.height() + 24;
+}
+
+void TituloInteiro(QMessageBox &box)
+{
+    auto *grade = qobject_cast<QGridLayout *>(box.layout());
+    if (!grade)
+        return;
+    const QMargins m = grade->contentsMargins();
+    const int largura = LarguraTitulo(box.windowTitle(), box.font()) - m.left() - m.right();
+    // A row of its own under the others: the box's own size computation
+    // takes the layout's minimum width as its least width.
+    grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grade->rowCount(), 0, 1,
+                   grade->columnCount());
+}
+
 int DialogMessageSink::show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons)
 {
     return show(kind, caption, text, buttons, MessageButton::None);
@@ -53,6 +79,7 @@ int DialogMessageSink::show(MessageKind kind, const QString &caption, const QStr
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(iconFor(kind), caption, shown, standard, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    TituloInteiro(box);
     for (const auto &[ours, theirs] : kButtons) {
         if (ours == padrao && standard.testFlag(theirs))
             box.setDefaultButton(theirs);

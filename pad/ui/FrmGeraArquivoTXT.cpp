@@ -8,6 +8,7 @@
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DadosAnteriores.h"
+#include "DialogMessageSink.h"
 #include "DialogosQt.h"
 #include "FrmBVMOVANT.h"
 #include "GeradoresBVMOVANT.h"
@@ -32,8 +33,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qorva {
 
@@ -104,8 +108,18 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Unchecked);
     }
+    // Row after row, as many as the page's width takes, each column as wide
+    // as the longest name beside its box: the list never scrolls sideways,
+    // and scrolls down only when the previous period's rows (F7) leave the
+    // page a few lines.
+    ui_->ckItens->setFlow(QListView::LeftToRight);
     ui_->ckItens->setWrapping(true);
-    ui_->ckItens->setGridSize(QSize(170, 26));
+    int largura = 0;
+    for (int i = 0; i < ui_->ckItens->count(); ++i)
+        largura = std::max(largura, ui_->ckItens->fontMetrics().horizontalAdvance(ui_->ckItens->item(i)->text()));
+    const int caixa = ui_->ckItens->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                      ui_->ckItens->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    ui_->ckItens->setGridSize(QSize(caixa + largura + 40, 26));
 
     // Status list and its legend.
     auto *lista = ui_->lstStatus;
@@ -177,6 +191,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
         for (QPushButton *b : {e, c})
             b->setCursor(Qt::PointingHandCursor);
         m.setEscapeButton(x);
+        TituloInteiro(m);
         m.exec();
         return m.clickedButton() == e ? 0 : m.clickedButton() == c ? 1 : 2;
     };

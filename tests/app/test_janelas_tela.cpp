@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,6 +47,8 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -320,17 +323,56 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
                 l->setText(l->text().replace(QStringLiteral(" 0 "), QStringLiteral(" 9999999 ")));
             QCoreApplication::processEvents();
         }
-        captura(&principal, QString::fromLatin1(botao));
-        EXPECT_TRUE(principal.mdiArea()->viewport()->rect().contains(sub->geometry()))
-            << botao << ": " << sub->width() << " x " << sub->height() << " in "
-            << principal.mdiArea()->viewport()->width() << " x " << principal.mdiArea()->viewport()->height();
-        EXPECT_EQ(foraEmCadaPagina(sub, tela), QStringList()) << botao;
-        EXPECT_EQ(cortadosEmCadaPagina(sub), QStringList()) << botao;
-        // Nothing squeezed below the room it needs: the window gets at least
-        // its layout's minimum.
-        QWidget *janela = sub->widget();
-        EXPECT_GE(janela->height(), janela->minimumSizeHint().height()) << botao;
-        EXPECT_GE(janela->width(), janela->minimumSizeHint().width()) << botao;
+        // The longest name an entity or a group can have (80 characters)
+        // beside its code, in both scopes of the export windows.
+        const QString nomeLongo =
+            QStringLiteral("FUNDO MUNICIPAL DE PREVIDÊNCIA SOCIAL DOS SERVIDORES PÚBLICOS DE SÃO JOÃO DO SUL");
+        ASSERT_EQ(nomeLongo.size(), 80);
+        for (const char *rotulo : {"lblNome", "LBLGRUPO"})
+            if (auto *l = sub->findChild<QLabel *>(QString::fromLatin1(rotulo)))
+                l->setText(nomeLongo);
+        QComboBox *escopo = nullptr;
+        for (const char *nomeEscopo : {"cbGeraPadPor", "cbGeraLicitaconPor"})
+            if (auto *c = sub->findChild<QComboBox *>(QString::fromLatin1(nomeEscopo)))
+                escopo = c;
+        for (int e = 0; e < (escopo ? escopo->count() : 1); ++e) {
+            std::string caso = botao;
+            if (escopo) {
+                escopo->setCurrentIndex(e);
+                caso += " " + escopo->currentText().toStdString();
+            }
+            QCoreApplication::processEvents();
+            captura(&principal, QString::fromStdString(caso));
+            EXPECT_TRUE(principal.mdiArea()->viewport()->rect().contains(sub->geometry()))
+                << caso << ": " << sub->width() << " x " << sub->height() << " in "
+                << principal.mdiArea()->viewport()->width() << " x " << principal.mdiArea()->viewport()->height();
+            EXPECT_EQ(foraEmCadaPagina(sub, tela), QStringList()) << caso;
+            EXPECT_EQ(cortadosEmCadaPagina(sub), QStringList()) << caso;
+            // Nothing squeezed below the room it needs: the window gets at least
+            // its layout's minimum.
+            QWidget *janela = sub->widget();
+            EXPECT_GE(janela->height(), janela->minimumSizeHint().height()) << caso;
+            EXPECT_GE(janela->width(), janela->minimumSizeHint().width()) << caso;
+        }
+        if (auto *pad = qobject_cast<TfrmGeraArquivoTXT *>(sub->widget())) {
+            // The 27 items to generate in rows as wide as the page shows, with
+            // no scrolling sideways, each name whole beside its box.
+            pad->ui()->pgPrincipal->setCurrentWidget(pad->ui()->tsArquivo);
+            QCoreApplication::processEvents();
+            QListWidget *itens = pad->ui()->ckItens;
+            itens->doItemsLayout();
+            captura(&principal, QStringLiteral("SpeedButton3 itens"));
+            EXPECT_EQ(itens->horizontalScrollBar()->maximum(), 0);
+            const int caixa = itens->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                              itens->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+            for (int i = 0; i < itens->count(); ++i) {
+                const QRect r = itens->visualItemRect(itens->item(i));
+                EXPECT_TRUE(r.left() >= 0 && r.right() <= itens->viewport()->rect().right())
+                    << itens->item(i)->text().toStdString();
+                EXPECT_LE(caixa + itens->fontMetrics().horizontalAdvance(itens->item(i)->text()), itens->gridSize().width())
+                    << itens->item(i)->text().toStdString();
+            }
+        }
     }
 
     // The dialogs, over the main window as the program opens them.

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -280,6 +282,42 @@ TEST_F(FrameUi, DialogSinkShowsTheMessageAndReturnsThePressedButton)
     EXPECT_EQ(shownText, QStringLiteral("linha 1\nlinha 2"));
     EXPECT_EQ(shownCaption, QStringLiteral("Atenção"));
     EXPECT_EQ(shownIcon, QMessageBox::Question);
+}
+
+// A short question under a long title: the box is as wide as a title bar
+// needs to show the title whole (its icon and buttons beside it), and a long
+// title on a box that was wide enough already changes nothing.
+TEST_F(FrameUi, DialogSinkBoxShowsItsWholeTitle)
+{
+    const struct {
+        const char *titulo, *texto;
+    } casos[] = {
+        {"Confirmação", "Sim?"},
+        {"Confirma a importação dos arquivos do ano anterior da entidade", "Confirma?"},
+        {"Atenção", "Uma mensagem de várias palavras, bem mais longa do que o título da caixa."},
+    };
+    for (const auto &c : casos) {
+        const QString titulo = QString::fromUtf8(c.titulo);
+        int largura = 0, larguraTexto = 0;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible()) {
+                    largura = b->width();
+                    larguraTexto = b->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->sizeHint().width();
+                    b->button(QMessageBox::No)->click();
+                }
+        });
+        DialogMessageSink sink;
+        sink.show(MessageKind::Confirmation, titulo, QString::fromUtf8(c.texto), MessageButton::Yes | MessageButton::No);
+        EXPECT_GE(largura, LarguraTitulo(titulo, QApplication::font())) << c.titulo;
+        EXPECT_GE(largura, larguraTexto) << c.titulo;
+    }
+    // The width a title bar needs grows with the title and leaves room for
+    // more than the text alone.
+    const QFont f = QApplication::font();
+    EXPECT_GT(LarguraTitulo(QStringLiteral("Atenção"), f), QFontMetrics(f).horizontalAdvance(QStringLiteral("Atenção")) + 60);
+    EXPECT_GT(LarguraTitulo(QStringLiteral("Escolha a Opção : Arquivo BVMOVANT.TXT"), f),
+              LarguraTitulo(QStringLiteral("Escolha a Opção"), f));
 }
 
 TEST_F(FrameUi, InstalledDialogSinkBecomesCurrent)

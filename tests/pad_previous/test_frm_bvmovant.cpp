@@ -5,6 +5,7 @@
 #include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "DialogMessageSink.h"
 #include "FrmBVMOVANT.h"
 #include "FrmGeraArquivoTXT.h"
 #include "MessageSink.h"
@@ -12,13 +13,16 @@
 #include "Win1252.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +318,28 @@ protected:
     int opcao = 2, encerramentos = 0;
     QStringList perguntas, modos;
 };
+
+// The window's own question of the button: a box as wide as its title's bar
+// needs, whose "Cancelar" answers 2.
+TEST_F(JanelaExportacao, ChoiceBoxShowsItsWholeTitle)
+{
+    TfrmGeraArquivoTXT w(*dm);
+    w.show();
+    const QString titulo = QStringLiteral("Escolha a Opção : Arquivo BVMOVANT.TXT");
+    int largura = 0;
+    QString visto;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(t); b && b->isVisible()) {
+                largura = b->width();
+                visto = b->windowTitle();
+                b->escapeButton()->click();
+            }
+    });
+    EXPECT_EQ(w.escolheOpcaoBVMOVANT(&w, titulo, QStringLiteral("&Exportar Arquivo : 2024")), 2);
+    EXPECT_EQ(visto, titulo);
+    EXPECT_GE(largura, LarguraTitulo(titulo, QApplication::font()));
+}
 
 TEST_F(JanelaExportacao, ButtonFollowsF7AndF8)
 {
