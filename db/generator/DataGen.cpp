@@ -1,8 +1,11 @@
 #include "DataGen.h"
 
+#include "BaseDados.h"
 #include "BatchInsert.h"
+#include "Configuracao.h"
 #include "DadosMapeamento.h"
 #include "Database.h"
+#include "GeraPAD.h"
 #include "IniFile.h"
 #include "Inicio.h"
 #include "Renumeracao.h"
@@ -15,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -3533,6 +3537,66 @@ void escreveParametrosVereadores(const QString &pasta, const QString &database)
     ini.save(arquivo);
 }
 
+// Last December's PAD files of the consolidated group, as the municipality
+// sent them: the program's own December run of the previous year's database,
+// into the folder that run writes (root/<year>_MES_12/GRUPO_1/). This year's
+// December run reads its previous-period files (BREC_ANT, REC_ANT, BRUB_ANT,
+// BVER_ANT) from them. Returns that folder with its final separator.
+QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QString &raiz)
+{
+    // The data module opens the year its configuration file names: one of
+    // last year over the same databases, in a folder of its own.
+    QTemporaryDir programa;
+    QTemporaryDir erros;
+    if (!programa.isValid() || !erros.isValid())
+        throw std::runtime_error("Não é possível criar uma pasta temporária.");
+    QFile ini(QDir(programa.path()).filePath(QStringLiteral("KVOL.INI")));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(kvolIni(out, anoAnterior)) < 0 || !ini.flush())
+        throw std::runtime_error("Não é possível gravar a configuração do ano anterior.");
+    ini.close();
+    struct VoltaPasta {
+        QString pasta = programFolder();
+        ~VoltaPasta() { setProgramFolder(pasta); }
+    } volta;
+    setProgramFolder(programa.path());
+
+    Tdm dm;
+    pad::ExportacaoPAD exp(dm, nullptr, erros.path());
+    pad::PedidoPAD pedido;
+    pedido.gerarPor = exportacao::TipoEscopo::Grupo;
+    pedido.grupo = QStringLiteral("1");
+    pedido.mes = 12;
+    // What a December run sends, less the previous-period files of its own
+    // previous year, which the demo does not have.
+    pedido.itens = QStringList{"EMPENHO", "LIQUIDAC", "PAGAMENT", "BAL_REC",  "RECEITA",  "BAL_DESP",
+                               "BAL_VER", "BVER_ENC", "RD_EXTRA", "DECRETO",  "ORGAO",    "UNIORCAM",
+                               "FUNCAO",  "SUBFUNC",  "PROGRAMA", "PROJATIV", "RUBRICA",  "RECURSO",
+                               "CREDOR",  "CTA_DISP", "CTA_OPER", "TCE_4111"};
+    pedido.raiz = raiz;
+    const pad::ValidacaoPAD v = exp.valida(pedido);
+    const QString falha = QStringLiteral("A exportação PAD de dezembro de %1 não foi gerada: ").arg(anoAnterior);
+    if (v.recusado)
+        throw std::runtime_error((falha + v.mErro.join(QLatin1Char(' '))).toStdString());
+    const pad::ResultadoPAD r = exp.GERA_PAD(v.contexto, pedido.itens);
+    if (r.desfecho != exportacao::Desfecho::Sucesso)
+        throw std::runtime_error((falha + r.mensagem).toStdString());
+    return QDir::fromNativeSeparators(v.contexto.pastaSaida) + QLatin1Char('/');
+}
+
+// The demo user's settings file: the PAD window opens on the consolidated
+// group with last December's files as its previous-period folder.
+void escreveConfiguracaoUsuario(const QString &pasta, const QString &pastaAnterior)
+{
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(
+            QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(pasta)).toStdString());
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("QORVAPARAM.ini"));
+    IniFile ini = IniFile::load(arquivo);
+    ini.setValue(QStringLiteral("QORVA"), QStringLiteral("CAMINHO_ANT"), pastaAnterior);
+    ini.setValue(QStringLiteral("QORVA"), QStringLiteral("GERAPADPOR"), QStringLiteral("GRUPO DE ENTIDADE"));
+    ini.save(arquivo);
+}
+
 } // namespace
 
 void generateYear(const QString &path, int year, Size size, int procurementScale, Uf uf)
@@ -3613,6 +3677,13 @@ Result generate(const Options &options)
         throw std::runtime_error(
             QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(result.pastaPAD)).toStdString());
     writeParameterRow(result.currentDatabase, options.year, result.pastaPAD);
+    if (options.size == Size::Demo) {
+        // Last year the municipality ran the same module.
+        writeParameterRow(result.previousDatabase, options.year - 1, result.pastaPAD);
+        result.pastaAnterior = exportaDezembroAnterior(out.absolutePath(), options.year - 1, result.pastaPAD);
+        result.pastaUsuario = out.filePath(QStringLiteral("USUARIO")) + QLatin1Char('/');
+        escreveConfiguracaoUsuario(result.pastaUsuario, result.pastaAnterior);
+    }
     QFile ini(result.iniPath);
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(kvolIni(out.absolutePath(), options.year)) < 0)
         throw std::runtime_error(

@@ -35,13 +35,20 @@ struct Result {
     QString currentDatabase;
     QString previousDatabase;
     QString pastaPAD; // the PAD output root of the parameter row (outDir/SIAPC/)
+    // The demo only: last December's PAD files of the consolidated group
+    // (outDir/SIAPC/<year - 1>_MES_12/GRUPO_1/) and the user's folder whose
+    // settings file points the PAD window at them (outDir/USUARIO/).
+    QString pastaAnterior;
+    QString pastaUsuario;
 };
 
 // Writes outDir/KVOL.INI, the databases of `year` and `year - 1`
 // (outDir/ARQ<y>/KVOL<y>.FDB) and the definitions database
 // (outDir/TABDEF/TCE_PCASP.FDB), and gives the current year the module's
-// parameter row with the PAD output root outDir/SIAPC/ (created). The same
-// options always give the same data.
+// parameter row with the PAD output root outDir/SIAPC/ (created). The demo
+// also gets last December's PAD files, written by the program's own export
+// from the previous year's database, and a user's folder whose settings file
+// names them. The same options always give the same data.
 // Throws std::runtime_error with a Portuguese message, also when a database
 // file exists and `force` is off.
 Result generate(const Options &options);

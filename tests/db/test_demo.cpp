@@ -7,9 +7,14 @@
 #include "Configuracao.h"
 #include "DataGen.h"
 #include "Database.h"
+#include "ArquivoAnterior.h"
 #include "GeraPAD.h"
+#include "IniFile.h"
+#include "ItensPAD.h"
 #include "TdmLicitacon.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -147,8 +152,39 @@ TEST_F(Demo, CashOrdersAgreeWithTheJournal)
     EXPECT_GE(dv.totalGrupo2, caixa);
 }
 
+// Last December's PAD files of the consolidated group are where the demo
+// user's settings point the PAD window, which opens on the group: the files
+// this year's previous-period items read, of the previous year and of the
+// group's own entities (no question about another scope).
+TEST_F(Demo, LastDecembersFilesAreWhereThePADWindowLooks)
+{
+    const IniFile ini = IniFile::load(QDir(resultado_.pastaUsuario).filePath(QStringLiteral("QORVAPARAM.ini")));
+    EXPECT_EQ(ini.value(QStringLiteral("QORVA"), QStringLiteral("CAMINHO_ANT")), resultado_.pastaAnterior);
+    EXPECT_EQ(ini.value(QStringLiteral("QORVA"), QStringLiteral("GERAPADPOR")), QStringLiteral("GRUPO DE ENTIDADE"));
+    EXPECT_EQ(QDir(pasta_->path()).relativeFilePath(QDir::cleanPath(resultado_.pastaAnterior)), QStringLiteral("SIAPC/2020_MES_12/GRUPO_1"));
+    for (const char *nome : {"BAL_REC.txt", "RECEITA.txt", "EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt", "BVER_ENC.txt"}) {
+        QFile f(QDir(resultado_.pastaAnterior).filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+        // The header's exercise, after the CNPJ and the court's entity code.
+        EXPECT_EQ(f.readLine().mid(18, 4), QByteArray("2020")) << nome;
+    }
+    Tdm dm;
+    pad::ExportacaoPAD exp(dm, nullptr, usuario_->path());
+    pad::PedidoPAD pedido;
+    pedido.gerarPor = exportacao::TipoEscopo::Grupo;
+    pedido.grupo = QStringLiteral("1");
+    pedido.mes = 12;
+    pedido.itens = QStringList{"BVER_ANT"};
+    pedido.caminhoAnt = resultado_.pastaAnterior;
+    pedido.raiz = usuario_->path() + QStringLiteral("/ESCOPO/");
+    const auto v = exp.valida(pedido);
+    ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
+    EXPECT_EQ(pad::AvisoEscopoAnterior(dm.Conexao(), resultado_.pastaAnterior, v.contexto.FILTRO_EMPRESA), QString());
+}
+
 // A December run of both exports of the consolidated group ends without
-// findings.
+// findings; the PAD run with every item, the previous period's from last
+// December's files.
 TEST_F(Demo, DecemberExportsEndWithoutFindings)
 {
     QTemporaryDir saida;
@@ -159,15 +195,22 @@ TEST_F(Demo, DecemberExportsEndWithoutFindings)
         pedido.gerarPor = exportacao::TipoEscopo::Grupo;
         pedido.grupo = QStringLiteral("1");
         pedido.mes = 12;
-        pedido.itens = QStringList{"EMPENHO", "LIQUIDAC", "PAGAMENT", "BAL_REC",  "RECEITA",  "BAL_DESP",
-                                   "BAL_VER", "BVER_ENC", "RD_EXTRA", "DECRETO",  "ORGAO",    "UNIORCAM",
-                                   "FUNCAO",  "SUBFUNC",  "PROGRAMA", "PROJATIV", "RUBRICA",  "RECURSO",
-                                   "CREDOR",  "CTA_DISP", "CTA_OPER", "TCE_4111"};
+        for (const pad::ItemPAD &item : pad::ItensPAD())
+            pedido.itens << item.nome;
+        ASSERT_EQ(pedido.itens.size(), 27);
+        pedido.caminhoAnt = resultado_.pastaAnterior;
         pedido.raiz = saida.path() + QStringLiteral("/PAD/");
         const auto v = exp.valida(pedido);
         ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
         const auto r = exp.GERA_PAD(v.contexto, pedido.itens);
-        EXPECT_EQ(r.desfecho, exportacao::Desfecho::Sucesso) << achados(exp.execucao().erros()).toStdString();
+        EXPECT_EQ(r.desfecho, exportacao::Desfecho::Sucesso)
+            << r.mensagem.toStdString() << '\n' << achados(exp.execucao().erros()).toStdString();
+        for (const char *nome : {"BREC_ANT.TXT", "REC_ANT.txt", "BRUB_ANT.txt", "BVER_ANT.txt"}) {
+            QFile f(QDir(v.contexto.pastaSaida).filePath(QString::fromLatin1(nome)));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+            // A header, records and the trailer.
+            EXPECT_GE(f.readAll().count('\n'), 3) << nome;
+        }
     }
     {
         Tdm dm;
