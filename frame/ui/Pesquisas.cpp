@@ -189,6 +189,8 @@ QVariant TabelaPesquisa::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= RecordCount())
         return {};
     switch (role) {
+    // A text wider than its column shows whole when the pointer rests on it.
+    case Qt::ToolTipRole:
     case Qt::DisplayRole:
         return linhas_[static_cast<std::size_t>(index.row())].text(
             colunas_[static_cast<std::size_t>(index.column())].campo);
@@ -264,7 +266,8 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(db::Database &db, QWidget *parent)
     connect(btnOk, &QPushButton::clicked, this, [this] { done(1); });
     connect(btnVoltar, &QPushButton::clicked, this, [this] { done(2); });
     connect(gridpesquisa, &QTableView::doubleClicked, btnOk, &QPushButton::click);
-    resize(520, 380);
+    // Room for a name of 80 characters, the longest the register holds.
+    resize(820, 380);
 }
 
 void TFrmPesquisaEmpresa::reject()
@@ -306,7 +309,8 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(db::Database &db, QWidget *parent)
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { done(1); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { done(2); });
     connect(gridpesquisa, &QTableView::doubleClicked, btnConfirmar, &QPushButton::click);
-    resize(560, 380);
+    // Room for a description of 80 characters, the longest the register holds.
+    resize(820, 380);
 }
 
 void TFLocalizaEmpGrupo::reject()

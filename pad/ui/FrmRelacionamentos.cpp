@@ -65,7 +65,8 @@ public:
     }
     QVariant data(const QModelIndex &i, int papel) const override
     {
-        if (!i.isValid() || (papel != Qt::DisplayRole && papel != Qt::EditRole))
+        // A name longer than its column shows whole when the pointer rests on it.
+        if (!i.isValid() || (papel != Qt::DisplayRole && papel != Qt::EditRole && papel != Qt::ToolTipRole))
             return {};
         return dados_.texto(i.row(), i.column());
     }
@@ -214,7 +215,8 @@ QPlainTextEdit *TFrmRelaciona::criaMemo(int largura)
 {
     auto *memo = new QPlainTextEdit(this);
     memo->setReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A long unit name goes on over the next line instead of past the edge.
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     meio_->addWidget(memo, largura);
     return memo;
 }
@@ -263,9 +265,11 @@ TFrmRelacionaEntUniOrcam::TFrmRelacionaEntUniOrcam(Tdm &dm, QWidget *parent)
                     QStringLiteral("  Relacionamento das Entidades com suas Respectivas Unidades Orçamentárias"),
                     QStringLiteral("   Relacionamento de Unidade Orçamentária da Entidade"), parent)
 {
-    memoRelaciona = criaMemo();
+    // The units' list goes on over further lines, so the grid takes the
+    // larger share for the entities' names.
+    memoRelaciona = criaMemo(1);
     DBGrid1->setColumnWidth(0, 70);
-    DBGrid1->setColumnWidth(1, 380);
+    DBGrid1->setColumnWidth(1, 520);
     DBGrid1->setColumnWidth(2, 90);
 }
 

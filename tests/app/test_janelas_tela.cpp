@@ -42,6 +42,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QMdiSubWindow>
@@ -51,6 +52,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -160,6 +162,35 @@ QStringList cortados(QWidget *janela)
     return cortado;
 }
 
+// The read-only text boxes of janela that scroll sideways, and the grid cells
+// (of the first rows) whose text is wider than their column without a tip
+// that shows it whole.
+QStringList textosCortadosSemDica(QWidget *janela)
+{
+    QStringList achados;
+    for (QPlainTextEdit *t : janela->findChildren<QPlainTextEdit *>())
+        if (t->isVisible() && t->isReadOnly() && t->horizontalScrollBar()->maximum() > 0)
+            achados << t->objectName() + QStringLiteral(" rola para o lado");
+    for (QTableView *g : janela->findChildren<QTableView *>()) {
+        QAbstractItemModel *m = g->model();
+        if (!g->isVisible() || !m)
+            continue;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (g->isColumnHidden(c))
+                continue;
+            for (int r = 0; r < std::min(m->rowCount(), 50); ++r) {
+                const QModelIndex i = m->index(r, c);
+                const QString texto = i.data().toString();
+                const int margem = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+                if (g->fontMetrics().horizontalAdvance(texto) + margem > g->columnWidth(c) &&
+                    i.data(Qt::ToolTipRole).toString() != texto)
+                    achados << g->objectName() + QStringLiteral(" \"") + texto + QLatin1Char('"');
+            }
+        }
+    }
+    return achados;
+}
+
 // What a check finds on every page of every tab widget of janela.
 QStringList emCadaPagina(QWidget *janela, const std::function<QStringList()> &confere)
 {
@@ -244,6 +275,9 @@ void confereAparencia(QWidget *janela, const char *nomeJanela)
     ADD_FAILURE() << nomeJanela << ": neither an edit nor a button to look at";
 }
 
+const QString kNomeLongo =
+    QStringLiteral("FUNDO MUNICIPAL DE PREVIDÊNCIA SOCIAL DOS SERVIDORES PÚBLICOS DE SÃO JOÃO DO SUL");
+
 class Tela1024 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -251,6 +285,12 @@ protected:
         suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                         "VALUES ('F', ?, 'A')"),
                    {appData.path() + QLatin1Char('/')});
+        // The longest names the registers hold (80 characters): an entity
+        // and a budget unit, which the pickers, grids and lists show.
+        suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, ?, 8)"), {kNomeLongo});
+        suite.exec(2024, QStringLiteral("INSERT INTO TABUNIDADE (CODLO, PODER, ORGAO, UNIDADE, NOME, EMPRESA) "
+                                        "VALUES ('1101', 3, '11', '01', ?, 3)"),
+                   {kNomeLongo});
     }
 
     test::SuiteFolder suite;
@@ -325,8 +365,7 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
         }
         // The longest name an entity or a group can have (80 characters)
         // beside its code, in both scopes of the export windows.
-        const QString nomeLongo =
-            QStringLiteral("FUNDO MUNICIPAL DE PREVIDÊNCIA SOCIAL DOS SERVIDORES PÚBLICOS DE SÃO JOÃO DO SUL");
+        const QString nomeLongo = kNomeLongo;
         ASSERT_EQ(nomeLongo.size(), 80);
         for (const char *rotulo : {"lblNome", "LBLGRUPO"})
             if (auto *l = sub->findChild<QLabel *>(QString::fromLatin1(rotulo)))
@@ -397,6 +436,7 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
             << w->frameGeometry().x() << ", " << w->frameGeometry().y();
         EXPECT_EQ(foraEmCadaPagina(w.get(), tela), QStringList()) << nomeJanela;
         EXPECT_EQ(cortadosEmCadaPagina(w.get()), QStringList()) << nomeJanela;
+        EXPECT_EQ(textosCortadosSemDica(w.get()), QStringList()) << nomeJanela;
         // A title bar to move and close it by.
         EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint)) << nomeJanela;
         w->hide();
