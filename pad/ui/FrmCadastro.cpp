@@ -304,9 +304,11 @@ void TFrmCadastro::abreCadastro(std::optional<qint64> posicionaEm)
     cdsCadastro_->abre(dm_.Conexao(),
                        QStringLiteral("SELECT A.*, E.NOME AS NOME_EMPRESA FROM QORVA_CADASTRO A "
                                       "LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.EMPRESA ORDER BY A.SEQUENCIA"));
-    grdCadastro->setColumnWidth(0, 90);
-    grdCadastro->setColumnWidth(1, 80);
-    grdCadastro->setColumnWidth(2, 380);
+    // The entity's name takes what the codes leave beside the observation of
+    // 30 characters; a longer one shows whole as its cell's tip.
+    grdCadastro->setColumnWidth(0, 75);
+    grdCadastro->setColumnWidth(1, 65);
+    grdCadastro->setColumnWidth(2, 460);
     if (posicionaEm) {
         const auto &linhas = cdsCadastro_->linhas();
         for (std::size_t i = 0; i < linhas.size(); ++i)
