@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QSpacerItem>
 
@@ -43,7 +44,12 @@ int LarguraTitulo(const QString &titulo, const QFont &fonte)
     // The icon, minimize, maximize and close take about a text line's
     // height each, with the frame's borders on both sides.
     const QFontMetrics fm(negrito);
-    return fm.horizontalAdvance(titulo) + 6 * fm.height() + 24;
+    // The window system shows the program's name after the title.
+    QString mostrado = titulo;
+    const QString programa = QGuiApplication::applicationDisplayName();
+    if (!programa.isEmpty() && !titulo.endsWith(programa))
+        mostrado += QStringLiteral(" \u2014 ") + programa;
+    return fm.horizontalAdvance(mostrado) + 6 * fm.height() + 24;
 }
 
 void TituloInteiro(QMessageBox &box)

@@ -17,8 +17,8 @@ public:
 };
 
 // The width a window manager's title bar needs to show titulo whole: the
-// title in the bold face title bars use, beside the window's icon and its
-// buttons.
+// title, with the program's name the window system puts after it, in the
+// bold face title bars use, beside the window's icon and its buttons.
 int LarguraTitulo(const QString &titulo, const QFont &fonte);
 
 // Gives a message box at least the width its title needs: the box sizes

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qorva {
 
 namespace {
@@ -231,6 +233,10 @@ void TFrmPrincipalRS::FormShow()
     if (row) {
         panels_[0]->setText(row->text(QStringLiteral("MEXER")).trimmed());
         panels_[1]->setText(row->text(QStringLiteral("CLNT1")).trimmed());
+        // A long client name widens its panel into the bar's free room, and
+        // shows whole as the panel's tip.
+        panels_[1]->setToolTip(panels_[1]->text());
+        panels_[1]->setFixedWidth(std::max(300, panels_[1]->fontMetrics().horizontalAdvance(panels_[1]->text()) + 16));
     }
     if (QToolButton *p = button(QStringLiteral("ParametrosSpeedButton")))
         p->setVisible(ParametrosVisivel(arguments_, dm_.usuario));

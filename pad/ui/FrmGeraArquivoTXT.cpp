@@ -185,9 +185,10 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
         QPushButton *e = m.addButton(exportar, QMessageBox::AcceptRole);
         QPushButton *c = m.addButton(QStringLiteral("&Criar Arquivo"), QMessageBox::AcceptRole);
         QPushButton *x = m.addButton(QStringLiteral("&Cancelar"), QMessageBox::RejectRole);
-        e->setFixedWidth(150);
-        c->setFixedWidth(150);
-        x->setFixedWidth(80);
+        // At least these widths, more for a longer text ("Exportar Arquivo : 2021").
+        e->setMinimumWidth(150);
+        c->setMinimumWidth(150);
+        x->setMinimumWidth(80);
         for (QPushButton *b : {e, c})
             b->setCursor(Qt::PointingHandCursor);
         m.setEscapeButton(x);

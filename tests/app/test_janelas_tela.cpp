@@ -285,6 +285,9 @@ protected:
         suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, PATH_ARQUIVO_EXEC_UG, FORMA_IMPORTA_ARQAUX) "
                                         "VALUES ('F', ?, 'A')"),
                    {appData.path() + QLatin1Char('/')});
+        // A client's name longer than the status bar's panel was made for.
+        suite.exec(2024, QStringLiteral("UPDATE CADCLI SET CLNT1 = ?"),
+                   {QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL DAS MISSÕES")});
         // The longest names the registers hold (80 characters): an entity
         // and a budget unit, which the pickers, grids and lists show.
         suite.exec(2024, QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, ?, 8)"), {kNomeLongo});

@@ -14,6 +14,7 @@
 #include "ui_FrmGeraArquivoTXT.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -333,10 +334,16 @@ TEST_F(JanelaExportacao, ChoiceBoxShowsItsWholeTitle)
             if (auto *b = qobject_cast<QMessageBox *>(t); b && b->isVisible()) {
                 largura = b->width();
                 visto = b->windowTitle();
+                // Every answer's text whole on its button.
+                for (QAbstractButton *botao : b->buttons())
+                    EXPECT_LE(botao->fontMetrics().horizontalAdvance(botao->text().remove(QLatin1Char('&'))) + 6,
+                              botao->width())
+                        << botao->text().toStdString();
                 b->escapeButton()->click();
             }
     });
     EXPECT_EQ(w.escolheOpcaoBVMOVANT(&w, titulo, QStringLiteral("&Exportar Arquivo : 2024")), 2);
+    EXPECT_GT(largura, 0);
     EXPECT_EQ(visto, titulo);
     EXPECT_GE(largura, LarguraTitulo(titulo, QApplication::font()));
 }
