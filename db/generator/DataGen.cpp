@@ -6,8 +6,10 @@
 #include "DadosMapeamento.h"
 #include "Database.h"
 #include "GeraPAD.h"
+#include "GeradoresBVMOVANT.h"
 #include "IniFile.h"
 #include "Inicio.h"
+#include "MessageSink.h"
 #include "Renumeracao.h"
 #include "Prng.h"
 #include "SchemaInstaller.h"
@@ -3580,6 +3582,19 @@ QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QStri
     const pad::ResultadoPAD r = exp.GERA_PAD(v.contexto, pedido.itens);
     if (r.desfecho != exportacao::Desfecho::Sucesso)
         throw std::runtime_error((falha + r.mensagem).toStdString());
+    // The year's bimonthly movement beside them, as the window's button
+    // "Arquivo BVMOVANT.TXT" exports it for next year's import; its success
+    // message is for a user at the window.
+    RecordingMessageSink mensagens;
+    {
+        ScopedMessageSink escopo(&mensagens);
+        if (!pad::BVMOVANT(v.contexto, exp, 1)) {
+            QStringList textos;
+            for (const auto &m : mensagens.entries)
+                textos << m.text;
+            throw std::runtime_error((falha + textos.join(QLatin1Char(' '))).toStdString());
+        }
+    }
     return QDir::fromNativeSeparators(v.contexto.pastaSaida) + QLatin1Char('/');
 }
 

@@ -35,8 +35,9 @@ struct Result {
     QString currentDatabase;
     QString previousDatabase;
     QString pastaPAD; // the PAD output root of the parameter row (outDir/SIAPC/)
-    // The demo only: last December's PAD files of the consolidated group
-    // (outDir/SIAPC/<year - 1>_MES_12/GRUPO_1/) and the user's folder whose
+    // The demo only: last December's PAD files of the consolidated group,
+    // with that year's BVMOVANT_<year - 1>.TXT
+    // (outDir/SIAPC/<year - 1>_MES_12/GRUPO_1/), and the user's folder whose
     // settings file points the PAD window at them (outDir/USUARIO/).
     QString pastaAnterior;
     QString pastaUsuario;

@@ -47,6 +47,20 @@ protected:
         usuario_.reset();
     }
 
+    // A December run of the consolidated group with last December's files
+    // where the demo user's settings point.
+    static pad::PedidoPAD pedidoDezembro(const QStringList &itens, const QString &raiz)
+    {
+        pad::PedidoPAD pedido;
+        pedido.gerarPor = exportacao::TipoEscopo::Grupo;
+        pedido.grupo = QStringLiteral("1");
+        pedido.mes = 12;
+        pedido.itens = itens;
+        pedido.caminhoAnt = resultado_.pastaAnterior;
+        pedido.raiz = raiz;
+        return pedido;
+    }
+
     static std::unique_ptr<QTemporaryDir> pasta_, usuario_;
     static datagen::Result resultado_;
 };
@@ -162,7 +176,8 @@ TEST_F(Demo, LastDecembersFilesAreWhereThePADWindowLooks)
     EXPECT_EQ(ini.value(QStringLiteral("QORVA"), QStringLiteral("CAMINHO_ANT")), resultado_.pastaAnterior);
     EXPECT_EQ(ini.value(QStringLiteral("QORVA"), QStringLiteral("GERAPADPOR")), QStringLiteral("GRUPO DE ENTIDADE"));
     EXPECT_EQ(QDir(pasta_->path()).relativeFilePath(QDir::cleanPath(resultado_.pastaAnterior)), QStringLiteral("SIAPC/2020_MES_12/GRUPO_1"));
-    for (const char *nome : {"BAL_REC.txt", "RECEITA.txt", "EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt", "BVER_ENC.txt"}) {
+    for (const char *nome : {"BAL_REC.txt", "RECEITA.txt", "EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt", "BVER_ENC.txt",
+                             "BVMOVANT_2020.TXT"}) {
         QFile f(QDir(resultado_.pastaAnterior).filePath(QString::fromLatin1(nome)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
         // The header's exercise, after the CNPJ and the court's entity code.
@@ -170,14 +185,7 @@ TEST_F(Demo, LastDecembersFilesAreWhereThePADWindowLooks)
     }
     Tdm dm;
     pad::ExportacaoPAD exp(dm, nullptr, usuario_->path());
-    pad::PedidoPAD pedido;
-    pedido.gerarPor = exportacao::TipoEscopo::Grupo;
-    pedido.grupo = QStringLiteral("1");
-    pedido.mes = 12;
-    pedido.itens = QStringList{"BVER_ANT"};
-    pedido.caminhoAnt = resultado_.pastaAnterior;
-    pedido.raiz = usuario_->path() + QStringLiteral("/ESCOPO/");
-    const auto v = exp.valida(pedido);
+    const auto v = exp.valida(pedidoDezembro({"BVER_ANT"}, usuario_->path() + QStringLiteral("/ESCOPO/")));
     ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
     EXPECT_EQ(pad::AvisoEscopoAnterior(dm.Conexao(), resultado_.pastaAnterior, v.contexto.FILTRO_EMPRESA), QString());
 }
@@ -191,15 +199,11 @@ TEST_F(Demo, DecemberExportsEndWithoutFindings)
     {
         Tdm dm;
         pad::ExportacaoPAD exp(dm, nullptr, usuario_->path());
-        pad::PedidoPAD pedido;
-        pedido.gerarPor = exportacao::TipoEscopo::Grupo;
-        pedido.grupo = QStringLiteral("1");
-        pedido.mes = 12;
+        QStringList itens;
         for (const pad::ItemPAD &item : pad::ItensPAD())
-            pedido.itens << item.nome;
-        ASSERT_EQ(pedido.itens.size(), 27);
-        pedido.caminhoAnt = resultado_.pastaAnterior;
-        pedido.raiz = saida.path() + QStringLiteral("/PAD/");
+            itens << item.nome;
+        ASSERT_EQ(itens.size(), 27);
+        const pad::PedidoPAD pedido = pedidoDezembro(itens, saida.path() + QStringLiteral("/PAD/"));
         const auto v = exp.valida(pedido);
         ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
         const auto r = exp.GERA_PAD(v.contexto, pedido.itens);
