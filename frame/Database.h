@@ -113,6 +113,10 @@ public:
     // The bytes of a blob column (a text blob's as stored, Windows-1252);
     // empty when null.
     QByteArray blob(int i) const;
+    // The same bytes handed to parte one segment at a time, in order, each
+    // piece valid only during its call: a document of any size passes
+    // through one segment's buffer. Nothing is handed when null or empty.
+    void blob(int i, const std::function<void(QByteArrayView)> &parte) const;
 
 private:
     friend class Database;

@@ -286,6 +286,29 @@ QDate LinhaTipada::date(int i) const
     throw DbError(QStringLiteral("Campo %1 não é data").arg(c.nome));
 }
 
+namespace {
+
+// Opens the blob id names, hands le its handle and closes it.
+void comBlob(ISC_QUAD id, void *conexao, void *transacao, const std::function<void(isc_blob_handle *)> &le)
+{
+    ISC_STATUS_ARRAY status{};
+    isc_blob_handle h = 0;
+    if (isc_open_blob2(status, static_cast<isc_db_handle *>(conexao), static_cast<isc_tr_handle *>(transacao), &h,
+                       &id, 0, nullptr))
+        throwStatus(status);
+    try {
+        le(&h);
+    } catch (...) {
+        ISC_STATUS_ARRAY ignorado{};
+        isc_close_blob(ignorado, &h);
+        throw;
+    }
+    if (isc_close_blob(status, &h))
+        throwStatus(status);
+}
+
+} // namespace
+
 QByteArray LinhaTipada::blob(int i) const
 {
     const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
@@ -293,18 +316,13 @@ QByteArray LinhaTipada::blob(int i) const
         return {};
     if (c.tipo != SQL_BLOB)
         throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
-    ISC_QUAD id = lido<ISC_QUAD>(imagem_ + c.dados);
-    ISC_STATUS_ARRAY status{};
-    isc_blob_handle h = 0;
-    if (isc_open_blob2(status, static_cast<isc_db_handle *>(conexao_), static_cast<isc_tr_handle *>(transacao_), &h,
-                       &id, 0, nullptr))
-        throwStatus(status);
     // The size first, so the bytes land once in a buffer of their own size.
     QByteArray bytes;
-    try {
+    comBlob(lido<ISC_QUAD>(imagem_ + c.dados), conexao_, transacao_, [&](isc_blob_handle *h) {
+        ISC_STATUS_ARRAY status{};
         const char pedido[] = {isc_info_blob_total_length};
         char resposta[32] = {};
-        if (isc_blob_info(status, &h, sizeof pedido, pedido, sizeof resposta, resposta))
+        if (isc_blob_info(status, h, sizeof pedido, pedido, sizeof resposta, resposta))
             throwStatus(status);
         qsizetype total = 0;
         if (resposta[0] == isc_info_blob_total_length) {
@@ -319,7 +337,7 @@ QByteArray LinhaTipada::blob(int i) const
                 bytes.resize(lidos + 65536);
             unsigned short segmento = 0;
             const auto pede = static_cast<unsigned short>(std::min<qsizetype>(bytes.size() - lidos, 65535));
-            const ISC_STATUS r = isc_get_segment(status, &h, &segmento, pede, bytes.data() + lidos);
+            const ISC_STATUS r = isc_get_segment(status, h, &segmento, pede, bytes.data() + lidos);
             lidos += segmento;
             if (r == isc_segstr_eof)
                 break;
@@ -327,14 +345,32 @@ QByteArray LinhaTipada::blob(int i) const
                 throwStatus(status);
         }
         bytes.resize(lidos);
-    } catch (...) {
-        ISC_STATUS_ARRAY ignorado{};
-        isc_close_blob(ignorado, &h);
-        throw;
-    }
-    if (isc_close_blob(status, &h))
-        throwStatus(status);
+    });
     return bytes;
+}
+
+void LinhaTipada::blob(int i, const std::function<void(QByteArrayView)> &parte) const
+{
+    const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
+    if (isNull(i))
+        return;
+    if (c.tipo != SQL_BLOB)
+        throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
+    comBlob(lido<ISC_QUAD>(imagem_ + c.dados), conexao_, transacao_, [&](isc_blob_handle *h) {
+        ISC_STATUS_ARRAY status{};
+        std::vector<char> segmento(65535);
+        for (;;) {
+            unsigned short lidos = 0;
+            const ISC_STATUS r = isc_get_segment(status, h, &lidos, static_cast<unsigned short>(segmento.size()),
+                                                 segmento.data());
+            if (r == isc_segstr_eof)
+                break;
+            if (r && r != isc_segment)
+                throwStatus(status);
+            if (lidos > 0)
+                parte(QByteArrayView(segmento.data(), lidos));
+        }
+    });
 }
 
 namespace {

@@ -6,6 +6,11 @@
 #include "funcoes.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
 
 #include <cstring>
 
@@ -126,10 +131,69 @@ ArquivoLicitaCon::ArquivoLicitaCon(exportacao::Execucao &run, const ContextoLici
 {
 }
 
-void ArquivoLicitaCon::documento(const QString &nome, const QByteArray &conteudo)
+namespace {
+
+bool branco(char c, DocumentoAusente ausente)
 {
-    anexa(ctx_.caminho(nome));
-    GravaDocumento(ctx_, nome, conteudo);
+    const auto b = static_cast<unsigned char>(c);
+    return b == ' ' || (b >= '\t' && b <= '\r') || (ausente == DocumentoAusente::EmBrancoTexto && b == 0xA0);
+}
+
+// Never a document cut short under its name: the one this run began is
+// removed (not what a link there points at).
+void apagaDocumento(std::optional<ArquivoSaida> &arquivo, const QString &caminho)
+{
+    if (!arquivo)
+        return;
+    arquivo.reset();
+    if (!QFileInfo(caminho).isSymLink())
+        QFile::remove(caminho);
+}
+
+} // namespace
+
+bool ArquivoLicitaCon::documento(const QString &nome, const db::LinhaTipada &linha, int coluna,
+                                 DocumentoAusente ausente)
+{
+    const QString caminho = ctx_.caminho(nome);
+    const bool soBrancos = ausente == DocumentoAusente::EmBranco || ausente == DocumentoAusente::EmBrancoTexto;
+    std::optional<ArquivoSaida> arquivo;
+    // The blanks a document starts with wait until a byte shows that it is
+    // not blank; only a document of blanks keeps them all.
+    QByteArray brancos;
+    auto abre = [&] {
+        anexa(caminho);
+        arquivo.emplace(caminho);
+    };
+    try {
+        if (ausente == DocumentoAusente::Nunca)
+            abre();
+        linha.blob(coluna, [&](QByteArrayView parte) {
+            if (!arquivo && soBrancos) {
+                if (std::all_of(parte.begin(), parte.end(), [&](char c) { return branco(c, ausente); })) {
+                    brancos.append(parte);
+                    return;
+                }
+            }
+            if (!arquivo) {
+                abre();
+                arquivo->escreve(brancos);
+                brancos = QByteArray();
+            }
+            arquivo->escreve(parte);
+        });
+        if (!arquivo)
+            return false;
+        arquivo->fecha();
+        return true;
+    } catch (const ErroGravacao &e) {
+        apagaDocumento(arquivo, caminho);
+        throw ErroGravacao(QStringLiteral("Não foi possível gravar o documento \"%1\": %2").arg(caminho, e.motivo()),
+                           caminho, e.motivo());
+    } catch (...) {
+        apagaDocumento(arquivo, caminho);
+        throw;
+    }
 }
 
 void ArquivoLicitaCon::cabecalho(int registros) { cabecalhoComContagem(registros + 1, registros); }

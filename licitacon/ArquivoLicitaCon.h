@@ -57,6 +57,14 @@ const QStringList &PrefixosDocumentos();
 // nothing is marked as sent.
 void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QByteArray &conteudo);
 
+// When a record's document counts as missing, and nothing is saved.
+enum class DocumentoAusente {
+    SemBytes,       // it has no bytes
+    EmBranco,       // it holds nothing but blanks (bytes 9 to 13 and 32)
+    EmBrancoTexto,  // nothing but blanks read as text (also the no-break space)
+    Nunca,          // always saved: no bytes give an empty file
+};
+
 class ArquivoLicitaCon;
 
 // Saves the documents of a file's records on a helper thread, in the order
@@ -131,9 +139,11 @@ public:
     void adia(const QStringList &campos, bool separadorFinal = false) { adia(LinhaLicitaCon(campos, separadorFinal)); }
     void escreveAdiados();
 
-    // Saves a record's document (GravaDocumento); it goes with this file
-    // when the file fails.
-    void documento(const QString &nome, const QByteArray &conteudo);
+    // Saves the document of a typed row's blob column straight from the
+    // database, a segment at a time, so that no document is ever held whole;
+    // answers whether it was saved. It goes with this file when the file
+    // fails; a document that cannot be stored fails as GravaDocumento does.
+    bool documento(const QString &nome, const db::LinhaTipada &linha, int coluna, DocumentoAusente ausente);
 
     const ItemLicitaCon &item() const { return item_; }
     const ContextoLicitaCon &contexto() const { return ctx_; }

@@ -54,12 +54,6 @@ QString CondicaoEventoComDocumentoLicitacao(const QString &alias)
         .arg(alias);
 }
 
-QString UltimoEventoLicitacao(const QString &alias, const QString &coluna, const QString &seNenhum)
-{
-    return QStringLiteral("COALESCE((SELECT x.%2 FROM QORVA_LC_EVENTOS x WHERE x.NUMLIC = %1.NLICITACAO), '%3')")
-        .arg(alias, coluna, seNenhum);
-}
-
 QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato)
 {
     return QStringLiteral("EXISTS (SELECT x.CONTRATO FROM QORVA_LC_CONTRATOS x WHERE x.CONTRATO = %1)")
@@ -68,13 +62,8 @@ QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato)
 
 QString DocumentosDoEvento(const QString &evento, const QString &documento)
 {
-    // The documents' key range of the event bounds a walk of the documents'
-    // primary key; the event's own column still decides. One join of the
-    // same two tables as always, so the rows reach the sorts as before.
-    return QStringLiteral("LEFT JOIN QORVA_DOCUMENTO %2 ON %2.CODEVENTO = %1.CODEVENTO AND %2.CODDOCUMENTO BETWEEN "
-                          "(SELECT MIN(%2_k.CODDOCUMENTO) FROM QORVA_LC_DOCUMENTOS %2_k WHERE %2_k.CODEVENTO = "
-                          "%1.CODEVENTO) AND (SELECT MAX(%2_k.CODDOCUMENTO) FROM QORVA_LC_DOCUMENTOS %2_k WHERE "
-                          "%2_k.CODEVENTO = %1.CODEVENTO) ")
+    return QStringLiteral("LEFT JOIN QORVA_LC_DOCUMENTOS %2_k ON %2_k.CODEVENTO = %1.CODEVENTO "
+                          "LEFT JOIN QORVA_DOCUMENTO %2 ON %2.CODDOCUMENTO = %2_k.CODDOCUMENTO ")
         .arg(evento, documento);
 }
 

@@ -57,23 +57,22 @@ struct ContextoLicitaCon {
 // Not yet sent: "(z.ENVIOU_TCE is null or z.ENVIOU_TCE <> 'S')".
 QString CondicaoNaoEnviado(const QString &alias);
 // The procurement (CADLICITACAO alias) has an event with a document type.
-// Like the two below, it reads what PreparaEventosLicitaCon left for the
+// Like the one below, it reads what PreparaEventosLicitaCon left for the
 // connection: a lookup by key per row, not a pass over the events.
 QString CondicaoEventoComDocumentoLicitacao(const QString &alias);
 // The contract (its code column, "a.CODIGO") has an event with a document type.
 QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato);
-// The latest event of the procurement (CADLICITACAO alias) up to the end
-// date given to PreparaEventosLicitaCon (by date, then sequence, both
-// descending), its column (TIPO_FASE or TIPO_EVENTO) or seNenhum when it has
-// none or the column is empty of a value.
-QString UltimoEventoLicitacao(const QString &alias, const QString &coluna, const QString &seNenhum);
-// "LEFT JOIN" of the documents (alias documento) of each event (alias evento),
-// found by their key between the lowest and highest of the event's in the
-// connection's QORVA_LC_DOCUMENTOS.
+// "LEFT JOIN" of the documents (alias documento) of each event (alias
+// evento) through the connection's QORVA_LC_DOCUMENTOS: the event's
+// documents' keys by its primary key, each document by its own, so that an
+// event costs one probe whether or not the documents' event column has an
+// index. Every statement using it orders its rows on to a unique set of
+// columns, so the join's order of rows does not show.
 QString DocumentosDoEvento(const QString &evento, const QString &documento);
 // Fills the connection's per-procurement and per-contract event summary the
-// three above read, from QORVA_EVENTO as the current transaction sees it,
-// with the latest events taken up to fim, and the key sets the statements
+// two above read (QORVA_LC_EVENTOS, with each procurement's latest event up
+// to fim, and QORVA_LC_CONTRATOS), from QORVA_EVENTO as the current
+// transaction sees it, and the key sets the statements
 // join by primary key (QORVA_LC_DOCUMENTOS, QORVA_LC_ORCAMENTOS,
 // QORVA_LC_MEMBROS, QORVA_LC_VIGENTES with its contracts in force at fim),
 // QORVA_LC_PROPOSTAS, the procurements realized by fim whose proposals
@@ -86,8 +85,8 @@ QString DocumentosDoEvento(const QString &evento, const QString &documento);
 // each send row not yet sent with a document-bearing event.
 // Every run fills them again before its statements.
 void PreparaEventosLicitaCon(db::Database &db, const QDate &fim);
-// The per-procurement part alone (what CondicaoEventoComDocumentoLicitacao
-// and UltimoEventoLicitacao read), for a check made before the run.
+// The per-procurement part alone (QORVA_LC_EVENTOS), for a check made
+// before the run.
 void PreparaEventosLicitacoes(db::Database &db, const QDate &fim);
 
 // One field of a LicitaCon line: a "|" inside it would split the record, so

@@ -67,7 +67,7 @@ db::Sql ramo(const ContextoLicitaCon &ctx, const Registro &g)
          valorAnterior(g) +
          QStringLiteral(" AS VL_CONTRATO_ATUALIZADO, e.INSTRUMENTO AS TP_INSTRUMENTO "
                         "FROM QORVA_EVENTO a ") +
-         DocumentosDoEventoPorChave(QStringLiteral("a"), QStringLiteral("b")) +
+         DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
          QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") + JuncaoLicitacaoContrato(QStringLiteral("e"));
     s += db::Sql(QStringLiteral("INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
                                 "%2.DTLAN = a.DTLAN WHERE e.DTASSI <= ? AND ")

@@ -152,13 +152,6 @@ QString PorRamoLicitacao(const QString &registrado, const QString &semCadlic)
     return QStringLiteral("CASE WHEN z.NUMLIC IS NULL THEN %1 ELSE %2 END").arg(semCadlic, registrado);
 }
 
-QString DocumentosDoEventoPorChave(const QString &evento, const QString &documento)
-{
-    return QStringLiteral("LEFT JOIN QORVA_LC_DOCUMENTOS %2_k ON %2_k.CODEVENTO = %1.CODEVENTO "
-                          "LEFT JOIN QORVA_DOCUMENTO %2 ON %2.CODDOCUMENTO = %2_k.CODDOCUMENTO ")
-        .arg(evento, documento);
-}
-
 QString DiasVigencia(const QDate &inicio, const QDate &fim)
 {
     if (!inicio.isValid() || !fim.isValid())
@@ -432,25 +425,24 @@ void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoCon")));
     // Read once through typed rows: each document goes from the database
-    // straight into the bytes a helper thread saves while the next row is
-    // read; the records wait aside until the header can carry their count.
-    GravadorDocumentos documentos(a);
+    // straight to its file, a segment at a time; the records wait aside
+    // until the header can carry their count.
     dm.db().percorre(ConsultaDOCUMENTO_CON(ctx), [&](const db::LinhaTipada &r) {
         const QString evento = TiraEspaco(r.text(kCdTipoEvento));
         const QString tipoDoc = r.text(kCdTipoDocumento).trimmed();
-        QByteArray conteudo = r.blob(kArqDigital);
-        // Events whose document is optional: nothing is saved when they have none.
-        const bool semDocumento =
-            (Listado(evento, QStringLiteral("ORD,SCD,SCC,SCO,REC,AOC,ADC,RES,TRD,TRP,PUC,")) &&
-             conteudo.trimmed().isEmpty()) ||
-            (Listado(evento, QStringLiteral("TAD")) && tipoDoc == QLatin1String("TAD") && conteudo.isEmpty()) ||
-            (Listado(evento, QStringLiteral("APO")) && tipoDoc == QLatin1String("APO") && conteudo.isEmpty());
+        // Events whose document is optional: nothing is saved when they have
+        // none; any other event's document is saved, empty or not.
+        DocumentoAusente ausente = DocumentoAusente::Nunca;
+        if (Listado(evento, QStringLiteral("ORD,SCD,SCC,SCO,REC,AOC,ADC,RES,TRD,TRP,PUC,")))
+            ausente = DocumentoAusente::EmBranco;
+        else if ((Listado(evento, QStringLiteral("TAD")) && tipoDoc == QLatin1String("TAD")) ||
+                 (Listado(evento, QStringLiteral("APO")) && tipoDoc == QLatin1String("APO")))
+            ausente = DocumentoAusente::SemBytes;
         const QString nome = r.text(kNomeArquivoDocumento).trimmed();
-        if (!semDocumento && !nome.isEmpty())
-            documentos.grava(nome, std::move(conteudo));
+        if (!nome.isEmpty())
+            a.documento(nome, r, kArqDigital, ausente);
         a.adia(LinhaDOCUMENTO_CON(r));
     });
-    documentos.conclui();
     a.escreveAdiados();
     a.fecha();
 }

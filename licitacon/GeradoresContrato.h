@@ -47,14 +47,6 @@ void GeraResponsavelCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 QString JuncaoLicitacaoContrato(const QString &c);
 // The expression registrado when the procurement has its CADLIC row z, else semCadlic.
 QString PorRamoLicitacao(const QString &registrado, const QString &semCadlic);
-// "LEFT JOIN" of the documents (alias documento) of each event (alias
-// evento) through the connection's QORVA_LC_DOCUMENTOS: the event's
-// documents' keys by its primary key, each document by its own. For
-// statements whose rows reach their order through a union's or a
-// DISTINCT's sort of all their columns, where the join's order of rows
-// does not show.
-QString DocumentosDoEventoPorChave(const QString &evento, const QString &documento);
-
 // The procurement number as the files write it: the integer of the text
 // ("000123" gives "123", empty gives "0"); a text that is not a whole
 // number raises an AppError naming the contract.

@@ -10,14 +10,6 @@ namespace {
 
 const QString kSep = QStringLiteral("|");
 
-// A column of the procurement's first winning supplier (the least of the
-// winners' codes that have a supplier row), as the run's preparation found
-// it for every procurement in one pass.
-QString primeiroVencedor(const QString &coluna)
-{
-    return QStringLiteral("(SELECT w.%1 FROM QORVA_LC_PRIMEIRO_VENCEDOR w WHERE w.NUMLIC = a.NUMLIC)").arg(coluna);
-}
-
 // Columns by position, in the order ConsultaLICITACAO selects them.
 enum Coluna {
     NR_LICITACAO, ANO_LICITACAO, PROCLIC, NR_PROCESSO, ANO_PROCESSO, DESCRICAO, CD_TIPO_MODALIDADE, OBRA, LICTIPO,
@@ -41,13 +33,14 @@ db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
         QStringLiteral(" AS CD_TIPO_MODALIDADE, "
                        "CASE WHEN a.OBRA = 'S' THEN 'S' ELSE 'N' END AS OBRA, "
                        "TRIM(LOWER(COALESCE(a.DISCR7, 'menor preco unitario'))) AS LICTIPO, ") +
-        UltimoEventoLicitacao(QStringLiteral("z"), QStringLiteral("TIPO_FASE"), QStringLiteral("INT")) +
-        QStringLiteral(" AS FASE, ") +
-        UltimoEventoLicitacao(QStringLiteral("z"), QStringLiteral("TIPO_EVENTO"), QStringLiteral("XXX")) +
-        QStringLiteral(" AS EVENTO, a.VALOR, a.DTADJ, a.DTHOM, CAST(a.DTREAL AS DATE) AS DT_ABERTURA, "
-                       "c.CODCOMISS, EXTRACT(YEAR FROM c.DATA) AS ANO_COMISSAO, c.TIPO, ") +
-        primeiroVencedor(QStringLiteral("TP_DOCUMENTO")) + QStringLiteral(" AS TP_DOCUMENTO_FORNECEDOR, ") +
-        primeiroVencedor(QStringLiteral("NR_DOCUMENTO")) + QStringLiteral(" AS NR_DOCUMENTO_FORNECEDOR, ") +
+        // The latest event's phase and event, as the run's preparation
+        // found them for every procurement in one pass.
+        QStringLiteral("COALESCE(ev.TIPO_FASE, 'INT') AS FASE, COALESCE(ev.TIPO_EVENTO, 'XXX') AS EVENTO, "
+                       "a.VALOR, a.DTADJ, a.DTHOM, CAST(a.DTREAL AS DATE) AS DT_ABERTURA, "
+                       "c.CODCOMISS, EXTRACT(YEAR FROM c.DATA) AS ANO_COMISSAO, c.TIPO, "
+                       // The first winning supplier (the least of the winners'
+                       // codes that have a supplier row), found likewise.
+                       "w.TP_DOCUMENTO AS TP_DOCUMENTO_FORNECEDOR, w.NR_DOCUMENTO AS NR_DOCUMENTO_FORNECEDOR, ") +
         nivel + QStringLiteral(" AS TP_NIVEL_JULGAMENTO, ") +
         // A procurement judged globally is one unit; by lote or by item, several.
         QStringLiteral("CASE ") + nivel + QStringLiteral(" WHEN 'G' THEN 'LU' ELSE 'LT' END AS TP_CARACTERISTICA_OBJETO, ") +
@@ -65,7 +58,10 @@ db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
             "LEFT JOIN LICITCOMISS b ON b.NUMLIC = a.NUMLIC "
             "LEFT JOIN COMISSAO c ON c.CODCOMISS = b.CODCOMISS "
             "LEFT JOIN DESFOR og ON og.CODIF = a.CODIF_ORGAO_CARONA "
-            "INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC ") +
+            "INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC "
+            // Both by their key: at most one row each.
+            "LEFT JOIN QORVA_LC_EVENTOS ev ON ev.NUMLIC = z.NLICITACAO "
+            "LEFT JOIN QORVA_LC_PRIMEIRO_VENCEDOR w ON w.NUMLIC = a.NUMLIC ") +
         db::Sql(QStringLiteral("WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND "),
                 {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +

@@ -4,6 +4,8 @@
 #include "TdmLicitacon.h"
 #include "funcoes.h"
 
+#include <algorithm>
+
 
 namespace qorva::licitacon {
 
@@ -181,55 +183,82 @@ db::Sql ConsultaCOMISSAO(const ContextoLicitaCon &ctx)
                    {ctx.DtFim});
 }
 
-QString LinhaCOMISSAO(const db::Row &r)
-{
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-    return LinhaLicitaCon({t("NR_COMISSAO"), t("ANO_COMISSAO"), t("TP_COMISSAO"), t("DT_DESIGNACAO"),
-                           t("DT_INICIO_VIGENCIA"), t("DT_FINAL_VIGENCIA"), t("NOME_ARQUIVO_DOCUMENTO")});
+namespace comissao {
+// Columns by position, in the order ConsultaCOMISSAO selects them.
+enum Coluna { NR_COMISSAO, ANO_COMISSAO, TP_COMISSAO, DT_DESIGNACAO, DT_INICIO_VIGENCIA, DT_FINAL_VIGENCIA,
+              NOME_ARQUIVO_DOCUMENTO, TPARQDIGITAL, ARQDIGITAL };
 }
+
+namespace {
+
+template <typename Linha>
+QString linhaComissao(const Linha &r)
+{
+    using namespace comissao;
+    return LinhaLicitaCon({r.text(NR_COMISSAO), r.text(ANO_COMISSAO), r.text(TP_COMISSAO), r.text(DT_DESIGNACAO),
+                           r.text(DT_INICIO_VIGENCIA), r.text(DT_FINAL_VIGENCIA), r.text(NOME_ARQUIVO_DOCUMENTO)});
+}
+
+// Whether a blob column, read as text, holds nothing but blanks; read a
+// segment at a time, never held whole.
+bool documentoEmBranco(const db::LinhaTipada &r, int coluna)
+{
+    bool branco = true;
+    r.blob(coluna, [&](QByteArrayView parte) {
+        branco = branco && std::all_of(parte.begin(), parte.end(), [](char c) {
+                     const auto b = static_cast<unsigned char>(c);
+                     return b == ' ' || (b >= '\t' && b <= '\r') || b == 0xA0;
+                 });
+    });
+    return branco;
+}
+
+} // namespace
+
+QString LinhaCOMISSAO(const db::Row &r) { return linhaComissao(r); }
 
 void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraComissao")));
-    const db::Sql consulta = ConsultaCOMISSAO(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
-    a.cabecalho(int(linhas.size()));
-    for (const db::Row &r : linhas) {
-        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
-        const QString numero = t("NR_COMISSAO");
+    // Read once through typed rows: each document goes from the database
+    // straight to its file; the records wait aside until the header can
+    // carry their count.
+    dm.db().percorre(ConsultaCOMISSAO(ctx), [&](const db::LinhaTipada &r) {
+        using namespace comissao;
+        auto t = [&](comissao::Coluna coluna) { return r.text(coluna); };
+        const QString numero = t(NR_COMISSAO);
         const QString id = QStringLiteral("COMISSÃO: ") + numero;
         auto erro = [&](const char *seq, const QString &ident, const QString &texto, const QString &solucao) {
             a.GravaErro(QLatin1String(seq), ident, texto, solucao + QLatin1Char(' ') + kFimComissao);
         };
-        const QByteArray documento = r.bytes(QStringLiteral("ARQDIGITAL"));
-        const bool temDocumento = !ehVazio(r.text(QStringLiteral("ARQDIGITAL")));
+        // A document without an act or extension has no name to be saved
+        // under; a blank one is no document.
+        const QString nome = t(NOME_ARQUIVO_DOCUMENTO);
+        const bool temDocumento = nome.isEmpty() ? !documentoEmBranco(r, ARQDIGITAL)
+                                                 : a.documento(nome, r, ARQDIGITAL, DocumentoAusente::EmBrancoTexto);
         if (!temDocumento)
             erro("COM00", id, QStringLiteral("Comissão sem Documento informado."),
                  QStringLiteral("RELACIONE UM DOCUMENTO COM A COMISSÃO QUE ESTÁ SENDO GERADA."));
         if (ehVazio(numero))
             erro("COM01", QStringLiteral("COMISSÃO: [vazio]"), QStringLiteral("Número da comissão não informado."),
                  QStringLiteral("INFORME O NÚMERO DA COMISSÃO QUE ESTÁ SENDO GERADA."));
-        if (ehVazio(t("ANO_COMISSAO")))
+        if (ehVazio(t(ANO_COMISSAO)))
             erro("COM02", id, QStringLiteral("Ano da Comissão não informado."),
                  QStringLiteral("INFORME O ANO DA COMISSÃO QUE ESTÁ SENDO GERADA."));
-        if (ehVazio(t("TP_COMISSAO")))
+        if (ehVazio(t(TP_COMISSAO)))
             erro("COM03", id,
                  QStringLiteral("Tipo de Comissão não informado. [Valores Válidos: E(Especial), G(Pregão), "
                                 "P(Permanente), S(Servidor Designado)]"),
                  QStringLiteral("INFORME O TIPO DA COMISSÃO QUE ESTÁ SENDO GERADA."));
-        if (ehVazio(t("DT_DESIGNACAO")))
+        if (ehVazio(t(DT_DESIGNACAO)))
             erro("COM04", id, QStringLiteral("Data de Designação não informada."),
                  QStringLiteral("INFORME A DATA DE DESIGNAÇÃO DA COMISSÃO QUE ESTÁ SENDO GERADA."));
-        if (ehVazio(t("DT_INICIO_VIGENCIA")))
+        if (ehVazio(t(DT_INICIO_VIGENCIA)))
             erro("COM05", id, QStringLiteral("Data de Inicio de Vigência não informada."),
                  QStringLiteral("INFORME A DATA DE INICIO DA VIGÊNCIA DA COMISSÃO QUE ESTÁ SENDO GERADA."));
-        // A document without an act or extension has no name to be saved under.
-        const QString nome = t("NOME_ARQUIVO_DOCUMENTO");
-        if (temDocumento && !nome.isEmpty()) {
-            a.documento(nome, documento);
-        }
-        a.registro(LinhaCOMISSAO(r));
-    }
+        a.adia(linhaComissao(r));
+    });
+    a.escreveAdiados();
     a.fecha();
 }
 

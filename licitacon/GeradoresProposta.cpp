@@ -75,19 +75,6 @@ db::Sql ramoProposta(const ContextoLicitaCon &ctx, bool global)
     return s + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
 }
 
-// One-row reads, done once per branch, that keep LOTE_PROP's branches at the
-// 16 tables each once read (the item branch reads 11 now) and the union at
-// 48. The order of the rows that tied on the file's keys followed the length
-// of the sorts' records, which carry a record key of every table read; the
-// file's order now leaves no two rows tied, so it no longer follows them.
-QString tabelasDaOrdem(int n)
-{
-    QString s;
-    for (int i = 1; i <= n; ++i)
-        s += QStringLiteral("(SELECT 1 AS UM FROM RDB$DATABASE UM) T%1 CROSS JOIN ").arg(i);
-    return s;
-}
-
 // One branch of the lote or item proposal selection: one row per bid of the
 // award status rows of the last session.
 db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
@@ -155,8 +142,7 @@ db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
     // procurement alone, which would read a session's bids again for every
     // status row. The item's price survey, budget line and request, joined
     // by key to at most one row each and not shown, are left out.
-    s += QStringLiteral(" FROM ") + (item ? QString() : tabelasDaOrdem(porRamo(10, 0, 5))) +
-         QStringLiteral("QORVA_LC_PROPOSTAS SS"
+    s += QStringLiteral(" FROM QORVA_LC_PROPOSTAS SS"
                         " INNER JOIN CADLIC L ON L.NUMLIC = SS.NUMLIC"
                         " INNER JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = SS.NUMLIC AND cpro.SESSAO = SS.SESSAO"
                         " INNER JOIN CADPRO_STATUS S ON S.NUMLIC = cpro.NUMLIC + 0 AND S.SESSAO = cpro.SESSAO + 0 AND "

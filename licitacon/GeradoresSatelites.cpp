@@ -360,21 +360,16 @@ void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoLic")));
     // Read once, one row at a time: each document goes from the database
-    // straight into the bytes a helper thread saves while the next is read;
-    // the records wait aside until the header can carry their count.
-    GravadorDocumentos documentos(a);
+    // straight to its file, a segment at a time; the records wait aside
+    // until the header can carry their count.
     constexpr int kNome = 4, kDocumento = 10;
     dm.db().percorre(ConsultaDOCUMENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
         // A document without an extension has no name to be saved under.
         const QString nome = r.text(kNome);
-        if (!nome.isEmpty()) {
-            QByteArray documento = r.blob(kDocumento);
-            if (!documento.isEmpty())
-                documentos.grava(nome, std::move(documento));
-        }
+        if (!nome.isEmpty())
+            a.documento(nome, r, kDocumento, DocumentoAusente::SemBytes);
         a.adia(LinhaDOCUMENTO_LIC(r));
     });
-    documentos.conclui();
     a.escreveAdiados();
     a.fecha();
 }

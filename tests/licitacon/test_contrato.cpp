@@ -217,6 +217,25 @@ TEST_F(ContratoTest, DocumentosGravadosAoLado)
     EXPECT_EQ(conteudo(QStringLiteral("Contrato_0020_24_1.txt")), QByteArray());
 }
 
+// Documents reach their files a segment of the database at a time: one of
+// several segments arrives whole and in order, and the blanks an optional
+// document starts with, over more than a segment, are kept once a byte shows
+// that it is not blank.
+TEST_F(ContratoTest, DocumentosDeVariosSegmentos)
+{
+    QByteArray grande;
+    for (int i = 0; i < 200000; ++i)
+        grande.append(char((i * 7) % 256));
+    const QByteArray ordem = QByteArray(70000, ' ') + QByteArray("\r\nordem");
+    suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = 1"), {grande});
+    suite.exec(2024, QStringLiteral("INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, TITULO, VEICPUB, "
+                                    "TPARQDIGITAL, ARQDIGITAL) VALUES (4, 4, 'Ordem', 'DOE', 'pdf', ?)"),
+               {ordem});
+    gera(QStringLiteral("SUBSTRING(a.CODIGO FROM 1 FOR 4)"));
+    EXPECT_EQ(conteudo(QStringLiteral("Contrato_0012_21_1.pdf")), grande);
+    EXPECT_EQ(conteudo(QStringLiteral("Contrato_0012_21_4.pdf")), ordem);
+}
+
 TEST_F(ContratoTest, ResponsaveisPorLayout)
 {
     gera();
