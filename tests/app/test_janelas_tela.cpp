@@ -411,7 +411,7 @@ TEST_F(Tela1024, EveryWindowShowsEveryButtonOnA1024x768Screen)
                 const QRect r = itens->visualItemRect(itens->item(i));
                 EXPECT_TRUE(r.left() >= 0 && r.right() <= itens->viewport()->rect().right())
                     << itens->item(i)->text().toStdString();
-                EXPECT_LE(caixa + itens->fontMetrics().horizontalAdvance(itens->item(i)->text()), itens->gridSize().width())
+                EXPECT_LE(caixa + itens->fontMetrics().horizontalAdvance(itens->item(i)->text()), r.width())
                     << itens->item(i)->text().toStdString();
             }
         }
