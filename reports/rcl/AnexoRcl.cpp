@@ -142,7 +142,7 @@ ConexaoAnterior conexaoAnteriorDe(Tdm &tdm)
 
 TDM_RREO_ANEXO3::TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const PedidoRcl &pedido)
     : pedido_(pedido), recusa_(RecusaDoPedido(pedido)), mes_(MesTexto(pedido.mes)), layout_(LetraLayout(pedido.layout)),
-      conexao_(conexao), conexaoAnt_(std::move(conexaoAnt)), dmSTN_(conexao)
+      conexao_(conexao), conexaoAnt_(std::move(conexaoAnt))
 {
     if (const auto c = conexao_.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
         ano_ = c->text(0).trimmed().toInt();
@@ -183,18 +183,44 @@ bool TDM_RREO_ANEXO3::TEM_ANO_ANTERIOR()
 bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
 {
     msg_.clear();
-    // 1. The previous year's database, probed silently.
+    // The previous year's database, probed silently; December needs none.
     temAnoAnterior_ = pedido_.mes == 12 ? false : TEM_ANO_ANTERIOR();
-    // 2.
     anoReferencia_ = anoReferencia;
-    if (!recusa_.isEmpty()) {
-        msg_ = recusa_;
+    msg_ = recusaDaReferencia();
+    if (!msg_.isEmpty())
+        return true;
+    publicaContexto();
+    // Before anything is read or imported: an exercise or state without a model.
+    if (!modelo_) {
+        msg_ = QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para o exercício %1, estado %2 "
+                              "e layout %3.")
+                   .arg(QString::number(ano_), uf_, layout_);
         return true;
     }
-    if (!anoReferencia_.isEmpty() && !anoValido(anoReferencia_)) {
-        msg_ = QStringLiteral("Ano de referência inválido: \"%1\".").arg(anoReferencia_);
+    // The month's rows are replaced when the run is stored (GRAVA_LINHAS).
+    // Missing previous-year rows refuse the run, but the state's steps still
+    // run and a refusal of theirs is the one told.
+    msg_ = recusaSemAnoAnterior();
+    mesesAnoAnterior_ = QString::number(pedido_.mes + 1);
+    if (const QString recusa = passosDoEstado(); !recusa.isEmpty()) {
+        msg_ = recusa;
         return true;
     }
+    indiceRestos_ = modelo_->linhaNegativa;
+    return !msg_.isEmpty();
+}
+
+QString TDM_RREO_ANEXO3::recusaDaReferencia() const
+{
+    if (!recusa_.isEmpty())
+        return recusa_;
+    if (!anoReferencia_.isEmpty() && !anoValido(anoReferencia_))
+        return QStringLiteral("Ano de referência inválido: \"%1\".").arg(anoReferencia_);
+    return {};
+}
+
+void TDM_RREO_ANEXO3::publicaContexto()
+{
     ctx_ = ContextoRcl{};
     ctx_.RCL_ANO = ano_;
     ctx_.RCL_LAYOUT_STN = layout_;
@@ -202,115 +228,114 @@ bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
     ctx_.MES = mes_;
     ctx_.ANOREFERENCIA = anoReferencia_;
     ctx_.RCL_LINHAS = &linhasReais_;
-    // Before anything is read or imported: an exercise or state without a model.
-    if (!modelo_) {
-        msg_ = QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para o exercício %1, estado %2 "
-                             "e layout %3.")
-                  .arg(QString::number(ano_), uf_, layout_);
-        return true;
-    }
-    // 3. The month's rows are replaced when the run is stored (GRAVA_LINHAS).
-    // 4. Without the previous year's database, its typed rows.
-    bool recusa = false;
-    if (!temAnoAnterior_ && pedido_.mes != 12) {
-        const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where ANO = ? AND "
-                                                             "MES = '12' AND LAYOUT_STN = ?") +
-                                                  kOutrosEscritores,
-                                              {QString::number(ano_ - 1), layout_}));
-        if (!r) {
-            msg_ = QStringLiteral("A base de ") + QString::number(ano_ - 1) +
-                  QStringLiteral(", bem como os valores digitados não foram encontrados.\rPor favor, digite os valores "
-                                 "do ano anterior DO ANEXO III na aba Digitação -> Digitação para Preenchimento de "
-                                 "Dados do Exercício Anterior.");
-            recusa = true;
-        }
-    }
-    // 5.
-    mesesAnoAnterior_ = QString::number(pedido_.mes + 1);
-    // 6. The servers' contributions are left out unless the state's own steps keep them.
+    // The servers' contributions are left out unless the state's steps keep them.
     ctx_.RCL_FILTRO_CONTR = QStringLiteral(" AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ");
-    // 7. The state's own steps.
+}
+
+QString TDM_RREO_ANEXO3::recusaSemAnoAnterior() const
+{
+    if (temAnoAnterior_ || pedido_.mes == 12)
+        return {};
+    const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where ANO = ? AND "
+                                                         "MES = '12' AND LAYOUT_STN = ?") +
+                                              kOutrosEscritores,
+                                          {QString::number(ano_ - 1), layout_}));
+    if (r)
+        return {};
+    return QStringLiteral("A base de ") + QString::number(ano_ - 1) +
+           QStringLiteral(", bem como os valores digitados não foram encontrados.\rPor favor, digite os valores "
+                          "do ano anterior DO ANEXO III na aba Digitação -> Digitação para Preenchimento de "
+                          "Dados do Exercício Anterior.");
+}
+
+QString TDM_RREO_ANEXO3::passosDoEstado()
+{
     const ParametrosEstado p{conexao_, ant_, ano_, pedido_.mes, pedido_.pastaPrograma};
     for (const PassoParametros passo : modelo_->passos)
-        if (const QString recusaDoEstado = passo(p, ctx_); !recusaDoEstado.isEmpty()) {
-            msg_ = recusaDoEstado;
-            return true;
-        }
-    // 8. The line whose computed values are negated.
-    indiceRestos_ = modelo_->linhaNegativa;
-    // 9. Published in ctx_ above.
-    return recusa;
+        if (QString recusa = passo(p, ctx_); !recusa.isEmpty())
+            return recusa;
+    return {};
 }
+
+namespace {
+
+std::map<QString, Decimal> porMes(const std::vector<db::Row> &rows)
+{
+    std::map<QString, Decimal> m;
+    for (const db::Row &r : rows)
+        m[r.text(QStringLiteral("MES"))] = r.decimal(QStringLiteral("VALOR"));
+    return m;
+}
+
+} // namespace
 
 void TDM_RREO_ANEXO3::CALCULA_LINHAS()
 {
-    const int n = pedido_.mes;
-    const bool atual = anoReferencia_.isEmpty();
-    db::Database &base = atual ? conexao_ : anterior();
-
-    // The typed rows of the previous year, when its database is not there.
-    std::map<int, db::Row> digitadas;
-    if (!temAnoAnterior_ && n < 12) {
-        for (const db::Row &r : conexao_.query(db::Sql(
-                 QStringLiteral("select CODIGO, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
-                                "from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND LAYOUT_STN = ?") +
-                     kOutrosEscritores,
-                 {QString::number(ano_ - 1), layout_})))
-            digitadas.emplace(static_cast<int>(r.integer(0)), r);
-    }
-
+    db::Database &base = anoReferencia_.isEmpty() ? conexao_ : anterior();
+    const std::map<int, db::Row> digitadas = linhasDigitadas();
     std::vector<LinhaRcl *> sql;
     for (LinhaRcl &l : linhasReais_)
         if (l.FILTRO == QLatin1String("SQL"))
             sql.push_back(&l);
     std::stable_sort(sql.begin(), sql.end(), [](const LinhaRcl *a, const LinhaRcl *b) { return a->CODIGO < b->CODIGO; });
-
-    auto executa = [&](db::Database &db, int codigo, bool passoAtual, const db::Sql &texto) {
-        if (aoEnviar)
-            aoEnviar(codigo, passoAtual, texto);
-        return db.query(texto);
-    };
-    auto porMes = [](const std::vector<db::Row> &rows) {
-        std::map<QString, Decimal> m;
-        for (const db::Row &r : rows)
-            m[r.text(QStringLiteral("MES"))] = r.decimal(QStringLiteral("VALOR"));
-        return m;
-    };
-
-    for (LinhaRcl *l : sql) {
-        const bool negativa = l->CODIGO == indiceRestos_;
-        auto sinal = [negativa](const Decimal &v) { return negativa ? -v : v; };
-
-        const auto rows = executa(base, l->CODIGO, true,
-                                  modelo_->Instrucao(ctx_, l->CODIGO, atual, QStringLiteral("<="), mes_));
-        for (const db::Row &r : rows)
-            if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
-                l->DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
-        const auto atuais = porMes(rows);
-        auto doMapa = [&sinal](const std::map<QString, Decimal> &m) -> anexo::ValorDoMes {
-            return [&m, &sinal](int k) -> std::optional<Decimal> {
-                const auto it = m.find(IntZero(k, 2));
-                if (it == m.end())
-                    return std::nullopt;
-                return sinal(Arredonda(it->second, 2));
-            };
-        };
-
-        std::map<QString, Decimal> anteriores;
-        anexo::ValorDoMes doAnterior;
-        if (temAnoAnterior_) {
-            anteriores = porMes(executa(anterior(), l->CODIGO, false,
-                                        modelo_->Instrucao(ctx_, l->CODIGO, false, QStringLiteral(">="),
-                                                           mesesAnoAnterior_)));
-            doAnterior = doMapa(anteriores);
-        } else if (auto it = digitadas.find(l->CODIGO); it != digitadas.end()) {
-            // Typed values are taken as typed, not negated.
-            const db::Row &r = it->second;
-            doAnterior = [&r](int k) -> std::optional<Decimal> { return Arredonda(r.decimal(k), 2); };
-        }
-        l->TOTAL = anexo::ColocaMeses(*l, n, doMapa(atuais), doAnterior);
-    }
+    for (LinhaRcl *l : sql)
+        calculaLinha(base, *l, digitadas);
     modelo_->somas(ctx_);
+}
+
+std::map<int, db::Row> TDM_RREO_ANEXO3::linhasDigitadas() const
+{
+    std::map<int, db::Row> digitadas;
+    if (temAnoAnterior_ || pedido_.mes == 12)
+        return digitadas;
+    for (const db::Row &r : conexao_.query(db::Sql(
+             QStringLiteral("select CODIGO, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
+                            "from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND LAYOUT_STN = ?") +
+                 kOutrosEscritores,
+             {QString::number(ano_ - 1), layout_})))
+        digitadas.emplace(static_cast<int>(r.integer(0)), r);
+    return digitadas;
+}
+
+std::vector<db::Row> TDM_RREO_ANEXO3::envia(db::Database &db, int codigo, bool passoAtual, const db::Sql &instrucao) const
+{
+    if (aoEnviar)
+        aoEnviar(codigo, passoAtual, instrucao);
+    return db.query(instrucao);
+}
+
+void TDM_RREO_ANEXO3::calculaLinha(db::Database &base, LinhaRcl &l, const std::map<int, db::Row> &digitadas)
+{
+    const bool negativa = l.CODIGO == indiceRestos_;
+    auto sinal = [negativa](const Decimal &v) { return negativa ? -v : v; };
+    auto doMapa = [&sinal](const std::map<QString, Decimal> &m) -> anexo::ValorDoMes {
+        return [&m, &sinal](int k) -> std::optional<Decimal> {
+            const auto it = m.find(IntZero(k, 2));
+            if (it == m.end())
+                return std::nullopt;
+            return sinal(Arredonda(it->second, 2));
+        };
+    };
+
+    const auto rows = envia(base, l.CODIGO, true,
+                            modelo_->Instrucao(ctx_, l.CODIGO, anoReferencia_.isEmpty(), QStringLiteral("<="), mes_));
+    for (const db::Row &r : rows)
+        if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
+            l.DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
+    const auto atuais = porMes(rows);
+
+    std::map<QString, Decimal> anteriores;
+    anexo::ValorDoMes doAnterior;
+    if (temAnoAnterior_) {
+        anteriores = porMes(envia(anterior(), l.CODIGO, false,
+                                  modelo_->Instrucao(ctx_, l.CODIGO, false, QStringLiteral(">="), mesesAnoAnterior_)));
+        doAnterior = doMapa(anteriores);
+    } else if (auto it = digitadas.find(l.CODIGO); it != digitadas.end()) {
+        // Typed values are taken as typed, not negated.
+        const db::Row &r = it->second;
+        doAnterior = [&r](int k) -> std::optional<Decimal> { return Arredonda(r.decimal(k), 2); };
+    }
+    l.TOTAL = anexo::ColocaMeses(l, pedido_.mes, doMapa(atuais), doAnterior);
 }
 
 ResultadoRcl TDM_RREO_ANEXO3::CALCULA_ANEXO3(bool comImpressao, const QString &anoReferencia, bool naoSalva)
@@ -334,9 +359,26 @@ ResultadoRcl TDM_RREO_ANEXO3::CALCULA_ANEXO3(bool comImpressao, const QString &a
 
 void TDM_RREO_ANEXO3::IMPRIMIR()
 {
-    const relatorio::Relatorio r = RelatorioAnexo3(*this);
+    const relatorio::Relatorio r = RelatorioAnexo3(conexao_, entradaDaImpressao());
     if (imprime)
         imprime(r);
+}
+
+EntradaAnexo3 TDM_RREO_ANEXO3::entradaDaImpressao() const
+{
+    EntradaAnexo3 e;
+    e.linhas = linhas();
+    e.MES = mes_;
+    e.Ano = ano_;
+    // Without a model nothing was computed: the plain print of no rows.
+    e.impressao = modelo_ ? modelo_->impressao : ImpressaoModelo{};
+    e.DIVISOR = pedido_.divisor;
+    e.NomeCliente = nomeCliente_;
+    e.RCL_IRRF = ctx_.RCL_IRRF;
+    e.RCL_PACS = ctx_.RCL_PACS;
+    e.NOTA_EXP = pedido_.notaExp;
+    e.ERRATA = pedido_.errata;
+    return e;
 }
 
 void TDM_RREO_ANEXO3::CRIA_XML_PI()
@@ -356,24 +398,8 @@ ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalv
         }
         modelo_->catalogo(ctx_);
         CALCULA_LINHAS();
-        if (pedido_.divisor != 1) {
-            // The caller's unit: each value divided and rounded, the totals and
-            // sums over the rounded values.
-            linhasDivididas_ = linhasReais_;
-            for (LinhaRcl &l : linhasDivididas_) {
-                if (l.FILTRO == QLatin1String("MES"))
-                    continue;
-                l.TOTAL = Decimal();
-                for (int k = 1; k <= 12; ++k) {
-                    l.mes(k) = DivideRcl(l.mes(k), pedido_.divisor);
-                    l.TOTAL += l.mes(k);
-                }
-                l.DOT_ATUAL = DivideRcl(l.DOT_ATUAL, pedido_.divisor);
-            }
-            ContextoRcl c = ctx_;
-            c.RCL_LINHAS = &linhasDivididas_;
-            modelo_->somas(c);
-        }
+        if (pedido_.divisor != 1)
+            divideLinhas();
         if (!naoSalva)
             GRAVA_LINHAS();
         return ResultadoRcl::Calculado;
@@ -391,12 +417,22 @@ ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalv
     return ResultadoRcl::Falhou;
 }
 
-void TDM_RREO_ANEXO3::SomaLinhas()
+void TDM_RREO_ANEXO3::divideLinhas()
 {
+    linhasDivididas_ = linhasReais_;
+    for (LinhaRcl &l : linhasDivididas_) {
+        if (l.FILTRO == QLatin1String("MES"))
+            continue;
+        l.TOTAL = Decimal();
+        for (int k = 1; k <= 12; ++k) {
+            l.mes(k) = DivideRcl(l.mes(k), pedido_.divisor);
+            l.TOTAL += l.mes(k);
+        }
+        l.DOT_ATUAL = DivideRcl(l.DOT_ATUAL, pedido_.divisor);
+    }
     ContextoRcl c = ctx_;
-    c.RCL_LINHAS = &linhasReais_;
-    if (modelo_)
-        modelo_->somas(c);
+    c.RCL_LINHAS = &linhasDivididas_;
+    modelo_->somas(c);
 }
 
 void TDM_RREO_ANEXO3::GRAVA_LINHAS()
@@ -422,12 +458,6 @@ void TDM_RREO_ANEXO3::GRAVA_LINHAS()
         conexao_.execute(db::Sql(insere, std::move(p)));
     }
     t.commit();
-}
-
-const ImpressaoModelo &TDM_RREO_ANEXO3::impressao() const
-{
-    static const ImpressaoModelo nacional;
-    return modelo_ ? modelo_->impressao : nacional;
 }
 
 QString TDM_RREO_ANEXO3::RETORNA_RCL(const QString &mes) const { return TDmMontaAnexo3::retornaRclFiltro(mes); }

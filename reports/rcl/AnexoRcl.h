@@ -15,14 +15,18 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qorva {
 class Tdm;
 }
 
 namespace qorva::rcl {
+
+struct EntradaAnexo3;
 
 enum class ResultadoRcl {
     Calculado, // the rows are computed (and stored, unless the caller keeps them)
@@ -86,14 +90,11 @@ public:
 
     // The rows of the last computed run, in the divisor's unit.
     const LinhasRcl &linhas() const { return pedido_.divisor == 1 ? linhasReais_ : linhasDivididas_; }
-    // The rows in reais, as they are stored.
-    LinhasRcl &linhasEmReais() { return linhasReais_; }
-    // Replaces the month's stored rows by linhasEmReais() in one transaction
-    // that reserves the table, so that two users storing at once leave one
-    // set (the delete only when the request asks it); rows of other writers stay.
+    // Replaces the month's stored rows by the last run's rows in reais in one
+    // transaction that reserves the table, so that two users storing at once
+    // leave one set (the delete only when the request asks it); rows of other
+    // writers stay.
     void GRAVA_LINHAS();
-    // Re-evaluates the sums of the rows in reais (after a caller changed a line).
-    void SomaLinhas();
 
     // The statement that lists the revenue entries of a month ("01" to "12").
     QString RETORNA_RCL(const QString &mes) const;
@@ -102,30 +103,35 @@ public:
     // for the current pass, the statement with its bound values.
     std::function<void(int, bool, const db::Sql &)> aoEnviar;
 
-    TdmSTN &dmSTN() { return dmSTN_; }
-    db::Database &conexao() { return conexao_; }
-    // What the last run handed the builder (RO's report flags among it).
-    const ContextoRcl &contexto() const { return ctx_; }
-
-    // As asked, fixed for the engine's life.
-    const PedidoRcl &pedido() const { return pedido_; }
-    // The month and layout as the stored rows carry them.
-    const QString &mesTexto() const { return mes_; }
-    const QString &letraLayout() const { return layout_; }
-    // Read from the database at creation.
-    int ano() const { return ano_; }
-    const QString &uf() const { return uf_; }
-    const QString &nomeCliente() const { return nomeCliente_; }
-    // How the model prints (the national layout's print without a model).
-    const ImpressaoModelo &impressao() const;
     // Of the last run: the line whose computed values are negated.
     int indiceRestos() const { return indiceRestos_; }
 
 private:
     ResultadoRcl calcula(const QString &anoReferencia, bool naoSalva);
+    // The run's parameters and context; true when the run is refused (msg_ says why).
     bool CARREGA_PARAMETROS(const QString &anoReferencia);
     bool TEM_ANO_ANTERIOR();
+    // A refused request or reference year: its message; empty when it may run.
+    QString recusaDaReferencia() const;
+    // What the builder reads, published for this run.
+    void publicaContexto();
+    // Without the previous year's database and without its typed rows: the
+    // message that refuses the run; empty when either is there.
+    QString recusaSemAnoAnterior() const;
+    // The state's own steps of the model; the first refusal's message, or empty.
+    QString passosDoEstado();
     void CALCULA_LINHAS();
+    // The rows typed for the previous year, by line, when its database is not there.
+    std::map<int, db::Row> linhasDigitadas() const;
+    // One computed line: its statements of both passes sent and its months,
+    // total and forecast placed (negated for the model's negated line).
+    void calculaLinha(db::Database &base, LinhaRcl &l, const std::map<int, db::Row> &digitadas);
+    std::vector<db::Row> envia(db::Database &db, int codigo, bool passoAtual, const db::Sql &instrucao) const;
+    // The rows in the divisor's unit: each value divided and rounded, the
+    // totals and sums over the rounded values.
+    void divideLinhas();
+    // What the twelve-month annex prints of the last run.
+    EntradaAnexo3 entradaDaImpressao() const;
     db::Database &anterior();
 
     const PedidoRcl pedido_;
@@ -146,7 +152,6 @@ private:
     int indiceRestos_ = 28;
     // Chosen at creation by the exercise, layout and state.
     std::optional<ModeloRcl> modelo_;
-    TdmSTN dmSTN_;
     ContextoRcl ctx_;
     LinhasRcl linhasReais_;
     LinhasRcl linhasDivididas_;

@@ -163,99 +163,104 @@ std::vector<std::optional<Assinante>> Assinantes(const std::optional<db::Row> &p
     return a;
 }
 
-Relatorio RelatorioAnexo3(TDM_RREO_ANEXO3 &motor)
-{
-    EntradaAnexo3 e;
-    e.linhas = motor.linhas();
-    e.MES = motor.mesTexto();
-    e.Ano = motor.ano();
-    e.impressao = motor.impressao();
-    e.DIVISOR = motor.pedido().divisor;
-    e.NomeCliente = motor.nomeCliente();
-    e.RCL_IRRF = motor.contexto().RCL_IRRF;
-    e.RCL_PACS = motor.contexto().RCL_PACS;
-    e.NOTA_EXP = motor.pedido().notaExp;
-    e.ERRATA = motor.pedido().errata;
-    return RelatorioAnexo3(motor.conexao(), e);
-}
+namespace {
 
-Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &motor)
+// The title lines, period, client and unit.
+Relatorio cabecalhoAnexo3(const EntradaAnexo3 &e, const std::array<QString, 12> &rotulos)
 {
-    const ImpressaoModelo &modelo = motor.impressao;
-
-    // 1 and 2. Month labels, period, client and unit.
-    const auto rotulos = rotulosMeses(db, motor.MES, motor.Ano, motor.linhas);
     Relatorio r;
     r.titulo = QStringLiteral("DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA");
     r.subtitulos = {QStringLiteral("RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA"),
                     QStringLiteral("ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL")};
-    r.entidade.nome = motor.NomeCliente.trimmed();
+    r.entidade.nome = e.NomeCliente.trimmed();
     r.periodo = QStringLiteral("PERIODO: ") + rotulos[0] + QStringLiteral(" A ") + rotulos[11];
     r.complementos = {QStringLiteral("RREO – ANEXO 3 (LRF, Art. 53, inciso I)"),
-                      motor.DIVISOR == 1 ? QStringLiteral("R$ 1") : QStringLiteral("R$ Milhares")};
+                      e.DIVISOR == 1 ? QStringLiteral("R$ 1") : QStringLiteral("R$ Milhares")};
     r.credito = relatorio::kFabricante;
     r.paisagem = true;
     r.margens = QMarginsF(8, 8, 8, 8);
     r.tamanhoFonte = 6;
+    return r;
+}
 
-    // 3. The columns of the model.
+// The rows under the model's columns, by print style, each run of one style
+// kept together with a rule under it.
+SubRelatorio corpoAnexo3(const EntradaAnexo3 &e, const std::array<QString, 12> &rotulos)
+{
+    const ImpressaoModelo &modelo = e.impressao;
     SubRelatorio corpo;
     Coluna especificacao{QStringLiteral("ESPECIFICAÇÃO"), 5};
     especificacao.quebra = true;
     corpo.colunas.push_back(especificacao);
     for (const QString &m : rotulos)
         corpo.colunas.push_back(Coluna{m, 1.3, Alinhamento::Direita});
-    corpo.colunas.push_back(
-        Coluna{QString::fromUtf8(modelo.tituloTotal), modelo.larguraTotal, Alinhamento::Direita});
+    corpo.colunas.push_back(Coluna{QString::fromUtf8(modelo.tituloTotal), modelo.larguraTotal, Alinhamento::Direita});
     if (modelo.previsao)
         corpo.colunas.push_back(Coluna{QStringLiteral("PREVISÃO\nATUALIZADA"), 1.5, Alinhamento::Direita});
     corpo.faixas = {FaixaCabecalho{1, 12, QStringLiteral("EVOLUÇÃO DA RECEITA REALIZADA NOS ÚLTIMOS 12 MESES")}};
 
-    // The rows by print style, each run of one style kept together with a rule under it.
-    for (const LinhaRcl &l : LinhasAnexo3(motor.linhas)) {
+    for (const LinhaRcl &l : LinhasAnexo3(e.linhas)) {
         Grupo &grupo = GrupoDoEstilo(corpo, l.TIPO_IMPRESSAO);
         Linha linha = LinhaDozeMeses(l);
         if (modelo.previsao)
             linha.celulas.push_back(Celula::deValor(l.DOT_ATUAL));
         linha.faixa = modelo.somasEmFaixa && l.FILTRO == QLatin1String("SOMA");
-        linha.oculta = (modelo.linhaIrrf != 0 && l.CODIGO == modelo.linhaIrrf && motor.RCL_IRRF == QLatin1String("N")) ||
-                       (modelo.linhaPacs != 0 && l.CODIGO == modelo.linhaPacs && motor.RCL_PACS == QLatin1String("N"));
+        linha.oculta = (modelo.linhaIrrf != 0 && l.CODIGO == modelo.linhaIrrf && e.RCL_IRRF == QLatin1String("N")) ||
+                       (modelo.linhaPacs != 0 && l.CODIGO == modelo.linhaPacs && e.RCL_PACS == QLatin1String("N"));
         grupo.linhas.push_back(linha);
     }
-    r.secoes.push_back(corpo);
+    return corpo;
+}
 
-    // 5. The coat of arms: the client's picture, when the flag says so.
-    r.logo = BrasaoStn(db);
-
-    // 7. The errata, under the rows.
-    if (motor.ERRATA) {
-        const QString errata = PrimeiraNota(
-            db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM PPA_LDO_NOTA WHERE TIPO = 'RRE' AND "
-                                       "ANEXO LIKE 'ANEXO III -%'")));
-        if (errata.isEmpty())
-            MostraMensagem(QStringLiteral("Errata não cadastrada no menu Relatórios -> Cadastro de Errata"),
-                           MessageKind::Information, MessageButton::Ok);
-        else
-            r.secoes.push_back(BlocoTexto(QString(), errata));
+// A registered text of the annex as a block, or, missing, told as information and left out.
+std::optional<SubRelatorio> textoCadastrado(db::Database &db, const db::Sql &sql, const QString &titulo,
+                                            const QString &ausente)
+{
+    const QString texto = PrimeiraNota(db, sql);
+    if (texto.isEmpty()) {
+        MostraMensagem(ausente, MessageKind::Information, MessageButton::Ok);
+        return std::nullopt;
     }
+    return BlocoTexto(titulo, texto);
+}
 
-    // 4. The signature block.
+std::optional<SubRelatorio> errataAnexo3(db::Database &db)
+{
+    return textoCadastrado(db,
+                           db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM PPA_LDO_NOTA WHERE TIPO = 'RRE' AND "
+                                                  "ANEXO LIKE 'ANEXO III -%'")),
+                           QString(), QStringLiteral("Errata não cadastrada no menu Relatórios -> Cadastro de Errata"));
+}
+
+std::optional<SubRelatorio> notaAnexo3(db::Database &db, const QString &mes)
+{
+    return textoCadastrado(db,
+                           db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM LC101_NOTA WHERE TIPO = 'RRE' AND "
+                                                  "ANEXO LIKE 'ANEXO III -%' AND PERIODO = ?"),
+                                   {QString::number(mes.toInt())}),
+                           QStringLiteral("Nota Explicativa"),
+                           QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa"));
+}
+
+} // namespace
+
+Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &e)
+{
+    const auto rotulos = rotulosMeses(db, e.MES, e.Ano, e.linhas);
+    Relatorio r = cabecalhoAnexo3(e, rotulos);
+    r.secoes.push_back(corpoAnexo3(e, rotulos));
+    // The coat of arms: the client's picture, when the flag says so.
+    r.logo = BrasaoStn(db);
+    // Under the rows: the errata, the signatures, the month's note.
+    if (e.ERRATA)
+        if (auto errata = errataAnexo3(db))
+            r.secoes.push_back(*errata);
     const auto assinantes = Assinantes(TdmSTN(db).cdsPARAM());
     if (std::any_of(assinantes.begin(), assinantes.end(), [](const auto &a) { return a.has_value(); }))
         r.secoes.push_back(BlocoAssinaturas(assinantes));
-
-    // 6. The explanatory note of the month.
-    if (motor.NOTA_EXP) {
-        const QString nota = PrimeiraNota(
-            db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM LC101_NOTA WHERE TIPO = 'RRE' AND "
-                                       "ANEXO LIKE 'ANEXO III -%' AND PERIODO = ?"),
-                        {QString::number(motor.MES.toInt())}));
-        if (nota.isEmpty())
-            MostraMensagem(QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa"),
-                           MessageKind::Information, MessageButton::Ok);
-        else
-            r.secoes.push_back(BlocoTexto(QStringLiteral("Nota Explicativa"), nota));
-    }
+    if (e.NOTA_EXP)
+        if (auto nota = notaAnexo3(db, e.MES))
+            r.secoes.push_back(*nota);
     return r;
 }
 

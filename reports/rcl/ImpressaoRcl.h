@@ -78,8 +78,6 @@ struct EntradaAnexo3 {
 // errata when asked for (a missing one is told as information and leaves its
 // region out).
 relatorio::Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &e);
-// The same for the engine's last run.
-relatorio::Relatorio RelatorioAnexo3(TDM_RREO_ANEXO3 &motor);
 
 // The reference months as the window lists them: "01 - Janeiro" .. "12 - Dezembro".
 const QStringList &ItensMesReferencia();

@@ -25,7 +25,7 @@ int main(int argc, char **argv)
                                {.mes = QString::fromLatin1(argv[2]).toInt(), .layout = rcl::Layout::Tribunal});
     if (motor.CALCULA_ANEXO3(false, QString(), true) != rcl::ResultadoRcl::Calculado)
         return 1;
-    std::printf("pronto %zu\n", motor.linhasEmReais().size());
+    std::printf("pronto %zu\n", motor.linhas().size());
     std::fflush(stdout);
     std::string pedido;
     while (std::getline(std::cin, pedido)) {
