@@ -91,7 +91,7 @@ QString insercaoBRUB()
 void piso(db::Database &db, const QString &pasta, const std::vector<db::Params> &linhas)
 {
     for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"})
-        pad::ArquivoAnterior::le(QDir(pasta).filePath(QString::fromLatin1(nome))).registros();
+        pad::ArquivoAnterior::le(QDir(pasta).filePath(QString::fromLatin1(nome))).percorre([](const QString &, int) {});
     db::Transaction t(db);
     db::Comando insere(db, insercaoBRUB());
     for (const db::Params &p : linhas)
@@ -167,7 +167,7 @@ int main(int argc, char **argv)
             qint64 linhasArquivos = 0;
             for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"})
                 linhasArquivos +=
-                    pad::ArquivoAnterior::le(QDir(anterior.path()).filePath(QString::fromLatin1(nome))).registros().size();
+                    pad::ArquivoAnterior::le(QDir(anterior.path()).filePath(QString::fromLatin1(nome))).registros();
 
             const double tPiso = melhor(repeticoes, [&] { piso(db, anterior.path(), linhas); });
             const double tImporta = melhor(repeticoes, [&] { importa(db, carga, regras); });

@@ -7,6 +7,9 @@
 #include <QMap>
 #include <QFile>
 
+#include <algorithm>
+#include <array>
+
 #include <cerrno>
 #include <stdexcept>
 
@@ -147,61 +150,215 @@ qsizetype ArquivoAnterior::byteRecusado(QByteArrayView linha)
     return -1;
 }
 
+namespace {
+
+constexpr std::array<bool, 256> tabelaImprimiveis()
+{
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[static_cast<std::size_t>(b)] = isPrintableWin1252(static_cast<unsigned char>(b));
+    return t;
+}
+constexpr std::array<bool, 256> kImprimivel = tabelaImprimiveis();
+
+// The lines of a file, split at each CR LF as they are read through one
+// block of ArquivoAnterior::kBloco bytes; a CR LF that ends the file ends its
+// last line and starts no other. Every byte is checked as it passes: the first
+// one refused ends the reading with its line and column. A line is handed as a
+// view into the block, or, when it crosses the block's edge, gathered apart
+// (its first kLarguraMaxima bytes).
+class Linhas {
+public:
+    Linhas(QFile &f, const QString &caminho) : f_(f), caminho_(caminho) { bloco_.resize(ArquivoAnterior::kBloco); }
+
+    // The next line; false after the last. NaoAbre when the file cannot be read.
+    bool proxima()
+    {
+        if (acabou_)
+            return false;
+        ++numero_;
+        largura_ = 0;
+        juntada_.resize(0);
+        bool cortada = false; // gathered from more than one block
+        bool cr = false;      // the block ended on a CR
+        qsizetype inicio = pos_;
+        for (;;) {
+            if (pos_ == fim_) {
+                guarda(inicio, pos_);
+                cortada = true;
+                if (!enche()) {
+                    acabou_ = true;
+                    if (cr)
+                        recusa('\r', 0);
+                    if (largura_ == 0 && fimDeLinha_) {
+                        --numero_;
+                        return false;
+                    }
+                    fimDeLinha_ = false;
+                    linha_ = juntada_;
+                    return true;
+                }
+                inicio = 0;
+            }
+            const char *d = bloco_.constData();
+            if (cr) {
+                if (d[pos_] != '\n')
+                    recusa('\r', 0);
+                ++pos_;
+                return termina(juntada_);
+            }
+            qsizetype j = pos_;
+            while (j < fim_ && kImprimivel[static_cast<unsigned char>(d[j])])
+                ++j;
+            pos_ = j;
+            if (j == fim_)
+                continue;
+            if (d[j] != '\r' || (j + 1 < fim_ && d[j + 1] != '\n'))
+                recusa(static_cast<unsigned char>(d[j]), j - inicio);
+            if (j + 1 == fim_) {
+                // Whether the CR ends the line, the next block's first byte tells.
+                guarda(inicio, j);
+                pos_ = inicio = j + 1;
+                cr = true;
+                continue;
+            }
+            pos_ = j + 2;
+            if (!cortada) {
+                largura_ = j - inicio;
+                return termina(QByteArrayView(d + inicio, std::min<qint64>(largura_, ArquivoAnterior::kLarguraMaxima)));
+            }
+            guarda(inicio, j);
+            return termina(juntada_);
+        }
+    }
+
+    // The line's bytes (at most kLarguraMaxima), valid until the next line.
+    QByteArrayView linha() const { return linha_; }
+    // Its number, from 1.
+    qint64 numero() const { return numero_; }
+    // Its full width.
+    qint64 largura() const { return largura_; }
+
+private:
+    bool termina(QByteArrayView linha)
+    {
+        fimDeLinha_ = true;
+        linha_ = linha;
+        return true;
+    }
+
+    // Bytes [de, ate) of the block into the line gathered apart.
+    void guarda(qsizetype de, qsizetype ate)
+    {
+        const qsizetype n = ate - de;
+        const qsizetype cabe = std::min(n, ArquivoAnterior::kLarguraMaxima - juntada_.size());
+        if (cabe > 0)
+            juntada_.append(bloco_.constData() + de, cabe);
+        largura_ += n;
+    }
+
+    bool enche()
+    {
+        pos_ = fim_ = 0;
+        const qint64 n = f_.read(bloco_.data(), bloco_.size());
+        if (n < 0 || (n == 0 && f_.error() != QFileDevice::NoError))
+            throw ArquivoAnterior::NaoAbre{};
+        fim_ = static_cast<qsizetype>(n);
+        return n > 0;
+    }
+
+    // The refused byte at `adiante` bytes past what the line already counts.
+    [[noreturn]] void recusa(unsigned char byte, qint64 adiante) const
+    {
+        throw AppError(QStringLiteral("Arquivo : %1, linha %2, coluna %3: caractere não permitido (código 0x%4, de "
+                                      "controle ou indefinido em Windows-1252); o arquivo foi recusado.")
+                           .arg(nativo(caminho_))
+                           .arg(numero_)
+                           .arg(largura_ + adiante + 1)
+                           .arg(QString::number(byte, 16).rightJustified(2, QLatin1Char('0')).toUpper()));
+    }
+
+    QFile &f_;
+    const QString &caminho_;
+    QByteArray bloco_;
+    qsizetype pos_ = 0, fim_ = 0;
+    QByteArray juntada_;
+    QByteArrayView linha_;
+    qint64 numero_ = 0, largura_ = 0;
+    bool fimDeLinha_ = true; // nothing read, or the last line ended with CR LF
+    bool acabou_ = false;
+};
+
+QString decodifica(QByteArrayView linha)
+{
+    return fromWin1252(QByteArray::fromRawData(linha.data(), linha.size()));
+}
+
+} // namespace
+
 ArquivoAnterior ArquivoAnterior::le(const QString &caminho)
 {
-    QFile f;
-    abre(f, caminho);
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw NaoAbre{};
     ArquivoAnterior a;
     a.caminho_ = caminho;
-    // A line end after the trailer is tolerated.
-    const qsizetype tamanho = bytes.endsWith("\r\n") ? bytes.size() - 2 : bytes.size();
-    if (tamanho == 0)
-        throw AppError(QStringLiteral("Arquivo : ") + nativo(caminho) + QStringLiteral(" está vazio."));
+    a.arquivo_ = std::make_shared<QFile>();
+    abre(*a.arquivo_, caminho);
     // Line by line: the first byte refused stops the reading, so nothing of
     // the file is ever taken.
-    qsizetype inicio = 0;
-    for (int numero = 1;; ++numero) {
-        qsizetype fim = bytes.indexOf("\r\n", inicio);
-        if (fim < 0 || fim > tamanho)
-            fim = tamanho;
-        const QByteArrayView linha = QByteArrayView(bytes).sliced(inicio, fim - inicio);
-        const qsizetype i = byteRecusado(linha);
-        if (i >= 0)
-            throw AppError(QStringLiteral("Arquivo : %1, linha %2, coluna %3: caractere não permitido (código 0x%4, de "
-                                          "controle ou indefinido em Windows-1252); o arquivo foi recusado.")
-                               .arg(nativo(caminho))
-                               .arg(numero)
-                               .arg(i + 1)
-                               .arg(QString::number(static_cast<unsigned char>(linha[i]), 16)
-                                        .rightJustified(2, QLatin1Char('0'))
-                                        .toUpper()));
-        a.linhas_ << fromWin1252(QByteArray::fromRawData(linha.data(), linha.size()));
-        if (fim == tamanho)
-            break;
-        inicio = fim + 2;
+    Linhas l(*a.arquivo_, caminho);
+    while (l.proxima()) {
+        if (l.numero() == 1)
+            a.cabecalho_ = decodifica(l.linha());
+        a.larguraUltima_ = l.largura();
+        const qsizetype n = std::min<qsizetype>(l.linha().size(), 22);
+        a.ultima_.resize(n);
+        std::copy_n(l.linha().data(), n, a.ultima_.data());
     }
+    a.linhas_ = l.numero();
+    // A line end after the trailer is tolerated: "\r\n" alone is empty too.
+    if (a.linhas_ == 0 || (a.linhas_ == 1 && a.larguraUltima_ == 0))
+        throw AppError(QStringLiteral("Arquivo : ") + nativo(caminho) + QStringLiteral(" está vazio."));
     return a;
 }
 
-QStringList ArquivoAnterior::registros() const
+int ArquivoAnterior::registros() const
 {
     // Only the last line is the trailer, and its count must agree: a cut
     // file must never be taken for a complete one.
-    bool completo = linhas_.size() >= 2;
-    if (completo) {
-        const QString &fim = linhas_.last();
-        completo = fim.size() == 21 && fim.startsWith(QLatin1String("FINALIZADOR"));
-        for (int i = 11; completo && i < 21; ++i)
-            completo = fim.at(i).isDigit() && fim.at(i).unicode() < 128;
-        completo = completo && fim.mid(11).toLongLong() == linhas_.size() - 2;
-    }
+    bool completo = linhas_ >= 2 && larguraUltima_ == 21 && ultima_.startsWith("FINALIZADOR");
+    for (int i = 11; completo && i < 21; ++i)
+        completo = ultima_.at(i) >= '0' && ultima_.at(i) <= '9';
+    completo = completo && ultima_.mid(11).toLongLong() == linhas_ - 2;
     if (!completo)
         throw AppError(QStringLiteral("Arquivo : ") + caminho_ +
                        QStringLiteral(", incompleto: o finalizador não confere com a quantidade de registros."));
-    return linhas_.mid(1, linhas_.size() - 2);
+    return static_cast<int>(linhas_ - 2);
+}
+
+void ArquivoAnterior::percorre(const std::function<void(const QString &, int)> &fn) const
+{
+    const int n = registros();
+    const auto alterado = [&] {
+        return AppError(QStringLiteral("Arquivo : ") + nativo(caminho_) +
+                        QStringLiteral(" foi alterado durante a leitura; o arquivo foi recusado."));
+    };
+    try {
+        if (!arquivo_->seek(0))
+            throw NaoAbre{};
+        Linhas l(*arquivo_, caminho_);
+        if (!l.proxima())
+            throw alterado();
+        for (int i = 0; i < n; ++i) {
+            if (!l.proxima())
+                throw alterado();
+            fn(decodifica(l.linha()), i);
+        }
+        // The trailer where it was, and nothing after it.
+        if (!l.proxima() || l.largura() != larguraUltima_ || l.linha() != QByteArrayView(ultima_) || l.proxima())
+            throw alterado();
+    } catch (const NaoAbre &) {
+        throw AppError(QStringLiteral("Arquivo : ") + nativo(caminho_) +
+                       QStringLiteral(" não pôde ser lido até o fim; o arquivo foi recusado."));
+    }
 }
 
 void ArquivoAnterior::confereTamanho(const QString &registro, int i, int minimo) const
@@ -222,11 +379,11 @@ QString AvisoEscopoAnterior(db::Database &db, const QString &pasta, const export
         const QString caminho = LocalizaArquivoAnt(pasta, QStringLiteral("BVER_ENC.TXT"));
         if (caminho.isEmpty())
             return {};
-        for (const QString &r : ArquivoAnterior::le(caminho).registros()) {
+        ArquivoAnterior::le(caminho).percorre([&](const QString &r, int) {
             const QString unidade = r.mid(20, 4).trimmed();
             if (!unidade.isEmpty() && unidade != QLatin1String("0000") && !arquivo.contains(unidade))
                 arquivo << unidade;
-        }
+        });
     } catch (const ArquivoAnterior::NaoAbre &) {
         return {}; // the run itself says what is wrong with the file
     } catch (const AppError &) {

@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class QFile;
 
 namespace qorva::pad {
@@ -41,16 +44,27 @@ QString LocalizaArquivoAnt(const QString &pasta, const QString &nome);
 // std::invalid_argument on any other character or width.
 Decimal LeValorPAD(const QString &campo);
 
-// One previous-year file read whole: Windows-1252, CR LF lines.
+// One previous-year file: Windows-1252, CR LF lines. It is read as a stream
+// through a block of fixed size, so the memory a file takes does not follow
+// its size: once to check it whole, keeping its header and last line, and
+// again, line by line, for its records.
 class ArquivoAnterior {
 public:
     // The file could not be opened or read.
     struct NaoAbre {};
 
-    // Reads the file. Refused with AppError, naming the path, and nothing
-    // read on: what is not a regular file (see abre), an empty file, and a
-    // file holding a byte no file of the module holds (see byteRecusado),
-    // given by its line and column. NaoAbre when it cannot be opened or read.
+    // The bytes read from the file at a time; a line may cross blocks.
+    static constexpr qsizetype kBloco = 256 * 1024;
+    // The bytes of a line handed over: no layout reads that far, and a line
+    // longer than that (which no file of the module holds) is still checked
+    // to its end but not held whole.
+    static constexpr qsizetype kLarguraMaxima = 64 * 1024;
+
+    // Opens the file and reads it through once. Refused with AppError,
+    // naming the path, and nothing read on: what is not a regular file (see
+    // abre), an empty file, and a file holding a byte no file of the module
+    // holds (see byteRecusado), given by its line and column. NaoAbre when it
+    // cannot be opened or read. The file stays open for its records.
     static ArquivoAnterior le(const QString &caminho);
     // Opens caminho into f for reading only when it is a regular file (or a
     // link to one): a FIFO or a device named like the expected file would
@@ -67,17 +81,28 @@ public:
     static qsizetype byteRecusado(QByteArrayView linha);
 
     const QString &caminho() const { return caminho_; }
-    // Line 1 (empty for an empty file).
-    QString cabecalho() const { return linhas_.isEmpty() ? QString() : linhas_.first(); }
-    // The record lines, once the last line is found to be "FINALIZADOR" and
-    // ten digits counting them; otherwise AppError ("incompleto").
-    QStringList registros() const;
+    // Line 1.
+    const QString &cabecalho() const { return cabecalho_; }
+    // The number of records, once the last line is found to be
+    // "FINALIZADOR" and ten digits counting them; otherwise AppError
+    // ("incompleto").
+    int registros() const;
+    // Each record, read again from the file line by line, handed to fn with
+    // its index from 0, in the file's order; refused as registros() is
+    // before any. A file found changed since it was checked is refused
+    // (AppError) when the change is met.
+    void percorre(const std::function<void(const QString &registro, int i)> &fn) const;
     // Refuses (AppError) record `i` (from 0) when it is shorter than `minimo`.
     void confereTamanho(const QString &registro, int i, int minimo) const;
 
 private:
     QString caminho_;
-    QStringList linhas_;
+    std::shared_ptr<QFile> arquivo_;
+    QString cabecalho_;
+    qint64 linhas_ = 0;
+    // The last line: its width and its first bytes (a trailer has 21).
+    qint64 larguraUltima_ = 0;
+    QByteArray ultima_;
 };
 
 // Whether last year's files were written for this run's entities, as far as

@@ -169,28 +169,27 @@ Decimal valorComSinalLido(const ArquivoAnterior &a, const QString &valor, const 
 
 } // namespace
 
-void EmpenhosAnt::aplicaEMPENHO(const ArquivoAnterior &arquivo, const QStringList &registros)
+void EmpenhosAnt::aplicaEMPENHO(const ArquivoAnterior &arquivo)
 {
     const LayoutPAD &l = LayoutEMPENHOLido();
     const bool longo = regras_.numeroLongo();
     const QString anterior = regras_.anterior();
     // The element's first column is decided once, on the file's first record.
     int inicioElemento = 0;
-    for (int i = 0; i < registros.size(); ++i) {
-        const QString &r = registros[i];
+    arquivo.percorre([&](const QString &r, int i) {
         arquivo.confereTamanho(r, i, l.campo(u"SINAL").fim());
         if (inicioElemento == 0)
             inicioElemento = r.mid(21, 3) == QLatin1String("000") ? 25 : (longo ? 22 : 23);
         const QString chave = longo ? r.mid(44, 13) : r.mid(47, 10);
         if (r.mid(longo ? 44 : 47, 4) != anterior)
-            continue;
+            return;
         const int bim = BimestreDoMes(r.mid(59, 2));
         const Decimal valor = valorComSinalLido(arquivo, l.corta(r, u"VALOR"), l.corta(r, u"SINAL"), i);
         const auto it = indice_.constFind(chave);
         if (it != indice_.constEnd()) {
             if (bim > 0)
                 linhas_[*it].valores[static_cast<std::size_t>(bim - 1)] += valor;
-            continue;
+            return;
         }
         EmpenhoAnt e;
         e.EMPENHO = chave;
@@ -206,39 +205,37 @@ void EmpenhosAnt::aplicaEMPENHO(const ArquivoAnterior &arquivo, const QStringLis
         if (bim > 0)
             e.valores[static_cast<std::size_t>(bim - 1)] = valor;
         acrescenta(std::move(e));
-    }
+    });
 }
 
-void EmpenhosAnt::aplicaMovimento(const ArquivoAnterior &arquivo, const QStringList &registros,
-                                  const LayoutPAD &l, int base)
+void EmpenhosAnt::aplicaMovimento(const ArquivoAnterior &arquivo, const LayoutPAD &l, int base)
 {
     const QString anterior = regras_.anterior();
     // One common key on both sides: year and number, except in DAZIREREZO's
     // 2019 layout, whose numbers are three characters longer.
     const bool longo = regras_.numeroLongo();
-    for (int i = 0; i < registros.size(); ++i) {
-        const QString &r = registros[i];
+    arquivo.percorre([&](const QString &r, int i) {
         arquivo.confereTamanho(r, i, l.campo(u"SINAL").fim());
         const QString chave = longo ? r.mid(0, 13) : r.mid(3, 10);
         const auto it = indice_.constFind(chave);
         if (it == indice_.constEnd())
-            continue;
+            return;
         const Decimal valor = valorComSinalLido(arquivo, l.corta(r, u"VALOR"), l.corta(r, u"SINAL"), i);
         // Dated outside last year: bimester 1, whatever the month.
         const int bim = r.mid(37, 4) != anterior ? 1 : BimestreDoMes(r.mid(35, 2));
         if (bim > 0)
             linhas_[*it].valores[static_cast<std::size_t>(base + bim - 1)] += valor;
-    }
+    });
 }
 
-void EmpenhosAnt::aplicaLIQUIDAC(const ArquivoAnterior &arquivo, const QStringList &registros)
+void EmpenhosAnt::aplicaLIQUIDAC(const ArquivoAnterior &arquivo)
 {
-    aplicaMovimento(arquivo, registros, LayoutLIQUIDACLido(), 6);
+    aplicaMovimento(arquivo, LayoutLIQUIDACLido(), 6);
 }
 
-void EmpenhosAnt::aplicaPAGAMENT(const ArquivoAnterior &arquivo, const QStringList &registros)
+void EmpenhosAnt::aplicaPAGAMENT(const ArquivoAnterior &arquivo)
 {
-    aplicaMovimento(arquivo, registros, LayoutPAGAMENTLido(), 12);
+    aplicaMovimento(arquivo, LayoutPAGAMENTLido(), 12);
 }
 
 namespace {
@@ -309,14 +306,13 @@ void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const 
 
 // --- BVER_ANT ---------------------------------------------------------------------
 
-std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo, const QStringList &registros)
+std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo)
 {
     const LayoutPAD &l = LayoutBVER_ANT();
     static const char16_t *const valores[6] = {u"SALDO_ANTERIOR_DEVEDOR", u"SALDO_ANTERIOR_CREDOR", u"DEBITO",
                                                u"CREDITO", u"SALDO_ATUAL_DEVEDOR", u"SALDO_ATUAL_CREDOR"};
     std::map<std::pair<QString, QString>, ContaBverAnt> contas;
-    for (int i = 0; i < registros.size(); ++i) {
-        const QString &r = registros[i];
+    arquivo.percorre([&](const QString &r, int i) {
         arquivo.confereTamanho(r, i, kTamanhoBVER_ANT);
         std::array<Decimal, 6> v{};
         bool zeros = true;
@@ -330,10 +326,10 @@ std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo, const QSt
         if (it != contas.end()) {
             for (int k = 0; k < 6; ++k)
                 it->second.valores[static_cast<std::size_t>(k)] += v[static_cast<std::size_t>(k)];
-            continue;
+            return;
         }
         if (zeros)
-            continue;
+            return;
         ContaBverAnt c;
         c.CONTA = chave.first;
         c.UNIORCAM = chave.second;
@@ -345,7 +341,7 @@ std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo, const QSt
         c.NATUREZA = l.corta(r, u"NATUREZA");
         c.ISF = l.corta(r, u"ISF");
         contas.emplace(chave, std::move(c));
-    }
+    });
     std::vector<ContaBverAnt> out;
     out.reserve(contas.size());
     for (auto &[k, c] : contas)
@@ -414,11 +410,12 @@ QString naoEncontrado(const ContextoPAD &ctx, const QString &nome, const QString
     return prefixo + nativo(ctx.caminhoAnt(nome)) + QStringLiteral(", não encontrado no diretório dos Arquivos Auxiliares");
 }
 
-// Last year's file of that name for the file form, its header checked and its
-// records between header and trailer; each refusal ends the run as cancelled.
+// Last year's file of that name for the file form, checked whole, its header
+// checked and the number of its records between header and trailer known;
+// each refusal ends the run as cancelled.
 struct FonteAnt {
     std::optional<ArquivoAnterior> arquivo;
-    QStringList registros;
+    int registros = 0;
 };
 
 // The outcome of reading a source: its records, or what the user is to be told.
@@ -552,10 +549,9 @@ void copiaDoArquivo(const ContextoPAD &ctx, ArquivoPAD &a, const QString &fonte,
 {
     const FonteAnt f = fonteOuCancela(ctx, fonte);
     a.marcaGerado();
-    a.registros(static_cast<int>(f.registros.size()));
+    a.registros(f.registros);
     try {
-        for (int i = 0; i < f.registros.size(); ++i)
-            a.registro(linha(*f.arquivo, f.registros[i], i));
+        f.arquivo->percorre([&](const QString &registro, int i) { a.registro(linha(*f.arquivo, registro, i)); });
     } catch (const AppError &e) {
         cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.message(), MessageKind::Error);
     }
@@ -584,11 +580,11 @@ PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ExportacaoPAD &exp)
         try {
             if (nome.startsWith(QLatin1String("EMPENHO"))) {
                 caminhoEmpenho = l.fonte.arquivo->caminho();
-                empenhos.aplicaEMPENHO(*l.fonte.arquivo, l.fonte.registros);
+                empenhos.aplicaEMPENHO(*l.fonte.arquivo);
             } else if (nome.startsWith(QLatin1String("LIQUIDAC"))) {
-                empenhos.aplicaLIQUIDAC(*l.fonte.arquivo, l.fonte.registros);
+                empenhos.aplicaLIQUIDAC(*l.fonte.arquivo);
             } else {
-                empenhos.aplicaPAGAMENT(*l.fonte.arquivo, l.fonte.registros);
+                empenhos.aplicaPAGAMENT(*l.fonte.arquivo);
             }
         } catch (const AppError &e) {
             p.erro = QStringLiteral("Erro ao importar arquivo.\r") + e.message();
@@ -668,7 +664,7 @@ void BVER_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
     const FonteAnt f = fonteOuCancela(ctx, QStringLiteral("BVER_ENC.TXT"), QStringLiteral("Arquivo : "));
     std::vector<ContaBverAnt> contas;
     try {
-        contas = SomaBVER_ENC(*f.arquivo, f.registros);
+        contas = SomaBVER_ENC(*f.arquivo);
     } catch (const AppError &e) {
         cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.message(), MessageKind::Error);
     }

@@ -79,18 +79,18 @@ public:
 
     // Rows already there (the import adds to what the scope holds).
     void acrescenta(EmpenhoAnt e);
-    // Each record of the file (its header already checked). A record too
-    // short for its columns, an amount that is not a number or a sign other
-    // than "+" or "-" is refused (AppError naming file and line).
-    void aplicaEMPENHO(const ArquivoAnterior &arquivo, const QStringList &registros);
-    void aplicaLIQUIDAC(const ArquivoAnterior &arquivo, const QStringList &registros);
-    void aplicaPAGAMENT(const ArquivoAnterior &arquivo, const QStringList &registros);
+    // Each record of the file (its header already checked), read line by
+    // line. A record too short for its columns, an amount that is not a
+    // number or a sign other than "+" or "-" is refused (AppError naming file
+    // and line).
+    void aplicaEMPENHO(const ArquivoAnterior &arquivo);
+    void aplicaLIQUIDAC(const ArquivoAnterior &arquivo);
+    void aplicaPAGAMENT(const ArquivoAnterior &arquivo);
 
     const std::vector<EmpenhoAnt> &linhas() const { return linhas_; }
 
 private:
-    void aplicaMovimento(const ArquivoAnterior &arquivo, const QStringList &registros, const LayoutPAD &layout,
-                         int base);
+    void aplicaMovimento(const ArquivoAnterior &arquivo, const LayoutPAD &layout, int base);
     RegrasBRUB regras_;
     std::vector<EmpenhoAnt> linhas_;
     QHash<QString, std::size_t> indice_;
@@ -117,7 +117,7 @@ struct ContaBverAnt {
 // unit adds its amounts (texts of the first line), a new one whose six
 // amounts are all zeros is skipped. Ordered by account and unit. Bad amounts
 // and short records are refused (AppError naming file and line).
-std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo, const QStringList &registros);
+std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo);
 db::Sql ConsultaBVER_ANT(const exportacao::Escopo &escopo);
 
 // An account's record as both forms give it: the texts as Windows-1252 bytes

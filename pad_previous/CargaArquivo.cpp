@@ -244,9 +244,9 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
     if (!cab.ok)
         return cab;
 
-    QStringList registros;
+    int total = 0;
     try {
-        registros = arquivo->registros();
+        total = arquivo->registros();
     } catch (const AppError &e) {
         return {false, e.message()};
     }
@@ -270,7 +270,6 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
     posChave.push_back(static_cast<int>(colunas.size()) - 2);
     posChave.push_back(static_cast<int>(colunas.size()) - 1);
 
-    const int total = static_cast<int>(registros.size());
     if (observador)
         observador->progressoArquivo(0, total);
     try {
@@ -314,8 +313,7 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
                                              .toStdString());
         };
         db::Params valores;
-        for (int i = 0; i < total; ++i) {
-            const QString &linha = registros[i];
+        arquivo->percorre([&](const QString &linha, int i) {
             arquivo->confereTamanho(linha, i, minimo);
             valores.clear();
             for (const Mapa &c : k.mapa) {
@@ -374,7 +372,7 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
             }
             if (observador)
                 observador->progressoArquivo(i + 1, total);
-        }
+        });
         tx.commit();
     } catch (const db::DbError &e) {
         return {false, QStringLiteral("Ocorreu erro na carga do arquivo : ") + Arquivo + QLatin1Char('\n') +

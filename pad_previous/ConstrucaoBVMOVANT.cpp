@@ -52,13 +52,11 @@ Acumulado leArquivo(const ContextoBVMOVANT &ctx, const QString &caminho, Observa
     const ResultadoAnt cab = ValidaArquivoAnt(arquivo->cabecalho(), caminho, ctx.CNPJ, ctx.exercicio - 1);
     if (!cab.ok)
         throw Recusa{cab.mensagem};
-    const QStringList registros = arquivo->registros();
-    const int total = static_cast<int>(registros.size());
+    const int total = arquivo->registros();
     if (observador)
         observador->progressoArquivo(0, total);
     Acumulado soma;
-    for (int i = 0; i < total; ++i) {
-        const QString &linha = registros[i];
+    arquivo->percorre([&](const QString &linha, int i) {
         arquivo->confereTamanho(linha, i, kMinimoLinha);
         auto valor = [&](int coluna, const char *lado) {
             const QString campo = linha.mid(coluna - 1, kTamanhoValor);
@@ -76,7 +74,7 @@ Acumulado leArquivo(const ContextoBVMOVANT &ctx, const QString &caminho, Observa
         p.credito += valor(kColunaCredito, "crédito");
         if (observador)
             observador->progressoArquivo(i + 1, total);
-    }
+    });
     return soma;
 }
 

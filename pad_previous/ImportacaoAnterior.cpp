@@ -33,11 +33,12 @@ QString erroCarga(const QString &caminho, const QString &erro)
     return QStringLiteral("Ocorreu erro na carga do arquivo : ") + nativo(caminho) + CR + erro;
 }
 
-// One of last year's files for an import: found, complete, with the header of
-// the entity and of the previous exercise. A refused header is also shown.
+// One of last year's files for an import: found, checked whole and complete,
+// with the header of the entity and of the previous exercise. A refused header
+// is also shown.
 struct Fonte {
     std::optional<ArquivoAnterior> arquivo;
-    QStringList registros;
+    int registros = 0;
 };
 
 ResultadoAnt abreFonte(const ContextoCarga &ctx, const QString &nome, Fonte &f)
@@ -126,7 +127,7 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
         const struct {
             const char *nome;
             const char *legenda;
-            void (EmpenhosAnt::*aplica)(const ArquivoAnterior &, const QStringList &);
+            void (EmpenhosAnt::*aplica)(const ArquivoAnterior &);
         } arquivos[] = {{"EMPENHO.TXT", " - EMPENHO", &EmpenhosAnt::aplicaEMPENHO},
                         {"LIQUIDAC.TXT", " - LIQUIDAÇÃO", &EmpenhosAnt::aplicaLIQUIDAC},
                         {"PAGAMENT.TXT", " - PAGAMENTO", &EmpenhosAnt::aplicaPAGAMENT}};
@@ -139,17 +140,16 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
                 caminhoEmpenho = f.arquivo->caminho();
             if (observador) {
                 observador->legenda(legenda.trimmed() + QString::fromUtf8(a.legenda));
-                observador->progressoArquivo(0, static_cast<int>(f.registros.size()));
+                observador->progressoArquivo(0, f.registros);
             }
             try {
-                (empenhos.*a.aplica)(*f.arquivo, f.registros);
+                (empenhos.*a.aplica)(*f.arquivo);
             } catch (const AppError &e) {
                 resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
                 break;
             }
             if (observador)
-                observador->progressoArquivo(static_cast<int>(f.registros.size()),
-                                             static_cast<int>(f.registros.size()));
+                observador->progressoArquivo(f.registros, f.registros);
         }
         if (resultado.ok) {
             try {
@@ -188,11 +188,11 @@ ResultadoAnt BVER_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, Obser
         if (resultado.ok)
             resultado = abreFonte(ctx, QStringLiteral("BVER_ENC.TXT"), f);
         if (resultado.ok) {
-            const int total = static_cast<int>(f.registros.size());
+            const int total = f.registros;
             if (observador)
                 observador->progressoArquivo(0, total);
             try {
-                const std::vector<ContaBverAnt> contas = SomaBVER_ENC(*f.arquivo, f.registros);
+                const std::vector<ContaBverAnt> contas = SomaBVER_ENC(*f.arquivo);
                 db::Comando insere(db, QStringLiteral(
                                            "INSERT INTO QORVA_BVER_ANT (CODRECEITA, CODORGAO, SALANTCDEV, SALANTCCRED, "
                                            "MOVCDEB, MOVCCRED, SALATUCDEV, SALATUCCRED, ESPECCONTABAL, TPNIVCONTA, "

@@ -482,6 +482,90 @@ TEST_F(Carga, TheFileReadIsTheFileAskedForAndAnEmptyOneStillShowsItsTab)
 // Another user loading into the same table: each kind's load asks for that
 // table's reservation, and while the other holds it gives up with the
 // message.
+// A file is read through a block of fixed size: a file of several blocks
+// loads every record, those that cross a block's edge included (one whose
+// CR LF is split by the edge, one cut in its middle), and a byte refused
+// past an edge is told by its line and column in the file, nothing loaded.
+TEST_F(Carga, AFileOfSeveralReadingBlocksLoadsEveryRecordAndPlacesARefusedByte)
+{
+    const qsizetype bloco = ArquivoAnterior::kBloco;
+    // Records widened with blanks past the layout's columns, which the loader
+    // does not read, so that few of them fill several blocks.
+    const int w = 1000;
+    const int largura = w + 2; // a record and its CR LF
+    // The header is widened too (only its first columns are read) so that
+    // the CR of record `k` is the first block's last byte.
+    const int k = static_cast<int>((bloco - 1 - w - 2 - cabecalho().size()) / largura);
+    const int cab = static_cast<int>(bloco) - 1 - w - largura * k - 2;
+    const int n = 600;
+    QStringList registros;
+    QStringList esperado;
+    for (int i = 0; i < n; ++i) {
+        registros << txt(bvmovant(QString::number(i + 1), QStringLiteral("0101"), i), w);
+        QString linha = esq(QString::number(i + 1), 20) + QStringLiteral("|0101");
+        for (int b = 1; b <= 6; ++b) {
+            const int debito = i * 100 + 2 * b - 1;
+            linha += QStringLiteral("|%1.%2|-0.%3")
+                         .arg(debito / 100)
+                         .arg(debito % 100, 2, 10, QLatin1Char('0'))
+                         .arg(2 * b, 2, 10, QLatin1Char('0'));
+        }
+        esperado << linha + QStringLiteral("|E|3");
+    }
+    const QByteArray bytes = arquivo(registros, txt(cabecalho(), cab));
+    ASSERT_GT(bytes.size(), 2 * bloco);
+    ASSERT_EQ(bytes.mid(bloco - 1, 2), QByteArray("\r\n"));
+    // The record `cortado` holds the second block's edge in its middle, at
+    // `dentro` bytes from its start.
+    const int cortado = static_cast<int>((2 * bloco - cab - 2) / largura);
+    const int dentro = static_cast<int>(2 * bloco - (cab + 2 + qsizetype(largura) * cortado));
+    ASSERT_GT(dentro, 0);
+    ASSERT_LT(dentro + 100, w);
+
+    const QString nome = QStringLiteral("BVMOVANT_2023.TXT");
+    const QString caminho = QDir::toNativeSeparators(pasta.filePath(nome));
+    const QString consulta = QStringLiteral(
+        "SELECT CODRECEITA, CODORGAO, MOVDEBPRIBIM, MOVCREPRIBIM, MOVDEBSEGBIM, MOVCRESEGBIM, MOVDEBTERBIM, "
+        "MOVCRETERBIM, MOVDEBQUABIM, MOVCREQUABIM, MOVDEBQUIBIM, MOVCREQUIBIM, MOVDEBSEXBIM, MOVCRESEXBIM, TIPO, "
+        "CODENTGRP FROM QORVA_BVMOVANT ORDER BY 1");
+    auto recusado = [&](int linha, int coluna, const char *codigo) {
+        return QStringLiteral("Arquivo : %1, linha %2, coluna %3: caractere não permitido (código 0x%4, de controle "
+                              "ou indefinido em Windows-1252); o arquivo foi recusado.")
+            .arg(caminho)
+            .arg(linha)
+            .arg(coluna)
+            .arg(QString::fromLatin1(codigo));
+    };
+    struct Caso {
+        const char *nome;
+        qsizetype posicao; // the byte replaced; -1: none
+        char byte;
+        QString mensagem; // empty: loaded
+    };
+    // Lines are numbered from the header, 1; record r is line r + 2.
+    const std::vector<Caso> casos{
+        {"a byte of the record cut by the second edge, past it", 2 * bloco + 99, '\x90',
+         recusado(cortado + 2, dentro + 100, "90")},
+        {"a CR at the first block's end not followed by LF", bloco, 'X', recusado(k + 2, w + 1, "0D")},
+        {"a CR alone past the first edge", bloco + 5, '\r', recusado(k + 3, 5, "0D")},
+        {"whole", -1, 0, QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QByteArray b = bytes;
+        if (c.posicao >= 0)
+            b[c.posicao] = c.byte;
+        grava(nome, b);
+        const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, nome);
+        EXPECT_EQ(r.ok, c.mensagem.isEmpty());
+        EXPECT_EQ(r.mensagem, c.mensagem);
+        if (c.mensagem.isEmpty())
+            EXPECT_EQ(dump(db(), consulta), esperado);
+        else
+            EXPECT_EQ(tabelaInteira(db(), QStringLiteral("QORVA_BVMOVANT")), QStringList{});
+    }
+}
+
 TEST_F(Carga, EachKindWaitsForAnotherUsersLoadOfItsTable)
 {
     for (const QString &tipo : TiposCarga(ctx.exercicio)) {

@@ -288,7 +288,13 @@ TEST(ArquivoAnterior, CompleteOnlyWithALastLineCountingTheRecords)
         const ArquivoAnterior a = ArquivoAnterior::le(p);
         if (c.completo) {
             EXPECT_EQ(a.cabecalho(), QStringLiteral("CAB")) << c.nome;
-            EXPECT_EQ(a.registros(), c.registros) << c.nome;
+            EXPECT_EQ(a.registros(), c.registros.size()) << c.nome;
+            QStringList lidos;
+            a.percorre([&](const QString &r, int i) {
+                EXPECT_EQ(i, lidos.size()) << c.nome;
+                lidos << r;
+            });
+            EXPECT_EQ(lidos, c.registros) << c.nome;
         } else {
             try {
                 a.registros();
@@ -309,6 +315,34 @@ TEST(ArquivoAnterior, CompleteOnlyWithALastLineCountingTheRecords)
         }
     }
     EXPECT_THROW(ArquivoAnterior::le(d.filePath(QStringLiteral("NAO_HA.TXT"))), ArquivoAnterior::NaoAbre);
+}
+
+// A line longer than the reading block: what is handed of it is its first
+// kLarguraMaxima characters (no layout reads further), while every byte of it
+// is still checked, a refused one told at its column in the whole line.
+TEST(ArquivoAnterior, ALineLongerThanTheBlockIsCheckedToItsEnd)
+{
+    QTemporaryDir d;
+    const QString p = d.filePath(QStringLiteral("X.TXT"));
+    const qsizetype longa = ArquivoAnterior::kBloco + 10;
+    QByteArray bytes = "CAB\r\n" + QByteArray(longa, 'A') + "\r\nR2\r\nFINALIZADOR0000000002";
+    test::escreveArquivo(p, bytes);
+    QStringList lidos;
+    ArquivoAnterior::le(p).percorre([&](const QString &r, int) { lidos << r; });
+    EXPECT_EQ(lidos, (QStringList{QString(ArquivoAnterior::kLarguraMaxima, QLatin1Char('A')), QStringLiteral("R2")}));
+
+    bytes[5 + longa - 3] = '\x7F';
+    test::escreveArquivo(p, bytes);
+    try {
+        ArquivoAnterior::le(p);
+        ADD_FAILURE() << "refused byte accepted";
+    } catch (const AppError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Arquivo : %1, linha 2, coluna %2: caractere não permitido (código "
+                                              "0x7F, de controle ou indefinido em Windows-1252); o arquivo foi "
+                                              "recusado.")
+                                   .arg(p)
+                                   .arg(longa - 2));
+    }
 }
 
 } // namespace
