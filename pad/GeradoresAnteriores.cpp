@@ -10,6 +10,14 @@
 #include "funcoes.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <type_traits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -148,10 +156,144 @@ int BimestreDoMes(const QString &mes)
     return 0;
 }
 
-void EmpenhosAnt::acrescenta(EmpenhoAnt e)
+namespace {
+
+// A commitment's record in the temporary file: its ten texts, each its
+// length and up to kTexto UTF-16 units (the table's columns are narrower),
+// then its 18 amounts.
+constexpr int kTexto = 16;
+struct TextoGravado {
+    std::uint16_t tamanho;
+    char16_t unidades[kTexto];
+};
+static_assert(std::is_trivially_copyable_v<Decimal>);
+constexpr std::size_t kTextos = 10 * sizeof(TextoGravado);
+constexpr std::size_t kRegistro = kTextos + 18 * sizeof(Decimal);
+
+template <typename E>
+auto textos(E &e)
 {
-    indice_.insert(e.EMPENHO, linhas_.size());
-    linhas_.push_back(std::move(e));
+    return std::array{&e.EMPENHO, &e.ORGAO,    &e.UNIDADE, &e.FUNCAO,  &e.SUBFUNCAO,
+                      &e.PROGRAMA, &e.PROJATIV, &e.CATEC,   &e.RECURSO, &e.COMPLEMENTO_RECURSO_VINCULADO};
+}
+
+std::string chaveIndice(const QString &empenho) { return empenho.toStdString(); }
+
+[[noreturn]] void falhaTemporario()
+{
+    throw AppError(QStringLiteral("Não foi possível usar o arquivo temporário dos empenhos do ano anterior em ") +
+                   QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral(": ") + MotivoSistema(errno) +
+                   QLatin1Char('.'));
+}
+
+} // namespace
+
+EmpenhosAnt::EmpenhosAnt(RegrasBRUB regras) : regras_(std::move(regras))
+{
+    // Unnamed: nothing is left behind however the program ends. Where the
+    // file system has no unnamed files, a named one is removed at once.
+    const QByteArray pasta = QFile::encodeName(QDir::tempPath());
+    fd_ = ::open(pasta.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        QByteArray nome = pasta + "/qorva-empenhos-XXXXXX";
+        fd_ = ::mkostemp(nome.data(), O_CLOEXEC);
+        if (fd_ >= 0)
+            ::unlink(nome.constData());
+    }
+    if (fd_ < 0)
+        falhaTemporario();
+}
+
+EmpenhosAnt::~EmpenhosAnt()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void EmpenhosAnt::escreve(const void *dados, std::size_t tamanho, qint64 posicao)
+{
+    const char *p = static_cast<const char *>(dados);
+    while (tamanho > 0) {
+        const ssize_t n = ::pwrite(fd_, p, tamanho, posicao);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            falhaTemporario();
+        p += n;
+        tamanho -= static_cast<std::size_t>(n);
+        posicao += n;
+    }
+}
+
+void EmpenhosAnt::le(void *dados, std::size_t tamanho, qint64 posicao) const
+{
+    char *p = static_cast<char *>(dados);
+    while (tamanho > 0) {
+        const ssize_t n = ::pread(fd_, p, tamanho, posicao);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            falhaTemporario();
+        }
+        p += n;
+        tamanho -= static_cast<std::size_t>(n);
+        posicao += n;
+    }
+}
+
+void EmpenhosAnt::acrescenta(const EmpenhoAnt &e)
+{
+    char registro[kRegistro];
+    std::size_t pos = 0;
+    for (const QString *t : textos(e)) {
+        TextoGravado g{};
+        // No text of the files or of the table is that long.
+        if (t->size() > kTexto)
+            throw std::logic_error("texto de empenho longo demais");
+        g.tamanho = static_cast<std::uint16_t>(t->size());
+        std::copy_n(t->utf16(), t->size(), g.unidades);
+        std::memcpy(registro + pos, &g, sizeof g);
+        pos += sizeof g;
+    }
+    std::memcpy(registro + pos, e.valores.data(), 18 * sizeof(Decimal));
+    escreve(registro, kRegistro, static_cast<qint64>(quantidade_ * kRegistro));
+    indice_[chaveIndice(e.EMPENHO)] = quantidade_;
+    ++quantidade_;
+}
+
+void EmpenhosAnt::soma(std::size_t i, int k, const Decimal &valor)
+{
+    const qint64 posicao = static_cast<qint64>(i * kRegistro + kTextos + static_cast<std::size_t>(k) * sizeof(Decimal));
+    Decimal v;
+    le(&v, sizeof v, posicao);
+    v += valor;
+    escreve(&v, sizeof v, posicao);
+}
+
+void EmpenhosAnt::percorre(const std::function<void(const EmpenhoAnt &)> &fn) const
+{
+    // A few hundred records read at a time.
+    constexpr std::size_t lote = 256;
+    std::vector<char> bytes(lote * kRegistro);
+    EmpenhoAnt e;
+    for (std::size_t inicio = 0; inicio < quantidade_; inicio += lote) {
+        const std::size_t n = std::min(lote, quantidade_ - inicio);
+        le(bytes.data(), n * kRegistro, static_cast<qint64>(inicio * kRegistro));
+        for (std::size_t r = 0; r < n; ++r) {
+            const char *registro = bytes.data() + r * kRegistro;
+            std::size_t pos = 0;
+            for (QString *t : textos(e)) {
+                TextoGravado g;
+                std::memcpy(&g, registro + pos, sizeof g);
+                *t = QString(reinterpret_cast<const QChar *>(g.unidades), g.tamanho);
+                pos += sizeof g;
+            }
+            std::memcpy(e.valores.data(), registro + pos, 18 * sizeof(Decimal));
+            fn(e);
+        }
+    }
 }
 
 namespace {
@@ -185,10 +327,10 @@ void EmpenhosAnt::aplicaEMPENHO(const ArquivoAnterior &arquivo)
             return;
         const int bim = BimestreDoMes(r.mid(59, 2));
         const Decimal valor = valorComSinalLido(arquivo, l.corta(r, u"VALOR"), l.corta(r, u"SINAL"), i);
-        const auto it = indice_.constFind(chave);
-        if (it != indice_.constEnd()) {
+        const auto it = indice_.find(chaveIndice(chave));
+        if (it != indice_.end()) {
             if (bim > 0)
-                linhas_[*it].valores[static_cast<std::size_t>(bim - 1)] += valor;
+                soma(it->second, bim - 1, valor);
             return;
         }
         EmpenhoAnt e;
@@ -204,7 +346,7 @@ void EmpenhosAnt::aplicaEMPENHO(const ArquivoAnterior &arquivo)
         e.COMPLEMENTO_RECURSO_VINCULADO = l.corta(r, u"COMPLEMENTO_RECURSO_VINCULADO");
         if (bim > 0)
             e.valores[static_cast<std::size_t>(bim - 1)] = valor;
-        acrescenta(std::move(e));
+        acrescenta(e);
     });
 }
 
@@ -217,14 +359,14 @@ void EmpenhosAnt::aplicaMovimento(const ArquivoAnterior &arquivo, const LayoutPA
     arquivo.percorre([&](const QString &r, int i) {
         arquivo.confereTamanho(r, i, l.campo(u"SINAL").fim());
         const QString chave = longo ? r.mid(0, 13) : r.mid(3, 10);
-        const auto it = indice_.constFind(chave);
-        if (it == indice_.constEnd())
+        const auto it = indice_.find(chaveIndice(chave));
+        if (it == indice_.end())
             return;
         const Decimal valor = valorComSinalLido(arquivo, l.corta(r, u"VALOR"), l.corta(r, u"SINAL"), i);
         // Dated outside last year: bimester 1, whatever the month.
         const int bim = r.mid(37, 4) != anterior ? 1 : BimestreDoMes(r.mid(35, 2));
         if (bim > 0)
-            linhas_[*it].valores[static_cast<std::size_t>(base + bim - 1)] += valor;
+            soma(it->second, base + bim - 1, valor);
     });
 }
 
@@ -273,7 +415,7 @@ QString LinhaBRUB_ANT(const db::Row &r)
     return LayoutBRUB_ANT().linha(v);
 }
 
-void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const std::vector<EmpenhoAnt> &linhas)
+void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const EmpenhosAnt &empenhos)
 {
     // Within the caller's transaction, which must hold the table.
     db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
@@ -289,7 +431,7 @@ void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const 
                                colunas + QStringLiteral(", TIPO, CODENTGRP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?") +
                                marcas + QStringLiteral(", ?, ?)"));
     db::Params p;
-    for (const EmpenhoAnt &e : linhas) {
+    empenhos.percorre([&](const EmpenhoAnt &e) {
         p.clear();
         for (const QString *s : {&e.EMPENHO, &e.ORGAO, &e.UNIDADE, &e.FUNCAO, &e.SUBFUNCAO, &e.PROGRAMA, &e.PROJATIV,
                                  &e.CATEC, &e.RECURSO, &e.COMPLEMENTO_RECURSO_VINCULADO})
@@ -300,7 +442,7 @@ void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const 
         p.emplace_back(chave[0]);
         p.emplace_back(chave[1]);
         insere.executa(p);
-    }
+    });
     t.commit();
 }
 
@@ -569,7 +711,13 @@ PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ExportacaoPAD &exp)
     PreparoBRUB p;
     RegrasBRUB regras{ctx.parametros.Municipio, ctx.parametros.RubZeros, ctx.parametros.FormaRecurso,
                       ctx.ANO.toInt(), false};
-    EmpenhosAnt empenhos(regras);
+    std::optional<EmpenhosAnt> empenhos;
+    try {
+        empenhos.emplace(regras);
+    } catch (const AppError &e) {
+        p.erro = QStringLiteral("Erro ao importar arquivo.\r") + e.message();
+        return p;
+    }
     QString caminhoEmpenho;
     for (const QString &nome : {QStringLiteral("EMPENHO.TXT"), QStringLiteral("LIQUIDAC.TXT"), QStringLiteral("PAGAMENT.TXT")}) {
         LeituraAnt l = leFonte(ctx, nome);
@@ -580,11 +728,11 @@ PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ExportacaoPAD &exp)
         try {
             if (nome.startsWith(QLatin1String("EMPENHO"))) {
                 caminhoEmpenho = l.fonte.arquivo->caminho();
-                empenhos.aplicaEMPENHO(*l.fonte.arquivo);
+                empenhos->aplicaEMPENHO(*l.fonte.arquivo);
             } else if (nome.startsWith(QLatin1String("LIQUIDAC"))) {
-                empenhos.aplicaLIQUIDAC(*l.fonte.arquivo);
+                empenhos->aplicaLIQUIDAC(*l.fonte.arquivo);
             } else {
-                empenhos.aplicaPAGAMENT(*l.fonte.arquivo);
+                empenhos->aplicaPAGAMENT(*l.fonte.arquivo);
             }
         } catch (const AppError &e) {
             p.erro = QStringLiteral("Erro ao importar arquivo.\r") + e.message();
@@ -593,9 +741,12 @@ PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ExportacaoPAD &exp)
     }
     try {
         db::Transaction t(exp.db(), db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
-        GravaEmpenhosAnt(exp.db(), ctx.escopo, empenhos.linhas());
+        GravaEmpenhosAnt(exp.db(), ctx.escopo, *empenhos);
         t.commit();
     } catch (const db::DbError &e) {
+        p.erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + nativo(caminhoEmpenho) + QLatin1Char('\r') +
+                 e.message();
+    } catch (const AppError &e) {
         p.erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + nativo(caminhoEmpenho) + QLatin1Char('\r') +
                  e.message();
     }

@@ -17,8 +17,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qorva::pad {
@@ -71,14 +74,21 @@ struct EmpenhoAnt {
 // 1 to 6 for "01" to "12"; 0 for any other text.
 int BimestreDoMes(const QString &mes);
 
-// The commitments of one scope, found by key through a hash: last year's
-// three files are applied to them by the parsing rules.
+// The commitments of one scope, found by key: last year's three files are
+// applied to them by the parsing rules. Only the keys are held in memory; the
+// commitments themselves wait in a temporary file, one record of fixed size
+// each, so that memory does not follow the number of last year's
+// commitments. The temporary file that cannot be written or read is told
+// (AppError).
 class EmpenhosAnt {
 public:
-    explicit EmpenhosAnt(RegrasBRUB regras) : regras_(std::move(regras)) {}
+    explicit EmpenhosAnt(RegrasBRUB regras);
+    ~EmpenhosAnt();
+    EmpenhosAnt(const EmpenhosAnt &) = delete;
+    EmpenhosAnt &operator=(const EmpenhosAnt &) = delete;
 
     // Rows already there (the import adds to what the scope holds).
-    void acrescenta(EmpenhoAnt e);
+    void acrescenta(const EmpenhoAnt &e);
     // Each record of the file (its header already checked), read line by
     // line. A record too short for its columns, an amount that is not a
     // number or a sign other than "+" or "-" is refused (AppError naming file
@@ -87,13 +97,20 @@ public:
     void aplicaLIQUIDAC(const ArquivoAnterior &arquivo);
     void aplicaPAGAMENT(const ArquivoAnterior &arquivo);
 
-    const std::vector<EmpenhoAnt> &linhas() const { return linhas_; }
+    std::size_t quantidade() const { return quantidade_; }
+    // Each commitment, in the order it was first met.
+    void percorre(const std::function<void(const EmpenhoAnt &)> &fn) const;
 
 private:
     void aplicaMovimento(const ArquivoAnterior &arquivo, const LayoutPAD &layout, int base);
+    // Adds valor to amount k (0-17) of commitment i.
+    void soma(std::size_t i, int k, const Decimal &valor);
+    void escreve(const void *dados, std::size_t tamanho, qint64 posicao);
+    void le(void *dados, std::size_t tamanho, qint64 posicao) const;
     RegrasBRUB regras_;
-    std::vector<EmpenhoAnt> linhas_;
-    QHash<QString, std::size_t> indice_;
+    int fd_ = -1;
+    std::size_t quantidade_ = 0;
+    std::unordered_map<std::string, std::size_t> indice_;
 };
 
 // The scope's rows grouped by the nine classification columns with the 18
@@ -103,7 +120,7 @@ QString LinhaBRUB_ANT(const db::Row &r);
 // Replaces the scope's rows of QORVA_BRUB_ANT with these, in the caller's
 // transaction, which must reserve the table (inserted through one prepared
 // statement).
-void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const std::vector<EmpenhoAnt> &linhas);
+void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const EmpenhosAnt &empenhos);
 
 // --- BVER_ANT -------------------------------------------------------------------
 

@@ -99,12 +99,18 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
         observador->legenda(legenda);
     RegrasBRUB r = regras;
     r.importacao = true;
-    EmpenhosAnt empenhos(r);
+    std::optional<EmpenhosAnt> empenhos;
     const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
     ResultadoAnt resultado;
     QString caminhoEmpenho;
+    const auto falha = [&](const QString &erro) -> ResultadoAnt {
+        return {false, erroCarga(caminhoEmpenho.isEmpty() ? comSeparador(ctx.CaminhoTXTAnt) + QStringLiteral("EMPENHO.TXT")
+                                                          : caminhoEmpenho,
+                                 erro)};
+    };
     try {
         db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
+        empenhos.emplace(r);
         // The scope's rows already there are added to, as the files would be.
         db.forEach({QStringLiteral("SELECT EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "
                                    "RECURSO, COMPLEMENTO_RECURSO_VINCULADO, EMPANTBIM1, EMPANTBIM2, EMPANTBIM3, "
@@ -122,7 +128,7 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
                            *t[i] = row.text(i);
                        for (int i = 0; i < 18; ++i)
                            e.valores[static_cast<std::size_t>(i)] = row.decimal(10 + i);
-                       empenhos.acrescenta(std::move(e));
+                       empenhos->acrescenta(e);
                    });
         const struct {
             const char *nome;
@@ -143,7 +149,7 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
                 observador->progressoArquivo(0, f.registros);
             }
             try {
-                (empenhos.*a.aplica)(*f.arquivo);
+                ((*empenhos).*a.aplica)(*f.arquivo);
             } catch (const AppError &e) {
                 resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
                 break;
@@ -153,7 +159,7 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
         }
         if (resultado.ok) {
             try {
-                GravaEmpenhosAnt(db, ctx.escopo, empenhos.linhas());
+                GravaEmpenhosAnt(db, ctx.escopo, *empenhos);
             } catch (const db::DbError &e) {
                 resultado = {false, erroCarga(caminhoEmpenho, e.message())};
             }
@@ -161,9 +167,10 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
         if (resultado.ok)
             t.commit();
     } catch (const db::DbError &e) {
-        resultado = {false, erroCarga(caminhoEmpenho.isEmpty() ? comSeparador(ctx.CaminhoTXTAnt) + QStringLiteral("EMPENHO.TXT")
-                                                               : caminhoEmpenho,
-                                      e.message())};
+        resultado = falha(e.message());
+    } catch (const AppError &e) {
+        // The temporary file of the commitments could not be used.
+        resultado = falha(e.message());
     }
     fimDoArquivo(observador);
     return resultado;
