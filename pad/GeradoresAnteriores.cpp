@@ -181,9 +181,9 @@ std::string chaveIndice(const QString &empenho) { return empenho.toStdString(); 
 
 [[noreturn]] void falhaTemporario()
 {
+    const QString motivo = MotivoSistema(errno);
     throw AppError(QStringLiteral("Não foi possível usar o arquivo temporário dos empenhos do ano anterior em ") +
-                   QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral(": ") + MotivoSistema(errno) +
-                   QLatin1Char('.'));
+                   QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral(": ") + motivo + QLatin1Char('.'));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "GeraPAD.h"
 #include "GeradoresAnteriores.h"
 #include "ImportacaoAnterior.h"
+#include "Motivos.h"
 #include "OutroEscritor.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
@@ -402,6 +403,55 @@ TEST_F(AnterioresTest, CommitmentsLiquidationsAndPaymentsFallIntoTheirBimesters)
     EXPECT_EQ(col(l[1], 162, 172), "00000030000");
     EXPECT_EQ(col(l[0], 206, 216), "00000002500");
     EXPECT_EQ(col(l[1], 239, 242), "0012");
+}
+
+// The import adds last year's files to the commitments the scope's table
+// already holds, every commitment kept aside while the files are read (more
+// of them than are read back at a time); without a usable temporary folder it
+// gives up with the system's reason, the table as it was.
+TEST_F(AnterioresTest, ExpenseItemsImportAddsToTheScopesRowsAndTellsATemporaryFolderItCannotUse)
+{
+    const QString a = anoAnt();
+    sql("INSERT INTO QORVA_BRUB_ANT (EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, RECURSO, "
+        "COMPLEMENTO_RECURSO_VINCULADO, EMPANTBIM2, LIQANTBIM6, TIPO, CODENTGRP) VALUES "
+        "(?, '09', '09', '09', '999', '9999', '9999', '99999999999999', '9999', '9999', 100.10, 1.00, 'E', 1)",
+        {a + "000001"});
+    QStringList empenhos;
+    for (int i = 1; i <= 600; ++i)
+        empenhos << empenho(a + esq(QString::number(i), 6), "1503" + a, "0000000100000", '+');
+    grava("EMPENHO.TXT", empenhos);
+    grava("LIQUIDAC.TXT", QStringList{movimento(a + "000001", "2012" + a, "0000000030000", '+'),
+                                      movimento(a + "000600", "0501" + QString::number(ano), "0000000001000", '-')});
+    grava("PAGAMENT.TXT", QStringList{});
+
+    const QString temporaria = qEnvironmentVariable("TMPDIR");
+    const QString semPasta = QDir(saida.path()).filePath(QStringLiteral("nao_ha"));
+    qputenv("TMPDIR", QFile::encodeName(semPasta));
+    const QStringList antes = tabelas();
+    const ResultadoAnt falha = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, "0", "V", ano, true});
+    if (temporaria.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", QFile::encodeName(temporaria));
+    EXPECT_FALSE(falha.ok);
+    EXPECT_EQ(falha.mensagem, QStringLiteral("Ocorreu erro na carga do arquivo : ") +
+                                  QDir::toNativeSeparators(anterior.path() + QStringLiteral("/EMPENHO.TXT")) +
+                                  QChar(13) +
+                                  QStringLiteral("Não foi possível usar o arquivo temporário dos empenhos do ano "
+                                                 "anterior em ") +
+                                  QDir::toNativeSeparators(semPasta) + QStringLiteral(": ") + test::kInexistente +
+                                  QLatin1Char('.'));
+    EXPECT_EQ(tabelas(), antes);
+
+    const ResultadoAnt r = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, "0", "V", ano, true});
+    EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(dump(db(), "SELECT COUNT(*) FROM QORVA_BRUB_ANT WHERE TIPO = 'E' AND CODENTGRP = 1"),
+              QStringList{"600"});
+    EXPECT_EQ(dump(db(), "SELECT EMPENHO, ORGAO, CATEC, EMPANTBIM2, LIQANTBIM1, LIQANTBIM6 FROM QORVA_BRUB_ANT "
+                         "WHERE EMPENHO IN ('" + a + "000001', '" + a + "000002', '" + a + "000600') ORDER BY 1"),
+              (QStringList{a + "000001|09|99999999999999|1100.10|0.00|301.00",
+                           a + "000002|02|33903900000000|1000.00|0.00|0.00",
+                           a + "000600|02|33903900000000|1000.00|-10.00|0.00"}));
 }
 
 TEST_F(AnterioresTest, ElementStartsAtColumn25WhenTheFirstRecordSaysSo)

@@ -115,6 +115,17 @@ QStringList tabelaInteira(db::Database &db, const QString &tabela)
     return dump(db, QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5"));
 }
 
+// The refusal of a file holding a byte no file of the module holds.
+QString recusaByte(const QString &caminho, int linha, int coluna, const char *codigo)
+{
+    return QStringLiteral("Arquivo : %1, linha %2, coluna %3: caractere não permitido (código 0x%4, de controle ou "
+                          "indefinido em Windows-1252); o arquivo foi recusado.")
+        .arg(caminho)
+        .arg(linha)
+        .arg(coluna)
+        .arg(QString::fromLatin1(codigo));
+}
+
 class Observador : public ObservadorCarga {
 public:
     void legenda(const QString &t) override { legendas << t; }
@@ -313,14 +324,7 @@ TEST_F(Carga, EachRefusalHasItsMessageAndLeavesTheTableAsItWas)
         b[inicio + c - 1] = byte;
         return b;
     };
-    auto byteRecusado = [&](int l, int c, const char *codigo) {
-        return QStringLiteral("Arquivo : %1, linha %2, coluna %3: caractere não permitido (código 0x%4, de controle "
-                              "ou indefinido em Windows-1252); o arquivo foi recusado.")
-            .arg(caminho)
-            .arg(l)
-            .arg(c)
-            .arg(QString::fromLatin1(codigo));
-    };
+    auto byteRecusado = [&](int l, int c, const char *codigo) { return recusaByte(caminho, l, c, codigo); };
     const QString naoComum = QStringLiteral("Arquivo : ") + caminho + " não é um arquivo comum (é %1); somente "
                                                                       "arquivos comuns são lidos.";
     QString contaComSinal = bom2;
@@ -528,14 +532,7 @@ TEST_F(Carga, AFileOfSeveralReadingBlocksLoadsEveryRecordAndPlacesARefusedByte)
         "SELECT CODRECEITA, CODORGAO, MOVDEBPRIBIM, MOVCREPRIBIM, MOVDEBSEGBIM, MOVCRESEGBIM, MOVDEBTERBIM, "
         "MOVCRETERBIM, MOVDEBQUABIM, MOVCREQUABIM, MOVDEBQUIBIM, MOVCREQUIBIM, MOVDEBSEXBIM, MOVCRESEXBIM, TIPO, "
         "CODENTGRP FROM QORVA_BVMOVANT ORDER BY 1");
-    auto recusado = [&](int linha, int coluna, const char *codigo) {
-        return QStringLiteral("Arquivo : %1, linha %2, coluna %3: caractere não permitido (código 0x%4, de controle "
-                              "ou indefinido em Windows-1252); o arquivo foi recusado.")
-            .arg(caminho)
-            .arg(linha)
-            .arg(coluna)
-            .arg(QString::fromLatin1(codigo));
-    };
+    auto recusado = [&](int linha, int coluna, const char *codigo) { return recusaByte(caminho, linha, coluna, codigo); };
     struct Caso {
         const char *nome;
         qsizetype posicao; // the byte replaced; -1: none
