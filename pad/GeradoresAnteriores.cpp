@@ -179,11 +179,19 @@ auto textos(E &e)
 
 std::string chaveIndice(const QString &empenho) { return empenho.toStdString(); }
 
+// The temporary folder as the user set it: Qt's answers none for a folder
+// that does not exist.
+QString pastaTemporaria()
+{
+    const QString pasta = qEnvironmentVariable("TMPDIR");
+    return pasta.isEmpty() ? QDir::tempPath() : pasta;
+}
+
 [[noreturn]] void falhaTemporario()
 {
     const QString motivo = MotivoSistema(errno);
     throw AppError(QStringLiteral("Não foi possível usar o arquivo temporário dos empenhos do ano anterior em ") +
-                   QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral(": ") + motivo + QLatin1Char('.'));
+                   QDir::toNativeSeparators(pastaTemporaria()) + QStringLiteral(": ") + motivo + QLatin1Char('.'));
 }
 
 } // namespace
@@ -192,7 +200,7 @@ EmpenhosAnt::EmpenhosAnt(RegrasBRUB regras) : regras_(std::move(regras))
 {
     // Unnamed: nothing is left behind however the program ends. Where the
     // file system has no unnamed files, a named one is removed at once.
-    const QByteArray pasta = QFile::encodeName(QDir::tempPath());
+    const QByteArray pasta = QFile::encodeName(pastaTemporaria());
     fd_ = ::open(pasta.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         QByteArray nome = pasta + "/qorva-empenhos-XXXXXX";
