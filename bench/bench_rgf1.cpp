@@ -38,9 +38,9 @@ int main(int argc, char **argv)
         Tdm dm;
         const auto anterior = rcl::conexaoAnteriorDe(dm);
         auto calcula = [&](std::vector<Enviada> *enviadas) {
-            rgf1::ParametrosRgf1 p;
-            p.mes = QStringLiteral("06");
-            p.tipoEntidade = QStringLiteral("E");
+            rgf1::PedidoRgf1 p;
+            p.mes = 6;
+            p.filtro = rgf1::FiltroEntidade::Executivo;
             p.pastaPrograma = programFolder();
             rgf1::TDM_RGF_ANEXO1 m(dm.Conexao(), anterior, [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
             if (enviadas)

@@ -109,9 +109,9 @@ int criaXmlPi(const QString &home)
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
         Tdm dm;
-        rgf1::ParametrosRgf1 p;
-        p.mes = QStringLiteral("12");
-        p.tipoEntidade = QStringLiteral("C");
+        rgf1::PedidoRgf1 p;
+        p.mes = 12;
+        p.filtro = rgf1::FiltroEntidade::Consolidado;
         p.pastaPrograma = programFolder();
         rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
                                    [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
@@ -141,8 +141,8 @@ void imprimeEmpenhos(const rgf1::MapeamentoStn &m)
 // goes to the error stream).
 int executaMapeamento(Tdm &dm, const OpcoesMapeamento &o)
 {
-    rgf1::ParametrosRgf1 p;
-    p.tipoEntidade = QStringLiteral("C");
+    rgf1::PedidoRgf1 p;
+    p.filtro = rgf1::FiltroEntidade::Consolidado;
     rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
                                [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
     if (!o.listagem.isEmpty()) {
@@ -297,28 +297,28 @@ int main(int argc, char **argv)
         return linha::executa([&]() -> int {
             setProgramFolder(QDir(home).absolutePath());
             Tdm dm;
-            rgf1::ParametrosRgf1 p;
-            p.layoutStn = layout;
-            p.mes = mes;
+            rgf1::PedidoRgf1 p;
+            p.layout = *rcl::LayoutDaLetra(layout);
+            p.mes = mes.toInt();
             p.divisor = divisorTexto.toInt();
-            p.tipoEntidade = entidade;
-            p.entidade = entidade == QLatin1String("UG") ? unidade.trimmed() : QString();
+            p.filtro = *rgf1::FiltroDaLetra(entidade);
+            p.unidade = entidade == QLatin1String("UG") ? unidade.trimmed() : QString();
+            p.periodoConsorcio = consorcio;
             p.pastaPrograma = programFolder();
             p.notaExp = nota;
             p.errata = errata;
             p.rclDetalhada = detalhada;
             if (entidade == QLatin1String("UG")) {
                 bool ok = false;
-                const qint64 codigo = p.entidade.toLongLong(&ok);
+                const qint64 codigo = p.unidade.toLongLong(&ok);
                 const auto r = ok ? dm.Conexao().first(db::Sql(QStringLiteral("select tipo from TABEMPRESA where "
                                                                               "EMPRESA = ?"),
                                                                {codigo}))
                                   : std::nullopt;
-                p.tipoUG = r && !r->isNull(0) ? QString::number(r->integer(0)) : QString();
+                p.tipoUnidade = r && !r->isNull(0) ? static_cast<int>(r->integer(0)) : 0;
             }
             rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
                                        [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
-            motor.FILTRO_PERIODO_ANEXOII_RS = consorcio;
             bool impresso = false;
             if (imprimir)
                 rgf1::LigaImpressao(motor, [&](const relatorio::Relatorio &r) {

@@ -20,12 +20,11 @@ namespace {
 const QString kOutrosEscritores =
     QStringLiteral(" AND (TIPO_RELATORIO <> 'TRANSF') AND (TIPO_RELATORIO <> 'TRANSF_BANCADA') ");
 
-bool mesValido(const QString &mes)
+// The request as the engine keeps it: the unit's code without surrounding blanks.
+PedidoRgf1 comUnidadeAparada(PedidoRgf1 p)
 {
-    if (mes.size() != 2 || !mes.at(0).isDigit() || !mes.at(1).isDigit())
-        return false;
-    const int n = mes.toInt();
-    return n >= 1 && n <= 12;
+    p.unidade = p.unidade.trimmed();
+    return p;
 }
 
 // The unit code as the entity columns hold it: a number when it is one.
@@ -97,35 +96,76 @@ const CelulaLimites *LimitesDe(const QString &layout, const QString &uf)
     return nullptr;
 }
 
+// ---- Request -----------------------------------------------------------------
+
+QString LetraFiltro(FiltroEntidade filtro)
+{
+    switch (filtro) {
+    case FiltroEntidade::Consolidado:
+        return QStringLiteral("C");
+    case FiltroEntidade::Executivo:
+        return QStringLiteral("E");
+    case FiltroEntidade::Legislativo:
+        return QStringLiteral("L");
+    case FiltroEntidade::Unidade:
+        return QStringLiteral("UG");
+    }
+    return {};
+}
+
+std::optional<FiltroEntidade> FiltroDaLetra(const QString &letra)
+{
+    for (FiltroEntidade f : {FiltroEntidade::Consolidado, FiltroEntidade::Executivo, FiltroEntidade::Legislativo,
+                             FiltroEntidade::Unidade})
+        if (letra.trimmed().toUpper() == LetraFiltro(f))
+            return f;
+    return std::nullopt;
+}
+
+QString RecusaDoPedido(const PedidoRgf1 &pedido)
+{
+    if (pedido.mes < 1 || pedido.mes > 12)
+        return QStringLiteral("Mês de referência inválido: \"%1\". Informe um mês de 01 a 12.").arg(rcl::MesTexto(pedido.mes));
+    if (pedido.divisor <= 0)
+        return QStringLiteral("Divisor inválido: %1. Use 1 (reais) ou 1000 (milhares).").arg(pedido.divisor);
+    if (pedido.filtro == FiltroEntidade::Unidade && pedido.unidade.trimmed().isEmpty())
+        return QStringLiteral("Especifique uma Unidade Gestora!");
+    return {};
+}
+
 // ---- Engine ------------------------------------------------------------------
 
 TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
-                               const ParametrosRgf1 &p)
-    : MES(p.mes), LAYOUT_STN(p.layoutStn), APAGA(p.apaga), DIVISOR(p.divisor), NOTA_EXP(p.notaExp), ERRATA(p.errata),
-      RCL_DETALHADA(p.rclDetalhada), TipoEntidade(p.tipoEntidade.trimmed().toUpper()), ENTIDADE(p.entidade.trimmed()),
-      TIPO_UG(p.tipoUG), forcarFiltroMesReferencia(p.layoutStn == QLatin1String("S") ? false : p.filtroMesReferencia),
-      conexao_(conexao), conexaoAnt_(std::move(conexaoAnt)), conexaoPcasp_(std::move(conexaoPcasp)),
-      pastaPrograma_(p.pastaPrograma), dmSTN_(conexao)
+                               const PedidoRgf1 &pedido)
+    : pedido_(comUnidadeAparada(pedido)), recusa_(RecusaDoPedido(pedido)), mes_(rcl::MesTexto(pedido.mes)),
+      layout_(rcl::LetraLayout(pedido.layout)), filtro_(LetraFiltro(pedido.filtro)),
+      forcaMesReferencia_(pedido.layout != rcl::Layout::Stn && pedido.filtroMesReferencia), conexao_(conexao),
+      conexaoAnt_(std::move(conexaoAnt)), conexaoPcasp_(std::move(conexaoPcasp)), dmSTN_(conexao)
 {
     if (const auto c = conexao_.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
-        Ano = c->text(0).trimmed().toInt();
-        UF = c->text(1).trimmed();
-        NomeCliente = c->text(2);
+        ano_ = c->text(0).trimmed().toInt();
+        uf_ = c->text(1).trimmed();
+        nomeCliente_ = c->text(2);
     }
-    ctx_.RGF_ANO = Ano;
-    ctx_.RGF_UF = UF;
+    ctx_.RGF_ANO = ano_;
+    ctx_.RGF_UF = uf_;
 }
 
 TDM_RGF_ANEXO1::~TDM_RGF_ANEXO1() = default;
 
 QString TDM_RGF_ANEXO1::layoutRcl() const
 {
-    if (UF == QLatin1String("MA"))
+    if (uf_ == QLatin1String("MA"))
         return QStringLiteral("S");
-    return LAYOUT_STN == QLatin1String("X") ? QStringLiteral("N") : LAYOUT_STN;
+    return letraLayoutDigitado();
 }
 
-Decimal TDM_RGF_ANEXO1::divide(const Decimal &v) const { return rcl::DivideRcl(v, DIVISOR); }
+QString TDM_RGF_ANEXO1::letraLayoutDigitado() const
+{
+    return pedido_.layout == rcl::Layout::TribunalX ? QStringLiteral("N") : layout_;
+}
+
+Decimal TDM_RGF_ANEXO1::divide(const Decimal &v) const { return rcl::DivideRcl(v, pedido_.divisor); }
 
 bool TDM_RGF_ANEXO1::TEM_ANO_ANTERIOR()
 {
@@ -135,37 +175,20 @@ bool TDM_RGF_ANEXO1::TEM_ANO_ANTERIOR()
 
 bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
 {
-    MSG.clear();
-    if (!mesValido(MES)) {
-        MSG = QStringLiteral("Mês de referência inválido: \"%1\". Informe um mês de 01 a 12.").arg(MES);
+    MSG = recusa_;
+    if (!recusa_.isEmpty())
         return true;
-    }
-    if (DIVISOR <= 0) {
-        MSG = QStringLiteral("Divisor inválido: %1. Use 1 (reais) ou 1000 (milhares).").arg(DIVISOR);
-        return true;
-    }
-    if (!QStringList{"C", "E", "L", "UG"}.contains(TipoEntidade)) {
-        MSG = QStringLiteral("Filtro de entidade inválido: \"%1\". Use C, E, L ou UG.").arg(TipoEntidade);
-        return true;
-    }
-    if (TipoEntidade == QLatin1String("UG") && ENTIDADE.isEmpty()) {
-        MSG = QStringLiteral("Especifique uma Unidade Gestora!");
-        return true;
-    }
-    if (!QStringList{"N", "S", "X"}.contains(LAYOUT_STN)) {
-        MSG = QStringLiteral("Layout inválido: \"%1\". Use N, S ou X.").arg(LAYOUT_STN);
-        return true;
-    }
-    const int m = MES.toInt();
-    ctx_ = ContextoDoMes(Ano, UF, LAYOUT_STN, MES);
-    ctx_.TipoEntidade = TipoEntidade;
-    ctx_.ENTIDADE = TipoEntidade == QLatin1String("UG") ? ENTIDADE : QString();
-    ctx_.TIPO_UG = TIPO_UG;
-    ctx_.FILTRO_PERIODO_ANEXOII_RS = FILTRO_PERIODO_ANEXOII_RS;
+    const int m = pedido_.mes;
+    const bool unidade = pedido_.filtro == FiltroEntidade::Unidade;
+    ctx_ = ContextoDoMes(ano_, uf_, layout_, mes_);
+    ctx_.TipoEntidade = filtro_;
+    ctx_.ENTIDADE = unidade ? pedido_.unidade : QString();
+    ctx_.TIPO_UG = unidade ? QString::number(pedido_.tipoUnidade) : QString();
+    ctx_.FILTRO_PERIODO_ANEXOII_RS = pedido_.periodoConsorcio;
     ctx_.PARAMETRO_AUDESP_GAMBI = false;
     // Before anything is read: a year, layout or state without a catalogue or
     // without its limit routine.
-    if (!TDmMontaAnexoRgf1::TemModelo(ctx_) || !LimitesDe(LAYOUT_STN, UF)) {
+    if (!TDmMontaAnexoRgf1::TemModelo(ctx_) || !LimitesDe(layout_, uf_)) {
         MSG = TDmMontaAnexoRgf1::MensagemSemModelo(ctx_);
         return true;
     }
@@ -181,13 +204,13 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     ant_ = nullptr;
     _temAnoAnterior = m == 12 ? false : TEM_ANO_ANTERIOR();
     // 3. The lines under which the amendment transfers are typed.
-    if (LAYOUT_STN == QLatin1String("S")) {
+    if (pedido_.layout == rcl::Layout::Stn) {
         FILTRO_TRANSFERENCIA = QStringLiteral("18");
         FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral("19");
-    } else if (UF == QLatin1String("MA") || UF == QLatin1String("PI")) {
+    } else if (uf_ == QLatin1String("MA") || uf_ == QLatin1String("PI")) {
         FILTRO_TRANSFERENCIA = QStringLiteral("19");
         FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral("20");
-    } else if (UF == QLatin1String("GO")) {
+    } else if (uf_ == QLatin1String("GO")) {
         FILTRO_TRANSFERENCIA = QStringLiteral("21");
         FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral(" 22");
     } else {
@@ -195,19 +218,19 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
         FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral("13");
     }
     // 4. The entity filter of the stored rows.
-    FILTRO_TIPO_ENTIDADE = TipoEntidade == QLatin1String("UG")
-                               ? db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {ENTIDADE})
-                               : db::Sql(QStringLiteral(" AND TIPO_ENTIDADE = ?"), {TipoEntidade});
+    FILTRO_TIPO_ENTIDADE = pedido_.filtro == FiltroEntidade::Unidade
+                               ? db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {pedido_.unidade})
+                               : db::Sql(QStringLiteral(" AND TIPO_ENTIDADE = ?"), {filtro_});
     // 5. The month's stored rows are replaced when the run is stored.
     // 6. Without the previous year's database, its typed values.
-    const QString layoutDigitado = LAYOUT_STN == QLatin1String("X") ? QStringLiteral("N") : LAYOUT_STN;
+    const QString layoutDigitado = letraLayoutDigitado();
     if (!_temAnoAnterior && m != 12) {
         const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RGF_01 where ANO = ?"),
-                                              {QString::number(Ano - 1)}) +
+                                              {QString::number(ano_ - 1)}) +
                                       FILTRO_TIPO_ENTIDADE +
                                       db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"), {layoutDigitado}));
         if (!r) {
-            MSG = QStringLiteral("A base de ") + QString::number(Ano - 1) +
+            MSG = QStringLiteral("A base de ") + QString::number(ano_ - 1) +
                   QStringLiteral(", bem como os valores digitados não foram encontrados. Por favor, digite os valores "
                                  "do ano anterior na aba Digitação -> Digitação para Preenchimento de Dados do "
                                  "Exercício Anterior.");
@@ -222,19 +245,19 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     const Decimal exe[3] = {Decimal::fromInt(54), Decimal::parse(std::string_view("51.3")), Decimal::parse(std::string_view("48.6"))};
     const Decimal con[3] = {Decimal::fromInt(60), Decimal::fromInt(57), Decimal::fromInt(54)};
     const Decimal *limites = leg;
-    if (TipoEntidade == QLatin1String("UG")) {
+    if (pedido_.filtro == FiltroEntidade::Unidade) {
         const auto r = conexao_.first(
-            db::Sql(QStringLiteral("select coalesce(tipo,0) tipo from tabempresa where empresa = ?"), {codigoEmpresa(ENTIDADE)}));
+            db::Sql(QStringLiteral("select coalesce(tipo,0) tipo from tabempresa where empresa = ?"), {codigoEmpresa(pedido_.unidade)}));
         if (!r) {
-            MSG = QStringLiteral("A Unidade Gestora %1 não foi encontrada.").arg(ENTIDADE);
+            MSG = QStringLiteral("A Unidade Gestora %1 não foi encontrada.").arg(pedido_.unidade);
             return true;
         }
         limites = r->integer(0) == 2 ? leg : exe;
-        ctx_.FILTRO_EMPRESA = {T::Unidade, ENTIDADE};
-    } else if (TipoEntidade == QLatin1String("C") && !legislativa) {
+        ctx_.FILTRO_EMPRESA = {T::Unidade, pedido_.unidade};
+    } else if (pedido_.filtro == FiltroEntidade::Consolidado && !legislativa) {
         limites = con;
         ctx_.FILTRO_EMPRESA = {T::Todas, {}};
-    } else if (TipoEntidade == QLatin1String("E") && !legislativa) {
+    } else if (pedido_.filtro == FiltroEntidade::Executivo && !legislativa) {
         limites = exe;
         ctx_.FILTRO_EMPRESA = {T::NaoLegislativo, {}};
     } else {
@@ -249,7 +272,7 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
         const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where CODIGO = 1 "
                                                              "AND MES = '12' AND ANO = ? AND LAYOUT_STN = ?") +
                                                   kOutrosEscritores,
-                                              {QString::number(Ano), layoutRcl()}));
+                                              {QString::number(ano_), layoutRcl()}));
         if (!r) {
             MSG = QStringLiteral("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, digite os "
                                  "valores na aba Digitação -> Digitação para Preenchimento de Dados do Exercício "
@@ -260,7 +283,7 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
         CODIGO_LINHA = QStringLiteral("1");
     } else {
         CAMPO_VALOR = QStringLiteral("TOTAL");
-        CODIGO_LINHA = codigoLinhaRcl(Ano, LAYOUT_STN, UF);
+        CODIGO_LINHA = codigoLinhaRcl(ano_, layout_, uf_);
     }
     // 11. The month columns of the amendment sums.
     if (!_temAnoAnterior || legislativa) {
@@ -272,35 +295,35 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     }
     // 12. The state's own flags and stored files (RO).
     for (const CelulaPasso &p : PassosEstaduais())
-        if (p.passo == 12 && QLatin1String(p.uf) == UF && QLatin1String(p.layout) == LAYOUT_STN && p.passoFn(*this))
+        if (p.passo == 12 && QLatin1String(p.uf) == uf_ && QLatin1String(p.layout) == layout_ && p.passoFn(*this))
             recusa = true;
     // 13. The DTP lines of the print path. The share is the DTP line the
     // limit routine fills, wherever the catalogue puts it (SP 2021 has its
     // amendment lines before it, GO its limits after it).
     CODIGO_LINHA_DTP = 0;
-    if (Ano >= 2019 && Ano <= 2021) {
+    if (ano_ >= 2019 && ano_ <= 2021) {
         CODIGO_LINHA_DTP = 16;
         for (const CodigosDtp &c : kCodigosDtp)
-            if (UF == QLatin1String(c.uf) && QString::fromLatin1(c.layouts).contains(LAYOUT_STN)) {
+            if (uf_ == QLatin1String(c.uf) && QString::fromLatin1(c.layouts).contains(layout_)) {
                 CODIGO_LINHA_DTP = c.dtp;
                 break;
             }
     }
-    DTP_PERC = LinhaDoPercentualDtp(LAYOUT_STN, UF, Ano);
+    DTP_PERC = LinhaDoPercentualDtp(layout_, uf_, ano_);
     // 14.
     PIB_TRAJETORIA = QStringLiteral("N");
     if (const auto r = conexao_.first(QStringLiteral("select coalesce(PIB,'N') as PIB from PARAMSTN")))
         PIB_TRAJETORIA = r->text(0).trimmed();
     // 15. The state's own stored files (PI); a refusal here ends the step.
     for (const CelulaPasso &p : PassosEstaduais())
-        if (p.passo == 15 && QLatin1String(p.uf) == UF && QLatin1String(p.layout) == LAYOUT_STN && p.passoFn(*this))
+        if (p.passo == 15 && QLatin1String(p.uf) == uf_ && QLatin1String(p.layout) == layout_ && p.passoFn(*this))
             return true;
     // 16.
     IMPORTADO = false;
     SEMESTRAL = false;
     if (const auto r = conexao_.first(QStringLiteral("select IMPORTADO, SEMESTRAL from paramstn"))) {
         IMPORTADO = r->text(0).trimmed() == QLatin1String("S") &&
-                    (TipoEntidade == QLatin1String("C") || TipoEntidade == QLatin1String("L"));
+                    (pedido_.filtro == FiltroEntidade::Consolidado || pedido_.filtro == FiltroEntidade::Legislativo);
         SEMESTRAL = r->text(1).trimmed() == QLatin1String("S");
     }
     MES_TRAJETORIA = SEMESTRAL ? 6 : 4;
@@ -313,10 +336,10 @@ void TDM_RGF_ANEXO1::MONTA_LINHAS() { linhas_ = TDmMontaAnexoRgf1::SetLinhasRela
 
 ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
 {
-    const int m = MES.toInt();
-    const QString ano = QString::number(Ano);
-    const QString anoAnterior = QString::number(Ano - 1);
-    const QString layoutDigitado = LAYOUT_STN == QLatin1String("X") ? QStringLiteral("N") : LAYOUT_STN;
+    const int m = pedido_.mes;
+    const QString ano = QString::number(ano_);
+    const QString anoAnterior = QString::number(ano_ - 1);
+    const QString layoutDigitado = letraLayoutDigitado();
 
     // The typed previous-year rows the run reads, by line (the first of each).
     auto porCodigo = [](std::vector<db::Row> rows) {
@@ -334,7 +357,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
     if (m < 12 && _temAnoAnterior && IMPORTADO)
         importadas = porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ? AND "
                                                                      "TIPO_ENTIDADE = 'L' AND LAYOUT_STN = ?"),
-                                                      {anoAnterior, LAYOUT_STN})));
+                                                      {anoAnterior, layout_})));
     auto colunaDigitada = [this](const db::Row &r, int k) {
         const QString c = QStringLiteral("MES%1").arg(k);
         return r.isNull(c) ? Decimal() : divide(r.decimal(c));
@@ -389,16 +412,16 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
     for (LinhaRgf1 *l : sql) {
         ctx_.RGF_FORCA_MES_REFERENCIA = false;
         const Resultado atual =
-            executa(conexao_, l->CODIGO, true, TDmMontaAnexoRgf1::GetFiltro(ctx_, l->CODIGO, true, QStringLiteral("<="), MES));
+            executa(conexao_, l->CODIGO, true, TDmMontaAnexoRgf1::GetFiltro(ctx_, l->CODIGO, true, QStringLiteral("<="), mes_));
         if (atual.restos)
             l->RNPROC = *atual.restos;
 
         Resultado anterior;
         anexo::ValorDoMes doAnterior;
         if (m < 12 && _temAnoAnterior) {
-            ctx_.RGF_FORCA_MES_REFERENCIA = forcarFiltroMesReferencia;
+            ctx_.RGF_FORCA_MES_REFERENCIA = forcaMesReferencia_;
             anterior = executa(*ant_, l->CODIGO, false,
-                               TDmMontaAnexoRgf1::GetFiltro(ctx_, l->CODIGO, forcarFiltroMesReferencia,
+                               TDmMontaAnexoRgf1::GetFiltro(ctx_, l->CODIGO, forcaMesReferencia_,
                                                             QStringLiteral(">="), MESES_ANO_ANTERIOR));
             const auto imp = importadas.find(l->CODIGO);
             if (imp == importadas.end()) {
@@ -422,7 +445,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
 
     // Typed executed values of the current year's months.
     for (LinhaRgf1 *l : manuais) {
-        const QString codigo = TDmMontaAnexoRgf1::CADDESPESA(QString::number(l->CODIGO), LAYOUT_STN, ano);
+        const QString codigo = TDmMontaAnexoRgf1::CADDESPESA(QString::number(l->CODIGO), layout_, ano);
         const auto r = conexao_.first(db::Sql(QStringLiteral("select * from ANEXO_RGF_01_EXECUTADA where codigo = ?"),
                                               {qint64(codigo.toInt())}) +
                                       FILTRO_TIPO_ENTIDADE + db::Sql(QStringLiteral(" AND LAYOUT_STN = 'S'")));
@@ -440,14 +463,14 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
 std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, const QString &layout)
 {
     const bool legislativa = _tipo_Entidade == 2;
-    const QString mes = legislativa ? QStringLiteral("12") : MES;
+    const QString mes = legislativa ? QStringLiteral("12") : mes_;
     if (!QRegularExpression(QStringLiteral("^(TOTAL|MES([1-9]|1[0-2]))$")).match(CAMPO_VALOR).hasMatch())
         throw std::invalid_argument("coluna da RCL inválida");
     const auto r = conexao_.first(db::Sql(QStringLiteral("select ") + CAMPO_VALOR +
                                               QStringLiteral(" from anexo_rreo_03 where codigo = ? and mes = ? AND ANO = "
                                                              "? AND LAYOUT_STN = ?") +
                                               kOutrosEscritores,
-                                          {qint64(codigo), mes, QString::number(Ano), layout}));
+                                          {qint64(codigo), mes, QString::number(ano_), layout}));
     if (!r)
         return std::nullopt;
     return r->isNull(0) ? Decimal() : divide(r->decimal(0));
@@ -457,9 +480,9 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES()
 {
     // In reais, whatever this run's unit.
     rcl::PedidoRcl pedido;
-    pedido.mes = MES.toInt();
+    pedido.mes = pedido_.mes;
     pedido.layout = rcl::LayoutDaLetra(layoutRcl()).value_or(rcl::Layout::Stn);
-    pedido.pastaPrograma = pastaPrograma_;
+    pedido.pastaPrograma = pedido_.pastaPrograma;
     rcl::TDM_RREO_ANEXO3 motor(conexao_, conexaoAnt_, pedido);
     switch (motor.CALCULA_ANEXO3(false, QString(), false)) {
     case rcl::ResultadoRcl::Calculado:
@@ -493,12 +516,12 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
                   ? QStringLiteral("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, "
                                    "digite os valores na aba Digitação -> Digitação para Preenchimento de Dados do "
                                    "Exercício Anterior.")
-                  : QStringLiteral("Não foi encontrada a Receita Corrente Líquida de ") + MES + QLatin1Char('/') +
-                        QString::number(Ano) + QStringLiteral(" para o cálculo dos limites.");
+                  : QStringLiteral("Não foi encontrada a Receita Corrente Líquida de ") + mes_ + QLatin1Char('/') +
+                        QString::number(ano_) + QStringLiteral(" para o cálculo dos limites.");
         return ResultadoRgf1::Recusado;
     }
     RCL = *rcl;
-    if (const CelulaLimites *c = LimitesDe(LAYOUT_STN, UF); c && c->rotina)
+    if (const CelulaLimites *c = LimitesDe(layout_, uf_); c && c->rotina)
         c->rotina(*this, RCL);
     return ResultadoRgf1::Calculado;
 }
@@ -544,9 +567,9 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS()
     db::Transaction t(conexao_, db::ReservaEscrita{{QStringLiteral("ANEXO_RGF_01")}});
     db::Sql apaga(QStringLiteral("delete from ANEXO_RGF_01 where MES = ? AND ANO = ? AND LAYOUT_STN = ? AND "
                                  "TIPO_ENTIDADE = ?"),
-                  {MES, QString::number(Ano), LAYOUT_STN, TipoEntidade});
-    if (TipoEntidade == QLatin1String("UG"))
-        apaga += db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {ENTIDADE});
+                  {mes_, QString::number(ano_), layout_, filtro_});
+    if (pedido_.filtro == FiltroEntidade::Unidade)
+        apaga += db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {pedido_.unidade});
     conexao_.execute(apaga);
     const QString insere = QStringLiteral(
         "INSERT INTO ANEXO_RGF_01 (NIVEL_1, NIVEL_2, NIVEL_3, CODIGO, MES, DESCRICAO, MES1, MES2, MES3, MES4, MES5, MES6, "

@@ -32,21 +32,33 @@ enum class ResultadoRgf1 {
 // ends the program when the file is missing).
 using ConexaoDefinicoes = std::function<db::Database &()>;
 
-// What the caller chooses for one run.
-struct ParametrosRgf1 {
-    QString layoutStn = QStringLiteral("N"); // "N", "S" or "X"
-    QString mes;                             // "01" to "12"
-    bool apaga = false;                      // the month's rows are replaced when stored, whatever this says
-    int divisor = 1;                         // 1 (reais) or 1000 (thousands)
-    bool notaExp = false;
-    bool errata = false;
-    bool rclDetalhada = false;
-    QString tipoEntidade; // "C", "E", "L" or "UG"
-    QString tipoUG;       // TABEMPRESA.TIPO of the unit, as text
-    QString entidade;     // the unit's code, for "UG"
-    bool filtroMesReferencia = false; // kept false for layout "S"
-    QString pastaPrograma;            // where the nested current-net-revenue run looks for stored files
+// The entity filter of a run: the consolidated group, the executive or the
+// legislative entities, or one managing unit. Its letter ("C", "E", "L" or
+// "UG") is what the stored rows carry in TIPO_ENTIDADE.
+enum class FiltroEntidade { Consolidado, Executivo, Legislativo, Unidade };
+QString LetraFiltro(FiltroEntidade filtro);
+// The filter of a stored or typed letter; nullopt for any other text.
+std::optional<FiltroEntidade> FiltroDaLetra(const QString &letra);
+
+// What a caller asks of the personnel-expenditure engine. The engine checks
+// it once, when created, and keeps it unchanged.
+struct PedidoRgf1 {
+    int mes = 0;                                  // reference month, 1 to 12
+    rcl::Layout layout = rcl::Layout::Tribunal;
+    FiltroEntidade filtro = FiltroEntidade::Consolidado;
+    QString unidade;                              // the unit's code, for FiltroEntidade::Unidade
+    int tipoUnidade = 0;                          // its TABEMPRESA.TIPO (8: a pension fund)
+    int divisor = 1;                              // 1 (reais) or 1000 (thousands): the unit linhas() answers in
+    bool apaga = false;                           // the month's rows are replaced when stored, whatever this says
+    bool notaExp = false;                         // the print carries the explanatory note
+    bool errata = false;                          // the print carries the errata
+    bool rclDetalhada = false;                    // the print carries the conference tables
+    bool filtroMesReferencia = false;             // no effect with the national layout
+    QString periodoConsorcio;                     // the consortium period of the RS court's layout, or empty
+    QString pastaPrograma;                        // where the nested current-net-revenue run looks for stored files
 };
+// The message that refuses the request; empty when it may run.
+QString RecusaDoPedido(const PedidoRgf1 &pedido);
 
 class TDM_RGF_ANEXO1;
 
@@ -142,8 +154,9 @@ class TDM_RGF_ANEXO1 {
 public:
     // conexaoAnt answers nullptr (silently) when the previous year's database
     // is not there; conexaoPcasp is only called by the operations that need it.
+    // A request RecusaDoPedido refuses makes every run a refusal with its message.
     TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
-                   const ParametrosRgf1 &p);
+                   const PedidoRgf1 &pedido);
     ~TDM_RGF_ANEXO1();
     TDM_RGF_ANEXO1(const TDM_RGF_ANEXO1 &) = delete;
     TDM_RGF_ANEXO1 &operator=(const TDM_RGF_ANEXO1 &) = delete;
@@ -188,29 +201,27 @@ public:
     // The previous year's database when it answered; nullptr otherwise.
     db::Database *conexaoAnterior() { return ant_; }
     db::Database &conexaoPCASP() { return conexaoPcasp_(); }
-    const QString &pastaPrograma() const { return pastaPrograma_; }
+    const QString &pastaPrograma() const { return pedido_.pastaPrograma; }
     rcl::TdmSTN &dmSTN() { return dmSTN_; }
     // What the run hands the builder.
     ContextoRgf1 &contexto() { return ctx_; }
     const ContextoRgf1 &contexto() const { return ctx_; }
 
-    // As handed in and read at creation.
-    QString MES;
-    QString LAYOUT_STN;
-    bool APAGA = false;
-    int DIVISOR = 1;
-    bool NOTA_EXP = false;
-    bool ERRATA = false;
-    bool RCL_DETALHADA = false;
-    QString TipoEntidade;
-    QString ENTIDADE;
-    QString TIPO_UG;
-    bool forcarFiltroMesReferencia = false;
-    int Ano = 0;
-    QString UF;
-    QString NomeCliente;
-    // Written by the caller after creation: the consortium period, or empty.
-    QString FILTRO_PERIODO_ANEXOII_RS;
+    // As asked, fixed for the engine's life.
+    const PedidoRgf1 &pedido() const { return pedido_; }
+    // The month, layout and filter as the stored rows carry them.
+    const QString &mesTexto() const { return mes_; }
+    const QString &letraLayout() const { return layout_; }
+    const QString &letraFiltro() const { return filtro_; }
+    // The layout the previous year's typed rows are stored under: "N" for "X".
+    QString letraLayoutDigitado() const;
+    // Whether the previous pass compares with the reference month (never
+    // with the national layout).
+    bool forcaMesReferencia() const { return forcaMesReferencia_; }
+    // Read from the database at creation.
+    int ano() const { return ano_; }
+    const QString &uf() const { return uf_; }
+    const QString &nomeCliente() const { return nomeCliente_; }
 
     // Set by a run.
     int _tipo_Entidade = 0; // TABEMPRESA.TIPO of the database's own entity; 2 = legislative
@@ -287,11 +298,19 @@ private:
     // DTP_PERC); 0 without it.
     Decimal percentualDtp() const;
 
+    const PedidoRgf1 pedido_;
+    const QString recusa_;
+    const QString mes_;
+    const QString layout_;
+    const QString filtro_;
+    const bool forcaMesReferencia_;
     db::Database &conexao_;
     rcl::ConexaoAnterior conexaoAnt_;
     ConexaoDefinicoes conexaoPcasp_;
     db::Database *ant_ = nullptr;
-    QString pastaPrograma_;
+    int ano_ = 0;
+    QString uf_;
+    QString nomeCliente_;
     rcl::TdmSTN dmSTN_;
     ContextoRgf1 ctx_;
     LinhasRgf1 linhas_;

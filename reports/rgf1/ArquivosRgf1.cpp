@@ -10,22 +10,22 @@ void TDM_RGF_ANEXO1::CARREGA_XML(rcl::ArquivoXml &destino, const QString &nome, 
     db::Database *db = anoAnterior ? anteriorQueResponde() : &conexao_;
     if (!db)
         return;
-    rcl::ArquivosXml(*db, pastaPrograma_).CARREGA_XML(destino, nome);
+    rcl::ArquivosXml(*db, pedido_.pastaPrograma).CARREGA_XML(destino, nome);
 }
 
 bool TDM_RGF_ANEXO1::GRAVA_ARQUIVO_XML(const QString &nome)
 {
-    return rcl::ArquivosXml(conexao_, pastaPrograma_).GRAVA_ARQUIVO_XML(nome);
+    return rcl::ArquivosXml(conexao_, pedido_.pastaPrograma).GRAVA_ARQUIVO_XML(nome);
 }
 
 void TDM_RGF_ANEXO1::GRAVA_XML(const rcl::ArquivoXml &origem, const QString &nome)
 {
-    rcl::ArquivosXml(conexao_, pastaPrograma_).GRAVA_XML(origem, nome);
+    rcl::ArquivosXml(conexao_, pedido_.pastaPrograma).GRAVA_XML(origem, nome);
 }
 
 void TDM_RGF_ANEXO1::CRIA_XML_PI()
 {
-    rcl::ArquivosXml arquivos(conexao_, pastaPrograma_);
+    rcl::ArquivosXml arquivos(conexao_, pedido_.pastaPrograma);
     rcl::CriaArquivoPI(arquivos);
 }
 

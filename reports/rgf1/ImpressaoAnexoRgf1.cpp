@@ -130,28 +130,28 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas()
             for (int k = 1; k <= 12; ++k)
                 l.meses[static_cast<std::size_t>(k - 1)] = rcl::RotuloMes(x.mes(k).rescaled(0).units());
     l.periodo = l.meses[0] + QStringLiteral(" A ") + l.meses[11];
-    if (m.TipoEntidade == QLatin1String("L")) {
+    if (m.pedido().filtro == FiltroEntidade::Legislativo) {
         const auto r = db.first(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = 2 ORDER BY EMPRESA"));
         l.entidade = r && !r->isNull(0) ? r->text(0).trimmed() : QString();
     } else {
-        l.entidade = m.NomeCliente.trimmed();
+        l.entidade = m.nomeCliente().trimmed();
     }
-    l.titulo = m.TipoEntidade == QLatin1String("C") ? QStringLiteral("DEMONSTRATIVO CONSOLIDADO DA DESPESA COM PESSOAL")
+    l.titulo = m.pedido().filtro == FiltroEntidade::Consolidado ? QStringLiteral("DEMONSTRATIVO CONSOLIDADO DA DESPESA COM PESSOAL")
                                                     : QStringLiteral("DEMONSTRATIVO DA DESPESA COM PESSOAL");
-    l.unidade = m.DIVISOR == 1 ? QStringLiteral("R$ 1") : QStringLiteral("R$ Milhares");
+    l.unidade = m.pedido().divisor == 1 ? QStringLiteral("R$ 1") : QStringLiteral("R$ Milhares");
     l.brasao = rcl::BrasaoStn(db);
-    if (m.NOTA_EXP) {
+    if (m.pedido().notaExp) {
         const QString nota = rcl::PrimeiraNota(
             db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM LC101_NOTA WHERE TIPO = 'RGF' AND "
                                        "ANEXO LIKE 'ANEXO I -%' AND PERIODO = ?"),
-                        {QString::number(m.MES.trimmed().toInt())}));
+                        {QString::number(m.pedido().mes)}));
         if (nota.isEmpty())
             MostraMensagem(QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa"),
                            MessageKind::Warning, MessageButton::Ok);
         else
             l.nota = nota;
     }
-    if (m.ERRATA) {
+    if (m.pedido().errata) {
         const QString errata = rcl::PrimeiraNota(
             db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM PPA_LDO_NOTA WHERE TIPO = 'RGF' AND "
                                        "ANEXO LIKE 'ANEXO I -%'")));
@@ -197,7 +197,7 @@ Relatorio ImpressaoAnexoRgf1::Monta()
     despesa.colunas.push_back(
         Coluna{QStringLiteral("INSCRITAS EM\nRESTOS A \nPAGAR NÃO\nPROCESSADOS\n(b)"), 2, Alinhamento::Direita});
     despesa.faixas = {FaixaCabecalho{1, 12, QStringLiteral("LIQUIDADAS")}};
-    const bool ro = m.UF == QLatin1String("RO") && m.LAYOUT_STN == QLatin1String("N");
+    const bool ro = m.uf() == QLatin1String("RO") && m.letraLayout() == QLatin1String("N");
     const ContextoRgf1 &ctx = m.contexto();
     for (const LinhaRgf1 &x : LinhasImpressas(m.linhas(), QStringLiteral("DESPESA"))) {
         Grupo &grupo = rcl::GrupoDoEstilo(despesa, x.TIPO_IMPRESSAO);
@@ -211,7 +211,7 @@ Relatorio ImpressaoAnexoRgf1::Monta()
     }
     r.secoes.push_back(despesa);
 
-    if (m.RCL_DETALHADA)
+    if (m.pedido().rclDetalhada)
         AcrescentaTabelasConferencia(r, m, l.meses);
     else
         r.secoes.push_back(limitesSimples(m));
@@ -232,7 +232,7 @@ Relatorio ImpressaoAnexoRgf1::Monta()
 
 std::optional<Relatorio> ImpressaoAnexoRgf1::IMPRIMIR()
 {
-    if (motor_.UF == QLatin1String("RS") && motor_.LAYOUT_STN != QLatin1String("S")) {
+    if (motor_.uf() == QLatin1String("RS") && motor_.letraLayout() != QLatin1String("S")) {
         MostraMensagem(kSemDozeMesesRS, MessageKind::Warning, MessageButton::Ok);
         return std::nullopt;
     }

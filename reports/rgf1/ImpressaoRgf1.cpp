@@ -202,21 +202,27 @@ std::optional<Relatorio> ExecutaRgf1(db::Database &conexao, rcl::ConexaoAnterior
     const QString mes = MesDaEscolha(e);
     if (mes.isEmpty())
         return std::nullopt;
-    const bool unidade = e.filtro == QLatin1String("UG");
-    ParametrosRgf1 p;
-    p.layoutStn = QStringLiteral("N");
-    p.mes = mes;
+    const std::optional<FiltroEntidade> filtro = FiltroDaLetra(e.filtro);
+    if (!filtro) {
+        MostraMensagem(QStringLiteral("Filtro de entidade inválido: \"%1\". Use C, E, L ou UG.").arg(e.filtro),
+                       MessageKind::Warning, MessageButton::Ok);
+        return std::nullopt;
+    }
+    const bool unidade = *filtro == FiltroEntidade::Unidade;
+    PedidoRgf1 p;
+    p.layout = rcl::Layout::Tribunal;
+    p.mes = mes.toInt();
     p.divisor = e.divisor;
-    p.tipoEntidade = e.filtro;
-    p.tipoUG = unidade ? e.tipoUnidade : QString();
-    p.entidade = unidade ? CodigoUnidade(e.itemUnidade) : QString();
+    p.filtro = *filtro;
+    p.tipoUnidade = unidade ? e.tipoUnidade.trimmed().toInt() : 0;
+    p.unidade = unidade ? CodigoUnidade(e.itemUnidade) : QString();
+    p.periodoConsorcio = e.consorcio ? e.periodo : QString();
     p.pastaPrograma = pastaPrograma;
     TDM_RGF_ANEXO1 motor(conexao, std::move(conexaoAnt), std::move(conexaoPcasp), p);
-    motor.FILTRO_PERIODO_ANEXOII_RS = e.consorcio ? e.periodo : QString();
     if (motor.CALCULA_ANEXO_RGF1(false, true) != ResultadoRgf1::Calculado)
         return std::nullopt;
     // The label names the month computed, also for a consortium period.
-    return RelatorioRgf1(conexao, motor.linhas(), RotuloPeriodo(mes), RotuloEntidade(conexao, e.filtro, p.entidade));
+    return RelatorioRgf1(conexao, motor.linhas(), RotuloPeriodo(mes), RotuloEntidade(conexao, e.filtro, p.unidade));
 }
 
 } // namespace qorva::rgf1

@@ -94,11 +94,11 @@ struct Emendas {
 Emendas individuais(const TDM_RGF_ANEXO1 &e)
 {
     Emendas m{kIndividual2020, kIndividual2020, QStringLiteral("TRANSF"), e.FILTRO_TRANSFERENCIA};
-    if (e.Ano == 2019) {
+    if (e.ano() == 2019) {
         m.condicaoAtual = m.condicaoAnterior = kIndividual2019;
-    } else if (e.Ano == 2020) {
+    } else if (e.ano() == 2020) {
         m.condicaoAnterior = kIndividual2019;
-    } else if (e.Ano == 2021 && e.UF == QLatin1String("SP") && e.LAYOUT_STN == QLatin1String("N")) {
+    } else if (e.ano() == 2021 && e.uf() == QLatin1String("SP") && e.letraLayout() == QLatin1String("N")) {
         m.condicaoAtual = m.condicaoAnterior = kIndividualSP2021;
     }
     return m;
@@ -131,7 +131,7 @@ Decimal valor(db::Database &db, const db::Sql &s)
 // The legislative database's stored transfers of one year over the month columns.
 db::Sql gravadas(const TDM_RGF_ANEXO1 &e, const Emendas &m, int ano, const QString &campos)
 {
-    const QString layout = e.LAYOUT_STN == QLatin1String("X") ? QStringLiteral("N") : e.LAYOUT_STN;
+    const QString layout = e.letraLayoutDigitado();
     return db::Sql(QStringLiteral("SELECT COALESCE(SUM(") + somaMeses(campos) +
                        QStringLiteral("),0) AS VALOR FROM ANEXO_RREO_03 WHERE ANO = ? AND LAYOUT_STN = ? AND "
                                       "TIPO_RELATORIO = ?"),
@@ -146,27 +146,27 @@ db::Sql recebidas(const QString &condicao, const char *comparacao, int mes, int 
 Decimal soma(TDM_RGF_ANEXO1 &e, const Emendas &m)
 {
     const bool legislativa = e._tipo_Entidade == 2;
-    const int mes = e.MES.toInt();
-    const Decimal atual = legislativa ? valor(e.conexao(), gravadas(e, m, e.Ano, e.CAMPOS_TRANSF_CA))
-                                      : valor(e.conexao(), recebidas(m.condicaoAtual, "<=", mes, e.Ano));
+    const int mes = e.pedido().mes;
+    const Decimal atual = legislativa ? valor(e.conexao(), gravadas(e, m, e.ano(), e.CAMPOS_TRANSF_CA))
+                                      : valor(e.conexao(), recebidas(m.condicaoAtual, "<=", mes, e.ano()));
     // December's window holds only months of the current year.
     if (mes == 12)
-        return rcl::DivideRcl(atual, e.DIVISOR);
+        return rcl::DivideRcl(atual, e.pedido().divisor);
     Decimal anterior;
     if (!e._temAnoAnterior || !e.conexaoAnterior()) {
-        const QString layout = e.LAYOUT_STN == QLatin1String("X") ? QStringLiteral("N") : e.LAYOUT_STN;
+        const QString layout = e.letraLayoutDigitado();
         anterior = valor(e.conexao(), db::Sql(QStringLiteral("SELECT SUM(") + somaMeses(e.CAMPOS_TRANSF) +
                                                   QStringLiteral(") AS VALOR FROM ANEXO_RGF_01 WHERE CODIGO = ? AND ANO "
                                                                  "= ? AND LAYOUT_STN = ?"),
-                                              {qint64(m.linhaDigitada.trimmed().toInt()), QString::number(e.Ano - 1), layout}) +
+                                              {qint64(m.linhaDigitada.trimmed().toInt()), QString::number(e.ano() - 1), layout}) +
                                           e.FILTRO_TIPO_ENTIDADE);
     } else if (legislativa) {
-        anterior = valor(e.conexao(), gravadas(e, m, e.Ano - 1, e.CAMPOS_TRANSF));
+        anterior = valor(e.conexao(), gravadas(e, m, e.ano() - 1, e.CAMPOS_TRANSF));
     } else {
         anterior = valor(*e.conexaoAnterior(),
-                         recebidas(m.condicaoAnterior, ">=", e.MESES_ANO_ANTERIOR.toInt(), e.Ano - 1));
+                         recebidas(m.condicaoAnterior, ">=", e.MESES_ANO_ANTERIOR.toInt(), e.ano() - 1));
     }
-    return rcl::DivideRcl(atual, e.DIVISOR) + rcl::DivideRcl(anterior, e.DIVISOR);
+    return rcl::DivideRcl(atual, e.pedido().divisor) + rcl::DivideRcl(anterior, e.pedido().divisor);
 }
 
 } // namespace
@@ -233,19 +233,19 @@ Decimal SOMA_EMENDAS_BANCADA(TDM_RGF_ANEXO1 &e) { return soma(e, bancada(e)); }
 
 void CALCULA_LIMITES_STN(TDM_RGF_ANEXO1 &e, const Decimal &rcl)
 {
-    if (const CodigosLimites *c = porAno(e.Ano, kSTN2019, kSTN2020))
+    if (const CodigosLimites *c = porAno(e.ano(), kSTN2019, kSTN2020))
         limites(e, rcl, *c, Base::Ajustada);
 }
 
 void CALCULA_LIMITES_RO(TDM_RGF_ANEXO1 &e, const Decimal &rcl)
 {
-    if (const CodigosLimites *c = porAno(e.Ano, kRO2019, kRO2020))
+    if (const CodigosLimites *c = porAno(e.ano(), kRO2019, kRO2020))
         limites(e, rcl, *c, Base::Ajustada);
 }
 
 void CALCULA_LIMITES_MA(TDM_RGF_ANEXO1 &e, const Decimal &rcl)
 {
-    if (const CodigosLimites *c = porAno(e.Ano, kMAPI2019, kMAPI2020))
+    if (const CodigosLimites *c = porAno(e.ano(), kMAPI2019, kMAPI2020))
         limites(e, rcl, *c, Base::Ajustada);
 }
 
@@ -254,7 +254,7 @@ void CALCULA_LIMITES_PI(TDM_RGF_ANEXO1 &e, const Decimal &rcl) { CALCULA_LIMITES
 void CALCULA_LIMITES_SP(TDM_RGF_ANEXO1 &e, const Decimal &rcl)
 {
     // Only 2021 deducts the amendments; every other year bases the limits on the RCL handed in.
-    if (e.Ano == 2021)
+    if (e.ano() == 2021)
         limites(e, rcl, kSP2021, Base::Ajustada);
     else
         limites(e, rcl, kSP, Base::Entregue);
@@ -262,7 +262,7 @@ void CALCULA_LIMITES_SP(TDM_RGF_ANEXO1 &e, const Decimal &rcl)
 
 void CALCULA_LIMITES_GO(TDM_RGF_ANEXO1 &e, const Decimal &rcl)
 {
-    if (e.Ano >= 2019 && e.Ano <= 2021)
+    if (e.ano() >= 2019 && e.ano() <= 2021)
         limites(e, rcl, kGO, Base::Lida);
 }
 

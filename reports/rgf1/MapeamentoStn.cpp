@@ -104,7 +104,7 @@ void MapeamentoStn::abre()
         for (EmpenhoStn &e : empenhos) {
             if (e.CATEC_STN.isEmpty())
                 continue;
-            const auto r = definicoes.first(sqlDescricao(motor_.Ano, e.CATEC_STN));
+            const auto r = definicoes.first(sqlDescricao(motor_.ano(), e.CATEC_STN));
             e.DESCRICAO = r && !r->isNull(0) ? r->text(0) : QString();
         }
     }

@@ -28,7 +28,7 @@ bool PARAMETROS_RO(TDM_RGF_ANEXO1 &e)
     }
     // 2019 reads 2018's liquidations by the links its stored file lists; a
     // missing or empty list matches none.
-    if (ctx.PACS == QLatin1String("S") && e._temAnoAnterior && e.Ano == 2019 && e.conexaoAnterior())
+    if (ctx.PACS == QLatin1String("S") && e._temAnoAnterior && e.ano() == 2019 && e.conexaoAnterior())
         ctx.FILTRO_PACS_2018.contas =
             rcl::ContasArquivo(*e.conexaoAnterior(), kArquivoRO, true, e.pastaPrograma()).value_or(QString());
     return false;

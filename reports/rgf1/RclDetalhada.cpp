@@ -42,13 +42,13 @@ std::vector<Meses> fonteRcl(TDM_RGF_ANEXO1 &m, bool soLinha)
                         (soLinha ? QStringLiteral("= ?") : QStringLiteral(">= ?")) +
                         QStringLiteral(" AND MES = ? AND ANO = ? AND LAYOUT_STN = ? AND (TIPO_RELATORIO <> 'TRANSF') "
                                        "AND (TIPO_RELATORIO <> 'TRANSF_BANCADA') ORDER BY CODIGO"),
-                    {qint64(linha), m.MES, QString::number(m.Ano), m.layoutRcl()});
+                    {qint64(linha), m.mesTexto(), QString::number(m.ano()), m.layoutRcl()});
     auto le = [&] {
         std::vector<Meses> fonte;
         for (const db::Row &r : m.conexao().query(s)) {
             Meses meses{};
             for (int k = 0; k < 12; ++k)
-                meses[static_cast<std::size_t>(k)] = r.isNull(k) ? Decimal() : rcl::DivideRcl(r.decimal(k), m.DIVISOR);
+                meses[static_cast<std::size_t>(k)] = r.isNull(k) ? Decimal() : rcl::DivideRcl(r.decimal(k), m.pedido().divisor);
             fonte.push_back(meses);
         }
         return fonte;
@@ -69,12 +69,12 @@ std::vector<Meses> fonteRcl(TDM_RGF_ANEXO1 &m, bool soLinha)
 // previous-year values), each in its column of the twelve-month window.
 Meses deducao2019(TDM_RGF_ANEXO1 &m)
 {
-    const int mes = m.MES.toInt();
+    const int mes = m.pedido().mes;
     auto porMes = [&m](db::Database &db, const db::Sql &s) {
         std::map<int, Decimal> valores;
         for (const db::Row &r : db.query(s))
             if (!r.isNull(0) && !r.isNull(1))
-                valores[static_cast<int>(r.integer(0))] = rcl::DivideRcl(r.decimal(1), m.DIVISOR);
+                valores[static_cast<int>(r.integer(0))] = rcl::DivideRcl(r.decimal(1), m.pedido().divisor);
         return valores;
     };
     auto doMapa = [](const std::map<int, Decimal> &mapa) -> anexo::ValorDoMes {
@@ -84,22 +84,22 @@ Meses deducao2019(TDM_RGF_ANEXO1 &m)
         };
     };
     const std::map<int, Decimal> atual =
-        porMes(m.conexao(), ReceitasDasEmendas(kEmendasIndividuais2019, "<=", mes, m.Ano, true));
+        porMes(m.conexao(), ReceitasDasEmendas(kEmendasIndividuais2019, "<=", mes, m.ano(), true));
     std::map<int, Decimal> anterior;
     if (mes < 12) {
         if (m._temAnoAnterior && m.conexaoAnterior()) {
             anterior = porMes(*m.conexaoAnterior(), ReceitasDasEmendas(kEmendasIndividuais2019, ">=",
-                                                                      m.MESES_ANO_ANTERIOR.toInt(), m.Ano - 1, true));
+                                                                      m.MESES_ANO_ANTERIOR.toInt(), m.ano() - 1, true));
         } else {
-            const QString layout = m.LAYOUT_STN == QLatin1String("X") ? QStringLiteral("N") : m.LAYOUT_STN;
+            const QString layout = m.letraLayoutDigitado();
             const auto r = m.conexao().first(
                 db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
                                        "FROM ANEXO_RGF_01 WHERE CODIGO = 18 AND ANO = ? AND LAYOUT_STN = ?"),
-                        {QString::number(m.Ano - 1), layout}) +
+                        {QString::number(m.ano() - 1), layout}) +
                 m.FILTRO_TIPO_ENTIDADE);
             if (r)
                 for (int k = 1; k <= 12; ++k)
-                    anterior[k] = r->isNull(k - 1) ? Decimal() : rcl::DivideRcl(r->decimal(k - 1), m.DIVISOR);
+                    anterior[k] = r->isNull(k - 1) ? Decimal() : rcl::DivideRcl(r->decimal(k - 1), m.pedido().divisor);
         }
     }
     Colunas d;
@@ -130,8 +130,8 @@ RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m)
 {
     RclDetalhada d;
     d.limites = LinhasImpressas(m.linhas(), QStringLiteral("RCL"));
-    const QString layout = m.LAYOUT_STN == QLatin1String("X") ? QStringLiteral("N") : m.LAYOUT_STN;
-    const CodigosLimites *c = CodigosDosLimites(layout, m.UF, m.Ano);
+    const QString layout = m.letraLayoutDigitado();
+    const CodigosLimites *c = CodigosDosLimites(layout, m.uf(), m.ano());
     auto preenche = [&d](int codigo, const Meses &meses) {
         if (codigo == 0)
             return;
@@ -143,7 +143,7 @@ RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m)
     Meses rcl{};
     Meses deducao{};
     Meses baseLimites{};
-    if (m.Ano == 2019) {
+    if (m.ano() == 2019) {
         const std::vector<Meses> fonte = fonteRcl(m, true);
         if (!fonte.empty())
             rcl = fonte.front();

@@ -80,7 +80,7 @@ QString PrazoTrajetoria(int b, int ano, const QString &pib)
     return periodo(1) + QLatin1Char('/') + periodo(2);
 }
 
-QString TDM_RGF_ANEXO1::RETORNA_PRAZO(int b) const { return PrazoTrajetoria(b, Ano, PIB_TRAJETORIA); }
+QString TDM_RGF_ANEXO1::RETORNA_PRAZO(int b) const { return PrazoTrajetoria(b, ano_, PIB_TRAJETORIA); }
 
 db::Database *TDM_RGF_ANEXO1::anteriorQueResponde()
 {
@@ -139,25 +139,25 @@ void TDM_RGF_ANEXO1::COPIA_TRAJETORIA()
 std::vector<db::Row> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA()
 {
     // A managing unit's filter does not fit the one-character entity column.
-    if (TipoEntidade == QLatin1String("UG"))
+    if (pedido_.filtro == FiltroEntidade::Unidade)
         return {};
     // The oldest excess still followed comes first.
-    db::Sql anos = hoje().year() > Ano ? db::Sql(QStringLiteral("(ANO = ?)"), {qint64(Ano)})
-                                       : db::Sql(QStringLiteral("(ANO = ? OR ANO = ?)"), {qint64(Ano), qint64(Ano - 1)});
+    db::Sql anos = hoje().year() > ano_ ? db::Sql(QStringLiteral("(ANO = ?)"), {qint64(ano_)})
+                                       : db::Sql(QStringLiteral("(ANO = ? OR ANO = ?)"), {qint64(ano_), qint64(ano_ - 1)});
     return conexao_.query(db::Sql(QStringLiteral("SELECT * FROM ANEXO_RGF_01_TRAJETORIA WHERE ")) + anos +
                           db::Sql(QStringLiteral(" AND ENTIDADE = ? AND LAYOUT_STN = ? ORDER BY ANO, QUAD"),
-                                  {TipoEntidade, LAYOUT_STN}));
+                                  {filtro_, layout_}));
 }
 
 void TDM_RGF_ANEXO1::MONTA_TRAJETORIA()
 {
     COPIA_TRAJETORIA();
-    const int m = MES.toInt();
+    const int m = pedido_.mes;
     if (!(m == 4 || m == 8 || m == 12 || (m == 6 && SEMESTRAL)))
         return;
     // A managing unit's filter does not fit the one-character entity column:
     // its trajectory is not kept.
-    if (TipoEntidade == QLatin1String("UG"))
+    if (pedido_.filtro == FiltroEntidade::Unidade)
         return;
     const int b = m == 8 ? 2 : m == 12 ? 3 : 1;
 
@@ -181,9 +181,9 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA()
                 PIB_TRAJETORIA,
                 BoolToSN(SEMESTRAL),
                 qint64(b),
-                qint64(Ano),
-                TipoEntidade,
-                LAYOUT_STN};
+                qint64(ano_),
+                filtro_,
+                layout_};
     };
     const QString chave = QStringLiteral(" WHERE QUAD = ? AND ANO = ? AND ENTIDADE = ? AND LAYOUT_STN = ?");
 
@@ -203,8 +203,8 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA()
         const db::Params chaveAntiga = {qint64(quad), qint64(ano), r.text(QStringLiteral("ENTIDADE")).trimmed(),
                                         r.text(QStringLiteral("LAYOUT_STN")).trimmed()};
         const QString periodo = QString::number(b);
-        const QString exercicio = QString::number(Ano);
-        if ((quad >= b && ano == Ano) || SNToBool(r.text(QStringLiteral("SEMESTRAL"))) != SEMESTRAL) {
+        const QString exercicio = QString::number(ano_);
+        if ((quad >= b && ano == ano_) || SNToBool(r.text(QStringLiteral("SEMESTRAL"))) != SEMESTRAL) {
             if (P < L && quad == b) {
                 grava = db::Sql(QStringLiteral("DELETE FROM ANEXO_RGF_01_TRAJETORIA") + chave, chaveAntiga);
             } else {

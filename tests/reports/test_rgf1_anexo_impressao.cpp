@@ -77,10 +77,10 @@ protected:
     ResultadoRgf1 imprime(const char *entidade = "C", int divisor = 1, bool nota = false, bool errata = false,
                           const char *layout = "S")
     {
-        ParametrosRgf1 p;
-        p.layoutStn = QString::fromLatin1(layout);
-        p.mes = QStringLiteral("03");
-        p.tipoEntidade = QString::fromLatin1(entidade);
+        PedidoRgf1 p;
+        p.layout = *rcl::LayoutDaLetra(QString::fromLatin1(layout));
+        p.mes = 3;
+        p.filtro = *FiltroDaLetra(QString::fromLatin1(entidade));
         p.divisor = divisor;
         p.notaExp = nota;
         p.errata = errata;
@@ -324,9 +324,9 @@ TEST_F(ImpressaoAnexo, NoteAndErrataPrintWhenStoredAndAreWarnedWhenMissing)
 TEST_F(ImpressaoAnexo, TheRSCourtLayoutIsRefused)
 {
     base_.db().execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'RS'")));
-    ParametrosRgf1 p;
-    p.mes = QStringLiteral("04");
-    p.tipoEntidade = QStringLiteral("C");
+    PedidoRgf1 p;
+    p.mes = 4;
+    p.filtro = FiltroEntidade::Consolidado;
     TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
                      []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
     ImpressaoAnexoRgf1 impressao(m);
@@ -341,22 +341,7 @@ TEST_F(ImpressaoAnexo, TheRSCourtLayoutIsRefused)
 // report but are not printed when IRRF, PACS and VERBAS are "N".
 TEST_F(ImpressaoAnexo, ROHidesTheLinesOfItsFlags)
 {
-    ParametrosRgf1 p;
-    p.mes = QStringLiteral("03");
-    p.tipoEntidade = QStringLiteral("C");
-    TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
-                     []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
-    m.UF = QStringLiteral("RO");
-    for (int codigo : {15, 16, 17, 18, 19}) {
-        LinhaRgf1 l;
-        l.NIVEL_1 = codigo;
-        l.CODIGO = codigo;
-        l.DESCRICAO = QStringLiteral("LINHA %1").arg(codigo);
-        l.FILTRO = QStringLiteral("SQL");
-        l.TIPO_RELATORIO = QStringLiteral("DESPESA");
-        l.TIPO_IMPRESSAO = QStringLiteral("1");
-        m.linhas().push_back(l);
-    }
+    base_.db().execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'RO'")));
     struct Caso {
         const char *irrf, *pacs, *verbas;
         std::vector<int> ocultas;
@@ -365,13 +350,28 @@ TEST_F(ImpressaoAnexo, ROHidesTheLinesOfItsFlags)
         {"N", "S", "N", {16, 18}},
         {"S", "S", "S", {}},
     };
-    for (const Caso &c : casos) {
-        m.contexto().IRRF = QString::fromLatin1(c.irrf);
-        m.contexto().PACS = QString::fromLatin1(c.pacs);
-        m.contexto().VERBAS = QString::fromLatin1(c.verbas);
-        for (const char *layout : {"N", "S"}) {
+    for (const char *layout : {"N", "S"}) {
+        PedidoRgf1 p;
+        p.mes = 3;
+        p.layout = *rcl::LayoutDaLetra(QString::fromLatin1(layout));
+        p.filtro = FiltroEntidade::Consolidado;
+        TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
+                         []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+        for (int codigo : {15, 16, 17, 18, 19}) {
+            LinhaRgf1 l;
+            l.NIVEL_1 = codigo;
+            l.CODIGO = codigo;
+            l.DESCRICAO = QStringLiteral("LINHA %1").arg(codigo);
+            l.FILTRO = QStringLiteral("SQL");
+            l.TIPO_RELATORIO = QStringLiteral("DESPESA");
+            l.TIPO_IMPRESSAO = QStringLiteral("1");
+            m.linhas().push_back(l);
+        }
+        for (const Caso &c : casos) {
             SCOPED_TRACE(std::string(c.irrf) + c.pacs + c.verbas + " layout " + layout);
-            m.LAYOUT_STN = QString::fromLatin1(layout);
+            m.contexto().IRRF = QString::fromLatin1(c.irrf);
+            m.contexto().PACS = QString::fromLatin1(c.pacs);
+            m.contexto().VERBAS = QString::fromLatin1(c.verbas);
             const relatorio::Relatorio r = ImpressaoAnexoRgf1(m).Monta();
             const QString texto = textoCompleto(relatorio::Monta(r));
             for (int codigo : {15, 16, 17, 18, 19}) {

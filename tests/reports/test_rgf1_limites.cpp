@@ -119,10 +119,10 @@ protected:
     std::unique_ptr<TDM_RGF_ANEXO1> motor(db::Database &atual, const char *layout, const char *mes, const char *entidade,
                                           db::Database *anterior)
     {
-        ParametrosRgf1 p;
-        p.layoutStn = QString::fromLatin1(layout);
-        p.mes = QString::fromLatin1(mes);
-        p.tipoEntidade = QString::fromLatin1(entidade);
+        PedidoRgf1 p;
+        p.layout = *rcl::LayoutDaLetra(QString::fromLatin1(layout));
+        p.mes = QString::fromLatin1(mes).toInt();
+        p.filtro = *FiltroDaLetra(QString::fromLatin1(entidade));
         rcl::ConexaoAnterior ant = [anterior]() { return anterior; };
         return std::make_unique<TDM_RGF_ANEXO1>(
             atual, ant, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);

@@ -78,9 +78,9 @@ protected:
     Rgf1Mapeamento() : atual_("KVOL2021.FDB")
     {
         cadastro(atual_.db(), 2021);
-        ParametrosRgf1 p;
-        p.mes = QStringLiteral("03");
-        p.tipoEntidade = QStringLiteral("C");
+        PedidoRgf1 p;
+        p.mes = 3;
+        p.filtro = FiltroEntidade::Consolidado;
         motor_ = std::make_unique<TDM_RGF_ANEXO1>(
             atual_.db(), []() -> db::Database * { return nullptr; },
             [this]() -> db::Database & {
@@ -382,7 +382,7 @@ TEST_F(Rgf1Listagem, ListsTheMonthsPersonnelCommitmentsOfOrdinaryAllocations)
     EXPECT_TRUE(listados(motor_->RETORNA_RGF(QStringLiteral("05"), QStringLiteral("2021"))).empty());
     // The year is the statement's own: the engine's stays.
     EXPECT_EQ(motor_->contexto().RGF_ANO, 2021);
-    EXPECT_EQ(motor_->Ano, 2021);
+    EXPECT_EQ(motor_->ano(), 2021);
 }
 
 // Each descriptive column of a listed commitment comes from its table.
@@ -504,9 +504,9 @@ TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
                   15)
             << ano;
 
-    ParametrosRgf1 p;
-    p.mes = QStringLiteral("03");
-    p.tipoEntidade = QStringLiteral("C");
+    PedidoRgf1 p;
+    p.mes = 3;
+    p.filtro = FiltroEntidade::Consolidado;
     TDM_RGF_ANEXO1 motor(dm.Conexao(), []() -> db::Database * { return nullptr; },
                          [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
     MapeamentoStn m(motor);

@@ -64,13 +64,14 @@ protected:
     MotorRgf1() : atual_("KVOL2021.FDB") {}
 
     std::unique_ptr<TDM_RGF_ANEXO1> motor(const char *mes, const char *entidade, const char *unidade = "",
-                                          int divisor = 1, db::Database *anterior = nullptr)
+                                          int divisor = 1, db::Database *anterior = nullptr, const char *consorcio = "")
     {
-        ParametrosRgf1 p;
-        p.mes = QString::fromLatin1(mes);
-        p.tipoEntidade = QString::fromLatin1(entidade);
-        p.entidade = QString::fromLatin1(unidade);
+        PedidoRgf1 p;
+        p.mes = QString::fromLatin1(mes).toInt();
+        p.filtro = *FiltroDaLetra(QString::fromLatin1(entidade));
+        p.unidade = QString::fromLatin1(unidade);
         p.divisor = divisor;
+        p.periodoConsorcio = QString::fromUtf8(consorcio);
         rcl::ConexaoAnterior ant = [anterior]() { return anterior; };
         auto m = std::make_unique<TDM_RGF_ANEXO1>(
             atual_.db(), ant, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
@@ -200,8 +201,7 @@ TEST_F(MotorRgf1, TheConsortiumLineNeedsItsPeriod)
     insere(db, "CONDIA_TCE", {{"CODIGO", n(1)}, {"UG", n(PREFEITURA)}, {"BALCO", t("853240201")},
                               {"DATAE", QDate(2021, 10, 5)}, {"DEBIT", v("0")}, {"CREDI", v("500.00")}, {"IE", n(10)}});
     for (const char *periodo : {"", "3 - Setembro a Dezembro"}) {
-        auto m = motor("12", "C");
-        m->FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(periodo);
+        auto m = motor("12", "C", "", 1, nullptr, periodo);
         ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << periodo;
         const bool comPeriodo = *periodo != 0;
         EXPECT_EQ(total(m->linhas(), 53), dec(comPeriodo ? "500.00" : "0")) << periodo;
@@ -436,6 +436,52 @@ TEST_F(MotorRgf1, ANestedRefusalStopsTheRun)
     EXPECT_TRUE(m->linhas().empty());
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), 0);
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021'"), 0);
+}
+
+// A request refused when the engine is created refuses every run of it with
+// the same warning, before anything is read or stored.
+TEST_F(MotorRgf1, ARefusedRequestRefusesEveryRun)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    rclGravada(db, 52, "12", 2021, "10000.00");
+    for (const auto &[pedido, texto] : std::vector<std::pair<PedidoRgf1, QString>>{
+             {{.mes = 13}, QStringLiteral("Mês de referência inválido: \"13\". Informe um mês de 01 a 12.")},
+             {{.mes = 0}, QStringLiteral("Mês de referência inválido: \"00\". Informe um mês de 01 a 12.")},
+             {{.mes = 12, .divisor = 0}, QStringLiteral("Divisor inválido: 0. Use 1 (reais) ou 1000 (milhares).")},
+             {{.mes = 12, .filtro = FiltroEntidade::Unidade, .unidade = QStringLiteral("  ")},
+              QStringLiteral("Especifique uma Unidade Gestora!")}}) {
+        TDM_RGF_ANEXO1 m(db, [] { return nullptr; },
+                         []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, pedido);
+        for (int vez = 0; vez < 2; ++vez)
+            EXPECT_EQ(m.CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
+        ASSERT_EQ(sink_.entries.size(), 2u);
+        EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
+        EXPECT_EQ(sink_.entries[0].text, texto);
+        EXPECT_EQ(sink_.entries[1].text, texto);
+        EXPECT_TRUE(m.linhas().empty());
+        sink_.entries.clear();
+    }
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
+}
+
+TEST(PedidoRgf1, FiltersAreTheLettersTheStoredRowsCarry)
+{
+    for (const auto &[letra, filtro] : std::vector<std::pair<QString, FiltroEntidade>>{
+             {"C", FiltroEntidade::Consolidado},
+             {"E", FiltroEntidade::Executivo},
+             {"L", FiltroEntidade::Legislativo},
+             {"UG", FiltroEntidade::Unidade}}) {
+        EXPECT_EQ(FiltroDaLetra(letra), filtro) << letra.toStdString();
+        EXPECT_EQ(LetraFiltro(filtro), letra);
+    }
+    // As the window and the tools hand it: blanks and case do not matter.
+    EXPECT_EQ(FiltroDaLetra(QStringLiteral(" ug ")), FiltroEntidade::Unidade);
+    for (const QString letra : {"", "U", "CE", "X"})
+        EXPECT_FALSE(FiltroDaLetra(letra).has_value()) << letra.toStdString();
+    EXPECT_TRUE(RecusaDoPedido({.mes = 6, .filtro = FiltroEntidade::Unidade, .unidade = QStringLiteral("3")}).isEmpty());
+    EXPECT_TRUE(RecusaDoPedido({.mes = 1, .divisor = 1000}).isEmpty());
 }
 
 // A legislative database: its RCL is its typed line 1 of month "12", column

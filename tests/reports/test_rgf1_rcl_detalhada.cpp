@@ -112,10 +112,10 @@ protected:
     std::unique_ptr<TDM_RGF_ANEXO1> motor(db::Database &atual, const char *layout, const char *mes,
                                           db::Database *anterior = nullptr, bool detalhada = true)
     {
-        ParametrosRgf1 p;
-        p.layoutStn = QString::fromLatin1(layout);
-        p.mes = QString::fromLatin1(mes);
-        p.tipoEntidade = QStringLiteral("C");
+        PedidoRgf1 p;
+        p.layout = *rcl::LayoutDaLetra(QString::fromLatin1(layout));
+        p.mes = QString::fromLatin1(mes).toInt();
+        p.filtro = FiltroEntidade::Consolidado;
         p.rclDetalhada = detalhada;
         return std::make_unique<TDM_RGF_ANEXO1>(
             atual, [anterior] { return anterior; },
@@ -240,10 +240,10 @@ TEST_F(Nacional2021, MonthColumnsByRoleInEitherStoredOrder)
 TEST_F(Nacional2021, ThousandsDivideTheRevenueLikeTheExpenditure)
 {
     fontes(false);
-    ParametrosRgf1 p;
-    p.layoutStn = QStringLiteral("S");
-    p.mes = QStringLiteral("03");
-    p.tipoEntidade = QStringLiteral("C");
+    PedidoRgf1 p;
+    p.layout = rcl::Layout::Stn;
+    p.mes = 3;
+    p.filtro = FiltroEntidade::Consolidado;
     p.divisor = 1000;
     TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
                      []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);

@@ -129,9 +129,9 @@ protected:
 
     std::unique_ptr<TDM_RGF_ANEXO1> motor(const char *mes, bool comAnterior)
     {
-        ParametrosRgf1 p;
-        p.mes = QString::fromLatin1(mes);
-        p.tipoEntidade = QStringLiteral("C");
+        PedidoRgf1 p;
+        p.mes = QString::fromLatin1(mes).toInt();
+        p.filtro = FiltroEntidade::Consolidado;
         db::Database *ant = comAnterior ? &anterior_.db() : nullptr;
         rcl::ConexaoAnterior conexaoAnt = [ant]() { return ant; };
         return std::make_unique<TDM_RGF_ANEXO1>(
@@ -255,9 +255,9 @@ TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
     liquidado(p, 16, PREFEITURA, "3.1.90.11.01", QDate(2018, 10, 10), "8.00");
     rclGravada(c, 31, "06", 2019, "10000.00");
 
-    ParametrosRgf1 prm;
-    prm.mes = "06";
-    prm.tipoEntidade = "C";
+    PedidoRgf1 prm;
+    prm.mes = 6;
+    prm.filtro = FiltroEntidade::Consolidado;
     db::Database *ant = &p;
     TDM_RGF_ANEXO1 m(c, [ant]() { return ant; }, []() -> db::Database & { throw std::logic_error("x"); }, prm);
     ASSERT_EQ(m.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m.MSG.toStdString();

@@ -149,11 +149,11 @@ protected:
 
     std::unique_ptr<TDM_RGF_ANEXO1> motor(const char *mes, const char *entidade, bool comAnterior = true)
     {
-        ParametrosRgf1 p;
-        p.mes = QString::fromLatin1(mes);
-        p.tipoEntidade = QString::fromLatin1(entidade);
-        if (p.tipoEntidade == QLatin1String("UG"))
-            p.entidade = QStringLiteral("1");
+        PedidoRgf1 p;
+        p.mes = QString::fromLatin1(mes).toInt();
+        p.filtro = *FiltroDaLetra(QString::fromLatin1(entidade));
+        if (p.filtro == FiltroEntidade::Unidade)
+            p.unidade = QStringLiteral("1");
         db::Database *ant = comAnterior ? &anterior_.db() : nullptr;
         auto m = std::make_unique<TDM_RGF_ANEXO1>(
             atual_.db(), [ant]() { return ant; },
@@ -394,9 +394,9 @@ TEST_F(TrajetoriaRgf1, AFailedCopyIsUndoneWhole)
     longa.dtpE = "55,55555555%";
     gravaLinha(antiga, longa);
 
-    ParametrosRgf1 p;
-    p.mes = QStringLiteral("05");
-    p.tipoEntidade = QStringLiteral("E");
+    PedidoRgf1 p;
+    p.mes = 5;
+    p.filtro = FiltroEntidade::Executivo;
     TDM_RGF_ANEXO1 m(atual_.db(), [&antiga]() { return &antiga; },
                      []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
     m.COPIA_TRAJETORIA();
@@ -410,9 +410,9 @@ TEST_F(TrajetoriaRgf1, AFailedCopyIsUndoneWhole)
 TEST_F(TrajetoriaRgf1, StoredFilesOnTheEnginesConnections)
 {
     QTemporaryDir pasta;
-    ParametrosRgf1 p;
-    p.mes = QStringLiteral("04");
-    p.tipoEntidade = QStringLiteral("E");
+    PedidoRgf1 p;
+    p.mes = 4;
+    p.filtro = FiltroEntidade::Executivo;
     p.pastaPrograma = pasta.path();
     db::Database *ant = &anterior_.db();
     TDM_RGF_ANEXO1 m(atual_.db(), [&ant]() { return ant; },

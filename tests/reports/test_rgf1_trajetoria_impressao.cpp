@@ -164,10 +164,10 @@ protected:
     // Computes the month (not stored) and prints it through the engine's hook; the PDF's text.
     QString imprime(const char *mes, const char *entidade = "C", QDate hoje = QDate(2026, 1, 10))
     {
-        ParametrosRgf1 p;
-        p.layoutStn = QStringLiteral("S");
-        p.mes = QString::fromLatin1(mes);
-        p.tipoEntidade = QString::fromLatin1(entidade);
+        PedidoRgf1 p;
+        p.layout = rcl::Layout::Stn;
+        p.mes = QString::fromLatin1(mes).toInt();
+        p.filtro = *FiltroDaLetra(QString::fromLatin1(entidade));
         TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
                          []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
         m.hoje = [hoje] { return hoje; };
@@ -382,9 +382,9 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         anterior.open(gerado.previousDatabase);
         atual.execute(db::Sql(QStringLiteral("UPDATE PARAMSTN SET PIB = 'N', SEMESTRAL = 'N'")));
         auto motor = [&] {
-            ParametrosRgf1 p;
-            p.mes = QStringLiteral("04");
-            p.tipoEntidade = QStringLiteral("E");
+            PedidoRgf1 p;
+            p.mes = 4;
+            p.filtro = FiltroEntidade::Executivo;
             auto m = std::make_unique<TDM_RGF_ANEXO1>(
                 atual, [&anterior] { return &anterior; },
                 []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
