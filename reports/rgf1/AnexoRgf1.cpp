@@ -43,58 +43,7 @@ QString somaColunas(int de, int ate)
     return c.join(QLatin1Char('+'));
 }
 
-// The RCL's line in ANEXO_RREO_03 by year and state (not a legislative database).
-QString codigoLinhaRcl(int ano, const QString &layout, const QString &uf)
-{
-    if (layout == QLatin1String("S") || uf == QLatin1String("MA"))
-        return QStringLiteral("29");
-    if (uf == QLatin1String("SP"))
-        return ano == 2019 || ano == 2021 ? QStringLiteral("15") : QStringLiteral("19");
-    if (uf == QLatin1String("RO"))
-        return QStringLiteral("31");
-    if (uf == QLatin1String("PI"))
-        return QStringLiteral("30");
-    if (uf == QLatin1String("GO"))
-        return QStringLiteral("27");
-    if (uf == QLatin1String("RS"))
-        return QStringLiteral("52");
-    return {};
-}
-
-// The expenditure total of the print path, 2019 to 2021.
-struct CodigosDtp {
-    const char *uf;
-    const char *layouts; // layouts the row serves
-    int dtp;
-};
-// clang-format off
-const CodigosDtp kCodigosDtp[] = {
-    {"SP", "NX", 18},
-    {"RO", "N",  19},
-    {"MA", "N",  17},
-    {"GO", "N",  10},
-    {"PI", "N",  17},
-};
-// clang-format on
-
 } // namespace
-
-// ---- Dispatch of the state steps and the limit routines ----------------------
-
-const CelulaLimites *LimitesDe(const QString &layout, const QString &uf)
-{
-    for (const CelulaLimites &c : TabelaLimites()) {
-        const QString l = QLatin1String(c.layout);
-        if (layout == QLatin1String("S")) {
-            if (l == QLatin1String("S"))
-                return &c;
-            continue;
-        }
-        if (l != QLatin1String("S") && uf == QLatin1String(c.uf))
-            return &c;
-    }
-    return nullptr;
-}
 
 // ---- Request -----------------------------------------------------------------
 
@@ -139,7 +88,7 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conex
                                const PedidoRgf1 &pedido)
     : pedido_(comUnidadeAparada(pedido)), recusa_(RecusaDoPedido(pedido)), mes_(rcl::MesTexto(pedido.mes)),
       layout_(rcl::LetraLayout(pedido.layout)), filtro_(LetraFiltro(pedido.filtro)),
-      forcaMesReferencia_(pedido.layout != rcl::Layout::Stn && pedido.filtroMesReferencia), conexao_(conexao),
+      forcaMesReferencia_(pedido.filtroMesReferencia), conexao_(conexao),
       conexaoAnt_(std::move(conexaoAnt)), conexaoPcasp_(std::move(conexaoPcasp)), dmSTN_(conexao)
 {
     if (const auto c = conexao_.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
@@ -149,21 +98,12 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conex
     }
     ctx_.RGF_ANO = ano_;
     ctx_.RGF_UF = uf_;
+    modelo_ = ModeloDe(ano_, uf_, layout_);
 }
 
 TDM_RGF_ANEXO1::~TDM_RGF_ANEXO1() = default;
 
-QString TDM_RGF_ANEXO1::layoutRcl() const
-{
-    if (uf_ == QLatin1String("MA"))
-        return QStringLiteral("S");
-    return letraLayoutDigitado();
-}
-
-QString TDM_RGF_ANEXO1::letraLayoutDigitado() const
-{
-    return pedido_.layout == rcl::Layout::TribunalX ? QStringLiteral("N") : layout_;
-}
+QString TDM_RGF_ANEXO1::layoutRcl() const { return modelo_ ? modelo_->layoutRcl : layout_; }
 
 Decimal TDM_RGF_ANEXO1::divide(const Decimal &v) const { return rcl::DivideRcl(v, pedido_.divisor); }
 
@@ -188,7 +128,7 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     ctx_.PARAMETRO_AUDESP_GAMBI = false;
     // Before anything is read: a year, layout or state without a catalogue or
     // without its limit routine.
-    if (!TDmMontaAnexoRgf1::TemModelo(ctx_) || !LimitesDe(layout_, uf_)) {
+    if (!modelo_) {
         MSG = TDmMontaAnexoRgf1::MensagemSemModelo(ctx_);
         return true;
     }
@@ -204,26 +144,15 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     ant_ = nullptr;
     _temAnoAnterior = m == 12 ? false : TEM_ANO_ANTERIOR();
     // 3. The lines under which the amendment transfers are typed.
-    if (pedido_.layout == rcl::Layout::Stn) {
-        FILTRO_TRANSFERENCIA = QStringLiteral("18");
-        FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral("19");
-    } else if (uf_ == QLatin1String("MA") || uf_ == QLatin1String("PI")) {
-        FILTRO_TRANSFERENCIA = QStringLiteral("19");
-        FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral("20");
-    } else if (uf_ == QLatin1String("GO")) {
-        FILTRO_TRANSFERENCIA = QStringLiteral("21");
-        FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral(" 22");
-    } else {
-        FILTRO_TRANSFERENCIA = QStringLiteral("12");
-        FILTRO_TRANSFERENCIA_BANCADA = QStringLiteral("13");
-    }
+    FILTRO_TRANSFERENCIA = modelo_->linhaTransferencia;
+    FILTRO_TRANSFERENCIA_BANCADA = modelo_->linhaTransferenciaBancada;
     // 4. The entity filter of the stored rows.
     FILTRO_TIPO_ENTIDADE = pedido_.filtro == FiltroEntidade::Unidade
                                ? db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {pedido_.unidade})
                                : db::Sql(QStringLiteral(" AND TIPO_ENTIDADE = ?"), {filtro_});
     // 5. The month's stored rows are replaced when the run is stored.
     // 6. Without the previous year's database, its typed values.
-    const QString layoutDigitado = letraLayoutDigitado();
+    const QString &layoutDigitado = modelo_->layoutDigitado;
     if (!_temAnoAnterior && m != 12) {
         const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RGF_01 where ANO = ?"),
                                               {QString::number(ano_ - 1)}) +
@@ -283,7 +212,7 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
         CODIGO_LINHA = QStringLiteral("1");
     } else {
         CAMPO_VALOR = QStringLiteral("TOTAL");
-        CODIGO_LINHA = codigoLinhaRcl(ano_, layout_, uf_);
+        CODIGO_LINHA = QString::number(modelo_->linhaRcl);
     }
     // 11. The month columns of the amendment sums.
     if (!_temAnoAnterior || legislativa) {
@@ -294,30 +223,20 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
         CAMPOS_TRANSF_CA.clear();
     }
     // 12. The state's own flags and stored files (RO).
-    for (const CelulaPasso &p : PassosEstaduais())
-        if (p.passo == 12 && QLatin1String(p.uf) == uf_ && QLatin1String(p.layout) == layout_ && p.passoFn(*this))
-            recusa = true;
+    if (modelo_->passoFlags && modelo_->passoFlags(*this))
+        recusa = true;
     // 13. The DTP lines of the print path. The share is the DTP line the
     // limit routine fills, wherever the catalogue puts it (SP 2021 has its
     // amendment lines before it, GO its limits after it).
-    CODIGO_LINHA_DTP = 0;
-    if (ano_ >= 2019 && ano_ <= 2021) {
-        CODIGO_LINHA_DTP = 16;
-        for (const CodigosDtp &c : kCodigosDtp)
-            if (uf_ == QLatin1String(c.uf) && QString::fromLatin1(c.layouts).contains(layout_)) {
-                CODIGO_LINHA_DTP = c.dtp;
-                break;
-            }
-    }
-    DTP_PERC = LinhaDoPercentualDtp(layout_, uf_, ano_);
+    CODIGO_LINHA_DTP = modelo_->linhaDtp;
+    DTP_PERC = modelo_->linhaPercentualDtp();
     // 14.
     PIB_TRAJETORIA = QStringLiteral("N");
     if (const auto r = conexao_.first(QStringLiteral("select coalesce(PIB,'N') as PIB from PARAMSTN")))
         PIB_TRAJETORIA = r->text(0).trimmed();
     // 15. The state's own stored files (PI); a refusal here ends the step.
-    for (const CelulaPasso &p : PassosEstaduais())
-        if (p.passo == 15 && QLatin1String(p.uf) == uf_ && QLatin1String(p.layout) == layout_ && p.passoFn(*this))
-            return true;
+    if (modelo_->passoVinculos && modelo_->passoVinculos(*this))
+        return true;
     // 16.
     IMPORTADO = false;
     SEMESTRAL = false;
@@ -332,14 +251,14 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     return recusa;
 }
 
-void TDM_RGF_ANEXO1::MONTA_LINHAS() { linhas_ = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx_); }
+void TDM_RGF_ANEXO1::MONTA_LINHAS() { linhas_ = modelo_->linhas(ctx_); }
 
 ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
 {
     const int m = pedido_.mes;
     const QString ano = QString::number(ano_);
     const QString anoAnterior = QString::number(ano_ - 1);
-    const QString layoutDigitado = letraLayoutDigitado();
+    const QString &layoutDigitado = modelo_->layoutDigitado;
 
     // The typed previous-year rows the run reads, by line (the first of each).
     auto porCodigo = [](std::vector<db::Row> rows) {
@@ -412,17 +331,17 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
     for (LinhaRgf1 *l : sql) {
         ctx_.RGF_FORCA_MES_REFERENCIA = false;
         const Resultado atual =
-            executa(conexao_, l->CODIGO, true, TDmMontaAnexoRgf1::GetFiltro(ctx_, l->CODIGO, true, QStringLiteral("<="), mes_));
+            executa(conexao_, l->CODIGO, true, modelo_->filtro(ctx_, l->CODIGO, true, QStringLiteral("<="), mes_));
         if (atual.restos)
             l->RNPROC = *atual.restos;
 
         Resultado anterior;
         anexo::ValorDoMes doAnterior;
         if (m < 12 && _temAnoAnterior) {
-            ctx_.RGF_FORCA_MES_REFERENCIA = forcaMesReferencia_;
+            const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
+            ctx_.RGF_FORCA_MES_REFERENCIA = forca;
             anterior = executa(*ant_, l->CODIGO, false,
-                               TDmMontaAnexoRgf1::GetFiltro(ctx_, l->CODIGO, forcaMesReferencia_,
-                                                            QStringLiteral(">="), MESES_ANO_ANTERIOR));
+                               modelo_->filtro(ctx_, l->CODIGO, forca, QStringLiteral(">="), MESES_ANO_ANTERIOR));
             const auto imp = importadas.find(l->CODIGO);
             if (imp == importadas.end()) {
                 doAnterior = doMapa(anterior.meses);
@@ -456,7 +375,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
             *l, m, [&](int k) -> std::optional<Decimal> { return colunaDigitada(row, k); }, anexo::ValorDoMes());
     }
 
-    TDmMontaAnexoRgf1::SetSomaLinhas(ctx_, linhas_);
+    modelo_->somas(linhas_);
     return CALCULA_RCL();
 }
 
@@ -521,8 +440,8 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
         return ResultadoRgf1::Recusado;
     }
     RCL = *rcl;
-    if (const CelulaLimites *c = LimitesDe(layout_, uf_); c && c->rotina)
-        c->rotina(*this, RCL);
+    if (modelo_->rotinaLimites)
+        modelo_->rotinaLimites(*this, RCL);
     return ResultadoRgf1::Calculado;
 }
 

@@ -8,6 +8,7 @@
 
 #include "AnexoRcl.h"
 #include "LinhaRgf1.h"
+#include "ModeloRgf1.h"
 #include "ParametrosRelatorio.h"
 
 #include "Database.h"
@@ -60,90 +61,34 @@ struct PedidoRgf1 {
 // The message that refuses the request; empty when it may run.
 QString RecusaDoPedido(const PedidoRgf1 &pedido);
 
-class TDM_RGF_ANEXO1;
-
-// A limit routine: fills the RCL, DTP and limit lines of its catalogue from
-// the current net revenue read (in the run's unit).
-using RotinaLimites = void (*)(TDM_RGF_ANEXO1 &, const Decimal &rcl);
-
-// One row of the limit routines' dispatch: layout "S" (any state) is the
-// national routine; "*" any layout but "S", with the state.
-struct CelulaLimites {
-    const char *layout;
-    const char *uf;
-    const char *nome; // "CALCULA_LIMITES_RS" ...
-    RotinaLimites rotina; // nullptr: the limit lines stay empty
-
-};
-const std::vector<CelulaLimites> &TabelaLimites();
-// The routine serving the layout and state; nullptr when none does.
-const CelulaLimites *LimitesDe(const QString &layout, const QString &uf);
-
-// The state steps of the parameters that read stored files and flags (12:
-// RO with layout "N"; 15: PI with layout "N"). A step answers true to refuse
-// the run, with MSG set; it may fill the builder's context (contexto()).
-using PassoEstadual = bool (*)(TDM_RGF_ANEXO1 &);
-struct CelulaPasso {
-    int passo; // 12 or 15
-    const char *layout;
-    const char *uf;
-    PassoEstadual passoFn;
-};
-const std::vector<CelulaPasso> &PassosEstaduais();
-// Step 12, RO: IRRF, PACS, VERBAS and PACS_RE_DESP from PARAMSTN; for 2019
-// with PACS "S" and the previous year's database, its stored link file.
+// The state steps of the parameters. RO: IRRF, PACS, VERBAS and
+// PACS_RE_DESP from PARAMSTN; for 2019 with PACS "S" and the previous year's
+// database, its stored link file.
 bool PARAMETROS_RO(TDM_RGF_ANEXO1 &e);
-// Step 15, PI: the stored link files of both years; refused (MSG) when the
-// current year's, or the answering previous year's, is missing or lists no item.
+// PI: the stored link files of both years; refused (MSG) when the current
+// year's, or the answering previous year's, is missing or lists no item.
 bool PARAMETROS_PI(TDM_RGF_ANEXO1 &e);
 extern const QString kMensagemVinculosPI;
 
-// The limit routines: RS (the court's RS catalogue), STN (layout "S"), and
-// the court's catalogues of SP, RO, MA, PI and GO.
+// The limit routines: RS (the court's RS catalogue), and every other
+// catalogue's by the codes and base of its model.
 void CALCULA_LIMITES_RS(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
-void CALCULA_LIMITES_STN(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
-void CALCULA_LIMITES_SP(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
-void CALCULA_LIMITES_RO(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
-void CALCULA_LIMITES_MA(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
-void CALCULA_LIMITES_PI(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
-void CALCULA_LIMITES_GO(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
+void CALCULA_LIMITES(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
 // The individual and group amendment transfers of the twelve-month window,
 // in the run's unit: the current year's months up to the reference month
 // (received, or stored on a legislative database) and the previous year's
 // after it (from its database, the legislative database's stored rows or the
 // typed row); nothing of the previous year for December.
 Decimal SOMA_EMENDAS_INDIVIDUAIS(TDM_RGF_ANEXO1 &e);
-// The lines a limit routine fills for a layout, state and exercise: the
-// current net revenue with its amendment and adjusted lines, and the DTP
-// with the three limits. Both empty where no routine fills lines.
-struct LinhasLimites {
-    std::vector<int> rcl;
-    std::vector<int> limites;
-};
-LinhasLimites LinhasDosLimites(const QString &layout, const QString &uf, int ano);
-// The RCL and limit lines of a catalogue by their role; 0 where it has no
-// such line.
-struct CodigosLimites {
-    int rcl;
-    int emendasIndividuais;
-    int emendasBancada;
-    int rclAjustada;
-    int despesa; // the expenditure total whose TOTAL + RNPROC is the DTP
-    int dtp;
-    int maximo;
-    int prudencial;
-    int alerta;
-};
-// The codes of the routine serving a layout, state and exercise; nullptr
-// where no routine fills lines.
-const CodigosLimites *CodigosDosLimites(const QString &layout, const QString &uf, int ano);
-// The limit row whose percentage is the share of personnel expenditure in
-// the net revenue, which the trajectory follows: the DTP line of the routine
-// serving a layout, state and exercise, 2019 to 2021; empty otherwise.
-QString LinhaDoPercentualDtp(const QString &layout, const QString &uf, int ano);
 // The revenue condition of the individual amendments of 2019 (item 1718.08,
 // received or deducted).
 extern const QString kEmendasIndividuais2019;
+// The individual amendments' conditions of each exercise (2020 reads the
+// previous year's as 2019 did) and of SP's court layout "N" of 2021.
+extern const EmendasIndividuais kEmendas2019;
+extern const EmendasIndividuais kEmendas2020;
+extern const EmendasIndividuais kEmendas2021;
+extern const EmendasIndividuais kEmendasSP2021;
 // The receipts of the revenues of condicao in year ano, the months up to
 // (comparacao "<=") or from (">=") mes: one sum (VALOR), or with porMes one
 // row per month (MES, VALOR).
@@ -213,13 +158,11 @@ public:
     const QString &mesTexto() const { return mes_; }
     const QString &letraLayout() const { return layout_; }
     const QString &letraFiltro() const { return filtro_; }
-    // The layout the previous year's typed rows are stored under: "N" for "X".
-    QString letraLayoutDigitado() const;
-    // Whether the previous pass compares with the reference month (never
-    // with the national layout).
-    bool forcaMesReferencia() const { return forcaMesReferencia_; }
     // Read from the database at creation.
     int ano() const { return ano_; }
+    // The model of the exercise, state and layout, chosen at creation;
+    // nullptr where there is none (every run is refused).
+    const ModeloRgf1 *modelo() const { return modelo_ ? &*modelo_ : nullptr; }
     const QString &uf() const { return uf_; }
     const QString &nomeCliente() const { return nomeCliente_; }
 
@@ -248,8 +191,7 @@ public:
     // The current net revenue handed to the limit routine (run's unit).
     Decimal RCL;
 
-    // Layout of the stored current-net-revenue rows: "S" for MA, "N" for
-    // layout "X", else the run's layout.
+    // Layout of the stored current-net-revenue rows, as the model tells.
     QString layoutRcl() const;
 
     // ---- Stored files of XMLFORFILES, on this engine's connections --------
@@ -303,7 +245,7 @@ private:
     const QString mes_;
     const QString layout_;
     const QString filtro_;
-    const bool forcaMesReferencia_;
+    const bool forcaMesReferencia_; // as asked; the model tells whether it may
     db::Database &conexao_;
     rcl::ConexaoAnterior conexaoAnt_;
     ConexaoDefinicoes conexaoPcasp_;
@@ -311,6 +253,7 @@ private:
     int ano_ = 0;
     QString uf_;
     QString nomeCliente_;
+    std::optional<ModeloRgf1> modelo_;
     rcl::TdmSTN dmSTN_;
     ContextoRgf1 ctx_;
     LinhasRgf1 linhas_;

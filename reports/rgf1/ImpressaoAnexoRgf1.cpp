@@ -197,16 +197,14 @@ Relatorio ImpressaoAnexoRgf1::Monta()
     despesa.colunas.push_back(
         Coluna{QStringLiteral("INSCRITAS EM\nRESTOS A \nPAGAR NÃO\nPROCESSADOS\n(b)"), 2, Alinhamento::Direita});
     despesa.faixas = {FaixaCabecalho{1, 12, QStringLiteral("LIQUIDADAS")}};
-    const bool ro = m.uf() == QLatin1String("RO") && m.letraLayout() == QLatin1String("N");
     const ContextoRgf1 &ctx = m.contexto();
+    const auto oculta = m.modelo() ? m.modelo()->oculta : nullptr;
     for (const LinhaRgf1 &x : LinhasImpressas(m.linhas(), QStringLiteral("DESPESA"))) {
         Grupo &grupo = rcl::GrupoDoEstilo(despesa, x.TIPO_IMPRESSAO);
         Linha linha = rcl::LinhaDozeMeses(x);
         linha.celulas.push_back(Celula::deValor(x.RNPROC));
-        // RO's optional lines are still counted (as 0) when their flag is "N".
-        linha.oculta = ro && ((x.CODIGO == 16 && ctx.IRRF == QLatin1String("N")) ||
-                              (x.CODIGO == 17 && ctx.PACS == QLatin1String("N")) ||
-                              (x.CODIGO == 18 && ctx.VERBAS == QLatin1String("N")));
+        // A line the model counts but does not print (RO's switched lines).
+        linha.oculta = oculta && oculta(ctx, x.CODIGO);
         grupo.linhas.push_back(linha);
     }
     r.secoes.push_back(despesa);
@@ -232,7 +230,7 @@ Relatorio ImpressaoAnexoRgf1::Monta()
 
 std::optional<Relatorio> ImpressaoAnexoRgf1::IMPRIMIR()
 {
-    if (motor_.uf() == QLatin1String("RS") && motor_.letraLayout() != QLatin1String("S")) {
+    if (motor_.modelo() && !motor_.modelo()->dozeMeses) {
         MostraMensagem(kSemDozeMesesRS, MessageKind::Warning, MessageButton::Ok);
         return std::nullopt;
     }

@@ -163,7 +163,8 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
     if (!linhas.empty()) {
         const auto cli = db.first(QStringLiteral("SELECT FIRST 1 EST FROM CADCLI"));
         const QString uf = cli && !cli->isNull(0) ? cli->text(0).trimmed() : QString();
-        codigos = LinhasDosLimites(linhas.front().LAYOUT_STN, uf, linhas.front().ANO.toInt());
+        if (const auto modelo = ModeloDe(linhas.front().ANO.toInt(), uf, linhas.front().LAYOUT_STN))
+            codigos = modelo->linhasLimites();
     }
     auto em = [](const std::vector<int> &v) {
         return [&v](int c) { return std::find(v.begin(), v.end(), c) != v.end(); };

@@ -455,4 +455,10 @@ db::Sql GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAno
     return filtro(ctx, Estado::PI, ctx.RGF_ANO == 2021 ? 2021 : 2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
 
+bool LinhaOcultaRO(const ContextoRgf1 &ctx, int codigo)
+{
+    return (codigo == 16 && ctx.IRRF == QLatin1String("N")) || (codigo == 17 && ctx.PACS == QLatin1String("N")) ||
+           (codigo == 18 && ctx.VERBAS == QLatin1String("N"));
+}
+
 } // namespace qorva::rgf1::modelo_ro_ma_pi

@@ -37,6 +37,10 @@ db::Sql GetFiltroPI2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAno
 db::Sql GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                         const QString &mesReferencia); // 2020 and 2021
 
+// RO's optional lines are still counted (as 0) when their report flag is
+// "N", but not printed: 16 (IRRF), 17 (PACS) and 18 (VERBAS).
+bool LinhaOcultaRO(const ContextoRgf1 &ctx, int codigo);
+
 // The element condition of a common line (3 to 15 but 6 and 11) of a state
 // ("RO", "MA" or "PI") and exercise in one pass; empty for any other line.
 anexo::Condicao CondicaoElemento(const ContextoRgf1 &ctx, const QString &uf, int ano, int codigoLinha,

@@ -1,4 +1,5 @@
 #include "MontaAnexoRgf1.h"
+#include "AnexoRgf1.h"
 #include "ModeloGO.h"
 #include "AnexoRcl.h"
 #include "ModeloNacional.h"
@@ -152,6 +153,133 @@ const Celula *preenchida(const ContextoRgf1 &ctx)
 
 } // namespace
 
+namespace {
+
+// What a state's court layout, or the national layout, holds beside its
+// builder: by exercise where the catalogues of 2019 and of 2020 on differ.
+struct Familia {
+    const char *uf; // "*": the national layout of any state
+    int linhaRcl2019, linhaRcl2020, linhaRcl2021;
+    const char *layoutRcl;
+    const char *linhaTransferencia;
+    const char *linhaTransferenciaBancada;
+    const char *nomeLimites;
+    RotinaLimites rotinaLimites;
+    BaseLimites base; // without an adjusted line in the catalogue
+    const CodigosLimites *codigos2019, *codigos2020, *codigos2021;
+    const char *layoutsDtp; // the layouts whose print path takes linhaDtp, 16 the others'
+    int linhaDtp;
+    // Layout "N" only.
+    PassoEstadual passoFlags;
+    PassoEstadual passoVinculos;
+    bool (*oculta)(const ContextoRgf1 &, int);
+};
+
+// clang-format off
+const CodigosLimites kSTN2019  = {17, 18, 0,  19, 16, 20, 21, 22, 23};
+const CodigosLimites kSTN2020  = {17, 18, 19, 20, 16, 21, 22, 23, 24};
+const CodigosLimites kRO2019   = {20, 21, 0,  22, 19, 23, 24, 25, 26};
+const CodigosLimites kRO2020   = {20, 21, 22, 23, 19, 24, 25, 26, 27};
+const CodigosLimites kMAPI2019 = {18, 19, 0,  20, 17, 21, 22, 23, 24};
+const CodigosLimites kMAPI2020 = {18, 19, 20, 21, 17, 22, 23, 24, 25};
+const CodigosLimites kSP2021   = {19, 20, 21, 22, 18, 23, 24, 25, 26};
+const CodigosLimites kSP       = {19, 0,  0,  0,  18, 20, 21, 22, 23};
+const CodigosLimites kGO       = {11, 0,  0,  0,  10, 12, 13, 14, 15};
+const CodigosLimites kRS       = {60, 0,  0,  0,  35, 61, 64, 63, 62};
+
+const Familia kNacional =
+    {"*",  29, 29, 29, "S", "18", "19",  "CALCULA_LIMITES_STN", &CALCULA_LIMITES, BaseLimites::Ajustada,
+     &kSTN2019,  &kSTN2020,  &kSTN2020,  "",   16, nullptr, nullptr, nullptr};
+const Familia kTribunais[] = {
+    {"SP", 15, 19, 15, "N", "12", "13",  "CALCULA_LIMITES_SP",  &CALCULA_LIMITES, BaseLimites::Entregue,
+     &kSP,       &kSP,       &kSP2021,   "NX", 18, nullptr, nullptr, nullptr},
+    {"RO", 31, 31, 31, "N", "12", "13",  "CALCULA_LIMITES_RO",  &CALCULA_LIMITES, BaseLimites::Ajustada,
+     &kRO2019,   &kRO2020,   &kRO2020,   "N",  19, &PARAMETROS_RO, nullptr, &modelo_ro_ma_pi::LinhaOcultaRO},
+    {"GO", 27, 27, 27, "N", "21", " 22", "CALCULA_LIMITES_GO",  &CALCULA_LIMITES, BaseLimites::Lida,
+     &kGO,       &kGO,       &kGO,       "N",  10, nullptr, nullptr, nullptr},
+    {"PI", 30, 30, 30, "N", "19", "20",  "CALCULA_LIMITES_PI",  &CALCULA_LIMITES, BaseLimites::Ajustada,
+     &kMAPI2019, &kMAPI2020, &kMAPI2020, "N",  17, nullptr, &PARAMETROS_PI, nullptr},
+    {"MA", 29, 29, 29, "S", "19", "20",  "CALCULA_LIMITES_MA",  &CALCULA_LIMITES, BaseLimites::Ajustada,
+     &kMAPI2019, &kMAPI2020, &kMAPI2020, "N",  17, nullptr, nullptr, nullptr},
+    {"RS", 52, 52, 52, "N", "12", "13",  "CALCULA_LIMITES_RS",  &CALCULA_LIMITES_RS, BaseLimites::Ajustada,
+     &kRS,       &kRS,       &kRS,       "",   16, nullptr, nullptr, nullptr},
+};
+// clang-format on
+
+} // namespace
+
+std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, const QString &layout)
+{
+    ContextoRgf1 ctx;
+    ctx.RGF_ANO = ano;
+    ctx.RGF_UF = uf;
+    ctx.RGF_LAYOUT_STN = layout;
+    const Celula *c = preenchida(ctx);
+    if (!c)
+        return std::nullopt;
+    const bool nacional = layout == QLatin1String("S");
+    const Familia *f = nacional ? &kNacional : nullptr;
+    for (const Familia &t : kTribunais)
+        if (!nacional && uf == QLatin1String(t.uf))
+            f = &t;
+    if (!f)
+        return std::nullopt;
+    const bool n = layout == QLatin1String("N");
+    ModeloRgf1 m;
+    m.ano = ano;
+    m.uf = uf;
+    m.layout = layout;
+    m.fnCatalogo = c->fnCatalogo;
+    m.fnSomas = c->fnSomas;
+    m.fnFiltro = c->fnFiltro;
+    m.linhaRcl = ano == 2019 ? f->linhaRcl2019 : ano == 2020 ? f->linhaRcl2020 : f->linhaRcl2021;
+    m.layoutRcl = QString::fromLatin1(f->layoutRcl);
+    // Layout "X" keeps its typed rows under "N".
+    m.layoutDigitado = nacional ? QStringLiteral("S") : QStringLiteral("N");
+    m.linhaTransferencia = QString::fromLatin1(f->linhaTransferencia);
+    m.linhaTransferenciaBancada = QString::fromLatin1(f->linhaTransferenciaBancada);
+    m.nomeLimites = f->nomeLimites;
+    m.rotinaLimites = f->rotinaLimites;
+    m.codigos = *(ano == 2019 ? f->codigos2019 : ano == 2020 ? f->codigos2020 : f->codigos2021);
+    m.base = m.codigos.rclAjustada ? BaseLimites::Ajustada : f->base;
+    m.emendas = ano == 2019 ? kEmendas2019 : ano == 2020 ? kEmendas2020 : kEmendas2021;
+    if (n && uf == QLatin1String("SP") && ano == 2021)
+        m.emendas = kEmendasSP2021;
+    m.passoFlags = n ? f->passoFlags : nullptr;
+    m.passoVinculos = n ? f->passoVinculos : nullptr;
+    m.mesReferencia = !nacional;
+    m.linhaDtp = QString::fromLatin1(f->layoutsDtp).contains(layout) ? f->linhaDtp : 16;
+    m.oculta = n ? f->oculta : nullptr;
+    // The court's RS catalogue has no month-header row.
+    m.dozeMeses = nacional || uf != QLatin1String("RS");
+    return m;
+}
+
+LinhasRgf1 ModeloRgf1::linhas(const ContextoRgf1 &ctx) const
+{
+    LinhasRgf1 linhas;
+    for (const LinhaCatalogo &l : fnCatalogo())
+        TDmMontaAnexoRgf1::AdicionaLinha(ctx, linhas, l);
+    return linhas;
+}
+
+db::Sql ModeloRgf1::filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                           const QString &mesReferencia) const
+{
+    ConfereMeses(filtroAno, mesReferencia);
+    return fnFiltro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+}
+
+LinhasLimites ModeloRgf1::linhasLimites() const
+{
+    LinhasLimites l;
+    for (int codigo : {codigos.rcl, codigos.emendasIndividuais, codigos.emendasBancada, codigos.rclAjustada})
+        if (codigo)
+            l.rcl.push_back(codigo);
+    l.limites = {codigos.dtp, codigos.maximo, codigos.prudencial, codigos.alerta};
+    return l;
+}
+
 const std::vector<Celula> &TDmMontaAnexoRgf1::Celulas() { return kCelulas; }
 
 const Celula *TDmMontaAnexoRgf1::CelulaDe(const ContextoRgf1 &ctx)
@@ -191,6 +319,8 @@ std::optional<db::Sql> TDmMontaAnexoRgf1::GetFiltro(const ContextoRgf1 &ctx, int
 }
 
 using ColunasRgf1 = anexo::ColunasSoma<&LinhaRgf1::RNPROC>;
+
+void ModeloRgf1::somas(LinhasRgf1 &linhas) const { anexo::AvaliaSomas(linhas, fnSomas(), ColunasRgf1{}); }
 
 void TDmMontaAnexoRgf1::SetSomaLinhas(const ContextoRgf1 &ctx, LinhasRgf1 &linhas)
 {

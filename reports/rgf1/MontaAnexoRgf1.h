@@ -10,6 +10,7 @@
 #include "Catalogo.h"
 #include "CondicaoSql.h"
 #include "LinhaRgf1.h"
+#include "ModeloRgf1.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,9 +65,6 @@ struct ConsultaPadrao {
     }
 };
 
-using FnCatalogo = const std::vector<LinhaCatalogo> &(*)();
-using FnFiltro = db::Sql (*)(const ContextoRgf1 &, int, bool, const QString &, const QString &);
-using FnSomas = const std::vector<FormulaSoma> &(*)();
 
 // One cell of the dispatch: exercise, layout ("S"; "N" or "X" for SP 2020;
 // "*" any layout but "S") and state ("*" any). A cell without operations is

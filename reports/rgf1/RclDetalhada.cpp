@@ -91,7 +91,7 @@ Meses deducao2019(TDM_RGF_ANEXO1 &m)
             anterior = porMes(*m.conexaoAnterior(), ReceitasDasEmendas(kEmendasIndividuais2019, ">=",
                                                                       m.MESES_ANO_ANTERIOR.toInt(), m.ano() - 1, true));
         } else {
-            const QString layout = m.letraLayoutDigitado();
+            const QString layout = m.modelo()->layoutDigitado;
             const auto r = m.conexao().first(
                 db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
                                        "FROM ANEXO_RGF_01 WHERE CODIGO = 18 AND ANO = ? AND LAYOUT_STN = ?"),
@@ -130,8 +130,7 @@ RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m)
 {
     RclDetalhada d;
     d.limites = LinhasImpressas(m.linhas(), QStringLiteral("RCL"));
-    const QString layout = m.letraLayoutDigitado();
-    const CodigosLimites *c = CodigosDosLimites(layout, m.uf(), m.ano());
+    const CodigosLimites *c = m.modelo() ? &m.modelo()->codigos : nullptr;
     auto preenche = [&d](int codigo, const Meses &meses) {
         if (codigo == 0)
             return;

@@ -51,6 +51,9 @@ LinhaRgf1 linha(int codigo, const char *tipo, const char *descricao, const char 
     l.VALOR = dec(valor);
     l.PERC1 = dec(perc);
     l.FILTRO = QStringLiteral("SQL");
+    // As the engine's run of the fixture's client leaves them.
+    l.ANO = QStringLiteral("2021");
+    l.LAYOUT_STN = QStringLiteral("N");
     return l;
 }
 

@@ -498,7 +498,8 @@ TEST(PercentualDtp, TheShareIsTheDtpRowOfEveryCatalogue)
                 const QString l = QString::fromLatin1(layout), u = QString::fromLatin1(uf);
                 const std::string nome = std::to_string(ano) + " " + layout + " " + uf;
                 const ContextoRgf1 ctx = ContextoDoMes(ano, u, l, QStringLiteral("04"));
-                const QString achada = LinhaDoPercentualDtp(l, u, ano);
+                const auto modelo = ModeloDe(ano, u, l);
+                const QString achada = modelo ? modelo->linhaPercentualDtp() : QString();
                 if (!TDmMontaAnexoRgf1::TemModelo(ctx)) {
                     // A state without a court's catalogue of its own is refused before any line.
                     EXPECT_EQ(u, QStringLiteral("SC")) << nome;
@@ -542,7 +543,59 @@ TEST(PercentualDtp, TheShareIsTheDtpRowOfEveryCatalogue)
     EXPECT_EQ(diferentes, esperadas);
     // Outside 2019 to 2021 no share is followed.
     for (int ano : {2018, 2022}) {
-        EXPECT_TRUE(LinhaDoPercentualDtp(QStringLiteral("N"), QStringLiteral("SP"), ano).isEmpty()) << ano;
-        EXPECT_TRUE(LinhaDoPercentualDtp(QStringLiteral("S"), QStringLiteral("RS"), ano).isEmpty()) << ano;
+        EXPECT_FALSE(ModeloDe(ano, QStringLiteral("SP"), QStringLiteral("N")).has_value()) << ano;
+        EXPECT_FALSE(ModeloDe(ano, QStringLiteral("RS"), QStringLiteral("S")).has_value()) << ano;
     }
+}
+
+// One model per exercise, state and layout, chosen once: where its current
+// net revenue and typed transfers are read, its limit routine and lines, its
+// own parameter steps, and what its print leaves out or refuses.
+TEST(ModeloRgf1, TheDispatchChoosesWhatEachStateAndLayoutReads)
+{
+    struct Caso {
+        int ano;
+        const char *layout, *uf;
+        int linhaRcl;
+        const char *layoutRcl, *layoutDigitado, *transferencia, *bancada, *limites;
+        int dtp, linhaDtp;
+        bool flags, vinculos, oculta, dozeMeses, mesReferencia;
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {2019, "S", "RS", 29, "S", "S", "18", "19",  "CALCULA_LIMITES_STN", 20, 16, false, false, false, true,  false},
+        {2021, "S", "MA", 29, "S", "S", "18", "19",  "CALCULA_LIMITES_STN", 21, 16, false, false, false, true,  false},
+        {2020, "N", "RS", 52, "N", "N", "12", "13",  "CALCULA_LIMITES_RS",  61, 16, false, false, false, false, true},
+        {2019, "N", "SP", 15, "N", "N", "12", "13",  "CALCULA_LIMITES_SP",  20, 18, false, false, false, true,  true},
+        {2020, "X", "SP", 19, "N", "N", "12", "13",  "CALCULA_LIMITES_SP",  20, 18, false, false, false, true,  true},
+        {2021, "N", "SP", 15, "N", "N", "12", "13",  "CALCULA_LIMITES_SP",  23, 18, false, false, false, true,  true},
+        {2020, "N", "RO", 31, "N", "N", "12", "13",  "CALCULA_LIMITES_RO",  24, 19, true,  false, true,  true,  true},
+        {2020, "X", "RO", 31, "N", "N", "12", "13",  "CALCULA_LIMITES_RO",  24, 16, false, false, false, true,  true},
+        {2021, "N", "MA", 29, "S", "N", "19", "20",  "CALCULA_LIMITES_MA",  22, 17, false, false, false, true,  true},
+        {2019, "N", "PI", 30, "N", "N", "19", "20",  "CALCULA_LIMITES_PI",  21, 17, false, true,  false, true,  true},
+        {2021, "N", "GO", 27, "N", "N", "21", " 22", "CALCULA_LIMITES_GO",  12, 10, false, false, false, true,  true},
+    };
+    // clang-format on
+    for (const Caso &c : casos) {
+        const std::string nome = std::to_string(c.ano) + " " + c.layout + " " + c.uf;
+        const auto m = ModeloDe(c.ano, QString::fromLatin1(c.uf), QString::fromLatin1(c.layout));
+        ASSERT_TRUE(m.has_value()) << nome;
+        EXPECT_EQ(m->linhaRcl, c.linhaRcl) << nome;
+        EXPECT_EQ(m->layoutRcl, QLatin1String(c.layoutRcl)) << nome;
+        EXPECT_EQ(m->layoutDigitado, QLatin1String(c.layoutDigitado)) << nome;
+        EXPECT_EQ(m->linhaTransferencia, QLatin1String(c.transferencia)) << nome;
+        EXPECT_EQ(m->linhaTransferenciaBancada, QLatin1String(c.bancada)) << nome;
+        EXPECT_STREQ(m->nomeLimites, c.limites) << nome;
+        EXPECT_EQ(m->linhaPercentualDtp(), QString::number(c.dtp)) << nome;
+        EXPECT_EQ(m->linhaDtp, c.linhaDtp) << nome;
+        EXPECT_EQ(m->passoFlags != nullptr, c.flags) << nome;
+        EXPECT_EQ(m->passoVinculos != nullptr, c.vinculos) << nome;
+        EXPECT_EQ(m->oculta != nullptr, c.oculta) << nome;
+        EXPECT_EQ(m->dozeMeses, c.dozeMeses) << nome;
+        EXPECT_EQ(m->mesReferencia, c.mesReferencia) << nome;
+    }
+    // No model outside the three exercises or for a state without a court's catalogue.
+    for (const auto &[ano, layout, uf] : std::vector<std::tuple<int, const char *, const char *>>{
+             {2018, "S", "RS"}, {2022, "N", "SP"}, {2021, "N", "SC"}})
+        EXPECT_FALSE(ModeloDe(ano, QString::fromLatin1(uf), QString::fromLatin1(layout)).has_value()) << ano << uf;
 }
