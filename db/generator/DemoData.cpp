@@ -1,0 +1,171 @@
+// The demo's completions: what the user would have done to the built
+// years before opening the program (journal numbering, cash orders, the
+// councillors' annex, last December's PAD files, the user's settings).
+
+#include "YearBuilder.h"
+
+namespace qorva::datagen::detail {
+
+// The demo's journal as the user leaves it after numbering every month in
+// the accounting sequence window, all entities at once: the journal file
+// runs without that chore, and entries written apart from the events get
+// their numbers too.
+void numeraDiario(const QString &path)
+{
+    db::Database db;
+    db.open(path);
+    std::vector<int> entidades;
+    db.forEach(db::Sql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA")),
+               [&](const db::Row &r) { entidades.push_back(static_cast<int>(r.integer(0))); });
+    pad::RenumeracaoContabil renumeracao(db);
+    const exportacao::FiltroEmpresa todas(std::move(entidades));
+    for (int mes = 1; mes <= 12; ++mes)
+        renumeracao.renumera(todas, mes);
+}
+
+// The demo's cash orders agree with its journal: the bank accounts' details
+// of an entity, account and source end the year with the balance the journal
+// gives that cash account and source, the year's other movement in one order
+// of 31 December on the first of them.
+void concilaOrdensCaixa(const QString &path, int year)
+{
+    db::Database db;
+    db.open(path);
+    using Chave = std::tuple<qint64, QString, QString>;
+    std::map<Chave, Decimal> diario;
+    db.forEach(db::Sql(QStringLiteral("SELECT UG, BALCO, FONCODIGO, SUM(DEBIT - CREDI) FROM CONDIA_TCE "
+                                      "WHERE FONCODIGO IS NOT NULL AND (BALCO STARTING WITH '111' OR BALCO STARTING "
+                                      "WITH '114') GROUP BY 1, 2, 3")),
+               [&](const db::Row &r) { diario[{r.integer(0), r.text(1).trimmed(), r.text(2)}] = r.decimal(3); });
+    struct Detalhe {
+        qint64 conta = 0, contad = 0;
+        Decimal ordens;
+    };
+    std::map<Chave, Detalhe> detalhes;
+    db.forEach(db::Sql(QStringLiteral("SELECT Y.EMPRESA, Z.BALCO_TCE, Z.FONCODIGO, Z.CONTA, Z.CONTAD, "
+                                      "COALESCE(SUM(OD.CREDI - OD.DEBIT), 0) FROM DESCON_DETALHE Z "
+                                      "INNER JOIN DESCON Y ON Y.CONTA = Z.CONTA "
+                                      "LEFT JOIN ORDCAI OD ON OD.CONTA = Z.CONTA AND OD.CONTAD = Z.CONTAD "
+                                      "GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5")),
+               [&](const db::Row &r) {
+                   Detalhe &d = detalhes[{r.integer(0), r.text(1).trimmed(), r.text(2)}];
+                   if (d.conta == 0) {
+                       d.conta = r.integer(3);
+                       d.contad = r.integer(4);
+                   }
+                   d.ordens = d.ordens + r.decimal(5);
+               });
+    qint64 codigo = db.first(db::Sql(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) FROM ORDCAI")))->integer(0);
+    db::Transaction t(db);
+    for (const auto &[chave, d] : detalhes) {
+        // A bank account the journal never moved holds nothing.
+        const auto j = diario.find(chave);
+        const Decimal diferenca = (j == diario.end() ? Decimal::fromInt(0) : j->second) - d.ordens;
+        if (diferenca.isZero())
+            continue;
+        const Decimal zero = Decimal::fromInt(0);
+        db.execute(db::Sql(QStringLiteral("INSERT INTO ORDCAI (CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                           {++codigo, d.conta, d.contad, QDate(year, 12, 31), diferenca.isNegative() ? -diferenca : zero,
+                            diferenca.isNegative() ? zero : diferenca, QStringLiteral("DEMAIS MOVIMENTOS DO EXERCÍCIO")}));
+    }
+    t.commit();
+}
+
+// The councillors' annex as the chamber fixed it: the state deputy's
+// subsidy of the year (RS, 2021) and the councillor's, which the chamber's
+// payroll pays to its nine councillors. Kept where the annex's window keeps
+// them, beside the year's database.
+void escreveParametrosVereadores(const QString &pasta, const QString &database)
+{
+    db::Database db;
+    db.open(database);
+    const auto cliente = db.first(db::Sql(QStringLiteral("SELECT HABITANTES FROM CADCLI")));
+    QString a, c;
+    for (int i = 0; i < 13; ++i) {
+        a += QStringLiteral("25322,25;");
+        c += QStringLiteral("3333,33;");
+    }
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("QORVAPARAM.ini"));
+    IniFile ini = IniFile::load(arquivo);
+    ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("HABITANTES"),
+                 cliente ? QString::number(cliente->integer(0)) : QString());
+    ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("QUADRO1_A"), a);
+    ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("QUADRO1_C"), c);
+    ini.save(arquivo);
+}
+
+// Last December's PAD files of the consolidated group, as the municipality
+// sent them: the program's own December run of the previous year's database,
+// into the folder that run writes (root/<year>_MES_12/GRUPO_1/). This year's
+// December run reads its previous-period files (BREC_ANT, REC_ANT, BRUB_ANT,
+// BVER_ANT) from them. Returns that folder with its final separator.
+QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QString &raiz)
+{
+    // The data module opens the year its configuration file names: one of
+    // last year over the same databases, in a folder of its own.
+    QTemporaryDir programa;
+    QTemporaryDir erros;
+    if (!programa.isValid() || !erros.isValid())
+        throw std::runtime_error("Não é possível criar uma pasta temporária.");
+    QFile ini(QDir(programa.path()).filePath(QStringLiteral("KVOL.INI")));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(kvolIni(out, anoAnterior)) < 0 || !ini.flush())
+        throw std::runtime_error("Não é possível gravar a configuração do ano anterior.");
+    ini.close();
+    struct VoltaPasta {
+        QString pasta = programFolder();
+        ~VoltaPasta() { setProgramFolder(pasta); }
+    } volta;
+    setProgramFolder(programa.path());
+
+    Tdm dm;
+    pad::ExportacaoPAD exp(dm, nullptr, erros.path());
+    pad::PedidoPAD pedido;
+    pedido.gerarPor = exportacao::TipoEscopo::Grupo;
+    pedido.grupo = QStringLiteral("1");
+    pedido.mes = 12;
+    // What a December run sends, less the previous-period files of its own
+    // previous year, which the demo does not have.
+    pedido.itens = QStringList{"EMPENHO", "LIQUIDAC", "PAGAMENT", "BAL_REC",  "RECEITA",  "BAL_DESP",
+                               "BAL_VER", "BVER_ENC", "RD_EXTRA", "DECRETO",  "ORGAO",    "UNIORCAM",
+                               "FUNCAO",  "SUBFUNC",  "PROGRAMA", "PROJATIV", "RUBRICA",  "RECURSO",
+                               "CREDOR",  "CTA_DISP", "CTA_OPER", "TCE_4111"};
+    pedido.raiz = raiz;
+    const pad::ValidacaoPAD v = exp.valida(pedido);
+    const QString falha = QStringLiteral("A exportação PAD de dezembro de %1 não foi gerada: ").arg(anoAnterior);
+    if (v.recusado)
+        throw std::runtime_error((falha + v.mErro.join(QLatin1Char(' '))).toStdString());
+    const pad::ResultadoPAD r = exp.GERA_PAD(v.contexto, pedido.itens);
+    if (r.desfecho != exportacao::Desfecho::Sucesso)
+        throw std::runtime_error((falha + r.mensagem).toStdString());
+    // The year's bimonthly movement beside them, as the window's button
+    // "Arquivo BVMOVANT.TXT" exports it for next year's import; its success
+    // message is for a user at the window.
+    RecordingMessageSink mensagens;
+    {
+        ScopedMessageSink escopo(&mensagens);
+        if (!pad::BVMOVANT(v.contexto, exp, 1)) {
+            QStringList textos;
+            for (const auto &m : mensagens.entries)
+                textos << m.text;
+            throw std::runtime_error((falha + textos.join(QLatin1Char(' '))).toStdString());
+        }
+    }
+    return QDir::fromNativeSeparators(v.contexto.pastaSaida) + QLatin1Char('/');
+}
+
+// The demo user's settings file: the PAD window opens on the consolidated
+// group with last December's files as its previous-period folder.
+void escreveConfiguracaoUsuario(const QString &pasta, const QString &pastaAnterior)
+{
+    if (!QDir().mkpath(pasta))
+        throw std::runtime_error(
+            QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(pasta)).toStdString());
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("QORVAPARAM.ini"));
+    IniFile ini = IniFile::load(arquivo);
+    ini.setValue(QStringLiteral("QORVA"), QStringLiteral("CAMINHO_ANT"), pastaAnterior);
+    ini.setValue(QStringLiteral("QORVA"), QStringLiteral("GERAPADPOR"), QStringLiteral("GRUPO DE ENTIDADE"));
+    ini.save(arquivo);
+}
+
+} // namespace qorva::datagen::detail

@@ -1,0 +1,903 @@
+// The reports' data: constitutional indices, fiscal management annexes,
+// current net revenue, personnel and the states' own pieces.
+
+#include "YearBuilder.h"
+
+namespace qorva::datagen::detail {
+
+// What the health, education and councillors' annexes look for, in the
+// years of the 2018 chart: pensions of the health function on the health
+// source, teachers' pay (peculiar code 501), last year's FUNDEB surplus
+// (502) and an element the education index leaves out, the councillors'
+// subsidy and 13th subsidy on the chamber, and the chamber's unprocessed
+// remaining payables of that subsidy. Lines and commitments of their
+// own, numbered apart, drawn from a generator of their own and written
+// last, so the data drawn before stays as it was; the journal does not
+// show them.
+void YearBuilder::constitutionalIndices()
+{
+    if (!chart2018() || companies_.empty())
+        return;
+    Prng r(0x5A0DEull * static_cast<std::uint64_t>(year_));
+    struct Line {
+        int ficha, empresa, poder;
+        const char *orgao, *unidade, *funcao, *subfuncao, *programa, *projativ, *element, *fon;
+        const char *desdobro, *subdesdobro, *peculiar;
+        Cents lo, hi; // a month's amount
+        bool remaining; // an unprocessed remaining payable of the chamber
+    };
+    static const Line lines[] = {
+        {90201, 1, 2, "06", "01", "10", "301", "0030", "2022", "3.1.90.03", "0040", "00", nullptr, "000", 800000,
+         1500000, false},
+        {90202, 1, 2, "05", "02", "12", "361", "0020", "2015", "3.1.90.11", "0031", "00", nullptr, "501", 8000000,
+         12000000, false},
+        {90203, 1, 2, "05", "02", "12", "361", "0020", "2016", "3.3.90.39", "0031", "05", nullptr, "502", 300000,
+         900000, false},
+        {90204, 1, 2, "05", "01", "12", "361", "0020", "2017", "3.3.90.30", "0020", "23", nullptr, "000", 100000,
+         400000, false},
+        {90205, 2, 1, "01", "01", "01", "031", "0001", "2101", "3.1.90.11", "0001", "74", "01.00.00", "000",
+         6000000, 6000000, false},
+        {90206, 2, 1, "01", "01", "01", "031", "0001", "2102", "3.1.90.11", "0001", "75", "01.00.00", "000",
+         6000000, 6000000, false},
+        {90207, 2, 1, "01", "01", "01", "031", "0001", "2101", "3.1.90.11", "0001", "74", "01.00.00", "000",
+         6000000, 6000000, true},
+    };
+    // The demo municipality spends on health and education what a real
+    // one does, above the constitutional minimums of its revenue base.
+    static const Line demoLines[] = {
+        {90208, 1, 2, "06", "01", "10", "302", "0030", "2021", "3.3.90.39", "0040", "05", nullptr, "000", 50000000,
+         70000000, false},
+        {90209, 1, 2, "06", "01", "10", "301", "0030", "2020", "3.3.90.30", "0040", "09", nullptr, "000", 30000000,
+         50000000, false},
+        {90210, 1, 2, "05", "01", "12", "361", "0020", "2010", "3.3.90.39", "0020", "72", nullptr, "000", 11000000,
+         15000000, false},
+        // FUNDEB spends what it returns, most of it on the teachers' pay.
+        {90211, 1, 2, "05", "02", "12", "361", "0020", "2015", "3.1.90.11", "0031", "00", nullptr, "501", 45000000,
+         55000000, false},
+        {90212, 1, 2, "05", "02", "12", "361", "0020", "2016", "3.3.90.39", "0031", "72", nullptr, "000", 5000000,
+         7000000, false},
+    };
+    std::vector<Line> todas(std::begin(lines), std::end(lines));
+    if (size_ == Size::Demo)
+        todas.insert(todas.end(), std::begin(demoLines), std::end(demoLines));
+    add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
+        {text(QStringLiteral("3.1.90.11.74")), text(QStringLiteral("01.00.00")), text(u("SUBSÍDIO DOS VEREADORES")),
+         text(QStringLiteral("3.1.90.11.74.01.00.00"))});
+    add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
+        {text(QStringLiteral("3.1.90.11.75")), text(QStringLiteral("01.00.00")),
+         text(u("13º SUBSÍDIO DOS VEREADORES")), text(QStringLiteral("3.1.90.11.75.01.00.00"))});
+    int pkemp = 8000000;
+    int nempg = 900000;
+    int numliq = 900000;
+    for (const Line &l : todas) {
+        const QString element = u(l.element);
+        const QString fon = u(l.fon);
+        const Res rs = res(fon);
+        const QString codlo_ = codlo(l.poder, u(l.orgao), u(l.unidade));
+        if (l.remaining)
+            add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, "
+                          "ALTDO, EXTRA, BALCO, RPROC",
+                {num(l.ficha), num(l.empresa), num(l.poder), text(u(l.orgao)), text(u(l.unidade)), text(codlo_),
+                 text(fon), text(rs.vingrupo), text(rs.vincodigo), text(QStringLiteral("0000")), money(0), money(0),
+                 text(QStringLiteral("S")), text(QStringLiteral("3211100000000")), text(QStringLiteral("N"))});
+        else
+            add("DESDIS",
+                "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+                "GRUPO, MODALIDADE, ELEMENTO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, CREDITO, "
+                "BALCO",
+                {num(l.ficha), num(l.empresa), num(l.poder), text(u(l.orgao)), text(u(l.unidade)), text(codlo_),
+                 text(u(l.funcao)), text(u(l.subfuncao)), text(u(l.programa)), text(u(l.projativ)),
+                 text(element.mid(0, 1)), text(element.mid(2, 1)), text(element.mid(4, 2)), text(element.mid(7, 2)),
+                 text(fon), text(rs.vingrupo), text(rs.vincodigo), text(QStringLiteral("0000")),
+                 money(l.hi * 13), money(0), text(QStringLiteral("N")), text(QStringLiteral("OR")),
+                 text(QString::fromLatin1(elementOf(element).account))});
+        const QString catec = element + QLatin1Char('.') + u(l.desdobro);
+        const QString cfpro = u(l.funcao) + QLatin1Char('.') + u(l.subfuncao) + QLatin1Char('.') + u(l.programa) +
+                              QLatin1Char('.') + u(l.projativ);
+        // The 13th subsidy once, in December; the payable's months of the
+        // year before; every other line each month.
+        std::vector<int> meses;
+        if (l.ficha == 90206)
+            meses = {12};
+        else if (l.remaining)
+            meses = {11, 12};
+        else
+            for (int m = 1; m <= 12; ++m)
+                meses.push_back(m);
+        for (int m : meses) {
+            const Cents amount = std::max<Cents>(100, r.range(l.lo, l.hi) / conf_.amountDivisor / 100 * 100);
+            const int ano = l.remaining ? year_ - 1 : year_;
+            const QDate date(ano, m, 20);
+            const int pk = ++pkemp;
+            add("DESPES",
+                "PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM, TIPO, REFORCO, ANO_RESTO, CODLO_ANT, CFPRO_ANT, "
+                "CATEC_ANT, CATEC, DESDOBRO, SUBDESDOBRO, VINGRUPO, VINCODIGO, FRC, PRODU, LICIT, CPECULIAR",
+                {num(pk), num(++nempg), num(l.empresa), num(l.ficha), num(companies_.front()), day(date),
+                 money(amount), text(QStringLiteral("E")), text(QStringLiteral("N")),
+                 l.remaining ? text(QString::number(ano)) : kNull, l.remaining ? text(codlo_) : kNull,
+                 l.remaining ? text(cfpro) : kNull, l.remaining ? text(catec) : kNull, text(catec),
+                 text(u(l.desdobro)), l.subdesdobro ? text(u(l.subdesdobro)) : kNull, text(rs.vingrupo),
+                 text(rs.vincodigo), text(fon), text(u(elementOf(element).name).left(120)),
+                 text(u("NÃO SE APLICA")), text(u(l.peculiar))});
+            // Liquidated in the month (a payable early in the year).
+            const QDate liq = l.remaining ? QDate(year_, m - 9, 10) : date.addDays(2);
+            add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                {num(pk), num(1), num(++numliq), day(liq), money(amount), money(0), day(liq.addDays(10)),
+                 text(u("LIQUIDAÇÃO DA FOLHA DE PAGAMENTO"))});
+        }
+    }
+}
+
+// What the fiscal-management annexes and RREO annex IV look for, in the
+// years of the 2018 chart: cash orders on every bank account's detail
+// and on details of their own (pension-fund cash, investments "F" and
+// "P"); balanced journal entries on the pension-transfer, guarantee,
+// credit-operation, consolidated-debt and other-obligation accounts of
+// the three powers; credit-operation revenue, internal and external,
+// with its third-level code; capital expenditure with a loan granted
+// (4.5.90.66.01, sub-item 01), paid in part. Numbered apart, drawn from a
+// generator of their own and written last, so the data drawn before
+// stays as it was.
+void YearBuilder::fiscalManagementAnnexes()
+{
+    if (!chart2018() || details_.empty() || companies_.empty())
+        return;
+    Prng r(0xF15CA1ull * static_cast<std::uint64_t>(year_));
+    auto valor = [&](Cents lo, Cents hi) {
+        return std::max<Cents>(100, r.range(lo, hi) / conf_.amountDivisor / 100 * 100);
+    };
+
+    // The accounts, with the synthetic levels the chart lacks.
+    struct Conta {
+        const char *code, *title, *isf;
+    };
+    static const Conta contas[] = {
+        {"1111101000000", "BANCOS CONTA MOVIMENTO - RECURSOS LIVRES", "F"},
+        {"1111106000000", "BANCOS CONTA MOVIMENTO - RPPS", "F"},
+        {"1141101000000", "APLICAÇÕES FINANCEIRAS DE LIQUIDEZ IMEDIATA", "F"},
+        {"1141102000000", "APLICAÇÕES FINANCEIRAS VINCULADAS", "P"},
+        {"2114299010100", "OBRIGAÇÕES DE REPASSE AO RPPS - EXERCÍCIO ATUAL", "F"},
+        {"2114299010200", "OBRIGAÇÕES DE REPASSE AO RPPS - EXERCÍCIOS ANTERIORES", "F"},
+        {"2121101000000", "EMPRÉSTIMOS INTERNOS A LONGO PRAZO", "P"},
+        {"2121102050000", "ANTECIPAÇÃO DA RECEITA ORÇAMENTÁRIA - ARO", "P"},
+        {"7121101000000", "GARANTIAS E CONTRAGARANTIAS A EXECUTAR", nullptr},
+        {"7536101000000", "CONTROLE DE OPERAÇÕES DE CRÉDITO A EXECUTAR", nullptr},
+        {"8121101000000", "EXECUÇÃO DE GARANTIAS CONCEDIDAS NO PAÍS", nullptr},
+        {"8121102000000", "EXECUÇÃO DE GARANTIAS CONCEDIDAS NO EXTERIOR", nullptr},
+        {"8121103000000", "EXECUÇÃO DE CONTRAGARANTIAS CONCEDIDAS NO PAÍS", nullptr},
+        {"8121104000000", "EXECUÇÃO DE CONTRAGARANTIAS CONCEDIDAS NO EXTERIOR", nullptr},
+        {"8536101000000", "OPERAÇÕES DE CRÉDITO CONTRATADAS", nullptr},
+        {"8933101000000", "OUTRAS OPERAÇÕES QUE INTEGRAM A DÍVIDA CONSOLIDADA", nullptr},
+    };
+    for (const Conta &c : contas)
+        contaComNiveis(QString::fromLatin1(c.code), u(c.title), c.isf);
+
+    // Cash orders: every bank account's first detail moves each month,
+    // and each entity gets the details of its own.
+    int detalhe = 900000;
+    int ordem = 0;
+    auto movimenta = [&](int conta, int contad, Cents lo, Cents hi) {
+        for (int m = 1; m <= 12; ++m) {
+            const QDate d(year_, m, 15);
+            add("ORDCAI", "CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO",
+                {num(++ordem), num(conta), num(contad), day(d), money(0), money(valor(lo, hi)),
+                 text(u("DEPÓSITO"))});
+            add("ORDCAI", "CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO",
+                {num(++ordem), num(conta), num(contad), day(d.addDays(5)), money(valor(lo / 2, hi / 2)), money(0),
+                 text(u("PAGAMENTO"))});
+        }
+    };
+    for (const Detalhe &d : details_)
+        movimenta(d.conta, 1, 2000000, 8000000);
+    auto novo = [&](int empresa, const QString &fon, const char *balco, int contad) {
+        const int conta = bankFor(empresa, fon);
+        const Res rs = res(fon);
+        add("DESCON_DETALHE", "CODIGO, CONTA, CONTAD, BALCO_TCE, VINGRUPO, VINCODIGO, FONCODIGO, FONRO",
+            {num(++detalhe), num(conta), num(contad), text(QString::fromLatin1(balco)), text(rs.vingrupo),
+             text(rs.vincodigo), text(fon), text(QStringLiteral("0000"))});
+        movimenta(conta, contad, 1000000, 5000000);
+    };
+    for (const auto &e : ref::entities()) {
+        const QString fon = e.tipo == 8 ? QStringLiteral("0050") : QStringLiteral("0001");
+        novo(e.code, fon, "1111101000000", 2);
+        novo(e.code, fon, "1141101000000", 3);
+        novo(e.code, fon, "1141102000000", 4);
+        if (e.tipo == 8)
+            novo(e.code, fon, "1111106000000", 5);
+    }
+
+    // Journal entries, each a debit and the matching credit.
+    int codigo = 9500000;
+    auto lanca = [&](int ug, int mes, const char *debito, const char *credito, Cents quantia) {
+        const QDate d(year_, mes, 25);
+        const Res rs = res(ug == 3 ? QStringLiteral("0050") : QStringLiteral("0001"));
+        for (const bool deb : {true, false}) {
+            const QString balco = QString::fromLatin1(deb ? debito : credito);
+            // Cash and investments carry their resource, as in the journal.
+            const bool comFonte = balco.startsWith(QLatin1String("111")) || balco.startsWith(QLatin1String("114"));
+            add("CONDIA_TCE",
+                "CODIGO, UG, BALCO, DATAE, DEBIT, CREDI, IE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DISCRI",
+                {num(++codigo), num(ug), text(balco), day(d), money(deb ? quantia : 0), money(deb ? 0 : quantia),
+                 num(2), comFonte ? text(rs.fon) : kNull, comFonte ? text(rs.vingrupo) : kNull,
+                 comFonte ? text(rs.vincodigo) : kNull, comFonte ? text(QStringLiteral("0000")) : kNull,
+                 text(u("DEMONSTRATIVOS DA GESTÃO FISCAL"))});
+        }
+    };
+    for (const auto &e : ref::entities()) {
+        const Cents escala = e.tipo == 1 ? 10 : 1;
+        // A loan paid into cash and into a work, amortised in part.
+        lanca(e.code, 3, "1111101000000", "2121101000000", valor(20000000, 40000000) * escala);
+        lanca(e.code, 3, "1232101000000", "2121101000000", valor(30000000, 60000000) * escala);
+        lanca(e.code, 9, "2121101000000", "1111101000000", valor(2000000, 5000000) * escala);
+        lanca(e.code, 5, "1141101000000", "1111101000000", valor(1000000, 3000000) * escala);
+        // A revenue anticipation, an obligation outside the debt.
+        lanca(e.code, 2, "1111101000000", "2121102050000", valor(5000000, 9000000) * escala);
+        // Contributions owed to the pension fund.
+        lanca(e.code, 11, "3211101000000", "2114299010100", valor(1000000, 3000000) * escala);
+        lanca(e.code, 1, "3211101000000", "2114299010200", valor(500000, 1500000) * escala);
+        // Guarantees and counter-guarantees, credit operations under control.
+        lanca(e.code, 4, "7121101000000", "8121101000000", valor(3000000, 9000000) * escala);
+        lanca(e.code, 4, "7121101000000", "8121103000000", valor(1000000, 4000000) * escala);
+        if (e.tipo == 1) {
+            lanca(e.code, 6, "7121101000000", "8121102000000", valor(2000000, 6000000));
+            lanca(e.code, 6, "7121101000000", "8121104000000", valor(500000, 2000000));
+        }
+        lanca(e.code, 7, "7536101000000", "8536101000000", valor(1000000, 5000000) * escala);
+        lanca(e.code, 7, "7536101000000", "8933101000000", valor(500000, 2000000) * escala);
+    }
+
+    // Credit-operation revenue, with its third level.
+    struct Receita {
+        const char *code, *name;
+        bool analytic;
+    };
+    static const Receita receitas[] = {
+        {"2000.00.0.0.00.00.00.00", "RECEITAS DE CAPITAL", false},
+        {"2100.00.0.0.00.00.00.00", "OPERAÇÕES DE CRÉDITO", false},
+        {"2110.00.0.0.00.00.00.00", "OPERAÇÕES DE CRÉDITO - MERCADO INTERNO", false},
+        {"2120.00.0.0.00.00.00.00", "OPERAÇÕES DE CRÉDITO - MERCADO EXTERNO", false},
+        {"2111.01.1.1.00.00.00.00", "OPERAÇÕES DE CRÉDITO INTERNAS - CONTRATUAIS", true},
+        {"2118.01.5.1.00.00.00.00", "OPERAÇÕES DE CRÉDITO POR ANTECIPAÇÃO DA RECEITA", true},
+        {"2118.01.6.1.00.00.00.00", "OUTRAS OPERAÇÕES DE CRÉDITO INTERNAS", true},
+        {"2121.01.1.1.00.00.00.00", "OPERAÇÕES DE CRÉDITO EXTERNAS - CONTRATUAIS", true},
+    };
+    for (const Receita &x : receitas) {
+        const QString code = QString::fromLatin1(x.code);
+        if (!revenueCodes_.insert(code).second)
+            continue;
+        add("RECTAB", "CODRE, NOMRE, TIPO, NIVEL, VALIDO, CODRE_ORIGEM, CODRENUMERO, N1, N2, N3",
+            {text(code), text(u(x.name)), text(x.analytic ? QStringLiteral("A") : QStringLiteral("S")),
+             num(revenueLevel(code)), text(QStringLiteral("S")), text(code),
+             text(QString(code).remove(QLatin1Char('.'))), text(revenueAncestor(code, 1)),
+             text(revenueAncestor(code, 2)), text(revenueAncestor(code, 3))});
+    }
+    int ficha = 90300;
+    int receit = 9500000;
+    for (const Receita &x : receitas) {
+        if (!x.analytic)
+            continue;
+        const int f = ++ficha;
+        const int empresa = QByteArray(x.code).startsWith("2111") && ficha % 2 == 0 ? 2 : 1;
+        const Res rs = res(QStringLiteral("0001"));
+        add("RECDIS", "FICHA, EMPRESA, CODRE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, EXTRA",
+            {num(f), num(empresa), text(QString::fromLatin1(x.code)), text(QStringLiteral("0001")),
+             text(rs.vingrupo), text(rs.vincodigo), text(QStringLiteral("0000")), text(QStringLiteral("N"))});
+        for (int m : {3, 8}) {
+            const QDate d(year_, m, 12);
+            ++receit;
+            Cents v = valor(10000000, 30000000);
+            // The demo borrows as a municipality does: a revenue anticipation
+            // is paid back within the year and is no budget revenue, and the
+            // other internal operations are a small part of the contracted.
+            if (size_ == Size::Demo) {
+                const QByteArray code(x.code);
+                if (code.startsWith("2118.01.5"))
+                    continue;
+                if (code.startsWith("2118.01.6"))
+                    v = std::max<Cents>(100, v / 1000 * 100);
+            }
+            add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, EMPRESA, NLANC",
+                {num(receit), num(f), day(d), day(d), money(v), text(QStringLiteral("N")), num(empresa),
+                 num(receit)});
+        }
+    }
+
+    // Capital expenditure of its own: a work and a loan granted, both
+    // liquidated, the loan paid in part.
+    add("TABCATEC", "CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+        catecRow(QStringLiteral("4.5.90.66.01"), u("CONCESSÃO DE EMPRÉSTIMOS E FINANCIAMENTOS"), QStringLiteral("A")));
+    auto sub = [&](const char *catec, const char *subd, const char *nome) {
+        const QString c = QString::fromLatin1(catec);
+        add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+            {text(c), text(QString::fromLatin1(subd)), text(u(nome)),
+             text(c + QLatin1Char('.') + QString::fromLatin1(subd)), text(c.mid(0, 1)), text(c.mid(2, 1)),
+             text(c.mid(4, 2)), text(c.mid(7, 2)), text(c.mid(10, 2))});
+    };
+    sub("4.0.00.00.00", "00.00.00", "DESPESAS DE CAPITAL");
+    sub("4.5.90.66.01", "01.00.00", "EMPRÉSTIMOS A SERVIDORES");
+    struct Linha {
+        int ficha, empresa, poder;
+        const char *orgao, *unidade, *funcao, *subfuncao, *programa, *projativ;
+        const char *catec, *subdesdobro, *balco;
+    };
+    static const Linha linhas[] = {
+        {90311, 1, 2, "07", "01", "15", "451", "0040", "1020", "4.4.90.51.00", nullptr, "1232101000000"},
+        {90312, 1, 2, "04", "01", "04", "123", "0010", "2003", "4.5.90.66.01", "01.00.00", nullptr},
+        {90313, 2, 1, "01", "01", "01", "031", "0001", "2100", "4.4.90.52.00", nullptr, "1232101000000"},
+    };
+    int pkemp = 8100000;
+    int numliq = 910000;
+    int rateio = 9500000;
+    for (const Linha &l : linhas) {
+        const QString catec = QString::fromLatin1(l.catec);
+        const Res rs = res(QStringLiteral("0001"));
+        add("DESDIS",
+            "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+            "GRUPO, MODALIDADE, ELEMENTO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, CREDITO, "
+            "BALCO, RPROC",
+            {num(l.ficha), num(l.empresa), num(l.poder), text(u(l.orgao)), text(u(l.unidade)),
+             text(codlo(l.poder, u(l.orgao), u(l.unidade))), text(u(l.funcao)), text(u(l.subfuncao)),
+             text(u(l.programa)), text(u(l.projativ)), text(catec.mid(0, 1)), text(catec.mid(2, 1)),
+             text(catec.mid(4, 2)), text(catec.mid(7, 2)), text(QStringLiteral("0001")), text(rs.vingrupo),
+             text(rs.vincodigo), text(QStringLiteral("0000")), money(60000000), money(0),
+             text(QStringLiteral("N")), text(QStringLiteral("OR")), l.balco ? text(u(l.balco)) : kNull,
+             text(QStringLiteral("N"))});
+        for (int m : {4, 10}) {
+            const Cents quantia = valor(5000000, 20000000);
+            const QDate d(year_, m, 5);
+            const int pk = ++pkemp;
+            add("DESPES", "PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM, TIPO, REFORCO, CATEC, CATEGORIA, "
+                          "DESDOBRO, SUBDESDOBRO, FRC",
+                {num(pk), num(pk), num(l.empresa), num(l.ficha), num(companies_.front()), day(d), money(quantia),
+                 text(QStringLiteral("O")),
+                 text(QStringLiteral("N")), text(catec), text(catec.mid(0, 1)), text(catec.mid(10, 2)),
+                 l.subdesdobro ? text(QString::fromLatin1(l.subdesdobro)) : kNull, text(QStringLiteral("0001"))});
+            const Cents liquidado = quantia / 100 * 80;
+            add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                {num(pk), num(1), num(++numliq), day(d.addDays(20)), money(liquidado), money(0),
+                 day(d.addDays(30)), text(u("LIQUIDAÇÃO"))});
+            if (m == 4)
+                add("RATEIO_PAGAMENTO", "CODIGO, PKEMP, NEMPG, NUMSUB, ORDPGSEQ, DTLAN, VALOR, CONTA, EMPRESA",
+                    {num(++rateio), num(pk), num(pk), num(1), num(rateio), day(d.addDays(25)),
+                     money(liquidado / 2), num(bankFor(l.empresa, QStringLiteral("0001"))), num(l.empresa)});
+        }
+    }
+}
+
+// RO deducts the income tax withheld from active staff and the PACS/PSF
+// programmes; odd years measure the programmes by their payroll ("D"),
+// even years by their revenue. The other states keep both off.
+std::array<QString, 3> YearBuilder::bandeirasRO() const
+{
+    if (uf_ != Uf::RO)
+        return {QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N")};
+    return {QStringLiteral("S"), QStringLiteral("S"), year_ % 2 == 1 ? QStringLiteral("D") : QStringLiteral("R")};
+}
+
+// What the current-net-revenue annex of RO and PI reads on the health
+// programmes (2018 to 2021): SUS revenue on the PACS/PSF sources ('07',
+// '27', '28' with FONRO 9, 10, 11) every month, and for RO their payroll,
+// liquidated every month, with a commitment of the excluded type "RD" and
+// its annulment. From a stream of its own, so the data drawn before stays.
+void YearBuilder::programasSaudeRcl()
+{
+    if (!chart2018() || (uf_ != Uf::RO && uf_ != Uf::PI))
+        return;
+    Prng r = rng_.fork(131);
+    const QString codigo = QStringLiteral("1718.03.1.1.00.00.00.00");
+    if (!revenueCodes_.count(codigo))
+        return;
+    struct Fonte {
+        int ficha;
+        const char *foncodigo;
+        const char *fonro;
+    };
+    static const Fonte fontes[] = {{96101, "07", "0009"}, {96102, "27", "0010"}, {96103, "28", "0011"}};
+    const Res rs = res(QStringLiteral("4500"));
+    int receit = 96100000;
+    for (const Fonte &f : fontes) {
+        const Cents previsto = 12000000 * r.range(80, 120) / 100 / conf_.amountDivisor / 100 * 100;
+        add("RECDIS", "FICHA, EMPRESA, CODRE, TIPO_TCE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, EXTRA, TOTOR",
+            {num(f.ficha), num(1), text(codigo), text(QStringLiteral("0601")), text(QString::fromLatin1(f.foncodigo)),
+             text(QStringLiteral("007")), text(QStringLiteral("001")), text(QString::fromLatin1(f.fonro)),
+             text(QStringLiteral("N")), money(previsto)});
+        add("RECORC", "FICHA, CODRE, TOTOR, EMPRESA", {num(f.ficha), text(codigo), money(previsto), num(1)});
+        const int conta = bankFor(1, rs.fon);
+        for (int m = 1; m <= 12; ++m) {
+            const Cents v = std::max<Cents>(100, previsto / 12 * r.range(80, 120) / 100);
+            const QDate when = randomDate(r, year_, m);
+            const int id = ++receit;
+            add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
+                {num(id), num(f.ficha), day(when), day(when), money(v), text(QStringLiteral("N")), kNull, num(conta),
+                 text(u("ARRECADAÇÃO - PROGRAMAS DE SAÚDE (PACS/PSF)")), num(1), num(id)});
+            receiptEvent(when, 1, QStringLiteral("4521201000000"), conta, v, rs, id);
+        }
+    }
+    if (uf_ != Uf::RO)
+        return;
+    int pkemp = 9600000;
+    int nempg = 96000;
+    int numliq = 960000;
+    auto empenho = [&](int ficha, const QDate &data, Cents valor, const char *tipo, int anulado, bool liquida) {
+        const int pk = ++pkemp;
+        add("DESPES",
+            "PKEMP, NEMPG, EMPRESA, FICHA, DATAE, VADEM, TIPO, REFORCO, CATEC, DESDOBRO, SUBDESDOBRO, VINGRUPO, "
+            "VINCODIGO, PRODU, CATEC_STN, FONTE_STN, ANULA, SUBEMPENHADO, TPEM, PKEMPA",
+            {num(pk), num(++nempg), num(1), num(ficha), day(data), money(valor), text(QStringLiteral("O")),
+             text(QStringLiteral("N")), text(QStringLiteral("3.1.90.11.01")), text(QStringLiteral("01")),
+             text(QStringLiteral("01.00.00")), text(QStringLiteral("007")), text(QStringLiteral("001")),
+             text(u("FOLHA DOS AGENTES DE SAÚDE (PACS/PSF)")), text(QStringLiteral("3.1.90.11.01")),
+             text(QStringLiteral("1.600.0000")), money(0), money(liquida ? valor : 0),
+             text(QString::fromLatin1(tipo)), anulado ? num(anulado) : kNull});
+        if (liquida)
+            add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                {num(pk), num(1), num(++numliq), day(data), money(valor), money(0), day(data.addDays(5)),
+                 text(u("LIQUIDAÇÃO DA FOLHA DOS AGENTES DE SAÚDE"))});
+        return pk;
+    };
+    int decreto = 0;
+    for (const Fonte &f : fontes) {
+        const int ficha = f.ficha + 100; // the expenditure line of the same source
+        const Cents dotacao = 9000000 * r.range(80, 120) / 100 / conf_.amountDivisor / 100 * 100;
+        add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, "
+                      "FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, FONTE_STN",
+            {num(ficha), num(1), num(2), text(QStringLiteral("03")), text(QStringLiteral("01")),
+             text(codlo(2, QStringLiteral("03"), QStringLiteral("01"))), text(QStringLiteral("10")),
+             text(QStringLiteral("3")), text(QStringLiteral("1")), text(QStringLiteral("90")), text(QStringLiteral("11")),
+             text(QString::fromLatin1(f.foncodigo)), text(QStringLiteral("007")), text(QStringLiteral("001")),
+             text(QString::fromLatin1(f.fonro)), money(dotacao), money(0), text(QStringLiteral("N")),
+             text(QStringLiteral("1.600.0000"))});
+        add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, VALOR",
+            {num(96000 + ++decreto), kNull, num(ficha), day(QDate(year_, 5, 10)), num(1), money(dotacao / 10)});
+        for (int m = 1; m <= 12; ++m) {
+            const Cents v = std::max<Cents>(100, dotacao / 12 * r.range(85, 110) / 100);
+            empenho(ficha, QDate(year_, m, static_cast<int>(r.range(1, 20))), v, "OR", 0, true);
+        }
+    }
+    // A commitment of the excluded type, liquidated, and its annulment.
+    const int rd = empenho(fontes[0].ficha + 100, QDate(year_, 3, 5), 50000, "RD", 0, true);
+    empenho(fontes[0].ficha + 100, QDate(year_, 3, 9), -20000, "OR", rd, true);
+}
+
+// The stored link lists of RO (in 2018, read by 2019's annex) and PI (every
+// year), naming the health programmes' fund link; blobs, written once
+// the rows exist.
+void YearBuilder::vinculosProgramasSaude()
+{
+    QString nome;
+    if (uf_ == Uf::PI)
+        nome = QStringLiteral("DESPSA_PESSOAL_PI.XML");
+    else if (uf_ == Uf::RO && year_ == 2018)
+        nome = QStringLiteral("DESPSA_PESSOAL_RO.XML");
+    if (nome.isEmpty())
+        return;
+    const QByteArray xml = QByteArrayLiteral(
+        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"SEQ\" fieldtype=\"i4\"/><FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"80\"/>"
+        "<FIELD attrname=\"CONTAS\" fieldtype=\"string\" WIDTH=\"255\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+        "<ROW SEQ=\"1\" DESCRICAO=\"Receitas PSF e PACS\" CONTAS=\"") +
+                           QByteArray(kVinculoSaude) + QByteArrayLiteral("\"/></ROWDATA></DATAPACKET>");
+    db::Database db;
+    db.open(path_);
+    db.execute({QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {nome, xml}});
+}
+
+// What the personnel annexes of RO, MA and PI read besides the common
+// lines (2018 to 2021): deduction entries of the city hall's withheld
+// income tax and another 1113.03 item (MA counts both, RO the first), RO's
+// indemnity sub-elements (line 18), PI's payroll on the health
+// programmes' link "007001" (line 16), and the expenditure not executed
+// through the budget typed for 2021 (code 25) and for RO in 2020 (code
+// 28). From a stream of its own, so the data drawn before stays.
+void YearBuilder::pessoalEstados()
+{
+    if (!chart2018() || (uf_ != Uf::RO && uf_ != Uf::MA && uf_ != Uf::PI))
+        return;
+    Prng r = rng_.fork(173);
+    const Cents escala = conf_.amountDivisor;
+    int receit = 95100000;
+    const int fichaIrrf = 95501; // the city hall's withheld income tax (personnelAnnex)
+    struct Item {
+        int ficha;
+        const char *codre;
+    };
+    const Item deducao = {95503, "9111.03.1.1.01.00.00.00"};
+    const Item outro = {95504, "1113.03.4.1.00.00.00.00"};
+    for (const Item &i : {deducao, outro})
+        add("RECDIS", "FICHA, EMPRESA, CODRE, FONCODIGO, FONRO, EXTRA, TOTOR",
+            {num(i.ficha), num(1), text(QString::fromLatin1(i.codre)), text(QStringLiteral("0001")),
+             text(QStringLiteral("0000")), text(QStringLiteral("N")), money(0)});
+    for (int mes = 1; mes <= 12; ++mes) {
+        const QDate dia(year_, mes, 12);
+        // A refund of withheld tax now and then, and the other item's receipts.
+        if (r.chance(50)) {
+            const int id = ++receit;
+            add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
+                {num(id), num(deducao.ficha), day(dia), day(dia), money(-std::max<Cents>(100, 5000000 * r.range(50, 150) / 100 / escala)),
+                 text(QStringLiteral("N")), num(fichaIrrf), kNull, text(u("DEDUÇÃO - IRRF RETIDO NA FOLHA")), num(1), num(id)});
+        }
+        const int id = ++receit;
+        add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, CONTA, HISTORICO, EMPRESA, NLANC",
+            {num(id), num(outro.ficha), day(dia), day(dia), money(std::max<Cents>(100, 8000000 * r.range(80, 120) / 100 / escala)),
+             text(QStringLiteral("N")), kNull, text(u("IRRF - OUTROS RENDIMENTOS")), num(1), num(id)});
+    }
+
+    int pkemp = 9730000;
+    int nempg = 97300;
+    int numliq = 973000;
+    auto liquidado = [&](const QString &catec, const QDate &dia, Cents valor, const char *vingrupo, const char *vincodigo) {
+        const int pk = ++pkemp;
+        add("DESPES",
+            "PKEMP, NEMPG, EMPRESA, FICHA, DATAE, VADEM, TIPO, REFORCO, CATEC, DESDOBRO, SUBDESDOBRO, VINGRUPO, "
+            "VINCODIGO, PRODU, FONTE_STN, ANULA, SUBEMPENHADO",
+            {num(pk), num(++nempg), num(1), num(95001), day(dia), money(valor), text(QStringLiteral("O")),
+             text(QStringLiteral("N")), text(catec), text(catec.right(2)), text(QStringLiteral("00.00.00")),
+             text(QString::fromLatin1(vingrupo)), text(QString::fromLatin1(vincodigo)), text(u("FOLHA DE PAGAMENTO")),
+             text(QStringLiteral("1.500.0000")), money(0), money(valor)});
+        add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+            {num(pk), num(1), num(++numliq), day(dia), money(valor), money(0), day(dia.addDays(5)),
+             text(u("LIQUIDAÇÃO DA FOLHA"))});
+    };
+    if (uf_ == Uf::RO) {
+        static const char *const verbas[][2] = {{"3.1.90.11.42", "FÉRIAS INDENIZADAS"},
+                                                {"3.1.90.11.44", "ABONO PECUNIÁRIO"},
+                                                {"3.1.90.11.45", "1/3 DE FÉRIAS"},
+                                                {"3.1.90.11.47", "LICENÇA-PRÊMIO"}};
+        for (const auto &v : verbas) {
+            const QString catec = QString::fromLatin1(v[0]);
+            add("TABCATEC", "CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+                catecRow(catec, u(v[1]), QStringLiteral("A")));
+            add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
+                {text(catec), text(QStringLiteral("00.00.00")), text(u(v[1])), text(catec + QStringLiteral(".00.00.00"))});
+        }
+        for (int mes = 1; mes <= 12; ++mes) {
+            const auto &v = verbas[static_cast<std::size_t>(mes % 4)];
+            liquidado(QString::fromLatin1(v[0]), QDate(year_, mes, 20),
+                      std::max<Cents>(100, 40000000 * r.range(80, 120) / 100 / escala), "001", "001");
+        }
+    }
+    if (uf_ == Uf::PI)
+        for (int mes = 1; mes <= 12; ++mes)
+            liquidado(QStringLiteral("3.1.90.11.01"), QDate(year_, mes, 20),
+                      std::max<Cents>(100, 150000000 * r.range(80, 120) / 100 / escala), "007", "001");
+
+    // The typed expenditure not executed through the budget (RO's line 28).
+    const int codigo = year_ == 2021 ? 25 : uf_ == Uf::RO && year_ == 2020 ? 28 : 0;
+    if (codigo)
+        for (const char *tipo : {"C", "E"}) {
+            db::Params p = {num(codigo), text(QString::fromLatin1(tipo)), text(QStringLiteral("S"))};
+            for (int mes = 1; mes <= 12; ++mes)
+                p.push_back(money(mes % 3 == 0 ? 2500000 / escala : 0));
+            add("ANEXO_RGF_01_EXECUTADA",
+                "CODIGO, TIPO_ENTIDADE, LAYOUT_STN, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12",
+                p);
+        }
+}
+
+// RO's indemnity line is on (PARAMSTN.VERBAS), written once the rows exist.
+void YearBuilder::verbasIndenizatoriasRO()
+{
+    if (uf_ != Uf::RO)
+        return;
+    db::Database db;
+    db.open(path_);
+    db.execute(QStringLiteral("UPDATE PARAMSTN SET VERBAS = 'S'"));
+}
+
+// What the personnel-expenditure annex of 2018 to 2021 reads: personnel
+// commitments with their sub-elements on the executive, the legislative
+// and the pension fund (most liquidated in their month, some left partly
+// unliquidated or annulled), the previous year's unprocessed ones on a
+// remaining-payables line, the receipts of the income-tax withholding on
+// pay of both powers, and the consortium control accounts with balanced
+// movements. Later years keep today's data; written last, from a stream
+// of its own, so that the data drawn before stays as it was.
+// The previous year's database carries an excess of personnel expenditure
+// found in its third period, whose deadlines fall in the current year:
+// the executive's and the consolidated one, both awaiting them.
+void YearBuilder::personnelTrajectory()
+{
+    if (year_ >= currentYear_)
+        return;
+    const QString y = QString::number(year_ + 1);
+    const QString prazo = QStringLiteral("1") + y + QStringLiteral("/2") + y;
+    const char *colunas = "QUAD, ANO, ENTIDADE, LAYOUT_STN, PRAZO, DTP_E, DTP_M, EXED, RM, DTP_L, PIB, SEMESTRAL";
+    add("ANEXO_RGF_01_TRAJETORIA", colunas,
+        {num(3), num(year_), text(QStringLiteral("E")), text(QStringLiteral("N")), text(prazo),
+         text(QStringLiteral("55,5%")), text(QStringLiteral("54%")), text(QStringLiteral("1,5%")),
+         text(QStringLiteral("0,5%")), text(QStringLiteral("55%")), text(QStringLiteral("N")),
+         text(QStringLiteral("N"))});
+    add("ANEXO_RGF_01_TRAJETORIA", colunas,
+        {num(3), num(year_), text(QStringLiteral("C")), text(QStringLiteral("N")), text(prazo),
+         text(QStringLiteral("61,2%")), text(QStringLiteral("60%")), text(QStringLiteral("1,2%")),
+         text(QStringLiteral("0,4%")), text(QStringLiteral("60,8%")), text(QStringLiteral("N")),
+         text(QStringLiteral("N"))});
+}
+
+void YearBuilder::personnelAnnex()
+{
+    if (!chart2018())
+        return;
+    Prng r = rng_.fork(97);
+    // A unit whose court code is 05 (retirements paid by the city hall).
+    add("TABORGAO", "PODER, ORGAO, NOME, EMPRESA", {num(2), text(QStringLiteral("12")), text(u("FUNDO DE APOSENTADORIAS")), num(1)});
+    add("TABUNIDADE", "CODLO, PODER, ORGAO, UNIDADE, NOME, CODTCE, EMPRESA",
+        {text(codlo(2, QStringLiteral("12"), QStringLiteral("01"))), num(2), text(QStringLiteral("12")),
+         text(QStringLiteral("01")), text(u("FUNDO DE APOSENTADORIAS E PENSÕES")), text(QStringLiteral("05")), num(1)});
+
+    struct Elemento {
+        const char *catec;
+        const char *sub; // the sub-element's first group
+        const char *nome;
+    };
+    // clang-format off
+    static const Elemento elementos[] = {
+        {"3.1.90.11.01", "01", "VENCIMENTOS E SALÁRIOS"},
+        {"3.1.90.01.00", "00", "APOSENTADORIAS"},
+        {"3.1.90.03.00", "00", "PENSÕES"},
+        {"3.1.90.05.00", "01", "OUTROS BENEFÍCIOS PREVIDENCIÁRIOS - ATIVO"},
+        {"3.1.90.05.00", "02", "OUTROS BENEFÍCIOS PREVIDENCIÁRIOS - INATIVO"},
+        {"3.1.90.05.00", "03", "OUTROS BENEFÍCIOS PREVIDENCIÁRIOS - PENSIONISTAS"},
+        {"3.1.90.08.00", "00", "OUTROS BENEFÍCIOS ASSISTENCIAIS"},
+        {"3.1.90.11.07", "00", "ABONO DE PERMANÊNCIA"},
+        {"3.1.90.11.48", "00", "LICENÇA-PRÊMIO INDENIZADA"},
+        {"3.1.90.11.75", "00", "REPRESENTAÇÃO MENSAL"},
+        {"3.1.90.13.02", "04", "INSS SOBRE SESSÃO EXTRAORDINÁRIA"},
+        {"3.1.90.13.02", "05", "INSS SOBRE CONVOCAÇÃO EXTRAORDINÁRIA"},
+        {"3.1.90.16.04", "00", "CONVOCAÇÃO EXTRAORDINÁRIA"},
+        {"3.1.90.16.99", "01", "AJUDA DE CUSTO"},
+        {"3.1.90.16.99", "02", "REMOÇÕES"},
+        {"3.1.90.16.99", "03", "SESSÕES EXTRAORDINÁRIAS"},
+        {"3.1.90.47.00", "00", "OBRIGAÇÕES TRIBUTÁRIAS E CONTRIBUTIVAS"},
+        {"3.1.90.91.36", "00", "PRECATÓRIOS - PENSIONISTA CIVIL"},
+        {"3.1.90.92.12", "00", "PENSIONISTA CIVIL"},
+        {"3.1.90.92.25", "00", "ANUÊNIO - PENSIONISTA CIVIL"},
+        {"3.1.90.94.00", "00", "INDENIZAÇÕES E RESTITUIÇÕES TRABALHISTAS"},
+        {"3.1.91.13.03", "03", "CONTRIBUIÇÕES PATRONAIS PARA O RPPS - PENSIONISTA"},
+        {"3.1.91.13.08", "00", "PLANO DE SEGURIDADE SOCIAL - ATIVO"},
+        {"3.1.91.13.10", "00", "PLANO DE SEGURIDADE SOCIAL - INATIVO"},
+        {"3.1.91.13.12", "00", "PLANO DE SEGURIDADE SOCIAL - PENSIONISTA"},
+        {"3.1.91.13.15", "02", "MULTAS SOBRE A CONTRIBUIÇÃO PATRONAL"},
+        {"3.1.91.13.17", "02", "JUROS SOBRE A CONTRIBUIÇÃO PATRONAL"},
+        {"3.1.91.13.99", "01", "AMORTIZAÇÃO DO PASSIVO ATUARIAL"},
+        {"3.1.71.70.00", "00", "RATEIO PELA PARTICIPAÇÃO EM CONSÓRCIO PÚBLICO"},
+        {"3.1.90.91.01", "00", "PRECATÓRIOS - ATIVO CIVIL"},
+        {"3.1.90.91.06", "00", "SENTENÇAS JUDICIAIS DE PEQUENO VALOR"},
+    };
+    // clang-format on
+    std::set<QString> catecs;
+    for (const auto &e : ref::elements())
+        catecs.insert(u(e.code) + QStringLiteral(".00"));
+    std::set<QString> subs;
+    for (const Elemento &e : elementos) {
+        const QString catec = QString::fromLatin1(e.catec);
+        if (catecs.insert(catec).second)
+            add("TABCATEC", "CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO",
+                catecRow(catec, u(e.nome), QStringLiteral("A")));
+        const QString sub = QString::fromLatin1(e.sub) + QStringLiteral(".00.00");
+        if (subs.insert(catec + QLatin1Char('.') + sub).second)
+            add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
+                {text(catec), text(sub), text(u(e.nome)), text(catec + QLatin1Char('.') + sub)});
+    }
+
+    // One budget line per entity and paying unit.
+    struct Linha {
+        int ficha;
+        int empresa;
+        int poder;
+        const char *orgao;
+        const char *funcao;
+        const char *fonte;
+    };
+    static const Linha linhas[] = {
+        {95001, 1, 2, "03", "04", "1.500.0000"}, // city hall, court code 01
+        {95002, 1, 2, "12", "09", "1.410.0000"}, // retirements through court code 05
+        {95003, 2, 1, "01", "01", "1.500.0000"}, // chamber
+        {95004, 3, 3, "11", "09", "1.420.0000"}, // pension fund, court code 07
+    };
+    for (const Linha &l : linhas)
+        add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, "
+                      "FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, EXTRA, FONTE_STN",
+            {num(l.ficha), num(l.empresa), num(l.poder), text(QString::fromLatin1(l.orgao)), text(QStringLiteral("01")),
+             text(codlo(l.poder, QString::fromLatin1(l.orgao), QStringLiteral("01"))), text(QString::fromLatin1(l.funcao)),
+             text(QStringLiteral("3")), text(QStringLiteral("1")), text(QStringLiteral("90")), text(QStringLiteral("11")),
+             text(QStringLiteral("0001")), text(QStringLiteral("001")), text(QStringLiteral("001")),
+             text(QStringLiteral("0000")), money(0), money(0), text(QStringLiteral("N")),
+             text(QString::fromLatin1(l.fonte))});
+    // The previous year's unprocessed personnel commitments.
+    const int restos = 95010;
+    add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, ALTDO, "
+                  "EXTRA, BALCO",
+        {num(restos), num(1), num(2), text(QStringLiteral("03")), text(QStringLiteral("01")),
+         text(codlo(2, QStringLiteral("03"), QStringLiteral("01"))), text(QStringLiteral("0001")),
+         text(QStringLiteral("001")), text(QStringLiteral("001")), text(QStringLiteral("0000")), money(0), money(0),
+         text(QStringLiteral("S")), text(QStringLiteral("3212100000000"))});
+
+    int pkemp = 9000000;
+    int nempg = 95000;
+    int numliq = 950000;
+    const Cents escala = conf_.amountDivisor;
+    auto empenho = [&](int ficha, int empresa, const Elemento &e, const QDate &data, Cents valor, Cents anula,
+                       const std::vector<std::pair<QDate, Cents>> &liquidacoes, const QString &codloAnt, bool resto) {
+        Cents liquidado = 0;
+        for (const auto &l : liquidacoes)
+            liquidado += l.second;
+        const int pk = ++pkemp;
+        const QString catec = QString::fromLatin1(e.catec);
+        add("DESPES",
+            "PKEMP, NEMPG, EMPRESA, FICHA, DATAE, VADEM, TIPO, REFORCO, ANO_RESTO, CODLO_ANT, CATEC_ANT, CATEC, DESDOBRO, "
+            "SUBDESDOBRO, VINGRUPO, VINCODIGO, PRODU, CATEC_STN, FONTE_STN, ANULA, SUBEMPENHADO",
+            {num(pk), num(++nempg), num(empresa), num(ficha), day(data), money(valor), text(QStringLiteral("O")),
+             text(QStringLiteral("N")), resto ? text(QString::number(year_ - 1)) : kNull, textOrNull(codloAnt),
+             resto ? text(catec) : kNull, text(catec), text(catec.right(2)),
+             text(QString::fromLatin1(e.sub) + QStringLiteral(".00.00")), text(QStringLiteral("001")),
+             text(QStringLiteral("001")), text(u("FOLHA DE PAGAMENTO - ") + u(e.nome)), text(catec),
+             text(QStringLiteral("1.500.0000")), money(anula), money(liquidado)});
+        int numsub = 0;
+        for (const auto &[dia, v] : liquidacoes)
+            add("DESSUB", "PKEMP, NUMSUB, NUMLIQ, DATAE, VALOR, VALOR_ANULADO, VENCIMENTO, PRODU",
+                {num(pk), num(++numsub), num(++numliq), day(dia), money(v), money(0), day(dia.addDays(5)),
+                 text(u("LIQUIDAÇÃO DA FOLHA"))});
+    };
+    // Which entity and line each element is paid through.
+    auto linhaDe = [&](std::size_t i, int mes) -> const Linha & {
+        if (i == 0)
+            return linhas[static_cast<std::size_t>(mes % 3 == 0 ? 2 : 0)]; // pay: the chamber now and then
+        if (i == 1)
+            return linhas[static_cast<std::size_t>(mes % 2 == 0 ? 1 : 3)]; // retirements: court codes 05 and 07
+        if (i == 3) // the active staff's benefit: the chamber, the pension fund, the city hall
+            return linhas[static_cast<std::size_t>(mes % 4 == 1 ? 2 : mes % 4 == 2 ? 3 : 0)];
+        return linhas[static_cast<std::size_t>(r.below(4))];
+    };
+    // The demo municipality's payroll in the proportions of a real one of
+    // its size: the month's amounts of each element (before a draw of 80
+    // to 120 %), the chamber paid apart every month.
+    const bool demo = size_ == Size::Demo;
+    auto baseDemo = [](std::size_t i) -> Cents {
+        switch (i) {
+        case 0: return 33000000;  // the city hall's pay
+        case 1: return 12000000;  // retirements
+        case 2: return 4000000;   // pensions
+        case 3: return 1000000;   // the active staff's benefit
+        case 4:
+        case 5: return 800000;
+        default: return 500000;
+        }
+    };
+    const Cents pagaCamaraDemo = 4000000;
+    for (int mes = 1; mes <= 12; ++mes)
+        for (std::size_t i = 0; i < std::size(elementos); ++i) {
+            // Pay and retirements every month, the others now and then.
+            if (i > 5 && !r.chance(35))
+                continue;
+            const Linha &l = demo && i == 0 ? linhas[0] : linhaDe(i, mes);
+            const QDate data(year_, mes, static_cast<int>(r.range(1, 10)));
+            const Cents base = i == 0 ? 4000000000 : i <= 3 ? 800000000 : 60000000;
+            const Cents valor = demo ? baseDemo(i) * r.range(80, 120) / 100
+                                     : std::max<Cents>(100, base * r.range(80, 120) / 100 / escala);
+            const QDate pago(year_, mes, std::min(25, data.daysInMonth()));
+            if (demo && i == 0) {
+                const Cents camara = pagaCamaraDemo * r.range(95, 105) / 100;
+                empenho(linhas[2].ficha, linhas[2].empresa, elementos[0], data, camara, 0, {{pago, camara}}, QString(),
+                        false);
+            }
+            int sorte = static_cast<int>(r.below(10));
+            // The demo leaves only pay partly unliquidated: an open commitment
+            // of a deducted element would come off the month whole.
+            if (demo && i != 0 && sorte >= 7 && sorte < 9)
+                sorte = 0;
+            // The rest of a partly liquidated month is liquidated the next
+            // month; December's stays an unprocessed payable.
+            if (demo && i == 0 && sorte >= 7 && sorte < 9) {
+                std::vector<std::pair<QDate, Cents>> liq = {{pago, valor * 70 / 100}};
+                if (mes < 12)
+                    liq.push_back({QDate(year_, mes + 1, 15), valor - valor * 70 / 100});
+                empenho(l.ficha, l.empresa, elementos[i], data, valor, 0, liq, QString(), false);
+                continue;
+            }
+            if (sorte < 7) {
+                empenho(l.ficha, l.empresa, elementos[i], data, valor, 0, {{pago, valor}}, QString(), false);
+            } else if (sorte < 9) {
+                // Left partly unliquidated: 70 % in the month, some more later.
+                std::vector<std::pair<QDate, Cents>> liq = {{pago, valor * 70 / 100}};
+                if (mes < 12 && r.chance(50))
+                    liq.push_back({QDate(year_, mes + 1, 15), valor * 10 / 100});
+                empenho(l.ficha, l.empresa, elementos[i], data, valor, 0, liq, QString(), false);
+            } else {
+                // Partly annulled, the rest liquidated.
+                const Cents anula = valor * 20 / 100;
+                empenho(l.ficha, l.empresa, elementos[i], data, valor, anula, {{pago, valor - anula}}, QString(), false);
+            }
+        }
+    // Unprocessed payables of the year before, some with their former unit.
+    for (int k = 0; k < 12; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k < 4 ? 1 : r.below(static_cast<std::int64_t>(std::size(elementos))));
+        const QDate data(year_ - 1, static_cast<int>(r.range(6, 12)), static_cast<int>(r.range(1, 28)));
+        const Cents valor = demo ? 3000000 * r.range(50, 150) / 100
+                                 : std::max<Cents>(100, 30000000 * r.range(50, 150) / 100 / escala);
+        const QString ant = k % 2 == 0 ? codlo(2, QStringLiteral("12"), QStringLiteral("01"))
+                                       : codlo(2, QStringLiteral("03"), QStringLiteral("01"));
+        std::vector<std::pair<QDate, Cents>> liq;
+        if (r.chance(60))
+            liq.push_back({QDate(year_, static_cast<int>(r.range(1, 5)), 20), valor / 2});
+        empenho(restos, 1, elementos[i], data, valor, 0, liq, ant, true);
+    }
+
+    // The income-tax withholding on pay of both powers, every month.
+    const QString irrf = QStringLiteral("1113.03.1.1.01.00.00.00");
+    int receit = 95000000;
+    for (const auto &[ficha, empresa] : std::vector<std::pair<int, int>>{{95501, 1}, {95502, 2}}) {
+        add("RECDIS", "FICHA, EMPRESA, CODRE, FONCODIGO, FONRO, EXTRA, TOTOR",
+            {num(ficha), num(empresa), text(irrf), text(QStringLiteral("0001")), text(QStringLiteral("0000")),
+             text(QStringLiteral("N")), money(0)});
+        for (int mes = 1; mes <= 12; ++mes) {
+            const QDate dia(year_, mes, 10);
+            // The demo withholds what its payroll would.
+            const Cents v = demo ? (empresa == 1 ? 12000000 : 400000) * r.range(90, 110) / 100
+                                 : std::max<Cents>(100, (empresa == 1 ? 300000000 : 20000000) * r.range(90, 110) / 100 / escala);
+            const int id = ++receit;
+            add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, CONTA, HISTORICO, EMPRESA, NLANC",
+                {num(id), num(ficha), day(dia), day(dia), money(v), text(QStringLiteral("N")), kNull,
+                 text(u("IRRF RETIDO NA FOLHA")), num(empresa), num(id)});
+        }
+    }
+
+    // The consortium control accounts and their balanced movements.
+    const QStringList contas = {"8532401010000", "8532401020000", "8532401030000", "8532402010000", "8532402020000",
+                                "8532402030000", "8532402040000", "8532402050000", "8532402060000"};
+    const QString contrapartida = QStringLiteral("7532401000000");
+    QStringList novas = contas;
+    novas << contrapartida;
+    for (const QString &conta : novas)
+        for (int k = 1; k <= accountLevel(conta); ++k) {
+            const QString codigo = accountAncestor(conta, k);
+            if (!chartCodes_.insert(codigo).second)
+                continue;
+            const bool analitica = codigo == conta;
+            db::Params row = {text(codigo), text(u("CONTROLE DA EXECUÇÃO DE CONSÓRCIO PÚBLICO")),
+                              text(analitica ? QStringLiteral("A") : QStringLiteral("S")), text(QStringLiteral("C")),
+                              text(codigo.startsWith(QLatin1Char('7')) ? QStringLiteral("D") : QStringLiteral("C")),
+                              kNull, num(accountLevel(codigo))};
+            for (int n = 1; n <= 10; ++n)
+                row.push_back(text(accountAncestor(codigo, n)));
+            add("CONPLA_TCE", "BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN, NIVEL, N1, N2, N3, N4, N5, N6, N7, "
+                              "N8, N9, N10",
+                row);
+        }
+    int codigo = 95000000;
+    for (int mes = 1; mes <= 12; ++mes)
+        for (const QString &conta : contas) {
+            if (!r.chance(45))
+                continue;
+            const QDate dia(year_, mes, 28);
+            const Cents v = std::max<Cents>(100, 5000000 * r.range(50, 150) / 100 / escala);
+            // A reversal now and then: a debit on the consortium account.
+            const bool estorno = r.chance(15);
+            for (const auto &[balco, debito] : {std::pair<QString, bool>{conta, estorno}, {contrapartida, !estorno}})
+                add("CONDIA_TCE", "CODIGO, UG, BALCO, DATAE, DEBIT, CREDI, IE, EVENTO, DISCRI",
+                    {num(++codigo), num(1), text(balco), day(dia), money(debito ? v : 0), money(debito ? 0 : v), num(10),
+                     text(QStringLiteral("8.C.001")), text(u("EXECUÇÃO DO CONSÓRCIO PÚBLICO"))});
+        }
+}
+
+// The explanatory notes of the current-net-revenue annex for June and of
+// the personnel annex for April, and the personnel annex's errata (text
+// blobs, which the batch inserter does not bind).
+void YearBuilder::reportNotes()
+{
+    db::Database db;
+    db.open(path_);
+    db.execute({QStringLiteral("INSERT INTO LC101_NOTA (TIPO, ANEXO, PERIODO, NOTAEXPLICATIVA) VALUES "
+                               "('RRE', ?, '6', ?)"),
+                {u("ANEXO III - DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA"),
+                 u("Os valores do exercício anterior foram extraídos da base de dados de %1.").arg(year_ - 1)}});
+    const QString pessoal = u("ANEXO I - DEMONSTRATIVO DA DESPESA COM PESSOAL");
+    db.execute({QStringLiteral("INSERT INTO LC101_NOTA (TIPO, ANEXO, PERIODO, NOTAEXPLICATIVA) VALUES "
+                               "('RGF', ?, '4', ?)"),
+                {pessoal, u("As obrigações patronais de abril de %1 foram liquidadas em maio.").arg(year_)}});
+    db.execute({QStringLiteral("INSERT INTO PPA_LDO_NOTA (TIPO, ANEXO, NOTAEXPLICATIVA) VALUES ('RGF', ?, ?)"),
+                {pessoal, u("Republicado por incorreção no total da despesa líquida com pessoal do "
+                            "quadrimestre anterior.")}});
+}
+
+} // namespace qorva::datagen::detail
