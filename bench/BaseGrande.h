@@ -6,12 +6,15 @@
 #include "Configuracao.h"
 #include "DataGen.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace qorva::bench {
 
@@ -49,6 +52,37 @@ inline double segundos(const std::function<void()> &fn)
     const auto t0 = std::chrono::steady_clock::now();
     fn();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The middle one of the times (the upper middle of an even count).
+inline double mediana(std::vector<double> tempos)
+{
+    if (tempos.empty())
+        return 0;
+    const auto meio = tempos.begin() + std::ptrdiff_t(tempos.size() / 2);
+    std::nth_element(tempos.begin(), meio, tempos.end());
+    return *meio;
+}
+
+// A field of /proc/self/status in kB (VmRSS, VmHWM).
+inline long statusKb(const char *campo)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefixo = QByteArray(campo) + ':';
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith(prefixo))
+            return linha.mid(prefixo.size()).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Lets VmHWM, the process's peak, start again from the current resident size.
+inline void resetaPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 } // namespace qorva::bench

@@ -1,12 +1,32 @@
 // The whole December PAD run (every item this version writes, group 1) and
 // the LicitaCon run to 31/12 of the large generated municipality, each file
-// against a floor measured in the same run: the server-side execution of a
-// plain scan of the table the file mainly reads (the journal's with both its
-// amounts summed, the documents' with every blob read) plus the writing of
-// its bytes, each run and each writing after the dirty pages of what came
-// before were written out. LicitaCon is also run on three times the
-// procurement volume, with and without the indexes the suite's schema adds
-// for its joins.
+// against a floor measured in the same run. LicitaCon is also run on three
+// times the procurement volume, with and without the indexes the suite's
+// schema adds for its joins. Every run shows its peak memory beside its
+// lines, bytes and documents, so that a run on a smaller municipality
+// (QORVA_BENCH_DATA naming its folder) shows whether the peak follows them.
+//
+// The floors:
+// - a table's scan: the server-side execution of a plain scan of the table
+//   a file mainly reads, one row back (the journal's with both its amounts
+//   summed; a table with attached documents with every blob read to its
+//   last byte); LicitaCon's is the scans of every table its files read;
+// - the writing: the run's bytes written again through the program's own
+//   file writer (ArquivoSaida), a text file in pieces of the export text
+//   file's buffer, a document whole as the run saves it, into new files,
+//   each writing after sync() has put every dirty page of the machine on
+//   disk (the run itself starts so); the median of three writings;
+// - a file's floor: its table's scan plus the writing of its bytes;
+// - the journal fetch: the statement TCE_4111 reads the journal with, every
+//   row fetched through the same typed-row path (Database::percorre, read
+//   ahead by its helper thread), nothing built or written; the median of
+//   three. The whole December run is weighed against its files' floors plus
+//   this fetch. (A fetch through the generic rows of Database::forEach, a
+//   QString, Decimal or QDate made of every column of every row on the
+//   caller's thread, costs more than TCE_4111 does whole.)
+// - the checks before the first file (exp.valida: among them the
+//   liquidations with more than one note) are timed on their own, for the
+//   December request and for one small item, the median of three each.
 // Each run works on a fresh copy of the data (the LicitaCon run marks what it
 // sent). The data is generated once into build/bench-data and
 // build/bench-data-x3 (or QORVA_BENCH_DATA and QORVA_BENCH_DATA + "-x3").
@@ -15,12 +35,15 @@
 // (pad and licitacon when none is named; licitacon-com runs LicitaCon with
 // the indexes only, licitacon-sem without them only)
 
+#include "ArquivoSaida.h"
+#include "ArquivoTexto.h"
 #include "BaseDados.h"
 #include "BaseGrande.h"
 #include "Configuracao.h"
 #include "ConfiguracaoLicitaCon.h"
 #include "DataGen.h"
 #include "GeraPAD.h"
+#include "GeradoresDiario.h"
 #include "SchemaInstaller.h"
 #include "TdmLicitacon.h"
 
@@ -36,6 +59,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -44,37 +68,16 @@ using namespace qorva;
 
 namespace {
 
-long statusKb(const char *campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefixo = QByteArray(campo) + ':';
-    for (const QByteArray &linha : f.readAll().split('\n'))
-        if (linha.startsWith(prefixo))
-            return linha.mid(prefixo.size()).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// Lets VmHWM start again from the current resident size.
-void resetaPico()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using bench::mediana;
+using bench::resetaPico;
+using bench::statusKb;
 
 double agora()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double segundos(const std::function<void()> &fn)
-{
-    const double t0 = agora();
-    fn();
-    return agora() - t0;
-}
+using bench::segundos;
 
 // One file of a run: its time, lines, bytes and the process's peak while it
 // was written.
@@ -202,22 +205,49 @@ double contagem(db::Database &db, const QString &tabela)
     return segundos([&] { db.first(QStringLiteral("SELECT COUNT(*) FROM ") + tabela); });
 }
 
-// Writing n bytes to a new file, as the exports write theirs.
-double escrita(const QString &pasta, qint64 n)
+// A file a run wrote: its size, and whether the run saved it whole at once
+// (a document) or as a text file, in pieces of its writer's buffer.
+struct Gravado {
+    qint64 bytes = 0;
+    bool inteiro = false;
+};
+
+// The median of three writings of the files, each into a new file through
+// the program's writer, each writing after the dirty pages of the machine
+// went to disk (and nothing of its own left for the next).
+double escrita(const QString &pasta, const std::vector<Gravado> &arquivos)
 {
-    esvaziaEscritas();
-    const QByteArray bloco(64 * 1024, 'x');
-    const QString caminho = pasta + QStringLiteral("/piso.bin");
-    const double t = segundos([&] {
-        QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error("Não foi possível gravar o arquivo do piso");
-        for (qint64 resta = n; resta > 0; resta -= bloco.size())
-            f.write(bloco.constData(), std::min<qint64>(resta, bloco.size()));
-    });
-    QFile::remove(caminho);
-    return t;
+    qint64 maior = 0;
+    for (const Gravado &g : arquivos)
+        maior = std::max(maior, g.inteiro ? g.bytes : qint64(exportacao::ArquivoTexto::kBuffer));
+    const QByteArray bytes(maior, 'x');
+    const QString dir = pasta + QStringLiteral("/piso-escrita");
+    std::vector<double> tempos;
+    for (int vez = 0; vez < 3; ++vez) {
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        esvaziaEscritas();
+        tempos.push_back(segundos([&] {
+            int n = 0;
+            for (const Gravado &g : arquivos) {
+                const QString caminho = dir + QLatin1Char('/') + QString::number(n++);
+                if (g.inteiro) {
+                    GravaArquivo(caminho, QByteArrayView(bytes.constData(), g.bytes));
+                    continue;
+                }
+                ArquivoSaida f(caminho);
+                for (qint64 feito = 0; feito < g.bytes; feito += exportacao::ArquivoTexto::kBuffer)
+                    f.escreve(QByteArrayView(bytes.constData(),
+                                             std::min<qint64>(g.bytes - feito, exportacao::ArquivoTexto::kBuffer)));
+                f.fecha();
+            }
+        }));
+        QDir(dir).removeRecursively();
+    }
+    return mediana(tempos);
 }
+
+double escrita(const QString &pasta, qint64 bytes) { return escrita(pasta, {Gravado{bytes, false}}); }
 
 void cabecalhoTabela()
 {
@@ -265,6 +295,32 @@ const QStringList kItensPAD = QStringLiteral(
     "SUBFUNC,PROGRAMA,PROJATIV,RUBRICA,RECURSO,CREDOR,CTA_DISP,CTA_OPER,TCE_4111")
                                   .split(QLatin1Char(','));
 
+// The median of three runs of fn.
+double medianaDeTres(const std::function<void()> &fn)
+{
+    return mediana({segundos(fn), segundos(fn), segundos(fn)});
+}
+
+// The journal fetched as TCE_4111 fetches it: its statement, with the scope
+// tested by the server unless the scope holds every entity (as the generator
+// decides), every row through the typed-row path, nothing built or written.
+// Answers the time and the rows.
+std::pair<double, long long> buscaDiario(db::Database &db, const pad::ContextoPAD &ctx)
+{
+    const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
+    bool todas = !escopo.empty();
+    db.percorre(QStringLiteral("select EMPRESA from TABEMPRESA"), [&](const db::LinhaTipada &r) {
+        todas = todas && std::find(escopo.begin(), escopo.end(), r.integer(0)) != escopo.end();
+    });
+    const db::Sql consulta = pad::ConsultaTCE_4111(ctx, !todas);
+    long long linhas = 0;
+    const double t = medianaDeTres([&] {
+        linhas = 0;
+        db.percorre(consulta, [&](const db::LinhaTipada &) { ++linhas; });
+    });
+    return {t, linhas};
+}
+
 void benchPAD(const QString &dados, const QString &trabalho)
 {
     const QString home = copiaDados(dados, trabalho + QStringLiteral("/pad"));
@@ -279,22 +335,30 @@ void benchPAD(const QString &dados, const QString &trabalho)
     pedido.mes = 12;
     pedido.itens = kItensPAD;
     pedido.raiz = trabalho + QStringLiteral("/pad-saida");
+    // The checks the window makes before the first file, for this request
+    // and for one small item.
     pad::ValidacaoPAD v;
-    const double validacao = segundos([&] { v = exp.valida(pedido); });
+    const double validacao = medianaDeTres([&] { v = exp.valida(pedido); });
     if (v.recusado)
         throw std::runtime_error(("Pedido recusado: " + v.mErro.join(QLatin1Char(' '))).toStdString());
+    pad::PedidoPAD pequeno = pedido;
+    pequeno.itens = {QStringLiteral("ORGAO")};
+    const double validacaoPequena = medianaDeTres([&] { exp.valida(pequeno); });
     esvaziaEscritas();
     resetaPico();
     const double total = segundos([&] { exp.GERA_PAD(v.contexto, kItensPAD); });
 
     db::Database &db = exp.db();
     const QString pasta = trabalho;
-    std::printf("\nPAD, grupo 1, dezembro (base grande)\nvalidação antes do primeiro arquivo: %.0f ms\n",
-                validacao * 1000);
+    std::printf("\nPAD, grupo 1, dezembro (base grande)\nvalidação antes do primeiro arquivo: %.0f ms "
+                "(mediana de 3; só ORGAO: %.0f ms)\n",
+                validacao * 1000, validacaoPequena * 1000);
     cabecalhoTabela();
     double somaPisos = 0, balVer = 0;
+    long long linhas = 0;
+    qint64 bytes = 0;
     struct {
-        double tempo = 0, piso = 0, contagem = 0;
+        double tempo = 0, piso = 0, contagem = 0, gravacao = 0;
     } tce;
     for (const Arquivo &a : cron.arquivos) {
         const auto t = kTabelaPAD.find(QFileInfo(a.caminho).fileName());
@@ -302,40 +366,38 @@ void benchPAD(const QString &dados, const QString &trabalho)
         const double gravacao = escrita(pasta, a.bytes);
         const double piso = (tabela.isEmpty() ? 0.0 : varredura(db, tabela)) + gravacao;
         somaPisos += piso;
+        linhas += a.linhas;
+        bytes += a.bytes;
         if (a.nome.startsWith(QLatin1String("BAL_VER")) || a.nome.startsWith(QLatin1String("BVER_ENC")))
             balVer += a.tempo;
         if (a.nome.startsWith(QLatin1String("TCE_4111")))
-            tce = {a.tempo, piso, contagem(db, tabela) + gravacao};
+            tce = {a.tempo, piso, contagem(db, tabela) + gravacao, gravacao};
         linhaTabela(a, tabela, piso);
     }
-    if (tce.tempo > 0)
-        std::printf("\nTCE_4111: %.0f ms = %.2f x o piso (varredura com os dois valores + escrita); "
-                    "%.2f x a contagem simples + escrita (%.0f ms)\n",
-                    tce.tempo * 1000, tce.tempo / tce.piso, tce.tempo / tce.contagem, tce.contagem * 1000);
     // One fetch of the journal's rows as TCE_4111 reads them, and one grouped
     // pass over the journal on the trial balances' keys.
+    const auto [busca, n] = buscaDiario(db, v.contexto);
     const QDate fim(bench::kAnoBase, 12, 31);
-    long long n = 0;
-    const double busca = segundos([&] {
-        db.forEach({QStringLiteral("SELECT a.UG, a.BALCO, a.SEQ_SAGRES, a.DATAE, a.EVENTO, a.NDOC, a.ANO_DOC, "
-                                   "a.ISF, a.FONCODIGO, a.FONRO, a.DEBIT, a.CREDI FROM CONDIA_TCE a "
-                                   "WHERE a.DATAE <= ?"),
-                    {fim}},
-                   [&](const db::Row &) { ++n; });
-    });
     const double agrupada = segundos([&] {
         db.forEach({QStringLiteral("SELECT a.UG, a.BALCO, SUM(a.DEBIT), SUM(a.CREDI) FROM CONDIA_TCE a "
                                    "WHERE a.DATAE <= ? GROUP BY a.UG, a.BALCO"),
                     {fim}},
                    [&](const db::Row &) {});
     });
-    std::printf("\nbusca do diário (%lld linhas): %.0f ms; passada agrupada do diário: %.0f ms\n", n, busca * 1000,
-                agrupada * 1000);
+    if (tce.tempo > 0)
+        std::printf("\nTCE_4111: %.0f ms = %.2f x o piso (varredura com os dois valores + escrita); "
+                    "%.2f x a contagem simples + escrita (%.0f ms); %.2f x a busca do diário + escrita (%.0f ms)\n",
+                    tce.tempo * 1000, tce.tempo / tce.piso, tce.tempo / tce.contagem, tce.contagem * 1000,
+                    tce.tempo / (busca + tce.gravacao), (busca + tce.gravacao) * 1000);
+    std::printf("\nbusca do diário como TCE_4111 a faz (%lld linhas, linhas tipadas): %.0f ms; "
+                "passada agrupada do diário: %.0f ms\n",
+                n, busca * 1000, agrupada * 1000);
     std::printf("BAL_VER + BVER_ENC: %.0f ms = %.2f x a passada agrupada\n", balVer * 1000,
                 agrupada > 0 ? balVer / agrupada : 0.0);
-    std::printf("execução inteira: %.0f ms, pico %.1f MB; pisos %.0f ms + busca do diário %.0f ms: razão %.2f\n",
-                total * 1000, double(cron.picoRunKb) / 1024, somaPisos * 1000, busca * 1000,
-                total / (somaPisos + busca));
+    std::printf("execução inteira: %.0f ms, %lld linhas, %lld bytes, pico %.1f MB; pisos %.0f ms + busca do diário "
+                "%.0f ms: razão %.2f\n",
+                total * 1000, linhas, static_cast<long long>(bytes), double(cron.picoRunKb) / 1024,
+                somaPisos * 1000, busca * 1000, total / (somaPisos + busca));
 }
 
 // The tables the LicitaCon files read.
@@ -354,6 +416,7 @@ const QStringList kIndicesLicitaCon = QStringLiteral(
 struct ResultadoLicitaCon {
     double tempo = 0, piso = 0;
     long picoKb = 0;
+    long long linhas = 0, documentos = 0;
 };
 
 ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho, const QString &titulo, bool indices)
@@ -395,13 +458,28 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
         varreduras += varredura(db, t);
         contagens += contagem(db, t);
     }
-    qint64 bytes = 0, documentos = 0;
+    // The text files are those of the status rows; the rest are the documents
+    // saved with them.
+    std::set<QString> textos;
+    for (const Arquivo &a : cron.arquivos) {
+        textos.insert(QFileInfo(a.caminho).absoluteFilePath());
+        r.linhas += a.linhas;
+    }
+    std::vector<Gravado> gravados;
+    qint64 bytes = 0, arquivos = 0, maiorDocumento = 0;
     QDirIterator it(pedido.pasta, QDir::Files);
     while (it.hasNext()) {
-        bytes += QFileInfo(it.next()).size();
-        ++documentos;
+        const QFileInfo f(it.next());
+        const bool documento = !textos.contains(f.absoluteFilePath());
+        gravados.push_back({f.size(), documento});
+        bytes += f.size();
+        ++arquivos;
+        if (documento) {
+            ++r.documentos;
+            maiorDocumento = std::max(maiorDocumento, f.size());
+        }
     }
-    r.piso = varreduras + escrita(trabalho, bytes);
+    r.piso = varreduras + escrita(trabalho, gravados);
     std::printf("\nLicitaCon, grupo 1, até 31/12 (%s, %s os índices)\n", qPrintable(titulo),
                 indices ? "com" : "sem");
     std::printf("%-22s %9s %9s %12s %9s\n", "arquivo", "tempo ms", "linhas", "bytes", "pico MB");
@@ -409,9 +487,12 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
         std::printf("%-22s %9.0f %9d %12lld %9.1f\n", qPrintable(a.nome), a.tempo * 1000, a.linhas,
                     static_cast<long long>(a.bytes), double(a.picoKb) / 1024);
     std::printf("execução: %.0f ms, %lld arquivos (com os documentos), %lld bytes, pico %.1f MB\n", r.tempo * 1000,
-                documentos, static_cast<long long>(bytes), double(r.picoKb) / 1024);
+                static_cast<long long>(arquivos), static_cast<long long>(bytes), double(r.picoKb) / 1024);
+    std::printf("pico %.1f MB para %lld linhas e %lld documentos (o maior com %lld bytes)\n",
+                double(r.picoKb) / 1024, r.linhas, r.documentos, static_cast<long long>(maiorDocumento));
     const double gravacao = r.piso - varreduras;
-    std::printf("piso: varredura das %lld tabelas, documentos lidos, %.0f ms + escrita %.0f ms = %.0f ms; razão %.2f\n",
+    std::printf("piso: varredura das %lld tabelas, documentos lidos, %.0f ms + escrita (mediana de 3) %.0f ms = %.0f ms; "
+                "razão %.2f\n",
                 static_cast<long long>(kTabelasLicitaCon.size()), varreduras * 1000, gravacao * 1000,
                 r.piso * 1000, r.tempo / r.piso);
     std::printf("(só as contagens, sem ler os documentos: %.0f ms + escrita = %.0f ms; razão %.2f)\n",
@@ -446,9 +527,10 @@ int main(int argc, char **argv)
             for (bool indices : variantes) {
                 const auto um = benchLicitaCon(base, trabalho, QStringLiteral("volume da base grande"), indices);
                 const auto tres = benchLicitaCon(triplo, trabalho, QStringLiteral("três vezes o volume"), indices);
-                std::printf("\nLicitaCon %s os índices: três vezes o volume custa %.2f x; pico %.1f MB -> %.1f MB\n",
+                std::printf("\nLicitaCon %s os índices: três vezes o volume custa %.2f x; pico %.1f MB -> %.1f MB "
+                            "(linhas %lld -> %lld, documentos %lld -> %lld)\n",
                             indices ? "com" : "sem", tres.tempo / um.tempo, double(um.picoKb) / 1024,
-                            double(tres.picoKb) / 1024);
+                            double(tres.picoKb) / 1024, um.linhas, tres.linhas, um.documentos, tres.documentos);
             }
         }
         QDir(trabalho).removeRecursively();

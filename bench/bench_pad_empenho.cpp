@@ -14,7 +14,6 @@
 #include "GeradoresEmpenho.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -31,27 +30,8 @@ namespace {
 
 const QStringList kItens{QStringLiteral("EMPENHO"), QStringLiteral("LIQUIDAC"), QStringLiteral("PAGAMENT")};
 
-// A field of /proc/self/status in kB (VmRSS, VmHWM).
-long statusKb(const char *campo)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefixo = QByteArray(campo) + ':';
-    for (const QByteArray &linha : f.readAll().split('\n'))
-        if (linha.startsWith(prefixo))
-            return linha.mid(prefixo.size()).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// Lets VmHWM start again from the current resident size.
-void resetaPico()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
+using bench::resetaPico;
+using bench::statusKb;
 using bench::segundos;
 
 // The run context of the whole municipality (its largest group) up to the

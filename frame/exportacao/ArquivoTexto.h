@@ -44,11 +44,14 @@ public:
     int linhas() const { return linhas_ + (pendente_ ? 1 : 0); }
     bool aberto() const { return file_.aberto(); }
 
+    // The size of the pieces handed to the file (a piece ends with the line
+    // that fills it).
+    static constexpr qsizetype kBuffer = 256 * 1024;
+
 private:
     // Encodes text into the buffer, a blank in place of every unprintable byte.
     void acrescenta(const QString &texto);
     void descarrega();
-    static constexpr qsizetype kBuffer = 256 * 1024;
     QString caminho_;
     ArquivoSaida file_;
     QByteArray buffer_;
