@@ -1,8 +1,16 @@
 // The personnel-expenditure annex of reference month 06, executive filter,
 // on the large generated municipality of 2021 (the one the current-net-revenue
-// benchmark uses), against running the same statements bare on the same
-// databases and fetching their rows. The first run computes and stores the
-// month's current net revenue when it is missing; the timed runs read it.
+// benchmark uses), against two floors measured in the same run:
+// - the same statements run bare on the same databases, their rows fetched;
+// - one server-side scan, in each database the annex reads (this year's and
+//   last year's), of the tables its lines read: the liquidations (VIEWLIQ)
+//   joined with the commitments, the budget lines and the entities, and
+//   with the paying unit when the statements join it, every joined row
+//   counted and its amount summed by the server, one row back.
+// Each repetition times all three; the medians are printed, with the peak
+// memory of the annex's computation beside the liquidation rows it reads.
+// The first run computes and stores the month's current net revenue when it
+// is missing; the timed runs read it.
 //
 // Usage: bench_rgf1 [repetitions]
 
@@ -26,6 +34,19 @@ struct Enviada {
     bool atual;
     db::Sql sql;
 };
+
+// The scan of the liquidations joined as the annex's statements join them;
+// answers the joined rows.
+long long varreLiquidacoes(db::Database &db, bool unidadePaga)
+{
+    QString consulta = QStringLiteral(
+        "SELECT COUNT(*), SUM(A.VADEM) FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+        "INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA");
+    if (unidadePaga)
+        consulta += QStringLiteral(" LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(B.CODLO_ANT, C.CODLO)");
+    const auto r = db.first(consulta);
+    return r ? r->integer(0) : 0;
+}
 
 } // namespace
 
@@ -64,15 +85,47 @@ int main(int argc, char **argv)
         };
         bare();
 
-        double melhorMotor = 1e9, melhorBare = 1e9;
-        for (int i = 0; i < repeticoes; ++i) {
-            melhorBare = std::min(melhorBare, bench::segundos([&] { bare(); }));
-            melhorMotor = std::min(melhorMotor, bench::segundos([&] { calcula(nullptr); }));
+        // The databases the statements went to, and whether they join the paying unit.
+        bool leAtual = false, leAnterior = false, unidadePaga = false;
+        for (const Enviada &e : instrucoes) {
+            (e.atual ? leAtual : leAnterior) = true;
+            unidadePaga = unidadePaga || e.sql.text().contains(QLatin1String("TABUNIDADE TU"));
         }
+        long long liquidacoes = 0;
+        auto varreduras = [&] {
+            liquidacoes = 0;
+            if (leAtual)
+                liquidacoes += varreLiquidacoes(dm.Conexao(), unidadePaga);
+            if (leAnterior)
+                liquidacoes += varreLiquidacoes(*ant, unidadePaga);
+        };
+        varreduras();
+
+        std::vector<double> motor, semMotor, varredura;
+        long picoKb = 0, acimaKb = 0;
+        for (int i = 0; i < repeticoes; ++i) {
+            semMotor.push_back(bench::segundos([&] { bare(); }));
+            varredura.push_back(bench::segundos(varreduras));
+            bench::resetaPico();
+            const long antes = bench::statusKb("VmRSS");
+            motor.push_back(bench::segundos([&] { calcula(nullptr); }));
+            const long pico = bench::statusKb("VmHWM");
+            picoKb = std::max(picoKb, pico);
+            acimaKb = std::max(acimaKb, pico - antes);
+        }
+        const double m = bench::mediana(motor), b = bench::mediana(semMotor), v = bench::mediana(varredura);
         std::printf("Linhas do anexo: %zu; instruções por cálculo: %zu\n", linhas, instrucoes.size());
-        std::printf("Instruções sem o motor: %.3f s (melhor de %d)\n", melhorBare, repeticoes);
-        std::printf("Cálculo do mês 06:      %.3f s (melhor de %d)\n", melhorMotor, repeticoes);
-        std::printf("Razão cálculo/instruções: %.2f\n", melhorMotor / melhorBare);
+        std::printf("Instruções sem o motor: %.3f s (mediana de %d; melhor %.3f s)\n", b, repeticoes,
+                    *std::min_element(semMotor.begin(), semMotor.end()));
+        std::printf("Varredura no servidor (%s%s%s): %.3f s (mediana de %d)\n", leAtual ? "2021" : "",
+                    leAtual && leAnterior ? " e " : "", leAnterior ? "2020" : "", v, repeticoes);
+        std::printf("Cálculo do mês 06:      %.3f s (mediana de %d; melhor %.3f s)\n", m, repeticoes,
+                    *std::min_element(motor.begin(), motor.end()));
+        std::printf("Razão cálculo/instruções: %.2f\n", m / b);
+        std::printf("Razão cálculo/varredura: %.2f\n", m / v);
+        std::printf("Pico do cálculo: %.1f MB (%.1f MB acima do residente antes dele) para %lld liquidações lidas "
+                    "pelas varreduras\n",
+                    double(picoKb) / 1024, double(acimaKb) / 1024, liquidacoes);
         return 0;
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
