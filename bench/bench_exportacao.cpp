@@ -59,6 +59,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -295,6 +296,14 @@ const QStringList kItensPAD = QStringLiteral(
     "SUBFUNC,PROGRAMA,PROJATIV,RUBRICA,RECURSO,CREDOR,CTA_DISP,CTA_OPER,TCE_4111")
                                   .split(QLatin1Char(','));
 
+// A run that did not write all its files (a full disk, a stop) gives no figures.
+void exigeConcluida(exportacao::Desfecho desfecho, const QString &mensagem)
+{
+    if (desfecho == exportacao::Desfecho::FalhaGravacao || desfecho == exportacao::Desfecho::Cancelado ||
+        desfecho == exportacao::Desfecho::CanceladoUsuario)
+        throw std::runtime_error(("A execução não terminou: " + mensagem).toStdString());
+}
+
 // The median of three runs of fn.
 double medianaDeTres(const std::function<void()> &fn)
 {
@@ -346,7 +355,12 @@ void benchPAD(const QString &dados, const QString &trabalho)
     const double validacaoPequena = medianaDeTres([&] { exp.valida(pequeno); });
     esvaziaEscritas();
     resetaPico();
-    const double total = segundos([&] { exp.GERA_PAD(v.contexto, kItensPAD); });
+    pad::ResultadoPAD resultado;
+    const double total = segundos([&] { resultado = exp.GERA_PAD(v.contexto, kItensPAD); });
+    exigeConcluida(resultado.desfecho, resultado.mensagem);
+    // The files have given their sizes; the floors' writing does not need
+    // their room as well.
+    QDir(pedido.raiz).removeRecursively();
 
     db::Database &db = exp.db();
     const QString pasta = trabalho;
@@ -449,7 +463,9 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     esvaziaEscritas();
     resetaPico();
     ResultadoLicitaCon r;
-    r.tempo = segundos([&] { lic.GERA_LICITACON(); });
+    std::optional<licitacon::ResultadoLicitaCon> fim;
+    r.tempo = segundos([&] { fim = lic.GERA_LICITACON(); });
+    exigeConcluida(fim->desfecho, fim->mensagem);
     r.picoKb = cron.picoRunKb;
 
     db::Database &db = lic.db();
@@ -479,6 +495,7 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
             maiorDocumento = std::max(maiorDocumento, f.size());
         }
     }
+    QDir(pedido.pasta).removeRecursively();
     r.piso = varreduras + escrita(trabalho, gravados);
     std::printf("\nLicitaCon, grupo 1, até 31/12 (%s, %s os índices)\n", qPrintable(titulo),
                 indices ? "com" : "sem");
@@ -514,6 +531,8 @@ int main(int argc, char **argv)
         QDir().mkpath(trabalho);
         if (partes.contains(QStringLiteral("pad")))
             benchPAD(base, trabalho);
+        // One copy of the data at a time: a run's copy goes once its figures are taken.
+        QDir(trabalho + QStringLiteral("/pad")).removeRecursively();
         if (partes.contains(QStringLiteral("licitacon")) || partes.contains(QStringLiteral("licitacon-com")) ||
             partes.contains(QStringLiteral("licitacon-sem"))) {
             const QString triplo = preparaDados(bench::pastaBase() + QStringLiteral("-x3"), 3);
@@ -526,7 +545,9 @@ int main(int argc, char **argv)
                 variantes.push_back(false);
             for (bool indices : variantes) {
                 const auto um = benchLicitaCon(base, trabalho, QStringLiteral("volume da base grande"), indices);
+                QDir(trabalho + QStringLiteral("/licitacon")).removeRecursively();
                 const auto tres = benchLicitaCon(triplo, trabalho, QStringLiteral("três vezes o volume"), indices);
+                QDir(trabalho + QStringLiteral("/licitacon")).removeRecursively();
                 std::printf("\nLicitaCon %s os índices: três vezes o volume custa %.2f x; pico %.1f MB -> %.1f MB "
                             "(linhas %lld -> %lld, documentos %lld -> %lld)\n",
                             indices ? "com" : "sem", tres.tempo / um.tempo, double(um.picoKb) / 1024,
