@@ -133,25 +133,70 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
         return true;
     }
     bool recusa = false;
+    leEntidadeDaBase();
+    procuraAnoAnterior();
+    carregaLinhasDeTransferencia();
+    montaFiltroDeEntidade();
+    // The month's stored rows are replaced when the run is stored.
+    if (confereDigitadosDoAnoAnterior())
+        recusa = true;
+    MESES_ANO_ANTERIOR = ctx_.MESES_ANO_ANTERIOR;
+    if (!carregaLimites())
+        return true;
+    if (confereOrigemDaRcl())
+        recusa = true;
+    carregaColunasDeTransferencia();
+    // The state's own flags and stored files (RO).
+    if (modelo_->passoFlags && modelo_->passoFlags(*this))
+        recusa = true;
+    carregaLinhasDtp();
+    lePibDaTrajetoria();
+    // The state's own stored files (PI); a refusal here ends the step.
+    if (modelo_->passoVinculos && modelo_->passoVinculos(*this))
+        return true;
+    leRitmoDoPeriodo();
+    // The context is handed to the builder with each call.
+    return recusa;
+}
 
-    // 1. The database's own entity.
+bool TDM_RGF_ANEXO1::baseLegislativa() const { return _tipo_Entidade == 2; }
+
+// The database's own entity.
+void TDM_RGF_ANEXO1::leEntidadeDaBase()
+{
     _tipo_Entidade = 0;
     if (const auto r = conexao_.first(QStringLiteral("select coalesce(habitantes,0) as Hab, mexer, tipo from cadcli "
                                                      "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA")))
         _tipo_Entidade = r->isNull(2) ? 0 : static_cast<int>(r->integer(2));
-    const bool legislativa = _tipo_Entidade == 2;
-    // 2. The previous year's database, probed silently (never for December).
+}
+
+// The previous year's database, probed silently (never for December).
+void TDM_RGF_ANEXO1::procuraAnoAnterior()
+{
     ant_ = nullptr;
-    _temAnoAnterior = m == 12 ? false : TEM_ANO_ANTERIOR();
-    // 3. The lines under which the amendment transfers are typed.
+    _temAnoAnterior = pedido_.mes == 12 ? false : TEM_ANO_ANTERIOR();
+}
+
+// The lines under which the amendment transfers are typed.
+void TDM_RGF_ANEXO1::carregaLinhasDeTransferencia()
+{
     FILTRO_TRANSFERENCIA = modelo_->linhaTransferencia;
     FILTRO_TRANSFERENCIA_BANCADA = modelo_->linhaTransferenciaBancada;
-    // 4. The entity filter of the stored rows.
+}
+
+// The entity filter of the stored rows.
+void TDM_RGF_ANEXO1::montaFiltroDeEntidade()
+{
     FILTRO_TIPO_ENTIDADE = pedido_.filtro == FiltroEntidade::Unidade
                                ? db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {pedido_.unidade})
                                : db::Sql(QStringLiteral(" AND TIPO_ENTIDADE = ?"), {filtro_});
-    // 5. The month's stored rows are replaced when the run is stored.
-    // 6. Without the previous year's database, its typed values.
+}
+
+// Without the previous year's database, its typed values; true (MSG set)
+// when they are missing.
+bool TDM_RGF_ANEXO1::confereDigitadosDoAnoAnterior()
+{
+    const int m = pedido_.mes;
     const QString &layoutDigitado = modelo_->layoutDigitado;
     if (!_temAnoAnterior && m != 12) {
         const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RGF_01 where ANO = ?"),
@@ -163,12 +208,17 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
                   QStringLiteral(", bem como os valores digitados não foram encontrados. Por favor, digite os valores "
                                  "do ano anterior na aba Digitação -> Digitação para Preenchimento de Dados do "
                                  "Exercício Anterior.");
-            recusa = true;
+            return true;
         }
     }
-    // 7. and 8. (the context of the month).
-    MESES_ANO_ANTERIOR = ctx_.MESES_ANO_ANTERIOR;
-    // 9. Limits and the entity condition of the expenditure.
+    return false;
+}
+
+// Limits and the entity condition of the expenditure; false (MSG set) when
+// the managing unit asked for is not found.
+bool TDM_RGF_ANEXO1::carregaLimites()
+{
+    const bool legislativa = baseLegislativa();
     using T = FiltroEmpresa::Tipo;
     const Decimal leg[3] = {Decimal::fromInt(6), Decimal::parse(std::string_view("5.7")), Decimal::parse(std::string_view("5.4"))};
     const Decimal exe[3] = {Decimal::fromInt(54), Decimal::parse(std::string_view("51.3")), Decimal::parse(std::string_view("48.6"))};
@@ -179,7 +229,7 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
             db::Sql(QStringLiteral("select coalesce(tipo,0) tipo from tabempresa where empresa = ?"), {codigoEmpresa(pedido_.unidade)}));
         if (!r) {
             MSG = QStringLiteral("A Unidade Gestora %1 não foi encontrada.").arg(pedido_.unidade);
-            return true;
+            return false;
         }
         limites = r->integer(0) == 2 ? leg : exe;
         ctx_.FILTRO_EMPRESA = {T::Unidade, pedido_.unidade};
@@ -195,8 +245,16 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     LMT_MAX = limites[0];
     LMT_PRU = limites[1];
     LMT_ALERT = limites[2];
-    // 10. Where the current net revenue comes from.
-    if (legislativa) {
+    return true;
+}
+
+// Where the current net revenue comes from; true (MSG set) when a
+// legislative database lacks its typed value.
+bool TDM_RGF_ANEXO1::confereOrigemDaRcl()
+{
+    const int m = pedido_.mes;
+    bool recusa = false;
+    if (baseLegislativa()) {
         // The typed row the read takes: line 1 of month "12".
         const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where CODIGO = 1 "
                                                              "AND MES = '12' AND ANO = ? AND LAYOUT_STN = ?") +
@@ -214,30 +272,42 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
         CAMPO_VALOR = QStringLiteral("TOTAL");
         CODIGO_LINHA = QString::number(modelo_->linhaRcl);
     }
-    // 11. The month columns of the amendment sums.
-    if (!_temAnoAnterior || legislativa) {
+    return recusa;
+}
+
+// The month columns of the amendment sums.
+void TDM_RGF_ANEXO1::carregaColunasDeTransferencia()
+{
+    const int m = pedido_.mes;
+    if (!_temAnoAnterior || baseLegislativa()) {
         CAMPOS_TRANSF = m == 12 ? somaColunas(1, 12) : somaColunas(m + 1, 12);
         CAMPOS_TRANSF_CA = somaColunas(1, m);
     } else {
         CAMPOS_TRANSF.clear();
         CAMPOS_TRANSF_CA.clear();
     }
-    // 12. The state's own flags and stored files (RO).
-    if (modelo_->passoFlags && modelo_->passoFlags(*this))
-        recusa = true;
-    // 13. The DTP lines of the print path. The share is the DTP line the
-    // limit routine fills, wherever the catalogue puts it (SP 2021 has its
-    // amendment lines before it, GO its limits after it).
+}
+
+// The DTP lines of the print path. The share is the DTP line the limit
+// routine fills, wherever the catalogue puts it (SP 2021 has its amendment
+// lines before it, GO its limits after it).
+void TDM_RGF_ANEXO1::carregaLinhasDtp()
+{
     CODIGO_LINHA_DTP = modelo_->linhaDtp;
     DTP_PERC = modelo_->linhaPercentualDtp();
-    // 14.
+}
+
+// PARAMSTN's GDP flag, which the trajectory's deadlines follow.
+void TDM_RGF_ANEXO1::lePibDaTrajetoria()
+{
     PIB_TRAJETORIA = QStringLiteral("N");
     if (const auto r = conexao_.first(QStringLiteral("select coalesce(PIB,'N') as PIB from PARAMSTN")))
         PIB_TRAJETORIA = r->text(0).trimmed();
-    // 15. The state's own stored files (PI); a refusal here ends the step.
-    if (modelo_->passoVinculos && modelo_->passoVinculos(*this))
-        return true;
-    // 16.
+}
+
+// PARAMSTN's import flag and the period's rhythm (four-month or half-year).
+void TDM_RGF_ANEXO1::leRitmoDoPeriodo()
+{
     IMPORTADO = false;
     SEMESTRAL = false;
     if (const auto r = conexao_.first(QStringLiteral("select IMPORTADO, SEMESTRAL from paramstn"))) {
@@ -247,8 +317,6 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     }
     MES_TRAJETORIA = SEMESTRAL ? 6 : 4;
     NOME_QUAD = SEMESTRAL ? QStringLiteral("º Semestre") : QStringLiteral("º Quadrimestre");
-    // 17. The context is handed to the builder with each call.
-    return recusa;
 }
 
 void TDM_RGF_ANEXO1::MONTA_LINHAS() { linhas_ = modelo_->linhas(ctx_); }

@@ -228,6 +228,20 @@ public:
 private:
     ResultadoRgf1 calcula(bool naoSalva);
     bool CARREGA_PARAMETROS();
+    // CARREGA_PARAMETROS's steps, in the order it takes them.
+    void leEntidadeDaBase();
+    void procuraAnoAnterior();
+    void carregaLinhasDeTransferencia();
+    void montaFiltroDeEntidade();
+    bool confereDigitadosDoAnoAnterior();
+    bool carregaLimites();
+    bool confereOrigemDaRcl();
+    void carregaColunasDeTransferencia();
+    void carregaLinhasDtp();
+    void lePibDaTrajetoria();
+    void leRitmoDoPeriodo();
+    // The database's own entity is the legislative one.
+    bool baseLegislativa() const;
     bool TEM_ANO_ANTERIOR();
     void MONTA_LINHAS();
     ResultadoRgf1 CALCULA_LINHAS();
