@@ -178,18 +178,17 @@ public:
     Decimal LMT_PRU;
     Decimal LMT_ALERT;
     QString CODIGO_LINHA; // the RCL's line in ANEXO_RREO_03; empty when none
-    QString CAMPO_VALOR;  // "TOTAL", or "MES1" .. "MES12" on a legislative database
     QString CAMPOS_TRANSF;
     QString CAMPOS_TRANSF_CA;
     int CODIGO_LINHA_DTP = 0;
     QString DTP_PERC; // the limit row of the share the trajectory follows
-    QString PIB_TRAJETORIA = QStringLiteral("N");
-    bool IMPORTADO = false;
     bool SEMESTRAL = false;
-    int MES_TRAJETORIA = 4;
-    QString NOME_QUAD = QStringLiteral("º Quadrimestre");
     // The current net revenue handed to the limit routine (run's unit).
     Decimal RCL;
+    // The last month of the trajectory's first period (4, or 6 when the
+    // periods are half-years) and the period's caption.
+    int mesTrajetoria() const { return MES_TRAJETORIA; }
+    const QString &nomeDoPeriodo() const { return NOME_QUAD; }
 
     // Layout of the stored current-net-revenue rows, as the model tells.
     QString layoutRcl() const;
@@ -271,6 +270,12 @@ private:
     rcl::TdmSTN dmSTN_;
     ContextoRgf1 ctx_;
     LinhasRgf1 linhas_;
+    // Set by a run, read only by the engine.
+    QString CAMPO_VALOR; // "TOTAL", or "MES1" .. "MES12" on a legislative database
+    QString PIB_TRAJETORIA = QStringLiteral("N");
+    bool IMPORTADO = false;
+    int MES_TRAJETORIA = 4;
+    QString NOME_QUAD = QStringLiteral("º Quadrimestre");
 };
 
 } // namespace qorva::rgf1
