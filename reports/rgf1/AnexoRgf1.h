@@ -166,25 +166,48 @@ public:
     const QString &uf() const { return uf_; }
     const QString &nomeCliente() const { return nomeCliente_; }
 
-    // Set by a run.
-    int _tipo_Entidade = 0; // TABEMPRESA.TIPO of the database's own entity; 2 = legislative
-    bool _temAnoAnterior = false;
-    QString MSG;
-    QString MESES_ANO_ANTERIOR; // "02" .. "13"
-    QString FILTRO_TRANSFERENCIA;
-    QString FILTRO_TRANSFERENCIA_BANCADA;
-    db::Sql FILTRO_TIPO_ENTIDADE; // " AND ENTIDADE = ?" or " AND TIPO_ENTIDADE = ?"
-    Decimal LMT_MAX;
-    Decimal LMT_PRU;
-    Decimal LMT_ALERT;
-    QString CODIGO_LINHA; // the RCL's line in ANEXO_RREO_03; empty when none
-    QString CAMPOS_TRANSF;
-    QString CAMPOS_TRANSF_CA;
-    int CODIGO_LINHA_DTP = 0;
-    QString DTP_PERC; // the limit row of the share the trajectory follows
-    bool SEMESTRAL = false;
+    // ---- What a run found, read-only ---------------------------------------
+    // The message of the last refusal (empty when the refusal was shown by
+    // the nested current-net-revenue run, or after a computed run).
+    const QString &mensagem() const { return MSG; }
+    // A state step of the parameters refuses the run with this message.
+    void recusa(const QString &mensagem) { MSG = mensagem; }
+    // The database's own entity is the legislative one.
+    bool baseLegislativa() const;
+    // The previous year's database answered for the window's months after
+    // the reference month (never for December).
+    bool temAnoAnterior() const { return _temAnoAnterior; }
+    // The first month of the previous year inside the twelve-month window
+    // (the reference month's next; 13 for December, when there is none).
+    int primeiroMesAnterior() const { return MESES_ANO_ANTERIOR.toInt(); }
+    // The model's lines of the individual and of the group amendment
+    // transfers among the current-net-revenue rows.
+    const QString &linhaTransferencia() const { return FILTRO_TRANSFERENCIA; }
+    const QString &linhaTransferenciaBancada() const { return FILTRO_TRANSFERENCIA_BANCADA; }
+    // The entity condition of the run's rows: " AND ENTIDADE = ?" or
+    // " AND TIPO_ENTIDADE = ?".
+    const db::Sql &filtroTipoEntidade() const { return FILTRO_TIPO_ENTIDADE; }
+    // The limits' percentages read for the run.
+    const Decimal &limiteMaximo() const { return LMT_MAX; }
+    const Decimal &limitePrudencial() const { return LMT_PRU; }
+    const Decimal &limiteAlerta() const { return LMT_ALERT; }
+    // The current net revenue's line in ANEXO_RREO_03; empty when none.
+    const QString &linhaRcl() const { return CODIGO_LINHA; }
+    // The sums of the transfer columns of the previous year's months in the
+    // window (all twelve for December) and of the current year's up to the
+    // reference month, read from the stored rows when the previous year's
+    // database does not answer or the database is the legislative one; empty
+    // otherwise.
+    const QString &colunasTransferenciaAnterior() const { return CAMPOS_TRANSF; }
+    const QString &colunasTransferenciaAtual() const { return CAMPOS_TRANSF_CA; }
+    // The expenditure total the conference tables' share divides, and the
+    // limit row of the share the trajectory follows.
+    int linhaDtp() const { return CODIGO_LINHA_DTP; }
+    const QString &linhaPercentualDtp() const { return DTP_PERC; }
+    // The periods are half-years (PARAMSTN.SEMESTRAL).
+    bool semestral() const { return SEMESTRAL; }
     // The current net revenue handed to the limit routine (run's unit).
-    Decimal RCL;
+    const Decimal &rclDosLimites() const { return RCL; }
     // The last month of the trajectory's first period (4, or 6 when the
     // periods are half-years) and the period's caption.
     int mesTrajetoria() const { return MES_TRAJETORIA; }
@@ -239,8 +262,6 @@ private:
     void carregaLinhasDtp();
     void lePibDaTrajetoria();
     void leRitmoDoPeriodo();
-    // The database's own entity is the legislative one.
-    bool baseLegislativa() const;
     bool TEM_ANO_ANTERIOR();
     void MONTA_LINHAS();
     ResultadoRgf1 CALCULA_LINHAS();
@@ -270,7 +291,24 @@ private:
     rcl::TdmSTN dmSTN_;
     ContextoRgf1 ctx_;
     LinhasRgf1 linhas_;
-    // Set by a run, read only by the engine.
+    // Set by a run.
+    int _tipo_Entidade = 0; // TABEMPRESA.TIPO of the database's own entity; 2 = legislative
+    bool _temAnoAnterior = false;
+    QString MSG;
+    QString MESES_ANO_ANTERIOR; // "02" .. "13"
+    QString FILTRO_TRANSFERENCIA;
+    QString FILTRO_TRANSFERENCIA_BANCADA;
+    db::Sql FILTRO_TIPO_ENTIDADE;
+    Decimal LMT_MAX;
+    Decimal LMT_PRU;
+    Decimal LMT_ALERT;
+    QString CODIGO_LINHA;
+    QString CAMPOS_TRANSF;
+    QString CAMPOS_TRANSF_CA;
+    int CODIGO_LINHA_DTP = 0;
+    QString DTP_PERC;
+    bool SEMESTRAL = false;
+    Decimal RCL;
     QString CAMPO_VALOR; // "TOTAL", or "MES1" .. "MES12" on a legislative database
     QString PIB_TRAJETORIA = QStringLiteral("N");
     bool IMPORTADO = false;

@@ -130,8 +130,8 @@ std::optional<SubRelatorio> TrajetoriaImpressa(TDM_RGF_ANEXO1 &m)
     primeira.ANO = static_cast<int>(r.integer(QStringLiteral("ANO")));
     primeira.PRAZO = r.text(QStringLiteral("PRAZO"));
     const TabelaTrajetoria tabela =
-        EscolheTabelaTrajetoria(primeira, m.pedido().mes, m.ano(), m.mesTrajetoria(), m.SEMESTRAL);
-    return BlocoTrajetoria(tabela, RotulosDaTrajetoria(tabela, primeira, m.LMT_MAX, m.nomeDoPeriodo(), m.SEMESTRAL), linhas);
+        EscolheTabelaTrajetoria(primeira, m.pedido().mes, m.ano(), m.mesTrajetoria(), m.semestral());
+    return BlocoTrajetoria(tabela, RotulosDaTrajetoria(tabela, primeira, m.limiteMaximo(), m.nomeDoPeriodo(), m.semestral()), linhas);
 }
 
 } // namespace qorva::rgf1

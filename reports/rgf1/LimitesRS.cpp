@@ -25,10 +25,10 @@ void CALCULA_LIMITES_RS(TDM_RGF_ANEXO1 &e, const Decimal &rclLido)
                         (e.RETORNA_VALOR_LINHA(41, QStringLiteral("TOTAL")) + e.RETORNA_VALOR_LINHA(35, QStringLiteral("RNPROC")));
     e.DefineLinha(61, dtp, rcl.isZero() ? std::nullopt : std::optional<Decimal>((dtp * cem).divided(rcl, 2, meio)));
 
-    e.DefineLinha(64, (rcl * e.LMT_MAX).divided(cem, 2, meio), e.LMT_MAX);
+    e.DefineLinha(64, (rcl * e.limiteMaximo()).divided(cem, 2, meio), e.limiteMaximo());
     const Decimal maximo = e.RETORNA_VALOR_LINHA(64, QStringLiteral("VALOR"));
-    e.DefineLinha(63, (maximo * Decimal::fromInt(95)).divided(cem, 2, meio), e.LMT_PRU);
-    e.DefineLinha(62, (maximo * Decimal::fromInt(90)).divided(cem, 2, meio), e.LMT_ALERT);
+    e.DefineLinha(63, (maximo * Decimal::fromInt(95)).divided(cem, 2, meio), e.limitePrudencial());
+    e.DefineLinha(62, (maximo * Decimal::fromInt(90)).divided(cem, 2, meio), e.limiteAlerta());
 }
 
 } // namespace qorva::rgf1

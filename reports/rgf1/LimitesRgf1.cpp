@@ -41,10 +41,10 @@ void limites(TDM_RGF_ANEXO1 &e, const Decimal &rcl, const CodigosLimites &c, Bas
     // Without a base the DTP line keeps what it had; the limits come out 0.
     if (!base.isZero())
         e.DefineLinha(c.dtp, dtp, (dtp * cem).divided(base, 2, meio));
-    e.DefineLinha(c.maximo, (base * e.LMT_MAX).divided(cem, 2, meio), e.LMT_MAX);
+    e.DefineLinha(c.maximo, (base * e.limiteMaximo()).divided(cem, 2, meio), e.limiteMaximo());
     const Decimal maximo = e.RETORNA_VALOR_LINHA(c.maximo, valor);
-    e.DefineLinha(c.prudencial, (maximo * Decimal::fromInt(95)).divided(cem, 2, meio), e.LMT_PRU);
-    e.DefineLinha(c.alerta, (maximo * Decimal::fromInt(90)).divided(cem, 2, meio), e.LMT_ALERT);
+    e.DefineLinha(c.prudencial, (maximo * Decimal::fromInt(95)).divided(cem, 2, meio), e.limitePrudencial());
+    e.DefineLinha(c.alerta, (maximo * Decimal::fromInt(90)).divided(cem, 2, meio), e.limiteAlerta());
 }
 
 // ---- Amendment transfers -------------------------------------------------------------
@@ -65,12 +65,12 @@ struct Emendas {
 Emendas individuais(const TDM_RGF_ANEXO1 &e)
 {
     const EmendasIndividuais &c = e.modelo()->emendas;
-    return Emendas{*c.atual, *c.anterior, QStringLiteral("TRANSF"), e.FILTRO_TRANSFERENCIA};
+    return Emendas{*c.atual, *c.anterior, QStringLiteral("TRANSF"), e.linhaTransferencia()};
 }
 
 Emendas bancada(const TDM_RGF_ANEXO1 &e)
 {
-    return Emendas{kBancada, kBancada, QStringLiteral("TRANSF_BANCADA"), e.FILTRO_TRANSFERENCIA_BANCADA};
+    return Emendas{kBancada, kBancada, QStringLiteral("TRANSF_BANCADA"), e.linhaTransferenciaBancada()};
 }
 
 // "COALESCE(MES5,0)+COALESCE(MES6,0)..." of a list of month columns ("MES5+MES6...").
@@ -109,26 +109,26 @@ db::Sql recebidas(const QString &condicao, const char *comparacao, int mes, int 
 
 Decimal soma(TDM_RGF_ANEXO1 &e, const Emendas &m)
 {
-    const bool legislativa = e._tipo_Entidade == 2;
+    const bool legislativa = e.baseLegislativa();
     const int mes = e.pedido().mes;
-    const Decimal atual = legislativa ? valor(e.conexao(), gravadas(e, m, e.ano(), e.CAMPOS_TRANSF_CA))
+    const Decimal atual = legislativa ? valor(e.conexao(), gravadas(e, m, e.ano(), e.colunasTransferenciaAtual()))
                                       : valor(e.conexao(), recebidas(m.condicaoAtual, "<=", mes, e.ano()));
     // December's window holds only months of the current year.
     if (mes == 12)
         return rcl::DivideRcl(atual, e.pedido().divisor);
     Decimal anterior;
-    if (!e._temAnoAnterior || !e.conexaoAnterior()) {
+    if (!e.temAnoAnterior() || !e.conexaoAnterior()) {
         const QString layout = e.modelo()->layoutDigitado;
-        anterior = valor(e.conexao(), db::Sql(QStringLiteral("SELECT SUM(") + somaMeses(e.CAMPOS_TRANSF) +
+        anterior = valor(e.conexao(), db::Sql(QStringLiteral("SELECT SUM(") + somaMeses(e.colunasTransferenciaAnterior()) +
                                                   QStringLiteral(") AS VALOR FROM ANEXO_RGF_01 WHERE CODIGO = ? AND ANO "
                                                                  "= ? AND LAYOUT_STN = ?"),
                                               {qint64(m.linhaDigitada.trimmed().toInt()), QString::number(e.ano() - 1), layout}) +
-                                          e.FILTRO_TIPO_ENTIDADE);
+                                          e.filtroTipoEntidade());
     } else if (legislativa) {
-        anterior = valor(e.conexao(), gravadas(e, m, e.ano() - 1, e.CAMPOS_TRANSF));
+        anterior = valor(e.conexao(), gravadas(e, m, e.ano() - 1, e.colunasTransferenciaAnterior()));
     } else {
         anterior = valor(*e.conexaoAnterior(),
-                         recebidas(m.condicaoAnterior, ">=", e.MESES_ANO_ANTERIOR.toInt(), e.ano() - 1));
+                         recebidas(m.condicaoAnterior, ">=", e.primeiroMesAnterior(), e.ano() - 1));
     }
     return rcl::DivideRcl(atual, e.pedido().divisor) + rcl::DivideRcl(anterior, e.pedido().divisor);
 }

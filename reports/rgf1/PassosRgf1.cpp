@@ -28,7 +28,7 @@ bool PARAMETROS_RO(TDM_RGF_ANEXO1 &e)
     }
     // 2019 reads 2018's liquidations by the links its stored file lists; a
     // missing or empty list matches none.
-    if (ctx.PACS == QLatin1String("S") && e._temAnoAnterior && e.ano() == 2019 && e.conexaoAnterior())
+    if (ctx.PACS == QLatin1String("S") && e.temAnoAnterior() && e.ano() == 2019 && e.conexaoAnterior())
         ctx.FILTRO_PACS_2018.contas =
             rcl::ContasArquivo(*e.conexaoAnterior(), kArquivoRO, true, e.pastaPrograma()).value_or(QString());
     return false;
@@ -41,14 +41,14 @@ bool PARAMETROS_PI(TDM_RGF_ANEXO1 &e)
     // is refused rather than deduct every or no linked commitment.
     const auto novo = rcl::ContasArquivo(e.conexao(), kArquivoPI, false, e.pastaPrograma());
     if (!novo || !rcl::TemVinculos(*novo)) {
-        e.MSG = kMensagemVinculosPI;
+        e.recusa(kMensagemVinculosPI);
         return true;
     }
     ctx.FILTRO_PI_NOVO.contas = *novo;
-    if (e._temAnoAnterior && e.conexaoAnterior()) {
+    if (e.temAnoAnterior() && e.conexaoAnterior()) {
         const auto antigo = rcl::ContasArquivo(*e.conexaoAnterior(), kArquivoPI, false, e.pastaPrograma());
         if (!antigo || !rcl::TemVinculos(*antigo)) {
-            e.MSG = kMensagemVinculosPI;
+            e.recusa(kMensagemVinculosPI);
             return true;
         }
         ctx.FILTRO_PI_ANTIGO.contas = *antigo;

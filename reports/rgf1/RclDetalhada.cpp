@@ -34,7 +34,7 @@ constexpr auto kMeio = Rounding::HalfAwayFromZero;
 std::vector<Meses> fonteRcl(TDM_RGF_ANEXO1 &m, bool soLinha)
 {
     bool ok = false;
-    const int linha = m.CODIGO_LINHA.toInt(&ok);
+    const int linha = m.linhaRcl().toInt(&ok);
     if (!ok)
         return {};
     const db::Sql s(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
@@ -57,7 +57,7 @@ std::vector<Meses> fonteRcl(TDM_RGF_ANEXO1 &m, bool soLinha)
     // Computed and stored as the run would (never on a legislative database,
     // whose net revenue is typed); a refusal or failure was shown by that
     // engine and leaves the columns at 0.
-    if (fonte.empty() && m._tipo_Entidade != 2 &&
+    if (fonte.empty() && !m.baseLegislativa() &&
         m.CALCULA_RCL_DO_MES() == ResultadoRgf1::Calculado)
         fonte = le();
     return fonte;
@@ -87,16 +87,16 @@ Meses deducao2019(TDM_RGF_ANEXO1 &m)
         porMes(m.conexao(), ReceitasDasEmendas(kEmendasIndividuais2019, "<=", mes, m.ano(), true));
     std::map<int, Decimal> anterior;
     if (mes < 12) {
-        if (m._temAnoAnterior && m.conexaoAnterior()) {
+        if (m.temAnoAnterior() && m.conexaoAnterior()) {
             anterior = porMes(*m.conexaoAnterior(), ReceitasDasEmendas(kEmendasIndividuais2019, ">=",
-                                                                      m.MESES_ANO_ANTERIOR.toInt(), m.ano() - 1, true));
+                                                                      m.primeiroMesAnterior(), m.ano() - 1, true));
         } else {
             const QString layout = m.modelo()->layoutDigitado;
             const auto r = m.conexao().first(
                 db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
                                        "FROM ANEXO_RGF_01 WHERE CODIGO = 18 AND ANO = ? AND LAYOUT_STN = ?"),
                         {QString::number(m.ano() - 1), layout}) +
-                m.FILTRO_TIPO_ENTIDADE);
+                m.filtroTipoEntidade());
             if (r)
                 for (int k = 1; k <= 12; ++k)
                     anterior[k] = r->isNull(k - 1) ? Decimal() : rcl::DivideRcl(r->decimal(k - 1), m.pedido().divisor);
@@ -126,7 +126,9 @@ Meses percentual(const Meses &base, const Decimal &percent)
 
 } // namespace
 
-RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m)
+RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m) { return MONTA_RCL_DETALHADA(m, m.linhaDtp()); }
+
+RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, int linhaDtp)
 {
     RclDetalhada d;
     d.limites = LinhasImpressas(m.linhas(), QStringLiteral("RCL"));
@@ -175,18 +177,18 @@ RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m)
         rcl = baseLimites;
     }
     if (c) {
-        preenche(c->maximo, percentual(baseLimites, m.LMT_MAX));
-        preenche(c->prudencial, percentual(baseLimites, m.LMT_PRU));
-        preenche(c->alerta, percentual(baseLimites, m.LMT_ALERT));
+        preenche(c->maximo, percentual(baseLimites, m.limiteMaximo()));
+        preenche(c->prudencial, percentual(baseLimites, m.limitePrudencial()));
+        preenche(c->alerta, percentual(baseLimites, m.limiteAlerta()));
     }
 
     // The share of the expenditure over the base the DTP's percentage uses.
     const Meses base = menos(rcl, deducao);
-    const auto despesa = std::find_if(m.linhas().begin(), m.linhas().end(), [&m](const LinhaRgf1 &l) {
+    const auto despesa = std::find_if(m.linhas().begin(), m.linhas().end(), [linhaDtp](const LinhaRgf1 &l) {
         return l.TIPO_RELATORIO == QLatin1String("DESPESA") && l.FILTRO != QLatin1String("MES") &&
-               l.CODIGO == m.CODIGO_LINHA_DTP;
+               l.CODIGO == linhaDtp;
     });
-    if (m.CODIGO_LINHA_DTP != 0 && despesa != m.linhas().end()) {
+    if (linhaDtp != 0 && despesa != m.linhas().end()) {
         LinhaDtpDetalhe detalhe;
         detalhe.DESCRICAO = kDescricaoDtpDetalhe;
         for (int k = 1; k <= 12; ++k) {

@@ -33,7 +33,7 @@ struct RclDetalhada {
     // The run's limit rows in print order; the month columns of the rows the
     // catalogue gives a role are filled, the others keep the run's.
     LinhasRgf1 limites;
-    // None without the run's total-expenditure line (CODIGO_LINHA_DTP).
+    // None without the run's total-expenditure line (the model's linhaDtp).
     std::optional<LinhaDtpDetalhe> detalhe;
 };
 
@@ -44,6 +44,9 @@ struct RclDetalhada {
 // The rows are found by their role in the catalogue of the layout, state and
 // year, never by position.
 RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &motor);
+// The same, the share row following expenditure line linhaDtp of the run's
+// rows instead of the model's (0: no such line).
+RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &motor, int linhaDtp);
 
 // The printed detail table: the caption and the twelve shares, without
 // headings, its months under those of the month-by-month limits.

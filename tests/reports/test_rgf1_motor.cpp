@@ -327,7 +327,7 @@ TEST_F(MotorRgf1, MonthsAcrossTheYearBoundary)
         for (int k = 1; k <= 12; ++k)
             EXPECT_EQ(l1->mes(k), dec(c.colunas[static_cast<std::size_t>(k - 1)])) << c.mes << " MES" << k;
         EXPECT_EQ(l1->TOTAL, dec(c.total)) << c.mes;
-        EXPECT_EQ(m->_temAnoAnterior, QLatin1String(c.mes) != QLatin1String("12")) << c.mes;
+        EXPECT_EQ(m->temAnoAnterior(), QLatin1String(c.mes) != QLatin1String("12")) << c.mes;
     }
 }
 

@@ -103,7 +103,7 @@ void confere(const RclDetalhada &d, const std::vector<Esperada> &esperadas)
 void despesaTotal(TDM_RGF_ANEXO1 &m, const char *valor)
 {
     for (LinhaRgf1 &l : m.linhas())
-        if (l.TIPO_RELATORIO == QLatin1String("DESPESA") && l.CODIGO == m.CODIGO_LINHA_DTP)
+        if (l.TIPO_RELATORIO == QLatin1String("DESPESA") && l.CODIGO == m.linhaDtp())
             l.MESES.fill(Decimal::parse(std::string_view(valor)));
 }
 
@@ -471,7 +471,7 @@ TEST_F(RclDetalhadaTeste, Deduction2019FromEitherYearsSource)
         }
         auto m = motor(c, "S", "03", anterior);
         ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
-        EXPECT_EQ(m->_temAnoAnterior, comAnterior);
+        EXPECT_EQ(m->temAnoAnterior(), comAnterior);
         despesaTotal(*m, "493.00");
         const RclDetalhada d = MONTA_RCL_DETALHADA(*m);
         ASSERT_EQ(d.limites.size(), 7u);
@@ -493,10 +493,8 @@ TEST_F(RclDetalhadaTeste, NoShareWithoutTheTotalExpenditureLine)
     fonte(c, 29, "03", 2021, "S", iguais("1000.00"), "RECEITA", "12000.00");
     auto m = motor(c, "S", "03");
     ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
-    m->CODIGO_LINHA_DTP = 0;
-    EXPECT_FALSE(MONTA_RCL_DETALHADA(*m).detalhe.has_value());
-    m->CODIGO_LINHA_DTP = 999; // a line the catalogue lacks
-    EXPECT_FALSE(MONTA_RCL_DETALHADA(*m).detalhe.has_value());
+    EXPECT_FALSE(MONTA_RCL_DETALHADA(*m, 0).detalhe.has_value());
+    EXPECT_FALSE(MONTA_RCL_DETALHADA(*m, 999).detalhe.has_value()); // a line the catalogue lacks
 }
 
 } // namespace

@@ -193,7 +193,7 @@ TEST_F(EstadosRgf1, Ro2020WithIncomeTaxAndIndemnities)
     irrf(p, QDate(2019, 11, 5), "30.00");
 
     auto m = motor("06", true);
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->MSG.toStdString();
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->mensagem().toStdString();
     EXPECT_TRUE(sink_.entries.empty());
     const LinhasRgf1 &l = m->linhas();
     confere(l,
@@ -210,11 +210,11 @@ TEST_F(EstadosRgf1, Ro2020WithIncomeTaxAndIndemnities)
                 {19, {{2, "500.00"}, {5, "-30.00"}, {8, "-35.00"}, {9, "1000.00"}, {12, "200.00"}}, "1635.00"},
             },
             "RO 2020");
-    EXPECT_EQ(m->RCL, dec("10000.00"));
-    EXPECT_EQ(m->CODIGO_LINHA, "31");
-    EXPECT_EQ(m->CODIGO_LINHA_DTP, 19);
-    EXPECT_EQ(m->DTP_PERC, "24");
-    EXPECT_EQ(m->FILTRO_TRANSFERENCIA, "12");
+    EXPECT_EQ(m->rclDosLimites(), dec("10000.00"));
+    EXPECT_EQ(m->linhaRcl(), "31");
+    EXPECT_EQ(m->linhaDtp(), 19);
+    EXPECT_EQ(m->linhaPercentualDtp(), "24");
+    EXPECT_EQ(m->linhaTransferencia(), "12");
     EXPECT_EQ(m->contexto().VERBAS, "S");
     EXPECT_EQ(m->contexto().PACS_RE_DESP, "D");
     // The net-revenue group follows the months row, codes 20 to 27: no
@@ -260,7 +260,7 @@ TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
     prm.filtro = FiltroEntidade::Consolidado;
     db::Database *ant = &p;
     TDM_RGF_ANEXO1 m(c, [ant]() { return ant; }, []() -> db::Database & { throw std::logic_error("x"); }, prm);
-    ASSERT_EQ(m.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m.MSG.toStdString();
+    ASSERT_EQ(m.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m.mensagem().toStdString();
     EXPECT_EQ(m.contexto().FILTRO_PACS_2018.contas, "001002");
     confere(m.linhas(), {{17, {{4, "80.00"}, {8, "60.00"}}, "140.00"}}, "RO 2019");
 }
@@ -281,7 +281,7 @@ TEST_F(EstadosRgf1, Ma2020IncomeTaxLineAndNationalRevenueRows)
     rclGravada(c, 29, "12", 2020, "7777.00", "N");
 
     auto m = motor("12", false);
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->MSG.toStdString();
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->mensagem().toStdString();
     confere(m->linhas(),
             {
                 {3, {{3, "1000.00"}}, "1000.00"},
@@ -292,10 +292,10 @@ TEST_F(EstadosRgf1, Ma2020IncomeTaxLineAndNationalRevenueRows)
                 {17, {{3, "964.00"}, {4, "-10.00"}, {6, "50.00"}}, "1004.00"},
             },
             "MA 2020");
-    EXPECT_EQ(m->RCL, dec("5000.00"));
-    EXPECT_EQ(m->CODIGO_LINHA_DTP, 17);
-    EXPECT_EQ(m->DTP_PERC, "22");
-    EXPECT_EQ(m->FILTRO_TRANSFERENCIA, "19");
+    EXPECT_EQ(m->rclDosLimites(), dec("5000.00"));
+    EXPECT_EQ(m->linhaDtp(), 17);
+    EXPECT_EQ(m->linhaPercentualDtp(), "22");
+    EXPECT_EQ(m->linhaTransferencia(), "19");
     EXPECT_EQ(linha(m->linhas(), 18)->DESCRICAO, QString::fromUtf8("RECEITA CORRENTE LÍQUIDA - RCL (IV)"));
     // Codes 18 to 25: DTP = line 17 (1,004.00) over the adjusted RCL.
     const LinhasRgf1 &l = m->linhas();
@@ -342,7 +342,7 @@ TEST_F(EstadosRgf1, PiLinkFiles)
 
     sink_.entries.clear();
     auto m = motor("06", true);
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->MSG.toStdString();
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->mensagem().toStdString();
     EXPECT_TRUE(sink_.entries.empty());
     // September 2019 by 2019's links, March 2020 by 2020's.
     confere(m->linhas(),
@@ -353,7 +353,7 @@ TEST_F(EstadosRgf1, PiLinkFiles)
                 {17, {{3, "9.00"}, {9, "50.00"}}, "59.00"},
             },
             "PI 2020");
-    EXPECT_EQ(m->RCL, dec("10000.00"));
+    EXPECT_EQ(m->rclDosLimites(), dec("10000.00"));
 }
 
 // A link item longer than the CONTAS column of the stored list (a file made

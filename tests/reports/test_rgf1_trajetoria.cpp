@@ -175,7 +175,7 @@ protected:
             ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << chave;
         }
         LinhasRgf1 &linhas = m->linhas();
-        const int codigo = m->DTP_PERC.toInt();
+        const int codigo = m->linhaPercentualDtp().toInt();
         linhas.erase(std::remove_if(linhas.begin(), linhas.end(), [&](const LinhaRgf1 &l) { return l.CODIGO == codigo; }),
                      linhas.end());
         if (percentual) {
