@@ -223,9 +223,9 @@ void TDM_RREO_ANEXO3::publicaContexto()
 {
     ctx_ = ContextoRcl{};
     ctx_.RCL_ANO = ano_;
-    ctx_.RCL_LAYOUT_STN = layout_;
+    ctx_.RCL_LAYOUT_STN = pedido_.layout;
     ctx_.RCL_UF = uf_;
-    ctx_.MES = mes_;
+    ctx_.MES = pedido_.mes;
     ctx_.ANOREFERENCIA = anoReferencia_;
     ctx_.RCL_LINHAS = &linhasReais_;
     // The servers' contributions are left out unless the state's steps keep them.
@@ -368,7 +368,7 @@ EntradaAnexo3 TDM_RREO_ANEXO3::entradaDaImpressao() const
 {
     EntradaAnexo3 e;
     e.linhas = linhas();
-    e.MES = mes_;
+    e.MES = pedido_.mes;
     e.Ano = ano_;
     // Without a model nothing was computed: the plain print of no rows.
     e.impressao = modelo_ ? modelo_->impressao : ImpressaoModelo{};

@@ -34,9 +34,6 @@ enum class ResultadoRcl {
     Falhou,    // an error was shown through the database-error translator; nothing changed
 };
 
-// A month as the stored rows and the statements carry it: "01" to "12".
-QString MesTexto(int mes);
-
 // What a caller asks of the current-net-revenue engine. The engine checks it
 // once, when created, and keeps it unchanged.
 struct PedidoRcl {

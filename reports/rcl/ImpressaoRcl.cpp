@@ -37,7 +37,7 @@ QString sn(const db::Row &r, const char *coluna)
 
 // The column labels of the month-header row of the month and year (any
 // layout: every layout's header row carries the same months).
-std::array<QString, 12> rotulosMeses(db::Database &db, const QString &mes, int ano, const LinhasRcl &linhas)
+std::array<QString, 12> rotulosMeses(db::Database &db, int mes, int ano, const LinhasRcl &linhas)
 {
     std::array<QString, 12> rotulos;
     // A run that was not stored: its own header row.
@@ -48,7 +48,7 @@ std::array<QString, 12> rotulosMeses(db::Database &db, const QString &mes, int a
     const auto r = db.first(db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, "
                                                    "MES11, MES12 FROM ANEXO_RREO_03 WHERE FILTRO = 'MES' AND "
                                                    "MES = CAST(? AS INTEGER) AND ANO = ?"),
-                                    {qint64(mes.toInt()), QString::number(ano)}));
+                                    {qint64(mes), QString::number(ano)}));
     if (r)
         for (int k = 0; k < 12; ++k)
             rotulos[static_cast<std::size_t>(k)] = r->isNull(k) ? QString() : RotuloMes(r->decimal(k).rescaled(0).units());
@@ -205,8 +205,8 @@ SubRelatorio corpoAnexo3(const EntradaAnexo3 &e, const std::array<QString, 12> &
         if (modelo.previsao)
             linha.celulas.push_back(Celula::deValor(l.DOT_ATUAL));
         linha.faixa = modelo.somasEmFaixa && l.FILTRO == QLatin1String("SOMA");
-        linha.oculta = (modelo.linhaIrrf != 0 && l.CODIGO == modelo.linhaIrrf && e.RCL_IRRF == QLatin1String("N")) ||
-                       (modelo.linhaPacs != 0 && l.CODIGO == modelo.linhaPacs && e.RCL_PACS == QLatin1String("N"));
+        linha.oculta = (modelo.linhaIrrf != 0 && l.CODIGO == modelo.linhaIrrf && e.RCL_IRRF == false) ||
+                       (modelo.linhaPacs != 0 && l.CODIGO == modelo.linhaPacs && e.RCL_PACS == false);
         grupo.linhas.push_back(linha);
     }
     return corpo;
@@ -232,12 +232,12 @@ std::optional<SubRelatorio> errataAnexo3(db::Database &db)
                            QString(), QStringLiteral("Errata não cadastrada no menu Relatórios -> Cadastro de Errata"));
 }
 
-std::optional<SubRelatorio> notaAnexo3(db::Database &db, const QString &mes)
+std::optional<SubRelatorio> notaAnexo3(db::Database &db, int mes)
 {
     return textoCadastrado(db,
                            db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM LC101_NOTA WHERE TIPO = 'RRE' AND "
                                                   "ANEXO LIKE 'ANEXO III -%' AND PERIODO = ?"),
-                                   {QString::number(mes.toInt())}),
+                                   {QString::number(mes)}),
                            QStringLiteral("Nota Explicativa"),
                            QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa"));
 }

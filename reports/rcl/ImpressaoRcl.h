@@ -62,13 +62,15 @@ QByteArray BrasaoStn(db::Database &db);
 // What the twelve-month annex prints from a run.
 struct EntradaAnexo3 {
     LinhasRcl linhas; // the run's rows, in its divisor's unit
-    QString MES;      // "01" .. "12"
+    int MES = 0;      // the reference month, 1 to 12
     int Ano = 0;
     ImpressaoModelo impressao; // the model's way of printing
     int DIVISOR = 1;
     QString NomeCliente;
-    QString RCL_IRRF; // RO's report flags as the run read them
-    QString RCL_PACS;
+    // RO's report flags as the run read them: a line whose flag is off is
+    // left out.
+    std::optional<bool> RCL_IRRF;
+    std::optional<bool> RCL_PACS;
     bool NOTA_EXP = false;
     bool ERRATA = false;
 };

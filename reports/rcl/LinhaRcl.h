@@ -22,6 +22,20 @@ QString LetraLayout(Layout layout);
 // The layout of a stored or typed letter; nullopt for any other text.
 std::optional<Layout> LayoutDaLetra(const QString &letra);
 
+// A month as the stored rows and the statements carry it: "01" to "12".
+QString MesTexto(int mes);
+
+// A flag of PARAMSTN as stored: "S" on, "N" off, unset for anything else
+// (a null or blank flag neither counts its line nor hides it in the print).
+inline std::optional<bool> BandeiraSN(const QString &texto)
+{
+    if (texto == QLatin1String("S"))
+        return true;
+    if (texto == QLatin1String("N"))
+        return false;
+    return std::nullopt;
+}
+
 // One row of ANEXO_RREO_03 as the engine holds it.
 struct LinhaRcl {
     int NIVEL_1 = 0;
@@ -52,15 +66,17 @@ using FiltroVinculo = db::Sql;
 // it and keeps nothing.
 struct ContextoRcl {
     int RCL_ANO = 0;
-    QString RCL_LAYOUT_STN;
+    Layout RCL_LAYOUT_STN = Layout::Tribunal;
     QString RCL_UF;
-    QString MES;           // the engine's reference month, "01" to "12"
+    int MES = 0;           // the engine's reference month, 1 to 12
     QString ANOREFERENCIA; // empty for the current exercise
     LinhasRcl *RCL_LINHAS = nullptr;
     QString RCL_FILTRO_CONTR;
-    QString RCL_IRRF;
-    QString RCL_PACS;
-    QString RCL_PACS_RE_DESP;
+    // RO's report flags: the income tax withheld and the PACS/PSF programmes
+    // (see BandeiraSN), and the PACS/PSF measured as expenditure.
+    std::optional<bool> RCL_IRRF;
+    std::optional<bool> RCL_PACS;
+    bool RCL_PACS_DESPESA = false;
     FiltroVinculo RCL_FILTRO_LINHA_RO;
     FiltroVinculo RCL_FILTRO_PI_NOVO;
     FiltroVinculo RCL_FILTRO_PI_ANTIGO;

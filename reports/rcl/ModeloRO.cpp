@@ -110,7 +110,7 @@ enum class Ano { A2019, A2020, A2021 };
 // the previous months of 2019, the fund sources otherwise.
 bool contaPacs(const ContextoRcl &ctx, Ano ano, bool atual)
 {
-    return ctx.RCL_PACS == QLatin1String("S") && (ano != Ano::A2021 || !atual);
+    return ctx.RCL_PACS == true && (ano != Ano::A2021 || !atual);
 }
 
 db::Sql condicaoPacs(const ContextoRcl &ctx, Ano ano, bool atual)
@@ -124,7 +124,7 @@ PartesLinha partes(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual)
 {
     // Lines 29 and 30 are the same in the three years but for 2021's pass.
     if (codigoLinha == 29) {
-        const bool conta = ctx.RCL_IRRF == QLatin1String("S") && (ano != Ano::A2021 || !atual);
+        const bool conta = ctx.RCL_IRRF == true && (ano != Ano::A2021 || !atual);
         return conta ? PartesLinha::Padrao(TDmMontaAnexo3::Condicao({{QStringLiteral("1113.03.1%")}, {}, {}})) : nenhuma();
     }
     if (codigoLinha == 30)
@@ -178,7 +178,7 @@ db::Sql instrucao(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual, 
 {
     // Measured as expenditure: the PACS/PSF payroll of the months, only
     // while the PACS deduction is on (off, the line stays 0).
-    if (codigoLinha == 30 && ctx.RCL_PACS_RE_DESP == QLatin1String("D") && contaPacs(ctx, ano, atual))
+    if (codigoLinha == 30 && ctx.RCL_PACS_DESPESA && contaPacs(ctx, ano, atual))
         return InstrucaoPacs(condicaoPacs(ctx, ano, atual), filtroAno, mesReferencia);
     return partes(ctx, ano, codigoLinha, atual).ComDotacao(filtroAno, mesReferencia);
 }
@@ -254,9 +254,9 @@ const QString kArquivoRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
 QString bandeiras(const ParametrosEstado &p, ContextoRcl &ctx)
 {
     if (const auto r = p.conexao.first(QStringLiteral("select IRRF, PACS, PACS_RE_DESP from PARAMSTN"))) {
-        ctx.RCL_IRRF = r->text(0).trimmed();
-        ctx.RCL_PACS = r->text(1).trimmed();
-        ctx.RCL_PACS_RE_DESP = r->text(2).trimmed();
+        ctx.RCL_IRRF = BandeiraSN(r->text(0).trimmed());
+        ctx.RCL_PACS = BandeiraSN(r->text(1).trimmed());
+        ctx.RCL_PACS_DESPESA = r->text(2).trimmed() == QLatin1String("D");
     }
     return {};
 }
@@ -264,7 +264,7 @@ QString bandeiras(const ParametrosEstado &p, ContextoRcl &ctx)
 // 2019's previous months take the PACS/PSF links of the previous year's stored list.
 QString vinculosPacs(const ParametrosEstado &p, ContextoRcl &ctx)
 {
-    if (ctx.RCL_PACS == QLatin1String("S") && p.anterior)
+    if (ctx.RCL_PACS == true && p.anterior)
         ctx.RCL_FILTRO_LINHA_RO = FiltroVinculos(
             ContasArquivo(*p.anterior, kArquivoRO, true, p.pastaPrograma).value_or(QString()));
     return {};

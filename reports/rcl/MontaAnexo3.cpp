@@ -65,8 +65,7 @@ const DoEstado kEstados[] = {
 // operations on a context, the tests' way in).
 std::optional<ModeloRcl> modeloDe(const ContextoRcl &ctx)
 {
-    const auto layout = LayoutDaLetra(ctx.RCL_LAYOUT_STN);
-    return layout ? EscolheModelo(ctx.RCL_ANO, *layout, ctx.RCL_UF) : std::nullopt;
+    return EscolheModelo(ctx.RCL_ANO, ctx.RCL_LAYOUT_STN, ctx.RCL_UF);
 }
 
 // Only the engine's constants and month numbers reach a statement.
@@ -302,11 +301,11 @@ void TDmMontaAnexo3::AdicionaLinhas(const ContextoRcl &ctx, std::initializer_lis
     const QString ano = ctx.ANOREFERENCIA.isEmpty() ? QString::number(ctx.RCL_ANO) : ctx.ANOREFERENCIA;
     for (const anexo::Catalogo *parte : partes)
         for (const anexo::LinhaCatalogo &c : *parte) {
-            LinhaRcl l = anexo::LinhaDe<LinhaRcl>(c, ctx.MES.toInt(), ctx.RCL_ANO);
+            LinhaRcl l = anexo::LinhaDe<LinhaRcl>(c, ctx.MES, ctx.RCL_ANO);
             l.TIPO_RELATORIO = QStringLiteral("RECEITA");
-            l.MES = ctx.MES;
+            l.MES = MesTexto(ctx.MES);
             l.ANO = ano;
-            l.LAYOUT_STN = ctx.RCL_LAYOUT_STN;
+            l.LAYOUT_STN = LetraLayout(ctx.RCL_LAYOUT_STN);
             ctx.RCL_LINHAS->push_back(l);
         }
 }

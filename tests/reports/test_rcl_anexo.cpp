@@ -102,9 +102,9 @@ TEST_F(AnexoRS, EveryStatementOfTheModelAndTheFrameworkRunsOnTheSchema)
             LinhasRcl linhas;
             ContextoRcl ctx;
             ctx.RCL_ANO = ano;
-            ctx.RCL_LAYOUT_STN = "N";
+            ctx.RCL_LAYOUT_STN = Layout::Tribunal;
             ctx.RCL_UF = "RS";
-            ctx.MES = mes;
+            ctx.MES = QString::fromLatin1(mes).toInt();
             ctx.RCL_LINHAS = &linhas;
             ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
             TDmMontaAnexo3::SetLinhasRelatorio(ctx);

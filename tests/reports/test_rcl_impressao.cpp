@@ -280,11 +280,11 @@ TEST_F(ImpressaoRS, SpHidesTheForecastAndBarsItsSumsRoHidesTheRowsItsFlagsTurnOf
     EntradaAnexo3 e;
     e.linhas = {linha(1, "RECEITAS CORRENTES", "SQL", "100.00"), linha(29, "IRRF DOS ATIVOS", "SQL", "10.00"),
                 linha(30, "PACS E PSF", "SQL", "20.00"), linha(31, "RECEITA CORRENTE LÍQUIDA", "SOMA", "70.00")};
-    e.MES = QStringLiteral("02");
+    e.MES = 2;
     e.Ano = 2021;
     e.NomeCliente = QStringLiteral("MUNICÍPIO DE TESTE");
-    e.RCL_IRRF = QStringLiteral("N");
-    e.RCL_PACS = QStringLiteral("S");
+    e.RCL_IRRF = false;
+    e.RCL_PACS = true;
     struct Caso {
         const char *uf;
         const char *layout;
@@ -324,8 +324,8 @@ TEST_F(ImpressaoRS, SpHidesTheForecastAndBarsItsSumsRoHidesTheRowsItsFlagsTurnOf
     }
     // RO with PACS off hides row 30 too.
     e.impressao = EscolheModelo(2021, Layout::Tribunal, QStringLiteral("RO"))->impressao;
-    e.RCL_IRRF = QStringLiteral("S");
-    e.RCL_PACS = QStringLiteral("N");
+    e.RCL_IRRF = true;
+    e.RCL_PACS = false;
     const QString texto = textoCompleto(relatorio::Monta(RelatorioAnexo3(atual_.db(), e)));
     EXPECT_TRUE(texto.contains(QStringLiteral("IRRF DOS ATIVOS")));
     EXPECT_FALSE(texto.contains(QStringLiteral("PACS E PSF")));

@@ -31,9 +31,9 @@ ContextoRcl contexto(int ano, const QString &layout, const QString &uf, LinhasRc
 {
     ContextoRcl c;
     c.RCL_ANO = ano;
-    c.RCL_LAYOUT_STN = layout;
+    c.RCL_LAYOUT_STN = *LayoutDaLetra(layout);
     c.RCL_UF = uf;
-    c.MES = QString::fromLatin1(mes);
+    c.MES = QString::fromLatin1(mes).toInt();
     c.RCL_LINHAS = &linhas;
     return c;
 }
@@ -493,9 +493,9 @@ TEST(RclModelosBanco, EveryComputedLineOfEveryModelRunsOnTheSchema)
                             if (!TDmMontaAnexo3::TemModelo(ctx))
                                 continue;
                             ctx.RCL_FILTRO_CONTR = QString::fromLatin1(contr);
-                            ctx.RCL_IRRF = QString::fromLatin1(irrf);
-                            ctx.RCL_PACS = QString::fromLatin1(pacs);
-                            ctx.RCL_PACS_RE_DESP = QString::fromLatin1(reDesp);
+                            ctx.RCL_IRRF = BandeiraSN(QString::fromLatin1(irrf));
+                            ctx.RCL_PACS = BandeiraSN(QString::fromLatin1(pacs));
+                            ctx.RCL_PACS_DESPESA = QLatin1String(reDesp) == QLatin1String("D");
                             ctx.RCL_FILTRO_LINHA_RO = vinculo;
                             ctx.RCL_FILTRO_PI_NOVO = vinculo;
                             ctx.RCL_FILTRO_PI_ANTIGO = vinculo;
@@ -1115,9 +1115,9 @@ TEST(RclModelosEstados, StatementsFollowTheFlagsTheLinksAndThePass)
         LinhasRcl linhas;
         ContextoRcl ctx = contexto(c.ano, "N", c.uf, linhas);
         ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
-        ctx.RCL_IRRF = c.irrf;
-        ctx.RCL_PACS = c.pacs;
-        ctx.RCL_PACS_RE_DESP = c.reDesp;
+        ctx.RCL_IRRF = BandeiraSN(QString::fromLatin1(c.irrf));
+        ctx.RCL_PACS = BandeiraSN(QString::fromLatin1(c.pacs));
+        ctx.RCL_PACS_DESPESA = QLatin1String(c.reDesp) == QLatin1String("D");
         ctx.RCL_FILTRO_LINHA_RO = FiltroVinculos("007001");
         // The link lists told apart by a marker the statement shows as text.
         ctx.RCL_FILTRO_PI_NOVO = db::Sql(" AND (Y.VINGRUPO = 'NOVO')");

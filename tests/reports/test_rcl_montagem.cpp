@@ -16,9 +16,9 @@ ContextoRcl contexto(int ano, const char *layout, const char *uf, LinhasRcl &lin
 {
     ContextoRcl c;
     c.RCL_ANO = ano;
-    c.RCL_LAYOUT_STN = QString::fromLatin1(layout);
+    c.RCL_LAYOUT_STN = *LayoutDaLetra(QString::fromLatin1(layout));
     c.RCL_UF = QString::fromLatin1(uf);
-    c.MES = QString::fromLatin1(mes);
+    c.MES = QString::fromLatin1(mes).toInt();
     c.RCL_LINHAS = &linhas;
     return c;
 }
