@@ -4,6 +4,8 @@
 // hands the line builder. The builder keeps nothing: every operation reads
 // the context it is given and returns lines, statements or sums.
 
+#include "LinhaRcl.h"
+
 #include "Database.h"
 #include "Decimal.h"
 
@@ -86,14 +88,17 @@ struct ContextoRgf1 {
     QString TIPO_UG;      // TABEMPRESA.TIPO of the unit, as text
     FiltroEmpresa FILTRO_EMPRESA;
     int FILTRO_RESTOS = 0;     // the year of the unprocessed payables
-    QString FILTRO_EXTRA;      // "S", or "N" for reference month 12
+    bool FILTRO_EXTRA = true;  // the remainders' EXTRA is 'S'; 'N' for reference month 12
     QString FILTRO_PERIODO_ANEXOII_RS; // consortium period, or empty
 
-    // State inputs of the SP, RO, MA and PI variants.
-    QString IRRF;
-    QString PACS;
-    QString VERBAS;
-    QString PACS_RE_DESP;
+    // State inputs of the SP, RO, MA and PI variants. RO's report flags (see
+    // rcl::BandeiraSN): the income tax withheld, the PACS/PSF programmes and
+    // the allowances; and the PACS/PSF measured as revenue (PACS_RE_DESP "R")
+    // rather than as expenditure.
+    std::optional<bool> IRRF;
+    std::optional<bool> PACS;
+    std::optional<bool> VERBAS;
+    bool PACS_RECEITA = false;
     ListaVinculos FILTRO_PACS_2018; // on the allocation (C.VINGRUPO||C.VINCODIGO)
     ListaVinculos FILTRO_PI_NOVO;   // on the commitment (B.VINGRUPO||B.VINCODIGO)
     ListaVinculos FILTRO_PI_ANTIGO;

@@ -292,7 +292,7 @@ db::Sql consultaReceita(const ContextoRgf1 &ctx, const db::Sql &r1, const db::Sq
     return s;
 }
 
-bool ligado(const QString &flag) { return flag.trimmed() == QLatin1String("S"); }
+bool ligado(const std::optional<bool> &flag) { return flag == true; }
 
 db::Sql filtro(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, bool atual, const QString &filtroAno,
                const QString &mesReferencia)
@@ -311,7 +311,7 @@ db::Sql filtro(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, bool atu
     }
     const bool pacs = ligado(ctx.PACS) && !desligado2021;
     const bool pacs2018 = pacs && ano == 2019 && !atual;
-    if (ro && codigo == 17 && ctx.PACS_RE_DESP.trimmed() == QLatin1String("R")) {
+    if (ro && codigo == 17 && ctx.PACS_RECEITA) {
         if (!pacs)
             return consultaReceita(ctx, kReceitaNada, kReceitaNada, filtroAno, mesReferencia);
         if (pacs2018)
@@ -457,8 +457,8 @@ db::Sql GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAno
 
 bool LinhaOcultaRO(const ContextoRgf1 &ctx, int codigo)
 {
-    return (codigo == 16 && ctx.IRRF == QLatin1String("N")) || (codigo == 17 && ctx.PACS == QLatin1String("N")) ||
-           (codigo == 18 && ctx.VERBAS == QLatin1String("N"));
+    return (codigo == 16 && ctx.IRRF == false) || (codigo == 17 && ctx.PACS == false) ||
+           (codigo == 18 && ctx.VERBAS == false);
 }
 
 } // namespace qorva::rgf1::modelo_ro_ma_pi

@@ -58,7 +58,7 @@ ContextoRgf1 ContextoDoMes(int ano, const QString &uf, const QString &layout, co
     c.MESES_ANO_ANTERIOR = QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
     const bool dezembro = mes == QLatin1String("12");
     c.FILTRO_RESTOS = dezembro ? ano : ano - 1;
-    c.FILTRO_EXTRA = dezembro ? QStringLiteral("N") : QStringLiteral("S");
+    c.FILTRO_EXTRA = !dezembro;
     c.TipoEntidade = QStringLiteral("C");
     return c;
 }
@@ -366,7 +366,9 @@ namespace {
 
 QString extraDe(const ContextoRgf1 &ctx, const ConsultaPadrao &c)
 {
-    const QString extra = c.extraRestos.isEmpty() ? ctx.FILTRO_EXTRA : c.extraRestos;
+    const QString extra = !c.extraRestos.isEmpty() ? c.extraRestos
+                          : ctx.FILTRO_EXTRA      ? QStringLiteral("S")
+                                                  : QStringLiteral("N");
     if (extra != QLatin1String("S") && extra != QLatin1String("N"))
         throw std::invalid_argument("FILTRO_EXTRA inválido");
     return extra;

@@ -21,14 +21,14 @@ bool PARAMETROS_RO(TDM_RGF_ANEXO1 &e)
 {
     ContextoRgf1 &ctx = e.contexto();
     if (const auto p = e.conexao().first(QStringLiteral("select IRRF, PACS, VERBAS, PACS_RE_DESP from PARAMSTN"))) {
-        ctx.IRRF = p->text(0).trimmed();
-        ctx.PACS = p->text(1).trimmed();
-        ctx.VERBAS = p->text(2).trimmed();
-        ctx.PACS_RE_DESP = p->text(3).trimmed();
+        ctx.IRRF = rcl::BandeiraSN(p->text(0).trimmed());
+        ctx.PACS = rcl::BandeiraSN(p->text(1).trimmed());
+        ctx.VERBAS = rcl::BandeiraSN(p->text(2).trimmed());
+        ctx.PACS_RECEITA = p->text(3).trimmed() == QLatin1String("R");
     }
     // 2019 reads 2018's liquidations by the links its stored file lists; a
     // missing or empty list matches none.
-    if (ctx.PACS == QLatin1String("S") && e.temAnoAnterior() && e.ano() == 2019 && e.conexaoAnterior())
+    if (ctx.PACS == true && e.temAnoAnterior() && e.ano() == 2019 && e.conexaoAnterior())
         ctx.FILTRO_PACS_2018.contas =
             rcl::ContasArquivo(*e.conexaoAnterior(), kArquivoRO, true, e.pastaPrograma()).value_or(QString());
     return false;

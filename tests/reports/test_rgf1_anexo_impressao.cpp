@@ -369,9 +369,9 @@ TEST_F(ImpressaoAnexo, ROHidesTheLinesOfItsFlags)
         }
         for (const Caso &c : casos) {
             SCOPED_TRACE(std::string(c.irrf) + c.pacs + c.verbas + " layout " + layout);
-            m.contexto().IRRF = QString::fromLatin1(c.irrf);
-            m.contexto().PACS = QString::fromLatin1(c.pacs);
-            m.contexto().VERBAS = QString::fromLatin1(c.verbas);
+            m.contexto().IRRF = rcl::BandeiraSN(QString::fromLatin1(c.irrf));
+            m.contexto().PACS = rcl::BandeiraSN(QString::fromLatin1(c.pacs));
+            m.contexto().VERBAS = rcl::BandeiraSN(QString::fromLatin1(c.verbas));
             const relatorio::Relatorio r = ImpressaoAnexoRgf1(m).Monta();
             const QString texto = textoCompleto(relatorio::Monta(r));
             for (int codigo : {15, 16, 17, 18, 19}) {

@@ -162,10 +162,10 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                         ctx.ENTIDADE = e.filtro.unidade;
                         ctx.FILTRO_EMPRESA = e.filtro;
                         // RO's flags: the sixteen combinations in turn.
-                        ctx.IRRF = flags[giro % 2];
-                        ctx.PACS = flags[(giro / 2) % 2];
-                        ctx.VERBAS = flags[(giro / 4) % 2];
-                        ctx.PACS_RE_DESP = pacs[(giro / 8) % 2];
+                        ctx.IRRF = rcl::BandeiraSN(QString::fromLatin1(flags[giro % 2]));
+                        ctx.PACS = rcl::BandeiraSN(QString::fromLatin1(flags[(giro / 2) % 2]));
+                        ctx.VERBAS = rcl::BandeiraSN(QString::fromLatin1(flags[(giro / 4) % 2]));
+                        ctx.PACS_RECEITA = QLatin1String(pacs[(giro / 8) % 2]) == QLatin1String("R");
                         // The stored link lists: none, or two items.
                         const QString vinculos = giro % 3 == 0 ? QString() : QStringLiteral("001002;07");
                         ctx.FILTRO_PACS_2018.contas = vinculos;

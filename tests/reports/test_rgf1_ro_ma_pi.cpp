@@ -340,10 +340,10 @@ TEST(Rgf1RoMaPi, RoStateLinesFollowTheirFlags)
     };
     for (const Caso &c : casos) {
         ContextoRgf1 ctx = contexto(c.ano, "RO");
-        ctx.IRRF = c.irrf;
-        ctx.PACS = c.pacs;
-        ctx.VERBAS = c.verbas;
-        ctx.PACS_RE_DESP = c.reDesp;
+        ctx.IRRF = rcl::BandeiraSN(QString::fromLatin1(c.irrf));
+        ctx.PACS = rcl::BandeiraSN(QString::fromLatin1(c.pacs));
+        ctx.VERBAS = rcl::BandeiraSN(QString::fromLatin1(c.verbas));
+        ctx.PACS_RECEITA = QLatin1String(c.reDesp) == QLatin1String("R");
         const QString s = texto(ctx, c.linha, c.atual);
         const std::string nome = std::to_string(c.ano) + " line " + std::to_string(c.linha) + (c.atual ? " current" : " previous");
         EXPECT_EQ(s.startsWith("WITH RECURSIVE PREVISAO_RECEITA AS ("), c.forma == Receita) << nome;
@@ -360,13 +360,13 @@ TEST(Rgf1RoMaPi, RoStateLinesFollowTheirFlags)
     // Line 17 as expenditure: the allocation's sources in every part, the
     // "RE" subquery reading them through its allocation Y.
     ContextoRgf1 ctx = contexto(2020, "RO");
-    ctx.PACS = "S";
+    ctx.PACS = true;
     const QString d = texto(ctx, 17, true);
     EXPECT_EQ(d.count("(C.FONCODIGO IN ('07','27','28')) AND (C.FONRO IN (9, 10, 11)) AND (B.CATEC LIKE '3.1%')"), 1);
     EXPECT_EQ(d.count("(Y.FONCODIGO IN ('07','27','28')) AND (Y.FONRO IN (9, 10, 11)) AND (Z.CATEC LIKE '3.1%')"), 1);
     EXPECT_EQ(d.count("(C.FONCODIGO IN ('07','27','28')) AND (C.FONRO IN (9, 10, 11)) AND (A.CATEC LIKE '3.1%')"), 1);
     // As revenue: the receipts and the deductions of those resources.
-    ctx.PACS_RE_DESP = "R";
+    ctx.PACS_RECEITA = true;
     const QString r = texto(ctx, 17, true);
     EXPECT_TRUE(r.contains("(X.FONCODIGO IN ('07','27','28')) AND (X.FONRO IN (9, 10, 11))"));
     EXPECT_TRUE(r.contains("INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ"));
@@ -384,10 +384,10 @@ TEST(Rgf1RoMaPi, RoStateLinesFollowTheirFlags)
 TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
 {
     ContextoRgf1 ro = contexto(2019, "RO");
-    ro.PACS = "S";
+    ro.PACS = true;
     ro.FILTRO_PACS_2018.contas = "001002; 07";
     for (const char *reDesp : {"D", "R"}) {
-        ro.PACS_RE_DESP = reDesp;
+        ro.PACS_RECEITA = QLatin1String(reDesp) == QLatin1String("R");
         const db::Sql s = *TDmMontaAnexoRgf1::GetFiltro(ro, 17, false, ">=", "07");
         // Two items, in each of the three parts (expenditure) or of the two
         // revenue members.
@@ -409,7 +409,7 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
         EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ro, 17, true, "<=", "06")->values().empty());
     }
     ro.FILTRO_PACS_2018.contas = " ; ";
-    ro.PACS_RE_DESP = "D";
+    ro.PACS_RECEITA = false;
     const db::Sql vazio = *TDmMontaAnexoRgf1::GetFiltro(ro, 17, false, ">=", "07");
     EXPECT_TRUE(vazio.values().empty());
     EXPECT_EQ(vazio.text().count("(1 = 0)"), 3);

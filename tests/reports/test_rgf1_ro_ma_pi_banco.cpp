@@ -215,8 +215,8 @@ TEST_F(EstadosRgf1, Ro2020WithIncomeTaxAndIndemnities)
     EXPECT_EQ(m->linhaDtp(), 19);
     EXPECT_EQ(m->linhaPercentualDtp(), "24");
     EXPECT_EQ(m->linhaTransferencia(), "12");
-    EXPECT_EQ(m->contexto().VERBAS, "S");
-    EXPECT_EQ(m->contexto().PACS_RE_DESP, "D");
+    EXPECT_EQ(m->contexto().VERBAS, true);
+    EXPECT_FALSE(m->contexto().PACS_RECEITA); // stored "D": measured as expenditure
     // The net-revenue group follows the months row, codes 20 to 27: no
     // amendment transfers; DTP = line 19 (1,635.00, no unprocessed payables)
     // over the adjusted RCL; the consolidated limits 60, 57 and 54 %.
@@ -400,7 +400,7 @@ TEST_F(EstadosRgf1, RoCommunityHealthAsRevenueOrExpenditure)
     liquidado(c, F_PACS, PREFEITURA, "3.3.90.39.01", QDate(2020, 4, 20), "9.00"); // not personnel
 
     ContextoRgf1 ctx = ContextoDoMes(2020, "RO", "N", "06");
-    ctx.PACS = "S";
+    ctx.PACS = true;
     auto roda = [&]() {
         std::map<QString, Decimal> m;
         for (const db::Row &r : c.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 17, true, "<=", "06")))
@@ -408,11 +408,11 @@ TEST_F(EstadosRgf1, RoCommunityHealthAsRevenueOrExpenditure)
                 m[r.text("MES").trimmed()] += r.decimal("VALORMES");
         return m;
     };
-    ctx.PACS_RE_DESP = "R";
+    ctx.PACS_RECEITA = true;
     EXPECT_EQ(roda(), (std::map<QString, Decimal>{{"04", dec("500.00")}, {"05", dec("-20.00")}, {"RE", Decimal()}}));
-    ctx.PACS_RE_DESP = "D";
+    ctx.PACS_RECEITA = false;
     EXPECT_EQ(roda(), (std::map<QString, Decimal>{{"04", dec("300.00")}}));
     // Off: nothing either way.
-    ctx.PACS = "N";
+    ctx.PACS = false;
     EXPECT_EQ(roda(), (std::map<QString, Decimal>{}));
 }
