@@ -49,11 +49,7 @@ const anexo::Catalogo kLinhas2019 = {
     {29, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1"},
 };
 const anexo::Catalogo kLinhas2020 = {
-    {29, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ",                                                                          "SOMA", "2"},
-    {30, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (IV) ", "SQL",  "3"},
-    {31, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ",          "SOMA", "4"},
-    {32, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ",    "SQL",  "5"},
-    {33, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ",         "SOMA", "6"},
+    {29, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "2"},
 };
 
 // In the order they are evaluated: every operand is final before it is used.
@@ -67,12 +63,10 @@ const anexo::Somas kSomas = {
     {25, "26+27+28+"},
     {29, "1+25-"},
 };
-// 2020 and 2021 only.
-const anexo::Somas kSomasAjustadas = {
-    {31, "29+30-"},
-    {33, "31+32-"},
-};
 // clang-format on
+// 2020 and 2021 only.
+const LinhasAjustadas kAjustadas(
+    29, "( - ) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (IV) ");
 
 // The item of the item-filter tables each computed line of 2020 and 2021 reads.
 const std::pair<int, int> kItens[] = {
@@ -195,6 +189,21 @@ db::Sql instrucaoItens(const ContextoRcl &ctx, int codigoLinha, bool atual, cons
 
 } // namespace
 
+LinhasAjustadas::LinhasAjustadas(int rcl, const char *individuais)
+    : formulas_{std::to_string(rcl) + '+' + std::to_string(rcl + 1) + '-',
+                std::to_string(rcl + 2) + '+' + std::to_string(rcl + 3) + '-'}
+{
+    // clang-format off
+    linhas_ = {
+        {rcl + 1, 4, 0, 0, individuais,                                                                                           "SQL",  "3"},
+        {rcl + 2, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ",  "SOMA", "4"},
+        {rcl + 3, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ", "SQL",  "5"},
+        {rcl + 4, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ",  "SOMA", "6"},
+    };
+    // clang-format on
+    somas_ = {{rcl + 2, formulas_[0].c_str()}, {rcl + 4, formulas_[1].c_str()}};
+}
+
 const anexo::Catalogo &Linhas1a28() { return kLinhas1a28; }
 const anexo::Somas &SomasReceitas() { return kSomasReceitas; }
 
@@ -204,7 +213,7 @@ void SetLinhasSTN2019(const ContextoRcl &ctx)
 }
 void SetLinhasSTN2020(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a28, &kLinhas2020, &LinhaMeses()});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a28, &kLinhas2020, &kAjustadas.linhas(), &LinhaMeses()});
 }
 
 void SetLinhasSTN2021(const ContextoRcl &ctx) { SetLinhasSTN2020(ctx); }
@@ -212,7 +221,7 @@ void SetSomaSTN2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&
 
 void SetSomaSTN2020(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::SomaLinhas(ctx, {&kSomasReceitas, &kSomas, &kSomasAjustadas});
+    TDmMontaAnexo3::SomaLinhas(ctx, {&kSomasReceitas, &kSomas, &kAjustadas.somas()});
 }
 void SetSomaSTN2021(const ContextoRcl &ctx) { SetSomaSTN2020(ctx); }
 

@@ -25,11 +25,7 @@ const anexo::Catalogo kLinhas2019 = {
     {30, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "1"},
 };
 const anexo::Catalogo kLinhas2020 = {
-    {30, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ",                                                                         "SOMA", "2"},
-    {31, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ", "SQL",  "3"},
-    {32, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ",         "SOMA", "4"},
-    {33, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ",   "SQL",  "5"},
-    {34, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ",        "SOMA", "6"},
+    {30, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "2"},
 };
 
 // In the order they are evaluated.
@@ -39,10 +35,8 @@ const anexo::Somas kSomas = {
     {30, "1+25-"},
 };
 // 2020 and 2021 only.
-const anexo::Somas kSomasAjustadas = {
-    {32, "30+31-"},
-    {34, "32+33-"},
-};
+const modelo_nacional::LinhasAjustadas kAjustadas(
+    30, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ");
 
 const char *const kCompensacao = " AND ((Y.CODRE LIKE '1990.03.1.1%') OR ((Y.CODRE LIKE '12%') AND (Y.TIPO = 'CF'))) ";
 
@@ -136,7 +130,7 @@ void SetLinhasPI2019(const ContextoRcl &ctx)
 }
 void SetLinhasPI2020(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2020, &LinhaMeses()});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2020, &kAjustadas.linhas(), &LinhaMeses()});
 }
 
 void SetSomaPI2019(const ContextoRcl &ctx)
@@ -145,7 +139,7 @@ void SetSomaPI2019(const ContextoRcl &ctx)
 }
 void SetSomaPI2020(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas, &kSomasAjustadas});
+    TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas, &kAjustadas.somas()});
 }
 
 db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,

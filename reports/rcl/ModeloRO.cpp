@@ -23,12 +23,6 @@ const anexo::Catalogo kDeducoes = {
     {30, 2, 5, 0, "  Rec. do PACS/PSF (Parecer Prévio nº177/2003/TCE-RO) ",           "SQL",  "1"},
     {31, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ",                               "SOMA", "1"},
 };
-const anexo::Catalogo kAjustadas = {
-    {32, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ", "SQL",  "3"},
-    {33, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ",         "SOMA", "4"},
-    {34, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ",   "SQL",  "5"},
-    {35, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ",        "SOMA", "6"},
-};
 
 // In the order they are evaluated, after the national sums up to line 1.
 const anexo::Somas kSomas = {
@@ -36,10 +30,8 @@ const anexo::Somas kSomas = {
     {31, "1+25-"},
 };
 // 2020 and 2021 only.
-const anexo::Somas kSomasAjustadas = {
-    {33, "31+32-"},
-    {35, "33+34-"},
-};
+const modelo_nacional::LinhasAjustadas kAjustadas(
+    31, "( - ) Transferências obrigatórias da União relativas às emendasindividuais (art. 166-A, § 1º, da CF) (IV) ");
 
 const char *const kNenhuma = " AND (Y.CODRE LIKE '-1%') ";
 const char *const kFontesPacs = " AND (Y.FONCODIGO IN ('07','27','28')) AND (Y.FONRO IN (9, 10, 11)) ";
@@ -191,7 +183,7 @@ void SetLinhasRO2019(const ContextoRcl &ctx)
 }
 void SetLinhasRO2020(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kDeducoes, &kAjustadas, &LinhaMeses()});
+    TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kDeducoes, &kAjustadas.linhas(), &LinhaMeses()});
 }
 
 void SetSomaRO2019(const ContextoRcl &ctx)
@@ -200,7 +192,7 @@ void SetSomaRO2019(const ContextoRcl &ctx)
 }
 void SetSomaRO2020(const ContextoRcl &ctx)
 {
-    TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas, &kSomasAjustadas});
+    TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas, &kAjustadas.somas()});
 }
 
 db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,24 @@ db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAno
 // begin with, and the sums over them up to line 1 (revenue), theirs too.
 const anexo::Catalogo &Linhas1a28();
 const anexo::Somas &SomasReceitas();
+// The lines of 2020 and 2021 that adjust the net revenue of line rcl for the
+// amendment transfers, with their sums: rcl + 1 the individual amendments
+// (their caption as the state's court spells it), rcl + 2 the revenue for
+// the debt limits, rcl + 3 the group amendments, rcl + 4 the revenue for the
+// personnel limits. The national layout, RO's and PI's share them.
+class LinhasAjustadas {
+public:
+    LinhasAjustadas(int rcl, const char *individuais);
+    LinhasAjustadas(const LinhasAjustadas &) = delete;
+    LinhasAjustadas &operator=(const LinhasAjustadas &) = delete;
+    const anexo::Catalogo &linhas() const { return linhas_; }
+    const anexo::Somas &somas() const { return somas_; }
+
+private:
+    std::array<std::string, 2> formulas_; // what somas_ points to
+    anexo::Catalogo linhas_;
+    anexo::Somas somas_;
+};
 db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
                          const QString &mesReferencia);
 } // namespace modelo_nacional
