@@ -1,30 +1,18 @@
 #include "FrmGeraArquivoTXTLicitaCon.h"
 
-#include "AppError.h"
 #include "BaseDados.h"
-#include "Configuracao.h"
-#include "DialogosQt.h"
 #include "MessageSink.h"
-#include "PastaUsuario.h"
 #include "FrmSelecaoLicit.h"
 #include "Grades.h"
 #include "ModalFundo.h"
-#include "RelErros.h"
-#include "Visualizacao.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QStandardItemModel>
 
 namespace qorva {
 
-using exportacao::EstadoArquivo;
-using exportacao::comSeparadorFinal;
 using licitacon::ConfiguracaoLicitaCon;
 
 namespace {
@@ -37,21 +25,13 @@ const QColor kCorSelecao(0xFF, 0xB8, 0x95);
 } // namespace
 
 TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *parent)
-    : QWidget(parent), dm_(dm), ui_(std::make_unique<Ui::TfrmGeraArquivoTXTLicitaCon>())
+    : JanelaExportacao(dm, parent), ui_(std::make_unique<Ui::TfrmGeraArquivoTXTLicitaCon>())
 {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     _dmLicitacon = std::make_unique<licitacon::TdmLicitacon>(dm_, static_cast<exportacao::ObservadorExportacao *>(this));
-    arquivoConfiguracao_ = ConfiguracaoLicitaCon::arquivoPadrao();
     _dmLicitacon->arquivoConfiguracao = arquivoConfiguracao_;
 
-    escolhePasta = EscolhePasta;
-    abreComSistema = exportacao::abreComDesktop;
-    escolheEntidade = [this](QWidget *pai) { return exportacao::PesquisaEntidade(dm_.Conexao(), pai); };
-    escolheGrupo = [this](QWidget *pai) { return exportacao::PesquisaGrupo(dm_.Conexao(), pai); };
-    executaPrograma = [](const QString &programa, const QStringList &argumentos) {
-        return ExecutaPrograma(programa, argumentos);
-    };
     abreSelecaoLicit = [this](const exportacao::FiltroEmpresa &escopo) {
         TFrmSelecaoLicit janela(dm_, this);
         janela._empresa = escopo;
@@ -66,11 +46,7 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
     lista->setColumnWidth(2, 90);
     lista->setColumnWidth(3, 90);
     lista->header()->setStretchLastSection(true);
-    painel_ = exportacao::PainelExecucao({ui_->lstStatus, ui_->gParte, ui_->GTodos, ui_->lblStatus,
-                                          {ui_->imgLegenda0, ui_->imgLegenda1, ui_->imgLegenda2, ui_->imgLegenda3},
-                                          {ui_->lblLegenda0, ui_->lblLegenda1, ui_->lblLegenda2, ui_->lblLegenda3}});
-    entidade_ = exportacao::CampoEscopo(exportacao::CampoEscopo::Tipo::Entidade, ui_->edEmpresa, ui_->lblNome);
-    grupo_ = exportacao::CampoEscopo(exportacao::CampoEscopo::Tipo::Grupo, ui_->edgrupo, ui_->LBLGRUPO);
+    ligaControles(exportacao::controlesDe(*ui_));
 
     // Error grid: the run's error list, whole rows, the list's own colours.
     modeloErros_ = new QStandardItemModel(0, 7, this);
@@ -100,14 +76,8 @@ TfrmGeraArquivoTXTLicitaCon::TfrmGeraArquivoTXTLicitaCon(Tdm &dm, QWidget *paren
     connect(ui_->btnVisualizar, &QPushButton::clicked, this, &TfrmGeraArquivoTXTLicitaCon::btnVisualizarClick);
     connect(ui_->btnLiberar, &QPushButton::clicked, this, &TfrmGeraArquivoTXTLicitaCon::btnLiberarClick);
     connect(ui_->btnAbrir, &QToolButton::clicked, this, &TfrmGeraArquivoTXTLicitaCon::btnAbrirClick);
-    connect(ui_->btnEntidade, &QToolButton::clicked, this, &TfrmGeraArquivoTXTLicitaCon::btnEntidadeClick);
-    connect(ui_->spGrupo, &QToolButton::clicked, this, &TfrmGeraArquivoTXTLicitaCon::spGrupoClick);
-    connect(ui_->edEmpresa, &QLineEdit::editingFinished, this, &TfrmGeraArquivoTXTLicitaCon::edEmpresaExit);
-    connect(ui_->edgrupo, &QLineEdit::editingFinished, this, &TfrmGeraArquivoTXTLicitaCon::edgrupoExit);
     connect(ui_->cbGeraLicitaconPor, &QComboBox::currentIndexChanged, this,
             &TfrmGeraArquivoTXTLicitaCon::cbGeraLicitaconPorChange);
-    connect(ui_->lstStatus, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *, int) { lstStatusDblClick(); });
     connect(ui_->RzSplitter1, &QSplitter::splitterMoved, this, [this](int, int) {
         const QList<int> s = ui_->RzSplitter1->sizes();
         const int total = s.value(0) + s.value(1);
@@ -127,15 +97,6 @@ bool TfrmGeraArquivoTXTLicitaCon::event(QEvent *e)
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
     return QWidget::event(e);
-}
-
-void TfrmGeraArquivoTXTLicitaCon::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
 }
 
 void TfrmGeraArquivoTXTLicitaCon::FormShow()
@@ -163,31 +124,15 @@ void TfrmGeraArquivoTXTLicitaCon::gravaConfiguracao()
     cfg.grava(arquivoConfiguracao_);
 }
 
-void TfrmGeraArquivoTXTLicitaCon::gravaConfiguracaoAvisando()
+void TfrmGeraArquivoTXTLicitaCon::fechamentoDuranteExecucao()
 {
-    // The settings are a convenience: the window still closes and the run
-    // goes on, but the user learns what was not kept.
-    try {
-        gravaConfiguracao();
-    } catch (const AppError &e) {
-        MostraMensagem(e.message(), MessageKind::Warning);
-    }
+    // Closing now would pull the data module from under the run: it is
+    // stopped, and the window closes once it has ended.
+    fecharAoTerminar_ = true;
+    _dmLicitacon->Parar();
 }
 
-void TfrmGeraArquivoTXTLicitaCon::closeEvent(QCloseEvent *e)
-{
-    // The run processes events between files: closing now would pull the
-    // data module from under it. Stop it, and close once it has ended.
-    if (executando_) {
-        fecharAoTerminar_ = true;
-        _dmLicitacon->Parar();
-        e->ignore();
-        return;
-    }
-    if (mostrada_)
-        gravaConfiguracaoAvisando();
-    QWidget::closeEvent(e);
-}
+void TfrmGeraArquivoTXTLicitaCon::pedeParada() { _dmLicitacon->Parar(); }
 
 void TfrmGeraArquivoTXTLicitaCon::setPercentualSplitter(int percentual)
 {
@@ -216,35 +161,7 @@ bool TfrmGeraArquivoTXTLicitaCon::existeEscopo(bool grupo, const QString &codigo
         .has_value();
 }
 
-void TfrmGeraArquivoTXTLicitaCon::edEmpresaExit() { entidade_.sai(dm_.Conexao(), [this] { btnEntidadeClick(); }); }
-
-void TfrmGeraArquivoTXTLicitaCon::edgrupoExit() { grupo_.sai(dm_.Conexao(), [this] { spGrupoClick(); }); }
-
-void TfrmGeraArquivoTXTLicitaCon::btnEntidadeClick()
-{
-    if (escolheEntidade)
-        entidade_.aplica(escolheEntidade(this));
-}
-
-void TfrmGeraArquivoTXTLicitaCon::spGrupoClick()
-{
-    if (escolheGrupo)
-        grupo_.aplica(escolheGrupo(this));
-}
-
-void TfrmGeraArquivoTXTLicitaCon::btnAbrirClick()
-{
-    if (!escolhePasta)
-        return;
-    const QString pasta = escolhePasta(this, ui_->edCaminho->text());
-    if (!pasta.isEmpty())
-        ui_->edCaminho->setText(comSeparadorFinal(pasta));
-}
-
-void TfrmGeraArquivoTXTLicitaCon::mostraErros(const QStringList &linhas)
-{
-    ui_->mErro->setPlainText(linhas.join(QLatin1Char('\n')));
-}
+void TfrmGeraArquivoTXTLicitaCon::btnAbrirClick() { escolhePastaPara(ui_->edCaminho); }
 
 void TfrmGeraArquivoTXTLicitaCon::btnGeraArqClick()
 {
@@ -328,26 +245,15 @@ void TfrmGeraArquivoTXTLicitaCon::btnGeraArqClick()
     }
 }
 
-void TfrmGeraArquivoTXTLicitaCon::BitPararClick()
-{
-    _dmLicitacon->Parar();
-    if (executando_)
-        painel_.mostraParando();
-    QCoreApplication::processEvents();
-}
+void TfrmGeraArquivoTXTLicitaCon::BitPararClick() { paraExecucao(); }
 
-void TfrmGeraArquivoTXTLicitaCon::btnVisualizarClick()
-{
-    if (ui_->mErro->toPlainText().trimmed().isEmpty()) {
-        MostraMensagem(QStringLiteral("Nenhuma Erro foi Encontrada."), MessageKind::Information);
-        return;
-    }
-    ImprimirErro();
-}
+void TfrmGeraArquivoTXTLicitaCon::btnVisualizarClick() { imprimeErros(QStringLiteral("Nenhuma Erro foi Encontrada.")); }
 
-void TfrmGeraArquivoTXTLicitaCon::ImprimirErro()
+void TfrmGeraArquivoTXTLicitaCon::ImprimirErro() { imprimeRelErros(); }
+
+exportacao::CabecalhoRelErros TfrmGeraArquivoTXTLicitaCon::cabecalhoRelErros()
 {
-    ImprimeRelatorio(exportacao::RelatorioErros(_dmLicitacon->cabecalhoRelErros(), ui_->mErro->toPlainText()), this);
+    return _dmLicitacon->cabecalhoRelErros();
 }
 
 void TfrmGeraArquivoTXTLicitaCon::btnLiberarClick()
@@ -381,36 +287,17 @@ void TfrmGeraArquivoTXTLicitaCon::btnLiberarClick()
         abreSelecaoLicit(carga.identidade->FILTRO_EMPRESA);
 }
 
-void TfrmGeraArquivoTXTLicitaCon::lstStatusDblClick()
-{
-    exportacao::abreNoEditor(painel_.arquivoAtual(), executaPrograma, abreComSistema);
-}
-
 // --- What the run shows ------------------------------------------------------
 
-void TfrmGeraArquivoTXTLicitaCon::inicioExecucao()
-{
-    painel_.limpa();
-    modeloErros_->removeRows(0, modeloErros_->rowCount());
-    repaint();
-}
+void TfrmGeraArquivoTXTLicitaCon::limpaAchados() { modeloErros_->removeRows(0, modeloErros_->rowCount()); }
 
 void TfrmGeraArquivoTXTLicitaCon::linhaStatus(int indice, const exportacao::LinhaStatus &linha)
 {
     const bool nova = !ui_->lstStatus->topLevelItem(indice);
-    painel_.linhaStatus(indice, linha);
+    JanelaExportacao::linhaStatus(indice, linha);
     if (nova)
         ui_->lstStatus->setFocus();
 }
-
-void TfrmGeraArquivoTXTLicitaCon::progressoArquivo(int posicao, int maximo)
-{
-    painel_.progressoArquivo(posicao, maximo);
-}
-
-void TfrmGeraArquivoTXTLicitaCon::progressoGeral(int posicao, int maximo) { painel_.progressoGeral(posicao, maximo); }
-
-void TfrmGeraArquivoTXTLicitaCon::legenda(const QString &texto) { painel_.mostraLegenda(texto); }
 
 void TfrmGeraArquivoTXTLicitaCon::achado(const exportacao::Achado &a)
 {
@@ -430,7 +317,5 @@ void TfrmGeraArquivoTXTLicitaCon::achado(const exportacao::Achado &a)
     setPercentualSplitter(
         licitacon::PercentualPainelErro(ConfiguracaoLicitaCon::le(arquivoConfiguracao_).PNLERRO));
 }
-
-void TfrmGeraArquivoTXTLicitaCon::processaEventos() { QCoreApplication::processEvents(); }
 
 } // namespace qorva

@@ -1,7 +1,6 @@
 #include "FrmGeraArquivoTXT.h"
 
 #include "AbaTabelaCodigo.h"
-#include "AppError.h"
 #include "ArquivoAnterior.h"
 #include "ArquivosAuxiliares.h"
 #include "ImportacaoAnterior.h"
@@ -15,16 +14,11 @@
 #include "IniFile.h"
 #include "ItensPAD.h"
 #include "MessageSink.h"
-#include "PastaUsuario.h"
-#include "PainelExecucao.h"
-#include "RelErros.h"
 #include "TrataErro.h"
-#include "Visualizacao.h"
 #include "funcoes.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -41,7 +35,6 @@
 
 namespace qorva {
 
-using exportacao::EstadoArquivo;
 using exportacao::comSeparadorFinal;
 
 namespace {
@@ -82,19 +75,11 @@ private:
 } // namespace
 
 TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
-    : QWidget(parent), dm_(dm), ui_(std::make_unique<Ui::TfrmGeraArquivoTXT>())
+    : JanelaExportacao(dm, parent), ui_(std::make_unique<Ui::TfrmGeraArquivoTXT>())
 {
     ui_->setupUi(this);
     dmPAD_ = std::make_unique<pad::ExportacaoPAD>(dm_, static_cast<exportacao::ObservadorExportacao *>(this));
-    arquivoConfiguracao_ = exportacao::arquivoQorvaParam();
 
-    escolhePasta = EscolhePasta;
-    abreComSistema = exportacao::abreComDesktop;
-    escolheEntidade = [this](QWidget *pai) { return exportacao::PesquisaEntidade(dm_.Conexao(), pai); };
-    escolheGrupo = [this](QWidget *pai) { return exportacao::PesquisaGrupo(dm_.Conexao(), pai); };
-    executaPrograma = [](const QString &programa, const QStringList &argumentos) {
-        return ExecutaPrograma(programa, argumentos);
-    };
     encerraPrograma = [this] {
         // Told now, done once the handler that asked has returned.
         if (auto *principal = qobject_cast<QMainWindow *>(window()))
@@ -128,11 +113,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     lista->setColumnWidth(2, 100);
     lista->setColumnWidth(3, 100);
     lista->header()->setStretchLastSection(true);
-    painel_ = exportacao::PainelExecucao({ui_->lstStatus, ui_->gParte, ui_->GTodos, ui_->lblStatus,
-                                          {ui_->imgLegenda0, ui_->imgLegenda1, ui_->imgLegenda2, ui_->imgLegenda3},
-                                          {ui_->lblLegenda0, ui_->lblLegenda1, ui_->lblLegenda2, ui_->lblLegenda3}});
-    entidade_ = exportacao::CampoEscopo(exportacao::CampoEscopo::Tipo::Entidade, ui_->edEmpresa, ui_->lblNome);
-    grupo_ = exportacao::CampoEscopo(exportacao::CampoEscopo::Tipo::Grupo, ui_->edgrupo, ui_->LBLGRUPO);
+    ligaControles(exportacao::controlesDe(*ui_));
     for (TEvDateEdit *ed : {ui_->edIni, ui_->edFim}) {
         ed->setCentury(true);
         ed->setShowButton(true);
@@ -170,10 +151,6 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     connect(ui_->cbGeraPadPor, &QComboBox::currentIndexChanged, this, &TfrmGeraArquivoTXT::CboMesSIAPCChange);
     connect(ui_->cbGeraPadPor, &QComboBox::currentIndexChanged, this, &TfrmGeraArquivoTXT::abreTabelasCodigos);
     connect(ui_->ckTodos, &QCheckBox::clicked, this, &TfrmGeraArquivoTXT::ckTodosClick);
-    connect(ui_->btnEntidade, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::btnEntidadeClick);
-    connect(ui_->spGrupo, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::spGrupoClick);
-    connect(ui_->edEmpresa, &QLineEdit::editingFinished, this, &TfrmGeraArquivoTXT::edEmpresaExit);
-    connect(ui_->edgrupo, &QLineEdit::editingFinished, this, &TfrmGeraArquivoTXT::edgrupoExit);
     connect(ui_->btnAbrirAnt, &QToolButton::clicked, this, &TfrmGeraArquivoTXT::btnAbrirAntClick);
     connect(ui_->btnArqAuxAnt, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnCarregarArquivoClick);
     connect(ui_->btnCarregarArquivoAnoAnt, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnCarregarArquivoANTClick);
@@ -199,9 +176,6 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
     mostraBVMOVANT = [](TFrmBVMOVANT &janela) { janela.exec(); };
     connect(ui_->btnParar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnPararClick);
     connect(ui_->btnVisualizar, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnVisualizarClick);
-    connect(ui_->lstStatus, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) {
-        lstStatusDblClick();
-    });
     // F7 and F8 act wherever the focus is inside the window.
     for (int tecla : {int(Qt::Key_F7), int(Qt::Key_F8)}) {
         auto *atalho = new QShortcut(QKeySequence(tecla), this);
@@ -232,19 +206,15 @@ QStringList TfrmGeraArquivoTXT::itensMarcados() const
 
 // --- Show, activation, keys and close ----------------------------------------
 
-void TfrmGeraArquivoTXT::showEvent(QShowEvent *e)
+void TfrmGeraArquivoTXT::primeiraExibicao()
 {
-    QWidget::showEvent(e);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-        FormActivate();
-    }
+    FormShow();
+    FormActivate();
 }
 
 bool TfrmGeraArquivoTXT::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && mostrada_)
+    if (e->type() == QEvent::WindowActivate && mostrada())
         FormActivate();
     return QWidget::event(e);
 }
@@ -370,27 +340,8 @@ void TfrmGeraArquivoTXT::gravaConfiguracao()
     ini.save(arquivoConfiguracao_);
 }
 
-void TfrmGeraArquivoTXT::gravaConfiguracaoAvisando()
+void TfrmGeraArquivoTXT::fechada()
 {
-    // The settings are a convenience: the window still closes and the run
-    // goes on, but the user learns what was not kept.
-    try {
-        gravaConfiguracao();
-    } catch (const AppError &e) {
-        MostraMensagem(e.message(), MessageKind::Warning);
-    }
-}
-
-void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *e)
-{
-    // The run processes events between files: the window stays until it ends.
-    if (executando_) {
-        e->ignore();
-        return;
-    }
-    if (mostrada_)
-        gravaConfiguracaoAvisando();
-    QWidget::closeEvent(e);
     if (encerrarAoFechar_ && !encerrado_ && encerraPrograma) {
         encerrado_ = true;
         encerraPrograma();
@@ -509,25 +460,11 @@ void TfrmGeraArquivoTXT::ckTodosClick()
         ui_->ckItens->item(i)->setCheckState(estado);
 }
 
-void TfrmGeraArquivoTXT::btnEntidadeClick()
-{
-    if (escolheEntidade) {
-        entidade_.aplica(escolheEntidade(this));
-        abreTabelasCodigos();
-    }
-}
-
-void TfrmGeraArquivoTXT::spGrupoClick()
-{
-    if (escolheGrupo) {
-        grupo_.aplica(escolheGrupo(this));
-        abreTabelasCodigos();
-    }
-}
+void TfrmGeraArquivoTXT::escolhaFeita() { abreTabelasCodigos(); }
 
 void TfrmGeraArquivoTXT::edEmpresaExit()
 {
-    entidade_.sai(dm_.Conexao(), [this] { btnEntidadeClick(); });
+    JanelaExportacao::edEmpresaExit();
     // An entity without a type stops at the warning: its code tables are not read.
     bool ok = false;
     const int codigo = ui_->edEmpresa->text().trimmed().toInt(&ok);
@@ -550,7 +487,7 @@ void TfrmGeraArquivoTXT::edEmpresaExit()
 
 void TfrmGeraArquivoTXT::edgrupoExit()
 {
-    grupo_.sai(dm_.Conexao(), [this] { spGrupoClick(); });
+    JanelaExportacao::edgrupoExit();
     if (abreTabelasCodigos())
         escopoDeixadoFormaNova();
 }
@@ -660,14 +597,7 @@ void TfrmGeraArquivoTXT::abaMostrada(int indice)
     }
 }
 
-void TfrmGeraArquivoTXT::btnAbrirAntClick()
-{
-    if (!escolhePasta)
-        return;
-    const QString pasta = escolhePasta(this, ui_->edCaminhoAnt->text());
-    if (!pasta.isEmpty())
-        ui_->edCaminhoAnt->setText(comSeparadorFinal(pasta));
-}
+void TfrmGeraArquivoTXT::btnAbrirAntClick() { escolhePastaPara(ui_->edCaminhoAnt); }
 
 void TfrmGeraArquivoTXT::btnCarregarArquivoClick()
 {
@@ -836,9 +766,9 @@ pad::PedidoPAD TfrmGeraArquivoTXT::pedido() const
     return p;
 }
 
-void TfrmGeraArquivoTXT::mostraErros(const QStringList &linhas)
+void TfrmGeraArquivoTXT::abrePaginaErros(const QStringList &linhas)
 {
-    ui_->mErro->setPlainText(linhas.join(QLatin1Char('\n')));
+    mostraErros(linhas);
     ui_->pgPrincipal->setTabVisible(ui_->pgPrincipal->indexOf(ui_->tsErro), true);
     ui_->pgPrincipal->setCurrentWidget(ui_->tsErro);
     ui_->mErro->setFocus();
@@ -861,7 +791,7 @@ std::optional<pad::ValidacaoPAD> TfrmGeraArquivoTXT::validaPedido(const pad::Ped
             else
                 messageSink()->show(a.tipo, a.titulo, a.texto, MessageButton::Ok);
         }
-        mostraErros(v.mErro);
+        abrePaginaErros(v.mErro);
         return std::nullopt;
     }
     return v;
@@ -987,7 +917,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
         // the cause is gone. Findings met on the way stay visible.
         if (!errosExecucao_.isEmpty()) {
             ui_->btnVisualizar->setVisible(true);
-            mostraErros(errosExecucao_);
+            abrePaginaErros(errosExecucao_);
         }
         MostraMensagem(r.mensagem, r.tipo);
         return;
@@ -995,7 +925,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     if (r.desfecho == exportacao::Desfecho::ComErro) {
         // The findings stay on screen; the program ends when the window is closed.
         ui_->btnVisualizar->setVisible(true);
-        mostraErros(errosExecucao_);
+        abrePaginaErros(errosExecucao_);
         MostraMensagem(r.mensagem, r.tipo);
         encerrarAoFechar_ = true;
         return;
@@ -1010,11 +940,10 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
 void TfrmGeraArquivoTXT::btnPararClick()
 {
     pararImportacao_ = true;
-    dmPAD_->Parar();
-    if (executando_)
-        painel_.mostraParando();
-    QCoreApplication::processEvents();
+    paraExecucao();
 }
+
+void TfrmGeraArquivoTXT::pedeParada() { dmPAD_->Parar(); }
 
 void TfrmGeraArquivoTXT::btnVisualizarClick()
 {
@@ -1022,50 +951,33 @@ void TfrmGeraArquivoTXT::btnVisualizarClick()
         return;
     ui_->pgPrincipal->setTabVisible(ui_->pgPrincipal->indexOf(ui_->tsErro), true);
     ui_->pgPrincipal->setCurrentWidget(ui_->tsErro);
-    // The findings print as the LicitaCon window prints its own.
-    const QString erros = ui_->mErro->toPlainText();
-    if (erros.trimmed().isEmpty()) {
-        MostraMensagem(QStringLiteral("Nenhum erro foi encontrado."), MessageKind::Information);
-        return;
-    }
-    ImprimeRelatorio(exportacao::RelatorioErros(exportacao::CabecalhoRelErrosCliente(dm_), erros), this);
+    imprimeErros(QStringLiteral("Nenhum erro foi encontrado."));
+}
+
+exportacao::CabecalhoRelErros TfrmGeraArquivoTXT::cabecalhoRelErros()
+{
+    return exportacao::CabecalhoRelErrosCliente(dm_);
 }
 
 void TfrmGeraArquivoTXT::lstStatusDblClick()
 {
     if (!executando_)
-        exportacao::abreNoEditor(painel_.arquivoAtual(), executaPrograma, abreComSistema);
+        JanelaExportacao::lstStatusDblClick();
 }
 
 // --- What the run shows ------------------------------------------------------
 
-void TfrmGeraArquivoTXT::inicioExecucao()
-{
-    painel_.limpa();
-    errosExecucao_.clear();
-    repaint();
-}
-
-void TfrmGeraArquivoTXT::linhaStatus(int indice, const exportacao::LinhaStatus &linha)
-{
-    painel_.linhaStatus(indice, linha);
-}
+void TfrmGeraArquivoTXT::limpaAchados() { errosExecucao_.clear(); }
 
 void TfrmGeraArquivoTXT::progressoArquivo(int posicao, int maximo)
 {
-    painel_.progressoArquivo(posicao, maximo);
+    JanelaExportacao::progressoArquivo(posicao, maximo);
     // Inside a long file the window still paints and hears the stop button:
     // while the run lasts every other input is held back (bloqueiaDuranteExecucao).
     if (executando_)
         QCoreApplication::processEvents();
 }
 
-void TfrmGeraArquivoTXT::progressoGeral(int posicao, int maximo) { painel_.progressoGeral(posicao, maximo); }
-
-void TfrmGeraArquivoTXT::legenda(const QString &texto) { painel_.mostraLegenda(texto); }
-
 void TfrmGeraArquivoTXT::achado(const exportacao::Achado &a) { errosExecucao_ << linhasAchado(a); }
-
-void TfrmGeraArquivoTXT::processaEventos() { QCoreApplication::processEvents(); }
 
 } // namespace qorva

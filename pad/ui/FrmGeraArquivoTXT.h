@@ -1,12 +1,11 @@
 #pragma once
 
 #include "GeraPAD.h"
-#include "PainelExecucao.h"
+#include "JanelaExportacao.h"
 #include "TabelasCodigos.h"
 
 #include <QDate>
 #include <QHash>
-#include <QWidget>
 
 class QLabel;
 
@@ -30,7 +29,7 @@ class TEvDateEdit;
 // observer and shows the status list, the progress and the findings. After a
 // run the program ends (after the error outcome, once the user has seen the
 // findings and closed the window).
-class TfrmGeraArquivoTXT : public QWidget, private exportacao::ObservadorExportacao {
+class TfrmGeraArquivoTXT : public exportacao::JanelaExportacao {
     Q_OBJECT
 public:
     explicit TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent = nullptr);
@@ -39,15 +38,6 @@ public:
     Ui::TfrmGeraArquivoTXT *ui() const { return ui_.get(); }
     pad::ExportacaoPAD &dmPAD() { return *dmPAD_; }
 
-    // A picked code and its name or description.
-    using Escolha = exportacao::Escolha;
-    // Replaceable so that tests need no modal dialog or process.
-    std::function<QString(QWidget *, const QString &atual)> escolhePasta;
-    std::function<std::optional<Escolha>(QWidget *)> escolheEntidade;
-    std::function<std::optional<Escolha>(QWidget *)> escolheGrupo;
-    std::function<bool(const QString &programa, const QStringList &argumentos)> executaPrograma;
-    // A written file without an editor of the suite: the desktop's handler.
-    std::function<bool(const QString &arquivo)> abreComSistema;
     // How the program ends after a run; by default the main window closes and
     // the event loop is told to quit.
     std::function<void()> encerraPrograma;
@@ -59,8 +49,6 @@ public:
     // The generators the run calls; the program's own unless replaced.
     const pad::RegistroGeradoresPAD *registroGeradores = &pad::RegistroGeradoresPAD::padrao();
 
-    // CAM_USR + "QORVAPARAM.ini".
-    QString arquivoConfiguracao() const { return arquivoConfiguracao_; }
     // The output root of the parameter row.
     QString CaminhoPadraodoArquivo() const { return parametros_.PATH_ARQUIVO_EXEC_UG; }
     const pad::ParametrosPAD &parametros() const { return parametros_; }
@@ -71,19 +59,16 @@ public:
     // Whether "Arquivos Auxiliares" is offered: the scope's code tables are
     // empty (table form, after the entity or group field is left).
     bool arqAuxAntHabilitado() const { return arqAuxAnt_; }
-    bool executando() const { return executando_; }
     // The ticked items, in list order.
     QStringList itensMarcados() const;
 
-    void FormShow();
+    void FormShow() override;
     void FormActivate();
     void FormKeyDown(int key);
     void CboMesSIAPCChange();
     void ckTodosClick();
-    void btnEntidadeClick();
-    void edEmpresaExit();
-    void spGrupoClick();
-    void edgrupoExit();
+    void edEmpresaExit() override;
+    void edgrupoExit() override;
     void btnAbrirAntClick();
     // "Arquivos Auxiliares": last December's code-table files into the code tables.
     void btnCarregarArquivoClick();
@@ -93,7 +78,8 @@ public:
     void btnCarregarArquivoBMOVANTClick();
     void btnPararClick();
     void btnVisualizarClick();
-    void lstStatusDblClick();
+    // Not while a run goes on.
+    void lstStatusDblClick() override;
     // The five counts of the previous-period tables, while the previous-year
     // buttons count as shown.
     void MostrarQtdeRegistrosAnt();
@@ -113,19 +99,22 @@ public:
 
 protected:
     bool event(QEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    // What the run shows.
-    void inicioExecucao() override;
-    void linhaStatus(int indice, const exportacao::LinhaStatus &linha) override;
+    void primeiraExibicao() override;
+    void gravaConfiguracao() override;
+    void pedeParada() override;
+    // After a run with findings the program ends once the window is closed.
+    void fechada() override;
+    // A picked scope opens its code tables.
+    void escolhaFeita() override;
+    exportacao::CabecalhoRelErros cabecalhoRelErros() override;
+
+    // What the run shows beyond the common panel.
+    void limpaAchados() override;
     void progressoArquivo(int posicao, int maximo) override;
-    void progressoGeral(int posicao, int maximo) override;
-    void legenda(const QString &texto) override;
     void achado(const exportacao::Achado &achado) override;
-    void processaEventos() override;
 
     pad::PedidoPAD pedido() const;
     // ValidaGerarPADPor over the window's fields; with avisa the user is
@@ -133,9 +122,8 @@ private:
     std::optional<exportacao::Escopo> escopoEscolhido(bool avisa);
     AbaTabelaCodigo *abaPorPainel(const QString &Panel) const;
     void abaMostrada(int indice);
-    void gravaConfiguracao();
-    void gravaConfiguracaoAvisando();
-    void mostraErros(const QStringList &linhas);
+    // The findings on the error page, shown.
+    void abrePaginaErros(const QStringList &linhas);
     // Last year's files of another scope (a group's folder holding one of its
     // entities' own files, or the other way round): true when they tell
     // nothing of the kind or the user answers to use them anyway.
@@ -156,13 +144,9 @@ private:
     // being edited stays.
     void mostraAbaCodigo(pad::TabelaCodigo t, const exportacao::Escopo &escopo, std::vector<pad::LinhaCodigo> linhas);
 
-    Tdm &dm_;
     std::unique_ptr<Ui::TfrmGeraArquivoTXT> ui_;
     std::unique_ptr<pad::ExportacaoPAD> dmPAD_;
-    exportacao::PainelExecucao painel_;
-    exportacao::CampoEscopo entidade_, grupo_;
     std::vector<AbaTabelaCodigo *> abasCodigos_;
-    QString arquivoConfiguracao_;
     pad::ParametrosPAD parametros_;
     QStringList errosExecucao_;
     QHash<TEvDateEdit *, QDate> avisada_; // the last date each period edit was told about
@@ -170,11 +154,9 @@ private:
     bool ImpArqAntTabela_ = false;
     bool botoesAnoAnt_ = false;
     bool arqAuxAnt_ = false;
-    bool executando_ = false;
     bool pararImportacao_ = false; // the stop button, while an import runs
     bool encerrarAoFechar_ = false;
     bool encerrado_ = false;
-    bool mostrada_ = false;
 };
 
 } // namespace qorva

@@ -299,6 +299,52 @@ TEST_F(JanelaLicitaCon, ARunWithFindingsOpensTheErrorPaneAndItsFilesOpenInTheEdi
         EXPECT_TRUE(previas[0].contains(t)) << t.toStdString();
 }
 
+// The stop button, or closing the window, while the first of two files is
+// written: the caption says the stop was heard, the file being written is
+// finished and the second is not begun. Only a close takes the window away,
+// once the run has ended; while it runs the window stays.
+TEST_F(JanelaLicitaCon, AStopOrACloseDuringARunEndsItAfterTheCurrentFile)
+{
+    const QString parando = QStringLiteral("Cancelando: a geração para ao terminar o arquivo em andamento...");
+    enum Como { Botao, Fecha };
+    for (const Como como : {Botao, Fecha}) {
+        SCOPED_TRACE(como == Botao ? "stop button" : "close");
+        mensagens.entries.clear();
+        auto w = janela();
+        bool fechou = true, visivelDurante = false;
+        QString legendaDurante;
+        licitacon::RegistroGeradoresLicitaCon registro;
+        for (int i = 0; i < 2; ++i)
+            registro.registra(ItensLicitaCon()[i].gerador, [&, i](const ContextoLicitaCon &, TdmLicitacon &d) {
+                ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[i]);
+                a.cabecalho(1);
+                a.registro(QStringList{"1"});
+                if (i == 0) {
+                    if (como == Botao)
+                        w->BitPararClick();
+                    else
+                        fechou = w->close();
+                    visivelDurante = w->isVisible();
+                    legendaDurante = w->ui()->lblStatus->text();
+                }
+                a.fecha();
+            });
+        geraComRegistro(*w, registro);
+
+        EXPECT_TRUE(visivelDurante);
+        if (como == Botao)
+            EXPECT_EQ(legendaDurante, parando);
+        else
+            EXPECT_FALSE(fechou);
+        ASSERT_EQ(w->ui()->lstStatus->topLevelItemCount(), 1);
+        EXPECT_EQ(w->ui()->lstStatus->topLevelItem(0)->text(0), ItensLicitaCon()[0].arquivo);
+        ASSERT_EQ(mensagens.entries.size(), 1u);
+        EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Operação Cancelada pelo Usuário!"));
+        EXPECT_FALSE(w->executando());
+        EXPECT_EQ(w->isVisible(), como == Botao);
+    }
+}
+
 TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
 {
     auto w = janela();

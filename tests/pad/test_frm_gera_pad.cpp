@@ -563,6 +563,25 @@ TEST_F(JanelaPAD, FindingsStayOnScreenAndTheProgramEndsWhenTheWindowCloses)
     EXPECT_EQ(IniFile::load(ini()).value("QORVA", "CAMINHO_ANT"), "/pad/anterior/");
 }
 
+// Without findings "Imprimir Erros" prints nothing and says so in this
+// window's own words (the LicitaCon window words it otherwise); the error
+// tab is shown all the same.
+TEST_F(JanelaPAD, PrintingWithoutFindingsSaysSoInThisWindowsWords)
+{
+    auto w = janela();
+    auto *ui = w->ui();
+    int previas = 0;
+    const ExibeVisualizacao antes = defineExibeVisualizacao([&](TfrmVisualizacao &) { ++previas; });
+    mensagens.entries.clear();
+    w->btnVisualizarClick();
+    defineExibeVisualizacao(antes);
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Nenhum erro foi encontrado."));
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
+    EXPECT_EQ(previas, 0);
+    EXPECT_EQ(ui->pgPrincipal->currentWidget(), ui->tsErro);
+}
+
 // A file that cannot be written (its close fails as on a full disk): the
 // user is told which file and why, its row shows the failure, the file
 // written before it stays, and the window stays open for another try
