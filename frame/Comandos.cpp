@@ -77,7 +77,7 @@ void esqueceBlobs(soci::session &s, std::vector<std::unique_ptr<soci::blob>> &bl
     if (s.get_backend_name() != "firebird")
         return;
     for (auto &b : blobs)
-        if (auto *fb = static_cast<soci::firebird_blob_backend *>(b->get_backend()))
+        if (auto *fb = b ? static_cast<soci::firebird_blob_backend *>(b->get_backend()) : nullptr)
             fb->bhp_ = 0;
 }
 
@@ -211,73 +211,128 @@ void confereTextoDoDriver(const XSQLDA *in, std::size_t i, const std::string &te
         throw soci::soci_error(toWin1252Std(*recusa));
 }
 
-// Holds bound parameters in the storage SOCI reads from while executing.
-struct Binder {
-    std::vector<std::unique_ptr<soci::blob>> blobs;
-    std::vector<std::string> strings;
-    std::vector<long long> ints;
-    std::vector<double> reals;
-    std::vector<std::tm> times;
+// The values bound to a statement's marks, one slot a mark in the storage
+// SOCI reads from while executing. Bound once; a statement run again takes
+// its new values into the same slots.
+struct Parametros {
+    enum Tipo { Texto, Inteiro, Real, Momento, Blob };
+    std::vector<Tipo> tipos;
+    std::vector<std::string> textos;
+    std::vector<long long> inteiros;
+    std::vector<double> reais;
+    std::vector<std::tm> momentos;
+    std::vector<std::unique_ptr<soci::blob>> blobs; // only a blob mark's slot holds one
     std::vector<soci::indicator> inds;
+    const XSQLDA *marcas = nullptr; // the statement's description of its marks
 
-    void bind(soci::session &s, soci::statement &st, const Params &params)
+    // The driver takes blob parameters only as blobs: the bytes of an array,
+    // or the text of a string given for a text blob. A null is bound as text.
+    Tipo tipoDe(std::size_t i, const Value &v) const
     {
-        const XSQLDA *in = description(s, st, true);
-        // The driver takes blob parameters only as blobs: the bytes of an
-        // array, or the text of a string given for a text blob.
-        auto bindBlob = [&](const std::string &bytes, bool null) {
-            blobs.push_back(std::make_unique<soci::blob>(s));
-            if (!bytes.empty())
-                blobs.back()->write(0, bytes.data(), bytes.size());
-            inds.push_back(null ? soci::i_null : soci::i_ok);
-            st.exchange(soci::use(*blobs.back(), inds.back()));
-        };
-        std::size_t index = 0;
-        // Reserve first: SOCI keeps pointers into these vectors.
-        strings.reserve(params.size());
-        ints.reserve(params.size());
-        reals.reserve(params.size());
-        times.reserve(params.size());
-        inds.reserve(params.size());
-        blobs.reserve(params.size());
-        for (const Value &v : params) {
-            const bool blobParam = isBlob(in, index++);
-            if (blobParam && std::holds_alternative<QString>(v)) {
-                bindBlob(toWin1252Std(std::get<QString>(v)), false);
-            } else if (const auto *b = std::get_if<QByteArray>(&v)) {
-                bindBlob(std::string(b->constData(), static_cast<std::size_t>(b->size())), b->isNull());
-            } else if (std::holds_alternative<Null>(v)) {
-                strings.emplace_back();
-                inds.push_back(soci::i_null);
-                st.exchange(soci::use(strings.back(), inds.back()));
-            } else if (const auto *i = std::get_if<qint64>(&v)) {
-                ints.push_back(*i);
-                inds.push_back(soci::i_ok);
-                st.exchange(soci::use(ints.back(), inds.back()));
-            } else if (const auto *d = std::get_if<double>(&v)) {
-                reals.push_back(*d);
-                inds.push_back(soci::i_ok);
-                st.exchange(soci::use(reals.back(), inds.back()));
-            } else if (const auto *s = std::get_if<QString>(&v)) {
-                strings.push_back(toWin1252Std(*s));
-                confereTextoDoDriver(in, index - 1, strings.back());
-                inds.push_back(soci::i_ok);
-                st.exchange(soci::use(strings.back(), inds.back()));
-            } else if (const auto *dec = std::get_if<Decimal>(&v)) {
-                strings.push_back(dec->toString());
-                confereTextoDoDriver(in, index - 1, strings.back());
-                inds.push_back(soci::i_ok);
-                st.exchange(soci::use(strings.back(), inds.back()));
-            } else if (const auto *date = std::get_if<QDate>(&v)) {
-                inds.push_back(date->isValid() ? soci::i_ok : soci::i_null);
-                times.push_back(toTm(QDateTime(date->isValid() ? *date : QDate(2000, 1, 1), QTime(0, 0))));
-                st.exchange(soci::use(times.back(), inds.back()));
-            } else if (const auto *dt = std::get_if<QDateTime>(&v)) {
-                inds.push_back(dt->isValid() ? soci::i_ok : soci::i_null);
-                times.push_back(toTm(dt->isValid() ? *dt : QDateTime(QDate(2000, 1, 1), QTime(0, 0))));
-                st.exchange(soci::use(times.back(), inds.back()));
+        if (std::holds_alternative<QByteArray>(v) || (std::holds_alternative<QString>(v) && isBlob(marcas, i)))
+            return Blob;
+        if (std::holds_alternative<qint64>(v))
+            return Inteiro;
+        if (std::holds_alternative<double>(v))
+            return Real;
+        if (std::holds_alternative<QDate>(v) || std::holds_alternative<QDateTime>(v))
+            return Momento;
+        return Texto;
+    }
+
+    // Reads the statement's marks and gives each value a slot of its kind.
+    void prepara(soci::session &s, soci::statement &st, const Params &valores)
+    {
+        marcas = description(s, st, true);
+        const std::size_t n = valores.size();
+        // Sized once: SOCI keeps pointers into these vectors.
+        textos.assign(n, std::string());
+        inteiros.assign(n, 0);
+        reais.assign(n, 0.0);
+        momentos.assign(n, std::tm{});
+        inds.assign(n, soci::i_ok);
+        blobs.clear();
+        blobs.resize(n);
+        tipos.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            tipos.push_back(tipoDe(i, valores[i]));
+            if (tipos[i] == Blob)
+                blobs[i] = std::make_unique<soci::blob>(s);
+        }
+    }
+
+    // Stores the values and binds each slot to its mark.
+    void liga(soci::statement &st, const Params &valores)
+    {
+        for (std::size_t i = 0; i < valores.size(); ++i)
+            guarda(i, valores[i]);
+        for (std::size_t i = 0; i < tipos.size(); ++i) {
+            switch (tipos[i]) {
+            case Texto:
+                st.exchange(soci::use(textos[i], inds[i]));
+                break;
+            case Inteiro:
+                st.exchange(soci::use(inteiros[i], inds[i]));
+                break;
+            case Real:
+                st.exchange(soci::use(reais[i], inds[i]));
+                break;
+            case Momento:
+                st.exchange(soci::use(momentos[i], inds[i]));
+                break;
+            case Blob:
+                st.exchange(soci::use(*blobs[i], inds[i]));
+                break;
             }
         }
+    }
+
+    // A value into slot i: a null, or a value of the slot's kind.
+    void guarda(std::size_t i, const Value &v)
+    {
+        if (std::holds_alternative<Null>(v)) {
+            inds[i] = soci::i_null;
+            return;
+        }
+        if (tipoDe(i, v) != tipos[i])
+            throw std::logic_error("Comando: a value of another kind than the first run's");
+        inds[i] = soci::i_ok;
+        if (tipos[i] == Blob) {
+            std::string bytes;
+            if (const auto *b = std::get_if<QByteArray>(&v)) {
+                bytes.assign(b->constData(), static_cast<std::size_t>(b->size()));
+                if (b->isNull())
+                    inds[i] = soci::i_null;
+            } else {
+                bytes = toWin1252Std(std::get<QString>(v));
+            }
+            if (!bytes.empty())
+                blobs[i]->write(0, bytes.data(), bytes.size());
+        } else if (const auto *t = std::get_if<QString>(&v)) {
+            confereTextoDoDriver(marcas, i, textos[i] = toWin1252Std(*t));
+        } else if (const auto *d = std::get_if<Decimal>(&v)) {
+            confereTextoDoDriver(marcas, i, textos[i] = d->toString());
+        } else if (const auto *n = std::get_if<qint64>(&v)) {
+            inteiros[i] = *n;
+        } else if (const auto *r = std::get_if<double>(&v)) {
+            reais[i] = *r;
+        } else if (tipos[i] == Momento) {
+            // A date is its midnight; an invalid one, a null.
+            const auto *date = std::get_if<QDate>(&v);
+            const bool valido = date ? date->isValid() : std::get<QDateTime>(v).isValid();
+            if (!valido)
+                inds[i] = soci::i_null;
+            momentos[i] = toTm(!valido ? QDateTime(QDate(2000, 1, 1), QTime(0, 0))
+                               : date  ? QDateTime(*date, QTime(0, 0))
+                                       : std::get<QDateTime>(v));
+        }
+    }
+
+    // Prepared and bound in one go, for a statement run once.
+    void liga(soci::session &s, soci::statement &st, const Params &valores)
+    {
+        prepara(s, st, valores);
+        liga(st, valores);
     }
 };
 
@@ -351,36 +406,25 @@ struct Columns {
             switch (var.sqltype & ~1) {
             case SQL_TEXT:
             case SQL_VARYING:
-                add(Text, strings.size());
-                strings.emplace_back();
-                st.exchange(soci::into(strings.back(), inds.back()));
+                liga(st, Text, strings);
                 break;
             case SQL_SHORT:
             case SQL_LONG:
             case SQL_INT64:
-                if (var.sqlscale < 0) { // NUMERIC kept exact as text
-                    add(Text, strings.size());
-                    strings.emplace_back();
-                    st.exchange(soci::into(strings.back(), inds.back()));
-                } else {
-                    add(Integer, ints.size());
-                    ints.push_back(0);
-                    st.exchange(soci::into(ints.back(), inds.back()));
-                }
+                if (var.sqlscale < 0) // NUMERIC kept exact as text
+                    liga(st, Text, strings);
+                else
+                    liga(st, Integer, ints);
                 break;
             case SQL_FLOAT:
             case SQL_DOUBLE:
             case SQL_D_FLOAT:
-                add(Real, reals.size());
-                reals.push_back(0);
-                st.exchange(soci::into(reals.back(), inds.back()));
+                liga(st, Real, reals);
                 break;
             case SQL_TIMESTAMP:
             case SQL_TYPE_DATE:
             case SQL_TYPE_TIME:
-                add(Time, times.size());
-                times.emplace_back();
-                st.exchange(soci::into(times.back(), inds.back()));
+                liga(st, Time, times);
                 break;
             case SQL_BLOB:
                 add(var.sqlsubtype == isc_blob_text ? TextBlob : BinaryBlob, blobs.size());
@@ -397,6 +441,15 @@ struct Columns {
     {
         kinds.push_back(k);
         places.push_back(slot);
+    }
+
+    // A column of kind k read into a new slot of destino.
+    template <class T>
+    void liga(soci::statement &st, Kind k, std::vector<T> &destino)
+    {
+        add(k, destino.size());
+        destino.emplace_back();
+        st.exchange(soci::into(destino.back(), inds.back()));
     }
 
     Value value(std::size_t i) const
@@ -592,9 +645,9 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
         soci::statement st(s);
         st.alloc();
         st.prepare(toWin1252Std(sql.text()));
-        Binder binder;
-        LiberaNaFalha liberaParametros(s, st, binder.blobs);
-        binder.bind(s, st, sql.values());
+        Parametros parametros;
+        LiberaNaFalha liberaParametros(s, st, parametros.blobs);
+        parametros.liga(s, st, sql.values());
         const XSQLDA *out = description(s, st, false);
         if (typedColumns(out)) {
             Columns cols;
@@ -701,9 +754,9 @@ long long Database::execute(const Sql &sql)
         soci::statement st(s);
         st.alloc();
         st.prepare(toWin1252Std(sql.text()));
-        Binder binder;
-        LiberaNaFalha liberaParametros(s, st, binder.blobs);
-        binder.bind(s, st, sql.values());
+        Parametros parametros;
+        LiberaNaFalha liberaParametros(s, st, parametros.blobs);
+        parametros.liga(s, st, sql.values());
         st.define_and_bind();
         st.execute(true);
         try {
@@ -720,51 +773,10 @@ long long Database::execute(const Sql &sql)
 }
 
 struct Comando::Estado {
-    enum Tipo { Texto, Inteiro, Real };
     Database *db = nullptr;
     std::unique_ptr<soci::statement> st;
-    std::vector<Tipo> tipos;
-    std::vector<std::string> textos;
-    std::vector<long long> inteiros;
-    std::vector<double> reais;
-    std::vector<soci::indicator> inds;
-    const XSQLDA *marcas = nullptr; // the statement's description of its marks
+    Parametros parametros;
     bool ligado = false;
-
-    static Tipo tipoDe(const Value &v)
-    {
-        if (std::holds_alternative<qint64>(v))
-            return Inteiro;
-        if (std::holds_alternative<double>(v))
-            return Real;
-        if (std::holds_alternative<QString>(v) || std::holds_alternative<Decimal>(v) ||
-            std::holds_alternative<Null>(v))
-            return Texto;
-        throw std::logic_error("Comando: only text, amounts, integers and reals are bound");
-    }
-
-    // The values go into the storage SOCI was bound to.
-    void guarda(const Params &valores)
-    {
-        for (std::size_t i = 0; i < valores.size(); ++i) {
-            const Value &v = valores[i];
-            if (std::holds_alternative<Null>(v)) {
-                inds[i] = soci::i_null;
-                continue;
-            }
-            if (tipoDe(v) != tipos[i])
-                throw std::logic_error("Comando: a value of another kind than the first run's");
-            inds[i] = soci::i_ok;
-            if (const auto *t = std::get_if<QString>(&v))
-                confereTextoDoDriver(marcas, i, textos[i] = toWin1252Std(*t));
-            else if (const auto *d = std::get_if<Decimal>(&v))
-                confereTextoDoDriver(marcas, i, textos[i] = d->toString());
-            else if (const auto *n = std::get_if<qint64>(&v))
-                inteiros[i] = *n;
-            else if (const auto *r = std::get_if<double>(&v))
-                reais[i] = *r;
-        }
-    }
 };
 
 Comando::Comando(Database &db, const QString &texto) : e_(std::make_unique<Estado>())
@@ -788,37 +800,22 @@ long long Comando::executa(const Params &valores)
     Estado &e = *e_;
     long long affected = 0;
     try {
+        Parametros &p = e.parametros;
         if (!e.ligado) {
-            const std::size_t n = valores.size();
-            e.tipos.clear();
-            for (const Value &v : valores)
-                e.tipos.push_back(Estado::tipoDe(v));
-            // Sized once: SOCI keeps pointers into these vectors.
-            e.textos.assign(n, std::string());
-            e.inteiros.assign(n, 0);
-            e.reais.assign(n, 0.0);
-            e.inds.assign(n, soci::i_ok);
-            e.marcas = description(e.db->session(), *e.st, true);
-            e.guarda(valores);
-            for (std::size_t i = 0; i < n; ++i) {
-                switch (e.tipos[i]) {
-                case Estado::Texto:
-                    e.st->exchange(soci::use(e.textos[i], e.inds[i]));
-                    break;
-                case Estado::Inteiro:
-                    e.st->exchange(soci::use(e.inteiros[i], e.inds[i]));
-                    break;
-                case Estado::Real:
-                    e.st->exchange(soci::use(e.reais[i], e.inds[i]));
-                    break;
-                }
-            }
+            p.prepara(e.db->session(), *e.st, valores);
+            // The kinds the per-row statements bind; a blob would want a new
+            // one for every run.
+            for (const Parametros::Tipo t : p.tipos)
+                if (t == Parametros::Momento || t == Parametros::Blob)
+                    throw std::logic_error("Comando: only text, amounts, integers and reals are bound");
+            p.liga(*e.st, valores);
             e.st->define_and_bind();
             e.ligado = true;
         } else {
-            if (valores.size() != e.tipos.size())
+            if (valores.size() != p.tipos.size())
                 throw std::logic_error("Comando: another number of values than the first run's");
-            e.guarda(valores);
+            for (std::size_t i = 0; i < valores.size(); ++i)
+                p.guarda(i, valores[i]);
         }
         e.db->garanteTransacao();
         e.st->execute(true);
