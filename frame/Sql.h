@@ -91,4 +91,16 @@ inline QString ordemPorPosicoes(std::initializer_list<int> primeiras, int coluna
     return QStringLiteral(" ORDER BY ") + p.join(QStringLiteral(", "));
 }
 
+// A selection's rows each once, ordered on every column it shows (as
+// ordemPorPosicoes, the given positions first), read as a derived table: for
+// a selection of joined tables the engine then drops the repeats in the sort
+// that orders the rows, where a SELECT DISTINCT of the same expressions
+// sorts them twice, each time as wide as they are (check the plan: one SORT).
+// `selecao`: a SELECT without DISTINCT whose columns all have names.
+inline Sql distintasOrdenadas(const Sql &selecao, std::initializer_list<int> primeiras, int colunas)
+{
+    return Sql(QStringLiteral("SELECT DISTINCT t.* FROM (")) + selecao + Sql(QStringLiteral(") t")) +
+           Sql(ordemPorPosicoes(primeiras, colunas));
+}
+
 } // namespace qorva::db

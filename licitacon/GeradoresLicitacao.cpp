@@ -25,8 +25,10 @@ enum Coluna {
 db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
 {
     const db::Sql nivel = NivelJulgamentoSql(QStringLiteral("a"));
-    return QStringLiteral(
-            "SELECT DISTINCT a.NUMPRO AS NR_LICITACAO, a.ANO AS ANO_LICITACAO, a.PROCLIC, "
+    // Each row once, in one sort: the 500-character description is sorted
+    // once, not once to drop the repeats and again to order the rows.
+    return db::distintasOrdenadas(QStringLiteral(
+            "SELECT a.NUMPRO AS NR_LICITACAO, a.ANO AS ANO_LICITACAO, a.PROCLIC, "
             "SUBSTRING(a.PROCLIC FROM 1 FOR 6) AS NR_PROCESSO, SUBSTRING(a.PROCLIC FROM 8 FOR 2) AS ANO_PROCESSO, "
             "SUBSTRING(a.DISCR FROM 1 FOR 500) AS DESCRICAO, ") +
         ModalidadeSql(QStringLiteral("a.ESPECIETCE")) +
@@ -65,8 +67,8 @@ db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
         db::Sql(QStringLiteral("WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND "),
                 {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-        CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")) +
-        db::ordemPorPosicoes({7, 2, 1}, 38);
+        CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
+        {7, 2, 1}, 38);
 }
 
 namespace {

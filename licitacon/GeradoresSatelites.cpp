@@ -53,7 +53,8 @@ db::Sql condicoesLicitacao(const ContextoLicitaCon &ctx)
 
 db::Sql ConsultaLICITANTE(const ContextoLicitaCon &ctx)
 {
-    return QStringLiteral("SELECT DISTINCT b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, ") +
+    // Each row once, in the one sort that orders them.
+    return db::distintasOrdenadas(QStringLiteral("SELECT b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, ") +
            ModalidadeSql(QStringLiteral("b.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
            TipoDocumentoSql(QStringLiteral("c")) +
            QStringLiteral(" AS TP_DOCUMENTO_LICITANTE, c.INSMF, a.IDENTIFIC, a.STATUS, "
@@ -80,7 +81,7 @@ db::Sql ConsultaLICITANTE(const ContextoLicitaCon &ctx)
            db::Sql(QStringLiteral("WHERE CAST(b.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM b.DATAE) >= ?"),
                    {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
            QStringLiteral(" AND b.ESPECIETCE NOT IN (10, 11, 13)") +
-           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) + db::ordemPorPosicoes({3, 2, 1, 13, 14}, 15);
+           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")), {3, 2, 1, 13, 14}, 15);
 }
 
 namespace {

@@ -12,6 +12,15 @@ namespace {
 
 QString texto(const Sql &s) { return s.text(); }
 
+// A table of the test database, created by its owner and granted to the test user.
+void criaTabela(test::TestDatabase &t, const QString &tabela, const QString &colunas)
+{
+    db::Database owner;
+    owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    owner.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabela, colunas));
+    owner.execute(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(tabela));
+}
+
 } // namespace
 
 TEST(Sql, JoiningKeepsTextAndValuesInStep)
@@ -74,12 +83,7 @@ TEST(Sql, JoinPutsTheSeparatorBetweenPiecesOnly)
 TEST(Sql, UnionBranchesWithTheirOwnValuesReadTheirOwnRows)
 {
     test::TestDatabase t;
-    {
-        db::Database owner;
-        owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        owner.execute("CREATE TABLE T_RAMO (ID INTEGER, GRUPO VARCHAR(10), D DATE)");
-        owner.execute("GRANT ALL ON T_RAMO TO USER AYJPKCV5");
-    }
+    criaTabela(t, QStringLiteral("T_RAMO"), QStringLiteral("ID INTEGER, GRUPO VARCHAR(10), D DATE"));
     auto &db = t.db();
     const struct {
         qint64 id;
@@ -107,5 +111,36 @@ TEST(Sql, UnionBranchesWithTheirOwnValuesReadTheirOwnRows)
     const std::vector<std::pair<QString, qint64>> esperadas = {
         {QStringLiteral("primeiro"), 1}, {QStringLiteral("segundo"), 3}, {QStringLiteral("segundo"), 4},
         {QStringLiteral("terceiro"), 6}};
+    EXPECT_EQ(lidas, esperadas);
+}
+
+TEST(Sql, DistinctOrderedRowsComeOnceEachInTheGivenOrderWithTheirValues)
+{
+    test::TestDatabase t;
+    criaTabela(t, QStringLiteral("T_DISTINTA"), QStringLiteral("ID INTEGER, NOME VARCHAR(40), V INTEGER"));
+    auto &db = t.db();
+    // Rows 1 and 2 give the same shown row (the name's first four letters
+    // and the band), as do 4 and 5; row 6 is left out by the bound value.
+    const struct {
+        qint64 id;
+        const char *nome;
+        qint64 v;
+    } linhas[] = {{1, "ALFA-1", 5}, {2, "ALFA-2", 7}, {3, "ALFA-3", 50}, {4, "BETA", 20},
+                  {5, "BETA", 30}, {6, "GAMA", 1}, {7, "BETA", 3}};
+    for (const auto &l : linhas)
+        db.execute(Sql(QStringLiteral("INSERT INTO T_DISTINTA (ID, NOME, V) VALUES (?, ?, ?)"),
+                       {l.id, QString::fromLatin1(l.nome), l.v}));
+    const Sql consulta = db::distintasOrdenadas(
+        Sql(QStringLiteral("SELECT SUBSTRING(NOME FROM 1 FOR 4) AS RAIZ, "
+                           "CASE WHEN V > 10 THEN 'ALTO' ELSE 'BAIXO' END AS FAIXA FROM T_DISTINTA WHERE ID <> ?"),
+            {qint64(6)}),
+        {2}, 2);
+    std::vector<std::pair<QString, QString>> lidas;
+    for (const db::Row &r : db.query(consulta))
+        lidas.emplace_back(r.text(QStringLiteral("RAIZ")), r.text(QStringLiteral("FAIXA")).trimmed());
+    // Ordered by the band first, then by the root.
+    const std::vector<std::pair<QString, QString>> esperadas = {
+        {QStringLiteral("ALFA"), QStringLiteral("ALTO")}, {QStringLiteral("BETA"), QStringLiteral("ALTO")},
+        {QStringLiteral("ALFA"), QStringLiteral("BAIXO")}, {QStringLiteral("BETA"), QStringLiteral("BAIXO")}};
     EXPECT_EQ(lidas, esperadas);
 }
