@@ -3,15 +3,18 @@
 #include "CamposPAD.h"
 #include "GeraPAD.h"
 #include "LayoutsPAD.h"
+#include "TextoOrdenado.h"
 #include "funcoes.h"
 
 #include <QHash>
 
+#include <algorithm>
+#include <set>
+#include <tuple>
+
 namespace qorva::pad {
 
 namespace {
-
-const char *const kMeses[12] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
 
 // Characters a level keeps of a 23-character revenue code, and the zeros
 // that restore the rest.
@@ -26,121 +29,300 @@ const NivelCodigo kNiveis[11] = {
     {20, ".00"},                   {23, ""},
 };
 
-// The level-k ancestor of the code expression `codigo`, in SQL.
+// The level-k ancestor of a code; level 11 is the code itself.
 QString ancestral(const QString &codigo, int k)
 {
-    const NivelCodigo &n = kNiveis[k - 1];
     if (k == 11)
         return codigo;
-    return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) || '%3'")
-        .arg(codigo, QString::number(n.mantidos), QString::fromLatin1(n.cauda));
+    const NivelCodigo &n = kNiveis[k - 1];
+    return codigo.left(n.mantidos) + QLatin1String(n.cauda);
 }
 
-// A.CODRE is the ancestor of `codigo` at A's own level. One equality per
-// level, so that the chart is reached through its key.
-QString juncaoAncestral(const QString &codigo)
+// Texts compared as the database's equality compares them: trailing blanks
+// ignored.
+bool igual(const QString &a, const QString &b) { return TextoOrdenado::compara(a, b) == 0; }
+bool igual(const std::optional<QString> &a, const char *b)
 {
-    QStringList ramos;
-    for (int k = 1; k <= 11; ++k)
-        ramos << QStringLiteral("(A.NIVEL = %1 AND A.CODRE = %2)").arg(k).arg(ancestral(codigo, k));
-    return QLatin1Char('(') + ramos.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return a && igual(*a, QString::fromLatin1(b));
 }
+QString ouZeros(const std::optional<QString> &s) { return s ? *s : QStringLiteral("0000"); }
+TextoOrdenado ordenado(const std::optional<QString> &s) { return s ? TextoOrdenado::valor(*s) : TextoOrdenado{}; }
+
+const Decimal kZero = Decimal::fromCents(0);
+
+// The chart by code, as the database finds an entry by its key.
+class Plano {
+public:
+    explicit Plano(const TabelasReceita &t)
+    {
+        for (const TabelasReceita::Conta &c : t.contas)
+            porCodigo_.emplace(TextoOrdenado::semBrancosFinais(c.CODRE), &c);
+    }
+    const TabelasReceita::Conta *acha(const QString &codigo) const
+    {
+        const auto it = porCodigo_.find(TextoOrdenado::semBrancosFinais(codigo));
+        return it == porCodigo_.end() ? nullptr : it->second;
+    }
+    // The entry of level k over the code (the level-k ancestor with that level).
+    const TabelasReceita::Conta *doNivel(const QString &codigo, int k) const
+    {
+        const TabelasReceita::Conta *c = acha(ancestral(codigo, k));
+        return c && c->NIVEL == k ? c : nullptr;
+    }
+
+private:
+    std::map<QString, const TabelasReceita::Conta *> porCodigo_;
+};
+
+// What the revenue procedures give for a record and an interval of one year
+// (its start's): realised, realised without cancellations, the initial
+// budget and the budget with the year's changes up to the end, and per month
+// the initial forecast and the changes dated up to the end.
+struct ValoresFicha {
+    Decimal MES = kZero, MES_SEM_ANU = kZero, ORCADA_INICIAL = kZero, ORCADA_ATUAL = kZero;
+    std::array<Decimal, 12> PREV_INICIAL, PREV_ALT;
+    ValoresFicha()
+    {
+        PREV_INICIAL.fill(kZero);
+        PREV_ALT.fill(kZero);
+    }
+};
+
+class Valores {
+public:
+    explicit Valores(const TabelasReceita &t) : t_(t)
+    {
+        for (const TabelasReceita::Orcamento &o : t.orcamentos)
+            orcada_[o.FICHA] += o.TOTOR;
+        for (const TabelasReceita::Previsao &p : t.previsoes)
+            if (p.MES >= 1 && p.MES <= 12) {
+                auto [it, novo] = previsto_.try_emplace(p.FICHARECORC);
+                if (novo)
+                    it->second.fill(kZero);
+                it->second[std::size_t(p.MES - 1)] += p.TOTAL;
+            }
+    }
+
+    ValoresFicha de(qint64 ficha, const QDate &inicio, const QDate &fim) const
+    {
+        ValoresFicha v;
+        const QDate inicioAno(inicio.year(), 1, 1);
+        if (const auto r = t_.recebimentos.find(ficha); r != t_.recebimentos.end())
+            for (const TabelasReceita::Recebimentos &x : r->second)
+                if (x.DTREC >= inicio && x.DTREC <= fim) {
+                    v.MES += x.VAREC;
+                    v.MES_SEM_ANU += x.semAnulacao;
+                }
+        if (const auto o = orcada_.find(ficha); o != orcada_.end())
+            v.ORCADA_INICIAL = o->second;
+        if (const auto p = previsto_.find(ficha); p != previsto_.end())
+            v.PREV_INICIAL = p->second;
+        Decimal alteracoes = kZero;
+        if (const auto a = t_.alteracoes.find(ficha); a != t_.alteracoes.end())
+            for (const auto &[dia, valor] : a->second)
+                if (dia >= inicioAno && dia <= fim) {
+                    v.PREV_ALT[std::size_t(dia.month() - 1)] += valor;
+                    alteracoes += valor;
+                }
+        v.ORCADA_ATUAL = v.ORCADA_INICIAL + alteracoes;
+        return v;
+    }
+
+private:
+    const TabelasReceita &t_;
+    std::map<qint64, Decimal> orcada_;
+    std::map<qint64, std::array<Decimal, 12>> previsto_;
+};
+
+// A deduction record with the revenue it reduces, one per link of the
+// record's code and entity to a revenue record; N[k] the reduced code's
+// entry of level k (null where the chart has none), N[11] the reduced code's
+// own entry (null when it has none).
+struct ParDeducao {
+    const TabelasReceita::Ficha *ficha = nullptr;
+    QString reduzida;
+    std::array<const TabelasReceita::Conta *, 12> N{};
+};
+
+std::vector<ParDeducao> paresDeducao(const TabelasReceita &t, const Plano &plano)
+{
+    std::map<qint64, const TabelasReceita::Ficha *> porFicha;
+    for (const TabelasReceita::Ficha &f : t.fichas)
+        porFicha.emplace(f.FICHA, &f);
+    std::vector<ParDeducao> pares;
+    for (const TabelasReceita::Ficha &b : t.fichas) {
+        if (!b.CODRE.startsWith(QLatin1Char('9')))
+            continue;
+        for (const TabelasReceita::Deducao &d : t.deducoes) {
+            if (!d.CODRE_REF || !igual(*d.CODRE_REF, b.CODRE) || d.EMPRESA != b.EMPRESA)
+                continue;
+            const auto w = porFicha.find(d.FICHA);
+            if (w == porFicha.end())
+                continue;
+            ParDeducao p;
+            p.ficha = &b;
+            p.reduzida = w->second->CODRE;
+            for (int k = 1; k <= 10; ++k)
+                p.N[std::size_t(k)] = plano.doNivel(p.reduzida, k);
+            p.N[11] = plano.acha(p.reduzida);
+            pares.push_back(p);
+        }
+    }
+    return pares;
+}
+
+// The court's reference of a deduction, from the beginning of its own code;
+// only an analytic entry carries one.
+QString referenciaDeducao(const std::optional<QString> &tipo, const QString &ref)
+{
+    if (!igual(tipo, "A"))
+        return QStringLiteral("000");
+    static const std::pair<const char *, const char *> kRefs[] = {
+        {"91", "101"}, {"92", "102"}, {"93", "103"}, {"95", "105"}, {"96", "106"}, {"98", "108"}, {"991", "109"}};
+    for (const auto &[inicio, codigo] : kRefs)
+        if (ref.startsWith(QLatin1String(inicio)))
+            return QString::fromLatin1(codigo);
+    return QStringLiteral("000");
+}
+
+// The record's resource as the parameters name it: its source, or the
+// binding's group digit and code; null when a part is.
+std::optional<QString> recursoDaFicha(const ContextoPAD &ctx, const TabelasReceita::Ficha &f)
+{
+    if (ctx.parametros.FormaRecurso != QLatin1String("V"))
+        return f.FONCODIGO;
+    if (!f.VINGRUPO || !f.VINCODIGO)
+        return std::nullopt;
+    return f.VINGRUPO->mid(2, 1) + *f.VINCODIGO;
+}
+
+bool noEscopo(const ContextoPAD &ctx, std::optional<qint64> empresa)
+{
+    const std::vector<int> &c = ctx.FILTRO_EMPRESA.codigos();
+    return empresa && std::find(c.begin(), c.end(), *empresa) != c.end();
+}
+
+// The key a file groups its rows by, compared in the file's order: code,
+// reference, unit, resource, complement, then name, type and level.
+struct ChaveReceita {
+    TextoOrdenado CODRE, NOMRE, TIPO;
+    int NIVEL = 0;
+    TextoOrdenado CODRE_REF, UNIORCAM, RECURSO, COMPLEMENTO;
+
+    friend bool operator<(const ChaveReceita &a, const ChaveReceita &b)
+    {
+        return std::tie(a.CODRE, a.CODRE_REF, a.UNIORCAM, a.RECURSO, a.COMPLEMENTO, a.NOMRE, a.TIPO, a.NIVEL) <
+               std::tie(b.CODRE, b.CODRE_REF, b.UNIORCAM, b.RECURSO, b.COMPLEMENTO, b.NOMRE, b.TIPO, b.NIVEL);
+    }
+};
 
 // Unit, resource and complement of the record for an analytic entry; "0000"
 // for a synthetic one.
-const QString kChavesFicha = QStringLiteral(
-    "CASE WHEN A.TIPO = 'A' THEN COALESCE(B.TIPO_TCE, '0000') ELSE '0000' END, "
-    "CASE WHEN A.TIPO = 'A' THEN COALESCE(B.FONCODIGO, '0000') ELSE '0000' END, "
-    "CASE WHEN A.TIPO = 'A' THEN COALESCE(B.FONRO, '0000') ELSE '0000' END");
-
-// The court's reference of a deduction, from the beginning of its own code
-// (`ref`); only an analytic entry (`tipo`) carries one.
-QString referenciaDeducao(const QString &tipo, const QString &ref)
+void chavesFicha(ChaveReceita &c, const std::optional<QString> &tipo, const TabelasReceita::Ficha &f,
+                 const QString &recurso)
 {
-    return QStringLiteral("CASE WHEN %1 = 'A' THEN CASE "
-                          "WHEN %2 STARTING WITH '91' THEN '101' WHEN %2 STARTING WITH '92' THEN '102' "
-                          "WHEN %2 STARTING WITH '93' THEN '103' WHEN %2 STARTING WITH '95' THEN '105' "
-                          "WHEN %2 STARTING WITH '96' THEN '106' WHEN %2 STARTING WITH '98' THEN '108' "
-                          "WHEN %2 STARTING WITH '991' THEN '109' ELSE '000' END ELSE '000' END")
-        .arg(tipo, ref);
+    const bool analitica = igual(tipo, "A");
+    c.UNIORCAM = TextoOrdenado::valor(analitica ? ouZeros(f.TIPO_TCE) : QStringLiteral("0000"));
+    c.RECURSO = TextoOrdenado::valor(analitica ? recurso : QStringLiteral("0000"));
+    c.COMPLEMENTO = TextoOrdenado::valor(analitica ? ouZeros(f.FONRO) : QStringLiteral("0000"));
 }
 
-// The four figures of month m: existence, budget flag, realised, forecast.
-QString valoresMes(int m, bool existe)
-{
-    const QString x = QString::fromLatin1(kMeses[m - 1]);
-    return QStringLiteral("%1 AS MES_REF, %2 AS EXISTE, "
-                          "CAST(CASE WHEN SUM(R.ORCADA_INICIAL) <> 0 THEN 1 ELSE 0 END AS NUMERIC(18,2)) AS ORCADA, "
-                          "CAST(SUM(R.MES) AS NUMERIC(18,2)) AS REALIZADA, "
-                          "CAST(SUM(R.PREV_INICIAL_%3) + SUM(R.PREV_ALT_%3) AS NUMERIC(18,2)) AS PREV")
-        .arg(QString::number(m),
-             existe ? QStringLiteral("CAST(SUM(R.MES_SEM_ANU) AS NUMERIC(18,2))") : QStringLiteral("CAST(0 AS NUMERIC(18,2))"),
-             x);
-}
-
-enum ColReceita {
-    R_CODRE, R_NOMRE, R_TIPO, R_NIVEL, R_CODRE_REF, R_UNIORCAM, R_RECURSO, R_COMPLEMENTO, R_VALORES,
+// One month's figures of a key of RECEITA: the records that reached it.
+struct MesReceita {
+    bool tem = false;
+    Decimal EXISTE = kZero, ORCADA = kZero, REALIZADA = kZero, PREV = kZero;
+    void soma(const ValoresFicha &v, int mes, bool existe)
+    {
+        tem = true;
+        if (existe)
+            EXISTE += v.MES_SEM_ANU;
+        ORCADA += v.ORCADA_INICIAL;
+        REALIZADA += v.MES;
+        PREV += v.PREV_INICIAL[std::size_t(mes - 1)] + v.PREV_ALT[std::size_t(mes - 1)];
+    }
 };
+
+LinhaReceita linhaDe(const ChaveReceita &c)
+{
+    LinhaReceita l;
+    l.CODRE = c.CODRE.texto;
+    l.NOMRE = c.NOMRE.texto;
+    l.TIPO = c.TIPO.texto;
+    l.NIVEL = c.NIVEL;
+    l.CODRE_REF = c.CODRE_REF.texto;
+    l.UNIORCAM = c.UNIORCAM.texto;
+    l.RECURSO_VINCULADO = c.RECURSO.texto;
+    l.COMPLEMENTO_RECURSO_VINCULADO = c.COMPLEMENTO.texto;
+    return l;
+}
 
 } // namespace
 
-db::Sql ConsultaRECEITA(const ContextoPAD &ctx, int semestre)
+const TabelasReceita &ReceitasDaExecucao(ExportacaoPAD &exp)
 {
-    const int ano = ctx.ANO.trimmed().toInt();
-    const int primeiro = semestre == 1 ? 1 : 7;
-    const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B"));
-    const QString chaves = QStringLiteral("CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO_VINCULADO, "
-                                          "COMPLEMENTO_RECURSO_VINCULADO");
-    std::vector<db::Sql> selects;
-    for (int m = primeiro; m < primeiro + 6; ++m) {
-        const QDate inicio(ano, m, 1);
-        // The month's bounds, bound to the "(?, ?)" of the procedure each select reads.
-        const db::Params mes{inicio, inicio.addMonths(1).addDays(-1)};
-        // Revenue: every record feeds each chart entry that is one of its ancestors.
-        selects.push_back(QStringLiteral("SELECT A.CODRE, A.NOMRE, A.TIPO, A.NIVEL, '000', ") + kChavesFicha +
-                          QStringLiteral(", ") + valoresMes(m, true) +
-                          db::Sql(QStringLiteral(" FROM RECEITA_NIVEL(?, ?) R INNER JOIN RECTAB A ON "), mes) +
-                          juncaoAncestral(QStringLiteral("R.N11")) +
-                          QStringLiteral(" INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE NOT (A.CODRE LIKE '9%')") +
-                          filtro + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"));
-        // The deductions' total: one row a month, null sums without deductions.
-        selects.push_back(QStringLiteral("SELECT '") + kCodigoTotalDeducoes +
-                          QStringLiteral("', '(R) DEDUCOES DA RECEITA', 'S', 1, '000', '0000', '0000', '0000', ") +
-                          valoresMes(m, false) +
-                          db::Sql(QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) R INNER JOIN RECDIS B ON "
-                                                 "B.FICHA = R.FICHA WHERE R.N1 IS NOT NULL"),
-                                  mes) +
-                          filtro);
-        // Deductions under "9" and each chart entry of the reduced revenue.
-        selects.push_back(QStringLiteral("SELECT '9' || A.CODRE, A.NOMRE, A.TIPO, COALESCE(A.NIVEL, 0) + 1, ") +
-                          referenciaDeducao(QStringLiteral("A.TIPO"), QStringLiteral("R.CODRE_REF")) +
-                          QStringLiteral(", ") + kChavesFicha + QStringLiteral(", ") + valoresMes(m, false) +
-                          db::Sql(QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) R INNER JOIN RECTAB A ON "),
-                                  mes) +
-                          juncaoAncestral(QStringLiteral("SUBSTRING(R.N11 FROM 2)")) +
-                          QStringLiteral(" INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE R.N1 IS NOT NULL") + filtro +
-                          QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"));
-    }
-
-    QStringList valores;
-    for (int m = primeiro; m < primeiro + 6; ++m)
-        valores << QStringLiteral("SUM(CASE WHEN MES_REF = %1 THEN EXISTE END)").arg(m);
-    for (int b = (primeiro + 1) / 2; b < (primeiro + 1) / 2 + 3; ++b)
-        valores << QStringLiteral("SUM(CASE WHEN MES_REF IN (%1, %2) THEN ORCADA END)").arg(2 * b - 1).arg(2 * b);
-    for (int m = primeiro; m < primeiro + 6; ++m)
-        valores << QStringLiteral("SUM(CASE WHEN MES_REF = %1 THEN REALIZADA END)").arg(m);
-    for (int b = (primeiro + 1) / 2; b < (primeiro + 1) / 2 + 3; ++b)
-        valores << QStringLiteral("SUM(CASE WHEN MES_REF IN (%1, %2) THEN PREV END)").arg(2 * b - 1).arg(2 * b);
-
-    return QStringLiteral("WITH TABELA (") + chaves +
-           QStringLiteral(", MES_REF, EXISTE, ORCADA, REALIZADA, PREV) AS (") +
-           db::Sql::join(selects, QStringLiteral(" UNION ALL ")) + QStringLiteral(") SELECT ") + chaves +
-           QStringLiteral(", ") + valores.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY 1, 5, 6, 7, 8, 2, 3, 4");
+    return exp.daExecucao<TabelasReceita>(QStringLiteral("receitas"), [&] {
+        TabelasReceita t;
+        db::Database &db = exp.db();
+        auto opcional = [](const db::LinhaTipada &r, int i) {
+            return r.isNull(i) ? std::optional<QString>() : std::optional<QString>(r.text(i));
+        };
+        auto inteiro = [](const db::LinhaTipada &r, int i) {
+            return r.isNull(i) ? std::optional<qint64>() : std::optional<qint64>(r.integer(i));
+        };
+        db.percorre(QStringLiteral("SELECT CODRE, NOMRE, TIPO, NIVEL FROM RECTAB ORDER BY CODRE"),
+                    [&](const db::LinhaTipada &r) {
+                        TabelasReceita::Conta c{r.text(0), opcional(r, 1), opcional(r, 2), {}};
+                        if (!r.isNull(3))
+                            c.NIVEL = static_cast<int>(r.integer(3));
+                        t.contas.push_back(std::move(c));
+                    });
+        db.percorre(QStringLiteral("SELECT FICHA, EMPRESA, CODRE, TIPO_TCE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO "
+                                   "FROM RECDIS ORDER BY FICHA"),
+                    [&](const db::LinhaTipada &r) {
+                        t.fichas.push_back({r.integer(0), r.integer(1), r.text(2), opcional(r, 3), opcional(r, 4),
+                                            opcional(r, 5), opcional(r, 6), opcional(r, 7)});
+                    });
+        db.percorre(QStringLiteral("SELECT FICHA, FICHADEDUZ, DTREC, SUM(VAREC), "
+                                   "SUM(CASE WHEN ANULACAO = 'S' THEN 0 ELSE VAREC END), "
+                                   "COUNT(CASE WHEN VAREC <> 0 THEN 1 END), COUNT(*) "
+                                   "FROM RECEIT GROUP BY FICHA, FICHADEDUZ, DTREC"),
+                    [&](const db::LinhaTipada &r) {
+                        t.recebimentos[r.integer(0)].push_back(
+                            {inteiro(r, 1), r.date(2), r.decimal(3), r.decimal(4), r.integer(5), r.integer(6)});
+                    });
+        db.percorre(QStringLiteral("SELECT FICHA, CODRE, EMPRESA, COALESCE(TOTOR, 0) FROM RECORC"),
+                    [&](const db::LinhaTipada &r) {
+                        t.orcamentos.push_back({r.integer(0), opcional(r, 1), inteiro(r, 2), r.decimal(3)});
+                    });
+        db.percorre(QStringLiteral("SELECT FICHARECORC, CODRE, MES, COALESCE(SUM(TOTAL), 0) FROM PREREC "
+                                   "GROUP BY FICHARECORC, CODRE, MES"),
+                    [&](const db::LinhaTipada &r) {
+                        t.previsoes.push_back(
+                            {r.integer(0), opcional(r, 1), static_cast<int>(r.integer(2)), r.decimal(3)});
+                    });
+        db.percorre(QStringLiteral("SELECT FICHA, DTLAN, COALESCE(SUM(VALOR), 0) FROM RECALP GROUP BY FICHA, DTLAN"),
+                    [&](const db::LinhaTipada &r) { t.alteracoes[r.integer(0)].emplace_back(r.date(1), r.decimal(2)); });
+        db.percorre(QStringLiteral("SELECT FICHA, CODRE_REF, EMPRESA FROM RECORC_DEDUCOES"),
+                    [&](const db::LinhaTipada &r) { t.deducoes.push_back({r.integer(0), opcional(r, 1), inteiro(r, 2)}); });
+        return t;
+    });
 }
 
-std::vector<LinhaReceita> CarregaReceita(db::Database &db, const ContextoPAD &ctx)
+std::vector<LinhaReceita> CarregaReceita(const TabelasReceita &t, const ContextoPAD &ctx)
 {
+    const int ano = ctx.ANO.trimmed().toInt();
+    const Plano plano(t);
+    const Valores valores(t);
+    const std::vector<ParDeducao> pares = paresDeducao(t, plano);
+    const ChaveReceita chaveTotal{TextoOrdenado::valor(kCodigoTotalDeducoes),
+                                  TextoOrdenado::valor(QStringLiteral("(R) DEDUCOES DA RECEITA")),
+                                  TextoOrdenado::valor(QStringLiteral("S")),
+                                  1,
+                                  TextoOrdenado::valor(QStringLiteral("000")),
+                                  TextoOrdenado::valor(QStringLiteral("0000")),
+                                  TextoOrdenado::valor(QStringLiteral("0000")),
+                                  TextoOrdenado::valor(QStringLiteral("0000"))};
+
     std::vector<LinhaReceita> linhas;
     // The row of each key, which the second half completes. The key is the
     // whole grouping key: a code and reference that come with two units or
@@ -148,45 +330,87 @@ std::vector<LinhaReceita> CarregaReceita(db::Database &db, const ContextoPAD &ct
     // second half.
     QHash<QString, std::size_t> indice;
     for (int semestre = 1; semestre <= 2; ++semestre) {
+        const int primeiro = semestre == 1 ? 1 : 7;
+        std::map<ChaveReceita, std::array<MesReceita, 6>> grupos;
+        for (int m = primeiro; m < primeiro + 6; ++m) {
+            const QDate inicio(ano, m, 1);
+            const QDate fim = inicio.addMonths(1).addDays(-1);
+            const std::size_t i = std::size_t(m - primeiro);
+            // Revenue: every record feeds each chart entry that is one of its ancestors.
+            for (const TabelasReceita::Ficha &f : t.fichas) {
+                if (f.CODRE.startsWith(QLatin1Char('9')) || !noEscopo(ctx, f.EMPRESA))
+                    continue;
+                const ValoresFicha v = valores.de(f.FICHA, inicio, fim);
+                for (int k = 1; k <= 11; ++k) {
+                    const TabelasReceita::Conta *a = plano.doNivel(f.CODRE, k);
+                    if (!a || a->CODRE.startsWith(QLatin1Char('9')))
+                        continue;
+                    ChaveReceita c{TextoOrdenado::valor(a->CODRE), ordenado(a->NOMRE), ordenado(a->TIPO), k,
+                                   TextoOrdenado::valor(QStringLiteral("000")), {}, {}, {}};
+                    chavesFicha(c, a->TIPO, f, ouZeros(f.FONCODIGO));
+                    grupos[c][i].soma(v, m, true);
+                }
+            }
+            // The deductions' total: one row a month, empty without deductions.
+            MesReceita &total = grupos[chaveTotal][i];
+            total.tem = true;
+            for (const ParDeducao &p : pares) {
+                if (!p.N[1] || !noEscopo(ctx, p.ficha->EMPRESA))
+                    continue;
+                const ValoresFicha v = valores.de(p.ficha->FICHA, inicio, fim);
+                total.soma(v, m, false);
+                // Deductions under "9" and each chart entry of the reduced revenue.
+                for (int k = 1; k <= 11; ++k) {
+                    const TabelasReceita::Conta *a = plano.doNivel(p.reduzida, k);
+                    if (!a)
+                        continue;
+                    ChaveReceita c{TextoOrdenado::valor(QLatin1Char('9') + a->CODRE), ordenado(a->NOMRE),
+                                   ordenado(a->TIPO), k + 1,
+                                   TextoOrdenado::valor(referenciaDeducao(a->TIPO, p.ficha->CODRE)), {}, {}, {}};
+                    chavesFicha(c, a->TIPO, *p.ficha, ouZeros(p.ficha->FONCODIGO));
+                    grupos[c][i].soma(v, m, false);
+                }
+            }
+        }
+
         const int desloc = semestre == 1 ? 0 : 6;
         const int deslocBim = semestre == 1 ? 0 : 3;
-        const db::Sql c = ConsultaRECEITA(ctx, semestre);
-        db.percorre(c, [&](const db::LinhaTipada &r) {
+        for (const auto &[chave, meses] : grupos) {
             QStringList partes;
-            for (int col : {R_CODRE, R_CODRE_REF, R_UNIORCAM, R_RECURSO, R_COMPLEMENTO})
-                partes << r.text(col).trimmed();
-            const QString chave = partes.join(QLatin1Char('|'));
+            for (const TextoOrdenado *x : {&chave.CODRE, &chave.CODRE_REF, &chave.UNIORCAM, &chave.RECURSO,
+                                           &chave.COMPLEMENTO})
+                partes << x->texto.trimmed();
+            const QString k = partes.join(QLatin1Char('|'));
             LinhaReceita *l = nullptr;
             if (semestre == 2) {
-                const auto it = indice.constFind(chave);
+                const auto it = indice.constFind(k);
                 if (it != indice.constEnd())
                     l = &linhas[*it];
             }
             if (!l) {
-                LinhaReceita nova;
-                nova.CODRE = r.text(R_CODRE);
-                nova.NOMRE = r.text(R_NOMRE);
-                nova.TIPO = r.text(R_TIPO);
-                nova.NIVEL = static_cast<int>(r.integer(R_NIVEL));
-                nova.CODRE_REF = r.text(R_CODRE_REF);
-                nova.UNIORCAM = r.text(R_UNIORCAM);
-                nova.RECURSO_VINCULADO = r.text(R_RECURSO);
-                nova.COMPLEMENTO_RECURSO_VINCULADO = r.text(R_COMPLEMENTO);
-                if (!indice.contains(chave))
-                    indice.insert(chave, linhas.size());
-                linhas.push_back(std::move(nova));
+                if (!indice.contains(k))
+                    indice.insert(k, linhas.size());
+                linhas.push_back(linhaDe(chave));
                 l = &linhas.back();
             }
-            int col = R_VALORES;
-            for (int i = 0; i < 6; ++i)
-                l->EXISTE[static_cast<std::size_t>(desloc + i)] = r.decimal(col++);
-            for (int i = 0; i < 3; ++i)
-                l->ORCADA_BIM[static_cast<std::size_t>(deslocBim + i)] = r.decimal(col++);
-            for (int i = 0; i < 6; ++i)
-                l->REALIZADA[static_cast<std::size_t>(desloc + i)] = r.decimal(col++);
-            for (int i = 0; i < 3; ++i)
-                l->PREV_BIM[static_cast<std::size_t>(deslocBim + i)] = r.decimal(col++);
-        });
+            for (int i = 0; i < 6; ++i) {
+                const MesReceita &x = meses[std::size_t(i)];
+                l->EXISTE[std::size_t(desloc + i)] = x.EXISTE;
+                l->REALIZADA[std::size_t(desloc + i)] = x.REALIZADA;
+            }
+            // A month's budget flag: whether its records hold an initial budget.
+            for (int b = 0; b < 3; ++b) {
+                Decimal orcada = kZero, prev = kZero;
+                for (int i : {2 * b, 2 * b + 1}) {
+                    const MesReceita &x = meses[std::size_t(i)];
+                    if (x.tem && !x.ORCADA.isZero())
+                        orcada += Decimal::fromCents(100);
+                    prev += x.PREV;
+                }
+                l->ORCADA_BIM[std::size_t(deslocBim + b)] = orcada;
+                l->PREV_BIM[std::size_t(deslocBim + b)] = prev;
+            }
+        }
     }
     return linhas;
 }
@@ -231,7 +455,7 @@ QString LinhaRECEITA(const LinhaReceita &l, int mesFim)
 void RECEITA(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RECEITA.txt"), QStringLiteral("1.5. RECEITA "));
-    const std::vector<LinhaReceita> linhas = CarregaReceita(exp.db(), ctx);
+    const std::vector<LinhaReceita> linhas = CarregaReceita(ReceitasDaExecucao(exp), ctx);
     // The deductions' total row is always there: the file counts as written
     // even when no row passes.
     a.marcaGerado();
@@ -255,176 +479,236 @@ namespace {
 const int kPrefixoValores[11] = {1, 2, 3, 4, 7, 9, 11, 14, 17, 20, 25};
 const int kPrefixoRecurso[11] = {1, 2, 3, 4, 7, 10, 13, 16, 19, 22, 25};
 
-QString tamanhoPorNivel(const int (&tabela)[11])
+// Whether `codigo` falls under the entry's code cut to `tamanho` characters:
+// it begins with that part, and its own part equals it.
+bool casa(const std::optional<QString> &codigo, const QString &entrada, int tamanho)
 {
-    QString s = QStringLiteral("CASE A.NIVEL");
-    for (int k = 1; k <= 11; ++k)
-        s += QStringLiteral(" WHEN %1 THEN %2").arg(k).arg(tabela[k - 1]);
-    return s + QStringLiteral(" END");
+    if (!codigo || tamanho <= 0)
+        return false;
+    const QString parte = entrada.left(tamanho);
+    return codigo->startsWith(parte) && igual(codigo->left(tamanho), parte);
 }
 
-// `coluna` matches the entry T under the prefix length `tamanho` (a column
-// of T): the first characters of both are equal. STARTING WITH lets the
-// server reach the codes through their index.
-QString casa(const QString &coluna, const QString &tamanho)
-{
-    return QStringLiteral("%1 STARTING WITH SUBSTRING(T.CODRE FROM 1 FOR T.%2) AND "
-                          "SUBSTRING(%1 FROM 1 FOR T.%2) = SUBSTRING(T.CODRE FROM 1 FOR T.%2)")
-        .arg(coluna, tamanho);
-}
-
-QString recursoReceita(const ContextoPAD &ctx, const QString &alias)
-{
-    if (ctx.parametros.FormaRecurso == QLatin1String("V"))
-        return QStringLiteral("SUBSTRING(%1.VINGRUPO FROM 3 FOR 1) || %1.VINCODIGO").arg(alias);
-    return alias + QStringLiteral(".FONCODIGO");
-}
-
-enum ColBalRec {
-    B_CODRE, B_NOMRE, B_TIPO, B_NIVEL, B_CODRE_REF, B_UNIORCAM, B_RECURSO, B_COMPLEMENTO, B_ORCADA, B_REALIZADA,
-    B_ATUALIZADA, B_EXISTE, B_EXISTE_REALIZADA,
+// The BAL_REC figures of the revenue procedure's rows of one deduction
+// record: the amounts summed and the absolute forecasts and changes of
+// January to the final month.
+struct SomaBalRec {
+    Decimal ORCADA = kZero, REALIZADA = kZero, ATUALIZADA = kZero, EXISTE = kZero;
+    friend auto operator<=>(const SomaBalRec &a, const SomaBalRec &b)
+    {
+        for (auto [x, y] : {std::pair{&a.ORCADA, &b.ORCADA}, {&a.REALIZADA, &b.REALIZADA},
+                            {&a.ATUALIZADA, &b.ATUALIZADA}, {&a.EXISTE, &b.EXISTE}})
+            if (int c = x->compare(*y); c != 0)
+                return c <=> 0;
+        return std::strong_ordering::equal;
+    }
 };
 
-} // namespace
-
-db::Sql ConsultaBAL_RECReceita(const ContextoPAD &ctx)
+std::vector<LinhaBalRec> balRecReceitas(const TabelasReceita &t, const ContextoPAD &ctx)
 {
-    auto filtro = [&](const QString &alias) { return ctx.FILTRO_EMPRESA.sobre(alias); };
-    const db::Sql data(QStringLiteral("?"), {ctx.DtFim});
-    // Unit and resource of an analytic entry come from the first of the
-    // scope's records under its code: a code that several records share
-    // (one per entity of a group) must not stop the file.
-    auto daFicha = [&](const QString &expressao, const QString &tamanho) {
-        return QStringLiteral("CASE WHEN T.TIPO = 'A' THEN COALESCE((SELECT FIRST 1 ") + expressao +
-               QStringLiteral(" FROM RECDIS X WHERE ") + casa(QStringLiteral("X.CODRE"), tamanho) +
-               filtro(QStringLiteral("X")) + QStringLiteral(" ORDER BY X.FICHA), '0000') ELSE '0000' END");
+    auto soma = [](auto &&valor, const auto &tabela, auto &&passa) {
+        Decimal s = kZero;
+        for (const auto &x : tabela)
+            if (passa(x))
+                s += valor(x);
+        return s;
     };
-    auto orcada = [&] {
-        return QStringLiteral("COALESCE((SELECT SUM(X.TOTOR) FROM RECORC X WHERE ") +
-               casa(QStringLiteral("X.CODRE"), QStringLiteral("NL")) + filtro(QStringLiteral("X")) +
-               QStringLiteral("), 0.00)");
-    };
+    std::map<qint64, const TabelasReceita::Ficha *> porFicha;
+    for (const TabelasReceita::Ficha &f : t.fichas)
+        porFicha.emplace(f.FICHA, &f);
 
-    db::Sql sql = QStringLiteral("SELECT T.CODRE, T.NOMRE, T.TIPO, T.NIVEL, '000' AS CODRE_REF, ");
-    sql += daFicha(QStringLiteral("X.TIPO_TCE"), QStringLiteral("NL")) + QStringLiteral(" AS UNIORCAM, ");
-    sql += daFicha(recursoReceita(ctx, QStringLiteral("X")), QStringLiteral("NR")) +
-           QStringLiteral(" AS RECURSO_VINCULADO, ");
-    sql += daFicha(QStringLiteral("X.FONRO"), QStringLiteral("NR")) + QStringLiteral(" AS COMPLEMENTO_RECURSO_VINCULADO, ");
-    sql += orcada() + QStringLiteral(" AS ORCADA, ");
-    sql += QStringLiteral("COALESCE((SELECT SUM(X.VAREC) FROM RECEIT X INNER JOIN RECDIS Y ON Y.FICHA = X.FICHA "
-                          "WHERE X.DTREC <= ") +
-           data + QStringLiteral(" AND ") + casa(QStringLiteral("Y.CODRE"), QStringLiteral("NL")) +
-           filtro(QStringLiteral("Y")) + QStringLiteral("), 0.00) AS REALIZADA, ");
-    sql += orcada();
-    sql += QStringLiteral(" + COALESCE((SELECT SUM(Y.VALOR) FROM RECALP Y INNER JOIN RECDIS Z ON Z.FICHA = Y.FICHA "
-                          "WHERE Y.DTLAN <= ") +
-           data + QStringLiteral(" AND ") + casa(QStringLiteral("Z.CODRE"), QStringLiteral("NL")) +
-           filtro(QStringLiteral("Z")) + QStringLiteral("), 0.00) AS ATUALIZADA, ");
-    // Receipts of the period, the forecast and every change of the year.
-    sql += QStringLiteral("CAST(COALESCE((SELECT COUNT(*) FROM RECEIT X INNER JOIN RECDIS Y ON Y.FICHA = X.FICHA "
-                          "WHERE X.VAREC <> 0.00 AND X.DTREC <= ") +
-           data + QStringLiteral(" AND ") + casa(QStringLiteral("Y.CODRE"), QStringLiteral("NL")) +
-           filtro(QStringLiteral("Y")) + QStringLiteral(")");
-    sql += QStringLiteral(" + COALESCE((SELECT SUM(X.TOTAL) FROM PREREC X INNER JOIN RECORC Y ON X.FICHARECORC = Y.FICHA "
-                          "WHERE ") +
-           casa(QStringLiteral("X.CODRE"), QStringLiteral("NL")) + filtro(QStringLiteral("Y")) + QStringLiteral("), 0)");
-    sql += QStringLiteral(" + COALESCE((SELECT SUM(X.VALOR) FROM RECALP X INNER JOIN RECDIS Y ON Y.FICHA = X.FICHA "
-                          "WHERE ") +
-           casa(QStringLiteral("Y.CODRE"), QStringLiteral("NL")) + filtro(QStringLiteral("Y")) +
-           QStringLiteral("), 0), 0.00) AS NUMERIC(18,2)) AS EXISTE, ");
-    sql += QStringLiteral("CAST(0 AS NUMERIC(18,2)) AS EXISTE_REALIZADA "
-                          "FROM (SELECT A.CODRE, A.NOMRE, A.TIPO, A.NIVEL, ") +
-           tamanhoPorNivel(kPrefixoValores) + QStringLiteral(" AS NL, ") + tamanhoPorNivel(kPrefixoRecurso) +
-           QStringLiteral(" AS NR FROM RECTAB A WHERE NOT (A.CODRE LIKE '9%')) T ORDER BY 1, 2");
-    return sql;
+    // The entity of each budget record, which its forecasts take.
+    std::map<qint64, std::optional<qint64>> empresaOrcamento;
+    for (const TabelasReceita::Orcamento &o : t.orcamentos)
+        empresaOrcamento.emplace(o.FICHA, o.EMPRESA);
+
+    std::vector<LinhaBalRec> linhas;
+    for (const TabelasReceita::Conta &c : t.contas) {
+        if (c.CODRE.startsWith(QLatin1Char('9')))
+            continue;
+        const bool nivelValido = c.NIVEL && *c.NIVEL >= 1 && *c.NIVEL <= 11;
+        const int nl = nivelValido ? kPrefixoValores[*c.NIVEL - 1] : 0;
+        const int nr = nivelValido ? kPrefixoRecurso[*c.NIVEL - 1] : 0;
+        // The scope's records under the code, in FICHA order.
+        auto sob = [&](const TabelasReceita::Ficha &f, int n) {
+            return noEscopo(ctx, f.EMPRESA) && casa(f.CODRE, c.CODRE, n);
+        };
+        // Unit and resource of an analytic entry come from the first of the
+        // scope's records under its code: a code that several records share
+        // (one per entity of a group) must not stop the file.
+        auto daFicha = [&](int n, auto &&expressao) {
+            if (!igual(c.TIPO, "A"))
+                return QStringLiteral("0000");
+            for (const TabelasReceita::Ficha &f : t.fichas)
+                if (sob(f, n)) {
+                    const std::optional<QString> v = expressao(f);
+                    return v ? *v : QStringLiteral("0000");
+                }
+            return QStringLiteral("0000");
+        };
+        LinhaBalRec l;
+        l.CODRE = c.CODRE;
+        l.NOMRE = c.NOMRE.value_or(QString());
+        l.TIPO = c.TIPO.value_or(QString());
+        l.NIVEL = c.NIVEL.value_or(0);
+        l.CODRE_REF = QStringLiteral("000");
+        l.UNIORCAM = daFicha(nl, [](const TabelasReceita::Ficha &f) { return f.TIPO_TCE; });
+        l.RECURSO_VINCULADO = daFicha(nr, [&](const TabelasReceita::Ficha &f) { return recursoDaFicha(ctx, f); });
+        l.COMPLEMENTO_RECURSO_VINCULADO = daFicha(nr, [](const TabelasReceita::Ficha &f) { return f.FONRO; });
+
+        l.ORCADA = soma([](const TabelasReceita::Orcamento &o) { return o.TOTOR; }, t.orcamentos,
+                        [&](const TabelasReceita::Orcamento &o) { return noEscopo(ctx, o.EMPRESA) && casa(o.CODRE, c.CODRE, nl); });
+        // Receipts and changes up to the end of the period, of records under the code.
+        Decimal realizada = kZero, alteracoes = kZero, todasAlteracoes = kZero;
+        qint64 recebimentos = 0;
+        for (const TabelasReceita::Ficha &f : t.fichas) {
+            if (!sob(f, nl))
+                continue;
+            if (const auto r = t.recebimentos.find(f.FICHA); r != t.recebimentos.end())
+                for (const TabelasReceita::Recebimentos &x : r->second)
+                    if (x.DTREC <= ctx.DtFim) {
+                        realizada += x.VAREC;
+                        recebimentos += x.naoNulos;
+                    }
+            if (const auto a = t.alteracoes.find(f.FICHA); a != t.alteracoes.end())
+                for (const auto &[dia, valor] : a->second) {
+                    todasAlteracoes += valor;
+                    if (dia <= ctx.DtFim)
+                        alteracoes += valor;
+                }
+        }
+        l.REALIZADA = realizada;
+        l.ATUALIZADA = l.ORCADA + alteracoes;
+        // Receipts of the period, the forecast and every change of the year.
+        const Decimal previsao = soma([](const TabelasReceita::Previsao &p) { return p.TOTAL; }, t.previsoes,
+                                      [&](const TabelasReceita::Previsao &p) {
+                                          if (!casa(p.CODRE, c.CODRE, nl))
+                                              return false;
+                                          const auto o = empresaOrcamento.find(p.FICHARECORC);
+                                          return o != empresaOrcamento.end() && noEscopo(ctx, o->second);
+                                      });
+        l.EXISTE = Decimal::fromCents(recebimentos * 100) + previsao + todasAlteracoes;
+        l.EXISTE_REALIZADA = kZero;
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
 }
 
-db::Sql ConsultaBAL_RECDeducoes(const ContextoPAD &ctx)
+std::vector<LinhaBalRec> balRecDeducoes(const TabelasReceita &t, const ContextoPAD &ctx)
 {
     const int mesFinal = std::clamp(ctx.mes > 0 ? ctx.mes : ctx.Mes_Fim, 1, 12);
     const QDate inicioAno(ctx.ANO.trimmed().toInt(), 1, 1);
+    const Plano plano(t);
+    const Valores valores(t);
 
-    // Absolute forecasts and changes of January to the final month.
-    QStringList previsoes;
-    for (int m = 0; m < mesFinal; ++m)
-        for (const char *tipo : {"INICIAL", "ALT"})
-            previsoes << QStringLiteral("ABS(COALESCE(A.PREV_%1_%2, 0.00))")
-                             .arg(QLatin1String(tipo), QLatin1String(kMeses[m]));
-    const QString existe =
-        QStringLiteral("CAST(SUM(") + previsoes.join(QStringLiteral(" + ")) + QStringLiteral(") AS NUMERIC(18,2))");
-
-    QStringList valores = {QStringLiteral("A.ORCADA_INICIAL"), QStringLiteral("A.ORCADA_ATUAL"),
-                           QStringLiteral("A.ANTERIOR"), QStringLiteral("A.MES"), QStringLiteral("A.ATUAL")};
-    for (const char *tipo : {"INICIAL", "ALT"})
-        for (const char *mes : kMeses)
-            valores << QStringLiteral("A.PREV_%1_%2").arg(QLatin1String(tipo), QLatin1String(mes));
-    for (QString &v : valores)
-        v = QStringLiteral("COALESCE(%1, 0.00) <> 0.00").arg(v);
-    const QString algumValor = QLatin1Char('(') + valores.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-
-    const QString recurso = ctx.parametros.FormaRecurso == QLatin1String("V")
-                                ? QStringLiteral("COALESCE(SUBSTRING(RECDIS.VINGRUPO FROM 3 FOR 1) || RECDIS.VINCODIGO, '0000')")
-                                : QStringLiteral("COALESCE(RECDIS.FONCODIGO, '0000')");
-    const QString somas = QStringLiteral("COALESCE(SUM(A.ORCADA_INICIAL), 0.00), COALESCE(SUM(A.MES), 0.00), "
-                                         "COALESCE(SUM(A.ORCADA_ATUAL), 0.00), ") +
-                          existe + QStringLiteral(", RECDIS.FICHA");
-
-    std::vector<db::Sql> membros;
-    auto membro = [&](const QString &colunas, const QString &juncao, const QString &condicao) {
-        membros.push_back(QStringLiteral("SELECT ") + colunas + QStringLiteral(", ") + somas +
-                          db::Sql(QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) A "
-                                                 "INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA"),
-                                  {inicioAno, ctx.DtFim}) +
-                          juncao + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" AND ") + algumValor +
-                          ctx.FILTRO_EMPRESA.sobre(QStringLiteral("RECDIS")) +
-                          QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 13"));
+    // Each member's rows: the key with its record, the record's rows summed.
+    using Linha = std::pair<ChaveReceita, qint64>;
+    struct Membro {
+        std::map<Linha, SomaBalRec> linhas;
     };
-    membro(QStringLiteral("CAST('") + kCodigoTotalDeducoes +
-               QStringLiteral("' AS VARCHAR(26)), CAST('(R) DEDUCOES DA RECEITA' AS VARCHAR(150)), 'S', 1, '000', "
-                              "CAST('0000' AS VARCHAR(10)), CAST('0000' AS VARCHAR(10)), CAST('0000' AS VARCHAR(10))"),
-           QString(), QStringLiteral("A.N1 IS NOT NULL"));
-    for (int k = 1; k <= 11; ++k) {
-        const QString nk = QStringLiteral("A.N%1").arg(k);
-        membro(nk + QStringLiteral(", A.NOME%1, RECTAB.TIPO, CAST(COALESCE(RECTAB.NIVEL, 0) + 1 AS INTEGER), ").arg(k) +
-                   referenciaDeducao(QStringLiteral("RECTAB.TIPO"), QStringLiteral("A.CODRE_REF")) +
-                   QStringLiteral(", CASE WHEN RECTAB.TIPO = 'A' THEN COALESCE(RECDIS.TIPO_TCE, '0000') ELSE '0000' END"
-                                  ", CASE WHEN RECTAB.TIPO = 'A' THEN ") +
-                   recurso +
-                   QStringLiteral(" ELSE '0000' END, CASE WHEN RECTAB.TIPO = 'A' THEN COALESCE(RECDIS.FONRO, '0000') "
-                                  "ELSE '0000' END"),
-               QStringLiteral(" INNER JOIN RECTAB ON RECTAB.CODRE = SUBSTRING(%1 FROM 2)").arg(nk),
-               nk + QStringLiteral(" STARTING WITH '9'"));
+    // Rows that are alike in every column count once, as a UNION keeps them:
+    // the reduced code's own level and level 11 give the same row.
+    std::map<Linha, std::set<SomaBalRec>> unidas;
+    std::map<Linha, SomaBalRec> grupo;
+    const ChaveReceita chaveTotal{TextoOrdenado::valor(kCodigoTotalDeducoes),
+                                  TextoOrdenado::valor(QStringLiteral("(R) DEDUCOES DA RECEITA")),
+                                  TextoOrdenado::valor(QStringLiteral("S")),
+                                  1,
+                                  TextoOrdenado::valor(QStringLiteral("000")),
+                                  TextoOrdenado::valor(QStringLiteral("0000")),
+                                  TextoOrdenado::valor(QStringLiteral("0000")),
+                                  TextoOrdenado::valor(QStringLiteral("0000"))};
+    for (int k = 0; k <= 11; ++k) {
+        Membro membro;
+        for (const ParDeducao &p : paresDeducao(t, plano)) {
+            if (!noEscopo(ctx, p.ficha->EMPRESA))
+                continue;
+            const ValoresFicha v = valores.de(p.ficha->FICHA, inicioAno, ctx.DtFim);
+            // Only records with something in the period, the year before it included.
+            bool algum = !v.ORCADA_INICIAL.isZero() || !v.ORCADA_ATUAL.isZero() || !v.MES.isZero();
+            for (int m = 0; m < 12; ++m)
+                algum = algum || !v.PREV_INICIAL[std::size_t(m)].isZero() || !v.PREV_ALT[std::size_t(m)].isZero();
+            if (!algum)
+                continue;
+            ChaveReceita c;
+            if (k == 0) {
+                if (!p.N[1])
+                    continue;
+                c = chaveTotal;
+            } else {
+                // The level's entry of the reduced code, and the chart's entry of the
+                // same code (the reduced code's own for level 11).
+                const TabelasReceita::Conta *n = k == 11 ? p.N[11] : p.N[std::size_t(k)];
+                const TabelasReceita::Conta *r = k == 11 ? plano.acha(p.reduzida) : n;
+                if (k == 11 && !r)
+                    continue;
+                if (!n && k != 11)
+                    continue;
+                const QString codigo = k == 11 ? p.reduzida : n->CODRE;
+                const std::optional<QString> nome = k == 11 ? (plano.acha(p.reduzida.left(23))
+                                                                   ? plano.acha(p.reduzida.left(23))->NOMRE
+                                                                   : std::nullopt)
+                                                            : n->NOMRE;
+                c = ChaveReceita{TextoOrdenado::valor(QLatin1Char('9') + codigo), ordenado(nome), ordenado(r->TIPO),
+                                 r->NIVEL.value_or(0) + 1,
+                                 TextoOrdenado::valor(referenciaDeducao(r->TIPO, p.ficha->CODRE)), {}, {}, {}};
+                chavesFicha(c, r->TIPO, *p.ficha, ouZeros(recursoDaFicha(ctx, *p.ficha)));
+            }
+            SomaBalRec &s = membro.linhas[{c, p.ficha->FICHA}];
+            s.ORCADA += v.ORCADA_INICIAL;
+            s.REALIZADA += v.MES;
+            s.ATUALIZADA += v.ORCADA_ATUAL;
+            for (int m = 0; m < mesFinal; ++m)
+                s.EXISTE += v.PREV_INICIAL[std::size_t(m)].abs() + v.PREV_ALT[std::size_t(m)].abs();
+        }
+        for (const auto &[linha, soma] : membro.linhas)
+            unidas[linha].insert(soma);
     }
-    // UNION, not UNION ALL: the reduced code's own level and level 11 give
-    // the same row, which counts once.
-    return QStringLiteral("WITH TABELA (CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO_VINCULADO, "
-                          "COMPLEMENTO_RECURSO_VINCULADO, ORCADA, REALIZADA, ATUALIZADA, EXISTE, FICHA) AS (") +
-           db::Sql::join(membros, QStringLiteral(" UNION ")) +
-           db::Sql(QStringLiteral(") SELECT CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO_VINCULADO, "
-                                  "COMPLEMENTO_RECURSO_VINCULADO, SUM(ORCADA), SUM(REALIZADA), SUM(ATUALIZADA), "
-                                  "SUM(EXISTE), SUM((SELECT COUNT(*) FROM RECEIT R WHERE R.FICHADEDUZ = TABELA.FICHA "
-                                  "AND R.DTREC <= ?)) FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 "
-                                  "ORDER BY 1, 5, 6, 7, 8, 2, 3, 4"),
-                   {ctx.DtFim});
+
+    // Receipts of each record that gave rise to deductions, up to the end of the period.
+    std::map<qint64, qint64> recebidas;
+    for (const auto &[f, dias] : t.recebimentos)
+        for (const TabelasReceita::Recebimentos &x : dias)
+            if (x.FICHADEDUZ && x.DTREC <= ctx.DtFim)
+                recebidas[*x.FICHADEDUZ] += x.quantos;
+    std::map<ChaveReceita, std::pair<SomaBalRec, qint64>> porChave;
+    for (const auto &[linha, somas] : unidas)
+        for (const SomaBalRec &s : somas) {
+            auto &[total, recebimentos] = porChave[linha.first];
+            total.ORCADA += s.ORCADA;
+            total.REALIZADA += s.REALIZADA;
+            total.ATUALIZADA += s.ATUALIZADA;
+            total.EXISTE += s.EXISTE;
+            if (const auto r = recebidas.find(linha.second); r != recebidas.end())
+                recebimentos += r->second;
+        }
+    std::vector<LinhaBalRec> linhas;
+    for (const auto &[chave, valor] : porChave) {
+        const LinhaReceita base = linhaDe(chave);
+        LinhaBalRec l;
+        l.CODRE = base.CODRE;
+        l.NOMRE = base.NOMRE;
+        l.TIPO = base.TIPO;
+        l.NIVEL = base.NIVEL;
+        l.CODRE_REF = base.CODRE_REF;
+        l.UNIORCAM = base.UNIORCAM;
+        l.RECURSO_VINCULADO = base.RECURSO_VINCULADO;
+        l.COMPLEMENTO_RECURSO_VINCULADO = base.COMPLEMENTO_RECURSO_VINCULADO;
+        l.ORCADA = valor.first.ORCADA;
+        l.REALIZADA = valor.first.REALIZADA;
+        l.ATUALIZADA = valor.first.ATUALIZADA;
+        l.EXISTE = valor.first.EXISTE;
+        l.EXISTE_REALIZADA = Decimal::fromCents(valor.second * 100);
+        linhas.push_back(std::move(l));
+    }
+    return linhas;
 }
 
-LinhaBalRec LeLinhaBalRec(const db::LinhaTipada &r)
+} // namespace
+
+std::vector<LinhaBalRec> CarregaBalRec(const TabelasReceita &t, const ContextoPAD &ctx, bool deducao)
 {
-    LinhaBalRec l;
-    l.CODRE = r.text(B_CODRE);
-    l.NOMRE = r.text(B_NOMRE);
-    l.TIPO = r.text(B_TIPO);
-    l.NIVEL = static_cast<int>(r.integer(B_NIVEL));
-    l.CODRE_REF = r.text(B_CODRE_REF);
-    l.UNIORCAM = r.text(B_UNIORCAM);
-    l.RECURSO_VINCULADO = r.text(B_RECURSO);
-    l.COMPLEMENTO_RECURSO_VINCULADO = r.text(B_COMPLEMENTO);
-    l.ORCADA = r.decimal(B_ORCADA);
-    l.REALIZADA = r.decimal(B_REALIZADA);
-    l.ATUALIZADA = r.decimal(B_ATUALIZADA);
-    l.EXISTE = r.decimal(B_EXISTE);
-    l.EXISTE_REALIZADA = r.decimal(B_EXISTE_REALIZADA);
-    return l;
+    return deducao ? balRecDeducoes(t, ctx) : balRecReceitas(t, ctx);
 }
 
 bool PassaBalRec(const LinhaBalRec &l, bool deducao)
@@ -450,14 +734,11 @@ void BAL_REC(const ContextoPAD &ctx, ExportacaoPAD &exp)
     // and shows no data.
     if (exp.db().first(QStringLiteral("SELECT FIRST 1 CODRE FROM RECTAB WHERE VALIDO = 'S'"))) {
         a.marcaGerado();
-        for (const bool deducao : {false, true}) {
-            const db::Sql c = deducao ? ConsultaBAL_RECDeducoes(ctx) : ConsultaBAL_RECReceita(ctx);
-            exp.db().percorre(c, [&](const db::LinhaTipada &r) {
-                const LinhaBalRec l = LeLinhaBalRec(r);
+        const TabelasReceita &t = ReceitasDaExecucao(exp);
+        for (const bool deducao : {false, true})
+            for (const LinhaBalRec &l : CarregaBalRec(t, ctx, deducao))
                 if (PassaBalRec(l, deducao))
                     a.registro(LinhaBAL_REC(l));
-            });
-        }
     }
     a.fecha();
 }
