@@ -522,3 +522,35 @@ TEST_F(ReceitaPADTest, BalanceWithoutValidChartShowsNoData)
     EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::SemDados);
     EXPECT_FALSE(exp->execucao().ARQUIVOEXPORTAR());
 }
+
+TEST_F(ReceitaPADTest, BothFilesWriteInOneRunWhatTheyWriteAlone)
+{
+    // Both files take the revenue tables from one reading, made by whichever
+    // of them comes first in the run; each file's own period and scope still
+    // decide its figures. A group of both entities, a deduction with its
+    // receipt, and a change after the period.
+    receita(1, d(2024, 3, 5), "80.00", "N", 9);
+    insere("RECALP", {{"CODIGO", n(3)}, {"FICHA", n(3)}, {"DTLAN", d(2024, 9, 1)}, {"VALOR", v("25.00")}});
+    ContextoPAD c = contexto(1, 6, saida.path());
+    c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
+    c.parametros.FormaRecurso = QStringLiteral("V");
+    const QStringList itens[] = {{QStringLiteral("RECEITA")}, {QStringLiteral("BAL_REC")}};
+    std::map<QString, QByteArray> sozinhos;
+    for (const QStringList &item : itens) {
+        exp->GERA_PAD(c, item);
+        const QString nome = item.front() + QStringLiteral(".txt");
+        QFile f(c.caminho(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        sozinhos[nome] = f.readAll();
+        EXPECT_GT(sozinhos[nome].count("\r\n"), 2) << nome.toStdString(); // records between header and trailer
+    }
+    for (const QStringList &ordem : {QStringList{QStringLiteral("RECEITA"), QStringLiteral("BAL_REC")},
+                                     QStringList{QStringLiteral("BAL_REC"), QStringLiteral("RECEITA")}}) {
+        exp->GERA_PAD(c, ordem);
+        for (const auto &[nome, bytes] : sozinhos) {
+            QFile f(c.caminho(nome));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+            EXPECT_EQ(f.readAll(), bytes) << nome.toStdString() << " after " << ordem.join(',').toStdString();
+        }
+    }
+}
