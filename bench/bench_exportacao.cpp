@@ -44,6 +44,7 @@
 #include "DataGen.h"
 #include "GeraPAD.h"
 #include "GeradoresDiario.h"
+#include "GeradoresEmpenho.h"
 #include "SchemaInstaller.h"
 #include "TdmLicitacon.h"
 
@@ -387,6 +388,27 @@ void benchPAD(const QString &dados, const QString &trabalho)
         if (a.nome.startsWith(QLatin1String("TCE_4111")))
             tce = {a.tempo, piso, contagem(db, tabela) + gravacao, gravacao};
         linhaTabela(a, tabela, piso);
+    }
+    // Where the three movement files spend their time: their own statement
+    // fetched through the typed rows, nothing built or written (the median of
+    // three), beside the file's time.
+    const std::pair<const char *, db::Sql (*)(const pad::ContextoPAD &, bool)> movimentos[] = {
+        {"EMPENHO.txt", pad::ConsultaEMPENHO}, {"LIQUIDAC.txt", pad::ConsultaLIQUIDAC},
+        {"PAGAMENT.txt", pad::ConsultaPAGAMENT}};
+    std::printf("\n");
+    for (const auto &[nome, consulta] : movimentos) {
+        const db::Sql c = consulta(v.contexto, true);
+        long long n = 0;
+        const double t = medianaDeTres([&] {
+            n = 0;
+            db.percorre(c, [&](const db::LinhaTipada &) { ++n; });
+        });
+        double arquivo = 0;
+        for (const Arquivo &a : cron.arquivos)
+            if (QFileInfo(a.caminho).fileName() == QLatin1String(nome))
+                arquivo = a.tempo;
+        std::printf("busca da consulta de %s (%lld linhas, linhas tipadas): %.0f ms; o arquivo: %.0f ms\n", nome, n,
+                    t * 1000, arquivo * 1000);
     }
     // One fetch of the journal's rows as TCE_4111 reads them, and one grouped
     // pass over the journal on the trial balances' keys.
