@@ -242,6 +242,15 @@ struct MesReceita {
     }
 };
 
+// The deductions' total row: synthetic, of level 1, no reference, unit or resource.
+ChaveReceita chaveTotalDeducoes()
+{
+    const TextoOrdenado zeros = TextoOrdenado::valor(QStringLiteral("0000"));
+    return {TextoOrdenado::valor(kCodigoTotalDeducoes), TextoOrdenado::valor(QStringLiteral("(R) DEDUCOES DA RECEITA")),
+            TextoOrdenado::valor(QStringLiteral("S")),  1, TextoOrdenado::valor(QStringLiteral("000")), zeros, zeros,
+            zeros};
+}
+
 LinhaReceita linhaDe(const ChaveReceita &c)
 {
     LinhaReceita l;
@@ -314,14 +323,7 @@ std::vector<LinhaReceita> CarregaReceita(const TabelasReceita &t, const Contexto
     const Plano plano(t);
     const Valores valores(t);
     const std::vector<ParDeducao> pares = paresDeducao(t, plano);
-    const ChaveReceita chaveTotal{TextoOrdenado::valor(kCodigoTotalDeducoes),
-                                  TextoOrdenado::valor(QStringLiteral("(R) DEDUCOES DA RECEITA")),
-                                  TextoOrdenado::valor(QStringLiteral("S")),
-                                  1,
-                                  TextoOrdenado::valor(QStringLiteral("000")),
-                                  TextoOrdenado::valor(QStringLiteral("0000")),
-                                  TextoOrdenado::valor(QStringLiteral("0000")),
-                                  TextoOrdenado::valor(QStringLiteral("0000"))};
+    const ChaveReceita chaveTotal = chaveTotalDeducoes();
 
     std::vector<LinhaReceita> linhas;
     // The row of each key, which the second half completes. The key is the
@@ -603,28 +605,18 @@ std::vector<LinhaBalRec> balRecDeducoes(const TabelasReceita &t, const ContextoP
 
     // Each member's rows: the key with its record, the record's rows summed.
     using Linha = std::pair<ChaveReceita, qint64>;
-    struct Membro {
-        std::map<Linha, SomaBalRec> linhas;
-    };
     // Rows that are alike in every column count once, as a UNION keeps them:
     // the reduced code's own level and level 11 give the same row.
     std::map<Linha, std::set<SomaBalRec>> unidas;
-    std::map<Linha, SomaBalRec> grupo;
-    const ChaveReceita chaveTotal{TextoOrdenado::valor(kCodigoTotalDeducoes),
-                                  TextoOrdenado::valor(QStringLiteral("(R) DEDUCOES DA RECEITA")),
-                                  TextoOrdenado::valor(QStringLiteral("S")),
-                                  1,
-                                  TextoOrdenado::valor(QStringLiteral("000")),
-                                  TextoOrdenado::valor(QStringLiteral("0000")),
-                                  TextoOrdenado::valor(QStringLiteral("0000")),
-                                  TextoOrdenado::valor(QStringLiteral("0000"))};
+    const std::vector<ParDeducao> pares = paresDeducao(t, plano);
+    const ChaveReceita chaveTotal = chaveTotalDeducoes();
     for (int k = 0; k <= 11; ++k) {
-        Membro membro;
-        for (const ParDeducao &p : paresDeducao(t, plano)) {
+        std::map<Linha, SomaBalRec> membro;
+        for (const ParDeducao &p : pares) {
             if (!noEscopo(ctx, p.ficha->EMPRESA))
                 continue;
             const ValoresFicha v = valores.de(p.ficha->FICHA, inicioAno, ctx.DtFim);
-            // Only records with something in the period, the year before it included.
+            // Only the rows with a figure: a budget, a receipt, a forecast or a change.
             bool algum = !v.ORCADA_INICIAL.isZero() || !v.ORCADA_ATUAL.isZero() || !v.MES.isZero();
             for (int m = 0; m < 12; ++m)
                 algum = algum || !v.PREV_INICIAL[std::size_t(m)].isZero() || !v.PREV_ALT[std::size_t(m)].isZero();
@@ -636,32 +628,27 @@ std::vector<LinhaBalRec> balRecDeducoes(const TabelasReceita &t, const ContextoP
                     continue;
                 c = chaveTotal;
             } else {
-                // The level's entry of the reduced code, and the chart's entry of the
-                // same code (the reduced code's own for level 11).
-                const TabelasReceita::Conta *n = k == 11 ? p.N[11] : p.N[std::size_t(k)];
-                const TabelasReceita::Conta *r = k == 11 ? plano.acha(p.reduzida) : n;
-                if (k == 11 && !r)
+                // The reduced code's entry of the level (its own entry for
+                // level 11, which takes the name of its first 23 characters).
+                const TabelasReceita::Conta *r = p.N[std::size_t(k)];
+                if (!r)
                     continue;
-                if (!n && k != 11)
-                    continue;
-                const QString codigo = k == 11 ? p.reduzida : n->CODRE;
-                const std::optional<QString> nome = k == 11 ? (plano.acha(p.reduzida.left(23))
-                                                                   ? plano.acha(p.reduzida.left(23))->NOMRE
-                                                                   : std::nullopt)
-                                                            : n->NOMRE;
+                const QString codigo = k == 11 ? p.reduzida : r->CODRE;
+                const TabelasReceita::Conta *nomeado = k == 11 ? plano.acha(p.reduzida.left(23)) : r;
+                const std::optional<QString> nome = nomeado ? nomeado->NOMRE : std::nullopt;
                 c = ChaveReceita{TextoOrdenado::valor(QLatin1Char('9') + codigo), ordenado(nome), ordenado(r->TIPO),
                                  r->NIVEL.value_or(0) + 1,
                                  TextoOrdenado::valor(referenciaDeducao(r->TIPO, p.ficha->CODRE)), {}, {}, {}};
                 chavesFicha(c, r->TIPO, *p.ficha, ouZeros(recursoDaFicha(ctx, *p.ficha)));
             }
-            SomaBalRec &s = membro.linhas[{c, p.ficha->FICHA}];
+            SomaBalRec &s = membro[{c, p.ficha->FICHA}];
             s.ORCADA += v.ORCADA_INICIAL;
             s.REALIZADA += v.MES;
             s.ATUALIZADA += v.ORCADA_ATUAL;
             for (int m = 0; m < mesFinal; ++m)
                 s.EXISTE += v.PREV_INICIAL[std::size_t(m)].abs() + v.PREV_ALT[std::size_t(m)].abs();
         }
-        for (const auto &[linha, soma] : membro.linhas)
+        for (const auto &[linha, soma] : membro)
             unidas[linha].insert(soma);
     }
 
