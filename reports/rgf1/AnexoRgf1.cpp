@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "MessageSink.h"
 #include "MontaAnexoRgf1.h"
+#include "SomasAgrupadas.h"
 #include "TrataErro.h"
 #include "funcoes.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace qorva::rgf1 {
@@ -355,13 +357,13 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
         std::map<int, Decimal> meses;
         std::optional<Decimal> restos;
     };
-    auto executa = [&](db::Database &db, int codigo, bool atual, const std::optional<db::Sql> &s) {
+    auto executa = [&](db::Database &db, int codigo, bool atual, const db::Sql &s) {
         Resultado r;
-        if (!s || s->isEmpty())
+        if (s.isEmpty())
             return r;
         if (aoEnviar)
-            aoEnviar(codigo, atual, *s);
-        for (const db::Row &row : db.query(*s)) {
+            aoEnviar(codigo, atual, s);
+        for (const db::Row &row : db.query(s)) {
             const QString mes = row.text(0).trimmed();
             if (row.isNull(1))
                 continue;
@@ -396,20 +398,69 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
     std::stable_sort(sql.begin(), sql.end(), porCodigoLinha);
     std::stable_sort(manuais.begin(), manuais.end(), porCodigoLinha);
 
+    // Every line's statement of each pass, built first: the standard ones
+    // are answered by one grouped pass per database, the others run alone.
+    struct Instrucao {
+        db::Sql sql;
+        std::optional<ConsultaAgrupavel> agrupada;
+    };
+    auto instrucao = [&](int codigo, bool filtroAnoAtual, const QString &filtroAno, const QString &mes) {
+        RegistroConsultas registro;
+        Instrucao i;
+        i.sql = modelo_->filtro(ctx_, codigo, filtroAnoAtual, filtroAno, mes);
+        i.agrupada = registro.agrupavel(i.sql);
+        return i;
+    };
+    const bool comAnterior = m < 12 && _temAnoAnterior;
+    std::vector<Instrucao> atuais, anteriores;
     for (LinhaRgf1 *l : sql) {
         ctx_.RGF_FORCA_MES_REFERENCIA = false;
-        const Resultado atual =
-            executa(conexao_, l->CODIGO, true, modelo_->filtro(ctx_, l->CODIGO, true, QStringLiteral("<="), mes_));
+        atuais.push_back(instrucao(l->CODIGO, true, QStringLiteral("<="), mes_));
+        if (comAnterior) {
+            const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
+            ctx_.RGF_FORCA_MES_REFERENCIA = forca;
+            anteriores.push_back(instrucao(l->CODIGO, forca, QStringLiteral(">="), MESES_ANO_ANTERIOR));
+        }
+    }
+    ctx_.RGF_FORCA_MES_REFERENCIA = false;
+    // The previous pass reads only its months: its "RE" row is not used.
+    auto agrupa = [this](db::Database &db, const std::vector<Instrucao> &is, bool atual) {
+        std::vector<ConsultaAgrupavel> consultas;
+        for (const Instrucao &i : is)
+            if (i.agrupada)
+                consultas.push_back(*i.agrupada);
+        std::unique_ptr<SomasAgrupadas> somas;
+        if (!consultas.empty())
+            somas = std::make_unique<SomasAgrupadas>(db, consultas, atual, [this, atual](const db::Sql &s) {
+                if (aoEnviar)
+                    aoEnviar(0, atual, s);
+            });
+        return somas;
+    };
+    const auto somasAtuais = agrupa(conexao_, atuais, true);
+    const auto somasAnteriores = comAnterior ? agrupa(*ant_, anteriores, false) : nullptr;
+    auto resultado = [&](db::Database &db, int codigo, bool atual, const Instrucao &i, const SomasAgrupadas *somas) {
+        if (!i.agrupada || !somas)
+            return executa(db, codigo, atual, i.sql);
+        const FiguraAgrupada f = somas->figura(*i.agrupada);
+        Resultado r;
+        for (const auto &[k, valor] : f.meses)
+            r.meses.emplace(k, divide(valor));
+        if (f.restos)
+            r.restos = divide(*f.restos);
+        return r;
+    };
+
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        LinhaRgf1 *l = sql[i];
+        const Resultado atual = resultado(conexao_, l->CODIGO, true, atuais[i], somasAtuais.get());
         if (atual.restos)
             l->RNPROC = *atual.restos;
 
         Resultado anterior;
         anexo::ValorDoMes doAnterior;
-        if (m < 12 && _temAnoAnterior) {
-            const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
-            ctx_.RGF_FORCA_MES_REFERENCIA = forca;
-            anterior = executa(*ant_, l->CODIGO, false,
-                               modelo_->filtro(ctx_, l->CODIGO, forca, QStringLiteral(">="), MESES_ANO_ANTERIOR));
+        if (comAnterior) {
+            anterior = resultado(*ant_, l->CODIGO, false, anteriores[i], somasAnteriores.get());
             const auto imp = importadas.find(l->CODIGO);
             if (imp == importadas.end()) {
                 doAnterior = doMapa(anterior.meses);
@@ -428,7 +479,6 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
         }
         l->TOTAL = anexo::ColocaMeses(*l, m, doMapa(atual.meses), doAnterior);
     }
-    ctx_.RGF_FORCA_MES_REFERENCIA = false;
 
     // Typed executed values of the current year's months.
     for (LinhaRgf1 *l : manuais) {

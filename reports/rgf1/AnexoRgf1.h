@@ -138,8 +138,9 @@ public:
     // year that is not a number is refused with an AppError.
     db::Sql RETORNA_RGF(const QString &MES, const QString &ANO) const;
 
-    // Called with each line statement just before it is sent: the line, true
-    // for the current pass.
+    // Called with each statement just before it is sent: the line (0 for a
+    // grouped pass that answers the standard lines), true for the current
+    // pass.
     std::function<void(int, bool, const db::Sql &)> aoEnviar;
 
     db::Database &conexao() { return conexao_; }

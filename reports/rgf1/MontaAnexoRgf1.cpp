@@ -5,6 +5,7 @@
 #include "ModeloNacional.h"
 #include "ModeloRoMaPi.h"
 #include "ModeloSP.h"
+#include "SomasAgrupadas.h"
 
 #include <QSet>
 #include <QStringList>
@@ -458,8 +459,11 @@ db::Sql TDmMontaAnexoRgf1::InstrucaoPadrao(const ContextoRgf1 &ctx, const Consul
 {
     ConfereMeses(filtroAno, mesReferencia);
     extraDe(ctx, c);
-    return ParteMeses(ctx, c, CondicaoMes(QStringLiteral("A.DATAE"), filtroAno, mesReferencia)) +
-           QStringLiteral("UNION ALL ") + ParteRestos(ctx, c) + QStringLiteral("ORDER BY 1");
+    db::Sql s = ParteMeses(ctx, c, CondicaoMes(QStringLiteral("A.DATAE"), filtroAno, mesReferencia)) +
+                QStringLiteral("UNION ALL ") + ParteRestos(ctx, c) + QStringLiteral("ORDER BY 1");
+    // The engine takes the figure of a standard statement from its grouped pass.
+    RegistroConsultas::anota(ctx, c, filtroAno, mesReferencia, s);
+    return s;
 }
 
 // ---- Common element conditions ---------------------------------------------------

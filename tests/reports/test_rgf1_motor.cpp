@@ -273,8 +273,9 @@ TEST_F(MotorRgf1, AStoreWhileAnotherUserStoresTheAnnexFailsAndAddsNothing)
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), static_cast<qint64>(m->linhas().size()));
 }
 
-// A statement error midway: the translated error is shown, the run answers
-// "failed", keeps no rows and stores nothing.
+// A statement error midway (a line's own statement, after the grouped
+// passes): the translated error is shown, the run answers "failed", keeps no
+// rows and stores nothing.
 TEST_F(MotorRgf1, AStatementErrorMidwayFails)
 {
     auto &db = atual_.db();
@@ -283,13 +284,12 @@ TEST_F(MotorRgf1, AStatementErrorMidwayFails)
     rclGravada(db, 52, "12", 2021, "10000.00");
     auto m = motor("12", "C");
     int enviadas = 0;
-    m->aoEnviar = [&](int codigo, bool, const db::Sql &) {
-        ++enviadas;
-        if (codigo == 20)
+    m->aoEnviar = [&](int, bool, const db::Sql &) {
+        if (++enviadas == 3)
             db.query(db::Sql("select COLUNA_QUE_NAO_EXISTE from CADCLI"));
     };
     EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Falhou);
-    EXPECT_GT(enviadas, 5);
+    EXPECT_EQ(enviadas, 3);
     ASSERT_EQ(sink_.entries.size(), 1u);
     EXPECT_EQ(sink_.entries[0].kind, MessageKind::Error);
     EXPECT_TRUE(sink_.entries[0].text.contains("COLUNA_QUE_NAO_EXISTE")) << sink_.entries[0].text.toStdString();
@@ -329,6 +329,32 @@ TEST_F(MotorRgf1, MonthsAcrossTheYearBoundary)
         EXPECT_EQ(l1->TOTAL, dec(c.total)) << c.mes;
         EXPECT_EQ(m->temAnoAnterior(), QLatin1String(c.mes) != QLatin1String("12")) << c.mes;
     }
+}
+
+// The standard lines are answered by one grouped pass per database (the
+// liquidations and, in the current year, the commitments of the payables):
+// only the lines whose statements are built otherwise (the pension unit's
+// deduction, the income tax, the payables by month) are sent on their own;
+// the months of both years are those above.
+TEST_F(MotorRgf1, StandardLinesComeFromOneGroupedPassPerDatabase)
+{
+    test::TestDatabase anterior("KVOL2020.FDB");
+    auto &db = atual_.db();
+    cadastro(anterior.db(), 2020);
+    cadastro(db, 2021);
+    liquidado(anterior.db(), F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2020, 8, 10), "30.00");
+    liquidado(db, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "3.00");
+    rclGravada(db, 52, "06", 2021, "1000.00");
+    auto m = motor("06", "C", "", 1, &anterior.db());
+    std::map<bool, std::vector<int>> enviadas;
+    m->aoEnviar = [&](int codigo, bool atual, const db::Sql &) { enviadas[atual].push_back(codigo); };
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    EXPECT_EQ(enviadas[true], (std::vector<int>{0, 0, 5, 41, 51}));
+    EXPECT_EQ(enviadas[false], (std::vector<int>{0, 5, 41, 51}));
+    const LinhaRgf1 *l1 = linha(m->linhas(), 1);
+    EXPECT_EQ(l1->mes(2), dec("30.00"));  // August 2020
+    EXPECT_EQ(l1->mes(9), dec("3.00"));   // March 2021
+    EXPECT_EQ(l1->TOTAL, dec("33.00"));
 }
 
 // Without the previous year's database the typed rows of the filter fill the

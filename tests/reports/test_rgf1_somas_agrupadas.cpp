@@ -1,0 +1,341 @@
+// The personnel annex's grouped sums against each line's own statement, on a
+// small municipality whose rows sit on the edges of the lines' conditions: an
+// element a LIKE prefix takes and an exact pattern does not, the national
+// element standing in for the commitment's own, a null element, a reversal,
+// the month just outside the window, another entity, an extra-budgetary
+// allocation, an accrual date on each side of the window's start, the
+// allocation's source against the commitment's, the paying unit's court code,
+// and the unprocessed payables of the previous year.
+
+#include "SomasAgrupadas.h"
+
+#include "Fixture.h"
+#include "FixtureRgf1.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qorva;
+using namespace qorva::rgf1;
+using namespace qorva::test::rgf1;
+using anexo::Condicao;
+using anexo::Diferente;
+using anexo::Like;
+using anexo::Papel;
+using test::insere;
+using test::n;
+using test::nulo;
+using test::t;
+using test::v;
+
+namespace {
+
+Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
+
+const int F_EXTRA = 15; // the city hall's extra-budgetary allocation
+const int F_FONTE = 16; // the city hall's allocation of source 1.410
+
+struct Empenho {
+    int ficha;
+    int empresa;
+    const char *catec;    // nullptr: null
+    const char *catecStn; // nullptr: null
+    const char *fonteStn; // the commitment's source; nullptr: null
+    const char *apuracao; // DT_APURACAO, dd.MM.yyyy; nullptr: null
+    QDate data;
+    const char *valor;
+    std::vector<std::pair<QDate, const char *>> liquidacoes;
+};
+
+void grava(db::Database &db, const Empenho &e)
+{
+    static int pk = 1000;
+    ++pk;
+    auto texto = [](const char *s) { return s ? t(s) : nulo; };
+    insere(db, "DESPES",
+           {{"PKEMP", n(pk)}, {"NEMPG", n(pk)}, {"EMPRESA", n(e.empresa)}, {"FICHA", n(e.ficha)}, {"DATAE", e.data},
+            {"VADEM", v(e.valor)}, {"CATEC", texto(e.catec)}, {"CATEC_STN", texto(e.catecStn)},
+            {"FONTE_STN", texto(e.fonteStn)}, {"SUBDESDOBRO", t("00.00.00")},
+            {"DT_APURACAO", e.apuracao ? db::Value(QDate::fromString(QString::fromLatin1(e.apuracao), "dd.MM.yyyy")) : nulo},
+            {"ANULA", v("0")}, {"SUBEMPENHADO", v("0")}});
+    int numsub = 0;
+    for (const auto &[dia, valor] : e.liquidacoes)
+        insere(db, "DESSUB", {{"PKEMP", n(pk)}, {"NUMSUB", n(++numsub)}, {"DATAE", dia}, {"VALOR", v(valor)}});
+}
+
+// The municipality of 2021 (payables of 2020) the cases read.
+void municipio(db::Database &db)
+{
+    cadastro(db, 2021);
+    insere(db, "DESDIS", {{"FICHA", n(F_EXTRA)}, {"EMPRESA", n(PREFEITURA)}, {"CODLO", t("01.01.01")}, {"EXTRA", t("S")}});
+    insere(db, "DESDIS", {{"FICHA", n(F_FONTE)}, {"EMPRESA", n(PREFEITURA)}, {"CODLO", t("01.01.01")}, {"EXTRA", t("N")},
+                          {"FONTE_STN", t("1.410.0000")}});
+    const Empenho empenhos[] = {
+        // pay, liquidated in March
+        {F_PREFEITURA, PREFEITURA, "3.1.90.11.01", nullptr, nullptr, nullptr, QDate(2021, 3, 1), "100.00",
+         {{QDate(2021, 3, 10), "100.00"}}},
+        // the element without its sub-element: '3.1.90.11%' takes it, '3.1.90.11.01%' does not
+        {F_PREFEITURA, PREFEITURA, "3.1.90.11", nullptr, nullptr, nullptr, QDate(2021, 6, 1), "10.00",
+         {{QDate(2021, 6, 5), "10.00"}}},
+        // the chamber's pay
+        {F_CAMARA, CAMARA, "3.1.90.11.01", nullptr, nullptr, nullptr, QDate(2021, 3, 1), "300.00",
+         {{QDate(2021, 3, 10), "300.00"}}},
+        // a reversal
+        {F_PREFEITURA, PREFEITURA, "3.1.90.11.01", nullptr, nullptr, nullptr, QDate(2021, 4, 1), "50.00",
+         {{QDate(2021, 4, 10), "-25.00"}}},
+        // July: outside a window that ends in June
+        {F_PREFEITURA, PREFEITURA, "3.1.90.11.01", nullptr, nullptr, nullptr, QDate(2021, 7, 1), "7.00",
+         {{QDate(2021, 7, 5), "7.00"}}},
+        // another element of its own, pay by the national one
+        {F_PREFEITURA, PREFEITURA, "3.3.90.39.01", "3.1.90.11.02", nullptr, nullptr, QDate(2021, 5, 1), "40.00",
+         {{QDate(2021, 5, 2), "40.00"}}},
+        // payables of 2020: 500.00 committed, 200.00 liquidated in 2020, 100.00 in February
+        {F_PREFEITURA, PREFEITURA, "3.1.90.11.01", nullptr, nullptr, nullptr, QDate(2020, 11, 10), "500.00",
+         {{QDate(2020, 12, 15), "200.00"}, {QDate(2021, 2, 10), "100.00"}}},
+        // extra-budgetary payables of 2020: 80.00 committed, 30.00 liquidated in 2020, 20.00 in March
+        {F_EXTRA, PREFEITURA, "3.1.90.11.01", nullptr, nullptr, nullptr, QDate(2020, 10, 1), "80.00",
+         {{QDate(2020, 10, 2), "30.00"}, {QDate(2021, 3, 3), "20.00"}}},
+        // previous-period expenditure accrued before July 2020, and after it
+        {F_PREFEITURA, PREFEITURA, "3.1.90.92.01", nullptr, nullptr, "01.05.2020", QDate(2021, 2, 1), "60.00",
+         {{QDate(2021, 2, 2), "60.00"}}},
+        {F_PREFEITURA, PREFEITURA, "3.1.90.92.01", nullptr, nullptr, "01.08.2020", QDate(2021, 2, 1), "9.00",
+         {{QDate(2021, 2, 3), "9.00"}}},
+        // no element at all
+        {F_PREFEITURA, PREFEITURA, nullptr, nullptr, nullptr, nullptr, QDate(2021, 1, 5), "3.00",
+         {{QDate(2021, 1, 6), "3.00"}}},
+        // retirements on an allocation of source 1.410, the commitment of source 2.500
+        {F_FONTE, PREFEITURA, "3.1.90.01.01", nullptr, "2.500.0000", nullptr, QDate(2021, 1, 5), "11.00",
+         {{QDate(2021, 1, 7), "11.00"}}},
+        // pay through the city hall's pension unit (court code 05)
+        {F_PREVIDENCIA, PREFEITURA, "3.1.90.11.01", nullptr, nullptr, nullptr, QDate(2021, 5, 1), "5.00",
+         {{QDate(2021, 5, 6), "5.00"}}},
+        // the pension fund's pensions
+        {F_RPPS, RPPS, "3.1.90.03.01", nullptr, nullptr, nullptr, QDate(2021, 5, 1), "13.00",
+         {{QDate(2021, 5, 7), "13.00"}}},
+    };
+    for (const Empenho &e : empenhos)
+        grava(db, e);
+}
+
+anexo::Aliases aliases(const char *empenho, const char *fonte)
+{
+    anexo::Aliases a;
+    a.empenho = QString::fromLatin1(empenho);
+    a.fonteDotacao = QString::fromLatin1(fonte);
+    return a;
+}
+
+struct Caso {
+    const char *nome;
+    ConsultaPadrao consulta;
+};
+
+std::vector<Caso> casos()
+{
+    std::vector<Caso> v;
+    auto caso = [&v](const char *nome, Condicao elemento) {
+        ConsultaPadrao c;
+        c.elemento = std::move(elemento);
+        v.push_back({nome, c});
+        return &v.back().consulta;
+    };
+    caso("national prefix", anexo::Ou(Like(Papel::ElementoNacional, {"3.1.90.11%"})));
+    caso("own element exact", anexo::Ou(Like(Papel::Elemento, {"3.1.90.11.01%"})));
+    caso("prefix less an exception", anexo::Ou(Like(Papel::ElementoNacional, {"3.1%"}, {"3.1.90.11.01%"})));
+    caso("any element", Condicao{});
+    caso("accrued before the window", anexo::Ou(Like(Papel::ElementoNacional, {"3.1.__.92%"})))->apuracao =
+        QStringLiteral(" AND B.DT_APURACAO < '01.07.2020' ");
+    {
+        ConsultaPadrao *c = caso("union", {});
+        c->uniao = {anexo::Ou(Like(Papel::Elemento, {"3.1.90.92%"})), anexo::Ou(Like(Papel::ElementoNacional, {"3.1.90.03%"}))};
+    }
+    {
+        ConsultaPadrao *c = caso("allocation's source", Condicao{{Like(Papel::ElementoNacional, {"3.1.90.01%"})},
+                                                                 {Like(Papel::FonteDotacao, {"_.410%"})}});
+        c->parteZ = aliases("Z", "Y");
+        c->parteA = aliases("A", "C");
+    }
+    {
+        ConsultaPadrao *c = caso("commitment's source in the payables", Condicao{{Like(Papel::ElementoNacional, {"3.1.90.01%"})},
+                                                                                 {Like(Papel::FonteDotacao, {"_.500%"})}});
+        c->parteZ = aliases("Z", "Z");
+        c->parteA = aliases("A", "A");
+    }
+    {
+        ConsultaPadrao *c = caso("paying unit's court code", Condicao{{Like(Papel::ElementoNacional, {"3.1.90.11%"})},
+                                                                      {Diferente(Papel::UnidadeTce, {"'05'", "'07'"})}});
+        c->unidadePaga = true;
+        c->somaEntreParenteses = true;
+    }
+    caso("extra-budgetary payables", anexo::Ou(Like(Papel::Elemento, {"3.1.90.11.01%"})))->extraRestos = QStringLiteral("S");
+    caso("budgetary payables", anexo::Ou(Like(Papel::Elemento, {"3.1.90.11.01%"})))->extraRestos = QStringLiteral("N");
+    caso("pension fund", anexo::Ou(Like(Papel::ElementoNacional, {"3.1.90.03%"})))->empresa =
+        FiltroEmpresa{FiltroEmpresa::Tipo::Previdencia, {}};
+    caso("one unit", anexo::Ou(Like(Papel::ElementoNacional, {"3.1.90.11%"})))->empresa =
+        FiltroEmpresa{FiltroEmpresa::Tipo::Unidade, QStringLiteral("2")};
+    return v;
+}
+
+// The figure of a statement as the engine reads its rows: month to amount,
+// and the first "RE" row; null amounts left out.
+FiguraAgrupada pelaInstrucao(db::Database &db, const db::Sql &s)
+{
+    FiguraAgrupada f;
+    for (const db::Row &r : db.query(s)) {
+        if (r.isNull(1))
+            continue;
+        const QString mes = r.text(0).trimmed();
+        if (mes == QLatin1String("RE")) {
+            if (!f.restos)
+                f.restos = r.decimal(1);
+        } else {
+            f.meses.emplace(mes.toInt(), r.decimal(1));
+        }
+    }
+    return f;
+}
+
+std::string mostra(const FiguraAgrupada &f)
+{
+    std::string s;
+    for (const auto &[k, v] : f.meses)
+        s += std::to_string(k) + "=" + v.toString() + " ";
+    s += "RE=" + (f.restos ? f.restos->toString() : std::string("null"));
+    return s;
+}
+
+class SomasAgrupadasRgf1 : public ::testing::Test {
+protected:
+    SomasAgrupadasRgf1() : base_("KVOL2021.FDB") { municipio(base_.db()); }
+
+    // The context of June 2021 (payables of 2020, extra-budgetary "S") with an entity condition.
+    static ContextoRgf1 contexto(FiltroEmpresa::Tipo tipo)
+    {
+        ContextoRgf1 ctx = ContextoDoMes(2021, QStringLiteral("RS"), QStringLiteral("N"), QStringLiteral("06"));
+        ctx.FILTRO_EMPRESA = {tipo, {}};
+        return ctx;
+    }
+
+    test::TestDatabase base_;
+};
+
+} // namespace
+
+// Every case, under each entity filter and in both passes' windows: the
+// grouped figure is the one its own statement answers, month by month and
+// in the "RE" row.
+TEST_F(SomasAgrupadasRgf1, EveryFigureIsTheStatementsOwn)
+{
+    using T = FiltroEmpresa::Tipo;
+    const std::pair<const char *, const char *> janelas[] = {{"<=", "06"}, {">=", "07"}};
+    for (T tipo : {T::Todas, T::NaoLegislativo, T::Legislativo}) {
+        const ContextoRgf1 ctx = contexto(tipo);
+        for (const auto &[comparacao, mes] : janelas) {
+            const QString filtroAno = QString::fromLatin1(comparacao), mesReferencia = QString::fromLatin1(mes);
+            std::vector<ConsultaAgrupavel> consultas;
+            std::vector<db::Sql> instrucoes;
+            for (const Caso &c : casos()) {
+                RegistroConsultas registro;
+                instrucoes.push_back(TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c.consulta, filtroAno, mesReferencia));
+                const auto a = registro.agrupavel(instrucoes.back());
+                ASSERT_TRUE(a.has_value()) << c.nome;
+                consultas.push_back(*a);
+            }
+            for (bool comRestos : {true, false}) {
+                const SomasAgrupadas somas(base_.db(), consultas, comRestos);
+                for (std::size_t i = 0; i < consultas.size(); ++i) {
+                    FiguraAgrupada esperada = pelaInstrucao(base_.db(), instrucoes[i]);
+                    if (!comRestos)
+                        esperada.restos.reset();
+                    const FiguraAgrupada f = somas.figura(consultas[i]);
+                    EXPECT_EQ(mostra(f), mostra(esperada))
+                        << casos()[i].nome << ", filter " << int(tipo) << ", " << comparacao << mes
+                        << (comRestos ? "" : ", months only");
+                }
+            }
+        }
+    }
+}
+
+// A few figures worked out by hand from the rows above (executive filter,
+// window up to June, payables of 2020).
+TEST_F(SomasAgrupadasRgf1, FiguresWorkedOutByHand)
+{
+    const ContextoRgf1 ctx = contexto(FiltroEmpresa::Tipo::NaoLegislativo);
+    struct Esperado {
+        const char *nome;
+        std::map<int, const char *> meses;
+        const char *restos; // nullptr: no "RE" row
+    };
+    const Esperado esperados[] = {
+        // March 100, the reversal, the national element in May with the
+        // pension unit's 5, the bare element in June, February's payables;
+        // the chamber, July and the extra-budgetary liquidation left out.
+        // Payables ("S"): 80 committed less 30 liquidated in 2020.
+        {"national prefix", {{2, "100.00"}, {3, "100.00"}, {4, "-25.00"}, {5, "45.00"}, {6, "10.00"}}, "50.00"},
+        // The exception and the null element out; the pension fund in.
+        {"prefix less an exception", {{1, "11.00"}, {2, "69.00"}, {5, "53.00"}, {6, "10.00"}}, nullptr},
+        {"accrued before the window", {{2, "60.00"}}, nullptr},
+        {"allocation's source", {{1, "11.00"}}, nullptr},
+        {"paying unit's court code", {{2, "100.00"}, {3, "100.00"}, {4, "-25.00"}, {5, "40.00"}, {6, "10.00"}}, "50.00"},
+        // Budgetary payables: 500 committed less 200 liquidated in 2020.
+        {"budgetary payables", {{2, "100.00"}, {3, "100.00"}, {4, "-25.00"}, {5, "5.00"}}, "300.00"},
+    };
+    std::vector<ConsultaAgrupavel> consultas;
+    for (const Caso &c : casos())
+        consultas.push_back(*Agrupavel(ctx, c.consulta, QStringLiteral("<="), QStringLiteral("06")));
+    const SomasAgrupadas somas(base_.db(), consultas, true);
+    const auto todos = casos();
+    for (const Esperado &e : esperados) {
+        const auto it = std::find_if(todos.begin(), todos.end(), [&](const Caso &c) { return std::string(c.nome) == e.nome; });
+        ASSERT_NE(it, todos.end()) << e.nome;
+        const FiguraAgrupada f = somas.figura(consultas[std::size_t(it - todos.begin())]);
+        FiguraAgrupada esperada;
+        for (const auto &[k, v] : e.meses)
+            esperada.meses.emplace(k, dec(v));
+        if (e.restos)
+            esperada.restos = dec(e.restos);
+        EXPECT_EQ(mostra(f), mostra(esperada)) << e.nome;
+    }
+}
+
+// What the grouped pass cannot evaluate keeps the line's own statement: a
+// bound prior condition, a deduction, a role on an alias the part does not
+// join, a unit code that is not a number; and a statement the variant built
+// around the standard one is not taken for it.
+TEST_F(SomasAgrupadasRgf1, WhatCannotBeGroupedKeepsItsStatement)
+{
+    const ContextoRgf1 ctx = contexto(FiltroEmpresa::Tipo::Todas);
+    const Condicao pessoal = anexo::Ou(Like(Papel::ElementoNacional, {"3.1%"}));
+    struct Recusa {
+        const char *nome;
+        std::function<void(ConsultaPadrao &, ContextoRgf1 &)> ajusta;
+    };
+    const Recusa recusas[] = {
+        {"bound prior condition",
+         [](ConsultaPadrao &c, ContextoRgf1 &) { c.previa = [](ConsultaPadrao::Parte) { return db::Sql("1 = ?", {qint64(1)}); }; }},
+        {"deduction", [](ConsultaPadrao &c, ContextoRgf1 &) { c.deducao = db::Sql(" - 0 "); }},
+        {"allocation's source read in the payables' subquery on the outer alias",
+         [](ConsultaPadrao &c, ContextoRgf1 &) { c.elemento.restricoes.push_back(Like(Papel::FonteDotacao, {"_.410%"})); }},
+        {"court code without the paying unit",
+         [](ConsultaPadrao &c, ContextoRgf1 &) { c.elemento.restricoes.push_back(Diferente(Papel::UnidadeTce, {"'05'"})); }},
+        {"unit code that is not a number",
+         [](ConsultaPadrao &, ContextoRgf1 &x) { x.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, QStringLiteral("A1")}; }},
+    };
+    for (const Recusa &r : recusas) {
+        ConsultaPadrao c;
+        c.elemento = pessoal;
+        ContextoRgf1 x = ctx;
+        r.ajusta(c, x);
+        EXPECT_FALSE(Agrupavel(x, c, QStringLiteral("<="), QStringLiteral("06")).has_value()) << r.nome;
+    }
+
+    ConsultaPadrao c;
+    c.elemento = pessoal;
+    RegistroConsultas registro;
+    const db::Sql padrao = TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, QStringLiteral("<="), QStringLiteral("06"));
+    EXPECT_TRUE(registro.agrupavel(padrao).has_value());
+    EXPECT_FALSE(registro.agrupavel(db::Sql("SELECT * FROM (") + padrao + db::Sql(")")).has_value());
+}
