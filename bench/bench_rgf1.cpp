@@ -3,10 +3,13 @@
 // benchmark uses), against two floors measured in the same run:
 // - the same statements run bare on the same databases, their rows fetched;
 // - one server-side scan, in each database the annex reads (this year's and
-//   last year's), of the tables its lines read: the liquidations (VIEWLIQ)
-//   joined with the commitments, the budget lines and the entities, and
-//   with the paying unit when the statements join it, every joined row
-//   counted and its amount summed by the server, one row back.
+//   last year's), of the tables its statements read there: the liquidations
+//   (VIEWLIQ) joined with the commitments, the budget lines and the
+//   entities, and with the paying unit when the statements join it; the
+//   commitments joined the same way when a statement reads them outside the
+//   liquidations (the unprocessed payables); the receipts with their budget
+//   lines when a statement reads them; every joined row counted and its
+//   amount summed by the server, one row back per table.
 // Each repetition times all three; the medians are printed, with the peak
 // memory of the annex's computation beside the liquidation rows it reads.
 // The first run computes and stores the month's current net revenue when it
@@ -31,6 +34,7 @@ using namespace qorva;
 namespace {
 
 struct Enviada {
+    int linha; // 0: a grouped pass
     bool atual;
     db::Sql sql;
 };
@@ -46,6 +50,28 @@ long long varreLiquidacoes(db::Database &db, bool unidadePaga)
         consulta += QStringLiteral(" LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(B.CODLO_ANT, C.CODLO)");
     const auto r = db.first(consulta);
     return r ? r->integer(0) : 0;
+}
+
+// The other tables a database's statements read, each scanned once as they
+// join it.
+void varreOutras(db::Database &db, const std::vector<QString> &textos, bool unidadePaga)
+{
+    auto le = [&textos](const char *tabela) {
+        return std::any_of(textos.begin(), textos.end(),
+                           [tabela](const QString &t) { return t.contains(QLatin1String(tabela)); });
+    };
+    if (le("FROM DESPES ")) {
+        QString consulta = QStringLiteral("SELECT COUNT(*), SUM(A.VADEM) FROM DESPES A INNER JOIN DESDIS C ON C.FICHA = "
+                                          "A.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA");
+        if (unidadePaga)
+            consulta += QStringLiteral(" LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(A.CODLO_ANT, C.CODLO)");
+        db.first(consulta);
+    }
+    if (le("FROM RECEIT "))
+        db.first(QStringLiteral("SELECT COUNT(*), SUM(Z.VAREC) FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA"));
+    if (le("CONPLA_TCE_MES"))
+        db.first(QStringLiteral("SELECT COUNT(*), SUM(BAL.CREDI - BAL.DEBIT) FROM CONPLA_TCE_MES BAL INNER JOIN "
+                                "CONPLA_TCE CNT ON BAL.BALCO = CNT.BALCO"));
 }
 
 } // namespace
@@ -65,7 +91,7 @@ int main(int argc, char **argv)
             p.pastaPrograma = programFolder();
             rgf1::TDM_RGF_ANEXO1 m(dm.Conexao(), anterior, [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
             if (enviadas)
-                m.aoEnviar = [enviadas](int, bool atual, const db::Sql &s) { enviadas->push_back({atual, s}); };
+                m.aoEnviar = [enviadas](int linha, bool atual, const db::Sql &s) { enviadas->push_back({linha, atual, s}); };
             if (m.CALCULA_ANEXO_RGF1(false, true) != rgf1::ResultadoRgf1::Calculado)
                 throw std::runtime_error("o cálculo não foi concluído");
             return m.linhas().size();
@@ -83,21 +109,34 @@ int main(int argc, char **argv)
                 n += static_cast<long long>((e.atual ? dm.Conexao() : *ant).query(e.sql).size());
             return n;
         };
-        bare();
+        // Each statement once, timed alone: where the annex's time goes.
+        for (const Enviada &e : instrucoes) {
+            std::size_t linhasLidas = 0;
+            const double t = bench::segundos([&] { linhasLidas = (e.atual ? dm.Conexao() : *ant).query(e.sql).size(); });
+            std::printf("  linha %2d (%s): %.3f s, %zu linhas\n", e.linha, e.atual ? "exercício" : "anterior ", t,
+                        linhasLidas);
+        }
 
-        // The databases the statements went to, and whether they join the paying unit.
+        // The databases the statements went to, what they read there, and
+        // whether they join the paying unit.
         bool leAtual = false, leAnterior = false, unidadePaga = false;
+        std::vector<QString> textosAtual, textosAnterior;
         for (const Enviada &e : instrucoes) {
             (e.atual ? leAtual : leAnterior) = true;
+            (e.atual ? textosAtual : textosAnterior).push_back(e.sql.text());
             unidadePaga = unidadePaga || e.sql.text().contains(QLatin1String("TABUNIDADE TU"));
         }
         long long liquidacoes = 0;
         auto varreduras = [&] {
             liquidacoes = 0;
-            if (leAtual)
+            if (leAtual) {
                 liquidacoes += varreLiquidacoes(dm.Conexao(), unidadePaga);
-            if (leAnterior)
+                varreOutras(dm.Conexao(), textosAtual, unidadePaga);
+            }
+            if (leAnterior) {
                 liquidacoes += varreLiquidacoes(*ant, unidadePaga);
+                varreOutras(*ant, textosAnterior, unidadePaga);
+            }
         };
         varreduras();
 
