@@ -37,31 +37,27 @@ constexpr Parte kExterna{"A", "C"};
 
 std::optional<Expressao> expressao(Papel papel, const Aliases &a, const Parte &p, bool unidadePaga)
 {
-    const bool despes = a.empenho == QLatin1String(p.despes);
-    switch (papel) {
-    case Papel::Elemento:
-        return despes ? std::optional(Expressao::Elemento) : std::nullopt;
-    case Papel::ElementoOuAnterior:
-        return despes ? std::optional(Expressao::ElementoOuAnterior) : std::nullopt;
-    case Papel::ElementoNacional:
-        return despes ? std::optional(Expressao::ElementoNacional) : std::nullopt;
-    case Papel::ElementoSub:
-        return despes ? std::optional(Expressao::ElementoSub) : std::nullopt;
-    case Papel::ElementoOuAnteriorSub:
-        return despes ? std::optional(Expressao::ElementoOuAnteriorSub) : std::nullopt;
-    case Papel::FonteEmpenho:
-        return despes ? std::optional(Expressao::FonteEmpenho) : std::nullopt;
-    case Papel::FonteDotacao:
+    // The roles read on the commitment.
+    static const std::pair<Papel, Expressao> kDoEmpenho[] = {
+        {Papel::Elemento, Expressao::Elemento},
+        {Papel::ElementoOuAnterior, Expressao::ElementoOuAnterior},
+        {Papel::ElementoNacional, Expressao::ElementoNacional},
+        {Papel::ElementoSub, Expressao::ElementoSub},
+        {Papel::ElementoOuAnteriorSub, Expressao::ElementoOuAnteriorSub},
+        {Papel::FonteEmpenho, Expressao::FonteEmpenho},
+    };
+    for (const auto &[papelEmpenho, e] : kDoEmpenho)
+        if (papel == papelEmpenho)
+            return a.empenho == QLatin1String(p.despes) ? std::optional(e) : std::nullopt;
+    if (papel == Papel::FonteDotacao) {
         if (a.fonteDotacao == QLatin1String(p.despes))
             return Expressao::FonteEmpenho;
         if (a.fonteDotacao == QLatin1String(p.desdis))
             return Expressao::FonteDotacao;
-        return std::nullopt;
-    case Papel::UnidadeTce:
-        return unidadePaga && a.unidade == QLatin1String("TU") ? std::optional(Expressao::CodTce) : std::nullopt;
-    default:
-        return std::nullopt;
     }
+    if (papel == Papel::UnidadeTce && unidadePaga && a.unidade == QLatin1String("TU"))
+        return Expressao::CodTce;
+    return std::nullopt;
 }
 
 std::vector<Coluna> colunasDe(Expressao e)
@@ -377,24 +373,10 @@ Leitura leituraDe(const std::vector<ConsultaAgrupavel> &consultas, bool comResto
 
 QString expressaoColuna(Coluna c, const QString &despes, const QString &desdis)
 {
-    switch (c) {
-    case CATEC:
-        return despes + QStringLiteral(".CATEC");
-    case CATEC_ANT:
-        return despes + QStringLiteral(".CATEC_ANT");
-    case CATEC_STN:
-        return despes + QStringLiteral(".CATEC_STN");
-    case SUBDESDOBRO:
-        return despes + QStringLiteral(".SUBDESDOBRO");
-    case FONTE_EMPENHO:
-        return despes + QStringLiteral(".FONTE_STN");
-    case FONTE_DOTACAO:
-        return desdis + QStringLiteral(".FONTE_STN");
-    case CODTCE:
-        return QStringLiteral("TU.CODTCE");
-    default:
-        return {};
-    }
+    static const char *const kNomes[N_COLUNAS] = {"CATEC",     "CATEC_ANT", "CATEC_STN", "SUBDESDOBRO",
+                                                  "FONTE_STN", "FONTE_STN", "CODTCE"};
+    const QString tabela = c == FONTE_DOTACAO ? desdis : c == CODTCE ? QStringLiteral("TU") : despes;
+    return tabela + QLatin1Char('.') + QLatin1String(kNomes[c]);
 }
 
 // ", B.CATEC, ..." and the number of columns selected before the sum.
