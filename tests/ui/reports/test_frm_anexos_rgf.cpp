@@ -16,7 +16,7 @@
 #include "SuiteFolder.h"
 #include "Visualizacao.h"
 
-#include "../frame/RelatorioTeste.h"
+#include "RelatorioTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
