@@ -56,11 +56,6 @@ int canal(int a, int b, int num, int den)
 
 } // namespace
 
-QString nomeDaCor(Cor c)
-{
-    return QString::fromLatin1(kTabela[static_cast<int>(c)].nome);
-}
-
 Paleta::Paleta()
 {
     for (int i = 0; i < kNumCores; ++i)

@@ -48,9 +48,6 @@ enum class Cor {
 };
 inline constexpr int kNumCores = 30;
 
-// The name of a colour as ChangeColor takes it ("clEditBorder").
-QString nomeDaCor(Cor c);
-
 // The colour table: defaults, changed by name.
 class Paleta {
 public:

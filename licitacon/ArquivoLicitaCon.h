@@ -10,13 +10,8 @@
 
 #include <QTemporaryFile>
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <initializer_list>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 namespace qorva::licitacon {
@@ -51,11 +46,6 @@ QString TextoLicitaCon(const QString &texto);
 // folder begin with one of these (commission, procurement and contract
 // documents).
 const QStringList &PrefixosDocumentos();
-// Saves a record's attached document in the run's folder, replacing a file of
-// that name. A document that cannot be stored is removed and raises
-// ErroGravacao with the system's reason: its file and the run fail, and
-// nothing is marked as sent.
-void GravaDocumento(const ContextoLicitaCon &ctx, const QString &nome, const QByteArray &conteudo);
 
 // When a record's document counts as missing, and nothing is saved.
 enum class DocumentoAusente {
@@ -64,44 +54,6 @@ enum class DocumentoAusente {
     EmBrancoTexto,  // nothing but blanks read as text (also the no-break space)
     Nunca,          // always saved: no bytes give an empty file
 };
-
-class ArquivoLicitaCon;
-
-// Saves the documents of a file's records on a helper thread, in the order
-// given, while the caller reads the next ones from the database: the reading
-// and the writing of the documents overlap. Only a few documents wait at any
-// time, so memory does not grow with their number. A document that cannot be
-// stored fails as GravaDocumento does, raised by the next grava() or by
-// conclui(); nothing after it is saved.
-class GravadorDocumentos {
-public:
-    explicit GravadorDocumentos(const ContextoLicitaCon &ctx) : ctx_(ctx) {}
-    // The documents of arquivo's records: they go with it when it fails.
-    explicit GravadorDocumentos(ArquivoLicitaCon &arquivo);
-    // A run that stops early leaves the waiting documents unsaved.
-    ~GravadorDocumentos();
-    GravadorDocumentos(const GravadorDocumentos &) = delete;
-    GravadorDocumentos &operator=(const GravadorDocumentos &) = delete;
-
-    void grava(const QString &nome, QByteArray conteudo);
-    // Returns once every document given is saved.
-    void conclui();
-
-private:
-    void trabalha();
-    void encerra();
-
-    static constexpr std::size_t kEmEspera = 2;
-    const ContextoLicitaCon &ctx_;
-    ArquivoLicitaCon *arquivo_ = nullptr;
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<std::pair<QString, QByteArray>> fila_;
-    bool gravando_ = false, fim_ = false;
-    std::exception_ptr erro_;
-    std::thread t_;
-};
-
 
 // One LicitaCon file in the output folder: opened with its status row and
 // caption, an older file of that name replaced. The generator writes the
@@ -142,7 +94,9 @@ public:
     // Saves the document of a typed row's blob column straight from the
     // database, a segment at a time, so that no document is ever held whole;
     // answers whether it was saved. It goes with this file when the file
-    // fails; a document that cannot be stored fails as GravaDocumento does.
+    // fails. A document that cannot be stored is removed and raises
+    // ErroGravacao with the system's reason: its file and the run fail, and
+    // nothing is marked as sent.
     bool documento(const QString &nome, const db::LinhaTipada &linha, int coluna, DocumentoAusente ausente);
 
     const ItemLicitaCon &item() const { return item_; }

@@ -113,11 +113,6 @@ Decimal Percentual(const Decimal &parte, const Decimal &base)
     return (parte * Decimal::fromInt(100)).divided(base, 2, Rounding::HalfAwayFromZero);
 }
 
-Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const QDate &fim)
-{
-    return ValoresContratos(db, fim).valor(contrato);
-}
-
 namespace {
 
 // Codes compare as the database compares them: trailing blanks do not count.

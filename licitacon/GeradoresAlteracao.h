@@ -36,15 +36,11 @@ Decimal Percentual(const Decimal &parte, const Decimal &base);
 
 // The value of a contract (its CODIGO) at the end date: the latest new value
 // (type "13") up to the end date, else its signed value, plus the other
-// changes from then up to the end date. A database error goes to the caller:
-// a partial value must never reach the file.
-Decimal ValorContratoAtualizado(db::Database &db, const QString &contrato, const QDate &fim);
-
-// The same for many contracts: the changes of both registers up to the end
-// date and the signed values are read once, in one pass over each table,
-// the first time a value is asked for, so that a file with many
+// changes from then up to the end date. The changes of both registers up to
+// the end date and the signed values are read once, in one pass over each
+// table, the first time a value is asked for, so that a file with many
 // readjustments runs no statement per contract. A database error goes to
-// the caller.
+// the caller: a partial value must never reach the file.
 class ValoresContratos {
 public:
     ValoresContratos(db::Database &db, const QDate &fim) : db_(db), fim_(fim) {}

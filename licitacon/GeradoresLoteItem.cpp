@@ -254,8 +254,7 @@ QString valorUnitarioHomologado(const Decimal &total, const Decimal &quantidade)
     return FormataDecimal(total.divided(quantidade, 2, Rounding::HalfAwayFromZero), 2);
 }
 
-template <typename Linha>
-QString valor(const Linha &r, int coluna)
+QString valor(const db::LinhaTipada &r, int coluna)
 {
     return FormataDecimal(r.decimal(coluna), 2);
 }
@@ -299,8 +298,7 @@ void verifica(ArquivoLicitaCon &a, const db::LinhaTipada &r, const Verificacao &
                     QStringLiteral("Número de Documento do Licitante Vencedor não Informado."), solucao);
 }
 
-template <typename Linha>
-QString linhaLote(const Linha &r, const QString &layout)
+QString linhaLote(const db::LinhaTipada &r, const QString &layout)
 {
     using namespace lote;
     const QString mod = r.text(CD_TIPO_MODALIDADE);
@@ -326,8 +324,7 @@ QString linhaLote(const Linha &r, const QString &layout)
     return LinhaLicitaCon(c);
 }
 
-template <typename Linha>
-QString linhaItem(const Linha &r, const QString &layout)
+QString linhaItem(const db::LinhaTipada &r, const QString &layout)
 {
     using namespace item;
     const QString mod = r.text(CD_TIPO_MODALIDADE);
@@ -446,9 +443,6 @@ db::Sql ConsultaITEM(const ContextoLicitaCon &ctx, int largura)
                        "7, 8, 13, 14, 4, 5, 6, 9, 10, 11, 12, 15, 16, 17, 18, 21, 22"));
 }
 
-QString LinhaLOTE(const db::Row &r, const QString &layout) { return linhaLote(r, layout); }
-QString LinhaITEM(const db::Row &r, const QString &layout) { return linhaItem(r, layout); }
-
 void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
     using namespace lote;
@@ -459,7 +453,7 @@ void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLote")));
     escreve(a, dm.db(), ConsultaLOTE(ctx, larguraDescricao(dm.db(), false)), colunas,
             {"LLO04", "LLO09", "LLO10", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
-            linhaLote<db::LinhaTipada>, ctx.Layout);
+            linhaLote, ctx.Layout);
     a.fecha();
 }
 
@@ -474,7 +468,7 @@ void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItem")));
     escreve(a, dm.db(), ConsultaITEM(ctx, larguraDescricao(dm.db(), true)), colunas,
             {"LIT04", "LIT25", "LIT26", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
-            linhaItem<db::LinhaTipada>, ctx.Layout);
+            linhaItem, ctx.Layout);
     a.fecha();
 }
 

@@ -30,10 +30,6 @@ db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma, int largu
 db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx, int largura = 0);
 db::Sql ConsultaITEM(const ContextoLicitaCon &ctx, int largura = 0);
 
-// The record line of one data row for a layout version ("1.3", "1.4", "1.4A").
-QString LinhaLOTE(const db::Row &r, const QString &layout);
-QString LinhaITEM(const db::Row &r, const QString &layout);
-
 // Writes LOTE.txt / ITEM.txt: one line per lote or item (the first row of a
 // repeated key), with the checks of the lote number and the winner's document.
 void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm);

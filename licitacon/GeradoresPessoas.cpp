@@ -191,8 +191,7 @@ enum Coluna { NR_COMISSAO, ANO_COMISSAO, TP_COMISSAO, DT_DESIGNACAO, DT_INICIO_V
 
 namespace {
 
-template <typename Linha>
-QString linhaComissao(const Linha &r)
+QString linhaComissao(const db::LinhaTipada &r)
 {
     using namespace comissao;
     return LinhaLicitaCon({r.text(NR_COMISSAO), r.text(ANO_COMISSAO), r.text(TP_COMISSAO), r.text(DT_DESIGNACAO),
@@ -215,7 +214,6 @@ bool documentoEmBranco(const db::LinhaTipada &r, int coluna)
 
 } // namespace
 
-QString LinhaCOMISSAO(const db::Row &r) { return linhaComissao(r); }
 
 void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {

@@ -28,7 +28,6 @@ void GeraMembroCons(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
 // Commissions judging procurements of the scope not yet sent.
 db::Sql ConsultaCOMISSAO(const ContextoLicitaCon &ctx);
-QString LinhaCOMISSAO(const db::Row &r);
 void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
 // Members of those commissions: all of a commission attached as a whole,

@@ -194,13 +194,6 @@ constexpr Fundamentacao kFundamentacoes[] = {
 
 } // namespace
 
-QString SiglaModalidade(int especietce)
-{
-    if (especietce < 1 || especietce > int(kModalidades.size()))
-        return {};
-    return QString::fromLatin1(kModalidades[especietce - 1]);
-}
-
 QString ModalidadeSql(const QString &coluna)
 {
     QString sql = QStringLiteral("TRIM(CASE %1").arg(coluna);

@@ -12,11 +12,10 @@
 
 namespace qorva::licitacon {
 
-// The modality code of CADLIC.ESPECIETCE (1 "CHP" ... 22 "DPV"); empty for any other value.
-QString SiglaModalidade(int especietce);
-// The same as an SQL expression over a column ("a.ESPECIETCE"), giving an
-// empty text (not blanks) for any other value. The column is the program's
-// own text, never the user's.
+// The modality code of CADLIC.ESPECIETCE (1 "CHP" ... 22 "DPV") as an SQL
+// expression over a column ("a.ESPECIETCE"), giving an empty text (not
+// blanks) for any other value. The column is the program's own text, never
+// the user's.
 QString ModalidadeSql(const QString &coluna);
 
 // The document type of a supplier row of DESFOR over its alias ("y"): "J"

@@ -142,14 +142,6 @@ void ArquivoAnterior::abre(QFile &f, const QString &caminho)
     }
 }
 
-qsizetype ArquivoAnterior::byteRecusado(QByteArrayView linha)
-{
-    for (qsizetype i = 0; i < linha.size(); ++i)
-        if (!isPrintableWin1252(static_cast<unsigned char>(linha[i])))
-            return i;
-    return -1;
-}
-
 namespace {
 
 constexpr std::array<bool, 256> tabelaImprimiveis()

@@ -63,8 +63,10 @@ public:
     // Opens the file and reads it through once. Refused with AppError,
     // naming the path, and nothing read on: what is not a regular file (see
     // abre), an empty file, and a file holding a byte no file of the module
-    // holds (see byteRecusado), given by its line and column. NaoAbre when it
-    // cannot be opened or read. The file stays open for its records.
+    // holds (a control byte, CR and LF included as lines end with both, DEL,
+    // or one of the five bytes Windows-1252 leaves undefined), given by its
+    // line and column. NaoAbre when it cannot be opened or read. The file
+    // stays open for its records.
     static ArquivoAnterior le(const QString &caminho);
     // Opens caminho into f for reading only when it is a regular file (or a
     // link to one): a FIFO or a device named like the expected file would
@@ -74,11 +76,6 @@ public:
     // which is opened without waiting (a FIFO's open waits for a writer).
     // NaoAbre when it cannot be opened.
     static void abre(QFile &f, const QString &caminho);
-    // The first byte of a line (without its CR LF) that the module's files
-    // never hold: a control byte (CR and LF included: lines end with both),
-    // DEL, or one of the five bytes Windows-1252 leaves undefined. -1 when
-    // there is none.
-    static qsizetype byteRecusado(QByteArrayView linha);
 
     const QString &caminho() const { return caminho_; }
     // Line 1.

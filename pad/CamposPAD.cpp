@@ -276,14 +276,7 @@ QString Sinal(const Decimal &valor) { return valor.cents() < 0 ? QStringLiteral(
 
 QString Texto(const QString &valor, int n) { return CompletaBranco(n, exportacao::SemQuebras(valor)); }
 
-QString TextoLimpo(const QString &valor, int n)
-{
-    return Texto(TIRACARACTERTCE(TrocaQuebraLinha(valor, QStringLiteral(" "))), n);
-}
-
 QString Data(const QDate &data) { return DataDDMMAAAA(data); }
-
-QString Brancos(int n) { return Replica(n, QLatin1Char(' ')); }
 
 QString Zeros(int n) { return Replica(n, QLatin1Char('0')); }
 

@@ -32,11 +32,8 @@ QString Sinal(const Decimal &valor);
 // Cut to n characters and padded with blanks on the right; CR, LF and tab
 // become blanks.
 QString Texto(const QString &valor, int n);
-// Line breaks and tabs replaced, then cleaned (TIRACARACTERTCE), then Texto.
-QString TextoLimpo(const QString &valor, int n);
 // "ddmmyyyy".
 QString Data(const QDate &data);
-QString Brancos(int n);
 QString Zeros(int n);
 
 // The same encodings appended as Windows-1252 bytes to a line being built,
@@ -54,8 +51,9 @@ void valorComSinal(QByteArray &linha, std::int64_t centavos, int n);
 void zeroEsquerda(QByteArray &linha, std::string_view valor, int n);
 // Texto: the first n bytes, CR, LF and tab as blanks, blanks on the right.
 void texto(QByteArray &linha, std::string_view valor, int n);
-// TextoLimpo of Windows-1252 bytes, worked on the bytes themselves (a
-// journal cleans hundreds of thousands of distinct descriptions).
+// Line breaks and tabs replaced, then cleaned (TIRACARACTERTCE), then texto;
+// worked on the Windows-1252 bytes themselves (a journal cleans hundreds of
+// thousands of distinct descriptions).
 void textoLimpo(QByteArray &linha, std::string_view valor, int n);
 // Data: "ddmmyyyy", "30121899" for no date.
 void data(QByteArray &linha, const QDate &d);

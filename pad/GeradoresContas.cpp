@@ -28,30 +28,6 @@ QString ContaCTA_DISP(const QString &banco, const QString &conta)
     return NUMERICOXTCE(conta, 20);
 }
 
-int TipoCTA_DISP(const QString &balco)
-{
-    const QString g = balco.left(4);
-    if (g == QLatin1String("3111"))
-        return 1;
-    if (g == QLatin1String("3112"))
-        return 2;
-    if (g == QLatin1String("3114"))
-        return 3;
-    return 4;
-}
-
-int ClassifCTA_DISP(int tipoEntidade)
-{
-    switch (tipoEntidade) {
-    case 2:
-        return 2;
-    case 8:
-        return 3;
-    default:
-        return 1;
-    }
-}
-
 namespace {
 
 // The bank accounts' columns the record shows (13), and after them, when the
@@ -104,8 +80,6 @@ bool mesmasColunas(const db::Row &a, const db::Row &b, int colunas)
 }
 
 } // namespace
-
-db::Sql ConsultaCTA_DISP(const ContextoPAD &ctx) { return consultaContas(ctx, nullptr); }
 
 QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r)
 {

@@ -17,18 +17,14 @@ inline constexpr int kTamanhoCTA_DISP = 64;
 // Columns 39-58: the account number with its check letter X kept; at bank 104
 // "00000000006" and the number in 9 positions, at any other bank in 20.
 QString ContaCTA_DISP(const QString &banco, const QString &conta);
-// TIPO from the first four characters of the account's accounting code:
-// 3111 -> 1, 3112 -> 2, 3114 -> 3, else 4.
-int TipoCTA_DISP(const QString &balco);
-// CLASSIF from the entity's type: 2 -> 2, 8 -> 3, any other -> 1.
-int ClassifCTA_DISP(int tipoEntidade);
-
-// The accounts of the scope's bank-account register whose court account has
-// movement in months 1 to Mes_Fim for their entity (never 11351...).
-db::Sql ConsultaCTA_DISP(const ContextoPAD &ctx);
-// One record line from a row of that query.
+// One record line from a row of the bank accounts' statement.
 QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r);
 
+// The accounts of the scope's bank-account register whose court account has
+// movement in months 1 to Mes_Fim for their entity (never 11351...). TIPO
+// comes from the first four characters of the account's accounting code
+// (3111 -> 1, 3112 -> 2, 3114 -> 3, else 4), CLASSIF from the entity's type
+// (2 -> 2, 8 -> 3, any other -> 1).
 void CTA_DISP(const ContextoPAD &ctx, ExportacaoPAD &exp);
 void CTA_OPER(const ContextoPAD &ctx, ExportacaoPAD &exp);
 

@@ -2,7 +2,6 @@
 
 #include "CamposPAD.h"
 #include "GeraPAD.h"
-#include "Win1252.h"
 
 
 #include <algorithm>
@@ -105,8 +104,10 @@ struct GrupoDiario {
     bool temDebito = false, temCredito = false;
 };
 
-// The document number (13 characters); with the entity's numbering, the
-// entity code in the eighth position.
+// The document number (13 characters). In the municipalities that number
+// commitments by entity, a commitment document carries the entity code in
+// its eighth position; an entity code of more than one digit keeps the
+// rightmost digits, so the line keeps its columns.
 void documento(QByteArray &l, bool comEntidade, qint64 ug, std::string_view ndoc)
 {
     using namespace campos;
@@ -183,14 +184,6 @@ db::Sql ConsultaCADASTRO(const ContextoPAD &ctx)
                            "left join DESFOR h on h.CODIF = a.CODIF_CONTRINT "
                            "where a.SEQUENCIA is not null") +
             ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")) + QStringLiteral(" order by a.SEQUENCIA");
-}
-
-QString DocumentoTCE4111(const QString &municipio, const QString &tipoDoc, qint64 ug, const QString &ndoc)
-{
-    QByteArray l;
-    documento(l, NumeraPorEntidade(municipio) && tipoDoc.trimmed() == QLatin1String("1"), ug,
-              toWin1252Std(ndoc));
-    return fromWin1252(l);
 }
 
 QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Row &r, const QDate &hoje)

@@ -24,12 +24,6 @@ inline constexpr int kTamanhoCADASTRO = 468;
 db::Sql ConsultaTCE_4111(const ContextoPAD &ctx, bool filtraEscopo = true);
 db::Sql ConsultaCADASTRO(const ContextoPAD &ctx);
 
-// The document number of a journal line (13 characters). In the
-// municipalities that number commitments by entity a commitment document
-// ("1") carries the entity code in its eighth position; an entity code of
-// more than one digit keeps the rightmost digits, so the line keeps its columns.
-QString DocumentoTCE4111(const QString &municipio, const QString &tipoDoc, qint64 ug, const QString &ndoc);
-
 // One record line from one row of the matching query.
 QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Row &r, const QDate &hoje);
 // The one record of LEIAME.txt: the long observation in 1024, else

@@ -183,20 +183,6 @@ struct LegendaLimpa {
 
 } // namespace
 
-QStringList TiposCarga(int exercicio)
-{
-    return {QStringLiteral("ORGAO.TXT"),    QStringLiteral("UNIORCAM.TXT"), QStringLiteral("FUNCAO.TXT"),
-            QStringLiteral("SUBFUNC.TXT"),  QStringLiteral("PROGRAMA.TXT"), QStringLiteral("PROJATIV.TXT"),
-            QStringLiteral("RUBRICA.TXT"),  QStringLiteral("BREC_ANT.TXT"), QStringLiteral("REC_ANT.TXT"),
-            QStringLiteral("BVMOVANT_") + QString::number(exercicio - 1) + QStringLiteral(".TXT")};
-}
-
-QString ArquivoLidoCarga(const QString &Arquivo)
-{
-    const auto k = tipoCarga(Arquivo);
-    return k ? k->arquivoLido : QString();
-}
-
 QString TabelaCarga(const QString &Arquivo)
 {
     const auto k = tipoCarga(Arquivo);

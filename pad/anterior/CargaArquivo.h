@@ -35,13 +35,10 @@ public:
     virtual void tabelaCarregada(TabelaCodigo) {}
 };
 
-// The kinds a caller may name: the seven code-table files, "BREC_ANT.TXT",
-// "REC_ANT.TXT" and "BVMOVANT_" + previous exercise + ".TXT".
-QStringList TiposCarga(int exercicio);
-// The file a kind reads (BAL_REC.TXT for BREC_ANT.TXT, RECEITA.TXT for
-// REC_ANT.TXT, the kind's own name otherwise); empty for an unknown kind.
-QString ArquivoLidoCarga(const QString &Arquivo);
-// The table a kind fills; empty for an unknown kind.
+// The table a kind fills; empty for an unknown kind. The kinds a caller may
+// name: the seven code-table files, "BREC_ANT.TXT" (which reads BAL_REC.TXT),
+// "REC_ANT.TXT" (which reads RECEITA.TXT) and "BVMOVANT_" + previous
+// exercise + ".TXT".
 QString TabelaCarga(const QString &Arquivo);
 
 // Loads one file. All its new rows are inserted in one transaction that

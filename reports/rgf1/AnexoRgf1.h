@@ -155,10 +155,8 @@ public:
 
     // As asked, fixed for the engine's life.
     const PedidoRgf1 &pedido() const { return pedido_; }
-    // The month, layout and filter as the stored rows carry them.
+    // The month as the stored rows carry it.
     const QString &mesTexto() const { return mes_; }
-    const QString &letraLayout() const { return layout_; }
-    const QString &letraFiltro() const { return filtro_; }
     // Read from the database at creation.
     int ano() const { return ano_; }
     // The model of the exercise, state and layout, chosen at creation;

@@ -128,16 +128,6 @@ struct TDmMontaAnexoRgf1 {
     static QString CondicaoMes(const QString &coluna, const QString &filtroAno, const QString &mesReferencia);
 };
 
-// The checks over every catalogue the dispatch reaches: codes unique but the
-// month-header row, every formula operand and destination in the catalogue,
-// every operand final before it is used, every "SQL" line with a statement
-// for both passes. Cells without a variant are listed as refused.
-struct ResultadoConferencia {
-    QStringList erros;
-    QStringList recusadas; // "2019 S *: GetFiltroSTN2019" ...
-};
-ResultadoConferencia ConfereCatalogos();
-
 // Checks the comparison and the month a statement is built for.
 void ConfereMeses(const QString &filtroAno, const QString &mesReferencia);
 

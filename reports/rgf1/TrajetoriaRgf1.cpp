@@ -9,8 +9,6 @@
 
 #include <QStringList>
 
-#include <stdexcept>
-
 namespace qorva::rgf1 {
 
 namespace {
@@ -44,21 +42,6 @@ QString TextoPercentual(const Decimal &valor)
     for (int casas = 1; casas >= 0 && s.size() > 6; --casas)
         s = curto(valor.rounded(casas, Rounding::HalfAwayFromZero), QLatin1Char(',')) + QLatin1Char('%');
     return s;
-}
-
-std::optional<Decimal> LePercentual(const QString &texto)
-{
-    QString s = texto.trimmed();
-    if (s.endsWith(QLatin1Char('%')))
-        s.chop(1);
-    s = s.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-    if (s.isEmpty())
-        return std::nullopt;
-    try {
-        return Decimal::parse(s);
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
 }
 
 QString PrazoTrajetoria(int b, int ano, const QString &pib)

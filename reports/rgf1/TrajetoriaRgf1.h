@@ -7,8 +7,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace qorva::rgf1 {
 
 // A percentage as the trajectory stores it: the number in its shortest form,
@@ -16,10 +14,6 @@ namespace qorva::rgf1 {
 // longer than the six characters of its column is written with one decimal,
 // then with none (half away from zero).
 QString TextoPercentual(const Decimal &valor);
-
-// A stored percentage read back, with a comma or a point before the decimals
-// and the "%" optional; nullopt when the text is not a number.
-std::optional<Decimal> LePercentual(const QString &texto);
 
 // The two deadline periods of an excess found in period b (1, 2 or 3) of
 // year ano: each a period number and its year, "/" between them. pib "S"

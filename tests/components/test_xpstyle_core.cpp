@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <iterator>
 
 using namespace qorva::xpstyle;
 
@@ -29,13 +29,31 @@ TEST(XPStyleCore, NamedColoursAndTheirDefaults)
         {Cor::clGridHeaderSelected, "clGridHeaderSelected", QColor(229, 151, 0)},
     };
     for (const Caso &c : casos) {
-        EXPECT_EQ(nomeDaCor(c.cor), QString::fromLatin1(c.nome));
         EXPECT_EQ(p.cor(c.cor), c.padrao) << c.nome;
+        // The name ChangeColor takes reaches this colour.
+        Paleta mudada;
+        ASSERT_TRUE(mudada.muda(QString::fromLatin1(c.nome), QColor(1, 2, 3))) << c.nome;
+        EXPECT_EQ(mudada.cor(c.cor), QColor(1, 2, 3)) << c.nome;
     }
-    std::set<QString> nomes;
-    for (int i = 0; i < kNumCores; ++i)
-        nomes.insert(nomeDaCor(static_cast<Cor>(i)));
-    EXPECT_EQ(nomes.size(), 30u);
+    // Each of the thirty names, in the table's order, changes its own colour
+    // and no other.
+    const char *const nomes[] = {
+        "clEditBorder", "clBtnFaceShadow", "clBtnFaceLight", "clBtnBorder", "clBtnGrayText", "clBtnFaceSilver",
+        "clCheckBorder", "clCheckMark", "clCheckMarkGrayed", "clGroupBoxBorder", "clGroupBoxTitle",
+        "clProgressBorder", "clProgressBackground", "clProgressBar", "clArrowBtnBorder",
+        "clArrowBtnBorderShadow", "clArrowBtnBorderDisable", "clArrowBtnFace", "clArrowBtnFaceLight",
+        "clArrowBtnFaceShadow", "clArrowBtnFaceDisable", "clArrow", "clArrowDisable", "clPageControlBorder",
+        "clPageControlFace", "clPageControlTabBorder", "clStatusBarBorder", "clGridHeaderFace",
+        "clGridHeaderBorder", "clGridHeaderSelected",
+    };
+    ASSERT_EQ(std::size(nomes), std::size_t(kNumCores));
+    for (int i = 0; i < kNumCores; ++i) {
+        Paleta mudada;
+        ASSERT_TRUE(mudada.muda(QString::fromLatin1(nomes[i]), QColor(1, 2, 3))) << nomes[i];
+        for (int j = 0; j < kNumCores; ++j)
+            EXPECT_EQ(mudada.cor(static_cast<Cor>(j)), i == j ? QColor(1, 2, 3) : p.cor(static_cast<Cor>(j)))
+                << nomes[i] << " / " << j;
+    }
 }
 
 TEST(XPStyleCore, ChangeColorTakesOnlyExactNames)

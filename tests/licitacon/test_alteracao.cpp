@@ -203,13 +203,13 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
     Tdm &d = *dm;
     const QDate fim(2024, 3, 31);
     // Latest new value up to the end date plus the later changes up to it.
-    EXPECT_EQ(ValorContratoAtualizado(d.Conexao(), QStringLiteral("0012/24"), fim), Decimal::fromInt(1500));
+    EXPECT_EQ(ValoresContratos(d.Conexao(), fim).valor(QStringLiteral("0012/24")), Decimal::fromInt(1500));
     // Before any new value: the signed value plus the changes up to the date.
-    EXPECT_EQ(ValorContratoAtualizado(d.Conexao(), QStringLiteral("0012/24"), QDate(2024, 1, 31)),
+    EXPECT_EQ(ValoresContratos(d.Conexao(), QDate(2024, 1, 31)).valor(QStringLiteral("0012/24")),
               Decimal::fromInt(1000));
     // The apostille's addition counts; the readjustment (type 14) does not.
-    EXPECT_EQ(ValorContratoAtualizado(d.Conexao(), QStringLiteral("0020/23"), fim), Decimal::fromInt(510));
-    EXPECT_EQ(ValorContratoAtualizado(d.Conexao(), QStringLiteral("9999/99"), fim), Decimal());
+    EXPECT_EQ(ValoresContratos(d.Conexao(), fim).valor(QStringLiteral("0020/23")), Decimal::fromInt(510));
+    EXPECT_EQ(ValoresContratos(d.Conexao(), fim).valor(QStringLiteral("9999/99")), Decimal());
     // One read of the registers serves every contract with its own figures,
     // whatever order they are asked in; a code's trailing blanks do not count.
     ValoresContratos valores(d.Conexao(), fim);
@@ -245,7 +245,7 @@ TEST_F(AlteracaoTest, UmErroDoBancoNoValorAtualizadoChegaAoChamador)
     db::Database d;
     d.open(suite.databasePath(2024));
     try {
-        ValorContratoAtualizado(d, QStringLiteral("0012/24"), QDate(2024, 3, 31));
+        ValoresContratos(d, QDate(2024, 3, 31)).valor(QStringLiteral("0012/24"));
         FAIL() << "the value should not be worked out without the apostilles";
     } catch (const db::DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("CONTRATOSAPOSTILAMENTO"))) << e.message().toStdString();

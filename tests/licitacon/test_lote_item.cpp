@@ -159,15 +159,17 @@ TEST_F(LoteItemTest, ItensPorFormaDeJulgamento)
 TEST_F(LoteItemTest, CamposPorLayout)
 {
     gera();
-    const ContextoLicitaCon &ctx = lic->contexto();
-    const db::Sql lote = ConsultaLOTE(ctx), item = ConsultaITEM(ctx);
-    const auto lotes = lic->db().query(lote);
-    const auto itens = lic->db().query(item);
-    ASSERT_FALSE(lotes.empty());
-    ASSERT_FALSE(itens.empty());
+    ContextoLicitaCon ctx = lic->contexto();
     for (const auto &[layout, nLote, nItem] : {std::tuple{"1.3", 12, 28}, {"1.4", 15, 31}, {"1.4A", 15, 31}}) {
-        EXPECT_EQ(LinhaLOTE(lotes.front(), QLatin1String(layout)).split('|').size(), nLote) << layout;
-        EXPECT_EQ(LinhaITEM(itens.front(), QLatin1String(layout)).split('|').size(), nItem) << layout;
+        ctx.Layout = QLatin1String(layout);
+        GeraLote(ctx, *lic);
+        GeraItem(ctx, *lic);
+        // The header, then the records.
+        const QStringList lotes = linhas(QStringLiteral("LOTE.txt")), itens = linhas(QStringLiteral("ITEM.txt"));
+        ASSERT_GE(lotes.size(), 2) << layout;
+        ASSERT_GE(itens.size(), 2) << layout;
+        EXPECT_EQ(lotes[1].split('|').size(), nLote) << layout;
+        EXPECT_EQ(itens[1].split('|').size(), nItem) << layout;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "TabelasLicitaCon.h"
+#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -125,12 +126,22 @@ TEST(TabelasLicitaCon, ListasEIndices)
     EXPECT_FALSE(Listado("CNS", "CNC,PRE"));
     EXPECT_FALSE(Listado("", "RPO"));
     EXPECT_FALSE(Listado("   ", "RPO"));
+}
 
-    EXPECT_EQ(SiglaModalidade(1), "CHP");
-    EXPECT_EQ(SiglaModalidade(13), "RPO");
-    EXPECT_EQ(SiglaModalidade(22), "DPV");
-    EXPECT_EQ(SiglaModalidade(0), "");
-    EXPECT_EQ(SiglaModalidade(23), "");
+// The modality code as the statements compute it from CADLIC.ESPECIETCE: an
+// empty text, not blanks, for a number without a code.
+TEST(TabelasLicitaCon, SiglaDaModalidadeNasInstrucoes)
+{
+    qorva::test::TestDatabase base;
+    const std::pair<qint64, const char *> casos[] = {{1, "CHP"}, {13, "RPO"}, {22, "DPV"}, {0, ""}, {23, ""}};
+    for (const auto &[especie, sigla] : casos) {
+        const auto r = base.db().first({QStringLiteral("SELECT ") + ModalidadeSql(QStringLiteral("x.ESPECIETCE")) +
+                                            QStringLiteral(" FROM (SELECT CAST(? AS INTEGER) AS ESPECIETCE "
+                                                           "FROM RDB$DATABASE) x"),
+                                        {especie}});
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->text(0), QString::fromLatin1(sigla)) << especie;
+    }
 }
 
 TEST(TabelasLicitaCon, FundamentacaoPorTextoExato)

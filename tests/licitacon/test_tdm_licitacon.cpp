@@ -1,6 +1,3 @@
-#include "Motivos.h"
-#include "AppError.h"
-#include "ArquivoSaida.h"
 #include "Arquivos.h"
 #include "BaseDados.h"
 #include "ConfiguracaoLicitaCon.h"
@@ -14,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 using namespace qorva;
@@ -461,71 +456,6 @@ TEST_F(LicitaConTest, PreparationRecordsTheOutputFolderInTheUsersSettings)
     EXPECT_EQ(cfg.CAMINHOLC, p.pasta);
     EXPECT_EQ(cfg.PNLERRO, "40");
     EXPECT_EQ(IniFile::load(lic->arquivoConfiguracao).value("ANEXO_5", "HABITANTES"), "1000");
-}
-
-// Documents handed to the saving thread end in the folder byte for byte, in
-// the order given (a name given twice keeps the later bytes), however many
-// there are and whatever their size.
-TEST(GravadorDocumentosTest, SavesEveryDocumentInOrder)
-{
-    QTemporaryDir pasta;
-    ContextoLicitaCon ctx;
-    ctx.pastaSaida = pasta.path();
-    QByteArray todosOsBytes;
-    for (int i = 0; i < 256; ++i)
-        todosOsBytes.append(char(i));
-    const QByteArray grande(200000, 'g');
-    {
-        GravadorDocumentos g(ctx);
-        for (int i = 0; i < 40; ++i)
-            g.grava(QStringLiteral("Licitacao_%1.pdf").arg(i), QByteArray::number(i).repeated(i + 1));
-        g.grava(QStringLiteral("Contrato_1.pdf"), todosOsBytes);
-        g.grava(QStringLiteral("Contrato_2.pdf"), grande);
-        g.grava(QStringLiteral("Contrato_1.pdf"), QByteArray("segundo"));
-        g.conclui();
-    }
-    for (int i = 0; i < 40; ++i)
-        EXPECT_EQ(test::leArquivo(pasta.filePath(QStringLiteral("Licitacao_%1.pdf").arg(i))),
-                  QByteArray::number(i).repeated(i + 1))
-            << i;
-    EXPECT_EQ(test::leArquivo(pasta.filePath(QStringLiteral("Contrato_1.pdf"))), QByteArray("segundo"));
-    EXPECT_EQ(test::leArquivo(pasta.filePath(QStringLiteral("Contrato_2.pdf"))), grande);
-}
-
-// A document that cannot be stored fails the file with the system's reason,
-// raised to the caller by the next document or by conclui; it is removed and
-// nothing given after it is saved. A saver dropped without conclui (a stopped run) returns.
-TEST(GravadorDocumentosTest, AFailureIsRaisedAndNothingAfterItIsSaved)
-{
-    QTemporaryDir pasta;
-    ContextoLicitaCon ctx;
-    ctx.pastaSaida = pasta.path();
-    const QString falha = pasta.filePath(QStringLiteral("Licitacao_3.pdf"));
-    injetaFalhaAoFechar([falha](const QString &p) { return p == falha ? ENOSPC : 0; });
-    QString mensagem;
-    int entregues = 0;
-    try {
-        GravadorDocumentos g(ctx);
-        for (; entregues < 30; ++entregues)
-            g.grava(QStringLiteral("Licitacao_%1.pdf").arg(entregues), QByteArray(5000, 'x'));
-        g.conclui();
-    } catch (const AppError &e) {
-        mensagem = e.message();
-    }
-    injetaFalhaAoFechar({});
-    EXPECT_EQ(mensagem, QStringLiteral("Não foi possível gravar o documento \"") + falha + QStringLiteral("\": ") +
-                            qorva::test::kSemEspaco);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Licitacao_%1.pdf").arg(i)))) << i;
-    // The document that failed is not left behind cut short.
-    for (int i = 3; i < 30; ++i)
-        EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("Licitacao_%1.pdf").arg(i)))) << i;
-
-    {
-        GravadorDocumentos g(ctx);
-        g.grava(QStringLiteral("Licitacao_40.pdf"), QByteArray(5000, 'y'));
-        g.grava(QStringLiteral("Licitacao_41.pdf"), QByteArray(5000, 'y'));
-    }
 }
 
 TEST(ErrorPaneSize, StoredShareOrSeventy)

@@ -1,8 +1,6 @@
 #include "ArquivoPAD.h"
 #include "Arquivos.h"
 #include "CamposPAD.h"
-#include "SeqSagres.h"
-#include "TestDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,31 +89,4 @@ TEST_F(ArquivoPADTest, HeaderKeepsItsColumnsWhateverTheScopeHolds)
     EXPECT_EQ(r.mid(38, 16), QStringLiteral("CÂMARA MUNICIPAL"));
     EXPECT_EQ(r.right(12), QStringLiteral("000000000000"));
     EXPECT_EQ(FinalizadorPAD(1234), QStringLiteral("FINALIZADOR0000001234"));
-}
-
-TEST(SeqSagres, DescriptionsOfTheScopeOnlyCleanedOfBreaks)
-{
-    test::TestDatabase t;
-    auto &db = t.db();
-    db.execute(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO) VALUES ('111')"));
-    const struct {
-        int codigo, ug;
-        db::Value seq;
-        const char *discri;
-    } linhas[] = {
-        {1, 1, qint64(10), "Pagto. fornecedor\r\nNF 12"},
-        {2, 1, qint64(10), "Pagto. fornecedor\r\nNF 12"},
-        {3, 2, qint64(11), "Outra entidade"},
-        {4, 1, db::Null{}, "Sem sequência"},
-        {5, 1, qint64(12), "Arrecadação"},
-    };
-    for (const auto &l : linhas)
-        db.execute({QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE, SEQ_SAGRES, DISCRI) "
-                                   "VALUES (?, ?, '111', ?, 2, ?, ?)"),
-                    {qint64(l.codigo), qint64(l.ug), QDate(2024, 1, 5), l.seq, QString::fromUtf8(l.discri)}});
-    HistoricoSeqSagres h(db, exportacao::FiltroEmpresa({1}));
-    EXPECT_EQ(h.DescricaoSeqSagres(10), QStringLiteral("PAGTO FORNECEDOR NF 12"));
-    EXPECT_EQ(h.DescricaoSeqSagres(12), QStringLiteral("ARRECADACAO"));
-    EXPECT_EQ(h.DescricaoSeqSagres(11), QString());
-    EXPECT_EQ(h.DescricaoSeqSagres(99), QString());
 }

@@ -1,4 +1,5 @@
 #include "CamposPAD.h"
+#include "CamposTexto.h"
 #include "LayoutsPAD.h"
 #include "Win1252.h"
 
@@ -14,6 +15,15 @@ using namespace qorva::pad;
 
 namespace {
 Decimal d(const char *texto) { return Decimal::parse(std::string_view(texto)); }
+
+// A description cleaned as the journal writes it, from text to text.
+QString textoLimpo(const QString &valor, int n)
+{
+    const QByteArray bytes = toWin1252(valor);
+    QByteArray l;
+    campos::textoLimpo(l, std::string_view(bytes.constData(), std::size_t(bytes.size())), n);
+    return fromWin1252(l);
+}
 } // namespace
 
 TEST(CamposPAD, AmountsInCentsWithTheirSignDecidedAfterRounding)
@@ -61,16 +71,18 @@ TEST(CamposPAD, CodesTextsDatesAndFillers)
     EXPECT_EQ(Texto(QStringLiteral("a\r\nb\tc"), 8), QStringLiteral("a  b c  "));
     EXPECT_EQ(Texto(QString(), 4), QStringLiteral("    "));
     // Breaks become single blanks, then the text is cleaned and padded.
-    EXPECT_EQ(TextoLimpo(QStringLiteral("Pagto.\r\nNF 12/2024 - João"), 30),
+    EXPECT_EQ(textoLimpo(QStringLiteral("Pagto.\r\nNF 12/2024 - João"), 30),
               QStringLiteral("PAGTO NF 12 2024 JOAO         "));
-    for (const QString &s : {Texto(QStringLiteral("x\ry\nz\t"), 10), TextoLimpo(QStringLiteral("x\ry\nz\t"), 10)}) {
+    for (const QString &s : {Texto(QStringLiteral("x\ry\nz\t"), 10), textoLimpo(QStringLiteral("x\ry\nz\t"), 10)}) {
         EXPECT_EQ(s.size(), 10);
         EXPECT_FALSE(s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\t')));
     }
 
     EXPECT_EQ(Data(QDate(2024, 3, 31)), QStringLiteral("31032024"));
     EXPECT_EQ(Codigo(Data(QDate(2024, 3, 1)), 8), QStringLiteral("01032024"));
-    EXPECT_EQ(Brancos(3), QStringLiteral("   "));
+    QByteArray brancos;
+    campos::repete(brancos, ' ', 3);
+    EXPECT_EQ(brancos, QByteArray("   "));
     EXPECT_EQ(Zeros(6), QStringLiteral("000000"));
     EXPECT_EQ(Zeros(0), QString());
 }
@@ -242,9 +254,10 @@ TEST(CamposPAD, ByteLineOfALayoutEqualsItsTextLine)
     }
 }
 
-// A description cleaned on its bytes is the cleaned text the same bytes give
-// (TextoLimpo): line breaks, the removed and blanked characters, the one-pass
-// halving of blanks, accents and lower case, and the trimmed ends.
+// A description cleaned on its bytes is the text the same bytes give through
+// the text rules (breaks replaced, TIRACARACTERTCE, Texto): line breaks, the
+// removed and blanked characters, the one-pass halving of blanks, accents and
+// lower case, and the trimmed ends.
 TEST(CamposPAD, CleanTextOnBytesEqualsTheCleanedText)
 {
     const struct {
@@ -272,7 +285,8 @@ TEST(CamposPAD, CleanTextOnBytesEqualsTheCleanedText)
     const auto confere = [](const std::string &b, int n) {
         QByteArray l;
         campos::textoLimpo(l, b, n);
-        const QByteArray esperado = toWin1252(TextoLimpo(fromWin1252(b), n));
+        const QString texto = fromWin1252(b);
+        const QByteArray esperado = toWin1252(Texto(TIRACARACTERTCE(TrocaQuebraLinha(texto, QStringLiteral(" "))), n));
         ASSERT_EQ(l, esperado) << QByteArray::fromStdString(b).toHex().toStdString();
     };
     for (int x = 0; x < 256; ++x)

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace qorva;
@@ -105,18 +108,47 @@ protected:
 
 } // namespace
 
-TEST(ContasPAD, AccountNumberTypeAndClass)
+TEST(ContasPAD, AccountNumber)
 {
     EXPECT_EQ(ContaCTA_DISP(" 104 ", "12.345-6"), QStringLiteral("00000000006000123456"));
     EXPECT_EQ(ContaCTA_DISP("001", "12.345-6"), QStringLiteral("00000000000000123456"));
     EXPECT_EQ(ContaCTA_DISP("001", "98765-x"), QStringLiteral("0000000000000098765X"));
     EXPECT_EQ(ContaCTA_DISP("104", "1234567890"), QStringLiteral("00000000006234567890"));
-    const std::pair<const char *, int> tipos[] = {{"3111", 1}, {"31120101", 2}, {"3114", 3}, {"3113", 4}, {"", 4}};
-    for (const auto &[balco, tipo] : tipos)
-        EXPECT_EQ(TipoCTA_DISP(QString::fromLatin1(balco)), tipo) << balco;
-    const std::pair<int, int> classes[] = {{1, 1}, {2, 2}, {8, 3}, {5, 1}, {0, 1}};
-    for (const auto &[tipo, classif] : classes)
-        EXPECT_EQ(ClassifCTA_DISP(tipo), classif) << tipo;
+}
+
+// TIPO (column 59) from the first four characters of the account's
+// accounting code, CLASSIF (column 60) from its entity's type.
+TEST_F(ContasPADTest, TypeFromTheAccountingCodeAndClassFromTheEntitysType)
+{
+    sql("INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('1111160000000', 'CONTA')");
+    const struct {
+        int empresa, tipoEntidade;
+        const char *balco;
+        const char *tipoEClasse;
+    } casos[] = {
+        {11, 1, "3111", "11"}, {12, 2, "31120101", "22"}, {13, 8, "3114", "33"}, {14, 5, "3113", "41"},
+        {15, 0, "", "41"},
+    };
+    std::vector<int> escopo;
+    for (const auto &c : casos) {
+        sql("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (?, 'ENTIDADE', ?)",
+            {qint64(c.empresa), qint64(c.tipoEntidade)});
+        const QByteArray numero = QByteArray::number(c.empresa);
+        conta(c.empresa, "041", "1", numero.constData(), c.balco, "1111160000000", c.empresa, "001", "020", "0040",
+              nullptr);
+        lanc(100 + c.empresa, c.empresa, "1111160000000", "2024-02-10", 2);
+        escopo.push_back(c.empresa);
+    }
+    ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa(escopo);
+    CTA_DISP(ctx, *exp);
+    std::map<QString, QString> porConta;
+    for (const QString &l : linhas("CTA_DISP.txt"))
+        porConta[col(l, 39, 58)] = col(l, 59, 60);
+    ASSERT_EQ(porConta.size(), std::size(casos));
+    for (const auto &c : casos)
+        EXPECT_EQ(porConta[QString::number(c.empresa).rightJustified(20, QLatin1Char('0'))],
+                  QString::fromLatin1(c.tipoEClasse))
+            << c.balco << " / " << c.tipoEntidade;
 }
 
 TEST_F(ContasPADTest, ListsTheScopesAccountsWithMovementInThePeriod)

@@ -229,33 +229,41 @@ TEST_F(DiarioPADTest, DocumentKindFollowsTheEvent)
     }
 }
 
+// In the municipalities that number commitments by entity, a commitment
+// document carries the entity code in its eighth position; other documents
+// and other municipalities keep the number as it is.
 TEST_F(DiarioPADTest, MunicipalitiesNumberingByEntity)
 {
-    EXPECT_EQ(DocumentoTCE4111(QStringLiteral("REDIRADO"), QStringLiteral(" 1 "), 4, QStringLiteral("0002024000123")),
-              QStringLiteral("0002024400123"));
-    EXPECT_EQ(DocumentoTCE4111(QStringLiteral("DOVOROV EVIRUDIR"), QStringLiteral("1"), 4,
-                               QStringLiteral("0002024000123")),
-              QStringLiteral("0002024400123"));
-    EXPECT_EQ(DocumentoTCE4111(QStringLiteral("SAO JOAO DO SUL"), QStringLiteral("1"), 4,
-                               QStringLiteral("0002024000123")),
-              QStringLiteral("0002024000123"));
-    EXPECT_EQ(DocumentoTCE4111(QStringLiteral("REDIRADO"), QStringLiteral("2"), 4, QStringLiteral("77")),
-              QStringLiteral("0000000000077"));
-    // A two-digit entity would push the later columns: the line keeps its width.
-    EXPECT_EQ(DocumentoTCE4111(QStringLiteral("DAZIREREZO"), QStringLiteral("1"), 12, QStringLiteral("0002024000123")),
-              QStringLiteral("0002024200123"));
-
-    // Through the query, for entity 4 of that municipality.
     dm->Conexao().execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE4) VALUES (4, ?, 8, ?)"),
                            {t("FUNDO DE PREVIDÊNCIA"), t("0401")}});
+    dm->Conexao().execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE4) VALUES (12, ?, 5, ?)"),
+                           {t("AUTARQUIA"), t("1201")}});
     conta("1111101020000", "A", "P");
-    lancamento(4, "1111101020000", d(2024, 2, 1), "1.00", "0.00", 2, n(3), "2.R.001",
-               {{"ANO_DOC", t("2024")}, {"NDOC", t("123")}});
-    ContextoPAD c = contexto({4});
-    c.parametros.Municipio = QStringLiteral("REDIRADO");
-    const QStringList l = diario(c);
-    ASSERT_EQ(l.size(), 1);
-    EXPECT_EQ(col(l.at(0), 53, 65), QStringLiteral("0002024400123"));
+    const struct {
+        const char *municipio;
+        int ug;
+        const char *evento; // 2.R.001 a commitment, 3.R.040 a payment
+        const char *ndoc;
+        const char *documento;
+    } casos[] = {
+        {"REDIRADO", 4, "2.R.001", "123", "0002024400123"},
+        {"DOVOROV EVIRUDIR", 4, "2.R.001", "123", "0002024400123"},
+        {"SAO JOAO DO SUL", 4, "2.R.001", "123", "0002024000123"},
+        {"REDIRADO", 4, "3.R.040", "77", "0000000000077"},
+        // A two-digit entity would push the later columns: the line keeps its width.
+        {"DAZIREREZO", 12, "2.R.001", "123", "0002024200123"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.municipio) + " " + c.evento);
+        dm->Conexao().execute(QStringLiteral("DELETE FROM CONDIA_TCE"));
+        lancamento(c.ug, "1111101020000", d(2024, 2, 1), "1.00", "0.00", 2, n(3), c.evento,
+                   {{"ANO_DOC", t("2024")}, {"NDOC", t(c.ndoc)}});
+        ContextoPAD ctxMunicipio = contexto({c.ug});
+        ctxMunicipio.parametros.Municipio = QString::fromLatin1(c.municipio);
+        const QStringList l = diario(ctxMunicipio);
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(col(l.at(0), 53, 65), QString::fromLatin1(c.documento));
+    }
 }
 
 TEST_F(DiarioPADTest, RegisterWithoutRowsAndReadMeWithoutObservation)

@@ -3,7 +3,11 @@
 // the month-header row, the sums, the common element conditions, the code of
 // typed lines and the RS statements' text.
 
+#include "CatalogoRgf1Teste.h"
 #include "MontaAnexoRgf1.h"
+
+#include <QSet>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 
 using namespace qorva;
 using namespace qorva::rgf1;
+using test::LinhaEsperada;
 
 namespace {
 
@@ -22,13 +27,91 @@ ContextoRgf1 contexto(int ano, const char *layout, const char *uf, const char *m
     return ContextoDoMes(ano, QString::fromLatin1(uf), QString::fromLatin1(layout), QString::fromLatin1(mes));
 }
 
-struct LinhaEsperada {
-    int codigo;
-    const char *niveis;
-    const char *legenda;
-    const char *tipo;
-    const char *impressao;
+// Operands the published table names although the catalogue lacks them.
+struct Excecao {
+    int ano;
+    const char *uf;
+    int destino;
+    int operando;
 };
+const Excecao kExcecoes[] = {
+    {2021, "SP", 17, 13},
+};
+
+bool excecao(const Celula &c, int destino, int operando)
+{
+    for (const Excecao &e : kExcecoes)
+        if (e.ano == c.ano && QLatin1String(e.uf) == QLatin1String(c.uf) && e.destino == destino && e.operando == operando)
+            return true;
+    return false;
+}
+
+// The checks over every catalogue the dispatch reaches: codes unique but the
+// month-header row, every formula operand and destination in the catalogue,
+// every operand final before it is used, every "SQL" line with a statement
+// for both passes. Cells without a variant are listed as refused.
+struct ResultadoConferencia {
+    QStringList erros;
+    QStringList recusadas; // "2019 S *: GetFiltroSTN2019" ...
+};
+
+ResultadoConferencia ConfereCatalogos()
+{
+    ResultadoConferencia r;
+    for (const Celula &c : TDmMontaAnexoRgf1::Celulas()) {
+        const QString nome = QStringLiteral("%1 %2 %3").arg(c.ano).arg(QLatin1String(c.layout), QLatin1String(c.uf));
+        if (!c.fnCatalogo || !c.fnFiltro || !c.fnSomas) {
+            r.recusadas << nome + QStringLiteral(": ") + QLatin1String(c.filtro);
+            continue;
+        }
+        std::map<int, QString> tipos;
+        for (const LinhaCatalogo &l : c.fnCatalogo()) {
+            const QString filtro = QString::fromUtf8(l.filtro);
+            if (l.codigo == 0 && filtro == QLatin1String("MES"))
+                continue;
+            if (!tipos.emplace(l.codigo, filtro).second)
+                r.erros << nome + QStringLiteral(": código %1 repetido").arg(l.codigo);
+        }
+        QSet<int> calculados;
+        for (const FormulaSoma &f : c.fnSomas()) {
+            if (!tipos.count(f.destino))
+                r.erros << nome + QStringLiteral(": destino %1 fora do catálogo").arg(f.destino);
+            for (const anexo::TermoFormula &t : anexo::TermosFormula(QString::fromUtf8(f.formula))) {
+                if (excecao(c, f.destino, t.codigo))
+                    continue;
+                const auto it = tipos.find(t.codigo);
+                if (it == tipos.end()) {
+                    r.erros << nome + QStringLiteral(": operando %1 de %2 fora do catálogo").arg(t.codigo).arg(f.destino);
+                    continue;
+                }
+                const bool final = it->second == QLatin1String("SQL") || it->second == QLatin1String("MANUAL") ||
+                                   calculados.contains(t.codigo);
+                if (!final)
+                    r.erros << nome + QStringLiteral(": operando %1 de %2 usado antes de calculado").arg(t.codigo).arg(f.destino);
+            }
+            calculados.insert(f.destino);
+        }
+        // Every "SQL" line has a statement in both passes (with a consortium
+        // period, so that the consortium line builds its own).
+        const QString uf = QLatin1String(c.uf) == QLatin1String("*") ? QStringLiteral("SC") : QString::fromLatin1(c.uf);
+        const QString layout = QLatin1String(c.layout) == QLatin1String("*") ? QStringLiteral("N") : QString::fromLatin1(c.layout);
+        ContextoRgf1 ctx = ContextoDoMes(c.ano, uf, layout, QStringLiteral("06"));
+        ctx.FILTRO_PERIODO_ANEXOII_RS = QStringLiteral("1 - Janeiro a Abril");
+        for (const auto &[codigo, filtro] : tipos) {
+            if (filtro != QLatin1String("SQL"))
+                continue;
+            for (bool atual : {true, false}) {
+                const db::Sql s = c.fnFiltro(ctx, codigo, atual, atual ? QStringLiteral("<=") : QStringLiteral(">="),
+                                             atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
+                if (s.text().trimmed().isEmpty())
+                    r.erros << nome + QStringLiteral(": linha %1 sem instrução (%2)")
+                                          .arg(codigo)
+                                          .arg(atual ? QStringLiteral("exercício atual") : QStringLiteral("anterior"));
+            }
+        }
+    }
+    return r;
+}
 
 // The RS catalogue, copied from the court's layout (2019 to 2021).
 const std::vector<LinhaEsperada> kRS = {

@@ -49,26 +49,6 @@ TEST(TextosTrajetoria, PercentagesInTheirShortestFormWithAComma)
         EXPECT_EQ(TextoPercentual(dec(c.valor)), QString::fromUtf8(c.texto)) << c.valor;
 }
 
-TEST(TextosTrajetoria, StoredPercentagesAreReadWithACommaOrAPoint)
-{
-    struct Caso {
-        const char *texto;
-        const char *valor; // nullptr: not a number
-    } casos[] = {
-        {"54%", "54"}, {"3,75%", "3.75"}, {"3.75%", "3.75"}, {" 0,1 % ", "0.1"}, {"-1%", "-1"},
-        {"60", "60"},  {"", nullptr},     {"%", nullptr},     {"abc%", nullptr},
-    };
-    for (const Caso &c : casos) {
-        const auto lido = LePercentual(QString::fromUtf8(c.texto));
-        if (!c.valor) {
-            EXPECT_FALSE(lido.has_value()) << c.texto;
-            continue;
-        }
-        ASSERT_TRUE(lido.has_value()) << c.texto;
-        EXPECT_EQ(*lido, dec(c.valor)) << c.texto;
-    }
-}
-
 TEST(TextosTrajetoria, DeadlinesByPeriodAndRhythm)
 {
     struct Caso {

@@ -1,9 +1,5 @@
 #include "RelErros.h"
 
-#include "ArquivoSaida.h"
-#include "Montagem.h"
-#include "Saidas.h"
-
 namespace qorva::exportacao {
 
 relatorio::Relatorio RelatorioErros(const CabecalhoRelErros &cab, const QString &erros)
@@ -29,17 +25,6 @@ relatorio::Relatorio RelatorioErros(const CabecalhoRelErros &cab, const QString 
     corpo.grupos.push_back(std::move(memo));
     r.secoes.push_back(std::move(corpo));
     return r;
-}
-
-int GravaRelErrosPdf(const QString &arquivo, const CabecalhoRelErros &cab, const QString &erros)
-{
-    const relatorio::RelatorioMontado m = relatorio::Monta(RelatorioErros(cab, erros));
-    try {
-        relatorio::GravaPdf(m, arquivo);
-    } catch (const ErroGravacao &) {
-        return 0;
-    }
-    return static_cast<int>(m.paginas.size());
 }
 
 } // namespace qorva::exportacao

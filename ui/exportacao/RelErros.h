@@ -16,8 +16,4 @@ inline const QString kTituloRelErros = QStringLiteral("RELAÇÃO DE PROBLEMAS EN
 // the foot.
 relatorio::Relatorio RelatorioErros(const CabecalhoRelErros &cabecalho, const QString &erros);
 
-// The same list written straight to a PDF. Answers the number of pages, 0
-// when the file cannot be written.
-int GravaRelErrosPdf(const QString &arquivo, const CabecalhoRelErros &cabecalho, const QString &erros);
-
 } // namespace qorva::exportacao

@@ -36,7 +36,6 @@ public:
     ~TfrmGeraArquivoTXT() override;
 
     Ui::TfrmGeraArquivoTXT *ui() const { return ui_.get(); }
-    pad::ExportacaoPAD &dmPAD() { return *dmPAD_; }
 
     // How the program ends after a run; by default the main window closes and
     // the event loop is told to quit.
@@ -53,9 +52,6 @@ public:
     QString CaminhoPadraodoArquivo() const { return parametros_.PATH_ARQUIVO_EXEC_UG; }
     const pad::ParametrosPAD &parametros() const { return parametros_; }
     bool ImpArqAntTabela() const { return ImpArqAntTabela_; }
-    // Whether the previous-year buttons count as shown (F7 pressed by the
-    // user); they stay hidden until their loads are part of the window.
-    bool botoesAnoAnterior() const { return botoesAnoAnt_; }
     // Whether "Arquivos Auxiliares" is offered: the scope's code tables are
     // empty (table form, after the entity or group field is left).
     bool arqAuxAntHabilitado() const { return arqAuxAnt_; }
@@ -152,6 +148,8 @@ private:
     QHash<TEvDateEdit *, QDate> avisada_; // the last date each period edit was told about
     QString Chamou;
     bool ImpArqAntTabela_ = false;
+    // Whether the previous-year buttons count as shown (F7 pressed by the
+    // user); they stay hidden until their loads are part of the window.
     bool botoesAnoAnt_ = false;
     bool arqAuxAnt_ = false;
     bool pararImportacao_ = false; // the stop button, while an import runs

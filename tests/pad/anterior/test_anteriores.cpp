@@ -5,6 +5,7 @@
 #include "Arquivos.h"
 #include "BaseDados.h"
 #include "Fixture.h"
+#include "Linhas.h"
 #include "FixturePAD.h"
 #include "GeraPAD.h"
 #include "GeradoresAnteriores.h"
@@ -107,27 +108,6 @@ QStringList zeros6()
     return QStringList(6, QString(13, QLatin1Char('0')));
 }
 
-QStringList dump(db::Database &db, const QString &sql)
-{
-    QStringList out;
-    db.forEach(sql, [&](const db::Row &r) {
-        QStringList v;
-        for (int i = 0; i < r.columnCount(); ++i) {
-            const db::Value &x = r.value(i);
-            if (std::holds_alternative<db::Null>(x))
-                v << QStringLiteral("<null>");
-            else if (const auto *d = std::get_if<Decimal>(&x))
-                v << QString::fromStdString(d->rescaled(2).toString());
-            else if (const auto *f = std::get_if<double>(&x))
-                v << QString::number(*f, 'f', 2);
-            else
-                v << r.text(i);
-        }
-        out << v.join(QLatin1Char('|'));
-    });
-    return out;
-}
-
 const QStringList kTabelas{QStringLiteral("QORVA_BREC_ANT"), QStringLiteral("QORVA_REC_ANT"),
                            QStringLiteral("QORVA_BRUB_ANT"), QStringLiteral("QORVA_BVER_ANT"),
                            QStringLiteral("QORVA_BVMOVANT")};
@@ -190,7 +170,7 @@ protected:
     {
         QStringList t;
         for (const QString &tb : kTabelas)
-            t << tb << dump(db(), QStringLiteral("SELECT * FROM ") + tb + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5"));
+            t << tb << tabelaInteira(db(), tb);
         return t;
     }
     ContextoCarga carga() const { return {anterior.path(), ctx.escopo, kCnpj, ano}; }

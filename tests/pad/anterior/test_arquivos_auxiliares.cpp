@@ -5,6 +5,7 @@
 #include "Arquivos.h"
 #include "ArquivosAuxiliares.h"
 #include "Fixture.h"
+#include "Linhas.h"
 #include "MessageSink.h"
 #include "TestDatabase.h"
 #include "Win1252.h"
@@ -66,19 +67,6 @@ const std::vector<ArquivoFixo> &arquivosValidos()
     return a;
 }
 
-QStringList dump(db::Database &db, const QString &tabela)
-{
-    QStringList out;
-    db.forEach(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5"),
-               [&](const db::Row &r) {
-                   QStringList v;
-                   for (int i = 0; i < r.columnCount(); ++i)
-                       v << (std::holds_alternative<qint64>(r.value(i)) ? QString::number(r.integer(i)) : r.text(i));
-                   out << v.join(QLatin1Char('|'));
-               });
-    return out;
-}
-
 const QStringList kTabelas{"QORVA_ORGAO",    "QORVA_UNIORCAM", "QORVA_FUNCAO", "QORVA_SUBFUNCAO",
                            "QORVA_PROGRAMA", "QORVA_PROJATIV", "QORVA_RUBRICA"};
 
@@ -113,7 +101,7 @@ protected:
     {
         std::map<QString, QStringList> m;
         for (const QString &t : kTabelas)
-            m[t] = dump(db(), t);
+            m[t] = tabelaInteira(db(), t);
         return m;
     }
     QStringList avisos() const
@@ -227,11 +215,11 @@ TEST_F(Auxiliares, OnlyTheTickedFilesLoadAndInTheirOrder)
     ASSERT_EQ(r.arquivos.size(), 1u);
     EXPECT_EQ(r.arquivos[0].first, QStringLiteral("RUBRICA.TXT"));
     // Year, the 15-character code, the trimmed name, level type, level number, scope.
-    EXPECT_EQ(dump(db(), "QORVA_RUBRICA"), (QStringList{"2023|319011000000000|VENCIMENTOS E VANTAGENS|A|06|E|3",
+    EXPECT_EQ(tabelaInteira(db(), "QORVA_RUBRICA"), (QStringList{"2023|319011000000000|VENCIMENTOS E VANTAGENS|A|06|E|3",
                                                         "2023|339030000000000|MATERIAL DE CONSUMO|S|05|E|3"}));
     for (const QString &t : kTabelas) {
         if (t != QLatin1String("QORVA_RUBRICA")) {
-            EXPECT_EQ(dump(db(), t), antes.at(t)) << t.toStdString();
+            EXPECT_EQ(tabelaInteira(db(), t), antes.at(t)) << t.toStdString();
         }
     }
 
@@ -246,12 +234,12 @@ TEST_F(Auxiliares, OnlyTheTickedFilesLoadAndInTheirOrder)
     }
     EXPECT_EQ(ordem, (QStringList{"ORGAO.TXT", "UNIORCAM.TXT", "FUNCAO.TXT", "SUBFUNC.TXT", "PROGRAMA.TXT",
                                   "PROJATIV.TXT", "RUBRICA.TXT"}));
-    EXPECT_EQ(dump(db(), "QORVA_ORGAO"), (QStringList{"2023|01|GABINETE DO PREFEITO|E|3", "2023|01|OUTRA|G|3",
+    EXPECT_EQ(tabelaInteira(db(), "QORVA_ORGAO"), (QStringList{"2023|01|GABINETE DO PREFEITO|E|3", "2023|01|OUTRA|G|3",
                                                       "2023|02|SECRETARIA DE OBRAS|E|3"}));
-    EXPECT_EQ(dump(db(), "QORVA_UNIORCAM").size(), 3);
-    EXPECT_EQ(dump(db(), "QORVA_PROJATIV"), (QStringList{"2023|20001|MANUTENCAO|02|E|3"}));
+    EXPECT_EQ(tabelaInteira(db(), "QORVA_UNIORCAM").size(), 3);
+    EXPECT_EQ(tabelaInteira(db(), "QORVA_PROJATIV"), (QStringList{"2023|20001|MANUTENCAO|02|E|3"}));
     // The expense items already loaded are kept, not doubled.
-    EXPECT_EQ(dump(db(), "QORVA_RUBRICA").size(), 2);
+    EXPECT_EQ(tabelaInteira(db(), "QORVA_RUBRICA").size(), 2);
 }
 
 TEST_F(Auxiliares, AFailedFileIsToldAtOnceLeavesItsTableAndTheNextFilesStillLoad)
@@ -306,11 +294,11 @@ TEST_F(Auxiliares, AFailedFileIsToldAtOnceLeavesItsTableAndTheNextFilesStillLoad
 
     // The failed files' tables are as they were; the others loaded.
     for (const char *t : {"QORVA_ORGAO", "QORVA_UNIORCAM", "QORVA_FUNCAO"})
-        EXPECT_EQ(dump(db(), t), antes.at(t)) << t;
+        EXPECT_EQ(tabelaInteira(db(), t), antes.at(t)) << t;
     // The hand-typed subfunction keeps its name.
-    EXPECT_EQ(dump(db(), "QORVA_SUBFUNCAO"), (QStringList{"2023|122|NOME DIGITADO|E|3"}));
-    EXPECT_EQ(dump(db(), "QORVA_PROGRAMA"), (QStringList{"2023|0001|GESTAO|E|3"}));
-    EXPECT_EQ(dump(db(), "QORVA_RUBRICA").size(), 2);
+    EXPECT_EQ(tabelaInteira(db(), "QORVA_SUBFUNCAO"), (QStringList{"2023|122|NOME DIGITADO|E|3"}));
+    EXPECT_EQ(tabelaInteira(db(), "QORVA_PROGRAMA"), (QStringList{"2023|0001|GESTAO|E|3"}));
+    EXPECT_EQ(tabelaInteira(db(), "QORVA_RUBRICA").size(), 2);
 }
 
 TEST_F(Auxiliares, AnOrganFileOfAnotherEntityFailsAloneAndTheAnswerCarriesItsMessage)
@@ -327,8 +315,8 @@ TEST_F(Auxiliares, AnOrganFileOfAnotherEntityFailsAloneAndTheAnswerCarriesItsMes
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensagem, msgOrgao);
     EXPECT_EQ(avisos(), QStringList{msgOrgao});
-    EXPECT_EQ(dump(db(), "QORVA_ORGAO"), antes.at("QORVA_ORGAO"));
-    EXPECT_EQ(dump(db(), "QORVA_UNIORCAM"),
+    EXPECT_EQ(tabelaInteira(db(), "QORVA_ORGAO"), antes.at("QORVA_ORGAO"));
+    EXPECT_EQ(tabelaInteira(db(), "QORVA_UNIORCAM"),
               (QStringList{"2023|01|01|GABINETE|01|11222333000144|E|3", "2023|02|01|OBRAS|01|11222333000144|E|3",
                            "2023|02|02|FUNDO DE SAUDE|04|55666777000188|E|3"}));
 }

@@ -5,6 +5,7 @@
 #include "Arquivos.h"
 #include "CargaArquivo.h"
 #include "Fixture.h"
+#include "Linhas.h"
 #include "OutroEscritor.h"
 #include "TestDatabase.h"
 #include "Win1252.h"
@@ -84,35 +85,6 @@ QString bvmovant(const QString &conta, const QString &unidade, int base)
     for (int i = 1; i <= 12; ++i)
         s += i % 2 ? esq(QString::number(base * 100 + i), 13) : QStringLiteral("-") + esq(QString::number(i), 12);
     return s;
-}
-
-// Every row of a statement, its values joined by "|": amounts with a point
-// and two places, integers in decimal, null as "<null>".
-QStringList dump(db::Database &db, const QString &sql)
-{
-    QStringList out;
-    db.forEach(sql, [&](const db::Row &r) {
-        QStringList v;
-        for (int i = 0; i < r.columnCount(); ++i) {
-            const db::Value &x = r.value(i);
-            if (std::holds_alternative<db::Null>(x))
-                v << QStringLiteral("<null>");
-            else if (const auto *d = std::get_if<Decimal>(&x))
-                v << QString::fromStdString(d->rescaled(2).toString());
-            else if (const auto *n = std::get_if<qint64>(&x))
-                v << QString::number(*n);
-            else
-                v << r.text(i);
-        }
-        out << v.join(QLatin1Char('|'));
-    });
-    return out;
-}
-
-// Every column of a table, every row, in a fixed order.
-QStringList tabelaInteira(db::Database &db, const QString &tabela)
-{
-    return dump(db, QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5"));
 }
 
 // The refusal of a file holding a byte no file of the module holds.
@@ -565,9 +537,18 @@ TEST_F(Carga, AFileOfSeveralReadingBlocksLoadsEveryRecordAndPlacesARefusedByte)
 
 TEST_F(Carga, EachKindWaitsForAnotherUsersLoadOfItsTable)
 {
-    for (const QString &tipo : TiposCarga(ctx.exercicio)) {
+    // Every kind a caller may name, and the file it reads.
+    const std::pair<const char *, const char *> tipos[] = {
+        {"ORGAO.TXT", "ORGAO.TXT"},       {"UNIORCAM.TXT", "UNIORCAM.TXT"}, {"FUNCAO.TXT", "FUNCAO.TXT"},
+        {"SUBFUNC.TXT", "SUBFUNC.TXT"},   {"PROGRAMA.TXT", "PROGRAMA.TXT"}, {"PROJATIV.TXT", "PROJATIV.TXT"},
+        {"RUBRICA.TXT", "RUBRICA.TXT"},   {"BREC_ANT.TXT", "BAL_REC.TXT"},  {"REC_ANT.TXT", "RECEITA.TXT"},
+        {"BVMOVANT_2023.TXT", "BVMOVANT_2023.TXT"},
+    };
+    ASSERT_EQ(ctx.exercicio, 2024);
+    for (const auto &[tipoLatin1, lido] : tipos) {
+        const QString tipo = QString::fromLatin1(tipoLatin1);
         const QString tabela = TabelaCarga(tipo);
-        grava(ArquivoLidoCarga(tipo), arquivo({}));
+        grava(QString::fromLatin1(lido), arquivo({}));
         test::OutroEscritor outro(tdb.path(), {tabela});
         const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, tipo);
         EXPECT_FALSE(r.ok) << tipo.toStdString();

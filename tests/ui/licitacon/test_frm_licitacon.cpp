@@ -1,10 +1,13 @@
 #include "AppDataDoTeste.h"
+#include "ArquivoSaida.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXTLicitaCon.h"
 #include "IniFile.h"
 #include "MessageSink.h"
+#include "Montagem.h"
 #include "Principal.h"
 #include "RelErros.h"
+#include "Saidas.h"
 #include "SuiteFolder.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
 #include "Visualizacao.h"
@@ -31,6 +34,15 @@ using licitacon::ItensLicitaCon;
 using licitacon::TdmLicitacon;
 
 namespace {
+
+// The printed problem list saved as a PDF, as the preview saves it; answers
+// its number of pages.
+int gravaRelErrosPdf(const QString &arquivo, const licitacon::CabecalhoRelErros &cab, const QString &erros)
+{
+    const relatorio::RelatorioMontado m = relatorio::Monta(exportacao::RelatorioErros(cab, erros));
+    relatorio::GravaPdf(m, arquivo);
+    return static_cast<int>(m.paginas.size());
+}
 
 // A suite folder, the user's own folder (APPDATA) and a data module.
 class JanelaLicitaCon : public ::testing::Test {
@@ -355,7 +367,7 @@ TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
 
     const licitacon::CabecalhoRelErros cab{"PREFEITURA", "RUA A, 1", "12.345.678/0001-90", "2024"};
     const QString arquivo = saida.path() + QStringLiteral("/rel.pdf");
-    EXPECT_EQ(exportacao::GravaRelErrosPdf(arquivo, cab, QStringLiteral("\nErro: um")), 1);
+    EXPECT_EQ(gravaRelErrosPdf(arquivo, cab, QStringLiteral("\nErro: um")), 1);
     QProcess texto;
     texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
     ASSERT_TRUE(texto.waitForFinished());
@@ -368,8 +380,8 @@ TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
     QStringList muitos;
     for (int i = 0; i < 400; ++i)
         muitos << QString() << QStringLiteral("Erro: %1").arg(i);
-    EXPECT_GT(exportacao::GravaRelErrosPdf(arquivo, cab, muitos.join('\n')), 3);
-    EXPECT_EQ(exportacao::GravaRelErrosPdf(saida.path() + QStringLiteral("/nao/existe/rel.pdf"), cab, "x"), 0);
+    EXPECT_GT(gravaRelErrosPdf(arquivo, cab, muitos.join('\n')), 3);
+    EXPECT_THROW(gravaRelErrosPdf(saida.path() + QStringLiteral("/nao/existe/rel.pdf"), cab, "x"), ErroGravacao);
 }
 
 TEST_F(JanelaLicitaCon, TheClientsLogoHeadsThePrintedList)
@@ -387,7 +399,7 @@ TEST_F(JanelaLicitaCon, TheClientsLogoHeadsThePrintedList)
     EXPECT_EQ(cab.logo, png);
     auto imagensNoPdf = [&](const licitacon::CabecalhoRelErros &c) {
         const QString arquivo = saida.path() + QStringLiteral("/logo.pdf");
-        EXPECT_EQ(exportacao::GravaRelErrosPdf(arquivo, c, QStringLiteral("Erro: um")), 1);
+        EXPECT_EQ(gravaRelErrosPdf(arquivo, c, QStringLiteral("Erro: um")), 1);
         QFile f(arquivo);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll().count("/Subtype /Image");

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the tests of the personnel-expenditure catalogues share: a catalogue
+// line as the published tables give it, and the checks of a context's
+// catalogue and sums against those tables.
+
+#include "MontaAnexoRgf1.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qorva::test {
+
+struct LinhaEsperada {
+    int codigo;
+    const char *niveis;
+    const char *legenda;
+    const char *tipo;
+    const char *impressao;
+};
+
+// The catalogue of a context against the table; rows before linhasDespesa
+// are "DESPESA", the rest "RCL"; every row carries the context's layout.
+inline void confere(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector<LinhaEsperada> &esperado,
+                    std::size_t linhasDespesa)
+{
+    const qorva::rgf1::LinhasRgf1 linhas = qorva::rgf1::TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
+    const std::string nome = std::to_string(ctx.RGF_ANO) + ctx.RGF_LAYOUT_STN.toStdString() + ctx.RGF_UF.toStdString();
+    ASSERT_EQ(linhas.size(), esperado.size()) << nome;
+    for (std::size_t i = 0; i < esperado.size(); ++i) {
+        const LinhaEsperada &e = esperado[i];
+        const qorva::rgf1::LinhaRgf1 &l = linhas[i];
+        EXPECT_EQ(l.CODIGO, e.codigo) << nome << " row " << i;
+        EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(l.NIVEL_1).arg(l.NIVEL_2).arg(l.NIVEL_3), QLatin1String(e.niveis))
+            << nome << " " << e.codigo;
+        EXPECT_EQ(l.DESCRICAO, QString::fromUtf8(e.legenda)) << nome << " " << e.codigo;
+        EXPECT_EQ(l.FILTRO, QLatin1String(e.tipo)) << nome << " " << e.codigo;
+        EXPECT_EQ(l.TIPO_IMPRESSAO, QLatin1String(e.impressao)) << nome << " " << e.codigo;
+        EXPECT_EQ(l.TIPO_RELATORIO, i < linhasDespesa ? QStringLiteral("DESPESA") : QStringLiteral("RCL"))
+            << nome << " " << e.codigo;
+        EXPECT_EQ(l.LAYOUT_STN, ctx.RGF_LAYOUT_STN) << nome << " " << e.codigo;
+    }
+}
+
+// The sums of the context's variant against the table, in order.
+inline void confereSomas(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector<std::pair<int, const char *>> &esperado)
+{
+    const qorva::rgf1::Celula *c = qorva::rgf1::TDmMontaAnexoRgf1::CelulaDe(ctx);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(c->fnSomas, nullptr);
+    const auto &somas = c->fnSomas();
+    const std::string nome = std::to_string(ctx.RGF_ANO) + ctx.RGF_LAYOUT_STN.toStdString() + ctx.RGF_UF.toStdString();
+    ASSERT_EQ(somas.size(), esperado.size()) << nome;
+    for (std::size_t i = 0; i < esperado.size(); ++i) {
+        EXPECT_EQ(somas[i].destino, esperado[i].first) << nome;
+        EXPECT_STREQ(somas[i].formula, esperado[i].second) << nome;
+    }
+}
+
+} // namespace qorva::test

@@ -1,0 +1,37 @@
+#include "Linhas.h"
+
+#include "Decimal.h"
+
+#include <variant>
+
+namespace qorva::test {
+
+QStringList dump(db::Database &db, const QString &sql)
+{
+    QStringList out;
+    db.forEach(sql, [&](const db::Row &r) {
+        QStringList v;
+        for (int i = 0; i < r.columnCount(); ++i) {
+            const db::Value &x = r.value(i);
+            if (std::holds_alternative<db::Null>(x))
+                v << QStringLiteral("<null>");
+            else if (const auto *d = std::get_if<Decimal>(&x))
+                v << QString::fromStdString(d->rescaled(2).toString());
+            else if (const auto *f = std::get_if<double>(&x))
+                v << QString::number(*f, 'f', 2);
+            else if (const auto *n = std::get_if<qint64>(&x))
+                v << QString::number(*n);
+            else
+                v << r.text(i);
+        }
+        out << v.join(QLatin1Char('|'));
+    });
+    return out;
+}
+
+QStringList tabelaInteira(db::Database &db, const QString &tabela)
+{
+    return dump(db, QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5"));
+}
+
+} // namespace qorva::test

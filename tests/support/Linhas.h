@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qorva::test {
+
+// Every row of a statement, its values joined by "|": amounts with a point
+// and two places, integers in decimal, null as "<null>", any other value as
+// its text.
+QStringList dump(db::Database &db, const QString &sql);
+
+// Every column of a table, every row, in a fixed order (its first five columns).
+QStringList tabelaInteira(db::Database &db, const QString &tabela);
+
+} // namespace qorva::test
