@@ -49,6 +49,16 @@ inline void cadastro(db::Database &db, int ano, int own = PREFEITURA, const char
                           {"FONRO", t("0000")}, {"EXTRA", t("N")}, {"TOTOR", v("0")}});
 }
 
+// The row of a run's lines with that code; nullptr when there is none.
+template <typename Linhas>
+auto linha(const Linhas &linhas, int codigo) -> decltype(&*linhas.begin())
+{
+    for (const auto &l : linhas)
+        if (l.CODIGO == codigo)
+            return &l;
+    return nullptr;
+}
+
 inline int g_pkemp = 0;
 // One commitment of a personnel element and its liquidations.
 inline void empenho(db::Database &db, int ficha, int empresa, const char *catec, const QDate &data, const char *valor,

@@ -5,6 +5,7 @@
 
 #include "AnexoRcl.h"
 #include "DataGen.h"
+#include "ModelosRclTeste.h"
 #include "MontaAnexo3.h"
 
 #include "Fixture.h"
@@ -26,24 +27,6 @@ using namespace qorva::test;
 namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
-
-ContextoRcl contexto(int ano, const QString &layout, const QString &uf, LinhasRcl &linhas, const char *mes = "06")
-{
-    ContextoRcl c;
-    c.RCL_ANO = ano;
-    c.RCL_LAYOUT_STN = *LayoutDaLetra(layout);
-    c.RCL_UF = uf;
-    c.MES = QString::fromLatin1(mes).toInt();
-    c.RCL_LINHAS = &linhas;
-    return c;
-}
-
-struct LinhaEsperada {
-    int codigo, n1, n2, n3;
-    const char *legenda;
-    const char *tipo;
-    const char *impressao;
-};
 
 // The national catalogue of 2020 and 2021, as published.
 // clang-format off

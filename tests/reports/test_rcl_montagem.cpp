@@ -1,34 +1,18 @@
 // The line builder and the RS model without a database: dispatch, the
 // catalogues, the sums, the month-header numbers and the statement parts.
 
+#include "ModelosRclTeste.h"
 #include "MontaAnexo3.h"
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
 using namespace qorva::rcl;
+using namespace qorva::test;
 
 namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
-
-ContextoRcl contexto(int ano, const char *layout, const char *uf, LinhasRcl &linhas, const char *mes = "06")
-{
-    ContextoRcl c;
-    c.RCL_ANO = ano;
-    c.RCL_LAYOUT_STN = *LayoutDaLetra(QString::fromLatin1(layout));
-    c.RCL_UF = QString::fromLatin1(uf);
-    c.MES = QString::fromLatin1(mes).toInt();
-    c.RCL_LINHAS = &linhas;
-    return c;
-}
-
-struct LinhaEsperada {
-    int codigo, n1, n2, n3;
-    const char *legenda;
-    const char *tipo;
-    const char *impressao;
-};
 
 // The RS catalogue of 2020 and 2021, copied from the court's model.
 const std::vector<LinhaEsperada> kRS2020 = {

@@ -4,12 +4,16 @@
 // (the remainders' flag, the allocation's source on the remainders' aliases,
 // the accrual date of line 8 and the pension-fund entities of line 9).
 
+#include "CatalogoRgf1Teste.h"
 #include "ModeloGO.h"
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
 using namespace qorva::rgf1;
+using test::LinhaEsperada;
+using test::confere;
+using test::confereSomas;
 
 namespace {
 
@@ -17,14 +21,6 @@ ContextoRgf1 contexto(int ano, const char *mes = "06")
 {
     return ContextoDoMes(ano, QStringLiteral("GO"), QStringLiteral("N"), QString::fromLatin1(mes));
 }
-
-struct LinhaEsperada {
-    int codigo;
-    const char *niveis;
-    const char *legenda;
-    const char *tipo;
-    const char *impressao;
-};
 
 const std::vector<LinhaEsperada> kDespesa = {
     {1, "1.0.0", "DESPESA BRUTA COM PESSOAL(I)", "SOMA", "1"},
@@ -84,30 +80,11 @@ TEST(Rgf1GO, CataloguesAndFormulasOfTheThreeYears)
         esperado.insert(esperado.end(), rcl.begin(), rcl.end());
         const ContextoRgf1 ctx = contexto(ano);
         ASSERT_TRUE(TDmMontaAnexoRgf1::TemModelo(ctx)) << ano;
-        const LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
-        ASSERT_EQ(linhas.size(), esperado.size()) << ano;
-        for (std::size_t i = 0; i < esperado.size(); ++i) {
-            const LinhaEsperada &e = esperado[i];
-            const LinhaRgf1 &l = linhas[i];
-            EXPECT_EQ(l.CODIGO, e.codigo) << ano << " row " << i;
-            EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(l.NIVEL_1).arg(l.NIVEL_2).arg(l.NIVEL_3), QLatin1String(e.niveis))
-                << ano << " " << e.codigo;
-            EXPECT_EQ(l.DESCRICAO, QString::fromUtf8(e.legenda)) << ano << " " << e.codigo;
-            EXPECT_EQ(l.FILTRO, QLatin1String(e.tipo)) << ano << " " << e.codigo;
-            EXPECT_EQ(l.TIPO_IMPRESSAO, QLatin1String(e.impressao)) << ano << " " << e.codigo;
-            EXPECT_EQ(l.TIPO_RELATORIO, i < kDespesa.size() ? QStringLiteral("DESPESA") : QStringLiteral("RCL"))
-                << ano << " " << e.codigo;
-        }
+        confere(ctx, esperado, kDespesa.size());
         const Celula *c = TDmMontaAnexoRgf1::CelulaDe(ctx);
         ASSERT_NE(c, nullptr);
         EXPECT_STREQ(c->filtro, ano == 2019 ? "GetFiltroGO2019" : "GetFiltroGO2020");
-        const auto &somas = c->fnSomas();
-        ASSERT_EQ(somas.size(), 3u);
-        const std::pair<int, const char *> formulas[] = {{1, "2+3+4+"}, {5, "6+7+8+9+"}, {10, "1+5-"}};
-        for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(somas[i].destino, formulas[i].first);
-            EXPECT_STREQ(somas[i].formula, formulas[i].second);
-        }
+        confereSomas(ctx, {{1, "2+3+4+"}, {5, "6+7+8+9+"}, {10, "1+5-"}});
     }
 }
 

@@ -28,14 +28,6 @@ namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 
-const LinhaRgf1 *linha(const LinhasRgf1 &linhas, int codigo)
-{
-    for (const LinhaRgf1 &l : linhas)
-        if (l.CODIGO == codigo)
-            return &l;
-    return nullptr;
-}
-
 Decimal total(const LinhasRgf1 &l, int codigo)
 {
     const LinhaRgf1 *x = linha(l, codigo);

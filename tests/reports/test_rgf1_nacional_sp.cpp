@@ -4,6 +4,7 @@
 // carry (aliases of the sources, the remainders' flag, the pension-fund
 // scope of one line, the split query of 2020 and the journal lines).
 
+#include "CatalogoRgf1Teste.h"
 #include "ModeloNacional.h"
 #include "ModeloSP.h"
 
@@ -11,53 +12,15 @@
 
 using namespace qorva;
 using namespace qorva::rgf1;
+using test::LinhaEsperada;
+using test::confere;
+using test::confereSomas;
 
 namespace {
 
 ContextoRgf1 contexto(int ano, const char *layout, const char *uf, const char *mes = "06")
 {
     return ContextoDoMes(ano, QString::fromLatin1(uf), QString::fromLatin1(layout), QString::fromLatin1(mes));
-}
-
-struct LinhaEsperada {
-    int codigo;
-    const char *niveis;
-    const char *legenda;
-    const char *tipo;
-    const char *impressao;
-};
-
-void confere(const ContextoRgf1 &ctx, const std::vector<LinhaEsperada> &esperado, int linhasDespesa)
-{
-    const LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
-    const std::string nome = std::to_string(ctx.RGF_ANO) + ctx.RGF_LAYOUT_STN.toStdString() + ctx.RGF_UF.toStdString();
-    ASSERT_EQ(linhas.size(), esperado.size()) << nome;
-    for (std::size_t i = 0; i < esperado.size(); ++i) {
-        const LinhaEsperada &e = esperado[i];
-        const LinhaRgf1 &l = linhas[i];
-        EXPECT_EQ(l.CODIGO, e.codigo) << nome << " row " << i;
-        EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(l.NIVEL_1).arg(l.NIVEL_2).arg(l.NIVEL_3), QLatin1String(e.niveis))
-            << nome << " " << e.codigo;
-        EXPECT_EQ(l.DESCRICAO, QString::fromUtf8(e.legenda)) << nome << " " << e.codigo;
-        EXPECT_EQ(l.FILTRO, QLatin1String(e.tipo)) << nome << " " << e.codigo;
-        EXPECT_EQ(l.TIPO_IMPRESSAO, QLatin1String(e.impressao)) << nome << " " << e.codigo;
-        EXPECT_EQ(l.TIPO_RELATORIO, static_cast<int>(i) < linhasDespesa ? QStringLiteral("DESPESA") : QStringLiteral("RCL"))
-            << nome << " " << e.codigo;
-        EXPECT_EQ(l.LAYOUT_STN, ctx.RGF_LAYOUT_STN);
-    }
-}
-
-void confereSomas(const ContextoRgf1 &ctx, const std::vector<std::pair<int, const char *>> &esperado)
-{
-    const Celula *c = TDmMontaAnexoRgf1::CelulaDe(ctx);
-    ASSERT_NE(c, nullptr);
-    ASSERT_NE(c->fnSomas, nullptr);
-    const auto &somas = c->fnSomas();
-    ASSERT_EQ(somas.size(), esperado.size()) << ctx.RGF_ANO;
-    for (std::size_t i = 0; i < esperado.size(); ++i) {
-        EXPECT_EQ(somas[i].destino, esperado[i].first) << ctx.RGF_ANO;
-        EXPECT_STREQ(somas[i].formula, esperado[i].second) << ctx.RGF_ANO;
-    }
 }
 
 // The national expenditure lines (line 25 of 2021 inserted after line 15).

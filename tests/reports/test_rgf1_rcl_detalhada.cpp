@@ -77,14 +77,6 @@ std::vector<QString> textos(const LinhaDtpDetalhe &d)
     return r;
 }
 
-const LinhaRgf1 *linha(const LinhasRgf1 &l, int codigo)
-{
-    for (const LinhaRgf1 &x : l)
-        if (x.CODIGO == codigo)
-            return &x;
-    return nullptr;
-}
-
 struct Esperada {
     int codigo;
     Doze meses;

@@ -3,12 +3,16 @@
 // element tables of 2019 and of 2020/2021, the state lines switched by RO's
 // flags, the revenue query, the link lists and the remainders' flag.
 
+#include "CatalogoRgf1Teste.h"
 #include "ModeloRoMaPi.h"
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
 using namespace qorva::rgf1;
+using test::LinhaEsperada;
+using test::confere;
+using test::confereSomas;
 
 namespace {
 
@@ -17,34 +21,6 @@ using L = std::vector<QString>;
 ContextoRgf1 contexto(int ano, const char *uf, const char *mes = "06")
 {
     return ContextoDoMes(ano, QString::fromLatin1(uf), QStringLiteral("N"), QString::fromLatin1(mes));
-}
-
-struct LinhaEsperada {
-    int codigo;
-    const char *niveis;
-    const char *legenda;
-    const char *tipo;
-    const char *impressao;
-};
-
-// The catalogue of a context against the table; rows before linhasDespesa
-// are "DESPESA", the rest "RCL".
-void confere(const ContextoRgf1 &ctx, const std::vector<LinhaEsperada> &esperado, std::size_t linhasDespesa)
-{
-    const LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
-    const std::string nome = std::to_string(ctx.RGF_ANO) + ctx.RGF_UF.toStdString();
-    ASSERT_EQ(linhas.size(), esperado.size()) << nome;
-    for (std::size_t i = 0; i < esperado.size(); ++i) {
-        const LinhaEsperada &e = esperado[i];
-        const LinhaRgf1 &l = linhas[i];
-        EXPECT_EQ(l.CODIGO, e.codigo) << nome << " row " << i;
-        EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(l.NIVEL_1).arg(l.NIVEL_2).arg(l.NIVEL_3), QLatin1String(e.niveis))
-            << nome << " " << e.codigo;
-        EXPECT_EQ(l.DESCRICAO, QString::fromUtf8(e.legenda)) << nome << " " << e.codigo;
-        EXPECT_EQ(l.FILTRO, QLatin1String(e.tipo)) << nome << " " << e.codigo;
-        EXPECT_EQ(l.TIPO_IMPRESSAO, QLatin1String(e.impressao)) << nome << " " << e.codigo;
-        EXPECT_EQ(l.TIPO_RELATORIO, i < linhasDespesa ? QStringLiteral("DESPESA") : QStringLiteral("RCL")) << nome << " " << e.codigo;
-    }
 }
 
 // The lines the three states share, 1 to 15 (28 of RO 2020/2021 after 10).
@@ -107,20 +83,6 @@ std::vector<LinhaEsperada> operator+(std::vector<LinhaEsperada> a, const std::ve
 }
 
 const LinhaEsperada kMeses = {0, "0.0.0", "MESES", "MES", "1"};
-
-void confereSomas(const ContextoRgf1 &ctx, const std::vector<std::pair<int, const char *>> &esperado)
-{
-    const Celula *c = TDmMontaAnexoRgf1::CelulaDe(ctx);
-    ASSERT_NE(c, nullptr);
-    ASSERT_NE(c->fnSomas, nullptr);
-    const auto &somas = c->fnSomas();
-    const std::string nome = std::to_string(ctx.RGF_ANO) + ctx.RGF_UF.toStdString();
-    ASSERT_EQ(somas.size(), esperado.size()) << nome;
-    for (std::size_t i = 0; i < esperado.size(); ++i) {
-        EXPECT_EQ(somas[i].destino, esperado[i].first) << nome;
-        EXPECT_STREQ(somas[i].formula, esperado[i].second) << nome;
-    }
-}
 
 QString texto(const ContextoRgf1 &ctx, int linha, bool atual)
 {

@@ -30,14 +30,6 @@ namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 
-const LinhaRgf1 *linha(const LinhasRgf1 &linhas, int codigo)
-{
-    for (const LinhaRgf1 &l : linhas)
-        if (l.CODIGO == codigo)
-            return &l;
-    return nullptr;
-}
-
 // A line's twelve columns ("" for 0) and total.
 struct Esperada {
     int codigo;

@@ -139,4 +139,21 @@ inline QString semNumeroDePagina(const QString &texto)
     return QString(texto).remove(QRegularExpression(QStringLiteral("Página \\d+ de \\d+\\s*")));
 }
 
+// The parts of a printed text in order, each found after the one before,
+// without the page labels. Blanks and line breaks count as one blank: a
+// caption wider than the page goes on over the next line.
+inline void emOrdem(const QString &original, const QStringList &partes)
+{
+    // pdftotext gives "fi" as its ligature.
+    const QString texto = semNumeroDePagina(QString(original).replace(QChar(0xFB01), QStringLiteral("fi"))).simplified();
+    qsizetype de = 0;
+    for (const QString &p : partes) {
+        const qsizetype i = texto.indexOf(p, de);
+        EXPECT_GE(i, 0) << "not found after position " << de << ": " << p.toStdString() << "\n"
+                        << texto.toStdString();
+        if (i >= 0)
+            de = i + p.size();
+    }
+}
+
 } // namespace qorva::teste

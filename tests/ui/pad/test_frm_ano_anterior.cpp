@@ -4,6 +4,7 @@
 #include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
+#include "JanelaPADTeste.h"
 #include "MessageSink.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
@@ -46,11 +47,7 @@ protected:
                    {appData.path() + QLatin1Char('/')});
         suite.exec(2024, QStringLiteral("UPDATE TABEMPRESA SET CGC = ? WHERE EMPRESA = 1"), {kCnpj});
         dm = std::make_unique<Tdm>();
-        w = std::make_unique<TfrmGeraArquivoTXT>(*dm);
-        w->encerraPrograma = [] {};
-        w->escolheEntidade = [](QWidget *) { return std::optional<TfrmGeraArquivoTXT::Escolha>(); };
-        w->escolheGrupo = [](QWidget *) { return std::optional<TfrmGeraArquivoTXT::Escolha>(); };
-        w->show();
+        w = test::janelaPAD(*dm);
         auto *ui = w->ui();
         ui->cbGeraPadPor->setCurrentIndex(0);
         ui->edEmpresa->setText(QStringLiteral("1"));

@@ -5,6 +5,7 @@
 #include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
+#include "JanelaPADTeste.h"
 #include "MessageSink.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
@@ -66,11 +67,7 @@ protected:
         suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PROGRAMA VALUES (2023, '0010', 'GESTAO', 'E', 1)"));
         gravaArquivos(anterior.path());
         dm = std::make_unique<Tdm>();
-        w = std::make_unique<TfrmGeraArquivoTXT>(*dm);
-        w->encerraPrograma = [] {};
-        w->escolheEntidade = [](QWidget *) { return std::optional<TfrmGeraArquivoTXT::Escolha>(); };
-        w->escolheGrupo = [](QWidget *) { return std::optional<TfrmGeraArquivoTXT::Escolha>(); };
-        w->show();
+        w = test::janelaPAD(*dm);
         mensagens.entries.clear();
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 #include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
+#include "JanelaPADTeste.h"
 #include "MessageSink.h"
 #include "SuiteFolder.h"
 #include "ui_FrmGeraArquivoTXT.h"
@@ -36,11 +37,7 @@ protected:
         suite.exec(2024, QStringLiteral("INSERT INTO QORVA_UNIORCAM VALUES (2024, '02', '01', 'GABINETE', '05', "
                                         "'11222333000181', 'E', 1)"));
         dm = std::make_unique<Tdm>();
-        w = std::make_unique<TfrmGeraArquivoTXT>(*dm);
-        w->encerraPrograma = [] {};
-        w->escolheEntidade = [](QWidget *) { return std::optional<TfrmGeraArquivoTXT::Escolha>(); };
-        w->escolheGrupo = [](QWidget *) { return std::optional<TfrmGeraArquivoTXT::Escolha>(); };
-        w->show();
+        w = test::janelaPAD(*dm);
         mensagens.entries.clear();
     }
     void TearDown() override

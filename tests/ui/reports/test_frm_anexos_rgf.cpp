@@ -2,7 +2,7 @@
 // 2021 with the hand fixture: their controls, the printed reports read back
 // through pdftotext for each power or period, and the annex list opening
 // every one of them.
-#include "AguardeVista.h"
+#include "AguardeTeste.h"
 #include "BaseDados.h"
 #include "EDateEd.h"
 #include "FixtureRGF.h"
@@ -32,6 +32,8 @@
 #include <gtest/gtest.h>
 
 using namespace qorva;
+using teste::emOrdem;
+using test::aguardes;
 namespace fx = qorva::test::rgf;
 
 namespace {
@@ -60,28 +62,6 @@ protected:
         QApplication::setActiveWindow(w.get());
         QApplication::processEvents();
         return w;
-    }
-    // The parts of a text in order, each found after the one before; blanks
-    // and line breaks count as one blank.
-    static void emOrdem(const QString &original, const QStringList &partes)
-    {
-        const QString texto =
-            teste::semNumeroDePagina(QString(original).replace(QChar(0xFB01), QStringLiteral("fi"))).simplified();
-        qsizetype de = 0;
-        for (const QString &p : partes) {
-            const qsizetype i = texto.indexOf(p, de);
-            EXPECT_GE(i, 0) << "not found after position " << de << ": " << p.toStdString() << "\n"
-                            << texto.toStdString();
-            if (i >= 0)
-                de = i + p.size();
-        }
-    }
-    static int aguardes()
-    {
-        int n = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            n += qobject_cast<TfrmAguardeVista *>(w) != nullptr;
-        return n;
     }
     // Prints with each power in turn; the texts in the order executive, legislative, RPPS.
     void imprimePoderes(TFrmRGFPoder &w)

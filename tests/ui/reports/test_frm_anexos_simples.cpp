@@ -2,7 +2,7 @@
 // (and 2020): the shared pattern (entity, period, list, wait window, visited
 // mark), the printed reports read back through pdftotext, and the
 // councillors' parameters in the settings file.
-#include "AguardeVista.h"
+#include "AguardeTeste.h"
 #include "AnexoVereadores.h"
 #include "BaseDados.h"
 #include "EDateEd.h"
@@ -32,6 +32,8 @@
 #include <gtest/gtest.h>
 
 using namespace qorva;
+using teste::emOrdem;
+using test::aguardes;
 namespace fx = qorva::test::anexos;
 
 namespace {
@@ -80,29 +82,6 @@ protected:
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
     }
     // The lines of a text in order, each found after the one before.
-    // Blanks and line breaks count as one blank: a caption wider than the
-    // page goes on over the next line.
-    static void emOrdem(const QString &original, const QStringList &partes)
-    {
-        // pdftotext gives "fi" as its ligature.
-        const QString texto =
-            teste::semNumeroDePagina(QString(original).replace(QChar(0xFB01), QStringLiteral("fi"))).simplified();
-        qsizetype de = 0;
-        for (const QString &p : partes) {
-            const qsizetype i = texto.indexOf(p, de);
-            EXPECT_GE(i, 0) << "not found after position " << de << ": " << p.toStdString() << "\n"
-                            << texto.toStdString();
-            if (i >= 0)
-                de = i + p.size();
-        }
-    }
-    static int aguardes()
-    {
-        int n = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            n += qobject_cast<TfrmAguardeVista *>(w) != nullptr;
-        return n;
-    }
 
     test::SuiteFolder suite;
     RecordingMessageSink sink;

@@ -7,7 +7,7 @@
 #include "FrmRGF01_ENTE.h"
 #include "RelatorioTeste.h"
 
-#include "AguardeVista.h"
+#include "AguardeTeste.h"
 #include "FixtureRgf1.h"
 #include "MessageSink.h"
 #include "Saidas.h"
@@ -30,6 +30,7 @@
 #include <functional>
 
 using namespace qorva;
+using test::aguardes;
 using namespace qorva::test::rgf1;
 using qorva::teste::textoDoPdf;
 using test::insere;
@@ -83,13 +84,6 @@ protected:
         return w;
     }
 
-    static int aguardes()
-    {
-        int n = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            n += qobject_cast<TfrmAguardeVista *>(w) != nullptr;
-        return n;
-    }
     qint64 rclGravadas() { return atual_.db().first(db::Sql("select count(*) from ANEXO_RREO_03"))->integer(0); }
 
     // The printed lines, blanks squeezed.
