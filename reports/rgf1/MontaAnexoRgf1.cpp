@@ -166,8 +166,6 @@ struct Familia {
     RotinaLimites rotinaLimites;
     BaseLimites base; // without an adjusted line in the catalogue
     const CodigosLimites *codigos2019, *codigos2020, *codigos2021;
-    const char *layoutsDtp; // the layouts whose print path takes linhaDtp, 16 the others'
-    int linhaDtp;
     // Layout "N" only.
     PassoEstadual passoFlags;
     PassoEstadual passoVinculos;
@@ -188,20 +186,20 @@ const CodigosLimites kRS       = {60, 0,  0,  0,  35, 61, 64, 63, 62};
 
 const Familia kNacional =
     {"*",  29, 29, 29, "S", "18", "19",  "CALCULA_LIMITES_STN", &CALCULA_LIMITES, BaseLimites::Ajustada,
-     &kSTN2019,  &kSTN2020,  &kSTN2020,  "",   16, nullptr, nullptr, nullptr};
+     &kSTN2019,  &kSTN2020,  &kSTN2020,  nullptr, nullptr, nullptr};
 const Familia kTribunais[] = {
     {"SP", 15, 19, 15, "N", "12", "13",  "CALCULA_LIMITES_SP",  &CALCULA_LIMITES, BaseLimites::Entregue,
-     &kSP,       &kSP,       &kSP2021,   "NX", 18, nullptr, nullptr, nullptr},
+     &kSP,       &kSP,       &kSP2021,   nullptr, nullptr, nullptr},
     {"RO", 31, 31, 31, "N", "12", "13",  "CALCULA_LIMITES_RO",  &CALCULA_LIMITES, BaseLimites::Ajustada,
-     &kRO2019,   &kRO2020,   &kRO2020,   "N",  19, &PARAMETROS_RO, nullptr, &modelo_ro_ma_pi::LinhaOcultaRO},
+     &kRO2019,   &kRO2020,   &kRO2020,   &PARAMETROS_RO, nullptr, &modelo_ro_ma_pi::LinhaOcultaRO},
     {"GO", 27, 27, 27, "N", "21", " 22", "CALCULA_LIMITES_GO",  &CALCULA_LIMITES, BaseLimites::Lida,
-     &kGO,       &kGO,       &kGO,       "N",  10, nullptr, nullptr, nullptr},
+     &kGO,       &kGO,       &kGO,       nullptr, nullptr, nullptr},
     {"PI", 30, 30, 30, "N", "19", "20",  "CALCULA_LIMITES_PI",  &CALCULA_LIMITES, BaseLimites::Ajustada,
-     &kMAPI2019, &kMAPI2020, &kMAPI2020, "N",  17, nullptr, &PARAMETROS_PI, nullptr},
+     &kMAPI2019, &kMAPI2020, &kMAPI2020, nullptr, &PARAMETROS_PI, nullptr},
     {"MA", 29, 29, 29, "S", "19", "20",  "CALCULA_LIMITES_MA",  &CALCULA_LIMITES, BaseLimites::Ajustada,
-     &kMAPI2019, &kMAPI2020, &kMAPI2020, "N",  17, nullptr, nullptr, nullptr},
+     &kMAPI2019, &kMAPI2020, &kMAPI2020, nullptr, nullptr, nullptr},
     {"RS", 52, 52, 52, "N", "12", "13",  "CALCULA_LIMITES_RS",  &CALCULA_LIMITES_RS, BaseLimites::Ajustada,
-     &kRS,       &kRS,       &kRS,       "",   16, nullptr, nullptr, nullptr},
+     &kRS,       &kRS,       &kRS,       nullptr, nullptr, nullptr},
 };
 // clang-format on
 
@@ -247,7 +245,10 @@ std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, const QString &la
     m.passoFlags = n ? f->passoFlags : nullptr;
     m.passoVinculos = n ? f->passoVinculos : nullptr;
     m.mesReferencia = !nacional;
-    m.linhaDtp = QString::fromLatin1(f->layoutsDtp).contains(layout) ? f->linhaDtp : 16;
+    // The conference tables' share divides the expenditure total the limits
+    // take the DTP from: a fixed 16 named a detail line (RS's removals) in the
+    // court layouts whose total sits elsewhere.
+    m.linhaDtp = m.codigos.despesa;
     m.oculta = n ? f->oculta : nullptr;
     // The court's RS catalogue has no month-header row.
     m.dozeMeses = nacional || uf != QLatin1String("RS");

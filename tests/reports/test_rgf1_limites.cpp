@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace qorva;
 using namespace qorva::rgf1;
 using namespace qorva::test::rgf1;
@@ -557,12 +559,12 @@ TEST(ModeloRgf1, TheDispatchChoosesWhatEachStateAndLayoutReads)
     const Caso casos[] = {
         {2019, "S", "RS", 29, "S", "S", "18", "19",  "CALCULA_LIMITES_STN", 20, 16, false, false, false, true,  false},
         {2021, "S", "MA", 29, "S", "S", "18", "19",  "CALCULA_LIMITES_STN", 21, 16, false, false, false, true,  false},
-        {2020, "N", "RS", 52, "N", "N", "12", "13",  "CALCULA_LIMITES_RS",  61, 16, false, false, false, false, true},
+        {2020, "N", "RS", 52, "N", "N", "12", "13",  "CALCULA_LIMITES_RS",  61, 35, false, false, false, false, true},
         {2019, "N", "SP", 15, "N", "N", "12", "13",  "CALCULA_LIMITES_SP",  20, 18, false, false, false, true,  true},
         {2020, "X", "SP", 19, "N", "N", "12", "13",  "CALCULA_LIMITES_SP",  20, 18, false, false, false, true,  true},
         {2021, "N", "SP", 15, "N", "N", "12", "13",  "CALCULA_LIMITES_SP",  23, 18, false, false, false, true,  true},
         {2020, "N", "RO", 31, "N", "N", "12", "13",  "CALCULA_LIMITES_RO",  24, 19, true,  false, true,  true,  true},
-        {2020, "X", "RO", 31, "N", "N", "12", "13",  "CALCULA_LIMITES_RO",  24, 16, false, false, false, true,  true},
+        {2020, "X", "RO", 31, "N", "N", "12", "13",  "CALCULA_LIMITES_RO",  24, 19, false, false, false, true,  true},
         {2021, "N", "MA", 29, "S", "N", "19", "20",  "CALCULA_LIMITES_MA",  22, 17, false, false, false, true,  true},
         {2019, "N", "PI", 30, "N", "N", "19", "20",  "CALCULA_LIMITES_PI",  21, 17, false, true,  false, true,  true},
         {2021, "N", "GO", 27, "N", "N", "21", " 22", "CALCULA_LIMITES_GO",  12, 10, false, false, false, true,  true},
@@ -580,6 +582,16 @@ TEST(ModeloRgf1, TheDispatchChoosesWhatEachStateAndLayoutReads)
         EXPECT_STREQ(m->nomeLimites, c.limites) << nome;
         EXPECT_EQ(m->linhaPercentualDtp(), QString::number(c.dtp)) << nome;
         EXPECT_EQ(m->linhaDtp, c.linhaDtp) << nome;
+        // The share's line is the catalogue's net personnel expenditure (level
+        // III, a sum), not one of its detail lines.
+        const LinhasRgf1 catalogo = m->linhas(ContextoDoMes(c.ano, QString::fromLatin1(c.uf),
+                                                            QString::fromLatin1(c.layout), QStringLiteral("04")));
+        const auto total = std::find_if(catalogo.begin(), catalogo.end(), [&](const LinhaRgf1 &l) {
+            return l.CODIGO == c.linhaDtp && l.TIPO_RELATORIO == QLatin1String("DESPESA");
+        });
+        ASSERT_NE(total, catalogo.end()) << nome;
+        EXPECT_EQ(total->NIVEL_1, 3) << nome << " " << total->DESCRICAO.toStdString();
+        EXPECT_EQ(total->FILTRO, QLatin1String("SOMA")) << nome;
         EXPECT_EQ(m->passoFlags != nullptr, c.flags) << nome;
         EXPECT_EQ(m->passoVinculos != nullptr, c.vinculos) << nome;
         EXPECT_EQ(m->oculta != nullptr, c.oculta) << nome;
