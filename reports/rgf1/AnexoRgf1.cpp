@@ -120,7 +120,6 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     MSG = recusa_;
     if (!recusa_.isEmpty())
         return true;
-    const int m = pedido_.mes;
     const bool unidade = pedido_.filtro == FiltroEntidade::Unidade;
     ctx_ = ContextoDoMes(ano_, uf_, layout_, mes_);
     ctx_.TipoEntidade = filtro_;
