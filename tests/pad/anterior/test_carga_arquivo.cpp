@@ -365,10 +365,12 @@ TEST_F(Carga, EachRefusalHasItsMessageAndLeavesTheTableAsItWas)
         QFile::remove(caminho);
         if (c.bytes)
             grava(nome, *c.bytes);
-        if (c.especial && QByteArray(c.especial) == "fifo")
+        if (c.especial && QByteArray(c.especial) == "fifo") {
             ASSERT_EQ(::mkfifo(QFile::encodeName(caminho).constData(), 0600), 0);
-        if (c.especial && QByteArray(c.especial) == "dispositivo")
+        }
+        if (c.especial && QByteArray(c.especial) == "dispositivo") {
             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), caminho));
+        }
         if (c.recusaBase) {
             // The database refuses the second record, after the first was inserted.
             db().close();
