@@ -597,6 +597,16 @@ void TfrmGeraArquivoTXT::abaMostrada(int indice)
     }
 }
 
+// The scope of the request; without one the user is told why.
+bool TfrmGeraArquivoTXT::escopoValido(const pad::PedidoPAD &p, pad::ValidacaoPAD &v)
+{
+    if (pad::ValidaGerarPADPor(p, v))
+        return true;
+    for (const auto &a : v.avisos)
+        MostraMensagem(a.texto, a.tipo);
+    return false;
+}
+
 void TfrmGeraArquivoTXT::btnAbrirAntClick() { escolhePastaPara(ui_->edCaminhoAnt); }
 
 void TfrmGeraArquivoTXT::btnCarregarArquivoClick()
@@ -605,11 +615,8 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoClick()
         return;
     const pad::PedidoPAD p = pedido();
     pad::ValidacaoPAD v;
-    if (!pad::ValidaGerarPADPor(p, v)) {
-        for (const auto &a : v.avisos)
-            MostraMensagem(a.texto, a.tipo);
+    if (!escopoValido(p, v))
         return;
-    }
     if (VerificaPanelEdicao()) {
         MostraMensagem(pad::kCadastroEmEdicao, MessageKind::Warning);
         return;
@@ -656,11 +663,8 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
         return;
     const pad::PedidoPAD p = pedido();
     pad::ValidacaoPAD v;
-    if (!pad::ValidaGerarPADPor(p, v)) {
-        for (const auto &a : v.avisos)
-            MostraMensagem(a.texto, a.tipo);
+    if (!escopoValido(p, v))
         return;
-    }
     // Asked before the window is held for the import.
     if (pad::ValidacaoPAD escopo = v; pad::CarregarCNPJ(dm_.Conexao(), escopo) &&
                                        !aceitaArquivosAnteriores(ui_->edCaminhoAnt->text(), escopo.contexto.FILTRO_EMPRESA))
@@ -811,9 +815,7 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoBMOVANTClick()
         return;
     const pad::PedidoPAD p = pedido();
     pad::ValidacaoPAD escopo;
-    if (!pad::ValidaGerarPADPor(p, escopo)) {
-        for (const auto &a : escopo.avisos)
-            MostraMensagem(a.texto, a.tipo);
+    if (!escopoValido(p, escopo)) {
         (p.gerarPor == exportacao::TipoEscopo::Grupo ? ui_->edgrupo : ui_->edEmpresa)->setFocus();
         return;
     }
@@ -859,9 +861,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     // Without a scope nothing else is checked: the user is told and the
     // focus goes to the code to fill in.
     pad::ValidacaoPAD escopo;
-    if (!pad::ValidaGerarPADPor(p, escopo)) {
-        for (const auto &a : escopo.avisos)
-            MostraMensagem(a.texto, a.tipo);
+    if (!escopoValido(p, escopo)) {
         ui_->mErro->setPlainText(escopo.mErro.join(QLatin1Char('\n')));
         (p.gerarPor == exportacao::TipoEscopo::Grupo ? ui_->edgrupo : ui_->edEmpresa)->setFocus();
         return;

@@ -113,6 +113,7 @@ private:
     void achado(const exportacao::Achado &achado) override;
 
     pad::PedidoPAD pedido() const;
+    bool escopoValido(const pad::PedidoPAD &p, pad::ValidacaoPAD &v);
     // ValidaGerarPADPor over the window's fields; with avisa the user is
     // told what is missing.
     std::optional<exportacao::Escopo> escopoEscolhido(bool avisa);
