@@ -359,15 +359,17 @@ int main(int argc, char **argv)
         const auto cli = dm.Conexao().first(db::Sql(QStringLiteral("SELECT MEXER, EST FROM CADCLI")));
         const int ano = cli ? cli->text(0).trimmed().toInt() : 0;
         const QString uf = cli ? cli->text(1).trimmed() : QString();
-        rgf1::ContextoRgf1 ctx = rgf1::ContextoDoMes(ano, uf, layout, mes);
-        ctx.TipoEntidade = entidade;
-        ctx.ENTIDADE = entidade == QLatin1String("UG") ? unidade.trimmed() : QString();
+        using F = rgf1::FiltroEntidade;
+        const F filtro = *rgf1::FiltroDaLetra(entidade);
+        rgf1::ContextoRgf1 ctx = rgf1::ContextoDoMes(ano, uf, *rcl::LayoutDaLetra(layout), mes.toInt());
+        ctx.TipoEntidade = filtro;
+        ctx.ENTIDADE = filtro == F::Unidade ? unidade.trimmed() : QString();
         ctx.FILTRO_PERIODO_ANEXOII_RS = consorcio;
         using T = rgf1::FiltroEmpresa::Tipo;
-        ctx.FILTRO_EMPRESA = {entidade == QLatin1String("E")   ? T::NaoLegislativo
-                              : entidade == QLatin1String("L") ? T::Legislativo
-                              : entidade == QLatin1String("UG") ? T::Unidade
-                                                                : T::Todas,
+        ctx.FILTRO_EMPRESA = {filtro == F::Executivo     ? T::NaoLegislativo
+                              : filtro == F::Legislativo ? T::Legislativo
+                              : filtro == F::Unidade     ? T::Unidade
+                                                         : T::Todas,
                               ctx.ENTIDADE};
         if (!rgf1::TDmMontaAnexoRgf1::TemModelo(ctx)) {
             err(rgf1::TDmMontaAnexoRgf1::MensagemSemModelo(ctx));
@@ -377,12 +379,12 @@ int main(int argc, char **argv)
         for (const rgf1::LinhaRgf1 &l : rgf1::TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx)) {
             if (l.FILTRO != QLatin1String("SQL"))
                 continue;
-            imprime(dm.Conexao(), l.CODIGO, true, *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, true, "<=", ctx.MES),
+            imprime(dm.Conexao(), l.CODIGO, true, *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, true, "<=", mes),
                     executa);
             if (anterior)
                 imprime(*anterior, l.CODIGO, false,
                         *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, ctx.RGF_FORCA_MES_REFERENCIA, ">=",
-                                                            ctx.MESES_ANO_ANTERIOR),
+                                                            rcl::MesTexto(ctx.MESES_ANO_ANTERIOR)),
                         executa);
         }
         return 0;

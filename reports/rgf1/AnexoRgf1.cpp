@@ -100,12 +100,12 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conex
     }
     ctx_.RGF_ANO = ano_;
     ctx_.RGF_UF = uf_;
-    modelo_ = ModeloDe(ano_, uf_, layout_);
+    modelo_ = ModeloDe(ano_, uf_, pedido_.layout);
 }
 
 TDM_RGF_ANEXO1::~TDM_RGF_ANEXO1() = default;
 
-QString TDM_RGF_ANEXO1::layoutRcl() const { return modelo_ ? modelo_->layoutRcl : layout_; }
+rcl::Layout TDM_RGF_ANEXO1::layoutRcl() const { return modelo_ ? modelo_->layoutRcl : pedido_.layout; }
 
 Decimal TDM_RGF_ANEXO1::divide(const Decimal &v) const { return rcl::DivideRcl(v, pedido_.divisor); }
 
@@ -121,10 +121,10 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     if (!recusa_.isEmpty())
         return true;
     const bool unidade = pedido_.filtro == FiltroEntidade::Unidade;
-    ctx_ = ContextoDoMes(ano_, uf_, layout_, mes_);
-    ctx_.TipoEntidade = filtro_;
+    ctx_ = ContextoDoMes(ano_, uf_, pedido_.layout, pedido_.mes);
+    ctx_.TipoEntidade = pedido_.filtro;
     ctx_.ENTIDADE = unidade ? pedido_.unidade : QString();
-    ctx_.TIPO_UG = unidade ? QString::number(pedido_.tipoUnidade) : QString();
+    ctx_.TIPO_UG = unidade ? pedido_.tipoUnidade : 0;
     ctx_.FILTRO_PERIODO_ANEXOII_RS = pedido_.periodoConsorcio;
     ctx_.PARAMETRO_AUDESP_GAMBI = false;
     // Before anything is read: a year, layout or state without a catalogue or
@@ -141,7 +141,6 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     // The month's stored rows are replaced when the run is stored.
     if (confereDigitadosDoAnoAnterior())
         recusa = true;
-    MESES_ANO_ANTERIOR = ctx_.MESES_ANO_ANTERIOR;
     if (!carregaLimites())
         return true;
     if (confereOrigemDaRcl())
@@ -198,7 +197,7 @@ void TDM_RGF_ANEXO1::montaFiltroDeEntidade()
 bool TDM_RGF_ANEXO1::confereDigitadosDoAnoAnterior()
 {
     const int m = pedido_.mes;
-    const QString &layoutDigitado = modelo_->layoutDigitado;
+    const QString layoutDigitado = rcl::LetraLayout(modelo_->layoutDigitado);
     if (!_temAnoAnterior && m != 12) {
         const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RGF_01 where ANO = ?"),
                                               {QString::number(ano_ - 1)}) +
@@ -260,7 +259,7 @@ bool TDM_RGF_ANEXO1::confereOrigemDaRcl()
         const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where CODIGO = 1 "
                                                              "AND MES = '12' AND ANO = ? AND LAYOUT_STN = ?") +
                                                   kOutrosEscritores,
-                                              {QString::number(ano_), layoutRcl()}));
+                                              {QString::number(ano_), rcl::LetraLayout(layoutRcl())}));
         if (!r) {
             MSG = QStringLiteral("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, digite os "
                                  "valores na aba Digitação -> Digitação para Preenchimento de Dados do Exercício "
@@ -327,7 +326,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
     const int m = pedido_.mes;
     const QString ano = QString::number(ano_);
     const QString anoAnterior = QString::number(ano_ - 1);
-    const QString &layoutDigitado = modelo_->layoutDigitado;
+    const QString layoutDigitado = rcl::LetraLayout(modelo_->layoutDigitado);
 
     // The typed previous-year rows the run reads, by line (the first of each).
     auto porCodigo = [](std::vector<db::Row> rows) {
@@ -418,7 +417,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
         if (comAnterior) {
             const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
             ctx_.RGF_FORCA_MES_REFERENCIA = forca;
-            anteriores.push_back(instrucao(l->CODIGO, forca, QStringLiteral(">="), MESES_ANO_ANTERIOR));
+            anteriores.push_back(instrucao(l->CODIGO, forca, QStringLiteral(">="), rcl::MesTexto(ctx_.MESES_ANO_ANTERIOR)));
         }
     }
     ctx_.RGF_FORCA_MES_REFERENCIA = false;
@@ -496,7 +495,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
     return CALCULA_RCL();
 }
 
-std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, const QString &layout)
+std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, rcl::Layout layout)
 {
     const bool legislativa = _tipo_Entidade == 2;
     const QString mes = legislativa ? QStringLiteral("12") : mes_;
@@ -506,7 +505,7 @@ std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, const QString &layou
                                               QStringLiteral(" from anexo_rreo_03 where codigo = ? and mes = ? AND ANO = "
                                                              "? AND LAYOUT_STN = ?") +
                                               kOutrosEscritores,
-                                          {qint64(codigo), mes, QString::number(ano_), layout}));
+                                          {qint64(codigo), mes, QString::number(ano_), rcl::LetraLayout(layout)}));
     if (!r)
         return std::nullopt;
     return r->isNull(0) ? Decimal() : divide(r->decimal(0));
@@ -517,7 +516,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES()
     // In reais, whatever this run's unit.
     rcl::PedidoRcl pedido;
     pedido.mes = pedido_.mes;
-    pedido.layout = rcl::LayoutDaLetra(layoutRcl()).value_or(rcl::Layout::Stn);
+    pedido.layout = layoutRcl();
     pedido.pastaPrograma = pedido_.pastaPrograma;
     rcl::TDM_RREO_ANEXO3 motor(conexao_, conexaoAnt_, pedido);
     switch (motor.CALCULA_ANEXO3(false, QString(), false)) {
@@ -534,7 +533,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES()
 
 ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
 {
-    const QString layout = layoutRcl();
+    const rcl::Layout layout = layoutRcl();
     bool ok = false;
     const int linha = CODIGO_LINHA.toInt(&ok);
     if (!ok) {

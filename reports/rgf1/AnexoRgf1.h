@@ -33,14 +33,6 @@ enum class ResultadoRgf1 {
 // ends the program when the file is missing).
 using ConexaoDefinicoes = std::function<db::Database &()>;
 
-// The entity filter of a run: the consolidated group, the executive or the
-// legislative entities, or one managing unit. Its letter ("C", "E", "L" or
-// "UG") is what the stored rows carry in TIPO_ENTIDADE.
-enum class FiltroEntidade { Consolidado, Executivo, Legislativo, Unidade };
-QString LetraFiltro(FiltroEntidade filtro);
-// The filter of a stored or typed letter; nullopt for any other text.
-std::optional<FiltroEntidade> FiltroDaLetra(const QString &letra);
-
 // What a caller asks of the personnel-expenditure engine. The engine checks
 // it once, when created, and keeps it unchanged.
 struct PedidoRgf1 {
@@ -126,7 +118,7 @@ public:
     // Column CAMPO_VALOR of line codigo of the stored current-net-revenue rows
     // of the month, year and layout (not the other writers' rows), in the
     // run's unit; nullopt when there is no such row.
-    std::optional<Decimal> ValorRcl(int codigo, const QString &layout);
+    std::optional<Decimal> ValorRcl(int codigo, rcl::Layout layout);
     // Has the current-net-revenue engine compute and store (in reais) the
     // month's rows under layoutRcl(); a refusal or failure was shown by it.
     ResultadoRgf1 CALCULA_RCL_DO_MES();
@@ -178,7 +170,7 @@ public:
     bool temAnoAnterior() const { return _temAnoAnterior; }
     // The first month of the previous year inside the twelve-month window
     // (the reference month's next; 13 for December, when there is none).
-    int primeiroMesAnterior() const { return MESES_ANO_ANTERIOR.toInt(); }
+    int primeiroMesAnterior() const { return ctx_.MESES_ANO_ANTERIOR; }
     // The model's lines of the individual and of the group amendment
     // transfers among the current-net-revenue rows.
     const QString &linhaTransferencia() const { return FILTRO_TRANSFERENCIA; }
@@ -213,7 +205,7 @@ public:
     const QString &nomeDoPeriodo() const { return NOME_QUAD; }
 
     // Layout of the stored current-net-revenue rows, as the model tells.
-    QString layoutRcl() const;
+    rcl::Layout layoutRcl() const;
 
     // ---- Stored files of XMLFORFILES, on this engine's connections --------
     // Loads the stored file into destino, from the previous year's database
@@ -294,7 +286,6 @@ private:
     int _tipo_Entidade = 0; // TABEMPRESA.TIPO of the database's own entity; 2 = legislative
     bool _temAnoAnterior = false;
     QString MSG;
-    QString MESES_ANO_ANTERIOR; // "02" .. "13"
     QString FILTRO_TRANSFERENCIA;
     QString FILTRO_TRANSFERENCIA_BANCADA;
     db::Sql FILTRO_TIPO_ENTIDADE;

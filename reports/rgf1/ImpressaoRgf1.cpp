@@ -163,7 +163,8 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
     if (!linhas.empty()) {
         const auto cli = db.first(QStringLiteral("SELECT FIRST 1 EST FROM CADCLI"));
         const QString uf = cli && !cli->isNull(0) ? cli->text(0).trimmed() : QString();
-        if (const auto modelo = ModeloDe(linhas.front().ANO.toInt(), uf, linhas.front().LAYOUT_STN))
+        const auto layout = rcl::LayoutDaLetra(linhas.front().LAYOUT_STN);
+        if (const auto modelo = layout ? ModeloDe(linhas.front().ANO.toInt(), uf, *layout) : std::nullopt)
             codigos = modelo->linhasLimites();
     }
     auto em = [](const std::vector<int> &v) {

@@ -13,9 +13,9 @@ void CALCULA_LIMITES_RS(TDM_RGF_ANEXO1 &e, const Decimal &rclLido)
     // With a loss to FUNDEB the base is the subtotal before it; individual
     // amendment transfers come off it.
     Decimal rcl = rclLido;
-    if (e.ValorRcl(51, QStringLiteral("N")).value_or(Decimal()) > Decimal())
-        rcl = e.ValorRcl(50, QStringLiteral("N")).value_or(Decimal());
-    const Decimal emendas = e.ValorRcl(53, QStringLiteral("N")).value_or(Decimal());
+    if (e.ValorRcl(51, rcl::Layout::Tribunal).value_or(Decimal()) > Decimal())
+        rcl = e.ValorRcl(50, rcl::Layout::Tribunal).value_or(Decimal());
+    const Decimal emendas = e.ValorRcl(53, rcl::Layout::Tribunal).value_or(Decimal());
     if (emendas > Decimal())
         rcl -= emendas;
     e.DefineLinha(60, rcl, std::nullopt);

@@ -95,7 +95,7 @@ Decimal valor(db::Database &db, const db::Sql &s)
 // The legislative database's stored transfers of one year over the month columns.
 db::Sql gravadas(const TDM_RGF_ANEXO1 &e, const Emendas &m, int ano, const QString &campos)
 {
-    const QString layout = e.modelo()->layoutDigitado;
+    const QString layout = rcl::LetraLayout(e.modelo()->layoutDigitado);
     return db::Sql(QStringLiteral("SELECT COALESCE(SUM(") + somaMeses(campos) +
                        QStringLiteral("),0) AS VALOR FROM ANEXO_RREO_03 WHERE ANO = ? AND LAYOUT_STN = ? AND "
                                       "TIPO_RELATORIO = ?"),
@@ -118,7 +118,7 @@ Decimal soma(TDM_RGF_ANEXO1 &e, const Emendas &m)
         return rcl::DivideRcl(atual, e.pedido().divisor);
     Decimal anterior;
     if (!e.temAnoAnterior() || !e.conexaoAnterior()) {
-        const QString layout = e.modelo()->layoutDigitado;
+        const QString layout = rcl::LetraLayout(e.modelo()->layoutDigitado);
         anterior = valor(e.conexao(), db::Sql(QStringLiteral("SELECT SUM(") + somaMeses(e.colunasTransferenciaAnterior()) +
                                                   QStringLiteral(") AS VALOR FROM ANEXO_RGF_01 WHERE CODIGO = ? AND ANO "
                                                                  "= ? AND LAYOUT_STN = ?"),

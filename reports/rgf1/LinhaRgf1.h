@@ -71,21 +71,29 @@ struct ListaVinculos {
     db::Sql em(const QString &alias) const;
 };
 
+// The entity filter of a run: the consolidated group, the executive or the
+// legislative entities, or one managing unit. Its letter ("C", "E", "L" or
+// "UG") is what the stored rows carry in TIPO_ENTIDADE.
+enum class FiltroEntidade { Consolidado, Executivo, Legislativo, Unidade };
+QString LetraFiltro(FiltroEntidade filtro);
+// The filter of a stored or typed letter; nullopt for any other text.
+std::optional<FiltroEntidade> FiltroDaLetra(const QString &letra);
+
 // What the engine publishes before it calls the builder (the hand-over
 // values and the engine fields the variants read).
 struct ContextoRgf1 {
     // Hand-over values.
-    QString RGF_LAYOUT_STN; // "S", "N" or "X"
-    QString RGF_UF;         // the client's state
-    int RGF_ANO = 0;        // the exercise
+    rcl::Layout RGF_LAYOUT_STN = rcl::Layout::Tribunal;
+    QString RGF_UF;  // the client's state
+    int RGF_ANO = 0; // the exercise
     bool RGF_FORCA_MES_REFERENCIA = false;
 
     // Engine fields.
-    QString MES;                // reference month, "01" to "12"
-    QString MESES_ANO_ANTERIOR; // the month after it, "02" to "13"
+    int MES = 0;                // reference month, 1 to 12
+    int MESES_ANO_ANTERIOR = 0; // the month after it, 2 to 13
     QString ENTIDADE;
-    QString TipoEntidade; // "C", "E", "L" or "UG"
-    QString TIPO_UG;      // TABEMPRESA.TIPO of the unit, as text
+    FiltroEntidade TipoEntidade = FiltroEntidade::Consolidado;
+    int TIPO_UG = 0; // TABEMPRESA.TIPO of the unit (8: a pension fund); 0 for the other filters
     FiltroEmpresa FILTRO_EMPRESA;
     int FILTRO_RESTOS = 0;     // the year of the unprocessed payables
     bool FILTRO_EXTRA = true;  // the remainders' EXTRA is 'S'; 'N' for reference month 12
@@ -105,9 +113,9 @@ struct ContextoRgf1 {
     bool PARAMETRO_AUDESP_GAMBI = false;
 };
 
-// The context of reference month mes ("01" to "12") of exercise ano, with the
+// The context of reference month mes (1 to 12) of exercise ano, with the
 // fields that follow from the month: MESES_ANO_ANTERIOR, FILTRO_RESTOS and
 // FILTRO_EXTRA.
-ContextoRgf1 ContextoDoMes(int ano, const QString &uf, const QString &layout, const QString &mes);
+ContextoRgf1 ContextoDoMes(int ano, const QString &uf, rcl::Layout layout, int mes);
 
 } // namespace qorva::rgf1

@@ -178,9 +178,16 @@ db::Sql filtroComum(const ContextoRgf1 &ctx, Ano ano, int codigoLinha, bool filt
 
 bool PrevidenciaNoEscopo(const ContextoRgf1 &ctx)
 {
-    const QString tipo = ctx.TipoEntidade.trimmed();
-    return tipo == QLatin1String("C") || tipo == QLatin1String("E") ||
-           (tipo == QLatin1String("UG") && ctx.TIPO_UG.trimmed() == QLatin1String("8"));
+    switch (ctx.TipoEntidade) {
+    case FiltroEntidade::Consolidado:
+    case FiltroEntidade::Executivo:
+        return true;
+    case FiltroEntidade::Unidade:
+        return ctx.TIPO_UG == 8; // a pension fund
+    case FiltroEntidade::Legislativo:
+        return false;
+    }
+    return false;
 }
 
 int CodigoComum(int codigoLinha)

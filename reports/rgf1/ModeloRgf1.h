@@ -70,15 +70,15 @@ struct EmendasIndividuais {
 struct ModeloRgf1 {
     int ano = 0;
     QString uf;
-    QString layout;
+    rcl::Layout layout = rcl::Layout::Tribunal;
     // The builder: the catalogue, its sums and each line's statement.
     FnCatalogo fnCatalogo = nullptr;
     FnSomas fnSomas = nullptr;
     FnFiltro fnFiltro = nullptr;
 
     int linhaRcl = 0;          // the RCL's line in ANEXO_RREO_03 (not on a legislative database)
-    QString layoutRcl;         // the layout of the stored current-net-revenue rows
-    QString layoutDigitado;    // the layout of the previous year's typed rows
+    rcl::Layout layoutRcl = rcl::Layout::Tribunal;      // of the stored current-net-revenue rows
+    rcl::Layout layoutDigitado = rcl::Layout::Tribunal; // of the previous year's typed rows
     QString linhaTransferencia;        // the typed line of the individual amendment transfers
     QString linhaTransferenciaBancada; // and of the group ones
 
@@ -110,8 +110,8 @@ struct ModeloRgf1 {
     // The limit row whose percentage is the share the trajectory follows.
     QString linhaPercentualDtp() const { return QString::number(codigos.dtp); }
 };
-// The model of an exercise, state and layout ("N", "S" or "X"); nullopt
-// where this version has none (the run is refused as having no model).
-std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, const QString &layout);
+// The model of an exercise, state and layout; nullopt where this version
+// has none (the run is refused as having no model).
+std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, rcl::Layout layout);
 
 } // namespace qorva::rgf1

@@ -356,12 +356,8 @@ db::Sql filtro(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, bool atu
         if (codigo == 14)
             c.apuracao = TDmMontaAnexoRgf1::filtrosComuns2020(ctx, 10, atual).RGF_FILTRO_APURACAO;
         // 2019's previous year: the pension fund's entities, for line 15 alone.
-        if (ano == 2019 && codigo == 15 && !atual) {
-            const QString tipo = ctx.TipoEntidade.trimmed();
-            if (tipo == QLatin1String("C") || tipo == QLatin1String("E") ||
-                (tipo == QLatin1String("UG") && ctx.TIPO_UG.trimmed() == QLatin1String("8")))
-                c.empresa = FiltroEmpresa{FiltroEmpresa::Tipo::Previdencia, {}};
-        }
+        if (ano == 2019 && codigo == 15 && !atual && modelo_nacional::PrevidenciaNoEscopo(ctx))
+            c.empresa = FiltroEmpresa{FiltroEmpresa::Tipo::Previdencia, {}};
     }
     return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
 }

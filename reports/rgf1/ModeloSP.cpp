@@ -241,7 +241,7 @@ const Lista kContasRpps = {"3513201%", "351320201%", "351320202%", "351320203%",
 
 const FiltroEmpresa kPrevidencia{FiltroEmpresa::Tipo::Previdencia, {}};
 
-bool legislativo(const ContextoRgf1 &ctx) { return ctx.TipoEntidade.trimmed() == QLatin1String("L"); }
+bool legislativo(const ContextoRgf1 &ctx) { return ctx.TipoEntidade == FiltroEntidade::Legislativo; }
 
 // Line 16 of 2019: the month's balance of the pension accounts, journal rows
 // of IE other than 14 and 34, subtracted from the month's liquidations.

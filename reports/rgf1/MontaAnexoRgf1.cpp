@@ -17,6 +17,7 @@ namespace qorva::rgf1 {
 using anexo::Condicao;
 using anexo::Like;
 using anexo::Papel;
+using rcl::Layout;
 
 // ---- Context -----------------------------------------------------------------
 
@@ -46,19 +47,17 @@ db::Sql ListaVinculos::em(const QString &alias) const
     return rcl::CondicaoVinculos(contas, QStringLiteral("(%1.VINGRUPO||%1.VINCODIGO)").arg(alias));
 }
 
-ContextoRgf1 ContextoDoMes(int ano, const QString &uf, const QString &layout, const QString &mes)
+ContextoRgf1 ContextoDoMes(int ano, const QString &uf, rcl::Layout layout, int mes)
 {
     ContextoRgf1 c;
     c.RGF_ANO = ano;
     c.RGF_UF = uf;
     c.RGF_LAYOUT_STN = layout;
     c.MES = mes;
-    const int m = mes.toInt();
-    c.MESES_ANO_ANTERIOR = QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0'));
-    const bool dezembro = mes == QLatin1String("12");
+    c.MESES_ANO_ANTERIOR = mes + 1;
+    const bool dezembro = mes == 12;
     c.FILTRO_RESTOS = dezembro ? ano : ano - 1;
     c.FILTRO_EXTRA = !dezembro;
-    c.TipoEntidade = QStringLiteral("C");
     return c;
 }
 
@@ -80,50 +79,53 @@ void ConfereMeses(const QString &filtroAno, const QString &mesReferencia)
 namespace {
 
 // clang-format off
+// Any court layout: "N", or SP's "X".
+const std::optional<Layout> kTribunal;
+
 const std::vector<Celula> kCelulas = {
-    {2019, "S", "*",  "GetFiltroSTN2019",       "SetLinhasSTN2019",       "SetSomaSTN2019",
+    {2019, Layout::Stn,         "*",  "GetFiltroSTN2019",       "SetLinhasSTN2019",       "SetSomaSTN2019",
      &modelo_nacional::GetFiltroSTN2019, &modelo_nacional::SetLinhasSTN2019, &modelo_nacional::SetSomaSTN2019},
-    {2019, "*", "SP", "GetFiltroSP2019",        "SetLinhasSP2019",        "SetSomaSP2019",
+    {2019, kTribunal,           "SP", "GetFiltroSP2019",        "SetLinhasSP2019",        "SetSomaSP2019",
      &modelo_sp::GetFiltroSP2019, &modelo_sp::SetLinhasSP2019, &modelo_sp::SetSomaSP2019},
-    {2019, "*", "RO", "GetFiltroRO2019",        "SetLinhasRO2019",        "SetSomaRO2019",
+    {2019, kTribunal,           "RO", "GetFiltroRO2019",        "SetLinhasRO2019",        "SetSomaRO2019",
      &modelo_ro_ma_pi::GetFiltroRO2019, &modelo_ro_ma_pi::SetLinhasRO2019, &modelo_ro_ma_pi::SetSomaRO2019},
-    {2019, "*", "GO", "GetFiltroGO2019",        "SetLinhasGO2019",        "SetSomaGO",
+    {2019, kTribunal,           "GO", "GetFiltroGO2019",        "SetLinhasGO2019",        "SetSomaGO",
      &modelo_go::GetFiltroGO2019, &modelo_go::SetLinhasGO2019, &modelo_go::SetSomaGO},
-    {2019, "*", "PI", "GetFiltroPI2019",        "SetLinhasPI2019",        "SetSomaPI",
+    {2019, kTribunal,           "PI", "GetFiltroPI2019",        "SetLinhasPI2019",        "SetSomaPI",
      &modelo_ro_ma_pi::GetFiltroPI2019, &modelo_ro_ma_pi::SetLinhasPI2019, &modelo_ro_ma_pi::SetSomaPI},
-    {2019, "*", "MA", "GetFiltroMA2019",        "SetLinhasMA2019",        "SetSomaMA",
+    {2019, kTribunal,           "MA", "GetFiltroMA2019",        "SetLinhasMA2019",        "SetSomaMA",
      &modelo_ro_ma_pi::GetFiltroMA2019, &modelo_ro_ma_pi::SetLinhasMA2019, &modelo_ro_ma_pi::SetSomaMA},
-    {2019, "*", "RS", "GetFiltroRS2019",        "SetLinhasRS2019",        "SetSomaRS",
+    {2019, kTribunal,           "RS", "GetFiltroRS2019",        "SetLinhasRS2019",        "SetSomaRS",
      &modelo_rs::GetFiltroRS2019, &modelo_rs::SetLinhasRS2019, &modelo_rs::SetSomaRS},
-    {2020, "S", "*",  "GetFiltroSTN2020",       "SetLinhasSTN2020",       "SetSomaSTN2019",
+    {2020, Layout::Stn,         "*",  "GetFiltroSTN2020",       "SetLinhasSTN2020",       "SetSomaSTN2019",
      &modelo_nacional::GetFiltroSTN2020, &modelo_nacional::SetLinhasSTN2020, &modelo_nacional::SetSomaSTN2019},
-    {2020, "N", "SP", "GetFiltroSP2020",        "SetLinhasSP2020",        "SetSomaSP2020",
+    {2020, Layout::Tribunal,    "SP", "GetFiltroSP2020",        "SetLinhasSP2020",        "SetSomaSP2020",
      &modelo_sp::GetFiltroSP2020, &modelo_sp::SetLinhasSP2020, &modelo_sp::SetSomaSP2019},
-    {2020, "X", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX",
+    {2020, Layout::TribunalX,   "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX",
      &modelo_sp::GetFiltroSP2020LayoutX, &modelo_sp::SetLinhasSP2020LayoutX, &modelo_sp::SetSomaSP2020LayoutX},
-    {2020, "*", "RO", "GetFiltroRO2020",        "SetLinhasRO2020",        "SetSomaRO2019",
+    {2020, kTribunal,           "RO", "GetFiltroRO2020",        "SetLinhasRO2020",        "SetSomaRO2019",
      &modelo_ro_ma_pi::GetFiltroRO2020, &modelo_ro_ma_pi::SetLinhasRO2020, &modelo_ro_ma_pi::SetSomaRO2019},
-    {2020, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",
+    {2020, kTribunal,           "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",
      &modelo_go::GetFiltroGO2020, &modelo_go::SetLinhasGO2020, &modelo_go::SetSomaGO},
-    {2020, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",
+    {2020, kTribunal,           "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",
      &modelo_ro_ma_pi::GetFiltroPI2020, &modelo_ro_ma_pi::SetLinhasPI2020, &modelo_ro_ma_pi::SetSomaPI},
-    {2020, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",
+    {2020, kTribunal,           "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",
      &modelo_ro_ma_pi::GetFiltroMA2020, &modelo_ro_ma_pi::SetLinhasMA2020, &modelo_ro_ma_pi::SetSomaMA},
-    {2020, "*", "RS", "GetFiltroRS2020",        "SetLinhasRS2020",        "SetSomaRS",
+    {2020, kTribunal,           "RS", "GetFiltroRS2020",        "SetLinhasRS2020",        "SetSomaRS",
      &modelo_rs::GetFiltroRS2020, &modelo_rs::SetLinhasRS2020, &modelo_rs::SetSomaRS},
-    {2021, "S", "*",  "GetFiltroSTN2021",       "SetLinhasSTN2021",       "SetSomaSTN2021",
+    {2021, Layout::Stn,         "*",  "GetFiltroSTN2021",       "SetLinhasSTN2021",       "SetSomaSTN2021",
      &modelo_nacional::GetFiltroSTN2021, &modelo_nacional::SetLinhasSTN2021, &modelo_nacional::SetSomaSTN2021},
-    {2021, "*", "SP", "GetFiltroSP2021",        "SetLinhasSP2021",        "SetSomaSP2021",
+    {2021, kTribunal,           "SP", "GetFiltroSP2021",        "SetLinhasSP2021",        "SetSomaSP2021",
      &modelo_sp::GetFiltroSP2021, &modelo_sp::SetLinhasSP2021, &modelo_sp::SetSomaSP2019},
-    {2021, "*", "RO", "GetFiltroRO2021",        "SetLinhasRO2020",        "SetSomaRO2021",
+    {2021, kTribunal,           "RO", "GetFiltroRO2021",        "SetLinhasRO2020",        "SetSomaRO2021",
      &modelo_ro_ma_pi::GetFiltroRO2021, &modelo_ro_ma_pi::SetLinhasRO2020, &modelo_ro_ma_pi::SetSomaRO2021},
-    {2021, "*", "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",
+    {2021, kTribunal,           "GO", "GetFiltroGO2020",        "SetLinhasGO2020",        "SetSomaGO",
      &modelo_go::GetFiltroGO2020, &modelo_go::SetLinhasGO2020, &modelo_go::SetSomaGO},
-    {2021, "*", "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",
+    {2021, kTribunal,           "PI", "GetFiltroPI2020",        "SetLinhasPI2020",        "SetSomaPI",
      &modelo_ro_ma_pi::GetFiltroPI2020, &modelo_ro_ma_pi::SetLinhasPI2020, &modelo_ro_ma_pi::SetSomaPI},
-    {2021, "*", "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",
+    {2021, kTribunal,           "MA", "GetFiltroMA2020",        "SetLinhasMA2020",        "SetSomaMA",
      &modelo_ro_ma_pi::GetFiltroMA2020, &modelo_ro_ma_pi::SetLinhasMA2020, &modelo_ro_ma_pi::SetSomaMA},
-    {2021, "*", "RS", "GetFiltroRS2021",        "SetLinhasRS2020",        "SetSomaRS",
+    {2021, kTribunal,           "RS", "GetFiltroRS2021",        "SetLinhasRS2020",        "SetSomaRS",
      &modelo_rs::GetFiltroRS2021, &modelo_rs::SetLinhasRS2020, &modelo_rs::SetSomaRS},
 };
 // clang-format on
@@ -132,16 +134,11 @@ bool serve(const Celula &c, const ContextoRgf1 &ctx)
 {
     if (c.ano != ctx.RGF_ANO)
         return false;
-    const QString layout = QLatin1String(c.layout);
-    if (ctx.RGF_LAYOUT_STN == QLatin1String("S"))
-        return layout == QLatin1String("S");
-    if (layout == QLatin1String("S") || ctx.RGF_UF != QLatin1String(c.uf))
-        return false;
-    if (layout == QLatin1String("N"))
-        return ctx.RGF_LAYOUT_STN == QLatin1String("N");
-    if (layout == QLatin1String("X"))
-        return ctx.RGF_LAYOUT_STN != QLatin1String("N");
-    return true;
+    // The national layout is the same for every state.
+    const bool nacional = ctx.RGF_LAYOUT_STN == Layout::Stn;
+    if (nacional || c.layout == Layout::Stn)
+        return nacional && c.layout == Layout::Stn;
+    return ctx.RGF_UF == QLatin1String(c.uf) && (!c.layout || *c.layout == ctx.RGF_LAYOUT_STN);
 }
 
 const Celula *preenchida(const ContextoRgf1 &ctx)
@@ -159,7 +156,7 @@ namespace {
 struct Familia {
     const char *uf; // "*": the national layout of any state
     int linhaRcl2019, linhaRcl2020, linhaRcl2021;
-    const char *layoutRcl;
+    rcl::Layout layoutRcl;
     const char *linhaTransferencia;
     const char *linhaTransferenciaBancada;
     const char *nomeLimites;
@@ -185,27 +182,27 @@ const CodigosLimites kGO       = {11, 0,  0,  0,  10, 12, 13, 14, 15};
 const CodigosLimites kRS       = {60, 0,  0,  0,  35, 61, 64, 63, 62};
 
 const Familia kNacional =
-    {"*",  29, 29, 29, "S", "18", "19",  "CALCULA_LIMITES_STN", &CALCULA_LIMITES, BaseLimites::Ajustada,
+    {"*",  29, 29, 29, Layout::Stn,      "18", "19",  "CALCULA_LIMITES_STN", &CALCULA_LIMITES, BaseLimites::Ajustada,
      &kSTN2019,  &kSTN2020,  &kSTN2020,  nullptr, nullptr, nullptr};
 const Familia kTribunais[] = {
-    {"SP", 15, 19, 15, "N", "12", "13",  "CALCULA_LIMITES_SP",  &CALCULA_LIMITES, BaseLimites::Entregue,
+    {"SP", 15, 19, 15, Layout::Tribunal, "12", "13",  "CALCULA_LIMITES_SP",  &CALCULA_LIMITES, BaseLimites::Entregue,
      &kSP,       &kSP,       &kSP2021,   nullptr, nullptr, nullptr},
-    {"RO", 31, 31, 31, "N", "12", "13",  "CALCULA_LIMITES_RO",  &CALCULA_LIMITES, BaseLimites::Ajustada,
+    {"RO", 31, 31, 31, Layout::Tribunal, "12", "13",  "CALCULA_LIMITES_RO",  &CALCULA_LIMITES, BaseLimites::Ajustada,
      &kRO2019,   &kRO2020,   &kRO2020,   &PARAMETROS_RO, nullptr, &modelo_ro_ma_pi::LinhaOcultaRO},
-    {"GO", 27, 27, 27, "N", "21", " 22", "CALCULA_LIMITES_GO",  &CALCULA_LIMITES, BaseLimites::Lida,
+    {"GO", 27, 27, 27, Layout::Tribunal, "21", " 22", "CALCULA_LIMITES_GO",  &CALCULA_LIMITES, BaseLimites::Lida,
      &kGO,       &kGO,       &kGO,       nullptr, nullptr, nullptr},
-    {"PI", 30, 30, 30, "N", "19", "20",  "CALCULA_LIMITES_PI",  &CALCULA_LIMITES, BaseLimites::Ajustada,
+    {"PI", 30, 30, 30, Layout::Tribunal, "19", "20",  "CALCULA_LIMITES_PI",  &CALCULA_LIMITES, BaseLimites::Ajustada,
      &kMAPI2019, &kMAPI2020, &kMAPI2020, nullptr, &PARAMETROS_PI, nullptr},
-    {"MA", 29, 29, 29, "S", "19", "20",  "CALCULA_LIMITES_MA",  &CALCULA_LIMITES, BaseLimites::Ajustada,
+    {"MA", 29, 29, 29, Layout::Stn,      "19", "20",  "CALCULA_LIMITES_MA",  &CALCULA_LIMITES, BaseLimites::Ajustada,
      &kMAPI2019, &kMAPI2020, &kMAPI2020, nullptr, nullptr, nullptr},
-    {"RS", 52, 52, 52, "N", "12", "13",  "CALCULA_LIMITES_RS",  &CALCULA_LIMITES_RS, BaseLimites::Ajustada,
+    {"RS", 52, 52, 52, Layout::Tribunal, "12", "13",  "CALCULA_LIMITES_RS",  &CALCULA_LIMITES_RS, BaseLimites::Ajustada,
      &kRS,       &kRS,       &kRS,       nullptr, nullptr, nullptr},
 };
 // clang-format on
 
 } // namespace
 
-std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, const QString &layout)
+std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, Layout layout)
 {
     ContextoRgf1 ctx;
     ctx.RGF_ANO = ano;
@@ -214,14 +211,14 @@ std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, const QString &la
     const Celula *c = preenchida(ctx);
     if (!c)
         return std::nullopt;
-    const bool nacional = layout == QLatin1String("S");
+    const bool nacional = layout == Layout::Stn;
     const Familia *f = nacional ? &kNacional : nullptr;
     for (const Familia &t : kTribunais)
         if (!nacional && uf == QLatin1String(t.uf))
             f = &t;
     if (!f)
         return std::nullopt;
-    const bool n = layout == QLatin1String("N");
+    const bool n = layout == Layout::Tribunal;
     ModeloRgf1 m;
     m.ano = ano;
     m.uf = uf;
@@ -230,9 +227,9 @@ std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, const QString &la
     m.fnSomas = c->fnSomas;
     m.fnFiltro = c->fnFiltro;
     m.linhaRcl = ano == 2019 ? f->linhaRcl2019 : ano == 2020 ? f->linhaRcl2020 : f->linhaRcl2021;
-    m.layoutRcl = QString::fromLatin1(f->layoutRcl);
-    // Layout "X" keeps its typed rows under "N".
-    m.layoutDigitado = nacional ? QStringLiteral("S") : QStringLiteral("N");
+    m.layoutRcl = f->layoutRcl;
+    // SP's layout "X" keeps its typed rows under "N".
+    m.layoutDigitado = nacional ? Layout::Stn : Layout::Tribunal;
     m.linhaTransferencia = QString::fromLatin1(f->linhaTransferencia);
     m.linhaTransferenciaBancada = QString::fromLatin1(f->linhaTransferenciaBancada);
     m.nomeLimites = f->nomeLimites;
@@ -296,7 +293,7 @@ QString TDmMontaAnexoRgf1::MensagemSemModelo(const ContextoRgf1 &ctx)
 {
     return QStringLiteral("Não há modelo do Demonstrativo da Despesa com Pessoal para o exercício ") +
            QString::number(ctx.RGF_ANO) + QStringLiteral(", estado ") + ctx.RGF_UF + QStringLiteral(" e layout ") +
-           ctx.RGF_LAYOUT_STN + QLatin1Char('.');
+           rcl::LetraLayout(ctx.RGF_LAYOUT_STN) + QLatin1Char('.');
 }
 
 LinhasRgf1 TDmMontaAnexoRgf1::SetLinhasRelatorio(const ContextoRgf1 &ctx)
@@ -332,13 +329,13 @@ void TDmMontaAnexoRgf1::SetSomaLinhas(const ContextoRgf1 &ctx, LinhasRgf1 &linha
 
 void TDmMontaAnexoRgf1::AdicionaLinha(const ContextoRgf1 &ctx, LinhasRgf1 &linhas, const LinhaCatalogo &c)
 {
-    LinhaRgf1 l = anexo::LinhaDe<LinhaRgf1>(c, ctx.MES.toInt(), ctx.RGF_ANO);
+    LinhaRgf1 l = anexo::LinhaDe<LinhaRgf1>(c, ctx.MES, ctx.RGF_ANO);
     l.TIPO_RELATORIO = QString::fromUtf8(c.tipoRelatorio);
-    l.MES = ctx.MES;
+    l.MES = rcl::MesTexto(ctx.MES);
     l.ENTIDADE = ctx.ENTIDADE;
-    l.TIPO_ENTIDADE = ctx.TipoEntidade;
+    l.TIPO_ENTIDADE = LetraFiltro(ctx.TipoEntidade);
     l.ANO = QString::number(ctx.RGF_ANO);
-    l.LAYOUT_STN = ctx.RGF_LAYOUT_STN;
+    l.LAYOUT_STN = rcl::LetraLayout(ctx.RGF_LAYOUT_STN);
     linhas.push_back(std::move(l));
 }
 
@@ -577,7 +574,7 @@ FiltroComum filtroComum(const ContextoRgf1 &ctx, int codigo, bool atual, bool de
         return f;
     const Forma &forma = de2021 ? (atual ? it->atual2021 : it->anterior2021) : (atual ? it->atual2020 : it->anterior2020);
     f.RGF_FILTRO_ELEMENTO = forma.condicao;
-    const bool dezembro = ctx.MESES_ANO_ANTERIOR == QLatin1String("13");
+    const bool dezembro = ctx.MESES_ANO_ANTERIOR == 13;
     if (forma.fonte == Fonte::F || (forma.fonte == Fonte::FouFB && dezembro))
         f.RGF_FILTRO_ELEMENTO.restricoes.push_back(Like(Papel::FonteDotacao, kFontes));
     else if (forma.fonte == Fonte::FouFB)
@@ -587,7 +584,7 @@ FiltroComum filtroComum(const ContextoRgf1 &ctx, int codigo, bool atual, bool de
         // first month of the twelve-month window.
         f.RGF_FILTRO_APURACAO =
             dezembro ? QStringLiteral(" AND B.DT_APURACAO < '01.01.%1' ").arg(ctx.RGF_ANO)
-                     : QStringLiteral(" AND B.DT_APURACAO < '01.%1.%2' ").arg(ctx.MESES_ANO_ANTERIOR).arg(ctx.RGF_ANO - 1);
+                     : QStringLiteral(" AND B.DT_APURACAO < '01.%1.%2' ").arg(rcl::MesTexto(ctx.MESES_ANO_ANTERIOR)).arg(ctx.RGF_ANO - 1);
     }
     return f;
 }

@@ -66,12 +66,13 @@ struct ConsultaPadrao {
 };
 
 
-// One cell of the dispatch: exercise, layout ("S"; "N" or "X" for SP 2020;
-// "*" any layout but "S") and state ("*" any). A cell without operations is
-// a variant this version does not have: it is refused as having no model.
+// One cell of the dispatch: exercise, layout (the national one; "N" or "X"
+// for SP 2020; unset: any court layout) and state ("*" any). A cell without
+// operations is a variant this version does not have: it is refused as
+// having no model.
 struct Celula {
     int ano;
-    const char *layout;
+    std::optional<rcl::Layout> layout;
     const char *uf;
     const char *filtro;
     const char *catalogo;

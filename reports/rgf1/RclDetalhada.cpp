@@ -42,7 +42,7 @@ std::vector<Meses> fonteRcl(TDM_RGF_ANEXO1 &m, bool soLinha)
                         (soLinha ? QStringLiteral("= ?") : QStringLiteral(">= ?")) +
                         QStringLiteral(" AND MES = ? AND ANO = ? AND LAYOUT_STN = ? AND (TIPO_RELATORIO <> 'TRANSF') "
                                        "AND (TIPO_RELATORIO <> 'TRANSF_BANCADA') ORDER BY CODIGO"),
-                    {qint64(linha), m.mesTexto(), QString::number(m.ano()), m.layoutRcl()});
+                    {qint64(linha), m.mesTexto(), QString::number(m.ano()), rcl::LetraLayout(m.layoutRcl())});
     auto le = [&] {
         std::vector<Meses> fonte;
         for (const db::Row &r : m.conexao().query(s)) {
@@ -91,7 +91,7 @@ Meses deducao2019(TDM_RGF_ANEXO1 &m)
             anterior = porMes(*m.conexaoAnterior(), ReceitasDasEmendas(kEmendasIndividuais2019, ">=",
                                                                       m.primeiroMesAnterior(), m.ano() - 1, true));
         } else {
-            const QString layout = m.modelo()->layoutDigitado;
+            const QString layout = rcl::LetraLayout(m.modelo()->layoutDigitado);
             const auto r = m.conexao().first(
                 db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
                                        "FROM ANEXO_RGF_01 WHERE CODIGO = 18 AND ANO = ? AND LAYOUT_STN = ?"),

@@ -30,7 +30,8 @@ inline void confere(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector<Linh
                     std::size_t linhasDespesa)
 {
     const qorva::rgf1::LinhasRgf1 linhas = qorva::rgf1::TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
-    const std::string nome = std::to_string(ctx.RGF_ANO) + ctx.RGF_LAYOUT_STN.toStdString() + ctx.RGF_UF.toStdString();
+    const std::string nome =
+        std::to_string(ctx.RGF_ANO) + qorva::rcl::LetraLayout(ctx.RGF_LAYOUT_STN).toStdString() + ctx.RGF_UF.toStdString();
     ASSERT_EQ(linhas.size(), esperado.size()) << nome;
     for (std::size_t i = 0; i < esperado.size(); ++i) {
         const LinhaEsperada &e = esperado[i];
@@ -43,7 +44,7 @@ inline void confere(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector<Linh
         EXPECT_EQ(l.TIPO_IMPRESSAO, QLatin1String(e.impressao)) << nome << " " << e.codigo;
         EXPECT_EQ(l.TIPO_RELATORIO, i < linhasDespesa ? QStringLiteral("DESPESA") : QStringLiteral("RCL"))
             << nome << " " << e.codigo;
-        EXPECT_EQ(l.LAYOUT_STN, ctx.RGF_LAYOUT_STN) << nome << " " << e.codigo;
+        EXPECT_EQ(l.LAYOUT_STN, qorva::rcl::LetraLayout(ctx.RGF_LAYOUT_STN)) << nome << " " << e.codigo;
     }
 }
 
@@ -54,7 +55,8 @@ inline void confereSomas(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector
     ASSERT_NE(c, nullptr);
     ASSERT_NE(c->fnSomas, nullptr);
     const auto &somas = c->fnSomas();
-    const std::string nome = std::to_string(ctx.RGF_ANO) + ctx.RGF_LAYOUT_STN.toStdString() + ctx.RGF_UF.toStdString();
+    const std::string nome =
+        std::to_string(ctx.RGF_ANO) + qorva::rcl::LetraLayout(ctx.RGF_LAYOUT_STN).toStdString() + ctx.RGF_UF.toStdString();
     ASSERT_EQ(somas.size(), esperado.size()) << nome;
     for (std::size_t i = 0; i < esperado.size(); ++i) {
         EXPECT_EQ(somas[i].destino, esperado[i].first) << nome;

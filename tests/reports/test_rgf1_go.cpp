@@ -19,7 +19,7 @@ namespace {
 
 ContextoRgf1 contexto(int ano, const char *mes = "06")
 {
-    return ContextoDoMes(ano, QStringLiteral("GO"), QStringLiteral("N"), QString::fromLatin1(mes));
+    return ContextoDoMes(ano, QStringLiteral("GO"), rcl::Layout::Tribunal, QString::fromLatin1(mes).toInt());
 }
 
 const std::vector<LinhaEsperada> kDespesa = {
@@ -38,15 +38,16 @@ const std::vector<LinhaEsperada> kDespesa = {
 
 QString statement(const ContextoRgf1 &ctx, int codigo, bool atual)
 {
-    return TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, atual, atual ? "<=" : ">=", atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR)
+    return TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, atual, atual ? "<=" : ">=", rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR))
         ->text();
 }
 
 // The element condition of a line as one " AND (...) " text.
-QString condicao(int ano, int codigo, bool atual, const char *tipo = "C", const char *mes = "06")
+QString condicao(int ano, int codigo, bool atual, FiltroEntidade tipo = FiltroEntidade::Consolidado,
+                 const char *mes = "06")
 {
     ContextoRgf1 ctx = contexto(ano, mes);
-    ctx.TipoEntidade = QString::fromLatin1(tipo);
+    ctx.TipoEntidade = tipo;
     QStringList partes;
     for (const anexo::Condicao &c : modelo_go::CondicaoElemento(ctx, ano == 2019, codigo, atual))
         partes << anexo::Renderiza(c);
@@ -183,8 +184,8 @@ TEST(Rgf1GO, UnionsAndOwnConditionsByExerciseAndPass)
             EXPECT_EQ(r.contains(cb("3.1.90.05.98%")), comAnteriores) << ano << atual;
         }
     // Line 9 of 2020's current pass ignores the December rule of C20-11.
-    EXPECT_EQ(condicao(2020, 9, true, "C", "12"), condicao(2020, 9, true, "C", "06"));
-    EXPECT_FALSE(condicao(2020, 9, true, "C", "06").contains(QLatin1String("B.FONTE_STN")));
+    EXPECT_EQ(condicao(2020, 9, true, FiltroEntidade::Consolidado, "12"), condicao(2020, 9, true, FiltroEntidade::Consolidado, "06"));
+    EXPECT_FALSE(condicao(2020, 9, true, FiltroEntidade::Consolidado, "06").contains(QLatin1String("B.FONTE_STN")));
 }
 
 TEST(Rgf1GO, StatementsCarryTheirFlagSourcesAccrualAndPensionFund)
@@ -209,32 +210,34 @@ TEST(Rgf1GO, StatementsCarryTheirFlagSourcesAccrualAndPensionFund)
     // 2019's previous pass of line 9: the pension fund's entities for the
     // consolidated and executive scopes and a unit of type 8; nothing for the
     // chamber; the run's own condition on every other line.
+    using F = FiltroEntidade;
     struct Escopo {
-        const char *tipo;
+        F tipo;
         FiltroEmpresa filtro;
-        const char *tipoUg;
+        int tipoUg;
         bool previdencia;
     } escopos[] = {
-        {"C", {FiltroEmpresa::Tipo::Todas, {}}, "", true},
-        {"E", {FiltroEmpresa::Tipo::NaoLegislativo, {}}, "", true},
-        {"UG", {FiltroEmpresa::Tipo::Unidade, "3"}, "8", true},
-        {"UG", {FiltroEmpresa::Tipo::Unidade, "1"}, "1", false},
-        {"L", {FiltroEmpresa::Tipo::Legislativo, {}}, "", false},
+        {F::Consolidado, {FiltroEmpresa::Tipo::Todas, {}}, 0, true},
+        {F::Executivo, {FiltroEmpresa::Tipo::NaoLegislativo, {}}, 0, true},
+        {F::Unidade, {FiltroEmpresa::Tipo::Unidade, "3"}, 8, true},
+        {F::Unidade, {FiltroEmpresa::Tipo::Unidade, "1"}, 1, false},
+        {F::Legislativo, {FiltroEmpresa::Tipo::Legislativo, {}}, 0, false},
     };
     const QString fundo = QStringLiteral("C.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)");
     for (const Escopo &e : escopos) {
+        SCOPED_TRACE(LetraFiltro(e.tipo).toStdString() + " " + std::to_string(e.tipoUg));
         ContextoRgf1 ctx = contexto(2019);
-        ctx.TipoEntidade = QString::fromLatin1(e.tipo);
-        ctx.TIPO_UG = QString::fromLatin1(e.tipoUg);
+        ctx.TipoEntidade = e.tipo;
+        ctx.TIPO_UG = e.tipoUg;
         ctx.FILTRO_EMPRESA = e.filtro;
         const QString s = statement(ctx, 9, false);
-        EXPECT_EQ(s.contains(fundo), e.previdencia) << e.tipo << e.tipoUg;
-        EXPECT_EQ(s.contains(b("3.1.__.01%")) && s.contains(b("3.1.__.09%")), e.previdencia) << e.tipo;
-        EXPECT_EQ(s.contains(QLatin1String("LIKE '-1')")), !e.previdencia) << e.tipo;
-        EXPECT_FALSE(statement(ctx, 8, false).contains(fundo)) << e.tipo;
-        EXPECT_FALSE(statement(ctx, 9, true).contains(fundo)) << e.tipo;
+        EXPECT_EQ(s.contains(fundo), e.previdencia);
+        EXPECT_EQ(s.contains(b("3.1.__.01%")) && s.contains(b("3.1.__.09%")), e.previdencia);
+        EXPECT_EQ(s.contains(QLatin1String("LIKE '-1')")), !e.previdencia);
+        EXPECT_FALSE(statement(ctx, 8, false).contains(fundo));
+        EXPECT_FALSE(statement(ctx, 9, true).contains(fundo));
         // From 2020 on the previous pass reads C20-11/F whatever the scope.
         ctx.RGF_ANO = 2020;
-        EXPECT_FALSE(statement(ctx, 9, false).contains(fundo)) << e.tipo;
+        EXPECT_FALSE(statement(ctx, 9, false).contains(fundo));
     }
 }

@@ -125,7 +125,7 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
     int rodadas = 0;
     for (int ano : {2019, 2020, 2021})
         for (const char *mes : {"01", "06", "08", "09", "12"}) {
-            ContextoRgf1 ctx = ContextoDoMes(ano, "RS", "N", QString::fromLatin1(mes));
+            ContextoRgf1 ctx = ContextoDoMes(ano, "RS", rcl::Layout::Tribunal, QString::fromLatin1(mes).toInt());
             ctx.FILTRO_PERIODO_ANEXOII_RS = kPeriodos[rodadas % 5];
             for (const LinhaRgf1 &l : TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx)) {
                 if (l.FILTRO != QLatin1String("SQL"))
@@ -133,7 +133,7 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
                 for (bool atual : {true, false}) {
                     ctx.FILTRO_EMPRESA = filtros[static_cast<std::size_t>(rodadas) % filtros.size()];
                     const auto s = TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, atual, atual ? "<=" : ">=",
-                                                                atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
+                                                                rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR));
                     ASSERT_TRUE(s.has_value());
                     ASSERT_FALSE(s->isEmpty()) << l.CODIGO;
                     EXPECT_NO_THROW(db.query(*s)) << ano << " " << mes << " line " << l.CODIGO << " "
@@ -143,8 +143,8 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
             }
             for (const char *periodo : kPeriodos) {
                 ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(periodo);
-                EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, "<=", ctx.MES))) << periodo;
-                EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, false, ">=", ctx.MESES_ANO_ANTERIOR)))
+                EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, "<=", rcl::MesTexto(ctx.MES)))) << periodo;
+                EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, false, ">=", rcl::MesTexto(ctx.MESES_ANO_ANTERIOR))))
                     << periodo;
             }
         }
@@ -181,7 +181,7 @@ TEST(Rgf1RSBanco, ElementsLandOnTheirLines)
     // Another group of expenditure: nowhere.
     empenhoLiquidado(db, 11, PREFEITURA, "3.3.90.39.00", "00.00.00", 2, "9999.00");
 
-    ContextoRgf1 ctx = ContextoDoMes(2021, "RS", "N", "12");
+    ContextoRgf1 ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 12);
     auto linha = [&](int codigo) { return roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, "<=", "12")); };
 
     const auto l1 = linha(1);
@@ -247,9 +247,9 @@ TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
     // March 2020: before the window.
     empenho(p, 11, PREFEITURA, "3.1.90.11.01", "01.00.00", QDate(2020, 3, 5), "70.00", {});
 
-    ContextoRgf1 ctx = ContextoDoMes(2021, "RS", "N", "06");
-    const auto cur = roda(c, *TDmMontaAnexoRgf1::GetFiltro(ctx, 51, true, "<=", ctx.MES));
-    const auto ant = roda(p, *TDmMontaAnexoRgf1::GetFiltro(ctx, 51, false, ">=", ctx.MESES_ANO_ANTERIOR));
+    ContextoRgf1 ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 6);
+    const auto cur = roda(c, *TDmMontaAnexoRgf1::GetFiltro(ctx, 51, true, "<=", rcl::MesTexto(ctx.MES)));
+    const auto ant = roda(p, *TDmMontaAnexoRgf1::GetFiltro(ctx, 51, false, ">=", rcl::MesTexto(ctx.MESES_ANO_ANTERIOR)));
     EXPECT_EQ(cur, (std::map<QString, Decimal>{{"03", dec("700.00")}, {"05", dec("400.00")}}));
     EXPECT_EQ(ant, (std::map<QString, Decimal>{{"08", dec("700.00")}, {"10", dec("0.00")}, {"11", dec("350.00")}}));
 
@@ -273,10 +273,10 @@ TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
     EXPECT_EQ(de(50).MESES, de(51).MESES);
 
     // 2020 and 2019 forms on the 2020 database: 2019 counts the whole commitment.
-    ContextoRgf1 c2020 = ContextoDoMes(2020, "RS", "N", "12");
+    ContextoRgf1 c2020 = ContextoDoMes(2020, "RS", rcl::Layout::Tribunal, 12);
     EXPECT_EQ(roda(p, *TDmMontaAnexoRgf1::GetFiltro(c2020, 51, true, "<=", "12")),
               (std::map<QString, Decimal>{{"03", dec("70.00")}, {"08", dec("700.00")}, {"10", dec("0.00")}, {"11", dec("350.00")}}));
-    ContextoRgf1 c2019 = ContextoDoMes(2019, "RS", "N", "12");
+    ContextoRgf1 c2019 = ContextoDoMes(2019, "RS", rcl::Layout::Tribunal, 12);
     EXPECT_EQ(roda(p, *TDmMontaAnexoRgf1::GetFiltro(c2019, 51, true, "<=", "12")),
               (std::map<QString, Decimal>{{"03", dec("70.00")}, {"08", dec("900.00")}, {"10", dec("0.00")}, {"11", dec("500.00")}}));
 }
@@ -301,7 +301,7 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     movimento(db, "8532401", QDate(2021, 5, 10), "0", "5.00");
     movimento(db, "853240204", QDate(2021, 5, 12), "0", "7.00");
 
-    ContextoRgf1 ctx = ContextoDoMes(2021, "RS", "N", "08");
+    ContextoRgf1 ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 8);
     ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8("2 - Maio a Agosto");
     std::map<QString, Decimal> m;
     bool temRestos = false;

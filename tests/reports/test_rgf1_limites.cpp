@@ -487,12 +487,12 @@ TEST(PercentualDtp, TheShareIsTheDtpRowOfEveryCatalogue)
     QStringList diferentes;
     int celulas = 0;
     for (int ano : {2019, 2020, 2021})
-        for (const char *layout : {"S", "N", "X"})
+        for (rcl::Layout layout : {rcl::Layout::Stn, rcl::Layout::Tribunal, rcl::Layout::TribunalX})
             for (const char *uf : {"RS", "SP", "RO", "MA", "PI", "GO", "SC"}) {
-                const QString l = QString::fromLatin1(layout), u = QString::fromLatin1(uf);
-                const std::string nome = std::to_string(ano) + " " + layout + " " + uf;
-                const ContextoRgf1 ctx = ContextoDoMes(ano, u, l, QStringLiteral("04"));
-                const auto modelo = ModeloDe(ano, u, l);
+                const QString l = rcl::LetraLayout(layout), u = QString::fromLatin1(uf);
+                const std::string nome = std::to_string(ano) + " " + l.toStdString() + " " + uf;
+                const ContextoRgf1 ctx = ContextoDoMes(ano, u, layout, 4);
+                const auto modelo = ModeloDe(ano, u, layout);
                 const QString achada = modelo ? modelo->linhaPercentualDtp() : QString();
                 if (!TDmMontaAnexoRgf1::TemModelo(ctx)) {
                     // A state without a court's catalogue of its own is refused before any line.
@@ -537,8 +537,8 @@ TEST(PercentualDtp, TheShareIsTheDtpRowOfEveryCatalogue)
     EXPECT_EQ(diferentes, esperadas);
     // Outside 2019 to 2021 no share is followed.
     for (int ano : {2018, 2022}) {
-        EXPECT_FALSE(ModeloDe(ano, QStringLiteral("SP"), QStringLiteral("N")).has_value()) << ano;
-        EXPECT_FALSE(ModeloDe(ano, QStringLiteral("RS"), QStringLiteral("S")).has_value()) << ano;
+        EXPECT_FALSE(ModeloDe(ano, QStringLiteral("SP"), rcl::Layout::Tribunal).has_value()) << ano;
+        EXPECT_FALSE(ModeloDe(ano, QStringLiteral("RS"), rcl::Layout::Stn).has_value()) << ano;
     }
 }
 
@@ -549,34 +549,37 @@ TEST(ModeloRgf1, TheDispatchChoosesWhatEachStateAndLayoutReads)
 {
     struct Caso {
         int ano;
-        const char *layout, *uf;
+        rcl::Layout layout;
+        const char *uf;
         int linhaRcl;
-        const char *layoutRcl, *layoutDigitado, *transferencia, *bancada, *limites;
+        rcl::Layout layoutRcl, layoutDigitado;
+        const char *transferencia, *bancada, *limites;
         int dtp, linhaDtp;
         bool flags, vinculos, oculta, dozeMeses, mesReferencia;
     };
+    using L = rcl::Layout;
     // clang-format off
     const Caso casos[] = {
-        {2019, "S", "RS", 29, "S", "S", "18", "19",  "CALCULA_LIMITES_STN", 20, 16, false, false, false, true,  false},
-        {2021, "S", "MA", 29, "S", "S", "18", "19",  "CALCULA_LIMITES_STN", 21, 16, false, false, false, true,  false},
-        {2020, "N", "RS", 52, "N", "N", "12", "13",  "CALCULA_LIMITES_RS",  61, 35, false, false, false, false, true},
-        {2019, "N", "SP", 15, "N", "N", "12", "13",  "CALCULA_LIMITES_SP",  20, 18, false, false, false, true,  true},
-        {2020, "X", "SP", 19, "N", "N", "12", "13",  "CALCULA_LIMITES_SP",  20, 18, false, false, false, true,  true},
-        {2021, "N", "SP", 15, "N", "N", "12", "13",  "CALCULA_LIMITES_SP",  23, 18, false, false, false, true,  true},
-        {2020, "N", "RO", 31, "N", "N", "12", "13",  "CALCULA_LIMITES_RO",  24, 19, true,  false, true,  true,  true},
-        {2020, "X", "RO", 31, "N", "N", "12", "13",  "CALCULA_LIMITES_RO",  24, 19, false, false, false, true,  true},
-        {2021, "N", "MA", 29, "S", "N", "19", "20",  "CALCULA_LIMITES_MA",  22, 17, false, false, false, true,  true},
-        {2019, "N", "PI", 30, "N", "N", "19", "20",  "CALCULA_LIMITES_PI",  21, 17, false, true,  false, true,  true},
-        {2021, "N", "GO", 27, "N", "N", "21", " 22", "CALCULA_LIMITES_GO",  12, 10, false, false, false, true,  true},
+        {2019, L::Stn, "RS", 29, L::Stn, L::Stn, "18", "19",  "CALCULA_LIMITES_STN", 20, 16, false, false, false, true,  false},
+        {2021, L::Stn, "MA", 29, L::Stn, L::Stn, "18", "19",  "CALCULA_LIMITES_STN", 21, 16, false, false, false, true,  false},
+        {2020, L::Tribunal, "RS", 52, L::Tribunal, L::Tribunal, "12", "13",  "CALCULA_LIMITES_RS",  61, 35, false, false, false, false, true},
+        {2019, L::Tribunal, "SP", 15, L::Tribunal, L::Tribunal, "12", "13",  "CALCULA_LIMITES_SP",  20, 18, false, false, false, true,  true},
+        {2020, L::TribunalX, "SP", 19, L::Tribunal, L::Tribunal, "12", "13",  "CALCULA_LIMITES_SP",  20, 18, false, false, false, true,  true},
+        {2021, L::Tribunal, "SP", 15, L::Tribunal, L::Tribunal, "12", "13",  "CALCULA_LIMITES_SP",  23, 18, false, false, false, true,  true},
+        {2020, L::Tribunal, "RO", 31, L::Tribunal, L::Tribunal, "12", "13",  "CALCULA_LIMITES_RO",  24, 19, true,  false, true,  true,  true},
+        {2020, L::TribunalX, "RO", 31, L::Tribunal, L::Tribunal, "12", "13",  "CALCULA_LIMITES_RO",  24, 19, false, false, false, true,  true},
+        {2021, L::Tribunal, "MA", 29, L::Stn, L::Tribunal, "19", "20",  "CALCULA_LIMITES_MA",  22, 17, false, false, false, true,  true},
+        {2019, L::Tribunal, "PI", 30, L::Tribunal, L::Tribunal, "19", "20",  "CALCULA_LIMITES_PI",  21, 17, false, true,  false, true,  true},
+        {2021, L::Tribunal, "GO", 27, L::Tribunal, L::Tribunal, "21", " 22", "CALCULA_LIMITES_GO",  12, 10, false, false, false, true,  true},
     };
     // clang-format on
     for (const Caso &c : casos) {
-        const std::string nome = std::to_string(c.ano) + " " + c.layout + " " + c.uf;
-        const auto m = ModeloDe(c.ano, QString::fromLatin1(c.uf), QString::fromLatin1(c.layout));
+        const std::string nome = std::to_string(c.ano) + " " + rcl::LetraLayout(c.layout).toStdString() + " " + c.uf;
+        const auto m = ModeloDe(c.ano, QString::fromLatin1(c.uf), c.layout);
         ASSERT_TRUE(m.has_value()) << nome;
         EXPECT_EQ(m->linhaRcl, c.linhaRcl) << nome;
-        EXPECT_EQ(m->layoutRcl, QLatin1String(c.layoutRcl)) << nome;
-        EXPECT_EQ(m->layoutDigitado, QLatin1String(c.layoutDigitado)) << nome;
+        EXPECT_EQ(m->layoutRcl, c.layoutRcl) << nome;
+        EXPECT_EQ(m->layoutDigitado, c.layoutDigitado) << nome;
         EXPECT_EQ(m->linhaTransferencia, QLatin1String(c.transferencia)) << nome;
         EXPECT_EQ(m->linhaTransferenciaBancada, QLatin1String(c.bancada)) << nome;
         EXPECT_STREQ(m->nomeLimites, c.limites) << nome;
@@ -584,8 +587,7 @@ TEST(ModeloRgf1, TheDispatchChoosesWhatEachStateAndLayoutReads)
         EXPECT_EQ(m->linhaDtp, c.linhaDtp) << nome;
         // The share's line is the catalogue's net personnel expenditure (level
         // III, a sum), not one of its detail lines.
-        const LinhasRgf1 catalogo = m->linhas(ContextoDoMes(c.ano, QString::fromLatin1(c.uf),
-                                                            QString::fromLatin1(c.layout), QStringLiteral("04")));
+        const LinhasRgf1 catalogo = m->linhas(ContextoDoMes(c.ano, QString::fromLatin1(c.uf), c.layout, 4));
         const auto total = std::find_if(catalogo.begin(), catalogo.end(), [&](const LinhaRgf1 &l) {
             return l.CODIGO == c.linhaDtp && l.TIPO_RELATORIO == QLatin1String("DESPESA");
         });
@@ -599,7 +601,7 @@ TEST(ModeloRgf1, TheDispatchChoosesWhatEachStateAndLayoutReads)
         EXPECT_EQ(m->mesReferencia, c.mesReferencia) << nome;
     }
     // No model outside the three exercises or for a state without a court's catalogue.
-    for (const auto &[ano, layout, uf] : std::vector<std::tuple<int, const char *, const char *>>{
-             {2018, "S", "RS"}, {2022, "N", "SP"}, {2021, "N", "SC"}})
-        EXPECT_FALSE(ModeloDe(ano, QString::fromLatin1(uf), QString::fromLatin1(layout)).has_value()) << ano << uf;
+    for (const auto &[ano, layout, uf] : std::vector<std::tuple<int, rcl::Layout, const char *>>{
+             {2018, rcl::Layout::Stn, "RS"}, {2022, rcl::Layout::Tribunal, "SP"}, {2021, rcl::Layout::Tribunal, "SC"}})
+        EXPECT_FALSE(ModeloDe(ano, QString::fromLatin1(uf), layout).has_value()) << ano << uf;
 }

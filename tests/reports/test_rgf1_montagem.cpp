@@ -16,16 +16,21 @@
 
 using namespace qorva;
 using namespace qorva::rgf1;
+using rcl::Layout;
+using rcl::LetraLayout;
 using test::LinhaEsperada;
 
 namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 
-ContextoRgf1 contexto(int ano, const char *layout, const char *uf, const char *mes = "06")
+ContextoRgf1 contexto(int ano, Layout layout, const char *uf, const char *mes = "06")
 {
-    return ContextoDoMes(ano, QString::fromLatin1(uf), QString::fromLatin1(layout), QString::fromLatin1(mes));
+    return ContextoDoMes(ano, QString::fromLatin1(uf), layout, QString::fromLatin1(mes).toInt());
 }
+
+// A dispatch cell's layout as the checks name it: "*" for any court layout.
+QString nomeLayout(const std::optional<Layout> &layout) { return layout ? LetraLayout(*layout) : QStringLiteral("*"); }
 
 // Operands the published table names although the catalogue lacks them.
 struct Excecao {
@@ -59,7 +64,7 @@ ResultadoConferencia ConfereCatalogos()
 {
     ResultadoConferencia r;
     for (const Celula &c : TDmMontaAnexoRgf1::Celulas()) {
-        const QString nome = QStringLiteral("%1 %2 %3").arg(c.ano).arg(QLatin1String(c.layout), QLatin1String(c.uf));
+        const QString nome = QStringLiteral("%1 %2 %3").arg(c.ano).arg(nomeLayout(c.layout), QLatin1String(c.uf));
         if (!c.fnCatalogo || !c.fnFiltro || !c.fnSomas) {
             r.recusadas << nome + QStringLiteral(": ") + QLatin1String(c.filtro);
             continue;
@@ -94,15 +99,14 @@ ResultadoConferencia ConfereCatalogos()
         // Every "SQL" line has a statement in both passes (with a consortium
         // period, so that the consortium line builds its own).
         const QString uf = QLatin1String(c.uf) == QLatin1String("*") ? QStringLiteral("SC") : QString::fromLatin1(c.uf);
-        const QString layout = QLatin1String(c.layout) == QLatin1String("*") ? QStringLiteral("N") : QString::fromLatin1(c.layout);
-        ContextoRgf1 ctx = ContextoDoMes(c.ano, uf, layout, QStringLiteral("06"));
+        ContextoRgf1 ctx = ContextoDoMes(c.ano, uf, c.layout.value_or(Layout::Tribunal), 6);
         ctx.FILTRO_PERIODO_ANEXOII_RS = QStringLiteral("1 - Janeiro a Abril");
         for (const auto &[codigo, filtro] : tipos) {
             if (filtro != QLatin1String("SQL"))
                 continue;
             for (bool atual : {true, false}) {
                 const db::Sql s = c.fnFiltro(ctx, codigo, atual, atual ? QStringLiteral("<=") : QStringLiteral(">="),
-                                             atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
+                                             rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR));
                 if (s.text().trimmed().isEmpty())
                     r.erros << nome + QStringLiteral(": linha %1 sem instrução (%2)")
                                           .arg(codigo)
@@ -166,9 +170,9 @@ const std::vector<LinhaEsperada> kRS = {
 TEST(Rgf1Catalogo, RsCatalogueAndFormulasAreTheCourtsLayout)
 {
     for (int ano : {2019, 2020, 2021}) {
-        ContextoRgf1 ctx = contexto(ano, "N", "RS");
+        ContextoRgf1 ctx = contexto(ano, Layout::Tribunal, "RS");
         ctx.ENTIDADE = "7";
-        ctx.TipoEntidade = "UG";
+        ctx.TipoEntidade = FiltroEntidade::Unidade;
         const LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
         ASSERT_EQ(linhas.size(), kRS.size()) << ano;
         ASSERT_EQ(linhas.size(), 44u);
@@ -230,40 +234,39 @@ TEST(Rgf1Catalogo, DispatchByYearThenLayoutThenState)
 {
     struct Caso {
         int ano;
-        const char *layout;
+        Layout layout;
         const char *uf;
         const char *filtro; // nullptr: no cell
         const char *catalogo;
         const char *somas;
         bool temModelo;
     } casos[] = {
-        {2019, "S", "RS", "GetFiltroSTN2019", "SetLinhasSTN2019", "SetSomaSTN2019", true},
-        {2019, "S", "SC", "GetFiltroSTN2019", "SetLinhasSTN2019", "SetSomaSTN2019", true},
-        {2019, "N", "RS", "GetFiltroRS2019", "SetLinhasRS2019", "SetSomaRS", true},
-        {2019, "X", "RS", "GetFiltroRS2019", "SetLinhasRS2019", "SetSomaRS", true},
-        {2019, "N", "GO", "GetFiltroGO2019", "SetLinhasGO2019", "SetSomaGO", true},
-        {2019, "N", "MA", "GetFiltroMA2019", "SetLinhasMA2019", "SetSomaMA", true},
-        {2020, "S", "SP", "GetFiltroSTN2020", "SetLinhasSTN2020", "SetSomaSTN2019", true},
-        {2020, "N", "SP", "GetFiltroSP2020", "SetLinhasSP2020", "SetSomaSP2020", true},
-        {2020, "X", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX", true},
-        {2020, "", "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX", true},
-        {2020, "N", "RO", "GetFiltroRO2020", "SetLinhasRO2020", "SetSomaRO2019", true},
-        {2020, "N", "RS", "GetFiltroRS2020", "SetLinhasRS2020", "SetSomaRS", true},
-        {2021, "X", "SP", "GetFiltroSP2021", "SetLinhasSP2021", "SetSomaSP2021", true},
-        {2021, "N", "RO", "GetFiltroRO2021", "SetLinhasRO2020", "SetSomaRO2021", true},
-        {2021, "N", "GO", "GetFiltroGO2020", "SetLinhasGO2020", "SetSomaGO", true},
-        {2021, "N", "PI", "GetFiltroPI2020", "SetLinhasPI2020", "SetSomaPI", true},
-        {2021, "N", "MA", "GetFiltroMA2020", "SetLinhasMA2020", "SetSomaMA", true},
-        {2021, "N", "RS", "GetFiltroRS2021", "SetLinhasRS2020", "SetSomaRS", true},
-        {2021, "S", "RS", "GetFiltroSTN2021", "SetLinhasSTN2021", "SetSomaSTN2021", true},
-        {2021, "N", "SC", nullptr, nullptr, nullptr, false},
-        {2022, "N", "RS", nullptr, nullptr, nullptr, false},
-        {2018, "S", "RS", nullptr, nullptr, nullptr, false},
+        {2019, Layout::Stn, "RS", "GetFiltroSTN2019", "SetLinhasSTN2019", "SetSomaSTN2019", true},
+        {2019, Layout::Stn, "SC", "GetFiltroSTN2019", "SetLinhasSTN2019", "SetSomaSTN2019", true},
+        {2019, Layout::Tribunal, "RS", "GetFiltroRS2019", "SetLinhasRS2019", "SetSomaRS", true},
+        {2019, Layout::TribunalX, "RS", "GetFiltroRS2019", "SetLinhasRS2019", "SetSomaRS", true},
+        {2019, Layout::Tribunal, "GO", "GetFiltroGO2019", "SetLinhasGO2019", "SetSomaGO", true},
+        {2019, Layout::Tribunal, "MA", "GetFiltroMA2019", "SetLinhasMA2019", "SetSomaMA", true},
+        {2020, Layout::Stn, "SP", "GetFiltroSTN2020", "SetLinhasSTN2020", "SetSomaSTN2019", true},
+        {2020, Layout::Tribunal, "SP", "GetFiltroSP2020", "SetLinhasSP2020", "SetSomaSP2020", true},
+        {2020, Layout::TribunalX, "SP", "GetFiltroSP2020LayoutX", "SetLinhasSP2020LayoutX", "SetSomaSP2020LayoutX", true},
+        {2020, Layout::Tribunal, "RO", "GetFiltroRO2020", "SetLinhasRO2020", "SetSomaRO2019", true},
+        {2020, Layout::Tribunal, "RS", "GetFiltroRS2020", "SetLinhasRS2020", "SetSomaRS", true},
+        {2021, Layout::TribunalX, "SP", "GetFiltroSP2021", "SetLinhasSP2021", "SetSomaSP2021", true},
+        {2021, Layout::Tribunal, "RO", "GetFiltroRO2021", "SetLinhasRO2020", "SetSomaRO2021", true},
+        {2021, Layout::Tribunal, "GO", "GetFiltroGO2020", "SetLinhasGO2020", "SetSomaGO", true},
+        {2021, Layout::Tribunal, "PI", "GetFiltroPI2020", "SetLinhasPI2020", "SetSomaPI", true},
+        {2021, Layout::Tribunal, "MA", "GetFiltroMA2020", "SetLinhasMA2020", "SetSomaMA", true},
+        {2021, Layout::Tribunal, "RS", "GetFiltroRS2021", "SetLinhasRS2020", "SetSomaRS", true},
+        {2021, Layout::Stn, "RS", "GetFiltroSTN2021", "SetLinhasSTN2021", "SetSomaSTN2021", true},
+        {2021, Layout::Tribunal, "SC", nullptr, nullptr, nullptr, false},
+        {2022, Layout::Tribunal, "RS", nullptr, nullptr, nullptr, false},
+        {2018, Layout::Stn, "RS", nullptr, nullptr, nullptr, false},
     };
     for (const Caso &c : casos) {
         const ContextoRgf1 ctx = contexto(c.ano, c.layout, c.uf);
         const Celula *cel = TDmMontaAnexoRgf1::CelulaDe(ctx);
-        const std::string nome = std::to_string(c.ano) + " " + c.layout + " " + c.uf;
+        const std::string nome = std::to_string(c.ano) + " " + LetraLayout(c.layout).toStdString() + " " + c.uf;
         if (!c.filtro) {
             EXPECT_EQ(cel, nullptr) << nome;
         } else {
@@ -284,10 +287,13 @@ TEST(Rgf1Catalogo, DispatchByYearThenLayoutThenState)
             EXPECT_EQ(linhas[0].mes(1), dec("5")) << nome;
         }
     }
-    EXPECT_EQ(TDmMontaAnexoRgf1::MensagemSemModelo(contexto(2022, "N", "RS")),
+    // A letter that names no layout never reaches the dispatch: it is refused
+    // where it is read.
+    EXPECT_FALSE(rcl::LayoutDaLetra(QString()).has_value());
+    EXPECT_EQ(TDmMontaAnexoRgf1::MensagemSemModelo(contexto(2022, Layout::Tribunal, "RS")),
               QString::fromUtf8("Não há modelo do Demonstrativo da Despesa com Pessoal para o exercício 2022, estado RS "
                                 "e layout N."));
-    EXPECT_EQ(TDmMontaAnexoRgf1::MensagemSemModelo(contexto(2021, "N", "SC")),
+    EXPECT_EQ(TDmMontaAnexoRgf1::MensagemSemModelo(contexto(2021, Layout::Tribunal, "SC")),
               QString::fromUtf8("Não há modelo do Demonstrativo da Despesa com Pessoal para o exercício 2021, estado SC "
                                 "e layout N."));
 }
@@ -304,8 +310,8 @@ TEST(Rgf1Linhas, MonthHeaderRowGoesBackOverTheYearBoundary)
         {"01", 2021, {22020, 32020, 42020, 52020, 62020, 72020, 82020, 92020, 102020, 112020, 122020, 12021}},
     };
     for (const Caso &c : casos) {
-        ContextoRgf1 ctx = contexto(c.ano, "N", "SP", c.mes);
-        ctx.TipoEntidade = "E";
+        ContextoRgf1 ctx = contexto(c.ano, Layout::Tribunal, "SP", c.mes);
+        ctx.TipoEntidade = FiltroEntidade::Executivo;
         LinhasRgf1 linhas;
         TDmMontaAnexoRgf1::AdicionaLinha(ctx, linhas, {0, 0, 0, 0, "MESES", "MES", "1", "DESPESA"});
         ASSERT_EQ(linhas.size(), 1u);
@@ -358,7 +364,7 @@ TEST(Rgf1Linhas, SumFormulaCases)
     }
 
     // The RS formulas in their order: line 2 first, then 35 = 1 - 2 with it.
-    const ContextoRgf1 ctx = contexto(2021, "N", "RS");
+    const ContextoRgf1 ctx = contexto(2021, Layout::Tribunal, "RS");
     LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
     auto de = [&linhas](int codigo) -> LinhaRgf1 & {
         for (LinhaRgf1 &l : linhas)
@@ -464,7 +470,7 @@ TEST(Rgf1Comuns, EachCodeYearAndPassRendersThePartsLists)
         {11, v6, v3, v4, v6},
     };
     for (const char *mes : {"06", "12"}) {
-        const ContextoRgf1 ctx = contexto(2021, "N", "SP", mes);
+        const ContextoRgf1 ctx = contexto(2021, Layout::Tribunal, "SP", mes);
         for (const Caso &c : casos) {
             EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2020(ctx, c.codigo, true).RGF_FILTRO_ELEMENTO.padroes(), c.a2020) << c.codigo;
             EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2020(ctx, c.codigo, false).RGF_FILTRO_ELEMENTO.padroes(), c.p2020) << c.codigo;
@@ -482,11 +488,11 @@ TEST(Rgf1Comuns, EachCodeYearAndPassRendersThePartsLists)
                 }
         }
     }
-    EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, "N", "SP"), 1, true).RGF_FILTRO_ELEMENTO.padroes().size(), 75u);
+    EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, Layout::Tribunal, "SP"), 1, true).RGF_FILTRO_ELEMENTO.padroes().size(), 75u);
     for (int codigo : {0, 12, -1})
         for (bool atual : {true, false}) {
-            EXPECT_TRUE(TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2020, "N", "SP"), codigo, atual).RGF_FILTRO_ELEMENTO.vazia());
-            EXPECT_TRUE(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, "N", "SP"), codigo, atual).RGF_FILTRO_APURACAO.isEmpty());
+            EXPECT_TRUE(TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2020, Layout::Tribunal, "SP"), codigo, atual).RGF_FILTRO_ELEMENTO.vazia());
+            EXPECT_TRUE(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, Layout::Tribunal, "SP"), codigo, atual).RGF_FILTRO_APURACAO.isEmpty());
         }
 }
 
@@ -497,18 +503,18 @@ TEST(Rgf1Comuns, SourceRestrictionsExclusionsAndAccrualCondition)
     auto render = [](const FiltroComum &f) { return anexo::Renderiza(f.RGF_FILTRO_ELEMENTO); };
     // Code 11 of 2020, current year: the allocation's source for December,
     // the commitment's otherwise; the AND applies to the whole list.
-    const QString dez = render(TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2020, "N", "SP", "12"), 11, true));
-    const QString jun = render(TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2020, "N", "SP", "06"), 11, true));
+    const QString dez = render(TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2020, Layout::Tribunal, "SP", "12"), 11, true));
+    const QString jun = render(TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2020, Layout::Tribunal, "SP", "06"), 11, true));
     EXPECT_TRUE(dez.endsWith(QStringLiteral(" AND ") + F + QLatin1Char(')'))) << dez.toStdString();
     EXPECT_TRUE(jun.endsWith(QStringLiteral(" AND ") + FB + QLatin1Char(')'))) << jun.toStdString();
     EXPECT_TRUE(jun.startsWith(QLatin1String("(((COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.1.90.01%') OR ")));
-    for (const FiltroComum &f : {TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2020, "N", "SP", "06"), 11, false),
-                                 TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, "N", "SP", "06"), 11, true),
-                                 TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, "N", "SP", "06"), 11, false)})
+    for (const FiltroComum &f : {TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2020, Layout::Tribunal, "SP", "06"), 11, false),
+                                 TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, Layout::Tribunal, "SP", "06"), 11, true),
+                                 TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, Layout::Tribunal, "SP", "06"), 11, false)})
         EXPECT_TRUE(render(f).endsWith(QStringLiteral(" AND ") + F + QLatin1Char(')'))) << render(f).toStdString();
 
     // Code 10 of 2021, current year: its exclusions bind to 3.1.__.92% only.
-    EXPECT_EQ(render(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, "N", "SP"), 10, true)),
+    EXPECT_EQ(render(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, Layout::Tribunal, "SP"), 10, true)),
               "(((COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.1.__.92%') AND (COALESCE(B.CATEC_STN, B.CATEC) NOT LIKE "
               "'3.1.90.92.01%') AND (COALESCE(B.CATEC_STN, B.CATEC) NOT LIKE '3.1.90.92.03%')) OR "
               "(COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.3.90.92.34%'))");
@@ -524,16 +530,16 @@ TEST(Rgf1Comuns, SourceRestrictionsExclusionsAndAccrualCondition)
     };
     for (const Caso &c : casos)
         for (bool atual : {true, false}) {
-            EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, "N", "SP", c.mes), 10, atual).RGF_FILTRO_APURACAO,
+            EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, Layout::Tribunal, "SP", c.mes), 10, atual).RGF_FILTRO_APURACAO,
                       QLatin1String(c.esperado));
-            EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2021, "N", "SP", c.mes), 10, atual).RGF_FILTRO_APURACAO,
+            EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2021, Layout::Tribunal, "SP", c.mes), 10, atual).RGF_FILTRO_APURACAO,
                       QLatin1String(c.esperado));
         }
 }
 
 TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
 {
-    ContextoRgf1 ctx = contexto(2020, "N", "RS", "06");
+    ContextoRgf1 ctx = contexto(2020, Layout::Tribunal, "RS", "06");
     ctx.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "7"};
     const db::Sql s = *TDmMontaAnexoRgf1::GetFiltro(ctx, 3, true, "<=", "06");
     const QString t = s.text();
@@ -564,7 +570,7 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
         const char *extra;
     } casos[] = {{2019, "12", "S"}, {2019, "06", "S"}, {2020, "12", "N"}, {2020, "06", "S"}, {2021, "12", "N"}};
     for (const Caso &c : casos) {
-        const QString x = TDmMontaAnexoRgf1::GetFiltro(contexto(c.ano, "N", "RS", c.mes), 4, true, "<=", c.mes)->text();
+        const QString x = TDmMontaAnexoRgf1::GetFiltro(contexto(c.ano, Layout::Tribunal, "RS", c.mes), 4, true, "<=", c.mes)->text();
         EXPECT_TRUE(x.contains(QStringLiteral("WHERE Y.EXTRA = '%1'").arg(c.extra))) << c.ano << c.mes;
         EXPECT_TRUE(x.contains(QStringLiteral("WHERE C.EXTRA = '%1'").arg(c.extra))) << c.ano << c.mes;
         EXPECT_TRUE(x.contains("(B.CATEC LIKE '3.1.90.03%')"));
@@ -582,7 +588,7 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
 
 TEST(Rgf1RS, ConsortiumLineRunsNothingWithoutAKnownPeriod)
 {
-    ContextoRgf1 ctx = contexto(2021, "N", "RS", "08");
+    ContextoRgf1 ctx = contexto(2021, Layout::Tribunal, "RS", "08");
     for (const char *p : {"", "4 - Outro período", "2 - maio a agosto"}) {
         ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(p);
         const auto s = TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, "<=", "08");

@@ -12,15 +12,17 @@
 
 using namespace qorva;
 using namespace qorva::rgf1;
+using rcl::Layout;
+using rcl::LetraLayout;
 using test::LinhaEsperada;
 using test::confere;
 using test::confereSomas;
 
 namespace {
 
-ContextoRgf1 contexto(int ano, const char *layout, const char *uf, const char *mes = "06")
+ContextoRgf1 contexto(int ano, Layout layout, const char *uf, const char *mes = "06")
 {
-    return ContextoDoMes(ano, QString::fromLatin1(uf), QString::fromLatin1(layout), QString::fromLatin1(mes));
+    return ContextoDoMes(ano, QString::fromLatin1(uf), layout, QString::fromLatin1(mes).toInt());
 }
 
 // The national expenditure lines (line 25 of 2021 inserted after line 15).
@@ -81,17 +83,17 @@ TEST(Rgf1Nacional, CataloguesAndFormulasOfTheThreeYears)
     a2021.insert(a2021.end(), rcl2020.begin(), rcl2020.end());
     // Every state, the national layout.
     for (const char *uf : {"RS", "SP", "SC"}) {
-        confere(contexto(2019, "S", uf), a2019, 17);
-        confere(contexto(2020, "S", uf), a2020, 17);
-        confere(contexto(2021, "S", uf), a2021, 18);
+        confere(contexto(2019, Layout::Stn, uf), a2019, 17);
+        confere(contexto(2020, Layout::Stn, uf), a2020, 17);
+        confere(contexto(2021, Layout::Stn, uf), a2021, 18);
     }
     const std::vector<std::pair<int, const char *>> f2019 = {
         {2, "3+4+5+"}, {6, "7+8+9+"}, {1, "2+6+10+"}, {11, "12+13+14+15+"}, {16, "1+11-"}};
     const std::vector<std::pair<int, const char *>> f2021 = {
         {2, "3+4+5+"}, {6, "7+8+9+"}, {1, "2+6+10+"}, {11, "12+13+14+15+25+"}, {16, "1+11-"}};
-    confereSomas(contexto(2019, "S", "SC"), f2019);
-    confereSomas(contexto(2020, "S", "SC"), f2019);
-    confereSomas(contexto(2021, "S", "SC"), f2021);
+    confereSomas(contexto(2019, Layout::Stn, "SC"), f2019);
+    confereSomas(contexto(2020, Layout::Stn, "SC"), f2019);
+    confereSomas(contexto(2021, Layout::Stn, "SC"), f2021);
 
     // Line to common code; the sum lines map to nothing.
     const std::pair<int, int> mapa[] = {{3, 1}, {4, 2}, {5, 3}, {7, 4}, {8, 5}, {9, 6}, {10, 7}, {12, 8},
@@ -104,7 +106,7 @@ TEST(Rgf1Nacional, CataloguesAndFormulasOfTheThreeYears)
 // the current year.
 TEST(Rgf1Nacional, FormulasOf2021SubtractTheTypedLine)
 {
-    const ContextoRgf1 ctx = contexto(2021, "S", "SC", "12");
+    const ContextoRgf1 ctx = contexto(2021, Layout::Stn, "SC", "12");
     LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
     auto de = [&linhas](int codigo) -> LinhaRgf1 & {
         for (LinhaRgf1 &l : linhas)
@@ -156,7 +158,7 @@ TEST(Rgf1Nacional, SourceAliasesAndRemaindersFlagByYear)
         {2019, "12", "C.FONTE_STN LIKE '_.410%'", "Z.FONTE_STN LIKE '_.410%'", "A.FONTE_STN LIKE '_.410%'", "S"},
     };
     for (const Caso &c : casos) {
-        const ContextoRgf1 ctx = contexto(c.ano, "S", "PR", c.mes);
+        const ContextoRgf1 ctx = contexto(c.ano, Layout::Stn, "PR", c.mes);
         const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 15, true, "<=", c.mes)->text();
         const int re = t.indexOf("SELECT 'RE'");
         const int fora = t.indexOf(") AS VALORMES FROM DESPES A");
@@ -172,7 +174,7 @@ TEST(Rgf1Nacional, SourceAliasesAndRemaindersFlagByYear)
 
 TEST(Rgf1Nacional, ConditionsOf2019)
 {
-    ContextoRgf1 ctx = contexto(2019, "S", "SC", "06");
+    ContextoRgf1 ctx = contexto(2019, Layout::Stn, "SC", "06");
     auto padroes = [&](int linha, bool atual) { return modelo_nacional::Condicao2019(ctx, linha, atual).padroes(); };
     using L = std::vector<QString>;
     // The previous-year lists mark which patterns read the commitment's own element.
@@ -204,22 +206,26 @@ TEST(Rgf1Nacional, ConditionsOf2019)
 
     // Line 15 of the previous year by scope: the pension fund's entities,
     // on this line alone, or nothing.
+    using F = FiltroEntidade;
     struct Caso {
-        const char *tipo, *tipoUg;
+        F tipo;
+        int tipoUg;
         bool previdencia;
-    } casos[] = {{"C", "", true}, {"E", "", true}, {"UG", "8", true}, {"UG", "1", false}, {"L", "", false}};
+    } casos[] = {{F::Consolidado, 0, true}, {F::Executivo, 0, true}, {F::Unidade, 8, true}, {F::Unidade, 1, false},
+                 {F::Legislativo, 0, false}};
     const QString fundo = "C.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)";
     for (const Caso &c : casos) {
+        SCOPED_TRACE(LetraFiltro(c.tipo).toStdString() + " " + std::to_string(c.tipoUg));
         ctx.TipoEntidade = c.tipo;
         ctx.TIPO_UG = c.tipoUg;
-        ctx.FILTRO_EMPRESA = {c.tipo == QLatin1String("UG") ? FiltroEmpresa::Tipo::Unidade : FiltroEmpresa::Tipo::Todas, "4"};
+        ctx.FILTRO_EMPRESA = {c.tipo == F::Unidade ? FiltroEmpresa::Tipo::Unidade : FiltroEmpresa::Tipo::Todas, "4"};
         const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 15, false, ">=", "07")->text();
-        EXPECT_EQ(t.contains(fundo), c.previdencia) << c.tipo << c.tipoUg;
+        EXPECT_EQ(t.contains(fundo), c.previdencia);
         EXPECT_EQ(t.contains("Y.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)"), c.previdencia);
-        EXPECT_EQ(t.contains("(B.CATEC LIKE '3.1.__.09%')"), c.previdencia) << c.tipo;
-        EXPECT_EQ(t.contains("(B.CATEC LIKE '-1')"), !c.previdencia) << c.tipo;
+        EXPECT_EQ(t.contains("(B.CATEC LIKE '3.1.__.09%')"), c.previdencia);
+        EXPECT_EQ(t.contains("(B.CATEC LIKE '-1')"), !c.previdencia);
         // The unit's own condition stays for the other scopes only.
-        EXPECT_EQ(t.contains("C.EMPRESA = ?"), c.tipo == QLatin1String("UG") && !c.previdencia) << c.tipo << c.tipoUg;
+        EXPECT_EQ(t.contains("C.EMPRESA = ?"), c.tipo == F::Unidade && !c.previdencia);
         // Line 14 keeps the run's own entity condition.
         EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(ctx, 14, false, ">=", "07")->text().contains(fundo));
         EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(ctx, 15, true, "<=", "06")->text().contains(fundo));
@@ -284,19 +290,19 @@ TEST(Rgf1SP, CataloguesAndFormulasOfEachCell)
         a.insert(a.end(), b.begin(), b.end());
         return a;
     };
-    confere(contexto(2019, "N", "SP"), com(despesaSP(0), rcl), 19);
-    confere(contexto(2019, "X", "SP"), com(despesaSP(0), rcl), 19);
-    confere(contexto(2020, "N", "SP"), com(despesaSP(1), rcl), 19);
-    confere(contexto(2020, "X", "SP"), com(despesaSP(2), rcl), 18);
-    confere(contexto(2021, "N", "SP"), com(despesaSP(2), rcl2021), 18);
+    confere(contexto(2019, Layout::Tribunal, "SP"), com(despesaSP(0), rcl), 19);
+    confere(contexto(2019, Layout::TribunalX, "SP"), com(despesaSP(0), rcl), 19);
+    confere(contexto(2020, Layout::Tribunal, "SP"), com(despesaSP(1), rcl), 19);
+    confere(contexto(2020, Layout::TribunalX, "SP"), com(despesaSP(2), rcl), 18);
+    confere(contexto(2021, Layout::Tribunal, "SP"), com(despesaSP(2), rcl2021), 18);
 
     const std::vector<std::pair<int, const char *>> f = {{12, "1+2+3+4+5+6+7+8+9+10+11+"}, {17, "13+14+15+16+"}, {18, "12+17-"}};
-    confereSomas(contexto(2019, "N", "SP"), f);
-    confereSomas(contexto(2020, "N", "SP"), f);
-    confereSomas(contexto(2021, "N", "SP"), f);
-    confereSomas(contexto(2020, "X", "SP"), {{12, "1+2+3+4+5+6+7+8+9+10+11+"}, {17, "14+15+16+"}, {18, "12+17-"}});
+    confereSomas(contexto(2019, Layout::Tribunal, "SP"), f);
+    confereSomas(contexto(2020, Layout::Tribunal, "SP"), f);
+    confereSomas(contexto(2021, Layout::Tribunal, "SP"), f);
+    confereSomas(contexto(2020, Layout::TribunalX, "SP"), {{12, "1+2+3+4+5+6+7+8+9+10+11+"}, {17, "14+15+16+"}, {18, "12+17-"}});
     // The layout "S" goes to the national variant whatever the state.
-    EXPECT_STREQ(TDmMontaAnexoRgf1::CelulaDe(contexto(2020, "S", "SP"))->filtro, "GetFiltroSTN2020");
+    EXPECT_STREQ(TDmMontaAnexoRgf1::CelulaDe(contexto(2020, Layout::Stn, "SP"))->filtro, "GetFiltroSTN2020");
 }
 
 TEST(Rgf1SP, BracesAreWrittenOutInOrder)
@@ -396,7 +402,7 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
 {
     // 2020 "N", September on: the early list up to August, the late list
     // after it and in the "RE" row.
-    ContextoRgf1 ctx = contexto(2020, "N", "SP", "09");
+    ContextoRgf1 ctx = contexto(2020, Layout::Tribunal, "SP", "09");
     const QString s = TDmMontaAnexoRgf1::GetFiltro(ctx, 13, true, "<=", "09")->text();
     EXPECT_EQ(s.count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"), 2);
     EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) <= '08' ")) << s.toStdString();
@@ -407,12 +413,12 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     EXPECT_FALSE(s2.left(s2.indexOf("UNION ALL")).contains("3.1.71.04%"));
     // August, and the previous year: one list.
     for (const auto &[atual, mes] : {std::pair{true, "08"}, std::pair{false, "10"}}) {
-        const QString u = TDmMontaAnexoRgf1::GetFiltro(contexto(2020, "N", "SP", "08"), 2, atual, atual ? "<=" : ">=", mes)->text();
+        const QString u = TDmMontaAnexoRgf1::GetFiltro(contexto(2020, Layout::Tribunal, "SP", "08"), 2, atual, atual ? "<=" : ">=", mes)->text();
         EXPECT_EQ(u.count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"), 1) << mes;
         EXPECT_FALSE(u.contains("3.1.71.04%")) << mes;
     }
     // Layout "X" has one list for every month.
-    EXPECT_EQ(TDmMontaAnexoRgf1::GetFiltro(contexto(2020, "X", "SP", "09"), 2, true, "<=", "09")
+    EXPECT_EQ(TDmMontaAnexoRgf1::GetFiltro(contexto(2020, Layout::TribunalX, "SP", "09"), 2, true, "<=", "09")
                   ->text()
                   .count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"),
               1);
@@ -421,18 +427,21 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     // remainders' flag 'S' in 2019, 2020 "N" and 2021, FILTRO_EXTRA in "X".
     struct Caso {
         int ano;
-        const char *layout;
+        Layout layout;
         bool atual;
         const char *extra;
-    } casos[] = {{2019, "N", true, "S"}, {2020, "N", true, "S"}, {2021, "N", false, "S"}, {2020, "X", true, "N"}};
+    } casos[] = {{2019, Layout::Tribunal, true, "S"},
+                 {2020, Layout::Tribunal, true, "S"},
+                 {2021, Layout::Tribunal, false, "S"},
+                 {2020, Layout::TribunalX, true, "N"}};
     for (const Caso &c : casos) {
         ContextoRgf1 x = contexto(c.ano, c.layout, "SP", "12");
-        x.TipoEntidade = "UG";
+        x.TipoEntidade = FiltroEntidade::Unidade;
         x.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "5"};
         const db::Sql q = *TDmMontaAnexoRgf1::GetFiltro(x, 16, c.atual, c.atual ? "<=" : ">=", "12");
-        EXPECT_TRUE(q.values().empty()) << c.ano << c.layout;
+        EXPECT_TRUE(q.values().empty()) << c.ano << LetraLayout(c.layout).toStdString();
         EXPECT_TRUE(q.text().contains("C.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)"));
-        EXPECT_TRUE(q.text().contains(QStringLiteral("WHERE Y.EXTRA = '%1'").arg(c.extra))) << c.ano << c.layout;
+        EXPECT_TRUE(q.text().contains(QStringLiteral("WHERE Y.EXTRA = '%1'").arg(c.extra))) << c.ano << LetraLayout(c.layout).toStdString();
         EXPECT_TRUE(q.text().contains("P.IE NOT IN ('14','34')"));
         EXPECT_TRUE(q.text().contains("(P.BALCO LIKE '451320299%')"));
         // The other lines keep the unit.
@@ -442,7 +451,7 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     // 2021, current year: line 16 from the journal blocks, with the IE
     // exclusion only when the reference-month filter is forced; the
     // legislative profile reads the council's resource groups.
-    ContextoRgf1 c21 = contexto(2021, "N", "SP", "06");
+    ContextoRgf1 c21 = contexto(2021, Layout::Tribunal, "SP", "06");
     const QString b = TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, "<=", "06")->text();
     EXPECT_TRUE(b.contains("C2D") && b.contains("VINGRUPO IN ('603','605')")) << b.toStdString();
     EXPECT_FALSE(b.contains("C.IE NOT IN"));
@@ -450,7 +459,7 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     c21.RGF_FORCA_MES_REFERENCIA = true;
     EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, ">=", "07")->text().contains(" AND C.IE NOT IN ('14', '34') "));
     c21.RGF_FORCA_MES_REFERENCIA = false;
-    c21.TipoEntidade = "L";
+    c21.TipoEntidade = FiltroEntidade::Legislativo;
     const QString bl = TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, "<=", "06")->text();
     EXPECT_TRUE(bl.contains("VINGRUPO IN ('604','606')"));
     EXPECT_FALSE(bl.contains("'603'"));

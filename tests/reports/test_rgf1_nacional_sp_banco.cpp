@@ -108,15 +108,15 @@ void diario(db::Database &db, int ug, const char *balco, const QDate &dia, const
 }
 
 struct Escopo {
-    const char *tipo;
+    FiltroEntidade tipo;
     FiltroEmpresa filtro;
-    const char *tipoUg;
+    int tipoUg;
 };
 const std::vector<Escopo> kEscopos = {
-    {"C", {FiltroEmpresa::Tipo::Todas, {}}, ""},
-    {"E", {FiltroEmpresa::Tipo::NaoLegislativo, {}}, ""},
-    {"L", {FiltroEmpresa::Tipo::Legislativo, {}}, ""},
-    {"UG", {FiltroEmpresa::Tipo::Unidade, "3"}, "8"},
+    {FiltroEntidade::Consolidado, {FiltroEmpresa::Tipo::Todas, {}}, 0},
+    {FiltroEntidade::Executivo, {FiltroEmpresa::Tipo::NaoLegislativo, {}}, 0},
+    {FiltroEntidade::Legislativo, {FiltroEmpresa::Tipo::Legislativo, {}}, 0},
+    {FiltroEntidade::Unidade, {FiltroEmpresa::Tipo::Unidade, "3"}, 8},
 };
 
 } // namespace
@@ -142,12 +142,12 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
             continue;
         ++celulas;
         const QString uf = QLatin1String(c.uf) == QLatin1String("*") ? QStringLiteral("SC") : QString::fromLatin1(c.uf);
-        QStringList layouts{QLatin1String(c.layout) == QLatin1String("*") ? QStringLiteral("N") : QString::fromLatin1(c.layout)};
-        if (QLatin1String(c.layout) == QLatin1String("*") && uf == QLatin1String("SP"))
-            layouts << QStringLiteral("X");
-        for (const QString &layout : layouts)
+        std::vector<rcl::Layout> layouts{c.layout.value_or(rcl::Layout::Tribunal)};
+        if (!c.layout && uf == QLatin1String("SP"))
+            layouts.push_back(rcl::Layout::TribunalX);
+        for (rcl::Layout layout : layouts)
             for (int m = 0; m < 5; ++m) {
-                ContextoRgf1 ctx = ContextoDoMes(c.ano, uf, layout, QString::fromLatin1(meses[m]));
+                ContextoRgf1 ctx = ContextoDoMes(c.ano, uf, layout, QString::fromLatin1(meses[m]).toInt());
                 ASSERT_EQ(TDmMontaAnexoRgf1::CelulaDe(ctx), &c);
                 ctx.FILTRO_PERIODO_ANEXOII_RS = QStringLiteral("2 - Maio a Agosto");
                 int i = 0;
@@ -173,13 +173,14 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                         ctx.FILTRO_PI_ANTIGO.contas = vinculos;
                         ++giro;
                         const auto s = TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, atual, atual ? "<=" : ">=",
-                                                                    atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
+                                                                    rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR));
                         ASSERT_TRUE(s.has_value());
                         if (s->isEmpty())
                             continue;
                         ++instrucoes;
-                        EXPECT_NO_THROW(db.query(*s)) << c.ano << " " << layout.toStdString() << " " << c.uf << " "
-                                                      << meses[m] << " " << e.tipo << " line " << l.CODIGO << " "
+                        EXPECT_NO_THROW(db.query(*s)) << c.ano << " " << rcl::LetraLayout(layout).toStdString() << " " << c.uf
+                                                      << " " << meses[m] << " " << LetraFiltro(e.tipo).toStdString()
+                                                      << " line " << l.CODIGO << " "
                                                       << (atual ? "current" : "previous") << "\n"
                                                       << s->text().toStdString();
                     }
@@ -191,7 +192,7 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                         ctx.FILTRO_EMPRESA = e.filtro;
                         ctx.RGF_FORCA_MES_REFERENCIA = true;
                         for (int codigo : {6, 16})
-                            EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, ">=", ctx.MESES_ANO_ANTERIOR)));
+                            EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, ">=", rcl::MesTexto(ctx.MESES_ANO_ANTERIOR))));
                     }
             }
     }
@@ -245,7 +246,7 @@ TEST(Rgf1NacionalBanco, LinesOf2021ForDecember)
     liquidado(db, 2021, 10, "3.3.90.34.01", "11.00");
     liquidado(db, 2021, 11, "3.1.90.94.05", "12.00");
 
-    ContextoRgf1 ctx = ContextoDoMes(2021, "SC", "S", "12");
+    ContextoRgf1 ctx = ContextoDoMes(2021, "SC", rcl::Layout::Stn, 12);
     auto linha = [&](int codigo) { return roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, "<=", "12")); };
     // "RE": the year's commitments of the line less their liquidations of the
     // year (the year itself and 'N' in December).
@@ -317,7 +318,7 @@ TEST(Rgf1SPBanco, Layout2020NForSeptemberAcrossTheYearBoundary)
     // Before the window.
     liquidado(p, 2019, 9, "3.1.90.11.01", "888.00");
 
-    ContextoRgf1 ctx = ContextoDoMes(2020, "SP", "N", "09");
+    ContextoRgf1 ctx = ContextoDoMes(2020, "SP", rcl::Layout::Tribunal, 9);
     auto cur = [&](int codigo) { return roda(c, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, "<=", "09")); };
     auto ant = [&](int codigo) { return roda(p, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, false, ">=", "10")); };
     // "RE": the 2019 commitments less their 2019 liquidations.

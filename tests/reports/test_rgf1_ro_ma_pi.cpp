@@ -20,7 +20,7 @@ using L = std::vector<QString>;
 
 ContextoRgf1 contexto(int ano, const char *uf, const char *mes = "06")
 {
-    return ContextoDoMes(ano, QString::fromLatin1(uf), QStringLiteral("N"), QString::fromLatin1(mes));
+    return ContextoDoMes(ano, QString::fromLatin1(uf), rcl::Layout::Tribunal, QString::fromLatin1(mes).toInt());
 }
 
 // The lines the three states share, 1 to 15 (28 of RO 2020/2021 after 10).
@@ -87,7 +87,7 @@ const LinhaEsperada kMeses = {0, "0.0.0", "MESES", "MES", "1"};
 QString texto(const ContextoRgf1 &ctx, int linha, bool atual)
 {
     return TDmMontaAnexoRgf1::GetFiltro(ctx, linha, atual, atual ? QStringLiteral("<=") : QStringLiteral(">="),
-                                        atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR)
+                                        rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR))
         ->text();
 }
 
@@ -437,25 +437,29 @@ TEST(Rgf1RoMaPi, RemaindersFlagAndMaRevenueLine)
 // the other lines keep the run's entity condition.
 TEST(Rgf1RoMaPi, PensionFundRuleOf2019)
 {
+    using F = FiltroEntidade;
     struct Caso {
-        const char *tipo, *tipoUg;
+        F tipo;
+        int tipoUg;
         bool previdencia;
-    } casos[] = {{"C", "", true}, {"E", "", true}, {"UG", "8", true}, {"UG", "1", false}, {"L", "", false}};
+    } casos[] = {{F::Consolidado, 0, true}, {F::Executivo, 0, true}, {F::Unidade, 8, true}, {F::Unidade, 1, false},
+                 {F::Legislativo, 0, false}};
     const QString fundo = "C.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)";
     for (const char *uf : {"RO", "MA", "PI"})
         for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(uf) + " " + LetraFiltro(c.tipo).toStdString() + " " + std::to_string(c.tipoUg));
             ContextoRgf1 ctx = contexto(2019, uf);
             ctx.TipoEntidade = c.tipo;
             ctx.TIPO_UG = c.tipoUg;
-            ctx.FILTRO_EMPRESA = {c.tipo == QLatin1String("UG") ? FiltroEmpresa::Tipo::Unidade
-                                  : c.tipo == QLatin1String("L") ? FiltroEmpresa::Tipo::Legislativo
-                                                                  : FiltroEmpresa::Tipo::Todas,
+            ctx.FILTRO_EMPRESA = {c.tipo == F::Unidade       ? FiltroEmpresa::Tipo::Unidade
+                                  : c.tipo == F::Legislativo ? FiltroEmpresa::Tipo::Legislativo
+                                                             : FiltroEmpresa::Tipo::Todas,
                                   "4"};
             const QString t = texto(ctx, 15, false);
-            EXPECT_EQ(t.contains(fundo), c.previdencia) << uf << c.tipo << c.tipoUg;
-            EXPECT_EQ(t.contains("(B.CATEC LIKE '3.1.__.09%')"), c.previdencia) << uf << c.tipo;
-            EXPECT_EQ(t.contains("(B.CATEC LIKE '-1')"), !c.previdencia) << uf << c.tipo;
-            EXPECT_FALSE(texto(ctx, 16, false).contains(fundo)) << uf << c.tipo;
-            EXPECT_FALSE(texto(ctx, 15, true).contains(fundo)) << uf << c.tipo;
+            EXPECT_EQ(t.contains(fundo), c.previdencia);
+            EXPECT_EQ(t.contains("(B.CATEC LIKE '3.1.__.09%')"), c.previdencia);
+            EXPECT_EQ(t.contains("(B.CATEC LIKE '-1')"), !c.previdencia);
+            EXPECT_FALSE(texto(ctx, 16, false).contains(fundo));
+            EXPECT_FALSE(texto(ctx, 15, true).contains(fundo));
         }
 }

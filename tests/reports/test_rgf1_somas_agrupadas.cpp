@@ -213,7 +213,7 @@ protected:
     // The context of June 2021 (payables of 2020, extra-budgetary "S") with an entity condition.
     static ContextoRgf1 contexto(FiltroEmpresa::Tipo tipo)
     {
-        ContextoRgf1 ctx = ContextoDoMes(2021, QStringLiteral("RS"), QStringLiteral("N"), QStringLiteral("06"));
+        ContextoRgf1 ctx = ContextoDoMes(2021, QStringLiteral("RS"), rcl::Layout::Tribunal, 6);
         ctx.FILTRO_EMPRESA = {tipo, {}};
         return ctx;
     }
