@@ -1,5 +1,7 @@
 // The monthly revenue file over a small chart: one revenue code with a
-// deduction, one without resource, one that moves only in July.
+// deduction, one without resource, one that moves only in July. The revenue
+// balance over the same chart. Both files' levels against the database's
+// revenue procedures.
 
 #include "BaseDados.h"
 #include "GeraPAD.h"
@@ -10,6 +12,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -552,5 +558,367 @@ TEST_F(ReceitaPADTest, BothFilesWriteInOneRunWhatTheyWriteAlone)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
             EXPECT_EQ(f.readAll(), bytes) << nome.toStdString() << " after " << ordem.join(',').toStdString();
         }
+    }
+}
+
+// --- The levels added up in the program against the database's procedures ---
+//
+// RECEITA and BAL_REC add the revenue tables up under the chart's levels in
+// the program; the database keeps the procedures RECEITA_NIVEL and
+// RECEITA_NIVEL_DEDUCOES_TCE that give each record's figures and its code at
+// every level. Both must say the same: every row and figure the files take
+// from the program equals what the files' statements over the procedures
+// give, for every level, account and month.
+
+namespace {
+
+const char *const kMesesProcedimento[12] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN",
+                                            "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+
+// An amount as text in cents, so that 1 and 1.00 (or a null sum, read as 0) compare alike.
+std::string centavos(const Decimal &d) { return d.rescaled(2).toString(); }
+
+// The grouping key of a row of either file.
+QString chaveLinha(const QString &codre, const QString &nome, const QString &tipo, qint64 nivel, const QString &ref,
+                   const QString &unidade, const QString &recurso, const QString &complemento)
+{
+    return QStringList{codre.trimmed(), nome.trimmed(), tipo.trimmed(), QString::number(nivel), ref.trimmed(),
+                       unidade.trimmed(), recurso.trimmed(), complemento.trimmed()}
+        .join(QLatin1Char('|'));
+}
+
+// One RECEITA row's figures of the year: month by month the realised and
+// existence amounts, bimester by bimester the budget flags and the forecasts.
+struct FigurasReceita {
+    std::array<Decimal, 12> realizada{}, existe{};
+    std::array<Decimal, 6> orcada{}, prevista{};
+    std::string texto() const
+    {
+        std::string s;
+        for (int m = 0; m < 12; ++m)
+            s += " m" + std::to_string(m + 1) + "=" + centavos(realizada[std::size_t(m)]) + "/" +
+                 centavos(existe[std::size_t(m)]);
+        for (int b = 0; b < 6; ++b)
+            s += " b" + std::to_string(b + 1) + "=" + centavos(orcada[std::size_t(b)]) + "/" +
+                 centavos(prevista[std::size_t(b)]);
+        return s;
+    }
+};
+
+// The unit, resource and complement of a chart entry A and a record B, as
+// the files' statements read them.
+QString chavesDoRegistro(const QString &recurso)
+{
+    return QStringLiteral("CASE WHEN A.TIPO = 'A' THEN COALESCE(B.TIPO_TCE, '0000') ELSE '0000' END, "
+                          "CASE WHEN A.TIPO = 'A' THEN ") +
+           recurso +
+           QStringLiteral(" ELSE '0000' END, CASE WHEN A.TIPO = 'A' THEN COALESCE(B.FONRO, '0000') ELSE '0000' END");
+}
+
+// A chart entry A at the level the procedure's column Nk names, for k = 1 to
+// 11 (prefixo: what the procedure puts before the chart's code).
+QString juncaoPorNivel(const QString &prefixo)
+{
+    QStringList ramos;
+    for (int k = 1; k <= 11; ++k)
+        ramos << QStringLiteral("(A.NIVEL = %1 AND %2A.CODRE = R.N%1)").arg(k).arg(prefixo);
+    return QLatin1Char('(') + ramos.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QString referenciaProcedimento(const QString &tipo, const QString &ref)
+{
+    return QStringLiteral("CASE WHEN %1 = 'A' THEN CASE "
+                          "WHEN %2 STARTING WITH '91' THEN '101' WHEN %2 STARTING WITH '92' THEN '102' "
+                          "WHEN %2 STARTING WITH '93' THEN '103' WHEN %2 STARTING WITH '95' THEN '105' "
+                          "WHEN %2 STARTING WITH '96' THEN '106' WHEN %2 STARTING WITH '98' THEN '108' "
+                          "WHEN %2 STARTING WITH '991' THEN '109' ELSE '000' END ELSE '000' END")
+        .arg(tipo, ref);
+}
+
+// RECEITA's rows as its statements over the procedures give them: for every
+// month the revenue under each level of RECEITA_NIVEL, the deductions' total
+// and the deductions under each level of RECEITA_NIVEL_DEDUCOES_TCE, grouped
+// by the key; the months gathered into the year's figures.
+std::map<QString, FigurasReceita> receitaDosProcedimentos(db::Database &db, const ContextoPAD &ctx)
+{
+    const int ano = ctx.ANO.toInt();
+    const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B"));
+    std::map<QString, FigurasReceita> linhas;
+    for (int m = 1; m <= 12; ++m) {
+        const QDate inicio(ano, m, 1);
+        const db::Params mes{inicio, inicio.addMonths(1).addDays(-1)};
+        const QString x = QString::fromLatin1(kMesesProcedimento[m - 1]);
+        const QString valores = QStringLiteral("SUM(R.MES_SEM_ANU), SUM(R.ORCADA_INICIAL), SUM(R.MES), "
+                                               "SUM(R.PREV_INICIAL_%1) + SUM(R.PREV_ALT_%1)")
+                                    .arg(x);
+        const QString grupo = QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
+        const db::Sql selecoes[] = {
+            // Revenue: each chart entry over the record at its own level.
+            QStringLiteral("SELECT A.CODRE, A.NOMRE, A.TIPO, A.NIVEL, '000', ") +
+                chavesDoRegistro(QStringLiteral("COALESCE(B.FONCODIGO, '0000')")) + QStringLiteral(", ") + valores +
+                db::Sql(QStringLiteral(" FROM RECEITA_NIVEL(?, ?) R INNER JOIN RECTAB A ON "), mes) +
+                juncaoPorNivel(QString()) +
+                QStringLiteral(" INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE NOT (A.CODRE LIKE '9%')") + filtro +
+                grupo,
+            // The deductions' total, one row whatever there is.
+            QStringLiteral("SELECT '") + kCodigoTotalDeducoes +
+                QStringLiteral("', '(R) DEDUCOES DA RECEITA', 'S', 1, '000', '0000', '0000', '0000', 0, "
+                               "SUM(R.ORCADA_INICIAL), SUM(R.MES), SUM(R.PREV_INICIAL_%1) + SUM(R.PREV_ALT_%1)")
+                    .arg(x) +
+                db::Sql(QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) R "
+                                       "INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE R.N1 IS NOT NULL"),
+                        mes) +
+                filtro,
+            // Each deduction under every level of the revenue it reduces.
+            QStringLiteral("SELECT '9' || A.CODRE, A.NOMRE, A.TIPO, COALESCE(A.NIVEL, 0) + 1, ") +
+                referenciaProcedimento(QStringLiteral("A.TIPO"), QStringLiteral("R.CODRE_REF")) +
+                QStringLiteral(", ") + chavesDoRegistro(QStringLiteral("COALESCE(B.FONCODIGO, '0000')")) +
+                QStringLiteral(", 0, SUM(R.ORCADA_INICIAL), SUM(R.MES), "
+                               "SUM(R.PREV_INICIAL_%1) + SUM(R.PREV_ALT_%1)")
+                    .arg(x) +
+                db::Sql(QStringLiteral(" FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) R INNER JOIN RECTAB A ON "), mes) +
+                juncaoPorNivel(QStringLiteral("'9' || ")) +
+                QStringLiteral(" INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE R.N1 IS NOT NULL") + filtro + grupo,
+        };
+        for (const db::Sql &s : selecoes)
+            db.forEach(s, [&](const db::Row &r) {
+                FigurasReceita &f = linhas[chaveLinha(r.text(0), r.text(1), r.text(2), r.integer(3), r.text(4),
+                                                      r.text(5), r.text(6), r.text(7))];
+                const std::size_t i = std::size_t(m - 1), b = i / 2;
+                f.existe[i] = r.decimal(8);
+                f.realizada[i] = r.decimal(10);
+                if (!r.decimal(9).isZero())
+                    f.orcada[b] = f.orcada[b] + Decimal::fromInt(1);
+                f.prevista[b] = f.prevista[b] + r.decimal(11);
+            });
+    }
+    return linhas;
+}
+
+std::map<QString, std::string> comoTexto(const std::map<QString, FigurasReceita> &linhas)
+{
+    std::map<QString, std::string> t;
+    for (const auto &[chave, f] : linhas)
+        t[chave] = f.texto();
+    return t;
+}
+
+std::map<QString, std::string> receitaDoPrograma(const std::vector<LinhaReceita> &linhas)
+{
+    std::map<QString, FigurasReceita> porChave;
+    for (const LinhaReceita &l : linhas) {
+        FigurasReceita &f = porChave[chaveLinha(l.CODRE, l.NOMRE, l.TIPO, l.NIVEL, l.CODRE_REF, l.UNIORCAM,
+                                                 l.RECURSO_VINCULADO, l.COMPLEMENTO_RECURSO_VINCULADO)];
+        f.realizada = l.REALIZADA;
+        f.existe = l.EXISTE;
+        f.orcada = l.ORCADA_BIM;
+        f.prevista = l.PREV_BIM;
+    }
+    return comoTexto(porChave);
+}
+
+// BAL_REC's deduction block as its statement over RECEITA_NIVEL_DEDUCOES_TCE
+// gives it, from the beginning of the year to the end of the period: the
+// total and every level of the reduced revenue, each member's rows kept once
+// per record (a UNION), summed by key with the receipts that gave rise to them.
+std::map<QString, std::string> deducoesDoProcedimento(db::Database &db, const ContextoPAD &ctx)
+{
+    const int mesFinal = ctx.mes;
+    const QDate inicioAno(ctx.ANO.toInt(), 1, 1);
+    QStringList previsoes, valores = {QStringLiteral("A.ORCADA_INICIAL"), QStringLiteral("A.ORCADA_ATUAL"),
+                                      QStringLiteral("A.ANTERIOR"), QStringLiteral("A.MES"), QStringLiteral("A.ATUAL")};
+    for (int m = 0; m < 12; ++m)
+        for (const char *tipo : {"INICIAL", "ALT"}) {
+            const QString coluna =
+                QStringLiteral("A.PREV_%1_%2").arg(QLatin1String(tipo), QLatin1String(kMesesProcedimento[m]));
+            valores << coluna;
+            if (m < mesFinal)
+                previsoes << QStringLiteral("ABS(COALESCE(%1, 0))").arg(coluna);
+        }
+    for (QString &v : valores)
+        v = QStringLiteral("COALESCE(%1, 0) <> 0").arg(v);
+    const QString recurso = ctx.parametros.FormaRecurso == QLatin1String("V")
+                                ? QStringLiteral("COALESCE(SUBSTRING(B.VINGRUPO FROM 3 FOR 1) || B.VINCODIGO, '0000')")
+                                : QStringLiteral("COALESCE(B.FONCODIGO, '0000')");
+    std::vector<db::Sql> membros;
+    for (int k = 0; k <= 11; ++k) {
+        const QString nk = QStringLiteral("A.N%1").arg(k == 0 ? 1 : k);
+        db::Sql m = k == 0 ? QStringLiteral("SELECT CAST('") + kCodigoTotalDeducoes +
+                                 QStringLiteral("' AS VARCHAR(26)), CAST('(R) DEDUCOES DA RECEITA' AS VARCHAR(150)), "
+                                                "CAST('S' AS CHAR(1)), 1, CAST('000' AS VARCHAR(3)), "
+                                                "CAST('0000' AS VARCHAR(10)), CAST('0000' AS VARCHAR(10)), "
+                                                "CAST('0000' AS VARCHAR(10))")
+                           : QStringLiteral("SELECT %1, A.NOME%2, T.TIPO, CAST(COALESCE(T.NIVEL, 0) + 1 AS INTEGER), ")
+                                     .arg(nk)
+                                     .arg(k) +
+                                 referenciaProcedimento(QStringLiteral("T.TIPO"), QStringLiteral("A.CODRE_REF")) +
+                                 QStringLiteral(", ") +
+                                 chavesDoRegistro(recurso).replace(QStringLiteral("A.TIPO"), QStringLiteral("T.TIPO"));
+        m += QStringLiteral(", COALESCE(SUM(A.ORCADA_INICIAL), 0), COALESCE(SUM(A.MES), 0), "
+                            "COALESCE(SUM(A.ORCADA_ATUAL), 0), CAST(SUM(") +
+             previsoes.join(QStringLiteral(" + ")) +
+             db::Sql(QStringLiteral(") AS NUMERIC(18, 2)), B.FICHA FROM RECEITA_NIVEL_DEDUCOES_TCE(?, ?) A "
+                                    "INNER JOIN RECDIS B ON B.FICHA = A.FICHA"),
+                     {inicioAno, ctx.DtFim});
+        if (k > 0)
+            m += QStringLiteral(" INNER JOIN RECTAB T ON '9' || T.CODRE = %1").arg(nk);
+        m += QStringLiteral(" WHERE %1 IS NOT NULL AND (").arg(nk) + valores.join(QStringLiteral(" OR ")) +
+             QStringLiteral(")") + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
+             QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 13");
+        membros.push_back(m);
+    }
+    const db::Sql consulta =
+        QStringLiteral("WITH TABELA (CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO, COMPLEMENTO, ORCADA, "
+                       "REALIZADA, ATUALIZADA, EXISTE, FICHA) AS (") +
+        db::Sql::join(membros, QStringLiteral(" UNION ")) +
+        db::Sql(QStringLiteral(") SELECT CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO, COMPLEMENTO, "
+                               "SUM(ORCADA), SUM(REALIZADA), SUM(ATUALIZADA), SUM(EXISTE), "
+                               "SUM((SELECT COUNT(*) FROM RECEIT X WHERE X.FICHADEDUZ = TABELA.FICHA AND X.DTREC <= ?)) "
+                               "FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"),
+                {ctx.DtFim});
+    std::map<QString, std::string> linhas;
+    db.forEach(consulta, [&](const db::Row &r) {
+        linhas[chaveLinha(r.text(0), r.text(1), r.text(2), r.integer(3), r.text(4), r.text(5), r.text(6),
+                          r.text(7))] = centavos(r.decimal(8)) + " " + centavos(r.decimal(9)) + " " +
+                                        centavos(r.decimal(10)) + " " + centavos(r.decimal(11)) + " " +
+                                        centavos(Decimal::fromInt(r.integer(12)));
+    });
+    return linhas;
+}
+
+std::map<QString, std::string> deducoesDoPrograma(const std::vector<LinhaBalRec> &linhas)
+{
+    std::map<QString, std::string> t;
+    for (const LinhaBalRec &l : linhas)
+        t[chaveLinha(l.CODRE, l.NOMRE, l.TIPO, l.NIVEL, l.CODRE_REF, l.UNIORCAM, l.RECURSO_VINCULADO,
+                     l.COMPLEMENTO_RECURSO_VINCULADO)] = centavos(l.ORCADA) + " " + centavos(l.REALIZADA) + " " +
+                                                         centavos(l.ATUALIZADA) + " " + centavos(l.EXISTE) + " " +
+                                                         centavos(l.EXISTE_REALIZADA);
+    return t;
+}
+
+} // namespace
+
+TEST_F(ReceitaPADTest, LevelsOfTheProgramAreThoseOfTheDatabaseProcedures)
+{
+    // Chart entries on the level boundaries: level 5 and 6 of the IPTU share
+    // one code (only its own level 5 counts), an entry of level 11 whose code
+    // is also its level-8 ancestor, an entry without a level, and a capital
+    // revenue whose chart has no level 1.
+    chart("1110.00.0.0.00.00.00.00", "IMPOSTOS", "S", 3);
+    chart("1112.00.0.0.00.00.00.00", "IMPOSTOS SOBRE O PATRIMÔNIO", "S", 4);
+    chart("1112.50.0.0.00.00.00.00", "IPTU", "S", 5);
+    chart("1112.50.0.1.01.00.00.00", "IPTU - PRINCIPAL - DÍVIDA ATIVA", "A", 11);
+    chart("1300.00.0.0.00.00.00.00", "RECEITA PATRIMONIAL", "S", 2);
+    chart("1321.00.0.0.00.00.00.00", "JUROS E CORREÇÕES", "S", 0);
+    insere("RECTAB", {{"CODRE", t("1320.00.0.0.00.00.00.00")}, {"NOMRE", t("VALORES MOBILIÁRIOS")}, {"TIPO", t("S")}});
+    chart("2210.00.0.1.00.00.00.00", "ALIENAÇÃO DE BENS MÓVEIS", "A", 7);
+    // A code with a digit other than zero in every group, and an entry at
+    // each of its levels: every level's cut of the code counts.
+    const char *const kOutras = "1719.51.2.3.45.67.89.12";
+    const char *const niveis[] = {"1700.00.0.0.00.00.00.00", "1710.00.0.0.00.00.00.00", "1719.00.0.0.00.00.00.00",
+                                  "1719.51.0.0.00.00.00.00", "1719.51.2.0.00.00.00.00", "1719.51.2.3.00.00.00.00",
+                                  "1719.51.2.3.45.00.00.00", "1719.51.2.3.45.67.00.00", "1719.51.2.3.45.67.89.00"};
+    for (int k = 2; k <= 10; ++k)
+        chart(niveis[k - 2], QStringLiteral("OUTRAS RECEITAS, NÍVEL %1").arg(k).toUtf8().constData(), k == 7 ? "A" : "S",
+              k);
+    chart(kOutras, "OUTRAS RECEITAS - PRINCIPAL", "A", 11);
+
+    ficha(5, 2, "1112.50.0.1.01.00.00.00", "0402", "0003");
+    ficha(6, 1, "2210.00.0.1.00.00.00.00", "0401", "0007");
+    deducao(10, "9512.50.0.1.01.00.00.00", 5);  // reference 105, of entity 2
+    deducao(11, "9913.21.0.1.00.00.00.00", 3);  // intra-budgetary: 109
+    deducao(12, "9210.00.0.1.00.00.00.00", 6);  // its revenue has no level 1: left out everywhere
+    ficha(7, 1, kOutras, "0401", "0009");
+    deducao(13, "9819.51.2.3.45.67.89.12", 7); // 108
+
+    orcamento(5, "600.00");
+    orcamento(10, "-60.00");
+    orcamento(3, "0.00");
+    orcamento(6, "100.00");
+    previsao(5, 4, "50.00");
+    previsao(5, 12, "50.00");
+    previsao(10, 4, "-5.00");
+    previsao(11, 7, "-1.00");
+    previsao(6, 3, "100.00");
+    int alteracao = 10;
+    for (const auto &[ficha, data, valor] : {std::tuple{5, d(2024, 12, 31), "10.00"}, {10, d(2024, 7, 1), "-2.00"},
+                                             {1, d(2023, 12, 31), "99.00"}, {3, d(2024, 6, 30), "5.00"},
+                                             {11, d(2024, 5, 1), "-0.50"}})
+        insere("RECALP", {{"CODIGO", n(++alteracao)}, {"FICHA", n(ficha)}, {"DTLAN", data}, {"VALOR", v(valor)}});
+
+    // Receipts on the first and last days of the months, the leap day, the
+    // days just outside the year, reversals of revenue and of a deduction,
+    // and a receipt that gave rise to a deduction.
+    receita(1, d(2024, 1, 31), "23.45");
+    receita(1, d(2024, 2, 1), "0.01");
+    receita(1, d(2024, 2, 29), "7.00");
+    receita(1, d(2024, 3, 1), "8.00");
+    receita(1, d(2024, 3, 5), "80.00", "N", 9);
+    receita(1, d(2024, 6, 30), "9.00");
+    receita(1, d(2024, 7, 1), "1.00");
+    receita(1, d(2024, 12, 31), "12.34");
+    receita(1, d(2023, 12, 31), "1000.00");
+    receita(1, d(2025, 1, 1), "2000.00");
+    receita(5, d(2024, 4, 30), "100.00");
+    receita(5, d(2024, 4, 30), "-100.00", "S");
+    receita(5, d(2024, 5, 1), "40.00", "N", 10);
+    receita(10, d(2024, 4, 30), "-10.00");
+    receita(10, d(2024, 5, 1), "5.00", "S");
+    receita(11, d(2024, 7, 1), "-7.70");
+    receita(6, d(2024, 3, 15), "50.00");
+    receita(12, d(2024, 3, 15), "-5.00");
+    receita(7, d(2024, 2, 29), "321.00");
+    receita(7, d(2024, 8, 31), "-21.00", "S");
+    receita(13, d(2024, 9, 1), "-3.21");
+    orcamento(7, "3000.00");
+    previsao(7, 2, "250.00");
+    previsao(13, 2, "-25.00");
+
+    const struct {
+        const char *caso;
+        std::vector<int> escopo;
+        int mes;
+        const char *forma;
+    } casos[] = {
+        {"entity 1, April", {1}, 4, "F"},
+        {"entity 2, December", {2}, 12, "F"},
+        {"group, April", {1, 2}, 4, "V"},
+        {"group, June", {2, 1}, 6, "F"},
+        {"group, December", {1, 2}, 12, "V"},
+    };
+    for (const auto &caso : casos) {
+        ContextoPAD c = contexto(caso.escopo.front(), caso.mes, saida.path());
+        c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(caso.escopo);
+        c.parametros.FormaRecurso = QString::fromLatin1(caso.forma);
+        const TabelasReceita &tabelas = ReceitasDaExecucao(*exp);
+
+        const auto programa = receitaDoPrograma(CarregaReceita(tabelas, c));
+        const auto procedimentos = comoTexto(receitaDosProcedimentos(dm->Conexao(), c));
+        EXPECT_EQ(programa, procedimentos) << caso.caso;
+
+        const auto deducoes = deducoesDoPrograma(CarregaBalRec(tabelas, c, true));
+        EXPECT_EQ(deducoes, deducoesDoProcedimento(dm->Conexao(), c)) << caso.caso;
+
+        // The cases reach what they are about: several levels, the deductions'
+        // total with figures, a deduction under the level-11 entry, the
+        // deduction of a revenue without level 1 nowhere.
+        EXPECT_GE(programa.size(), 10u) << caso.caso;
+        EXPECT_GE(deducoes.size(), 3u) << caso.caso;
+        bool nivel11 = false;
+        for (const auto &[chave, figuras] : programa) {
+            EXPECT_FALSE(chave.startsWith(QStringLiteral("92210"))) << caso.caso << " " << chave.toStdString();
+            nivel11 = nivel11 || chave.startsWith(QStringLiteral("91112.50.0.1.01.00.00.00|"));
+        }
+        EXPECT_EQ(nivel11, caso.escopo.size() > 1 || caso.escopo.front() == 2) << caso.caso;
+        const bool temOutras = std::count(caso.escopo.begin(), caso.escopo.end(), 1) > 0;
+        int niveisOutras = 0;
+        for (const auto &[chave, figuras] : programa)
+            for (const char *prefixo : {"", "9"})
+                for (int k = 0; k <= 9; ++k)
+                    if (chave.startsWith(QLatin1String(prefixo) + QLatin1String(k == 9 ? kOutras : niveis[k]) +
+                                         QLatin1Char('|')))
+                        ++niveisOutras;
+        EXPECT_EQ(niveisOutras, temOutras ? 20 : 0) << caso.caso;
     }
 }
