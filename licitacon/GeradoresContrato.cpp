@@ -292,48 +292,41 @@ db::Sql ConsultaEVENTO_CON(const ContextoLicitaCon &ctx)
 {
     db::Sql m;
     const QString tipo = tipoEvento(QStringLiteral("a.TIPO_EVENTO"));
-    struct Variante {
-        const char *registro; // "cad", "cap" or none
-        bool apostilaOuAditivo;
-    };
-    const Variante variantes[] = {{"cad", false}, {"cap", false}, {"cad", true}, {"cap", true}, {nullptr, false}};
-    bool primeiro = true;
-    for (const Variante &v : variantes) {
-        for (Ramo ramo : {Ramo::P, Ramo::S}) {
-            if (!primeiro)
-                m += QStringLiteral(" UNION ");
-            primeiro = false;
-            const QString reg = v.registro ? QString::fromLatin1(v.registro) : QString();
-            const QString nrRegistro = v.apostilaOuAditivo
-                                           ? QStringLiteral("CAST(REPLACE(%1.TERMO, '/', '') AS VARCHAR(20))").arg(reg)
-                                           : QStringLiteral("CAST('' AS VARCHAR(20))");
-            m += QStringLiteral("SELECT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
-                 QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
-                 QStringLiteral(" AS ANO_LICITACAO, a.DT_EVENTO, ") + tipo + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
-                 numeroContrato(ctx, QStringLiteral("e")) +
-                 QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, a.SQ_EVENTO, ") + nrRegistro +
-                 QStringLiteral(" AS NR_REGISTRO, b.TITULO, ") + kNomeDocumento +
-                 QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
-                 modalidade() +
-                 QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
-                                "FROM QORVA_EVENTO a ") +
-                                DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
-                                QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
-                 juncaoLicitacao(ramo, QStringLiteral("e")) +
-                 QStringLiteral("LEFT JOIN DESFOR d ON d.CODIF = b.CODIF ");
-            if (v.registro)
-                m += QStringLiteral("INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
-                                    "%2.DTLAN = a.DTLAN ")
-                         .arg(reg == QLatin1String("cad") ? QStringLiteral("CONTRATOSADITAMENTO")
-                                                          : QStringLiteral("CONTRATOSAPOSTILAMENTO"),
-                              reg);
-            m += db::Sql(QStringLiteral("WHERE a.TIPO = 'C' AND a.DT_EVENTO <= ? AND "), {ctx.DtFim}) +
-                 tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) + QStringLiteral(" NOT IN ('CTR', 'ODC', 'ECP') AND ") +
-                 tipo + (v.apostilaOuAditivo ? QStringLiteral(" IN ('APO', 'TAD')")
-                                             : QStringLiteral(" NOT IN ('APO', 'TAD')")) +
-                 condicaoRamo(ramo) +
-                 selecao(ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
-        }
+    // The events of any other type, then those of an amendment or an
+    // annotation, each with its register's term. An event of another type
+    // found in a register carries nothing of it, so it is among the first
+    // rows already; every branch reaches the procurement both ways in one
+    // pass, and the union drops the repeated rows.
+    const char *const registros[] = {nullptr, "cad", "cap"};
+    for (const char *registro : registros) {
+        if (registro)
+            m += QStringLiteral(" UNION ");
+        const QString reg = registro ? QString::fromLatin1(registro) : QString();
+        const QString nrRegistro = registro ? QStringLiteral("CAST(REPLACE(%1.TERMO, '/', '') AS VARCHAR(20))").arg(reg)
+                                            : QStringLiteral("CAST('' AS VARCHAR(20))");
+        m += QStringLiteral("SELECT ") + numeroLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) +
+             QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) +
+             QStringLiteral(" AS ANO_LICITACAO, a.DT_EVENTO, ") + tipo + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
+             numeroContrato(ctx, QStringLiteral("e")) +
+             QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, a.SQ_EVENTO, ") + nrRegistro +
+             QStringLiteral(" AS NR_REGISTRO, b.TITULO, ") + kNomeDocumento +
+             QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
+             modalidadeUmaPassada() +
+             QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
+                            "FROM QORVA_EVENTO a ") +
+             DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
+             QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
+             JuncaoLicitacaoContrato(QStringLiteral("e"));
+        if (registro)
+            m += QStringLiteral("INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
+                                "%2.DTLAN = a.DTLAN ")
+                     .arg(reg == QLatin1String("cad") ? QStringLiteral("CONTRATOSADITAMENTO")
+                                                      : QStringLiteral("CONTRATOSAPOSTILAMENTO"),
+                          reg);
+        m += db::Sql(QStringLiteral("WHERE a.TIPO = 'C' AND a.DT_EVENTO <= ? AND "), {ctx.DtFim}) +
+             tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) + QStringLiteral(" NOT IN ('CTR', 'ODC', 'ECP') AND ") +
+             tipo + (registro ? QStringLiteral(" IN ('APO', 'TAD')") : QStringLiteral(" NOT IN ('APO', 'TAD')")) +
+             selecao(ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
     }
     m += db::ordemPorPosicoes({11, 2, 1, 5, 4}, 13);
     return m;

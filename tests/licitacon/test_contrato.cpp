@@ -195,6 +195,22 @@ TEST_F(ContratoTest, EventosComNumeroPeloCodigo)
     EXPECT_EQ(a[0].ID, QStringLiteral("CONTRATO: 0020/2024, TIPO DE DOCUMENTO: Extrato"));
 }
 
+// An event of another type whose term and date are those of an amendment
+// (T2/24) is written once, as any event of its type: without the term.
+TEST_F(ContratoTest, EventoDeOutroTipoNoDiaDeUmAditivoSaiUmaVez)
+{
+    executaSql({"INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_EVENTO, TIPO_DOCUMENTO, DT_EVENTO, "
+                "SQ_EVENTO, TERMO, DTLAN) VALUES (8, 'C', '0012/21', 'ORD', 'ORD', '2024-03-10', 8, 'T2/24', "
+                "'2024-05-01')",
+                "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, TITULO, VEICPUB, TPARQDIGITAL) "
+                "VALUES (8, 8, 'Ordem', 'DOE', 'pdf')"});
+    gera(QStringLiteral("SUBSTRING(a.CODIGO FROM 1 FOR 4)"));
+    // The six lines of the other events, and this one once.
+    const QStringList l = linhas(QStringLiteral("EVENTO_CON.txt"));
+    EXPECT_EQ(l.size(), 7);
+    EXPECT_EQ(l.filter(QStringLiteral("|8|ORD|")), QStringList{"7|2024|PRE|0012|2024|C|8|ORD|10/03/2024|DOE||||"});
+}
+
 TEST_F(ContratoTest, DocumentosGravadosAoLado)
 {
     gera(QStringLiteral("SUBSTRING(a.CODIGO FROM 1 FOR 4)"));
