@@ -143,10 +143,9 @@ constexpr int kLarguraDsLote = 1035;
 constexpr int kLarguraDsItem = 500;
 
 // A sort's cost grows with the declared width of its text columns, so the
-// union sorts the description at the width of the longest one the database
-// holds. The groups and the final order take it back at its full width, as
-// they always had; no two rows tie on that order, so the width of the sort's
-// records does not decide it.
+// union, the groups and the final order all take the description at the
+// width of the longest one the database holds: no value is cut, and no two
+// rows tie on the final order, so the width does not decide it.
 db::Sql sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, int largura, const QString &antes,
                      const QString &depois)
 {
@@ -155,8 +154,7 @@ db::Sql sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, int largu
     if (largura <= 0 || largura > inteira)
         largura = inteira;
     return antes +
-           QStringLiteral(" FROM (SELECT U.*, CAST(U.DS_ESTREITO AS VARCHAR(%1)) AS %2 FROM (")
-               .arg(inteira)
+           QStringLiteral(" FROM (SELECT U.*, U.DS_ESTREITO AS %1 FROM (")
                .arg(item ? QStringLiteral("DS_ITEM") : QStringLiteral("DS_LOTE")) +
            SelecaoItens(ctx, forma, largura) + QStringLiteral(") AS U) AS TB ") + depois;
 }
