@@ -10,7 +10,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <cstring>
 
@@ -67,48 +73,214 @@ void apagaDocumento(std::optional<ArquivoSaida> &arquivo, const QString &caminho
 
 } // namespace
 
+// The documents of one file, stored in the order they are handed over by a
+// thread of their own: reading a document from the database and storing the
+// one before it cost about as much each, and neither waits for the other.
+// The bytes pass through a fixed set of buffers that go round between the
+// two, so memory does not grow with the documents. After a failure nothing
+// more is stored; the failure is raised on the reading side by its next call.
+class GravadorDocumentos {
+public:
+    GravadorDocumentos() : thread_([this] { trabalha(); }) {}
+
+    // Everything handed over is stored (or dropped after a failure) first.
+    ~GravadorDocumentos()
+    {
+        poe({Tarefa::Fim, {}, 0, 0});
+        thread_.join();
+    }
+
+    void abre(const QString &caminho) { poe({Tarefa::Abre, caminho, 0, 0}); }
+    void escreve(QByteArrayView parte)
+    {
+        while (!parte.isEmpty()) {
+            const qsizetype n = std::min<qsizetype>(parte.size(), kTamanho);
+            std::size_t b = 0;
+            {
+                std::unique_lock<std::mutex> trava(mutex_);
+                lancaFalha();
+                mudou_.wait(trava, [&] { return falha_ || !livres_.empty(); });
+                lancaFalha();
+                b = livres_.back();
+                livres_.pop_back();
+            }
+            std::memcpy(buffers_[b].data(), parte.data(), std::size_t(n));
+            poe({Tarefa::Escreve, {}, b, n});
+            parte = parte.sliced(n);
+        }
+    }
+    void fecha() { poe({Tarefa::Fecha, {}, 0, 0}); }
+    // The document being handed over stops short (a failure reading it): it is removed.
+    void descarta() { poe({Tarefa::Descarta, {}, 0, 0}); }
+
+    // Waits until everything handed over is stored.
+    void conclui()
+    {
+        std::unique_lock<std::mutex> trava(mutex_);
+        mudou_.wait(trava, [&] { return fila_.empty() && !ocupado_; });
+        lancaFalha();
+    }
+
+private:
+    struct Tarefa {
+        enum Tipo { Abre, Escreve, Fecha, Descarta, Fim } tipo;
+        QString caminho;
+        std::size_t buffer;
+        qsizetype tamanho;
+    };
+    // A database segment's size each, a few megabytes in all.
+    static constexpr qsizetype kTamanho = 65536;
+    static constexpr std::size_t kBuffers = 64;
+
+    void lancaFalha()
+    {
+        if (falha_)
+            throw *falha_;
+    }
+
+    void poe(Tarefa tarefa)
+    {
+        std::lock_guard<std::mutex> trava(mutex_);
+        // No new document after a failure; the rest is dropped by the thread.
+        if (tarefa.tipo == Tarefa::Abre)
+            lancaFalha();
+        fila_.push_back(std::move(tarefa));
+        mudou_.notify_all();
+    }
+
+    void trabalha()
+    {
+        std::optional<ArquivoSaida> arquivo;
+        QString caminho;
+        for (;;) {
+            Tarefa tarefa;
+            bool falhou = false;
+            {
+                std::unique_lock<std::mutex> trava(mutex_);
+                mudou_.wait(trava, [&] { return !fila_.empty(); });
+                tarefa = std::move(fila_.front());
+                fila_.pop_front();
+                ocupado_ = true;
+                falhou = bool(falha_);
+            }
+            if (tarefa.tipo == Tarefa::Fim)
+                break;
+            if (!falhou) {
+                try {
+                    executa(tarefa, arquivo, caminho);
+                } catch (const ErroGravacao &e) {
+                    apagaDocumento(arquivo, caminho);
+                    std::lock_guard<std::mutex> trava(mutex_);
+                    falha_.emplace(
+                        QStringLiteral("Não foi possível gravar o documento \"%1\": %2").arg(caminho, e.motivo()),
+                        caminho, e.motivo());
+                }
+            }
+            std::lock_guard<std::mutex> trava(mutex_);
+            if (tarefa.tipo == Tarefa::Escreve)
+                livres_.push_back(tarefa.buffer);
+            ocupado_ = false;
+            mudou_.notify_all();
+        }
+        // A document left open by a reading that stopped short is not complete.
+        apagaDocumento(arquivo, caminho);
+    }
+
+    void executa(const Tarefa &tarefa, std::optional<ArquivoSaida> &arquivo, QString &caminho)
+    {
+        switch (tarefa.tipo) {
+        case Tarefa::Abre:
+            caminho = tarefa.caminho;
+            arquivo.emplace(caminho);
+            break;
+        case Tarefa::Escreve:
+            arquivo->escreve(QByteArrayView(buffers_[tarefa.buffer].data(), tarefa.tamanho));
+            break;
+        case Tarefa::Fecha:
+            arquivo->fecha();
+            arquivo.reset();
+            break;
+        case Tarefa::Descarta:
+            apagaDocumento(arquivo, caminho);
+            break;
+        case Tarefa::Fim:
+            break;
+        }
+    }
+
+    std::array<std::array<char, kTamanho>, kBuffers> buffers_;
+    std::mutex mutex_;
+    std::condition_variable mudou_;
+    std::deque<Tarefa> fila_;
+    std::vector<std::size_t> livres_ = [] {
+        std::vector<std::size_t> v(kBuffers);
+        for (std::size_t i = 0; i < kBuffers; ++i)
+            v[i] = i;
+        return v;
+    }();
+    bool ocupado_ = false;
+    std::optional<ErroGravacao> falha_;
+    std::thread thread_;
+};
+
+ArquivoLicitaCon::~ArquivoLicitaCon() = default;
+
 bool ArquivoLicitaCon::documento(const QString &nome, const db::LinhaTipada &linha, int coluna,
                                  DocumentoAusente ausente)
 {
     const QString caminho = ctx_.caminho(nome);
     const bool soBrancos = ausente == DocumentoAusente::EmBranco || ausente == DocumentoAusente::EmBrancoTexto;
-    std::optional<ArquivoSaida> arquivo;
+    if (!documentos_)
+        documentos_ = std::make_unique<GravadorDocumentos>();
+    bool aberto = false;
     // The blanks a document starts with wait until a byte shows that it is
     // not blank; only a document of blanks keeps them all.
     QByteArray brancos;
     auto abre = [&] {
         anexa(caminho);
-        arquivo.emplace(caminho);
+        documentos_->abre(caminho);
+        aberto = true;
     };
     try {
         if (ausente == DocumentoAusente::Nunca)
             abre();
         linha.blob(coluna, [&](QByteArrayView parte) {
-            if (!arquivo && soBrancos) {
+            if (!aberto && soBrancos) {
                 if (std::all_of(parte.begin(), parte.end(), [&](char c) { return branco(c, ausente); })) {
                     brancos.append(parte);
                     return;
                 }
             }
-            if (!arquivo) {
+            if (!aberto) {
                 abre();
-                arquivo->escreve(brancos);
+                documentos_->escreve(brancos);
                 brancos = QByteArray();
             }
-            arquivo->escreve(parte);
+            documentos_->escreve(parte);
         });
-        if (!arquivo)
+        if (!aberto)
             return false;
-        arquivo->fecha();
+        documentos_->fecha();
         return true;
-    } catch (const ErroGravacao &e) {
-        apagaDocumento(arquivo, caminho);
-        throw ErroGravacao(QStringLiteral("Não foi possível gravar o documento \"%1\": %2").arg(caminho, e.motivo()),
-                           caminho, e.motivo());
+    } catch (const ErroGravacao &) {
+        throw;
     } catch (...) {
-        apagaDocumento(arquivo, caminho);
+        if (aberto)
+            documentos_->descarta();
         throw;
     }
+}
+
+void ArquivoLicitaCon::concluiDocumentos()
+{
+    if (documentos_)
+        documentos_->conclui();
+}
+
+void ArquivoLicitaCon::fecha()
+{
+    concluiDocumentos();
+    conclui();
 }
 
 void ArquivoLicitaCon::cabecalho(int registros) { cabecalhoComContagem(registros + 1, registros); }
@@ -149,6 +321,8 @@ void ArquivoLicitaCon::adia(const QString &linha)
 
 void ArquivoLicitaCon::escreveAdiados()
 {
+    // A document that could not be stored fails the file before its records are written.
+    concluiDocumentos();
     cabecalho(totalAdiados_);
     if (!adiados_)
         return;

@@ -16,6 +16,8 @@
 
 namespace qorva::licitacon {
 
+class GravadorDocumentos;
+
 // Small pieces of the record lines that every generator uses.
 inline QString se(bool condicao, const QString &valor) { return condicao ? valor : QString(); }
 inline bool ehVazio(const QString &s) { return s.trimmed().isEmpty(); }
@@ -93,19 +95,27 @@ public:
 
     // Saves the document of a typed row's blob column straight from the
     // database, a segment at a time, so that no document is ever held whole;
-    // answers whether it was saved. It goes with this file when the file
-    // fails. A document that cannot be stored is removed and raises
-    // ErroGravacao with the system's reason: its file and the run fail, and
-    // nothing is marked as sent.
+    // answers whether it is saved. The segments are stored by a thread of
+    // this file's own while the next ones are read, a few megabytes at most
+    // waiting between the two. It goes with this file when the file fails. A
+    // document that cannot be stored is removed and raises ErroGravacao
+    // with the system's reason (from this call, a later one or the file's
+    // close): its file and the run fail, and nothing is marked as sent.
     bool documento(const QString &nome, const db::LinhaTipada &linha, int coluna, DocumentoAusente ausente);
 
     const ItemLicitaCon &item() const { return item_; }
     const ContextoLicitaCon &contexto() const { return ctx_; }
-    void fecha() { conclui(); }
+    // Every document stored (or the failure of one raised), then the file closed.
+    void fecha();
+    ~ArquivoLicitaCon() override;
 
 private:
+    // Waits until every document handed over is stored; raises the failure of one.
+    void concluiDocumentos();
+
     const ContextoLicitaCon &ctx_;
     ItemLicitaCon item_;
+    std::unique_ptr<GravadorDocumentos> documentos_;
     std::unique_ptr<QTemporaryFile> adiados_;
     int totalAdiados_ = 0;
     QByteArray bytes_; // one record's bytes, reused

@@ -3,7 +3,9 @@
 #include "ArquivoSaida.h"
 #include "GeradoresSatelites.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <cerrno>
 #include <cstring>
@@ -326,6 +328,110 @@ TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredIsRemovedAndMarksNothing)
     EXPECT_NE(lic->GERA_LICITACON(completo).desfecho, exportacao::Desfecho::FalhaGravacao);
     EXPECT_TRUE(QFile::exists(documento));
     EXPECT_EQ(enviado(), QStringLiteral("S"));
+}
+
+} // namespace
+
+namespace {
+
+// More documents of procurement 101's publication events, by sequence: none
+// (no bytes: nothing saved), one byte, a database segment's size less one,
+// exactly and plus one, and five megabytes, more than the writer holds
+// between the reading and the disk. Each its own bytes, every byte value.
+class MuitosDocumentosTest : public SatelitesLicitacaoTest {
+protected:
+    void SetUp() override
+    {
+        SatelitesLicitacaoTest::SetUp();
+        const std::pair<int, int> tamanhos[] = {{20, 0},     {21, 1},     {22, 65535},
+                                                {23, 65536}, {24, 65537}, {25, 5 * 1024 * 1024}};
+        for (const auto &[sq, tamanho] : tamanhos) {
+            QByteArray bytes(tamanho, Qt::Uninitialized);
+            for (int i = 0; i < tamanho; ++i)
+                bytes[i] = char((i * 7 + sq) % 256);
+            executaSql({QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, "
+                                       "TIPO_EVENTO, DT_EVENTO, SQ_EVENTO) VALUES (%1, 'L', 101, 'EDI', 'INT', 'PUB', "
+                                       "'2024-01-11', %1)")
+                            .arg(sq),
+                        QStringLiteral("INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TPARQDIGITAL) "
+                                       "VALUES (%1, %1, 'DOE', 'pdf')")
+                            .arg(sq)});
+            suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = %1").arg(sq),
+                       {bytes});
+            esperados.insert(sq, bytes);
+        }
+    }
+
+    QString caminho(int sq) const { return saida.path() + QStringLiteral("/Licitacao_101_%1.pdf").arg(sq); }
+    // The procurement's documents the folder holds.
+    QStringList documentosNaPasta() const
+    {
+        return QDir(saida.path()).entryList({QStringLiteral("Licitacao_*")}, QDir::Files, QDir::Name);
+    }
+
+    QMap<int, QByteArray> esperados;
+};
+
+TEST_F(MuitosDocumentosTest, CadaDocumentoGravadoByteAByte)
+{
+    gera();
+    ASSERT_EQ(linhas(QStringLiteral("DOCUMENTO_LIC.txt")).value(0).section(QLatin1Char('|'), -1), QStringLiteral("11"));
+    EXPECT_EQ(documentosNaPasta(),
+              (QStringList{"Licitacao_101_1.pdf", "Licitacao_101_21.pdf", "Licitacao_101_22.pdf",
+                           "Licitacao_101_23.pdf", "Licitacao_101_24.pdf", "Licitacao_101_25.pdf"}));
+    for (auto it = esperados.cbegin(); it != esperados.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        QFile f(caminho(it.key()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << it.key();
+        const QByteArray lido = f.readAll();
+        EXPECT_EQ(lido.size(), it.value().size()) << it.key();
+        EXPECT_TRUE(lido == it.value()) << it.key();
+    }
+}
+
+// A document that cannot be stored, among others read before and after it:
+// the run ends naming it, and DOCUMENTO_LIC.txt goes with every document of
+// its records, those stored before the failure too; nothing is marked.
+TEST_F(MuitosDocumentosTest, UmDocumentoQueFalhaLevaOArquivoETodosOsDocumentos)
+{
+    const RegistroGeradoresLicitaCon completo = RegistroGeradoresLicitaCon::padrao();
+    const struct {
+        const char *nome;
+        int sq;
+        qint64 aposBytes; // where its writes fail; -1: at its close
+    } casos[] = {
+        {"a small early document, at its close", 21, -1},
+        {"a document of a segment, at a byte", 22, 3},
+        {"the large document, past the bytes the writer holds", 25, 4 * 1024 * 1024 + 5},
+        {"the large last document, at its close", 25, -1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString alvo = caminho(c.sq);
+        const qint64 apos = c.aposBytes;
+        if (apos >= 0)
+            injetaFalhaAoGravar(
+                [alvo, apos](const QString &p) { return p == alvo ? FalhaAoGravar{apos, ENOSPC} : FalhaAoGravar{}; });
+        else
+            injetaFalhaAoFechar([alvo](const QString &p) { return p == alvo ? ENOSPC : 0; });
+        valida(pedido2024());
+        const auto r = lic->GERA_LICITACON(completo);
+        injetaFalhaAoGravar({});
+        injetaFalhaAoFechar({});
+        EXPECT_EQ(r.desfecho, exportacao::Desfecho::FalhaGravacao);
+        EXPECT_EQ(r.mensagem,
+                  QStringLiteral("Não foi possível gravar o arquivo DOCUMENTO_LIC.txt, que foi apagado com os seus "
+                                 "documentos; os arquivos gravados antes dele foram mantidos.\n\n"
+                                 "Não foi possível gravar o documento \"") +
+                      alvo + QStringLiteral("\": ") + qorva::test::kSemEspaco);
+        EXPECT_EQ(documentosNaPasta(), QStringList());
+        EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/DOCUMENTO_LIC.txt")));
+        EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/EVENTO_LIC.txt")));
+        EXPECT_EQ(dm->Conexao().first(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))
+                      ->text(0),
+                  QString());
+    }
 }
 
 } // namespace
