@@ -482,11 +482,19 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     pedido.parametros = licitacon::ParametrosLicitaCon::carrega(dm.Conexao());
     if (lic.TEM_ERRO(pedido))
         throw std::runtime_error(("Pedido recusado: " + lic.mErro().join(QLatin1Char(' '))).toStdString());
+    // The program's generators, the marking timed on its own.
+    licitacon::RegistroGeradoresLicitaCon registro = licitacon::RegistroGeradoresLicitaCon::padrao();
+    double marcacao = 0;
+    registro.registraMarcaEnviados(
+        [&](const licitacon::ContextoLicitaCon &ctx, licitacon::TdmLicitacon &d, const licitacon::SelecaoEnviados &s) {
+            marcacao = segundos([&] { licitacon::MarcaEnviados(ctx, d, s); });
+        });
     esvaziaEscritas();
     resetaPico();
     ResultadoLicitaCon r;
     std::optional<licitacon::ResultadoLicitaCon> fim;
-    r.tempo = segundos([&] { fim = lic.GERA_LICITACON(); });
+    const double inicio = agora();
+    r.tempo = segundos([&] { fim = lic.GERA_LICITACON(registro); });
     exigeConcluida(fim->desfecho, fim->mensagem);
     r.picoKb = cron.picoRunKb;
 
@@ -527,6 +535,16 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
                     static_cast<long long>(a.bytes), double(a.picoKb) / 1024);
     std::printf("execução: %.0f ms, %lld arquivos (com os documentos), %lld bytes, pico %.1f MB\n", r.tempo * 1000,
                 static_cast<long long>(arquivos), static_cast<long long>(bytes), double(r.picoKb) / 1024);
+    // Where the run spends its time outside the files: before the first (the
+    // run's own tables filled in its snapshot), and after the last (what is
+    // marked chosen, then the marking under the database's forced writes).
+    double somaArquivos = 0;
+    for (const Arquivo &a : cron.arquivos)
+        somaArquivos += a.tempo;
+    const double antes = cron.arquivos.empty() ? 0 : cron.arquivos.front().inicio - inicio;
+    std::printf("arquivos %.0f ms; antes do primeiro %.0f ms; depois do último %.0f ms, dos quais a marcação como "
+                "enviados %.0f ms\n",
+                somaArquivos * 1000, antes * 1000, (r.tempo - antes - somaArquivos) * 1000, marcacao * 1000);
     std::printf("pico %.1f MB para %lld linhas e %lld documentos (o maior com %lld bytes)\n",
                 double(r.picoKb) / 1024, r.linhas, r.documentos, static_cast<long long>(maiorDocumento));
     const double gravacao = r.piso - varreduras;
