@@ -396,37 +396,28 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
     std::stable_sort(sql.begin(), sql.end(), porCodigoLinha);
     std::stable_sort(manuais.begin(), manuais.end(), porCodigoLinha);
 
-    // Every line's statement of each pass, built first: the standard ones
-    // are answered by one grouped pass per database, the others run alone.
-    struct Instrucao {
-        db::Sql sql;
-        std::optional<ConsultaAgrupavel> agrupada;
-    };
-    auto instrucao = [&](int codigo, bool filtroAnoAtual, const QString &filtroAno, const QString &mes) {
-        RegistroConsultas registro;
-        Instrucao i;
-        i.sql = modelo_->filtro(ctx_, codigo, filtroAnoAtual, filtroAno, mes);
-        i.agrupada = registro.agrupavel(i.sql);
-        return i;
-    };
+    // Every line's statement of each pass, built first: those that carry
+    // the standard query are answered by one grouped pass per database, the
+    // others run alone.
     const bool comAnterior = m < 12 && _temAnoAnterior;
-    std::vector<Instrucao> atuais, anteriores;
+    std::vector<InstrucaoLinha> atuais, anteriores;
     for (LinhaRgf1 *l : sql) {
         ctx_.RGF_FORCA_MES_REFERENCIA = false;
-        atuais.push_back(instrucao(l->CODIGO, true, QStringLiteral("<="), mes_));
+        atuais.push_back(modelo_->filtro(ctx_, l->CODIGO, true, QStringLiteral("<="), mes_));
         if (comAnterior) {
             const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
             ctx_.RGF_FORCA_MES_REFERENCIA = forca;
-            anteriores.push_back(instrucao(l->CODIGO, forca, QStringLiteral(">="), rcl::MesTexto(ctx_.MESES_ANO_ANTERIOR)));
+            anteriores.push_back(
+                modelo_->filtro(ctx_, l->CODIGO, forca, QStringLiteral(">="), rcl::MesTexto(ctx_.MESES_ANO_ANTERIOR)));
         }
     }
     ctx_.RGF_FORCA_MES_REFERENCIA = false;
     // The previous pass reads only its months: its "RE" row is not used.
-    auto agrupa = [this](db::Database &db, const std::vector<Instrucao> &is, bool atual) {
+    auto agrupa = [this](db::Database &db, const std::vector<InstrucaoLinha> &is, bool atual) {
         std::vector<ConsultaAgrupavel> consultas;
-        for (const Instrucao &i : is)
-            if (i.agrupada)
-                consultas.push_back(*i.agrupada);
+        for (const InstrucaoLinha &i : is)
+            if (i.agrupavel)
+                consultas.push_back(*i.agrupavel);
         std::unique_ptr<SomasAgrupadas> somas;
         if (!consultas.empty())
             somas = std::make_unique<SomasAgrupadas>(db, consultas, atual, [this, atual](const db::Sql &s) {
@@ -437,10 +428,11 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
     };
     const auto somasAtuais = agrupa(conexao_, atuais, true);
     const auto somasAnteriores = comAnterior ? agrupa(*ant_, anteriores, false) : nullptr;
-    auto resultado = [&](db::Database &db, int codigo, bool atual, const Instrucao &i, const SomasAgrupadas *somas) {
-        if (!i.agrupada || !somas)
+    auto resultado = [&](db::Database &db, int codigo, bool atual, const InstrucaoLinha &i,
+                         const SomasAgrupadas *somas) {
+        if (!i.agrupavel || !somas)
             return executa(db, codigo, atual, i.sql);
-        const FiguraAgrupada f = somas->figura(*i.agrupada);
+        const FiguraAgrupada f = somas->figura(*i.agrupavel);
         Resultado r;
         for (const auto &[k, valor] : f.meses)
             r.meses.emplace(k, divide(valor));

@@ -168,8 +168,8 @@ anexo::Aliases aliases(const QString &alias)
     return a;
 }
 
-db::Sql instrucao(const ContextoRgf1 &ctx, bool ano2019, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                  const QString &mesReferencia)
+InstrucaoLinha instrucao(const ContextoRgf1 &ctx, bool ano2019, int codigoLinha, bool filtroAnoAtual,
+                         const QString &filtroAno, const QString &mesReferencia)
 {
     ConfereMeses(filtroAno, mesReferencia);
     ConsultaPadrao c;
@@ -204,14 +204,14 @@ const std::vector<LinhaCatalogo> &SetLinhasGO2020()
 
 const std::vector<FormulaSoma> &SetSomaGO() { return kSomas; }
 
-db::Sql GetFiltroGO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroGO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return instrucao(ctx, true, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
 
-db::Sql GetFiltroGO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroGO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return instrucao(ctx, false, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }

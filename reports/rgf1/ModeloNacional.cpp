@@ -153,8 +153,8 @@ anexo::Aliases aliases(const QString &empenho, const QString &fonte)
 
 enum class Ano { A2020, A2021 };
 
-db::Sql filtroComum(const ContextoRgf1 &ctx, Ano ano, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                    const QString &mesReferencia)
+InstrucaoLinha filtroComum(const ContextoRgf1 &ctx, Ano ano, int codigoLinha, bool filtroAnoAtual,
+                           const QString &filtroAno, const QString &mesReferencia)
 {
     const int comum = CodigoComum(codigoLinha);
     const FiltroComum f = ano == Ano::A2020 ? TDmMontaAnexoRgf1::filtrosComuns2020(ctx, comum, filtroAnoAtual)
@@ -234,8 +234,8 @@ const std::vector<LinhaCatalogo> &SetLinhasSTN2021()
 const std::vector<FormulaSoma> &SetSomaSTN2019() { return kSomas2019; }
 const std::vector<FormulaSoma> &SetSomaSTN2021() { return kSomas2021; }
 
-db::Sql GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                         const QString &mesReferencia)
+InstrucaoLinha GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                                const QString &mesReferencia)
 {
     ConfereMeses(filtroAno, mesReferencia);
     ConsultaPadrao c;
@@ -252,14 +252,14 @@ db::Sql GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAn
     return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
 }
 
-db::Sql GetFiltroSTN2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                         const QString &mesReferencia)
+InstrucaoLinha GetFiltroSTN2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                                const QString &mesReferencia)
 {
     return filtroComum(ctx, Ano::A2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
 
-db::Sql GetFiltroSTN2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                         const QString &mesReferencia)
+InstrucaoLinha GetFiltroSTN2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                                const QString &mesReferencia)
 {
     return filtroComum(ctx, Ano::A2021, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }

@@ -245,8 +245,8 @@ db::Sql linha53(const ContextoRgf1 &ctx, const QString &filtroAno, const QString
                .arg(filtroAno, mes, valor);
 }
 
-db::Sql filtro(const ContextoRgf1 &ctx, Forma forma, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-               const QString &mesReferencia)
+InstrucaoLinha filtro(const ContextoRgf1 &ctx, Forma forma, int codigoLinha, bool filtroAnoAtual,
+                      const QString &filtroAno, const QString &mesReferencia)
 {
     ConfereMeses(filtroAno, mesReferencia);
     switch (codigoLinha) {
@@ -294,20 +294,20 @@ std::vector<QString> ContasConsorcio(const QString &periodo)
     return {};
 }
 
-db::Sql GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return filtro(ctx, Forma::Ano2019, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
 
-db::Sql GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return filtro(ctx, Forma::Ano2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
 
-db::Sql GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return filtro(ctx, Forma::Ano2021, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }

@@ -16,8 +16,10 @@
 
 namespace qorva::rgf1 {
 
+struct InstrucaoLinha; // MontaAnexoRgf1.h
+
 using FnCatalogo = const std::vector<anexo::LinhaCatalogo> &(*)();
-using FnFiltro = db::Sql (*)(const ContextoRgf1 &, int, bool, const QString &, const QString &);
+using FnFiltro = InstrucaoLinha (*)(const ContextoRgf1 &, int, bool, const QString &, const QString &);
 using FnSomas = const std::vector<anexo::FormulaSoma> &(*)();
 
 class TDM_RGF_ANEXO1;
@@ -101,9 +103,9 @@ struct ModeloRgf1 {
     // The statement of a computed line: filtroAno "<=" (current pass) or
     // ">=" (previous pass), mesReferencia the month it compares with
     // (anything else throws std::invalid_argument); an empty statement when
-    // the line has nothing to run.
-    db::Sql filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                   const QString &mesReferencia) const;
+    // the line has nothing to run. A standard statement carries its query.
+    InstrucaoLinha filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                          const QString &mesReferencia) const;
     void somas(LinhasRgf1 &linhas) const;
     // The lines the limit routine fills.
     LinhasLimites linhasLimites() const;

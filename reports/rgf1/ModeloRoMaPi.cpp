@@ -294,8 +294,8 @@ db::Sql consultaReceita(const ContextoRgf1 &ctx, const db::Sql &r1, const db::Sq
 
 bool ligado(const std::optional<bool> &flag) { return flag == true; }
 
-db::Sql filtro(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, bool atual, const QString &filtroAno,
-               const QString &mesReferencia)
+InstrucaoLinha filtro(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, bool atual, const QString &filtroAno,
+                      const QString &mesReferencia)
 {
     ConfereMeses(filtroAno, mesReferencia);
     const bool ro = uf == Estado::RO;
@@ -415,38 +415,38 @@ const std::vector<FormulaSoma> &SetSomaRO2021() { return kSomasRO2021; }
 const std::vector<FormulaSoma> &SetSomaMA() { return kSomasMAPI; }
 const std::vector<FormulaSoma> &SetSomaPI() { return kSomasMAPI; }
 
-db::Sql GetFiltroRO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroRO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return filtro(ctx, Estado::RO, 2019, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
-db::Sql GetFiltroRO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroRO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return filtro(ctx, Estado::RO, 2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
-db::Sql GetFiltroRO2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroRO2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return filtro(ctx, Estado::RO, 2021, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
-db::Sql GetFiltroMA2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroMA2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return filtro(ctx, Estado::MA, 2019, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
-db::Sql GetFiltroMA2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroMA2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return filtro(ctx, Estado::MA, ctx.RGF_ANO == 2021 ? 2021 : 2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
-db::Sql GetFiltroPI2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroPI2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return filtro(ctx, Estado::PI, 2019, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }
-db::Sql GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     return filtro(ctx, Estado::PI, ctx.RGF_ANO == 2021 ? 2021 : 2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
 }

@@ -377,8 +377,8 @@ db::Sql linha16de2021(const ContextoRgf1 &ctx, const QString &filtroAno, const Q
 
 const QString kContasP = likes(QStringLiteral("P.BALCO"), kContasInativos);
 
-db::Sql listaUnica(const ContextoRgf1 &ctx, const Condicao &elemento, const QString &extra, const QString &filtroAno,
-                   const QString &mesReferencia, bool parenteses = false)
+InstrucaoLinha listaUnica(const ContextoRgf1 &ctx, const Condicao &elemento, const QString &extra,
+                          const QString &filtroAno, const QString &mesReferencia, bool parenteses = false)
 {
     ConsultaPadrao c;
     c.elemento = elemento;
@@ -455,8 +455,8 @@ const std::vector<LinhaCatalogo> &SetLinhasSP2021()
 const std::vector<FormulaSoma> &SetSomaSP2019() { return kSomas; }
 const std::vector<FormulaSoma> &SetSomaSP2020LayoutX() { return kSomasX; }
 
-db::Sql GetFiltroSP2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroSP2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     ConsultaPadrao c;
     c.elemento = CondicaoElemento(Tabela::A2019, filtroAnoAtual ? Coluna::Atual : Coluna::Anterior, codigoLinha);
@@ -469,8 +469,8 @@ db::Sql GetFiltroSP2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAno
     return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
 }
 
-db::Sql GetFiltroSP2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroSP2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     ConfereMeses(filtroAno, mesReferencia);
     if (codigoLinha == 16)
@@ -493,8 +493,8 @@ db::Sql GetFiltroSP2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAno
            QStringLiteral("UNION ALL ") + TDmMontaAnexoRgf1::ParteRestos(ctx, tarde) + QStringLiteral("ORDER BY 1");
 }
 
-db::Sql GetFiltroSP2020LayoutX(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroSP2020LayoutX(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
+                                      const QString &filtroAno, const QString &mesReferencia)
 {
     const Coluna coluna = filtroAnoAtual ? Coluna::Atual : Coluna::Anterior;
     if (codigoLinha == 16)
@@ -503,8 +503,8 @@ db::Sql GetFiltroSP2020LayoutX(const ContextoRgf1 &ctx, int codigoLinha, bool fi
     return listaUnica(ctx, CondicaoElemento(Tabela::A2020X, coluna, codigoLinha), {}, filtroAno, mesReferencia);
 }
 
-db::Sql GetFiltroSP2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+InstrucaoLinha GetFiltroSP2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia)
 {
     if (filtroAnoAtual && codigoLinha == 6)
         return linha6de2021(ctx, filtroAno, mesReferencia);

@@ -260,8 +260,8 @@ LinhasRgf1 ModeloRgf1::linhas(const ContextoRgf1 &ctx) const
     return linhas;
 }
 
-db::Sql ModeloRgf1::filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                           const QString &mesReferencia) const
+InstrucaoLinha ModeloRgf1::filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
+                                  const QString &filtroAno, const QString &mesReferencia) const
 {
     ConfereMeses(filtroAno, mesReferencia);
     return fnFiltro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
@@ -312,7 +312,7 @@ std::optional<db::Sql> TDmMontaAnexoRgf1::GetFiltro(const ContextoRgf1 &ctx, int
     const Celula *c = preenchida(ctx);
     if (!c)
         return std::nullopt;
-    return c->fnFiltro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return c->fnFiltro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia).sql;
 }
 
 using ColunasRgf1 = anexo::ColunasSoma<&LinhaRgf1::RNPROC>;
@@ -359,9 +359,7 @@ QString TDmMontaAnexoRgf1::CADDESPESA(const QString &codigo, const QString &Layo
 
 // ---- Standard line query -------------------------------------------------------
 
-namespace {
-
-QString extraDe(const ContextoRgf1 &ctx, const ConsultaPadrao &c)
+QString ExtraRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c)
 {
     const QString extra = !c.extraRestos.isEmpty() ? c.extraRestos
                           : ctx.FILTRO_EXTRA      ? QStringLiteral("S")
@@ -370,6 +368,8 @@ QString extraDe(const ContextoRgf1 &ctx, const ConsultaPadrao &c)
         throw std::invalid_argument("FILTRO_EXTRA inválido");
     return extra;
 }
+
+namespace {
 
 QString unidadePaga(const ConsultaPadrao &c, const QString &empenho, const QString &dotacao)
 {
@@ -426,7 +426,7 @@ db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPad
 
 db::Sql TDmMontaAnexoRgf1::ParteRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c)
 {
-    const QString extra = extraDe(ctx, c);
+    const QString extra = ExtraRestos(ctx, c);
     const FiltroEmpresa &empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
     const QString restos = QStringLiteral(" (%1) ").arg(ctx.FILTRO_RESTOS);
     db::Sql s = QStringLiteral("SELECT 'RE' MES, CAST(SUM(A.VADEM) AS NUMERIC(14,2)) - (SELECT CAST(COALESCE(SUM(V.VADEM),0) "
@@ -450,16 +450,16 @@ QString TDmMontaAnexoRgf1::CondicaoMes(const QString &coluna, const QString &fil
     return QStringLiteral(" AND EXTRACT(MONTH FROM %1) %2 '%3' ").arg(coluna, filtroAno, mesReferencia);
 }
 
-db::Sql TDmMontaAnexoRgf1::InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
-                                           const QString &mesReferencia)
+InstrucaoLinha TDmMontaAnexoRgf1::InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c,
+                                                  const QString &filtroAno, const QString &mesReferencia)
 {
     ConfereMeses(filtroAno, mesReferencia);
-    extraDe(ctx, c);
-    db::Sql s = ParteMeses(ctx, c, CondicaoMes(QStringLiteral("A.DATAE"), filtroAno, mesReferencia)) +
-                QStringLiteral("UNION ALL ") + ParteRestos(ctx, c) + QStringLiteral("ORDER BY 1");
+    ExtraRestos(ctx, c);
+    InstrucaoLinha i = ParteMeses(ctx, c, CondicaoMes(QStringLiteral("A.DATAE"), filtroAno, mesReferencia)) +
+                       QStringLiteral("UNION ALL ") + ParteRestos(ctx, c) + QStringLiteral("ORDER BY 1");
     // The engine takes the figure of a standard statement from its grouped pass.
-    RegistroConsultas::anota(ctx, c, filtroAno, mesReferencia, s);
-    return s;
+    i.agrupavel = Agrupavel(ctx, c, filtroAno, mesReferencia);
+    return i;
 }
 
 // ---- Common element conditions ---------------------------------------------------

@@ -65,6 +65,31 @@ struct ConsultaPadrao {
     }
 };
 
+// A standard line statement as data: what ParteMeses and ParteRestos select.
+struct ConsultaAgrupavel {
+    // The element condition: the OR of these (an empty list selects every row).
+    std::vector<anexo::Condicao> condicoes;
+    anexo::Aliases parteZ; // the "RE" part's liquidations
+    anexo::Aliases parteA; // the "RE" part's commitments
+    bool unidadePaga = false;
+    QString apuracao; // the accrual-date condition of the months, as its text
+    FiltroEmpresa empresa;
+    QString extra;  // EXTRA of the "RE" part
+    int restos = 0; // the year of the unprocessed payables
+    bool ate = true; // months "<=" mes, else ">=" mes
+    int mes = 0;
+};
+
+// A line's statement as its model builds it: the SQL and, when it is the
+// standard statement of a query the grouped pass evaluates, that query, so
+// that the engine can take the line's figure from the pass. A statement
+// built otherwise carries none.
+struct InstrucaoLinha {
+    InstrucaoLinha() = default;
+    InstrucaoLinha(db::Sql s) : sql(std::move(s)) {} // implicit: any statement built otherwise
+    db::Sql sql;
+    std::optional<ConsultaAgrupavel> agrupavel;
+};
 
 // One cell of the dispatch: exercise, layout (the national one; "N" or "X"
 // for SP 2020; unset: any court layout) and state ("*" any). A cell without
@@ -117,9 +142,9 @@ struct TDmMontaAnexoRgf1 {
     static void AdicionaLinha(const ContextoRgf1 &ctx, LinhasRgf1 &linhas, const LinhaCatalogo &l);
     // Sets line codigo to the value of the formula over MES1..MES12, TOTAL, RNPROC.
     static void SomaLinha(LinhasRgf1 &linhas, const QString &codigo, const QString &formula);
-    // The standard line query.
-    static db::Sql InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
-                                   const QString &mesReferencia);
+    // The standard line query, with its query as the grouped pass reads it.
+    static InstrucaoLinha InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
+                                          const QString &mesReferencia);
     // Its two parts, for the variants that join them otherwise: the months'
     // liquidations under condicaoMes (" AND EXTRACT(MONTH FROM A.DATAE) ... "),
     // and the "RE" row of the unprocessed payables of the restos year.
@@ -131,18 +156,22 @@ struct TDmMontaAnexoRgf1 {
 
 // Checks the comparison and the month a statement is built for.
 void ConfereMeses(const QString &filtroAno, const QString &mesReferencia);
+// The EXTRA the "RE" part of a standard statement tests, as the column holds
+// it: the query's own, else 'S' ('N' with FILTRO_EXTRA off, for reference
+// month 12); any other letter throws std::invalid_argument.
+QString ExtraRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c);
 
 // The court's layout for RS (2019, 2020 and 2021).
 namespace modelo_rs {
 const std::vector<LinhaCatalogo> &SetLinhasRS2019();
 const std::vector<LinhaCatalogo> &SetLinhasRS2020();
 const std::vector<FormulaSoma> &SetSomaRS();
-db::Sql GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
-db::Sql GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
-db::Sql GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
+InstrucaoLinha GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia);
+InstrucaoLinha GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia);
+InstrucaoLinha GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
+                               const QString &mesReferencia);
 // The element condition of a code of the RS table; empty for any other code.
 anexo::Condicao CondicaoElemento(int codigo);
 // The account patterns of a consortium period; empty for any other text.

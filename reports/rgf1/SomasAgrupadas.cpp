@@ -491,39 +491,13 @@ std::optional<ConsultaAgrupavel> Agrupavel(const ContextoRgf1 &ctx, const Consul
     a.empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
     if (a.empresa.tipo == FiltroEmpresa::Tipo::Unidade && !codigoUnidade(a.empresa))
         return std::nullopt;
-    a.extra = !c.extraRestos.isEmpty() ? c.extraRestos
-              : ctx.FILTRO_EXTRA        ? QStringLiteral("S")
-                                        : QStringLiteral("N");
+    a.extra = ExtraRestos(ctx, c);
     a.restos = ctx.FILTRO_RESTOS;
     a.ate = filtroAno == QLatin1String("<=");
     a.mes = mesReferencia.toInt();
     if (!compila(a))
         return std::nullopt;
     return a;
-}
-
-namespace {
-thread_local RegistroConsultas *g_registro = nullptr;
-}
-
-RegistroConsultas::RegistroConsultas() : anterior_(g_registro) { g_registro = this; }
-
-RegistroConsultas::~RegistroConsultas() { g_registro = anterior_; }
-
-void RegistroConsultas::anota(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
-                              const QString &mesReferencia, const db::Sql &instrucao)
-{
-    if (!g_registro)
-        return;
-    g_registro->ultima_ = instrucao;
-    g_registro->consulta_ = Agrupavel(ctx, c, filtroAno, mesReferencia);
-}
-
-std::optional<ConsultaAgrupavel> RegistroConsultas::agrupavel(const db::Sql &instrucao) const
-{
-    if (!ultima_ || !(*ultima_ == instrucao))
-        return std::nullopt;
-    return consulta_;
 }
 
 // ---- The grouped passes ----------------------------------------------------------

@@ -9,9 +9,9 @@
 // server's rules (a null column tests unknown, so the row is left out), so
 // every figure is the one the line's own statement answers.
 //
-// A line is served by the pass only when its statement is exactly the
-// standard one built from its query (RegistroConsultas tells), and the query
-// holds nothing the pass cannot evaluate; any other line keeps its statement.
+// A line is served by the pass only when its model hands the standard query
+// with its statement (InstrucaoLinha), and the query holds nothing the pass
+// cannot evaluate; any other line keeps its statement.
 
 #include "LinhaRgf1.h"
 #include "MontaAnexoRgf1.h"
@@ -29,49 +29,12 @@
 
 namespace qorva::rgf1 {
 
-// A standard line statement as data: what ParteMeses and ParteRestos select.
-struct ConsultaAgrupavel {
-    // The element condition: the OR of these (an empty list selects every row).
-    std::vector<anexo::Condicao> condicoes;
-    anexo::Aliases parteZ; // the "RE" part's liquidations
-    anexo::Aliases parteA; // the "RE" part's commitments
-    bool unidadePaga = false;
-    QString apuracao; // the accrual-date condition of the months, as its text
-    FiltroEmpresa empresa;
-    QString extra;  // EXTRA of the "RE" part
-    int restos = 0; // the year of the unprocessed payables
-    bool ate = true; // months "<=" mes, else ">=" mes
-    int mes = 0;
-};
-
 // The standard query of a statement as ConsultaAgrupavel; nullopt when it
 // holds a part the grouped pass does not evaluate (a bound prior condition,
 // a deduction, a column role or alias outside the liquidation's joins, an
 // entity code that is not a number, a group without a test).
 std::optional<ConsultaAgrupavel> Agrupavel(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
                                            const QString &mesReferencia);
-
-// Notes the standard statements built while it lives (on this thread), so
-// that the engine can tell whether a line's statement is one of them.
-class RegistroConsultas {
-public:
-    RegistroConsultas();
-    ~RegistroConsultas();
-    RegistroConsultas(const RegistroConsultas &) = delete;
-    RegistroConsultas &operator=(const RegistroConsultas &) = delete;
-
-    // Called by the standard statement's builder.
-    static void anota(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
-                      const QString &mesReferencia, const db::Sql &instrucao);
-    // The query of instrucao when it is the last standard statement built
-    // and can be grouped; nullopt otherwise.
-    std::optional<ConsultaAgrupavel> agrupavel(const db::Sql &instrucao) const;
-
-private:
-    RegistroConsultas *anterior_;
-    std::optional<db::Sql> ultima_;
-    std::optional<ConsultaAgrupavel> consulta_;
-};
 
 // A line's figure: month (1 to 12) to amount, and the "RE" row; as the
 // server sums them, before any division.

@@ -106,7 +106,8 @@ ResultadoConferencia ConfereCatalogos()
                 continue;
             for (bool atual : {true, false}) {
                 const db::Sql s = c.fnFiltro(ctx, codigo, atual, atual ? QStringLiteral("<=") : QStringLiteral(">="),
-                                             rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR));
+                                             rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR))
+                                      .sql;
                 if (s.text().trimmed().isEmpty())
                     r.erros << nome + QStringLiteral(": linha %1 sem instrução (%2)")
                                           .arg(codigo)

@@ -237,11 +237,10 @@ TEST_F(SomasAgrupadasRgf1, EveryFigureIsTheStatementsOwn)
             std::vector<ConsultaAgrupavel> consultas;
             std::vector<db::Sql> instrucoes;
             for (const Caso &c : casos()) {
-                RegistroConsultas registro;
-                instrucoes.push_back(TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c.consulta, filtroAno, mesReferencia));
-                const auto a = registro.agrupavel(instrucoes.back());
-                ASSERT_TRUE(a.has_value()) << c.nome;
-                consultas.push_back(*a);
+                const InstrucaoLinha i = TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c.consulta, filtroAno, mesReferencia);
+                ASSERT_TRUE(i.agrupavel.has_value()) << c.nome;
+                instrucoes.push_back(i.sql);
+                consultas.push_back(*i.agrupavel);
             }
             for (bool comRestos : {true, false}) {
                 const SomasAgrupadas somas(base_.db(), consultas, comRestos);
@@ -303,8 +302,8 @@ TEST_F(SomasAgrupadasRgf1, FiguresWorkedOutByHand)
 
 // What the grouped pass cannot evaluate keeps the line's own statement: a
 // bound prior condition, a deduction, a role on an alias the part does not
-// join, a unit code that is not a number; and a statement the variant built
-// around the standard one is not taken for it.
+// join, a unit code that is not a number; the standard statement of such a
+// query carries no query, nor does a statement built otherwise.
 TEST_F(SomasAgrupadasRgf1, WhatCannotBeGroupedKeepsItsStatement)
 {
     const ContextoRgf1 ctx = contexto(FiltroEmpresa::Tipo::Todas);
@@ -330,12 +329,81 @@ TEST_F(SomasAgrupadasRgf1, WhatCannotBeGroupedKeepsItsStatement)
         ContextoRgf1 x = ctx;
         r.ajusta(c, x);
         EXPECT_FALSE(Agrupavel(x, c, QStringLiteral("<="), QStringLiteral("06")).has_value()) << r.nome;
+        EXPECT_FALSE(TDmMontaAnexoRgf1::InstrucaoPadrao(x, c, QStringLiteral("<="), QStringLiteral("06")).agrupavel.has_value())
+            << r.nome;
     }
 
     ConsultaPadrao c;
     c.elemento = pessoal;
-    RegistroConsultas registro;
-    const db::Sql padrao = TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, QStringLiteral("<="), QStringLiteral("06"));
-    EXPECT_TRUE(registro.agrupavel(padrao).has_value());
-    EXPECT_FALSE(registro.agrupavel(db::Sql("SELECT * FROM (") + padrao + db::Sql(")")).has_value());
+    const InstrucaoLinha padrao = TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, QStringLiteral("<="), QStringLiteral("06"));
+    EXPECT_TRUE(padrao.agrupavel.has_value());
+    EXPECT_FALSE(InstrucaoLinha(db::Sql("SELECT * FROM (") + padrao.sql + db::Sql(")")).agrupavel.has_value());
+}
+
+// The statements the models hand the engine, every line of every filled cell
+// in both passes, the entity filter turning: where one carries the standard
+// query, the grouped figure is the statement's own on the municipality
+// above; the lines built otherwise (the income tax from the revenue, the
+// payables by month, SP's journal blocks) carry none.
+TEST_F(SomasAgrupadasRgf1, TheModelsStandardStatementsAnswerAsTheGroupedPass)
+{
+    using T = FiltroEmpresa::Tipo;
+    const T filtros[] = {T::Todas, T::NaoLegislativo, T::Legislativo};
+    int giro = 0, agrupadas = 0, sozinhas = 0;
+    for (const Celula &cel : TDmMontaAnexoRgf1::Celulas()) {
+        const QString uf = QLatin1String(cel.uf) == QLatin1String("*") ? QStringLiteral("SC") : QString::fromLatin1(cel.uf);
+        const auto modelo = ModeloDe(cel.ano, uf, cel.layout.value_or(rcl::Layout::Tribunal));
+        if (!modelo)
+            continue;
+        ContextoRgf1 ctx = ContextoDoMes(cel.ano, uf, modelo->layout, 6);
+        ctx.FILTRO_EMPRESA = {filtros[giro++ % 3], {}};
+        const std::string nome = std::to_string(cel.ano) + " " + uf.toStdString();
+        std::vector<ConsultaAgrupavel> consultas;
+        std::vector<db::Sql> instrucoes;
+        std::vector<std::string> nomes;
+        for (const LinhaRgf1 &l : modelo->linhas(ctx)) {
+            if (l.FILTRO != QLatin1String("SQL"))
+                continue;
+            for (bool atual : {true, false}) {
+                const InstrucaoLinha i = modelo->filtro(ctx, l.CODIGO, atual, atual ? QStringLiteral("<=") : QStringLiteral(">="),
+                                                        atual ? QStringLiteral("06") : QStringLiteral("07"));
+                if (!i.agrupavel) {
+                    ++sozinhas;
+                    continue;
+                }
+                consultas.push_back(*i.agrupavel);
+                instrucoes.push_back(i.sql);
+                nomes.push_back(nome + " line " + std::to_string(l.CODIGO) + (atual ? " current" : " previous"));
+            }
+        }
+        if (consultas.empty())
+            continue;
+        agrupadas += int(consultas.size());
+        const SomasAgrupadas somas(base_.db(), consultas, true);
+        for (std::size_t i = 0; i < consultas.size(); ++i)
+            EXPECT_EQ(mostra(somas.figura(consultas[i])), mostra(pelaInstrucao(base_.db(), instrucoes[i]))) << nomes[i];
+    }
+    EXPECT_GT(agrupadas, 100);
+    EXPECT_GT(sozinhas, 0);
+
+    // Lines each model builds otherwise.
+    struct Sozinha {
+        int ano;
+        rcl::Layout layout;
+        const char *uf;
+        int codigo;
+        bool atual;
+    } const sozinhasConhecidas[] = {
+        {2021, rcl::Layout::Tribunal, "RS", 41, true}, // the income tax, from the revenue
+        {2021, rcl::Layout::Tribunal, "RS", 51, true}, // the payables by month
+        {2021, rcl::Layout::Tribunal, "SP", 16, true}, // the journal blocks
+    };
+    for (const Sozinha &s : sozinhasConhecidas) {
+        const auto modelo = ModeloDe(s.ano, QString::fromLatin1(s.uf), s.layout);
+        ASSERT_TRUE(modelo.has_value()) << s.uf;
+        const ContextoRgf1 ctx = ContextoDoMes(s.ano, QString::fromLatin1(s.uf), s.layout, 6);
+        const InstrucaoLinha i = modelo->filtro(ctx, s.codigo, s.atual, QStringLiteral("<="), QStringLiteral("06"));
+        EXPECT_FALSE(i.sql.isEmpty()) << s.uf << " " << s.codigo;
+        EXPECT_FALSE(i.agrupavel.has_value()) << s.uf << " " << s.codigo;
+    }
 }
