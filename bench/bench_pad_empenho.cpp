@@ -68,42 +68,6 @@ long long buscaSemGravar(db::Database &db, const pad::ContextoPAD &ctx)
     return linhas;
 }
 
-// The same rows, each turned into its record line, nothing written: what the
-// line building costs on its own.
-long long montaSemGravar(db::Database &db, const pad::ContextoPAD &ctx)
-{
-    long long bytes = 0;
-    const struct {
-        db::Sql consulta;
-        QString (*linha)(const pad::ContextoPAD &, const db::Row &, bool *);
-    } arquivos[] = {{pad::ConsultaEMPENHO(ctx), pad::LinhaEMPENHO},
-                    {pad::ConsultaPAGAMENT(ctx), pad::LinhaPAGAMENT}};
-    for (const auto &a : arquivos)
-        db.forEach(a.consulta, [&](const db::Row &r) { bytes += a.linha(ctx, r, nullptr).size(); });
-    // A liquidation line is the sum of the rows that agree on every column
-    // but the amount; here each row is taken as one line.
-    db.forEach(pad::ConsultaLIQUIDAC(ctx), [&](const db::Row &r) {
-        pad::LiquidacaoPAD l;
-        l.EMPRESA = r.integer(0);
-        l.NEMPG = r.integer(1);
-        l.NUMSUB = r.integer(2);
-        l.DATAE = r.date(3);
-        l.PRODU = r.text(5);
-        l.NOTA = r.text(6);
-        l.SERIE = r.text(7);
-        l.EXISTE_NOTA = r.text(8);
-        l.ANO = r.text(9);
-        l.EXISTECT = r.text(10);
-        l.NUMERO_TCE = r.text(11);
-        l.NUMERO = r.text(12);
-        l.ANOC = r.text(13);
-        l.TP_INSTRUMENTO = r.text(14);
-        l.VAPAG = r.decimal(15);
-        bytes += pad::LinhaLIQUIDAC(ctx, l, nullptr).size();
-    });
-    return bytes;
-}
-
 struct Exportacao {
     double tempo = 0;
     long registros = 0;
@@ -149,11 +113,10 @@ int main(int argc, char **argv)
         std::printf("Aquecendo o cache da base...\n");
         const long long linhas = buscaSemGravar(db, ano);
 
-        double melhorBusca = 1e9, melhorExporta = 1e9, melhorMonta = 1e9;
+        double melhorBusca = 1e9, melhorExporta = 1e9;
         Exportacao ultima;
         for (int i = 0; i < repeticoes; ++i) {
             melhorBusca = std::min(melhorBusca, segundos([&] { buscaSemGravar(db, ano); }));
-            melhorMonta = std::min(melhorMonta, segundos([&] { montaSemGravar(db, ano); }));
             ultima = exporta(exp, ano);
             melhorExporta = std::min(melhorExporta, ultima.tempo);
         }
@@ -165,7 +128,6 @@ int main(int argc, char **argv)
         std::printf("Linhas das três consultas (ano inteiro): %lld\n", linhas);
         std::printf("Registros gravados: %ld (janeiro: %ld)\n", ultima.registros, curta.registros);
         std::printf("Busca sem gravar:   %.3f s (melhor de %d)\n", melhorBusca, repeticoes);
-        std::printf("Busca e montagem das linhas, sem gravar: %.3f s (melhor de %d)\n", melhorMonta, repeticoes);
         std::printf("Exportação:         %.3f s (melhor de %d)\n", melhorExporta, repeticoes);
         std::printf("Razão exportação/busca: %.2f\n", melhorExporta / melhorBusca);
         std::printf("Pico de memória da exportação (acima do residente antes dela): janeiro %ld kB, ano %ld kB\n",

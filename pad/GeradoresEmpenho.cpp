@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include <QDataStream>
 #include <QTemporaryFile>
@@ -168,6 +170,63 @@ QString despesasPorNumero(const QString &alias, bool comPlano)
                           .arg(alias);
 }
 
+// A small table the movement files look up by an integer key, read once
+// before the movements: joined in their statement, the server would find
+// and read its row again for every one of the year's movements. Its first
+// column is the key (a primary key); of the other columns, those listed in
+// `inteiros` are kept as integers and the rest as text, each with whether
+// it was null, as the statement's typed rows give them.
+class TabelaPorChave {
+public:
+    struct Valor {
+        QString texto;
+        qint64 inteiro = 0;
+        bool nulo = true;
+    };
+    using Registro = std::vector<Valor>;
+
+    TabelaPorChave(db::Database &db, const db::Sql &consulta, std::initializer_list<int> inteiros = {})
+    {
+        db.percorre(consulta, [&](const db::LinhaTipada &r) {
+            Registro registro(std::size_t(r.columnCount() - 1));
+            for (int i = 1; i < r.columnCount(); ++i) {
+                Valor &v = registro[std::size_t(i - 1)];
+                v.nulo = r.isNull(i);
+                if (std::find(inteiros.begin(), inteiros.end(), i) != inteiros.end())
+                    v.inteiro = r.integer(i);
+                else
+                    v.texto = r.text(i);
+            }
+            registros_.emplace(r.integer(0), std::move(registro));
+        });
+    }
+
+    // The row of the key in column `coluna` of r; none when that key is null
+    // or not in the table, as a join would find none.
+    const Registro *acha(const db::LinhaTipada &r, int coluna) const
+    {
+        if (r.isNull(coluna))
+            return nullptr;
+        const auto i = registros_.find(r.integer(coluna));
+        return i == registros_.end() ? nullptr : &i->second;
+    }
+
+private:
+    std::unordered_map<qint64, Registro> registros_;
+};
+
+// The budget lines an expenditure file takes (of the scope, ordinary or of
+// the extra-budgetary accounts it takes) by FICHA, with `colunas`.
+TabelaPorChave fichasDaDespesa(db::Database &db, const ContextoPAD &ctx, ContasExtra contas, const QString &colunas,
+                               std::initializer_list<int> inteiros)
+{
+    return TabelaPorChave(db,
+                          QStringLiteral("SELECT B.FICHA, %1 FROM DESDIS B WHERE ").arg(colunas) +
+                              FichaDaDespesa(QStringLiteral("B"), contas) +
+                              ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")),
+                          inteiros);
+}
+
 // The lines of a file that goes by entity first, then by commitment number,
 // from rows that come by number: the lowest entity of the scope is written
 // as its numbers come, the others' lines wait in a spool file each (not in
@@ -247,6 +306,61 @@ enum ColEmpenho {
     E_UNIDADE, E_FUNCAO, E_SUBFUNCAO, E_PROGRAMA, E_PROJATIV, E_CATEGORIA, E_GRUPO, E_MODALIDADE, E_ELEMENTO,
     E_FONCODIGO, E_FONRO_FICHA, E_ESPECIETCE, E_REGISTROPRECO, E_NUMPRO, E_ANO_LICITACAO, E_LEGISLACAONUM, E_PRODU,
     E_FICHA, E_ENTRA,
+};
+
+// The columns of the commitments' statement: the first ones as the values
+// above up to E_LICIT, then these. The budget line's, procurement's and
+// agreement's values come from their tables read once (MovimentoEMPENHO).
+enum ColDespesa { D_PRODU = E_EMPRESA, D_FICHA, D_ENTRA, D_NUMLIC, D_CONVENIO };
+
+// The budget line's columns that an EMPENHO line reads, from E_EMPRESA to
+// E_FONRO_FICHA in order; the procurement's from E_ESPECIETCE to
+// E_ANO_LICITACAO; the agreement's E_LEGISLACAONUM.
+const QString kColunasFichaEMPENHO = QStringLiteral(
+    "B.EMPRESA, B.ORGAO, B.UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, B.CATEGORIA, B.GRUPO, "
+    "B.MODALIDADE, B.ELEMENTO, B.FONCODIGO, B.FONRO");
+
+// One commitment movement with the rows its keys find: read as the values
+// above (text, integer, date, amount and null by E_ column), as the row of
+// the commitments joined with those tables would give them.
+struct MovimentoEMPENHO {
+    const db::LinhaTipada &a;
+    const TabelaPorChave::Registro *ficha = nullptr, *licitacao = nullptr, *convenio = nullptr;
+
+    // The looked-up value of column i, or null when i is the commitment's own.
+    const TabelaPorChave::Valor *pesquisado(int i) const
+    {
+        static const TabelaPorChave::Valor nulo;
+        auto de = [&](const TabelaPorChave::Registro *r, int primeira) {
+            return r ? &(*r)[std::size_t(i - primeira)] : &nulo;
+        };
+        if (i >= E_EMPRESA && i <= E_FONRO_FICHA)
+            return de(ficha, E_EMPRESA);
+        if (i >= E_ESPECIETCE && i <= E_ANO_LICITACAO)
+            return de(licitacao, E_ESPECIETCE);
+        if (i == E_LEGISLACAONUM)
+            return de(convenio, E_LEGISLACAONUM);
+        return nullptr;
+    }
+    static int propria(int i) { return i == E_PRODU ? D_PRODU : i == E_FICHA ? D_FICHA : i == E_ENTRA ? D_ENTRA : i; }
+
+    QString text(int i) const
+    {
+        const TabelaPorChave::Valor *v = pesquisado(i);
+        return v ? v->texto : a.text(propria(i));
+    }
+    qint64 integer(int i) const
+    {
+        const TabelaPorChave::Valor *v = pesquisado(i);
+        return v ? v->inteiro : a.integer(propria(i));
+    }
+    bool isNull(int i) const
+    {
+        const TabelaPorChave::Valor *v = pesquisado(i);
+        return v ? v->nulo : a.isNull(propria(i));
+    }
+    QDate date(int i) const { return a.date(propria(i)); }
+    Decimal decimal(int i) const { return a.decimal(propria(i)); }
 };
 
 // --- LIQUIDAC --------------------------------------------------------------
@@ -363,11 +477,64 @@ enum ColPagamento {
     P_ANO_RESTO, P_DEBITO, P_CODIGO,
 };
 
+// The columns of the payments' statement. The budget line's (P_EMPRESA,
+// P_CODLO), the account's (P_CREDITO) and the unit's (P_CODTCE) values come
+// from their tables read once (PagamentoLido).
+enum ColRateio {
+    R_NEMPG, R_ORDPGSEQ, R_NUMLIQ, R_DATAE, R_DTLAN, R_VALOR, R_PRODU, R_ANO_RESTO, R_DEBITO, R_CODIGO, R_FICHA,
+    R_CONTA, R_CODLO_ANT,
+};
+
+// One payment with the budget line and account its keys find: read as the
+// values above by P_ column, as the payment joined with them would give them.
+struct PagamentoLido {
+    const db::LinhaTipada &a;
+    const TabelaPorChave::Registro &ficha; // EMPRESA, ORGAO || UNIDADE, CODLO
+    const TabelaPorChave::Registro &conta; // BALCO_TCE
+
+    const TabelaPorChave::Valor *pesquisado(int i) const
+    {
+        switch (i) {
+        case P_EMPRESA: return &ficha[0];
+        case P_CODLO: return &ficha[1];
+        case P_CREDITO: return &conta[0];
+        default: return nullptr;
+        }
+    }
+    static int propria(int i)
+    {
+        static constexpr std::array<int, P_CODIGO + 1> colunas = {
+            -1, R_NEMPG, R_ORDPGSEQ, R_NUMLIQ, R_DATAE, R_DTLAN, R_VALOR, R_PRODU, -1, -1, -1, R_ANO_RESTO,
+            R_DEBITO, R_CODIGO};
+        return colunas[std::size_t(i)];
+    }
+    QString text(int i) const
+    {
+        const TabelaPorChave::Valor *v = pesquisado(i);
+        return v ? v->texto : a.text(propria(i));
+    }
+    qint64 integer(int i) const
+    {
+        const TabelaPorChave::Valor *v = pesquisado(i);
+        return v ? v->inteiro : a.integer(propria(i));
+    }
+    bool isNull(int i) const
+    {
+        const TabelaPorChave::Valor *v = pesquisado(i);
+        return v ? v->nulo : a.isNull(propria(i));
+    }
+    QDate date(int i) const { return a.date(propria(i)); }
+    Decimal decimal(int i) const { return a.decimal(propria(i)); }
+};
+
 // The three movement files read their rows in commitment-number order and
 // write each number's rows together: a row's number is in column
 // `colunaNumero`, `le` fills an item from the row once the previous number
-// is written, `escreve` takes one number's items. A plan that lost the order
-// would mix numbers in the file, so the run stops with `foraDeOrdem`.
+// is written (a finding made while building its line names the record it
+// will be) and answers false for a row the file does not take (one its
+// looked-up tables do not match, as a join would leave it out), `escreve`
+// takes one number's items. A plan that lost the order would mix numbers in
+// the file, so the run stops with `foraDeOrdem`.
 template <typename Item, typename Le, typename Escreve>
 void porNumero(db::Database &db, const db::Sql &consulta, int colunaNumero, const QString &foraDeOrdem, Le le,
                Escreve escreve)
@@ -382,9 +549,10 @@ void porNumero(db::Database &db, const db::Sql &consulta, int colunaNumero, cons
             escreve(numero, doNumero);
             doNumero.clear();
         }
-        numero = n;
         Item item;
-        le(r, item);
+        if (!le(r, item))
+            return;
+        numero = n;
         doNumero.push_back(std::move(item));
     });
     if (!doNumero.empty())
@@ -456,34 +624,26 @@ db::Sql ConsultaEMPENHO(const ContextoPAD &ctx, bool comPlano)
     // description of the commitment itself, of the same year: the movement
     // of least key among those of its number, budget line and year (a
     // remaining payable may share its number and line with one of this
-    // year). So every movement of the scope's budget lines comes, ENTRA
-    // telling those that are written, and the program takes the description
-    // from the number's movements (EMPENHO). The movements come in the order
-    // of the commitment numbers, with no sort of the year's rows by the
-    // server (its memory would grow with the year): with the plan the index
-    // of the numbers is walked; without it the server sorts only the keys
-    // and numbers, each row joined after the sort.
+    // year). So every movement comes, ENTRA telling those that are written
+    // when their budget line is of the scope and their creditor exists, and
+    // the program takes the description from the number's movements
+    // (EMPENHO). The movements come in the order of the commitment numbers,
+    // with no sort of the year's rows by the server (its memory would grow
+    // with the year): with the plan the index of the numbers is walked;
+    // without it the server sorts only the keys and numbers, each row joined
+    // after the sort. The budget lines, creditors, procurements and
+    // agreements are small tables the program reads once and looks up by
+    // FICHA, CODIF, NUMLIC and CONVENIO.
     return QStringLiteral(
                "SELECT A.PKEMP, A.NEMPG, A.DATAE, A.VADEM, A.CODIF, A.ANO_RESTO, A.CODLO_ANT, A.CFPRO_ANT, "
                "A.CATEC_ANT, A.DESDOBRO, A.SUBDESDOBRO, A.VINGRUPO, A.VINCODIGO, A.FRC, A.FONRO, A.CPECULIAR, "
-               "A.CONTRATO, A.LICIT, B.EMPRESA, B.ORGAO, B.UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
-               "B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, B.FONCODIGO, B.FONRO AS FONRO_FICHA, D.ESPECIETCE, "
-               "E.REGISTROPRECO, E.NUMPRO, E.ANO AS ANO_LICITACAO, CNV.LEGISLACAONUM, A.PRODU, A.FICHA, "
-               "CASE WHEN C.CODIF IS NOT NULL AND (A.VADEM <> 0.00) AND ") +
+               "A.CONTRATO, A.LICIT, A.PRODU, A.FICHA, "
+               "CASE WHEN (A.VADEM <> 0.00) AND ") +
            SemReforco(QStringLiteral("A")) +
-           db::Sql(QStringLiteral(" AND (A.DATAE <= ?) THEN 1 ELSE 0 END AS ENTRA "), {ctx.DtFim}) +
+           db::Sql(QStringLiteral(" AND (A.DATAE <= ?) THEN 1 ELSE 0 END AS ENTRA, A.NUMLIC, A.CONVENIO "),
+                   {ctx.DtFim}) +
            despesasPorNumero(QStringLiteral("A"), comPlano) +
-           QStringLiteral("INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                          "LEFT JOIN DESFOR C ON C.CODIF = A.CODIF "
-                          "LEFT JOIN CADLICITACAO D ON D.NLICITACAO = A.NUMLIC "
-                          "LEFT JOIN CADLIC E ON E.NUMLIC = D.NUMLIC "
-                          "LEFT JOIN CADCONV CNV ON CNV.CONVENIO = A.CONVENIO "
-                          "WHERE ") +
-           FichaDaDespesa(QStringLiteral("B"), ContasExtra::Com3212) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-           (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (JOIN (JOIN (JOIN (A ORDER IX_DESPES_NEMPG_FICHA, "
-                                      "B INDEX (PK_DESDIS)), C INDEX (PK_DESFOR)), D INDEX (PK_CADLICITACAO)), "
-                                      "E INDEX (PK_CADLIC)), CNV INDEX (PK_CADCONV)) ORDER BY A.NEMPG")
-                     : QString());
+           (comPlano ? QStringLiteral(" PLAN (A ORDER IX_DESPES_NEMPG_FICHA) ORDER BY A.NEMPG") : QString());
 }
 
 // `posDescricao`, when given, receives where the description's field starts.
@@ -565,16 +725,6 @@ QString linhaEMPENHO(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe, q
     return l.texto();
 }
 
-QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
-{
-    return linhaEMPENHO(ctx, r, numeroCabe);
-}
-
-QString LinhaEMPENHO(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *numeroCabe)
-{
-    return linhaEMPENHO(ctx, r, numeroCabe);
-}
-
 db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano)
 {
     const QString temContrato = QStringLiteral("COALESCE(TRIM(P.CONTRATO), '') <> ''");
@@ -645,7 +795,9 @@ db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx, bool comPlano)
     // sort of their joined rows by the server (its memory would grow with
     // the year): with the plan, the index of the numbers is walked; without
     // it, the server sorts only the payment keys and numbers, and each row
-    // is joined afterwards. The program orders each number's few rows.
+    // is joined afterwards. The program orders each number's few rows. The
+    // budget lines, accounts and units are small tables the program reads
+    // once and looks up by FICHA, CONTA and CODLO (PAGAMENT).
     db::Sql origem =
         comPlano ? db::Sql(QStringLiteral("FROM RATEIO_PAGAMENTO A "))
                  : db::Sql(QStringLiteral("FROM (SELECT R.CODIGO FROM RATEIO_PAGAMENTO R WHERE R.DTLAN <= ? "
@@ -653,28 +805,18 @@ db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx, bool comPlano)
                                           "INNER JOIN RATEIO_PAGAMENTO A ON A.CODIGO = S.CODIGO "),
                            {ctx.DtFim});
     db::Sql c = QStringLiteral(
-                    "SELECT C.EMPRESA, A.NEMPG, A.ORDPGSEQ, COALESCE(E.NUMLIQ, 1) AS NUMLIQ, B.DATAE, A.DTLAN, "
-                    "A.VALOR, B.PRODU, C.ORGAO || C.UNIDADE AS CODLO, D.BALCO_TCE AS CREDITO, T.CODTCE, "
-                    "B.ANO_RESTO, CASE WHEN SUBSTRING(COALESCE(B.BALCO_CREDITO, '0') FROM 1 FOR 1) = '2' "
-                    "THEN B.BALCO_CREDITO ELSE '213110100' END AS DEBITO, A.CODIGO ") +
+                    "SELECT A.NEMPG, A.ORDPGSEQ, COALESCE(E.NUMLIQ, 1) AS NUMLIQ, B.DATAE, A.DTLAN, A.VALOR, "
+                    "B.PRODU, B.ANO_RESTO, CASE WHEN SUBSTRING(COALESCE(B.BALCO_CREDITO, '0') FROM 1 FOR 1) = '2' "
+                    "THEN B.BALCO_CREDITO ELSE '213110100' END AS DEBITO, A.CODIGO, B.FICHA, A.CONTA, "
+                    "NULLIF(TRIM(B.CODLO_ANT), '') AS CODLO_ANT ") +
                 origem +
                 QStringLiteral("INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-                               "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-                               "INNER JOIN DESCON D ON D.CONTA = A.CONTA "
-                               "LEFT JOIN DESSUB E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB "
-                               "LEFT JOIN TABUNIDADE T ON T.CODLO = COALESCE(NULLIF(TRIM(B.CODLO_ANT), ''), C.CODLO) ") +
-                db::Sql(QStringLiteral("WHERE (A.DTLAN <= ?) AND "), {ctx.DtFim}) +
-                FichaDaDespesa(QStringLiteral("C"), ContasExtra::Com3212) + QStringLiteral(" AND ") +
-                SemReforco(QStringLiteral("B")) + QStringLiteral(" AND (B.VADEM <> 0.00)") +
-                ctx.FILTRO_EMPRESA.sobre(QStringLiteral("C"));
-    // The chamber's units (court code "02") send their own payments; a unit
-    // without a court code is not one of them and stays.
-    if (ctx.TIPO_ENTIDADE == 1)
-        c += QStringLiteral(" AND COALESCE(T.CODTCE, '') <> '02'");
+                               "LEFT JOIN DESSUB E ON E.PKEMP = A.PKEMP AND E.NUMSUB = A.NUMSUB ") +
+                db::Sql(QStringLiteral("WHERE (A.DTLAN <= ?) AND "), {ctx.DtFim}) + SemReforco(QStringLiteral("B")) +
+                QStringLiteral(" AND (B.VADEM <> 0.00)");
     if (comPlano)
-        c += QStringLiteral(" PLAN JOIN (JOIN (JOIN (A ORDER IX_RATEIO_NEMPG, B INDEX (PK_DESPES), "
-                            "C INDEX (PK_DESDIS), D INDEX (PK_DESCON)), E INDEX (PK_DESSUB)), "
-                            "T INDEX (PK_TABUNIDADE)) ORDER BY A.NEMPG");
+        c += QStringLiteral(" PLAN JOIN (JOIN (A ORDER IX_RATEIO_NEMPG, B INDEX (PK_DESPES)), E INDEX (PK_DESSUB)) "
+                            "ORDER BY A.NEMPG");
     return c;
 }
 
@@ -703,16 +845,6 @@ QString linhaPAGAMENT(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe)
         .texto(descricao(r.text(P_PRODU)), 400)
         .codigo(r.integer(P_NUMLIQ), 20);
     return l.texto();
-}
-
-QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe)
-{
-    return linhaPAGAMENT(ctx, r, numeroCabe);
-}
-
-QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *numeroCabe)
-{
-    return linhaPAGAMENT(ctx, r, numeroCabe);
 }
 
 void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
@@ -755,17 +887,31 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
             a.registro(linha);
         }
     };
+    db::Database &db = exp.db();
+    const TabelaPorChave fichas =
+        fichasDaDespesa(db, ctx, ContasExtra::Com3212, kColunasFichaEMPENHO, {1});
+    const TabelaPorChave credores(db, QStringLiteral("SELECT C.CODIF FROM DESFOR C"));
+    const TabelaPorChave licitacoes(db,
+                                    QStringLiteral("SELECT D.NLICITACAO, D.ESPECIETCE, E.REGISTROPRECO, E.NUMPRO, "
+                                                   "E.ANO FROM CADLICITACAO D LEFT JOIN CADLIC E ON E.NUMLIC = D.NUMLIC"),
+                                    {1, 4});
+    const TabelaPorChave convenios(db, QStringLiteral("SELECT CNV.CONVENIO, CNV.LEGISLACAONUM FROM CADCONV CNV"));
     const auto le = [&](const db::LinhaTipada &r, Movimento &m) {
-        m.PKEMP = r.integer(E_PKEMP);
-        m.EMPRESA = r.integer(E_EMPRESA);
-        m.FICHA = r.integer(E_FICHA);
-        m.ano = semBrancos(r.text(E_ANO_RESTO));
-        m.PRODU = r.text(E_PRODU);
-        m.entra = r.integer(E_ENTRA) == 1;
+        const MovimentoEMPENHO mov{r, fichas.acha(r, D_FICHA), licitacoes.acha(r, D_NUMLIC),
+                                   convenios.acha(r, D_CONVENIO)};
+        if (!mov.ficha)
+            return false;
+        m.PKEMP = mov.integer(E_PKEMP);
+        m.EMPRESA = mov.integer(E_EMPRESA);
+        m.FICHA = mov.integer(E_FICHA);
+        m.ano = semBrancos(mov.text(E_ANO_RESTO));
+        m.PRODU = mov.text(E_PRODU);
+        m.entra = mov.integer(E_ENTRA) == 1 && credores.acha(r, E_CODIF);
         if (m.entra)
-            m.linha = linhaEMPENHO(ctx, r, &m.cabe, &m.posDescricao);
+            m.linha = linhaEMPENHO(ctx, mov, &m.cabe, &m.posDescricao);
+        return true;
     };
-    porNumero<Movimento>(exp.db(), comPlanoSePuder(exp.db(), ConsultaEMPENHO, ctx), E_NEMPG,
+    porNumero<Movimento>(db, comPlanoSePuder(db, ConsultaEMPENHO, ctx), E_NEMPG,
                          QStringLiteral("Os empenhos não vieram na ordem dos seus números."), le, escreve);
     a.fecha();
 }
@@ -815,7 +961,11 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
     porNumero<RowLiquidacao>(
         exp.db(), comPlanoSePuder(exp.db(), ConsultaLIQUIDAC, ctx), L_NEMPG,
         QStringLiteral("As liquidações não vieram na ordem dos números de empenho."),
-        [](const db::LinhaTipada &r, RowLiquidacao &lida) { lida.le(r); }, escreveNumero);
+        [](const db::LinhaTipada &r, RowLiquidacao &lida) {
+            lida.le(r);
+            return true;
+        },
+        escreveNumero);
 
     saida.fecha();
     a.fecha();
@@ -841,15 +991,37 @@ void PAGAMENT(const ContextoPAD &ctx, ExportacaoPAD &exp)
         for (const Pagamento &p : doNumero)
             saida.linha(p.EMPRESA, numero, p.linha, p.cabe);
     };
+    db::Database &db = exp.db();
+    const TabelaPorChave fichas = fichasDaDespesa(db, ctx, ContasExtra::Com3212,
+                                                  QStringLiteral("B.EMPRESA, B.ORGAO || B.UNIDADE, B.CODLO"), {1});
+    const TabelaPorChave contas(db, QStringLiteral("SELECT D.CONTA, D.BALCO_TCE FROM DESCON D"));
+    // The chamber's units (court code "02") send their own payments; a unit
+    // without a court code, or a code no unit has, is not one of them and stays.
+    std::vector<QString> daCamara;
+    if (ctx.TIPO_ENTIDADE == 1)
+        db.percorre(QStringLiteral("SELECT T.CODLO FROM TABUNIDADE T WHERE T.CODTCE = '02'"),
+                    [&](const db::LinhaTipada &r) { daCamara.push_back(r.text(0)); });
     const auto le = [&](const db::LinhaTipada &r, Pagamento &p) {
-        p.EMPRESA = r.integer(P_EMPRESA);
-        p.NUMLIQ = r.integer(P_NUMLIQ);
-        p.ORDPGSEQ = r.integer(P_ORDPGSEQ);
-        p.DTLAN = r.date(P_DTLAN);
-        p.CODIGO = r.integer(P_CODIGO);
-        p.linha = linhaPAGAMENT(ctx, r, &p.cabe);
+        const TabelaPorChave::Registro *ficha = fichas.acha(r, R_FICHA), *conta = contas.acha(r, R_CONTA);
+        if (!ficha || !conta)
+            return false;
+        if (!daCamara.empty()) {
+            const QString codlo = r.isNull(R_CODLO_ANT) ? (*ficha)[2].texto : r.text(R_CODLO_ANT);
+            const bool nula = r.isNull(R_CODLO_ANT) && (*ficha)[2].nulo;
+            if (!nula && std::any_of(daCamara.begin(), daCamara.end(),
+                                     [&](const QString &u) { return igualComoSql(u, codlo); }))
+                return false;
+        }
+        const PagamentoLido pagamento{r, *ficha, *conta};
+        p.EMPRESA = pagamento.integer(P_EMPRESA);
+        p.NUMLIQ = pagamento.integer(P_NUMLIQ);
+        p.ORDPGSEQ = pagamento.integer(P_ORDPGSEQ);
+        p.DTLAN = pagamento.date(P_DTLAN);
+        p.CODIGO = pagamento.integer(P_CODIGO);
+        p.linha = linhaPAGAMENT(ctx, pagamento, &p.cabe);
+        return true;
     };
-    porNumero<Pagamento>(exp.db(), comPlanoSePuder(exp.db(), ConsultaPAGAMENT, ctx), P_NEMPG,
+    porNumero<Pagamento>(db, comPlanoSePuder(db, ConsultaPAGAMENT, ctx), R_NEMPG,
                          QStringLiteral("Os pagamentos não vieram na ordem dos números de empenho."), le, escreve);
     saida.fecha();
     a.fecha();

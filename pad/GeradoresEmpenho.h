@@ -24,7 +24,8 @@ inline constexpr int kTamanhoPAGAMENT = 673;
 // The statements of the three files. Their rows come in the order of the
 // commitment numbers (ties in any order); with `comPlano` the plan walks the
 // index of the numbers instead of sorting, and needs the suite's indexes it
-// names.
+// names. The small tables the files look up by key (budget lines, creditors,
+// procurements, agreements, accounts, units) are read apart, once per file.
 db::Sql ConsultaEMPENHO(const ContextoPAD &ctx, bool comPlano = true);
 db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano = true);
 db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx, bool comPlano = true);
@@ -55,13 +56,9 @@ QString ModalidadeLicitacao(std::optional<qint64> especie, const QString &licit)
 // The classification letter of an expense item code (category first, no dots).
 QString ClassificacaoRubrica(const QString &rubrica);
 
-// One record line from one row of the matching query, read as a row object
-// or through typed rows (as the generators read it). `numeroCabe`, when
-// given, receives whether the commitment number fitted its columns.
-QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe = nullptr);
-QString LinhaEMPENHO(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *numeroCabe = nullptr);
 // One line of LIQUIDAC: the liquidation with its invoice and contract, and
-// the sum of the amounts of the statement rows that make it.
+// the sum of the amounts of the statement rows that make it. `numeroCabe`,
+// when given, receives whether the commitment number fitted its columns.
 struct LiquidacaoPAD {
     qint64 EMPRESA = 0, NEMPG = 0, NUMSUB = 0;
     QDate DATAE;
@@ -69,8 +66,6 @@ struct LiquidacaoPAD {
     Decimal VAPAG;
 };
 QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &l, bool *numeroCabe = nullptr);
-QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r, bool *numeroCabe = nullptr);
-QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::LinhaTipada &r, bool *numeroCabe = nullptr);
 
 // The generators of the items EMPENHO, LIQUIDAC and PAGAMENT.
 void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp);
