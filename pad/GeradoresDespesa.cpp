@@ -61,9 +61,13 @@ std::vector<std::pair<MovimentoDotacao, db::Sql>> consultasExecucao(const Contex
     const db::Sql semReforco = QStringLiteral(" AND ") + SemReforco(QStringLiteral("x"));
     const db::Params periodo{inicioExercicio(ctx), ctx.DtFim};
     return {
-        {LIQUIDADO, db::Sql(QStringLiteral("SELECT x.FICHA, x.FONRO, z.VADEM FROM VIEWLIQ z "
+        // The liquidations net of their annulments as VIEWLIQ gives them,
+        // from DESSUB itself: the view would join each to its commitment
+        // once more.
+        {LIQUIDADO, db::Sql(QStringLiteral("SELECT x.FICHA, x.FONRO, %1 FROM DESSUB z "
                                            "INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
-                                           "WHERE z.DATAE + 0 BETWEEN ? AND ? AND z.VADEM <> 0.00"),
+                                           "WHERE z.DATAE + 0 BETWEEN ? AND ? AND %1 <> 0.00")
+                                .arg(QStringLiteral("CAST(z.VALOR - COALESCE(z.VALOR_ANULADO, 0) AS NUMERIC(15,2))")),
                             periodo) +
                         semReforco},
         {PAGO, db::Sql(QStringLiteral("SELECT x.FICHA, x.FONRO, z.VALOR FROM RATEIO_PAGAMENTO z "

@@ -227,6 +227,12 @@ TabelaPorChave fichasDaDespesa(db::Database &db, const ContextoPAD &ctx, ContasE
                           inteiros);
 }
 
+// The creditors' codes (a commitment of a creditor not in DESFOR is left out).
+TabelaPorChave tabelaCredores(db::Database &db)
+{
+    return TabelaPorChave(db, QStringLiteral("SELECT C.CODIF FROM DESFOR C"));
+}
+
 // The lines of a file that goes by entity first, then by commitment number,
 // from rows that come by number: the lowest entity of the scope is written
 // as its numbers come, the others' lines wait in a spool file each (not in
@@ -365,10 +371,14 @@ struct MovimentoEMPENHO {
 
 // --- LIQUIDAC --------------------------------------------------------------
 
+// The statement's first column is the commitment's budget line (FICHA), whose
+// entity the line takes from the budget lines read once (L_EMPRESA); its last
+// the commitment's creditor (L_CODIF), which must exist.
 enum ColLiquidacao {
     L_EMPRESA, L_NEMPG, L_NUMSUB, L_DATAE, L_DATA_EMPENHO, L_PRODU, L_NOTA, L_SERIE, L_EXISTE_NOTA, L_ANO, L_EXISTECT,
-    L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO, L_VADEM, L_PKEMP, kColunasLiquidacao
+    L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO, L_VADEM, L_PKEMP, kColunasLiquidacao, L_CODIF = kColunasLiquidacao
 };
+constexpr int L_FICHA = L_EMPRESA;
 
 // Text as the database groups it: trailing blanks do not count.
 bool igualComoSql(const QString &a, const QString &b)
@@ -400,11 +410,12 @@ struct RowLiquidacao {
     qint64 PKEMP = 0;
     std::array<bool, kColunasLiquidacao> nulo{};
 
-    void le(const db::LinhaTipada &r)
+    // `empresa`: the entity of the row's budget line.
+    void le(const db::LinhaTipada &r, qint64 empresa)
     {
         for (int i = 0; i < kColunasLiquidacao; ++i)
             nulo[std::size_t(i)] = r.isNull(i);
-        l.EMPRESA = r.integer(L_EMPRESA);
+        l.EMPRESA = empresa;
         l.NEMPG = r.integer(L_NEMPG);
         l.NUMSUB = r.integer(L_NUMSUB);
         l.DATAE = r.date(L_DATAE);
@@ -735,8 +746,10 @@ db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano)
     // order of the commitment numbers, with no sort of the year's rows by
     // the server (its memory would grow with the year): the program orders
     // each number's few rows and sums the equal ones (LIQUIDAC).
+    // The budget lines and creditors are small tables the program reads once
+    // and looks up by FICHA and CODIF (LIQUIDAC).
     return QStringLiteral(
-               "SELECT B.EMPRESA, P.NEMPG, A.NUMSUB, A.DATAE, P.DATAE AS DATA_EMPENHO, A.PRODU, N.NOTA, N.SERIE, "
+               "SELECT P.FICHA, P.NEMPG, A.NUMSUB, A.DATAE, P.DATAE AS DATA_EMPENHO, A.PRODU, N.NOTA, N.SERIE, "
                "CASE WHEN COALESCE(N.NOTA, '0') <> '0' THEN 'S' ELSE 'N' END AS EXISTE_NOTA, ") +
             anoSql(QStringLiteral("P")) + QStringLiteral(" AS ANO, CASE WHEN ") + temContrato +
             QStringLiteral(" THEN 'S' WHEN COALESCE(SUBSTRING(COALESCE(NULLIF(TRIM(P.CATEC), ''), P.CATEC_ANT) "
@@ -746,21 +759,16 @@ db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano)
             QStringLiteral(" THEN COALESCE(CTR.ANO, '0000') ELSE '' END AS ANOC, "
                            "COALESCE(CTR.INSTRUMENTO, 'X') AS TP_INSTRUMENTO, ") +
             valor +
-            QStringLiteral(" AS VADEM, P.PKEMP ") + despesasPorNumero(QStringLiteral("P"), comPlano) +
+            QStringLiteral(" AS VADEM, P.PKEMP, P.CODIF ") + despesasPorNumero(QStringLiteral("P"), comPlano) +
             QStringLiteral("INNER JOIN DESSUB A ON A.PKEMP = P.PKEMP "
-                           "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
-                           "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
                            "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB "
                            "LEFT JOIN CONTRATOS CTR ON CTR.CODIGO = P.CONTRATO ") +
            // "+ 0": the dates' index would be read again for every
            // liquidation that the commitments' order brings.
-           db::Sql(QStringLiteral("WHERE (A.DATAE + 0 <= ?) AND "), {ctx.DtFim}) +
-           FichaDaDespesa(QStringLiteral("B"), ContasExtra::So3211) + QStringLiteral(" AND ") +
-           SemReforco(QStringLiteral("P")) + QStringLiteral(" AND (") + valor + QStringLiteral(" <> 0.00)") +
-           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-           (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (JOIN (P ORDER IX_DESPES_NEMPG_FICHA, B INDEX (PK_DESDIS), "
-                                      "C INDEX (PK_DESFOR), A INDEX (PK_DESSUB)), N INDEX (IX_NOTA_LIQ)), "
-                                      "CTR INDEX (PK_CONTRATOS)) ORDER BY P.NEMPG")
+           db::Sql(QStringLiteral("WHERE (A.DATAE + 0 <= ?) AND "), {ctx.DtFim}) + SemReforco(QStringLiteral("P")) +
+           QStringLiteral(" AND (") + valor + QStringLiteral(" <> 0.00)") +
+           (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (JOIN (P ORDER IX_DESPES_NEMPG_FICHA, A INDEX (PK_DESSUB)), "
+                                      "N INDEX (IX_NOTA_LIQ)), CTR INDEX (PK_CONTRATOS)) ORDER BY P.NEMPG")
                      : QString());
 }
 
@@ -890,7 +898,7 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
     db::Database &db = exp.db();
     const TabelaPorChave fichas =
         fichasDaDespesa(db, ctx, ContasExtra::Com3212, kColunasFichaEMPENHO, {1});
-    const TabelaPorChave credores(db, QStringLiteral("SELECT C.CODIF FROM DESFOR C"));
+    const TabelaPorChave credores = tabelaCredores(db);
     const TabelaPorChave licitacoes(db,
                                     QStringLiteral("SELECT D.NLICITACAO, D.ESPECIETCE, E.REGISTROPRECO, E.NUMPRO, "
                                                    "E.ANO FROM CADLICITACAO D LEFT JOIN CADLIC E ON E.NUMLIC = D.NUMLIC"),
@@ -958,11 +966,17 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
         }
         fechaGrupo();
     };
+    db::Database &db = exp.db();
+    const TabelaPorChave fichas = fichasDaDespesa(db, ctx, ContasExtra::So3211, QStringLiteral("B.EMPRESA"), {1});
+    const TabelaPorChave credores = tabelaCredores(db);
     porNumero<RowLiquidacao>(
-        exp.db(), comPlanoSePuder(exp.db(), ConsultaLIQUIDAC, ctx), L_NEMPG,
+        db, comPlanoSePuder(db, ConsultaLIQUIDAC, ctx), L_NEMPG,
         QStringLiteral("As liquidações não vieram na ordem dos números de empenho."),
-        [](const db::LinhaTipada &r, RowLiquidacao &lida) {
-            lida.le(r);
+        [&](const db::LinhaTipada &r, RowLiquidacao &lida) {
+            const TabelaPorChave::Registro *ficha = fichas.acha(r, L_FICHA);
+            if (!ficha || !credores.acha(r, L_CODIF))
+                return false;
+            lida.le(r, (*ficha)[0].inteiro);
             return true;
         },
         escreveNumero);
