@@ -34,9 +34,22 @@ void ArquivoTexto::acrescenta(const QString &texto)
 {
     if (!file_.aberto())
         throw AppError(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
+    // Printable ASCII, nearly every character of a line, is its own byte;
+    // from the first other character on, each is encoded and blanked when
+    // not printable.
     const qsizetype inicio = buffer_.size();
-    appendWin1252(buffer_, texto);
-    for (char *c = buffer_.data() + inicio, *fim = buffer_.data() + buffer_.size(); c != fim; ++c)
+    const qsizetype n = texto.size();
+    buffer_.resize(inicio + n);
+    char *destino = buffer_.data() + inicio;
+    const QChar *origem = texto.constData();
+    qsizetype i = 0;
+    for (; i < n && origem[i].unicode() >= 0x20 && origem[i].unicode() < 0x7F; ++i)
+        destino[i] = static_cast<char>(origem[i].unicode());
+    if (i == n)
+        return;
+    buffer_.resize(inicio + i);
+    appendWin1252(buffer_, QStringView(texto).sliced(i));
+    for (char *c = buffer_.data() + inicio + i, *fim = buffer_.data() + buffer_.size(); c != fim; ++c)
         if (!isPrintableWin1252(static_cast<unsigned char>(*c)))
             *c = ' ';
 }

@@ -212,6 +212,37 @@ TEST(ArquivoTexto, WritesOnlyPrintableWindows1252)
     }
 }
 
+// A line's text goes out character for character wherever the first
+// character that is not printable ASCII falls: a character Windows-1252
+// cannot write is a "?", a control code a blank, and the characters after
+// it as they are.
+TEST(ArquivoTexto, EncodesEveryCharacterOfTheLineWhereverTheFirstNonAsciiFalls)
+{
+    const struct {
+        QString em;
+        QByteArray sai;
+    } casos[] = {
+        {QStringLiteral("REGISTRO 0001 ~|"), QByteArray("REGISTRO 0001 ~|")},
+        {QString(), QByteArray()},
+        {QStringLiteral("AB") + QChar(0x4E2D) + QStringLiteral("CD"), QByteArray("AB?CD")},
+        {QChar(0x20AC) + QStringLiteral("A"), QByteArray("\x80" "A")},
+        {QStringLiteral("A") + QChar(0x7F) + QStringLiteral("B\tC"), QByteArray("A B C")},
+        {QStringLiteral("JO") + QChar(0xC3) + QStringLiteral("O") + QChar(0x2014) + QStringLiteral("X"),
+         QByteArray("JO\xC3O\x97X")},
+    };
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("T.txt"));
+    for (const auto &c : casos) {
+        {
+            ArquivoTexto a(caminho);
+            a.escreveLinha(c.em);
+            a.escreve(c.em);
+            a.fecha();
+        }
+        EXPECT_EQ(test::leArquivo(caminho), c.sai + "\r\n" + c.sai) << c.em.toStdString();
+    }
+}
+
 // The writer counts the lines as a reader of the file counts them, so the
 // status row need not read a file of hundreds of megabytes back.
 TEST(ArquivoTexto, CountsItsLinesAsTheFileIsRead)
