@@ -371,14 +371,59 @@ struct MovimentoEMPENHO {
 
 // --- LIQUIDAC --------------------------------------------------------------
 
-// The statement's first column is the commitment's budget line (FICHA), whose
-// entity the line takes from the budget lines read once (L_EMPRESA); its last
-// the commitment's creditor (L_CODIF), which must exist.
+// The values of a LIQUIDAC row.
 enum ColLiquidacao {
     L_EMPRESA, L_NEMPG, L_NUMSUB, L_DATAE, L_DATA_EMPENHO, L_PRODU, L_NOTA, L_SERIE, L_EXISTE_NOTA, L_ANO, L_EXISTECT,
-    L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO, L_VADEM, L_PKEMP, kColunasLiquidacao, L_CODIF = kColunasLiquidacao
+    L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO, L_VADEM, L_PKEMP, kColunasLiquidacao
 };
-constexpr int L_FICHA = L_EMPRESA;
+
+// The columns of the liquidations' statement: the first ones as the values
+// above up to L_EXISTECT, but the commitment's budget line (FICHA) in place
+// of its entity, which comes from the budget lines read once; then the
+// commitment's contract and whether it has one (the contract's values come
+// from the contracts read once), and its creditor, which must exist.
+enum ColConsultaLiquidacao {
+    Q_FICHA = L_EMPRESA, Q_CONTRATO = L_EXISTECT + 1, Q_TEM_CONTRATO, Q_VADEM, Q_PKEMP, Q_CODIF
+};
+
+// Text keys as the database compares them: trailing blanks do not count.
+QString semBrancosFinais(QString s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    s.truncate(n);
+    return s;
+}
+
+// The contracts by code with the number, year and instrument a liquidation
+// line takes from them (the number as the parameters choose it).
+class Contratos {
+public:
+    Contratos(db::Database &db, const ParametrosPAD &p)
+    {
+        db.percorre(QStringLiteral("SELECT CTR.CODIGO, %1, CTR.ANO, CTR.INSTRUMENTO FROM CONTRATOS CTR")
+                        .arg(campoContrato(p)),
+                    [&](const db::LinhaTipada &r) {
+                        Contrato c;
+                        for (int i = 0; i < 3; ++i)
+                            c[std::size_t(i)] = r.isNull(i + 1) ? std::nullopt : std::optional<QString>(r.text(i + 1));
+                        contratos_.emplace(semBrancosFinais(r.text(0)), std::move(c));
+                    });
+    }
+    // Number, year and instrument; each absent when null or without the contract.
+    using Contrato = std::array<std::optional<QString>, 3>;
+    const Contrato *acha(const db::LinhaTipada &r, int coluna) const
+    {
+        if (r.isNull(coluna))
+            return nullptr;
+        const auto i = contratos_.find(semBrancosFinais(r.text(coluna)));
+        return i == contratos_.end() ? nullptr : &i->second;
+    }
+
+private:
+    std::unordered_map<QString, Contrato> contratos_;
+};
 
 // Text as the database groups it: trailing blanks do not count.
 bool igualComoSql(const QString &a, const QString &b)
@@ -410,11 +455,19 @@ struct RowLiquidacao {
     qint64 PKEMP = 0;
     std::array<bool, kColunasLiquidacao> nulo{};
 
-    // `empresa`: the entity of the row's budget line.
-    void le(const db::LinhaTipada &r, qint64 empresa)
+    // `empresa`: the entity of the row's budget line; `contrato`: the
+    // commitment's contract, when found. As the database would give them,
+    // a commitment with a contract has its number and year, "0000" for
+    // those missing; one without has them empty; the instrument is the
+    // contract's, or "X".
+    void le(const db::LinhaTipada &r, qint64 empresa, const Contratos::Contrato *contrato)
     {
-        for (int i = 0; i < kColunasLiquidacao; ++i)
+        for (int i = 0; i <= L_EXISTECT; ++i)
             nulo[std::size_t(i)] = r.isNull(i);
+        for (int i : {L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO})
+            nulo[std::size_t(i)] = false;
+        nulo[L_VADEM] = r.isNull(Q_VADEM);
+        nulo[L_PKEMP] = r.isNull(Q_PKEMP);
         l.EMPRESA = empresa;
         l.NEMPG = r.integer(L_NEMPG);
         l.NUMSUB = r.integer(L_NUMSUB);
@@ -426,12 +479,16 @@ struct RowLiquidacao {
         l.EXISTE_NOTA = r.text(L_EXISTE_NOTA);
         l.ANO = r.text(L_ANO);
         l.EXISTECT = r.text(L_EXISTECT);
-        l.NUMERO_TCE = r.text(L_NUMERO_TCE);
-        l.NUMERO = r.text(L_NUMERO);
-        l.ANOC = r.text(L_ANOC);
-        l.TP_INSTRUMENTO = r.text(L_TP_INSTRUMENTO);
-        l.VAPAG = r.decimal(L_VADEM);
-        PKEMP = r.integer(L_PKEMP);
+        auto doContrato = [&](std::size_t i, const QString &semValor) {
+            return contrato && (*contrato)[i] ? *(*contrato)[i] : semValor;
+        };
+        const bool temContrato = r.integer(Q_TEM_CONTRATO) == 1;
+        l.NUMERO_TCE = temContrato ? doContrato(0, QStringLiteral("0000")) : QString(QLatin1String(""));
+        l.NUMERO = l.NUMERO_TCE;
+        l.ANOC = temContrato ? doContrato(1, QStringLiteral("0000")) : QString(QLatin1String(""));
+        l.TP_INSTRUMENTO = doContrato(2, QStringLiteral("X"));
+        l.VAPAG = r.decimal(Q_VADEM);
+        PKEMP = r.integer(Q_PKEMP);
     }
     // The same line but for the description, which the statement leaves out of its order.
     bool mesmaChave(const RowLiquidacao &o) const
@@ -739,36 +796,29 @@ QString linhaEMPENHO(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe, q
 db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano)
 {
     const QString temContrato = QStringLiteral("COALESCE(TRIM(P.CONTRATO), '') <> ''");
-    const QString numero = QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, '0000') ELSE '' END")
-                               .arg(temContrato, campoContrato(ctx.parametros));
     const QString valor = QStringLiteral("CAST(A.VALOR - COALESCE(A.VALOR_ANULADO, 0) AS NUMERIC(15,2))");
     // One row per liquidation (net of its annulment) and invoice, in the
     // order of the commitment numbers, with no sort of the year's rows by
     // the server (its memory would grow with the year): the program orders
-    // each number's few rows and sums the equal ones (LIQUIDAC).
-    // The budget lines and creditors are small tables the program reads once
-    // and looks up by FICHA and CODIF (LIQUIDAC).
+    // each number's few rows and sums the equal ones (LIQUIDAC). The budget
+    // lines, creditors and contracts are small tables the program reads once
+    // and looks up by FICHA, CODIF and the contract's code.
     return QStringLiteral(
                "SELECT P.FICHA, P.NEMPG, A.NUMSUB, A.DATAE, P.DATAE AS DATA_EMPENHO, A.PRODU, N.NOTA, N.SERIE, "
                "CASE WHEN COALESCE(N.NOTA, '0') <> '0' THEN 'S' ELSE 'N' END AS EXISTE_NOTA, ") +
             anoSql(QStringLiteral("P")) + QStringLiteral(" AS ANO, CASE WHEN ") + temContrato +
             QStringLiteral(" THEN 'S' WHEN COALESCE(SUBSTRING(COALESCE(NULLIF(TRIM(P.CATEC), ''), P.CATEC_ANT) "
-                           "FROM 1 FOR 3), '') <> '3.1' THEN 'N' ELSE 'X' END AS EXISTECT, ") +
-            numero + QStringLiteral(" AS NUMERO_TCE, ") + numero + QStringLiteral(" AS NUMERO, CASE WHEN ") +
-            temContrato +
-            QStringLiteral(" THEN COALESCE(CTR.ANO, '0000') ELSE '' END AS ANOC, "
-                           "COALESCE(CTR.INSTRUMENTO, 'X') AS TP_INSTRUMENTO, ") +
-            valor +
+                           "FROM 1 FOR 3), '') <> '3.1' THEN 'N' ELSE 'X' END AS EXISTECT, P.CONTRATO, CASE WHEN ") +
+            temContrato + QStringLiteral(" THEN 1 ELSE 0 END AS TEM_CONTRATO, ") + valor +
             QStringLiteral(" AS VADEM, P.PKEMP, P.CODIF ") + despesasPorNumero(QStringLiteral("P"), comPlano) +
             QStringLiteral("INNER JOIN DESSUB A ON A.PKEMP = P.PKEMP "
-                           "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB "
-                           "LEFT JOIN CONTRATOS CTR ON CTR.CODIGO = P.CONTRATO ") +
+                           "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB ") +
            // "+ 0": the dates' index would be read again for every
            // liquidation that the commitments' order brings.
            db::Sql(QStringLiteral("WHERE (A.DATAE + 0 <= ?) AND "), {ctx.DtFim}) + SemReforco(QStringLiteral("P")) +
            QStringLiteral(" AND (") + valor + QStringLiteral(" <> 0.00)") +
-           (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (JOIN (P ORDER IX_DESPES_NEMPG_FICHA, A INDEX (PK_DESSUB)), "
-                                      "N INDEX (IX_NOTA_LIQ)), CTR INDEX (PK_CONTRATOS)) ORDER BY P.NEMPG")
+           (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (P ORDER IX_DESPES_NEMPG_FICHA, A INDEX (PK_DESSUB)), "
+                                      "N INDEX (IX_NOTA_LIQ)) ORDER BY P.NEMPG")
                      : QString());
 }
 
@@ -969,14 +1019,15 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
     db::Database &db = exp.db();
     const TabelaPorChave fichas = fichasDaDespesa(db, ctx, ContasExtra::So3211, QStringLiteral("B.EMPRESA"), {1});
     const TabelaPorChave credores = tabelaCredores(db);
+    const Contratos contratos(db, ctx.parametros);
     porNumero<RowLiquidacao>(
         db, comPlanoSePuder(db, ConsultaLIQUIDAC, ctx), L_NEMPG,
         QStringLiteral("As liquidações não vieram na ordem dos números de empenho."),
         [&](const db::LinhaTipada &r, RowLiquidacao &lida) {
-            const TabelaPorChave::Registro *ficha = fichas.acha(r, L_FICHA);
-            if (!ficha || !credores.acha(r, L_CODIF))
+            const TabelaPorChave::Registro *ficha = fichas.acha(r, Q_FICHA);
+            if (!ficha || !credores.acha(r, Q_CODIF))
                 return false;
-            lida.le(r, (*ficha)[0].inteiro);
+            lida.le(r, (*ficha)[0].inteiro, contratos.acha(r, Q_CONTRATO));
             return true;
         },
         escreveNumero);
