@@ -326,11 +326,39 @@ const QString kColunasFichaEMPENHO = QStringLiteral(
     "B.EMPRESA, B.ORGAO, B.UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, B.CATEGORIA, B.GRUPO, "
     "B.MODALIDADE, B.ELEMENTO, B.FONCODIGO, B.FONRO");
 
+// A statement row read as the values of a file's line, some of them found in
+// tables read once: Lida::pesquisado(i) gives value i's looked-up value, or
+// null when it is the row's own column Lida::propria(i).
+template <class Lida>
+struct LinhaComPesquisas {
+    const db::LinhaTipada &a;
+
+    QString text(int i) const
+    {
+        const TabelaPorChave::Valor *v = lida().pesquisado(i);
+        return v ? v->texto : a.text(Lida::propria(i));
+    }
+    qint64 integer(int i) const
+    {
+        const TabelaPorChave::Valor *v = lida().pesquisado(i);
+        return v ? v->inteiro : a.integer(Lida::propria(i));
+    }
+    bool isNull(int i) const
+    {
+        const TabelaPorChave::Valor *v = lida().pesquisado(i);
+        return v ? v->nulo : a.isNull(Lida::propria(i));
+    }
+    QDate date(int i) const { return a.date(Lida::propria(i)); }
+    Decimal decimal(int i) const { return a.decimal(Lida::propria(i)); }
+
+private:
+    const Lida &lida() const { return static_cast<const Lida &>(*this); }
+};
+
 // One commitment movement with the rows its keys find: read as the values
 // above (text, integer, date, amount and null by E_ column), as the row of
 // the commitments joined with those tables would give them.
-struct MovimentoEMPENHO {
-    const db::LinhaTipada &a;
+struct MovimentoEMPENHO : LinhaComPesquisas<MovimentoEMPENHO> {
     const TabelaPorChave::Registro *ficha = nullptr, *licitacao = nullptr, *convenio = nullptr;
 
     // The looked-up value of column i, or null when i is the commitment's own.
@@ -349,24 +377,6 @@ struct MovimentoEMPENHO {
         return nullptr;
     }
     static int propria(int i) { return i == E_PRODU ? D_PRODU : i == E_FICHA ? D_FICHA : i == E_ENTRA ? D_ENTRA : i; }
-
-    QString text(int i) const
-    {
-        const TabelaPorChave::Valor *v = pesquisado(i);
-        return v ? v->texto : a.text(propria(i));
-    }
-    qint64 integer(int i) const
-    {
-        const TabelaPorChave::Valor *v = pesquisado(i);
-        return v ? v->inteiro : a.integer(propria(i));
-    }
-    bool isNull(int i) const
-    {
-        const TabelaPorChave::Valor *v = pesquisado(i);
-        return v ? v->nulo : a.isNull(propria(i));
-    }
-    QDate date(int i) const { return a.date(propria(i)); }
-    Decimal decimal(int i) const { return a.decimal(propria(i)); }
 };
 
 // --- LIQUIDAC --------------------------------------------------------------
@@ -555,8 +565,7 @@ enum ColRateio {
 
 // One payment with the budget line and account its keys find: read as the
 // values above by P_ column, as the payment joined with them would give them.
-struct PagamentoLido {
-    const db::LinhaTipada &a;
+struct PagamentoLido : LinhaComPesquisas<PagamentoLido> {
     const TabelaPorChave::Registro &ficha; // EMPRESA, ORGAO || UNIDADE, CODLO
     const TabelaPorChave::Registro &conta; // BALCO_TCE
 
@@ -576,23 +585,6 @@ struct PagamentoLido {
             R_DEBITO, R_CODIGO};
         return colunas[std::size_t(i)];
     }
-    QString text(int i) const
-    {
-        const TabelaPorChave::Valor *v = pesquisado(i);
-        return v ? v->texto : a.text(propria(i));
-    }
-    qint64 integer(int i) const
-    {
-        const TabelaPorChave::Valor *v = pesquisado(i);
-        return v ? v->inteiro : a.integer(propria(i));
-    }
-    bool isNull(int i) const
-    {
-        const TabelaPorChave::Valor *v = pesquisado(i);
-        return v ? v->nulo : a.isNull(propria(i));
-    }
-    QDate date(int i) const { return a.date(propria(i)); }
-    Decimal decimal(int i) const { return a.decimal(propria(i)); }
 };
 
 // The three movement files read their rows in commitment-number order and
@@ -955,7 +947,7 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
                                     {1, 4});
     const TabelaPorChave convenios(db, QStringLiteral("SELECT CNV.CONVENIO, CNV.LEGISLACAONUM FROM CADCONV CNV"));
     const auto le = [&](const db::LinhaTipada &r, Movimento &m) {
-        const MovimentoEMPENHO mov{r, fichas.acha(r, D_FICHA), licitacoes.acha(r, D_NUMLIC),
+        const MovimentoEMPENHO mov{{r}, fichas.acha(r, D_FICHA), licitacoes.acha(r, D_NUMLIC),
                                    convenios.acha(r, D_CONVENIO)};
         if (!mov.ficha)
             return false;
@@ -1077,7 +1069,7 @@ void PAGAMENT(const ContextoPAD &ctx, ExportacaoPAD &exp)
                                      [&](const QString &u) { return igualComoSql(u, codlo); }))
                 return false;
         }
-        const PagamentoLido pagamento{r, *ficha, *conta};
+        const PagamentoLido pagamento{{r}, *ficha, *conta};
         p.EMPRESA = pagamento.integer(P_EMPRESA);
         p.NUMLIQ = pagamento.integer(P_NUMLIQ);
         p.ORDPGSEQ = pagamento.integer(P_ORDPGSEQ);
