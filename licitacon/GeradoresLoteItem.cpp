@@ -20,6 +20,8 @@ namespace qorva::licitacon {
 
 namespace {
 
+enum class FormaSelecao { DadosLote, DadosItem };
+
 bool formaItem(FormaSelecao forma) { return forma == FormaSelecao::DadosItem; }
 
 // The estimated and awarded values are read with extra places: the awarded
@@ -27,74 +29,64 @@ bool formaItem(FormaSelecao forma) { return forma == FormaSelecao::DadosItem; }
 // summed back, and two places would lose cents on the way.
 const QString kRateio = QStringLiteral("CAST(CFIM.VATOF AS NUMERIC(18,6))");
 
-// One branch of the selection: its columns, sources and conditions. The
-// union has two: the procurements judged globally, whose lotes come from the
-// last session's status rows without an item (one without a lote gives the
-// whole procurement as one lote, 'G'; one with a lote gives that lote, 'L'),
-// and those judged item by item ('I'). Each column's expressions give the
-// types the union has always had.
-db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, bool global, int largura)
+// The columns of QORVA_LC_ITENS, in its order.
+const QString kColunasItens = QStringLiteral(
+    "NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_RESULTADO_LOTE, FASE, ITEM, CODIF, NOME, "
+    "TP_DOCUMENTO, NR_DOCUMENTO, TP_BENEFICIO_MICRO_EPP, NR_LOTE, DS_LOTE, VL_ESTIMADO, VL_HOMOLOGADO, NIVEL_LOTE, "
+    "NR_ITEM, DS_ITEM, SG_UNIDADE_MEDIDA, TP_ORCAMENTO, QT_ITENS, VL_UNITARIO_ESTIMADO, OBRA, "
+    "DT_REF_VALOR_ESTIMADO, NIVEL_ITEM, PC_BDI_ESTIMADO, PC_BDI_HOMOLOGADO, PC_ENCARGOS_SOCIAIS_ESTIMADO, "
+    "PC_ENCARGOS_SOCIAIS_HOMOLOGADO");
+
+// One branch of the selection: its columns (those of both files, in the
+// order of QORVA_LC_ITENS), sources and conditions. There are two: the
+// procurements judged globally, whose lotes come from the last session's
+// status rows without an item (one without a lote gives the whole
+// procurement as one lote, 'G'; one with a lote gives that lote, 'L'), and
+// those judged item by item ('I').
+db::Sql ramo(const ContextoLicitaCon &ctx, bool global)
 {
-    const bool item = formaItem(forma);
     // The global branch's level of each row, by its status row's lote.
     const QString nivel = QStringLiteral("(CASE WHEN COALESCE(S.LOTELIC, '') = '' THEN 'G' ELSE 'L' END)");
     auto porNivel = [&](const QString &g, const QString &l, const QString &i) {
         return global ? QStringLiteral("CASE %1 WHEN 'G' THEN %2 ELSE %3 END").arg(nivel, g, l) : i;
     };
 
-    // No DISTINCT here: the union of the branches removes repeated rows once.
-    db::Sql s = QStringLiteral("SELECT L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, L.PROCLIC, ") +
-                ModalidadeSql(QStringLiteral("L.ESPECIETCE")) +
+    db::Sql s = QStringLiteral("SELECT L.NUMPRO, L.ANO, L.PROCLIC, ") + ModalidadeSql(QStringLiteral("L.ESPECIETCE")) +
                 QStringLiteral(
-                    " AS CD_TIPO_MODALIDADE, "
-                    "CASE WHEN COALESCE(S.ACEITO, 'S') = 'D' THEN 'D' WHEN COALESCE(S.ACEITO, 'S') = 'F' THEN 'F' "
-                    "WHEN L.COMP = '7' THEN 'R' WHEN L.COMP = '6' THEN 'F' WHEN L.COMP = '5' THEN 'D' ELSE 'A' END "
-                    "AS TP_RESULTADO_LOTE, COALESCE(Q.TIPO_FASE, 'INT') AS FASE, I.ITEM, F.CODIF, F.NOME, ") +
+                    ", CASE WHEN COALESCE(S.ACEITO, 'S') = 'D' THEN 'D' WHEN COALESCE(S.ACEITO, 'S') = 'F' THEN 'F' "
+                    "WHEN L.COMP = '7' THEN 'R' WHEN L.COMP = '6' THEN 'F' WHEN L.COMP = '5' THEN 'D' ELSE 'A' END, "
+                    "COALESCE(Q.TIPO_FASE, 'INT'), I.ITEM, F.CODIF, F.NOME, ") +
                 TipoDocumentoSql(QStringLiteral("F")) +
-                QStringLiteral(" AS TP_DOCUMENTO, F.AUDESP_NUMERO AS NR_DOCUMENTO, "
+                QStringLiteral(", F.AUDESP_NUMERO, "
                                "TRIM(CASE L.MICROEMPRESA WHEN '0' THEN 'N' WHEN '1' THEN 'L' WHEN '2' THEN 'T' "
-                               "ELSE '' END) AS TP_BENEFICIO_MICRO_EPP, ") +
+                               "ELSE '' END), ") +
                 porNivel(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
                          QStringLiteral("CAST(COALESCE(S.ITEMP, I.ITEM) AS VARCHAR(10))")) +
-                QStringLiteral(" AS NR_LOTE, ");
+                QStringLiteral(", ");
     const QString homologado =
         porNivel(kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC)"),
                  kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC AND "
                                           "c.LOTELIC = I.LOTELIC)"),
                  kRateio);
-    const QString estreito = QStringLiteral(" AS VARCHAR(%1)) AS DS_ESTREITO, ").arg(largura);
-    if (!item) {
-        s += QStringLiteral("CAST(") +
-             porNivel(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
-                      QStringLiteral("TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, ''))")) +
-             estreito + QStringLiteral("I.VATOMED1 AS VL_ESTIMADO, ") + homologado +
-             QStringLiteral(" AS VL_HOMOLOGADO, ") + (global ? nivel : QStringLiteral("'I'")) +
-             QStringLiteral(" AS TP_NIVEL_JULGAMENTO");
-    } else {
-        s += porNivel(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
-                      QStringLiteral("CAST(I.ITEM AS VARCHAR(10))")) +
-             QStringLiteral(" AS NR_ITEM, ") +
-             (global ? QStringLiteral("CAST('LOTE'") + estreito +
-                           QStringLiteral("CAST('UN' AS VARCHAR(2)) AS SG_UNIDADE_MEDIDA, CAST('E' AS VARCHAR(1)) AS "
-                                          "TP_ORCAMENTO, CAST(1 AS NUMERIC(15,4)) AS QT_ITENS, "
-                                          "I.VATOMED1 AS VL_UNITARIO_ESTIMADO, ")
-                     : QStringLiteral("CAST(SUBSTRING(P.DISC1 FROM 1 FOR 500)") + estreito +
-                           QStringLiteral("U.SIGLA_TCE AS SG_UNIDADE_MEDIDA, "
-                                          "CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END AS TP_ORCAMENTO, "
-                                          "I.QUAN1 AS QT_ITENS, I.VAMED1 AS VL_UNITARIO_ESTIMADO, ")) +
-             QStringLiteral("I.VATOMED1 AS VL_TOTAL_ESTIMADO, L.OBRA, L.DATAE AS DT_REF_VALOR_ESTIMADO, "
-                            "Q.NIVEL AS TP_NIVEL_JULGAMENTO, ") +
-             homologado +
-             QStringLiteral(" AS VL_TOTAL_HOMOLOGADO, I.PERC_BDI AS PC_BDI_ESTIMADO, "
-                            "CFIM.PERC_BDI AS PC_BDI_HOMOLOGADO, I.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS_ESTIMADO, "
-                            "CFIM.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS_HOMOLOGADO");
-    }
+    // The lote file's description, values and level.
+    s += porNivel(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
+                  QStringLiteral("TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, ''))")) +
+         QStringLiteral(", I.VATOMED1, ") + homologado + QStringLiteral(", ") +
+         (global ? nivel : QStringLiteral("'I'")) + QStringLiteral(", ");
+    // The item file's.
+    s += porNivel(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
+                  QStringLiteral("CAST(I.ITEM AS VARCHAR(10))")) +
+         (global ? QStringLiteral(", 'LOTE', 'UN', 'E', 1, I.VATOMED1, ")
+                 : QStringLiteral(", SUBSTRING(P.DISC1 FROM 1 FOR 500), U.SIGLA_TCE, "
+                                  "CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END, I.QUAN1, I.VAMED1, ")) +
+         QStringLiteral("L.OBRA, L.DATAE, Q.NIVEL, I.PERC_BDI, CFIM.PERC_BDI, I.PERC_ENCSOC, CFIM.PERC_ENCSOC");
 
     // The run found the procurements with their last session once; the
     // lowest-coded active bidder is the procurement's, joined before its
     // items. Left joins by a whole key whose columns the branch does not read
-    // (the survey, the budget line, the lote or the unit) are left out: each
-    // gives every row exactly once. The item's detail row is IDX itself.
+    // (the survey, the budget line) are left out: each gives every row
+    // exactly once, as do the lote's and the unit's. The item's detail row is
+    // IDX itself.
     s += QStringLiteral(
              " FROM QORVA_LC_LOTE_ITEM Q "
              "INNER JOIN CADLIC L ON L.NUMLIC = Q.NUMLIC "
@@ -106,10 +98,8 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, bool global, int 
          (global ? QString() : QStringLiteral(" AND S.ITEM = I.ITEM")) +
          QStringLiteral(" LEFT JOIN CADPRO_FINAL CFIM ON CFIM.NUMLIC = S.NUMLIC AND CFIM.ULT_SESSAO = S.SESSAO AND "
                         "CFIM.ITEMP = S.ITEMP AND ((L.COMP = '3' AND CFIM.SUBEM = 1) OR (L.COMP <> '3'))");
-    if (item && !global)
-        s += QStringLiteral(" LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1");
-    if (!item && global)
-        s += QStringLiteral(" LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC");
+    s += global ? QStringLiteral(" LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC")
+                : QStringLiteral(" LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1");
     s += QStringLiteral(" LEFT JOIN VCADORC CF ON CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND ");
     if (global)
         s += QStringLiteral("CF.CODIF = (SELECT FIRST 1 CFAUX.GANHOU FROM QORVA_LC_ORCAMENTOS QOAUX "
@@ -136,27 +126,41 @@ db::Sql ramo(const ContextoLicitaCon &ctx, FormaSelecao forma, bool global, int 
     return s;
 }
 
-// The description's width as the union of the branches would type it: the
-// lote's description (1024) or the product's description, a blank and its
-// unit (1024 + 1 + 10); the item's cut to 500.
+// The description's width as the lote and item files' rows have always
+// typed it: the lote's description (1024) or the product's description, a
+// blank and its unit (1024 + 1 + 10); the item's cut to 500.
 constexpr int kLarguraDsLote = 1035;
 constexpr int kLarguraDsItem = 500;
 
-// A sort's cost grows with the declared width of its text columns, so the
-// union, the groups and the final order all take the description at the
+// The columns each file's rows are told apart by, as QORVA_LC_ITENS names
+// them, with the names the file's statement gives them.
+const QString kColunasLote = QStringLiteral(
+    "NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_RESULTADO_LOTE, FASE, ITEM, CODIF, NOME, "
+    "TP_DOCUMENTO, NR_DOCUMENTO, TP_BENEFICIO_MICRO_EPP, NR_LOTE, %1 AS DS_LOTE, VL_ESTIMADO, VL_HOMOLOGADO, "
+    "NIVEL_LOTE AS TP_NIVEL_JULGAMENTO");
+const QString kColunasItem = QStringLiteral(
+    "NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_RESULTADO_LOTE, FASE, ITEM, CODIF, NOME, "
+    "TP_DOCUMENTO, NR_DOCUMENTO, TP_BENEFICIO_MICRO_EPP, NR_LOTE, NR_ITEM, %1 AS DS_ITEM, SG_UNIDADE_MEDIDA, "
+    "TP_ORCAMENTO, QT_ITENS, VL_UNITARIO_ESTIMADO, VL_ESTIMADO AS VL_TOTAL_ESTIMADO, OBRA, DT_REF_VALOR_ESTIMADO, "
+    "NIVEL_ITEM AS TP_NIVEL_JULGAMENTO, VL_HOMOLOGADO AS VL_TOTAL_HOMOLOGADO, PC_BDI_ESTIMADO, PC_BDI_HOMOLOGADO, "
+    "PC_ENCARGOS_SOCIAIS_ESTIMADO, PC_ENCARGOS_SOCIAIS_HOMOLOGADO");
+
+// A file's rows, each once (the run's rows projected on the file's columns),
+// grouped and ordered by the statement around them. A sort's cost grows with
+// the declared width of its text columns, so the description is taken at the
 // width of the longest one the database holds: no value is cut, and no two
 // rows tie on the final order, so the width does not decide it.
-db::Sql sobreSelecao(const ContextoLicitaCon &ctx, FormaSelecao forma, int largura, const QString &antes,
-                     const QString &depois)
+db::Sql sobreSelecao(FormaSelecao forma, int largura, const QString &antes, const QString &depois)
 {
     const bool item = formaItem(forma);
     const int inteira = item ? kLarguraDsItem : kLarguraDsLote;
     if (largura <= 0 || largura > inteira)
         largura = inteira;
-    return antes +
-           QStringLiteral(" FROM (SELECT U.*, U.DS_ESTREITO AS %1 FROM (")
-               .arg(item ? QStringLiteral("DS_ITEM") : QStringLiteral("DS_LOTE")) +
-           SelecaoItens(ctx, forma, largura) + QStringLiteral(") AS U) AS TB ") + depois;
+    const QString ds = QStringLiteral("CAST(%1 AS VARCHAR(%2))")
+                           .arg(item ? QStringLiteral("DS_ITEM") : QStringLiteral("DS_LOTE"))
+                           .arg(largura);
+    return antes + QStringLiteral(" FROM (SELECT DISTINCT ") + (item ? kColunasItem : kColunasLote).arg(ds) +
+           QStringLiteral(" FROM QORVA_LC_ITENS) AS TB ") + depois;
 }
 
 // The longest description the selection can meet, in the run's snapshot.
@@ -399,15 +403,22 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, con
 
 } // namespace
 
-db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma, int largura)
+db::Sql SelecaoItens(const ContextoLicitaCon &ctx)
 {
-    return ramo(ctx, forma, true, largura) + QStringLiteral(" UNION ") + ramo(ctx, forma, false, largura);
+    return ramo(ctx, true) + QStringLiteral(" UNION ALL ") + ramo(ctx, false);
 }
 
-db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx, int largura)
+void PreparaItensLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)
+{
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_ITENS"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_ITENS (") + kColunasItens + QStringLiteral(") ") +
+               SelecaoItens(ctx));
+}
+
+db::Sql ConsultaLOTE(int largura)
 {
     return sobreSelecao(
-        ctx, FormaSelecao::DadosLote, largura,
+        FormaSelecao::DadosLote, largura,
         QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.PROCLIC, TB.CODIF, TB.NOME, TB.CD_TIPO_MODALIDADE, "
                        "TB.TP_DOCUMENTO, TB.NR_DOCUMENTO, TB.TP_RESULTADO_LOTE, TB.NR_LOTE, TB.FASE, TB.DS_LOTE, "
                        "TB.TP_NIVEL_JULGAMENTO, TB.TP_BENEFICIO_MICRO_EPP, SUM(TB.VL_ESTIMADO) AS VL_ESTIMADO, "
@@ -420,10 +431,10 @@ db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx, int largura)
                        "SUM(TB.VL_ESTIMADO), 10, 3, 4, 5, 7, 8, 9, 11, 12, 13, 14"));
 }
 
-db::Sql ConsultaITEM(const ContextoLicitaCon &ctx, int largura)
+db::Sql ConsultaITEM(int largura)
 {
     return sobreSelecao(
-        ctx, FormaSelecao::DadosItem, largura,
+        FormaSelecao::DadosItem, largura,
         QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.CD_TIPO_MODALIDADE, TB.TP_DOCUMENTO, "
                        "TB.NR_DOCUMENTO, TB.TP_RESULTADO_LOTE, TB.NR_LOTE, TB.NR_ITEM, TB.DS_ITEM, TB.OBRA, "
                        "TB.DT_REF_VALOR_ESTIMADO, TB.SG_UNIDADE_MEDIDA, TB.PROCLIC, TB.CODIF, TB.NOME, "
@@ -449,7 +460,7 @@ void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                                   DS_LOTE, FASE},
                                  {NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, NR_LOTE}};
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLote")));
-    escreve(a, dm.db(), ConsultaLOTE(ctx, larguraDescricao(dm.db(), false)), colunas,
+    escreve(a, dm.db(), ConsultaLOTE(larguraDescricao(dm.db(), false)), colunas,
             {"LLO04", "LLO09", "LLO10", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
             linhaLote, ctx.Layout);
     a.fecha();
@@ -464,7 +475,7 @@ void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                                   QT_ITENS, FASE, TP_NIVEL_JULGAMENTO},
                                  {NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, NR_LOTE, NR_ITEM}};
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItem")));
-    escreve(a, dm.db(), ConsultaITEM(ctx, larguraDescricao(dm.db(), true)), colunas,
+    escreve(a, dm.db(), ConsultaITEM(larguraDescricao(dm.db(), true)), colunas,
             {"LIT04", "LIT25", "LIT26", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
             linhaItem, ctx.Layout);
     a.fecha();

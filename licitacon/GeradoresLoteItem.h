@@ -15,20 +15,21 @@ namespace qorva::licitacon {
 
 class TdmLicitacon;
 
-// The union of the three award forms over CADPROLIC, as the derived table
-// of the lote and item queries, for the procurements the run found
-// (QORVA_LC_LOTE_ITEM). The description comes as DS_ESTREITO, a text of
-// largura characters (no description may be longer).
-enum class FormaSelecao { DadosLote, DadosItem };
-db::Sql SelecaoItens(const ContextoLicitaCon &ctx, FormaSelecao forma, int largura);
+// The rows of both files, as the union of the award forms over CADPROLIC
+// for the procurements the run found (QORVA_LC_LOTE_ITEM), every item row
+// with the columns of both (QORVA_LC_ITENS's, in its order). The run fills
+// QORVA_LC_ITENS with them once (PreparaItensLicitaCon), in its snapshot
+// after PreparaEventosLicitaCon; both files read that table.
+db::Sql SelecaoItens(const ContextoLicitaCon &ctx);
+void PreparaItensLicitaCon(db::Database &db, const ContextoLicitaCon &ctx);
 
-// The data query (ordered by modality, year, number, lote and, for items,
-// item number and estimated total, largest first). The header count is the
-// number of groups of the data rows' count columns, plus one. largura bounds
-// the descriptions for the union's sort (the generators measure it); 0 takes
-// the column's full width.
-db::Sql ConsultaLOTE(const ContextoLicitaCon &ctx, int largura = 0);
-db::Sql ConsultaITEM(const ContextoLicitaCon &ctx, int largura = 0);
+// The data query over QORVA_LC_ITENS: the file's rows each once, grouped
+// (ordered by modality, year, number, lote and, for items, item number and
+// estimated total, largest first). The header count is the number of groups
+// of the data rows' count columns, plus one. largura bounds the descriptions
+// for the sorts (the generators measure it); 0 takes the column's full width.
+db::Sql ConsultaLOTE(int largura = 0);
+db::Sql ConsultaITEM(int largura = 0);
 
 // Writes LOTE.txt / ITEM.txt: one line per lote or item (the first row of a
 // repeated key), with the checks of the lote number and the winner's document.

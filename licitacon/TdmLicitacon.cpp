@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "BaseDados.h"
 #include "ConfiguracaoLicitaCon.h"
+#include "GeradoresLoteItem.h"
 #include "funcoes.h"
 
 #include <QDir>
@@ -219,6 +220,7 @@ ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon
             // among them another run marking procurements as sent.
             db::Transaction leitura(db(), db::TransactionKind::ReadOnlySnapshot);
             PreparaEventosLicitaCon(db(), ctx_.DtFim);
+            PreparaItensLicitaCon(db(), ctx_);
             for (const ItemLicitaCon &item : ItensLicitaCon()) {
                 const GeradorLicitaCon *g = registro.gerador(item.gerador);
                 if (!g) {

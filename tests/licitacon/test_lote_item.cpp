@@ -2,6 +2,8 @@
 #include "GeradoresLoteItem.h"
 
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace qorva;
@@ -226,6 +228,48 @@ TEST_F(LoteItemTest, LicitacoesDaExecucao)
         linhas << l.text(0);
     EXPECT_EQ(linhas, QStringList({"101:1:1:ADH:S:G", "102:2:2:ADH:S:L", "103:3:1:ADH:N:I", "104:4:1:ADH:S:G",
                                    "107:7:1:ADH:S:G", "108:8:1:ADH:S:G", "111:11:3:-:N:I"}));
+}
+
+} // namespace
+
+namespace {
+
+// Procurement 9 "9" PRE, works, judged globally without lotes: one item
+// (estimate 40) and two status rows without an item whose final prices, by
+// the same winner, are both 30 with other BDI rates (1 and 2). Each file
+// drops the rows repeated on its own columns before it adds up: the lote
+// file's rows do not carry the rates, so the two are one row; the item
+// file's carry them, so the item counts twice.
+TEST_F(LoteItemTest, CadaArquivoDescartaAsLinhasRepetidasNasSuasColunas)
+{
+    executaSql({"INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, DATAE, EMPRESA) "
+                "VALUES (9, '9', 2024, '000009/24', 8, 'MENOR PRECO GLOBAL', 'S', '3', '2024-02-01', 1)",
+                "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) VALUES (9, 1, 'P1', 40)",
+                "INSERT INTO CADPROLIC_DETALHE (NUMLIC, ITEM_CADPROLIC) VALUES (9, 1)",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (9, 1)",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP) VALUES (9, 1, 1)",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP) VALUES (9, 1, 2)",
+                "INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF, PERC_BDI) "
+                "VALUES (9, 1, 12, 1, 1, 30, 1)",
+                "INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM, VATOF, PERC_BDI) "
+                "VALUES (9, 1, 12, 2, 1, 30, 2)",
+                "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (9, 1, 12, 'A')",
+                "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES (109, 9)",
+                "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+                "SQ_EVENTO) VALUES (9, 'L', 109, 'HOM', 'ADH', 'HOM', '2024-03-10', 1)"});
+    gera();
+    auto linhaDe = [&](const char *arquivo) {
+        const QStringList l = linhas(QLatin1String(arquivo)).filter(QRegularExpression(QStringLiteral("^9\\|")));
+        EXPECT_EQ(l.size(), 1) << arquivo;
+        return l.value(0).split(QLatin1Char('|'));
+    };
+    // Estimate 40 and awarded 30, once.
+    const QStringList lote = linhaDe("LOTE.txt");
+    EXPECT_EQ(lote.mid(3, 4), (QStringList{"1", "Proposta para todos os itens", "40,00", "30,00"}));
+    // Estimates 80, awarded 60 (60 a unit), BDI 1 + 2.
+    const QStringList item = linhaDe("ITEM.txt");
+    EXPECT_EQ(item.mid(9, 2), (QStringList{"80,00", "80,00"}));
+    EXPECT_EQ(item.mid(17, 4), (QStringList{"60,00", "60,00", "3,00", "0,00"}));
 }
 
 } // namespace
