@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
+
 using namespace qorva;
 
 namespace {
@@ -553,6 +555,39 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
     qint64 soma = 0;
     db.percorre(QStringLiteral("SELECT SUM(ID) FROM T_TEXTO"), [&](const db::LinhaTipada &r) { soma = r.integer(0); });
     EXPECT_EQ(soma, total * (total + 1) / 2);
+}
+
+// Typed rows are fetched with the thread's floating-point exception flags
+// clear (the client's entry points cost more when they are set); the caller
+// sees its own flags in every row handed on and after the statement, raised
+// or clear, whether the statement fits one batch or is read ahead, and
+// whatever the engine computes in between.
+TEST(Database, TypedRowsLeaveTheCallersFloatingPointFlagsAsTheyWere)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    // 20000 rows, well past one batch, each with an inexact quotient.
+    const QString muitas = QStringLiteral(
+        "WITH RECURSIVE R (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM R WHERE I < 200), "
+        "S (J) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT J + 1 FROM S WHERE J < 99) "
+        "SELECT J * 200 + I, CAST(J * 200 + I AS DOUBLE PRECISION) / 3 FROM R CROSS JOIN S");
+    const QString uma = QStringLiteral("SELECT 1, CAST(1 AS DOUBLE PRECISION) / 3 FROM RDB$DATABASE");
+    for (const bool levantados : {true, false})
+        for (const QString &sql : {uma, muitas}) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            if (levantados)
+                std::feraiseexcept(FE_INEXACT);
+            qint64 linhas = 0, comOsDoChamador = 0;
+            db.percorre(sql, [&](const db::LinhaTipada &) {
+                ++linhas;
+                comOsDoChamador += (std::fetestexcept(FE_INEXACT) != 0) == levantados;
+            });
+            const std::string caso = (levantados ? "raised, " : "clear, ") + sql.left(30).toStdString();
+            EXPECT_GT(linhas, 0) << caso;
+            EXPECT_EQ(comOsDoChamador, linhas) << caso;
+            EXPECT_EQ(std::fetestexcept(FE_INEXACT) != 0, levantados) << caso;
+        }
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 // A text that does not fit its mark (longer than a text mark, or not a number
