@@ -24,6 +24,10 @@
 //   this fetch. (A fetch through the generic rows of Database::forEach, a
 //   QString, Decimal or QDate made of every column of every row on the
 //   caller's thread, costs more than TCE_4111 does whole.)
+//   Where that fetch goes is shown beside it: the statement run on the
+//   server alone (every value read into a block's variables, none sent), in
+//   its order and in the table's, and the client's fetch of the first column
+//   only, which give the client's cost of a row and of each further column.
 // - the checks before the first file (exp.valida: among them the
 //   liquidations with more than one note) are timed on their own, for the
 //   December request and for one small item, the median of three each.
@@ -63,6 +67,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -314,8 +319,9 @@ double medianaDeTres(const std::function<void()> &fn)
 // The journal fetched as TCE_4111 fetches it: its statement, with the scope
 // tested by the server unless the scope holds every entity (as the generator
 // decides), every row through the typed-row path, nothing built or written.
-// Answers the time and the rows.
-std::pair<double, long long> buscaDiario(db::Database &db, const pad::ContextoPAD &ctx)
+// Answers the time, the rows and whether the statement read every entity's
+// entries (the scope holding them all).
+std::tuple<double, long long, bool> buscaDiario(db::Database &db, const pad::ContextoPAD &ctx)
 {
     const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
     bool todas = !escopo.empty();
@@ -328,7 +334,62 @@ std::pair<double, long long> buscaDiario(db::Database &db, const pad::ContextoPA
         linhas = 0;
         db.percorre(consulta, [&](const db::LinhaTipada &) { ++linhas; });
     });
-    return {t, linhas};
+    return {t, linhas, todas};
+}
+
+// Where the journal fetch spends its time, on the statement TCE_4111 reads
+// the journal with when the scope holds every entity (no bound values): the
+// statement run on the server alone, every column of every row read into the
+// variables of a block and none sent, in the statement's order and in the
+// table's own, and with its first column only; the client's fetch of the
+// first column only through the typed rows. With the journal fetch (every
+// column through the typed rows) they give the client's cost of a row and of
+// each further column. The median of three each.
+void decomposicaoDiario(db::Database &db, const pad::ContextoPAD &ctx, double busca, long long linhas)
+{
+    const QString texto = pad::ConsultaTCE_4111(ctx, false).text();
+    const qsizetype de = texto.indexOf(QLatin1String(" from "));
+    const qsizetype ordem = texto.lastIndexOf(QLatin1String(" order by "));
+    if (!texto.startsWith(QLatin1String("select ")) || de < 0 || ordem < 0) {
+        std::printf("decomposição da busca do diário: consulta de forma inesperada, não medida\n");
+        return;
+    }
+    QStringList colunas = texto.mid(7, de - 7).split(QStringLiteral(", "));
+    const QString resto = texto.mid(de);
+    const QString natural = texto.mid(de, ordem - de);
+    // The statement as a block on the server: every value into a variable of its column's type.
+    auto noServidor = [&](const QStringList &cols, const QString &deOnde) {
+        QString declara, para;
+        for (int i = 0; i < cols.size(); ++i) {
+            declara += QStringLiteral("DECLARE V%1 TYPE OF COLUMN CONDIA_TCE.%2; ")
+                           .arg(i)
+                           .arg(cols[i].section(QLatin1Char('.'), 1));
+            para += (i ? QStringLiteral(", :V") : QStringLiteral(":V")) + QString::number(i);
+        }
+        const QString bloco = QStringLiteral("EXECUTE BLOCK RETURNS (N BIGINT) AS ") + declara +
+                              QStringLiteral("BEGIN N = 0; FOR SELECT ") + cols.join(QStringLiteral(", ")) + deOnde +
+                              QStringLiteral(" INTO ") + para + QStringLiteral(" DO N = N + 1; SUSPEND; END");
+        long long n = 0;
+        const double t = medianaDeTres([&] { db.percorre(bloco, [&](const db::LinhaTipada &r) { n = r.integer(0); }); });
+        if (n != linhas)
+            throw std::runtime_error("A decomposição da busca do diário contou outras linhas.");
+        return t;
+    };
+    const double servidor = noServidor(colunas, resto), servidorNatural = noServidor(colunas, natural),
+                 servidorUma = noServidor({colunas.front()}, resto);
+    const QString uma = QStringLiteral("select ") + colunas.front() + resto;
+    const double buscaUma = medianaDeTres([&] { db.percorre(uma, [](const db::LinhaTipada &) {}); });
+    const double porLinha = linhas > 0 ? (buscaUma - servidorUma) / double(linhas) : 0;
+    const double porColuna =
+        linhas > 0 && colunas.size() > 1
+            ? ((busca - servidor) - (buscaUma - servidorUma)) / double(linhas) / double(colunas.size() - 1)
+            : 0;
+    std::printf("decomposição da busca do diário (%lld linhas, %lld colunas; mediana de 3): no servidor, cada valor "
+                "lido e nada enviado, %.0f ms na ordem da consulta (%.0f ms na ordem da tabela; só a primeira "
+                "coluna %.0f ms); busca pelo cliente só da primeira coluna %.0f ms, de todas %.0f ms: o cliente custa "
+                "%.2f us por linha e %.0f ns por coluna a mais e linha\n",
+                linhas, static_cast<long long>(colunas.size()), servidor * 1000, servidorNatural * 1000,
+                servidorUma * 1000, buscaUma * 1000, busca * 1000, porLinha * 1e6, porColuna * 1e9);
 }
 
 void benchPAD(const QString &dados, const QString &trabalho)
@@ -412,7 +473,7 @@ void benchPAD(const QString &dados, const QString &trabalho)
     }
     // One fetch of the journal's rows as TCE_4111 reads them, and one grouped
     // pass over the journal on the trial balances' keys.
-    const auto [busca, n] = buscaDiario(db, v.contexto);
+    const auto [busca, n, todas] = buscaDiario(db, v.contexto);
     const QDate fim(bench::kAnoBase, 12, 31);
     const double agrupada = segundos([&] {
         db.forEach({QStringLiteral("SELECT a.UG, a.BALCO, SUM(a.DEBIT), SUM(a.CREDI) FROM CONDIA_TCE a "
@@ -428,6 +489,10 @@ void benchPAD(const QString &dados, const QString &trabalho)
     std::printf("\nbusca do diário como TCE_4111 a faz (%lld linhas, linhas tipadas): %.0f ms; "
                 "passada agrupada do diário: %.0f ms\n",
                 n, busca * 1000, agrupada * 1000);
+    if (todas)
+        decomposicaoDiario(db, v.contexto, busca, n);
+    else
+        std::printf("decomposição da busca do diário: o escopo não tem todas as entidades, não medida\n");
     std::printf("BAL_VER + BVER_ENC: %.0f ms = %.2f x a passada agrupada\n", balVer * 1000,
                 agrupada > 0 ? balVer / agrupada : 0.0);
     std::printf("execução inteira: %.0f ms, %lld linhas, %lld bytes, pico %.1f MB; pisos %.0f ms + busca do diário "
