@@ -49,15 +49,35 @@ QString keepChars(const QString &texto, int n, bool keepX)
 
 QString cleanCharacters(const QString &texto, bool deleteBlanks)
 {
-    QString s = texto;
-    for (QChar c : {QChar(u'\''), QChar(u'"'), QChar(u'\\'), QChar(u'/'), QChar(u'\r')})
-        s.replace(c, kBlank);
-    for (QChar c : {QChar(u'-'), QChar(u'`'), QChar(u'\u00B4'), QChar(u'\u2013'), QChar(u'_'), QChar(u'.')})
-        s.remove(c);
-    // One left-to-right pass: three blanks become two.
-    s.replace(QStringLiteral("  "), QStringLiteral(" "));
-    if (deleteBlanks)
-        s.remove(kBlank);
+    // One pass over the text (descriptions of every line of the large
+    // files): quotes, slashes, backslashes and carriage returns are blanks;
+    // dashes, backticks, acute accents, underscores and dots go; then each
+    // pair of blanks of a run, left to right, is one blank (three blanks
+    // become two), or no blank stays at all.
+    QString s;
+    s.reserve(texto.size());
+    qsizetype brancos = 0;
+    auto escreveBrancos = [&] {
+        if (!deleteBlanks)
+            s.append(QString((brancos + 1) / 2, kBlank));
+        brancos = 0;
+    };
+    for (QChar c : texto) {
+        switch (c.unicode()) {
+        case u'\'': case u'"': case u'\\': case u'/': case u'\r': case u' ':
+            ++brancos;
+            continue;
+        case u'-': case u'`': case u'\u00B4': case u'\u2013': case u'_': case u'.':
+            continue;
+        default:
+            break;
+        }
+        if (brancos > 0)
+            escreveBrancos();
+        s.append(c);
+    }
+    if (brancos > 0)
+        escreveBrancos();
     return Apara(upperAscii(TiraAcento(s)));
 }
 

@@ -136,6 +136,12 @@ TEST(Funcoes, CleanersRemovePunctuationAndUpperCaseOnlyAsciiLetters)
         {"\na\tb\n", "A\tB", "A\tB"}, // tabs and line feeds survive inside, trim takes the ends
         {"  rua ø 1  ", "RUAø1", "RUA ø 1"},
         {"", "", ""},
+        // A removed character does not break a run of blanks, and the blanks
+        // the quotes and slashes become count in it as well.
+        {"a - b", "AB", "A B"},
+        {"a' /b", "AB", "A  B"},
+        {"a     b", "AB", "A   B"},
+        {"'. a_-/", "A", "A"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(TIRACARACTER(u(c.in)), u(c.tiraCaracter)) << c.in;
