@@ -379,12 +379,12 @@ int main(int argc, char **argv)
         for (const rgf1::LinhaRgf1 &l : rgf1::TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx)) {
             if (l.FILTRO != QLatin1String("SQL"))
                 continue;
-            imprime(dm.Conexao(), l.CODIGO, true, *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, true, "<=", mes),
-                    executa);
+            imprime(dm.Conexao(), l.CODIGO, true,
+                    *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, true, rcl::Passada::AnoAtual, ctx.MES), executa);
             if (anterior)
                 imprime(*anterior, l.CODIGO, false,
-                        *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, ctx.RGF_FORCA_MES_REFERENCIA, ">=",
-                                                            rcl::MesTexto(ctx.MESES_ANO_ANTERIOR)),
+                        *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, ctx.RGF_FORCA_MES_REFERENCIA,
+                                                            rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR),
                         executa);
         }
         return 0;

@@ -51,6 +51,17 @@ std::optional<Layout> LayoutDaLetra(const QString &letra)
 
 QString MesTexto(int mes) { return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')); }
 
+QString ComparacaoMes(Passada passada)
+{
+    return passada == Passada::AnoAtual ? QStringLiteral("<=") : QStringLiteral(">=");
+}
+
+void ConfereMes(int mes)
+{
+    if (mes < 1 || mes > 13)
+        throw std::invalid_argument(QStringLiteral("mês de referência inválido: %1").arg(mes).toStdString());
+}
+
 QString RecusaDoPedido(const PedidoRcl &pedido)
 {
     if (pedido.mes < 1 || pedido.mes > 12)
@@ -201,7 +212,6 @@ bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
     // Missing previous-year rows refuse the run, but the state's steps still
     // run and a refusal of theirs is the one told.
     msg_ = recusaSemAnoAnterior();
-    mesesAnoAnterior_ = QString::number(pedido_.mes + 1);
     if (const QString recusa = passosDoEstado(); !recusa.isEmpty()) {
         msg_ = recusa;
         return true;
@@ -317,8 +327,9 @@ void TDM_RREO_ANEXO3::calculaLinha(db::Database &base, LinhaRcl &l, const std::m
         };
     };
 
-    const auto rows = envia(base, l.CODIGO, true,
-                            modelo_->Instrucao(ctx_, l.CODIGO, anoReferencia_.isEmpty(), QStringLiteral("<="), mes_));
+    const auto rows =
+        envia(base, l.CODIGO, true,
+              modelo_->Instrucao(ctx_, l.CODIGO, anoReferencia_.isEmpty(), Passada::AnoAtual, pedido_.mes));
     for (const db::Row &r : rows)
         if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
             l.DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
@@ -328,7 +339,7 @@ void TDM_RREO_ANEXO3::calculaLinha(db::Database &base, LinhaRcl &l, const std::m
     anexo::ValorDoMes doAnterior;
     if (temAnoAnterior_) {
         anteriores = porMes(envia(anterior(), l.CODIGO, false,
-                                  modelo_->Instrucao(ctx_, l.CODIGO, false, QStringLiteral(">="), mesesAnoAnterior_)));
+                                  modelo_->Instrucao(ctx_, l.CODIGO, false, Passada::AnoAnterior, pedido_.mes + 1)));
         doAnterior = doMapa(anteriores);
     } else if (auto it = digitadas.find(l.CODIGO); it != digitadas.end()) {
         // Typed values are taken as typed, not negated.

@@ -145,7 +145,6 @@ private:
     QString anoReferencia_;
     QString msg_;
     bool temAnoAnterior_ = false;
-    QString mesesAnoAnterior_;
     int indiceRestos_ = 28;
     // Chosen at creation by the exercise, layout and state.
     std::optional<ModeloRcl> modelo_;

@@ -25,6 +25,17 @@ std::optional<Layout> LayoutDaLetra(const QString &letra);
 // A month as the stored rows and the statements carry it: "01" to "12".
 QString MesTexto(int mes);
 
+// The months a line's statement sums, each pass with the month it is given.
+enum class Passada {
+    AnoAtual,   // the reference year's, January up to that month (the reference month)
+    AnoAnterior // the previous year's, from that month (the one after the reference month) to December
+};
+// How the pass compares a row's month with its month: "<=" or ">=".
+QString ComparacaoMes(Passada passada);
+// Throws std::invalid_argument unless mes is 1 to 13 (13: the previous
+// year's pass of December, which sums no month).
+void ConfereMes(int mes);
+
 // A flag of PARAMSTN as stored: "S" on, "N" off, unset for anything else
 // (a null or blank flag neither counts its line nor hides it in the print).
 inline std::optional<bool> BandeiraSN(const QString &texto)

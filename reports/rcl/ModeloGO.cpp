@@ -163,16 +163,15 @@ void SetLinhasGO2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ct
 void SetSomaGO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
 void SetSomaGO2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
 
-db::Sql GetFiltroGO2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql GetFiltroGO2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
 {
-    return partes2019(codigoLinha, filtroAnoAtual).ComDotacao(filtroAno, mesReferencia);
+    return partes2019(codigoLinha, filtroAnoAtual).ComDotacao(passada, mesReferencia);
 }
 
-db::Sql GetFiltroGO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql GetFiltroGO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia)
 {
-    return partes2020(ctx, codigoLinha, filtroAnoAtual).ComDotacao(filtroAno, mesReferencia);
+    return partes2020(ctx, codigoLinha, filtroAnoAtual).ComDotacao(passada, mesReferencia);
 }
 
 void CompletaTribunal(ModeloRcl &m, int) { m.linhaNegativa = 26; }

@@ -136,8 +136,7 @@ const std::vector<AnteriorPorEstado> &anterioresPorEstado()
 }
 // clang-format on
 
-db::Sql instrucao2019(const ContextoRcl &ctx, int codigoLinha, bool atual, const QString &filtroAno,
-                      const QString &mesReferencia)
+db::Sql instrucao2019(const ContextoRcl &ctx, int codigoLinha, bool atual, Passada passada, int mesReferencia)
 {
     QString join, receita, deducao;
     if (const LinhaMascaras *l = Procura(linhas2019(), codigoLinha)) {
@@ -170,20 +169,20 @@ db::Sql instrucao2019(const ContextoRcl &ctx, int codigoLinha, bool atual, const
             break;
         }
     }
-    return TDmMontaAnexo3::InstrucaoComDotacao(join, receita, deducao, filtroAno, mesReferencia);
+    return TDmMontaAnexo3::InstrucaoComDotacao(join, receita, deducao, passada, mesReferencia);
 }
 
 // ---- 2020 and 2021 -----------------------------------------------------------
 
-db::Sql instrucaoItens(const ContextoRcl &ctx, int codigoLinha, bool atual, const QString &filtroAno,
-                       const QString &mesReferencia, bool tabela2021)
+db::Sql instrucaoItens(const ContextoRcl &ctx, int codigoLinha, bool atual, Passada passada, int mesReferencia,
+                       bool tabela2021)
 {
     FiltroItem f;
     for (const auto &[linha, item] : kItens)
         if (linha == codigoLinha)
             f = tabela2021 ? TDmMontaAnexo3::filtrosComuns2021(ctx, item, atual)
                            : TDmMontaAnexo3::filtrosComuns2020(ctx, item, atual);
-    return TDmMontaAnexo3::InstrucaoComDotacao(f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO, filtroAno,
+    return TDmMontaAnexo3::InstrucaoComDotacao(f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO, passada,
                                                mesReferencia);
 }
 
@@ -225,22 +224,22 @@ void SetSomaSTN2020(const ContextoRcl &ctx)
 }
 void SetSomaSTN2021(const ContextoRcl &ctx) { SetSomaSTN2020(ctx); }
 
-db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                         const QString &mesReferencia)
+db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                         int mesReferencia)
 {
-    return instrucao2019(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return instrucao2019(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                         const QString &mesReferencia)
+db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                         int mesReferencia)
 {
-    return instrucaoItens(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia, false);
+    return instrucaoItens(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia, false);
 }
 
-db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                         const QString &mesReferencia)
+db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                         int mesReferencia)
 {
-    return instrucaoItens(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia, true);
+    return instrucaoItens(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia, true);
 }
 
 } // namespace qorva::rcl::modelo_nacional

@@ -142,16 +142,16 @@ void SetSomaPI2020(const ContextoRcl &ctx)
     TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas, &kAjustadas.somas()});
 }
 
-db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia)
 {
-    return partes2019(ctx, codigoLinha, filtroAnoAtual).ComDotacao(filtroAno, mesReferencia);
+    return partes2019(ctx, codigoLinha, filtroAnoAtual).ComDotacao(passada, mesReferencia);
 }
 
-db::Sql GetFiltroPI2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql GetFiltroPI2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia)
 {
-    return partes2020(ctx, codigoLinha, filtroAnoAtual).ComDotacao(filtroAno, mesReferencia);
+    return partes2020(ctx, codigoLinha, filtroAnoAtual).ComDotacao(passada, mesReferencia);
 }
 
 namespace {

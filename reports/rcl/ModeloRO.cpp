@@ -165,14 +165,13 @@ PartesLinha partes(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual)
     return {};
 }
 
-db::Sql instrucao(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual, const QString &filtroAno,
-                  const QString &mesReferencia)
+db::Sql instrucao(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual, Passada passada, int mesReferencia)
 {
     // Measured as expenditure: the PACS/PSF payroll of the months, only
     // while the PACS deduction is on (off, the line stays 0).
     if (codigoLinha == 30 && ctx.RCL_PACS_DESPESA && contaPacs(ctx, ano, atual))
-        return InstrucaoPacs(condicaoPacs(ctx, ano, atual), filtroAno, mesReferencia);
-    return partes(ctx, ano, codigoLinha, atual).ComDotacao(filtroAno, mesReferencia);
+        return InstrucaoPacs(condicaoPacs(ctx, ano, atual), passada, mesReferencia);
+    return partes(ctx, ano, codigoLinha, atual).ComDotacao(passada, mesReferencia);
 }
 
 } // namespace
@@ -195,30 +194,32 @@ void SetSomaRO2020(const ContextoRcl &ctx)
     TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas, &kAjustadas.somas()});
 }
 
-db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia)
 {
-    return instrucao(ctx, Ano::A2019, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return instrucao(ctx, Ano::A2019, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql GetFiltroRO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql GetFiltroRO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia)
 {
-    return instrucao(ctx, Ano::A2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return instrucao(ctx, Ano::A2020, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql GetFiltroRO2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql GetFiltroRO2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia)
 {
-    return instrucao(ctx, Ano::A2021, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return instrucao(ctx, Ano::A2021, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql InstrucaoPacs(const db::Sql &f, const QString &filtroAno, const QString &mesReferencia)
+db::Sql InstrucaoPacs(const db::Sql &f, Passada passada, int mesReferencia)
 {
-    TDmMontaAnexo3::ConfereMeses(filtroAno, mesReferencia);
-    const QString mesLiq = QStringLiteral(" AND (EXTRACT(MONTH FROM A.DATAE) %1 '%2')").arg(filtroAno, mesReferencia);
+    ConfereMes(mesReferencia);
+    const QString mesLiq = QStringLiteral(" AND (EXTRACT(MONTH FROM A.DATAE) %1 '%2')")
+                               .arg(ComparacaoMes(passada), MesTexto(mesReferencia));
     // Unlike the revenue statements, the allocation changes follow the pass's comparison.
-    const QString mesAlt = QStringLiteral(" AND (EXTRACT(MONTH FROM Z.DTLAN) %1 '%2')").arg(filtroAno, mesReferencia);
+    const QString mesAlt = QStringLiteral(" AND (EXTRACT(MONTH FROM Z.DTLAN) %1 '%2')")
+                               .arg(ComparacaoMes(passada), MesTexto(mesReferencia));
     return db::Sql(QStringLiteral(
                "WITH RECURSIVE PACS AS ( "
                "SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) AS MES, COALESCE(SUM(A.VADEM),0) AS VALOR, "

@@ -109,10 +109,10 @@ void somas(const ContextoRcl &ctx)
 
 enum class Ano { A2019, A2020, A2021 };
 
-db::Sql instrucao(int codigoLinha, Ano ano, bool atual, const QString &filtroAno, const QString &mesReferencia)
+db::Sql instrucao(int codigoLinha, Ano ano, bool atual, Passada passada, int mesReferencia)
 {
     if (codigoLinha == 51)
-        return InstrucaoPerdaFundeb(filtroAno, mesReferencia);
+        return InstrucaoPerdaFundeb(passada, mesReferencia);
     QString receita;
     QString deducao = txt(kNenhuma);
     for (const LinhaInstrucao &l : kInstrucoes) {
@@ -137,7 +137,7 @@ db::Sql instrucao(int codigoLinha, Ano ano, bool atual, const QString &filtroAno
         if (l.deducao)
             deducao = txt(l.deducao);
     }
-    return TDmMontaAnexo3::InstrucaoSimples(QString(), receita, deducao, filtroAno, mesReferencia);
+    return TDmMontaAnexo3::InstrucaoSimples(QString(), receita, deducao, passada, mesReferencia);
 }
 
 } // namespace
@@ -148,27 +148,26 @@ void SetLinhasRS2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ct
 void SetSomaRS2019(const ContextoRcl &ctx) { somas(ctx); }
 void SetSomaRS2020(const ContextoRcl &ctx) { somas(ctx); }
 
-db::Sql GetFiltroRS2019(const ContextoRcl &, int codigoLinha, bool, const QString &filtroAno, const QString &mesReferencia)
+db::Sql GetFiltroRS2019(const ContextoRcl &, int codigoLinha, bool, Passada passada, int mesReferencia)
 {
     // The 2019 statements take no pass flag: the same masks in both passes.
-    return instrucao(codigoLinha, Ano::A2019, true, filtroAno, mesReferencia);
+    return instrucao(codigoLinha, Ano::A2019, true, passada, mesReferencia);
 }
 
-db::Sql GetFiltroRS2020(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql GetFiltroRS2020(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
 {
-    return instrucao(codigoLinha, Ano::A2020, filtroAnoAtual, filtroAno, mesReferencia);
+    return instrucao(codigoLinha, Ano::A2020, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql GetFiltroRS2021(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql GetFiltroRS2021(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
 {
-    return instrucao(codigoLinha, Ano::A2021, filtroAnoAtual, filtroAno, mesReferencia);
+    return instrucao(codigoLinha, Ano::A2021, filtroAnoAtual, passada, mesReferencia);
 }
 
-QString InstrucaoPerdaFundeb(const QString &filtroAno, const QString &mesReferencia)
+QString InstrucaoPerdaFundeb(Passada passada, int mesReferencia)
 {
-    const QString mes = QStringLiteral("WHERE EXTRACT(MONTH FROM A.DTLAN) %1 '%2'").arg(filtroAno, mesReferencia);
+    const QString mes = QStringLiteral("WHERE EXTRACT(MONTH FROM A.DTLAN) %1 '%2'")
+                            .arg(ComparacaoMes(passada), MesTexto(mesReferencia));
     // Receipts and deductions both count, also when a month's two amounts are equal.
     return QStringLiteral("WITH RECURSIVE TAB AS ( "
                           "SELECT right('00'||EXTRACT(MONTH FROM A.DTLAN),2) AS MES, SUM(A.VAREC) AS VALOR "

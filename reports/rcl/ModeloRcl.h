@@ -40,7 +40,7 @@ struct ImpressaoModelo {
 
 struct ModeloRcl {
     using FnLinhas = void (*)(const ContextoRcl &);
-    using FnInstrucao = db::Sql (*)(const ContextoRcl &, int, bool, const QString &, const QString &);
+    using FnInstrucao = db::Sql (*)(const ContextoRcl &, int, bool, Passada, int);
 
     FnLinhas catalogo = nullptr;       // appends the catalogue's rows to ctx.RCL_LINHAS
     FnInstrucao instrucao = nullptr;   // the statement of a computed line
@@ -49,11 +49,10 @@ struct ModeloRcl {
     std::vector<PassoParametros> passos; // the state's own parameter steps, in order
     ImpressaoModelo impressao;
 
-    // The statement of a computed line; filtroAno is "<=" (current pass) or
-    // ">=" (previous pass), mesReferencia the month it compares with, digits
-    // only. Anything else throws std::invalid_argument.
-    db::Sql Instrucao(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                      const QString &mesReferencia) const;
+    // The statement of a computed line; passada and mesReferencia: the
+    // months it sums; a month outside 1 to 13 throws std::invalid_argument.
+    db::Sql Instrucao(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                      int mesReferencia) const;
 };
 
 // The model of an exercise, layout and state: the national layout "S" the

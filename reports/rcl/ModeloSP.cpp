@@ -130,8 +130,8 @@ const std::vector<LinhaInstrucao> &instrucoes2020()
 }
 // clang-format on
 
-db::Sql instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bool atual, const QString &filtroAno,
-                  const QString &mesReferencia)
+db::Sql instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bool atual, Passada passada,
+                  int mesReferencia)
 {
     QString join, receita, deducao;
     const auto it =
@@ -153,7 +153,7 @@ db::Sql instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bo
             break;
         }
     }
-    return TDmMontaAnexo3::InstrucaoSimples(join, receita, deducao, filtroAno, mesReferencia);
+    return TDmMontaAnexo3::InstrucaoSimples(join, receita, deducao, passada, mesReferencia);
 }
 
 } // namespace
@@ -163,20 +163,19 @@ void SetLinhasSP2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ct
 void SetSomaSP2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas2019}); }
 void SetSomaSP2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas2020}); }
 
-db::Sql GetFiltroSP2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql GetFiltroSP2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
 {
-    return instrucao(instrucoes2019(), codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return instrucao(instrucoes2019(), codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql GetFiltroSP2020(const ContextoRcl &, int codigoLinha, bool, const QString &filtroAno, const QString &mesReferencia)
+db::Sql GetFiltroSP2020(const ContextoRcl &, int codigoLinha, bool, Passada passada, int mesReferencia)
 {
-    return instrucao(instrucoes2020(), codigoLinha, true, filtroAno, mesReferencia);
+    return instrucao(instrucoes2020(), codigoLinha, true, passada, mesReferencia);
 }
 
-db::Sql GetFiltroSP2021(const ContextoRcl &, int codigoLinha, bool, const QString &filtroAno, const QString &mesReferencia)
+db::Sql GetFiltroSP2021(const ContextoRcl &, int codigoLinha, bool, Passada passada, int mesReferencia)
 {
-    return instrucao(instrucoes2020(), codigoLinha, true, filtroAno, mesReferencia);
+    return instrucao(instrucoes2020(), codigoLinha, true, passada, mesReferencia);
 }
 
 void CompletaTribunal(ModeloRcl &m, int ano)

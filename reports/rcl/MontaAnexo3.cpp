@@ -68,13 +68,7 @@ std::optional<ModeloRcl> modeloDe(const ContextoRcl &ctx)
     return EscolheModelo(ctx.RCL_ANO, ctx.RCL_LAYOUT_STN, ctx.RCL_UF);
 }
 
-// Only the engine's constants and month numbers reach a statement.
-void confereComparacao(const QString &filtroAno)
-{
-    if (filtroAno != QLatin1String("<=") && filtroAno != QLatin1String(">="))
-        throw std::invalid_argument("comparação de meses inválida");
-}
-
+// Only month numbers reach a statement.
 void confereMes(const QString &mes)
 {
     bool ok = false;
@@ -86,9 +80,10 @@ void confereMes(const QString &mes)
             throw std::invalid_argument("mês de referência inválido");
 }
 
-QString condicaoMes(const QString &alias, const QString &filtroAno, const QString &mes)
+QString condicaoMes(const QString &alias, Passada passada, int mes)
 {
-    return QStringLiteral(" AND EXTRACT(MONTH FROM %1.DTLAN) %2 '%3'").arg(alias, filtroAno, mes);
+    return QStringLiteral(" AND EXTRACT(MONTH FROM %1.DTLAN) %2 '%3'")
+        .arg(alias, ComparacaoMes(passada), MesTexto(mes));
 }
 
 const QString kColunaMes = QStringLiteral("right('00'||EXTRACT(MONTH FROM Z.DTLAN),2) AS MES");
@@ -236,12 +231,6 @@ QString listaRclEm(const QString &campo)
 
 } // namespace
 
-void TDmMontaAnexo3::ConfereMeses(const QString &filtroAno, const QString &mes)
-{
-    confereComparacao(filtroAno);
-    confereMes(mes);
-}
-
 std::optional<ModeloRcl> EscolheModelo(int ano, Layout layout, const QString &uf)
 {
     const QString chave = layout == Layout::Stn ? QStringLiteral("S") : uf;
@@ -260,12 +249,11 @@ std::optional<ModeloRcl> EscolheModelo(int ano, Layout layout, const QString &uf
     return m;
 }
 
-db::Sql ModeloRcl::Instrucao(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                             const QString &mesReferencia) const
+db::Sql ModeloRcl::Instrucao(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                             int mesReferencia) const
 {
-    confereComparacao(filtroAno);
-    confereMes(mesReferencia);
-    return instrucao(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    ConfereMes(mesReferencia);
+    return instrucao(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
 bool TDmMontaAnexo3::TemModelo(const ContextoRcl &ctx) { return modeloDe(ctx).has_value(); }
@@ -276,13 +264,12 @@ void TDmMontaAnexo3::SetLinhasRelatorio(const ContextoRcl &ctx)
         m->catalogo(ctx);
 }
 
-db::Sql TDmMontaAnexo3::GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                                  const QString &mesReferencia)
+db::Sql TDmMontaAnexo3::GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                                  int mesReferencia)
 {
-    confereComparacao(filtroAno);
-    confereMes(mesReferencia);
+    ConfereMes(mesReferencia);
     const auto m = modeloDe(ctx);
-    return m ? m->Instrucao(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia) : db::Sql();
+    return m ? m->Instrucao(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia) : db::Sql();
 }
 
 void TDmMontaAnexo3::SetSomaLinhas(const ContextoRcl &ctx)
@@ -373,11 +360,10 @@ db::Sql TDmMontaAnexo3::Vinculos(const FiltroVinculo &f)
 }
 
 db::Sql TDmMontaAnexo3::InstrucaoSimples(const db::Sql &join, const db::Sql &receita, const db::Sql &deducao,
-                                         const QString &filtroAno, const QString &mesReferencia)
+                                         Passada passada, int mesReferencia)
 {
-    confereComparacao(filtroAno);
-    confereMes(mesReferencia);
-    const QString mes = condicaoMes(QStringLiteral("Z"), filtroAno, mesReferencia);
+    ConfereMes(mesReferencia);
+    const QString mes = condicaoMes(QStringLiteral("Z"), passada, mesReferencia);
     return db::Sql(QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS ( ") + QStringLiteral("SELECT ") + kColunaMes +
                    QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DESCONTO "
                                   "FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ")) +
@@ -391,16 +377,15 @@ db::Sql TDmMontaAnexo3::InstrucaoSimples(const db::Sql &join, const db::Sql &rec
 }
 
 db::Sql TDmMontaAnexo3::InstrucaoComDotacao(const db::Sql &join, const db::Sql &receita, const db::Sql &deducao,
-                                            const QString &filtroAno, const QString &mesReferencia)
+                                            Passada passada, int mesReferencia)
 {
-    confereComparacao(filtroAno);
-    confereMes(mesReferencia);
-    const QString mes = condicaoMes(QStringLiteral("Z"), filtroAno, mesReferencia);
+    ConfereMes(mesReferencia);
+    const QString mes = condicaoMes(QStringLiteral("Z"), passada, mesReferencia);
     // The forecast changes are taken up to the reference month whatever the pass.
     const db::Sql alteracoes =
         db::Sql(QStringLiteral("SELECT SUM(Z.VALOR) FROM RECALP Z INNER JOIN RECDIS X ON X.FICHA = Z.FICHA ")) +
         ParaX(join) + QStringLiteral(" WHERE X.EXTRA = 'N'") + ParaX(receita) +
-        (condicaoMes(QStringLiteral("Z"), QStringLiteral("<="), mesReferencia) + QStringLiteral(" AND Y.FICHA = Z.FICHA"));
+        (condicaoMes(QStringLiteral("Z"), Passada::AnoAtual, mesReferencia) + QStringLiteral(" AND Y.FICHA = Z.FICHA"));
     return db::Sql(QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS ( ") + QStringLiteral("SELECT ") + kColunaMes +
                    QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DOTACAO "
                                   "FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ")) +
@@ -428,9 +413,9 @@ PartesLinha PartesLinha::DeItem(const FiltroItem &f)
     return {f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO};
 }
 
-db::Sql PartesLinha::ComDotacao(const QString &filtroAno, const QString &mesReferencia) const
+db::Sql PartesLinha::ComDotacao(Passada passada, int mesReferencia) const
 {
-    return TDmMontaAnexo3::InstrucaoComDotacao(join, receita, deducao, filtroAno, mesReferencia);
+    return TDmMontaAnexo3::InstrucaoComDotacao(join, receita, deducao, passada, mesReferencia);
 }
 
 FiltroItem TDmMontaAnexo3::filtrosComuns2020(const ContextoRcl &ctx, int item, bool anoAtual)

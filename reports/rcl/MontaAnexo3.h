@@ -53,7 +53,7 @@ struct PartesLinha {
     // What an item of the item-filter tables sets.
     static PartesLinha DeItem(const FiltroItem &f);
     // The statement with allocation of these parts.
-    db::Sql ComDotacao(const QString &filtroAno, const QString &mesReferencia) const;
+    db::Sql ComDotacao(Passada passada, int mesReferencia) const;
 };
 
 struct TDmMontaAnexo3 {
@@ -62,14 +62,12 @@ struct TDmMontaAnexo3 {
 
     // Appends the model's catalogue to ctx.RCL_LINHAS (nothing without a model).
     static void SetLinhasRelatorio(const ContextoRcl &ctx);
-    // The statement of a computed line; empty without a model. filtroAno is
-    // "<=" (current pass) or ">=" (previous pass); mesReferencia the month it
-    // compares with, digits only. Anything else throws std::invalid_argument.
+    // The statement of a computed line; empty without a model. passada and
+    // mesReferencia: the months it sums; a month outside 1 to 13 throws
+    // std::invalid_argument.
     // Link lists come as bound values, so a statement is an Sql value.
-    static db::Sql GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                             const QString &mesReferencia);
-    // Throws std::invalid_argument unless filtroAno is "<=" or ">=" and mes a month number.
-    static void ConfereMeses(const QString &filtroAno, const QString &mes);
+    static db::Sql GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                             int mesReferencia);
     // Evaluates the model's sum lines in ctx.RCL_LINHAS.
     static void SetSomaLinhas(const ContextoRcl &ctx);
     // The revenue entries of month mes that count in the current net revenue.
@@ -90,9 +88,9 @@ struct TDmMontaAnexo3 {
 
     // The two standard statements, from their join, revenue and deduction parts.
     static db::Sql InstrucaoSimples(const db::Sql &join, const db::Sql &receita, const db::Sql &deducao,
-                                    const QString &filtroAno, const QString &mesReferencia);
+                                    Passada passada, int mesReferencia);
     static db::Sql InstrucaoComDotacao(const db::Sql &join, const db::Sql &receita, const db::Sql &deducao,
-                                       const QString &filtroAno, const QString &mesReferencia);
+                                       Passada passada, int mesReferencia);
     // The standard deduction part of a revenue part.
     static QString DeducaoPadrao(const QString &receita);
     static db::Sql DeducaoPadrao(const db::Sql &receita);
@@ -123,14 +121,14 @@ void SetLinhasRS2019(const ContextoRcl &ctx);
 void SetLinhasRS2020(const ContextoRcl &ctx);
 void SetSomaRS2019(const ContextoRcl &ctx);
 void SetSomaRS2020(const ContextoRcl &ctx);
-db::Sql GetFiltroRS2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
-db::Sql GetFiltroRS2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
-db::Sql GetFiltroRS2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
+db::Sql GetFiltroRS2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
+db::Sql GetFiltroRS2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
+db::Sql GetFiltroRS2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
 // The FUNDEB-loss statement of line 51.
-QString InstrucaoPerdaFundeb(const QString &filtroAno, const QString &mesReferencia);
+QString InstrucaoPerdaFundeb(Passada passada, int mesReferencia);
 } // namespace modelo_rs
 
 // The national treasury's layout, any state (2019, 2020 and 2021).
@@ -141,10 +139,10 @@ void SetLinhasSTN2021(const ContextoRcl &ctx);
 void SetSomaSTN2019(const ContextoRcl &ctx);
 void SetSomaSTN2020(const ContextoRcl &ctx);
 void SetSomaSTN2021(const ContextoRcl &ctx);
-db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                         const QString &mesReferencia);
-db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                         const QString &mesReferencia);
+db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                         int mesReferencia);
+db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                         int mesReferencia);
 // Lines 1 to 28 of the catalogue, which the court's layouts of RO and PI
 // begin with, and the sums over them up to line 1 (revenue), theirs too.
 const anexo::Catalogo &Linhas1a28();
@@ -167,8 +165,8 @@ private:
     anexo::Catalogo linhas_;
     anexo::Somas somas_;
 };
-db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                         const QString &mesReferencia);
+db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                         int mesReferencia);
 } // namespace modelo_nacional
 
 // The court's layout for SP (2019; 2020 and 2021 share catalogue, sums and statements).
@@ -177,13 +175,13 @@ void SetLinhasSP2019(const ContextoRcl &ctx);
 void SetLinhasSP2020(const ContextoRcl &ctx);
 void SetSomaSP2019(const ContextoRcl &ctx);
 void SetSomaSP2020(const ContextoRcl &ctx);
-db::Sql GetFiltroSP2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
+db::Sql GetFiltroSP2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
 // The pass flag is not read: one statement for both passes.
-db::Sql GetFiltroSP2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
-db::Sql GetFiltroSP2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
+db::Sql GetFiltroSP2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
+db::Sql GetFiltroSP2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
 // The court's layout: line 13 (2019) or 14 negated, the total printed alone
 // and wider, the sums as bands.
 void CompletaTribunal(ModeloRcl &m, int ano);
@@ -195,15 +193,15 @@ void SetLinhasRO2019(const ContextoRcl &ctx);
 void SetLinhasRO2020(const ContextoRcl &ctx);
 void SetSomaRO2019(const ContextoRcl &ctx);
 void SetSomaRO2020(const ContextoRcl &ctx);
-db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
-db::Sql GetFiltroRO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
-db::Sql GetFiltroRO2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
+db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
+db::Sql GetFiltroRO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
+db::Sql GetFiltroRO2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
 // The PACS/PSF personnel expenditure (category 3.1) of the months, fund
 // condition f on the expenditure ficha Y; an allocation row with MES empty.
-db::Sql InstrucaoPacs(const db::Sql &f, const QString &filtroAno, const QString &mesReferencia);
+db::Sql InstrucaoPacs(const db::Sql &f, Passada passada, int mesReferencia);
 // The court's layout: the report flags (and, in 2019, the PACS/PSF links of
 // the stored list of the previous year) read, lines 29 and 30 left out of the
 // print by their flags.
@@ -218,10 +216,10 @@ void SetLinhasGO2019(const ContextoRcl &ctx);
 void SetLinhasGO2020(const ContextoRcl &ctx);
 void SetSomaGO2019(const ContextoRcl &ctx);
 void SetSomaGO2020(const ContextoRcl &ctx);
-db::Sql GetFiltroGO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
-db::Sql GetFiltroGO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
+db::Sql GetFiltroGO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
+db::Sql GetFiltroGO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
 // The court's layout: line 26 negated.
 void CompletaTribunal(ModeloRcl &m, int ano);
 } // namespace modelo_go
@@ -232,10 +230,10 @@ void SetLinhasPI2019(const ContextoRcl &ctx);
 void SetLinhasPI2020(const ContextoRcl &ctx);
 void SetSomaPI2019(const ContextoRcl &ctx);
 void SetSomaPI2020(const ContextoRcl &ctx);
-db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
-db::Sql GetFiltroPI2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                        const QString &mesReferencia);
+db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
+db::Sql GetFiltroPI2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+                        int mesReferencia);
 // The court's layout: the health programmes' links of both years read from
 // the stored link file, the run refused without them.
 void CompletaTribunal(ModeloRcl &m, int ano);

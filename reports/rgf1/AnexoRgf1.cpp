@@ -403,12 +403,12 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
     std::vector<InstrucaoLinha> atuais, anteriores;
     for (LinhaRgf1 *l : sql) {
         ctx_.RGF_FORCA_MES_REFERENCIA = false;
-        atuais.push_back(modelo_->filtro(ctx_, l->CODIGO, true, QStringLiteral("<="), mes_));
+        atuais.push_back(modelo_->filtro(ctx_, l->CODIGO, true, rcl::Passada::AnoAtual, pedido_.mes));
         if (comAnterior) {
             const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
             ctx_.RGF_FORCA_MES_REFERENCIA = forca;
             anteriores.push_back(
-                modelo_->filtro(ctx_, l->CODIGO, forca, QStringLiteral(">="), rcl::MesTexto(ctx_.MESES_ANO_ANTERIOR)));
+                modelo_->filtro(ctx_, l->CODIGO, forca, rcl::Passada::AnoAnterior, ctx_.MESES_ANO_ANTERIOR));
         }
     }
     ctx_.RGF_FORCA_MES_REFERENCIA = false;

@@ -169,9 +169,9 @@ anexo::Aliases aliases(const QString &alias)
 }
 
 InstrucaoLinha instrucao(const ContextoRgf1 &ctx, bool ano2019, int codigoLinha, bool filtroAnoAtual,
-                         const QString &filtroAno, const QString &mesReferencia)
+                         rcl::Passada passada, int mesReferencia)
 {
-    ConfereMeses(filtroAno, mesReferencia);
+    rcl::ConfereMes(mesReferencia);
     ConsultaPadrao c;
     c.uniao = CondicaoElemento(ctx, ano2019, codigoLinha, filtroAnoAtual);
     // Previous-period expenditure counts only when accrued before the window.
@@ -185,7 +185,7 @@ InstrucaoLinha instrucao(const ContextoRgf1 &ctx, bool ano2019, int codigoLinha,
     // The pension fund's entities, for this line alone.
     if (ano2019 && codigoLinha == 9 && !filtroAnoAtual && modelo_nacional::PrevidenciaNoEscopo(ctx))
         c.empresa = FiltroEmpresa{FiltroEmpresa::Tipo::Previdencia, {}};
-    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
+    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, passada, mesReferencia);
 }
 
 } // namespace
@@ -204,16 +204,16 @@ const std::vector<LinhaCatalogo> &SetLinhasGO2020()
 
 const std::vector<FormulaSoma> &SetSomaGO() { return kSomas; }
 
-InstrucaoLinha GetFiltroGO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroGO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return instrucao(ctx, true, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return instrucao(ctx, true, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroGO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroGO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return instrucao(ctx, false, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return instrucao(ctx, false, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
 } // namespace qorva::rgf1::modelo_go

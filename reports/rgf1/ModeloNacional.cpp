@@ -153,8 +153,8 @@ anexo::Aliases aliases(const QString &empenho, const QString &fonte)
 
 enum class Ano { A2020, A2021 };
 
-InstrucaoLinha filtroComum(const ContextoRgf1 &ctx, Ano ano, int codigoLinha, bool filtroAnoAtual,
-                           const QString &filtroAno, const QString &mesReferencia)
+InstrucaoLinha filtroComum(const ContextoRgf1 &ctx, Ano ano, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                           int mesReferencia)
 {
     const int comum = CodigoComum(codigoLinha);
     const FiltroComum f = ano == Ano::A2020 ? TDmMontaAnexoRgf1::filtrosComuns2020(ctx, comum, filtroAnoAtual)
@@ -171,7 +171,7 @@ InstrucaoLinha filtroComum(const ContextoRgf1 &ctx, Ano ano, int codigoLinha, bo
         c.parteZ = aliases(QStringLiteral("Z"), QStringLiteral("Z"));
         c.parteA = aliases(QStringLiteral("A"), QStringLiteral("A"));
     }
-    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
+    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, passada, mesReferencia);
 }
 
 } // namespace
@@ -234,10 +234,10 @@ const std::vector<LinhaCatalogo> &SetLinhasSTN2021()
 const std::vector<FormulaSoma> &SetSomaSTN2019() { return kSomas2019; }
 const std::vector<FormulaSoma> &SetSomaSTN2021() { return kSomas2021; }
 
-InstrucaoLinha GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                                const QString &mesReferencia)
+InstrucaoLinha GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                                int mesReferencia)
 {
-    ConfereMeses(filtroAno, mesReferencia);
+    rcl::ConfereMes(mesReferencia);
     ConsultaPadrao c;
     c.elemento = Condicao2019(ctx, codigoLinha, filtroAnoAtual);
     // The previous-period line counts only what was accrued before the window.
@@ -249,19 +249,19 @@ InstrucaoLinha GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool f
     // The pension fund's entities, for this line alone.
     if (codigoLinha == 15 && !filtroAnoAtual && PrevidenciaNoEscopo(ctx))
         c.empresa = FiltroEmpresa{FiltroEmpresa::Tipo::Previdencia, {}};
-    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
+    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroSTN2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                                const QString &mesReferencia)
+InstrucaoLinha GetFiltroSTN2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                                int mesReferencia)
 {
-    return filtroComum(ctx, Ano::A2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtroComum(ctx, Ano::A2020, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroSTN2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                                const QString &mesReferencia)
+InstrucaoLinha GetFiltroSTN2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                                int mesReferencia)
 {
-    return filtroComum(ctx, Ano::A2021, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtroComum(ctx, Ano::A2021, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
 } // namespace qorva::rgf1::modelo_nacional

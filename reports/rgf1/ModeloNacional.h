@@ -13,12 +13,12 @@ const std::vector<LinhaCatalogo> &SetLinhasSTN2020();
 const std::vector<LinhaCatalogo> &SetLinhasSTN2021();
 const std::vector<FormulaSoma> &SetSomaSTN2019(); // 2019 and 2020
 const std::vector<FormulaSoma> &SetSomaSTN2021();
-InstrucaoLinha GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                                const QString &mesReferencia);
-InstrucaoLinha GetFiltroSTN2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                                const QString &mesReferencia);
-InstrucaoLinha GetFiltroSTN2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                                const QString &mesReferencia);
+InstrucaoLinha GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                                int mesReferencia);
+InstrucaoLinha GetFiltroSTN2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                                int mesReferencia);
+InstrucaoLinha GetFiltroSTN2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                                int mesReferencia);
 
 // The common code of an annex line (3 -> 1 ... 15 -> 11); 0 for any other line.
 int CodigoComum(int codigoLinha);

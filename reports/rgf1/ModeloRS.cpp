@@ -145,15 +145,16 @@ const std::vector<PeriodoConsorcio> kPeriodos = {
 
 enum class Forma { Ano2019, Ano2020, Ano2021 };
 
-QString mesCondicao(const QString &coluna, const QString &filtroAno, const QString &mes)
+QString mesCondicao(const QString &coluna, rcl::Passada passada, int mes)
 {
-    return QStringLiteral(" AND EXTRACT(MONTH FROM %1) %2 '%3' ").arg(coluna, filtroAno, mes);
+    return QStringLiteral(" AND EXTRACT(MONTH FROM %1) %2 '%3' ")
+        .arg(coluna, rcl::ComparacaoMes(passada), rcl::MesTexto(mes));
 }
 
 // Line 5: sub-element 3.1.90.05.00.01 outside the legislative entities, less
 // a positive month paid through units whose court code is not 05 or 07. The
 // expression's name fits Firebird 3's 31 characters.
-db::Sql linha5(const ContextoRgf1 &ctx, const QString &filtroAno, const QString &mes)
+db::Sql linha5(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
 {
     const QString elemento = anexo::RenderizaE(Ou(Like(Papel::ElementoSub, {"3.1.90.05.00.01%"})));
     const FiltroEmpresa naoLegislativo{FiltroEmpresa::Tipo::NaoLegislativo, {}};
@@ -167,7 +168,8 @@ db::Sql linha5(const ContextoRgf1 &ctx, const QString &filtroAno, const QString 
         db::Sql s = QStringLiteral("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) AS MES, ") + valor +
                     QStringLiteral(" AS VALORMES FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN "
                                    "DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
-                    juncao + QStringLiteral(" WHERE C.EXTRA = 'N'") + elemento + mesCondicao(QStringLiteral("A.DATAE"), filtroAno, mes);
+                    juncao + QStringLiteral(" WHERE C.EXTRA = 'N'") + elemento +
+                    mesCondicao(QStringLiteral("A.DATAE"), passada, mes);
         s += ctx.FILTRO_EMPRESA.em(QStringLiteral("C"));
         s += naoLegislativo.em(QStringLiteral("C"));
         s += restricao + QStringLiteral(" GROUP BY 1 ");
@@ -182,26 +184,26 @@ db::Sql linha5(const ContextoRgf1 &ctx, const QString &filtroAno, const QString 
 }
 
 // Line 41: the receipts of the income-tax withholding on pay, per month of entry.
-db::Sql linha41(const ContextoRgf1 &ctx, const QString &filtroAno, const QString &mes)
+db::Sql linha41(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
 {
     db::Sql s = QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS (SELECT right('00'||EXTRACT(MONTH FROM Z.DTLAN),2) AS "
                                "MES, SUM(Z.VAREC) AS VALORMES FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA "
                                "WHERE Y.EXTRA = 'N' ");
     s += ctx.FILTRO_EMPRESA.em(QStringLiteral("Y"));
     s += anexo::RenderizaE(Ou(Like(Papel::Receita, {"1113.03.1.1.01%"}))) +
-         mesCondicao(QStringLiteral("Z.DTLAN"), filtroAno, mes).mid(1) +
+         mesCondicao(QStringLiteral("Z.DTLAN"), passada, mes).mid(1) +
          QStringLiteral("GROUP BY 1) SELECT MES, sum(VALORMES) AS VALORMES FROM PREVISAO_RECEITA GROUP BY 1 ");
     return s;
 }
 
 // Line 51: unprocessed payables of personnel, by month of commitment.
-db::Sql linha51(const ContextoRgf1 &ctx, Forma forma, bool filtroAnoAtual, const QString &filtroAno, const QString &mes)
+db::Sql linha51(const ContextoRgf1 &ctx, Forma forma, bool filtroAnoAtual, rcl::Passada passada, int mes)
 {
     const QString base =
         QStringLiteral(" FROM DESPES B INNER JOIN DESDIS C ON C.FICHA = B.FICHA WHERE C.EXTRA = 'N' AND "
                        "CAST(B.VADEM AS NUMERIC(14, 2))-CAST(B.ANULA AS NUMERIC(14, 2))-CAST(B.SUBEMPENHADO AS "
                        "NUMERIC(14, 2)) > 0.00");
-    const QString mesEmpenho = mesCondicao(QStringLiteral("B.DATAE"), filtroAno, mes);
+    const QString mesEmpenho = mesCondicao(QStringLiteral("B.DATAE"), passada, mes);
     const QString coluna = QStringLiteral("SELECT right('00'||EXTRACT(MONTH FROM B.DATAE),2) AS MES, ");
     const QString soma = QStringLiteral("CAST(SUM(B.VADEM) AS NUMERIC(14, 2))");
 
@@ -209,9 +211,10 @@ db::Sql linha51(const ContextoRgf1 &ctx, Forma forma, bool filtroAnoAtual, const
     // in the months the pass covers, commitment by commitment.
     const bool liquidadas = forma != Forma::Ano2019;
     const QString valor1 =
-        liquidadas ? QStringLiteral("(%1 - COALESCE((SELECT SUM(Z.VADEM) FROM VIEWLIQ Z WHERE Z.PKEMP = B.PKEMP%2), 0))")
-                         .arg(soma, mesCondicao(QStringLiteral("Z.DATAE"), filtroAno, mes).chopped(1))
-                   : QStringLiteral("(") + soma + QLatin1Char(')');
+        liquidadas
+            ? QStringLiteral("(%1 - COALESCE((SELECT SUM(Z.VADEM) FROM VIEWLIQ Z WHERE Z.PKEMP = B.PKEMP%2), 0))")
+                  .arg(soma, mesCondicao(QStringLiteral("Z.DATAE"), passada, mes).chopped(1))
+            : QStringLiteral("(") + soma + QLatin1Char(')');
     db::Sql s = QStringLiteral("WITH RECURSIVE RESTOS_PAGAR_NAO_PROCESSADOS AS (") + coluna + valor1 +
                 QStringLiteral(" AS VALORMES") + base +
                 anexo::RenderizaE(Ou(Like(Papel::ElementoOuAnteriorSub, {"3.1%"}))) + mesEmpenho;
@@ -230,7 +233,7 @@ db::Sql linha51(const ContextoRgf1 &ctx, Forma forma, bool filtroAnoAtual, const
 
 // Line 53: credits less debits of the consortium control accounts of the
 // period, per month of movement; nothing to run without a known period.
-db::Sql linha53(const ContextoRgf1 &ctx, const QString &filtroAno, const QString &mes)
+db::Sql linha53(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
 {
     const std::vector<QString> contas = ContasConsorcio(ctx.FILTRO_PERIODO_ANEXOII_RS);
     if (contas.empty())
@@ -242,22 +245,22 @@ db::Sql linha53(const ContextoRgf1 &ctx, const QString &filtroAno, const QString
            anexo::RenderizaE(Ou(Like(Papel::Conta, contas))) +
            QStringLiteral("AND BAL.MES %1 '%2' GROUP BY BAL.MES HAVING %3 <> 0 UNION ALL SELECT 'RE' AS MES, SUM(0) "
                           "FROM CONPLA_TCE_MES WHERE MES = 1 ")
-               .arg(filtroAno, mes, valor);
+               .arg(rcl::ComparacaoMes(passada), rcl::MesTexto(mes), valor);
 }
 
-InstrucaoLinha filtro(const ContextoRgf1 &ctx, Forma forma, int codigoLinha, bool filtroAnoAtual,
-                      const QString &filtroAno, const QString &mesReferencia)
+InstrucaoLinha filtro(const ContextoRgf1 &ctx, Forma forma, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                      int mesReferencia)
 {
-    ConfereMeses(filtroAno, mesReferencia);
+    rcl::ConfereMes(mesReferencia);
     switch (codigoLinha) {
     case 5:
-        return linha5(ctx, filtroAno, mesReferencia);
+        return linha5(ctx, passada, mesReferencia);
     case 41:
-        return linha41(ctx, filtroAno, mesReferencia);
+        return linha41(ctx, passada, mesReferencia);
     case 51:
-        return linha51(ctx, forma, filtroAnoAtual, filtroAno, mesReferencia);
+        return linha51(ctx, forma, filtroAnoAtual, passada, mesReferencia);
     case 53:
-        return linha53(ctx, filtroAno, mesReferencia);
+        return linha53(ctx, passada, mesReferencia);
     default:
         break;
     }
@@ -267,7 +270,7 @@ InstrucaoLinha filtro(const ContextoRgf1 &ctx, Forma forma, int codigoLinha, boo
     c.unidadePaga = true;
     if (forma == Forma::Ano2019)
         c.extraRestos = QStringLiteral("S");
-    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
+    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, passada, mesReferencia);
 }
 
 } // namespace
@@ -294,22 +297,22 @@ std::vector<QString> ContasConsorcio(const QString &periodo)
     return {};
 }
 
-InstrucaoLinha GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return filtro(ctx, Forma::Ano2019, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtro(ctx, Forma::Ano2019, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return filtro(ctx, Forma::Ano2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtro(ctx, Forma::Ano2020, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return filtro(ctx, Forma::Ano2021, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtro(ctx, Forma::Ano2021, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
 } // namespace qorva::rgf1::modelo_rs

@@ -19,7 +19,7 @@ namespace qorva::rgf1 {
 struct InstrucaoLinha; // MontaAnexoRgf1.h
 
 using FnCatalogo = const std::vector<anexo::LinhaCatalogo> &(*)();
-using FnFiltro = InstrucaoLinha (*)(const ContextoRgf1 &, int, bool, const QString &, const QString &);
+using FnFiltro = InstrucaoLinha (*)(const ContextoRgf1 &, int, bool, rcl::Passada, int);
 using FnSomas = const std::vector<anexo::FormulaSoma> &(*)();
 
 class TDM_RGF_ANEXO1;
@@ -100,12 +100,11 @@ struct ModeloRgf1 {
 
     // The catalogue as rows of the context's run.
     LinhasRgf1 linhas(const ContextoRgf1 &ctx) const;
-    // The statement of a computed line: filtroAno "<=" (current pass) or
-    // ">=" (previous pass), mesReferencia the month it compares with
-    // (anything else throws std::invalid_argument); an empty statement when
+    // The statement of a computed line for the months of passada and
+    // mesReferencia (a month outside 1 to 13 throws std::invalid_argument); an empty statement when
     // the line has nothing to run. A standard statement carries its query.
-    InstrucaoLinha filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                          const QString &mesReferencia) const;
+    InstrucaoLinha filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                          int mesReferencia) const;
     void somas(LinhasRgf1 &linhas) const;
     // The lines the limit routine fills.
     LinhasLimites linhasLimites() const;

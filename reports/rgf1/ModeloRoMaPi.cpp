@@ -274,10 +274,10 @@ const QString kFontesPacs = QStringLiteral("(%1.FONCODIGO IN ('07','27','28')) A
 
 // The receipts of the revenue items of r1 plus those of the deduction items
 // of r2 (each reducing an item through FICHADEDUZ), by month; "RE" is 0.
-db::Sql consultaReceita(const ContextoRgf1 &ctx, const db::Sql &r1, const db::Sql &r2, const QString &filtroAno,
-                        const QString &mesReferencia)
+db::Sql consultaReceita(const ContextoRgf1 &ctx, const db::Sql &r1, const db::Sql &r2, rcl::Passada passada,
+                        int mesReferencia)
 {
-    const QString mes = TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("Z.DTLAN"), filtroAno, mesReferencia);
+    const QString mes = TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("Z.DTLAN"), passada, mesReferencia);
     const db::Sql empresa = ctx.FILTRO_EMPRESA.em(QStringLiteral("Y"));
     db::Sql s = QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS (SELECT right('00'||EXTRACT(MONTH FROM Z.DTLAN),2) AS "
                                "MES, SUM(Z.VAREC) AS VALOR FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ");
@@ -294,10 +294,10 @@ db::Sql consultaReceita(const ContextoRgf1 &ctx, const db::Sql &r1, const db::Sq
 
 bool ligado(const std::optional<bool> &flag) { return flag == true; }
 
-InstrucaoLinha filtro(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, bool atual, const QString &filtroAno,
-                      const QString &mesReferencia)
+InstrucaoLinha filtro(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, bool atual, rcl::Passada passada,
+                      int mesReferencia)
 {
-    ConfereMeses(filtroAno, mesReferencia);
+    rcl::ConfereMes(mesReferencia);
     const bool ro = uf == Estado::RO;
     // RO's own lines keep to 2020's months in 2021.
     const bool desligado2021 = ro && ano == 2021 && atual;
@@ -306,26 +306,28 @@ InstrucaoLinha filtro(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, b
     if (ro && codigo == 16) {
         if (ligado(ctx.IRRF) && !desligado2021)
             return consultaReceita(ctx, QStringLiteral(" AND (Y.CODRE LIKE '1113.03.1%') "),
-                                   kDeducao + QStringLiteral(" AND (X.CODRE LIKE '1113.03.1%') "), filtroAno, mesReferencia);
-        return consultaReceita(ctx, kReceitaNada, kReceitaNada, filtroAno, mesReferencia);
+                                   kDeducao + QStringLiteral(" AND (X.CODRE LIKE '1113.03.1%') "), passada,
+                                   mesReferencia);
+        return consultaReceita(ctx, kReceitaNada, kReceitaNada, passada, mesReferencia);
     }
     const bool pacs = ligado(ctx.PACS) && !desligado2021;
     const bool pacs2018 = pacs && ano == 2019 && !atual;
     if (ro && codigo == 17 && ctx.PACS_RECEITA) {
         if (!pacs)
-            return consultaReceita(ctx, kReceitaNada, kReceitaNada, filtroAno, mesReferencia);
+            return consultaReceita(ctx, kReceitaNada, kReceitaNada, passada, mesReferencia);
         if (pacs2018)
-            return consultaReceita(ctx, QStringLiteral(" AND ") + ctx.FILTRO_PACS_2018.em(QStringLiteral("Y")) + QStringLiteral(" "),
-                                   kDeducao + QStringLiteral(" AND ") + ctx.FILTRO_PACS_2018.em(QStringLiteral("X")) +
-                                       QStringLiteral(" "),
-                                   filtroAno, mesReferencia);
-        return consultaReceita(ctx, QStringLiteral(" AND ") + kFontesPacs.arg(QStringLiteral("Y")) + QStringLiteral(" "),
-                               kDeducao + QStringLiteral(" AND ") + kFontesPacs.arg(QStringLiteral("X")) + QStringLiteral(" "),
-                               filtroAno, mesReferencia);
+            return consultaReceita(
+                ctx, QStringLiteral(" AND ") + ctx.FILTRO_PACS_2018.em(QStringLiteral("Y")) + QStringLiteral(" "),
+                kDeducao + QStringLiteral(" AND ") + ctx.FILTRO_PACS_2018.em(QStringLiteral("X")) + QStringLiteral(" "),
+                passada, mesReferencia);
+        return consultaReceita(
+            ctx, QStringLiteral(" AND ") + kFontesPacs.arg(QStringLiteral("Y")) + QStringLiteral(" "),
+            kDeducao + QStringLiteral(" AND ") + kFontesPacs.arg(QStringLiteral("X")) + QStringLiteral(" "), passada,
+            mesReferencia);
     }
     if (uf == Estado::MA && codigo == 16)
         return consultaReceita(ctx, QStringLiteral(" AND (Y.CODRE LIKE '1113.03%') "),
-                               kDeducao + QStringLiteral(" AND (X.CODRE LIKE '1113.03%%') "), filtroAno, mesReferencia);
+                               kDeducao + QStringLiteral(" AND (X.CODRE LIKE '1113.03%%') "), passada, mesReferencia);
 
     // The expenditure lines.
     ConsultaPadrao c;
@@ -359,7 +361,7 @@ InstrucaoLinha filtro(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, b
         if (ano == 2019 && codigo == 15 && !atual && modelo_nacional::PrevidenciaNoEscopo(ctx))
             c.empresa = FiltroEmpresa{FiltroEmpresa::Tipo::Previdencia, {}};
     }
-    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
+    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, passada, mesReferencia);
 }
 
 Estado estado(const QString &uf)
@@ -415,40 +417,42 @@ const std::vector<FormulaSoma> &SetSomaRO2021() { return kSomasRO2021; }
 const std::vector<FormulaSoma> &SetSomaMA() { return kSomasMAPI; }
 const std::vector<FormulaSoma> &SetSomaPI() { return kSomasMAPI; }
 
-InstrucaoLinha GetFiltroRO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroRO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return filtro(ctx, Estado::RO, 2019, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtro(ctx, Estado::RO, 2019, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
-InstrucaoLinha GetFiltroRO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroRO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return filtro(ctx, Estado::RO, 2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtro(ctx, Estado::RO, 2020, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
-InstrucaoLinha GetFiltroRO2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroRO2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return filtro(ctx, Estado::RO, 2021, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtro(ctx, Estado::RO, 2021, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
-InstrucaoLinha GetFiltroMA2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroMA2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return filtro(ctx, Estado::MA, 2019, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtro(ctx, Estado::MA, 2019, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
-InstrucaoLinha GetFiltroMA2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroMA2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return filtro(ctx, Estado::MA, ctx.RGF_ANO == 2021 ? 2021 : 2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtro(ctx, Estado::MA, ctx.RGF_ANO == 2021 ? 2021 : 2020, codigoLinha, filtroAnoAtual, passada,
+                  mesReferencia);
 }
-InstrucaoLinha GetFiltroPI2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroPI2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return filtro(ctx, Estado::PI, 2019, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtro(ctx, Estado::PI, 2019, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
-InstrucaoLinha GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    return filtro(ctx, Estado::PI, ctx.RGF_ANO == 2021 ? 2021 : 2020, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    return filtro(ctx, Estado::PI, ctx.RGF_ANO == 2021 ? 2021 : 2020, codigoLinha, filtroAnoAtual, passada,
+                  mesReferencia);
 }
 
 bool LinhaOcultaRO(const ContextoRgf1 &ctx, int codigo)

@@ -22,20 +22,20 @@ const std::vector<FormulaSoma> &SetSomaRO2021();
 const std::vector<FormulaSoma> &SetSomaMA();
 const std::vector<FormulaSoma> &SetSomaPI();
 
-InstrucaoLinha GetFiltroRO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia);
-InstrucaoLinha GetFiltroRO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia);
-InstrucaoLinha GetFiltroRO2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia);
-InstrucaoLinha GetFiltroMA2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia);
-InstrucaoLinha GetFiltroMA2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia); // 2020 and 2021
-InstrucaoLinha GetFiltroPI2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia);
-InstrucaoLinha GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia); // 2020 and 2021
+InstrucaoLinha GetFiltroRO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia);
+InstrucaoLinha GetFiltroRO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia);
+InstrucaoLinha GetFiltroRO2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia);
+InstrucaoLinha GetFiltroMA2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia);
+InstrucaoLinha GetFiltroMA2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia); // 2020 and 2021
+InstrucaoLinha GetFiltroPI2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia);
+InstrucaoLinha GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia); // 2020 and 2021
 
 // RO's optional lines are still counted (as 0) when their report flag is
 // "N", but not printed: 16 (IRRF), 17 (PACS) and 18 (VERBAS).

@@ -259,7 +259,7 @@ db::Sql deducao2019()
 // less the journal balance of the pension accounts, and the "RE" row; every
 // part on the pension-fund entities.
 db::Sql uniaoInativos(const ContextoRgf1 &ctx, const Condicao &lista, const QString &contas, const QString &extra,
-                      const QString &filtroAno, const QString &mesReferencia)
+                      rcl::Passada passada, int mesReferencia)
 {
     ConsultaPadrao c;
     c.elemento = lista;
@@ -269,12 +269,14 @@ db::Sql uniaoInativos(const ContextoRgf1 &ctx, const Condicao &lista, const QStr
                                     "(COALESCE(SUM(P.CREDI) - SUM(P.DEBIT),0)*-1) AS VALORMES FROM CONDIA_TCE P "
                                     "INNER JOIN TABEMPRESA C ON C.EMPRESA = P.UG WHERE ") +
                      contas + QStringLiteral(" AND P.IE NOT IN ('14','34')") +
-                     TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("P.DATAE"), filtroAno, mesReferencia);
+                     TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("P.DATAE"), passada, mesReferencia);
     diario += kPrevidencia.em(QStringLiteral("C"));
     diario += QStringLiteral(" GROUP BY 1 ");
     return QStringLiteral("WITH RECURSIVE INATIVOS AS ( ") +
-           TDmMontaAnexoRgf1::ParteMeses(ctx, c, TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("A.DATAE"), filtroAno, mesReferencia)) +
-           QStringLiteral("UNION ALL ") + diario + QStringLiteral("UNION ALL ") + TDmMontaAnexoRgf1::ParteRestos(ctx, c) +
+           TDmMontaAnexoRgf1::ParteMeses(
+               ctx, c, TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("A.DATAE"), passada, mesReferencia)) +
+           QStringLiteral("UNION ALL ") + diario + QStringLiteral("UNION ALL ") +
+           TDmMontaAnexoRgf1::ParteRestos(ctx, c) +
            QStringLiteral(") SELECT MES, SUM(VALORMES) AS VALORMES FROM INATIVOS GROUP BY MES ");
 }
 
@@ -302,10 +304,10 @@ Perfil perfilLinha6(const ContextoRgf1 &ctx)
 // month, account and element; within each, the rows of the profile's
 // resource groups stand for the group when they have a balance. The rows
 // standing in are read under the group's own conditions, entity included.
-db::Sql linha6de2021(const ContextoRgf1 &ctx, const QString &filtroAno, const QString &mesReferencia)
+db::Sql linha6de2021(const ContextoRgf1 &ctx, rcl::Passada passada, int mesReferencia)
 {
     const Perfil p = perfilLinha6(ctx);
-    const QString mes = TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("CONDIA_TCE.DATAE"), filtroAno, mesReferencia);
+    const QString mes = TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("CONDIA_TCE.DATAE"), passada, mesReferencia);
     db::Sql grupo = QStringLiteral("(SELECT CAST(COALESCE(SUM(J.CREDI) - SUM(J.DEBIT),0) AS NUMERIC(14,2)) FROM CONDIA_TCE J "
                                    "INNER JOIN CONPLA_TCE ZC ON ZC.BALCO = J.BALCO INNER JOIN TABEMPRESA ZD ON ZD.EMPRESA = "
                                    "J.UG WHERE ") +
@@ -336,9 +338,9 @@ db::Sql linha6de2021(const ContextoRgf1 &ctx, const QString &filtroAno, const QS
 // Line 16 of 2021, current year: the pension fund's inactive personnel from
 // the journal (the resource groups' balance when it is not zero, else every
 // row's), plus the pension contributions of the other entities.
-db::Sql linha16de2021(const ContextoRgf1 &ctx, const QString &filtroAno, const QString &mesReferencia)
+db::Sql linha16de2021(const ContextoRgf1 &ctx, rcl::Passada passada, int mesReferencia)
 {
-    ConfereMeses(filtroAno, mesReferencia);
+    rcl::ConfereMes(mesReferencia);
     const bool l = legislativo(ctx);
     const QString contas = likes(QStringLiteral("CONDIA_TCE.BALCO"), kContasAtivo);
     const QString el90 = likes(QStringLiteral("CONDIA_TCE.CDCATEC"), Expande(QStringLiteral("3.1.90.{01,03,05}%")));
@@ -360,31 +362,34 @@ db::Sql linha16de2021(const ContextoRgf1 &ctx, const QString &filtroAno, const Q
                                           "INNER JOIN TABEMPRESA D ON D.EMPRESA = CONDIA_TCE.UG");
     const QString mes = QStringLiteral("SELECT right('00'||EXTRACT(MONTH FROM CONDIA_TCE.DATAE),2) AS MES, ");
     const QString saldo = QStringLiteral("CAST(SUM(CONDIA_TCE.CREDI) - SUM(CONDIA_TCE.DEBIT) AS NUMERIC(14, 2)) AS VALORMES");
-    return QStringLiteral("WITH RECURSIVE C2A AS (SELECT DISTINCT right('00'||EXTRACT(MONTH FROM CONDIA_TCE.DATAE),2) AS MES") +
+    return QStringLiteral(
+               "WITH RECURSIVE C2A AS (SELECT DISTINCT right('00'||EXTRACT(MONTH FROM CONDIA_TCE.DATAE),2) AS MES") +
            diario + QStringLiteral("), C2B AS (") + mes + saldo + diario + QStringLiteral(" WHERE ") + c2b +
-           QStringLiteral(" GROUP BY 1), C2C AS (SELECT right('00'||EXTRACT(MONTH FROM C.DATAE),2) AS MES, CAST(SUM(C.CREDI) "
-                          "- SUM(C.DEBIT) AS NUMERIC(14, 2)) AS VALORMES FROM CONDIA_TCE C INNER JOIN CONPLA_TCE CC ON "
-                          "CC.BALCO = C.BALCO INNER JOIN TABEMPRESA D ON D.EMPRESA = C.UG WHERE ") +
+           QStringLiteral(
+               " GROUP BY 1), C2C AS (SELECT right('00'||EXTRACT(MONTH FROM C.DATAE),2) AS MES, CAST(SUM(C.CREDI) "
+               "- SUM(C.DEBIT) AS NUMERIC(14, 2)) AS VALORMES FROM CONDIA_TCE C INNER JOIN CONPLA_TCE CC ON "
+               "CC.BALCO = C.BALCO INNER JOIN TABEMPRESA D ON D.EMPRESA = C.UG WHERE ") +
            c2c + QStringLiteral(" GROUP BY 1), C2D AS (") + mes + saldo + diario + QStringLiteral(" WHERE ") + c2d +
-           QStringLiteral(" GROUP BY 1) SELECT C2A.MES, CASE WHEN COALESCE(C2D.VALORMES,0) <> 0 THEN "
-                          "COALESCE(C2D.VALORMES,0) + COALESCE(C2C.VALORMES,0) ELSE COALESCE(C2B.VALORMES,0) + "
-                          "COALESCE(C2C.VALORMES,0) END AS VALORMES FROM C2A LEFT JOIN C2B ON C2B.MES = C2A.MES LEFT JOIN "
-                          "C2C ON C2C.MES = C2A.MES LEFT JOIN C2D ON C2D.MES = C2A.MES WHERE C2A.MES %1 '%2' ")
-               .arg(filtroAno, mesReferencia);
+           QStringLiteral(
+               " GROUP BY 1) SELECT C2A.MES, CASE WHEN COALESCE(C2D.VALORMES,0) <> 0 THEN "
+               "COALESCE(C2D.VALORMES,0) + COALESCE(C2C.VALORMES,0) ELSE COALESCE(C2B.VALORMES,0) + "
+               "COALESCE(C2C.VALORMES,0) END AS VALORMES FROM C2A LEFT JOIN C2B ON C2B.MES = C2A.MES LEFT JOIN "
+               "C2C ON C2C.MES = C2A.MES LEFT JOIN C2D ON C2D.MES = C2A.MES WHERE C2A.MES %1 '%2' ")
+               .arg(rcl::ComparacaoMes(passada), rcl::MesTexto(mesReferencia));
 }
 
 // ---- The statements by exercise ------------------------------------------------------------
 
 const QString kContasP = likes(QStringLiteral("P.BALCO"), kContasInativos);
 
-InstrucaoLinha listaUnica(const ContextoRgf1 &ctx, const Condicao &elemento, const QString &extra,
-                          const QString &filtroAno, const QString &mesReferencia, bool parenteses = false)
+InstrucaoLinha listaUnica(const ContextoRgf1 &ctx, const Condicao &elemento, const QString &extra, rcl::Passada passada,
+                          int mesReferencia, bool parenteses = false)
 {
     ConsultaPadrao c;
     c.elemento = elemento;
     c.extraRestos = extra;
     c.somaEntreParenteses = parenteses;
-    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
+    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, passada, mesReferencia);
 }
 
 } // namespace
@@ -455,8 +460,8 @@ const std::vector<LinhaCatalogo> &SetLinhasSP2021()
 const std::vector<FormulaSoma> &SetSomaSP2019() { return kSomas; }
 const std::vector<FormulaSoma> &SetSomaSP2020LayoutX() { return kSomasX; }
 
-InstrucaoLinha GetFiltroSP2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroSP2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
     ConsultaPadrao c;
     c.elemento = CondicaoElemento(Tabela::A2019, filtroAnoAtual ? Coluna::Atual : Coluna::Anterior, codigoLinha);
@@ -466,20 +471,22 @@ InstrucaoLinha GetFiltroSP2019(const ContextoRgf1 &ctx, int codigoLinha, bool fi
         c.deducao = deducao2019();
         c.empresa = kPrevidencia;
     }
-    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, filtroAno, mesReferencia);
+    return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroSP2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroSP2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
-    ConfereMeses(filtroAno, mesReferencia);
+    rcl::ConfereMes(mesReferencia);
     if (codigoLinha == 16)
         return uniaoInativos(ctx, CondicaoElemento(Tabela::A2020N, Coluna::Atual, 16), kContasP, QStringLiteral("S"),
-                             filtroAno, mesReferencia);
+                             passada, mesReferencia);
     if (!filtroAnoAtual)
-        return listaUnica(ctx, CondicaoElemento(Tabela::A2020N, Coluna::Anterior, codigoLinha), {}, filtroAno, mesReferencia);
-    if (mesReferencia.toInt() < 9)
-        return listaUnica(ctx, CondicaoElemento(Tabela::A2020N, Coluna::Atual, codigoLinha), {}, filtroAno, mesReferencia);
+        return listaUnica(ctx, CondicaoElemento(Tabela::A2020N, Coluna::Anterior, codigoLinha), {}, passada,
+                          mesReferencia);
+    if (mesReferencia < 9)
+        return listaUnica(ctx, CondicaoElemento(Tabela::A2020N, Coluna::Atual, codigoLinha), {}, passada,
+                          mesReferencia);
     // From September the months up to August keep the early list and the
     // later ones take the late list, as does the "RE" row.
     ConsultaPadrao cedo, tarde;
@@ -487,39 +494,40 @@ InstrucaoLinha GetFiltroSP2020(const ContextoRgf1 &ctx, int codigoLinha, bool fi
     tarde.elemento = CondicaoElemento(Tabela::A2020N, Coluna::Tardia, codigoLinha);
     return TDmMontaAnexoRgf1::ParteMeses(ctx, cedo, QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) <= '08' ")) +
            QStringLiteral("UNION ALL ") +
-           TDmMontaAnexoRgf1::ParteMeses(ctx, tarde,
-                                         QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) > '08'") +
-                                             TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("A.DATAE"), filtroAno, mesReferencia)) +
+           TDmMontaAnexoRgf1::ParteMeses(
+               ctx, tarde,
+               QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) > '08'") +
+                   TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("A.DATAE"), passada, mesReferencia)) +
            QStringLiteral("UNION ALL ") + TDmMontaAnexoRgf1::ParteRestos(ctx, tarde) + QStringLiteral("ORDER BY 1");
 }
 
 InstrucaoLinha GetFiltroSP2020LayoutX(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
-                                      const QString &filtroAno, const QString &mesReferencia)
+                                      rcl::Passada passada, int mesReferencia)
 {
     const Coluna coluna = filtroAnoAtual ? Coluna::Atual : Coluna::Anterior;
     if (codigoLinha == 16)
-        return uniaoInativos(ctx, CondicaoElemento(Tabela::A2020X, coluna, 16), kContasP, QString(), filtroAno,
+        return uniaoInativos(ctx, CondicaoElemento(Tabela::A2020X, coluna, 16), kContasP, QString(), passada,
                              mesReferencia);
-    return listaUnica(ctx, CondicaoElemento(Tabela::A2020X, coluna, codigoLinha), {}, filtroAno, mesReferencia);
+    return listaUnica(ctx, CondicaoElemento(Tabela::A2020X, coluna, codigoLinha), {}, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroSP2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia)
+InstrucaoLinha GetFiltroSP2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia)
 {
     if (filtroAnoAtual && codigoLinha == 6)
-        return linha6de2021(ctx, filtroAno, mesReferencia);
+        return linha6de2021(ctx, passada, mesReferencia);
     if (filtroAnoAtual && codigoLinha == 16)
-        return linha16de2021(ctx, filtroAno, mesReferencia);
+        return linha16de2021(ctx, passada, mesReferencia);
     const Coluna coluna = filtroAnoAtual ? Coluna::Atual : Coluna::Anterior;
     if (codigoLinha == 16) {
         // The legislative power has no pension fund's inactive staff.
         if (legislativo(ctx))
             return uniaoInativos(ctx, condicao(kNada), QStringLiteral("(P.BALCO LIKE '-1')"), QStringLiteral("S"),
-                                 filtroAno, mesReferencia);
-        return uniaoInativos(ctx, CondicaoElemento(Tabela::A2021, coluna, 16), kContasP, QStringLiteral("S"), filtroAno,
+                                 passada, mesReferencia);
+        return uniaoInativos(ctx, CondicaoElemento(Tabela::A2021, coluna, 16), kContasP, QStringLiteral("S"), passada,
                              mesReferencia);
     }
-    return listaUnica(ctx, CondicaoElemento(Tabela::A2021, coluna, codigoLinha), {}, filtroAno, mesReferencia);
+    return listaUnica(ctx, CondicaoElemento(Tabela::A2021, coluna, codigoLinha), {}, passada, mesReferencia);
 }
 
 } // namespace qorva::rgf1::modelo_sp

@@ -61,19 +61,6 @@ ContextoRgf1 ContextoDoMes(int ano, const QString &uf, rcl::Layout layout, int m
     return c;
 }
 
-void ConfereMeses(const QString &filtroAno, const QString &mesReferencia)
-{
-    if (filtroAno != QLatin1String("<=") && filtroAno != QLatin1String(">="))
-        throw std::invalid_argument("comparação de meses inválida");
-    bool ok = false;
-    const int n = mesReferencia.toInt(&ok);
-    if (mesReferencia.isEmpty() || mesReferencia.size() > 2 || !ok || n < 0 || n > 13)
-        throw std::invalid_argument("mês de referência inválido");
-    for (QChar c : mesReferencia)
-        if (!c.isDigit())
-            throw std::invalid_argument("mês de referência inválido");
-}
-
 // ---- Dispatch ----------------------------------------------------------------
 
 namespace {
@@ -260,11 +247,11 @@ LinhasRgf1 ModeloRgf1::linhas(const ContextoRgf1 &ctx) const
     return linhas;
 }
 
-InstrucaoLinha ModeloRgf1::filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
-                                  const QString &filtroAno, const QString &mesReferencia) const
+InstrucaoLinha ModeloRgf1::filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                                  int mesReferencia) const
 {
-    ConfereMeses(filtroAno, mesReferencia);
-    return fnFiltro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia);
+    rcl::ConfereMes(mesReferencia);
+    return fnFiltro(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
 LinhasLimites ModeloRgf1::linhasLimites() const
@@ -306,13 +293,13 @@ LinhasRgf1 TDmMontaAnexoRgf1::SetLinhasRelatorio(const ContextoRgf1 &ctx)
 }
 
 std::optional<db::Sql> TDmMontaAnexoRgf1::GetFiltro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
-                                                    const QString &filtroAno, const QString &mesReferencia)
+                                                    rcl::Passada passada, int mesReferencia)
 {
-    ConfereMeses(filtroAno, mesReferencia);
+    rcl::ConfereMes(mesReferencia);
     const Celula *c = preenchida(ctx);
     if (!c)
         return std::nullopt;
-    return c->fnFiltro(ctx, codigoLinha, filtroAnoAtual, filtroAno, mesReferencia).sql;
+    return c->fnFiltro(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia).sql;
 }
 
 using ColunasRgf1 = anexo::ColunasSoma<&LinhaRgf1::RNPROC>;
@@ -444,21 +431,22 @@ db::Sql TDmMontaAnexoRgf1::ParteRestos(const ContextoRgf1 &ctx, const ConsultaPa
     return s;
 }
 
-QString TDmMontaAnexoRgf1::CondicaoMes(const QString &coluna, const QString &filtroAno, const QString &mesReferencia)
+QString TDmMontaAnexoRgf1::CondicaoMes(const QString &coluna, rcl::Passada passada, int mesReferencia)
 {
-    ConfereMeses(filtroAno, mesReferencia);
-    return QStringLiteral(" AND EXTRACT(MONTH FROM %1) %2 '%3' ").arg(coluna, filtroAno, mesReferencia);
+    rcl::ConfereMes(mesReferencia);
+    return QStringLiteral(" AND EXTRACT(MONTH FROM %1) %2 '%3' ")
+        .arg(coluna, rcl::ComparacaoMes(passada), rcl::MesTexto(mesReferencia));
 }
 
 InstrucaoLinha TDmMontaAnexoRgf1::InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c,
-                                                  const QString &filtroAno, const QString &mesReferencia)
+                                                  rcl::Passada passada, int mesReferencia)
 {
-    ConfereMeses(filtroAno, mesReferencia);
+    rcl::ConfereMes(mesReferencia);
     ExtraRestos(ctx, c);
-    InstrucaoLinha i = ParteMeses(ctx, c, CondicaoMes(QStringLiteral("A.DATAE"), filtroAno, mesReferencia)) +
+    InstrucaoLinha i = ParteMeses(ctx, c, CondicaoMes(QStringLiteral("A.DATAE"), passada, mesReferencia)) +
                        QStringLiteral("UNION ALL ") + ParteRestos(ctx, c) + QStringLiteral("ORDER BY 1");
     // The engine takes the figure of a standard statement from its grouped pass.
-    i.agrupavel = Agrupavel(ctx, c, filtroAno, mesReferencia);
+    i.agrupavel = Agrupavel(ctx, c, passada, mesReferencia);
     return i;
 }
 

@@ -76,7 +76,7 @@ struct ConsultaAgrupavel {
     FiltroEmpresa empresa;
     QString extra;  // EXTRA of the "RE" part
     int restos = 0; // the year of the unprocessed payables
-    bool ate = true; // months "<=" mes, else ">=" mes
+    rcl::Passada passada = rcl::Passada::AnoAtual; // the months up to mes, or from it
     int mes = 0;
 };
 
@@ -120,11 +120,11 @@ struct TDmMontaAnexoRgf1 {
     // The variant's catalogue as rows; empty without a model.
     static LinhasRgf1 SetLinhasRelatorio(const ContextoRgf1 &ctx);
     // The statement of a computed line: nullopt without a model; an empty
-    // statement when the line has nothing to run (it stays 0). filtroAno is
-    // "<=" (current pass) or ">=" (previous pass); mesReferencia the month
-    // it compares with. Anything else throws std::invalid_argument.
+    // statement when the line has nothing to run (it stays 0). passada and
+    // mesReferencia: the months it sums; a month outside 1 to 13 throws
+    // std::invalid_argument.
     static std::optional<db::Sql> GetFiltro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
-                                            const QString &filtroAno, const QString &mesReferencia);
+                                            rcl::Passada passada, int mesReferencia);
     // Evaluates the variant's sum formulas over linhas.
     static void SetSomaLinhas(const ContextoRgf1 &ctx, LinhasRgf1 &linhas);
 
@@ -143,19 +143,17 @@ struct TDmMontaAnexoRgf1 {
     // Sets line codigo to the value of the formula over MES1..MES12, TOTAL, RNPROC.
     static void SomaLinha(LinhasRgf1 &linhas, const QString &codigo, const QString &formula);
     // The standard line query, with its query as the grouped pass reads it.
-    static InstrucaoLinha InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
-                                          const QString &mesReferencia);
+    static InstrucaoLinha InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c, rcl::Passada passada,
+                                          int mesReferencia);
     // Its two parts, for the variants that join them otherwise: the months'
     // liquidations under condicaoMes (" AND EXTRACT(MONTH FROM A.DATAE) ... "),
     // and the "RE" row of the unprocessed payables of the restos year.
     static db::Sql ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &condicaoMes);
     static db::Sql ParteRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c);
     // " AND EXTRACT(MONTH FROM coluna) <= '06' ", after checking the comparison and month.
-    static QString CondicaoMes(const QString &coluna, const QString &filtroAno, const QString &mesReferencia);
+    static QString CondicaoMes(const QString &coluna, rcl::Passada passada, int mesReferencia);
 };
 
-// Checks the comparison and the month a statement is built for.
-void ConfereMeses(const QString &filtroAno, const QString &mesReferencia);
 // The EXTRA the "RE" part of a standard statement tests, as the column holds
 // it: the query's own, else 'S' ('N' with FILTRO_EXTRA off, for reference
 // month 12); any other letter throws std::invalid_argument.
@@ -166,12 +164,12 @@ namespace modelo_rs {
 const std::vector<LinhaCatalogo> &SetLinhasRS2019();
 const std::vector<LinhaCatalogo> &SetLinhasRS2020();
 const std::vector<FormulaSoma> &SetSomaRS();
-InstrucaoLinha GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia);
-InstrucaoLinha GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia);
-InstrucaoLinha GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, const QString &filtroAno,
-                               const QString &mesReferencia);
+InstrucaoLinha GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia);
+InstrucaoLinha GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia);
+InstrucaoLinha GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+                               int mesReferencia);
 // The element condition of a code of the RS table; empty for any other code.
 anexo::Condicao CondicaoElemento(int codigo);
 // The account patterns of a consortium period; empty for any other text.

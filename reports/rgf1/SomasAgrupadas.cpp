@@ -335,7 +335,7 @@ struct Leitura {
     std::vector<QString> extras;
     std::vector<int> anosRestos;
     bool unidade = false;
-    std::vector<std::pair<bool, int>> meses; // (ate, mes)
+    std::vector<std::pair<rcl::Passada, int>> meses;
 };
 
 Leitura leituraDe(const std::vector<ConsultaAgrupavel> &consultas, bool comRestos)
@@ -344,7 +344,7 @@ Leitura leituraDe(const std::vector<ConsultaAgrupavel> &consultas, bool comResto
     std::set<Coluna> colunas;
     std::set<QString> apuracoes, extras{QStringLiteral("N")};
     std::set<int> anos;
-    std::set<std::pair<bool, int>> meses;
+    std::set<std::pair<rcl::Passada, int>> meses;
     for (const ConsultaAgrupavel &c : consultas) {
         if (const auto k = compila(c)) {
             colunasDe(k->meses, colunas);
@@ -360,7 +360,7 @@ Leitura leituraDe(const std::vector<ConsultaAgrupavel> &consultas, bool comResto
             extras.insert(c.extra);
             anos.insert(c.restos);
         }
-        meses.insert({c.ate, c.mes});
+        meses.insert({c.passada, c.mes});
     }
     l.colunas.assign(colunas.begin(), colunas.end());
     l.unidade = l.unidade && colunas.count(CODTCE);
@@ -429,8 +429,9 @@ db::Sql instrucaoLiquidacoes(const Leitura &l, bool comRestos)
     // Only the rows some part reads: the months of the window, and the
     // payables' year for the "RE" row.
     std::vector<db::Sql> quando;
-    for (const auto &[ate, mes] : l.meses)
-        quando.push_back(db::Sql(QStringLiteral("EXTRACT(MONTH FROM A.DATAE) %1 ?").arg(ate ? QLatin1String("<=") : QLatin1String(">=")), {qint64(mes)}));
+    for (const auto &[passada, mes] : l.meses)
+        quando.push_back(db::Sql(QStringLiteral("EXTRACT(MONTH FROM A.DATAE) %1 ?").arg(rcl::ComparacaoMes(passada)),
+                                 {qint64(mes)}));
     if (comRestos && !l.anosRestos.empty())
         quando.push_back(lista(QStringLiteral("EXTRACT(YEAR FROM A.DATAE)"), valores(l.anosRestos)));
     if (!quando.empty())
@@ -470,8 +471,8 @@ std::optional<Decimal> decimal(const db::Row &r, int i)
 
 // ---- Which queries the pass serves ---------------------------------------------
 
-std::optional<ConsultaAgrupavel> Agrupavel(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &filtroAno,
-                                           const QString &mesReferencia)
+std::optional<ConsultaAgrupavel> Agrupavel(const ContextoRgf1 &ctx, const ConsultaPadrao &c, rcl::Passada passada,
+                                           int mesReferencia)
 {
     if (c.previa || !c.deducao.isEmpty())
         return std::nullopt;
@@ -493,8 +494,8 @@ std::optional<ConsultaAgrupavel> Agrupavel(const ContextoRgf1 &ctx, const Consul
         return std::nullopt;
     a.extra = ExtraRestos(ctx, c);
     a.restos = ctx.FILTRO_RESTOS;
-    a.ate = filtroAno == QLatin1String("<=");
-    a.mes = mesReferencia.toInt();
+    a.passada = passada;
+    a.mes = mesReferencia;
     if (!compila(a))
         return std::nullopt;
     return a;
@@ -616,7 +617,8 @@ FiguraAgrupada SomasAgrupadas::figura(const ConsultaAgrupavel &c) const
     // date and the element condition on the months' aliases.
     const std::vector<bool> meses = d_->selecionadas(k->meses);
     for (const Dados::Liquidacao &g : d_->liquidacoes) {
-        if (!g.soma || !igual(g.extra, QStringLiteral("N")) || !(c.ate ? g.mes <= c.mes : g.mes >= c.mes) ||
+        if (!g.soma || !igual(g.extra, QStringLiteral("N")) ||
+            !(c.passada == rcl::Passada::AnoAtual ? g.mes <= c.mes : g.mes >= c.mes) ||
             !empresaAceita(c.empresa, g.empresa, g.tipo) || !meses[std::size_t(g.chave)])
             continue;
         if (!c.apuracao.isEmpty() && !g.apuracoes[std::size_t(apuracao)])

@@ -108,13 +108,13 @@ TEST_F(AnexoRS, EveryStatementOfTheModelAndTheFrameworkRunsOnTheSchema)
             ctx.RCL_LINHAS = &linhas;
             ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
             TDmMontaAnexo3::SetLinhasRelatorio(ctx);
-            const QString seguinte = QString::number(QString::fromLatin1(mes).toInt() + 1);
             for (const LinhaRcl &l : linhas) {
                 if (l.FILTRO != "SQL")
                     continue;
                 for (bool atual : {true, false}) {
-                    const db::Sql sql = TDmMontaAnexo3::GetFiltro(ctx, l.CODIGO, atual, atual ? "<=" : ">=",
-                                                                  atual ? QString::fromLatin1(mes) : seguinte);
+                    const db::Sql sql = TDmMontaAnexo3::GetFiltro(
+                        ctx, l.CODIGO, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
+                        atual ? ctx.MES : ctx.MES + 1);
                     EXPECT_NO_THROW(db.query(sql)) << ano << " line " << l.CODIGO << " " << sql.text().toStdString();
                 }
             }
@@ -123,10 +123,12 @@ TEST_F(AnexoRS, EveryStatementOfTheModelAndTheFrameworkRunsOnTheSchema)
                     for (const FiltroItem &f : {TDmMontaAnexo3::filtrosComuns2020(ctx, item, atual),
                                                 TDmMontaAnexo3::filtrosComuns2021(ctx, item, atual)}) {
                         const db::Sql sql = TDmMontaAnexo3::InstrucaoComDotacao(
-                            f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO, atual ? "<=" : ">=", mes);
+                            f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO,
+                            atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, ctx.MES);
                         EXPECT_NO_THROW(db.query(sql)) << "item " << item << " " << sql.text().toStdString();
                         EXPECT_NO_THROW(db.query(TDmMontaAnexo3::InstrucaoSimples(
-                            f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO, atual ? "<=" : ">=", mes)))
+                            f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO,
+                            atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, ctx.MES)))
                             << "item " << item;
                     }
             EXPECT_NO_THROW(db.query(TDmMontaAnexo3::retornaRclFiltro(mes))) << mes;

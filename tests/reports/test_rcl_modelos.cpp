@@ -379,7 +379,9 @@ TEST(RclModelosLint, EveryModelTheDispatchReachesIsConsistent)
                 if (filtro != "SQL")
                     continue;
                 for (bool atual : {true, false})
-                    EXPECT_FALSE(texto(TDmMontaAnexo3::GetFiltro(ctx, codigo, atual, atual ? "<=" : ">=", atual ? "06" : "07"))
+                    EXPECT_FALSE(texto(TDmMontaAnexo3::GetFiltro(
+                                           ctx, codigo, atual,
+                                           atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, atual ? 6 : 7))
                                      .trimmed()
                                      .isEmpty())
                         << "line " << codigo << (atual ? " current" : " previous");
@@ -423,8 +425,8 @@ TEST(RclModelosNacionalSP, StatementsFollowTheStateAndThePassWhereTheModelSaysSo
         LinhasRcl linhas;
         ContextoRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
         ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
-        const QString sql =
-            texto(TDmMontaAnexo3::GetFiltro(ctx, c.linha, c.atual, c.atual ? "<=" : ">=", c.atual ? "06" : "07"));
+        const QString sql = texto(TDmMontaAnexo3::GetFiltro(
+            ctx, c.linha, c.atual, c.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, c.atual ? 6 : 7));
         SCOPED_TRACE(std::to_string(c.ano) + c.layout + c.uf + " line " + std::to_string(c.linha) + " " +
                      sql.toStdString());
         EXPECT_TRUE(sql.contains(QString::fromLatin1(c.tem)));
@@ -437,8 +439,8 @@ TEST(RclModelosNacionalSP, StatementsFollowTheStateAndThePassWhereTheModelSaysSo
         LinhasRcl linhas;
         const ContextoRcl ctx = contexto(ano, "N", "SP", linhas);
         for (int codigo = 1; codigo <= 19; ++codigo)
-            EXPECT_EQ(TDmMontaAnexo3::GetFiltro(ctx, codigo, true, ">=", "07"),
-                      TDmMontaAnexo3::GetFiltro(ctx, codigo, false, ">=", "07"))
+            EXPECT_EQ(TDmMontaAnexo3::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAnterior, 7),
+                      TDmMontaAnexo3::GetFiltro(ctx, codigo, false, rcl::Passada::AnoAnterior, 7))
                 << ano << " line " << codigo;
     }
 }
@@ -483,13 +485,14 @@ TEST(RclModelosBanco, EveryComputedLineOfEveryModelRunsOnTheSchema)
                             ctx.RCL_FILTRO_PI_NOVO = vinculo;
                             ctx.RCL_FILTRO_PI_ANTIGO = vinculo;
                             TDmMontaAnexo3::SetLinhasRelatorio(ctx);
-                            const QString seguinte = QString::number(QString::fromLatin1(mes).toInt() + 1);
                             for (const LinhaRcl &l : linhas) {
                                 if (l.FILTRO != "SQL")
                                     continue;
                                 for (bool atual : {true, false}) {
-                                    const auto sql = TDmMontaAnexo3::GetFiltro(
-                                        ctx, l.CODIGO, atual, atual ? "<=" : ">=", atual ? QString::fromLatin1(mes) : seguinte);
+                                    const auto sql = TDmMontaAnexo3::GetFiltro(ctx, l.CODIGO, atual,
+                                                                               atual ? rcl::Passada::AnoAtual
+                                                                                     : rcl::Passada::AnoAnterior,
+                                                                               atual ? ctx.MES : ctx.MES + 1);
                                     // Most combinations give the same statement: each runs once.
                                     if (!vistas.insert(chaveDe(sql)).second)
                                         continue;
@@ -1105,7 +1108,8 @@ TEST(RclModelosEstados, StatementsFollowTheFlagsTheLinksAndThePass)
         // The link lists told apart by a marker the statement shows as text.
         ctx.RCL_FILTRO_PI_NOVO = db::Sql(" AND (Y.VINGRUPO = 'NOVO')");
         ctx.RCL_FILTRO_PI_ANTIGO = db::Sql(" AND (Y.VINGRUPO = 'ANTIGO')");
-        const db::Sql sql = TDmMontaAnexo3::GetFiltro(ctx, c.linha, c.atual, c.atual ? "<=" : ">=", c.atual ? "06" : "07");
+        const db::Sql sql = TDmMontaAnexo3::GetFiltro(
+            ctx, c.linha, c.atual, c.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, c.atual ? 6 : 7);
         SCOPED_TRACE(std::to_string(c.ano) + c.uf + c.irrf + c.pacs + c.reDesp + " line " + std::to_string(c.linha) +
                      (c.atual ? " current " : " previous ") + sql.text().toStdString());
         EXPECT_TRUE(sql.text().contains(QString::fromLatin1(c.tem)));
@@ -1116,7 +1120,7 @@ TEST(RclModelosEstados, StatementsFollowTheFlagsTheLinksAndThePass)
     // A link list the engine never set matches nothing.
     LinhasRcl linhas;
     ContextoRcl ctx = contexto(2020, "N", "PI", linhas);
-    EXPECT_TRUE(TDmMontaAnexo3::GetFiltro(ctx, 29, true, "<=", "06").text().contains(" AND (1 = 0)"));
+    EXPECT_TRUE(TDmMontaAnexo3::GetFiltro(ctx, 29, true, rcl::Passada::AnoAtual, 6).text().contains(" AND (1 = 0)"));
 }
 
 // GO in 2021: the FUNDEB formation deductions negated on line 26 among the

@@ -76,7 +76,7 @@ TEST(RclDespacho, ModelsGoByExerciseLayoutAndState)
         EXPECT_EQ(TDmMontaAnexo3::TemModelo(ctx), c.modelo) << c.ano << c.layout << c.uf;
         TDmMontaAnexo3::SetLinhasRelatorio(ctx);
         EXPECT_EQ(linhas.empty(), !c.modelo) << c.ano << c.layout << c.uf;
-        EXPECT_EQ(TDmMontaAnexo3::GetFiltro(ctx, 1, true, "<=", "06").isEmpty(), !c.modelo);
+        EXPECT_EQ(TDmMontaAnexo3::GetFiltro(ctx, 1, true, rcl::Passada::AnoAtual, 6).isEmpty(), !c.modelo);
     }
 }
 
@@ -356,16 +356,21 @@ TEST(RclInstrucoes, ConditionNotationAndItemFilters)
     }
 }
 
-TEST(RclInstrucoes, OnlyTheEnginesComparisonsAndMonthNumbersReachAStatement)
+TEST(RclInstrucoes, OnlyMonthNumbersReachAStatement)
 {
     LinhasRcl linhas;
     const ContextoRcl ctx = contexto(2021, "N", "RS", linhas);
-    EXPECT_THROW(TDmMontaAnexo3::GetFiltro(ctx, 1, true, "= 1 OR 1 =", "06"), std::invalid_argument);
-    EXPECT_THROW(TDmMontaAnexo3::GetFiltro(ctx, 1, true, "<=", "06' OR '1'='1"), std::invalid_argument);
+    // A month outside January to the month after December is refused.
+    for (int mes : {0, -1, 14})
+        for (rcl::Passada p : {rcl::Passada::AnoAtual, rcl::Passada::AnoAnterior})
+            EXPECT_THROW(TDmMontaAnexo3::GetFiltro(ctx, 1, true, p, mes), std::invalid_argument) << mes;
+    EXPECT_NO_THROW(TDmMontaAnexo3::GetFiltro(ctx, 1, false, rcl::Passada::AnoAnterior, 13));
     EXPECT_THROW(TDmMontaAnexo3::retornaRclFiltro("x"), std::invalid_argument);
     // The allocation branch compares months with "<=" in both passes.
-    const QString s = TDmMontaAnexo3::InstrucaoComDotacao({}, QStringLiteral(" AND (Y.CODRE LIKE '1%') "), {}, ">=", "7").text();
-    EXPECT_TRUE(s.contains("X.EXTRA = 'N' AND (X.CODRE LIKE '1%')  AND EXTRACT(MONTH FROM Z.DTLAN) <= '7' AND Y.FICHA = Z.FICHA"))
+    const QString s = TDmMontaAnexo3::InstrucaoComDotacao({}, QStringLiteral(" AND (Y.CODRE LIKE '1%') "), {},
+                                                          rcl::Passada::AnoAnterior, 7)
+                          .text();
+    EXPECT_TRUE(s.contains("X.EXTRA = 'N' AND (X.CODRE LIKE '1%')  AND EXTRACT(MONTH FROM Z.DTLAN) <= '07' AND Y.FICHA = Z.FICHA"))
         << s.toStdString();
-    EXPECT_TRUE(s.contains("EXTRACT(MONTH FROM Z.DTLAN) >= '7' GROUP BY 1")) << s.toStdString();
+    EXPECT_TRUE(s.contains("EXTRACT(MONTH FROM Z.DTLAN) >= '07' GROUP BY 1")) << s.toStdString();
 }

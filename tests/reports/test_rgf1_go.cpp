@@ -38,7 +38,8 @@ const std::vector<LinhaEsperada> kDespesa = {
 
 QString statement(const ContextoRgf1 &ctx, int codigo, bool atual)
 {
-    return TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, atual, atual ? "<=" : ">=", rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR))
+    return TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
+                                        atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR)
         ->text();
 }
 

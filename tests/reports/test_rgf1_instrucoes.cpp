@@ -132,8 +132,9 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
                     continue;
                 for (bool atual : {true, false}) {
                     ctx.FILTRO_EMPRESA = filtros[static_cast<std::size_t>(rodadas) % filtros.size()];
-                    const auto s = TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, atual, atual ? "<=" : ">=",
-                                                                rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR));
+                    const auto s = TDmMontaAnexoRgf1::GetFiltro(
+                        ctx, l.CODIGO, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
+                        atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
                     ASSERT_TRUE(s.has_value());
                     ASSERT_FALSE(s->isEmpty()) << l.CODIGO;
                     EXPECT_NO_THROW(db.query(*s)) << ano << " " << mes << " line " << l.CODIGO << " "
@@ -143,8 +144,10 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
             }
             for (const char *periodo : kPeriodos) {
                 ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(periodo);
-                EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, "<=", rcl::MesTexto(ctx.MES)))) << periodo;
-                EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, false, ">=", rcl::MesTexto(ctx.MESES_ANO_ANTERIOR))))
+                EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, ctx.MES)))
+                    << periodo;
+                EXPECT_NO_THROW(db.query(
+                    *TDmMontaAnexoRgf1::GetFiltro(ctx, 53, false, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR)))
                     << periodo;
             }
         }
@@ -182,7 +185,9 @@ TEST(Rgf1RSBanco, ElementsLandOnTheirLines)
     empenhoLiquidado(db, 11, PREFEITURA, "3.3.90.39.00", "00.00.00", 2, "9999.00");
 
     ContextoRgf1 ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 12);
-    auto linha = [&](int codigo) { return roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, "<=", "12")); };
+    auto linha = [&](int codigo) {
+        return roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 12));
+    };
 
     const auto l1 = linha(1);
     EXPECT_EQ(total(l1), dec("1880.64")); // every 3.1 liquidation
@@ -248,8 +253,9 @@ TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
     empenho(p, 11, PREFEITURA, "3.1.90.11.01", "01.00.00", QDate(2020, 3, 5), "70.00", {});
 
     ContextoRgf1 ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 6);
-    const auto cur = roda(c, *TDmMontaAnexoRgf1::GetFiltro(ctx, 51, true, "<=", rcl::MesTexto(ctx.MES)));
-    const auto ant = roda(p, *TDmMontaAnexoRgf1::GetFiltro(ctx, 51, false, ">=", rcl::MesTexto(ctx.MESES_ANO_ANTERIOR)));
+    const auto cur = roda(c, *TDmMontaAnexoRgf1::GetFiltro(ctx, 51, true, rcl::Passada::AnoAtual, ctx.MES));
+    const auto ant =
+        roda(p, *TDmMontaAnexoRgf1::GetFiltro(ctx, 51, false, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR));
     EXPECT_EQ(cur, (std::map<QString, Decimal>{{"03", dec("700.00")}, {"05", dec("400.00")}}));
     EXPECT_EQ(ant, (std::map<QString, Decimal>{{"08", dec("700.00")}, {"10", dec("0.00")}, {"11", dec("350.00")}}));
 
@@ -274,11 +280,13 @@ TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
 
     // 2020 and 2019 forms on the 2020 database: 2019 counts the whole commitment.
     ContextoRgf1 c2020 = ContextoDoMes(2020, "RS", rcl::Layout::Tribunal, 12);
-    EXPECT_EQ(roda(p, *TDmMontaAnexoRgf1::GetFiltro(c2020, 51, true, "<=", "12")),
-              (std::map<QString, Decimal>{{"03", dec("70.00")}, {"08", dec("700.00")}, {"10", dec("0.00")}, {"11", dec("350.00")}}));
+    EXPECT_EQ(roda(p, *TDmMontaAnexoRgf1::GetFiltro(c2020, 51, true, rcl::Passada::AnoAtual, 12)),
+              (std::map<QString, Decimal>{
+                  {"03", dec("70.00")}, {"08", dec("700.00")}, {"10", dec("0.00")}, {"11", dec("350.00")}}));
     ContextoRgf1 c2019 = ContextoDoMes(2019, "RS", rcl::Layout::Tribunal, 12);
-    EXPECT_EQ(roda(p, *TDmMontaAnexoRgf1::GetFiltro(c2019, 51, true, "<=", "12")),
-              (std::map<QString, Decimal>{{"03", dec("70.00")}, {"08", dec("900.00")}, {"10", dec("0.00")}, {"11", dec("500.00")}}));
+    EXPECT_EQ(roda(p, *TDmMontaAnexoRgf1::GetFiltro(c2019, 51, true, rcl::Passada::AnoAtual, 12)),
+              (std::map<QString, Decimal>{
+                  {"03", dec("70.00")}, {"08", dec("900.00")}, {"10", dec("0.00")}, {"11", dec("500.00")}}));
 }
 
 // Line 53: credits less debits of the period's control accounts by month.
@@ -305,7 +313,7 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8("2 - Maio a Agosto");
     std::map<QString, Decimal> m;
     bool temRestos = false;
-    for (const db::Row &r : db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, "<=", "08"))) {
+    for (const db::Row &r : db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8))) {
         if (r.text("MES") == QLatin1String("RE")) {
             temRestos = true;
             EXPECT_TRUE(r.isNull("VALORMES")); // no movement in month 1
@@ -323,6 +331,6 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     // net to zero and 853240202's September is after the reference month.
     movimento(db, "853240101", QDate(2021, 1, 10), "0", "3.00");
     ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8("1 - Janeiro a Abril");
-    const auto jan = roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, "<=", "08"));
+    const auto jan = roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8));
     EXPECT_EQ(jan, (std::map<QString, Decimal>{{"01", dec("3.00")}, {"RE", dec("0")}}));
 }

@@ -105,9 +105,10 @@ ResultadoConferencia ConfereCatalogos()
             if (filtro != QLatin1String("SQL"))
                 continue;
             for (bool atual : {true, false}) {
-                const db::Sql s = c.fnFiltro(ctx, codigo, atual, atual ? QStringLiteral("<=") : QStringLiteral(">="),
-                                             rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR))
-                                      .sql;
+                const db::Sql s =
+                    c.fnFiltro(ctx, codigo, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
+                               atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR)
+                        .sql;
                 if (s.text().trimmed().isEmpty())
                     r.erros << nome + QStringLiteral(": linha %1 sem instrução (%2)")
                                           .arg(codigo)
@@ -280,7 +281,7 @@ TEST(Rgf1Catalogo, DispatchByYearThenLayoutThenState)
         if (!c.temModelo) {
             // No model: no lines, no statement, no sums.
             EXPECT_TRUE(TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx).empty()) << nome;
-            EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, true, "<=", "06").has_value()) << nome;
+            EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, true, rcl::Passada::AnoAtual, 6).has_value()) << nome;
             LinhasRgf1 linhas(1);
             linhas[0].CODIGO = 2;
             linhas[0].mes(1) = dec("5");
@@ -542,7 +543,7 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
 {
     ContextoRgf1 ctx = contexto(2020, Layout::Tribunal, "RS", "06");
     ctx.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "7"};
-    const db::Sql s = *TDmMontaAnexoRgf1::GetFiltro(ctx, 3, true, "<=", "06");
+    const db::Sql s = *TDmMontaAnexoRgf1::GetFiltro(ctx, 3, true, rcl::Passada::AnoAtual, 6);
     const QString t = s.text();
     // The element on B in the first part, Z in the subquery, A outside it;
     // the paying unit on TU in every part.
@@ -560,7 +561,7 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
     EXPECT_EQ(s.values(), (db::Params{qint64(7), qint64(7), qint64(7)}));
 
     // A code outside the table runs without an element condition.
-    const QString sem = TDmMontaAnexoRgf1::GetFiltro(ctx, 99, true, "<=", "06")->text();
+    const QString sem = TDmMontaAnexoRgf1::GetFiltro(ctx, 99, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(sem.contains("WHERE C.EXTRA = 'N' AND EXTRACT(MONTH FROM A.DATAE) <= '06'")) << sem.toStdString();
 
     // The "RE" part tests 'S' in 2019 even for December; 2020 and 2021 follow
@@ -571,20 +572,24 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
         const char *extra;
     } casos[] = {{2019, "12", "S"}, {2019, "06", "S"}, {2020, "12", "N"}, {2020, "06", "S"}, {2021, "12", "N"}};
     for (const Caso &c : casos) {
-        const QString x = TDmMontaAnexoRgf1::GetFiltro(contexto(c.ano, Layout::Tribunal, "RS", c.mes), 4, true, "<=", c.mes)->text();
+        const ContextoRgf1 cx = contexto(c.ano, Layout::Tribunal, "RS", c.mes);
+        const QString x = TDmMontaAnexoRgf1::GetFiltro(cx, 4, true, rcl::Passada::AnoAtual, cx.MES)->text();
         EXPECT_TRUE(x.contains(QStringLiteral("WHERE Y.EXTRA = '%1'").arg(c.extra))) << c.ano << c.mes;
         EXPECT_TRUE(x.contains(QStringLiteral("WHERE C.EXTRA = '%1'").arg(c.extra))) << c.ano << c.mes;
         EXPECT_TRUE(x.contains("(B.CATEC LIKE '3.1.90.03%')"));
     }
-    const QString es = TDmMontaAnexoRgf1::GetFiltro(ctx, 6, true, "<=", "06")->text();
+    const QString es = TDmMontaAnexoRgf1::GetFiltro(ctx, 6, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(es.contains("(B.CATEC||'.'||B.SUBDESDOBRO LIKE '3.1.90.05.00.02%')"));
     EXPECT_TRUE(es.contains("(Z.CATEC||'.'||Z.SUBDESDOBRO LIKE '3.1.90.05.00.02%')"));
-    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, true, "<=", "06")->text().contains(
-        "(COALESCE(B.CATEC,B.CATEC_ANT) LIKE '3.1%')"));
+    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, true, rcl::Passada::AnoAtual, 6)
+                    ->text()
+                    .contains("(COALESCE(B.CATEC,B.CATEC_ANT) LIKE '3.1%')"));
 
-    // Only the engine's comparisons and month numbers reach a statement.
-    EXPECT_THROW(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, true, "= 1 OR 1", "06"), std::invalid_argument);
-    EXPECT_THROW(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, true, "<=", "06' OR '1"), std::invalid_argument);
+    // A month outside January to the month after December is refused.
+    for (int mes : {0, -1, 14})
+        for (rcl::Passada p : {rcl::Passada::AnoAtual, rcl::Passada::AnoAnterior})
+            EXPECT_THROW(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, true, p, mes), std::invalid_argument) << mes;
+    EXPECT_NO_THROW(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, false, rcl::Passada::AnoAnterior, 13));
 }
 
 TEST(Rgf1RS, ConsortiumLineRunsNothingWithoutAKnownPeriod)
@@ -592,7 +597,7 @@ TEST(Rgf1RS, ConsortiumLineRunsNothingWithoutAKnownPeriod)
     ContextoRgf1 ctx = contexto(2021, Layout::Tribunal, "RS", "08");
     for (const char *p : {"", "4 - Outro período", "2 - maio a agosto"}) {
         ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(p);
-        const auto s = TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, "<=", "08");
+        const auto s = TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8);
         ASSERT_TRUE(s.has_value());
         EXPECT_TRUE(s->isEmpty()) << p;
     }
@@ -611,7 +616,7 @@ TEST(Rgf1RS, ConsortiumLineRunsNothingWithoutAKnownPeriod)
         QStringList termos;
         for (const QString &conta : QString::fromLatin1(c.contas).split(' '))
             termos << QStringLiteral("(BAL.BALCO LIKE '%1%')").arg(conta);
-        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, "<=", "08")->text();
+        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8)->text();
         EXPECT_TRUE(t.contains(QStringLiteral(" AND (") + termos.join(" OR ") + QStringLiteral(") "))) << t.toStdString();
         EXPECT_FALSE(t.contains("STRLEN"));
     }

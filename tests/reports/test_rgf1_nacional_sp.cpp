@@ -132,9 +132,9 @@ TEST(Rgf1Nacional, FormulasOf2021SubtractTheTypedLine)
     EXPECT_EQ(de(16).RNPROC, dec("9.00"));
 
     for (int linha : {5, 9}) {
-        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, linha, true, "<=", "12")->text();
+        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, linha, true, rcl::Passada::AnoAtual, 12)->text();
         EXPECT_TRUE(t.contains("AND (COALESCE(B.CATEC_STN, B.CATEC) LIKE '-1%') ")) << t.toStdString();
-        const QString p = TDmMontaAnexoRgf1::GetFiltro(ctx, linha, false, ">=", "13")->text();
+        const QString p = TDmMontaAnexoRgf1::GetFiltro(ctx, linha, false, rcl::Passada::AnoAnterior, 13)->text();
         EXPECT_FALSE(p.contains("'-1%'")) << linha;
     }
 }
@@ -159,7 +159,7 @@ TEST(Rgf1Nacional, SourceAliasesAndRemaindersFlagByYear)
     };
     for (const Caso &c : casos) {
         const ContextoRgf1 ctx = contexto(c.ano, Layout::Stn, "PR", c.mes);
-        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 15, true, "<=", c.mes)->text();
+        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, ctx.MES)->text();
         const int re = t.indexOf("SELECT 'RE'");
         const int fora = t.indexOf(") AS VALORMES FROM DESPES A");
         ASSERT_GT(re, 0);
@@ -200,9 +200,14 @@ TEST(Rgf1Nacional, ConditionsOf2019)
     EXPECT_TRUE(anexo::Renderiza(modelo_nacional::Condicao2019(ctx, 8, false)).contains("(B.CATEC LIKE '3.1.__.03%')"));
 
     // Line 14: the accrual date in both passes; no other line has one.
-    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ctx, 14, true, "<=", "06")->text().contains(" AND B.DT_APURACAO < '01.07.2018' "));
-    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ctx, 14, false, ">=", "07")->text().contains(" AND B.DT_APURACAO < '01.07.2018' "));
-    EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(ctx, 13, true, "<=", "06")->text().contains("DT_APURACAO"));
+    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ctx, 14, true, rcl::Passada::AnoAtual, 6)
+                    ->text()
+                    .contains(" AND B.DT_APURACAO < '01.07.2018' "));
+    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7)
+                    ->text()
+                    .contains(" AND B.DT_APURACAO < '01.07.2018' "));
+    EXPECT_FALSE(
+        TDmMontaAnexoRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 6)->text().contains("DT_APURACAO"));
 
     // Line 15 of the previous year by scope: the pension fund's entities,
     // on this line alone, or nothing.
@@ -219,7 +224,7 @@ TEST(Rgf1Nacional, ConditionsOf2019)
         ctx.TipoEntidade = c.tipo;
         ctx.TIPO_UG = c.tipoUg;
         ctx.FILTRO_EMPRESA = {c.tipo == F::Unidade ? FiltroEmpresa::Tipo::Unidade : FiltroEmpresa::Tipo::Todas, "4"};
-        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 15, false, ">=", "07")->text();
+        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 15, false, rcl::Passada::AnoAnterior, 7)->text();
         EXPECT_EQ(t.contains(fundo), c.previdencia);
         EXPECT_EQ(t.contains("Y.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)"), c.previdencia);
         EXPECT_EQ(t.contains("(B.CATEC LIKE '3.1.__.09%')"), c.previdencia);
@@ -227,8 +232,9 @@ TEST(Rgf1Nacional, ConditionsOf2019)
         // The unit's own condition stays for the other scopes only.
         EXPECT_EQ(t.contains("C.EMPRESA = ?"), c.tipo == F::Unidade && !c.previdencia);
         // Line 14 keeps the run's own entity condition.
-        EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(ctx, 14, false, ">=", "07")->text().contains(fundo));
-        EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(ctx, 15, true, "<=", "06")->text().contains(fundo));
+        EXPECT_FALSE(
+            TDmMontaAnexoRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7)->text().contains(fundo));
+        EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, 6)->text().contains(fundo));
     }
 }
 
@@ -403,25 +409,28 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     // 2020 "N", September on: the early list up to August, the late list
     // after it and in the "RE" row.
     ContextoRgf1 ctx = contexto(2020, Layout::Tribunal, "SP", "09");
-    const QString s = TDmMontaAnexoRgf1::GetFiltro(ctx, 13, true, "<=", "09")->text();
+    const QString s = TDmMontaAnexoRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 9)->text();
     EXPECT_EQ(s.count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"), 2);
     EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) <= '08' ")) << s.toStdString();
     EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) > '08' AND EXTRACT(MONTH FROM A.DATAE) <= '09' "));
-    const QString s2 = TDmMontaAnexoRgf1::GetFiltro(ctx, 2, true, "<=", "09")->text();
+    const QString s2 = TDmMontaAnexoRgf1::GetFiltro(ctx, 2, true, rcl::Passada::AnoAtual, 9)->text();
     const int re = s2.indexOf("SELECT 'RE'");
     EXPECT_TRUE(s2.mid(re).contains("Z.CATEC LIKE '3.1.71.04%'")) << s2.toStdString();
     EXPECT_FALSE(s2.left(s2.indexOf("UNION ALL")).contains("3.1.71.04%"));
     // August, and the previous year: one list.
-    for (const auto &[atual, mes] : {std::pair{true, "08"}, std::pair{false, "10"}}) {
-        const QString u = TDmMontaAnexoRgf1::GetFiltro(contexto(2020, Layout::Tribunal, "SP", "08"), 2, atual, atual ? "<=" : ">=", mes)->text();
+    for (const auto &[atual, mes] : {std::pair{true, 8}, std::pair{false, 10}}) {
+        const QString u = TDmMontaAnexoRgf1::GetFiltro(contexto(2020, Layout::Tribunal, "SP", "08"), 2, atual,
+                                                       atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, mes)
+                              ->text();
         EXPECT_EQ(u.count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"), 1) << mes;
         EXPECT_FALSE(u.contains("3.1.71.04%")) << mes;
     }
     // Layout "X" has one list for every month.
-    EXPECT_EQ(TDmMontaAnexoRgf1::GetFiltro(contexto(2020, Layout::TribunalX, "SP", "09"), 2, true, "<=", "09")
-                  ->text()
-                  .count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"),
-              1);
+    EXPECT_EQ(
+        TDmMontaAnexoRgf1::GetFiltro(contexto(2020, Layout::TribunalX, "SP", "09"), 2, true, rcl::Passada::AnoAtual, 9)
+            ->text()
+            .count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"),
+        1);
 
     // Line 16: the pension fund's entities whatever the scope; the
     // remainders' flag 'S' in 2019, 2020 "N" and 2021, FILTRO_EXTRA in "X".
@@ -438,35 +447,41 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
         ContextoRgf1 x = contexto(c.ano, c.layout, "SP", "12");
         x.TipoEntidade = FiltroEntidade::Unidade;
         x.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "5"};
-        const db::Sql q = *TDmMontaAnexoRgf1::GetFiltro(x, 16, c.atual, c.atual ? "<=" : ">=", "12");
+        const db::Sql q = *TDmMontaAnexoRgf1::GetFiltro(
+            x, 16, c.atual, c.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, 12);
         EXPECT_TRUE(q.values().empty()) << c.ano << LetraLayout(c.layout).toStdString();
         EXPECT_TRUE(q.text().contains("C.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)"));
         EXPECT_TRUE(q.text().contains(QStringLiteral("WHERE Y.EXTRA = '%1'").arg(c.extra))) << c.ano << LetraLayout(c.layout).toStdString();
         EXPECT_TRUE(q.text().contains("P.IE NOT IN ('14','34')"));
         EXPECT_TRUE(q.text().contains("(P.BALCO LIKE '451320299%')"));
         // The other lines keep the unit.
-        EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(x, 15, c.atual, c.atual ? "<=" : ">=", "12")->values().empty());
+        EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(x, 15, c.atual,
+                                                  c.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, 12)
+                         ->values()
+                         .empty());
     }
 
     // 2021, current year: line 16 from the journal blocks, with the IE
     // exclusion only when the reference-month filter is forced; the
     // legislative profile reads the council's resource groups.
     ContextoRgf1 c21 = contexto(2021, Layout::Tribunal, "SP", "06");
-    const QString b = TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, "<=", "06")->text();
+    const QString b = TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(b.contains("C2D") && b.contains("VINGRUPO IN ('603','605')")) << b.toStdString();
     EXPECT_FALSE(b.contains("C.IE NOT IN"));
     EXPECT_FALSE(b.contains("'RE'"));
     c21.RGF_FORCA_MES_REFERENCIA = true;
-    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, ">=", "07")->text().contains(" AND C.IE NOT IN ('14', '34') "));
+    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAnterior, 7)
+                    ->text()
+                    .contains(" AND C.IE NOT IN ('14', '34') "));
     c21.RGF_FORCA_MES_REFERENCIA = false;
     c21.TipoEntidade = FiltroEntidade::Legislativo;
-    const QString bl = TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, "<=", "06")->text();
+    const QString bl = TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(bl.contains("VINGRUPO IN ('604','606')"));
     EXPECT_FALSE(bl.contains("'603'"));
     EXPECT_TRUE(bl.contains("(C.BALCO LIKE '-1')"));
     // Previous year, legislative: nothing.
-    const QString pl = TDmMontaAnexoRgf1::GetFiltro(c21, 16, false, ">=", "07")->text();
+    const QString pl = TDmMontaAnexoRgf1::GetFiltro(c21, 16, false, rcl::Passada::AnoAnterior, 7)->text();
     EXPECT_TRUE(pl.contains("(P.BALCO LIKE '-1')") && pl.contains("(B.CATEC LIKE '-1')")) << pl.toStdString();
-    const QString l6 = TDmMontaAnexoRgf1::GetFiltro(c21, 6, true, "<=", "06")->text();
+    const QString l6 = TDmMontaAnexoRgf1::GetFiltro(c21, 6, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(l6.contains("VINGRUPO IN ('604','606')") && l6.contains(" AND D.TIPO = 2 ")) << l6.toStdString();
 }

@@ -172,8 +172,9 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                         ctx.FILTRO_PI_NOVO.contas = vinculos;
                         ctx.FILTRO_PI_ANTIGO.contas = vinculos;
                         ++giro;
-                        const auto s = TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, atual, atual ? "<=" : ">=",
-                                                                    rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR));
+                        const auto s = TDmMontaAnexoRgf1::GetFiltro(
+                            ctx, l.CODIGO, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
+                            atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
                         ASSERT_TRUE(s.has_value());
                         if (s->isEmpty())
                             continue;
@@ -192,7 +193,8 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                         ctx.FILTRO_EMPRESA = e.filtro;
                         ctx.RGF_FORCA_MES_REFERENCIA = true;
                         for (int codigo : {6, 16})
-                            EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, ">=", rcl::MesTexto(ctx.MESES_ANO_ANTERIOR))));
+                            EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(
+                                ctx, codigo, true, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR)));
                     }
             }
     }
@@ -247,7 +249,9 @@ TEST(Rgf1NacionalBanco, LinesOf2021ForDecember)
     liquidado(db, 2021, 11, "3.1.90.94.05", "12.00");
 
     ContextoRgf1 ctx = ContextoDoMes(2021, "SC", rcl::Layout::Stn, 12);
-    auto linha = [&](int codigo) { return roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, "<=", "12")); };
+    auto linha = [&](int codigo) {
+        return roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 12));
+    };
     // "RE": the year's commitments of the line less their liquidations of the
     // year (the year itself and 'N' in December).
     EXPECT_EQ(linha(3), (Meses{{"03", dec("600.00")}, {"04", dec("400.00")}, {"05", dec("50.00")}, {"06", dec("37.00")},
@@ -319,8 +323,12 @@ TEST(Rgf1SPBanco, Layout2020NForSeptemberAcrossTheYearBoundary)
     liquidado(p, 2019, 9, "3.1.90.11.01", "888.00");
 
     ContextoRgf1 ctx = ContextoDoMes(2020, "SP", rcl::Layout::Tribunal, 9);
-    auto cur = [&](int codigo) { return roda(c, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, "<=", "09")); };
-    auto ant = [&](int codigo) { return roda(p, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, false, ">=", "10")); };
+    auto cur = [&](int codigo) {
+        return roda(c, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 9));
+    };
+    auto ant = [&](int codigo) {
+        return roda(p, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, false, rcl::Passada::AnoAnterior, 10));
+    };
     // "RE": the 2019 commitments less their 2019 liquidations.
     EXPECT_EQ(cur(1), (Meses{{"08", dec("100.00")}, {"09", dec("202.00")}, {"RE", dec("50.00")}}));
     EXPECT_EQ(ant(1), (Meses{{"11", dec("375.00")}}));

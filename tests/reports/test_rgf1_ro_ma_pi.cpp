@@ -86,8 +86,8 @@ const LinhaEsperada kMeses = {0, "0.0.0", "MESES", "MES", "1"};
 
 QString texto(const ContextoRgf1 &ctx, int linha, bool atual)
 {
-    return TDmMontaAnexoRgf1::GetFiltro(ctx, linha, atual, atual ? QStringLiteral("<=") : QStringLiteral(">="),
-                                        rcl::MesTexto(atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR))
+    return TDmMontaAnexoRgf1::GetFiltro(ctx, linha, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
+                                        atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR)
         ->text();
 }
 
@@ -336,7 +336,7 @@ TEST(Rgf1RoMaPi, RoStateLinesFollowTheirFlags)
                            "(Y.CODRE NOT LIKE '97%')"));
     // The run's entity condition extends the revenue joins.
     ctx.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "7"};
-    const db::Sql u = *TDmMontaAnexoRgf1::GetFiltro(ctx, 16, true, "<=", "06");
+    const db::Sql u = *TDmMontaAnexoRgf1::GetFiltro(ctx, 16, true, rcl::Passada::AnoAtual, 6);
     EXPECT_TRUE(u.text().contains("ON Y.FICHA = Z.FICHA AND Y.EMPRESA = ? WHERE Y.EXTRA = 'N'"));
     EXPECT_EQ(u.values().size(), 2u);
 }
@@ -350,7 +350,7 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
     ro.FILTRO_PACS_2018.contas = "001002; 07";
     for (const char *reDesp : {"D", "R"}) {
         ro.PACS_RECEITA = QLatin1String(reDesp) == QLatin1String("R");
-        const db::Sql s = *TDmMontaAnexoRgf1::GetFiltro(ro, 17, false, ">=", "07");
+        const db::Sql s = *TDmMontaAnexoRgf1::GetFiltro(ro, 17, false, rcl::Passada::AnoAnterior, 7);
         // Two items, in each of the three parts (expenditure) or of the two
         // revenue members.
         ASSERT_EQ(s.values().size(), QLatin1String(reDesp) == QLatin1String("D") ? 6u : 4u) << reDesp;
@@ -368,11 +368,11 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
                                           "((X.VINGRUPO||X.VINCODIGO) LIKE CAST(? AS VARCHAR(260))))"));
         }
         // Its current year reads the sources instead.
-        EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ro, 17, true, "<=", "06")->values().empty());
+        EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ro, 17, true, rcl::Passada::AnoAtual, 6)->values().empty());
     }
     ro.FILTRO_PACS_2018.contas = " ; ";
     ro.PACS_RECEITA = false;
-    const db::Sql vazio = *TDmMontaAnexoRgf1::GetFiltro(ro, 17, false, ">=", "07");
+    const db::Sql vazio = *TDmMontaAnexoRgf1::GetFiltro(ro, 17, false, rcl::Passada::AnoAnterior, 7);
     EXPECT_TRUE(vazio.values().empty());
     EXPECT_EQ(vazio.text().count("(1 = 0)"), 3);
 
@@ -380,7 +380,7 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
         ContextoRgf1 pi = contexto(ano, "PI");
         pi.FILTRO_PI_NOVO.contas = "001002";
         pi.FILTRO_PI_ANTIGO.contas = "003004;005006";
-        const db::Sql novo = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, true, "<=", "06");
+        const db::Sql novo = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
         ASSERT_EQ(novo.values().size(), 3u) << ano;
         EXPECT_EQ(std::get<QString>(novo.values()[0]), "001002%");
         EXPECT_TRUE(novo.text().contains(" AND ((((B.VINGRUPO||B.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
@@ -389,11 +389,11 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
                                          "(COALESCE(Z.CATEC_STN, Z.CATEC) LIKE '3.1%')) "));
         EXPECT_TRUE(novo.text().contains(" AND ((((A.VINGRUPO||A.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
                                          "(COALESCE(A.CATEC_STN, A.CATEC) LIKE '3.1%')) "));
-        const db::Sql antigo = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, false, ">=", "07");
+        const db::Sql antigo = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, false, rcl::Passada::AnoAnterior, 7);
         ASSERT_EQ(antigo.values().size(), 6u) << ano;
         EXPECT_EQ(std::get<QString>(antigo.values()[1]), "005006%");
         pi.FILTRO_PI_NOVO.contas.clear();
-        const db::Sql nada = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, true, "<=", "06");
+        const db::Sql nada = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
         EXPECT_TRUE(nada.values().empty());
         EXPECT_TRUE(nada.text().contains(" AND ((1 = 0) AND (COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.1%')) "));
     }

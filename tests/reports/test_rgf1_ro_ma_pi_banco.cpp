@@ -395,7 +395,7 @@ TEST_F(EstadosRgf1, RoCommunityHealthAsRevenueOrExpenditure)
     ctx.PACS = true;
     auto roda = [&]() {
         std::map<QString, Decimal> m;
-        for (const db::Row &r : c.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 17, true, "<=", "06")))
+        for (const db::Row &r : c.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 17, true, rcl::Passada::AnoAtual, 6)))
             if (!r.isNull("VALORMES"))
                 m[r.text("MES").trimmed()] += r.decimal("VALORMES");
         return m;

@@ -229,15 +229,14 @@ protected:
 TEST_F(SomasAgrupadasRgf1, EveryFigureIsTheStatementsOwn)
 {
     using T = FiltroEmpresa::Tipo;
-    const std::pair<const char *, const char *> janelas[] = {{"<=", "06"}, {">=", "07"}};
+    const std::pair<rcl::Passada, int> janelas[] = {{rcl::Passada::AnoAtual, 6}, {rcl::Passada::AnoAnterior, 7}};
     for (T tipo : {T::Todas, T::NaoLegislativo, T::Legislativo}) {
         const ContextoRgf1 ctx = contexto(tipo);
-        for (const auto &[comparacao, mes] : janelas) {
-            const QString filtroAno = QString::fromLatin1(comparacao), mesReferencia = QString::fromLatin1(mes);
+        for (const auto &[passada, mes] : janelas) {
             std::vector<ConsultaAgrupavel> consultas;
             std::vector<db::Sql> instrucoes;
             for (const Caso &c : casos()) {
-                const InstrucaoLinha i = TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c.consulta, filtroAno, mesReferencia);
+                const InstrucaoLinha i = TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c.consulta, passada, mes);
                 ASSERT_TRUE(i.agrupavel.has_value()) << c.nome;
                 instrucoes.push_back(i.sql);
                 consultas.push_back(*i.agrupavel);
@@ -250,8 +249,8 @@ TEST_F(SomasAgrupadasRgf1, EveryFigureIsTheStatementsOwn)
                         esperada.restos.reset();
                     const FiguraAgrupada f = somas.figura(consultas[i]);
                     EXPECT_EQ(mostra(f), mostra(esperada))
-                        << casos()[i].nome << ", filter " << int(tipo) << ", " << comparacao << mes
-                        << (comRestos ? "" : ", months only");
+                        << casos()[i].nome << ", filter " << int(tipo) << ", "
+                        << rcl::ComparacaoMes(passada).toStdString() << mes << (comRestos ? "" : ", months only");
                 }
             }
         }
@@ -284,7 +283,7 @@ TEST_F(SomasAgrupadasRgf1, FiguresWorkedOutByHand)
     };
     std::vector<ConsultaAgrupavel> consultas;
     for (const Caso &c : casos())
-        consultas.push_back(*Agrupavel(ctx, c.consulta, QStringLiteral("<="), QStringLiteral("06")));
+        consultas.push_back(*Agrupavel(ctx, c.consulta, rcl::Passada::AnoAtual, 6));
     const SomasAgrupadas somas(base_.db(), consultas, true);
     const auto todos = casos();
     for (const Esperado &e : esperados) {
@@ -328,14 +327,14 @@ TEST_F(SomasAgrupadasRgf1, WhatCannotBeGroupedKeepsItsStatement)
         c.elemento = pessoal;
         ContextoRgf1 x = ctx;
         r.ajusta(c, x);
-        EXPECT_FALSE(Agrupavel(x, c, QStringLiteral("<="), QStringLiteral("06")).has_value()) << r.nome;
-        EXPECT_FALSE(TDmMontaAnexoRgf1::InstrucaoPadrao(x, c, QStringLiteral("<="), QStringLiteral("06")).agrupavel.has_value())
+        EXPECT_FALSE(Agrupavel(x, c, rcl::Passada::AnoAtual, 6).has_value()) << r.nome;
+        EXPECT_FALSE(TDmMontaAnexoRgf1::InstrucaoPadrao(x, c, rcl::Passada::AnoAtual, 6).agrupavel.has_value())
             << r.nome;
     }
 
     ConsultaPadrao c;
     c.elemento = pessoal;
-    const InstrucaoLinha padrao = TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, QStringLiteral("<="), QStringLiteral("06"));
+    const InstrucaoLinha padrao = TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, rcl::Passada::AnoAtual, 6);
     EXPECT_TRUE(padrao.agrupavel.has_value());
     EXPECT_FALSE(InstrucaoLinha(db::Sql("SELECT * FROM (") + padrao.sql + db::Sql(")")).agrupavel.has_value());
 }
@@ -365,8 +364,8 @@ TEST_F(SomasAgrupadasRgf1, TheModelsStandardStatementsAnswerAsTheGroupedPass)
             if (l.FILTRO != QLatin1String("SQL"))
                 continue;
             for (bool atual : {true, false}) {
-                const InstrucaoLinha i = modelo->filtro(ctx, l.CODIGO, atual, atual ? QStringLiteral("<=") : QStringLiteral(">="),
-                                                        atual ? QStringLiteral("06") : QStringLiteral("07"));
+                const InstrucaoLinha i = modelo->filtro(
+                    ctx, l.CODIGO, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, atual ? 6 : 7);
                 if (!i.agrupavel) {
                     ++sozinhas;
                     continue;
@@ -402,7 +401,7 @@ TEST_F(SomasAgrupadasRgf1, TheModelsStandardStatementsAnswerAsTheGroupedPass)
         const auto modelo = ModeloDe(s.ano, QString::fromLatin1(s.uf), s.layout);
         ASSERT_TRUE(modelo.has_value()) << s.uf;
         const ContextoRgf1 ctx = ContextoDoMes(s.ano, QString::fromLatin1(s.uf), s.layout, 6);
-        const InstrucaoLinha i = modelo->filtro(ctx, s.codigo, s.atual, QStringLiteral("<="), QStringLiteral("06"));
+        const InstrucaoLinha i = modelo->filtro(ctx, s.codigo, s.atual, rcl::Passada::AnoAtual, 6);
         EXPECT_FALSE(i.sql.isEmpty()) << s.uf << " " << s.codigo;
         EXPECT_FALSE(i.agrupavel.has_value()) << s.uf << " " << s.codigo;
     }
