@@ -15,6 +15,7 @@
 #include <ibase.h>
 
 #include <atomic>
+#include <cfenv>
 #include <exception>
 #include <optional>
 #include <string>
@@ -29,6 +30,29 @@ struct Database::Objetos {
     Firebird::IAttachment *conexao = nullptr;
     Firebird::ITransaction *transacao = nullptr;
     isc_tr_handle handle = 0; // the driver's handle of transacao
+};
+
+// The client's entry points compare the thread's floating-point environment,
+// its sticky exception flags included, with the one they keep for the engine,
+// and when the two differ they set it and put the thread's back around every
+// call: after any inexact operation of the thread (a date, a real) each row
+// fetched paid for both, a fifth of the fetch of one column, a twelfth of the
+// journal's fourteen. Rows are fetched with the flags clear, and the thread
+// gets its own flags back. Both ways of reading rows (typed rows and Row)
+// use it.
+class FlagsLimpos {
+public:
+    FlagsLimpos()
+    {
+        std::fegetexceptflag(&antes_, FE_ALL_EXCEPT);
+        std::feclearexcept(FE_ALL_EXCEPT);
+    }
+    ~FlagsLimpos() { std::fesetexceptflag(&antes_, FE_ALL_EXCEPT); }
+    FlagsLimpos(const FlagsLimpos &) = delete;
+    FlagsLimpos &operator=(const FlagsLimpos &) = delete;
+
+private:
+    std::fexcept_t antes_;
 };
 
 // Set once the database client has begun its own shutdown: nothing may call

@@ -654,7 +654,11 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
             LiberaNaFalha liberaColunas(s, st, cols.blobs);
             cols.bind(s, st, out);
             st.define_and_bind();
-            bool more = st.execute(true);
+            bool more = false;
+            {
+                const FlagsLimpos flags;
+                more = st.execute(true);
+            }
             // One row object for the whole statement: the caller sees each
             // row during its call and copies what it keeps.
             Row row;
@@ -665,12 +669,17 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
                     row.values_[i] = cols.value(i);
                 if (!fn(row))
                     break;
+                const FlagsLimpos flags;
                 more = st.fetch();
             }
         } else {
             st.exchange(soci::into(r));
             st.define_and_bind();
-            bool more = st.execute(true);
+            bool more = false;
+            {
+                const FlagsLimpos flags;
+                more = st.execute(true);
+            }
             std::shared_ptr<std::vector<QString>> names;
             while (more) {
                 if (!names) {
@@ -685,6 +694,7 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
                     row.values_.push_back(convert(r, i));
                 if (!fn(row))
                     break;
+                const FlagsLimpos flags;
                 more = st.fetch();
             }
         }

@@ -4,7 +4,6 @@
 #include "Win1252.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -375,28 +374,6 @@ void LinhaTipada::blob(int i, const std::function<void(QByteArrayView)> &parte) 
 }
 
 namespace {
-
-// The client's entry points compare the thread's floating-point environment,
-// its sticky exception flags included, with the one they keep for the engine,
-// and when the two differ they set it and put the thread's back around every
-// call: after any inexact operation of the thread (a date, a real) each row
-// fetched paid for both, a fifth of the fetch of one column, a twelfth of the
-// journal's fourteen. Rows are fetched with the flags clear, and the thread
-// gets its own flags back.
-class FlagsLimpos {
-public:
-    FlagsLimpos()
-    {
-        std::fegetexceptflag(&antes_, FE_ALL_EXCEPT);
-        std::feclearexcept(FE_ALL_EXCEPT);
-    }
-    ~FlagsLimpos() { std::fesetexceptflag(&antes_, FE_ALL_EXCEPT); }
-    FlagsLimpos(const FlagsLimpos &) = delete;
-    FlagsLimpos &operator=(const FlagsLimpos &) = delete;
-
-private:
-    std::fexcept_t antes_;
-};
 
 // Row images read ahead of the caller, a batch at a time, in a few batches
 // that go round: the rows already read wait in full batches, and a helper

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <functional>
 
 using namespace qorva;
 
@@ -557,12 +558,12 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
     EXPECT_EQ(soma, total * (total + 1) / 2);
 }
 
-// Typed rows are fetched with the thread's floating-point exception flags
+// Rows (typed or not) are fetched with the thread's floating-point exception flags
 // clear (the client's entry points cost more when they are set); the caller
 // sees its own flags in every row handed on and after the statement, raised
 // or clear, whether the statement fits one batch or is read ahead, and
 // whatever the engine computes in between.
-TEST(Database, TypedRowsLeaveTheCallersFloatingPointFlagsAsTheyWere)
+TEST(Database, RowReadsLeaveTheCallersFloatingPointFlagsAsTheyWere)
 {
     test::TestDatabase t;
     auto &db = t.db();
@@ -572,21 +573,33 @@ TEST(Database, TypedRowsLeaveTheCallersFloatingPointFlagsAsTheyWere)
         "S (J) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT J + 1 FROM S WHERE J < 99) "
         "SELECT J * 200 + I, CAST(J * 200 + I AS DOUBLE PRECISION) / 3 FROM R CROSS JOIN S");
     const QString uma = QStringLiteral("SELECT 1, CAST(1 AS DOUBLE PRECISION) / 3 FROM RDB$DATABASE");
-    for (const bool levantados : {true, false})
-        for (const QString &sql : {uma, muitas}) {
-            std::feclearexcept(FE_ALL_EXCEPT);
-            if (levantados)
-                std::feraiseexcept(FE_INEXACT);
-            qint64 linhas = 0, comOsDoChamador = 0;
-            db.percorre(sql, [&](const db::LinhaTipada &) {
-                ++linhas;
-                comOsDoChamador += (std::fetestexcept(FE_INEXACT) != 0) == levantados;
-            });
-            const std::string caso = (levantados ? "raised, " : "clear, ") + sql.left(30).toStdString();
-            EXPECT_GT(linhas, 0) << caso;
-            EXPECT_EQ(comOsDoChamador, linhas) << caso;
-            EXPECT_EQ(std::fetestexcept(FE_INEXACT) != 0, levantados) << caso;
-        }
+    // Both ways of reading rows: typed rows and the generic Row.
+    using Leitura = std::function<void(const QString &, const std::function<void()> &)>;
+    const std::pair<const char *, Leitura> leituras[] = {
+        {"typed rows", [&](const QString &sql, const std::function<void()> &linha) {
+             db.percorre(sql, [&](const db::LinhaTipada &) { linha(); });
+         }},
+        {"Row", [&](const QString &sql, const std::function<void()> &linha) {
+             db.forEach(sql, [&](const db::Row &) { linha(); });
+         }},
+    };
+    for (const auto &[nome, le] : leituras)
+        for (const bool levantados : {true, false})
+            for (const QString &sql : {uma, muitas}) {
+                std::feclearexcept(FE_ALL_EXCEPT);
+                if (levantados)
+                    std::feraiseexcept(FE_INEXACT);
+                qint64 linhas = 0, comOsDoChamador = 0;
+                le(sql, [&] {
+                    ++linhas;
+                    comOsDoChamador += (std::fetestexcept(FE_INEXACT) != 0) == levantados;
+                });
+                const std::string caso =
+                    std::string(nome) + (levantados ? ", raised, " : ", clear, ") + sql.left(30).toStdString();
+                EXPECT_GT(linhas, 0) << caso;
+                EXPECT_EQ(comOsDoChamador, linhas) << caso;
+                EXPECT_EQ(std::fetestexcept(FE_INEXACT) != 0, levantados) << caso;
+            }
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
