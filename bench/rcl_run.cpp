@@ -38,6 +38,24 @@ QString mesDoisDigitos(const QString &mes)
 
 QString valor(const Decimal &v, int casas = 2) { return v.format(casas, QLatin1Char(',')); }
 
+// A statement as sent, and its bound values (link lists, months) in order.
+void imprimeInstrucao(const db::Sql &instrucao)
+{
+    out(instrucao.text() + QLatin1Char(';'));
+    if (instrucao.values().empty())
+        return;
+    QStringList valores;
+    for (const db::Value &v : instrucao.values()) {
+        if (const auto *t = std::get_if<QString>(&v))
+            valores << QLatin1Char('\'') + *t + QLatin1Char('\'');
+        else if (const auto *n = std::get_if<qint64>(&v))
+            valores << QString::number(*n);
+        else
+            valores << QStringLiteral("?");
+    }
+    out(QStringLiteral("-- valores: ") + valores.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,16 +154,7 @@ int main(int argc, char **argv)
                 motor.aoEnviar = [](int linha, bool atual, const db::Sql &instrucao) {
                     out(QStringLiteral("-- linha %1, %2").arg(linha).arg(atual ? QStringLiteral("exercício atual")
                                                                                 : QStringLiteral("exercício anterior")));
-                    out(instrucao.text() + QLatin1Char(';'));
-                    // The link lists travel as bound values (text).
-                    if (!instrucao.values().empty()) {
-                        QStringList valores;
-                        for (const db::Value &v : instrucao.values()) {
-                            const auto *t = std::get_if<QString>(&v);
-                            valores << (t ? QLatin1Char('\'') + *t + QLatin1Char('\'') : QStringLiteral("?"));
-                        }
-                        out(QStringLiteral("-- valores: ") + valores.join(QStringLiteral(", ")));
-                    }
+                    imprimeInstrucao(instrucao);
                 };
             // The printed annex is that of the stored month.
             switch (motor.CALCULA_ANEXO3(imprime, QString(), !(salvar || imprime))) {
@@ -168,9 +177,9 @@ int main(int argc, char **argv)
             }
         }
         if (!listagem.isEmpty()) {
-            const QString texto = motor.RETORNA_RCL(listagem);
+            const db::Sql texto = motor.RETORNA_RCL(listagem.toInt());
             if (sql)
-                out(texto + QLatin1Char(';'));
+                imprimeInstrucao(texto);
             out(QStringLiteral("NLANC\tCODRE\tFICHA\tNOMRE\tREALIZADA"));
             dm.Conexao().forEach(texto, [](const db::Row &r) {
                 out(QStringList{r.text(0), r.text(1), r.text(2), r.text(3), valor(r.decimal(4))}.join(QLatin1Char('\t')));

@@ -56,6 +56,11 @@ QString ComparacaoMes(Passada passada)
     return passada == Passada::AnoAtual ? QStringLiteral("<=") : QStringLiteral(">=");
 }
 
+db::Sql ComparaMes(const QString &coluna, Passada passada, int mes)
+{
+    return db::Sql(QStringLiteral("EXTRACT(MONTH FROM %1) %2 ?").arg(coluna, ComparacaoMes(passada)), {qint64(mes)});
+}
+
 void ConfereMes(int mes)
 {
     if (mes < 1 || mes > 13)
@@ -471,6 +476,9 @@ void TDM_RREO_ANEXO3::GRAVA_LINHAS()
     t.commit();
 }
 
-QString TDM_RREO_ANEXO3::RETORNA_RCL(const QString &mes) const { return TDmMontaAnexo3::retornaRclFiltro(mes); }
+db::Sql TDM_RREO_ANEXO3::RETORNA_RCL(int mes) const
+{
+    return TDmMontaAnexo3::retornaRclFiltro(mes);
+}
 
 } // namespace qorva::rcl

@@ -94,7 +94,7 @@ public:
     void GRAVA_LINHAS();
 
     // The statement that lists the revenue entries of a month ("01" to "12").
-    QString RETORNA_RCL(const QString &mes) const;
+    db::Sql RETORNA_RCL(int mes) const;
 
     // Called with each line statement just before it is sent: the line, true
     // for the current pass, the statement with its bound values.

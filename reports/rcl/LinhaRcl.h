@@ -32,6 +32,9 @@ enum class Passada {
 };
 // How the pass compares a row's month with its month: "<=" or ">=".
 QString ComparacaoMes(Passada passada);
+// "EXTRACT(MONTH FROM coluna) <= ?" (">=" in the previous year's pass), the
+// month bound as a number.
+db::Sql ComparaMes(const QString &coluna, Passada passada, int mes);
 // Throws std::invalid_argument unless mes is 1 to 13 (13: the previous
 // year's pass of December, which sums no month).
 void ConfereMes(int mes);

@@ -215,11 +215,11 @@ db::Sql GetFiltroRO2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoA
 db::Sql InstrucaoPacs(const db::Sql &f, Passada passada, int mesReferencia)
 {
     ConfereMes(mesReferencia);
-    const QString mesLiq = QStringLiteral(" AND (EXTRACT(MONTH FROM A.DATAE) %1 '%2')")
-                               .arg(ComparacaoMes(passada), MesTexto(mesReferencia));
+    const db::Sql mesLiq =
+        QStringLiteral(" AND (") + ComparaMes(QStringLiteral("A.DATAE"), passada, mesReferencia) + QStringLiteral(")");
     // Unlike the revenue statements, the allocation changes follow the pass's comparison.
-    const QString mesAlt = QStringLiteral(" AND (EXTRACT(MONTH FROM Z.DTLAN) %1 '%2')")
-                               .arg(ComparacaoMes(passada), MesTexto(mesReferencia));
+    const db::Sql mesAlt =
+        QStringLiteral(" AND (") + ComparaMes(QStringLiteral("Z.DTLAN"), passada, mesReferencia) + QStringLiteral(")");
     return db::Sql(QStringLiteral(
                "WITH RECURSIVE PACS AS ( "
                "SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) AS MES, COALESCE(SUM(A.VADEM),0) AS VALOR, "

@@ -164,10 +164,9 @@ db::Sql GetFiltroRS2021(const ContextoRcl &, int codigoLinha, bool filtroAnoAtua
     return instrucao(codigoLinha, Ano::A2021, filtroAnoAtual, passada, mesReferencia);
 }
 
-QString InstrucaoPerdaFundeb(Passada passada, int mesReferencia)
+db::Sql InstrucaoPerdaFundeb(Passada passada, int mesReferencia)
 {
-    const QString mes = QStringLiteral("WHERE EXTRACT(MONTH FROM A.DTLAN) %1 '%2'")
-                            .arg(ComparacaoMes(passada), MesTexto(mesReferencia));
+    const db::Sql mes = QStringLiteral("WHERE ") + ComparaMes(QStringLiteral("A.DTLAN"), passada, mesReferencia);
     // Receipts and deductions both count, also when a month's two amounts are equal.
     return QStringLiteral("WITH RECURSIVE TAB AS ( "
                           "SELECT right('00'||EXTRACT(MONTH FROM A.DTLAN),2) AS MES, SUM(A.VAREC) AS VALOR "

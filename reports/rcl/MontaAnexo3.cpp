@@ -80,10 +80,9 @@ void confereMes(const QString &mes)
             throw std::invalid_argument("mês de referência inválido");
 }
 
-QString condicaoMes(const QString &alias, Passada passada, int mes)
+db::Sql condicaoMes(const QString &alias, Passada passada, int mes)
 {
-    return QStringLiteral(" AND EXTRACT(MONTH FROM %1.DTLAN) %2 '%3'")
-        .arg(alias, ComparacaoMes(passada), MesTexto(mes));
+    return QStringLiteral(" AND ") + ComparaMes(alias + QStringLiteral(".DTLAN"), passada, mes);
 }
 
 const QString kColunaMes = QStringLiteral("right('00'||EXTRACT(MONTH FROM Z.DTLAN),2) AS MES");
@@ -363,7 +362,7 @@ db::Sql TDmMontaAnexo3::InstrucaoSimples(const db::Sql &join, const db::Sql &rec
                                          Passada passada, int mesReferencia)
 {
     ConfereMes(mesReferencia);
-    const QString mes = condicaoMes(QStringLiteral("Z"), passada, mesReferencia);
+    const db::Sql mes = condicaoMes(QStringLiteral("Z"), passada, mesReferencia);
     return db::Sql(QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS ( ") + QStringLiteral("SELECT ") + kColunaMes +
                    QStringLiteral(", SUM(Z.VAREC) AS VALOR, 0 AS VALOR_DESCONTO "
                                   "FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ")) +
@@ -380,7 +379,7 @@ db::Sql TDmMontaAnexo3::InstrucaoComDotacao(const db::Sql &join, const db::Sql &
                                             Passada passada, int mesReferencia)
 {
     ConfereMes(mesReferencia);
-    const QString mes = condicaoMes(QStringLiteral("Z"), passada, mesReferencia);
+    const db::Sql mes = condicaoMes(QStringLiteral("Z"), passada, mesReferencia);
     // The forecast changes are taken up to the reference month whatever the pass.
     const db::Sql alteracoes =
         db::Sql(QStringLiteral("SELECT SUM(Z.VALOR) FROM RECALP Z INNER JOIN RECDIS X ON X.FICHA = Z.FICHA ")) +
@@ -428,23 +427,25 @@ FiltroItem TDmMontaAnexo3::filtrosComuns2021(const ContextoRcl &ctx, int item, b
     return filtroItem(ctx, item, anoAtual, true);
 }
 
-QString TDmMontaAnexo3::retornaRclFiltro(const QString &mes)
+db::Sql TDmMontaAnexo3::retornaRclFiltro(int mes)
 {
-    confereMes(mes);
-    const QString condMes = QStringLiteral(" AND EXTRACT(MONTH FROM R.DTLAN) = '%1'").arg(mes);
+    ConfereMes(mes);
+    const db::Sql condMes(QStringLiteral("AND EXTRACT(MONTH FROM R.DTLAN) = ?"), {qint64(mes)});
     return QStringLiteral("WITH RECURSIVE RECEITA AS ( "
                           "SELECT R.NLANC, RR.CODRE, RR.FICHA, RT.NOMRE, SUM(R.VAREC) AS REALIZADA FROM RECEIT R "
                           "INNER JOIN RECDIS RR ON RR.FICHA = R.FICHA INNER JOIN RECTAB RT ON RR.codre = RT.CODRE "
                           "INNER JOIN TABEMPRESA T ON T.EMPRESA = RR.EMPRESA WHERE RR.EXTRA = 'N'") +
-           listaRclEm(QStringLiteral("RR.CODRE")) + condMes.mid(1) +
-           QStringLiteral(" GROUP BY 1, 2, 3, 4 UNION ALL "
-                          "SELECT R.NLANC, RR.CODRE, RR.FICHA, RT.NOMRE, SUM(R.VAREC) AS REALIZADA FROM RECEIT R "
-                          "INNER JOIN RECDIS RR ON RR.FICHA = R.FICHA INNER JOIN RECDIS X ON X.FICHA = R.FICHADEDUZ "
-                          "INNER JOIN RECTAB RT ON RR.CODRE = RT.CODRE INNER JOIN TABEMPRESA T ON T.EMPRESA = RR.EMPRESA "
-                          "WHERE RR.EXTRA = 'N'") +
-           listaRclEm(QStringLiteral("X.CODRE")) + condMes.mid(1) +
-           QStringLiteral(" GROUP BY 1, 2, 3, 4 ) "
-                          "SELECT NLANC, CODRE, FICHA, NOMRE, SUM(REALIZADA) REALIZADA FROM RECEITA GROUP BY 1, 2, 3, 4");
+           listaRclEm(QStringLiteral("RR.CODRE")) + condMes +
+           QStringLiteral(
+               " GROUP BY 1, 2, 3, 4 UNION ALL "
+               "SELECT R.NLANC, RR.CODRE, RR.FICHA, RT.NOMRE, SUM(R.VAREC) AS REALIZADA FROM RECEIT R "
+               "INNER JOIN RECDIS RR ON RR.FICHA = R.FICHA INNER JOIN RECDIS X ON X.FICHA = R.FICHADEDUZ "
+               "INNER JOIN RECTAB RT ON RR.CODRE = RT.CODRE INNER JOIN TABEMPRESA T ON T.EMPRESA = RR.EMPRESA "
+               "WHERE RR.EXTRA = 'N'") +
+           listaRclEm(QStringLiteral("X.CODRE")) + condMes +
+           QStringLiteral(
+               " GROUP BY 1, 2, 3, 4 ) "
+               "SELECT NLANC, CODRE, FICHA, NOMRE, SUM(REALIZADA) REALIZADA FROM RECEITA GROUP BY 1, 2, 3, 4");
 }
 
 const char *const kJoinTabEmpresa = "INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA ";

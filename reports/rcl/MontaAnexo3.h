@@ -71,7 +71,7 @@ struct TDmMontaAnexo3 {
     // Evaluates the model's sum lines in ctx.RCL_LINHAS.
     static void SetSomaLinhas(const ContextoRcl &ctx);
     // The revenue entries of month mes that count in the current net revenue.
-    static QString retornaRclFiltro(const QString &mes);
+    static db::Sql retornaRclFiltro(int mes);
 
     // Appends the rows of a model's catalogue, piece after piece, to ctx.RCL_LINHAS.
     static void AdicionaLinhas(const ContextoRcl &ctx, std::initializer_list<const anexo::Catalogo *> partes);
@@ -128,7 +128,7 @@ db::Sql GetFiltroRS2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoA
 db::Sql GetFiltroRS2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
 // The FUNDEB-loss statement of line 51.
-QString InstrucaoPerdaFundeb(Passada passada, int mesReferencia);
+db::Sql InstrucaoPerdaFundeb(Passada passada, int mesReferencia);
 } // namespace modelo_rs
 
 // The national treasury's layout, any state (2019, 2020 and 2021).

@@ -145,10 +145,9 @@ const std::vector<PeriodoConsorcio> kPeriodos = {
 
 enum class Forma { Ano2019, Ano2020, Ano2021 };
 
-QString mesCondicao(const QString &coluna, rcl::Passada passada, int mes)
+db::Sql mesCondicao(const QString &coluna, rcl::Passada passada, int mes)
 {
-    return QStringLiteral(" AND EXTRACT(MONTH FROM %1) %2 '%3' ")
-        .arg(coluna, rcl::ComparacaoMes(passada), rcl::MesTexto(mes));
+    return QStringLiteral(" AND ") + rcl::ComparaMes(coluna, passada, mes) + QStringLiteral(" ");
 }
 
 // Line 5: sub-element 3.1.90.05.00.01 outside the legislative entities, less
@@ -190,8 +189,8 @@ db::Sql linha41(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
                                "MES, SUM(Z.VAREC) AS VALORMES FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA "
                                "WHERE Y.EXTRA = 'N' ");
     s += ctx.FILTRO_EMPRESA.em(QStringLiteral("Y"));
-    s += anexo::RenderizaE(Ou(Like(Papel::Receita, {"1113.03.1.1.01%"}))) +
-         mesCondicao(QStringLiteral("Z.DTLAN"), passada, mes).mid(1) +
+    s += anexo::RenderizaE(Ou(Like(Papel::Receita, {"1113.03.1.1.01%"}))) + QStringLiteral("AND ") +
+         rcl::ComparaMes(QStringLiteral("Z.DTLAN"), passada, mes) + QStringLiteral(" ") +
          QStringLiteral("GROUP BY 1) SELECT MES, sum(VALORMES) AS VALORMES FROM PREVISAO_RECEITA GROUP BY 1 ");
     return s;
 }
@@ -203,18 +202,19 @@ db::Sql linha51(const ContextoRgf1 &ctx, Forma forma, bool filtroAnoAtual, rcl::
         QStringLiteral(" FROM DESPES B INNER JOIN DESDIS C ON C.FICHA = B.FICHA WHERE C.EXTRA = 'N' AND "
                        "CAST(B.VADEM AS NUMERIC(14, 2))-CAST(B.ANULA AS NUMERIC(14, 2))-CAST(B.SUBEMPENHADO AS "
                        "NUMERIC(14, 2)) > 0.00");
-    const QString mesEmpenho = mesCondicao(QStringLiteral("B.DATAE"), passada, mes);
+    const db::Sql mesEmpenho = mesCondicao(QStringLiteral("B.DATAE"), passada, mes);
     const QString coluna = QStringLiteral("SELECT right('00'||EXTRACT(MONTH FROM B.DATAE),2) AS MES, ");
     const QString soma = QStringLiteral("CAST(SUM(B.VADEM) AS NUMERIC(14, 2))");
 
     // Part 1: the personnel commitments; from 2020 on less their liquidations
     // in the months the pass covers, commitment by commitment.
     const bool liquidadas = forma != Forma::Ano2019;
-    const QString valor1 =
+    const db::Sql valor1 =
         liquidadas
-            ? QStringLiteral("(%1 - COALESCE((SELECT SUM(Z.VADEM) FROM VIEWLIQ Z WHERE Z.PKEMP = B.PKEMP%2), 0))")
-                  .arg(soma, mesCondicao(QStringLiteral("Z.DATAE"), passada, mes).chopped(1))
-            : QStringLiteral("(") + soma + QLatin1Char(')');
+            ? QStringLiteral("(") + soma +
+                  QStringLiteral(" - COALESCE((SELECT SUM(Z.VADEM) FROM VIEWLIQ Z WHERE Z.PKEMP = B.PKEMP AND ") +
+                  rcl::ComparaMes(QStringLiteral("Z.DATAE"), passada, mes) + QStringLiteral("), 0))")
+            : db::Sql(QStringLiteral("(") + soma + QLatin1Char(')'));
     db::Sql s = QStringLiteral("WITH RECURSIVE RESTOS_PAGAR_NAO_PROCESSADOS AS (") + coluna + valor1 +
                 QStringLiteral(" AS VALORMES") + base +
                 anexo::RenderizaE(Ou(Like(Papel::ElementoOuAnteriorSub, {"3.1%"}))) + mesEmpenho;
@@ -243,9 +243,10 @@ db::Sql linha53(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
            QStringLiteral(" AS VALORMES FROM CONPLA_TCE_MES BAL INNER JOIN CONPLA_TCE CNT ON BAL.BALCO=CNT.BALCO WHERE "
                           "CNT.TIPO = 'A'") +
            anexo::RenderizaE(Ou(Like(Papel::Conta, contas))) +
-           QStringLiteral("AND BAL.MES %1 '%2' GROUP BY BAL.MES HAVING %3 <> 0 UNION ALL SELECT 'RE' AS MES, SUM(0) "
+           db::Sql(QStringLiteral("AND BAL.MES %1 ? ").arg(rcl::ComparacaoMes(passada)), {qint64(mes)}) +
+           QStringLiteral("GROUP BY BAL.MES HAVING %1 <> 0 UNION ALL SELECT 'RE' AS MES, SUM(0) "
                           "FROM CONPLA_TCE_MES WHERE MES = 1 ")
-               .arg(rcl::ComparacaoMes(passada), rcl::MesTexto(mes), valor);
+               .arg(valor);
 }
 
 InstrucaoLinha filtro(const ContextoRgf1 &ctx, Forma forma, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,

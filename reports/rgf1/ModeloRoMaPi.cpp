@@ -277,7 +277,7 @@ const QString kFontesPacs = QStringLiteral("(%1.FONCODIGO IN ('07','27','28')) A
 db::Sql consultaReceita(const ContextoRgf1 &ctx, const db::Sql &r1, const db::Sql &r2, rcl::Passada passada,
                         int mesReferencia)
 {
-    const QString mes = TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("Z.DTLAN"), passada, mesReferencia);
+    const db::Sql mes = TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("Z.DTLAN"), passada, mesReferencia);
     const db::Sql empresa = ctx.FILTRO_EMPRESA.em(QStringLiteral("Y"));
     db::Sql s = QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS (SELECT right('00'||EXTRACT(MONTH FROM Z.DTLAN),2) AS "
                                "MES, SUM(Z.VAREC) AS VALOR FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA ");

@@ -307,7 +307,7 @@ Perfil perfilLinha6(const ContextoRgf1 &ctx)
 db::Sql linha6de2021(const ContextoRgf1 &ctx, rcl::Passada passada, int mesReferencia)
 {
     const Perfil p = perfilLinha6(ctx);
-    const QString mes = TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("CONDIA_TCE.DATAE"), passada, mesReferencia);
+    const db::Sql mes = TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("CONDIA_TCE.DATAE"), passada, mesReferencia);
     db::Sql grupo = QStringLiteral("(SELECT CAST(COALESCE(SUM(J.CREDI) - SUM(J.DEBIT),0) AS NUMERIC(14,2)) FROM CONDIA_TCE J "
                                    "INNER JOIN CONPLA_TCE ZC ON ZC.BALCO = J.BALCO INNER JOIN TABEMPRESA ZD ON ZD.EMPRESA = "
                                    "J.UG WHERE ") +
@@ -374,8 +374,10 @@ db::Sql linha16de2021(const ContextoRgf1 &ctx, rcl::Passada passada, int mesRefe
                " GROUP BY 1) SELECT C2A.MES, CASE WHEN COALESCE(C2D.VALORMES,0) <> 0 THEN "
                "COALESCE(C2D.VALORMES,0) + COALESCE(C2C.VALORMES,0) ELSE COALESCE(C2B.VALORMES,0) + "
                "COALESCE(C2C.VALORMES,0) END AS VALORMES FROM C2A LEFT JOIN C2B ON C2B.MES = C2A.MES LEFT JOIN "
-               "C2C ON C2C.MES = C2A.MES LEFT JOIN C2D ON C2D.MES = C2A.MES WHERE C2A.MES %1 '%2' ")
-               .arg(rcl::ComparacaoMes(passada), rcl::MesTexto(mesReferencia));
+               "C2C ON C2C.MES = C2A.MES LEFT JOIN C2D ON C2D.MES = C2A.MES ") +
+           // C2A.MES is the month's two digits, compared as text.
+           db::Sql(QStringLiteral("WHERE C2A.MES %1 ? ").arg(rcl::ComparacaoMes(passada)),
+                   {rcl::MesTexto(mesReferencia)});
 }
 
 // ---- The statements by exercise ------------------------------------------------------------
@@ -492,11 +494,12 @@ InstrucaoLinha GetFiltroSP2020(const ContextoRgf1 &ctx, int codigoLinha, bool fi
     ConsultaPadrao cedo, tarde;
     cedo.elemento = CondicaoElemento(Tabela::A2020N, Coluna::Atual, codigoLinha);
     tarde.elemento = CondicaoElemento(Tabela::A2020N, Coluna::Tardia, codigoLinha);
-    return TDmMontaAnexoRgf1::ParteMeses(ctx, cedo, QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) <= '08' ")) +
+    return TDmMontaAnexoRgf1::ParteMeses(
+               ctx, cedo, TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("A.DATAE"), rcl::Passada::AnoAtual, 8)) +
            QStringLiteral("UNION ALL ") +
            TDmMontaAnexoRgf1::ParteMeses(
                ctx, tarde,
-               QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) > '08'") +
+               db::Sql(QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) > ?"), {qint64(8)}) +
                    TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("A.DATAE"), passada, mesReferencia)) +
            QStringLiteral("UNION ALL ") + TDmMontaAnexoRgf1::ParteRestos(ctx, tarde) + QStringLiteral("ORDER BY 1");
 }

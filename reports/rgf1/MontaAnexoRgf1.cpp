@@ -394,7 +394,7 @@ db::Sql condicao(const ConsultaPadrao &c, ConsultaPadrao::Parte parte, const ane
 
 } // namespace
 
-db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &condicaoMes)
+db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const db::Sql &condicaoMes)
 {
     const FiltroEmpresa &empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
     const QString soma = QStringLiteral("CAST(SUM(A.VADEM) AS NUMERIC(14,2))");
@@ -415,27 +415,30 @@ db::Sql TDmMontaAnexoRgf1::ParteRestos(const ContextoRgf1 &ctx, const ConsultaPa
 {
     const QString extra = ExtraRestos(ctx, c);
     const FiltroEmpresa &empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
-    const QString restos = QStringLiteral(" (%1) ").arg(ctx.FILTRO_RESTOS);
-    db::Sql s = QStringLiteral("SELECT 'RE' MES, CAST(SUM(A.VADEM) AS NUMERIC(14,2)) - (SELECT CAST(COALESCE(SUM(V.VADEM),0) "
-                               "AS NUMERIC(14,2)) FROM VIEWLIQ V INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y "
-                               "ON Y.FICHA = Z.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA") +
-                unidadePaga(c, QStringLiteral("Z"), QStringLiteral("Y")) + QStringLiteral(" WHERE Y.EXTRA = '%1'").arg(extra) +
-                condicao(c, ConsultaPadrao::Parte::Subconsulta, c.parteZ) + QStringLiteral(" AND EXTRACT(YEAR FROM V.DATAE) =") +
-                restos;
+    const qint64 restos = ctx.FILTRO_RESTOS;
+    db::Sql s =
+        QStringLiteral("SELECT 'RE' MES, CAST(SUM(A.VADEM) AS NUMERIC(14,2)) - (SELECT CAST(COALESCE(SUM(V.VADEM),0) "
+                       "AS NUMERIC(14,2)) FROM VIEWLIQ V INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y "
+                       "ON Y.FICHA = Z.FICHA INNER JOIN TABEMPRESA T ON T.EMPRESA = Y.EMPRESA") +
+        unidadePaga(c, QStringLiteral("Z"), QStringLiteral("Y")) +
+        db::Sql(QStringLiteral(" WHERE Y.EXTRA = ?"), {extra}) +
+        condicao(c, ConsultaPadrao::Parte::Subconsulta, c.parteZ) +
+        db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM V.DATAE) = ? "), {restos});
     s += empresa.em(QStringLiteral("Y"));
     s += QStringLiteral(") AS VALORMES FROM DESPES A INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABEMPRESA D "
                         "ON D.EMPRESA = C.EMPRESA") +
-         unidadePaga(c, QStringLiteral("A"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = '%1'").arg(extra) +
-         condicao(c, ConsultaPadrao::Parte::Externa, c.parteA) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) =") + restos;
+         unidadePaga(c, QStringLiteral("A"), QStringLiteral("C")) +
+         db::Sql(QStringLiteral(" WHERE C.EXTRA = ?"), {extra}) +
+         condicao(c, ConsultaPadrao::Parte::Externa, c.parteA) +
+         db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) = ? "), {restos});
     s += empresa.em(QStringLiteral("C"));
     return s;
 }
 
-QString TDmMontaAnexoRgf1::CondicaoMes(const QString &coluna, rcl::Passada passada, int mesReferencia)
+db::Sql TDmMontaAnexoRgf1::CondicaoMes(const QString &coluna, rcl::Passada passada, int mesReferencia)
 {
     rcl::ConfereMes(mesReferencia);
-    return QStringLiteral(" AND EXTRACT(MONTH FROM %1) %2 '%3' ")
-        .arg(coluna, rcl::ComparacaoMes(passada), rcl::MesTexto(mesReferencia));
+    return QStringLiteral(" AND ") + rcl::ComparaMes(coluna, passada, mesReferencia) + QStringLiteral(" ");
 }
 
 InstrucaoLinha TDmMontaAnexoRgf1::InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c,

@@ -148,10 +148,10 @@ struct TDmMontaAnexoRgf1 {
     // Its two parts, for the variants that join them otherwise: the months'
     // liquidations under condicaoMes (" AND EXTRACT(MONTH FROM A.DATAE) ... "),
     // and the "RE" row of the unprocessed payables of the restos year.
-    static db::Sql ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const QString &condicaoMes);
+    static db::Sql ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const db::Sql &condicaoMes);
     static db::Sql ParteRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c);
-    // " AND EXTRACT(MONTH FROM coluna) <= '06' ", after checking the comparison and month.
-    static QString CondicaoMes(const QString &coluna, rcl::Passada passada, int mesReferencia);
+    // " AND EXTRACT(MONTH FROM coluna) <= ? " with the month bound, after checking it.
+    static db::Sql CondicaoMes(const QString &coluna, rcl::Passada passada, int mesReferencia);
 };
 
 // The EXTRA the "RE" part of a standard statement tests, as the column holds

@@ -10,11 +10,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace qorva::test {
+
+// How many times a statement binds v.
+inline long Vezes(const qorva::db::Sql &s, const qorva::db::Value &v)
+{
+    return std::count(s.values().begin(), s.values().end(), v);
+}
+
+// How many LIKE patterns (bound text ending in '%') a statement binds.
+inline long Padroes(const qorva::db::Sql &s)
+{
+    return std::count_if(s.values().begin(), s.values().end(), [](const qorva::db::Value &v) {
+        const auto *t = std::get_if<QString>(&v);
+        return t && t->endsWith(QLatin1Char('%'));
+    });
+}
 
 struct LinhaEsperada {
     int codigo;

@@ -131,7 +131,7 @@ TEST_F(AnexoRS, EveryStatementOfTheModelAndTheFrameworkRunsOnTheSchema)
                             atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, ctx.MES)))
                             << "item " << item;
                     }
-            EXPECT_NO_THROW(db.query(TDmMontaAnexo3::retornaRclFiltro(mes))) << mes;
+            EXPECT_NO_THROW(db.query(TDmMontaAnexo3::retornaRclFiltro(ctx.MES))) << mes;
         }
     }
 }

@@ -1060,10 +1060,12 @@ TEST(RclModelosEstados, StatementsFollowTheFlagsTheLinksAndThePass)
         {2019, "RO", "N", "N", "N", 29, true, "(Y.CODRE LIKE '-1%')", "1113.03.1%"},
         {2019, "RO", "N", "N", "D", 30, true, "(Y.CODRE LIKE '-1%')", "VIEWLIQ"},
         {2020, "RO", "N", "N", "D", 30, false, "(Y.CODRE LIKE '-1%')", "VIEWLIQ"},
-        {2019, "RO", "N", "S", "N", 30, true, "(Y.FONCODIGO IN ('07','27','28')) AND (Y.FONRO IN (9, 10, 11))", "VIEWLIQ"},
+        {2019, "RO", "N", "S", "N", 30, true, "(Y.FONCODIGO IN ('07','27','28')) AND (Y.FONRO IN (9, 10, 11))",
+         "VIEWLIQ"},
         {2019, "RO", "N", "S", "N", 30, false, "(Y.VINGRUPO||Y.VINCODIGO) LIKE", "FONCODIGO"},
         {2019, "RO", "N", "S", "D", 30, false, "FROM VIEWLIQ A", "RECEIT"},
-        {2020, "RO", "N", "S", "N", 30, false, "(X.FONCODIGO IN ('07','27','28')) AND (X.FONRO IN (9, 10, 11))", "VINGRUPO"},
+        {2020, "RO", "N", "S", "N", 30, false, "(X.FONCODIGO IN ('07','27','28')) AND (X.FONRO IN (9, 10, 11))",
+         "VINGRUPO"},
         {2020, "RO", "N", "S", "D", 30, true, "(B.TPEM <> 'RD')", "RECEIT"},
         // 2021: lines 29 and 30 only for the previous exercise's months.
         {2021, "RO", "S", "S", "D", 29, true, "(Y.CODRE LIKE '-1%')", "1113.03.1%"},
@@ -1071,7 +1073,7 @@ TEST(RclModelosEstados, StatementsFollowTheFlagsTheLinksAndThePass)
         {2021, "RO", "S", "S", "D", 30, true, "(Y.CODRE LIKE '-1%')", "VIEWLIQ"},
         {2021, "RO", "S", "S", "D", 30, false, "(Y.FONCODIGO IN ('07','27','28'))", "RECEIT"},
         // The payroll's allocation changes follow the pass's comparison.
-        {2021, "RO", "S", "S", "D", 30, false, "(EXTRACT(MONTH FROM Z.DTLAN) >= '07')", "Z.DTLAN) <="},
+        {2021, "RO", "S", "S", "D", 30, false, "(EXTRACT(MONTH FROM Z.DTLAN) >= ?)", "Z.DTLAN) <="},
         // 2021: items 1 and 24 from 2021's table, the others from 2020's.
         {2021, "RO", "N", "N", "N", 3, false, "(Y.CODRE LIKE '9110%')", nullptr},
         {2020, "RO", "N", "N", "N", 3, false, "(Y.CODRE LIKE '1118.01.1%')", "9110%"},

@@ -365,12 +365,21 @@ TEST(RclInstrucoes, OnlyMonthNumbersReachAStatement)
         for (rcl::Passada p : {rcl::Passada::AnoAtual, rcl::Passada::AnoAnterior})
             EXPECT_THROW(TDmMontaAnexo3::GetFiltro(ctx, 1, true, p, mes), std::invalid_argument) << mes;
     EXPECT_NO_THROW(TDmMontaAnexo3::GetFiltro(ctx, 1, false, rcl::Passada::AnoAnterior, 13));
-    EXPECT_THROW(TDmMontaAnexo3::retornaRclFiltro("x"), std::invalid_argument);
+    for (int mes : {0, 14})
+        EXPECT_THROW(TDmMontaAnexo3::retornaRclFiltro(mes), std::invalid_argument) << mes;
+    // The month listing binds its month in both branches.
+    const db::Sql listagem = TDmMontaAnexo3::retornaRclFiltro(3);
+    EXPECT_EQ(listagem.text().count("AND EXTRACT(MONTH FROM R.DTLAN) = ?"), 2);
+    EXPECT_EQ(listagem.values(), (db::Params{qint64(3), qint64(3)}));
     // The allocation branch compares months with "<=" in both passes.
-    const QString s = TDmMontaAnexo3::InstrucaoComDotacao({}, QStringLiteral(" AND (Y.CODRE LIKE '1%') "), {},
-                                                          rcl::Passada::AnoAnterior, 7)
-                          .text();
-    EXPECT_TRUE(s.contains("X.EXTRA = 'N' AND (X.CODRE LIKE '1%')  AND EXTRACT(MONTH FROM Z.DTLAN) <= '07' AND Y.FICHA = Z.FICHA"))
+    const db::Sql sql = TDmMontaAnexo3::InstrucaoComDotacao({}, QStringLiteral(" AND (Y.CODRE LIKE '1%') "), {},
+                                                            rcl::Passada::AnoAnterior, 7);
+    const QString s = sql.text();
+    EXPECT_TRUE(
+        s.contains("X.EXTRA = 'N' AND (X.CODRE LIKE '1%')  AND EXTRACT(MONTH FROM Z.DTLAN) <= ? AND Y.FICHA = Z.FICHA"))
         << s.toStdString();
-    EXPECT_TRUE(s.contains("EXTRACT(MONTH FROM Z.DTLAN) >= '07' GROUP BY 1")) << s.toStdString();
+    EXPECT_TRUE(s.contains("EXTRACT(MONTH FROM Z.DTLAN) >= ? GROUP BY 1")) << s.toStdString();
+    // The month is bound, as a number, wherever it is compared: the receipts,
+    // the deductions and the allocation changes.
+    EXPECT_EQ(sql.values(), (db::Params{qint64(7), qint64(7), qint64(7)}));
 }

@@ -36,11 +36,15 @@ const std::vector<LinhaEsperada> kDespesa = {
     {0, "0.0.0", "MESES", "MES", "1"},
 };
 
+db::Sql instrucao(const ContextoRgf1 &ctx, int codigo, bool atual)
+{
+    return *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
+                                         atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
+}
+
 QString statement(const ContextoRgf1 &ctx, int codigo, bool atual)
 {
-    return TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
-                                        atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR)
-        ->text();
+    return instrucao(ctx, codigo, atual).text();
 }
 
 // The element condition of a line as one " AND (...) " text.
@@ -192,9 +196,13 @@ TEST(Rgf1GO, UnionsAndOwnConditionsByExerciseAndPass)
 TEST(Rgf1GO, StatementsCarryTheirFlagSourcesAccrualAndPensionFund)
 {
     // The remainders' flag: 'S' in 2019; FILTRO_EXTRA from 2020 ('N' in December).
-    EXPECT_TRUE(statement(contexto(2019, "12"), 2, true).contains(QLatin1String("WHERE Y.EXTRA = 'S'")));
-    EXPECT_TRUE(statement(contexto(2021, "12"), 2, true).contains(QLatin1String("WHERE Y.EXTRA = 'N'")));
-    EXPECT_TRUE(statement(contexto(2020, "06"), 2, true).contains(QLatin1String("WHERE Y.EXTRA = 'S'")));
+    const std::pair<ContextoRgf1, const char *> flags[] = {
+        {contexto(2019, "12"), "S"}, {contexto(2021, "12"), "N"}, {contexto(2020, "06"), "S"}};
+    for (const auto &[ctx, extra] : flags) {
+        const db::Sql s = instrucao(ctx, 2, true);
+        EXPECT_TRUE(s.text().contains(QLatin1String("WHERE Y.EXTRA = ?"))) << ctx.RGF_ANO;
+        EXPECT_EQ(test::Vezes(s, QString(extra)), 2) << ctx.RGF_ANO;
+    }
     // The allocation's source on the commitments' aliases of the "RE" part.
     const QString s9 = statement(contexto(2020), 9, true);
     EXPECT_TRUE(s9.contains(QLatin1String("(C.FONTE_STN LIKE '_.410%')")));

@@ -548,21 +548,24 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
     // The element on B in the first part, Z in the subquery, A outside it;
     // the paying unit on TU in every part.
     EXPECT_TRUE(t.contains("WHERE C.EXTRA = 'N' AND ((B.CATEC LIKE '3.1.90.01%') AND TU.CODTCE IN('05','07')) "));
-    EXPECT_TRUE(t.contains("WHERE Y.EXTRA = 'S' AND ((Z.CATEC LIKE '3.1.90.01%') AND TU.CODTCE IN('05','07')) "));
-    EXPECT_TRUE(t.contains("WHERE C.EXTRA = 'S' AND ((A.CATEC LIKE '3.1.90.01%') AND TU.CODTCE IN('05','07')) "));
+    EXPECT_TRUE(t.contains("WHERE Y.EXTRA = ? AND ((Z.CATEC LIKE '3.1.90.01%') AND TU.CODTCE IN('05','07')) "));
+    EXPECT_TRUE(t.contains("WHERE C.EXTRA = ? AND ((A.CATEC LIKE '3.1.90.01%') AND TU.CODTCE IN('05','07')) "));
     EXPECT_TRUE(t.contains("LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(B.CODLO_ANT, C.CODLO)"));
     EXPECT_TRUE(t.contains("LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(Z.CODLO_ANT, Y.CODLO)"));
     EXPECT_TRUE(t.contains("LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(A.CODLO_ANT, C.CODLO)"));
     EXPECT_TRUE(t.contains("(CAST(SUM(A.VADEM) AS NUMERIC(14,2))) VALORMES"));
-    EXPECT_TRUE(t.contains("EXTRACT(YEAR FROM V.DATAE) = (2019) AND Y.EMPRESA = ? "));
+    EXPECT_TRUE(t.contains("EXTRACT(YEAR FROM V.DATAE) = ? AND Y.EMPRESA = ? "));
     EXPECT_FALSE(t.contains("DT_APURACAO"));
-    // The unit code is bound, once per part.
-    EXPECT_EQ(t.count('?'), 3);
-    EXPECT_EQ(s.values(), (db::Params{qint64(7), qint64(7), qint64(7)}));
+    // Every value is bound: the month (June) and the unit in the months'
+    // part; the flag 'S', the payables' year 2019 and the unit in each query
+    // of the "RE" part.
+    EXPECT_EQ(t.count('?'), 8);
+    EXPECT_EQ(s.values(), (db::Params{qint64(6), qint64(7), QString("S"), qint64(2019), qint64(7), QString("S"),
+                                      qint64(2019), qint64(7)}));
 
     // A code outside the table runs without an element condition.
     const QString sem = TDmMontaAnexoRgf1::GetFiltro(ctx, 99, true, rcl::Passada::AnoAtual, 6)->text();
-    EXPECT_TRUE(sem.contains("WHERE C.EXTRA = 'N' AND EXTRACT(MONTH FROM A.DATAE) <= '06'")) << sem.toStdString();
+    EXPECT_TRUE(sem.contains("WHERE C.EXTRA = 'N' AND EXTRACT(MONTH FROM A.DATAE) <= ?")) << sem.toStdString();
 
     // The "RE" part tests 'S' in 2019 even for December; 2020 and 2021 follow
     // FILTRO_EXTRA.
@@ -573,9 +576,11 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
     } casos[] = {{2019, "12", "S"}, {2019, "06", "S"}, {2020, "12", "N"}, {2020, "06", "S"}, {2021, "12", "N"}};
     for (const Caso &c : casos) {
         const ContextoRgf1 cx = contexto(c.ano, Layout::Tribunal, "RS", c.mes);
-        const QString x = TDmMontaAnexoRgf1::GetFiltro(cx, 4, true, rcl::Passada::AnoAtual, cx.MES)->text();
-        EXPECT_TRUE(x.contains(QStringLiteral("WHERE Y.EXTRA = '%1'").arg(c.extra))) << c.ano << c.mes;
-        EXPECT_TRUE(x.contains(QStringLiteral("WHERE C.EXTRA = '%1'").arg(c.extra))) << c.ano << c.mes;
+        const db::Sql sx = *TDmMontaAnexoRgf1::GetFiltro(cx, 4, true, rcl::Passada::AnoAtual, cx.MES);
+        const QString x = sx.text();
+        EXPECT_TRUE(x.contains("WHERE Y.EXTRA = ?")) << c.ano << c.mes;
+        EXPECT_TRUE(x.contains("WHERE C.EXTRA = ?")) << c.ano << c.mes;
+        EXPECT_EQ(test::Vezes(sx, QString(c.extra)), 2) << c.ano << c.mes;
         EXPECT_TRUE(x.contains("(B.CATEC LIKE '3.1.90.03%')"));
     }
     const QString es = TDmMontaAnexoRgf1::GetFiltro(ctx, 6, true, rcl::Passada::AnoAtual, 6)->text();

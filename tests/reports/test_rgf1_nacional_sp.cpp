@@ -159,7 +159,8 @@ TEST(Rgf1Nacional, SourceAliasesAndRemaindersFlagByYear)
     };
     for (const Caso &c : casos) {
         const ContextoRgf1 ctx = contexto(c.ano, Layout::Stn, "PR", c.mes);
-        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, ctx.MES)->text();
+        const db::Sql st = *TDmMontaAnexoRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, ctx.MES);
+        const QString t = st.text();
         const int re = t.indexOf("SELECT 'RE'");
         const int fora = t.indexOf(") AS VALORMES FROM DESPES A");
         ASSERT_GT(re, 0);
@@ -167,8 +168,9 @@ TEST(Rgf1Nacional, SourceAliasesAndRemaindersFlagByYear)
         EXPECT_TRUE(t.left(re).contains(c.primeira)) << c.ano << c.mes << t.toStdString();
         EXPECT_TRUE(t.mid(re, fora - re).contains(c.sub)) << c.ano << c.mes << t.toStdString();
         EXPECT_TRUE(t.mid(fora).contains(c.fora)) << c.ano << c.mes << t.toStdString();
-        EXPECT_TRUE(t.contains(QStringLiteral("WHERE Y.EXTRA = '%1'").arg(c.extra)));
-        EXPECT_TRUE(t.contains(QStringLiteral("WHERE C.EXTRA = '%1'").arg(c.extra)));
+        EXPECT_TRUE(t.contains("WHERE Y.EXTRA = ?"));
+        EXPECT_TRUE(t.contains("WHERE C.EXTRA = ?"));
+        EXPECT_EQ(test::Vezes(st, QString(c.extra)), 2) << c.ano << c.mes;
     }
 }
 
@@ -409,10 +411,15 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     // 2020 "N", September on: the early list up to August, the late list
     // after it and in the "RE" row.
     ContextoRgf1 ctx = contexto(2020, Layout::Tribunal, "SP", "09");
-    const QString s = TDmMontaAnexoRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 9)->text();
+    const db::Sql ss = *TDmMontaAnexoRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 9);
+    const QString s = ss.text();
     EXPECT_EQ(s.count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"), 2);
-    EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) <= '08' ")) << s.toStdString();
-    EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) > '08' AND EXTRACT(MONTH FROM A.DATAE) <= '09' "));
+    EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) <= ? ")) << s.toStdString();
+    EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) > ? AND EXTRACT(MONTH FROM A.DATAE) <= ? "));
+    // August (up to, then after it) and September, in the order they are compared.
+    ASSERT_GE(ss.values().size(), 3u);
+    EXPECT_EQ((db::Params{ss.values()[0], ss.values()[1], ss.values()[2]}),
+              (db::Params{qint64(8), qint64(8), qint64(9)}));
     const QString s2 = TDmMontaAnexoRgf1::GetFiltro(ctx, 2, true, rcl::Passada::AnoAtual, 9)->text();
     const int re = s2.indexOf("SELECT 'RE'");
     EXPECT_TRUE(s2.mid(re).contains("Z.CATEC LIKE '3.1.71.04%'")) << s2.toStdString();
@@ -449,9 +456,12 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
         x.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "5"};
         const db::Sql q = *TDmMontaAnexoRgf1::GetFiltro(
             x, 16, c.atual, c.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, 12);
-        EXPECT_TRUE(q.values().empty()) << c.ano << LetraLayout(c.layout).toStdString();
+        // The unit is not among its values.
+        EXPECT_EQ(test::Vezes(q, QString("5")), 0) << c.ano << LetraLayout(c.layout).toStdString();
+        EXPECT_EQ(test::Vezes(q, qint64(5)), 0) << c.ano << LetraLayout(c.layout).toStdString();
         EXPECT_TRUE(q.text().contains("C.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)"));
-        EXPECT_TRUE(q.text().contains(QStringLiteral("WHERE Y.EXTRA = '%1'").arg(c.extra))) << c.ano << LetraLayout(c.layout).toStdString();
+        EXPECT_TRUE(q.text().contains("WHERE Y.EXTRA = ?")) << c.ano << LetraLayout(c.layout).toStdString();
+        EXPECT_EQ(test::Vezes(q, QString(c.extra)), 2) << c.ano << LetraLayout(c.layout).toStdString();
         EXPECT_TRUE(q.text().contains("P.IE NOT IN ('14','34')"));
         EXPECT_TRUE(q.text().contains("(P.BALCO LIKE '451320299%')"));
         // The other lines keep the unit.

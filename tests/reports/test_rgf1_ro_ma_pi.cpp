@@ -338,7 +338,10 @@ TEST(Rgf1RoMaPi, RoStateLinesFollowTheirFlags)
     ctx.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "7"};
     const db::Sql u = *TDmMontaAnexoRgf1::GetFiltro(ctx, 16, true, rcl::Passada::AnoAtual, 6);
     EXPECT_TRUE(u.text().contains("ON Y.FICHA = Z.FICHA AND Y.EMPRESA = ? WHERE Y.EXTRA = 'N'"));
-    EXPECT_EQ(u.values().size(), 2u);
+    // The unit in both revenue joins, the month (June) in both branches.
+    EXPECT_EQ(u.values().size(), 4u);
+    EXPECT_EQ(test::Vezes(u, qint64(7)), 2);
+    EXPECT_EQ(test::Vezes(u, qint64(6)), 2);
 }
 
 // 2019's previous year of line 17 and PI's line 16 read the stored link
@@ -352,8 +355,13 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
         ro.PACS_RECEITA = QLatin1String(reDesp) == QLatin1String("R");
         const db::Sql s = *TDmMontaAnexoRgf1::GetFiltro(ro, 17, false, rcl::Passada::AnoAnterior, 7);
         // Two items, in each of the three parts (expenditure) or of the two
-        // revenue members.
-        ASSERT_EQ(s.values().size(), QLatin1String(reDesp) == QLatin1String("D") ? 6u : 4u) << reDesp;
+        // revenue members; besides them the month (July) of each months'
+        // part, and the "RE" part's flag and year in both its queries.
+        const bool despesa = QLatin1String(reDesp) == QLatin1String("D");
+        EXPECT_EQ(test::Vezes(s, QString("001002%")), despesa ? 3 : 2) << reDesp;
+        EXPECT_EQ(test::Vezes(s, QString("07%")), despesa ? 3 : 2) << reDesp;
+        EXPECT_EQ(test::Vezes(s, qint64(7)), despesa ? 1 : 2) << reDesp;
+        ASSERT_EQ(s.values().size(), despesa ? 6u + 1u + 4u : 4u + 2u) << reDesp;
         EXPECT_EQ(std::get<QString>(s.values()[0]), "001002%");
         EXPECT_EQ(std::get<QString>(s.values()[1]), "07%");
         if (QLatin1String(reDesp) == QLatin1String("D")) {
@@ -368,12 +376,12 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
                                           "((X.VINGRUPO||X.VINCODIGO) LIKE CAST(? AS VARCHAR(260))))"));
         }
         // Its current year reads the sources instead.
-        EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ro, 17, true, rcl::Passada::AnoAtual, 6)->values().empty());
+        EXPECT_EQ(test::Padroes(*TDmMontaAnexoRgf1::GetFiltro(ro, 17, true, rcl::Passada::AnoAtual, 6)), 0);
     }
     ro.FILTRO_PACS_2018.contas = " ; ";
     ro.PACS_RECEITA = false;
     const db::Sql vazio = *TDmMontaAnexoRgf1::GetFiltro(ro, 17, false, rcl::Passada::AnoAnterior, 7);
-    EXPECT_TRUE(vazio.values().empty());
+    EXPECT_EQ(test::Padroes(vazio), 0);
     EXPECT_EQ(vazio.text().count("(1 = 0)"), 3);
 
     for (int ano : {2019, 2020, 2021}) {
@@ -381,7 +389,7 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
         pi.FILTRO_PI_NOVO.contas = "001002";
         pi.FILTRO_PI_ANTIGO.contas = "003004;005006";
         const db::Sql novo = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
-        ASSERT_EQ(novo.values().size(), 3u) << ano;
+        ASSERT_EQ(test::Padroes(novo), 3) << ano;
         EXPECT_EQ(std::get<QString>(novo.values()[0]), "001002%");
         EXPECT_TRUE(novo.text().contains(" AND ((((B.VINGRUPO||B.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
                                          "(COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.1%')) "));
@@ -390,11 +398,13 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
         EXPECT_TRUE(novo.text().contains(" AND ((((A.VINGRUPO||A.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
                                          "(COALESCE(A.CATEC_STN, A.CATEC) LIKE '3.1%')) "));
         const db::Sql antigo = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, false, rcl::Passada::AnoAnterior, 7);
-        ASSERT_EQ(antigo.values().size(), 6u) << ano;
+        ASSERT_EQ(test::Padroes(antigo), 6) << ano;
+        EXPECT_EQ(test::Vezes(antigo, QString("003004%")), 3) << ano;
+        EXPECT_EQ(test::Vezes(antigo, QString("005006%")), 3) << ano;
         EXPECT_EQ(std::get<QString>(antigo.values()[1]), "005006%");
         pi.FILTRO_PI_NOVO.contas.clear();
         const db::Sql nada = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
-        EXPECT_TRUE(nada.values().empty());
+        EXPECT_EQ(test::Padroes(nada), 0);
         EXPECT_TRUE(nada.text().contains(" AND ((1 = 0) AND (COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.1%')) "));
     }
 }
@@ -411,16 +421,19 @@ TEST(Rgf1RoMaPi, RemaindersFlagAndMaRevenueLine)
                  {2020, "MA", "N"}, {2021, "MA", "N"}, {2020, "PI", "N"}, {2021, "PI", "N"}};
     for (const Caso &c : casos) {
         const ContextoRgf1 ctx = contexto(c.ano, c.uf, "12");
-        const QString s = texto(ctx, 3, true);
-        // The months part always reads 'N'.
-        EXPECT_EQ(s.count(QStringLiteral("Y.EXTRA = '%1'").arg(QLatin1String(c.extra))), 1) << c.ano << c.uf;
-        EXPECT_EQ(s.count(QStringLiteral("C.EXTRA = '%1'").arg(QLatin1String(c.extra))), c.extra[0] == 'N' ? 2 : 1)
-            << c.ano << c.uf;
+        const db::Sql sql = *TDmMontaAnexoRgf1::GetFiltro(ctx, 3, true, rcl::Passada::AnoAtual, ctx.MES);
+        const QString s = sql.text();
+        // The months part always reads 'N'; the "RE" part's flag is bound in both its queries.
+        EXPECT_EQ(s.count(QStringLiteral("C.EXTRA = 'N'")), 1) << c.ano << c.uf;
+        EXPECT_EQ(s.count(QStringLiteral("Y.EXTRA = ?")), 1) << c.ano << c.uf;
+        EXPECT_EQ(s.count(QStringLiteral("C.EXTRA = ?")), 1) << c.ano << c.uf;
+        EXPECT_EQ(test::Vezes(sql, QString(c.extra)), 2) << c.ano << c.uf;
     }
     for (int ano : {2019, 2020, 2021}) {
         const ContextoRgf1 ma = contexto(ano, "MA");
         const QString s = texto(ma, 16, false);
-        EXPECT_TRUE(s.contains("WHERE Y.EXTRA = 'N'  AND (Y.CODRE LIKE '1113.03%')  AND EXTRACT(MONTH FROM Z.DTLAN) >= '07' "))
+        EXPECT_TRUE(
+            s.contains("WHERE Y.EXTRA = 'N'  AND (Y.CODRE LIKE '1113.03%')  AND EXTRACT(MONTH FROM Z.DTLAN) >= ? "))
             << s.toStdString();
         EXPECT_TRUE(s.contains(" AND (X.CODRE LIKE '1113.03%%') ")) << ano;
     }
