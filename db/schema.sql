@@ -1802,6 +1802,45 @@ CREATE GLOBAL TEMPORARY TABLE QORVA_LC_ITENS (
   PC_ENCARGOS_SOCIAIS_HOMOLOGADO NUMERIC(9,2)
 ) ON COMMIT PRESERVE ROWS;
 
+/* The bids of the lote and item proposal files before either groups or
+   drops its repeated rows: each bid of the last session's status rows with
+   the columns of both files and the raw values they add up. NIVEL is the
+   award form ('G' global without lotes, 'L' global by lote, 'I' by item);
+   ESPECIETCE keeps out of the lote file the modalities it leaves out;
+   COM_UNIDADE is 1 when the product's unit is registered, as the item file
+   requires. Filled once per run from QORVA_LC_PROPOSTAS. */
+CREATE GLOBAL TEMPORARY TABLE QORVA_LC_LANCES (
+  NIVEL CHAR(1),
+  ESPECIETCE INTEGER,
+  COM_UNIDADE SMALLINT,
+  NR_LICITACAO VARCHAR(20),
+  ANO_LICITACAO INTEGER,
+  PROCLIC VARCHAR(20),
+  CODIF INTEGER,
+  NOME VARCHAR(80) CHARACTER SET NONE,
+  CD_TIPO_MODALIDADE VARCHAR(3),
+  TP_DOCUMENTO_LICITANTE CHAR(1),
+  NR_DOCUMENTO_LICITANTE VARCHAR(20),
+  TP_RESULTADO_PROPOSTA CHAR(1),
+  NR_LOTE VARCHAR(10),
+  OBRA CHAR(1),
+  DS_LOTE VARCHAR(1035),
+  TP_RESULTADO_HABILITACAO CHAR(1),
+  DT_HOMOLOGACAO DATE,
+  TP_RESULTADO_LOTE VARCHAR(1),
+  NR_ITEM VARCHAR(10),
+  DS_ITEM VARCHAR(500),
+  DT_REF_VALOR_ESTIMADO DATE,
+  SG_UNIDADE_MEDIDA VARCHAR(10),
+  TP_ORCAMENTO VARCHAR(1),
+  VATOF NUMERIC(15,2),
+  VATO1 NUMERIC(15,2),
+  VAUNF NUMERIC(15,4),
+  VAUN1 NUMERIC(15,4),
+  PERC_BDI NUMERIC(9,2),
+  PERC_ENCSOC NUMERIC(9,2)
+) ON COMMIT PRESERVE ROWS;
+
 /* ------------------------------------------------------------------ */
 /* Views                                                               */
 /* ------------------------------------------------------------------ */
@@ -2194,6 +2233,7 @@ GRANT ALL ON QORVA_LC_SESSOES TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_VENCEDORES TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_LOTE_ITEM TO USER AYJPKCV5;
 GRANT ALL ON QORVA_LC_ITENS TO USER AYJPKCV5;
+GRANT ALL ON QORVA_LC_LANCES TO USER AYJPKCV5;
 GRANT ALL ON CADPRO_FINAL TO USER AYJPKCV5;
 GRANT ALL ON CADEST TO USER AYJPKCV5;
 GRANT ALL ON CADLOTELIC TO USER AYJPKCV5;

@@ -75,65 +75,45 @@ db::Sql ramoProposta(const ContextoLicitaCon &ctx, bool global)
     return s + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
 }
 
-// One branch of the lote or item proposal selection: one row per bid of the
-// award status rows of the last session.
-db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
+// The columns of QORVA_LC_LANCES, in its order.
+const QString kColunasLances = QStringLiteral(
+    "NIVEL, ESPECIETCE, COM_UNIDADE, NR_LICITACAO, ANO_LICITACAO, PROCLIC, CODIF, NOME, CD_TIPO_MODALIDADE, "
+    "TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE, TP_RESULTADO_PROPOSTA, NR_LOTE, OBRA, DS_LOTE, "
+    "TP_RESULTADO_HABILITACAO, DT_HOMOLOGACAO, TP_RESULTADO_LOTE, NR_ITEM, DS_ITEM, DT_REF_VALOR_ESTIMADO, "
+    "SG_UNIDADE_MEDIDA, TP_ORCAMENTO, VATOF, VATO1, VAUNF, VAUN1, PERC_BDI, PERC_ENCSOC");
+
+// One branch of the run's bids (the columns of QORVA_LC_LANCES, in its
+// order): one row per bid of the award status rows of the last session,
+// with the columns of both proposal files and the raw values they add up.
+db::Sql ramoLances(const ContextoLicitaCon &ctx, Ramo r)
 {
     auto porRamo = [r](const auto &a, const auto &b, const auto &c) {
         return r == Ramo::GlobalSemLote ? a : r == Ramo::GlobalPorLote ? b : c;
     };
     const bool global = r != Ramo::PorItem;
-    const QString nrLote = porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
-                                   QStringLiteral("CAST(COALESCE(S.ITEMP, I.ITEM) AS VARCHAR(10))")) +
-                           QStringLiteral(" AS NR_LOTE");
-    const QString nivel = porRamo(QStringLiteral("'G'"), QStringLiteral("'L'"), QStringLiteral("'I'")) +
-                          QStringLiteral(" AS TP_NIVEL_JULGAMENTO");
-    const QString modalidade = ModalidadeSql(QStringLiteral("L.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE");
-    const QString tipoDoc = TipoDocumentoSql(QStringLiteral("F")) + QStringLiteral(" AS TP_DOCUMENTO_LICITANTE");
-    const QString resultado = QStringLiteral(
-        "CASE WHEN COALESCE(CPROF.SUBEM, cpro.SUBEM) = '1' THEN 'C' ELSE 'D' END AS TP_RESULTADO_PROPOSTA");
-    const QString habilitacao =
-        QStringLiteral("CASE WHEN a.STATUS = 'A' THEN 'H' ELSE a.STATUS END AS TP_RESULTADO_HABILITACAO");
-    const QString total = global ? QStringLiteral("COALESCE(CPROF.VATOF, cpro.VATO1)")
-                                 : QStringLiteral("COALESCE(SUM(CPROF.VATOF), SUM(cpro.VATO1))");
 
-    // The union drops repeated rows; a branch does not sort its own first.
-    db::Sql s = QStringLiteral("SELECT ");
-    if (!item) {
-        s += QStringLiteral("L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, L.PROCLIC, F.CODIF, F.NOME, ") +
-             modalidade + QStringLiteral(", ") + tipoDoc +
-             QStringLiteral(", F.AUDESP_NUMERO AS NR_DOCUMENTO_LICITANTE, ") + resultado + QStringLiteral(", ") +
-             nrLote + QStringLiteral(", L.OBRA, ") +
-             porRamo(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
-                     QStringLiteral("COALESCE(LO.DESCR, TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, '')))")) +
-             QStringLiteral(" AS DS_LOTE, ") + nivel + QStringLiteral(", ") + habilitacao +
-             QStringLiteral(", L.DTENV AS DT_HOMOLOGACAO, ") + total + QStringLiteral(" AS VL_TOTAL_LOTE");
-    } else {
-        s += QStringLiteral("L.NUMPRO AS NR_LICITACAO, L.ANO AS ANO_LICITACAO, ") + modalidade + QStringLiteral(", ") +
-             tipoDoc +
-             QStringLiteral(", F.AUDESP_NUMERO AS NR_DOCUMENTO_LICITANTE, "
-                            "TRIM(CASE WHEN COALESCE(S.ADJUDICADO, 'N') = 'S' THEN 'A' "
-                            "WHEN COALESCE(S.ACEITO, 'D') = 'N' THEN 'N' ELSE '' END) AS TP_RESULTADO_LOTE, ") +
-             nrLote + QStringLiteral(", ") +
-             porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
-                     QStringLiteral("CAST(I.ITEM AS VARCHAR(10))")) +
-             QStringLiteral(" AS NR_ITEM, ") +
-             (global ? QStringLiteral("CAST('LOTE' AS VARCHAR(500))")
-                     : QStringLiteral("CAST(SUBSTRING(P.DISC1 FROM 1 FOR 500) AS VARCHAR(500))")) +
-             QStringLiteral(" AS DS_ITEM, ") + resultado +
-             QStringLiteral(", L.OBRA, L.DATAE AS DT_REF_VALOR_ESTIMADO, ") +
-             (global ? QStringLiteral("CAST('UN' AS VARCHAR(2))") : QStringLiteral("U.SIGLA_TCE")) +
-             QStringLiteral(" AS SG_UNIDADE_MEDIDA, L.PROCLIC, F.CODIF, F.NOME, ") +
-             (global ? QStringLiteral("CAST('E' AS VARCHAR(1))")
-                     : QStringLiteral("CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END")) +
-             QStringLiteral(" AS TP_ORCAMENTO, ") + nivel + QStringLiteral(", ") + habilitacao +
-             QStringLiteral(", L.DTENV AS DT_HOMOLOGACAO, ") +
-             (global ? QStringLiteral("COALESCE(CPROF.VATOF, cpro.VATO1)")
-                     : QStringLiteral("COALESCE(SUM(CPROF.VAUNF), SUM(cpro.VAUN1))")) +
-             QStringLiteral(" AS VL_UNITARIO, ") + total + QStringLiteral(" AS VL_TOTAL_ITEM, ") +
-             (global ? QStringLiteral("cpro.PERC_BDI AS PC_BDI, cpro.PERC_ENCSOC AS PC_ENCARGOS_SOCIAIS")
-                     : QStringLiteral("SUM(cpro.PERC_BDI) AS PC_BDI, SUM(cpro.PERC_ENCSOC) AS PC_ENCARGOS_SOCIAIS"));
-    }
+    db::Sql s = QStringLiteral("SELECT ") +
+                porRamo(QStringLiteral("'G'"), QStringLiteral("'L'"), QStringLiteral("'I'")) +
+                QStringLiteral(", L.ESPECIETCE, CASE WHEN U.SIGLA IS NULL THEN 0 ELSE 1 END, "
+                               "L.NUMPRO, L.ANO, L.PROCLIC, F.CODIF, F.NOME, ") +
+                ModalidadeSql(QStringLiteral("L.ESPECIETCE")) + QStringLiteral(", ") +
+                TipoDocumentoSql(QStringLiteral("F")) +
+                QStringLiteral(", F.AUDESP_NUMERO, "
+                               "CASE WHEN COALESCE(CPROF.SUBEM, cpro.SUBEM) = '1' THEN 'C' ELSE 'D' END, ") +
+                porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
+                        QStringLiteral("CAST(COALESCE(S.ITEMP, I.ITEM) AS VARCHAR(10))")) +
+                QStringLiteral(", L.OBRA, ") +
+                porRamo(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
+                        QStringLiteral("COALESCE(LO.DESCR, TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, '')))")) +
+                QStringLiteral(", CASE WHEN a.STATUS = 'A' THEN 'H' ELSE a.STATUS END, L.DTENV, "
+                               "TRIM(CASE WHEN COALESCE(S.ADJUDICADO, 'N') = 'S' THEN 'A' "
+                               "WHEN COALESCE(S.ACEITO, 'D') = 'N' THEN 'N' ELSE '' END), ") +
+                porRamo(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
+                        QStringLiteral("CAST(I.ITEM AS VARCHAR(10))")) +
+                (global ? QStringLiteral(", 'LOTE', L.DATAE, 'UN', 'E', ")
+                        : QStringLiteral(", SUBSTRING(P.DISC1 FROM 1 FOR 500), L.DATAE, U.SIGLA_TCE, "
+                                         "CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END, ")) +
+                QStringLiteral("CPROF.VATOF, cpro.VATO1, CPROF.VAUNF, cpro.VAUN1, cpro.PERC_BDI, cpro.PERC_ENCSOC");
 
     // From each procurement of the run's proposals (SS, with its last
     // session) to its bids in that session, each bid's status row by the
@@ -141,7 +121,8 @@ db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
     // "+ 0" keep the engine from reaching the status rows and the items by the
     // procurement alone, which would read a session's bids again for every
     // status row. The item's price survey, budget line and request, joined
-    // by key to at most one row each and not shown, are left out.
+    // by key to at most one row each and not shown, are left out; the unit
+    // and the lote are joined by their keys, at most one row each.
     s += QStringLiteral(" FROM QORVA_LC_PROPOSTAS SS"
                         " INNER JOIN CADLIC L ON L.NUMLIC = SS.NUMLIC"
                         " INNER JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = SS.NUMLIC AND cpro.SESSAO = SS.SESSAO"
@@ -150,12 +131,12 @@ db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
                         " INNER JOIN CADPROLIC I ON I.NUMLIC = S.NUMLIC + 0") +
          porRamo(QString(), QStringLiteral(" AND I.LOTELIC = S.LOTELIC"), QStringLiteral(" AND I.ITEM = S.ITEM")) +
          QStringLiteral(" INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM"
-                        " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO") +
-         (item ? QStringLiteral(" INNER JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1") : QString()) +
-         QStringLiteral(" LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND "
-                        "CPROF.ULT_SESSAO = cpro.SESSAO AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP") +
-         (item ? QString() : QStringLiteral(" LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC")) +
-         QStringLiteral(" LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
+                        " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO"
+                        " LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1"
+                        " LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND "
+                        "CPROF.ULT_SESSAO = cpro.SESSAO AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP"
+                        " LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC"
+                        " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
                         " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF"
                         " WHERE ") +
          (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
@@ -163,21 +144,43 @@ db::Sql ramoLoteItem(const ContextoLicitaCon &ctx, bool item, Ramo r)
                                                  : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
                  : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
     s += anoLicitacao(ctx, QStringLiteral("L"));
-    s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), !item);
+    s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), false);
     if (r == Ramo::GlobalSemLote)
         s += QStringLiteral(" AND COALESCE(a.STATUS, 'A') <> 'I' AND COALESCE(a.HABILITADO, 'S') <> 'N'");
-    if (!global)
-        s += item ? QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20")
-                  : QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15");
     return s;
 }
 
-db::Sql selecao(const ContextoLicitaCon &ctx, bool item)
+// A proposal file's rows from QORVA_LC_LANCES: the global judgements' bids
+// each once, and the by-item judgement's added up by the file's columns. The
+// lote file leaves out direct contracting and adhesions; the item file
+// takes only products whose unit is registered.
+db::Sql selecao(bool item)
 {
-    return ramoLoteItem(ctx, item, Ramo::GlobalSemLote) + QStringLiteral(" UNION ") +
-           ramoLoteItem(ctx, item, Ramo::GlobalPorLote) + QStringLiteral(" UNION ") +
-           ramoLoteItem(ctx, item, Ramo::PorItem) +
-           (item ? db::ordemPorPosicoes({3, 2, 1, 14, 7, 8, 15}, 24) : db::ordemPorPosicoes({6, 2, 1, 3, 10, 4}, 16));
+    const QString lote = QStringLiteral(
+        "SELECT NR_LICITACAO, ANO_LICITACAO, PROCLIC, CODIF, NOME, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, "
+        "NR_DOCUMENTO_LICITANTE, TP_RESULTADO_PROPOSTA, NR_LOTE, OBRA, DS_LOTE, NIVEL AS TP_NIVEL_JULGAMENTO, "
+        "TP_RESULTADO_HABILITACAO, DT_HOMOLOGACAO, %1 AS VL_TOTAL_LOTE FROM QORVA_LC_LANCES "
+        "WHERE ESPECIETCE NOT IN (10, 11, 13) AND NIVEL %2");
+    const QString itens = QStringLiteral(
+        "SELECT NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE, "
+        "TP_RESULTADO_LOTE, NR_LOTE, NR_ITEM, DS_ITEM, TP_RESULTADO_PROPOSTA, OBRA, DT_REF_VALOR_ESTIMADO, "
+        "SG_UNIDADE_MEDIDA, PROCLIC, CODIF, NOME, TP_ORCAMENTO, NIVEL AS TP_NIVEL_JULGAMENTO, "
+        "TP_RESULTADO_HABILITACAO, DT_HOMOLOGACAO, %1 AS VL_UNITARIO, %2 AS VL_TOTAL_ITEM, %3 AS PC_BDI, "
+        "%4 AS PC_ENCARGOS_SOCIAIS FROM QORVA_LC_LANCES WHERE COM_UNIDADE = 1 AND NIVEL %5");
+    const QString naoItem = QStringLiteral("<> 'I'");
+    const QString porItem = QStringLiteral("= 'I'");
+    const QString total = QStringLiteral("COALESCE(VATOF, VATO1)");
+    const QString soma = QStringLiteral("COALESCE(SUM(VATOF), SUM(VATO1))");
+    if (!item)
+        return lote.arg(total, naoItem) + QStringLiteral(" UNION ") + lote.arg(soma, porItem) +
+               QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15") +
+               db::ordemPorPosicoes({6, 2, 1, 3, 10, 4}, 16);
+    return itens.arg(total, total, QStringLiteral("PERC_BDI"), QStringLiteral("PERC_ENCSOC"), naoItem) +
+           QStringLiteral(" UNION ") +
+           itens.arg(QStringLiteral("COALESCE(SUM(VAUNF), SUM(VAUN1))"), soma, QStringLiteral("SUM(PERC_BDI)"),
+                     QStringLiteral("SUM(PERC_ENCSOC)"), porItem) +
+           QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20") +
+           db::ordemPorPosicoes({3, 2, 1, 14, 7, 8, 15}, 24);
 }
 
 // Proposal totals are currency values (four places) before they are written.
@@ -269,8 +272,21 @@ db::Sql ConsultaPROPOSTA(const ContextoLicitaCon &ctx)
            db::ordemPorPosicoes({4, 2, 1, 3, 8}, 11);
 }
 
-db::Sql ConsultaLOTE_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, false); }
-db::Sql ConsultaITEM_PROP(const ContextoLicitaCon &ctx) { return selecao(ctx, true); }
+db::Sql SelecaoLances(const ContextoLicitaCon &ctx)
+{
+    return ramoLances(ctx, Ramo::GlobalSemLote) + QStringLiteral(" UNION ALL ") +
+           ramoLances(ctx, Ramo::GlobalPorLote) + QStringLiteral(" UNION ALL ") + ramoLances(ctx, Ramo::PorItem);
+}
+
+void PreparaLancesLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)
+{
+    db.execute(QStringLiteral("DELETE FROM QORVA_LC_LANCES"));
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_LANCES (") + kColunasLances + QStringLiteral(") ") +
+               SelecaoLances(ctx));
+}
+
+db::Sql ConsultaLOTE_PROP() { return selecao(false); }
+db::Sql ConsultaITEM_PROP() { return selecao(true); }
 
 QString LinhaPROPOSTA(const db::Row &r, const QString &layout) { return linhaProposta(r, layout); }
 QString LinhaPROPOSTA(const db::LinhaTipada &r, const QString &layout) { return linhaProposta(r, layout); }
@@ -286,12 +302,12 @@ void GeraProposta(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 void GeraLoteProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
-    gera(dm, "GeraLoteProp", ConsultaLOTE_PROP(ctx), ctx.Layout, LinhaLOTE_PROP);
+    gera(dm, "GeraLoteProp", ConsultaLOTE_PROP(), ctx.Layout, LinhaLOTE_PROP);
 }
 
 void GeraItemProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
-    gera(dm, "GeraItemProp", ConsultaITEM_PROP(ctx), ctx.Layout, LinhaITEM_PROP);
+    gera(dm, "GeraItemProp", ConsultaITEM_PROP(), ctx.Layout, LinhaITEM_PROP);
 }
 
 } // namespace qorva::licitacon

@@ -15,10 +15,19 @@ namespace qorva::licitacon {
 
 class TdmLicitacon;
 
-// The statements, ordered by modality, year and number.
+// The bids of both the lote and the item proposal files, every bid of the
+// last session's award status rows with the columns of both
+// (QORVA_LC_LANCES's, in its order). The run fills QORVA_LC_LANCES with them
+// once (PreparaLancesLicitaCon), in its snapshot after
+// PreparaEventosLicitaCon; both files read that table.
+db::Sql SelecaoLances(const ContextoLicitaCon &ctx);
+void PreparaLancesLicitaCon(db::Database &db, const ContextoLicitaCon &ctx);
+
+// The statements, ordered by modality, year and number; the lote and item
+// ones over QORVA_LC_LANCES.
 db::Sql ConsultaPROPOSTA(const ContextoLicitaCon &ctx);
-db::Sql ConsultaLOTE_PROP(const ContextoLicitaCon &ctx);
-db::Sql ConsultaITEM_PROP(const ContextoLicitaCon &ctx);
+db::Sql ConsultaLOTE_PROP();
+db::Sql ConsultaITEM_PROP();
 
 // The record line of one statement row for a layout version, from a row
 // object or a typed row.

@@ -4,6 +4,7 @@
 #include "BaseDados.h"
 #include "ConfiguracaoLicitaCon.h"
 #include "GeradoresLoteItem.h"
+#include "GeradoresProposta.h"
 #include "funcoes.h"
 
 #include <QDir>
@@ -221,6 +222,7 @@ ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon
             db::Transaction leitura(db(), db::TransactionKind::ReadOnlySnapshot);
             PreparaEventosLicitaCon(db(), ctx_.DtFim);
             PreparaItensLicitaCon(db(), ctx_);
+            PreparaLancesLicitaCon(db(), ctx_);
             for (const ItemLicitaCon &item : ItensLicitaCon()) {
                 const GeradorLicitaCon *g = registro.gerador(item.gerador);
                 if (!g) {

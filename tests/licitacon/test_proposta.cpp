@@ -2,6 +2,8 @@
 #include "GeradoresProposta.h"
 
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace qorva;
@@ -154,7 +156,7 @@ TEST_F(PropostaTest, CamposPorLayout)
 {
     gera();
     const ContextoLicitaCon &ctx = lic->contexto();
-    const db::Sql p = ConsultaPROPOSTA(ctx), l = ConsultaLOTE_PROP(ctx), i = ConsultaITEM_PROP(ctx);
+    const db::Sql p = ConsultaPROPOSTA(ctx), l = ConsultaLOTE_PROP(), i = ConsultaITEM_PROP();
     const auto rp = lic->db().query(p);
     const auto rl = lic->db().query(l);
     const auto ri = lic->db().query(i);
@@ -166,6 +168,61 @@ TEST_F(PropostaTest, CamposPorLayout)
         EXPECT_EQ(LinhaLOTE_PROP(rl.front(), QLatin1String(layout)).split('|').size(), nl) << layout;
         EXPECT_EQ(LinhaITEM_PROP(ri.front(), QLatin1String(layout)).split('|').size(), ni) << layout;
     }
+}
+
+// Both proposal files read one set of bids, and each must keep only its own
+// rows, each once on its own columns. Procurement 9 "19" PRE of works judged
+// globally without lotes: two items and two status rows without an item;
+// bidder 10 bids 100 on each status row with BDI rates 1 and 2. The lote
+// file's columns do not carry the rates, so its bidder has one line; the
+// item file's carry them, so it has two. Procurement 10 "20" PRE judged item
+// by item: one item whose product's unit ("CX") the register lacks, bid 70
+// by bidder 10; the lote file has it, the item file has not.
+TEST_F(PropostaTest, CadaArquivoDeLancesFicaComAsSuasLinhas)
+{
+    executaSql({"INSERT INTO CADEST (CADPRO, DISC1, UNID1, TIPOPRO) VALUES ('P3', 'FEIJAO', 'CX', 'M')",
+                "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, DATAE, DTREAL, "
+                "DTENV, EMPRESA) VALUES (9, '19', 2024, '000019/24', 8, 'MENOR PRECO GLOBAL', 'S', '3', '2024-02-01', "
+                "'2024-02-15 00:00:00', '2024-02-10', 1)",
+                "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, DATAE, DTREAL, "
+                "DTENV, EMPRESA) VALUES (10, '20', 2024, '000020/24', 8, 'MENOR PRECO POR ITEM', 'N', '3', "
+                "'2024-02-01', '2024-02-15 00:00:00', '2024-02-10', 1)",
+                "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) VALUES (9, 1, 'P1', 10)",
+                "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) VALUES (9, 2, 'P1', 10)",
+                "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) VALUES (10, 1, 'P3', 10)",
+                "INSERT INTO CADPROLIC_DETALHE (NUMLIC, ITEM_CADPROLIC) SELECT NUMLIC, ITEM FROM CADPROLIC "
+                "WHERE NUMLIC IN (9, 10)",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (9, 1)",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (10, 1)",
+                "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES (109, 9)",
+                "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES (110, 10)",
+                "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+                "SQ_EVENTO) SELECT NUMLIC, 'L', 100 + NUMLIC, 'HOM', 'ADH', 'HOM', '2024-03-10', 1 FROM CADLIC "
+                "WHERE NUMLIC IN (9, 10)",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP) VALUES (9, 1, 1)",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP) VALUES (9, 1, 2)",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) VALUES (10, 1, 1, 1)",
+                "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM, PERC_BDI, PERC_ENCSOC) "
+                "VALUES (9, 1, 10, 1, 100, 1, 1, 0)",
+                "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM, PERC_BDI, PERC_ENCSOC) "
+                "VALUES (9, 1, 10, 2, 100, 1, 2, 0)",
+                "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VAUN1, VATO1, SUBEM) "
+                "VALUES (10, 1, 10, 1, 7, 70, 1)",
+                "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (9, 10)",
+                "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (10, 10)",
+                "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (9, 1, 10, 'A')",
+                "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (10, 1, 10, 'A')"});
+    gera();
+    auto dessas = [&](const char *arquivo) {
+        QStringList l = linhas(QLatin1String(arquivo)).filter(QRegularExpression(QStringLiteral("^(19|20)\\|")));
+        l.sort();
+        return l;
+    };
+    EXPECT_EQ(dessas("LOTE_PROP.txt"), (QStringList{"19|2024|PRE|J|11222333 000181|1|0,00|100,00|||||",
+                                                    "20|2024|PRE|J|11222333 000181|1||70,00|||||"}));
+    EXPECT_EQ(dessas("ITEM_PROP.txt"), (QStringList{"19|2024|PRE|J|11222333 000181|1|1|1,00|0,00|0,00|100,00|100,00|||||",
+                                                    "19|2024|PRE|J|11222333 000181|1|1|2,00|0,00|0,00|100,00|100,00|||||"}));
+    EXPECT_TRUE(lic->execucao().erros().vazia());
 }
 
 // Procurements (NUMLIC, number): 4 "11" PRE judged item by item over two
