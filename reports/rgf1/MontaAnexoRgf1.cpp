@@ -154,6 +154,10 @@ struct Familia {
     PassoEstadual passoFlags;
     PassoEstadual passoVinculos;
     bool (*oculta)(const ContextoRgf1 &, int);
+    // The court's own amendments from 2021 on, in layout "N" (null: the national ones).
+    const EmendasIndividuais *emendas2021 = nullptr;
+    // The court's catalogue has no month-header row.
+    bool semCabecalhoMeses = false;
 };
 
 // clang-format off
@@ -173,7 +177,7 @@ const Familia kNacional =
      &kSTN2019,  &kSTN2020,  &kSTN2020,  nullptr, nullptr, nullptr};
 const Familia kTribunais[] = {
     {"SP", 15, 19, 15, Layout::Tribunal, "12", "13",  "CALCULA_LIMITES_SP",  &CALCULA_LIMITES, BaseLimites::Entregue,
-     &kSP,       &kSP,       &kSP2021,   nullptr, nullptr, nullptr},
+     &kSP,       &kSP,       &kSP2021,   nullptr, nullptr, nullptr, &kEmendasSP2021},
     {"RO", 31, 31, 31, Layout::Tribunal, "12", "13",  "CALCULA_LIMITES_RO",  &CALCULA_LIMITES, BaseLimites::Ajustada,
      &kRO2019,   &kRO2020,   &kRO2020,   &PARAMETROS_RO, nullptr, &modelo_ro_ma_pi::LinhaOcultaRO},
     {"GO", 27, 27, 27, Layout::Tribunal, "21", " 22", "CALCULA_LIMITES_GO",  &CALCULA_LIMITES, BaseLimites::Lida,
@@ -183,7 +187,7 @@ const Familia kTribunais[] = {
     {"MA", 29, 29, 29, Layout::Stn,      "19", "20",  "CALCULA_LIMITES_MA",  &CALCULA_LIMITES, BaseLimites::Ajustada,
      &kMAPI2019, &kMAPI2020, &kMAPI2020, nullptr, nullptr, nullptr},
     {"RS", 52, 52, 52, Layout::Tribunal, "12", "13",  "CALCULA_LIMITES_RS",  &CALCULA_LIMITES_RS, BaseLimites::Ajustada,
-     &kRS,       &kRS,       &kRS,       nullptr, nullptr, nullptr},
+     &kRS,       &kRS,       &kRS,       nullptr, nullptr, nullptr, nullptr, true},
 };
 // clang-format on
 
@@ -224,8 +228,8 @@ std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, Layout layout)
     m.codigos = *(ano == 2019 ? f->codigos2019 : ano == 2020 ? f->codigos2020 : f->codigos2021);
     m.base = m.codigos.rclAjustada ? BaseLimites::Ajustada : f->base;
     m.emendas = ano == 2019 ? kEmendas2019 : ano == 2020 ? kEmendas2020 : kEmendas2021;
-    if (n && uf == QLatin1String("SP") && ano == 2021)
-        m.emendas = kEmendasSP2021;
+    if (n && ano == 2021 && f->emendas2021)
+        m.emendas = *f->emendas2021;
     m.passoFlags = n ? f->passoFlags : nullptr;
     m.passoVinculos = n ? f->passoVinculos : nullptr;
     m.mesReferencia = !nacional;
@@ -234,8 +238,7 @@ std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, Layout layout)
     // court layouts whose total sits elsewhere.
     m.linhaDtp = m.codigos.despesa;
     m.oculta = n ? f->oculta : nullptr;
-    // The court's RS catalogue has no month-header row.
-    m.dozeMeses = nacional || uf != QLatin1String("RS");
+    m.dozeMeses = !f->semCabecalhoMeses;
     return m;
 }
 
