@@ -359,6 +359,13 @@ QString ExtraRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c)
     return extra;
 }
 
+db::Sql CondicaoApuracao(const std::optional<QDate> &antesDe, const QString &coluna)
+{
+    if (!antesDe)
+        return {};
+    return db::Sql(QStringLiteral(" AND %1 < ? ").arg(coluna), {*antesDe});
+}
+
 namespace {
 
 QString unidadePaga(const ConsultaPadrao &c, const QString &empenho, const QString &dotacao)
@@ -410,7 +417,7 @@ db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPad
                 unidadePaga(c, QStringLiteral("B"), QStringLiteral("C")) + QStringLiteral(" WHERE C.EXTRA = 'N'") +
                 condicao(c, ConsultaPadrao::Parte::Meses, anexo::Aliases{}) + condicaoMes;
     s += empresa.em(QStringLiteral("C"));
-    s += c.apuracao + QStringLiteral(" GROUP BY 1 ");
+    s += CondicaoApuracao(c.apuracao) + QStringLiteral(" GROUP BY 1 ");
     return s;
 }
 
@@ -576,9 +583,7 @@ FiltroComum filtroComum(const ContextoRgf1 &ctx, int codigo, bool atual, bool de
     if (codigo == 10) {
         // Previous-period expenditure counts only when accrued before the
         // first month of the twelve-month window.
-        f.RGF_FILTRO_APURACAO =
-            dezembro ? QStringLiteral(" AND B.DT_APURACAO < '01.01.%1' ").arg(ctx.RGF_ANO)
-                     : QStringLiteral(" AND B.DT_APURACAO < '01.%1.%2' ").arg(rcl::MesTexto(ctx.MESES_ANO_ANTERIOR)).arg(ctx.RGF_ANO - 1);
+        f.RGF_FILTRO_APURACAO = dezembro ? QDate(ctx.RGF_ANO, 1, 1) : QDate(ctx.RGF_ANO - 1, ctx.MESES_ANO_ANTERIOR, 1);
     }
     return f;
 }

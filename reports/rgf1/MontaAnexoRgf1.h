@@ -12,6 +12,7 @@
 #include "LinhaRgf1.h"
 #include "ModeloRgf1.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +29,9 @@ using anexo::LinhaCatalogo;
 // What the common element conditions set for one code.
 struct FiltroComum {
     anexo::Condicao RGF_FILTRO_ELEMENTO;
-    QString RGF_FILTRO_APURACAO; // code 10 only
+    // Code 10 only: the first day of the twelve-month window; the line counts
+    // what was accrued before it.
+    std::optional<QDate> RGF_FILTRO_APURACAO;
 };
 
 // The standard line query around a line's element condition: the month's
@@ -48,7 +51,7 @@ struct ConsultaPadrao {
     // A condition with bound values (resource links, sources) joined by AND
     // ahead of the element condition, inside its parentheses; none when unset.
     std::function<db::Sql(Parte)> previa;
-    QString apuracao;                     // accrual-date condition of the first part
+    std::optional<QDate> apuracao;        // the first part counts what was accrued before this day
     std::optional<FiltroEmpresa> empresa; // the line's own entity condition
     bool somaEntreParenteses = false;     // the first part's sum in one more pair
     db::Sql deducao;                      // subtracted inside that pair (" - COALESCE((...),0) ")
@@ -72,7 +75,7 @@ struct ConsultaAgrupavel {
     anexo::Aliases parteZ; // the "RE" part's liquidations
     anexo::Aliases parteA; // the "RE" part's commitments
     bool unidadePaga = false;
-    QString apuracao; // the accrual-date condition of the months, as its text
+    std::optional<QDate> apuracao; // the months count what was accrued before this day
     FiltroEmpresa empresa;
     QString extra;  // EXTRA of the "RE" part
     int restos = 0; // the year of the unprocessed payables
@@ -158,6 +161,10 @@ struct TDmMontaAnexoRgf1 {
 // it: the query's own, else 'S' ('N' with FILTRO_EXTRA off, for reference
 // month 12); any other letter throws std::invalid_argument.
 QString ExtraRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c);
+
+// " AND <coluna> < ? " with the day bound: what was accrued before it; nothing
+// when there is no day.
+db::Sql CondicaoApuracao(const std::optional<QDate> &antesDe, const QString &coluna = QStringLiteral("B.DT_APURACAO"));
 
 // The court's layout for RS (2019, 2020 and 2021).
 namespace modelo_rs {

@@ -331,7 +331,7 @@ void colunasDe(const Teste &t, std::set<Coluna> &colunas)
 
 struct Leitura {
     std::vector<Coluna> colunas; // in the order selected
-    std::vector<QString> apuracoes;
+    std::vector<QDate> apuracoes;
     std::vector<QString> extras;
     std::vector<int> anosRestos;
     bool unidade = false;
@@ -342,7 +342,8 @@ Leitura leituraDe(const std::vector<ConsultaAgrupavel> &consultas, bool comResto
 {
     Leitura l;
     std::set<Coluna> colunas;
-    std::set<QString> apuracoes, extras{QStringLiteral("N")};
+    std::set<QDate> apuracoes;
+    std::set<QString> extras{QStringLiteral("N")};
     std::set<int> anos;
     std::set<std::pair<rcl::Passada, int>> meses;
     for (const ConsultaAgrupavel &c : consultas) {
@@ -354,8 +355,8 @@ Leitura leituraDe(const std::vector<ConsultaAgrupavel> &consultas, bool comResto
             }
         }
         l.unidade = l.unidade || c.unidadePaga;
-        if (!c.apuracao.isEmpty())
-            apuracoes.insert(c.apuracao);
+        if (c.apuracao)
+            apuracoes.insert(*c.apuracao);
         if (comRestos) {
             extras.insert(c.extra);
             anos.insert(c.restos);
@@ -416,10 +417,10 @@ std::vector<db::Value> valores(const std::vector<int> &v)
 
 db::Sql instrucaoLiquidacoes(const Leitura &l, bool comRestos)
 {
-    QString s = QStringLiteral("SELECT EXTRACT(YEAR FROM A.DATAE), EXTRACT(MONTH FROM A.DATAE), C.EXTRA, C.EMPRESA, D.TIPO") +
+    db::Sql s = QStringLiteral("SELECT EXTRACT(YEAR FROM A.DATAE), EXTRACT(MONTH FROM A.DATAE), C.EXTRA, C.EMPRESA, D.TIPO") +
                 colunasSelecionadas(l, QStringLiteral("B"), QStringLiteral("C"));
-    for (const QString &a : l.apuracoes)
-        s += QStringLiteral(", CASE WHEN (1 = 1 %1) THEN 1 ELSE 0 END").arg(a);
+    for (const QDate &a : l.apuracoes)
+        s += QStringLiteral(", CASE WHEN (1 = 1") + CondicaoApuracao(a) + QStringLiteral(") THEN 1 ELSE 0 END");
     const int n = 5 + int(l.colunas.size()) + int(l.apuracoes.size());
     s += QStringLiteral(", SUM(A.VADEM) FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESDIS C ON "
                         "C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA");
@@ -611,7 +612,8 @@ FiguraAgrupada SomasAgrupadas::figura(const ConsultaAgrupavel &c) const
     if (!k)
         return f;
     const Leitura &l = d_->leitura;
-    const auto apuracao = std::find(l.apuracoes.begin(), l.apuracoes.end(), c.apuracao) - l.apuracoes.begin();
+    const auto apuracao =
+        c.apuracao ? std::find(l.apuracoes.begin(), l.apuracoes.end(), *c.apuracao) - l.apuracoes.begin() : 0;
 
     // The months: EXTRA 'N', the month in the window, the entity, the accrual
     // date and the element condition on the months' aliases.
@@ -621,7 +623,7 @@ FiguraAgrupada SomasAgrupadas::figura(const ConsultaAgrupavel &c) const
             !(c.passada == rcl::Passada::AnoAtual ? g.mes <= c.mes : g.mes >= c.mes) ||
             !empresaAceita(c.empresa, g.empresa, g.tipo) || !meses[std::size_t(g.chave)])
             continue;
-        if (!c.apuracao.isEmpty() && !g.apuracoes[std::size_t(apuracao)])
+        if (c.apuracao && !g.apuracoes[std::size_t(apuracao)])
             continue;
         const auto [it, novo] = f.meses.emplace(g.mes, *g.soma);
         if (!novo)

@@ -6,6 +6,7 @@
 
 #include "MontaAnexoRgf1.h"
 
+#include <QDate>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,14 @@ namespace qorva::test {
 inline long Vezes(const qorva::db::Sql &s, const qorva::db::Value &v)
 {
     return std::count(s.values().begin(), s.values().end(), v);
+}
+
+// Whether a statement counts only what was accrued before dia: the
+// condition once, its day bound (never written into the text).
+inline bool ApuradoAntesDe(const qorva::db::Sql &s, const QDate &dia)
+{
+    return s.text().count(QLatin1String(" AND B.DT_APURACAO < ? ")) == 1 && Vezes(s, dia) >= 1 &&
+           !s.text().contains(QLatin1String("DT_APURACAO < '"));
 }
 
 // How many LIKE patterns (bound text ending in '%') a statement binds.

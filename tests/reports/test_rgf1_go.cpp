@@ -211,9 +211,8 @@ TEST(Rgf1GO, StatementsCarryTheirFlagSourcesAccrualAndPensionFund)
     EXPECT_FALSE(s9.contains(QLatin1String("Y.FONTE_STN")));
     // Line 8 alone carries the accrual date, in both passes.
     for (int ano : {2019, 2020, 2021}) {
-        EXPECT_TRUE(statement(contexto(ano, "04"), 8, false)
-                        .contains(QStringLiteral(" AND B.DT_APURACAO < '01.05.%1' ").arg(ano - 1)));
-        EXPECT_TRUE(statement(contexto(ano, "12"), 8, true).contains(QStringLiteral(" AND B.DT_APURACAO < '01.01.%1' ").arg(ano)));
+        EXPECT_TRUE(test::ApuradoAntesDe(instrucao(contexto(ano, "04"), 8, false), QDate(ano - 1, 5, 1))) << ano;
+        EXPECT_TRUE(test::ApuradoAntesDe(instrucao(contexto(ano, "12"), 8, true), QDate(ano, 1, 1))) << ano;
         EXPECT_FALSE(statement(contexto(ano, "04"), 7, true).contains(QLatin1String("DT_APURACAO")));
     }
     // 2019's previous pass of line 9: the pension fund's entities for the

@@ -481,7 +481,7 @@ TEST(Rgf1Comuns, EachCodeYearAndPassRendersThePartsLists)
             for (bool atual : {true, false})
                 for (const FiltroComum &f : {TDmMontaAnexoRgf1::filtrosComuns2020(ctx, c.codigo, atual),
                                              TDmMontaAnexoRgf1::filtrosComuns2021(ctx, c.codigo, atual)}) {
-                    EXPECT_EQ(f.RGF_FILTRO_APURACAO.isEmpty(), c.codigo != 10) << c.codigo;
+                    EXPECT_EQ(f.RGF_FILTRO_APURACAO.has_value(), c.codigo == 10) << c.codigo;
                     const QString r = anexo::Renderiza(f.RGF_FILTRO_ELEMENTO);
                     // Every term on the national element with its fallback; parentheses balance.
                     EXPECT_TRUE(r.contains(QLatin1String("COALESCE(B.CATEC_STN, B.CATEC) LIKE '")) &&
@@ -494,7 +494,7 @@ TEST(Rgf1Comuns, EachCodeYearAndPassRendersThePartsLists)
     for (int codigo : {0, 12, -1})
         for (bool atual : {true, false}) {
             EXPECT_TRUE(TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2020, Layout::Tribunal, "SP"), codigo, atual).RGF_FILTRO_ELEMENTO.vazia());
-            EXPECT_TRUE(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, Layout::Tribunal, "SP"), codigo, atual).RGF_FILTRO_APURACAO.isEmpty());
+            EXPECT_FALSE(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, Layout::Tribunal, "SP"), codigo, atual).RGF_FILTRO_APURACAO.has_value());
         }
 }
 
@@ -521,21 +521,22 @@ TEST(Rgf1Comuns, SourceRestrictionsExclusionsAndAccrualCondition)
               "'3.1.90.92.01%') AND (COALESCE(B.CATEC_STN, B.CATEC) NOT LIKE '3.1.90.92.03%')) OR "
               "(COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.3.90.92.34%'))");
 
-    // The accrual condition of code 10, in both tables and both passes.
+    // The accrual condition of code 10, in both tables and both passes: the
+    // first day of the twelve-month window.
     struct Caso {
         const char *mes;
-        const char *esperado;
+        QDate esperado;
     } casos[] = {
-        {"01", " AND B.DT_APURACAO < '01.02.2020' "},
-        {"03", " AND B.DT_APURACAO < '01.04.2020' "},
-        {"12", " AND B.DT_APURACAO < '01.01.2021' "},
+        {"01", QDate(2020, 2, 1)},
+        {"03", QDate(2020, 4, 1)},
+        {"12", QDate(2021, 1, 1)},
     };
     for (const Caso &c : casos)
         for (bool atual : {true, false}) {
             EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2021(contexto(2021, Layout::Tribunal, "SP", c.mes), 10, atual).RGF_FILTRO_APURACAO,
-                      QLatin1String(c.esperado));
+                      c.esperado);
             EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2020(contexto(2021, Layout::Tribunal, "SP", c.mes), 10, atual).RGF_FILTRO_APURACAO,
-                      QLatin1String(c.esperado));
+                      c.esperado);
         }
 }
 

@@ -202,12 +202,10 @@ TEST(Rgf1Nacional, ConditionsOf2019)
     EXPECT_TRUE(anexo::Renderiza(modelo_nacional::Condicao2019(ctx, 8, false)).contains("(B.CATEC LIKE '3.1.__.03%')"));
 
     // Line 14: the accrual date in both passes; no other line has one.
-    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ctx, 14, true, rcl::Passada::AnoAtual, 6)
-                    ->text()
-                    .contains(" AND B.DT_APURACAO < '01.07.2018' "));
-    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7)
-                    ->text()
-                    .contains(" AND B.DT_APURACAO < '01.07.2018' "));
+    EXPECT_TRUE(test::ApuradoAntesDe(*TDmMontaAnexoRgf1::GetFiltro(ctx, 14, true, rcl::Passada::AnoAtual, 6),
+                                     QDate(2018, 7, 1)));
+    EXPECT_TRUE(test::ApuradoAntesDe(*TDmMontaAnexoRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7),
+                                     QDate(2018, 7, 1)));
     EXPECT_FALSE(
         TDmMontaAnexoRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 6)->text().contains("DT_APURACAO"));
 

@@ -437,12 +437,22 @@ TEST(Rgf1RoMaPi, RemaindersFlagAndMaRevenueLine)
             << s.toStdString();
         EXPECT_TRUE(s.contains(" AND (X.CODRE LIKE '1113.03%%') ")) << ano;
     }
-    // Line 14's accrual date, in both passes, on the months only.
-    const ContextoRgf1 pi = contexto(2020, "PI");
-    EXPECT_EQ(texto(pi, 14, true).count(" AND B.DT_APURACAO < '01.07.2019' "), 1);
-    EXPECT_EQ(texto(contexto(2019, "RO"), 14, false).count(" AND B.DT_APURACAO < '01.07.2018' "), 1);
-    EXPECT_EQ(texto(contexto(2021, "MA", "12"), 14, true).count(" AND B.DT_APURACAO < '01.01.2021' "), 1);
-    EXPECT_FALSE(texto(pi, 13, true).contains("DT_APURACAO"));
+    // Line 14's accrual date, in both passes, on the months only, bound:
+    // the first day of the twelve-month window.
+    const struct {
+        ContextoRgf1 ctx;
+        bool atual;
+        QDate dia;
+    } apuracoes[] = {{contexto(2020, "PI"), true, QDate(2019, 7, 1)},
+                     {contexto(2019, "RO"), false, QDate(2018, 7, 1)},
+                     {contexto(2021, "MA", "12"), true, QDate(2021, 1, 1)}};
+    for (const auto &a : apuracoes) {
+        const db::Sql sql = *TDmMontaAnexoRgf1::GetFiltro(
+            a.ctx, 14, a.atual, a.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
+            a.atual ? a.ctx.MES : a.ctx.MESES_ANO_ANTERIOR);
+        EXPECT_TRUE(test::ApuradoAntesDe(sql, a.dia)) << a.ctx.RGF_ANO;
+    }
+    EXPECT_FALSE(texto(contexto(2020, "PI"), 13, true).contains("DT_APURACAO"));
 }
 
 // 2019's previous year of line 15: the pension fund's entities for the

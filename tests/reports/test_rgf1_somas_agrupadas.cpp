@@ -145,8 +145,7 @@ std::vector<Caso> casos()
     caso("own element exact", anexo::Ou(Like(Papel::Elemento, {"3.1.90.11.01%"})));
     caso("prefix less an exception", anexo::Ou(Like(Papel::ElementoNacional, {"3.1%"}, {"3.1.90.11.01%"})));
     caso("any element", Condicao{});
-    caso("accrued before the window", anexo::Ou(Like(Papel::ElementoNacional, {"3.1.__.92%"})))->apuracao =
-        QStringLiteral(" AND B.DT_APURACAO < '01.07.2020' ");
+    caso("accrued before the window", anexo::Ou(Like(Papel::ElementoNacional, {"3.1.__.92%"})))->apuracao = QDate(2020, 7, 1);
     {
         ConsultaPadrao *c = caso("union", {});
         c->uniao = {anexo::Ou(Like(Papel::Elemento, {"3.1.90.92%"})), anexo::Ou(Like(Papel::ElementoNacional, {"3.1.90.03%"}))};
