@@ -28,9 +28,8 @@ bool ListaErros::GravaErro(const QString &SEQ, const QString &TIPO, const QStrin
 {
     const QString tipo = TIPO.left(larguras_.TIPO);
     const QString id = ID.left(larguras_.ID);
-    for (const auto &a : achados_)
-        if (a.TIPO.compare(tipo, Qt::CaseInsensitive) == 0 && a.ID.compare(id, Qt::CaseInsensitive) == 0)
-            return false;
+    if (!listados_.insert({tipo.toCaseFolded(), id.toCaseFolded()}).second)
+        return false;
     achados_.push_back({SEQ.left(larguras_.SEQ), QStringLiteral("E"), tipo, id, ERRO.left(larguras_.ERRO), SOLUCAO});
     houveErro_ = true;
     return true;
@@ -39,6 +38,7 @@ bool ListaErros::GravaErro(const QString &SEQ, const QString &TIPO, const QStrin
 void ListaErros::limpa()
 {
     achados_.clear();
+    listados_.clear();
     houveErro_ = false;
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace qorva {
@@ -69,6 +71,9 @@ public:
 private:
     LargurasErros larguras_;
     std::vector<Achado> achados_;
+    // The TIPO and ID of every finding, case-folded: a run with thousands of
+    // findings looks each new one up here instead of reading the whole list.
+    std::set<std::pair<QString, QString>> listados_;
     bool houveErro_ = false;
 };
 

@@ -124,7 +124,11 @@ TEST(ListaErros, KeepsOnlyTheFirstFindingPerKindAndRecordIgnoringCase)
     EXPECT_FALSE(l.GravaErro("DEC_05", "decreto", "DECRETO 12", "segundo", "sol 2"));
     EXPECT_TRUE(l.GravaErro("DEC_04", "DECRETO", "Decreto 13", "outro registro", ""));
     EXPECT_TRUE(l.GravaErro("EMP_01", "EMPENHO", "Decreto 12", "mesmo registro, outro arquivo", ""));
-    ASSERT_EQ(l.achados().size(), 3u);
+    // Accented letters are compared without their case as well.
+    EXPECT_TRUE(l.GravaErro("LIC_01", "LICITAÇÃO", "Ação Nº 1", "acentos", ""));
+    EXPECT_FALSE(l.GravaErro("LIC_02", "licitação", "AÇÃO nº 1", "acentos, outra caixa", ""));
+    EXPECT_TRUE(l.GravaErro("LIC_01", "LICITAÇÃO", "Ação Nº 2", "outro registro", ""));
+    ASSERT_EQ(l.achados().size(), 5u);
     EXPECT_EQ(l.achados()[0].SEQ, QStringLiteral("DEC_04"));
     EXPECT_EQ(l.achados()[0].ERRO, QStringLiteral("primeiro"));
     EXPECT_EQ(l.achados()[0].STATUS, QStringLiteral("E"));
@@ -152,6 +156,9 @@ TEST(ListaErros, KeepsOnlyTheFirstFindingPerKindAndRecordIgnoringCase)
     l.limpa();
     EXPECT_TRUE(l.vazia());
     EXPECT_FALSE(l.HouveErro());
+    // An emptied list takes the same finding again.
+    EXPECT_TRUE(l.GravaErro("DEC_04", "DECRETO", "Decreto 12", "primeiro", "sol 1"));
+    EXPECT_EQ(l.achados().size(), 1u);
 }
 
 TEST(ListaErros, XmlHoldsTheFieldsAndEveryRow)
