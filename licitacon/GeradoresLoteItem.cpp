@@ -12,8 +12,11 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace qorva::licitacon {
@@ -132,25 +135,32 @@ db::Sql ramo(const ContextoLicitaCon &ctx, bool global)
 constexpr int kLarguraDsLote = 1035;
 constexpr int kLarguraDsItem = 500;
 
-// The columns each file's rows are told apart by, as QORVA_LC_ITENS names
-// them, with the names the file's statement gives them.
-const QString kColunasLote = QStringLiteral(
-    "NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_RESULTADO_LOTE, FASE, ITEM, CODIF, NOME, "
-    "TP_DOCUMENTO, NR_DOCUMENTO, TP_BENEFICIO_MICRO_EPP, NR_LOTE, %1 AS DS_LOTE, VL_ESTIMADO, VL_HOMOLOGADO, "
-    "NIVEL_LOTE AS TP_NIVEL_JULGAMENTO");
-const QString kColunasItem = QStringLiteral(
-    "NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_RESULTADO_LOTE, FASE, ITEM, CODIF, NOME, "
-    "TP_DOCUMENTO, NR_DOCUMENTO, TP_BENEFICIO_MICRO_EPP, NR_LOTE, NR_ITEM, %1 AS DS_ITEM, SG_UNIDADE_MEDIDA, "
-    "TP_ORCAMENTO, QT_ITENS, VL_UNITARIO_ESTIMADO, VL_ESTIMADO AS VL_TOTAL_ESTIMADO, OBRA, DT_REF_VALOR_ESTIMADO, "
+// A file's statement: the rows of QORVA_LC_ITENS projected on the file's
+// columns (in the positions of the enums below, the summed values raw),
+// then the item and the numeric lote (and item) the order takes, ordered in
+// one sort on every column: first the procurement and the numeric keys,
+// then the file's grouped columns in the order that breaks the ties of its
+// lines. Grouping and dropping the repeated rows take no sort of their own:
+// equal rows and the rows of a group come next to each other.
+const QString kSelecaoLote = QStringLiteral(
+    "SELECT NR_LICITACAO, ANO_LICITACAO, PROCLIC, CODIF, NOME, CD_TIPO_MODALIDADE, TP_DOCUMENTO, NR_DOCUMENTO, "
+    "TP_RESULTADO_LOTE, NR_LOTE, FASE, %1 AS DS_LOTE, NIVEL_LOTE AS TP_NIVEL_JULGAMENTO, TP_BENEFICIO_MICRO_EPP, "
+    "VL_ESTIMADO, VL_HOMOLOGADO, ITEM, CAST(NR_LOTE AS INTEGER) AS LOTE_NUMERICO FROM QORVA_LC_ITENS "
+    "ORDER BY 6, 2, 1, 18, 10, 3, 4, 5, 7, 8, 9, 11, 12, 13, 14, 17, 15, 16");
+const QString kSelecaoItem = QStringLiteral(
+    "SELECT NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_DOCUMENTO, NR_DOCUMENTO, TP_RESULTADO_LOTE, NR_LOTE, "
+    "NR_ITEM, %1 AS DS_ITEM, OBRA, DT_REF_VALOR_ESTIMADO, SG_UNIDADE_MEDIDA, PROCLIC, CODIF, NOME, TP_ORCAMENTO, "
+    "QT_ITENS, TP_BENEFICIO_MICRO_EPP, VL_UNITARIO_ESTIMADO, VL_ESTIMADO AS VL_TOTAL_ESTIMADO, FASE, "
     "NIVEL_ITEM AS TP_NIVEL_JULGAMENTO, VL_HOMOLOGADO AS VL_TOTAL_HOMOLOGADO, PC_BDI_ESTIMADO, PC_BDI_HOMOLOGADO, "
-    "PC_ENCARGOS_SOCIAIS_ESTIMADO, PC_ENCARGOS_SOCIAIS_HOMOLOGADO");
+    "PC_ENCARGOS_SOCIAIS_ESTIMADO, PC_ENCARGOS_SOCIAIS_HOMOLOGADO, ITEM, CAST(NR_LOTE AS INTEGER) AS LOTE_NUMERICO, "
+    "CAST(NR_ITEM AS INTEGER) AS ITEM_NUMERICO FROM QORVA_LC_ITENS "
+    "ORDER BY 3, 2, 1, 29, 30, 7, 8, 13, 14, 4, 5, 6, 9, 10, 11, 12, 15, 16, 17, 18, 21, 22, 28, 19, 20, 23, 24, 25, "
+    "26, 27");
 
-// A file's rows, each once (the run's rows projected on the file's columns),
-// grouped and ordered by the statement around them. A sort's cost grows with
-// the declared width of its text columns, so the description is taken at the
-// width of the longest one the database holds: no value is cut, and no two
-// rows tie on the final order, so the width does not decide it.
-db::Sql sobreSelecao(FormaSelecao forma, int largura, const QString &antes, const QString &depois)
+// A sort's cost grows with the declared width of its text columns, so the
+// description is taken at the width of the longest one the database holds:
+// no value is cut, and the width does not decide the order.
+db::Sql sobreSelecao(FormaSelecao forma, int largura)
 {
     const bool item = formaItem(forma);
     const int inteira = item ? kLarguraDsItem : kLarguraDsLote;
@@ -159,8 +169,7 @@ db::Sql sobreSelecao(FormaSelecao forma, int largura, const QString &antes, cons
     const QString ds = QStringLiteral("CAST(%1 AS VARCHAR(%2))")
                            .arg(item ? QStringLiteral("DS_ITEM") : QStringLiteral("DS_LOTE"))
                            .arg(largura);
-    return antes + QStringLiteral(" FROM (SELECT DISTINCT ") + (item ? kColunasItem : kColunasLote).arg(ds) +
-           QStringLiteral(" FROM QORVA_LC_ITENS) AS TB ") + depois;
+    return (item ? kSelecaoItem : kSelecaoLote).arg(ds);
 }
 
 // The longest description the selection can meet, in the run's snapshot.
@@ -194,6 +203,202 @@ enum { NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_DOCUMENTO, NR_DOCUMEN
        PC_ENCARGOS_SOCIAIS_HOMOLOGADO };
 }
 
+// Texts compare as the database compares them: trailing blanks do not count.
+QString semBrancosFinais(QString v)
+{
+    while (v.endsWith(QLatin1Char(' ')))
+        v.chop(1);
+    return v;
+}
+
+// One line's row of a file: the file's columns of a group of the statement's
+// rows, each column as the group's first row gives it, the summed columns
+// added up over the group (null when every value is), as the database's
+// GROUP BY would give them.
+class Grupo {
+public:
+    QString text(int i) const { return textos_[std::size_t(i)]; }
+    bool isNull(int i) const { return nulos_[std::size_t(i)]; }
+    Decimal decimal(int i) const { return decimais_[std::size_t(i)]; }
+    qint64 integer(int i) const { return inteiros_[std::size_t(i)]; }
+
+private:
+    friend class Agrupamento;
+    std::vector<QString> textos_;
+    std::vector<bool> nulos_;
+    std::vector<Decimal> decimais_;
+    std::vector<qint64> inteiros_;
+};
+
+// How a file's statement rows become its lines.
+struct FormaGrupos {
+    int colunas;                     // the file's columns, first in the statement
+    int colunasConsulta;             // every column the statement orders on
+    std::vector<int> somas;          // the summed columns, the rest grouped
+    std::vector<int> decimais;       // other columns read as amounts
+    std::vector<int> inteiros;       // columns read as whole numbers
+    std::vector<int> trecho;         // the ordered keys before the sum's place
+    int ordemSoma;                   // the sum that orders a stretch's groups
+    bool decrescente;                // largest first (nulls last), else nulls first
+};
+
+// Reads the statement's rows in their order and hands on the file's rows:
+// a row equal to the one before on every column is dropped (the selection's
+// DISTINCT), the rest of a group (equal on every column but the sums) is
+// added to its first row, and the groups of one stretch (equal on the keys
+// that come before the sum in the file's order) are handed on ordered by the
+// sum; of equal sums, in the statement's order, which is then the file's
+// order on its other grouped columns.
+class Agrupamento {
+public:
+    Agrupamento(const FormaGrupos &forma, std::function<void(const Grupo &)> entrega)
+        : forma_(forma), entrega_(std::move(entrega))
+    {
+        for (int c = 0; c < forma_.colunas; ++c)
+            if (std::find(forma_.somas.begin(), forma_.somas.end(), c) == forma_.somas.end())
+                agrupadas_.push_back(c);
+    }
+
+    void le(const db::LinhaTipada &r)
+    {
+        tipos_.resize(std::size_t(forma_.colunasConsulta), Tipo::Desconhecido);
+        valores_.resize(std::size_t(forma_.colunasConsulta));
+        for (int c = 0; c < forma_.colunasConsulta; ++c)
+            valor(r, c, valores_[std::size_t(c)]);
+        if (valores_ == anterior_)
+            return;
+        const bool mesmoTrecho = !anterior_.empty() && iguais(forma_.trecho);
+        const bool mesmoGrupo = mesmoTrecho && iguais(agrupadas_);
+        std::swap(valores_, anterior_);
+        if (!mesmoTrecho)
+            fechaTrecho();
+        if (mesmoGrupo) {
+            soma(trecho_.back(), r);
+            return;
+        }
+        Grupo g;
+        g.textos_.resize(std::size_t(forma_.colunas));
+        g.nulos_.resize(std::size_t(forma_.colunas));
+        g.decimais_.resize(std::size_t(forma_.colunas));
+        g.inteiros_.resize(std::size_t(forma_.colunas));
+        for (int c = 0; c < forma_.colunas; ++c) {
+            g.textos_[std::size_t(c)] = r.text(c);
+            g.nulos_[std::size_t(c)] = r.isNull(c);
+        }
+        for (int c : forma_.decimais)
+            g.decimais_[std::size_t(c)] = r.decimal(c);
+        for (int c : forma_.inteiros)
+            g.inteiros_[std::size_t(c)] = r.integer(c);
+        for (int c : forma_.somas)
+            g.textos_[std::size_t(c)].clear();
+        // Every summed column starts null: the first value read starts its sum.
+        for (int c : forma_.somas)
+            g.nulos_[std::size_t(c)] = true;
+        trecho_.push_back(std::move(g));
+        soma(trecho_.back(), r);
+    }
+
+    void fim() { fechaTrecho(); }
+
+private:
+    enum class Tipo { Desconhecido, Texto, Numero, Data };
+
+    // What a column holds, from its first value: its values are compared
+    // from the row's buffer, without a string made for each.
+    static Tipo tipo(const db::LinhaTipada &r, int c)
+    {
+        try {
+            (void)r.bytes(c);
+            return Tipo::Texto;
+        } catch (const db::DbError &) {
+        }
+        try {
+            (void)r.decimal(c);
+            return Tipo::Numero;
+        } catch (const db::DbError &) {
+        }
+        return Tipo::Data;
+    }
+
+    // A column's value as compared: null apart from any value; a text
+    // without its trailing blanks; an amount by its units (a column has one
+    // scale); a date by its day.
+    void valor(const db::LinhaTipada &r, int c, std::string &v)
+    {
+        v.clear();
+        if (r.isNull(c))
+            return;
+        v.push_back('=');
+        Tipo &t = tipos_[std::size_t(c)];
+        if (t == Tipo::Desconhecido)
+            t = tipo(r, c);
+        switch (t) {
+        case Tipo::Desconhecido:
+        case Tipo::Texto: {
+            std::string_view b = r.bytes(c);
+            while (!b.empty() && b.back() == ' ')
+                b.remove_suffix(1);
+            v.append(b);
+            break;
+        }
+        case Tipo::Numero: {
+            const Decimal d = r.decimal(c);
+            v.append(std::to_string(d.units())).push_back('e');
+            v.append(std::to_string(d.scale()));
+            break;
+        }
+        case Tipo::Data:
+            v.append(std::to_string(r.date(c).toJulianDay()));
+            break;
+        }
+    }
+
+    bool iguais(const std::vector<int> &colunas) const
+    {
+        for (int c : colunas)
+            if (valores_[std::size_t(c)] != anterior_[std::size_t(c)])
+                return false;
+        return true;
+    }
+
+    void soma(Grupo &g, const db::LinhaTipada &r) const
+    {
+        for (int c : forma_.somas) {
+            if (r.isNull(c))
+                continue;
+            const std::size_t i = std::size_t(c);
+            g.decimais_[i] = g.nulos_[i] ? r.decimal(c) : g.decimais_[i] + r.decimal(c);
+            g.nulos_[i] = false;
+        }
+    }
+
+    void fechaTrecho()
+    {
+        const std::size_t o = std::size_t(forma_.ordemSoma);
+        // A null sum orders before any value.
+        auto menor = [o](const Grupo &a, const Grupo &b) {
+            if (a.nulos_[o] || b.nulos_[o])
+                return a.nulos_[o] && !b.nulos_[o];
+            return a.decimais_[o] < b.decimais_[o];
+        };
+        if (forma_.decrescente)
+            std::stable_sort(trecho_.begin(), trecho_.end(),
+                             [&](const Grupo &a, const Grupo &b) { return menor(b, a); });
+        else
+            std::stable_sort(trecho_.begin(), trecho_.end(), menor);
+        for (const Grupo &g : trecho_)
+            entrega_(g);
+        trecho_.clear();
+    }
+
+    const FormaGrupos &forma_;
+    std::function<void(const Grupo &)> entrega_;
+    std::vector<int> agrupadas_;
+    std::vector<Tipo> tipos_;
+    std::vector<std::string> valores_, anterior_;
+    std::vector<Grupo> trecho_;
+};
+
 // What tells one file's rows apart: the procurement's columns (modality,
 // year, number), the columns whose groups the header counts, and the line's
 // key (number, year, modality, lote and, for items, item).
@@ -215,7 +420,7 @@ class Contagem {
 public:
     explicit Contagem(const Colunas &colunas) : colunas_(colunas) {}
 
-    void conta(const db::LinhaTipada &r)
+    void conta(const Grupo &r)
     {
         QStringList licitacao;
         for (int c : colunas_.licitacao)
@@ -234,13 +439,6 @@ public:
     int total() const { return total_ + int(grupos_.size()); }
 
 private:
-    static QString semBrancosFinais(QString v)
-    {
-        while (v.endsWith(QLatin1Char(' ')))
-            v.chop(1);
-        return v;
-    }
-
     const Colunas &colunas_;
     QStringList licitacao_;
     std::set<QStringList> grupos_;
@@ -256,7 +454,7 @@ QString valorUnitarioHomologado(const Decimal &total, const Decimal &quantidade)
     return FormataDecimal(total.divided(quantidade, 2, Rounding::HalfAwayFromZero), 2);
 }
 
-QString valor(const db::LinhaTipada &r, int coluna)
+QString valor(const Grupo &r, int coluna)
 {
     return FormataDecimal(r.decimal(coluna), 2);
 }
@@ -277,7 +475,7 @@ struct Verificacao {
     int proclic, nrLote, codif, nome, tpDocumento, nrDocumento;
 };
 
-void verifica(ArquivoLicitaCon &a, const db::LinhaTipada &r, const Verificacao &v)
+void verifica(ArquivoLicitaCon &a, const Grupo &r, const Verificacao &v)
 {
     const QString proclic = r.text(v.proclic);
     if (r.text(v.nrLote).trimmed().isEmpty())
@@ -300,7 +498,7 @@ void verifica(ArquivoLicitaCon &a, const db::LinhaTipada &r, const Verificacao &
                     QStringLiteral("Número de Documento do Licitante Vencedor não Informado."), solucao);
 }
 
-QString linhaLote(const db::LinhaTipada &r, const QString &layout)
+QString linhaLote(const Grupo &r, const QString &layout)
 {
     using namespace lote;
     const QString mod = r.text(CD_TIPO_MODALIDADE);
@@ -326,7 +524,7 @@ QString linhaLote(const db::LinhaTipada &r, const QString &layout)
     return LinhaLicitaCon(c);
 }
 
-QString linhaItem(const db::LinhaTipada &r, const QString &layout)
+QString linhaItem(const Grupo &r, const QString &layout)
 {
     using namespace item;
     const QString mod = r.text(CD_TIPO_MODALIDADE);
@@ -364,9 +562,9 @@ QString linhaItem(const db::LinhaTipada &r, const QString &layout)
 // the previous one is skipped altogether. The header needs the count of all
 // rows, so the lines wait in a spool file, not in memory, while the rows are
 // read once through typed rows.
-void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, const Colunas &colunas,
-             const Verificacao &verificacao, QString (*linha)(const db::LinhaTipada &, const QString &),
-             const QString &layout)
+void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, const FormaGrupos &forma,
+             const Colunas &colunas, const Verificacao &verificacao,
+             QString (*linha)(const Grupo &, const QString &), const QString &layout)
 {
     QTemporaryFile spool;
     if (!spool.open())
@@ -375,7 +573,7 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, con
     Contagem contagem(colunas);
     int lidas = 0, escritas = 0;
     QStringList anterior;
-    db.percorre(consulta, [&](const db::LinhaTipada &r) {
+    Agrupamento grupos(forma, [&](const Grupo &r) {
         ++lidas;
         contagem.conta(r);
         QStringList chave;
@@ -388,6 +586,8 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, con
         saida << linha(r, layout);
         ++escritas;
     });
+    db.percorre(consulta, [&](const db::LinhaTipada &r) { grupos.le(r); });
+    grupos.fim();
     if (saida.status() != QDataStream::Ok || !spool.flush() || !spool.seek(0))
         FalhaArquivoTemporario(spool.fileName(), spool.errorString());
     a.cabecalhoComContagem(contagem.total() + 1, lidas);
@@ -415,42 +615,9 @@ void PreparaItensLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)
                SelecaoItens(ctx));
 }
 
-db::Sql ConsultaLOTE(int largura)
-{
-    return sobreSelecao(
-        FormaSelecao::DadosLote, largura,
-        QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.PROCLIC, TB.CODIF, TB.NOME, TB.CD_TIPO_MODALIDADE, "
-                       "TB.TP_DOCUMENTO, TB.NR_DOCUMENTO, TB.TP_RESULTADO_LOTE, TB.NR_LOTE, TB.FASE, TB.DS_LOTE, "
-                       "TB.TP_NIVEL_JULGAMENTO, TB.TP_BENEFICIO_MICRO_EPP, SUM(TB.VL_ESTIMADO) AS VL_ESTIMADO, "
-                       "SUM(TB.VL_HOMOLOGADO) AS VL_HOMOLOGADO"),
-        QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 "
-                       "ORDER BY TB.CD_TIPO_MODALIDADE, TB.ANO_LICITACAO, TB.NR_LICITACAO, CAST(TB.NR_LOTE AS INTEGER), "
-                       // The first row of a lote is the one written: its row of the least
-                       // estimate (the one most files carried when the engine chose), then
-                       // by the other grouped columns.
-                       "SUM(TB.VL_ESTIMADO), 10, 3, 4, 5, 7, 8, 9, 11, 12, 13, 14"));
-}
+db::Sql ConsultaLOTE(int largura) { return sobreSelecao(FormaSelecao::DadosLote, largura); }
 
-db::Sql ConsultaITEM(int largura)
-{
-    return sobreSelecao(
-        FormaSelecao::DadosItem, largura,
-        QStringLiteral("SELECT TB.NR_LICITACAO, TB.ANO_LICITACAO, TB.CD_TIPO_MODALIDADE, TB.TP_DOCUMENTO, "
-                       "TB.NR_DOCUMENTO, TB.TP_RESULTADO_LOTE, TB.NR_LOTE, TB.NR_ITEM, TB.DS_ITEM, TB.OBRA, "
-                       "TB.DT_REF_VALOR_ESTIMADO, TB.SG_UNIDADE_MEDIDA, TB.PROCLIC, TB.CODIF, TB.NOME, "
-                       "TB.TP_ORCAMENTO, TB.QT_ITENS, TB.TP_BENEFICIO_MICRO_EPP, "
-                       "SUM(TB.VL_UNITARIO_ESTIMADO) AS VL_UNITARIO_ESTIMADO, "
-                       "SUM(TB.VL_TOTAL_ESTIMADO) AS VL_TOTAL_ESTIMADO, TB.FASE, TB.TP_NIVEL_JULGAMENTO, "
-                       "SUM(TB.VL_TOTAL_HOMOLOGADO) AS VL_TOTAL_HOMOLOGADO, SUM(TB.PC_BDI_ESTIMADO) AS PC_BDI_ESTIMADO, "
-                       "SUM(TB.PC_BDI_HOMOLOGADO) AS PC_BDI_HOMOLOGADO, "
-                       "SUM(TB.PC_ENCARGOS_SOCIAIS_ESTIMADO) AS PC_ENCARGOS_SOCIAIS_ESTIMADO, "
-                       "SUM(TB.PC_ENCARGOS_SOCIAIS_HOMOLOGADO) AS PC_ENCARGOS_SOCIAIS_HOMOLOGADO"),
-        QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 21, 22 "
-                       "ORDER BY TB.CD_TIPO_MODALIDADE, TB.ANO_LICITACAO, TB.NR_LICITACAO, CAST(TB.NR_LOTE AS INTEGER), "
-                       "CAST(TB.NR_ITEM AS INTEGER), SUM(TB.VL_TOTAL_ESTIMADO) DESC, "
-                       // then the other grouped columns: the first row of an item is the one written.
-                       "7, 8, 13, 14, 4, 5, 6, 9, 10, 11, 12, 15, 16, 17, 18, 21, 22"));
-}
+db::Sql ConsultaITEM(int largura) { return sobreSelecao(FormaSelecao::DadosItem, largura); }
 
 void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
@@ -460,7 +627,12 @@ void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                                   DS_LOTE, FASE},
                                  {NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, NR_LOTE}};
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLote")));
-    escreve(a, dm.db(), ConsultaLOTE(larguraDescricao(dm.db(), false)), colunas,
+    // The lotes by modality, year, number and numeric lote, then, of one
+    // lote, by the least estimate (the row most files carried when the engine
+    // chose), then by the other grouped columns: the first is written.
+    static const FormaGrupos forma{16, 18, {VL_ESTIMADO, VL_HOMOLOGADO}, {}, {NR_LOTE}, {5, 1, 0, 17},
+                                   VL_ESTIMADO, false};
+    escreve(a, dm.db(), ConsultaLOTE(larguraDescricao(dm.db(), false)), forma, colunas,
             {"LLO04", "LLO09", "LLO10", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
             linhaLote, ctx.Layout);
     a.fecha();
@@ -475,7 +647,19 @@ void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                                   QT_ITENS, FASE, TP_NIVEL_JULGAMENTO},
                                  {NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, NR_LOTE, NR_ITEM}};
     ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItem")));
-    escreve(a, dm.db(), ConsultaITEM(larguraDescricao(dm.db(), true)), colunas,
+    // The items by modality, year, number, numeric lote and item, then, of
+    // one item, by the largest estimated total, then by the other grouped
+    // columns: the first is written.
+    static const FormaGrupos forma{27,
+                                   30,
+                                   {VL_UNITARIO_ESTIMADO, VL_TOTAL_ESTIMADO, VL_TOTAL_HOMOLOGADO, PC_BDI_ESTIMADO,
+                                    PC_BDI_HOMOLOGADO, PC_ENCARGOS_SOCIAIS_ESTIMADO, PC_ENCARGOS_SOCIAIS_HOMOLOGADO},
+                                   {QT_ITENS},
+                                   {NR_LOTE, NR_ITEM},
+                                   {2, 1, 0, 28, 29},
+                                   VL_TOTAL_ESTIMADO,
+                                   true};
+    escreve(a, dm.db(), ConsultaITEM(larguraDescricao(dm.db(), true)), forma, colunas,
             {"LIT04", "LIT25", "LIT26", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
             linhaItem, ctx.Layout);
     a.fecha();

@@ -23,11 +23,14 @@ class TdmLicitacon;
 db::Sql SelecaoItens(const ContextoLicitaCon &ctx);
 void PreparaItensLicitaCon(db::Database &db, const ContextoLicitaCon &ctx);
 
-// The data query over QORVA_LC_ITENS: the file's rows each once, grouped
-// (ordered by modality, year, number, lote and, for items, item number and
-// estimated total, largest first). The header count is the number of groups
-// of the data rows' count columns, plus one. largura bounds the descriptions
-// for the sorts (the generators measure it); 0 takes the column's full width.
+// The data query over QORVA_LC_ITENS: its rows on the file's columns, in
+// one sort by modality, year, number, lote and, for items, item (numeric),
+// then the file's other columns. The generator drops the repeated rows, adds
+// up each group and orders the groups of one lote (item) by their estimated
+// total, least first (largest first for items). The header count is the
+// number of groups of the lines' count columns, plus one. largura bounds the
+// descriptions for the sort (the generators measure it); 0 takes the
+// column's full width.
 db::Sql ConsultaLOTE(int largura = 0);
 db::Sql ConsultaITEM(int largura = 0);
 

@@ -272,4 +272,44 @@ TEST_F(LoteItemTest, CadaArquivoDescartaAsLinhasRepetidasNasSuasColunas)
     EXPECT_EQ(item.mid(17, 4), (QStringList{"60,00", "60,00", "3,00", "0,00"}));
 }
 
+// Procurement 12 "12" CNC judged globally by lote, whose lotes are typed "1",
+// "01" and "001": one lote number to the order, three lines (their keys
+// differ as typed). Lote "1" has no estimate, "01" 50 and "001" 10. Of one
+// lote number the lote file comes by the least estimate, no estimate first;
+// the item file by the largest estimated total, no estimate last.
+TEST_F(LoteItemTest, LotesDeUmMesmoNumeroPelaEstimativa)
+{
+    executaSql({"INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, DATAE, EMPRESA) "
+                "VALUES (12, '12', 2024, '000012/24', 2, 'MENOR PRECO GLOBAL', 'N', '3', '2024-02-01', 1)",
+                "INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VATOMED1) VALUES (12, 1, '1', 'P1', NULL)",
+                "INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VATOMED1) VALUES (12, 2, '01', 'P1', 50)",
+                "INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, VATOMED1) VALUES (12, 3, '001', 'P1', 10)",
+                "INSERT INTO CADLOTELIC (NUMLIC, LOTELIC, DESCR) VALUES (12, '1', 'Lote um')",
+                "INSERT INTO CADLOTELIC (NUMLIC, LOTELIC, DESCR) VALUES (12, '01', 'Lote zero um')",
+                "INSERT INTO CADLOTELIC (NUMLIC, LOTELIC, DESCR) VALUES (12, '001', 'Lote zero zero um')",
+                "INSERT INTO CADPROLIC_DETALHE (NUMLIC, ITEM_CADPROLIC) SELECT NUMLIC, ITEM FROM CADPROLIC "
+                "WHERE NUMLIC = 12",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (12, 1)",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, LOTELIC) VALUES (12, 1, 1, '1')",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, LOTELIC) VALUES (12, 1, 2, '01')",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, LOTELIC) VALUES (12, 1, 3, '001')",
+                "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (12, 1, 11, 'A')",
+                "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES (112, 12)",
+                "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+                "SQ_EVENTO) VALUES (12, 'L', 112, 'HOM', 'ADH', 'HOM', '2024-03-10', 1)"});
+    gera();
+    auto linhasDe = [&](const char *arquivo, int primeiro, int quantos) {
+        QStringList r;
+        for (const QString &l : linhas(QLatin1String(arquivo)).filter(QRegularExpression(QStringLiteral("^12\\|"))))
+            r << l.split(QLatin1Char('|')).mid(primeiro, quantos).join(QLatin1Char('|'));
+        return r;
+    };
+    EXPECT_EQ(linhasDe("LOTE.txt", 0, 6),
+              (QStringList{"12|2024|CNC|1|Lote um|0,00", "12|2024|CNC|1|Lote zero zero um|10,00",
+                           "12|2024|CNC|1|Lote zero um|50,00"}));
+    EXPECT_EQ(linhasDe("ITEM.txt", 0, 11),
+              (QStringList{"12|2024|CNC|1|1|1|LOTE|1,00|UN|50,00|50,00", "12|2024|CNC|1|1|1|LOTE|1,00|UN|10,00|10,00",
+                           "12|2024|CNC|1|1|1|LOTE|1,00|UN|0,00|0,00"}));
+}
+
 } // namespace
