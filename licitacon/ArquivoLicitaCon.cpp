@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -73,24 +74,38 @@ void apagaDocumento(std::optional<ArquivoSaida> &arquivo, const QString &caminho
 
 } // namespace
 
-// The documents of one file, stored in the order they are handed over by a
-// thread of their own: reading a document from the database and storing the
-// one before it cost about as much each, and neither waits for the other.
-// The bytes pass through a fixed set of buffers that go round between the
-// two, so memory does not grow with the documents. After a failure nothing
-// more is stored; the failure is raised on the reading side by its next call.
+// The documents of one file, stored by a few threads of their own while the
+// next ones are read from the database: reading a document and storing one
+// cost about as much each, and the system stores several files at once
+// faster than one after another. A document goes whole to one thread, chosen
+// by its name, so that two documents of one name are stored in the order
+// they are handed over (the last one stays). The bytes pass through a fixed
+// set of buffers that go round between the reading and the threads, so
+// memory does not grow with the documents. After a failure nothing more is
+// stored; the failure (the first one) is raised on the reading side by its
+// next call.
 class GravadorDocumentos {
 public:
-    GravadorDocumentos() : thread_([this] { trabalha(); }) {}
+    GravadorDocumentos()
+    {
+        for (std::size_t i = 0; i < kLinhas; ++i)
+            linhas_[i].thread = std::thread([this, i] { trabalha(linhas_[i]); });
+    }
 
     // Everything handed over is stored (or dropped after a failure) first.
     ~GravadorDocumentos()
     {
-        poe({Tarefa::Fim, {}, 0, 0});
-        thread_.join();
+        for (Linha &l : linhas_)
+            poe(l, {Tarefa::Fim, {}, 0, 0});
+        for (Linha &l : linhas_)
+            l.thread.join();
     }
 
-    void abre(const QString &caminho) { poe({Tarefa::Abre, caminho, 0, 0}); }
+    void abre(const QString &caminho)
+    {
+        atual_ = &linhas_[qHash(caminho) % kLinhas];
+        poe(*atual_, {Tarefa::Abre, caminho, 0, 0});
+    }
     void escreve(QByteArrayView parte)
     {
         while (!parte.isEmpty()) {
@@ -105,19 +120,22 @@ public:
                 livres_.pop_back();
             }
             std::memcpy(buffers_[b].data(), parte.data(), std::size_t(n));
-            poe({Tarefa::Escreve, {}, b, n});
+            poe(*atual_, {Tarefa::Escreve, {}, b, n});
             parte = parte.sliced(n);
         }
     }
-    void fecha() { poe({Tarefa::Fecha, {}, 0, 0}); }
+    void fecha() { poe(*atual_, {Tarefa::Fecha, {}, 0, 0}); }
     // The document being handed over stops short (a failure reading it): it is removed.
-    void descarta() { poe({Tarefa::Descarta, {}, 0, 0}); }
+    void descarta() { poe(*atual_, {Tarefa::Descarta, {}, 0, 0}); }
 
     // Waits until everything handed over is stored.
     void conclui()
     {
         std::unique_lock<std::mutex> trava(mutex_);
-        mudou_.wait(trava, [&] { return fila_.empty() && !ocupado_; });
+        mudou_.wait(trava, [&] {
+            return std::all_of(linhas_.begin(), linhas_.end(),
+                               [](const Linha &l) { return l.fila.empty() && !l.ocupada; });
+        });
         lancaFalha();
     }
 
@@ -128,9 +146,17 @@ private:
         std::size_t buffer;
         qsizetype tamanho;
     };
+    // One thread storing documents, with the tasks handed to it in order.
+    struct Linha {
+        std::deque<Tarefa> fila;
+        bool ocupada = false;
+        std::condition_variable temTarefa;
+        std::thread thread;
+    };
     // A database segment's size each, a few megabytes in all.
     static constexpr qsizetype kTamanho = 65536;
     static constexpr std::size_t kBuffers = 64;
+    static constexpr std::size_t kLinhas = 3;
 
     void lancaFalha()
     {
@@ -138,17 +164,17 @@ private:
             throw *falha_;
     }
 
-    void poe(Tarefa tarefa)
+    void poe(Linha &linha, Tarefa tarefa)
     {
         std::lock_guard<std::mutex> trava(mutex_);
-        // No new document after a failure; the rest is dropped by the thread.
+        // No new document after a failure; the rest is dropped by the threads.
         if (tarefa.tipo == Tarefa::Abre)
             lancaFalha();
-        fila_.push_back(std::move(tarefa));
-        mudou_.notify_all();
+        linha.fila.push_back(std::move(tarefa));
+        linha.temTarefa.notify_one();
     }
 
-    void trabalha()
+    void trabalha(Linha &linha)
     {
         std::optional<ArquivoSaida> arquivo;
         QString caminho;
@@ -157,10 +183,10 @@ private:
             bool falhou = false;
             {
                 std::unique_lock<std::mutex> trava(mutex_);
-                mudou_.wait(trava, [&] { return !fila_.empty(); });
-                tarefa = std::move(fila_.front());
-                fila_.pop_front();
-                ocupado_ = true;
+                linha.temTarefa.wait(trava, [&] { return !linha.fila.empty(); });
+                tarefa = std::move(linha.fila.front());
+                linha.fila.pop_front();
+                linha.ocupada = true;
                 falhou = bool(falha_);
             }
             if (tarefa.tipo == Tarefa::Fim)
@@ -171,18 +197,20 @@ private:
                 } catch (const ErroGravacao &e) {
                     apagaDocumento(arquivo, caminho);
                     std::lock_guard<std::mutex> trava(mutex_);
-                    falha_.emplace(
-                        QStringLiteral("Não foi possível gravar o documento \"%1\": %2").arg(caminho, e.motivo()),
-                        caminho, e.motivo());
+                    if (!falha_)
+                        falha_.emplace(
+                            QStringLiteral("Não foi possível gravar o documento \"%1\": %2").arg(caminho, e.motivo()),
+                            caminho, e.motivo());
                 }
             }
             std::lock_guard<std::mutex> trava(mutex_);
             if (tarefa.tipo == Tarefa::Escreve)
                 livres_.push_back(tarefa.buffer);
-            ocupado_ = false;
+            linha.ocupada = false;
             mudou_.notify_all();
         }
-        // A document left open by a reading that stopped short is not complete.
+        // A document left open by a reading that stopped short, or by the
+        // failure of another, is not complete.
         apagaDocumento(arquivo, caminho);
     }
 
@@ -210,17 +238,16 @@ private:
 
     std::array<std::array<char, kTamanho>, kBuffers> buffers_;
     std::mutex mutex_;
-    std::condition_variable mudou_;
-    std::deque<Tarefa> fila_;
+    std::condition_variable mudou_; // a buffer freed or a task done, for the reading side
     std::vector<std::size_t> livres_ = [] {
         std::vector<std::size_t> v(kBuffers);
         for (std::size_t i = 0; i < kBuffers; ++i)
             v[i] = i;
         return v;
     }();
-    bool ocupado_ = false;
     std::optional<ErroGravacao> falha_;
-    std::thread thread_;
+    std::array<Linha, kLinhas> linhas_;
+    Linha *atual_ = nullptr; // the thread of the document being handed over
 };
 
 ArquivoLicitaCon::~ArquivoLicitaCon() = default;
