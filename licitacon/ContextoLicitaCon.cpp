@@ -60,6 +60,17 @@ QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato)
         .arg(colunaContrato);
 }
 
+QString JuncaoEventoComDocumentoLicitacao(const QString &alias, const QString &juncao)
+{
+    return QStringLiteral(" INNER JOIN QORVA_LC_EVENTOS %2 ON %2.NUMLIC = %1.NLICITACAO AND %2.COM_DOCUMENTO = 'S' ")
+        .arg(alias, juncao);
+}
+
+QString JuncaoEventoComDocumentoContrato(const QString &colunaContrato, const QString &juncao)
+{
+    return QStringLiteral(" INNER JOIN QORVA_LC_CONTRATOS %2 ON %2.CONTRATO = %1 ").arg(colunaContrato, juncao);
+}
+
 QString DocumentosDoEvento(const QString &evento, const QString &documento)
 {
     return QStringLiteral("LEFT JOIN QORVA_LC_DOCUMENTOS %2_k ON %2_k.CODEVENTO = %1.CODEVENTO "

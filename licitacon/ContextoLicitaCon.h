@@ -62,6 +62,11 @@ QString CondicaoNaoEnviado(const QString &alias);
 QString CondicaoEventoComDocumentoLicitacao(const QString &alias);
 // The contract (its code column, "a.CODIGO") has an event with a document type.
 QString CondicaoEventoComDocumentoContrato(const QString &colunaContrato);
+// The same two as inner joins (of alias juncao), for the statements that
+// read many rows: the summary's row, at most one by its key, joins each row,
+// where the EXISTS would run a subquery for every row.
+QString JuncaoEventoComDocumentoLicitacao(const QString &alias, const QString &juncao);
+QString JuncaoEventoComDocumentoContrato(const QString &colunaContrato, const QString &juncao);
 // "LEFT JOIN" of the documents (alias documento) of each event (alias
 // evento) through the connection's QORVA_LC_DOCUMENTOS: the event's
 // documents' keys by its primary key, each document by its own, so that an

@@ -10,45 +10,9 @@ namespace qorva::licitacon {
 
 namespace {
 
-// The two ways a contract reaches its procurement: P through a CADLIC row,
-// S through the CADLICITACAO row alone, numbered from a process code.
-enum class Ramo { P, S };
-
-// The joins of a branch, from the contract alias c.
-QString juncaoLicitacao(Ramo ramo, const QString &c)
-{
-    if (ramo == Ramo::P)
-        return QStringLiteral(" INNER JOIN CADLICITACAO x ON x.NLICITACAO = %1.NUMLIC "
-                              "INNER JOIN CADLIC z ON z.NUMLIC = x.NUMLIC ")
-            .arg(c);
-    return QStringLiteral(" INNER JOIN CADLICITACAO z ON z.NLICITACAO = %1.NUMLIC ").arg(c);
-}
-
-// The branch's own condition (S: no CADLIC row), with its leading " AND ".
-QString condicaoRamo(Ramo ramo)
-{
-    return ramo == Ramo::P
-               ? QString()
-               : QStringLiteral(" AND NOT EXISTS (SELECT x.NUMLIC FROM CADLIC x WHERE x.NUMLIC = z.NUMLIC)");
-}
-
-// NR_LICITACAO, ANO_LICITACAO and the modality code, as texts in both
-// branches so that the union's columns agree.
-QString numeroLicitacao(Ramo ramo, const QString &proclic)
-{
-    return ramo == Ramo::P ? QStringLiteral("CAST(z.NUMPRO AS VARCHAR(20))")
-                           : QStringLiteral("CAST(SUBSTRING(%1 FROM 1 FOR 6) AS VARCHAR(20))").arg(proclic);
-}
-QString anoLicitacao(Ramo ramo, const QString &proclic)
-{
-    return ramo == Ramo::P ? QStringLiteral("CAST(z.ANO AS VARCHAR(4))")
-                           : QStringLiteral("CAST('20' || SUBSTRING(%1 FROM 8 FOR 2) AS VARCHAR(4))").arg(proclic);
-}
-QString modalidade() { return QStringLiteral("CAST(") + ModalidadeSql(QStringLiteral("z.ESPECIETCE")) +
-                              QStringLiteral(" AS VARCHAR(3))"); }
-
-// The same three in one pass over both ways (PorRamoLicitacao); proclic: the process code a
-// procurement without its CADLIC row is numbered from.
+// NR_LICITACAO, ANO_LICITACAO and the modality code of a contract reaching
+// its procurement either way (PorRamoLicitacao), as texts; proclic: the process
+// code a procurement without its CADLIC row is numbered from.
 QString numeroLicitacaoUmaPassada(const QString &proclic)
 {
     return PorRamoLicitacao(QStringLiteral("CAST(z.NUMPRO AS VARCHAR(20))"),
@@ -77,12 +41,18 @@ QString numeroContrato(const ContextoLicitaCon &ctx, const QString &c)
 }
 
 // The contract selection shared by every statement: signed up to the end
-// date, with a document-bearing event, not sent, of the scope.
-db::Sql selecao(const ContextoLicitaCon &ctx, const QString &c, const QString &colunaEvento, const QString &aliasEscopo)
+// date, not sent, of the scope (aliasEscopo's EMPRESA, or the expression
+// escopo); with juncaoSelecao among the joins, with a document-bearing event.
+db::Sql selecao(const ContextoLicitaCon &ctx, const QString &c, const QString &aliasEscopo,
+                const QString &escopo = {})
 {
-    return db::Sql(QStringLiteral(" AND (%1.DTASSI <= ?) AND ").arg(c), {ctx.DtFim}) +
-           CondicaoEventoComDocumentoContrato(colunaEvento) + QStringLiteral(" AND ") + CondicaoNaoEnviado(c) +
-           ctx.FILTRO_EMPRESA.sobre(aliasEscopo);
+    return db::Sql(QStringLiteral(" AND (%1.DTASSI <= ?) AND ").arg(c), {ctx.DtFim}) + CondicaoNaoEnviado(c) +
+           (escopo.isEmpty() ? ctx.FILTRO_EMPRESA.sobre(aliasEscopo) : ctx.FILTRO_EMPRESA.condicao(escopo));
+}
+// The contract whose code is colunaContrato has a document-bearing event.
+QString juncaoSelecao(const QString &colunaContrato)
+{
+    return JuncaoEventoComDocumentoContrato(colunaContrato, QStringLiteral("ev"));
 }
 
 // The one-character instrument field: its first character, a blank when empty.
@@ -196,9 +166,10 @@ db::Sql ConsultaCONTRATO(const ContextoLicitaCon &ctx)
                         "FROM CONSORCIO INNER JOIN CONTRATOS CC ON CC.CODIGO = CONSORCIO.CONTRATO "
                         "INNER JOIN DESFOR DF ON DF.CODIF = CC.CODIF WHERE CONSORCIO.CODIGO = a.CONSORCIO) "
                         "AS CNPJ_CONSORCIO, '' AS CNPJ_ORGAO_GERENCIADOR "
-                        "FROM CONTRATOS a INNER JOIN DESFOR b ON b.CODIF = a.CODIF") +
+                        "FROM CONTRATOS a") + juncaoSelecao(QStringLiteral("a.CODIGO")) +
+         QStringLiteral("INNER JOIN DESFOR b ON b.CODIF = a.CODIF") +
          JuncaoLicitacaoContrato(QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") +
-         selecao(ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
+         selecao(ctx, QStringLiteral("a"), QStringLiteral("a"));
     m += QStringLiteral(" ORDER BY 20, 3, 2, 1");
     return m;
 }
@@ -229,26 +200,24 @@ void GeraContrato(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 db::Sql ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx)
 {
-    db::Sql m;
-    for (Ramo ramo : {Ramo::P, Ramo::S}) {
-        if (ramo == Ramo::S)
-            m += QStringLiteral(" UNION ");
-        m += QStringLiteral("SELECT ") + numeroContrato(ctx, QStringLiteral("a")) +
-             QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, ") +
-             numeroLicitacao(ramo, QStringLiteral("a.PROCLIC")) + QStringLiteral(" AS NR_LICITACAO, ") +
-             anoLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
-             QStringLiteral(" AS ANO_LICITACAO, c.PROJATIV AS CD_PROJETO_ATIVIDADE, "
-                            "SUBSTRING(c.VINGRUPO FROM 3 FOR 1) || c.VINCODIGO AS CD_RECURSO_ORCAMENTARIO, "
-                            "c.CATEGORIA || c.GRUPO || c.MODALIDADE || c.ELEMENTO AS CD_NATUREZA_DESPESA, ") +
-             modalidade() +
-             QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO "
-                            "FROM CONTRATOS a LEFT JOIN CONTRATOS_DOTACAO b ON b.CONTRATO = a.CODIGO "
-                            "LEFT JOIN DESDIS c ON c.FICHA = b.FICHA") +
-             juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE a.TIPO_CONTRATO = 'P'") +
-             condicaoRamo(ramo) + selecao(ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("a"));
-    }
-    m += db::ordemPorPosicoes({8, 4, 3, 2, 1}, 9);
-    return m;
+    // One pass over the contracts reaching their procurement either way; a
+    // contract's budget lines that show the same columns come once.
+    const db::Sql m =
+        QStringLiteral("SELECT ") + numeroContrato(ctx, QStringLiteral("a")) +
+        QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, ") +
+        numeroLicitacaoUmaPassada(QStringLiteral("a.PROCLIC")) + QStringLiteral(" AS NR_LICITACAO, ") +
+        anoLicitacaoUmaPassada(QStringLiteral("a.PROCLIC")) +
+        QStringLiteral(" AS ANO_LICITACAO, c.PROJATIV AS CD_PROJETO_ATIVIDADE, "
+                       "SUBSTRING(c.VINGRUPO FROM 3 FOR 1) || c.VINCODIGO AS CD_RECURSO_ORCAMENTARIO, "
+                       "c.CATEGORIA || c.GRUPO || c.MODALIDADE || c.ELEMENTO AS CD_NATUREZA_DESPESA, ") +
+        modalidadeUmaPassada() +
+        QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO FROM CONTRATOS a") +
+        juncaoSelecao(QStringLiteral("a.CODIGO")) +
+        QStringLiteral("LEFT JOIN CONTRATOS_DOTACAO b ON b.CONTRATO = a.CODIGO "
+                       "LEFT JOIN DESDIS c ON c.FICHA = b.FICHA") +
+        JuncaoLicitacaoContrato(QStringLiteral("a")) + QStringLiteral("WHERE a.TIPO_CONTRATO = 'P'") +
+        selecao(ctx, QStringLiteral("a"), QStringLiteral("a"));
+    return db::distintasOrdenadas(m, {8, 4, 3, 2, 1}, 9);
 }
 
 QString LinhaDOTACAO_CON(const db::Row &r)
@@ -290,46 +259,40 @@ void GeraDotacaoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 db::Sql ConsultaEVENTO_CON(const ContextoLicitaCon &ctx)
 {
-    db::Sql m;
     const QString tipo = tipoEvento(QStringLiteral("a.TIPO_EVENTO"));
-    // The events of any other type, then those of an amendment or an
-    // annotation, each with its register's term. An event of another type
-    // found in a register carries nothing of it, so it is among the first
-    // rows already; every branch reaches the procurement both ways in one
-    // pass, and the union drops the repeated rows.
-    const char *const registros[] = {nullptr, "cad", "cap"};
-    for (const char *registro : registros) {
-        if (registro)
-            m += QStringLiteral(" UNION ");
-        const QString reg = registro ? QString::fromLatin1(registro) : QString();
-        const QString nrRegistro = registro ? QStringLiteral("CAST(REPLACE(%1.TERMO, '/', '') AS VARCHAR(20))").arg(reg)
-                                            : QStringLiteral("CAST('' AS VARCHAR(20))");
-        m += QStringLiteral("SELECT ") + numeroLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) +
-             QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) +
-             QStringLiteral(" AS ANO_LICITACAO, a.DT_EVENTO, ") + tipo + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
-             numeroContrato(ctx, QStringLiteral("e")) +
-             QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, a.SQ_EVENTO, ") + nrRegistro +
-             QStringLiteral(" AS NR_REGISTRO, b.TITULO, ") + kNomeDocumento +
-             QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
-             modalidadeUmaPassada() +
-             QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO "
-                            "FROM QORVA_EVENTO a ") +
-             DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
-             QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
-             JuncaoLicitacaoContrato(QStringLiteral("e"));
-        if (registro)
-            m += QStringLiteral("INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
-                                "%2.DTLAN = a.DTLAN ")
-                     .arg(reg == QLatin1String("cad") ? QStringLiteral("CONTRATOSADITAMENTO")
-                                                      : QStringLiteral("CONTRATOSAPOSTILAMENTO"),
-                          reg);
-        m += db::Sql(QStringLiteral("WHERE a.TIPO = 'C' AND a.DT_EVENTO <= ? AND "), {ctx.DtFim}) +
-             tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) + QStringLiteral(" NOT IN ('CTR', 'ODC', 'ECP') AND ") +
-             tipo + (registro ? QStringLiteral(" IN ('APO', 'TAD')") : QStringLiteral(" NOT IN ('APO', 'TAD')")) +
-             selecao(ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
-    }
-    m += db::ordemPorPosicoes({11, 2, 1, 5, 4}, 13);
-    return m;
+    const QString registro = QStringLiteral("%1 IN ('APO', 'TAD')").arg(tipo);
+    // One pass over the events: those of an amendment or an annotation with
+    // the term of their register (the event's own term, which the register
+    // matches by key), taken when either register holds it; those of any
+    // other type with none, whatever the registers hold. Every event reaches
+    // the procurement both ways in the same pass; the events that show the
+    // same columns come once.
+    const db::Sql m =
+        QStringLiteral("SELECT ") + numeroLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) +
+        QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) +
+        QStringLiteral(" AS ANO_LICITACAO, a.DT_EVENTO, ") + tipo + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
+        numeroContrato(ctx, QStringLiteral("e")) +
+        QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, a.SQ_EVENTO, CASE WHEN %1 THEN "
+                       "CAST(REPLACE(COALESCE(cad.TERMO, cap.TERMO), '/', '') AS VARCHAR(20)) "
+                       "ELSE CAST('' AS VARCHAR(20)) END AS NR_REGISTRO, b.TITULO, ")
+            .arg(registro) +
+        kNomeDocumento + QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
+        modalidadeUmaPassada() +
+        QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO FROM QORVA_EVENTO a ") +
+        DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
+        QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") + juncaoSelecao(QStringLiteral("a.CONTRATO")) +
+        JuncaoLicitacaoContrato(QStringLiteral("e")) +
+        QStringLiteral("LEFT JOIN CONTRATOSADITAMENTO cad ON cad.CONTRATO = a.CONTRATO AND cad.TERMO = a.TERMO AND "
+                       "cad.DTLAN = a.DTLAN "
+                       "LEFT JOIN CONTRATOSAPOSTILAMENTO cap ON cap.CONTRATO = a.CONTRATO AND cap.TERMO = a.TERMO AND "
+                       "cap.DTLAN = a.DTLAN ") +
+        db::Sql(QStringLiteral("WHERE a.TIPO = 'C' AND a.DT_EVENTO <= ? AND "), {ctx.DtFim}) +
+        tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) +
+        QStringLiteral(" NOT IN ('CTR', 'ODC', 'ECP') AND (%1 NOT IN ('APO', 'TAD') OR (%2 AND "
+                       "(cad.CONTRATO IS NOT NULL OR cap.CONTRATO IS NOT NULL)))")
+            .arg(tipo, registro) +
+        selecao(ctx, QStringLiteral("e"), QStringLiteral("e"));
+    return db::distintasOrdenadas(m, {11, 2, 1, 5, 4}, 13);
 }
 
 QString LinhaEVENTO_CON(const db::Row &r)
@@ -365,31 +328,28 @@ void GeraEventoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx)
 {
-    db::Sql m;
     const QString tipo = tipoEvento(QStringLiteral("a.TIPO_EVENTO"));
-    for (Ramo ramo : {Ramo::P, Ramo::S}) {
-        if (ramo == Ramo::S)
-            m += QStringLiteral(" UNION ");
-        m += QStringLiteral("SELECT ") + numeroLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
-             QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("e.PROCLIC")) +
-             QStringLiteral(" AS ANO_LICITACAO, b.ARQDIGITAL, b.TPARQDIGITAL, ") +
-             numeroContrato(ctx, QStringLiteral("e")) +
-             QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, CASE WHEN ") + tipo +
-             QStringLiteral(" <> '' THEN a.SQ_EVENTO END AS SQ_EVENTO, ") + tipo +
-             QStringLiteral(" AS CD_TIPO_EVENTO, ") + tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) +
-             QStringLiteral(" AS CD_TIPO_DOCUMENTO, ") + kNomeDocumento +
-             QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, ") + modalidade() +
-             // The document's key, not written, tells apart two documents
-             // of one event that show the same columns.
-             QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO, b.CODDOCUMENTO "
-                            "FROM QORVA_EVENTO a ") +
-                            DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
-                            QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
-             juncaoLicitacao(ramo, QStringLiteral("e")) +
-             db::Sql(QStringLiteral("WHERE a.TIPO_EVENTO NOT IN ('CON') AND a.DT_EVENTO <= ? AND a.TIPO = 'C'"),
-                     {ctx.DtFim}) +
-             condicaoRamo(ramo) + selecao(ctx, QStringLiteral("e"), QStringLiteral("a.CONTRATO"), QStringLiteral("e"));
-    }
+    // One pass over the events, each reaching the procurement both ways; the
+    // events without a document that show the same columns come once.
+    db::Sql m = QStringLiteral("SELECT DISTINCT ") + numeroLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) +
+                QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) +
+                QStringLiteral(" AS ANO_LICITACAO, b.ARQDIGITAL, b.TPARQDIGITAL, ") +
+                numeroContrato(ctx, QStringLiteral("e")) +
+                QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, CASE WHEN ") + tipo +
+                QStringLiteral(" <> '' THEN a.SQ_EVENTO END AS SQ_EVENTO, ") + tipo +
+                QStringLiteral(" AS CD_TIPO_EVENTO, ") + tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) +
+                QStringLiteral(" AS CD_TIPO_DOCUMENTO, ") + kNomeDocumento +
+                QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, ") + modalidadeUmaPassada() +
+                // The document's key, not written, tells apart two documents
+                // of one event that show the same columns.
+                QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO, b.CODDOCUMENTO "
+                               "FROM QORVA_EVENTO a ") +
+                DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
+                QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
+                juncaoSelecao(QStringLiteral("a.CONTRATO")) + JuncaoLicitacaoContrato(QStringLiteral("e")) +
+                db::Sql(QStringLiteral("WHERE a.TIPO_EVENTO NOT IN ('CON') AND a.DT_EVENTO <= ? AND a.TIPO = 'C'"),
+                        {ctx.DtFim}) +
+                selecao(ctx, QStringLiteral("e"), QStringLiteral("e"));
     // The document itself (column 3) does not sort.
     m += db::ordemPorPosicoes({11, 2, 1, 5, 4, 13}, 13, {3});
     return m;
@@ -444,29 +404,28 @@ void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 db::Sql ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx)
 {
-    db::Sql m;
-    for (Ramo ramo : {Ramo::P, Ramo::S}) {
-        if (ramo == Ramo::S)
-            m += QStringLiteral(" UNION ");
-        m += QStringLiteral("SELECT ") + numeroLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
-             QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacao(ramo, QStringLiteral("a.PROCLIC")) +
-             QStringLiteral(" AS ANO_LICITACAO, a.VIGENI AS DT_INICIO_RESP, ") +
-             (ramo == Ramo::P ? QStringLiteral("COALESCE((SELECT MAX(ad.DATAENCERRAMENTO) FROM "
-                                               "CONTRATOSADITAMENTO ad WHERE ad.CONTRATO = a.CODIGO), a.VIGENF)")
-                              : QStringLiteral("a.VIGENF")) +
-             QStringLiteral(" AS DT_FINAL_RESP, ") + numeroContrato(ctx, QStringLiteral("a")) +
-             QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, c.TIPO AS TP_RESPONSAVEL, "
-                            "CASE WHEN b.CODTIP = '01' THEN 'J' WHEN b.CODTIP = '02' THEN 'F' ELSE 'P' END "
-                            "AS TP_DOCUMENTO_RESPONSAVEL, b.AUDESP_NUMERO AS NR_DOCUMENTO_RESPONSAVEL, ") +
-             modalidade() +
-             QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, c.CODIF, b.NOME "
-                            "FROM CONTRATOS_RESPONSAVEL c INNER JOIN CONTRATOS a ON a.CODIGO = c.NUMERO "
-                            "INNER JOIN DESFOR b ON b.CODIF = c.CODIF") +
-             juncaoLicitacao(ramo, QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") + condicaoRamo(ramo) +
-             selecao(ctx, QStringLiteral("a"), QStringLiteral("a.CODIGO"), QStringLiteral("z"));
-    }
-    m += db::ordemPorPosicoes({10, 2, 1, 6, 5}, 13);
-    return m;
+    // One pass over the contracts reaching their procurement either way: a
+    // registered procurement's contract ends with its last amendment, and
+    // the scope is the registered procurement's entity, else its send row's.
+    const db::Sql m =
+        QStringLiteral("SELECT ") + numeroLicitacaoUmaPassada(QStringLiteral("a.PROCLIC")) +
+        QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacaoUmaPassada(QStringLiteral("a.PROCLIC")) +
+        QStringLiteral(" AS ANO_LICITACAO, a.VIGENI AS DT_INICIO_RESP, ") +
+        PorRamoLicitacao(QStringLiteral("COALESCE((SELECT MAX(ad.DATAENCERRAMENTO) FROM CONTRATOSADITAMENTO ad "
+                                        "WHERE ad.CONTRATO = a.CODIGO), a.VIGENF)"),
+                         QStringLiteral("a.VIGENF")) +
+        QStringLiteral(" AS DT_FINAL_RESP, ") + numeroContrato(ctx, QStringLiteral("a")) +
+        QStringLiteral(" AS NR_CONTRATO, a.ANO AS ANO_CONTRATO, c.TIPO AS TP_RESPONSAVEL, "
+                       "CASE WHEN b.CODTIP = '01' THEN 'J' WHEN b.CODTIP = '02' THEN 'F' ELSE 'P' END "
+                       "AS TP_DOCUMENTO_RESPONSAVEL, b.AUDESP_NUMERO AS NR_DOCUMENTO_RESPONSAVEL, ") +
+        modalidadeUmaPassada() +
+        QStringLiteral(" AS CD_TIPO_MODALIDADE, a.INSTRUMENTO AS TP_INSTRUMENTO, c.CODIF, b.NOME "
+                       "FROM CONTRATOS_RESPONSAVEL c INNER JOIN CONTRATOS a ON a.CODIGO = c.NUMERO") +
+        juncaoSelecao(QStringLiteral("a.CODIGO")) + QStringLiteral("INNER JOIN DESFOR b ON b.CODIF = c.CODIF") +
+        JuncaoLicitacaoContrato(QStringLiteral("a")) + QStringLiteral("WHERE 1 = 1") +
+        selecao(ctx, QStringLiteral("a"), QString(),
+                PorRamoLicitacao(QStringLiteral("z.EMPRESA"), QStringLiteral("x.EMPRESA")));
+    return db::distintasOrdenadas(m, {10, 2, 1, 6, 5}, 13);
 }
 
 QString LinhaRESPONSAVEL_CON(const db::Row &r, const QString &layout)

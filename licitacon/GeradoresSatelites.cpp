@@ -40,13 +40,19 @@ enum Coluna {
 } // namespace evento
 
 // Procurement "c" (its send row "z") dated up to the end date, of LicAno or
-// later, with a document-bearing event, not sent, of the scope.
+// later, not sent, of the scope; with juncaoLicitacao among the joins, with a
+// document-bearing event.
 db::Sql condicoesLicitacao(const ContextoLicitaCon &ctx)
 {
     return db::Sql(QStringLiteral(" AND c.DATAE <= ? AND EXTRACT(YEAR FROM c.DATAE) >= ? AND "),
                    {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
-           CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
            CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("c"));
+}
+QString juncaoLicitacao()
+{
+    return QStringLiteral("INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC") +
+           JuncaoEventoComDocumentoLicitacao(QStringLiteral("z"), QStringLiteral("ev")) +
+           QStringLiteral("INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC ");
 }
 
 } // namespace
@@ -251,9 +257,8 @@ db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx)
                                "c.PROCLIC, b.TITULO, d.CODIF, d.NOME "
                                "FROM QORVA_EVENTO a ") +
                                DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
-                               QStringLiteral("INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC "
-                               "INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC "
-                               "LEFT JOIN RECURSO_INTERPOSICAO_LIC r ON r.NUMLIC = b.NUMLIC AND r.SESSAO = b.SESSAO "
+                               juncaoLicitacao() +
+                               QStringLiteral("LEFT JOIN RECURSO_INTERPOSICAO_LIC r ON r.NUMLIC = b.NUMLIC AND r.SESSAO = b.SESSAO "
                                "AND r.COD_RECURSO = b.COD_RECURSO "
                                "LEFT JOIN DESFOR d ON d.CODIF = r.CODIF "
                                "WHERE a.TIPO = 'L' AND ") +
@@ -331,10 +336,9 @@ db::Sql ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx)
                 codigo3(QStringLiteral("a.TIPO_EVENTO")) +
                 QStringLiteral(" AS CD_TIPO_EVENTO, a.SQ_EVENTO, ") + TipoDocumentoSql(QStringLiteral("d")) +
                 QStringLiteral(" AS TP_DOCUMENTO_LICITANTE, d.AUDESP_NUMERO AS NR_DOCUMENTO_LICITANTE, b.ARQDIGITAL "
-                               "FROM QORVA_EVENTO a INNER JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO "
-                               "INNER JOIN CADLICITACAO z ON z.NLICITACAO = a.NUMLIC "
-                               "INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC "
-                               "LEFT JOIN DESFOR d ON d.CODIF = b.CODIF "
+                               "FROM QORVA_EVENTO a INNER JOIN QORVA_DOCUMENTO b ON b.CODEVENTO = a.CODEVENTO ") +
+                juncaoLicitacao() +
+                QStringLiteral("LEFT JOIN DESFOR d ON d.CODIF = b.CODIF "
                                "WHERE a.TIPO = 'L' AND ") +
                 codigo3(QStringLiteral("a.TIPO_FASE")) +
                 QStringLiteral(" <> '' AND a.TIPO_EVENTO NOT IN ('ENC', 'EFI', 'EFH', 'EFC')");

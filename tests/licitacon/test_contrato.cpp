@@ -277,6 +277,70 @@ TEST_F(ContratoTest, ResponsaveisPorLayout)
     EXPECT_EQ(LinhaRESPONSAVEL_CON(rows[0], QStringLiteral("1.4")).split('|').size(), 14);
 }
 
+// Rows that show the same columns come once in every contract file: an
+// apostille event whose term and date are in both registers, two budget
+// lines of equal classification, two events of one contract without a
+// document and with the same sequence and types; an amendment event whose
+// term no register holds is left out of the events.
+TEST_F(ContratoTest, LinhasIguaisSaemUmaVez)
+{
+    executaSql({
+        "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN) VALUES ('0012/21', 'A1/24', '2024-03-01')",
+        "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_EVENTO, TIPO_DOCUMENTO, DT_EVENTO, SQ_EVENTO, "
+        "TERMO, DTLAN) VALUES (8, 'C', '0012/21', 'TAD', 'TAD', '2024-03-20', 9, 'T9/24', '2024-03-20')",
+        "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, TITULO, VEICPUB, TPARQDIGITAL) "
+        "VALUES (8, 8, 'Termo', 'DOE', 'pdf')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, PROJATIV, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE) "
+        "VALUES (3, 1, '2001', '001', '040', '3', '3', '90')",
+        "INSERT INTO CONTRATOS_DOTACAO (CONTRATO, FICHA) VALUES ('0012/21', 3)",
+        "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_EVENTO, TIPO_DOCUMENTO, DT_EVENTO, SQ_EVENTO) "
+        "VALUES (9, 'C', '0012/21', 'ORD', 'ORD', '2024-03-06', 4)",
+    });
+    gera(QStringLiteral("SUBSTRING(a.CODIGO FROM 1 FOR 4)"));
+    const QStringList eventos = linhas(QStringLiteral("EVENTO_CON.txt"));
+    EXPECT_EQ(eventos.filter(QStringLiteral("|APO|")),
+              QStringList{"7|2024|PRE|0012|2024|C|3|APO|01/03/2024|DOE||A124||"});
+    EXPECT_EQ(eventos.filter(QStringLiteral("|9|TAD|")), QStringList());
+    // The order event of the same sequence on another day is a line of its own.
+    EXPECT_EQ(eventos.filter(QStringLiteral("|ORD|")),
+              (QStringList{"7|2024|PRE|0012|2024|C|4|ORD|05/03/2024|||||",
+                           "7|2024|PRE|0012|2024|C|4|ORD|06/03/2024|||||"}));
+    QStringList dotacoes = linhas(QStringLiteral("DOTACAO_CON.txt"));
+    dotacoes.sort();
+    EXPECT_EQ(dotacoes, (QStringList{"123|2021|PRD|0020|2024| |||", "7|2024|PRE|0012|2024|C|2001|1040|",
+                                     "7|2024|PRE|0012|2024|C||1040|339039"}));
+    EXPECT_EQ(linhas(QStringLiteral("DOCUMENTO_CON.txt")).filter(QStringLiteral("|ORD|")),
+              QStringList{"7|2024|PRE|0012|2024|C|4|ORD|"});
+}
+
+// The people responsible for a contract follow the scope of its procurement:
+// the registered procurement's entity, else that of its send row.
+TEST_F(ContratoTest, ResponsaveisPelaEntidadeDaLicitacao)
+{
+    const struct {
+        const char *nome;
+        const char *sql;
+        QStringList contratos;
+    } casos[] = {
+        {"the registered procurement of another entity", "UPDATE CADLIC SET EMPRESA = 2 WHERE NUMLIC = 1",
+         {"123|2021|PRD|20|2024| "}},
+        {"its send row of another entity, registered", "UPDATE CADLICITACAO SET EMPRESA = 2 WHERE NLICITACAO = 101",
+         {"123|2021|PRD|20|2024| ", "7|2024|PRE|12|2024|C", "7|2024|PRE|12|2024|C"}},
+        {"the send row of an unregistered procurement of another entity",
+         "UPDATE CADLICITACAO SET EMPRESA = 2 WHERE NLICITACAO = 102",
+         {"7|2024|PRE|12|2024|C", "7|2024|PRE|12|2024|C"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        executaSql({"UPDATE CADLIC SET EMPRESA = 1", "UPDATE CADLICITACAO SET EMPRESA = 1", c.sql});
+        gera();
+        QStringList inicios;
+        for (const QString &l : linhas(QStringLiteral("RESPONSAVEL_CON.txt")))
+            inicios << l.section(QLatin1Char('|'), 0, 5);
+        EXPECT_EQ(inicios, c.contratos);
+    }
+}
+
 TEST(NumeroLicitacaoContrato, InteiroOuErro)
 {
     EXPECT_EQ(NumeroLicitacaoContrato(QStringLiteral("000123"), {}), QStringLiteral("123"));
