@@ -390,6 +390,37 @@ TEST_F(MuitosDocumentosTest, CadaDocumentoGravadoByteAByte)
     }
 }
 
+// Several documents of one event share its name: each is stored over the one
+// before it, in the order of their keys, so the file holds the last one
+// whole, however many documents are being stored at once.
+TEST_F(MuitosDocumentosTest, DocumentosDeMesmoNomeFicaOUltimo)
+{
+    executaSql({QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, "
+                               "TIPO_EVENTO, DT_EVENTO, SQ_EVENTO) VALUES (30, 'L', 101, 'EDI', 'INT', 'PUB', "
+                               "'2024-01-12', 30)")});
+    QByteArray ultimo;
+    for (int k = 0; k < 8; ++k) {
+        // Each larger than a segment, and every one of another size.
+        QByteArray bytes(3 * 65536 + 1000 * (8 - k), Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 13 + k * 31) % 256);
+        const int cod = 40 + k;
+        executaSql({QStringLiteral("INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TPARQDIGITAL) "
+                                   "VALUES (%1, 30, 'DOE', 'pdf')")
+                        .arg(cod)});
+        suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE CODDOCUMENTO = %1").arg(cod),
+                   {bytes});
+        ultimo = bytes;
+    }
+    gera();
+    EXPECT_EQ(linhas(QStringLiteral("DOCUMENTO_LIC.txt")).filter(QStringLiteral("|Licitacao_101_30.pdf|")).size(), 8);
+    QFile f(caminho(30));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray lido = f.readAll();
+    EXPECT_EQ(lido.size(), ultimo.size());
+    EXPECT_TRUE(lido == ultimo);
+}
+
 // A document that cannot be stored, among others read before and after it:
 // the run ends naming it, and DOCUMENTO_LIC.txt goes with every document of
 // its records, those stored before the failure too; nothing is marked.
