@@ -95,9 +95,10 @@ public:
 
     // Saves the document of a typed row's blob column straight from the
     // database, a segment at a time, so that no document is ever held whole;
-    // answers whether it is saved. The segments are stored by a thread of
+    // answers whether it is saved. The segments are stored by threads of
     // this file's own while the next ones are read, a few megabytes at most
-    // waiting between the two. It goes with this file when the file fails. A
+    // waiting between the two; documents of one name are stored in the order
+    // they come. It goes with this file when the file fails. A
     // document that cannot be stored is removed and raises ErroGravacao
     // with the system's reason (from this call, a later one or the file's
     // close): its file and the run fail, and nothing is marked as sent.
