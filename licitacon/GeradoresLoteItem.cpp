@@ -1,5 +1,6 @@
 #include "GeradoresLoteItem.h"
 
+#include "GruposLicitaCon.h"
 #include "ItensLicitaCon.h"
 #include "TabelasLicitaCon.h"
 #include "TdmLicitacon.h"
@@ -211,194 +212,6 @@ QString semBrancosFinais(QString v)
     return v;
 }
 
-// One line's row of a file: the file's columns of a group of the statement's
-// rows, each column as the group's first row gives it, the summed columns
-// added up over the group (null when every value is), as the database's
-// GROUP BY would give them.
-class Grupo {
-public:
-    QString text(int i) const { return textos_[std::size_t(i)]; }
-    bool isNull(int i) const { return nulos_[std::size_t(i)]; }
-    Decimal decimal(int i) const { return decimais_[std::size_t(i)]; }
-    qint64 integer(int i) const { return inteiros_[std::size_t(i)]; }
-
-private:
-    friend class Agrupamento;
-    std::vector<QString> textos_;
-    std::vector<bool> nulos_;
-    std::vector<Decimal> decimais_;
-    std::vector<qint64> inteiros_;
-};
-
-// How a file's statement rows become its lines.
-struct FormaGrupos {
-    int colunas;                     // the file's columns, first in the statement
-    int colunasConsulta;             // every column the statement orders on
-    std::vector<int> somas;          // the summed columns, the rest grouped
-    std::vector<int> decimais;       // other columns read as amounts
-    std::vector<int> inteiros;       // columns read as whole numbers
-    std::vector<int> trecho;         // the ordered keys before the sum's place
-    int ordemSoma;                   // the sum that orders a stretch's groups
-    bool decrescente;                // largest first (nulls last), else nulls first
-};
-
-// Reads the statement's rows in their order and hands on the file's rows:
-// a row equal to the one before on every column is dropped (the selection's
-// DISTINCT), the rest of a group (equal on every column but the sums) is
-// added to its first row, and the groups of one stretch (equal on the keys
-// that come before the sum in the file's order) are handed on ordered by the
-// sum; of equal sums, in the statement's order, which is then the file's
-// order on its other grouped columns.
-class Agrupamento {
-public:
-    Agrupamento(const FormaGrupos &forma, std::function<void(const Grupo &)> entrega)
-        : forma_(forma), entrega_(std::move(entrega))
-    {
-        for (int c = 0; c < forma_.colunas; ++c)
-            if (std::find(forma_.somas.begin(), forma_.somas.end(), c) == forma_.somas.end())
-                agrupadas_.push_back(c);
-    }
-
-    void le(const db::LinhaTipada &r)
-    {
-        tipos_.resize(std::size_t(forma_.colunasConsulta), Tipo::Desconhecido);
-        valores_.resize(std::size_t(forma_.colunasConsulta));
-        for (int c = 0; c < forma_.colunasConsulta; ++c)
-            valor(r, c, valores_[std::size_t(c)]);
-        if (valores_ == anterior_)
-            return;
-        const bool mesmoTrecho = !anterior_.empty() && iguais(forma_.trecho);
-        const bool mesmoGrupo = mesmoTrecho && iguais(agrupadas_);
-        std::swap(valores_, anterior_);
-        if (!mesmoTrecho)
-            fechaTrecho();
-        if (mesmoGrupo) {
-            soma(trecho_.back(), r);
-            return;
-        }
-        Grupo g;
-        g.textos_.resize(std::size_t(forma_.colunas));
-        g.nulos_.resize(std::size_t(forma_.colunas));
-        g.decimais_.resize(std::size_t(forma_.colunas));
-        g.inteiros_.resize(std::size_t(forma_.colunas));
-        for (int c = 0; c < forma_.colunas; ++c) {
-            g.textos_[std::size_t(c)] = r.text(c);
-            g.nulos_[std::size_t(c)] = r.isNull(c);
-        }
-        for (int c : forma_.decimais)
-            g.decimais_[std::size_t(c)] = r.decimal(c);
-        for (int c : forma_.inteiros)
-            g.inteiros_[std::size_t(c)] = r.integer(c);
-        for (int c : forma_.somas)
-            g.textos_[std::size_t(c)].clear();
-        // Every summed column starts null: the first value read starts its sum.
-        for (int c : forma_.somas)
-            g.nulos_[std::size_t(c)] = true;
-        trecho_.push_back(std::move(g));
-        soma(trecho_.back(), r);
-    }
-
-    void fim() { fechaTrecho(); }
-
-private:
-    enum class Tipo { Desconhecido, Texto, Numero, Data };
-
-    // What a column holds, from its first value: its values are compared
-    // from the row's buffer, without a string made for each.
-    static Tipo tipo(const db::LinhaTipada &r, int c)
-    {
-        try {
-            (void)r.bytes(c);
-            return Tipo::Texto;
-        } catch (const db::DbError &) {
-        }
-        try {
-            (void)r.decimal(c);
-            return Tipo::Numero;
-        } catch (const db::DbError &) {
-        }
-        return Tipo::Data;
-    }
-
-    // A column's value as compared: null apart from any value; a text
-    // without its trailing blanks; an amount by its units (a column has one
-    // scale); a date by its day.
-    void valor(const db::LinhaTipada &r, int c, std::string &v)
-    {
-        v.clear();
-        if (r.isNull(c))
-            return;
-        v.push_back('=');
-        Tipo &t = tipos_[std::size_t(c)];
-        if (t == Tipo::Desconhecido)
-            t = tipo(r, c);
-        switch (t) {
-        case Tipo::Desconhecido:
-        case Tipo::Texto: {
-            std::string_view b = r.bytes(c);
-            while (!b.empty() && b.back() == ' ')
-                b.remove_suffix(1);
-            v.append(b);
-            break;
-        }
-        case Tipo::Numero: {
-            const Decimal d = r.decimal(c);
-            v.append(std::to_string(d.units())).push_back('e');
-            v.append(std::to_string(d.scale()));
-            break;
-        }
-        case Tipo::Data:
-            v.append(std::to_string(r.date(c).toJulianDay()));
-            break;
-        }
-    }
-
-    bool iguais(const std::vector<int> &colunas) const
-    {
-        for (int c : colunas)
-            if (valores_[std::size_t(c)] != anterior_[std::size_t(c)])
-                return false;
-        return true;
-    }
-
-    void soma(Grupo &g, const db::LinhaTipada &r) const
-    {
-        for (int c : forma_.somas) {
-            if (r.isNull(c))
-                continue;
-            const std::size_t i = std::size_t(c);
-            g.decimais_[i] = g.nulos_[i] ? r.decimal(c) : g.decimais_[i] + r.decimal(c);
-            g.nulos_[i] = false;
-        }
-    }
-
-    void fechaTrecho()
-    {
-        const std::size_t o = std::size_t(forma_.ordemSoma);
-        // A null sum orders before any value.
-        auto menor = [o](const Grupo &a, const Grupo &b) {
-            if (a.nulos_[o] || b.nulos_[o])
-                return a.nulos_[o] && !b.nulos_[o];
-            return a.decimais_[o] < b.decimais_[o];
-        };
-        if (forma_.decrescente)
-            std::stable_sort(trecho_.begin(), trecho_.end(),
-                             [&](const Grupo &a, const Grupo &b) { return menor(b, a); });
-        else
-            std::stable_sort(trecho_.begin(), trecho_.end(), menor);
-        for (const Grupo &g : trecho_)
-            entrega_(g);
-        trecho_.clear();
-    }
-
-    const FormaGrupos &forma_;
-    std::function<void(const Grupo &)> entrega_;
-    std::vector<int> agrupadas_;
-    std::vector<Tipo> tipos_;
-    std::vector<std::string> valores_, anterior_;
-    std::vector<Grupo> trecho_;
-};
-
 // What tells one file's rows apart: the procurement's columns (modality,
 // year, number), the columns whose groups the header counts, and the line's
 // key (number, year, modality, lote and, for items, item).
@@ -573,7 +386,7 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, con
     Contagem contagem(colunas);
     int lidas = 0, escritas = 0;
     QStringList anterior;
-    Agrupamento grupos(forma, [&](const Grupo &r) {
+    Agrupamento grupos(forma, [&](Grupo &r) {
         ++lidas;
         contagem.conta(r);
         QStringList chave;
@@ -630,7 +443,7 @@ void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     // The lotes by modality, year, number and numeric lote, then, of one
     // lote, by the least estimate (the row most files carried when the engine
     // chose), then by the other grouped columns: the first is written.
-    static const FormaGrupos forma{16, 18, {VL_ESTIMADO, VL_HOMOLOGADO}, {}, {NR_LOTE}, {5, 1, 0, 17},
+    static const FormaGrupos forma{16, 18, {VL_ESTIMADO, VL_HOMOLOGADO}, {}, {NR_LOTE}, true, {5, 1, 0, 17},
                                    VL_ESTIMADO, false};
     escreve(a, dm.db(), ConsultaLOTE(larguraDescricao(dm.db(), false)), forma, colunas,
             {"LLO04", "LLO09", "LLO10", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
@@ -656,6 +469,7 @@ void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                                     PC_BDI_HOMOLOGADO, PC_ENCARGOS_SOCIAIS_ESTIMADO, PC_ENCARGOS_SOCIAIS_HOMOLOGADO},
                                    {QT_ITENS},
                                    {NR_LOTE, NR_ITEM},
+                                   true,
                                    {2, 1, 0, 28, 29},
                                    VL_TOTAL_ESTIMADO,
                                    true};

@@ -1,5 +1,6 @@
 #include "GeradoresProposta.h"
 
+#include "GruposLicitaCon.h"
 #include "ItensLicitaCon.h"
 #include "TabelasLicitaCon.h"
 #include "TdmLicitacon.h"
@@ -150,37 +151,75 @@ db::Sql ramoLances(const ContextoLicitaCon &ctx, Ramo r)
     return s;
 }
 
-// A proposal file's rows from QORVA_LC_LANCES: the global judgements' bids
-// each once, and the by-item judgement's added up by the file's columns. The
-// lote file leaves out direct contracting and adhesions; the item file
-// takes only products whose unit is registered.
+// A proposal file's rows from QORVA_LC_LANCES in one sort: the file's
+// columns (the amounts those of a global judgement's bid, null for the
+// by-item judgement's), then the raw values the by-item judgement's rows add
+// up, ordered on every column. The generator takes the global judgements'
+// bids each once and adds up the by-item judgement's by the file's columns
+// (agrupa), as a union of both forms grouped apart would. The lote file
+// leaves out direct contracting and adhesions; the item file takes only
+// products whose unit is registered.
 db::Sql selecao(bool item)
 {
-    const QString lote = QStringLiteral(
-        "SELECT NR_LICITACAO, ANO_LICITACAO, PROCLIC, CODIF, NOME, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, "
-        "NR_DOCUMENTO_LICITANTE, TP_RESULTADO_PROPOSTA, NR_LOTE, OBRA, DS_LOTE, NIVEL AS TP_NIVEL_JULGAMENTO, "
-        "TP_RESULTADO_HABILITACAO, DT_HOMOLOGACAO, %1 AS VL_TOTAL_LOTE FROM QORVA_LC_LANCES "
-        "WHERE ESPECIETCE NOT IN (10, 11, 13) AND NIVEL %2");
-    const QString itens = QStringLiteral(
-        "SELECT NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE, "
-        "TP_RESULTADO_LOTE, NR_LOTE, NR_ITEM, DS_ITEM, TP_RESULTADO_PROPOSTA, OBRA, DT_REF_VALOR_ESTIMADO, "
-        "SG_UNIDADE_MEDIDA, PROCLIC, CODIF, NOME, TP_ORCAMENTO, NIVEL AS TP_NIVEL_JULGAMENTO, "
-        "TP_RESULTADO_HABILITACAO, DT_HOMOLOGACAO, %1 AS VL_UNITARIO, %2 AS VL_TOTAL_ITEM, %3 AS PC_BDI, "
-        "%4 AS PC_ENCARGOS_SOCIAIS FROM QORVA_LC_LANCES WHERE COM_UNIDADE = 1 AND NIVEL %5");
-    const QString naoItem = QStringLiteral("<> 'I'");
-    const QString porItem = QStringLiteral("= 'I'");
-    const QString total = QStringLiteral("COALESCE(VATOF, VATO1)");
-    const QString soma = QStringLiteral("COALESCE(SUM(VATOF), SUM(VATO1))");
+    const QString global = QStringLiteral("CASE WHEN NIVEL <> 'I' THEN %1 END");
+    const QString total = global.arg(QStringLiteral("COALESCE(VATOF, VATO1)"));
     if (!item)
-        return lote.arg(total, naoItem) + QStringLiteral(" UNION ") + lote.arg(soma, porItem) +
-               QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15") +
-               db::ordemPorPosicoes({6, 2, 1, 3, 10, 4}, 16);
-    return itens.arg(total, total, QStringLiteral("PERC_BDI"), QStringLiteral("PERC_ENCSOC"), naoItem) +
-           QStringLiteral(" UNION ") +
-           itens.arg(QStringLiteral("COALESCE(SUM(VAUNF), SUM(VAUN1))"), soma, QStringLiteral("SUM(PERC_BDI)"),
-                     QStringLiteral("SUM(PERC_ENCSOC)"), porItem) +
-           QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20") +
-           db::ordemPorPosicoes({3, 2, 1, 14, 7, 8, 15}, 24);
+        return QStringLiteral(
+                   "SELECT NR_LICITACAO, ANO_LICITACAO, PROCLIC, CODIF, NOME, CD_TIPO_MODALIDADE, "
+                   "TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE, TP_RESULTADO_PROPOSTA, NR_LOTE, OBRA, DS_LOTE, "
+                   "NIVEL AS TP_NIVEL_JULGAMENTO, TP_RESULTADO_HABILITACAO, DT_HOMOLOGACAO, %1 AS VL_TOTAL_LOTE, VATOF, "
+                   "VATO1 FROM QORVA_LC_LANCES WHERE ESPECIETCE NOT IN (10, 11, 13) AND NIVEL IS NOT NULL")
+                   .arg(total) +
+               db::ordemPorPosicoes({6, 2, 1, 3, 10, 4}, 18);
+    return QStringLiteral(
+               "SELECT NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE, "
+               "TP_RESULTADO_LOTE, NR_LOTE, NR_ITEM, DS_ITEM, TP_RESULTADO_PROPOSTA, OBRA, DT_REF_VALOR_ESTIMADO, "
+               "SG_UNIDADE_MEDIDA, PROCLIC, CODIF, NOME, TP_ORCAMENTO, NIVEL AS TP_NIVEL_JULGAMENTO, "
+               "TP_RESULTADO_HABILITACAO, DT_HOMOLOGACAO, %1 AS VL_UNITARIO, %1 AS VL_TOTAL_ITEM, %2 AS PC_BDI, "
+               "%3 AS PC_ENCARGOS_SOCIAIS, VAUNF, VAUN1, VATOF, VATO1, PERC_BDI, PERC_ENCSOC FROM QORVA_LC_LANCES "
+               "WHERE COM_UNIDADE = 1 AND NIVEL IS NOT NULL")
+               .arg(total, global.arg(QStringLiteral("PERC_BDI")), global.arg(QStringLiteral("PERC_ENCSOC"))) +
+           db::ordemPorPosicoes({3, 2, 1, 14, 7, 8, 15}, 30);
+}
+
+// Both statements' columns past the file's: the raw values added up.
+namespace lances {
+enum { LOTE_NIVEL = 12, LOTE_TOTAL = 15, LOTE_VATOF = 16, LOTE_VATO1 = 17 };
+enum { ITEM_NIVEL = 17, ITEM_UNITARIO = 20, ITEM_TOTAL, ITEM_BDI, ITEM_ENCARGOS, ITEM_VAUNF, ITEM_VAUN1, ITEM_VATOF,
+       ITEM_VATO1, ITEM_PERC_BDI, ITEM_PERC_ENCSOC };
+}
+
+const FormaGrupos kGruposLoteProp{16, 18, {lances::LOTE_VATOF, lances::LOTE_VATO1}, {lances::LOTE_TOTAL},
+                                  {9}, false, {}};
+const FormaGrupos kGruposItemProp{24,
+                                  30,
+                                  {lances::ITEM_VAUNF, lances::ITEM_VAUN1, lances::ITEM_VATOF, lances::ITEM_VATO1,
+                                   lances::ITEM_PERC_BDI, lances::ITEM_PERC_ENCSOC},
+                                  {lances::ITEM_UNITARIO, lances::ITEM_TOTAL, lances::ITEM_BDI, lances::ITEM_ENCARGOS},
+                                  {6, 7},
+                                  false,
+                                  {}};
+
+// A by-item judgement's group takes its amounts from its sums: the final
+// prices' when any bid has one, else the proposals'.
+bool porItem(const Grupo &g, int nivel) { return g.text(nivel).trimmed() == QLatin1String("I"); }
+
+void somaLoteProp(Grupo &g)
+{
+    using namespace lances;
+    if (porItem(g, LOTE_NIVEL))
+        g.definir(LOTE_TOTAL, {LOTE_VATOF, LOTE_VATO1});
+}
+
+void somaItemProp(Grupo &g)
+{
+    using namespace lances;
+    if (!porItem(g, ITEM_NIVEL))
+        return;
+    g.definir(ITEM_UNITARIO, {ITEM_VAUNF, ITEM_VAUN1});
+    g.definir(ITEM_TOTAL, {ITEM_VATOF, ITEM_VATO1});
+    g.definir(ITEM_BDI, {ITEM_PERC_BDI});
+    g.definir(ITEM_ENCARGOS, {ITEM_PERC_ENCSOC});
 }
 
 // Proposal totals are currency values (four places) before they are written.
@@ -264,6 +303,21 @@ void gera(TdmLicitacon &dm, const char *gerador, const db::Sql &consulta, const 
     a.fecha();
 }
 
+// As gera, the statement's rows grouped first.
+void geraAgrupado(TdmLicitacon &dm, const char *gerador, const db::Sql &consulta, const FormaGrupos &forma,
+                  void (*soma)(Grupo &), const QString &layout, QString (*linha)(const Grupo &, const QString &))
+{
+    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
+    Agrupamento grupos(forma, [&](Grupo &g) {
+        soma(g);
+        a.adia(linha(g, layout));
+    });
+    dm.db().percorre(consulta, [&](const db::LinhaTipada &r) { grupos.le(r); });
+    grupos.fim();
+    a.escreveAdiados();
+    a.fecha();
+}
+
 } // namespace
 
 db::Sql ConsultaPROPOSTA(const ContextoLicitaCon &ctx)
@@ -302,12 +356,14 @@ void GeraProposta(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 void GeraLoteProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
-    gera(dm, "GeraLoteProp", ConsultaLOTE_PROP(), ctx.Layout, LinhaLOTE_PROP);
+    geraAgrupado(dm, "GeraLoteProp", ConsultaLOTE_PROP(), kGruposLoteProp, somaLoteProp, ctx.Layout,
+                 linhaLoteProp<Grupo>);
 }
 
 void GeraItemProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 {
-    gera(dm, "GeraItemProp", ConsultaITEM_PROP(), ctx.Layout, LinhaITEM_PROP);
+    geraAgrupado(dm, "GeraItemProp", ConsultaITEM_PROP(), kGruposItemProp, somaItemProp, ctx.Layout,
+                 linhaItemProp<Grupo>);
 }
 
 } // namespace qorva::licitacon
