@@ -17,17 +17,18 @@
 //   each writing after sync() has put every dirty page of the machine on
 //   disk (the run itself starts so); the median of three writings;
 // - a file's floor: its table's scan plus the writing of its bytes;
-// - the journal fetch: the statement TCE_4111 reads the journal with, every
-//   row fetched through the same typed-row path (Database::percorre, read
+// - the journal fetch: the read TCE_4111 makes of the journal, every row
+//   fetched through the same typed-row path (Database::percorreTabela, read
 //   ahead by its helper thread), nothing built or written; the median of
 //   three. The whole December run is weighed against its files' floors plus
 //   this fetch. (A fetch through the generic rows of Database::forEach, a
 //   QString, Decimal or QDate made of every column of every row on the
 //   caller's thread, costs more than TCE_4111 does whole.)
-//   Where that fetch goes is shown beside it: the statement run on the
+//   Where that fetch goes is shown beside it: the same rows selected on the
 //   server alone (every value read into a block's variables, none sent), in
 //   its order and in the table's, and the client's fetch of the first column
-//   only, which give the client's cost of a row and of each further column.
+//   only, which give the client's cost of a row and of each further column,
+//   and the same rows fetched through a statement.
 // - the checks before the first file (exp.valida: among them the
 //   liquidations with more than one note) are timed on their own, for the
 //   December request and for one small item, the median of three each.
@@ -316,10 +317,10 @@ double medianaDeTres(const std::function<void()> &fn)
     return mediana({segundos(fn), segundos(fn), segundos(fn)});
 }
 
-// The journal fetched as TCE_4111 fetches it: its statement, with the scope
-// tested by the server unless the scope holds every entity (as the generator
+// The journal fetched as TCE_4111 fetches it: its read, with the scope
+// tested by the engine unless the scope holds every entity (as the generator
 // decides), every row through the typed-row path, nothing built or written.
-// Answers the time, the rows and whether the statement read every entity's
+// Answers the time, the rows and whether the read took every entity's
 // entries (the scope holding them all).
 std::tuple<double, long long, bool> buscaDiario(db::Database &db, const pad::ContextoPAD &ctx)
 {
@@ -328,42 +329,40 @@ std::tuple<double, long long, bool> buscaDiario(db::Database &db, const pad::Con
     db.percorre(QStringLiteral("select EMPRESA from TABEMPRESA"), [&](const db::LinhaTipada &r) {
         todas = todas && std::find(escopo.begin(), escopo.end(), r.integer(0)) != escopo.end();
     });
-    const db::Sql consulta = pad::ConsultaTCE_4111(ctx, !todas);
+    const db::LeituraTabela leitura = pad::LeituraTCE_4111(ctx, !todas);
     long long linhas = 0;
     const double t = medianaDeTres([&] {
         linhas = 0;
-        db.percorre(consulta, [&](const db::LinhaTipada &) { ++linhas; });
+        db.percorreTabela(leitura, [&](const db::LinhaTipada &) { ++linhas; });
     });
     return {t, linhas, todas};
 }
 
-// Where the journal fetch spends its time, on the statement TCE_4111 reads
-// the journal with when the scope holds every entity (no bound values): the
-// statement run on the server alone, every column of every row read into the
-// variables of a block and none sent, in the statement's order and in the
-// table's own, and with its first column only; the client's fetch of the
-// first column only through the typed rows. With the journal fetch (every
-// column through the typed rows) they give the client's cost of a row and of
-// each further column. The median of three each.
+// Where the journal fetch spends its time, on the read TCE_4111 makes when
+// the scope holds every entity: the same rows selected on the server alone,
+// every column of every row read into the variables of a block and none
+// sent, in the read's order and in the table's own, and with its first
+// column only; the client's fetch of the first column only through the same
+// read; and the same rows fetched through a statement (the statement layer
+// TCE_4111 no longer goes through). With the journal fetch (every column)
+// they give the client's cost of a row and of each further column. The
+// median of three each.
 void decomposicaoDiario(db::Database &db, const pad::ContextoPAD &ctx, double busca, long long linhas)
 {
-    const QString texto = pad::ConsultaTCE_4111(ctx, false).text();
-    const qsizetype de = texto.indexOf(QLatin1String(" from "));
-    const qsizetype ordem = texto.lastIndexOf(QLatin1String(" order by "));
-    if (!texto.startsWith(QLatin1String("select ")) || de < 0 || ordem < 0) {
-        std::printf("decomposição da busca do diário: consulta de forma inesperada, não medida\n");
-        return;
-    }
-    QStringList colunas = texto.mid(7, de - 7).split(QStringLiteral(", "));
-    const QString resto = texto.mid(de);
-    const QString natural = texto.mid(de, ordem - de);
+    const db::LeituraTabela leitura = pad::LeituraTCE_4111(ctx, false);
+    QStringList colunas;
+    for (const QString &c : leitura.colunas)
+        colunas << QStringLiteral("a.") + c;
+    const QString natural =
+        QStringLiteral(" from %1 a where a.%2 is not null").arg(leitura.tabela, leitura.ordem);
+    const QString resto = natural + QStringLiteral(" order by a.") + leitura.ordem;
     // The statement as a block on the server: every value into a variable of its column's type.
     auto noServidor = [&](const QStringList &cols, const QString &deOnde) {
         QString declara, para;
         for (int i = 0; i < cols.size(); ++i) {
-            declara += QStringLiteral("DECLARE V%1 TYPE OF COLUMN CONDIA_TCE.%2; ")
+            declara += QStringLiteral("DECLARE V%1 TYPE OF COLUMN %2.%3; ")
                            .arg(i)
-                           .arg(cols[i].section(QLatin1Char('.'), 1));
+                           .arg(leitura.tabela, cols[i].section(QLatin1Char('.'), 1));
             para += (i ? QStringLiteral(", :V") : QStringLiteral(":V")) + QString::number(i);
         }
         const QString bloco = QStringLiteral("EXECUTE BLOCK RETURNS (N BIGINT) AS ") + declara +
@@ -377,19 +376,23 @@ void decomposicaoDiario(db::Database &db, const pad::ContextoPAD &ctx, double bu
     };
     const double servidor = noServidor(colunas, resto), servidorNatural = noServidor(colunas, natural),
                  servidorUma = noServidor({colunas.front()}, resto);
-    const QString uma = QStringLiteral("select ") + colunas.front() + resto;
-    const double buscaUma = medianaDeTres([&] { db.percorre(uma, [](const db::LinhaTipada &) {}); });
+    db::LeituraTabela uma = leitura;
+    uma.colunas = QStringList{leitura.colunas.front()};
+    const double buscaUma = medianaDeTres([&] { db.percorreTabela(uma, [](const db::LinhaTipada &) {}); });
+    const QString consulta = QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + resto;
+    const double buscaConsulta = medianaDeTres([&] { db.percorre(consulta, [](const db::LinhaTipada &) {}); });
     const double porLinha = linhas > 0 ? (buscaUma - servidorUma) / double(linhas) : 0;
     const double porColuna =
         linhas > 0 && colunas.size() > 1
             ? ((busca - servidor) - (buscaUma - servidorUma)) / double(linhas) / double(colunas.size() - 1)
             : 0;
     std::printf("decomposição da busca do diário (%lld linhas, %lld colunas; mediana de 3): no servidor, cada valor "
-                "lido e nada enviado, %.0f ms na ordem da consulta (%.0f ms na ordem da tabela; só a primeira "
+                "lido e nada enviado, %.0f ms na ordem da leitura (%.0f ms na ordem da tabela; só a primeira "
                 "coluna %.0f ms); busca pelo cliente só da primeira coluna %.0f ms, de todas %.0f ms: o cliente custa "
-                "%.2f us por linha e %.0f ns por coluna a mais e linha\n",
+                "%.2f us por linha e %.0f ns por coluna a mais e linha; as mesmas linhas por uma consulta: %.0f ms\n",
                 linhas, static_cast<long long>(colunas.size()), servidor * 1000, servidorNatural * 1000,
-                servidorUma * 1000, buscaUma * 1000, busca * 1000, porLinha * 1e6, porColuna * 1e9);
+                servidorUma * 1000, buscaUma * 1000, busca * 1000, porLinha * 1e6, porColuna * 1e9,
+                buscaConsulta * 1000);
 }
 
 void benchPAD(const QString &dados, const QString &trabalho)

@@ -127,6 +127,19 @@ private:
     void *transacao_ = nullptr; // and the statement's transaction handle
 };
 
+// A table's columns read in the ascending order of one of its columns (its
+// index gives the order), the rows where that column is null left out and,
+// when filtro names a column, only the rows whose value in it is one of
+// valores (none when valores is empty). Identifiers are the program's own,
+// never user text.
+struct LeituraTabela {
+    QString tabela;
+    QStringList colunas;
+    QString ordem;
+    QString filtro;
+    std::vector<qint64> valores;
+};
+
 // One connection. A location that is a file path opens the database embedded
 // (no server); "host:path" or "host/port:path" goes through a Firebird server.
 // Statements come as Sql values, "?" marking each bound value. Outside a
@@ -154,6 +167,13 @@ public:
     // on the rows already read (fn itself always runs on the caller's thread).
     // Meanwhile fn must not end or change the connection's transaction.
     void percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn);
+    // The same typed rows of a table read straight by the engine, without
+    // the statement layer between the rows and the caller: the layer moves
+    // each value once more and costs as much again as a scan of the table
+    // when a read takes every row of a large one. The columns come as
+    // percorre gives them (integers as 64 bits, reals as double), in the
+    // order listed.
+    void percorreTabela(const LeituraTabela &leitura, const std::function<void(const LinhaTipada &)> &fn);
     // Runs a statement that returns no rows; answers the affected row count.
     long long execute(const Sql &sql);
     // The engine's access plan for a statement, prepared but not run
@@ -185,6 +205,17 @@ private:
     // Forgets the object of a transaction the driver has ended.
     void esqueceTransacao();
     soci::session &sessaoEmTransacao();
+    // A typed read in the connection's transaction (the run's snapshot, a
+    // Transaction's, or one this layer starts for it and commits after it):
+    // le reads with the client's transaction object; encerra ends what le
+    // made, before the transaction may end, whether le ended or failed.
+    void leituraTipada(const std::function<void(void *transacao)> &le, const std::function<void()> &encerra);
+    // Hands the rows busca reads (false at the end), each a message of
+    // tamanhoMensagem bytes, to fn as typed rows of colunas, read ahead on a
+    // helper thread.
+    void entregaLinhas(std::size_t tamanhoMensagem, const std::function<bool(char *)> &busca,
+                       const std::vector<LinhaTipada::Coluna> &colunas,
+                       const std::function<void(const LinhaTipada &)> &fn);
     // Rows one by one until fn answers false.
     void scan(const Sql &sql, const std::function<bool(const Row &)> &fn);
     soci::session &session();

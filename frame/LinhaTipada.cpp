@@ -3,6 +3,8 @@
 #include "ClienteFirebird.h"
 #include "Win1252.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -515,24 +517,10 @@ private:
 
 void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn)
 {
-    soci::session &s = session();
-    soci::firebird_session_backend &backend = backendDe(s);
     Objeto<Firebird::IStatement> comando;
     Objeto<Firebird::IResultSet> cursor;
-    // Both end before the connection's transaction may.
-    const auto encerra = [&] {
-        termina(cursor, [](Firebird::IResultSet *c, Firebird::CheckStatusWrapper *e) { c->close(e); });
-        termina(comando, [](Firebird::IStatement *c, Firebird::CheckStatusWrapper *e) { c->free(e); });
-    };
-    try {
-        // The statement runs in the connection's transaction (the run's
-        // snapshot, a Transaction's, or one this layer starts for it and
-        // commits after it).
-        garanteTransacao();
-        isc_tr_handle *tr = &handleDoDriver(backend);
-        if (!objetos_->transacao || *tr != objetos_->handle)
-            throw DbError(QStringLiteral("Leitura tipada numa transação que esta conexão não iniciou."));
-        Firebird::ITransaction *transacao = objetos_->transacao;
+    const auto le = [&](void *t) {
+        auto *transacao = static_cast<Firebird::ITransaction *>(t);
         EstadoObjetos estado;
         const std::string texto = toWin1252Std(sql.text());
         comando.p = objetos_->conexao->prepare(estado.ptr(), transacao, static_cast<unsigned>(texto.size()),
@@ -593,10 +581,7 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
             c.tamanho = formato->getLength(estado.ptr(), i);
             estado.verifica();
         }
-        // Rows lie one after another in a batch, each at an offset that keeps
-        // its values aligned.
         const std::size_t mensagem = formato->getMessageLength(estado.ptr());
-        const std::size_t tamanhoLinha = (std::max<std::size_t>(mensagem, 8) + 7) & ~std::size_t(7);
         estado.verifica();
         ParametrosMensagem parametros;
         if (!sql.values().empty())
@@ -605,10 +590,10 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
                                        parametros.mensagem.empty() ? nullptr : parametros.mensagem.data(),
                                        formato.p, 0);
         estado.verifica();
-        {
-            // Read on this thread first and then on the helper, never on both at once.
-            EstadoObjetos estadoBusca;
-            const auto busca = [&](char *destino) {
+        EstadoObjetos estadoBusca;
+        entregaLinhas(
+            mensagem,
+            [&](char *destino) {
                 const int r = cursor->fetchNext(estadoBusca.ptr(), destino);
                 if (r == Firebird::IStatus::RESULT_OK)
                     return true;
@@ -616,19 +601,25 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
                     return false;
                 estadoBusca.verifica();
                 return false;
-            };
-            // About 256 KB a batch: a short statement never starts the helper.
-            LeituraAntecipada leitura(tamanhoLinha, std::clamp<std::size_t>((256 * 1024) / tamanhoLinha, 64, 4096));
-            leitura.comeca(busca);
-            LinhaTipada linha;
-            linha.colunas_ = &colunas;
-            linha.conexao_ = &backend.dbhp_;
-            linha.transacao_ = tr;
-            leitura.entrega([&](const char *l) {
-                linha.imagem_ = l;
-                fn(linha);
-            });
-        }
+            },
+            colunas, fn);
+    };
+    // Both end before the connection's transaction may.
+    leituraTipada(le, [&] {
+        termina(cursor, [](Firebird::IResultSet *c, Firebird::CheckStatusWrapper *e) { c->close(e); });
+        termina(comando, [](Firebird::IStatement *c, Firebird::CheckStatusWrapper *e) { c->free(e); });
+    });
+}
+
+void Database::leituraTipada(const std::function<void(void *)> &le, const std::function<void()> &encerra)
+{
+    soci::session &s = session();
+    soci::firebird_session_backend &backend = backendDe(s);
+    try {
+        garanteTransacao();
+        if (!objetos_->transacao || handleDoDriver(backend) != objetos_->handle)
+            throw DbError(QStringLiteral("Leitura tipada numa transação que esta conexão não iniciou."));
+        le(objetos_->transacao);
         encerra();
     } catch (const soci::soci_error &e) {
         encerra();
@@ -641,6 +632,278 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
         throw;
     }
     finishStatement();
+}
+
+void Database::entregaLinhas(std::size_t tamanhoMensagem, const std::function<bool(char *)> &busca,
+                             const std::vector<LinhaTipada::Coluna> &colunas,
+                             const std::function<void(const LinhaTipada &)> &fn)
+{
+    soci::firebird_session_backend &backend = backendDe(session());
+    // Rows lie one after another in a batch, each at an offset that keeps
+    // its values aligned.
+    const std::size_t tamanhoLinha = (std::max<std::size_t>(tamanhoMensagem, 8) + 7) & ~std::size_t(7);
+    // Read on this thread first and then on the helper, never on both at once.
+    // About 256 KB a batch: a short statement never starts the helper.
+    LeituraAntecipada leitura(tamanhoLinha, std::clamp<std::size_t>((256 * 1024) / tamanhoLinha, 64, 4096));
+    leitura.comeca(busca);
+    LinhaTipada linha;
+    linha.colunas_ = &colunas;
+    linha.conexao_ = &backend.dbhp_;
+    linha.transacao_ = &handleDoDriver(backend);
+    leitura.entrega([&](const char *l) {
+        linha.imagem_ = l;
+        fn(linha);
+    });
+}
+
+namespace {
+
+// A request in the engine's own language (BLR) that reads a table as
+// LeituraTabela asks, and the layout of the row message it sends: a flag
+// (1 a row, 0 the end) and then each column's value and null flag, each at
+// the alignment the engine gives its type.
+class RequisicaoTabela {
+public:
+    std::vector<unsigned char> blr;
+    std::size_t tamanhoMensagem = 0;
+    std::vector<unsigned char> entrada; // the values of the filter, 64-bit integers
+
+    static constexpr std::size_t kFlag = 0;
+
+    void byte(unsigned v) { blr.push_back(static_cast<unsigned char>(v)); }
+    void curto(unsigned v)
+    {
+        byte(v & 0xff);
+        byte((v >> 8) & 0xff);
+    }
+    void nome(const std::string &n)
+    {
+        byte(static_cast<unsigned>(n.size()));
+        blr.insert(blr.end(), n.begin(), n.end());
+    }
+    void campo(const std::string &n)
+    {
+        byte(blr_field);
+        byte(0);
+        nome(n);
+    }
+    std::size_t alinha(std::size_t alinhamento, std::size_t tamanho)
+    {
+        tamanhoMensagem = (tamanhoMensagem + alinhamento - 1) / alinhamento * alinhamento;
+        const std::size_t onde = tamanhoMensagem;
+        tamanhoMensagem += tamanho;
+        return onde;
+    }
+};
+
+// A name the program gives: letters, digits, "_" and "$", so that it goes
+// into the request and the statement that describes the columns as it is.
+std::string identificador(const QString &nome)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Z][A-Z0-9_$]{0,62}$"));
+    if (!valido.match(nome).hasMatch())
+        throw DbError(QStringLiteral("Nome inválido numa leitura de tabela: %1").arg(nome));
+    return nome.toStdString();
+}
+
+} // namespace
+
+void Database::percorreTabela(const LeituraTabela &leitura, const std::function<void(const LinhaTipada &)> &fn)
+{
+    if (!leitura.filtro.isEmpty() && leitura.valores.empty())
+        return;
+    const std::string tabela = identificador(leitura.tabela);
+    const std::string ordem = identificador(leitura.ordem);
+    const std::string filtro = leitura.filtro.isEmpty() ? std::string() : identificador(leitura.filtro);
+    std::vector<std::string> nomes;
+    for (const QString &c : leitura.colunas)
+        nomes.push_back(identificador(c));
+    if (nomes.empty())
+        throw DbError(QStringLiteral("Leitura de tabela sem colunas."));
+
+    Objeto<Firebird::IRequest> requisicao;
+    const auto le = [&](void *t) {
+        auto *transacao = static_cast<Firebird::ITransaction *>(t);
+        EstadoObjetos estado;
+
+        // The columns' types as a statement of the same columns describes
+        // them, so that each comes as percorre would give it.
+        std::string lista;
+        for (const std::string &n : nomes)
+            lista += (lista.empty() ? "" : ", ") + n;
+        const std::string descricao = "select " + lista + " from " + tabela;
+        Objeto<Firebird::IStatement> comando(objetos_->conexao->prepare(
+            estado.ptr(), transacao, static_cast<unsigned>(descricao.size()), descricao.c_str(), SQL_DIALECT_V6,
+            Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        estado.verifica();
+        Objeto<Firebird::IMessageMetadata> descrito(comando->getOutputMetadata(estado.ptr()));
+        estado.verifica();
+
+        RequisicaoTabela r;
+        const unsigned n = static_cast<unsigned>(nomes.size());
+        std::vector<LinhaTipada::Coluna> colunas(n);
+        r.byte(blr_version5);
+        r.byte(blr_begin);
+        r.byte(blr_message);
+        r.byte(0);
+        r.curto(1 + 2 * n);
+        r.byte(blr_short);
+        r.byte(0);
+        r.alinha(2, 2); // the flag, at kFlag
+        for (unsigned i = 0; i < n; ++i) {
+            LinhaTipada::Coluna &c = colunas[i];
+            c.nome = QString::fromStdString(nomes[i]);
+            const unsigned tipo = descrito->getType(estado.ptr(), i);
+            const unsigned tamanho = descrito->getLength(estado.ptr(), i);
+            const int escala = descrito->getScale(estado.ptr(), i);
+            const unsigned charset = descrito->getCharSet(estado.ptr(), i);
+            estado.verifica();
+            switch (tipo) {
+            case SQL_TEXT:
+            case SQL_VARYING:
+                c.tipo = static_cast<short>(tipo);
+                c.tamanho = tamanho;
+                r.byte(tipo == SQL_TEXT ? blr_text2 : blr_varying2);
+                r.curto(charset);
+                r.curto(tamanho);
+                c.dados = tipo == SQL_TEXT ? r.alinha(1, tamanho) : r.alinha(2, tamanho + 2);
+                break;
+            case SQL_SHORT:
+            case SQL_LONG:
+            case SQL_INT64:
+                c.tipo = SQL_INT64;
+                c.escala = static_cast<short>(escala);
+                r.byte(blr_int64);
+                r.byte(static_cast<unsigned>(static_cast<unsigned char>(static_cast<signed char>(escala))));
+                c.dados = r.alinha(8, 8);
+                break;
+            case SQL_FLOAT:
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+                c.tipo = SQL_DOUBLE;
+                r.byte(blr_double);
+                c.dados = r.alinha(8, 8);
+                break;
+            case SQL_TYPE_DATE:
+                c.tipo = SQL_TYPE_DATE;
+                r.byte(blr_sql_date);
+                c.dados = r.alinha(4, 4);
+                break;
+            case SQL_TIMESTAMP:
+                c.tipo = SQL_TIMESTAMP;
+                r.byte(blr_timestamp);
+                c.dados = r.alinha(4, 8);
+                break;
+            default:
+                throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
+            }
+            r.byte(blr_short);
+            r.byte(0);
+            c.indicador = r.alinha(2, 2);
+        }
+        if (!filtro.empty()) {
+            r.byte(blr_message);
+            r.byte(1);
+            r.curto(static_cast<unsigned>(leitura.valores.size()));
+            for (qint64 v : leitura.valores) {
+                r.byte(blr_int64);
+                r.byte(0);
+                const long long x = v;
+                const std::size_t onde = r.entrada.size();
+                r.entrada.resize(onde + sizeof x);
+                std::memcpy(r.entrada.data() + onde, &x, sizeof x);
+            }
+            r.byte(blr_receive);
+            r.byte(1);
+        }
+        r.byte(blr_begin);
+        // for each row of the table where ordem is not null [and filtro is
+        // one of the values], in ordem's order: send the row
+        r.byte(blr_for);
+        r.byte(blr_rse);
+        r.byte(1);
+        r.byte(blr_relation);
+        r.nome(tabela);
+        r.byte(0);
+        r.byte(blr_boolean);
+        if (!filtro.empty())
+            r.byte(blr_and);
+        r.byte(blr_not);
+        r.byte(blr_missing);
+        r.campo(ordem);
+        for (std::size_t k = 0; !filtro.empty() && k < leitura.valores.size(); ++k) {
+            if (k + 1 < leitura.valores.size())
+                r.byte(blr_or);
+            r.byte(blr_eql);
+            r.campo(filtro);
+            r.byte(blr_parameter);
+            r.byte(1);
+            r.curto(static_cast<unsigned>(k));
+        }
+        r.byte(blr_sort);
+        r.byte(1);
+        r.byte(blr_ascending);
+        r.campo(ordem);
+        r.byte(blr_end);
+        const auto flag = [&](unsigned valor) {
+            r.byte(blr_assignment);
+            r.byte(blr_literal);
+            r.byte(blr_short);
+            r.byte(0);
+            r.curto(valor);
+            r.byte(blr_parameter);
+            r.byte(0);
+            r.curto(0);
+        };
+        r.byte(blr_send);
+        r.byte(0);
+        r.byte(blr_begin);
+        flag(1);
+        for (unsigned i = 0; i < n; ++i) {
+            r.byte(blr_assignment);
+            r.campo(nomes[i]);
+            r.byte(blr_parameter2);
+            r.byte(0);
+            r.curto(1 + 2 * i);
+            r.curto(2 + 2 * i);
+        }
+        r.byte(blr_end);
+        // and at the end the flag alone
+        r.byte(blr_send);
+        r.byte(0);
+        flag(0);
+        r.byte(blr_end);
+        r.byte(blr_end);
+        r.byte(blr_eoc);
+
+        requisicao.p = objetos_->conexao->compileRequest(estado.ptr(), static_cast<unsigned>(r.blr.size()),
+                                                         r.blr.data());
+        estado.verifica();
+        if (filtro.empty())
+            requisicao->start(estado.ptr(), transacao, 0);
+        else
+            requisicao->startAndSend(estado.ptr(), transacao, 0, 1, static_cast<unsigned>(r.entrada.size()),
+                                     r.entrada.data());
+        estado.verifica();
+        const auto mensagem = static_cast<unsigned>(r.tamanhoMensagem);
+        EstadoObjetos estadoBusca;
+        entregaLinhas(
+            r.tamanhoMensagem,
+            [&](char *destino) {
+                requisicao->receive(estadoBusca.ptr(), 0, 0, mensagem, reinterpret_cast<unsigned char *>(destino));
+                estadoBusca.verifica();
+                return lido<short>(destino + RequisicaoTabela::kFlag) != 0;
+            },
+            colunas, fn);
+    };
+    leituraTipada(le, [&] {
+        // A request stopped before its end is unwound before it is freed.
+        if (requisicao.p && !clienteEncerrado) {
+            EstadoObjetos ignorado;
+            requisicao->unwind(ignorado.ptr(), 0);
+        }
+        termina(requisicao, [](Firebird::IRequest *r, Firebird::CheckStatusWrapper *e) { r->free(e); });
+    });
 }
 
 } // namespace qorva::db

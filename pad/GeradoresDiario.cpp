@@ -15,7 +15,7 @@ namespace qorva::pad {
 
 namespace {
 
-// Columns of the journal statement, in the order it selects them.
+// Columns of the journal read, in the order LeituraTCE_4111 lists them.
 enum ColDiario {
     D_SEQ_SAGRES, D_UG, D_BALCO, D_DATAE, D_IE, D_EVENTO, D_ANO_DOC, D_NDOC, D_ISF, D_FONCODIGO, D_FONRO, D_DEBIT,
     D_CREDI, D_DISCRI,
@@ -147,21 +147,30 @@ void linhaTCE4111(QByteArray &l, bool porEntidade, qint64 seq, const GrupoDiario
 
 } // namespace
 
-db::Sql ConsultaTCE_4111(const ContextoPAD &ctx, bool filtraEscopo)
+db::LeituraTabela LeituraTCE_4111(const ContextoPAD &ctx, bool filtraEscopo)
 {
     // Every entry of the scope's sequence numbers, in the order of those
     // numbers (an index gives it, so nothing is sorted): the program sums
     // each number's entries on both sides at once and takes the number's
     // description from them. Entries outside the period and kinds still
     // give the description, as the description of a number is its own. The
-    // amounts are read as the whole cents the column holds.
-    db::Sql sql = QStringLiteral("select a.SEQ_SAGRES, a.UG, a.BALCO, a.DATAE, a.IE, a.EVENTO, a.ANO_DOC, a.NDOC, "
-                                 "a.ISF, a.FONCODIGO, a.FONRO, a.DEBIT, a.CREDI, a.DISCRI "
-                                 "from CONDIA_TCE a "
-                                 "where a.SEQ_SAGRES is not null");
-    if (filtraEscopo)
-        sql += ctx.FILTRO_EMPRESA.condicao(QStringLiteral("a.UG"));
-    return sql + QStringLiteral(" order by a.SEQ_SAGRES");
+    // amounts are read as the whole cents the column holds. The journal is
+    // read straight by the engine: it is the largest read of the run, and
+    // the statement layer would cost it as much again as the table's scan.
+    db::LeituraTabela l;
+    l.tabela = QStringLiteral("CONDIA_TCE");
+    l.colunas = QStringList{QStringLiteral("SEQ_SAGRES"), QStringLiteral("UG"),      QStringLiteral("BALCO"),
+                            QStringLiteral("DATAE"),      QStringLiteral("IE"),      QStringLiteral("EVENTO"),
+                            QStringLiteral("ANO_DOC"),    QStringLiteral("NDOC"),    QStringLiteral("ISF"),
+                            QStringLiteral("FONCODIGO"),  QStringLiteral("FONRO"),   QStringLiteral("DEBIT"),
+                            QStringLiteral("CREDI"),      QStringLiteral("DISCRI")};
+    l.ordem = QStringLiteral("SEQ_SAGRES");
+    if (filtraEscopo) {
+        l.filtro = QStringLiteral("UG");
+        for (int codigo : ctx.FILTRO_EMPRESA.codigos())
+            l.valores.push_back(codigo);
+    }
+    return l;
 }
 
 db::Sql ConsultaCADASTRO(const ContextoPAD &ctx)
@@ -320,7 +329,7 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
     };
 
     GrupoDiario novo;
-    exp.db().percorre(ConsultaTCE_4111(ctx, !escopoNoPrograma), [&](const db::LinhaTipada &r) {
+    exp.db().percorreTabela(LeituraTCE_4111(ctx, !escopoNoPrograma), [&](const db::LinhaTipada &r) {
         if (escopoNoPrograma && !noEscopo(r.integer(D_UG)))
             return;
         const qint64 s = r.integer(D_SEQ_SAGRES);

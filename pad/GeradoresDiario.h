@@ -21,7 +21,7 @@ inline constexpr int kTamanhoCADASTRO = 468;
 
 // The journal's entries in sequence order; those of the scope only when
 // filtraEscopo, else every entity's (the caller keeps the scope's).
-db::Sql ConsultaTCE_4111(const ContextoPAD &ctx, bool filtraEscopo = true);
+db::LeituraTabela LeituraTCE_4111(const ContextoPAD &ctx, bool filtraEscopo = true);
 db::Sql ConsultaCADASTRO(const ContextoPAD &ctx);
 
 // One record line from one row of the matching query.

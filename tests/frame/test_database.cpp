@@ -21,6 +21,13 @@ void makeScratchTable(test::TestDatabase &t)
     owner.execute(QStringLiteral("GRANT ALL ON T_TEXTO TO USER AYJPKCV5"));
 }
 
+// The numbers 1 to 20000 as J * 200 + I (I 1 to 200, J 0 to 99), for an
+// INSERT that selects from R CROSS JOIN S.
+const QString kVinteMil = QStringLiteral("WITH RECURSIVE R (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL "
+                                         "SELECT I + 1 FROM R WHERE I < 200), "
+                                         "S (J) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT J + 1 FROM S "
+                                         "WHERE J < 99) ");
+
 } // namespace
 
 TEST(Database, Win1252AndNoneColumnsReadBackTheSameText)
@@ -513,11 +520,8 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
     makeScratchTable(t);
     const qint64 total = 20000;
     // Rows 1 to 20000: 200 by 100.
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID, A, V) "
-                              "WITH RECURSIVE R (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL "
-                              "SELECT I + 1 FROM R WHERE I < 200), "
-                              "S (J) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT J + 1 FROM S WHERE J < 99) "
-                              "SELECT J * 200 + I, 'L' || (J * 200 + I), CAST(J * 200 + I AS NUMERIC(15,2)) / 100 "
+    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID, A, V) ") + kVinteMil +
+               QStringLiteral("SELECT J * 200 + I, 'L' || (J * 200 + I), CAST(J * 200 + I AS NUMERIC(15,2)) / 100 "
                               "FROM R CROSS JOIN S"));
     const QString todas = QStringLiteral("SELECT ID, A, V FROM T_TEXTO ORDER BY ID");
     qint64 esperado = 1;
@@ -683,4 +687,206 @@ TEST(Database, ATextThatDoesNotFitItsMarkIsRefusedInPortuguese)
                  {QStringLiteral("curto    "), QStringLiteral(" 7 ")}},
                 [&](const db::LinhaTipada &) { ++lidas; });
     EXPECT_EQ(lidas, 1);
+}
+
+namespace {
+
+// A table of every column kind a table read takes, its key indexed.
+void makeReadTable(test::TestDatabase &t)
+{
+    db::Database owner;
+    owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    owner.execute(QStringLiteral("CREATE TABLE T_LEITURA (K INTEGER, G INTEGER, S SMALLINT, X BIGINT, "
+                                 "V NUMERIC(15,2), W NUMERIC(9,2), P NUMERIC(4,1), Q NUMERIC(18,4), "
+                                 "A VARCHAR(20) CHARACTER SET NONE, B VARCHAR(20), C CHAR(6), D DATE, "
+                                 "R DOUBLE PRECISION, T TIMESTAMP, M BLOB SUB_TYPE TEXT)"));
+    owner.execute(QStringLiteral("CREATE INDEX IX_T_LEITURA_K ON T_LEITURA (K)"));
+    owner.execute(QStringLiteral("GRANT ALL ON T_LEITURA TO USER AYJPKCV5"));
+}
+
+db::LeituraTabela leituraDe(const QString &colunas, const QString &filtro = {}, std::vector<qint64> valores = {})
+{
+    return {QStringLiteral("T_LEITURA"), colunas.split(QLatin1Char(',')), QStringLiteral("K"), filtro,
+            std::move(valores)};
+}
+
+} // namespace
+
+// A table read gives its rows in the ascending order of its key, leaves out
+// the rows without a key and gives each column as a statement's typed row
+// would: every width of integer and amount, negative and null, texts as their
+// Windows-1252 bytes (CHAR with its padding), dates, moments and reals.
+TEST(Database, ATableReadGivesItsRowsInTheKeysOrderWithEveryKindOfColumn)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeReadTable(t);
+    const QString insere = QStringLiteral("INSERT INTO T_LEITURA (K, G, S, X, V, W, P, Q, A, B, C, D, R, T) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const auto dec = [](const char *s) { return Decimal::parse(std::string_view(s)); };
+    // Inserted out of the key's order; one row without a key.
+    db.execute({insere,
+                {qint64(30), qint64(-2147483647), qint64(-32768), qint64(-9223372036854775807LL),
+                 dec("-1234567890123.45"), dec("-21474836.47"), dec("-999.9"), dec("-0.0001"),
+                 QStringLiteral("AÇÃO–"), QStringLiteral("ÉÉ "), QStringLiteral("É"), QDate(2024, 2, 29), -2.5,
+                 QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58))}});
+    db.execute({insere,
+                {qint64(10), qint64(2147483647), qint64(32767), qint64(9223372036854775807LL),
+                 dec("1234567890123.45"), dec("21474836.47"), dec("999.9"), dec("99999999999999.9999"),
+                 QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QDate(1900, 1, 1), 0.125,
+                 QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0))}});
+    db.execute(QStringLiteral("INSERT INTO T_LEITURA (K) VALUES (20)"));
+    db.execute(QStringLiteral("INSERT INTO T_LEITURA (G, S) VALUES (1, 1)"));
+
+    struct Lido {
+        qint64 k, g, s, x;
+        QString v, w, p, q;
+        std::string a, b, c;
+        QString textoA;
+        QDate d;
+        QString r;
+        QDateTime ts;
+        int nulos;
+    };
+    std::vector<Lido> lidos;
+    db.percorreTabela(leituraDe(QStringLiteral("K,G,S,X,V,W,P,Q,A,B,C,D,R,T")), [&](const db::LinhaTipada &r) {
+        ASSERT_EQ(r.columnCount(), 14);
+        int nulos = 0;
+        for (int i = 0; i < 14; ++i)
+            nulos += r.isNull(i) ? 1 : 0;
+        const auto d = [&](int i) { return QString::fromStdString(r.decimal(i).toString()); };
+        lidos.push_back({r.integer(0), r.integer(1), r.integer(2), r.integer(3), d(4), d(5), d(6), d(7),
+                         std::string(r.bytes(8)), std::string(r.bytes(9)), std::string(r.bytes(10)), r.text(8),
+                         r.date(11), r.text(12), QDateTime(r.date(13), QTime()), nulos});
+    });
+    ASSERT_EQ(lidos.size(), 3u);
+    EXPECT_EQ(lidos[0].k, 10);
+    EXPECT_EQ(lidos[0].g, 2147483647);
+    EXPECT_EQ(lidos[0].s, 32767);
+    EXPECT_EQ(lidos[0].x, 9223372036854775807LL);
+    EXPECT_EQ(lidos[0].v, QStringLiteral("1234567890123.45"));
+    EXPECT_EQ(lidos[0].w, QStringLiteral("21474836.47"));
+    EXPECT_EQ(lidos[0].p, QStringLiteral("999.9"));
+    EXPECT_EQ(lidos[0].q, QStringLiteral("99999999999999.9999"));
+    EXPECT_EQ(lidos[0].a, "a");
+    EXPECT_EQ(lidos[0].c, "c     ");
+    EXPECT_EQ(lidos[0].d, QDate(1900, 1, 1));
+    EXPECT_EQ(lidos[0].r, QStringLiteral("0.125"));
+    EXPECT_EQ(lidos[0].ts.date(), QDate(2024, 1, 1));
+    EXPECT_EQ(lidos[0].nulos, 0);
+
+    EXPECT_EQ(lidos[1].k, 20);
+    EXPECT_EQ(lidos[1].nulos, 13);
+    EXPECT_EQ(lidos[1].a, "");
+    EXPECT_FALSE(lidos[1].d.isValid());
+
+    EXPECT_EQ(lidos[2].k, 30);
+    EXPECT_EQ(lidos[2].g, -2147483647);
+    EXPECT_EQ(lidos[2].s, -32768);
+    EXPECT_EQ(lidos[2].x, -9223372036854775807LL);
+    EXPECT_EQ(lidos[2].v, QStringLiteral("-1234567890123.45"));
+    EXPECT_EQ(lidos[2].w, QStringLiteral("-21474836.47"));
+    EXPECT_EQ(lidos[2].p, QStringLiteral("-999.9"));
+    EXPECT_EQ(lidos[2].q, QStringLiteral("-0.0001"));
+    // Windows-1252 bytes: Ç C7, Ã C3, the dash 96, É C9.
+    EXPECT_EQ(lidos[2].a, std::string("A\xC7\xC3O\x96"));
+    EXPECT_EQ(lidos[2].b, std::string("\xC9\xC9 "));
+    EXPECT_EQ(lidos[2].c, std::string("\xC9     "));
+    EXPECT_EQ(lidos[2].textoA, QStringLiteral("AÇÃO–"));
+    EXPECT_EQ(lidos[2].d, QDate(2024, 2, 29));
+    EXPECT_EQ(lidos[2].r, QStringLiteral("-2.5"));
+    EXPECT_EQ(lidos[2].ts.date(), QDate(2023, 12, 31));
+    EXPECT_EQ(lidos[2].nulos, 0);
+
+    // The columns in the order listed, the key need not be among them.
+    std::vector<std::pair<std::string, qint64>> outra;
+    db.percorreTabela(leituraDe(QStringLiteral("A,S")), [&](const db::LinhaTipada &r) {
+        outra.emplace_back(std::string(r.bytes(0)), r.integer(1));
+    });
+    const std::vector<std::pair<std::string, qint64>> esperada = {
+        {"a", 32767}, {"", 0}, {std::string("A\xC7\xC3O\x96"), -32768}};
+    EXPECT_EQ(outra, esperada);
+}
+
+// The filter keeps the rows whose column is one of the values (none when
+// there are none); a read of many batches keeps its order, sees what the
+// caller's transaction wrote, and lets a caller's stop through with the
+// connection left usable; names that are not plain identifiers, unknown
+// columns and blob columns are refused as database errors.
+TEST(Database, ATableReadFiltersStopsAndRefusesWhatItCannotRead)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    makeReadTable(t);
+    const qint64 total = 20000;
+    // Keys 20000 down to 1 (inserted in the reverse of the key's order), G the key modulo 7.
+    db.execute(QStringLiteral("INSERT INTO T_LEITURA (K, G, B) ") + kVinteMil +
+               QStringLiteral("SELECT 20001 - (J * 200 + I), MOD(20001 - (J * 200 + I), 7), "
+                              "'L' || (20001 - (J * 200 + I)) FROM R CROSS JOIN S"));
+    const auto chaves = [&](const db::LeituraTabela &l) {
+        std::vector<qint64> k;
+        db.percorreTabela(l, [&](const db::LinhaTipada &r) {
+            ASSERT_EQ(r.bytes(2), "L" + std::to_string(r.integer(0)));
+            k.push_back(r.integer(0));
+        });
+        return k;
+    };
+    const std::vector<qint64> todas = chaves(leituraDe(QStringLiteral("K,G,B")));
+    ASSERT_EQ(todas.size(), std::size_t(total));
+    for (std::size_t i = 0; i < todas.size(); ++i)
+        ASSERT_EQ(todas[i], qint64(i + 1));
+
+    struct Caso {
+        std::vector<qint64> valores;
+        std::size_t linhas;
+        qint64 primeira;
+    };
+    // Keys 1 to 20000: 2857 of each remainder, and 20000 one more of remainder 1.
+    const std::vector<Caso> casos = {{{3}, 2857, 3}, {{6, 0}, 2857 * 2, 6}, {{5, 1, 4}, 2857 * 3 + 1, 1}, {{}, 0, 0},
+                                     {{99}, 0, 0}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(::testing::PrintToString(c.valores));
+        const std::vector<qint64> k = chaves(leituraDe(QStringLiteral("K,G,B"), QStringLiteral("G"), c.valores));
+        EXPECT_EQ(k.size(), c.linhas);
+        EXPECT_TRUE(std::is_sorted(k.begin(), k.end()));
+        for (qint64 x : k) {
+            EXPECT_NE(std::find(c.valores.begin(), c.valores.end(), x % 7), c.valores.end());
+        }
+        if (!k.empty()) {
+            EXPECT_EQ(k.front(), c.primeira);
+        }
+    }
+
+    struct Stop {};
+    for (const qint64 parada : {qint64(1), qint64(5000), qint64(19999)}) {
+        qint64 vistos = 0;
+        EXPECT_THROW(db.percorreTabela(leituraDe(QStringLiteral("K")),
+                                 [&](const db::LinhaTipada &) {
+                                     if (++vistos == parada)
+                                         throw Stop{};
+                                 }),
+                     Stop);
+        EXPECT_EQ(vistos, parada);
+    }
+    {
+        db::Transaction tr(db);
+        db.execute(QStringLiteral("INSERT INTO T_LEITURA (K, G, B) VALUES (0, 0, 'L0')"));
+        EXPECT_EQ(chaves(leituraDe(QStringLiteral("K,G,B"))).front(), 0);
+        tr.rollback();
+    }
+    EXPECT_EQ(chaves(leituraDe(QStringLiteral("K,G,B"))).size(), std::size_t(total));
+
+    const auto nada = [](const db::LinhaTipada &) {};
+    for (const db::LeituraTabela &l :
+         {leituraDe(QStringLiteral("K,NAO_HA")), leituraDe(QStringLiteral("K,M")), leituraDe(QStringLiteral("K;G")),
+          leituraDe(QStringLiteral("k")), leituraDe(QStringLiteral("K"), QStringLiteral("G OR 1=1"), {1}),
+          db::LeituraTabela{QStringLiteral("NAO_HA"), {QStringLiteral("K")}, QStringLiteral("K"), {}, {}},
+          db::LeituraTabela{QStringLiteral("T_LEITURA"), {}, QStringLiteral("K"), {}, {}}}) {
+        SCOPED_TRACE(qPrintable(l.tabela + QLatin1Char(' ') + l.colunas.join(QLatin1Char(',')) + QLatin1Char(' ') +
+                                l.filtro));
+        EXPECT_THROW(db.percorreTabela(l, nada), db::DbError);
+    }
+    qint64 n = 0;
+    db.percorre(QStringLiteral("SELECT COUNT(*) FROM T_LEITURA"), [&](const db::LinhaTipada &r) { n = r.integer(0); });
+    EXPECT_EQ(n, total);
 }
