@@ -801,6 +801,8 @@ void Database::percorreTabela(const LeituraTabela &leitura, const std::function<
             r.byte(0);
             c.indicador = r.alinha(2, 2);
         }
+        // The statement only described the columns.
+        termina(comando, [](Firebird::IStatement *c, Firebird::CheckStatusWrapper *e) { c->free(e); });
         if (!filtro.empty()) {
             r.byte(blr_message);
             r.byte(1);
