@@ -1737,8 +1737,8 @@ CREATE GLOBAL TEMPORARY TABLE QORVA_LC_PRIMEIRO_VENCEDOR (
    (NUMLIC); a procurement without sessions has no row. SESSAO_STATUS: the
    highest session of the procurement's item statuses (CADPRO_STATUS), null
    when it has none. Filled once per run from the sessions grouped in one
-   pass: the budget-line and bidder files' selects join it instead of each
-   looking up the event summary and searching the sessions again. */
+   pass: the budget-line, bidder and persons files' selects join it instead
+   of each looking up the event summary and searching the sessions again. */
 CREATE GLOBAL TEMPORARY TABLE QORVA_LC_SESSOES (
   NLICITACAO INTEGER NOT NULL,
   NUMLIC INTEGER NOT NULL,

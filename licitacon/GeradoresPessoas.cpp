@@ -39,6 +39,19 @@ const QString kMunicipio = QStringLiteral(
     " LEFT JOIN TABMUNICIPIO tbm ON tbm.UF = des.UF AND UPPER(tbm.NOMECIDADE) = UPPER(des.CEPCI) "
     "AND tbm.COCEP IS NOT NULL ");
 
+// The send rows (alias z) with a document-bearing event and not yet sent,
+// each with its procurement (CADLIC, alias given) and the joins that follow,
+// found from the run's event summary: its rows are read once and each send
+// row and procurement by its key, instead of every send row being read and
+// its summary looked up.
+QString LicitacoesComDocumento(const QString &processo, const QString &juncoes = {})
+{
+    return QStringLiteral("FROM QORVA_LC_EVENTOS e INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC "
+                          "INNER JOIN CADLIC %1 ON %1.NUMLIC = z.NUMLIC ")
+               .arg(processo) +
+           juncoes + QStringLiteral(" WHERE e.COM_DOCUMENTO = 'S' AND ") + CondicaoNaoEnviado(QStringLiteral("z"));
+}
+
 } // namespace
 
 QString NumeroAto(const QString &portaria) { return portaria.left(qMax(0, int(portaria.size()) - 5)); }
@@ -48,17 +61,15 @@ QString AnoAto(const QString &portaria) { return portaria.size() >= 4 ? portaria
 db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx)
 {
     const qint64 ano = ctx.parametros.anoMinimo();
-    // The procurements whose persons the file lists: "a" (CADLIC) with its
-    // send row "z".
-    const db::Sql licitacoes =
-        db::Sql(QStringLiteral("FROM CADLIC a INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC "));
-    const db::Sql condLicitacao =
-        db::Sql(QStringLiteral(" WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND "), {ctx.DtFim, ano}) +
-        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-        CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a"));
-    const QString condContrato = QStringLiteral(" WHERE ") +
-                                 CondicaoEventoComDocumentoContrato(QStringLiteral("b.CODIGO")) +
-                                 QStringLiteral(" AND ") + CondicaoNaoEnviado(QStringLiteral("b"));
+    // The conditions on the procurements whose persons the file lists (alias
+    // "a", CADLIC) besides their send row's.
+    const db::Sql condProcesso =
+        db::Sql(QStringLiteral(" AND a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ?"), {ctx.DtFim, ano}) +
+        ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a"));
+    // The contracts with a document-bearing event, from the run's set of
+    // them, each found by its key.
+    const QString contratos = QStringLiteral("FROM QORVA_LC_CONTRATOS x INNER JOIN CONTRATOS b ON b.CODIGO = x.CONTRATO ");
+    const QString condContrato = QStringLiteral(" WHERE ") + CondicaoNaoEnviado(QStringLiteral("b"));
     // The suppliers' codes first, each source on its own narrow rows, and the
     // supplier's columns and city once per supplier: the same persons as
     // joining every source row to the suppliers, without the many repeats of
@@ -71,28 +82,31 @@ db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx)
                                        "INNER JOIN MEMBROS m ON m.CODCOMISS = cm.CODCOMISS "
                                        "INNER JOIN QORVA_LC_MEMBROS qm ON qm.CPF = m.CPF WHERE cm.DATA <= ?"),
                         {ctx.DtFim});
-    // 2. bidders of the last session and 3. quoted suppliers of the price surveys
-    k += QStringLiteral(" UNION SELECT d.CODIF ") + licitacoes +
-         QStringLiteral("INNER JOIN PROLICS d ON d.NUMLIC = a.NUMLIC AND d.SESSAO = "
-                        "(SELECT MAX(s.SESSAO) FROM CADLIC_SESSAO s WHERE s.NUMLIC = a.NUMLIC)") +
-         condLicitacao;
-    k += QStringLiteral(" UNION SELECT v.CODIF ") + licitacoes +
-         QStringLiteral("INNER JOIN QORVA_LC_ORCAMENTOS o ON o.NUMLIC = a.NUMLIC "
-                        "INNER JOIN FCADORC v ON v.ID_CADORC = o.ID_CADORC") +
-         condLicitacao;
+    // 2. bidders of the last session: the run found each send row with a
+    // document-bearing event not yet sent with its procurement's last
+    // session (one without sessions has no bidders to give)
+    k += QStringLiteral(" UNION SELECT d.CODIF FROM QORVA_LC_SESSOES s INNER JOIN CADLIC a ON a.NUMLIC = s.NUMLIC "
+                        "INNER JOIN PROLICS d ON d.NUMLIC = s.NUMLIC AND d.SESSAO = s.SESSAO WHERE 1 = 1") +
+         condProcesso;
+    // 3. quoted suppliers of the price surveys
+    k += QStringLiteral(" UNION SELECT v.CODIF ") +
+         LicitacoesComDocumento(QStringLiteral("a"), QStringLiteral("INNER JOIN QORVA_LC_ORCAMENTOS o ON "
+                                                                    "o.NUMLIC = a.NUMLIC INNER JOIN FCADORC v ON "
+                                                                    "v.ID_CADORC = o.ID_CADORC")) +
+         condProcesso;
     // 4. appellants
-    k += QStringLiteral(" UNION SELECT ril.CODIF ") + licitacoes +
-         QStringLiteral("INNER JOIN QORVA_EVENTO ev ON ev.NUMLIC = z.NLICITACAO "
+    k += QStringLiteral(" UNION SELECT ril.CODIF FROM CADLIC a INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC "
+                        "INNER JOIN QORVA_EVENTO ev ON ev.NUMLIC = z.NLICITACAO "
                         "INNER JOIN QORVA_DOCUMENTO doc ON doc.CODEVENTO = ev.CODEVENTO "
                         "INNER JOIN RECURSO_INTERPOSICAO_LIC ril ON ril.NUMLIC = doc.NUMLIC "
-                        "AND ril.SESSAO = doc.SESSAO AND ril.COD_RECURSO = doc.COD_RECURSO") +
-         condLicitacao +
+                        "AND ril.SESSAO = doc.SESSAO AND ril.COD_RECURSO = doc.COD_RECURSO WHERE ") +
+         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
+         CondicaoNaoEnviado(QStringLiteral("z")) + condProcesso +
          QStringLiteral(" AND ev.TIPO = 'L' AND ev.TIPO_DOCUMENTO IS NOT NULL AND ev.TIPO_DOCUMENTO <> ''");
     // 5. contract parties and 6. contract responsibles, of every entity
-    k += QStringLiteral(" UNION SELECT b.CODIF FROM CONTRATOS b") + condContrato;
-    k += QStringLiteral(" UNION SELECT cr.CODIF FROM CONTRATOS_RESPONSAVEL cr "
-                        "INNER JOIN CONTRATOS b ON b.CODIGO = cr.NUMERO") +
-         condContrato;
+    k += QStringLiteral(" UNION SELECT b.CODIF ") + contratos + condContrato;
+    k += QStringLiteral(" UNION SELECT cr.CODIF ") + contratos +
+         QStringLiteral("INNER JOIN CONTRATOS_RESPONSAVEL cr ON cr.NUMERO = b.CODIGO") + condContrato;
     return colunasPessoa() + QStringLiteral("FROM (") + k +
            QStringLiteral(") k INNER JOIN DESFOR des ON des.CODIF = k.CODIF") + kMunicipio +
            db::ordemPorPosicoes({1, 16, 10}, 17);
@@ -174,11 +188,9 @@ db::Sql ConsultaCOMISSAO(const ContextoLicitaCon &ctx)
                        "e.DT_FIM_PI AS DT_FINAL_VIGENCIA, "
                        "CAST(REPLACE(REPLACE('Comissao_' || e.CODCOMISS || '_' || e.PORTARIA, '/', '-'), '.', '') || "
                        "'.' || e.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, e.TPARQDIGITAL, e.ARQDIGITAL "
-                       "FROM (SELECT DISTINCT d.CODCOMISS FROM LICITCOMISS d "
-                       "INNER JOIN CADLIC c ON c.NUMLIC = d.NUMLIC INNER JOIN CADLICITACAO z ON z.NUMLIC = c.NUMLIC "
-                       "WHERE ")) +
-           CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-           CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("c")) +
+                       "FROM (SELECT DISTINCT d.CODCOMISS ")) +
+           LicitacoesComDocumento(QStringLiteral("c"), QStringLiteral("INNER JOIN LICITCOMISS d ON d.NUMLIC = c.NUMLIC")) +
+           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("c")) +
            db::Sql(QStringLiteral(") k INNER JOIN COMISSAO e ON e.CODCOMISS = k.CODCOMISS WHERE e.DATA <= ? ORDER BY 1"),
                    {ctx.DtFim});
 }
@@ -262,31 +274,25 @@ void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 db::Sql ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx)
 {
-    // The union drops repeated rows once for both selects.
-    const QString colunas = QStringLiteral("SELECT ") + TipoDocumentoSql(QStringLiteral("c")) +
-                            QStringLiteral(
-                                " AS TP_DOCUMENTO_MEMBRO, b.CODCOMISS AS NR_COMISSAO, "
-                                "EXTRACT(YEAR FROM b.DATA) AS ANO_COMISSAO, b.TIPO AS TP_COMISSAO, "
-                                "a.CPF, a.CARGO, a.CARGOTP, b.DATA AS DT_DESIGNACAO, b.PORTARIA, c.CODIF, c.NOME, "
-                                "a.CARGO_ENTIDADE FROM MEMBROS a INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS ");
     // The commissions' links to the procurements of the file, each once
-    // however many procurements share it: the members are then joined per
-    // link, not per procurement.
-    const db::Sql vinculos =
-        QStringLiteral("(SELECT DISTINCT d.CODCOMISS, d.CODIGO FROM LICITCOMISS d "
-                       "INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
-                       "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC WHERE ") +
-        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-        CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y")) +
-        QStringLiteral(") d ");
-    const db::Sql resto = db::Sql(QStringLiteral("LEFT JOIN QORVA_LC_MEMBROS cm ON cm.CPF = a.CPF "
-                                                 "LEFT JOIN DESFOR c ON c.CODIF = cm.CODIF WHERE b.DATA <= ?"),
-                                  {ctx.DtFim});
-    return colunas + QStringLiteral("INNER JOIN ") + vinculos +
-           QStringLiteral("ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO IS NULL ") + resto + QStringLiteral(" UNION ") +
-           colunas + QStringLiteral("INNER JOIN ") + vinculos +
-           QStringLiteral("ON d.CODCOMISS = a.CODCOMISS AND d.CODIGO = a.CODIGO ") + resto +
-           db::ordemPorPosicoes({1, 2, 5, 10}, 12);
+    // however many procurements share it, and the members of each: all of a
+    // commission linked as a whole (no member named), else the one named;
+    // the rows repeated by the two ways a member is linked go in the sort.
+    const db::Sql membros =
+        QStringLiteral("SELECT ") + TipoDocumentoSql(QStringLiteral("c")) +
+        QStringLiteral(" AS TP_DOCUMENTO_MEMBRO, b.CODCOMISS AS NR_COMISSAO, "
+                       "EXTRACT(YEAR FROM b.DATA) AS ANO_COMISSAO, b.TIPO AS TP_COMISSAO, "
+                       "a.CPF, a.CARGO, a.CARGOTP, b.DATA AS DT_DESIGNACAO, b.PORTARIA, c.CODIF, c.NOME, "
+                       "a.CARGO_ENTIDADE FROM (SELECT DISTINCT d.CODCOMISS, d.CODIGO ") +
+        LicitacoesComDocumento(QStringLiteral("y"), QStringLiteral("INNER JOIN LICITCOMISS d ON d.NUMLIC = y.NUMLIC")) +
+        ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y")) +
+        db::Sql(QStringLiteral(") d INNER JOIN MEMBROS a ON a.CODCOMISS = d.CODCOMISS AND "
+                               "(d.CODIGO IS NULL OR d.CODIGO = a.CODIGO) "
+                               "INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS "
+                               "LEFT JOIN QORVA_LC_MEMBROS cm ON cm.CPF = a.CPF "
+                               "LEFT JOIN DESFOR c ON c.CODIF = cm.CODIF WHERE b.DATA <= ?"),
+                {ctx.DtFim});
+    return db::distintasOrdenadas(membros, {1, 2, 5, 10}, 12);
 }
 
 namespace {

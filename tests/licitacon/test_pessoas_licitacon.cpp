@@ -248,6 +248,61 @@ TEST_F(PessoasTextoTest, NomeComSeparadorEBytesDeControleNaoQuebraOArquivo)
     }
 }
 
+namespace {
+
+// The same run with two more procurements of entity 1 in scope, each with a
+// document-bearing event: 4 has a bidder (23) but no session at all, so no
+// last session to take bidders from; 5 has a second send row (115) already
+// sent beside its open one, bidder 24 in its only session, and commission 2
+// linked to it as a whole, while procurement 1 names member 21 of it.
+class PessoasLigacoesTest : public PessoasTest {
+protected:
+    void SetUp() override
+    {
+        executaSql({"INSERT INTO DESFOR (CODIF, NOME, CODTIP) VALUES (23, 'SEM SESSAO', '01')",
+                    "INSERT INTO DESFOR (CODIF, NOME, CODTIP) VALUES (24, 'LICITANTE DE DUAS LINHAS', '01')",
+                    "INSERT INTO CADLIC (NUMLIC, ANO, PROCLIC, DATAE, EMPRESA) VALUES (4, 2024, '000004/24', "
+                    "'2024-02-01', 1)",
+                    "INSERT INTO CADLIC (NUMLIC, ANO, PROCLIC, DATAE, EMPRESA) VALUES (5, 2024, '000005/24', "
+                    "'2024-02-01', 1)",
+                    "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF) VALUES (4, 1, 23)",
+                    "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (5, 1)",
+                    "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF) VALUES (5, 1, 24)",
+                    "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, ENVIOU_TCE) VALUES (115, 5, 'S')",
+                    "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, "
+                    "SQ_EVENTO) VALUES (15, 'L', 115, 'RPP', 'RPP', '2024-02-10', 1)",
+                    "INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS) VALUES (5, 2)"});
+        PessoasTest::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(PessoasLigacoesTest, LicitantesDaUltimaSessaoEMembrosPorQualquerLigacaoUmaVez)
+{
+    const QStringList l = linhas(QStringLiteral("PESSOAS.txt"));
+    ASSERT_EQ(l.size(), 8);
+    EXPECT_EQ(l[0], kCab + QStringLiteral("8"));
+    QStringList nomes;
+    for (int i = 1; i < l.size(); ++i)
+        nomes << l[i].section(QLatin1Char('|'), 3, 3);
+    // 24 once however many send rows its procurement has; 23 not at all.
+    EXPECT_EQ(nomes, (QStringList{"", "ALFA LTDA", "FOREIGN CO", "JOÃO DA SILVA", "LICITANTE DE DUAS LINHAS",
+                                  "MARIA RESPONSÁVEL", "RECORRENTE LTDA"}));
+
+    // Commission 2 now gives both its members; 21, linked both ways, once.
+    const QStringList m = linhas(QStringLiteral("MEMCOMISSAO.txt"));
+    ASSERT_EQ(m.size(), 6);
+    EXPECT_EQ(m[0], kCab + QStringLiteral("6"));
+    // Ordered by document type, commission and the member's document as stored.
+    EXPECT_EQ(m.mid(1), (QStringList{"1|2024|P|F|12345678909|Presidente|E|P|10/01/2024|123|2024||||",
+                                     "1|2024|P|P|98765432100||||10/01/2024|123|2024||||",
+                                     "1|2024|P|P|||||10/01/2024|123|2024||||",
+                                     "2|2024|G|P|11122233344|Pregoeiro|C|G|15/01/2024|7.1|2024||||",
+                                     "2|2024|G|P|55566677788|Membro|O|M|15/01/2024|7.1|2024||||"}));
+    EXPECT_EQ(linhas(QStringLiteral("COMISSAO.txt")).size(), 3);
+}
+
 TEST(AtoDeDesignacao, NumeroEAno)
 {
     EXPECT_EQ(NumeroAto(QStringLiteral("123/2019")), QStringLiteral("123"));
