@@ -1738,7 +1738,8 @@ CREATE GLOBAL TEMPORARY TABLE QORVA_LC_PRIMEIRO_VENCEDOR (
    highest session of the procurement's item statuses (CADPRO_STATUS), null
    when it has none. Filled once per run from the sessions grouped in one
    pass: the budget-line, bidder and persons files' selects join it instead
-   of each looking up the event summary and searching the sessions again. */
+   of each looking up the event summary and searching the sessions again,
+   and QORVA_LC_PROPOSTAS and QORVA_LC_LOTE_ITEM take their rows from it. */
 CREATE GLOBAL TEMPORARY TABLE QORVA_LC_SESSOES (
   NLICITACAO INTEGER NOT NULL,
   NUMLIC INTEGER NOT NULL,

@@ -99,24 +99,6 @@ void PreparaEventosLicitacoes(db::Database &db, const QDate &fim)
                        {fim, fim}));
 }
 
-namespace {
-
-// The run's send rows (z) with a document-bearing event and not yet sent,
-// with their procurement (b, when asked) and its last bidding session (ss),
-// the sessions grouped in one pass.
-db::Sql ComUltimaSessao(bool comProcesso)
-{
-    return QStringLiteral(" FROM QORVA_LC_EVENTOS e "
-                          "INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC ") +
-           QString(comProcesso ? QStringLiteral("INNER JOIN CADLIC b ON b.NUMLIC = z.NUMLIC ") : QString()) +
-           QStringLiteral("INNER JOIN (SELECT x.NUMLIC, MAX(x.SESSAO) AS SESSAO FROM CADLIC_SESSAO x "
-                          "GROUP BY x.NUMLIC) ss ON ss.NUMLIC = ") +
-           QString(comProcesso ? QStringLiteral("b") : QStringLiteral("z")) +
-           QStringLiteral(".NUMLIC WHERE e.COM_DOCUMENTO = 'S' AND ") + CondicaoNaoEnviado(QStringLiteral("z"));
-}
-
-} // namespace
-
 void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
 {
     PreparaEventosLicitacoes(db, fim);
@@ -143,13 +125,35 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                                       "WHERE con.NUMLIC IS NOT NULL AND (con.VIGENF IS NULL OR con.VIGENF >= ? "
                                       "OR cad.DATAENCERRAMENTO >= ? OR cap.DATAENCERRAMENTO >= ?)"),
                        {fim, fim, fim}));
+    // Each send row's procurement, last bidding session and last session of
+    // item statuses, for the run's procurements with a document-bearing event
+    // not yet sent, the sessions grouped in one pass; the proposal, lote and
+    // item files' procurements are taken from these rows.
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_SESSOES (NLICITACAO, NUMLIC, SESSAO, SESSAO_STATUS) "
+                              "SELECT z.NLICITACAO, z.NUMLIC, ss.SESSAO, "
+                              "(SELECT MAX(y.SESSAO) FROM CADPRO_STATUS y WHERE y.NUMLIC = z.NUMLIC) "
+                              "FROM QORVA_LC_EVENTOS e INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC "
+                              "INNER JOIN (SELECT x.NUMLIC, MAX(x.SESSAO) AS SESSAO FROM CADLIC_SESSAO x "
+                              "GROUP BY x.NUMLIC) ss ON ss.NUMLIC = z.NUMLIC WHERE e.COM_DOCUMENTO = 'S' AND ") +
+               CondicaoNaoEnviado(QStringLiteral("z")));
     // The procurements the proposal files start from, each with its last
-    // bidding session (sessions grouped in one pass) and its judgement level.
+    // bidding session and its judgement level.
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_PROPOSTAS (NLICITACAO, NUMLIC, SESSAO, NIVEL) "
-                              "SELECT z.NLICITACAO, b.NUMLIC, ss.SESSAO, ") +
+                              "SELECT s.NLICITACAO, b.NUMLIC, s.SESSAO, ") +
                NivelJulgamentoSql(QStringLiteral("b")) +
-               ComUltimaSessao(true) +
-               db::Sql(QStringLiteral(" AND b.DTREAL <= ? AND b.ESPECIETCE NOT IN (10, 11, 13)"), {fim}));
+               db::Sql(QStringLiteral(" FROM QORVA_LC_SESSOES s INNER JOIN CADLIC b ON b.NUMLIC = s.NUMLIC "
+                                      "WHERE b.DTREAL <= ? AND b.ESPECIETCE NOT IN (10, 11, 13)"),
+                       {fim}));
+    // The procurements of the lote and item files, with what each of their
+    // rows would otherwise look up again: the last session, the latest
+    // event's phase and the way it is judged.
+    db.execute(QStringLiteral("INSERT INTO QORVA_LC_LOTE_ITEM (NLICITACAO, NUMLIC, SESSAO, TIPO_FASE, EM_GLOBAL, NIVEL) "
+                              "SELECT s.NLICITACAO, b.NUMLIC, s.SESSAO, e.TIPO_FASE, "
+                              "CASE WHEN COALESCE(b.DISCR7, '') LIKE '%GLOBAL%' THEN 'S' ELSE 'N' END, ") +
+               NivelJulgamentoSql(QStringLiteral("b")) +
+               db::Sql(QStringLiteral(" FROM QORVA_LC_SESSOES s INNER JOIN CADLIC b ON b.NUMLIC = s.NUMLIC "
+                                      "INNER JOIN QORVA_LC_EVENTOS e ON e.NUMLIC = s.NLICITACAO WHERE b.DATAE <= ?"),
+                       {fim}));
     // The bidders the proposal files accept: active or inactive in some
     // session of the procurement.
     db.execute(QStringLiteral("INSERT INTO QORVA_LC_PARTICIPANTES (NUMLIC, CODIF) "
@@ -172,21 +176,6 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                QStringLiteral(", y.AUDESP_NUMERO FROM (SELECT x.NUMLIC, MIN(x.CODIF) AS CODIF FROM CADPRO_FINAL x "
                               "INNER JOIN DESFOR v ON v.CODIF = x.CODIF WHERE x.SUBEM = 1 GROUP BY x.NUMLIC) g "
                               "INNER JOIN DESFOR y ON y.CODIF = g.CODIF"));
-    // Each send row's procurement, last bidding session and last session of
-    // item statuses, for the run's procurements with a document-bearing event
-    // not yet sent.
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_SESSOES (NLICITACAO, NUMLIC, SESSAO, SESSAO_STATUS) "
-                              "SELECT z.NLICITACAO, z.NUMLIC, ss.SESSAO, "
-                              "(SELECT MAX(y.SESSAO) FROM CADPRO_STATUS y WHERE y.NUMLIC = z.NUMLIC)") +
-               ComUltimaSessao(false));
-    // The procurements of the lote and item files, with what each of their
-    // rows would otherwise look up again: the last session (sessions grouped
-    // in one pass), the latest event's phase and the way it is judged.
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_LOTE_ITEM (NLICITACAO, NUMLIC, SESSAO, TIPO_FASE, EM_GLOBAL, NIVEL) "
-                              "SELECT z.NLICITACAO, b.NUMLIC, ss.SESSAO, e.TIPO_FASE, "
-                              "CASE WHEN COALESCE(b.DISCR7, '') LIKE '%GLOBAL%' THEN 'S' ELSE 'N' END, ") +
-               NivelJulgamentoSql(QStringLiteral("b")) +
-               ComUltimaSessao(true) + db::Sql(QStringLiteral(" AND b.DATAE <= ?"), {fim}));
 }
 
 QString CampoLicitaCon(const QString &valor)

@@ -10,8 +10,6 @@ namespace qorva::licitacon {
 
 namespace {
 
-enum class Ramo { GlobalSemLote, GlobalPorLote, PorItem };
-
 // Invited bidders that did not take part have no proposal.
 const QString kNaoParticipante = QStringLiteral("CONVIDADO E NÃO PARTICIPANTE");
 
@@ -86,12 +84,18 @@ const QString kColunasLances = QStringLiteral(
 // One branch of the run's bids (the columns of QORVA_LC_LANCES, in its
 // order): one row per bid of the award status rows of the last session,
 // with the columns of both proposal files and the raw values they add up.
-db::Sql ramoLances(const ContextoLicitaCon &ctx, Ramo r)
+// There are two: the procurements judged globally, whose status rows have
+// no item (one without a lote stands for the whole procurement, 'G', and
+// takes all its items; one with a lote for that lote, 'L', and takes the
+// lote's items), read once for both forms; and those judged item by item
+// ('I'), each status row with its own item.
+db::Sql ramoLances(const ContextoLicitaCon &ctx, bool global)
 {
-    auto porRamo = [r](const auto &a, const auto &b, const auto &c) {
-        return r == Ramo::GlobalSemLote ? a : r == Ramo::GlobalPorLote ? b : c;
+    // The global branch's form of each row, by its status row's lote.
+    const QString semLote = QStringLiteral("(COALESCE(S.LOTELIC, '') = '')");
+    auto porRamo = [&](const QString &g, const QString &l, const QString &i) {
+        return global ? QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END").arg(semLote, g, l) : i;
     };
-    const bool global = r != Ramo::PorItem;
 
     db::Sql s = QStringLiteral("SELECT ") +
                 porRamo(QStringLiteral("'G'"), QStringLiteral("'L'"), QStringLiteral("'I'")) +
@@ -130,7 +134,8 @@ db::Sql ramoLances(const ContextoLicitaCon &ctx, Ramo r)
                         " INNER JOIN CADPRO_STATUS S ON S.NUMLIC = cpro.NUMLIC + 0 AND S.SESSAO = cpro.SESSAO + 0 AND "
                         "S.ITEMP = cpro.ITEMP"
                         " INNER JOIN CADPROLIC I ON I.NUMLIC = S.NUMLIC + 0") +
-         porRamo(QString(), QStringLiteral(" AND I.LOTELIC = S.LOTELIC"), QStringLiteral(" AND I.ITEM = S.ITEM")) +
+         (global ? QStringLiteral(" AND (") + semLote + QStringLiteral(" OR I.LOTELIC = S.LOTELIC)")
+                 : QStringLiteral(" AND I.ITEM = S.ITEM")) +
          QStringLiteral(" INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM"
                         " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO"
                         " LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1"
@@ -140,14 +145,15 @@ db::Sql ramoLances(const ContextoLicitaCon &ctx, Ramo r)
                         " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
                         " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF"
                         " WHERE ") +
-         (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1) AND ") +
-                       (r == Ramo::GlobalSemLote ? QStringLiteral("(COALESCE(S.LOTELIC, '') = '')")
-                                                 : QStringLiteral("(COALESCE(S.LOTELIC, '') <> '')"))
+         (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1)")
                  : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
     s += anoLicitacao(ctx, QStringLiteral("L"));
     s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), false);
-    if (r == Ramo::GlobalSemLote)
-        s += QStringLiteral(" AND COALESCE(a.STATUS, 'A') <> 'I' AND COALESCE(a.HABILITADO, 'S') <> 'N'");
+    // The whole procurement's bids count only from qualified bidders that
+    // are not inactive.
+    if (global)
+        s += QStringLiteral(" AND (NOT ") + semLote +
+             QStringLiteral(" OR (COALESCE(a.STATUS, 'A') <> 'I' AND COALESCE(a.HABILITADO, 'S') <> 'N'))");
     return s;
 }
 
@@ -328,8 +334,7 @@ db::Sql ConsultaPROPOSTA(const ContextoLicitaCon &ctx)
 
 db::Sql SelecaoLances(const ContextoLicitaCon &ctx)
 {
-    return ramoLances(ctx, Ramo::GlobalSemLote) + QStringLiteral(" UNION ALL ") +
-           ramoLances(ctx, Ramo::GlobalPorLote) + QStringLiteral(" UNION ALL ") + ramoLances(ctx, Ramo::PorItem);
+    return ramoLances(ctx, true) + QStringLiteral(" UNION ALL ") + ramoLances(ctx, false);
 }
 
 void PreparaLancesLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)

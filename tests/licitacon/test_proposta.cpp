@@ -225,6 +225,47 @@ TEST_F(PropostaTest, CadaArquivoDeLancesFicaComAsSuasLinhas)
     EXPECT_TRUE(lic->execucao().erros().vazia());
 }
 
+// The run's bids of one global procurement whose last session has both
+// forms: 11 "21" PRE with item 1 in lote "3" and item 2 without a lote, a
+// status row for the whole procurement (ITEMP 1) and one for lote "3"
+// (ITEMP 2), each bid by bidder 10 (active) and 12 (inactive). The whole
+// procurement's status row takes every item and only the active bidder's
+// bid; the lote's takes that lote's item and both bids.
+TEST_F(PropostaTest, LancesGlobaisDasDuasFormasNaMesmaSessao)
+{
+    executaSql({"INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, DATAE, DTREAL, "
+                "DTENV, EMPRESA) VALUES (11, '21', 2024, '000021/24', 8, 'MENOR PRECO GLOBAL', 'N', '3', '2024-02-01', "
+                "'2024-02-15 00:00:00', '2024-02-10', 1)",
+                "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1, LOTELIC) VALUES (11, 1, 'P1', 10, '3')",
+                "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, VATOMED1) VALUES (11, 2, 'P1', 10)",
+                "INSERT INTO CADPROLIC_DETALHE (NUMLIC, ITEM_CADPROLIC) SELECT NUMLIC, ITEM FROM CADPROLIC "
+                "WHERE NUMLIC = 11",
+                "INSERT INTO CADLOTELIC (NUMLIC, LOTELIC, DESCR) VALUES (11, '3', 'LOTE TRES')",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (11, 1)",
+                "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES (111, 11)",
+                "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+                "SQ_EVENTO) VALUES (11, 'L', 111, 'HOM', 'ADH', 'HOM', '2024-03-10', 1)",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP) VALUES (11, 1, 1)",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, LOTELIC) VALUES (11, 1, 2, '3')",
+                "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM) VALUES (11, 1, 10, 1, 100, 1)",
+                "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM) VALUES (11, 1, 12, 1, 90, 0)",
+                "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM) VALUES (11, 1, 10, 2, 50, 1)",
+                "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEMP, VATO1, SUBEM) VALUES (11, 1, 12, 2, 40, 0)",
+                "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (11, 10)",
+                "INSERT INTO PROLIC (NUMLIC, CODIF) VALUES (11, 12)",
+                "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (11, 1, 10, 'A')",
+                "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (11, 1, 12, 'I')"});
+    gera();
+    QStringList lances;
+    for (const db::Row &l : lic->db().query(QStringLiteral(
+             "SELECT NIVEL, CODIF, NR_LOTE, NR_ITEM, DS_LOTE, COALESCE(VATOF, VATO1) FROM QORVA_LC_LANCES "
+             "WHERE NR_LICITACAO = '21' ORDER BY 1, 2, 3")))
+        lances << QStringList{l.text(0), l.text(1), l.text(2), l.text(3), l.text(4), l.text(5)}.join(QLatin1Char(':'));
+    EXPECT_EQ(lances, QStringList({"G:10:1:1:Proposta para todos os itens:100.00",
+                                   "G:10:3:3:LOTE TRES:100.00", "L:10:3:3:LOTE TRES:50.00",
+                                   "L:12:3:3:LOTE TRES:40.00"}));
+}
+
 // Procurements (NUMLIC, number): 4 "11" PRE judged item by item over two
 // sessions, its second item in a unit the register lacks; 5 "12" PRE global
 // with every item in lote "2", one bidder inactive in its session; 6 "13",
