@@ -178,6 +178,12 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                               "INNER JOIN DESFOR y ON y.CODIF = g.CODIF"));
 }
 
+void EncheTabelaDaExecucao(db::Database &db, const QString &tabela, const QString &colunas, const db::Sql &selecao)
+{
+    db.execute(QStringLiteral("DELETE FROM ") + tabela);
+    db.execute(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas + QStringLiteral(") ") + selecao);
+}
+
 QString CampoLicitaCon(const QString &valor)
 {
     if (!valor.contains(QLatin1Char('|')))

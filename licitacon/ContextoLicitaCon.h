@@ -93,6 +93,10 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim);
 // The per-procurement part alone (QORVA_LC_EVENTOS), for a check made
 // before the run.
 void PreparaEventosLicitacoes(db::Database &db, const QDate &fim);
+// Empties one of the run's per-connection tables (a connection may run
+// twice) and fills its columns, listed in the table's order, with the rows
+// of selecao.
+void EncheTabelaDaExecucao(db::Database &db, const QString &tabela, const QString &colunas, const db::Sql &selecao);
 
 // One field of a LicitaCon line: a "|" inside it would split the record, so
 // it becomes a blank. Every field of every line and of the header passes here

@@ -423,9 +423,7 @@ db::Sql SelecaoItens(const ContextoLicitaCon &ctx)
 
 void PreparaItensLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)
 {
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_ITENS"));
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_ITENS (") + kColunasItens + QStringLiteral(") ") +
-               SelecaoItens(ctx));
+    EncheTabelaDaExecucao(db, QStringLiteral("QORVA_LC_ITENS"), kColunasItens, SelecaoItens(ctx));
 }
 
 db::Sql ConsultaLOTE(int largura) { return sobreSelecao(FormaSelecao::DadosLote, largura); }

@@ -339,9 +339,7 @@ db::Sql SelecaoLances(const ContextoLicitaCon &ctx)
 
 void PreparaLancesLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)
 {
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_LANCES"));
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_LANCES (") + kColunasLances + QStringLiteral(") ") +
-               SelecaoLances(ctx));
+    EncheTabelaDaExecucao(db, QStringLiteral("QORVA_LC_LANCES"), kColunasLances, SelecaoLances(ctx));
 }
 
 db::Sql ConsultaLOTE_PROP() { return selecao(false); }
