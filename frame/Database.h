@@ -128,10 +128,10 @@ private:
 };
 
 // A table's columns read in the ascending order of one of its columns (its
-// index gives the order), the rows where that column is null left out and,
-// when filtro names a column, only the rows whose value in it is one of
-// valores (none when valores is empty). Identifiers are the program's own,
-// never user text.
+// index gives the order), the rows where that column is null left out, or,
+// when ordem is empty, every row in the table's own order; when filtro names
+// a column, only the rows whose value in it is one of valores (none when
+// valores is empty). Identifiers are the program's own, never user text.
 struct LeituraTabela {
     QString tabela;
     QStringList colunas;

@@ -713,7 +713,7 @@ void Database::percorreTabela(const LeituraTabela &leitura, const std::function<
     if (!leitura.filtro.isEmpty() && leitura.valores.empty())
         return;
     const std::string tabela = identificador(leitura.tabela);
-    const std::string ordem = identificador(leitura.ordem);
+    const std::string ordem = leitura.ordem.isEmpty() ? std::string() : identificador(leitura.ordem);
     const std::string filtro = leitura.filtro.isEmpty() ? std::string() : identificador(leitura.filtro);
     std::vector<std::string> nomes;
     for (const QString &c : leitura.colunas)
@@ -819,20 +819,23 @@ void Database::percorreTabela(const LeituraTabela &leitura, const std::function<
             r.byte(1);
         }
         r.byte(blr_begin);
-        // for each row of the table where ordem is not null [and filtro is
-        // one of the values], in ordem's order: send the row
+        // for each row of the table [where ordem is not null] [and filtro is
+        // one of the values] [in ordem's order]: send the row
         r.byte(blr_for);
         r.byte(blr_rse);
         r.byte(1);
         r.byte(blr_relation);
         r.nome(tabela);
         r.byte(0);
-        r.byte(blr_boolean);
-        if (!filtro.empty())
+        if (!ordem.empty() || !filtro.empty())
+            r.byte(blr_boolean);
+        if (!ordem.empty() && !filtro.empty())
             r.byte(blr_and);
-        r.byte(blr_not);
-        r.byte(blr_missing);
-        r.campo(ordem);
+        if (!ordem.empty()) {
+            r.byte(blr_not);
+            r.byte(blr_missing);
+            r.campo(ordem);
+        }
         for (std::size_t k = 0; !filtro.empty() && k < leitura.valores.size(); ++k) {
             if (k + 1 < leitura.valores.size())
                 r.byte(blr_or);
@@ -842,10 +845,12 @@ void Database::percorreTabela(const LeituraTabela &leitura, const std::function<
             r.byte(1);
             r.curto(static_cast<unsigned>(k));
         }
-        r.byte(blr_sort);
-        r.byte(1);
-        r.byte(blr_ascending);
-        r.campo(ordem);
+        if (!ordem.empty()) {
+            r.byte(blr_sort);
+            r.byte(1);
+            r.byte(blr_ascending);
+            r.campo(ordem);
+        }
         r.byte(blr_end);
         const auto flag = [&](unsigned valor) {
             r.byte(blr_assignment);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace qorva;
 
@@ -712,7 +714,8 @@ db::LeituraTabela leituraDe(const QString &colunas, const QString &filtro = {}, 
 
 } // namespace
 
-// A table read gives its rows in the ascending order of its key, leaves out
+// A table read gives its rows in the ascending order of its key (or, without
+// an order, every row in the table's own order), leaves out
 // the rows without a key and gives each column as a statement's typed row
 // would: every width of integer and amount, negative and null, texts as their
 // Windows-1252 bytes (CHAR with its padding), dates, moments and reals.
@@ -806,6 +809,17 @@ TEST(Database, ATableReadGivesItsRowsInTheKeysOrderWithEveryKindOfColumn)
     const std::vector<std::pair<std::string, qint64>> esperada = {
         {"a", 32767}, {"", 0}, {std::string("A\xC7\xC3O\x96"), -32768}};
     EXPECT_EQ(outra, esperada);
+
+    // Without an order, every row in the table's own order, the one without a key too.
+    db::LeituraTabela semOrdem = leituraDe(QStringLiteral("K,S"));
+    semOrdem.ordem.clear();
+    std::vector<std::pair<std::optional<qint64>, qint64>> todas;
+    db.percorreTabela(semOrdem, [&](const db::LinhaTipada &r) {
+        todas.emplace_back(r.isNull(0) ? std::nullopt : std::optional<qint64>(r.integer(0)), r.integer(1));
+    });
+    const std::vector<std::pair<std::optional<qint64>, qint64>> naOrdemDaTabela = {
+        {30, -32768}, {10, 32767}, {20, 0}, {std::nullopt, 1}};
+    EXPECT_EQ(todas, naOrdemDaTabela);
 }
 
 // The filter keeps the rows whose column is one of the values (none when
@@ -855,6 +869,12 @@ TEST(Database, ATableReadFiltersStopsAndRefusesWhatItCannotRead)
         if (!k.empty()) {
             EXPECT_EQ(k.front(), c.primeira);
         }
+        // The same rows without an order.
+        db::LeituraTabela semOrdem = leituraDe(QStringLiteral("K,G,B"), QStringLiteral("G"), c.valores);
+        semOrdem.ordem.clear();
+        std::vector<qint64> s = chaves(semOrdem);
+        std::sort(s.begin(), s.end());
+        EXPECT_EQ(s, k);
     }
 
     struct Stop {};
