@@ -3,6 +3,9 @@
 #include "AppError.h"
 #include "Win1252.h"
 
+#include <cstdint>
+#include <cstring>
+
 
 namespace qorva::exportacao {
 
@@ -14,6 +17,32 @@ QString SemQuebras(const QString &texto)
             c = QLatin1Char(' ');
     return s;
 }
+
+namespace {
+
+// A blank in place of every unprintable byte. A line is nearly always
+// printable ASCII: eight bytes at a time are tested at once for a byte below
+// the blank or above the tilde, and only such a word is looked at byte by byte.
+void semImprimiveis(char *c, char *fim)
+{
+    constexpr std::uint64_t kUns = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
+    const auto porByte = [](char *de, char *ate) {
+        for (; de != ate; ++de)
+            if (!isPrintableWin1252(static_cast<unsigned char>(*de)))
+                *de = ' ';
+    };
+    for (; fim - c >= 8; c += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, c, sizeof w);
+        const std::uint64_t abaixoDoBranco = (w - kUns * 0x20) & ~w & kAltos;
+        const std::uint64_t acimaDoTil = ((w + kUns) | w) & kAltos;
+        if ((abaixoDoBranco | acimaDoTil) != 0)
+            porByte(c, c + 8);
+    }
+    porByte(c, fim);
+}
+
+} // namespace
 
 ArquivoTexto::ArquivoTexto(const QString &caminho) : caminho_(caminho), file_(caminho) { buffer_.reserve(kBuffer + 4096); }
 
@@ -79,9 +108,7 @@ void ArquivoTexto::escreveLinha(QByteArrayView linha)
         throw AppError(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
     const qsizetype inicio = buffer_.size();
     buffer_.append(linha);
-    for (char *c = buffer_.data() + inicio, *fim = buffer_.data() + buffer_.size(); c != fim; ++c)
-        if (!isPrintableWin1252(static_cast<unsigned char>(*c)))
-            *c = ' ';
+    semImprimiveis(buffer_.data() + inicio, buffer_.data() + buffer_.size());
     buffer_.append("\r\n", 2);
     ++linhas_;
     pendente_ = false;

@@ -216,6 +216,19 @@ TEST(ArquivoTexto, WritesOnlyPrintableWindows1252)
             a.fecha();
         }
         EXPECT_EQ(test::leArquivo(caminho), QByteArray::fromStdString(c.sai + "\r\n" + c.sai + "\r\n")) << c.em;
+        // The same bytes inside a longer line, at every place within a word
+        // of eight bytes, between printable ones.
+        for (std::size_t antes = 0; antes < 8; ++antes) {
+            const std::string em = std::string(antes, 'P') + c.em + "0123456789~ ";
+            {
+                ArquivoTexto a(caminho);
+                a.escreveLinha(QByteArrayView(em.data(), qsizetype(em.size())));
+                a.fecha();
+            }
+            EXPECT_EQ(test::leArquivo(caminho),
+                      QByteArray::fromStdString(std::string(antes, 'P') + c.sai + "0123456789~ \r\n"))
+                << c.em << " after " << antes;
+        }
     }
 }
 
