@@ -203,31 +203,37 @@ constexpr std::array<unsigned char, 256> kSemAcentoMaiuscula = [] {
 void textoLimpo(QByteArray &linha, std::string_view valor, int n)
 {
     // TrocaQuebraLinha: at each tab or line break what came before is
-    // trimmed and a blank follows.
-    std::string a;
-    a.reserve(valor.size());
-    for (const char c : valor) {
-        if (c == '\t' || c == '\n' || c == '\r') {
-            semControlesNasPontas(a);
-            a.push_back(' ');
-        } else {
-            a.push_back(c);
+    // trimmed and a blank follows. Most texts have none.
+    std::string quebras;
+    std::string_view a = valor;
+    if (valor.find_first_of("\t\n\r") != std::string_view::npos) {
+        quebras.reserve(valor.size());
+        for (const char c : valor) {
+            if (c == '\t' || c == '\n' || c == '\r') {
+                semControlesNasPontas(quebras);
+                quebras.push_back(' ');
+            } else {
+                quebras.push_back(c);
+            }
         }
+        a = quebras;
     }
     // TIRACARACTERTCE: quotes, slashes and backslashes become blanks; dashes,
     // the grave and acute accents, the en dash, underscores and dots go; two
     // blanks become one in one pass from the left; accents go and letters
-    // are upper-cased; then the ends are trimmed.
-    std::string b;
-    b.reserve(a.size());
-    for (const char c : a) {
-        switch (static_cast<unsigned char>(c)) {
+    // are upper-cased; then the ends are trimmed. The buffers are the
+    // thread's own, so that a description per journal number allocates nothing.
+    thread_local std::string b, c;
+    b.resize(a.size());
+    std::size_t nb = 0;
+    for (const char ch : a) {
+        switch (static_cast<unsigned char>(ch)) {
         case '\'':
         case '"':
         case '\\':
         case '/':
         case '\r':
-            b.push_back(' ');
+            b[nb++] = ' ';
             break;
         case '-':
         case '`':
@@ -237,17 +243,22 @@ void textoLimpo(QByteArray &linha, std::string_view valor, int n)
         case '.':
             break;
         default:
-            b.push_back(c);
+            b[nb++] = ch;
         }
     }
-    a.clear();
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        if (b[i] == ' ' && i + 1 < b.size() && b[i + 1] == ' ')
+    c.resize(nb);
+    std::size_t nc = 0;
+    for (std::size_t i = 0; i < nb; ++i) {
+        if (b[i] == ' ' && i + 1 < nb && b[i + 1] == ' ')
             ++i;
-        a.push_back(static_cast<char>(kSemAcentoMaiuscula[static_cast<unsigned char>(b[i])]));
+        c[nc++] = static_cast<char>(kSemAcentoMaiuscula[static_cast<unsigned char>(b[i])]);
     }
-    semControlesNasPontas(a);
-    texto(linha, a, n);
+    std::size_t inicio = 0;
+    while (nc > 0 && static_cast<unsigned char>(c[nc - 1]) <= 0x20)
+        --nc;
+    while (inicio < nc && static_cast<unsigned char>(c[inicio]) <= 0x20)
+        ++inicio;
+    texto(linha, std::string_view(c.data() + inicio, nc - inicio), n);
 }
 
 void data(QByteArray &linha, const QDate &d)

@@ -121,7 +121,8 @@ void documento(QByteArray &l, bool comEntidade, qint64 ug, std::string_view ndoc
     codigo(l, std::string_view(meio.constData(), static_cast<std::size_t>(meio.size())), 6);
 }
 
-// The line of a group in Windows-1252 bytes, descricao already cleaned.
+// The line of a group in Windows-1252 bytes, descricao the number's description
+// already cleaned into its field of 150 bytes.
 void linhaTCE4111(QByteArray &l, bool porEntidade, qint64 seq, const GrupoDiario &g, char dc, std::int64_t valor,
                   std::string_view descricao)
 {
@@ -137,7 +138,7 @@ void linhaTCE4111(QByteArray &l, bool porEntidade, qint64 seq, const GrupoDiario
     campos::valor(l, valor, 17);
     l.append(dc);
     repete(l, '0', 12);
-    texto(l, descricao, 150);
+    l.append(descricao.data(), qsizetype(descricao.size()));
     l.append(g.TIPO_DOC);
     texto(l, g.GRUPO.bytes, 1);
     texto(l, g.ISF.bytes, 1);
