@@ -206,7 +206,7 @@ void textoLimpo(QByteArray &linha, std::string_view valor, int n)
     // trimmed and a blank follows. Most texts have none.
     std::string quebras;
     std::string_view a = valor;
-    if (valor.find_first_of("\t\n\r") != std::string_view::npos) {
+    if (std::any_of(valor.begin(), valor.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; })) {
         quebras.reserve(valor.size());
         for (const char c : valor) {
             if (c == '\t' || c == '\n' || c == '\r') {
@@ -267,12 +267,13 @@ void data(QByteArray &linha, const QDate &d)
         linha.append("30121899", 8);
         return;
     }
-    const int partes[] = {d.day(), d.month()};
-    for (int p : partes) {
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    for (int p : {dia, mes}) {
         linha.append(char('0' + p / 10));
         linha.append(char('0' + p % 10));
     }
-    codigo(linha, qint64(d.year()), 4);
+    codigo(linha, qint64(ano), 4);
 }
 
 void repete(QByteArray &linha, char c, int n)

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace qorva::pad {
 
@@ -250,7 +250,12 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
     const bool escopoNoPrograma = !escopo.empty() && std::all_of(entidades.begin(), entidades.end(),
                                                                  [&](const auto &e) { return noEscopo(e.first); });
     // Accounts found as the database would join them: trailing blanks ignored.
-    std::map<std::string, ContaDiario, std::less<>> contas;
+    // Looked up for every entry of the journal: hashed, by the entry's own bytes.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, ContaDiario, Hash, std::equal_to<>> contas;
     exp.db().percorre(QStringLiteral("select BALCO, TIPO, GRUPO, IDENTIFICADOR_SUP_FINAN from CONPLA_TCE"),
                       [&](const db::LinhaTipada &r) {
                           ContaDiario &c = contas[std::string(semBrancosFinais(r.bytes(0)))];
@@ -258,15 +263,20 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
                           c.GRUPO.de(r, 2);
                           c.ISF.de(r, 3);
                       });
-    // The events of the three document kinds.
-    static const std::set<std::string_view, std::less<>> empenho = {"2.R.001", "2.R.002", "2.R.005", "2.R.007",
-                                                                    "2.R.009", "2.R.055.1", "2.R.055.2"};
-    static const std::set<std::string_view, std::less<>> pagamento = {
-        "3.R.040", "3.R.041", "3.R.044", "3.R.046", "3.R.047", "3.R.048",
-        "3.R.049", "3.R.510", "3.R.0511", "3.R.052", "3.R.055", "4.R.27"};
-    static const std::set<std::string_view, std::less<>> liquidacao = {
-        "3.R.004", "3.R.009", "3.R.013", "3.R.014", "3.R.016", "3.R.018", "3.R.020",
-        "3.R.020.1", "3.R.021", "3.R.022", "3.R.023", "3.R.025", "3.R.030", "3.R.054"};
+    // The events of the three document kinds: a commitment's (1), a
+    // payment's (2) and a liquidation's (3).
+    static const std::unordered_map<std::string_view, char> tipoDoEvento = [] {
+        std::unordered_map<std::string_view, char> t;
+        for (std::string_view e : {"2.R.001", "2.R.002", "2.R.005", "2.R.007", "2.R.009", "2.R.055.1", "2.R.055.2"})
+            t.emplace(e, '1');
+        for (std::string_view e : {"3.R.040", "3.R.041", "3.R.044", "3.R.046", "3.R.047", "3.R.048", "3.R.049",
+                                   "3.R.510", "3.R.0511", "3.R.052", "3.R.055", "4.R.27"})
+            t.emplace(e, '2');
+        for (std::string_view e : {"3.R.004", "3.R.009", "3.R.013", "3.R.014", "3.R.016", "3.R.018", "3.R.020",
+                                   "3.R.020.1", "3.R.021", "3.R.022", "3.R.023", "3.R.025", "3.R.030", "3.R.054"})
+            t.emplace(e, '3');
+        return t;
+    }();
     const bool porEntidade = NumeraPorEntidade(ctx.parametros.Municipio);
     const Campo zeros = [] {
         Campo c;
@@ -366,9 +376,8 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
         n.BALCO.assign(balco.data(), balco.size());
         const Campo &tipoConta = conta->second.TIPO;
         n.UNIORCAM = !tipoConta.nulo && comparaBytes(tipoConta.bytes, "A") == 0 ? entidade->second.TIPO_TCE4 : zeros;
-        const bool comEvento = !r.isNull(D_EVENTO);
-        const std::string_view evento = r.bytes(D_EVENTO);
-        const bool deEmpenho = comEvento && empenho.contains(evento);
+        const auto tipoDoc = r.isNull(D_EVENTO) ? tipoDoEvento.end() : tipoDoEvento.find(r.bytes(D_EVENTO));
+        const bool deEmpenho = tipoDoc != tipoDoEvento.end() && tipoDoc->second == '1';
         if (deEmpenho) {
             if (r.isNull(D_ANO_DOC) || r.isNull(D_NDOC)) {
                 n.NDOC.nulo = true;
@@ -384,10 +393,7 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
         } else {
             n.NDOC.de(r, D_NDOC);
         }
-        n.TIPO_DOC = deEmpenho                                  ? '1'
-                     : comEvento && pagamento.contains(evento)  ? '2'
-                     : comEvento && liquidacao.contains(evento) ? '3'
-                                                                : '0';
+        n.TIPO_DOC = tipoDoc == tipoDoEvento.end() ? '0' : tipoDoc->second;
         n.GRUPO = conta->second.GRUPO;
         if (r.isNull(D_ISF))
             n.ISF = conta->second.ISF;
