@@ -1,13 +1,18 @@
 #include "GeradoresDespesa.h"
 
 #include "CamposPAD.h"
-#include "CondicoesPAD.h"
 #include "GeraPAD.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace qorva::pad {
@@ -49,33 +54,21 @@ struct ConsultaMovimento {
     std::vector<MovimentoDotacao> somas;
 };
 
-// The year's liquidations and payments, one row each: the commitment's
-// budget line, its complement and the amount (the commitments come from
-// their own pass, EmpenhosDaExecucao). The program sums them by budget line
-// (BAL_DESP), so the server neither joins the budget lines nor sorts: a large
-// year costs one pass over each table, in its own order, and memory does not
-// grow with it. A payment order whose shares sum to zero adds nothing, as if
-// it were left out.
-std::vector<std::pair<MovimentoDotacao, db::Sql>> consultasExecucao(const ContextoPAD &ctx)
+qint64 blocoEmpenhos = 65536;
+
+// The key a budget line and a commitment's complement are summed under
+// while the rows pass: the line's number and the complement's bytes as
+// stored, so that a row costs no text; made into text once per key.
+void chaveBytes(std::string &chave, qint64 ficha, const db::LinhaTipada &r, int coluna)
 {
-    const db::Sql semReforco = QStringLiteral(" AND ") + SemReforco(QStringLiteral("x"));
-    const db::Params periodo{inicioExercicio(ctx), ctx.DtFim};
-    return {
-        // The liquidations net of their annulments as VIEWLIQ gives them,
-        // from DESSUB itself: the view would join each to its commitment
-        // once more.
-        {LIQUIDADO, db::Sql(QStringLiteral("SELECT x.FICHA, x.FONRO, %1 FROM DESSUB z "
-                                           "INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
-                                           "WHERE z.DATAE + 0 BETWEEN ? AND ? AND %1 <> 0.00")
-                                .arg(QStringLiteral("CAST(z.VALOR - COALESCE(z.VALOR_ANULADO, 0) AS NUMERIC(15,2))")),
-                            periodo) +
-                        semReforco},
-        {PAGO, db::Sql(QStringLiteral("SELECT x.FICHA, x.FONRO, z.VALOR FROM RATEIO_PAGAMENTO z "
-                                      "INNER JOIN DESPES x ON x.PKEMP = z.PKEMP "
-                                      "WHERE z.DTLAN + 0 BETWEEN ? AND ? AND z.VALOR <> 0.00"),
-                       periodo) +
-                   semReforco},
-    };
+    chave.assign(reinterpret_cast<const char *>(&ficha), sizeof ficha);
+    chave += r.isNull(coluna) ? '\0' : '\1';
+    chave += r.bytes(coluna);
+}
+
+std::optional<QString> textoOuNulo(const db::LinhaTipada &r, int coluna)
+{
+    return r.isNull(coluna) ? std::nullopt : std::optional<QString>(r.text(coluna));
 }
 
 // The scope's budget lines by FICHA, with the key columns the lines are
@@ -90,39 +83,142 @@ db::Sql consultaFichas(const ContextoPAD &ctx)
 }
 
 // The columns of the commitments' pass.
-enum ColEmpenho { E_FICHA, E_FONRO, E_VADEM, E_DATAE, E_REFORCO, E_CATEC, E_DESDOBRO, E_SUBDESDOBRO, E_ANO_RESTO };
+enum ColEmpenho {
+    E_PKEMP, E_FICHA, E_FONRO, E_VADEM, E_DATAE, E_REFORCO, E_CATEC, E_DESDOBRO, E_SUBDESDOBRO, E_ANO_RESTO
+};
 
 TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
 {
     return r.isNull(coluna) ? TextoOrdenado{} : TextoOrdenado::valor(r.text(coluna));
 }
 
-EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp)
+EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, bool execucao)
 {
-    // Every commitment once, in the table's own order; the program tests the
-    // period, the amount and the reinforcement flag of BAL_DESP's sums.
+    // Every commitment once, in the order of its key; the program tests the
+    // period, the amount and the reinforcement flag of BAL_DESP's sums. The
+    // rows repeat a few budget lines, complements and classifications: each
+    // is looked up by its bytes as stored and made into text only the first
+    // time, the sets keeping the first of those that compare equal.
     const QDate inicio = inicioExercicio(ctx);
     EmpenhosAgrupados e;
-    exp.db().percorre(
-        QStringLiteral("SELECT x.FICHA, x.FONRO, x.VADEM, x.DATAE, x.REFORCO, x.CATEC, x.DESDOBRO, x.SUBDESDOBRO, "
-                       "x.ANO_RESTO FROM DESPES x"),
-        [&](const db::LinhaTipada &r) {
-            const qint64 ficha = r.integer(E_FICHA);
+    std::unordered_map<std::string, Decimal *> empenhado;
+    std::unordered_set<std::string> complementos, classificacoes;
+    std::string chave;
+    // The execution's sums by budget line and complement, numbered as first
+    // met, and the block's commitments (reinforcements left out) by key with
+    // the number of their sums.
+    std::unordered_map<std::string, std::size_t> numeros;
+    std::vector<std::pair<qint64, std::optional<QString>>> chaves;
+    std::vector<std::optional<Decimal>> liquidado, pago;
+    std::vector<std::pair<qint64, std::size_t>> bloco;
+
+    const auto empenho = [&](const db::LinhaTipada &r) {
+        const qint64 ficha = r.integer(E_FICHA);
+        chaveBytes(chave, ficha, r, E_FONRO);
+        if (complementos.insert(chave).second)
             e.complementos.emplace(ficha, textoDe(r, E_FONRO));
-            const QDate data = r.date(E_DATAE);
+        const QDate data = r.date(E_DATAE);
+        const std::string_view marca = r.bytes(E_REFORCO);
+        if (marca.substr(0, marca.find_last_not_of(' ') + 1) != "S") {
             const Decimal valor = r.decimal(E_VADEM);
-            const bool reforco = !r.isNull(E_REFORCO) && TextoOrdenado::compara(r.text(E_REFORCO), u"S") == 0;
-            if (data >= inicio && data <= ctx.DtFim && !valor.isZero() && !reforco)
-                e.empenhado[{ficha, r.isNull(E_FONRO) ? std::nullopt : std::optional<QString>(r.text(E_FONRO))}] +=
-                    valor;
-            if (r.isNull(E_CATEC))
-                return;
-            // A blank year of remaining payables is none.
-            const bool semAnoResto = r.isNull(E_ANO_RESTO) || r.text(E_ANO_RESTO).trimmed().isEmpty();
-            e.classificacoes.insert({textoDe(r, E_CATEC), textoDe(r, E_DESDOBRO), textoDe(r, E_SUBDESDOBRO),
-                                     TextoOrdenado::valor(semAnoResto ? QString::number(data.year())
-                                                                      : r.text(E_ANO_RESTO))});
+            if (data >= inicio && data <= ctx.DtFim && !valor.isZero()) {
+                auto [soma, nova] = empenhado.try_emplace(chave, nullptr);
+                if (nova)
+                    soma->second = &e.empenhado[{ficha, textoOuNulo(r, E_FONRO)}];
+                *soma->second += valor;
+            }
+            if (execucao) {
+                auto [n, novo] = numeros.try_emplace(chave, chaves.size());
+                if (novo) {
+                    chaves.emplace_back(ficha, textoOuNulo(r, E_FONRO));
+                    liquidado.emplace_back();
+                    pago.emplace_back();
+                }
+                bloco.emplace_back(r.integer(E_PKEMP), n->second);
+            }
+        }
+        if (r.isNull(E_CATEC))
+            return;
+        // The classification's columns as stored and the commitment's year:
+        // a key at least as fine as the classification it makes.
+        chave.clear();
+        for (int c : {int(E_CATEC), int(E_DESDOBRO), int(E_SUBDESDOBRO), int(E_ANO_RESTO)}) {
+            const std::string_view b = r.bytes(c);
+            const std::uint32_t n = r.isNull(c) ? 0xffffffffu : static_cast<std::uint32_t>(b.size());
+            chave.append(reinterpret_cast<const char *>(&n), sizeof n);
+            chave += b;
+        }
+        const int ano = data.year();
+        chave.append(reinterpret_cast<const char *>(&ano), sizeof ano);
+        if (!classificacoes.insert(chave).second)
+            return;
+        // A blank year of remaining payables is none.
+        const bool semAnoResto = r.isNull(E_ANO_RESTO) || r.text(E_ANO_RESTO).trimmed().isEmpty();
+        e.classificacoes.insert({textoDe(r, E_CATEC), textoDe(r, E_DESDOBRO), textoDe(r, E_SUBDESDOBRO),
+                                 TextoOrdenado::valor(semAnoResto ? QString::number(ano) : r.text(E_ANO_RESTO))});
+    };
+
+    const QStringList colunas{QStringLiteral("PKEMP"),    QStringLiteral("FICHA"),       QStringLiteral("FONRO"),
+                              QStringLiteral("VADEM"),    QStringLiteral("DATAE"),       QStringLiteral("REFORCO"),
+                              QStringLiteral("CATEC"),    QStringLiteral("DESDOBRO"),    QStringLiteral("SUBDESDOBRO"),
+                              QStringLiteral("ANO_RESTO")};
+    if (!execucao) {
+        exp.db().percorreTabela({QStringLiteral("DESPES"), colunas, QStringLiteral("PKEMP"), {}, {}}, empenho);
+        return e;
+    }
+
+    // The year's liquidations, net of their annulments as VIEWLIQ gives
+    // them, and payments, by their commitment's budget line and complement.
+    // A statement joining each row to its commitment costs the server more
+    // than reading the rows: the commitments come in blocks of consecutive
+    // keys, and each block's liquidations and payments by the block's key
+    // range, so that memory holds one block. A liquidation or payment share
+    // at zero is left out; a payment order whose shares sum to zero adds
+    // nothing, as if it were left out.
+    const QString leitura = QStringLiteral("SELECT x.") + colunas.join(QStringLiteral(", x.")) +
+                            QStringLiteral(" FROM DESPES x WHERE x.PKEMP >= ? ORDER BY x.PKEMP ROWS ?");
+    const QString liquido = QStringLiteral("CAST(z.VALOR - COALESCE(z.VALOR_ANULADO, 0) AS NUMERIC(15,2))");
+    const QString liquidacoes = QStringLiteral("SELECT z.PKEMP, %1 FROM DESSUB z WHERE z.PKEMP BETWEEN ? AND ? "
+                                               "AND z.DATAE + 0 BETWEEN ? AND ? AND %1 <> 0.00")
+                                    .arg(liquido);
+    const QString pagamentos = QStringLiteral("SELECT z.PKEMP, z.VALOR FROM RATEIO_PAGAMENTO z "
+                                              "WHERE z.PKEMP BETWEEN ? AND ? AND z.DTLAN + 0 BETWEEN ? AND ? "
+                                              "AND z.VALOR <> 0.00");
+    const auto soma = [&](std::vector<std::optional<Decimal>> &somas) {
+        return [&](const db::LinhaTipada &r) {
+            const qint64 pkemp = r.integer(0);
+            const auto b = std::lower_bound(bloco.begin(), bloco.end(), pkemp,
+                                            [](const auto &x, qint64 k) { return x.first < k; });
+            if (b == bloco.end() || b->first != pkemp)
+                return; // a reinforcement's, or of no commitment
+            auto &total = somas[b->second];
+            total = total ? *total + r.decimal(1) : r.decimal(1);
+        };
+    };
+    qint64 de = std::numeric_limits<qint32>::min();
+    for (;;) {
+        bloco.clear();
+        qint64 lidos = 0, ate = 0;
+        exp.db().percorre(db::Sql(leitura, {de, blocoEmpenhos}), [&](const db::LinhaTipada &r) {
+            ++lidos;
+            ate = r.integer(E_PKEMP);
+            empenho(r);
         });
+        if (!bloco.empty()) {
+            const db::Params faixa{bloco.front().first, bloco.back().first, inicio, ctx.DtFim};
+            exp.db().percorre(db::Sql(liquidacoes, faixa), soma(liquidado));
+            exp.db().percorre(db::Sql(pagamentos, faixa), soma(pago));
+        }
+        if (lidos < blocoEmpenhos || ate == std::numeric_limits<qint32>::max())
+            break;
+        de = ate + 1;
+    }
+    for (std::size_t i = 0; i < chaves.size(); ++i) {
+        if (liquidado[i])
+            e.liquidado[chaves[i]] += *liquidado[i];
+        if (pago[i])
+            e.pago[chaves[i]] += *pago[i];
+    }
     return e;
 }
 
@@ -236,11 +332,20 @@ QString LinhaBAL_DESP(const LinhaBalDesp &l)
     return s;
 }
 
-const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp)
+qint64 empenhosPorBloco() { return blocoEmpenhos; }
+
+void setEmpenhosPorBloco(qint64 n) { blocoEmpenhos = std::max<qint64>(1, n); }
+
+const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp, bool comExecucao)
 {
-    const QString chave =
-        QStringLiteral("empenhos|%1|%2").arg(ctx.ANO, ctx.DtFim.toString(Qt::ISODate));
-    return exp.daExecucao<EmpenhosAgrupados>(chave, [&] { return empenhosAgrupados(ctx, exp); });
+    const QString periodo = QStringLiteral("|%1|%2").arg(ctx.ANO, ctx.DtFim.toString(Qt::ISODate));
+    const QString comSomas = QStringLiteral("empenhos-execucao") + periodo;
+    if (comExecucao)
+        return exp.daExecucao<EmpenhosAgrupados>(comSomas, [&] { return empenhosAgrupados(ctx, exp, true); });
+    if (const EmpenhosAgrupados *feito = exp.jaDaExecucao<EmpenhosAgrupados>(comSomas))
+        return *feito;
+    return exp.daExecucao<EmpenhosAgrupados>(QStringLiteral("empenhos") + periodo,
+                                             [&] { return empenhosAgrupados(ctx, exp, false); });
 }
 
 void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
@@ -275,9 +380,8 @@ void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
     // Summed by budget line and the commitment's own complement, then
     // gathered under the key with the complement the commitment carries, or
     // else its budget line's.
-    const EmpenhosAgrupados &empenhos = EmpenhosDaExecucao(ctx, exp);
-    auto somaPorFicha = [&](MovimentoDotacao tipo,
-                            const std::map<std::pair<qint64, std::optional<QString>>, Decimal> &porFicha) {
+    const EmpenhosAgrupados &empenhos = EmpenhosDaExecucao(ctx, exp, true);
+    auto somaPorFicha = [&](MovimentoDotacao tipo, const SomasPorFicha &porFicha) {
         for (const auto &[k, valor] : porFicha) {
             const auto f = fichas.constFind(k.first);
             if (f == fichas.cend() || !f->ordinaria)
@@ -288,13 +392,8 @@ void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
         }
     };
     somaPorFicha(EMPENHADO, empenhos.empenhado);
-    for (const auto &[tipo, consulta] : consultasExecucao(ctx)) {
-        std::map<std::pair<qint64, std::optional<QString>>, Decimal> porFicha;
-        exp.db().percorre(consulta, [&](const db::LinhaTipada &r) {
-            porFicha[{r.integer(0), r.isNull(1) ? std::nullopt : std::optional<QString>(r.text(1))}] += r.decimal(2);
-        });
-        somaPorFicha(tipo, porFicha);
-    }
+    somaPorFicha(LIQUIDADO, empenhos.liquidado);
+    somaPorFicha(PAGO, empenhos.pago);
     for (const ConsultaMovimento &m : consultasMovimento(ctx)) {
         exp.db().forEach(m.consulta, [&](const db::Row &r) {
             MovimentosDotacao &mov = movimentos[chave(r)];

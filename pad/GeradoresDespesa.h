@@ -58,22 +58,37 @@ struct ClassificacaoEmpenho {
     friend bool operator==(const ClassificacaoEmpenho &, const ClassificacaoEmpenho &) = default;
 };
 
+// Sums by budget line and the commitment's own complement (null apart).
+using SomasPorFicha = std::map<std::pair<qint64, std::optional<QString>>, Decimal>;
+
 // What both files take from one pass over every commitment of the database,
-// each set as a distinct selection gives it; the memory follows the budget
-// lines and classifications, not the commitments.
+// each set as a distinct selection gives it (of rows in the order of their
+// key); the memory follows the budget lines and classifications, not the
+// commitments.
 struct EmpenhosAgrupados {
     // The amounts committed from the first day of the year to the period's
     // end, reinforcements left out, by budget line and the commitment's own
-    // complement (null apart).
-    std::map<std::pair<qint64, std::optional<QString>>, Decimal> empenhado;
+    // complement.
+    SomasPorFicha empenhado;
     // Every budget line and complement its commitments carry.
     std::set<std::pair<qint64, TextoOrdenado>> complementos;
     // Every classification of a commitment with an item.
     std::set<ClassificacaoEmpenho> classificacoes;
+    // With the year's execution (BAL_DESP's pass): the liquidations, net of
+    // their annulments, and the payments of the same days, by the same key
+    // as empenhado; a key has a sum only when a row of its kind has it.
+    SomasPorFicha liquidado, pago;
 };
 
-// Made at the first of them to ask in a run, kept for the other.
-const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp);
+// How many commitments BAL_DESP's pass holds at a time to sum the year's
+// liquidations and payments by their budget line: the pass's memory,
+// whatever the size of the year (65536 unless set).
+qint64 empenhosPorBloco();
+void setEmpenhosPorBloco(qint64 n);
+
+// Made at the first of them to ask in a run, kept for the other: with the
+// execution when BAL_DESP asks (RUBRICA takes that one when the run made it).
+const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp, bool comExecucao = false);
 
 void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp);
 

@@ -281,6 +281,65 @@ TEST_F(DespesaPADTest, ComplementsWrittenAlikeAreOneRecord)
     EXPECT_EQ(movimentos(l[1])[6], 200);
 }
 
+TEST_F(DespesaPADTest, ExecutionOfTheYearWhateverTheBlockOfCommitments)
+{
+    // The liquidations and payments are summed by their commitment's budget
+    // line and complement however many commitments the pass holds at a
+    // time: blocks of one, two, three and four commitments split the keys
+    // below at every place, a reinforcement and a key without commitment
+    // among them.
+    ficha(1, {{"DOTAC", v("100.00")}});
+    ficha(2, {{"FONRO", nulo}, {"PROJATIV", t("2002")}});
+    empenho(10, 1, d(2024, 1, 5), "10.00", {{"FONRO", nulo}});           // the line's complement
+    empenho(11, 1, d(2024, 1, 6), "20.00", {{"FONRO", t("2001")}});     // a record of its own
+    empenho(12, 1, d(2024, 1, 7), "30.00", {{"REFORCO", t("S")}});      // counts nowhere
+    empenho(13, 2, d(2024, 1, 8), "40.00", {{"FONRO", t("0000")}});     // line 2's "0"
+    empenho(15, 2, d(2023, 12, 20), "50.00", {{"ANO_RESTO", t("2023")}}); // committed last year
+    empenho(20, 1, d(2024, 2, 1), "60.00", {{"FONRO", t("0000")}});
+    liquidacao(10, 1, d(2024, 1, 10), "10.00");
+    liquidacao(11, 1, d(2024, 1, 10), "5.00");
+    liquidacao(11, 2, d(2024, 2, 10), "15.00");
+    liquidacao(12, 1, d(2024, 1, 10), "30.00");
+    liquidacao(13, 1, d(2024, 1, 10), "40.00");
+    liquidacao(14, 1, d(2024, 1, 10), "7.00"); // of no commitment
+    liquidacao(15, 1, d(2024, 1, 2), "50.00");
+    liquidacao(20, 1, d(2024, 4, 1), "60.00"); // after the period
+    // Liquidated and annulled in full: nothing liquidated.
+    insere("DESSUB", {{"PKEMP", n(20)}, {"NUMSUB", n(2)}, {"NUMLIQ", n(202)}, {"DATAE", d(2024, 2, 5)},
+                      {"VALOR", v("8.00")}, {"VALOR_ANULADO", v("8.00")}}, {});
+    pagamento(10, 1, d(2024, 1, 15), "4.00");
+    pagamento(10, 1, d(2024, 1, 16), "-4.00"); // an order whose shares sum to zero
+    pagamento(11, 1, d(2024, 1, 20), "5.00");
+    pagamento(12, 1, d(2024, 1, 20), "30.00");
+    pagamento(13, 1, d(2024, 1, 20), "25.00");
+    pagamento(14, 1, d(2024, 1, 20), "7.00");
+    pagamento(15, 1, d(2024, 1, 5), "50.00");
+    pagamento(20, 1, d(2023, 12, 31), "9.00"); // before the year
+
+    const struct {
+        const char *projativ, *complemento;
+        qint64 empenhado, liquidado, pago;
+    } esperado[] = {
+        {"2001", "0000", 7000, 1000, 0},
+        {"2001", "2001", 2000, 2000, 500},
+        {"2002", "0000", 4000, 9000, 7500},
+    };
+    const qint64 original = empenhosPorBloco();
+    for (qint64 bloco : {original, qint64(1), qint64(2), qint64(3), qint64(4)}) {
+        setEmpenhosPorBloco(bloco);
+        const QStringList l = balDesp();
+        ASSERT_EQ(l.size(), 3) << bloco;
+        for (int i = 0; i < 3; ++i) {
+            const auto &e = esperado[i];
+            EXPECT_EQ(col(l[i], 18, 21), QString::fromLatin1(e.projativ)) << bloco << " " << i;
+            EXPECT_EQ(col(l[i], 214, 217), QString::fromLatin1(e.complemento)) << bloco << " " << i;
+            EXPECT_EQ(movimentos(l[i]), (std::vector<qint64>{0, 0, 0, 0, 0, 0, e.empenhado, e.liquidado, e.pago}))
+                << bloco << " " << i;
+        }
+    }
+    setEmpenhosPorBloco(original);
+}
+
 TEST_F(DespesaPADTest, BalanceAndItemsWriteAloneWhatTheyWriteTogether)
 {
     // Both files take the commitments from one pass, made by whichever of
