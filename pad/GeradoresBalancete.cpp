@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <map>
 #include <stdexcept>
 
@@ -45,21 +45,122 @@ struct DiarioAgrupado {
     ContasMovidas movidas;
 };
 
-// A nullable text key as the database groups it: NULL apart, trailing blanks ignored.
-void acrescentaChave(std::string &chave, const db::LinhaTipada &r, int coluna)
-{
-    if (r.isNull(coluna)) {
-        chave += '\x01';
-        return;
+// The columns of the journal's rows, in the order the pass reads them: the
+// key columns from J_BALCO to the resource columns (one or two) last.
+enum ColDiario { J_UG, J_IE, J_DATAE, J_DEBIT, J_CREDI, J_BALCO, J_ISF, J_FONRO, J_RECURSO };
+constexpr int kMaxTextos = J_RECURSO + 2 - J_BALCO;
+
+// A row's narrow key as the database groups it (NULL apart, trailing blanks
+// ignored), seen in the row's own bytes: a group's key is copied once, when
+// the group is made, and every other row is only compared with it.
+struct ChaveDiario {
+    qint64 ug = 0;
+    int n = 0;          // text columns in the key
+    unsigned nulos = 0; // bit k: text k is NULL
+    std::array<std::string_view, kMaxTextos> textos;
+
+    void de(const db::LinhaTipada &r, qint64 entidade, int colunas)
+    {
+        ug = entidade;
+        n = colunas;
+        nulos = 0;
+        for (int k = 0; k < n; ++k) {
+            const int c = J_BALCO + k;
+            if (r.isNull(c)) {
+                nulos |= 1u << k;
+                textos[static_cast<std::size_t>(k)] = {};
+                continue;
+            }
+            std::string_view b = r.bytes(c);
+            while (!b.empty() && b.back() == ' ')
+                b.remove_suffix(1);
+            textos[static_cast<std::size_t>(k)] = b;
+        }
     }
-    std::string_view b = r.bytes(coluna);
-    while (!b.empty() && b.back() == ' ')
-        b.remove_suffix(1);
-    chave += '\x02';
-    const auto n = static_cast<std::uint16_t>(b.size());
-    chave.append(reinterpret_cast<const char *>(&n), sizeof n);
-    chave.append(b);
-}
+    std::uint64_t hash() const
+    {
+        // The entity, the null flags and each text's length and bytes, eight
+        // bytes at a time.
+        std::uint64_t h = 0;
+        const auto mistura = [&h](std::uint64_t v) {
+            h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 29;
+        };
+        mistura(static_cast<std::uint64_t>(ug));
+        mistura(nulos);
+        for (int k = 0; k < n; ++k) {
+            const std::string_view t = textos[static_cast<std::size_t>(k)];
+            mistura(t.size());
+            for (std::size_t i = 0; i < t.size(); i += 8) {
+                std::uint64_t v = 0;
+                std::memcpy(&v, t.data() + i, std::min<std::size_t>(8, t.size() - i));
+                mistura(v);
+            }
+        }
+        return h;
+    }
+};
+
+// A group's key, kept: the same fields as ChaveDiario, the texts copied.
+struct ChaveGuardada {
+    qint64 ug = 0;
+    unsigned nulos = 0;
+    std::array<std::string, kMaxTextos> textos;
+    std::uint64_t hash = 0;
+
+    explicit ChaveGuardada(const ChaveDiario &k) : ug(k.ug), nulos(k.nulos), hash(k.hash())
+    {
+        for (int i = 0; i < k.n; ++i)
+            textos[static_cast<std::size_t>(i)] = k.textos[static_cast<std::size_t>(i)];
+    }
+    bool igual(const ChaveDiario &k) const
+    {
+        if (ug != k.ug || nulos != k.nulos)
+            return false;
+        for (int i = 0; i < k.n; ++i)
+            if (textos[static_cast<std::size_t>(i)] != k.textos[static_cast<std::size_t>(i)])
+                return false;
+        return true;
+    }
+};
+
+// The groups' keys found by their hash: open addressing over a power of two
+// of slots, at most half of them taken.
+class IndiceGrupos {
+public:
+    // The number of the key's group; a key not seen before becomes the next
+    // group's (novo).
+    std::size_t acha(const ChaveDiario &k, bool &novo)
+    {
+        const std::uint64_t h = k.hash();
+        const std::size_t mascara = posicoes_.size() - 1;
+        std::size_t i = h & mascara;
+        for (; posicoes_[i] >= 0; i = (i + 1) & mascara) {
+            const ChaveGuardada &g = chaves_[static_cast<std::size_t>(posicoes_[i])];
+            if (g.hash == h && g.igual(k)) {
+                novo = false;
+                return static_cast<std::size_t>(posicoes_[i]);
+            }
+        }
+        novo = true;
+        chaves_.emplace_back(k);
+        posicoes_[i] = static_cast<std::int32_t>(chaves_.size() - 1);
+        if (chaves_.size() * 2 > posicoes_.size()) {
+            posicoes_.assign(posicoes_.size() * 2, -1);
+            for (std::size_t n = 0; n < chaves_.size(); ++n) {
+                std::size_t j = chaves_[n].hash & (posicoes_.size() - 1);
+                while (posicoes_[j] >= 0)
+                    j = (j + 1) & (posicoes_.size() - 1);
+                posicoes_[j] = static_cast<std::int32_t>(n);
+            }
+        }
+        return chaves_.size() - 1;
+    }
+
+private:
+    std::vector<ChaveGuardada> chaves_;
+    std::vector<std::int32_t> posicoes_ = std::vector<std::int32_t>(64, -1);
+};
 
 TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
 {
@@ -68,8 +169,12 @@ TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
     return TextoOrdenado::valor(r.text(coluna));
 }
 
-// The columns of the journal's rows, in the order the statement reads them.
-enum ColDiario { J_UG, J_BALCO, J_ISF, J_FONRO, J_IE, J_DATAE, J_DEBIT, J_CREDI, J_RECURSO };
+// An amount column in whole cents (the journal's amounts have two places).
+std::int64_t centavos(const db::LinhaTipada &r, int coluna)
+{
+    const Decimal v = r.decimal(coluna);
+    return v.scale() == 2 ? v.units() : v.cents();
+}
 
 DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
@@ -79,27 +184,48 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
     // resource columns of the chosen form of resource are read.
     const bool porVinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
     const int colunasRecurso = porVinculo ? 2 : 1;
+    const int textosChave = J_RECURSO + colunasRecurso - J_BALCO;
     const QDate inicio(ctx.ANO.toInt(), 1, 1);
-    // The program tests the kind, the date and the entity of every entry.
-    // The server tests them first unless the period ends with the year and
-    // the scope holds every entity: then its tests would keep nearly every
-    // entry and only cost on each of the journal's rows.
     const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
     const auto noEscopo = [&escopo](qint64 ug) { return std::find(escopo.begin(), escopo.end(), ug) != escopo.end(); };
-    bool escopoTodo = true;
-    exp.db().percorre(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"),
-                      [&](const db::LinhaTipada &r) { escopoTodo = escopoTodo && noEscopo(r.integer(0)); });
-    const bool semFiltro = escopoTodo && ctx.DtFim >= QDate(ctx.ANO.toInt(), 12, 31);
-    db::Sql sql = QStringLiteral("SELECT A.UG, A.BALCO, A.ISF, A.FONRO, A.IE, A.DATAE, A.DEBIT, A.CREDI, ") +
-                  (porVinculo ? QStringLiteral("A.VINGRUPO, A.VINCODIGO") : QStringLiteral("A.FONCODIGO")) +
-                  QStringLiteral(" FROM CONDIA_TCE A");
-    // The entries of CTA_DISP's movement come along, so that it need not
-    // read the journal again.
-    if (!semFiltro)
-        sql += db::Sql(QStringLiteral(" WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?) OR "
-                                      "((A.IE > 1 OR A.IE IS NULL) AND EXTRACT(MONTH FROM A.DATAE) <= ?))"),
-                       {ctx.DtFim, qint64(ctx.Mes_Fim)}) +
-               ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG"));
+    QStringList colunas{QStringLiteral("UG"),    QStringLiteral("IE"),    QStringLiteral("DATAE"),
+                        QStringLiteral("DEBIT"), QStringLiteral("CREDI"), QStringLiteral("BALCO"),
+                        QStringLiteral("ISF"),   QStringLiteral("FONRO")};
+    if (porVinculo)
+        colunas << QStringLiteral("VINGRUPO") << QStringLiteral("VINCODIGO");
+    else
+        colunas << QStringLiteral("FONCODIGO");
+    // The program tests the kind, the date and the entity of every entry,
+    // whichever way the journal comes. When the period ends in the year's
+    // second half the server's tests of kind and date would keep most of the
+    // journal, and the statement layer costs more on each row sent than they
+    // save: the table is read straight by the engine, the scope's entities
+    // kept by the read (all of them, untested, when the scope holds every
+    // entity). Before that, the statement's tests leave most of the journal
+    // on the server.
+    const bool daTabela = ctx.Mes_Fim >= 7;
+    db::LeituraTabela leitura;
+    db::Sql sql;
+    if (daTabela) {
+        leitura.tabela = QStringLiteral("CONDIA_TCE");
+        leitura.colunas = colunas;
+        bool escopoTodo = true;
+        exp.db().percorre(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"),
+                          [&](const db::LinhaTipada &r) { escopoTodo = escopoTodo && noEscopo(r.integer(0)); });
+        if (!escopoTodo) {
+            leitura.filtro = QStringLiteral("UG");
+            leitura.valores.assign(escopo.begin(), escopo.end());
+        }
+    } else {
+        // The entries of CTA_DISP's movement come along, so that it need not
+        // read the journal again.
+        sql = QStringLiteral("SELECT A.") + colunas.join(QStringLiteral(", A.")) +
+              QStringLiteral(" FROM CONDIA_TCE A") +
+              db::Sql(QStringLiteral(" WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?) OR "
+                                     "((A.IE > 1 OR A.IE IS NULL) AND EXTRACT(MONTH FROM A.DATAE) <= ?))"),
+                      {ctx.DtFim, qint64(ctx.Mes_Fim)}) +
+              ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG"));
+    }
     struct Centavos {
         // D0/C0 of kinds up to 1; DM/CM the year's kinds 2 to 30; D1/C1 kinds up
         // to 30 to the end date; the x sums the closing kinds 31 to 34.
@@ -109,31 +235,37 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
     };
     DiarioAgrupado diario;
     std::vector<GrupoJournal> &grupos = diario.grupos;
-    std::vector<Centavos> centavos;
-    std::unordered_map<std::string, std::size_t> indice;
-    std::string chave;
-    exp.db().percorre(sql, [&](const db::LinhaTipada &r) {
+    std::vector<Centavos> centavosGrupo;
+    IndiceGrupos indice;
+    ChaveDiario chave;
+    // Entries come mostly day by day: the month of the last date read is kept.
+    QDate ultimaData;
+    int ultimoMes = 13; // no month before the first row
+    const auto porLinha = [&](const db::LinhaTipada &r) {
         // Opening kinds up to 1 at any date, the other kinds up to 34 to the
         // end date; an entry without a kind counts nowhere.
         const qint64 ug = r.integer(J_UG);
+        if (!noEscopo(ug))
+            return;
+        const bool semTipo = r.isNull(J_IE);
         const qint64 ie = r.integer(J_IE);
         const QDate data = r.date(J_DATAE);
+        if (data != ultimaData) {
+            ultimaData = data;
+            ultimoMes = data.isValid() ? data.month() : 13;
+        }
         const bool ateFim = data <= ctx.DtFim;
         // CTA_DISP's movement: any kind but the opening, in months 1 to the
         // final month of whatever year.
-        const bool movida = (r.isNull(J_IE) || ie > 1) && data.isValid() && data.month() <= ctx.Mes_Fim;
-        if (r.isNull(J_IE) || !(ie <= 1 || (ie <= 34 && ateFim)) || !noEscopo(ug)) {
-            if (movida && noEscopo(ug))
+        const bool movida = (semTipo || ie > 1) && ultimoMes <= ctx.Mes_Fim;
+        if (semTipo || !(ie <= 1 || (ie <= 34 && ateFim))) {
+            if (movida)
                 diario.movidas.emplace(ug, TextoOrdenado::semBrancosFinais(r.text(J_BALCO)));
             return;
         }
-        chave.clear();
-        chave.append(reinterpret_cast<const char *>(&ug), sizeof ug);
-        for (int c : {int(J_BALCO), int(J_ISF), int(J_FONRO)})
-            acrescentaChave(chave, r, c);
-        for (int c = J_RECURSO; c < J_RECURSO + colunasRecurso; ++c)
-            acrescentaChave(chave, r, c);
-        auto [it, novo] = indice.try_emplace(chave, grupos.size());
+        chave.de(r, ug, textosChave);
+        bool novo = false;
+        const std::size_t i = indice.acha(chave, novo);
         if (novo) {
             GrupoJournal g;
             g.UG = ug;
@@ -147,13 +279,13 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
                 g.FONCODIGO = textoDe(r, J_RECURSO);
             }
             grupos.push_back(std::move(g));
-            centavos.emplace_back();
+            centavosGrupo.emplace_back();
         }
-        GrupoJournal &g = grupos[it->second];
-        Centavos &s = centavos[it->second];
+        GrupoJournal &g = grupos[i];
+        Centavos &s = centavosGrupo[i];
         g.movida = g.movida || movida;
         const bool debito = !r.isNull(J_DEBIT), credito = !r.isNull(J_CREDI);
-        const std::int64_t d = r.decimal(J_DEBIT).cents(), c = r.decimal(J_CREDI).cents();
+        const std::int64_t d = debito ? centavos(r, J_DEBIT) : 0, c = credito ? centavos(r, J_CREDI) : 0;
         auto soma = [&](bool cond, std::int64_t &sd, bool &td, std::int64_t &sc, bool &tc) {
             if (!cond)
                 return;
@@ -175,12 +307,16 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
         if (ie <= 1 || (ie <= 30 && ateFim))
             ++g.linhas30;
         ++g.linhas;
-    });
+    };
+    if (daTabela)
+        exp.db().percorreTabela(leitura, porLinha);
+    else
+        exp.db().percorre(sql, porLinha);
     // A sum over no amount is no amount, as SUM gives it.
     auto valor = [](std::int64_t v, bool tem) { return tem ? Decimal::fromCents(v) : Decimal(); };
     for (std::size_t i = 0; i < grupos.size(); ++i) {
         GrupoJournal &g = grupos[i];
-        const Centavos &s = centavos[i];
+        const Centavos &s = centavosGrupo[i];
         g.ate30.D0 = valor(s.D0, s.temD0);
         g.ate30.C0 = valor(s.C0, s.temC0);
         g.ate30.DM = valor(s.DM, s.temDM);

@@ -275,6 +275,55 @@ TEST_F(BalancetePADTest, ADecemberRunLeavesOutWhatNoBalanceTakes)
     }
 }
 
+TEST_F(BalancetePADTest, ASecondHalfFileTakesTheEntriesByKindDateAndEntity)
+{
+    plano();
+    // A September file, for one entity of two and for both: the opening
+    // balance takes the opening entries whatever their date, the current
+    // balance the entries up to the period's end, the year's movement those
+    // dated within the year; no balance takes an entry without a kind, of a
+    // code no entity has or of another entity than the scope's.
+    lancamento(1, "1111101020000", d(2024, 1, 1), "100.00", nullptr, 1, recurso());
+    lancamento(1, "1111101020000", d(2024, 10, 2), "3.00", nullptr, 0, recurso()); // opening entry after the period
+    lancamento(1, "1111101020000", d(2023, 12, 31), "8.00", nullptr, 2, recurso()); // the year before
+    lancamento(1, "1111101020000", d(2024, 2, 10), "50.00", nullptr, 2, recurso());
+    lancamento(1, "1111101020000", d(2024, 9, 30), nullptr, "20.00", 30, recurso());
+    lancamento(1, "1111101020000", d(2024, 10, 1), "999.00", nullptr, 2, recurso()); // after the period
+    lancamento(1, "1111101020000", d(2024, 9, 30), nullptr, "77.00", 32, recurso()); // closing entry
+    insere("CONDIA_TCE", {{"CODIGO", n(++codigo)}, {"UG", n(1)}, {"BALCO", t("1111101020000")},
+                          {"DATAE", d(2024, 9, 5)}, {"DEBIT", v("400.00")}, {"IE", nulo}});
+    lancamento(2, "1111101020000", d(2024, 2, 1), "7.00", nullptr, 2, recurso());
+    lancamento(99, "1111101020000", d(2024, 2, 1), "1000.00", nullptr, 2, recurso());
+
+    const QString zero(13, QLatin1Char('0'));
+    const struct {
+        std::vector<int> escopo;
+        QString semEncerramento, comEncerramento; // columns 25 to 102 of the cash's synthetic account
+    } casos[] = {
+        // Opening 103.00; movement 50.00 and 20.00; current 158.00 - 20.00 (with the closing entry 97.00).
+        {{1},
+         "0000000010300" + zero + "0000000005000" + "0000000002000" + "0000000013800" + zero,
+         "0000000010300" + zero + "0000000005000" + "0000000009700" + "0000000006100" + zero},
+        // The other entity's 7.00 too.
+        {{1, 2},
+         "0000000010300" + zero + "0000000005700" + "0000000002000" + "0000000014500" + zero,
+         "0000000010300" + zero + "0000000005700" + "0000000009700" + "0000000006800" + zero},
+    };
+    for (const auto &caso : casos) {
+        const ContextoPAD setembro = contexto(caso.escopo, 9);
+        const auto sem = porConta(balVer(setembro));
+        EXPECT_EQ(col(sem.at("1111101000000/0000"), 25, 102), caso.semEncerramento) << caso.escopo.size();
+        EXPECT_EQ(col(porConta(bverEnc(setembro)).at("1111101000000/0000"), 25, 102), caso.comEncerramento)
+            << caso.escopo.size();
+        // Entity 1's analytic line.
+        const QString analitica = col(sem.at("1111101020000/0201"), 25, 102);
+        EXPECT_EQ(analitica, caso.escopo.size() == 1 ? caso.semEncerramento
+                                                     : "0000000010300" + zero + "0000000005000" + "0000000002000" +
+                                                           "0000000013800" + zero)
+            << caso.escopo.size();
+    }
+}
+
 TEST_F(BalancetePADTest, ResourceOfTheAnalyticAccounts)
 {
     plano();
@@ -296,18 +345,21 @@ TEST_F(BalancetePADTest, ResourceOfTheAnalyticAccounts)
         {"F", {"1111101020000 00400001", "1111101020000 00500000", "1131101000000 00000000", "1141101000000 00400001",
                "8211101000000 00400001"}},
     };
+    // The same in a file of the year's first half and of its second.
     for (const auto &caso : casos) {
-        ContextoPAD c = ctx;
-        c.parametros.FormaRecurso = QString::fromLatin1(caso.forma);
-        QStringList obtido;
-        for (const QString &l : balVer(c))
-            if (col(l, 251, 251) == QLatin1String("A"))
-                obtido << col(l, 8, 20) + QLatin1Char(' ') + col(l, 258, 265);
-        obtido.sort();
-        QStringList esperado;
-        for (const char *e : caso.esperado)
-            esperado << QString::fromLatin1(e);
-        EXPECT_EQ(obtido, esperado) << caso.forma;
+        for (int mes : {3, 9}) {
+            ContextoPAD c = contexto({1}, mes);
+            c.parametros.FormaRecurso = QString::fromLatin1(caso.forma);
+            QStringList obtido;
+            for (const QString &l : balVer(c))
+                if (col(l, 251, 251) == QLatin1String("A"))
+                    obtido << col(l, 8, 20) + QLatin1Char(' ') + col(l, 258, 265);
+            obtido.sort();
+            QStringList esperado;
+            for (const char *e : caso.esperado)
+                esperado << QString::fromLatin1(e);
+            EXPECT_EQ(obtido, esperado) << caso.forma << " " << mes;
+        }
     }
 }
 

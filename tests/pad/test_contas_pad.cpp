@@ -227,6 +227,8 @@ TEST_F(ContasPADTest, TheSameAccountsWhetherOrNotTheTrialBalanceReadTheJournalFi
         {{1, 2}, QDate(2024, 3, 31), 4},  // the server tests the journal's rows for the balance
         {todas, QDate(2024, 12, 31), 6},  // every entity to the year's end: it tests none
         {{1}, QDate(2024, 3, 15), 2},     // a typed end before the month's: movement goes by the month
+        {{1, 2}, QDate(2024, 9, 30), 4},  // the journal read whole: the program tests every row
+        {{1}, QDate(2024, 12, 31), 2},    // some entities to the year's end: the read keeps the scope's
     };
     for (const auto &c : casos) {
         ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa(c.escopo);
