@@ -140,6 +140,11 @@ struct LeituraTabela {
     std::vector<qint64> valores;
 };
 
+// Rows one message of a table read brings from the engine at most: the
+// client's cost of a message is paid once for them. A long row's message
+// holds fewer, so that it stays within 32 KB.
+inline constexpr int kLinhasPorMensagem = 32;
+
 // One connection. A location that is a file path opens the database embedded
 // (no server); "host:path" or "host/port:path" goes through a Firebird server.
 // Statements come as Sql values, "?" marking each bound value. Outside a
@@ -210,10 +215,16 @@ private:
     // le reads with the client's transaction object; encerra ends what le
     // made, before the transaction may end, whether le ended or failed.
     void leituraTipada(const std::function<void(void *transacao)> &le, const std::function<void()> &encerra);
-    // Hands the rows busca reads (false at the end), each a message of
-    // tamanhoMensagem bytes, to fn as typed rows of colunas, read ahead on a
-    // helper thread.
-    void entregaLinhas(std::size_t tamanhoMensagem, const std::function<bool(char *)> &busca,
+    // How busca places rows: each a row image of tamanhoLinha bytes (a
+    // multiple of 8, so that every row's values stay aligned), up to porBusca
+    // of them one after another a call, fewer meaning the end, and up to folga
+    // bytes written beyond the last.
+    struct FormaBusca {
+        std::size_t tamanhoLinha, porBusca, folga;
+    };
+    // Hands the rows busca reads (it answers how many it placed) to fn as
+    // typed rows of colunas, read ahead on a helper thread.
+    void entregaLinhas(const FormaBusca &forma, const std::function<std::size_t(char *)> &busca,
                        const std::vector<LinhaTipada::Coluna> &colunas,
                        const std::function<void(const LinhaTipada &)> &fn);
     // Rows one by one until fn answers false.

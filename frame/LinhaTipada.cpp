@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -38,6 +39,10 @@ T lido(const char *dados)
     std::memcpy(&v, dados, sizeof v);
     return v;
 }
+
+// A row image's size rounded up to a multiple of 8 (and at least 8): rows
+// placed one after another at that step keep their values aligned.
+std::size_t alinhada(std::size_t tamanho) { return (std::max<std::size_t>(tamanho, 8) + 7) & ~std::size_t(7); }
 
 QDate dataIsc(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + 2400001); }
 
@@ -386,10 +391,13 @@ class LeituraAntecipada {
 public:
     static constexpr std::size_t kLotes = 4;
 
-    LeituraAntecipada(std::size_t tamanhoLinha, std::size_t linhasPorLote)
-        : tamanhoLinha_(tamanhoLinha), linhasPorLote_(linhasPorLote)
+    // Each fetch places up to porBusca rows, one after another, and may
+    // write folga bytes beyond the last of them; fewer than porBusca means
+    // the end. linhasPorLote is a multiple of porBusca.
+    LeituraAntecipada(std::size_t tamanhoLinha, std::size_t linhasPorLote, std::size_t porBusca, std::size_t folga)
+        : tamanhoLinha_(tamanhoLinha), linhasPorLote_(linhasPorLote), porBusca_(porBusca)
     {
-        lotes_[0].dados.assign(tamanhoLinha * linhasPorLote, 0);
+        lotes_[0].dados.assign(tamanhoLinha * linhasPorLote + folga, 0);
     }
     LeituraAntecipada(const LeituraAntecipada &) = delete;
     LeituraAntecipada &operator=(const LeituraAntecipada &) = delete;
@@ -405,9 +413,9 @@ public:
             auxiliar_.join();
     }
 
-    // Fills the first batch with busca(destino) on this thread, each row read
-    // straight into its place in the batch (busca answers
-    // false at the end); a longer statement goes on in the helper thread.
+    // Fills the first batch with busca(destino) on this thread, the rows read
+    // straight into their places in the batch (busca answers how many it
+    // placed); a longer statement goes on in the helper thread.
     template <typename Busca>
     void comeca(Busca busca)
     {
@@ -490,9 +498,12 @@ private:
         l.linhas = 0;
         try {
             while (l.linhas < linhasPorLote_) {
-                if (parar_.load(std::memory_order_relaxed) || !busca(l.dados.data() + l.linhas * tamanhoLinha_))
+                if (parar_.load(std::memory_order_relaxed))
                     return true;
-                ++l.linhas;
+                const std::size_t lidas = busca(l.dados.data() + l.linhas * tamanhoLinha_);
+                l.linhas += lidas;
+                if (lidas < porBusca_)
+                    return true;
             }
         } catch (...) {
             erro = std::current_exception();
@@ -501,7 +512,7 @@ private:
         return false;
     }
 
-    const std::size_t tamanhoLinha_, linhasPorLote_;
+    const std::size_t tamanhoLinha_, linhasPorLote_, porBusca_;
     std::array<Lote, kLotes> lotes_;
     std::mutex m_;
     std::condition_variable cv_;
@@ -592,15 +603,15 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
         estado.verifica();
         EstadoObjetos estadoBusca;
         entregaLinhas(
-            mensagem,
-            [&](char *destino) {
+            {alinhada(mensagem), 1, 0},
+            [&](char *destino) -> std::size_t {
                 const int r = cursor->fetchNext(estadoBusca.ptr(), destino);
                 if (r == Firebird::IStatus::RESULT_OK)
-                    return true;
+                    return 1;
                 if (r == Firebird::IStatus::RESULT_NO_DATA)
-                    return false;
+                    return 0;
                 estadoBusca.verifica();
-                return false;
+                return 0;
             },
             colunas, fn);
     };
@@ -634,17 +645,16 @@ void Database::leituraTipada(const std::function<void(void *)> &le, const std::f
     finishStatement();
 }
 
-void Database::entregaLinhas(std::size_t tamanhoMensagem, const std::function<bool(char *)> &busca,
+void Database::entregaLinhas(const FormaBusca &forma, const std::function<std::size_t(char *)> &busca,
                              const std::vector<LinhaTipada::Coluna> &colunas,
                              const std::function<void(const LinhaTipada &)> &fn)
 {
     soci::firebird_session_backend &backend = backendDe(session());
-    // Rows lie one after another in a batch, each at an offset that keeps
-    // its values aligned.
-    const std::size_t tamanhoLinha = (std::max<std::size_t>(tamanhoMensagem, 8) + 7) & ~std::size_t(7);
     // Read on this thread first and then on the helper, never on both at once.
     // About 256 KB a batch: a short statement never starts the helper.
-    LeituraAntecipada leitura(tamanhoLinha, std::clamp<std::size_t>((256 * 1024) / tamanhoLinha, 64, 4096));
+    const std::size_t linhas = std::clamp<std::size_t>((256 * 1024) / forma.tamanhoLinha, 64, 4096);
+    LeituraAntecipada leitura(forma.tamanhoLinha, (linhas + forma.porBusca - 1) / forma.porBusca * forma.porBusca,
+                              forma.porBusca, forma.folga);
     leitura.comeca(busca);
     LinhaTipada linha;
     linha.colunas_ = &colunas;
@@ -659,22 +669,29 @@ void Database::entregaLinhas(std::size_t tamanhoMensagem, const std::function<bo
 namespace {
 
 // A request in the engine's own language (BLR) that reads a table as
-// LeituraTabela asks, and the layout of the row message it sends: a flag
-// (1 a row, 0 the end) and then each column's value and null flag, each at
-// the alignment the engine gives its type.
+// LeituraTabela asks. Each message it sends holds up to kLinhasPorMensagem
+// rows, each in a slot laid out as one row image (each column's value and
+// null flag, at the alignment the engine gives its type, padded to a
+// multiple of 8), and after the slots the count of rows in it: a message
+// costs the client as much as a row did, and fewer rows than its slots mean
+// the end.
 class RequisicaoTabela {
 public:
     std::vector<unsigned char> blr;
-    std::size_t tamanhoMensagem = 0;
+    std::size_t tamanhoLinha = 0; // the slot's step
+    unsigned linhas = 1;          // slots a message
     std::vector<unsigned char> entrada; // the values of the filter, 64-bit integers
-
-    static constexpr std::size_t kFlag = 0;
 
     void byte(unsigned v) { blr.push_back(static_cast<unsigned char>(v)); }
     void curto(unsigned v)
     {
         byte(v & 0xff);
         byte((v >> 8) & 0xff);
+    }
+    void longo(std::uint32_t v)
+    {
+        curto(v & 0xffff);
+        curto(v >> 16);
     }
     void nome(const std::string &n)
     {
@@ -687,11 +704,31 @@ public:
         byte(0);
         nome(n);
     }
-    std::size_t alinha(std::size_t alinhamento, std::size_t tamanho)
+    void literal(unsigned v)
     {
-        tamanhoMensagem = (tamanhoMensagem + alinhamento - 1) / alinhamento * alinhamento;
-        const std::size_t onde = tamanhoMensagem;
-        tamanhoMensagem += tamanho;
+        byte(blr_literal);
+        byte(blr_long);
+        byte(0);
+        longo(v);
+    }
+    // The request's one variable: the slot the next row goes to.
+    void contador()
+    {
+        byte(blr_variable);
+        curto(0);
+    }
+    std::size_t mensagem() const { return tamanhoLinha * linhas + sizeof(std::int32_t); }
+    std::size_t onde(unsigned slot) const { return tamanhoLinha * slot; }
+};
+
+// Where each value lands in a row image, aligned as the engine aligns its type.
+struct Disposicao {
+    std::size_t tamanho = 0;
+    std::size_t alinha(std::size_t alinhamento, std::size_t bytes)
+    {
+        tamanho = (tamanho + alinhamento - 1) / alinhamento * alinhamento;
+        const std::size_t onde = tamanho;
+        tamanho += bytes;
         return onde;
     }
 };
@@ -739,17 +776,15 @@ void Database::percorreTabela(const LeituraTabela &leitura, const std::function<
         Objeto<Firebird::IMessageMetadata> descrito(comando->getOutputMetadata(estado.ptr()));
         estado.verifica();
 
-        RequisicaoTabela r;
+        // One row's image: its columns' descriptions in the message and where
+        // each value and null flag lies.
         const unsigned n = static_cast<unsigned>(nomes.size());
         std::vector<LinhaTipada::Coluna> colunas(n);
-        r.byte(blr_version5);
-        r.byte(blr_begin);
-        r.byte(blr_message);
-        r.byte(0);
-        r.curto(1 + 2 * n);
-        r.byte(blr_short);
-        r.byte(0);
-        r.alinha(2, 2); // the flag, at kFlag
+        std::vector<unsigned char> descricaoLinha;
+        const auto descreve = [&](std::initializer_list<unsigned> bytes) {
+            descricaoLinha.insert(descricaoLinha.end(), bytes.begin(), bytes.end());
+        };
+        Disposicao linha;
         for (unsigned i = 0; i < n; ++i) {
             LinhaTipada::Coluna &c = colunas[i];
             c.nome = QString::fromStdString(nomes[i]);
@@ -763,46 +798,75 @@ void Database::percorreTabela(const LeituraTabela &leitura, const std::function<
             case SQL_VARYING:
                 c.tipo = static_cast<short>(tipo);
                 c.tamanho = tamanho;
-                r.byte(tipo == SQL_TEXT ? blr_text2 : blr_varying2);
-                r.curto(charset);
-                r.curto(tamanho);
-                c.dados = tipo == SQL_TEXT ? r.alinha(1, tamanho) : r.alinha(2, tamanho + 2);
+                descreve({tipo == SQL_TEXT ? blr_text2 : blr_varying2, charset & 0xff, charset >> 8, tamanho & 0xff,
+                          tamanho >> 8});
+                c.dados = tipo == SQL_TEXT ? linha.alinha(1, tamanho) : linha.alinha(2, tamanho + 2);
                 break;
             case SQL_SHORT:
             case SQL_LONG:
             case SQL_INT64:
                 c.tipo = SQL_INT64;
                 c.escala = static_cast<short>(escala);
-                r.byte(blr_int64);
-                r.byte(static_cast<unsigned>(static_cast<unsigned char>(static_cast<signed char>(escala))));
-                c.dados = r.alinha(8, 8);
+                descreve({blr_int64,
+                          static_cast<unsigned>(static_cast<unsigned char>(static_cast<signed char>(escala)))});
+                c.dados = linha.alinha(8, 8);
                 break;
             case SQL_FLOAT:
             case SQL_DOUBLE:
             case SQL_D_FLOAT:
                 c.tipo = SQL_DOUBLE;
-                r.byte(blr_double);
-                c.dados = r.alinha(8, 8);
+                descreve({blr_double});
+                c.dados = linha.alinha(8, 8);
                 break;
             case SQL_TYPE_DATE:
                 c.tipo = SQL_TYPE_DATE;
-                r.byte(blr_sql_date);
-                c.dados = r.alinha(4, 4);
+                descreve({blr_sql_date});
+                c.dados = linha.alinha(4, 4);
                 break;
             case SQL_TIMESTAMP:
                 c.tipo = SQL_TIMESTAMP;
-                r.byte(blr_timestamp);
-                c.dados = r.alinha(4, 8);
+                descreve({blr_timestamp});
+                c.dados = linha.alinha(4, 8);
                 break;
             default:
                 throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
             }
-            r.byte(blr_short);
-            r.byte(0);
-            c.indicador = r.alinha(2, 2);
+            descreve({blr_short, 0});
+            c.indicador = linha.alinha(2, 2);
         }
         // The statement only described the columns.
         termina(comando, [](Firebird::IStatement *c, Firebird::CheckStatusWrapper *e) { c->free(e); });
+
+        RequisicaoTabela r;
+        r.tamanhoLinha = alinhada(linha.tamanho);
+        // A text of no character set fills the slot up to the next one's start.
+        const unsigned enchimento = static_cast<unsigned>(r.tamanhoLinha - linha.tamanho);
+        if (enchimento > 0)
+            descreve({blr_text, enchimento, 0});
+        const unsigned camposLinha = 2 * n + (enchimento > 0 ? 1 : 0);
+        // As many slots as keep the message, its fields and the request well
+        // within the engine's limits.
+        const std::size_t blrLinha = [&] {
+            std::size_t b = 16;
+            for (const std::string &nome : nomes)
+                b += 10 + nome.size();
+            return b;
+        }();
+        r.linhas = static_cast<unsigned>(
+            std::max<std::size_t>(std::min({std::size_t(kLinhasPorMensagem), (32 * 1024) / r.tamanhoLinha,
+                                            std::size_t(16000) / camposLinha, (48 * 1024) / blrLinha}),
+                                  1));
+        const unsigned campoContagem = r.linhas * camposLinha;
+
+        r.byte(blr_version5);
+        r.byte(blr_begin);
+        r.byte(blr_message);
+        r.byte(0);
+        r.curto(campoContagem + 1);
+        for (unsigned k = 0; k < r.linhas; ++k)
+            r.blr.insert(r.blr.end(), descricaoLinha.begin(), descricaoLinha.end());
+        r.byte(blr_long);
+        r.byte(0);
         if (!filtro.empty()) {
             r.byte(blr_message);
             r.byte(1);
@@ -819,8 +883,29 @@ void Database::percorreTabela(const LeituraTabela &leitura, const std::function<
             r.byte(1);
         }
         r.byte(blr_begin);
+        r.byte(blr_dcl_variable);
+        r.curto(0);
+        r.byte(blr_long);
+        r.byte(0);
+        const auto poeContador = [&](unsigned valor) {
+            r.byte(blr_assignment);
+            r.literal(valor);
+            r.contador();
+        };
+        // The count of rows in the message, and the message sent.
+        const auto envia = [&](const std::function<void()> &contagem) {
+            r.byte(blr_send);
+            r.byte(0);
+            r.byte(blr_assignment);
+            contagem();
+            r.byte(blr_parameter);
+            r.byte(0);
+            r.curto(campoContagem);
+        };
+        poeContador(0);
         // for each row of the table [where ordem is not null] [and filtro is
-        // one of the values] [in ordem's order]: send the row
+        // one of the values] [in ordem's order]: the row into the slot the
+        // counter names, and the message sent once its slots are full
         r.byte(blr_for);
         r.byte(blr_rse);
         r.byte(1);
@@ -852,33 +937,39 @@ void Database::percorreTabela(const LeituraTabela &leitura, const std::function<
             r.campo(ordem);
         }
         r.byte(blr_end);
-        const auto flag = [&](unsigned valor) {
-            r.byte(blr_assignment);
-            r.byte(blr_literal);
-            r.byte(blr_short);
-            r.byte(0);
-            r.curto(valor);
-            r.byte(blr_parameter);
-            r.byte(0);
-            r.curto(0);
+        // The slot found by halving the counter's range: log2(linhas) tests a row.
+        const std::function<void(unsigned, unsigned)> vagas = [&](unsigned de, unsigned ate) {
+            if (ate - de > 1) {
+                const unsigned meio = (de + ate) / 2;
+                r.byte(blr_if);
+                r.byte(blr_lss);
+                r.contador();
+                r.literal(meio);
+                vagas(de, meio);
+                vagas(meio, ate);
+                return;
+            }
+            r.byte(blr_begin);
+            for (unsigned i = 0; i < n; ++i) {
+                r.byte(blr_assignment);
+                r.campo(nomes[i]);
+                r.byte(blr_parameter2);
+                r.byte(0);
+                r.curto(de * camposLinha + 2 * i);
+                r.curto(de * camposLinha + 2 * i + 1);
+            }
+            if (de + 1 < r.linhas) {
+                poeContador(de + 1);
+            } else {
+                envia([&] { r.literal(r.linhas); });
+                poeContador(0);
+            }
+            r.byte(blr_end);
         };
-        r.byte(blr_send);
-        r.byte(0);
-        r.byte(blr_begin);
-        flag(1);
-        for (unsigned i = 0; i < n; ++i) {
-            r.byte(blr_assignment);
-            r.campo(nomes[i]);
-            r.byte(blr_parameter2);
-            r.byte(0);
-            r.curto(1 + 2 * i);
-            r.curto(2 + 2 * i);
-        }
-        r.byte(blr_end);
-        // and at the end the flag alone
-        r.byte(blr_send);
-        r.byte(0);
-        flag(0);
+        vagas(0, r.linhas);
+        // and at the end the rows of the last slots filled, none when the
+        // last message was full
+        envia([&] { r.contador(); });
         r.byte(blr_end);
         r.byte(blr_end);
         r.byte(blr_eoc);
@@ -892,14 +983,20 @@ void Database::percorreTabela(const LeituraTabela &leitura, const std::function<
             requisicao->startAndSend(estado.ptr(), transacao, 0, 1, static_cast<unsigned>(r.entrada.size()),
                                      r.entrada.data());
         estado.verifica();
-        const auto mensagem = static_cast<unsigned>(r.tamanhoMensagem);
+        const auto mensagem = static_cast<unsigned>(r.mensagem());
+        const std::size_t contagem = r.onde(r.linhas);
         EstadoObjetos estadoBusca;
+        // Each message straight into the batch, its slots as its rows; its
+        // count lands after them, where the next message's first row goes.
         entregaLinhas(
-            r.tamanhoMensagem,
-            [&](char *destino) {
+            {r.tamanhoLinha, r.linhas, mensagem - contagem},
+            [&](char *destino) -> std::size_t {
                 requisicao->receive(estadoBusca.ptr(), 0, 0, mensagem, reinterpret_cast<unsigned char *>(destino));
                 estadoBusca.verifica();
-                return lido<short>(destino + RequisicaoTabela::kFlag) != 0;
+                const auto lidas = lido<std::int32_t>(destino + contagem);
+                if (lidas < 0 || static_cast<unsigned>(lidas) > r.linhas)
+                    throw DbError(QStringLiteral("Leitura de tabela: mensagem de %1 linhas.").arg(lidas));
+                return static_cast<std::size_t>(lidas);
             },
             colunas, fn);
     };

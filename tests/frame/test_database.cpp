@@ -910,3 +910,175 @@ TEST(Database, ATableReadFiltersStopsAndRefusesWhatItCannotRead)
     db.percorre(QStringLiteral("SELECT COUNT(*) FROM T_LEITURA"), [&](const db::LinhaTipada &r) { n = r.integer(0); });
     EXPECT_EQ(n, total);
 }
+
+namespace {
+
+// One row of a batch table as read: each column's bytes or value as text,
+// nullopt when null.
+using LinhaLote = std::vector<std::optional<std::string>>;
+
+// Row i (1 to n) of a table of n rows: its key falls as i grows (the key's
+// order is the reverse of the table's own), a text whose length changes from
+// row to row (empty too), and column j (1 to 5) null when i + j is a multiple
+// of 5, every one of them when i is 3 more than a multiple of 7: no slot of
+// a message holds the same values or nulls as in the message before it.
+LinhaLote linhaDoLote(int i, int n)
+{
+    const auto nulo = [&](int j) { return (i + j) % 5 == 0 || i % 7 == 3; };
+    const auto valor = [&](int j, std::string v) { return nulo(j) ? std::nullopt : std::optional<std::string>(v); };
+    const int centavos = 10 * (1 + i % 9) + 1 + (i / 9) % 9;
+    std::string c = std::to_string(i);
+    c.resize(6, ' ');
+    return {std::to_string(10 * (n + 1 - i)),
+            valor(1, std::to_string((i % 2 ? -1 : 1) * qint64(i) * 1000000007LL)),
+            valor(2, (i % 2 ? "-" : "") + std::to_string(i) + "." + std::to_string(centavos)),
+            valor(3, std::string(std::size_t((i * 7) % 13), char('a' + i % 26))),
+            valor(4, c),
+            valor(5, QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate).toStdString())};
+}
+
+// A table of n rows, inserted in the order of i.
+db::LeituraTabela tabelaDeLote(test::TestDatabase &t, int n)
+{
+    const QString nome = QStringLiteral("T_LOTE_%1").arg(n);
+    {
+        db::Database owner;
+        owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.execute(QStringLiteral("CREATE TABLE %1 (K INTEGER, X BIGINT, V NUMERIC(15,2), "
+                                     "A VARCHAR(20) CHARACTER SET NONE, C CHAR(6), D DATE)")
+                          .arg(nome));
+        owner.execute(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(nome));
+    }
+    for (int i = 1; i <= n; ++i) {
+        const LinhaLote l = linhaDoLote(i, n);
+        const auto valor = [&](int j, const std::function<db::Value(const std::string &)> &de) {
+            return l[j] ? de(*l[j]) : db::Value(db::Null{});
+        };
+        const auto inteiro = [](const std::string &v) { return db::Value(qint64(std::stoll(v))); };
+        const auto texto = [](const std::string &v) { return db::Value(QString::fromStdString(v)); };
+        t.db().execute(
+            {QStringLiteral("INSERT INTO %1 (K, X, V, A, C, D) VALUES (?, ?, ?, ?, ?, ?)").arg(nome),
+             {valor(0, inteiro), valor(1, inteiro),
+              valor(2, [](const std::string &v) { return db::Value(Decimal::parse(std::string_view(v))); }),
+              valor(3, texto), valor(4, texto), valor(5, [](const std::string &v) {
+                  return db::Value(QDate::fromString(QString::fromStdString(v), Qt::ISODate));
+              })}});
+    }
+    return {nome, QStringLiteral("K,X,V,A,C,D").split(QLatin1Char(',')), QStringLiteral("K"), {}, {}};
+}
+
+LinhaLote lidaDoLote(const db::LinhaTipada &r)
+{
+    const auto valor = [&](int j, std::string v) {
+        return r.isNull(j) ? std::nullopt : std::optional<std::string>(std::move(v));
+    };
+    return {valor(0, std::to_string(r.integer(0))), valor(1, std::to_string(r.integer(1))),
+            valor(2, r.decimal(2).toString()), valor(3, std::string(r.bytes(3))),
+            valor(4, std::string(r.bytes(4))), valor(5, r.date(5).toString(Qt::ISODate).toStdString())};
+}
+
+} // namespace
+
+// The engine sends a table read's rows several to a message: a read of any
+// number of rows around a message's size hands every row, in order (the
+// key's, or the table's own without an order), with the values and nulls of
+// its own row whatever the row before it in the same slot held. A message of
+// long rows holds fewer of them.
+TEST(Database, ATableReadHandsEveryRowWhateverTheMessagesItFills)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    const int k = db::kLinhasPorMensagem;
+    for (const int n : {0, 1, k - 1, k, k + 1, 2 * k + 1}) {
+        SCOPED_TRACE(n);
+        db::LeituraTabela leitura = tabelaDeLote(t, n);
+        std::vector<LinhaLote> naOrdem, semOrdem;
+        for (int i = n; i >= 1; --i)
+            naOrdem.push_back(linhaDoLote(i, n));
+        for (int i = 1; i <= n; ++i)
+            semOrdem.push_back(linhaDoLote(i, n));
+        std::vector<LinhaLote> lidas;
+        db.percorreTabela(leitura, [&](const db::LinhaTipada &r) { lidas.push_back(lidaDoLote(r)); });
+        ASSERT_EQ(lidas.size(), naOrdem.size());
+        for (std::size_t i = 0; i < lidas.size(); ++i)
+            EXPECT_EQ(lidas[i], naOrdem[i]) << "linha " << i;
+        leitura.ordem.clear();
+        lidas.clear();
+        db.percorreTabela(leitura, [&](const db::LinhaTipada &r) { lidas.push_back(lidaDoLote(r)); });
+        ASSERT_EQ(lidas.size(), semOrdem.size());
+        for (std::size_t i = 0; i < lidas.size(); ++i)
+            EXPECT_EQ(lidas[i], semOrdem[i]) << "linha " << i;
+    }
+
+    // Rows of about 12 KB: two to a message.
+    {
+        db::Database owner;
+        owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.execute(QStringLiteral("CREATE TABLE T_LARGA (K INTEGER, A VARCHAR(12000) CHARACTER SET NONE, "
+                                     "B INTEGER)"));
+        owner.execute(QStringLiteral("GRANT ALL ON T_LARGA TO USER AYJPKCV5"));
+    }
+    const std::vector<std::pair<std::optional<std::string>, qint64>> largas = {
+        {std::string(12000, 'a'), 1}, {std::string(1, 'b'), -2}, {std::string(), 3}, {std::nullopt, 4},
+        {std::string(7000, 'e'), 5},  {std::string(11999, 'f'), 6}, {std::string(2, 'g'), 7}};
+    for (std::size_t i = 0; i < largas.size(); ++i)
+        db.execute({QStringLiteral("INSERT INTO T_LARGA (K, A, B) VALUES (?, ?, ?)"),
+                    {qint64(i),
+                     largas[i].first ? db::Value(QString::fromStdString(*largas[i].first)) : db::Value(db::Null{}),
+                     largas[i].second}});
+    std::vector<std::pair<std::optional<std::string>, qint64>> lidasLargas;
+    const db::LeituraTabela larga{
+        QStringLiteral("T_LARGA"), {QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("K"), {}, {}};
+    db.percorreTabela(larga, [&](const db::LinhaTipada &r) {
+        lidasLargas.emplace_back(r.isNull(0) ? std::nullopt : std::optional<std::string>(std::string(r.bytes(0))),
+                                 r.integer(1));
+    });
+    EXPECT_TRUE(lidasLargas == largas);
+}
+
+// A caller's stop in the middle of a message's rows, at its last row or at
+// the read's last row ends the read there; the connection reads the table
+// whole again and its transaction still writes.
+TEST(Database, ATableReadStoppedWithinAMessageLeavesTheConnectionUsable)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    const int k = db::kLinhasPorMensagem;
+    const int n = 2 * k + 1;
+    const db::LeituraTabela leitura = tabelaDeLote(t, n);
+    std::vector<LinhaLote> todas;
+    for (int i = n; i >= 1; --i)
+        todas.push_back(linhaDoLote(i, n));
+    const auto leTudo = [&] {
+        std::vector<LinhaLote> lidas;
+        db.percorreTabela(leitura, [&](const db::LinhaTipada &r) { lidas.push_back(lidaDoLote(r)); });
+        return lidas;
+    };
+    struct Stop {};
+    for (const int parada : {1, k / 2, k, k + 1, 2 * k, n}) {
+        SCOPED_TRACE(parada);
+        for (const bool emTransacao : {false, true}) {
+            SCOPED_TRACE(emTransacao);
+            std::optional<db::Transaction> tr;
+            if (emTransacao)
+                tr.emplace(db);
+            std::vector<LinhaLote> vistas;
+            EXPECT_THROW(db.percorreTabela(leitura,
+                                           [&](const db::LinhaTipada &r) {
+                                               vistas.push_back(lidaDoLote(r));
+                                               if (int(vistas.size()) == parada)
+                                                   throw Stop{};
+                                           }),
+                         Stop);
+            EXPECT_TRUE(std::equal(vistas.begin(), vistas.end(), todas.begin(), todas.begin() + parada));
+            EXPECT_EQ(vistas.size(), std::size_t(parada));
+            EXPECT_EQ(leTudo(), todas);
+            db.execute({QStringLiteral("INSERT INTO %1 (K) VALUES (?)").arg(leitura.tabela), {qint64(0)}});
+            EXPECT_EQ(leTudo().size(), todas.size() + 1);
+            db.execute({QStringLiteral("DELETE FROM %1 WHERE K = 0").arg(leitura.tabela), {}});
+            if (tr)
+                tr->commit();
+        }
+    }
+    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_LOTE_%1").arg(n))->integer(0), n);
+}
