@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -94,11 +95,10 @@ TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
 
 EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, bool execucao)
 {
-    // Every commitment once, in the order of its key; the program tests the
-    // period, the amount and the reinforcement flag of BAL_DESP's sums. The
-    // rows repeat a few budget lines, complements and classifications: each
-    // is looked up by its bytes as stored and made into text only the first
-    // time, the sets keeping the first of those that compare equal.
+    // Every commitment once; the program tests the period, the amount and
+    // the reinforcement flag of BAL_DESP's sums. The rows repeat a few budget
+    // lines, complements and classifications: each is looked up by its bytes
+    // as stored and made into text only the first time.
     const QDate inicio = inicioExercicio(ctx);
     EmpenhosAgrupados e;
     std::unordered_map<std::string, Decimal *> empenhado;
@@ -163,7 +163,7 @@ EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, 
                               QStringLiteral("CATEC"),    QStringLiteral("DESDOBRO"),    QStringLiteral("SUBDESDOBRO"),
                               QStringLiteral("ANO_RESTO")};
     if (!execucao) {
-        exp.db().percorreTabela({QStringLiteral("DESPES"), colunas, QStringLiteral("PKEMP"), {}, {}}, empenho);
+        exp.db().percorreTabela({QStringLiteral("DESPES"), colunas, {}, {}, {}}, empenho);
         return e;
     }
 
@@ -171,12 +171,16 @@ EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, 
     // them, and payments, by their commitment's budget line and complement.
     // A statement joining each row to its commitment costs the server more
     // than reading the rows: the commitments come in blocks of consecutive
-    // keys, and each block's liquidations and payments by the block's key
-    // range, so that memory holds one block. A liquidation or payment share
-    // at zero is left out; a payment order whose shares sum to zero adds
-    // nothing, as if it were left out.
+    // keys, each block in its rows' own order (an order of the key would
+    // cost the server a walk of the index), and each block's liquidations and
+    // payments by the block's key range, so that memory holds one block. A
+    // block spans as many key values as it may hold commitments, from the
+    // first key after the last block (a year's keys follow one another, so
+    // blocks come nearly full). A liquidation or payment share at zero
+    // is left out; a payment order whose shares sum to zero adds nothing, as
+    // if it were left out.
     const QString leitura = QStringLiteral("SELECT x.") + colunas.join(QStringLiteral(", x.")) +
-                            QStringLiteral(" FROM DESPES x WHERE x.PKEMP >= ? ORDER BY x.PKEMP ROWS ?");
+                            QStringLiteral(" FROM DESPES x WHERE x.PKEMP BETWEEN ? AND ?");
     const QString liquido = QStringLiteral("CAST(z.VALOR - COALESCE(z.VALOR_ANULADO, 0) AS NUMERIC(15,2))");
     const QString liquidacoes = QStringLiteral("SELECT z.PKEMP, %1 FROM DESSUB z WHERE z.PKEMP BETWEEN ? AND ? "
                                                "AND z.DATAE + 0 BETWEEN ? AND ? AND %1 <> 0.00")
@@ -195,23 +199,27 @@ EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, 
             total = total ? *total + r.decimal(1) : r.decimal(1);
         };
     };
-    qint64 de = std::numeric_limits<qint32>::min();
-    for (;;) {
+    const auto primeira = [&](qint64 de) -> std::optional<qint64> {
+        const auto r =
+            exp.db().first(db::Sql(QStringLiteral("SELECT MIN(x.PKEMP) FROM DESPES x WHERE x.PKEMP >= ?"), {de}));
+        if (!r || r->isNull(0))
+            return std::nullopt;
+        return r->integer(0);
+    };
+    constexpr qint64 kUltima = std::numeric_limits<qint32>::max();
+    for (auto de = primeira(std::numeric_limits<qint32>::min()); de;) {
+        const qint64 ate = std::min(*de + blocoEmpenhos - 1, kUltima);
         bloco.clear();
-        qint64 lidos = 0, ate = 0;
-        exp.db().percorre(db::Sql(leitura, {de, blocoEmpenhos}), [&](const db::LinhaTipada &r) {
-            ++lidos;
-            ate = r.integer(E_PKEMP);
-            empenho(r);
-        });
+        exp.db().percorre(db::Sql(leitura, {*de, ate}), empenho);
+        std::sort(bloco.begin(), bloco.end());
         if (!bloco.empty()) {
             const db::Params faixa{bloco.front().first, bloco.back().first, inicio, ctx.DtFim};
             exp.db().percorre(db::Sql(liquidacoes, faixa), soma(liquidado));
             exp.db().percorre(db::Sql(pagamentos, faixa), soma(pago));
         }
-        if (lidos < blocoEmpenhos || ate == std::numeric_limits<qint32>::max())
+        if (ate == kUltima)
             break;
-        de = ate + 1;
+        de = primeira(ate + 1);
     }
     for (std::size_t i = 0; i < chaves.size(); ++i) {
         if (liquidado[i])

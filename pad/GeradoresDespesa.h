@@ -62,9 +62,10 @@ struct ClassificacaoEmpenho {
 using SomasPorFicha = std::map<std::pair<qint64, std::optional<QString>>, Decimal>;
 
 // What both files take from one pass over every commitment of the database,
-// each set as a distinct selection gives it (of rows in the order of their
-// key); the memory follows the budget lines and classifications, not the
-// commitments.
+// each set as a distinct selection gives it (of texts that differ only in
+// trailing blanks, the first read; the files write these columns as digits,
+// so the order the rows come in does not show); the memory follows the
+// budget lines and classifications, not the commitments.
 struct EmpenhosAgrupados {
     // The amounts committed from the first day of the year to the period's
     // end, reinforcements left out, by budget line and the commitment's own
@@ -80,9 +81,10 @@ struct EmpenhosAgrupados {
     SomasPorFicha liquidado, pago;
 };
 
-// How many commitments BAL_DESP's pass holds at a time to sum the year's
-// liquidations and payments by their budget line: the pass's memory,
-// whatever the size of the year (65536 unless set).
+// How many consecutive commitment keys BAL_DESP's pass spans at a time to
+// sum the year's liquidations and payments by their budget line, and so the
+// most commitments it holds: the pass's memory, whatever the size of the
+// year (65536 unless set).
 qint64 empenhosPorBloco();
 void setEmpenhosPorBloco(qint64 n);
 

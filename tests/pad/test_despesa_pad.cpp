@@ -384,6 +384,58 @@ TEST_F(DespesaPADTest, BalanceAndItemsWriteAloneWhatTheyWriteTogether)
     }
 }
 
+TEST_F(DespesaPADTest, BalanceAndItemsDoNotFollowTheOrderOfTheCommitments)
+{
+    // Texts that differ only in trailing blanks are one complement and one
+    // classification, and the files are the same whatever order the
+    // commitments are read in: the table's own order (the keys inserted
+    // backwards) or that of their keys (one key per block). The balance has
+    // the line's record and one for the complement "201".
+    insere("TABCATEC",
+           {{"CATEC", t("3.3.90.39.00")}, {"NOME", t("ITEM")}, {"TIPO_CAT", t("A")}, {"VALIDO", t("S")},
+            {"CATEGORIA", t("3")}, {"GRUPO", t("3")}, {"MODALIDADE", t("90")}, {"ELEMENTO", t("39")},
+            {"DESDOBRO", t("00")}},
+           {});
+    ficha(1, {{"DOTAC", v("10.00")}});
+    const Colunas item{{"CATEC", t("3.3.90.39.00")}, {"DESDOBRO", t("01")}};
+    auto com = [&item](Colunas c) {
+        c.insert(c.end(), item.begin(), item.end());
+        return c;
+    };
+    empenho(4, 1, d(2024, 1, 10), "4.00", com({{"FONRO", t("201")}, {"SUBDESDOBRO", t("01.02")}}));
+    empenho(3, 1, d(2024, 1, 10), "3.00", com({{"FONRO", t("201 ")}, {"SUBDESDOBRO", t("01.02 ")}}));
+    empenho(2, 1, d(2024, 1, 10), "2.00", com({{"FONRO", t("201")}, {"SUBDESDOBRO", t("01.02")}}));
+    empenho(1, 1, d(2024, 1, 10), "1.00", com({{"FONRO", t("201 ")}, {"SUBDESDOBRO", t("01.02 ")}}));
+    for (int pkemp : {4, 3, 2, 1}) {
+        const QByteArray valor = QByteArray::number(pkemp) + ".00";
+        liquidacao(pkemp, 1, d(2024, 1, 15), valor.constData());
+        pagamento(pkemp, 1, d(2024, 1, 20), valor.constData());
+    }
+
+    auto arquivos = [&](const QStringList &itens) {
+        exp->GERA_PAD(ctx, itens);
+        std::map<QString, QByteArray> bytes;
+        for (const QString &item : itens) {
+            QFile f(ctx.caminho(item + QStringLiteral(".txt")));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << item.toStdString();
+            bytes[item] = f.readAll();
+        }
+        return bytes;
+    };
+    const qint64 original = empenhosPorBloco();
+    const auto naOrdemDaTabela = arquivos({QStringLiteral("BAL_DESP")});
+    const auto rubricaSozinha = arquivos({QStringLiteral("RUBRICA")});
+    setEmpenhosPorBloco(1);
+    const auto naOrdemDasChaves = arquivos({QStringLiteral("BAL_DESP"), QStringLiteral("RUBRICA")});
+    setEmpenhosPorBloco(original);
+    EXPECT_EQ(naOrdemDasChaves.at(QStringLiteral("BAL_DESP")), naOrdemDaTabela.at(QStringLiteral("BAL_DESP")));
+    EXPECT_EQ(naOrdemDasChaves.at(QStringLiteral("RUBRICA")), rubricaSozinha.at(QStringLiteral("RUBRICA")));
+    const QStringList l = registrosPAD(ctx.caminho(QStringLiteral("BAL_DESP.txt")), kTamanhoBAL_DESP);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(col(l[1], 214, 217), QStringLiteral("0201"));
+    EXPECT_EQ(movimentos(l[1]), (std::vector<qint64>{0, 0, 0, 0, 0, 0, 1000, 1000, 1000}));
+}
+
 // --- DECRETO -----------------------------------------------------------------
 
 TEST(DecretoPAD, FindingsOfAChange)
