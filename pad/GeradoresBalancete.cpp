@@ -196,14 +196,13 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
     else
         colunas << QStringLiteral("FONCODIGO");
     // The program tests the kind, the date and the entity of every entry,
-    // whichever way the journal comes. When the period ends in the year's
-    // second half the server's tests of kind and date would keep most of the
-    // journal, and the statement layer costs more on each row sent than they
-    // save: the table is read straight by the engine, the scope's entities
-    // kept by the read (all of them, untested, when the scope holds every
-    // entity). Before that, the statement's tests leave most of the journal
-    // on the server.
-    const bool daTabela = ctx.Mes_Fim >= 7;
+    // whichever way the journal comes. Up to April the statement's tests of
+    // kind and date leave most of the journal on the server. From May on
+    // they keep so much of it that the statement layer, which costs more on
+    // each row sent, costs more than the whole table read straight by the
+    // engine: the table is read so, the scope's entities kept by the read
+    // (all of them, untested, when the scope holds every entity).
+    const bool daTabela = ctx.Mes_Fim >= 5;
     db::LeituraTabela leitura;
     db::Sql sql;
     if (daTabela) {
