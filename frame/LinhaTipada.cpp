@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -365,17 +366,19 @@ void LinhaTipada::blob(int i, const std::function<void(QByteArrayView)> &parte) 
         throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
     comBlob(lido<ISC_QUAD>(imagem_ + c.dados), conexao_, transacao_, [&](isc_blob_handle *h) {
         ISC_STATUS_ARRAY status{};
-        std::vector<char> segmento(65535);
+        // Every byte handed on is one the blob wrote: the room is not cleared
+        // first (a run reads thousands of documents).
+        constexpr unsigned short kSegmento = 65535;
+        const auto segmento = std::make_unique_for_overwrite<char[]>(kSegmento);
         for (;;) {
             unsigned short lidos = 0;
-            const ISC_STATUS r = isc_get_segment(status, h, &lidos, static_cast<unsigned short>(segmento.size()),
-                                                 segmento.data());
+            const ISC_STATUS r = isc_get_segment(status, h, &lidos, kSegmento, segmento.get());
             if (r == isc_segstr_eof)
                 break;
             if (r && r != isc_segment)
                 throwStatus(status);
             if (lidos > 0)
-                parte(QByteArrayView(segmento.data(), lidos));
+                parte(QByteArrayView(segmento.get(), lidos));
         }
     });
 }
