@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <map>
 #include <stdexcept>
 
@@ -113,67 +114,38 @@ struct ChaveGuardada {
         for (int i = 0; i < k.n; ++i)
             textos[static_cast<std::size_t>(i)] = k.textos[static_cast<std::size_t>(i)];
     }
-    bool igual(const ChaveDiario &k) const
+};
+
+// The groups' keys found by a row's own key, which is copied only for a new group.
+struct HashChave {
+    using is_transparent = void;
+    std::size_t operator()(const ChaveDiario &k) const { return static_cast<std::size_t>(k.hash()); }
+    std::size_t operator()(const ChaveGuardada &k) const { return static_cast<std::size_t>(k.hash); }
+};
+struct IgualChave {
+    using is_transparent = void;
+    bool operator()(const ChaveGuardada &g, const ChaveDiario &k) const
     {
-        if (ug != k.ug || nulos != k.nulos)
+        if (g.ug != k.ug || g.nulos != k.nulos)
             return false;
         for (int i = 0; i < k.n; ++i)
-            if (textos[static_cast<std::size_t>(i)] != k.textos[static_cast<std::size_t>(i)])
+            if (g.textos[static_cast<std::size_t>(i)] != k.textos[static_cast<std::size_t>(i)])
                 return false;
         return true;
     }
-};
-
-// The groups' keys found by their hash: open addressing over a power of two
-// of slots, at most half of them taken.
-class IndiceGrupos {
-public:
-    // The number of the key's group; a key not seen before becomes the next
-    // group's (novo).
-    std::size_t acha(const ChaveDiario &k, bool &novo)
+    bool operator()(const ChaveDiario &k, const ChaveGuardada &g) const { return (*this)(g, k); }
+    bool operator()(const ChaveGuardada &a, const ChaveGuardada &b) const
     {
-        const std::uint64_t h = k.hash();
-        const std::size_t mascara = posicoes_.size() - 1;
-        std::size_t i = h & mascara;
-        for (; posicoes_[i] >= 0; i = (i + 1) & mascara) {
-            const ChaveGuardada &g = chaves_[static_cast<std::size_t>(posicoes_[i])];
-            if (g.hash == h && g.igual(k)) {
-                novo = false;
-                return static_cast<std::size_t>(posicoes_[i]);
-            }
-        }
-        novo = true;
-        chaves_.emplace_back(k);
-        posicoes_[i] = static_cast<std::int32_t>(chaves_.size() - 1);
-        if (chaves_.size() * 2 > posicoes_.size()) {
-            posicoes_.assign(posicoes_.size() * 2, -1);
-            for (std::size_t n = 0; n < chaves_.size(); ++n) {
-                std::size_t j = chaves_[n].hash & (posicoes_.size() - 1);
-                while (posicoes_[j] >= 0)
-                    j = (j + 1) & (posicoes_.size() - 1);
-                posicoes_[j] = static_cast<std::int32_t>(n);
-            }
-        }
-        return chaves_.size() - 1;
+        return a.ug == b.ug && a.nulos == b.nulos && a.textos == b.textos;
     }
-
-private:
-    std::vector<ChaveGuardada> chaves_;
-    std::vector<std::int32_t> posicoes_ = std::vector<std::int32_t>(64, -1);
 };
+using IndiceGrupos = std::unordered_map<ChaveGuardada, std::size_t, HashChave, IgualChave>;
 
 TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
 {
     if (r.isNull(coluna))
         return {};
     return TextoOrdenado::valor(r.text(coluna));
-}
-
-// An amount column in whole cents (the journal's amounts have two places).
-std::int64_t centavos(const db::LinhaTipada &r, int coluna)
-{
-    const Decimal v = r.decimal(coluna);
-    return v.scale() == 2 ? v.units() : v.cents();
 }
 
 DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
@@ -263,8 +235,11 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
             return;
         }
         chave.de(r, ug, textosChave);
-        bool novo = false;
-        const std::size_t i = indice.acha(chave, novo);
+        auto achado = indice.find(chave);
+        const bool novo = achado == indice.end();
+        if (novo)
+            achado = indice.emplace(ChaveGuardada(chave), grupos.size()).first;
+        const std::size_t i = achado->second;
         if (novo) {
             GrupoJournal g;
             g.UG = ug;
@@ -284,7 +259,8 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
         Centavos &s = centavosGrupo[i];
         g.movida = g.movida || movida;
         const bool debito = !r.isNull(J_DEBIT), credito = !r.isNull(J_CREDI);
-        const std::int64_t d = debito ? centavos(r, J_DEBIT) : 0, c = credito ? centavos(r, J_CREDI) : 0;
+        const std::int64_t d = debito ? r.decimal(J_DEBIT).cents() : 0,
+                           c = credito ? r.decimal(J_CREDI).cents() : 0;
         auto soma = [&](bool cond, std::int64_t &sd, bool &td, std::int64_t &sc, bool &tc) {
             if (!cond)
                 return;
