@@ -101,13 +101,19 @@ EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, 
     // as stored and made into text only the first time.
     const QDate inicio = inicioExercicio(ctx);
     EmpenhosAgrupados e;
-    std::unordered_map<std::string, Decimal *> empenhado;
-    std::unordered_set<std::string> complementos, classificacoes;
+    // What a budget line and complement have gathered, found by their bytes:
+    // their committed sum, and the number of their execution's sums.
+    constexpr std::size_t kSemNumero = std::numeric_limits<std::size_t>::max();
+    struct PorChave {
+        Decimal *empenhado = nullptr;
+        std::size_t numero = kSemNumero;
+    };
+    std::unordered_map<std::string, PorChave> porChave;
+    std::unordered_set<std::string> classificacoes;
     std::string chave;
     // The execution's sums by budget line and complement, numbered as first
     // met, and the block's commitments (reinforcements left out) by key with
     // the number of their sums.
-    std::unordered_map<std::string, std::size_t> numeros;
     std::vector<std::pair<qint64, std::optional<QString>>> chaves;
     std::vector<std::optional<Decimal>> liquidado, pago;
     std::vector<std::pair<qint64, std::size_t>> bloco;
@@ -115,26 +121,27 @@ EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, 
     const auto empenho = [&](const db::LinhaTipada &r) {
         const qint64 ficha = r.integer(E_FICHA);
         chaveBytes(chave, ficha, r, E_FONRO);
-        if (complementos.insert(chave).second)
+        auto [achada, primeira] = porChave.try_emplace(chave);
+        if (primeira)
             e.complementos.emplace(ficha, textoDe(r, E_FONRO));
+        PorChave &p = achada->second;
         const QDate data = r.date(E_DATAE);
         const std::string_view marca = r.bytes(E_REFORCO);
         if (marca.substr(0, marca.find_last_not_of(' ') + 1) != "S") {
             const Decimal valor = r.decimal(E_VADEM);
             if (data >= inicio && data <= ctx.DtFim && !valor.isZero()) {
-                auto [soma, nova] = empenhado.try_emplace(chave, nullptr);
-                if (nova)
-                    soma->second = &e.empenhado[{ficha, textoOuNulo(r, E_FONRO)}];
-                *soma->second += valor;
+                if (!p.empenhado)
+                    p.empenhado = &e.empenhado[{ficha, textoOuNulo(r, E_FONRO)}];
+                *p.empenhado += valor;
             }
             if (execucao) {
-                auto [n, novo] = numeros.try_emplace(chave, chaves.size());
-                if (novo) {
+                if (p.numero == kSemNumero) {
+                    p.numero = chaves.size();
                     chaves.emplace_back(ficha, textoOuNulo(r, E_FONRO));
                     liquidado.emplace_back();
                     pago.emplace_back();
                 }
-                bloco.emplace_back(r.integer(E_PKEMP), n->second);
+                bloco.emplace_back(r.integer(E_PKEMP), p.numero);
             }
         }
         if (r.isNull(E_CATEC))
