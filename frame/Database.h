@@ -117,6 +117,11 @@ public:
     // piece valid only during its call: a document of any size passes
     // through one segment's buffer. Nothing is handed when null or empty.
     void blob(int i, const std::function<void(QByteArrayView)> &parte) const;
+    // The same, each segment read straight into the room espaco gives just
+    // before (kSegmentoBlob bytes at least): a caller that keeps the bytes
+    // in rooms of its own takes them without another copy.
+    static constexpr unsigned short kSegmentoBlob = 65535;
+    void blob(int i, const std::function<char *()> &espaco, const std::function<void(QByteArrayView)> &parte) const;
 
 private:
     friend class Database;

@@ -359,6 +359,17 @@ QByteArray LinhaTipada::blob(int i) const
 
 void LinhaTipada::blob(int i, const std::function<void(QByteArrayView)> &parte) const
 {
+    if (isNull(i))
+        return;
+    // Every byte handed on is one the blob wrote: the room is not cleared
+    // first (a run reads thousands of documents).
+    const auto segmento = std::make_unique_for_overwrite<char[]>(kSegmentoBlob);
+    blob(i, [&] { return segmento.get(); }, parte);
+}
+
+void LinhaTipada::blob(int i, const std::function<char *()> &espaco,
+                       const std::function<void(QByteArrayView)> &parte) const
+{
     const Coluna &c = (*colunas_)[static_cast<std::size_t>(i)];
     if (isNull(i))
         return;
@@ -366,19 +377,16 @@ void LinhaTipada::blob(int i, const std::function<void(QByteArrayView)> &parte) 
         throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
     comBlob(lido<ISC_QUAD>(imagem_ + c.dados), conexao_, transacao_, [&](isc_blob_handle *h) {
         ISC_STATUS_ARRAY status{};
-        // Every byte handed on is one the blob wrote: the room is not cleared
-        // first (a run reads thousands of documents).
-        constexpr unsigned short kSegmento = 65535;
-        const auto segmento = std::make_unique_for_overwrite<char[]>(kSegmento);
         for (;;) {
+            char *sala = espaco();
             unsigned short lidos = 0;
-            const ISC_STATUS r = isc_get_segment(status, h, &lidos, kSegmento, segmento.get());
+            const ISC_STATUS r = isc_get_segment(status, h, &lidos, kSegmentoBlob, sala);
             if (r == isc_segstr_eof)
                 break;
             if (r && r != isc_segment)
                 throwStatus(status);
             if (lidos > 0)
-                parte(QByteArrayView(segmento.get(), lidos));
+                parte(QByteArrayView(sala, lidos));
         }
     });
 }

@@ -106,8 +106,33 @@ public:
         atual_ = &linhas_[qHash(caminho) % kLinhas];
         poe(*atual_, {Tarefa::Abre, caminho, 0, 0});
     }
+    // Room for the next segment read from the database: a buffer of its
+    // own, kept until a piece read into it is handed over by escreve, which
+    // then passes the buffer on instead of copying it.
+    char *espaco()
+    {
+        if (!reservado_) {
+            std::unique_lock<std::mutex> trava(mutex_);
+            lancaFalha();
+            mudou_.wait(trava, [&] { return falha_ || !livres_.empty(); });
+            lancaFalha();
+            reservado_ = livres_.back();
+            livres_.pop_back();
+        }
+        return buffers_[*reservado_].data();
+    }
     void escreve(QByteArrayView parte)
     {
+        if (reservado_ && parte.data() == buffers_[*reservado_].data() && parte.size() <= kTamanho) {
+            {
+                std::lock_guard<std::mutex> trava(mutex_);
+                lancaFalha();
+            }
+            const std::size_t b = *reservado_;
+            reservado_.reset();
+            poe(*atual_, {Tarefa::Escreve, {}, b, parte.size()});
+            return;
+        }
         while (!parte.isEmpty()) {
             const qsizetype n = std::min<qsizetype>(parte.size(), kTamanho);
             std::size_t b = 0;
@@ -155,6 +180,7 @@ private:
     };
     // A database segment's size each, a few megabytes in all.
     static constexpr qsizetype kTamanho = 65536;
+    static_assert(kTamanho >= db::LinhaTipada::kSegmentoBlob);
     static constexpr std::size_t kBuffers = 64;
     static constexpr std::size_t kLinhas = 3;
 
@@ -248,6 +274,7 @@ private:
     std::optional<ErroGravacao> falha_;
     std::array<Linha, kLinhas> linhas_;
     Linha *atual_ = nullptr; // the thread of the document being handed over
+    std::optional<std::size_t> reservado_; // the buffer espaco gave, not yet handed over
 };
 
 ArquivoLicitaCon::~ArquivoLicitaCon() = default;
@@ -271,7 +298,7 @@ bool ArquivoLicitaCon::documento(const QString &nome, const db::LinhaTipada &lin
     try {
         if (ausente == DocumentoAusente::Nunca)
             abre();
-        linha.blob(coluna, [&](QByteArrayView parte) {
+        linha.blob(coluna, [&] { return documentos_->espaco(); }, [&](QByteArrayView parte) {
             if (!aberto && soBrancos) {
                 if (std::all_of(parte.begin(), parte.end(), [&](char c) { return branco(c, ausente); })) {
                     brancos.append(parte);

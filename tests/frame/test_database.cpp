@@ -382,6 +382,28 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     EXPECT_TRUE(docs[2].isEmpty());
     EXPECT_TRUE(nulos[2]);
 
+    // Read into rooms of the caller's, one given before each segment: every
+    // piece lies at the start of the room given last, and the pieces make
+    // up the document; nothing is handed for the empty and the missing one.
+    std::vector<std::vector<char>> salas(2, std::vector<char>(db::LinhaTipada::kSegmentoBlob));
+    std::size_t dadas = 0;
+    std::vector<QByteArray> pecas(3);
+    bool naSalaDada = true;
+    db.percorre(QStringLiteral("SELECT ID, B FROM T_DOC ORDER BY ID"), [&](const db::LinhaTipada &r) {
+        const std::size_t i = std::size_t(r.integer(0) - 1);
+        r.blob(
+            1, [&] { return salas[dadas++ % 2].data(); },
+            [&](QByteArrayView parte) {
+                naSalaDada = naSalaDada && parte.data() == salas[(dadas - 1) % 2].data();
+                pecas[i].append(parte);
+            });
+    });
+    EXPECT_TRUE(naSalaDada);
+    EXPECT_GT(dadas, 2u);
+    EXPECT_EQ(pecas[0], doc);
+    EXPECT_TRUE(pecas[1].isEmpty());
+    EXPECT_TRUE(pecas[2].isEmpty());
+
     // A document that is text inside reads as that text.
     db.execute({QStringLiteral("UPDATE T_DOC SET B = ? WHERE ID = 2"), {QByteArray("  \xc9 ok\r\n")}});
     EXPECT_EQ(db.first(QStringLiteral("SELECT B FROM T_DOC WHERE ID = 2"))->text("B").trimmed(),
