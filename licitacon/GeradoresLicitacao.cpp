@@ -56,17 +56,23 @@ db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
             "og.AUDESP_NUMERO AS CNPJ_ORGAO_GERENCIADOR, og.NOME AS NM_ORGAO_GERENCIADOR, "
             "a.ORCAMENTO_SIGILOSO, COALESCE(a.MULT_ENTIDADE, 'N') AS MULT_ENTIDADE, "
             "a.ESPECIETCE_NRO AS TIPOOBJETO, a.ARTIGO_INCISO, a.EXECUCAO_OBRA, a.GARANTIA_PERC_VALOR_TCE "
+            // The inner joins first, so that the engine may reach the
+            // procurements from the run's summary of events instead of
+            // reading them all; their conditions name none of the outer
+            // joins' tables, so the rows are the same.
             "FROM CADLIC a "
+            "INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC") +
+        // The summary's row, at most one by its key, both requires a
+        // document-bearing event and gives the latest one.
+        JuncaoEventoComDocumentoLicitacao(QStringLiteral("z"), QStringLiteral("ev")) +
+        QStringLiteral(
             "LEFT JOIN LICITCOMISS b ON b.NUMLIC = a.NUMLIC "
             "LEFT JOIN COMISSAO c ON c.CODCOMISS = b.CODCOMISS "
             "LEFT JOIN DESFOR og ON og.CODIF = a.CODIF_ORGAO_CARONA "
-            "INNER JOIN CADLICITACAO z ON z.NUMLIC = a.NUMLIC "
-            // Both by their key: at most one row each.
-            "LEFT JOIN QORVA_LC_EVENTOS ev ON ev.NUMLIC = z.NLICITACAO "
+            // By its key: at most one row.
             "LEFT JOIN QORVA_LC_PRIMEIRO_VENCEDOR w ON w.NUMLIC = a.NUMLIC ") +
         db::Sql(QStringLiteral("WHERE a.DATAE <= ? AND EXTRACT(YEAR FROM a.DATAE) >= ? AND "),
                 {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
-        CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
         CondicaoNaoEnviado(QStringLiteral("z")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
         {7, 2, 1}, 38);
 }

@@ -55,39 +55,69 @@ QString juncaoLicitacao()
            QStringLiteral("INNER JOIN CADLIC c ON c.NUMLIC = z.NUMLIC ");
 }
 
+// What makes an item of a procurement (alias I) count, its statuses'
+// session being `sessao`: its detail, its status in that session, a product.
+QString juncoesDoItem(const QString &sessao)
+{
+    return QStringLiteral("INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
+                          "INNER JOIN CADPRO_STATUS S ON S.NUMLIC = I.NUMLIC AND S.ITEM = I.ITEM AND S.SESSAO = %1 "
+                          "INNER JOIN CADEST P ON P.CADPRO = I.CADPRO")
+        .arg(sessao);
+}
+
+// LICITANTE's procurements (derived table q), each with the session of its
+// statuses and its own columns, those of `condicao` among them. The
+// judgement level's subquery keeps the table apart from the statement that
+// reads it, so `condicao` is tested once for each procurement, before its
+// bidders or items are joined.
+db::Sql licitacoesDosLicitantes(const ContextoLicitaCon &ctx, const QString &condicao)
+{
+    return QStringLiteral("(SELECT b.NUMLIC, SS.SESSAO_STATUS, b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, ") +
+           ModalidadeSql(QStringLiteral("b.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
+           NivelJulgamentoSql(QStringLiteral("b")) + QStringLiteral(" AS TP_NIVEL_JUGALMENTO, b.PROCLIC "
+                          "FROM CADLIC b "
+                          "INNER JOIN CADLICITACAO z ON z.NUMLIC = b.NUMLIC "
+                          // The run's send rows with a document-bearing event
+                          // not yet sent, each with its last statuses' session.
+                          "INNER JOIN QORVA_LC_SESSOES SS ON SS.NLICITACAO = z.NLICITACAO AND SS.NUMLIC = b.NUMLIC ") +
+           // The opening is a timestamp: an opening on the end day counts.
+           db::Sql(QStringLiteral("WHERE CAST(b.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM b.DATAE) >= ?"),
+                   {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
+           QStringLiteral(" AND b.ESPECIETCE NOT IN (10, 11, 13)") + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")) +
+           QStringLiteral(" AND ") + condicao + QStringLiteral(") q ");
+}
+
 } // namespace
 
 db::Sql ConsultaLICITANTE(const ContextoLicitaCon &ctx)
 {
+    const db::Sql colunas =
+        QStringLiteral("SELECT q.NR_LICITACAO, q.ANO_LICITACAO, q.CD_TIPO_MODALIDADE, ") + TipoDocumentoSql(QStringLiteral("c")) +
+        QStringLiteral(" AS TP_DOCUMENTO_LICITANTE, c.INSMF, a.IDENTIFIC, a.STATUS, "
+                       "COALESCE(a.HABILITADO, 'S') AS HABILITADO, COALESCE(a.INABILITADO, 'N') AS INABILITADO, "
+                       "a.TIPO_EMPRESA, a.USA_PREFERENCIA, q.TP_NIVEL_JUGALMENTO, q.PROCLIC, c.CODIF, c.NOME FROM ");
+    // A procurement's bidders are the same whichever of its items is read:
+    // one with bidders joins them once, when an item counts (a bidder's
+    // code is never null, so its supplier is the bidder's); one without
+    // has, for each item that counts, the supplier of the item's winning
+    // quotation.
+    const db::Sql comLicitantes =
+        colunas +
+        licitacoesDosLicitantes(ctx, QStringLiteral("EXISTS (SELECT I.NUMLIC FROM CADPROLIC I ") +
+                                         juncoesDoItem(QStringLiteral("SS.SESSAO_STATUS")) +
+                                         QStringLiteral(" WHERE I.NUMLIC = b.NUMLIC)")) +
+        QStringLiteral("INNER JOIN PROLICS a ON a.NUMLIC = q.NUMLIC "
+                       "LEFT JOIN DESFOR c ON c.CODIF = a.CODIF");
+    const db::Sql semLicitantes =
+        colunas +
+        licitacoesDosLicitantes(ctx, QStringLiteral("NOT EXISTS (SELECT x.NUMLIC FROM PROLICS x WHERE x.NUMLIC = b.NUMLIC)")) +
+        QStringLiteral("INNER JOIN CADPROLIC I ON I.NUMLIC = q.NUMLIC ") + juncoesDoItem(QStringLiteral("q.SESSAO_STATUS")) +
+        QStringLiteral(" LEFT JOIN VCADORC CF ON CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND "
+                       "CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0 AND CF.CODIF = CF.GANHOU "
+                       "LEFT JOIN PROLICS a ON a.NUMLIC = I.NUMLIC "
+                       "LEFT JOIN DESFOR c ON c.CODIF = COALESCE(a.CODIF, CF.CODIF)");
     // Each row once, in the one sort that orders them.
-    return db::distintasOrdenadas(QStringLiteral("SELECT b.NUMPRO AS NR_LICITACAO, b.ANO AS ANO_LICITACAO, ") +
-           ModalidadeSql(QStringLiteral("b.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, ") +
-           TipoDocumentoSql(QStringLiteral("c")) +
-           QStringLiteral(" AS TP_DOCUMENTO_LICITANTE, c.INSMF, a.IDENTIFIC, a.STATUS, "
-                          "COALESCE(a.HABILITADO, 'S') AS HABILITADO, COALESCE(a.INABILITADO, 'N') AS INABILITADO, "
-                          "a.TIPO_EMPRESA, a.USA_PREFERENCIA, ") +
-           NivelJulgamentoSql(QStringLiteral("b")) + QStringLiteral(" AS TP_NIVEL_JUGALMENTO, ") +
-           QStringLiteral(
-               "b.PROCLIC, c.CODIF, c.NOME "
-               "FROM CADPROLIC I "
-               "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
-               "INNER JOIN CADLIC b ON b.NUMLIC = I.NUMLIC "
-               "INNER JOIN CADLICITACAO z ON z.NUMLIC = b.NUMLIC "
-               // The run's send rows with a document-bearing event not yet
-               // sent, each with its last session and last statuses' session.
-               "INNER JOIN QORVA_LC_SESSOES SS ON SS.NLICITACAO = z.NLICITACAO AND SS.NUMLIC = I.NUMLIC "
-               "INNER JOIN CADPRO_STATUS S ON S.NUMLIC = I.NUMLIC AND S.ITEM = I.ITEM AND "
-               "S.SESSAO = SS.SESSAO_STATUS "
-               "INNER JOIN CADEST P ON P.CADPRO = I.CADPRO "
-               "LEFT JOIN VCADORC CF ON CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND "
-               "CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0 AND CF.CODIF = CF.GANHOU "
-               "LEFT JOIN PROLICS a ON a.NUMLIC = I.NUMLIC "
-               "LEFT JOIN DESFOR c ON c.CODIF = COALESCE(a.CODIF, CF.CODIF) ") +
-           // The opening is a timestamp: an opening on the end day counts.
-           db::Sql(QStringLiteral("WHERE CAST(b.DTREAL AS DATE) <= ? AND EXTRACT(YEAR FROM b.DATAE) >= ?"),
-                   {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
-           QStringLiteral(" AND b.ESPECIETCE NOT IN (10, 11, 13)") +
-           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")), {3, 2, 1, 13, 14}, 15);
+    return db::distintasOrdenadas(comLicitantes + QStringLiteral(" UNION ALL ") + semLicitantes, {3, 2, 1, 13, 14}, 15);
 }
 
 namespace {
@@ -166,8 +196,8 @@ void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
 {
-    // The union drops repeated rows once for the three selects below; each
-    // select sorting its own rows first would only repeat that work.
+    // The union drops repeated rows once for the selects below; each select
+    // sorting its own rows first would only repeat that work.
     const QString colunas =
         QStringLiteral("SELECT l.NUMPRO AS NR_LICITACAO, l.ANO AS ANO_LICITACAO, ") +
         ModalidadeSql(QStringLiteral("l.ESPECIETCE")) +
@@ -188,22 +218,24 @@ db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
                                "EXTRACT(YEAR FROM l.DATAE) >= ?"),
                 {ctx.DtFim, qint64(ctx.parametros.anoMinimo())}) +
         ctx.FILTRO_EMPRESA.sobre(QStringLiteral("l"));
-    // 1. global, judged as a whole: dated up to the end date, or in its month,
-    // or a works/services purchase whose contract is still in force (the
-    // connection's list of those, made for the run's end date).
+    // Global, one select for both of its kinds, so that the procurements
+    // are read once for the two (the union drops the rows they share):
+    // 1. judged as a whole: dated up to the end date, or in its month, or a
+    // works/services purchase whose contract is still in force (the
+    // connection's list of those, made for the run's end date);
+    // 2. judged by lote: the lote's items.
     db::Sql c = colunas + resto +
                 db::Sql(QStringLiteral(
-                            " AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 AND COALESCE(s.LOTELIC, '') = '' "
+                            " AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 "
+                            "AND ((COALESCE(s.LOTELIC, '') = '' "
                             "AND ((COALESCE(l.COMP, '') <> '3' AND l.DATAE <= ?) "
                             "OR (EXTRACT(MONTH FROM l.DATAE) = ? AND EXTRACT(YEAR FROM l.DATAE) = ?) "
                             "OR (l.COMP = '3' AND EXISTS (SELECT x.NUMLIC FROM QORVA_LC_VIGENTES x "
-                            "WHERE x.NUMLIC = z.NLICITACAO)))"),
+                            "WHERE x.NUMLIC = z.NLICITACAO)))) "
+                            "OR (s.LOTELIC = i.LOTELIC AND COALESCE(s.LOTELIC, '') <> ''))"),
                         {ctx.DtFim, qint64(ctx.DtFim.month()), qint64(ctx.DtFim.year())});
-    // 2. global, judged by lote.
-    c += QStringLiteral(" UNION ") + colunas + QStringLiteral(" AND s.LOTELIC = i.LOTELIC") + resto +
-         QStringLiteral(" AND l.DISCR7 LIKE '%GLOBAL%' AND COALESCE(s.ITEM, -1) = -1 AND "
-                        "COALESCE(s.LOTELIC, '') <> ''");
-    // 3. judged item by item.
+    // 3. judged item by item: apart, each status finding its item by the
+    // item's key.
     c += QStringLiteral(" UNION ") + colunas + QStringLiteral(" AND s.ITEM = i.ITEM") + resto +
          QStringLiteral(" AND COALESCE(l.DISCR7, '') NOT LIKE '%GLOBAL%'");
     c += db::ordemPorPosicoes({7, 2, 1}, 8);
