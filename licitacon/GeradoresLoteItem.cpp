@@ -41,93 +41,132 @@ const QString kColunasItens = QStringLiteral(
     "DT_REF_VALOR_ESTIMADO, NIVEL_ITEM, PC_BDI_ESTIMADO, PC_BDI_HOMOLOGADO, PC_ENCARGOS_SOCIAIS_ESTIMADO, "
     "PC_ENCARGOS_SOCIAIS_HOMOLOGADO");
 
-// One branch of the selection: its columns (those of both files, in the
-// order of QORVA_LC_ITENS), sources and conditions. There are two: the
-// procurements judged globally, whose lotes come from the last session's
-// status rows without an item (one without a lote gives the whole
-// procurement as one lote, 'G'; one with a lote gives that lote, 'L'), and
-// those judged item by item ('I').
-db::Sql ramo(const ContextoLicitaCon &ctx, bool global)
+// What both branches take from the procurement (L, with the run's row Q)
+// and its status row (S): the modality, the lote's result, the phase and the
+// small-company benefit.
+const QString kResultadoLote = QStringLiteral(
+    "CASE WHEN COALESCE(S.ACEITO, 'S') = 'D' THEN 'D' WHEN COALESCE(S.ACEITO, 'S') = 'F' THEN 'F' "
+    "WHEN L.COMP = '7' THEN 'R' WHEN L.COMP = '6' THEN 'F' WHEN L.COMP = '5' THEN 'D' ELSE 'A' END");
+const QString kFase = QStringLiteral("COALESCE(Q.TIPO_FASE, 'INT')");
+const QString kBeneficioMicro =
+    QStringLiteral("TRIM(CASE L.MICROEMPRESA WHEN '0' THEN 'N' WHEN '1' THEN 'L' WHEN '2' THEN 'T' ELSE '' END)");
+
+// The run found the procurements with their last session once; the
+// lowest-coded active bidder is the procurement's.
+const QString kLicitacoes = QStringLiteral(
+    " FROM QORVA_LC_LOTE_ITEM Q "
+    "INNER JOIN CADLIC L ON L.NUMLIC = Q.NUMLIC "
+    "LEFT JOIN QORVA_LC_LICITANTES V0 ON V0.NUMLIC = L.NUMLIC");
+
+// A status row's final prices: the winning ones in a price-comparison
+// procurement, every bidder's otherwise.
+const QString kPrecoFinal = QStringLiteral(
+    " LEFT JOIN CADPRO_FINAL CFIM ON CFIM.NUMLIC = S.NUMLIC AND CFIM.ULT_SESSAO = S.SESSAO AND "
+    "CFIM.ITEMP = S.ITEMP AND ((L.COMP = '3' AND CFIM.SUBEM = 1) OR (L.COMP <> '3'))");
+
+// A procurement's items with their detail row and product. Left joins by a
+// whole key whose columns the branch does not read (the survey, the budget
+// line) are left out: each gives every row exactly once, as do the lote's
+// and the unit's. The item's detail row is IDX itself.
+QString itens(const QString &licitacao)
 {
-    // The global branch's level of each row, by its status row's lote.
-    const QString nivel = QStringLiteral("(CASE WHEN COALESCE(S.LOTELIC, '') = '' THEN 'G' ELSE 'L' END)");
-    auto porNivel = [&](const QString &g, const QString &l, const QString &i) {
-        return global ? QStringLiteral("CASE %1 WHEN 'G' THEN %2 ELSE %3 END").arg(nivel, g, l) : i;
-    };
+    return QStringLiteral(" INNER JOIN CADPROLIC I ON I.NUMLIC = %1.NUMLIC "
+                          "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
+                          "INNER JOIN CADEST P ON P.CADPRO = I.CADPRO")
+        .arg(licitacao);
+}
 
-    db::Sql s = QStringLiteral("SELECT L.NUMPRO, L.ANO, L.PROCLIC, ") + ModalidadeSql(QStringLiteral("L.ESPECIETCE")) +
-                QStringLiteral(
-                    ", CASE WHEN COALESCE(S.ACEITO, 'S') = 'D' THEN 'D' WHEN COALESCE(S.ACEITO, 'S') = 'F' THEN 'F' "
-                    "WHEN L.COMP = '7' THEN 'R' WHEN L.COMP = '6' THEN 'F' WHEN L.COMP = '5' THEN 'D' ELSE 'A' END, "
-                    "COALESCE(Q.TIPO_FASE, 'INT'), I.ITEM, F.CODIF, F.NOME, ") +
+// The winner: the lowest-coded active bidder with a winning final price of
+// the status row, else the procurement's lowest-coded active bidder (the run
+// found both once), else the item's price survey's winner. The survey is
+// looked up only for a row without either, and its line is one row by its
+// key: the same supplier the left join on it gave.
+QString vencedor(const QString &licitante, const QString &pesquisa)
+{
+    return QStringLiteral(" LEFT JOIN DESFOR F ON F.CODIF = COALESCE(%1, (SELECT CF.CODIF FROM VCADORC CF WHERE "
+                          "CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND %2))")
+        .arg(licitante, pesquisa);
+}
+
+db::Sql anoEEmpresa(const ContextoLicitaCon &ctx)
+{
+    return db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ?"), {qint64(ctx.parametros.anoMinimo())}) +
+           ctx.FILTRO_EMPRESA.sobre(QStringLiteral("L"));
+}
+
+// The procurements judged globally, with the columns of both files (in the
+// order of QORVA_LC_ITENS): their lotes come from the last session's status
+// rows without an item (one without a lote gives the whole procurement as
+// one lote, 'G'; one with a lote gives that lote, 'L'). What does not depend
+// on the item is worked out once per status row (G) before its items are
+// joined: the final price, the winner, the items the awarded total is spread
+// over (those of the procurement or of the lote) and the survey's winner of
+// a procurement without an active bidder.
+db::Sql ramoGlobal(const ContextoLicitaCon &ctx)
+{
+    const QString pesquisa = QStringLiteral(
+        "(SELECT FIRST 1 CFAUX.GANHOU FROM QORVA_LC_ORCAMENTOS QOAUX "
+        "INNER JOIN CADORC COAUX ON COAUX.ID_CADORC = QOAUX.ID_CADORC "
+        "INNER JOIN VCADORC CFAUX ON CFAUX.ID_CADORC = COAUX.ID_CADORC WHERE QOAUX.NUMLIC = L.NUMLIC AND "
+        "(COAUX.LIBERADO_TELA = 'L') AND CFAUX.CODIF = CFAUX.GANHOU AND (CAST(CFAUX.VLRUNI AS NUMERIC(18,5)) > 0))");
+    db::Sql linhas =
+        QStringLiteral("SELECT L.NUMLIC, L.NUMPRO, L.ANO, L.PROCLIC, ") + ModalidadeSql(QStringLiteral("L.ESPECIETCE")) +
+        QStringLiteral(" AS MODALIDADE, ") + kResultadoLote + QStringLiteral(" AS RESULTADO, ") + kFase +
+        QStringLiteral(" AS FASE, ") + kBeneficioMicro +
+        QStringLiteral(
+            " AS BENEFICIO, S.LOTELIC, CASE WHEN COALESCE(S.LOTELIC, '') = '' THEN 'G' ELSE 'L' END AS NIVEL, ") +
+        kRateio +
+        QStringLiteral(" AS VATOF, CASE WHEN CFIM.VATOF IS NOT NULL THEN CASE WHEN COALESCE(S.LOTELIC, '') = '' "
+                       "THEN (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC) "
+                       "ELSE (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC AND c.LOTELIC = S.LOTELIC) "
+                       "END END AS ITENS, L.OBRA, L.DATAE, Q.NIVEL AS NIVEL_ITEM, CFIM.PERC_BDI, CFIM.PERC_ENCSOC, "
+                       "COALESCE(V1.CODIF, V0.CODIF) AS LICITANTE, "
+                       "CASE WHEN COALESCE(V1.CODIF, V0.CODIF) IS NULL THEN ") +
+        pesquisa + QStringLiteral(" END AS PESQUISA") + kLicitacoes +
+        QStringLiteral(" LEFT JOIN CADPRO_STATUS S ON S.NUMLIC = Q.NUMLIC AND S.SESSAO = Q.SESSAO") + kPrecoFinal +
+        QStringLiteral(" LEFT JOIN QORVA_LC_VENCEDORES V1 ON V1.NUMLIC = Q.NUMLIC AND V1.ITEMP = S.ITEMP"
+                       " WHERE Q.EM_GLOBAL = 'S' AND (COALESCE(S.ITEM, -1) = -1)") +
+        anoEEmpresa(ctx);
+
+    // Each file's lote number and description by the status row's level.
+    const QString lote = QStringLiteral("CASE G.NIVEL WHEN 'G' THEN COALESCE(I.LOTELIC, '1') ELSE I.LOTELIC END");
+    db::Sql s = QStringLiteral("SELECT G.NUMPRO, G.ANO, G.PROCLIC, G.MODALIDADE, G.RESULTADO, G.FASE, I.ITEM, "
+                               "F.CODIF, F.NOME, ") +
                 TipoDocumentoSql(QStringLiteral("F")) +
-                QStringLiteral(", F.AUDESP_NUMERO, "
-                               "TRIM(CASE L.MICROEMPRESA WHEN '0' THEN 'N' WHEN '1' THEN 'L' WHEN '2' THEN 'T' "
-                               "ELSE '' END), ") +
-                porNivel(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
-                         QStringLiteral("CAST(COALESCE(S.ITEMP, I.ITEM) AS VARCHAR(10))")) +
-                QStringLiteral(", ");
-    const QString homologado =
-        porNivel(kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC)"),
-                 kRateio + QStringLiteral(" / (SELECT COUNT(*) FROM CADPROLIC c WHERE c.NUMLIC = L.NUMLIC AND "
-                                          "c.LOTELIC = I.LOTELIC)"),
-                 kRateio);
-    // The lote file's description, values and level.
-    s += porNivel(QStringLiteral("COALESCE(LO.DESCR, 'Proposta para todos os itens')"), QStringLiteral("LO.DESCR"),
-                  QStringLiteral("TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, ''))")) +
-         QStringLiteral(", I.VATOMED1, ") + homologado + QStringLiteral(", ") +
-         (global ? nivel : QStringLiteral("'I'")) + QStringLiteral(", ");
-    // The item file's.
-    s += porNivel(QStringLiteral("COALESCE(I.LOTELIC, '1')"), QStringLiteral("I.LOTELIC"),
-                  QStringLiteral("CAST(I.ITEM AS VARCHAR(10))")) +
-         (global ? QStringLiteral(", 'LOTE', 'UN', 'E', 1, I.VATOMED1, ")
-                 : QStringLiteral(", SUBSTRING(P.DISC1 FROM 1 FOR 500), U.SIGLA_TCE, "
-                                  "CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END, I.QUAN1, I.VAMED1, ")) +
-         QStringLiteral("L.OBRA, L.DATAE, Q.NIVEL, I.PERC_BDI, CFIM.PERC_BDI, I.PERC_ENCSOC, CFIM.PERC_ENCSOC");
+                QStringLiteral(", F.AUDESP_NUMERO, G.BENEFICIO, ") + lote +
+                QStringLiteral(", CASE G.NIVEL WHEN 'G' THEN COALESCE(LO.DESCR, 'Proposta para todos os itens') "
+                               "ELSE LO.DESCR END, I.VATOMED1, G.VATOF / G.ITENS, G.NIVEL, ") +
+                lote +
+                QStringLiteral(", 'LOTE', 'UN', 'E', 1, I.VATOMED1, G.OBRA, G.DATAE, G.NIVEL_ITEM, I.PERC_BDI, "
+                               "G.PERC_BDI, I.PERC_ENCSOC, G.PERC_ENCSOC FROM (");
+    // A status row with a lote keeps that lote's items.
+    return s + linhas + QStringLiteral(") G") + itens(QStringLiteral("G")) +
+           QStringLiteral(" LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC") +
+           vencedor(QStringLiteral("G.LICITANTE"), QStringLiteral("CF.CODIF = G.PESQUISA")) +
+           QStringLiteral(" WHERE (COALESCE(G.LOTELIC, '') = '' OR G.LOTELIC = I.LOTELIC)");
+}
 
-    // The run found the procurements with their last session once; the
-    // lowest-coded active bidder is the procurement's, joined before its
-    // items. Left joins by a whole key whose columns the branch does not read
-    // (the survey, the budget line) are left out: each gives every row
-    // exactly once, as do the lote's and the unit's. The item's detail row is
-    // IDX itself.
-    s += QStringLiteral(
-             " FROM QORVA_LC_LOTE_ITEM Q "
-             "INNER JOIN CADLIC L ON L.NUMLIC = Q.NUMLIC "
-             "LEFT JOIN QORVA_LC_LICITANTES V0 ON V0.NUMLIC = L.NUMLIC "
-             "INNER JOIN CADPROLIC I ON I.NUMLIC = L.NUMLIC "
-             "INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM "
-             "INNER JOIN CADEST P ON P.CADPRO = I.CADPRO "
-             "LEFT JOIN CADPRO_STATUS S ON S.NUMLIC = Q.NUMLIC AND S.SESSAO = Q.SESSAO") +
-         (global ? QString() : QStringLiteral(" AND S.ITEM = I.ITEM")) +
-         QStringLiteral(" LEFT JOIN CADPRO_FINAL CFIM ON CFIM.NUMLIC = S.NUMLIC AND CFIM.ULT_SESSAO = S.SESSAO AND "
-                        "CFIM.ITEMP = S.ITEMP AND ((L.COMP = '3' AND CFIM.SUBEM = 1) OR (L.COMP <> '3'))");
-    s += global ? QStringLiteral(" LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC")
-                : QStringLiteral(" LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1");
-    s += QStringLiteral(" LEFT JOIN VCADORC CF ON CF.ID_CADORC = IDX.ID_CADORC AND CF.ITEM = IDX.ITEMORC AND ");
-    if (global)
-        s += QStringLiteral("CF.CODIF = (SELECT FIRST 1 CFAUX.GANHOU FROM QORVA_LC_ORCAMENTOS QOAUX "
-                            "INNER JOIN CADORC COAUX ON COAUX.ID_CADORC = QOAUX.ID_CADORC "
-                            "INNER JOIN VCADORC CFAUX ON CFAUX.ID_CADORC = COAUX.ID_CADORC WHERE QOAUX.NUMLIC = L.NUMLIC AND "
-                            "(COAUX.LIBERADO_TELA = 'L') AND CFAUX.CODIF = CFAUX.GANHOU AND "
-                            "(CAST(CFAUX.VLRUNI AS NUMERIC(18,5)) > 0))");
-    else
-        s += QStringLiteral("(CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0) AND CF.CODIF = CF.GANHOU");
-    // The winner: the lowest-coded active bidder with a winning final price of
-    // this status row, else the lowest-coded active bidder, else the survey's
-    // winner; the run found the first two once for every procurement.
-    s += QStringLiteral(" LEFT JOIN QORVA_LC_VENCEDORES V1 ON V1.NUMLIC = I.NUMLIC AND V1.ITEMP = S.ITEMP"
-                        " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(V1.CODIF, V0.CODIF, CF.CODIF)");
-
-    // A global procurement keeps its status rows without an item: those
-    // without a lote, and those of the item's own lote.
-    s += QStringLiteral(" WHERE Q.EM_GLOBAL = ") + (global ? QStringLiteral("'S'") : QStringLiteral("'N'")) +
-         db::Sql(QStringLiteral(" AND EXTRACT(YEAR FROM L.DATAE) >= ?"), {qint64(ctx.parametros.anoMinimo())}) +
-         (global ? QStringLiteral(" AND (COALESCE(S.ITEM, -1) = -1) AND "
-                                  "(COALESCE(S.LOTELIC, '') = '' OR S.LOTELIC = I.LOTELIC)")
-                 : QString()) +
-         ctx.FILTRO_EMPRESA.sobre(QStringLiteral("L"));
-    return s;
+// The procurements judged item by item ('I'), each item with its own status
+// row, with the columns of both files (in the order of QORVA_LC_ITENS).
+db::Sql ramoItem(const ContextoLicitaCon &ctx)
+{
+    db::Sql s = QStringLiteral("SELECT L.NUMPRO, L.ANO, L.PROCLIC, ") + ModalidadeSql(QStringLiteral("L.ESPECIETCE")) +
+                QStringLiteral(", ") + kResultadoLote + QStringLiteral(", ") + kFase +
+                QStringLiteral(", I.ITEM, F.CODIF, F.NOME, ") + TipoDocumentoSql(QStringLiteral("F")) +
+                QStringLiteral(", F.AUDESP_NUMERO, ") + kBeneficioMicro +
+                QStringLiteral(", CAST(COALESCE(S.ITEMP, I.ITEM) AS VARCHAR(10)), "
+                               "TRIM(COALESCE(P.DISC1, '') || ' ' || COALESCE(P.UNID1, '')), I.VATOMED1, ") +
+                kRateio +
+                QStringLiteral(", 'I', CAST(I.ITEM AS VARCHAR(10)), SUBSTRING(P.DISC1 FROM 1 FOR 500), U.SIGLA_TCE, "
+                               "CASE WHEN P.TIPOPRO = 'S' THEN 'S' ELSE 'M' END, I.QUAN1, I.VAMED1, "
+                               "L.OBRA, L.DATAE, Q.NIVEL, I.PERC_BDI, CFIM.PERC_BDI, I.PERC_ENCSOC, CFIM.PERC_ENCSOC");
+    s += kLicitacoes + itens(QStringLiteral("L")) +
+         QStringLiteral(" LEFT JOIN CADPRO_STATUS S ON S.NUMLIC = Q.NUMLIC AND S.SESSAO = Q.SESSAO AND S.ITEM = I.ITEM") +
+         kPrecoFinal + QStringLiteral(" LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1") +
+         QStringLiteral(" LEFT JOIN QORVA_LC_VENCEDORES V1 ON V1.NUMLIC = I.NUMLIC AND V1.ITEMP = S.ITEMP") +
+         vencedor(QStringLiteral("V1.CODIF, V0.CODIF"),
+                  QStringLiteral("(CAST(CF.VLRUNI AS NUMERIC(18,5)) > 0) AND CF.CODIF = CF.GANHOU"));
+    return s + QStringLiteral(" WHERE Q.EM_GLOBAL = 'N'") + anoEEmpresa(ctx);
 }
 
 // The description's width as the lote and item files' rows have always
@@ -418,7 +457,7 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, con
 
 db::Sql SelecaoItens(const ContextoLicitaCon &ctx)
 {
-    return ramo(ctx, true) + QStringLiteral(" UNION ALL ") + ramo(ctx, false);
+    return ramoGlobal(ctx) + QStringLiteral(" UNION ALL ") + ramoItem(ctx);
 }
 
 void PreparaItensLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)

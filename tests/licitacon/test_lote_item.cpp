@@ -200,6 +200,50 @@ TEST_F(LoteItemTest, VencedoresDaExecucao)
               QStringList({"1/1:12", "2/1:11", "3/5:12", "3/6:12"}));
 }
 
+// Without an active bidder the winner is the price survey's: of a global
+// judgement, the winner of a line of the procurement's released surveys (a
+// zero price does not win; survey 42 is not released), taken on the item's
+// own line; of a judgement by item, the winner of the item's line. Added
+// here: surveys 40 and 42 of procurement 4 (global, no bidder), and
+// procurement 13 "13" PRE judged item by item, one item without bidders and
+// its survey 41.
+TEST_F(LoteItemTest, SemLicitanteAtivoVenceOVencedorDaPesquisa)
+{
+    executaSql({"INSERT INTO CADORC (ID_CADORC, NUMLIC, LIBERADO_TELA) VALUES (40, 4, 'L')",
+                "INSERT INTO CADORC (ID_CADORC, NUMLIC, LIBERADO_TELA) VALUES (42, 4, 'N')",
+                "INSERT INTO CADORC_PRECO (ID_CADORC, ITEM, CODIF, VLRUNI) VALUES (40, 1, 10, 0)",
+                "INSERT INTO CADORC_PRECO (ID_CADORC, ITEM, CODIF, VLRUNI) VALUES (40, 1, 11, 3)",
+                "INSERT INTO CADORC_PRECO (ID_CADORC, ITEM, CODIF, VLRUNI) VALUES (40, 1, 12, 4)",
+                "INSERT INTO CADORC_PRECO (ID_CADORC, ITEM, CODIF, VLRUNI) VALUES (42, 1, 10, 1)",
+                "UPDATE CADPROLIC_DETALHE SET ID_CADORC = 40, ITEMORC = 1 WHERE NUMLIC = 4",
+                "INSERT INTO CADLIC (NUMLIC, NUMPRO, ANO, PROCLIC, ESPECIETCE, DISCR7, OBRA, COMP, DATAE, EMPRESA) "
+                "VALUES (13, '13', 2024, '000013/24', 8, 'MENOR PRECO POR ITEM', 'N', '3', '2024-02-01', 1)",
+                "INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, QUAN1, VAMED1, VATOMED1) VALUES (13, 1, 'P1', 2, 5, 10)",
+                "INSERT INTO CADORC (ID_CADORC, NUMLIC, LIBERADO_TELA) VALUES (41, 13, 'L')",
+                "INSERT INTO CADORC_PRECO (ID_CADORC, ITEM, CODIF, VLRUNI) VALUES (41, 1, 10, 2)",
+                "INSERT INTO CADORC_PRECO (ID_CADORC, ITEM, CODIF, VLRUNI) VALUES (41, 1, 12, 1.5)",
+                "INSERT INTO CADPROLIC_DETALHE (NUMLIC, ITEM_CADPROLIC, ID_CADORC, ITEMORC) VALUES (13, 1, 41, 1)",
+                "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (13, 1)",
+                "INSERT INTO CADPRO_STATUS (NUMLIC, SESSAO, ITEMP, ITEM) VALUES (13, 1, 1, 1)",
+                "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC) VALUES (113, 13)",
+                "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO, TIPO_FASE, TIPO_EVENTO, DT_EVENTO, "
+                "SQ_EVENTO) VALUES (13, 'L', 113, 'HOM', 'ADH', 'HOM', '2024-03-10', 1)"});
+    gera();
+    // The winner's document kind and number of each file's line of a procurement.
+    auto vencedor = [&](const char *arquivo, const char *numero, int coluna) {
+        const QStringList l = linhas(QLatin1String(arquivo))
+                                  .filter(QRegularExpression(QLatin1Char('^') + QLatin1String(numero) +
+                                                             QStringLiteral("\\|")));
+        EXPECT_EQ(l.size(), 1) << arquivo << " " << numero;
+        return l.value(0).split(QLatin1Char('|')).mid(coluna, 2);
+    };
+    const QStringList beta{"J", "11222333000181"}, gama{"F", "12345678909"};
+    EXPECT_EQ(vencedor("LOTE.txt", "8", 8), beta);
+    EXPECT_EQ(vencedor("ITEM.txt", "8", 24), beta);
+    EXPECT_EQ(vencedor("LOTE.txt", "13", 8), gama);
+    EXPECT_EQ(vencedor("ITEM.txt", "13", 24), gama);
+}
+
 // The procurements both files start from, found once per run: those with a
 // document-bearing event, not sent, dated by the end date and with a bidding
 // session, each with its last session, its latest phase, whether it is judged
