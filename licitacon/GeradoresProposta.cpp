@@ -121,32 +121,37 @@ db::Sql ramoLances(const ContextoLicitaCon &ctx, bool global)
                 QStringLiteral("CPROF.VATOF, cpro.VATO1, CPROF.VAUNF, cpro.VAUN1, cpro.PERC_BDI, cpro.PERC_ENCSOC");
 
     // From each procurement of the run's proposals (SS, with its last
-    // session) to its bids in that session, each bid's status row by the
-    // bid's own key and the branch's items, their detail and product. The
-    // "+ 0" keep the engine from reaching the status rows and the items by the
-    // procurement alone, which would read a session's bids again for every
-    // status row. The item's price survey, budget line and request, joined
-    // by key to at most one row each and not shown, are left out; the unit
-    // and the lote are joined by their keys, at most one row each.
+    // session and judgement level) to its bids in that session, each bid's
+    // status row, final price, bidder and the bidder's session row by the
+    // bid's own key, then the branch's items, their detail and product: the
+    // bid's conditions drop its rows before the items are read, and a global
+    // judgement's bid is joined once, not once per item. The "+ 0" keep the
+    // engine from reaching the status rows and the items by the procurement
+    // alone, which would read a session's bids again for every status row.
+    // The item's price survey, budget line and request, joined by key to at
+    // most one row each and not shown, are left out; the unit and the lote
+    // are joined by their keys, at most one row each.
     s += QStringLiteral(" FROM QORVA_LC_PROPOSTAS SS"
                         " INNER JOIN CADLIC L ON L.NUMLIC = SS.NUMLIC"
                         " INNER JOIN CADPRO_PROPOSTA cpro ON cpro.NUMLIC = SS.NUMLIC AND cpro.SESSAO = SS.SESSAO"
                         " INNER JOIN CADPRO_STATUS S ON S.NUMLIC = cpro.NUMLIC + 0 AND S.SESSAO = cpro.SESSAO + 0 AND "
                         "S.ITEMP = cpro.ITEMP"
+                        " LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND "
+                        "CPROF.ULT_SESSAO = cpro.SESSAO AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP"
+                        " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
+                        " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF"
                         " INNER JOIN CADPROLIC I ON I.NUMLIC = S.NUMLIC + 0") +
          (global ? QStringLiteral(" AND (") + semLote + QStringLiteral(" OR I.LOTELIC = S.LOTELIC)")
                  : QStringLiteral(" AND I.ITEM = S.ITEM")) +
          QStringLiteral(" INNER JOIN CADPROLIC_DETALHE IDX ON IDX.NUMLIC = I.NUMLIC AND IDX.ITEM_CADPROLIC = I.ITEM"
                         " INNER JOIN CADEST P ON P.CADPRO = I.CADPRO"
                         " LEFT JOIN CADUNIMEDIDA U ON U.SIGLA = P.UNID1"
-                        " LEFT JOIN CADPRO_FINAL CPROF ON CPROF.NUMLIC = cpro.NUMLIC AND "
-                        "CPROF.ULT_SESSAO = cpro.SESSAO AND CPROF.CODIF = cpro.CODIF AND CPROF.ITEMP = cpro.ITEMP"
                         " LEFT JOIN CADLOTELIC LO ON LO.NUMLIC = I.NUMLIC AND LO.LOTELIC = I.LOTELIC"
-                        " LEFT JOIN DESFOR F ON F.CODIF = COALESCE(CPROF.CODIF, cpro.CODIF)"
-                        " LEFT JOIN PROLICS a ON a.NUMLIC = SS.NUMLIC AND a.SESSAO = SS.SESSAO AND a.CODIF = F.CODIF"
                         " WHERE ") +
-         (global ? QStringLiteral("(COALESCE(L.DISCR7, '') LIKE '%GLOBAL%') AND (COALESCE(S.ITEM, -1) = -1)")
-                 : QStringLiteral("(COALESCE(L.DISCR7, '') NOT LIKE '%GLOBAL%')"));
+         // The run's judgement level says whether the procurement is judged
+         // globally, without looking the procurement up for the other branch.
+         (global ? QStringLiteral("SS.NIVEL <> 'I' AND (COALESCE(S.ITEM, -1) = -1)")
+                 : QStringLiteral("SS.NIVEL = 'I'"));
     s += anoLicitacao(ctx, QStringLiteral("L"));
     s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), false);
     // The whole procurement's bids count only from qualified bidders that
