@@ -17,13 +17,19 @@ const QString kNaoParticipante = QStringLiteral("CONVIDADO E NÃO PARTICIPANTE")
 // registered as active or inactive in some session (found by key among the
 // run's participants), the scope, no direct contracting nor adhesion where
 // the statement has not left them out already, and no invited bidder that
-// stayed out.
+// stayed out. When the bidder's session row is joined by the supplier's
+// own key (f), an active or inactive one already makes the bidder one of
+// the participants, and the run's table is looked up only for the others.
 db::Sql condicoesLicitante(const ContextoLicitaCon &ctx, const QString &lic, const QString &licitante,
-                           bool modalidade)
+                           bool modalidade, bool sessaoDoFornecedor = false)
 {
-    db::Sql s = QStringLiteral(" AND EXISTS (SELECT x.CODIF FROM QORVA_LC_PARTICIPANTES x WHERE "
-                               "x.NUMLIC = %1.NUMLIC AND x.CODIF = f.CODIF)")
-                    .arg(lic) +
+    const QString participante = QStringLiteral("EXISTS (SELECT x.CODIF FROM QORVA_LC_PARTICIPANTES x WHERE "
+                                                "x.NUMLIC = %1.NUMLIC AND x.CODIF = f.CODIF)")
+                                     .arg(lic);
+    db::Sql s = (sessaoDoFornecedor ? QStringLiteral(" AND ((%1.CODIF IS NOT NULL AND COALESCE(%1.STATUS, 'A') IN "
+                                                     "('A', 'I')) OR %2)")
+                                          .arg(licitante, participante)
+                                    : QStringLiteral(" AND ") + participante) +
                 ctx.FILTRO_EMPRESA.sobre(lic);
     if (modalidade)
         s += QStringLiteral(" AND %1.ESPECIETCE NOT IN (10, 11, 13)").arg(lic);
@@ -153,7 +159,7 @@ db::Sql ramoLances(const ContextoLicitaCon &ctx, bool global)
          (global ? QStringLiteral("SS.NIVEL <> 'I' AND (COALESCE(S.ITEM, -1) = -1)")
                  : QStringLiteral("SS.NIVEL = 'I'"));
     s += anoLicitacao(ctx, QStringLiteral("L"));
-    s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), false);
+    s += condicoesLicitante(ctx, QStringLiteral("L"), QStringLiteral("a"), false, true);
     // The whole procurement's bids count only from qualified bidders that
     // are not inactive.
     if (global)
