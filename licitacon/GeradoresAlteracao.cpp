@@ -18,67 +18,35 @@ namespace {
 const QString kSep = QStringLiteral("|");
 const QString kTipoEvento = QStringLiteral("REPLACE(SUBSTRING(a.TIPO_EVENTO FROM 1 FOR 3), '___', '')");
 
-// One register of changes: the amendments or the apostilles of a contract.
+// One register of changes: the amendments or the apostilles of a contract;
+// marca tells its rows apart among both registers' rows.
 struct Registro {
-    QString tabela, alias, tipo, abertura, descricao;
+    QString tabela, alias, tipo, abertura, descricao, marca;
 };
 
 const Registro kAditamento{QStringLiteral("CONTRATOSADITAMENTO"), QStringLiteral("cad"), QStringLiteral("TIPO_TCE"),
-                           QStringLiteral("DATAABERTURA"), QStringLiteral("TIPOHIST")};
+                           QStringLiteral("DATAABERTURA"), QStringLiteral("TIPOHIST"), QStringLiteral("D")};
 const Registro kApostilamento{QStringLiteral("CONTRATOSAPOSTILAMENTO"), QStringLiteral("cap"),
-                              QStringLiteral("TIPO_APOSTILA"), QStringLiteral("DTLAN"), QStringLiteral("DESCRICAO")};
+                              QStringLiteral("TIPO_APOSTILA"), QStringLiteral("DTLAN"), QStringLiteral("DESCRICAO"),
+                              QStringLiteral("P")};
 
-// The previous contract value of a new value (type "13"): the latest earlier
-// new value of the same register (of two on one date, the higher term),
-// else the signed value; 0 for other types.
-QString valorAnterior(const Registro &g)
+// A register's rows with the columns the file takes from them, named alike
+// for both registers.
+QString linhasRegistro(const Registro &g)
 {
-    return QStringLiteral("CASE WHEN %2.%3 = '13' THEN COALESCE((SELECT FIRST 1 R.VALOR FROM %1 R "
-                          "WHERE R.CONTRATO = %2.CONTRATO AND R.%3 = '13' AND R.DTLAN < %2.DTLAN "
-                          "ORDER BY R.DTLAN DESC, R.TERMO DESC), e.VALCON) ELSE 0 END")
-        .arg(g.tabela, g.alias, g.tipo);
+    return QStringLiteral("SELECT '%6' AS REGISTRO, %2.CONTRATO, %2.TERMO, %2.DTLAN, %2.%4 AS ABERTURA, "
+                          "%2.DATAENCERRAMENTO, %2.%3 AS TIPO, CAST(SUBSTRING(%2.%5 FROM 1 FOR 60) AS VARCHAR(60)) "
+                          "AS DESCRICAO, %2.VALOR FROM %1 %2")
+        .arg(g.tabela, g.alias, g.tipo, g.abertura, g.descricao, g.marca);
 }
 
-// One branch of the statement: the changes of a register, whether or not
-// the procurement has its CADLIC row.
-db::Sql ramo(const ContextoLicitaCon &ctx, const Registro &g)
+// The latest earlier new value (type "13") of the change reg's own register
+// (of two on one date, the higher term).
+QString novoValorAnterior(const Registro &g)
 {
-    const QString nrContrato = QString(ctx.parametros.CampoContrato).replace(QStringLiteral("a."), QStringLiteral("e."));
-    // The union drops the repeated rows of both branches in one sort.
-    db::Sql s = QStringLiteral("SELECT ") +
-                PorRamoLicitacao(QStringLiteral("CAST(z.NUMPRO AS VARCHAR(20))"),
-                                 QStringLiteral("CAST(SUBSTRING(e.PROCLIC FROM 1 FOR 6) AS VARCHAR(20))")) +
-                QStringLiteral(" AS NR_LICITACAO, ") +
-                PorRamoLicitacao(QStringLiteral("CAST(z.ANO AS VARCHAR(4))"),
-                                 QStringLiteral("CAST('20' || SUBSTRING(e.PROCLIC FROM 8 FOR 2) AS VARCHAR(4))")) +
-                QStringLiteral(" AS ANO_LICITACAO, ");
-    s += QStringLiteral("a.DT_EVENTO AS DT_EVENTO, ") + kTipoEvento + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
-         nrContrato +
-         QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, a.SQ_EVENTO, '' AS NR_REGISTRO, b.TITULO, "
-                        "CAST('Contrato_' || REPLACE(REPLACE(REPLACE(e.CODIGO || '_' || a.SQ_EVENTO, '.', '_'), "
-                        "'-', '_'), '/', '_') || '.' || b.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, "
-                        "b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
-         ModalidadeSql(PorRamoLicitacao(QStringLiteral("z.ESPECIETCE"), QStringLiteral("x.ESPECIETCE"))) +
-         QStringLiteral(" AS CD_TIPO_MODALIDADE, %1.%2 AS DATAABERTURA, %1.DATAENCERRAMENTO AS DATAENCERRAMENTO, "
-                        "%1.%3 AS TIPO_ALTERACAO, CAST(SUBSTRING(%1.%4 FROM 1 FOR 60) AS VARCHAR(60)) "
-                        "AS DS_OUTRA_OPERACAO, '' AS TP_REGIME_EXECUCAO_NOVO, '' AS TP_FORNECIMENTO_NOVO, "
-                        "%1.VALOR AS VALOR, ")
-             .arg(g.alias, g.abertura, g.tipo, g.descricao) +
-         valorAnterior(g) +
-         QStringLiteral(" AS VL_CONTRATO_ATUALIZADO, e.INSTRUMENTO AS TP_INSTRUMENTO "
-                        "FROM QORVA_EVENTO a ") +
-         DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
-         QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") + JuncaoLicitacaoContrato(QStringLiteral("e"));
-    s += db::Sql(QStringLiteral("INNER JOIN %1 %2 ON %2.CONTRATO = a.CONTRATO AND %2.TERMO = a.TERMO AND "
-                                "%2.DTLAN = a.DTLAN WHERE e.DTASSI <= ? AND ")
-                     .arg(g.tabela, g.alias),
-                 {ctx.DtFim}) +
-         CondicaoEventoComDocumentoContrato(QStringLiteral("a.CONTRATO")) + QStringLiteral(" AND ") +
-         CondicaoNaoEnviado(QStringLiteral("e")) + QStringLiteral(" AND a.TIPO = 'C' AND ") + kTipoEvento +
-         QStringLiteral(" IN ('APO', 'TAD')") +
-         // The scope is the procurement row's: CADLIC's, or CADLICITACAO's when there is none.
-         ctx.FILTRO_EMPRESA.condicao(PorRamoLicitacao(QStringLiteral("z.EMPRESA"), QStringLiteral("x.EMPRESA")));
-    return s;
+    return QStringLiteral("(SELECT FIRST 1 R.VALOR FROM %1 R WHERE R.CONTRATO = reg.CONTRATO AND R.%2 = '13' "
+                          "AND R.DTLAN < reg.DTLAN ORDER BY R.DTLAN DESC, R.TERMO DESC)")
+        .arg(g.tabela, g.tipo);
 }
 
 QString dias(const db::Row &r)
@@ -183,8 +151,51 @@ Decimal ValoresContratos::valor(const QString &contrato)
 
 db::Sql ConsultaALTERACAO(const ContextoLicitaCon &ctx)
 {
-    return ramo(ctx, kAditamento) + QStringLiteral(" UNION ") + ramo(ctx, kApostilamento) +
-           db::ordemPorPosicoes({11, 2, 1, 5, 4}, 21);
+    const QString nrContrato = QString(ctx.parametros.CampoContrato).replace(QStringLiteral("a."), QStringLiteral("e."));
+    db::Sql s = QStringLiteral("SELECT ") +
+                PorRamoLicitacao(QStringLiteral("CAST(z.NUMPRO AS VARCHAR(20))"),
+                                 QStringLiteral("CAST(SUBSTRING(e.PROCLIC FROM 1 FOR 6) AS VARCHAR(20))")) +
+                QStringLiteral(" AS NR_LICITACAO, ") +
+                PorRamoLicitacao(QStringLiteral("CAST(z.ANO AS VARCHAR(4))"),
+                                 QStringLiteral("CAST('20' || SUBSTRING(e.PROCLIC FROM 8 FOR 2) AS VARCHAR(4))")) +
+                QStringLiteral(" AS ANO_LICITACAO, ");
+    s += QStringLiteral("a.DT_EVENTO AS DT_EVENTO, ") + kTipoEvento + QStringLiteral(" AS CD_TIPO_EVENTO, ") +
+         nrContrato +
+         QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, a.SQ_EVENTO, '' AS NR_REGISTRO, b.TITULO, "
+                        "CAST('Contrato_' || REPLACE(REPLACE(REPLACE(e.CODIGO || '_' || a.SQ_EVENTO, '.', '_'), "
+                        "'-', '_'), '/', '_') || '.' || b.TPARQDIGITAL AS VARCHAR(200)) AS NOME_ARQUIVO_DOCUMENTO, "
+                        "b.VEICPUB AS TP_VEICULO_PUBLICACAO, ") +
+         ModalidadeSql(PorRamoLicitacao(QStringLiteral("z.ESPECIETCE"), QStringLiteral("x.ESPECIETCE"))) +
+         QStringLiteral(" AS CD_TIPO_MODALIDADE, reg.ABERTURA AS DATAABERTURA, "
+                        "reg.DATAENCERRAMENTO AS DATAENCERRAMENTO, reg.TIPO AS TIPO_ALTERACAO, "
+                        "reg.DESCRICAO AS DS_OUTRA_OPERACAO, '' AS TP_REGIME_EXECUCAO_NOVO, "
+                        "'' AS TP_FORNECIMENTO_NOVO, reg.VALOR AS VALOR, ") +
+         // The previous contract value of a new value (type "13"): the
+         // latest earlier one of its register, else the signed value; 0 for
+         // other types.
+         QStringLiteral("CASE WHEN reg.TIPO = '13' THEN COALESCE(CASE reg.REGISTRO WHEN '%1' THEN %2 ELSE %3 END, "
+                        "e.VALCON) ELSE 0 END")
+             .arg(kAditamento.marca, novoValorAnterior(kAditamento), novoValorAnterior(kApostilamento)) +
+         QStringLiteral(" AS VL_CONTRATO_ATUALIZADO, e.INSTRUMENTO AS TP_INSTRUMENTO FROM QORVA_EVENTO a ") +
+         DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
+         QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") + JuncaoLicitacaoContrato(QStringLiteral("e"));
+    // One pass over the events reaches the changes of both registers: their
+    // rows, few, are read once and matched to the events by a hash join,
+    // where a branch per register would read the events and all they join
+    // twice.
+    s += db::Sql(QStringLiteral("INNER JOIN (") + linhasRegistro(kAditamento) + QStringLiteral(" UNION ALL ") +
+                     linhasRegistro(kApostilamento) +
+                     QStringLiteral(") reg ON reg.CONTRATO = a.CONTRATO AND reg.TERMO = a.TERMO AND "
+                                    "reg.DTLAN = a.DTLAN WHERE e.DTASSI <= ? AND "),
+                 {ctx.DtFim}) +
+         CondicaoEventoComDocumentoContrato(QStringLiteral("a.CONTRATO")) + QStringLiteral(" AND ") +
+         CondicaoNaoEnviado(QStringLiteral("e")) + QStringLiteral(" AND a.TIPO = 'C' AND ") + kTipoEvento +
+         QStringLiteral(" IN ('APO', 'TAD')") +
+         // The scope is the procurement row's: CADLIC's, or CADLICITACAO's when there is none.
+         ctx.FILTRO_EMPRESA.condicao(PorRamoLicitacao(QStringLiteral("z.EMPRESA"), QStringLiteral("x.EMPRESA")));
+    // An event with a change in both registers gives a row of each; the rows
+    // that show the same columns come once.
+    return db::distintasOrdenadas(s, {11, 2, 1, 5, 4}, 21);
 }
 
 QString LinhaALTERACAO(const db::Row &r, const QString &layout,
