@@ -77,6 +77,24 @@ const QString kNomeDocumento = QStringLiteral(
     "CAST('Contrato_' || REPLACE(REPLACE(REPLACE(e.CODIGO || '_' || a.SQ_EVENTO, '.', '_'), '-', '_'), '/', '_') "
     "|| '.' || b.TPARQDIGITAL AS VARCHAR(200))");
 
+// The contracts of the selection with a document-bearing event, each once
+// with the columns the documents file takes from it and its procurement, as
+// the derived table e. The DISTINCT drops nothing (a contract is one row) but
+// keeps the engine from merging them into the events' joins: each contract
+// is read once and matched to its events by a hash join, instead of the
+// contract, its procurement and its event mark looked up again for every
+// event.
+db::Sql contratosDosEventos(const ContextoLicitaCon &ctx)
+{
+    return QStringLiteral("(SELECT DISTINCT e.CODIGO, e.ANO, e.INSTRUMENTO, ") +
+           numeroLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) + QStringLiteral(" AS NR_LICITACAO, ") +
+           anoLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) + QStringLiteral(" AS ANO_LICITACAO, ") +
+           numeroContrato(ctx, QStringLiteral("e")) + QStringLiteral(" AS NR_CONTRATO, ") + modalidadeUmaPassada() +
+           QStringLiteral(" AS CD_TIPO_MODALIDADE FROM CONTRATOS e") + juncaoSelecao(QStringLiteral("e.CODIGO")) +
+           JuncaoLicitacaoContrato(QStringLiteral("e")) + QStringLiteral("WHERE 1 = 1") +
+           selecao(ctx, QStringLiteral("e"), QStringLiteral("e")) + QStringLiteral(") e ");
+}
+
 // Writes the rows of a statement with the file's checks. The statement is
 // read once, row by row; the records wait in the file's temporary store
 // until the header can carry their count.
@@ -329,27 +347,21 @@ void GeraEventoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx)
 {
     const QString tipo = tipoEvento(QStringLiteral("a.TIPO_EVENTO"));
-    // One pass over the events, each reaching the procurement both ways; the
-    // events without a document that show the same columns come once.
-    db::Sql m = QStringLiteral("SELECT DISTINCT ") + numeroLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) +
-                QStringLiteral(" AS NR_LICITACAO, ") + anoLicitacaoUmaPassada(QStringLiteral("e.PROCLIC")) +
-                QStringLiteral(" AS ANO_LICITACAO, b.ARQDIGITAL, b.TPARQDIGITAL, ") +
-                numeroContrato(ctx, QStringLiteral("e")) +
-                QStringLiteral(" AS NR_CONTRATO, e.ANO AS ANO_CONTRATO, CASE WHEN ") + tipo +
-                QStringLiteral(" <> '' THEN a.SQ_EVENTO END AS SQ_EVENTO, ") + tipo +
+    // One pass over the events of the selected contracts; the events without
+    // a document that show the same columns come once.
+    db::Sql m = QStringLiteral("SELECT DISTINCT e.NR_LICITACAO, e.ANO_LICITACAO, b.ARQDIGITAL, b.TPARQDIGITAL, "
+                               "e.NR_CONTRATO, e.ANO AS ANO_CONTRATO, CASE WHEN ") +
+                tipo + QStringLiteral(" <> '' THEN a.SQ_EVENTO END AS SQ_EVENTO, ") + tipo +
                 QStringLiteral(" AS CD_TIPO_EVENTO, ") + tipoEvento(QStringLiteral("a.TIPO_DOCUMENTO")) +
                 QStringLiteral(" AS CD_TIPO_DOCUMENTO, ") + kNomeDocumento +
-                QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, ") + modalidadeUmaPassada() +
                 // The document's key, not written, tells apart two documents
                 // of one event that show the same columns.
-                QStringLiteral(" AS CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO, b.CODDOCUMENTO "
-                               "FROM QORVA_EVENTO a ") +
+                QStringLiteral(" AS NOME_ARQUIVO_DOCUMENTO, e.CD_TIPO_MODALIDADE, e.INSTRUMENTO AS TP_INSTRUMENTO, "
+                               "b.CODDOCUMENTO FROM QORVA_EVENTO a INNER JOIN ") +
+                contratosDosEventos(ctx) + QStringLiteral("ON e.CODIGO = a.CONTRATO ") +
                 DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
-                QStringLiteral("INNER JOIN CONTRATOS e ON e.CODIGO = a.CONTRATO") +
-                juncaoSelecao(QStringLiteral("a.CONTRATO")) + JuncaoLicitacaoContrato(QStringLiteral("e")) +
                 db::Sql(QStringLiteral("WHERE a.TIPO_EVENTO NOT IN ('CON') AND a.DT_EVENTO <= ? AND a.TIPO = 'C'"),
-                        {ctx.DtFim}) +
-                selecao(ctx, QStringLiteral("e"), QStringLiteral("e"));
+                        {ctx.DtFim});
     // The document itself (column 3) does not sort.
     m += db::ordemPorPosicoes({11, 2, 1, 5, 4, 13}, 13, {3});
     return m;
