@@ -92,15 +92,19 @@ inline QString ordemPorPosicoes(std::initializer_list<int> primeiras, int coluna
 }
 
 // A selection's rows each once, ordered on every column it shows (as
-// ordemPorPosicoes, the given positions first), read as a derived table: for
-// a selection of joined tables the engine then drops the repeats in the sort
-// that orders the rows, where a SELECT DISTINCT of the same expressions
-// sorts them twice, each time as wide as they are (check the plan: one SORT).
+// ordemPorPosicoes, the given positions first), in one sort: the engine
+// drops the repeats in the sort that orders the rows only when it reads the
+// columns of a derived table as that table's own fields, and it does so only
+// for a table that also shows a subquery; of the selection's expressions it
+// would sort twice, each time as wide as they are (check the plan: one
+// SORT). The rows carry one more column after the selection's, UMA_VEZ, the
+// subquery's constant, worked out once.
 // `selecao`: a SELECT without DISTINCT whose columns all have names.
 inline Sql distintasOrdenadas(const Sql &selecao, std::initializer_list<int> primeiras, int colunas)
 {
-    return Sql(QStringLiteral("SELECT DISTINCT t.* FROM (")) + selecao + Sql(QStringLiteral(") t")) +
-           Sql(ordemPorPosicoes(primeiras, colunas));
+    return Sql(QStringLiteral("SELECT DISTINCT t.* FROM (SELECT s.*, (SELECT 1 FROM RDB$DATABASE UM) AS UMA_VEZ "
+                              "FROM (")) +
+           selecao + Sql(QStringLiteral(") s) t")) + Sql(ordemPorPosicoes(primeiras, colunas));
 }
 
 } // namespace qorva::db

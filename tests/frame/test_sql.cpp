@@ -135,6 +135,9 @@ TEST(Sql, DistinctOrderedRowsComeOnceEachInTheGivenOrderWithTheirValues)
                            "CASE WHEN V > 10 THEN 'ALTO' ELSE 'BAIXO' END AS FAIXA FROM T_DISTINTA WHERE ID <> ?"),
             {qint64(6)}),
         {2}, 2);
+    // One sort drops the repeats and orders the rows, though the columns
+    // are expressions.
+    EXPECT_EQ(db.plano(consulta).count(QStringLiteral("SORT")), 1) << db.plano(consulta).toStdString();
     std::vector<std::pair<QString, QString>> lidas;
     for (const db::Row &r : db.query(consulta))
         lidas.emplace_back(r.text(QStringLiteral("RAIZ")), r.text(QStringLiteral("FAIXA")).trimmed());
