@@ -25,15 +25,26 @@ namespace qorva::licitacon {
 
 QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal)
 {
-    QString linha;
-    for (qsizetype i = 0; i < campos.size(); ++i) {
-        if (i > 0)
-            linha += QLatin1Char('|');
-        linha += CampoLicitaCon(campos[i]);
-    }
-    if (separadorFinal)
-        linha += QLatin1Char('|');
-    return linha;
+    CamposLicitaCon linha;
+    for (const QString &campo : campos)
+        linha << campo;
+    return linha.linha(separadorFinal);
+}
+
+CamposLicitaCon &CamposLicitaCon::operator<<(const QString &campo)
+{
+    if (vazia_)
+        linha_.reserve(256); // room for most lines, grown at most once or twice
+    else
+        linha_ += QLatin1Char('|');
+    vazia_ = false;
+    linha_ += CampoLicitaCon(campo);
+    return *this;
+}
+
+QString CamposLicitaCon::linha(bool separadorFinal) const
+{
+    return separadorFinal ? linha_ + QLatin1Char('|') : linha_;
 }
 
 QString TextoLicitaCon(const QString &texto)

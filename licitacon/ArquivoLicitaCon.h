@@ -40,6 +40,18 @@ inline bool layout14(const QString &layout)
 // lines with one. No quoting.
 QString LinhaLicitaCon(const QStringList &campos, bool separadorFinal = false);
 
+// The same line built a field at a time, without the list: the files of
+// thousands of lines build one for every row.
+class CamposLicitaCon {
+public:
+    CamposLicitaCon &operator<<(const QString &campo);
+    QString linha(bool separadorFinal = false) const;
+
+private:
+    QString linha_;
+    bool vazia_ = true;
+};
+
 // A free text (description, name) as one field: line breaks, tabs and "|"
 // become blanks, since any of them would split the record.
 QString TextoLicitaCon(const QString &texto);

@@ -10,12 +10,12 @@
 #include "ArquivoSaida.h"
 
 #include <QDataStream>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -244,7 +244,7 @@ enum { NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_DOCUMENTO, NR_DOCUMEN
 }
 
 // Texts compare as the database compares them: trailing blanks do not count.
-QString semBrancosFinais(QString v)
+QStringView semBrancosFinais(QStringView v)
 {
     while (v.endsWith(QLatin1Char(' ')))
         v.chop(1);
@@ -274,26 +274,52 @@ public:
 
     void conta(const Grupo &r)
     {
-        QStringList licitacao;
-        for (int c : colunas_.licitacao)
-            licitacao << semBrancosFinais(r.text(c));
-        if (licitacao != licitacao_) {
+        if (!mesmaLicitacao(r)) {
             total_ += int(grupos_.size());
             grupos_.clear();
-            licitacao_ = licitacao;
+            licitacao_.clear();
+            for (int c : colunas_.licitacao)
+                licitacao_ << r.text(c);
         }
-        QStringList chave;
-        for (int c : colunas_.contagem)
-            chave << (r.isNull(c) ? QString() : QLatin1Char('=') + semBrancosFinais(r.text(c)));
+        // The group's count columns as one text: each value follows its
+        // length, a null a length no text has, so different values never
+        // make the same text.
+        QString chave;
+        for (int c : colunas_.contagem) {
+            if (r.isNull(c)) {
+                acrescentaTamanho(chave, -1);
+                continue;
+            }
+            const QStringView v = semBrancosFinais(r.text(c));
+            acrescentaTamanho(chave, v.size());
+            chave += v;
+        }
         grupos_.insert(chave);
     }
 
     int total() const { return total_ + int(grupos_.size()); }
 
 private:
+    bool mesmaLicitacao(const Grupo &r) const
+    {
+        if (licitacao_.isEmpty())
+            return false;
+        for (std::size_t i = 0; i < colunas_.licitacao.size(); ++i)
+            if (semBrancosFinais(r.text(colunas_.licitacao[i])) != semBrancosFinais(licitacao_[qsizetype(i)]))
+                return false;
+        return true;
+    }
+
+    static void acrescentaTamanho(QString &chave, qsizetype tamanho)
+    {
+        const auto t = quint32(tamanho);
+        chave += QChar(char16_t(t >> 16));
+        chave += QChar(char16_t(t & 0xFFFF));
+    }
+
     const Colunas &colunas_;
     QStringList licitacao_;
-    std::set<QStringList> grupos_;
+    QSet<QString> grupos_;
     int total_ = 0;
 };
 
@@ -327,25 +353,30 @@ struct Verificacao {
     int proclic, nrLote, codif, nome, tpDocumento, nrDocumento;
 };
 
+// The texts of a finding are made only when one is written: most rows have none.
 void verifica(ArquivoLicitaCon &a, const Grupo &r, const Verificacao &v)
 {
-    const QString proclic = r.text(v.proclic);
-    if (r.text(v.nrLote).trimmed().isEmpty())
+    const QString &proclic = r.text(v.proclic);
+    if (ehVazio(r.text(v.nrLote)))
         a.GravaErro(QLatin1String(v.codLote), QStringLiteral("LICITAÇÃO: ") + proclic,
                     QStringLiteral("Número do Lote da Licitação não informado."),
                     QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O NÚMERO DO LOTE DA LICITAÇÃO NÃO "
                                    "PODE ESTAR VAZIO."));
+    const bool semTipo = ehVazio(r.text(v.tpDocumento));
+    const bool semNumero = ehVazio(r.text(v.nrDocumento));
+    if (!semTipo && !semNumero)
+        return;
     const QString id = QStringLiteral("LICITAÇÃO: ") + proclic + QStringLiteral(", LICITANTE: ") + r.text(v.codif) +
                        QStringLiteral(", NOME: ") + r.text(v.nome);
     const QString solucao =
         QStringLiteral("INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE "
                        "FORNECEDORES.");
-    if (r.text(v.tpDocumento).trimmed().isEmpty())
+    if (semTipo)
         a.GravaErro(QLatin1String(v.codTipo), id,
                     QStringLiteral("Tipo de Documento do Licitante Vencedor não Informado. [Valores Válidos: "
                                    "E(Estrangeiro), F(CPF), J(CNPJ), P(Identificador Provisório)]."),
                     solucao);
-    if (r.text(v.nrDocumento).trimmed().isEmpty())
+    if (semNumero)
         a.GravaErro(QLatin1String(v.codNumero), id,
                     QStringLiteral("Número de Documento do Licitante Vencedor não Informado."), solucao);
 }
@@ -358,22 +389,23 @@ QString linhaLote(const Grupo &r, const QString &layout)
     const bool porLote = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("L");
     const bool adjudicada = fase.trimmed() == QLatin1String("ADH");
     const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
-    const bool vencedor = Listado(fase, QStringLiteral("ADH")) && !direta;
+    const bool faseAdh = Listado(fase, QStringLiteral("ADH"));
+    const bool vencedor = faseAdh && !direta;
+    const bool homologado = adjudicada && !Listado(mod, QStringLiteral("CPC,RPO,PRD,PRI,MAI"));
 
-    QStringList c;
+    CamposLicitaCon c;
     c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod                                 // 1-3
       << QString::number(r.integer(NR_LOTE))                                                 // 4
       << TextoLicitaCon(r.text(DS_LOTE)).left(500)                                           // 5
       << valor(r, VL_ESTIMADO)                                                               // 6
-      << se(adjudicada && !Listado(mod, QStringLiteral("CPC,RPO,PRD,PRI,MAI")), valor(r, VL_HOMOLOGADO)) // 7
-      << se(porLote && Listado(fase, QStringLiteral("ADH")) &&
-                !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI,CPP")),
+      << (homologado ? valor(r, VL_HOMOLOGADO) : QString())                                  // 7
+      << se(porLote && faseAdh && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI,CPP")),
             r.text(TP_RESULTADO_LOTE))                                                       // 8
       << se(vencedor, r.text(TP_DOCUMENTO)) << se(vencedor, r.text(NR_DOCUMENTO))            // 9-10
       << se(direta, r.text(TP_DOCUMENTO)) << se(direta, r.text(NR_DOCUMENTO));               // 11-12
     if (layout14(layout))
         c << se(porLote && beneficioMicro(mod), r.text(TP_BENEFICIO_MICRO_EPP)) << QString() << QString(); // 13-15
-    return LinhaLicitaCon(c);
+    return c.linha();
 }
 
 QString linhaItem(const Grupo &r, const QString &layout)
@@ -388,26 +420,29 @@ QString linhaItem(const Grupo &r, const QString &layout)
     const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
     const bool vencedor = Listado(fase, QStringLiteral("ADH")) && !direta;
     const QString nrItem = QString::number(r.integer(NR_ITEM));
+    // An amount the line leaves empty is not formatted.
+    auto valorSe = [&r](bool condicao, int coluna) { return condicao ? valor(r, coluna) : QString(); };
 
-    QStringList c;
+    CamposLicitaCon c;
     c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod                                 // 1-3
       << QString::number(r.integer(NR_LOTE)) << nrItem << nrItem                             // 4-6
       << TextoLicitaCon(r.text(DS_ITEM)).left(500)                                           // 7
       << valor(r, QT_ITENS) << r.text(SG_UNIDADE_MEDIDA)                                     // 8-9
       << valor(r, VL_UNITARIO_ESTIMADO) << valor(r, VL_TOTAL_ESTIMADO)                       // 10-11
       << se(obra, r.text(DT_REF_VALOR_ESTIMADO))                                             // 12
-      << se(obra, valor(r, PC_BDI_ESTIMADO)) << se(obra, valor(r, PC_ENCARGOS_SOCIAIS_ESTIMADO)) // 13-14
+      << valorSe(obra, PC_BDI_ESTIMADO) << valorSe(obra, PC_ENCARGOS_SOCIAIS_ESTIMADO)       // 13-14
       << se(obra, QStringLiteral("1")) << se(obra, QStringLiteral("COTACAO"))                // 15-16
       << se(porItem && homologado, r.text(TP_RESULTADO_LOTE))                                // 17
-      << se(homologado, valorUnitarioHomologado(r.decimal(VL_TOTAL_HOMOLOGADO), r.decimal(QT_ITENS))) // 18
-      << se(homologado, valor(r, VL_TOTAL_HOMOLOGADO))                                       // 19
-      << se(obra, valor(r, PC_BDI_HOMOLOGADO)) << se(obra, valor(r, PC_ENCARGOS_SOCIAIS_HOMOLOGADO)) // 20-21
+      << (homologado ? valorUnitarioHomologado(r.decimal(VL_TOTAL_HOMOLOGADO), r.decimal(QT_ITENS))
+                     : QString())                                                            // 18
+      << valorSe(homologado, VL_TOTAL_HOMOLOGADO)                                            // 19
+      << valorSe(obra, PC_BDI_HOMOLOGADO) << valorSe(obra, PC_ENCARGOS_SOCIAIS_HOMOLOGADO)   // 20-21
       << r.text(TP_ORCAMENTO) << QString() << QString()                                      // 22-24
       << se(vencedor, r.text(TP_DOCUMENTO)) << se(vencedor, r.text(NR_DOCUMENTO))            // 25-26
       << se(direta, r.text(TP_DOCUMENTO)) << se(direta, r.text(NR_DOCUMENTO));               // 27-28
     if (layout14(layout))
         c << se(porItem && beneficioMicro(mod), r.text(TP_BENEFICIO_MICRO_EPP)) << QString() << QString(); // 29-31
-    return LinhaLicitaCon(c);
+    return c.linha();
 }
 
 // Writes the rows of a data query, one line per key: a row whose key repeats
@@ -424,16 +459,24 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, con
     QDataStream saida(&spool);
     Contagem contagem(colunas);
     int lidas = 0, escritas = 0;
+    // The last line's key, compared in place with each group's.
     QStringList anterior;
+    auto mesmaChave = [&](const Grupo &r) {
+        if (anterior.isEmpty())
+            return false;
+        for (std::size_t i = 0; i < colunas.chave.size(); ++i)
+            if (r.text(colunas.chave[i]) != anterior[qsizetype(i)])
+                return false;
+        return true;
+    };
     Agrupamento grupos(forma, [&](Grupo &r) {
         ++lidas;
         contagem.conta(r);
-        QStringList chave;
-        for (int c : colunas.chave)
-            chave << r.text(c);
-        if (chave == anterior)
+        if (mesmaChave(r))
             return;
-        anterior = chave;
+        anterior.clear();
+        for (int c : colunas.chave)
+            anterior << r.text(c);
         verifica(a, r, verificacao);
         saida << linha(r, layout);
         ++escritas;

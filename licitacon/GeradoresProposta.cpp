@@ -257,14 +257,14 @@ QString linhaProposta(const Linha &r, const QString &layout)
     enum { NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE,
            DT_PROPOSTA, CODIF, NOME, DTHOM, VL_TOTAL_PROPOSTA };
     const QString mod = r.text(CD_TIPO_MODALIDADE);
-    QStringList c;
+    CamposLicitaCon c;
     c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod << r.text(TP_DOCUMENTO_LICITANTE)
       << TIRACARACTER(r.text(NR_DOCUMENTO_LICITANTE)) << r.text(DT_PROPOSTA) << QStringLiteral("C")
       << valor(r, VL_TOTAL_PROPOSTA) << QString() << QString()
       << se(mod.trimmed() == QLatin1String("CPC"), r.text(DTHOM));
     if (layout14(layout))
         c << QString();
-    return LinhaLicitaCon(c);
+    return c.linha();
 }
 
 template <typename Linha>
@@ -275,7 +275,7 @@ QString linhaLoteProp(const Linha &r, const QString &layout)
            TP_RESULTADO_HABILITACAO, DT_HOMOLOGACAO, VL_TOTAL_LOTE };
     const QString mod = r.text(CD_TIPO_MODALIDADE);
     const bool porLote = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("L");
-    QStringList c;
+    CamposLicitaCon c;
     c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod << r.text(TP_DOCUMENTO_LICITANTE)
       << TIRACARACTERTCE(r.text(NR_DOCUMENTO_LICITANTE)) << QString::number(r.integer(NR_LOTE))
       << se(r.text(OBRA) == QLatin1String("S"), kZero) << valor(r, VL_TOTAL_LOTE) << QString()
@@ -283,7 +283,7 @@ QString linhaLoteProp(const Linha &r, const QString &layout)
       << se(porLote && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), r.text(TP_RESULTADO_PROPOSTA));
     if (layout14(layout))
         c << QString() << se(porLote, r.text(TP_RESULTADO_HABILITACAO));
-    return LinhaLicitaCon(c);
+    return c.linha();
 }
 
 template <typename Linha>
@@ -296,16 +296,17 @@ QString linhaItemProp(const Linha &r, const QString &layout)
     const QString mod = r.text(CD_TIPO_MODALIDADE);
     const bool porItem = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("I");
     const bool obra = r.text(OBRA) == QLatin1String("S");
-    QStringList c;
+    CamposLicitaCon c;
     c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod << r.text(TP_DOCUMENTO_LICITANTE)
       << TIRACARACTERTCE(r.text(NR_DOCUMENTO_LICITANTE)) << QString::number(r.integer(NR_LOTE))
-      << QString::number(r.integer(NR_ITEM)) << se(obra, valor(r, PC_BDI)) << se(obra, kZero)
-      << se(obra, valor(r, PC_ENCARGOS_SOCIAIS)) << valor(r, VL_UNITARIO) << valor(r, VL_TOTAL_ITEM) << QString()
+      << QString::number(r.integer(NR_ITEM)) << (obra ? valor(r, PC_BDI) : QString()) << se(obra, kZero)
+      << (obra ? valor(r, PC_ENCARGOS_SOCIAIS) : QString()) << valor(r, VL_UNITARIO) << valor(r, VL_TOTAL_ITEM)
+      << QString()
       << se(porItem && mod.trimmed() == QLatin1String("CPC"), r.text(DT_HOMOLOGACAO))
       << se(porItem && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), r.text(TP_RESULTADO_PROPOSTA));
     if (layout14(layout))
         c << QString() << se(porItem, r.text(TP_RESULTADO_HABILITACAO));
-    return LinhaLicitaCon(c);
+    return c.linha();
 }
 
 // The statement is read once through typed rows; its lines wait in a

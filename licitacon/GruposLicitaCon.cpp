@@ -50,10 +50,10 @@ void Agrupamento::le(const db::LinhaTipada &r)
     g.nulos_.resize(n);
     g.decimais_.resize(n);
     g.inteiros_.resize(n);
-    for (int c = 0; c < forma_.colunas; ++c) {
+    for (int c : agrupadas_)
         g.textos_[std::size_t(c)] = r.text(c);
+    for (int c = 0; c < forma_.colunas; ++c)
         g.nulos_[std::size_t(c)] = r.isNull(c);
-    }
     for (int c : forma_.decimais)
         g.decimais_[std::size_t(c)] = r.decimal(c);
     for (int c : forma_.inteiros)

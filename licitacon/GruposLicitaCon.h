@@ -19,10 +19,11 @@ namespace qorva::licitacon {
 // One line's row of a file: each column as the group's first row gives it,
 // the summed columns added up over the group (null when every value is), as
 // the database's GROUP BY would give them; the generator may set a column
-// from the sums (definir).
+// from the sums (definir). A summed column is read as an amount only: it
+// has no text.
 class Grupo {
 public:
-    QString text(int i) const { return textos_[std::size_t(i)]; }
+    const QString &text(int i) const { return textos_[std::size_t(i)]; }
     bool isNull(int i) const { return nulos_[std::size_t(i)]; }
     Decimal decimal(int i) const { return decimais_[std::size_t(i)]; }
     qint64 integer(int i) const { return inteiros_[std::size_t(i)]; }
