@@ -47,6 +47,22 @@ std::size_t alinhada(std::size_t tamanho) { return (std::max<std::size_t>(tamanh
 
 QDate dataIsc(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + 2400001); }
 
+// A date as dd/MM/yyyy, its digits written here: the general formatting
+// costs several times a whole row's other columns. A year of other than
+// four digits, which the database does not hold, takes the general way.
+QString textoData(const QDate &data)
+{
+    int ano = 0, mes = 0, dia = 0;
+    data.getDate(&ano, &mes, &dia);
+    if (ano < 1 || ano > 9999)
+        return data.toString(QStringLiteral("dd/MM/yyyy"));
+    const char16_t texto[10] = {char16_t(u'0' + dia / 10), char16_t(u'0' + dia % 10), u'/',
+                                char16_t(u'0' + mes / 10), char16_t(u'0' + mes % 10), u'/',
+                                char16_t(u'0' + ano / 1000), char16_t(u'0' + ano / 100 % 10),
+                                char16_t(u'0' + ano / 10 % 10), char16_t(u'0' + ano % 10)};
+    return QString(reinterpret_cast<const QChar *>(texto), 10);
+}
+
 ISC_DATE iscData(const QDate &d) { return static_cast<ISC_DATE>(d.toJulianDay() - 2400001); }
 
 ISC_TIME iscHora(const QTime &t) { return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10; }
@@ -226,8 +242,9 @@ QString LinhaTipada::text(int i) const
     switch (c.tipo) {
     case SQL_TEXT:
     case SQL_VARYING: {
+        // Decoded straight from the row's buffer, not from a copy of it.
         const std::string_view b = bytes(i);
-        return fromWin1252(QByteArray(b.data(), static_cast<qsizetype>(b.size())));
+        return fromWin1252(QByteArray::fromRawData(b.data(), static_cast<qsizetype>(b.size())));
     }
     case SQL_INT64:
         return c.escala == 0 ? QString::number(lido<long long>(d)) : QString::fromStdString(decimal(i).toString());
@@ -235,7 +252,7 @@ QString LinhaTipada::text(int i) const
         return QString::number(lido<double>(d), 'g', 15);
     case SQL_TYPE_DATE:
     case SQL_TIMESTAMP:
-        return date(i).toString(QStringLiteral("dd/MM/yyyy"));
+        return textoData(date(i));
     default:
         return {};
     }
