@@ -48,8 +48,9 @@ std::size_t alinhada(std::size_t tamanho) { return (std::max<std::size_t>(tamanh
 QDate dataIsc(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + 2400001); }
 
 // A date as dd/MM/yyyy, its digits written here: the general formatting
-// costs several times a whole row's other columns. A year of other than
-// four digits, which the database does not hold, takes the general way.
+// costs several times a whole row's other columns. Years 1 to 9999 come
+// zero-filled to four digits, as the general formatting gives them; any
+// other takes the general way.
 QString textoData(const QDate &data)
 {
     int ano = 0, mes = 0, dia = 0;

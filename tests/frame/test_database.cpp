@@ -505,6 +505,27 @@ TEST(Database, TypedRowsGiveTheValuesOfEachColumnKind)
     EXPECT_TRUE(lidos[1].nulos);
 }
 
+// A date column's text is dd/MM/yyyy, the year zero-filled to four digits,
+// as a row object gives it; a timestamp's is its day's.
+TEST(Database, TypedRowsGiveADatesTextAsDayMonthAndFourDigitYear)
+{
+    test::TestDatabase t;
+    auto &db = t.db();
+    const struct {
+        const char *valor, *texto;
+    } casos[] = {{"DATE '0001-01-01'", "01/01/0001"},     {"DATE '0999-12-31'", "31/12/0999"},
+                 {"DATE '2024-02-29'", "29/02/2024"},     {"DATE '9999-12-31'", "31/12/9999"},
+                 {"TIMESTAMP '2024-07-05 23:59:59'", "05/07/2024"}};
+    for (const auto &c : casos) {
+        const QString sql = QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(QLatin1String(c.valor));
+        QString texto;
+        db.percorre(sql, [&](const db::LinhaTipada &r) { texto = r.text(0); });
+        EXPECT_EQ(texto, QLatin1String(c.texto)) << c.valor;
+        if (QLatin1String(c.valor).startsWith(QLatin1String("DATE")))
+            EXPECT_EQ(db.first(sql)->text(0), QLatin1String(c.texto)) << c.valor;
+    }
+}
+
 TEST(Database, TypedRowsFailAsDatabaseErrorsAndLetCallerFailuresThrough)
 {
     test::TestDatabase t;
