@@ -122,14 +122,8 @@ public:
     // then passes the buffer on instead of copying it.
     char *espaco()
     {
-        if (!reservado_) {
-            std::unique_lock<std::mutex> trava(mutex_);
-            lancaFalha();
-            mudou_.wait(trava, [&] { return falha_ || !livres_.empty(); });
-            lancaFalha();
-            reservado_ = livres_.back();
-            livres_.pop_back();
-        }
+        if (!reservado_)
+            reservado_ = tomaLivre();
         return buffers_[*reservado_].data();
     }
     void escreve(QByteArrayView parte)
@@ -146,15 +140,7 @@ public:
         }
         while (!parte.isEmpty()) {
             const qsizetype n = std::min<qsizetype>(parte.size(), kTamanho);
-            std::size_t b = 0;
-            {
-                std::unique_lock<std::mutex> trava(mutex_);
-                lancaFalha();
-                mudou_.wait(trava, [&] { return falha_ || !livres_.empty(); });
-                lancaFalha();
-                b = livres_.back();
-                livres_.pop_back();
-            }
+            const std::size_t b = tomaLivre();
             std::memcpy(buffers_[b].data(), parte.data(), std::size_t(n));
             poe(*atual_, {Tarefa::Escreve, {}, b, n});
             parte = parte.sliced(n);
@@ -199,6 +185,19 @@ private:
     {
         if (falha_)
             throw *falha_;
+    }
+
+    // A free buffer, once the threads have stored one; a failure of theirs
+    // is raised instead.
+    std::size_t tomaLivre()
+    {
+        std::unique_lock<std::mutex> trava(mutex_);
+        lancaFalha();
+        mudou_.wait(trava, [&] { return falha_ || !livres_.empty(); });
+        lancaFalha();
+        const std::size_t b = livres_.back();
+        livres_.pop_back();
+        return b;
     }
 
     void poe(Linha &linha, Tarefa tarefa)
