@@ -99,10 +99,11 @@ void piso(db::Database &db, const QString &pasta, const std::vector<db::Params> 
     t.rollback();
 }
 
-// The import of the three files for the scope, undone afterwards.
+// The import of the three files for the scope, undone afterwards: the outer
+// transaction holds the table's reservation the import takes.
 pad::ResultadoAnt importa(db::Database &db, const pad::ContextoCarga &ctx, const pad::RegrasBRUB &regras)
 {
-    db::Transaction t(db);
+    db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
     const pad::ResultadoAnt r = pad::BRUB_ANT_IMPORTAR(db, ctx, regras);
     t.rollback();
     if (!r.ok)
@@ -151,7 +152,7 @@ int main(int argc, char **argv)
             // The rows the import leaves, for the floor to insert.
             std::vector<db::Params> linhas;
             {
-                db::Transaction t(db);
+                db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
                 pad::BRUB_ANT_IMPORTAR(db, carga, regras);
                 db.forEach({QStringLiteral("SELECT ") + QLatin1String(kColunasBRUB) +
                                 QStringLiteral(" FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"),
