@@ -277,38 +277,26 @@ void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
 
 db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx)
 {
-    // Each row once, in one sort. The engine reads the columns of a derived
-    // table as its own fields only when the table shows a subquery; with
-    // fields it drops the repeats in the sort that orders the rows, where
-    // with the columns' expressions it sorts them once for each. UM's
-    // subquery, the same for every row, is worked out once.
-    const QStringList nomes = {
-        QStringLiteral("NR_LICITACAO"), QStringLiteral("ANO_LICITACAO"), QStringLiteral("CD_TIPO_MODALIDADE"),
-        QStringLiteral("SQ_EVENTO"), QStringLiteral("CD_TIPO_FASE"), QStringLiteral("CD_TIPO_EVENTO"),
-        QStringLiteral("DT_EVENTO"), QStringLiteral("TP_VEICULO_PUBLICACAO"), QStringLiteral("TP_DOCUMENTO_AUTOR"),
-        QStringLiteral("NR_DOCUMENTO_AUTOR"), QStringLiteral("DT_JULGAMENTO"), QStringLiteral("TP_RESULTADO"),
-        QStringLiteral("PROCLIC"), QStringLiteral("TITULO"), QStringLiteral("CODIF"), QStringLiteral("NOME")};
-    db::Sql c = QStringLiteral("SELECT DISTINCT t.") + nomes.join(QStringLiteral(", t.")) +
-                QStringLiteral(" FROM (SELECT c.NUMPRO AS NR_LICITACAO, c.ANO AS ANO_LICITACAO, ") +
-                ModalidadeSql(QStringLiteral("c.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, a.SQ_EVENTO, ") +
-                codigo3(QStringLiteral("a.TIPO_FASE")) + QStringLiteral(" AS CD_TIPO_FASE, ") +
-                codigo3(QStringLiteral("a.TIPO_EVENTO")) +
-                QStringLiteral(" AS CD_TIPO_EVENTO, a.DT_EVENTO, TRIM(b.VEICPUB) AS TP_VEICULO_PUBLICACAO, ") +
-                TipoDocumentoSql(QStringLiteral("d")) +
-                QStringLiteral(" AS TP_DOCUMENTO_AUTOR, d.AUDESP_NUMERO AS NR_DOCUMENTO_AUTOR, "
-                               "r.DT_RECURSO AS DT_JULGAMENTO, "
-                               "CASE WHEN r.RESULTADO = 'Desprovido' THEN 'I' ELSE 'D' END AS TP_RESULTADO, "
-                               "c.PROCLIC, b.TITULO, d.CODIF, d.NOME, (SELECT 1 FROM RDB$DATABASE UM) AS UM "
-                               "FROM QORVA_EVENTO a ") +
-                               DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) +
-                               juncaoLicitacao() +
-                               QStringLiteral("LEFT JOIN RECURSO_INTERPOSICAO_LIC r ON r.NUMLIC = b.NUMLIC AND r.SESSAO = b.SESSAO "
-                               "AND r.COD_RECURSO = b.COD_RECURSO "
-                               "LEFT JOIN DESFOR d ON d.CODIF = r.CODIF "
-                               "WHERE a.TIPO = 'L' AND ") +
-                codigo3(QStringLiteral("a.TIPO_EVENTO")) + QStringLiteral(" <> ''");
-    c += condicoesLicitacao(ctx) + QStringLiteral(") t") + db::ordemPorPosicoes({8, 2, 1}, int(nomes.size()));
-    return c;
+    // Each row once, in the one sort that orders them.
+    const db::Sql selecao =
+        QStringLiteral("SELECT c.NUMPRO AS NR_LICITACAO, c.ANO AS ANO_LICITACAO, ") +
+        ModalidadeSql(QStringLiteral("c.ESPECIETCE")) + QStringLiteral(" AS CD_TIPO_MODALIDADE, a.SQ_EVENTO, ") +
+        codigo3(QStringLiteral("a.TIPO_FASE")) + QStringLiteral(" AS CD_TIPO_FASE, ") +
+        codigo3(QStringLiteral("a.TIPO_EVENTO")) +
+        QStringLiteral(" AS CD_TIPO_EVENTO, a.DT_EVENTO, TRIM(b.VEICPUB) AS TP_VEICULO_PUBLICACAO, ") +
+        TipoDocumentoSql(QStringLiteral("d")) +
+        QStringLiteral(" AS TP_DOCUMENTO_AUTOR, d.AUDESP_NUMERO AS NR_DOCUMENTO_AUTOR, "
+                       "r.DT_RECURSO AS DT_JULGAMENTO, "
+                       "CASE WHEN r.RESULTADO = 'Desprovido' THEN 'I' ELSE 'D' END AS TP_RESULTADO, "
+                       "c.PROCLIC, b.TITULO, d.CODIF, d.NOME "
+                       "FROM QORVA_EVENTO a ") +
+        DocumentosDoEvento(QStringLiteral("a"), QStringLiteral("b")) + juncaoLicitacao() +
+        QStringLiteral("LEFT JOIN RECURSO_INTERPOSICAO_LIC r ON r.NUMLIC = b.NUMLIC AND r.SESSAO = b.SESSAO "
+                       "AND r.COD_RECURSO = b.COD_RECURSO "
+                       "LEFT JOIN DESFOR d ON d.CODIF = r.CODIF "
+                       "WHERE a.TIPO = 'L' AND ") +
+        codigo3(QStringLiteral("a.TIPO_EVENTO")) + QStringLiteral(" <> ''") + condicoesLicitacao(ctx);
+    return db::distintasOrdenadas(selecao, {8, 2, 1}, 16);
 }
 
 QString LinhaEVENTO_LIC(const db::LinhaTipada &r, const QString &layout)
