@@ -785,10 +785,36 @@ QString linhaEMPENHO(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe, q
     return l.texto();
 }
 
+namespace {
+
+// What makes a liquidation (DESSUB A, of commitment P) a row of LIQUIDAC,
+// besides its budget line (fichaDeLiquidacao) and its creditor: of the
+// period, not of a reinforcement, with an amount net of its annulment.
+// `data` is how the liquidation's date is read. LIQUIDAC and the check for
+// a liquidation with several invoices both take it, so that the check sees
+// exactly the liquidations the file writes.
+const QString kValorLiquidacao = QStringLiteral("CAST(A.VALOR - COALESCE(A.VALOR_ANULADO, 0) AS NUMERIC(15,2))");
+db::Sql liquidacaoEntra(const ContextoPAD &ctx, const QString &data)
+{
+    return db::Sql(QStringLiteral("(%1 <= ?) AND ").arg(data), {ctx.DtFim}) + SemReforco(QStringLiteral("P")) +
+           QStringLiteral(" AND (") + kValorLiquidacao + QStringLiteral(" <> 0.00)");
+}
+
+// The budget lines whose liquidations LIQUIDAC writes: those of the scope,
+// ordinary or of the extra-budgetary account 3211, over alias B. A budget
+// line need not find its resource link (VINCODIGO): where resources go by
+// source its link codes are null, and its liquidations are written all the same.
+db::Sql fichaDeLiquidacao(const ContextoPAD &ctx)
+{
+    return FichaDaDespesa(QStringLiteral("B"), ContasExtra::So3211) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B"));
+}
+
+} // namespace
+
 db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano)
 {
     const QString temContrato = QStringLiteral("COALESCE(TRIM(P.CONTRATO), '') <> ''");
-    const QString valor = QStringLiteral("CAST(A.VALOR - COALESCE(A.VALOR_ANULADO, 0) AS NUMERIC(15,2))");
+    const QString &valor = kValorLiquidacao;
     // One row per liquidation (net of its annulment) and invoice, in the
     // order of the commitment numbers, with no sort of the year's rows by
     // the server (its memory would grow with the year): the program orders
@@ -807,11 +833,23 @@ db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano)
                            "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB ") +
            // "+ 0": the dates' index would be read again for every
            // liquidation that the commitments' order brings.
-           db::Sql(QStringLiteral("WHERE (A.DATAE + 0 <= ?) AND "), {ctx.DtFim}) + SemReforco(QStringLiteral("P")) +
-           QStringLiteral(" AND (") + valor + QStringLiteral(" <> 0.00)") +
+           QStringLiteral("WHERE ") + liquidacaoEntra(ctx, QStringLiteral("A.DATAE + 0")) +
            (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (P ORDER IX_DESPES_NEMPG_FICHA, A INDEX (PK_DESSUB)), "
                                       "N INDEX (IX_NOTA_LIQ)) ORDER BY P.NEMPG")
                      : QString());
+}
+
+db::Sql ConsultaLiquidacoesComVariasNotas(const ContextoPAD &ctx)
+{
+    // The joins stand for LIQUIDAC's lookups of the budget line and the
+    // creditor: a liquidation the file leaves out is none of the check's.
+    return QStringLiteral("SELECT P.NEMPG, A.PKEMP, A.NUMSUB, COUNT(*) AS QTD FROM DESSUB A "
+                          "INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
+                          "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
+                          "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
+                          "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB WHERE ") +
+           liquidacaoEntra(ctx, QStringLiteral("A.DATAE")) + QStringLiteral(" AND ") + fichaDeLiquidacao(ctx) +
+           QStringLiteral(" GROUP BY 1, 2, 3 HAVING COUNT(*) > 1 ORDER BY 1, 2, 3");
 }
 
 QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &r, bool *numeroCabe)
@@ -1009,7 +1047,8 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
         fechaGrupo();
     };
     db::Database &db = exp.db();
-    const TabelaPorChave fichas = fichasDaDespesa(db, ctx, ContasExtra::So3211, QStringLiteral("B.EMPRESA"), {1});
+    const TabelaPorChave fichas(
+        db, QStringLiteral("SELECT B.FICHA, B.EMPRESA FROM DESDIS B WHERE ") + fichaDeLiquidacao(ctx), {1});
     const TabelaPorChave credores = tabelaCredores(db);
     const Contratos contratos(db, ctx.parametros);
     porNumero<RowLiquidacao>(

@@ -30,6 +30,12 @@ db::Sql ConsultaEMPENHO(const ContextoPAD &ctx, bool comPlano = true);
 db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano = true);
 db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx, bool comPlano = true);
 
+// The liquidations that LIQUIDAC writes and that have more than one invoice
+// (one line per invoice, each with the whole amount): commitment number,
+// commitment key, liquidation number and the count, in that order. The run
+// is refused while there is one.
+db::Sql ConsultaLiquidacoesComVariasNotas(const ContextoPAD &ctx);
+
 // The commitment number shared by the three files (13 characters).
 struct NumeroEmpenho {
     QString numero;

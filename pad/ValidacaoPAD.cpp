@@ -1,6 +1,6 @@
 #include "ValidacaoPAD.h"
 
-#include "CondicoesPAD.h"
+#include "GeradoresEmpenho.h"
 #include "ItensPAD.h"
 #include "funcoes.h"
 
@@ -204,17 +204,7 @@ bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
         // hold such a pair, the liquidations need not be read at all.
         std::optional<db::Row> r;
         if (notasRepetidas(db))
-            r = db.first(QStringLiteral("SELECT P.NEMPG, A.PKEMP, A.NUMSUB, COUNT(*) AS QTD FROM VIEWLIQ A "
-                           "INNER JOIN DESPES P ON P.PKEMP = A.PKEMP "
-                           "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
-                           "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
-                           "INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO "
-                           "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB ") +
-            db::Sql(QStringLiteral("WHERE (A.DATAE <= ?) AND "), {ctx.DtFim}) +
-            FichaDaDespesa(QStringLiteral("B"), ContasExtra::Com3212) + QStringLiteral(" AND ") +
-            SemReforco(QStringLiteral("P")) + QStringLiteral(" AND (A.VADEM <> 0.00)") +
-            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
-            QStringLiteral(" GROUP BY 1, 2, 3 HAVING COUNT(*) > 1 ORDER BY 1, 2, 3"));
+            r = db.first(ConsultaLiquidacoesComVariasNotas(ctx));
         if (r) {
             v.recusado = true;
             v.mErro << QStringLiteral("ERRO: Empenho/Liquidação: ") + r->text(0) + QStringLiteral("/") +

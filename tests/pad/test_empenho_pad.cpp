@@ -477,6 +477,55 @@ TEST_F(EmpenhoPADTest, LiquidationLineWithContractsAndInvoices)
     }
 }
 
+// A liquidation with two invoices is written once per invoice, each line with
+// the whole amount; the run must be refused exactly when the file would take
+// it, whatever its budget line's resource link: where resources go by source
+// the link codes are null and find no VINCODIGO row.
+TEST_F(EmpenhoPADTest, LiquidationWithTwoInvoicesRefusesTheRunWheneverTheFileTakesIt)
+{
+    insere("DESDIS", {{"FICHA", n(8)}, {"EMPRESA", n(1)}, {"PODER", n(1)}, {"ORGAO", t("02")}, {"UNIDADE", t("01")},
+                      {"FONCODIGO", t("0040")}, {"VINGRUPO", nulo}, {"VINCODIGO", nulo}, {"EXTRA", t("N")},
+                      {"BALCO", t("3323901000000")}});
+    const struct {
+        const char *caso;
+        int ficha;
+        qint64 credor;
+        bool escrita; // LIQUIDAC writes it (then twice) and the run is refused
+    } casos[] = {
+        {"null link codes", 8, 10, true},
+        {"link codes that find no VINCODIGO row", 1, 10, true},
+        {"extra-budgetary line of account 3211", 2, 10, true},
+        {"extra-budgetary line of account 3212", 3, 10, false},
+        {"budget line of another entity", 7, 10, false},
+        {"creditor not registered", 8, 99, false},
+    };
+    const QString achado = QStringLiteral("ERRO: Empenho/Liquidação: 42/1 com mais de uma nota informada.");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const char *tabela : {"NOTA", "DESSUB", "DESPES"})
+            dm->Conexao().execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        empenho(1, 42, c.ficha, d(2024, 1, 5), "500.00", {{"CODIF", n(c.credor)}});
+        liquidacao(1, 1, 1, d(2024, 2, 10), "500.00");
+        insere("NOTA", {{"CODIGO", n(1)}, {"PKEMP", n(1)}, {"NUMSUB", n(1)}, {"NOTA", t("101")}, {"SERIE", t("1")}});
+        insere("NOTA", {{"CODIGO", n(2)}, {"PKEMP", n(1)}, {"NUMSUB", n(1)}, {"NOTA", t("102")}, {"SERIE", t("1")}});
+
+        const QStringList l = liquidacoes();
+        ASSERT_EQ(l.size(), c.escrita ? 2 : 0);
+        for (const QString &linha : l)
+            EXPECT_EQ(col(linha, 42, 55), QStringLiteral("0000000050000+"));
+
+        PedidoPAD p;
+        p.empresa = QStringLiteral("1");
+        p.mes = 3;
+        p.raiz = saida.path();
+        p.itens = {QStringLiteral("LIQUIDAC")};
+        const ValidacaoPAD v = exp->valida(p);
+        EXPECT_EQ(v.recusado, c.escrita);
+        EXPECT_EQ(v.mErro, c.escrita ? (QStringList{achado, QString()}) : QStringList())
+            << v.mErro.join('|').toStdString();
+    }
+}
+
 // Liquidation rows that agree on every column but the amount are one line
 // with the sum; descriptions equal but for trailing blanks are equal, a
 // different description is a line of its own, and within one number, date
