@@ -935,6 +935,10 @@ QString linhaPAGAMENT(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe)
     return l.texto();
 }
 
+QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r) { return linhaEMPENHO(ctx, r, nullptr); }
+
+QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r) { return linhaPAGAMENT(ctx, r, nullptr); }
+
 void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("EMPENHO.txt"), QStringLiteral("1.1. EMPENHO "));

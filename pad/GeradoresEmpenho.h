@@ -73,6 +73,20 @@ struct LiquidacaoPAD {
 };
 QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &l, bool *numeroCabe = nullptr);
 
+// The line of one commitment movement and of one payment share from a row of
+// the values it reads, as the movement joined with the tables the files look
+// up gives them. EMPENHO's row: PKEMP, NEMPG, DATAE, VADEM, CODIF, ANO_RESTO,
+// CODLO_ANT, CFPRO_ANT, CATEC_ANT, DESDOBRO, SUBDESDOBRO, VINGRUPO, VINCODIGO,
+// FRC, FONRO, CPECULIAR, CONTRATO, LICIT of the commitment; EMPRESA, ORGAO,
+// UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, GRUPO,
+// MODALIDADE, ELEMENTO, FONCODIGO, FONRO of its budget line; ESPECIETCE,
+// REGISTROPRECO, NUMPRO, ANO of its procurement; LEGISLACAONUM of its
+// agreement; the commitment's description. PAGAMENT's row: EMPRESA, NEMPG,
+// ORDPGSEQ, NUMLIQ, DATAE, DTLAN, VALOR, PRODU, CODLO (ORGAO || UNIDADE),
+// CREDITO (the account's BALCO_TCE), CODTCE, ANO_RESTO, DEBITO.
+QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r);
+QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r);
+
 // The generators of the items EMPENHO, LIQUIDAC and PAGAMENT.
 void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp);
 void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp);
