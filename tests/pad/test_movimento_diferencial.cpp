@@ -2,8 +2,11 @@
 // the program. Here each file is compared, line by line, with what the same
 // data gives when every one of those tables is joined by the database itself
 // in the file's statement: rows with trailing blanks, empty text, nulls,
-// letters of either case, leading zeros, keys that find no row, the last day
-// of the period and the day after it, from a fixed set of seeds.
+// letters of either case, leading zeros, keys that find no row, dates on the
+// year's first day, the period's last day and the days either side, from a
+// fixed set of seeds. (Every key looked up is its table's primary key, so
+// none finds two rows; a liquidation with two invoices does, in the
+// statement itself.)
 
 #include "BaseDados.h"
 #include "Fixture.h"
@@ -76,7 +79,8 @@ public:
             marcas << (data ? QStringLiteral("CAST(CAST(? AS VARCHAR(10)) AS DATE)") : QStringLiteral("?"));
         }
         texto_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(QString::fromLatin1(tabela), nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+                     .arg(QString::fromLatin1(tabela), nomes.join(QStringLiteral(", ")),
+                          marcas.join(QStringLiteral(", ")));
     }
     void operator()(const db::Params &valores)
     {
@@ -134,7 +138,8 @@ protected:
                         "CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO", "FONCODIGO", "VINGRUPO", "VINCODIGO", "FONRO",
                         "EXTRA", "BALCO"});
         for (int f = 1; f <= 60; ++f)
-            ficha({qint64(f), qint64(s.chance(20) ? 3 : 1 + s.ate(2)), s.texto({"02", "2", "2 ", "", " ", nullptr, "A2", "002"}),
+            ficha({qint64(f), qint64(s.chance(20) ? 3 : 1 + s.ate(2)),
+                   s.texto({"02", "2", "2 ", "", " ", nullptr, "A2", "002"}),
                    s.texto({"01", "1", "1 ", "", nullptr, "a1"}),
                    s.texto({"010201", "010101", "010101 ", "0101", "ab01", "AB01", "010301", "nada", "", nullptr,
                             "10101", "020202", "030303"}),
@@ -143,7 +148,8 @@ protected:
                    s.texto({"3", "4", "", nullptr}), s.texto({"1", "3", nullptr}), s.texto({"90", "91", "9", nullptr}),
                    s.texto({"39", "13", "04", "", nullptr}), s.texto({"0040", "40", "", nullptr, "040 "}),
                    s.texto({"001", "002", nullptr}), s.texto({"040", "001", nullptr}),
-                   s.texto({"0000", "0001", "", nullptr, " 1"}), s.texto({"N", "N", "N", "N", "N", "S", "S", "n", nullptr}),
+                   s.texto({"0000", "0001", "", nullptr, " 1"}),
+                   s.texto({"N", "N", "N", "N", "N", "S", "S", "n", nullptr}),
                    s.texto({"3211100000000", "3212100000000", "2188101000000", "3211", "", nullptr, " 3211",
                             "32111"})});
 
@@ -219,7 +225,8 @@ protected:
         Insercao nota(db, "NOTA", {"CODIGO", "PKEMP", "NUMSUB", "NOTA", "SERIE"});
         for (int i = 1; i <= 1000; ++i) {
             const auto [pkemp, numsub] = liquidacoes[std::size_t(s.ate(int(liquidacoes.size())))];
-            nota({qint64(i), pkemp, s.chance(5) ? numsub + 100 : numsub, s.texto({"101", "101 ", "0", "", nullptr, "A1"}),
+            nota({qint64(i), pkemp, s.chance(5) ? numsub + 100 : numsub,
+                  s.texto({"101", "101 ", "0", "", nullptr, "A1"}),
                   s.texto({"1", "1 ", nullptr, "", "a"})});
         }
 
@@ -343,14 +350,15 @@ void MovimentoDiferencial::liquidacoes()
         const ContextoPAD c = contexto(grupo);
         const QString temContrato = QStringLiteral("COALESCE(TRIM(P.CONTRATO), '') <> ''");
         const QString numero =
-            QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, '0000') ELSE '' END").arg(temContrato, c.parametros.CampoContrato);
+            QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, '0000') ELSE '' END")
+                .arg(temContrato, c.parametros.CampoContrato);
         // The budget line need not find its resource link: the file writes
         // the liquidations of lines whose link codes are null.
         const db::Sql referencia =
             QStringLiteral("SELECT B.EMPRESA, P.NEMPG, A.NUMSUB, A.DATAE, P.DATAE AS DATA_EMPENHO, A.PRODU, N.NOTA, "
                            "N.SERIE, CASE WHEN COALESCE(N.NOTA, '0') <> '0' THEN 'S' ELSE 'N' END AS EXISTE_NOTA, "
-                           "COALESCE(NULLIF(TRIM(P.ANO_RESTO), ''), SUBSTRING(CAST(P.DATAE AS VARCHAR(10)) FROM 1 FOR 4)) "
-                           "AS ANO, CASE WHEN ") +
+                           "COALESCE(NULLIF(TRIM(P.ANO_RESTO), ''), "
+                           "SUBSTRING(CAST(P.DATAE AS VARCHAR(10)) FROM 1 FOR 4)) AS ANO, CASE WHEN ") +
             temContrato +
             QStringLiteral(" THEN 'S' WHEN COALESCE(SUBSTRING(COALESCE(NULLIF(TRIM(P.CATEC), ''), P.CATEC_ANT) "
                            "FROM 1 FOR 3), '') <> '3.1' THEN 'N' ELSE 'X' END AS EXISTECT, ") +
