@@ -6,8 +6,6 @@
 #include "TextoOrdenado.h"
 #include "funcoes.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <set>
 #include <tuple>
@@ -327,10 +325,11 @@ std::vector<LinhaReceita> CarregaReceita(const TabelasReceita &t, const Contexto
 
     std::vector<LinhaReceita> linhas;
     // The row of each key, which the second half completes. The key is the
-    // whole grouping key: a code and reference that come with two units or
-    // resources (two entities of a group) keep two rows, each with its own
-    // second half.
-    QHash<QString, std::size_t> indice;
+    // whole grouping key, compared as the statements group it (trailing
+    // blanks ignored, leading ones kept): a code and reference that come
+    // with two units or resources (two entities of a group) keep two rows,
+    // each with its own second half.
+    std::map<ChaveReceita, std::size_t> indice;
     for (int semestre = 1; semestre <= 2; ++semestre) {
         const int primeiro = semestre == 1 ? 1 : 7;
         std::map<ChaveReceita, std::array<MesReceita, 6>> grupos;
@@ -378,20 +377,14 @@ std::vector<LinhaReceita> CarregaReceita(const TabelasReceita &t, const Contexto
         const int desloc = semestre == 1 ? 0 : 6;
         const int deslocBim = semestre == 1 ? 0 : 3;
         for (const auto &[chave, meses] : grupos) {
-            QStringList partes;
-            for (const TextoOrdenado *x : {&chave.CODRE, &chave.CODRE_REF, &chave.UNIORCAM, &chave.RECURSO,
-                                           &chave.COMPLEMENTO})
-                partes << x->texto.trimmed();
-            const QString k = partes.join(QLatin1Char('|'));
             LinhaReceita *l = nullptr;
             if (semestre == 2) {
-                const auto it = indice.constFind(k);
-                if (it != indice.constEnd())
-                    l = &linhas[*it];
+                const auto it = indice.find(chave);
+                if (it != indice.end())
+                    l = &linhas[it->second];
             }
             if (!l) {
-                if (!indice.contains(k))
-                    indice.insert(k, linhas.size());
+                indice.emplace(chave, linhas.size());
                 linhas.push_back(linhaDe(chave));
                 l = &linhas.back();
             }
@@ -482,13 +475,13 @@ const int kPrefixoValores[11] = {1, 2, 3, 4, 7, 9, 11, 14, 17, 20, 25};
 const int kPrefixoRecurso[11] = {1, 2, 3, 4, 7, 10, 13, 16, 19, 22, 25};
 
 // Whether `codigo` falls under the entry's code cut to `tamanho` characters:
-// it begins with that part, and its own part equals it.
+// its own first characters equal those, as the database's equality compares
+// them (an entry spelt with a trailing blank still covers its code).
 bool casa(const std::optional<QString> &codigo, const QString &entrada, int tamanho)
 {
     if (!codigo || tamanho <= 0)
         return false;
-    const QString parte = entrada.left(tamanho);
-    return codigo->startsWith(parte) && igual(codigo->left(tamanho), parte);
+    return igual(codigo->left(tamanho), entrada.left(tamanho));
 }
 
 // The BAL_REC figures of the revenue procedure's rows of one deduction
