@@ -159,8 +159,10 @@ EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, 
         chave.append(reinterpret_cast<const char *>(&ano), sizeof ano);
         if (!classificacoes.insert(chave).second)
             return;
-        // A blank year of remaining payables is none.
-        const bool semAnoResto = r.isNull(E_ANO_RESTO) || r.text(E_ANO_RESTO).trimmed().isEmpty();
+        // A year of remaining payables that equals an empty text (blanks
+        // only, as the database compares it) is none.
+        const bool semAnoResto =
+            r.isNull(E_ANO_RESTO) || TextoOrdenado::semBrancosFinais(r.text(E_ANO_RESTO)).isEmpty();
         e.classificacoes.insert({textoDe(r, E_CATEC), textoDe(r, E_DESDOBRO), textoDe(r, E_SUBDESDOBRO),
                                  TextoOrdenado::valor(semAnoResto ? QString::number(ano) : r.text(E_ANO_RESTO))});
     };
@@ -275,16 +277,22 @@ std::vector<ConsultaMovimento> consultasMovimento(const ContextoPAD &ctx)
 enum ColChave { K_ORGAO, K_UNIDADE, K_FUNCAO, K_SUBFUNCAO, K_PROGRAMA, K_PROJATIV, K_CATEC, K_FONTE, K_COMPLEMENTO,
                 kColunasChave };
 
+// One column of the key a budget line and its movements meet on, as the
+// database's equality and grouping see it: trailing blanks ignored, leading
+// ones kept, null apart from every text (an empty one too).
+QString parteChave(bool nulo, const QString &texto)
+{
+    return nulo ? QString(QChar(0x1e)) : TextoOrdenado::semBrancosFinais(texto) + QChar(0x1f);
+}
+
 // The key a budget line and its movements meet on. The complement is
 // compared as it is written: a line without one ("0") and a commitment
 // carrying "0000" are the same complement.
 QString chave(const db::Row &r)
 {
     QString k;
-    for (int i = 0; i < K_COMPLEMENTO; ++i) {
-        k += r.text(i).trimmed();
-        k += QChar(0x1f);
-    }
+    for (int i = 0; i < K_COMPLEMENTO; ++i)
+        k += parteChave(r.isNull(i), r.text(i));
     return k + Codigo(r.text(K_COMPLEMENTO), 4);
 }
 
@@ -382,8 +390,7 @@ void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
     exp.db().percorre(consultaFichas(ctx), [&](const db::LinhaTipada &r) {
         Ficha f;
         for (int i = 0; i < K_COMPLEMENTO; ++i) {
-            f.chave += r.text(1 + i).trimmed();
-            f.chave += QChar(0x1f);
+            f.chave += parteChave(r.isNull(1 + i), r.text(1 + i));
             f.colunas[static_cast<std::size_t>(i)] = textoDe(r, 1 + i);
         }
         if (!r.isNull(1 + K_COMPLEMENTO))
@@ -456,10 +463,8 @@ void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
     QHash<QString, std::size_t> posicao;
     for (const auto &[k, dotacao] : registros) {
         QString c;
-        for (int i = 0; i < K_COMPLEMENTO; ++i) {
-            c += k[static_cast<std::size_t>(i)].texto.trimmed();
-            c += QChar(0x1f);
-        }
+        for (int i = 0; i < K_COMPLEMENTO; ++i)
+            c += parteChave(k[static_cast<std::size_t>(i)].nulo, k[static_cast<std::size_t>(i)].texto);
         c += Codigo(k[K_COMPLEMENTO].texto, 4);
         const auto p = posicao.constFind(c);
         if (p != posicao.cend()) {
