@@ -281,6 +281,25 @@ TEST_F(DespesaPADTest, ComplementsWrittenAlikeAreOneRecord)
     EXPECT_EQ(movimentos(l[1])[6], 200);
 }
 
+TEST_F(DespesaPADTest, KeysThatDifferByALeadingBlankOrANullAreRecordsApart)
+{
+    // "02 " is the organ "02" (trailing blanks ignored), " 02" is another;
+    // a null function is not an empty one. Each key is a record of its own,
+    // with its own allotment and commitments.
+    ficha(1, {{"DOTAC", v("100.00")}});
+    ficha(2, {{"ORGAO", t("02 ")}, {"DOTAC", v("50.00")}});
+    ficha(3, {{"ORGAO", t(" 02")}, {"DOTAC", v("200.00")}});
+    ficha(4, {{"FUNCAO", nulo}, {"DOTAC", v("7.00")}});
+    ficha(5, {{"FUNCAO", t("")}, {"DOTAC", v("8.00")}});
+    empenho(1, 3, d(2024, 3, 1), "30.00");
+    empenho(2, 4, d(2024, 3, 31), "4.00");
+
+    std::map<qint64, qint64> empenhadoPorDotacao;
+    for (const QString &l : balDesp())
+        empenhadoPorDotacao[col(l, 32, 44).toLongLong()] = movimentos(l)[6];
+    EXPECT_EQ(empenhadoPorDotacao, (std::map<qint64, qint64>{{15000, 0}, {20000, 3000}, {700, 400}, {800, 0}}));
+}
+
 TEST_F(DespesaPADTest, ExecutionOfTheYearWhateverTheBlockOfCommitments)
 {
     // The liquidations and payments are summed by their commitment's budget

@@ -351,6 +351,25 @@ TEST_F(ReceitaPADTest, GroupMembersWithTheirOwnResourceKeepTheirHalves)
     EXPECT_EQ(realizado(porRecurso.at(QStringLiteral("0002")), 7), QStringLiteral("0000000001100"));
 }
 
+TEST_F(ReceitaPADTest, UnitsThatDifferByALeadingBlankKeepTheirHalves)
+{
+    // Both entities hold the IPTU with the same resource; entity 2's unit
+    // reads " 0401", which groups apart from "0401" (only trailing blanks
+    // are ignored): two lines, each with its own July.
+    dm->Conexao().execute(QStringLiteral("UPDATE RECDIS SET TIPO_TCE = ' 0401' WHERE FICHA = 4"));
+    receita(4, d(2024, 7, 20), "11.00");
+    ContextoPAD c = contexto(1, 12, saida.path());
+    c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
+    codigosUnicos = false;
+    gera(c);
+    std::map<QString, QString> julhoPorJaneiro;
+    for (const QString &l : ultimas)
+        if (l.startsWith(kLinhaIPTU))
+            julhoPorJaneiro[realizado(l, 1)] = realizado(l, 7);
+    EXPECT_EQ(julhoPorJaneiro, (std::map<QString, QString>{{QStringLiteral("0000000123456"), QStringLiteral("0000000030000")},
+                                                           {QStringLiteral("0000000099900"), QStringLiteral("0000000001100")}}));
+}
+
 TEST_F(ReceitaPADTest, InitialBudgetAloneMakesTheLine)
 {
     // Entity 3 budgets one code and never moves it; a second code has a zero budget.
@@ -482,6 +501,23 @@ TEST_F(ReceitaPADTest, BalanceOfAGroupWhoseMembersShareACode)
     EXPECT_EQ(col(iptu, 38, 50), QStringLiteral("0000000073356")); // -265.44 + 999.00
     // Unit and resource of the first record.
     EXPECT_EQ(col(iptu, 21, 24) + col(iptu, 51, 54), QStringLiteral("04010001"));
+}
+
+TEST_F(ReceitaPADTest, BalanceFindsTheRecordsOfAnEntrySpeltWithATrailingBlank)
+{
+    // The chart spells the entry with a trailing blank, its record without:
+    // the database's equality finds the record, its receipt and its resource.
+    chart("1719.00.0.0.00.00.00.00 ", "OUTRAS RECEITAS", "A", 11);
+    ficha(30, 1, "1719.00.0.0.00.00.00.00", "0403", "0003");
+    receita(30, d(2024, 2, 1), "45.00");
+    ContextoPAD c = contexto(1, 3, saida.path());
+    c.parametros.FormaRecurso = QStringLiteral("F");
+    const auto linhas = balanco(c);
+    const auto l = linhas.find(QStringLiteral("00001719000000000000"));
+    ASSERT_NE(l, linhas.end());
+    EXPECT_EQ(col(l->second, 21, 24), QStringLiteral("0403"));
+    EXPECT_EQ(col(l->second, 38, 50), QStringLiteral("0000000004500"));
+    EXPECT_EQ(col(l->second, 51, 54), QStringLiteral("0003"));
 }
 
 TEST_F(ReceitaPADTest, BalanceDeductionNeedsSomethingInThePeriod)
