@@ -380,14 +380,23 @@ QString expressaoColuna(Coluna c, const QString &despes, const QString &desdis)
     return tabela + QLatin1Char('.') + QLatin1String(kNomes[c]);
 }
 
-// ", B.CATEC, ..." and the number of columns selected before the sum.
+// ", B.CATEC, CHAR_LENGTH(B.CATEC), ...": each column with its length. The
+// server's equality, and so its GROUP BY, ignores trailing blanks, while LIKE
+// and the concatenations the conditions read keep them; grouping by the
+// length too keeps every spelling in a group of its own, so the value handed
+// back is the very text each of the group's rows holds.
 QString colunasSelecionadas(const Leitura &l, const QString &despes, const QString &desdis)
 {
     QString s;
-    for (Coluna c : l.colunas)
-        s += QStringLiteral(", ") + expressaoColuna(c, despes, desdis);
+    for (Coluna c : l.colunas) {
+        const QString e = expressaoColuna(c, despes, desdis);
+        s += QStringLiteral(", ") + e + QStringLiteral(", CHAR_LENGTH(") + e + QLatin1Char(')');
+    }
     return s;
 }
+
+// The number of values colunasSelecionadas selects.
+int nColunas(const Leitura &l) { return 2 * int(l.colunas.size()); }
 
 QString grupos(int n)
 {
@@ -421,7 +430,7 @@ db::Sql instrucaoLiquidacoes(const Leitura &l, bool comRestos)
                 colunasSelecionadas(l, QStringLiteral("B"), QStringLiteral("C"));
     for (const QDate &a : l.apuracoes)
         s += QStringLiteral(", CASE WHEN (1 = 1") + CondicaoApuracao(a) + QStringLiteral(") THEN 1 ELSE 0 END");
-    const int n = 5 + int(l.colunas.size()) + int(l.apuracoes.size());
+    const int n = 5 + nColunas(l) + int(l.apuracoes.size());
     s += QStringLiteral(", SUM(A.VADEM) FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESDIS C ON "
                         "C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA");
     if (l.unidade)
@@ -444,7 +453,7 @@ db::Sql instrucaoEmpenhos(const Leitura &l)
 {
     QString s = QStringLiteral("SELECT EXTRACT(YEAR FROM A.DATAE), C.EXTRA, C.EMPRESA, D.TIPO") +
                 colunasSelecionadas(l, QStringLiteral("A"), QStringLiteral("C"));
-    const int n = 4 + int(l.colunas.size());
+    const int n = 4 + nColunas(l);
     s += QStringLiteral(", SUM(A.VADEM) FROM DESPES A INNER JOIN DESDIS C ON C.FICHA = A.FICHA INNER JOIN TABEMPRESA D "
                         "ON D.EMPRESA = C.EMPRESA");
     if (l.unidade)
@@ -533,7 +542,7 @@ struct SomasAgrupadas::Dados {
     {
         Chave k;
         for (std::size_t i = 0; i < leitura.colunas.size(); ++i)
-            k[leitura.colunas[i]] = texto(r, primeira + int(i));
+            k[leitura.colunas[i]] = texto(r, primeira + 2 * int(i));
         const auto [it, nova] = indices.emplace(k, int(chaves.size()));
         if (nova)
             chaves.push_back(k);
@@ -566,7 +575,7 @@ SomasAgrupadas::SomasAgrupadas(db::Database &db, const std::vector<ConsultaAgrup
     d_->leitura = leituraDe(consultas, comRestos);
     d_->comRestos = comRestos;
     const Leitura &l = d_->leitura;
-    const int nColunas = int(l.colunas.size());
+    const int nLidas = nColunas(l);
     {
         const db::Sql s = instrucaoLiquidacoes(l, comRestos);
         if (aoEnviar)
@@ -580,8 +589,8 @@ SomasAgrupadas::SomasAgrupadas(db::Database &db, const std::vector<ConsultaAgrup
             g.tipo = inteiro(r, 4);
             g.chave = d_->chave(r, 5);
             for (std::size_t i = 0; i < l.apuracoes.size(); ++i)
-                g.apuracoes.push_back(r.integer(5 + nColunas + int(i)) == 1);
-            g.soma = decimal(r, 5 + nColunas + int(l.apuracoes.size()));
+                g.apuracoes.push_back(r.integer(5 + nLidas + int(i)) == 1);
+            g.soma = decimal(r, 5 + nLidas + int(l.apuracoes.size()));
             d_->liquidacoes.push_back(std::move(g));
         }
     }
@@ -596,7 +605,7 @@ SomasAgrupadas::SomasAgrupadas(db::Database &db, const std::vector<ConsultaAgrup
             g.empresa = r.integer(2);
             g.tipo = inteiro(r, 3);
             g.chave = d_->chave(r, 4);
-            g.soma = decimal(r, 4 + nColunas);
+            g.soma = decimal(r, 4 + nLidas);
             d_->empenhos.push_back(std::move(g));
         }
     }

@@ -150,6 +150,35 @@ TEST_F(MotorRgf1, DecemberOfEveryEntityFilter)
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
 }
 
+// Two liquidations whose elements differ only by a trailing blank: the
+// server's equality takes them for one code, but the line of removals reads
+// element||'.'||sub-element with LIKE, which keeps the blank, so only the
+// first is a removal (line 16) and the second stays in the total (line 35).
+TEST_F(MotorRgf1, ElementsThatDifferOnlyByATrailingBlankAreToldApart)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    rclGravada(db, 52, "12", 2021, "9999.90");
+    const std::pair<const char *, const char *> empenhos[] = {{"3.1.90.16.99", "15.00"}, {"3.1.90.16.99 ", "100.00"}};
+    int pk = 500;
+    for (const auto &[catec, valor] : empenhos) {
+        ++pk;
+        insere(db, "DESPES", {{"PKEMP", n(pk)}, {"NEMPG", n(pk)}, {"EMPRESA", n(PREFEITURA)}, {"FICHA", n(F_PREFEITURA)},
+                              {"DATAE", QDate(2021, 12, 1)}, {"VADEM", v(valor)}, {"CATEC", t(catec)},
+                              {"SUBDESDOBRO", t("02.00.00")}, {"ANULA", v("0")}, {"SUBEMPENHADO", v(valor)}});
+        insere(db, "DESSUB", {{"PKEMP", n(pk)}, {"NUMSUB", n(1)}, {"DATAE", QDate(2021, 12, 10)}, {"VALOR", v(valor)}});
+    }
+    auto m = motor("12", "C");
+    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    const LinhasRgf1 &l = m->linhas();
+    EXPECT_EQ(total(l, 1), dec("115.00"));
+    EXPECT_EQ(total(l, 16), dec("15.00"));
+    EXPECT_EQ(linha(l, 16)->mes(12), dec("15.00"));
+    EXPECT_EQ(total(l, 2), dec("15.00"));
+    EXPECT_EQ(total(l, 35), dec("100.00"));
+    EXPECT_EQ(linha(l, 35)->RNPROC, dec("0"));
+}
+
 // The RCL of RS: line 50 when line 51 (loss to FUNDEB) is above 0, less line
 // 53 (individual amendments) when above 0.
 TEST_F(MotorRgf1, TheCurrentNetRevenueIsAdjustedFromTheStoredLines)
