@@ -11,6 +11,7 @@
 
 #include "Fixture.h"
 #include "FixtureRgf1.h"
+#include "SomasAgrupadasTeste.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -175,34 +176,6 @@ std::vector<Caso> casos()
     caso("one unit", anexo::Ou(Like(Papel::ElementoNacional, {"3.1.90.11%"})))->empresa =
         FiltroEmpresa{FiltroEmpresa::Tipo::Unidade, QStringLiteral("2")};
     return v;
-}
-
-// The figure of a statement as the engine reads its rows: month to amount,
-// and the first "RE" row; null amounts left out.
-FiguraAgrupada pelaInstrucao(db::Database &db, const db::Sql &s)
-{
-    FiguraAgrupada f;
-    for (const db::Row &r : db.query(s)) {
-        if (r.isNull(1))
-            continue;
-        const QString mes = r.text(0).trimmed();
-        if (mes == QLatin1String("RE")) {
-            if (!f.restos)
-                f.restos = r.decimal(1);
-        } else {
-            f.meses.emplace(mes.toInt(), r.decimal(1));
-        }
-    }
-    return f;
-}
-
-std::string mostra(const FiguraAgrupada &f)
-{
-    std::string s;
-    for (const auto &[k, v] : f.meses)
-        s += std::to_string(k) + "=" + v.toString() + " ";
-    s += "RE=" + (f.restos ? f.restos->toString() : std::string("null"));
-    return s;
 }
 
 class SomasAgrupadasRgf1 : public ::testing::Test {
