@@ -100,6 +100,14 @@ db::Sql CondicaoVinculos(const QString &contas, const QString &coluna)
     return db::Sql(QStringLiteral("(") + termos.join(QStringLiteral(" OR ")) + QLatin1Char(')'), std::move(valores));
 }
 
+QString MensagemVinculosPacsRO(int anoAnterior)
+{
+    return QStringLiteral("A lista de vínculos do PACS/PSF (arquivo DESPSA_PESSOAL_RO.XML) não foi encontrada na base "
+                          "de dados do exercício anterior (%1). Com o parâmetro PACS marcado, os meses de %1 são "
+                          "calculados por essa lista: cadastre-a na base de %1 e gere o relatório novamente.")
+        .arg(anoAnterior);
+}
+
 bool TemVinculos(const QString &contas)
 {
     const QStringList itens = contas.split(QLatin1Char(';'));

@@ -171,4 +171,9 @@ bool TemVinculos(const QString &contas);
 // read as it is.
 std::optional<QString> ContasArquivo(db::Database &db, const QString &nome, bool importar, const QString &pasta);
 
+// Why RO's 2019 run with the PACS/PSF flag is refused: the previous year's
+// database (of exercise anoAnterior) has no readable list of the programmes'
+// links, without which their 2018 months cannot be told apart.
+QString MensagemVinculosPacsRO(int anoAnterior);
+
 } // namespace qorva::rcl

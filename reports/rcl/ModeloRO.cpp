@@ -254,12 +254,16 @@ QString bandeiras(const ParametrosEstado &p, ContextoRcl &ctx)
     return {};
 }
 
-// 2019's previous months take the PACS/PSF links of the previous year's stored list.
+// 2019's previous months take the PACS/PSF links of the previous year's
+// stored list; without the list the run is refused rather than count none.
 QString vinculosPacs(const ParametrosEstado &p, ContextoRcl &ctx)
 {
-    if (ctx.RCL_PACS == true && p.anterior)
-        ctx.RCL_FILTRO_LINHA_RO = FiltroVinculos(
-            ContasArquivo(*p.anterior, kArquivoRO, true, p.pastaPrograma).value_or(QString()));
+    if (ctx.RCL_PACS == true && p.anterior) {
+        const auto contas = ContasArquivo(*p.anterior, kArquivoRO, true, p.pastaPrograma);
+        if (!contas)
+            return MensagemVinculosPacsRO(p.ano - 1);
+        ctx.RCL_FILTRO_LINHA_RO = FiltroVinculos(*contas);
+    }
     return {};
 }
 

@@ -26,11 +26,17 @@ bool PARAMETROS_RO(TDM_RGF_ANEXO1 &e)
         ctx.VERBAS = rcl::BandeiraSN(p->text(2).trimmed());
         ctx.PACS_RECEITA = p->text(3).trimmed() == QLatin1String("R");
     }
-    // 2019 reads 2018's liquidations by the links its stored file lists; a
-    // missing or empty list matches none.
-    if (ctx.PACS == true && e.temAnoAnterior() && e.ano() == 2019 && e.conexaoAnterior())
-        ctx.FILTRO_PACS_2018.contas =
-            rcl::ContasArquivo(*e.conexaoAnterior(), kArquivoRO, true, e.pastaPrograma()).value_or(QString());
+    // 2019 reads 2018's liquidations by the links its stored file lists; an
+    // empty list matches none, a missing one refuses the run rather than
+    // count nothing.
+    if (ctx.PACS == true && e.temAnoAnterior() && e.ano() == 2019 && e.conexaoAnterior()) {
+        const auto contas = rcl::ContasArquivo(*e.conexaoAnterior(), kArquivoRO, true, e.pastaPrograma());
+        if (!contas) {
+            e.recusa(rcl::MensagemVinculosPacsRO(e.ano() - 1));
+            return true;
+        }
+        ctx.FILTRO_PACS_2018.contas = *contas;
+    }
     return false;
 }
 

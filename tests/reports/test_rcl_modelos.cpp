@@ -920,6 +920,47 @@ TEST(RclModeloRO, WithoutThePreviousDatabaseTheTypedRowsServeAndNothingIsShown)
     EXPECT_EQ(linha(m.linhas(), 25)->TOTAL, dec("17.34"));
 }
 
+// RO in 2019 with the PACS/PSF flag on, reference month 02: the months of
+// 2018 take the programmes' receipts by the links of 2018's stored list.
+// Without that list the run is refused, naming the list and its year, and
+// stores nothing, rather than count no programme in 2018.
+TEST(RclModeloRO, The2019PacsMonthsNeedThePreviousYearsLinkList)
+{
+    RecordingMessageSink sink;
+    ScopedMessageSink scoped{&sink};
+    TestDatabase a2019("KVOL2019.FDB");
+    TestDatabase a2018("KVOL2018.FDB");
+    auto &c = a2019.db();
+    auto &p = a2018.db();
+    municipio(p, 2018);
+    municipio(c, 2019);
+    for (db::Database *b : {&p, &c}) {
+        b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t("RO")}));
+        fichaReceita(*b, 21, kSUS, "07", "0009", "007", "001");
+        fichaReceita(*b, 22, kSUS, "07", "0009", "007", "002");
+    }
+    insere(c, "PARAMSTN", {{"IRRF", t("N")}, {"PACS", t("S")}, {"PACS_RE_DESP", t("R")}});
+    entrada(p, 21, QDate(2018, 7, 1), "300.00");
+    entrada(p, 22, QDate(2018, 8, 1), "44.00"); // a link the list leaves out
+    const ConexaoAnterior anterior = [&p] { return &p; };
+    {
+        TDM_RREO_ANEXO3 m(c, anterior, {.mes = 2, .layout = Layout::Tribunal});
+        EXPECT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
+        ASSERT_EQ(sink.entries.size(), 1u);
+        EXPECT_TRUE(sink.entries[0].text.contains(QStringLiteral("DESPSA_PESSOAL_RO.XML"))) << sink.entries[0].text.toStdString();
+        EXPECT_TRUE(sink.entries[0].text.contains(QStringLiteral("2018"))) << sink.entries[0].text.toStdString();
+        EXPECT_TRUE(m.linhas().empty());
+        EXPECT_TRUE(c.query("SELECT 1 FROM ANEXO_RREO_03").empty());
+    }
+    sink.entries.clear();
+    guardaVinculos(p, "DESPSA_PESSOAL_RO.XML", "007001");
+    TDM_RREO_ANEXO3 m(c, anterior, {.mes = 2, .layout = Layout::Tribunal});
+    ASSERT_EQ(m.CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
+    EXPECT_TRUE(sink.entries.empty());
+    // March 2018 in MES1: July in MES5.
+    confere(linha(m.linhas(), 30), {"", "", "", "", "300.00", "", "", "", "", "", "", ""}, "300.00", "PACS");
+}
+
 // PI in 2021, reference month 02: the health programmes of the stored link
 // list "001002" count in line 29 and through it among the deductions; 2021
 // reads the current exercise's list for the months of 2020 too.

@@ -225,6 +225,8 @@ TEST_F(EstadosRgf1, Ro2020WithIncomeTaxAndIndemnities)
 
 // RO 2019 with PACS on: the previous year's liquidations of the links that
 // 2018's stored file lists; the current year's from the programme's sources.
+// Without 2018's list the run is refused, naming the list and its year,
+// rather than count no programme in 2018.
 TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
 {
     test::TestDatabase atual("KVOL2019.FDB");
@@ -236,7 +238,6 @@ TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
         fichasEstaduais(*db);
         parametros(*db, "N", "S", "N", "D");
     }
-    arquivoVinculos(p, "DESPSA_PESSOAL_RO.XML", "001002");
     // 2019: the programme's sources (ficha 15) and another allocation.
     liquidado(c, F_PACS, PREFEITURA, "3.1.90.11.01", QDate(2019, 2, 10), "60.00");
     liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2019, 2, 10), "1.00");
@@ -251,8 +252,19 @@ TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
     prm.mes = 6;
     prm.filtro = FiltroEntidade::Consolidado;
     db::Database *ant = &p;
+    {
+        TDM_RGF_ANEXO1 sem(c, [ant]() { return ant; }, []() -> db::Database & { throw std::logic_error("x"); }, prm);
+        EXPECT_EQ(sem.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Recusado);
+        ASSERT_EQ(sink_.entries.size(), 1u);
+        EXPECT_TRUE(sink_.entries[0].text.contains(QStringLiteral("DESPSA_PESSOAL_RO.XML"))) << sink_.entries[0].text.toStdString();
+        EXPECT_TRUE(sink_.entries[0].text.contains(QStringLiteral("2018"))) << sink_.entries[0].text.toStdString();
+        EXPECT_TRUE(sem.linhas().empty());
+        sink_.entries.clear();
+    }
+    arquivoVinculos(p, "DESPSA_PESSOAL_RO.XML", "001002");
     TDM_RGF_ANEXO1 m(c, [ant]() { return ant; }, []() -> db::Database & { throw std::logic_error("x"); }, prm);
     ASSERT_EQ(m.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m.mensagem().toStdString();
+    EXPECT_TRUE(sink_.entries.empty());
     EXPECT_EQ(m.contexto().FILTRO_PACS_2018.contas, "001002");
     confere(m.linhas(), {{17, {{4, "80.00"}, {8, "60.00"}}, "140.00"}}, "RO 2019");
 }
