@@ -2,12 +2,14 @@
 
 // The figures of the standard line statements taken from one grouped pass
 // per database: the liquidations summed by year, month, entity and the
-// columns the lines' conditions read (and the commitments of the unprocessed
-// payables' year, for the "RE" row), each line's figure then summed from the
-// groups its condition, held as data, accepts. The lines' conditions are the
-// same LIKE tests the statements would send, evaluated here with the
-// server's rules (a null column tests unknown, so the row is left out), so
-// every figure is the one the line's own statement answers.
+// columns the lines' conditions read, each spelling of a code in a group of
+// its own (and the commitments of the unprocessed payables' year, for the
+// "RE" row), each line's figure then summed from the groups its condition,
+// held as data, accepts. The lines' conditions are the same LIKE tests the
+// statements would send, evaluated here with the server's rules (LIKE
+// case-sensitive and blind to nothing, '=' blind to trailing blanks, a null
+// column tests unknown, so the row is left out), so every figure is the one
+// the line's own statement answers.
 //
 // A line is served by the pass only when its model hands the standard query
 // with its statement (InstrucaoLinha), and the query holds nothing the pass
