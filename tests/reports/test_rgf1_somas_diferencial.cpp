@@ -134,7 +134,7 @@ QString instancia(const QString &padrao, Sorteio &s)
 }
 
 // The ways a code is bent; most codes are left as made.
-QString bent(QString x, Sorteio &s)
+QString torce(QString x, Sorteio &s)
 {
     switch (s.ate(14)) {
     case 0:
@@ -223,7 +223,7 @@ void municipio(db::Database &db, std::uint64_t semente, const Padroes &p, int em
     auto fonte = [&]() -> Texto {
         if (s.chance(15))
             return std::nullopt;
-        return cabe(bent(instancia(s.um(p.fontes), s), s), 20);
+        return cabe(torce(instancia(s.um(p.fontes), s), s), 20);
     };
     const int nFichas = 40;
     const std::vector<Texto> extras = {QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("S"),
@@ -242,9 +242,9 @@ void municipio(db::Database &db, std::uint64_t semente, const Padroes &p, int em
             const int corte = s.chance(70) ? std::min<int>(5, int(partes.size())) : s.ate(int(partes.size()) + 1);
             Texto catec = QStringList(partes.mid(0, corte)).join(QLatin1Char('.'));
             Texto sub = QStringList(partes.mid(corte)).join(QLatin1Char('.'));
-            return {bent(*catec, s), bent(*sub, s)};
+            return {torce(*catec, s), torce(*sub, s)};
         }
-        return {bent(instancia(s.um(codigos), s), s), bent(s.um(subs), s)};
+        return {torce(instancia(s.um(codigos), s), s), torce(s.um(subs), s)};
     };
 
     struct Empenho {
