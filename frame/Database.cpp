@@ -59,18 +59,39 @@ bool emUsoNoStatus(const ISC_STATUS *s, std::size_t n)
     return false;
 }
 
+// A vector of the object interface may be longer than the classic array; every
+// vector ends with isc_arg_end, where the reading stops.
+constexpr std::size_t kFimDoVetor = 4096;
+
+// The error codes of a status vector and the system's error number.
+CodigosMotor codigosDoStatus(const ISC_STATUS *s, std::size_t n)
+{
+    CodigosMotor c;
+    for (std::size_t i = 0; i + 1 < n && s[i] != isc_arg_end;) {
+        const ISC_STATUS tipo = s[i];
+        if (tipo == isc_arg_gds)
+            c.gds.push_back(static_cast<int>(s[i + 1]));
+        else if (tipo == isc_arg_unix && c.erroSistema == 0)
+            c.erroSistema = static_cast<int>(s[i + 1]);
+        else if (tipo == isc_arg_string)
+            c.textos << fromWin1252(std::string(reinterpret_cast<const char *>(s[i + 1])));
+        i += tipo == isc_arg_cstring ? 3 : 2;
+    }
+    return c;
+}
+
 } // namespace
 
 [[noreturn]] void rethrow(const std::exception &e, const QString &where)
 {
     if (const auto *fb = dynamic_cast<const soci::firebird_soci_error *>(&e)) {
-        int gds = 0;
         int sqlcode = 0;
+        CodigosMotor codigos;
         if (fb->status_.size() > 1) {
-            gds = static_cast<int>(fb->status_[1]);
+            codigos = codigosDoStatus(fb->status_.data(), fb->status_.size());
             sqlcode = static_cast<int>(isc_sqlcode(fb->status_.data()));
         }
-        throw DbError(normaliseServerMessage(fb->get_error_message()), sqlcode, gds);
+        throw DbError(normaliseServerMessage(fb->get_error_message()), sqlcode, std::move(codigos));
     }
     if (const auto *se = dynamic_cast<const soci::soci_error *>(&e))
         throw DbError(normaliseServerMessage(se->get_error_message()));
@@ -78,7 +99,12 @@ bool emUsoNoStatus(const ISC_STATUS *s, std::size_t n)
 }
 
 DbError::DbError(const QString &message, int sqlCode, int gdsCode, bool emUso)
-    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), gdsCode_(gdsCode),
+    : DbError(message, sqlCode, gdsCode ? CodigosMotor{{gdsCode}, 0} : CodigosMotor{}, emUso)
+{
+}
+
+DbError::DbError(const QString &message, int sqlCode, CodigosMotor codigos, bool emUso)
+    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), codigos_(std::move(codigos)),
       emUso_(emUso)
 {
 }
@@ -157,7 +183,7 @@ Sonda sondaConexao(const QString &location, const QString &user, const QString &
     if (abriu)
         return {};
     if (emUsoNoStatus(status, std::size(status)))
-        return {mensagemBaseEmUso(location), true};
+        return {mensagemBaseEmUso(location), true, codigosDoStatus(status, std::size(status))};
     std::string motivo;
     const ISC_STATUS *vetor = status;
     char linha[1024];
@@ -173,7 +199,7 @@ Sonda sondaConexao(const QString &location, const QString &user, const QString &
     if (limite > 0 && std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(limite * 1000 - 500))
         normalizado = QStringLiteral("O servidor não respondeu em %1 segundos.").arg(limite) + QLatin1Char('\n') +
                       normalizado;
-    return {normalizado, false};
+    return {normalizado, false, codigosDoStatus(status, std::size(status))};
 }
 
 namespace {
@@ -230,7 +256,7 @@ void Database::open(const QString &location, const QString &user, const QString 
         if (const auto *fb = dynamic_cast<const soci::firebird_soci_error *>(&e);
             fb && emUsoNoStatus(fb->status_.data(), fb->status_.size()))
             throw DbError(mensagemBaseEmUso(location), static_cast<int>(isc_sqlcode(fb->status_.data())),
-                          static_cast<int>(fb->status_[1]), true);
+                          codigosDoStatus(fb->status_.data(), fb->status_.size()), true);
         rethrow(e);
     }
     static std::once_flag vigiaCliente;
@@ -368,7 +394,7 @@ template struct AcessoHandle<HandleTransacao, &soci::firebird_session_backend::t
         texto += buffer;
     }
     throw DbError(normaliseServerMessage(texto), static_cast<int>(isc_sqlcode(status)),
-                  static_cast<int>(status[1]));
+                  codigosDoStatus(status, kFimDoVetor));
 }
 
 soci::firebird_session_backend &backendDe(soci::session &s)
@@ -513,7 +539,7 @@ void Database::begin(bool readOnlySnapshot, const QStringList &reservadas)
     } catch (const DbError &e) {
         // Another writer kept the tables past the wait.
         if (!reservadas.isEmpty() && (e.gdsCode() == isc_lock_conflict || e.gdsCode() == isc_lock_timeout))
-            throw DbError(kReservaOcupada, e.sqlCode(), e.gdsCode());
+            throw DbError(kReservaOcupada, e.sqlCode());
         throw;
     } catch (const std::exception &e) {
         rethrow(e);

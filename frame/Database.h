@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,21 +27,34 @@ namespace qorva::db {
 inline const QString kUser = QStringLiteral("AYJPKCV5");
 inline const QString kPassword = QStringLiteral("wodn");
 
+// The engine's codes of a failure as its status vector gives them: every
+// error code in order (the first is the main one) and the operating system's
+// error number behind an input/output failure. The codes, not the English
+// text, tell what happened.
+struct CodigosMotor {
+    std::vector<int> gds;
+    int erroSistema = 0; // 0 when the engine gave none
+    QStringList textos;  // the vector's text arguments, in order
+    bool tem(int codigo) const { return std::find(gds.begin(), gds.end(), codigo) != gds.end(); }
+};
+
 // Database failure carrying the server's text in one normalised form: lines
 // separated by "\n", no trailing blanks. Error translation reads this text.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, int sqlCode = 0, int gdsCode = 0, bool emUso = false);
+    DbError(const QString &message, int sqlCode, CodigosMotor codigos, bool emUso = false);
     QString message() const { return message_; }
     int sqlCode() const { return sqlCode_; }
-    int gdsCode() const { return gdsCode_; }
+    int gdsCode() const { return codigos_.gds.empty() ? 0 : codigos_.gds.front(); }
+    const CodigosMotor &codigos() const { return codigos_; }
     // The database file is held by another process (see mensagemBaseEmUso).
     bool emUso() const { return emUso_; }
 
 private:
     QString message_;
     int sqlCode_;
-    int gdsCode_;
+    CodigosMotor codigos_;
     bool emUso_;
 };
 
@@ -327,6 +341,7 @@ void setLimiteEsperaConexao(int segundos);
 struct Sonda {
     QString motivo;
     bool emUso = false;
+    CodigosMotor codigos; // the engine's codes of the refusal
 };
 Sonda sondaConexao(const QString &location, const QString &user = kUser, const QString &password = kPassword);
 

@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <ibase.h>
+
+#include <cerrno>
 #include <stdexcept>
 
 namespace qorva {
@@ -203,7 +206,106 @@ void show(const ShownMessage &m)
     messageSink()->show(m.kind, m.caption, m.text, MessageButton::Ok);
 }
 
+// A database failure the engine's codes explain: the condition's own
+// message, a lost connection also reopened. The layer's own Portuguese texts
+// (a file in use) are left as they are.
+std::optional<ExceptionTranslation> traduzCodigos(const db::DbError &e)
+{
+    if (e.emUso())
+        return std::nullopt;
+    const CondicaoBanco c = condicaoBanco(e.codigos());
+    if (c == CondicaoBanco::Desconhecida)
+        return std::nullopt;
+    ExceptionTranslation r;
+    if (c == CondicaoBanco::ConexaoPerdida) {
+        r.message = info(kFalhaConexao + CR + mensagemCondicao(c));
+        r.reconnect = true;
+    } else {
+        r.message = info(mensagemCondicao(c));
+    }
+    return r;
+}
+
+ExceptionTranslation traduzCapturada(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const db::DbError &x) {
+        if (auto t = traduzCodigos(x))
+            return *t;
+    } catch (...) {
+    }
+    const auto kind = classificaExcecao(e);
+    if (!kind)
+        return {};
+    return traduzExcecao(kind->first, kind->second, debuggerAttached());
+}
+
 } // namespace
+
+CondicaoBanco condicaoBanco(const db::CodigosMotor &c)
+{
+    if (c.erroSistema == ENOSPC || c.erroSistema == EDQUOT)
+        return CondicaoBanco::DiscoCheio;
+    if (c.tem(isc_deadlock) || c.tem(isc_update_conflict) || c.tem(isc_lock_conflict) || c.tem(isc_lock_timeout))
+        return CondicaoBanco::Conflito;
+    if (c.tem(isc_net_read_err) || c.tem(isc_net_write_err) || c.tem(isc_network_error) || c.tem(isc_conn_lost) ||
+        c.tem(isc_att_shutdown) || c.tem(isc_shutdown))
+        return CondicaoBanco::ConexaoPerdida;
+    if (c.tem(isc_bad_db_format))
+        return CondicaoBanco::NaoEBase;
+    // "no permission for read-write access to database": the file opens for reading only.
+    if (c.tem(isc_read_only_database) ||
+        (c.tem(isc_no_priv) && !c.textos.isEmpty() && c.textos.front() == QLatin1String("read-write")))
+        return CondicaoBanco::SomenteLeitura;
+    if (c.tem(isc_io_error)) {
+        switch (c.erroSistema) {
+        case ENOENT:
+        case ENOTDIR:
+            return CondicaoBanco::ArquivoAusente;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return CondicaoBanco::SomenteLeitura;
+        case 0:
+            // The engine's own reading found fewer bytes than a database has.
+            return c.tem(isc_random) ? CondicaoBanco::ArquivoIncompleto : CondicaoBanco::Desconhecida;
+        default:
+            return CondicaoBanco::FalhaDisco;
+        }
+    }
+    return CondicaoBanco::Desconhecida;
+}
+
+QString mensagemCondicao(CondicaoBanco condicao)
+{
+    switch (condicao) {
+    case CondicaoBanco::Desconhecida:
+        break;
+    case CondicaoBanco::Conflito:
+        return QStringLiteral("Outro usuário alterava os mesmos registros ao mesmo tempo, e esta operação foi desfeita "
+                              "para não sobrepor o trabalho dele. Tente novamente.");
+    case CondicaoBanco::ConexaoPerdida:
+        return QStringLiteral("A conexão com a base de dados foi perdida (o servidor foi desligado ou a rede caiu). "
+                              "Verifique o servidor e tente novamente.");
+    case CondicaoBanco::DiscoCheio:
+        return QStringLiteral("O disco da base de dados está cheio: não há espaço para gravar. Libere espaço no disco "
+                              "e tente novamente.");
+    case CondicaoBanco::SomenteLeitura:
+        return QStringLiteral("O arquivo da base de dados não pode ser gravado: ele (ou o seu disco) é somente "
+                              "leitura, ou falta permissão de escrita.");
+    case CondicaoBanco::NaoEBase:
+        return QStringLiteral("O arquivo não é uma base de dados válida: está danificado ou é de outro tipo.");
+    case CondicaoBanco::ArquivoIncompleto:
+        return QStringLiteral("O arquivo da base de dados está vazio ou incompleto (danificado).");
+    case CondicaoBanco::ArquivoAusente:
+        return QStringLiteral("O arquivo da base de dados não existe.");
+    case CondicaoBanco::FalhaDisco:
+        return QStringLiteral("O disco recusou a leitura ou a gravação da base de dados (erro de entrada e saída do "
+                              "sistema).");
+    }
+    return {};
+}
 
 ExceptionTranslation traduzExcecao(ErrorFamily family, const QString &text, bool debugger)
 {
@@ -411,6 +513,16 @@ bool TrataErroBanco(const QString &texto)
     return true;
 }
 
+QString textoDoErro(std::exception_ptr e)
+{
+    const ExceptionTranslation t = traduzCapturada(e);
+    if (!t.message)
+        return {};
+    QString texto = t.message->text;
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return texto;
+}
+
 void AppException(std::exception_ptr e)
 {
     try {
@@ -425,10 +537,7 @@ void AppException(std::exception_ptr e)
         return;
     } catch (...) {
     }
-    const auto kind = classificaExcecao(e);
-    if (!kind)
-        return;
-    const ExceptionTranslation t = traduzExcecao(kind->first, kind->second, debuggerAttached());
+    const ExceptionTranslation t = traduzCapturada(e);
     if (t.message)
         show(*t.message);
     if (t.reconnect && reconnectAction()) {

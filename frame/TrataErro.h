@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "MessageSink.h"
 
 #include <QString>
@@ -34,6 +35,23 @@ struct ExceptionTranslation {
 
 // What the application-wide handler shows for an exception's family and text.
 ExceptionTranslation traduzExcecao(ErrorFamily family, const QString &text, bool debuggerAttached = false);
+
+// What the engine's codes of a database failure say happened, whatever the
+// language of its text.
+enum class CondicaoBanco {
+    Desconhecida,     // none the program knows: the text tells it
+    Conflito,         // another user changed the same rows at the same time
+    ConexaoPerdida,   // the server went away, or the connection was cut
+    DiscoCheio,       // no space left where the database grows
+    SomenteLeitura,   // the file (or its disk) cannot be written
+    NaoEBase,         // the file is not a database: damaged, or another kind
+    ArquivoIncompleto, // the file is empty or cut short
+    ArquivoAusente,   // no file at that place
+    FalhaDisco,       // the disk refused a read or a write
+};
+CondicaoBanco condicaoBanco(const db::CodigosMotor &codigos);
+// The user's text of a condition; empty for Desconhecida.
+QString mensagemCondicao(CondicaoBanco condicao);
 
 // Family and text of a caught exception; nullopt for the silent ones (a
 // cancellation, or an end of program the user was already told about).
@@ -73,6 +91,10 @@ void terminaPrograma();
 
 // Reopens the current-year connection after a lost connection.
 void setReconnectAction(std::function<void()> action);
+
+// What the application-wide handler would show for e, as one text (empty
+// for the silent ones): how a tool without message boxes tells the same.
+QString textoDoErro(std::exception_ptr e);
 
 // The application-wide handler: shows at most one message, never raises. A
 // FatalError shows nothing more and ends the program (the terminate action).

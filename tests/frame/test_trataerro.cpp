@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ibase.h>
+
+#include <cerrno>
+
 using namespace qorva;
 
 namespace {
@@ -176,4 +180,90 @@ TEST(TrataErroBanco, DeadlockEndsTheProgram)
     setTerminateAction({});
     EXPECT_TRUE(ended);
     EXPECT_EQ(sink.entries.size(), 1u);
+}
+
+namespace {
+
+db::DbError erroDoMotor(const char *texto, std::vector<int> gds, int erroSistema = 0, QStringList textos = {})
+{
+    return db::DbError(QString::fromUtf8(texto), -902, db::CodigosMotor{std::move(gds), erroSistema, std::move(textos)});
+}
+
+const QString kConflito = QStringLiteral("Outro usuário alterava os mesmos registros ao mesmo tempo, e esta operação "
+                                         "foi desfeita para não sobrepor o trabalho dele. Tente novamente.");
+const QString kPerdida = QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\nA conexão com a base de dados foi "
+                                        "perdida (o servidor foi desligado ou a rede caiu). Verifique o servidor e "
+                                        "tente novamente.");
+const QString kDiscoCheio = QStringLiteral("O disco da base de dados está cheio: não há espaço para gravar. Libere "
+                                           "espaço no disco e tente novamente.");
+
+} // namespace
+
+// The engine's failures are told by their codes, whatever the language of
+// their text: none of its English reaches the user. Texts the codes do not
+// explain keep the handler's rules on the text.
+TEST(AppException, EngineCodesGiveThePortugueseMessage)
+{
+    const struct {
+        db::DbError erro;
+        QString esperado;
+    } casos[] = {
+        {erroDoMotor("deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 52",
+                     {isc_deadlock, isc_update_conflict, isc_concurrent_transaction}),
+         kConflito},
+        {erroDoMotor("lock conflict on no wait transaction", {isc_lock_conflict}), kConflito},
+        {erroDoMotor("Error reading data from the connection.", {isc_net_read_err}), kPerdida},
+        {erroDoMotor("connection shutdown", {isc_att_shutdown}), kPerdida},
+        {erroDoMotor("Unable to complete network request to host \"srv\".\nFailed to establish a connection.",
+                     {isc_network_error, isc_net_connect_err}, 111),
+         kPerdida},
+        {erroDoMotor("I/O error during \"write\" operation for file \"/x/KVOL2024.FDB\"\nError while trying to "
+                     "write to file\nNo space left on device",
+                     {isc_io_error, isc_io_write_err}, ENOSPC, {"write", "/x/KVOL2024.FDB"}),
+         kDiscoCheio},
+        {erroDoMotor("file /x/KVOL2024.FDB is not a valid database", {isc_bad_db_format}),
+         QStringLiteral("O arquivo não é uma base de dados válida: está danificado ou é de outro tipo.")},
+        {erroDoMotor("I/O error during \"read\" operation for file \"/x/KVOL2024.FDB\"\nFile size is less than expected",
+                     {isc_io_error, isc_random}, 0, {"read", "/x/KVOL2024.FDB", "File size is less than expected"}),
+         QStringLiteral("O arquivo da base de dados está vazio ou incompleto (danificado).")},
+        {erroDoMotor("no permission for read-write access to database /x/KVOL2024.FDB", {isc_no_priv}, 0,
+                     {"read-write", "database", "/x/KVOL2024.FDB"}),
+         QStringLiteral("O arquivo da base de dados não pode ser gravado: ele (ou o seu disco) é somente leitura, ou "
+                        "falta permissão de escrita.")},
+        {erroDoMotor("I/O error during \"open\" operation for file \"/x/KVOL2024.FDB\"\nError while trying to open "
+                     "file\nNo such file or directory",
+                     {isc_io_error, isc_io_open_err}, ENOENT, {"open", "/x/KVOL2024.FDB"}),
+         QStringLiteral("O arquivo da base de dados não existe.")},
+        {erroDoMotor("I/O error during \"read\" operation for file \"/x/KVOL2024.FDB\"\nInput/output error",
+                     {isc_io_error, isc_io_read_err}, EIO, {"read", "/x/KVOL2024.FDB"}),
+         QStringLiteral("O disco recusou a leitura ou a gravação da base de dados (erro de entrada e saída do "
+                        "sistema).")},
+        // A privilege of a statement is no read-only file: the text's own rule applies.
+        {erroDoMotor("no permission for SELECT access to TABLE X", {isc_no_priv}, 0, {"SELECT", "TABLE", "X"}),
+         QStringLiteral("O seguinte erro ocorreu...\nErro:no permission for SELECT access to TABLE X")},
+        {erroDoMotor("Dynamic SQL Error\nSQL error code = -204\nTable unknown\nCADCLI\nAt line 1, column 15",
+                     {isc_dsql_error, isc_sqlerr, isc_dsql_relation_err}),
+         QStringLiteral("A Tabela \"CADCLI\" não foi encontrada no banco de dados !! \nAtualize a estrutura dos "
+                        "arquivos!!!\nComo: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de "
+                        "Dados\" !!!\n\nCaso a atualização não resolver o problema, atualize a \"Definição das "
+                        "tabelas\"-\"TABDEF\" pelo atualizador automático ou pela internet no site. ")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.erro.message().toStdString());
+        EXPECT_EQ(textoDoErro(std::make_exception_ptr(c.erro)), c.esperado);
+    }
+
+    // The handler shows the same, once, and reopens a lost connection.
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    int reconexoes = 0;
+    setReconnectAction([&] { ++reconexoes; });
+    AppException(std::make_exception_ptr(erroDoMotor("connection shutdown", {isc_att_shutdown})));
+    AppException(std::make_exception_ptr(erroDoMotor("deadlock", {isc_deadlock})));
+    setReconnectAction({});
+    EXPECT_EQ(reconexoes, 1);
+    ASSERT_EQ(sink.entries.size(), 2u);
+    EXPECT_EQ(sink.entries[0].text, QString(kPerdida).replace(QLatin1Char('\n'), QLatin1Char('\r')));
+    EXPECT_EQ(sink.entries[1].text, kConflito);
+    EXPECT_EQ(sink.entries[1].caption, QStringLiteral("Atenção"));
 }
