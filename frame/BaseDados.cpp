@@ -4,6 +4,7 @@
 #include "Configuracao.h"
 #include "IniFile.h"
 #include "MessageSink.h"
+#include "TrataErro.h"
 
 #include <QFileInfo>
 
@@ -45,7 +46,29 @@ struct SondaBanco {
     QString local;  // the location tried (server:path or the file's path)
     QString motivo; // the database's own reason; empty when it opened
     bool emUso = false; // the file is there, held by another process
+    CondicaoBanco condicao = CondicaoBanco::Desconhecida; // what the engine's codes say
     bool abriu() const { return motivo.isEmpty(); }
+    // The file was found but is no usable database (damaged, empty, read-only...).
+    bool ilegivel() const
+    {
+        return condicao == CondicaoBanco::NaoEBase || condicao == CondicaoBanco::ArquivoIncompleto ||
+               condicao == CondicaoBanco::SomenteLeitura || condicao == CondicaoBanco::FalhaDisco;
+    }
+    // Why it did not open, in Portuguese when the codes tell it: a server's
+    // silence first, as the probe words it, then the condition.
+    QString motivoUsuario() const
+    {
+        if (condicao == CondicaoBanco::Desconhecida)
+            return motivo;
+        QStringList linhas;
+        if (motivo.startsWith(QStringLiteral("O servidor não respondeu")))
+            linhas << motivo.section(QLatin1Char('\n'), 0, 0);
+        linhas << (condicao == CondicaoBanco::ConexaoPerdida
+                       ? QStringLiteral("Não foi possível conectar ao servidor da base de dados (servidor desligado, "
+                                        "fora da rede ou endereço errado).")
+                       : mensagemCondicao(condicao));
+        return linhas.join(QLatin1Char('\n'));
+    }
 };
 
 SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
@@ -60,6 +83,8 @@ SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
         const db::Sonda sonda = db::sondaConexao(s.local);
         s.motivo = sonda.motivo;
         s.emUso = sonda.emUso;
+        if (!sonda.motivo.isEmpty() && !sonda.emUso)
+            s.condicao = condicaoBanco(sonda.codigos);
     } catch (const AppError &e) {
         s.motivo = e.message();
     } catch (const std::exception &e) {
@@ -98,6 +123,18 @@ QString mensagemBaseNaoEncontrada(const QString &local, const QString &motivo)
            local + QStringLiteral(": ") + linhas.join(QStringLiteral(" - "));
 }
 
+QString mensagemBaseIlegivelInicio(const QString &local, const QString &motivo)
+{
+    return QStringLiteral("Base de Dados do sistema não pode ser aberta !!! O Sistema será finalizado.") +
+           QLatin1Char('\r') + local + QStringLiteral(": ") + motivo.split(QLatin1Char('\n')).join(QStringLiteral(" - "));
+}
+
+QString mensagemBaseAnteriorIlegivel(const QString &local, const QString &motivo)
+{
+    return QStringLiteral("A Base de Dados do ano anterior ") + local +
+           QStringLiteral(" existe, mas não pode ser aberta: ") + motivo.split(QLatin1Char('\n')).join(QStringLiteral(" - "));
+}
+
 QString mensagemBaseEmUsoInicio(const QString &local)
 {
     return QStringLiteral("Base de Dados do sistema em uso !!! O Sistema será finalizado.") + QLatin1Char('\r') +
@@ -132,11 +169,41 @@ Tdm::Tdm()
     recarregaCliente();
 }
 
+Tdm::Tdm(ComPortaoEsquema)
+{
+    if (const QString recusa = RecusaVersaoBanco(Conexao()); !recusa.isEmpty())
+        throw AppError(recusa);
+    recarregaCliente();
+}
+
 Tdm::~Tdm() = default;
+
+namespace {
+
+// Without its configuration file, or a year in it, the program cannot know
+// which database to open: that is what the user reads, not a database
+// "not found" or a year of ''.
+void confereConfiguracao()
+{
+    const QString ini = findFileNoCase(programFolder(), QStringLiteral("KVOL.INI"));
+    if (!QFileInfo(ini).isFile())
+        fatal(QStringLiteral("O arquivo de configuração KVOL.INI não foi encontrado na pasta do programa ") +
+              programFolder() + QStringLiteral(" !!! O Sistema será finalizado."));
+    bool ok = false;
+    const QString ano = anoConfigurado();
+    ano.toInt(&ok);
+    if (!ok)
+        fatal(QStringLiteral("O arquivo de configuração ") + ini +
+              QStringLiteral(" não informa um ano válido na chave ano da seção KVOL (lido: '") + ano +
+              QStringLiteral("') !!! O Sistema será finalizado."));
+}
+
+} // namespace
 
 db::Database &Tdm::Conexao()
 {
     if (!conexao_.isOpen()) {
+        confereConfiguracao();
         const QString arquivo = QStringLiteral("KVOL") + anoConfigurado() + QStringLiteral(".FDB");
         const QString local = settingsConexao().database;
         SondaBanco sonda;
@@ -151,8 +218,10 @@ db::Database &Tdm::Conexao()
             tarefa();
         if (sonda.emUso)
             fatal(mensagemBaseEmUsoInicio(sonda.local));
+        if (sonda.ilegivel())
+            fatal(mensagemBaseIlegivelInicio(sonda.local, sonda.motivoUsuario()));
         if (!sonda.abriu())
-            fatal(mensagemBaseNaoEncontrada(sonda.local, sonda.motivo));
+            fatal(mensagemBaseNaoEncontrada(sonda.local, sonda.motivoUsuario()));
     }
     return conexao_;
 }
@@ -169,6 +238,8 @@ db::Database &Tdm::ConexaoAnt()
         const QString arquivo = QStringLiteral("KVOL") + QString::number(anoAnterior()) + QStringLiteral(".FDB");
         const SondaBanco sonda = SondaConexaoBanco(arquivo, QStringLiteral("DA"));
         recusaEmUso(sonda);
+        if (sonda.ilegivel())
+            throw AppError(mensagemBaseAnteriorIlegivel(sonda.local, sonda.motivoUsuario()));
         if (!sonda.abriu())
             messageSink()->show(MessageKind::Warning, QStringLiteral("Atençao"),
                                 QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Serão utilizadas "
@@ -216,6 +287,10 @@ bool Tdm::AbreConexaoAnoAnterior(const QString &anoAnt, const QString &pathAnoAn
         return false;
     const SondaBanco sonda = SondaConexaoBanco(arquivo, QStringLiteral("DA") + pathAnoAnt);
     recusaEmUso(sonda);
+    // The file is there: one that does not open is not "missing", and going
+    // on without it would pass an incomplete result for a complete one.
+    if (!sonda.abriu() && sonda.condicao != CondicaoBanco::ArquivoAusente)
+        throw AppError(mensagemBaseAnteriorIlegivel(sonda.local, sonda.motivoUsuario()));
     return sonda.abriu();
 }
 

@@ -22,6 +22,15 @@ void setEsperaConexao(EsperaConexao espera);
 // fixed text, then the location tried and the database's reason on a second line.
 QString mensagemBaseNaoEncontrada(const QString &local, const QString &motivo);
 
+// The start-up message for a current-year database file that is there but
+// does not open as a database (damaged, empty, read-only): the fixed text,
+// then the location and what is wrong with it.
+QString mensagemBaseIlegivelInicio(const QString &local, const QString &motivo);
+
+// A previous year's database file that is there but does not open: the file
+// and what is wrong with it.
+QString mensagemBaseAnteriorIlegivel(const QString &local, const QString &motivo);
+
 // The start-up message for a current-year database held by another process
 // (another copy of the program, a tool): it is there, but in use.
 QString mensagemBaseEmUsoInicio(const QString &local);
@@ -41,6 +50,11 @@ public:
     // Throws FatalError (after telling the user) when the database is missing
     // or held by another process.
     Tdm();
+    // For the tools: the program's schema gate runs once connected, before
+    // anything else reads the database; its refusal is an AppError with the
+    // gate's message.
+    struct ComPortaoEsquema {};
+    explicit Tdm(ComPortaoEsquema);
     ~Tdm();
     Tdm(const Tdm &) = delete;
     Tdm &operator=(const Tdm &) = delete;
@@ -71,7 +85,9 @@ public:
     void setUsuario(const UserIdentity &u);
 
     // True when the database of year anoAnt exists in the previous-year folder
-    // and opens; AppError when it exists but another process holds it.
+    // and opens; false when there is no such file; AppError, naming the file
+    // and the reason, when it exists but does not open (held by another
+    // process, damaged, a server that does not answer...).
     static bool AbreConexaoAnoAnterior(const QString &anoAnt, const QString &pathAnoAnt);
 
     // tipo "TRA" (TRAVA) or "TDO" (TRAVADIARIO); other values change nothing.

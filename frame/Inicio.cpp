@@ -4,6 +4,8 @@
 #include "MessageSink.h"
 #include "funcoes.h"
 
+#include <ibase.h>
+
 namespace qorva {
 
 UserIdentity UserIdentity::fromEnvironment()
@@ -35,6 +37,21 @@ bool VerificaVersaoBanco(db::Database &db, bool mostra)
                            mensagemVersaoBanco(known ? QString::number(row->integer(0)) : QString()),
                            MessageButton::Ok);
     return false;
+}
+
+QString RecusaVersaoBanco(db::Database &db)
+{
+    std::optional<db::Row> row;
+    try {
+        row = db.first(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
+    } catch (const db::DbError &e) {
+        if (!e.codigos().tem(isc_dsql_relation_err))
+            throw;
+    }
+    const bool known = row && !row->isNull(0);
+    if (known && row->integer(0) >= kScriptMinimo)
+        return {};
+    return mensagemVersaoBanco(known ? QString::number(row->integer(0)) : QString());
 }
 
 void SemeiaParametros(db::Database &db, const QDate &hoje)

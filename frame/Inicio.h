@@ -31,6 +31,11 @@ QString mensagemVersaoBanco(const QString &nroScript);
 // number or an empty table is refused. With `mostra` the refusal is shown.
 bool VerificaVersaoBanco(db::Database &db, bool mostra);
 
+// The gate's refusal as text, empty when the schema is recent enough; a
+// database without the table VERSAO (of another system) is refused as one of
+// unknown script. For the tools, which show no boxes.
+QString RecusaVersaoBanco(db::Database &db);
+
 // Makes sure the module's parameter row exists and has a resource form.
 void SemeiaParametros(db::Database &db, const QDate &hoje = QDate::currentDate());
 

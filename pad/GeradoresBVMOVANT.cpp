@@ -275,7 +275,12 @@ bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
                          [&] { escreveBase(exp.db(), ctx.ANO.toInt(), true); });
     } else if (!ctx.ImpArqAntTabela) {
         const QString anoAnt = QString::number(ctx.ANO.toInt() - 1);
-        if (!Tdm::AbreConexaoAnoAnterior(anoAnt, QString())) {
+        // Only a database that is not there gives the file without records;
+        // one that is there and does not open fails the route, naming it.
+        bool existe = false;
+        ok = executaRota(a, QStringLiteral("GERA_BVMOVANT_CONEXAO."),
+                         [&] { existe = Tdm::AbreConexaoAnoAnterior(anoAnt, QString()); });
+        if (ok && !existe) {
             a.marcaSemDados();
             messageSink()->show(MessageKind::Information, QString(),
                                 QStringLiteral("Base de dados : ") + RetornaCaminho(QStringLiteral("BA")) +
@@ -285,7 +290,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
             messageSink()->show(MessageKind::Information, QString(),
                                 QStringLiteral("O arquivo será gerado apenas o cabeçalho e o finalizador da linha"),
                                 MessageButton::Ok);
-        } else {
+        } else if (ok) {
             ok = executaRota(a, QStringLiteral("GERA_BVMOVANT_CONEXAO."),
                              [&] { escreveBase(exp.dm().ConexaoAnt(), anoAnt.toInt(), false); });
         }

@@ -4,10 +4,12 @@
 #include "Inicio.h"
 #include "MessageSink.h"
 #include "OutroEscritor.h"
+#include "PastaPequena.h"
 #include "SuiteFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace qorva;
+using test::PastaPequena;
 using test::SuiteFolder;
 
 TEST(SchemaGate, RefusesScriptsBelowTheMinimum)
@@ -178,9 +181,148 @@ TEST(Connections, MissingCurrentYearDatabaseEndsTheProgram)
     ASSERT_EQ(linhas.size(), 2) << sink.entries[0].text.toStdString();
     EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     EXPECT_TRUE(linhas[1].startsWith(suite.databasePath(2024) + QStringLiteral(": "))) << linhas[1].toStdString();
-    EXPECT_TRUE(linhas[1].contains(QStringLiteral("No such file or directory"))) << linhas[1].toStdString();
+    EXPECT_EQ(linhas[1], suite.databasePath(2024) + QStringLiteral(": O arquivo da base de dados não existe."));
     EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
+}
+
+namespace {
+
+// Bytes that no database file begins with, the same at every run.
+QByteArray lixo(int n)
+{
+    QByteArray b(n, '\0');
+    quint32 x = 2463534242u;
+    for (char &c : b) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xFF);
+    }
+    return b;
+}
+
+void gravaArquivo(const QString &caminho, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(caminho).path());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+// A current-year file that is there but is no usable database is not
+// "missing": the user reads once, in Portuguese, which file and what is
+// wrong with it, and none of the engine's English.
+TEST(Connections, ACurrentYearFileThatIsNoDatabaseSaysWhatIsWrongOnce)
+{
+    const QString incompleto = QStringLiteral("O arquivo da base de dados está vazio ou incompleto (danificado).");
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+        QString motivo;
+    } casos[] = {
+        {"vazio", QByteArray(), incompleto},
+        {"texto", QByteArray("isto não é uma base\r\n"), incompleto},
+        {"danificado", lixo(32768),
+         QStringLiteral("O arquivo não é uma base de dados válida: está danificado ou é de outro tipo.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        SuiteFolder suite(SuiteFolder::Options{.currentYear = false});
+        gravaArquivo(suite.databasePath(2024), c.bytes);
+        RecordingMessageSink sink;
+        ScopedMessageSink scope(&sink);
+        EXPECT_THROW(Tdm dm, FatalError);
+        ASSERT_EQ(sink.entries.size(), 1u);
+        EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Erro na Base de Dados"));
+        EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
+        EXPECT_EQ(sink.entries[0].text,
+                  QStringLiteral("Base de Dados do sistema não pode ser aberta !!! O Sistema será finalizado.\r") +
+                      suite.databasePath(2024) + QStringLiteral(": ") + c.motivo);
+    }
+}
+
+// A database on a disk mounted read-only opens for reading only, which the
+// program cannot work with.
+TEST(Connections, ACurrentYearDatabaseThatCannotBeWrittenSaysSo)
+{
+    SuiteFolder origem;
+    PastaPequena pasta(static_cast<int>(QFileInfo(origem.databasePath(2024)).size() / 1024) + 1024);
+    if (!pasta.montada())
+        GTEST_SKIP() << "sem permissão para montar um sistema de arquivos";
+    ASSERT_TRUE(QFile::copy(origem.databasePath(2024), pasta.filePath(QStringLiteral("KVOL2024.FDB"))));
+    ASSERT_TRUE(pasta.somenteLeitura());
+    SuiteFolder suite(SuiteFolder::Options{.currentYear = false});
+    ASSERT_TRUE(QFile::link(pasta.path(), suite.folder() + QStringLiteral("ARQ2024")));
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    EXPECT_THROW(Tdm dm, FatalError);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text,
+              QStringLiteral("Base de Dados do sistema não pode ser aberta !!! O Sistema será finalizado.\r") +
+                  suite.databasePath(2024) +
+                  QStringLiteral(": O arquivo da base de dados não pode ser gravado: ele (ou o seu disco) é somente "
+                                 "leitura, ou falta permissão de escrita."));
+}
+
+// Without the configuration file, or a year in it, the program cannot know
+// which database to open: that is what it says, not a year of ''.
+TEST(Connections, AMissingConfigurationOrYearIsToldAsSuch)
+{
+    {
+        SuiteFolder suite;
+        ASSERT_TRUE(QFile::remove(suite.folder() + QStringLiteral("KVOL.INI")));
+        RecordingMessageSink sink;
+        ScopedMessageSink scope(&sink);
+        EXPECT_THROW(Tdm dm, FatalError);
+        ASSERT_EQ(sink.entries.size(), 1u);
+        EXPECT_EQ(sink.entries[0].text, QStringLiteral("O arquivo de configuração KVOL.INI não foi encontrado na pasta "
+                                                       "do programa ") +
+                                            suite.folder() + QStringLiteral(" !!! O Sistema será finalizado."));
+    }
+    {
+        SuiteFolder suite;
+        gravaArquivo(suite.folder() + QStringLiteral("KVOL.INI"), "[KVOL]\r\nano=\r\n");
+        RecordingMessageSink sink;
+        ScopedMessageSink scope(&sink);
+        EXPECT_THROW(Tdm dm, FatalError);
+        ASSERT_EQ(sink.entries.size(), 1u);
+        EXPECT_EQ(sink.entries[0].text, QStringLiteral("O arquivo de configuração ") + suite.folder() +
+                                            QStringLiteral("KVOL.INI não informa um ano válido na chave ano da seção "
+                                                           "KVOL (lido: '') !!! O Sistema será finalizado."));
+    }
+}
+
+// Last year's database that is there but does not open is an error naming
+// the file and the reason; only a file that is not there reads as "no
+// previous year".
+TEST(Connections, ADamagedPreviousYearIsAnErrorNotAMissingOne)
+{
+    SuiteFolder suite;
+    gravaArquivo(suite.databasePath(2023), lixo(32768));
+    Tdm dm;
+    RecordingMessageSink sink;
+    ScopedMessageSink scope(&sink);
+    const QString esperado = QStringLiteral("A Base de Dados do ano anterior ") + suite.databasePath(2023) +
+                             QStringLiteral(" existe, mas não pode ser aberta: O arquivo não é uma base de dados "
+                                            "válida: está danificado ou é de outro tipo.");
+    for (const char *onde : {"probe", "connection"}) {
+        SCOPED_TRACE(onde);
+        try {
+            if (QLatin1String(onde) == QLatin1String("probe"))
+                Tdm::AbreConexaoAnoAnterior(QStringLiteral("2023"), QString());
+            else
+                dm.ConexaoAnt();
+            ADD_FAILURE() << "should be refused";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.message(), esperado);
+        }
+    }
+    EXPECT_TRUE(sink.entries.empty());
+    ASSERT_TRUE(QFile::remove(suite.databasePath(2023)));
+    EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior(QStringLiteral("2023"), QString()));
 }
 
 namespace {

@@ -14,7 +14,9 @@
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -277,6 +279,39 @@ TEST_F(BvmovantSemAnterior, MissingPreviousDatabaseGivesHeaderAndTrailerInARun)
     EXPECT_EQ(mensagens.entries[1].text,
               QStringLiteral("O arquivo será gerado apenas o cabeçalho e o finalizador da linha"));
     EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
+}
+
+// Last year's database is there but damaged: not "not found" with a file of
+// header and trailer passed for a success, but the route's failure naming
+// the file and what is wrong with it.
+TEST_F(BvmovantSemAnterior, ADamagedPreviousDatabaseFailsTheRouteNamingIt)
+{
+    {
+        QDir().mkpath(QFileInfo(suite.databasePath(2023)).path());
+        QFile f(suite.databasePath(2023));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray lixo(32768, '\0');
+        for (int i = 0; i < lixo.size(); ++i)
+            lixo[i] = static_cast<char>((i * 7919 + 13) % 251);
+        f.write(lixo);
+    }
+    ctx.ImpArqAntTabela = false;
+    const ResultadoPAD r = exp->GERA_PAD(ctx, {QStringLiteral("BVMOVANT")});
+    EXPECT_EQ(r.desfecho, exportacao::Desfecho::ComErro);
+    ASSERT_FALSE(mensagens.entries.empty());
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
+    EXPECT_EQ(mensagens.entries[0].text,
+              QStringLiteral("Ocorreu um problema no procedimento PROCEDURE GERA_BVMOVANT_CONEXAO.\r") +
+                  QStringLiteral("A Base de Dados do ano anterior ") + suite.databasePath(2023) +
+                  QStringLiteral(" existe, mas não pode ser aberta: O arquivo não é uma base de dados válida: está "
+                                 "danificado ou é de outro tipo."));
+    for (const auto &m : mensagens.entries)
+        EXPECT_FALSE(m.text.contains(QStringLiteral("não foi encontrada"))) << m.text.toStdString();
+    QFile g(ctx.caminho(QStringLiteral("BVMOVANT.TXT")));
+    if (g.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(fromWin1252(g.readAll()).contains(QStringLiteral("FINALIZADOR")));
+    }
+    EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::ComErro);
 }
 
 TEST_F(BvmovantTest, FailingRoutesLeaveNoTrailerAFindingAndNoSuccess)

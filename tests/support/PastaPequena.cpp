@@ -38,4 +38,10 @@ void PastaPequena::enche(const QString &nome) const
     ::close(fd);
 }
 
+bool PastaPequena::somenteLeitura() const
+{
+    return montada_ &&
+           ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
 } // namespace qorva::test

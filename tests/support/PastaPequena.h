@@ -21,6 +21,9 @@ public:
     QString filePath(const QString &nome) const { return dir_.filePath(nome); }
     // Fills what is left of the file system with a file of that name.
     void enche(const QString &nome) const;
+    // Mounts it again read-only: its files can be read, never written. True
+    // when it worked.
+    bool somenteLeitura() const;
 
 private:
     QTemporaryDir dir_;
