@@ -1,5 +1,7 @@
 #include "CargaArquivo.h"
 
+#include "TrataErro.h"
+
 #include "LayoutsPAD.h"
 
 #include <QDir>
@@ -361,6 +363,12 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
         });
         tx.commit();
     } catch (const db::DbError &e) {
+        // A full disk or a lost server is no fault of the file: the user
+        // reads what happened, and that the file itself is sound.
+        if (const CondicaoBanco c = condicaoBanco(e.codigos()); c != CondicaoBanco::Desconhecida)
+            return {false, mensagemCondicao(c) + QLatin1Char('\n') + QStringLiteral("A carga de ") + Arquivo +
+                               QStringLiteral(" foi interrompida e nada dela foi gravado; o arquivo não tem erro e a "
+                                              "carga pode ser repetida.")};
         return {false, QStringLiteral("Ocorreu erro na carga do arquivo : ") + Arquivo + QLatin1Char('\n') +
                            e.message()};
     } catch (const AppError &e) {

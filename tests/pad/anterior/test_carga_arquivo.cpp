@@ -7,11 +7,13 @@
 #include "Fixture.h"
 #include "Linhas.h"
 #include "OutroEscritor.h"
+#include "PastaPequena.h"
 #include "TestDatabase.h"
 #include "Win1252.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -427,6 +429,35 @@ TEST_F(Carga, ASignInAYearOrACodeRefusesTheWholeFile)
                                   QStringLiteral(": sinal não admitido em campo numérico \"") + c.campo + "\".");
         EXPECT_EQ(tabelaInteira(db(), TabelaCarga(tipo)), QStringList{});
     }
+}
+
+// The database's disk fills during a load: the user reads that the disk is
+// full, and that the file is sound, not an error "in the load of the file".
+TEST_F(Carga, AFullDiskSaysSoAndDoesNotBlameTheFile)
+{
+    const qint64 tamanho = QFileInfo(tdb.path()).size();
+    PastaPequena disco(static_cast<int>(tamanho / 1024) + 2048);
+    if (!disco.montada())
+        GTEST_SKIP() << "sem permissão para montar um sistema de arquivos";
+    const QString base = disco.filePath(QStringLiteral("KVOL2024.FDB"));
+    ASSERT_TRUE(QFile::copy(tdb.path(), base));
+    db::Database cheia;
+    cheia.open(base);
+    disco.enche(QStringLiteral("ocupa"));
+
+    QStringList registros;
+    for (int i = 0; i < 20000; ++i)
+        registros << balRec(QString::number(410000000 + i), "0001", "000", amt("0000000012345"),
+                            amt("0000000054321"), "0000", QStringLiteral("RECEITA %1").arg(i));
+    grava(QStringLiteral("BAL_REC.TXT"), arquivo(registros));
+    const ResultadoAnt r = CARGA_ARQUIVO(cheia, ctx, QStringLiteral("BREC_ANT.TXT"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, QStringLiteral("O disco da base de dados está cheio: não há espaço para gravar. Libere "
+                                         "espaço no disco e tente novamente.\nA carga de BREC_ANT.TXT foi "
+                                         "interrompida e nada dela foi gravado; o arquivo não tem erro e a carga pode "
+                                         "ser repetida."));
+    for (const char *ingles : {"I/O error", "No space left", "Ocorreu erro na carga"})
+        EXPECT_FALSE(r.mensagem.contains(QLatin1String(ingles))) << r.mensagem.toStdString();
 }
 
 TEST_F(Carga, TwoFilesDifferingOnlyInCaseAreRefusedNamingBoth)
