@@ -75,10 +75,26 @@ QString LayoutPAD::corta(const QString &linha, QStringView nome) const
 
 bool NumeroSemSinal(TipoCampo tipo) { return tipo == TipoCampo::Codigo || tipo == TipoCampo::ZeroEsquerda; }
 
+namespace {
+
+// Blanks beside characters: a field all blank is an absent value, not this.
+bool brancoJuntoAoNumero(QStringView valor)
+{
+    return valor.contains(QLatin1Char(' ')) && !valor.trimmed().isEmpty();
+}
+
+const char *const kEspacoNaoAdmitido = "espaço não admitido em campo numérico";
+
+} // namespace
+
 void ConfereSinal(const CampoPAD &c, QStringView valor)
 {
     if (NumeroSemSinal(c.tipo) && (valor.contains(QLatin1Char('-')) || valor.contains(QLatin1Char('+'))))
         throw std::invalid_argument("sinal não admitido em campo numérico");
+    // A code is written as its digits, zero-filled: " 202" is no value the
+    // module wrote, and must not be taken as 202.
+    if (c.tipo == TipoCampo::Codigo && brancoJuntoAoNumero(valor))
+        throw std::invalid_argument(kEspacoNaoAdmitido);
 }
 
 qint64 LeInteiroCampo(const CampoPAD &c, QStringView valor)
@@ -86,6 +102,8 @@ qint64 LeInteiroCampo(const CampoPAD &c, QStringView valor)
     if (!NumeroSemSinal(c.tipo))
         throw std::logic_error("field " + c.nome.toStdString() + " is not a plain number");
     ConfereSinal(c, valor);
+    if (brancoJuntoAoNumero(valor))
+        throw std::invalid_argument(kEspacoNaoAdmitido);
     const QStringView digitos = valor.trimmed();
     // Beyond 18 digits a qint64 could overflow; no field is that wide.
     bool ok = !digitos.isEmpty() && digitos.size() <= 18;

@@ -37,15 +37,17 @@ struct CampoPAD {
 // Reading a field back by its kind. Codes and zero-filled fields are plain
 // numbers, written without a sign; only a signed amount carries one, a "-"
 // in front. A sign where the kind has none is no value the module wrote:
-// "-020" or "+202" in a year is refused, not read as -20 or 202.
+// "-020" or "+202" in a year is refused, not read as -20 or 202. Nor is a
+// blank beside a code's digits, which are always zero-filled: " 202".
 bool NumeroSemSinal(TipoCampo tipo);
 // Refuses (std::invalid_argument, the reason in Portuguese) a "+" or "-" in
-// valor, cut from field c, when c is a plain number.
+// valor, cut from field c, when c is a plain number, and a blank beside the
+// characters of a code (a field all blank is an absent value).
 void ConfereSinal(const CampoPAD &c, QStringView valor);
-// A plain-number field read as an integer (a year): decimal digits only,
-// blanks around them ignored. A sign or any other character, or nothing at
-// all, is refused (std::invalid_argument, the reason in Portuguese). A field
-// of another kind is a program error (std::logic_error).
+// A plain-number field read as an integer (a year): decimal digits only. A
+// sign, a blank beside them or any other character, or nothing at all, is
+// refused (std::invalid_argument, the reason in Portuguese). A field of
+// another kind is a program error (std::logic_error).
 qint64 LeInteiroCampo(const CampoPAD &c, QStringView valor);
 
 // A field's value as the generator hands it: text, or an amount.

@@ -327,8 +327,8 @@ TEST(CamposPAD, APlainNumberFieldReadBackRefusesASign)
         const char *campo;
         qint64 esperado; // -1: refused
     } anos[] = {
-        {"2023", 2023}, {"0020", 20}, {" 202", 202}, {"-020", -1}, {"+202", -1}, {"20-3", -1},
-        {"202+", -1},   {"    ", -1}, {"20 3", -1},  {"2O23", -1},
+        {"2023", 2023}, {"0020", 20},  {" 202", -1}, {"202 ", -1}, {"-020", -1}, {"+202", -1},
+        {"20-3", -1},   {"202+", -1},  {"    ", -1}, {"20 3", -1}, {"2O23", -1},
     };
     for (const auto &c : anos) {
         const QString campo = QString::fromUtf8(c.campo);
@@ -344,6 +344,17 @@ TEST(CamposPAD, APlainNumberFieldReadBackRefusesASign)
     } catch (const std::invalid_argument &e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("sinal não admitido em campo numérico"));
     }
+    // A blank beside the digits is refused as a sign is: " 202" is not 202.
+    for (const char16_t *campo : {u" 202", u"202 ", u"20 3"}) {
+        try {
+            LeInteiroCampo(ano, campo);
+            ADD_FAILURE() << "aceitou o espaço";
+        } catch (const std::invalid_argument &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("espaço não admitido em campo numérico"));
+        }
+    }
+    EXPECT_THROW(ConfereSinal(ano, u" 202"), std::invalid_argument);
+    EXPECT_NO_THROW(ConfereSinal(ano, u"    ")); // all blank: an absent value
 
     // The sign check by kind, whatever the field is then taken as.
     EXPECT_THROW(ConfereSinal(ano, u"+202"), std::invalid_argument);

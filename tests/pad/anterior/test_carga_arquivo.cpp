@@ -431,6 +431,36 @@ TEST_F(Carga, ASignInAYearOrACodeRefusesTheWholeFile)
     }
 }
 
+// A year or a code is written with its digits zero-filled: a blank beside
+// them is no value the module wrote, so " 202" is not taken as the year 202,
+// and it is refused as a sign is.
+TEST_F(Carga, ABlankBesideTheDigitsOfAYearOrACodeRefusesTheWholeFile)
+{
+    const struct {
+        const char *tipo;
+        QString bom, comBranco;
+        const char *coluna, *campo;
+    } casos[] = {
+        {"ORGAO.TXT", "202301" + txt("GABINETE", 80), " 20202" + txt("OBRAS", 80), "ORGANO", " 202"},
+        {"ORGAO.TXT", "202301" + txt("GABINETE", 80), "202 02" + txt("OBRAS", 80), "ORGANO", "202 "},
+        {"FUNCAO.TXT", "202304" + txt("ADMINISTRACAO", 80), "20 310" + txt("SAUDE", 80), "FUNCANO", "20 3"},
+        {"ORGAO.TXT", "202301" + txt("GABINETE", 80), "2023 2" + txt("OBRAS", 80), "ORGCOD", " 2"},
+        {"PROJATIV.TXT", "202310001" + txt("ESCOLA", 80) + "01", "2023 0002" + txt("OBRAS", 80) + "01", "PROJCOD",
+         " 0002"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.campo);
+        const QString tipo = QString::fromLatin1(c.tipo);
+        grava(tipo, arquivo({c.bom, c.comBranco}));
+        const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, tipo);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.mensagem, QStringLiteral("Ocorreu erro na carga do arquivo : ") + tipo +
+                                  QStringLiteral("\nLinha 3, ") + c.coluna +
+                                  QStringLiteral(": espaço não admitido em campo numérico \"") + c.campo + "\".");
+        EXPECT_EQ(tabelaInteira(db(), TabelaCarga(tipo)), QStringList{});
+    }
+}
+
 // The database's disk fills during a load: the user reads that the disk is
 // full, and that the file is sound, not an error "in the load of the file".
 TEST_F(Carga, AFullDiskSaysSoAndDoesNotBlameTheFile)
