@@ -7,6 +7,7 @@
 #include "AppError.h"
 #include "Database.h"
 #include "Execucao.h"
+#include "TrataErro.h"
 
 #include <QString>
 #include <QStringList>
@@ -108,13 +109,15 @@ inline void imprimeStatus(const std::vector<exportacao::LinhaStatus> &status, co
 }
 
 // Runs the tool's body; database, program and other errors go to the error
-// stream and give exit code 1.
+// stream and give exit code 1. A database error is told as the program's
+// handler tells it; a fatal one was told already.
 inline int executa(const std::function<int()> &corpo)
 {
     try {
         return corpo();
-    } catch (const db::DbError &e) {
-        err(QStringLiteral("Erro na base de dados: ") + e.message());
+    } catch (const db::DbError &) {
+        err(textoDoErro(std::current_exception()));
+    } catch (const FatalError &) {
     } catch (const AppError &e) {
         err(e.message());
     } catch (const std::exception &e) {

@@ -58,7 +58,7 @@ int main(int argc, char **argv)
         bench::preparaBaseGrande();
         RecordingMessageSink mensagens;
         ScopedMessageSink sink(&mensagens);
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         QTemporaryDir saida, erros;
         pad::ExportacaoPAD exp(dm, nullptr, erros.path());
         const pad::ValidacaoPAD v = valida(exp, 12, {QStringLiteral("BVMOVANT")}, saida.path());

@@ -399,7 +399,7 @@ void benchPAD(const QString &dados, const QString &trabalho)
 {
     const QString home = copiaDados(dados, trabalho + QStringLiteral("/pad"));
     setProgramFolder(home);
-    Tdm dm;
+    Tdm dm{Tdm::ComPortaoEsquema{}};
     pad::ExportacaoPAD exp(dm);
     Cronometro cron;
     exp.setObservador(&cron);
@@ -535,7 +535,7 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
             d.execute(QStringLiteral("DROP INDEX ") + i);
     }
     setProgramFolder(home);
-    Tdm dm;
+    Tdm dm{Tdm::ComPortaoEsquema{}};
     licitacon::TdmLicitacon lic(dm);
     // A benchmark: the user's window settings are not its to change.
     lic.arquivoConfiguracao.clear();

@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     ScopedMessageSink sink(&respostas);
     try {
         bench::preparaBaseGrande();
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         QTemporaryDir saida, anterior, tabela, erros;
         pad::ExportacaoPAD exp(dm, nullptr, erros.path());
         db::Database &db = dm.Conexao();

@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     try {
         bench::preparaBaseGrande();
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         QTemporaryDir saida, erros;
         pad::ExportacaoPAD exp(dm, nullptr, erros.path());
         db::Database &db = dm.Conexao();

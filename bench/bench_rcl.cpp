@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
         preparaBase();
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         const auto anterior = rcl::conexaoAnteriorDe(dm);
         auto calcula = [&](std::vector<Enviada> *enviadas) {
             rcl::PedidoRcl pedido;

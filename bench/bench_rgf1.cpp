@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
         bench::preparaBaseGrande(2021, "QORVA_BENCH_DATA_RCL");
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         const auto anterior = rcl::conexaoAnteriorDe(dm);
         auto calcula = [&](std::vector<Enviada> *enviadas) {
             rgf1::PedidoRgf1 p;

@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
         preparaBase();
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         db::Database &db = dm.Conexao();
         const ParametrosAnexo p = PeriodoDoAnexo({}, {}, {}, 2021);
         const QString s = QStringLiteral("S");

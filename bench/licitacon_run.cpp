@@ -46,7 +46,7 @@ int main(int argc, char **argv)
 
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         licitacon::TdmLicitacon lic(dm);
         // A development tool: the user's window settings are not its to change.
         lic.arquivoConfiguracao.clear();

@@ -94,7 +94,7 @@ int main(int argc, char **argv)
                           QStringLiteral("Uso: linhas_gravadas --home PASTA"));
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         const QString ano = dm.Mexer.trimmed();
         for (const QString &t : kTabelas)
             imprimeTabela(dm.Conexao(), ano, t);

@@ -130,7 +130,7 @@ int main(int argc, char **argv)
 
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         if (counts) {
             const pad::ContagemAnt c = pad::GetQtdeRegistrosAnt(dm.Conexao(), escopo);
             const auto &tabelas = pad::TabelasContadas();

@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         pad::ExportacaoPAD exp(dm);
         linha::ParaDepois parada([&] { exp.Parar(); }, stopAfter);
         if (stopAfter > 0)

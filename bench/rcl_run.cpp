@@ -105,7 +105,7 @@ int main(int argc, char **argv)
             return usage(QStringLiteral("Informe --home."));
         return linha::executa([&]() -> int {
             setProgramFolder(QDir(home).absolutePath());
-            Tdm dm;
+            Tdm dm{Tdm::ComPortaoEsquema{}};
             rcl::PedidoRcl pedido;
             pedido.mes = 12;
             pedido.layout = rcl::Layout::Tribunal;
@@ -129,7 +129,7 @@ int main(int argc, char **argv)
 
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         rcl::PedidoRcl pedido;
         // A text that is not a number is month 0, which the engine refuses.
         pedido.mes = (mes.isEmpty() ? listagem : mes).toInt();

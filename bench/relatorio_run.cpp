@@ -302,7 +302,7 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
     QGuiApplication app(argc, argv);
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         db::Database &db = dm.Conexao();
         const int ano = dm.Mexer.toInt();
         const relatorios::ParametrosAnexo par = relatorios::PeriodoDoAnexo(entidade, dtIni, dtFim, ano);
@@ -493,7 +493,7 @@ int main(int argc, char **argv)
 
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         out(QStringLiteral("-- ") + assinatura(*c));
         out(comando.text().trimmed() + QLatin1Char(';'));
         out(QStringLiteral("-- valores: %1").arg(comando.values().size()));

@@ -108,7 +108,7 @@ int criaXmlPi(const QString &home)
 {
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         rgf1::PedidoRgf1 p;
         p.mes = 12;
         p.filtro = rgf1::FiltroEntidade::Consolidado;
@@ -254,7 +254,7 @@ int main(int argc, char **argv)
         }
         return linha::executa([&]() -> int {
             setProgramFolder(QDir(home).absolutePath());
-            Tdm dm;
+            Tdm dm{Tdm::ComPortaoEsquema{}};
             return executaMapeamento(dm, mapa);
         });
     }
@@ -296,7 +296,7 @@ int main(int argc, char **argv)
     if (!sql)
         return linha::executa([&]() -> int {
             setProgramFolder(QDir(home).absolutePath());
-            Tdm dm;
+            Tdm dm{Tdm::ComPortaoEsquema{}};
             rgf1::PedidoRgf1 p;
             p.layout = *rcl::LayoutDaLetra(layout);
             p.mes = mes.toInt();
@@ -355,7 +355,7 @@ int main(int argc, char **argv)
 
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
-        Tdm dm;
+        Tdm dm{Tdm::ComPortaoEsquema{}};
         const auto cli = dm.Conexao().first(db::Sql(QStringLiteral("SELECT MEXER, EST FROM CADCLI")));
         const int ano = cli ? cli->text(0).trimmed().toInt() : 0;
         const QString uf = cli ? cli->text(1).trimmed() : QString();

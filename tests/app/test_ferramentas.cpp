@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -369,4 +370,63 @@ TEST(Ferramentas, Rgf1RunRefusesAUnitCodeThatIsNotANumber)
     EXPECT_EQ(p.exitCode(), 64) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("Unidade inválida: 12A (informe o código numérico da unidade)."))) << saida.toStdString();
     EXPECT_FALSE(saida.contains(QStringLiteral("Could not parse"))) << saida.toStdString();
+}
+
+// The tools pass the program's schema gate before anything reads the
+// database: one of another system (no VERSAO, no CADCLI) or of an older
+// script is refused with the gate's message, once, instead of the engine's
+// "Table unknown".
+TEST(Ferramentas, AToolOnADatabaseOfAnotherSchemaGetsTheSchemaGatesMessage)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        GTEST_SKIP() << "isql-fb não instalado";
+    const QString gate = QStringLiteral("Para utilizar essa versão do Gerador TCE! É necessário ATUALIZAR O TABDEF no "
+                                        "mínimo para o script 13244 !\rO script atual do seu banco de dados é %1.\rO "
+                                        "módulo será finalizado!");
+    struct Caso {
+        const char *nome;
+        const char *ferramenta;
+        QStringList args;
+        bool outroSistema;
+        QString script;
+    };
+    const QStringList padArgs = {QStringLiteral("--entity"), QStringLiteral("1"), QStringLiteral("--month"),
+                                 QStringLiteral("12"), QStringLiteral("--items"), QStringLiteral("ORGAO")};
+    const QStringList lcArgs = {QStringLiteral("--entity"), QStringLiteral("1"), QStringLiteral("--end"),
+                                QStringLiteral("31/12/2024")};
+    const Caso casos[] = {
+        {"pad_run, outro sistema", QORVA_PAD_RUN, padArgs, true, QString()},
+        {"licitacon_run, outro sistema", QORVA_LICITACON_RUN, lcArgs, true, QString()},
+        {"pad_run, script antigo", QORVA_PAD_RUN, padArgs, false, QStringLiteral("13243")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::SuiteFolder suite(test::SuiteFolder::Options{.currentYear = !c.outroSistema, .nroScript = 13243});
+        QTemporaryDir appData, saida;
+        if (c.outroSistema) {
+            QDir().mkpath(suite.folder() + QStringLiteral("ARQ2024"));
+            QProcess cria;
+            cria.start(isql, {QStringLiteral("-q")});
+            ASSERT_TRUE(cria.waitForStarted(10000));
+            cria.write(("CREATE DATABASE '" + suite.databasePath(2024).toUtf8() +
+                        "' USER 'SYSDBA';\nCREATE TABLE OUTRA (X INTEGER);\nCOMMIT;\nQUIT;\n"));
+            cria.closeWriteChannel();
+            ASSERT_TRUE(cria.waitForFinished(60000));
+            ASSERT_TRUE(QFile::exists(suite.databasePath(2024))) << cria.readAll().toStdString();
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("APPDATA"), appData.path());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QString::fromUtf8(c.ferramenta), QStringList{QStringLiteral("--home"), suite.folder(),
+                                                             QStringLiteral("--root"), saida.path() + "/"} + c.args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString texto = QString::fromUtf8(p.readAll());
+        EXPECT_NE(p.exitCode(), 0) << texto.toStdString();
+        EXPECT_EQ(texto.count(gate.arg(c.script)), 1) << texto.toStdString();
+        for (const char *errado : {"Table unknown", "CADCLI", "VERSAO", "Dynamic SQL"})
+            EXPECT_FALSE(texto.contains(QString::fromUtf8(errado))) << texto.toStdString();
+    }
 }
