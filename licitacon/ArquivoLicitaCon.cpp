@@ -59,6 +59,19 @@ const QStringList &PrefixosDocumentos()
     return prefixos;
 }
 
+QString NomeDocumentoSeguro(const QString &nome)
+{
+    static const QString invalidos = QStringLiteral("<>:\"/\\|?*");
+    QString seguro = nome;
+    for (QChar &c : seguro)
+        if (c.unicode() < 32 || c.unicode() == 127 || invalidos.contains(c))
+            c = QLatin1Char('_');
+    for (qsizetype i = seguro.size() - 1; i >= 0 && (seguro[i] == QLatin1Char('.') || seguro[i] == QLatin1Char(' '));
+         --i)
+        seguro[i] = QLatin1Char('_');
+    return seguro;
+}
+
 ArquivoLicitaCon::ArquivoLicitaCon(exportacao::Execucao &run, const ContextoLicitaCon &ctx, const ItemLicitaCon &item)
     : ArquivoExportacao(run, ctx.pastaSaida, item.arquivo, item.legenda), ctx_(ctx), item_(item)
 {
@@ -293,6 +306,13 @@ bool ArquivoLicitaCon::documento(const QString &nome, const db::LinhaTipada &lin
                                  DocumentoAusente ausente)
 {
     const QString caminho = ctx_.caminho(nome);
+    // Whatever built the name, a document is never written outside the output folder.
+    const QString pasta = QDir::cleanPath(QDir(ctx_.pastaSaida).absolutePath());
+    if (nome.isEmpty() || nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) ||
+        nome == QLatin1String(".") || nome == QLatin1String("..") ||
+        QFileInfo(QDir::cleanPath(QDir(ctx_.pastaSaida).absoluteFilePath(nome))).absolutePath() != pasta)
+        throw AppError(QStringLiteral("O documento \"%1\" seria gravado fora da pasta de saída \"%2\".")
+                           .arg(nome, ctx_.pastaSaida));
     const bool soBrancos = ausente == DocumentoAusente::EmBranco || ausente == DocumentoAusente::EmBrancoTexto;
     if (!documentos_)
         documentos_ = std::make_unique<GravadorDocumentos>();
@@ -333,6 +353,21 @@ bool ArquivoLicitaCon::documento(const QString &nome, const db::LinhaTipada &lin
             documentos_->descarta();
         throw;
     }
+}
+
+QString ArquivoLicitaCon::nomeDocumento(const QString &nome, const QString &id)
+{
+    const QString seguro = NomeDocumentoSeguro(nome);
+    const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
+    const bool semTipo = ponto < 0 || nome.mid(ponto + 1).trimmed().isEmpty();
+    if (seguro != nome || semTipo)
+        GravaErro(QStringLiteral("DOC01"), id,
+                  QStringLiteral("Nome do arquivo do documento inválido ou sem tipo: \"%1\". O documento foi gravado "
+                                 "como \"%2\".")
+                      .arg(nome, seguro),
+                  QStringLiteral("INFORME NO DOCUMENTO O TIPO DO ARQUIVO (EXTENSÃO, COMO PDF) SEM OS CARACTERES "
+                                 "< > : \" / \\ | ? * E SEM PONTO OU ESPAÇO NO FINAL."));
+    return seguro;
 }
 
 void ArquivoLicitaCon::concluiDocumentos()

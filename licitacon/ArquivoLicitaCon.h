@@ -61,6 +61,13 @@ QString TextoLicitaCon(const QString &texto);
 // documents).
 const QStringList &PrefixosDocumentos();
 
+// The name a document is saved under and its record carries, built from
+// characters a file name can hold: a control character or any of
+// < > : " / \ | ? * becomes "_", and so does a final "." or blank, which the
+// system would drop. No such name leaves the output folder; an ordinary name
+// comes out unchanged.
+QString NomeDocumentoSeguro(const QString &nome);
+
 // When a record's document counts as missing, and nothing is saved.
 enum class DocumentoAusente {
     SemBytes,       // it has no bytes
@@ -114,7 +121,13 @@ public:
     // document that cannot be stored is removed and raises ErroGravacao
     // with the system's reason (from this call, a later one or the file's
     // close): its file and the run fail, and nothing is marked as sent.
+    // A name that would leave the output folder is refused (AppError).
     bool documento(const QString &nome, const db::LinhaTipada &linha, int coluna, DocumentoAusente ausente);
+    // The name of a record's document as its statement built it, made safe
+    // (NomeDocumentoSeguro). A name that had to change, or whose type (after
+    // the last ".") is empty, is a finding of this file for the record id:
+    // the document is still saved, under the safe name.
+    QString nomeDocumento(const QString &nome, const QString &id);
 
     const ItemLicitaCon &item() const { return item_; }
     const ContextoLicitaCon &contexto() const { return ctx_; }

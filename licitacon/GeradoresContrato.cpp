@@ -378,12 +378,12 @@ enum ColunaDOCUMENTO_CON {
 
 } // namespace
 
-QString LinhaDOCUMENTO_CON(const db::LinhaTipada &r)
+QString LinhaDOCUMENTO_CON(const db::LinhaTipada &r, const QString &nomeDocumento)
 {
     return LinhaLicitaCon({NumeroLicitacaoContrato(r.text(kNrLicitacao), r.text(kNrContrato)), r.text(kAnoLicitacao),
                            r.text(kCdTipoModalidade), r.text(kNrContrato), r.text(kAnoContrato),
                            CompletaBranco(1, r.text(kTpInstrumento)), r.text(kSqEvento), r.text(kCdTipoDocumento),
-                           r.text(kNomeArquivoDocumento)});
+                           nomeDocumento});
 }
 
 void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
@@ -403,10 +403,13 @@ void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
         else if ((Listado(evento, QStringLiteral("TAD")) && tipoDoc == QLatin1String("TAD")) ||
                  (Listado(evento, QStringLiteral("APO")) && tipoDoc == QLatin1String("APO")))
             ausente = DocumentoAusente::SemBytes;
-        const QString nome = r.text(kNomeArquivoDocumento).trimmed();
-        if (!nome.isEmpty())
+        QString nome = r.text(kNomeArquivoDocumento).trimmed();
+        if (!nome.isEmpty()) {
+            nome = a.nomeDocumento(nome, QStringLiteral("CONTRATO: %1/%2, EVENTO: %3")
+                                             .arg(r.text(kNrContrato), r.text(kAnoContrato), r.text(kSqEvento)));
             a.documento(nome, r, kArqDigital, ausente);
-        a.adia(LinhaDOCUMENTO_CON(r));
+        }
+        a.adia(LinhaDOCUMENTO_CON(r, nome));
     });
     a.escreveAdiados();
     a.fecha();

@@ -31,7 +31,7 @@ QString LinhaEVENTO_CON(const db::Row &r);
 void GeraEventoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
 db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx);
-QString LinhaDOCUMENTO_CON(const db::LinhaTipada &r);
+QString LinhaDOCUMENTO_CON(const db::LinhaTipada &r, const QString &nomeDocumento);
 void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 
 db::Sql ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx);

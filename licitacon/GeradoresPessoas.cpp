@@ -203,11 +203,12 @@ enum Coluna { NR_COMISSAO, ANO_COMISSAO, TP_COMISSAO, DT_DESIGNACAO, DT_INICIO_V
 
 namespace {
 
-QString linhaComissao(const db::LinhaTipada &r)
+// The record carries the name its document was saved under.
+QString linhaComissao(const db::LinhaTipada &r, const QString &nomeDocumento)
 {
     using namespace comissao;
     return LinhaLicitaCon({r.text(NR_COMISSAO), r.text(ANO_COMISSAO), r.text(TP_COMISSAO), r.text(DT_DESIGNACAO),
-                           r.text(DT_INICIO_VIGENCIA), r.text(DT_FINAL_VIGENCIA), r.text(NOME_ARQUIVO_DOCUMENTO)});
+                           r.text(DT_INICIO_VIGENCIA), r.text(DT_FINAL_VIGENCIA), nomeDocumento});
 }
 
 // Whether a blob column, read as text, holds nothing but blanks; read a
@@ -243,7 +244,8 @@ void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
         };
         // A document without an act or extension has no name to be saved
         // under; a blank one is no document.
-        const QString nome = t(NOME_ARQUIVO_DOCUMENTO);
+        const QString nome = t(NOME_ARQUIVO_DOCUMENTO).isEmpty() ? QString()
+                                                                 : a.nomeDocumento(t(NOME_ARQUIVO_DOCUMENTO), id);
         const bool temDocumento = nome.isEmpty() ? !documentoEmBranco(r, ARQDIGITAL)
                                                  : a.documento(nome, r, ARQDIGITAL, DocumentoAusente::EmBrancoTexto);
         if (!temDocumento)
@@ -266,7 +268,7 @@ void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
         if (ehVazio(t(DT_INICIO_VIGENCIA)))
             erro("COM05", id, QStringLiteral("Data de Inicio de Vigência não informada."),
                  QStringLiteral("INFORME A DATA DE INICIO DA VIGÊNCIA DA COMISSÃO QUE ESTÁ SENDO GERADA."));
-        a.adia(linhaComissao(r));
+        a.adia(linhaComissao(r, nome));
     });
     a.escreveAdiados();
     a.fecha();

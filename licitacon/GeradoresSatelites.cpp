@@ -379,7 +379,7 @@ db::Sql ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx)
     return c;
 }
 
-QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r)
+QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r, const QString &nomeDocumento)
 {
     // Columns by position, in the order ConsultaDOCUMENTO_LIC selects them.
     enum { NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, CD_TIPO_DOCUMENTO, NOME_ARQUIVO_DOCUMENTO, CD_TIPO_FASE,
@@ -387,7 +387,7 @@ QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r)
     const QString tipoDocumento = r.text(CD_TIPO_DOCUMENTO);
     const bool doLicitante = Listado(tipoDocumento, kDocumentosDoLicitante);
     return LinhaLicitaCon({r.text(NR_LICITACAO), r.text(ANO_LICITACAO), r.text(CD_TIPO_MODALIDADE), tipoDocumento,
-                           r.text(NOME_ARQUIVO_DOCUMENTO), r.text(CD_TIPO_FASE),
+                           nomeDocumento, r.text(CD_TIPO_FASE),
                            r.text(CD_TIPO_EVENTO).isEmpty() ? QString() : r.text(SQ_EVENTO),
                            doLicitante ? r.text(TP_DOCUMENTO_LICITANTE).trimmed() : QString(),
                            doLicitante ? r.text(NR_DOCUMENTO_LICITANTE) : QString()});
@@ -402,10 +402,14 @@ void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     constexpr int kNome = 4, kDocumento = 10;
     dm.db().percorre(ConsultaDOCUMENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
         // A document without an extension has no name to be saved under.
-        const QString nome = r.text(kNome);
-        if (!nome.isEmpty())
+        constexpr int kNumero = 0, kAno = 1, kSequencia = 7;
+        QString nome = r.text(kNome);
+        if (!nome.isEmpty()) {
+            nome = a.nomeDocumento(nome, QStringLiteral("LICITAÇÃO: %1/%2, EVENTO: %3")
+                                             .arg(r.text(kNumero), r.text(kAno), r.text(kSequencia)));
             a.documento(nome, r, kDocumento, DocumentoAusente::SemBytes);
-        a.adia(LinhaDOCUMENTO_LIC(r));
+        }
+        a.adia(LinhaDOCUMENTO_LIC(r, nome));
     });
     a.escreveAdiados();
     a.fecha();

@@ -46,7 +46,8 @@ void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 // The documents of the events with a phase, closing events left out; ordered
 // by modality, year and number. Carries the attached file (ARQDIGITAL).
 db::Sql ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx);
-QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r);
+// The record carries nomeDocumento, the name the document was saved under.
+QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r, const QString &nomeDocumento);
 // Writes DOCUMENTO_LIC.txt and saves each non-empty document under its name.
 void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
 

@@ -268,6 +268,72 @@ TEST_F(SatelitesLicitacaoTest, DocumentosGravadosAoLado)
     EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/Licitacao_102_1.pdf")));
 }
 
+// A document is saved under a name of characters a file name can hold,
+// inside the output folder, whatever its type holds: a type that had to
+// change, or an empty one, is a finding of the file, and the run goes on.
+// The output folder is a subfolder here, with a folder named like the
+// document's stem, so that a path leaving it would land where it is seen.
+TEST_F(SatelitesLicitacaoTest, NomeDoDocumentoSoComCaracteresSegurosDentroDaPasta)
+{
+    const QString pasta = saida.path() + QStringLiteral("/saida");
+    const struct {
+        const char *tipo;
+        const char *nome; // the document's name in the folder and in its record
+        bool achado;
+        bool pastaDoNome = true; // the folder named like the document's stem
+    } casos[] = {
+        {"pdf", "Licitacao_101_1.pdf", false},
+        {"/../../x", "Licitacao_101_1._.._.._x", true},
+        {"/../../x", "Licitacao_101_1._.._.._x", true, false},
+        {"", "Licitacao_101_1_", true},
+        // Every character a file name cannot hold, then a blank and a dot at the end.
+        {"<>:\"\\|?* .", "Licitacao_101_1.__________", true},
+    };
+    // The documents' file alone.
+    registro = RegistroGeradoresLicitaCon();
+    registro.registra(QStringLiteral("GeraDocumentoLic"), GeraDocumentoLic);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + (c.pastaDoNome ? " with" : " without") + " the stem's folder");
+        QDir(saida.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(c.pastaDoNome ? pasta + QStringLiteral("/Licitacao_101_1.") : pasta));
+        suite.exec(2024, QStringLiteral("UPDATE QORVA_DOCUMENTO SET TPARQDIGITAL = ? WHERE CODDOCUMENTO = 1"),
+                   {QString::fromUtf8(c.tipo)});
+        PedidoLicitaCon p = pedido2024();
+        p.pasta = pasta;
+        executa(p);
+
+        QFile f(pasta + QLatin1Char('/') + QString::fromUtf8(c.nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), documento);
+        EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/x")));
+        // The folder holds the run's file, the document and the folder made above.
+        QStringList nomes = QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        nomes.removeAll(QStringLiteral("Licitacao_101_1."));
+        nomes.removeAll(QString::fromUtf8(c.nome));
+        EXPECT_EQ(nomes, QStringList{"DOCUMENTO_LIC.txt"});
+
+        QFile doc(pasta + QStringLiteral("/DOCUMENTO_LIC.txt"));
+        ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+        const QStringList l = separa(doc.readAll());
+        EXPECT_TRUE(l.contains(QStringLiteral("7|2024|PRE|EDI|") + QString::fromUtf8(c.nome) +
+                               QStringLiteral("|INT|1||")))
+            << l.join('\n').toStdString();
+        QStringList achados;
+        for (const auto &a : lic->execucao().erros().achados())
+            if (a.TIPO == QLatin1String("DOCUMENTO_LIC"))
+                achados << a.SEQ.trimmed() + QLatin1Char(' ') + a.ID + QLatin1Char(' ') + a.ERRO;
+        if (c.achado)
+            EXPECT_EQ(achados, QStringList{QStringLiteral("DOC01 LICITAÇÃO: 7/2024, EVENTO: 1 Nome do arquivo do "
+                                                          "documento inválido ou sem tipo: \"Licitacao_101_1.") +
+                                           QString::fromUtf8(c.tipo) + QStringLiteral("\". O documento foi gravado "
+                                                                                      "como \"") +
+                                           QString::fromUtf8(c.nome) + QStringLiteral("\".")});
+        else
+            EXPECT_TRUE(achados.isEmpty()) << achados.join('\n').toStdString();
+        ASSERT_EQ(lic->execucao().status().size(), 1u);
+    }
+}
+
 // A file of the run that cannot be stored (a document on a disk that fills
 // part-way through it, a text file whose close fails as on a full disk) ends
 // the run naming the file and the system's reason: that file and the
