@@ -459,13 +459,16 @@ void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, con
     QDataStream saida(&spool);
     Contagem contagem(colunas);
     int lidas = 0, escritas = 0;
-    // The last line's key, compared in place with each group's.
+    // The last line's key, compared in place with each group's as the
+    // database compares the values it grouped: trailing blanks do not count,
+    // so which spelling of a group the database would hand back does not
+    // decide whether its line is written.
     QStringList anterior;
     auto mesmaChave = [&](const Grupo &r) {
         if (anterior.isEmpty())
             return false;
         for (std::size_t i = 0; i < colunas.chave.size(); ++i)
-            if (r.text(colunas.chave[i]) != anterior[qsizetype(i)])
+            if (semBrancosFinais(r.text(colunas.chave[i])) != semBrancosFinais(anterior[qsizetype(i)]))
                 return false;
         return true;
     };
