@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 #include <fcntl.h>
 #include <locale.h>
@@ -53,6 +54,48 @@ Injecao falhaAoGravar(const QString &caminho)
 }
 
 QString motivo(int erro) { return MotivoSistema(erro); }
+
+// The unfinished files, as the system names them: the writers open now, and
+// the files marked apart from them (a new file beside the one it is to
+// replace, a document of a file still being written), which a writer of
+// their own may open and close meanwhile. The mutex is never released once
+// they were removed for the forced end: a thread that would create another
+// waits there until the process is gone.
+std::mutex inacabadosMutex;
+struct Inacabados {
+    std::set<QByteArray> abertos, marcados;
+};
+Inacabados &inacabados()
+{
+    static auto *s = new Inacabados;
+    return *s;
+}
+
+void abre(const QByteArray &nome)
+{
+    std::lock_guard<std::mutex> trava(inacabadosMutex);
+    inacabados().abertos.insert(nome);
+}
+
+void fechado(const QByteArray &nome)
+{
+    std::lock_guard<std::mutex> trava(inacabadosMutex);
+    inacabados().abertos.erase(nome);
+}
+
+void marca(const QByteArray &nome)
+{
+    std::lock_guard<std::mutex> trava(inacabadosMutex);
+    inacabados().marcados.insert(nome);
+}
+
+// Complete, or removed.
+void desmarca(const QByteArray &nome)
+{
+    std::lock_guard<std::mutex> trava(inacabadosMutex);
+    inacabados().abertos.erase(nome);
+    inacabados().marcados.erase(nome);
+}
 
 [[noreturn]] void erroCriacao(const QString &caminho, int erro)
 {
@@ -118,6 +161,7 @@ void apagaIncompleto(const QString &caminho)
     struct stat info {};
     if (::lstat(nome.constData(), &info) == 0 && S_ISREG(info.st_mode))
         ::unlink(nome.constData());
+    desmarca(nome);
 }
 
 // A new file of its own name beside destino (so that the rename stays on one
@@ -129,9 +173,14 @@ int criaAoLado(const QString &caminho, QByteArray &temporario)
     int fd = -1;
     for (int tentativa = 0; fd < 0; ++tentativa) {
         temporario = destino + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        marca(temporario);
         fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || tentativa > 20))
-            erroCriacao(caminho, errno);
+        if (fd < 0) {
+            const int erro = errno;
+            desmarca(temporario);
+            if (erro != EEXIST || tentativa > 20)
+                erroCriacao(caminho, erro);
+        }
     }
     struct stat atual {};
     if (::stat(destino.constData(), &atual) == 0)
@@ -152,6 +201,7 @@ int substitui(int fd, const QByteArray &temporario, const QString &caminho)
         erro = errno;
     if (erro)
         ::unlink(temporario.constData());
+    desmarca(temporario);
     return erro;
 }
 
@@ -172,11 +222,15 @@ void injetaFalhaAoGravar(std::function<FalhaAoGravar(const QString &)> falha)
 ArquivoSaida::ArquivoSaida(const QString &caminho) : caminho_(caminho)
 {
     const QByteArray nome = QFile::encodeName(caminho);
+    abre(nome);
     do {
         fd_ = ::open(nome.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
-        erroCriacao(caminho_, errno);
+    if (fd_ < 0) {
+        const int erro = errno;
+        fechado(nome);
+        erroCriacao(caminho_, erro);
+    }
     const Injecao injecao = falhaAoGravar(caminho_);
     restam_ = injecao.restam;
     erroInjetado_ = injecao.erro;
@@ -216,6 +270,31 @@ void ArquivoSaida::fecha()
     fd_ = -1;
     if (const int erro = fechaDescritor(fd, caminho_))
         erroGravacao(caminho_, erro);
+    fechado(QFile::encodeName(caminho_));
+}
+
+void ArquivoSaida::abandona()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void MarcaInacabado(const QString &caminho) { marca(QFile::encodeName(caminho)); }
+
+void DesmarcaInacabado(const QString &caminho) { desmarca(QFile::encodeName(caminho)); }
+
+void ApagaInacabados()
+{
+    inacabadosMutex.lock();
+    for (const auto *conjunto : {&inacabados().abertos, &inacabados().marcados})
+        for (const QByteArray &nome : *conjunto) {
+            struct stat info {};
+            if (::lstat(nome.constData(), &info) == 0 && S_ISREG(info.st_mode))
+                ::unlink(nome.constData());
+        }
+    inacabados().abertos.clear();
+    inacabados().marcados.clear();
 }
 
 QString MotivoSistema(int erro)
@@ -249,6 +328,7 @@ void SubstituiArquivo(const QString &caminho, QByteArrayView conteudo)
     if (erro) {
         ::close(fd);
         ::unlink(temporario.constData());
+        desmarca(temporario);
     } else {
         erro = substitui(fd, temporario, caminho);
     }
@@ -271,6 +351,7 @@ void SubstituiArquivoPor(const QString &caminho, const std::function<void(const 
             erroGravacao(caminho, errno);
     } catch (...) {
         ::unlink(temporario.constData());
+        desmarca(temporario);
         throw;
     }
     if (const int erro = substitui(fd, temporario, caminho))

@@ -42,6 +42,9 @@ public:
 
     void escreve(QByteArrayView bytes);
     void fecha();
+    // Closes the file without reporting, as one left unfinished: it stays
+    // among the files a forced end removes until its caller removes it.
+    void abandona();
 
     bool aberto() const { return fd_ >= 0; }
     QString caminho() const { return caminho_; }
@@ -77,6 +80,18 @@ void SubstituiArquivoPor(const QString &caminho, const std::function<void(const 
 // written) that could not be created or written: the output file that needed
 // it fails as if its own write had. reason: the file's error text.
 [[noreturn]] void FalhaArquivoTemporario(const QString &caminho, const QString &motivo);
+
+// Files that must not outlive a forced end of the process unfinished. Every
+// ArquivoSaida counts from its creation until it is closed whole, and so does
+// the new file beside a replaced one until it takes its place; a caller marks
+// what goes with a file still being written (its documents) and unmarks it
+// once that file is complete, or once it removed them.
+void MarcaInacabado(const QString &caminho);
+void DesmarcaInacabado(const QString &caminho);
+// Removes every file still unfinished (plain files only) and lets no other
+// be created or removed afterwards: for the last moment before the process
+// ends at once (_exit), when no code of the program will clean up any more.
+void ApagaInacabados();
 
 // For tests: a function that, given a file's path, answers the error number
 // its close should fail with (0: none), standing in for a file system that

@@ -1,5 +1,7 @@
 #include "Encerramento.h"
 
+#include "ArquivoSaida.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -53,11 +55,18 @@ void liberaSinaisNoFilho()
     ::signal(SIGPIPE, SIG_DFL);
 }
 
+// The end at once: no file is left half written under its name.
+[[noreturn]] void terminaJa()
+{
+    ApagaInacabados();
+    _exit(1);
+}
+
 void encerraNoPrazo()
 {
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(prazo));
-        _exit(1);
+        terminaJa();
     }).detach();
 }
 
@@ -123,15 +132,16 @@ void vigia()
 {
     if (!esperaPedido(-1))
         return;
-    pedidoRecebido = true;
     {
+        // Once pedido() answers true the action has run.
         std::lock_guard<std::mutex> trava(acaoMutex);
         if (acaoPedido())
             acaoPedido()();
+        pedidoRecebido = true;
     }
     // A second request ends at once; otherwise the time limit does.
     esperaPedido(prazo);
-    _exit(1);
+    terminaJa();
 }
 
 void aoSair()

@@ -15,7 +15,8 @@
 // reaches the program's loop, which ends and closes its connections. Programs
 // started later get them unblocked. At exit the connections are closed before
 // the client's own exit handler runs, which would shut the client down with
-// them still open. Whatever does not end within the time limit ends at once.
+// them still open. Whatever does not end within the time limit ends at once,
+// the files still being written removed first (ArquivoSaida).
 namespace qorva::encerramento {
 
 // Takes the signals. First thing in main, before any other thread starts:
@@ -28,7 +29,7 @@ void instala(int prazoMs = 3000);
 // loop. An empty acao removes the previous one, waiting for it to finish.
 void aoPedido(std::function<void()> acao);
 
-// A request has arrived.
+// A request has arrived (and the action, if any, has run).
 bool pedido();
 
 // Called by the database layer after every attempt to connect. The client

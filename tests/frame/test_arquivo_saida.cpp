@@ -243,3 +243,45 @@ TEST(ArquivoSaida, AWriteThatFailsPartWayLeavesNoTruncatedFile)
         QFile::remove(caminho);
     }
 }
+
+// The forced end of the process (the time limit after a request to end, in
+// Encerramento) removes every file still being written: an output file not
+// yet closed, one left open by an error, the new file beside a file being
+// replaced, a document of a file still being written. Complete files stay,
+// and so does the older file a replacement had not yet taken the place of.
+TEST(ArquivoSaida, AForcedEndRemovesTheUnfinishedFilesAndOnlyThose)
+{
+    QTemporaryDir pasta;
+    auto caminho = [&](const char *nome) { return pasta.filePath(QString::fromLatin1(nome)); };
+    GravaArquivo(caminho("relatorio.pdf"), "versao anterior");
+    // In a child process: nothing can be created there afterwards.
+    EXPECT_EXIT(
+        {
+            ArquivoSaida completo(caminho("completo.txt"));
+            completo.escreve("tudo");
+            completo.fecha();
+            SubstituiArquivo(caminho("substituido.ini"), "[A]\r\n");
+            ArquivoSaida aberto(caminho("aberto.txt"));
+            aberto.escreve("metade");
+            {
+                ArquivoSaida abandonado(caminho("abandonado.txt"));
+                abandonado.escreve("metade");
+                abandonado.abandona();
+            }
+            GravaArquivo(caminho("documento.pdf"), "%PDF");
+            MarcaInacabado(caminho("documento.pdf"));
+            GravaArquivo(caminho("documento_concluido.pdf"), "%PDF");
+            MarcaInacabado(caminho("documento_concluido.pdf"));
+            DesmarcaInacabado(caminho("documento_concluido.pdf"));
+            SubstituiArquivoPor(caminho("relatorio.pdf"), [](const QString &temporario) {
+                GravaArquivo(temporario, "nova versao pela metade");
+                ApagaInacabados();
+                std::_Exit(0);
+            });
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"completo.txt", "documento_concluido.pdf", "relatorio.pdf", "substituido.ini"}));
+    EXPECT_EQ(test::leArquivo(caminho("relatorio.pdf")), QByteArray("versao anterior"));
+}
