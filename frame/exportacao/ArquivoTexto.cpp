@@ -50,13 +50,14 @@ ArquivoTexto::~ArquivoTexto()
 {
     if (!file_.aberto())
         return;
-    // Best effort: the caller is already leaving with an error of its own.
+    // Best effort: the caller is already leaving with an error of its own,
+    // and the file is not complete.
     try {
         if (!buffer_.isEmpty())
             file_.escreve(buffer_);
-        file_.fecha();
     } catch (const AppError &) {
     }
+    file_.abandona();
 }
 
 void ArquivoTexto::acrescenta(const QString &texto)

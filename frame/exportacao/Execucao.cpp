@@ -1,6 +1,7 @@
 #include "Execucao.h"
 
 #include "AppError.h"
+#include "Database.h"
 #include "funcoes.h"
 #include "PastaUsuario.h"
 
@@ -52,6 +53,26 @@ QString juntaCaminho(const QString &pasta, const QString &nome)
     return pasta + QLatin1Char('/') + nome;
 }
 
+namespace {
+
+// The text of an error that ends a run, for its file's status row. The
+// database's own text is the engine's, not for the user: its handler shows
+// the error translated.
+QString textoDoErro(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const db::DbError &) {
+        return QStringLiteral("A geração parou por um erro da base de dados; o arquivo não foi concluído.");
+    } catch (const AppError &a) {
+        return a.message();
+    } catch (...) {
+    }
+    return QStringLiteral("A geração parou por um erro; o arquivo não foi concluído.");
+}
+
+} // namespace
+
 Execucao::Execucao(OpcoesExecucao opcoes, ObservadorExportacao *observador)
     : opcoes_(std::move(opcoes)), obs_(observador ? observador : &nulo_), erros_(opcoes_.larguras)
 {
@@ -71,6 +92,7 @@ Desfecho Execucao::executa(const std::function<void(Execucao &)> &corpo)
     arquivoExportar_ = false;
     arquivosConcluidos_ = 0;
     parar_ = false;
+    interromper_ = false;
     obs_->inicioExecucao();
     obs_->progressoArquivo(0, 0);
     obs_->progressoGeral(0, opcoes_.totalArquivos);
@@ -107,10 +129,21 @@ Desfecho Execucao::executa(const std::function<void(Execucao &)> &corpo)
                 else
                     d = Desfecho::NadaExportado;
             } catch (const SilentAbort &) {
+                // The user's stop comes between files; one that cut a file
+                // short leaves none of it.
+                descartaArquivo(AppError(MensagemDesfecho(Desfecho::CanceladoUsuario)), false);
                 d = Desfecho::CanceladoUsuario;
             } catch (const ErroGravacao &e) {
                 d = Desfecho::FalhaGravacao;
-                mensagem_ = descartaArquivo(e);
+                mensagem_ = descartaArquivo(e, true);
+            } catch (const Interrupcao &e) {
+                d = Desfecho::FalhaGravacao;
+                mensagem_ = descartaArquivo(e, false);
+            } catch (...) {
+                // A database error or any other: no file is left unfinished
+                // under its name, and the error goes on to its handler.
+                descartaArquivo(AppError(textoDoErro(std::current_exception())), false);
+                throw;
             }
         }
     }
@@ -120,7 +153,7 @@ Desfecho Execucao::executa(const std::function<void(Execucao &)> &corpo)
     return d;
 }
 
-QString Execucao::descartaArquivo(const ErroGravacao &erro)
+QString Execucao::descartaArquivo(const AppError &erro, bool gravacao)
 {
     // Every object of the body is gone by now: the files are closed and no
     // helper thread writes any more.
@@ -137,6 +170,7 @@ QString Execucao::descartaArquivo(const ErroGravacao &erro)
         const QFileInfo info(caminho);
         if ((info.isFile() || info.isSymLink()) && !QFile::remove(caminho))
             naoApagados << QDir::toNativeSeparators(caminho);
+        DesmarcaInacabado(caminho);
     }
     QString texto = erro.message();
     texto.replace(QLatin1Char('\n'), QStringLiteral(" - "));
@@ -145,7 +179,9 @@ QString Execucao::descartaArquivo(const ErroGravacao &erro)
     linha.detalhada = false;
     obs_->linhaStatus(static_cast<int>(status_.size()) - 1, linha);
 
-    QString mensagem = QStringLiteral("Não foi possível gravar o arquivo ") + linha.arquivo +
+    QString mensagem = (gravacao ? QStringLiteral("Não foi possível gravar o arquivo ")
+                                 : QStringLiteral("Não foi possível concluir o arquivo ")) +
+                       linha.arquivo +
                        (anexos_.empty() ? QStringLiteral(", que foi apagado")
                                         : QStringLiteral(", que foi apagado com os seus documentos")) +
                        QStringLiteral("; os arquivos gravados antes dele foram mantidos.\n\n") + erro.message();
@@ -158,12 +194,20 @@ QString Execucao::descartaArquivo(const ErroGravacao &erro)
 void Execucao::testaParada()
 {
     obs_->processaEventos();
+    testaInterrupcao();
     if (parar_)
         throw SilentAbort();
 }
 
+void Execucao::testaInterrupcao() const
+{
+    if (interromper_)
+        throw Interrupcao(QStringLiteral("A geração foi interrompida: o programa foi encerrado antes do seu fim."));
+}
+
 void Execucao::progressoArquivo(int posicao, int maximo, bool forcar)
 {
+    testaInterrupcao();
     constexpr qint64 kIntervaloMs = 40;
     if (!forcar && progresso_.isValid() && progresso_.elapsed() < kIntervaloMs)
         return;
@@ -190,7 +234,8 @@ bool Execucao::GravaErro(const QString &SEQ, const QString &TIPO, const QString 
 
 void Execucao::iniciaStatus(const QString &arquivo, const QString &caminho)
 {
-    anexos_.clear();
+    testaInterrupcao();
+    concluiAnexos();
     LinhaStatus l;
     l.arquivo = arquivo;
     l.caminho = caminho;
@@ -199,8 +244,17 @@ void Execucao::iniciaStatus(const QString &arquivo, const QString &caminho)
     obs_->processaEventos();
 }
 
+void Execucao::concluiAnexos()
+{
+    // The file they go with is complete: a forced end leaves them.
+    for (const QString &caminho : anexos_)
+        DesmarcaInacabado(caminho);
+    anexos_.clear();
+}
+
 void Execucao::concluiStatus(EstadoArquivo estado)
 {
+    concluiAnexos();
     if (status_.empty())
         return;
     ConcluiLinhaStatus(status_.back(), estado);
@@ -209,6 +263,7 @@ void Execucao::concluiStatus(EstadoArquivo estado)
 
 void Execucao::concluiStatus(EstadoArquivo estado, int linhasDoArquivo)
 {
+    concluiAnexos();
     if (status_.empty())
         return;
     ConcluiLinhaStatus(status_.back(), estado, QDate::currentDate(), linhasDoArquivo);
@@ -225,6 +280,17 @@ ArquivoExportacao::ArquivoExportacao(Execucao &run, const QString &pasta, const 
     : run_(run), nome_(nome), arquivo_((run.iniciaStatus(nome, juntaCaminho(pasta, nome)), juntaCaminho(pasta, nome)))
 {
     run_.legenda(legenda);
+}
+
+ArquivoExportacao::~ArquivoExportacao()
+{
+    if (!arquivo_.aberto() || std::uncaught_exceptions() <= excecoes_)
+        return;
+    // Plain files only, as the run made it.
+    const QString caminho = arquivo_.caminho();
+    if (QFileInfo(caminho).isFile())
+        QFile::remove(caminho);
+    DesmarcaInacabado(caminho);
 }
 
 void ArquivoExportacao::registros(int total)
@@ -275,6 +341,8 @@ void ArquivoExportacao::GravaErro(const QString &SEQ, const QString &TIPO, const
 
 void ArquivoExportacao::conclui(const QString &textoFinal)
 {
+    // Interrupted before its close, the file is not complete.
+    run_.testaInterrupcao();
     if (contagem_ > inicio_)
         run_.progressoArquivo(contagem_ - inicio_, std::max(total_, contagem_ - inicio_), true);
     run_.avancaGeral();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppError.h"
 #include "ArquivoTexto.h"
 #include "ListaErros.h"
 #include "MessageSink.h"
@@ -9,11 +10,21 @@
 #include <QString>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace qorva::exportacao {
+
+// A run that cannot go on for a reason of its own, not the user's stop: a
+// source file refused or missing, the program asked to end. It ends as a
+// file that could not be written does (FalhaGravacao): the unfinished file
+// and its documents removed, the message saying the reason.
+class Interrupcao : public AppError {
+public:
+    using AppError::AppError;
+};
 
 // How a run ended.
 enum class Desfecho {
@@ -22,7 +33,8 @@ enum class Desfecho {
     NadaExportado,    // no file had records
     CanceladoUsuario, // stopped after a file
     Cancelado,        // stopped before the first file
-    FalhaGravacao,    // a file could not be written: removed, the files before it kept
+    FalhaGravacao,    // a file could not be completed (written, or its run interrupted): removed,
+                      // the files before it kept
 };
 
 // The message of an outcome, exactly as the user sees it; for FalhaGravacao
@@ -83,11 +95,11 @@ public:
     // list, stops at once with Cancelado when a stop arrived before the first
     // file, runs corpo, turns a SilentAbort into CanceladoUsuario and otherwise
     // picks the outcome (findings, then records, then nothing). A file that
-    // cannot be written (ErroGravacao) ends the run with FalhaGravacao: that
-    // file and the documents saved with it are removed, its status row says
-    // why, the files completed before it stay. Any other exception leaves
-    // after the progress is reset. The outcome goes to the observer and is
-    // returned.
+    // cannot be written (ErroGravacao) or an Interrupcao ends the run with
+    // FalhaGravacao: that file and the documents saved with it are removed,
+    // its status row says why, the files completed before it stay. Any other
+    // exception (a database error) removes them the same way and leaves after
+    // the progress is reset. The outcome goes to the observer and is returned.
     Desfecho executa(const std::function<void(Execucao &)> &corpo);
     // The message of the last run's outcome, as the observer heard it.
     const QString &mensagemDesfecho() const { return mensagem_; }
@@ -97,6 +109,12 @@ public:
     void Parar() { parar_ = true; }
     // Processes events, then ends the run with SilentAbort when a stop was requested.
     void testaParada();
+    // The program is asked to end (a signal): may be called from any thread;
+    // the run ends with an Interrupcao at its next record or file, the
+    // unfinished file removed.
+    void Interromper() { interromper_ = true; }
+    // Raises that Interrupcao when it was asked for.
+    void testaInterrupcao() const;
 
     // Run state read by the outcome.
     bool ARQUIVOEXPORTAR() const { return arquivoExportar_; }
@@ -120,7 +138,11 @@ public:
     void concluiStatus(EstadoArquivo estado, int linhasDoArquivo);
     // A file saved along with the current one (a record's document): it goes
     // with that file when the file cannot be written.
-    void anexa(const QString &caminho) { anexos_.push_back(caminho); }
+    void anexa(const QString &caminho)
+    {
+        MarcaInacabado(caminho);
+        anexos_.push_back(caminho);
+    }
 
     // Progress and caption.
     // The current file's progress. A file reports every record, hundreds of
@@ -135,14 +157,19 @@ public:
     QString caminhoErros(const QString &arquivo) const;
 
 private:
-    // The outcome of a file that could not be written.
-    QString descartaArquivo(const ErroGravacao &erro);
+    // Removes the file being written and its documents after a failure;
+    // its status row gets the reason. Answers the outcome's message
+    // (gravacao: the file could not be written, else it could not be completed).
+    QString descartaArquivo(const AppError &erro, bool gravacao);
+    // The documents of the file being written are complete with it.
+    void concluiAnexos();
 
     OpcoesExecucao opcoes_;
     ObservadorExportacao nulo_;
     ObservadorExportacao *obs_;
     QElapsedTimer progresso_; // since the last progress the observer heard of
     std::atomic<bool> parar_{false};
+    std::atomic<bool> interromper_{false};
     bool arquivoExportar_ = false;
     ListaErros erros_;
     std::vector<LinhaStatus> status_;
@@ -158,7 +185,9 @@ private:
 class ArquivoExportacao {
 public:
     ArquivoExportacao(Execucao &run, const QString &pasta, const QString &nome, const QString &legenda);
-    virtual ~ArquivoExportacao() = default;
+    // A file an error leaves unfinished is removed: never a cut file under
+    // its name, also when it is written outside a run's executa.
+    virtual ~ArquivoExportacao();
     ArquivoExportacao(const ArquivoExportacao &) = delete;
     ArquivoExportacao &operator=(const ArquivoExportacao &) = delete;
 
@@ -214,6 +243,7 @@ private:
     bool comErro_ = false;
     bool gerado_ = false;
     bool semDados_ = false;
+    int excecoes_ = std::uncaught_exceptions(); // when it was opened
 };
 
 // pasta + "/" + nome, whatever separator pasta ends with.

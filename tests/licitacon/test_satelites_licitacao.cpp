@@ -396,6 +396,47 @@ TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredIsRemovedAndMarksNothing)
     EXPECT_EQ(enviado(), QStringLiteral("S"));
 }
 
+// The database lost in the middle of the run (the server shut down, the
+// connection dropped): the error goes on to its handler, and the file being
+// written then is not left behind empty; the files before it stay and
+// nothing is marked as sent.
+TEST_F(SatelitesLicitacaoTest, AConnectionLostMidFileLeavesNoUnfinishedFile)
+{
+    executaSql({QStringLiteral("UPDATE CADLICITACAO SET EMPRESA = 1 WHERE NLICITACAO = 101")});
+    const qint64 conexao = dm->Conexao().first(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->integer(0);
+    const QString banco = suite.databasePath(2024);
+    // Drops the run's connection as the server does once DOCUMENTO_LIC.txt is created.
+    struct Derruba : exportacao::ObservadorExportacao {
+        QString banco;
+        qint64 conexao;
+        void legenda(const QString &texto) override
+        {
+            if (!texto.startsWith(QStringLiteral("2.5. DOCUMENTO_LIC")))
+                return;
+            db::Database outra;
+            outra.open(banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+            outra.execute({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {conexao}});
+        }
+    } derruba;
+    derruba.banco = banco;
+    derruba.conexao = conexao;
+    valida(pedido2024());
+    lic->setObservador(&derruba);
+    EXPECT_THROW(lic->GERA_LICITACON(RegistroGeradoresLicitaCon::padrao()), db::DbError);
+    lic->setObservador(nullptr);
+
+    ASSERT_FALSE(lic->execucao().status().empty());
+    const auto &linha = lic->execucao().status().back();
+    EXPECT_EQ(linha.arquivo, QStringLiteral("DOCUMENTO_LIC.txt"));
+    EXPECT_EQ(linha.estado, exportacao::EstadoArquivo::FalhaGravacao);
+    EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/DOCUMENTO_LIC.txt")));
+    EXPECT_TRUE(QDir(saida.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/EVENTO_LIC.txt")));
+    db::Database outra;
+    outra.open(banco);
+    EXPECT_EQ(outra.first(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))->text(0), QString());
+}
+
 } // namespace
 
 namespace {

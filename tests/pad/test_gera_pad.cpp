@@ -404,3 +404,27 @@ TEST_F(CorrecoesPAD, NothingToFillTouchesNoEntity)
     EXPECT_TRUE(achados.empty());
     EXPECT_EQ(estado(dm), antes);
 }
+
+// A statement that fails in the middle of a file (here the function table
+// the account may no longer read, after the file's header and the module's
+// own code rows): the error goes on to its handler and the file is not left
+// with its header only; the file before it stays whole.
+TEST_F(GeraPADTest, AStatementFailingMidFileLeavesNoUnfinishedFile)
+{
+    ddl(suite, QStringLiteral("REVOKE ALL ON TABFUNCAO FROM USER AYJPKCV5"));
+    // A connection opened after the change.
+    exp.reset();
+    dm = std::make_unique<Tdm>();
+    exp = std::make_unique<ExportacaoPAD>(*dm, &obs, erros.path());
+    obs.exp = exp.get();
+    const QStringList itens{QStringLiteral("ORGAO"), QStringLiteral("FUNCAO")};
+    const ContextoPAD ctx = contexto("1", "", 12, itens);
+    EXPECT_THROW(exp->GERA_PAD(ctx, itens, RegistroGeradoresPAD::padrao()), db::DbError);
+    EXPECT_EQ(QDir(ctx.pastaSaida).entryList(QDir::Files), QStringList{QStringLiteral("ORGAO.TXT")});
+    QFile orgao(ctx.caminho(QStringLiteral("ORGAO.TXT")));
+    ASSERT_TRUE(orgao.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(orgao.readAll().contains("FINALIZADOR"));
+    ASSERT_EQ(exp->execucao().status().size(), 2u);
+    EXPECT_EQ(exp->execucao().status()[1].arquivo, QStringLiteral("FUNCAO.TXT"));
+    EXPECT_EQ(exp->execucao().status()[1].estado, EstadoArquivo::FalhaGravacao);
+}

@@ -1,5 +1,6 @@
 #include "Motivos.h"
 #include "AppError.h"
+#include "Database.h"
 #include "Arquivos.h"
 #include "EscopoExportacao.h"
 #include "Execucao.h"
@@ -18,7 +19,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 
 using namespace qorva;
 using namespace qorva::exportacao;
@@ -412,24 +415,120 @@ TEST_F(Driver, StopTakesEffectAfterTheCurrentFileOrBeforeTheFirst)
     }
 }
 
-TEST_F(Driver, AnErrorLeavesTheRunWithTheFileStillRunningAndTheListsSaved)
+// Whatever ends a run in the middle of a file leaves that file and the
+// documents saved with it absent, never cut short under their names; the
+// files completed before it stay and its status row says why. An error of
+// the database (or any other) goes on to its handler after that; a run
+// that cannot go on (a source refused, the program asked to end) ends with
+// its reason as the outcome.
+TEST_F(Driver, AnErrorOrInterruptionMidFileLeavesOnlyTheCompleteFiles)
 {
+    const QString interrompida = QStringLiteral("A geração foi interrompida: o programa foi encerrado antes do seu fim.");
+    const struct Caso {
+        const char *nome;
+        std::function<void(Execucao &, int)> noRegistro; // called before record i
+        bool propaga;
+        QString motivo;
+    } casos[] = {
+        {"erro da base",
+         [](Execucao &, int i) {
+             if (i == 3)
+                 throw db::DbError(QStringLiteral("connection shutdown"));
+         },
+         // The engine's English is not for the user: its handler translates it.
+         true, QStringLiteral("A geração parou por um erro da base de dados; o arquivo não foi concluído.")},
+        {"erro do programa",
+         [](Execucao &, int i) {
+             if (i == 3)
+                 throw AppError(QStringLiteral("falhou"));
+         },
+         true, QStringLiteral("falhou")},
+        {"fonte recusada",
+         [](Execucao &, int i) {
+             if (i == 3)
+                 throw Interrupcao(QStringLiteral("Arquivo: /ant/PAGAMENT.TXT, não encontrado"));
+         },
+         false, QStringLiteral("Arquivo: /ant/PAGAMENT.TXT, não encontrado")},
+        // The request comes from another thread; the next record sees it.
+        {"pedido de encerramento",
+         [](Execucao &r, int i) {
+             if (i == 3)
+                 std::thread([&r] { r.Interromper(); }).join();
+         },
+         false, interrompida},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir pasta;
+        const QString documento = pasta.filePath(QStringLiteral("Licitacao_1_1.pdf"));
+        Registro obs;
+        Execucao run(opcoes, &obs);
+        obs.run = &run;
+        bool cComecou = false;
+        auto corpo = [&](Execucao &r) {
+            arquivo(r, pasta.path(), QStringLiteral("A.txt"), 1, true);
+            {
+                ArquivoExportacao b(r, pasta.path(), QStringLiteral("B.txt"), QStringLiteral("B"));
+                b.linha(QStringLiteral("CABECALHO"));
+                b.anexa(documento);
+                GravaArquivo(documento, "%PDF-1.4");
+                b.registros(5);
+                for (int i = 0; i < 5; ++i) {
+                    c.noRegistro(r, i);
+                    b.registro(QStringLiteral("R%1").arg(i));
+                }
+                b.conclui(QStringLiteral("FINAL"));
+            }
+            cComecou = true;
+            arquivo(r, pasta.path(), QStringLiteral("C.txt"), 1);
+        };
+        if (c.propaga) {
+            EXPECT_ANY_THROW(run.executa(corpo));
+            EXPECT_FALSE(obs.fim.has_value());
+        } else {
+            EXPECT_EQ(run.executa(corpo), Desfecho::FalhaGravacao);
+            EXPECT_EQ(obs.fim, Desfecho::FalhaGravacao);
+            EXPECT_EQ(obs.mensagem, QStringLiteral("Não foi possível concluir o arquivo B.txt, que foi apagado com os "
+                                                   "seus documentos; os arquivos gravados antes dele foram "
+                                                   "mantidos.\n\n") +
+                                        c.motivo);
+        }
+        EXPECT_FALSE(cComecou);
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("A.txt")});
+        EXPECT_EQ(test::leArquivo(pasta.filePath(QStringLiteral("A.txt"))), QByteArray("CABECALHO\r\nR0\r\nFINAL"));
+        ASSERT_EQ(run.status().size(), 2u);
+        EXPECT_EQ(run.status()[1].estado, EstadoArquivo::FalhaGravacao);
+        EXPECT_EQ(run.status()[1].falha, c.motivo);
+        EXPECT_EQ(obs.linhas.back().second.estado, EstadoArquivo::FalhaGravacao);
+        EXPECT_EQ(obs.geral.back(), std::make_pair(0, 5));
+        // The empty list at the start, the findings met before at the end.
+        EXPECT_FALSE(test::leArquivo(erros.filePath(QStringLiteral("LOG_ERROS_QORVAX.XML"))).contains("<ROW "));
+        EXPECT_TRUE(test::leArquivo(erros.filePath(QStringLiteral("FIM.XML"))).contains("TIPO=\"A.txt\""));
+    }
+    // The request is for that run only: the next one writes its files.
     Registro obs;
     Execucao run(opcoes, &obs);
-    obs.run = &run;
-    EXPECT_THROW(run.executa([&](Execucao &r) {
-        arquivo(r, saida.path(), QStringLiteral("A.txt"), 1, true);
-        ArquivoExportacao b(r, saida.path(), QStringLiteral("B.txt"), QStringLiteral("B"));
-        throw AppError(QStringLiteral("falhou"));
-    }),
-                 AppError);
-    EXPECT_FALSE(obs.fim.has_value());
-    ASSERT_EQ(run.status().size(), 2u);
-    EXPECT_EQ(run.status()[1].estado, EstadoArquivo::Preenchendo);
-    EXPECT_EQ(obs.geral.back(), std::make_pair(0, 5));
-    // The empty list at the start, the findings at the end.
-    EXPECT_FALSE(test::leArquivo(erros.filePath(QStringLiteral("LOG_ERROS_QORVAX.XML"))).contains("<ROW "));
-    EXPECT_TRUE(test::leArquivo(erros.filePath(QStringLiteral("FIM.XML"))).contains("TIPO=\"A.txt\""));
+    run.Interromper();
+    EXPECT_EQ(run.executa([&](Execucao &r) { arquivo(r, saida.path(), QStringLiteral("A.txt"), 1); }),
+              Desfecho::Sucesso);
+}
+
+// A file written outside a run (this year's movement file for next year)
+// that an error leaves is removed all the same.
+TEST_F(Driver, AFileAnErrorLeavesOutsideARunIsRemoved)
+{
+    Execucao run(opcoes);
+    const QString a = saida.filePath(QStringLiteral("A.txt"));
+    try {
+        ArquivoExportacao f(run, saida.path(), QStringLiteral("A.txt"), QStringLiteral("A"));
+        f.linha(QStringLiteral("CABECALHO"));
+        f.registro(QStringLiteral("R0"));
+        ASSERT_TRUE(QFile::exists(a));
+        throw db::DbError(QStringLiteral("connection shutdown"));
+    } catch (const db::DbError &) {
+    }
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_TRUE(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // A file that cannot be written ends the run with an outcome that names it
