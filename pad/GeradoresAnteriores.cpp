@@ -547,12 +547,12 @@ QByteArrayView LinhaBVER_ANT(QByteArray &linha, const db::LinhaTipada &r)
 
 namespace {
 
-// The run ends as cancelled after the user was told; the output file is
-// closed as it stands, without its trailer.
-[[noreturn]] void cancela(const QString &aviso, MessageKind tipo = MessageKind::Warning)
+// The run cannot go on without last year's file as it should be: it ends
+// with the reason as its message, and the output file, left without its
+// trailer, is removed. Nobody stopped it, so it is not told as a stop.
+[[noreturn]] void cancela(const QString &aviso)
 {
-    MostraMensagem(aviso, tipo);
-    throw SilentAbort();
+    throw exportacao::Interrupcao(aviso);
 }
 
 QString naoEncontrado(const ContextoPAD &ctx, const QString &nome, const QString &prefixo = QStringLiteral("Arquivo: "))
@@ -636,6 +636,8 @@ void geraDaTabela(ArquivoPAD &a, const QString &procedimento, Escreve escreve)
     } catch (const ErroGravacao &) {
         // The output file itself cannot be written: the run ends, as for every file.
         throw;
+    } catch (const exportacao::Interrupcao &) {
+        throw;
     } catch (const FatalError &) {
         throw;
     } catch (const std::exception &e) {
@@ -702,8 +704,12 @@ void copiaDoArquivo(const ContextoPAD &ctx, ArquivoPAD &a, const QString &fonte,
     a.registros(f.registros);
     try {
         f.arquivo->percorre([&](const QString &registro, int i) { a.registro(linha(*f.arquivo, registro, i)); });
+    } catch (const ErroGravacao &) {
+        throw;
+    } catch (const exportacao::Interrupcao &) {
+        throw;
     } catch (const AppError &e) {
-        cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.message(), MessageKind::Error);
+        cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.message());
     }
     a.fecha();
 }
@@ -806,7 +812,7 @@ void BRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
             cancela(p.avisos.last());
         }
         if (!p.erro.isEmpty())
-            cancela(p.erro, MessageKind::Error);
+            cancela(p.erro);
     }
     geraDeLinhas(exp, a, ConsultaBRUB_ANT(ctx.escopo), LinhaBRUB_ANT, QStringLiteral("GERA_BRUB_ANT_TABELA"));
 }
@@ -825,7 +831,7 @@ void BVER_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
     try {
         contas = SomaBVER_ENC(*f.arquivo);
     } catch (const AppError &e) {
-        cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.message(), MessageKind::Error);
+        cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.message());
     }
     a.marcaGerado();
     a.registros(static_cast<int>(contas.size()));

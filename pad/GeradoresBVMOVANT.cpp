@@ -90,6 +90,11 @@ bool executaRota(exportacao::ArquivoExportacao &a, const QString &procedimento, 
     try {
         rota();
         return true;
+    } catch (const ErroGravacao &) {
+        // The output file itself: the run ends, as for every file.
+        throw;
+    } catch (const exportacao::Interrupcao &) {
+        throw;
     } catch (const db::DbError &e) {
         falhaRota(a, procedimento, e.message());
     } catch (const AppError &e) {

@@ -236,7 +236,7 @@ TEST_F(AnterioresTest, FileFormCopiesEveryRecordOfLastYearsRevenueFilesWithTheir
     EXPECT_EQ(estado("BREC_ANT.TXT"), EstadoArquivo::Gerado);
 }
 
-TEST_F(AnterioresTest, FileFormRefusesAnotherEntitysFileACutFileAndAMissingOneCancellingTheRun)
+TEST_F(AnterioresTest, FileFormRefusesAnotherEntitysFileACutFileAndAMissingOneEndingTheRunWithTheReason)
 {
     struct Caso {
         const char *nome;
@@ -273,13 +273,19 @@ TEST_F(AnterioresTest, FileFormRefusesAnotherEntitysFileACutFileAndAMissingOneCa
         SCOPED_TRACE(c.nome);
         sink.entries.clear();
         c.prepara();
-        EXPECT_EQ(roda({"BREC_ANT", "BVER_ANT"}, ctx), Desfecho::CanceladoUsuario);
-        ASSERT_EQ(sink.entries.size(), static_cast<std::size_t>(c.avisos.size()));
-        for (int i = 0; i < c.avisos.size(); ++i)
+        // Nobody stopped the run: it ends with the reason, the warnings
+        // before it shown on the way.
+        EXPECT_EQ(roda({"BREC_ANT", "BVER_ANT"}, ctx), Desfecho::FalhaGravacao);
+        ASSERT_EQ(sink.entries.size(), static_cast<std::size_t>(c.avisos.size() - 1));
+        for (int i = 0; i + 1 < c.avisos.size(); ++i)
             EXPECT_TRUE(sink.entries[i].text.startsWith(c.avisos[i])) << sink.entries[i].text.toStdString();
-        // The file is closed with its header only; the next file is not written.
-        EXPECT_EQ(conteudo("BREC_ANT.TXT").size(), 120);
-        EXPECT_FALSE(conteudo("BREC_ANT.TXT").contains("FINALIZADOR"));
+        const QString mensagem = exp->execucao().mensagemDesfecho();
+        EXPECT_TRUE(mensagem.startsWith("Não foi possível concluir o arquivo BREC_ANT.TXT, que foi apagado; os "
+                                        "arquivos gravados antes dele foram mantidos.\n\n" +
+                                        c.avisos.last()))
+            << mensagem.toStdString();
+        // The file begun is not left with its header only; the next file is not written.
+        EXPECT_EQ(conteudo("BREC_ANT.TXT"), "<ausente>");
         EXPECT_EQ(conteudo("BVER_ANT.txt"), "<ausente>");
     }
 }
@@ -474,10 +480,15 @@ TEST_F(AnterioresTest, FileFormOfTheExpenseItemsRefusesWhatWouldGoToTheCourtAsCo
         if (!c.semLiquidac)
             grava("LIQUIDAC.TXT", c.liquidac);
         grava("PAGAMENT.TXT", QStringList{});
-        EXPECT_EQ(roda({"BRUB_ANT"}, ctx), Desfecho::CanceladoUsuario);
-        ASSERT_FALSE(sink.entries.empty());
-        EXPECT_TRUE(sink.entries.back().text.startsWith(c.aviso)) << sink.entries.back().text.toStdString();
-        EXPECT_FALSE(conteudo("BRUB_ANT.txt").contains("FINALIZADOR"));
+        // Not a stop of the user's: the run ends with the reason, and the
+        // file begun is not left with its header only.
+        EXPECT_EQ(roda({"BRUB_ANT"}, ctx), Desfecho::FalhaGravacao);
+        const QString mensagem = exp->execucao().mensagemDesfecho();
+        EXPECT_TRUE(mensagem.startsWith("Não foi possível concluir o arquivo BRUB_ANT.txt, que foi apagado; os "
+                                        "arquivos gravados antes dele foram mantidos.\n\n" +
+                                        c.aviso))
+            << mensagem.toStdString();
+        EXPECT_EQ(conteudo("BRUB_ANT.txt"), "<ausente>");
         EXPECT_EQ(tabelas(), antes);
     }
 }
@@ -553,9 +564,10 @@ TEST_F(AnterioresTest, ImportsGiveUpWhileAnotherUserWritesTheirTables)
             const ResultadoAnt b = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, "0", "V", ano, true});
             EXPECT_TRUE(b.mensagem.endsWith(db::kReservaOcupada)) << b.mensagem.toStdString();
             sink.entries.clear();
-            EXPECT_EQ(roda({"BRUB_ANT"}, ctx), Desfecho::CanceladoUsuario);
-            ASSERT_FALSE(sink.entries.empty());
-            EXPECT_TRUE(sink.entries.back().text.endsWith(db::kReservaOcupada)) << sink.entries.back().text.toStdString();
+            EXPECT_EQ(roda({"BRUB_ANT"}, ctx), Desfecho::FalhaGravacao);
+            const QString mensagem = exp->execucao().mensagemDesfecho();
+            EXPECT_TRUE(mensagem.endsWith(db::kReservaOcupada)) << mensagem.toStdString();
+            EXPECT_EQ(conteudo("BRUB_ANT.txt"), "<ausente>");
         }
         if (tabela == QLatin1String("QORVA_BVER_ANT")) {
             const ResultadoAnt b = BVER_ANT_IMPORTAR(db(), carga());
