@@ -6,11 +6,14 @@
 
 #include "AppError.h"
 #include "Database.h"
+#include "Encerramento.h"
 #include "Execucao.h"
+#include "MessageSink.h"
 #include "TrataErro.h"
 
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 #include <exception>
@@ -81,20 +84,41 @@ private:
     std::map<QString, Destino> destinos_;
 };
 
-// Asks for a stop once K files are complete.
+// Asks for a stop once K files are complete. For the tests of the way out,
+// also: once the file named esperaEm has been created, prints its name and
+// waits (a minute at most) for a request to end the process, so that the
+// request finds that file unfinished.
 class ParaDepois : public exportacao::ObservadorExportacao {
 public:
-    ParaDepois(std::function<void()> parar, int k) : parar_(std::move(parar)), k_(k) {}
+    ParaDepois(std::function<void()> parar, int k, QString esperaEm = {})
+        : parar_(std::move(parar)), k_(k), esperaEm_(std::move(esperaEm))
+    {
+    }
     void linhaStatus(int, const exportacao::LinhaStatus &l) override
     {
-        if (l.estado != exportacao::EstadoArquivo::Preenchendo && ++concluidos_ == k_)
+        if (l.estado == exportacao::EstadoArquivo::Preenchendo)
+            armado_ = !esperaEm_.isEmpty() && l.arquivo.compare(esperaEm_, Qt::CaseInsensitive) == 0;
+        else if (++concluidos_ == k_)
             parar_();
+    }
+    // The caption comes once the file exists.
+    void legenda(const QString &texto) override
+    {
+        if (!armado_ || texto.isEmpty())
+            return;
+        armado_ = false;
+        out(esperaEm_);
+        std::fflush(stdout);
+        for (int i = 0; i < 6000 && !encerramento::pedido(); ++i)
+            QThread::msleep(10);
     }
 
 private:
     std::function<void()> parar_;
     int k_;
+    QString esperaEm_;
     int concluidos_ = 0;
+    bool armado_ = false;
 };
 
 // One line per status row (state, file, lines, size, tab-separated), then
@@ -108,13 +132,52 @@ inline void imprimeStatus(const std::vector<exportacao::LinhaStatus> &status, co
     out(mensagem);
 }
 
+// While it lives, the request to end the process (SIGTERM, SIGINT, SIGHUP,
+// taken by encerramento::instala() at the start of main) interrupts the
+// run: its unfinished file goes and the tool ends with the reason.
+class InterrompeAoPedido {
+public:
+    explicit InterrompeAoPedido(exportacao::Execucao &run)
+    {
+        encerramento::aoPedido([&run] { run.Interromper(); });
+    }
+    ~InterrompeAoPedido() { encerramento::aoPedido({}); }
+    InterrompeAoPedido(const InterrompeAoPedido &) = delete;
+    InterrompeAoPedido &operator=(const InterrompeAoPedido &) = delete;
+};
+
+// The messages the engines show go on to the error stream, as without a
+// window; one that tells of an error makes the tool's run a failure.
+class MensagensDaFerramenta : public MessageSink {
+public:
+    int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons) override
+    {
+        houveErro = houveErro || kind == MessageKind::Error;
+        return anterior_->show(kind, caption, text, buttons);
+    }
+    int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons,
+             MessageButton padrao) override
+    {
+        houveErro = houveErro || kind == MessageKind::Error;
+        return anterior_->show(kind, caption, text, buttons, padrao);
+    }
+    bool houveErro = false;
+
+private:
+    MessageSink *anterior_ = messageSink();
+};
+
 // Runs the tool's body; database, program and other errors go to the error
-// stream and give exit code 1. A database error is told as the program's
-// handler tells it; a fatal one was told already.
+// stream and give exit code 1, and so does an error message shown by an
+// engine on the way (the body's own code otherwise). A database error is
+// told as the program's handler tells it; a fatal one was told already.
 inline int executa(const std::function<int()> &corpo)
 {
+    MensagensDaFerramenta mensagens;
+    ScopedMessageSink sink(&mensagens);
     try {
-        return corpo();
+        const int codigo = corpo();
+        return codigo == 0 && mensagens.houveErro ? 1 : codigo;
     } catch (const db::DbError &) {
         err(textoDoErro(std::current_exception()));
     } catch (const FatalError &) {

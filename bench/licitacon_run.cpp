@@ -4,6 +4,7 @@
 #include "BaseDados.h"
 #include "ConfiguracaoLicitaCon.h"
 #include "Configuracao.h"
+#include "Encerramento.h"
 #include "TdmLicitacon.h"
 #include "LinhaDeComando.h"
 
@@ -20,17 +21,22 @@ namespace {
 int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: licitacon_run --home PASTA (--entity N | --group N) "
-                                              "--end DD/MM/AAAA [--root PASTA] [--stop-after K]"));
+                                              "--end DD/MM/AAAA [--root PASTA] [--stop-after K] [--await-signal-in ARQUIVO]"));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts: a request to end then removes the file being
+    // written and its documents (the database client, left alone, would take
+    // SIGTERM and SIGINT over and end the tool under them).
+    encerramento::instala();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString home, root, entity, group, end;
     int stopAfter = 0;
+    QString esperaSinal;
     const QString problema = linha::Opcoes()
                                  .texto(QStringLiteral("--home"), &home)
                                  .texto(QStringLiteral("--entity"), &entity)
@@ -38,6 +44,7 @@ int main(int argc, char **argv)
                                  .texto(QStringLiteral("--end"), &end)
                                  .texto(QStringLiteral("--root"), &root)
                                  .numero(QStringLiteral("--stop-after"), &stopAfter)
+                                 .texto(QStringLiteral("--await-signal-in"), &esperaSinal)
                                  .le(args);
     if (!problema.isEmpty())
         return usage(problema);
@@ -50,8 +57,9 @@ int main(int argc, char **argv)
         licitacon::TdmLicitacon lic(dm);
         // A development tool: the user's window settings are not its to change.
         lic.arquivoConfiguracao.clear();
-        linha::ParaDepois parada([&] { lic.Parar(); }, stopAfter);
-        if (stopAfter > 0)
+        const linha::InterrompeAoPedido interrompe(lic.execucao());
+        linha::ParaDepois parada([&] { lic.Parar(); }, stopAfter, esperaSinal);
+        if (stopAfter > 0 || !esperaSinal.isEmpty())
             lic.setObservador(&parada);
 
         licitacon::PedidoLicitaCon pedido;

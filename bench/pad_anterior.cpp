@@ -142,6 +142,7 @@ int main(int argc, char **argv)
             // As the button's export: the request validated as the generate
             // button validates it, this year's file in the run's folder.
             pad::ExportacaoPAD exp(dm);
+            const linha::InterrompeAoPedido interrompe(exp.execucao());
             pad::PedidoPAD p;
             p.gerarPor = escopo.tipo;
             p.empresa = entity;

@@ -21,7 +21,7 @@ namespace {
 int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: pad_run --home PASTA (--entity N | --group N) --month M "
-                                              "--items NOME,NOME... [--root PASTA] [--prev PASTA] [--forma A|N] [--stop-after K]"));
+                                              "--items NOME,NOME... [--root PASTA] [--prev PASTA] [--forma A|N] [--stop-after K] [--await-signal-in ARQUIVO]"));
 }
 
 } // namespace
@@ -38,6 +38,7 @@ int main(int argc, char **argv)
     QString home, root, prev, entity, group, forma;
     bool formaDada = false;
     int month = 0, stopAfter = 0;
+    QString esperaSinal;
     QStringList items;
     QString itens;
     const QString problema = linha::Opcoes()
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
                                  .texto(QStringLiteral("--prev"), &prev)
                                  .texto(QStringLiteral("--forma"), &forma)
                                  .numero(QStringLiteral("--stop-after"), &stopAfter)
+                                 .texto(QStringLiteral("--await-signal-in"), &esperaSinal)
                                  .le(args);
     if (!problema.isEmpty())
         return usage(problema);
@@ -64,8 +66,9 @@ int main(int argc, char **argv)
         setProgramFolder(QDir(home).absolutePath());
         Tdm dm{Tdm::ComPortaoEsquema{}};
         pad::ExportacaoPAD exp(dm);
-        linha::ParaDepois parada([&] { exp.Parar(); }, stopAfter);
-        if (stopAfter > 0)
+        const linha::InterrompeAoPedido interrompe(exp.execucao());
+        linha::ParaDepois parada([&] { exp.Parar(); }, stopAfter, esperaSinal);
+        if (stopAfter > 0 || !esperaSinal.isEmpty())
             exp.setObservador(&parada);
 
         pad::PedidoPAD pedido;

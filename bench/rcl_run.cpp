@@ -7,6 +7,7 @@
 #include "AnexoRcl.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "Encerramento.h"
 #include "LinhaDeComando.h"
 #include "Montagem.h"
 #include "Saidas.h"
@@ -60,6 +61,8 @@ void imprimeInstrucao(const db::Sql &instrucao)
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts: a request to end leaves no file half written.
+    encerramento::instala();
     // The printed annex measures its fonts; no screen is needed for that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,6 +6,7 @@
 #include "AppError.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "Encerramento.h"
 #include "LinhaDeComando.h"
 #include "CabecalhoRelatorio.h"
 #include "ImpressaoRcl.h"
@@ -405,6 +406,8 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts: a request to end leaves no file half written.
+    encerramento::instala();
     QStringList todos;
     for (int i = 1; i < argc; ++i)
         todos << QString::fromLocal8Bit(argv[i]);

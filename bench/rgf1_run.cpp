@@ -14,6 +14,7 @@
 #include "Saidas.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "Encerramento.h"
 #include "LinhaDeComando.h"
 #include "MapeamentoStn.h"
 #include "MontaAnexoRgf1.h"
@@ -192,6 +193,8 @@ int executaMapeamento(Tdm &dm, const OpcoesMapeamento &o)
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts: a request to end leaves no file half written.
+    encerramento::instala();
     // The printed annex measures its fonts; no screen is needed for that.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

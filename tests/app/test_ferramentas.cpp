@@ -6,16 +6,21 @@
 #include "DataGen.h"
 #include "Database.h"
 #include "Decimal.h"
+#include "Ferramenta.h"
 #include "SuiteFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace qorva;
 
@@ -428,5 +433,51 @@ TEST(Ferramentas, AToolOnADatabaseOfAnotherSchemaGetsTheSchemaGatesMessage)
         EXPECT_EQ(texto.count(gate.arg(c.script)), 1) << texto.toStdString();
         for (const char *errado : {"Table unknown", "CADCLI", "VERSAO", "Dynamic SQL"})
             EXPECT_FALSE(texto.contains(QString::fromUtf8(errado))) << texto.toStdString();
+    }
+}
+
+// A request to end (SIGTERM, as the system sends it) that reaches a tool in
+// the middle of a file: the tool ends with a failure code and the reason, and
+// its folder holds only the files it completed, never the one it was writing.
+TEST(Ferramentas, ARequestToEndMidFileLeavesOnlyCompleteFilesAndAFailure)
+{
+    test::SuiteFolder suite;
+    QTemporaryDir padSaida, licSaida;
+    const struct {
+        const char *nome;
+        QString programa;
+        QStringList args;
+        QString arquivo;
+        QString raiz;
+        QStringList completos;
+    } casos[] = {
+        {"pad_run", QStringLiteral(QORVA_PAD_RUN),
+         {QStringLiteral("--home"), suite.folder(), QStringLiteral("--entity"), QStringLiteral("1"),
+          QStringLiteral("--month"), QStringLiteral("12"), QStringLiteral("--items"), QStringLiteral("ORGAO,FUNCAO"),
+          QStringLiteral("--root"), padSaida.path() + "/", QStringLiteral("--prev"), padSaida.path() + "/",
+          QStringLiteral("--await-signal-in"), QStringLiteral("FUNCAO.TXT")},
+         QStringLiteral("FUNCAO.TXT"), padSaida.path(), {QStringLiteral("ORGAO.TXT")}},
+        {"licitacon_run", QStringLiteral(QORVA_LICITACON_RUN),
+         {QStringLiteral("--home"), suite.folder(), QStringLiteral("--entity"), QStringLiteral("1"),
+          QStringLiteral("--end"), QStringLiteral("31/12/2024"), QStringLiteral("--root"), licSaida.path() + "/",
+          QStringLiteral("--await-signal-in"), QStringLiteral("COMISSAO.txt")},
+         QStringLiteral("COMISSAO.txt"), licSaida.path(), {QStringLiteral("MEMBROCONS.txt"), QStringLiteral("PESSOAS.txt")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const test::Saida s = test::rodaFerramentaAteSinal(c.programa, c.args, c.arquivo, SIGTERM);
+        const std::string texto = (s.out + s.err).toStdString();
+        EXPECT_EQ(s.codigo, 1) << texto;
+        EXPECT_TRUE(s.out.contains(QStringLiteral("Não foi possível concluir o arquivo ") + c.arquivo +
+                                   QStringLiteral(", que foi apagado")))
+            << texto;
+        EXPECT_TRUE(s.out.contains(QStringLiteral("A geração foi interrompida: o programa foi encerrado antes do seu fim.")))
+            << texto;
+        QStringList pasta;
+        QDirIterator it(c.raiz, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            pasta << QFileInfo(it.next()).fileName();
+        pasta.sort();
+        EXPECT_EQ(pasta, c.completos) << texto;
     }
 }

@@ -16,4 +16,10 @@ struct Saida {
 // against a hang, which fails the test).
 Saida rodaFerramenta(const QString &programa, const QStringList &args);
 
+// Runs the tool and, once it has printed the line `aviso` (a tool told to
+// wait there, its run mid-file), sends it the signal as the system does (to
+// the process); then waits for its end as above. codigo -1 also when the
+// line never came.
+Saida rodaFerramentaAteSinal(const QString &programa, const QStringList &args, const QString &aviso, int sinal);
+
 } // namespace qorva::test
