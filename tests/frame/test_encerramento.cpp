@@ -47,6 +47,23 @@ private:
     QTemporaryDir dir_;
 };
 
+// The one bare database of this program and of the child processes of its
+// death tests, which run their test again from its start: made once, by the
+// first process, and named to the children through the environment. A
+// database per case, and per child, made the tests crawl on a loaded machine.
+QString baseComum()
+{
+    static const QString caminho = [] {
+        const QByteArray herdada = qgetenv("QORVA_TESTE_BASE_VAZIA");
+        if (!herdada.isEmpty())
+            return QFile::decodeName(herdada);
+        static BaseVazia base;
+        qputenv("QORVA_TESTE_BASE_VAZIA", QFile::encodeName(base.path()));
+        return base.path();
+    }();
+    return caminho;
+}
+
 qint64 contaLinhas(const QString &banco)
 {
     db::Database d;
@@ -98,12 +115,12 @@ TEST(ConexaoDerrubada, EveryUseFailsWithAnErrorAndTheCloseEndsNothing)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
-        BaseVazia t;
+        const QString banco = baseComum();
         db::Database d;
-        d.open(t.path());
+        d.open(banco);
         const qint64 id = d.first(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->integer(0);
         try {
-            c.uso(d, [&] { derruba(t.path(), id); });
+            c.uso(d, [&] { derruba(banco, id); });
             ADD_FAILURE() << "a conexão derrubada não deu erro";
         } catch (const db::DbError &e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("connection shutdown"))) << e.message().toStdString();
@@ -113,8 +130,8 @@ TEST(ConexaoDerrubada, EveryUseFailsWithAnErrorAndTheCloseEndsNothing)
         d.close();
         EXPECT_FALSE(d.isOpen());
         // Nothing of the dropped connection was kept, and the database is free.
-        EXPECT_EQ(contaLinhas(t.path()), 0);
-        d.open(t.path());
+        EXPECT_EQ(contaLinhas(banco), 0);
+        d.open(banco);
         EXPECT_TRUE(d.isOpen());
     }
 }
@@ -123,9 +140,9 @@ TEST(Conexao, AProgramStartedLaterDoesNotHoldTheDatabase)
 {
     // An editor or viewer the program starts would otherwise keep the
     // database file, and its lock, after the program ended.
-    BaseVazia t;
+    const QString banco = baseComum();
     db::Database d;
-    d.open(t.path());
+    d.open(banco);
     QProcess p;
     p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ls -l /proc/$$/fd")});
     ASSERT_TRUE(p.waitForFinished(10000));
@@ -159,12 +176,12 @@ TEST(Saida, ClosesTheConnectionsBeforeTheClientShutsDown)
     // The client's own exit handler shuts down with the connections open;
     // the embedded engine has been seen looping there for good.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    BaseVazia t;
+    const QString banco = baseComum();
     EXPECT_EXIT(
         {
             encerramento::instala(3000);
             conexaoDoFim = new db::Database;
-            conexaoDoFim->open(t.path());
+            conexaoDoFim->open(banco);
             ISC_STATUS_ARRAY status{};
             fb_shutdown_callback(status, aoFimDoCliente, fb_shut_preproviders, nullptr);
             // A unit of work left pending when a library calls exit().
@@ -175,13 +192,13 @@ TEST(Saida, ClosesTheConnectionsBeforeTheClientShutsDown)
         },
         ::testing::ExitedWithCode(0), "conexao aberta no fim do cliente: nao");
     // Undone, and the database opens at once.
-    EXPECT_EQ(contaLinhas(t.path()), 0);
+    EXPECT_EQ(contaLinhas(banco), 0);
 }
 
 TEST(Saida, AnExitHandlerThatHangsEndsWithinTheTimeLimit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    BaseVazia t;
+    const QString banco = baseComum();
     EXPECT_EXIT(
         {
             // Registered before the connection, so it runs after the
@@ -189,7 +206,7 @@ TEST(Saida, AnExitHandlerThatHangsEndsWithinTheTimeLimit)
             std::atexit(hangForever);
             encerramento::instala(300);
             auto *d = new db::Database;
-            d->open(t.path());
+            d->open(banco);
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "");
@@ -200,7 +217,7 @@ namespace {
 void confereQueOPedidoChega(int sinal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    BaseVazia t;
+    const QString banco = baseComum();
     {
         SCOPED_TRACE(sinal);
         EXPECT_EXIT(
@@ -208,7 +225,7 @@ void confereQueOPedidoChega(int sinal)
                 encerramento::instala(300);
                 // The client takes the signals over at its first use.
                 auto *d = new db::Database;
-                d->open(t.path());
+                d->open(banco);
                 encerramento::aoPedido([] {
                     std::fprintf(stderr, "pedido recebido\n");
                     std::fflush(stderr);
@@ -253,7 +270,7 @@ TEST(Sinal, AnInterruptOrHangUpRightAfterTheFirstConnectionReachesTheProgram)
 TEST(Sinal, AProcessWaitingInAnOpenOrAReadEndsOnTheRequest)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    BaseVazia t;
+    const QString banco = baseComum();
     QTemporaryDir pasta;
     const QByteArray fifo = QFile::encodeName(pasta.filePath(QStringLiteral("espera")));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
@@ -264,7 +281,7 @@ TEST(Sinal, AProcessWaitingInAnOpenOrAReadEndsOnTheRequest)
                 {
                     encerramento::instala(300);
                     auto *d = new db::Database;
-                    d->open(t.path());
+                    d->open(banco);
                     std::thread([sinal] { ::kill(::getpid(), sinal); }).detach();
                     if (abertura) {
                         ::open(fifo.constData(), O_RDONLY);
