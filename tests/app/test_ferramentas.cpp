@@ -481,3 +481,31 @@ TEST(Ferramentas, ARequestToEndMidFileLeavesOnlyCompleteFilesAndAFailure)
         EXPECT_EQ(pasta, c.completos) << texto;
     }
 }
+
+// A run that cannot go on (last year's file missing for the previous-period
+// file form) is no stop of the user's: the tool says which file is missing,
+// leaves no file begun behind and exits with a failure code.
+TEST(Ferramentas, PadRunWithoutLastYearsFileNamesItAndFails)
+{
+    test::SuiteFolder suite;
+    QTemporaryDir saida, anterior;
+    const test::Saida s = test::rodaFerramenta(
+        QStringLiteral(QORVA_PAD_RUN),
+        {QStringLiteral("--home"), suite.folder(), QStringLiteral("--entity"), QStringLiteral("1"),
+         QStringLiteral("--month"), QStringLiteral("12"), QStringLiteral("--items"), QStringLiteral("ORGAO,BRUB_ANT"),
+         QStringLiteral("--root"), saida.path() + "/", QStringLiteral("--prev"), anterior.path() + "/",
+         QStringLiteral("--forma"), QStringLiteral("A")});
+    const std::string texto = (s.out + s.err).toStdString();
+    EXPECT_EQ(s.codigo, 1) << texto;
+    EXPECT_TRUE(s.out.contains(QStringLiteral("Não foi possível concluir o arquivo BRUB_ANT.txt, que foi apagado")))
+        << texto;
+    EXPECT_TRUE(s.out.contains(QDir(anterior.path()).filePath(QStringLiteral("EMPENHO.TXT")) +
+                               QStringLiteral(", não encontrado")))
+        << texto;
+    EXPECT_FALSE(s.out.contains(QStringLiteral("Operação Cancelada"))) << texto;
+    QStringList pasta;
+    QDirIterator it(saida.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pasta << QFileInfo(it.next()).fileName();
+    EXPECT_EQ(pasta, QStringList{QStringLiteral("ORGAO.TXT")}) << texto;
+}
