@@ -147,8 +147,10 @@ Relatorio RelatorioOperCredito(const AnexoOperCredito &a)
         Grupo grupo;
         grupo.manterJunto = false;
         grupo.cabecalho = Linha{{tx(g.nomeGrupo), tx(g.nomeGrupo1), tx({})}, true};
+        // A "(-) " line is kept negative so that I adds up, but it prints what
+        // was received, as its label already says it is taken away.
         for (const LinhaReceitaOC &l : g.linhas)
-            grupo.linhas.push_back(Linha{{tx(l.codre), tx(l.nomre), vl(l.totalrec)}});
+            grupo.linhas.push_back(Linha{{tx(l.codre), tx(l.nomre), vl(l.tipo == 2 ? -l.totalrec : l.totalrec)}});
         grupo.rodape = total(3, 1, rotuloI, g.totalI);
         receita.grupos.push_back(grupo);
     }

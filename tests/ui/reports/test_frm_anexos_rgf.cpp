@@ -166,9 +166,9 @@ TEST_F(JanelasRGF, CreditOperationsForEachPower)
     emOrdem(impressos[0],
             {"ANEXO VI - DEMONSTRATIVO DAS OPERAÇÕES DE CRÉDITO", "PREFEITURA MUNICIPAL DE SÃO JOÃO", "CÓD. CONTA",
              "DESCRIÇÃO", "VALOR CONTÁBIL", "INTERNAS", "OPERAÇÕES DE CRÉDITO - MERCADO INTERNO", "2111.00.0.01",
-             "EMPRÉSTIMO BANCO A", "100.000,00", "(-) ARO BANCO B", "-20.000,00", "(-) PARCELAMENTO INTERNO",
-             "-30.000,00", "92111.00.0.01", "-500,00", "I - TOTAL DAS CONTAS DE RECEITA", "49.500,00", "EXTERNAS",
-             "OPERAÇÕES DE CRÉDITO - MERCADO EXTERNO", "50.000,00", "(-) PARCELAMENTO EXTERNO", "-7.000,00",
+             "EMPRÉSTIMO BANCO A", "100.000,00", "(-) ARO BANCO B", "20.000,00", "(-) PARCELAMENTO INTERNO",
+             "30.000,00", "92111.00.0.01", "-500,00", "I - TOTAL DAS CONTAS DE RECEITA", "49.500,00", "EXTERNAS",
+             "OPERAÇÕES DE CRÉDITO - MERCADO EXTERNO", "50.000,00", "(-) PARCELAMENTO EXTERNO", "7.000,00",
              "I - TOTAL DAS CONTAS DE RECEITA", "43.000,00", "CONTAS PATRIMONIAIS", "212110205010000", "15.000,00",
              "853600000", "4.000,00", "II - TOTAL DAS CONTAS PATRIMONIAIS", "19.000,00",
              "III - TOTAL DAS OPERAÇÕES DE CRÉDITO, PARA FINS DA APURAÇÃO DO CUMPRIMENTO DO LIMITE (I + II)",
@@ -179,6 +179,12 @@ TEST_F(JanelasRGF, CreditOperationsForEachPower)
              "2.500,00", "V - TOTAL DAS CONTAS PATRIMONIAIS", "2.500,00", "CONTAS DE RECEITA", "2118.01.6.01",
              "30.000,00", "2128.01.6.01", "7.000,00", "VI - TOTAL DAS CONTAS DE RECEITA", "37.000,00",
              "VII - OUTRAS OPERAÇÕES QUE INTEGRAM A DÍVIDA CONSOLIDADA (V + VI)", "39.500,00"});
+    // A "(-) " line reads as received, as the same revenue does in section VI
+    // and in RREO annex IV; only the total takes it away.
+    EXPECT_FALSE(impressos[0].contains("-20.000,00"));
+    EXPECT_FALSE(impressos[0].contains("-30.000,00"));
+    EXPECT_FALSE(impressos[0].contains("-7.000,00"));
+    EXPECT_TRUE(impressos[0].contains("-500,00")); // a deduction of the revenue stays as it is
     emOrdem(impressos[1], {"CÂMARA MUNICIPAL", "I - TOTAL DAS CONTAS DE RECEITA", "4.000,00",
                            "II - TOTAL DAS CONTAS PATRIMONIAIS", "77,00", "(I + II)", "4.077,00"});
     // Nothing of the pension fund: the sections with zero totals.
