@@ -18,6 +18,23 @@ void YearBuilder::openingAndClosing()
         ev.pair(bankAccount_.at(conta), QStringLiteral("2371102000000"), v, rs);
         ev.pair(QStringLiteral("7211101000000"), QStringLiteral("8211101000000"), v, rs);
     }
+    if (size_ == Size::Demo) {
+        // The long-term debt the demo amortises was contracted in earlier
+        // years: it opens with ten years' instalments, so that nine are left
+        // at the end of the year and no loan ends it below zero.
+        std::map<std::pair<int, QString>, Cents> amortizado;
+        for (const Event &e : events_)
+            for (const Posting &p : e.rows)
+                if (p.balco.startsWith(QLatin1String("222")))
+                    amortizado[{e.ug, p.balco}] += p.debit - p.credit;
+        for (const auto &[key, v] : amortizado) {
+            if (v <= 0)
+                continue;
+            Event &ev = newEvent(yearStart(), key.first, QStringLiteral("0.A.002"), u("SALDO DE ABERTURA DA DÍVIDA FUNDADA"));
+            ev.ie = 1;
+            ev.pair(QStringLiteral("2371102000000"), key.second, (v * 10 + 99) / 100 * 100);
+        }
+    }
     if (year_ >= currentYear_)
         return;
     // Close the results (classes 3 and 4) into the year's surplus and the

@@ -252,8 +252,14 @@ void YearBuilder::bankAccounts()
             const bool linked = fon != QLatin1String("0001");
             const QString banco = caixa ? QStringLiteral("104") : (r.chance(50) ? QStringLiteral("001") : QStringLiteral("041"));
             const QString number = pad(r.below(10000000), 7) + QLatin1Char('-') + QString::number(r.below(10));
-            const QString balcoTce = e.tipo == 8 && fon == QLatin1String("0050") ? QStringLiteral("1111150000000")
-                                                                                 : QStringLiteral("1111102000000");
+            // The demo's pension fund keeps its money in the accounts of its own, as
+            // the cash-availability annex reads it apart from the other powers'.
+            const bool previdencia = e.tipo == 8 && fon == QLatin1String("0050");
+            const QString balcoTce = !previdencia              ? QStringLiteral("1111102000000")
+                                     : size_ == Size::Demo ? QStringLiteral("1111106000000")
+                                                           : QStringLiteral("1111150000000");
+            if (previdencia && size_ == Size::Demo)
+                contaComNiveis(balcoTce, u("BANCOS CONTA MOVIMENTO - RPPS"), "F");
             add("DESCON", "CONTA, CONTAC, NOME, BANCO, AGENCIA, BALCO, BALCO_TCE, EMPRESA, ORGAO_TCE, UNIDADE_TCE",
                 {num(conta), text(number),
                  text((u(resourceOf(fon).name) + QStringLiteral(" - ") + (caixa ? u("CAIXA ECONÔMICA FEDERAL") : banco == QLatin1String("001") ? u("BANCO DO BRASIL") : u("BANRISUL"))).left(80)),

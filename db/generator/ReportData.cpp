@@ -199,7 +199,8 @@ void YearBuilder::fiscalManagementAnnexes()
     };
     for (const auto &e : ref::entities()) {
         const QString fon = e.tipo == 8 ? QStringLiteral("0050") : QStringLiteral("0001");
-        novo(e.code, fon, "1111101000000", 2);
+        // The demo's pension fund has no free resources: all its cash is its own.
+        novo(e.code, fon, e.tipo == 8 && size_ == Size::Demo ? "1111106000000" : "1111101000000", 2);
         novo(e.code, fon, "1141101000000", 3);
         novo(e.code, fon, "1141102000000", 4);
         if (e.tipo == 8)
@@ -225,13 +226,21 @@ void YearBuilder::fiscalManagementAnnexes()
     };
     for (const auto &e : ref::entities()) {
         const Cents escala = e.tipo == 1 ? 10 : 1;
+        // In the demo only the executive borrows, as a municipality does: the
+        // chamber and the pension fund take no loans and no anticipations.
+        // The amounts are drawn all the same, so that the rest stays as it was.
+        const bool toma = size_ != Size::Demo || e.tipo == 1;
+        auto lancaSeToma = [&](int mes, const char *debito, const char *credito, Cents quantia) {
+            if (toma)
+                lanca(e.code, mes, debito, credito, quantia);
+        };
         // A loan paid into cash and into a work, amortised in part.
-        lanca(e.code, 3, "1111101000000", "2121101000000", valor(20000000, 40000000) * escala);
-        lanca(e.code, 3, "1232101000000", "2121101000000", valor(30000000, 60000000) * escala);
-        lanca(e.code, 9, "2121101000000", "1111101000000", valor(2000000, 5000000) * escala);
-        lanca(e.code, 5, "1141101000000", "1111101000000", valor(1000000, 3000000) * escala);
+        lancaSeToma(3, "1111101000000", "2121101000000", valor(20000000, 40000000) * escala);
+        lancaSeToma(3, "1232101000000", "2121101000000", valor(30000000, 60000000) * escala);
+        lancaSeToma(9, "2121101000000", "1111101000000", valor(2000000, 5000000) * escala);
+        lancaSeToma(5, "1141101000000", "1111101000000", valor(1000000, 3000000) * escala);
         // A revenue anticipation, an obligation outside the debt.
-        lanca(e.code, 2, "1111101000000", "2121102050000", valor(5000000, 9000000) * escala);
+        lancaSeToma(2, "1111101000000", "2121102050000", valor(5000000, 9000000) * escala);
         // Contributions owed to the pension fund.
         lanca(e.code, 11, "3211101000000", "2114299010100", valor(1000000, 3000000) * escala);
         lanca(e.code, 1, "3211101000000", "2114299010200", valor(500000, 1500000) * escala);
@@ -242,8 +251,8 @@ void YearBuilder::fiscalManagementAnnexes()
             lanca(e.code, 6, "7121101000000", "8121102000000", valor(2000000, 6000000));
             lanca(e.code, 6, "7121101000000", "8121104000000", valor(500000, 2000000));
         }
-        lanca(e.code, 7, "7536101000000", "8536101000000", valor(1000000, 5000000) * escala);
-        lanca(e.code, 7, "7536101000000", "8933101000000", valor(500000, 2000000) * escala);
+        lancaSeToma(7, "7536101000000", "8536101000000", valor(1000000, 5000000) * escala);
+        lancaSeToma(7, "7536101000000", "8933101000000", valor(500000, 2000000) * escala);
     }
 
     // Credit-operation revenue, with its third level.

@@ -157,13 +157,48 @@ TEST_F(Demo, CashOrdersAgreeWithTheJournal)
                                              ContasCaixaPoder(p).replace(QStringLiteral("Z.BALCO_TCE"),
                                                                          QStringLiteral("A.BALCO"))));
         EXPECT_EQ(diario->decimal(0), d.total) << int(p);
-        if (p != Poder::Legislativo)
-            caixa = caixa + d.total;
+        if (p == Poder::Executivo)
+            caixa = d.total;
     }
-    // The consolidated debt's cash: the executive's and the pension fund's,
-    // with the pension fund's own accounts the cash annex leaves out.
+    // The pension fund keeps its money where its view reads it: no cash
+    // account of its own outside the fund's bank accounts.
+    const auto foraDaVisao =
+        db.first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE A WHERE A.UG ") +
+                         CondicaoPoder(Poder::Rpps) +
+                         QStringLiteral(" AND A.BALCO LIKE '111%' AND A.BALCO NOT LIKE '1111106%'")));
+    EXPECT_EQ(foraDaVisao->integer(0), 0);
+    // The consolidated debt's cash holds the executive's and none of the
+    // pension fund's bank accounts, which are not on its list.
     const AnexoDivida dv = CalculaDivida(db, 12);
     EXPECT_GE(dv.totalGrupo2, caixa);
+    for (const GrupoDivida &g : dv.grupos)
+        for (const LinhaDivida &l : g.linhas)
+            EXPECT_FALSE(l.balco.startsWith(QLatin1String("1111106"))) << l.balco.toStdString();
+}
+
+// The debt as both annexes read it: the revenue anticipation of the
+// executive, the only power that borrows, is one figure in the credit
+// operations and in the consolidated debt; no loan is paid beyond what was
+// owed, so every debt account ends each period above zero.
+TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
+{
+    db::Database db;
+    db.open(resultado_.currentDatabase);
+    const AnexoOperCredito oc = CalculaOperCredito(db, Poder::Executivo, 2021);
+    EXPECT_GT(oc.totalIV, Decimal::fromInt(0));
+    for (const int mes : {4, 8, 12}) {
+        const AnexoDivida dv = CalculaDivida(db, mes);
+        Decimal aro;
+        for (const GrupoDivida &g : dv.grupos)
+            for (const LinhaDivida &l : g.linhas) {
+                if (l.balco.startsWith(QLatin1String("212110205")))
+                    aro += l.saldo;
+                if (g.quadro == 1) {
+                    EXPECT_GT(l.saldo, Decimal::fromInt(0)) << mes << ' ' << l.balco.toStdString();
+                }
+            }
+        EXPECT_EQ(aro, oc.totalIV) << mes;
+    }
 }
 
 // Last December's PAD files of the consolidated group are where the demo

@@ -406,9 +406,11 @@ TEST(AnexosRGFDemo, EveryAnnexHasRowsForEachPower)
         const AnexoGarantia ga = CalculaGarantia(db, p);
         EXPECT_FALSE(ga.garantias.partes.empty()) << int(p);
         EXPECT_FALSE(ga.contragarantias.partes.empty()) << int(p);
+        // Only the executive borrows; the chamber and the pension fund show
+        // the annex's sections without rows.
         const AnexoOperCredito oc = CalculaOperCredito(db, p, 2021);
-        EXPECT_FALSE(oc.patrimoniais.empty()) << int(p);
-        EXPECT_FALSE(oc.patrimoniaisOutros.empty()) << int(p);
+        EXPECT_EQ(oc.patrimoniais.empty(), p != Poder::Executivo) << int(p);
+        EXPECT_EQ(oc.patrimoniaisOutros.empty(), p != Poder::Executivo) << int(p);
     }
     const AnexoRestos e = CalculaRestos(db, Poder::Executivo, 2021);
     EXPECT_EQ(e.restos.size(), 2u);
