@@ -849,14 +849,78 @@ void YearBuilder::revenue()
         Event &ev = newEvent(yearStart(), empresa, QStringLiteral("1.R.001"), u("PREVISÃO INICIAL DA RECEITA"));
         ev.pair(QStringLiteral("5211101000000"), QStringLiteral("6211101000000"), budget);
     };
+    // The demo's executive splits, as it collects them, the taxes and shared
+    // transfers that found the health and education minimums: a quarter to
+    // education (0020), 15 % to health (0040), the rest free. Each share has a
+    // record of its own; the shares' records come after the deductions'.
+    struct Quinhao {
+        int ficha;
+        QString fon;
+        int percent;
+    };
+    std::map<int, std::vector<Quinhao>> quinhoes;
+    auto repartida = [&](const Rec &rec) {
+        static const QStringList base = {QStringLiteral("111"),     QStringLiteral("1118024"), QStringLiteral("1718012"),
+                                         QStringLiteral("1718013"), QStringLiteral("1718014"), QStringLiteral("1718015"),
+                                         QStringLiteral("1718018"), QStringLiteral("171806"),  QStringLiteral("1728011"),
+                                         QStringLiteral("1728012"), QStringLiteral("1728013")};
+        const QString digitos = QString(rec.code).remove(QLatin1Char('.'));
+        return size_ == Size::Demo && rec.empresa == 1 &&
+               std::any_of(base.begin(), base.end(), [&](const QString &p) { return digitos.startsWith(p); });
+    };
+    for (Rec &rec : recs) {
+        if (!repartida(rec))
+            continue;
+        rec.fon = QStringLiteral("0001");
+        quinhoes[rec.ficha] = {{0, QStringLiteral("0020"), 25}, {0, QStringLiteral("0040"), 15}};
+    }
+    auto semQuinhoes = [&](const Rec &rec) {
+        Cents resto = rec.budget;
+        auto it = quinhoes.find(rec.ficha);
+        if (it != quinhoes.end())
+            for (const Quinhao &q : it->second)
+                resto -= rec.budget * q.percent / 100;
+        return resto;
+    };
     for (const Rec &rec : recs)
-        record(rec.ficha, rec.empresa, rec.code, rec.fon, unitOf(rec.code), rec.budget);
+        record(rec.ficha, rec.empresa, rec.code, rec.fon, unitOf(rec.code), semQuinhoes(rec));
     for (const Ded &d : deds) {
         const Rec &red = *std::find_if(recs.begin(), recs.end(), [&](const Rec &x) { return x.ficha == d.reduced; });
         // The deductions for the formation of FUNDEB belong to its source.
         const bool fundeb = chart2018() && d.code.startsWith(QLatin1String("95"));
         record(d.ficha, red.empresa, d.code, fundeb ? QStringLiteral("0031") : red.fon, unitOf(red.code), d.budget);
     }
+    for (const Rec &rec : recs) {
+        auto it = quinhoes.find(rec.ficha);
+        if (it == quinhoes.end())
+            continue;
+        for (Quinhao &q : it->second) {
+            q.ficha = ++ficha;
+            record(q.ficha, rec.empresa, rec.code, q.fon, unitOf(rec.code), rec.budget * q.percent / 100);
+        }
+    }
+    // A receipt's amount on each record of its revenue: the shares and the
+    // rest. The money and its entry stay whole in the revenue's own account,
+    // from which the demo pays the linked spending: the demo's cash by source
+    // and its journal stay as they were.
+    struct Parte {
+        int ficha;
+        QString fon;
+        Cents valor;
+    };
+    auto partes = [&](const Rec &rec, Cents v) {
+        std::vector<Parte> p{{rec.ficha, rec.fon, v}};
+        auto it = quinhoes.find(rec.ficha);
+        if (it != quinhoes.end())
+            for (const Quinhao &q : it->second) {
+                const Cents s = v * q.percent / 100;
+                if (!s)
+                    continue;
+                p.front().valor -= s;
+                p.push_back({q.ficha, q.fon, s});
+            }
+        return p;
+    };
     // Forecast re-estimates during the year.
     for (const Rec &rec : recs) {
         if (!r.chance(size_ == Size::Tiny ? 100 : 40))
@@ -881,12 +945,19 @@ void YearBuilder::revenue()
                 for (const Ded &d : deds)
                     if (d.reduced == rec.ficha && d.percent)
                         deduz = d.ficha;
-                const int id = ++receit;
-                add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
-                    {num(id), num(rec.ficha), day(when), day(when), money(v), text(QStringLiteral("N")),
-                     deduz ? num(deduz) : kNull, num(conta), text(u("ARRECADAÇÃO - ") + names[rec.code].left(150)),
-                     num(rec.empresa), num(id)});
-                receiptEvent(when, rec.empresa, rec.account, conta, v, rs, id);
+                int idPrincipal = 0;
+                for (const Parte &pt : partes(rec, v)) {
+                    const bool principal = pt.ficha == rec.ficha;
+                    const int id = ++receit;
+                    if (principal)
+                        idPrincipal = id;
+                    add("RECEIT",
+                        "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
+                        {num(id), num(pt.ficha), day(when), day(when), money(pt.valor), text(QStringLiteral("N")),
+                         deduz && principal ? num(deduz) : kNull, num(conta),
+                         text(u("ARRECADAÇÃO - ") + names[rec.code].left(150)), num(rec.empresa), num(id)});
+                }
+                receiptEvent(when, rec.empresa, rec.account, conta, v, rs, idPrincipal);
                 for (const Ded &d : deds) {
                     if (d.reduced != rec.ficha)
                         continue;
@@ -908,11 +979,17 @@ void YearBuilder::revenue()
                 if (r.chance(4)) {
                     const Cents back = -std::max<Cents>(1, v * r.range(5, 30) / 100);
                     const QDate later = std::min(yearEnd(), when.addDays(r.range(1, 10)));
-                    const int aid = ++receit;
-                    add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
-                        {num(aid), num(rec.ficha), day(later), day(later), money(back), text(QStringLiteral("S")), kNull,
-                         num(conta), text(u("ANULAÇÃO DE RECEITA")), num(rec.empresa), num(aid)});
-                    receiptEvent(later, rec.empresa, rec.account, conta, back, rs, aid);
+                    int idPrincipal = 0;
+                    for (const Parte &pt : partes(rec, back)) {
+                        const int aid = ++receit;
+                        if (pt.ficha == rec.ficha)
+                            idPrincipal = aid;
+                        add("RECEIT",
+                            "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, FICHADEDUZ, CONTA, HISTORICO, EMPRESA, NLANC",
+                            {num(aid), num(pt.ficha), day(later), day(later), money(pt.valor), text(QStringLiteral("S")),
+                             kNull, num(conta), text(u("ANULAÇÃO DE RECEITA")), num(rec.empresa), num(aid)});
+                    }
+                    receiptEvent(later, rec.empresa, rec.account, conta, back, rs, idPrincipal);
                 }
             }
         }

@@ -836,17 +836,40 @@ void YearBuilder::personnelAnnex()
     const QString irrf = QStringLiteral("1113.03.1.1.01.00.00.00");
     int receit = 95000000;
     for (const auto &[ficha, empresa] : std::vector<std::pair<int, int>>{{95501, 1}, {95502, 2}}) {
+        // The demo's executive splits the tax as it does every revenue of the
+        // health and education base: a quarter to 0020, 15 % to 0040.
+        struct Quinhao {
+            int ficha;
+            const char *fon;
+            Cents percent;
+        };
+        std::vector<Quinhao> quinhoes;
+        if (demo && empresa == 1)
+            quinhoes = {{95511, "0020", 25}, {95512, "0040", 15}};
         add("RECDIS", "FICHA, EMPRESA, CODRE, FONCODIGO, FONRO, EXTRA, TOTOR",
             {num(ficha), num(empresa), text(irrf), text(QStringLiteral("0001")), text(QStringLiteral("0000")),
              text(QStringLiteral("N")), money(0)});
+        for (const Quinhao &q : quinhoes)
+            add("RECDIS", "FICHA, EMPRESA, CODRE, FONCODIGO, FONRO, EXTRA, TOTOR",
+                {num(q.ficha), num(empresa), text(irrf), text(QString::fromLatin1(q.fon)), text(QStringLiteral("0000")),
+                 text(QStringLiteral("N")), money(0)});
         for (int mes = 1; mes <= 12; ++mes) {
             const QDate dia(year_, mes, 10);
             // The demo withholds what its payroll would.
             const Cents v = demo ? (empresa == 1 ? 12000000 : 400000) * r.range(90, 110) / 100
                                  : std::max<Cents>(100, (empresa == 1 ? 300000000 : 20000000) * r.range(90, 110) / 100 / escala);
+            Cents resto = v;
+            for (const Quinhao &q : quinhoes) {
+                const Cents parte = v * q.percent / 100;
+                resto -= parte;
+                const int id = ++receit;
+                add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, CONTA, HISTORICO, EMPRESA, NLANC",
+                    {num(id), num(q.ficha), day(dia), day(dia), money(parte), text(QStringLiteral("N")), kNull,
+                     text(u("IRRF RETIDO NA FOLHA")), num(empresa), num(id)});
+            }
             const int id = ++receit;
             add("RECEIT", "CODIGO, FICHA, DTREC, DTLAN, VAREC, ANULACAO, CONTA, HISTORICO, EMPRESA, NLANC",
-                {num(id), num(ficha), day(dia), day(dia), money(v), text(QStringLiteral("N")), kNull,
+                {num(id), num(ficha), day(dia), day(dia), money(resto), text(QStringLiteral("N")), kNull,
                  text(u("IRRF RETIDO NA FOLHA")), num(empresa), num(id)});
         }
     }

@@ -2,6 +2,7 @@
 // what it prints reads as a real municipality's. One demo (2021, with 2020
 // before it) for the whole file; the exports run last, as they write to it.
 #include "AnexoVereadores.h"
+#include "AnexosConstitucionais.h"
 #include "AnexosRGF.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
@@ -198,6 +199,33 @@ TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
                 }
             }
         EXPECT_EQ(aro, oc.totalIV) << mes;
+    }
+}
+
+// The health and education sources receive, as the executive collects
+// them, their share of every revenue of the base: the linked-resource
+// total is that share of the base's revenue, not one revenue line. Shares
+// are cut to the cent on each of a few hundred receipts.
+TEST_F(Demo, LinkedResourcesHoldTheirShareOfTheBase)
+{
+    db::Database db;
+    db.open(resultado_.currentDatabase);
+    const ParametrosAnexo p = PeriodoDoAnexo(QStringLiteral("1"), {}, {}, 2021);
+    const struct {
+        const char *anexo;
+        qint64 percentual;
+    } casos[] = {{"S", 15}, {"E", 25}};
+    for (const auto &c : casos) {
+        const BaseReceitaAnexo base = LeBaseReceita(db, p, QString::fromLatin1(c.anexo));
+        const ReceitaFonteAnexo fonte = LeReceitaFonte(db, p, QString::fromLatin1(c.anexo));
+        Decimal bruta;
+        for (const LinhaReceitaAnexo &l : base.linhas)
+            if (l.tipo == 1)
+                bruta += l.totalrec;
+        const Decimal esperado = bruta * Decimal(c.percentual, 2);
+        EXPECT_GT(fonte.linhas.size(), 1u) << c.anexo;
+        EXPECT_LT((fonte.total - esperado).abs(), Decimal::fromInt(10))
+            << c.anexo << ' ' << fonte.total.toString() << ' ' << esperado.toString();
     }
 }
 
