@@ -102,6 +102,31 @@ QPushButton *botao(const QString &texto, QWidget *pai, const QString &nome)
     return b;
 }
 
+// Enter in a picker's grid confirms the current row, as its confirm button
+// does: the grid would otherwise keep the key for itself.
+class EnterConfirma : public QObject {
+public:
+    EnterConfirma(QAbstractItemView *grade, QPushButton *confirma) : QObject(grade), confirma_(confirma)
+    {
+        grade->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int tecla = static_cast<QKeyEvent *>(e)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+            return false;
+        confirma_->click();
+        return true;
+    }
+
+private:
+    QPushButton *confirma_;
+};
+
 bool saidaReal(Qt::FocusReason r)
 {
     return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
@@ -266,6 +291,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(db::Database &db, QWidget *parent)
     connect(btnOk, &QPushButton::clicked, this, [this] { done(1); });
     connect(btnVoltar, &QPushButton::clicked, this, [this] { done(2); });
     connect(gridpesquisa, &QTableView::doubleClicked, btnOk, &QPushButton::click);
+    new EnterConfirma(gridpesquisa, btnOk);
     // Room for a name of 80 characters, the longest the register holds.
     resize(820, 380);
 }
@@ -309,6 +335,8 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(db::Database &db, QWidget *parent)
     connect(btnConfirmar, &QPushButton::clicked, this, [this] { done(1); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { done(2); });
     connect(gridpesquisa, &QTableView::doubleClicked, btnConfirmar, &QPushButton::click);
+    btnConfirmar->setDefault(true);
+    new EnterConfirma(gridpesquisa, btnConfirmar);
     // Room for a description of 80 characters, the longest the register holds.
     resize(820, 380);
 }

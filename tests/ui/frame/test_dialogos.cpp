@@ -210,6 +210,37 @@ TEST(Pesquisas, GroupPickerReopensOnShow)
     EXPECT_EQ(w.cdsLocGrupo().texto("DESCRICAO"), "NOVO");
 }
 
+// Enter in the grid confirms the row under the cursor, as the confirm button
+// does; it used to do nothing in these two pickers.
+TEST(Pesquisas, EnterConfirmsTheEntityAndGroupPickers)
+{
+    BaseComCadastros b;
+    TFrmPesquisaEmpresa entidades(b.base.db());
+    TFLocalizaEmpGrupo grupos(b.base.db());
+    const struct {
+        QDialog *janela;
+        QTableView *grade;
+        std::function<qint64()> escolhido;
+        qint64 esperado;
+    } casos[] = {
+        {&entidades, entidades.gridpesquisa, [&] { return entidades.cdsLocEmpresa().inteiro("EMPRESA"); }, 2},
+        {&grupos, grupos.gridpesquisa, [&] { return grupos.cdsLocGrupo().inteiro("GRUPO"); }, 2},
+    };
+    for (const auto &c : casos) {
+        for (int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            QTimer::singleShot(0, c.janela, [&c, tecla] {
+                c.grade->setFocus();
+                c.grade->selectRow(1);
+                QTest::keyClick(c.grade, Qt::Key(tecla));
+                if (c.janela->isVisible())
+                    c.janela->done(-1);
+            });
+            EXPECT_EQ(c.janela->exec(), 1) << c.janela->windowTitle().toStdString() << " " << tecla;
+            EXPECT_EQ(c.escolhido(), c.esperado);
+        }
+    }
+}
+
 TEST(Pesquisas, SupplierSearchesBindTheUsersText)
 {
     BaseComCadastros b;
