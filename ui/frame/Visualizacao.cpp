@@ -101,7 +101,21 @@ TfrmVisualizacao::TfrmVisualizacao(relatorio::RelatorioMontado relatorio, QWidge
         QFileDialog dialogo(this, QStringLiteral("Salvar"), pastaDoTipo(tipoDoFiltro(kFiltroPdf)),
                             kFiltroPdf + QStringLiteral(";;") + kFiltroPlanilha);
         dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        // The question about replacing a file is asked once the type's
+        // extension is on the name (salva), for every kind of file.
+        dialogo.setOption(QFileDialog::DontConfirmOverwrite);
         dialogo.selectNameFilter(kFiltroPdf);
+        // The name is what the user types first, whatever widget the dialog
+        // would pick for its first focus.
+        QMetaObject::invokeMethod(
+            &dialogo,
+            [&dialogo] {
+                if (auto *nome = dialogo.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+                    nome->setFocus(Qt::OtherFocusReason);
+                    nome->selectAll();
+                }
+            },
+            Qt::QueuedConnection);
         connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString &escolhido) {
             if (const QString pasta = pastaDoTipo(tipoDoFiltro(escolhido)); !pasta.isEmpty())
                 dialogo.setDirectory(pasta);
@@ -189,6 +203,12 @@ void TfrmVisualizacao::salva()
     const QString extensao = planilha ? QStringLiteral(".xlsx") : QStringLiteral(".pdf");
     if (!arquivo.endsWith(extensao, Qt::CaseInsensitive))
         arquivo += extensao;
+    if (QFileInfo::exists(arquivo) &&
+        messageSink()->show(MessageKind::Confirmation, QStringLiteral("Confirmação"),
+                            QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?")
+                                .arg(QDir::toNativeSeparators(arquivo)),
+                            MessageButton::Yes | MessageButton::No, MessageButton::No) != int(MessageButton::Yes))
+        return;
     try {
         if (planilha)
             relatorio::GravaPlanilha(relatorio_, arquivo, abridor);

@@ -2,6 +2,7 @@
 // search, printer, file outputs and e-mail, with the system's dialogs and
 // programs replaced.
 #include "AppDataDoTeste.h"
+#include "DialogosQt.h"
 #include "RelatorioTeste.h"
 
 #include "IniFile.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -202,6 +204,96 @@ TEST_F(Visualizacao, TheSaveDialogOpensOnTheFolderLastUsedForThatKindOfFile)
     EXPECT_EQ(QDir::fromNativeSeparators(ini.value(QStringLiteral("QORVA"), QStringLiteral("PASTA_PDF"))), pdfs);
     EXPECT_EQ(QDir::fromNativeSeparators(ini.value(QStringLiteral("QORVA"), QStringLiteral("PASTA_PLANILHA"))),
               planilhas);
+}
+
+// A file of the chosen name and type is never replaced without a question,
+// also when the name was typed without its extension (the dialog saw no file
+// of that name) and for the spreadsheet too.
+TEST_F(Visualizacao, ReplacingAFileAsksFirstWhateverTheNameTyped)
+{
+    auto j = janela();
+    j->abridor = [](const QUrl &) { return true; };
+    const struct {
+        const char *filtro, *digitado, *arquivo;
+    } casos[] = {
+        {"PDF (*.pdf)", "rel", "rel.pdf"},
+        {"PDF (*.pdf)", "rel.pdf", "rel.pdf"},
+        {"Planilha (*.xlsx)", "rel", "rel.xlsx"},
+        {"Planilha (*.xlsx)", "rel.xlsx", "rel.xlsx"},
+    };
+    for (const auto &c : casos) {
+        const QString arquivo = caminho(QString::fromLatin1(c.arquivo));
+        QFile::remove(arquivo);
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        j->escolheArquivo = [&](QString &filtro) {
+            filtro = QString::fromLatin1(c.filtro);
+            return caminho(QString::fromLatin1(c.digitado));
+        };
+        // "Não": the file stays as it was.
+        mensagens.entries.clear();
+        mensagens.answer = MessageButton::No;
+        j->salva();
+        ASSERT_EQ(mensagens.entries.size(), 1u) << c.digitado << " " << c.filtro;
+        EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Confirmation);
+        EXPECT_EQ(mensagens.entries[0].padrao, MessageButton::No);
+        EXPECT_EQ(mensagens.entries[0].text,
+                  QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(QDir::toNativeSeparators(arquivo)));
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("anterior")) << c.arquivo;
+        }
+        // "Sim": replaced by the report.
+        mensagens.entries.clear();
+        mensagens.answer = MessageButton::Yes;
+        j->salva();
+        EXPECT_EQ(mensagens.entries.size(), 1u);
+        EXPECT_GT(QFileInfo(arquivo).size(), 100) << c.arquivo;
+    }
+}
+
+// The save dialog opens with the focus on the file name, so a typed name
+// goes there; a name typed without ".pdf" over an existing PDF asks first.
+TEST_F(Visualizacao, TheSaveDialogTakesTheTypedNameAndAsksBeforeReplacing)
+{
+    auto j = janela();
+    const QString existente = caminho("rel.pdf");
+    {
+        QFile f(existente);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    lembraPastaDoTipo(QStringLiteral("PDF"), dir.path());
+    QWidget *focado = nullptr;
+    QLineEdit *nome = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        QCoreApplication::processEvents();
+        focado = dlg->focusWidget();
+        nome = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (nome && focado == nome) {
+            QTest::keyClicks(nome, QStringLiteral("rel"));
+            QMetaObject::invokeMethod(dlg, "accept");
+        } else {
+            dlg->reject();
+        }
+    });
+    mensagens.answer = MessageButton::No;
+    j->salva();
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(focado, nome);
+    ASSERT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Confirmation);
+    EXPECT_TRUE(mensagens.entries[0].text.contains(QDir::toNativeSeparators(existente)));
+    QFile f(existente);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("anterior"));
 }
 
 TEST_F(Visualizacao, EmailStartsTheMailProgramWithTheReportAttachedOrSaysWhereItIs)
