@@ -3,6 +3,7 @@
 #include "AguardeVista.h"
 #include "BaseDados.h"
 #include "CabecalhoRelatorio.h"
+#include "DialogMessageSink.h"
 #include "EDateEd.h"
 #include "FrmAnexoSimples.h"
 #include "MessageSink.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace qorva {
@@ -262,7 +264,8 @@ TFrmAnexo4::TFrmAnexo4(Tdm &dm, QWidget *parent) : QDialog(parent), dm_(dm)
     setTabOrder(entidade->edEmpresa, periodo->dtIni);
     setTabOrder(periodo->dtIni, periodo->dtFim);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmAnexo4::BtnImprimirClick);
-    resize(560, 200);
+    // The long title is the annex's name: wide enough to show it whole.
+    resize(std::max(560, LarguraTitulo(windowTitle(), font())), 200);
 }
 
 void TFrmAnexo4::BtnImprimirClick()

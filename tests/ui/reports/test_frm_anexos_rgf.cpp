@@ -4,6 +4,7 @@
 // every one of them.
 #include "AguardeTeste.h"
 #include "BaseDados.h"
+#include "DialogMessageSink.h"
 #include "EDateEd.h"
 #include "FixtureRGF.h"
 #include "FrmAnexoSimples.h"
@@ -301,6 +302,9 @@ TEST_F(JanelaAnexo4, CapitalExpenditureOfTheEntityAgainstEveryCreditOperation)
     auto w = janela<TFrmAnexo4>();
     w->entidade->executaPesquisa = [](TFrmPesquisaEmpresa &) { return false; };
     EXPECT_EQ(w->windowTitle(), "Anexo IV - RECEITAS DE OPERAÇÕES DE CRÉDITO E DESPESAS DE CAPITAL");
+    // The title bar shows it whole, and the window still fits a 1024 pixels wide screen.
+    EXPECT_GE(w->width(), LarguraTitulo(w->windowTitle(), w->font()));
+    EXPECT_LE(w->frameGeometry().width(), 1024);
     EXPECT_EQ(w->entidade->title(), "  Entidade Contábil  ");
     EXPECT_EQ(w->periodo->title(), "Período");
     EXPECT_EQ(w->BtnImprimir->text(), "&Imprimir");
