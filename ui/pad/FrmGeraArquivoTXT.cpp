@@ -24,6 +24,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace qorva {
 
@@ -210,13 +213,21 @@ void TfrmGeraArquivoTXT::primeiraExibicao()
 {
     FormShow();
     FormActivate();
-}
-
-bool TfrmGeraArquivoTXT::event(QEvent *e)
-{
-    if (e->type() == QEvent::WindowActivate && mostrada())
-        FormActivate();
-    return QWidget::event(e);
+    // The panel stays as the user left it while message boxes and dialogs
+    // come and go over the window (and while another program has the
+    // focus); the form is chosen again only when the user comes back from
+    // another of the program's windows.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || !sub->mdiArea())
+        return;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *ativa) {
+        if (!ativa)
+            return;
+        if (ativa != sub)
+            deixada_ = true;
+        else if (std::exchange(deixada_, false))
+            FormActivate();
+    });
 }
 
 void TfrmGeraArquivoTXT::FormShow()
@@ -246,7 +257,8 @@ void TfrmGeraArquivoTXT::FormActivate()
 {
     if (executando_)
         return;
-    // The form of previous-period data is chosen anew at every activation.
+    // The parameter's form of previous-period data: at the first show and
+    // when the user comes back from another window (primeiraExibicao).
     if (parametros_.FORMA_IMPORTA_ARQAUX == QLatin1String("N")) {
         Chamou = QStringLiteral("Abertura");
         FormKeyDown(Qt::Key_F7);

@@ -94,7 +94,6 @@ public:
     bool abreTabelasCodigos();
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -153,6 +152,9 @@ private:
     // user); they stay hidden until their loads are part of the window.
     bool botoesAnoAnt_ = false;
     bool arqAuxAnt_ = false;
+    // Another of the program's windows was made active since this one was:
+    // coming back chooses the previous-period form again.
+    bool deixada_ = false;
     bool pararImportacao_ = false; // the stop button, while an import runs
     bool encerrarAoFechar_ = false;
     bool encerrado_ = false;

@@ -11,7 +11,10 @@
 #include "ui_FrmGeraArquivoTXT.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,6 +41,23 @@ void gravaBVER_ENC(const QString &pasta, const QString &cnpj)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(toWin1252(l.join(QStringLiteral("\r\n"))));
 }
+
+// Records the messages, and gives the window under each box the activation
+// the box's closing gives it.
+class MensagensQueReativam : public RecordingMessageSink {
+public:
+    using RecordingMessageSink::show;
+    int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons) override
+    {
+        const int r = RecordingMessageSink::show(kind, caption, text, buttons);
+        if (janela) {
+            QEvent ativa(QEvent::WindowActivate);
+            QApplication::sendEvent(janela, &ativa);
+        }
+        return r;
+    }
+    QWidget *janela = nullptr;
+};
 
 class AnoAnterior : public ::testing::Test {
 protected:
@@ -126,4 +146,68 @@ TEST_F(AnoAnterior, AFailureIsAWarningWithTheReturnedMessageAndChangesNothing)
     EXPECT_TRUE(mensagens.entries[0].text.startsWith(QStringLiteral("Diretório dos arquivos auxiliares não informado")));
     EXPECT_TRUE(ui->edCaminhoAnt->hasFocus() || QApplication::focusWidget() == ui->edCaminhoAnt ||
                 !w->isActiveWindow());
+}
+
+// The panel F7 showed stays while message boxes come and go: the import's
+// question and its "importados com sucesso!" leave the buttons, the tables'
+// form and the new counts on the window.
+TEST_F(AnoAnterior, MessageBoxesClosingLeaveThePanelWithTheNewCounts)
+{
+    auto *ui = w->ui();
+    MensagensQueReativam reativam;
+    reativam.janela = w.get();
+    reativam.answer = MessageButton::Yes;
+    ScopedMessageSink escopo(&reativam);
+
+    w->FormKeyDown(Qt::Key_F7);
+    gravaBVER_ENC(anterior.path(), kCnpj);
+    ui->btnCarregarArquivoAnoAnt->click();
+    ASSERT_EQ(reativam.entries.size(), 2u);
+    EXPECT_EQ(reativam.entries[1].text, QStringLiteral("Arquivos do ano anterior importados com sucesso!"));
+    EXPECT_TRUE(w->ImpArqAntTabela());
+    for (QWidget *v : std::initializer_list<QWidget *>{ui->GroupBoxArquivosAnt, ui->btnCarregarArquivoAnoAnt,
+                                                        ui->btnArqAuxAnt, ui->btnCarregarArquivoBMOVANT})
+        EXPECT_TRUE(v->isVisible()) << v->objectName().toStdString();
+    EXPECT_EQ(ui->BVER_ANTLabel->text(), QStringLiteral("BVER_ANT - 1 Registro(s)"));
+
+    // Only F8 hides it.
+    w->FormKeyDown(Qt::Key_F8);
+    EXPECT_FALSE(ui->GroupBoxArquivosAnt->isVisible());
+    EXPECT_FALSE(w->ImpArqAntTabela());
+}
+
+// In the main window: the program losing the focus and coming back keeps
+// the panel; leaving for another window and coming back chooses the
+// parameter's form again (here the files' form, without the panel).
+TEST_F(AnoAnterior, LeavingForAnotherWindowChoosesTheFormAgain)
+{
+    w.reset();
+    QMdiArea area;
+    area.resize(1024, 740);
+    auto *pad = new TfrmGeraArquivoTXT(*dm);
+    pad->encerraPrograma = [] {};
+    QMdiSubWindow *sub = area.addSubWindow(pad);
+    QMdiSubWindow *outra = area.addSubWindow(new QWidget);
+    area.show();
+    outra->show();
+    sub->show();
+    QApplication::setActiveWindow(&area);
+    area.setActiveSubWindow(sub);
+    QApplication::processEvents();
+    ASSERT_FALSE(pad->ui()->GroupBoxArquivosAnt->isVisible());
+
+    pad->FormKeyDown(Qt::Key_F7);
+    ASSERT_TRUE(pad->ui()->GroupBoxArquivosAnt->isVisible());
+    area.setActiveSubWindow(nullptr);
+    area.setActiveSubWindow(sub);
+    QApplication::processEvents();
+    EXPECT_TRUE(pad->ui()->GroupBoxArquivosAnt->isVisible());
+    EXPECT_TRUE(pad->ImpArqAntTabela());
+
+    area.setActiveSubWindow(outra);
+    ASSERT_EQ(area.activeSubWindow(), outra);
+    area.setActiveSubWindow(sub);
+    QApplication::processEvents();
+    EXPECT_FALSE(pad->ui()->GroupBoxArquivosAnt->isVisible());
+    EXPECT_FALSE(pad->ImpArqAntTabela());
 }
