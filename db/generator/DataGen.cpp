@@ -42,11 +42,17 @@ QString ufSigla(Uf uf)
 
 namespace {
 
-void buildYear(const QString &path, int year, int currentYear, Size size, int procurementScale, Uf uf = Uf::RS)
+void buildYear(const QString &path, int year, int currentYear, Size size, int procurementScale, Uf uf = Uf::RS,
+               const std::function<void(const QString &)> &progresso = {})
 {
+    if (progresso)
+        progresso(QStringLiteral("%1: criando a base %2").arg(year).arg(QDir::toNativeSeparators(path)));
     schema::installSuiteSchema(path);
+    if (progresso)
+        progresso(QStringLiteral("%1: estrutura da base criada").arg(year));
     YearBuilder b(path, year, size, procurementScale, uf);
     b.setCurrentYear(currentYear);
+    b.setProgresso(progresso);
     b.run();
 }
 
@@ -117,16 +123,25 @@ Result generate(const Options &options)
             throw std::runtime_error(
                 QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(folder)).toStdString());
     }
+    const auto &progresso = options.progresso;
+    auto conta = [&](const QString &linha) {
+        if (progresso)
+            progresso(linha);
+    };
     // The exports read the procurements of the current year only.
-    buildYear(result.previousDatabase, options.year - 1, options.year, options.size, 1, options.uf);
-    buildYear(result.currentDatabase, options.year, options.year, options.size, options.procurementScale, options.uf);
+    buildYear(result.previousDatabase, options.year - 1, options.year, options.size, 1, options.uf, progresso);
+    buildYear(result.currentDatabase, options.year, options.year, options.size, options.procurementScale, options.uf,
+              progresso);
     acrescentaMapeamento(result.previousDatabase, options.year - 1);
     acrescentaMapeamento(result.currentDatabase, options.year);
+    conta(QStringLiteral("Mapeamento das despesas de pessoal gravado nas duas bases"));
     if (options.size == Size::Demo) {
         for (const auto &[path, ano] : {std::pair{result.previousDatabase, options.year - 1},
                                          std::pair{result.currentDatabase, options.year}}) {
             numeraDiario(path);
+            conta(QStringLiteral("%1: diário numerado").arg(ano));
             concilaOrdensCaixa(path, ano);
+            conta(QStringLiteral("%1: ordens de caixa conciliadas com o diário").arg(ano));
         }
         escreveParametrosVereadores(out.filePath(QStringLiteral("ARQ%1").arg(options.year)), result.currentDatabase);
     }
@@ -135,6 +150,7 @@ Result generate(const Options &options)
                                      .arg(QDir::toNativeSeparators(QFileInfo(definicoes).absolutePath()))
                                      .toStdString());
     geraDefinicoes(definicoes, {options.year - 1, options.year}, ufSigla(options.uf));
+    conta(QStringLiteral("Base de definições criada"));
     result.pastaPAD = out.filePath(QStringLiteral("SIAPC")) + QLatin1Char('/');
     if (!QDir().mkpath(result.pastaPAD))
         throw std::runtime_error(
@@ -143,7 +159,9 @@ Result generate(const Options &options)
     if (options.size == Size::Demo) {
         // Last year the municipality ran the same module.
         writeParameterRow(result.previousDatabase, options.year - 1, result.pastaPAD);
+        conta(QStringLiteral("%1: exportando os arquivos PAD de dezembro...").arg(options.year - 1));
         result.pastaAnterior = exportaDezembroAnterior(out.absolutePath(), options.year - 1, result.pastaPAD);
+        conta(QStringLiteral("%1: arquivos PAD de dezembro gravados").arg(options.year - 1));
         result.pastaUsuario = out.filePath(QStringLiteral("USUARIO")) + QLatin1Char('/');
         escreveConfiguracaoUsuario(result.pastaUsuario, result.pastaAnterior);
     }

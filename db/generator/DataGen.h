@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace qorva::datagen {
@@ -28,6 +29,10 @@ struct Options {
     int procurementScale = 1;
     // The client record's state (`CADCLI.EST`) and the data its annex reads.
     Uf uf = Uf::RS;
+    // Told each step as it ends, one line of text in Portuguese (what was
+    // made, with its count of rows); nothing when empty. The data do not
+    // depend on it.
+    std::function<void(const QString &linha)> progresso;
 };
 
 struct Result {

@@ -3,6 +3,8 @@
 
 #include "YearBuilder.h"
 
+#include <QLocale>
+
 namespace qorva::datagen::detail {
 
 YearBuilder::YearBuilder(const QString &path, int year, Size size, int procurementScale, Uf uf)
@@ -20,21 +22,26 @@ void YearBuilder::run()
     suppliers();
     chart();
     bankAccounts();
+    etapa("cadastros e plano de contas");
     procurement();
     expenditure();
+    etapa("orçamento e despesa");
     extraBudgetary();
     revenue();
+    etapa("receita e extraorçamentário");
     openingAndClosing();
     journal();
     remainingPayablesOnExtraLines();
     extraordinaryCreditDecrees();
     supplementaryRegister();
     moduleCodeTables();
+    etapa("diário contábil e tabelas do módulo");
     licitaconProcurements();
     licitaconSentItemsAndUnits();
     licitaconLotesAndItems();
     licitaconPersonsAndCommissions();
     licitaconContractItems();
+    etapa("licitações");
     constitutionalIndices();
     personnelAnnex();
     personnelTrajectory();
@@ -43,6 +50,7 @@ void YearBuilder::run()
     pessoalEstados();
     remainingPayables();
     ins_.finish();
+    etapa("dados dos anexos");
     commissionDocuments();
     verbasIndenizatoriasRO();
     reportNotes();
@@ -52,6 +60,19 @@ void YearBuilder::run()
     licitaconContracts();
     if (size_ == Size::Large)
         documentSizes();
+    etapa("documentos, notas e contratos");
+}
+
+void YearBuilder::etapa(const char *nome)
+{
+    const long long linhas = ins_.rows() - linhasAteAqui_;
+    linhasAteAqui_ = ins_.rows();
+    if (!progresso_)
+        return;
+    QString linha = QStringLiteral("%1: %2").arg(year_).arg(QString::fromUtf8(nome));
+    if (linhas > 0)
+        linha += QStringLiteral(" (%1 linhas)").arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(linhas));
+    progresso_(linha);
 }
 
 const std::vector<ref::Revenue> &YearBuilder::revenues() const

@@ -288,6 +288,8 @@ inline QString ufPreposicao(Uf uf)
 class YearBuilder {
 public:
     YearBuilder(const QString &path, int year, Size size, int procurementScale = 1, Uf uf = Uf::RS);
+    // Told after each group of tables, with the rows that group wrote.
+    void setProgresso(std::function<void(const QString &linha)> progresso) { progresso_ = std::move(progresso); }
     void run();
 private:
     // Both years hold a whole year of movement, so any month can be reported.
@@ -300,6 +302,10 @@ private:
     const std::vector<ref::Deduction> &deductions() const;
     const std::vector<ref::Named> &revenueGroups() const;
     QDate yearEnd() const { return QDate(year_, 12, 31); }
+    // Reports the group just written; the rows counted since the last one.
+    void etapa(const char *nome);
+    std::function<void(const QString &linha)> progresso_;
+    long long linhasAteAqui_ = 0;
 
     void add(const char *table, const char *columns, const db::Params &values);
     Event &newEvent(const QDate &date, int ug, const QString &evento, const QString &discri);

@@ -110,6 +110,12 @@ int main(int argc, char **argv)
             return completa(args[1]);
         QElapsedTimer t;
         t.start();
+        // A line per step as it ends, with the time since the start: the
+        // demo takes minutes and must not look hung.
+        opt.progresso = [&t](const QString &linha) {
+            std::printf("[%4lld s] %s\n", static_cast<long long>(t.elapsed() / 1000), linha.toLocal8Bit().constData());
+            std::fflush(stdout);
+        };
         const auto r = qorva::datagen::generate(opt);
         std::printf("%s\n%s\n%s\n", QDir::toNativeSeparators(r.currentDatabase).toLocal8Bit().constData(),
                     QDir::toNativeSeparators(r.previousDatabase).toLocal8Bit().constData(),

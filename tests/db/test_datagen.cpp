@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,8 +57,32 @@ qint64 count(db::Database &db, const QString &sql)
 TEST(DataGen, TinyGenerationIsDeterministicAndComplete)
 {
     QTemporaryDir a, b;
-    const auto ra = datagen::generate(tinyOptions(a.path()));
+    // One run tells its steps, the other is quiet: the same data.
+    QStringList passos;
+    datagen::Options comPassos = tinyOptions(a.path());
+    comPassos.progresso = [&passos](const QString &linha) { passos << linha; };
+    const auto ra = datagen::generate(comPassos);
     const auto rb = datagen::generate(tinyOptions(b.path()));
+    // A line per step, in the order of the work, with the rows each group
+    // wrote (when it wrote any) the Brazilian way.
+    static const QRegularExpression contagem(QStringLiteral(" \\([1-9]\\d{0,2}(\\.\\d{3})* linhas\\)$"));
+    QStringList semContagem;
+    for (QString linha : passos)
+        semContagem << linha.remove(contagem);
+    QStringList esperado;
+    for (const char *ano : {"2023", "2024"}) {
+        esperado << QString::fromUtf8(ano) + QStringLiteral(": criando a base ") +
+                        QDir::toNativeSeparators(QDir(a.path()).filePath(QStringLiteral("ARQ%1/KVOL%1.FDB").arg(ano)));
+        for (const char *passo : {"estrutura da base criada", "cadastros e plano de contas", "orçamento e despesa",
+                                  "receita e extraorçamentário", "diário contábil e tabelas do módulo", "licitações",
+                                  "dados dos anexos", "documentos, notas e contratos"})
+            esperado << QString::fromUtf8(ano) + QStringLiteral(": ") + QString::fromUtf8(passo);
+    }
+    esperado << QStringLiteral("Mapeamento das despesas de pessoal gravado nas duas bases")
+             << QStringLiteral("Base de definições criada");
+    EXPECT_EQ(semContagem, esperado);
+    for (const char *comLinhas : {"2023: cadastros e plano de contas (", "2024: orçamento e despesa ("})
+        EXPECT_EQ(passos.filter(QString::fromUtf8(comLinhas)).size(), 1) << comLinhas;
     EXPECT_EQ(ra.currentDatabase, QDir(a.path()).filePath(QStringLiteral("ARQ2024/KVOL2024.FDB")));
     EXPECT_EQ(ra.previousDatabase, QDir(a.path()).filePath(QStringLiteral("ARQ2023/KVOL2023.FDB")));
     EXPECT_EQ(contentDigest(ra.currentDatabase), contentDigest(rb.currentDatabase));
