@@ -347,10 +347,10 @@ AnexoOperCredito CalculaOperCredito(db::Database &db, Poder p, int ano)
         a.patrimoniais.push_back(std::move(l));
     }
     // I of both groups, as the caption "(I + II)" says.
-    Decimal totalI;
+    a.totalI = zero();
     for (const GrupoOperCredito &g : a.receita)
-        totalI += g.totalI;
-    a.totalIII = totalI + a.totalII;
+        a.totalI += g.totalI;
+    a.totalIII = a.totalI + a.totalII;
     for (const db::Row &r : db.query(SqlOperCreditoPatrimoniais(p, ano, true))) {
         LinhaConta l{tx(r, "BALCO"), tx(r, "TITCO"), r.decimal("VALOR")};
         a.totalV += l.valor;

@@ -123,6 +123,7 @@ struct GrupoOperCredito {
 struct AnexoOperCredito {
     QString entidade;
     std::vector<GrupoOperCredito> receita;
+    Decimal totalI; // of both groups
     std::vector<LinhaConta> patrimoniais;
     Decimal totalII, totalIII, totalIV;
     std::vector<LinhaConta> patrimoniaisOutros;

@@ -143,6 +143,9 @@ Relatorio RelatorioOperCredito(const AnexoOperCredito &a)
     SubRelatorio receita;
     receita.colunas = colunasConta();
     const QString rotuloI = QStringLiteral("I - TOTAL DAS CONTAS DE RECEITA");
+    // With internal and external operations each group shows its own
+    // subtotal and I, once, adds both, as III = I + II reads it.
+    const bool doisGrupos = a.receita.size() > 1;
     for (const GrupoOperCredito &g : a.receita) {
         Grupo grupo;
         grupo.manterJunto = false;
@@ -151,7 +154,8 @@ Relatorio RelatorioOperCredito(const AnexoOperCredito &a)
         // was received, as its label already says it is taken away.
         for (const LinhaReceitaOC &l : g.linhas)
             grupo.linhas.push_back(Linha{{tx(l.codre), tx(l.nomre), vl(l.tipo == 2 ? -l.totalrec : l.totalrec)}});
-        grupo.rodape = total(3, 1, rotuloI, g.totalI);
+        grupo.rodape =
+            total(3, 1, doisGrupos ? QStringLiteral("TOTAL DAS CONTAS DE RECEITA ") + g.nomeGrupo : rotuloI, g.totalI);
         receita.grupos.push_back(grupo);
     }
     if (a.receita.empty()) {
@@ -160,6 +164,8 @@ Relatorio RelatorioOperCredito(const AnexoOperCredito &a)
         vazio.rodape = total(3, 1, rotuloI, Decimal::fromInt(0));
         receita.grupos.push_back(vazio);
     }
+    if (doisGrupos)
+        receita.resumo = {total(3, 1, rotuloI, a.totalI)};
     r.secoes.push_back(receita);
 
     SubRelatorio patri;

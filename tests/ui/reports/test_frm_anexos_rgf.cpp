@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,9 +169,10 @@ TEST_F(JanelasRGF, CreditOperationsForEachPower)
             {"ANEXO VI - DEMONSTRATIVO DAS OPERAÇÕES DE CRÉDITO", "PREFEITURA MUNICIPAL DE SÃO JOÃO", "CÓD. CONTA",
              "DESCRIÇÃO", "VALOR CONTÁBIL", "INTERNAS", "OPERAÇÕES DE CRÉDITO - MERCADO INTERNO", "2111.00.0.01",
              "EMPRÉSTIMO BANCO A", "100.000,00", "(-) ARO BANCO B", "20.000,00", "(-) PARCELAMENTO INTERNO",
-             "30.000,00", "92111.00.0.01", "-500,00", "I - TOTAL DAS CONTAS DE RECEITA", "49.500,00", "EXTERNAS",
-             "OPERAÇÕES DE CRÉDITO - MERCADO EXTERNO", "50.000,00", "(-) PARCELAMENTO EXTERNO", "7.000,00",
-             "I - TOTAL DAS CONTAS DE RECEITA", "43.000,00", "CONTAS PATRIMONIAIS", "212110205010000", "15.000,00",
+             "30.000,00", "92111.00.0.01", "-500,00", "TOTAL DAS CONTAS DE RECEITA INTERNAS", "49.500,00",
+             "EXTERNAS", "OPERAÇÕES DE CRÉDITO - MERCADO EXTERNO", "50.000,00", "(-) PARCELAMENTO EXTERNO",
+             "7.000,00", "TOTAL DAS CONTAS DE RECEITA EXTERNAS", "43.000,00", "I - TOTAL DAS CONTAS DE RECEITA",
+             "92.500,00", "CONTAS PATRIMONIAIS", "212110205010000", "15.000,00",
              "853600000", "4.000,00", "II - TOTAL DAS CONTAS PATRIMONIAIS", "19.000,00",
              "III - TOTAL DAS OPERAÇÕES DE CRÉDITO, PARA FINS DA APURAÇÃO DO CUMPRIMENTO DO LIMITE (I + II)",
              "111.500,00",
@@ -186,6 +188,9 @@ TEST_F(JanelasRGF, CreditOperationsForEachPower)
     EXPECT_FALSE(impressos[0].contains("-30.000,00"));
     EXPECT_FALSE(impressos[0].contains("-7.000,00"));
     EXPECT_TRUE(impressos[0].contains("-500,00")); // a deduction of the revenue stays as it is
+    // I is printed once, for both groups: the sum that III adds to II.
+    const QRegularExpression rotuloI(QStringLiteral("(^|\\s)I - TOTAL DAS CONTAS DE RECEITA"));
+    EXPECT_EQ(impressos[0].count(rotuloI), 1) << impressos[0].toStdString();
     emOrdem(impressos[1], {"CÂMARA MUNICIPAL", "I - TOTAL DAS CONTAS DE RECEITA", "4.000,00",
                            "II - TOTAL DAS CONTAS PATRIMONIAIS", "77,00", "(I + II)", "4.077,00"});
     // Nothing of the pension fund: the sections with zero totals.
