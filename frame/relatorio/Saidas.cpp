@@ -2,6 +2,7 @@
 
 #include "ArquivoSaida.h"
 #include "ErrosPlanilha.h"
+#include "ValoresPlanilha.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -200,6 +201,9 @@ void escrevePlanilha(const RelatorioMontado &r, const QString &caminho, const QS
 
     // Printed lines in the order they were printed; in each, cells by position.
     std::map<int, lxw_row_t> linhas;
+    // Each amount's exact text by its cell, put in place of the library's
+    // rendering of the double once the workbook is closed.
+    std::map<QByteArray, QByteArray> exatos;
     bool logoPosto = false;
     QByteArray png; // kept alive until the workbook is closed
     for (const PaginaMontada &pagina : r.paginas) {
@@ -235,12 +239,14 @@ void escrevePlanilha(const RelatorioMontado &r, const QString &caminho, const QS
                 while (!i->valor && k + 1 < itens.size() && !itens[k + 1]->valor &&
                        qFuzzyCompare(itens[k + 1]->retangulo.x() + 1, i->retangulo.x() + 1))
                     texto += QLatin1Char(' ') + itens[++k]->texto;
-                if (i->valor)
-                    // The nearest double to the exact figure, read from its text.
-                    worksheet_write_number(folha, linha, coluna,
-                                           QString::fromStdString(i->valor->toString()).toDouble(),
+                if (i->valor) {
+                    // Cents at least: an amount reads as the print shows it.
+                    const Decimal v = i->valor->scale() < 2 ? i->valor->rescaled(2) : *i->valor;
+                    const QByteArray texto = QByteArray::fromStdString(v.toString());
+                    worksheet_write_number(folha, linha, coluna, texto.toDouble(),
                                            negrito ? formatoValorNegrito : formatoValor);
-                else
+                    exatos.emplace(ReferenciaCelula(linha, coluna), texto);
+                } else
                     worksheet_write_string(folha, linha, coluna, texto.toUtf8().constData(),
                                            negrito ? formatoNegrito : nullptr);
                 ++coluna;
@@ -255,6 +261,8 @@ void escrevePlanilha(const RelatorioMontado &r, const QString &caminho, const QS
         const int sistema = errno;
         falhaGravacao(arquivo, sistema ? MotivoSistema(sistema) : motivoPlanilha(erro));
     }
+    if (const auto motivo = TrocaValoresDaFolha(caminho, "xl/worksheets/sheet1.xml", exatos))
+        falhaGravacao(arquivo, *motivo);
 }
 
 } // namespace

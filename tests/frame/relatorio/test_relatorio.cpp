@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -565,6 +566,49 @@ TEST_F(SaidasRelatorio, SpreadsheetHoldsAmountsAsNumbersTheAuthorTheSuiteAndIsOp
     EXPECT_TRUE(custom.contains(QStringLiteral("name=\"Aplicativo\""))) << custom.toStdString();
     EXPECT_TRUE(custom.contains(QStringLiteral("KVOL 8.0")));
     EXPECT_TRUE(lista.contains(QStringLiteral("xl/media/image1.png"))) << lista.toStdString();
+}
+
+// Amounts whose nearest double has no 16-digit form of two places
+// (9180788.88 is written by the library as 9180788.880000001): each cell
+// holds the amount's own text, with cents, and the package stays whole.
+TEST_F(SaidasRelatorio, SpreadsheetAmountsAreTheirExactTwoPlaceText)
+{
+    Relatorio r;
+    r.titulo = QStringLiteral("VALORES");
+    SubRelatorio s;
+    s.colunas = {Coluna{QStringLiteral("Descrição"), 4}, Coluna{QStringLiteral("Valor"), 1.5, Alinhamento::Direita},
+                 Coluna{QStringLiteral("Outro"), 1.5, Alinhamento::Direita}};
+    Grupo g;
+    struct Caso {
+        const char *valor, *celula;
+    };
+    const Caso casos[] = {{"9180788.88", "9180788.88"},         {"0.07", "0.07"},
+                          {"99999999999.99", "99999999999.99"}, {"-1234.5", "-1234.50"},
+                          {"25", "25.00"},                      {"-0.29", "-0.29"}};
+    for (const Caso &c : casos)
+        g.linhas.push_back(Linha{{Celula::deTexto(QString::fromLatin1(c.valor)), Celula::deValor(dec(c.valor)),
+                                  Celula::deValor(-dec(c.valor))}});
+    g.linhas.push_back(Linha{{Celula::deTexto(QStringLiteral("Total")), Celula::deValor(dec("9180788.88"))}, true});
+    s.grupos = {g};
+    r.secoes = {s};
+    const QString xlsx = caminho("exatos.xlsx");
+    GravaPlanilha(Monta(r), xlsx, {});
+
+    EXPECT_TRUE(executa("unzip", {"-t", xlsx}).contains(QStringLiteral("No errors detected")));
+    const QString folha = executa("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    QStringList valores;
+    const QRegularExpression numero("<c r=\"[A-Z]+\\d+\" s=\"\\d+\"><v>([^<]*)</v>");
+    for (auto it = numero.globalMatch(folha); it.hasNext();)
+        valores << it.next().captured(1);
+    QStringList esperados;
+    for (const Caso &c : casos) {
+        const QString v = QString::fromLatin1(c.celula);
+        esperados << v << (v.startsWith(QLatin1Char('-')) ? v.mid(1) : QLatin1Char('-') + v);
+    }
+    esperados << QStringLiteral("9180788.88");
+    EXPECT_EQ(valores, esperados) << folha.toStdString();
+    // The texts are still the workbook's shared texts.
+    EXPECT_TRUE(executa("unzip", {"-p", xlsx, "xl/sharedStrings.xml"}).contains(QStringLiteral("9180788.88")));
 }
 
 TEST_F(SaidasRelatorio, SpreadsheetNumbersDoNotFollowTheMachineLocale)
