@@ -85,6 +85,8 @@ public:
     // already (after importing a disk file of that name).
     void CRIA_XML_PI();
 
+    // How the chosen model prints its rows (the plain print without a model).
+    ImpressaoModelo impressao() const { return modelo_ ? modelo_->impressao : ImpressaoModelo{}; }
     // The rows of the last computed run, in the divisor's unit.
     const LinhasRcl &linhas() const { return pedido_.divisor == 1 ? linhasReais_ : linhasDivididas_; }
     // Replaces the month's stored rows by the last run's rows in reais in one

@@ -139,6 +139,18 @@ QString RotuloMes(qint64 valor)
     return QString::fromLatin1(kMeses[mes - 1]) + t.mid(2, 4);
 }
 
+LinhaRcl LinhaImpressa(const LinhaRcl &l, const ImpressaoModelo &impressao)
+{
+    if (impressao.linhaPerdaSomada == 0 || l.CODIGO != impressao.linhaPerdaSomada)
+        return l;
+    LinhaRcl impressa = l;
+    for (int k = 1; k <= 12; ++k)
+        impressa.mes(k) = -l.mes(k);
+    impressa.TOTAL = -l.TOTAL;
+    impressa.DOT_ATUAL = -l.DOT_ATUAL;
+    return impressa;
+}
+
 LinhasRcl LinhasAnexo3(const LinhasRcl &linhas)
 {
     LinhasRcl r;
@@ -201,9 +213,10 @@ SubRelatorio corpoAnexo3(const EntradaAnexo3 &e, const std::array<QString, 12> &
 
     for (const LinhaRcl &l : LinhasAnexo3(e.linhas)) {
         Grupo &grupo = GrupoDoEstilo(corpo, l.TIPO_IMPRESSAO);
-        Linha linha = LinhaDozeMeses(l);
+        const LinhaRcl impressa = LinhaImpressa(l, modelo);
+        Linha linha = LinhaDozeMeses(impressa);
         if (modelo.previsao)
-            linha.celulas.push_back(Celula::deValor(l.DOT_ATUAL));
+            linha.celulas.push_back(Celula::deValor(impressa.DOT_ATUAL));
         linha.faixa = modelo.somasEmFaixa && l.FILTRO == QLatin1String("SOMA");
         linha.oculta = (modelo.linhaIrrf != 0 && l.CODIGO == modelo.linhaIrrf && e.RCL_IRRF == false) ||
                        (modelo.linhaPacs != 0 && l.CODIGO == modelo.linhaPacs && e.RCL_PACS == false);
@@ -274,7 +287,8 @@ const QStringList &ItensMesReferencia()
     return itens;
 }
 
-Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas, const QString &itemMes)
+Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas, const QString &itemMes,
+                           const ImpressaoModelo &impressao)
 {
     Relatorio r;
     relatorios::PreencheCabecalho(r, db, QString());
@@ -294,7 +308,7 @@ Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas, const QStr
     Grupo g;
     g.manterJunto = false;
     for (const LinhaRcl &l : ordenadas) {
-        Linha linha{{Celula::deTexto(l.DESCRICAO), Celula::deValor(l.TOTAL)}};
+        Linha linha{{Celula::deTexto(l.DESCRICAO), Celula::deValor(LinhaImpressa(l, impressao).TOTAL)}};
         // The court's RS catalogue's main lines, whatever the client's state.
         linha.negrito = l.CODIGO == 1 || l.CODIGO == 3 || l.CODIGO == 50 || l.CODIGO == 51 || l.CODIGO == 52;
         g.linhas.push_back(linha);
@@ -324,7 +338,7 @@ std::optional<Relatorio> ExecutaModelo1(db::Database &conexao, ConexaoAnterior c
         // Rolled back: the month keeps its earlier rows.
         TrataErroBanco(e.message());
     }
-    return RelatorioModelo1(conexao, motor.linhas(), itemMes);
+    return RelatorioModelo1(conexao, motor.linhas(), itemMes, motor.impressao());
 }
 
 } // namespace qorva::rcl

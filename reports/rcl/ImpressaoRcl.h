@@ -87,7 +87,12 @@ const QStringList &ItensMesReferencia();
 // "MODELO 1 - DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA": the client's
 // header, "Mês de Referência " + the chosen item, one line per row in code
 // order without the month-header row, the caption and its total.
-relatorio::Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas, const QString &itemMes);
+relatorio::Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas, const QString &itemMes,
+                                      const ImpressaoModelo &impressao);
+
+// A row as printed: the model's added loss with the opposite sign, every
+// other row as computed.
+LinhaRcl LinhaImpressa(const LinhaRcl &l, const ImpressaoModelo &impressao);
 
 // The run of the current-net-revenue window: the month of the chosen item
 // in the court's layout, stored (the month's earlier rows replaced in one

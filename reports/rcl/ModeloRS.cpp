@@ -164,6 +164,15 @@ db::Sql GetFiltroRS2021(const ContextoRcl &, int codigoLinha, bool filtroAnoAtua
     return instrucao(codigoLinha, Ano::A2021, filtroAnoAtual, passada, mesReferencia);
 }
 
+void CompletaTribunal(ModeloRcl &m, int)
+{
+    // Line 51 holds the loss as the revenue computes it (negative when the
+    // municipality loses) and line 52 subtracts it; printed negated, V is
+    // III plus the printed IV, and the loss reads positive as in the
+    // education and councillors' annexes.
+    m.impressao.linhaPerdaSomada = 51;
+}
+
 db::Sql InstrucaoPerdaFundeb(Passada passada, int mesReferencia)
 {
     const db::Sql mes = QStringLiteral("WHERE ") + ComparaMes(QStringLiteral("A.DTLAN"), passada, mesReferencia);

@@ -36,6 +36,10 @@ struct ImpressaoModelo {
     // or of the PACS/PSF programmes is "N"; 0 for none.
     int linhaIrrf = 0;
     int linhaPacs = 0;
+    // A loss that its sum line subtracts while both captions read it as
+    // added ("( + )", "V = III + IV"): printed with the opposite sign so that
+    // the printed lines add up as captioned; 0 for none.
+    int linhaPerdaSomada = 0;
 };
 
 struct ModeloRcl {

@@ -58,6 +58,7 @@ const DoEstado kEstados[] = {
     {"RO", true,  &modelo_ro::CompletaTribunal},
     {"RO", false, &modelo_ro::Completa},
     {"PI", true,  &modelo_pi::CompletaTribunal},
+    {"RS", true,  &modelo_rs::CompletaTribunal},
 };
 // clang-format on
 

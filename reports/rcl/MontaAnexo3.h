@@ -129,6 +129,8 @@ db::Sql GetFiltroRS2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoA
                         int mesReferencia);
 // The FUNDEB-loss statement of line 51.
 db::Sql InstrucaoPerdaFundeb(Passada passada, int mesReferencia);
+// The court's RS print: the FUNDEB loss shown as the amount V adds.
+void CompletaTribunal(ModeloRcl &m, int ano);
 } // namespace modelo_rs
 
 // The national treasury's layout, any state (2019, 2020 and 2021).

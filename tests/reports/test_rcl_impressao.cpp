@@ -111,9 +111,14 @@ TEST_F(ImpressaoRS, ThePdfShowsTheHeadsThePeriodTheMonthsAndTheRowsInLevelAndCod
     EXPECT_EQ(linhaDoPdf(texto, QStringLiteral("RECEITA CORRENTE LÍQUIDA (V")),
               "RECEITA CORRENTE LÍQUIDA (V = III + IV) 800,00 0,00 0,00 60,00 0,00 0,00 0,00 0,00 0,00 900,00 "
               "1.100,00 995,00 3.855,00 0,00");
+    // The loss is stored as computed (-80, 100, -300) and line V subtracts it;
+    // printed as "( + )" reads it, V is III plus IV in every column.
     EXPECT_EQ(linhaDoPdf(texto, QStringLiteral("IV - ( + ) PERDA")),
-              "IV - ( + ) PERDA PARA O FUNDEB 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 -80,00 100,00 -300,00 "
-              "-280,00 0,00");
+              "IV - ( + ) PERDA PARA O FUNDEB 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 80,00 -100,00 300,00 "
+              "280,00 0,00");
+    EXPECT_EQ(linhaDoPdf(texto, QStringLiteral("III - SUBTOTAL")),
+              "III - SUBTOTAL (III = I - II) 800,00 0,00 0,00 60,00 0,00 0,00 0,00 0,00 0,00 820,00 1.200,00 "
+              "695,00 3.575,00 0,00");
     // Levels first, then code: 2 and 3 (both 2,0,0) before 5 .. 37 (2,1,0), 50 .. 54 (3,0,0) last.
     const std::vector<const char *> ordem = {
         "RECEITAS CORRENTES (I)", "(R) Deduções das Receitas Correntes", "DEDUÇÕES (II)",

@@ -148,8 +148,10 @@ TEST_F(JanelaRcl, PrintingFebruaryStoresTheMonthAndPrintsModelo1WithTheHandCompu
         EXPECT_GT(i, antes) << e.toStdString();
         antes = i;
     }
+    // The loss prints as the amount V adds (3.575,00 + 280,00); it stays
+    // stored as computed, -280,00.
     qsizetype fim = -1;
-    for (const char *e : {"III - SUBTOTAL (III = I - II) 3.575,00", "IV - ( + ) PERDA PARA O FUNDEB -280,00",
+    for (const char *e : {"III - SUBTOTAL (III = I - II) 3.575,00", "IV - ( + ) PERDA PARA O FUNDEB 280,00",
                           "RECEITA CORRENTE LÍQUIDA (V = III + IV) 3.855,00"}) {
         const qsizetype i = l.indexOf(QString::fromUtf8(e));
         EXPECT_GT(i, std::max(antes, fim)) << e;
