@@ -106,6 +106,14 @@ QString RotuloEntidade(db::Database &db, const QString &filtro, const QString &c
 
 namespace {
 
+// The court's RS catalogue: the total of the expense natures (III), whose
+// unprocessed payables its limit routine subtracts, and the income tax line
+// they are printed after.
+constexpr int kLinhaTotalRS = 35;
+constexpr int kLinhaIrrfRS = 41;
+const QString kRestosNaoProcessadosRS =
+    QStringLiteral("(-) Restos a Pagar Não Processados das Naturezas de Despesa (III)");
+
 // The rows of one kind whose codes pass, in code order.
 std::vector<const LinhaRgf1 *> escolhe(const LinhasRgf1 &linhas, const char *tipo,
                                        const std::function<bool(int)> &codigo)
@@ -136,6 +144,20 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
     r.periodo = rotuloPeriodo;
     r.margens = QMarginsF(6.35, 6.35, 6.35, 6.35);
 
+    // The catalogue's revenue and limit lines: those its limit routine fills
+    // (RS: 60, and 61 to 64).
+    LinhasLimites codigos;
+    bool limitesRS = false;
+    if (!linhas.empty()) {
+        const auto cli = db.first(QStringLiteral("SELECT FIRST 1 EST FROM CADCLI"));
+        const QString uf = cli && !cli->isNull(0) ? cli->text(0).trimmed() : QString();
+        const auto layout = rcl::LayoutDaLetra(linhas.front().LAYOUT_STN);
+        if (const auto modelo = layout ? ModeloDe(linhas.front().ANO.toInt(), uf, *layout) : std::nullopt) {
+            codigos = modelo->linhasLimites();
+            limitesRS = modelo->rotinaLimites == &CALCULA_LIMITES_RS;
+        }
+    }
+
     // 1. The expenditure lines and their twelve-month total; the court's RS
     // catalogue's main lines in bold, whatever the catalogue.
     SubRelatorio despesa;
@@ -146,6 +168,12 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
         Linha linha{{Celula::deTexto(l->DESCRICAO), Celula::deValor(l->TOTAL)}};
         linha.negrito = l->CODIGO == 1 || l->CODIGO == 2 || l->CODIGO == 35 || l->CODIGO == 40 || l->CODIGO == 50;
         g.linhas.push_back(linha);
+        // The RS total takes III's commitments not yet liquidated off, a
+        // figure no printed line shows: printed after the income tax, the
+        // total is III - IRRF - this + the control accounts.
+        if (limitesRS && l->CODIGO == kLinhaIrrfRS)
+            for (const LinhaRgf1 *iii : escolhe(linhas, "DESPESA", [](int c) { return c == kLinhaTotalRS; }))
+                g.linhas.push_back(Linha{{Celula::deTexto(kRestosNaoProcessadosRS), Celula::deValor(iii->RNPROC)}});
     }
     despesa.grupos.push_back(g);
     r.secoes.push_back(despesa);
@@ -156,17 +184,6 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
     auto percentual = [](const std::optional<Decimal> &v) {
         return v ? Celula::dePercentual(*v) : Celula::deTexto(QString());
     };
-
-    // The catalogue's revenue and limit lines: those its limit routine fills
-    // (RS: 60, and 61 to 64).
-    LinhasLimites codigos;
-    if (!linhas.empty()) {
-        const auto cli = db.first(QStringLiteral("SELECT FIRST 1 EST FROM CADCLI"));
-        const QString uf = cli && !cli->isNull(0) ? cli->text(0).trimmed() : QString();
-        const auto layout = rcl::LayoutDaLetra(linhas.front().LAYOUT_STN);
-        if (const auto modelo = layout ? ModeloDe(linhas.front().ANO.toInt(), uf, *layout) : std::nullopt)
-            codigos = modelo->linhasLimites();
-    }
     auto em = [](const std::vector<int> &v) {
         return [&v](int c) { return std::find(v.begin(), v.end(), c) != v.end(); };
     };

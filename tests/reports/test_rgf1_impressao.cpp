@@ -60,15 +60,19 @@ LinhaRgf1 linha(int codigo, const char *tipo, const char *descricao, const char 
 // A run's rows as the engine leaves them: the month-header row, the
 // expenditure lines out of code order (one with a VALOR that is not its
 // total), a line of code -1, the RCL group shuffled; the limits those of an
-// RCL of 1,000,000.00 and a DTP of 500,000.00.
+// RCL of 1,000,000.00 and a DTP of 500,000.00, which the RS routine makes of
+// III 520,000.00 less the income tax line (-1,234.50) and III's unprocessed
+// payables (21,234.50).
 LinhasRgf1 linhasDoRun()
 {
     LinhaRgf1 mes = linha(0, "DESPESA", "MESES", "0");
     mes.FILTRO = QStringLiteral("MES");
     mes.mes(12) = dec("82021");
+    LinhaRgf1 iii = linha(35, "DESPESA", "III - TOTAL DAS NATUREZAS DE DESPESA (I - II)", "520000.00");
+    iii.RNPROC = dec("21234.50");
     return {
         mes,
-        linha(35, "DESPESA", "III - TOTAL DAS NATUREZAS DE DESPESA (I - II)", "520000.00"),
+        iii,
         linha(1, "DESPESA", "DESPESAS - PESSOAL E ENCARGOS SOCIAIS", "600000.00", "7.77"),
         linha(3, "DESPESA", "Aposentadorias do RPPS, Reserva Remunerada e Reformas dos Militares (com recursos do RPPS)",
               "80000.00"),
@@ -240,6 +244,9 @@ TEST_F(ImpressaoRgf1, TheReportPlacesTheThreeBlocksInCodeOrder)
          false},
         {{"III - TOTAL DAS NATUREZAS DE DESPESA (I - II)", "520.000,00"}, true},
         {{"(-) IRRF sobre Rendimentos do Trabalho", "-1.234,50"}, false},
+        // What the RS total takes off III besides the income tax, so that
+        // 520.000,00 - (-1.234,50) - 21.234,50 reads as the 500.000,00 below.
+        {{"(-) Restos a Pagar Não Processados das Naturezas de Despesa (III)", "21.234,50"}, false},
     };
     EXPECT_EQ(d, esperadas);
 
@@ -298,6 +305,7 @@ TEST_F(ImpressaoRgf1, ThePdfReadsAsTheAnnex)
         "DEDUÇÕES 80.000,00",
         "III - TOTAL DAS NATUREZAS DE DESPESA (I - II) 520.000,00",
         "(-) IRRF sobre Rendimentos do Trabalho -1.234,50",
+        "(-) Restos a Pagar Não Processados das Naturezas de Despesa (III) 21.234,50",
         "RECEITA CORRENTE LÍQUIDA - RCL 1.000.000,00",
         "Descrição Valor Contábil %",
         "TOTAL DA DESPESA COM PESSOAL 500.000,00 50,00",

@@ -120,7 +120,8 @@ protected:
 };
 
 // The 39 expenditure captions of the RS catalogue in code order, each with
-// the total the figures give (0,00 unless listed).
+// the total the figures give (0,00 unless listed), and after the income tax
+// the unprocessed payables of III that the total takes off (listed as -35).
 QStringList despesas(const std::map<int, const char *> &totais)
 {
     const std::pair<int, const char *> captions[] = {
@@ -159,6 +160,7 @@ QStringList despesas(const std::map<int, const char *> &totais)
         {35, "III - TOTAL DAS NATUREZAS DE DESPESA (I - II)"},
         {40, "TOTAL DE RECEITA"},
         {41, "(-) IRRF sobre Rendimentos do Trabalho - Ativos/Inativos do Poder Executivo/Indiretas"},
+        {-35, "(-) Restos a Pagar Não Processados das Naturezas de Despesa (III)"},
         {50, "RESTOS A PAGAR NÃO PROCESSADOS"},
         {51, "PESSOAL E ENCARGOS SOCIAIS"},
         {52, "CONTAS CONTÁBEIS DE CONTROLE"},
@@ -322,6 +324,8 @@ TEST_F(JanelaRgf1, AManagingUnitPrintsUnderItsNameWithItsLimits)
     emOrdem(l, {QStringLiteral("ANEXO II - DEMONSTRATIVO DA DESPESA COM PESSOAL Página 1 de 1"), "PREFEITURA",
                 QStringLiteral("Mês de Referência 12 - Dezembro"), "DESPESAS - PESSOAL E ENCARGOS SOCIAIS 2.199,00",
                 QStringLiteral("DEDUÇÕES 200,00"), "III - TOTAL DAS NATUREZAS DE DESPESA (I - II) 1.999,00",
+                // The 100,00 the total takes off, printed: 1.999,00 - 40,00 - 100,00.
+                QStringLiteral("(-) Restos a Pagar Não Processados das Naturezas de Despesa (III) 100,00"),
                 QStringLiteral("INFORMAÇÃO DA EXECUÇÃO DO CONSÓRCIO PARA CONSOLIDAÇÃO 0,00"),
                 QStringLiteral("RECEITA CORRENTE LÍQUIDA - RCL 10.000,00"), "TOTAL DA DESPESA COM PESSOAL 1.859,00 18,59",
                 QString::fromUtf8(kAlerta) + " 4.860,00 48,60", QString::fromUtf8(kPrudencial) + " 5.130,00 51,30",
