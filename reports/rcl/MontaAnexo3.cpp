@@ -69,18 +69,6 @@ std::optional<ModeloRcl> modeloDe(const ContextoRcl &ctx)
     return EscolheModelo(ctx.RCL_ANO, ctx.RCL_LAYOUT_STN, ctx.RCL_UF);
 }
 
-// Only month numbers reach a statement.
-void confereMes(const QString &mes)
-{
-    bool ok = false;
-    const int n = mes.toInt(&ok);
-    if (mes.isEmpty() || mes.size() > 2 || !ok || n < 0 || n > 13)
-        throw std::invalid_argument("mês de referência inválido");
-    for (QChar c : mes)
-        if (!c.isDigit())
-            throw std::invalid_argument("mês de referência inválido");
-}
-
 db::Sql condicaoMes(const QString &alias, Passada passada, int mes)
 {
     return QStringLiteral(" AND ") + ComparaMes(alias + QStringLiteral(".DTLAN"), passada, mes);

@@ -521,8 +521,9 @@ TEST(Database, TypedRowsGiveADatesTextAsDayMonthAndFourDigitYear)
         QString texto;
         db.percorre(sql, [&](const db::LinhaTipada &r) { texto = r.text(0); });
         EXPECT_EQ(texto, QLatin1String(c.texto)) << c.valor;
-        if (QLatin1String(c.valor).startsWith(QLatin1String("DATE")))
+        if (QLatin1String(c.valor).startsWith(QLatin1String("DATE"))) {
             EXPECT_EQ(db.first(sql)->text(0), QLatin1String(c.texto)) << c.valor;
+        }
     }
 }
 

@@ -205,7 +205,7 @@ TEST_F(AnexoRS, WithoutThePreviousDatabaseTheTypedRowsFillThePreviousMonths)
         static const char *nomes[] = {"MES1", "MES2", "MES3", "MES4", "MES5", "MES6",
                                       "MES7", "MES8", "MES9", "MES10", "MES11", "MES12"};
         for (int k = 1; k <= 12; ++k)
-            cols.push_back({nomes[k - 1], Decimal::fromInt(base * k)});
+            cols.emplace_back(nomes[k - 1], Decimal::fromInt(base * k));
         insere(c, "ANEXO_RREO_03", cols);
     };
     tipada("12", "RECEITA", 100);       // January 100 .. December 1200
