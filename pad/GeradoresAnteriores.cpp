@@ -6,6 +6,7 @@
 #include "GeraPAD.h"
 #include "LayoutsPAD.h"
 #include "MessageSink.h"
+#include "TrataErro.h"
 #include "Win1252.h"
 #include "funcoes.h"
 
@@ -625,7 +626,8 @@ FonteAnt fonteOuCancela(const ContextoPAD &ctx, const QString &nome, const QStri
 }
 
 // The table form: the scope's rows, each a record; a failure is a finding of
-// the file, which is left without its trailer. escreve writes the records.
+// the file, which is removed (an incomplete file must not be sent) while the
+// run goes on. escreve writes the records.
 template <typename Escreve>
 void geraDaTabela(ArquivoPAD &a, const QString &procedimento, Escreve escreve)
 {
@@ -642,8 +644,8 @@ void geraDaTabela(ArquivoPAD &a, const QString &procedimento, Escreve escreve)
         throw;
     } catch (const std::exception &e) {
         QString erro;
-        if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-            erro = d->message();
+        if (dynamic_cast<const db::DbError *>(&e))
+            erro = textoDoErro(std::current_exception());
         else if (const auto *ap = dynamic_cast<const AppError *>(&e))
             erro = ap->message();
         else
@@ -654,7 +656,7 @@ void geraDaTabela(ArquivoPAD &a, const QString &procedimento, Escreve escreve)
         a.GravaErro(QString(), a.nome().section(QLatin1Char('.'), 0, 0).toUpper(), procedimento, mensagem,
                     QStringLiteral("Confira as tabelas do período anterior (botão \"Arquivos do ano anterior\") e "
                                    "gere o arquivo novamente."));
-        a.conclui();
+        a.descarta(erro);
         return;
     }
     a.fecha();

@@ -7,6 +7,7 @@
 #include "GeraPAD.h"
 #include "LayoutsPAD.h"
 #include "MessageSink.h"
+#include "TrataErro.h"
 #include "funcoes.h"
 
 #include <QSet>
@@ -73,36 +74,43 @@ std::array<Decimal, 12> valores(const MovimentoBimestral &m)
     return v;
 }
 
-// The route failed: the message, a finding of the file, and no trailer.
-void falhaRota(exportacao::ArquivoExportacao &a, const QString &procedimento, const QString &erro)
+// The route failed: the message and a finding of the file, which is then
+// removed (an incomplete file must not be sent); the error is answered.
+QString falhaRota(exportacao::ArquivoExportacao &a, const QString &procedimento, const QString &erro)
 {
     const QString mensagem =
         QStringLiteral("Ocorreu um problema no procedimento PROCEDURE ") + procedimento + CR + erro;
     messageSink()->show(MessageKind::Error, QString(), mensagem, MessageButton::Ok);
     a.GravaErro(QStringLiteral("1"), QStringLiteral("BVMOVANT_ROTA"), a.nome(), mensagem,
-                QStringLiteral("Corrija a causa indicada e gere o arquivo novamente: o arquivo ficou sem o "
-                               "finalizador e não deve ser enviado."));
+                QStringLiteral("Corrija a causa indicada e gere o arquivo novamente: o arquivo incompleto foi "
+                               "apagado."));
+    return erro;
 }
 
+// Runs a route; a failure of its own is told and answered as its error
+// (empty when the route ran).
 template <class F>
-bool executaRota(exportacao::ArquivoExportacao &a, const QString &procedimento, F rota)
+QString executaRota(exportacao::ArquivoExportacao &a, const QString &procedimento, F rota)
 {
     try {
         rota();
-        return true;
+        return QString();
     } catch (const ErroGravacao &) {
         // The output file itself: the run ends, as for every file.
         throw;
     } catch (const exportacao::Interrupcao &) {
         throw;
-    } catch (const db::DbError &e) {
-        falhaRota(a, procedimento, e.message());
+    } catch (const SilentAbort &) {
+        throw;
+    } catch (const FatalError &) {
+        throw;
+    } catch (const db::DbError &) {
+        return falhaRota(a, procedimento, textoDoErro(std::current_exception()));
     } catch (const AppError &e) {
-        falhaRota(a, procedimento, e.message());
+        return falhaRota(a, procedimento, e.message());
     } catch (const std::exception &e) {
-        falhaRota(a, procedimento, QString::fromStdString(e.what()));
+        return falhaRota(a, procedimento, QString::fromStdString(e.what()));
     }
-    return false;
 }
 
 } // namespace
@@ -274,18 +282,18 @@ bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
         }
     };
 
-    bool ok = true;
+    QString falha;
     if (atual) {
-        ok = executaRota(a, QStringLiteral("EXPORTA_BVMOVANT;."),
+        falha = executaRota(a, QStringLiteral("EXPORTA_BVMOVANT;."),
                          [&] { escreveBase(exp.db(), ctx.ANO.toInt(), true); });
     } else if (!ctx.ImpArqAntTabela) {
         const QString anoAnt = QString::number(ctx.ANO.toInt() - 1);
         // Only a database that is not there gives the file without records;
         // one that is there and does not open fails the route, naming it.
         bool existe = false;
-        ok = executaRota(a, QStringLiteral("GERA_BVMOVANT_CONEXAO."),
+        falha = executaRota(a, QStringLiteral("GERA_BVMOVANT_CONEXAO."),
                          [&] { existe = Tdm::AbreConexaoAnoAnterior(anoAnt, QString()); });
-        if (ok && !existe) {
+        if (falha.isEmpty() && !existe) {
             a.marcaSemDados();
             messageSink()->show(MessageKind::Information, QString(),
                                 QStringLiteral("Base de dados : ") + RetornaCaminho(QStringLiteral("BA")) +
@@ -295,12 +303,12 @@ bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
             messageSink()->show(MessageKind::Information, QString(),
                                 QStringLiteral("O arquivo será gerado apenas o cabeçalho e o finalizador da linha"),
                                 MessageButton::Ok);
-        } else if (ok) {
-            ok = executaRota(a, QStringLiteral("GERA_BVMOVANT_CONEXAO."),
+        } else if (falha.isEmpty()) {
+            falha = executaRota(a, QStringLiteral("GERA_BVMOVANT_CONEXAO."),
                              [&] { escreveBase(exp.dm().ConexaoAnt(), anoAnt.toInt(), false); });
         }
     } else {
-        ok = executaRota(a, QStringLiteral("GERA_BVMOVANT_TABELA;."), [&] {
+        falha = executaRota(a, QStringLiteral("GERA_BVMOVANT_TABELA;."), [&] {
             static const char *const bim[6] = {"PRI", "SEG", "TER", "QUA", "QUI", "SEX"};
             QStringList colunas{QStringLiteral("CODRECEITA"), QStringLiteral("CODORGAO")};
             for (const char *b : bim)
@@ -324,10 +332,11 @@ bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
     }
 
     const QString caminho = a.caminho();
+    const bool ok = falha.isEmpty();
     if (ok)
         a.fecha();
     else
-        a.conclui();
+        a.descarta(falha);
     if (ok && atual)
         messageSink()->show(MessageKind::Information, QString(),
                             QStringLiteral("Arquivo : ") + caminho + QStringLiteral(", gerado com sucesso!"),

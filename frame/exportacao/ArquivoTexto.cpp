@@ -125,6 +125,12 @@ void ArquivoTexto::escreve(const QString &texto)
         descarrega();
 }
 
+void ArquivoTexto::abandona()
+{
+    buffer_.clear();
+    file_.abandona();
+}
+
 void ArquivoTexto::fecha()
 {
     if (!file_.aberto())

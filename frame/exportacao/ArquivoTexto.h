@@ -37,6 +37,8 @@ public:
     // Text without a line end (unprintable bytes turned into blanks).
     void escreve(const QString &texto);
     void fecha();
+    // Closes the file without writing what is left: its caller removes it.
+    void abandona();
 
     QString caminho() const { return caminho_; }
     // The lines written so far as a reader counts them: every line end, and

@@ -339,6 +339,14 @@ void ArquivoExportacao::GravaErro(const QString &SEQ, const QString &TIPO, const
     run_.GravaErro(SEQ, TIPO, ID, ERRO, SOLUCAO);
 }
 
+void ArquivoExportacao::descarta(const QString &motivo)
+{
+    run_.avancaGeral();
+    arquivo_.abandona();
+    run_.descartaArquivoAtual(motivo);
+    run_.testaParada();
+}
+
 void ArquivoExportacao::conclui(const QString &textoFinal)
 {
     // Interrupted before its close, the file is not complete.

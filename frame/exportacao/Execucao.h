@@ -156,6 +156,10 @@ public:
     // The files of the error list in the user's folder.
     QString caminhoErros(const QString &arquivo) const;
 
+    // The file being written cannot be completed while the run goes on:
+    // removed with its documents, its status row telling motivo.
+    void descartaArquivoAtual(const QString &motivo) { descartaArquivo(AppError(motivo), false); }
+
 private:
     // Removes the file being written and its documents after a failure;
     // its status row gets the reason. Answers the outcome's message
@@ -228,6 +232,10 @@ public:
     // Closing text without a line end (may be empty), then the file is closed,
     // its status row completed, and a pending stop ends the run (SilentAbort).
     void conclui(const QString &textoFinal = {});
+    // The file cannot be completed but the run goes on: it is removed with
+    // its documents and its status row tells motivo. The caller has written
+    // the finding that says why.
+    void descarta(const QString &motivo);
 
 private:
     // The progress maximum of the current pass; 0 while its total is unknown.

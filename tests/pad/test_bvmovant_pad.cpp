@@ -307,14 +307,14 @@ TEST_F(BvmovantSemAnterior, ADamagedPreviousDatabaseFailsTheRouteNamingIt)
                                  "danificado ou é de outro tipo."));
     for (const auto &m : mensagens.entries)
         EXPECT_FALSE(m.text.contains(QStringLiteral("não foi encontrada"))) << m.text.toStdString();
-    QFile g(ctx.caminho(QStringLiteral("BVMOVANT.TXT")));
-    if (g.open(QIODevice::ReadOnly)) {
-        EXPECT_FALSE(fromWin1252(g.readAll()).contains(QStringLiteral("FINALIZADOR")));
-    }
-    EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::ComErro);
+    // The incomplete file is not left to be sent.
+    EXPECT_FALSE(QFile::exists(ctx.caminho(QStringLiteral("BVMOVANT.TXT"))));
+    EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::FalhaGravacao);
 }
 
-TEST_F(BvmovantTest, FailingRoutesLeaveNoTrailerAFindingAndNoSuccess)
+// A failing route leaves no file to be sent by mistake: the incomplete file
+// goes, the finding says why, and the run does not end as a success.
+TEST_F(BvmovantTest, FailingRoutesLeaveNoFileAFindingAndNoSuccess)
 {
     movimento(dm->Conexao(), 2024);
     dono(QStringLiteral("ALTER TABLE CONPLA_TCE DROP N10"));
@@ -323,10 +323,8 @@ TEST_F(BvmovantTest, FailingRoutesLeaveNoTrailerAFindingAndNoSuccess)
     EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
     EXPECT_TRUE(mensagens.entries[0].text.startsWith(
         QStringLiteral("Ocorreu um problema no procedimento PROCEDURE EXPORTA_BVMOVANT;.\r")));
-    QFile f(ctx.caminho(QStringLiteral("BVMOVANT_2024.TXT")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(fromWin1252(f.readAll()).contains(QStringLiteral("FINALIZADOR")));
-    EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::ComErro);
+    EXPECT_FALSE(QFile::exists(ctx.caminho(QStringLiteral("BVMOVANT_2024.TXT"))));
+    EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::FalhaGravacao);
 
     // In a run: the table route fails, the run ends with findings.
     mensagens.entries.clear();
@@ -337,8 +335,7 @@ TEST_F(BvmovantTest, FailingRoutesLeaveNoTrailerAFindingAndNoSuccess)
     ASSERT_FALSE(mensagens.entries.empty());
     EXPECT_TRUE(mensagens.entries[0].text.startsWith(
         QStringLiteral("Ocorreu um problema no procedimento PROCEDURE GERA_BVMOVANT_TABELA;.\r")));
-    QFile g(ctx.caminho(QStringLiteral("BVMOVANT.TXT")));
-    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(fromWin1252(g.readAll()).contains(QStringLiteral("FINALIZADOR")));
+    EXPECT_FALSE(QFile::exists(ctx.caminho(QStringLiteral("BVMOVANT.TXT"))));
+    EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::FalhaGravacao);
     EXPECT_EQ(exp->execucao().erros().achados().size(), 1u);
 }

@@ -332,7 +332,8 @@ TEST_F(AnterioresTest, TableFormWritesSignedAmountsInCodeOrderWithEveryColumnAtI
     EXPECT_EQ(conteudo("BREC_ANT.TXT"), "<ausente>");
 }
 
-TEST_F(AnterioresTest, TableFormFailureIsAFindingAndTheFileHasNoTrailer)
+// A failing table read leaves no incomplete file to be sent by mistake.
+TEST_F(AnterioresTest, TableFormFailureIsAFindingAndTheFileIsRemoved)
 {
     sql("INSERT INTO QORVA_BVER_ANT VALUES ('1111101', '0101', 1, 0, 0, 0, 1, 0, 'CAIXA', 'A', '7', '', 'S', 'P', "
         "'F', 'E', 1)");
@@ -345,8 +346,8 @@ TEST_F(AnterioresTest, TableFormFailureIsAFindingAndTheFileHasNoTrailer)
         "Ocorreu um problema no procedimento PROCEDURE GERA_BREC_ANT_TABELA.\r"))
         << sink.entries[0].text.toStdString();
     EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
-    EXPECT_EQ(estado("BREC_ANT.TXT"), EstadoArquivo::ComErro);
-    EXPECT_FALSE(conteudo("BREC_ANT.TXT").contains("FINALIZADOR"));
+    EXPECT_EQ(estado("BREC_ANT.TXT"), EstadoArquivo::FalhaGravacao);
+    EXPECT_EQ(conteudo("BREC_ANT.TXT"), "<ausente>");
     // The run goes on with the next file.
     EXPECT_TRUE(conteudo("BVER_ANT.txt").endsWith("FINALIZADOR0000000001"));
 }
