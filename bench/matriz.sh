@@ -23,14 +23,16 @@
 # message is the cell's behaviour), STEP.txt (the PDF's text, when it wrote
 # one) and STEP.gravadas (the rows stored after it, see linhas_gravadas).
 # origem.txt tells the commit and the time taken; compara leaves it out.
+# MATRIZ_ESTADOS and MATRIZ_ANOS (blank-separated) capture fewer states or
+# years, for a quick check of one engine change.
 #
 # compara lists the cells that differ (and, with --diff, the differences)
 # and exits 1 when there is any; 0 when the two folders are identical.
 set -euo pipefail
 
 AQUI="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-ESTADOS=(RS SP RO MA PI GO)
-ANOS=(2019 2020 2021)
+ESTADOS=(${MATRIZ_ESTADOS:-RS SP RO MA PI GO})
+ANOS=(${MATRIZ_ANOS:-2019 2020 2021})
 MESES=(04 08 12)
 FILTROS=(C E L)
 
