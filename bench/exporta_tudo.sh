@@ -11,7 +11,9 @@
 # BIN holds pad_run, pad_anterior and licitacon_run; DADOS/<municipio> is a
 # folder written by gen_suite_db --year 2024 (default municipalities: tiny
 # demo large);
-# the files go to SAIDA/<municipio>/<export>-<scope>/.
+# the files go to SAIDA/<municipio>/<export>-<scope>/. EXPORTA_ESCOPOS
+# (blank-separated, default "entity group") runs fewer scopes, so that two
+# runs of the script can share SAIDA, one scope each, at the same time.
 set -euo pipefail
 [ $# -ge 3 ] || { echo "Uso: $0 BIN DADOS SAIDA [municipio...]" >&2; exit 64; }
 bin=$(realpath "$1"); dados=$(realpath "$2"); saida=$3; shift 3
@@ -41,7 +43,7 @@ copia() { # the municipality's folder with KVOL.INI pointing at the copy
 }
 
 for m in "${municipios[@]}"; do
-    for escopo in entity group; do
+    for escopo in ${EXPORTA_ESCOPOS:-entity group}; do
         copia "$m"
         destino="$saida/$m/pad-$escopo"; rm -rf "$destino"; mkdir -p "$destino"
         HOME="$trabalho/home" "$bin/pad_run" --home "$trabalho/home" --$escopo 1 --month 12 \
