@@ -2,7 +2,8 @@
 // folder (KVOL.INI and the databases), printed line by line; optionally the
 // statements as sent and the month listing of revenue entries. With
 // --imprime the month is computed, stored and printed as the twelve-month
-// annex into a PDF or spreadsheet file; --cria-xml-pi stores the PI link file.
+// annex into a PDF or spreadsheet file, or its model as text (--texto);
+// --cria-xml-pi stores the PI link file.
 
 #include "AnexoRcl.h"
 #include "BaseDados.h"
@@ -11,6 +12,7 @@
 #include "LinhaDeComando.h"
 #include "Montagem.h"
 #include "Saidas.h"
+#include "TextoRelatorio.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -25,7 +27,7 @@ namespace {
 int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: rcl_run --home PASTA --mes MM [--layout N|S] [--divisor 1|1000] "
-                                              "[--salvar] [--sql] [--listagem MM] [--imprime (--pdf ARQUIVO | --xlsx ARQUIVO) "
+                                              "[--salvar] [--sql] [--listagem MM] [--imprime (--pdf ARQUIVO | --xlsx ARQUIVO | --texto ARQUIVO) "
                                               "[--nota] [--errata]] | --home PASTA --cria-xml-pi"));
 }
 
@@ -68,7 +70,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    QString home, mes, layout = QStringLiteral("N"), listagem, pdf, xlsx;
+    QString home, mes, layout = QStringLiteral("N"), listagem, pdf, xlsx, texto;
     int divisor = 1;
     bool salvar = false, sql = false, imprime = false, nota = false, errata = false, criaXmlPi = false;
     for (int i = 0; i < args.size(); ++i) {
@@ -94,6 +96,8 @@ int main(int argc, char **argv)
             pdf = value();
         else if (a == QLatin1String("--xlsx"))
             xlsx = value();
+        else if (a == QLatin1String("--texto"))
+            texto = value();
         else if (a == QLatin1String("--nota"))
             nota = true;
         else if (a == QLatin1String("--errata"))
@@ -121,9 +125,10 @@ int main(int argc, char **argv)
     }
     if (home.isEmpty() || (mes.isEmpty() && listagem.isEmpty()))
         return usage(QStringLiteral("Informe --home e --mes (ou --listagem)."));
-    if (imprime && (mes.isEmpty() || pdf.isEmpty() == xlsx.isEmpty()))
+    const int arquivos = int(!pdf.isEmpty()) + int(!xlsx.isEmpty()) + int(!texto.isEmpty());
+    if (imprime && (mes.isEmpty() || arquivos != 1))
         return usage(QStringLiteral("--imprime pede --mes e um arquivo: --pdf ou --xlsx."));
-    if (!imprime && (!pdf.isEmpty() || !xlsx.isEmpty() || nota || errata))
+    if (!imprime && (arquivos > 0 || nota || errata))
         return usage(QStringLiteral("--pdf, --xlsx, --nota e --errata valem com --imprime."));
     if (layout != QLatin1String("N") && layout != QLatin1String("S"))
         return usage(QStringLiteral("Layout inválido: %1 (use N ou S).").arg(layout));
@@ -144,6 +149,10 @@ int main(int argc, char **argv)
         rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pedido);
         bool impresso = false;
         motor.imprime = [&](const relatorio::Relatorio &r) {
+            if (!texto.isEmpty()) {
+                impresso = linha::gravaTextoDoRelatorio(r, texto);
+                return;
+            }
             const relatorio::RelatorioMontado m = relatorio::Monta(r);
             if (!pdf.isEmpty())
                 relatorio::GravaPdf(m, pdf);

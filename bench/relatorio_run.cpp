@@ -15,6 +15,7 @@
 #include "RelatoriosAnexos.h"
 #include "RelatoriosRGF.h"
 #include "Saidas.h"
+#include "TextoRelatorio.h"
 #include "SqlRelatorios.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,7 @@ int usage(const QString &problem)
 {
     QStringList texto{QStringLiteral("Uso: relatorio_run --home PASTA --sql CONSTRUTOR ARGUMENTOS...")};
     texto << QStringLiteral("   ou: relatorio_run --home PASTA --relatorio NOME [OPÇÕES] --pdf ARQUIVO");
+    texto << QStringLiteral("  (--texto ARQUIVO no lugar de --pdf: o modelo do relatório como texto)");
     texto << QStringLiteral("  rcl --mes MM");
     texto << QStringLiteral("  rgf1 --mes MM | --consorcio \"<período>\"  [--entidade C|E|L|UG] [--unidade N]");
     texto << QStringLiteral("  saude|ensino1|ensino2|rreo4 [--entidade N] [--de dd/mm/aaaa] [--ate dd/mm/aaaa]");
@@ -171,10 +173,10 @@ std::optional<qint64> inteiro(const QString &v)
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-// --relatorio: the window's run without the window, written to the PDF.
+// --relatorio: the window's run without the window, written to the PDF (or its model as text).
 int relatorioPdf(const QString &home, const QStringList &args, int &argc, char **argv)
 {
-    QString nome, pdf, mes, entidade, de, ate, habitantes, poder, periodo, consorcio, unidade;
+    QString nome, pdf, texto, mes, entidade, de, ate, habitantes, poder, periodo, consorcio, unidade;
     bool semestre = false;
     QStringList dadas;
     for (int i = 0; i < args.size(); ++i) {
@@ -193,6 +195,8 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
             destino = &nome;
         else if (a == QLatin1String("--pdf"))
             destino = &pdf;
+        else if (a == QLatin1String("--texto"))
+            destino = &texto;
         else if (a == QLatin1String("--mes"))
             destino = &mes;
         else if (a == QLatin1String("--entidade"))
@@ -216,12 +220,12 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
         if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
             return usage(QStringLiteral("Falta o valor de %1.").arg(a));
         *destino = args[++i];
-        if (a != QLatin1String("--relatorio") && a != QLatin1String("--pdf"))
+        if (a != QLatin1String("--relatorio") && a != QLatin1String("--pdf") && a != QLatin1String("--texto"))
             dadas << a;
     }
     if (!nomesRelatorios().contains(nome))
         return usage(QStringLiteral("Relatório desconhecido: %1").arg(nome));
-    if (pdf.isEmpty())
+    if (pdf.isEmpty() == texto.isEmpty())
         return usage(QStringLiteral("Informe o arquivo PDF com --pdf."));
     for (const QString &o : dadas)
         if (!opcoesDe(nome).contains(o))
@@ -395,6 +399,14 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
             const auto a = relatorios::CalculaRREO4(db, par);
             r = relatorios::RelatorioRREO4(a);
             cabecalhoAnexo(*r);
+        }
+        if (!texto.isEmpty()) {
+            if (!linha::gravaTextoDoRelatorio(*r, texto)) {
+                linha::err(QStringLiteral("Não foi possível gravar %1.").arg(texto));
+                return 1;
+            }
+            out(QStringLiteral("%1: %2").arg(nome, QFileInfo(texto).absoluteFilePath()));
+            return 0;
         }
         relatorio::GravaPdf(relatorio::Monta(*r), pdf);
         out(QStringLiteral("%1: %2").arg(nome, QFileInfo(pdf).absoluteFilePath()));

@@ -18,6 +18,7 @@
 #include "LinhaDeComando.h"
 #include "MapeamentoStn.h"
 #include "MontaAnexoRgf1.h"
+#include "TextoRelatorio.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -35,7 +36,7 @@ int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: rgf1_run --home PASTA --mes MM --entidade C|E|L|UG [--unidade N] "
                                               "[--consorcio \"<período>\"] [--layout N|S|X] [--divisor 1|1000] [--salvar] "
-                                              "[--sql [--executa]] [--trajetoria] [--imprime --pdf ARQUIVO [--detalhada] [--nota] [--errata]] | "
+                                              "[--sql [--executa]] [--trajetoria] [--imprime (--pdf ARQUIVO | --texto ARQUIVO) [--detalhada] [--nota] [--errata]] | "
                                               "--home PASTA --cria-xml-pi\n"
                                               "     rgf1_run --home PASTA --mapeamento [--elemento CATEC]\n"
                                               "     rgf1_run --home PASTA --atribui CATEC_STN --elemento CATEC "
@@ -201,7 +202,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString home, mes, entidade, unidade, consorcio, layout = QStringLiteral("N");
-    QString divisorTexto = QStringLiteral("1"), pdf;
+    QString divisorTexto = QStringLiteral("1"), pdf, texto;
     bool sql = false, executa = false, salvar = false, trajetoria = false, criaPi = false;
     bool imprimir = false, nota = false, errata = false, detalhada = false;
     OpcoesMapeamento mapa;
@@ -220,6 +221,7 @@ int main(int argc, char **argv)
                                  .chave(QStringLiteral("--cria-xml-pi"), &criaPi)
                                  .chave(QStringLiteral("--imprime"), &imprimir)
                                  .texto(QStringLiteral("--pdf"), &pdf)
+                                 .texto(QStringLiteral("--texto"), &texto)
                                  .chave(QStringLiteral("--nota"), &nota)
                                  .chave(QStringLiteral("--errata"), &errata)
                                  .chave(QStringLiteral("--detalhada"), &detalhada)
@@ -289,9 +291,9 @@ int main(int argc, char **argv)
         return usage(QStringLiteral("--salvar não vale com --sql."));
     if (sql && trajetoria)
         return usage(QStringLiteral("--trajetoria não vale com --sql."));
-    if (imprimir && pdf.isEmpty())
+    if (imprimir && pdf.isEmpty() == texto.isEmpty())
         return usage(QStringLiteral("--imprime pede --pdf ARQUIVO."));
-    if (!imprimir && (!pdf.isEmpty() || nota || errata || detalhada))
+    if (!imprimir && (!pdf.isEmpty() || !texto.isEmpty() || nota || errata || detalhada))
         return usage(QStringLiteral("--pdf, --detalhada, --nota e --errata valem com --imprime."));
     if (imprimir && (sql || trajetoria))
         return usage(QStringLiteral("--imprime não vale com --sql nem com --trajetoria."));
@@ -325,6 +327,10 @@ int main(int argc, char **argv)
             bool impresso = false;
             if (imprimir)
                 rgf1::LigaImpressao(motor, [&](const relatorio::Relatorio &r) {
+                    if (!texto.isEmpty()) {
+                        impresso = linha::gravaTextoDoRelatorio(r, texto);
+                        return;
+                    }
                     relatorio::GravaPdf(relatorio::Monta(r), pdf);
                     impresso = true;
                 });

@@ -105,3 +105,9 @@ gera_exportacoes() { # build saida
     rm -rf "$trabalho"
     return "$rc"
 }
+
+# What the report engines compute, store and print over a tiny municipality
+# of each state and year, into SAIDA (see gera_relatorios.sh).
+gera_relatorios() { # build saida
+    "$FONTES_QORVA/tests/golden/gera_relatorios.sh" "$1" "$2"
+}
