@@ -1,7 +1,8 @@
 // The current-net-revenue models of the national layout and of the court's
-// layouts of SP, RO, GO and PI: catalogues and sums against the published
-// tables, a lint over every model the dispatch reaches, every statement on the
-// schema, and annexes computed by hand.
+// layouts of SP, RO, GO and PI: the states' own lines and the sums against
+// the published tables (whole catalogues are in the golden text), a lint
+// over every model the dispatch reaches, every statement on the schema, and
+// annexes computed by hand.
 
 #include "AnexoRcl.h"
 #include "DataGen.h"
@@ -28,101 +29,10 @@ namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 
-// The national catalogue of 2020 and 2021, as published.
+// The national, SP and GO catalogues are left to the golden text of the stored
+// rows (tests/golden/relatorios); the states that build on the national lines
+// are checked here by their own lines.
 // clang-format off
-const std::vector<LinhaEsperada> kNacional2020 = {
-    {1, 1, 0, 0, "RECEITAS CORRENTES (I) ", "SOMA", "1"},
-    {2, 1, 1, 0, "  Impostos, Taxas e Contribuições de Melhoria", "SOMA", "1"},
-    {3, 1, 1, 10, "    IPTU ", "SQL", "1"},
-    {4, 1, 1, 20, "    ISS ", "SQL", "1"},
-    {5, 1, 1, 30, "    ITBI ", "SQL", "1"},
-    {6, 1, 1, 30, "    IRRF ", "SQL", "1"},
-    {7, 1, 1, 40, "    Outros Impostos, Taxas e Contribuições de Melhoria ", "SQL", "1"},
-    {8, 1, 2, 0, "  Contribuições ", "SQL", "1"},
-    {9, 1, 3, 0, "  Receita Patrimonial", "SOMA", "1"},
-    {10, 1, 3, 10, "    Rendimentos de Aplicação Financeira ", "SQL", "1"},
-    {11, 1, 3, 20, "    Outras Receitas Patrimoniais  ", "SQL", "1"},
-    {12, 1, 4, 0, "  Receita Agropecuária ", "SQL", "1"},
-    {13, 1, 5, 0, "  Receita Industrial ", "SQL", "1"},
-    {14, 1, 6, 0, "  Receita de Serviços ", "SQL", "1"},
-    {15, 1, 7, 0, "  Transferências Correntes ", "SOMA", "1"},
-    {16, 1, 7, 10, "    Cota Parte do FPM ", "SQL", "1"},
-    {17, 1, 7, 20, "    Cota Parte do ICMS ", "SQL", "1"},
-    {18, 1, 7, 30, "    Cota Parte do IPVA ", "SQL", "1"},
-    {19, 1, 7, 40, "    Cota Parte do ITR ", "SQL", "1"},
-    {20, 1, 7, 50, "    Transferências da LC 87/1996 ", "SQL", "1"},
-    {21, 1, 7, 60, "    Transferências da LC 61/1989 ", "SQL", "1"},
-    {22, 1, 7, 70, "    Transferencias do FUNDEB ", "SQL", "1"},
-    {23, 1, 7, 80, "    Outras Transferências Correntes ", "SQL", "1"},
-    {24, 1, 8, 0, "  Outras Receitas Correntes ", "SQL", "1"},
-    {25, 2, 0, 0, "DEDUÇÕES (II) ", "SOMA", "1"},
-    {26, 2, 1, 0, "  Contribuição do Servidor para o Plano de Previdência ", "SQL", "1"},
-    {27, 2, 2, 0, "  Compensação Financeira entre Regimes de Previdência ", "SQL", "1"},
-    {28, 2, 3, 0, "  Dedução de Receita para Formação do Fundeb ", "SQL", "1"},
-    {29, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "2"},
-    {30, 4, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (IV) ", "SQL", "3"},
-    {31, 5, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV) ", "SOMA", "4"},
-    {32, 6, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI) ", "SQL", "5"},
-    {33, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ", "SOMA", "6"},
-    {0, 0, 0, 0, "MESES", "MES", "1"},
-};
-
-// 2019: lines 1 to 29 with line 29 printed as kind "1", then the month header.
-std::vector<LinhaEsperada> nacional2019()
-{
-    std::vector<LinhaEsperada> v;
-    for (LinhaEsperada l : kNacional2020) {
-        if (l.codigo >= 30)
-            continue;
-        if (l.codigo == 29)
-            l.impressao = "1";
-        v.push_back(l);
-    }
-    return v;
-}
-
-const std::vector<LinhaEsperada> kSP2019 = {
-    {1, 1, 0, 0, "RECEITA TRIBUTÁRIA", "SQL", "1"},
-    {2, 2, 0, 0, "RECEITA DE CONTRIBUIÇÕES", "SQL", "1"},
-    {3, 3, 0, 0, "RECEITA PATRIMONIAL", "SQL", "1"},
-    {4, 4, 0, 0, "RECEITA AGROPECUÁRIA", "SQL", "1"},
-    {5, 5, 0, 0, "RECEITA INDUSTRIAL", "SQL", "1"},
-    {6, 6, 0, 0, "RECEITA DE SERVIÇOS", "SQL", "1"},
-    {7, 7, 0, 0, "TRANSFERÊNCIAS CORRENTES", "SQL", "1"},
-    {8, 8, 0, 0, "OUTRAS RECEITAS CORRENTES", "SQL", "1"},
-    {9, 9, 0, 0, "TOTAL RECEITAS CORRENTES", "SOMA", "1"},
-    {10, 10, 0, 0, " Contribuição do Servidor a R.P.P.S", "SQL", "1"},
-    {11, 11, 0, 0, " Receitas de Compensação Previdenciária  ", "SQL", "1"},
-    {12, 12, 0, 0, " Ganhos com Aplicação Financeira do RPPS", "SQL", "1"},
-    {13, 13, 0, 0, " Dedução da Receita para Formação do FUNDEB", "SQL", "1"},
-    {14, 14, 0, 0, "TOTAL DEDUÇÕES", "SOMA", "1"},
-    {15, 15, 0, 0, "RECEITA CORRENTE LÍQUIDA", "SOMA", "1"},
-    {0, 0, 0, 0, "MESES", "MES", "1"},
-};
-
-const std::vector<LinhaEsperada> kSP2020 = {
-    {1, 1, 0, 0, "RECEITAS CORRENTES (I)", "SOMA", "1"},
-    {2, 2, 0, 0, " Receita Tributária ", "SQL", "1"},
-    {3, 3, 0, 0, " Receita de Contribuições", "SQL", "1"},
-    {4, 4, 0, 0, " Receita Patrimonial", "SQL", "1"},
-    {5, 5, 0, 0, " Receita Agropecuária", "SQL", "1"},
-    {6, 6, 0, 0, " Receita Industrial", "SQL", "1"},
-    {7, 7, 0, 0, " Receita de Serviços", "SQL", "1"},
-    {8, 8, 0, 0, " Transferências Correntes", "SQL", "1"},
-    {9, 9, 0, 0, " Outras Transferências Correntes", "SQL", "1"},
-    {10, 10, 0, 0, "DEDUÇÕES (II)", "SOMA", "1"},
-    {11, 11, 0, 0, " Contribuição do Servidor a R.P.P.S", "SQL", "1"},
-    {12, 12, 0, 0, " Receitas de Compensação Previdenciária  ", "SQL", "1"},
-    {13, 13, 0, 0, " Ganhos com Aplicação Financeira do RPPS", "SQL", "1"},
-    {14, 14, 0, 0, " Dedução da Receita para Formação do FUNDEB", "SQL", "1"},
-    {15, 15, 0, 0, "RECEITA CORRENTE LÍQUIDA (III) = (I - II)", "SOMA", "1"},
-    {16, 16, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas individuais (art. 166-A, § 1º, da CF) (IV)", "SQL", "1"},
-    {17, 17, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA PARA CÁLCULO DOS LIMITES DE ENDIVIDAMENTO (V) = (III - IV)", "SOMA", "1"},
-    {18, 18, 0, 0, "( - ) Transferências obrigatórias da União relativas às emendas de bancada (art. 166, § 16, da CF) (VI)", "SQL", "1"},
-    {19, 19, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI)", "SOMA", "1"},
-    {0, 0, 0, 0, "MESES", "MES", "1"},
-};
-
 // RO: the national lines 1 to 28, then its own; 32 to 35 from 2020.
 const std::vector<LinhaEsperada> kRO = {
     {29, 2, 4, 0, "  Rec. do IRRF Pessoal ativo (Parecer Prévio nº056/2002/TCE-RO) ", "SQL", "1"},
@@ -144,63 +54,17 @@ const std::vector<LinhaEsperada> kPI = {
     {34, 7, 0, 0, "RECEITA CORRENTE LÍQUIDA AJUSTADA PARA CÁLCULO DOS LIMITES DA DESPESA COM PESSOAL (VII) = (V - VI) ", "SOMA", "6"},
 };
 
-// GO, 2020 and 2021 (line 27 printed as "1" in 2019).
-const std::vector<LinhaEsperada> kGO2020 = {
-    {1, 1, 0, 0, "RECEITAS CORRENTES (I) ", "SOMA", "1"},
-    {2, 1, 1, 0, "  Impostos, Taxas e Contribuições de Melhoria", "SOMA", "1"},
-    {3, 1, 1, 10, "    IPTU ", "SQL", "1"},
-    {4, 1, 1, 20, "    ISS ", "SQL", "1"},
-    {5, 1, 1, 30, "    ITBI ", "SQL", "1"},
-    {6, 1, 1, 30, "    IRRF ", "SQL", "1"},
-    {7, 1, 1, 40, "    Outros Impostos, Taxas e Contribuições de Melhoria ", "SQL", "1"},
-    {8, 1, 2, 0, "  Contribuições ", "SQL", "1"},
-    {9, 1, 3, 0, "  Receita Patrimonial", "SQL", "1"},
-    {10, 1, 4, 0, "  Receita Agropecuária ", "SQL", "1"},
-    {11, 1, 5, 0, "  Receita Industrial ", "SQL", "1"},
-    {12, 1, 6, 0, "  Receita de Serviços ", "SQL", "1"},
-    {13, 1, 7, 0, "  Transferências Correntes ", "SOMA", "1"},
-    {14, 1, 7, 10, "    Cota Parte do FPM ", "SQL", "1"},
-    {15, 1, 7, 20, "    Cota Parte do ICMS ", "SQL", "1"},
-    {16, 1, 7, 30, "    Cota Parte do IPVA ", "SQL", "1"},
-    {17, 1, 7, 40, "    Cota Parte do ITR ", "SQL", "1"},
-    {18, 1, 7, 50, "    Transferências da LC 87/1996 ", "SQL", "1"},
-    {19, 1, 7, 60, "    Transferências da LC 61/1989 ", "SQL", "1"},
-    {20, 1, 7, 70, "    Transferencias do FUNDEB ", "SQL", "1"},
-    {21, 1, 7, 80, "    Outras Transferências Correntes ", "SQL", "1"},
-    {22, 1, 8, 0, "  Outras Receitas Correntes ", "SQL", "1"},
-    {23, 2, 0, 0, "DEDUÇÕES (II) ", "SOMA", "1"},
-    {24, 2, 1, 0, "  Contribuição do Servidor para o Plano de Previdência ", "SQL", "1"},
-    {25, 2, 2, 0, "  Compensação Financeira entre Regimes de Previdência ", "SQL", "1"},
-    {26, 2, 3, 0, "  Dedução de Receita para Formação do Fundeb ", "SQL", "1"},
-    {27, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (I)-(II) ", "SOMA", "2"},
-    {0, 0, 0, 0, "MESES", "MES", "1"},
-};
-
-// The national lines 1 to 28 followed by a state's own lines (up to `ate`)
-// and the month header; kinds of print as 2019 prints them when asked.
-std::vector<LinhaEsperada> sobreNacional(const std::vector<LinhaEsperada> &proprias, int ate, bool de2019)
+// A state's own lines up to `ate`, with the kinds of print 2019 gives them.
+std::vector<LinhaEsperada> proprias(const std::vector<LinhaEsperada> &linhas, int ate, bool de2019)
 {
     std::vector<LinhaEsperada> v;
-    for (const LinhaEsperada &l : kNacional2020)
-        if (l.codigo >= 1 && l.codigo <= 28)
-            v.push_back(l);
-    for (LinhaEsperada l : proprias) {
+    for (LinhaEsperada l : linhas) {
         if (l.codigo > ate)
             continue;
         if (de2019 && QLatin1String(l.impressao) == QLatin1String("2"))
             l.impressao = "1";
         v.push_back(l);
     }
-    v.push_back({0, 0, 0, 0, "MESES", "MES", "1"});
-    return v;
-}
-
-std::vector<LinhaEsperada> go2019()
-{
-    auto v = kGO2020;
-    for (auto &l : v)
-        if (l.codigo == 27)
-            l.impressao = "1";
     return v;
 }
 // clang-format on
@@ -239,28 +103,28 @@ struct CasoModelo {
     int ano;
     const char *layout;
     const char *uf;
-    std::vector<LinhaEsperada> catalogo;
+    std::vector<LinhaEsperada> proprias; // the state's own lines, after the national ones
     Formulas somas;
 };
 
 std::vector<CasoModelo> casos()
 {
     return {
-        {2019, "S", "RS", nacional2019(), kSomasNacional2019},
-        {2020, "S", "SP", kNacional2020, somasNacional2020()},
-        {2021, "S", "PI", kNacional2020, somasNacional2020()},
-        {2019, "N", "SP", kSP2019, kSomasSP2019},
-        {2020, "N", "SP", kSP2020, kSomasSP2020},
-        {2021, "X", "SP", kSP2020, kSomasSP2020}, // any layout but "S" is the court's
-        {2019, "N", "RO", sobreNacional(kRO, 31, true), kSomasRO2019},
-        {2020, "N", "RO", sobreNacional(kRO, 35, false), kSomasRO2020},
-        {2021, "N", "RO", sobreNacional(kRO, 35, false), kSomasRO2020},
-        {2019, "N", "GO", go2019(), kSomasGO},
-        {2020, "N", "GO", kGO2020, kSomasGO},
-        {2021, "N", "GO", kGO2020, kSomasGO},
-        {2019, "N", "PI", sobreNacional(kPI, 30, true), kSomasPI2019},
-        {2020, "N", "PI", sobreNacional(kPI, 34, false), kSomasPI2020},
-        {2021, "N", "PI", sobreNacional(kPI, 34, false), kSomasPI2020},
+        {2019, "S", "RS", {}, kSomasNacional2019},
+        {2020, "S", "SP", {}, somasNacional2020()},
+        {2021, "S", "PI", {}, somasNacional2020()},
+        {2019, "N", "SP", {}, kSomasSP2019},
+        {2020, "N", "SP", {}, kSomasSP2020},
+        {2021, "X", "SP", {}, kSomasSP2020}, // any layout but "S" is the court's
+        {2019, "N", "RO", proprias(kRO, 31, true), kSomasRO2019},
+        {2020, "N", "RO", proprias(kRO, 35, false), kSomasRO2020},
+        {2021, "N", "RO", proprias(kRO, 35, false), kSomasRO2020},
+        {2019, "N", "GO", {}, kSomasGO},
+        {2020, "N", "GO", {}, kSomasGO},
+        {2021, "N", "GO", {}, kSomasGO},
+        {2019, "N", "PI", proprias(kPI, 30, true), kSomasPI2019},
+        {2020, "N", "PI", proprias(kPI, 34, false), kSomasPI2020},
+        {2021, "N", "PI", proprias(kPI, 34, false), kSomasPI2020},
     };
 }
 
@@ -303,7 +167,7 @@ std::vector<std::pair<int, bool>> operandos(const QString &formula)
 
 } // namespace
 
-TEST(RclModelos, CataloguesAndSumsEqualThePublishedTables)
+TEST(RclModelos, OwnLinesAndSumsEqualThePublishedTables)
 {
     for (const CasoModelo &c : casos()) {
         SCOPED_TRACE(std::to_string(c.ano) + c.layout + c.uf);
@@ -311,21 +175,30 @@ TEST(RclModelos, CataloguesAndSumsEqualThePublishedTables)
         const ContextoRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
         ASSERT_TRUE(TDmMontaAnexo3::TemModelo(ctx));
         TDmMontaAnexo3::SetLinhasRelatorio(ctx);
-        ASSERT_EQ(linhas.size(), c.catalogo.size());
-        for (std::size_t i = 0; i < linhas.size(); ++i) {
-            const LinhaEsperada &e = c.catalogo[i];
-            const LinhaRcl &l = linhas[i];
+        ASSERT_FALSE(linhas.empty());
+        for (const LinhaRcl &l : linhas) {
+            SCOPED_TRACE(l.CODIGO);
+            EXPECT_EQ(l.TIPO_RELATORIO, "RECEITA");
+            EXPECT_EQ(l.LAYOUT_STN, QString::fromLatin1(c.layout));
+            EXPECT_EQ(l.ANO, QString::number(c.ano));
+            EXPECT_EQ(l.MES, "06");
+        }
+        // The state's own lines follow the national lines 1 to 28, before the month header.
+        const std::size_t primeira = linhas.size() - 1 - c.proprias.size();
+        if (!c.proprias.empty()) {
+            EXPECT_EQ(linhas[primeira - 1].CODIGO, 28);
+        }
+        for (std::size_t i = 0; i < c.proprias.size(); ++i) {
+            const LinhaEsperada &e = c.proprias[i];
+            const LinhaRcl &l = linhas[primeira + i];
             SCOPED_TRACE(e.codigo);
             EXPECT_EQ(l.CODIGO, e.codigo);
             EXPECT_EQ(std::make_tuple(l.NIVEL_1, l.NIVEL_2, l.NIVEL_3), std::make_tuple(e.n1, e.n2, e.n3));
             EXPECT_EQ(l.DESCRICAO, QString::fromUtf8(e.legenda));
             EXPECT_EQ(l.FILTRO, QString::fromLatin1(e.tipo));
             EXPECT_EQ(l.TIPO_IMPRESSAO, QString::fromLatin1(e.impressao));
-            EXPECT_EQ(l.TIPO_RELATORIO, "RECEITA");
-            EXPECT_EQ(l.LAYOUT_STN, QString::fromLatin1(c.layout));
-            EXPECT_EQ(l.ANO, QString::number(c.ano));
-            EXPECT_EQ(l.MES, "06");
         }
+        EXPECT_EQ(linhas.back().FILTRO, "MES");
         EXPECT_EQ(TDmMontaAnexo3::FormulasDe(ctx), c.somas);
     }
 }

@@ -14,44 +14,6 @@ namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 
-// The RS catalogue of 2020 and 2021, copied from the court's model.
-const std::vector<LinhaEsperada> kRS2020 = {
-    {1, 1, 0, 0, "RECEITAS CORRENTES (I) ", "SQL", "1"},
-    {2, 2, 0, 0, "(R) Deduções das Receitas Correntes ", "SQL", "1"},
-    {3, 2, 0, 0, "DEDUÇÕES (II) ", "SOMA", "1"},
-    {5, 2, 1, 0, "Ativos/Inativos Poder Executivo/Indiretas ", "SQL", "1"},
-    {6, 2, 1, 0, "Ativos/Inativos Poder Legislativo ", "SQL", "1"},
-    {10, 2, 1, 0, "Contribuições Sociais Específicas de Estados, DF e Municípios ", "SQL", "1"},
-    {15, 2, 1, 0, "Compensações Financeiras entre o Regime Geral e os Regimes Próprios de Previdência dos Servidores ", "SQL", "1"},
-    {20, 2, 1, 0, "Remuneração dos Recursos do Regime Próprio de Previdência Social - RPPS ", "SQL", "1"},
-    {21, 2, 1, 0, "Outras Receitas Diretamente Arrecadadas pelo RPPS ", "SQL", "1"},
-    {25, 2, 1, 0, "Remuneração de Depósitos Bancários de Recursos Vinculados - Fundo de Assistência Social do Servidor ", "SQL", "1"},
-    {26, 2, 1, 0, "Receitas Diretamente Arrecadadas pelo Fundo de Assistência Social dos Servidores ", "SQL", "1"},
-    {30, 2, 1, 0, "Remuneração de Depósitos Bancários de Recursos Vinculados - Fundo de Assistência à Saúde do Servidor ", "SQL", "1"},
-    {31, 2, 1, 0, "Receitas Diretamente Arrecadadas pelo Fundo de Assistência à Saúde dos Servidores ", "SQL", "1"},
-    {35, 2, 1, 0, "Outras Contribuições Sociais", "SQL", "1"},
-    {36, 2, 1, 0, "(-) Compensação Previdenciária à Prefeitura Municipal", "SQL", "1"},
-    {37, 2, 1, 0, "(-) Contribuição de Inativos e Pensionistas à Prefeitura Municipal ", "SQL", "1"},
-    {50, 3, 0, 0, "III - SUBTOTAL (III = I - II) ", "SOMA", "2"},
-    {51, 3, 0, 0, "IV - ( + ) PERDA PARA O FUNDEB ", "SQL", "2"},
-    {52, 3, 0, 0, "RECEITA CORRENTE LÍQUIDA (V = III + IV) ", "SQL", "2"},
-    {53, 3, 0, 0, "VI - Transferências Advindas de Emendas Parlamentares Individuais (§ 13 do Artigo 166 da CF) ", "SQL", "1"},
-    {54, 3, 0, 0, "VII - RECEITA CORRENTE LÍQUIDA AJUSTADA - EC 86/2015 (VII = V - VI) ", "SQL", "2"},
-    {0, 0, 0, 0, "MESES", "MES", "1"},
-};
-
-std::vector<LinhaEsperada> rs2019()
-{
-    auto v = kRS2020;
-    for (auto &l : v) {
-        if (l.codigo == 52)
-            l.legenda = "V - RECEITA CORRENTE LÍQUIDA (V = III + IV) ";
-        if (l.codigo == 54)
-            l.tipo = "SOMA";
-    }
-    return v;
-}
-
 } // namespace
 
 TEST(RclDespacho, ModelsGoByExerciseLayoutAndState)
@@ -126,38 +88,45 @@ TEST(RclDespacho, TheStateCourtsAddTheirOwnLineStepsAndPrint)
     EXPECT_FALSE(EscolheModelo(2021, Layout::Tribunal, QStringLiteral("MA")));
 }
 
-TEST(RclCatalogoRS, RowsEqualTheCourtsTableInEachExercise)
+TEST(RclCatalogoRS, RowsOfEachExerciseAreEmptyAndTheirYearsDiffer)
 {
+    // The catalogue itself is in the golden text of the stored rows
+    // (tests/golden/relatorios); here, what the rows carry before any sum and
+    // the two lines by which 2019 differs from 2020 and 2021.
     struct Caso {
         int ano;
-        std::vector<LinhaEsperada> esperado;
-    } casos[] = {{2019, rs2019()}, {2020, kRS2020}, {2021, kRS2020}};
+        const char *legenda52;
+        const char *tipo54;
+    } casos[] = {{2019, "V - RECEITA CORRENTE LÍQUIDA (V = III + IV) ", "SOMA"},
+                 {2020, "RECEITA CORRENTE LÍQUIDA (V = III + IV) ", "SQL"},
+                 {2021, "RECEITA CORRENTE LÍQUIDA (V = III + IV) ", "SQL"}};
     for (const Caso &c : casos) {
         LinhasRcl linhas;
         ContextoRcl ctx = contexto(c.ano, "N", "RS", linhas, "03");
         TDmMontaAnexo3::SetLinhasRelatorio(ctx);
-        ASSERT_EQ(linhas.size(), c.esperado.size()) << c.ano;
-        for (std::size_t i = 0; i < linhas.size(); ++i) {
-            const LinhaRcl &l = linhas[i];
-            const LinhaEsperada &e = c.esperado[i];
-            SCOPED_TRACE(std::to_string(c.ano) + " line " + std::to_string(e.codigo));
-            EXPECT_EQ(l.CODIGO, e.codigo);
-            EXPECT_EQ(l.NIVEL_1, e.n1);
-            EXPECT_EQ(l.NIVEL_2, e.n2);
-            EXPECT_EQ(l.NIVEL_3, e.n3);
-            EXPECT_EQ(l.DESCRICAO, QString::fromUtf8(e.legenda));
-            EXPECT_EQ(l.FILTRO, QString::fromUtf8(e.tipo));
-            EXPECT_EQ(l.TIPO_IMPRESSAO, QString::fromUtf8(e.impressao));
+        ASSERT_FALSE(linhas.empty()) << c.ano;
+        int vistas = 0;
+        for (const LinhaRcl &l : linhas) {
+            SCOPED_TRACE(std::to_string(c.ano) + " line " + std::to_string(l.CODIGO));
             EXPECT_EQ(l.TIPO_RELATORIO, "RECEITA");
             EXPECT_EQ(l.MES, "03");
             EXPECT_EQ(l.ANO, QString::number(c.ano));
             EXPECT_EQ(l.LAYOUT_STN, "N");
             EXPECT_TRUE(l.TOTAL.isZero() && l.DOT_ATUAL.isZero());
-            if (e.codigo != 0) {
+            if (l.CODIGO != 0) {
                 for (int k = 1; k <= 12; ++k)
                     EXPECT_TRUE(l.mes(k).isZero());
             }
+            if (l.CODIGO == 52) {
+                EXPECT_EQ(l.DESCRICAO, QString::fromUtf8(c.legenda52));
+                ++vistas;
+            }
+            if (l.CODIGO == 54) {
+                EXPECT_EQ(l.FILTRO, QString::fromLatin1(c.tipo54));
+                ++vistas;
+            }
         }
+        EXPECT_EQ(vistas, 2) << c.ano;
         // The month-header row: March of the exercise back to April of the year before.
         const LinhaRcl &meses = linhas.back();
         EXPECT_EQ(meses.mes(12), Decimal::fromInt(30000 + c.ano));
