@@ -2,11 +2,15 @@
 # how a run's dates are taken out of its files, and the comparison of a run
 # with its golden files. Sourced, not run.
 
-# The databases in memory when the machine has it: the engine writes each
-# page through, and a disk makes that most of the run's time.
+# The databases in memory when the machine has room there (a container's
+# /dev/shm may be small): the engine writes each page through, and a disk
+# makes that most of the run's time.
 pasta_de_trabalho() { # prefixo
-    local raiz="${TMPDIR:-/tmp}"
-    [ -d /dev/shm ] && [ -w /dev/shm ] && raiz=/dev/shm
+    local raiz="${TMPDIR:-/tmp}" livre
+    if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+        livre=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+        [ "${livre:-0}" -ge 2097152 ] && raiz=/dev/shm
+    fi
     mktemp -d "$raiz/$1.XXXXXX"
 }
 

@@ -105,7 +105,9 @@ trap 'rm -rf "$trabalho"' EXIT
 mkdir -p "$trabalho/xdg"
 chmod 700 "$trabalho/xdg"
 export GOLDEN_BUILD="$build" GOLDEN_SAIDA="$saida" GOLDEN_TRABALHO="$trabalho"
-export XDG_RUNTIME_DIR="$trabalho/xdg" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
+# No font is measured for the text; a slow machine's note on font lookup
+# must not reach the record.
+export XDG_RUNTIME_DIR="$trabalho/xdg" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.qpa.fonts=false"
 for uf in "${ESTADOS[@]}"; do
     for ano in "${ANOS[@]}"; do
         echo "$uf $ano"
