@@ -37,9 +37,16 @@ mascara_datas_exportacao() { # pasta
     done < <(find "$1" -path '*/pad-*' -name 'CADASTRO.txt' -print0)
 }
 
-# A line of a file as UTF-8 text, at most 200 characters, for a message.
+# A line of a file as UTF-8 text, at most 200 bytes, for a message: the
+# export files are Windows-1252, the reports' text UTF-8.
 mostra_linha() { # arquivo numero
-    LC_ALL=C sed -n "$2{p;q}" "$1" | tr -d '\r' | iconv -f WINDOWS-1252 -t UTF-8 2>/dev/null | cut -c 1-200
+    local l
+    l=$(LC_ALL=C sed -n "$2{p;q}" "$1" | tr -d '\r')
+    if printf '%s' "$l" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1; then
+        printf '%s\n' "$l"
+    else
+        printf '%s\n' "$l" | iconv -f WINDOWS-1252 -t UTF-8 2>/dev/null
+    fi | cut -c 1-200
 }
 
 # Compares a run's folder with its golden folder file by file: a file only in
