@@ -143,10 +143,14 @@ TabelaPesquisa::TabelaPesquisa(std::vector<ColunaPesquisa> colunas, QObject *par
 
 void TabelaPesquisa::abre(db::Database &db, const db::Sql &sql)
 {
-    std::vector<db::Row> linhas = db.query(sql);
+    abre(db.query(sql));
+    sql_ = sql;
+}
+
+void TabelaPesquisa::abre(std::vector<db::Row> linhas)
+{
     beginResetModel();
     linhas_ = std::move(linhas);
-    sql_ = sql;
     ativa_ = true;
     atual_ = linhas_.empty() ? -1 : 0;
     endResetModel();

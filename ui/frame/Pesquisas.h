@@ -28,6 +28,8 @@ public:
     explicit TabelaPesquisa(std::vector<ColunaPesquisa> colunas, QObject *parent = nullptr);
 
     void abre(db::Database &db, const db::Sql &sql);
+    // The rows a query read, the first one current.
+    void abre(std::vector<db::Row> linhas);
     void fecha();
     bool ativa() const { return ativa_; }
     int RecordCount() const { return static_cast<int>(linhas_.size()); }

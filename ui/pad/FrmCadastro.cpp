@@ -1,6 +1,7 @@
 #include "FrmCadastro.h"
 
 #include "BaseDados.h"
+#include "CadastroSuplementar.h"
 #include "EstadoCampos.h"
 #include "MessageSink.h"
 #include "Pesquisas.h"
@@ -19,11 +20,6 @@
 #include <QVBoxLayout>
 
 namespace qorva {
-
-const std::array<const char *, TFrmCadastro::kPessoas> TFrmCadastro::kColunasPessoa = {
-    "CODIF_RESPENTE",      "CODIF_RESPENTE_EPOCA", "CODIF_EMPRESA_PREST", "CODIF_RESPEMP_PREST",
-    "CODIF_RESPGERADADOS", "CODIF_CONTABILISTA",   "CODIF_CONTRINT",
-};
 
 namespace {
 
@@ -68,9 +64,6 @@ std::optional<qint64> inteiro(const QLineEdit *e)
     const qint64 v = e->text().trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(v) : std::nullopt;
 }
-
-db::Value valor(const std::optional<qint64> &v) { return v ? db::Value(*v) : db::Value(db::Null{}); }
-db::Value valor(const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); }
 
 QLineEdit *campo(QWidget *pai, const QString &nome, bool somenteLeitura)
 {
@@ -301,9 +294,7 @@ void TFrmCadastro::edicao()
 
 void TFrmCadastro::abreCadastro(std::optional<qint64> posicionaEm)
 {
-    cdsCadastro_->abre(dm_.Conexao(),
-                       QStringLiteral("SELECT A.*, E.NOME AS NOME_EMPRESA FROM QORVA_CADASTRO A "
-                                      "LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.EMPRESA ORDER BY A.SEQUENCIA"));
+    cdsCadastro_->abre(pad::LinhasCadastro(dm_.Conexao()));
     // The entity's name takes what the codes leave beside the observation of
     // 30 characters; a longer one shows whole as its cell's tip.
     grdCadastro->setColumnWidth(0, 75);
@@ -321,20 +312,8 @@ void TFrmCadastro::abreCadastro(std::optional<qint64> posicionaEm)
 TFrmCadastro::Registro TFrmCadastro::registroAtual() const
 {
     Registro r;
-    const db::Row *l = cdsCadastro_->atual();
-    if (!l)
-        return r;
-    auto opcional = [l](const QString &c) {
-        return l->isNull(c) ? std::nullopt : std::optional<qint64>(l->integer(c));
-    };
-    r.SEQUENCIA = opcional(QStringLiteral("SEQUENCIA"));
-    r.EMPRESA = opcional(QStringLiteral("EMPRESA"));
-    r.NOME_EMPRESA = l->text(QStringLiteral("NOME_EMPRESA"));
-    for (int i = 0; i < kPessoas; ++i)
-        r.pessoa[i] = opcional(QString::fromLatin1(kColunasPessoa[static_cast<std::size_t>(i)]));
-    r.CRC_CONTABILISTA = l->text(QStringLiteral("CRC_CONTABILISTA"));
-    r.OBS = l->text(QStringLiteral("OBS"));
-    r.OBS30 = l->text(QStringLiteral("OBS30"));
+    if (const db::Row *l = cdsCadastro_->atual())
+        static_cast<pad::RegistroSuplementar &>(r) = pad::RegistroDaLinha(*l);
     return r;
 }
 
@@ -345,12 +324,11 @@ void TFrmCadastro::preenchePessoa(int i, std::optional<qint64> codif)
     if (i != kContabilista)
         reg_.detalhe[i].clear();
     if (codif) {
-        if (const auto f = dm_.Conexao().first(
-                {QStringLiteral("SELECT NOME, CARGO, TELEF, CRCINSC FROM DESFOR WHERE CODIF = ?"), {*codif}})) {
-            reg_.nome[i] = f->text(0);
+        if (const auto f = pad::BuscaPessoaCadastro(dm_.Conexao(), *codif)) {
+            reg_.nome[i] = f->nome;
             switch (kPessoasTela[static_cast<std::size_t>(i)].detalhe) {
-            case Detalhe::Cargo: reg_.detalhe[i] = f->text(1); break;
-            case Detalhe::Telefone: reg_.detalhe[i] = f->text(2); break;
+            case Detalhe::Cargo: reg_.detalhe[i] = f->cargo; break;
+            case Detalhe::Telefone: reg_.detalhe[i] = f->telefone; break;
             case Detalhe::Registro:
             case Detalhe::Nenhum: break;
             }
@@ -424,35 +402,11 @@ void TFrmCadastro::BtnOkClick()
         }
     }
 
-    // The values of the twelve columns, in their order.
-    db::Params p = {*reg_.SEQUENCIA, *reg_.EMPRESA};
-    for (const auto &c : reg_.pessoa)
-        p.push_back(valor(c));
-    p.push_back(valor(reg_.CRC_CONTABILISTA));
-    p.push_back(valor(reg_.OBS));
-    p.push_back(valor(reg_.OBS30));
-    const QString colunas = QStringLiteral("SEQUENCIA, EMPRESA, CODIF_RESPENTE, CODIF_RESPENTE_EPOCA, "
-                                           "CODIF_EMPRESA_PREST, CODIF_RESPEMP_PREST, CODIF_RESPGERADADOS, "
-                                           "CODIF_CONTABILISTA, CODIF_CONTRINT, CRC_CONTABILISTA, OBS, OBS30");
     try {
-        db::Database &db = dm_.Conexao();
-        db::Transaction tr(db);
-        if (estado_ == Estado::Inclusao) {
-            db.execute({QStringLiteral("INSERT INTO QORVA_CADASTRO (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                           .arg(colunas),
-                        p});
-        } else {
-            db::Value chave = db::Null{};
-            if (chaveOriginal_)
-                chave = *chaveOriginal_;
-            db.execute(db::Sql(QStringLiteral("UPDATE QORVA_CADASTRO SET SEQUENCIA = ?, EMPRESA = ?, CODIF_RESPENTE = ?, "
-                                              "CODIF_RESPENTE_EPOCA = ?, CODIF_EMPRESA_PREST = ?, CODIF_RESPEMP_PREST = ?, "
-                                              "CODIF_RESPGERADADOS = ?, CODIF_CONTABILISTA = ?, CODIF_CONTRINT = ?, "
-                                              "CRC_CONTABILISTA = ?, OBS = ?, OBS30 = ?"),
-                               p) +
-                       db::Sql(QStringLiteral(" WHERE SEQUENCIA = ?"), {chave}));
-        }
-        tr.commit();
+        if (estado_ == Estado::Inclusao)
+            pad::InsereCadastro(dm_.Conexao(), reg_);
+        else
+            pad::AlteraCadastro(dm_.Conexao(), chaveOriginal_, reg_);
     } catch (const db::DbError &e) {
         // Nothing was written; the row stays on screen to be corrected or cancelled.
         TrataErroBanco(e.message());
@@ -483,10 +437,7 @@ void TFrmCadastro::BtnExcluirClick()
                                              MessageButton::Yes | MessageButton::No);
     if (resposta == static_cast<int>(MessageButton::Yes) && chave) {
         try {
-            db::Database &db = dm_.Conexao();
-            db::Transaction tr(db);
-            db.execute({QStringLiteral("DELETE FROM QORVA_CADASTRO WHERE SEQUENCIA = ?"), {*chave}});
-            tr.commit();
+            pad::ExcluiCadastro(dm_.Conexao(), *chave);
         } catch (const db::DbError &e) {
             TrataErroBanco(e.message());
         }
@@ -530,10 +481,7 @@ void TFrmCadastro::edEmpresaExit()
     naSaidaEmpresa_ = true;
     for (;;) {
         const std::optional<qint64> codigo = inteiro(edEmpresa);
-        const auto e = codigo ? dm_.Conexao().first({QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO, CRC_CONT, "
-                                                                    "NOME_CONT FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                                     {*codigo}})
-                              : std::nullopt;
+        const auto e = codigo ? pad::BuscaEntidadeCadastro(dm_.Conexao(), *codigo) : std::nullopt;
         if (!e) {
             edEmpresa->clear();
             reg_.EMPRESA.reset();
@@ -546,19 +494,19 @@ void TFrmCadastro::edEmpresaExit()
             btnPesq[0]->setFocus();
             continue;
         }
-        if (e->isNull(QStringLiteral("TIPO"))) {
+        if (!e->tipo) {
             avisa(QStringLiteral("Atenção!"),
                   QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
                                  "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
             BtnCancelClick();
             break;
         }
-        reg_.EMPRESA = e->integer(0);
-        reg_.NOME_EMPRESA = e->text(1);
+        reg_.EMPRESA = e->codigo;
+        reg_.NOME_EMPRESA = e->nome;
         edtNOME_EMPRESA->setText(reg_.NOME_EMPRESA);
         // The entity's accountant, as the entity register names it.
-        reg_.nome[kContabilista] = e->text(QStringLiteral("NOME_CONT")).trimmed();
-        reg_.CRC_CONTABILISTA = e->text(QStringLiteral("CRC_CONT")).trimmed();
+        reg_.nome[kContabilista] = e->contabilista;
+        reg_.CRC_CONTABILISTA = e->crc;
         reg_.detalhe[kContabilista] = reg_.CRC_CONTABILISTA;
         edtNome[kContabilista]->setText(reg_.nome[kContabilista]);
         edtDetalhe[kContabilista]->setText(reg_.CRC_CONTABILISTA);
