@@ -124,7 +124,20 @@ void TFrmCadastro::montaTela()
     setObjectName(QStringLiteral("FrmCadastro"));
     setWindowTitle(QStringLiteral("Cadastro de Arquivos Suplementares"));
     auto *raiz = new QVBoxLayout(this);
+    montaTitulo(raiz);
+    QVBoxLayout *corpo = montaPagina(raiz);
+    montaGrade(corpo);
+    auto *painel = new QGridLayout;
+    corpo->addLayout(painel);
+    int linha = montaEntidade(painel, 0);
+    linha = montaPessoas(painel, linha);
+    montaObservacoes(painel, linha);
+    montaBotoes(raiz);
+    resize(900, 720);
+}
 
+void TFrmCadastro::montaTitulo(QVBoxLayout *raiz)
+{
     lblTitulo = new QLabel(QStringLiteral("   Cadastro de Arquivos Suplementares"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont f = lblTitulo->font();
@@ -132,7 +145,10 @@ void TFrmCadastro::montaTela()
     f.setPointSizeF(f.pointSizeF() * 1.4);
     lblTitulo->setFont(f);
     raiz->addWidget(lblTitulo);
+}
 
+QVBoxLayout *TFrmCadastro::montaPagina(QVBoxLayout *raiz)
+{
     pgCadastro = new QTabWidget(this);
     pgCadastro->setObjectName(QStringLiteral("pgCadastro"));
     auto *aba = tsCadastro = new QWidget(pgCadastro);
@@ -150,9 +166,12 @@ void TFrmCadastro::montaTela()
     auto *conteudo = new QWidget(rolagem);
     rolagem->setWidget(conteudo);
     pagina->addWidget(rolagem);
-    auto *corpo = new QVBoxLayout(conteudo);
+    return new QVBoxLayout(conteudo);
+}
 
-    grdCadastro = new QTableView(aba);
+void TFrmCadastro::montaGrade(QVBoxLayout *corpo)
+{
+    grdCadastro = new QTableView(tsCadastro);
     grdCadastro->setObjectName(QStringLiteral("grdCadastro"));
     ligaGrade(grdCadastro, cdsCadastro_);
     grdCadastro->setMinimumHeight(120);
@@ -161,10 +180,11 @@ void TFrmCadastro::montaTela()
         if (!editando())
             mostra(registroAtual());
     });
+}
 
-    auto *painel = new QGridLayout;
-    corpo->addLayout(painel);
-    int linha = 0;
+int TFrmCadastro::montaEntidade(QGridLayout *painel, int linha)
+{
+    QWidget *aba = tsCadastro;
     painel->addWidget(new QLabel(QStringLiteral("Sequência"), aba), linha, 0);
     painel->addWidget(new QLabel(QStringLiteral("Entidade"), aba), linha, 1, 1, 2);
     ++linha;
@@ -182,8 +202,12 @@ void TFrmCadastro::montaTela()
     entidade->addWidget(btnEntidade);
     entidade->addWidget(edtNOME_EMPRESA, 1);
     painel->addLayout(entidade, linha, 1, 1, 2);
-    ++linha;
+    return linha + 1;
+}
 
+int TFrmCadastro::montaPessoas(QGridLayout *painel, int linha)
+{
+    QWidget *aba = tsCadastro;
     for (int i = 0; i < kPessoas; ++i) {
         const Pessoa &p = kPessoasTela[static_cast<std::size_t>(i)];
         lblPessoa[i] = new QLabel(QString::fromUtf8(p.legenda), aba);
@@ -207,7 +231,12 @@ void TFrmCadastro::montaTela()
     }
     painel->setColumnStretch(1, 3);
     painel->setColumnStretch(2, 1);
+    return linha;
+}
 
+void TFrmCadastro::montaObservacoes(QGridLayout *painel, int linha)
+{
+    QWidget *aba = tsCadastro;
     painel->addWidget(new QLabel(QStringLiteral("Observação(Tamanho limitado  a 30 caracteres). Se a Obs tiver mais de "
                                                 "30 caracteres, utilizar o campo OBSERVAÇÃO, logo abaixo."),
                                  aba),
@@ -230,7 +259,10 @@ void TFrmCadastro::montaTela()
             edtObs->moveCursor(QTextCursor::End);
         }
     });
+}
 
+void TFrmCadastro::montaBotoes(QVBoxLayout *raiz)
+{
     auto *botoes = new QHBoxLayout;
     BtnIncluir = botao(this, QStringLiteral("BtnIncluir"), QStringLiteral("&Inserir"), ButtonKind::Bitmap);
     BtnAlterar = botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("&Alterar"), ButtonKind::Bitmap);
@@ -252,8 +284,6 @@ void TFrmCadastro::montaTela()
     connect(BtnSair, &QPushButton::clicked, this, &TFrmCadastro::BtnSairClick);
     connect(btnEntidade, &QPushButton::clicked, this, &TFrmCadastro::btnEntidadeClick);
     connect(edEmpresa, &QLineEdit::editingFinished, this, &TFrmCadastro::edEmpresaExit);
-
-    resize(900, 720);
 }
 
 void TFrmCadastro::showEvent(QShowEvent *e)

@@ -13,12 +13,14 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace qorva {
 
@@ -86,6 +88,15 @@ private:
     };
 
     void montaTela();
+    void montaTitulo(QVBoxLayout *raiz);
+    // The tab page's scrolled body.
+    QVBoxLayout *montaPagina(QVBoxLayout *raiz);
+    void montaGrade(QVBoxLayout *corpo);
+    // Each answers the panel's next free row.
+    int montaEntidade(QGridLayout *painel, int linha);
+    int montaPessoas(QGridLayout *painel, int linha);
+    void montaObservacoes(QGridLayout *painel, int linha);
+    void montaBotoes(QVBoxLayout *raiz);
     void abreCadastro(std::optional<qint64> posicionaEm = {});
     Registro registroAtual() const;
     void mostra(const Registro &r);
