@@ -90,4 +90,18 @@ int TipoDoEscopo(db::Database &db, const Escopo &escopo, const FiltroEmpresa &fi
     return r ? static_cast<int>(r->integer(0)) : 0;
 }
 
+std::optional<EscopoRegistrado> BuscaEscopo(db::Database &db, const Escopo &escopo)
+{
+    const bool entidade = escopo.tipo == TipoEscopo::Entidade;
+    const auto r = db.first({entidade ? QStringLiteral("SELECT NOME, TIPO FROM TABEMPRESA WHERE EMPRESA = ?")
+                                      : QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"),
+                             {qint64(escopo.codigo)}});
+    if (!r)
+        return std::nullopt;
+    EscopoRegistrado achado{r->text(0).trimmed(), std::nullopt};
+    if (entidade && !r->isNull(1))
+        achado.tipo = static_cast<int>(r->integer(1));
+    return achado;
+}
+
 } // namespace qorva::exportacao

@@ -74,4 +74,13 @@ CargaEscopo CarregaEscopo(db::Database &db, const Escopo &escopo);
 // TIPO_ENTIDADE of a scope whose filter is known.
 int TipoDoEscopo(db::Database &db, const Escopo &escopo, const FiltroEmpresa &filtro);
 
+// What the entity and group fields show of a code typed or picked.
+struct EscopoRegistrado {
+    QString nome;            // the entity's NOME or the group's DESCRICAO, trimmed
+    std::optional<int> tipo; // the entity's TIPO; nothing when not set, and for a group
+};
+
+// The registered entity or group of a code; nothing when there is none.
+std::optional<EscopoRegistrado> BuscaEscopo(db::Database &db, const Escopo &escopo);
+
 } // namespace qorva::exportacao

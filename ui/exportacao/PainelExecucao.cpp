@@ -4,6 +4,7 @@
 #include "EDateEd.h"
 #include "funcoes.h"
 #include "EGauge.h"
+#include "EscopoExportacao.h"
 #include "IniFile.h"
 #include "MessageSink.h"
 #include "Pesquisas.h"
@@ -216,11 +217,9 @@ void CampoEscopo::sai(db::Database &db, const std::function<void()> &pesquisa)
     const bool entidade = tipo_ == Tipo::Entidade;
     bool ok = false;
     const int numero = codigo.toInt(&ok);
-    std::optional<db::Row> r;
+    std::optional<EscopoRegistrado> r;
     if (ok)
-        r = db.first({entidade ? QStringLiteral("SELECT NOME, TIPO FROM TABEMPRESA WHERE EMPRESA = ?")
-                              : QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"),
-                      {qint64(numero)}});
+        r = BuscaEscopo(db, {entidade ? TipoEscopo::Entidade : TipoEscopo::Grupo, numero});
     if (!r) {
         codigo_->clear();
         nome_->clear();
@@ -228,8 +227,8 @@ void CampoEscopo::sai(db::Database &db, const std::function<void()> &pesquisa)
             pesquisa();
         return;
     }
-    nome_->setText(r->text(0).trimmed());
-    if (entidade && r->text(1).trimmed().isEmpty())
+    nome_->setText(r->nome);
+    if (entidade && !r->tipo)
         messageSink()->show(MessageKind::Warning, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"),
                             QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu "
                                            "\"Cadastro Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE "

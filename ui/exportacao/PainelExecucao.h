@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Database.h"
 #include "StatusArquivo.h"
 
 #include <QIcon>
@@ -19,6 +18,9 @@ class QWidget;
 namespace qorva {
 class TEvDateEdit;
 class TEvGauge;
+namespace db {
+class Database;
+}
 }
 
 namespace qorva::exportacao {

@@ -47,26 +47,6 @@ bool menor(const db::Value &a, const db::Value &b)
     return false;
 }
 
-QString semControlesNasPontas(const QString &s)
-{
-    qsizetype i = 0;
-    qsizetype f = s.size();
-    while (i < f && s.at(i).unicode() <= 32)
-        ++i;
-    while (f > i && s.at(f - 1).unicode() <= 32)
-        --f;
-    return s.mid(i, f - i);
-}
-
-QString maiusculasAscii(QString s)
-{
-    for (QChar &c : s) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    }
-    return s;
-}
-
 class Maiusculas : public QValidator {
 public:
     using QValidator::QValidator;
@@ -141,12 +121,10 @@ TabelaPesquisa::TabelaPesquisa(std::vector<ColunaPesquisa> colunas, QObject *par
 {
 }
 
-void TabelaPesquisa::abre(db::Database &db, const db::Sql &sql)
+void TabelaPesquisa::abre(std::vector<db::Row> linhas)
 {
-    std::vector<db::Row> linhas = db.query(sql);
     beginResetModel();
     linhas_ = std::move(linhas);
-    sql_ = sql;
     ativa_ = true;
     atual_ = linhas_.empty() ? -1 : 0;
     endResetModel();
@@ -304,7 +282,7 @@ void TFrmPesquisaEmpresa::reject()
 void TFrmPesquisaEmpresa::showEvent(QShowEvent *e)
 {
     if (!cdsLocEmpresa_->ativa())
-        cdsLocEmpresa_->abre(db_, QStringLiteral("select EMPRESA, NOME, CODMUNTCE from TABEMPRESA order by EMPRESA"));
+        cdsLocEmpresa_->abre(exportacao::ListaEntidades(db_));
     QDialog::showEvent(e);
 }
 
@@ -349,40 +327,11 @@ void TFLocalizaEmpGrupo::reject()
 void TFLocalizaEmpGrupo::showEvent(QShowEvent *e)
 {
     cdsLocGrupo_->fecha();
-    cdsLocGrupo_->abre(db_, QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO\norder by GRUPO"));
+    cdsLocGrupo_->abre(exportacao::ListaGrupos(db_));
     QDialog::showEvent(e);
 }
 
 // --- Supplier picker -----------------------------------------------------------
-
-db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int tag, const QString &codifLista)
-{
-    std::vector<db::Sql> condicoes;
-    if (!TextoVazio(nome)) {
-        // Words before a ";" are trimmed; the first is a prefix, later ones
-        // may stand anywhere in the name.
-        QStringList palavras = nome.split(QLatin1Char(';'));
-        for (qsizetype i = 0; i + 1 < palavras.size(); ++i)
-            palavras[i] = semControlesNasPontas(palavras[i]);
-        for (qsizetype i = 0; i < palavras.size(); ++i) {
-            QString padrao = maiusculasAscii(palavras[i]) + QLatin1Char('%');
-            if (i > 0)
-                padrao.prepend(QLatin1Char('%'));
-            condicoes.emplace_back(QStringLiteral("(Upper(NOME) like cast(? as varchar(250)))"), db::Params{padrao});
-        }
-    }
-    if (!TextoVazio(cnpj)) {
-        condicoes.emplace_back(QStringLiteral("INSMF = ?"), db::Params{cnpj});
-    }
-    if (tag == 99)
-        condicoes.emplace_back(QStringLiteral("CODTIP = '02' "));
-    if (!TextoVazio(codifLista))
-        condicoes.emplace_back(codifLista);
-    db::Sql c = QStringLiteral("select CODIF,NOME,INSMF,ENDER,CEPCI FROM DESFOR D ");
-    if (!condicoes.empty())
-        c += QStringLiteral(" WHERE ") + db::Sql::join(condicoes, QStringLiteral(" AND "));
-    return c;
-}
 
 TFrmpesqFor::TFrmpesqFor(db::Database &db, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), db_(db),
@@ -466,9 +415,8 @@ void TFrmpesqFor::showEvent(QShowEvent *e)
 
 void TFrmpesqFor::Procurar()
 {
-    const db::Sql c = MontaConsultaFornecedor(ednome->text(), EDTCNPJ->text(), tagOf(this), CODIF_LISTA);
     QueryFor_->fecha();
-    QueryFor_->abre(db_, c);
+    QueryFor_->abre(exportacao::ListaFornecedores(db_, ednome->text(), EDTCNPJ->text(), tagOf(this), CODIF_LISTA));
     gridpesquisa->setFocus();
 }
 

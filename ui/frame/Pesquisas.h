@@ -2,8 +2,9 @@
 
 // The entity, entity-group and supplier pickers. The caller creates one,
 // shows it modally and, on result 1, reads the current row of its data set.
+// The rows come from the registers' queries (Cadastros.h).
 
-#include "Database.h"
+#include "Cadastros.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -27,13 +28,13 @@ class TabelaPesquisa : public QAbstractTableModel {
 public:
     explicit TabelaPesquisa(std::vector<ColunaPesquisa> colunas, QObject *parent = nullptr);
 
-    void abre(db::Database &db, const db::Sql &sql);
+    // The rows a query read, the first one current.
+    void abre(std::vector<db::Row> linhas);
     void fecha();
     bool ativa() const { return ativa_; }
     int RecordCount() const { return static_cast<int>(linhas_.size()); }
     const std::vector<db::Row> &linhas() const { return linhas_; }
     const std::vector<ColunaPesquisa> &colunas() const { return colunas_; }
-    const db::Sql &comando() const { return sql_; }
 
     // -1 when there is no row.
     int linhaAtual() const { return atual_; }
@@ -56,7 +57,6 @@ signals:
 private:
     std::vector<ColunaPesquisa> colunas_;
     std::vector<db::Row> linhas_;
-    db::Sql sql_;
     bool ativa_ = false;
     int atual_ = -1;
 };
@@ -107,13 +107,6 @@ private:
     db::Database &db_;
     TabelaPesquisa *cdsLocGrupo_;
 };
-
-// The supplier query of "&Procurar", with the user's text bound as parameters.
-// nome: ";"-separated words, the first one a prefix of the name and the later
-// ones anywhere in it, without regard to letter case. cnpj: the formatted
-// number. tag 99 keeps suppliers of type "02". codifLista: an extra SQL
-// condition written by the calling code (never user text).
-db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int tag, const QString &codifLista);
 
 // "Pesquisa Fornecedor": suppliers by name words and CNPJ/CPF.
 class TFrmpesqFor : public QDialog {

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "BaseDados.h"
+#include "Cadastros.h"
 #include "Configuracao.h"
 #include "EFocusColor.h"
 #include "EXPStyle.h"
@@ -227,12 +228,9 @@ void TFrmPrincipalRS::FormShow()
                        QFileInfo(exe2019).lastModified().toString(QStringLiteral("dd/MM/yyyy")) +
                        QStringLiteral("   Versão : ") + VersaoExe());
 
-    db::Database &db = dm_.Conexao();
-    const auto row = db.first(QStringLiteral("SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI "
-                                             "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
-    if (row) {
-        panels_[0]->setText(row->text(QStringLiteral("MEXER")).trimmed());
-        panels_[1]->setText(row->text(QStringLiteral("CLNT1")).trimmed());
+    if (const auto cliente = exportacao::LeCliente(dm_.Conexao())) {
+        panels_[0]->setText(cliente->MEXER.trimmed());
+        panels_[1]->setText(cliente->CLNT1.trimmed());
         // A long client name widens its panel into the bar's free room, and
         // shows whole as the panel's tip.
         panels_[1]->setToolTip(panels_[1]->text());

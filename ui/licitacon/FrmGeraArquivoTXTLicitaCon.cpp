@@ -1,6 +1,7 @@
 #include "FrmGeraArquivoTXTLicitaCon.h"
 
 #include "BaseDados.h"
+#include "EscopoExportacao.h"
 #include "MessageSink.h"
 #include "FrmSelecaoLicit.h"
 #include "Grades.h"
@@ -154,10 +155,8 @@ bool TfrmGeraArquivoTXTLicitaCon::existeEscopo(bool grupo, const QString &codigo
     const int numero = codigo.trimmed().toInt(&ok);
     if (!ok)
         return false;
-    return dm_.Conexao()
-        .first({grupo ? QStringLiteral("SELECT GRUPO FROM TABEMPGRUPO WHERE GRUPO = ?")
-                     : QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE EMPRESA = ?"),
-                {qint64(numero)}})
+    return exportacao::BuscaEscopo(dm_.Conexao(),
+                                   {grupo ? exportacao::TipoEscopo::Grupo : exportacao::TipoEscopo::Entidade, numero})
         .has_value();
 }
 

@@ -1,6 +1,5 @@
 #include "AbaTabelaCodigo.h"
 
-#include "Database.h"
 #include "Grades.h"
 #include "MessageSink.h"
 #include "SomenteDigitos.h"

@@ -1,6 +1,7 @@
 #include "FrmCadastro.h"
 
 #include "BaseDados.h"
+#include "CadastroSuplementar.h"
 #include "EstadoCampos.h"
 #include "MessageSink.h"
 #include "Pesquisas.h"
@@ -19,11 +20,6 @@
 #include <QVBoxLayout>
 
 namespace qorva {
-
-const std::array<const char *, TFrmCadastro::kPessoas> TFrmCadastro::kColunasPessoa = {
-    "CODIF_RESPENTE",      "CODIF_RESPENTE_EPOCA", "CODIF_EMPRESA_PREST", "CODIF_RESPEMP_PREST",
-    "CODIF_RESPGERADADOS", "CODIF_CONTABILISTA",   "CODIF_CONTRINT",
-};
 
 namespace {
 
@@ -68,9 +64,6 @@ std::optional<qint64> inteiro(const QLineEdit *e)
     const qint64 v = e->text().trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(v) : std::nullopt;
 }
-
-db::Value valor(const std::optional<qint64> &v) { return v ? db::Value(*v) : db::Value(db::Null{}); }
-db::Value valor(const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); }
 
 QLineEdit *campo(QWidget *pai, const QString &nome, bool somenteLeitura)
 {
@@ -131,7 +124,20 @@ void TFrmCadastro::montaTela()
     setObjectName(QStringLiteral("FrmCadastro"));
     setWindowTitle(QStringLiteral("Cadastro de Arquivos Suplementares"));
     auto *raiz = new QVBoxLayout(this);
+    montaTitulo(raiz);
+    QVBoxLayout *corpo = montaPagina(raiz);
+    montaGrade(corpo);
+    auto *painel = new QGridLayout;
+    corpo->addLayout(painel);
+    int linha = montaEntidade(painel, 0);
+    linha = montaPessoas(painel, linha);
+    montaObservacoes(painel, linha);
+    montaBotoes(raiz);
+    resize(900, 720);
+}
 
+void TFrmCadastro::montaTitulo(QVBoxLayout *raiz)
+{
     lblTitulo = new QLabel(QStringLiteral("   Cadastro de Arquivos Suplementares"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont f = lblTitulo->font();
@@ -139,7 +145,10 @@ void TFrmCadastro::montaTela()
     f.setPointSizeF(f.pointSizeF() * 1.4);
     lblTitulo->setFont(f);
     raiz->addWidget(lblTitulo);
+}
 
+QVBoxLayout *TFrmCadastro::montaPagina(QVBoxLayout *raiz)
+{
     pgCadastro = new QTabWidget(this);
     pgCadastro->setObjectName(QStringLiteral("pgCadastro"));
     auto *aba = tsCadastro = new QWidget(pgCadastro);
@@ -157,9 +166,12 @@ void TFrmCadastro::montaTela()
     auto *conteudo = new QWidget(rolagem);
     rolagem->setWidget(conteudo);
     pagina->addWidget(rolagem);
-    auto *corpo = new QVBoxLayout(conteudo);
+    return new QVBoxLayout(conteudo);
+}
 
-    grdCadastro = new QTableView(aba);
+void TFrmCadastro::montaGrade(QVBoxLayout *corpo)
+{
+    grdCadastro = new QTableView(tsCadastro);
     grdCadastro->setObjectName(QStringLiteral("grdCadastro"));
     ligaGrade(grdCadastro, cdsCadastro_);
     grdCadastro->setMinimumHeight(120);
@@ -168,10 +180,11 @@ void TFrmCadastro::montaTela()
         if (!editando())
             mostra(registroAtual());
     });
+}
 
-    auto *painel = new QGridLayout;
-    corpo->addLayout(painel);
-    int linha = 0;
+int TFrmCadastro::montaEntidade(QGridLayout *painel, int linha)
+{
+    QWidget *aba = tsCadastro;
     painel->addWidget(new QLabel(QStringLiteral("Sequência"), aba), linha, 0);
     painel->addWidget(new QLabel(QStringLiteral("Entidade"), aba), linha, 1, 1, 2);
     ++linha;
@@ -189,8 +202,12 @@ void TFrmCadastro::montaTela()
     entidade->addWidget(btnEntidade);
     entidade->addWidget(edtNOME_EMPRESA, 1);
     painel->addLayout(entidade, linha, 1, 1, 2);
-    ++linha;
+    return linha + 1;
+}
 
+int TFrmCadastro::montaPessoas(QGridLayout *painel, int linha)
+{
+    QWidget *aba = tsCadastro;
     for (int i = 0; i < kPessoas; ++i) {
         const Pessoa &p = kPessoasTela[static_cast<std::size_t>(i)];
         lblPessoa[i] = new QLabel(QString::fromUtf8(p.legenda), aba);
@@ -214,7 +231,12 @@ void TFrmCadastro::montaTela()
     }
     painel->setColumnStretch(1, 3);
     painel->setColumnStretch(2, 1);
+    return linha;
+}
 
+void TFrmCadastro::montaObservacoes(QGridLayout *painel, int linha)
+{
+    QWidget *aba = tsCadastro;
     painel->addWidget(new QLabel(QStringLiteral("Observação(Tamanho limitado  a 30 caracteres). Se a Obs tiver mais de "
                                                 "30 caracteres, utilizar o campo OBSERVAÇÃO, logo abaixo."),
                                  aba),
@@ -237,7 +259,10 @@ void TFrmCadastro::montaTela()
             edtObs->moveCursor(QTextCursor::End);
         }
     });
+}
 
+void TFrmCadastro::montaBotoes(QVBoxLayout *raiz)
+{
     auto *botoes = new QHBoxLayout;
     BtnIncluir = botao(this, QStringLiteral("BtnIncluir"), QStringLiteral("&Inserir"), ButtonKind::Bitmap);
     BtnAlterar = botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("&Alterar"), ButtonKind::Bitmap);
@@ -259,8 +284,6 @@ void TFrmCadastro::montaTela()
     connect(BtnSair, &QPushButton::clicked, this, &TFrmCadastro::BtnSairClick);
     connect(btnEntidade, &QPushButton::clicked, this, &TFrmCadastro::btnEntidadeClick);
     connect(edEmpresa, &QLineEdit::editingFinished, this, &TFrmCadastro::edEmpresaExit);
-
-    resize(900, 720);
 }
 
 void TFrmCadastro::showEvent(QShowEvent *e)
@@ -301,9 +324,7 @@ void TFrmCadastro::edicao()
 
 void TFrmCadastro::abreCadastro(std::optional<qint64> posicionaEm)
 {
-    cdsCadastro_->abre(dm_.Conexao(),
-                       QStringLiteral("SELECT A.*, E.NOME AS NOME_EMPRESA FROM QORVA_CADASTRO A "
-                                      "LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.EMPRESA ORDER BY A.SEQUENCIA"));
+    cdsCadastro_->abre(pad::LinhasCadastro(dm_.Conexao()));
     // The entity's name takes what the codes leave beside the observation of
     // 30 characters; a longer one shows whole as its cell's tip.
     grdCadastro->setColumnWidth(0, 75);
@@ -321,20 +342,8 @@ void TFrmCadastro::abreCadastro(std::optional<qint64> posicionaEm)
 TFrmCadastro::Registro TFrmCadastro::registroAtual() const
 {
     Registro r;
-    const db::Row *l = cdsCadastro_->atual();
-    if (!l)
-        return r;
-    auto opcional = [l](const QString &c) {
-        return l->isNull(c) ? std::nullopt : std::optional<qint64>(l->integer(c));
-    };
-    r.SEQUENCIA = opcional(QStringLiteral("SEQUENCIA"));
-    r.EMPRESA = opcional(QStringLiteral("EMPRESA"));
-    r.NOME_EMPRESA = l->text(QStringLiteral("NOME_EMPRESA"));
-    for (int i = 0; i < kPessoas; ++i)
-        r.pessoa[i] = opcional(QString::fromLatin1(kColunasPessoa[static_cast<std::size_t>(i)]));
-    r.CRC_CONTABILISTA = l->text(QStringLiteral("CRC_CONTABILISTA"));
-    r.OBS = l->text(QStringLiteral("OBS"));
-    r.OBS30 = l->text(QStringLiteral("OBS30"));
+    if (const db::Row *l = cdsCadastro_->atual())
+        static_cast<pad::RegistroSuplementar &>(r) = pad::RegistroDaLinha(*l);
     return r;
 }
 
@@ -345,12 +354,11 @@ void TFrmCadastro::preenchePessoa(int i, std::optional<qint64> codif)
     if (i != kContabilista)
         reg_.detalhe[i].clear();
     if (codif) {
-        if (const auto f = dm_.Conexao().first(
-                {QStringLiteral("SELECT NOME, CARGO, TELEF, CRCINSC FROM DESFOR WHERE CODIF = ?"), {*codif}})) {
-            reg_.nome[i] = f->text(0);
+        if (const auto f = pad::BuscaPessoaCadastro(dm_.Conexao(), *codif)) {
+            reg_.nome[i] = f->nome;
             switch (kPessoasTela[static_cast<std::size_t>(i)].detalhe) {
-            case Detalhe::Cargo: reg_.detalhe[i] = f->text(1); break;
-            case Detalhe::Telefone: reg_.detalhe[i] = f->text(2); break;
+            case Detalhe::Cargo: reg_.detalhe[i] = f->cargo; break;
+            case Detalhe::Telefone: reg_.detalhe[i] = f->telefone; break;
             case Detalhe::Registro:
             case Detalhe::Nenhum: break;
             }
@@ -424,35 +432,11 @@ void TFrmCadastro::BtnOkClick()
         }
     }
 
-    // The values of the twelve columns, in their order.
-    db::Params p = {*reg_.SEQUENCIA, *reg_.EMPRESA};
-    for (const auto &c : reg_.pessoa)
-        p.push_back(valor(c));
-    p.push_back(valor(reg_.CRC_CONTABILISTA));
-    p.push_back(valor(reg_.OBS));
-    p.push_back(valor(reg_.OBS30));
-    const QString colunas = QStringLiteral("SEQUENCIA, EMPRESA, CODIF_RESPENTE, CODIF_RESPENTE_EPOCA, "
-                                           "CODIF_EMPRESA_PREST, CODIF_RESPEMP_PREST, CODIF_RESPGERADADOS, "
-                                           "CODIF_CONTABILISTA, CODIF_CONTRINT, CRC_CONTABILISTA, OBS, OBS30");
     try {
-        db::Database &db = dm_.Conexao();
-        db::Transaction tr(db);
-        if (estado_ == Estado::Inclusao) {
-            db.execute({QStringLiteral("INSERT INTO QORVA_CADASTRO (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                           .arg(colunas),
-                        p});
-        } else {
-            db::Value chave = db::Null{};
-            if (chaveOriginal_)
-                chave = *chaveOriginal_;
-            db.execute(db::Sql(QStringLiteral("UPDATE QORVA_CADASTRO SET SEQUENCIA = ?, EMPRESA = ?, CODIF_RESPENTE = ?, "
-                                              "CODIF_RESPENTE_EPOCA = ?, CODIF_EMPRESA_PREST = ?, CODIF_RESPEMP_PREST = ?, "
-                                              "CODIF_RESPGERADADOS = ?, CODIF_CONTABILISTA = ?, CODIF_CONTRINT = ?, "
-                                              "CRC_CONTABILISTA = ?, OBS = ?, OBS30 = ?"),
-                               p) +
-                       db::Sql(QStringLiteral(" WHERE SEQUENCIA = ?"), {chave}));
-        }
-        tr.commit();
+        if (estado_ == Estado::Inclusao)
+            pad::InsereCadastro(dm_.Conexao(), reg_);
+        else
+            pad::AlteraCadastro(dm_.Conexao(), chaveOriginal_, reg_);
     } catch (const db::DbError &e) {
         // Nothing was written; the row stays on screen to be corrected or cancelled.
         TrataErroBanco(e.message());
@@ -483,10 +467,7 @@ void TFrmCadastro::BtnExcluirClick()
                                              MessageButton::Yes | MessageButton::No);
     if (resposta == static_cast<int>(MessageButton::Yes) && chave) {
         try {
-            db::Database &db = dm_.Conexao();
-            db::Transaction tr(db);
-            db.execute({QStringLiteral("DELETE FROM QORVA_CADASTRO WHERE SEQUENCIA = ?"), {*chave}});
-            tr.commit();
+            pad::ExcluiCadastro(dm_.Conexao(), *chave);
         } catch (const db::DbError &e) {
             TrataErroBanco(e.message());
         }
@@ -530,10 +511,7 @@ void TFrmCadastro::edEmpresaExit()
     naSaidaEmpresa_ = true;
     for (;;) {
         const std::optional<qint64> codigo = inteiro(edEmpresa);
-        const auto e = codigo ? dm_.Conexao().first({QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO, CRC_CONT, "
-                                                                    "NOME_CONT FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                                     {*codigo}})
-                              : std::nullopt;
+        const auto e = codigo ? pad::BuscaEntidadeCadastro(dm_.Conexao(), *codigo) : std::nullopt;
         if (!e) {
             edEmpresa->clear();
             reg_.EMPRESA.reset();
@@ -546,19 +524,19 @@ void TFrmCadastro::edEmpresaExit()
             btnPesq[0]->setFocus();
             continue;
         }
-        if (e->isNull(QStringLiteral("TIPO"))) {
+        if (!e->tipo) {
             avisa(QStringLiteral("Atenção!"),
                   QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
                                  "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
             BtnCancelClick();
             break;
         }
-        reg_.EMPRESA = e->integer(0);
-        reg_.NOME_EMPRESA = e->text(1);
+        reg_.EMPRESA = e->codigo;
+        reg_.NOME_EMPRESA = e->nome;
         edtNOME_EMPRESA->setText(reg_.NOME_EMPRESA);
         // The entity's accountant, as the entity register names it.
-        reg_.nome[kContabilista] = e->text(QStringLiteral("NOME_CONT")).trimmed();
-        reg_.CRC_CONTABILISTA = e->text(QStringLiteral("CRC_CONT")).trimmed();
+        reg_.nome[kContabilista] = e->contabilista;
+        reg_.CRC_CONTABILISTA = e->crc;
         reg_.detalhe[kContabilista] = reg_.CRC_CONTABILISTA;
         edtNome[kContabilista]->setText(reg_.nome[kContabilista]);
         edtDetalhe[kContabilista]->setText(reg_.CRC_CONTABILISTA);

@@ -5,7 +5,7 @@
 // for internal control, chosen from the supplier register, and the two
 // observations that CADASTRO.txt and LEIAME.txt carry.
 
-#include "Database.h"
+#include "CadastroSuplementar.h"
 
 #include <QDialog>
 
@@ -13,12 +13,14 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace qorva {
 
@@ -32,8 +34,8 @@ public:
     ~TFrmCadastro() override;
 
     // The seven persons of a row, in the order of their picker buttons.
-    static constexpr int kPessoas = 7;
-    static const std::array<const char *, kPessoas> kColunasPessoa; // CODIF_RESPENTE ...
+    static constexpr int kPessoas = pad::kPessoasCadastro;
+    static constexpr std::array<const char *, kPessoas> kColunasPessoa = pad::kColunasPessoaCadastro;
 
     // The pickers; replaceable so tests need no modal dialog. Empty: cancelled.
     std::function<std::optional<int>(QWidget *)> escolheEntidade;
@@ -80,16 +82,21 @@ protected:
 private:
     enum class Estado { Consulta, Inclusao, Alteracao };
 
-    // The row being shown or edited.
-    struct Registro {
-        std::optional<qint64> SEQUENCIA, EMPRESA;
-        std::array<std::optional<qint64>, kPessoas> pessoa{};
-        QString CRC_CONTABILISTA, OBS, OBS30;
-        QString NOME_EMPRESA;
+    // The row shown or edited, with what its persons' fields show.
+    struct Registro : pad::RegistroSuplementar {
         std::array<QString, kPessoas> nome{}, detalhe{};
     };
 
     void montaTela();
+    void montaTitulo(QVBoxLayout *raiz);
+    // The tab page's scrolled body.
+    QVBoxLayout *montaPagina(QVBoxLayout *raiz);
+    void montaGrade(QVBoxLayout *corpo);
+    // Each answers the panel's next free row.
+    int montaEntidade(QGridLayout *painel, int linha);
+    int montaPessoas(QGridLayout *painel, int linha);
+    void montaObservacoes(QGridLayout *painel, int linha);
+    void montaBotoes(QVBoxLayout *raiz);
     void abreCadastro(std::optional<qint64> posicionaEm = {});
     Registro registroAtual() const;
     void mostra(const Registro &r);

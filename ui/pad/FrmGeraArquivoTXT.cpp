@@ -9,6 +9,7 @@
 #include "DadosAnteriores.h"
 #include "DialogMessageSink.h"
 #include "DialogosQt.h"
+#include "EscopoExportacao.h"
 #include "FrmBVMOVANT.h"
 #include "GeradoresBVMOVANT.h"
 #include "IniFile.h"
@@ -482,9 +483,8 @@ void TfrmGeraArquivoTXT::edEmpresaExit()
     const int codigo = ui_->edEmpresa->text().trimmed().toInt(&ok);
     if (ok) {
         try {
-            const auto r = dm_.Conexao().first({QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                                {qint64(codigo)}});
-            if (r && r->isNull(0)) {
+            const auto r = exportacao::BuscaEscopo(dm_.Conexao(), {exportacao::TipoEscopo::Entidade, codigo});
+            if (r && !r->tipo) {
                 for (AbaTabelaCodigo *a : abasCodigos_)
                     a->limpa();
                 return;

@@ -2,7 +2,6 @@
 
 #include "CargaArquivo.h"
 #include "ConstrucaoBVMOVANT.h"
-#include "Database.h"
 
 #include <QDialog>
 

@@ -723,6 +723,33 @@ TEST_F(Escopos, EntityAndGroupIdentityFilterAndType)
     EXPECT_EQ(Escopo({TipoEscopo::Entidade, 1}).TipoEntidade(), QStringLiteral("E"));
 }
 
+TEST_F(Escopos, ACodeTypedOrPickedGivesItsNameAndWhetherTheEntityHasAType)
+{
+    t.db().execute({QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (40, ?)"),
+                    {QStringLiteral("  CONSOLIDADO  ")}});
+    t.db().execute(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO) VALUES (50)"));
+    const struct {
+        Escopo escopo;
+        const char *nome; // nullptr: no such code
+        std::optional<int> tipo;
+    } casos[] = {
+        {{TipoEscopo::Entidade, 2}, "CÂMARA MUNICIPAL", 2},
+        {{TipoEscopo::Entidade, 4}, "AUTARQUIA SEM TIPO", std::nullopt},
+        {{TipoEscopo::Entidade, 10}, nullptr, std::nullopt}, // a group's code is no entity
+        {{TipoEscopo::Grupo, 40}, "CONSOLIDADO", std::nullopt},
+        {{TipoEscopo::Grupo, 50}, "", std::nullopt}, // registered without a description
+        {{TipoEscopo::Grupo, 1}, nullptr, std::nullopt},
+    };
+    for (const auto &c : casos) {
+        const auto achado = BuscaEscopo(t.db(), c.escopo);
+        ASSERT_EQ(achado.has_value(), c.nome != nullptr) << c.escopo.codigo;
+        if (!achado)
+            continue;
+        EXPECT_EQ(achado->nome, QString::fromUtf8(c.nome)) << c.escopo.codigo;
+        EXPECT_EQ(achado->tipo, c.tipo) << c.escopo.codigo;
+    }
+}
+
 TEST_F(Escopos, MissingEntityOrEmptyGroupIsRefusedAndAnEmptyFilterMatchesNothing)
 {
     const auto semEntidade = CarregaEscopo(t.db(), {TipoEscopo::Entidade, 99});

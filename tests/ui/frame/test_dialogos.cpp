@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 using namespace qorva;
+using exportacao::MontaConsultaFornecedor;
 using test::TestDatabase;
 
 namespace {

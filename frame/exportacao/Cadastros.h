@@ -1,0 +1,37 @@
+#pragma once
+
+// The registers the windows pick from or show: entities, entity groups,
+// suppliers, and the client the program is installed for.
+
+#include "Database.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace qorva::exportacao {
+
+// Every entity, by code: EMPRESA, NOME, CODMUNTCE.
+std::vector<db::Row> ListaEntidades(db::Database &db);
+// Every entity group, by code: GRUPO, DESCRICAO.
+std::vector<db::Row> ListaGrupos(db::Database &db);
+
+// The supplier query of the supplier picker, with the user's text bound as
+// parameters: CODIF, NOME, INSMF, ENDER, CEPCI. nome: ";"-separated words,
+// the first one a prefix of the name and the later ones anywhere in it,
+// without regard to letter case. cnpj: the formatted number. tag 99 keeps
+// suppliers of type "02". codifLista: an extra SQL condition written by the
+// calling code (never user text).
+db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int tag, const QString &codifLista);
+std::vector<db::Row> ListaFornecedores(db::Database &db, const QString &nome, const QString &cnpj, int tag,
+                                       const QString &codifLista);
+
+// The client row (CADCLI, with its entity registered): the fiscal year and
+// the client's name, as stored.
+struct ClienteSistema {
+    QString MEXER, CLNT1;
+};
+std::optional<ClienteSistema> LeCliente(db::Database &db);
+
+} // namespace qorva::exportacao

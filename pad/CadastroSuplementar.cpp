@@ -1,0 +1,104 @@
+#include "CadastroSuplementar.h"
+
+namespace qorva::pad {
+
+namespace {
+
+db::Value valor(const std::optional<qint64> &v) { return v ? db::Value(*v) : db::Value(db::Null{}); }
+db::Value valor(const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); }
+
+// The values of the twelve columns, in their order.
+db::Params valores(const RegistroSuplementar &r)
+{
+    db::Params p = {valor(r.SEQUENCIA), valor(r.EMPRESA)};
+    for (const auto &c : r.pessoa)
+        p.push_back(valor(c));
+    p.push_back(valor(r.CRC_CONTABILISTA));
+    p.push_back(valor(r.OBS));
+    p.push_back(valor(r.OBS30));
+    return p;
+}
+
+void gravaSozinho(db::Database &db, const db::Sql &sql)
+{
+    db::Transaction tr(db);
+    db.execute(sql);
+    tr.commit();
+}
+
+} // namespace
+
+std::vector<db::Row> LinhasCadastro(db::Database &db)
+{
+    return db.query(QStringLiteral("SELECT A.*, E.NOME AS NOME_EMPRESA FROM QORVA_CADASTRO A "
+                                   "LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.EMPRESA ORDER BY A.SEQUENCIA"));
+}
+
+RegistroSuplementar RegistroDaLinha(const db::Row &l)
+{
+    auto opcional = [&l](const QString &c) {
+        return l.isNull(c) ? std::nullopt : std::optional<qint64>(l.integer(c));
+    };
+    RegistroSuplementar r;
+    r.SEQUENCIA = opcional(QStringLiteral("SEQUENCIA"));
+    r.EMPRESA = opcional(QStringLiteral("EMPRESA"));
+    r.NOME_EMPRESA = l.text(QStringLiteral("NOME_EMPRESA"));
+    for (std::size_t i = 0; i < r.pessoa.size(); ++i)
+        r.pessoa[i] = opcional(QString::fromLatin1(kColunasPessoaCadastro[i]));
+    r.CRC_CONTABILISTA = l.text(QStringLiteral("CRC_CONTABILISTA"));
+    r.OBS = l.text(QStringLiteral("OBS"));
+    r.OBS30 = l.text(QStringLiteral("OBS30"));
+    return r;
+}
+
+void InsereCadastro(db::Database &db, const RegistroSuplementar &r)
+{
+    gravaSozinho(db, {QStringLiteral("INSERT INTO QORVA_CADASTRO (SEQUENCIA, EMPRESA, CODIF_RESPENTE, "
+                                     "CODIF_RESPENTE_EPOCA, CODIF_EMPRESA_PREST, CODIF_RESPEMP_PREST, "
+                                     "CODIF_RESPGERADADOS, CODIF_CONTABILISTA, CODIF_CONTRINT, CRC_CONTABILISTA, OBS, "
+                                     "OBS30) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      valores(r)});
+}
+
+void AlteraCadastro(db::Database &db, std::optional<qint64> chave, const RegistroSuplementar &r)
+{
+    gravaSozinho(db, db::Sql(QStringLiteral("UPDATE QORVA_CADASTRO SET SEQUENCIA = ?, EMPRESA = ?, CODIF_RESPENTE = ?, "
+                                            "CODIF_RESPENTE_EPOCA = ?, CODIF_EMPRESA_PREST = ?, CODIF_RESPEMP_PREST = ?, "
+                                            "CODIF_RESPGERADADOS = ?, CODIF_CONTABILISTA = ?, CODIF_CONTRINT = ?, "
+                                            "CRC_CONTABILISTA = ?, OBS = ?, OBS30 = ?"),
+                             valores(r)) +
+                         db::Sql(QStringLiteral(" WHERE SEQUENCIA = ?"), {valor(chave)}));
+}
+
+void ExcluiCadastro(db::Database &db, qint64 sequencia)
+{
+    gravaSozinho(db, {QStringLiteral("DELETE FROM QORVA_CADASTRO WHERE SEQUENCIA = ?"), {sequencia}});
+}
+
+std::optional<PessoaCadastro> BuscaPessoaCadastro(db::Database &db, qint64 codif)
+{
+    const auto f =
+        db.first({QStringLiteral("SELECT NOME, CARGO, TELEF, CRCINSC FROM DESFOR WHERE CODIF = ?"), {codif}});
+    if (!f)
+        return std::nullopt;
+    return PessoaCadastro{f->text(0), f->text(1), f->text(2)};
+}
+
+std::optional<EntidadeCadastro> BuscaEntidadeCadastro(db::Database &db, qint64 codigo)
+{
+    const auto e = db.first({QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO, CRC_CONT, NOME_CONT FROM "
+                                            "TABEMPRESA WHERE EMPRESA = ?"),
+                             {codigo}});
+    if (!e)
+        return std::nullopt;
+    EntidadeCadastro r;
+    r.codigo = e->integer(0);
+    r.nome = e->text(1);
+    if (!e->isNull(QStringLiteral("TIPO")))
+        r.tipo = static_cast<int>(e->integer(QStringLiteral("TIPO")));
+    r.contabilista = e->text(QStringLiteral("NOME_CONT")).trimmed();
+    r.crc = e->text(QStringLiteral("CRC_CONT")).trimmed();
+    return r;
+}
+
+} // namespace qorva::pad
