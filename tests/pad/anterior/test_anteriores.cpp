@@ -10,6 +10,7 @@
 #include "GeraPAD.h"
 #include "GeradoresAnteriores.h"
 #include "ImportacaoAnterior.h"
+#include "LayoutsPAD.h"
 #include "Motivos.h"
 #include "OutroEscritor.h"
 #include "SuiteFolder.h"
@@ -71,19 +72,19 @@ QString receita(const QString &codigo, const QString &complemento)
     return s + QString(72, QLatin1Char('7')) + QStringLiteral("001") + QStringLiteral("1001") + complemento;
 }
 
-// EMPENHO record (729): classification, element field, resource, number
-// (year and number at 48-57), date, amount and sign, complement at 726-729.
+// EMPENHO record through its layout: classification, element field,
+// resource, number (year and number at 48-57), date, amount and sign as
+// written, creditor 7, complement 0012 at 726-729.
 QString empenho(const QString &numero, const QString &data, const QString &valor, QChar sinal,
                 const QString &elemento = QStringLiteral("033903900000000"), const QString &projativ = QStringLiteral("02001"),
                 const QString &descricao = QStringLiteral("MATERIAL"))
 {
-    QString s = QStringLiteral("0201") + QStringLiteral("04") + QStringLiteral("122") + QStringLiteral("0001") +
-                QStringLiteral("000") + projativ + elemento + QStringLiteral("0040") + QStringLiteral("0000") +
-                QStringLiteral("000") + numero + data + valor + sinal;
-    s += esq(QStringLiteral("7"), 10) + txt(QString(), 165) + QStringLiteral("000") + QStringLiteral("  N") +
-         txt(QString(), 20) + esq(QString(), 20) + QStringLiteral("0000") + txt(descricao, 400) +
-         QStringLiteral("   00") + QStringLiteral("1X") + QString(14, QLatin1Char('0')) + QStringLiteral("0012");
-    return s;
+    std::vector<ValorCampo> v;
+    for (const QString &c : QStringList{"02", "01", "04", "122", "0001", "", projativ, elemento, "0040", "",
+                                        "000" + numero, data, valor, sinal, "7", "", "", "", "N", "", "", "",
+                                        descricao, "", "", "1", "X", "", "0012"})
+        v.emplace_back(c);
+    return LayoutEMPENHO().linha(v);
 }
 
 // LIQUIDAC / PAGAMENT record: number (13), sequence (20), date, amount, sign, rest.
