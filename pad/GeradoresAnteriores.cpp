@@ -481,7 +481,7 @@ void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const 
 
 std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo)
 {
-    const LayoutPAD &l = LayoutBVER_ANT();
+    const LayoutPAD &l = LayoutBAL_VER();
     static const char16_t *const valores[6] = {u"SALDO_ANTERIOR_DEVEDOR", u"SALDO_ANTERIOR_CREDOR", u"DEBITO",
                                                u"CREDITO", u"SALDO_ATUAL_DEVEDOR", u"SALDO_ATUAL_CREDOR"};
     std::map<std::pair<QString, QString>, ContaBverAnt> contas;

@@ -277,12 +277,13 @@ LinhaTextoPAD &LinhaTextoPAD::pronto(QStringView valor)
 
 LinhaTextoPAD &LinhaTextoPAD::data(const QDate &d) { return pronto(Data(d)); }
 
-LinhaTextoPAD &LinhaTextoPAD::valorComSinalSeparado(const Decimal &v)
+LinhaTextoPAD &LinhaTextoPAD::valor(const Decimal &v)
 {
-    if (campo_ < layout_.campos().size())
-        pronto(Valor(v, layout_.campos()[campo_].tamanho));
-    return pronto(Sinal(v));
+    const int n = campo_ < layout_.campos().size() ? layout_.campos()[campo_].tamanho : 0;
+    return pronto(Valor(v, n));
 }
+
+LinhaTextoPAD &LinhaTextoPAD::valorComSinalSeparado(const Decimal &v) { return valor(v).pronto(Sinal(v)); }
 
 const QString &LinhaTextoPAD::linha() const
 {
@@ -448,6 +449,18 @@ const LayoutPAD &LayoutBVER_ANT()
                               pronto("SALDO_ATUAL_DEVEDOR", 13), pronto("SALDO_ATUAL_CREDOR", 13),
                               texto("TITCO", 148), texto("TIPO", 1), texto("NIVEL", 2), texto("BRANCO", 1),
                               texto("ESCRITURACAO", 1), texto("NATUREZA", 1), texto("ISF", 1)});
+    return l;
+}
+
+const LayoutPAD &LayoutBAL_VER()
+{
+    static const LayoutPAD l(QStringLiteral("BAL_VER.txt"),
+                             {codigo("CONTA", 20), codigo("UNIORCAM", 4), pronto("SALDO_ANTERIOR_DEVEDOR", 13),
+                              pronto("SALDO_ANTERIOR_CREDOR", 13), pronto("DEBITO", 13), pronto("CREDITO", 13),
+                              pronto("SALDO_ATUAL_DEVEDOR", 13), pronto("SALDO_ATUAL_CREDOR", 13),
+                              texto("TITCO", 148), texto("TIPO", 1), codigo("NIVEL", 2), texto("BRANCO", 1),
+                              texto("ESCRITURACAO", 1), texto("NATUREZA", 1), texto("ISF", 1),
+                              codigo("RECURSO_VINCULADO", 4), codigo("COMPLEMENTO_RECURSO_VINCULADO", 4)});
     return l;
 }
 

@@ -141,6 +141,9 @@ public:
     LinhaTextoPAD &pronto(QStringView valor);
     // The next field, composed: the date as "ddmmyyyy" (Data).
     LinhaTextoPAD &data(const QDate &d);
+    // The next field, composed: the amount's absolute value in cents (Valor)
+    // in its width.
+    LinhaTextoPAD &valor(const Decimal &v);
     // The next two fields, composed: the amount's absolute value in cents
     // (Valor), then its sign, "-" below zero, else "+" (Sinal).
     LinhaTextoPAD &valorComSinalSeparado(const Decimal &v);
@@ -175,6 +178,10 @@ const LayoutPAD &LayoutBREC_ANT();
 const LayoutPAD &LayoutREC_ANT();
 const LayoutPAD &LayoutBRUB_ANT();
 const LayoutPAD &LayoutBVER_ANT();
+// The monthly and the closing trial balance (BAL_VER, BVER_ENC), one record
+// of the same columns. Balances are netted: at most one side of each carries
+// the difference, and every amount is written without its sign.
+const LayoutPAD &LayoutBAL_VER();
 // The expenditure movement files: commitments, liquidations and payments.
 // Last year's are read back by these same columns. The commitment number
 // (NUMERO) is "000", the year and six digits; the amount (VALOR) is in
