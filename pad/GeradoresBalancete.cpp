@@ -550,8 +550,8 @@ db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx)
 
 QString LinhaRDEXTRA(const db::Row &r)
 {
-    return Codigo(r.text(R_BALCO), 20) + Codigo(r.text(R_UNIORCAM), 4) + Valor(r.decimal(R_SALDO_FINAL), 13) +
-           Texto(r.text(R_IDENT), 1) + Codigo(r.text(R_TIPO), 2) + Codigo(r.text(R_RECURSO_VINCULADO), 4);
+    return LayoutRD_EXTRA().linha({r.text(R_BALCO), r.text(R_UNIORCAM), Valor(r.decimal(R_SALDO_FINAL), 13),
+                                   r.text(R_IDENT), r.text(R_TIPO), r.text(R_RECURSO_VINCULADO)});
 }
 
 void BAL_VER(const ContextoPAD &ctx, ExportacaoPAD &exp)

@@ -355,6 +355,24 @@ const LayoutPAD &LayoutRUBRICA()
     return l;
 }
 
+const LayoutPAD &LayoutRECURSO()
+{
+    // The description twice: the name, then the detail.
+    static const LayoutPAD l(QStringLiteral("RECURSO.txt"),
+                             {codigo("RECURSO", 4), texto("NOME", 80), texto("DETALHAMENTO", 160)});
+    return l;
+}
+
+const LayoutPAD &LayoutCREDOR()
+{
+    static const LayoutPAD l(QStringLiteral("CREDOR.TXT"),
+                             {codigo("CODIF", 10), texto("NOME", 60), codigo("INSMF", 14), codigo("INEST", 15),
+                              codigo("INSCIM", 15), texto("ENDER", 50), texto("CEPCI", 30), texto("UF", 2),
+                              codigo("CEP", 8), codigo("TELEF", 15), codigo("FAX", 15), codigo("CONSTANTE", 2),
+                              codigo("CODTIP", 2)});
+    return l;
+}
+
 const LayoutPAD &LayoutRECEITA()
 {
     static const LayoutPAD l = [] {
@@ -449,6 +467,14 @@ const LayoutPAD &LayoutBVER_ANT()
                               pronto("SALDO_ATUAL_DEVEDOR", 13), pronto("SALDO_ATUAL_CREDOR", 13),
                               texto("TITCO", 148), texto("TIPO", 1), texto("NIVEL", 2), texto("BRANCO", 1),
                               texto("ESCRITURACAO", 1), texto("NATUREZA", 1), texto("ISF", 1)});
+    return l;
+}
+
+const LayoutPAD &LayoutRD_EXTRA()
+{
+    static const LayoutPAD l(QStringLiteral("RD_EXTRA.txt"),
+                             {codigo("BALCO", 20), codigo("UNIORCAM", 4), pronto("SALDO_FINAL", 13), texto("IDENT", 1),
+                              codigo("TIPO", 2), codigo("RECURSO_VINCULADO", 4)});
     return l;
 }
 

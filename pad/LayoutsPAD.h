@@ -166,6 +166,9 @@ const LayoutPAD &LayoutSUBFUNC();
 const LayoutPAD &LayoutPROGRAMA();
 const LayoutPAD &LayoutPROJATIV();
 const LayoutPAD &LayoutRUBRICA();
+// The resources and the suppliers.
+const LayoutPAD &LayoutRECURSO();
+const LayoutPAD &LayoutCREDOR();
 // The revenue files and the bimonthly movement of the accounts.
 const LayoutPAD &LayoutRECEITA();
 const LayoutPAD &LayoutBAL_REC();
@@ -182,6 +185,8 @@ const LayoutPAD &LayoutBVER_ANT();
 // of the same columns. Balances are netted: at most one side of each carries
 // the difference, and every amount is written without its sign.
 const LayoutPAD &LayoutBAL_VER();
+// The extra-budgetary movement: the final balance written without its sign.
+const LayoutPAD &LayoutRD_EXTRA();
 // The expenditure movement files: commitments, liquidations and payments.
 // Last year's are read back by these same columns. The commitment number
 // (NUMERO) is "000", the year and six digits; the amount (VALOR) is in
