@@ -87,10 +87,16 @@ QString empenho(const QString &numero, const QString &data, const QString &valor
     return LayoutEMPENHO().linha(v);
 }
 
-// LIQUIDAC / PAGAMENT record: number (13), sequence (20), date, amount, sign, rest.
-QString movimento(const QString &numero, const QString &data, const QString &valor, QChar sinal)
+// LIQUIDAC (or PAGAMENT) record through its layout: number (13), sequence
+// 1, date, amount and sign as written; the rest empty.
+QString movimento(const QString &numero, const QString &data, const QString &valor, QChar sinal,
+                  const LayoutPAD &layout = LayoutLIQUIDAC())
 {
-    return QStringLiteral("000") + numero + esq(QStringLiteral("1"), 20) + data + valor + sinal + txt(QString(), 100);
+    std::vector<ValorCampo> v;
+    for (const QString &c : QStringList{"000" + numero, "1", data, valor, sinal})
+        v.emplace_back(c);
+    v.resize(layout.campos().size(), QString());
+    return layout.linha(v);
 }
 
 // BVER_ENC record of 265 characters.
@@ -372,7 +378,7 @@ TEST_F(AnterioresTest, CommitmentsLiquidationsAndPaymentsFallIntoTheirBimesters)
                                       movimento(a + "000001", "0501" + QString::number(ano), "0000000001000", '+'),
                                       // No such commitment: nothing changes.
                                       movimento(a + "000099", "2012" + a, "0000000030000", '+')});
-    grava("PAGAMENT.TXT", QStringList{movimento(a + "000003", "0707" + a, "0000000002500", '+')});
+    grava("PAGAMENT.TXT", QStringList{movimento(a + "000003", "0707" + a, "0000000002500", '+', LayoutPAGAMENT())});
     EXPECT_EQ(roda({"BRUB_ANT"}, ctx), Desfecho::Sucesso);
 
     EXPECT_EQ(dump(db(), "SELECT EMPENHO, CATEC, PROJATIV, EMPANTBIM1, EMPANTBIM2, LIQANTBIM1, LIQANTBIM6, "
