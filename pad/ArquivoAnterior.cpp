@@ -1,5 +1,6 @@
 #include "ArquivoAnterior.h"
 
+#include "LayoutsPAD.h"
 #include "Win1252.h"
 #include "funcoes.h"
 
@@ -372,7 +373,7 @@ QString AvisoEscopoAnterior(db::Database &db, const QString &pasta, const export
         if (caminho.isEmpty())
             return {};
         ArquivoAnterior::le(caminho).percorre([&](const QString &r, int) {
-            const QString unidade = r.mid(20, 4).trimmed();
+            const QString unidade = LayoutBAL_VER().corta(r, u"UNIORCAM").trimmed();
             if (!unidade.isEmpty() && unidade != QLatin1String("0000") && !arquivo.contains(unidade))
                 arquivo << unidade;
         });

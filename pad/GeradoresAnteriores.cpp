@@ -320,9 +320,29 @@ Decimal valorComSinalLido(const ArquivoAnterior &a, const QString &valor, const 
 
 } // namespace
 
+namespace {
+
+// n characters of a record from the field's character `desde` on (from 0).
+QString parte(const QString &registro, const CampoPAD &c, int desde, int n)
+{
+    return registro.mid(c.inicio - 1 + desde, n);
+}
+
+// The key that joins a commitment to its liquidations and payments: the
+// year and number after the "000" of the commitment number, or the whole
+// number in the long form.
+QString chaveEmpenho(const QString &registro, const CampoPAD &numero, bool longo)
+{
+    return longo ? parte(registro, numero, 0, numero.tamanho) : parte(registro, numero, 3, numero.tamanho - 3);
+}
+
+} // namespace
+
 void EmpenhosAnt::aplicaEMPENHO(const ArquivoAnterior &arquivo)
 {
-    const LayoutPAD &l = LayoutEMPENHOLido();
+    const LayoutPAD &l = LayoutEMPENHO();
+    const CampoPAD &numero = l.campo(u"NUMERO"), &data = l.campo(u"DATA"), &elemento = l.campo(u"ELEMENTO"),
+                   &projativ = l.campo(u"PROJATIV");
     const bool longo = regras_.numeroLongo();
     const QString anterior = regras_.anterior();
     // The element's first column is decided once, on the file's first record.
@@ -330,11 +350,12 @@ void EmpenhosAnt::aplicaEMPENHO(const ArquivoAnterior &arquivo)
     arquivo.percorre([&](const QString &r, int i) {
         arquivo.confereTamanho(r, i, l.campo(u"SINAL").fim());
         if (inicioElemento == 0)
-            inicioElemento = r.mid(21, 3) == QLatin1String("000") ? 25 : (longo ? 22 : 23);
-        const QString chave = longo ? r.mid(44, 13) : r.mid(47, 10);
-        if (r.mid(longo ? 44 : 47, 4) != anterior)
+            inicioElemento = parte(r, elemento, 0, 3) == QLatin1String("000") ? elemento.inicio + 3
+                                                                              : elemento.inicio + (longo ? 0 : 1);
+        const QString chave = chaveEmpenho(r, numero, longo);
+        if (chave.left(4) != anterior)
             return;
-        const int bim = BimestreDoMes(r.mid(59, 2));
+        const int bim = BimestreDoMes(parte(r, data, 2, 2));
         const Decimal valor = valorComSinalLido(arquivo, l.corta(r, u"VALOR"), l.corta(r, u"SINAL"), i);
         const auto it = indice_.find(chaveIndice(chave));
         if (it != indice_.end()) {
@@ -349,7 +370,8 @@ void EmpenhosAnt::aplicaEMPENHO(const ArquivoAnterior &arquivo)
         e.FUNCAO = l.corta(r, u"FUNCAO");
         e.SUBFUNCAO = l.corta(r, u"SUBFUNCAO");
         e.PROGRAMA = l.corta(r, u"PROGRAMA");
-        e.PROJATIV = r.mid(17, 4);
+        // The last four of the five characters.
+        e.PROJATIV = parte(r, projativ, 1, projativ.tamanho - 1);
         e.CATEC = longo ? r.mid(inicioElemento - 1, 15).left(14) : r.mid(inicioElemento - 1, 12) + QStringLiteral("00");
         e.RECURSO = l.corta(r, u"RECURSO");
         e.COMPLEMENTO_RECURSO_VINCULADO = l.corta(r, u"COMPLEMENTO_RECURSO_VINCULADO");
@@ -362,18 +384,18 @@ void EmpenhosAnt::aplicaEMPENHO(const ArquivoAnterior &arquivo)
 void EmpenhosAnt::aplicaMovimento(const ArquivoAnterior &arquivo, const LayoutPAD &l, int base)
 {
     const QString anterior = regras_.anterior();
+    const CampoPAD &numero = l.campo(u"NUMERO"), &data = l.campo(u"DATA");
     // One common key on both sides: year and number, except in DAZIREREZO's
     // 2019 layout, whose numbers are three characters longer.
     const bool longo = regras_.numeroLongo();
     arquivo.percorre([&](const QString &r, int i) {
         arquivo.confereTamanho(r, i, l.campo(u"SINAL").fim());
-        const QString chave = longo ? r.mid(0, 13) : r.mid(3, 10);
-        const auto it = indice_.find(chaveIndice(chave));
+        const auto it = indice_.find(chaveIndice(chaveEmpenho(r, numero, longo)));
         if (it == indice_.end())
             return;
         const Decimal valor = valorComSinalLido(arquivo, l.corta(r, u"VALOR"), l.corta(r, u"SINAL"), i);
         // Dated outside last year: bimester 1, whatever the month.
-        const int bim = r.mid(37, 4) != anterior ? 1 : BimestreDoMes(r.mid(35, 2));
+        const int bim = parte(r, data, 4, 4) != anterior ? 1 : BimestreDoMes(parte(r, data, 2, 2));
         if (bim > 0)
             soma(it->second, base + bim - 1, valor);
     });
@@ -381,12 +403,12 @@ void EmpenhosAnt::aplicaMovimento(const ArquivoAnterior &arquivo, const LayoutPA
 
 void EmpenhosAnt::aplicaLIQUIDAC(const ArquivoAnterior &arquivo)
 {
-    aplicaMovimento(arquivo, LayoutLIQUIDACLido(), 6);
+    aplicaMovimento(arquivo, LayoutLIQUIDAC(), 6);
 }
 
 void EmpenhosAnt::aplicaPAGAMENT(const ArquivoAnterior &arquivo)
 {
-    aplicaMovimento(arquivo, LayoutPAGAMENTLido(), 12);
+    aplicaMovimento(arquivo, LayoutPAGAMENT(), 12);
 }
 
 namespace {
@@ -459,7 +481,7 @@ void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const 
 
 std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo)
 {
-    const LayoutPAD &l = LayoutBVER_ANT();
+    const LayoutPAD &l = LayoutBAL_VER();
     static const char16_t *const valores[6] = {u"SALDO_ANTERIOR_DEVEDOR", u"SALDO_ANTERIOR_CREDOR", u"DEBITO",
                                                u"CREDITO", u"SALDO_ATUAL_DEVEDOR", u"SALDO_ATUAL_CREDOR"};
     std::map<std::pair<QString, QString>, ContaBverAnt> contas;

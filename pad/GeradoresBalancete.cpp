@@ -2,6 +2,7 @@
 
 #include "CamposPAD.h"
 #include "GeraPAD.h"
+#include "LayoutsPAD.h"
 #include "TextoOrdenado.h"
 
 #include <algorithm>
@@ -503,23 +504,21 @@ QString LinhaBALVER(const ContaBalancete &c)
 {
     const SomasBalancete &s = c.somas;
     const QString isf = c.ISF.trimmed();
-    QString l;
-    l.reserve(kTamanhoBALVER);
-    l += Codigo(c.BALCO, 20);
-    l += Codigo(c.UNIORCAM, 4);
+    LinhaTextoPAD l(LayoutBAL_VER());
+    l.codigo(c.BALCO).codigo(c.UNIORCAM);
     for (const Decimal &v :
          {devedor(s.D0, s.C0), credor(s.D0, s.C0), s.DM, s.CM, devedor(s.D1, s.C1), credor(s.D1, s.C1)})
-        l += Valor(v, 13);
-    l += Texto(c.TITCO, 148);
-    l += Texto(c.TIPO, 1);
-    l += Codigo(NivelConta(c.BALCO), 2);
-    l += QLatin1Char(' ');
-    l += c.TIPO.trimmed() == QLatin1String("A") ? QLatin1Char('S') : QLatin1Char('N');
-    l += Texto(c.GRUPO, 1);
-    l += isf == QLatin1String("F") || isf == QLatin1String("P") ? isf : QStringLiteral(" ");
-    l += Codigo(c.RECURSO_VINCULADO, 4);
-    l += Codigo(c.COMPLEMENTO_RECURSO_VINCULADO, 4);
-    return l;
+        l.valor(v);
+    l.texto(c.TITCO)
+        .texto(c.TIPO)
+        .codigo(NivelConta(c.BALCO))
+        .brancos()
+        .texto(c.TIPO.trimmed() == QLatin1String("A") ? u"S" : u"N")
+        .texto(c.GRUPO)
+        .texto(isf == QLatin1String("F") || isf == QLatin1String("P") ? isf : QString())
+        .codigo(c.RECURSO_VINCULADO)
+        .codigo(c.COMPLEMENTO_RECURSO_VINCULADO);
+    return l.linha();
 }
 
 db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx)
@@ -551,8 +550,8 @@ db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx)
 
 QString LinhaRDEXTRA(const db::Row &r)
 {
-    return Codigo(r.text(R_BALCO), 20) + Codigo(r.text(R_UNIORCAM), 4) + Valor(r.decimal(R_SALDO_FINAL), 13) +
-           Texto(r.text(R_IDENT), 1) + Codigo(r.text(R_TIPO), 2) + Codigo(r.text(R_RECURSO_VINCULADO), 4);
+    return LayoutRD_EXTRA().linha({r.text(R_BALCO), r.text(R_UNIORCAM), Valor(r.decimal(R_SALDO_FINAL), 13),
+                                   r.text(R_IDENT), r.text(R_TIPO), r.text(R_RECURSO_VINCULADO)});
 }
 
 void BAL_VER(const ContextoPAD &ctx, ExportacaoPAD &exp)

@@ -5,12 +5,12 @@
 #include "CamposPAD.h"
 #include "CondicoesPAD.h"
 #include "GeraPAD.h"
+#include "LayoutsPAD.h"
 #include "Win1252.h"
 #include "funcoes.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -45,81 +45,6 @@ QString campoContrato(const ParametrosPAD &p)
     return p.CampoContrato.trimmed().compare(porCodigo, Qt::CaseInsensitive) == 0 ? porCodigo
                                                                                   : QStringLiteral("CTR.CONTRATONUM");
 }
-
-// A record line built in place with the encodings of CamposPAD (code, text,
-// fillers), without a temporary string per field: a year of commitments,
-// liquidations and payments is hundreds of thousands of lines.
-class LinhaFixa {
-public:
-    explicit LinhaFixa(int tamanho) { l_.reserve(tamanho); }
-
-    // Codigo: the digits only, zero-filled on the left, the rightmost n kept.
-    LinhaFixa &codigo(QStringView v, int n)
-    {
-        qsizetype digitos = 0;
-        for (QChar c : v)
-            digitos += digito(c);
-        l_.resize(l_.size() + std::max<qsizetype>(0, n - digitos), QLatin1Char('0'));
-        qsizetype pular = std::max<qsizetype>(0, digitos - n);
-        for (QChar c : v)
-            if (digito(c) && pular-- <= 0)
-                l_.append(c);
-        return *this;
-    }
-    LinhaFixa &codigo(qint64 v, int n)
-    {
-        char buf[24];
-        const auto fim = std::to_chars(buf, buf + sizeof buf, v).ptr;
-        QChar texto[24];
-        for (char *p = buf; p != fim; ++p)
-            texto[p - buf] = QLatin1Char(*p);
-        return codigo(QStringView(texto, fim - buf), n);
-    }
-    // Texto: cut to n and padded with blanks; line breaks and tabs become blanks.
-    LinhaFixa &texto(QStringView v, int n)
-    {
-        const qsizetype k = std::min<qsizetype>(v.size(), n);
-        for (qsizetype i = 0; i < k; ++i) {
-            const QChar c = v[i];
-            l_.append(c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') ? QLatin1Char(' ') : c);
-        }
-        l_.resize(l_.size() + (n - k), QLatin1Char(' '));
-        return *this;
-    }
-    LinhaFixa &brancos(int n)
-    {
-        l_.resize(l_.size() + n, QLatin1Char(' '));
-        return *this;
-    }
-    LinhaFixa &zeros(int n)
-    {
-        l_.resize(l_.size() + n, QLatin1Char('0'));
-        return *this;
-    }
-    // An amount in 13 digits followed by its separate sign.
-    LinhaFixa &valorComSinalSeparado(const Decimal &v)
-    {
-        l_ += Valor(v, 13);
-        l_ += Sinal(v);
-        return *this;
-    }
-    LinhaFixa &data(const QDate &d)
-    {
-        l_ += Data(d);
-        return *this;
-    }
-    LinhaFixa &mais(const QString &s)
-    {
-        l_ += s;
-        return *this;
-    }
-    QString texto() const { return l_; }
-    qsizetype tamanho() const { return l_.size(); }
-
-private:
-    static bool digito(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-    QString l_;
-};
 
 // The cleaned description, at most 400 characters, "NADA INFORMADO" when nothing is left.
 QString descricao(const QString &produ)
@@ -751,38 +676,38 @@ QString linhaEMPENHO(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe, q
         r.isNull(E_ESPECIETCE) ? std::nullopt : std::optional<qint64>(r.integer(E_ESPECIETCE));
     const Decimal vadem = r.decimal(E_VADEM);
 
-    LinhaFixa l(kTamanhoEMPENHO);
-    l.codigo(temCodlo ? trecho(codloAnt, 3, 2) : r.text(E_ORGAO), 2)
-        .codigo(temCodlo ? trecho(codloAnt, 5, 2) : r.text(E_UNIDADE), 2)
-        .codigo(temCfpro ? trecho(cfproAnt, 1, 2) : r.text(E_FUNCAO), 2)
-        .codigo(temCfpro ? trecho(cfproAnt, 4, 3) : r.text(E_SUBFUNCAO), 3)
-        .codigo(temCfpro ? trecho(cfproAnt, 8, 4) : r.text(E_PROGRAMA), 4)
-        .zeros(3)
-        .codigo(temCfpro ? trecho(cfproAnt, 13, 4) : r.text(E_PROJATIV), 5)
-        .codigo(QString(QLatin1Char('0') + rubrica.left(15)), 15)
-        .codigo(recurso, 4)
-        .zeros(4)
-        .mais(numero.numero)
+    LinhaTextoPAD l(LayoutEMPENHO());
+    l.codigo(temCodlo ? trecho(codloAnt, 3, 2) : r.text(E_ORGAO))
+        .codigo(temCodlo ? trecho(codloAnt, 5, 2) : r.text(E_UNIDADE))
+        .codigo(temCfpro ? trecho(cfproAnt, 1, 2) : r.text(E_FUNCAO))
+        .codigo(temCfpro ? trecho(cfproAnt, 4, 3) : r.text(E_SUBFUNCAO))
+        .codigo(temCfpro ? trecho(cfproAnt, 8, 4) : r.text(E_PROGRAMA))
+        .zeros()
+        .codigo(temCfpro ? trecho(cfproAnt, 13, 4) : r.text(E_PROJATIV))
+        .codigo(QString(QLatin1Char('0') + rubrica.left(15)))
+        .codigo(recurso)
+        .zeros()
+        .pronto(numero.numero)
         .data(r.date(E_DATAE))
         .valorComSinalSeparado(vadem)
-        .codigo(r.integer(E_CODIF), 10)
-        .brancos(165)
-        .codigo(peculiar, 3)
-        .brancos(2)
-        .texto(registroPreco, 1)
-        .brancos(20)
-        .codigo(r.text(E_NUMPRO), 20)
-        .codigo(r.integer(E_ANO_LICITACAO), 4);
+        .codigo(r.integer(E_CODIF))
+        .brancos()
+        .codigo(peculiar)
+        .brancos()
+        .texto(registroPreco)
+        .brancos()
+        .codigo(r.text(E_NUMPRO))
+        .codigo(r.integer(E_ANO_LICITACAO))
+        .texto(descricao(r.text(E_PRODU)))
+        .texto(ModalidadeLicitacao(especie, r.text(E_LICIT)))
+        .codigo(legislacao)
+        .pronto(ClassificacaoRubrica(rubrica))
+        .texto(u"X")
+        .zeros()
+        .codigo(complemento);
     if (posDescricao)
-        *posDescricao = l.tamanho();
-    l.texto(descricao(r.text(E_PRODU)), 400)
-        .texto(ModalidadeLicitacao(especie, r.text(E_LICIT)), 3)
-        .codigo(legislacao, 2)
-        .mais(ClassificacaoRubrica(rubrica))
-        .mais(QStringLiteral("X"))
-        .zeros(14)
-        .codigo(complemento, 4);
-    return l.texto();
+        *posDescricao = LayoutEMPENHO().campo(u"HISTORICO").inicio - 1;
+    return l.linha();
 }
 
 namespace {
@@ -858,23 +783,23 @@ QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &r, bool *nume
     if (numeroCabe)
         *numeroCabe = numero.cabe;
 
-    LinhaFixa l(kTamanhoLIQUIDAC);
-    l.mais(numero.numero)
-        .codigo(r.NUMSUB, 20)
+    LinhaTextoPAD l(LayoutLIQUIDAC());
+    l.pronto(numero.numero)
+        .codigo(r.NUMSUB)
         .data(r.DATAE)
         .valorComSinalSeparado(r.VAPAG)
-        .brancos(165)
-        .zeros(30)
-        .texto(descricao(r.PRODU), 400)
-        .texto(r.EXISTECT, 1)
-        .codigo(r.NUMERO_TCE, 20)
-        .texto(r.NUMERO, 20)
-        .codigo(r.ANOC, 4)
-        .texto(r.EXISTE_NOTA, 1)
-        .codigo(r.NOTA, 9)
-        .texto(r.SERIE, 3)
-        .texto(r.TP_INSTRUMENTO, 1);
-    return l.texto();
+        .brancos()
+        .zeros()
+        .texto(descricao(r.PRODU))
+        .texto(r.EXISTECT)
+        .codigo(r.NUMERO_TCE)
+        .texto(r.NUMERO)
+        .codigo(r.ANOC)
+        .texto(r.EXISTE_NOTA)
+        .codigo(r.NOTA)
+        .texto(r.SERIE)
+        .texto(r.TP_INSTRUMENTO);
+    return l.linha();
 }
 
 db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx, bool comPlano)
@@ -917,22 +842,22 @@ QString linhaPAGAMENT(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe)
     if (numeroCabe)
         *numeroCabe = numero.cabe;
     const Decimal valor = r.decimal(P_VALOR);
-    const QString codlo = Codigo(r.text(P_CODLO), 4);
+    const QString codlo = r.text(P_CODLO);
 
-    LinhaFixa l(kTamanhoPAGAMENT);
-    l.mais(numero.numero)
-        .codigo(r.integer(P_ORDPGSEQ), 20)
+    LinhaTextoPAD l(LayoutPAGAMENT());
+    l.pronto(numero.numero)
+        .codigo(r.integer(P_ORDPGSEQ))
         .data(r.date(P_DTLAN))
         .valorComSinalSeparado(valor)
-        .brancos(120)
-        .brancos(30)
-        .codigo(r.text(P_DEBITO), 20)
-        .mais(codlo)
-        .codigo(r.text(P_CREDITO), 20)
-        .mais(codlo)
-        .texto(descricao(r.text(P_PRODU)), 400)
-        .codigo(r.integer(P_NUMLIQ), 20);
-    return l.texto();
+        .brancos()
+        .brancos()
+        .codigo(r.text(P_DEBITO))
+        .codigo(codlo)
+        .codigo(r.text(P_CREDITO))
+        .codigo(codlo)
+        .texto(descricao(r.text(P_PRODU)))
+        .codigo(r.integer(P_NUMLIQ));
+    return l.linha();
 }
 
 QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r) { return linhaEMPENHO(ctx, r, nullptr); }
@@ -972,7 +897,7 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
             });
             QString linha = m.linha;
             if (dono.PKEMP != m.PKEMP)
-                linha.replace(m.posDescricao, 400, LinhaFixa(400).texto(descricao(dono.PRODU), 400).texto());
+                linha.replace(m.posDescricao, 400, Texto(descricao(dono.PRODU), 400));
             // The year sits after the "000" of the number.
             if (!m.cabe)
                 numeroNaoCabe(a, QStringLiteral("EMPENHO"), m.EMPRESA, linha.mid(44 + 3, 4), numero);

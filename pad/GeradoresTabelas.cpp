@@ -87,7 +87,7 @@ QString RecursoVinculo(const QString &vingrupo, const QString &vincodigo)
 
 QString LinhaRECURSO(const QString &codigo, const QString &nome, const QString &detalhe)
 {
-    return Codigo(codigo, 4) + Texto(nome, 80) + Texto(detalhe, 160);
+    return LayoutRECURSO().linha({codigo, nome, detalhe});
 }
 
 // --- Queries -------------------------------------------------------------------
@@ -329,21 +329,13 @@ void CREDOR(const ContextoPAD &ctx, ExportacaoPAD &exp)
     exp.db().forEach(QStringLiteral(
         "SELECT CODIF, NOME, INSMF, INEST, INSCIM, CASE WHEN CODTIP = '02' THEN '01' ELSE '02' END AS CODTIP, "
         "ENDER, CEPCI, UF, CEP, TELEF, FAX FROM DESFOR ORDER BY CODIF"), [&](const db::Row &r) {
-        QString s;
-        s.reserve(kTamanhoCREDOR);
-        s += Codigo(r.text("CODIF"), 10);
-        s += Texto(r.text("NOME"), 60);
-        s += Codigo(r.text("INSMF"), 14);
-        s += Codigo(r.text("INEST"), 15);
-        s += Codigo(r.text("INSCIM"), 15);
-        s += Texto(r.text("ENDER"), 50);
-        s += Texto(r.text("CEPCI"), 30);
-        s += Texto(r.text("UF"), 2);
-        s += Codigo(r.text("CEP"), 8);
-        s += Codigo(r.text("TELEF"), 15);
-        s += Codigo(r.text("FAX"), 15);
-        s += QStringLiteral("01");
-        s += Codigo(r.text("CODTIP"), 2);
+        std::vector<ValorCampo> v;
+        for (const char *coluna : {"CODIF", "NOME", "INSMF", "INEST", "INSCIM", "ENDER", "CEPCI", "UF", "CEP", "TELEF",
+                                   "FAX"})
+            v.emplace_back(r.text(QLatin1String(coluna)));
+        v.emplace_back(QStringLiteral("01"));
+        v.emplace_back(r.text("CODTIP"));
+        const QString s = LayoutCREDOR().linha(v);
         a.registro(s);
     });
     a.fecha();

@@ -3,6 +3,7 @@
 #include "CamposPAD.h"
 #include "funcoes.h"
 
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -199,6 +200,98 @@ QByteArrayView LinhaBytesPAD::linha() const
     return QByteArrayView(buffer_).sliced(inicio_, layout_.tamanho());
 }
 
+LinhaTextoPAD::LinhaTextoPAD(const LayoutPAD &layout) : layout_(layout) { linha_.reserve(layout.tamanho()); }
+
+const CampoPAD &LinhaTextoPAD::proximo(TipoCampo tipo)
+{
+    if (campo_ >= layout_.campos().size())
+        throw std::logic_error("layout " + layout_.arquivo().toStdString() + ": too many values");
+    const CampoPAD &c = layout_.campos()[campo_++];
+    if (c.tipo != tipo)
+        throw std::logic_error("field " + c.nome.toStdString() + " is of another kind");
+    return c;
+}
+
+LinhaTextoPAD &LinhaTextoPAD::codigo(QStringView valor)
+{
+    const int n = proximo(TipoCampo::Codigo).tamanho;
+    auto digito = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    qsizetype digitos = 0;
+    for (QChar c : valor)
+        digitos += digito(c);
+    // The rightmost n digits, zeros in front.
+    linha_.resize(linha_.size() + std::max<qsizetype>(0, n - digitos), QLatin1Char('0'));
+    qsizetype pular = std::max<qsizetype>(0, digitos - n);
+    for (QChar c : valor)
+        if (digito(c) && pular-- <= 0)
+            linha_.append(c);
+    return *this;
+}
+
+LinhaTextoPAD &LinhaTextoPAD::codigo(qint64 valor)
+{
+    char buf[24];
+    const auto fim = std::to_chars(buf, buf + sizeof buf, valor).ptr;
+    QChar texto[24];
+    for (char *p = buf; p != fim; ++p)
+        texto[p - buf] = QLatin1Char(*p);
+    return codigo(QStringView(texto, fim - buf));
+}
+
+LinhaTextoPAD &LinhaTextoPAD::texto(QStringView valor)
+{
+    const int n = proximo(TipoCampo::Texto).tamanho;
+    const qsizetype k = std::min<qsizetype>(valor.size(), n);
+    for (qsizetype i = 0; i < k; ++i) {
+        const QChar c = valor[i];
+        linha_.append(c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') ? QLatin1Char(' ')
+                                                                                                  : c);
+    }
+    linha_.resize(linha_.size() + (n - k), QLatin1Char(' '));
+    return *this;
+}
+
+LinhaTextoPAD &LinhaTextoPAD::zeros()
+{
+    if (campo_ < layout_.campos().size() && layout_.campos()[campo_].tipo == TipoCampo::ZeroEsquerda)
+        linha_.resize(linha_.size() + proximo(TipoCampo::ZeroEsquerda).tamanho, QLatin1Char('0'));
+    else
+        linha_.resize(linha_.size() + proximo(TipoCampo::Codigo).tamanho, QLatin1Char('0'));
+    return *this;
+}
+
+LinhaTextoPAD &LinhaTextoPAD::brancos()
+{
+    linha_.resize(linha_.size() + proximo(TipoCampo::Texto).tamanho, QLatin1Char(' '));
+    return *this;
+}
+
+LinhaTextoPAD &LinhaTextoPAD::pronto(QStringView valor)
+{
+    const CampoPAD &c = proximo(TipoCampo::Pronto);
+    if (valor.size() != c.tamanho)
+        throw std::logic_error("field " + c.nome.toStdString() + " has the wrong width");
+    linha_ += valor;
+    return *this;
+}
+
+LinhaTextoPAD &LinhaTextoPAD::data(const QDate &d) { return pronto(Data(d)); }
+
+LinhaTextoPAD &LinhaTextoPAD::valor(const Decimal &v)
+{
+    const int n = campo_ < layout_.campos().size() ? layout_.campos()[campo_].tamanho : 0;
+    return pronto(Valor(v, n));
+}
+
+LinhaTextoPAD &LinhaTextoPAD::valorComSinalSeparado(const Decimal &v) { return valor(v).pronto(Sinal(v)); }
+
+const QString &LinhaTextoPAD::linha() const
+{
+    if (campo_ != layout_.campos().size())
+        throw std::logic_error("layout " + layout_.arquivo().toStdString() + ": wrong number of values");
+    return linha_;
+}
+
 namespace {
 
 CampoPAD codigo(const char *nome, int n) { return {QString::fromLatin1(nome), n, TipoCampo::Codigo}; }
@@ -259,6 +352,24 @@ const LayoutPAD &LayoutRUBRICA()
     static const LayoutPAD l(QStringLiteral("RUBRICA.txt"),
                              {codigo("ANO", 4), codigo("RUBRICA", 15), texto("NOME", 110), texto("TIPO_NIVEL", 1),
                               codigo("NIVEL", 2)});
+    return l;
+}
+
+const LayoutPAD &LayoutRECURSO()
+{
+    // The description twice: the name, then the detail.
+    static const LayoutPAD l(QStringLiteral("RECURSO.txt"),
+                             {codigo("RECURSO", 4), texto("NOME", 80), texto("DETALHAMENTO", 160)});
+    return l;
+}
+
+const LayoutPAD &LayoutCREDOR()
+{
+    static const LayoutPAD l(QStringLiteral("CREDOR.TXT"),
+                             {codigo("CODIF", 10), texto("NOME", 60), codigo("INSMF", 14), codigo("INEST", 15),
+                              codigo("INSCIM", 15), texto("ENDER", 50), texto("CEPCI", 30), texto("UF", 2),
+                              codigo("CEP", 8), codigo("TELEF", 15), codigo("FAX", 15), codigo("CONSTANTE", 2),
+                              codigo("CODTIP", 2)});
     return l;
 }
 
@@ -359,32 +470,80 @@ const LayoutPAD &LayoutBVER_ANT()
     return l;
 }
 
-const LayoutPAD &LayoutEMPENHOLido()
+const LayoutPAD &LayoutRD_EXTRA()
 {
-    // The element field is "0" and the 14-character item; the number is
-    // "000", the year and six digits; the amount 11 + 2 digits and its sign.
-    static const LayoutPAD l(QStringLiteral("EMPENHO.txt"),
-                             {codigo("ORGAO", 2), codigo("UNIDADE", 2), codigo("FUNCAO", 2), codigo("SUBFUNCAO", 3),
-                              codigo("PROGRAMA", 4), codigo("ZEROS", 3), codigo("PROJATIV", 5),
-                              codigo("ELEMENTO", 15), codigo("RECURSO", 4), codigo("ZEROS_NUMERO", 4),
-                              pronto("NUMERO", 13), pronto("DATA", 8), pronto("VALOR", 13), pronto("SINAL", 1),
-                              pronto("RESTO", 646), codigo("COMPLEMENTO_RECURSO_VINCULADO", 4)});
+    static const LayoutPAD l(QStringLiteral("RD_EXTRA.txt"),
+                             {codigo("BALCO", 20), codigo("UNIORCAM", 4), pronto("SALDO_FINAL", 13), texto("IDENT", 1),
+                              codigo("TIPO", 2), codigo("RECURSO_VINCULADO", 4)});
     return l;
 }
 
-const LayoutPAD &LayoutLIQUIDACLido()
+const LayoutPAD &LayoutBAL_VER()
 {
-    static const LayoutPAD l(QStringLiteral("LIQUIDAC.txt"),
-                             {pronto("NUMERO", 13), codigo("SEQUENCIA", 20), pronto("DATA", 8), pronto("VALOR", 13),
-                              pronto("SINAL", 1)});
+    static const LayoutPAD l(QStringLiteral("BAL_VER.txt"),
+                             {codigo("CONTA", 20), codigo("UNIORCAM", 4), pronto("SALDO_ANTERIOR_DEVEDOR", 13),
+                              pronto("SALDO_ANTERIOR_CREDOR", 13), pronto("DEBITO", 13), pronto("CREDITO", 13),
+                              pronto("SALDO_ATUAL_DEVEDOR", 13), pronto("SALDO_ATUAL_CREDOR", 13),
+                              texto("TITCO", 148), texto("TIPO", 1), codigo("NIVEL", 2), texto("BRANCO", 1),
+                              texto("ESCRITURACAO", 1), texto("NATUREZA", 1), texto("ISF", 1),
+                              codigo("RECURSO_VINCULADO", 4), codigo("COMPLEMENTO_RECURSO_VINCULADO", 4)});
     return l;
 }
 
-const LayoutPAD &LayoutPAGAMENTLido()
+namespace {
+
+// The number, date and amount that open a liquidation or payment line; the
+// sequence is the liquidation's number or the payment order's.
+std::vector<CampoPAD> inicioMovimento()
 {
-    static const LayoutPAD l(QStringLiteral("PAGAMENT.txt"),
-                             {pronto("NUMERO", 13), codigo("SEQUENCIA", 20), pronto("DATA", 8), pronto("VALOR", 13),
-                              pronto("SINAL", 1)});
+    return {pronto("NUMERO", 13), codigo("SEQUENCIA", 20), pronto("DATA", 8), pronto("VALOR", 13),
+            pronto("SINAL", 1)};
+}
+
+} // namespace
+
+const LayoutPAD &LayoutEMPENHO()
+{
+    // The element field is "0" and the 14-character item; CLASSIFICACAO is a
+    // letter taken from the item.
+    static const LayoutPAD l(
+        QStringLiteral("EMPENHO.txt"),
+        {codigo("ORGAO", 2),         codigo("UNIDADE", 2),        codigo("FUNCAO", 2),
+         codigo("SUBFUNCAO", 3),     codigo("PROGRAMA", 4),       codigo("ZEROS", 3),
+         codigo("PROJATIV", 5),      codigo("ELEMENTO", 15),      codigo("RECURSO", 4),
+         codigo("ZEROS_NUMERO", 4),  pronto("NUMERO", 13),        pronto("DATA", 8),
+         pronto("VALOR", 13),        pronto("SINAL", 1),          codigo("CREDOR", 10),
+         texto("BRANCOS_CREDOR", 165), codigo("CARACTERISTICA_PECULIAR", 3), texto("BRANCOS_PECULIAR", 2),
+         texto("REGISTRO_PRECO", 1), texto("BRANCOS_LICITACAO", 20), codigo("NR_LICITACAO", 20),
+         codigo("ANO_LICITACAO", 4), texto("HISTORICO", 400),     texto("MODALIDADE", 3),
+         codigo("LEGISLACAONUM", 2), pronto("CLASSIFICACAO", 1),  texto("CONSTANTE", 1),
+         codigo("ZEROS_FINAIS", 14), codigo("COMPLEMENTO_RECURSO_VINCULADO", 4)});
+    return l;
+}
+
+const LayoutPAD &LayoutLIQUIDAC()
+{
+    static const LayoutPAD l = [] {
+        std::vector<CampoPAD> c = inicioMovimento();
+        for (CampoPAD f : {texto("BRANCOS", 165), codigo("ZEROS", 30), texto("HISTORICO", 400), texto("EXISTECT", 1),
+                           codigo("NUMERO_TCE", 20), texto("NUMERO_CONTRATO", 20), codigo("ANOC", 4),
+                           texto("EXISTE_NOTA", 1), codigo("NOTA", 9), texto("SERIE", 3), texto("TP_INSTRUMENTO", 1)})
+            c.push_back(std::move(f));
+        return LayoutPAD(QStringLiteral("LIQUIDAC.txt"), std::move(c));
+    }();
+    return l;
+}
+
+const LayoutPAD &LayoutPAGAMENT()
+{
+    static const LayoutPAD l = [] {
+        std::vector<CampoPAD> c = inicioMovimento();
+        for (CampoPAD f : {texto("BRANCOS", 120), texto("BRANCOS_CONTAS", 30), codigo("DEBITO", 20),
+                           codigo("UNIDADE_DEBITO", 4), codigo("CREDITO", 20), codigo("UNIDADE_CREDITO", 4),
+                           texto("HISTORICO", 400), codigo("NUMLIQ", 20)})
+            c.push_back(std::move(f));
+        return LayoutPAD(QStringLiteral("PAGAMENT.txt"), std::move(c));
+    }();
     return l;
 }
 

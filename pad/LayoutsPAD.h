@@ -7,6 +7,7 @@
 #include "Decimal.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringView>
 
@@ -118,6 +119,45 @@ private:
     std::size_t campo_ = 0;
 };
 
+// A record line of a layout built field by field as text, for the movement
+// files of hundreds of thousands of lines: each value is encoded by its
+// field's kind straight into the line, with no string made per field. The
+// text equals that of LayoutPAD::linha for the same values. A value of the
+// wrong kind, a composed value of another width or a line left short is a
+// program error (std::logic_error).
+class LinhaTextoPAD {
+public:
+    explicit LinhaTextoPAD(const LayoutPAD &layout);
+    // The next field, a code: its digits, zero-filled on the left.
+    LinhaTextoPAD &codigo(QStringView valor);
+    LinhaTextoPAD &codigo(qint64 valor);
+    // The next field, a text: cut, line breaks and tabs as blanks, blanks on the right.
+    LinhaTextoPAD &texto(QStringView valor);
+    // The next field, a code or zero-filled field with no value: zeros.
+    LinhaTextoPAD &zeros();
+    // The next field, a text with no value: blanks.
+    LinhaTextoPAD &brancos();
+    // The next field, composed: exactly its width.
+    LinhaTextoPAD &pronto(QStringView valor);
+    // The next field, composed: the date as "ddmmyyyy" (Data).
+    LinhaTextoPAD &data(const QDate &d);
+    // The next field, composed: the amount's absolute value in cents (Valor)
+    // in its width.
+    LinhaTextoPAD &valor(const Decimal &v);
+    // The next two fields, composed: the amount's absolute value in cents
+    // (Valor), then its sign, "-" below zero, else "+" (Sinal).
+    LinhaTextoPAD &valorComSinalSeparado(const Decimal &v);
+    // The finished line, exactly the layout's width.
+    const QString &linha() const;
+
+private:
+    const CampoPAD &proximo(TipoCampo tipo);
+
+    const LayoutPAD &layout_;
+    QString linha_;
+    std::size_t campo_ = 0;
+};
+
 // The seven code-table files.
 const LayoutPAD &LayoutORGAO();
 const LayoutPAD &LayoutUNIORCAM();
@@ -126,6 +166,9 @@ const LayoutPAD &LayoutSUBFUNC();
 const LayoutPAD &LayoutPROGRAMA();
 const LayoutPAD &LayoutPROJATIV();
 const LayoutPAD &LayoutRUBRICA();
+// The resources and the suppliers.
+const LayoutPAD &LayoutRECURSO();
+const LayoutPAD &LayoutCREDOR();
 // The revenue files and the bimonthly movement of the accounts.
 const LayoutPAD &LayoutRECEITA();
 const LayoutPAD &LayoutBAL_REC();
@@ -138,10 +181,18 @@ const LayoutPAD &LayoutBREC_ANT();
 const LayoutPAD &LayoutREC_ANT();
 const LayoutPAD &LayoutBRUB_ANT();
 const LayoutPAD &LayoutBVER_ANT();
-// The columns of last year's commitment, liquidation and payment files that
-// are read back (up to the commitment's complement; the rest is RESTO).
-const LayoutPAD &LayoutEMPENHOLido();
-const LayoutPAD &LayoutLIQUIDACLido();
-const LayoutPAD &LayoutPAGAMENTLido();
+// The monthly and the closing trial balance (BAL_VER, BVER_ENC), one record
+// of the same columns. Balances are netted: at most one side of each carries
+// the difference, and every amount is written without its sign.
+const LayoutPAD &LayoutBAL_VER();
+// The extra-budgetary movement: the final balance written without its sign.
+const LayoutPAD &LayoutRD_EXTRA();
+// The expenditure movement files: commitments, liquidations and payments.
+// Last year's are read back by these same columns. The commitment number
+// (NUMERO) is "000", the year and six digits; the amount (VALOR) is in
+// cents without its sign, which follows it (SINAL).
+const LayoutPAD &LayoutEMPENHO();
+const LayoutPAD &LayoutLIQUIDAC();
+const LayoutPAD &LayoutPAGAMENT();
 
 } // namespace qorva::pad

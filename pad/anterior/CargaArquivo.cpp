@@ -183,6 +183,221 @@ struct LegendaLimpa {
     }
 };
 
+// Where the file of a kind is: the one whose presence is checked is the one
+// read. Empty path and a refusal when it cannot be had.
+ResultadoAnt localiza(const ContextoCarga &ctx, const TipoCarga &k, QString &caminho)
+{
+    try {
+        caminho = LocalizaArquivoAnt(ctx.CaminhoTXTAnt, k.arquivoLido);
+    } catch (const AppError &e) {
+        return {false, e.message()};
+    }
+    if (caminho.isEmpty())
+        return {false, QStringLiteral("Arquivo ") + comSeparador(ctx.CaminhoTXTAnt) + k.arquivoLido +
+                           QStringLiteral(" não encontrado no diretório especificado")};
+    return {};
+}
+
+// The file read whole, its header checked against the entity and the year
+// before, and its records counted.
+ResultadoAnt leArquivo(const ContextoCarga &ctx, const QString &caminho, std::optional<ArquivoAnterior> &arquivo,
+                       int &total)
+{
+    try {
+        arquivo = ArquivoAnterior::le(caminho);
+    } catch (const ArquivoAnterior::NaoAbre &) {
+        return {false, QStringLiteral("Erro na abertura do arquivo !!! ") + comSeparador(ctx.CaminhoTXTAnt)};
+    } catch (const AppError &e) {
+        // Not a regular file, empty, or holding a byte no such file holds.
+        return {false, e.message()};
+    }
+    const ResultadoAnt cab = ValidaArquivoAnt(arquivo->cabecalho(), QDir::toNativeSeparators(caminho), ctx.CNPJ,
+                                              ctx.exercicio - 1);
+    if (!cab.ok)
+        return cab;
+    try {
+        total = arquivo->registros();
+    } catch (const AppError &e) {
+        return {false, e.message()};
+    }
+    return {};
+}
+
+// The table's columns a kind fills and where its key is among them.
+struct ColunasCarga {
+    QStringList colunas;         // the map's, the complement when read, type and scope
+    std::vector<int> posChave;   // the key's columns among them, type and scope last
+    int minimo = 0;              // the column every record must reach
+    const CampoPAD *complemento = nullptr;
+};
+
+ColunasCarga colunasCarga(const TipoCarga &k)
+{
+    ColunasCarga c;
+    // Only the trailing complement may be missing (older layouts), and is then "0000".
+    for (const Mapa &m : k.mapa)
+        c.minimo = std::max(c.minimo, k.layout->campo(m.campo).fim());
+    if (!k.campoComplemento.isEmpty())
+        c.complemento = &k.layout->campo(k.campoComplemento);
+    for (const Mapa &m : k.mapa)
+        c.colunas << m.coluna;
+    if (c.complemento)
+        c.colunas << QStringLiteral("COMPLEMENTO_RECURSO_VINCULADO");
+    c.colunas << k.colTipo << k.colEscopo;
+    for (const QString &chave : k.chave)
+        c.posChave.push_back(static_cast<int>(c.colunas.indexOf(chave)));
+    c.posChave.push_back(static_cast<int>(c.colunas.size()) - 2);
+    c.posChave.push_back(static_cast<int>(c.colunas.size()) - 1);
+    return c;
+}
+
+// The keys already in the table for the scope, each as its parts joined.
+QSet<QString> chavesPresentes(db::Database &db, const TipoCarga &k, const db::Params &escopo)
+{
+    QSet<QString> presentes;
+    QStringList colsChave = k.chave;
+    colsChave << k.colTipo << k.colEscopo;
+    db.forEach({QStringLiteral("SELECT ") + colsChave.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                    k.tabela + QStringLiteral(" WHERE ") + k.colTipo + QStringLiteral(" = ? AND ") + k.colEscopo +
+                    QStringLiteral(" = ?"),
+                escopo},
+               [&](const db::Row &row) {
+                   QStringList partes;
+                   for (int i = 0; i < row.columnCount(); ++i) {
+                       const db::Value &v = row.value(i);
+                       partes << (std::holds_alternative<qint64>(v) ? QString::number(row.integer(i))
+                                                                     : parteChave(db::Value(row.text(i))));
+                   }
+                   presentes.insert(partes.join(QChar(0x1f)));
+               });
+    return presentes;
+}
+
+// A field refused by its kind: its line, column and characters.
+std::invalid_argument recusaCampo(int i, const QString &coluna, const char *motivo, const QString &campo)
+{
+    return std::invalid_argument(QStringLiteral("Linha %1, %2: %3 \"%4\".")
+                                     .arg(i + 2)
+                                     .arg(coluna, QString::fromUtf8(motivo), campo)
+                                     .toStdString());
+}
+
+// One field of record i as its column takes it.
+db::Value valorDoCampo(const Mapa &m, const CampoPAD &def, const QString &campo, int i)
+{
+    try {
+        ConfereSinal(def, campo);
+    } catch (const std::invalid_argument &e) {
+        throw recusaCampo(i, m.coluna, e.what(), campo);
+    }
+    switch (m.conversao) {
+    case Conversao::Codigo:
+        return campo;
+    case Conversao::Texto:
+        return campo.trimmed();
+    case Conversao::Inteiro:
+        try {
+            return LeInteiroCampo(def, campo);
+        } catch (const std::invalid_argument &e) {
+            throw recusaCampo(i, m.coluna, e.what(), campo);
+        }
+    case Conversao::Valor:
+        try {
+            return LeValorPAD(campo);
+        } catch (const std::invalid_argument &) {
+            throw recusaCampo(i, m.coluna, "valor inválido", campo);
+        }
+    }
+    return {};
+}
+
+// The complement of record i: "0000" when an older layout ends before it.
+QString complementoDe(const ArquivoAnterior &arquivo, const TipoCarga &k, const CampoPAD &complemento,
+                      const QString &linha, int i)
+{
+    QString v;
+    if (linha.size() >= complemento.inicio)
+        arquivo.confereTamanho(linha, i, complemento.fim());
+    if (linha.size() >= complemento.fim())
+        v = k.layout->corta(linha, k.campoComplemento);
+    try {
+        ConfereSinal(complemento, v);
+    } catch (const std::invalid_argument &e) {
+        throw recusaCampo(i, k.campoComplemento, e.what(), v);
+    }
+    return v.trimmed().isEmpty() ? QStringLiteral("0000") : v;
+}
+
+// Record i's values in the columns' order, the scope's last.
+void valoresDoRegistro(const ArquivoAnterior &arquivo, const TipoCarga &k, const ColunasCarga &c,
+                       const QString &linha, int i, const db::Params &escopo, db::Params &valores)
+{
+    arquivo.confereTamanho(linha, i, c.minimo);
+    valores.clear();
+    for (const Mapa &m : k.mapa) {
+        const CampoPAD &def = k.layout->campo(m.campo);
+        valores.push_back(valorDoCampo(m, def, linha.mid(def.inicio - 1, def.tamanho), i));
+    }
+    if (c.complemento)
+        valores.emplace_back(complementoDe(arquivo, k, *c.complemento, linha, i));
+    valores.insert(valores.end(), escopo.begin(), escopo.end());
+}
+
+// Every record whose key is not there yet, in one transaction that holds
+// the kind's table: the keys found are those another user's load of the
+// scope has committed, and both loading at once would insert the file twice.
+void insereRegistros(db::Database &db, const ContextoCarga &ctx, const TipoCarga &k, const ArquivoAnterior &arquivo,
+                     int total, ObservadorCarga *observador)
+{
+    const ColunasCarga c = colunasCarga(k);
+    db::Transaction tx(db, db::ReservaEscrita{{k.tabela}});
+    const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
+    QSet<QString> presentes = chavesPresentes(db, k, escopo);
+
+    QStringList marcas;
+    for (int i = 0; i < c.colunas.size(); ++i)
+        marcas << QStringLiteral("?");
+    db::Comando insere(db, QStringLiteral("INSERT INTO ") + k.tabela + QStringLiteral(" (") +
+                               c.colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                               marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    db::Params valores;
+    arquivo.percorre([&](const QString &linha, int i) {
+        valoresDoRegistro(arquivo, k, c, linha, i, escopo, valores);
+        QStringList partes;
+        for (int p : c.posChave)
+            partes << parteChave(valores[static_cast<std::size_t>(p)]);
+        const QString chave = partes.join(QChar(0x1f));
+        if (!presentes.contains(chave)) {
+            insere.executa(valores);
+            presentes.insert(chave);
+        }
+        if (observador)
+            observador->progressoArquivo(i + 1, total);
+    });
+    tx.commit();
+}
+
+// What the user reads of a load that failed while inserting.
+ResultadoAnt falhaDaCarga(const QString &Arquivo, const std::exception_ptr &falha)
+{
+    const QString erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + Arquivo + QLatin1Char('\n');
+    try {
+        std::rethrow_exception(falha);
+    } catch (const db::DbError &e) {
+        // A full disk or a lost server is no fault of the file: the user
+        // reads what happened, and that the file itself is sound.
+        if (const CondicaoBanco c = condicaoBanco(e.codigos()); c != CondicaoBanco::Desconhecida)
+            return {false, mensagemCondicao(c) + QLatin1Char('\n') + QStringLiteral("A carga de ") + Arquivo +
+                               QStringLiteral(" foi interrompida e nada dela foi gravado; o arquivo não tem erro e a "
+                                              "carga pode ser repetida.")};
+        return {false, erro + e.message()};
+    } catch (const AppError &e) {
+        return {false, erro + e.message()};
+    } catch (const std::exception &e) {
+        return {false, erro + QString::fromStdString(e.what())};
+    }
+}
+
 } // namespace
 
 QString TabelaCarga(const QString &Arquivo)
@@ -194,189 +409,31 @@ QString TabelaCarga(const QString &Arquivo)
 ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QString &Arquivo,
                            ObservadorCarga *observador)
 {
-    ResultadoAnt r;
     const auto tipo = tipoCarga(Arquivo);
     if (!tipo)
         return {false, QStringLiteral("Ocorreu erro na carga do arquivo : ") + Arquivo +
                            QStringLiteral("\nTipo de arquivo desconhecido.")};
     const TipoCarga &k = *tipo;
-    const QString pasta = comSeparador(ctx.CaminhoTXTAnt);
 
-    // The file that is read is the one whose presence is checked.
     QString caminho;
-    try {
-        caminho = LocalizaArquivoAnt(ctx.CaminhoTXTAnt, k.arquivoLido);
-    } catch (const AppError &e) {
-        return {false, e.message()};
-    }
-    if (caminho.isEmpty())
-        return {false, QStringLiteral("Arquivo ") + pasta + k.arquivoLido +
-                           QStringLiteral(" não encontrado no diretório especificado")};
+    if (ResultadoAnt r = localiza(ctx, k, caminho); !r.ok)
+        return r;
 
     LegendaLimpa limpa{observador};
     if (observador)
         observador->legenda(QStringLiteral("Aguarde..importando arquivo ") + Arquivo);
 
     std::optional<ArquivoAnterior> arquivo;
-    try {
-        arquivo = ArquivoAnterior::le(caminho);
-    } catch (const ArquivoAnterior::NaoAbre &) {
-        return {false, QStringLiteral("Erro na abertura do arquivo !!! ") + pasta};
-    } catch (const AppError &e) {
-        // Not a regular file, empty, or holding a byte no such file holds.
-        return {false, e.message()};
-    }
-
-    const ResultadoAnt cab = ValidaArquivoAnt(arquivo->cabecalho(), QDir::toNativeSeparators(caminho), ctx.CNPJ,
-                                              ctx.exercicio - 1);
-    if (!cab.ok)
-        return cab;
-
     int total = 0;
-    try {
-        total = arquivo->registros();
-    } catch (const AppError &e) {
-        return {false, e.message()};
-    }
-
-    // The columns each record must reach; only the trailing complement may be
-    // missing (older layouts), and is then "0000".
-    int minimo = 0;
-    for (const Mapa &c : k.mapa)
-        minimo = std::max(minimo, k.layout->campo(c.campo).fim());
-    const CampoPAD *complemento = k.campoComplemento.isEmpty() ? nullptr : &k.layout->campo(k.campoComplemento);
-
-    QStringList colunas;
-    for (const Mapa &c : k.mapa)
-        colunas << c.coluna;
-    if (complemento)
-        colunas << QStringLiteral("COMPLEMENTO_RECURSO_VINCULADO");
-    colunas << k.colTipo << k.colEscopo;
-    std::vector<int> posChave;
-    for (const QString &c : k.chave)
-        posChave.push_back(static_cast<int>(colunas.indexOf(c)));
-    posChave.push_back(static_cast<int>(colunas.size()) - 2);
-    posChave.push_back(static_cast<int>(colunas.size()) - 1);
+    if (ResultadoAnt r = leArquivo(ctx, caminho, arquivo, total); !r.ok)
+        return r;
 
     if (observador)
         observador->progressoArquivo(0, total);
     try {
-        // The keys found are those another user's load of the scope has
-        // committed: both loading at once would insert the file twice.
-        db::Transaction tx(db, db::ReservaEscrita{{k.tabela}});
-        const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
-
-        // The keys already there for the scope.
-        QSet<QString> presentes;
-        {
-            QStringList colsChave = k.chave;
-            colsChave << k.colTipo << k.colEscopo;
-            db.forEach({QStringLiteral("SELECT ") + colsChave.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                            k.tabela + QStringLiteral(" WHERE ") + k.colTipo + QStringLiteral(" = ? AND ") +
-                            k.colEscopo + QStringLiteral(" = ?"),
-                        escopo},
-                       [&](const db::Row &row) {
-                           QStringList partes;
-                           for (int i = 0; i < row.columnCount(); ++i) {
-                               const db::Value &v = row.value(i);
-                               partes << (std::holds_alternative<qint64>(v) ? QString::number(row.integer(i))
-                                                                             : parteChave(db::Value(row.text(i))));
-                           }
-                           presentes.insert(partes.join(QChar(0x1f)));
-                       });
-        }
-
-        QStringList marcas;
-        for (int i = 0; i < colunas.size(); ++i)
-            marcas << QStringLiteral("?");
-        db::Comando insere(db, QStringLiteral("INSERT INTO ") + k.tabela + QStringLiteral(" (") +
-                                   colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                   marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
-
-        // A field refused by its kind: its line, column and characters.
-        auto recusa = [](int i, const QString &coluna, const char *motivo, const QString &campo) {
-            return std::invalid_argument(QStringLiteral("Linha %1, %2: %3 \"%4\".")
-                                             .arg(i + 2)
-                                             .arg(coluna, QString::fromUtf8(motivo), campo)
-                                             .toStdString());
-        };
-        db::Params valores;
-        arquivo->percorre([&](const QString &linha, int i) {
-            arquivo->confereTamanho(linha, i, minimo);
-            valores.clear();
-            for (const Mapa &c : k.mapa) {
-                const CampoPAD &def = k.layout->campo(c.campo);
-                const QString campo = linha.mid(def.inicio - 1, def.tamanho);
-                try {
-                    ConfereSinal(def, campo);
-                } catch (const std::invalid_argument &e) {
-                    throw recusa(i, c.coluna, e.what(), campo);
-                }
-                switch (c.conversao) {
-                case Conversao::Codigo:
-                    valores.emplace_back(campo);
-                    break;
-                case Conversao::Texto:
-                    valores.emplace_back(campo.trimmed());
-                    break;
-                case Conversao::Inteiro:
-                    try {
-                        valores.emplace_back(LeInteiroCampo(def, campo));
-                    } catch (const std::invalid_argument &e) {
-                        throw recusa(i, c.coluna, e.what(), campo);
-                    }
-                    break;
-                case Conversao::Valor:
-                    try {
-                        valores.emplace_back(LeValorPAD(campo));
-                    } catch (const std::invalid_argument &) {
-                        throw recusa(i, c.coluna, "valor inválido", campo);
-                    }
-                    break;
-                }
-            }
-            if (complemento) {
-                QString v;
-                if (linha.size() >= complemento->inicio)
-                    arquivo->confereTamanho(linha, i, complemento->fim());
-                if (linha.size() >= complemento->fim())
-                    v = k.layout->corta(linha, k.campoComplemento);
-                try {
-                    ConfereSinal(*complemento, v);
-                } catch (const std::invalid_argument &e) {
-                    throw recusa(i, k.campoComplemento, e.what(), v);
-                }
-                valores.emplace_back(v.trimmed().isEmpty() ? QStringLiteral("0000") : v);
-            }
-            valores.insert(valores.end(), escopo.begin(), escopo.end());
-
-            QStringList partes;
-            for (int p : posChave)
-                partes << parteChave(valores[static_cast<std::size_t>(p)]);
-            const QString chave = partes.join(QChar(0x1f));
-            if (!presentes.contains(chave)) {
-                insere.executa(valores);
-                presentes.insert(chave);
-            }
-            if (observador)
-                observador->progressoArquivo(i + 1, total);
-        });
-        tx.commit();
-    } catch (const db::DbError &e) {
-        // A full disk or a lost server is no fault of the file: the user
-        // reads what happened, and that the file itself is sound.
-        if (const CondicaoBanco c = condicaoBanco(e.codigos()); c != CondicaoBanco::Desconhecida)
-            return {false, mensagemCondicao(c) + QLatin1Char('\n') + QStringLiteral("A carga de ") + Arquivo +
-                               QStringLiteral(" foi interrompida e nada dela foi gravado; o arquivo não tem erro e a "
-                                              "carga pode ser repetida.")};
-        return {false, QStringLiteral("Ocorreu erro na carga do arquivo : ") + Arquivo + QLatin1Char('\n') +
-                           e.message()};
-    } catch (const AppError &e) {
-        return {false, QStringLiteral("Ocorreu erro na carga do arquivo : ") + Arquivo + QLatin1Char('\n') +
-                           e.message()};
-    } catch (const std::exception &e) {
-        return {false, QStringLiteral("Ocorreu erro na carga do arquivo : ") + Arquivo + QLatin1Char('\n') +
-                           QString::fromStdString(e.what())};
+        insereRegistros(db, ctx, k, *arquivo, total, observador);
+    } catch (const std::exception &) {
+        return falhaDaCarga(Arquivo, std::current_exception());
     }
 
     if (observador) {
@@ -385,7 +442,7 @@ ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QSt
         else
             observador->arquivoConcluido();
     }
-    return r;
+    return {};
 }
 
 } // namespace qorva::pad

@@ -1,6 +1,7 @@
 #include "ConstrucaoBVMOVANT.h"
 
 #include "AppError.h"
+#include "LayoutsPAD.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,11 +22,6 @@ const char *const kMeses[12] = {"Janeiro", "Fevereiro", "Março",    "Abril",   
 
 QString mes(int i) { return QString::fromUtf8(kMeses[i]); }
 
-// The columns a trial-balance line is read by.
-constexpr int kColunaConta = 1, kTamanhoConta = 20;
-constexpr int kColunaUnidade = 21, kTamanhoUnidade = 4;
-constexpr int kColunaDebito = 51, kColunaCredito = 64, kTamanhoValor = 13;
-constexpr int kMinimoLinha = kColunaCredito + kTamanhoValor - 1;
 
 using Chave = std::pair<QString, QString>; // account, unit as read
 struct Par {
@@ -55,11 +51,13 @@ Acumulado leArquivo(const ContextoBVMOVANT &ctx, const QString &caminho, Observa
     const int total = arquivo->registros();
     if (observador)
         observador->progressoArquivo(0, total);
+    // A trial balance's line is read by its account, unit and movement.
+    const LayoutPAD &l = LayoutBAL_VER();
     Acumulado soma;
     arquivo->percorre([&](const QString &linha, int i) {
-        arquivo->confereTamanho(linha, i, kMinimoLinha);
-        auto valor = [&](int coluna, const char *lado) {
-            const QString campo = linha.mid(coluna - 1, kTamanhoValor);
+        arquivo->confereTamanho(linha, i, l.campo(u"CREDITO").fim());
+        auto valor = [&](const char16_t *nome, const char *lado) {
+            const QString campo = l.corta(linha, nome);
             try {
                 return LeValorPAD(campo);
             } catch (const std::invalid_argument &) {
@@ -69,9 +67,9 @@ Acumulado leArquivo(const ContextoBVMOVANT &ctx, const QString &caminho, Observa
                                    .arg(QString::fromUtf8(lado), campo));
             }
         };
-        Par &p = soma[{linha.mid(kColunaConta - 1, kTamanhoConta), linha.mid(kColunaUnidade - 1, kTamanhoUnidade)}];
-        p.debito += valor(kColunaDebito, "débito");
-        p.credito += valor(kColunaCredito, "crédito");
+        Par &p = soma[{l.corta(linha, u"CONTA"), l.corta(linha, u"UNIORCAM")}];
+        p.debito += valor(u"DEBITO", "débito");
+        p.credito += valor(u"CREDITO", "crédito");
         if (observador)
             observador->progressoArquivo(i + 1, total);
     });

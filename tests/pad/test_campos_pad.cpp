@@ -370,3 +370,107 @@ TEST(CamposPAD, APlainNumberFieldReadBackRefusesASign)
     // Only a plain-number field is read as an integer.
     EXPECT_THROW(LeInteiroCampo(nome, u"2023"), std::logic_error);
 }
+
+TEST(CamposPAD, MovementAndTrialBalanceFieldsSitAtTheirColumns)
+{
+    const struct {
+        const LayoutPAD &layout;
+        const char16_t *campo;
+        int inicio, tamanho;
+    } casos[] = {
+        {LayoutEMPENHO(), u"PROJATIV", 17, 5},
+        {LayoutEMPENHO(), u"ELEMENTO", 22, 15},
+        {LayoutEMPENHO(), u"RECURSO", 37, 4},
+        {LayoutEMPENHO(), u"NUMERO", 45, 13},
+        {LayoutEMPENHO(), u"DATA", 58, 8},
+        {LayoutEMPENHO(), u"VALOR", 66, 13},
+        {LayoutEMPENHO(), u"SINAL", 79, 1},
+        {LayoutEMPENHO(), u"CREDOR", 80, 10},
+        {LayoutEMPENHO(), u"CARACTERISTICA_PECULIAR", 255, 3},
+        {LayoutEMPENHO(), u"REGISTRO_PRECO", 260, 1},
+        {LayoutEMPENHO(), u"NR_LICITACAO", 281, 20},
+        {LayoutEMPENHO(), u"HISTORICO", 305, 400},
+        {LayoutEMPENHO(), u"MODALIDADE", 705, 3},
+        {LayoutEMPENHO(), u"CLASSIFICACAO", 710, 1},
+        {LayoutEMPENHO(), u"COMPLEMENTO_RECURSO_VINCULADO", 726, 4},
+        {LayoutLIQUIDAC(), u"SEQUENCIA", 14, 20},
+        {LayoutLIQUIDAC(), u"DATA", 34, 8},
+        {LayoutLIQUIDAC(), u"SINAL", 55, 1},
+        {LayoutLIQUIDAC(), u"HISTORICO", 251, 400},
+        {LayoutLIQUIDAC(), u"NUMERO_CONTRATO", 672, 20},
+        {LayoutLIQUIDAC(), u"NOTA", 697, 9},
+        {LayoutLIQUIDAC(), u"TP_INSTRUMENTO", 709, 1},
+        {LayoutPAGAMENT(), u"VALOR", 42, 13},
+        {LayoutPAGAMENT(), u"DEBITO", 206, 20},
+        {LayoutPAGAMENT(), u"UNIDADE_CREDITO", 250, 4},
+        {LayoutPAGAMENT(), u"HISTORICO", 254, 400},
+        {LayoutPAGAMENT(), u"NUMLIQ", 654, 20},
+        {LayoutBAL_VER(), u"DEBITO", 51, 13},
+        {LayoutBAL_VER(), u"CREDITO", 64, 13},
+        {LayoutBAL_VER(), u"TITCO", 103, 148},
+        {LayoutBAL_VER(), u"ISF", 257, 1},
+        {LayoutBAL_VER(), u"COMPLEMENTO_RECURSO_VINCULADO", 262, 4},
+    };
+    for (const auto &c : casos) {
+        const CampoPAD &f = c.layout.campo(c.campo);
+        EXPECT_EQ(std::pair(f.inicio, f.tamanho), std::pair(c.inicio, c.tamanho))
+            << c.layout.arquivo().toStdString() << " " << f.nome.toStdString();
+    }
+    EXPECT_EQ(LayoutEMPENHO().tamanho(), 729);
+    EXPECT_EQ(LayoutLIQUIDAC().tamanho(), 709);
+    EXPECT_EQ(LayoutPAGAMENT().tamanho(), 673);
+    EXPECT_EQ(LayoutBAL_VER().tamanho(), 265);
+}
+
+TEST(CamposPAD, TextLineOfALayoutFieldByField)
+{
+    // LIQUIDAC, worked out by hand: the number as composed, a sequence with
+    // other characters and more digits than its field, a negative amount with
+    // its sign apart, fillers, a description with a line break and longer
+    // than its field, Windows-1252 letters, empty codes as zeros and empty
+    // texts as blanks.
+    const QString descricao = QStringLiteral("MATERIAL\r\nDE CONSTRUÇÃO ") + QString(400, QLatin1Char('X'));
+    const QString linha = LinhaTextoPAD(LayoutLIQUIDAC())
+                              .pronto(u"0002023000123")
+                              .codigo(u"A-123456789012345678901")
+                              .data(QDate(2023, 5, 9))
+                              .valorComSinalSeparado(d("-1234.565"))
+                              .brancos()
+                              .zeros()
+                              .texto(descricao)
+                              .texto(u"S")
+                              .codigo(u"")
+                              .texto(u"12/2023 ÁGUA")
+                              .codigo(qint64(2023))
+                              .texto(u"")
+                              .codigo(qint64(-42))
+                              .texto(u"AB")
+                              .texto(u"X")
+                              .linha();
+    const QString esperado = QStringLiteral("0002023000123") + QStringLiteral("23456789012345678901") +
+                             QStringLiteral("09052023") + QStringLiteral("0000000123457") + QStringLiteral("-") +
+                             QString(165, QLatin1Char(' ')) + QString(30, QLatin1Char('0')) +
+                             (QStringLiteral("MATERIAL  DE CONSTRUÇÃO ") + QString(400, QLatin1Char('X'))).left(400) +
+                             QStringLiteral("S") + QString(20, QLatin1Char('0')) +
+                             QStringLiteral("12/2023 ÁGUA").leftJustified(20) + QStringLiteral("2023") +
+                             QStringLiteral(" ") + QStringLiteral("000000042") + QStringLiteral("AB ") +
+                             QStringLiteral("X");
+    EXPECT_EQ(linha, esperado);
+
+    // A value of the wrong kind, a composed value of another width, a line
+    // left short or given too much: program errors.
+    EXPECT_THROW(LinhaTextoPAD(LayoutLIQUIDAC()).codigo(u"1"), std::logic_error);
+    EXPECT_THROW(LinhaTextoPAD(LayoutLIQUIDAC()).pronto(u"123"), std::logic_error);
+    EXPECT_THROW(LinhaTextoPAD(LayoutLIQUIDAC()).pronto(u"0002023000123").texto(u"1"), std::logic_error);
+    EXPECT_THROW(LinhaTextoPAD(LayoutLIQUIDAC()).pronto(u"0002023000123").codigo(u"1").linha(), std::logic_error);
+    EXPECT_THROW(LinhaTextoPAD(LayoutBAL_VER()).codigo(u"1").codigo(u"1").valorComSinalSeparado(Decimal()),
+                 std::logic_error); // the second balance is no sign
+    {
+        LinhaTextoPAD l(LayoutPAGAMENT());
+        l.pronto(u"0002023000123").codigo(u"1").data(QDate(2023, 1, 1)).valorComSinalSeparado(Decimal());
+        l.brancos().brancos().codigo(u"1").codigo(u"1").codigo(u"1").codigo(u"1").texto(u"x").codigo(u"1");
+        EXPECT_EQ(l.linha().size(), 673);
+        EXPECT_THROW(l.codigo(u"1"), std::logic_error);
+    }
+    ValoresExcedentes();
+}

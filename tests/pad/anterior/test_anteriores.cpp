@@ -10,6 +10,7 @@
 #include "GeraPAD.h"
 #include "GeradoresAnteriores.h"
 #include "ImportacaoAnterior.h"
+#include "LayoutsPAD.h"
 #include "Motivos.h"
 #include "OutroEscritor.h"
 #include "SuiteFolder.h"
@@ -71,25 +72,31 @@ QString receita(const QString &codigo, const QString &complemento)
     return s + QString(72, QLatin1Char('7')) + QStringLiteral("001") + QStringLiteral("1001") + complemento;
 }
 
-// EMPENHO record (729): classification, element field, resource, number
-// (year and number at 48-57), date, amount and sign, complement at 726-729.
+// EMPENHO record through its layout: classification, element field,
+// resource, number (year and number at 48-57), date, amount and sign as
+// written, creditor 7, complement 0012 at 726-729.
 QString empenho(const QString &numero, const QString &data, const QString &valor, QChar sinal,
                 const QString &elemento = QStringLiteral("033903900000000"), const QString &projativ = QStringLiteral("02001"),
                 const QString &descricao = QStringLiteral("MATERIAL"))
 {
-    QString s = QStringLiteral("0201") + QStringLiteral("04") + QStringLiteral("122") + QStringLiteral("0001") +
-                QStringLiteral("000") + projativ + elemento + QStringLiteral("0040") + QStringLiteral("0000") +
-                QStringLiteral("000") + numero + data + valor + sinal;
-    s += esq(QStringLiteral("7"), 10) + txt(QString(), 165) + QStringLiteral("000") + QStringLiteral("  N") +
-         txt(QString(), 20) + esq(QString(), 20) + QStringLiteral("0000") + txt(descricao, 400) +
-         QStringLiteral("   00") + QStringLiteral("1X") + QString(14, QLatin1Char('0')) + QStringLiteral("0012");
-    return s;
+    std::vector<ValorCampo> v;
+    for (const QString &c : QStringList{"02", "01", "04", "122", "0001", "", projativ, elemento, "0040", "",
+                                        "000" + numero, data, valor, sinal, "7", "", "", "", "N", "", "", "",
+                                        descricao, "", "", "1", "X", "", "0012"})
+        v.emplace_back(c);
+    return LayoutEMPENHO().linha(v);
 }
 
-// LIQUIDAC / PAGAMENT record: number (13), sequence (20), date, amount, sign, rest.
-QString movimento(const QString &numero, const QString &data, const QString &valor, QChar sinal)
+// LIQUIDAC (or PAGAMENT) record through its layout: number (13), sequence
+// 1, date, amount and sign as written; the rest empty.
+QString movimento(const QString &numero, const QString &data, const QString &valor, QChar sinal,
+                  const LayoutPAD &layout = LayoutLIQUIDAC())
 {
-    return QStringLiteral("000") + numero + esq(QStringLiteral("1"), 20) + data + valor + sinal + txt(QString(), 100);
+    std::vector<ValorCampo> v;
+    for (const QString &c : QStringList{"000" + numero, "1", data, valor, sinal})
+        v.emplace_back(c);
+    v.resize(layout.campos().size(), QString());
+    return layout.linha(v);
 }
 
 // BVER_ENC record of 265 characters.
@@ -371,7 +378,7 @@ TEST_F(AnterioresTest, CommitmentsLiquidationsAndPaymentsFallIntoTheirBimesters)
                                       movimento(a + "000001", "0501" + QString::number(ano), "0000000001000", '+'),
                                       // No such commitment: nothing changes.
                                       movimento(a + "000099", "2012" + a, "0000000030000", '+')});
-    grava("PAGAMENT.TXT", QStringList{movimento(a + "000003", "0707" + a, "0000000002500", '+')});
+    grava("PAGAMENT.TXT", QStringList{movimento(a + "000003", "0707" + a, "0000000002500", '+', LayoutPAGAMENT())});
     EXPECT_EQ(roda({"BRUB_ANT"}, ctx), Desfecho::Sucesso);
 
     EXPECT_EQ(dump(db(), "SELECT EMPENHO, CATEC, PROJATIV, EMPANTBIM1, EMPANTBIM2, LIQANTBIM1, LIQANTBIM6, "
