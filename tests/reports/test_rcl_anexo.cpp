@@ -100,7 +100,7 @@ TEST_F(AnexoRS, EveryStatementOfTheModelAndTheFrameworkRunsOnTheSchema)
     for (int ano : {2019, 2020, 2021}) {
         for (const char *mes : {"01", "06", "12"}) {
             LinhasRcl linhas;
-            ContextoRcl ctx;
+            MontagemRcl ctx;
             ctx.RCL_ANO = ano;
             ctx.RCL_LAYOUT_STN = Layout::Tribunal;
             ctx.RCL_UF = "RS";
