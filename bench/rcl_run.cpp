@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QStringList>
 
+#include <optional>
+
 using namespace qorva;
 using linha::err;
 using linha::out;
@@ -59,6 +61,139 @@ void imprimeInstrucao(const db::Sql &instrucao)
     out(QStringLiteral("-- valores: ") + valores.join(QStringLiteral(", ")));
 }
 
+struct Opcoes {
+    QString home, mes, layout = QStringLiteral("N"), listagem, pdf, xlsx, texto;
+    int divisor = 1;
+    bool salvar = false, sql = false, imprime = false, nota = false, errata = false, criaXmlPi = false;
+};
+
+// The options read; the usage's exit code when one is unknown or they do not go together.
+std::optional<int> leOpcoes(const QStringList &args, Opcoes &o)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        if (a == QLatin1String("--home"))
+            o.home = value();
+        else if (a == QLatin1String("--mes"))
+            o.mes = mesDoisDigitos(value());
+        else if (a == QLatin1String("--layout"))
+            o.layout = value();
+        else if (a == QLatin1String("--divisor"))
+            o.divisor = value().toInt();
+        else if (a == QLatin1String("--salvar"))
+            o.salvar = true;
+        else if (a == QLatin1String("--sql"))
+            o.sql = true;
+        else if (a == QLatin1String("--listagem"))
+            o.listagem = mesDoisDigitos(value());
+        else if (a == QLatin1String("--imprime"))
+            o.imprime = true;
+        else if (a == QLatin1String("--pdf"))
+            o.pdf = value();
+        else if (a == QLatin1String("--xlsx"))
+            o.xlsx = value();
+        else if (a == QLatin1String("--texto"))
+            o.texto = value();
+        else if (a == QLatin1String("--nota"))
+            o.nota = true;
+        else if (a == QLatin1String("--errata"))
+            o.errata = true;
+        else if (a == QLatin1String("--cria-xml-pi"))
+            o.criaXmlPi = true;
+        else
+            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
+    }
+    if (o.criaXmlPi)
+        return o.home.isEmpty() ? std::optional<int>(usage(QStringLiteral("Informe --home."))) : std::nullopt;
+    if (o.home.isEmpty() || (o.mes.isEmpty() && o.listagem.isEmpty()))
+        return usage(QStringLiteral("Informe --home e --mes (ou --listagem)."));
+    const int arquivos = int(!o.pdf.isEmpty()) + int(!o.xlsx.isEmpty()) + int(!o.texto.isEmpty());
+    if (o.imprime && (o.mes.isEmpty() || arquivos != 1))
+        return usage(QStringLiteral("--imprime pede --mes e um arquivo: --pdf ou --xlsx."));
+    if (!o.imprime && (arquivos > 0 || o.nota || o.errata))
+        return usage(QStringLiteral("--pdf, --xlsx, --nota e --errata valem com --imprime."));
+    if (o.layout != QLatin1String("N") && o.layout != QLatin1String("S"))
+        return usage(QStringLiteral("Layout inválido: %1 (use N ou S).").arg(o.layout));
+    if (o.divisor != 1 && o.divisor != 1000)
+        return usage(QStringLiteral("Divisor inválido (use 1 ou 1000)."));
+    return std::nullopt;
+}
+
+int criaXmlPi()
+{
+    Tdm dm{Tdm::ComPortaoEsquema{}};
+    rcl::PedidoRcl pedido;
+    pedido.mes = 12;
+    pedido.layout = rcl::Layout::Tribunal;
+    pedido.apaga = false;
+    pedido.pastaPrograma = programFolder();
+    rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pedido);
+    motor.CRIA_XML_PI();
+    return 0;
+}
+
+void imprimeLinhas(const rcl::LinhasRcl &linhas)
+{
+    for (const rcl::LinhaRcl &l : linhas) {
+        const bool meses = l.FILTRO == QLatin1String("MES");
+        QStringList campos{QString::number(l.CODIGO), l.DESCRICAO};
+        for (int k = 1; k <= 12; ++k)
+            campos << valor(l.mes(k), meses ? 0 : 2);
+        campos << valor(l.TOTAL) << valor(l.DOT_ATUAL);
+        out(campos.join(QLatin1Char('\t')));
+    }
+}
+
+// The month computed (stored and printed as asked) and its lines written;
+// 2 when the engine refused, 1 when it failed.
+int calculaMes(const Opcoes &o, rcl::TDM_RREO_ANEXO3 &motor)
+{
+    bool impresso = false;
+    motor.imprime = [&](const relatorio::Relatorio &r) {
+        if (!o.texto.isEmpty()) {
+            impresso = linha::gravaTextoDoRelatorio(r, o.texto);
+            return;
+        }
+        const relatorio::RelatorioMontado m = relatorio::Monta(r);
+        if (!o.pdf.isEmpty())
+            relatorio::GravaPdf(m, o.pdf);
+        else
+            relatorio::GravaPlanilha(m, o.xlsx, {});
+        impresso = true;
+    };
+    if (o.sql)
+        motor.aoEnviar = [](int linha, bool atual, const db::Sql &instrucao) {
+            out(QStringLiteral("-- linha %1, %2").arg(linha).arg(atual ? QStringLiteral("exercício atual")
+                                                                        : QStringLiteral("exercício anterior")));
+            imprimeInstrucao(instrucao);
+        };
+    // The printed annex is that of the stored month.
+    switch (motor.CALCULA_ANEXO3(o.imprime, QString(), !(o.salvar || o.imprime))) {
+    case rcl::ResultadoRcl::Recusado:
+        return 2;
+    case rcl::ResultadoRcl::Falhou:
+        return 1;
+    case rcl::ResultadoRcl::Calculado:
+        break;
+    }
+    if (o.imprime && !impresso)
+        return 1; // the failure was shown
+    imprimeLinhas(motor.linhas());
+    return 0;
+}
+
+void listaMes(const Opcoes &o, Tdm &dm, const rcl::TDM_RREO_ANEXO3 &motor)
+{
+    const db::Sql texto = motor.RETORNA_RCL(o.listagem.toInt());
+    if (o.sql)
+        imprimeInstrucao(texto);
+    out(QStringLiteral("NLANC\tCODRE\tFICHA\tNOMRE\tREALIZADA"));
+    dm.Conexao().forEach(texto, [](const db::Row &r) {
+        out(QStringList{r.text(0), r.text(1), r.text(2), r.text(3), valor(r.decimal(4))}.join(QLatin1Char('\t')));
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -69,134 +204,28 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    QString home, mes, layout = QStringLiteral("N"), listagem, pdf, xlsx, texto;
-    int divisor = 1;
-    bool salvar = false, sql = false, imprime = false, nota = false, errata = false, criaXmlPi = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-        if (a == QLatin1String("--home"))
-            home = value();
-        else if (a == QLatin1String("--mes"))
-            mes = mesDoisDigitos(value());
-        else if (a == QLatin1String("--layout"))
-            layout = value();
-        else if (a == QLatin1String("--divisor"))
-            divisor = value().toInt();
-        else if (a == QLatin1String("--salvar"))
-            salvar = true;
-        else if (a == QLatin1String("--sql"))
-            sql = true;
-        else if (a == QLatin1String("--listagem"))
-            listagem = mesDoisDigitos(value());
-        else if (a == QLatin1String("--imprime"))
-            imprime = true;
-        else if (a == QLatin1String("--pdf"))
-            pdf = value();
-        else if (a == QLatin1String("--xlsx"))
-            xlsx = value();
-        else if (a == QLatin1String("--texto"))
-            texto = value();
-        else if (a == QLatin1String("--nota"))
-            nota = true;
-        else if (a == QLatin1String("--errata"))
-            errata = true;
-        else if (a == QLatin1String("--cria-xml-pi"))
-            criaXmlPi = true;
-        else
-            return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
-    }
-    if (criaXmlPi) {
-        if (home.isEmpty())
-            return usage(QStringLiteral("Informe --home."));
-        return linha::executa([&]() -> int {
-            setProgramFolder(QDir(home).absolutePath());
-            Tdm dm{Tdm::ComPortaoEsquema{}};
-            rcl::PedidoRcl pedido;
-            pedido.mes = 12;
-            pedido.layout = rcl::Layout::Tribunal;
-            pedido.apaga = false;
-            pedido.pastaPrograma = programFolder();
-            rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pedido);
-            motor.CRIA_XML_PI();
-            return 0;
-        });
-    }
-    if (home.isEmpty() || (mes.isEmpty() && listagem.isEmpty()))
-        return usage(QStringLiteral("Informe --home e --mes (ou --listagem)."));
-    const int arquivos = int(!pdf.isEmpty()) + int(!xlsx.isEmpty()) + int(!texto.isEmpty());
-    if (imprime && (mes.isEmpty() || arquivos != 1))
-        return usage(QStringLiteral("--imprime pede --mes e um arquivo: --pdf ou --xlsx."));
-    if (!imprime && (arquivos > 0 || nota || errata))
-        return usage(QStringLiteral("--pdf, --xlsx, --nota e --errata valem com --imprime."));
-    if (layout != QLatin1String("N") && layout != QLatin1String("S"))
-        return usage(QStringLiteral("Layout inválido: %1 (use N ou S).").arg(layout));
-    if (divisor != 1 && divisor != 1000)
-        return usage(QStringLiteral("Divisor inválido (use 1 ou 1000)."));
-
+    Opcoes o;
+    if (const std::optional<int> uso = leOpcoes(app.arguments().mid(1), o))
+        return *uso;
     return linha::executa([&]() -> int {
-        setProgramFolder(QDir(home).absolutePath());
+        setProgramFolder(QDir(o.home).absolutePath());
+        if (o.criaXmlPi)
+            return criaXmlPi();
         Tdm dm{Tdm::ComPortaoEsquema{}};
         rcl::PedidoRcl pedido;
         // A text that is not a number is month 0, which the engine refuses.
-        pedido.mes = (mes.isEmpty() ? listagem : mes).toInt();
-        pedido.layout = layout == QLatin1String("S") ? rcl::Layout::Stn : rcl::Layout::Tribunal;
-        pedido.divisor = divisor;
-        pedido.notaExp = nota;
-        pedido.errata = errata;
+        pedido.mes = (o.mes.isEmpty() ? o.listagem : o.mes).toInt();
+        pedido.layout = o.layout == QLatin1String("S") ? rcl::Layout::Stn : rcl::Layout::Tribunal;
+        pedido.divisor = o.divisor;
+        pedido.notaExp = o.nota;
+        pedido.errata = o.errata;
         pedido.pastaPrograma = programFolder();
         rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pedido);
-        bool impresso = false;
-        motor.imprime = [&](const relatorio::Relatorio &r) {
-            if (!texto.isEmpty()) {
-                impresso = linha::gravaTextoDoRelatorio(r, texto);
-                return;
-            }
-            const relatorio::RelatorioMontado m = relatorio::Monta(r);
-            if (!pdf.isEmpty())
-                relatorio::GravaPdf(m, pdf);
-            else
-                relatorio::GravaPlanilha(m, xlsx, {});
-            impresso = true;
-        };
-        int codigo = 0;
-        if (!mes.isEmpty()) {
-            if (sql)
-                motor.aoEnviar = [](int linha, bool atual, const db::Sql &instrucao) {
-                    out(QStringLiteral("-- linha %1, %2").arg(linha).arg(atual ? QStringLiteral("exercício atual")
-                                                                                : QStringLiteral("exercício anterior")));
-                    imprimeInstrucao(instrucao);
-                };
-            // The printed annex is that of the stored month.
-            switch (motor.CALCULA_ANEXO3(imprime, QString(), !(salvar || imprime))) {
-            case rcl::ResultadoRcl::Recusado:
-                return 2;
-            case rcl::ResultadoRcl::Falhou:
-                return 1;
-            case rcl::ResultadoRcl::Calculado:
-                break;
-            }
-            if (imprime && !impresso)
-                return 1; // the failure was shown
-            for (const rcl::LinhaRcl &l : motor.linhas()) {
-                const bool meses = l.FILTRO == QLatin1String("MES");
-                QStringList campos{QString::number(l.CODIGO), l.DESCRICAO};
-                for (int k = 1; k <= 12; ++k)
-                    campos << valor(l.mes(k), meses ? 0 : 2);
-                campos << valor(l.TOTAL) << valor(l.DOT_ATUAL);
-                out(campos.join(QLatin1Char('\t')));
-            }
-        }
-        if (!listagem.isEmpty()) {
-            const db::Sql texto = motor.RETORNA_RCL(listagem.toInt());
-            if (sql)
-                imprimeInstrucao(texto);
-            out(QStringLiteral("NLANC\tCODRE\tFICHA\tNOMRE\tREALIZADA"));
-            dm.Conexao().forEach(texto, [](const db::Row &r) {
-                out(QStringList{r.text(0), r.text(1), r.text(2), r.text(3), valor(r.decimal(4))}.join(QLatin1Char('\t')));
-            });
-        }
-        return codigo;
+        if (!o.mes.isEmpty())
+            if (const int codigo = calculaMes(o, motor); codigo != 0)
+                return codigo;
+        if (!o.listagem.isEmpty())
+            listaMes(o, dm, motor);
+        return 0;
     });
 }

@@ -9,6 +9,7 @@
 #include "Encerramento.h"
 #include "LinhaDeComando.h"
 #include "CabecalhoRelatorio.h"
+#include "AnexoRcl.h"
 #include "ImpressaoRcl.h"
 #include "ImpressaoRgf1.h"
 #include "Montagem.h"
@@ -173,12 +174,22 @@ std::optional<qint64> inteiro(const QString &v)
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-// --relatorio: the window's run without the window, written to the PDF (or its model as text).
-int relatorioPdf(const QString &home, const QStringList &args, int &argc, char **argv)
-{
+// The options of --relatorio as given.
+struct OpcoesRelatorio {
     QString nome, pdf, texto, mes, entidade, de, ate, habitantes, poder, periodo, consorcio, unidade;
     bool semestre = false;
-    QStringList dadas;
+    QStringList dadas; // the report's own options given, in order
+};
+
+// The options read; the usage's exit code when one is unknown, lacks its
+// value or does not belong to the report.
+std::optional<int> leOpcoesRelatorio(const QStringList &args, OpcoesRelatorio &o)
+{
+    const std::vector<std::pair<const char *, QString *>> destinos = {
+        {"--relatorio", &o.nome},   {"--pdf", &o.pdf},           {"--texto", &o.texto},      {"--mes", &o.mes},
+        {"--entidade", &o.entidade}, {"--de", &o.de},             {"--ate", &o.ate},
+        {"--habitantes", &o.habitantes}, {"--poder", &o.poder},   {"--periodo", &o.periodo},
+        {"--consorcio", &o.consorcio}, {"--unidade", &o.unidade}};
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args[i];
         if (a == QLatin1String("--home")) {
@@ -186,119 +197,232 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
             continue;
         }
         if (a == QLatin1String("--semestre")) {
-            semestre = true;
-            dadas << a;
+            o.semestre = true;
+            o.dadas << a;
             continue;
         }
         QString *destino = nullptr;
-        if (a == QLatin1String("--relatorio"))
-            destino = &nome;
-        else if (a == QLatin1String("--pdf"))
-            destino = &pdf;
-        else if (a == QLatin1String("--texto"))
-            destino = &texto;
-        else if (a == QLatin1String("--mes"))
-            destino = &mes;
-        else if (a == QLatin1String("--entidade"))
-            destino = &entidade;
-        else if (a == QLatin1String("--de"))
-            destino = &de;
-        else if (a == QLatin1String("--ate"))
-            destino = &ate;
-        else if (a == QLatin1String("--habitantes"))
-            destino = &habitantes;
-        else if (a == QLatin1String("--poder"))
-            destino = &poder;
-        else if (a == QLatin1String("--periodo"))
-            destino = &periodo;
-        else if (a == QLatin1String("--consorcio"))
-            destino = &consorcio;
-        else if (a == QLatin1String("--unidade"))
-            destino = &unidade;
-        else
+        for (const auto &[opcao, campo] : destinos)
+            if (a == QLatin1String(opcao))
+                destino = campo;
+        if (!destino)
             return usage(QStringLiteral("Opção desconhecida: %1").arg(a));
         if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
             return usage(QStringLiteral("Falta o valor de %1.").arg(a));
         *destino = args[++i];
         if (a != QLatin1String("--relatorio") && a != QLatin1String("--pdf") && a != QLatin1String("--texto"))
-            dadas << a;
+            o.dadas << a;
     }
-    if (!nomesRelatorios().contains(nome))
-        return usage(QStringLiteral("Relatório desconhecido: %1").arg(nome));
-    if (pdf.isEmpty() == texto.isEmpty())
+    if (!nomesRelatorios().contains(o.nome))
+        return usage(QStringLiteral("Relatório desconhecido: %1").arg(o.nome));
+    if (o.pdf.isEmpty() == o.texto.isEmpty())
         return usage(QStringLiteral("Informe o arquivo PDF com --pdf."));
-    for (const QString &o : dadas)
-        if (!opcoesDe(nome).contains(o))
-            return usage(QStringLiteral("%1 não recebe %2.").arg(nome, o));
+    for (const QString &d : o.dadas)
+        if (!opcoesDe(o.nome).contains(d))
+            return usage(QStringLiteral("%1 não recebe %2.").arg(o.nome, d));
+    return std::nullopt;
+}
 
-    // Checked before any database is opened: a wrong call writes nothing.
-    const bool pessoal = nome == QLatin1String("rgf1");
+// What the options ask, checked.
+struct PedidoRelatorio {
+    bool pessoal = false;
     int mesRef = 0;
-    if (nome == QLatin1String("rcl") || (pessoal && consorcio.isEmpty())) {
-        const auto m = inteiro(mes);
-        if (!m || *m < 1 || *m > 12)
-            return usage(QStringLiteral("Mês inválido: \"%1\" (use 01 a 12).").arg(mes));
-        mesRef = static_cast<int>(*m);
-    }
-    // The personnel annex: the window's choices, checked as the window lists them.
     rgf1::EscolhaRgf1 escolhaRgf1;
-    if (pessoal) {
-        if (!consorcio.isEmpty()) {
-            if (!mes.isEmpty())
-                return usage(QStringLiteral("--mes não vale com --consorcio."));
-            if (!rgf1::ItensQuadrimestre().contains(consorcio) && !rgf1::ItensSemestre().contains(consorcio))
-                return usage(QStringLiteral("Período inválido: \"%1\" (use \"%2\").")
-                                 .arg(consorcio, (rgf1::ItensQuadrimestre() + rgf1::ItensSemestre())
-                                                     .join(QStringLiteral("\", \""))));
-        }
-        const QString filtro = entidade.isEmpty() ? QStringLiteral("C") : entidade.toUpper();
-        if (!QStringList{"C", "E", "L", "UG"}.contains(filtro))
-            return usage(QStringLiteral("Entidade inválida: %1 (use C, E, L ou UG).").arg(entidade));
-        const auto codigo = inteiro(unidade);
-        if (filtro == QLatin1String("UG") && (!codigo || *codigo < 0))
-            return usage(QStringLiteral("Informe --unidade com o código da Unidade Gestora para a entidade UG."));
-        if (filtro != QLatin1String("UG") && !unidade.isEmpty())
-            return usage(QStringLiteral("--unidade vale com --entidade UG."));
-        escolhaRgf1.itemMes = mesRef > 0 ? rcl::ItensMesReferencia()[mesRef - 1] : QString();
-        escolhaRgf1.consorcio = !consorcio.isEmpty();
-        escolhaRgf1.semestre = rgf1::ItensSemestre().contains(consorcio);
-        escolhaRgf1.periodo = consorcio;
-        escolhaRgf1.filtro = filtro;
-        entidade.clear();
-    }
-    if (!relatorios::CodigoEntidadeValido(entidade))
-        return usage(relatorios::kCodigoEntidadeInvalido);
+    QString entidade;
     QDate dtIni, dtFim;
-    for (auto [texto, data] : {std::pair{&de, &dtIni}, std::pair{&ate, &dtFim}}) {
+    std::optional<qint64> habitantes;
+    relatorios::Poder poder = relatorios::Poder::Executivo;
+    int mesDivida = 0;
+};
+
+// The personnel annex: the window's choices, checked as the window lists them.
+std::optional<int> confereRgf1(const OpcoesRelatorio &o, PedidoRelatorio &p)
+{
+    if (!o.consorcio.isEmpty()) {
+        if (!o.mes.isEmpty())
+            return usage(QStringLiteral("--mes não vale com --consorcio."));
+        if (!rgf1::ItensQuadrimestre().contains(o.consorcio) && !rgf1::ItensSemestre().contains(o.consorcio))
+            return usage(QStringLiteral("Período inválido: \"%1\" (use \"%2\").")
+                             .arg(o.consorcio, (rgf1::ItensQuadrimestre() + rgf1::ItensSemestre())
+                                                   .join(QStringLiteral("\", \""))));
+    }
+    const QString filtro = o.entidade.isEmpty() ? QStringLiteral("C") : o.entidade.toUpper();
+    if (!QStringList{"C", "E", "L", "UG"}.contains(filtro))
+        return usage(QStringLiteral("Entidade inválida: %1 (use C, E, L ou UG).").arg(o.entidade));
+    const auto codigo = inteiro(o.unidade);
+    if (filtro == QLatin1String("UG") && (!codigo || *codigo < 0))
+        return usage(QStringLiteral("Informe --unidade com o código da Unidade Gestora para a entidade UG."));
+    if (filtro != QLatin1String("UG") && !o.unidade.isEmpty())
+        return usage(QStringLiteral("--unidade vale com --entidade UG."));
+    p.escolhaRgf1.itemMes = p.mesRef > 0 ? rcl::ItensMesReferencia()[p.mesRef - 1] : QString();
+    p.escolhaRgf1.consorcio = !o.consorcio.isEmpty();
+    p.escolhaRgf1.semestre = rgf1::ItensSemestre().contains(o.consorcio);
+    p.escolhaRgf1.periodo = o.consorcio;
+    p.escolhaRgf1.filtro = filtro;
+    p.entidade.clear();
+    return std::nullopt;
+}
+
+// The entity, the period, the population, the power and the debt's period.
+std::optional<int> confereComuns(const OpcoesRelatorio &o, PedidoRelatorio &p)
+{
+    if (!relatorios::CodigoEntidadeValido(p.entidade))
+        return usage(relatorios::kCodigoEntidadeInvalido);
+    for (auto [texto, data] : {std::pair{&o.de, &p.dtIni}, std::pair{&o.ate, &p.dtFim}}) {
         if (texto->isEmpty())
             continue;
         *data = QDate::fromString(*texto, QStringLiteral("dd/MM/yyyy"));
         if (!data->isValid())
             return usage(QStringLiteral("Data inválida: %1 (use dd/mm/aaaa)").arg(*texto));
     }
-    if (dtIni.isValid() && dtFim.isValid() && dtIni > dtFim)
+    if (p.dtIni.isValid() && p.dtFim.isValid() && p.dtIni > p.dtFim)
         return usage(QStringLiteral("A data inicial é posterior à final."));
-    std::optional<qint64> numHabitantes;
-    if (!habitantes.isEmpty()) {
-        numHabitantes = inteiro(habitantes);
-        if (!numHabitantes || *numHabitantes <= 0)
-            return usage(QStringLiteral("Número de habitantes inválido: %1").arg(habitantes));
+    if (!o.habitantes.isEmpty()) {
+        p.habitantes = inteiro(o.habitantes);
+        if (!p.habitantes || *p.habitantes <= 0)
+            return usage(QStringLiteral("Número de habitantes inválido: %1").arg(o.habitantes));
     }
-    relatorios::Poder p = relatorios::Poder::Executivo;
-    if (poder == QLatin1String("legislativo"))
-        p = relatorios::Poder::Legislativo;
-    else if (poder == QLatin1String("rpps"))
-        p = relatorios::Poder::Rpps;
-    else if (!poder.isEmpty() && poder != QLatin1String("executivo"))
-        return usage(QStringLiteral("Poder inválido: %1 (executivo, legislativo ou rpps)").arg(poder));
-    int mesDivida = 0;
+    if (o.poder == QLatin1String("legislativo"))
+        p.poder = relatorios::Poder::Legislativo;
+    else if (o.poder == QLatin1String("rpps"))
+        p.poder = relatorios::Poder::Rpps;
+    else if (!o.poder.isEmpty() && o.poder != QLatin1String("executivo"))
+        return usage(QStringLiteral("Poder inválido: %1 (executivo, legislativo ou rpps)").arg(o.poder));
+    if (o.nome == QLatin1String("rgf4")) {
+        const auto n = inteiro(o.periodo);
+        if (!n || *n < 1 || *n > (o.semestre ? 2 : 3))
+            return usage(o.semestre ? QStringLiteral("Semestre inválido: \"%1\" (1 ou 2).").arg(o.periodo)
+                                    : QStringLiteral("Quadrimestre inválido: \"%1\" (1 a 3).").arg(o.periodo));
+        p.mesDivida = relatorios::MesFinalDivida(o.semestre, static_cast<int>(*n));
+    }
+    return std::nullopt;
+}
+
+// Checked before any database is opened: a wrong call writes nothing.
+std::optional<int> confereRelatorio(const OpcoesRelatorio &o, PedidoRelatorio &p)
+{
+    p.pessoal = o.nome == QLatin1String("rgf1");
+    p.entidade = o.entidade;
+    if (o.nome == QLatin1String("rcl") || (p.pessoal && o.consorcio.isEmpty())) {
+        const auto m = inteiro(o.mes);
+        if (!m || *m < 1 || *m > 12)
+            return usage(QStringLiteral("Mês inválido: \"%1\" (use 01 a 12).").arg(o.mes));
+        p.mesRef = static_cast<int>(*m);
+    }
+    if (p.pessoal)
+        if (const auto uso = confereRgf1(o, p))
+            return uso;
+    return confereComuns(o, p);
+}
+
+// The personnel annex as its window runs it; nothing when it refused or failed (told).
+std::optional<relatorio::Relatorio> relatorioRgf1(Tdm &dm, const OpcoesRelatorio &o, PedidoRelatorio p)
+{
+    db::Database &db = dm.Conexao();
+    // The unit as the window lists it: its item and its type.
+    if (p.escolhaRgf1.filtro == QLatin1String("UG")) {
+        for (const rgf1::UnidadeGestora &u : rgf1::UnidadesGestoras(db))
+            if (inteiro(rgf1::CodigoUnidade(u.texto)) == inteiro(o.unidade)) {
+                p.escolhaRgf1.itemUnidade = u.texto;
+                p.escolhaRgf1.tipoUnidade = u.tipo;
+            }
+        if (p.escolhaRgf1.itemUnidade.isEmpty())
+            throw AppError(QStringLiteral("Unidade Gestora %1 não cadastrada.").arg(o.unidade));
+    }
+    if (rgf1::ConfereEscolha(p.escolhaRgf1) != rgf1::FaltaRgf1::Nada)
+        return std::nullopt;
+    return rgf1::ExecutaRgf1(
+        db, rcl::conexaoAnteriorDe(dm), [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p.escolhaRgf1,
+        programFolder());
+}
+
+// The councillors' parameters: the amounts kept by the window; the
+// population typed, else kept, else the client's.
+relatorios::ParametrosVereadores parametrosVereadores(Tdm &dm, const PedidoRelatorio &p)
+{
+    const relatorios::ConfiguracaoAnexo5 c = relatorios::LeConfiguracaoAnexo5(relatorios::ArquivoConfiguracaoAnexo5());
+    relatorios::ParametrosVereadores v;
+    v.a = c.a;
+    v.c = c.c;
+    if (p.habitantes)
+        v.habitantes = *p.habitantes;
+    else if (const auto kept = inteiro(c.habitantes); kept && *kept != 0)
+        v.habitantes = *kept;
+    else if (!dm.cliente().isNull(QStringLiteral("HABITANTES")))
+        v.habitantes = dm.cliente().integer(QStringLiteral("HABITANTES"));
+    return v;
+}
+
+// A simple annex (health, education, councillors, RREO annex IV) under the
+// header of the entity typed, else the client.
+relatorio::Relatorio relatorioAnexo(Tdm &dm, const QString &nome, const PedidoRelatorio &p)
+{
+    db::Database &db = dm.Conexao();
+    const int ano = dm.Mexer.toInt();
+    const relatorios::ParametrosAnexo par = relatorios::PeriodoDoAnexo(p.entidade, p.dtIni, p.dtFim, ano);
+    relatorio::Relatorio r;
+    if (nome == QLatin1String("saude")) {
+        r = relatorios::RelatorioAnexo3(relatorios::CalculaAnexoSaude(db, par), par);
+    } else if (nome == QLatin1String("ensino1")) {
+        r = relatorios::RelatorioAnexo1(relatorios::CalculaAnexoEnsino1(db, par), par);
+    } else if (nome == QLatin1String("ensino2")) {
+        db::Database *anterior =
+            Tdm::AbreConexaoAnoAnterior(QString::number(ano - 1), QString()) ? &dm.ConexaoAnt() : nullptr;
+        r = relatorios::RelatorioAnexo2(relatorios::CalculaAnexoEnsino2(db, anterior, par), par);
+    } else if (nome == QLatin1String("vereadores")) {
+        r = relatorios::RelatorioAnexo5(relatorios::CalculaAnexoVereadores(db, par, parametrosVereadores(dm, p)), par);
+    } else {
+        r = relatorios::RelatorioRREO4(relatorios::CalculaRREO4(db, par));
+    }
+    relatorios::EntidadeAnexo e;
+    if (!p.entidade.isEmpty()) {
+        const auto achada = relatorios::BuscaEntidade(db, p.entidade.toLongLong());
+        if (!achada)
+            throw AppError(QStringLiteral("Entidade %1 não cadastrada.").arg(p.entidade));
+        e = *achada;
+    }
+    relatorios::PreencheCabecalhoAnexo(r, db, e);
+    return r;
+}
+
+// A fiscal-management annex (rgf3 to rgf7) under its power's label.
+relatorio::Relatorio relatorioRgf(Tdm &dm, const QString &nome, const PedidoRelatorio &p)
+{
+    db::Database &db = dm.Conexao();
+    const int ano = dm.Mexer.toInt();
+    auto comRotulo = [&db](relatorio::Relatorio r, const QString &entidade) {
+        relatorios::PreencheCabecalhoRotulo(r, db, entidade);
+        return r;
+    };
+    if (nome == QLatin1String("rgf3")) {
+        const auto a = relatorios::CalculaDispCaixa(db, p.poder);
+        return comRotulo(relatorios::RelatorioDispCaixa(a), a.entidade);
+    }
     if (nome == QLatin1String("rgf4")) {
-        const auto n = inteiro(periodo);
-        if (!n || *n < 1 || *n > (semestre ? 2 : 3))
-            return usage(semestre ? QStringLiteral("Semestre inválido: \"%1\" (1 ou 2).").arg(periodo)
-                                  : QStringLiteral("Quadrimestre inválido: \"%1\" (1 a 3).").arg(periodo));
-        mesDivida = relatorios::MesFinalDivida(semestre, static_cast<int>(*n));
+        const auto a = relatorios::CalculaDivida(db, p.mesDivida);
+        return comRotulo(relatorios::RelatorioDivida(a), a.entidade);
     }
+    if (nome == QLatin1String("rgf5")) {
+        const auto a = relatorios::CalculaGarantia(db, p.poder);
+        return comRotulo(relatorios::RelatorioGarantia(a), a.entidade);
+    }
+    if (nome == QLatin1String("rgf6")) {
+        const auto a = relatorios::CalculaOperCredito(db, p.poder, ano);
+        return comRotulo(relatorios::RelatorioOperCredito(a), a.entidade);
+    }
+    const auto a = relatorios::CalculaRestos(db, p.poder, ano);
+    return comRotulo(relatorios::RelatorioRestos(a), a.entidade);
+}
+
+// --relatorio: the window's run without the window, written to the PDF (or its model as text).
+int relatorioPdf(const QString &home, const QStringList &args, int &argc, char **argv)
+{
+    OpcoesRelatorio o;
+    if (const auto uso = leOpcoesRelatorio(args, o))
+        return *uso;
+    PedidoRelatorio p;
+    if (const auto uso = confereRelatorio(o, p))
+        return *uso;
 
     // The PDF is drawn with the platform's fonts; no screen is needed. Made
     // only now, so that a wrong call prints its reason and nothing else.
@@ -308,108 +432,27 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
         Tdm dm{Tdm::ComPortaoEsquema{}};
-        db::Database &db = dm.Conexao();
-        const int ano = dm.Mexer.toInt();
-        const relatorios::ParametrosAnexo par = relatorios::PeriodoDoAnexo(entidade, dtIni, dtFim, ano);
-        // The header of the simple annexes: the entity typed, else the client.
-        auto cabecalhoAnexo = [&](relatorio::Relatorio &r) {
-            relatorios::EntidadeAnexo e;
-            if (!entidade.isEmpty()) {
-                const auto achada = relatorios::BuscaEntidade(db, entidade.toLongLong());
-                if (!achada)
-                    throw AppError(QStringLiteral("Entidade %1 não cadastrada.").arg(entidade));
-                e = *achada;
-            }
-            relatorios::PreencheCabecalhoAnexo(r, db, e);
-        };
-        auto rotulo = [&](relatorio::Relatorio &r, const QString &t) { relatorios::PreencheCabecalhoRotulo(r, db, t); };
-
         std::optional<relatorio::Relatorio> r;
-        if (nome == QLatin1String("rcl")) {
-            r = rcl::ExecutaModelo1(db, rcl::conexaoAnteriorDe(dm),
-                                    rcl::ItensMesReferencia()[mesRef - 1], programFolder());
-            if (!r)
-                return 1; // the run's own message was shown
-        } else if (pessoal) {
-            // The unit as the window lists it: its item and its type.
-            if (escolhaRgf1.filtro == QLatin1String("UG")) {
-                for (const rgf1::UnidadeGestora &u : rgf1::UnidadesGestoras(db))
-                    if (inteiro(rgf1::CodigoUnidade(u.texto)) == inteiro(unidade)) {
-                        escolhaRgf1.itemUnidade = u.texto;
-                        escolhaRgf1.tipoUnidade = u.tipo;
-                    }
-                if (escolhaRgf1.itemUnidade.isEmpty())
-                    throw AppError(QStringLiteral("Unidade Gestora %1 não cadastrada.").arg(unidade));
-            }
-            if (rgf1::ConfereEscolha(escolhaRgf1) != rgf1::FaltaRgf1::Nada)
-                return 1;
-            r = rgf1::ExecutaRgf1(
-                db, rcl::conexaoAnteriorDe(dm), [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, escolhaRgf1,
-                programFolder());
-            if (!r)
-                return 1; // the run's own message was shown
-        } else if (nome == QLatin1String("saude")) {
-            r = relatorios::RelatorioAnexo3(relatorios::CalculaAnexoSaude(db, par), par);
-            cabecalhoAnexo(*r);
-        } else if (nome == QLatin1String("ensino1")) {
-            r = relatorios::RelatorioAnexo1(relatorios::CalculaAnexoEnsino1(db, par), par);
-            cabecalhoAnexo(*r);
-        } else if (nome == QLatin1String("ensino2")) {
-            db::Database *anterior = Tdm::AbreConexaoAnoAnterior(QString::number(ano - 1), QString())
-                                         ? &dm.ConexaoAnt()
-                                         : nullptr;
-            r = relatorios::RelatorioAnexo2(relatorios::CalculaAnexoEnsino2(db, anterior, par), par);
-            cabecalhoAnexo(*r);
-        } else if (nome == QLatin1String("vereadores")) {
-            // The amounts kept by the window; the population typed, else kept, else the client's.
-            const relatorios::ConfiguracaoAnexo5 c =
-                relatorios::LeConfiguracaoAnexo5(relatorios::ArquivoConfiguracaoAnexo5());
-            relatorios::ParametrosVereadores v;
-            v.a = c.a;
-            v.c = c.c;
-            if (numHabitantes)
-                v.habitantes = *numHabitantes;
-            else if (const auto kept = inteiro(c.habitantes); kept && *kept != 0)
-                v.habitantes = *kept;
-            else if (!dm.cliente().isNull(QStringLiteral("HABITANTES")))
-                v.habitantes = dm.cliente().integer(QStringLiteral("HABITANTES"));
-            r = relatorios::RelatorioAnexo5(relatorios::CalculaAnexoVereadores(db, par, v), par);
-            cabecalhoAnexo(*r);
-        } else if (nome == QLatin1String("rgf3")) {
-            const auto a = relatorios::CalculaDispCaixa(db, p);
-            r = relatorios::RelatorioDispCaixa(a);
-            rotulo(*r, a.entidade);
-        } else if (nome == QLatin1String("rgf4")) {
-            const auto a = relatorios::CalculaDivida(db, mesDivida);
-            r = relatorios::RelatorioDivida(a);
-            rotulo(*r, a.entidade);
-        } else if (nome == QLatin1String("rgf5")) {
-            const auto a = relatorios::CalculaGarantia(db, p);
-            r = relatorios::RelatorioGarantia(a);
-            rotulo(*r, a.entidade);
-        } else if (nome == QLatin1String("rgf6")) {
-            const auto a = relatorios::CalculaOperCredito(db, p, ano);
-            r = relatorios::RelatorioOperCredito(a);
-            rotulo(*r, a.entidade);
-        } else if (nome == QLatin1String("rgf7")) {
-            const auto a = relatorios::CalculaRestos(db, p, ano);
-            r = relatorios::RelatorioRestos(a);
-            rotulo(*r, a.entidade);
-        } else {
-            const auto a = relatorios::CalculaRREO4(db, par);
-            r = relatorios::RelatorioRREO4(a);
-            cabecalhoAnexo(*r);
-        }
-        if (!texto.isEmpty()) {
-            if (!linha::gravaTextoDoRelatorio(*r, texto)) {
-                linha::err(QStringLiteral("Não foi possível gravar %1.").arg(texto));
+        if (o.nome == QLatin1String("rcl"))
+            r = rcl::ExecutaModelo1(dm.Conexao(), rcl::conexaoAnteriorDe(dm), p.mesRef, programFolder());
+        else if (p.pessoal)
+            r = relatorioRgf1(dm, o, p);
+        else if (o.nome.startsWith(QLatin1String("rgf")))
+            r = relatorioRgf(dm, o.nome, p);
+        else
+            r = relatorioAnexo(dm, o.nome, p);
+        if (!r)
+            return 1; // the run's own message was shown
+        if (!o.texto.isEmpty()) {
+            if (!linha::gravaTextoDoRelatorio(*r, o.texto)) {
+                linha::err(QStringLiteral("Não foi possível gravar %1.").arg(o.texto));
                 return 1;
             }
-            out(QStringLiteral("%1: %2").arg(nome, QFileInfo(texto).absoluteFilePath()));
+            out(QStringLiteral("%1: %2").arg(o.nome, QFileInfo(o.texto).absoluteFilePath()));
             return 0;
         }
-        relatorio::GravaPdf(relatorio::Monta(*r), pdf);
-        out(QStringLiteral("%1: %2").arg(nome, QFileInfo(pdf).absoluteFilePath()));
+        relatorio::GravaPdf(relatorio::Monta(*r), o.pdf);
+        out(QStringLiteral("%1: %2").arg(o.nome, QFileInfo(o.pdf).absoluteFilePath()));
         return 0;
     });
 }

@@ -374,6 +374,14 @@ int MesFinalDivida(bool semestre, int periodo)
     return periodo == 1 ? 4 : periodo == 2 ? 8 : 12;
 }
 
+Recusavel<int> ValidaDivida(const PedidoDivida &pedido)
+{
+    if (pedido.periodo < 1 || pedido.periodo > (pedido.semestre ? 2 : 3))
+        return Recusavel<int>::recusa(pedido.semestre ? QStringLiteral("Especifique o Semestre!")
+                                                      : QStringLiteral("Especifique o Quadrimestre!"));
+    return MesFinalDivida(pedido.semestre, pedido.periodo);
+}
+
 const QStringList &PrefixosDividaConsolidada()
 {
     static const QStringList l = QStringLiteral(

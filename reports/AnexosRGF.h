@@ -7,6 +7,7 @@
 // the printed report only places them.
 
 #include "AnexosConstitucionais.h"
+#include "Recusavel.h"
 #include "Sql.h"
 
 #include <QDate>
@@ -139,6 +140,14 @@ AnexoOperCredito CalculaOperCredito(db::Database &db, Poder p, int ano);
 // RGF annex IV, consolidated net debt at the end of a period.
 // The last month of a four-month (1, 2, 3) or half-year (1, 2) period.
 int MesFinalDivida(bool semestre, int periodo);
+// What the consolidated-debt window asks: the kind of period and its number
+// as listed (1 to 3, or 1 to 2 for a half-year; 0 when none is chosen).
+struct PedidoDivida {
+    bool semestre = false;
+    int periodo = 0;
+};
+// The month the debt is read at, or the message that asks for the period.
+Recusavel<int> ValidaDivida(const PedidoDivida &pedido);
 // The account lists of the groups, as their prefixes.
 const QStringList &PrefixosDividaConsolidada();
 const QStringList &PrefixosCaixa();

@@ -1,6 +1,7 @@
 #include "CabecalhoRelatorio.h"
 
 #include "AppError.h"
+#include "Bandeira.h"
 #include "Database.h"
 #include "Saidas.h"
 
@@ -26,7 +27,7 @@ void logoERodape(relatorio::Relatorio &r, db::Database &db)
     r.logo.clear();
     // A picture that cannot be read is left out by the layout.
     if (const auto l = db.first(QStringLiteral("SELECT FIRST 1 LOGO, MOSTRA FROM LOGO"));
-        l && l->text(1).trimmed() == QLatin1String("S") && !l->isNull(0))
+        l && Marcada(l->text(1).trimmed()) && !l->isNull(0))
         r.logo = l->bytes(0);
     r.credito = relatorio::kFabricante;
 }

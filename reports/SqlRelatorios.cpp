@@ -97,6 +97,8 @@ db::Sql getFiltroEntidade(const QString &alias, const QString &entidade)
 
 QStringList prefixosReceita_Anexos(const QString &anexo)
 {
+    static const QStringList ensinoESaude{"111",     "1118024", "1718012", "1718013", "1718014", "1718015",
+                                          "1718018", "171806",  "1728011", "1728012", "1728013"};
     static const std::map<QString, QStringList> listas{
         {QStringLiteral("F"), {"1112011", "1718012", "1718015", "171806", "1728011", "1728012", "1728013"}},
         {QStringLiteral("F60"), {"132", "175801"}},
@@ -108,13 +110,13 @@ QStringList prefixosReceita_Anexos(const QString &anexo)
                                 "1990991_02", "1990991_03", "2213001_01",   "2220001_01",   "241803",
                                 "241804",     "2418051",    "2428031",      "2428051",      "24181",
                                 "24281",      "24381",      "2448",         "2990001_01"}},
+        // Education, health and the second FUNDEB 60 % list share one.
+        {QStringLiteral("E"), ensinoESaude},
+        {QStringLiteral("S"), ensinoESaude},
+        {QStringLiteral("F60_1"), ensinoESaude},
     };
-    static const QStringList ensinoESaude{"111",     "1118024", "1718012", "1718013", "1718014", "1718015",
-                                          "1718018", "171806",  "1728011", "1728012", "1728013"};
     if (const auto it = listas.find(anexo); it != listas.end())
         return it->second;
-    if (anexo == QLatin1String("E") || anexo == QLatin1String("S") || anexo == QLatin1String("F60_1"))
-        return ensinoESaude;
     naoAceito("getFiltroReceita_Anexos", anexo);
 }
 
@@ -190,10 +192,11 @@ db::Sql getSQLReceitaFonte_Anexos(int ano, const QString &entidade, const QDate 
         QStringLiteral("  AND B.FONCODIGO IN (") + porCodigo(anexo, "getSQLReceitaFonte_Anexos", porAnexo) +
         QStringLiteral(") ");
     // Education leaves out the FUNDEB transfer on its source 0031.
-    const QString exclusao =
-        anexo == QLatin1String("E")
-            ? QStringLiteral("  AND NOT ((B.FONCODIGO = '0031') AND (Z.CODRENUMERO LIKE '175801%')) ")
-            : QString();
+    static const std::map<QString, QString> exclusoes{
+        {QStringLiteral("E"), QStringLiteral("  AND NOT ((B.FONCODIGO = '0031') AND (Z.CODRENUMERO LIKE '175801%')) ")},
+    };
+    const auto excluida = exclusoes.find(anexo);
+    const QString exclusao = excluida == exclusoes.end() ? QString() : excluida->second;
     const QString filtro = getFiltroReceita_Anexos(ano, anexo);
     auto parte = [&](const QString &tipo, const QString &nome, const QString &juncao, const QString &codigos) {
         return db::Sql(QStringLiteral("SELECT  1 AS GRUPO,  %1 AS TIPO,  Z.N2,  %2 AS NOME2,  B.FONCODIGO,  "
@@ -342,13 +345,12 @@ db::Sql getSQLReceitaTotalMunicipio(int ano, const QDate &dtIni, const QDate &dt
 db::Sql getSQLRemuneracaoVereadoes(const QString &entidade, const QDate &dtIni, const QDate &dtFim,
                                    const QString &tipo)
 {
-    QString condicao;
-    if (tipo == QLatin1String("R"))
-        condicao = QStringLiteral(" ((B.EXTRA = 'S') AND (B.BALCO LIKE '3211%') AND (COALESCE(B.RPROC, 'N') = 'N')) ");
-    else if (tipo == QLatin1String("O"))
-        condicao = QStringLiteral(" B.EXTRA = 'N' ");
-    else
-        naoAceito("getSQLRemuneracaoVereadoes", tipo);
+    static const std::map<QString, QString> porTipo{
+        {QStringLiteral("R"),
+         QStringLiteral(" ((B.EXTRA = 'S') AND (B.BALCO LIKE '3211%') AND (COALESCE(B.RPROC, 'N') = 'N')) ")},
+        {QStringLiteral("O"), QStringLiteral(" B.EXTRA = 'N' ")},
+    };
+    const QString condicao = porCodigo(tipo, "getSQLRemuneracaoVereadoes", porTipo);
     return db::Sql(QStringLiteral("SELECT   1 AS GRUPO,   D.CATECSUB,   D.NOME,   SUM(A.VADEM) AS TOTALLIQ "
                                   "FROM VIEWLIQ A INNER JOIN DESPES C ON C.PKEMP = A.PKEMP "
                                   "INNER JOIN DESDIS B ON B.FICHA = C.FICHA "

@@ -164,25 +164,33 @@ ConexaoAnterior conexaoAnteriorDe(Tdm &tdm)
     };
 }
 
-TDM_RREO_ANEXO3::TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const PedidoRcl &pedido)
-    : pedido_(pedido), recusa_(RecusaDoPedido(pedido)), mes_(MesTexto(pedido.mes)), layout_(LetraLayout(pedido.layout)),
-      conexao_(conexao), conexaoAnt_(std::move(conexaoAnt))
+ContextoRcl::ContextoRcl(PedidoRcl pedido, int ano, QString uf, QString nomeCliente, ModeloRcl modelo)
+    : pedido_(std::move(pedido)), ano_(ano), uf_(std::move(uf)), nomeCliente_(std::move(nomeCliente)),
+      modelo_(std::move(modelo))
 {
-    if (const auto c = conexao_.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
-        ano_ = c->text(0).trimmed().toInt();
-        uf_ = c->text(1).trimmed();
-        nomeCliente_ = c->text(2);
-    }
-    modelo_ = EscolheModelo(ano_, pedido_.layout, uf_);
 }
 
-TDM_RREO_ANEXO3::~TDM_RREO_ANEXO3() = default;
-
-db::Database &TDM_RREO_ANEXO3::anterior()
+relatorios::Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido)
 {
-    if (!ant_)
-        throw AppError(QStringLiteral("A base de dados do exercício de %1 não foi encontrada.").arg(ano_ - 1));
-    return *ant_;
+    using R = relatorios::Recusavel<ContextoRcl>;
+    if (QString recusa = RecusaDoPedido(pedido); !recusa.isEmpty())
+        return R::recusa(recusa);
+    if (pedido.anoReferencia != 0 && (pedido.anoReferencia < 1000 || pedido.anoReferencia > 9999))
+        return R::recusa(QStringLiteral("Ano de referência inválido: \"%1\".").arg(pedido.anoReferencia));
+    int ano = 0;
+    QString uf, nomeCliente;
+    if (const auto c = conexao.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
+        ano = c->text(0).trimmed().toInt();
+        uf = c->text(1).trimmed();
+        nomeCliente = c->text(2);
+    }
+    // Before anything is read or imported: an exercise or state without a model.
+    std::optional<ModeloRcl> modelo = EscolheModelo(ano, pedido.layout, uf);
+    if (!modelo)
+        return R::recusa(QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para o exercício "
+                                        "%1, estado %2 e layout %3.")
+                             .arg(QString::number(ano), uf, LetraLayout(pedido.layout)));
+    return ContextoRcl(pedido, ano, uf, nomeCliente, std::move(*modelo));
 }
 
 db::Database *AnteriorQueResponde(const ConexaoAnterior &conexao)
@@ -198,88 +206,6 @@ db::Database *AnteriorQueResponde(const ConexaoAnterior &conexao)
     }
 }
 
-bool TDM_RREO_ANEXO3::TEM_ANO_ANTERIOR()
-{
-    ant_ = AnteriorQueResponde(conexaoAnt_);
-    return ant_ != nullptr;
-}
-
-bool TDM_RREO_ANEXO3::CARREGA_PARAMETROS(const QString &anoReferencia)
-{
-    msg_.clear();
-    // The previous year's database, probed silently; December needs none.
-    temAnoAnterior_ = pedido_.mes == 12 ? false : TEM_ANO_ANTERIOR();
-    anoReferencia_ = anoReferencia;
-    msg_ = recusaDaReferencia();
-    if (!msg_.isEmpty())
-        return true;
-    publicaContexto();
-    // Before anything is read or imported: an exercise or state without a model.
-    if (!modelo_) {
-        msg_ = QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para o exercício %1, estado %2 "
-                              "e layout %3.")
-                   .arg(QString::number(ano_), uf_, layout_);
-        return true;
-    }
-    // The month's rows are replaced when the run is stored (GRAVA_LINHAS).
-    // Missing previous-year rows refuse the run, but the state's steps still
-    // run and a refusal of theirs is the one told.
-    msg_ = recusaSemAnoAnterior();
-    if (const QString recusa = passosDoEstado(); !recusa.isEmpty()) {
-        msg_ = recusa;
-        return true;
-    }
-    indiceRestos_ = modelo_->linhaNegativa;
-    return !msg_.isEmpty();
-}
-
-QString TDM_RREO_ANEXO3::recusaDaReferencia() const
-{
-    if (!recusa_.isEmpty())
-        return recusa_;
-    if (!anoReferencia_.isEmpty() && !anoValido(anoReferencia_))
-        return QStringLiteral("Ano de referência inválido: \"%1\".").arg(anoReferencia_);
-    return {};
-}
-
-void TDM_RREO_ANEXO3::publicaContexto()
-{
-    ctx_ = ContextoRcl{};
-    ctx_.RCL_ANO = ano_;
-    ctx_.RCL_LAYOUT_STN = pedido_.layout;
-    ctx_.RCL_UF = uf_;
-    ctx_.MES = pedido_.mes;
-    ctx_.ANOREFERENCIA = anoReferencia_;
-    ctx_.RCL_LINHAS = &linhasReais_;
-    // The servers' contributions are left out unless the state's steps keep them.
-    ctx_.RCL_FILTRO_CONTR = QStringLiteral(" AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ");
-}
-
-QString TDM_RREO_ANEXO3::recusaSemAnoAnterior() const
-{
-    if (temAnoAnterior_ || pedido_.mes == 12)
-        return {};
-    const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where ANO = ? AND "
-                                                         "MES = '12' AND LAYOUT_STN = ?") +
-                                              kOutrosEscritores,
-                                          {QString::number(ano_ - 1), layout_}));
-    if (r)
-        return {};
-    return QStringLiteral("A base de ") + QString::number(ano_ - 1) +
-           QStringLiteral(", bem como os valores digitados não foram encontrados.\rPor favor, digite os valores "
-                          "do ano anterior DO ANEXO III na aba Digitação -> Digitação para Preenchimento de "
-                          "Dados do Exercício Anterior.");
-}
-
-QString TDM_RREO_ANEXO3::passosDoEstado()
-{
-    const ParametrosEstado p{conexao_, ant_, ano_, pedido_.mes, pedido_.pastaPrograma};
-    for (const PassoParametros passo : modelo_->passos)
-        if (QString recusa = passo(p, ctx_); !recusa.isEmpty())
-            return recusa;
-    return {};
-}
-
 namespace {
 
 std::map<QString, Decimal> porMes(const std::vector<db::Row> &rows)
@@ -290,143 +216,193 @@ std::map<QString, Decimal> porMes(const std::vector<db::Row> &rows)
     return m;
 }
 
-} // namespace
+// One run of the engine: lives for one call of CalculaRcl.
+class Calculo {
+public:
+    Calculo(const ContextoRcl &ctx, const ServicosRcl &s) : ctx_(ctx), s_(s) {}
 
-void TDM_RREO_ANEXO3::CALCULA_LINHAS()
-{
-    db::Database &base = anoReferencia_.isEmpty() ? conexao_ : anterior();
-    const std::map<int, db::Row> digitadas = linhasDigitadas();
-    std::vector<LinhaRcl *> sql;
-    for (LinhaRcl &l : linhasReais_)
-        if (l.FILTRO == QLatin1String("SQL"))
-            sql.push_back(&l);
-    std::stable_sort(sql.begin(), sql.end(), [](const LinhaRcl *a, const LinhaRcl *b) { return a->CODIGO < b->CODIGO; });
-    for (LinhaRcl *l : sql)
-        calculaLinha(base, *l, digitadas);
-    modelo_->somas(ctx_);
-}
-
-std::map<int, db::Row> TDM_RREO_ANEXO3::linhasDigitadas() const
-{
-    std::map<int, db::Row> digitadas;
-    if (temAnoAnterior_ || pedido_.mes == 12)
-        return digitadas;
-    for (const db::Row &r : conexao_.query(db::Sql(
-             QStringLiteral("select CODIGO, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
-                            "from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND LAYOUT_STN = ?") +
-                 kOutrosEscritores,
-             {QString::number(ano_ - 1), layout_})))
-        digitadas.emplace(static_cast<int>(r.integer(0)), r);
-    return digitadas;
-}
-
-std::vector<db::Row> TDM_RREO_ANEXO3::envia(db::Database &db, int codigo, bool passoAtual, const db::Sql &instrucao) const
-{
-    if (aoEnviar)
-        aoEnviar(codigo, passoAtual, instrucao);
-    return db.query(instrucao);
-}
-
-void TDM_RREO_ANEXO3::calculaLinha(db::Database &base, LinhaRcl &l, const std::map<int, db::Row> &digitadas)
-{
-    const bool negativa = l.CODIGO == indiceRestos_;
-    auto sinal = [negativa](const Decimal &v) { return negativa ? -v : v; };
-    auto doMapa = [&sinal](const std::map<QString, Decimal> &m) -> anexo::ValorDoMes {
-        return [&m, &sinal](int k) -> std::optional<Decimal> {
-            const auto it = m.find(IntZero(k, 2));
-            if (it == m.end())
-                return std::nullopt;
-            return sinal(Arredonda(it->second, 2));
-        };
-    };
-
-    const auto rows =
-        envia(base, l.CODIGO, true,
-              modelo_->Instrucao(ctx_, l.CODIGO, anoReferencia_.isEmpty(), Passada::AnoAtual, pedido_.mes));
-    for (const db::Row &r : rows)
-        if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
-            l.DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
-    const auto atuais = porMes(rows);
-
-    std::map<QString, Decimal> anteriores;
-    anexo::ValorDoMes doAnterior;
-    if (temAnoAnterior_) {
-        anteriores = porMes(envia(anterior(), l.CODIGO, false,
-                                  modelo_->Instrucao(ctx_, l.CODIGO, false, Passada::AnoAnterior, pedido_.mes + 1)));
-        doAnterior = doMapa(anteriores);
-    } else if (auto it = digitadas.find(l.CODIGO); it != digitadas.end()) {
-        // Typed values are taken as typed, not negated.
-        const db::Row &r = it->second;
-        doAnterior = [&r](int k) -> std::optional<Decimal> { return Arredonda(r.decimal(k), 2); };
-    }
-    l.TOTAL = anexo::ColocaMeses(l, pedido_.mes, doMapa(atuais), doAnterior);
-}
-
-ResultadoRcl TDM_RREO_ANEXO3::CALCULA_ANEXO3(bool comImpressao, const QString &anoReferencia, bool naoSalva)
-{
-    const ResultadoRcl r = calcula(anoReferencia, naoSalva);
-    if (r == ResultadoRcl::Calculado && comImpressao) {
-        try {
-            IMPRIMIR();
-        } catch (const FatalError &) {
-            throw;
-        } catch (const db::DbError &e) {
-            TrataErroBanco(e.message());
-        } catch (const AppError &e) {
-            TrataErroBanco(e.message());
-        } catch (const std::exception &e) {
-            TrataErroBanco(QString::fromUtf8(e.what()));
-        }
-    }
-    return r;
-}
-
-void TDM_RREO_ANEXO3::IMPRIMIR()
-{
-    const relatorio::Relatorio r = RelatorioAnexo3(conexao_, entradaDaImpressao());
-    if (imprime)
-        imprime(r);
-}
-
-EntradaAnexo3 TDM_RREO_ANEXO3::entradaDaImpressao() const
-{
-    EntradaAnexo3 e;
-    e.linhas = linhas();
-    e.MES = pedido_.mes;
-    e.Ano = ano_;
-    // Without a model nothing was computed: the plain print of no rows.
-    e.impressao = modelo_ ? modelo_->impressao : ImpressaoModelo{};
-    e.DIVISOR = pedido_.divisor;
-    e.NomeCliente = nomeCliente_;
-    e.RCL_IRRF = ctx_.RCL_IRRF;
-    e.RCL_PACS = ctx_.RCL_PACS;
-    e.NOTA_EXP = pedido_.notaExp;
-    e.ERRATA = pedido_.errata;
-    return e;
-}
-
-void TDM_RREO_ANEXO3::CRIA_XML_PI()
-{
-    ArquivosXml arquivos(conexao_, pedido_.pastaPrograma);
-    CriaArquivoPI(arquivos);
-}
-
-ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalva)
-{
-    linhasReais_.clear();
-    linhasDivididas_.clear();
-    try {
-        if (CARREGA_PARAMETROS(anoReferencia)) {
-            MostraMensagem(msg_, MessageKind::Warning, MessageButton::Ok);
-            return ResultadoRcl::Recusado;
-        }
-        modelo_->catalogo(ctx_);
-        CALCULA_LINHAS();
-        if (pedido_.divisor != 1)
+    relatorios::Recusavel<CalculoRcl> executa()
+    {
+        // The previous year's database, probed silently; December needs none.
+        temAnoAnterior_ = ctx_.mes() != 12 && (ant_ = AnteriorQueResponde(s_.anterior)) != nullptr;
+        montagem_ = montagem();
+        // Missing previous-year rows refuse the run, but the state's steps
+        // still run and a refusal of theirs is the one told.
+        QString recusa = recusaSemAnoAnterior();
+        if (QString doEstado = passosDoEstado(); !doEstado.isEmpty())
+            recusa = doEstado;
+        if (!recusa.isEmpty())
+            return relatorios::Recusavel<CalculoRcl>::recusa(recusa);
+        ctx_.modelo().catalogo(montagem_);
+        calculaLinhas();
+        if (ctx_.divisor() != 1)
             divideLinhas();
-        if (!naoSalva)
-            GRAVA_LINHAS();
-        return ResultadoRcl::Calculado;
+        resultado_.irrf = montagem_.RCL_IRRF;
+        resultado_.pacs = montagem_.RCL_PACS;
+        return std::move(resultado_);
+    }
+
+private:
+    // What the builder reads for this run.
+    MontagemRcl montagem()
+    {
+        MontagemRcl m;
+        m.RCL_ANO = ctx_.ano();
+        m.RCL_LAYOUT_STN = ctx_.layout();
+        m.RCL_UF = ctx_.uf();
+        m.MES = ctx_.mes();
+        m.ANOREFERENCIA = ctx_.pedido().anoReferencia;
+        m.RCL_LINHAS = &resultado_.reais;
+        // The servers' contributions are left out unless the state's steps keep them.
+        m.RCL_FILTRO_CONTR = QStringLiteral(" AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ");
+        return m;
+    }
+
+    db::Database &anterior() const
+    {
+        if (!ant_)
+            throw AppError(QStringLiteral("A base de dados do exercício de %1 não foi encontrada.").arg(ctx_.ano() - 1));
+        return *ant_;
+    }
+
+    // Without the previous year's database and without its typed rows: the
+    // message that refuses the run; empty when either is there.
+    QString recusaSemAnoAnterior() const
+    {
+        if (temAnoAnterior_ || ctx_.mes() == 12)
+            return {};
+        const auto r = s_.conexao.first(
+            db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND "
+                                   "LAYOUT_STN = ?") +
+                        kOutrosEscritores,
+                    {QString::number(ctx_.ano() - 1), LetraLayout(ctx_.layout())}));
+        if (r)
+            return {};
+        return QStringLiteral("A base de ") + QString::number(ctx_.ano() - 1) +
+               QStringLiteral(", bem como os valores digitados não foram encontrados.\rPor favor, digite os valores "
+                              "do ano anterior DO ANEXO III na aba Digitação -> Digitação para Preenchimento de "
+                              "Dados do Exercício Anterior.");
+    }
+
+    // The state's own steps of the model; the first refusal's message, or empty.
+    QString passosDoEstado()
+    {
+        const ParametrosEstado p{s_.conexao, ant_, ctx_.ano(), ctx_.mes(), ctx_.pedido().pastaPrograma};
+        for (const PassoParametros passo : ctx_.modelo().passos)
+            if (QString recusa = passo(p, montagem_); !recusa.isEmpty())
+                return recusa;
+        return {};
+    }
+
+    void calculaLinhas()
+    {
+        db::Database &base = ctx_.doAnoAtual() ? s_.conexao : anterior();
+        const std::map<int, db::Row> digitadas = linhasDigitadas();
+        std::vector<LinhaRcl *> sql;
+        for (LinhaRcl &l : resultado_.reais)
+            if (l.FILTRO == QLatin1String("SQL"))
+                sql.push_back(&l);
+        std::stable_sort(sql.begin(), sql.end(),
+                         [](const LinhaRcl *a, const LinhaRcl *b) { return a->CODIGO < b->CODIGO; });
+        for (LinhaRcl *l : sql)
+            calculaLinha(base, *l, digitadas);
+        ctx_.modelo().somas(montagem_);
+    }
+
+    // The rows typed for the previous year, by line, when its database is not there.
+    std::map<int, db::Row> linhasDigitadas() const
+    {
+        std::map<int, db::Row> digitadas;
+        if (temAnoAnterior_ || ctx_.mes() == 12)
+            return digitadas;
+        for (const db::Row &r : s_.conexao.query(db::Sql(
+                 QStringLiteral("select CODIGO, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, "
+                                "MES12 from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND LAYOUT_STN = ?") +
+                     kOutrosEscritores,
+                 {QString::number(ctx_.ano() - 1), LetraLayout(ctx_.layout())})))
+            digitadas.emplace(static_cast<int>(r.integer(0)), r);
+        return digitadas;
+    }
+
+    std::vector<db::Row> envia(db::Database &db, int codigo, bool passoAtual, const db::Sql &instrucao) const
+    {
+        if (s_.aoEnviar)
+            s_.aoEnviar(codigo, passoAtual, instrucao);
+        return db.query(instrucao);
+    }
+
+    // One computed line: its statements of both passes sent and its months,
+    // total and forecast placed (negated for the model's negated line).
+    void calculaLinha(db::Database &base, LinhaRcl &l, const std::map<int, db::Row> &digitadas)
+    {
+        const bool negativa = l.CODIGO == ctx_.modelo().linhaNegativa;
+        auto sinal = [negativa](const Decimal &v) { return negativa ? -v : v; };
+        auto doMapa = [&sinal](const std::map<QString, Decimal> &m) -> anexo::ValorDoMes {
+            return [&m, &sinal](int k) -> std::optional<Decimal> {
+                const auto it = m.find(IntZero(k, 2));
+                if (it == m.end())
+                    return std::nullopt;
+                return sinal(Arredonda(it->second, 2));
+            };
+        };
+        const int mes = ctx_.mes();
+        const auto rows = envia(base, l.CODIGO, true,
+                                ctx_.modelo().Instrucao(montagem_, l.CODIGO, ctx_.doAnoAtual(), Passada::AnoAtual, mes));
+        for (const db::Row &r : rows)
+            if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
+                l.DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
+        const auto atuais = porMes(rows);
+
+        std::map<QString, Decimal> anteriores;
+        anexo::ValorDoMes doAnterior;
+        if (temAnoAnterior_) {
+            anteriores = porMes(envia(anterior(), l.CODIGO, false,
+                                      ctx_.modelo().Instrucao(montagem_, l.CODIGO, false, Passada::AnoAnterior, mes + 1)));
+            doAnterior = doMapa(anteriores);
+        } else if (auto it = digitadas.find(l.CODIGO); it != digitadas.end()) {
+            // Typed values are taken as typed, not negated.
+            const db::Row &r = it->second;
+            doAnterior = [&r](int k) -> std::optional<Decimal> { return Arredonda(r.decimal(k), 2); };
+        }
+        l.TOTAL = anexo::ColocaMeses(l, mes, doMapa(atuais), doAnterior);
+    }
+
+    // The rows in the divisor's unit: each value divided and rounded, the
+    // totals and sums over the rounded values.
+    void divideLinhas()
+    {
+        resultado_.divididas = resultado_.reais;
+        for (LinhaRcl &l : resultado_.divididas) {
+            if (l.FILTRO == QLatin1String("MES"))
+                continue;
+            l.TOTAL = Decimal();
+            for (int k = 1; k <= 12; ++k) {
+                l.mes(k) = DivideRcl(l.mes(k), ctx_.divisor());
+                l.TOTAL += l.mes(k);
+            }
+            l.DOT_ATUAL = DivideRcl(l.DOT_ATUAL, ctx_.divisor());
+        }
+        MontagemRcl c = montagem_;
+        c.RCL_LINHAS = &resultado_.divididas;
+        ctx_.modelo().somas(c);
+    }
+
+    const ContextoRcl &ctx_;
+    const ServicosRcl &s_;
+    db::Database *ant_ = nullptr;
+    bool temAnoAnterior_ = false;
+    MontagemRcl montagem_;
+    CalculoRcl resultado_;
+};
+
+// Runs f; a failure other than the end of the program is shown through the
+// database-error translator. False when it failed.
+template <class F>
+bool semFalha(F &&f)
+{
+    try {
+        f();
+        return true;
     } catch (const FatalError &) {
         throw;
     } catch (const db::DbError &e) {
@@ -436,52 +412,178 @@ ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalv
     } catch (const std::exception &e) {
         TrataErroBanco(QString::fromUtf8(e.what()));
     }
-    linhasReais_.clear();
-    linhasDivididas_.clear();
-    return ResultadoRcl::Falhou;
+    return false;
 }
 
-void TDM_RREO_ANEXO3::divideLinhas()
+void avisa(const QString &mensagem) { MostraMensagem(mensagem, MessageKind::Warning, MessageButton::Ok); }
+
+} // namespace
+
+relatorios::Recusavel<CalculoRcl> CalculaRcl(const ContextoRcl &ctx, const ServicosRcl &servicos)
 {
-    linhasDivididas_ = linhasReais_;
-    for (LinhaRcl &l : linhasDivididas_) {
-        if (l.FILTRO == QLatin1String("MES"))
-            continue;
-        l.TOTAL = Decimal();
-        for (int k = 1; k <= 12; ++k) {
-            l.mes(k) = DivideRcl(l.mes(k), pedido_.divisor);
-            l.TOTAL += l.mes(k);
-        }
-        l.DOT_ATUAL = DivideRcl(l.DOT_ATUAL, pedido_.divisor);
-    }
-    ContextoRcl c = ctx_;
-    c.RCL_LINHAS = &linhasDivididas_;
-    modelo_->somas(c);
+    return Calculo(ctx, servicos).executa();
 }
 
-void TDM_RREO_ANEXO3::GRAVA_LINHAS()
+void GravaRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo)
 {
     // Another user storing the same month at once would otherwise add a
     // second set: with no rows yet, the two deletes never meet.
-    db::Transaction t(conexao_, db::ReservaEscrita{{QStringLiteral("ANEXO_RREO_03")}});
-    if (pedido_.apaga) {
-        const int ano = anoReferencia_.isEmpty() ? ano_ : ano_ - 1;
-        conexao_.execute(db::Sql(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +
-                                     kOutrosEscritores,
-                                 {mes_, layout_, QString::number(ano)}));
-    }
+    db::Transaction t(conexao, db::ReservaEscrita{{QStringLiteral("ANEXO_RREO_03")}});
+    if (ctx.pedido().apaga)
+        conexao.execute(db::Sql(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +
+                                    kOutrosEscritores,
+                                {MesTexto(ctx.mes()), LetraLayout(ctx.layout()), QString::number(ctx.anoDasLinhas())}));
     const QString insere = QStringLiteral(
         "INSERT INTO ANEXO_RREO_03 (NIVEL_1, NIVEL_2, NIVEL_3, CODIGO, MES, DESCRICAO, MES1, MES2, MES3, MES4, MES5, MES6, "
         "MES7, MES8, MES9, MES10, MES11, MES12, TOTAL, DOT_ATUAL, TIPO_RELATORIO, FILTRO, ANO, LAYOUT_STN, "
         "TIPO_IMPRESSAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const LinhaRcl &l : linhasReais_) {
+    for (const LinhaRcl &l : calculo.reais) {
         db::Params p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
         for (int k = 1; k <= 12; ++k)
             p.emplace_back(l.mes(k));
         p.insert(p.end(), {l.TOTAL, l.DOT_ATUAL, l.TIPO_RELATORIO, l.FILTRO, l.ANO, l.LAYOUT_STN, l.TIPO_IMPRESSAO});
-        conexao_.execute(db::Sql(insere, std::move(p)));
+        conexao.execute(db::Sql(insere, std::move(p)));
     }
     t.commit();
+}
+
+relatorio::Relatorio RelatorioRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo)
+{
+    EntradaAnexo3 e;
+    e.linhas = calculo.linhas(ctx.divisor());
+    e.MES = ctx.mes();
+    e.Ano = ctx.ano();
+    e.impressao = ctx.modelo().impressao;
+    e.DIVISOR = ctx.divisor();
+    e.NomeCliente = ctx.nomeCliente();
+    e.RCL_IRRF = calculo.irrf;
+    e.RCL_PACS = calculo.pacs;
+    e.NOTA_EXP = ctx.pedido().notaExp;
+    e.ERRATA = ctx.pedido().errata;
+    return RelatorioAnexo3(conexao, e);
+}
+
+std::optional<relatorio::Relatorio> ExecutaModelo1(db::Database &conexao, ConexaoAnterior conexaoAnt, int mes,
+                                                   const QString &pastaPrograma)
+{
+    if (mes < 1 || mes > 12) {
+        avisa(QStringLiteral("Especifique o Mês de Referência!"));
+        return std::nullopt;
+    }
+    PedidoRcl pedido;
+    pedido.mes = mes;
+    pedido.layout = Layout::Tribunal;
+    pedido.pastaPrograma = pastaPrograma;
+    std::optional<ContextoRcl> ctx;
+    std::optional<relatorios::Recusavel<CalculoRcl>> calculo;
+    if (!semFalha([&] {
+            auto v = valida(conexao, pedido);
+            if (!v.aceito())
+                calculo = relatorios::Recusavel<CalculoRcl>::recusa(v.mensagem());
+            else {
+                ctx.emplace(std::move(v).valor());
+                calculo = CalculaRcl(*ctx, ServicosRcl{conexao, std::move(conexaoAnt), {}});
+            }
+        }))
+        return std::nullopt;
+    if (!calculo->aceito()) {
+        avisa(calculo->mensagem());
+        return std::nullopt;
+    }
+    try {
+        GravaRcl(conexao, *ctx, calculo->valor());
+    } catch (const db::DbError &e) {
+        // Rolled back: the month keeps its earlier rows.
+        TrataErroBanco(e.message());
+    }
+    return RelatorioModelo1(conexao, calculo->valor().reais, ItensMesReferencia().at(mes - 1),
+                            ctx->modelo().impressao);
+}
+
+TDM_RREO_ANEXO3::TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const PedidoRcl &pedido)
+    : pedido_(pedido), conexao_(conexao), conexaoAnt_(std::move(conexaoAnt))
+{
+}
+
+TDM_RREO_ANEXO3::~TDM_RREO_ANEXO3() = default;
+
+const LinhasRcl &TDM_RREO_ANEXO3::linhas() const
+{
+    static const LinhasRcl nenhuma;
+    return calculo_ ? calculo_->linhas(pedido_.divisor) : nenhuma;
+}
+
+QString TDM_RREO_ANEXO3::preparaContexto(const QString &anoReferencia)
+{
+    if (QString recusa = RecusaDoPedido(pedido_); !recusa.isEmpty())
+        return recusa;
+    PedidoRcl pedido = pedido_;
+    if (!anoReferencia.isEmpty()) {
+        if (!anoValido(anoReferencia))
+            return QStringLiteral("Ano de referência inválido: \"%1\".").arg(anoReferencia);
+        pedido.anoReferencia = anoReferencia.toInt();
+    }
+    auto v = valida(conexao_, pedido);
+    if (!v.aceito())
+        return v.mensagem();
+    ctx_.emplace(std::move(v).valor());
+    return {};
+}
+
+ResultadoRcl TDM_RREO_ANEXO3::CALCULA_ANEXO3(bool comImpressao, const QString &anoReferencia, bool naoSalva)
+{
+    const ResultadoRcl r = calcula(anoReferencia, naoSalva);
+    if (r == ResultadoRcl::Calculado && comImpressao)
+        semFalha([this] { IMPRIMIR(); });
+    return r;
+}
+
+ResultadoRcl TDM_RREO_ANEXO3::calcula(const QString &anoReferencia, bool naoSalva)
+{
+    calculo_.reset();
+    ctx_.reset();
+    QString recusa;
+    const bool ok = semFalha([&] {
+        recusa = preparaContexto(anoReferencia);
+        if (!recusa.isEmpty())
+            return;
+        auto c = CalculaRcl(*ctx_, ServicosRcl{conexao_, conexaoAnt_, aoEnviar});
+        if (!c.aceito()) {
+            recusa = c.mensagem();
+            return;
+        }
+        calculo_.emplace(std::move(c).valor());
+        if (!naoSalva)
+            GravaRcl(conexao_, *ctx_, *calculo_);
+    });
+    if (ok && recusa.isEmpty())
+        return ResultadoRcl::Calculado;
+    calculo_.reset();
+    if (!ok)
+        return ResultadoRcl::Falhou;
+    avisa(recusa);
+    return ResultadoRcl::Recusado;
+}
+
+void TDM_RREO_ANEXO3::IMPRIMIR()
+{
+    if (!ctx_ || !calculo_)
+        return;
+    const relatorio::Relatorio r = RelatorioRcl(conexao_, *ctx_, *calculo_);
+    if (imprime)
+        imprime(r);
+}
+
+void TDM_RREO_ANEXO3::GRAVA_LINHAS()
+{
+    if (ctx_ && calculo_)
+        GravaRcl(conexao_, *ctx_, *calculo_);
+}
+
+void TDM_RREO_ANEXO3::CRIA_XML_PI()
+{
+    ArquivosXml arquivos(conexao_, pedido_.pastaPrograma);
+    CriaArquivoPI(arquivos);
 }
 
 db::Sql TDM_RREO_ANEXO3::RETORNA_RCL(int mes) const

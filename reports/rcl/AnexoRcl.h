@@ -8,6 +8,7 @@
 #include "LinhaRcl.h"
 #include "ModeloRcl.h"
 #include "ParametrosRelatorio.h"
+#include "Recusavel.h"
 
 #include "Database.h"
 #include "Relatorio.h"
@@ -26,27 +27,58 @@ class Tdm;
 
 namespace qorva::rcl {
 
-struct EntradaAnexo3;
-
 enum class ResultadoRcl {
     Calculado, // the rows are computed (and stored, unless the caller keeps them)
     Recusado,  // refused with a message shown as a warning; nothing changed
     Falhou,    // an error was shown through the database-error translator; nothing changed
 };
 
-// What a caller asks of the current-net-revenue engine. The engine checks it
-// once, when created, and keeps it unchanged.
+// What a caller asks of the current-net-revenue engine.
 struct PedidoRcl {
     int mes = 0;                 // reference month, 1 to 12
     Layout layout = Layout::Stn;
     bool apaga = true;           // the month's rows are deleted before they are stored
-    int divisor = 1;             // 1 (reais) or 1000 (thousands): the unit linhas() answers in
+    int divisor = 1;             // 1 (reais) or 1000 (thousands): the unit of the computed rows asked for
     bool notaExp = false;        // the print carries the explanatory note
     bool errata = false;         // the print carries the errata
     QString pastaPrograma;       // where stored files to import are looked for
+    int anoReferencia = 0;       // the previous exercise whose rows are computed from its database; 0: the current
 };
-// The message that refuses the request; empty when it may run.
+// The message that refuses the month or divisor of a request; empty when they may run.
 QString RecusaDoPedido(const PedidoRcl &pedido);
+
+// A request checked against the client it runs for, with the model its
+// exercise, layout and state choose. Made only by valida; never changes.
+class ContextoRcl {
+public:
+    const PedidoRcl &pedido() const { return pedido_; }
+    int mes() const { return pedido_.mes; }
+    Layout layout() const { return pedido_.layout; }
+    int divisor() const { return pedido_.divisor; }
+    // The current exercise, the client's state and name (CADCLI).
+    int ano() const { return ano_; }
+    const QString &uf() const { return uf_; }
+    const QString &nomeCliente() const { return nomeCliente_; }
+    // The exercise the rows are of: the reference year when given, else the current one.
+    int anoDasLinhas() const { return pedido_.anoReferencia != 0 ? pedido_.anoReferencia : ano_; }
+    bool doAnoAtual() const { return pedido_.anoReferencia == 0; }
+    const ModeloRcl &modelo() const { return modelo_; }
+
+private:
+    friend relatorios::Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido);
+    ContextoRcl(PedidoRcl pedido, int ano, QString uf, QString nomeCliente, ModeloRcl modelo);
+
+    PedidoRcl pedido_;
+    int ano_;
+    QString uf_;
+    QString nomeCliente_;
+    ModeloRcl modelo_;
+};
+
+// The request checked once: its month and divisor, the reference year, and
+// a model for the client's exercise, layout and state; or the message that
+// refuses it. Reads the client (CADCLI) of conexao.
+relatorios::Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido);
 
 // The previous year's database, or nullptr (silently) when it is not there.
 using ConexaoAnterior = std::function<db::Database *()>;
@@ -59,10 +91,56 @@ db::Database *AnteriorQueResponde(const ConexaoAnterior &conexao);
 // that a missing database shows nothing.
 ConexaoAnterior conexaoAnteriorDe(Tdm &tdm);
 
+// What a run uses besides its context.
+struct ServicosRcl {
+    db::Database &conexao;    // the current exercise's database
+    ConexaoAnterior anterior; // the previous year's, asked only when a month of it is needed
+    // Called with each line statement just before it is sent: the line, true
+    // for the current pass, the statement with its bound values.
+    std::function<void(int, bool, const db::Sql &)> aoEnviar;
+};
+
+// What a run computed.
+struct CalculoRcl {
+    LinhasRcl reais;     // in reais, as they are stored
+    LinhasRcl divididas; // in the divisor's unit; empty with divisor 1
+    // RO's report flags as the run read them (a line whose flag is off is not printed).
+    std::optional<bool> irrf;
+    std::optional<bool> pacs;
+    // The rows in the unit the request asked for.
+    const LinhasRcl &linhas(int divisor) const { return divisor == 1 ? reais : divididas; }
+};
+
+// Computes the annex of the context; nothing is stored. Refused (without
+// the previous year's database nor its typed rows, or by a state's step)
+// with the message; a database or file error is thrown.
+relatorios::Recusavel<CalculoRcl> CalculaRcl(const ContextoRcl &ctx, const ServicosRcl &servicos);
+
+// Replaces the month's stored rows by the run's rows in reais in one
+// transaction that reserves the table, so that two users storing at once
+// leave one set (the delete only when the request asks it); rows of other
+// writers stay.
+void GravaRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo);
+
+// The twelve-month annex of a run, in its divisor's unit: the note and
+// errata asked for are read here, and a missing one is told once.
+relatorio::Relatorio RelatorioRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo);
+
+// The run of the current-net-revenue window: month mes (1 to 12) in the
+// court's layout, stored (the month's earlier rows replaced in one
+// transaction) and made into "MODELO 1". Nothing when no month is chosen
+// (warned), or when the engine refused or failed (its message shown). A
+// store that fails is shown through the database-error translator and the
+// report is still made: its figures are right, only the store failed.
+std::optional<relatorio::Relatorio> ExecutaModelo1(db::Database &conexao, ConexaoAnterior conexaoAnt, int mes,
+                                                   const QString &pastaPrograma);
+
+// The engine as one object for the callers that compute, then store or print
+// in steps: each computation validates its request and runs afresh; it keeps
+// only the last run's result for linhas(), GRAVA_LINHAS and IMPRIMIR.
 class TDM_RREO_ANEXO3 {
 public:
-    // The stored rows are always in reais, whatever the divisor. A request
-    // RecusaDoPedido refuses makes every run a refusal with its message.
+    // The stored rows are always in reais, whatever the divisor.
     TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const PedidoRcl &pedido);
     ~TDM_RREO_ANEXO3();
     TDM_RREO_ANEXO3(const TDM_RREO_ANEXO3 &) = delete;
@@ -74,9 +152,7 @@ public:
     // failure of the print is shown and leaves the computed rows as they are.
     ResultadoRcl CALCULA_ANEXO3(bool comImpressao, const QString &anoReferencia, bool naoSalva);
 
-    // Prints the twelve-month annex of the last computed run, in its divisor's
-    // unit, through imprime: the note and errata asked for are read here, and
-    // a missing one is told once per print.
+    // Prints the twelve-month annex of the last computed run through imprime.
     void IMPRIMIR();
     // What prints the annex (the preview in the program, a file in the tools).
     std::function<void(const relatorio::Relatorio &)> imprime;
@@ -86,73 +162,32 @@ public:
     void CRIA_XML_PI();
 
     // How the chosen model prints its rows (the plain print without a model).
-    ImpressaoModelo impressao() const { return modelo_ ? modelo_->impressao : ImpressaoModelo{}; }
+    ImpressaoModelo impressao() const { return ctx_ ? ctx_->modelo().impressao : ImpressaoModelo{}; }
     // The rows of the last computed run, in the divisor's unit.
-    const LinhasRcl &linhas() const { return pedido_.divisor == 1 ? linhasReais_ : linhasDivididas_; }
-    // Replaces the month's stored rows by the last run's rows in reais in one
-    // transaction that reserves the table, so that two users storing at once
-    // leave one set (the delete only when the request asks it); rows of other
-    // writers stay.
+    const LinhasRcl &linhas() const;
+    // Stores the last run's rows (see GravaRcl).
     void GRAVA_LINHAS();
 
     // The statement that lists the revenue entries of a month ("01" to "12").
     db::Sql RETORNA_RCL(int mes) const;
 
-    // Called with each line statement just before it is sent: the line, true
-    // for the current pass, the statement with its bound values.
+    // Called with each line statement just before it is sent (see ServicosRcl).
     std::function<void(int, bool, const db::Sql &)> aoEnviar;
 
     // Of the last run: the line whose computed values are negated.
-    int indiceRestos() const { return indiceRestos_; }
+    int indiceRestos() const { return ctx_ ? ctx_->modelo().linhaNegativa : 28; }
 
 private:
     ResultadoRcl calcula(const QString &anoReferencia, bool naoSalva);
-    // The run's parameters and context; true when the run is refused (msg_ says why).
-    bool CARREGA_PARAMETROS(const QString &anoReferencia);
-    bool TEM_ANO_ANTERIOR();
-    // A refused request or reference year: its message; empty when it may run.
-    QString recusaDaReferencia() const;
-    // What the builder reads, published for this run.
-    void publicaContexto();
-    // Without the previous year's database and without its typed rows: the
-    // message that refuses the run; empty when either is there.
-    QString recusaSemAnoAnterior() const;
-    // The state's own steps of the model; the first refusal's message, or empty.
-    QString passosDoEstado();
-    void CALCULA_LINHAS();
-    // The rows typed for the previous year, by line, when its database is not there.
-    std::map<int, db::Row> linhasDigitadas() const;
-    // One computed line: its statements of both passes sent and its months,
-    // total and forecast placed (negated for the model's negated line).
-    void calculaLinha(db::Database &base, LinhaRcl &l, const std::map<int, db::Row> &digitadas);
-    std::vector<db::Row> envia(db::Database &db, int codigo, bool passoAtual, const db::Sql &instrucao) const;
-    // The rows in the divisor's unit: each value divided and rounded, the
-    // totals and sums over the rounded values.
-    void divideLinhas();
-    // What the twelve-month annex prints of the last run.
-    EntradaAnexo3 entradaDaImpressao() const;
-    db::Database &anterior();
+    // The request of a run of reference year anoReferencia (empty: the
+    // current one) checked; the message that refuses it, or empty.
+    QString preparaContexto(const QString &anoReferencia);
 
     const PedidoRcl pedido_;
-    const QString recusa_;
-    const QString mes_;
-    const QString layout_;
     db::Database &conexao_;
     ConexaoAnterior conexaoAnt_;
-    db::Database *ant_ = nullptr;
-    int ano_ = 0;
-    QString uf_;
-    QString nomeCliente_;
-    // Set by a run.
-    QString anoReferencia_;
-    QString msg_;
-    bool temAnoAnterior_ = false;
-    int indiceRestos_ = 28;
-    // Chosen at creation by the exercise, layout and state.
-    std::optional<ModeloRcl> modelo_;
-    ContextoRcl ctx_;
-    LinhasRcl linhasReais_;
-    LinhasRcl linhasDivididas_;
+    std::optional<ContextoRcl> ctx_;
+    std::optional<CalculoRcl> calculo_;
 };
 
 // The value brought to the divisor's unit: divided and rounded to 2 decimals.

@@ -3,8 +3,8 @@
 #include "AppError.h"
 #include "CabecalhoRelatorio.h"
 #include "MessageSink.h"
+#include "ParametrosRelatorio.h"
 #include "Saidas.h"
-#include "TrataErro.h"
 #include "funcoes.h"
 
 #include <algorithm>
@@ -113,7 +113,7 @@ SubRelatorio BlocoTexto(const QString &titulo, const QString &texto)
 QByteArray BrasaoStn(db::Database &db)
 {
     const auto brasao = db.first(QStringLiteral("SELECT COALESCE(BRASAO_STN, 'N') FROM PARAMSTN"));
-    if (brasao && brasao->text(0).trimmed() == QLatin1String("S"))
+    if (brasao && relatorios::Marcada(brasao->text(0).trimmed()))
         if (const auto l = db.first(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); l && !l->isNull(0))
             return l->bytes(0);
     return {};
@@ -123,7 +123,7 @@ std::optional<Assinante> AssinanteDe(const db::Row &p, int n)
 {
     static const char *const kCpf[] = {"CPF1", "CPF2", "CPF13", "CPF4", "CPF5"};
     const QByteArray k = QByteArray::number(n);
-    if (n < 1 || n > 5 || sn(p, ("ASSINA" + k).constData()) != QLatin1String("S"))
+    if (n < 1 || n > 5 || !relatorios::Marcada(sn(p, ("ASSINA" + k).constData())))
         return std::nullopt;
     return Assinante{sn(p, ("NOME" + k).constData()), sn(p, kCpf[n - 1]), sn(p, ("CARGO" + k).constData())};
 }
@@ -168,7 +168,7 @@ std::vector<std::optional<Assinante>> Assinantes(const std::optional<db::Row> &p
     if (!param)
         return std::vector<std::optional<Assinante>>(3);
     const db::Row &p = *param;
-    const int quantos = sn(p, "ASSINA5") == QLatin1String("S") ? 5 : sn(p, "ASSINA4") == QLatin1String("S") ? 4 : 3;
+    const int quantos = relatorios::Marcada(sn(p, "ASSINA5")) ? 5 : relatorios::Marcada(sn(p, "ASSINA4")) ? 4 : 3;
     std::vector<std::optional<Assinante>> a;
     for (int n = 1; n <= quantos; ++n)
         a.push_back(AssinanteDe(p, n));
@@ -316,29 +316,6 @@ Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas, const QStr
     corpo.grupos.push_back(g);
     r.secoes.push_back(corpo);
     return r;
-}
-
-std::optional<Relatorio> ExecutaModelo1(db::Database &conexao, ConexaoAnterior conexaoAnt, const QString &itemMes,
-                                        const QString &pastaPrograma)
-{
-    if (!ItensMesReferencia().contains(itemMes)) {
-        MostraMensagem(QStringLiteral("Especifique o Mês de Referência!"), MessageKind::Warning, MessageButton::Ok);
-        return std::nullopt;
-    }
-    PedidoRcl pedido;
-    pedido.mes = itemMes.left(2).toInt();
-    pedido.layout = Layout::Tribunal;
-    pedido.pastaPrograma = pastaPrograma;
-    TDM_RREO_ANEXO3 motor(conexao, std::move(conexaoAnt), pedido);
-    if (motor.CALCULA_ANEXO3(false, QString(), true) != ResultadoRcl::Calculado)
-        return std::nullopt;
-    try {
-        motor.GRAVA_LINHAS();
-    } catch (const db::DbError &e) {
-        // Rolled back: the month keeps its earlier rows.
-        TrataErroBanco(e.message());
-    }
-    return RelatorioModelo1(conexao, motor.linhas(), itemMes, motor.impressao());
 }
 
 } // namespace qorva::rcl

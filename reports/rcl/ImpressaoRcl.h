@@ -4,10 +4,11 @@
 // of the RREO and the court's one-column "MODELO 1". The figures are the
 // engine's; these only choose, order and label what is printed.
 
-#include "AnexoRcl.h"
 #include "LinhaRcl.h"
 #include "ModeloRcl.h"
 #include "Relatorio.h"
+
+#include "Database.h"
 
 #include <QString>
 #include <QStringList>
@@ -93,14 +94,5 @@ relatorio::Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas,
 // A row as printed: the model's added loss with the opposite sign, every
 // other row as computed.
 LinhaRcl LinhaImpressa(const LinhaRcl &l, const ImpressaoModelo &impressao);
-
-// The run of the current-net-revenue window: the month of the chosen item
-// in the court's layout, stored (the month's earlier rows replaced in one
-// transaction) and made into "MODELO 1". Nothing when no month is chosen
-// (warned), or when the engine refused or failed (its message shown). A
-// store that fails is shown through the database-error translator and the
-// report is still made: its figures are right, only the store failed.
-std::optional<relatorio::Relatorio> ExecutaModelo1(db::Database &conexao, ConexaoAnterior conexaoAnt,
-                                                   const QString &itemMes, const QString &pastaPrograma);
 
 } // namespace qorva::rcl

@@ -3,6 +3,7 @@
 // The rows of the current-net-revenue annex and what the engine hands to the
 // line builder before each use.
 
+#include "Bandeira.h"
 #include "Database.h"
 #include "Decimal.h"
 
@@ -39,16 +40,8 @@ db::Sql ComparaMes(const QString &coluna, Passada passada, int mes);
 // year's pass of December, which sums no month).
 void ConfereMes(int mes);
 
-// A flag of PARAMSTN as stored: "S" on, "N" off, unset for anything else
-// (a null or blank flag neither counts its line nor hides it in the print).
-inline std::optional<bool> BandeiraSN(const QString &texto)
-{
-    if (texto == QLatin1String("S"))
-        return true;
-    if (texto == QLatin1String("N"))
-        return false;
-    return std::nullopt;
-}
+// A flag of PARAMSTN as stored (see relatorios::BandeiraSN).
+using relatorios::BandeiraSN;
 
 // One row of ANEXO_RREO_03 as the engine holds it.
 struct LinhaRcl {
@@ -76,14 +69,14 @@ using LinhasRcl = std::vector<LinhaRcl>;
 // A condition on the revenue's fund link, its prefixes bound as values.
 using FiltroVinculo = db::Sql;
 
-// What the engine publishes before it calls the builder; the builder reads
-// it and keeps nothing.
-struct ContextoRcl {
+// What the engine hands the line builder for one run; the builder reads it
+// and keeps nothing.
+struct MontagemRcl {
     int RCL_ANO = 0;
     Layout RCL_LAYOUT_STN = Layout::Tribunal;
     QString RCL_UF;
     int MES = 0;           // the engine's reference month, 1 to 12
-    QString ANOREFERENCIA; // empty for the current exercise
+    int ANOREFERENCIA = 0; // the rows' year when not the current exercise; 0 for it
     LinhasRcl *RCL_LINHAS = nullptr;
     QString RCL_FILTRO_CONTR;
     // RO's report flags: the income tax withheld and the PACS/PSF programmes

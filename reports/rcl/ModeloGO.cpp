@@ -147,7 +147,7 @@ PartesLinha partes2019(int codigoLinha, bool atual)
     }
 }
 
-PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)
+PartesLinha partes2020(const MontagemRcl &ctx, int codigoLinha, bool atual)
 {
     for (const auto &[linha, item] : kItens)
         if (linha == codigoLinha)
@@ -157,18 +157,18 @@ PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)
 
 } // namespace
 
-void SetLinhasGO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a26, &kLinhas2019}); }
-void SetLinhasGO2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a26, &kLinhas2020}); }
+void SetLinhasGO2019(const MontagemRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a26, &kLinhas2019}); }
+void SetLinhasGO2020(const MontagemRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a26, &kLinhas2020}); }
 
-void SetSomaGO2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
-void SetSomaGO2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
+void SetSomaGO2019(const MontagemRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
+void SetSomaGO2020(const MontagemRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas}); }
 
-db::Sql GetFiltroGO2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
+db::Sql GetFiltroGO2019(const MontagemRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
 {
     return partes2019(codigoLinha, filtroAnoAtual).ComDotacao(passada, mesReferencia);
 }
 
-db::Sql GetFiltroGO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroGO2020(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia)
 {
     return partes2020(ctx, codigoLinha, filtroAnoAtual).ComDotacao(passada, mesReferencia);

@@ -136,7 +136,7 @@ const std::vector<AnteriorPorEstado> &anterioresPorEstado()
 }
 // clang-format on
 
-db::Sql instrucao2019(const ContextoRcl &ctx, int codigoLinha, bool atual, Passada passada, int mesReferencia)
+db::Sql instrucao2019(const MontagemRcl &ctx, int codigoLinha, bool atual, Passada passada, int mesReferencia)
 {
     QString join, receita, deducao;
     if (const LinhaMascaras *l = Procura(linhas2019(), codigoLinha)) {
@@ -174,7 +174,7 @@ db::Sql instrucao2019(const ContextoRcl &ctx, int codigoLinha, bool atual, Passa
 
 // ---- 2020 and 2021 -----------------------------------------------------------
 
-db::Sql instrucaoItens(const ContextoRcl &ctx, int codigoLinha, bool atual, Passada passada, int mesReferencia,
+db::Sql instrucaoItens(const MontagemRcl &ctx, int codigoLinha, bool atual, Passada passada, int mesReferencia,
                        bool tabela2021)
 {
     FiltroItem f;
@@ -206,37 +206,37 @@ LinhasAjustadas::LinhasAjustadas(int rcl, const char *individuais)
 const anexo::Catalogo &Linhas1a28() { return kLinhas1a28; }
 const anexo::Somas &SomasReceitas() { return kSomasReceitas; }
 
-void SetLinhasSTN2019(const ContextoRcl &ctx)
+void SetLinhasSTN2019(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a28, &kLinhas2019, &LinhaMeses()});
 }
-void SetLinhasSTN2020(const ContextoRcl &ctx)
+void SetLinhasSTN2020(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a28, &kLinhas2020, &kAjustadas.linhas(), &LinhaMeses()});
 }
 
-void SetLinhasSTN2021(const ContextoRcl &ctx) { SetLinhasSTN2020(ctx); }
-void SetSomaSTN2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomasReceitas, &kSomas}); }
+void SetLinhasSTN2021(const MontagemRcl &ctx) { SetLinhasSTN2020(ctx); }
+void SetSomaSTN2019(const MontagemRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomasReceitas, &kSomas}); }
 
-void SetSomaSTN2020(const ContextoRcl &ctx)
+void SetSomaSTN2020(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::SomaLinhas(ctx, {&kSomasReceitas, &kSomas, &kAjustadas.somas()});
 }
-void SetSomaSTN2021(const ContextoRcl &ctx) { SetSomaSTN2020(ctx); }
+void SetSomaSTN2021(const MontagemRcl &ctx) { SetSomaSTN2020(ctx); }
 
-db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroSTN2019(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                          int mesReferencia)
 {
     return instrucao2019(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroSTN2020(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                          int mesReferencia)
 {
     return instrucaoItens(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia, false);
 }
 
-db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroSTN2021(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                          int mesReferencia)
 {
     return instrucaoItens(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia, true);

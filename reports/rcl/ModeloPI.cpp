@@ -83,7 +83,7 @@ const std::pair<int, int> kItens[] = {
 };
 // clang-format on
 
-PartesLinha partes2019(const ContextoRcl &ctx, int codigoLinha, bool atual)
+PartesLinha partes2019(const MontagemRcl &ctx, int codigoLinha, bool atual)
 {
     switch (codigoLinha) {
     case 22:
@@ -111,7 +111,7 @@ PartesLinha partes2019(const ContextoRcl &ctx, int codigoLinha, bool atual)
     return PartesLinha::Padrao(TDmMontaAnexo3::Condicao(l->doPasso(atual)), codigoLinha == 26 ? QString::fromLatin1(kJoinTabEmpresa) : QString());
 }
 
-PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)
+PartesLinha partes2020(const MontagemRcl &ctx, int codigoLinha, bool atual)
 {
     // The current exercise's links serve the previous exercise's months too.
     if (codigoLinha == 29)
@@ -124,31 +124,31 @@ PartesLinha partes2020(const ContextoRcl &ctx, int codigoLinha, bool atual)
 
 } // namespace
 
-void SetLinhasPI2019(const ContextoRcl &ctx)
+void SetLinhasPI2019(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2019, &LinhaMeses()});
 }
-void SetLinhasPI2020(const ContextoRcl &ctx)
+void SetLinhasPI2020(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kSaude, &kLinhas2020, &kAjustadas.linhas(), &LinhaMeses()});
 }
 
-void SetSomaPI2019(const ContextoRcl &ctx)
+void SetSomaPI2019(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas});
 }
-void SetSomaPI2020(const ContextoRcl &ctx)
+void SetSomaPI2020(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas, &kAjustadas.somas()});
 }
 
-db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroPI2019(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia)
 {
     return partes2019(ctx, codigoLinha, filtroAnoAtual).ComDotacao(passada, mesReferencia);
 }
 
-db::Sql GetFiltroPI2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroPI2020(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia)
 {
     return partes2020(ctx, codigoLinha, filtroAnoAtual).ComDotacao(passada, mesReferencia);
@@ -160,7 +160,7 @@ const QString kMensagemVinculos = QStringLiteral("Por favor, informar os vinculo
                                                  "geração do layout do Piauí no ANEXO III - RREO e ANEXO I - RGF.");
 
 // The health programmes' links of the stored file, from both years.
-QString vinculosSaude(const ParametrosEstado &p, ContextoRcl &ctx)
+QString vinculosSaude(const ParametrosEstado &p, MontagemRcl &ctx)
 {
     const FiltroVinculo novo =
         FiltroVinculos(ContasArquivo(p.conexao, kArquivoPI, false, p.pastaPrograma).value_or(QString()));

@@ -100,19 +100,19 @@ enum class Ano { A2019, A2020, A2021 };
 // Line 30 counts only with the PACS deduction on; in 2021 only for the
 // previous exercise's months. Its fund condition: the stored link list for
 // the previous months of 2019, the fund sources otherwise.
-bool contaPacs(const ContextoRcl &ctx, Ano ano, bool atual)
+bool contaPacs(const MontagemRcl &ctx, Ano ano, bool atual)
 {
     return ctx.RCL_PACS == true && (ano != Ano::A2021 || !atual);
 }
 
-db::Sql condicaoPacs(const ContextoRcl &ctx, Ano ano, bool atual)
+db::Sql condicaoPacs(const MontagemRcl &ctx, Ano ano, bool atual)
 {
     if (ano == Ano::A2019 && !atual)
         return TDmMontaAnexo3::Vinculos(ctx.RCL_FILTRO_LINHA_RO);
     return QString::fromLatin1(kFontesPacs);
 }
 
-PartesLinha partes(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual)
+PartesLinha partes(const MontagemRcl &ctx, Ano ano, int codigoLinha, bool atual)
 {
     // Lines 29 and 30 are the same in the three years but for 2021's pass.
     if (codigoLinha == 29) {
@@ -165,7 +165,7 @@ PartesLinha partes(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual)
     return {};
 }
 
-db::Sql instrucao(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual, Passada passada, int mesReferencia)
+db::Sql instrucao(const MontagemRcl &ctx, Ano ano, int codigoLinha, bool atual, Passada passada, int mesReferencia)
 {
     // Measured as expenditure: the PACS/PSF payroll of the months, only
     // while the PACS deduction is on (off, the line stays 0).
@@ -176,37 +176,37 @@ db::Sql instrucao(const ContextoRcl &ctx, Ano ano, int codigoLinha, bool atual, 
 
 } // namespace
 
-void SetLinhasRO2019(const ContextoRcl &ctx)
+void SetLinhasRO2019(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kDeducoes, &LinhaMeses()});
 }
-void SetLinhasRO2020(const ContextoRcl &ctx)
+void SetLinhasRO2020(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::AdicionaLinhas(ctx, {&modelo_nacional::Linhas1a28(), &kDeducoes, &kAjustadas.linhas(), &LinhaMeses()});
 }
 
-void SetSomaRO2019(const ContextoRcl &ctx)
+void SetSomaRO2019(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas});
 }
-void SetSomaRO2020(const ContextoRcl &ctx)
+void SetSomaRO2020(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::SomaLinhas(ctx, {&modelo_nacional::SomasReceitas(), &kSomas, &kAjustadas.somas()});
 }
 
-db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroRO2019(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia)
 {
     return instrucao(ctx, Ano::A2019, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql GetFiltroRO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroRO2020(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia)
 {
     return instrucao(ctx, Ano::A2020, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql GetFiltroRO2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroRO2021(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia)
 {
     return instrucao(ctx, Ano::A2021, codigoLinha, filtroAnoAtual, passada, mesReferencia);
@@ -242,21 +242,24 @@ namespace {
 
 const QString kArquivoRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
 
+// PACS_RE_DESP: "D" measures the programmes as expenditure, anything else as revenue.
+bool medidoComoDespesa(const QString &texto) { return texto.size() == 1 && texto.front() == QLatin1Char('D'); }
+
 // The report flags: the income tax withheld, the PACS/PSF programmes and
 // whether those are measured as revenue or as expenditure.
-QString bandeiras(const ParametrosEstado &p, ContextoRcl &ctx)
+QString bandeiras(const ParametrosEstado &p, MontagemRcl &ctx)
 {
     if (const auto r = p.conexao.first(QStringLiteral("select IRRF, PACS, PACS_RE_DESP from PARAMSTN"))) {
         ctx.RCL_IRRF = BandeiraSN(r->text(0).trimmed());
         ctx.RCL_PACS = BandeiraSN(r->text(1).trimmed());
-        ctx.RCL_PACS_DESPESA = r->text(2).trimmed() == QLatin1String("D");
+        ctx.RCL_PACS_DESPESA = medidoComoDespesa(r->text(2).trimmed());
     }
     return {};
 }
 
 // 2019's previous months take the PACS/PSF links of the previous year's
 // stored list; without the list the run is refused rather than count none.
-QString vinculosPacs(const ParametrosEstado &p, ContextoRcl &ctx)
+QString vinculosPacs(const ParametrosEstado &p, MontagemRcl &ctx)
 {
     if (ctx.RCL_PACS == true && p.anterior) {
         const auto contas = ContasArquivo(*p.anterior, kArquivoRO, true, p.pastaPrograma);
@@ -269,14 +272,14 @@ QString vinculosPacs(const ParametrosEstado &p, ContextoRcl &ctx)
 
 // The servers' contributions are kept when CONTR says so; from 2020 on the
 // flag is the previous year's, which only matters when that database is there.
-QString contribuicoes(const ParametrosEstado &p, ContextoRcl &ctx)
+QString contribuicoes(const ParametrosEstado &p, MontagemRcl &ctx)
 {
     if (p.mes == 12)
         return {};
     db::Database *origem = p.ano >= 2020 ? p.anterior : &p.conexao;
     if (origem) {
         const auto r = origem->first(QStringLiteral("select CONTR from PARAMSTN"));
-        if (r && r->text(0).trimmed() == QLatin1String("S"))
+        if (r && relatorios::Marcada(r->text(0).trimmed()))
             ctx.RCL_FILTRO_CONTR.clear();
     }
     return {};

@@ -92,7 +92,7 @@ const anexo::Somas kLiquida = {
 
 QString txt(const char *s) { return QString::fromUtf8(s); }
 
-void somas(const ContextoRcl &ctx)
+void somas(const MontagemRcl &ctx)
 {
     TDmMontaAnexo3::SomaLinhas(ctx, {&kSubtotal});
     // The FUNDEB loss counts only when the municipality loses: a positive
@@ -142,24 +142,24 @@ db::Sql instrucao(int codigoLinha, Ano ano, bool atual, Passada passada, int mes
 
 } // namespace
 
-void SetLinhasRS2019(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a51, &kLinhas2019}); }
-void SetLinhasRS2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a51, &kLinhas2020}); }
+void SetLinhasRS2019(const MontagemRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a51, &kLinhas2019}); }
+void SetLinhasRS2020(const MontagemRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kLinhas1a51, &kLinhas2020}); }
 
-void SetSomaRS2019(const ContextoRcl &ctx) { somas(ctx); }
-void SetSomaRS2020(const ContextoRcl &ctx) { somas(ctx); }
+void SetSomaRS2019(const MontagemRcl &ctx) { somas(ctx); }
+void SetSomaRS2020(const MontagemRcl &ctx) { somas(ctx); }
 
-db::Sql GetFiltroRS2019(const ContextoRcl &, int codigoLinha, bool, Passada passada, int mesReferencia)
+db::Sql GetFiltroRS2019(const MontagemRcl &, int codigoLinha, bool, Passada passada, int mesReferencia)
 {
     // The 2019 statements take no pass flag: the same masks in both passes.
     return instrucao(codigoLinha, Ano::A2019, true, passada, mesReferencia);
 }
 
-db::Sql GetFiltroRS2020(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
+db::Sql GetFiltroRS2020(const MontagemRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
 {
     return instrucao(codigoLinha, Ano::A2020, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql GetFiltroRS2021(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
+db::Sql GetFiltroRS2021(const MontagemRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
 {
     return instrucao(codigoLinha, Ano::A2021, filtroAnoAtual, passada, mesReferencia);
 }

@@ -24,7 +24,7 @@ struct ParametrosEstado {
 };
 // A state's own step of the parameters: reads what its model needs into
 // ctx; answers the message that refuses the run, empty to go on.
-using PassoParametros = QString (*)(const ParametrosEstado &p, ContextoRcl &ctx);
+using PassoParametros = QString (*)(const ParametrosEstado &p, MontagemRcl &ctx);
 
 // How the twelve-month annex prints a model's rows.
 struct ImpressaoModelo {
@@ -43,8 +43,8 @@ struct ImpressaoModelo {
 };
 
 struct ModeloRcl {
-    using FnLinhas = void (*)(const ContextoRcl &);
-    using FnInstrucao = db::Sql (*)(const ContextoRcl &, int, bool, Passada, int);
+    using FnLinhas = void (*)(const MontagemRcl &);
+    using FnInstrucao = db::Sql (*)(const MontagemRcl &, int, bool, Passada, int);
 
     FnLinhas catalogo = nullptr;       // appends the catalogue's rows to ctx.RCL_LINHAS
     FnInstrucao instrucao = nullptr;   // the statement of a computed line
@@ -55,7 +55,7 @@ struct ModeloRcl {
 
     // The statement of a computed line; passada and mesReferencia: the
     // months it sums; a month outside 1 to 13 throws std::invalid_argument.
-    db::Sql Instrucao(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+    db::Sql Instrucao(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                       int mesReferencia) const;
 };
 

@@ -158,22 +158,22 @@ db::Sql instrucao(const std::vector<LinhaInstrucao> &tabela, int codigoLinha, bo
 
 } // namespace
 
-void SetLinhasSP2019(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kCatalogo2019}); }
-void SetLinhasSP2020(const ContextoRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kCatalogo2020}); }
-void SetSomaSP2019(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas2019}); }
-void SetSomaSP2020(const ContextoRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas2020}); }
+void SetLinhasSP2019(const MontagemRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kCatalogo2019}); }
+void SetLinhasSP2020(const MontagemRcl &ctx) { TDmMontaAnexo3::AdicionaLinhas(ctx, {&kCatalogo2020}); }
+void SetSomaSP2019(const MontagemRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas2019}); }
+void SetSomaSP2020(const MontagemRcl &ctx) { TDmMontaAnexo3::SomaLinhas(ctx, {&kSomas2020}); }
 
-db::Sql GetFiltroSP2019(const ContextoRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
+db::Sql GetFiltroSP2019(const MontagemRcl &, int codigoLinha, bool filtroAnoAtual, Passada passada, int mesReferencia)
 {
     return instrucao(instrucoes2019(), codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-db::Sql GetFiltroSP2020(const ContextoRcl &, int codigoLinha, bool, Passada passada, int mesReferencia)
+db::Sql GetFiltroSP2020(const MontagemRcl &, int codigoLinha, bool, Passada passada, int mesReferencia)
 {
     return instrucao(instrucoes2020(), codigoLinha, true, passada, mesReferencia);
 }
 
-db::Sql GetFiltroSP2021(const ContextoRcl &, int codigoLinha, bool, Passada passada, int mesReferencia)
+db::Sql GetFiltroSP2021(const MontagemRcl &, int codigoLinha, bool, Passada passada, int mesReferencia)
 {
     return instrucao(instrucoes2020(), codigoLinha, true, passada, mesReferencia);
 }

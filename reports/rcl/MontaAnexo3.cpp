@@ -64,7 +64,7 @@ const DoEstado kEstados[] = {
 
 // The model of a context's exercise, layout and state (the builder's
 // operations on a context, the tests' way in).
-std::optional<ModeloRcl> modeloDe(const ContextoRcl &ctx)
+std::optional<ModeloRcl> modeloDe(const MontagemRcl &ctx)
 {
     return EscolheModelo(ctx.RCL_ANO, ctx.RCL_LAYOUT_STN, ctx.RCL_UF);
 }
@@ -145,7 +145,7 @@ const std::vector<ItemTabela> &itens2020()
 }
 // clang-format on
 
-FiltroItem filtroItem(const ContextoRcl &ctx, int item, bool anoAtual, bool tabela2021)
+FiltroItem filtroItem(const MontagemRcl &ctx, int item, bool anoAtual, bool tabela2021)
 {
     FiltroItem f;
     const auto &itens = itens2020();
@@ -237,22 +237,22 @@ std::optional<ModeloRcl> EscolheModelo(int ano, Layout layout, const QString &uf
     return m;
 }
 
-db::Sql ModeloRcl::Instrucao(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql ModeloRcl::Instrucao(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                              int mesReferencia) const
 {
     ConfereMes(mesReferencia);
     return instrucao(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-bool TDmMontaAnexo3::TemModelo(const ContextoRcl &ctx) { return modeloDe(ctx).has_value(); }
+bool TDmMontaAnexo3::TemModelo(const MontagemRcl &ctx) { return modeloDe(ctx).has_value(); }
 
-void TDmMontaAnexo3::SetLinhasRelatorio(const ContextoRcl &ctx)
+void TDmMontaAnexo3::SetLinhasRelatorio(const MontagemRcl &ctx)
 {
     if (const auto m = modeloDe(ctx))
         m->catalogo(ctx);
 }
 
-db::Sql TDmMontaAnexo3::GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql TDmMontaAnexo3::GetFiltro(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                                   int mesReferencia)
 {
     ConfereMes(mesReferencia);
@@ -260,7 +260,7 @@ db::Sql TDmMontaAnexo3::GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool 
     return m ? m->Instrucao(ctx, codigoLinha, filtroAnoAtual, passada, mesReferencia) : db::Sql();
 }
 
-void TDmMontaAnexo3::SetSomaLinhas(const ContextoRcl &ctx)
+void TDmMontaAnexo3::SetSomaLinhas(const MontagemRcl &ctx)
 {
     if (const auto m = modeloDe(ctx))
         m->somas(ctx);
@@ -271,9 +271,9 @@ std::array<qint64, 12> TDmMontaAnexo3::NumerosMeses(int mesReferencia, int ano)
     return anexo::NumerosMeses(mesReferencia, ano);
 }
 
-void TDmMontaAnexo3::AdicionaLinhas(const ContextoRcl &ctx, std::initializer_list<const anexo::Catalogo *> partes)
+void TDmMontaAnexo3::AdicionaLinhas(const MontagemRcl &ctx, std::initializer_list<const anexo::Catalogo *> partes)
 {
-    const QString ano = ctx.ANOREFERENCIA.isEmpty() ? QString::number(ctx.RCL_ANO) : ctx.ANOREFERENCIA;
+    const QString ano = QString::number(ctx.ANOREFERENCIA != 0 ? ctx.ANOREFERENCIA : ctx.RCL_ANO);
     for (const anexo::Catalogo *parte : partes)
         for (const anexo::LinhaCatalogo &c : *parte) {
             LinhaRcl l = anexo::LinhaDe<LinhaRcl>(c, ctx.MES, ctx.RCL_ANO);
@@ -290,11 +290,11 @@ namespace {
 thread_local std::vector<std::pair<QString, QString>> *gFormulas = nullptr;
 } // namespace
 
-std::vector<std::pair<QString, QString>> TDmMontaAnexo3::FormulasDe(const ContextoRcl &ctx)
+std::vector<std::pair<QString, QString>> TDmMontaAnexo3::FormulasDe(const MontagemRcl &ctx)
 {
     std::vector<std::pair<QString, QString>> v;
     LinhasRcl rascunho;
-    ContextoRcl c = ctx;
+    MontagemRcl c = ctx;
     c.RCL_LINHAS = &rascunho;
     SetLinhasRelatorio(c);
     gFormulas = &v;
@@ -317,7 +317,7 @@ void TDmMontaAnexo3::SomaLinha(LinhasRcl &linhas, const QString &codigo, const Q
     anexo::AvaliaFormula(linhas, codigo, formula, ColunasRcl{});
 }
 
-void TDmMontaAnexo3::SomaLinhas(const ContextoRcl &ctx, std::initializer_list<const anexo::Somas *> partes)
+void TDmMontaAnexo3::SomaLinhas(const MontagemRcl &ctx, std::initializer_list<const anexo::Somas *> partes)
 {
     for (const anexo::Somas *somas : partes) {
         if (gFormulas)
@@ -406,12 +406,12 @@ db::Sql PartesLinha::ComDotacao(Passada passada, int mesReferencia) const
     return TDmMontaAnexo3::InstrucaoComDotacao(join, receita, deducao, passada, mesReferencia);
 }
 
-FiltroItem TDmMontaAnexo3::filtrosComuns2020(const ContextoRcl &ctx, int item, bool anoAtual)
+FiltroItem TDmMontaAnexo3::filtrosComuns2020(const MontagemRcl &ctx, int item, bool anoAtual)
 {
     return filtroItem(ctx, item, anoAtual, false);
 }
 
-FiltroItem TDmMontaAnexo3::filtrosComuns2021(const ContextoRcl &ctx, int item, bool anoAtual)
+FiltroItem TDmMontaAnexo3::filtrosComuns2021(const MontagemRcl &ctx, int item, bool anoAtual)
 {
     return filtroItem(ctx, item, anoAtual, true);
 }

@@ -58,30 +58,30 @@ struct PartesLinha {
 
 struct TDmMontaAnexo3 {
     // True when a model exists for the context's exercise, layout and state.
-    static bool TemModelo(const ContextoRcl &ctx);
+    static bool TemModelo(const MontagemRcl &ctx);
 
     // Appends the model's catalogue to ctx.RCL_LINHAS (nothing without a model).
-    static void SetLinhasRelatorio(const ContextoRcl &ctx);
+    static void SetLinhasRelatorio(const MontagemRcl &ctx);
     // The statement of a computed line; empty without a model. passada and
     // mesReferencia: the months it sums; a month outside 1 to 13 throws
     // std::invalid_argument.
     // Link lists come as bound values, so a statement is an Sql value.
-    static db::Sql GetFiltro(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+    static db::Sql GetFiltro(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                              int mesReferencia);
     // Evaluates the model's sum lines in ctx.RCL_LINHAS.
-    static void SetSomaLinhas(const ContextoRcl &ctx);
+    static void SetSomaLinhas(const MontagemRcl &ctx);
     // The revenue entries of month mes that count in the current net revenue.
     static db::Sql retornaRclFiltro(int mes);
 
     // Appends the rows of a model's catalogue, piece after piece, to ctx.RCL_LINHAS.
-    static void AdicionaLinhas(const ContextoRcl &ctx, std::initializer_list<const anexo::Catalogo *> partes);
+    static void AdicionaLinhas(const MontagemRcl &ctx, std::initializer_list<const anexo::Catalogo *> partes);
     // Sets line codigo to the value of the formula ("50+51-").
     static void SomaLinha(LinhasRcl &linhas, const QString &codigo, const QString &formula);
     // Evaluates a model's sums over ctx.RCL_LINHAS, piece after piece, each in its order.
-    static void SomaLinhas(const ContextoRcl &ctx, std::initializer_list<const anexo::Somas *> partes);
+    static void SomaLinhas(const MontagemRcl &ctx, std::initializer_list<const anexo::Somas *> partes);
     // The (line, formula) pairs the model's sums evaluate, in their order;
     // the sums run on a scratch copy of the catalogue.
-    static std::vector<std::pair<QString, QString>> FormulasDe(const ContextoRcl &ctx);
+    static std::vector<std::pair<QString, QString>> FormulasDe(const MontagemRcl &ctx);
     // Month and four-digit year of each column, MES1 .. MES12, run together
     // (62021 for June 2021); MES12 is the reference month of year ano.
     static std::array<qint64, 12> NumerosMeses(int mesReferencia, int ano);
@@ -103,8 +103,8 @@ struct TDmMontaAnexo3 {
     static QString Condicao(const Mascaras &m, const QString &campo = QStringLiteral("Y.CODRE"));
 
     // The item-filter tables (items 1 to 25; any other item sets nothing).
-    static FiltroItem filtrosComuns2020(const ContextoRcl &ctx, int item, bool anoAtual);
-    static FiltroItem filtrosComuns2021(const ContextoRcl &ctx, int item, bool anoAtual);
+    static FiltroItem filtrosComuns2020(const MontagemRcl &ctx, int item, bool anoAtual);
+    static FiltroItem filtrosComuns2021(const MontagemRcl &ctx, int item, bool anoAtual);
 };
 
 // The court's layout for RS (2019, 2020 and 2021).
@@ -117,15 +117,15 @@ const anexo::Grupo &EmpresaTipo8();
 const anexo::Catalogo &LinhaMeses();
 
 namespace modelo_rs {
-void SetLinhasRS2019(const ContextoRcl &ctx);
-void SetLinhasRS2020(const ContextoRcl &ctx);
-void SetSomaRS2019(const ContextoRcl &ctx);
-void SetSomaRS2020(const ContextoRcl &ctx);
-db::Sql GetFiltroRS2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+void SetLinhasRS2019(const MontagemRcl &ctx);
+void SetLinhasRS2020(const MontagemRcl &ctx);
+void SetSomaRS2019(const MontagemRcl &ctx);
+void SetSomaRS2020(const MontagemRcl &ctx);
+db::Sql GetFiltroRS2019(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
-db::Sql GetFiltroRS2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroRS2020(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
-db::Sql GetFiltroRS2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroRS2021(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
 // The FUNDEB-loss statement of line 51.
 db::Sql InstrucaoPerdaFundeb(Passada passada, int mesReferencia);
@@ -135,15 +135,15 @@ void CompletaTribunal(ModeloRcl &m, int ano);
 
 // The national treasury's layout, any state (2019, 2020 and 2021).
 namespace modelo_nacional {
-void SetLinhasSTN2019(const ContextoRcl &ctx);
-void SetLinhasSTN2020(const ContextoRcl &ctx);
-void SetLinhasSTN2021(const ContextoRcl &ctx);
-void SetSomaSTN2019(const ContextoRcl &ctx);
-void SetSomaSTN2020(const ContextoRcl &ctx);
-void SetSomaSTN2021(const ContextoRcl &ctx);
-db::Sql GetFiltroSTN2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+void SetLinhasSTN2019(const MontagemRcl &ctx);
+void SetLinhasSTN2020(const MontagemRcl &ctx);
+void SetLinhasSTN2021(const MontagemRcl &ctx);
+void SetSomaSTN2019(const MontagemRcl &ctx);
+void SetSomaSTN2020(const MontagemRcl &ctx);
+void SetSomaSTN2021(const MontagemRcl &ctx);
+db::Sql GetFiltroSTN2019(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                          int mesReferencia);
-db::Sql GetFiltroSTN2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroSTN2020(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                          int mesReferencia);
 // Lines 1 to 28 of the catalogue, which the court's layouts of RO and PI
 // begin with, and the sums over them up to line 1 (revenue), theirs too.
@@ -167,22 +167,22 @@ private:
     anexo::Catalogo linhas_;
     anexo::Somas somas_;
 };
-db::Sql GetFiltroSTN2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroSTN2021(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                          int mesReferencia);
 } // namespace modelo_nacional
 
 // The court's layout for SP (2019; 2020 and 2021 share catalogue, sums and statements).
 namespace modelo_sp {
-void SetLinhasSP2019(const ContextoRcl &ctx);
-void SetLinhasSP2020(const ContextoRcl &ctx);
-void SetSomaSP2019(const ContextoRcl &ctx);
-void SetSomaSP2020(const ContextoRcl &ctx);
-db::Sql GetFiltroSP2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+void SetLinhasSP2019(const MontagemRcl &ctx);
+void SetLinhasSP2020(const MontagemRcl &ctx);
+void SetSomaSP2019(const MontagemRcl &ctx);
+void SetSomaSP2020(const MontagemRcl &ctx);
+db::Sql GetFiltroSP2019(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
 // The pass flag is not read: one statement for both passes.
-db::Sql GetFiltroSP2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroSP2020(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
-db::Sql GetFiltroSP2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroSP2021(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
 // The court's layout: line 13 (2019) or 14 negated, the total printed alone
 // and wider, the sums as bands.
@@ -191,15 +191,15 @@ void CompletaTribunal(ModeloRcl &m, int ano);
 
 // The court's layout for RO (2019; 2020 and 2021 share catalogue and sums).
 namespace modelo_ro {
-void SetLinhasRO2019(const ContextoRcl &ctx);
-void SetLinhasRO2020(const ContextoRcl &ctx);
-void SetSomaRO2019(const ContextoRcl &ctx);
-void SetSomaRO2020(const ContextoRcl &ctx);
-db::Sql GetFiltroRO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+void SetLinhasRO2019(const MontagemRcl &ctx);
+void SetLinhasRO2020(const MontagemRcl &ctx);
+void SetSomaRO2019(const MontagemRcl &ctx);
+void SetSomaRO2020(const MontagemRcl &ctx);
+db::Sql GetFiltroRO2019(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
-db::Sql GetFiltroRO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroRO2020(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
-db::Sql GetFiltroRO2021(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroRO2021(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
 // The PACS/PSF personnel expenditure (category 3.1) of the months, fund
 // condition f on the expenditure ficha Y; an allocation row with MES empty.
@@ -214,13 +214,13 @@ void Completa(ModeloRcl &m, int ano);
 
 // The court's layout for GO (2019; 2020 and 2021 share catalogue, sums and statements).
 namespace modelo_go {
-void SetLinhasGO2019(const ContextoRcl &ctx);
-void SetLinhasGO2020(const ContextoRcl &ctx);
-void SetSomaGO2019(const ContextoRcl &ctx);
-void SetSomaGO2020(const ContextoRcl &ctx);
-db::Sql GetFiltroGO2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+void SetLinhasGO2019(const MontagemRcl &ctx);
+void SetLinhasGO2020(const MontagemRcl &ctx);
+void SetSomaGO2019(const MontagemRcl &ctx);
+void SetSomaGO2020(const MontagemRcl &ctx);
+db::Sql GetFiltroGO2019(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
-db::Sql GetFiltroGO2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroGO2020(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
 // The court's layout: line 26 negated.
 void CompletaTribunal(ModeloRcl &m, int ano);
@@ -228,13 +228,13 @@ void CompletaTribunal(ModeloRcl &m, int ano);
 
 // The court's layout for PI (2019; 2020 and 2021 share catalogue, sums and statements).
 namespace modelo_pi {
-void SetLinhasPI2019(const ContextoRcl &ctx);
-void SetLinhasPI2020(const ContextoRcl &ctx);
-void SetSomaPI2019(const ContextoRcl &ctx);
-void SetSomaPI2020(const ContextoRcl &ctx);
-db::Sql GetFiltroPI2019(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+void SetLinhasPI2019(const MontagemRcl &ctx);
+void SetLinhasPI2020(const MontagemRcl &ctx);
+void SetSomaPI2019(const MontagemRcl &ctx);
+void SetSomaPI2020(const MontagemRcl &ctx);
+db::Sql GetFiltroPI2019(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
-db::Sql GetFiltroPI2020(const ContextoRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
+db::Sql GetFiltroPI2020(const MontagemRcl &ctx, int codigoLinha, bool filtroAnoAtual, Passada passada,
                         int mesReferencia);
 // The court's layout: the health programmes' links of both years read from
 // the stored link file, the run refused without them.

@@ -10,10 +10,10 @@
 
 namespace qorva::test {
 
-inline qorva::rcl::ContextoRcl contexto(int ano, const QString &layout, const QString &uf,
+inline qorva::rcl::MontagemRcl contexto(int ano, const QString &layout, const QString &uf,
                                         qorva::rcl::LinhasRcl &linhas, const char *mes = "06")
 {
-    qorva::rcl::ContextoRcl c;
+    qorva::rcl::MontagemRcl c;
     c.RCL_ANO = ano;
     c.RCL_LAYOUT_STN = *qorva::rcl::LayoutDaLetra(layout);
     c.RCL_UF = uf;

@@ -100,7 +100,7 @@ TEST_F(AnexoRS, EveryStatementOfTheModelAndTheFrameworkRunsOnTheSchema)
     for (int ano : {2019, 2020, 2021}) {
         for (const char *mes : {"01", "06", "12"}) {
             LinhasRcl linhas;
-            ContextoRcl ctx;
+            MontagemRcl ctx;
             ctx.RCL_ANO = ano;
             ctx.RCL_LAYOUT_STN = Layout::Tribunal;
             ctx.RCL_UF = "RS";
@@ -170,6 +170,44 @@ TEST_F(AnexoRS, AnAnnexAcrossTheYearBoundaryHasTheHandComputedColumns)
     EXPECT_EQ(g.at(52).text("DESCRICAO"), "RECEITA CORRENTE LÍQUIDA (V = III + IV) ");
     EXPECT_EQ(g.at(0).decimal("MES10"), dec("122020"));
     EXPECT_EQ(g.at(1).text("TIPO_RELATORIO"), "RECEITA");
+}
+
+// The request checked once, then run as often as wanted over the same
+// context: each run computes afresh and stores nothing; the store is its own step.
+TEST_F(AnexoRS, AValidatedContextRunsAlikeEachTimeAndOnlyTheStoreWrites)
+{
+    const auto v = valida(atual_.db(), PedidoRcl{.mes = 2, .layout = Layout::Tribunal});
+    ASSERT_TRUE(v.aceito());
+    const ContextoRcl &ctx = v.valor();
+    EXPECT_EQ(ctx.ano(), 2021);
+    EXPECT_EQ(ctx.uf(), "RS");
+    const ServicosRcl servicos{atual_.db(), [this] { return &anterior_.db(); }, {}};
+    for (int vez = 0; vez < 2; ++vez) {
+        const auto c = CalculaRcl(ctx, servicos);
+        ASSERT_TRUE(c.aceito()) << c.mensagem().toStdString();
+        confere(linha(c.valor().reais, 52),
+                {"800.00", "", "", "60.00", "", "", "", "", "", "900.00", "1100.00", "995.00"}, "3855.00", "line 52");
+        EXPECT_TRUE(gravadas(atual_.db(), "02", "2021").empty());
+        if (vez == 1) {
+            GravaRcl(atual_.db(), ctx, c.valor());
+            EXPECT_EQ(gravadas(atual_.db(), "02", "2021").at(52).decimal("TOTAL"), dec("3855.00"));
+        }
+    }
+    EXPECT_TRUE(sink_.entries.empty());
+    for (const auto &[pedido, texto] : std::vector<std::pair<PedidoRcl, QString>>{
+             {{.mes = 0, .layout = Layout::Tribunal},
+              QStringLiteral("Mês de referência inválido: \"00\". Informe um mês de 01 a 12.")},
+             {{.mes = 2, .layout = Layout::Tribunal, .anoReferencia = 123},
+              QStringLiteral("Ano de referência inválido: \"123\".")}}) {
+        const auto recusa = valida(atual_.db(), pedido);
+        ASSERT_FALSE(recusa.aceito());
+        EXPECT_EQ(recusa.mensagem(), texto);
+    }
+    atual_.db().execute("UPDATE CADCLI SET MEXER = '2022'");
+    const auto semModelo = valida(atual_.db(), PedidoRcl{.mes = 2, .layout = Layout::Tribunal});
+    ASSERT_FALSE(semModelo.aceito());
+    EXPECT_EQ(semModelo.mensagem(), QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para o "
+                                                   "exercício 2022, estado RS e layout N."));
 }
 
 TEST_F(AnexoRS, APositiveFundebLossIsStoredAsZerosByBothPaths)

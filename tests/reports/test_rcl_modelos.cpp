@@ -172,7 +172,7 @@ TEST(RclModelos, OwnLinesAndSumsEqualThePublishedTables)
     for (const CasoModelo &c : casos()) {
         SCOPED_TRACE(std::to_string(c.ano) + c.layout + c.uf);
         LinhasRcl linhas;
-        const ContextoRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
+        const MontagemRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
         ASSERT_TRUE(TDmMontaAnexo3::TemModelo(ctx));
         TDmMontaAnexo3::SetLinhasRelatorio(ctx);
         ASSERT_FALSE(linhas.empty());
@@ -215,7 +215,7 @@ TEST(RclModelosLint, EveryModelTheDispatchReachesIsConsistent)
             const bool nacional = QLatin1String(chave) == QLatin1String("S");
             const QString uf = nacional ? QStringLiteral("RO") : QString::fromLatin1(chave);
             LinhasRcl linhas;
-            const ContextoRcl ctx = contexto(ano, nacional ? "S" : "N", uf, linhas);
+            const MontagemRcl ctx = contexto(ano, nacional ? "S" : "N", uf, linhas);
             if (!TDmMontaAnexo3::TemModelo(ctx))
                 continue;
             const std::string celula = std::to_string(ano) + " " + chave;
@@ -296,7 +296,7 @@ TEST(RclModelosNacionalSP, StatementsFollowTheStateAndThePassWhereTheModelSaysSo
     };
     for (const Caso &c : casos) {
         LinhasRcl linhas;
-        ContextoRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
+        MontagemRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
         ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
         const QString sql = texto(TDmMontaAnexo3::GetFiltro(
             ctx, c.linha, c.atual, c.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, c.atual ? 6 : 7));
@@ -310,7 +310,7 @@ TEST(RclModelosNacionalSP, StatementsFollowTheStateAndThePassWhereTheModelSaysSo
     // SP from 2020: the pass flag changes nothing.
     for (int ano : {2020, 2021}) {
         LinhasRcl linhas;
-        const ContextoRcl ctx = contexto(ano, "N", "SP", linhas);
+        const MontagemRcl ctx = contexto(ano, "N", "SP", linhas);
         for (int codigo = 1; codigo <= 19; ++codigo)
             EXPECT_EQ(TDmMontaAnexo3::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAnterior, 7),
                       TDmMontaAnexo3::GetFiltro(ctx, codigo, false, rcl::Passada::AnoAnterior, 7))
@@ -347,7 +347,7 @@ TEST(RclModelosBanco, EveryComputedLineOfEveryModelRunsOnTheSchema)
                     for (const char *contr : {"", " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') "}) {
                         for (const char *mes : {"01", "06", "12"}) {
                             LinhasRcl linhas;
-                            ContextoRcl ctx = contexto(ano, nacional ? "S" : "N", uf, linhas, mes);
+                            MontagemRcl ctx = contexto(ano, nacional ? "S" : "N", uf, linhas, mes);
                             if (!TDmMontaAnexo3::TemModelo(ctx))
                                 continue;
                             ctx.RCL_FILTRO_CONTR = QString::fromLatin1(contr);
@@ -1015,7 +1015,7 @@ TEST(RclModelosEstados, StatementsFollowTheFlagsTheLinksAndThePass)
     };
     for (const Caso &c : casos) {
         LinhasRcl linhas;
-        ContextoRcl ctx = contexto(c.ano, "N", c.uf, linhas);
+        MontagemRcl ctx = contexto(c.ano, "N", c.uf, linhas);
         ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
         ctx.RCL_IRRF = BandeiraSN(QString::fromLatin1(c.irrf));
         ctx.RCL_PACS = BandeiraSN(QString::fromLatin1(c.pacs));
@@ -1035,7 +1035,7 @@ TEST(RclModelosEstados, StatementsFollowTheFlagsTheLinksAndThePass)
     }
     // A link list the engine never set matches nothing.
     LinhasRcl linhas;
-    ContextoRcl ctx = contexto(2020, "N", "PI", linhas);
+    MontagemRcl ctx = contexto(2020, "N", "PI", linhas);
     EXPECT_TRUE(TDmMontaAnexo3::GetFiltro(ctx, 29, true, rcl::Passada::AnoAtual, 6).text().contains(" AND (1 = 0)"));
 }
 

@@ -34,7 +34,7 @@ TEST(RclDespacho, ModelsGoByExerciseLayoutAndState)
     };
     for (const Caso &c : casos) {
         LinhasRcl linhas;
-        const ContextoRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
+        const MontagemRcl ctx = contexto(c.ano, c.layout, c.uf, linhas);
         EXPECT_EQ(TDmMontaAnexo3::TemModelo(ctx), c.modelo) << c.ano << c.layout << c.uf;
         TDmMontaAnexo3::SetLinhasRelatorio(ctx);
         EXPECT_EQ(linhas.empty(), !c.modelo) << c.ano << c.layout << c.uf;
@@ -102,7 +102,7 @@ TEST(RclCatalogoRS, RowsOfEachExerciseAreEmptyAndTheirYearsDiffer)
                  {2021, "RECEITA CORRENTE LÍQUIDA (V = III + IV) ", "SQL"}};
     for (const Caso &c : casos) {
         LinhasRcl linhas;
-        ContextoRcl ctx = contexto(c.ano, "N", "RS", linhas, "03");
+        MontagemRcl ctx = contexto(c.ano, "N", "RS", linhas, "03");
         TDmMontaAnexo3::SetLinhasRelatorio(ctx);
         ASSERT_FALSE(linhas.empty()) << c.ano;
         int vistas = 0;
@@ -136,8 +136,8 @@ TEST(RclCatalogoRS, RowsOfEachExerciseAreEmptyAndTheirYearsDiffer)
     }
     // The reference year, when given, is the rows' year.
     LinhasRcl linhas;
-    ContextoRcl ctx = contexto(2021, "N", "RS", linhas);
-    ctx.ANOREFERENCIA = "2020";
+    MontagemRcl ctx = contexto(2021, "N", "RS", linhas);
+    ctx.ANOREFERENCIA = 2020;
     TDmMontaAnexo3::SetLinhasRelatorio(ctx);
     EXPECT_EQ(linhas.front().ANO, "2020");
 }
@@ -146,7 +146,7 @@ TEST(RclCatalogoRS, SumsFollowTheFourFormulasInOrder)
 {
     for (int ano : {2019, 2020, 2021}) {
         LinhasRcl linhas;
-        ContextoRcl ctx = contexto(ano, "N", "RS", linhas);
+        MontagemRcl ctx = contexto(ano, "N", "RS", linhas);
         TDmMontaAnexo3::SetLinhasRelatorio(ctx);
         // Each computed line carries its own code in MES1; line 51 is a loss.
         for (LinhaRcl &l : linhas)
@@ -172,7 +172,7 @@ TEST(RclCatalogoRS, SumsFollowTheFourFormulasInOrder)
 TEST(RclCatalogoRS, APositiveFundebLineBecomesZeroBeforeLine52)
 {
     LinhasRcl linhas;
-    ContextoRcl ctx = contexto(2021, "N", "RS", linhas);
+    MontagemRcl ctx = contexto(2021, "N", "RS", linhas);
     TDmMontaAnexo3::SetLinhasRelatorio(ctx);
     for (LinhaRcl &l : linhas) {
         if (l.CODIGO == 1) {
@@ -277,7 +277,7 @@ TEST(RclInstrucoes, ConditionNotationAndItemFilters)
     const QString prefixo = " AND (Y.CODRE LIKE '9%') AND (Y.CODRE NOT LIKE '999%') AND (Y.CODRE NOT LIKE '95%') "
                             "AND (Y.CODRE NOT LIKE '97%')";
     LinhasRcl linhas;
-    ContextoRcl ctx = contexto(2020, "S", "RS", linhas);
+    MontagemRcl ctx = contexto(2020, "S", "RS", linhas);
     ctx.RCL_FILTRO_CONTR = " AND (Y.CODRE NOT LIKE '1218.03%') AND (Y.CODRE NOT LIKE '1218.04%') ";
     struct Caso {
         int tabela, item;
@@ -328,7 +328,7 @@ TEST(RclInstrucoes, ConditionNotationAndItemFilters)
 TEST(RclInstrucoes, OnlyMonthNumbersReachAStatement)
 {
     LinhasRcl linhas;
-    const ContextoRcl ctx = contexto(2021, "N", "RS", linhas);
+    const MontagemRcl ctx = contexto(2021, "N", "RS", linhas);
     // A month outside January to the month after December is refused.
     for (int mes : {0, -1, 14})
         for (rcl::Passada p : {rcl::Passada::AnoAtual, rcl::Passada::AnoAnterior})

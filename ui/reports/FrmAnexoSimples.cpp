@@ -2,7 +2,6 @@
 
 #include "AguardeVista.h"
 #include "BaseDados.h"
-#include "Database.h"
 #include "EDateEd.h"
 #include "MessageSink.h"
 #include "Pesquisas.h"

@@ -82,7 +82,7 @@ void ExecutaAnexoRGF(QWidget *pai, const std::function<std::optional<relatorio::
 // ---------------------------------------------------------------- by power
 
 TFrmRGFPoder::TFrmRGFPoder(Tdm &dm, const QString &caption, const QString &titulo, QWidget *parent)
-    : QDialog(parent), dm_(dm)
+    : QDialog(parent), dm_(dm), ano_(dm.Mexer.toInt())
 {
     setWindowTitle(caption);
     pnlTitulo = painelTitulo(titulo, this);
@@ -143,7 +143,7 @@ TFrmRGF_Restos::TFrmRGF_Restos(Tdm &dm, QWidget *parent)
 
 relatorio::Relatorio TFrmRGF_Restos::calcula(Poder p)
 {
-    const auto a = relatorios::CalculaRestos(dm_.Conexao(), p, dm_.Mexer.toInt());
+    const auto a = relatorios::CalculaRestos(dm_.Conexao(), p, ano_);
     relatorio::Relatorio r = relatorios::RelatorioRestos(a);
     relatorios::PreencheCabecalhoRotulo(r, dm_.Conexao(), a.entidade);
     return r;
@@ -172,7 +172,7 @@ TFrmRGF_OperCredito::TFrmRGF_OperCredito(Tdm &dm, QWidget *parent)
 
 relatorio::Relatorio TFrmRGF_OperCredito::calcula(Poder p)
 {
-    const auto a = relatorios::CalculaOperCredito(dm_.Conexao(), p, dm_.Mexer.toInt());
+    const auto a = relatorios::CalculaOperCredito(dm_.Conexao(), p, ano_);
     relatorio::Relatorio r = relatorios::RelatorioOperCredito(a);
     relatorios::PreencheCabecalhoRotulo(r, dm_.Conexao(), a.entidade);
     return r;
@@ -229,20 +229,16 @@ void TFrmRGF_DividaConsolidada::preencheLista()
 
 void TFrmRGF_DividaConsolidada::BtnImprimirClick()
 {
-    const QString texto = combomes->currentText().trimmed();
-    if (texto.isEmpty()) {
-        messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"),
-                            semestre() ? QStringLiteral("Especifique o Semestre!")
-                                       : QStringLiteral("Especifique o Quadrimestre!"),
-                            MessageButton::Ok);
+    const auto mes = relatorios::ValidaDivida({semestre(), combomes->currentIndex() + 1});
+    if (!mes.aceito()) {
+        messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), mes.mensagem(), MessageButton::Ok);
         combomes->setFocus();
         if (isVisible())
             combomes->showPopup();
         return;
     }
-    const int mes = relatorios::MesFinalDivida(semestre(), texto.left(1).toInt());
     ExecutaAnexoRGF(this, [&]() -> std::optional<relatorio::Relatorio> {
-        const auto a = relatorios::CalculaDivida(dm_.Conexao(), mes);
+        const auto a = relatorios::CalculaDivida(dm_.Conexao(), mes.valor());
         relatorio::Relatorio r = relatorios::RelatorioDivida(a);
         relatorios::PreencheCabecalhoRotulo(r, dm_.Conexao(), a.entidade);
         return r;
@@ -251,7 +247,7 @@ void TFrmRGF_DividaConsolidada::BtnImprimirClick()
 
 // ---------------------------------------------------------------- RREO annex IV
 
-TFrmAnexo4::TFrmAnexo4(Tdm &dm, QWidget *parent) : QDialog(parent), dm_(dm)
+TFrmAnexo4::TFrmAnexo4(Tdm &dm, QWidget *parent) : QDialog(parent), dm_(dm), ano_(dm.Mexer.toInt())
 {
     setObjectName(QStringLiteral("FrmAnexo4"));
     setWindowTitle(QStringLiteral("Anexo IV - RECEITAS DE OPERAÇÕES DE CRÉDITO E DESPESAS DE CAPITAL"));
@@ -271,10 +267,10 @@ TFrmAnexo4::TFrmAnexo4(Tdm &dm, QWidget *parent) : QDialog(parent), dm_(dm)
 void TFrmAnexo4::BtnImprimirClick()
 {
     // No statement runs for a code that is not a number.
-    if (!entidade->confereCodigo() || !periodo->confere(dm_.Mexer.toInt()))
+    if (!entidade->confereCodigo() || !periodo->confere(ano_))
         return;
     entidade->atualizaEntidade();
-    const relatorios::ParametrosAnexo p = periodo->parametros(entidade->codigo(), dm_.Mexer.toInt());
+    const relatorios::ParametrosAnexo p = periodo->parametros(entidade->codigo(), ano_);
     ExecutaAnexoRGF(this, [&]() -> std::optional<relatorio::Relatorio> {
         const auto a = relatorios::CalculaRREO4(dm_.Conexao(), p);
         relatorio::Relatorio r = relatorios::RelatorioRREO4(a);

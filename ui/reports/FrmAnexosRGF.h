@@ -50,6 +50,7 @@ protected:
     // The report of the chosen power, header included.
     virtual relatorio::Relatorio calcula(relatorios::Poder p) = 0;
     Tdm &dm_;
+    const int ano_; // the fiscal year, read once
 
 private:
     QButtonGroup *grupo_ = nullptr;
@@ -131,6 +132,7 @@ public:
 
 private:
     Tdm &dm_;
+    const int ano_;
 };
 
 } // namespace qorva

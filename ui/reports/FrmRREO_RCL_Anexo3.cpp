@@ -99,7 +99,7 @@ void TFrmRREO_RCL_Anexo3::BtnImprimirClick()
         aguarde->show();
         aguarde->repaint();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        r = rcl::ExecutaModelo1(conexao_, conexaoAnt_, combomes->currentText(), pastaPrograma_);
+        r = rcl::ExecutaModelo1(conexao_, conexaoAnt_, combomes->currentIndex() + 1, pastaPrograma_);
     }
     if (r)
         ImprimeRelatorio(*r, this);

@@ -214,7 +214,7 @@ TEST_F(JanelaRcl, NoMonthChosenIsRefusedBeforeAnythingRuns)
     EXPECT_EQ(contaGravadas(), 0);
     // The headless run refuses the same way.
     sink_.entries.clear();
-    EXPECT_FALSE(ExecutaModelo1(atual_.db(), [this] { return &anterior_.db(); }, QString(), QString()));
+    EXPECT_FALSE(ExecutaModelo1(atual_.db(), [this] { return &anterior_.db(); }, 0, QString()));
     ASSERT_EQ(sink_.entries.size(), 1u);
     EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Especifique o Mês de Referência!"));
     EXPECT_EQ(contaGravadas(), 0);
