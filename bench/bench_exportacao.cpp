@@ -554,7 +554,7 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     licitacon::RegistroGeradoresLicitaCon registro = licitacon::RegistroGeradoresLicitaCon::padrao();
     double marcacao = 0;
     registro.registraMarcaEnviados(
-        [&](const licitacon::ContextoLicitaCon &ctx, licitacon::TdmLicitacon &d, const licitacon::SelecaoEnviados &s) {
+        [&](const licitacon::ContextoLicitaCon &ctx, db::Database &d, const licitacon::SelecaoEnviados &s) {
             marcacao = segundos([&] { licitacon::MarcaEnviados(ctx, d, s); });
         });
     esvaziaEscritas();

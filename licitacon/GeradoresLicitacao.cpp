@@ -1,7 +1,7 @@
 #include "GeradoresLicitacao.h"
 
 #include "TabelasLicitaCon.h"
-#include "TdmLicitacon.h"
+#include "ServicosLicitaCon.h"
 #include "funcoes.h"
 
 namespace qorva::licitacon {
@@ -222,12 +222,12 @@ QString linhaLicitacao(const Linha &r, const QString &layout)
 QString LinhaLICITACAO(const db::Row &r, const QString &layout) { return linhaLicitacao(r, layout); }
 QString LinhaLICITACAO(const db::LinhaTipada &r, const QString &layout) { return linhaLicitacao(r, layout); }
 
-void GeraLicitacao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraLicitacao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitacao")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitacao")));
     // Read once through typed rows; the lines wait aside until the header
     // can carry their count, so memory does not grow with the rows.
-    dm.db().percorre(ConsultaLICITACAO(ctx), [&](const db::LinhaTipada &r) {
+    servicos.db().percorre(ConsultaLICITACAO(ctx), [&](const db::LinhaTipada &r) {
         if (r.text(NR_LICITACAO).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LIC01"), QStringLiteral("LICITAÇÃO: [vazio]"),
                         QStringLiteral("Número da Licitação não informado."),

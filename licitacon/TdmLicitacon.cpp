@@ -223,24 +223,25 @@ ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon
             PreparaEventosLicitaCon(db(), ctx_.DtFim);
             PreparaItensLicitaCon(db(), ctx_);
             PreparaLancesLicitaCon(db(), ctx_);
+            ServicosLicitaCon servicos(db(), run_, ctx_);
             for (const ItemLicitaCon &item : ItensLicitaCon()) {
                 const GeradorLicitaCon *g = registro.gerador(item.gerador);
                 if (!g) {
                     semGerador << item.gerador;
                     continue;
                 }
-                (*g)(ctx_, *this);
+                (*g)(ctx_, servicos);
             }
             // Marking says the court has the items: never while a file of
             // the set has no generator and so carried none of them. What is
             // marked is chosen in the files' snapshot, so an item that closed
             // after it is sent again, closed, by the next run.
             if (registro.marcaEnviados() && semGerador.isEmpty())
-                aMarcar = SelecionaEnviados(ctx_, *this);
+                aMarcar = SelecionaEnviados(ctx_, db());
             leitura.commit();
         }
         if (aMarcar)
-            (*registro.marcaEnviados())(ctx_, *this, *aMarcar);
+            (*registro.marcaEnviados())(ctx_, db(), *aMarcar);
     });
     // A stop that arrives before the first file is the user's stop all the same.
     if (d == Desfecho::Cancelado)

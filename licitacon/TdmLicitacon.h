@@ -6,6 +6,7 @@
 #include "Execucao.h"
 #include "ItensLicitaCon.h"
 #include "MessageSink.h"
+#include "ServicosLicitaCon.h"
 
 #include <QDate>
 #include <QHash>
@@ -22,15 +23,13 @@ class Tdm;
 
 namespace qorva::licitacon {
 
-class TdmLicitacon;
-
-// A generator writes its file: it opens it with TdmLicitacon::abreArquivo,
+// A generator writes its file: it opens it with ServicosLicitaCon::abreArquivo,
 // writes the header and its records and closes it with fecha().
-using GeradorLicitaCon = std::function<void(const ContextoLicitaCon &ctx, TdmLicitacon &dm)>;
+using GeradorLicitaCon = std::function<void(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)>;
 // The sent-flag update that follows the last file, given what the run's
 // snapshot selected.
 using MarcaEnviadosLicitaCon =
-    std::function<void(const ContextoLicitaCon &ctx, TdmLicitacon &dm, const SelecaoEnviados &selecao)>;
+    std::function<void(const ContextoLicitaCon &ctx, db::Database &db, const SelecaoEnviados &selecao)>;
 
 // Generators by name. The run calls them in the fixed order of
 // ItensLicitaCon(); a file without a generator is skipped.
@@ -121,9 +120,6 @@ public:
     // The stop button: the run ends after the current file.
     void Parar() { run_.Parar(); }
 
-    // For generators: a file of the run's output folder with its status row
-    // and caption in place; the header comes when its count is known.
-    ArquivoLicitaCon abreArquivo(const ItemLicitaCon &item) { return ArquivoLicitaCon(run_, ctx_, item); }
     // A finding not tied to a file being written.
     bool GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
                    const QString &SOLUCAO)

@@ -103,7 +103,7 @@ TEST_F(EnviadosTest, RunMarksWhatReachedAClosingEventByTheEndDate)
     evento("C", db::Null{}, QStringLiteral("0003/24"), "CON", marco);
 
     prepara(QStringLiteral("1"));
-    MarcaEnviados(lic->contexto(), *lic);
+    MarcaEnviados(lic->contexto(), dm->Conexao());
 
     const auto l = dm->Conexao().query(
         QStringLiteral("SELECT NLICITACAO, ENVIOU_TCE, DTENVIO_TCE, CADLIC FROM CADLICITACAO ORDER BY 1"));
@@ -130,7 +130,7 @@ TEST_F(EnviadosTest, RunMarksWhatReachedAClosingEventByTheEndDate)
     ASSERT_EQ(procs(s), QStringList{"000001/24"});
     ASSERT_TRUE(s.desbloqueiaLicitacao(0)) << s.MsgErro.toStdString();
     EXPECT_TRUE(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101")).isNull(0));
-    MarcaEnviados(lic->contexto(), *lic);
+    MarcaEnviados(lic->contexto(), dm->Conexao());
     const auto again = linha(QStringLiteral("SELECT ENVIOU_TCE, DTENVIO_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"));
     EXPECT_EQ(again.text(0), "S");
     EXPECT_EQ(again.date(1), QDate(2024, 3, 31));
@@ -153,7 +153,7 @@ TEST_F(EnviadosTest, BothSentFlagUpdatesCommitTogetherOrNotAtAll)
     };
     prepara(QStringLiteral("1"));
     try {
-        MarcaEnviados(lic->contexto(), *lic);
+        MarcaEnviados(lic->contexto(), dm->Conexao());
         FAIL() << "the contracts' update should fail";
     } catch (const db::DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Contrato bloqueado"))) << e.message().toStdString();
@@ -164,7 +164,7 @@ TEST_F(EnviadosTest, BothSentFlagUpdatesCommitTogetherOrNotAtAll)
 
     // Once the contract may be updated, both are marked.
     execDono({QStringLiteral("DROP TRIGGER CONTRATOS_TESTE")});
-    MarcaEnviados(lic->contexto(), *lic);
+    MarcaEnviados(lic->contexto(), dm->Conexao());
     const db::Row depois = flags();
     EXPECT_EQ(depois.text(0), "S");
     EXPECT_EQ(depois.date(1), QDate(2024, 3, 31));
@@ -181,7 +181,7 @@ TEST_F(EnviadosTest, RunMarksOnlyWhenEveryFileHasItsGenerator)
     prepara(QStringLiteral("1"));
     RegistroGeradoresLicitaCon parcial;
     parcial.registraMarcaEnviados(*RegistroGeradoresLicitaCon::padrao().marcaEnviados());
-    parcial.registra(QStringLiteral("GeraPessoas"), [](const ContextoLicitaCon &, TdmLicitacon &d) {
+    parcial.registra(QStringLiteral("GeraPessoas"), [](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon().front());
         a.cabecalho(0);
         a.fecha();
@@ -192,7 +192,7 @@ TEST_F(EnviadosTest, RunMarksOnlyWhenEveryFileHasItsGenerator)
     RegistroGeradoresLicitaCon completo;
     completo.registraMarcaEnviados(*RegistroGeradoresLicitaCon::padrao().marcaEnviados());
     for (const auto &item : ItensLicitaCon())
-        completo.registra(item.gerador, [item](const ContextoLicitaCon &, TdmLicitacon &d) {
+        completo.registra(item.gerador, [item](const ContextoLicitaCon &, ServicosLicitaCon &d) {
             ArquivoLicitaCon a = d.abreArquivo(item);
             a.cabecalho(0);
             a.fecha();

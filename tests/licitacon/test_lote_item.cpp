@@ -162,10 +162,11 @@ TEST_F(LoteItemTest, CamposPorLayout)
 {
     gera();
     ContextoLicitaCon ctx = lic->contexto();
+    ServicosLicitaCon servicos(dm->Conexao(), lic->execucao(), ctx);
     for (const auto &[layout, nLote, nItem] : {std::tuple{"1.3", 12, 28}, {"1.4", 15, 31}, {"1.4A", 15, 31}}) {
         ctx.Layout = QLatin1String(layout);
-        GeraLote(ctx, *lic);
-        GeraItem(ctx, *lic);
+        GeraLote(ctx, servicos);
+        GeraItem(ctx, servicos);
         // The header, then the records.
         const QStringList lotes = linhas(QStringLiteral("LOTE.txt")), itens = linhas(QStringLiteral("ITEM.txt"));
         ASSERT_GE(lotes.size(), 2) << layout;

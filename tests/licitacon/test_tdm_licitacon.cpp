@@ -64,7 +64,7 @@ protected:
     void registraTodos(int registros)
     {
         for (const auto &item : ItensLicitaCon())
-            registro.registra(item.gerador, [this, item, registros](const ContextoLicitaCon &, TdmLicitacon &d) {
+            registro.registra(item.gerador, [this, item, registros](const ContextoLicitaCon &, ServicosLicitaCon &d) {
                 chamados << item.gerador;
                 ArquivoLicitaCon a = d.abreArquivo(item);
                 a.cabecalho(registros);
@@ -76,7 +76,7 @@ protected:
                 }
                 a.fecha();
             });
-        registro.registraMarcaEnviados([this](const ContextoLicitaCon &, TdmLicitacon &, const SelecaoEnviados &) { chamados << "MarcaEnviados"; });
+        registro.registraMarcaEnviados([this](const ContextoLicitaCon &, db::Database &, const SelecaoEnviados &) { chamados << "MarcaEnviados"; });
     }
     QStringList arquivosDoStatus() const
     {
@@ -111,7 +111,7 @@ TEST_F(LicitaConTest, HeaderLineBytesAreExact)
     prepara(pedido(QStringLiteral("2")));
     EXPECT_EQ(lic->contexto().Layout, "1.4A");
     EXPECT_EQ(lic->contexto().sDtFim, "31.03.2024");
-    registro.registra(QStringLiteral("GeraPessoas"), [](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra(QStringLiteral("GeraPessoas"), [](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon().front());
         a.cabecalho(2);
         a.registro(QStringList{QStringLiteral("1"), QStringLiteral("JOSÉ"), QString()});
@@ -134,7 +134,7 @@ TEST_F(LicitaConTest, DeferredRecordsFollowAHeaderThatCountsThem)
 {
     prepara(pedido(QStringLiteral("2")));
     const auto &itens = ItensLicitaCon();
-    registro.registra(itens[0].gerador, [&](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra(itens[0].gerador, [&](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(itens[0]);
         a.adia(QStringList{QStringLiteral("1"), QStringLiteral("JOSÉ\nDA|SILVA")});
         a.adia(QStringLiteral("2|ANA\tMARIA"));
@@ -142,7 +142,7 @@ TEST_F(LicitaConTest, DeferredRecordsFollowAHeaderThatCountsThem)
         a.escreveAdiados();
         a.fecha();
     });
-    registro.registra(itens[2].gerador, [&](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra(itens[2].gerador, [&](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(itens[2]);
         a.escreveAdiados();
         a.fecha();
@@ -408,7 +408,7 @@ TEST_F(LicitaConTest, ErrorListKeepsOneRowPerFileAndIdentificationIgnoringCase)
 {
     const QString solucaoLonga = QString(300, QLatin1Char('s'));
     const QString idLongo = QStringLiteral("FORNECEDOR: ") + QString(600, QLatin1Char('9'));
-    registro.registra(QStringLiteral("GeraPessoas"), [&](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra(QStringLiteral("GeraPessoas"), [&](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[0]);
         a.cabecalho(1);
         a.GravaErro("PES01", "FORNECEDOR: 7, NOME: ANA", "sem CPF", solucaoLonga);
@@ -418,7 +418,7 @@ TEST_F(LicitaConTest, ErrorListKeepsOneRowPerFileAndIdentificationIgnoringCase)
         a.registro(QStringList{"7"});
         a.fecha();
     });
-    registro.registra(QStringLiteral("GeraComissao"), [&](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra(QStringLiteral("GeraComissao"), [&](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[2]);
         a.cabecalho(1);
         a.GravaErro("COM00", "FORNECEDOR: 7, NOME: ANA", "sem portaria", "y");
