@@ -56,11 +56,17 @@ void RegistraGeradoresLicitaCon(RegistroGeradoresLicitaCon &registro);
 // What the export window hands over when the user presses "Gerar Arquivos".
 struct PedidoLicitaCon {
     exportacao::TipoEscopo gerarPor = exportacao::TipoEscopo::Entidade;
-    QString empresa;  // entity code as typed
-    QString grupo;    // group code as typed
-    QString dataFim;  // the end date as the date edit shows it, "dd/mm/yyyy"
-    QString pasta;    // the output folder as typed
+    std::optional<int> codigo; // the entity's or the group's code; none when not given
+    QDate fim;                 // the end date; invalid when none was given
+    QString pasta;             // the output folder as typed
     ParametrosLicitaCon parametros;
+};
+
+// The outcome of the checks: the context of the run, or the findings that
+// refuse it, each followed by an empty line, for the errors tab.
+struct ValidacaoLicitaCon {
+    std::optional<ContextoLicitaCon> contexto;
+    QStringList mErro;
 };
 
 struct ResultadoLicitaCon {
@@ -97,25 +103,20 @@ public:
     // (the user's own by default); empty records nothing.
     QString arquivoConfiguracao;
 
-    // Prepares the run: records the output folder in the settings, recreates
+    // Prepares a run: records the output folder in the settings, recreates
     // the error list (empty, also written as "LOG_ERROS_QORVAX.XML"), loads
     // the scope and builds the header line and layout version, then checks
-    // the inputs. True means findings were listed in mErro(): do not generate.
-    bool TEM_ERRO(const PedidoLicitaCon &pedido);
-    // The findings of the last preparation, each followed by an empty line.
-    const QStringList &mErro() const { return mErro_; }
-    // The context of the last accepted preparation.
-    const ContextoLicitaCon &contexto() const { return ctx_; }
-    bool preparado() const { return preparado_; }
+    // the inputs. Any finding refuses the run: no context, every finding listed.
+    ValidacaoLicitaCon valida(const PedidoLicitaCon &pedido);
 
-    // The run over the last accepted preparation: the 22 files of the output
-    // folder and the documents an earlier run saved there are removed, the
+    // One run over an accepted context: the 22 files of the output folder
+    // and the documents an earlier run saved there are removed, the
     // generators run in their fixed order inside one read-only snapshot of
     // the database, then the sent-flag update in a transaction of its own
     // (skipped while a file has no generator). A stop
     // request ends it after the current file, with no sent-flag update.
-    // Throws std::logic_error when nothing was prepared.
-    ResultadoLicitaCon GERA_LICITACON(const RegistroGeradoresLicitaCon &registro = RegistroGeradoresLicitaCon::padrao());
+    ResultadoLicitaCon GERA_LICITACON(const ContextoLicitaCon &ctx,
+                                      const RegistroGeradoresLicitaCon &registro = RegistroGeradoresLicitaCon::padrao());
 
     // The stop button: the run ends after the current file.
     void Parar() { run_.Parar(); }
@@ -135,15 +136,8 @@ public:
     CabecalhoRelErros cabecalhoRelErros();
 
 private:
-    void removeArquivosAnteriores();
-    void procuraLicitacoesSemPortaria();
-    void falha(const QString &texto);
-
     Tdm &dm_;
     exportacao::Execucao run_;
-    QStringList mErro_;
-    ContextoLicitaCon ctx_;
-    bool preparado_ = false;
 };
 
 } // namespace qorva::licitacon
