@@ -242,21 +242,18 @@ db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
     return c;
 }
 
-QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, const QString &siapc)
+QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, bool recursoPeloCodigo)
 {
     auto t = [&](dotacao::Coluna coluna) { return r.text(coluna); };
     return LinhaLicitaCon({t(dotacao::NR_LICITACAO), t(dotacao::ANO_LICITACAO), t(dotacao::CD_TIPO_MODALIDADE), t(dotacao::CD_PROJETO_ATIVIDADE),
-                           siapc == QLatin1String("F") ? t(dotacao::CD_RECURSO_ORCAMENTARIO)
-                                                       : t(dotacao::CD_RECURSO_ORCAMENTARIO_V),
+                           recursoPeloCodigo ? t(dotacao::CD_RECURSO_ORCAMENTARIO)
+                                             : t(dotacao::CD_RECURSO_ORCAMENTARIO_V),
                            SoNumero(t(dotacao::CD_NATUREZA_DESPESA)).left(6)});
 }
 
 void GeraDotacaoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDotacaoLic")));
-    // Read again: the parameter row may have changed since the run began.
-    const std::vector<db::Row> param = servicos.db().query(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"));
-    const QString siapc = param.empty() ? QString() : param.front().text(QStringLiteral("SIAPC")).trimmed();
     const QString solucao = QStringLiteral(
         "INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.04.FASES DA LICITAÇÃO > 04.04.14.ITENS > BOTÃO: CLASSIF. "
         "FICHAS > BOTÃO: INSERIR > TECLE (F3) PARA CLASSIFICAR.");
@@ -269,7 +266,7 @@ void GeraDotacaoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
             a.GravaErro(QStringLiteral("LDT05"), id, QStringLiteral("Recurso Orçamentário não informado."), solucao);
         if (SoNumero(t(dotacao::CD_NATUREZA_DESPESA)).left(6).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LDT06"), id, QStringLiteral("Natureza da Despesa não informado."), solucao);
-        a.adia(LinhaDOTACAO_LIC(r, siapc));
+        a.adia(LinhaDOTACAO_LIC(r, ctx.recursoPeloCodigo));
     });
     a.escreveAdiados();
     a.fecha();

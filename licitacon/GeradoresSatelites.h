@@ -28,9 +28,9 @@ void GeraLicitante(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 // the three ways a procurement is judged; ordered by nature of expense, year
 // and number.
 db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx);
-// siapc is QORVA_PARAM.SIAPC: "F" writes the resource code, any other value
-// the resource group's third character and the resource code.
-QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, const QString &siapc);
+// recursoPeloCodigo (the context's): the resource code, else the resource
+// group's third character and the resource code.
+QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, bool recursoPeloCodigo);
 // Writes DOTACAO_LIC.txt with its checks (LDT04 to LDT06).
 void GeraDotacaoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
