@@ -543,18 +543,19 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     lic.setObservador(&cron);
     licitacon::PedidoLicitaCon pedido;
     pedido.gerarPor = exportacao::TipoEscopo::Grupo;
-    pedido.grupo = QStringLiteral("1");
-    pedido.dataFim = QStringLiteral("31/12/%1").arg(bench::kAnoBase);
+    pedido.codigo = 1;
+    pedido.fim = QDate(bench::kAnoBase, 12, 31);
     pedido.pasta = trabalho + QStringLiteral("/licitacon-saida");
     QDir(pedido.pasta).removeRecursively();
     pedido.parametros = licitacon::ParametrosLicitaCon::carrega(dm.Conexao());
-    if (lic.TEM_ERRO(pedido))
-        throw std::runtime_error(("Pedido recusado: " + lic.mErro().join(QLatin1Char(' '))).toStdString());
+    const auto validacao = lic.valida(pedido);
+    if (!validacao.contexto)
+        throw std::runtime_error(("Pedido recusado: " + validacao.mErro.join(QLatin1Char(' '))).toStdString());
     // The program's generators, the marking timed on its own.
     licitacon::RegistroGeradoresLicitaCon registro = licitacon::RegistroGeradoresLicitaCon::padrao();
     double marcacao = 0;
     registro.registraMarcaEnviados(
-        [&](const licitacon::ContextoLicitaCon &ctx, licitacon::TdmLicitacon &d, const licitacon::SelecaoEnviados &s) {
+        [&](const licitacon::ContextoLicitaCon &ctx, db::Database &d, const licitacon::SelecaoEnviados &s) {
             marcacao = segundos([&] { licitacon::MarcaEnviados(ctx, d, s); });
         });
     esvaziaEscritas();
@@ -562,7 +563,7 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     ResultadoLicitaCon r;
     std::optional<licitacon::ResultadoLicitaCon> fim;
     const double inicio = agora();
-    r.tempo = segundos([&] { fim = lic.GERA_LICITACON(registro); });
+    r.tempo = segundos([&] { fim = lic.GERA_LICITACON(*validacao.contexto, registro); });
     exigeConcluida(fim->desfecho, fim->mensagem);
     r.picoKb = cron.picoRunKb;
 

@@ -64,19 +64,22 @@ int main(int argc, char **argv)
 
         licitacon::PedidoLicitaCon pedido;
         pedido.gerarPor = group.isEmpty() ? exportacao::TipoEscopo::Entidade : exportacao::TipoEscopo::Grupo;
-        pedido.empresa = entity;
-        pedido.grupo = group;
-        pedido.dataFim = end;
+        bool ok = false;
+        const int codigo = (group.isEmpty() ? entity : group).trimmed().toInt(&ok);
+        if (ok)
+            pedido.codigo = codigo;
+        pedido.fim = QDate::fromString(end.trimmed(), QStringLiteral("dd/MM/yyyy"));
         pedido.pasta = root.isEmpty() ? licitacon::ConfiguracaoLicitaCon::le().CAMINHOLC : root;
         pedido.parametros = licitacon::ParametrosLicitaCon::carrega(dm.Conexao());
 
-        if (lic.TEM_ERRO(pedido)) {
-            for (const QString &l : lic.mErro())
+        const auto validacao = lic.valida(pedido);
+        if (!validacao.contexto) {
+            for (const QString &l : validacao.mErro)
                 if (!l.isEmpty())
                     out(l);
             return 2;
         }
-        const auto r = lic.GERA_LICITACON();
+        const auto r = lic.GERA_LICITACON(*validacao.contexto);
         for (const QString &s : r.semGerador)
             err(QStringLiteral("sem gerador: ") + s);
         linha::imprimeStatus(lic.execucao().status(), r.mensagem);

@@ -28,24 +28,25 @@ struct ParametrosLicitaCon {
 // The court's layout version for an end date: "1.3", "1.4" or "1.4A".
 QString VersaoLayout(const QDate &fim);
 
-// Everything a LicitaCon generator needs to know of the run, established by
-// the preparation and handed to each generator. Nothing here changes while
-// the files are written.
+// Everything a LicitaCon generator needs to know of the run, established
+// once by the checks (TdmLicitacon::valida) and handed to each generator.
+// Nothing here changes while the files are written.
 struct ContextoLicitaCon {
-    exportacao::Escopo escopo;
-    QString CNPJ; // digits only
-    QString NOMEENTIDADE;
-    exportacao::FiltroEmpresa FILTRO_EMPRESA;
+    const exportacao::Escopo escopo;
+    const QString CNPJ; // digits only
+    const QString NOMEENTIDADE;
+    const exportacao::FiltroEmpresa FILTRO_EMPRESA;
 
-    QString Mexer;         // fiscal year
-    QDate DtFim;           // the end date
-    QString ANO;           // its year, four digits
-    QString sDtFim;        // "dd.mm.yyyy"
-    QString Layout;        // VersaoLayout(DtFim)
-    QString Cabecalho;     // the header line without its last field (the line count)
-    QString pastaSaida;    // output folder (exists), without a final separator
+    const int exercicio;       // fiscal year
+    const QDate DtFim;         // the end date, inside the fiscal year
+    const QString Layout;      // VersaoLayout(DtFim)
+    const QString Cabecalho;   // the header line without its last field (the line count)
+    const QString pastaSaida;  // output folder (exists), without a final separator
 
-    ParametrosLicitaCon parametros;
+    const ParametrosLicitaCon parametros;
+    // The budget lines' resource as its own code (the parameter row's SIAPC
+    // "F"), else as its group's third character and its code.
+    const bool recursoPeloCodigo;
 
     QString TipoEntidade() const { return escopo.TipoEntidade(); }
     int CodGrpEnt() const { return escopo.CodGrpEnt(); }

@@ -1,7 +1,6 @@
 #include "Enviados.h"
 
 #include "ContextoLicitaCon.h"
-#include "TdmLicitacon.h"
 #include "funcoes.h"
 
 #include <algorithm>
@@ -66,9 +65,8 @@ QString completa(const QString &texto, int digitos, const QString &exercicio)
 
 } // namespace
 
-SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, db::Database &db)
 {
-    db::Database &db = dm.db();
     SelecaoEnviados s;
     // The closed procurements and contracts are read in one pass over the
     // events and looked up here, so the selection stays linear whether or
@@ -133,9 +131,8 @@ void atualizaPorChaves(db::Database &db, const QString &update, const std::vecto
 
 } // namespace
 
-void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm, const SelecaoEnviados &selecao)
+void MarcaEnviados(const ContextoLicitaCon &ctx, db::Database &db, const SelecaoEnviados &selecao)
 {
-    db::Database &db = dm.db();
     // Both or neither: procurements marked with their contracts left unmarked
     // would send the contracts again without them.
     db::Transaction t(db);
@@ -150,10 +147,10 @@ void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm, const Selecao
     t.commit();
 }
 
-void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void MarcaEnviados(const ContextoLicitaCon &ctx, db::Database &db)
 {
-    db::Transaction t(dm.db());
-    MarcaEnviados(ctx, dm, SelecionaEnviados(ctx, dm));
+    db::Transaction t(db);
+    MarcaEnviados(ctx, db, SelecionaEnviados(ctx, db));
     t.commit();
 }
 

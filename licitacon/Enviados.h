@@ -11,7 +11,6 @@
 namespace qorva::licitacon {
 
 struct ContextoLicitaCon;
-class TdmLicitacon;
 
 // What a run marks as sent: the procurements and contracts of the scope,
 // not sent yet, that reached a closing event by the end date. The run reads
@@ -22,14 +21,14 @@ struct SelecaoEnviados {
     std::vector<qint64> licitacoes; // NLICITACAO
     std::vector<QString> contratos; // CODIGO
 };
-SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, db::Database &db);
 
 // The run's last step: marks the selected items as sent ("S" with the end
 // date). Rows whose send date is already filled keep it. Both updates commit
 // together or not at all; a database error goes to the caller.
-void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm, const SelecaoEnviados &selecao);
+void MarcaEnviados(const ContextoLicitaCon &ctx, db::Database &db, const SelecaoEnviados &selecao);
 // Selects and marks in one transaction.
-void MarcaEnviados(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void MarcaEnviados(const ContextoLicitaCon &ctx, db::Database &db);
 
 // The modality code of a modality name of the sent-items search ("DISPENSA"
 // -> "DIS1", ...); empty for any other text.

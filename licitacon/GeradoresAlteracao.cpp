@@ -3,7 +3,7 @@
 #include "GeradoresContrato.h"
 
 #include "TabelasLicitaCon.h"
-#include "TdmLicitacon.h"
+#include "ServicosLicitaCon.h"
 #include "funcoes.h"
 
 #include <QDate>
@@ -259,20 +259,20 @@ QString LinhaALTERACAO(const db::Row &r, const QString &layout,
     return l;
 }
 
-void GeraAlteracao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraAlteracao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraAlteracao")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraAlteracao")));
     const db::Sql consulta = ConsultaALTERACAO(ctx);
     // The contracts' values are read while the statement is open: one
     // transaction keeps its cursor (a run's own snapshot when there is one).
-    db::Transaction leitura(dm.db(), db::TransactionKind::ReadOnlySnapshot);
+    db::Transaction leitura(servicos.db(), db::TransactionKind::ReadOnlySnapshot);
     // The readjustments' bases: both registers and the signed values read
     // once, not a statement per contract.
-    ValoresContratos valores(dm.db(), ctx.DtFim);
+    ValoresContratos valores(servicos.db(), ctx.DtFim);
     auto valorAtualizado = [&](const QString &contrato) { return valores.valor(contrato); };
     // Read once, row by row; the records wait in the file's temporary store
     // until the header can carry their count.
-    dm.db().forEach(consulta, [&](const db::Row &r) { a.adia(LinhaALTERACAO(r, ctx.Layout, valorAtualizado)); });
+    servicos.db().forEach(consulta, [&](const db::Row &r) { a.adia(LinhaALTERACAO(r, ctx.Layout, valorAtualizado)); });
     leitura.commit();
     a.escreveAdiados();
     a.fecha();

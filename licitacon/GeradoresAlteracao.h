@@ -18,7 +18,7 @@
 
 namespace qorva::licitacon {
 
-class TdmLicitacon;
+class ServicosLicitaCon;
 
 // The statement: amendments and apostilles (events "APO" and "TAD") of the
 // contracts signed by the end date, with a document-bearing event, not sent,
@@ -75,6 +75,6 @@ QString LinhaALTERACAO(const db::Row &r, const QString &layout,
                        const std::function<Decimal(const QString &)> &valorAtualizado);
 
 // Writes ALTERACAO.txt (no checks).
-void GeraAlteracao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraAlteracao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 } // namespace qorva::licitacon

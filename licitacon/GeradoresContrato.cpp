@@ -2,7 +2,7 @@
 
 #include "AppError.h"
 #include "TabelasLicitaCon.h"
-#include "TdmLicitacon.h"
+#include "ServicosLicitaCon.h"
 #include "funcoes.h"
 
 
@@ -99,11 +99,11 @@ db::Sql contratosDosEventos(const ContextoLicitaCon &ctx)
 // read once, row by row; the records wait in the file's temporary store
 // until the header can carry their count.
 template <typename Verifica, typename Linha>
-void geraArquivo(const char *gerador, const db::Sql &consulta, TdmLicitacon &dm, Verifica verifica,
+void geraArquivo(const char *gerador, const db::Sql &consulta, ServicosLicitaCon &servicos, Verifica verifica,
                  Linha linha)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
-    dm.db().forEach(consulta, [&](const db::Row &r) {
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
+    servicos.db().forEach(consulta, [&](const db::Row &r) {
         verifica(a, r);
         a.adia(linha(r));
     });
@@ -208,9 +208,9 @@ QString LinhaCONTRATO(const db::Row &r, const QString &layout)
     return LinhaLicitaCon(c);
 }
 
-void GeraContrato(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraContrato(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    geraArquivo("GeraContrato", ConsultaCONTRATO(ctx), dm, [](ArquivoLicitaCon &, const db::Row &) {},
+    geraArquivo("GeraContrato", ConsultaCONTRATO(ctx), servicos, [](ArquivoLicitaCon &, const db::Row &) {},
                 [&](const db::Row &r) { return LinhaCONTRATO(r, ctx.Layout); });
 }
 
@@ -245,12 +245,12 @@ QString LinhaDOTACAO_CON(const db::Row &r)
     return LinhaLicitaCon(c);
 }
 
-void GeraDotacaoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraDotacaoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     const QString solucao = QStringLiteral(
         "INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.11.CADASTRO DE CONTRATOS > ABA: DOTAÇÕES.");
     geraArquivo(
-        "GeraDotacaoCon", ConsultaDOTACAO_CON(ctx), dm,
+        "GeraDotacaoCon", ConsultaDOTACAO_CON(ctx), servicos,
         [&](ArquivoLicitaCon &a, const db::Row &r) {
             const QString id = QStringLiteral("CONTRATO: ") + t(r, "NR_CONTRATO") + QLatin1Char('/') +
                                t(r, "ANO_CONTRATO");
@@ -323,10 +323,10 @@ QString LinhaEVENTO_CON(const db::Row &r)
     return LinhaLicitaCon(c);
 }
 
-void GeraEventoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraEventoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     geraArquivo(
-        "GeraEventoCon", ConsultaEVENTO_CON(ctx), dm,
+        "GeraEventoCon", ConsultaEVENTO_CON(ctx), servicos,
         [](ArquivoLicitaCon &a, const db::Row &r) {
             const QString id = QStringLiteral("CONTRATO: ") + t(r, "NR_CONTRATO") + QLatin1Char('/') +
                                t(r, "ANO_CONTRATO") + QStringLiteral(", TIPO DE DOCUMENTO: ") + t(r, "TITULO");
@@ -386,13 +386,13 @@ QString LinhaDOCUMENTO_CON(const db::LinhaTipada &r, const QString &nomeDocument
                            nomeDocumento});
 }
 
-void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraDocumentoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoCon")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoCon")));
     // Read once through typed rows: each document goes from the database
     // straight to its file, a segment at a time; the records wait aside
     // until the header can carry their count.
-    dm.db().percorre(ConsultaDOCUMENTO_CON(ctx), [&](const db::LinhaTipada &r) {
+    servicos.db().percorre(ConsultaDOCUMENTO_CON(ctx), [&](const db::LinhaTipada &r) {
         const QString evento = TiraEspaco(r.text(kCdTipoEvento));
         const QString tipoDoc = r.text(kCdTipoDocumento).trimmed();
         // Events whose document is optional: nothing is saved when they have
@@ -453,10 +453,10 @@ QString LinhaRESPONSAVEL_CON(const db::Row &r, const QString &layout)
     return LinhaLicitaCon(c);
 }
 
-void GeraResponsavelCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraResponsavelCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     geraArquivo(
-        "GeraResponsavelCon", ConsultaRESPONSAVEL_CON(ctx), dm,
+        "GeraResponsavelCon", ConsultaRESPONSAVEL_CON(ctx), servicos,
         [](ArquivoLicitaCon &a, const db::Row &r) {
             const QString pessoa = QStringLiteral("FORNECEDOR: ") + t(r, "CODIF") + QStringLiteral(", NOME: ") +
                                    t(r, "NOME");

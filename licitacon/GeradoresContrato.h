@@ -16,27 +16,27 @@
 
 namespace qorva::licitacon {
 
-class TdmLicitacon;
+class ServicosLicitaCon;
 
 db::Sql ConsultaCONTRATO(const ContextoLicitaCon &ctx);
 QString LinhaCONTRATO(const db::Row &r, const QString &layout);
-void GeraContrato(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraContrato(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 db::Sql ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx);
 QString LinhaDOTACAO_CON(const db::Row &r);
-void GeraDotacaoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraDotacaoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 db::Sql ConsultaEVENTO_CON(const ContextoLicitaCon &ctx);
 QString LinhaEVENTO_CON(const db::Row &r);
-void GeraEventoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraEventoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx);
 QString LinhaDOCUMENTO_CON(const db::LinhaTipada &r, const QString &nomeDocumento);
-void GeraDocumentoCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraDocumentoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 db::Sql ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx);
 QString LinhaRESPONSAVEL_CON(const db::Row &r, const QString &layout);
-void GeraResponsavelCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraResponsavelCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // Pieces shared by the contract statements (also the amendment file's).
 // A contract reaches its procurement through CADLICITACAO x, and the CADLIC

@@ -1,7 +1,7 @@
 #include "GeradoresLicitacao.h"
 
 #include "TabelasLicitaCon.h"
-#include "TdmLicitacon.h"
+#include "ServicosLicitaCon.h"
 #include "funcoes.h"
 
 namespace qorva::licitacon {
@@ -79,6 +79,69 @@ db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx)
 
 namespace {
 
+// Field 15: how the procurement takes part, by its modality.
+QString formaParticipacao(const QString &mod, bool rpo)
+{
+    if (Listado(mod, QStringLiteral("CNC,PRE,PRP,RDC,CNV,TMP,LEI,CON,PRD,PRI,PDE,LEE")))
+        return QStringLiteral("N");
+    if (rpo)
+        return QStringLiteral("R");
+    if (Listado(mod, QStringLiteral("CHP,CHC,RIN,MAI,CPP,CPC")))
+        return QStringLiteral("O");
+    return {};
+}
+
+// Field 30: the situation of a procurement judged globally, by its latest event.
+QString situacaoGlobal(const QString &evento)
+{
+    if (evento == QLatin1String("REO"))
+        return QStringLiteral("R");
+    if (umDe(evento, {"EFC", "EFH"}))
+        return QStringLiteral("F");
+    if (evento == QLatin1String("EFI"))
+        return QStringLiteral("D");
+    if (umDe(evento, {"AND", "ANO", "ENC"}))
+        return QStringLiteral("A");
+    return {};
+}
+
+// Fields 35 to 37: article, item and law of the legal basis a direct
+// contracting names; blank for any other.
+QStringList baseLegal(const QString &fundamentacao, const QString &artigo)
+{
+    if (Listado(fundamentacao, QStringLiteral("OUTC")))
+        return {QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("11947/09")};
+    if (Listado(fundamentacao, QStringLiteral("OUTD"))) {
+        if (Listado(artigo.left(5), QStringLiteral("A17II")))
+            return {QStringLiteral("17"), QStringLiteral("2"), QStringLiteral("Lei8.666")};
+        return {QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("Lei13.979")};
+    }
+    return {QString(), QString(), QString()};
+}
+
+// Field 43: whether the budget is kept secret.
+QString orcamentoSigiloso(const QString &sigiloso, const QString &mod, const QString &julgamento)
+{
+    if (sigiloso == QLatin1String("S"))
+        return QStringLiteral("S");
+    if ((Listado(mod, QStringLiteral("RDC")) && Listado(julgamento, QStringLiteral("MPR,TPR,MOP"))) ||
+        sigiloso == QLatin1String("N") ||
+        (Listado(mod, QStringLiteral("PRP,PRE,PDE")) && julgamento == QLatin1String("MPR")))
+        return QStringLiteral("N");
+    return {};
+}
+
+// The fields after the 55th that the later layouts add.
+QString camposDoLayout(const QString &layout, bool rpo, const QString &multEntidade)
+{
+    if (layout == QLatin1String("1.4"))
+        return QStringLiteral("||");
+    if (layout == QLatin1String("1.4A"))
+        return QStringLiteral("|||") +
+               (rpo && multEntidade == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"));
+    return {};
+}
+
 template <typename Linha>
 QString linhaLicitacao(const Linha &r, const QString &layout)
 {
@@ -117,14 +180,7 @@ QString linhaLicitacao(const Linha &r, const QString &layout)
     campo(nivel);                                             // 12
     campo(se(rpo, t(DT_AUTORIZACAO_ADESAO)));                 // 13
     campo(t(TP_CARACTERISTICA_OBJETO));                       // 14
-    if (Listado(mod, QStringLiteral("CNC,PRE,PRP,RDC,CNV,TMP,LEI,CON,PRD,PRI,PDE,LEE")))
-        campo(QStringLiteral("N"));                           // 15
-    else if (rpo)
-        campo(QStringLiteral("R"));
-    else if (Listado(mod, QStringLiteral("CHP,CHC,RIN,MAI,CPP,CPC")))
-        campo(QStringLiteral("O"));
-    else
-        campo({});
+    campo(formaParticipacao(mod, rpo));                       // 15
     l += RetornaRegimeExecucao(objeto, mod, execucao);        // 16
     campo(se(umDe(modT, {"CHP", "CNC", "CNV", "CPC", "CPP", "PRE", "PRP", "RDC", "RIN", "TMP", "PDE"}),
              QStringLiteral("N")));                           // 17
@@ -143,54 +199,19 @@ QString linhaLicitacao(const Linha &r, const QString &layout)
     l += RetornaPercGarantia(objeto, mod, execucao, t(GARANTIA_PERC_VALOR_TCE)); // 25
     l += QStringLiteral("|||");                               // 26-28
     campo(QStringLiteral("N"));                               // 29
-    QString situacao;                                         // 30
-    if (global) {
-        const QString evento = t(EVENTO).trimmed();
-        if (evento == QLatin1String("REO"))
-            situacao = QStringLiteral("R");
-        else if (umDe(evento, {"EFC", "EFH"}))
-            situacao = QStringLiteral("F");
-        else if (evento == QLatin1String("EFI"))
-            situacao = QStringLiteral("D");
-        else if (umDe(evento, {"AND", "ANO", "ENC"}))
-            situacao = QStringLiteral("A");
-    }
-    campo(situacao);
+    campo(se(global, situacaoGlobal(t(EVENTO).trimmed()))); // 30
     campo(se(rpo, t(CNPJ_ORGAO_GERENCIADOR)));                // 31
     campo(se(rpo, TextoLicitaCon(t(NM_ORGAO_GERENCIADOR)))); // 32
     campo(TextoLicitaCon(t(DESCRICAO)));                      // 33
     campo(se(Listado(mod, QStringLiteral("PRD,PRI,CHP,PDE")), fundamentacao.trimmed())); // 34
-    if (Listado(fundamentacao, QStringLiteral("OUTC"))) {     // 35-37
-        campo(QStringLiteral("14"));
-        campo(QStringLiteral("1"));
-        campo(QStringLiteral("11947/09"));
-    } else if (Listado(fundamentacao, QStringLiteral("OUTD"))) {
-        if (Listado(artigo.left(5), QStringLiteral("A17II"))) {
-            campo(QStringLiteral("17"));
-            campo(QStringLiteral("2"));
-            campo(QStringLiteral("Lei8.666"));
-        } else {
-            campo(QStringLiteral("4"));
-            campo(QStringLiteral("0"));
-            campo(QStringLiteral("Lei13.979"));
-        }
-    } else {
-        l += QStringLiteral("|||");
-    }
+    for (const QString &v : baseLegal(fundamentacao, artigo)) // 35-37
+        campo(v);
     const QString inscricao = t(DT_INICIO_INSCR_CRED);        // 38-41
     const bool cpc = Listado(mod, QStringLiteral("CPC"));
     for (int i = 0; i < 4; ++i)
         campo(se(cpc && !inscricao.trimmed().isEmpty(), inscricao));
     campo(FormataDecimal(r.decimal(VALOR), 2)); // 42
-    const QString sigiloso = t(ORCAMENTO_SIGILOSO);         // 43
-    if (sigiloso == QLatin1String("S"))
-        campo(QStringLiteral("S"));
-    else if ((Listado(mod, QStringLiteral("RDC")) && Listado(julgamento, QStringLiteral("MPR,TPR,MOP"))) ||
-             sigiloso == QLatin1String("N") ||
-             (Listado(mod, QStringLiteral("PRP,PRE,PDE")) && julgamento == QLatin1String("MPR")))
-        campo(QStringLiteral("N"));
-    else
-        campo({});
+    campo(orcamentoSigiloso(t(ORCAMENTO_SIGILOSO), mod, julgamento)); // 43
     campo(se(cpc, QStringLiteral("N")));                      // 44
     campo(QStringLiteral("N"));                               // 45
     campo(t(DT_ABERTURA));                                    // 46
@@ -207,14 +228,7 @@ QString linhaLicitacao(const Linha &r, const QString &layout)
                  !Listado(mod, QStringLiteral("PRD,PRI,RPO,CPC,MAI")),
              FormataDecimal(r.decimal(VL_HOMOLOGADO), 2))); // 54
     campo(QStringLiteral("N"));                               // 55
-
-    if (layout == QLatin1String("1.4")) {
-        l += QStringLiteral("||");
-    } else if (layout == QLatin1String("1.4A")) {
-        l += QStringLiteral("|||");
-        l += rpo && t(MULT_ENTIDADE) == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
-    }
-    return l;
+    return l + camposDoLayout(layout, rpo, t(MULT_ENTIDADE));
 }
 
 } // namespace
@@ -222,12 +236,12 @@ QString linhaLicitacao(const Linha &r, const QString &layout)
 QString LinhaLICITACAO(const db::Row &r, const QString &layout) { return linhaLicitacao(r, layout); }
 QString LinhaLICITACAO(const db::LinhaTipada &r, const QString &layout) { return linhaLicitacao(r, layout); }
 
-void GeraLicitacao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraLicitacao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitacao")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitacao")));
     // Read once through typed rows; the lines wait aside until the header
     // can carry their count, so memory does not grow with the rows.
-    dm.db().percorre(ConsultaLICITACAO(ctx), [&](const db::LinhaTipada &r) {
+    servicos.db().percorre(ConsultaLICITACAO(ctx), [&](const db::LinhaTipada &r) {
         if (r.text(NR_LICITACAO).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LIC01"), QStringLiteral("LICITAÇÃO: [vazio]"),
                         QStringLiteral("Número da Licitação não informado."),

@@ -13,7 +13,7 @@
 
 namespace qorva::licitacon {
 
-class TdmLicitacon;
+class ServicosLicitaCon;
 
 // The statement: procurements dated up to the end date, of LicAno or later,
 // with a document-bearing event, not sent, of the scope; ordered by
@@ -25,6 +25,6 @@ QString LinhaLICITACAO(const db::Row &r, const QString &layout);
 QString LinhaLICITACAO(const db::LinhaTipada &r, const QString &layout);
 
 // Writes LICITACAO.txt with its checks (LIC01, LIC02).
-void GeraLicitacao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraLicitacao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 } // namespace qorva::licitacon

@@ -3,7 +3,7 @@
 #include "GruposLicitaCon.h"
 #include "ItensLicitaCon.h"
 #include "TabelasLicitaCon.h"
-#include "TdmLicitacon.h"
+#include "ServicosLicitaCon.h"
 #include "funcoes.h"
 
 #include "AppError.h"
@@ -515,26 +515,26 @@ db::Sql ConsultaLOTE(int largura) { return sobreSelecao(FormaSelecao::DadosLote,
 
 db::Sql ConsultaITEM(int largura) { return sobreSelecao(FormaSelecao::DadosItem, largura); }
 
-void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraLote(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     using namespace lote;
     static const Colunas colunas{{CD_TIPO_MODALIDADE, ANO_LICITACAO, NR_LICITACAO},
                                  {NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_RESULTADO_LOTE, NR_LOTE,
                                   DS_LOTE, FASE},
                                  {NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, NR_LOTE}};
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLote")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLote")));
     // The lotes by modality, year, number and numeric lote, then, of one
     // lote, by the least estimate (the row most files carried when the engine
     // chose), then by the other grouped columns: the first is written.
     static const FormaGrupos forma{16, 18, {VL_ESTIMADO, VL_HOMOLOGADO}, {}, {NR_LOTE}, true, {5, 1, 0, 17},
                                    VL_ESTIMADO, false};
-    escreve(a, dm.db(), ConsultaLOTE(larguraDescricao(dm.db(), false)), forma, colunas,
+    escreve(a, servicos.db(), ConsultaLOTE(larguraDescricao(servicos.db(), false)), forma, colunas,
             {"LLO04", "LLO09", "LLO10", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
             linhaLote, ctx.Layout);
     a.fecha();
 }
 
-void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraItem(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     using namespace item;
     static const Colunas colunas{{CD_TIPO_MODALIDADE, ANO_LICITACAO, NR_LICITACAO},
@@ -542,7 +542,7 @@ void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                                   DS_ITEM, OBRA, DT_REF_VALOR_ESTIMADO, SG_UNIDADE_MEDIDA, PROCLIC, TP_ORCAMENTO,
                                   QT_ITENS, FASE, TP_NIVEL_JULGAMENTO},
                                  {NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, NR_LOTE, NR_ITEM}};
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItem")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItem")));
     // The items by modality, year, number, numeric lote and item, then, of
     // one item, by the largest estimated total, then by the other grouped
     // columns: the first is written.
@@ -556,7 +556,7 @@ void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
                                    {2, 1, 0, 28, 29},
                                    VL_TOTAL_ESTIMADO,
                                    true};
-    escreve(a, dm.db(), ConsultaITEM(larguraDescricao(dm.db(), true)), forma, colunas,
+    escreve(a, servicos.db(), ConsultaITEM(larguraDescricao(servicos.db(), true)), forma, colunas,
             {"LIT04", "LIT25", "LIT26", PROCLIC, NR_LOTE, CODIF, NOME, TP_DOCUMENTO, NR_DOCUMENTO},
             linhaItem, ctx.Layout);
     a.fecha();

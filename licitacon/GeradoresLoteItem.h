@@ -13,7 +13,7 @@
 
 namespace qorva::licitacon {
 
-class TdmLicitacon;
+class ServicosLicitaCon;
 
 // The rows of both files, as the union of the award forms over CADPROLIC
 // for the procurements the run found (QORVA_LC_LOTE_ITEM), every item row
@@ -36,7 +36,7 @@ db::Sql ConsultaITEM(int largura = 0);
 
 // Writes LOTE.txt / ITEM.txt: one line per lote or item (the first row of a
 // repeated key), with the checks of the lote number and the winner's document.
-void GeraLote(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
-void GeraItem(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraLote(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
+void GeraItem(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 } // namespace qorva::licitacon

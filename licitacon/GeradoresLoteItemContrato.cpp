@@ -2,7 +2,7 @@
 
 #include "ItensLicitaCon.h"
 #include "TabelasLicitaCon.h"
-#include "TdmLicitacon.h"
+#include "ServicosLicitaCon.h"
 #include "funcoes.h"
 
 namespace qorva::licitacon {
@@ -49,9 +49,9 @@ QStringList chave(const db::Row &r)
 
 // The statement is read once, row by row; the records wait in the file's
 // temporary store until the header can carry their count.
-void escreve(ArquivoLicitaCon &a, TdmLicitacon &dm, const db::Sql &c, bool item)
+void escreve(ArquivoLicitaCon &a, ServicosLicitaCon &servicos, const db::Sql &c, bool item)
 {
-    dm.db().forEach(c, [&](const db::Row &r) {
+    servicos.db().forEach(c, [&](const db::Row &r) {
         if (item && r.text(QStringLiteral("NR_ITEM")).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("ICON08"),
                         QStringLiteral("CONTRATO: ") + r.text(QStringLiteral("NR_CONTRATO")) + QStringLiteral("/") +
@@ -104,17 +104,17 @@ QString LinhaITEM_CON(const db::Row &r)
     return LinhaLicitaCon(c);
 }
 
-void GeraLoteCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraLoteCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLoteCon")));
-    escreve(a, dm, ConsultaLOTE_CON(ctx), false);
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLoteCon")));
+    escreve(a, servicos, ConsultaLOTE_CON(ctx), false);
     a.fecha();
 }
 
-void GeraItemCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraItemCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItemCon")));
-    escreve(a, dm, ConsultaITEM_CON(ctx), true);
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraItemCon")));
+    escreve(a, servicos, ConsultaITEM_CON(ctx), true);
     a.fecha();
 }
 

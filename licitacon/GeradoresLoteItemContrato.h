@@ -12,7 +12,7 @@
 
 namespace qorva::licitacon {
 
-class TdmLicitacon;
+class ServicosLicitaCon;
 
 // The statements: contracts with a registered procurement (CADLIC), valid
 // from 2016 on, signed by the end date, with an event document, not sent,
@@ -28,7 +28,7 @@ QString LinhaITEM_CON(const db::Row &r);
 
 // Write LOTE_CON.txt / ITEM_CON.txt, one line per row; an item without its
 // number is written as item 0 with a finding for its contract.
-void GeraLoteCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
-void GeraItemCon(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraLoteCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
+void GeraItemCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 } // namespace qorva::licitacon

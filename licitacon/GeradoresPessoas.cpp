@@ -1,7 +1,7 @@
 #include "GeradoresPessoas.h"
 
 #include "TabelasLicitaCon.h"
-#include "TdmLicitacon.h"
+#include "ServicosLicitaCon.h"
 #include "funcoes.h"
 
 #include <algorithm>
@@ -124,11 +124,11 @@ QString LinhaPESSOAS(const db::Row &r)
     });
 }
 
-void GeraPessoas(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraPessoas(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraPessoas")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraPessoas")));
     const db::Sql consulta = ConsultaPESSOAS(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
+    const std::vector<db::Row> linhas = servicos.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas) {
         auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
@@ -171,9 +171,9 @@ void GeraPessoas(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
     a.fecha();
 }
 
-void GeraMembroCons(const ContextoLicitaCon &, TdmLicitacon &dm)
+void GeraMembroCons(const ContextoLicitaCon &, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraMembroCons")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraMembroCons")));
     a.cabecalho(0);
     a.fecha();
 }
@@ -228,13 +228,13 @@ bool documentoEmBranco(const db::LinhaTipada &r, int coluna)
 } // namespace
 
 
-void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraComissao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraComissao")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraComissao")));
     // Read once through typed rows: each document goes from the database
     // straight to its file; the records wait aside until the header can
     // carry their count.
-    dm.db().percorre(ConsultaCOMISSAO(ctx), [&](const db::LinhaTipada &r) {
+    servicos.db().percorre(ConsultaCOMISSAO(ctx), [&](const db::LinhaTipada &r) {
         using namespace comissao;
         auto t = [&](comissao::Coluna coluna) { return r.text(coluna); };
         const QString numero = t(NR_COMISSAO);
@@ -342,11 +342,11 @@ QString LinhaMEMCOMISSAO(const db::Row &r)
            QStringLiteral("|||");
 }
 
-void GeraMemComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraMemComissao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraMemComissao")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraMemComissao")));
     const db::Sql consulta = ConsultaMEMCOMISSAO(ctx);
-    const std::vector<db::Row> linhas = dm.db().query(consulta);
+    const std::vector<db::Row> linhas = servicos.db().query(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Row &r : linhas) {
         auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };

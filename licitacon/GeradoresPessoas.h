@@ -14,27 +14,27 @@
 
 namespace qorva::licitacon {
 
-class TdmLicitacon;
+class ServicosLicitaCon;
 
 // Suppliers that are commission members, bidders or quoted suppliers,
 // appellants, contract parties or contract responsibles; each person once,
 // ordered by name.
 db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx);
 QString LinhaPESSOAS(const db::Row &r);
-void GeraPessoas(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraPessoas(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // Header line only, line count 1.
-void GeraMembroCons(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraMembroCons(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // Commissions judging procurements of the scope not yet sent.
 db::Sql ConsultaCOMISSAO(const ContextoLicitaCon &ctx);
-void GeraComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraComissao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // Members of those commissions: all of a commission attached as a whole,
 // only the named ones of a commission attached member by member.
 db::Sql ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx);
 QString LinhaMEMCOMISSAO(const db::Row &r);
-void GeraMemComissao(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraMemComissao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // The appointment act's number and year: "123/2019" gives "123" and "2019".
 QString NumeroAto(const QString &portaria);

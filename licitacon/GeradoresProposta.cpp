@@ -3,7 +3,7 @@
 #include "GruposLicitaCon.h"
 #include "ItensLicitaCon.h"
 #include "TabelasLicitaCon.h"
-#include "TdmLicitacon.h"
+#include "ServicosLicitaCon.h"
 #include "funcoes.h"
 
 namespace qorva::licitacon {
@@ -312,25 +312,25 @@ QString linhaItemProp(const Linha &r, const QString &layout)
 // The statement is read once through typed rows; its lines wait in a
 // temporary file until their count can head the file, so memory does not
 // grow with the rows.
-void gera(TdmLicitacon &dm, const char *gerador, const db::Sql &consulta, const QString &layout,
+void gera(ServicosLicitaCon &servicos, const char *gerador, const db::Sql &consulta, const QString &layout,
           QString (*linha)(const db::LinhaTipada &, const QString &))
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
-    dm.db().percorre(consulta, [&](const db::LinhaTipada &r) { a.adia(linha(r, layout)); });
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
+    servicos.db().percorre(consulta, [&](const db::LinhaTipada &r) { a.adia(linha(r, layout)); });
     a.escreveAdiados();
     a.fecha();
 }
 
 // As gera, the statement's rows grouped first.
-void geraAgrupado(TdmLicitacon &dm, const char *gerador, const db::Sql &consulta, const FormaGrupos &forma,
+void geraAgrupado(ServicosLicitaCon &servicos, const char *gerador, const db::Sql &consulta, const FormaGrupos &forma,
                   void (*soma)(Grupo &), const QString &layout, QString (*linha)(const Grupo &, const QString &))
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
     Agrupamento grupos(forma, [&](Grupo &g) {
         soma(g);
         a.adia(linha(g, layout));
     });
-    dm.db().percorre(consulta, [&](const db::LinhaTipada &r) { grupos.le(r); });
+    servicos.db().percorre(consulta, [&](const db::LinhaTipada &r) { grupos.le(r); });
     grupos.fim();
     a.escreveAdiados();
     a.fecha();
@@ -364,20 +364,20 @@ QString LinhaLOTE_PROP(const db::LinhaTipada &r, const QString &layout) { return
 QString LinhaITEM_PROP(const db::Row &r, const QString &layout) { return linhaItemProp(r, layout); }
 QString LinhaITEM_PROP(const db::LinhaTipada &r, const QString &layout) { return linhaItemProp(r, layout); }
 
-void GeraProposta(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraProposta(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    gera(dm, "GeraProposta", ConsultaPROPOSTA(ctx), ctx.Layout, LinhaPROPOSTA);
+    gera(servicos, "GeraProposta", ConsultaPROPOSTA(ctx), ctx.Layout, LinhaPROPOSTA);
 }
 
-void GeraLoteProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraLoteProp(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    geraAgrupado(dm, "GeraLoteProp", ConsultaLOTE_PROP(), kGruposLoteProp, somaLoteProp, ctx.Layout,
+    geraAgrupado(servicos, "GeraLoteProp", ConsultaLOTE_PROP(), kGruposLoteProp, somaLoteProp, ctx.Layout,
                  linhaLoteProp<Grupo>);
 }
 
-void GeraItemProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraItemProp(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    geraAgrupado(dm, "GeraItemProp", ConsultaITEM_PROP(), kGruposItemProp, somaItemProp, ctx.Layout,
+    geraAgrupado(servicos, "GeraItemProp", ConsultaITEM_PROP(), kGruposItemProp, somaItemProp, ctx.Layout,
                  linhaItemProp<Grupo>);
 }
 

@@ -13,7 +13,7 @@
 
 namespace qorva::licitacon {
 
-class TdmLicitacon;
+class ServicosLicitaCon;
 
 // The bids of both the lote and the item proposal files, every bid of the
 // last session's award status rows with the columns of both
@@ -38,8 +38,8 @@ QString LinhaLOTE_PROP(const db::LinhaTipada &r, const QString &layout);
 QString LinhaITEM_PROP(const db::Row &r, const QString &layout);
 QString LinhaITEM_PROP(const db::LinhaTipada &r, const QString &layout);
 
-void GeraProposta(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
-void GeraLoteProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
-void GeraItemProp(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraProposta(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
+void GeraLoteProp(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
+void GeraItemProp(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 } // namespace qorva::licitacon

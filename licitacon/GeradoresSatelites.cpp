@@ -1,7 +1,7 @@
 #include "GeradoresSatelites.h"
 
 #include "TabelasLicitaCon.h"
-#include "TdmLicitacon.h"
+#include "ServicosLicitaCon.h"
 #include "funcoes.h"
 
 
@@ -161,14 +161,14 @@ QString LinhaLICITANTE(const db::LinhaTipada &r)
                            condicao(t(licitante::IDENTIFIC)), habilitacao, beneficio});
 }
 
-void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraLicitante(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitante")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraLicitante")));
     const QString solucao = QStringLiteral(
         "INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE FORNECEDORES.");
     // Read once through typed rows; the lines wait aside until the header
     // can carry their count.
-    dm.db().percorre(ConsultaLICITANTE(ctx), [&](const db::LinhaTipada &r) {
+    servicos.db().percorre(ConsultaLICITANTE(ctx), [&](const db::LinhaTipada &r) {
         auto t = [&](licitante::Coluna coluna) { return r.text(coluna); };
         const QString fornecedor = QStringLiteral("FORNECEDOR: ") + t(licitante::CODIF) + QStringLiteral(", NOME: ") + t(licitante::NOME);
         if (t(licitante::TP_DOCUMENTO_LICITANTE).trimmed().isEmpty())
@@ -242,25 +242,22 @@ db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
     return c;
 }
 
-QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, const QString &siapc)
+QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, bool recursoPeloCodigo)
 {
     auto t = [&](dotacao::Coluna coluna) { return r.text(coluna); };
     return LinhaLicitaCon({t(dotacao::NR_LICITACAO), t(dotacao::ANO_LICITACAO), t(dotacao::CD_TIPO_MODALIDADE), t(dotacao::CD_PROJETO_ATIVIDADE),
-                           siapc == QLatin1String("F") ? t(dotacao::CD_RECURSO_ORCAMENTARIO)
-                                                       : t(dotacao::CD_RECURSO_ORCAMENTARIO_V),
+                           recursoPeloCodigo ? t(dotacao::CD_RECURSO_ORCAMENTARIO)
+                                             : t(dotacao::CD_RECURSO_ORCAMENTARIO_V),
                            SoNumero(t(dotacao::CD_NATUREZA_DESPESA)).left(6)});
 }
 
-void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraDotacaoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDotacaoLic")));
-    // Read again: the parameter row may have changed since the run began.
-    const std::vector<db::Row> param = dm.db().query(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"));
-    const QString siapc = param.empty() ? QString() : param.front().text(QStringLiteral("SIAPC")).trimmed();
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDotacaoLic")));
     const QString solucao = QStringLiteral(
         "INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.04.FASES DA LICITAÇÃO > 04.04.14.ITENS > BOTÃO: CLASSIF. "
         "FICHAS > BOTÃO: INSERIR > TECLE (F3) PARA CLASSIFICAR.");
-    dm.db().percorre(ConsultaDOTACAO_LIC(ctx), [&](const db::LinhaTipada &r) {
+    servicos.db().percorre(ConsultaDOTACAO_LIC(ctx), [&](const db::LinhaTipada &r) {
         auto t = [&](dotacao::Coluna coluna) { return r.text(coluna); };
         const QString id = QStringLiteral("LICITAÇÃO: ") + t(dotacao::PROCLIC);
         if (t(dotacao::CD_PROJETO_ATIVIDADE).trimmed().isEmpty())
@@ -269,7 +266,7 @@ void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
             a.GravaErro(QStringLiteral("LDT05"), id, QStringLiteral("Recurso Orçamentário não informado."), solucao);
         if (SoNumero(t(dotacao::CD_NATUREZA_DESPESA)).left(6).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LDT06"), id, QStringLiteral("Natureza da Despesa não informado."), solucao);
-        a.adia(LinhaDOTACAO_LIC(r, siapc));
+        a.adia(LinhaDOTACAO_LIC(r, ctx.recursoPeloCodigo));
     });
     a.escreveAdiados();
     a.fecha();
@@ -317,10 +314,10 @@ QString LinhaEVENTO_LIC(const db::LinhaTipada &r, const QString &layout)
     return l;
 }
 
-void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraEventoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraEventoLic")));
-    dm.db().percorre(ConsultaEVENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraEventoLic")));
+    servicos.db().percorre(ConsultaEVENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
         auto t = [&](evento::Coluna coluna) { return r.text(coluna); };
         if (Listado(t(evento::CD_TIPO_EVENTO), kRecursos)) {
             auto vazio = [&](evento::Coluna coluna) { return t(coluna).remove(QLatin1Char(' ')).isEmpty(); };
@@ -393,14 +390,14 @@ QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r, const QString &nomeDocument
                            doLicitante ? r.text(NR_DOCUMENTO_LICITANTE) : QString()});
 }
 
-void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm)
+void GeraDocumentoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    ArquivoLicitaCon a = dm.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoLic")));
+    ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraDocumentoLic")));
     // Read once, one row at a time: each document goes from the database
     // straight to its file, a segment at a time; the records wait aside
     // until the header can carry their count.
     constexpr int kNome = 4, kDocumento = 10;
-    dm.db().percorre(ConsultaDOCUMENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
+    servicos.db().percorre(ConsultaDOCUMENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
         // A document without an extension has no name to be saved under.
         constexpr int kNumero = 0, kAno = 1, kSequencia = 7;
         QString nome = r.text(kNome);

@@ -14,7 +14,7 @@
 
 namespace qorva::licitacon {
 
-class TdmLicitacon;
+class ServicosLicitaCon;
 
 // The bidders of the procurements opened up to the end date (DTREAL), of
 // LicAno or later, with a document-bearing event, not sent, of the scope,
@@ -22,17 +22,17 @@ class TdmLicitacon;
 db::Sql ConsultaLICITANTE(const ContextoLicitaCon &ctx);
 QString LinhaLICITANTE(const db::LinhaTipada &r);
 // Writes LICITANTE.txt with its checks (LCE04, LCE05, LCE08).
-void GeraLicitante(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraLicitante(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // The budget lines funding the procurements opened up to the end date, over
 // the three ways a procurement is judged; ordered by nature of expense, year
 // and number.
 db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx);
-// siapc is QORVA_PARAM.SIAPC: "F" writes the resource code, any other value
-// the resource group's third character and the resource code.
-QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, const QString &siapc);
+// recursoPeloCodigo (the context's): the resource code, else the resource
+// group's third character and the resource code.
+QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, bool recursoPeloCodigo);
 // Writes DOTACAO_LIC.txt with its checks (LDT04 to LDT06).
-void GeraDotacaoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraDotacaoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // Every event of type "L" with an event type, of the procurements dated up to
 // the end date, of LicAno or later, with a document-bearing event, not sent,
@@ -41,7 +41,7 @@ db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx);
 // The record line of one row for a layout version ("1.3", "1.4", "1.4A").
 QString LinhaEVENTO_LIC(const db::LinhaTipada &r, const QString &layout);
 // Writes EVENTO_LIC.txt with the appeal checks (20303).
-void GeraEventoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraEventoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // The documents of the events with a phase, closing events left out; ordered
 // by modality, year and number. Carries the attached file (ARQDIGITAL).
@@ -49,6 +49,6 @@ db::Sql ConsultaDOCUMENTO_LIC(const ContextoLicitaCon &ctx);
 // The record carries nomeDocumento, the name the document was saved under.
 QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r, const QString &nomeDocumento);
 // Writes DOCUMENTO_LIC.txt and saves each non-empty document under its name.
-void GeraDocumentoLic(const ContextoLicitaCon &ctx, TdmLicitacon &dm);
+void GeraDocumentoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 } // namespace qorva::licitacon

@@ -8,11 +8,10 @@
 #include "funcoes.h"
 
 #include <QDir>
-
-#include <optional>
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
 #include <stdexcept>
 
 namespace qorva::licitacon {
@@ -75,126 +74,71 @@ TdmLicitacon::TdmLicitacon(Tdm &dm, exportacao::ObservadorExportacao *observador
 
 db::Database &TdmLicitacon::db() { return dm_.Conexao(); }
 
-void TdmLicitacon::falha(const QString &texto) { mErro_ << texto << QString(); }
+namespace {
 
-bool TdmLicitacon::TEM_ERRO(const PedidoLicitaCon &pedido)
+// The end date as the date edit shows it: "00/00/0000" when there is none.
+QString textoData(const QDate &data)
 {
-    mErro_.clear();
-    preparado_ = false;
-    ContextoLicitaCon c;
-    c.parametros = pedido.parametros;
-
-    // The folder is a convenience for the next session: failing to record it stops nothing.
-    if (!arquivoConfiguracao.isEmpty()) {
-        try {
-            GravaChaveQorva(arquivoConfiguracao, QStringLiteral("CAMINHOLC"), pedido.pasta);
-        } catch (const AppError &) {
-        }
-    }
-    run_.observador().progressoGeral(0, kTotalArquivosLicitaCon);
-    run_.reiniciaErros(exportacao::kArquivoErrosInicio);
-
-    // Fiscal year.
-    dm_.recarregaCliente();
-    c.Mexer = dm_.Mexer;
-    const bool exercicioOk = c.Mexer.size() == 4 && SoNumero(c.Mexer) == c.Mexer;
-    if (!exercicioOk)
-        falha(QStringLiteral("O Exercício (") + c.Mexer + QStringLiteral(") não é Válido."));
-
-    // End date: a real date inside the fiscal year, so that the header, the
-    // layout version and every statement speak of the same year.
-    const QString textoFim = pedido.dataFim.trimmed();
-    const QDate fim = QDate::fromString(textoFim, QStringLiteral("dd/MM/yyyy"));
-    if (!fim.isValid())
-        falha(QStringLiteral("A Data Final (") + textoFim + QStringLiteral(") não é Válida."));
-    else if (exercicioOk && fim.year() != c.Mexer.toInt())
-        falha(QStringLiteral("A Data Final (") + textoFim + QStringLiteral(") não pertence ao Exercício (") +
-              c.Mexer + QStringLiteral(")."));
-
-    // Scope, loaded again at every preparation so that nothing of an earlier
-    // scope can reach these files.
-    const bool grupo = pedido.gerarPor == TipoEscopo::Grupo;
-    const QString codigo = (grupo ? pedido.grupo : pedido.empresa).trimmed();
-    bool escopoOk = false;
-    if (codigo.isEmpty()) {
-        falha(grupo ? QStringLiteral("Grupo de Entidade Contábil não Informado.")
-                    : QStringLiteral("Entidade Contábil não Informada."));
-    } else {
-        bool ok = false;
-        const int numero = codigo.toInt(&ok);
-        if (!ok || numero < 0) {
-            falha((grupo ? QStringLiteral("Código do Grupo de Entidade Contábil inválido: ")
-                         : QStringLiteral("Código da Entidade Contábil inválido: ")) +
-                  codigo + QStringLiteral("!"));
-        } else {
-            c.escopo = {grupo ? TipoEscopo::Grupo : TipoEscopo::Entidade, numero};
-            const auto carga = exportacao::CarregaEscopo(db(), c.escopo);
-            if (carga.identidade) {
-                c.CNPJ = SoNumero(carga.identidade->CNPJ);
-                c.NOMEENTIDADE = carga.identidade->NOMEENTIDADE;
-                c.FILTRO_EMPRESA = carga.identidade->FILTRO_EMPRESA;
-                escopoOk = true;
-            } else {
-                falha(carga.recusa);
-            }
-        }
-    }
-
-    // Output folder.
-    const QString pasta = SemSeparadorFinal(pedido.pasta.trimmed());
-    if (pasta.isEmpty())
-        falha(QStringLiteral("Informe a Pasta para Salvar os Arquivos do LicitaCon."));
-    else if (!VerificaPasta(pasta, true))
-        falha(QStringLiteral("Não é possível criar o diretório: ") + QDir::toNativeSeparators(pasta));
-    else
-        c.pastaSaida = pasta;
-
-    if (fim.isValid()) {
-        c.DtFim = fim;
-        c.ANO = QStringLiteral("%1").arg(fim.year(), 4, 10, QLatin1Char('0'));
-        c.sDtFim = fim.toString(QStringLiteral("dd.MM.yyyy"));
-        c.Layout = VersaoLayout(fim);
-        c.Cabecalho = CabecalhoLicitaCon(c.CNPJ, fim, hoje(), c.NOMEENTIDADE);
-    }
-    ctx_ = c;
-
-    if (escopoOk && fim.isValid()) {
-        // The check reads the procurements' events only; the run fills
-        // every table again in its own snapshot.
-        PreparaEventosLicitacoes(db(), fim);
-        procuraLicitacoesSemPortaria();
-    }
-
-    preparado_ = mErro_.isEmpty();
-    return !preparado_;
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("00/00/0000");
 }
 
-void TdmLicitacon::procuraLicitacoesSemPortaria()
+// The scope of the request, loaded again at every check so that nothing of
+// an earlier scope can reach these files; a refusal adds its finding.
+std::optional<exportacao::IdentidadeEscopo> carregaEscopo(db::Database &db, const PedidoLicitaCon &pedido,
+                                                          QStringList &mErro)
 {
-    const auto linhas = db().query(
+    const bool grupo = pedido.gerarPor == TipoEscopo::Grupo;
+    if (!pedido.codigo) {
+        mErro << (grupo ? QStringLiteral("Grupo de Entidade Contábil não Informado.")
+                        : QStringLiteral("Entidade Contábil não Informada."))
+              << QString();
+        return std::nullopt;
+    }
+    const int codigo = *pedido.codigo;
+    if (codigo < 0) {
+        mErro << (grupo ? QStringLiteral("Código do Grupo de Entidade Contábil inválido: ")
+                        : QStringLiteral("Código da Entidade Contábil inválido: ")) +
+                     QString::number(codigo) + QStringLiteral("!")
+              << QString();
+        return std::nullopt;
+    }
+    const auto carga = exportacao::CarregaEscopo(db, {pedido.gerarPor, codigo});
+    if (!carga.identidade)
+        mErro << carga.recusa << QString();
+    return carga.identidade;
+}
+
+// The procurements of the scope not sent yet whose commission, formed by the
+// end date, has no act: one finding each.
+QStringList licitacoesSemPortaria(db::Database &db, const QDate &fim, const exportacao::FiltroEmpresa &filtro)
+{
+    const auto linhas = db.query(
         db::Sql(QStringLiteral("SELECT DISTINCT z.PROCLIC FROM MEMBROS a "
                                "INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS "
                                "INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS "
                                "INNER JOIN CADLIC y ON y.NUMLIC = d.NUMLIC "
                                "INNER JOIN CADLICITACAO z ON z.NUMLIC = y.NUMLIC "
                                "WHERE b.DATA <= ? AND "),
-                {ctx_.DtFim}) +
+                {fim}) +
         CondicaoEventoComDocumentoLicitacao(QStringLiteral("z")) + QStringLiteral(" AND ") +
-        CondicaoNaoEnviado(QStringLiteral("z")) + ctx_.FILTRO_EMPRESA.sobre(QStringLiteral("y")) +
+        CondicaoNaoEnviado(QStringLiteral("z")) + filtro.sobre(QStringLiteral("y")) +
         QStringLiteral(" AND (b.PORTARIA IS NULL OR b.PORTARIA = '') ORDER BY 1"));
+    QStringList mErro;
     for (const auto &r : linhas)
-        falha(QStringLiteral("A licitação: ") + r.text(0) + QStringLiteral(" está sem portária informada."));
+        mErro << QStringLiteral("A licitação: ") + r.text(0) + QStringLiteral(" está sem portária informada.")
+              << QString();
+    return mErro;
 }
 
-void TdmLicitacon::removeArquivosAnteriores()
+void removeArquivosAnteriores(const ContextoLicitaCon &ctx)
 {
     // A stopped or failed run must never leave files of an earlier run
     // beside its own, looking like one set: the 22 files and the documents
     // saved with their records.
     QStringList caminhos;
     for (const ItemLicitaCon &item : ItensLicitaCon())
-        caminhos << ctx_.caminho(item.arquivo);
-    const QDir pasta(ctx_.pastaSaida);
+        caminhos << ctx.caminho(item.arquivo);
+    const QDir pasta(ctx.pastaSaida);
     for (const QString &prefixo : PrefixosDocumentos())
         for (const QString &nome : pasta.entryList({prefixo + QStringLiteral("*.*")}, QDir::Files | QDir::System))
             if (nome.startsWith(prefixo))
@@ -207,40 +151,105 @@ void TdmLicitacon::removeArquivosAnteriores()
     }
 }
 
-ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const RegistroGeradoresLicitaCon &registro)
+} // namespace
+
+ValidacaoLicitaCon TdmLicitacon::valida(const PedidoLicitaCon &pedido)
 {
-    if (!preparado_)
-        throw std::logic_error("GERA_LICITACON sem uma preparação aceita");
+    // The folder is a convenience for the next session: failing to record it stops nothing.
+    if (!arquivoConfiguracao.isEmpty()) {
+        try {
+            GravaChaveQorva(arquivoConfiguracao, QStringLiteral("CAMINHOLC"), pedido.pasta);
+        } catch (const AppError &) {
+        }
+    }
+    run_.observador().progressoGeral(0, kTotalArquivosLicitaCon);
+    run_.reiniciaErros(exportacao::kArquivoErrosInicio);
+
+    QStringList mErro;
+    // Fiscal year.
+    dm_.recarregaCliente();
+    const QString mexer = dm_.Mexer;
+    const bool exercicioOk = mexer.size() == 4 && SoNumero(mexer) == mexer;
+    if (!exercicioOk)
+        mErro << QStringLiteral("O Exercício (") + mexer + QStringLiteral(") não é Válido.") << QString();
+
+    // End date: a real date inside the fiscal year, so that the header, the
+    // layout version and every statement speak of the same year.
+    const QDate fim = pedido.fim;
+    if (!fim.isValid())
+        mErro << QStringLiteral("A Data Final (") + textoData(fim) + QStringLiteral(") não é Válida.") << QString();
+    else if (exercicioOk && fim.year() != mexer.toInt())
+        mErro << QStringLiteral("A Data Final (") + textoData(fim) + QStringLiteral(") não pertence ao Exercício (") +
+                     mexer + QStringLiteral(").")
+              << QString();
+
+    const auto identidade = carregaEscopo(db(), pedido, mErro);
+
+    // Output folder.
+    const QString pasta = SemSeparadorFinal(pedido.pasta.trimmed());
+    if (pasta.isEmpty())
+        mErro << QStringLiteral("Informe a Pasta para Salvar os Arquivos do LicitaCon.") << QString();
+    else if (!VerificaPasta(pasta, true))
+        mErro << QStringLiteral("Não é possível criar o diretório: ") + QDir::toNativeSeparators(pasta) << QString();
+
+    if (identidade && fim.isValid()) {
+        // The check reads the procurements' events only; the run fills
+        // every table again in its own snapshot.
+        PreparaEventosLicitacoes(db(), fim);
+        mErro << licitacoesSemPortaria(db(), fim, identidade->FILTRO_EMPRESA);
+    }
+    if (!mErro.isEmpty())
+        return {std::nullopt, mErro};
+
+    const QString cnpj = SoNumero(identidade->CNPJ);
+    const auto linhaParametros = exportacao::LeParametros(db());
+    return {ContextoLicitaCon{.escopo = {pedido.gerarPor, *pedido.codigo},
+                              .CNPJ = cnpj,
+                              .NOMEENTIDADE = identidade->NOMEENTIDADE,
+                              .FILTRO_EMPRESA = identidade->FILTRO_EMPRESA,
+                              .exercicio = mexer.toInt(),
+                              .DtFim = fim,
+                              .Layout = VersaoLayout(fim),
+                              .Cabecalho = CabecalhoLicitaCon(cnpj, fim, hoje(), identidade->NOMEENTIDADE),
+                              .pastaSaida = pasta,
+                              .parametros = pedido.parametros,
+                              .recursoPeloCodigo = linhaParametros && linhaParametros->SIAPC == QLatin1String("F")},
+            {}};
+}
+
+ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const ContextoLicitaCon &ctx, const RegistroGeradoresLicitaCon &registro)
+{
     QStringList semGerador;
     Desfecho d = run_.executa([&](exportacao::Execucao &) {
-        removeArquivosAnteriores();
+        removeArquivosAnteriores(ctx);
         std::optional<SelecaoEnviados> aMarcar;
         {
             // Every file reads the database as it was when the first began:
             // the set agrees with itself whatever other users commit meanwhile,
             // among them another run marking procurements as sent.
             db::Transaction leitura(db(), db::TransactionKind::ReadOnlySnapshot);
-            PreparaEventosLicitaCon(db(), ctx_.DtFim);
-            PreparaItensLicitaCon(db(), ctx_);
-            PreparaLancesLicitaCon(db(), ctx_);
+            PreparaEventosLicitaCon(db(), ctx.DtFim);
+            PreparaItensLicitaCon(db(), ctx);
+            PreparaLancesLicitaCon(db(), ctx);
+            ServicosLicitaCon servicos(db(), run_, ctx);
             for (const ItemLicitaCon &item : ItensLicitaCon()) {
                 const GeradorLicitaCon *g = registro.gerador(item.gerador);
                 if (!g) {
                     semGerador << item.gerador;
                     continue;
                 }
-                (*g)(ctx_, *this);
+                (*g)(ctx, servicos);
             }
             // Marking says the court has the items: never while a file of
             // the set has no generator and so carried none of them. What is
             // marked is chosen in the files' snapshot, so an item that closed
             // after it is sent again, closed, by the next run.
             if (registro.marcaEnviados() && semGerador.isEmpty())
-                aMarcar = SelecionaEnviados(ctx_, *this);
+                aMarcar = SelecionaEnviados(ctx, db());
             leitura.commit();
         }
         if (aMarcar)
-            (*registro.marcaEnviados())(ctx_, *this, *aMarcar);
+            (*registro.marcaEnviados())(ctx, db(), *aMarcar);
     });
     // A stop that arrives before the first file is the user's stop all the same.
     if (d == Desfecho::Cancelado)

@@ -6,6 +6,7 @@
 #include "Execucao.h"
 #include "ItensLicitaCon.h"
 #include "MessageSink.h"
+#include "ServicosLicitaCon.h"
 
 #include <QDate>
 #include <QHash>
@@ -22,15 +23,13 @@ class Tdm;
 
 namespace qorva::licitacon {
 
-class TdmLicitacon;
-
-// A generator writes its file: it opens it with TdmLicitacon::abreArquivo,
+// A generator writes its file: it opens it with ServicosLicitaCon::abreArquivo,
 // writes the header and its records and closes it with fecha().
-using GeradorLicitaCon = std::function<void(const ContextoLicitaCon &ctx, TdmLicitacon &dm)>;
+using GeradorLicitaCon = std::function<void(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)>;
 // The sent-flag update that follows the last file, given what the run's
 // snapshot selected.
 using MarcaEnviadosLicitaCon =
-    std::function<void(const ContextoLicitaCon &ctx, TdmLicitacon &dm, const SelecaoEnviados &selecao)>;
+    std::function<void(const ContextoLicitaCon &ctx, db::Database &db, const SelecaoEnviados &selecao)>;
 
 // Generators by name. The run calls them in the fixed order of
 // ItensLicitaCon(); a file without a generator is skipped.
@@ -57,11 +56,17 @@ void RegistraGeradoresLicitaCon(RegistroGeradoresLicitaCon &registro);
 // What the export window hands over when the user presses "Gerar Arquivos".
 struct PedidoLicitaCon {
     exportacao::TipoEscopo gerarPor = exportacao::TipoEscopo::Entidade;
-    QString empresa;  // entity code as typed
-    QString grupo;    // group code as typed
-    QString dataFim;  // the end date as the date edit shows it, "dd/mm/yyyy"
-    QString pasta;    // the output folder as typed
+    std::optional<int> codigo; // the entity's or the group's code; none when not given
+    QDate fim;                 // the end date; invalid when none was given
+    QString pasta;             // the output folder as typed
     ParametrosLicitaCon parametros;
+};
+
+// The outcome of the checks: the context of the run, or the findings that
+// refuse it, each followed by an empty line, for the errors tab.
+struct ValidacaoLicitaCon {
+    std::optional<ContextoLicitaCon> contexto;
+    QStringList mErro;
 };
 
 struct ResultadoLicitaCon {
@@ -98,32 +103,24 @@ public:
     // (the user's own by default); empty records nothing.
     QString arquivoConfiguracao;
 
-    // Prepares the run: records the output folder in the settings, recreates
+    // Prepares a run: records the output folder in the settings, recreates
     // the error list (empty, also written as "LOG_ERROS_QORVAX.XML"), loads
     // the scope and builds the header line and layout version, then checks
-    // the inputs. True means findings were listed in mErro(): do not generate.
-    bool TEM_ERRO(const PedidoLicitaCon &pedido);
-    // The findings of the last preparation, each followed by an empty line.
-    const QStringList &mErro() const { return mErro_; }
-    // The context of the last accepted preparation.
-    const ContextoLicitaCon &contexto() const { return ctx_; }
-    bool preparado() const { return preparado_; }
+    // the inputs. Any finding refuses the run: no context, every finding listed.
+    ValidacaoLicitaCon valida(const PedidoLicitaCon &pedido);
 
-    // The run over the last accepted preparation: the 22 files of the output
-    // folder and the documents an earlier run saved there are removed, the
+    // One run over an accepted context: the 22 files of the output folder
+    // and the documents an earlier run saved there are removed, the
     // generators run in their fixed order inside one read-only snapshot of
     // the database, then the sent-flag update in a transaction of its own
     // (skipped while a file has no generator). A stop
     // request ends it after the current file, with no sent-flag update.
-    // Throws std::logic_error when nothing was prepared.
-    ResultadoLicitaCon GERA_LICITACON(const RegistroGeradoresLicitaCon &registro = RegistroGeradoresLicitaCon::padrao());
+    ResultadoLicitaCon GERA_LICITACON(const ContextoLicitaCon &ctx,
+                                      const RegistroGeradoresLicitaCon &registro = RegistroGeradoresLicitaCon::padrao());
 
     // The stop button: the run ends after the current file.
     void Parar() { run_.Parar(); }
 
-    // For generators: a file of the run's output folder with its status row
-    // and caption in place; the header comes when its count is known.
-    ArquivoLicitaCon abreArquivo(const ItemLicitaCon &item) { return ArquivoLicitaCon(run_, ctx_, item); }
     // A finding not tied to a file being written.
     bool GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
                    const QString &SOLUCAO)
@@ -139,15 +136,8 @@ public:
     CabecalhoRelErros cabecalhoRelErros();
 
 private:
-    void removeArquivosAnteriores();
-    void procuraLicitacoesSemPortaria();
-    void falha(const QString &texto);
-
     Tdm &dm_;
     exportacao::Execucao run_;
-    QStringList mErro_;
-    ContextoLicitaCon ctx_;
-    bool preparado_ = false;
 };
 
 } // namespace qorva::licitacon

@@ -285,12 +285,13 @@ TEST_F(Demo, DecemberExportsEndWithoutFindings)
         lic.arquivoConfiguracao = usuario_->path() + QStringLiteral("/QORVAPARAM.ini");
         licitacon::PedidoLicitaCon pedido;
         pedido.gerarPor = exportacao::TipoEscopo::Grupo;
-        pedido.grupo = QStringLiteral("1");
-        pedido.dataFim = QStringLiteral("31/12/2021");
+        pedido.codigo = 1;
+        pedido.fim = QDate(2021, 12, 31);
         pedido.pasta = saida.path() + QStringLiteral("/LC");
         pedido.parametros = licitacon::ParametrosLicitaCon::carrega(dm.Conexao());
-        ASSERT_FALSE(lic.TEM_ERRO(pedido)) << lic.mErro().join('\n').toStdString();
-        const auto r = lic.GERA_LICITACON();
+        const auto validacao = lic.valida(pedido);
+        ASSERT_TRUE(validacao.contexto) << validacao.mErro.join('\n').toStdString();
+        const auto r = lic.GERA_LICITACON(*validacao.contexto);
         EXPECT_EQ(r.desfecho, exportacao::Desfecho::Sucesso) << r.memo.join('\n').toStdString();
     }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 // What the LicitaCon generator tests share: the suite database, a data module
 // over it writing into scratch folders, and a run for one entity.
@@ -47,8 +48,8 @@ protected:
     {
         PedidoLicitaCon p;
         p.gerarPor = exportacao::TipoEscopo::Entidade;
-        p.empresa = empresa;
-        p.dataFim = fim;
+        p.codigo = empresa.toInt();
+        p.fim = QDate::fromString(fim, QStringLiteral("dd/MM/yyyy"));
         p.pasta = saida.path();
         return p;
     }
@@ -60,13 +61,22 @@ protected:
         return p;
     }
 
-    // The request passes the checks before a run.
-    void valida(const PedidoLicitaCon &p) { ASSERT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString(); }
+    // The request passes the checks before a run; its context is kept for contexto().
+    void valida(const PedidoLicitaCon &p)
+    {
+        ultimoContexto.reset();
+        auto v = lic->valida(p);
+        ASSERT_TRUE(v.contexto) << v.mErro.join('\n').toStdString();
+        ultimoContexto.emplace(*v.contexto);
+    }
+    // The context of the last accepted request.
+    const licitacon::ContextoLicitaCon &contexto() const { return *ultimoContexto; }
     // Checks the request and runs the files of registro.
     void executa(const PedidoLicitaCon &p)
     {
-        ASSERT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
-        lic->GERA_LICITACON(registro);
+        valida(p);
+        if (ultimoContexto)
+            lic->GERA_LICITACON(*ultimoContexto, registro);
     }
 
     // An output file's bytes.
@@ -90,6 +100,7 @@ protected:
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<licitacon::TdmLicitacon> lic;
     licitacon::RegistroGeradoresLicitaCon registro;
+    std::optional<licitacon::ContextoLicitaCon> ultimoContexto;
 };
 
 } // namespace qorva::test

@@ -220,7 +220,7 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
 
     // Layout 1.3 ends the line at field 17, the readjustment's description.
     gera();
-    const db::Sql consulta = ConsultaALTERACAO(lic->contexto());
+    const db::Sql consulta = ConsultaALTERACAO(contexto());
     const auto linhas = d.Conexao().query(consulta);
     ASSERT_EQ(linhas.size(), 8u);
     int reajustes = 0;

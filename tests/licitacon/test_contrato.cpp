@@ -148,7 +148,7 @@ TEST_F(ContratoTest, Contrato)
                      "365|Limpeza urbana   vias||N||11222333000181||S|",
                  }));
 
-    const db::Sql c = ConsultaCONTRATO(lic->contexto());
+    const db::Sql c = ConsultaCONTRATO(contexto());
     const auto rows = lic->db().query(c);
     ASSERT_EQ(rows.size(), 2u);
     for (const QString &linha : l)
@@ -270,7 +270,7 @@ TEST_F(ContratoTest, ResponsaveisPorLayout)
     EXPECT_EQ(a[1].SEQ, "RCO08");
     EXPECT_EQ(a[1].ID, QStringLiteral("FORNECEDOR: 12, NOME: SEM DOCUMENTO"));
 
-    const db::Sql c = ConsultaRESPONSAVEL_CON(lic->contexto());
+    const db::Sql c = ConsultaRESPONSAVEL_CON(contexto());
     const auto rows = lic->db().query(c);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(LinhaRESPONSAVEL_CON(rows[0], QStringLiteral("1.3")).split('|').size(), 11);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <utility>
 #include <memory>
+#include <stdexcept>
 
 using namespace qorva;
 using namespace qorva::licitacon;
@@ -30,11 +31,13 @@ struct Execucao : exportacao::ObservadorExportacao {
     {
         PedidoLicitaCon p;
         p.gerarPor = exportacao::TipoEscopo::Entidade;
-        p.empresa = QStringLiteral("1");
-        p.dataFim = QStringLiteral("31/12/2024");
+        p.codigo = 1;
+        p.fim = QDate(2024, 12, 31);
         p.pasta = saida.path();
-        EXPECT_FALSE(lic.TEM_ERRO(p)) << lic.mErro().join('\n').toStdString();
-        return lic.GERA_LICITACON(registro);
+        const auto v = lic.valida(p);
+        if (!v.contexto)
+            throw std::runtime_error("pedido recusado: " + v.mErro.join('\n').toStdString());
+        return lic.GERA_LICITACON(*v.contexto, registro);
     }
     // The pause: called once, after the run's first file is complete.
     std::function<void()> aposPrimeiroArquivo;

@@ -301,7 +301,7 @@ TEST_F(LicitacaoTest, PercentualDeGarantiaAusenteEAchado)
 TEST_F(LicitacaoTest, FinalDaLinhaPorVersaoDoLayout)
 {
     gera();
-    const db::Sql q = ConsultaLICITACAO(lic->contexto());
+    const db::Sql q = ConsultaLICITACAO(contexto());
     const auto linhas = lic->db().query(q);
     ASSERT_EQ(linhas.size(), 7u);
     for (const auto &r : linhas) {

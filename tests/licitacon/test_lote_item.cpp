@@ -161,11 +161,23 @@ TEST_F(LoteItemTest, ItensPorFormaDeJulgamento)
 TEST_F(LoteItemTest, CamposPorLayout)
 {
     gera();
-    ContextoLicitaCon ctx = lic->contexto();
+    const ContextoLicitaCon &base = contexto();
     for (const auto &[layout, nLote, nItem] : {std::tuple{"1.3", 12, 28}, {"1.4", 15, 31}, {"1.4A", 15, 31}}) {
-        ctx.Layout = QLatin1String(layout);
-        GeraLote(ctx, *lic);
-        GeraItem(ctx, *lic);
+        // The run's context under another layout.
+        const ContextoLicitaCon ctx{.escopo = base.escopo,
+                                    .CNPJ = base.CNPJ,
+                                    .NOMEENTIDADE = base.NOMEENTIDADE,
+                                    .FILTRO_EMPRESA = base.FILTRO_EMPRESA,
+                                    .exercicio = base.exercicio,
+                                    .DtFim = base.DtFim,
+                                    .Layout = QLatin1String(layout),
+                                    .Cabecalho = base.Cabecalho,
+                                    .pastaSaida = base.pastaSaida,
+                                    .parametros = base.parametros,
+                                    .recursoPeloCodigo = base.recursoPeloCodigo};
+        ServicosLicitaCon servicos(dm->Conexao(), lic->execucao(), ctx);
+        GeraLote(ctx, servicos);
+        GeraItem(ctx, servicos);
         // The header, then the records.
         const QStringList lotes = linhas(QStringLiteral("LOTE.txt")), itens = linhas(QStringLiteral("ITEM.txt"));
         ASSERT_GE(lotes.size(), 2) << layout;

@@ -127,8 +127,7 @@ TEST_F(LoteItemContratoTest, NumeroDoContratoPeloCodigo)
     suite.exec(2024, QStringLiteral("DELETE FROM CONTRATOSITEMLICIT WHERE CONTRATO <> '0002/24'"));
     PedidoLicitaCon p = pedido();
     p.parametros.CampoContrato = QStringLiteral("SUBSTRING(a.CODIGO FROM 1 FOR 4)");
-    ASSERT_FALSE(lic->TEM_ERRO(p));
-    lic->GERA_LICITACON(registro);
+    executa(p);
     EXPECT_EQ(linhas(QStringLiteral("LOTE_CON.txt")).value(1), QStringLiteral("3|2024|CNC|0002|2024| |1|10,00"));
 }
 

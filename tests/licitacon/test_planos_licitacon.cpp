@@ -242,7 +242,7 @@ protected:
 TEST_F(PlanosLicitaConTest, NoStatementReadsAGrowingTableOncePerRow)
 {
     valida(pedido());
-    confere(lic->contexto());
+    confere(contexto());
 }
 
 } // namespace

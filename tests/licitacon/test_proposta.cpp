@@ -155,7 +155,7 @@ TEST_F(PropostaTest, ParticipantesDaExecucao)
 TEST_F(PropostaTest, CamposPorLayout)
 {
     gera();
-    const ContextoLicitaCon &ctx = lic->contexto();
+    const ContextoLicitaCon &ctx = contexto();
     const db::Sql p = ConsultaPROPOSTA(ctx), l = ConsultaLOTE_PROP(), i = ConsultaITEM_PROP();
     const auto rp = lic->db().query(p);
     const auto rl = lic->db().query(l);

@@ -373,7 +373,7 @@ TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredIsRemovedAndMarksNothing)
         else
             injetaFalhaAoFechar([caminho](const QString &p) { return p == caminho ? ENOSPC : 0; });
         valida(pedido2024());
-        const auto r = lic->GERA_LICITACON(completo);
+        const auto r = lic->GERA_LICITACON(contexto(), completo);
         injetaFalhaAoGravar({});
         injetaFalhaAoFechar({});
         EXPECT_EQ(r.desfecho, exportacao::Desfecho::FalhaGravacao);
@@ -391,7 +391,7 @@ TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredIsRemovedAndMarksNothing)
     }
     // The same run with nothing failing writes the document and marks the procurement.
     valida(pedido2024());
-    EXPECT_NE(lic->GERA_LICITACON(completo).desfecho, exportacao::Desfecho::FalhaGravacao);
+    EXPECT_NE(lic->GERA_LICITACON(contexto(), completo).desfecho, exportacao::Desfecho::FalhaGravacao);
     EXPECT_TRUE(QFile::exists(documento));
     EXPECT_EQ(enviado(), QStringLiteral("S"));
 }
@@ -422,7 +422,7 @@ TEST_F(SatelitesLicitacaoTest, AConnectionLostMidFileLeavesNoUnfinishedFile)
     derruba.conexao = conexao;
     valida(pedido2024());
     lic->setObservador(&derruba);
-    EXPECT_THROW(lic->GERA_LICITACON(RegistroGeradoresLicitaCon::padrao()), db::DbError);
+    EXPECT_THROW(lic->GERA_LICITACON(contexto(), RegistroGeradoresLicitaCon::padrao()), db::DbError);
     lic->setObservador(nullptr);
 
     ASSERT_FALSE(lic->execucao().status().empty());
@@ -554,7 +554,7 @@ TEST_F(MuitosDocumentosTest, UmDocumentoQueFalhaLevaOArquivoETodosOsDocumentos)
         else
             injetaFalhaAoFechar([alvo](const QString &p) { return p == alvo ? ENOSPC : 0; });
         valida(pedido2024());
-        const auto r = lic->GERA_LICITACON(completo);
+        const auto r = lic->GERA_LICITACON(contexto(), completo);
         injetaFalhaAoGravar({});
         injetaFalhaAoFechar({});
         EXPECT_EQ(r.desfecho, exportacao::Desfecho::FalhaGravacao);

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <optional>
 
 using namespace qorva;
 using namespace qorva::licitacon;
@@ -49,22 +49,30 @@ protected:
     {
         PedidoLicitaCon p;
         p.gerarPor = TipoEscopo::Entidade;
-        p.empresa = empresa;
-        p.dataFim = fim;
+        bool ok = false;
+        const int codigo = empresa.toInt(&ok);
+        if (ok)
+            p.codigo = codigo;
+        p.fim = QDate::fromString(fim, QStringLiteral("dd/MM/yyyy"));
         p.pasta = saida.path() + QDir::separator();
         return p;
     }
+    // The request passes the checks; its context is kept for contexto().
     void prepara(const PedidoLicitaCon &p)
     {
-        ASSERT_FALSE(lic->TEM_ERRO(p)) << lic->mErro().join('\n').toStdString();
+        ultimoContexto.reset();
+        auto v = lic->valida(p);
+        ASSERT_TRUE(v.contexto) << v.mErro.join('\n').toStdString();
+        ultimoContexto.emplace(*v.contexto);
     }
+    const ContextoLicitaCon &contexto() const { return *ultimoContexto; }
     QString saidaArquivo(const QString &nome) const { return saida.path() + QLatin1Char('/') + nome; }
     // Stand-ins: every file gets `registros` records, and the files listed in
     // comAchado one finding per record.
     void registraTodos(int registros)
     {
         for (const auto &item : ItensLicitaCon())
-            registro.registra(item.gerador, [this, item, registros](const ContextoLicitaCon &, TdmLicitacon &d) {
+            registro.registra(item.gerador, [this, item, registros](const ContextoLicitaCon &, ServicosLicitaCon &d) {
                 chamados << item.gerador;
                 ArquivoLicitaCon a = d.abreArquivo(item);
                 a.cabecalho(registros);
@@ -76,7 +84,7 @@ protected:
                 }
                 a.fecha();
             });
-        registro.registraMarcaEnviados([this](const ContextoLicitaCon &, TdmLicitacon &, const SelecaoEnviados &) { chamados << "MarcaEnviados"; });
+        registro.registraMarcaEnviados([this](const ContextoLicitaCon &, db::Database &, const SelecaoEnviados &) { chamados << "MarcaEnviados"; });
     }
     QStringList arquivosDoStatus() const
     {
@@ -92,6 +100,7 @@ protected:
     Parada parada;
     std::unique_ptr<TdmLicitacon> lic;
     RegistroGeradoresLicitaCon registro;
+    std::optional<ContextoLicitaCon> ultimoContexto;
     QStringList chamados;
     QSet<QString> comAchado;
 };
@@ -109,16 +118,16 @@ QStringList todosOsArquivos()
 TEST_F(LicitaConTest, HeaderLineBytesAreExact)
 {
     prepara(pedido(QStringLiteral("2")));
-    EXPECT_EQ(lic->contexto().Layout, "1.4A");
-    EXPECT_EQ(lic->contexto().sDtFim, "31.03.2024");
-    registro.registra(QStringLiteral("GeraPessoas"), [](const ContextoLicitaCon &, TdmLicitacon &d) {
+    EXPECT_EQ(contexto().Layout, "1.4A");
+    EXPECT_EQ(contexto().DtFim, QDate(2024, 3, 31));
+    registro.registra(QStringLiteral("GeraPessoas"), [](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon().front());
         a.cabecalho(2);
         a.registro(QStringList{QStringLiteral("1"), QStringLiteral("JOSÉ"), QString()});
         a.registro(QStringList{QStringLiteral("2"), QStringLiteral("ANA")}, true);
         a.fecha();
     });
-    lic->GERA_LICITACON(registro);
+    lic->GERA_LICITACON(contexto(), registro);
     // CNPJ digits only, the name in Windows-1252 (one byte for "Â"), CR LF.
     EXPECT_EQ(test::leArquivo(saidaArquivo("PESSOAS.txt")),
               QByteArray("12345678000190|01/01/2024|31/03/2024|20/03/2024|C\xC2MARA MUNICIPAL|3\r\n"
@@ -134,7 +143,7 @@ TEST_F(LicitaConTest, DeferredRecordsFollowAHeaderThatCountsThem)
 {
     prepara(pedido(QStringLiteral("2")));
     const auto &itens = ItensLicitaCon();
-    registro.registra(itens[0].gerador, [&](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra(itens[0].gerador, [&](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(itens[0]);
         a.adia(QStringList{QStringLiteral("1"), QStringLiteral("JOSÉ\nDA|SILVA")});
         a.adia(QStringLiteral("2|ANA\tMARIA"));
@@ -142,12 +151,12 @@ TEST_F(LicitaConTest, DeferredRecordsFollowAHeaderThatCountsThem)
         a.escreveAdiados();
         a.fecha();
     });
-    registro.registra(itens[2].gerador, [&](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra(itens[2].gerador, [&](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(itens[2]);
         a.escreveAdiados();
         a.fecha();
     });
-    lic->GERA_LICITACON(registro);
+    lic->GERA_LICITACON(contexto(), registro);
     EXPECT_EQ(test::leArquivo(saidaArquivo(itens[0].arquivo)),
               QByteArray("12345678000190|01/01/2024|31/03/2024|20/03/2024|C\xC2MARA MUNICIPAL|4\r\n"
                          "1|JOS\xC9 DA SILVA\r\n"
@@ -178,29 +187,29 @@ TEST_F(LicitaConTest, EachPreparationFindingRefusesTheRun)
     } casos[] = {
         {"fiscal year", {}, "UPDATE CADCLI SET MEXER = '24'", "UPDATE CADCLI SET MEXER = '2024'",
          QStringLiteral("O Exercício (24) não é Válido.")},
-        {"no entity", [](PedidoLicitaCon &p) { p.empresa = QStringLiteral("  "); }, nullptr, nullptr,
+        {"no entity", [](PedidoLicitaCon &p) { p.codigo.reset(); }, nullptr, nullptr,
          QStringLiteral("Entidade Contábil não Informada.")},
         {"no group",
          [](PedidoLicitaCon &p) {
              p.gerarPor = TipoEscopo::Grupo;
-             p.grupo.clear();
+             p.codigo.reset();
          },
          nullptr, nullptr, QStringLiteral("Grupo de Entidade Contábil não Informado.")},
-        {"code not a number", [](PedidoLicitaCon &p) { p.empresa = QStringLiteral("1' OR '1'='1"); }, nullptr,
-         nullptr, QStringLiteral("Código da Entidade Contábil inválido: 1' OR '1'='1!")},
-        {"entity not found", [](PedidoLicitaCon &p) { p.empresa = QStringLiteral("99"); }, nullptr, nullptr,
+        {"negative code", [](PedidoLicitaCon &p) { p.codigo = -1; }, nullptr, nullptr,
+         QStringLiteral("Código da Entidade Contábil inválido: -1!")},
+        {"entity not found", [](PedidoLicitaCon &p) { p.codigo = 99; }, nullptr, nullptr,
          exportacao::mensagemEntidadeNaoEncontrada(99)},
         {"group without members",
          [](PedidoLicitaCon &p) {
              p.gerarPor = TipoEscopo::Grupo;
-             p.grupo = QStringLiteral("3");
+             p.codigo = 3;
          },
          nullptr, nullptr, exportacao::kGrupoSemEmpresas},
-        {"end date not a date", [](PedidoLicitaCon &p) { p.dataFim = QStringLiteral("31/02/2024"); }, nullptr,
-         nullptr, QStringLiteral("A Data Final (31/02/2024) não é Válida.")},
-        {"empty end date", [](PedidoLicitaCon &p) { p.dataFim = QStringLiteral("00/00/0000"); }, nullptr, nullptr,
+        {"end date not a date", [](PedidoLicitaCon &p) { p.fim = QDate(2024, 2, 31); }, nullptr, nullptr,
          QStringLiteral("A Data Final (00/00/0000) não é Válida.")},
-        {"end date of another year", [](PedidoLicitaCon &p) { p.dataFim = QStringLiteral("31/12/2023"); }, nullptr,
+        {"empty end date", [](PedidoLicitaCon &p) { p.fim = QDate(); }, nullptr, nullptr,
+         QStringLiteral("A Data Final (00/00/0000) não é Válida.")},
+        {"end date of another year", [](PedidoLicitaCon &p) { p.fim = QDate(2023, 12, 31); }, nullptr,
          nullptr, QStringLiteral("A Data Final (31/12/2023) não pertence ao Exercício (2024).")},
         {"no folder", [](PedidoLicitaCon &p) { p.pasta = QStringLiteral(" "); }, nullptr, nullptr,
          QStringLiteral("Informe a Pasta para Salvar os Arquivos do LicitaCon.")},
@@ -220,20 +229,21 @@ TEST_F(LicitaConTest, EachPreparationFindingRefusesTheRun)
         PedidoLicitaCon p = pedido(QStringLiteral("5"));
         if (c.ajusta)
             c.ajusta(p);
-        EXPECT_TRUE(lic->TEM_ERRO(p));
+        const auto v = lic->valida(p);
         if (c.desfaz)
             suite.exec(2024, QString::fromLatin1(c.desfaz));
-        EXPECT_EQ(lic->mErro(), (QStringList{c.achado, QString()}));
-        EXPECT_FALSE(lic->preparado());
-        EXPECT_THROW(lic->GERA_LICITACON(registro), std::logic_error);
+        EXPECT_EQ(v.mErro, (QStringList{c.achado, QString()}));
+        // A refusal has no context to run.
+        EXPECT_FALSE(v.contexto.has_value());
         // The error list is recreated at every preparation, refused or not.
         EXPECT_TRUE(lic->execucao().erros().vazia());
         EXPECT_TRUE(QFile::exists(erros.path() + QStringLiteral("/LOG_ERROS_QORVAX.XML")));
     }
     // Several findings are all listed, in the order of the checks.
     PedidoLicitaCon p = pedido(QString(), QStringLiteral("xx"));
-    EXPECT_TRUE(lic->TEM_ERRO(p));
-    EXPECT_EQ(lic->mErro(), (QStringList{QStringLiteral("A Data Final (xx) não é Válida."), QString(),
+    const auto v = lic->valida(p);
+    EXPECT_FALSE(v.contexto.has_value());
+    EXPECT_EQ(v.mErro, (QStringList{QStringLiteral("A Data Final (00/00/0000) não é Válida."), QString(),
                                          QStringLiteral("Entidade Contábil não Informada."), QString()}));
 }
 
@@ -271,20 +281,22 @@ TEST_F(LicitaConTest, ListsUnsentProcurementsOfTheScopeWhoseCommissionLacksAnAct
         suite.exec(2024, "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO) VALUES (?, 'L', ?, ?)",
                    {n, n + 100, l.documento ? QStringLiteral("EDI") : QString()});
     }
-    EXPECT_TRUE(lic->TEM_ERRO(pedido(QStringLiteral("1"))));
-    EXPECT_EQ(lic->mErro(), (QStringList{QStringLiteral("A licitação: 001/2024 está sem portária informada."), QString(),
+    const auto v1 = lic->valida(pedido(QStringLiteral("1")));
+    EXPECT_FALSE(v1.contexto.has_value());
+    EXPECT_EQ(v1.mErro, (QStringList{QStringLiteral("A licitação: 001/2024 está sem portária informada."), QString(),
                                          QStringLiteral("A licitação: 002/2024 está sem portária informada."),
                                          QString()}));
     // The entity 2 sees only its own procurement.
-    EXPECT_TRUE(lic->TEM_ERRO(pedido(QStringLiteral("2"))));
-    EXPECT_EQ(lic->mErro().value(0), QStringLiteral("A licitação: 004/2024 está sem portária informada."));
+    const auto v2 = lic->valida(pedido(QStringLiteral("2")));
+    EXPECT_FALSE(v2.contexto.has_value());
+    EXPECT_EQ(v2.mErro.value(0), QStringLiteral("A licitação: 004/2024 está sem portária informada."));
 }
 
 TEST_F(LicitaConTest, FilesRunInTheirFixedOrderThenTheSentFlags)
 {
     registraTodos(1);
     prepara(pedido(QStringLiteral("1")));
-    const auto r = lic->GERA_LICITACON(registro);
+    const auto r = lic->GERA_LICITACON(contexto(), registro);
     EXPECT_EQ(r.desfecho, Desfecho::Sucesso);
     EXPECT_EQ(r.mensagem, "Arquivos Gerados Com Sucesso!");
     EXPECT_EQ(r.tipo, MessageKind::Information);
@@ -316,7 +328,7 @@ TEST_F(LicitaConTest, OldFilesOfTheSetAreRemovedWhenARunStarts)
         tres.registra(ItensLicitaCon()[static_cast<std::size_t>(i)].gerador,
                       *registro.gerador(ItensLicitaCon()[static_cast<std::size_t>(i)].gerador));
     prepara(pedido(QStringLiteral("1")));
-    const auto r = lic->GERA_LICITACON(tres);
+    const auto r = lic->GERA_LICITACON(contexto(), tres);
     EXPECT_EQ(r.desfecho, Desfecho::NadaExportado);
     EXPECT_EQ(r.tipo, MessageKind::Warning);
     EXPECT_EQ(r.semGerador.size(), 19);
@@ -342,7 +354,7 @@ TEST_F(LicitaConTest, AStopTakesEffectAfterTheCurrentFileAndSkipsTheSentFlags)
     registraTodos(2);
     parada.depoisDe = 3;
     prepara(pedido(QStringLiteral("1")));
-    const auto r = lic->GERA_LICITACON(registro);
+    const auto r = lic->GERA_LICITACON(contexto(), registro);
     EXPECT_EQ(r.desfecho, Desfecho::CanceladoUsuario);
     EXPECT_EQ(r.mensagem, "Operação Cancelada pelo Usuário!");
     EXPECT_EQ(r.tipo, MessageKind::Information);
@@ -364,7 +376,7 @@ TEST_F(LicitaConTest, AStopTakesEffectAfterTheCurrentFileAndSkipsTheSentFlags)
     lic->setObservador(&antes);
     chamados.clear();
     prepara(pedido(QStringLiteral("1")));
-    EXPECT_EQ(lic->GERA_LICITACON(registro).desfecho, Desfecho::CanceladoUsuario);
+    EXPECT_EQ(lic->GERA_LICITACON(contexto(), registro).desfecho, Desfecho::CanceladoUsuario);
     EXPECT_TRUE(chamados.isEmpty());
     EXPECT_TRUE(QFile::exists(saidaArquivo("COMISSAO.txt")));
 }
@@ -386,7 +398,7 @@ TEST_F(LicitaConTest, OutcomeIsFindingsThenRecordsThenNothing)
         comAchado = c.achados;
         registraTodos(c.registros);
         prepara(pedido(QStringLiteral("1")));
-        const auto r = lic->GERA_LICITACON(registro);
+        const auto r = lic->GERA_LICITACON(contexto(), registro);
         EXPECT_EQ(r.desfecho, c.desfecho);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         if (c.desfecho == Desfecho::ComErro) {
@@ -408,7 +420,7 @@ TEST_F(LicitaConTest, ErrorListKeepsOneRowPerFileAndIdentificationIgnoringCase)
 {
     const QString solucaoLonga = QString(300, QLatin1Char('s'));
     const QString idLongo = QStringLiteral("FORNECEDOR: ") + QString(600, QLatin1Char('9'));
-    registro.registra(QStringLiteral("GeraPessoas"), [&](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra(QStringLiteral("GeraPessoas"), [&](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[0]);
         a.cabecalho(1);
         a.GravaErro("PES01", "FORNECEDOR: 7, NOME: ANA", "sem CPF", solucaoLonga);
@@ -418,7 +430,7 @@ TEST_F(LicitaConTest, ErrorListKeepsOneRowPerFileAndIdentificationIgnoringCase)
         a.registro(QStringList{"7"});
         a.fecha();
     });
-    registro.registra(QStringLiteral("GeraComissao"), [&](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra(QStringLiteral("GeraComissao"), [&](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[2]);
         a.cabecalho(1);
         a.GravaErro("COM00", "FORNECEDOR: 7, NOME: ANA", "sem portaria", "y");
@@ -426,7 +438,7 @@ TEST_F(LicitaConTest, ErrorListKeepsOneRowPerFileAndIdentificationIgnoringCase)
         a.fecha();
     });
     prepara(pedido(QStringLiteral("1")));
-    lic->GERA_LICITACON(registro);
+    lic->GERA_LICITACON(contexto(), registro);
     const auto &achados = lic->execucao().erros().achados();
     ASSERT_EQ(achados.size(), 4u);
     EXPECT_EQ(achados[0].SEQ, "PES01");
@@ -451,7 +463,7 @@ TEST_F(LicitaConTest, PreparationRecordsTheOutputFolderInTheUsersSettings)
     outro.setValue("QORVA", "PNLERRO", "40");
     outro.save(lic->arquivoConfiguracao);
     PedidoLicitaCon p = pedido(QStringLiteral("99"));
-    EXPECT_TRUE(lic->TEM_ERRO(p));
+    EXPECT_FALSE(lic->valida(p).contexto.has_value());
     const auto cfg = ConfiguracaoLicitaCon::le(lic->arquivoConfiguracao);
     EXPECT_EQ(cfg.CAMINHOLC, p.pasta);
     EXPECT_EQ(cfg.PNLERRO, "40");

@@ -160,6 +160,20 @@ bool TfrmGeraArquivoTXTLicitaCon::existeEscopo(bool grupo, const QString &codigo
         .has_value();
 }
 
+licitacon::PedidoLicitaCon TfrmGeraArquivoTXTLicitaCon::pedido(bool grupo) const
+{
+    licitacon::PedidoLicitaCon p;
+    p.gerarPor = grupo ? exportacao::TipoEscopo::Grupo : exportacao::TipoEscopo::Entidade;
+    bool ok = false;
+    const int codigo = (grupo ? ui_->edgrupo : ui_->edEmpresa)->text().trimmed().toInt(&ok);
+    if (ok)
+        p.codigo = codigo;
+    p.fim = ui_->editfim->data();
+    p.pasta = ui_->edCaminho->text();
+    p.parametros = parametros_;
+    return p;
+}
+
 void TfrmGeraArquivoTXTLicitaCon::btnAbrirClick() { escolhePastaPara(ui_->edCaminho); }
 
 void TfrmGeraArquivoTXTLicitaCon::btnGeraArqClick()
@@ -189,16 +203,9 @@ void TfrmGeraArquivoTXTLicitaCon::btnGeraArqClick()
     // The settings are written when a run starts, as when the window closes.
     gravaConfiguracaoAvisando();
 
-    licitacon::PedidoLicitaCon pedido;
-    pedido.gerarPor = indice == 1 ? exportacao::TipoEscopo::Grupo : exportacao::TipoEscopo::Entidade;
-    pedido.empresa = ui_->edEmpresa->text();
-    pedido.grupo = ui_->edgrupo->text();
-    pedido.dataFim = ui_->editfim->DateText();
-    pedido.pasta = ui_->edCaminho->text();
-    pedido.parametros = parametros_;
-
-    if (_dmLicitacon->TEM_ERRO(pedido)) {
-        mostraErros(_dmLicitacon->mErro());
+    const licitacon::ValidacaoLicitaCon validacao = _dmLicitacon->valida(pedido(indice == 1));
+    if (!validacao.contexto) {
+        mostraErros(validacao.mErro);
         ui_->RzPageControl1->setTabVisible(1, true);
         ui_->RzPageControl1->setCurrentIndex(1);
         ui_->mErro->setFocus();
@@ -225,7 +232,7 @@ void TfrmGeraArquivoTXTLicitaCon::btnGeraArqClick()
     licitacon::ResultadoLicitaCon r;
     {
         Finalmente finalmente{*this};
-        r = _dmLicitacon->GERA_LICITACON(*registroGeradores);
+        r = _dmLicitacon->GERA_LICITACON(*validacao.contexto, *registroGeradores);
     }
 
     if (r.desfecho == exportacao::Desfecho::ComErro || !r.memo.isEmpty()) {

@@ -68,6 +68,8 @@ private:
     void achado(const exportacao::Achado &achado) override;
 
     bool existeEscopo(bool grupo, const QString &codigo);
+    // The request of the widgets: the scope's code, the end date, the folder.
+    licitacon::PedidoLicitaCon pedido(bool grupo) const;
 
     std::unique_ptr<Ui::TfrmGeraArquivoTXTLicitaCon> ui_;
     std::unique_ptr<licitacon::TdmLicitacon> _dmLicitacon;

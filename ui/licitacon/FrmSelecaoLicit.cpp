@@ -275,7 +275,20 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(Tdm &dm, QWidget *parent) : QDialog(parent), 
     RzPageControl1 = new QTabWidget(this);
     raiz->addWidget(RzPageControl1, 1);
 
-    // Procurement tab.
+    RzPageControl1->addTab(abaLicitacao(), QStringLiteral("Licitação"));
+    RzPageControl1->addTab(abaContrato(), QStringLiteral("Contrato"));
+
+    auto *rodape = new QHBoxLayout;
+    rodape->addStretch(1);
+    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
+    rodape->addWidget(BitBtn2);
+    raiz->addLayout(rodape);
+
+    ligaControles();
+}
+
+QWidget *TFrmSelecaoLicit::abaLicitacao()
+{
     auto *abaLic = new QWidget;
     auto *vl = new QVBoxLayout(abaLic);
     auto *gl = new QGridLayout;
@@ -331,9 +344,12 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(Tdm &dm, QWidget *parent) : QDialog(parent), 
     vl->addWidget(DBGrid3, 1);
     PopupLic = new QMenu(this);
     MenuItem3 = PopupLic->addAction(QStringLiteral("Desbloquear"));
-    RzPageControl1->addTab(abaLic, QStringLiteral("Licitação"));
+    return abaLic;
 
-    // Contract tab.
+}
+
+QWidget *TFrmSelecaoLicit::abaContrato()
+{
     auto *abaCon = new QWidget;
     auto *vc = new QVBoxLayout(abaCon);
     auto *gc = new QGridLayout;
@@ -366,14 +382,11 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(Tdm &dm, QWidget *parent) : QDialog(parent), 
     vc->addWidget(DBGrid1, 1);
     PopupCon = new QMenu(this);
     MenuItem1 = PopupCon->addAction(QStringLiteral("Desbloquear"));
-    RzPageControl1->addTab(abaCon, QStringLiteral("Contrato"));
+    return abaCon;
+}
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
-    rodape->addWidget(BitBtn2);
-    raiz->addLayout(rodape);
-
+void TFrmSelecaoLicit::ligaControles()
+{
     for (QLineEdit *e : {edCodTCE, edtlicitacao, edAno, edModalidade, edProcAdm, MaskEdit1, edDesc,
                          static_cast<QLineEdit *>(DtEnvioDe), static_cast<QLineEdit *>(DtEnvioAte), edContrato,
                          MaskEdit4, MaskEdit9, static_cast<QLineEdit *>(DtEnvioDe1),

@@ -72,6 +72,10 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
+    // The search fields and grid of each tab, and the wiring of the controls.
+    QWidget *abaLicitacao();
+    QWidget *abaContrato();
+    void ligaControles();
     QString exercicio();
     void recarrega();
 

@@ -31,6 +31,7 @@ using namespace qorva;
 using licitacon::ArquivoLicitaCon;
 using licitacon::ContextoLicitaCon;
 using licitacon::ItensLicitaCon;
+using licitacon::ServicosLicitaCon;
 using licitacon::TdmLicitacon;
 
 namespace {
@@ -257,7 +258,7 @@ TEST_F(JanelaLicitaCon, ARunWithFindingsOpensTheErrorPaneAndItsFilesOpenInTheEdi
     QFile(editor).open(QIODevice::WriteOnly);
     suite.writeIni(QStringLiteral("[QORVA]\r\nBLOCO_NOTAS=") + editor + QStringLiteral("\r\n"));
     licitacon::RegistroGeradoresLicitaCon registro;
-    registro.registra("GeraPessoas", [](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra("GeraPessoas", [](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[0]);
         a.cabecalho(2);
         a.GravaErro("PES01", "FORNECEDOR: 1", "sem CPF", "Cadastre o CPF");
@@ -327,7 +328,7 @@ TEST_F(JanelaLicitaCon, AStopOrACloseDuringARunEndsItAfterTheCurrentFile)
         QString legendaDurante;
         licitacon::RegistroGeradoresLicitaCon registro;
         for (int i = 0; i < 2; ++i)
-            registro.registra(ItensLicitaCon()[i].gerador, [&, i](const ContextoLicitaCon &, TdmLicitacon &d) {
+            registro.registra(ItensLicitaCon()[i].gerador, [&, i](const ContextoLicitaCon &, ServicosLicitaCon &d) {
                 ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[i]);
                 a.cabecalho(1);
                 a.registro(QStringList{"1"});
@@ -440,7 +441,7 @@ TEST_F(JanelaLicitaCon, MainWindowOpensItMaximizedWithoutBorderIconsAndSairSaves
 TEST_F(JanelaLicitaCon, WithoutAnEditorOfTheSuiteAWrittenFileOpensWithTheDesktopsHandler)
 {
     licitacon::RegistroGeradoresLicitaCon registro;
-    registro.registra("GeraPessoas", [](const ContextoLicitaCon &, TdmLicitacon &d) {
+    registro.registra("GeraPessoas", [](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon()[0]);
         a.cabecalho(1);
         a.registro(QStringList{"1"});
