@@ -77,7 +77,7 @@ int main(int argc, char **argv)
                                            dm.Conexao().forEach(pad::kConsultaUnidadesBVMOVANT, conta);
                                        }));
             melhorArquivo = std::min(melhorArquivo, segundos([&] {
-                                         if (!pad::BVMOVANT(ctx, exp, 1))
+                                         if (!pad::BVMOVANT(ctx, exp.servicos(), 1))
                                              throw std::runtime_error("BVMOVANT falhou");
                                      }));
         }

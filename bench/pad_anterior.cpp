@@ -229,8 +229,6 @@ int main(int argc, char **argv)
             for (const QString &item : importados)
                 pedido.itens << item.trimmed().toUpper();
             pedido.Municipio = parametros.Municipio;
-            pedido.RubZeros = parametros.RubZeros;
-            pedido.FormaRecurso = parametros.FormaRecurso;
             RecordingMessageSink respostas;
             respostas.answer = MessageButton::Yes;
             ScopedMessageSink sink(&respostas);

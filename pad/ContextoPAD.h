@@ -10,11 +10,23 @@
 
 namespace qorva::pad {
 
+// How a resource is written: the link's group digit and code (SIAPC "V", the
+// default) or the source code (SIAPC "F").
+enum class FormaDoRecurso { Vinculo, Fonte };
+// The form of the parameter row's SIAPC letter.
+inline FormaDoRecurso FormaRecursoDoSIAPC(const QString &SIAPC)
+{
+    return SIAPC == QLatin1String("F") ? FormaDoRecurso::Fonte : FormaDoRecurso::Vinculo;
+}
+// The account column the bank accounts are written with: the reduced account
+// (CTA_DISP "R", and when there is no parameter row) or the accounting one.
+enum class ColunaConta { Conta, ContaContabil };
+
 // The settings the PAD files take from the parameter row (QORVA_PARAM).
 struct ParametrosPAD {
-    QString FormaRecurso = QStringLiteral("V"); // "V" link group + link code, "F" source code
-    QString CampoConta = QStringLiteral("a.CONTA,");
-    QString RelacFicha = QStringLiteral("N");
+    FormaDoRecurso FormaRecurso = FormaDoRecurso::Vinculo;
+    ColunaConta CampoConta = ColunaConta::Conta;
+    bool RelacFicha = false; // CAD_RELAC_FICHA "S": the budget lines' own relations
     QString RubZeros = QStringLiteral("0");
     QString Municipio;
     QString CampoContrato;

@@ -4,7 +4,7 @@
 #include "BaseDados.h"
 #include "CamposPAD.h"
 #include "Configuracao.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 #include "LayoutsPAD.h"
 #include "MessageSink.h"
 #include "TrataErro.h"
@@ -256,7 +256,7 @@ QString LinhaBVMOVANT(const QString &conta, const QString &unidade, const std::a
     return LayoutBVMOVANT().linha(campos);
 }
 
-bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
+bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
 {
     const bool atual = Opcao == 1;
     const QString nome = atual ? QStringLiteral("BVMOVANT_") + ctx.ANO + QStringLiteral(".TXT")
@@ -274,7 +274,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
         for (const ContaBVMOVANT &l : linhas) {
             if (legendas && l.nivel != nivel) {
                 nivel = l.nivel;
-                exp.execucao().legenda((nivel == 11 ? QStringLiteral("Analíticas Nível ")
+                exp.legenda((nivel == 11 ? QStringLiteral("Analíticas Nível ")
                                                     : QStringLiteral("Sintéticas Nível ")) +
                                        QString::number(nivel));
             }
@@ -305,7 +305,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
                                 MessageButton::Ok);
         } else if (falha.isEmpty()) {
             falha = executaRota(a, QStringLiteral("GERA_BVMOVANT_CONEXAO."),
-                             [&] { escreveBase(exp.dm().ConexaoAnt(), anoAnt.toInt(), false); });
+                             [&] { escreveBase(exp.dbAnterior(), anoAnt.toInt(), false); });
         }
     } else {
         falha = executaRota(a, QStringLiteral("GERA_BVMOVANT_TABELA;."), [&] {

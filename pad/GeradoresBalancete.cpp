@@ -1,7 +1,7 @@
 #include "GeradoresBalancete.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 #include "TextoOrdenado.h"
 
 #include <algorithm>
@@ -148,13 +148,13 @@ TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
     return TextoOrdenado::valor(r.text(coluna));
 }
 
-DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
+DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     // The entries the balances take, read once in the table's own order and
     // summed here in whole cents on the narrow keys: no sort of the journal.
     // Every column read costs on each of the journal's rows, so only the
     // resource columns of the chosen form of resource are read.
-    const bool porVinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
+    const bool porVinculo = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo;
     const int colunasRecurso = porVinculo ? 2 : 1;
     const int textosChave = J_RECURSO + colunasRecurso - J_BALCO;
     const QDate inicio(ctx.ANO.toInt(), 1, 1);
@@ -311,13 +311,13 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
 QString chaveDiario(const ContextoPAD &ctx)
 {
     QStringList chave{QStringLiteral("diário agrupado"), ctx.ANO, ctx.DtFim.toString(Qt::ISODate),
-                      QString::number(ctx.Mes_Fim), ctx.parametros.FormaRecurso};
+                      QString::number(ctx.Mes_Fim), QString::number(int(ctx.parametros.FormaRecurso))};
     for (int c : ctx.FILTRO_EMPRESA.codigos())
         chave << QString::number(c);
     return chave.join(QLatin1Char('|'));
 }
 
-const std::vector<GrupoJournal> &diarioDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp)
+const std::vector<GrupoJournal> &diarioDaExecucao(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     return exp.daExecucao<DiarioAgrupado>(chaveDiario(ctx), [&] { return diarioAgrupado(ctx, exp); }).grupos;
 }
@@ -345,7 +345,7 @@ bool grupoEntra(const GrupoJournal &g, Balancete tipo)
 // chart have no level codes and count nowhere.
 using SomasPorNivel = std::array<std::map<QString, SomasBalancete>, 10>;
 
-SomasPorNivel somasPorNivel(const std::vector<GrupoJournal> &diario, ExportacaoPAD &exp, Balancete tipo)
+SomasPorNivel somasPorNivel(const std::vector<GrupoJournal> &diario, ServicosPAD &exp, Balancete tipo)
 {
     std::map<QString, SomasBalancete> porConta;
     for (const GrupoJournal &g : diario)
@@ -380,7 +380,7 @@ struct ContaPlano {
 // The analytic accounts by budget-unit type, financial-surplus indicator and
 // resource: cash, financial investments and the resource controls carry the
 // entries' resource; every other account none.
-std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, ExportacaoPAD &exp,
+std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, ServicosPAD &exp,
                                                     const std::vector<GrupoJournal> &diario, Balancete tipo)
 {
     std::map<qint64, TextoOrdenado> unidades;
@@ -394,7 +394,7 @@ std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, Expo
                                                            TextoOrdenado::de(r, 3), TextoOrdenado::de(r, 4),
                                                            TextoOrdenado::de(r, 5)};
                      });
-    const bool porVinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
+    const bool porVinculo = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo;
     std::map<ChaveAnalitica, SomasBalancete> linhas;
     for (const GrupoJournal &g : diario) {
         if (!grupoEntra(g, tipo))
@@ -426,7 +426,7 @@ std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, Expo
     return linhas;
 }
 
-void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const QString &nome,
+void balancete(const ContextoPAD &ctx, ServicosPAD &exp, Balancete tipo, const QString &nome,
                const QString &legendaSinteticas, const QString &legendaAnaliticas)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, nome, legendaSinteticas);
@@ -450,7 +450,7 @@ void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const
             a.registro(LinhaBALVER(c));
         });
     }
-    exp.execucao().legenda(legendaAnaliticas);
+    exp.legenda(legendaAnaliticas);
     for (const auto &[k, somasConta] : analiticas(ctx, exp, diario, tipo)) {
         ContaBalancete c;
         c.BALCO = k.BALCO.texto;
@@ -469,7 +469,7 @@ void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const
 
 } // namespace
 
-const ContasMovidas *ContasMovidasDoDiario(const ContextoPAD &ctx, const ExportacaoPAD &exp)
+const ContasMovidas *ContasMovidasDoDiario(const ContextoPAD &ctx, const ServicosPAD &exp)
 {
     const DiarioAgrupado *d = exp.jaDaExecucao<DiarioAgrupado>(chaveDiario(ctx));
     return d ? &d->movidas : nullptr;
@@ -555,14 +555,14 @@ QString LinhaRDEXTRA(const db::Row &r)
            Texto(r.text(R_IDENT), 1) + Codigo(r.text(R_TIPO), 2) + Codigo(r.text(R_RECURSO_VINCULADO), 4);
 }
 
-void BAL_VER(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BAL_VER(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     balancete(ctx, exp, Balancete::SemEncerramento, QStringLiteral("BAL_VER.txt"),
               QStringLiteral("1.8. BALANCETE DE VERIFICAÇÃO SEM ENCERRAMENTO(CONTAS SINTÉTICAS) "),
               QStringLiteral("1.8. BALANCETE DE VERIFICAÇÃO SEM ENCERRAMENTO(CONTAS ANALÍTICAS) "));
 }
 
-void BVER_ENC(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BVER_ENC(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     balancete(ctx, exp, Balancete::ComEncerramento, QStringLiteral("BVER_ENC.txt"),
               QStringLiteral("1.8. BALANCETE DE VERIFICAÇÃO COM ENCERRAMENTO - APLICÁVEL SOMENTE NO 6º "
@@ -571,7 +571,7 @@ void BVER_ENC(const ContextoPAD &ctx, ExportacaoPAD &exp)
                              "BIMESTRE(CONTAS ANALÍTICAS) "));
 }
 
-void RD_EXTRA(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void RD_EXTRA(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RD_EXTRA.txt"),
                                    QStringLiteral("1.9. INGRESSOS E DISPÊNDIOS EXTRA-ORÇAMENTÁRIOS"));

@@ -1,7 +1,7 @@
 #include "GeradoresDespesa.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 
 #include <QHash>
 
@@ -30,7 +30,7 @@ const QString kNaoExtra = QStringLiteral("COALESCE(y.EXTRA, 'N') <> 'S'");
 // expression of the resource complement.
 QString chaveSql(const ContextoPAD &ctx, const QString &complemento)
 {
-    const QString fonte = ctx.parametros.FormaRecurso == QLatin1String("F")
+    const QString fonte = ctx.parametros.FormaRecurso == FormaDoRecurso::Fonte
                               ? QStringLiteral("y.FONCODIGO")
                               : QStringLiteral("SUBSTRING(y.VINGRUPO FROM 3 FOR 1) || y.VINCODIGO");
     return QStringLiteral("y.ORGAO AS ORGAO, y.UNIDADE AS UNIDADE, y.FUNCAO AS FUNCAO, y.SUBFUNCAO AS SUBFUNCAO, "
@@ -93,7 +93,7 @@ TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
     return r.isNull(coluna) ? TextoOrdenado{} : TextoOrdenado::valor(r.text(coluna));
 }
 
-EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, bool execucao)
+EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ServicosPAD &exp, bool execucao)
 {
     // Every commitment once; the program tests the period, the amount and
     // the reinforcement flag of BAL_DESP's sums. The rows repeat a few budget
@@ -359,7 +359,7 @@ qint64 empenhosPorBloco() { return blocoEmpenhos; }
 
 void setEmpenhosPorBloco(qint64 n) { blocoEmpenhos = std::max<qint64>(1, n); }
 
-const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp, bool comExecucao)
+const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ServicosPAD &exp, bool comExecucao)
 {
     const QString periodo = QStringLiteral("|%1|%2").arg(ctx.ANO, ctx.DtFim.toString(Qt::ISODate));
     const QString comSomas = QStringLiteral("empenhos-execucao") + periodo;
@@ -371,7 +371,7 @@ const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPA
                                              [&] { return empenhosAgrupados(ctx, exp, false); });
 }
 
-void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BAL_DESP(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BAL_DESP.txt"), QStringLiteral("1.6. BALANCETE DA DESPESA "));
 
@@ -587,7 +587,7 @@ std::vector<AchadoDecreto> AchadosDECRETO(const AlteracaoDecreto &a)
     return v;
 }
 
-void DECRETO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void DECRETO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("DECRETO.txt"), QStringLiteral("1.7. DECRETO "));
     const db::Sql consulta = ConsultaDECRETO(ctx);

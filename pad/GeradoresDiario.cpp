@@ -1,7 +1,7 @@
 #include "GeradoresDiario.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 
 
 #include <algorithm>
@@ -230,7 +230,7 @@ QString LinhaLEIAME(const QString &obs)
     return Texto(QStringLiteral("Sem Informações"), 100);
 }
 
-void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void TCE_4111(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("TCE_4111.txt"),
                                    QStringLiteral("3.1. LIVRO DIÁRIO GERAL(ARQUIVOS COMPLEMENTARES) "),
@@ -442,7 +442,7 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
     a.fecha();
 }
 
-QString CADASTRO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+QString CADASTRO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CADASTRO.txt"),
                                    QStringLiteral("4.1. CADASTRO(ARQUIVOS SUPLEMENTARES) "), FormatoCabecalho::Remessa);
@@ -456,7 +456,7 @@ QString CADASTRO(const ContextoPAD &ctx, ExportacaoPAD &exp)
     return obs;
 }
 
-void LEIAME(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &obs)
+void LEIAME(const ContextoPAD &ctx, ServicosPAD &exp, const QString &obs)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("LEIAME.txt"),
                                    QStringLiteral("4.2. LEIAME(ARQUIVOS SUPLEMENTARES) "), FormatoCabecalho::Remessa);
@@ -466,7 +466,7 @@ void LEIAME(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &obs)
     a.fecha();
 }
 
-void DiarioComplementares(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void DiarioComplementares(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     TCE_4111(ctx, exp);
     LEIAME(ctx, exp, CADASTRO(ctx, exp));

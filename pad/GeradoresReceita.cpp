@@ -1,7 +1,7 @@
 #include "GeradoresReceita.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 #include "LayoutsPAD.h"
 #include "TextoOrdenado.h"
 #include "funcoes.h"
@@ -187,7 +187,7 @@ QString referenciaDeducao(const std::optional<QString> &tipo, const QString &ref
 // binding's group digit and code; null when a part is.
 std::optional<QString> recursoDaFicha(const ContextoPAD &ctx, const TabelasReceita::Ficha &f)
 {
-    if (ctx.parametros.FormaRecurso != QLatin1String("V"))
+    if (ctx.parametros.FormaRecurso != FormaDoRecurso::Vinculo)
         return f.FONCODIGO;
     if (!f.VINGRUPO || !f.VINCODIGO)
         return std::nullopt;
@@ -265,7 +265,7 @@ LinhaReceita linhaDe(const ChaveReceita &c)
 
 } // namespace
 
-const TabelasReceita &ReceitasDaExecucao(ExportacaoPAD &exp)
+const TabelasReceita &ReceitasDaExecucao(ServicosPAD &exp)
 {
     return exp.daExecucao<TabelasReceita>(QStringLiteral("receitas"), [&] {
         TabelasReceita t;
@@ -447,7 +447,7 @@ QString LinhaRECEITA(const LinhaReceita &l, int mesFim)
     return LayoutRECEITA().linha(v);
 }
 
-void RECEITA(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void RECEITA(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RECEITA.txt"), QStringLiteral("1.5. RECEITA "));
     const std::vector<LinhaReceita> linhas = CarregaReceita(ReceitasDaExecucao(exp), ctx);
@@ -707,7 +707,7 @@ QString LinhaBAL_REC(const LinhaBalRec &l)
                                   l.CODRE_REF, l.ATUALIZADA, l.COMPLEMENTO_RECURSO_VINCULADO});
 }
 
-void BAL_REC(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BAL_REC(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BAL_REC.txt"), QStringLiteral("1.4. BALANCETE DA RECEITA "));
     // Without a valid chart entry the file holds header and trailer only,

@@ -1,7 +1,7 @@
 #include "GeradoresTabelas.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 #include "GeradoresDespesa.h"
 #include "LayoutsPAD.h"
 #include "TabelasCodigos.h"
@@ -20,7 +20,7 @@ using LinhaSuite = std::function<QString(const db::Row &)>;
 
 // The module's own rows of the scope (every year) first: they are counted in
 // the trailer but only the suite's rows make the file count as written.
-void doisPassos(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &arquivo, const QString &legenda,
+void doisPassos(const ContextoPAD &ctx, ServicosPAD &exp, const QString &arquivo, const QString &legenda,
                 TabelaCodigo tabela, const LinhaPropria &propria, const db::Sql &suite, const LinhaSuite &linha)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, arquivo, legenda);
@@ -37,7 +37,7 @@ void doisPassos(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &arqui
 
 // Only the entity's own relation of organs and units to budget lines, when
 // the parameters ask for it.
-bool relacionaFicha(const ContextoPAD &ctx) { return ctx.parametros.RelacFicha == QLatin1String("S"); }
+bool relacionaFicha(const ContextoPAD &ctx) { return ctx.parametros.RelacFicha; }
 
 } // namespace
 
@@ -171,7 +171,7 @@ struct ItemRubrica {
 // commitments that use it with the breakdown and sub-breakdown they carry;
 // an item no commitment uses, once with the run's year. The commitments'
 // classifications come from the pass BAL_DESP reads too.
-std::set<ItemRubrica> itensRubrica(const ContextoPAD &ctx, ExportacaoPAD &exp)
+std::set<ItemRubrica> itensRubrica(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     std::map<TextoOrdenado, std::vector<const ClassificacaoEmpenho *>> usos;
     for (const ClassificacaoEmpenho &c : EmpenhosDaExecucao(ctx, exp).classificacoes)
@@ -211,7 +211,7 @@ std::set<ItemRubrica> itensRubrica(const ContextoPAD &ctx, ExportacaoPAD &exp)
 
 // --- Generators ------------------------------------------------------------------
 
-void ORGAO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void ORGAO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     const EntidadeReferencia ref = EntidadeReferenciaPAD(exp.db(), ctx, false);
     doisPassos(
@@ -221,7 +221,7 @@ void ORGAO(const ContextoPAD &ctx, ExportacaoPAD &exp)
         [&ctx](const db::Row &r) { return LinhaORGAO(ctx.ANO, r.text("ORGAO"), r.text("NOME")); });
 }
 
-void UNIORCAM(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void UNIORCAM(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     const EntidadeReferencia ref = EntidadeReferenciaPAD(exp.db(), ctx, true);
     doisPassos(
@@ -237,7 +237,7 @@ void UNIORCAM(const ContextoPAD &ctx, ExportacaoPAD &exp)
         });
 }
 
-void FUNCAO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void FUNCAO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     doisPassos(
         ctx, exp, QStringLiteral("FUNCAO.TXT"), QStringLiteral("2.3. FUNÇÃO"), TabelaCodigo::Funcao,
@@ -246,7 +246,7 @@ void FUNCAO(const ContextoPAD &ctx, ExportacaoPAD &exp)
         [&ctx](const db::Row &r) { return LinhaFUNCAO(ctx.ANO, r.text("FUNCAO"), r.text("NOME")); });
 }
 
-void SUBFUNC(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void SUBFUNC(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     doisPassos(
         ctx, exp, QStringLiteral("SUBFUNC.TXT"), QStringLiteral("2.4. SUB FUNÇÃO"), TabelaCodigo::SubFuncao,
@@ -257,7 +257,7 @@ void SUBFUNC(const ContextoPAD &ctx, ExportacaoPAD &exp)
         [&ctx](const db::Row &r) { return LinhaSUBFUNC(ctx.ANO, r.text("SUBFUNCAO"), r.text("NOME")); });
 }
 
-void PROGRAMA(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void PROGRAMA(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     doisPassos(
         ctx, exp, QStringLiteral("PROGRAMA.TXT"), QStringLiteral("2.5. PROGRAMA"), TabelaCodigo::Programa,
@@ -268,7 +268,7 @@ void PROGRAMA(const ContextoPAD &ctx, ExportacaoPAD &exp)
         [&ctx](const db::Row &r) { return LinhaPROGRAMA(ctx.ANO, r.text("PROGRAMA"), r.text("NOME")); });
 }
 
-void PROJATIV(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void PROJATIV(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     doisPassos(
         ctx, exp, QStringLiteral("PROJATIV.TXT"), QStringLiteral("2.7. PROJETO ATIVIDADE"), TabelaCodigo::ProjAtiv,
@@ -281,7 +281,7 @@ void PROJATIV(const ContextoPAD &ctx, ExportacaoPAD &exp)
         });
 }
 
-void RUBRICA(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void RUBRICA(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RUBRICA.txt"), QStringLiteral("2.8. RUBRICA "));
     for (const LinhaCodigo &l : CarregaTabela(exp.db(), TabelaCodigo::Rubrica, ctx.escopo))
@@ -297,10 +297,10 @@ void RUBRICA(const ContextoPAD &ctx, ExportacaoPAD &exp)
     a.fecha();
 }
 
-void RECURSO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void RECURSO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RECURSO.txt"), QStringLiteral("2.9. RECURSO "));
-    const bool vinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
+    const bool vinculo = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo;
     const std::vector<db::Row> linhas =
         vinculo ? exp.db().query(QStringLiteral("SELECT A.VINGRUPO, A.VINCODIGO, A.VINCODIGONOME, "
                                                 "COALESCE(A.DETALHAMENTO, A.VINCODIGONOME) AS DETALHAMENTO "
@@ -319,7 +319,7 @@ void RECURSO(const ContextoPAD &ctx, ExportacaoPAD &exp)
     a.fecha();
 }
 
-void CREDOR(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void CREDOR(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CREDOR.TXT"), QStringLiteral("2.10. CREDOR "));
     // Every supplier of the suite, not only the scope's, each once (the code

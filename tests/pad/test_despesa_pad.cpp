@@ -105,10 +105,10 @@ protected:
 
     // Writes one file and answers its record lines; checks the frame around
     // them and the length of every line.
-    QStringList gera(void (*gerador)(const ContextoPAD &, ExportacaoPAD &), const QString &arquivo, int tamanho,
+    QStringList gera(void (*gerador)(const ContextoPAD &, ServicosPAD &), const QString &arquivo, int tamanho,
                      const ContextoPAD &c)
     {
-        gerador(c, *exp);
+        gerador(c, exp->servicos());
         return registrosPAD(c.caminho(arquivo), tamanho);
     }
     QStringList balDesp(const ContextoPAD &c) { return gera(BAL_DESP, QStringLiteral("BAL_DESP.txt"), kTamanhoBAL_DESP, c); }
@@ -161,7 +161,7 @@ TEST_F(DespesaPADTest, BudgetLineWithoutMovementCarriesItsKeyAndAllotment)
 
     // The source form of the resource code.
     ContextoPAD fonte = ctx;
-    fonte.parametros.FormaRecurso = QStringLiteral("F");
+    fonte.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     EXPECT_EQ(col(balDesp(fonte)[1], 28, 31), QStringLiteral("0040"));
 }
 

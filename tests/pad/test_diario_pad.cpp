@@ -124,13 +124,13 @@ protected:
     }
     QStringList diario(const ContextoPAD &c)
     {
-        TCE_4111(c, *exp);
+        TCE_4111(c, exp->servicos());
         return linhas(c, QStringLiteral("TCE_4111.txt"), kTamanhoTCE4111);
     }
     // CADASTRO and LEIAME as the run writes them.
     std::pair<QStringList, QStringList> complementares(const ContextoPAD &c)
     {
-        LEIAME(c, *exp, CADASTRO(c, *exp));
+        LEIAME(c, exp->servicos(), CADASTRO(c, exp->servicos()));
         return {linhas(c, QStringLiteral("CADASTRO.txt"), kTamanhoCADASTRO),
                 linhas(c, QStringLiteral("LEIAME.txt"), -1)};
     }

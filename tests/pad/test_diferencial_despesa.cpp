@@ -195,7 +195,7 @@ protected:
         c.sDtIni = c.DtIni.toString(QStringLiteral("dd.MM.yyyy"));
         c.sDtFim = c.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
         c.pastaSaida = saida.path();
-        c.parametros.FormaRecurso = QString::fromLatin1(forma);
+        c.parametros.FormaRecurso = FormaRecursoDoSIAPC(QString::fromLatin1(forma));
         return c;
     }
 
@@ -205,7 +205,7 @@ protected:
     // it: a line without one, "0", and a commitment with "0000" meet).
     QStringList balDespDoBanco(const ContextoPAD &ctx)
     {
-        const QString fonte = ctx.parametros.FormaRecurso == QLatin1String("F")
+        const QString fonte = ctx.parametros.FormaRecurso == FormaDoRecurso::Fonte
                                   ? QStringLiteral("y.FONCODIGO")
                                   : QStringLiteral("SUBSTRING(y.VINGRUPO FROM 3 FOR 1) || y.VINCODIGO");
         auto chave = [&](const QString &complemento) {
@@ -368,10 +368,10 @@ TEST_P(DespesaDiferencialTest, FilesCarryWhatThePlainStatementsGive)
         // A run of its own, so that the commitments' pass is made for this context.
         exp = std::make_unique<ExportacaoPAD>(*dm, nullptr, erros.path());
         if (caso.rubricaAntes)
-            RUBRICA(c, *exp);
-        BAL_DESP(c, *exp);
+            RUBRICA(c, exp->servicos());
+        BAL_DESP(c, exp->servicos());
         if (!caso.rubricaAntes)
-            RUBRICA(c, *exp);
+            RUBRICA(c, exp->servicos());
         setEmpenhosPorBloco(antes);
 
         const QStringList balDesp = registrosPAD(c.caminho(QStringLiteral("BAL_DESP.txt")), kTamanhoBAL_DESP);

@@ -259,7 +259,7 @@ void TfrmGeraArquivoTXT::FormActivate()
         return;
     // The parameter's form of previous-period data: at the first show and
     // when the user comes back from another window (primeiraExibicao).
-    if (parametros_.FORMA_IMPORTA_ARQAUX == QLatin1String("N")) {
+    if (pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX)) {
         Chamou = QStringLiteral("Abertura");
         FormKeyDown(Qt::Key_F7);
     } else {
@@ -728,8 +728,6 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
         a.exercicio = dm_.Mexer.trimmed().toInt();
         a.itens = p.itens;
         a.Municipio = parametros_.Municipio;
-        a.RubZeros = parametros_.RubZeros;
-        a.FormaRecurso = parametros_.FormaRecurso;
         r = pad::CarregaArquivosANT(dm_.Conexao(), a, &observador);
     } catch (...) {
         travaDuranteExecucao(false);
@@ -837,7 +835,7 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoBMOVANTClick()
     try {
         if (opcao == 0) {
             // This year's file for next year's import; the program goes on.
-            pad::BVMOVANT(v->contexto, *dmPAD_, 1);
+            pad::BVMOVANT(v->contexto, dmPAD_->servicos(), 1);
             return;
         }
         // The builder checks the scope again when it validates its files.

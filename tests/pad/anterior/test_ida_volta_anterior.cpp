@@ -94,8 +94,6 @@ TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
         imp.exercicio = 2025;
         imp.itens = itens;
         imp.Municipio = c.parametros.Municipio;
-        imp.RubZeros = c.parametros.RubZeros;
-        imp.FormaRecurso = c.parametros.FormaRecurso;
         const ResultadoImportacaoAnt r = CarregaArquivosANT(dm.Conexao(), imp);
         ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
 
