@@ -143,7 +143,7 @@ int main(int argc, char **argv)
                                  "BVER_ENC.txt"})
             if (!QFile::copy(ctx.caminho(QString::fromLatin1(nome)), QDir(anterior.path()).filePath(nome)))
                 throw std::runtime_error(std::string("sem ") + nome);
-        const int exercicio = ctx.ANO.toInt() + 1;
+        const int exercicio = ctx.ano + 1;
         const pad::ContextoCarga carga{anterior.path(), ctx.escopo, ctx.CNPJ, exercicio};
         const pad::RegrasBRUB regras{ctx.parametros.Municipio, exercicio, true};
 
@@ -260,7 +260,7 @@ int main(int argc, char **argv)
         }
 
         pad::ContextoPAD nova = ctx;
-        nova.ANO = QString::number(exercicio);
+        nova.ano = exercicio;
         nova.ImpArqAntTabela = true;
         nova.pastaSaida = tabela.path();
         const struct {

@@ -143,6 +143,11 @@ db::Database &ExportacaoPAD::db() { return dm_.Conexao(); }
 
 ValidacaoPAD ExportacaoPAD::valida(const PedidoPAD &pedido) { return ValidaPedidoPAD(db(), pedido); }
 
+std::optional<std::pair<QDate, QDate>> ExportacaoPAD::periodoDoMes(int mes) const
+{
+    return PeriodoDoMes(dm_.Mexer, mes);
+}
+
 ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &itens,
                                      const RegistroGeradoresPAD &registro)
 {

@@ -70,6 +70,8 @@ public:
 
     // ValidaGerarPADPor and TEM_ERRO.
     ValidacaoPAD valida(const PedidoPAD &pedido);
+    // The dates of a month of the data module's fiscal year (PeriodoDoMes).
+    std::optional<std::pair<QDate, QDate>> periodoDoMes(int mes) const;
 
     // One run over a validated context: the error list is reset, the files
     // of the ticked items are removed from the output folder, missing codes

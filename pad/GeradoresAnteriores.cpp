@@ -608,7 +608,7 @@ LeituraAnt leFonte(const ContextoPAD &ctx, const QString &nome, const QString &p
         return l;
     }
     const ResultadoAnt cab =
-        ValidaArquivoAnt(l.fonte.arquivo->cabecalho(), nativo(caminho), ctx.CNPJ, ctx.ANO.toInt() - 1);
+        ValidaArquivoAnt(l.fonte.arquivo->cabecalho(), nativo(caminho), ctx.CNPJ, ctx.ano - 1);
     if (!cab.ok)
         l.avisos << cab.mensagem << kCorrijaInconsistencia;
     return l;
@@ -725,7 +725,7 @@ struct PreparoBRUB {
 PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     PreparoBRUB p;
-    RegrasBRUB regras{ctx.parametros.Municipio, ctx.ANO.toInt(), false};
+    RegrasBRUB regras{ctx.parametros.Municipio, ctx.ano, false};
     std::optional<EmpenhosAnt> empenhos;
     try {
         empenhos.emplace(regras);

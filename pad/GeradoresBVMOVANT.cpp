@@ -259,7 +259,7 @@ QString LinhaBVMOVANT(const QString &conta, const QString &unidade, const std::a
 bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
 {
     const bool atual = Opcao == 1;
-    const QString nome = atual ? QStringLiteral("BVMOVANT_") + ctx.ANO + QStringLiteral(".TXT")
+    const QString nome = atual ? QStringLiteral("BVMOVANT_") + QString::number(ctx.ano) + QStringLiteral(".TXT")
                                : QStringLiteral("BVMOVANT.TXT");
     ArquivoPAD a = exp.abreArquivo(ctx, nome,
                                    atual ? QStringLiteral("4.5. BALANCETE DE MOVIMENTOS BIMESTRAIS - PERÍODO ATUAL ")
@@ -285,9 +285,9 @@ bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
     QString falha;
     if (atual) {
         falha = executaRota(a, QStringLiteral("EXPORTA_BVMOVANT;."),
-                         [&] { escreveBase(exp.db(), ctx.ANO.toInt(), true); });
+                         [&] { escreveBase(exp.db(), ctx.ano, true); });
     } else if (!ctx.ImpArqAntTabela) {
-        const QString anoAnt = QString::number(ctx.ANO.toInt() - 1);
+        const QString anoAnt = QString::number(ctx.ano - 1);
         // Only a database that is not there gives the file without records;
         // one that is there and does not open fails the route, naming it.
         bool existe = false;

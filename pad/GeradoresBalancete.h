@@ -53,7 +53,7 @@ db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx);
 QString LinhaRDEXTRA(const db::Row &r);
 
 // The (entity, court account) pairs of the journal with an entry of any kind
-// but the opening (above 1, or none) dated in months 1 to Mes_Fim, the
+// but the opening (above 1, or none) dated in months 1 to the end date's, the
 // account without trailing blanks: the accounts CTA_DISP lists bank accounts
 // by. Null unless the trial balances' pass over the journal has been made in
 // the current run, which gathers them on its way.

@@ -57,7 +57,7 @@ db::Sql consultaContas(const ContextoPAD &ctx, const ContasMovidas *movidas)
                               "ON kk.BALCO_TCE = j.BALCO "
                               "INNER JOIN CONPLA_TCE x ON x.BALCO = j.BALCO "
                               "WHERE (j.IE > 1 OR j.IE IS NULL)") +
-               db::Sql(QStringLiteral(" AND EXTRACT(MONTH FROM j.DATAE) <= ?"), {qint64(ctx.Mes_Fim)}) +
+               db::Sql(QStringLiteral(" AND EXTRACT(MONTH FROM j.DATAE) <= ?"), {qint64(ctx.mesFim())}) +
                ctx.FILTRO_EMPRESA.condicao(QStringLiteral("j.UG")) +
                QStringLiteral(") m ON m.BALCO = c.BALCO_TCE AND m.UG = a.EMPRESA WHERE 1 = 1");
     }

@@ -21,7 +21,7 @@ QString ContaCTA_DISP(const QString &banco, const QString &conta);
 QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r);
 
 // The accounts of the scope's bank-account register whose court account has
-// movement in months 1 to Mes_Fim for their entity (never 11351...). TIPO
+// movement in months 1 to the end date's for their entity (never 11351...). TIPO
 // comes from the first four characters of the account's accounting code
 // (3111 -> 1, 3112 -> 2, 3114 -> 3, else 4), CLASSIF from the entity's type
 // (2 -> 2, 8 -> 3, any other -> 1).

@@ -317,7 +317,7 @@ const TabelasReceita &ReceitasDaExecucao(ServicosPAD &exp)
 
 std::vector<LinhaReceita> CarregaReceita(const TabelasReceita &t, const ContextoPAD &ctx)
 {
-    const int ano = ctx.ANO.trimmed().toInt();
+    const int ano = ctx.ano;
     const Plano plano(t);
     const Valores valores(t);
     const std::vector<ParDeducao> pares = paresDeducao(t, plano);
@@ -456,11 +456,11 @@ void RECEITA(const ContextoPAD &ctx, ServicosPAD &exp)
     a.marcaGerado();
     std::vector<const LinhaReceita *> escritas;
     for (const LinhaReceita &l : linhas)
-        if (PassaTipoReceita(l) && TemMovimentoReceita(l, ctx.Mes_Fim))
+        if (PassaTipoReceita(l) && TemMovimentoReceita(l, ctx.mesFim()))
             escritas.push_back(&l);
     a.registros(static_cast<int>(escritas.size()));
     for (const LinhaReceita *l : escritas)
-        a.registro(LinhaRECEITA(*l, ctx.Mes_Fim));
+        a.registro(LinhaRECEITA(*l, ctx.mesFim()));
     a.fecha();
 }
 
@@ -591,8 +591,8 @@ std::vector<LinhaBalRec> balRecReceitas(const TabelasReceita &t, const ContextoP
 
 std::vector<LinhaBalRec> balRecDeducoes(const TabelasReceita &t, const ContextoPAD &ctx)
 {
-    const int mesFinal = std::clamp(ctx.mes > 0 ? ctx.mes : ctx.Mes_Fim, 1, 12);
-    const QDate inicioAno(ctx.ANO.trimmed().toInt(), 1, 1);
+    const int mesFinal = std::clamp(ctx.mes, 1, 12);
+    const QDate inicioAno(ctx.ano, 1, 1);
     const Plano plano(t);
     const Valores valores(t);
 

@@ -191,7 +191,7 @@ std::set<ItemRubrica> itensRubrica(const ContextoPAD &ctx, ServicosPAD &exp)
             const TextoOrdenado nome = textoDe(r, C_NOME), tipo = textoDe(r, C_TIPO_CAT);
             const auto u = usos.find(textoDe(r, C_CATEC));
             if (u == usos.end()) {
-                itens.insert({propria, TextoOrdenado::valor(ctx.ANO), nome, tipo});
+                itens.insert({propria, TextoOrdenado::valor(QString::number(ctx.ano)), nome, tipo});
                 return;
             }
             for (const ClassificacaoEmpenho *d : u->second) {
@@ -218,7 +218,7 @@ void ORGAO(const ContextoPAD &ctx, ServicosPAD &exp)
         ctx, exp, QStringLiteral("ORGAO.TXT"), QStringLiteral("2.1. ORGÃO "), TabelaCodigo::Orgao,
         [](const LinhaCodigo &l) { return LinhaORGAO(l.value("ORGANO"), l.value("ORGCOD"), l.value("ORGNOME")); },
         ConsultaORGAO(ctx, ref.TIPO),
-        [&ctx](const db::Row &r) { return LinhaORGAO(ctx.ANO, r.text("ORGAO"), r.text("NOME")); });
+        [&ctx](const db::Row &r) { return LinhaORGAO(QString::number(ctx.ano), r.text("ORGAO"), r.text("NOME")); });
 }
 
 void UNIORCAM(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -232,7 +232,7 @@ void UNIORCAM(const ContextoPAD &ctx, ServicosPAD &exp)
         },
         ConsultaUNIORCAM(ctx, ref.TIPO),
         [&ctx, &ref](const db::Row &r) {
-            return LinhaUNIORCAM(ctx.ANO, r.text("ORGAO"), r.text("UNIDADE"), r.text("NOME"), r.text("CODTCE"),
+            return LinhaUNIORCAM(QString::number(ctx.ano), r.text("ORGAO"), r.text("UNIDADE"), r.text("NOME"), r.text("CODTCE"),
                                  ref.CGC);
         });
 }
@@ -243,7 +243,7 @@ void FUNCAO(const ContextoPAD &ctx, ServicosPAD &exp)
         ctx, exp, QStringLiteral("FUNCAO.TXT"), QStringLiteral("2.3. FUNÇÃO"), TabelaCodigo::Funcao,
         [](const LinhaCodigo &l) { return LinhaFUNCAO(l.value("FUNCANO"), l.value("FUNCCOD"), l.value("FUNCNOME")); },
         {QStringLiteral("SELECT DISTINCT A.FUNCAO, A.NOME FROM TABFUNCAO A ORDER BY A.FUNCAO"), {}},
-        [&ctx](const db::Row &r) { return LinhaFUNCAO(ctx.ANO, r.text("FUNCAO"), r.text("NOME")); });
+        [&ctx](const db::Row &r) { return LinhaFUNCAO(QString::number(ctx.ano), r.text("FUNCAO"), r.text("NOME")); });
 }
 
 void SUBFUNC(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -254,7 +254,7 @@ void SUBFUNC(const ContextoPAD &ctx, ServicosPAD &exp)
             return LinhaSUBFUNC(l.value("SUBFUNCANO"), l.value("SUBFUNCCOD"), l.value("SUBFUNCNOME"));
         },
         {QStringLiteral("SELECT DISTINCT A.SUBFUNCAO, A.NOME FROM TABSUBFUNCAO A ORDER BY A.SUBFUNCAO"), {}},
-        [&ctx](const db::Row &r) { return LinhaSUBFUNC(ctx.ANO, r.text("SUBFUNCAO"), r.text("NOME")); });
+        [&ctx](const db::Row &r) { return LinhaSUBFUNC(QString::number(ctx.ano), r.text("SUBFUNCAO"), r.text("NOME")); });
 }
 
 void PROGRAMA(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -265,7 +265,7 @@ void PROGRAMA(const ContextoPAD &ctx, ServicosPAD &exp)
             return LinhaPROGRAMA(l.value("PROGANO"), l.value("PROGCOD"), l.value("PROGNOME"));
         },
         {QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME FROM TABPROGRAMA A ORDER BY 1"), {}},
-        [&ctx](const db::Row &r) { return LinhaPROGRAMA(ctx.ANO, r.text("PROGRAMA"), r.text("NOME")); });
+        [&ctx](const db::Row &r) { return LinhaPROGRAMA(QString::number(ctx.ano), r.text("PROGRAMA"), r.text("NOME")); });
 }
 
 void PROJATIV(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -277,7 +277,7 @@ void PROJATIV(const ContextoPAD &ctx, ServicosPAD &exp)
         },
         {QStringLiteral("SELECT DISTINCT A.PROJATIV, A.NOME, 2 AS TIPO FROM TABPROJATIV A ORDER BY 1"), {}},
         [&ctx](const db::Row &r) {
-            return LinhaPROJATIV(ctx.ANO, r.text("PROJATIV"), r.text("NOME"), QString::number(r.integer("TIPO")));
+            return LinhaPROJATIV(QString::number(ctx.ano), r.text("PROJATIV"), r.text("NOME"), QString::number(r.integer("TIPO")));
         });
 }
 

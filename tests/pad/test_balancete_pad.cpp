@@ -45,12 +45,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(empresas));
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QStringLiteral("2024");
-        c.mes = c.Mes_Fim = mes;
+        c.ano = 2024;
+        c.mes = mes;
         c.DtIni = QDate(2024, 1, 1);
         c.DtFim = QDate(2024, mes, 1).addMonths(1).addDays(-1);
-        c.sDtIni = c.DtIni.toString(QStringLiteral("dd.MM.yyyy"));
-        c.sDtFim = c.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
         c.pastaSaida = saida.path();
         return c;
     }

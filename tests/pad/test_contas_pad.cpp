@@ -32,8 +32,8 @@ protected:
         ctx.CNPJ = QStringLiteral("87612826000190");
         ctx.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
-        ctx.ANO = QStringLiteral("2024");
-        ctx.Mes_Fim = ctx.mes = 3;
+        ctx.ano = 2024;
+        ctx.mes = 3;
         ctx.DtIni = QDate(2024, 3, 1);
         ctx.DtFim = QDate(2024, 3, 31);
         ctx.pastaSaida = saida.path();
@@ -188,7 +188,7 @@ TEST_F(ContasPADTest, ListsTheScopesAccountsWithMovementInThePeriod)
 
     // Movement only after the end month: nothing.
     ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1});
-    ctx.Mes_Fim = 1;
+    ctx.DtFim = QDate(2024, 1, 31);
     CTA_DISP(ctx, exp->servicos());
     EXPECT_TRUE(linhas("CTA_DISP.txt").isEmpty());
     EXPECT_EQ(estado(), EstadoArquivo::SemDados);
@@ -234,7 +234,7 @@ TEST_F(ContasPADTest, TheSameAccountsWhetherOrNotTheTrialBalanceReadTheJournalFi
         ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa(c.escopo);
         ctx.escopo = {exportacao::TipoEscopo::Entidade, c.escopo.front()};
         ctx.DtFim = c.fim;
-        ctx.Mes_Fim = ctx.mes = c.fim.month();
+        ctx.mes = c.fim.month();
         QString antes;
         for (const QStringList &itens : {QStringList{"CTA_DISP"}, QStringList{"BAL_VER", "CTA_DISP"}}) {
             exp->GERA_PAD(ctx, itens);

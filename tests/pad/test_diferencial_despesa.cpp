@@ -187,13 +187,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(escopo));
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QString::number(kAno);
-        c.Mes_Fim = mes;
+        c.ano = kAno;
         c.mes = mes;
         c.DtIni = QDate(kAno, mes, 1);
         c.DtFim = QDate(kAno, mes, 1).addMonths(1).addDays(-1);
-        c.sDtIni = c.DtIni.toString(QStringLiteral("dd.MM.yyyy"));
-        c.sDtFim = c.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
         c.pastaSaida = saida.path();
         c.parametros.FormaRecurso = FormaRecursoDoSIAPC(QString::fromLatin1(forma));
         return c;
@@ -320,7 +317,7 @@ protected:
     {
         const db::Sql ano = db::Sql(QStringLiteral("COALESCE(COALESCE(CASE WHEN B.ANO_RESTO = '' THEN NULL ELSE "
                                                    "B.ANO_RESTO END, SUBSTRING(B.DATAE FROM 1 FOR 4)), CAST(? AS VARCHAR(4))) AS ANO"),
-                                    {ctx.ANO});
+                                    {QString::number(ctx.ano)});
         const QString de = QStringLiteral(" FROM TABCATEC A LEFT JOIN DESPES B ON B.CATEC = A.CATEC "
                                           "WHERE A.VALIDO = 'S'");
         const db::Sql sql =

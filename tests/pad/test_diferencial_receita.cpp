@@ -278,13 +278,10 @@ protected:
         c.escopo = {exportacao::TipoEscopo::Entidade, escopo.front()};
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(escopo));
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QString::number(kAno);
-        c.Mes_Fim = mes;
+        c.ano = kAno;
         c.mes = mes;
         c.DtIni = QDate(kAno, 1, 1);
         c.DtFim = QDate(kAno, mes, 1).addMonths(1).addDays(-1);
-        c.sDtIni = c.DtIni.toString(QStringLiteral("dd.MM.yyyy"));
-        c.sDtFim = c.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
         c.parametros.FormaRecurso = FormaRecursoDoSIAPC(QString::fromLatin1(forma));
         return c;
     }

@@ -61,12 +61,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({empresa});
         c.TIPO_ENTIDADE = tipo;
-        c.ANO = QStringLiteral("2024");
-        c.Mes_Fim = 3;
+        c.ano = 2024;
+        c.mes = 3;
         c.DtIni = QDate(2024, 1, 1);
         c.DtFim = QDate(2024, 3, 31);
-        c.sDtIni = QStringLiteral("01.01.2024");
-        c.sDtFim = QStringLiteral("31.03.2024");
         c.pastaSaida = pasta;
         return c;
     }

@@ -254,12 +254,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(grupo ? std::vector<int>{2, 1} : std::vector<int>{2});
         c.TIPO_ENTIDADE = grupo ? 1 : 2;
-        c.ANO = QStringLiteral("2024");
-        c.Mes_Fim = 3;
+        c.ano = 2024;
+        c.mes = 3;
         c.DtIni = QDate(2024, 1, 1);
         c.DtFim = QDate(2024, 3, 31);
-        c.sDtIni = QStringLiteral("01.01.2024");
-        c.sDtFim = QStringLiteral("31.03.2024");
         c.pastaSaida = saida.path();
         c.parametros.FormaRecurso = grupo ? FormaDoRecurso::Fonte : FormaDoRecurso::Vinculo;
         c.parametros.Municipio = grupo ? QString() : QStringLiteral("REDIRADO");

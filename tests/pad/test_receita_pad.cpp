@@ -74,13 +74,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({empresa});
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QStringLiteral("2024");
-        c.Mes_Fim = mesFim;
+        c.ano = 2024;
         c.mes = mesFim;
         c.DtIni = QDate(2024, 1, 1);
         c.DtFim = QDate(2024, mesFim, 1).addMonths(1).addDays(-1);
-        c.sDtIni = QStringLiteral("01.01.2024");
-        c.sDtFim = c.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
         c.pastaSaida = pasta;
         return c;
     }
@@ -677,7 +674,7 @@ QString referenciaProcedimento(const QString &tipo, const QString &ref)
 // by the key; the months gathered into the year's figures.
 std::map<QString, FigurasReceita> receitaDosProcedimentos(db::Database &db, const ContextoPAD &ctx)
 {
-    const int ano = ctx.ANO.toInt();
+    const int ano = ctx.ano;
     const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B"));
     std::map<QString, FigurasReceita> linhas;
     for (int m = 1; m <= 12; ++m) {
@@ -760,7 +757,7 @@ std::map<QString, std::string> receitaDoPrograma(const std::vector<LinhaReceita>
 std::map<QString, std::string> deducoesDoProcedimento(db::Database &db, const ContextoPAD &ctx)
 {
     const int mesFinal = ctx.mes;
-    const QDate inicioAno(ctx.ANO.toInt(), 1, 1);
+    const QDate inicioAno(ctx.ano, 1, 1);
     QStringList previsoes, valores = {QStringLiteral("A.ORCADA_INICIAL"), QStringLiteral("A.ORCADA_ATUAL"),
                                       QStringLiteral("A.ANTERIOR"), QStringLiteral("A.MES"), QStringLiteral("A.ATUAL")};
     for (int m = 0; m < 12; ++m)

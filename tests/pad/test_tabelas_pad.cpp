@@ -35,12 +35,10 @@ protected:
         c.CNPJ = QStringLiteral("87612826000190");
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(empresas));
-        c.ANO = QStringLiteral("2024");
-        c.Mes_Fim = c.mes = 12;
+        c.ano = 2024;
+        c.mes = 12;
         c.DtIni = QDate(2024, 12, 1);
         c.DtFim = QDate(2024, 12, 31);
-        c.sDtIni = QStringLiteral("01.12.2024");
-        c.sDtFim = QStringLiteral("31.12.2024");
         c.pastaSaida = saida.path();
         return c;
     }

@@ -430,15 +430,11 @@ void TfrmGeraArquivoTXT::travaDuranteExecucao(bool trava)
 
 void TfrmGeraArquivoTXT::CboMesSIAPCChange()
 {
-    const QString texto = ui_->CboMesSIAPC->currentText();
-    bool ok = false;
-    const int mes = texto.left(2).toInt(&ok);
-    bool anoOk = false;
-    const int ano = dm_.Mexer.trimmed().toInt(&anoOk);
-    if (ok && mes >= 1 && mes <= 12 && ui_->CboMesSIAPC->currentIndex() >= 0) {
-        if (anoOk && ano >= 1 && ano <= 9999) {
-            ui_->edIni->setData(QDate(ano, mes, 1));
-            ui_->edFim->setData(QDate(ano, mes, UltimoDiaMes(mes, ano)));
+    const int mes = ui_->CboMesSIAPC->currentIndex() + 1;
+    if (mes >= 1 && mes <= 12) {
+        if (const auto periodo = dmPAD_->periodoDoMes(mes)) {
+            ui_->edIni->setData(periodo->first);
+            ui_->edFim->setData(periodo->second);
         } else {
             // No fiscal year to put the month in: the validation says so.
             ui_->edIni->setDateValue(dateed::kDataVazia);
@@ -482,9 +478,7 @@ void TfrmGeraArquivoTXT::edEmpresaExit()
     const int codigo = ui_->edEmpresa->text().trimmed().toInt(&ok);
     if (ok) {
         try {
-            const auto r = dm_.Conexao().first({QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                                {qint64(codigo)}});
-            if (r && r->isNull(0)) {
+            if (pad::EntidadeSemTipo(dm_.Conexao(), codigo)) {
                 for (AbaTabelaCodigo *a : abasCodigos_)
                     a->limpa();
                 return;

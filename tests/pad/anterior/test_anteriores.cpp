@@ -123,12 +123,10 @@ protected:
         ctx.CNPJ = kCnpj;
         ctx.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1});
-        ctx.ANO = QString::number(ano);
-        ctx.Mes_Fim = ctx.mes = 12;
+        ctx.ano = ano;
+        ctx.mes = 12;
         ctx.DtIni = QDate(ano, 12, 1);
         ctx.DtFim = QDate(ano, 12, 31);
-        ctx.sDtIni = QStringLiteral("01.12.%1").arg(ano);
-        ctx.sDtFim = QStringLiteral("31.12.%1").arg(ano);
         ctx.pastaSaida = saida.path();
         ctx.CaminhoTXTAnt = anterior.path();
     }

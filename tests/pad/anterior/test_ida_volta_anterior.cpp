@@ -76,7 +76,7 @@ TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
 
         // The next year, in the file form, then in the table form after the import.
         ContextoPAD c = v.contexto;
-        c.ANO = QStringLiteral("2025");
+        c.ano = 2025;
         c.CaminhoTXTAnt = anterior.path();
         c.pastaSaida = formaArquivo.path();
         c.ImpArqAntTabela = false;

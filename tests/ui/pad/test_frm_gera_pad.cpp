@@ -30,6 +30,7 @@ using exportacao::EstadoArquivo;
 using pad::ArquivoPAD;
 using pad::ContextoPAD;
 using pad::ExportacaoPAD;
+using pad::ServicosPAD;
 
 namespace {
 
