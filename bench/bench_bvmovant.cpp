@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         pad::ExportacaoPAD exp(dm, nullptr, erros.path());
         const pad::ValidacaoPAD v = valida(exp, 12, {QStringLiteral("BVMOVANT")}, saida.path());
         const pad::ContextoPAD &ctx = v.contexto;
-        const int ano = ctx.ANO.toInt();
+        const int ano = ctx.ano;
 
         // Option 1 against its statements bare.
         double melhorArquivo = 1e30, melhorConsultas = 1e30;
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
                                            dm.Conexao().forEach(pad::kConsultaUnidadesBVMOVANT, conta);
                                        }));
             melhorArquivo = std::min(melhorArquivo, segundos([&] {
-                                         if (!pad::BVMOVANT(ctx, exp, 1))
+                                         if (!pad::BVMOVANT(ctx, exp.servicos(), 1))
                                              throw std::runtime_error("BVMOVANT falhou");
                                      }));
         }

@@ -143,10 +143,9 @@ int main(int argc, char **argv)
                                  "BVER_ENC.txt"})
             if (!QFile::copy(ctx.caminho(QString::fromLatin1(nome)), QDir(anterior.path()).filePath(nome)))
                 throw std::runtime_error(std::string("sem ") + nome);
-        const int exercicio = ctx.ANO.toInt() + 1;
+        const int exercicio = ctx.ano + 1;
         const pad::ContextoCarga carga{anterior.path(), ctx.escopo, ctx.CNPJ, exercicio};
-        const pad::RegrasBRUB regras{ctx.parametros.Municipio, ctx.parametros.RubZeros, ctx.parametros.FormaRecurso,
-                                     exercicio, true};
+        const pad::RegrasBRUB regras{ctx.parametros.Municipio, exercicio, true};
 
         if (!soArquivos) {
             // The rows the import leaves, for the floor to insert.
@@ -208,8 +207,6 @@ int main(int argc, char **argv)
         pedido.exercicio = exercicio;
         pedido.itens = {"BREC_ANT", "REC_ANT", "BRUB_ANT", "BVER_ANT"};
         pedido.Municipio = regras.Municipio;
-        pedido.RubZeros = regras.RubZeros;
-        pedido.FormaRecurso = regras.FormaRecurso;
         const pad::ResultadoImportacaoAnt r = pad::CarregaArquivosANT(db, pedido);
         if (!r.ok)
             throw std::runtime_error(r.mensagem.toStdString());
@@ -263,7 +260,7 @@ int main(int argc, char **argv)
         }
 
         pad::ContextoPAD nova = ctx;
-        nova.ANO = QString::number(exercicio);
+        nova.ano = exercicio;
         nova.ImpArqAntTabela = true;
         nova.pastaSaida = tabela.path();
         const struct {
@@ -283,7 +280,7 @@ int main(int argc, char **argv)
             });
             // The generator alone: the run's fix-ups and lists are not the file's.
             const pad::GeradorPAD *g = pad::RegistroGeradoresPAD::padrao().gerador(QString::fromLatin1(a.item));
-            const double tGera = melhor(repeticoes, [&] { (*g)(nova, exp); });
+            const double tGera = melhor(repeticoes, [&] { (*g)(nova, exp.servicos()); });
             std::printf("%-8s %8lld registros: busca %.3f s, arquivo %.3f s, razão %.2f (limite 1,50)\n", a.item, n,
                         tBusca, tGera, tGera / tBusca);
         }

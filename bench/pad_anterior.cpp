@@ -159,7 +159,7 @@ int main(int argc, char **argv)
             }
             RecordingMessageSink mensagens;
             ScopedMessageSink sink(&mensagens);
-            const bool ok = pad::BVMOVANT(v.contexto, exp, 1);
+            const bool ok = pad::BVMOVANT(v.contexto, exp.servicos(), 1);
             for (const auto &m : mensagens.entries)
                 (m.kind == MessageKind::Information ? out : err)(QString(m.text).replace(QChar(13), QLatin1Char('\n')));
             linha::imprimeStatus(exp.execucao().status(), QString());
@@ -229,8 +229,6 @@ int main(int argc, char **argv)
             for (const QString &item : importados)
                 pedido.itens << item.trimmed().toUpper();
             pedido.Municipio = parametros.Municipio;
-            pedido.RubZeros = parametros.RubZeros;
-            pedido.FormaRecurso = parametros.FormaRecurso;
             RecordingMessageSink respostas;
             respostas.answer = MessageButton::Yes;
             ScopedMessageSink sink(&respostas);

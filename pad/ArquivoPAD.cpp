@@ -9,10 +9,9 @@ namespace qorva::pad {
 
 QString CabecalhoPAD(const ContextoPAD &ctx, FormatoCabecalho formato)
 {
-    QString fim = ctx.sDtFim;
-    fim.remove(QLatin1Char('.'));
+    const QString fim = ctx.DtFim.toString(QStringLiteral("ddMMyyyy"));
     // Widths are forced so that the header keeps its columns whatever the context holds.
-    QString linha = ZeroEsquerda(ctx.CNPJ, 14) + QStringLiteral("0101") + Codigo(ctx.ANO, 4) + Codigo(fim, 8) +
+    QString linha = ZeroEsquerda(ctx.CNPJ, 14) + QStringLiteral("0101") + Codigo(QString::number(ctx.ano), 4) + Codigo(fim, 8) +
                     Codigo(fim, 8) + Texto(ctx.NOMEENTIDADE, 80);
     // The remittance code of the 130-character header: the system numbers no
     // remittance, so the court gets its 12 zeros.

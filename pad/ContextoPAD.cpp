@@ -9,10 +9,9 @@ ParametrosPAD ParametrosPAD::de(const std::optional<exportacao::LinhaParametros>
     ParametrosPAD p;
     if (!linha)
         return p;
-    p.CampoConta = linha->CTA_DISP == QLatin1String("R") ? QStringLiteral("a.CONTA, ")
-                                                         : QStringLiteral("a.CONTAC as CONTA, ");
-    p.FormaRecurso = linha->SIAPC == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("V");
-    p.RelacFicha = linha->CAD_RELAC_FICHA == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+    p.CampoConta = linha->CTA_DISP == QLatin1String("R") ? ColunaConta::Conta : ColunaConta::ContaContabil;
+    p.FormaRecurso = FormaRecursoDoSIAPC(linha->SIAPC);
+    p.RelacFicha = linha->CAD_RELAC_FICHA == QLatin1String("S");
     p.RubZeros = linha->RUBZEROS;
     p.Municipio = linha->MUNICIPIO;
     p.CampoContrato = linha->CONTRATO_PAD == QLatin1String("C") ? QStringLiteral("SUBSTRING(CTR.CODIGO FROM 1 FOR 4)")

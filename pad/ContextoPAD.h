@@ -10,11 +10,23 @@
 
 namespace qorva::pad {
 
+// How a resource is written: the link's group digit and code (SIAPC "V", the
+// default) or the source code (SIAPC "F").
+enum class FormaDoRecurso { Vinculo, Fonte };
+// The form of the parameter row's SIAPC letter.
+inline FormaDoRecurso FormaRecursoDoSIAPC(const QString &SIAPC)
+{
+    return SIAPC == QLatin1String("F") ? FormaDoRecurso::Fonte : FormaDoRecurso::Vinculo;
+}
+// The account column the bank accounts are written with: the reduced account
+// (CTA_DISP "R", and when there is no parameter row) or the accounting one.
+enum class ColunaConta { Conta, ContaContabil };
+
 // The settings the PAD files take from the parameter row (QORVA_PARAM).
 struct ParametrosPAD {
-    QString FormaRecurso = QStringLiteral("V"); // "V" link group + link code, "F" source code
-    QString CampoConta = QStringLiteral("a.CONTA,");
-    QString RelacFicha = QStringLiteral("N");
+    FormaDoRecurso FormaRecurso = FormaDoRecurso::Vinculo;
+    ColunaConta CampoConta = ColunaConta::Conta;
+    bool RelacFicha = false; // CAD_RELAC_FICHA "S": the budget lines' own relations
     QString RubZeros = QStringLiteral("0");
     QString Municipio;
     QString CampoContrato;
@@ -36,16 +48,13 @@ struct ContextoPAD {
     exportacao::FiltroEmpresa FILTRO_EMPRESA;
     int TIPO_ENTIDADE = 0; // 2: a single entity of type 2 (a group never is)
 
-    QString ANO;    // fiscal year, four digits
-    int Mes_Fim = 0; // month of the end date, 1 to 12
-    int mes = 0;     // the month chosen in the window, 1 to 12
-    QDate DtIni, DtFim;
-    QString sDtIni, sDtFim; // "dd.mm.yyyy"
+    int ano = 0;        // the fiscal year
+    int mes = 0;        // the month chosen, 1 to 12
+    QDate DtIni, DtFim; // the period: the month's dates unless typed over them
 
     QString pastaSaida;    // the run's output folder (created), without a final separator
     QString CaminhoTXTAnt; // the previous year's PAD files, without a final separator
     bool ImpArqAntTabela = false; // previous-period data from the previous-period tables
-    QString PerIncorpBalVer;      // "Bimestral" or "Mensal"
 
     ParametrosPAD parametros;
 
@@ -53,6 +62,9 @@ struct ContextoPAD {
     int CodGrpEnt() const { return escopo.CodGrpEnt(); }
     // The closing trial balance follows the month chosen, not a typed end date.
     bool dezembro() const { return mes == 12; }
+    // The month the period ends in: a period typed over the month's dates
+    // may end in another one.
+    int mesFim() const { return DtFim.month(); }
     // A file of the output folder / of the previous year's folder.
     QString caminho(const QString &arquivo) const;
     QString caminhoAnt(const QString &arquivo) const;

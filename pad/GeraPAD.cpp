@@ -134,7 +134,8 @@ ExportacaoPAD::ExportacaoPAD(Tdm &dm, exportacao::ObservadorExportacao *observad
                        o.pastaErros = pastaErros;
                        return o;
                    }(),
-                   observador)
+                   observador),
+      avulsos_(dm_, run_, false)
 {
 }
 
@@ -142,26 +143,17 @@ db::Database &ExportacaoPAD::db() { return dm_.Conexao(); }
 
 ValidacaoPAD ExportacaoPAD::valida(const PedidoPAD &pedido) { return ValidaPedidoPAD(db(), pedido); }
 
-ArquivoPAD ExportacaoPAD::abreArquivo(const ContextoPAD &ctx, const QString &nome, const QString &legenda,
-                                      FormatoCabecalho formato)
+std::optional<std::pair<QDate, QDate>> ExportacaoPAD::periodoDoMes(int mes) const
 {
-    return ArquivoPAD(run_, ctx, nome, legenda, formato);
+    return PeriodoDoMes(dm_.Mexer, mes);
 }
 
 ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &itens,
                                      const RegistroGeradoresPAD &registro)
 {
     QStringList semGerador;
-    daExecucao_.clear();
-    emExecucao_ = true;
-    struct Limpa {
-        ExportacaoPAD &e;
-        ~Limpa()
-        {
-            e.daExecucao_.clear();
-            e.emExecucao_ = false;
-        }
-    } limpa{*this};
+    // What the files of this run share lives as long as the run.
+    ServicosPAD servicos(dm_, run_, true);
     const auto desfecho = run_.executa([&](exportacao::Execucao &run) {
         RemoveArquivosMarcados(ctx, itens);
         PreencheCodigosDeducao(db());
@@ -184,7 +176,7 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
         c.TIPO_ENTIDADE = exportacao::TipoDoEscopo(db(), c.escopo, c.FILTRO_EMPRESA);
         for (const ItemPAD &item : ItensPAD())
             if (const GeradorPAD *p = registro.preparo(item.nome); p && marcado(item) && itemDevido(item, c))
-                (*p)(c, *this);
+                (*p)(c, servicos);
 
         // Every file reads the database as it was after the fix-ups: the set
         // agrees with itself whatever other users commit meanwhile.
@@ -199,7 +191,7 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
                 semGerador << item.nome;
                 continue;
             }
-            (*g)(c, *this);
+            (*g)(c, servicos);
         }
         leitura.commit();
     });

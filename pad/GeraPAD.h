@@ -4,6 +4,7 @@
 #include "ContextoPAD.h"
 #include "Execucao.h"
 #include "ItensPAD.h"
+#include "ServicosPAD.h"
 #include "ValidacaoPAD.h"
 
 #include <QHash>
@@ -11,8 +12,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
-#include <memory>
 
 namespace qorva {
 class Tdm;
@@ -20,11 +19,9 @@ class Tdm;
 
 namespace qorva::pad {
 
-class ExportacaoPAD;
-
 // A generator writes the file(s) of one item: it opens each file with
-// ExportacaoPAD::abreArquivo, writes its records and closes it with fecha().
-using GeradorPAD = std::function<void(const ContextoPAD &ctx, ExportacaoPAD &exp)>;
+// ServicosPAD::abreArquivo, writes its records and closes it with fecha().
+using GeradorPAD = std::function<void(const ContextoPAD &ctx, ServicosPAD &exp)>;
 
 // Generators by item name. The run calls them in the fixed order of
 // ItensPAD(); an item without a generator is skipped.
@@ -73,6 +70,8 @@ public:
 
     // ValidaGerarPADPor and TEM_ERRO.
     ValidacaoPAD valida(const PedidoPAD &pedido);
+    // The dates of a month of the data module's fiscal year (PeriodoDoMes).
+    std::optional<std::pair<QDate, QDate>> periodoDoMes(int mes) const;
 
     // One run over a validated context: the error list is reset, the files
     // of the ticked items are removed from the output folder, missing codes
@@ -88,48 +87,14 @@ public:
     // current file.
     void Parar() { run_.Parar(); }
 
-    // For generators: a PAD file of the run's output folder, with its status
-    // row, caption and header line already in place.
-    ArquivoPAD abreArquivo(const ContextoPAD &ctx, const QString &nome, const QString &legenda,
-                           FormatoCabecalho formato = FormatoCabecalho::Padrao);
-    // A finding not tied to a file.
-    bool GravaErro(const QString &SEQ, const QString &TIPO, const QString &ID, const QString &ERRO,
-                   const QString &SOLUCAO)
-    {
-        return run_.GravaErro(SEQ, TIPO, ID, ERRO, SOLUCAO);
-    }
-
-    // What several generators of a run read once (the journal grouped for
-    // both trial balances): made by faz at the first call with this key, kept
-    // until the end of the run. The key names the data and everything of the
-    // context it depends on. Outside a run (a generator called on its own)
-    // every call makes it again, since the data may have changed in between.
-    template <class T, class F>
-    const T &daExecucao(const QString &chave, F faz)
-    {
-        std::shared_ptr<void> &p = daExecucao_[chave];
-        if (!p || !emExecucao_)
-            p = std::make_shared<T>(faz());
-        return *static_cast<const T *>(p.get());
-    }
-
-    // What daExecucao made with this key in the current run, or null: for a
-    // generator that reads a pass another file of the run has already made,
-    // and otherwise reads only what it needs itself.
-    template <class T>
-    const T *jaDaExecucao(const QString &chave) const
-    {
-        const auto it = daExecucao_.find(chave);
-        if (!emExecucao_ || it == daExecucao_.end() || !it->second)
-            return nullptr;
-        return static_cast<const T *>(it->second.get());
-    }
+    // The services of a run for a generator called on its own: they keep
+    // nothing between calls.
+    ServicosPAD &servicos() { return avulsos_; }
 
 private:
     Tdm &dm_;
     exportacao::Execucao run_;
-    std::map<QString, std::shared_ptr<void>> daExecucao_;
-    bool emExecucao_ = false;
+    ServicosPAD avulsos_;
 };
 
 // Whether an item is written for this context besides being ticked.

@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "ArquivoSaida.h"
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 #include "LayoutsPAD.h"
 #include "MessageSink.h"
 #include "TrataErro.h"
@@ -630,7 +630,7 @@ LeituraAnt leFonte(const ContextoPAD &ctx, const QString &nome, const QString &p
         return l;
     }
     const ResultadoAnt cab =
-        ValidaArquivoAnt(l.fonte.arquivo->cabecalho(), nativo(caminho), ctx.CNPJ, ctx.ANO.toInt() - 1);
+        ValidaArquivoAnt(l.fonte.arquivo->cabecalho(), nativo(caminho), ctx.CNPJ, ctx.ano - 1);
     if (!cab.ok)
         l.avisos << cab.mensagem << kCorrijaInconsistencia;
     return l;
@@ -685,7 +685,7 @@ void geraDaTabela(ArquivoPAD &a, const QString &procedimento, Escreve escreve)
 }
 
 // The records of dynamic rows (the grouped sums of BRUB_ANT).
-void geraDeLinhas(ExportacaoPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QString (*linha)(const db::Row &),
+void geraDeLinhas(ServicosPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QString (*linha)(const db::Row &),
                   const QString &procedimento)
 {
     geraDaTabela(a, procedimento, [&] {
@@ -700,7 +700,7 @@ void geraDeLinhas(ExportacaoPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QS
 // The records of typed rows, built as bytes one after another in one buffer
 // while the rows are read (no row object, no text per row), then written, so
 // that the file's progress knows their number and a failed read writes none.
-void geraDeLinhasTipadas(ExportacaoPAD &exp, ArquivoPAD &a, const db::Sql &consulta, const LayoutPAD &layout,
+void geraDeLinhasTipadas(ServicosPAD &exp, ArquivoPAD &a, const db::Sql &consulta, const LayoutPAD &layout,
                          QByteArrayView (*linha)(QByteArray &, const db::LinhaTipada &), const QString &procedimento)
 {
     geraDaTabela(a, procedimento, [&] {
@@ -744,11 +744,10 @@ struct PreparoBRUB {
     QString erro;       // an error, then the run is cancelled
 };
 
-PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ExportacaoPAD &exp)
+PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     PreparoBRUB p;
-    RegrasBRUB regras{ctx.parametros.Municipio, ctx.parametros.RubZeros, ctx.parametros.FormaRecurso,
-                      ctx.ANO.toInt(), false};
+    RegrasBRUB regras{ctx.parametros.Municipio, ctx.ano, false};
     std::optional<EmpenhosAnt> empenhos;
     try {
         empenhos.emplace(regras);
@@ -795,13 +794,13 @@ const QString kChavePreparoBRUB = QStringLiteral("BRUB_ANT: reconstrução pelos
 
 } // namespace
 
-void PreparaBRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void PreparaBRUB_ANT(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     if (!ctx.ImpArqAntTabela)
         exp.daExecucao<PreparoBRUB>(kChavePreparoBRUB, [&] { return preparaBRUB(ctx, exp); });
 }
 
-void BREC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BREC_ANT(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BREC_ANT.TXT"),
                                    QStringLiteral("4.1. BALANCETE DA RECEITA - PERÍODO ANTERIOR "));
@@ -812,7 +811,7 @@ void BREC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
         copiaDoArquivo(ctx, a, QStringLiteral("BAL_REC.TXT"), LinhaBREC_ANTDeArquivo);
 }
 
-void REC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void REC_ANT(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("REC_ANT.txt"), QStringLiteral("4.2. RECEITA - PERÍODO ANTERIOR "));
     if (ctx.ImpArqAntTabela)
@@ -822,7 +821,7 @@ void REC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
         copiaDoArquivo(ctx, a, QStringLiteral("RECEITA.TXT"), LinhaREC_ANTDeArquivo);
 }
 
-void BRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BRUB_ANT(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BRUB_ANT.txt"),
                                    QStringLiteral("4.3. BALANCETE POR RÚBRICA - PERÍODO ANTERIOR "));
@@ -841,7 +840,7 @@ void BRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
     geraDeLinhas(exp, a, ConsultaBRUB_ANT(ctx.escopo), LinhaBRUB_ANT, QStringLiteral("GERA_BRUB_ANT_TABELA"));
 }
 
-void BVER_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BVER_ANT(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BVER_ANT.txt"),
                                    QStringLiteral("4.4. BALANCETE DE VERIFICAÇÃO - PERÍODO ANTERIOR "));

@@ -26,7 +26,7 @@
 
 namespace qorva::pad {
 
-class ExportacaoPAD;
+class ServicosPAD;
 
 inline constexpr int kTamanhoBREC_ANT = 234;
 inline constexpr int kTamanhoREC_ANT = 191;
@@ -54,8 +54,6 @@ QByteArrayView LinhaREC_ANT(QByteArray &linha, const db::LinhaTipada &r);
 // What the commitment, liquidation and payment keys depend on.
 struct RegrasBRUB {
     QString Municipio;
-    QString RubZeros = QStringLiteral("0");
-    QString FormaRecurso = QStringLiteral("V");
     int exercicio = 0;       // the current fiscal year (Mexer)
     bool importacao = false; // the import (DAZIREREZO's 2019 layout applies only there)
 
@@ -154,12 +152,12 @@ QByteArrayView LinhaBVER_ANT(QByteArray &linha, const db::LinhaTipada &r);
 // The old form's rebuild of the scope's QORVA_BRUB_ANT rows from last year's
 // three files, in one transaction, before the run's read-only snapshot. Its
 // outcome waits for BRUB_ANT, which shows it in its turn.
-void PreparaBRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void PreparaBRUB_ANT(const ContextoPAD &ctx, ServicosPAD &exp);
 
-void BREC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void REC_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void BRUB_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void BVER_ANT(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void BREC_ANT(const ContextoPAD &ctx, ServicosPAD &exp);
+void REC_ANT(const ContextoPAD &ctx, ServicosPAD &exp);
+void BRUB_ANT(const ContextoPAD &ctx, ServicosPAD &exp);
+void BVER_ANT(const ContextoPAD &ctx, ServicosPAD &exp);
 
 inline const QString kCorrijaInconsistencia =
     QStringLiteral("Corrija a inconsistência e refaça o processo novamente\r\rA operação será abortada");

@@ -4,7 +4,7 @@
 #include "BaseDados.h"
 #include "CamposPAD.h"
 #include "Configuracao.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 #include "LayoutsPAD.h"
 #include "MessageSink.h"
 #include "TrataErro.h"
@@ -256,10 +256,10 @@ QString LinhaBVMOVANT(const QString &conta, const QString &unidade, const std::a
     return LayoutBVMOVANT().linha(campos);
 }
 
-bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
+bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
 {
     const bool atual = Opcao == 1;
-    const QString nome = atual ? QStringLiteral("BVMOVANT_") + ctx.ANO + QStringLiteral(".TXT")
+    const QString nome = atual ? QStringLiteral("BVMOVANT_") + QString::number(ctx.ano) + QStringLiteral(".TXT")
                                : QStringLiteral("BVMOVANT.TXT");
     ArquivoPAD a = exp.abreArquivo(ctx, nome,
                                    atual ? QStringLiteral("4.5. BALANCETE DE MOVIMENTOS BIMESTRAIS - PERÍODO ATUAL ")
@@ -274,7 +274,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
         for (const ContaBVMOVANT &l : linhas) {
             if (legendas && l.nivel != nivel) {
                 nivel = l.nivel;
-                exp.execucao().legenda((nivel == 11 ? QStringLiteral("Analíticas Nível ")
+                exp.legenda((nivel == 11 ? QStringLiteral("Analíticas Nível ")
                                                     : QStringLiteral("Sintéticas Nível ")) +
                                        QString::number(nivel));
             }
@@ -285,9 +285,9 @@ bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
     QString falha;
     if (atual) {
         falha = executaRota(a, QStringLiteral("EXPORTA_BVMOVANT;."),
-                         [&] { escreveBase(exp.db(), ctx.ANO.toInt(), true); });
+                         [&] { escreveBase(exp.db(), ctx.ano, true); });
     } else if (!ctx.ImpArqAntTabela) {
-        const QString anoAnt = QString::number(ctx.ANO.toInt() - 1);
+        const QString anoAnt = QString::number(ctx.ano - 1);
         // Only a database that is not there gives the file without records;
         // one that is there and does not open fails the route, naming it.
         bool existe = false;
@@ -305,7 +305,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao)
                                 MessageButton::Ok);
         } else if (falha.isEmpty()) {
             falha = executaRota(a, QStringLiteral("GERA_BVMOVANT_CONEXAO."),
-                             [&] { escreveBase(exp.dm().ConexaoAnt(), anoAnt.toInt(), false); });
+                             [&] { escreveBase(exp.dbAnterior(), anoAnt.toInt(), false); });
         }
     } else {
         falha = executaRota(a, QStringLiteral("GERA_BVMOVANT_TABELA;."), [&] {

@@ -19,7 +19,7 @@
 
 namespace qorva::pad {
 
-class ExportacaoPAD;
+class ServicosPAD;
 
 inline constexpr int kTamanhoBVMOVANT = 180;
 
@@ -67,6 +67,6 @@ QString LinhaBVMOVANT(const QString &conta, const QString &unidade, const std::a
 // previous year's database in the file form, from QORVA_BVMOVANT in the table
 // form. A route that fails shows its message, leaves a finding and a file
 // without trailer. True when the route did not fail.
-bool BVMOVANT(const ContextoPAD &ctx, ExportacaoPAD &exp, int Opcao);
+bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao);
 
 } // namespace qorva::pad

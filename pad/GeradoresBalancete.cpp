@@ -1,8 +1,8 @@
 #include "GeradoresBalancete.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
 #include "LayoutsPAD.h"
+#include "ServicosPAD.h"
 #include "TextoOrdenado.h"
 
 #include <algorithm>
@@ -149,18 +149,11 @@ TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
     return TextoOrdenado::valor(r.text(coluna));
 }
 
-DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
+// The journal's columns read; every column read costs on each of the
+// journal's rows, so only the resource columns of the chosen form of
+// resource are read.
+QStringList colunasDiario(bool porVinculo)
 {
-    // The entries the balances take, read once in the table's own order and
-    // summed here in whole cents on the narrow keys: no sort of the journal.
-    // Every column read costs on each of the journal's rows, so only the
-    // resource columns of the chosen form of resource are read.
-    const bool porVinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
-    const int colunasRecurso = porVinculo ? 2 : 1;
-    const int textosChave = J_RECURSO + colunasRecurso - J_BALCO;
-    const QDate inicio(ctx.ANO.toInt(), 1, 1);
-    const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
-    const auto noEscopo = [&escopo](qint64 ug) { return std::find(escopo.begin(), escopo.end(), ug) != escopo.end(); };
     QStringList colunas{QStringLiteral("UG"),    QStringLiteral("IE"),    QStringLiteral("DATAE"),
                         QStringLiteral("DEBIT"), QStringLiteral("CREDI"), QStringLiteral("BALCO"),
                         QStringLiteral("ISF"),   QStringLiteral("FONRO")};
@@ -168,46 +161,132 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
         colunas << QStringLiteral("VINGRUPO") << QStringLiteral("VINCODIGO");
     else
         colunas << QStringLiteral("FONCODIGO");
-    // The program tests the kind, the date and the entity of every entry,
-    // whichever way the journal comes. Up to April the statement's tests of
-    // kind and date leave most of the journal on the server. From May on
-    // they keep so much of it that the statement layer, which costs more on
-    // each row sent, costs more than the whole table read straight by the
-    // engine: the table is read so, the scope's entities kept by the read
-    // (all of them, untested, when the scope holds every entity).
-    const bool daTabela = ctx.Mes_Fim >= 5;
+    return colunas;
+}
+
+// How the journal is read: the table straight by the engine, or a statement.
+struct LeituraDiario {
+    bool daTabela = false;
     db::LeituraTabela leitura;
     db::Sql sql;
-    if (daTabela) {
-        leitura.tabela = QStringLiteral("CONDIA_TCE");
-        leitura.colunas = colunas;
+};
+
+// The program tests the kind, the date and the entity of every entry,
+// whichever way the journal comes. Up to April the statement's tests of
+// kind and date leave most of the journal on the server. From May on they
+// keep so much of it that the statement layer, which costs more on each row
+// sent, costs more than the whole table read straight by the engine: the
+// table is read so, the scope's entities kept by the read (all of them,
+// untested, when the scope holds every entity).
+LeituraDiario leituraDoDiario(const ContextoPAD &ctx, ServicosPAD &exp, const QStringList &colunas)
+{
+    const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
+    LeituraDiario l;
+    l.daTabela = ctx.mesFim() >= 5;
+    if (l.daTabela) {
+        l.leitura.tabela = QStringLiteral("CONDIA_TCE");
+        l.leitura.colunas = colunas;
         bool escopoTodo = true;
-        exp.db().percorre(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"),
-                          [&](const db::LinhaTipada &r) { escopoTodo = escopoTodo && noEscopo(r.integer(0)); });
+        exp.db().percorre(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"), [&](const db::LinhaTipada &r) {
+            escopoTodo = escopoTodo && std::find(escopo.begin(), escopo.end(), r.integer(0)) != escopo.end();
+        });
         if (!escopoTodo) {
-            leitura.filtro = QStringLiteral("UG");
-            leitura.valores.assign(escopo.begin(), escopo.end());
+            l.leitura.filtro = QStringLiteral("UG");
+            l.leitura.valores.assign(escopo.begin(), escopo.end());
         }
     } else {
         // The entries of CTA_DISP's movement come along, so that it need not
         // read the journal again.
-        sql = QStringLiteral("SELECT A.") + colunas.join(QStringLiteral(", A.")) +
-              QStringLiteral(" FROM CONDIA_TCE A") +
-              db::Sql(QStringLiteral(" WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?) OR "
-                                     "((A.IE > 1 OR A.IE IS NULL) AND EXTRACT(MONTH FROM A.DATAE) <= ?))"),
-                      {ctx.DtFim, qint64(ctx.Mes_Fim)}) +
-              ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG"));
+        l.sql = QStringLiteral("SELECT A.") + colunas.join(QStringLiteral(", A.")) +
+                QStringLiteral(" FROM CONDIA_TCE A") +
+                db::Sql(QStringLiteral(" WHERE (A.IE <= 1 OR (A.IE <= 34 AND A.DATAE <= ?) OR "
+                                       "((A.IE > 1 OR A.IE IS NULL) AND EXTRACT(MONTH FROM A.DATAE) <= ?))"),
+                        {ctx.DtFim, qint64(ctx.mesFim())}) +
+                ctx.FILTRO_EMPRESA.condicao(QStringLiteral("A.UG"));
     }
-    struct Centavos {
-        // D0/C0 of kinds up to 1; DM/CM the year's kinds 2 to 30; D1/C1 kinds up
-        // to 30 to the end date; the x sums the closing kinds 31 to 34.
-        std::int64_t D0 = 0, C0 = 0, DM = 0, CM = 0, DMx = 0, CMx = 0, D1 = 0, C1 = 0, D1x = 0, C1x = 0;
-        bool temD0 = false, temC0 = false, temDM = false, temCM = false, temDMx = false, temCMx = false,
-             temD1 = false, temC1 = false, temD1x = false, temC1x = false;
-    };
+    return l;
+}
+
+// A group's sums in whole cents. D0/C0 of kinds up to 1; DM/CM the year's
+// kinds 2 to 30; D1/C1 kinds up to 30 to the end date; the x sums the
+// closing kinds 31 to 34.
+struct CentavosGrupo {
+    std::int64_t D0 = 0, C0 = 0, DM = 0, CM = 0, DMx = 0, CMx = 0, D1 = 0, C1 = 0, D1x = 0, C1x = 0;
+    bool temD0 = false, temC0 = false, temDM = false, temCM = false, temDMx = false, temCMx = false,
+         temD1 = false, temC1 = false, temD1x = false, temC1x = false;
+
+    // An entry of kind ie, of the year or not, up to the end date or not.
+    void soma(const db::LinhaTipada &r, qint64 ie, bool doAno, bool ateFim)
+    {
+        const bool debito = !r.isNull(J_DEBIT), credito = !r.isNull(J_CREDI);
+        const std::int64_t d = debito ? r.decimal(J_DEBIT).cents() : 0, c = credito ? r.decimal(J_CREDI).cents() : 0;
+        auto em = [&](bool cond, std::int64_t &sd, bool &td, std::int64_t &sc, bool &tc) {
+            if (!cond)
+                return;
+            if (debito) {
+                sd += d;
+                td = true;
+            }
+            if (credito) {
+                sc += c;
+                tc = true;
+            }
+        };
+        em(ie <= 1, D0, temD0, C0, temC0);
+        em(ie > 1 && ie <= 30 && doAno, DM, temDM, CM, temCM);
+        em(ie > 30 && ie <= 34 && doAno, DMx, temDMx, CMx, temCMx);
+        em(ie <= 30 && ateFim, D1, temD1, C1, temC1);
+        em(ie > 30 && ie <= 34 && ateFim, D1x, temD1x, C1x, temC1x);
+    }
+
+    // The sums as the group's amounts: a sum over no amount is no amount, as SUM gives it.
+    void para(GrupoJournal &g) const
+    {
+        auto valor = [](std::int64_t v, bool tem) { return tem ? Decimal::fromCents(v) : Decimal(); };
+        g.ate30.D0 = valor(D0, temD0);
+        g.ate30.C0 = valor(C0, temC0);
+        g.ate30.DM = valor(DM, temDM);
+        g.ate30.CM = valor(CM, temCM);
+        g.DMx = valor(DMx, temDMx);
+        g.CMx = valor(CMx, temCMx);
+        g.ate30.D1 = valor(D1, temD1);
+        g.ate30.C1 = valor(C1, temC1);
+        g.D1x = valor(D1x, temD1x);
+        g.C1x = valor(C1x, temC1x);
+    }
+};
+
+// A new group with the key columns of its first entry.
+GrupoJournal grupoDaEntrada(const db::LinhaTipada &r, qint64 ug, bool porVinculo)
+{
+    GrupoJournal g;
+    g.UG = ug;
+    g.BALCO = textoDe(r, J_BALCO);
+    g.ISF = textoDe(r, J_ISF);
+    g.FONRO = textoDe(r, J_FONRO);
+    if (porVinculo) {
+        g.VINGRUPO = textoDe(r, J_RECURSO);
+        g.VINCODIGO = textoDe(r, J_RECURSO + 1);
+    } else {
+        g.FONCODIGO = textoDe(r, J_RECURSO);
+    }
+    return g;
+}
+
+DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ServicosPAD &exp)
+{
+    // The entries the balances take, read once in the table's own order and
+    // summed here in whole cents on the narrow keys: no sort of the journal.
+    const bool porVinculo = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo;
+    const int colunasRecurso = porVinculo ? 2 : 1;
+    const int textosChave = J_RECURSO + colunasRecurso - J_BALCO;
+    const QDate inicio(ctx.ano, 1, 1);
+    const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
+    const auto noEscopo = [&escopo](qint64 ug) { return std::find(escopo.begin(), escopo.end(), ug) != escopo.end(); };
+    const LeituraDiario leitura = leituraDoDiario(ctx, exp, colunasDiario(porVinculo));
     DiarioAgrupado diario;
     std::vector<GrupoJournal> &grupos = diario.grupos;
-    std::vector<Centavos> centavosGrupo;
+    std::vector<CentavosGrupo> centavosGrupo;
     IndiceGrupos indice;
     ChaveDiario chave;
     // Entries come mostly day by day: the month of the last date read is kept.
@@ -229,7 +308,7 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
         const bool ateFim = data <= ctx.DtFim;
         // CTA_DISP's movement: any kind but the opening, in months 1 to the
         // final month of whatever year.
-        const bool movida = (semTipo || ie > 1) && ultimoMes <= ctx.Mes_Fim;
+        const bool movida = (semTipo || ie > 1) && ultimoMes <= ctx.mesFim();
         if (semTipo || !(ie <= 1 || (ie <= 34 && ateFim))) {
             if (movida)
                 diario.movidas.emplace(ug, TextoOrdenado::semBrancosFinais(r.text(J_BALCO)));
@@ -237,72 +316,26 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
         }
         chave.de(r, ug, textosChave);
         auto achado = indice.find(chave);
-        const bool novo = achado == indice.end();
-        if (novo)
+        if (achado == indice.end()) {
             achado = indice.emplace(ChaveGuardada(chave), grupos.size()).first;
-        const std::size_t i = achado->second;
-        if (novo) {
-            GrupoJournal g;
-            g.UG = ug;
-            g.BALCO = textoDe(r, J_BALCO);
-            g.ISF = textoDe(r, J_ISF);
-            g.FONRO = textoDe(r, J_FONRO);
-            if (porVinculo) {
-                g.VINGRUPO = textoDe(r, J_RECURSO);
-                g.VINCODIGO = textoDe(r, J_RECURSO + 1);
-            } else {
-                g.FONCODIGO = textoDe(r, J_RECURSO);
-            }
-            grupos.push_back(std::move(g));
+            grupos.push_back(grupoDaEntrada(r, ug, porVinculo));
             centavosGrupo.emplace_back();
         }
+        const std::size_t i = achado->second;
         GrupoJournal &g = grupos[i];
-        Centavos &s = centavosGrupo[i];
         g.movida = g.movida || movida;
-        const bool debito = !r.isNull(J_DEBIT), credito = !r.isNull(J_CREDI);
-        const std::int64_t d = debito ? r.decimal(J_DEBIT).cents() : 0,
-                           c = credito ? r.decimal(J_CREDI).cents() : 0;
-        auto soma = [&](bool cond, std::int64_t &sd, bool &td, std::int64_t &sc, bool &tc) {
-            if (!cond)
-                return;
-            if (debito) {
-                sd += d;
-                td = true;
-            }
-            if (credito) {
-                sc += c;
-                tc = true;
-            }
-        };
-        const bool doAno = data >= inicio && ateFim;
-        soma(ie <= 1, s.D0, s.temD0, s.C0, s.temC0);
-        soma(ie > 1 && ie <= 30 && doAno, s.DM, s.temDM, s.CM, s.temCM);
-        soma(ie > 30 && ie <= 34 && doAno, s.DMx, s.temDMx, s.CMx, s.temCMx);
-        soma(ie <= 30 && ateFim, s.D1, s.temD1, s.C1, s.temC1);
-        soma(ie > 30 && ie <= 34 && ateFim, s.D1x, s.temD1x, s.C1x, s.temC1x);
+        centavosGrupo[i].soma(r, ie, data >= inicio && ateFim, ateFim);
         if (ie <= 1 || (ie <= 30 && ateFim))
             ++g.linhas30;
         ++g.linhas;
     };
-    if (daTabela)
-        exp.db().percorreTabela(leitura, porLinha);
+    if (leitura.daTabela)
+        exp.db().percorreTabela(leitura.leitura, porLinha);
     else
-        exp.db().percorre(sql, porLinha);
-    // A sum over no amount is no amount, as SUM gives it.
-    auto valor = [](std::int64_t v, bool tem) { return tem ? Decimal::fromCents(v) : Decimal(); };
+        exp.db().percorre(leitura.sql, porLinha);
     for (std::size_t i = 0; i < grupos.size(); ++i) {
         GrupoJournal &g = grupos[i];
-        const Centavos &s = centavosGrupo[i];
-        g.ate30.D0 = valor(s.D0, s.temD0);
-        g.ate30.C0 = valor(s.C0, s.temC0);
-        g.ate30.DM = valor(s.DM, s.temDM);
-        g.ate30.CM = valor(s.CM, s.temCM);
-        g.DMx = valor(s.DMx, s.temDMx);
-        g.CMx = valor(s.CMx, s.temCMx);
-        g.ate30.D1 = valor(s.D1, s.temD1);
-        g.ate30.C1 = valor(s.C1, s.temC1);
-        g.D1x = valor(s.D1x, s.temD1x);
-        g.C1x = valor(s.C1x, s.temC1x);
+        centavosGrupo[i].para(g);
         if (g.movida)
             diario.movidas.emplace(g.UG, TextoOrdenado::semBrancosFinais(g.BALCO.texto));
     }
@@ -311,14 +344,14 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ExportacaoPAD &exp)
 
 QString chaveDiario(const ContextoPAD &ctx)
 {
-    QStringList chave{QStringLiteral("diário agrupado"), ctx.ANO, ctx.DtFim.toString(Qt::ISODate),
-                      QString::number(ctx.Mes_Fim), ctx.parametros.FormaRecurso};
+    QStringList chave{QStringLiteral("diário agrupado"), QString::number(ctx.ano), ctx.DtFim.toString(Qt::ISODate),
+                      QString::number(ctx.mesFim()), QString::number(int(ctx.parametros.FormaRecurso))};
     for (int c : ctx.FILTRO_EMPRESA.codigos())
         chave << QString::number(c);
     return chave.join(QLatin1Char('|'));
 }
 
-const std::vector<GrupoJournal> &diarioDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp)
+const std::vector<GrupoJournal> &diarioDaExecucao(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     return exp.daExecucao<DiarioAgrupado>(chaveDiario(ctx), [&] { return diarioAgrupado(ctx, exp); }).grupos;
 }
@@ -346,7 +379,7 @@ bool grupoEntra(const GrupoJournal &g, Balancete tipo)
 // chart have no level codes and count nowhere.
 using SomasPorNivel = std::array<std::map<QString, SomasBalancete>, 10>;
 
-SomasPorNivel somasPorNivel(const std::vector<GrupoJournal> &diario, ExportacaoPAD &exp, Balancete tipo)
+SomasPorNivel somasPorNivel(const std::vector<GrupoJournal> &diario, ServicosPAD &exp, Balancete tipo)
 {
     std::map<QString, SomasBalancete> porConta;
     for (const GrupoJournal &g : diario)
@@ -381,7 +414,7 @@ struct ContaPlano {
 // The analytic accounts by budget-unit type, financial-surplus indicator and
 // resource: cash, financial investments and the resource controls carry the
 // entries' resource; every other account none.
-std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, ExportacaoPAD &exp,
+std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, ServicosPAD &exp,
                                                     const std::vector<GrupoJournal> &diario, Balancete tipo)
 {
     std::map<qint64, TextoOrdenado> unidades;
@@ -395,7 +428,7 @@ std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, Expo
                                                            TextoOrdenado::de(r, 3), TextoOrdenado::de(r, 4),
                                                            TextoOrdenado::de(r, 5)};
                      });
-    const bool porVinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
+    const bool porVinculo = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo;
     std::map<ChaveAnalitica, SomasBalancete> linhas;
     for (const GrupoJournal &g : diario) {
         if (!grupoEntra(g, tipo))
@@ -427,7 +460,7 @@ std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, Expo
     return linhas;
 }
 
-void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const QString &nome,
+void balancete(const ContextoPAD &ctx, ServicosPAD &exp, Balancete tipo, const QString &nome,
                const QString &legendaSinteticas, const QString &legendaAnaliticas)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, nome, legendaSinteticas);
@@ -451,7 +484,7 @@ void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const
             a.registro(LinhaBALVER(c));
         });
     }
-    exp.execucao().legenda(legendaAnaliticas);
+    exp.legenda(legendaAnaliticas);
     for (const auto &[k, somasConta] : analiticas(ctx, exp, diario, tipo)) {
         ContaBalancete c;
         c.BALCO = k.BALCO.texto;
@@ -470,7 +503,7 @@ void balancete(const ContextoPAD &ctx, ExportacaoPAD &exp, Balancete tipo, const
 
 } // namespace
 
-const ContasMovidas *ContasMovidasDoDiario(const ContextoPAD &ctx, const ExportacaoPAD &exp)
+const ContasMovidas *ContasMovidasDoDiario(const ContextoPAD &ctx, const ServicosPAD &exp)
 {
     const DiarioAgrupado *d = exp.jaDaExecucao<DiarioAgrupado>(chaveDiario(ctx));
     return d ? &d->movidas : nullptr;
@@ -523,7 +556,7 @@ QString LinhaBALVER(const ContaBalancete &c)
 
 db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx)
 {
-    const QDate inicio(ctx.ANO.toInt(), 1, 1);
+    const QDate inicio(ctx.ano, 1, 1);
     auto selecao = [&](const char *ident, const char *coluna) {
         const QString saldo =
             QStringLiteral("CAST(COALESCE(SUM(A.%1), 0.00) AS NUMERIC(14,2))").arg(QLatin1String(coluna));
@@ -554,14 +587,14 @@ QString LinhaRDEXTRA(const db::Row &r)
                                    r.text(R_IDENT), r.text(R_TIPO), r.text(R_RECURSO_VINCULADO)});
 }
 
-void BAL_VER(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BAL_VER(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     balancete(ctx, exp, Balancete::SemEncerramento, QStringLiteral("BAL_VER.txt"),
               QStringLiteral("1.8. BALANCETE DE VERIFICAÇÃO SEM ENCERRAMENTO(CONTAS SINTÉTICAS) "),
               QStringLiteral("1.8. BALANCETE DE VERIFICAÇÃO SEM ENCERRAMENTO(CONTAS ANALÍTICAS) "));
 }
 
-void BVER_ENC(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BVER_ENC(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     balancete(ctx, exp, Balancete::ComEncerramento, QStringLiteral("BVER_ENC.txt"),
               QStringLiteral("1.8. BALANCETE DE VERIFICAÇÃO COM ENCERRAMENTO - APLICÁVEL SOMENTE NO 6º "
@@ -570,7 +603,7 @@ void BVER_ENC(const ContextoPAD &ctx, ExportacaoPAD &exp)
                              "BIMESTRE(CONTAS ANALÍTICAS) "));
 }
 
-void RD_EXTRA(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void RD_EXTRA(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RD_EXTRA.txt"),
                                    QStringLiteral("1.9. INGRESSOS E DISPÊNDIOS EXTRA-ORÇAMENTÁRIOS"));

@@ -18,7 +18,7 @@
 
 namespace qorva::pad {
 
-class ExportacaoPAD;
+class ServicosPAD;
 
 inline constexpr int kTamanhoBALVER = 265;
 inline constexpr int kTamanhoRDEXTRA = 44;
@@ -53,16 +53,16 @@ db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx);
 QString LinhaRDEXTRA(const db::Row &r);
 
 // The (entity, court account) pairs of the journal with an entry of any kind
-// but the opening (above 1, or none) dated in months 1 to Mes_Fim, the
+// but the opening (above 1, or none) dated in months 1 to the end date's, the
 // account without trailing blanks: the accounts CTA_DISP lists bank accounts
 // by. Null unless the trial balances' pass over the journal has been made in
 // the current run, which gathers them on its way.
 using ContasMovidas = std::set<std::pair<qint64, QString>>;
-const ContasMovidas *ContasMovidasDoDiario(const ContextoPAD &ctx, const ExportacaoPAD &exp);
+const ContasMovidas *ContasMovidasDoDiario(const ContextoPAD &ctx, const ServicosPAD &exp);
 
 // The generators of the items BAL_VER, BVER_ENC and RD_EXTRA.
-void BAL_VER(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void BVER_ENC(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void RD_EXTRA(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void BAL_VER(const ContextoPAD &ctx, ServicosPAD &exp);
+void BVER_ENC(const ContextoPAD &ctx, ServicosPAD &exp);
+void RD_EXTRA(const ContextoPAD &ctx, ServicosPAD &exp);
 
 } // namespace qorva::pad

@@ -1,7 +1,7 @@
 #include "GeradoresContas.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 #include "GeradoresBalancete.h"
 #include "GeradoresTabelas.h"
 #include "TextoOrdenado.h"
@@ -15,8 +15,8 @@ namespace {
 // expressions ever reach the SQL text.
 QString campoConta(const ParametrosPAD &p)
 {
-    return p.CampoConta.contains(QLatin1String("CONTAC"), Qt::CaseInsensitive) ? QStringLiteral("a.CONTAC AS CONTA")
-                                                                               : QStringLiteral("a.CONTA");
+    return p.CampoConta == ColunaConta::ContaContabil ? QStringLiteral("a.CONTAC AS CONTA")
+                                                       : QStringLiteral("a.CONTA");
 }
 
 } // namespace
@@ -57,7 +57,7 @@ db::Sql consultaContas(const ContextoPAD &ctx, const ContasMovidas *movidas)
                               "ON kk.BALCO_TCE = j.BALCO "
                               "INNER JOIN CONPLA_TCE x ON x.BALCO = j.BALCO "
                               "WHERE (j.IE > 1 OR j.IE IS NULL)") +
-               db::Sql(QStringLiteral(" AND EXTRACT(MONTH FROM j.DATAE) <= ?"), {qint64(ctx.Mes_Fim)}) +
+               db::Sql(QStringLiteral(" AND EXTRACT(MONTH FROM j.DATAE) <= ?"), {qint64(ctx.mesFim())}) +
                ctx.FILTRO_EMPRESA.condicao(QStringLiteral("j.UG")) +
                QStringLiteral(") m ON m.BALCO = c.BALCO_TCE AND m.UG = a.EMPRESA WHERE 1 = 1");
     }
@@ -83,7 +83,7 @@ bool mesmasColunas(const db::Row &a, const db::Row &b, int colunas)
 
 QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r)
 {
-    const QString recurso = ctx.parametros.FormaRecurso == QLatin1String("V")
+    const QString recurso = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo
                                 ? RecursoVinculo(r.text("VINGRUPO"), r.text("VINCODIGO"))
                                 : Codigo(r.text("FONTE"), 4);
     QString s;
@@ -100,7 +100,7 @@ QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r)
     return s;
 }
 
-void CTA_DISP(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void CTA_DISP(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CTA_DISP.txt"), QStringLiteral("3.1. ELENCO DE DISPONIBILIDADES "));
     const ContasMovidas *movidas = ContasMovidasDoDiario(ctx, exp);
@@ -125,12 +125,12 @@ void CTA_DISP(const ContextoPAD &ctx, ExportacaoPAD &exp)
     a.fecha();
 }
 
-void CTA_OPER(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void CTA_OPER(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     // The module keeps no operations: the file is the header and the trailer.
     // As the court's system has always received it, it counts as written when
     // the file written just before it in the run had records.
-    const auto &status = exp.execucao().status();
+    const auto &status = exp.status();
     const bool anteriorComDados = !status.empty() && (status.back().estado == exportacao::EstadoArquivo::Gerado ||
                                                       status.back().estado == exportacao::EstadoArquivo::ComErro);
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CTA_OPER.txt"), QStringLiteral("3.2. OPERAÇÕES "));

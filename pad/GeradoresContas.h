@@ -10,7 +10,7 @@
 
 namespace qorva::pad {
 
-class ExportacaoPAD;
+class ServicosPAD;
 
 inline constexpr int kTamanhoCTA_DISP = 64;
 
@@ -21,11 +21,11 @@ QString ContaCTA_DISP(const QString &banco, const QString &conta);
 QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r);
 
 // The accounts of the scope's bank-account register whose court account has
-// movement in months 1 to Mes_Fim for their entity (never 11351...). TIPO
+// movement in months 1 to the end date's for their entity (never 11351...). TIPO
 // comes from the first four characters of the account's accounting code
 // (3111 -> 1, 3112 -> 2, 3114 -> 3, else 4), CLASSIF from the entity's type
 // (2 -> 2, 8 -> 3, any other -> 1).
-void CTA_DISP(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void CTA_OPER(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void CTA_DISP(const ContextoPAD &ctx, ServicosPAD &exp);
+void CTA_OPER(const ContextoPAD &ctx, ServicosPAD &exp);
 
 } // namespace qorva::pad

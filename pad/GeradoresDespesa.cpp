@@ -1,7 +1,7 @@
 #include "GeradoresDespesa.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 
 #include <QHash>
 
@@ -30,7 +30,7 @@ const QString kNaoExtra = QStringLiteral("COALESCE(y.EXTRA, 'N') <> 'S'");
 // expression of the resource complement.
 QString chaveSql(const ContextoPAD &ctx, const QString &complemento)
 {
-    const QString fonte = ctx.parametros.FormaRecurso == QLatin1String("F")
+    const QString fonte = ctx.parametros.FormaRecurso == FormaDoRecurso::Fonte
                               ? QStringLiteral("y.FONCODIGO")
                               : QStringLiteral("SUBSTRING(y.VINGRUPO FROM 3 FOR 1) || y.VINCODIGO");
     return QStringLiteral("y.ORGAO AS ORGAO, y.UNIDADE AS UNIDADE, y.FUNCAO AS FUNCAO, y.SUBFUNCAO AS SUBFUNCAO, "
@@ -44,9 +44,7 @@ const QString kAgrupaChave = QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9
 // The first day of the fiscal year: every movement sum runs from it.
 QDate inicioExercicio(const ContextoPAD &ctx)
 {
-    bool ok = false;
-    const int ano = ctx.ANO.trimmed().toInt(&ok);
-    return QDate(ok ? ano : ctx.DtFim.year(), 1, 1);
+    return QDate(ctx.ano > 0 ? ctx.ano : ctx.DtFim.year(), 1, 1);
 }
 
 // A movement query and the sums its columns after the key carry.
@@ -93,24 +91,35 @@ TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
     return r.isNull(coluna) ? TextoOrdenado{} : TextoOrdenado::valor(r.text(coluna));
 }
 
-EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, bool execucao)
-{
-    // Every commitment once; the program tests the period, the amount and
-    // the reinforcement flag of BAL_DESP's sums. The rows repeat a few budget
-    // lines, complements and classifications: each is looked up by its bytes
-    // as stored and made into text only the first time.
-    const QDate inicio = inicioExercicio(ctx);
+// Every commitment once; the program tests the period, the amount and the
+// reinforcement flag of BAL_DESP's sums. The rows repeat a few budget lines,
+// complements and classifications: each is looked up by its bytes as stored
+// and made into text only the first time.
+constexpr std::size_t kSemNumero = std::numeric_limits<std::size_t>::max();
+// What a budget line and complement have gathered, found by their bytes:
+// their committed sum, and the number of their execution's sums.
+struct PorChave {
+    Decimal *empenhado = nullptr;
+    std::size_t numero = kSemNumero;
+};
+
+class AgrupaEmpenhos {
+public:
+    AgrupaEmpenhos(const ContextoPAD &ctx, bool execucao)
+        : inicio_(inicioExercicio(ctx)), fim_(ctx.DtFim), execucao_(execucao)
+    {
+    }
+
+    // One commitment of DESPES (the columns of colunasEmpenhos).
+    void empenho(const db::LinhaTipada &r)
+    {
+        const QDate data = r.date(E_DATAE);
+        soma(r, data);
+        if (!r.isNull(E_CATEC))
+            classificacao(r, data);
+    }
+
     EmpenhosAgrupados e;
-    // What a budget line and complement have gathered, found by their bytes:
-    // their committed sum, and the number of their execution's sums.
-    constexpr std::size_t kSemNumero = std::numeric_limits<std::size_t>::max();
-    struct PorChave {
-        Decimal *empenhado = nullptr;
-        std::size_t numero = kSemNumero;
-    };
-    std::unordered_map<std::string, PorChave> porChave;
-    std::unordered_set<std::string> classificacoes;
-    std::string chave;
     // The execution's sums by budget line and complement, numbered as first
     // met, and the block's commitments (reinforcements left out) by key with
     // the number of their sums.
@@ -118,46 +127,49 @@ EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, 
     std::vector<std::optional<Decimal>> liquidado, pago;
     std::vector<std::pair<qint64, std::size_t>> bloco;
 
-    const auto empenho = [&](const db::LinhaTipada &r) {
+private:
+    void soma(const db::LinhaTipada &r, const QDate &data)
+    {
         const qint64 ficha = r.integer(E_FICHA);
-        chaveBytes(chave, ficha, r, E_FONRO);
-        auto [achada, primeira] = porChave.try_emplace(chave);
+        chaveBytes(chave_, ficha, r, E_FONRO);
+        auto [achada, primeira] = porChave_.try_emplace(chave_);
         if (primeira)
             e.complementos.emplace(ficha, textoDe(r, E_FONRO));
         PorChave &p = achada->second;
-        const QDate data = r.date(E_DATAE);
         const std::string_view marca = r.bytes(E_REFORCO);
-        if (marca.substr(0, marca.find_last_not_of(' ') + 1) != "S") {
-            const Decimal valor = r.decimal(E_VADEM);
-            if (data >= inicio && data <= ctx.DtFim && !valor.isZero()) {
-                if (!p.empenhado)
-                    p.empenhado = &e.empenhado[{ficha, textoOuNulo(r, E_FONRO)}];
-                *p.empenhado += valor;
-            }
-            if (execucao) {
-                if (p.numero == kSemNumero) {
-                    p.numero = chaves.size();
-                    chaves.emplace_back(ficha, textoOuNulo(r, E_FONRO));
-                    liquidado.emplace_back();
-                    pago.emplace_back();
-                }
-                bloco.emplace_back(r.integer(E_PKEMP), p.numero);
-            }
-        }
-        if (r.isNull(E_CATEC))
+        if (marca.substr(0, marca.find_last_not_of(' ') + 1) == "S")
             return;
+        const Decimal valor = r.decimal(E_VADEM);
+        if (data >= inicio_ && data <= fim_ && !valor.isZero()) {
+            if (!p.empenhado)
+                p.empenhado = &e.empenhado[{ficha, textoOuNulo(r, E_FONRO)}];
+            *p.empenhado += valor;
+        }
+        if (execucao_) {
+            if (p.numero == kSemNumero) {
+                p.numero = chaves.size();
+                chaves.emplace_back(ficha, textoOuNulo(r, E_FONRO));
+                liquidado.emplace_back();
+                pago.emplace_back();
+            }
+            bloco.emplace_back(r.integer(E_PKEMP), p.numero);
+        }
+    }
+
+    void classificacao(const db::LinhaTipada &r, const QDate &data)
+    {
         // The classification's columns as stored and the commitment's year:
         // a key at least as fine as the classification it makes.
-        chave.clear();
+        chave_.clear();
         for (int c : {int(E_CATEC), int(E_DESDOBRO), int(E_SUBDESDOBRO), int(E_ANO_RESTO)}) {
             const std::string_view b = r.bytes(c);
             const std::uint32_t n = r.isNull(c) ? 0xffffffffu : static_cast<std::uint32_t>(b.size());
-            chave.append(reinterpret_cast<const char *>(&n), sizeof n);
-            chave += b;
+            chave_.append(reinterpret_cast<const char *>(&n), sizeof n);
+            chave_ += b;
         }
         const int ano = data.year();
-        chave.append(reinterpret_cast<const char *>(&ano), sizeof ano);
-        if (!classificacoes.insert(chave).second)
+        chave_.append(reinterpret_cast<const char *>(&ano), sizeof ano);
+        if (!classificacoes_.insert(chave_).second)
             return;
         // A year of remaining payables that equals an empty text (blanks
         // only, as the database compares it) is none.
@@ -165,30 +177,39 @@ EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, 
             r.isNull(E_ANO_RESTO) || TextoOrdenado::semBrancosFinais(r.text(E_ANO_RESTO)).isEmpty();
         e.classificacoes.insert({textoDe(r, E_CATEC), textoDe(r, E_DESDOBRO), textoDe(r, E_SUBDESDOBRO),
                                  TextoOrdenado::valor(semAnoResto ? QString::number(ano) : r.text(E_ANO_RESTO))});
-    };
-
-    const QStringList colunas{QStringLiteral("PKEMP"),    QStringLiteral("FICHA"),       QStringLiteral("FONRO"),
-                              QStringLiteral("VADEM"),    QStringLiteral("DATAE"),       QStringLiteral("REFORCO"),
-                              QStringLiteral("CATEC"),    QStringLiteral("DESDOBRO"),    QStringLiteral("SUBDESDOBRO"),
-                              QStringLiteral("ANO_RESTO")};
-    if (!execucao) {
-        exp.db().percorreTabela({QStringLiteral("DESPES"), colunas, {}, {}, {}}, empenho);
-        return e;
     }
 
-    // The year's liquidations, net of their annulments as VIEWLIQ gives
-    // them, and payments, by their commitment's budget line and complement.
-    // A statement joining each row to its commitment costs the server more
-    // than reading the rows: the commitments come in blocks of consecutive
-    // keys, each block in its rows' own order (an order of the key would
-    // cost the server a walk of the index), and each block's liquidations and
-    // payments by the block's key range, so that memory holds one block. A
-    // block spans as many key values as it may hold commitments, from the
-    // first key after the last block (a year's keys follow one another, so
-    // blocks come nearly full). A liquidation or payment share at zero
-    // is left out; a payment order whose shares sum to zero adds nothing, as
-    // if it were left out.
-    const QString leitura = QStringLiteral("SELECT x.") + colunas.join(QStringLiteral(", x.")) +
+    const QDate inicio_, fim_;
+    const bool execucao_;
+    std::unordered_map<std::string, PorChave> porChave_;
+    std::unordered_set<std::string> classificacoes_;
+    std::string chave_;
+};
+
+const QStringList &colunasEmpenhos()
+{
+    static const QStringList colunas{
+        QStringLiteral("PKEMP"), QStringLiteral("FICHA"),    QStringLiteral("FONRO"),       QStringLiteral("VADEM"),
+        QStringLiteral("DATAE"), QStringLiteral("REFORCO"),  QStringLiteral("CATEC"),       QStringLiteral("DESDOBRO"),
+        QStringLiteral("SUBDESDOBRO"), QStringLiteral("ANO_RESTO")};
+    return colunas;
+}
+
+// The year's liquidations, net of their annulments as VIEWLIQ gives them,
+// and payments, by their commitment's budget line and complement. A
+// statement joining each row to its commitment costs the server more than
+// reading the rows: the commitments come in blocks of consecutive keys, each
+// block in its rows' own order (an order of the key would cost the server a
+// walk of the index), and each block's liquidations and payments by the
+// block's key range, so that memory holds one block. A block spans as many
+// key values as it may hold commitments, from the first key after the last
+// block (a year's keys follow one another, so blocks come nearly full). A
+// liquidation or payment share at zero is left out; a payment order whose
+// shares sum to zero adds nothing, as if it were left out.
+void somaExecucao(const ContextoPAD &ctx, ServicosPAD &exp, AgrupaEmpenhos &ag)
+{
+    const QDate inicio = inicioExercicio(ctx);
+    const QString leitura = QStringLiteral("SELECT x.") + colunasEmpenhos().join(QStringLiteral(", x.")) +
                             QStringLiteral(" FROM DESPES x WHERE x.PKEMP BETWEEN ? AND ?");
     const QString liquido = QStringLiteral("CAST(z.VALOR - COALESCE(z.VALOR_ANULADO, 0) AS NUMERIC(15,2))");
     const QString liquidacoes = QStringLiteral("SELECT z.PKEMP, %1 FROM DESSUB z WHERE z.PKEMP BETWEEN ? AND ? "
@@ -197,6 +218,7 @@ EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, 
     const QString pagamentos = QStringLiteral("SELECT z.PKEMP, z.VALOR FROM RATEIO_PAGAMENTO z "
                                               "WHERE z.PKEMP BETWEEN ? AND ? AND z.DTLAN + 0 BETWEEN ? AND ? "
                                               "AND z.VALOR <> 0.00");
+    std::vector<std::pair<qint64, std::size_t>> &bloco = ag.bloco;
     const auto soma = [&](std::vector<std::optional<Decimal>> &somas) {
         return [&](const db::LinhaTipada &r) {
             const qint64 pkemp = r.integer(0);
@@ -219,24 +241,34 @@ EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ExportacaoPAD &exp, 
     for (auto de = primeira(std::numeric_limits<qint32>::min()); de;) {
         const qint64 ate = std::min(*de + blocoEmpenhos - 1, kUltima);
         bloco.clear();
-        exp.db().percorre(db::Sql(leitura, {*de, ate}), empenho);
+        exp.db().percorre(db::Sql(leitura, {*de, ate}), [&ag](const db::LinhaTipada &r) { ag.empenho(r); });
         std::sort(bloco.begin(), bloco.end());
         if (!bloco.empty()) {
             const db::Params faixa{bloco.front().first, bloco.back().first, inicio, ctx.DtFim};
-            exp.db().percorre(db::Sql(liquidacoes, faixa), soma(liquidado));
-            exp.db().percorre(db::Sql(pagamentos, faixa), soma(pago));
+            exp.db().percorre(db::Sql(liquidacoes, faixa), soma(ag.liquidado));
+            exp.db().percorre(db::Sql(pagamentos, faixa), soma(ag.pago));
         }
         if (ate == kUltima)
             break;
         de = primeira(ate + 1);
     }
-    for (std::size_t i = 0; i < chaves.size(); ++i) {
-        if (liquidado[i])
-            e.liquidado[chaves[i]] += *liquidado[i];
-        if (pago[i])
-            e.pago[chaves[i]] += *pago[i];
+    for (std::size_t i = 0; i < ag.chaves.size(); ++i) {
+        if (ag.liquidado[i])
+            ag.e.liquidado[ag.chaves[i]] += *ag.liquidado[i];
+        if (ag.pago[i])
+            ag.e.pago[ag.chaves[i]] += *ag.pago[i];
     }
-    return e;
+}
+
+EmpenhosAgrupados empenhosAgrupados(const ContextoPAD &ctx, ServicosPAD &exp, bool execucao)
+{
+    AgrupaEmpenhos ag(ctx, execucao);
+    if (execucao)
+        somaExecucao(ctx, exp, ag);
+    else
+        exp.db().percorreTabela({QStringLiteral("DESPES"), colunasEmpenhos(), {}, {}, {}},
+                                [&ag](const db::LinhaTipada &r) { ag.empenho(r); });
+    return std::move(ag.e);
 }
 
 std::vector<ConsultaMovimento> consultasMovimento(const ContextoPAD &ctx)
@@ -359,9 +391,9 @@ qint64 empenhosPorBloco() { return blocoEmpenhos; }
 
 void setEmpenhosPorBloco(qint64 n) { blocoEmpenhos = std::max<qint64>(1, n); }
 
-const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp, bool comExecucao)
+const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ServicosPAD &exp, bool comExecucao)
 {
-    const QString periodo = QStringLiteral("|%1|%2").arg(ctx.ANO, ctx.DtFim.toString(Qt::ISODate));
+    const QString periodo = QStringLiteral("|%1|%2").arg(QString::number(ctx.ano), ctx.DtFim.toString(Qt::ISODate));
     const QString comSomas = QStringLiteral("empenhos-execucao") + periodo;
     if (comExecucao)
         return exp.daExecucao<EmpenhosAgrupados>(comSomas, [&] { return empenhosAgrupados(ctx, exp, true); });
@@ -371,7 +403,7 @@ const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPA
                                              [&] { return empenhosAgrupados(ctx, exp, false); });
 }
 
-void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BAL_DESP(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BAL_DESP.txt"), QStringLiteral("1.6. BALANCETE DA DESPESA "));
 
@@ -587,7 +619,7 @@ std::vector<AchadoDecreto> AchadosDECRETO(const AlteracaoDecreto &a)
     return v;
 }
 
-void DECRETO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void DECRETO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("DECRETO.txt"), QStringLiteral("1.7. DECRETO "));
     const db::Sql consulta = ConsultaDECRETO(ctx);

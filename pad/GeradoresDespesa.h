@@ -23,7 +23,7 @@
 
 namespace qorva::pad {
 
-class ExportacaoPAD;
+class ServicosPAD;
 
 inline constexpr int kTamanhoBAL_DESP = 217;
 inline constexpr int kTamanhoDECRETO = 84;
@@ -90,9 +90,9 @@ void setEmpenhosPorBloco(qint64 n);
 
 // Made at the first of them to ask in a run, kept for the other: with the
 // execution when BAL_DESP asks (RUBRICA takes that one when the run made it).
-const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ExportacaoPAD &exp, bool comExecucao = false);
+const EmpenhosAgrupados &EmpenhosDaExecucao(const ContextoPAD &ctx, ServicosPAD &exp, bool comExecucao = false);
 
-void BAL_DESP(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void BAL_DESP(const ContextoPAD &ctx, ServicosPAD &exp);
 
 // --- DECRETO -----------------------------------------------------------------
 
@@ -123,6 +123,6 @@ QString LinhaDECRETO(const AlteracaoDecreto &a);
 // Every finding the change meets, in the order they are tested.
 std::vector<AchadoDecreto> AchadosDECRETO(const AlteracaoDecreto &a);
 
-void DECRETO(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void DECRETO(const ContextoPAD &ctx, ServicosPAD &exp);
 
 } // namespace qorva::pad

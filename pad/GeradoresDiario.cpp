@@ -1,7 +1,7 @@
 #include "GeradoresDiario.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 
 
 #include <algorithm>
@@ -230,201 +230,197 @@ QString LinhaLEIAME(const QString &obs)
     return Texto(QStringLiteral("Sem Informações"), 100);
 }
 
-void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
-{
-    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("TCE_4111.txt"),
-                                   QStringLiteral("3.1. LIVRO DIÁRIO GERAL(ARQUIVOS COMPLEMENTARES) "),
-                                   FormatoCabecalho::Remessa);
-    // The entities and the chart are small; the journal joins them here, so
-    // that its statement reads the table alone in its index's order.
+namespace {
+
+// Accounts found as the database would join them: trailing blanks ignored.
+// Looked up for every entry of the journal: hashed, by the entry's own bytes.
+struct HashBytes {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The entities and the chart are small; the journal joins them here, so
+// that its statement reads the table alone in its index's order.
+struct CadastrosDiario {
     std::map<qint64, EntidadeDiario> entidades;
-    exp.db().percorre(QStringLiteral("select EMPRESA, TIPO_TCE4 from TABEMPRESA"), [&](const db::LinhaTipada &r) {
-        entidades[r.integer(0)].TIPO_TCE4.de(r, 1);
+    std::unordered_map<std::string, ContaDiario, HashBytes, std::equal_to<>> contas;
+};
+
+CadastrosDiario leCadastrosDiario(db::Database &db)
+{
+    CadastrosDiario c;
+    db.percorre(QStringLiteral("select EMPRESA, TIPO_TCE4 from TABEMPRESA"), [&](const db::LinhaTipada &r) {
+        c.entidades[r.integer(0)].TIPO_TCE4.de(r, 1);
     });
-    // A scope that holds every entity leaves out only entries of codes no
-    // entity has: the program drops those itself, before they can give a
-    // description, and the server spares testing the scope on each of the
-    // journal's entries.
-    const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
-    const auto noEscopo = [&escopo](qint64 ug) { return std::find(escopo.begin(), escopo.end(), ug) != escopo.end(); };
-    const bool escopoNoPrograma = !escopo.empty() && std::all_of(entidades.begin(), entidades.end(),
-                                                                 [&](const auto &e) { return noEscopo(e.first); });
-    // Accounts found as the database would join them: trailing blanks ignored.
-    // Looked up for every entry of the journal: hashed, by the entry's own bytes.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, ContaDiario, Hash, std::equal_to<>> contas;
-    exp.db().percorre(QStringLiteral("select BALCO, TIPO, GRUPO, IDENTIFICADOR_SUP_FINAN from CONPLA_TCE"),
-                      [&](const db::LinhaTipada &r) {
-                          ContaDiario &c = contas[std::string(semBrancosFinais(r.bytes(0)))];
-                          c.TIPO.de(r, 1);
-                          c.GRUPO.de(r, 2);
-                          c.ISF.de(r, 3);
-                      });
-    // The events of the three document kinds: a commitment's (1), a
-    // payment's (2) and a liquidation's (3).
-    static const std::unordered_map<std::string_view, char> tipoDoEvento = [] {
-        std::unordered_map<std::string_view, char> t;
+    db.percorre(QStringLiteral("select BALCO, TIPO, GRUPO, IDENTIFICADOR_SUP_FINAN from CONPLA_TCE"),
+                [&](const db::LinhaTipada &r) {
+                    ContaDiario &conta = c.contas[std::string(semBrancosFinais(r.bytes(0)))];
+                    conta.TIPO.de(r, 1);
+                    conta.GRUPO.de(r, 2);
+                    conta.ISF.de(r, 3);
+                });
+    return c;
+}
+
+// The events of the three document kinds: a commitment's (1), a
+// payment's (2) and a liquidation's (3).
+const std::unordered_map<std::string_view, char> &tiposDoEvento()
+{
+    static const std::unordered_map<std::string_view, char> t = [] {
+        std::unordered_map<std::string_view, char> m;
         for (std::string_view e : {"2.R.001", "2.R.002", "2.R.005", "2.R.007", "2.R.009", "2.R.055.1", "2.R.055.2"})
-            t.emplace(e, '1');
+            m.emplace(e, '1');
         for (std::string_view e : {"3.R.040", "3.R.041", "3.R.044", "3.R.046", "3.R.047", "3.R.048", "3.R.049",
                                    "3.R.510", "3.R.0511", "3.R.052", "3.R.055", "4.R.27"})
-            t.emplace(e, '2');
+            m.emplace(e, '2');
         for (std::string_view e : {"3.R.004", "3.R.009", "3.R.013", "3.R.014", "3.R.016", "3.R.018", "3.R.020",
                                    "3.R.020.1", "3.R.021", "3.R.022", "3.R.023", "3.R.025", "3.R.030", "3.R.054"})
-            t.emplace(e, '3');
-        return t;
+            m.emplace(e, '3');
+        return m;
     }();
-    const bool porEntidade = NumeraPorEntidade(ctx.parametros.Municipio);
-    const Campo zeros = [] {
+    return t;
+}
+
+const Campo &zerosDiario()
+{
+    static const Campo zeros = [] {
         Campo c;
         c.valor("0000");
         return c;
     }();
+    return zeros;
+}
 
-    // The groups of the current number; their storage is reused from number to number.
-    std::vector<GrupoDiario> grupos;
-    std::size_t nGrupos = 0;
-    std::optional<qint64> seqAtual;
-    qint64 seq = 0;
-    Campo descricao; // the number's description: its least text, as the database orders them
-    // The number's description cleaned once, as the field it becomes.
-    QByteArray historicoLimpo;
-    QByteArray linha;
-    linha.reserve(kTamanhoTCE4111);
-    std::vector<const GrupoDiario *> lado;
+// The order of a number's lines on one side: by account, entity and
+// document, then by the line's other columns.
+bool antesNoLado(bool debito, const GrupoDiario *x, const GrupoDiario *y)
+{
+    if (int c = comparaBytes(x->BALCO, y->BALCO); c != 0)
+        return c < 0;
+    if (x->UG != y->UG)
+        return x->UG < y->UG;
+    if (int c = compara(x->NDOC, y->NDOC); c != 0)
+        return c < 0;
+    if (x->DATAE != y->DATAE)
+        return x->DATAE < y->DATAE;
+    if (int c = comparaBytes(x->UNIORCAM.bytes, y->UNIORCAM.bytes); c != 0)
+        return c < 0;
+    if (x->TIPO_DOC != y->TIPO_DOC)
+        return x->TIPO_DOC < y->TIPO_DOC;
+    for (auto [u, v] : {std::pair{&x->GRUPO, &y->GRUPO}, {&x->ISF, &y->ISF}, {&x->RECURSO, &y->RECURSO},
+                        {&x->COMPLEMENTO, &y->COMPLEMENTO}})
+        if (int c = comparaBytes(u->bytes, v->bytes); c != 0)
+            return c < 0;
+    return debito ? x->debito < y->debito : x->credito < y->credito;
+}
 
-    // Debits before credits; on each side by account, entity and document,
-    // then by the line's other columns.
-    auto escreveSeq = [&]() {
-        if (nGrupos == 0)
-            return;
-        historicoLimpo.resize(0);
-        campos::textoLimpo(historicoLimpo, descricao.bytes, 150);
-        const std::string_view historico(historicoLimpo.constData(), std::size_t(historicoLimpo.size()));
-        for (const bool debito : {true, false}) {
-            lado.clear();
-            for (std::size_t i = 0; i < nGrupos; ++i) {
-                const GrupoDiario &g = grupos[i];
-                if (debito ? g.temDebito && g.debito > 0 : g.temCredito && g.credito > 0)
-                    lado.push_back(&g);
-            }
-            std::sort(lado.begin(), lado.end(), [debito](const GrupoDiario *x, const GrupoDiario *y) {
-                if (int c = comparaBytes(x->BALCO, y->BALCO); c != 0)
-                    return c < 0;
-                if (x->UG != y->UG)
-                    return x->UG < y->UG;
-                if (int c = compara(x->NDOC, y->NDOC); c != 0)
-                    return c < 0;
-                if (x->DATAE != y->DATAE)
-                    return x->DATAE < y->DATAE;
-                if (int c = comparaBytes(x->UNIORCAM.bytes, y->UNIORCAM.bytes); c != 0)
-                    return c < 0;
-                if (x->TIPO_DOC != y->TIPO_DOC)
-                    return x->TIPO_DOC < y->TIPO_DOC;
-                for (auto [u, v] : {std::pair{&x->GRUPO, &y->GRUPO}, {&x->ISF, &y->ISF}, {&x->RECURSO, &y->RECURSO},
-                                    {&x->COMPLEMENTO, &y->COMPLEMENTO}})
-                    if (int c = comparaBytes(u->bytes, v->bytes); c != 0)
-                        return c < 0;
-                return debito ? x->debito < y->debito : x->credito < y->credito;
-            });
-            for (const GrupoDiario *g : lado) {
-                linhaTCE4111(linha, porEntidade, seq, *g, debito ? 'D' : 'C', debito ? g->debito : g->credito,
-                             historico);
-                a.registro(QByteArrayView(linha));
-            }
-        }
-        nGrupos = 0;
-    };
+// The group key of a journal entry, in n; false for an entry the file leaves
+// out: only the period's entries of kinds 2 to 34, of a known entity and
+// account, are written.
+bool grupoDaEntrada(const db::LinhaTipada &r, const ContextoPAD &ctx, const CadastrosDiario &cad, GrupoDiario &n)
+{
+    if (r.isNull(D_IE))
+        return false;
+    const qint64 ie = r.integer(D_IE);
+    if (ie < 2 || ie > 34)
+        return false;
+    const QDate datae = r.date(D_DATAE);
+    if (datae > ctx.DtFim)
+        return false;
+    const qint64 ug = r.integer(D_UG);
+    const auto entidade = cad.entidades.find(ug);
+    if (entidade == cad.entidades.end())
+        return false;
+    const std::string_view balco = r.bytes(D_BALCO);
+    const auto conta = cad.contas.find(semBrancosFinais(balco));
+    if (conta == cad.contas.end())
+        return false;
 
-    GrupoDiario novo;
-    exp.db().percorreTabela(LeituraTCE_4111(ctx, !escopoNoPrograma), [&](const db::LinhaTipada &r) {
-        if (escopoNoPrograma && !noEscopo(r.integer(D_UG)))
-            return;
-        const qint64 s = r.integer(D_SEQ_SAGRES);
-        if (seqAtual != s) {
-            escreveSeq();
-            seqAtual = seq = s;
-            descricao.de(r, D_DISCRI);
-        } else if (!descricao.nulo &&
-                   (r.isNull(D_DISCRI) || comparaBytes(r.bytes(D_DISCRI), descricao.bytes) < 0)) {
-            descricao.de(r, D_DISCRI);
-        }
-        // The period's entries of kinds 2 to 34, of a known entity and account.
-        if (r.isNull(D_IE))
-            return;
-        const qint64 ie = r.integer(D_IE);
-        if (ie < 2 || ie > 34)
-            return;
-        const QDate datae = r.date(D_DATAE);
-        if (datae > ctx.DtFim)
-            return;
-        const qint64 ug = r.integer(D_UG);
-        const auto entidade = entidades.find(ug);
-        if (entidade == entidades.end())
-            return;
-        const std::string_view balco = r.bytes(D_BALCO);
-        const auto conta = contas.find(semBrancosFinais(balco));
-        if (conta == contas.end())
-            return;
-
-        GrupoDiario &n = novo;
-        n.UG = ug;
-        n.DATAE = datae;
-        n.BALCO.assign(balco.data(), balco.size());
-        const Campo &tipoConta = conta->second.TIPO;
-        n.UNIORCAM = !tipoConta.nulo && comparaBytes(tipoConta.bytes, "A") == 0 ? entidade->second.TIPO_TCE4 : zeros;
-        const auto tipoDoc = r.isNull(D_EVENTO) ? tipoDoEvento.end() : tipoDoEvento.find(r.bytes(D_EVENTO));
-        const bool deEmpenho = tipoDoc != tipoDoEvento.end() && tipoDoc->second == '1';
-        if (deEmpenho) {
-            if (r.isNull(D_ANO_DOC) || r.isNull(D_NDOC)) {
-                n.NDOC.nulo = true;
-                n.NDOC.bytes.clear();
-            } else {
-                // "000", the document's year, its number's first six characters zero-filled to six.
-                const std::string_view num = r.bytes(D_NDOC).substr(0, 6);
-                n.NDOC.valor("000");
-                n.NDOC.bytes.append(r.bytes(D_ANO_DOC));
-                n.NDOC.bytes.append(6 - num.size(), '0');
-                n.NDOC.bytes.append(num);
-            }
+    const auto &tipoDoEvento = tiposDoEvento();
+    n.UG = ug;
+    n.DATAE = datae;
+    n.BALCO.assign(balco.data(), balco.size());
+    const Campo &tipoConta = conta->second.TIPO;
+    n.UNIORCAM =
+        !tipoConta.nulo && comparaBytes(tipoConta.bytes, "A") == 0 ? entidade->second.TIPO_TCE4 : zerosDiario();
+    const auto tipoDoc = r.isNull(D_EVENTO) ? tipoDoEvento.end() : tipoDoEvento.find(r.bytes(D_EVENTO));
+    const bool deEmpenho = tipoDoc != tipoDoEvento.end() && tipoDoc->second == '1';
+    if (deEmpenho) {
+        if (r.isNull(D_ANO_DOC) || r.isNull(D_NDOC)) {
+            n.NDOC.nulo = true;
+            n.NDOC.bytes.clear();
         } else {
-            n.NDOC.de(r, D_NDOC);
+            // "000", the document's year, its number's first six characters zero-filled to six.
+            const std::string_view num = r.bytes(D_NDOC).substr(0, 6);
+            n.NDOC.valor("000");
+            n.NDOC.bytes.append(r.bytes(D_ANO_DOC));
+            n.NDOC.bytes.append(6 - num.size(), '0');
+            n.NDOC.bytes.append(num);
         }
-        n.TIPO_DOC = tipoDoc == tipoDoEvento.end() ? '0' : tipoDoc->second;
-        n.GRUPO = conta->second.GRUPO;
-        if (r.isNull(D_ISF))
-            n.ISF = conta->second.ISF;
-        else
-            n.ISF.de(r, D_ISF);
-        if (r.isNull(D_FONCODIGO))
-            n.RECURSO = zeros;
-        else
-            n.RECURSO.de(r, D_FONCODIGO);
-        n.COMPLEMENTO.de(r, D_FONRO);
+    } else {
+        n.NDOC.de(r, D_NDOC);
+    }
+    n.TIPO_DOC = tipoDoc == tipoDoEvento.end() ? '0' : tipoDoc->second;
+    n.GRUPO = conta->second.GRUPO;
+    if (r.isNull(D_ISF))
+        n.ISF = conta->second.ISF;
+    else
+        n.ISF.de(r, D_ISF);
+    if (r.isNull(D_FONCODIGO))
+        n.RECURSO = zerosDiario();
+    else
+        n.RECURSO.de(r, D_FONCODIGO);
+    n.COMPLEMENTO.de(r, D_FONRO);
+    return true;
+}
 
-        // Keys that print alike but differ as the database groups them
-        // (NULL against empty text) stay apart.
-        GrupoDiario *g = nullptr;
-        for (std::size_t i = 0; i < nGrupos; ++i) {
-            GrupoDiario &x = grupos[i];
-            if (x.UG == n.UG && x.DATAE == n.DATAE && x.TIPO_DOC == n.TIPO_DOC && compara(x.NDOC, n.NDOC) == 0 &&
-                x.UNIORCAM.nulo == n.UNIORCAM.nulo && x.GRUPO.nulo == n.GRUPO.nulo && x.ISF.nulo == n.ISF.nulo &&
-                x.COMPLEMENTO.nulo == n.COMPLEMENTO.nulo && comparaBytes(x.BALCO, n.BALCO) == 0 &&
-                comparaBytes(x.UNIORCAM.bytes, n.UNIORCAM.bytes) == 0 &&
-                comparaBytes(x.GRUPO.bytes, n.GRUPO.bytes) == 0 && comparaBytes(x.ISF.bytes, n.ISF.bytes) == 0 &&
-                comparaBytes(x.RECURSO.bytes, n.RECURSO.bytes) == 0 &&
-                comparaBytes(x.COMPLEMENTO.bytes, n.COMPLEMENTO.bytes) == 0) {
-                g = &x;
-                break;
-            }
+// Keys that print alike but differ as the database groups them (NULL
+// against empty text) stay apart.
+bool mesmoGrupo(const GrupoDiario &x, const GrupoDiario &n)
+{
+    return x.UG == n.UG && x.DATAE == n.DATAE && x.TIPO_DOC == n.TIPO_DOC && compara(x.NDOC, n.NDOC) == 0 &&
+           x.UNIORCAM.nulo == n.UNIORCAM.nulo && x.GRUPO.nulo == n.GRUPO.nulo && x.ISF.nulo == n.ISF.nulo &&
+           x.COMPLEMENTO.nulo == n.COMPLEMENTO.nulo && comparaBytes(x.BALCO, n.BALCO) == 0 &&
+           comparaBytes(x.UNIORCAM.bytes, n.UNIORCAM.bytes) == 0 && comparaBytes(x.GRUPO.bytes, n.GRUPO.bytes) == 0 &&
+           comparaBytes(x.ISF.bytes, n.ISF.bytes) == 0 && comparaBytes(x.RECURSO.bytes, n.RECURSO.bytes) == 0 &&
+           comparaBytes(x.COMPLEMENTO.bytes, n.COMPLEMENTO.bytes) == 0;
+}
+
+// The groups of one accounting number, summed as its entries pass and
+// written when the next number begins; their storage is reused from number
+// to number.
+class NumeroDiario {
+public:
+    NumeroDiario(ArquivoPAD &a, bool porEntidade) : a_(a), porEntidade_(porEntidade)
+    {
+        linha_.reserve(kTamanhoTCE4111);
+    }
+
+    // An entry of the journal: a new number writes the one before.
+    void inicia(const db::LinhaTipada &r)
+    {
+        const qint64 s = r.integer(D_SEQ_SAGRES);
+        if (seqAtual_ != s) {
+            escreve();
+            seqAtual_ = seq_ = s;
+            descricao_.de(r, D_DISCRI);
+        } else if (!descricao_.nulo &&
+                   (r.isNull(D_DISCRI) || comparaBytes(r.bytes(D_DISCRI), descricao_.bytes) < 0)) {
+            descricao_.de(r, D_DISCRI);
         }
+    }
+
+    // The entry's amounts added to its group (n, taken when the group is new).
+    void soma(const db::LinhaTipada &r, GrupoDiario &n)
+    {
+        GrupoDiario *g = nullptr;
+        for (std::size_t i = 0; i < nGrupos_ && !g; ++i)
+            if (mesmoGrupo(grupos_[i], n))
+                g = &grupos_[i];
         if (!g) {
-            if (nGrupos == grupos.size())
-                grupos.emplace_back();
-            g = &grupos[nGrupos++];
+            if (nGrupos_ == grupos_.size())
+                grupos_.emplace_back();
+            g = &grupos_[nGrupos_++];
             std::swap(*g, n);
             g->debito = g->credito = 0;
             g->temDebito = g->temCredito = false;
@@ -437,12 +433,78 @@ void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
             g->credito += r.decimal(D_CREDI).cents();
             g->temCredito = true;
         }
+    }
+
+    // Debits before credits, each side in its order (antesNoLado).
+    void escreve()
+    {
+        if (nGrupos_ == 0)
+            return;
+        historicoLimpo_.resize(0);
+        campos::textoLimpo(historicoLimpo_, descricao_.bytes, 150);
+        const std::string_view historico(historicoLimpo_.constData(), std::size_t(historicoLimpo_.size()));
+        for (const bool debito : {true, false}) {
+            lado_.clear();
+            for (std::size_t i = 0; i < nGrupos_; ++i) {
+                const GrupoDiario &g = grupos_[i];
+                if (debito ? g.temDebito && g.debito > 0 : g.temCredito && g.credito > 0)
+                    lado_.push_back(&g);
+            }
+            std::sort(lado_.begin(), lado_.end(),
+                      [debito](const GrupoDiario *x, const GrupoDiario *y) { return antesNoLado(debito, x, y); });
+            for (const GrupoDiario *g : lado_) {
+                linhaTCE4111(linha_, porEntidade_, seq_, *g, debito ? 'D' : 'C', debito ? g->debito : g->credito,
+                             historico);
+                a_.registro(QByteArrayView(linha_));
+            }
+        }
+        nGrupos_ = 0;
+    }
+
+private:
+    ArquivoPAD &a_;
+    const bool porEntidade_;
+    std::vector<GrupoDiario> grupos_;
+    std::size_t nGrupos_ = 0;
+    std::optional<qint64> seqAtual_;
+    qint64 seq_ = 0;
+    Campo descricao_; // the number's description: its least text, as the database orders them
+    // The number's description cleaned once, as the field it becomes.
+    QByteArray historicoLimpo_;
+    QByteArray linha_;
+    std::vector<const GrupoDiario *> lado_;
+};
+
+} // namespace
+
+void TCE_4111(const ContextoPAD &ctx, ServicosPAD &exp)
+{
+    ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("TCE_4111.txt"),
+                                   QStringLiteral("3.1. LIVRO DIÁRIO GERAL(ARQUIVOS COMPLEMENTARES) "),
+                                   FormatoCabecalho::Remessa);
+    const CadastrosDiario cad = leCadastrosDiario(exp.db());
+    // A scope that holds every entity leaves out only entries of codes no
+    // entity has: the program drops those itself, before they can give a
+    // description, and the server spares testing the scope on each of the
+    // journal's entries.
+    const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
+    const auto noEscopo = [&escopo](qint64 ug) { return std::find(escopo.begin(), escopo.end(), ug) != escopo.end(); };
+    const bool escopoNoPrograma = !escopo.empty() && std::all_of(cad.entidades.begin(), cad.entidades.end(),
+                                                                 [&](const auto &e) { return noEscopo(e.first); });
+    NumeroDiario numero(a, NumeraPorEntidade(ctx.parametros.Municipio));
+    GrupoDiario novo;
+    exp.db().percorreTabela(LeituraTCE_4111(ctx, !escopoNoPrograma), [&](const db::LinhaTipada &r) {
+        if (escopoNoPrograma && !noEscopo(r.integer(D_UG)))
+            return;
+        numero.inicia(r);
+        if (grupoDaEntrada(r, ctx, cad, novo))
+            numero.soma(r, novo);
     });
-    escreveSeq();
+    numero.escreve();
     a.fecha();
 }
 
-QString CADASTRO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+QString CADASTRO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CADASTRO.txt"),
                                    QStringLiteral("4.1. CADASTRO(ARQUIVOS SUPLEMENTARES) "), FormatoCabecalho::Remessa);
@@ -456,7 +518,7 @@ QString CADASTRO(const ContextoPAD &ctx, ExportacaoPAD &exp)
     return obs;
 }
 
-void LEIAME(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &obs)
+void LEIAME(const ContextoPAD &ctx, ServicosPAD &exp, const QString &obs)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("LEIAME.txt"),
                                    QStringLiteral("4.2. LEIAME(ARQUIVOS SUPLEMENTARES) "), FormatoCabecalho::Remessa);
@@ -466,7 +528,7 @@ void LEIAME(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &obs)
     a.fecha();
 }
 
-void DiarioComplementares(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void DiarioComplementares(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     TCE_4111(ctx, exp);
     LEIAME(ctx, exp, CADASTRO(ctx, exp));

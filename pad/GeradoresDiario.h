@@ -14,7 +14,7 @@
 
 namespace qorva::pad {
 
-class ExportacaoPAD;
+class ServicosPAD;
 
 inline constexpr int kTamanhoTCE4111 = 264;
 inline constexpr int kTamanhoCADASTRO = 468;
@@ -32,11 +32,11 @@ QString LinhaLEIAME(const QString &obs);
 
 // The generators. CADASTRO answers the long observation of the last row it
 // wrote (empty without rows), which LEIAME writes.
-void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp);
-QString CADASTRO(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void LEIAME(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &obs);
+void TCE_4111(const ContextoPAD &ctx, ServicosPAD &exp);
+QString CADASTRO(const ContextoPAD &ctx, ServicosPAD &exp);
+void LEIAME(const ContextoPAD &ctx, ServicosPAD &exp, const QString &obs);
 
 // The item TCE_4111: the three files in a row.
-void DiarioComplementares(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void DiarioComplementares(const ContextoPAD &ctx, ServicosPAD &exp);
 
 } // namespace qorva::pad

@@ -4,8 +4,8 @@
 #include "ArquivoSaida.h"
 #include "CamposPAD.h"
 #include "CondicoesPAD.h"
-#include "GeraPAD.h"
 #include "LayoutsPAD.h"
+#include "ServicosPAD.h"
 #include "Win1252.h"
 #include "funcoes.h"
 
@@ -653,7 +653,7 @@ QString linhaEMPENHO(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe, q
                             (temCatec ? trecho(catecAnt, 11, 2) : r.text(E_DESDOBRO)) + sub.trimmed();
 
     QString recurso;
-    if (ctx.parametros.FormaRecurso == QLatin1String("V"))
+    if (ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo)
         recurso = r.text(E_VINGRUPO).mid(2, 1) + r.text(E_VINCODIGO);
     else
         recurso = presente(r.text(E_FRC)) ? r.text(E_FRC) : r.text(E_FONCODIGO);
@@ -864,7 +864,7 @@ QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r) { return linhaEMP
 
 QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r) { return linhaPAGAMENT(ctx, r, nullptr); }
 
-void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void EMPENHO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("EMPENHO.txt"), QStringLiteral("1.1. EMPENHO "));
     // The movements of one commitment number; those the file takes have
@@ -933,7 +933,7 @@ void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp)
     a.fecha();
 }
 
-void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void LIQUIDAC(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("LIQUIDAC.txt"), QStringLiteral("1.2. LIQUIDAÇÃO "));
     LinhasPorEntidade saida(ctx, a, QStringLiteral("LIQUIDAC"));
@@ -996,7 +996,7 @@ void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp)
     a.fecha();
 }
 
-void PAGAMENT(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void PAGAMENT(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("PAGAMENT.txt"), QStringLiteral("1.3. PAGAMENTO "));
     LinhasPorEntidade saida(ctx, a, QStringLiteral("PAGAMENT"));

@@ -15,7 +15,7 @@
 
 namespace qorva::pad {
 
-class ExportacaoPAD;
+class ServicosPAD;
 
 inline constexpr int kTamanhoEMPENHO = 729;
 inline constexpr int kTamanhoLIQUIDAC = 709;
@@ -88,8 +88,8 @@ QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r);
 QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r);
 
 // The generators of the items EMPENHO, LIQUIDAC and PAGAMENT.
-void EMPENHO(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void LIQUIDAC(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void PAGAMENT(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void EMPENHO(const ContextoPAD &ctx, ServicosPAD &exp);
+void LIQUIDAC(const ContextoPAD &ctx, ServicosPAD &exp);
+void PAGAMENT(const ContextoPAD &ctx, ServicosPAD &exp);
 
 } // namespace qorva::pad

@@ -42,7 +42,7 @@ void RegistraGeradoresPAD(RegistroGeradoresPAD &registro)
     registro.registra(QStringLiteral("BRUB_ANT"), BRUB_ANT);
     registro.registra(QStringLiteral("BVER_ANT"), BVER_ANT);
     registro.registra(QStringLiteral("BVMOVANT"),
-                      [](const ContextoPAD &ctx, ExportacaoPAD &exp) { BVMOVANT(ctx, exp, 2); });
+                      [](const ContextoPAD &ctx, ServicosPAD &exp) { BVMOVANT(ctx, exp, 2); });
     registro.registra(QStringLiteral("TCE_4111"), DiarioComplementares);
 }
 

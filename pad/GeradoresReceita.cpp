@@ -1,7 +1,7 @@
 #include "GeradoresReceita.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 #include "LayoutsPAD.h"
 #include "TextoOrdenado.h"
 #include "funcoes.h"
@@ -187,7 +187,7 @@ QString referenciaDeducao(const std::optional<QString> &tipo, const QString &ref
 // binding's group digit and code; null when a part is.
 std::optional<QString> recursoDaFicha(const ContextoPAD &ctx, const TabelasReceita::Ficha &f)
 {
-    if (ctx.parametros.FormaRecurso != QLatin1String("V"))
+    if (ctx.parametros.FormaRecurso != FormaDoRecurso::Vinculo)
         return f.FONCODIGO;
     if (!f.VINGRUPO || !f.VINCODIGO)
         return std::nullopt;
@@ -265,7 +265,7 @@ LinhaReceita linhaDe(const ChaveReceita &c)
 
 } // namespace
 
-const TabelasReceita &ReceitasDaExecucao(ExportacaoPAD &exp)
+const TabelasReceita &ReceitasDaExecucao(ServicosPAD &exp)
 {
     return exp.daExecucao<TabelasReceita>(QStringLiteral("receitas"), [&] {
         TabelasReceita t;
@@ -317,7 +317,7 @@ const TabelasReceita &ReceitasDaExecucao(ExportacaoPAD &exp)
 
 std::vector<LinhaReceita> CarregaReceita(const TabelasReceita &t, const ContextoPAD &ctx)
 {
-    const int ano = ctx.ANO.trimmed().toInt();
+    const int ano = ctx.ano;
     const Plano plano(t);
     const Valores valores(t);
     const std::vector<ParDeducao> pares = paresDeducao(t, plano);
@@ -447,7 +447,7 @@ QString LinhaRECEITA(const LinhaReceita &l, int mesFim)
     return LayoutRECEITA().linha(v);
 }
 
-void RECEITA(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void RECEITA(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RECEITA.txt"), QStringLiteral("1.5. RECEITA "));
     const std::vector<LinhaReceita> linhas = CarregaReceita(ReceitasDaExecucao(exp), ctx);
@@ -456,11 +456,11 @@ void RECEITA(const ContextoPAD &ctx, ExportacaoPAD &exp)
     a.marcaGerado();
     std::vector<const LinhaReceita *> escritas;
     for (const LinhaReceita &l : linhas)
-        if (PassaTipoReceita(l) && TemMovimentoReceita(l, ctx.Mes_Fim))
+        if (PassaTipoReceita(l) && TemMovimentoReceita(l, ctx.mesFim()))
             escritas.push_back(&l);
     a.registros(static_cast<int>(escritas.size()));
     for (const LinhaReceita *l : escritas)
-        a.registro(LinhaRECEITA(*l, ctx.Mes_Fim));
+        a.registro(LinhaRECEITA(*l, ctx.mesFim()));
     a.fecha();
 }
 
@@ -591,8 +591,8 @@ std::vector<LinhaBalRec> balRecReceitas(const TabelasReceita &t, const ContextoP
 
 std::vector<LinhaBalRec> balRecDeducoes(const TabelasReceita &t, const ContextoPAD &ctx)
 {
-    const int mesFinal = std::clamp(ctx.mes > 0 ? ctx.mes : ctx.Mes_Fim, 1, 12);
-    const QDate inicioAno(ctx.ANO.trimmed().toInt(), 1, 1);
+    const int mesFinal = std::clamp(ctx.mes, 1, 12);
+    const QDate inicioAno(ctx.ano, 1, 1);
     const Plano plano(t);
     const Valores valores(t);
 
@@ -707,7 +707,7 @@ QString LinhaBAL_REC(const LinhaBalRec &l)
                                   l.CODRE_REF, l.ATUALIZADA, l.COMPLEMENTO_RECURSO_VINCULADO});
 }
 
-void BAL_REC(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void BAL_REC(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BAL_REC.txt"), QStringLiteral("1.4. BALANCETE DA RECEITA "));
     // Without a valid chart entry the file holds header and trailer only,

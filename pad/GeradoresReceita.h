@@ -24,7 +24,7 @@
 
 namespace qorva::pad {
 
-class ExportacaoPAD;
+class ServicosPAD;
 
 inline constexpr int kTamanhoRECEITA = 263;
 
@@ -101,7 +101,7 @@ struct TabelasReceita {
 };
 
 // Made at the first of them to ask in a run, kept for the other.
-const TabelasReceita &ReceitasDaExecucao(ExportacaoPAD &exp);
+const TabelasReceita &ReceitasDaExecucao(ServicosPAD &exp);
 
 // The rows of RECEITA for the fiscal year of the context: per half of the
 // year (January to June, July to December) the chart entries each record
@@ -123,7 +123,7 @@ bool TemMovimentoReceita(const LinhaReceita &l, int mesFim);
 QString LinhaRECEITA(const LinhaReceita &l, int mesFim);
 
 // The generator of the item RECEITA.
-void RECEITA(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void RECEITA(const ContextoPAD &ctx, ServicosPAD &exp);
 
 // --- BAL_REC.txt: the revenue budget balance up to the end of the period ---
 
@@ -159,6 +159,6 @@ bool PassaBalRec(const LinhaBalRec &l, bool deducao);
 QString LinhaBAL_REC(const LinhaBalRec &l);
 
 // The generator of the item BAL_REC.
-void BAL_REC(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void BAL_REC(const ContextoPAD &ctx, ServicosPAD &exp);
 
 } // namespace qorva::pad

@@ -1,7 +1,7 @@
 #include "GeradoresTabelas.h"
 
 #include "CamposPAD.h"
-#include "GeraPAD.h"
+#include "ServicosPAD.h"
 #include "GeradoresDespesa.h"
 #include "LayoutsPAD.h"
 #include "TabelasCodigos.h"
@@ -20,7 +20,7 @@ using LinhaSuite = std::function<QString(const db::Row &)>;
 
 // The module's own rows of the scope (every year) first: they are counted in
 // the trailer but only the suite's rows make the file count as written.
-void doisPassos(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &arquivo, const QString &legenda,
+void doisPassos(const ContextoPAD &ctx, ServicosPAD &exp, const QString &arquivo, const QString &legenda,
                 TabelaCodigo tabela, const LinhaPropria &propria, const db::Sql &suite, const LinhaSuite &linha)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, arquivo, legenda);
@@ -37,7 +37,7 @@ void doisPassos(const ContextoPAD &ctx, ExportacaoPAD &exp, const QString &arqui
 
 // Only the entity's own relation of organs and units to budget lines, when
 // the parameters ask for it.
-bool relacionaFicha(const ContextoPAD &ctx) { return ctx.parametros.RelacFicha == QLatin1String("S"); }
+bool relacionaFicha(const ContextoPAD &ctx) { return ctx.parametros.RelacFicha; }
 
 } // namespace
 
@@ -171,7 +171,7 @@ struct ItemRubrica {
 // commitments that use it with the breakdown and sub-breakdown they carry;
 // an item no commitment uses, once with the run's year. The commitments'
 // classifications come from the pass BAL_DESP reads too.
-std::set<ItemRubrica> itensRubrica(const ContextoPAD &ctx, ExportacaoPAD &exp)
+std::set<ItemRubrica> itensRubrica(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     std::map<TextoOrdenado, std::vector<const ClassificacaoEmpenho *>> usos;
     for (const ClassificacaoEmpenho &c : EmpenhosDaExecucao(ctx, exp).classificacoes)
@@ -191,7 +191,7 @@ std::set<ItemRubrica> itensRubrica(const ContextoPAD &ctx, ExportacaoPAD &exp)
             const TextoOrdenado nome = textoDe(r, C_NOME), tipo = textoDe(r, C_TIPO_CAT);
             const auto u = usos.find(textoDe(r, C_CATEC));
             if (u == usos.end()) {
-                itens.insert({propria, TextoOrdenado::valor(ctx.ANO), nome, tipo});
+                itens.insert({propria, TextoOrdenado::valor(QString::number(ctx.ano)), nome, tipo});
                 return;
             }
             for (const ClassificacaoEmpenho *d : u->second) {
@@ -211,17 +211,17 @@ std::set<ItemRubrica> itensRubrica(const ContextoPAD &ctx, ExportacaoPAD &exp)
 
 // --- Generators ------------------------------------------------------------------
 
-void ORGAO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void ORGAO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     const EntidadeReferencia ref = EntidadeReferenciaPAD(exp.db(), ctx, false);
     doisPassos(
         ctx, exp, QStringLiteral("ORGAO.TXT"), QStringLiteral("2.1. ORGÃO "), TabelaCodigo::Orgao,
         [](const LinhaCodigo &l) { return LinhaORGAO(l.value("ORGANO"), l.value("ORGCOD"), l.value("ORGNOME")); },
         ConsultaORGAO(ctx, ref.TIPO),
-        [&ctx](const db::Row &r) { return LinhaORGAO(ctx.ANO, r.text("ORGAO"), r.text("NOME")); });
+        [&ctx](const db::Row &r) { return LinhaORGAO(QString::number(ctx.ano), r.text("ORGAO"), r.text("NOME")); });
 }
 
-void UNIORCAM(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void UNIORCAM(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     const EntidadeReferencia ref = EntidadeReferenciaPAD(exp.db(), ctx, true);
     doisPassos(
@@ -232,21 +232,21 @@ void UNIORCAM(const ContextoPAD &ctx, ExportacaoPAD &exp)
         },
         ConsultaUNIORCAM(ctx, ref.TIPO),
         [&ctx, &ref](const db::Row &r) {
-            return LinhaUNIORCAM(ctx.ANO, r.text("ORGAO"), r.text("UNIDADE"), r.text("NOME"), r.text("CODTCE"),
+            return LinhaUNIORCAM(QString::number(ctx.ano), r.text("ORGAO"), r.text("UNIDADE"), r.text("NOME"), r.text("CODTCE"),
                                  ref.CGC);
         });
 }
 
-void FUNCAO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void FUNCAO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     doisPassos(
         ctx, exp, QStringLiteral("FUNCAO.TXT"), QStringLiteral("2.3. FUNÇÃO"), TabelaCodigo::Funcao,
         [](const LinhaCodigo &l) { return LinhaFUNCAO(l.value("FUNCANO"), l.value("FUNCCOD"), l.value("FUNCNOME")); },
         {QStringLiteral("SELECT DISTINCT A.FUNCAO, A.NOME FROM TABFUNCAO A ORDER BY A.FUNCAO"), {}},
-        [&ctx](const db::Row &r) { return LinhaFUNCAO(ctx.ANO, r.text("FUNCAO"), r.text("NOME")); });
+        [&ctx](const db::Row &r) { return LinhaFUNCAO(QString::number(ctx.ano), r.text("FUNCAO"), r.text("NOME")); });
 }
 
-void SUBFUNC(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void SUBFUNC(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     doisPassos(
         ctx, exp, QStringLiteral("SUBFUNC.TXT"), QStringLiteral("2.4. SUB FUNÇÃO"), TabelaCodigo::SubFuncao,
@@ -254,10 +254,10 @@ void SUBFUNC(const ContextoPAD &ctx, ExportacaoPAD &exp)
             return LinhaSUBFUNC(l.value("SUBFUNCANO"), l.value("SUBFUNCCOD"), l.value("SUBFUNCNOME"));
         },
         {QStringLiteral("SELECT DISTINCT A.SUBFUNCAO, A.NOME FROM TABSUBFUNCAO A ORDER BY A.SUBFUNCAO"), {}},
-        [&ctx](const db::Row &r) { return LinhaSUBFUNC(ctx.ANO, r.text("SUBFUNCAO"), r.text("NOME")); });
+        [&ctx](const db::Row &r) { return LinhaSUBFUNC(QString::number(ctx.ano), r.text("SUBFUNCAO"), r.text("NOME")); });
 }
 
-void PROGRAMA(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void PROGRAMA(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     doisPassos(
         ctx, exp, QStringLiteral("PROGRAMA.TXT"), QStringLiteral("2.5. PROGRAMA"), TabelaCodigo::Programa,
@@ -265,10 +265,10 @@ void PROGRAMA(const ContextoPAD &ctx, ExportacaoPAD &exp)
             return LinhaPROGRAMA(l.value("PROGANO"), l.value("PROGCOD"), l.value("PROGNOME"));
         },
         {QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME FROM TABPROGRAMA A ORDER BY 1"), {}},
-        [&ctx](const db::Row &r) { return LinhaPROGRAMA(ctx.ANO, r.text("PROGRAMA"), r.text("NOME")); });
+        [&ctx](const db::Row &r) { return LinhaPROGRAMA(QString::number(ctx.ano), r.text("PROGRAMA"), r.text("NOME")); });
 }
 
-void PROJATIV(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void PROJATIV(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     doisPassos(
         ctx, exp, QStringLiteral("PROJATIV.TXT"), QStringLiteral("2.7. PROJETO ATIVIDADE"), TabelaCodigo::ProjAtiv,
@@ -277,11 +277,11 @@ void PROJATIV(const ContextoPAD &ctx, ExportacaoPAD &exp)
         },
         {QStringLiteral("SELECT DISTINCT A.PROJATIV, A.NOME, 2 AS TIPO FROM TABPROJATIV A ORDER BY 1"), {}},
         [&ctx](const db::Row &r) {
-            return LinhaPROJATIV(ctx.ANO, r.text("PROJATIV"), r.text("NOME"), QString::number(r.integer("TIPO")));
+            return LinhaPROJATIV(QString::number(ctx.ano), r.text("PROJATIV"), r.text("NOME"), QString::number(r.integer("TIPO")));
         });
 }
 
-void RUBRICA(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void RUBRICA(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RUBRICA.txt"), QStringLiteral("2.8. RUBRICA "));
     for (const LinhaCodigo &l : CarregaTabela(exp.db(), TabelaCodigo::Rubrica, ctx.escopo))
@@ -297,10 +297,10 @@ void RUBRICA(const ContextoPAD &ctx, ExportacaoPAD &exp)
     a.fecha();
 }
 
-void RECURSO(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void RECURSO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RECURSO.txt"), QStringLiteral("2.9. RECURSO "));
-    const bool vinculo = ctx.parametros.FormaRecurso == QLatin1String("V");
+    const bool vinculo = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo;
     const std::vector<db::Row> linhas =
         vinculo ? exp.db().query(QStringLiteral("SELECT A.VINGRUPO, A.VINCODIGO, A.VINCODIGONOME, "
                                                 "COALESCE(A.DETALHAMENTO, A.VINCODIGONOME) AS DETALHAMENTO "
@@ -319,7 +319,7 @@ void RECURSO(const ContextoPAD &ctx, ExportacaoPAD &exp)
     a.fecha();
 }
 
-void CREDOR(const ContextoPAD &ctx, ExportacaoPAD &exp)
+void CREDOR(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CREDOR.TXT"), QStringLiteral("2.10. CREDOR "));
     // Every supplier of the suite, not only the scope's, each once (the code

@@ -12,7 +12,7 @@
 
 namespace qorva::pad {
 
-class ExportacaoPAD;
+class ServicosPAD;
 
 inline constexpr int kTamanhoORGAO = 86;
 inline constexpr int kTamanhoUNIORCAM = 104;
@@ -51,14 +51,14 @@ EntidadeReferencia EntidadeReferenciaPAD(db::Database &db, const ContextoPAD &ct
 db::Sql ConsultaORGAO(const ContextoPAD &ctx, int tipoEntidade);
 db::Sql ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade);
 
-void ORGAO(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void UNIORCAM(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void FUNCAO(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void SUBFUNC(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void PROGRAMA(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void PROJATIV(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void RUBRICA(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void RECURSO(const ContextoPAD &ctx, ExportacaoPAD &exp);
-void CREDOR(const ContextoPAD &ctx, ExportacaoPAD &exp);
+void ORGAO(const ContextoPAD &ctx, ServicosPAD &exp);
+void UNIORCAM(const ContextoPAD &ctx, ServicosPAD &exp);
+void FUNCAO(const ContextoPAD &ctx, ServicosPAD &exp);
+void SUBFUNC(const ContextoPAD &ctx, ServicosPAD &exp);
+void PROGRAMA(const ContextoPAD &ctx, ServicosPAD &exp);
+void PROJATIV(const ContextoPAD &ctx, ServicosPAD &exp);
+void RUBRICA(const ContextoPAD &ctx, ServicosPAD &exp);
+void RECURSO(const ContextoPAD &ctx, ServicosPAD &exp);
+void CREDOR(const ContextoPAD &ctx, ServicosPAD &exp);
 
 } // namespace qorva::pad

@@ -42,6 +42,21 @@ bool notasRepetidas(db::Database &db)
 
 } // namespace
 
+QString ExercicioPAD(db::Database &db)
+{
+    const auto cliente = db.first(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
+    return cliente ? cliente->text(0).trimmed() : QString();
+}
+
+std::optional<std::pair<QDate, QDate>> PeriodoDoMes(const QString &exercicio, int mes)
+{
+    bool ok = false;
+    const int ano = exercicio.trimmed().toInt(&ok);
+    if (mes < 1 || mes > 12 || !ok || ano < 1 || ano > 9999)
+        return std::nullopt;
+    return std::pair{QDate(ano, mes, 1), QDate(ano, mes, UltimoDiaMes(mes, ano))};
+}
+
 bool ValidaGerarPADPor(const PedidoPAD &pedido, ValidacaoPAD &v)
 {
     const bool grupo = pedido.gerarPor == exportacao::TipoEscopo::Grupo;
@@ -93,15 +108,11 @@ bool CHECA_SEQ_SAGRES(db::Database &db, const ContextoPAD &ctx)
     return r && r->integer(0) > 0;
 }
 
-bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
-{
-    ContextoPAD &ctx = v.contexto;
-    v.mErro.clear();
-    v.recusado = false;
-    ctx.parametros = ParametrosPAD::carrega(db);
-    ctx.ImpArqAntTabela = pedido.ImpArqAntTabela;
+namespace {
 
-    // Files.
+// Every ticked item must be known, and one at least ticked.
+void confereItens(const PedidoPAD &pedido, ValidacaoPAD &v)
+{
     int marcados = 0;
     for (const QString &nome : pedido.itens) {
         if (ItemPorNome(nome))
@@ -112,110 +123,137 @@ bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
     if (marcados == 0)
         falha(v, QStringLiteral("Marque pelo menos um Arquivo para Gerar!"),
               QStringLiteral("Marque pelo menos um Arquivo para Gerar"), QStringLiteral("Atenção"));
+}
 
-    // Fiscal year and month.
-    const auto cliente = db.first(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
-    ctx.ANO = cliente ? cliente->text(0).trimmed() : QString();
+// The month, the fiscal year and the period the files cover. The period is
+// the month's unless typed over it; typed, it must still be ordered and
+// inside the fiscal year, since the folder, the queries and the header lines
+// take it. True when the period may be used.
+bool definePeriodo(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v, QDate &inicio)
+{
+    ContextoPAD &ctx = v.contexto;
+    const QString exercicio = ExercicioPAD(db);
     const bool temMes = pedido.mes >= 1 && pedido.mes <= 12;
     ctx.mes = temMes ? pedido.mes : 0;
     if (!temMes)
         falha(v, QStringLiteral("Informe o Mês de Referência !"), QStringLiteral("Informe o Mês de Referência"));
     bool anoOk = false;
-    const int ano = ctx.ANO.toInt(&anoOk);
-    anoOk = anoOk && ctx.ANO.size() == 4 && SoNumero(ctx.ANO) == ctx.ANO;
+    const int ano = exercicio.toInt(&anoOk);
+    anoOk = anoOk && exercicio.size() == 4 && SoNumero(exercicio) == exercicio;
     if (!anoOk)
-        falha(v, QStringLiteral("O Exercício (") + ctx.ANO + QStringLiteral(") não é Válido!"));
+        falha(v, QStringLiteral("O Exercício (") + exercicio + QStringLiteral(") não é Válido!"));
+    ctx.ano = anoOk ? ano : 0;
 
-    // Previous year's folder and period.
-    ctx.CaminhoTXTAnt = semSeparadorFinal(pedido.caminhoAnt);
-    ctx.DtIni = pedido.dtIni;
-    ctx.DtFim = pedido.dtFim;
+    inicio = pedido.dtIni;
+    QDate fim = pedido.dtFim;
     if (temMes && anoOk) {
-        if (!ctx.DtIni.isValid())
-            ctx.DtIni = QDate(ano, pedido.mes, 1);
-        if (!ctx.DtFim.isValid())
-            ctx.DtFim = QDate(ano, pedido.mes, UltimoDiaMes(pedido.mes, ano));
+        if (!inicio.isValid())
+            inicio = QDate(ano, pedido.mes, 1);
+        if (!fim.isValid())
+            fim = QDate(ano, pedido.mes, UltimoDiaMes(pedido.mes, ano));
     }
-    // A period typed over the month's dates must still be ordered and inside
-    // the fiscal year: the folder, the queries and the header lines take it.
-    bool periodoOk = true;
-    if (temMes && anoOk && ctx.DtIni.isValid() && ctx.DtFim.isValid()) {
-        const QString de = ctx.DtIni.toString(QStringLiteral("dd/MM/yyyy"));
-        const QString ate = ctx.DtFim.toString(QStringLiteral("dd/MM/yyyy"));
-        if (ctx.DtIni > ctx.DtFim) {
+    bool periodoOk = temMes;
+    if (temMes && anoOk && inicio.isValid() && fim.isValid()) {
+        const QString de = inicio.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString ate = fim.toString(QStringLiteral("dd/MM/yyyy"));
+        if (inicio > fim) {
             periodoOk = false;
             falha(v, QStringLiteral("Período inválido: a data inicial (") + de +
                          QStringLiteral(") é posterior à data final (") + ate + QStringLiteral(")!"));
-        } else if (ctx.DtIni.year() != ano || ctx.DtFim.year() != ano) {
+        } else if (inicio.year() != ano || fim.year() != ano) {
             periodoOk = false;
             falha(v, QStringLiteral("O Período (") + de + QStringLiteral(" a ") + ate +
-                         QStringLiteral(") está fora do Exercício de ") + ctx.ANO + QStringLiteral("!"));
+                         QStringLiteral(") está fora do Exercício de ") + exercicio + QStringLiteral("!"));
         }
     }
+    if (!periodoOk)
+        inicio = QDate();
+    const bool periodo = periodoOk && inicio.isValid() && fim.isValid();
+    ctx.DtIni = periodo ? inicio : QDate();
+    ctx.DtFim = periodo ? fim : QDate();
+    return periodo;
+}
 
-    // Output folder: always derived from the root, so a second attempt after
-    // a refusal gives the same folder.
+// The output folder, below the root: always derived from it, so that a
+// second attempt after a refusal gives the same folder. The month's folder
+// only with a period that may be used.
+void definePastaSaida(const PedidoPAD &pedido, const QDate &inicio, ValidacaoPAD &v)
+{
+    ContextoPAD &ctx = v.contexto;
     const QString raiz = semSeparadorFinal(pedido.raiz.trimmed());
     ctx.pastaSaida.clear();
     if (raiz.isEmpty()) {
         falha(v, QStringLiteral("Caminho padrão para geração dos arquivos, não foi definido. Acesse Menu "
                                 "Principal\\Configuração\\Parâmetros"));
-    } else {
-        QString pasta = raiz;
-        if (temMes && periodoOk && ctx.DtIni.isValid()) {
-            const QString unidade = ctx.escopo.tipo == exportacao::TipoEscopo::Grupo
-                                        ? QStringLiteral("GRUPO_%1").arg(ctx.escopo.codigo)
-                                        : QStringLiteral("UG_%1").arg(ctx.escopo.codigo);
-            pasta += QStringLiteral("/%1_MES_%2/%3")
-                         .arg(ctx.DtIni.year(), 4, 10, QLatin1Char('0'))
-                         .arg(ctx.DtIni.month(), 2, 10, QLatin1Char('0'))
-                         .arg(unidade);
-        }
-        if (VerificaPasta(pasta, true))
-            ctx.pastaSaida = pasta;
-        else
-            falha(v, QStringLiteral("Não é possível criar o diretório: ") + nativo(pasta));
+        return;
     }
+    QString pasta = raiz;
+    if (inicio.isValid()) {
+        const QString unidade = ctx.escopo.tipo == exportacao::TipoEscopo::Grupo
+                                    ? QStringLiteral("GRUPO_%1").arg(ctx.escopo.codigo)
+                                    : QStringLiteral("UG_%1").arg(ctx.escopo.codigo);
+        pasta += QStringLiteral("/%1_MES_%2/%3")
+                     .arg(inicio.year(), 4, 10, QLatin1Char('0'))
+                     .arg(inicio.month(), 2, 10, QLatin1Char('0'))
+                     .arg(unidade);
+    }
+    if (VerificaPasta(pasta, true))
+        ctx.pastaSaida = pasta;
+    else
+        falha(v, QStringLiteral("Não é possível criar o diretório: ") + nativo(pasta));
+}
 
-    // Previous year's files.
+// Last year's folder, when a ticked item reads last year's files.
+void conferePastaAnterior(const PedidoPAD &pedido, ValidacaoPAD &v)
+{
+    ContextoPAD &ctx = v.contexto;
+    ctx.CaminhoTXTAnt = semSeparadorFinal(pedido.caminhoAnt);
     bool precisaAnt = false;
     for (const QString &nome : pedido.itens)
         precisaAnt = precisaAnt || usaArquivosAnoAnterior(nome);
     if (precisaAnt && (ctx.CaminhoTXTAnt.isEmpty() || !QFileInfo(ctx.CaminhoTXTAnt).isDir()))
         falha(v, QStringLiteral("Diretório ") + nativo(ctx.CaminhoTXTAnt) +
                      QStringLiteral("não encontrado ou inacessível!"));
+}
 
-    // Period as the queries and header lines use it.
-    if (temMes && periodoOk && ctx.DtIni.isValid() && ctx.DtFim.isValid()) {
-        ctx.sDtIni = ctx.DtIni.toString(QStringLiteral("dd.MM.yyyy"));
-        ctx.sDtFim = ctx.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
-        ctx.Mes_Fim = ctx.DtFim.month();
-    } else {
-        ctx.sDtIni.clear();
-        ctx.sDtFim.clear();
-        ctx.Mes_Fim = 0;
+// What the period's data must hold before any file is written.
+void confereLancamentos(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
+{
+    // Liquidations with more than one note: only the first is listed.
+    // Only a liquidation with two notes can be one: unless the notes
+    // hold such a pair, the liquidations need not be read at all.
+    std::optional<db::Row> r;
+    if (notasRepetidas(db))
+        r = db.first(ConsultaLiquidacoesComVariasNotas(v.contexto));
+    if (r) {
+        v.recusado = true;
+        v.mErro << QStringLiteral("ERRO: Empenho/Liquidação: ") + r->text(0) + QStringLiteral("/") + r->text(2) +
+                       QStringLiteral(" com mais de uma nota informada.")
+                << QString();
     }
+    if (marcado(pedido, kItemJournal) && CHECA_SEQ_SAGRES(db, v.contexto))
+        falha(v, QStringLiteral("O registro TCE_4111, esta marcado para geração, porém existem lançamentos sem "
+                                "Sequêncial Contábil gerado, acesse Menu Principal -> Configuração -> Sequência "
+                                "Contábil!"));
+}
 
+} // namespace
+
+bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
+{
+    ContextoPAD &ctx = v.contexto;
+    v.mErro.clear();
+    v.recusado = false;
+    ctx.parametros = ParametrosPAD::carrega(db);
+    ctx.ImpArqAntTabela = pedido.ImpArqAntTabela;
+    confereItens(pedido, v);
+    QDate inicio;
+    const bool periodo = definePeriodo(db, pedido, v, inicio);
+    definePastaSaida(pedido, inicio, v);
+    conferePastaAnterior(pedido, v);
     CarregarCNPJ(db, v);
-
-    if (!ctx.sDtFim.isEmpty() && v.escopoCarregado) {
-        // Liquidations with more than one note: only the first is listed.
-        // Only a liquidation with two notes can be one: unless the notes
-        // hold such a pair, the liquidations need not be read at all.
-        std::optional<db::Row> r;
-        if (notasRepetidas(db))
-            r = db.first(ConsultaLiquidacoesComVariasNotas(ctx));
-        if (r) {
-            v.recusado = true;
-            v.mErro << QStringLiteral("ERRO: Empenho/Liquidação: ") + r->text(0) + QStringLiteral("/") +
-                           r->text(2) + QStringLiteral(" com mais de uma nota informada.")
-                    << QString();
-        }
-        if (marcado(pedido, kItemJournal) && CHECA_SEQ_SAGRES(db, ctx))
-            falha(v, QStringLiteral("O registro TCE_4111, esta marcado para geração, porém existem lançamentos sem "
-                                    "Sequêncial Contábil gerado, acesse Menu Principal -> Configuração -> Sequência "
-                                    "Contábil!"));
-    }
+    if (periodo && v.escopoCarregado)
+        confereLancamentos(db, pedido, v);
     return v.recusado;
 }
 

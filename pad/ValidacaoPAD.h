@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace qorva::pad {
@@ -40,6 +42,13 @@ struct ValidacaoPAD {
     bool escopoCarregado = false;
     bool recusado = false;
 };
+
+// The fiscal year of the database (CADCLI), as stored.
+QString ExercicioPAD(db::Database &db);
+// The first and last day of a month of the fiscal year, for any year a date
+// can hold (the validation says whether the year is valid); none without a
+// month or a year.
+std::optional<std::pair<QDate, QDate>> PeriodoDoMes(const QString &exercicio, int mes);
 
 // A scope must be given and be a number; sets the scope of the context.
 // True when it is.

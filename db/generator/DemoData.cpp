@@ -144,7 +144,7 @@ QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QStri
     RecordingMessageSink mensagens;
     {
         ScopedMessageSink escopo(&mensagens);
-        if (!pad::BVMOVANT(v.contexto, exp, 1)) {
+        if (!pad::BVMOVANT(v.contexto, exp.servicos(), 1)) {
             QStringList textos;
             for (const auto &m : mensagens.entries)
                 textos << m.text;

@@ -331,7 +331,7 @@ ResultadoImportacaoAnt CarregaArquivosANT(db::Database &db, const PedidoImportac
 
         if (observador)
             observador->progressoGeral(0, 5);
-        const RegrasBRUB regras{pedido.Municipio, pedido.RubZeros, pedido.FormaRecurso, pedido.exercicio, true};
+        const RegrasBRUB regras{pedido.Municipio, pedido.exercicio, true};
         for (const QString &item : kItensImportacaoAnt) {
             if (!marcado(item))
                 continue;

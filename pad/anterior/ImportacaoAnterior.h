@@ -45,7 +45,7 @@ struct PedidoImportacaoAnt {
     QString nome;                  // the entity's or the group's name as the window shows it
     int exercicio = 0;             // the fiscal year (Mexer)
     QStringList itens;             // ticked items among kItensImportacaoAnt
-    QString Municipio, RubZeros = QStringLiteral("0"), FormaRecurso = QStringLiteral("V");
+    QString Municipio;             // the parameter row's (DAZIREREZO's 2019 key)
 };
 
 struct ResultadoImportacaoAnt {

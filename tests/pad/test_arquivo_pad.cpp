@@ -18,8 +18,8 @@ protected:
     {
         ctx.CNPJ = QStringLiteral("87612826000190");
         ctx.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO");
-        ctx.ANO = QStringLiteral("2024");
-        ctx.sDtFim = QStringLiteral("31.03.2024");
+        ctx.ano = 2024;
+        ctx.DtFim = QDate(2024, 3, 31);
         ctx.pastaSaida = dir.path();
         opcoes.pastaErros = dir.path();
         opcoes.totalArquivos = 29;

@@ -45,12 +45,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(empresas));
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QStringLiteral("2024");
-        c.mes = c.Mes_Fim = mes;
+        c.ano = 2024;
+        c.mes = mes;
         c.DtIni = QDate(2024, 1, 1);
         c.DtFim = QDate(2024, mes, 1).addMonths(1).addDays(-1);
-        c.sDtIni = c.DtIni.toString(QStringLiteral("dd.MM.yyyy"));
-        c.sDtFim = c.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
         c.pastaSaida = saida.path();
         return c;
     }
@@ -103,10 +101,10 @@ protected:
 
     // Writes one file and answers its record lines; checks the frame around
     // them and that every line has its length.
-    QStringList gera(void (*gerador)(const ContextoPAD &, ExportacaoPAD &), const QString &arquivo, int tamanho,
+    QStringList gera(void (*gerador)(const ContextoPAD &, ServicosPAD &), const QString &arquivo, int tamanho,
                      const ContextoPAD &c)
     {
-        gerador(c, *exp);
+        gerador(c, exp->servicos());
         return registrosPAD(c.caminho(arquivo), tamanho);
     }
     QStringList balVer(const ContextoPAD &c) { return gera(BAL_VER, QStringLiteral("BAL_VER.txt"), kTamanhoBALVER, c); }
@@ -349,7 +347,7 @@ TEST_F(BalancetePADTest, ResourceOfTheAnalyticAccounts)
     for (const auto &caso : casos) {
         for (int mes : {3, 9}) {
             ContextoPAD c = contexto({1}, mes);
-            c.parametros.FormaRecurso = QString::fromLatin1(caso.forma);
+            c.parametros.FormaRecurso = FormaRecursoDoSIAPC(QString::fromLatin1(caso.forma));
             QStringList obtido;
             for (const QString &l : balVer(c))
                 if (col(l, 251, 251) == QLatin1String("A"))

@@ -67,12 +67,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(empresas));
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QStringLiteral("2024");
-        c.mes = c.Mes_Fim = 12;
+        c.ano = 2024;
+        c.mes = 12;
         c.DtIni = QDate(2024, 1, 1);
         c.DtFim = QDate(2024, 12, 31);
-        c.sDtIni = QStringLiteral("01.01.2024");
-        c.sDtFim = QStringLiteral("31.12.2024");
         c.pastaSaida = saida.path();
         return c;
     }
@@ -156,7 +154,7 @@ const QStringList &esperadas()
 TEST_F(BvmovantTest, ThisYearsFileFromTheCurrentDatabase)
 {
     movimento(dm->Conexao(), 2024);
-    EXPECT_TRUE(BVMOVANT(ctx, *exp, 1));
+    EXPECT_TRUE(BVMOVANT(ctx, exp->servicos(), 1));
     // Levels in order, the analytic lines by unit; accounts with nothing in
     // their fourteen sums are left out; 29 February belongs to bimester 1;
     // the reversal keeps its sign.
@@ -215,7 +213,7 @@ TEST_F(BvmovantTest, LastYearsFileFromThePreviousDatabase)
     ant.open(suite.databasePath(2023));
     movimento(ant, 2023);
     ctx.ImpArqAntTabela = false;
-    EXPECT_TRUE(BVMOVANT(ctx, *exp, 2));
+    EXPECT_TRUE(BVMOVANT(ctx, exp->servicos(), 2));
     // The header carries the run's exercise.
     QFile f(ctx.caminho(QStringLiteral("BVMOVANT.TXT")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -227,7 +225,7 @@ TEST_F(BvmovantTest, LastYearsFileFromThePreviousDatabase)
 TEST_F(BvmovantTest, SignedAmountsLoadBackAndTheTableRouteWritesThem)
 {
     movimento(dm->Conexao(), 2024);
-    ASSERT_TRUE(BVMOVANT(ctx, *exp, 1));
+    ASSERT_TRUE(BVMOVANT(ctx, exp->servicos(), 1));
 
     // Next year: the file in the previous year's folder, loaded into the table.
     SuiteFolder seguinte(opcoes(false));
@@ -253,7 +251,7 @@ TEST_F(BvmovantTest, SignedAmountsLoadBackAndTheTableRouteWritesThem)
     insere(dm->Conexao(), "QORVA_BVMOVANT",
            {{"CODRECEITA", t("00000000000000000001")}, {"CODORGAO", t("0000")}, {"TIPO", t("G")}, {"CODENTGRP", n(1)}});
     ctx.ImpArqAntTabela = true;
-    EXPECT_TRUE(BVMOVANT(ctx, *exp, 2));
+    EXPECT_TRUE(BVMOVANT(ctx, exp->servicos(), 2));
     QStringList tabela = esperadas();
     std::sort(tabela.begin(), tabela.end());
     tabela.prepend(QStringLiteral("000000000000000000010000") + QString(156, QLatin1Char('0')));
@@ -318,7 +316,7 @@ TEST_F(BvmovantTest, FailingRoutesLeaveNoFileAFindingAndNoSuccess)
 {
     movimento(dm->Conexao(), 2024);
     dono(QStringLiteral("ALTER TABLE CONPLA_TCE DROP N10"));
-    EXPECT_FALSE(BVMOVANT(ctx, *exp, 1));
+    EXPECT_FALSE(BVMOVANT(ctx, exp->servicos(), 1));
     ASSERT_EQ(mensagens.entries.size(), 1u);
     EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
     EXPECT_TRUE(mensagens.entries[0].text.startsWith(

@@ -32,13 +32,13 @@ protected:
         ctx.CNPJ = QStringLiteral("87612826000190");
         ctx.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
-        ctx.ANO = QStringLiteral("2024");
-        ctx.Mes_Fim = ctx.mes = 3;
+        ctx.ano = 2024;
+        ctx.mes = 3;
         ctx.DtIni = QDate(2024, 3, 1);
         ctx.DtFim = QDate(2024, 3, 31);
         ctx.pastaSaida = saida.path();
-        ctx.parametros.CampoConta = QStringLiteral("a.CONTAC as CONTA, ");
-        ctx.parametros.FormaRecurso = QStringLiteral("V");
+        ctx.parametros.CampoConta = ColunaConta::ContaContabil;
+        ctx.parametros.FormaRecurso = FormaDoRecurso::Vinculo;
 
         sql("UPDATE TABEMPRESA SET TIPO_TCE4 = '0101' WHERE EMPRESA = 1");
         sql("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE4) VALUES (3, 'RPPS', 8, '0908')");
@@ -140,7 +140,7 @@ TEST_F(ContasPADTest, TypeFromTheAccountingCodeAndClassFromTheEntitysType)
         escopo.push_back(c.empresa);
     }
     ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa(escopo);
-    CTA_DISP(ctx, *exp);
+    CTA_DISP(ctx, exp->servicos());
     std::map<QString, QString> porConta;
     for (const QString &l : linhas("CTA_DISP.txt"))
         porConta[col(l, 39, 58)] = col(l, 59, 60);
@@ -153,7 +153,7 @@ TEST_F(ContasPADTest, TypeFromTheAccountingCodeAndClassFromTheEntitysType)
 
 TEST_F(ContasPADTest, ListsTheScopesAccountsWithMovementInThePeriod)
 {
-    CTA_DISP(ctx, *exp);
+    CTA_DISP(ctx, exp->servicos());
     QStringList l = linhas("CTA_DISP.txt");
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(estado(), EstadoArquivo::Gerado);
@@ -167,9 +167,9 @@ TEST_F(ContasPADTest, ListsTheScopesAccountsWithMovementInThePeriod)
     EXPECT_EQ(col(l[1], 39, 64), QStringLiteral("0000000000000098765X") + "22" + "0000");
 
     // The reduced number and the source code, by the parameters.
-    ctx.parametros.CampoConta = QStringLiteral("a.CONTA, ");
-    ctx.parametros.FormaRecurso = QStringLiteral("F");
-    CTA_DISP(ctx, *exp);
+    ctx.parametros.CampoConta = ColunaConta::Conta;
+    ctx.parametros.FormaRecurso = FormaDoRecurso::Fonte;
+    CTA_DISP(ctx, exp->servicos());
     l = linhas("CTA_DISP.txt");
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(col(l[0], 25, 28), QStringLiteral("0040"));
@@ -179,7 +179,7 @@ TEST_F(ContasPADTest, ListsTheScopesAccountsWithMovementInThePeriod)
     // The pension fund gets class 3, an entity of type 5 class 1; each
     // account counts only with movement of its own entity.
     ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa({3, 5});
-    CTA_DISP(ctx, *exp);
+    CTA_DISP(ctx, exp->servicos());
     l = linhas("CTA_DISP.txt");
     ASSERT_EQ(l.size(), 2);
     QStringList classes = {col(l[0], 59, 60), col(l[1], 59, 60)};
@@ -188,8 +188,8 @@ TEST_F(ContasPADTest, ListsTheScopesAccountsWithMovementInThePeriod)
 
     // Movement only after the end month: nothing.
     ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1});
-    ctx.Mes_Fim = 1;
-    CTA_DISP(ctx, *exp);
+    ctx.DtFim = QDate(2024, 1, 31);
+    CTA_DISP(ctx, exp->servicos());
     EXPECT_TRUE(linhas("CTA_DISP.txt").isEmpty());
     EXPECT_EQ(estado(), EstadoArquivo::SemDados);
 }
@@ -197,13 +197,13 @@ TEST_F(ContasPADTest, ListsTheScopesAccountsWithMovementInThePeriod)
 TEST_F(ContasPADTest, OperationsFileIsHeaderAndTrailerWrittenAfterAFileWithRecords)
 {
     const QString vazio = QStringLiteral("\r\nFINALIZADOR0000000000");
-    CTA_OPER(ctx, *exp);
+    CTA_OPER(ctx, exp->servicos());
     EXPECT_EQ(arquivo("CTA_OPER.txt").mid(118), vazio);
     EXPECT_EQ(estado(), EstadoArquivo::SemDados);
     EXPECT_FALSE(exp->execucao().ARQUIVOEXPORTAR());
 
-    CTA_DISP(ctx, *exp);
-    CTA_OPER(ctx, *exp);
+    CTA_DISP(ctx, exp->servicos());
+    CTA_OPER(ctx, exp->servicos());
     EXPECT_EQ(arquivo("CTA_OPER.txt").mid(118), vazio);
     EXPECT_EQ(estado(), EstadoArquivo::Gerado);
 }
@@ -234,7 +234,7 @@ TEST_F(ContasPADTest, TheSameAccountsWhetherOrNotTheTrialBalanceReadTheJournalFi
         ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa(c.escopo);
         ctx.escopo = {exportacao::TipoEscopo::Entidade, c.escopo.front()};
         ctx.DtFim = c.fim;
-        ctx.Mes_Fim = ctx.mes = c.fim.month();
+        ctx.mes = c.fim.month();
         QString antes;
         for (const QStringList &itens : {QStringList{"CTA_DISP"}, QStringList{"BAL_VER", "CTA_DISP"}}) {
             exp->GERA_PAD(ctx, itens);

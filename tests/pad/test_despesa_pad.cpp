@@ -43,13 +43,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(empresas));
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QStringLiteral("2024");
-        c.Mes_Fim = 3;
+        c.ano = 2024;
         c.mes = 3;
         c.DtIni = QDate(2024, 3, 1);
         c.DtFim = QDate(2024, 3, 31);
-        c.sDtIni = QStringLiteral("01.03.2024");
-        c.sDtFim = QStringLiteral("31.03.2024");
         c.pastaSaida = saida.path();
         return c;
     }
@@ -105,10 +102,10 @@ protected:
 
     // Writes one file and answers its record lines; checks the frame around
     // them and the length of every line.
-    QStringList gera(void (*gerador)(const ContextoPAD &, ExportacaoPAD &), const QString &arquivo, int tamanho,
+    QStringList gera(void (*gerador)(const ContextoPAD &, ServicosPAD &), const QString &arquivo, int tamanho,
                      const ContextoPAD &c)
     {
-        gerador(c, *exp);
+        gerador(c, exp->servicos());
         return registrosPAD(c.caminho(arquivo), tamanho);
     }
     QStringList balDesp(const ContextoPAD &c) { return gera(BAL_DESP, QStringLiteral("BAL_DESP.txt"), kTamanhoBAL_DESP, c); }
@@ -161,7 +158,7 @@ TEST_F(DespesaPADTest, BudgetLineWithoutMovementCarriesItsKeyAndAllotment)
 
     // The source form of the resource code.
     ContextoPAD fonte = ctx;
-    fonte.parametros.FormaRecurso = QStringLiteral("F");
+    fonte.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     EXPECT_EQ(col(balDesp(fonte)[1], 28, 31), QStringLiteral("0040"));
 }
 

@@ -41,12 +41,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(empresas));
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QStringLiteral("2024");
-        c.mes = c.Mes_Fim = 3;
+        c.ano = 2024;
+        c.mes = 3;
         c.DtIni = QDate(2024, 1, 1);
         c.DtFim = QDate(2024, 3, 31);
-        c.sDtIni = QStringLiteral("01.01.2024");
-        c.sDtFim = QStringLiteral("31.03.2024");
         c.pastaSaida = saida.path();
         return c;
     }
@@ -124,13 +122,13 @@ protected:
     }
     QStringList diario(const ContextoPAD &c)
     {
-        TCE_4111(c, *exp);
+        TCE_4111(c, exp->servicos());
         return linhas(c, QStringLiteral("TCE_4111.txt"), kTamanhoTCE4111);
     }
     // CADASTRO and LEIAME as the run writes them.
     std::pair<QStringList, QStringList> complementares(const ContextoPAD &c)
     {
-        LEIAME(c, *exp, CADASTRO(c, *exp));
+        LEIAME(c, exp->servicos(), CADASTRO(c, exp->servicos()));
         return {linhas(c, QStringLiteral("CADASTRO.txt"), kTamanhoCADASTRO),
                 linhas(c, QStringLiteral("LEIAME.txt"), -1)};
     }

@@ -187,15 +187,12 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(escopo));
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QString::number(kAno);
-        c.Mes_Fim = mes;
+        c.ano = kAno;
         c.mes = mes;
         c.DtIni = QDate(kAno, mes, 1);
         c.DtFim = QDate(kAno, mes, 1).addMonths(1).addDays(-1);
-        c.sDtIni = c.DtIni.toString(QStringLiteral("dd.MM.yyyy"));
-        c.sDtFim = c.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
         c.pastaSaida = saida.path();
-        c.parametros.FormaRecurso = QString::fromLatin1(forma);
+        c.parametros.FormaRecurso = FormaRecursoDoSIAPC(QString::fromLatin1(forma));
         return c;
     }
 
@@ -205,7 +202,7 @@ protected:
     // it: a line without one, "0", and a commitment with "0000" meet).
     QStringList balDespDoBanco(const ContextoPAD &ctx)
     {
-        const QString fonte = ctx.parametros.FormaRecurso == QLatin1String("F")
+        const QString fonte = ctx.parametros.FormaRecurso == FormaDoRecurso::Fonte
                                   ? QStringLiteral("y.FONCODIGO")
                                   : QStringLiteral("SUBSTRING(y.VINGRUPO FROM 3 FOR 1) || y.VINCODIGO");
         auto chave = [&](const QString &complemento) {
@@ -320,7 +317,7 @@ protected:
     {
         const db::Sql ano = db::Sql(QStringLiteral("COALESCE(COALESCE(CASE WHEN B.ANO_RESTO = '' THEN NULL ELSE "
                                                    "B.ANO_RESTO END, SUBSTRING(B.DATAE FROM 1 FOR 4)), CAST(? AS VARCHAR(4))) AS ANO"),
-                                    {ctx.ANO});
+                                    {QString::number(ctx.ano)});
         const QString de = QStringLiteral(" FROM TABCATEC A LEFT JOIN DESPES B ON B.CATEC = A.CATEC "
                                           "WHERE A.VALIDO = 'S'");
         const db::Sql sql =
@@ -368,10 +365,10 @@ TEST_P(DespesaDiferencialTest, FilesCarryWhatThePlainStatementsGive)
         // A run of its own, so that the commitments' pass is made for this context.
         exp = std::make_unique<ExportacaoPAD>(*dm, nullptr, erros.path());
         if (caso.rubricaAntes)
-            RUBRICA(c, *exp);
-        BAL_DESP(c, *exp);
+            RUBRICA(c, exp->servicos());
+        BAL_DESP(c, exp->servicos());
         if (!caso.rubricaAntes)
-            RUBRICA(c, *exp);
+            RUBRICA(c, exp->servicos());
         setEmpenhosPorBloco(antes);
 
         const QStringList balDesp = registrosPAD(c.caminho(QStringLiteral("BAL_DESP.txt")), kTamanhoBAL_DESP);

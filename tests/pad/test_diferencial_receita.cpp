@@ -278,14 +278,11 @@ protected:
         c.escopo = {exportacao::TipoEscopo::Entidade, escopo.front()};
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(escopo));
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QString::number(kAno);
-        c.Mes_Fim = mes;
+        c.ano = kAno;
         c.mes = mes;
         c.DtIni = QDate(kAno, 1, 1);
         c.DtFim = QDate(kAno, mes, 1).addMonths(1).addDays(-1);
-        c.sDtIni = c.DtIni.toString(QStringLiteral("dd.MM.yyyy"));
-        c.sDtFim = c.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
-        c.parametros.FormaRecurso = QString::fromLatin1(forma);
+        c.parametros.FormaRecurso = FormaRecursoDoSIAPC(QString::fromLatin1(forma));
         return c;
     }
 
@@ -411,7 +408,7 @@ protected:
                    QStringLiteral(" FROM RECDIS X WHERE ") + casa(QStringLiteral("X.CODRE"), n) + escopo("X") +
                    QStringLiteral(" ORDER BY X.FICHA), '0000') ELSE '0000' END");
         };
-        const QString recurso = ctx.parametros.FormaRecurso == QLatin1String("V")
+        const QString recurso = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo
                                     ? QStringLiteral("SUBSTRING(X.VINGRUPO FROM 3 FOR 1) || X.VINCODIGO")
                                     : QStringLiteral("X.FONCODIGO");
         const db::Sql orcada = QStringLiteral("COALESCE((SELECT SUM(X.TOTOR) FROM RECORC X WHERE ") +
@@ -481,7 +478,7 @@ protected:
             }
         for (QString &c : algum)
             c += QStringLiteral(" <> 0.00");
-        const QString recurso = ctx.parametros.FormaRecurso == QLatin1String("V")
+        const QString recurso = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo
                                     ? QStringLiteral("COALESCE(SUBSTRING(RECDIS.VINGRUPO FROM 3 FOR 1) || "
                                                      "RECDIS.VINCODIGO, '0000')")
                                     : QStringLiteral("COALESCE(RECDIS.FONCODIGO, '0000')");
@@ -578,7 +575,7 @@ TEST_P(ReceitaDiferencialTest, LevelsOfGeneratedRowsAreThoseOfTheDatabase)
         {"entity 1, March, source", {1}, 3, "F"},
         {"group 1 and 2, June, link", {1, 2}, 6, "V"},
     };
-    const TabelasReceita &tabelas = ReceitasDaExecucao(*exp);
+    const TabelasReceita &tabelas = ReceitasDaExecucao(exp->servicos());
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.caso);
         const ContextoPAD c = contexto(caso.escopo, caso.mes, caso.forma);

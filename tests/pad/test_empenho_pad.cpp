@@ -61,12 +61,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({empresa});
         c.TIPO_ENTIDADE = tipo;
-        c.ANO = QStringLiteral("2024");
-        c.Mes_Fim = 3;
+        c.ano = 2024;
+        c.mes = 3;
         c.DtIni = QDate(2024, 1, 1);
         c.DtFim = QDate(2024, 3, 31);
-        c.sDtIni = QStringLiteral("01.01.2024");
-        c.sDtFim = QStringLiteral("31.03.2024");
         c.pastaSaida = pasta;
         return c;
     }
@@ -135,10 +133,10 @@ protected:
 
     // Writes one file with the given generator and answers its record lines;
     // checks the frame around them and that every line has its length.
-    QStringList gera(void (*gerador)(const ContextoPAD &, ExportacaoPAD &), const QString &arquivo, int tamanho,
+    QStringList gera(void (*gerador)(const ContextoPAD &, ServicosPAD &), const QString &arquivo, int tamanho,
                      const ContextoPAD &c)
     {
-        gerador(c, *exp);
+        gerador(c, exp->servicos());
         return registrosPAD(c.caminho(arquivo), tamanho);
     }
     QStringList empenhos(const ContextoPAD &c) { return gera(EMPENHO, QStringLiteral("EMPENHO.txt"), kTamanhoEMPENHO, c); }
@@ -285,7 +283,7 @@ TEST_F(EmpenhoPADTest, CommitmentLineCarriesEveryColumn)
 
     // The source form of the resource code: the commitment's own source, else the line's.
     ContextoPAD fonte = ctx;
-    fonte.parametros.FormaRecurso = QStringLiteral("F");
+    fonte.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     const QStringList f = empenhos(fonte);
     EXPECT_EQ(col(f[0], 37, 40), QStringLiteral("1500"));
     EXPECT_EQ(col(f[1], 37, 40), QStringLiteral("0040"));
@@ -830,21 +828,24 @@ TEST(ParametrosPAD, SettingsFromTheParameterRow)
 {
     // No row: the defaults the generators start from.
     const ParametrosPAD padrao = ParametrosPAD::de(std::nullopt);
-    EXPECT_EQ(padrao.FormaRecurso, "V");
-    EXPECT_EQ(padrao.CampoConta, "a.CONTA,");
-    EXPECT_EQ(padrao.RelacFicha, "N");
+    EXPECT_EQ(padrao.FormaRecurso, FormaDoRecurso::Vinculo);
+    EXPECT_EQ(padrao.CampoConta, ColunaConta::Conta);
+    EXPECT_FALSE(padrao.RelacFicha);
     EXPECT_EQ(padrao.RubZeros, "0");
     EXPECT_TRUE(padrao.Municipio.isEmpty());
     EXPECT_TRUE(padrao.CampoContrato.isEmpty());
 
     const struct {
         const char *siapc, *ctaDisp, *relac, *contrato;
-        const char *formaRecurso, *campoConta, *relacFicha, *campoContrato;
+        FormaDoRecurso formaRecurso;
+        ColunaConta campoConta;
+        bool relacFicha;
+        const char *campoContrato;
     } casos[] = {
-        {"F", "R", "S", "C", "F", "a.CONTA, ", "S", "SUBSTRING(CTR.CODIGO FROM 1 FOR 4)"},
-        {"V", "C", "N", "N", "V", "a.CONTAC as CONTA, ", "N", "CTR.CONTRATONUM"},
-        {"", "", "", "", "V", "a.CONTAC as CONTA, ", "N", "CTR.CONTRATONUM"},
-        {"X", "r", "s", "c", "V", "a.CONTAC as CONTA, ", "N", "CTR.CONTRATONUM"},
+        {"F", "R", "S", "C", FormaDoRecurso::Fonte, ColunaConta::Conta, true, "SUBSTRING(CTR.CODIGO FROM 1 FOR 4)"},
+        {"V", "C", "N", "N", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM"},
+        {"", "", "", "", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM"},
+        {"X", "r", "s", "c", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM"},
     };
     for (const auto &c : casos) {
         exportacao::LinhaParametros l;
@@ -858,9 +859,9 @@ TEST(ParametrosPAD, SettingsFromTheParameterRow)
         l.PATH_ARQUIVO_EXEC_UG = QStringLiteral("C:\\PAD\\");
         const ParametrosPAD p = ParametrosPAD::de(l);
         const std::string caso = std::string(c.siapc) + "/" + c.ctaDisp + "/" + c.relac + "/" + c.contrato;
-        EXPECT_EQ(p.FormaRecurso, QString::fromLatin1(c.formaRecurso)) << caso;
-        EXPECT_EQ(p.CampoConta, QString::fromLatin1(c.campoConta)) << caso;
-        EXPECT_EQ(p.RelacFicha, QString::fromLatin1(c.relacFicha)) << caso;
+        EXPECT_EQ(p.FormaRecurso, c.formaRecurso) << caso;
+        EXPECT_EQ(p.CampoConta, c.campoConta) << caso;
+        EXPECT_EQ(p.RelacFicha, c.relacFicha) << caso;
         EXPECT_EQ(p.CampoContrato, QString::fromLatin1(c.campoContrato)) << caso;
         EXPECT_EQ(p.RubZeros, "000");
         EXPECT_EQ(p.Municipio, "REDIRADO");

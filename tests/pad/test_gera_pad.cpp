@@ -50,7 +50,7 @@ protected:
         }();
         // Stand-ins write every file of their item with one record, unless told otherwise.
         for (const auto &item : ItensPAD())
-            registro.registra(item.nome, [this, item](const ContextoPAD &ctx, ExportacaoPAD &e) {
+            registro.registra(item.nome, [this, item](const ContextoPAD &ctx, ServicosPAD &e) {
                 chamados << item.nome;
                 for (const QString &arquivo : item.arquivos) {
                     ArquivoPAD a = e.abreArquivo(ctx, arquivo, item.nome + QLatin1Char(' '));
@@ -326,7 +326,7 @@ protected:
         const auto v = exp.valida(p);
         EXPECT_FALSE(v.recusado);
         RegistroGeradoresPAD r;
-        r.registra(QStringLiteral("EMPENHO"), [&](const ContextoPAD &ctx, ExportacaoPAD &e) {
+        r.registra(QStringLiteral("EMPENHO"), [&](const ContextoPAD &ctx, ServicosPAD &e) {
             gerou = true;
             ArquivoPAD a = e.abreArquivo(ctx, QStringLiteral("EMPENHO.txt"), QStringLiteral("1.1. EMPENHO "));
             a.registro(QStringLiteral("X"));

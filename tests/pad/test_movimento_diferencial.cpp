@@ -254,24 +254,22 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(grupo ? std::vector<int>{2, 1} : std::vector<int>{2});
         c.TIPO_ENTIDADE = grupo ? 1 : 2;
-        c.ANO = QStringLiteral("2024");
-        c.Mes_Fim = 3;
+        c.ano = 2024;
+        c.mes = 3;
         c.DtIni = QDate(2024, 1, 1);
         c.DtFim = QDate(2024, 3, 31);
-        c.sDtIni = QStringLiteral("01.01.2024");
-        c.sDtFim = QStringLiteral("31.03.2024");
         c.pastaSaida = saida.path();
-        c.parametros.FormaRecurso = grupo ? QStringLiteral("F") : QStringLiteral("V");
+        c.parametros.FormaRecurso = grupo ? FormaDoRecurso::Fonte : FormaDoRecurso::Vinculo;
         c.parametros.Municipio = grupo ? QString() : QStringLiteral("REDIRADO");
         c.parametros.CampoContrato =
             grupo ? QStringLiteral("CTR.CONTRATONUM") : QStringLiteral("SUBSTRING(CTR.CODIGO FROM 1 FOR 4)");
         return c;
     }
 
-    QStringList arquivo(void (*gerador)(const ContextoPAD &, ExportacaoPAD &), const QString &nome, int tamanho,
+    QStringList arquivo(void (*gerador)(const ContextoPAD &, ServicosPAD &), const QString &nome, int tamanho,
                         const ContextoPAD &c)
     {
-        gerador(c, *exp);
+        gerador(c, exp->servicos());
         return registrosPAD(c.caminho(nome), tamanho);
     }
 

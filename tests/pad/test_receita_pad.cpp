@@ -74,13 +74,10 @@ protected:
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({empresa});
         c.TIPO_ENTIDADE = 1;
-        c.ANO = QStringLiteral("2024");
-        c.Mes_Fim = mesFim;
+        c.ano = 2024;
         c.mes = mesFim;
         c.DtIni = QDate(2024, 1, 1);
         c.DtFim = QDate(2024, mesFim, 1).addMonths(1).addDays(-1);
-        c.sDtIni = QStringLiteral("01.01.2024");
-        c.sDtFim = c.DtFim.toString(QStringLiteral("dd.MM.yyyy"));
         c.pastaSaida = pasta;
         return c;
     }
@@ -136,10 +133,10 @@ protected:
     {
         return gera(BAL_REC, QStringLiteral("BAL_REC.txt"), kTamanhoBAL_REC, c, ordem);
     }
-    std::map<QString, QString> gera(void (*gerador)(const ContextoPAD &, ExportacaoPAD &), const QString &arquivo,
+    std::map<QString, QString> gera(void (*gerador)(const ContextoPAD &, ServicosPAD &), const QString &arquivo,
                                     int tamanho, const ContextoPAD &c, QStringList *ordem)
     {
-        gerador(c, *exp);
+        gerador(c, exp->servicos());
         QFile f(c.caminho(arquivo));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         QStringList linhas = fromWin1252(f.readAll()).split(QStringLiteral("\r\n"));
@@ -439,7 +436,7 @@ TEST(ReceitaPAD, BalanceLineLayout)
 TEST_F(ReceitaPADTest, BalanceOfMarch)
 {
     ContextoPAD c = contexto(1, 3, saida.path());
-    c.parametros.FormaRecurso = QStringLiteral("F");
+    c.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     QStringList ordem;
     const auto l = balanco(c, &ordem);
 
@@ -476,7 +473,7 @@ TEST_F(ReceitaPADTest, BalanceOfMarch)
     EXPECT_EQ(ordem.indexOf(kLinhaTotalDeducoes), 3);
 
     // The link form of the resource: third character of the group and the link code.
-    c.parametros.FormaRecurso = QStringLiteral("V");
+    c.parametros.FormaRecurso = FormaDoRecurso::Vinculo;
     EXPECT_EQ(col(balanco(c).at(kLinhaIPTU), 51, 54), QStringLiteral("2040"));
     EXPECT_EQ(col(balanco(c).at(kLinhaDeducaoIPTU), 51, 54), QStringLiteral("2040"));
 }
@@ -496,7 +493,7 @@ TEST_F(ReceitaPADTest, BalanceOfAGroupWhoseMembersShareACode)
     dm->Conexao().execute(QStringLiteral("UPDATE RECDIS SET FONCODIGO = '0002', TIPO_TCE = '0402' WHERE FICHA = 4"));
     ContextoPAD c = contexto(1, 3, saida.path());
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({2, 1});
-    c.parametros.FormaRecurso = QStringLiteral("F");
+    c.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     const QString iptu = balanco(c).at(kLinhaIPTU);
     EXPECT_EQ(col(iptu, 38, 50), QStringLiteral("0000000073356")); // -265.44 + 999.00
     // Unit and resource of the first record.
@@ -511,7 +508,7 @@ TEST_F(ReceitaPADTest, BalanceFindsTheRecordsOfAnEntrySpeltWithATrailingBlank)
     ficha(30, 1, "1719.00.0.0.00.00.00.00", "0403", "0003");
     receita(30, d(2024, 2, 1), "45.00");
     ContextoPAD c = contexto(1, 3, saida.path());
-    c.parametros.FormaRecurso = QStringLiteral("F");
+    c.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     const auto linhas = balanco(c);
     const auto l = linhas.find(QStringLiteral("00001719000000000000"));
     ASSERT_NE(l, linhas.end());
@@ -575,7 +572,7 @@ TEST_F(ReceitaPADTest, BothFilesWriteInOneRunWhatTheyWriteAlone)
     insere("RECALP", {{"CODIGO", n(3)}, {"FICHA", n(3)}, {"DTLAN", d(2024, 9, 1)}, {"VALOR", v("25.00")}});
     ContextoPAD c = contexto(1, 6, saida.path());
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
-    c.parametros.FormaRecurso = QStringLiteral("V");
+    c.parametros.FormaRecurso = FormaDoRecurso::Vinculo;
     const QStringList itens[] = {{QStringLiteral("RECEITA")}, {QStringLiteral("BAL_REC")}};
     std::map<QString, QByteArray> sozinhos;
     for (const QStringList &item : itens) {
@@ -677,7 +674,7 @@ QString referenciaProcedimento(const QString &tipo, const QString &ref)
 // by the key; the months gathered into the year's figures.
 std::map<QString, FigurasReceita> receitaDosProcedimentos(db::Database &db, const ContextoPAD &ctx)
 {
-    const int ano = ctx.ANO.toInt();
+    const int ano = ctx.ano;
     const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B"));
     std::map<QString, FigurasReceita> linhas;
     for (int m = 1; m <= 12; ++m) {
@@ -760,7 +757,7 @@ std::map<QString, std::string> receitaDoPrograma(const std::vector<LinhaReceita>
 std::map<QString, std::string> deducoesDoProcedimento(db::Database &db, const ContextoPAD &ctx)
 {
     const int mesFinal = ctx.mes;
-    const QDate inicioAno(ctx.ANO.toInt(), 1, 1);
+    const QDate inicioAno(ctx.ano, 1, 1);
     QStringList previsoes, valores = {QStringLiteral("A.ORCADA_INICIAL"), QStringLiteral("A.ORCADA_ATUAL"),
                                       QStringLiteral("A.ANTERIOR"), QStringLiteral("A.MES"), QStringLiteral("A.ATUAL")};
     for (int m = 0; m < 12; ++m)
@@ -773,7 +770,7 @@ std::map<QString, std::string> deducoesDoProcedimento(db::Database &db, const Co
         }
     for (QString &v : valores)
         v = QStringLiteral("COALESCE(%1, 0) <> 0").arg(v);
-    const QString recurso = ctx.parametros.FormaRecurso == QLatin1String("V")
+    const QString recurso = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo
                                 ? QStringLiteral("COALESCE(SUBSTRING(B.VINGRUPO FROM 3 FOR 1) || B.VINCODIGO, '0000')")
                                 : QStringLiteral("COALESCE(B.FONCODIGO, '0000')");
     std::vector<db::Sql> membros;
@@ -926,8 +923,8 @@ TEST_F(ReceitaPADTest, LevelsOfTheProgramAreThoseOfTheDatabaseProcedures)
     for (const auto &caso : casos) {
         ContextoPAD c = contexto(caso.escopo.front(), caso.mes, saida.path());
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(caso.escopo);
-        c.parametros.FormaRecurso = QString::fromLatin1(caso.forma);
-        const TabelasReceita &tabelas = ReceitasDaExecucao(*exp);
+        c.parametros.FormaRecurso = FormaRecursoDoSIAPC(QString::fromLatin1(caso.forma));
+        const TabelasReceita &tabelas = ReceitasDaExecucao(exp->servicos());
 
         const auto programa = receitaDoPrograma(CarregaReceita(tabelas, c));
         const auto procedimentos = comoTexto(receitaDosProcedimentos(dm->Conexao(), c));

@@ -35,12 +35,10 @@ protected:
         c.CNPJ = QStringLiteral("87612826000190");
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(empresas));
-        c.ANO = QStringLiteral("2024");
-        c.Mes_Fim = c.mes = 12;
+        c.ano = 2024;
+        c.mes = 12;
         c.DtIni = QDate(2024, 12, 1);
         c.DtFim = QDate(2024, 12, 31);
-        c.sDtIni = QStringLiteral("01.12.2024");
-        c.sDtFim = QStringLiteral("31.12.2024");
         c.pastaSaida = saida.path();
         return c;
     }
@@ -55,10 +53,10 @@ protected:
     }
     // Writes one file and answers its record lines; checks the frame around
     // them and the length of every line.
-    QStringList gera(void (*gerador)(const ContextoPAD &, ExportacaoPAD &), const QString &nome, int tamanho,
+    QStringList gera(void (*gerador)(const ContextoPAD &, ServicosPAD &), const QString &nome, int tamanho,
                      const ContextoPAD &c)
     {
-        gerador(c, *exp);
+        gerador(c, exp->servicos());
         QStringList linhas = arquivo(nome, c).split(QStringLiteral("\r\n"));
         EXPECT_EQ(linhas.first().size(), 118);
         const QString fim = linhas.takeLast();
@@ -82,7 +80,7 @@ protected:
 TEST_F(TabelasPADTest, OwnRowsComeFirstWithTheirYearButOnlyTheSuiteMakesTheFileWritten)
 {
     // Nothing at all: header, line end, trailer.
-    ORGAO(ctx, *exp);
+    ORGAO(ctx, exp->servicos());
     EXPECT_EQ(arquivo("ORGAO.TXT", ctx).mid(118), QStringLiteral("\r\nFINALIZADOR0000000000"));
     EXPECT_EQ(estado(), EstadoArquivo::SemDados);
 
@@ -143,7 +141,7 @@ TEST_F(TabelasPADTest, OwnRowsComeFirstWithTheirYearButOnlyTheSuiteMakesTheFileW
     EXPECT_EQ(col(l[0], 1, 104), QStringLiteral("20240201") + QStringLiteral("GABINETE").leftJustified(80) +
                                      QStringLiteral("0187612453000109"));
     ContextoPAD relacao = ctx;
-    relacao.parametros.RelacFicha = QStringLiteral("S");
+    relacao.parametros.RelacFicha = true;
     l = gera(UNIORCAM, "UNIORCAM.TXT", kTamanhoUNIORCAM, relacao);
     EXPECT_TRUE(l.isEmpty());
     EXPECT_EQ(estado(), EstadoArquivo::SemDados);
@@ -239,7 +237,7 @@ TEST_F(TabelasPADTest, ResourcesAndSuppliersFollowTheirLayouts)
     EXPECT_EQ(RecursoVinculo("01", "020"), "0020");
 
     ContextoPAD v = ctx;
-    v.parametros.FormaRecurso = QStringLiteral("V");
+    v.parametros.FormaRecurso = FormaDoRecurso::Vinculo;
     QStringList l = gera(RECURSO, "RECURSO.txt", kTamanhoRECURSO, v);
     ASSERT_EQ(l.size(), 3); // group 010 is not below 10
     EXPECT_EQ(l[0], QStringLiteral("1020") + QStringLiteral("MDE").leftJustified(80) + QStringLiteral("MDE").leftJustified(160));
@@ -247,7 +245,7 @@ TEST_F(TabelasPADTest, ResourcesAndSuppliersFollowTheirLayouts)
     EXPECT_EQ(col(l[1], 85, 87), "DET");
     EXPECT_EQ(col(l[2], 1, 4), "0020");
     ContextoPAD f = ctx;
-    f.parametros.FormaRecurso = QStringLiteral("F");
+    f.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     l = gera(RECURSO, "RECURSO.txt", kTamanhoRECURSO, f);
     EXPECT_EQ(l, QStringList{QStringLiteral("0040") + QStringLiteral("ASPS").leftJustified(80) +
                              QStringLiteral("ASPS").leftJustified(160)});

@@ -93,7 +93,7 @@ TEST_F(Validacao, NothingTickedAndNoMonthListsBothAndStillCreatesTheRoot)
     EXPECT_EQ(v.avisos[1].texto, QStringLiteral("Informe o Mês de Referência !"));
     EXPECT_TRUE(QFileInfo(raiz).isDir());
     EXPECT_EQ(v.contexto.pastaSaida, dir.filePath(QStringLiteral("SIAPC")));
-    EXPECT_TRUE(v.contexto.sDtFim.isEmpty());
+    EXPECT_FALSE(v.contexto.DtFim.isValid());
 
     const auto w = ValidaPedidoPAD(t.db(), pedido({QStringLiteral("EMPENHO"), QStringLiteral("XPTO")}));
     EXPECT_EQ(w.mErro, QStringList{QStringLiteral("Arquivo desconhecido: XPTO")});
@@ -110,12 +110,11 @@ TEST_F(Validacao, AcceptedRunHasItsContextAndFolderDerivedFromTheRootEveryTime)
         EXPECT_TRUE(QFileInfo(c.pastaSaida).isDir());
         EXPECT_EQ(c.TipoEntidade(), QStringLiteral("E"));
         EXPECT_EQ(c.CodGrpEnt(), 1);
-        EXPECT_EQ(c.ANO, QStringLiteral("2024"));
+        EXPECT_EQ(c.ano, 2024);
         EXPECT_EQ(c.DtIni, QDate(2024, 2, 1));
         EXPECT_EQ(c.DtFim, QDate(2024, 2, 29));
-        EXPECT_EQ(c.sDtIni, QStringLiteral("01.02.2024"));
-        EXPECT_EQ(c.sDtFim, QStringLiteral("29.02.2024"));
-        EXPECT_EQ(c.Mes_Fim, 2);
+        EXPECT_EQ(c.mes, 2);
+        EXPECT_EQ(c.mesFim(), 2);
         EXPECT_EQ(c.CNPJ, QStringLiteral("87612826000190"));
         EXPECT_EQ(c.NOMEENTIDADE, QStringLiteral("PREFEITURA MUNICIPAL"));
         EXPECT_EQ(c.FILTRO_EMPRESA.codigos(), std::vector<int>{1});
@@ -289,7 +288,7 @@ TEST_F(Validacao, APeriodOutOfOrderOrOutsideTheFiscalYearIsAFinding)
         EXPECT_EQ(dialogos(v), QStringList{QString::fromUtf8(c.achado)});
         // No folder of a period that cannot be: only the root exists.
         EXPECT_TRUE(QDir(raiz).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
-        EXPECT_TRUE(v.contexto.sDtFim.isEmpty());
+        EXPECT_FALSE(v.contexto.DtFim.isValid());
     }
     // A period typed inside the year and in order is taken as typed.
     PedidoPAD p = pedido();
@@ -297,9 +296,9 @@ TEST_F(Validacao, APeriodOutOfOrderOrOutsideTheFiscalYearIsAFinding)
     p.dtFim = QDate(2024, 3, 10);
     const auto v = ValidaPedidoPAD(t.db(), p);
     EXPECT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
-    EXPECT_EQ(v.contexto.sDtIni, "15.01.2024");
-    EXPECT_EQ(v.contexto.sDtFim, "10.03.2024");
-    EXPECT_EQ(v.contexto.Mes_Fim, 3);
+    EXPECT_EQ(v.contexto.DtIni, QDate(2024, 1, 15));
+    EXPECT_EQ(v.contexto.DtFim, QDate(2024, 3, 10));
+    EXPECT_EQ(v.contexto.mesFim(), 3);
     // The closing trial balance follows the month chosen, not the end date typed.
     EXPECT_FALSE(v.contexto.dezembro());
     PedidoPAD dez = pedido({QStringLiteral("EMPENHO")}, 12);

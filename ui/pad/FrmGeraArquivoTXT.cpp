@@ -260,7 +260,7 @@ void TfrmGeraArquivoTXT::FormActivate()
         return;
     // The parameter's form of previous-period data: at the first show and
     // when the user comes back from another window (primeiraExibicao).
-    if (parametros_.FORMA_IMPORTA_ARQAUX == QLatin1String("N")) {
+    if (pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX)) {
         Chamou = QStringLiteral("Abertura");
         FormKeyDown(Qt::Key_F7);
     } else {
@@ -431,15 +431,11 @@ void TfrmGeraArquivoTXT::travaDuranteExecucao(bool trava)
 
 void TfrmGeraArquivoTXT::CboMesSIAPCChange()
 {
-    const QString texto = ui_->CboMesSIAPC->currentText();
-    bool ok = false;
-    const int mes = texto.left(2).toInt(&ok);
-    bool anoOk = false;
-    const int ano = dm_.Mexer.trimmed().toInt(&anoOk);
-    if (ok && mes >= 1 && mes <= 12 && ui_->CboMesSIAPC->currentIndex() >= 0) {
-        if (anoOk && ano >= 1 && ano <= 9999) {
-            ui_->edIni->setData(QDate(ano, mes, 1));
-            ui_->edFim->setData(QDate(ano, mes, UltimoDiaMes(mes, ano)));
+    const int mes = ui_->CboMesSIAPC->currentIndex() + 1;
+    if (mes >= 1 && mes <= 12) {
+        if (const auto periodo = dmPAD_->periodoDoMes(mes)) {
+            ui_->edIni->setData(periodo->first);
+            ui_->edFim->setData(periodo->second);
         } else {
             // No fiscal year to put the month in: the validation says so.
             ui_->edIni->setDateValue(dateed::kDataVazia);
@@ -728,8 +724,6 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
         a.exercicio = dm_.Mexer.trimmed().toInt();
         a.itens = p.itens;
         a.Municipio = parametros_.Municipio;
-        a.RubZeros = parametros_.RubZeros;
-        a.FormaRecurso = parametros_.FormaRecurso;
         r = pad::CarregaArquivosANT(dm_.Conexao(), a, &observador);
     } catch (...) {
         travaDuranteExecucao(false);
@@ -837,7 +831,7 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoBMOVANTClick()
     try {
         if (opcao == 0) {
             // This year's file for next year's import; the program goes on.
-            pad::BVMOVANT(v->contexto, *dmPAD_, 1);
+            pad::BVMOVANT(v->contexto, dmPAD_->servicos(), 1);
             return;
         }
         // The builder checks the scope again when it validates its files.

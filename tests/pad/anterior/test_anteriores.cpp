@@ -130,12 +130,10 @@ protected:
         ctx.CNPJ = kCnpj;
         ctx.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
         ctx.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1});
-        ctx.ANO = QString::number(ano);
-        ctx.Mes_Fim = ctx.mes = 12;
+        ctx.ano = ano;
+        ctx.mes = 12;
         ctx.DtIni = QDate(ano, 12, 1);
         ctx.DtFim = QDate(ano, 12, 31);
-        ctx.sDtIni = QStringLiteral("01.12.%1").arg(ano);
-        ctx.sDtFim = QStringLiteral("31.12.%1").arg(ano);
         ctx.pastaSaida = saida.path();
         ctx.CaminhoTXTAnt = anterior.path();
     }
@@ -422,7 +420,7 @@ TEST_F(AnterioresTest, ExpenseItemsImportAddsToTheScopesRowsAndTellsATemporaryFo
     const QString semPasta = QDir(saida.path()).filePath(QStringLiteral("nao_ha"));
     qputenv("TMPDIR", QFile::encodeName(semPasta));
     const QStringList antes = tabelas();
-    const ResultadoAnt falha = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, "0", "V", ano, true});
+    const ResultadoAnt falha = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, ano, true});
     if (temporaria.isEmpty())
         qunsetenv("TMPDIR");
     else
@@ -437,7 +435,7 @@ TEST_F(AnterioresTest, ExpenseItemsImportAddsToTheScopesRowsAndTellsATemporaryFo
                                   QLatin1Char('.'));
     EXPECT_EQ(tabelas(), antes);
 
-    const ResultadoAnt r = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, "0", "V", ano, true});
+    const ResultadoAnt r = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, ano, true});
     EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
     EXPECT_EQ(dump(db(), "SELECT COUNT(*) FROM QORVA_BRUB_ANT WHERE TIPO = 'E' AND CODENTGRP = 1"),
               QStringList{"600"});
@@ -569,7 +567,7 @@ TEST_F(AnterioresTest, ImportsGiveUpWhileAnotherUserWritesTheirTables)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.mensagem, db::kReservaOcupada);
         if (tabela == QLatin1String("QORVA_BRUB_ANT")) {
-            const ResultadoAnt b = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, "0", "V", ano, true});
+            const ResultadoAnt b = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, ano, true});
             EXPECT_TRUE(b.mensagem.endsWith(db::kReservaOcupada)) << b.mensagem.toStdString();
             sink.entries.clear();
             EXPECT_EQ(roda({"BRUB_ANT"}, ctx), Desfecho::FalhaGravacao);

@@ -84,7 +84,7 @@ TEST(BvmovantRotas, TheThreeRoutesGiveTheSameMovement)
             balancetes << arquivo;
         }
         const ValidacaoPAD v = valida(exp, 12, {QStringLiteral("BVMOVANT")}, saida.path());
-        ASSERT_TRUE(BVMOVANT(v.contexto, exp, 1));
+        ASSERT_TRUE(BVMOVANT(v.contexto, exp.servicos(), 1));
         ASSERT_TRUE(QFile::copy(v.contexto.caminho(QStringLiteral("BVMOVANT_2024.TXT")),
                                 anterior.filePath(QStringLiteral("BVMOVANT_2024.TXT"))));
     }
@@ -98,7 +98,7 @@ TEST(BvmovantRotas, TheThreeRoutesGiveTheSameMovement)
     ContextoPAD ctx = v.contexto;
     auto escreve = [&](bool tabela) {
         ctx.ImpArqAntTabela = tabela;
-        EXPECT_TRUE(BVMOVANT(ctx, exp, 2));
+        EXPECT_TRUE(BVMOVANT(ctx, exp.servicos(), 2));
         return test::registrosPAD(ctx.caminho(QStringLiteral("BVMOVANT.TXT")), kTamanhoBVMOVANT);
     };
 

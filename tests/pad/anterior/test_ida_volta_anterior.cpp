@@ -76,7 +76,7 @@ TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
 
         // The next year, in the file form, then in the table form after the import.
         ContextoPAD c = v.contexto;
-        c.ANO = QStringLiteral("2025");
+        c.ano = 2025;
         c.CaminhoTXTAnt = anterior.path();
         c.pastaSaida = formaArquivo.path();
         c.ImpArqAntTabela = false;
@@ -94,8 +94,6 @@ TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
         imp.exercicio = 2025;
         imp.itens = itens;
         imp.Municipio = c.parametros.Municipio;
-        imp.RubZeros = c.parametros.RubZeros;
-        imp.FormaRecurso = c.parametros.FormaRecurso;
         const ResultadoImportacaoAnt r = CarregaArquivosANT(dm.Conexao(), imp);
         ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
 

@@ -30,6 +30,7 @@ using exportacao::EstadoArquivo;
 using pad::ArquivoPAD;
 using pad::ContextoPAD;
 using pad::ExportacaoPAD;
+using pad::ServicosPAD;
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
         suite.exec(2024, QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (3, 1)"));
         dm = std::make_unique<Tdm>();
         for (const auto &item : pad::ItensPAD())
-            registro.registra(item.nome, [this, item](const ContextoPAD &ctx, ExportacaoPAD &e) {
+            registro.registra(item.nome, [this, item](const ContextoPAD &ctx, ServicosPAD &e) {
                 if (durante)
                     durante(item.nome);
                 for (const QString &arquivo : item.arquivos) {
@@ -744,7 +745,7 @@ TEST_F(JanelaPAD, ALongFileKeepsTheWindowPaintingAndHearsTheStopAtOnce)
             QString linhas, legenda;
         };
         std::vector<Visto> vistos;
-        registro.registra(QStringLiteral("LIQUIDAC"), [&](const ContextoPAD &ctx, ExportacaoPAD &e) {
+        registro.registra(QStringLiteral("LIQUIDAC"), [&](const ContextoPAD &ctx, ServicosPAD &e) {
             ArquivoPAD a = e.abreArquivo(ctx, QStringLiteral("LIQUIDAC.txt"), QStringLiteral("LIQUIDAC "));
             if (conheceTotal)
                 a.registros(n);
