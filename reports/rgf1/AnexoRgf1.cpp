@@ -321,136 +321,165 @@ void TDM_RGF_ANEXO1::leRitmoDoPeriodo()
 
 void TDM_RGF_ANEXO1::MONTA_LINHAS() { linhas_ = modelo_->linhas(ctx_); }
 
-ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
+// ---- The computed lines -------------------------------------------------------
+
+namespace {
+
+anexo::ValorDoMes doMapa(const std::map<int, Decimal> &mapa)
 {
-    const int m = pedido_.mes;
-    const QString ano = QString::number(ano_);
+    return [&mapa](int k) -> std::optional<Decimal> {
+        const auto it = mapa.find(k);
+        return it == mapa.end() ? std::nullopt : std::optional<Decimal>(it->second);
+    };
+}
+
+// The typed previous-year rows the run reads, by line (the first of each).
+std::map<int, db::Row> porCodigo(std::vector<db::Row> rows)
+{
+    std::map<int, db::Row> mapa;
+    for (db::Row &r : rows)
+        mapa.emplace(static_cast<int>(r.integer(QStringLiteral("CODIGO"))), std::move(r));
+    return mapa;
+}
+
+// The lines of one kind of FILTRO, in code order.
+std::vector<LinhaRgf1 *> linhasDoFiltro(LinhasRgf1 &linhas, const char *filtro)
+{
+    std::vector<LinhaRgf1 *> v;
+    for (LinhaRgf1 &l : linhas)
+        if (l.FILTRO == QLatin1String(filtro))
+            v.push_back(&l);
+    std::stable_sort(v.begin(), v.end(), [](const LinhaRgf1 *a, const LinhaRgf1 *b) { return a->CODIGO < b->CODIGO; });
+    return v;
+}
+
+} // namespace
+
+Decimal TDM_RGF_ANEXO1::colunaDigitada(const db::Row &r, int k) const
+{
+    const QString c = QStringLiteral("MES%1").arg(k);
+    return r.isNull(c) ? Decimal() : divide(r.decimal(c));
+}
+
+std::map<int, db::Row> TDM_RGF_ANEXO1::linhasDigitadasAnteriores()
+{
     const QString anoAnterior = QString::number(ano_ - 1);
-    const QString layoutDigitado = rcl::LetraLayout(modelo_->layoutDigitado);
-
-    // The typed previous-year rows the run reads, by line (the first of each).
-    auto porCodigo = [](std::vector<db::Row> rows) {
-        std::map<int, db::Row> mapa;
-        for (db::Row &r : rows)
-            mapa.emplace(static_cast<int>(r.integer(QStringLiteral("CODIGO"))), std::move(r));
-        return mapa;
-    };
-    std::map<int, db::Row> digitadas;
-    std::map<int, db::Row> importadas;
+    const int m = pedido_.mes;
     if (m < 12 && !_temAnoAnterior)
-        digitadas = porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ?"), {anoAnterior}) +
-                                             FILTRO_TIPO_ENTIDADE +
-                                             db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"), {layoutDigitado})));
-    if (m < 12 && _temAnoAnterior && IMPORTADO)
-        importadas = porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ? AND "
-                                                                     "TIPO_ENTIDADE = 'L' AND LAYOUT_STN = ?"),
-                                                      {anoAnterior, layout_})));
-    auto colunaDigitada = [this](const db::Row &r, int k) {
-        const QString c = QStringLiteral("MES%1").arg(k);
-        return r.isNull(c) ? Decimal() : divide(r.decimal(c));
-    };
+        return porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ?"), {anoAnterior}) +
+                                        FILTRO_TIPO_ENTIDADE +
+                                        db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"),
+                                                {rcl::LetraLayout(modelo_->layoutDigitado)})));
+    return {};
+}
 
-    // A line statement's rows: month ("01" .. "12") to value, and the "RE" row.
-    struct Resultado {
-        std::map<int, Decimal> meses;
-        std::optional<Decimal> restos;
-    };
-    auto executa = [&](db::Database &db, int codigo, bool atual, const db::Sql &s) {
-        Resultado r;
-        if (s.isEmpty())
-            return r;
+std::map<int, db::Row> TDM_RGF_ANEXO1::linhasImportadasDoLegislativo()
+{
+    if (pedido_.mes < 12 && _temAnoAnterior && IMPORTADO)
+        return porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ? AND "
+                                                                "TIPO_ENTIDADE = 'L' AND LAYOUT_STN = ?"),
+                                                 {QString::number(ano_ - 1), layout_})));
+    return {};
+}
+
+TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::executaInstrucao(db::Database &db, const db::Sql &s) const
+{
+    MesesDaLinha r;
+    for (const db::Row &row : db.query(s)) {
+        const QString mes = row.text(0).trimmed();
+        if (row.isNull(1))
+            continue;
+        if (mes == QLatin1String("RE")) {
+            if (!r.restos)
+                r.restos = divide(row.decimal(1));
+            continue;
+        }
+        bool ok = false;
+        const int k = mes.toInt(&ok);
+        if (ok)
+            r.meses.emplace(k, divide(row.decimal(1)));
+    }
+    return r;
+}
+
+std::unique_ptr<SomasAgrupadas> TDM_RGF_ANEXO1::agrupa(db::Database &db, const std::vector<InstrucaoLinha> &is,
+                                                       bool atual) const
+{
+    std::vector<ConsultaAgrupavel> consultas;
+    for (const InstrucaoLinha &i : is)
+        if (i.agrupavel)
+            consultas.push_back(*i.agrupavel);
+    if (consultas.empty())
+        return nullptr;
+    return std::make_unique<SomasAgrupadas>(db, consultas, atual, [this, atual](const db::Sql &s) {
         if (aoEnviar)
-            aoEnviar(codigo, atual, s);
-        for (const db::Row &row : db.query(s)) {
-            const QString mes = row.text(0).trimmed();
-            if (row.isNull(1))
-                continue;
-            if (mes == QLatin1String("RE")) {
-                if (!r.restos)
-                    r.restos = divide(row.decimal(1));
-                continue;
-            }
-            bool ok = false;
-            const int k = mes.toInt(&ok);
-            if (ok)
-                r.meses.emplace(k, divide(row.decimal(1)));
-        }
-        return r;
-    };
-    auto doMapa = [](const std::map<int, Decimal> &mapa) -> anexo::ValorDoMes {
-        return [&mapa](int k) -> std::optional<Decimal> {
-            const auto it = mapa.find(k);
-            return it == mapa.end() ? std::nullopt : std::optional<Decimal>(it->second);
-        };
-    };
+            aoEnviar(0, atual, s);
+    });
+}
 
-    std::vector<LinhaRgf1 *> sql;
-    std::vector<LinhaRgf1 *> manuais;
-    for (LinhaRgf1 &l : linhas_) {
-        if (l.FILTRO == QLatin1String("SQL"))
-            sql.push_back(&l);
-        else if (l.FILTRO == QLatin1String("MANUAL"))
-            manuais.push_back(&l);
-    }
-    auto porCodigoLinha = [](const LinhaRgf1 *a, const LinhaRgf1 *b) { return a->CODIGO < b->CODIGO; };
-    std::stable_sort(sql.begin(), sql.end(), porCodigoLinha);
-    std::stable_sort(manuais.begin(), manuais.end(), porCodigoLinha);
-
-    // Every line's statement of each pass, built first: those that carry
-    // the standard query are answered by one grouped pass per database, the
-    // others run alone.
-    const bool comAnterior = m < 12 && _temAnoAnterior;
-    std::vector<InstrucaoLinha> atuais, anteriores;
-    for (LinhaRgf1 *l : sql) {
-        ctx_.RGF_FORCA_MES_REFERENCIA = false;
-        atuais.push_back(modelo_->filtro(ctx_, l->CODIGO, true, rcl::Passada::AnoAtual, pedido_.mes));
-        if (comAnterior) {
-            const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
-            ctx_.RGF_FORCA_MES_REFERENCIA = forca;
-            anteriores.push_back(
-                modelo_->filtro(ctx_, l->CODIGO, forca, rcl::Passada::AnoAnterior, ctx_.MESES_ANO_ANTERIOR));
+TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::resultado(db::Database &db, int codigo, bool atual,
+                                                        const InstrucaoLinha &i, const SomasAgrupadas *somas) const
+{
+    MesesDaLinha r;
+    if (!i.agrupavel || !somas) {
+        if (!i.sql.isEmpty()) {
+            if (aoEnviar)
+                aoEnviar(codigo, atual, i.sql);
+            r = executaInstrucao(db, i.sql);
         }
-    }
-    ctx_.RGF_FORCA_MES_REFERENCIA = false;
-    // The previous pass reads only its months: its "RE" row is not used.
-    auto agrupa = [this](db::Database &db, const std::vector<InstrucaoLinha> &is, bool atual) {
-        std::vector<ConsultaAgrupavel> consultas;
-        for (const InstrucaoLinha &i : is)
-            if (i.agrupavel)
-                consultas.push_back(*i.agrupavel);
-        std::unique_ptr<SomasAgrupadas> somas;
-        if (!consultas.empty())
-            somas = std::make_unique<SomasAgrupadas>(db, consultas, atual, [this, atual](const db::Sql &s) {
-                if (aoEnviar)
-                    aoEnviar(0, atual, s);
-            });
-        return somas;
-    };
-    const auto somasAtuais = agrupa(conexao_, atuais, true);
-    const auto somasAnteriores = comAnterior ? agrupa(*ant_, anteriores, false) : nullptr;
-    auto resultado = [&](db::Database &db, int codigo, bool atual, const InstrucaoLinha &i,
-                         const SomasAgrupadas *somas) {
-        if (!i.agrupavel || !somas)
-            return executa(db, codigo, atual, i.sql);
+    } else {
         const FiguraAgrupada f = somas->figura(*i.agrupavel);
-        Resultado r;
         for (const auto &[k, valor] : f.meses)
             r.meses.emplace(k, divide(valor));
         if (f.restos)
             r.restos = divide(*f.restos);
-        return r;
-    };
+    }
+    return r;
+}
+
+TDM_RGF_ANEXO1::InstrucoesDasPassadas TDM_RGF_ANEXO1::instrucoes(const std::vector<LinhaRgf1 *> &sql, bool comAnterior)
+{
+    // The previous pass may compare with the reference month where the model lets it.
+    const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
+    InstrucoesDasPassadas is;
+    for (LinhaRgf1 *l : sql) {
+        ctx_.RGF_FORCA_MES_REFERENCIA = false;
+        is.atuais.push_back(modelo_->filtro(ctx_, l->CODIGO, true, rcl::Passada::AnoAtual, pedido_.mes));
+        if (comAnterior) {
+            ctx_.RGF_FORCA_MES_REFERENCIA = forca;
+            is.anteriores.push_back(
+                modelo_->filtro(ctx_, l->CODIGO, forca, rcl::Passada::AnoAnterior, ctx_.MESES_ANO_ANTERIOR));
+        }
+    }
+    ctx_.RGF_FORCA_MES_REFERENCIA = false;
+    return is;
+}
+
+void TDM_RGF_ANEXO1::colocaLinhasSql(const std::vector<LinhaRgf1 *> &sql)
+{
+    const int m = pedido_.mes;
+    const std::map<int, db::Row> digitadas = linhasDigitadasAnteriores();
+    const std::map<int, db::Row> importadas = linhasImportadasDoLegislativo();
+
+    // Every line's statement of each pass, built first: those that carry
+    // the standard query are answered by one grouped pass per database, the
+    // others run alone. The previous pass reads only its months: its "RE"
+    // row is not used.
+    const bool comAnterior = m < 12 && _temAnoAnterior;
+    const InstrucoesDasPassadas is = instrucoes(sql, comAnterior);
+    const auto somasAtuais = agrupa(conexao_, is.atuais, true);
+    const auto somasAnteriores = comAnterior ? agrupa(*ant_, is.anteriores, false) : nullptr;
 
     for (std::size_t i = 0; i < sql.size(); ++i) {
         LinhaRgf1 *l = sql[i];
-        const Resultado atual = resultado(conexao_, l->CODIGO, true, atuais[i], somasAtuais.get());
+        const MesesDaLinha atual = resultado(conexao_, l->CODIGO, true, is.atuais[i], somasAtuais.get());
         if (atual.restos)
             l->RNPROC = *atual.restos;
 
-        Resultado anterior;
+        MesesDaLinha anterior;
         anexo::ValorDoMes doAnterior;
         if (comAnterior) {
-            anterior = resultado(*ant_, l->CODIGO, false, anteriores[i], somasAnteriores.get());
+            anterior = resultado(*ant_, l->CODIGO, false, is.anteriores[i], somasAnteriores.get());
             const auto imp = importadas.find(l->CODIGO);
             if (imp == importadas.end()) {
                 doAnterior = doMapa(anterior.meses);
@@ -469,8 +498,12 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
         }
         l->TOTAL = anexo::ColocaMeses(*l, m, doMapa(atual.meses), doAnterior);
     }
+}
 
-    // Typed executed values of the current year's months.
+// Typed executed values of the current year's months.
+void TDM_RGF_ANEXO1::colocaLinhasManuais(const std::vector<LinhaRgf1 *> &manuais)
+{
+    const QString ano = QString::number(ano_);
     for (LinhaRgf1 *l : manuais) {
         const QString codigo = TDmMontaAnexoRgf1::CADDESPESA(QString::number(l->CODIGO), layout_, ano);
         const auto r = conexao_.first(db::Sql(QStringLiteral("select * from ANEXO_RGF_01_EXECUTADA where codigo = ?"),
@@ -480,9 +513,15 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
             continue;
         const db::Row &row = *r;
         l->TOTAL = anexo::ColocaMeses(
-            *l, m, [&](int k) -> std::optional<Decimal> { return colunaDigitada(row, k); }, anexo::ValorDoMes());
+            *l, pedido_.mes, [&](int k) -> std::optional<Decimal> { return colunaDigitada(row, k); },
+            anexo::ValorDoMes());
     }
+}
 
+ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
+{
+    colocaLinhasSql(linhasDoFiltro(linhas_, "SQL"));
+    colocaLinhasManuais(linhasDoFiltro(linhas_, "MANUAL"));
     modelo_->somas(linhas_);
     return CALCULA_RCL();
 }

@@ -18,10 +18,14 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace qorva::rgf1 {
+
+class SomasAgrupadas;
 
 enum class ResultadoRgf1 {
     Calculado, // the rows are computed (and stored, unless the caller keeps them)
@@ -256,6 +260,24 @@ private:
     bool TEM_ANO_ANTERIOR();
     void MONTA_LINHAS();
     ResultadoRgf1 CALCULA_LINHAS();
+    // CALCULA_LINHAS's steps: the lines with a statement, the typed ones.
+    struct MesesDaLinha {
+        std::map<int, Decimal> meses; // month 1 .. 12 to value, in the run's unit
+        std::optional<Decimal> restos; // the "RE" row
+    };
+    struct InstrucoesDasPassadas {
+        std::vector<InstrucaoLinha> atuais, anteriores;
+    };
+    void colocaLinhasSql(const std::vector<LinhaRgf1 *> &sql);
+    void colocaLinhasManuais(const std::vector<LinhaRgf1 *> &manuais);
+    InstrucoesDasPassadas instrucoes(const std::vector<LinhaRgf1 *> &sql, bool comAnterior);
+    std::unique_ptr<SomasAgrupadas> agrupa(db::Database &db, const std::vector<InstrucaoLinha> &is, bool atual) const;
+    MesesDaLinha resultado(db::Database &db, int codigo, bool atual, const InstrucaoLinha &i,
+                           const SomasAgrupadas *somas) const;
+    MesesDaLinha executaInstrucao(db::Database &db, const db::Sql &s) const;
+    std::map<int, db::Row> linhasDigitadasAnteriores();
+    std::map<int, db::Row> linhasImportadasDoLegislativo();
+    Decimal colunaDigitada(const db::Row &r, int k) const;
     ResultadoRgf1 CALCULA_RCL();
     // A value read for the run, in its unit: divided and brought to 2 decimals.
     Decimal divide(const Decimal &v) const;

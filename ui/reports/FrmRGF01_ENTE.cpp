@@ -39,7 +39,17 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
 {
     setObjectName(QStringLiteral("FrmRGF01_ENTE"));
     setWindowTitle(QStringLiteral("Despesa com Pessoal"));
+    montaTitulo();
+    montaMes();
+    montaConsorcio();
+    montaFiltro();
+    montaEscolhasOcultas();
+    montaBotoes();
+    dispoe();
+}
 
+void TFrmRGF01_ENTE::montaTitulo()
+{
     PnTitulo = new QLabel(QStringLiteral("Despesa com Pessoal"), this);
     PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
     QFont f = PnTitulo->font();
@@ -49,8 +59,11 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     PnTitulo->setAlignment(Qt::AlignCenter);
     PnTitulo->setFrameShape(QFrame::StyledPanel);
     PnTitulo->setMinimumHeight(36);
+}
 
-    // The reference month.
+// The reference month.
+void TFrmRGF01_ENTE::montaMes()
+{
     GroupBox3 = new QGroupBox(QStringLiteral("Mês de Referência"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     cbref = new QComboBox(GroupBox3);
@@ -62,11 +75,13 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     auto *lm = new QHBoxLayout(GroupBox3);
     lm->addWidget(cbref);
     lm->addStretch();
+}
 
+// The consortium period, in place of the month when the box is ticked.
+void TFrmRGF01_ENTE::montaConsorcio()
+{
     cbPrefConsorcioPublico = new QCheckBox(QStringLiteral(" Prefeitura faz parte de Consórcio Público"), this);
     cbPrefConsorcioPublico->setObjectName(QStringLiteral("cbPrefConsorcioPublico"));
-
-    // The consortium period, in place of the month when the box is ticked.
     OP = new QGroupBox(this);
     OP->setObjectName(QStringLiteral("OP"));
     rbQuadrimestre = new QRadioButton(QStringLiteral("Quadrimestre"), OP);
@@ -91,8 +106,13 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     OP->hide();
     GroupBox4->hide();
     OPClick();
+    connect(cbPrefConsorcioPublico, &QCheckBox::toggled, this, &TFrmRGF01_ENTE::cbPrefConsorcioPublicoClick);
+    connect(rbSemestre, &QRadioButton::toggled, this, &TFrmRGF01_ENTE::OPClick);
+}
 
-    // The entity filter, with the managing units for "Unidade Gestora".
+// The entity filter, with the managing units for "Unidade Gestora".
+void TFrmRGF01_ENTE::montaFiltro()
+{
     rbEntidade = new QGroupBox(QStringLiteral("Filtro Entidade"), this);
     rbEntidade->setObjectName(QStringLiteral("rbEntidade"));
     rbConsolidado = new QRadioButton(QStringLiteral("Consolidado"), rbEntidade);
@@ -112,8 +132,15 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     EdtEntidade->setEditable(false);
     EdtEntidade->hide();
     le->addWidget(EdtEntidade, 1, 0, 1, 4);
+    connect(grupoEntidade_, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
+        if (marcado)
+            rbEntidadeClick();
+    });
+}
 
-    // Choices the window keeps hidden; their values are what the print hands over.
+// Choices the window keeps hidden; their values are what the print hands over.
+void TFrmRGF01_ENTE::montaEscolhasOcultas()
+{
     grunid = new QGroupBox(QStringLiteral("Unidade"), this);
     grunid->setObjectName(QStringLiteral("grunid"));
     rbReal = new QRadioButton(QStringLiteral("R$1"), grunid);
@@ -131,7 +158,10 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     cbDetalhado->setObjectName(QStringLiteral("cbDetalhado"));
     for (QCheckBox *c : {ImpNota, ImpErrata, cbDetalhado})
         c->hide();
+}
 
+void TFrmRGF01_ENTE::montaBotoes()
+{
     BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
     btncancel = new QPushButton(QStringLiteral("Fechar"), this);
@@ -144,13 +174,10 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmRGF01_ENTE::BtnImprimirClick);
     // Esc rejects the dialog, which closes it like "Fechar".
     connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cbPrefConsorcioPublico, &QCheckBox::toggled, this, &TFrmRGF01_ENTE::cbPrefConsorcioPublicoClick);
-    connect(rbSemestre, &QRadioButton::toggled, this, &TFrmRGF01_ENTE::OPClick);
-    connect(grupoEntidade_, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
-        if (marcado)
-            rbEntidadeClick();
-    });
+}
 
+void TFrmRGF01_ENTE::dispoe()
+{
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(btnParametro);
     botoes->addStretch();
