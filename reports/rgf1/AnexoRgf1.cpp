@@ -1,7 +1,9 @@
 #include "AnexoRgf1.h"
 
 #include "AppError.h"
+#include "LimitesRgf1.h"
 #include "MessageSink.h"
+#include "ModelosRgf1.h"
 #include "MontaAnexoRgf1.h"
 #include "SomasAgrupadas.h"
 #include "TrataErro.h"
@@ -98,8 +100,8 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conex
         uf_ = c->text(1).trimmed();
         nomeCliente_ = c->text(2);
     }
-    ctx_.RGF_ANO = ano_;
-    ctx_.RGF_UF = uf_;
+    apuracao_.contexto.RGF_ANO = ano_;
+    apuracao_.contexto.RGF_UF = uf_;
     modelo_ = ModeloDe(ano_, uf_, pedido_.layout);
 }
 
@@ -121,16 +123,16 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     if (!recusa_.isEmpty())
         return true;
     const bool unidade = pedido_.filtro == FiltroEntidade::Unidade;
-    ctx_ = ContextoDoMes(ano_, uf_, pedido_.layout, pedido_.mes);
-    ctx_.TipoEntidade = pedido_.filtro;
-    ctx_.ENTIDADE = unidade ? pedido_.unidade : QString();
-    ctx_.TIPO_UG = unidade ? pedido_.tipoUnidade : 0;
-    ctx_.FILTRO_PERIODO_ANEXOII_RS = pedido_.periodoConsorcio;
-    ctx_.PARAMETRO_AUDESP_GAMBI = false;
+    apuracao_.contexto = ContextoDoMes(ano_, uf_, pedido_.layout, pedido_.mes);
+    apuracao_.contexto.TipoEntidade = pedido_.filtro;
+    apuracao_.contexto.ENTIDADE = unidade ? pedido_.unidade : QString();
+    apuracao_.contexto.TIPO_UG = unidade ? pedido_.tipoUnidade : 0;
+    apuracao_.contexto.FILTRO_PERIODO_ANEXOII_RS = pedido_.periodoConsorcio;
+    apuracao_.contexto.PARAMETRO_AUDESP_GAMBI = false;
     // Before anything is read: a year, layout or state without a catalogue or
     // without its limit routine.
     if (!modelo_) {
-        MSG = TDmMontaAnexoRgf1::MensagemSemModelo(ctx_);
+        MSG = ModelosRgf1::MensagemSemModelo(apuracao_.contexto);
         return true;
     }
     bool recusa = false;
@@ -147,16 +149,26 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
         recusa = true;
     carregaColunasDeTransferencia();
     // The state's own flags and stored files (RO).
-    if (modelo_->passoFlags && modelo_->passoFlags(*this))
+    if (modelo_->passoFlags && passoEstadual(modelo_->passoFlags))
         recusa = true;
     carregaLinhasDtp();
     lePibDaTrajetoria();
     // The state's own stored files (PI); a refusal here ends the step.
-    if (modelo_->passoVinculos && modelo_->passoVinculos(*this))
+    if (modelo_->passoVinculos && passoEstadual(modelo_->passoVinculos))
         return true;
     leRitmoDoPeriodo();
     // The context is handed to the builder with each call.
     return recusa;
+}
+
+bool TDM_RGF_ANEXO1::passoEstadual(PassoEstadual passo)
+{
+    const AchadosEstaduais a = passo(FontesPasso{conexao_, _temAnoAnterior ? ant_ : nullptr, ano_, pedido_.pastaPrograma});
+    apuracao_.contexto = a.aplicadoA(std::move(apuracao_.contexto));
+    if (a.recusa.isEmpty())
+        return false;
+    MSG = a.recusa;
+    return true;
 }
 
 bool TDM_RGF_ANEXO1::baseLegislativa() const { return _tipo_Entidade == 2; }
@@ -232,15 +244,15 @@ bool TDM_RGF_ANEXO1::carregaLimites()
             return false;
         }
         limites = r->integer(0) == 2 ? leg : exe;
-        ctx_.FILTRO_EMPRESA = {T::Unidade, pedido_.unidade};
+        apuracao_.contexto.FILTRO_EMPRESA = {T::Unidade, pedido_.unidade};
     } else if (pedido_.filtro == FiltroEntidade::Consolidado && !legislativa) {
         limites = con;
-        ctx_.FILTRO_EMPRESA = {T::Todas, {}};
+        apuracao_.contexto.FILTRO_EMPRESA = {T::Todas, {}};
     } else if (pedido_.filtro == FiltroEntidade::Executivo && !legislativa) {
         limites = exe;
-        ctx_.FILTRO_EMPRESA = {T::NaoLegislativo, {}};
+        apuracao_.contexto.FILTRO_EMPRESA = {T::NaoLegislativo, {}};
     } else {
-        ctx_.FILTRO_EMPRESA = {T::Legislativo, {}};
+        apuracao_.contexto.FILTRO_EMPRESA = {T::Legislativo, {}};
     }
     LMT_MAX = limites[0];
     LMT_PRU = limites[1];
@@ -319,7 +331,7 @@ void TDM_RGF_ANEXO1::leRitmoDoPeriodo()
     NOME_QUAD = SEMESTRAL ? QStringLiteral("º Semestre") : QStringLiteral("º Quadrimestre");
 }
 
-void TDM_RGF_ANEXO1::MONTA_LINHAS() { linhas_ = modelo_->linhas(ctx_); }
+void TDM_RGF_ANEXO1::MONTA_LINHAS() { apuracao_.linhas = modelo_->linhas(apuracao_.contexto); }
 
 // ---- The computed lines -------------------------------------------------------
 
@@ -443,15 +455,15 @@ TDM_RGF_ANEXO1::InstrucoesDasPassadas TDM_RGF_ANEXO1::instrucoes(const std::vect
     const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
     InstrucoesDasPassadas is;
     for (LinhaRgf1 *l : sql) {
-        ctx_.RGF_FORCA_MES_REFERENCIA = false;
-        is.atuais.push_back(modelo_->filtro(ctx_, l->CODIGO, true, rcl::Passada::AnoAtual, pedido_.mes));
+        apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = false;
+        is.atuais.push_back(modelo_->filtro(apuracao_.contexto, l->CODIGO, true, rcl::Passada::AnoAtual, pedido_.mes));
         if (comAnterior) {
-            ctx_.RGF_FORCA_MES_REFERENCIA = forca;
+            apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = forca;
             is.anteriores.push_back(
-                modelo_->filtro(ctx_, l->CODIGO, forca, rcl::Passada::AnoAnterior, ctx_.MESES_ANO_ANTERIOR));
+                modelo_->filtro(apuracao_.contexto, l->CODIGO, forca, rcl::Passada::AnoAnterior, apuracao_.contexto.MESES_ANO_ANTERIOR));
         }
     }
-    ctx_.RGF_FORCA_MES_REFERENCIA = false;
+    apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = false;
     return is;
 }
 
@@ -520,13 +532,13 @@ void TDM_RGF_ANEXO1::colocaLinhasManuais(const std::vector<LinhaRgf1 *> &manuais
 
 ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
 {
-    colocaLinhasSql(linhasDoFiltro(linhas_, "SQL"));
-    colocaLinhasManuais(linhasDoFiltro(linhas_, "MANUAL"));
-    modelo_->somas(linhas_);
+    colocaLinhasSql(linhasDoFiltro(apuracao_.linhas, "SQL"));
+    colocaLinhasManuais(linhasDoFiltro(apuracao_.linhas, "MANUAL"));
+    modelo_->somas(apuracao_.linhas);
     return CALCULA_RCL();
 }
 
-std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, rcl::Layout layout)
+std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, rcl::Layout layout) const
 {
     const bool legislativa = _tipo_Entidade == 2;
     const QString mes = legislativa ? QStringLiteral("12") : mes_;
@@ -568,7 +580,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
     bool ok = false;
     const int linha = CODIGO_LINHA.toInt(&ok);
     if (!ok) {
-        MSG = TDmMontaAnexoRgf1::MensagemSemModelo(ctx_);
+        MSG = ModelosRgf1::MensagemSemModelo(apuracao_.contexto);
         return ResultadoRgf1::Recusado;
     }
     std::optional<Decimal> rcl = ValorRcl(linha, layout);
@@ -587,45 +599,24 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
         return ResultadoRgf1::Recusado;
     }
     RCL = *rcl;
-    if (modelo_->rotinaLimites)
-        modelo_->rotinaLimites(*this, RCL);
+    if (modelo_->rotinaLimites) {
+        EntradaLimites e;
+        e.valorRcl = [this](int codigo, qorva::rcl::Layout l) { return ValorRcl(codigo, l); };
+        e.emendasIndividuais = [this] { return SOMA_EMENDAS_INDIVIDUAIS(*this); };
+        e.emendasBancada = [this] { return SOMA_EMENDAS_BANCADA(*this); };
+        e.codigos = modelo_->codigos;
+        e.base = modelo_->base;
+        e.maximo = LMT_MAX;
+        e.prudencial = LMT_PRU;
+        e.alerta = LMT_ALERT;
+        modelo_->rotinaLimites(e, apuracao_.linhas, RCL);
+    }
     return ResultadoRgf1::Calculado;
 }
 
 Decimal TDM_RGF_ANEXO1::RETORNA_VALOR_LINHA(int codigo, const QString &campo) const
 {
-    const auto it = std::find_if(linhas_.begin(), linhas_.end(), [codigo](const LinhaRgf1 &l) { return l.CODIGO == codigo; });
-    const QString c = campo.trimmed().toUpper();
-    auto confere = [&c] {
-        if (c == QLatin1String("TOTAL") || c == QLatin1String("RNPROC") || c == QLatin1String("VALOR") ||
-            c == QLatin1String("PERC1"))
-            return;
-        bool ok = false;
-        const int k = c.startsWith(QLatin1String("MES")) ? c.mid(3).toInt(&ok) : 0;
-        if (!ok || k < 1 || k > 12)
-            throw std::invalid_argument("coluna inexistente: " + c.toStdString());
-    };
-    confere();
-    if (it == linhas_.end())
-        return {};
-    if (c == QLatin1String("TOTAL"))
-        return it->TOTAL;
-    if (c == QLatin1String("RNPROC"))
-        return it->RNPROC;
-    if (c == QLatin1String("VALOR"))
-        return it->VALOR.value_or(Decimal());
-    if (c == QLatin1String("PERC1"))
-        return it->PERC1.value_or(Decimal());
-    return it->mes(c.mid(3).toInt());
-}
-
-void TDM_RGF_ANEXO1::DefineLinha(int codigo, const std::optional<Decimal> &valor, const std::optional<Decimal> &perc)
-{
-    const auto it = std::find_if(linhas_.begin(), linhas_.end(), [codigo](const LinhaRgf1 &l) { return l.CODIGO == codigo; });
-    if (it == linhas_.end())
-        return;
-    it->VALOR = valor ? std::optional<Decimal>(Arredonda(*valor, 2)) : std::nullopt;
-    it->PERC1 = perc ? std::optional<Decimal>(Arredonda(*perc, 2)) : std::nullopt;
+    return ValorDaLinha(apuracao_.linhas, codigo, campo);
 }
 
 void TDM_RGF_ANEXO1::GRAVA_LINHAS()
@@ -644,7 +635,7 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS()
         "?, ?, ?, ?, ?, ?, ?)");
     auto opcional = [](const std::optional<Decimal> &v) { return v ? db::Value(*v) : db::Value(db::Null{}); };
     auto texto = [](const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); };
-    for (const LinhaRgf1 &l : linhas_) {
+    for (const LinhaRgf1 &l : apuracao_.linhas) {
         db::Params p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
         for (int k = 1; k <= 12; ++k)
             p.emplace_back(l.mes(k));
@@ -657,7 +648,7 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS()
 
 ResultadoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva)
 {
-    linhas_.clear();
+    apuracao_.linhas.clear();
     try {
         if (CARREGA_PARAMETROS()) {
             if (!MSG.isEmpty())
@@ -669,7 +660,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva)
         if (r != ResultadoRgf1::Calculado) {
             if (r == ResultadoRgf1::Recusado && !MSG.isEmpty())
                 MostraMensagem(MSG, MessageKind::Warning, MessageButton::Ok);
-            linhas_.clear();
+            apuracao_.linhas.clear();
             return r;
         }
         if (!naoSalva)
@@ -684,8 +675,8 @@ ResultadoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva)
     } catch (const std::exception &e) {
         TrataErroBanco(QString::fromUtf8(e.what()));
     }
-    ctx_.RGF_FORCA_MES_REFERENCIA = false;
-    linhas_.clear();
+    apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = false;
+    apuracao_.linhas.clear();
     return ResultadoRgf1::Falhou;
 }
 

@@ -1,6 +1,8 @@
 #include "ImpressaoRgf1.h"
 
 #include "AnexoRgf1.h"
+#include "LimitesRgf1.h"
+#include "ModelosRgf1.h"
 
 #include "AnexosRGF.h"
 #include "CabecalhoRelatorio.h"
