@@ -255,11 +255,12 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
             return usage(QStringLiteral("Informe --unidade com o código da Unidade Gestora para a entidade UG."));
         if (filtro != QLatin1String("UG") && !unidade.isEmpty())
             return usage(QStringLiteral("--unidade vale com --entidade UG."));
-        escolhaRgf1.itemMes = mesRef > 0 ? rcl::ItensMesReferencia()[mesRef - 1] : QString();
+        escolhaRgf1.mes = mesRef;
         escolhaRgf1.consorcio = !consorcio.isEmpty();
         escolhaRgf1.semestre = rgf1::ItensSemestre().contains(consorcio);
-        escolhaRgf1.periodo = consorcio;
-        escolhaRgf1.filtro = filtro;
+        escolhaRgf1.periodo = static_cast<int>(
+            (escolhaRgf1.semestre ? rgf1::ItensSemestre() : rgf1::ItensQuadrimestre()).indexOf(consorcio) + 1);
+        escolhaRgf1.filtro = *rgf1::FiltroDaLetra(filtro);
         entidade.clear();
     }
     if (!relatorios::CodigoEntidadeValido(entidade))
@@ -328,13 +329,13 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
                 return 1; // the run's own message was shown
         } else if (pessoal) {
             // The unit as the window lists it: its item and its type.
-            if (escolhaRgf1.filtro == QLatin1String("UG")) {
+            if (escolhaRgf1.filtro == rgf1::FiltroEntidade::Unidade) {
                 for (const rgf1::UnidadeGestora &u : rgf1::UnidadesGestoras(db))
                     if (inteiro(rgf1::CodigoUnidade(u.texto)) == inteiro(unidade)) {
-                        escolhaRgf1.itemUnidade = u.texto;
-                        escolhaRgf1.tipoUnidade = u.tipo;
+                        escolhaRgf1.unidade = rgf1::CodigoUnidade(u.texto);
+                        escolhaRgf1.tipoUnidade = u.tipo.trimmed().toInt();
                     }
-                if (escolhaRgf1.itemUnidade.isEmpty())
+                if (escolhaRgf1.unidade.isEmpty())
                     throw AppError(QStringLiteral("Unidade Gestora %1 não cadastrada.").arg(unidade));
             }
             if (rgf1::ConfereEscolha(escolhaRgf1) != rgf1::FaltaRgf1::Nada)

@@ -20,8 +20,9 @@ namespace qorva {
 
 namespace {
 
-// The filter letter of each item of "Filtro Entidade", in its order.
-const char *const kFiltros[] = {"C", "E", "L", "UG"};
+// The filter of each item of "Filtro Entidade", in its order.
+constexpr rgf1::FiltroEntidade kFiltros[] = {rgf1::FiltroEntidade::Consolidado, rgf1::FiltroEntidade::Executivo,
+                                             rgf1::FiltroEntidade::Legislativo, rgf1::FiltroEntidade::Unidade};
 
 } // namespace
 
@@ -246,15 +247,16 @@ void TFrmRGF01_ENTE::OPClick()
 rgf1::EscolhaRgf1 TFrmRGF01_ENTE::escolha() const
 {
     rgf1::EscolhaRgf1 e;
-    e.itemMes = cbref->currentText();
+    // The lists' positions: -1 (nothing chosen) becomes 0.
+    e.mes = cbref->currentIndex() + 1;
     e.consorcio = cbPrefConsorcioPublico->isChecked();
     e.semestre = rbSemestre->isChecked();
-    e.periodo = combomes->currentText();
+    e.periodo = combomes->currentIndex() + 1;
     const int filtro = grupoEntidade_->checkedId();
-    e.filtro = QString::fromLatin1(kFiltros[filtro >= 0 && filtro < 4 ? filtro : 0]);
-    if (e.filtro == QLatin1String("UG") && EdtEntidade->currentIndex() >= 0) {
-        e.itemUnidade = EdtEntidade->currentText();
-        e.tipoUnidade = EdtEntidade->currentData().toString();
+    e.filtro = kFiltros[filtro >= 0 && filtro < 4 ? filtro : 0];
+    if (e.filtro == rgf1::FiltroEntidade::Unidade && EdtEntidade->currentIndex() >= 0) {
+        e.unidade = rgf1::CodigoUnidade(EdtEntidade->currentText());
+        e.tipoUnidade = EdtEntidade->currentData().toString().trimmed().toInt();
     }
     e.divisor = rbMil->isChecked() ? 1000 : 1;
     return e;
@@ -279,7 +281,7 @@ void TFrmRGF01_ENTE::BtnImprimirClick()
     }
     // The period's last month becomes the month chosen.
     if (e.consorcio)
-        cbref->setCurrentIndex(rgf1::MesDaEscolha(e).toInt() - 1);
+        cbref->setCurrentIndex(rgf1::MesDaEscolha(e) - 1);
     ExecutaAnexoRGF(this, [&]() { return rgf1::ExecutaRgf1(conexao_, conexaoAnt_, conexaoPcasp_, e, pastaPrograma_); });
 }
 
