@@ -254,11 +254,12 @@ std::optional<int> confereRgf1(const OpcoesRelatorio &o, PedidoRelatorio &p)
         return usage(QStringLiteral("Informe --unidade com o código da Unidade Gestora para a entidade UG."));
     if (filtro != QLatin1String("UG") && !o.unidade.isEmpty())
         return usage(QStringLiteral("--unidade vale com --entidade UG."));
-    p.escolhaRgf1.itemMes = p.mesRef > 0 ? rcl::ItensMesReferencia()[p.mesRef - 1] : QString();
+    p.escolhaRgf1.mes = p.mesRef;
     p.escolhaRgf1.consorcio = !o.consorcio.isEmpty();
     p.escolhaRgf1.semestre = rgf1::ItensSemestre().contains(o.consorcio);
-    p.escolhaRgf1.periodo = o.consorcio;
-    p.escolhaRgf1.filtro = filtro;
+    p.escolhaRgf1.periodo = static_cast<int>(
+        (p.escolhaRgf1.semestre ? rgf1::ItensSemestre() : rgf1::ItensQuadrimestre()).indexOf(o.consorcio) + 1);
+    p.escolhaRgf1.filtro = *rgf1::FiltroDaLetra(filtro);
     p.entidade.clear();
     return std::nullopt;
 }
@@ -320,13 +321,13 @@ std::optional<relatorio::Relatorio> relatorioRgf1(Tdm &dm, const OpcoesRelatorio
 {
     db::Database &db = dm.Conexao();
     // The unit as the window lists it: its item and its type.
-    if (p.escolhaRgf1.filtro == QLatin1String("UG")) {
+    if (p.escolhaRgf1.filtro == rgf1::FiltroEntidade::Unidade) {
         for (const rgf1::UnidadeGestora &u : rgf1::UnidadesGestoras(db))
             if (inteiro(rgf1::CodigoUnidade(u.texto)) == inteiro(o.unidade)) {
-                p.escolhaRgf1.itemUnidade = u.texto;
-                p.escolhaRgf1.tipoUnidade = u.tipo;
+                p.escolhaRgf1.unidade = rgf1::CodigoUnidade(u.texto);
+                p.escolhaRgf1.tipoUnidade = u.tipo.trimmed().toInt();
             }
-        if (p.escolhaRgf1.itemUnidade.isEmpty())
+        if (p.escolhaRgf1.unidade.isEmpty())
             throw AppError(QStringLiteral("Unidade Gestora %1 não cadastrada.").arg(o.unidade));
     }
     if (rgf1::ConfereEscolha(p.escolhaRgf1) != rgf1::FaltaRgf1::Nada)

@@ -18,6 +18,7 @@
 #include "LinhaDeComando.h"
 #include "MapeamentoStn.h"
 #include "MontaAnexoRgf1.h"
+#include "ModelosRgf1.h"
 #include "TextoRelatorio.h"
 
 #include <QGuiApplication>
@@ -380,19 +381,19 @@ int main(int argc, char **argv)
                               : filtro == F::Unidade     ? T::Unidade
                                                          : T::Todas,
                               ctx.ENTIDADE};
-        if (!rgf1::TDmMontaAnexoRgf1::TemModelo(ctx)) {
-            err(rgf1::TDmMontaAnexoRgf1::MensagemSemModelo(ctx));
+        if (!rgf1::ModelosRgf1::TemModelo(ctx)) {
+            err(rgf1::ModelosRgf1::MensagemSemModelo(ctx));
             return 2;
         }
         db::Database *anterior = mes == QLatin1String("12") ? nullptr : rcl::conexaoAnteriorDe(dm)();
-        for (const rgf1::LinhaRgf1 &l : rgf1::TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx)) {
+        for (const rgf1::LinhaRgf1 &l : rgf1::ModelosRgf1::SetLinhasRelatorio(ctx)) {
             if (l.FILTRO != QLatin1String("SQL"))
                 continue;
             imprime(dm.Conexao(), l.CODIGO, true,
-                    *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, true, rcl::Passada::AnoAtual, ctx.MES), executa);
+                    *rgf1::ModelosRgf1::GetFiltro(ctx, l.CODIGO, true, rcl::Passada::AnoAtual, ctx.MES), executa);
             if (anterior)
                 imprime(*anterior, l.CODIGO, false,
-                        *rgf1::TDmMontaAnexoRgf1::GetFiltro(ctx, l.CODIGO, ctx.RGF_FORCA_MES_REFERENCIA,
+                        *rgf1::ModelosRgf1::GetFiltro(ctx, l.CODIGO, ctx.RGF_FORCA_MES_REFERENCIA,
                                                             rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR),
                         executa);
         }

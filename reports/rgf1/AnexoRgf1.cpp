@@ -1,7 +1,9 @@
 #include "AnexoRgf1.h"
 
 #include "AppError.h"
+#include "LimitesRgf1.h"
 #include "MessageSink.h"
+#include "ModelosRgf1.h"
 #include "MontaAnexoRgf1.h"
 #include "SomasAgrupadas.h"
 #include "TrataErro.h"
@@ -98,8 +100,8 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conex
         uf_ = c->text(1).trimmed();
         nomeCliente_ = c->text(2);
     }
-    ctx_.RGF_ANO = ano_;
-    ctx_.RGF_UF = uf_;
+    apuracao_.contexto.RGF_ANO = ano_;
+    apuracao_.contexto.RGF_UF = uf_;
     modelo_ = ModeloDe(ano_, uf_, pedido_.layout);
 }
 
@@ -121,16 +123,16 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
     if (!recusa_.isEmpty())
         return true;
     const bool unidade = pedido_.filtro == FiltroEntidade::Unidade;
-    ctx_ = ContextoDoMes(ano_, uf_, pedido_.layout, pedido_.mes);
-    ctx_.TipoEntidade = pedido_.filtro;
-    ctx_.ENTIDADE = unidade ? pedido_.unidade : QString();
-    ctx_.TIPO_UG = unidade ? pedido_.tipoUnidade : 0;
-    ctx_.FILTRO_PERIODO_ANEXOII_RS = pedido_.periodoConsorcio;
-    ctx_.PARAMETRO_AUDESP_GAMBI = false;
+    apuracao_.contexto = ContextoDoMes(ano_, uf_, pedido_.layout, pedido_.mes);
+    apuracao_.contexto.TipoEntidade = pedido_.filtro;
+    apuracao_.contexto.ENTIDADE = unidade ? pedido_.unidade : QString();
+    apuracao_.contexto.TIPO_UG = unidade ? pedido_.tipoUnidade : 0;
+    apuracao_.contexto.FILTRO_PERIODO_ANEXOII_RS = pedido_.periodoConsorcio;
+    apuracao_.contexto.PARAMETRO_AUDESP_GAMBI = false;
     // Before anything is read: a year, layout or state without a catalogue or
     // without its limit routine.
     if (!modelo_) {
-        MSG = TDmMontaAnexoRgf1::MensagemSemModelo(ctx_);
+        MSG = ModelosRgf1::MensagemSemModelo(apuracao_.contexto);
         return true;
     }
     bool recusa = false;
@@ -147,16 +149,26 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
         recusa = true;
     carregaColunasDeTransferencia();
     // The state's own flags and stored files (RO).
-    if (modelo_->passoFlags && modelo_->passoFlags(*this))
+    if (modelo_->passoFlags && passoEstadual(modelo_->passoFlags))
         recusa = true;
     carregaLinhasDtp();
     lePibDaTrajetoria();
     // The state's own stored files (PI); a refusal here ends the step.
-    if (modelo_->passoVinculos && modelo_->passoVinculos(*this))
+    if (modelo_->passoVinculos && passoEstadual(modelo_->passoVinculos))
         return true;
     leRitmoDoPeriodo();
     // The context is handed to the builder with each call.
     return recusa;
+}
+
+bool TDM_RGF_ANEXO1::passoEstadual(PassoEstadual passo)
+{
+    const AchadosEstaduais a = passo(FontesPasso{conexao_, _temAnoAnterior ? ant_ : nullptr, ano_, pedido_.pastaPrograma});
+    apuracao_.contexto = a.aplicadoA(std::move(apuracao_.contexto));
+    if (a.recusa.isEmpty())
+        return false;
+    MSG = a.recusa;
+    return true;
 }
 
 bool TDM_RGF_ANEXO1::baseLegislativa() const { return _tipo_Entidade == 2; }
@@ -232,15 +244,15 @@ bool TDM_RGF_ANEXO1::carregaLimites()
             return false;
         }
         limites = r->integer(0) == 2 ? leg : exe;
-        ctx_.FILTRO_EMPRESA = {T::Unidade, pedido_.unidade};
+        apuracao_.contexto.FILTRO_EMPRESA = {T::Unidade, pedido_.unidade};
     } else if (pedido_.filtro == FiltroEntidade::Consolidado && !legislativa) {
         limites = con;
-        ctx_.FILTRO_EMPRESA = {T::Todas, {}};
+        apuracao_.contexto.FILTRO_EMPRESA = {T::Todas, {}};
     } else if (pedido_.filtro == FiltroEntidade::Executivo && !legislativa) {
         limites = exe;
-        ctx_.FILTRO_EMPRESA = {T::NaoLegislativo, {}};
+        apuracao_.contexto.FILTRO_EMPRESA = {T::NaoLegislativo, {}};
     } else {
-        ctx_.FILTRO_EMPRESA = {T::Legislativo, {}};
+        apuracao_.contexto.FILTRO_EMPRESA = {T::Legislativo, {}};
     }
     LMT_MAX = limites[0];
     LMT_PRU = limites[1];
@@ -319,138 +331,167 @@ void TDM_RGF_ANEXO1::leRitmoDoPeriodo()
     NOME_QUAD = SEMESTRAL ? QStringLiteral("º Semestre") : QStringLiteral("º Quadrimestre");
 }
 
-void TDM_RGF_ANEXO1::MONTA_LINHAS() { linhas_ = modelo_->linhas(ctx_); }
+void TDM_RGF_ANEXO1::MONTA_LINHAS() { apuracao_.linhas = modelo_->linhas(apuracao_.contexto); }
 
-ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
+// ---- The computed lines -------------------------------------------------------
+
+namespace {
+
+anexo::ValorDoMes doMapa(const std::map<int, Decimal> &mapa)
 {
-    const int m = pedido_.mes;
-    const QString ano = QString::number(ano_);
+    return [&mapa](int k) -> std::optional<Decimal> {
+        const auto it = mapa.find(k);
+        return it == mapa.end() ? std::nullopt : std::optional<Decimal>(it->second);
+    };
+}
+
+// The typed previous-year rows the run reads, by line (the first of each).
+std::map<int, db::Row> porCodigo(std::vector<db::Row> rows)
+{
+    std::map<int, db::Row> mapa;
+    for (db::Row &r : rows)
+        mapa.emplace(static_cast<int>(r.integer(QStringLiteral("CODIGO"))), std::move(r));
+    return mapa;
+}
+
+// The lines of one kind of FILTRO, in code order.
+std::vector<LinhaRgf1 *> linhasDoFiltro(LinhasRgf1 &linhas, const char *filtro)
+{
+    std::vector<LinhaRgf1 *> v;
+    for (LinhaRgf1 &l : linhas)
+        if (l.FILTRO == QLatin1String(filtro))
+            v.push_back(&l);
+    std::stable_sort(v.begin(), v.end(), [](const LinhaRgf1 *a, const LinhaRgf1 *b) { return a->CODIGO < b->CODIGO; });
+    return v;
+}
+
+} // namespace
+
+Decimal TDM_RGF_ANEXO1::colunaDigitada(const db::Row &r, int k) const
+{
+    const QString c = QStringLiteral("MES%1").arg(k);
+    return r.isNull(c) ? Decimal() : divide(r.decimal(c));
+}
+
+std::map<int, db::Row> TDM_RGF_ANEXO1::linhasDigitadasAnteriores()
+{
     const QString anoAnterior = QString::number(ano_ - 1);
-    const QString layoutDigitado = rcl::LetraLayout(modelo_->layoutDigitado);
-
-    // The typed previous-year rows the run reads, by line (the first of each).
-    auto porCodigo = [](std::vector<db::Row> rows) {
-        std::map<int, db::Row> mapa;
-        for (db::Row &r : rows)
-            mapa.emplace(static_cast<int>(r.integer(QStringLiteral("CODIGO"))), std::move(r));
-        return mapa;
-    };
-    std::map<int, db::Row> digitadas;
-    std::map<int, db::Row> importadas;
+    const int m = pedido_.mes;
     if (m < 12 && !_temAnoAnterior)
-        digitadas = porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ?"), {anoAnterior}) +
-                                             FILTRO_TIPO_ENTIDADE +
-                                             db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"), {layoutDigitado})));
-    if (m < 12 && _temAnoAnterior && IMPORTADO)
-        importadas = porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ? AND "
-                                                                     "TIPO_ENTIDADE = 'L' AND LAYOUT_STN = ?"),
-                                                      {anoAnterior, layout_})));
-    auto colunaDigitada = [this](const db::Row &r, int k) {
-        const QString c = QStringLiteral("MES%1").arg(k);
-        return r.isNull(c) ? Decimal() : divide(r.decimal(c));
-    };
+        return porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ?"), {anoAnterior}) +
+                                        FILTRO_TIPO_ENTIDADE +
+                                        db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"),
+                                                {rcl::LetraLayout(modelo_->layoutDigitado)})));
+    return {};
+}
 
-    // A line statement's rows: month ("01" .. "12") to value, and the "RE" row.
-    struct Resultado {
-        std::map<int, Decimal> meses;
-        std::optional<Decimal> restos;
-    };
-    auto executa = [&](db::Database &db, int codigo, bool atual, const db::Sql &s) {
-        Resultado r;
-        if (s.isEmpty())
-            return r;
+std::map<int, db::Row> TDM_RGF_ANEXO1::linhasImportadasDoLegislativo()
+{
+    if (pedido_.mes < 12 && _temAnoAnterior && IMPORTADO)
+        return porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ? AND "
+                                                                "TIPO_ENTIDADE = 'L' AND LAYOUT_STN = ?"),
+                                                 {QString::number(ano_ - 1), layout_})));
+    return {};
+}
+
+TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::executaInstrucao(db::Database &db, const db::Sql &s) const
+{
+    MesesDaLinha r;
+    for (const db::Row &row : db.query(s)) {
+        const QString mes = row.text(0).trimmed();
+        if (row.isNull(1))
+            continue;
+        if (mes == QLatin1String("RE")) {
+            if (!r.restos)
+                r.restos = divide(row.decimal(1));
+            continue;
+        }
+        bool ok = false;
+        const int k = mes.toInt(&ok);
+        if (ok)
+            r.meses.emplace(k, divide(row.decimal(1)));
+    }
+    return r;
+}
+
+std::unique_ptr<SomasAgrupadas> TDM_RGF_ANEXO1::agrupa(db::Database &db, const std::vector<InstrucaoLinha> &is,
+                                                       bool atual) const
+{
+    std::vector<ConsultaAgrupavel> consultas;
+    for (const InstrucaoLinha &i : is)
+        if (i.agrupavel)
+            consultas.push_back(*i.agrupavel);
+    if (consultas.empty())
+        return nullptr;
+    return std::make_unique<SomasAgrupadas>(db, consultas, atual, [this, atual](const db::Sql &s) {
         if (aoEnviar)
-            aoEnviar(codigo, atual, s);
-        for (const db::Row &row : db.query(s)) {
-            const QString mes = row.text(0).trimmed();
-            if (row.isNull(1))
-                continue;
-            if (mes == QLatin1String("RE")) {
-                if (!r.restos)
-                    r.restos = divide(row.decimal(1));
-                continue;
-            }
-            bool ok = false;
-            const int k = mes.toInt(&ok);
-            if (ok)
-                r.meses.emplace(k, divide(row.decimal(1)));
-        }
-        return r;
-    };
-    auto doMapa = [](const std::map<int, Decimal> &mapa) -> anexo::ValorDoMes {
-        return [&mapa](int k) -> std::optional<Decimal> {
-            const auto it = mapa.find(k);
-            return it == mapa.end() ? std::nullopt : std::optional<Decimal>(it->second);
-        };
-    };
+            aoEnviar(0, atual, s);
+    });
+}
 
-    std::vector<LinhaRgf1 *> sql;
-    std::vector<LinhaRgf1 *> manuais;
-    for (LinhaRgf1 &l : linhas_) {
-        if (l.FILTRO == QLatin1String("SQL"))
-            sql.push_back(&l);
-        else if (l.FILTRO == QLatin1String("MANUAL"))
-            manuais.push_back(&l);
-    }
-    auto porCodigoLinha = [](const LinhaRgf1 *a, const LinhaRgf1 *b) { return a->CODIGO < b->CODIGO; };
-    std::stable_sort(sql.begin(), sql.end(), porCodigoLinha);
-    std::stable_sort(manuais.begin(), manuais.end(), porCodigoLinha);
-
-    // Every line's statement of each pass, built first: those that carry
-    // the standard query are answered by one grouped pass per database, the
-    // others run alone.
-    const bool comAnterior = m < 12 && _temAnoAnterior;
-    std::vector<InstrucaoLinha> atuais, anteriores;
-    for (LinhaRgf1 *l : sql) {
-        ctx_.RGF_FORCA_MES_REFERENCIA = false;
-        atuais.push_back(modelo_->filtro(ctx_, l->CODIGO, true, rcl::Passada::AnoAtual, pedido_.mes));
-        if (comAnterior) {
-            const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
-            ctx_.RGF_FORCA_MES_REFERENCIA = forca;
-            anteriores.push_back(
-                modelo_->filtro(ctx_, l->CODIGO, forca, rcl::Passada::AnoAnterior, ctx_.MESES_ANO_ANTERIOR));
+TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::resultado(db::Database &db, int codigo, bool atual,
+                                                        const InstrucaoLinha &i, const SomasAgrupadas *somas) const
+{
+    MesesDaLinha r;
+    if (!i.agrupavel || !somas) {
+        if (!i.sql.isEmpty()) {
+            if (aoEnviar)
+                aoEnviar(codigo, atual, i.sql);
+            r = executaInstrucao(db, i.sql);
         }
-    }
-    ctx_.RGF_FORCA_MES_REFERENCIA = false;
-    // The previous pass reads only its months: its "RE" row is not used.
-    auto agrupa = [this](db::Database &db, const std::vector<InstrucaoLinha> &is, bool atual) {
-        std::vector<ConsultaAgrupavel> consultas;
-        for (const InstrucaoLinha &i : is)
-            if (i.agrupavel)
-                consultas.push_back(*i.agrupavel);
-        std::unique_ptr<SomasAgrupadas> somas;
-        if (!consultas.empty())
-            somas = std::make_unique<SomasAgrupadas>(db, consultas, atual, [this, atual](const db::Sql &s) {
-                if (aoEnviar)
-                    aoEnviar(0, atual, s);
-            });
-        return somas;
-    };
-    const auto somasAtuais = agrupa(conexao_, atuais, true);
-    const auto somasAnteriores = comAnterior ? agrupa(*ant_, anteriores, false) : nullptr;
-    auto resultado = [&](db::Database &db, int codigo, bool atual, const InstrucaoLinha &i,
-                         const SomasAgrupadas *somas) {
-        if (!i.agrupavel || !somas)
-            return executa(db, codigo, atual, i.sql);
+    } else {
         const FiguraAgrupada f = somas->figura(*i.agrupavel);
-        Resultado r;
         for (const auto &[k, valor] : f.meses)
             r.meses.emplace(k, divide(valor));
         if (f.restos)
             r.restos = divide(*f.restos);
-        return r;
-    };
+    }
+    return r;
+}
+
+TDM_RGF_ANEXO1::InstrucoesDasPassadas TDM_RGF_ANEXO1::instrucoes(const std::vector<LinhaRgf1 *> &sql, bool comAnterior)
+{
+    // The previous pass may compare with the reference month where the model lets it.
+    const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
+    InstrucoesDasPassadas is;
+    for (LinhaRgf1 *l : sql) {
+        apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = false;
+        is.atuais.push_back(modelo_->filtro(apuracao_.contexto, l->CODIGO, true, rcl::Passada::AnoAtual, pedido_.mes));
+        if (comAnterior) {
+            apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = forca;
+            is.anteriores.push_back(
+                modelo_->filtro(apuracao_.contexto, l->CODIGO, forca, rcl::Passada::AnoAnterior, apuracao_.contexto.MESES_ANO_ANTERIOR));
+        }
+    }
+    apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = false;
+    return is;
+}
+
+void TDM_RGF_ANEXO1::colocaLinhasSql(const std::vector<LinhaRgf1 *> &sql)
+{
+    const int m = pedido_.mes;
+    const std::map<int, db::Row> digitadas = linhasDigitadasAnteriores();
+    const std::map<int, db::Row> importadas = linhasImportadasDoLegislativo();
+
+    // Every line's statement of each pass, built first: those that carry
+    // the standard query are answered by one grouped pass per database, the
+    // others run alone. The previous pass reads only its months: its "RE"
+    // row is not used.
+    const bool comAnterior = m < 12 && _temAnoAnterior;
+    const InstrucoesDasPassadas is = instrucoes(sql, comAnterior);
+    const auto somasAtuais = agrupa(conexao_, is.atuais, true);
+    const auto somasAnteriores = comAnterior ? agrupa(*ant_, is.anteriores, false) : nullptr;
 
     for (std::size_t i = 0; i < sql.size(); ++i) {
         LinhaRgf1 *l = sql[i];
-        const Resultado atual = resultado(conexao_, l->CODIGO, true, atuais[i], somasAtuais.get());
+        const MesesDaLinha atual = resultado(conexao_, l->CODIGO, true, is.atuais[i], somasAtuais.get());
         if (atual.restos)
             l->RNPROC = *atual.restos;
 
-        Resultado anterior;
+        MesesDaLinha anterior;
         anexo::ValorDoMes doAnterior;
         if (comAnterior) {
-            anterior = resultado(*ant_, l->CODIGO, false, anteriores[i], somasAnteriores.get());
+            anterior = resultado(*ant_, l->CODIGO, false, is.anteriores[i], somasAnteriores.get());
             const auto imp = importadas.find(l->CODIGO);
             if (imp == importadas.end()) {
                 doAnterior = doMapa(anterior.meses);
@@ -469,8 +510,12 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
         }
         l->TOTAL = anexo::ColocaMeses(*l, m, doMapa(atual.meses), doAnterior);
     }
+}
 
-    // Typed executed values of the current year's months.
+// Typed executed values of the current year's months.
+void TDM_RGF_ANEXO1::colocaLinhasManuais(const std::vector<LinhaRgf1 *> &manuais)
+{
+    const QString ano = QString::number(ano_);
     for (LinhaRgf1 *l : manuais) {
         const QString codigo = TDmMontaAnexoRgf1::CADDESPESA(QString::number(l->CODIGO), layout_, ano);
         const auto r = conexao_.first(db::Sql(QStringLiteral("select * from ANEXO_RGF_01_EXECUTADA where codigo = ?"),
@@ -480,14 +525,20 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
             continue;
         const db::Row &row = *r;
         l->TOTAL = anexo::ColocaMeses(
-            *l, m, [&](int k) -> std::optional<Decimal> { return colunaDigitada(row, k); }, anexo::ValorDoMes());
+            *l, pedido_.mes, [&](int k) -> std::optional<Decimal> { return colunaDigitada(row, k); },
+            anexo::ValorDoMes());
     }
+}
 
-    modelo_->somas(linhas_);
+ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
+{
+    colocaLinhasSql(linhasDoFiltro(apuracao_.linhas, "SQL"));
+    colocaLinhasManuais(linhasDoFiltro(apuracao_.linhas, "MANUAL"));
+    modelo_->somas(apuracao_.linhas);
     return CALCULA_RCL();
 }
 
-std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, rcl::Layout layout)
+std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, rcl::Layout layout) const
 {
     const bool legislativa = _tipo_Entidade == 2;
     const QString mes = legislativa ? QStringLiteral("12") : mes_;
@@ -529,7 +580,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
     bool ok = false;
     const int linha = CODIGO_LINHA.toInt(&ok);
     if (!ok) {
-        MSG = TDmMontaAnexoRgf1::MensagemSemModelo(ctx_);
+        MSG = ModelosRgf1::MensagemSemModelo(apuracao_.contexto);
         return ResultadoRgf1::Recusado;
     }
     std::optional<Decimal> rcl = ValorRcl(linha, layout);
@@ -548,45 +599,24 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
         return ResultadoRgf1::Recusado;
     }
     RCL = *rcl;
-    if (modelo_->rotinaLimites)
-        modelo_->rotinaLimites(*this, RCL);
+    if (modelo_->rotinaLimites) {
+        EntradaLimites e;
+        e.valorRcl = [this](int codigo, qorva::rcl::Layout l) { return ValorRcl(codigo, l); };
+        e.emendasIndividuais = [this] { return SOMA_EMENDAS_INDIVIDUAIS(*this); };
+        e.emendasBancada = [this] { return SOMA_EMENDAS_BANCADA(*this); };
+        e.codigos = modelo_->codigos;
+        e.base = modelo_->base;
+        e.maximo = LMT_MAX;
+        e.prudencial = LMT_PRU;
+        e.alerta = LMT_ALERT;
+        modelo_->rotinaLimites(e, apuracao_.linhas, RCL);
+    }
     return ResultadoRgf1::Calculado;
 }
 
 Decimal TDM_RGF_ANEXO1::RETORNA_VALOR_LINHA(int codigo, const QString &campo) const
 {
-    const auto it = std::find_if(linhas_.begin(), linhas_.end(), [codigo](const LinhaRgf1 &l) { return l.CODIGO == codigo; });
-    const QString c = campo.trimmed().toUpper();
-    auto confere = [&c] {
-        if (c == QLatin1String("TOTAL") || c == QLatin1String("RNPROC") || c == QLatin1String("VALOR") ||
-            c == QLatin1String("PERC1"))
-            return;
-        bool ok = false;
-        const int k = c.startsWith(QLatin1String("MES")) ? c.mid(3).toInt(&ok) : 0;
-        if (!ok || k < 1 || k > 12)
-            throw std::invalid_argument("coluna inexistente: " + c.toStdString());
-    };
-    confere();
-    if (it == linhas_.end())
-        return {};
-    if (c == QLatin1String("TOTAL"))
-        return it->TOTAL;
-    if (c == QLatin1String("RNPROC"))
-        return it->RNPROC;
-    if (c == QLatin1String("VALOR"))
-        return it->VALOR.value_or(Decimal());
-    if (c == QLatin1String("PERC1"))
-        return it->PERC1.value_or(Decimal());
-    return it->mes(c.mid(3).toInt());
-}
-
-void TDM_RGF_ANEXO1::DefineLinha(int codigo, const std::optional<Decimal> &valor, const std::optional<Decimal> &perc)
-{
-    const auto it = std::find_if(linhas_.begin(), linhas_.end(), [codigo](const LinhaRgf1 &l) { return l.CODIGO == codigo; });
-    if (it == linhas_.end())
-        return;
-    it->VALOR = valor ? std::optional<Decimal>(Arredonda(*valor, 2)) : std::nullopt;
-    it->PERC1 = perc ? std::optional<Decimal>(Arredonda(*perc, 2)) : std::nullopt;
+    return ValorDaLinha(apuracao_.linhas, codigo, campo);
 }
 
 void TDM_RGF_ANEXO1::GRAVA_LINHAS()
@@ -605,7 +635,7 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS()
         "?, ?, ?, ?, ?, ?, ?)");
     auto opcional = [](const std::optional<Decimal> &v) { return v ? db::Value(*v) : db::Value(db::Null{}); };
     auto texto = [](const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); };
-    for (const LinhaRgf1 &l : linhas_) {
+    for (const LinhaRgf1 &l : apuracao_.linhas) {
         db::Params p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
         for (int k = 1; k <= 12; ++k)
             p.emplace_back(l.mes(k));
@@ -618,7 +648,7 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS()
 
 ResultadoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva)
 {
-    linhas_.clear();
+    apuracao_.linhas.clear();
     try {
         if (CARREGA_PARAMETROS()) {
             if (!MSG.isEmpty())
@@ -630,7 +660,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva)
         if (r != ResultadoRgf1::Calculado) {
             if (r == ResultadoRgf1::Recusado && !MSG.isEmpty())
                 MostraMensagem(MSG, MessageKind::Warning, MessageButton::Ok);
-            linhas_.clear();
+            apuracao_.linhas.clear();
             return r;
         }
         if (!naoSalva)
@@ -645,8 +675,8 @@ ResultadoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva)
     } catch (const std::exception &e) {
         TrataErroBanco(QString::fromUtf8(e.what()));
     }
-    ctx_.RGF_FORCA_MES_REFERENCIA = false;
-    linhas_.clear();
+    apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = false;
+    apuracao_.linhas.clear();
     return ResultadoRgf1::Falhou;
 }
 

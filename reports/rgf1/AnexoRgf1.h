@@ -10,6 +10,7 @@
 #include "LinhaRgf1.h"
 #include "ModeloRgf1.h"
 #include "ParametrosRelatorio.h"
+#include "PassosRgf1.h"
 
 #include "Database.h"
 #include "Decimal.h"
@@ -18,10 +19,15 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace qorva::rgf1 {
+
+class SomasAgrupadas;
+class TDM_RGF_ANEXO1;
 
 enum class ResultadoRgf1 {
     Calculado, // the rows are computed (and stored, unless the caller keeps them)
@@ -53,39 +59,20 @@ struct PedidoRgf1 {
 // The message that refuses the request; empty when it may run.
 QString RecusaDoPedido(const PedidoRgf1 &pedido);
 
-// The state steps of the parameters. RO: IRRF, PACS, VERBAS and
-// PACS_RE_DESP from PARAMSTN; for 2019 with PACS "S" and the previous year's
-// database, its stored link file.
-bool PARAMETROS_RO(TDM_RGF_ANEXO1 &e);
-// PI: the stored link files of both years; refused (MSG) when the current
-// year's, or the answering previous year's, is missing or lists no item.
-bool PARAMETROS_PI(TDM_RGF_ANEXO1 &e);
-extern const QString kMensagemVinculosPI;
-
-// The limit routines: RS (the court's RS catalogue), and every other
-// catalogue's by the codes and base of its model.
-void CALCULA_LIMITES_RS(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
-void CALCULA_LIMITES(TDM_RGF_ANEXO1 &e, const Decimal &rcl);
 // The individual and group amendment transfers of the twelve-month window,
 // in the run's unit: the current year's months up to the reference month
 // (received, or stored on a legislative database) and the previous year's
 // after it (from its database, the legislative database's stored rows or the
 // typed row); nothing of the previous year for December.
-Decimal SOMA_EMENDAS_INDIVIDUAIS(TDM_RGF_ANEXO1 &e);
-// The revenue condition of the individual amendments of 2019 (item 1718.08,
-// received or deducted).
-extern const QString kEmendasIndividuais2019;
-// The individual amendments' conditions of each exercise (2020 reads the
-// previous year's as 2019 did) and of SP's court layout "N" of 2021.
-extern const EmendasIndividuais kEmendas2019;
-extern const EmendasIndividuais kEmendas2020;
-extern const EmendasIndividuais kEmendas2021;
-extern const EmendasIndividuais kEmendasSP2021;
-// The receipts of the revenues of condicao in year ano, the months up to
-// (comparacao "<=") or from (">=") mes: one sum (VALOR), or with porMes one
-// row per month (MES, VALOR).
-db::Sql ReceitasDasEmendas(const QString &condicao, const char *comparacao, int mes, int ano, bool porMes);
-Decimal SOMA_EMENDAS_BANCADA(TDM_RGF_ANEXO1 &e);
+Decimal SOMA_EMENDAS_INDIVIDUAIS(const TDM_RGF_ANEXO1 &e);
+Decimal SOMA_EMENDAS_BANCADA(const TDM_RGF_ANEXO1 &e);
+
+// What a run found that its print reads: the rows, in the divisor's unit,
+// and the context the builder was handed, with the state's findings.
+struct ApuracaoRgf1 {
+    LinhasRgf1 linhas;
+    ContextoRgf1 contexto;
+};
 
 class TDM_RGF_ANEXO1 {
 public:
@@ -107,18 +94,16 @@ public:
 
     // The rows of the last run, in the divisor's unit (empty after a refusal
     // or a failure).
-    const LinhasRgf1 &linhas() const { return linhas_; }
-    LinhasRgf1 &linhas() { return linhas_; }
+    const LinhasRgf1 &linhas() const { return apuracao_.linhas; }
+    // The rows and the builder's context of the last run, read-only.
+    const ApuracaoRgf1 &apuracao() const { return apuracao_; }
     // Column campo ("MES1" .. "MES12", "RNPROC", "TOTAL", "VALOR", "PERC1")
     // of the row of line codigo; 0 for a code the catalogue lacks or a null.
     Decimal RETORNA_VALOR_LINHA(int codigo, const QString &campo) const;
-    // Sets VALOR and PERC1 of line codigo, each brought to 2 decimals (half
-    // away from zero); a code the catalogue lacks is skipped.
-    void DefineLinha(int codigo, const std::optional<Decimal> &valor, const std::optional<Decimal> &perc);
     // Column CAMPO_VALOR of line codigo of the stored current-net-revenue rows
     // of the month, year and layout (not the other writers' rows), in the
     // run's unit; nullopt when there is no such row.
-    std::optional<Decimal> ValorRcl(int codigo, rcl::Layout layout);
+    std::optional<Decimal> ValorRcl(int codigo, rcl::Layout layout) const;
     // Has the current-net-revenue engine compute and store (in reais) the
     // month's rows under layoutRcl(); a refusal or failure was shown by it.
     ResultadoRgf1 CALCULA_RCL_DO_MES();
@@ -135,15 +120,14 @@ public:
     // pass.
     std::function<void(int, bool, const db::Sql &)> aoEnviar;
 
-    db::Database &conexao() { return conexao_; }
+    db::Database &conexao() const { return conexao_; }
     // The previous year's database when it answered; nullptr otherwise.
-    db::Database *conexaoAnterior() { return ant_; }
+    db::Database *conexaoAnterior() const { return ant_; }
     db::Database &conexaoPCASP() { return conexaoPcasp_(); }
     const QString &pastaPrograma() const { return pedido_.pastaPrograma; }
     rcl::TdmSTN &dmSTN() { return dmSTN_; }
     // What the run hands the builder.
-    ContextoRgf1 &contexto() { return ctx_; }
-    const ContextoRgf1 &contexto() const { return ctx_; }
+    const ContextoRgf1 &contexto() const { return apuracao_.contexto; }
 
     // As asked, fixed for the engine's life.
     const PedidoRgf1 &pedido() const { return pedido_; }
@@ -161,8 +145,6 @@ public:
     // The message of the last refusal (empty when the refusal was shown by
     // the nested current-net-revenue run, or after a computed run).
     const QString &mensagem() const { return MSG; }
-    // A state step of the parameters refuses the run with this message.
-    void recusa(const QString &mensagem) { MSG = mensagem; }
     // The database's own entity is the legislative one.
     bool baseLegislativa() const;
     // The previous year's database answered for the window's months after
@@ -170,7 +152,7 @@ public:
     bool temAnoAnterior() const { return _temAnoAnterior; }
     // The first month of the previous year inside the twelve-month window
     // (the reference month's next; 13 for December, when there is none).
-    int primeiroMesAnterior() const { return ctx_.MESES_ANO_ANTERIOR; }
+    int primeiroMesAnterior() const { return apuracao_.contexto.MESES_ANO_ANTERIOR; }
     // The model's lines of the individual and of the group amendment
     // transfers among the current-net-revenue rows.
     const QString &linhaTransferencia() const { return FILTRO_TRANSFERENCIA; }
@@ -228,6 +210,8 @@ public:
     // follow-up at the two deadlines. Reads and saves in one transaction that
     // reserves the table; a failed save is undone silently.
     void MONTA_TRAJETORIA();
+    // The same with the share the rows given hold, in place of the run's.
+    void MONTA_TRAJETORIA(const LinhasRgf1 &linhasDoRun);
     // The rows the trajectory keeps for the filter and layout: the fiscal
     // year's and, while that year is not over, the year before's; oldest
     // first. None for a managing unit's filter, which keeps no trajectory.
@@ -254,8 +238,29 @@ private:
     void lePibDaTrajetoria();
     void leRitmoDoPeriodo();
     bool TEM_ANO_ANTERIOR();
+    // A state step's findings applied to the builder's context; true (MSG
+    // set) when it refuses the run.
+    bool passoEstadual(PassoEstadual passo);
     void MONTA_LINHAS();
     ResultadoRgf1 CALCULA_LINHAS();
+    // CALCULA_LINHAS's steps: the lines with a statement, the typed ones.
+    struct MesesDaLinha {
+        std::map<int, Decimal> meses; // month 1 .. 12 to value, in the run's unit
+        std::optional<Decimal> restos; // the "RE" row
+    };
+    struct InstrucoesDasPassadas {
+        std::vector<InstrucaoLinha> atuais, anteriores;
+    };
+    void colocaLinhasSql(const std::vector<LinhaRgf1 *> &sql);
+    void colocaLinhasManuais(const std::vector<LinhaRgf1 *> &manuais);
+    InstrucoesDasPassadas instrucoes(const std::vector<LinhaRgf1 *> &sql, bool comAnterior);
+    std::unique_ptr<SomasAgrupadas> agrupa(db::Database &db, const std::vector<InstrucaoLinha> &is, bool atual) const;
+    MesesDaLinha resultado(db::Database &db, int codigo, bool atual, const InstrucaoLinha &i,
+                           const SomasAgrupadas *somas) const;
+    MesesDaLinha executaInstrucao(db::Database &db, const db::Sql &s) const;
+    std::map<int, db::Row> linhasDigitadasAnteriores();
+    std::map<int, db::Row> linhasImportadasDoLegislativo();
+    Decimal colunaDigitada(const db::Row &r, int k) const;
     ResultadoRgf1 CALCULA_RCL();
     // A value read for the run, in its unit: divided and brought to 2 decimals.
     Decimal divide(const Decimal &v) const;
@@ -263,7 +268,7 @@ private:
     db::Database *anteriorQueResponde();
     // The share of personnel expenditure of the run (PERC1 of its limit row
     // DTP_PERC); 0 without it.
-    Decimal percentualDtp() const;
+    Decimal percentualDtp(const LinhasRgf1 &linhas) const;
 
     const PedidoRgf1 pedido_;
     const QString recusa_;
@@ -280,8 +285,8 @@ private:
     QString nomeCliente_;
     std::optional<ModeloRgf1> modelo_;
     rcl::TdmSTN dmSTN_;
-    ContextoRgf1 ctx_;
-    LinhasRgf1 linhas_;
+    // What the run builds; the print reads it through apuracao().
+    ApuracaoRgf1 apuracao_;
     // Set by a run.
     int _tipo_Entidade = 0; // TABEMPRESA.TIPO of the database's own entity; 2 = legislative
     bool _temAnoAnterior = false;

@@ -67,7 +67,7 @@ SubRelatorio notaFixa()
 }
 
 // The plain limits: caption, amount and share of each limit row.
-SubRelatorio limitesSimples(const TDM_RGF_ANEXO1 &m)
+SubRelatorio limitesSimples(const LinhasRgf1 &linhas)
 {
     SubRelatorio limites;
     Coluna apuracao{QStringLiteral("APURAÇÃO DO CUMPRIMENTO DO LIMITE LEGAL"), 8};
@@ -75,26 +75,13 @@ SubRelatorio limitesSimples(const TDM_RGF_ANEXO1 &m)
     limites.colunas = {apuracao, Coluna{QStringLiteral("VALOR"), 1.5, Alinhamento::Direita},
                        Coluna{QStringLiteral("% SOBRE RCL"), 1.5, Alinhamento::Direita}};
     Grupo g;
-    for (const LinhaRgf1 &x : LinhasImpressas(m.linhas(), QStringLiteral("RCL")))
+    for (const LinhaRgf1 &x : LinhasImpressas(linhas, QStringLiteral("RCL")))
         g.linhas.push_back(Linha{{Celula::deTexto(x.DESCRICAO), valorOuBranco(x.VALOR), percentualOuBranco(x.PERC1)}});
     limites.grupos.push_back(g);
     return limites;
 }
 
 } // namespace
-
-LinhasRgf1 LinhasImpressas(const LinhasRgf1 &linhas, const QString &tipoRelatorio)
-{
-    LinhasRgf1 r;
-    for (const LinhaRgf1 &l : linhas)
-        if (l.FILTRO != QLatin1String("MES") && l.TIPO_RELATORIO == tipoRelatorio)
-            r.push_back(l);
-    // Equal levels (SP 2020's lines 13 and 14) print in code order.
-    std::stable_sort(r.begin(), r.end(), [](const LinhaRgf1 &a, const LinhaRgf1 &b) {
-        return std::tie(a.NIVEL_1, a.NIVEL_2, a.NIVEL_3, a.CODIGO) < std::tie(b.NIVEL_1, b.NIVEL_2, b.NIVEL_3, b.CODIGO);
-    });
-    return r;
-}
 
 std::vector<std::optional<rcl::Assinante>> AssinantesRgf1(const std::optional<db::Row> &param)
 {
@@ -117,7 +104,7 @@ std::vector<std::optional<rcl::Assinante>> AssinantesRgf1(const std::optional<db
     return a;
 }
 
-const LegendasRgf1 &ImpressaoAnexoRgf1::legendas()
+const LegendasRgf1 &ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao)
 {
     if (legendas_)
         return *legendas_;
@@ -125,7 +112,7 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas()
     db::Database &db = m.conexao();
     LegendasRgf1 l;
     // The run's month-header row: month × 10000 + year per column.
-    for (const LinhaRgf1 &x : m.linhas())
+    for (const LinhaRgf1 &x : apuracao.linhas)
         if (x.FILTRO == QLatin1String("MES"))
             for (int k = 1; k <= 12; ++k)
                 l.meses[static_cast<std::size_t>(k - 1)] = rcl::RotuloMes(x.mes(k).rescaled(0).units());
@@ -167,10 +154,12 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas()
     return *legendas_;
 }
 
-Relatorio ImpressaoAnexoRgf1::Monta()
+Relatorio ImpressaoAnexoRgf1::Monta() { return Monta(motor_.apuracao()); }
+
+Relatorio ImpressaoAnexoRgf1::Monta(const ApuracaoRgf1 &apuracao)
 {
     TDM_RGF_ANEXO1 &m = motor_;
-    const LegendasRgf1 &l = legendas();
+    const LegendasRgf1 &l = legendas(apuracao);
     Relatorio r;
     r.titulo = l.titulo;
     r.subtitulos = {QStringLiteral("RELATÓRIO DE GESTÃO FISCAL"),
@@ -197,9 +186,9 @@ Relatorio ImpressaoAnexoRgf1::Monta()
     despesa.colunas.push_back(
         Coluna{QStringLiteral("INSCRITAS EM\nRESTOS A \nPAGAR NÃO\nPROCESSADOS\n(b)"), 2, Alinhamento::Direita});
     despesa.faixas = {FaixaCabecalho{1, 12, QStringLiteral("LIQUIDADAS")}};
-    const ContextoRgf1 &ctx = m.contexto();
+    const ContextoRgf1 &ctx = apuracao.contexto;
     const auto oculta = m.modelo() ? m.modelo()->oculta : nullptr;
-    for (const LinhaRgf1 &x : LinhasImpressas(m.linhas(), QStringLiteral("DESPESA"))) {
+    for (const LinhaRgf1 &x : LinhasImpressas(apuracao.linhas, QStringLiteral("DESPESA"))) {
         Grupo &grupo = rcl::GrupoDoEstilo(despesa, x.TIPO_IMPRESSAO);
         Linha linha = rcl::LinhaDozeMeses(x);
         linha.celulas.push_back(Celula::deValor(x.RNPROC));
@@ -210,9 +199,9 @@ Relatorio ImpressaoAnexoRgf1::Monta()
     r.secoes.push_back(despesa);
 
     if (m.pedido().rclDetalhada)
-        AcrescentaTabelasConferencia(r, m, l.meses);
+        AcrescentaTabelasConferencia(r, m, apuracao, l.meses);
     else
-        r.secoes.push_back(limitesSimples(m));
+        r.secoes.push_back(limitesSimples(apuracao.linhas));
 
     // The trajectory, then the fixed note under it (under the limits without one).
     if (l.trajetoria)

@@ -25,10 +25,6 @@ namespace qorva::rgf1 {
 // window's own report, never this way.
 inline const QString kSemDozeMesesRS = QStringLiteral("Impressão de doze meses não disponível para o modelo do RS.");
 
-// The rows the annex prints of one report type ("DESPESA" or "RCL"): not the
-// month-header row, in level order and, within equal levels, code order.
-LinhasRgf1 LinhasImpressas(const LinhasRgf1 &linhas, const QString &tipoRelatorio);
-
 // The signers of the annex's block, one entry per column: five when ASSINA5
 // is "S"; else four when ASSINA1 to 4 are "S", three when 1 to 3 are "S" and
 // 4 is "N", two when 1 and 2 are "S" and 3 and 4 are "N"; any other
@@ -63,11 +59,13 @@ public:
     std::optional<relatorio::Relatorio> IMPRIMIR();
     // The report of the engine's rows as they are now (no trajectory kept).
     relatorio::Relatorio Monta();
+    // The report of the rows and context given, in place of the engine's.
+    relatorio::Relatorio Monta(const ApuracaoRgf1 &apuracao);
 
     bool passou() const { return legendas_.has_value(); }
 
 private:
-    const LegendasRgf1 &legendas();
+    const LegendasRgf1 &legendas(const ApuracaoRgf1 &apuracao);
 
     TDM_RGF_ANEXO1 &motor_;
     std::optional<LegendasRgf1> legendas_;

@@ -1,6 +1,8 @@
 #include "ImpressaoRgf1.h"
 
 #include "AnexoRgf1.h"
+#include "LimitesRgf1.h"
+#include "ModelosRgf1.h"
 
 #include "AnexosRGF.h"
 #include "CabecalhoRelatorio.h"
@@ -37,14 +39,14 @@ const QStringList &ItensSemestre()
 
 FaltaRgf1 ConfereEscolha(const EscolhaRgf1 &e)
 {
-    if (e.consorcio ? e.periodo.isEmpty() : e.itemMes.isEmpty()) {
+    if (e.consorcio ? e.periodo == 0 : e.mes == 0) {
         MostraMensagem(!e.consorcio  ? QStringLiteral("Especifique o Mês!")
                        : e.semestre ? QStringLiteral("Especifique o Semestre!")
                                     : QStringLiteral("Especifique o Quadrimestre!"),
                        MessageKind::Warning, MessageButton::Ok);
         return FaltaRgf1::Periodo;
     }
-    if (e.filtro == QLatin1String("UG") && e.itemUnidade.isEmpty()) {
+    if (e.filtro == FiltroEntidade::Unidade && e.unidade.isEmpty()) {
         MostraMensagem(QStringLiteral("Especifique uma Unidade Gestora!"), MessageKind::Information,
                        MessageButton::Ok);
         return FaltaRgf1::Unidade;
@@ -52,23 +54,22 @@ FaltaRgf1 ConfereEscolha(const EscolhaRgf1 &e)
     return FaltaRgf1::Nada;
 }
 
-QString MesDaEscolha(const EscolhaRgf1 &e)
+QString ItemPeriodo(bool semestre, int periodo)
 {
-    if (e.consorcio) {
-        const QStringList &itens = e.semestre ? ItensSemestre() : ItensQuadrimestre();
-        const qsizetype i = itens.indexOf(e.periodo);
-        if (i < 0)
-            return {};
-        return QStringLiteral("%1").arg(relatorios::MesFinalDivida(e.semestre, static_cast<int>(i) + 1), 2, 10,
-                                        QLatin1Char('0'));
-    }
-    return rcl::ItensMesReferencia().contains(e.itemMes) ? e.itemMes.left(2) : QString();
+    const QStringList &itens = semestre ? ItensSemestre() : ItensQuadrimestre();
+    return periodo >= 1 && periodo <= itens.size() ? itens[periodo - 1] : QString();
 }
 
-QString RotuloPeriodo(const QString &mes)
+int MesDaEscolha(const EscolhaRgf1 &e)
 {
-    const int m = mes.toInt();
-    const QString item = m >= 1 && m <= 12 ? rcl::ItensMesReferencia()[m - 1] : QString();
+    if (e.consorcio)
+        return ItemPeriodo(e.semestre, e.periodo).isEmpty() ? 0 : relatorios::MesFinalDivida(e.semestre, e.periodo);
+    return e.mes >= 1 && e.mes <= 12 ? e.mes : 0;
+}
+
+QString RotuloPeriodo(int mes)
+{
+    const QString item = mes >= 1 && mes <= 12 ? rcl::ItensMesReferencia()[mes - 1] : QString();
     return QStringLiteral("Mês de Referência ") + item;
 }
 
@@ -88,15 +89,15 @@ std::vector<UnidadeGestora> UnidadesGestoras(db::Database &db)
     return u;
 }
 
-QString RotuloEntidade(db::Database &db, const QString &filtro, const QString &codigoUnidade)
+QString RotuloEntidade(db::Database &db, FiltroEntidade filtro, const QString &codigoUnidade)
 {
     std::optional<db::Row> r;
-    if (filtro == QLatin1String("UG")) {
+    if (filtro == FiltroEntidade::Unidade) {
         bool ok = false;
         const qint64 codigo = codigoUnidade.toLongLong(&ok);
         if (ok)
             r = db.first(db::Sql(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {codigo}));
-    } else if (filtro == QLatin1String("L")) {
+    } else if (filtro == FiltroEntidade::Legislativo) {
         r = db.first(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = 2 ORDER BY EMPRESA"));
     } else {
         r = db.first(QStringLiteral("SELECT FIRST 1 CLNT1 FROM CADCLI"));
@@ -218,24 +219,18 @@ std::optional<Relatorio> ExecutaRgf1(db::Database &conexao, rcl::ConexaoAnterior
                                      ConexaoDefinicoes conexaoPcasp, const EscolhaRgf1 &e,
                                      const QString &pastaPrograma)
 {
-    const QString mes = MesDaEscolha(e);
-    if (mes.isEmpty())
+    const int mes = MesDaEscolha(e);
+    if (mes == 0)
         return std::nullopt;
-    const std::optional<FiltroEntidade> filtro = FiltroDaLetra(e.filtro);
-    if (!filtro) {
-        MostraMensagem(QStringLiteral("Filtro de entidade inválido: \"%1\". Use C, E, L ou UG.").arg(e.filtro),
-                       MessageKind::Warning, MessageButton::Ok);
-        return std::nullopt;
-    }
-    const bool unidade = *filtro == FiltroEntidade::Unidade;
+    const bool unidade = e.filtro == FiltroEntidade::Unidade;
     PedidoRgf1 p;
     p.layout = rcl::Layout::Tribunal;
-    p.mes = mes.toInt();
+    p.mes = mes;
     p.divisor = e.divisor;
-    p.filtro = *filtro;
-    p.tipoUnidade = unidade ? e.tipoUnidade.trimmed().toInt() : 0;
-    p.unidade = unidade ? CodigoUnidade(e.itemUnidade) : QString();
-    p.periodoConsorcio = e.consorcio ? e.periodo : QString();
+    p.filtro = e.filtro;
+    p.tipoUnidade = unidade ? e.tipoUnidade : 0;
+    p.unidade = unidade ? e.unidade.trimmed() : QString();
+    p.periodoConsorcio = e.consorcio ? ItemPeriodo(e.semestre, e.periodo) : QString();
     p.pastaPrograma = pastaPrograma;
     TDM_RGF_ANEXO1 motor(conexao, std::move(conexaoAnt), std::move(conexaoPcasp), p);
     if (motor.CALCULA_ANEXO_RGF1(false, true) != ResultadoRgf1::Calculado)

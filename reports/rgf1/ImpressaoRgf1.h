@@ -26,13 +26,13 @@ const QStringList &ItensSemestre();
 
 // What the window hands over for one print.
 struct EscolhaRgf1 {
-    QString itemMes;        // the month list's text ("08 - Agosto"); empty when none chosen
+    int mes = 0;            // the reference month, 1 to 12 (the month list's index + 1); 0 when none chosen
     bool consorcio = false; // " Prefeitura faz parte de Consórcio Público"
     bool semestre = false;  // half-year periods rather than four-month ones
-    QString periodo;        // the consortium period's text; empty when none chosen
-    QString filtro;         // "C", "E", "L" or "UG"
-    QString itemUnidade;    // the unit's item ("12 - CÂMARA"), for "UG"
-    QString tipoUnidade;    // the unit's TABEMPRESA.TIPO, as text
+    int periodo = 0;        // the consortium period, 1 on (the period list's index + 1); 0 when none chosen
+    FiltroEntidade filtro = FiltroEntidade::Consolidado;
+    QString unidade;        // the unit's code, for FiltroEntidade::Unidade; empty when none chosen
+    int tipoUnidade = 0;    // the unit's TABEMPRESA.TIPO
     int divisor = 1;
 };
 
@@ -42,12 +42,15 @@ enum class FaltaRgf1 { Nada, Periodo, Unidade };
 // period (warning), then the unit of "Unidade Gestora" (information).
 FaltaRgf1 ConfereEscolha(const EscolhaRgf1 &e);
 
-// The reference month ("01" to "12"): the last month of the consortium
-// period when the box is ticked, else the chosen month; empty when neither
-// is a listed item.
-QString MesDaEscolha(const EscolhaRgf1 &e);
-// "Mês de Referência " and the month list's item of the month computed.
-QString RotuloPeriodo(const QString &mes);
+// The reference month (1 to 12): the last month of the consortium period
+// when the box is ticked, else the chosen month; 0 when neither is one the
+// lists hold.
+int MesDaEscolha(const EscolhaRgf1 &e);
+// The consortium period's item as the lists show it (what the RS statements
+// read); empty for a period the list lacks.
+QString ItemPeriodo(bool semestre, int periodo);
+// "Mês de Referência " and the month list's item of month mes (1 to 12).
+QString RotuloPeriodo(int mes);
 // The unit's code: its item's text up to the first " - ".
 QString CodigoUnidade(const QString &itemUnidade);
 
@@ -59,9 +62,10 @@ struct UnidadeGestora {
 };
 std::vector<UnidadeGestora> UnidadesGestoras(db::Database &db);
 
-// The entity line of the header: the unit's name for "UG", the first
-// legislative entity's (type 2) for "L", the client's name otherwise.
-QString RotuloEntidade(db::Database &db, const QString &filtro, const QString &codigoUnidade);
+// The entity line of the header: the unit's name for a managing unit, the
+// first legislative entity's (type 2) for the legislative filter, the
+// client's name otherwise.
+QString RotuloEntidade(db::Database &db, FiltroEntidade filtro, const QString &codigoUnidade);
 
 // The report, A4 portrait: the client's header with the entity label in
 // place of the entity, the period label; the expenditure lines with a code

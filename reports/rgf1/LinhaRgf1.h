@@ -11,7 +11,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 #include <optional>
 #include <vector>
 
@@ -43,6 +45,22 @@ struct LinhaRgf1 {
 };
 
 using LinhasRgf1 = std::vector<LinhaRgf1>;
+
+// The rows the annex prints of one report type ("DESPESA" or "RCL"): not the
+// month-header row, in level order and, within equal levels, code order.
+LinhasRgf1 LinhasImpressas(const LinhasRgf1 &linhas, const QString &tipoRelatorio);
+inline LinhasRgf1 LinhasImpressas(const LinhasRgf1 &linhas, const QString &tipoRelatorio)
+{
+    LinhasRgf1 r;
+    for (const LinhaRgf1 &l : linhas)
+        if (l.FILTRO != QLatin1String("MES") && l.TIPO_RELATORIO == tipoRelatorio)
+            r.push_back(l);
+    // Equal levels (SP 2020's lines 13 and 14) print in code order.
+    std::stable_sort(r.begin(), r.end(), [](const LinhaRgf1 &a, const LinhaRgf1 &b) {
+        return std::tie(a.NIVEL_1, a.NIVEL_2, a.NIVEL_3, a.CODIGO) < std::tie(b.NIVEL_1, b.NIVEL_2, b.NIVEL_3, b.CODIGO);
+    });
+    return r;
+}
 
 // The entity condition of the expenditure, rendered on the alias each part
 // of a statement names; the unit code travels as a bound value.

@@ -16,21 +16,22 @@
 
 namespace qorva::rgf1 {
 
-struct InstrucaoLinha; // MontaAnexoRgf1.h
+struct InstrucaoLinha;   // ConsultaRgf1.h
+struct EntradaLimites;   // LimitesRgf1.h
+struct FontesPasso;      // PassosRgf1.h
+struct AchadosEstaduais; // PassosRgf1.h
 
 using FnCatalogo = const std::vector<anexo::LinhaCatalogo> &(*)();
 using FnFiltro = InstrucaoLinha (*)(const ContextoRgf1 &, int, bool, rcl::Passada, int);
 using FnSomas = const std::vector<anexo::FormulaSoma> &(*)();
 
-class TDM_RGF_ANEXO1;
-
-// A limit routine: fills the RCL, DTP and limit lines of its catalogue from
-// the current net revenue read (in the run's unit).
-using RotinaLimites = void (*)(TDM_RGF_ANEXO1 &, const Decimal &rcl);
-// A state step of the parameters that reads stored files and flags: true
-// refuses the run (the engine's message set); it may fill the builder's
-// context.
-using PassoEstadual = bool (*)(TDM_RGF_ANEXO1 &);
+// A limit routine: fills the RCL, DTP and limit lines of its catalogue in
+// the run's rows from the current net revenue read (in the run's unit) and
+// what else it reads of the run.
+using RotinaLimites = void (*)(const EntradaLimites &, LinhasRgf1 &linhas, const Decimal &rcl);
+// A state step of the parameters that reads stored files and flags: what it
+// found for the builder's context, or its refusal.
+using PassoEstadual = AchadosEstaduais (*)(const FontesPasso &);
 
 // The RCL and limit lines of a catalogue by their role; 0 where it has no
 // such line.
@@ -111,8 +112,4 @@ struct ModeloRgf1 {
     // The limit row whose percentage is the share the trajectory follows.
     QString linhaPercentualDtp() const { return QString::number(codigos.dtp); }
 };
-// The model of an exercise, state and layout; nullopt where this version
-// has none (the run is refused as having no model).
-std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, rcl::Layout layout);
-
 } // namespace qorva::rgf1

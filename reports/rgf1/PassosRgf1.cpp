@@ -3,7 +3,9 @@
 // both years. The stored files are read by the current-net-revenue engine's
 // routines, so that both annexes read the same lists the same way.
 
-#include "AnexoRgf1.h"
+#include "PassosRgf1.h"
+
+#include "AnexoRcl.h"
 
 namespace qorva::rgf1 {
 
@@ -17,49 +19,64 @@ const QString kArquivoPI = QStringLiteral("DESPSA_PESSOAL_PI.XML");
 const QString kMensagemVinculosPI = QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a "
                                                    "geração do layout do Piauí no ANEXO III - RREO e ANEXO I - RGF");
 
-bool PARAMETROS_RO(TDM_RGF_ANEXO1 &e)
+ContextoRgf1 AchadosEstaduais::aplicadoA(ContextoRgf1 ctx) const
 {
-    ContextoRgf1 &ctx = e.contexto();
-    if (const auto p = e.conexao().first(QStringLiteral("select IRRF, PACS, VERBAS, PACS_RE_DESP from PARAMSTN"))) {
-        ctx.IRRF = rcl::BandeiraSN(p->text(0).trimmed());
-        ctx.PACS = rcl::BandeiraSN(p->text(1).trimmed());
-        ctx.VERBAS = rcl::BandeiraSN(p->text(2).trimmed());
-        ctx.PACS_RECEITA = p->text(3).trimmed() == QLatin1String("R");
+    ctx.IRRF = IRRF;
+    ctx.PACS = PACS;
+    ctx.VERBAS = VERBAS;
+    ctx.PACS_RECEITA = PACS_RECEITA;
+    if (pacs2018)
+        ctx.FILTRO_PACS_2018 = *pacs2018;
+    if (piNovo)
+        ctx.FILTRO_PI_NOVO = *piNovo;
+    if (piAntigo)
+        ctx.FILTRO_PI_ANTIGO = *piAntigo;
+    return ctx;
+}
+
+AchadosEstaduais PARAMETROS_RO(const FontesPasso &f)
+{
+    AchadosEstaduais a;
+    if (const auto p = f.conexao.first(QStringLiteral("select IRRF, PACS, VERBAS, PACS_RE_DESP from PARAMSTN"))) {
+        a.IRRF = rcl::BandeiraSN(p->text(0).trimmed());
+        a.PACS = rcl::BandeiraSN(p->text(1).trimmed());
+        a.VERBAS = rcl::BandeiraSN(p->text(2).trimmed());
+        a.PACS_RECEITA = p->text(3).trimmed() == QLatin1String("R");
     }
     // 2019 reads 2018's liquidations by the links its stored file lists; an
     // empty list matches none, a missing one refuses the run rather than
     // count nothing.
-    if (ctx.PACS == true && e.temAnoAnterior() && e.ano() == 2019 && e.conexaoAnterior()) {
-        const auto contas = rcl::ContasArquivo(*e.conexaoAnterior(), kArquivoRO, true, e.pastaPrograma());
+    if (a.PACS == true && f.ano == 2019 && f.anterior) {
+        const auto contas = rcl::ContasArquivo(*f.anterior, kArquivoRO, true, f.pastaPrograma);
         if (!contas) {
-            e.recusa(rcl::MensagemVinculosPacsRO(e.ano() - 1));
-            return true;
+            a.recusa = rcl::MensagemVinculosPacsRO(f.ano - 1);
+            return a;
         }
-        ctx.FILTRO_PACS_2018.contas = *contas;
+        a.pacs2018 = ListaVinculos{*contas};
     }
-    return false;
+    return a;
 }
 
-bool PARAMETROS_PI(TDM_RGF_ANEXO1 &e)
+AchadosEstaduais PARAMETROS_PI(const FontesPasso &f)
 {
-    ContextoRgf1 &ctx = e.contexto();
+    AchadosEstaduais a;
     // Without the links the health programmes cannot be told apart: the run
     // is refused rather than deduct every or no linked commitment.
-    const auto novo = rcl::ContasArquivo(e.conexao(), kArquivoPI, false, e.pastaPrograma());
+    const auto novo = rcl::ContasArquivo(f.conexao, kArquivoPI, false, f.pastaPrograma);
     if (!novo || !rcl::TemVinculos(*novo)) {
-        e.recusa(kMensagemVinculosPI);
-        return true;
+        a.recusa = kMensagemVinculosPI;
+        return a;
     }
-    ctx.FILTRO_PI_NOVO.contas = *novo;
-    if (e.temAnoAnterior() && e.conexaoAnterior()) {
-        const auto antigo = rcl::ContasArquivo(*e.conexaoAnterior(), kArquivoPI, false, e.pastaPrograma());
+    a.piNovo = ListaVinculos{*novo};
+    if (f.anterior) {
+        const auto antigo = rcl::ContasArquivo(*f.anterior, kArquivoPI, false, f.pastaPrograma);
         if (!antigo || !rcl::TemVinculos(*antigo)) {
-            e.recusa(kMensagemVinculosPI);
-            return true;
+            a.recusa = kMensagemVinculosPI;
+            return a;
         }
-        ctx.FILTRO_PI_ANTIGO.contas = *antigo;
+        a.piAntigo = ListaVinculos{*antigo};
     }
-    return false;
+    return a;
 }
 
 } // namespace qorva::rgf1

@@ -1,7 +1,7 @@
 #include "RclDetalhada.h"
 
 #include "Anexo12Meses.h"
-#include "ImpressaoAnexoRgf1.h"
+#include "EmendasRgf1.h"
 
 #include <algorithm>
 #include <map>
@@ -130,8 +130,19 @@ RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m) { return MONTA_RCL_DETALHADA
 
 RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, int linhaDtp)
 {
+    return MONTA_RCL_DETALHADA(m, m.apuracao(), linhaDtp);
+}
+
+RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao)
+{
+    return MONTA_RCL_DETALHADA(m, apuracao, m.linhaDtp());
+}
+
+RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao, int linhaDtp)
+{
+    const LinhasRgf1 &linhas = apuracao.linhas;
     RclDetalhada d;
-    d.limites = LinhasImpressas(m.linhas(), QStringLiteral("RCL"));
+    d.limites = LinhasImpressas(linhas, QStringLiteral("RCL"));
     const CodigosLimites *c = m.modelo() ? &m.modelo()->codigos : nullptr;
     auto preenche = [&d](int codigo, const Meses &meses) {
         if (codigo == 0)
@@ -184,11 +195,11 @@ RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, int linhaDtp)
 
     // The share of the expenditure over the base the DTP's percentage uses.
     const Meses base = menos(rcl, deducao);
-    const auto despesa = std::find_if(m.linhas().begin(), m.linhas().end(), [linhaDtp](const LinhaRgf1 &l) {
+    const auto despesa = std::find_if(linhas.begin(), linhas.end(), [linhaDtp](const LinhaRgf1 &l) {
         return l.TIPO_RELATORIO == QLatin1String("DESPESA") && l.FILTRO != QLatin1String("MES") &&
                l.CODIGO == linhaDtp;
     });
-    if (linhaDtp != 0 && despesa != m.linhas().end()) {
+    if (linhaDtp != 0 && despesa != linhas.end()) {
         LinhaDtpDetalhe detalhe;
         detalhe.DESCRICAO = kDescricaoDtpDetalhe;
         for (int k = 1; k <= 12; ++k) {
@@ -258,9 +269,10 @@ SubRelatorio SecaoLimitesMensais(const LinhasRgf1 &limites, const std::array<QSt
     return s;
 }
 
-void AcrescentaTabelasConferencia(relatorio::Relatorio &r, TDM_RGF_ANEXO1 &motor, const std::array<QString, 12> &meses)
+void AcrescentaTabelasConferencia(relatorio::Relatorio &r, TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao,
+                                  const std::array<QString, 12> &meses)
 {
-    const RclDetalhada d = MONTA_RCL_DETALHADA(motor);
+    const RclDetalhada d = MONTA_RCL_DETALHADA(motor, apuracao);
     if (d.detalhe)
         r.secoes.push_back(SecaoDtpDetalhe(*d.detalhe));
     r.secoes.push_back(SecaoLimitesMensais(d.limites, meses));

@@ -47,6 +47,9 @@ RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &motor);
 // The same, the share row following expenditure line linhaDtp of the run's
 // rows instead of the model's (0: no such line).
 RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &motor, int linhaDtp);
+// The same over the rows given in place of the engine's.
+RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao);
+RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao, int linhaDtp);
 
 // The printed detail table: the caption and the twelve shares, without
 // headings, its months under those of the month-by-month limits.
@@ -57,6 +60,7 @@ relatorio::SubRelatorio SecaoLimitesMensais(const LinhasRgf1 &limites, const std
 
 // Both tables of the engine's last run, in place of the plain limits: the
 // detail table (when it has its row), then the month-by-month limits.
-void AcrescentaTabelasConferencia(relatorio::Relatorio &r, TDM_RGF_ANEXO1 &motor, const std::array<QString, 12> &meses);
+void AcrescentaTabelasConferencia(relatorio::Relatorio &r, TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao,
+                                  const std::array<QString, 12> &meses);
 
 } // namespace qorva::rgf1

@@ -15,8 +15,8 @@
 // with its statement (InstrucaoLinha), and the query holds nothing the pass
 // cannot evaluate; any other line keeps its statement.
 
+#include "ConsultaRgf1.h"
 #include "LinhaRgf1.h"
-#include "MontaAnexoRgf1.h"
 
 #include "Database.h"
 #include "Decimal.h"

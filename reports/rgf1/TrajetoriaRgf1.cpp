@@ -70,13 +70,13 @@ db::Database *TDM_RGF_ANEXO1::anteriorQueResponde()
     return ant_ ? ant_ : rcl::AnteriorQueResponde(conexaoAnt_);
 }
 
-Decimal TDM_RGF_ANEXO1::percentualDtp() const
+Decimal TDM_RGF_ANEXO1::percentualDtp(const LinhasRgf1 &linhas) const
 {
     bool ok = false;
     const int codigo = DTP_PERC.toInt(&ok);
     if (!ok)
         return {};
-    for (const LinhaRgf1 &l : linhas_)
+    for (const LinhaRgf1 &l : linhas)
         if (l.CODIGO == codigo && l.TIPO_RELATORIO == QLatin1String("RCL"))
             return l.PERC1.value_or(Decimal());
     return {};
@@ -132,7 +132,9 @@ std::vector<db::Row> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA()
                                   {filtro_, layout_}));
 }
 
-void TDM_RGF_ANEXO1::MONTA_TRAJETORIA()
+void TDM_RGF_ANEXO1::MONTA_TRAJETORIA() { MONTA_TRAJETORIA(apuracao_.linhas); }
+
+void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const LinhasRgf1 &linhasDoRun)
 {
     COPIA_TRAJETORIA();
     const int m = pedido_.mes;
@@ -147,7 +149,7 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA()
     // A wait past the limit is told; a failed write is not.
     db::Transaction t(conexao_, reservaTrajetoria());
     const std::vector<db::Row> linhas = LINHAS_TRAJETORIA();
-    const Decimal P = percentualDtp();
+    const Decimal P = percentualDtp(linhasDoRun);
     const Decimal L = LMT_MAX;
     const Decimal tres = Decimal::fromInt(3);
     const auto meio = Rounding::HalfAwayFromZero;

@@ -4,6 +4,7 @@
 // line as the published tables give it, and the checks of a context's
 // catalogue and sums against those tables.
 
+#include "ModelosRgf1.h"
 #include "MontaAnexoRgf1.h"
 
 #include <QDate>
@@ -54,7 +55,7 @@ struct LinhaEsperada {
 inline void confere(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector<LinhaEsperada> &esperado,
                     std::size_t linhasDespesa)
 {
-    const qorva::rgf1::LinhasRgf1 linhas = qorva::rgf1::TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
+    const qorva::rgf1::LinhasRgf1 linhas = qorva::rgf1::ModelosRgf1::SetLinhasRelatorio(ctx);
     const std::string nome =
         std::to_string(ctx.RGF_ANO) + qorva::rcl::LetraLayout(ctx.RGF_LAYOUT_STN).toStdString() + ctx.RGF_UF.toStdString();
     ASSERT_EQ(linhas.size(), esperado.size()) << nome;
@@ -76,7 +77,7 @@ inline void confere(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector<Linh
 // The sums of the context's variant against the table, in order.
 inline void confereSomas(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector<std::pair<int, const char *>> &esperado)
 {
-    const qorva::rgf1::Celula *c = qorva::rgf1::TDmMontaAnexoRgf1::CelulaDe(ctx);
+    const qorva::rgf1::CelulaModelo *c = qorva::rgf1::ModelosRgf1::CelulaDe(ctx);
     ASSERT_NE(c, nullptr);
     ASSERT_NE(c->fnSomas, nullptr);
     const auto &somas = c->fnSomas();

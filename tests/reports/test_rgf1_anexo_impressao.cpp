@@ -357,6 +357,7 @@ TEST_F(ImpressaoAnexo, ROHidesTheLinesOfItsFlags)
         p.filtro = FiltroEntidade::Consolidado;
         TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
                          []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+        ApuracaoRgf1 apuracao = m.apuracao();
         for (int codigo : {15, 16, 17, 18, 19}) {
             LinhaRgf1 l;
             l.NIVEL_1 = codigo;
@@ -365,14 +366,14 @@ TEST_F(ImpressaoAnexo, ROHidesTheLinesOfItsFlags)
             l.FILTRO = QStringLiteral("SQL");
             l.TIPO_RELATORIO = QStringLiteral("DESPESA");
             l.TIPO_IMPRESSAO = QStringLiteral("1");
-            m.linhas().push_back(l);
+            apuracao.linhas.push_back(l);
         }
         for (const Caso &c : casos) {
             SCOPED_TRACE(std::string(c.irrf) + c.pacs + c.verbas + " layout " + layout);
-            m.contexto().IRRF = rcl::BandeiraSN(QString::fromLatin1(c.irrf));
-            m.contexto().PACS = rcl::BandeiraSN(QString::fromLatin1(c.pacs));
-            m.contexto().VERBAS = rcl::BandeiraSN(QString::fromLatin1(c.verbas));
-            const relatorio::Relatorio r = ImpressaoAnexoRgf1(m).Monta();
+            apuracao.contexto.IRRF = rcl::BandeiraSN(QString::fromLatin1(c.irrf));
+            apuracao.contexto.PACS = rcl::BandeiraSN(QString::fromLatin1(c.pacs));
+            apuracao.contexto.VERBAS = rcl::BandeiraSN(QString::fromLatin1(c.verbas));
+            const relatorio::Relatorio r = ImpressaoAnexoRgf1(m).Monta(apuracao);
             const QString texto = textoCompleto(relatorio::Monta(r));
             for (int codigo : {15, 16, 17, 18, 19}) {
                 const bool oculta = QLatin1String(layout) == QLatin1String("N") &&

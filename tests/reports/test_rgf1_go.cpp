@@ -6,6 +6,7 @@
 
 #include "CatalogoRgf1Teste.h"
 #include "ModeloGO.h"
+#include "ModelosRgf1.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ const std::vector<LinhaEsperada> kDespesa = {
 
 db::Sql instrucao(const ContextoRgf1 &ctx, int codigo, bool atual)
 {
-    return *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
+    return *ModelosRgf1::GetFiltro(ctx, codigo, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                                          atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
 }
 
@@ -85,9 +86,9 @@ TEST(Rgf1GO, CataloguesAndFormulasOfTheThreeYears)
         const auto &rcl = ano == 2019 ? rcl2019 : rcl2020;
         esperado.insert(esperado.end(), rcl.begin(), rcl.end());
         const ContextoRgf1 ctx = contexto(ano);
-        ASSERT_TRUE(TDmMontaAnexoRgf1::TemModelo(ctx)) << ano;
+        ASSERT_TRUE(ModelosRgf1::TemModelo(ctx)) << ano;
         confere(ctx, esperado, kDespesa.size());
-        const Celula *c = TDmMontaAnexoRgf1::CelulaDe(ctx);
+        const CelulaModelo *c = ModelosRgf1::CelulaDe(ctx);
         ASSERT_NE(c, nullptr);
         EXPECT_STREQ(c->filtro, ano == 2019 ? "GetFiltroGO2019" : "GetFiltroGO2020");
         confereSomas(ctx, {{1, "2+3+4+"}, {5, "6+7+8+9+"}, {10, "1+5-"}});

@@ -109,32 +109,32 @@ TEST_F(ImpressaoRgf1, EachMissingChoiceGetsItsOwnMessageInTheWindowsOrder)
         const char *mensagem; // nullptr: nothing shown
         MessageKind tipo;
     };
-    auto escolha = [](const char *mes, bool consorcio, bool semestre, const char *periodo, const char *filtro,
-                      const char *unidade) {
+    // The lists' positions as the window hands them: 0 when nothing is chosen.
+    auto escolha = [](int mes, bool consorcio, bool semestre, int periodo, const char *filtro, const char *unidade) {
         EscolhaRgf1 e;
-        e.itemMes = QString::fromUtf8(mes);
+        e.mes = mes;
         e.consorcio = consorcio;
         e.semestre = semestre;
-        e.periodo = QString::fromUtf8(periodo);
-        e.filtro = QString::fromLatin1(filtro);
-        e.itemUnidade = QString::fromUtf8(unidade);
+        e.periodo = periodo;
+        e.filtro = *FiltroDaLetra(QString::fromLatin1(filtro));
+        e.unidade = QString::fromUtf8(unidade);
         return e;
     };
     const Caso casos[] = {
-        {"no month", escolha("", false, false, "", "C", ""), FaltaRgf1::Periodo, "Especifique o Mês!",
+        {"no month", escolha(0, false, false, 0, "C", ""), FaltaRgf1::Periodo, "Especifique o Mês!",
          MessageKind::Warning},
         // The month is asked before the unit.
-        {"no month nor unit", escolha("", false, false, "", "UG", ""), FaltaRgf1::Periodo, "Especifique o Mês!",
+        {"no month nor unit", escolha(0, false, false, 0, "UG", ""), FaltaRgf1::Periodo, "Especifique o Mês!",
          MessageKind::Warning},
-        {"no four-month period", escolha("03 - Março", true, false, "", "E", ""), FaltaRgf1::Periodo,
+        {"no four-month period", escolha(3, true, false, 0, "E", ""), FaltaRgf1::Periodo,
          "Especifique o Quadrimestre!", MessageKind::Warning},
-        {"no half-year", escolha("03 - Março", true, true, "", "E", ""), FaltaRgf1::Periodo,
+        {"no half-year", escolha(3, true, true, 0, "E", ""), FaltaRgf1::Periodo,
          "Especifique o Semestre!", MessageKind::Warning},
-        {"no unit", escolha("03 - Março", false, false, "", "UG", ""), FaltaRgf1::Unidade,
+        {"no unit", escolha(3, false, false, 0, "UG", ""), FaltaRgf1::Unidade,
          "Especifique uma Unidade Gestora!", MessageKind::Information},
-        {"consortium without a month", escolha("", true, true, "2 - Julho a Dezembro", "L", ""), FaltaRgf1::Nada,
+        {"consortium without a month", escolha(0, true, true, 2, "L", ""), FaltaRgf1::Nada,
          nullptr, MessageKind::Warning},
-        {"unit chosen", escolha("12 - Dezembro", false, false, "", "UG", "12 - CÂMARA - SEDE"), FaltaRgf1::Nada,
+        {"unit chosen", escolha(12, false, false, 0, "UG", "12"), FaltaRgf1::Nada,
          nullptr, MessageKind::Warning},
     };
     for (const Caso &c : casos) {
@@ -156,35 +156,35 @@ TEST_F(ImpressaoRgf1, AConsortiumPeriodComputesItsLastMonthAndTheLabelShowsIt)
 {
     struct Caso {
         bool consorcio, semestre;
-        const char *mes, *periodo;
-        const char *esperado;
+        int mes, periodo; // the lists' positions + 1: "1 - Janeiro a Abril" is 1
+        int esperado;
     };
     const Caso casos[] = {
-        {true, false, "", "1 - Janeiro a Abril", "04"},
-        {true, false, "01 - Janeiro", "2 - Maio a Agosto", "08"},
-        {true, false, "", "3 - Setembro a Dezembro", "12"},
-        {true, true, "", "1 - Janeiro a Junho", "06"},
-        {true, true, "03 - Março", "2 - Julho a Dezembro", "12"},
-        // A period of the other kind is no period of this one.
-        {true, true, "", "2 - Maio a Agosto", ""},
-        {false, false, "03 - Março", "2 - Maio a Agosto", "03"},
-        {false, false, "11 - Novembro", "", "11"},
-        {false, false, "13 - Treze", "", ""},
+        {true, false, 0, 1, 4},
+        {true, false, 1, 2, 8},
+        {true, false, 0, 3, 12},
+        {true, true, 0, 1, 6},
+        {true, true, 3, 2, 12},
+        // A period the half-year list lacks is no period.
+        {true, true, 0, 3, 0},
+        {false, false, 3, 2, 3},
+        {false, false, 11, 0, 11},
+        {false, false, 13, 0, 0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.periodo);
         EscolhaRgf1 e;
         e.consorcio = c.consorcio;
         e.semestre = c.semestre;
-        e.itemMes = QString::fromUtf8(c.mes);
-        e.periodo = QString::fromUtf8(c.periodo);
-        EXPECT_EQ(MesDaEscolha(e), QString::fromLatin1(c.esperado));
+        e.mes = c.mes;
+        e.periodo = c.periodo;
+        EXPECT_EQ(MesDaEscolha(e), c.esperado);
     }
     EXPECT_EQ(ItensQuadrimestre(), QStringList({"1 - Janeiro a Abril", "2 - Maio a Agosto", "3 - Setembro a Dezembro"}));
     EXPECT_EQ(ItensSemestre(), QStringList({"1 - Janeiro a Junho", "2 - Julho a Dezembro"}));
-    EXPECT_EQ(RotuloPeriodo("08"), QStringLiteral("Mês de Referência 08 - Agosto"));
-    EXPECT_EQ(RotuloPeriodo("03"), QStringLiteral("Mês de Referência 03 - Março"));
-    EXPECT_EQ(RotuloPeriodo("12"), QStringLiteral("Mês de Referência 12 - Dezembro"));
+    EXPECT_EQ(RotuloPeriodo(8), QStringLiteral("Mês de Referência 08 - Agosto"));
+    EXPECT_EQ(RotuloPeriodo(3), QStringLiteral("Mês de Referência 03 - Março"));
+    EXPECT_EQ(RotuloPeriodo(12), QStringLiteral("Mês de Referência 12 - Dezembro"));
 }
 
 TEST_F(ImpressaoRgf1, TheUnitsAreListedInCodeOrderWithTheirTypesAndTheCodeIsTheTextBeforeTheSeparator)
@@ -204,21 +204,21 @@ TEST_F(ImpressaoRgf1, TheUnitsAreListedInCodeOrderWithTheirTypesAndTheCodeIsTheT
 
 TEST_F(ImpressaoRgf1, TheEntityLabelFollowsTheFilter)
 {
-    EXPECT_EQ(RotuloEntidade(base_.db(), "UG", "12"), QStringLiteral("CÂMARA - SEDE"));
-    EXPECT_EQ(RotuloEntidade(base_.db(), "UG", "3"), QStringLiteral("RPPS"));
+    EXPECT_EQ(RotuloEntidade(base_.db(), FiltroEntidade::Unidade, "12"), QStringLiteral("CÂMARA - SEDE"));
+    EXPECT_EQ(RotuloEntidade(base_.db(), FiltroEntidade::Unidade, "3"), QStringLiteral("RPPS"));
     // The first entity of type 2.
-    EXPECT_EQ(RotuloEntidade(base_.db(), "L", ""), QStringLiteral("CÂMARA - SEDE"));
-    EXPECT_EQ(RotuloEntidade(base_.db(), "C", ""), QStringLiteral("MUNICÍPIO DE TESTE"));
-    EXPECT_EQ(RotuloEntidade(base_.db(), "E", ""), QStringLiteral("MUNICÍPIO DE TESTE"));
+    EXPECT_EQ(RotuloEntidade(base_.db(), FiltroEntidade::Legislativo, ""), QStringLiteral("CÂMARA - SEDE"));
+    EXPECT_EQ(RotuloEntidade(base_.db(), FiltroEntidade::Consolidado, ""), QStringLiteral("MUNICÍPIO DE TESTE"));
+    EXPECT_EQ(RotuloEntidade(base_.db(), FiltroEntidade::Executivo, ""), QStringLiteral("MUNICÍPIO DE TESTE"));
     // A code that is not registered, or carries a quote, names nobody and breaks nothing.
-    EXPECT_EQ(RotuloEntidade(base_.db(), "UG", "99"), QString());
-    EXPECT_EQ(RotuloEntidade(base_.db(), "UG", "1' OR '1'='1"), QString());
+    EXPECT_EQ(RotuloEntidade(base_.db(), FiltroEntidade::Unidade, "99"), QString());
+    EXPECT_EQ(RotuloEntidade(base_.db(), FiltroEntidade::Unidade, "1' OR '1'='1"), QString());
 }
 
 TEST_F(ImpressaoRgf1, TheReportPlacesTheThreeBlocksInCodeOrder)
 {
     const relatorio::Relatorio r =
-        RelatorioRgf1(base_.db(), linhasDoRun(), RotuloPeriodo("08"), QStringLiteral("CÂMARA - SEDE"));
+        RelatorioRgf1(base_.db(), linhasDoRun(), RotuloPeriodo(8), QStringLiteral("CÂMARA - SEDE"));
     EXPECT_EQ(r.titulo, QStringLiteral("ANEXO II - DEMONSTRATIVO DA DESPESA COM PESSOAL"));
     EXPECT_EQ(r.periodo, QStringLiteral("Mês de Referência 08 - Agosto"));
     EXPECT_EQ(r.entidade.nome, QStringLiteral("CÂMARA - SEDE"));
@@ -279,16 +279,16 @@ TEST_F(ImpressaoRgf1, TheLogoPrintsOnlyWhenItsRecordSaysSo)
 {
     const QByteArray png = teste::logoPng();
     insere(base_.db(), "LOGO", {{"LOGO", png}, {"MOSTRA", t("N")}});
-    EXPECT_TRUE(RelatorioRgf1(base_.db(), {}, RotuloPeriodo("01"), "X").logo.isEmpty());
+    EXPECT_TRUE(RelatorioRgf1(base_.db(), {}, RotuloPeriodo(1), "X").logo.isEmpty());
     base_.db().execute("UPDATE LOGO SET MOSTRA = 'S'");
-    EXPECT_EQ(RelatorioRgf1(base_.db(), {}, RotuloPeriodo("01"), "X").logo, png);
+    EXPECT_EQ(RelatorioRgf1(base_.db(), {}, RotuloPeriodo(1), "X").logo, png);
 }
 
 TEST_F(ImpressaoRgf1, ThePdfReadsAsTheAnnex)
 {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("rgf1.pdf"));
-    relatorio::GravaPdf(relatorio::Monta(RelatorioRgf1(base_.db(), linhasDoRun(), RotuloPeriodo("08"),
+    relatorio::GravaPdf(relatorio::Monta(RelatorioRgf1(base_.db(), linhasDoRun(), RotuloPeriodo(8),
                                                        QStringLiteral("CÂMARA - SEDE"))),
                         arquivo);
     QStringList l;
@@ -371,7 +371,7 @@ TEST_F(ImpressaoRgf1, OtherCataloguesPrintTheirOwnRevenueAndLimitLines)
             l.ANO = QString::fromLatin1(c.ano);
             l.LAYOUT_STN = QString::fromLatin1(c.layout);
         }
-        const relatorio::Relatorio r = RelatorioRgf1(base_.db(), linhas, RotuloPeriodo("06"), QStringLiteral("X"));
+        const relatorio::Relatorio r = RelatorioRgf1(base_.db(), linhas, RotuloPeriodo(6), QStringLiteral("X"));
         ASSERT_EQ(r.secoes.size(), 3u);
         auto codigos = [](const relatorio::SubRelatorio &s, int colunas) {
             std::vector<int> v;
@@ -416,7 +416,7 @@ TEST_F(ImpressaoRgf1, ThePdfOfAnSpRunReadsItsRevenueAndLimits)
     }
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("rgf1sp.pdf"));
-    relatorio::GravaPdf(relatorio::Monta(RelatorioRgf1(base_.db(), linhas, RotuloPeriodo("06"), QStringLiteral("X"))), arquivo);
+    relatorio::GravaPdf(relatorio::Monta(RelatorioRgf1(base_.db(), linhas, RotuloPeriodo(6), QStringLiteral("X"))), arquivo);
     const QString texto = textoDoPdf(arquivo).simplified();
     const char *const ordem[] = {
         "TOTAL LÍQUIDO (III) = ( I - II ) 2.000,00",

@@ -3,6 +3,7 @@
 // payables across the year boundary and the consortium accounts.
 
 #include "MontaAnexoRgf1.h"
+#include "ModelosRgf1.h"
 
 #include "Fixture.h"
 #include "TestDatabase.h"
@@ -127,12 +128,12 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
         for (const char *mes : {"01", "06", "08", "09", "12"}) {
             ContextoRgf1 ctx = ContextoDoMes(ano, "RS", rcl::Layout::Tribunal, QString::fromLatin1(mes).toInt());
             ctx.FILTRO_PERIODO_ANEXOII_RS = kPeriodos[rodadas % 5];
-            for (const LinhaRgf1 &l : TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx)) {
+            for (const LinhaRgf1 &l : ModelosRgf1::SetLinhasRelatorio(ctx)) {
                 if (l.FILTRO != QLatin1String("SQL"))
                     continue;
                 for (bool atual : {true, false}) {
                     ctx.FILTRO_EMPRESA = filtros[static_cast<std::size_t>(rodadas) % filtros.size()];
-                    const auto s = TDmMontaAnexoRgf1::GetFiltro(
+                    const auto s = ModelosRgf1::GetFiltro(
                         ctx, l.CODIGO, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                         atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
                     ASSERT_TRUE(s.has_value());
@@ -144,10 +145,10 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
             }
             for (const char *periodo : kPeriodos) {
                 ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(periodo);
-                EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, ctx.MES)))
+                EXPECT_NO_THROW(db.query(*ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, ctx.MES)))
                     << periodo;
                 EXPECT_NO_THROW(db.query(
-                    *TDmMontaAnexoRgf1::GetFiltro(ctx, 53, false, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR)))
+                    *ModelosRgf1::GetFiltro(ctx, 53, false, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR)))
                     << periodo;
             }
         }
@@ -186,7 +187,7 @@ TEST(Rgf1RSBanco, ElementsLandOnTheirLines)
 
     ContextoRgf1 ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 12);
     auto linha = [&](int codigo) {
-        return roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 12));
+        return roda(db, *ModelosRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 12));
     };
 
     const auto l1 = linha(1);
@@ -253,14 +254,14 @@ TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
     empenho(p, 11, PREFEITURA, "3.1.90.11.01", "01.00.00", QDate(2020, 3, 5), "70.00", {});
 
     ContextoRgf1 ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 6);
-    const auto cur = roda(c, *TDmMontaAnexoRgf1::GetFiltro(ctx, 51, true, rcl::Passada::AnoAtual, ctx.MES));
+    const auto cur = roda(c, *ModelosRgf1::GetFiltro(ctx, 51, true, rcl::Passada::AnoAtual, ctx.MES));
     const auto ant =
-        roda(p, *TDmMontaAnexoRgf1::GetFiltro(ctx, 51, false, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR));
+        roda(p, *ModelosRgf1::GetFiltro(ctx, 51, false, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR));
     EXPECT_EQ(cur, (std::map<QString, Decimal>{{"03", dec("700.00")}, {"05", dec("400.00")}}));
     EXPECT_EQ(ant, (std::map<QString, Decimal>{{"08", dec("700.00")}, {"10", dec("0.00")}, {"11", dec("350.00")}}));
 
     // The months placed from MES12 (June 2021) backwards; line 50 repeats 51.
-    LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
+    LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
     auto de = [&linhas](int codigo) -> LinhaRgf1 & {
         for (LinhaRgf1 &l : linhas)
             if (l.CODIGO == codigo)
@@ -271,7 +272,7 @@ TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
         de(51).mes(mes.toInt() + 6) = valor;
     for (const auto &[mes, valor] : ant)
         de(51).mes(mes.toInt() - 6) = valor;
-    TDmMontaAnexoRgf1::SetSomaLinhas(ctx, linhas);
+    ModelosRgf1::SetSomaLinhas(ctx, linhas);
     EXPECT_EQ(de(50).mes(9), dec("700.00"));  // March 2021
     EXPECT_EQ(de(50).mes(11), dec("400.00")); // May 2021
     EXPECT_EQ(de(50).mes(2), dec("700.00"));  // August 2020
@@ -280,11 +281,11 @@ TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
 
     // 2020 and 2019 forms on the 2020 database: 2019 counts the whole commitment.
     ContextoRgf1 c2020 = ContextoDoMes(2020, "RS", rcl::Layout::Tribunal, 12);
-    EXPECT_EQ(roda(p, *TDmMontaAnexoRgf1::GetFiltro(c2020, 51, true, rcl::Passada::AnoAtual, 12)),
+    EXPECT_EQ(roda(p, *ModelosRgf1::GetFiltro(c2020, 51, true, rcl::Passada::AnoAtual, 12)),
               (std::map<QString, Decimal>{
                   {"03", dec("70.00")}, {"08", dec("700.00")}, {"10", dec("0.00")}, {"11", dec("350.00")}}));
     ContextoRgf1 c2019 = ContextoDoMes(2019, "RS", rcl::Layout::Tribunal, 12);
-    EXPECT_EQ(roda(p, *TDmMontaAnexoRgf1::GetFiltro(c2019, 51, true, rcl::Passada::AnoAtual, 12)),
+    EXPECT_EQ(roda(p, *ModelosRgf1::GetFiltro(c2019, 51, true, rcl::Passada::AnoAtual, 12)),
               (std::map<QString, Decimal>{
                   {"03", dec("70.00")}, {"08", dec("900.00")}, {"10", dec("0.00")}, {"11", dec("500.00")}}));
 }
@@ -313,7 +314,7 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8("2 - Maio a Agosto");
     std::map<QString, Decimal> m;
     bool temRestos = false;
-    for (const db::Row &r : db.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8))) {
+    for (const db::Row &r : db.query(*ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8))) {
         if (r.text("MES") == QLatin1String("RE")) {
             temRestos = true;
             EXPECT_TRUE(r.isNull("VALORMES")); // no movement in month 1
@@ -331,6 +332,6 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     // net to zero and 853240202's September is after the reference month.
     movimento(db, "853240101", QDate(2021, 1, 10), "0", "3.00");
     ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8("1 - Janeiro a Abril");
-    const auto jan = roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8));
+    const auto jan = roda(db, *ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8));
     EXPECT_EQ(jan, (std::map<QString, Decimal>{{"01", dec("3.00")}, {"RE", dec("0")}}));
 }

@@ -8,6 +8,7 @@
 
 #include "AnexoRgf1.h"
 #include "MontaAnexoRgf1.h"
+#include "ModelosRgf1.h"
 
 #include "Fixture.h"
 #include "FixtureRgf1.h"
@@ -494,14 +495,14 @@ TEST(PercentualDtp, TheShareIsTheDtpRowOfEveryCatalogue)
                 const ContextoRgf1 ctx = ContextoDoMes(ano, u, layout, 4);
                 const auto modelo = ModeloDe(ano, u, layout);
                 const QString achada = modelo ? modelo->linhaPercentualDtp() : QString();
-                if (!TDmMontaAnexoRgf1::TemModelo(ctx)) {
+                if (!ModelosRgf1::TemModelo(ctx)) {
                     // A state without a court's catalogue of its own is refused before any line.
                     EXPECT_EQ(u, QStringLiteral("SC")) << nome;
                     EXPECT_TRUE(achada.isEmpty()) << nome;
                     continue;
                 }
                 ++celulas;
-                const LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
+                const LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
                 std::vector<int> nomeadas;
                 int comOCodigo = 0;
                 for (const LinhaRgf1 &x : linhas) {

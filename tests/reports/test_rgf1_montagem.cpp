@@ -5,6 +5,7 @@
 
 #include "CatalogoRgf1Teste.h"
 #include "MontaAnexoRgf1.h"
+#include "ModelosRgf1.h"
 
 #include <QSet>
 #include <QStringList>
@@ -43,7 +44,7 @@ const Excecao kExcecoes[] = {
     {2021, "SP", 17, 13},
 };
 
-bool excecao(const Celula &c, int destino, int operando)
+bool excecao(const CelulaModelo &c, int destino, int operando)
 {
     for (const Excecao &e : kExcecoes)
         if (e.ano == c.ano && QLatin1String(e.uf) == QLatin1String(c.uf) && e.destino == destino && e.operando == operando)
@@ -63,7 +64,7 @@ struct ResultadoConferencia {
 ResultadoConferencia ConfereCatalogos()
 {
     ResultadoConferencia r;
-    for (const Celula &c : TDmMontaAnexoRgf1::Celulas()) {
+    for (const CelulaModelo &c : ModelosRgf1::Celulas()) {
         const QString nome = QStringLiteral("%1 %2 %3").arg(c.ano).arg(nomeLayout(c.layout), QLatin1String(c.uf));
         if (!c.fnCatalogo || !c.fnFiltro || !c.fnSomas) {
             r.recusadas << nome + QStringLiteral(": ") + QLatin1String(c.filtro);
@@ -175,7 +176,7 @@ TEST(Rgf1Catalogo, RsCatalogueAndFormulasAreTheCourtsLayout)
         ContextoRgf1 ctx = contexto(ano, Layout::Tribunal, "RS");
         ctx.ENTIDADE = "7";
         ctx.TipoEntidade = FiltroEntidade::Unidade;
-        const LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
+        const LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
         ASSERT_EQ(linhas.size(), kRS.size()) << ano;
         ASSERT_EQ(linhas.size(), 44u);
         for (std::size_t i = 0; i < kRS.size(); ++i) {
@@ -223,10 +224,10 @@ TEST(Rgf1Catalogo, ChecksPassOverTheFilledCellsAndListTheOthersAsRefused)
     // Every cell of the dispatch is either filled or refused; the RS, SP and
     // national cells are filled.
     int preenchidas = 0;
-    for (const Celula &c : TDmMontaAnexoRgf1::Celulas())
+    for (const CelulaModelo &c : ModelosRgf1::Celulas())
         preenchidas += c.fnFiltro && c.fnCatalogo && c.fnSomas ? 1 : 0;
     EXPECT_GE(preenchidas, 10);
-    EXPECT_EQ(r.recusadas.size() + preenchidas, static_cast<int>(TDmMontaAnexoRgf1::Celulas().size()));
+    EXPECT_EQ(r.recusadas.size() + preenchidas, static_cast<int>(ModelosRgf1::Celulas().size()));
     for (const QString &c : r.recusadas)
         EXPECT_FALSE(c.contains(QLatin1String("RS")) || c.contains(QLatin1String("SP")) || c.contains(QLatin1String(" S ")))
             << c.toStdString();
@@ -267,7 +268,7 @@ TEST(Rgf1Catalogo, DispatchByYearThenLayoutThenState)
     };
     for (const Caso &c : casos) {
         const ContextoRgf1 ctx = contexto(c.ano, c.layout, c.uf);
-        const Celula *cel = TDmMontaAnexoRgf1::CelulaDe(ctx);
+        const CelulaModelo *cel = ModelosRgf1::CelulaDe(ctx);
         const std::string nome = std::to_string(c.ano) + " " + LetraLayout(c.layout).toStdString() + " " + c.uf;
         if (!c.filtro) {
             EXPECT_EQ(cel, nullptr) << nome;
@@ -277,25 +278,25 @@ TEST(Rgf1Catalogo, DispatchByYearThenLayoutThenState)
             EXPECT_STREQ(cel->catalogo, c.catalogo) << nome;
             EXPECT_STREQ(cel->somas, c.somas) << nome;
         }
-        EXPECT_EQ(TDmMontaAnexoRgf1::TemModelo(ctx), c.temModelo) << nome;
+        EXPECT_EQ(ModelosRgf1::TemModelo(ctx), c.temModelo) << nome;
         if (!c.temModelo) {
             // No model: no lines, no statement, no sums.
-            EXPECT_TRUE(TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx).empty()) << nome;
-            EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, true, rcl::Passada::AnoAtual, 6).has_value()) << nome;
+            EXPECT_TRUE(ModelosRgf1::SetLinhasRelatorio(ctx).empty()) << nome;
+            EXPECT_FALSE(ModelosRgf1::GetFiltro(ctx, 1, true, rcl::Passada::AnoAtual, 6).has_value()) << nome;
             LinhasRgf1 linhas(1);
             linhas[0].CODIGO = 2;
             linhas[0].mes(1) = dec("5");
-            TDmMontaAnexoRgf1::SetSomaLinhas(ctx, linhas);
+            ModelosRgf1::SetSomaLinhas(ctx, linhas);
             EXPECT_EQ(linhas[0].mes(1), dec("5")) << nome;
         }
     }
     // A letter that names no layout never reaches the dispatch: it is refused
     // where it is read.
     EXPECT_FALSE(rcl::LayoutDaLetra(QString()).has_value());
-    EXPECT_EQ(TDmMontaAnexoRgf1::MensagemSemModelo(contexto(2022, Layout::Tribunal, "RS")),
+    EXPECT_EQ(ModelosRgf1::MensagemSemModelo(contexto(2022, Layout::Tribunal, "RS")),
               QString::fromUtf8("Não há modelo do Demonstrativo da Despesa com Pessoal para o exercício 2022, estado RS "
                                 "e layout N."));
-    EXPECT_EQ(TDmMontaAnexoRgf1::MensagemSemModelo(contexto(2021, Layout::Tribunal, "SC")),
+    EXPECT_EQ(ModelosRgf1::MensagemSemModelo(contexto(2021, Layout::Tribunal, "SC")),
               QString::fromUtf8("Não há modelo do Demonstrativo da Despesa com Pessoal para o exercício 2021, estado SC "
                                 "e layout N."));
 }
@@ -367,7 +368,7 @@ TEST(Rgf1Linhas, SumFormulaCases)
 
     // The RS formulas in their order: line 2 first, then 35 = 1 - 2 with it.
     const ContextoRgf1 ctx = contexto(2021, Layout::Tribunal, "RS");
-    LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
+    LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
     auto de = [&linhas](int codigo) -> LinhaRgf1 & {
         for (LinhaRgf1 &l : linhas)
             if (l.CODIGO == codigo)
@@ -382,7 +383,7 @@ TEST(Rgf1Linhas, SumFormulaCases)
     de(41).mes(1) = dec("7.00");
     de(51).mes(6) = dec("3.00");
     de(53).mes(2) = dec("-4.00");
-    TDmMontaAnexoRgf1::SetSomaLinhas(ctx, linhas);
+    ModelosRgf1::SetSomaLinhas(ctx, linhas);
     EXPECT_EQ(de(2).mes(12), dec("100.50"));
     EXPECT_EQ(de(35).mes(12), dec("899.50"));
     EXPECT_EQ(de(35).RNPROC, dec("40.00"));
@@ -544,7 +545,7 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
 {
     ContextoRgf1 ctx = contexto(2020, Layout::Tribunal, "RS", "06");
     ctx.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "7"};
-    const db::Sql s = *TDmMontaAnexoRgf1::GetFiltro(ctx, 3, true, rcl::Passada::AnoAtual, 6);
+    const db::Sql s = *ModelosRgf1::GetFiltro(ctx, 3, true, rcl::Passada::AnoAtual, 6);
     const QString t = s.text();
     // The element on B in the first part, Z in the subquery, A outside it;
     // the paying unit on TU in every part.
@@ -565,7 +566,7 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
                                       qint64(2019), qint64(7)}));
 
     // A code outside the table runs without an element condition.
-    const QString sem = TDmMontaAnexoRgf1::GetFiltro(ctx, 99, true, rcl::Passada::AnoAtual, 6)->text();
+    const QString sem = ModelosRgf1::GetFiltro(ctx, 99, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(sem.contains("WHERE C.EXTRA = 'N' AND EXTRACT(MONTH FROM A.DATAE) <= ?")) << sem.toStdString();
 
     // The "RE" part tests 'S' in 2019 even for December; 2020 and 2021 follow
@@ -577,25 +578,25 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
     } casos[] = {{2019, "12", "S"}, {2019, "06", "S"}, {2020, "12", "N"}, {2020, "06", "S"}, {2021, "12", "N"}};
     for (const Caso &c : casos) {
         const ContextoRgf1 cx = contexto(c.ano, Layout::Tribunal, "RS", c.mes);
-        const db::Sql sx = *TDmMontaAnexoRgf1::GetFiltro(cx, 4, true, rcl::Passada::AnoAtual, cx.MES);
+        const db::Sql sx = *ModelosRgf1::GetFiltro(cx, 4, true, rcl::Passada::AnoAtual, cx.MES);
         const QString x = sx.text();
         EXPECT_TRUE(x.contains("WHERE Y.EXTRA = ?")) << c.ano << c.mes;
         EXPECT_TRUE(x.contains("WHERE C.EXTRA = ?")) << c.ano << c.mes;
         EXPECT_EQ(test::Vezes(sx, QString(c.extra)), 2) << c.ano << c.mes;
         EXPECT_TRUE(x.contains("(B.CATEC LIKE '3.1.90.03%')"));
     }
-    const QString es = TDmMontaAnexoRgf1::GetFiltro(ctx, 6, true, rcl::Passada::AnoAtual, 6)->text();
+    const QString es = ModelosRgf1::GetFiltro(ctx, 6, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(es.contains("(B.CATEC||'.'||B.SUBDESDOBRO LIKE '3.1.90.05.00.02%')"));
     EXPECT_TRUE(es.contains("(Z.CATEC||'.'||Z.SUBDESDOBRO LIKE '3.1.90.05.00.02%')"));
-    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, true, rcl::Passada::AnoAtual, 6)
+    EXPECT_TRUE(ModelosRgf1::GetFiltro(ctx, 1, true, rcl::Passada::AnoAtual, 6)
                     ->text()
                     .contains("(COALESCE(B.CATEC,B.CATEC_ANT) LIKE '3.1%')"));
 
     // A month outside January to the month after December is refused.
     for (int mes : {0, -1, 14})
         for (rcl::Passada p : {rcl::Passada::AnoAtual, rcl::Passada::AnoAnterior})
-            EXPECT_THROW(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, true, p, mes), std::invalid_argument) << mes;
-    EXPECT_NO_THROW(TDmMontaAnexoRgf1::GetFiltro(ctx, 1, false, rcl::Passada::AnoAnterior, 13));
+            EXPECT_THROW(ModelosRgf1::GetFiltro(ctx, 1, true, p, mes), std::invalid_argument) << mes;
+    EXPECT_NO_THROW(ModelosRgf1::GetFiltro(ctx, 1, false, rcl::Passada::AnoAnterior, 13));
 }
 
 TEST(Rgf1RS, ConsortiumLineRunsNothingWithoutAKnownPeriod)
@@ -603,7 +604,7 @@ TEST(Rgf1RS, ConsortiumLineRunsNothingWithoutAKnownPeriod)
     ContextoRgf1 ctx = contexto(2021, Layout::Tribunal, "RS", "08");
     for (const char *p : {"", "4 - Outro período", "2 - maio a agosto"}) {
         ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(p);
-        const auto s = TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8);
+        const auto s = ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8);
         ASSERT_TRUE(s.has_value());
         EXPECT_TRUE(s->isEmpty()) << p;
     }
@@ -622,7 +623,7 @@ TEST(Rgf1RS, ConsortiumLineRunsNothingWithoutAKnownPeriod)
         QStringList termos;
         for (const QString &conta : QString::fromLatin1(c.contas).split(' '))
             termos << QStringLiteral("(BAL.BALCO LIKE '%1%')").arg(conta);
-        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8)->text();
+        const QString t = ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8)->text();
         EXPECT_TRUE(t.contains(QStringLiteral(" AND (") + termos.join(" OR ") + QStringLiteral(") "))) << t.toStdString();
         EXPECT_FALSE(t.contains("STRLEN"));
     }

@@ -7,6 +7,7 @@
 #include "CatalogoRgf1Teste.h"
 #include "ModeloNacional.h"
 #include "ModeloSP.h"
+#include "ModelosRgf1.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ TEST(Rgf1Nacional, CataloguesAndFormulasOfTheThreeYears)
 TEST(Rgf1Nacional, FormulasOf2021SubtractTheTypedLine)
 {
     const ContextoRgf1 ctx = contexto(2021, Layout::Stn, "SC", "12");
-    LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
+    LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
     auto de = [&linhas](int codigo) -> LinhaRgf1 & {
         for (LinhaRgf1 &l : linhas)
             if (l.CODIGO == codigo)
@@ -122,7 +123,7 @@ TEST(Rgf1Nacional, FormulasOf2021SubtractTheTypedLine)
         de(c).TOTAL = de(c).mes(12);
     }
     de(3).RNPROC = Decimal::parse(std::string_view("9.00"));
-    TDmMontaAnexoRgf1::SetSomaLinhas(ctx, linhas);
+    ModelosRgf1::SetSomaLinhas(ctx, linhas);
     auto dec = [](const char *s) { return Decimal::parse(std::string_view(s)); };
     EXPECT_EQ(de(2).TOTAL, dec("123.00"));
     EXPECT_EQ(de(6).TOTAL, dec("45.60"));
@@ -132,9 +133,9 @@ TEST(Rgf1Nacional, FormulasOf2021SubtractTheTypedLine)
     EXPECT_EQ(de(16).RNPROC, dec("9.00"));
 
     for (int linha : {5, 9}) {
-        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, linha, true, rcl::Passada::AnoAtual, 12)->text();
+        const QString t = ModelosRgf1::GetFiltro(ctx, linha, true, rcl::Passada::AnoAtual, 12)->text();
         EXPECT_TRUE(t.contains("AND (COALESCE(B.CATEC_STN, B.CATEC) LIKE '-1%') ")) << t.toStdString();
-        const QString p = TDmMontaAnexoRgf1::GetFiltro(ctx, linha, false, rcl::Passada::AnoAnterior, 13)->text();
+        const QString p = ModelosRgf1::GetFiltro(ctx, linha, false, rcl::Passada::AnoAnterior, 13)->text();
         EXPECT_FALSE(p.contains("'-1%'")) << linha;
     }
 }
@@ -159,7 +160,7 @@ TEST(Rgf1Nacional, SourceAliasesAndRemaindersFlagByYear)
     };
     for (const Caso &c : casos) {
         const ContextoRgf1 ctx = contexto(c.ano, Layout::Stn, "PR", c.mes);
-        const db::Sql st = *TDmMontaAnexoRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, ctx.MES);
+        const db::Sql st = *ModelosRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, ctx.MES);
         const QString t = st.text();
         const int re = t.indexOf("SELECT 'RE'");
         const int fora = t.indexOf(") AS VALORMES FROM DESPES A");
@@ -202,12 +203,12 @@ TEST(Rgf1Nacional, ConditionsOf2019)
     EXPECT_TRUE(anexo::Renderiza(modelo_nacional::Condicao2019(ctx, 8, false)).contains("(B.CATEC LIKE '3.1.__.03%')"));
 
     // Line 14: the accrual date in both passes; no other line has one.
-    EXPECT_TRUE(test::ApuradoAntesDe(*TDmMontaAnexoRgf1::GetFiltro(ctx, 14, true, rcl::Passada::AnoAtual, 6),
+    EXPECT_TRUE(test::ApuradoAntesDe(*ModelosRgf1::GetFiltro(ctx, 14, true, rcl::Passada::AnoAtual, 6),
                                      QDate(2018, 7, 1)));
-    EXPECT_TRUE(test::ApuradoAntesDe(*TDmMontaAnexoRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7),
+    EXPECT_TRUE(test::ApuradoAntesDe(*ModelosRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7),
                                      QDate(2018, 7, 1)));
     EXPECT_FALSE(
-        TDmMontaAnexoRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 6)->text().contains("DT_APURACAO"));
+        ModelosRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 6)->text().contains("DT_APURACAO"));
 
     // Line 15 of the previous year by scope: the pension fund's entities,
     // on this line alone, or nothing.
@@ -224,7 +225,7 @@ TEST(Rgf1Nacional, ConditionsOf2019)
         ctx.TipoEntidade = c.tipo;
         ctx.TIPO_UG = c.tipoUg;
         ctx.FILTRO_EMPRESA = {c.tipo == F::Unidade ? FiltroEmpresa::Tipo::Unidade : FiltroEmpresa::Tipo::Todas, "4"};
-        const QString t = TDmMontaAnexoRgf1::GetFiltro(ctx, 15, false, rcl::Passada::AnoAnterior, 7)->text();
+        const QString t = ModelosRgf1::GetFiltro(ctx, 15, false, rcl::Passada::AnoAnterior, 7)->text();
         EXPECT_EQ(t.contains(fundo), c.previdencia);
         EXPECT_EQ(t.contains("Y.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)"), c.previdencia);
         EXPECT_EQ(t.contains("(B.CATEC LIKE '3.1.__.09%')"), c.previdencia);
@@ -233,8 +234,8 @@ TEST(Rgf1Nacional, ConditionsOf2019)
         EXPECT_EQ(t.contains("C.EMPRESA = ?"), c.tipo == F::Unidade && !c.previdencia);
         // Line 14 keeps the run's own entity condition.
         EXPECT_FALSE(
-            TDmMontaAnexoRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7)->text().contains(fundo));
-        EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, 6)->text().contains(fundo));
+            ModelosRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7)->text().contains(fundo));
+        EXPECT_FALSE(ModelosRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, 6)->text().contains(fundo));
     }
 }
 
@@ -308,7 +309,7 @@ TEST(Rgf1SP, CataloguesAndFormulasOfEachCell)
     confereSomas(contexto(2021, Layout::Tribunal, "SP"), f);
     confereSomas(contexto(2020, Layout::TribunalX, "SP"), {{12, "1+2+3+4+5+6+7+8+9+10+11+"}, {17, "14+15+16+"}, {18, "12+17-"}});
     // The layout "S" goes to the national variant whatever the state.
-    EXPECT_STREQ(TDmMontaAnexoRgf1::CelulaDe(contexto(2020, Layout::Stn, "SP"))->filtro, "GetFiltroSTN2020");
+    EXPECT_STREQ(ModelosRgf1::CelulaDe(contexto(2020, Layout::Stn, "SP"))->filtro, "GetFiltroSTN2020");
 }
 
 TEST(Rgf1SP, BracesAreWrittenOutInOrder)
@@ -409,7 +410,7 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     // 2020 "N", September on: the early list up to August, the late list
     // after it and in the "RE" row.
     ContextoRgf1 ctx = contexto(2020, Layout::Tribunal, "SP", "09");
-    const db::Sql ss = *TDmMontaAnexoRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 9);
+    const db::Sql ss = *ModelosRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 9);
     const QString s = ss.text();
     EXPECT_EQ(s.count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"), 2);
     EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) <= ? ")) << s.toStdString();
@@ -418,13 +419,13 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     ASSERT_GE(ss.values().size(), 3u);
     EXPECT_EQ((db::Params{ss.values()[0], ss.values()[1], ss.values()[2]}),
               (db::Params{qint64(8), qint64(8), qint64(9)}));
-    const QString s2 = TDmMontaAnexoRgf1::GetFiltro(ctx, 2, true, rcl::Passada::AnoAtual, 9)->text();
+    const QString s2 = ModelosRgf1::GetFiltro(ctx, 2, true, rcl::Passada::AnoAtual, 9)->text();
     const int re = s2.indexOf("SELECT 'RE'");
     EXPECT_TRUE(s2.mid(re).contains("Z.CATEC LIKE '3.1.71.04%'")) << s2.toStdString();
     EXPECT_FALSE(s2.left(s2.indexOf("UNION ALL")).contains("3.1.71.04%"));
     // August, and the previous year: one list.
     for (const auto &[atual, mes] : {std::pair{true, 8}, std::pair{false, 10}}) {
-        const QString u = TDmMontaAnexoRgf1::GetFiltro(contexto(2020, Layout::Tribunal, "SP", "08"), 2, atual,
+        const QString u = ModelosRgf1::GetFiltro(contexto(2020, Layout::Tribunal, "SP", "08"), 2, atual,
                                                        atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, mes)
                               ->text();
         EXPECT_EQ(u.count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"), 1) << mes;
@@ -432,7 +433,7 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     }
     // Layout "X" has one list for every month.
     EXPECT_EQ(
-        TDmMontaAnexoRgf1::GetFiltro(contexto(2020, Layout::TribunalX, "SP", "09"), 2, true, rcl::Passada::AnoAtual, 9)
+        ModelosRgf1::GetFiltro(contexto(2020, Layout::TribunalX, "SP", "09"), 2, true, rcl::Passada::AnoAtual, 9)
             ->text()
             .count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"),
         1);
@@ -452,7 +453,7 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
         ContextoRgf1 x = contexto(c.ano, c.layout, "SP", "12");
         x.TipoEntidade = FiltroEntidade::Unidade;
         x.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "5"};
-        const db::Sql q = *TDmMontaAnexoRgf1::GetFiltro(
+        const db::Sql q = *ModelosRgf1::GetFiltro(
             x, 16, c.atual, c.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, 12);
         // The unit is not among its values.
         EXPECT_EQ(test::Vezes(q, QString("5")), 0) << c.ano << LetraLayout(c.layout).toStdString();
@@ -463,7 +464,7 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
         EXPECT_TRUE(q.text().contains("P.IE NOT IN ('14','34')"));
         EXPECT_TRUE(q.text().contains("(P.BALCO LIKE '451320299%')"));
         // The other lines keep the unit.
-        EXPECT_FALSE(TDmMontaAnexoRgf1::GetFiltro(x, 15, c.atual,
+        EXPECT_FALSE(ModelosRgf1::GetFiltro(x, 15, c.atual,
                                                   c.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, 12)
                          ->values()
                          .empty());
@@ -473,23 +474,23 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     // exclusion only when the reference-month filter is forced; the
     // legislative profile reads the council's resource groups.
     ContextoRgf1 c21 = contexto(2021, Layout::Tribunal, "SP", "06");
-    const QString b = TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->text();
+    const QString b = ModelosRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(b.contains("C2D") && b.contains("VINGRUPO IN ('603','605')")) << b.toStdString();
     EXPECT_FALSE(b.contains("C.IE NOT IN"));
     EXPECT_FALSE(b.contains("'RE'"));
     c21.RGF_FORCA_MES_REFERENCIA = true;
-    EXPECT_TRUE(TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAnterior, 7)
+    EXPECT_TRUE(ModelosRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAnterior, 7)
                     ->text()
                     .contains(" AND C.IE NOT IN ('14', '34') "));
     c21.RGF_FORCA_MES_REFERENCIA = false;
     c21.TipoEntidade = FiltroEntidade::Legislativo;
-    const QString bl = TDmMontaAnexoRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->text();
+    const QString bl = ModelosRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(bl.contains("VINGRUPO IN ('604','606')"));
     EXPECT_FALSE(bl.contains("'603'"));
     EXPECT_TRUE(bl.contains("(C.BALCO LIKE '-1')"));
     // Previous year, legislative: nothing.
-    const QString pl = TDmMontaAnexoRgf1::GetFiltro(c21, 16, false, rcl::Passada::AnoAnterior, 7)->text();
+    const QString pl = ModelosRgf1::GetFiltro(c21, 16, false, rcl::Passada::AnoAnterior, 7)->text();
     EXPECT_TRUE(pl.contains("(P.BALCO LIKE '-1')") && pl.contains("(B.CATEC LIKE '-1')")) << pl.toStdString();
-    const QString l6 = TDmMontaAnexoRgf1::GetFiltro(c21, 6, true, rcl::Passada::AnoAtual, 6)->text();
+    const QString l6 = ModelosRgf1::GetFiltro(c21, 6, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(l6.contains("VINGRUPO IN ('604','606')") && l6.contains(" AND D.TIPO = 2 ")) << l6.toStdString();
 }

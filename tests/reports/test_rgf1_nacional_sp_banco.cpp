@@ -5,6 +5,7 @@
 
 #include "ModeloNacional.h"
 #include "ModeloSP.h"
+#include "ModelosRgf1.h"
 
 #include "Fixture.h"
 #include "TestDatabase.h"
@@ -137,7 +138,7 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
     const char *pacs[] = {"R", "D"};
     const char *meses[] = {"01", "06", "08", "09", "12"};
     int celulas = 0, instrucoes = 0, giro = 0;
-    for (const Celula &c : TDmMontaAnexoRgf1::Celulas()) {
+    for (const CelulaModelo &c : ModelosRgf1::Celulas()) {
         if (!c.fnFiltro || !c.fnCatalogo || !c.fnSomas)
             continue;
         ++celulas;
@@ -148,10 +149,10 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
         for (rcl::Layout layout : layouts)
             for (int m = 0; m < 5; ++m) {
                 ContextoRgf1 ctx = ContextoDoMes(c.ano, uf, layout, QString::fromLatin1(meses[m]).toInt());
-                ASSERT_EQ(TDmMontaAnexoRgf1::CelulaDe(ctx), &c);
+                ASSERT_EQ(ModelosRgf1::CelulaDe(ctx), &c);
                 ctx.FILTRO_PERIODO_ANEXOII_RS = QStringLiteral("2 - Maio a Agosto");
                 int i = 0;
-                for (const LinhaRgf1 &l : TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx)) {
+                for (const LinhaRgf1 &l : ModelosRgf1::SetLinhasRelatorio(ctx)) {
                     if (l.FILTRO != QLatin1String("SQL"))
                         continue;
                     ++i;
@@ -172,7 +173,7 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                         ctx.FILTRO_PI_NOVO.contas = vinculos;
                         ctx.FILTRO_PI_ANTIGO.contas = vinculos;
                         ++giro;
-                        const auto s = TDmMontaAnexoRgf1::GetFiltro(
+                        const auto s = ModelosRgf1::GetFiltro(
                             ctx, l.CODIGO, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                             atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
                         ASSERT_TRUE(s.has_value());
@@ -193,7 +194,7 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                         ctx.FILTRO_EMPRESA = e.filtro;
                         ctx.RGF_FORCA_MES_REFERENCIA = true;
                         for (int codigo : {6, 16})
-                            EXPECT_NO_THROW(db.query(*TDmMontaAnexoRgf1::GetFiltro(
+                            EXPECT_NO_THROW(db.query(*ModelosRgf1::GetFiltro(
                                 ctx, codigo, true, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR)));
                     }
             }
@@ -250,7 +251,7 @@ TEST(Rgf1NacionalBanco, LinesOf2021ForDecember)
 
     ContextoRgf1 ctx = ContextoDoMes(2021, "SC", rcl::Layout::Stn, 12);
     auto linha = [&](int codigo) {
-        return roda(db, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 12));
+        return roda(db, *ModelosRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 12));
     };
     // "RE": the year's commitments of the line less their liquidations of the
     // year (the year itself and 'N' in December).
@@ -324,10 +325,10 @@ TEST(Rgf1SPBanco, Layout2020NForSeptemberAcrossTheYearBoundary)
 
     ContextoRgf1 ctx = ContextoDoMes(2020, "SP", rcl::Layout::Tribunal, 9);
     auto cur = [&](int codigo) {
-        return roda(c, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 9));
+        return roda(c, *ModelosRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 9));
     };
     auto ant = [&](int codigo) {
-        return roda(p, *TDmMontaAnexoRgf1::GetFiltro(ctx, codigo, false, rcl::Passada::AnoAnterior, 10));
+        return roda(p, *ModelosRgf1::GetFiltro(ctx, codigo, false, rcl::Passada::AnoAnterior, 10));
     };
     // "RE": the 2019 commitments less their 2019 liquidations.
     EXPECT_EQ(cur(1), (Meses{{"08", dec("100.00")}, {"09", dec("202.00")}, {"RE", dec("50.00")}}));

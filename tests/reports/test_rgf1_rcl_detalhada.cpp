@@ -91,12 +91,15 @@ void confere(const RclDetalhada &d, const std::vector<Esperada> &esperadas)
     }
 }
 
-// The total-expenditure line's months, set by the test as the run's input.
-void despesaTotal(TDM_RGF_ANEXO1 &m, const char *valor)
+// The run's rows with the total-expenditure line's months set by the test,
+// as the conference tables' input.
+ApuracaoRgf1 despesaTotal(const TDM_RGF_ANEXO1 &m, const char *valor)
 {
-    for (LinhaRgf1 &l : m.linhas())
+    ApuracaoRgf1 a = m.apuracao();
+    for (LinhaRgf1 &l : a.linhas)
         if (l.TIPO_RELATORIO == QLatin1String("DESPESA") && l.CODIGO == m.linhaDtp())
             l.MESES.fill(Decimal::parse(std::string_view(valor)));
+    return a;
 }
 
 class RclDetalhadaTeste : public ::testing::Test {
@@ -386,8 +389,7 @@ TEST_F(RclDetalhadaTeste, StateCatalogueRowsByRole)
             fonte(db, c.linhaRcl + i, "03", c.ano, "N", iguais(valores[i]), "RECEITA", i == 0 ? "10000.00" : nullptr);
         auto m = motor(db, c.layout, "03");
         ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
-        despesaTotal(*m, "985.00");
-        const RclDetalhada d = MONTA_RCL_DETALHADA(*m);
+        const RclDetalhada d = MONTA_RCL_DETALHADA(*m, despesaTotal(*m, "985.00"));
         ASSERT_EQ(d.limites.size(), c.linhas.size());
         for (const auto &[codigo, valor] : c.linhas) {
             const LinhaRgf1 *l = linha(d.limites, codigo);
@@ -464,8 +466,7 @@ TEST_F(RclDetalhadaTeste, Deduction2019FromEitherYearsSource)
         auto m = motor(c, "S", "03", anterior);
         ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
         EXPECT_EQ(m->temAnoAnterior(), comAnterior);
-        despesaTotal(*m, "493.00");
-        const RclDetalhada d = MONTA_RCL_DETALHADA(*m);
+        const RclDetalhada d = MONTA_RCL_DETALHADA(*m, despesaTotal(*m, "493.00"));
         ASSERT_EQ(d.limites.size(), 7u);
         confere(d, esperadas);
         ASSERT_TRUE(d.detalhe.has_value());

@@ -5,6 +5,7 @@
 
 #include "CatalogoRgf1Teste.h"
 #include "ModeloRoMaPi.h"
+#include "ModelosRgf1.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ const LinhaEsperada kMeses = {0, "0.0.0", "MESES", "MES", "1"};
 
 QString texto(const ContextoRgf1 &ctx, int linha, bool atual)
 {
-    return TDmMontaAnexoRgf1::GetFiltro(ctx, linha, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
+    return ModelosRgf1::GetFiltro(ctx, linha, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                                         atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR)
         ->text();
 }
@@ -144,14 +145,14 @@ TEST(Rgf1RoMaPi, TypedLineEntersTheSumsOf2021Only)
 {
     for (int ano : {2020, 2021}) {
         const ContextoRgf1 ctx = contexto(ano, "RO");
-        LinhasRgf1 linhas = TDmMontaAnexoRgf1::SetLinhasRelatorio(ctx);
+        LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
         for (LinhaRgf1 &l : linhas) {
             if (l.FILTRO == QLatin1String("SQL") || l.FILTRO == QLatin1String("MANUAL")) {
                 l.mes(12) = Decimal::fromInt(l.CODIGO); // line k holds k
                 l.TOTAL = Decimal::fromInt(l.CODIGO);
             }
         }
-        TDmMontaAnexoRgf1::SetSomaLinhas(ctx, linhas);
+        ModelosRgf1::SetSomaLinhas(ctx, linhas);
         auto valor = [&](int codigo) {
             for (const LinhaRgf1 &l : linhas)
                 if (l.CODIGO == codigo)
@@ -336,7 +337,7 @@ TEST(Rgf1RoMaPi, RoStateLinesFollowTheirFlags)
                            "(Y.CODRE NOT LIKE '97%')"));
     // The run's entity condition extends the revenue joins.
     ctx.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "7"};
-    const db::Sql u = *TDmMontaAnexoRgf1::GetFiltro(ctx, 16, true, rcl::Passada::AnoAtual, 6);
+    const db::Sql u = *ModelosRgf1::GetFiltro(ctx, 16, true, rcl::Passada::AnoAtual, 6);
     EXPECT_TRUE(u.text().contains("ON Y.FICHA = Z.FICHA AND Y.EMPRESA = ? WHERE Y.EXTRA = 'N'"));
     // The unit in both revenue joins, the month (June) in both branches.
     EXPECT_EQ(u.values().size(), 4u);
@@ -353,7 +354,7 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
     ro.FILTRO_PACS_2018.contas = "001002; 07";
     for (const char *reDesp : {"D", "R"}) {
         ro.PACS_RECEITA = QLatin1String(reDesp) == QLatin1String("R");
-        const db::Sql s = *TDmMontaAnexoRgf1::GetFiltro(ro, 17, false, rcl::Passada::AnoAnterior, 7);
+        const db::Sql s = *ModelosRgf1::GetFiltro(ro, 17, false, rcl::Passada::AnoAnterior, 7);
         // Two items, in each of the three parts (expenditure) or of the two
         // revenue members; besides them the month (July) of each months'
         // part, and the "RE" part's flag and year in both its queries.
@@ -376,11 +377,11 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
                                           "((X.VINGRUPO||X.VINCODIGO) LIKE CAST(? AS VARCHAR(260))))"));
         }
         // Its current year reads the sources instead.
-        EXPECT_EQ(test::Padroes(*TDmMontaAnexoRgf1::GetFiltro(ro, 17, true, rcl::Passada::AnoAtual, 6)), 0);
+        EXPECT_EQ(test::Padroes(*ModelosRgf1::GetFiltro(ro, 17, true, rcl::Passada::AnoAtual, 6)), 0);
     }
     ro.FILTRO_PACS_2018.contas = " ; ";
     ro.PACS_RECEITA = false;
-    const db::Sql vazio = *TDmMontaAnexoRgf1::GetFiltro(ro, 17, false, rcl::Passada::AnoAnterior, 7);
+    const db::Sql vazio = *ModelosRgf1::GetFiltro(ro, 17, false, rcl::Passada::AnoAnterior, 7);
     EXPECT_EQ(test::Padroes(vazio), 0);
     EXPECT_EQ(vazio.text().count("(1 = 0)"), 3);
 
@@ -388,7 +389,7 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
         ContextoRgf1 pi = contexto(ano, "PI");
         pi.FILTRO_PI_NOVO.contas = "001002";
         pi.FILTRO_PI_ANTIGO.contas = "003004;005006";
-        const db::Sql novo = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
+        const db::Sql novo = *ModelosRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
         ASSERT_EQ(test::Padroes(novo), 3) << ano;
         EXPECT_EQ(std::get<QString>(novo.values()[0]), "001002%");
         EXPECT_TRUE(novo.text().contains(" AND ((((B.VINGRUPO||B.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
@@ -397,13 +398,13 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
                                          "(COALESCE(Z.CATEC_STN, Z.CATEC) LIKE '3.1%')) "));
         EXPECT_TRUE(novo.text().contains(" AND ((((A.VINGRUPO||A.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
                                          "(COALESCE(A.CATEC_STN, A.CATEC) LIKE '3.1%')) "));
-        const db::Sql antigo = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, false, rcl::Passada::AnoAnterior, 7);
+        const db::Sql antigo = *ModelosRgf1::GetFiltro(pi, 16, false, rcl::Passada::AnoAnterior, 7);
         ASSERT_EQ(test::Padroes(antigo), 6) << ano;
         EXPECT_EQ(test::Vezes(antigo, QString("003004%")), 3) << ano;
         EXPECT_EQ(test::Vezes(antigo, QString("005006%")), 3) << ano;
         EXPECT_EQ(std::get<QString>(antigo.values()[1]), "005006%");
         pi.FILTRO_PI_NOVO.contas.clear();
-        const db::Sql nada = *TDmMontaAnexoRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
+        const db::Sql nada = *ModelosRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
         EXPECT_EQ(test::Padroes(nada), 0);
         EXPECT_TRUE(nada.text().contains(" AND ((1 = 0) AND (COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.1%')) "));
     }
@@ -421,7 +422,7 @@ TEST(Rgf1RoMaPi, RemaindersFlagAndMaRevenueLine)
                  {2020, "MA", "N"}, {2021, "MA", "N"}, {2020, "PI", "N"}, {2021, "PI", "N"}};
     for (const Caso &c : casos) {
         const ContextoRgf1 ctx = contexto(c.ano, c.uf, "12");
-        const db::Sql sql = *TDmMontaAnexoRgf1::GetFiltro(ctx, 3, true, rcl::Passada::AnoAtual, ctx.MES);
+        const db::Sql sql = *ModelosRgf1::GetFiltro(ctx, 3, true, rcl::Passada::AnoAtual, ctx.MES);
         const QString s = sql.text();
         // The months part always reads 'N'; the "RE" part's flag is bound in both its queries.
         EXPECT_EQ(s.count(QStringLiteral("C.EXTRA = 'N'")), 1) << c.ano << c.uf;
@@ -447,7 +448,7 @@ TEST(Rgf1RoMaPi, RemaindersFlagAndMaRevenueLine)
                      {contexto(2019, "RO"), false, QDate(2018, 7, 1)},
                      {contexto(2021, "MA", "12"), true, QDate(2021, 1, 1)}};
     for (const auto &a : apuracoes) {
-        const db::Sql sql = *TDmMontaAnexoRgf1::GetFiltro(
+        const db::Sql sql = *ModelosRgf1::GetFiltro(
             a.ctx, 14, a.atual, a.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
             a.atual ? a.ctx.MES : a.ctx.MESES_ANO_ANTERIOR);
         EXPECT_TRUE(test::ApuradoAntesDe(sql, a.dia)) << a.ctx.RGF_ANO;

@@ -7,6 +7,7 @@
 
 #include "AnexoRgf1.h"
 #include "MontaAnexoRgf1.h"
+#include "ModelosRgf1.h"
 #include "ArquivosXml.h"
 
 #include "Fixture.h"
@@ -407,7 +408,7 @@ TEST_F(EstadosRgf1, RoCommunityHealthAsRevenueOrExpenditure)
     ctx.PACS = true;
     auto roda = [&]() {
         std::map<QString, Decimal> m;
-        for (const db::Row &r : c.query(*TDmMontaAnexoRgf1::GetFiltro(ctx, 17, true, rcl::Passada::AnoAtual, 6)))
+        for (const db::Row &r : c.query(*ModelosRgf1::GetFiltro(ctx, 17, true, rcl::Passada::AnoAtual, 6)))
             if (!r.isNull("VALORMES"))
                 m[r.text("MES").trimmed()] += r.decimal("VALORMES");
         return m;

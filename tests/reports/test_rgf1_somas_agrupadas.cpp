@@ -7,6 +7,8 @@
 // allocation's source against the commitment's, the paying unit's court code,
 // and the unprocessed payables of the previous year.
 
+#include "ModelosRgf1.h"
+#include "MontaAnexoRgf1.h"
 #include "SomasAgrupadas.h"
 
 #include "Fixture.h"
@@ -321,7 +323,7 @@ TEST_F(SomasAgrupadasRgf1, TheModelsStandardStatementsAnswerAsTheGroupedPass)
     using T = FiltroEmpresa::Tipo;
     const T filtros[] = {T::Todas, T::NaoLegislativo, T::Legislativo};
     int giro = 0, agrupadas = 0, sozinhas = 0;
-    for (const Celula &cel : TDmMontaAnexoRgf1::Celulas()) {
+    for (const CelulaModelo &cel : ModelosRgf1::Celulas()) {
         const QString uf = QLatin1String(cel.uf) == QLatin1String("*") ? QStringLiteral("SC") : QString::fromLatin1(cel.uf);
         const auto modelo = ModeloDe(cel.ano, uf, cel.layout.value_or(rcl::Layout::Tribunal));
         if (!modelo)

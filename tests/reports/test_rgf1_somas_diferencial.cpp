@@ -9,6 +9,7 @@
 // dates on the first and last day of every month and around each accrual
 // boundary.
 
+#include "ModelosRgf1.h"
 #include "SomasAgrupadas.h"
 
 #include "Fixture.h"
@@ -91,7 +92,7 @@ Padroes padroesDosModelos()
             }
         }
     };
-    for (const Celula &cel : TDmMontaAnexoRgf1::Celulas()) {
+    for (const CelulaModelo &cel : ModelosRgf1::Celulas()) {
         const QString uf = QLatin1String(cel.uf) == QLatin1String("*") ? QStringLiteral("SC") : QString::fromLatin1(cel.uf);
         const auto modelo = ModeloDe(cel.ano, uf, cel.layout.value_or(rcl::Layout::Tribunal));
         if (!modelo)
@@ -386,7 +387,7 @@ TEST(SomasAgrupadasDiferencial, EveryServedLineAgreesWithItsStatementOnGenerated
         municipio(base.db(), semente, padroes, 400);
         Respostas respostas(base.db());
         std::size_t celula = 0;
-        for (const Celula &cel : TDmMontaAnexoRgf1::Celulas()) {
+        for (const CelulaModelo &cel : ModelosRgf1::Celulas()) {
             const QString uf =
                 QLatin1String(cel.uf) == QLatin1String("*") ? QStringLiteral("SC") : QString::fromLatin1(cel.uf);
             const auto modelo = ModeloDe(cel.ano, uf, cel.layout.value_or(rcl::Layout::Tribunal));

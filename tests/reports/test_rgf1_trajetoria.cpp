@@ -154,7 +154,7 @@ protected:
             m = motor(mes, entidade);
             ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << chave;
         }
-        LinhasRgf1 &linhas = m->linhas();
+        LinhasRgf1 linhas = m->linhas();
         const int codigo = m->linhaPercentualDtp().toInt();
         linhas.erase(std::remove_if(linhas.begin(), linhas.end(), [&](const LinhaRgf1 &l) { return l.CODIGO == codigo; }),
                      linhas.end());
@@ -165,7 +165,7 @@ protected:
             l.PERC1 = dec(percentual);
             linhas.push_back(l);
         }
-        m->MONTA_TRAJETORIA();
+        m->MONTA_TRAJETORIA(linhas);
     }
 
     void parametros(const char *pib, const char *semestral)

@@ -20,8 +20,9 @@ namespace qorva {
 
 namespace {
 
-// The filter letter of each item of "Filtro Entidade", in its order.
-const char *const kFiltros[] = {"C", "E", "L", "UG"};
+// The filter of each item of "Filtro Entidade", in its order.
+constexpr rgf1::FiltroEntidade kFiltros[] = {rgf1::FiltroEntidade::Consolidado, rgf1::FiltroEntidade::Executivo,
+                                             rgf1::FiltroEntidade::Legislativo, rgf1::FiltroEntidade::Unidade};
 
 } // namespace
 
@@ -39,7 +40,17 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
 {
     setObjectName(QStringLiteral("FrmRGF01_ENTE"));
     setWindowTitle(QStringLiteral("Despesa com Pessoal"));
+    montaTitulo();
+    montaMes();
+    montaConsorcio();
+    montaFiltro();
+    montaEscolhasOcultas();
+    montaBotoes();
+    dispoe();
+}
 
+void TFrmRGF01_ENTE::montaTitulo()
+{
     PnTitulo = new QLabel(QStringLiteral("Despesa com Pessoal"), this);
     PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
     QFont f = PnTitulo->font();
@@ -49,8 +60,11 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     PnTitulo->setAlignment(Qt::AlignCenter);
     PnTitulo->setFrameShape(QFrame::StyledPanel);
     PnTitulo->setMinimumHeight(36);
+}
 
-    // The reference month.
+// The reference month.
+void TFrmRGF01_ENTE::montaMes()
+{
     GroupBox3 = new QGroupBox(QStringLiteral("Mês de Referência"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     cbref = new QComboBox(GroupBox3);
@@ -62,11 +76,13 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     auto *lm = new QHBoxLayout(GroupBox3);
     lm->addWidget(cbref);
     lm->addStretch();
+}
 
+// The consortium period, in place of the month when the box is ticked.
+void TFrmRGF01_ENTE::montaConsorcio()
+{
     cbPrefConsorcioPublico = new QCheckBox(QStringLiteral(" Prefeitura faz parte de Consórcio Público"), this);
     cbPrefConsorcioPublico->setObjectName(QStringLiteral("cbPrefConsorcioPublico"));
-
-    // The consortium period, in place of the month when the box is ticked.
     OP = new QGroupBox(this);
     OP->setObjectName(QStringLiteral("OP"));
     rbQuadrimestre = new QRadioButton(QStringLiteral("Quadrimestre"), OP);
@@ -91,8 +107,13 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     OP->hide();
     GroupBox4->hide();
     OPClick();
+    connect(cbPrefConsorcioPublico, &QCheckBox::toggled, this, &TFrmRGF01_ENTE::cbPrefConsorcioPublicoClick);
+    connect(rbSemestre, &QRadioButton::toggled, this, &TFrmRGF01_ENTE::OPClick);
+}
 
-    // The entity filter, with the managing units for "Unidade Gestora".
+// The entity filter, with the managing units for "Unidade Gestora".
+void TFrmRGF01_ENTE::montaFiltro()
+{
     rbEntidade = new QGroupBox(QStringLiteral("Filtro Entidade"), this);
     rbEntidade->setObjectName(QStringLiteral("rbEntidade"));
     rbConsolidado = new QRadioButton(QStringLiteral("Consolidado"), rbEntidade);
@@ -112,8 +133,15 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     EdtEntidade->setEditable(false);
     EdtEntidade->hide();
     le->addWidget(EdtEntidade, 1, 0, 1, 4);
+    connect(grupoEntidade_, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
+        if (marcado)
+            rbEntidadeClick();
+    });
+}
 
-    // Choices the window keeps hidden; their values are what the print hands over.
+// Choices the window keeps hidden; their values are what the print hands over.
+void TFrmRGF01_ENTE::montaEscolhasOcultas()
+{
     grunid = new QGroupBox(QStringLiteral("Unidade"), this);
     grunid->setObjectName(QStringLiteral("grunid"));
     rbReal = new QRadioButton(QStringLiteral("R$1"), grunid);
@@ -131,7 +159,10 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     cbDetalhado->setObjectName(QStringLiteral("cbDetalhado"));
     for (QCheckBox *c : {ImpNota, ImpErrata, cbDetalhado})
         c->hide();
+}
 
+void TFrmRGF01_ENTE::montaBotoes()
+{
     BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
     btncancel = new QPushButton(QStringLiteral("Fechar"), this);
@@ -144,13 +175,10 @@ TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conex
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmRGF01_ENTE::BtnImprimirClick);
     // Esc rejects the dialog, which closes it like "Fechar".
     connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cbPrefConsorcioPublico, &QCheckBox::toggled, this, &TFrmRGF01_ENTE::cbPrefConsorcioPublicoClick);
-    connect(rbSemestre, &QRadioButton::toggled, this, &TFrmRGF01_ENTE::OPClick);
-    connect(grupoEntidade_, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
-        if (marcado)
-            rbEntidadeClick();
-    });
+}
 
+void TFrmRGF01_ENTE::dispoe()
+{
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(btnParametro);
     botoes->addStretch();
@@ -219,15 +247,16 @@ void TFrmRGF01_ENTE::OPClick()
 rgf1::EscolhaRgf1 TFrmRGF01_ENTE::escolha() const
 {
     rgf1::EscolhaRgf1 e;
-    e.itemMes = cbref->currentText();
+    // The lists' positions: -1 (nothing chosen) becomes 0.
+    e.mes = cbref->currentIndex() + 1;
     e.consorcio = cbPrefConsorcioPublico->isChecked();
     e.semestre = rbSemestre->isChecked();
-    e.periodo = combomes->currentText();
+    e.periodo = combomes->currentIndex() + 1;
     const int filtro = grupoEntidade_->checkedId();
-    e.filtro = QString::fromLatin1(kFiltros[filtro >= 0 && filtro < 4 ? filtro : 0]);
-    if (e.filtro == QLatin1String("UG") && EdtEntidade->currentIndex() >= 0) {
-        e.itemUnidade = EdtEntidade->currentText();
-        e.tipoUnidade = EdtEntidade->currentData().toString();
+    e.filtro = kFiltros[filtro >= 0 && filtro < 4 ? filtro : 0];
+    if (e.filtro == rgf1::FiltroEntidade::Unidade && EdtEntidade->currentIndex() >= 0) {
+        e.unidade = rgf1::CodigoUnidade(EdtEntidade->currentText());
+        e.tipoUnidade = EdtEntidade->currentData().toString().trimmed().toInt();
     }
     e.divisor = rbMil->isChecked() ? 1000 : 1;
     return e;
@@ -252,7 +281,7 @@ void TFrmRGF01_ENTE::BtnImprimirClick()
     }
     // The period's last month becomes the month chosen.
     if (e.consorcio)
-        cbref->setCurrentIndex(rgf1::MesDaEscolha(e).toInt() - 1);
+        cbref->setCurrentIndex(rgf1::MesDaEscolha(e) - 1);
     ExecutaAnexoRGF(this, [&]() { return rgf1::ExecutaRgf1(conexao_, conexaoAnt_, conexaoPcasp_, e, pastaPrograma_); });
 }
 

@@ -59,6 +59,14 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // The constructor's parts, in the order the window shows them.
+    void montaTitulo();
+    void montaMes();
+    void montaConsorcio();
+    void montaFiltro();
+    void montaEscolhasOcultas();
+    void montaBotoes();
+    void dispoe();
     void FormShow();
     void rbEntidadeClick();
     void cbPrefConsorcioPublicoClick();

@@ -251,7 +251,7 @@ TEST_F(JanelaRgf1, TheControlsAndHowTheConsortiumBoxAndTheFilterChangeThem)
     w->rbLegislativo->click();
     EXPECT_FALSE(w->EdtEntidade->isVisible());
     EXPECT_EQ(w->EdtEntidade->count(), 0);
-    EXPECT_EQ(w->escolha().filtro, "L");
+    EXPECT_EQ(w->escolha().filtro, rgf1::FiltroEntidade::Legislativo);
 
     // Esc closes it like "Fechar".
     QTest::keyClick(w.get(), Qt::Key_Escape);

@@ -1,0 +1,100 @@
+// The amendment transfers of the personnel engine's twelve-month window,
+// which the limit routines deduct from the current net revenue.
+
+#include "AnexoRgf1.h"
+#include "EmendasRgf1.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace qorva::rgf1 {
+
+namespace {
+
+struct Emendas {
+    QString condicaoAtual;
+    QString condicaoAnterior;
+    QString tipoRelatorio;  // the legislative database's stored rows
+    QString linhaDigitada;  // the typed previous-year line
+};
+
+Emendas individuais(const TDM_RGF_ANEXO1 &e)
+{
+    const EmendasIndividuais &c = e.modelo()->emendas;
+    return Emendas{*c.atual, *c.anterior, QStringLiteral("TRANSF"), e.linhaTransferencia()};
+}
+
+Emendas bancada(const TDM_RGF_ANEXO1 &e)
+{
+    return Emendas{kEmendasBancada, kEmendasBancada, QStringLiteral("TRANSF_BANCADA"), e.linhaTransferenciaBancada()};
+}
+
+// "COALESCE(MES5,0)+COALESCE(MES6,0)..." of a list of month columns ("MES5+MES6...").
+QString somaMeses(const QString &campos)
+{
+    static const QRegularExpression coluna(QStringLiteral("^MES([1-9]|1[0-2])$"));
+    QStringList termos;
+    for (const QString &c : campos.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+        if (!coluna.match(c.trimmed()).hasMatch())
+            throw std::invalid_argument("coluna de mês inválida: " + c.toStdString());
+        termos << QStringLiteral("COALESCE(%1,0)").arg(c.trimmed());
+    }
+    return termos.isEmpty() ? QStringLiteral("0") : termos.join(QLatin1Char('+'));
+}
+
+Decimal valor(db::Database &db, const db::Sql &s)
+{
+    const auto r = db.first(s);
+    return !r || r->isNull(0) ? Decimal() : r->decimal(0);
+}
+
+// The legislative database's stored transfers of one year over the month columns.
+db::Sql gravadas(const TDM_RGF_ANEXO1 &e, const Emendas &m, int ano, const QString &campos)
+{
+    const QString layout = rcl::LetraLayout(e.modelo()->layoutDigitado);
+    return db::Sql(QStringLiteral("SELECT COALESCE(SUM(") + somaMeses(campos) +
+                       QStringLiteral("),0) AS VALOR FROM ANEXO_RREO_03 WHERE ANO = ? AND LAYOUT_STN = ? AND "
+                                      "TIPO_RELATORIO = ?"),
+                   {QString::number(ano), layout, m.tipoRelatorio});
+}
+
+db::Sql recebidas(const QString &condicao, const char *comparacao, int mes, int ano)
+{
+    return ReceitasDasEmendas(condicao, comparacao, mes, ano, false);
+}
+
+Decimal soma(const TDM_RGF_ANEXO1 &e, const Emendas &m)
+{
+    const bool legislativa = e.baseLegislativa();
+    const int mes = e.pedido().mes;
+    const Decimal atual = legislativa ? valor(e.conexao(), gravadas(e, m, e.ano(), e.colunasTransferenciaAtual()))
+                                      : valor(e.conexao(), recebidas(m.condicaoAtual, "<=", mes, e.ano()));
+    // December's window holds only months of the current year.
+    if (mes == 12)
+        return rcl::DivideRcl(atual, e.pedido().divisor);
+    Decimal anterior;
+    if (!e.temAnoAnterior() || !e.conexaoAnterior()) {
+        const QString layout = rcl::LetraLayout(e.modelo()->layoutDigitado);
+        anterior = valor(e.conexao(), db::Sql(QStringLiteral("SELECT SUM(") + somaMeses(e.colunasTransferenciaAnterior()) +
+                                                  QStringLiteral(") AS VALOR FROM ANEXO_RGF_01 WHERE CODIGO = ? AND ANO "
+                                                                 "= ? AND LAYOUT_STN = ?"),
+                                              {qint64(m.linhaDigitada.trimmed().toInt()), QString::number(e.ano() - 1), layout}) +
+                                          e.filtroTipoEntidade());
+    } else if (legislativa) {
+        anterior = valor(e.conexao(), gravadas(e, m, e.ano() - 1, e.colunasTransferenciaAnterior()));
+    } else {
+        anterior = valor(*e.conexaoAnterior(),
+                         recebidas(m.condicaoAnterior, ">=", e.primeiroMesAnterior(), e.ano() - 1));
+    }
+    return rcl::DivideRcl(atual, e.pedido().divisor) + rcl::DivideRcl(anterior, e.pedido().divisor);
+}
+
+} // namespace
+
+Decimal SOMA_EMENDAS_INDIVIDUAIS(const TDM_RGF_ANEXO1 &e) { return soma(e, individuais(e)); }
+
+Decimal SOMA_EMENDAS_BANCADA(const TDM_RGF_ANEXO1 &e) { return soma(e, bancada(e)); }
+
+} // namespace qorva::rgf1
