@@ -194,5 +194,24 @@ const LayoutPAD &LayoutRD_EXTRA();
 const LayoutPAD &LayoutEMPENHO();
 const LayoutPAD &LayoutLIQUIDAC();
 const LayoutPAD &LayoutPAGAMENT();
+// The expenditure balance: the allotment and the movement amounts composed
+// by the generator, each written without its sign (13 zeros for no movement).
+const LayoutPAD &LayoutBAL_DESP();
+// The decrees: the dates and amounts composed by the generator (an empty
+// date as eight zeros).
+const LayoutPAD &LayoutDECRETO();
+// The bank accounts: the resource and the account number composed by the
+// generator.
+const LayoutPAD &LayoutCTA_DISP();
+// The general journal: the document number, date, amount and the cleaned
+// history composed by the generator.
+const LayoutPAD &LayoutTCE_4111();
+// The register of the persons responsible, with the period's dates and the
+// day of generation composed by the generator.
+const LayoutPAD &LayoutCADASTRO();
+// The note of LEIAME: its one line is the long observation, or, when there is
+// none, "Sem Informações" in a shorter line.
+const LayoutPAD &LayoutLEIAME();
+const LayoutPAD &LayoutLEIAME_SEM_INFORMACOES();
 
 } // namespace qorva::pad
