@@ -2,7 +2,7 @@
 
 #include "CamposPAD.h"
 #include "GeraPAD.h"
-
+#include "LayoutsPAD.h"
 
 #include <algorithm>
 #include <map>
@@ -198,36 +198,22 @@ db::Sql ConsultaCADASTRO(const ContextoPAD &ctx)
 
 QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Row &r, const QDate &hoje)
 {
-    QString l;
-    l.reserve(kTamanhoCADASTRO);
-    l += Codigo(r.integer(C_SEQUENCIA), 10);
-    l += Data(ctx.DtIni);
-    l += Data(ctx.DtFim);
-    l += Data(hoje);
-    l += Texto(ctx.CNPJ, 14);
-    l += Texto(ctx.NOMEENTIDADE, 30);
-    l += Texto(r.text(C_NOME_RESPENTE), 30);
-    l += Texto(r.text(C_CARGO_RESPENTE), 30);
-    l += Texto(r.text(C_NOME_RESPENTE_EPOCA), 30);
-    l += Texto(r.text(C_CARGO_RESPENTE_EPOCA), 30);
-    l += Texto(r.text(C_NOME_EMPRESA_PREST), 30);
-    l += Texto(r.text(C_TELEF_EMPRESA_PREST), 15);
-    l += Texto(r.text(C_NOME_RESPEMP_PREST), 30);
-    l += Texto(r.text(C_NOME_RESPGERADADOS), 30);
-    l += Texto(r.text(C_CARGO_RESPGERADADOS), 30);
-    l += Texto(r.text(C_NOME_CONTABILISTA), 30);
-    l += Texto(r.text(C_CRCINSC_CONTABILISTA), 15);
-    l += Texto(r.text(C_NOME_CONTRINT), 30);
-    l += Texto(r.text(C_CARGO_CONTRINT), 30);
-    l += Texto(r.text(C_OBS30), 30);
-    return l;
+    LinhaTextoPAD l(LayoutCADASTRO());
+    l.codigo(r.integer(C_SEQUENCIA)).data(ctx.DtIni).data(ctx.DtFim).data(hoje);
+    l.texto(ctx.CNPJ).texto(ctx.NOMEENTIDADE);
+    for (int coluna : {C_NOME_RESPENTE, C_CARGO_RESPENTE, C_NOME_RESPENTE_EPOCA, C_CARGO_RESPENTE_EPOCA,
+                       C_NOME_EMPRESA_PREST, C_TELEF_EMPRESA_PREST, C_NOME_RESPEMP_PREST, C_NOME_RESPGERADADOS,
+                       C_CARGO_RESPGERADADOS, C_NOME_CONTABILISTA, C_CRCINSC_CONTABILISTA, C_NOME_CONTRINT,
+                       C_CARGO_CONTRINT, C_OBS30})
+        l.texto(r.text(coluna));
+    return l.linha();
 }
 
 QString LinhaLEIAME(const QString &obs)
 {
     if (!obs.trimmed().isEmpty())
-        return Texto(obs, 1024);
-    return Texto(QStringLiteral("Sem Informações"), 100);
+        return LayoutLEIAME().linha({obs});
+    return LayoutLEIAME_SEM_INFORMACOES().linha({QStringLiteral("Sem Informações")});
 }
 
 void TCE_4111(const ContextoPAD &ctx, ExportacaoPAD &exp)
