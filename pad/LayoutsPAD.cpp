@@ -187,6 +187,26 @@ LinhaBytesPAD &LinhaBytesPAD::codigo(std::string_view valor)
     return *this;
 }
 
+LinhaBytesPAD &LinhaBytesPAD::numero(qint64 valor)
+{
+    const CampoPAD &c = proximo();
+    if (c.tipo != TipoCampo::Codigo)
+        throw std::logic_error("field " + c.nome.toStdString() + " is not a code");
+    char digitos[24];
+    const auto r = std::to_chars(digitos, digitos + sizeof digitos, valor);
+    escrita_ = campos::codigo(escrita_, std::string_view(digitos, static_cast<std::size_t>(r.ptr - digitos)), c.tamanho);
+    return *this;
+}
+
+LinhaBytesPAD &LinhaBytesPAD::data(const QDate &d)
+{
+    const CampoPAD &c = composto();
+    if (c.tamanho != 8)
+        throw std::logic_error("field " + c.nome.toStdString() + " has the wrong width");
+    escrita_ = campos::data(escrita_, d);
+    return *this;
+}
+
 LinhaBytesPAD &LinhaBytesPAD::zeros()
 {
     escrita_ = campos::repete(escrita_, '0', composto().tamanho);

@@ -103,6 +103,11 @@ public:
     // The next field, composed: the digits of valor, zero-filled on the left
     // (Codigo) in its width.
     LinhaBytesPAD &codigo(std::string_view valor);
+    // The next field, a code from an integer: its digits, zero-filled on the
+    // left (Codigo).
+    LinhaBytesPAD &numero(qint64 valor);
+    // The next field, composed: the date as "ddmmyyyy" (Data).
+    LinhaBytesPAD &data(const QDate &d);
     // The next field, composed: zeros.
     LinhaBytesPAD &zeros();
     // The finished line, exactly the layout's width.
