@@ -547,3 +547,41 @@ TEST(CamposPAD, BalanceDecreeAccountJournalAndRegisterFieldsSitAtTheirColumns)
     for (const auto &t : tamanhos)
         EXPECT_EQ(t.layout.tamanho(), t.tamanho) << t.layout.arquivo().toStdString();
 }
+
+TEST(CamposPAD, JournalByteLineTakesAnIntegerCodeAndADate)
+{
+    // TCE_4111 worked out by hand: a sequence number from an integer, a date
+    // and an amount composed in their fields.
+    QByteArray buffer;
+    const std::string historico(150, 'H');
+    const QByteArray linha = LinhaBytesPAD(LayoutTCE_4111(), buffer)
+                                 .texto("1111101")
+                                 .texto("0101")
+                                 .zeros()
+                                 .numero(42)
+                                 .zeros()
+                                 .texto("0000000001234")
+                                 .data(QDate(2024, 3, 5))
+                                 .valor(-12345)
+                                 .texto("D")
+                                 .zeros()
+                                 .texto(historico)
+                                 .texto("1")
+                                 .texto("2")
+                                 .texto("F")
+                                 .texto("15")
+                                 .texto("")
+                                 .linha()
+                                 .toByteArray();
+    const QByteArray esperado = QByteArray("00000000000001111101") + "0101" + "0000" + "000000000042" +
+                                QByteArray(12, '0') + "0000000001234" + "05032024" + "00000000000012345" + "D" +
+                                QByteArray(12, '0') + QByteArray(150, 'H') + "1" + "2" + "F" + "0015" + "0000";
+    EXPECT_EQ(linha, esperado);
+
+    // No date is the platform's zero date; an integer only into a code.
+    QByteArray outro;
+    LinhaBytesPAD l(LayoutTCE_4111(), outro);
+    l.texto("1").texto("1").zeros().numero(1).zeros().texto("0000000000001").data(QDate());
+    EXPECT_EQ(outro.mid(65, 8), QByteArray("30121899"));
+    EXPECT_THROW(l.numero(1), std::logic_error);
+}
