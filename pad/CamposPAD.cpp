@@ -261,20 +261,24 @@ void textoLimpo(QByteArray &linha, std::string_view valor, int n)
     texto(linha, std::string_view(c.data() + inicio, nc - inicio), n);
 }
 
-void data(QByteArray &linha, const QDate &d)
+char *data(char *campo, const QDate &d)
 {
     if (!d.isValid()) {
-        linha.append("30121899", 8);
-        return;
+        std::memcpy(campo, "30121899", 8);
+        return campo + 8;
     }
     int ano = 0, mes = 0, dia = 0;
     d.getDate(&ano, &mes, &dia);
     for (int p : {dia, mes}) {
-        linha.append(char('0' + p / 10));
-        linha.append(char('0' + p % 10));
+        *campo++ = char('0' + p / 10);
+        *campo++ = char('0' + p % 10);
     }
-    codigo(linha, qint64(ano), 4);
+    char digitos[24];
+    const auto r = std::to_chars(digitos, digitos + sizeof digitos, ano);
+    return codigo(campo, std::string_view(digitos, static_cast<std::size_t>(r.ptr - digitos)), 4);
 }
+
+void data(QByteArray &linha, const QDate &d) { data(acrescenta(linha, 8), d); }
 
 void repete(QByteArray &linha, char c, int n)
 {

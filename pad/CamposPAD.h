@@ -67,6 +67,7 @@ char *valorComSinal(char *campo, std::int64_t centavos, int n);
 char *zeroEsquerda(char *campo, std::string_view valor, int n);
 char *texto(char *campo, std::string_view valor, int n);
 char *repete(char *campo, char c, int n);
+char *data(char *campo, const QDate &d);
 } // namespace campos
 
 // An amount that had more digits than its field: the court would read the

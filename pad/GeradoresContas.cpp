@@ -4,6 +4,7 @@
 #include "ServicosPAD.h"
 #include "GeradoresBalancete.h"
 #include "GeradoresTabelas.h"
+#include "LayoutsPAD.h"
 #include "TextoOrdenado.h"
 #include "funcoes.h"
 
@@ -86,18 +87,17 @@ QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r)
     const QString recurso = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo
                                 ? RecursoVinculo(r.text("VINGRUPO"), r.text("VINCODIGO"))
                                 : Codigo(r.text("FONTE"), 4);
-    QString s;
-    s.reserve(kTamanhoCTA_DISP);
-    s += Codigo(r.text("BALCO_TCE"), 20);
-    s += Codigo(r.text("UNIORCAM"), 4);
-    s += recurso;
-    s += Codigo(r.text("BANCO"), 5);
-    s += Codigo(r.text("AGENCIA"), 5);
-    s += ContaCTA_DISP(r.text("BANCO"), r.text("CONTA"));
-    s += Codigo(r.integer("TIPO"), 1);
-    s += Codigo(r.integer("CLASSIF"), 1);
-    s += Codigo(r.text("COMPLEMENTO_RECURSO_VINCULADO"), 4);
-    return s;
+    return LinhaTextoPAD(LayoutCTA_DISP())
+        .codigo(r.text("BALCO_TCE"))
+        .codigo(r.text("UNIORCAM"))
+        .pronto(recurso)
+        .codigo(r.text("BANCO"))
+        .codigo(r.text("AGENCIA"))
+        .pronto(ContaCTA_DISP(r.text("BANCO"), r.text("CONTA")))
+        .codigo(r.integer("TIPO"))
+        .codigo(r.integer("CLASSIF"))
+        .codigo(r.text("COMPLEMENTO_RECURSO_VINCULADO"))
+        .linha();
 }
 
 void CTA_DISP(const ContextoPAD &ctx, ServicosPAD &exp)

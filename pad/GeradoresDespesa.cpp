@@ -1,6 +1,7 @@
 #include "GeradoresDespesa.h"
 
 #include "CamposPAD.h"
+#include "LayoutsPAD.h"
 #include "ServicosPAD.h"
 
 #include <QHash>
@@ -365,26 +366,13 @@ QString dataDecreto(const QDate &d) { return d.isValid() ? Codigo(Data(d), 8) : 
 
 QString LinhaBAL_DESP(const LinhaBalDesp &l)
 {
-    QString s;
-    s.reserve(kTamanhoBAL_DESP);
-    s += Codigo(l.ORGAO, 2);
-    s += Codigo(l.UNIDADE, 2);
-    s += Codigo(l.FUNCAO, 2);
-    s += Codigo(l.SUBFUNCAO, 3);
-    s += Codigo(l.PROGRAMA, 4);
-    s += Zeros(3);
-    s += Codigo(l.PROJATIV, 5);
-    s += Codigo(l.CATEC, 6);
-    s += Codigo(l.FONTE, 4);
-    s += Valor(l.DOTAC);
-    s += Zeros(13);
+    LinhaTextoPAD s(LayoutBAL_DESP());
+    s.codigo(l.ORGAO).codigo(l.UNIDADE).codigo(l.FUNCAO).codigo(l.SUBFUNCAO).codigo(l.PROGRAMA).zeros();
+    s.codigo(l.PROJATIV).codigo(l.CATEC).codigo(l.FONTE).valor(l.DOTAC).zeros();
     for (const auto &m : l.movimentos)
-        s += movimento(m);
-    s += Zeros(13);
-    s += Zeros(13);
-    s += Zeros(13);
-    s += Codigo(l.COMPLEMENTO_RECURSO_VINCULADO, 4);
-    return s;
+        s.pronto(movimento(m));
+    s.zeros().zeros().zeros().codigo(l.COMPLEMENTO_RECURSO_VINCULADO);
+    return s.linha();
 }
 
 qint64 empenhosPorBloco() { return blocoEmpenhos; }
@@ -572,17 +560,9 @@ db::Sql ConsultaDECRETO(const ContextoPAD &ctx)
 QString LinhaDECRETO(const AlteracaoDecreto &a)
 {
     const bool semRecurso = recursoZero(a);
-    QString s;
-    s.reserve(kTamanhoDECRETO);
-    s += Texto(semRecurso ? QStringLiteral("0000") : a.LEI, 20);
-    s += semRecurso ? Zeros(8) : dataDecreto(a.DTLEI);
-    s += Texto(a.DECRETO, 20);
-    s += dataDecreto(a.DTLAN);
-    s += Valor(a.CREDITO);
-    s += Valor(a.DEBITO);
-    s += Codigo(a.TIPO, 1);
-    s += Codigo(a.RECURSO, 1);
-    return s;
+    return LayoutDECRETO().linha({semRecurso ? QStringLiteral("0000") : a.LEI,
+                                  semRecurso ? Zeros(8) : dataDecreto(a.DTLEI), a.DECRETO, dataDecreto(a.DTLAN),
+                                  Valor(a.CREDITO), Valor(a.DEBITO), a.TIPO, a.RECURSO});
 }
 
 std::vector<AchadoDecreto> AchadosDECRETO(const AlteracaoDecreto &a)

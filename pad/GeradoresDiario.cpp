@@ -1,6 +1,7 @@
 #include "GeradoresDiario.h"
 
 #include "CamposPAD.h"
+#include "LayoutsPAD.h"
 #include "ServicosPAD.h"
 
 
@@ -108,17 +109,15 @@ struct GrupoDiario {
 // commitments by entity, a commitment document carries the entity code in
 // its eighth position; an entity code of more than one digit keeps the
 // rightmost digits, so the line keeps its columns.
-void documento(QByteArray &l, bool comEntidade, qint64 ug, std::string_view ndoc)
+char *documento(char *campo, bool comEntidade, qint64 ug, std::string_view ndoc)
 {
     using namespace campos;
-    if (!comEntidade) {
-        codigo(l, ndoc, 13);
-        return;
-    }
-    codigo(l, ndoc.substr(0, 7), 7);
+    if (!comEntidade)
+        return codigo(campo, ndoc, 13);
+    campo = codigo(campo, ndoc.substr(0, 7), 7);
     QByteArray meio = QByteArray::number(ug);
-    codigo(meio, ndoc.size() > 8 ? ndoc.substr(8, 5) : std::string_view(), 5);
-    codigo(l, std::string_view(meio.constData(), static_cast<std::size_t>(meio.size())), 6);
+    campos::codigo(meio, ndoc.size() > 8 ? ndoc.substr(8, 5) : std::string_view(), 5);
+    return codigo(campo, std::string_view(meio.constData(), static_cast<std::size_t>(meio.size())), 6);
 }
 
 // The line of a group in Windows-1252 bytes, descricao the number's description
@@ -126,24 +125,27 @@ void documento(QByteArray &l, bool comEntidade, qint64 ug, std::string_view ndoc
 void linhaTCE4111(QByteArray &l, bool porEntidade, qint64 seq, const GrupoDiario &g, char dc, std::int64_t valor,
                   std::string_view descricao)
 {
-    using namespace campos;
     l.resize(0); // keeps its room
-    codigo(l, g.BALCO, 20);
-    codigo(l, g.UNIORCAM.bytes, 4);
-    repete(l, '0', 4);
-    codigo(l, seq, 12);
-    repete(l, '0', 12);
-    documento(l, porEntidade && g.TIPO_DOC == '1', g.UG, g.NDOC.bytes);
-    data(l, g.DATAE);
-    campos::valor(l, valor, 17);
-    l.append(dc);
-    repete(l, '0', 12);
-    l.append(descricao.data(), qsizetype(descricao.size()));
-    l.append(g.TIPO_DOC);
-    texto(l, g.GRUPO.bytes, 1);
-    texto(l, g.ISF.bytes, 1);
-    codigo(l, g.RECURSO.bytes, 4);
-    codigo(l, g.COMPLEMENTO.bytes, 4);
+    char doc[13];
+    documento(doc, porEntidade && g.TIPO_DOC == '1', g.UG, g.NDOC.bytes);
+    LinhaBytesPAD(LayoutTCE_4111(), l)
+        .texto(g.BALCO)
+        .texto(g.UNIORCAM.bytes)
+        .zeros()
+        .numero(seq)
+        .zeros()
+        .texto(std::string_view(doc, sizeof doc))
+        .data(g.DATAE)
+        .valor(valor)
+        .texto(std::string_view(&dc, 1))
+        .zeros()
+        .texto(descricao)
+        .texto(std::string_view(&g.TIPO_DOC, 1))
+        .texto(g.GRUPO.bytes)
+        .texto(g.ISF.bytes)
+        .texto(g.RECURSO.bytes)
+        .texto(g.COMPLEMENTO.bytes)
+        .linha();
 }
 
 } // namespace
@@ -198,36 +200,22 @@ db::Sql ConsultaCADASTRO(const ContextoPAD &ctx)
 
 QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Row &r, const QDate &hoje)
 {
-    QString l;
-    l.reserve(kTamanhoCADASTRO);
-    l += Codigo(r.integer(C_SEQUENCIA), 10);
-    l += Data(ctx.DtIni);
-    l += Data(ctx.DtFim);
-    l += Data(hoje);
-    l += Texto(ctx.CNPJ, 14);
-    l += Texto(ctx.NOMEENTIDADE, 30);
-    l += Texto(r.text(C_NOME_RESPENTE), 30);
-    l += Texto(r.text(C_CARGO_RESPENTE), 30);
-    l += Texto(r.text(C_NOME_RESPENTE_EPOCA), 30);
-    l += Texto(r.text(C_CARGO_RESPENTE_EPOCA), 30);
-    l += Texto(r.text(C_NOME_EMPRESA_PREST), 30);
-    l += Texto(r.text(C_TELEF_EMPRESA_PREST), 15);
-    l += Texto(r.text(C_NOME_RESPEMP_PREST), 30);
-    l += Texto(r.text(C_NOME_RESPGERADADOS), 30);
-    l += Texto(r.text(C_CARGO_RESPGERADADOS), 30);
-    l += Texto(r.text(C_NOME_CONTABILISTA), 30);
-    l += Texto(r.text(C_CRCINSC_CONTABILISTA), 15);
-    l += Texto(r.text(C_NOME_CONTRINT), 30);
-    l += Texto(r.text(C_CARGO_CONTRINT), 30);
-    l += Texto(r.text(C_OBS30), 30);
-    return l;
+    LinhaTextoPAD l(LayoutCADASTRO());
+    l.codigo(r.integer(C_SEQUENCIA)).data(ctx.DtIni).data(ctx.DtFim).data(hoje);
+    l.texto(ctx.CNPJ).texto(ctx.NOMEENTIDADE);
+    for (int coluna : {C_NOME_RESPENTE, C_CARGO_RESPENTE, C_NOME_RESPENTE_EPOCA, C_CARGO_RESPENTE_EPOCA,
+                       C_NOME_EMPRESA_PREST, C_TELEF_EMPRESA_PREST, C_NOME_RESPEMP_PREST, C_NOME_RESPGERADADOS,
+                       C_CARGO_RESPGERADADOS, C_NOME_CONTABILISTA, C_CRCINSC_CONTABILISTA, C_NOME_CONTRINT,
+                       C_CARGO_CONTRINT, C_OBS30})
+        l.texto(r.text(coluna));
+    return l.linha();
 }
 
 QString LinhaLEIAME(const QString &obs)
 {
     if (!obs.trimmed().isEmpty())
-        return Texto(obs, 1024);
-    return Texto(QStringLiteral("Sem Informações"), 100);
+        return LayoutLEIAME().linha({obs});
+    return LayoutLEIAME_SEM_INFORMACOES().linha({QStringLiteral("Sem Informações")});
 }
 
 namespace {

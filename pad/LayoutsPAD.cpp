@@ -187,6 +187,26 @@ LinhaBytesPAD &LinhaBytesPAD::codigo(std::string_view valor)
     return *this;
 }
 
+LinhaBytesPAD &LinhaBytesPAD::numero(qint64 valor)
+{
+    const CampoPAD &c = proximo();
+    if (c.tipo != TipoCampo::Codigo)
+        throw std::logic_error("field " + c.nome.toStdString() + " is not a code");
+    char digitos[24];
+    const auto r = std::to_chars(digitos, digitos + sizeof digitos, valor);
+    escrita_ = campos::codigo(escrita_, std::string_view(digitos, static_cast<std::size_t>(r.ptr - digitos)), c.tamanho);
+    return *this;
+}
+
+LinhaBytesPAD &LinhaBytesPAD::data(const QDate &d)
+{
+    const CampoPAD &c = composto();
+    if (c.tamanho != 8)
+        throw std::logic_error("field " + c.nome.toStdString() + " has the wrong width");
+    escrita_ = campos::data(escrita_, d);
+    return *this;
+}
+
 LinhaBytesPAD &LinhaBytesPAD::zeros()
 {
     escrita_ = campos::repete(escrita_, '0', composto().tamanho);
@@ -544,6 +564,79 @@ const LayoutPAD &LayoutPAGAMENT()
             c.push_back(std::move(f));
         return LayoutPAD(QStringLiteral("PAGAMENT.txt"), std::move(c));
     }();
+    return l;
+}
+
+const LayoutPAD &LayoutBAL_DESP()
+{
+    static const LayoutPAD l(
+        QStringLiteral("BAL_DESP.txt"),
+        {codigo("ORGAO", 2),           codigo("UNIDADE", 2),          codigo("FUNCAO", 2),
+         codigo("SUBFUNCAO", 3),       codigo("PROGRAMA", 4),         codigo("ZEROS", 3),
+         codigo("PROJATIV", 5),        codigo("CATEC", 6),            codigo("FONTE", 4),
+         pronto("DOTAC", 13),          codigo("ZEROS_DOTAC", 13),     pronto("SUPLPOSITIVO", 13),
+         pronto("SUPLESPECIAL", 13),   pronto("SUPLEXTRA", 13),       pronto("SUPLNEGATIVO", 13),
+         pronto("REMANEJAPOSITIVO", 13), pronto("REMANEJANEGATIVO", 13), pronto("EMPENHADO", 13),
+         pronto("LIQUIDADO", 13),      pronto("PAGO", 13),            codigo("ZEROS_1", 13),
+         codigo("ZEROS_2", 13),        codigo("ZEROS_3", 13),         codigo("COMPLEMENTO_RECURSO_VINCULADO", 4)});
+    return l;
+}
+
+const LayoutPAD &LayoutDECRETO()
+{
+    static const LayoutPAD l(QStringLiteral("DECRETO.txt"),
+                             {texto("LEI", 20), pronto("DTLEI", 8), texto("DECRETO", 20), pronto("DTLAN", 8),
+                              pronto("CREDITO", 13), pronto("DEBITO", 13), codigo("TIPO", 1), codigo("RECURSO", 1)});
+    return l;
+}
+
+const LayoutPAD &LayoutCTA_DISP()
+{
+    static const LayoutPAD l(QStringLiteral("CTA_DISP.txt"),
+                             {codigo("BALCO_TCE", 20), codigo("UNIORCAM", 4), pronto("RECURSO", 4),
+                              codigo("BANCO", 5), codigo("AGENCIA", 5), pronto("CONTA", 20), codigo("TIPO", 1),
+                              codigo("CLASSIF", 1), codigo("COMPLEMENTO_RECURSO_VINCULADO", 4)});
+    return l;
+}
+
+const LayoutPAD &LayoutTCE_4111()
+{
+    static const LayoutPAD l(
+        QStringLiteral("TCE_4111.txt"),
+        {codigo("BALCO", 20), codigo("UNIORCAM", 4), pronto("ZEROS_UNIORCAM", 4), codigo("SEQ_SAGRES", 12),
+         pronto("ZEROS_SEQ", 12), pronto("DOCUMENTO", 13), pronto("DATAE", 8), pronto("VALOR", 17),
+         texto("D_C", 1), pronto("ZEROS_HISTORICO", 12), pronto("HISTORICO", 150), texto("TIPO_DOC", 1),
+         texto("GRUPO", 1), texto("ISF", 1), codigo("RECURSO_VINCULADO", 4),
+         codigo("COMPLEMENTO_RECURSO_VINCULADO", 4)});
+    return l;
+}
+
+const LayoutPAD &LayoutCADASTRO()
+{
+    static const LayoutPAD l(
+        QStringLiteral("CADASTRO.txt"),
+        {codigo("SEQUENCIA", 10),           pronto("DTINI", 8),
+         pronto("DTFIM", 8),                pronto("DTGERACAO", 8),
+         texto("CNPJ", 14),                 texto("NOMEENTIDADE", 30),
+         texto("NOME_RESPENTE", 30),        texto("CARGO_RESPENTE", 30),
+         texto("NOME_RESPENTE_EPOCA", 30),  texto("CARGO_RESPENTE_EPOCA", 30),
+         texto("NOME_EMPRESA_PREST", 30),   texto("TELEF_EMPRESA_PREST", 15),
+         texto("NOME_RESPEMP_PREST", 30),   texto("NOME_RESPGERADADOS", 30),
+         texto("CARGO_RESPGERADADOS", 30),  texto("NOME_CONTABILISTA", 30),
+         texto("CRCINSC_CONTABILISTA", 15), texto("NOME_CONTRINT", 30),
+         texto("CARGO_CONTRINT", 30),       texto("OBS30", 30)});
+    return l;
+}
+
+const LayoutPAD &LayoutLEIAME()
+{
+    static const LayoutPAD l(QStringLiteral("LEIAME.txt"), {texto("OBS", 1024)});
+    return l;
+}
+
+const LayoutPAD &LayoutLEIAME_SEM_INFORMACOES()
+{
+    static const LayoutPAD l(QStringLiteral("LEIAME.txt"), {texto("SEM_INFORMACOES", 100)});
     return l;
 }
 

@@ -103,6 +103,11 @@ public:
     // The next field, composed: the digits of valor, zero-filled on the left
     // (Codigo) in its width.
     LinhaBytesPAD &codigo(std::string_view valor);
+    // The next field, a code from an integer: its digits, zero-filled on the
+    // left (Codigo).
+    LinhaBytesPAD &numero(qint64 valor);
+    // The next field, composed: the date as "ddmmyyyy" (Data).
+    LinhaBytesPAD &data(const QDate &d);
     // The next field, composed: zeros.
     LinhaBytesPAD &zeros();
     // The finished line, exactly the layout's width.
@@ -194,5 +199,24 @@ const LayoutPAD &LayoutRD_EXTRA();
 const LayoutPAD &LayoutEMPENHO();
 const LayoutPAD &LayoutLIQUIDAC();
 const LayoutPAD &LayoutPAGAMENT();
+// The expenditure balance: the allotment and the movement amounts composed
+// by the generator, each written without its sign (13 zeros for no movement).
+const LayoutPAD &LayoutBAL_DESP();
+// The decrees: the dates and amounts composed by the generator (an empty
+// date as eight zeros).
+const LayoutPAD &LayoutDECRETO();
+// The bank accounts: the resource and the account number composed by the
+// generator.
+const LayoutPAD &LayoutCTA_DISP();
+// The general journal: the document number, date, amount and the cleaned
+// history composed by the generator.
+const LayoutPAD &LayoutTCE_4111();
+// The register of the persons responsible, with the period's dates and the
+// day of generation composed by the generator.
+const LayoutPAD &LayoutCADASTRO();
+// The note of LEIAME: its one line is the long observation, or, when there is
+// none, "Sem Informações" in a shorter line.
+const LayoutPAD &LayoutLEIAME();
+const LayoutPAD &LayoutLEIAME_SEM_INFORMACOES();
 
 } // namespace qorva::pad

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -473,4 +474,114 @@ TEST(CamposPAD, TextLineOfALayoutFieldByField)
         EXPECT_THROW(l.codigo(u"1"), std::logic_error);
     }
     ValoresExcedentes();
+}
+
+TEST(CamposPAD, BalanceDecreeAccountJournalAndRegisterFieldsSitAtTheirColumns)
+{
+    const struct {
+        const LayoutPAD &layout;
+        const char16_t *campo;
+        int inicio, tamanho;
+        TipoCampo tipo;
+    } casos[] = {
+        {LayoutBAL_DESP(), u"ZEROS", 14, 3, TipoCampo::Codigo},
+        {LayoutBAL_DESP(), u"PROJATIV", 17, 5, TipoCampo::Codigo},
+        {LayoutBAL_DESP(), u"CATEC", 22, 6, TipoCampo::Codigo},
+        {LayoutBAL_DESP(), u"FONTE", 28, 4, TipoCampo::Codigo},
+        {LayoutBAL_DESP(), u"DOTAC", 32, 13, TipoCampo::Pronto},
+        {LayoutBAL_DESP(), u"SUPLPOSITIVO", 58, 13, TipoCampo::Pronto},
+        {LayoutBAL_DESP(), u"REMANEJANEGATIVO", 123, 13, TipoCampo::Pronto},
+        {LayoutBAL_DESP(), u"PAGO", 162, 13, TipoCampo::Pronto},
+        {LayoutBAL_DESP(), u"ZEROS_3", 201, 13, TipoCampo::Codigo},
+        {LayoutBAL_DESP(), u"COMPLEMENTO_RECURSO_VINCULADO", 214, 4, TipoCampo::Codigo},
+        {LayoutDECRETO(), u"LEI", 1, 20, TipoCampo::Texto},
+        {LayoutDECRETO(), u"DTLEI", 21, 8, TipoCampo::Pronto},
+        {LayoutDECRETO(), u"DECRETO", 29, 20, TipoCampo::Texto},
+        {LayoutDECRETO(), u"DTLAN", 49, 8, TipoCampo::Pronto},
+        {LayoutDECRETO(), u"CREDITO", 57, 13, TipoCampo::Pronto},
+        {LayoutDECRETO(), u"DEBITO", 70, 13, TipoCampo::Pronto},
+        {LayoutDECRETO(), u"TIPO", 83, 1, TipoCampo::Codigo},
+        {LayoutDECRETO(), u"RECURSO", 84, 1, TipoCampo::Codigo},
+        {LayoutCTA_DISP(), u"UNIORCAM", 21, 4, TipoCampo::Codigo},
+        {LayoutCTA_DISP(), u"RECURSO", 25, 4, TipoCampo::Pronto},
+        {LayoutCTA_DISP(), u"BANCO", 29, 5, TipoCampo::Codigo},
+        {LayoutCTA_DISP(), u"AGENCIA", 34, 5, TipoCampo::Codigo},
+        {LayoutCTA_DISP(), u"CONTA", 39, 20, TipoCampo::Pronto},
+        {LayoutCTA_DISP(), u"TIPO", 59, 1, TipoCampo::Codigo},
+        {LayoutCTA_DISP(), u"CLASSIF", 60, 1, TipoCampo::Codigo},
+        {LayoutCTA_DISP(), u"COMPLEMENTO_RECURSO_VINCULADO", 61, 4, TipoCampo::Codigo},
+        {LayoutTCE_4111(), u"UNIORCAM", 21, 4, TipoCampo::Codigo},
+        {LayoutTCE_4111(), u"SEQ_SAGRES", 29, 12, TipoCampo::Codigo},
+        {LayoutTCE_4111(), u"DOCUMENTO", 53, 13, TipoCampo::Pronto},
+        {LayoutTCE_4111(), u"DATAE", 66, 8, TipoCampo::Pronto},
+        {LayoutTCE_4111(), u"VALOR", 74, 17, TipoCampo::Pronto},
+        {LayoutTCE_4111(), u"D_C", 91, 1, TipoCampo::Texto},
+        {LayoutTCE_4111(), u"HISTORICO", 104, 150, TipoCampo::Pronto},
+        {LayoutTCE_4111(), u"TIPO_DOC", 254, 1, TipoCampo::Texto},
+        {LayoutTCE_4111(), u"ISF", 256, 1, TipoCampo::Texto},
+        {LayoutTCE_4111(), u"RECURSO_VINCULADO", 257, 4, TipoCampo::Codigo},
+        {LayoutTCE_4111(), u"COMPLEMENTO_RECURSO_VINCULADO", 261, 4, TipoCampo::Codigo},
+        {LayoutCADASTRO(), u"SEQUENCIA", 1, 10, TipoCampo::Codigo},
+        {LayoutCADASTRO(), u"DTINI", 11, 8, TipoCampo::Pronto},
+        {LayoutCADASTRO(), u"DTGERACAO", 27, 8, TipoCampo::Pronto},
+        {LayoutCADASTRO(), u"CNPJ", 35, 14, TipoCampo::Texto},
+        {LayoutCADASTRO(), u"NOMEENTIDADE", 49, 30, TipoCampo::Texto},
+        {LayoutCADASTRO(), u"TELEF_EMPRESA_PREST", 229, 15, TipoCampo::Texto},
+        {LayoutCADASTRO(), u"NOME_RESPEMP_PREST", 244, 30, TipoCampo::Texto},
+        {LayoutCADASTRO(), u"CRCINSC_CONTABILISTA", 364, 15, TipoCampo::Texto},
+        {LayoutCADASTRO(), u"NOME_CONTRINT", 379, 30, TipoCampo::Texto},
+        {LayoutCADASTRO(), u"OBS30", 439, 30, TipoCampo::Texto},
+        {LayoutLEIAME(), u"OBS", 1, 1024, TipoCampo::Texto},
+        {LayoutLEIAME_SEM_INFORMACOES(), u"SEM_INFORMACOES", 1, 100, TipoCampo::Texto},
+    };
+    for (const auto &c : casos) {
+        const CampoPAD &f = c.layout.campo(c.campo);
+        EXPECT_EQ(std::tuple(f.inicio, f.tamanho, f.tipo), std::tuple(c.inicio, c.tamanho, c.tipo))
+            << c.layout.arquivo().toStdString() << " " << f.nome.toStdString();
+    }
+    const struct {
+        const LayoutPAD &layout;
+        int tamanho;
+    } tamanhos[] = {{LayoutBAL_DESP(), 217}, {LayoutDECRETO(), 84}, {LayoutCTA_DISP(), 64},
+                    {LayoutTCE_4111(), 264}, {LayoutCADASTRO(), 468}};
+    for (const auto &t : tamanhos)
+        EXPECT_EQ(t.layout.tamanho(), t.tamanho) << t.layout.arquivo().toStdString();
+}
+
+TEST(CamposPAD, JournalByteLineTakesAnIntegerCodeAndADate)
+{
+    // TCE_4111 worked out by hand: a sequence number from an integer, a date
+    // and an amount composed in their fields.
+    QByteArray buffer;
+    const std::string historico(150, 'H');
+    const QByteArray linha = LinhaBytesPAD(LayoutTCE_4111(), buffer)
+                                 .texto("1111101")
+                                 .texto("0101")
+                                 .zeros()
+                                 .numero(42)
+                                 .zeros()
+                                 .texto("0000000001234")
+                                 .data(QDate(2024, 3, 5))
+                                 .valor(-12345)
+                                 .texto("D")
+                                 .zeros()
+                                 .texto(historico)
+                                 .texto("1")
+                                 .texto("2")
+                                 .texto("F")
+                                 .texto("15")
+                                 .texto("")
+                                 .linha()
+                                 .toByteArray();
+    const QByteArray esperado = QByteArray("00000000000001111101") + "0101" + "0000" + "000000000042" +
+                                QByteArray(12, '0') + "0000000001234" + "05032024" + "00000000000012345" + "D" +
+                                QByteArray(12, '0') + QByteArray(150, 'H') + "1" + "2" + "F" + "0015" + "0000";
+    EXPECT_EQ(linha, esperado);
+
+    // No date is the platform's zero date; an integer only into a code.
+    QByteArray outro;
+    LinhaBytesPAD l(LayoutTCE_4111(), outro);
+    l.texto("1").texto("1").zeros().numero(1).zeros().texto("0000000000001").data(QDate());
+    EXPECT_EQ(outro.mid(65, 8), QByteArray("30121899"));
+    EXPECT_THROW(l.numero(1), std::logic_error);
 }
