@@ -95,9 +95,16 @@ struct ParametrosMensagem {
         }
         formato.p = construtor->getMetadata(estado.ptr());
         estado.verifica();
+        escreve(valores, textos);
+    }
+
+    // The values into the message of formato, texts as textos holds them.
+    void escreve(const Params &valores, const std::vector<std::string> &textos)
+    {
+        EstadoObjetos estado;
         mensagem.assign(formato->getMessageLength(estado.ptr()), 0);
         estado.verifica();
-        for (unsigned i = 0; i < n; ++i) {
+        for (unsigned i = 0; i < valores.size(); ++i) {
             const Value &v = valores[i];
             unsigned char *dados = mensagem.data() + formato->getOffset(estado.ptr(), i);
             short nulo = 0;
@@ -131,6 +138,66 @@ struct ParametrosMensagem {
     }
 };
 
+// The columns as the program reads them: integers to 64 bits (their scale
+// kept), floating to double; each column's null flag and value at the
+// offsets of the message the client writes, whose format goes to formato.
+std::vector<ColunaTipada> descreveColunas(Firebird::IStatement *comando, Objeto<Firebird::IMessageMetadata> &formato)
+{
+    EstadoObjetos estado;
+    Objeto<Firebird::IMessageMetadata> descrito(comando->getOutputMetadata(estado.ptr()));
+    estado.verifica();
+    const unsigned n = descrito->getCount(estado.ptr());
+    estado.verifica();
+    Objeto<Firebird::IMetadataBuilder> construtor(descrito->getBuilder(estado.ptr()));
+    estado.verifica();
+    std::vector<ColunaTipada> colunas(n);
+    for (unsigned i = 0; i < n; ++i) {
+        ColunaTipada &c = colunas[i];
+        c.nome = fromWin1252(std::string(descrito->getAlias(estado.ptr(), i))).toUpper();
+        c.escala = static_cast<short>(descrito->getScale(estado.ptr(), i));
+        const unsigned tipo = descrito->getType(estado.ptr(), i);
+        estado.verifica();
+        switch (tipo) {
+        case SQL_TEXT:
+        case SQL_VARYING:
+        case SQL_TYPE_DATE:
+        case SQL_TIMESTAMP:
+        case SQL_BLOB:
+            c.tipo = static_cast<short>(tipo);
+            break;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            c.tipo = SQL_INT64;
+            construtor->setType(estado.ptr(), i, SQL_INT64);
+            construtor->setLength(estado.ptr(), i, sizeof(long long));
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            c.tipo = SQL_DOUBLE;
+            c.escala = 0;
+            construtor->setType(estado.ptr(), i, SQL_DOUBLE);
+            construtor->setLength(estado.ptr(), i, sizeof(double));
+            construtor->setScale(estado.ptr(), i, 0);
+            break;
+        default:
+            throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
+        }
+        estado.verifica();
+    }
+    formato.p = construtor->getMetadata(estado.ptr());
+    estado.verifica();
+    for (unsigned i = 0; i < n; ++i) {
+        ColunaTipada &c = colunas[i];
+        c.indicador = formato->getNullOffset(estado.ptr(), i);
+        c.dados = formato->getOffset(estado.ptr(), i);
+        c.tamanho = formato->getLength(estado.ptr(), i);
+        estado.verifica();
+    }
+    return colunas;
+}
+
 } // namespace
 
 void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn)
@@ -140,64 +207,11 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
     const auto le = [&](Firebird::IAttachment *conexao, Firebird::ITransaction *transacao) {
         EstadoObjetos estado;
         const std::string texto = toWin1252Std(sql.text());
-        comando.p = conexao->prepare(estado.ptr(), transacao, static_cast<unsigned>(texto.size()),
-                                               texto.c_str(), SQL_DIALECT_V6,
-                                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        comando.p = conexao->prepare(estado.ptr(), transacao, static_cast<unsigned>(texto.size()), texto.c_str(),
+                                     SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         estado.verifica();
-        // The columns as the program reads them: integers to 64 bits (their
-        // scale kept), floating to double; each column's null flag and value
-        // at the offsets of the message the client writes.
-        Objeto<Firebird::IMessageMetadata> descrito(comando->getOutputMetadata(estado.ptr()));
-        estado.verifica();
-        const unsigned n = descrito->getCount(estado.ptr());
-        estado.verifica();
-        Objeto<Firebird::IMetadataBuilder> construtor(descrito->getBuilder(estado.ptr()));
-        estado.verifica();
-        std::vector<ColunaTipada> colunas(n);
-        for (unsigned i = 0; i < n; ++i) {
-            ColunaTipada &c = colunas[i];
-            c.nome = fromWin1252(std::string(descrito->getAlias(estado.ptr(), i))).toUpper();
-            c.escala = static_cast<short>(descrito->getScale(estado.ptr(), i));
-            const unsigned tipo = descrito->getType(estado.ptr(), i);
-            estado.verifica();
-            switch (tipo) {
-            case SQL_TEXT:
-            case SQL_VARYING:
-            case SQL_TYPE_DATE:
-            case SQL_TIMESTAMP:
-            case SQL_BLOB:
-                c.tipo = static_cast<short>(tipo);
-                break;
-            case SQL_SHORT:
-            case SQL_LONG:
-            case SQL_INT64:
-                c.tipo = SQL_INT64;
-                construtor->setType(estado.ptr(), i, SQL_INT64);
-                construtor->setLength(estado.ptr(), i, sizeof(long long));
-                break;
-            case SQL_FLOAT:
-            case SQL_DOUBLE:
-            case SQL_D_FLOAT:
-                c.tipo = SQL_DOUBLE;
-                c.escala = 0;
-                construtor->setType(estado.ptr(), i, SQL_DOUBLE);
-                construtor->setLength(estado.ptr(), i, sizeof(double));
-                construtor->setScale(estado.ptr(), i, 0);
-                break;
-            default:
-                throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
-            }
-            estado.verifica();
-        }
-        Objeto<Firebird::IMessageMetadata> formato(construtor->getMetadata(estado.ptr()));
-        estado.verifica();
-        for (unsigned i = 0; i < n; ++i) {
-            ColunaTipada &c = colunas[i];
-            c.indicador = formato->getNullOffset(estado.ptr(), i);
-            c.dados = formato->getOffset(estado.ptr(), i);
-            c.tamanho = formato->getLength(estado.ptr(), i);
-            estado.verifica();
-        }
+        Objeto<Firebird::IMessageMetadata> formato;
+        const std::vector<ColunaTipada> colunas = descreveColunas(comando.p, formato);
         const std::size_t mensagem = formato->getMessageLength(estado.ptr());
         estado.verifica();
         ParametrosMensagem parametros;
@@ -209,7 +223,7 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
         estado.verifica();
         EstadoObjetos estadoBusca;
         LeituraAntecipada::entrega(
-            session(),             {alinhada(mensagem), 1, 0},
+            session(), {alinhada(mensagem), 1, 0},
             [&](char *destino) -> std::size_t {
                 const int r = cursor->fetchNext(estadoBusca.ptr(), destino);
                 if (r == Firebird::IStatus::RESULT_OK)
