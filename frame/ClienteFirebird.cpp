@@ -53,7 +53,7 @@ CodigosMotor codigosDoStatus(const ISC_STATUS *s, std::size_t n)
     return c;
 }
 
-[[noreturn]] void rethrow(const std::exception &e, const QString &where)
+[[noreturn]] void relanca(const std::exception &e, const QString &onde)
 {
     if (const auto *fb = dynamic_cast<const soci::firebird_soci_error *>(&e)) {
         int sqlcode = 0;
@@ -66,7 +66,7 @@ CodigosMotor codigosDoStatus(const ISC_STATUS *s, std::size_t n)
     }
     if (const auto *se = dynamic_cast<const soci::soci_error *>(&e))
         throw DbError(normaliseServerMessage(se->get_error_message()));
-    throw DbError(where.isEmpty() ? fromWin1252(std::string(e.what())) : where);
+    throw DbError(onde.isEmpty() ? fromWin1252(std::string(e.what())) : onde);
 }
 
 std::string parametrosConexao(const QString &user, const QString &password, int limite)
@@ -107,7 +107,7 @@ template struct AcessoHandle<HandleTransacao, &soci::firebird_session_backend::t
 
 } // namespace
 
-[[noreturn]] void throwStatus(const ISC_STATUS *status)
+[[noreturn]] void lancaStatus(const ISC_STATUS *status)
 {
     char buffer[512];
     std::string texto;

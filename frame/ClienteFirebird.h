@@ -53,11 +53,11 @@ private:
 extern std::atomic<bool> clienteEncerrado;
 
 // A failure of the driver, of the client or of the library, as a DbError with
-// the server's text; where words one that has no text of its own.
-[[noreturn]] void rethrow(const std::exception &e, const QString &where = {});
+// the server's text; onde words one that has no text of its own.
+[[noreturn]] void relanca(const std::exception &e, const QString &onde = {});
 
 // A status vector of the client, as a DbError with its text and codes.
-[[noreturn]] void throwStatus(const ISC_STATUS *status);
+[[noreturn]] void lancaStatus(const ISC_STATUS *status);
 
 // The error codes of a status vector of n places and the system's error number.
 CodigosMotor codigosDoStatus(const ISC_STATUS *s, std::size_t n);
@@ -84,7 +84,7 @@ public:
     void verifica()
     {
         if (w_.getState() & Firebird::IStatus::STATE_ERRORS)
-            throwStatus(w_.getErrors());
+            lancaStatus(w_.getErrors());
     }
 
 private:

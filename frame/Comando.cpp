@@ -26,7 +26,7 @@ Comando::Comando(Database &db, const QString &texto) : e_(std::make_unique<Estad
         e_->st->prepare(toWin1252Std(texto));
     } catch (const soci::soci_error &e) {
         db.abandonStatement();
-        rethrow(e);
+        relanca(e);
     }
 }
 
@@ -63,7 +63,7 @@ long long Comando::executa(const Params &valores)
         }
     } catch (const soci::soci_error &err) {
         e.db->abandonStatement();
-        rethrow(err);
+        relanca(err);
     }
     e.db->finishStatement();
     return affected;

@@ -32,7 +32,7 @@ struct Database::Objetos {
 namespace {
 
 // Text of the connect string; values with blanks or quotes are quoted.
-std::string connectValue(const std::string &s)
+std::string valorConexao(const std::string &s)
 {
     if (s.find_first_of(" '\"=") == std::string::npos)
         return s;
@@ -86,8 +86,8 @@ void Database::open(const QString &location, const QString &user, const QString 
     // file names use here) and converts it for the server; in Windows-1252 a
     // folder with an accent is refused on a UTF-8 system.
     const std::string arquivo = findPathNoCase(location).toLocal8Bit().toStdString();
-    const std::string cs = "service=" + connectValue(arquivo) + " user=" + connectValue(toWin1252Std(user)) +
-                           " password=" + connectValue(toWin1252Std(password)) +
+    const std::string cs = "service=" + valorConexao(arquivo) + " user=" + valorConexao(toWin1252Std(user)) +
+                           " password=" + valorConexao(toWin1252Std(password)) +
                            " charset=WIN1252 decimals_as_strings=1";
     try {
         session_ = std::make_unique<soci::session>(soci::firebird, cs);
@@ -102,7 +102,7 @@ void Database::open(const QString &location, const QString &user, const QString 
             fb && emUsoNoStatus(fb->status_.data(), fb->status_.size()))
             throw DbError(mensagemBaseEmUso(location), static_cast<int>(isc_sqlcode(fb->status_.data())),
                           codigosDoStatus(fb->status_.data(), fb->status_.size()), true);
-        rethrow(e);
+        relanca(e);
     }
     static std::once_flag vigiaCliente;
     std::call_once(vigiaCliente, [] {
@@ -193,7 +193,7 @@ void Database::finishStatement()
             session_->commit();
             esqueceTransacao();
         } catch (const std::exception &e) {
-            rethrow(e);
+            relanca(e);
         }
     }
 }
@@ -225,14 +225,14 @@ void Database::abreObjetos(const std::string &arquivo, const QString &user, cons
     isc_db_handle handle = 0;
     if (fb_get_database_handle(status, &handle, conexao)) {
         conexao->detach(estado.ptr());
-        throwStatus(status);
+        lancaStatus(status);
     }
     // The driver's own connection gives way: from here on its statements,
     // transactions and detach work on this one.
     isc_tr_handle &transacao = handleDoDriver(backend);
     if ((transacao && isc_commit_transaction(status, &transacao)) || isc_detach_database(status, &backend.dbhp_)) {
         conexao->detach(estado.ptr());
-        throwStatus(status);
+        lancaStatus(status);
     }
     transacao = 0;
     backend.dbhp_ = handle;
@@ -277,7 +277,7 @@ void Database::iniciaTransacao(bool leituraInstantanea, const QStringList &reser
     isc_tr_handle h = 0;
     if (fb_get_transaction_handle(status, &h, t)) {
         t->rollback(estado.ptr());
-        throwStatus(status);
+        lancaStatus(status);
     }
     t->addRef();
     objetos_->transacao = t;
@@ -311,7 +311,7 @@ void Database::begin(bool readOnlySnapshot, const QStringList &reservadas)
             throw DbError(kReservaOcupada, e.sqlCode());
         throw;
     } catch (const std::exception &e) {
-        rethrow(e);
+        relanca(e);
     }
     reservadas_ = reservadas;
 }
@@ -323,7 +323,7 @@ void Database::commit()
         session().commit();
         esqueceTransacao();
     } catch (const std::exception &e) {
-        rethrow(e);
+        relanca(e);
     }
 }
 
@@ -334,7 +334,7 @@ void Database::rollback()
         session().rollback();
         esqueceTransacao();
     } catch (const std::exception &e) {
-        rethrow(e);
+        relanca(e);
     }
 }
 
@@ -351,7 +351,7 @@ void Database::leituraTipada(const LeituraObjetos &le, const std::function<void(
     } catch (const soci::soci_error &e) {
         encerra();
         abandonStatement();
-        rethrow(e);
+        relanca(e);
     } catch (...) {
         // The caller's own failure (or a stop request) passes through unchanged.
         encerra();

@@ -16,22 +16,22 @@ namespace qorva::db {
 
 namespace {
 
-QDateTime fromTm(const std::tm &t)
+QDateTime momentoDe(const std::tm &t)
 {
     return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
                      QTime(t.tm_hour, t.tm_min, t.tm_sec));
 }
 
-Value fromTime(const std::tm &t)
+Value valorDoMomento(const std::tm &t)
 {
     if (t.tm_hour == 0 && t.tm_min == 0 && t.tm_sec == 0)
         return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-    return fromTm(t);
+    return momentoDe(t);
 }
 
 // Whether every column has a typed target below; a statement with another
 // kind of column is read through the driver's dynamic row.
-bool typedColumns(const XSQLDA *out)
+bool colunasTipadas(const XSQLDA *out)
 {
     if (!out || out->sqld <= 0)
         return false;
@@ -62,104 +62,104 @@ bool typedColumns(const XSQLDA *out)
 // driver's dynamic row (which builds its holders again on every fetch, and
 // never reads blobs). Values come out as a dynamic row would give them; text
 // blobs as text, binary blobs as their bytes.
-struct Columns {
-    enum Kind { Text, Integer, Real, Time, TextBlob, BinaryBlob };
-    std::vector<Kind> kinds;
-    std::vector<std::size_t> places;
-    std::vector<std::string> strings;
-    std::vector<long long> ints;
-    std::vector<double> reals;
-    std::vector<std::tm> times;
+struct Colunas {
+    enum Tipo { Texto, Inteiro, Real, Momento, BlobTexto, BlobBinario };
+    std::vector<Tipo> tipos;
+    std::vector<std::size_t> lugares;
+    std::vector<std::string> textos;
+    std::vector<long long> inteiros;
+    std::vector<double> reais;
+    std::vector<std::tm> momentos;
     std::vector<std::unique_ptr<soci::blob>> blobs;
     std::vector<soci::indicator> inds;
-    std::shared_ptr<std::vector<QString>> names = std::make_shared<std::vector<QString>>();
+    std::shared_ptr<std::vector<QString>> nomes = std::make_shared<std::vector<QString>>();
 
-    void bind(soci::session &s, soci::statement &st, const XSQLDA *out)
+    void ligaColunas(soci::session &s, soci::statement &st, const XSQLDA *out)
     {
         const auto n = static_cast<std::size_t>(out->sqld);
         // Reserve first: SOCI keeps pointers into these vectors.
-        strings.reserve(n);
-        ints.reserve(n);
-        reals.reserve(n);
-        times.reserve(n);
+        textos.reserve(n);
+        inteiros.reserve(n);
+        reais.reserve(n);
+        momentos.reserve(n);
         blobs.reserve(n);
         inds.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             const XSQLVAR &var = out->sqlvar[i];
-            names->push_back(
+            nomes->push_back(
                 fromWin1252(std::string(var.aliasname, static_cast<std::size_t>(var.aliasname_length))).toUpper());
             inds.push_back(soci::i_ok);
             switch (var.sqltype & ~1) {
             case SQL_TEXT:
             case SQL_VARYING:
-                liga(st, Text, strings);
+                liga(st, Texto, textos);
                 break;
             case SQL_SHORT:
             case SQL_LONG:
             case SQL_INT64:
                 if (var.sqlscale < 0) // NUMERIC kept exact as text
-                    liga(st, Text, strings);
+                    liga(st, Texto, textos);
                 else
-                    liga(st, Integer, ints);
+                    liga(st, Inteiro, inteiros);
                 break;
             case SQL_FLOAT:
             case SQL_DOUBLE:
             case SQL_D_FLOAT:
-                liga(st, Real, reals);
+                liga(st, Real, reais);
                 break;
             case SQL_TIMESTAMP:
             case SQL_TYPE_DATE:
             case SQL_TYPE_TIME:
-                liga(st, Time, times);
+                liga(st, Momento, momentos);
                 break;
             case SQL_BLOB:
-                add(var.sqlsubtype == isc_blob_text ? TextBlob : BinaryBlob, blobs.size());
+                acrescenta(var.sqlsubtype == isc_blob_text ? BlobTexto : BlobBinario, blobs.size());
                 blobs.push_back(std::make_unique<soci::blob>(s));
                 st.exchange(soci::into(*blobs.back(), inds.back()));
                 break;
             default:
-                throw DbError(QStringLiteral("Tipo de coluna não suportado: %1").arg(names->back()));
+                throw DbError(QStringLiteral("Tipo de coluna não suportado: %1").arg(nomes->back()));
             }
         }
     }
 
-    void add(Kind k, std::size_t slot)
+    void acrescenta(Tipo k, std::size_t slot)
     {
-        kinds.push_back(k);
-        places.push_back(slot);
+        tipos.push_back(k);
+        lugares.push_back(slot);
     }
 
     // A column of kind k read into a new slot of destino.
     template <class T>
-    void liga(soci::statement &st, Kind k, std::vector<T> &destino)
+    void liga(soci::statement &st, Tipo k, std::vector<T> &destino)
     {
-        add(k, destino.size());
+        acrescenta(k, destino.size());
         destino.emplace_back();
         st.exchange(soci::into(destino.back(), inds.back()));
     }
 
-    Value value(std::size_t i) const
+    Value valor(std::size_t i) const
     {
         if (inds[i] == soci::i_null)
             return Null{};
-        const std::size_t k = places[i];
-        switch (kinds[i]) {
-        case Text:
-            return fromWin1252(strings[k]);
-        case Integer:
-            return static_cast<qint64>(ints[k]);
+        const std::size_t k = lugares[i];
+        switch (tipos[i]) {
+        case Texto:
+            return fromWin1252(textos[k]);
+        case Inteiro:
+            return static_cast<qint64>(inteiros[k]);
         case Real:
-            return reals[k];
-        case Time:
-            return fromTime(times[k]);
-        case TextBlob: {
+            return reais[k];
+        case Momento:
+            return valorDoMomento(momentos[k]);
+        case BlobTexto: {
             soci::blob &b = *blobs[k];
             std::string bytes(b.get_len(), '\0');
             if (!bytes.empty())
                 b.read(0, bytes.data(), bytes.size());
             return fromWin1252(bytes);
         }
-        case BinaryBlob: {
+        case BlobBinario: {
             // Straight into the value's own buffer: documents run to
             // megabytes, and each copy of them costs as much as their reading.
             soci::blob &b = *blobs[k];
@@ -173,7 +173,7 @@ struct Columns {
     }
 };
 
-Value convert(const soci::row &r, std::size_t i)
+Value converte(const soci::row &r, std::size_t i)
 {
     if (r.get_indicator(i) == soci::i_null)
         return Null{};
@@ -184,7 +184,7 @@ Value convert(const soci::row &r, std::size_t i)
         return fromWin1252(r.get<std::string>(i));
     }
     case soci::dt_date:
-        return fromTime(r.get<std::tm>(i));
+        return valorDoMomento(r.get<std::tm>(i));
     case soci::dt_double:
         return r.get<double>(i);
     case soci::dt_integer:
@@ -220,11 +220,11 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
         Parametros parametros;
         LiberaNaFalha liberaParametros(s, st, parametros.blobs);
         parametros.liga(s, st, sql.values());
-        const XSQLDA *out = description(s, st, false);
-        if (typedColumns(out)) {
-            Columns cols;
-            LiberaNaFalha liberaColunas(s, st, cols.blobs);
-            cols.bind(s, st, out);
+        const XSQLDA *out = descricao(s, st, false);
+        if (colunasTipadas(out)) {
+            Colunas colunas;
+            LiberaNaFalha liberaColunas(s, st, colunas.blobs);
+            colunas.ligaColunas(s, st, out);
             st.define_and_bind();
             bool more = false;
             {
@@ -234,11 +234,11 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
             // One row object for the whole statement: the caller sees each
             // row during its call and copies what it keeps.
             Row row;
-            row.names_ = cols.names;
-            row.values_.resize(cols.kinds.size());
+            row.names_ = colunas.nomes;
+            row.values_.resize(colunas.tipos.size());
             while (more) {
-                for (std::size_t i = 0; i < cols.kinds.size(); ++i)
-                    row.values_[i] = cols.value(i);
+                for (std::size_t i = 0; i < colunas.tipos.size(); ++i)
+                    row.values_[i] = colunas.valor(i);
                 if (!fn(row))
                     break;
                 const FlagsLimpos flags;
@@ -252,18 +252,18 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
                 const FlagsLimpos flags;
                 more = st.execute(true);
             }
-            std::shared_ptr<std::vector<QString>> names;
+            std::shared_ptr<std::vector<QString>> nomes;
             while (more) {
-                if (!names) {
-                    names = std::make_shared<std::vector<QString>>();
+                if (!nomes) {
+                    nomes = std::make_shared<std::vector<QString>>();
                     for (std::size_t i = 0; i < r.size(); ++i)
-                        names->push_back(QString::fromStdString(r.get_properties(i).get_name()).toUpper());
+                        nomes->push_back(QString::fromStdString(r.get_properties(i).get_name()).toUpper());
                 }
                 Row row;
-                row.names_ = names;
+                row.names_ = nomes;
                 row.values_.reserve(r.size());
                 for (std::size_t i = 0; i < r.size(); ++i)
-                    row.values_.push_back(convert(r, i));
+                    row.values_.push_back(converte(r, i));
                 if (!fn(row))
                     break;
                 const FlagsLimpos flags;
@@ -272,7 +272,7 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
         }
     } catch (const soci::soci_error &e) {
         abandonStatement();
-        rethrow(e);
+        relanca(e);
     } catch (...) {
         // The caller's own failure (or a stop request) passes through unchanged.
         abandonStatement();
@@ -322,7 +322,7 @@ QString Database::plano(const Sql &sql)
             throw DbError(QStringLiteral("O plano do comando não pôde ser lido."));
     } catch (const soci::soci_error &e) {
         abandonStatement();
-        rethrow(e);
+        relanca(e);
     }
     finishStatement();
     return fromWin1252(texto).trimmed();
@@ -348,7 +348,7 @@ long long Database::execute(const Sql &sql)
         }
     } catch (const soci::soci_error &e) {
         abandonStatement();
-        rethrow(e);
+        relanca(e);
     }
     finishStatement();
     return affected;

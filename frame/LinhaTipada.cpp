@@ -142,7 +142,7 @@ void comBlob(ISC_QUAD id, void *conexao, void *transacao, const std::function<vo
     isc_blob_handle h = 0;
     if (isc_open_blob2(status, static_cast<isc_db_handle *>(conexao), static_cast<isc_tr_handle *>(transacao), &h,
                        &id, 0, nullptr))
-        throwStatus(status);
+        lancaStatus(status);
     try {
         le(&h);
     } catch (...) {
@@ -151,7 +151,7 @@ void comBlob(ISC_QUAD id, void *conexao, void *transacao, const std::function<vo
         throw;
     }
     if (isc_close_blob(status, &h))
-        throwStatus(status);
+        lancaStatus(status);
 }
 
 } // namespace
@@ -170,7 +170,7 @@ QByteArray LinhaTipada::blob(int i) const
         const char pedido[] = {isc_info_blob_total_length};
         char resposta[32] = {};
         if (isc_blob_info(status, h, sizeof pedido, pedido, sizeof resposta, resposta))
-            throwStatus(status);
+            lancaStatus(status);
         qsizetype total = 0;
         if (resposta[0] == isc_info_blob_total_length) {
             const auto n = static_cast<short>(isc_vax_integer(resposta + 1, 2));
@@ -189,7 +189,7 @@ QByteArray LinhaTipada::blob(int i) const
             if (r == isc_segstr_eof)
                 break;
             if (r && r != isc_segment)
-                throwStatus(status);
+                lancaStatus(status);
         }
         bytes.resize(lidos);
     });
@@ -223,7 +223,7 @@ void LinhaTipada::blob(int i, const std::function<char *()> &espaco,
             if (r == isc_segstr_eof)
                 break;
             if (r && r != isc_segment)
-                throwStatus(status);
+                lancaStatus(status);
             if (lidos > 0)
                 parte(QByteArrayView(sala, lidos));
         }

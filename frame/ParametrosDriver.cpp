@@ -16,7 +16,7 @@ namespace qorva::db {
 
 namespace {
 
-std::tm toTm(const QDateTime &dt)
+std::tm tmDe(const QDateTime &dt)
 {
     std::tm t{};
     t.tm_year = dt.date().year() - 1900;
@@ -56,7 +56,7 @@ void confereTextoDoDriver(const XSQLDA *in, std::size_t i, const std::string &te
 
 } // namespace
 
-const XSQLDA *description(soci::session &s, soci::statement &st, bool input)
+const XSQLDA *descricao(soci::session &s, soci::statement &st, bool input)
 {
     if (s.get_backend_name() != "firebird")
         return nullptr;
@@ -107,7 +107,7 @@ Parametros::Tipo Parametros::tipoDe(std::size_t i, const Value &v) const
 
 void Parametros::prepara(soci::session &s, soci::statement &st, const Params &valores)
 {
-    marcas = description(s, st, true);
+    marcas = descricao(s, st, true);
     const std::size_t n = valores.size();
     // Sized once: SOCI keeps pointers into these vectors.
     textos.assign(n, std::string());
@@ -184,7 +184,7 @@ void Parametros::guarda(std::size_t i, const Value &v)
         const bool valido = date ? date->isValid() : std::get<QDateTime>(v).isValid();
         if (!valido)
             inds[i] = soci::i_null;
-        momentos[i] = toTm(!valido ? QDateTime(QDate(2000, 1, 1), QTime(0, 0))
+        momentos[i] = tmDe(!valido ? QDateTime(QDate(2000, 1, 1), QTime(0, 0))
                            : date  ? QDateTime(*date, QTime(0, 0))
                                    : std::get<QDateTime>(v));
     }

@@ -21,7 +21,7 @@ namespace qorva::db {
 // The statement's description of its parameters (input) or columns
 // (output), filled when it was prepared. The driver's classes carry no
 // exported type information: the session's backend name stands for the check.
-const XSQLDA *description(soci::session &s, soci::statement &st, bool input);
+const XSQLDA *descricao(soci::session &s, soci::statement &st, bool input);
 
 // A statement whose connection was dropped (a server shut down, a network
 // gone) cannot be freed: the driver's clean-up throws, and from a destructor
