@@ -1,6 +1,7 @@
 #include "BaseDados.h"
 
 #include "AppError.h"
+#include "BaseEmUso.h"
 #include "Configuracao.h"
 #include "IniFile.h"
 #include "MessageSink.h"
@@ -135,12 +136,6 @@ QString mensagemBaseAnteriorIlegivel(const QString &local, const QString &motivo
            QStringLiteral(" existe, mas não pode ser aberta: ") + motivo.split(QLatin1Char('\n')).join(QStringLiteral(" - "));
 }
 
-QString mensagemBaseEmUsoInicio(const QString &local)
-{
-    return QStringLiteral("Base de Dados do sistema em uso !!! O Sistema será finalizado.") + QLatin1Char('\r') +
-           db::mensagemBaseEmUso(local);
-}
-
 ConnectionSettings Tdm::settingsConexao()
 {
     return {RetornaCaminho(QStringLiteral("B")) + QStringLiteral("KVOL") + anoConfigurado() + QStringLiteral(".FDB"),
@@ -217,7 +212,7 @@ db::Database &Tdm::Conexao()
         else
             tarefa();
         if (sonda.emUso)
-            fatal(mensagemBaseEmUsoInicio(sonda.local));
+            fatal(db::mensagemBaseEmUso(sonda.local, db::AvisoEmUso::Partida));
         if (sonda.ilegivel())
             fatal(mensagemBaseIlegivelInicio(sonda.local, sonda.motivoUsuario()));
         if (!sonda.abriu())

@@ -31,10 +31,6 @@ QString mensagemBaseIlegivelInicio(const QString &local, const QString &motivo);
 // and what is wrong with it.
 QString mensagemBaseAnteriorIlegivel(const QString &local, const QString &motivo);
 
-// The start-up message for a current-year database held by another process
-// (another copy of the program, a tool): it is there, but in use.
-QString mensagemBaseEmUsoInicio(const QString &local);
-
 // How a connection is set up just before it connects.
 struct ConnectionSettings {
     QString database;      // location handed to the Firebird client

@@ -1,12 +1,13 @@
 #pragma once
 
 // What the database layer's own sources share of the Firebird client: the
-// connection's objects, the client's shutdown, the status of a call of its
-// object interface, the driver's transaction handle, errors raised as the
-// driver's, and the Portuguese refusal of a text a mark cannot take. Only the
-// database layer (Database.cpp, Comandos.cpp, LinhaTipada.cpp) includes it.
+// client's shutdown, the status of a call of its object interface, its
+// objects released in scope, the driver's transaction handle, the
+// connection's parameters and errors raised as the driver's. Only the
+// database layer's sources include it.
 
-#include "Database.h"
+#include <QString>
+#include <QStringList>
 
 #include <soci/firebird/soci-firebird.h>
 #include <soci/soci.h>
@@ -16,21 +17,13 @@
 
 #include <atomic>
 #include <cfenv>
+#include <cstddef>
 #include <exception>
-#include <optional>
 #include <string>
 
 namespace qorva::db {
 
-// The connection and this layer's current transaction as objects of the
-// client, each with a reference of ours beyond the one the driver's detach,
-// commit or rollback gives back, so that an object the driver has ended is
-// never used once freed.
-struct Database::Objetos {
-    Firebird::IAttachment *conexao = nullptr;
-    Firebird::ITransaction *transacao = nullptr;
-    isc_tr_handle handle = 0; // the driver's handle of transacao
-};
+struct CodigosMotor;
 
 // The client's entry points compare the thread's floating-point environment,
 // its sticky exception flags included, with the one they keep for the engine,
@@ -60,11 +53,23 @@ private:
 extern std::atomic<bool> clienteEncerrado;
 
 // A failure of the driver, of the client or of the library, as a DbError with
-// the server's text; where words one that has no text of its own.
-[[noreturn]] void rethrow(const std::exception &e, const QString &where = {});
+// the server's text; onde words one that has no text of its own.
+[[noreturn]] void relanca(const std::exception &e, const QString &onde = {});
 
 // A status vector of the client, as a DbError with its text and codes.
-[[noreturn]] void throwStatus(const ISC_STATUS *status);
+[[noreturn]] void lancaStatus(const ISC_STATUS *status);
+
+// The error codes of a status vector of n places and the system's error number.
+CodigosMotor codigosDoStatus(const ISC_STATUS *s, std::size_t n);
+
+// A status vector that tells of a database file held by another process:
+// the engine's lock of the file refused ("I/O error during "lock" operation")
+// or the file open in another engine instance.
+bool emUsoNoStatus(const ISC_STATUS *s, std::size_t n);
+
+// The parameters of a connection as the client takes them: the account and
+// the Windows-1252 character set; a limit in seconds when given (above 0).
+std::string parametrosConexao(const QString &user, const QString &password, int limite);
 
 // The status of a call of the client's object interface, its errors thrown
 // as the driver's are.
@@ -79,7 +84,7 @@ public:
     void verifica()
     {
         if (w_.getState() & Firebird::IStatus::STATE_ERRORS)
-            throwStatus(w_.getErrors());
+            lancaStatus(w_.getErrors());
     }
 
 private:
@@ -87,20 +92,45 @@ private:
     Firebird::CheckStatusWrapper w_;
 };
 
+// An object of the client's interface, released when its scope ends (and
+// only forgotten once the client has begun its own shutdown).
+template <typename T>
+class Objeto {
+public:
+    T *p = nullptr;
+    Objeto() = default;
+    explicit Objeto(T *o) : p(o) {}
+    Objeto(const Objeto &) = delete;
+    Objeto &operator=(const Objeto &) = delete;
+    ~Objeto() { solta(); }
+    void solta() noexcept
+    {
+        if (p && !clienteEncerrado)
+            p->release();
+        p = nullptr;
+    }
+    T *operator->() const { return p; }
+};
+
+// Ends an object by its own call (a cursor's close, a statement's free),
+// which also releases it; failing that, it is only released.
+template <typename T, typename Fim>
+void termina(Objeto<T> &o, Fim fim)
+{
+    if (o.p && !clienteEncerrado) {
+        EstadoObjetos estado;
+        fim(o.p, estado.ptr());
+        if (!(estado->getState() & Firebird::IStatus::STATE_ERRORS))
+            o.p = nullptr;
+    }
+    o.solta();
+}
+
 // The driver's session behind a connection; refused when it is not Firebird's.
 soci::firebird_session_backend &backendDe(soci::session &s);
 
 // The driver's handle of its current transaction, which a transaction of
 // another kind may take the place of.
 isc_tr_handle &handleDoDriver(soci::firebird_session_backend &backend);
-
-// Who reads a text bound to a mark of another type: the driver (the
-// statements run through it) or the server (those run through the object
-// interface). They take numbers a little differently.
-enum class Leitor { Driver, Servidor };
-
-// A text bound to a mark that the driver or the server would refuse with a
-// message of its own in English: the refusal in Portuguese (Comandos.cpp).
-std::optional<QString> textoRecusado(unsigned tipo, std::size_t caracteres, const std::string &texto, Leitor leitor);
 
 } // namespace qorva::db

@@ -1,0 +1,364 @@
+#include "Conexao.h"
+
+#include "BaseEmUso.h"
+#include "ClienteFirebird.h"
+#include "Encerramento.h"
+#include "ErroBanco.h"
+#include "MotorEmbutido.h"
+#include "Pastas.h"
+#include "ReservaEscrita.h"
+#include "Win1252.h"
+
+#include <mutex>
+#include <set>
+
+// The connection and its transactions: opening through the driver and the
+// client's object interface, the open connections closed at exit, and the
+// transactions this layer starts. Its statements run in Consultas.cpp, its
+// typed rows are read in ConsultaTipada.cpp and PercorreTabela.cpp.
+
+namespace qorva::db {
+
+// The connection and this layer's current transaction as objects of the
+// client, each with a reference of ours beyond the one the driver's detach,
+// commit or rollback gives back, so that an object the driver has ended is
+// never used once freed.
+struct Database::Objetos {
+    Firebird::IAttachment *conexao = nullptr;
+    Firebird::ITransaction *transacao = nullptr;
+    isc_tr_handle handle = 0; // the driver's handle of transacao
+};
+
+namespace {
+
+// Text of the connect string; values with blanks or quotes are quoted.
+std::string valorConexao(const std::string &s)
+{
+    if (s.find_first_of(" '\"=") == std::string::npos)
+        return s;
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+namespace {
+
+// Open connections, for the exit handler. Never destroyed: it is read while
+// the process ends.
+std::mutex abertasMutex;
+std::set<Database *> &abertas()
+{
+    static auto *s = new std::set<Database *>;
+    return *s;
+}
+
+int aoEncerrarCliente(const int, const int, void *)
+{
+    clienteEncerrado = true;
+    return 0;
+}
+
+} // namespace
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Database::open(const QString &location, const QString &user, const QString &password)
+{
+    close();
+    motor::prepara();
+    // The suite names its database files without regard to case (its
+    // machines run Windows): a local file is found whatever its case here.
+    // The client takes the file name in the system's own encoding (the one
+    // file names use here) and converts it for the server; in Windows-1252 a
+    // folder with an accent is refused on a UTF-8 system.
+    const std::string arquivo = findPathNoCase(location).toLocal8Bit().toStdString();
+    const std::string cs = "service=" + valorConexao(arquivo) + " user=" + valorConexao(toWin1252Std(user)) +
+                           " password=" + valorConexao(toWin1252Std(password)) +
+                           " charset=WIN1252 decimals_as_strings=1";
+    try {
+        session_ = std::make_unique<soci::session>(soci::firebird, cs);
+        abreObjetos(arquivo, user, password);
+    } catch (const std::exception &e) {
+        objetos_.reset();
+        session_.reset();
+        encerramento::aposUsoDoCliente(fechaConexoesAbertas);
+        if (const auto *d = dynamic_cast<const DbError *>(&e))
+            throw *d;
+        if (const auto *fb = dynamic_cast<const soci::firebird_soci_error *>(&e);
+            fb && emUsoNoStatus(fb->status_.data(), fb->status_.size()))
+            throw DbError(mensagemBaseEmUso(location), static_cast<int>(isc_sqlcode(fb->status_.data())),
+                          codigosDoStatus(fb->status_.data(), fb->status_.size()), true);
+        relanca(e);
+    }
+    static std::once_flag vigiaCliente;
+    std::call_once(vigiaCliente, [] {
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, aoEncerrarCliente, fb_shut_preproviders, nullptr);
+    });
+    {
+        std::lock_guard<std::mutex> trava(abertasMutex);
+        abertas().insert(this);
+    }
+    encerramento::aposUsoDoCliente(fechaConexoesAbertas);
+    location_ = location;
+    transactionDepth_ = 0;
+}
+
+void Database::close() { encerraSessao(false); }
+
+void Database::encerraSessao(bool desfazendo)
+{
+    if (!session_)
+        return;
+    {
+        std::lock_guard<std::mutex> trava(abertasMutex);
+        abertas().erase(this);
+    }
+    const bool emTransacao = transactionDepth_ > 0;
+    transactionDepth_ = 0;
+    doomed_ = false;
+    reservadas_.clear();
+    if (clienteEncerrado || !session_->is_connected()) {
+        // The client or the server dropped the connection: the driver's
+        // clean-up would throw from its destructor. The handle is dead.
+        (void)session_.release();
+        (void)objetos_.release();
+        return;
+    }
+    try {
+        // The driver keeps a transaction open between statements and would
+        // commit it from its destructor: it ends here, where a failure can
+        // be caught.
+        if (emTransacao || desfazendo)
+            session_->rollback();
+        else
+            session_->commit();
+        esqueceTransacao();
+    } catch (...) {
+        (void)session_.release();
+        (void)objetos_.release();
+        return;
+    }
+    // The driver's detach ends the connection; our own references go after it.
+    session_.reset();
+    if (objetos_) {
+        if (objetos_->transacao)
+            objetos_->transacao->release();
+        if (objetos_->conexao)
+            objetos_->conexao->release();
+        objetos_.reset();
+    }
+}
+
+void fechaConexoesAbertas()
+{
+    std::vector<Database *> lista;
+    {
+        std::lock_guard<std::mutex> trava(abertasMutex);
+        lista.assign(abertas().begin(), abertas().end());
+    }
+    for (Database *d : lista)
+        d->encerraSessao(true);
+}
+
+bool Database::isOpen() const { return session_ != nullptr; }
+
+soci::session &Database::session()
+{
+    if (!session_)
+        throw DbError(QStringLiteral("Conexão com a base de dados não está aberta."));
+    return *session_;
+}
+
+void Database::finishStatement()
+{
+    // The backend keeps a transaction open between statements; outside an
+    // explicit transaction each statement is committed at once.
+    if (transactionDepth_ == 0 && session_) {
+        try {
+            session_->commit();
+            esqueceTransacao();
+        } catch (const std::exception &e) {
+            relanca(e);
+        }
+    }
+}
+
+void Database::abandonStatement()
+{
+    // Outside an explicit transaction nothing of a failed statement may linger.
+    if (transactionDepth_ == 0 && session_) {
+        try {
+            session_->rollback();
+            esqueceTransacao();
+        } catch (...) {
+        }
+    }
+}
+
+void Database::abreObjetos(const std::string &arquivo, const QString &user, const QString &password)
+{
+    soci::firebird_session_backend &backend = backendDe(*session_);
+    EstadoObjetos estado;
+    const std::string dpb = parametrosConexao(user, password, 0);
+    Firebird::IProvider *provedor = Firebird::fb_get_master_interface()->getDispatcher();
+    Firebird::IAttachment *conexao =
+        provedor->attachDatabase(estado.ptr(), arquivo.c_str(), static_cast<unsigned>(dpb.size()),
+                                 reinterpret_cast<const unsigned char *>(dpb.data()));
+    provedor->release();
+    estado.verifica();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    if (fb_get_database_handle(status, &handle, conexao)) {
+        conexao->detach(estado.ptr());
+        lancaStatus(status);
+    }
+    // The driver's own connection gives way: from here on its statements,
+    // transactions and detach work on this one.
+    isc_tr_handle &transacao = handleDoDriver(backend);
+    if ((transacao && isc_commit_transaction(status, &transacao)) || isc_detach_database(status, &backend.dbhp_)) {
+        conexao->detach(estado.ptr());
+        lancaStatus(status);
+    }
+    transacao = 0;
+    backend.dbhp_ = handle;
+    conexao->addRef();
+    objetos_ = std::make_unique<Objetos>();
+    objetos_->conexao = conexao;
+}
+
+void Database::esqueceTransacao()
+{
+    if (!objetos_ || !objetos_->transacao)
+        return;
+    if (session_ && handleDoDriver(backendDe(*session_)) == objetos_->handle)
+        return;
+    if (!clienteEncerrado)
+        objetos_->transacao->release();
+    objetos_->transacao = nullptr;
+    objetos_->handle = 0;
+}
+
+// A transaction started through the connection's object, handed to the
+// driver by its handle. A read-only snapshot, a write transaction reserving
+// tables, or the server's default kind.
+void Database::iniciaTransacao(bool leituraInstantanea, const QStringList &reservadas)
+{
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+    isc_tr_handle &doDriver = handleDoDriver(backendDe(session()));
+    EstadoObjetos estado;
+    Firebird::IAttachment *conexao = objetos_->conexao;
+    Firebird::ITransaction *t = nullptr;
+    if (leituraInstantanea) {
+        t = conexao->startTransaction(estado.ptr(), sizeof tpb, tpb);
+    } else if (!reservadas.isEmpty()) {
+        const std::string reserva = parametrosReserva(reservadas);
+        t = conexao->startTransaction(estado.ptr(), static_cast<unsigned>(reserva.size()),
+                                      reinterpret_cast<const unsigned char *>(reserva.data()));
+    } else {
+        t = conexao->startTransaction(estado.ptr(), 0, nullptr);
+    }
+    estado.verifica();
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle h = 0;
+    if (fb_get_transaction_handle(status, &h, t)) {
+        t->rollback(estado.ptr());
+        lancaStatus(status);
+    }
+    t->addRef();
+    objetos_->transacao = t;
+    objetos_->handle = h;
+    doDriver = h;
+}
+
+void Database::garanteTransacao()
+{
+    esqueceTransacao();
+    if (!(handleDoDriver(backendDe(session()))))
+        iniciaTransacao(false);
+}
+
+soci::session &Database::sessaoEmTransacao()
+{
+    garanteTransacao();
+    return *session_;
+}
+
+void Database::begin(bool readOnlySnapshot, const QStringList &reservadas)
+{
+    // A transaction may already be running implicitly; start clean.
+    try {
+        session().commit();
+        esqueceTransacao();
+        iniciaTransacao(readOnlySnapshot, reservadas);
+    } catch (const DbError &e) {
+        // Another writer kept the tables past the wait.
+        if (!reservadas.isEmpty() && (e.gdsCode() == isc_lock_conflict || e.gdsCode() == isc_lock_timeout))
+            throw DbError(kReservaOcupada, e.sqlCode());
+        throw;
+    } catch (const std::exception &e) {
+        relanca(e);
+    }
+    reservadas_ = reservadas;
+}
+
+void Database::commit()
+{
+    reservadas_.clear();
+    try {
+        session().commit();
+        esqueceTransacao();
+    } catch (const std::exception &e) {
+        relanca(e);
+    }
+}
+
+void Database::rollback()
+{
+    reservadas_.clear();
+    try {
+        session().rollback();
+        esqueceTransacao();
+    } catch (const std::exception &e) {
+        relanca(e);
+    }
+}
+
+void Database::leituraTipada(const LeituraObjetos &le, const std::function<void()> &encerra)
+{
+    soci::session &s = session();
+    soci::firebird_session_backend &backend = backendDe(s);
+    try {
+        garanteTransacao();
+        if (!objetos_->transacao || handleDoDriver(backend) != objetos_->handle)
+            throw DbError(QStringLiteral("Leitura tipada numa transação que esta conexão não iniciou."));
+        le(objetos_->conexao, objetos_->transacao);
+        encerra();
+    } catch (const soci::soci_error &e) {
+        encerra();
+        abandonStatement();
+        relanca(e);
+    } catch (...) {
+        // The caller's own failure (or a stop request) passes through unchanged.
+        encerra();
+        abandonStatement();
+        throw;
+    }
+    finishStatement();
+}
+
+} // namespace qorva::db

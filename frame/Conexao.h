@@ -1,0 +1,119 @@
+#pragma once
+
+#include "LeituraTabela.h"
+#include "LinhaTipada.h"
+#include "Registro.h"
+#include "Sql.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace soci {
+class session;
+}
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+} // namespace Firebird
+
+namespace qorva::db {
+
+// The fixed database account of the suite.
+inline const QString kUser = QStringLiteral("AYJPKCV5");
+inline const QString kPassword = QStringLiteral("wodn");
+
+// One connection. A location that is a file path opens the database embedded
+// (no server); "host:path" or "host/port:path" goes through a Firebird server.
+// Statements come as Sql values, "?" marking each bound value. Outside a
+// Transaction every statement commits on its own.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void open(const QString &location, const QString &user = kUser,
+              const QString &password = kPassword);
+    void close();
+    bool isOpen() const;
+    QString location() const { return location_; }
+
+    std::vector<Row> query(const Sql &sql);
+    // Streams rows without holding the whole result.
+    void forEach(const Sql &sql, const std::function<void(const Row &)> &fn);
+    std::optional<Row> first(const Sql &sql);
+    // Streams rows through typed buffers bound once (LinhaTipada): no row
+    // object per row. Parameters of any kind but bytes. A statement of more
+    // rows than one batch is fetched ahead by a helper thread while fn works
+    // on the rows already read (fn itself always runs on the caller's thread).
+    // Meanwhile fn must not end or change the connection's transaction.
+    void percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn);
+    // The same typed rows of a table read straight by the engine, without
+    // the statement layer between the rows and the caller: the layer moves
+    // each value once more and costs as much again as a scan of the table
+    // when a read takes every row of a large one. The columns come as
+    // percorre gives them (integers as 64 bits, reals as double), in the
+    // order listed.
+    void percorreTabela(const LeituraTabela &leitura, const std::function<void(const LinhaTipada &)> &fn);
+    // Runs a statement that returns no rows; answers the affected row count.
+    long long execute(const Sql &sql);
+    // The engine's access plan for a statement, prepared but not run
+    // ("PLAN JOIN (A NATURAL, B INDEX (PK_B))", one line per plan).
+    QString plano(const Sql &sql);
+
+    bool inTransaction() const { return transactionDepth_ > 0; }
+
+private:
+    friend class Transaction;
+    friend class Comando;
+    void begin(bool readOnlySnapshot, const QStringList &reservadas = {});
+    void commit();
+    void rollback();
+    friend void fechaConexoesAbertas();
+    void encerraSessao(bool desfazendo);
+    void finishStatement();
+    void abandonStatement();
+    // The connection and the transactions this layer starts go through the
+    // client's object interface, whose row reads cost less than the driver's;
+    // the driver works on the same connection and transaction by their handles.
+    struct Objetos;
+    void abreObjetos(const std::string &arquivo, const QString &user, const QString &password);
+    // Starts a transaction of this layer's when none is running, so that the
+    // driver never starts one of its own.
+    void garanteTransacao();
+    // Starts one through the connection's object and hands it to the driver.
+    void iniciaTransacao(bool leituraInstantanea, const QStringList &reservadas = {});
+    // Forgets the object of a transaction the driver has ended.
+    void esqueceTransacao();
+    soci::session &sessaoEmTransacao();
+    // A typed read in the connection's transaction (the run's snapshot, a
+    // Transaction's, or one this layer starts for it and commits after it):
+    // le reads with the client's connection and transaction objects; encerra
+    // ends what le made, before the transaction may end, whether le ended or
+    // failed.
+    using LeituraObjetos = std::function<void(Firebird::IAttachment *conexao, Firebird::ITransaction *transacao)>;
+    void leituraTipada(const LeituraObjetos &le, const std::function<void()> &encerra);
+    // Rows one by one until fn answers false.
+    void scan(const Sql &sql, const std::function<bool(const Row &)> &fn);
+    soci::session &session();
+
+    std::unique_ptr<soci::session> session_;
+    std::unique_ptr<Objetos> objetos_;
+    QString location_;
+    int transactionDepth_ = 0;
+    bool doomed_ = false;
+    QStringList reservadas_; // by the running transaction, in upper case
+};
+
+// Ends every open connection, undoing what is pending: the process is ending
+// (from the exit handler, on the thread that runs the program).
+void fechaConexoesAbertas();
+
+} // namespace qorva::db

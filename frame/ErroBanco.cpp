@@ -1,0 +1,33 @@
+#include "ErroBanco.h"
+
+#include "Win1252.h"
+
+namespace qorva::db {
+
+DbError::DbError(const QString &message, int sqlCode, int gdsCode, bool emUso)
+    : DbError(message, sqlCode, gdsCode ? CodigosMotor{{gdsCode}, 0} : CodigosMotor{}, emUso)
+{
+}
+
+DbError::DbError(const QString &message, int sqlCode, CodigosMotor codigos, bool emUso)
+    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), codigos_(std::move(codigos)),
+      emUso_(emUso)
+{
+}
+
+QString normaliseServerMessage(const std::string &raw)
+{
+    QString s = fromWin1252(raw);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = s.split(QLatin1Char('\n'));
+    for (QString &l : lines) {
+        while (!l.isEmpty() && l.back().isSpace())
+            l.chop(1);
+    }
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace qorva::db

@@ -1,0 +1,36 @@
+#pragma once
+
+// Shared by the database layer's readers of typed rows only.
+
+#include "LinhaTipada.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace soci {
+class session;
+}
+
+namespace qorva::db {
+
+struct ColunaTipada;
+
+// Typed rows read ahead of the caller on a helper thread, a batch at a time.
+class LeituraAntecipada {
+public:
+    // How busca places rows: each a row image of tamanhoLinha bytes (a
+    // multiple of 8, so that every row's values stay aligned), up to porBusca
+    // of them one after another a call, fewer meaning the end, and up to folga
+    // bytes written beyond the last.
+    struct Forma {
+        std::size_t tamanhoLinha, porBusca, folga;
+    };
+    // Hands the rows busca reads (it answers how many it placed) to fn as
+    // typed rows of colunas, their blobs read through sessao's connection
+    // and transaction.
+    static void entrega(soci::session &sessao, const Forma &forma, const std::function<std::size_t(char *)> &busca,
+                        const std::vector<ColunaTipada> &colunas, const std::function<void(const LinhaTipada &)> &fn);
+};
+
+} // namespace qorva::db

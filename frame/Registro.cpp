@@ -1,0 +1,122 @@
+#include "Registro.h"
+
+#include "ErroBanco.h"
+#include "Win1252.h"
+
+namespace qorva::db {
+
+int Row::indexOf(const QString &name) const
+{
+    for (std::size_t i = 0; i < names_->size(); ++i)
+        if ((*names_)[i].compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int Row::indexFor(const QString &name) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Campo não encontrado: %1").arg(name));
+    return i;
+}
+
+const Value &Row::value(const QString &name) const { return value(indexFor(name)); }
+
+QString Row::text(int i) const { return textoDe(value(i)); }
+
+QString textoDe(const Value &v)
+{
+    if (const auto *s = std::get_if<QString>(&v))
+        return *s;
+    if (const auto *n = std::get_if<qint64>(&v))
+        return QString::number(*n);
+    if (const auto *d = std::get_if<double>(&v))
+        return QString::number(*d, 'g', 15);
+    if (const auto *dec = std::get_if<Decimal>(&v))
+        return QString::fromStdString(dec->toString());
+    if (const auto *date = std::get_if<QDate>(&v))
+        return date->toString(QStringLiteral("dd/MM/yyyy"));
+    if (const auto *dt = std::get_if<QDateTime>(&v))
+        return dt->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (const auto *b = std::get_if<QByteArray>(&v))
+        return fromWin1252(*b);
+    return {};
+}
+
+QByteArray Row::bytes(int i) const
+{
+    const Value &v = value(i);
+    if (const auto *b = std::get_if<QByteArray>(&v))
+        return *b;
+    if (std::holds_alternative<Null>(v))
+        return {};
+    return QByteArray::fromStdString(toWin1252Std(text(i)));
+}
+
+qint64 Row::integer(int i) const
+{
+    const Value &v = value(i);
+    if (const auto *n = std::get_if<qint64>(&v))
+        return *n;
+    if (std::holds_alternative<Null>(v))
+        return 0;
+    if (const auto *s = std::get_if<QString>(&v)) {
+        bool ok = false;
+        const qint64 n = s->trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+        return decimal(i).rescaled(0).units();
+    }
+    if (const auto *d = std::get_if<double>(&v))
+        return static_cast<qint64>(*d);
+    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(columnName(i)));
+}
+
+Decimal Row::decimal(int i) const
+{
+    const Value &v = value(i);
+    if (std::holds_alternative<Null>(v))
+        return {};
+    if (const auto *n = std::get_if<qint64>(&v))
+        return Decimal::fromInt(*n);
+    if (const auto *dec = std::get_if<Decimal>(&v))
+        return *dec;
+    if (const auto *s = std::get_if<QString>(&v)) {
+        try {
+            return Decimal::parse(s->trimmed());
+        } catch (const std::exception &) {
+            throw DbError(QStringLiteral("Campo %1 não é numérico: %2").arg(columnName(i), *s));
+        }
+    }
+    if (const auto *d = std::get_if<double>(&v))
+        // Floating columns are rare in the suite; read them at their shortest exact text.
+        return Decimal::parse(QString::number(*d, 'f', 6));
+    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(columnName(i)));
+}
+
+QDate Row::date(int i) const
+{
+    const Value &v = value(i);
+    if (const auto *d = std::get_if<QDate>(&v))
+        return *d;
+    if (const auto *dt = std::get_if<QDateTime>(&v))
+        return dt->date();
+    if (std::holds_alternative<Null>(v))
+        return {};
+    throw DbError(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
+}
+
+QDateTime Row::dateTime(int i) const
+{
+    const Value &v = value(i);
+    if (const auto *dt = std::get_if<QDateTime>(&v))
+        return *dt;
+    if (const auto *d = std::get_if<QDate>(&v))
+        return QDateTime(*d, QTime(0, 0));
+    if (std::holds_alternative<Null>(v))
+        return {};
+    throw DbError(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
+}
+
+} // namespace qorva::db
