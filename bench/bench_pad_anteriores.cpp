@@ -205,7 +205,8 @@ int main(int argc, char **argv)
         pedido.CNPJ = ctx.CNPJ;
         pedido.nome = ctx.NOMEENTIDADE;
         pedido.exercicio = exercicio;
-        pedido.itens = {"BREC_ANT", "REC_ANT", "BRUB_ANT", "BVER_ANT"};
+        pedido.itens = {pad::ItemAnterior::BREC_ANT, pad::ItemAnterior::REC_ANT, pad::ItemAnterior::BRUB_ANT,
+                        pad::ItemAnterior::BVER_ANT};
         pedido.Municipio = regras.Municipio;
         const pad::ResultadoImportacaoAnt r = pad::CarregaArquivosANT(db, pedido);
         if (!r.ok)

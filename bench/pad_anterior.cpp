@@ -226,8 +226,7 @@ int main(int argc, char **argv)
             pedido.CNPJ = v.contexto.CNPJ;
             pedido.nome = v.contexto.NOMEENTIDADE;
             pedido.exercicio = dm.Mexer.trimmed().toInt();
-            for (const QString &item : importados)
-                pedido.itens << item.trimmed().toUpper();
+            pedido.itens = pad::ItensAnterioresDe(importados);
             pedido.Municipio = parametros.Municipio;
             RecordingMessageSink respostas;
             respostas.answer = MessageButton::Yes;

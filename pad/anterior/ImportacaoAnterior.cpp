@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace qorva::pad {
 
 namespace {
@@ -249,111 +251,121 @@ QString ConfirmacaoImportacaoAnt(int TIPO_ENTIDADE, int exercicio, const QString
     return m + QString::number(escopo.CodGrpEnt()) + QStringLiteral(" - ") + nome + QStringLiteral(" ? ");
 }
 
-ResultadoImportacaoAnt CarregaArquivosANT(db::Database &db, const PedidoImportacaoAnt &pedido,
-                                          ObservadorImportacaoAnt *observador)
+QString NomeItemAnterior(ItemAnterior item) { return kItensImportacaoAnt.at(static_cast<int>(item)); }
+
+std::vector<ItemAnterior> ItensAnterioresDe(const QStringList &nomes)
 {
-    ResultadoImportacaoAnt r;
+    std::vector<ItemAnterior> itens;
+    for (const ItemAnterior item : kItensAnteriores)
+        for (const QString &n : nomes)
+            if (n.trimmed().compare(NomeItemAnterior(item), Qt::CaseInsensitive) == 0) {
+                itens.push_back(item);
+                break;
+            }
+    return itens;
+}
+
+Recusavel<ContextoImportacaoAnt> valida(db::Database &db, const PedidoImportacaoAnt &pedido)
+{
+    using R = Recusavel<ContextoImportacaoAnt>;
     const QString texto = pedido.caminhoAnt.trimmed();
-    if (texto.isEmpty()) {
-        r = {false,
-             QStringLiteral("Diretório dos arquivos auxiliares não informado \r** Informe o diretório dos arquivos "
-                            "auxiliares para prosseguir **"),
-             true};
-        return r;
-    }
+    if (texto.isEmpty())
+        return R::recusa(QStringLiteral("Diretório dos arquivos auxiliares não informado \r** Informe o diretório "
+                                        "dos arquivos auxiliares para prosseguir **"));
     // The folder typed with or without its final separator is the same folder.
     const QString pasta = SemSeparadorFinal(texto);
-    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
-        r = {false,
-             QStringLiteral("Diretório ") + pasta + QStringLiteral("não encontrado ou inacessível! ") + CR +
-                 QStringLiteral("** Verifique o diretório dos arquivos auxiliares para prosseguir **"),
-             true};
-        return r;
-    }
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir())
+        return R::recusa(QStringLiteral("Diretório ") + pasta + QStringLiteral("não encontrado ou inacessível! ") +
+                         CR + QStringLiteral("** Verifique o diretório dos arquivos auxiliares para prosseguir **"));
 
+    ContextoImportacaoAnt ctx;
     const int tipo = exportacao::TipoDoEscopo(db, pedido.escopo, pedido.filtro);
-    const QString pergunta = ConfirmacaoImportacaoAnt(tipo, pedido.exercicio, pasta, pedido.escopo, pedido.nome);
-    if (messageSink()->show(MessageKind::Confirmation, QStringLiteral("Atenção"), pergunta,
-                            MessageButton::Yes | MessageButton::No, MessageButton::No) != int(MessageButton::Yes)) {
-        r = {false, QStringLiteral("Operação cancelada pelo usuário")};
-        return r;
+    ctx.pergunta_ = ConfirmacaoImportacaoAnt(tipo, pedido.exercicio, pasta, pedido.escopo, pedido.nome);
+    for (const ItemAnterior item : kItensAnteriores) {
+        const bool receita = item == ItemAnterior::BREC_ANT || item == ItemAnterior::REC_ANT;
+        if (tipo == 2 && receita)
+            continue;
+        if (std::find(pedido.itens.begin(), pedido.itens.end(), item) != pedido.itens.end())
+            ctx.itens_.push_back(item);
     }
+    ctx.carga_ = {comSeparador(pasta), pedido.escopo, pedido.CNPJ, pedido.exercicio};
+    ctx.regras_ = {pedido.Municipio, pedido.exercicio, true};
+    return ctx;
+}
 
-    auto marcado = [&](const QString &item) {
-        if (tipo == 2 && (item == QLatin1String("BREC_ANT") || item == QLatin1String("REC_ANT")))
-            return false;
-        for (const QString &i : pedido.itens)
-            if (i.trimmed().compare(item, Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
-    };
+namespace {
 
-    ContextoCarga ctx;
-    ctx.CaminhoTXTAnt = comSeparador(pasta);
-    ctx.escopo = pedido.escopo;
-    ctx.CNPJ = pedido.CNPJ;
-    ctx.exercicio = pedido.exercicio;
-    const db::Params escopo{pedido.escopo.TipoEntidade(), qint64(pedido.escopo.CodGrpEnt())};
+const char *tabelaDoItem(ItemAnterior item)
+{
+    switch (item) {
+    case ItemAnterior::BREC_ANT: return "QORVA_BREC_ANT";
+    case ItemAnterior::REC_ANT: return "QORVA_REC_ANT";
+    case ItemAnterior::BRUB_ANT: return "QORVA_BRUB_ANT";
+    case ItemAnterior::BVER_ANT: return "QORVA_BVER_ANT";
+    case ItemAnterior::BVMOVANT: return "QORVA_BVMOVANT";
+    }
+    return "";
+}
 
-    const struct {
-        const char *item;
-        const char *tabela;
-    } tabelas[] = {{"BREC_ANT", "QORVA_BREC_ANT"},
-                   {"REC_ANT", "QORVA_REC_ANT"},
-                   {"BRUB_ANT", "QORVA_BRUB_ANT"},
-                   {"BVER_ANT", "QORVA_BVER_ANT"},
-                   {"BVMOVANT", "QORVA_BVMOVANT"}};
+// Only the tables of the context's items are emptied: a table whose item is
+// not ticked keeps what it holds. An empty answer: all emptied.
+QString esvaziaTabelas(db::Database &db, const ContextoImportacaoAnt &ctx)
+{
+    const exportacao::Escopo &escopo = ctx.carga().escopo;
+    const db::Params chave{escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())};
+    for (const ItemAnterior item : ctx.itens()) {
+        const QString tabela = QString::fromLatin1(tabelaDoItem(item));
+        try {
+            db.execute({QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE TIPO = ? AND CODENTGRP = ?"),
+                        chave});
+            // Rows of the same type stored without an entity or group code.
+            if (item == ItemAnterior::BRUB_ANT)
+                db.execute({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = 0"), {chave[0]}});
+        } catch (const db::DbError &e) {
+            return QStringLiteral("Ocorreu erro na exclusão dos registros da tabela ") + tabela + CR + e.message();
+        }
+    }
+    return {};
+}
+
+ResultadoAnt carregaItem(db::Database &db, const ContextoImportacaoAnt &ctx, ItemAnterior item,
+                         ObservadorImportacaoAnt *observador)
+{
+    switch (item) {
+    case ItemAnterior::BREC_ANT: return CARGA_ARQUIVO(db, ctx.carga(), QStringLiteral("BREC_ANT.TXT"), observador);
+    case ItemAnterior::REC_ANT: return CARGA_ARQUIVO(db, ctx.carga(), QStringLiteral("REC_ANT.TXT"), observador);
+    case ItemAnterior::BRUB_ANT: return BRUB_ANT_IMPORTAR(db, ctx.carga(), ctx.regras(), observador);
+    case ItemAnterior::BVER_ANT: return BVER_ANT_IMPORTAR(db, ctx.carga(), observador);
+    case ItemAnterior::BVMOVANT:
+        return CARGA_ARQUIVO(db, ctx.carga(),
+                             QStringLiteral("BVMOVANT_") + ctx.regras().anterior() + QStringLiteral(".TXT"),
+                             observador);
+    }
+    return {false, QString()};
+}
+
+} // namespace
+
+ResultadoImportacaoAnt ImportaAnteriores(const ContextoImportacaoAnt &ctx, const ServicosImportacaoAnt &servicos)
+{
+    db::Database &db = servicos.db;
+    ObservadorImportacaoAnt *observador = servicos.observador;
+    ResultadoImportacaoAnt r;
     try {
         // The loads inside take their tables within this reservation.
         db::ReservaEscrita reserva;
-        for (const auto &tb : tabelas)
-            reserva.tabelas << QString::fromLatin1(tb.tabela);
+        for (const ItemAnterior item : kItensAnteriores)
+            reserva.tabelas << QString::fromLatin1(tabelaDoItem(item));
         db::Transaction t(db, reserva);
-        // Only the tables of the ticked items are emptied: a table whose item
-        // is not ticked keeps what it holds.
-        for (const auto &tb : tabelas) {
-            if (!marcado(QString::fromLatin1(tb.item)))
-                continue;
-            const QString tabela = QString::fromLatin1(tb.tabela);
-            try {
-                db.execute({QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE TIPO = ? AND CODENTGRP = ?"),
-                            escopo});
-                // Rows of the same type stored without an entity or group code.
-                if (tabela == QLatin1String("QORVA_BRUB_ANT"))
-                    db.execute({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = 0"),
-                                {escopo[0]}});
-            } catch (const db::DbError &e) {
-                r = {false, QStringLiteral("Ocorreu erro na exclusão dos registros da tabela ") + tabela + CR +
-                                e.message()};
-                return r;
-            }
-        }
-
+        const QString falha = esvaziaTabelas(db, ctx);
+        if (!falha.isEmpty())
+            return {false, falha};
         if (observador)
             observador->progressoGeral(0, 5);
-        const RegrasBRUB regras{pedido.Municipio, pedido.exercicio, true};
-        for (const QString &item : kItensImportacaoAnt) {
-            if (!marcado(item))
-                continue;
-            ResultadoAnt vRetorno;
-            if (item == QLatin1String("BREC_ANT")) {
-                vRetorno = CARGA_ARQUIVO(db, ctx, QStringLiteral("BREC_ANT.TXT"), observador);
-            } else if (item == QLatin1String("REC_ANT")) {
-                vRetorno = CARGA_ARQUIVO(db, ctx, QStringLiteral("REC_ANT.TXT"), observador);
-            } else if (item == QLatin1String("BRUB_ANT")) {
-                vRetorno = BRUB_ANT_IMPORTAR(db, ctx, regras, observador);
-            } else if (item == QLatin1String("BVER_ANT")) {
-                vRetorno = BVER_ANT_IMPORTAR(db, ctx, observador);
-            } else {
-                vRetorno = CARGA_ARQUIVO(db, ctx,
-                                         QStringLiteral("BVMOVANT_") + QString::number(pedido.exercicio - 1) +
-                                             QStringLiteral(".TXT"),
-                                         observador);
-            }
-            if (!vRetorno.ok) {
-                r = {false, vRetorno.mensagem};
-                return r;
-            }
+        for (const ItemAnterior item : ctx.itens()) {
+            const ResultadoAnt vRetorno = carregaItem(db, ctx, item, observador);
+            if (!vRetorno.ok)
+                return {false, vRetorno.mensagem};
             if (observador && observador->pararSolicitado())
                 throw SilentAbort();
         }
@@ -364,6 +376,18 @@ ResultadoImportacaoAnt CarregaArquivosANT(db::Database &db, const PedidoImportac
         r = {false, e.message()};
     }
     return r;
+}
+
+ResultadoImportacaoAnt CarregaArquivosANT(db::Database &db, const PedidoImportacaoAnt &pedido,
+                                          ObservadorImportacaoAnt *observador)
+{
+    const Recusavel<ContextoImportacaoAnt> v = valida(db, pedido);
+    if (!v.aceito())
+        return {false, v.mensagem(), true};
+    if (messageSink()->show(MessageKind::Confirmation, QStringLiteral("Atenção"), v.valor().pergunta(),
+                            MessageButton::Yes | MessageButton::No, MessageButton::No) != int(MessageButton::Yes))
+        return {false, QStringLiteral("Operação cancelada pelo usuário")};
+    return ImportaAnteriores(v.valor(), {db, observador});
 }
 
 } // namespace qorva::pad

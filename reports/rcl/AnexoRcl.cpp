@@ -170,9 +170,9 @@ ContextoRcl::ContextoRcl(PedidoRcl pedido, int ano, QString uf, QString nomeClie
 {
 }
 
-relatorios::Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido)
+Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido)
 {
-    using R = relatorios::Recusavel<ContextoRcl>;
+    using R = Recusavel<ContextoRcl>;
     if (QString recusa = RecusaDoPedido(pedido); !recusa.isEmpty())
         return R::recusa(recusa);
     if (pedido.anoReferencia != 0 && (pedido.anoReferencia < 1000 || pedido.anoReferencia > 9999))
@@ -221,7 +221,7 @@ class Calculo {
 public:
     Calculo(const ContextoRcl &ctx, const ServicosRcl &s) : ctx_(ctx), s_(s) {}
 
-    relatorios::Recusavel<CalculoRcl> executa()
+    Recusavel<CalculoRcl> executa()
     {
         // The previous year's database, probed silently; December needs none.
         temAnoAnterior_ = ctx_.mes() != 12 && (ant_ = AnteriorQueResponde(s_.anterior)) != nullptr;
@@ -232,7 +232,7 @@ public:
         if (QString doEstado = passosDoEstado(); !doEstado.isEmpty())
             recusa = doEstado;
         if (!recusa.isEmpty())
-            return relatorios::Recusavel<CalculoRcl>::recusa(recusa);
+            return Recusavel<CalculoRcl>::recusa(recusa);
         ctx_.modelo().catalogo(montagem_);
         calculaLinhas();
         if (ctx_.divisor() != 1)
@@ -419,7 +419,7 @@ void avisa(const QString &mensagem) { MostraMensagem(mensagem, MessageKind::Warn
 
 } // namespace
 
-relatorios::Recusavel<CalculoRcl> CalculaRcl(const ContextoRcl &ctx, const ServicosRcl &servicos)
+Recusavel<CalculoRcl> CalculaRcl(const ContextoRcl &ctx, const ServicosRcl &servicos)
 {
     return Calculo(ctx, servicos).executa();
 }
@@ -475,11 +475,11 @@ std::optional<relatorio::Relatorio> ExecutaModelo1(db::Database &conexao, Conexa
     pedido.layout = Layout::Tribunal;
     pedido.pastaPrograma = pastaPrograma;
     std::optional<ContextoRcl> ctx;
-    std::optional<relatorios::Recusavel<CalculoRcl>> calculo;
+    std::optional<Recusavel<CalculoRcl>> calculo;
     if (!semFalha([&] {
             auto v = valida(conexao, pedido);
             if (!v.aceito())
-                calculo = relatorios::Recusavel<CalculoRcl>::recusa(v.mensagem());
+                calculo = Recusavel<CalculoRcl>::recusa(v.mensagem());
             else {
                 ctx.emplace(std::move(v).valor());
                 calculo = CalculaRcl(*ctx, ServicosRcl{conexao, std::move(conexaoAnt), {}});

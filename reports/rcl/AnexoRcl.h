@@ -65,7 +65,7 @@ public:
     const ModeloRcl &modelo() const { return modelo_; }
 
 private:
-    friend relatorios::Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido);
+    friend Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido);
     ContextoRcl(PedidoRcl pedido, int ano, QString uf, QString nomeCliente, ModeloRcl modelo);
 
     PedidoRcl pedido_;
@@ -78,7 +78,7 @@ private:
 // The request checked once: its month and divisor, the reference year, and
 // a model for the client's exercise, layout and state; or the message that
 // refuses it. Reads the client (CADCLI) of conexao.
-relatorios::Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido);
+Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido);
 
 // The previous year's database, or nullptr (silently) when it is not there.
 using ConexaoAnterior = std::function<db::Database *()>;
@@ -114,7 +114,7 @@ struct CalculoRcl {
 // Computes the annex of the context; nothing is stored. Refused (without
 // the previous year's database nor its typed rows, or by a state's step)
 // with the message; a database or file error is thrown.
-relatorios::Recusavel<CalculoRcl> CalculaRcl(const ContextoRcl &ctx, const ServicosRcl &servicos);
+Recusavel<CalculoRcl> CalculaRcl(const ContextoRcl &ctx, const ServicosRcl &servicos);
 
 // Replaces the month's stored rows by the run's rows in reais in one
 // transaction that reserves the table, so that two users storing at once

@@ -638,7 +638,7 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoClick()
         }
         pad::PedidoAuxiliares a;
         a.edCaminhoAnt = ui_->edCaminhoAnt->text();
-        a.itens = p.itens;
+        a.itens = pad::ItensAnterioresDe(p.itens);
         a.escopo = v.contexto.escopo;
         a.nome = (p.gerarPor == exportacao::TipoEscopo::Grupo ? ui_->LBLGRUPO : ui_->lblNome)->text();
         a.CNPJ = v.contexto.CNPJ;
@@ -722,7 +722,7 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
         a.CNPJ = v.contexto.CNPJ;
         a.nome = (p.gerarPor == exportacao::TipoEscopo::Grupo ? ui_->LBLGRUPO : ui_->lblNome)->text();
         a.exercicio = dm_.Mexer.trimmed().toInt();
-        a.itens = p.itens;
+        a.itens = pad::ItensAnterioresDe(p.itens);
         a.Municipio = parametros_.Municipio;
         r = pad::CarregaArquivosANT(dm_.Conexao(), a, &observador);
     } catch (...) {

@@ -188,7 +188,7 @@ protected:
         p.CNPJ = kCnpj;
         p.nome = QStringLiteral("PREFEITURA MUNICIPAL");
         p.exercicio = ano;
-        p.itens = itens;
+        p.itens = ItensAnterioresDe(itens);
         return p;
     }
 
@@ -628,6 +628,57 @@ TEST_F(AnterioresTest, ImportAsksWithTheFolderAsTypedEitherWayAndNoAsDefault)
                               "/nao_existenão encontrado ou inacessível! \r** Verifique o diretório dos arquivos "
                               "auxiliares para prosseguir **");
     EXPECT_TRUE(r.focoPasta);
+}
+
+// The request validated on its own: what an accepted context holds, without
+// asking anything or touching a table.
+TEST_F(AnterioresTest, AValidatedImportHoldsTheFolderTheScopesItemsInOrderAndTheQuestion)
+{
+    using I = ItemAnterior;
+    // Names as the window and the command line give them.
+    EXPECT_EQ(ItensAnterioresDe({" bvmovant", "BREC_ANT", "EMPENHO", "rec_ant ", "BREC_ANT"}),
+              (std::vector<I>{I::BREC_ANT, I::REC_ANT, I::BVMOVANT}));
+    EXPECT_TRUE(ItensAnterioresDe({}).empty());
+
+    struct Caso {
+        const char *nome;
+        int entidade;
+        QStringList itens;
+        std::vector<I> esperados;
+    } casos[] = {
+        {"prefeitura, todos fora de ordem", 1, {"BVMOVANT", "BVER_ANT", "BRUB_ANT", "REC_ANT", "BREC_ANT"},
+         {I::BREC_ANT, I::REC_ANT, I::BRUB_ANT, I::BVER_ANT, I::BVMOVANT}},
+        {"câmara: sem os itens da receita", 2, {"BREC_ANT", "REC_ANT", "BVER_ANT"}, {I::BVER_ANT}},
+        {"nenhum marcado", 1, {}, {}},
+    };
+    sink.entries.clear();
+    const QStringList antes = tabelas();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        PedidoImportacaoAnt p = pedido(c.itens);
+        p.escopo = {TipoEscopo::Entidade, c.entidade};
+        p.caminhoAnt = anterior.path() + "/ ";
+        const auto v = valida(db(), p);
+        ASSERT_TRUE(v.aceito()) << v.mensagem().toStdString();
+        EXPECT_EQ(v.valor().itens(), c.esperados);
+        EXPECT_EQ(v.valor().carga().CaminhoTXTAnt, QDir::toNativeSeparators(anterior.path() + "/"));
+        EXPECT_EQ(v.valor().carga().exercicio, ano);
+        EXPECT_EQ(v.valor().regras().anterior(), anoAnt());
+        EXPECT_TRUE(v.valor().pergunta().endsWith("para a entidade = " + QString::number(c.entidade) + " - " +
+                                                  p.nome + " ? "));
+    }
+    // Validation asks nothing and writes nothing.
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_EQ(tabelas(), antes);
+
+    PedidoImportacaoAnt p = pedido(kItensImportacaoAnt);
+    p.caminhoAnt = " ";
+    EXPECT_EQ(valida(db(), p).mensagem(), "Diretório dos arquivos auxiliares não informado \r** Informe o "
+                                          "diretório dos arquivos auxiliares para prosseguir **");
+    p.caminhoAnt = anterior.path() + "/falta";
+    EXPECT_EQ(valida(db(), p).mensagem(), "Diretório " + anterior.path() +
+                                              "/faltanão encontrado ou inacessível! \r** Verifique o diretório dos "
+                                              "arquivos auxiliares para prosseguir **");
 }
 
 TEST_F(AnterioresTest, AFailedOrStoppedImportLeavesEveryTableAsItWas)

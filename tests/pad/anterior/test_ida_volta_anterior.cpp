@@ -92,7 +92,7 @@ TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
         imp.CNPJ = c.CNPJ;
         imp.nome = c.NOMEENTIDADE;
         imp.exercicio = 2025;
-        imp.itens = itens;
+        imp.itens = ItensAnterioresDe(itens);
         imp.Municipio = c.parametros.Municipio;
         const ResultadoImportacaoAnt r = CarregaArquivosANT(dm.Conexao(), imp);
         ASSERT_TRUE(r.ok) << r.mensagem.toStdString();

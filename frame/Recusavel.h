@@ -1,14 +1,14 @@
 #pragma once
 
-// What a check or a run of an annex engine answers: its value, or the
-// Portuguese message that refuses it (shown to the user as it is).
+// What an engine's check or run answers: its value, or the Portuguese
+// message that refuses it (shown to the user as it is).
 
 #include <QString>
 
 #include <utility>
 #include <variant>
 
-namespace qorva::relatorios {
+namespace qorva {
 
 template <class T>
 class Recusavel {
@@ -31,4 +31,4 @@ private:
     std::variant<T, QString> v_;
 };
 
-} // namespace qorva::relatorios
+} // namespace qorva
