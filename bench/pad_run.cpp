@@ -96,7 +96,7 @@ int main(int argc, char **argv)
                     out(l);
             return 2;
         }
-        const auto r = exp.GERA_PAD(v.contexto, items);
+        const auto r = exp.GERA_PAD(*v.contexto, items);
         for (const QString &s : r.semGerador)
             err(QStringLiteral("sem gerador: ") + s);
         linha::imprimeStatus(exp.execucao().status(), r.mensagem);

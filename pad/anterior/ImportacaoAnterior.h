@@ -43,7 +43,7 @@ struct PedidoImportacaoAnt {
     exportacao::FiltroEmpresa filtro;
     QString CNPJ;                  // digits (CarregarCNPJ)
     QString nome;                  // the entity's or the group's name as the window shows it
-    int exercicio = 0;             // the fiscal year (Mexer)
+    int exercicio = 0;             // the fiscal year (Tdm::exercicio)
     QStringList itens;             // ticked items among kItensImportacaoAnt
     QString Municipio;             // the parameter row's (DAZIREREZO's 2019 key)
 };
