@@ -16,12 +16,12 @@ ParametrosPAD ParametrosPAD::de(const std::optional<exportacao::LinhaParametros>
     p.Municipio = linha->MUNICIPIO;
     p.CampoContrato = linha->CONTRATO_PAD == QLatin1String("C") ? QStringLiteral("SUBSTRING(CTR.CODIGO FROM 1 FOR 4)")
                                                                 : QStringLiteral("CTR.CONTRATONUM");
-    p.FORMA_IMPORTA_ARQAUX = linha->FORMA_IMPORTA_ARQAUX;
+    // Only "N" selects the tables; any other value is the file form.
+    p.importaDasTabelas = linha->FORMA_IMPORTA_ARQAUX == QLatin1String("N");
     p.PATH_ARQUIVO_EXEC_UG = linha->PATH_ARQUIVO_EXEC_UG;
     return p;
 }
 
-QString ContextoPAD::caminho(const QString &arquivo) const { return exportacao::juntaCaminho(pastaSaida, arquivo); }
 ContextoPAD ContextoPAD::de(const RascunhoContextoPAD &r)
 {
     return {.escopo = r.escopo,
@@ -56,6 +56,7 @@ ContextoPAD ContextoPAD::comTipoEntidade(int tipo) const
             .parametros = parametros};
 }
 
+QString ContextoPAD::caminho(const QString &arquivo) const { return exportacao::juntaCaminho(pastaSaida, arquivo); }
 
 QString ContextoPAD::caminhoAnt(const QString &arquivo) const
 {

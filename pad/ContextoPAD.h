@@ -30,7 +30,7 @@ struct ParametrosPAD {
     QString RubZeros = QStringLiteral("0");
     QString Municipio;
     QString CampoContrato;
-    QString FORMA_IMPORTA_ARQAUX; // "N": previous-period data from the tables
+    bool importaDasTabelas = false; // FORMA_IMPORTA_ARQAUX "N": previous-period data from the tables
     QString PATH_ARQUIVO_EXEC_UG; // the output root
 
     // Defaults, replaced from the row when there is one.

@@ -834,18 +834,21 @@ TEST(ParametrosPAD, SettingsFromTheParameterRow)
     EXPECT_EQ(padrao.RubZeros, "0");
     EXPECT_TRUE(padrao.Municipio.isEmpty());
     EXPECT_TRUE(padrao.CampoContrato.isEmpty());
+    EXPECT_FALSE(padrao.importaDasTabelas);
 
     const struct {
-        const char *siapc, *ctaDisp, *relac, *contrato;
+        const char *siapc, *ctaDisp, *relac, *contrato, *forma;
         FormaDoRecurso formaRecurso;
         ColunaConta campoConta;
         bool relacFicha;
         const char *campoContrato;
+        bool importaDasTabelas;
     } casos[] = {
-        {"F", "R", "S", "C", FormaDoRecurso::Fonte, ColunaConta::Conta, true, "SUBSTRING(CTR.CODIGO FROM 1 FOR 4)"},
-        {"V", "C", "N", "N", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM"},
-        {"", "", "", "", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM"},
-        {"X", "r", "s", "c", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM"},
+        {"F", "R", "S", "C", "N", FormaDoRecurso::Fonte, ColunaConta::Conta, true, "SUBSTRING(CTR.CODIGO FROM 1 FOR 4)",
+         true},
+        {"V", "C", "N", "N", "A", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM", false},
+        {"", "", "", "", "", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM", false},
+        {"X", "r", "s", "c", "n", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM", false},
     };
     for (const auto &c : casos) {
         exportacao::LinhaParametros l;
@@ -855,17 +858,18 @@ TEST(ParametrosPAD, SettingsFromTheParameterRow)
         l.CONTRATO_PAD = QString::fromLatin1(c.contrato);
         l.RUBZEROS = QStringLiteral("000");
         l.MUNICIPIO = QStringLiteral("REDIRADO");
-        l.FORMA_IMPORTA_ARQAUX = QStringLiteral("N");
+        l.FORMA_IMPORTA_ARQAUX = QString::fromLatin1(c.forma);
         l.PATH_ARQUIVO_EXEC_UG = QStringLiteral("C:\\PAD\\");
         const ParametrosPAD p = ParametrosPAD::de(l);
-        const std::string caso = std::string(c.siapc) + "/" + c.ctaDisp + "/" + c.relac + "/" + c.contrato;
+        const std::string caso =
+            std::string(c.siapc) + "/" + c.ctaDisp + "/" + c.relac + "/" + c.contrato + "/" + c.forma;
         EXPECT_EQ(p.FormaRecurso, c.formaRecurso) << caso;
         EXPECT_EQ(p.CampoConta, c.campoConta) << caso;
         EXPECT_EQ(p.RelacFicha, c.relacFicha) << caso;
         EXPECT_EQ(p.CampoContrato, QString::fromLatin1(c.campoContrato)) << caso;
         EXPECT_EQ(p.RubZeros, "000");
         EXPECT_EQ(p.Municipio, "REDIRADO");
-        EXPECT_EQ(p.FORMA_IMPORTA_ARQAUX, "N");
+        EXPECT_EQ(p.importaDasTabelas, c.importaDasTabelas) << caso;
         EXPECT_EQ(p.PATH_ARQUIVO_EXEC_UG, "C:\\PAD\\");
     }
 }

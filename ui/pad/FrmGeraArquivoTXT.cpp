@@ -261,7 +261,7 @@ void TfrmGeraArquivoTXT::FormActivate()
         return;
     // The parameter's form of previous-period data: at the first show and
     // when the user comes back from another window (primeiraExibicao).
-    if (pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX)) {
+    if (parametros_.importaDasTabelas) {
         Chamou = QStringLiteral("Abertura");
         FormKeyDown(Qt::Key_F7);
     } else {
@@ -276,7 +276,7 @@ void TfrmGeraArquivoTXT::FormKeyDown(int key)
     if (key == Qt::Key_F7) {
         ImpArqAntTabela_ = true;
         // In the table form the previous year's folder is not needed at opening.
-        const bool abertura = pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX) && Chamou == QLatin1String("Abertura");
+        const bool abertura = parametros_.importaDasTabelas && Chamou == QLatin1String("Abertura");
         ui_->gbArqAnt->setVisible(!abertura);
         ui_->btnArqAuxAnt->setVisible(!abertura);
         ui_->btnCarregarArquivoAnoAnt->setVisible(!abertura);
@@ -328,7 +328,7 @@ void TfrmGeraArquivoTXT::MostrarQtdeRegistrosAnt()
 void TfrmGeraArquivoTXT::escopoDeixadoFormaNova()
 {
     const std::optional<exportacao::Escopo> escopo = escopoEscolhido(false);
-    if (!escopo || !pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX))
+    if (!escopo || !parametros_.importaDasTabelas)
         return;
     pad::ContagemAnt c;
     try {
