@@ -62,7 +62,7 @@ int main(int argc, char **argv)
         QTemporaryDir saida, erros;
         pad::ExportacaoPAD exp(dm, nullptr, erros.path());
         const pad::ValidacaoPAD v = valida(exp, 12, {QStringLiteral("BVMOVANT")}, saida.path());
-        const pad::ContextoPAD &ctx = v.contexto;
+        const pad::ContextoPAD &ctx = v.contexto.value();
         const int ano = ctx.ano;
 
         // Option 1 against its statements bare.
@@ -87,8 +87,8 @@ int main(int argc, char **argv)
         for (int mes = 1; mes <= 12; ++mes) {
             const QString item = mes == 12 ? QStringLiteral("BVER_ENC") : QStringLiteral("BAL_VER");
             const pad::ValidacaoPAD m = valida(exp, mes, {item}, saida.path());
-            exp.GERA_PAD(m.contexto, {item});
-            balancetes << m.contexto.caminho(item + QStringLiteral(".txt"));
+            exp.GERA_PAD(*m.contexto, {item});
+            balancetes << m.contexto->caminho(item + QStringLiteral(".txt"));
         }
         // The builder reads them as last year's files: next year's scope and header year.
         const pad::ContextoBVMOVANT construcao{ctx.escopo, ctx.CNPJ, ano + 1, pad::PerIncorpBalVer(ano + 1)};

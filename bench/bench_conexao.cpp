@@ -23,7 +23,7 @@ void BM_AbreConexaoELeCliente(benchmark::State &state)
 {
     for (auto _ : state) {
         Tdm dm; // probe, connect, read CADCLI
-        benchmark::DoNotOptimize(dm.Mexer);
+        benchmark::DoNotOptimize(dm.exercicio());
     }
 }
 BENCHMARK(BM_AbreConexaoELeCliente)->Unit(benchmark::kMillisecond);
@@ -33,7 +33,7 @@ void BM_RecarregaCliente(benchmark::State &state)
     Tdm dm;
     for (auto _ : state) {
         dm.recarregaCliente();
-        benchmark::DoNotOptimize(dm.Mexer);
+        benchmark::DoNotOptimize(dm.exercicio());
     }
 }
 BENCHMARK(BM_RecarregaCliente)->Unit(benchmark::kMicrosecond);

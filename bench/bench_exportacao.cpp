@@ -411,8 +411,9 @@ void benchPAD(const QString &dados, const QString &trabalho)
     pedido.raiz = trabalho + QStringLiteral("/pad-saida");
     // The checks the window makes before the first file, for this request
     // and for one small item.
-    pad::ValidacaoPAD v;
-    const double validacao = medianaDeTres([&] { v = exp.valida(pedido); });
+    std::optional<pad::ValidacaoPAD> validado;
+    const double validacao = medianaDeTres([&] { validado.emplace(exp.valida(pedido)); });
+    const pad::ValidacaoPAD &v = *validado;
     if (v.recusado)
         throw std::runtime_error(("Pedido recusado: " + v.mErro.join(QLatin1Char(' '))).toStdString());
     pad::PedidoPAD pequeno = pedido;
@@ -421,7 +422,7 @@ void benchPAD(const QString &dados, const QString &trabalho)
     esvaziaEscritas();
     resetaPico();
     pad::ResultadoPAD resultado;
-    const double total = segundos([&] { resultado = exp.GERA_PAD(v.contexto, kItensPAD); });
+    const double total = segundos([&] { resultado = exp.GERA_PAD(*v.contexto, kItensPAD); });
     exigeConcluida(resultado.desfecho, resultado.mensagem);
     // The files have given their sizes; the floors' writing does not need
     // their room as well.
@@ -461,7 +462,7 @@ void benchPAD(const QString &dados, const QString &trabalho)
         {"PAGAMENT.txt", pad::ConsultaPAGAMENT}};
     std::printf("\n");
     for (const auto &[nome, consulta] : movimentos) {
-        const db::Sql c = consulta(v.contexto, true);
+        const db::Sql c = consulta(*v.contexto, true);
         long long n = 0;
         const double t = medianaDeTres([&] {
             n = 0;
@@ -476,7 +477,7 @@ void benchPAD(const QString &dados, const QString &trabalho)
     }
     // One fetch of the journal's rows as TCE_4111 reads them, and one grouped
     // pass over the journal on the trial balances' keys.
-    const auto [busca, n, todas] = buscaDiario(db, v.contexto);
+    const auto [busca, n, todas] = buscaDiario(db, *v.contexto);
     const QDate fim(bench::kAnoBase, 12, 31);
     const double agrupada = segundos([&] {
         db.forEach({QStringLiteral("SELECT a.UG, a.BALCO, SUM(a.DEBIT), SUM(a.CREDI) FROM CONDIA_TCE a "
@@ -493,7 +494,7 @@ void benchPAD(const QString &dados, const QString &trabalho)
                 "passada agrupada do diário: %.0f ms\n",
                 n, busca * 1000, agrupada * 1000);
     if (todas)
-        decomposicaoDiario(db, v.contexto, busca, n);
+        decomposicaoDiario(db, *v.contexto, busca, n);
     else
         std::printf("decomposição da busca do diário: o escopo não tem todas as entidades, não medida\n");
     std::printf("BAL_VER + BVER_ENC: %.0f ms = %.2f x a passada agrupada\n", balVer * 1000,

@@ -67,7 +67,7 @@ pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Database &db, const QStri
     const auto v = exp.valida(p);
     if (v.recusado)
         throw std::runtime_error(v.mErro.join(QLatin1Char('\n')).toStdString());
-    return v.contexto;
+    return v.contexto.value();
 }
 
 const char *const kColunasBRUB =
@@ -260,10 +260,20 @@ int main(int argc, char **argv)
             t.commit();
         }
 
-        pad::ContextoPAD nova = ctx;
-        nova.ano = exercicio;
-        nova.ImpArqAntTabela = true;
-        nova.pastaSaida = tabela.path();
+        // The same run in the previous year's table form.
+        const pad::ContextoPAD nova{.escopo = ctx.escopo,
+                                    .CNPJ = ctx.CNPJ,
+                                    .NOMEENTIDADE = ctx.NOMEENTIDADE,
+                                    .FILTRO_EMPRESA = ctx.FILTRO_EMPRESA,
+                                    .TIPO_ENTIDADE = ctx.TIPO_ENTIDADE,
+                                    .ano = exercicio,
+                                    .mes = ctx.mes,
+                                    .DtIni = ctx.DtIni,
+                                    .DtFim = ctx.DtFim,
+                                    .pastaSaida = tabela.path(),
+                                    .CaminhoTXTAnt = ctx.CaminhoTXTAnt,
+                                    .ImpArqAntTabela = true,
+                                    .parametros = ctx.parametros};
         const struct {
             const char *item;
             db::Sql consulta;

@@ -54,9 +54,8 @@ pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Database &db, const QStri
     const auto v = exp.valida(p);
     if (v.recusado)
         throw std::runtime_error(v.mErro.join(QLatin1Char('\n')).toStdString());
-    pad::ContextoPAD ctx = v.contexto;
-    ctx.TIPO_ENTIDADE = exportacao::TipoDoEscopo(db, ctx.escopo, ctx.FILTRO_EMPRESA);
-    return ctx;
+    const pad::ContextoPAD &ctx = *v.contexto;
+    return ctx.comTipoEntidade(exportacao::TipoDoEscopo(db, ctx.escopo, ctx.FILTRO_EMPRESA));
 }
 
 // The same queries, every row fetched and nothing written.

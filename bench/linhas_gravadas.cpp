@@ -95,16 +95,16 @@ int main(int argc, char **argv)
     return linha::executa([&]() -> int {
         setProgramFolder(QDir(home).absolutePath());
         Tdm dm{Tdm::ComPortaoEsquema{}};
-        const QString ano = dm.Mexer.trimmed();
+        const int ano = dm.exercicio();
         for (const QString &t : kTabelas)
-            imprimeTabela(dm.Conexao(), ano, t);
-        const QString anoAnt = QString::number(ano.toInt() - 1);
+            imprimeTabela(dm.Conexao(), QString::number(ano), t);
+        const int anoAnt = ano - 1;
         if (!Tdm::AbreConexaoAnoAnterior(anoAnt, QString())) {
             out(QStringLiteral("== %1: sem base").arg(anoAnt));
             return 0;
         }
         for (const QString &t : kTabelas)
-            imprimeTabela(dm.ConexaoAnt(), anoAnt, t);
+            imprimeTabela(dm.ConexaoAnt(), QString::number(anoAnt), t);
         return 0;
     });
 }

@@ -159,7 +159,7 @@ int main(int argc, char **argv)
             }
             RecordingMessageSink mensagens;
             ScopedMessageSink sink(&mensagens);
-            const bool ok = pad::BVMOVANT(v.contexto, exp.servicos(), 1);
+            const bool ok = pad::BVMOVANT(*v.contexto, exp.servicos(), 1);
             for (const auto &m : mensagens.entries)
                 (m.kind == MessageKind::Information ? out : err)(QString(m.text).replace(QChar(13), QLatin1Char('\n')));
             linha::imprimeStatus(exp.execucao().status(), QString());
@@ -178,8 +178,8 @@ int main(int argc, char **argv)
                     err(a.texto);
                 return 2;
             }
-            const int exercicio = dm.Mexer.trimmed().toInt();
-            const pad::ContextoBVMOVANT ctx{v.contexto.escopo, v.contexto.CNPJ, exercicio,
+            const int exercicio = dm.exercicio();
+            const pad::ContextoBVMOVANT ctx{v.rascunho.escopo, v.rascunho.CNPJ, exercicio,
                                             pad::PerIncorpBalVer(exercicio)};
             if (balancetes.size() != pad::PeriodosBalVer(ctx.modo))
                 return usage(QStringLiteral("O exercício %1 pede %2 arquivos (%3).")
@@ -221,11 +221,11 @@ int main(int argc, char **argv)
             const pad::ParametrosPAD parametros = pad::ParametrosPAD::carrega(dm.Conexao());
             pad::PedidoImportacaoAnt pedido;
             pedido.caminhoAnt = prev;
-            pedido.escopo = v.contexto.escopo;
-            pedido.filtro = v.contexto.FILTRO_EMPRESA;
-            pedido.CNPJ = v.contexto.CNPJ;
-            pedido.nome = v.contexto.NOMEENTIDADE;
-            pedido.exercicio = dm.Mexer.trimmed().toInt();
+            pedido.escopo = v.rascunho.escopo;
+            pedido.filtro = v.rascunho.FILTRO_EMPRESA;
+            pedido.CNPJ = v.rascunho.CNPJ;
+            pedido.nome = v.rascunho.NOMEENTIDADE;
+            pedido.exercicio = dm.exercicio();
             pedido.itens = pad::ItensAnterioresDe(importados);
             pedido.Municipio = parametros.Municipio;
             RecordingMessageSink respostas;
@@ -268,7 +268,7 @@ int main(int argc, char **argv)
                     pedido.nome = r->text(0).trimmed();
             }
             pedido.CNPJ = carga.identidade->CNPJ;
-            pedido.exercicio = dm.Mexer.trimmed().toInt();
+            pedido.exercicio = dm.exercicio();
             // The question is answered Yes; each failure is printed below.
             RecordingMessageSink respostas;
             respostas.answer = MessageButton::Yes;
@@ -300,7 +300,7 @@ int main(int argc, char **argv)
         ctx.CaminhoTXTAnt = prev;
         ctx.escopo = escopo;
         ctx.CNPJ = carga.identidade->CNPJ;
-        ctx.exercicio = dm.Mexer.trimmed().toInt();
+        ctx.exercicio = dm.exercicio();
         Legenda legenda;
         const pad::ResultadoAnt r = pad::CARGA_ARQUIVO(dm.Conexao(), ctx, kind, &legenda);
         if (!r.ok) {

@@ -82,7 +82,7 @@ int main(int argc, char **argv)
         pedido.raiz = root.isEmpty() ? parametros.PATH_ARQUIVO_EXEC_UG : root;
         // As the window after the scope field is left: the tables when the
         // form is "N" and the scope has previous-period rows.
-        if (pad::FormaNova(formaDada ? forma : parametros.FORMA_IMPORTA_ARQAUX)) {
+        if (formaDada ? forma == QLatin1String("N") : parametros.importaDasTabelas) {
             bool ok = false;
             const int codigo = (group.isEmpty() ? entity : group).toInt(&ok);
             if (ok)
@@ -96,7 +96,7 @@ int main(int argc, char **argv)
                     out(l);
             return 2;
         }
-        const auto r = exp.GERA_PAD(v.contexto, items);
+        const auto r = exp.GERA_PAD(*v.contexto, items);
         for (const QString &s : r.semGerador)
             err(QStringLiteral("sem gerador: ") + s);
         linha::imprimeStatus(exp.execucao().status(), r.mensagem);

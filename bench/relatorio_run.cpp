@@ -359,7 +359,7 @@ relatorios::ParametrosVereadores parametrosVereadores(Tdm &dm, const PedidoRelat
 relatorio::Relatorio relatorioAnexo(Tdm &dm, const QString &nome, const PedidoRelatorio &p)
 {
     db::Database &db = dm.Conexao();
-    const int ano = dm.Mexer.toInt();
+    const int ano = dm.exercicio();
     const relatorios::ParametrosAnexo par = relatorios::PeriodoDoAnexo(p.entidade, p.dtIni, p.dtFim, ano);
     relatorio::Relatorio r;
     if (nome == QLatin1String("saude")) {
@@ -368,7 +368,7 @@ relatorio::Relatorio relatorioAnexo(Tdm &dm, const QString &nome, const PedidoRe
         r = relatorios::RelatorioAnexo1(relatorios::CalculaAnexoEnsino1(db, par), par);
     } else if (nome == QLatin1String("ensino2")) {
         db::Database *anterior =
-            Tdm::AbreConexaoAnoAnterior(QString::number(ano - 1), QString()) ? &dm.ConexaoAnt() : nullptr;
+            Tdm::AbreConexaoAnoAnterior(ano - 1, QString()) ? &dm.ConexaoAnt() : nullptr;
         r = relatorios::RelatorioAnexo2(relatorios::CalculaAnexoEnsino2(db, anterior, par), par);
     } else if (nome == QLatin1String("vereadores")) {
         r = relatorios::RelatorioAnexo5(relatorios::CalculaAnexoVereadores(db, par, parametrosVereadores(dm, p)), par);
@@ -390,7 +390,7 @@ relatorio::Relatorio relatorioAnexo(Tdm &dm, const QString &nome, const PedidoRe
 relatorio::Relatorio relatorioRgf(Tdm &dm, const QString &nome, const PedidoRelatorio &p)
 {
     db::Database &db = dm.Conexao();
-    const int ano = dm.Mexer.toInt();
+    const int ano = dm.exercicio();
     auto comRotulo = [&db](relatorio::Relatorio r, const QString &entidade) {
         relatorios::PreencheCabecalhoRotulo(r, db, entidade);
         return r;

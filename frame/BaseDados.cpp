@@ -264,8 +264,21 @@ void Tdm::recarregaCliente()
     cliente_ = Conexao().first(QStringLiteral("SELECT * FROM CADCLI"));
     if (!cliente_)
         throw AppError(QStringLiteral("O cadastro do cliente (CADCLI) está vazio."));
-    Mexer = cliente_->text(QStringLiteral("MEXER")).trimmed();
+    exercicio_ = AnoDoExercicio(cliente_->text(QStringLiteral("MEXER")));
 }
+
+int AnoDoExercicio(const QString &texto)
+{
+    const QString ano = texto.trimmed();
+    if (ano.size() != 4)
+        return 0;
+    for (const QChar c : ano)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    return ano.toInt();
+}
+
+QString TextoDoExercicio(int ano) { return ano ? QString::number(ano) : QString(); }
 
 void Tdm::setUsuario(const UserIdentity &u)
 {
@@ -274,9 +287,9 @@ void Tdm::setUsuario(const UserIdentity &u)
     KVOL_Usuario_Lido = u.nome;
 }
 
-bool Tdm::AbreConexaoAnoAnterior(const QString &anoAnt, const QString &pathAnoAnt)
+bool Tdm::AbreConexaoAnoAnterior(int anoAnt, const QString &pathAnoAnt)
 {
-    const QString arquivo = QStringLiteral("KVOL") + anoAnt + QStringLiteral(".FDB");
+    const QString arquivo = QStringLiteral("KVOL") + QString::number(anoAnt) + QStringLiteral(".FDB");
     const QString pasta = RetornaCaminho(QStringLiteral("DA"));
     if (!QFileInfo::exists(findPathNoCase(pasta + arquivo)))
         return false;

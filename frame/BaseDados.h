@@ -73,7 +73,9 @@ public:
     // The client record (CADCLI), read again on demand.
     const db::Row &cliente() const { return *cliente_; }
     void recarregaCliente();
-    QString Mexer; // fiscal year of the client record
+    // The fiscal year of the client record (MEXER), read with the record; 0
+    // when the record names no year (AnoDoExercicio).
+    int exercicio() const { return exercicio_; }
 
     UserIdentity usuario;
     QString KVOL_Codigo;
@@ -84,7 +86,7 @@ public:
     // and opens; false when there is no such file; AppError, naming the file
     // and the reason, when it exists but does not open (held by another
     // process, damaged, a server that does not answer...).
-    static bool AbreConexaoAnoAnterior(const QString &anoAnt, const QString &pathAnoAnt);
+    static bool AbreConexaoAnoAnterior(int anoAnt, const QString &pathAnoAnt);
 
     // tipo "TRA" (TRAVA) or "TDO" (TRAVADIARIO); other values change nothing.
     void LimpaTravaEntidade(const QString &tipo, int empresa);
@@ -96,6 +98,13 @@ private:
     db::Database conexaoAnt_;
     db::Database conexaoPcasp_;
     std::optional<db::Row> cliente_;
+    int exercicio_ = 0;
 };
+
+// The year a fiscal-year text names: four digits, blanks around them
+// ignored; 0 for anything else (empty, "24", "20x4").
+int AnoDoExercicio(const QString &texto);
+// The fiscal year as shown to the user: empty when unknown (0).
+QString TextoDoExercicio(int ano);
 
 } // namespace qorva

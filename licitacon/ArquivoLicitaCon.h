@@ -29,11 +29,7 @@ inline bool umDe(const QString &valor, std::initializer_list<const char *> lista
     return false;
 }
 // Layouts 1.4 and 1.4A carry the fields that 1.3 lacks.
-inline bool layout14(const QString &layout)
-{
-    const QString l = layout.trimmed();
-    return l == QLatin1String("1.4") || l == QLatin1String("1.4A");
-}
+inline bool layout14(LayoutLicitaCon layout) { return layout != LayoutLicitaCon::V1_3; }
 
 // One line of a LicitaCon file: the fields (each through CampoLicitaCon)
 // separated by "|", with a final "|" for the files whose layout ends their

@@ -26,15 +26,15 @@ int ParametrosLicitaCon::anoMinimo() const
     return ok ? ano : 1899;
 }
 
-QString VersaoLayout(const QDate &fim)
+LayoutLicitaCon VersaoLayout(const QDate &fim)
 {
     const int ano = fim.year();
     const bool janeiro2019 = ano == 2019 && fim.month() == 1;
     if (ano >= 2019 && !janeiro2019)
-        return QStringLiteral("1.4A");
+        return LayoutLicitaCon::V1_4A;
     if (ano == 2018 || janeiro2019 || (ano == 2017 && fim.month() == 12))
-        return QStringLiteral("1.4");
-    return QStringLiteral("1.3");
+        return LayoutLicitaCon::V1_4;
+    return LayoutLicitaCon::V1_3;
 }
 
 QString ContextoLicitaCon::caminho(const QString &arquivo) const

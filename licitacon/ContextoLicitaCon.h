@@ -25,8 +25,10 @@ struct ParametrosLicitaCon {
     int anoMinimo() const;
 };
 
-// The court's layout version for an end date: "1.3", "1.4" or "1.4A".
-QString VersaoLayout(const QDate &fim);
+// The court's layout versions of the files (1.3, 1.4, 1.4A), oldest first.
+enum class LayoutLicitaCon { V1_3, V1_4, V1_4A };
+// The version for an end date.
+LayoutLicitaCon VersaoLayout(const QDate &fim);
 
 // Everything a LicitaCon generator needs to know of the run, established
 // once by the checks (TdmLicitacon::valida) and handed to each generator.
@@ -39,7 +41,7 @@ struct ContextoLicitaCon {
 
     const int exercicio;       // fiscal year
     const QDate DtFim;         // the end date, inside the fiscal year
-    const QString Layout;      // VersaoLayout(DtFim)
+    const LayoutLicitaCon Layout; // VersaoLayout(DtFim)
     const QString Cabecalho;   // the header line without its last field (the line count)
     const QString pastaSaida;  // output folder (exists), without a final separator
 

@@ -10,7 +10,6 @@ namespace qorva::licitacon {
 
 namespace {
 
-const QString kEnviado = QStringLiteral("S");
 
 // The scope's condition on a column; nothing without a scope.
 db::Sql condicaoEscopo(const std::optional<exportacao::FiltroEmpresa> &escopo, const QString &coluna)
@@ -55,11 +54,15 @@ bool processoInformado(const QString &licitacao)
     return !t.isEmpty() && t != QLatin1String("/");
 }
 
-QString completa(const QString &texto, int digitos, const QString &exercicio)
+QString completa(const QString &texto, int digitos, int exercicio)
 {
     const QString numero = ZeroEsquerda(SoNumero(texto.mid(0, digitos)), digitos);
     QString ano = SoNumero(texto.mid(digitos + 1, 2));
-    ano = ano.isEmpty() ? exercicio.right(2) : ZeroEsquerda(ano, 2);
+    // Without a typed year, the fiscal year's last two digits (none when unknown).
+    if (ano.isEmpty())
+        ano = exercicio > 0 ? QStringLiteral("%1").arg(exercicio % 100, 2, 10, QLatin1Char('0')) : QString();
+    else
+        ano = ZeroEsquerda(ano, 2);
     return numero + QLatin1Char('/') + ano;
 }
 
@@ -179,9 +182,27 @@ QString CodigoModalidade(const QString &modalidade)
     return {};
 }
 
-QString CompletaProcesso(const QString &texto, const QString &exercicio) { return completa(texto, 6, exercicio); }
+EstadoEnvio EstadoEnvioDe(const QString &ENVIOU_TCE)
+{
+    if (ENVIOU_TCE.isEmpty())
+        return EstadoEnvio::NaoEnviado;
+    if (ENVIOU_TCE.size() > 1)
+        return EstadoEnvio::Outro;
+    switch (ENVIOU_TCE.front().unicode()) {
+    case u'N':
+        return EstadoEnvio::NaoEnviado;
+    case u'X':
+        return EstadoEnvio::Marcado;
+    case u'S':
+        return EstadoEnvio::Enviado;
+    default:
+        return EstadoEnvio::Outro;
+    }
+}
 
-QString CompletaContrato(const QString &texto, const QString &exercicio) { return completa(texto, 4, exercicio); }
+QString CompletaProcesso(const QString &texto, int exercicio) { return completa(texto, 6, exercicio); }
+
+QString CompletaContrato(const QString &texto, int exercicio) { return completa(texto, 4, exercicio); }
 
 void SelecaoLicit::AbreTabela_SelecaoLicit()
 {
@@ -219,7 +240,7 @@ void SelecaoLicit::abreLicitacoes()
         for (int c = 0; c < linhas.front().columnCount(); ++c)
             colunasLic_ << linhas.front().columnName(c);
     for (const auto &r : linhas)
-        lic_.push_back({r, r.text(QStringLiteral("ENVIOU_TCE")).trimmed()});
+        lic_.push_back({r, EstadoEnvioDe(r.text(QStringLiteral("ENVIOU_TCE")).trimmed())});
     filtraLicitacoes();
 }
 
@@ -233,7 +254,7 @@ void SelecaoLicit::abreContratos()
         escopo + QStringLiteral(" ORDER BY 1"));
     con_.clear();
     for (const auto &r : linhas)
-        con_.push_back({r, r.text(QStringLiteral("ENVIOU_TCE")).trimmed()});
+        con_.push_back({r, EstadoEnvioDe(r.text(QStringLiteral("ENVIOU_TCE")).trimmed())});
     filtraContratos();
 }
 
@@ -337,7 +358,7 @@ bool SelecaoLicit::desbloqueiaLicitacao(int i)
 {
     MsgErro.clear();
     bool ok = false;
-    if (!valida(i, totalLicitacoes()) || licitacao(i).ENVIOU_TCE != kEnviado) {
+    if (!valida(i, totalLicitacoes()) || licitacao(i).envio != EstadoEnvio::Enviado) {
         MsgErro = QStringLiteral("Licitação não Enviada ao TCE!!!");
     } else {
         const db::Row &r = licitacao(i).linha;
@@ -365,7 +386,7 @@ bool SelecaoLicit::desbloqueiaContrato(int i)
 {
     MsgErro.clear();
     bool ok = false;
-    if (!valida(i, totalContratos()) || contrato(i).ENVIOU_TCE != kEnviado) {
+    if (!valida(i, totalContratos()) || contrato(i).envio != EstadoEnvio::Enviado) {
         MsgErro = QStringLiteral("Contrato não Enviado ao TCE!!!");
     } else {
         const QString codigo = contrato(i).linha.text(QStringLiteral("CODIGO")).trimmed();
@@ -386,7 +407,7 @@ bool SelecaoLicit::desbloqueiaContrato(int i)
 
 void SelecaoLicit::atualizaStatusLicitacao(int i, const QString &Campo)
 {
-    if (!valida(i, totalLicitacoes()) || Campo != QLatin1String("ENVIOU_TCE") || licitacao(i).ENVIOU_TCE != kEnviado)
+    if (!valida(i, totalLicitacoes()) || Campo != QLatin1String("ENVIOU_TCE") || licitacao(i).envio != EstadoEnvio::Enviado)
         return;
     ItemEnviado &item = lic_.at(visiveisLic_.at(static_cast<std::size_t>(i)));
     const QString marca = QStringLiteral("X");
@@ -400,12 +421,12 @@ void SelecaoLicit::atualizaStatusLicitacao(int i, const QString &Campo)
         db_.execute({QStringLiteral("UPDATE CADLIC SET ENVIOTCE = ? WHERE NUMLIC = ?"),
                      {marca, item.linha.integer(QStringLiteral("NUMLIC"))}});
     t.commit();
-    item.ENVIOU_TCE = marca;
+    item.envio = EstadoEnvio::Marcado;
 }
 
 void SelecaoLicit::atualizaStatusContrato(int i, const QString &Campo)
 {
-    if (!valida(i, totalContratos()) || Campo != QLatin1String("ENVIOU_TCE") || contrato(i).ENVIOU_TCE != kEnviado)
+    if (!valida(i, totalContratos()) || Campo != QLatin1String("ENVIOU_TCE") || contrato(i).envio != EstadoEnvio::Enviado)
         return;
     db_.execute({QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = 'S' WHERE CODIGO = ?"),
                  {contrato(i).linha.text(QStringLiteral("CODIGO")).trimmed()}});

@@ -35,16 +35,22 @@ void MarcaEnviados(const ContextoLicitaCon &ctx, db::Database &db);
 QString CodigoModalidade(const QString &modalidade);
 // The process number as the user left it ("999999/99"): six digits, "/",
 // the two-digit year, or the fiscal year's last two digits when the year is
-// blank. exercicio: the fiscal year, four digits.
-QString CompletaProcesso(const QString &texto, const QString &exercicio);
+// blank (nothing after the "/" when the fiscal year is 0, unknown).
+QString CompletaProcesso(const QString &texto, int exercicio);
 // The contract code ("9999/99") completed the same way, four-digit number.
-QString CompletaContrato(const QString &texto, const QString &exercicio);
+QString CompletaContrato(const QString &texto, int exercicio);
 
-// One row of a sent-items list: the row as read and its send flag as it is
-// now (a click may have turned "S" into "X" since the list was read).
+// A row's send state (its ENVIOU_TCE letter, trimmed): not sent ("N" or
+// blank), marked to be sent again ("X"), sent ("S"); Outro for any other value.
+enum class EstadoEnvio { NaoEnviado, Marcado, Enviado, Outro };
+EstadoEnvio EstadoEnvioDe(const QString &ENVIOU_TCE);
+
+// One row of a sent-items list: the row as read and its send state as it is
+// now (a click may have turned a sent row into a marked one since the list
+// was read).
 struct ItemEnviado {
     db::Row linha;
-    QString ENVIOU_TCE;
+    EstadoEnvio envio;
 };
 
 // The lists of sent procurements and contracts behind the sent-items window,

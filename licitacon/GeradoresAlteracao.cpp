@@ -198,7 +198,7 @@ db::Sql ConsultaALTERACAO(const ContextoLicitaCon &ctx)
     return db::distintasOrdenadas(s, {11, 2, 1, 5, 4}, 21);
 }
 
-QString LinhaALTERACAO(const db::Row &r, const QString &layout,
+QString LinhaALTERACAO(const db::Row &r, LayoutLicitaCon layout,
                        const std::function<Decimal(const QString &)> &valorAtualizado)
 {
     auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
@@ -254,7 +254,7 @@ QString LinhaALTERACAO(const db::Row &r, const QString &layout,
     campo({});                                                      // 15
     campo({});                                                      // 16
     l += CampoLicitaCon(reajuste ? descricao : QString());          // 17
-    if (layout != QLatin1String("1.3"))
+    if (layout != LayoutLicitaCon::V1_3)
         l += QStringLiteral("||||");                                // 18-21
     return l;
 }

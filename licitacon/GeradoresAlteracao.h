@@ -71,7 +71,7 @@ private:
 
 // The record line of one statement row for a layout version; valorAtualizado
 // gives a contract's value at the end date from its key ("0012/21").
-QString LinhaALTERACAO(const db::Row &r, const QString &layout,
+QString LinhaALTERACAO(const db::Row &r, LayoutLicitaCon layout,
                        const std::function<Decimal(const QString &)> &valorAtualizado);
 
 // Writes ALTERACAO.txt (no checks).

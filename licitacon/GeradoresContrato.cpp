@@ -192,10 +192,10 @@ db::Sql ConsultaCONTRATO(const ContextoLicitaCon &ctx)
     return m;
 }
 
-QString LinhaCONTRATO(const db::Row &r, const QString &layout)
+QString LinhaCONTRATO(const db::Row &r, LayoutLicitaCon layout)
 {
     QStringList c = inicio(r);
-    const bool multi = layout == QLatin1String("1.4A") && t(r, "MULT_ENTIDADE") == QLatin1String("S");
+    const bool multi = layout == LayoutLicitaCon::V1_4A && t(r, "MULT_ENTIDADE") == QLatin1String("S");
     c << tt(r, "NR_PROCESSO") << QStringLiteral("20") + tt(r, "ANO_PROCESSO") << tt(r, "TP_DOCUMENTO_CONTRATADO")
       << tt(r, "NR_DOCUMENTO_CONTRATADO") << tt(r, "DT_INICIO_VIGENCIA") << tt(r, "DT_FINAL_VIGENCIA_PRAZO")
       << FormataDecimal(r.decimal(QStringLiteral("VL_CONTRATO")), 2) << tt(r, "DT_ASSINATURA")
@@ -443,12 +443,12 @@ db::Sql ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx)
     return db::distintasOrdenadas(m, {10, 2, 1, 6, 5}, 13);
 }
 
-QString LinhaRESPONSAVEL_CON(const db::Row &r, const QString &layout)
+QString LinhaRESPONSAVEL_CON(const db::Row &r, LayoutLicitaCon layout)
 {
     QStringList c = inicio(r);
     c << t(r, "TP_DOCUMENTO_RESPONSAVEL") << SoNumero(tt(r, "NR_DOCUMENTO_RESPONSAVEL")) << tt(r, "TP_RESPONSAVEL")
       << tt(r, "DT_INICIO_RESP") << tt(r, "DT_FINAL_RESP");
-    if (layout != QLatin1String("1.3"))
+    if (layout != LayoutLicitaCon::V1_3)
         c << QString() << QString() << QString();
     return LinhaLicitaCon(c);
 }

@@ -19,7 +19,7 @@ namespace qorva::licitacon {
 class ServicosLicitaCon;
 
 db::Sql ConsultaCONTRATO(const ContextoLicitaCon &ctx);
-QString LinhaCONTRATO(const db::Row &r, const QString &layout);
+QString LinhaCONTRATO(const db::Row &r, LayoutLicitaCon layout);
 void GeraContrato(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 db::Sql ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx);
@@ -35,7 +35,7 @@ QString LinhaDOCUMENTO_CON(const db::LinhaTipada &r, const QString &nomeDocument
 void GeraDocumentoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 db::Sql ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx);
-QString LinhaRESPONSAVEL_CON(const db::Row &r, const QString &layout);
+QString LinhaRESPONSAVEL_CON(const db::Row &r, LayoutLicitaCon layout);
 void GeraResponsavelCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // Pieces shared by the contract statements (also the amendment file's).

@@ -132,18 +132,18 @@ QString orcamentoSigiloso(const QString &sigiloso, const QString &mod, const QSt
 }
 
 // The fields after the 55th that the later layouts add.
-QString camposDoLayout(const QString &layout, bool rpo, const QString &multEntidade)
+QString camposDoLayout(LayoutLicitaCon layout, bool rpo, const QString &multEntidade)
 {
-    if (layout == QLatin1String("1.4"))
+    if (layout == LayoutLicitaCon::V1_4)
         return QStringLiteral("||");
-    if (layout == QLatin1String("1.4A"))
+    if (layout == LayoutLicitaCon::V1_4A)
         return QStringLiteral("|||") +
                (rpo && multEntidade == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N"));
     return {};
 }
 
 template <typename Linha>
-QString linhaLicitacao(const Linha &r, const QString &layout)
+QString linhaLicitacao(const Linha &r, LayoutLicitaCon layout)
 {
     auto t = [&](Coluna coluna) { return r.text(coluna); };
     const QString mod = t(CD_TIPO_MODALIDADE);
@@ -233,8 +233,8 @@ QString linhaLicitacao(const Linha &r, const QString &layout)
 
 } // namespace
 
-QString LinhaLICITACAO(const db::Row &r, const QString &layout) { return linhaLicitacao(r, layout); }
-QString LinhaLICITACAO(const db::LinhaTipada &r, const QString &layout) { return linhaLicitacao(r, layout); }
+QString LinhaLICITACAO(const db::Row &r, LayoutLicitaCon layout) { return linhaLicitacao(r, layout); }
+QString LinhaLICITACAO(const db::LinhaTipada &r, LayoutLicitaCon layout) { return linhaLicitacao(r, layout); }
 
 void GeraLicitacao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {

@@ -20,9 +20,9 @@ class ServicosLicitaCon;
 // modality, year and number.
 db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx);
 
-// The record line of one statement row for a layout version ("1.3", "1.4", "1.4A").
-QString LinhaLICITACAO(const db::Row &r, const QString &layout);
-QString LinhaLICITACAO(const db::LinhaTipada &r, const QString &layout);
+// The record line of one statement row for a layout version.
+QString LinhaLICITACAO(const db::Row &r, LayoutLicitaCon layout);
+QString LinhaLICITACAO(const db::LinhaTipada &r, LayoutLicitaCon layout);
 
 // Writes LICITACAO.txt with its checks (LIC01, LIC02).
 void GeraLicitacao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);

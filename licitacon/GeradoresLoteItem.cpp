@@ -381,7 +381,7 @@ void verifica(ArquivoLicitaCon &a, const Grupo &r, const Verificacao &v)
                     QStringLiteral("Número de Documento do Licitante Vencedor não Informado."), solucao);
 }
 
-QString linhaLote(const Grupo &r, const QString &layout)
+QString linhaLote(const Grupo &r, LayoutLicitaCon layout)
 {
     using namespace lote;
     const QString mod = r.text(CD_TIPO_MODALIDADE);
@@ -408,7 +408,7 @@ QString linhaLote(const Grupo &r, const QString &layout)
     return c.linha();
 }
 
-QString linhaItem(const Grupo &r, const QString &layout)
+QString linhaItem(const Grupo &r, LayoutLicitaCon layout)
 {
     using namespace item;
     const QString mod = r.text(CD_TIPO_MODALIDADE);
@@ -451,7 +451,7 @@ QString linhaItem(const Grupo &r, const QString &layout)
 // read once through typed rows.
 void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, const FormaGrupos &forma,
              const Colunas &colunas, const Verificacao &verificacao,
-             QString (*linha)(const Grupo &, const QString &), const QString &layout)
+             QString (*linha)(const Grupo &, LayoutLicitaCon), LayoutLicitaCon layout)
 {
     QTemporaryFile spool;
     if (!spool.open())

@@ -252,7 +252,7 @@ const QString kZero = QStringLiteral("0,00");
 // The records by the statements' column positions, over a row object or a
 // typed row alike.
 template <typename Linha>
-QString linhaProposta(const Linha &r, const QString &layout)
+QString linhaProposta(const Linha &r, LayoutLicitaCon layout)
 {
     enum { NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE,
            DT_PROPOSTA, CODIF, NOME, DTHOM, VL_TOTAL_PROPOSTA };
@@ -268,7 +268,7 @@ QString linhaProposta(const Linha &r, const QString &layout)
 }
 
 template <typename Linha>
-QString linhaLoteProp(const Linha &r, const QString &layout)
+QString linhaLoteProp(const Linha &r, LayoutLicitaCon layout)
 {
     enum { NR_LICITACAO, ANO_LICITACAO, PROCLIC, CODIF, NOME, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE,
            NR_DOCUMENTO_LICITANTE, TP_RESULTADO_PROPOSTA, NR_LOTE, OBRA, DS_LOTE, TP_NIVEL_JULGAMENTO,
@@ -287,7 +287,7 @@ QString linhaLoteProp(const Linha &r, const QString &layout)
 }
 
 template <typename Linha>
-QString linhaItemProp(const Linha &r, const QString &layout)
+QString linhaItemProp(const Linha &r, LayoutLicitaCon layout)
 {
     enum { NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE,
            TP_RESULTADO_LOTE, NR_LOTE, NR_ITEM, DS_ITEM, TP_RESULTADO_PROPOSTA, OBRA, DT_REF_VALOR_ESTIMADO,
@@ -312,8 +312,8 @@ QString linhaItemProp(const Linha &r, const QString &layout)
 // The statement is read once through typed rows; its lines wait in a
 // temporary file until their count can head the file, so memory does not
 // grow with the rows.
-void gera(ServicosLicitaCon &servicos, const char *gerador, const db::Sql &consulta, const QString &layout,
-          QString (*linha)(const db::LinhaTipada &, const QString &))
+void gera(ServicosLicitaCon &servicos, const char *gerador, const db::Sql &consulta, LayoutLicitaCon layout,
+          QString (*linha)(const db::LinhaTipada &, LayoutLicitaCon))
 {
     ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
     servicos.db().percorre(consulta, [&](const db::LinhaTipada &r) { a.adia(linha(r, layout)); });
@@ -323,7 +323,7 @@ void gera(ServicosLicitaCon &servicos, const char *gerador, const db::Sql &consu
 
 // As gera, the statement's rows grouped first.
 void geraAgrupado(ServicosLicitaCon &servicos, const char *gerador, const db::Sql &consulta, const FormaGrupos &forma,
-                  void (*soma)(Grupo &), const QString &layout, QString (*linha)(const Grupo &, const QString &))
+                  void (*soma)(Grupo &), LayoutLicitaCon layout, QString (*linha)(const Grupo &, LayoutLicitaCon))
 {
     ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
     Agrupamento grupos(forma, [&](Grupo &g) {
@@ -357,12 +357,12 @@ void PreparaLancesLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)
 db::Sql ConsultaLOTE_PROP() { return selecao(false); }
 db::Sql ConsultaITEM_PROP() { return selecao(true); }
 
-QString LinhaPROPOSTA(const db::Row &r, const QString &layout) { return linhaProposta(r, layout); }
-QString LinhaPROPOSTA(const db::LinhaTipada &r, const QString &layout) { return linhaProposta(r, layout); }
-QString LinhaLOTE_PROP(const db::Row &r, const QString &layout) { return linhaLoteProp(r, layout); }
-QString LinhaLOTE_PROP(const db::LinhaTipada &r, const QString &layout) { return linhaLoteProp(r, layout); }
-QString LinhaITEM_PROP(const db::Row &r, const QString &layout) { return linhaItemProp(r, layout); }
-QString LinhaITEM_PROP(const db::LinhaTipada &r, const QString &layout) { return linhaItemProp(r, layout); }
+QString LinhaPROPOSTA(const db::Row &r, LayoutLicitaCon layout) { return linhaProposta(r, layout); }
+QString LinhaPROPOSTA(const db::LinhaTipada &r, LayoutLicitaCon layout) { return linhaProposta(r, layout); }
+QString LinhaLOTE_PROP(const db::Row &r, LayoutLicitaCon layout) { return linhaLoteProp(r, layout); }
+QString LinhaLOTE_PROP(const db::LinhaTipada &r, LayoutLicitaCon layout) { return linhaLoteProp(r, layout); }
+QString LinhaITEM_PROP(const db::Row &r, LayoutLicitaCon layout) { return linhaItemProp(r, layout); }
+QString LinhaITEM_PROP(const db::LinhaTipada &r, LayoutLicitaCon layout) { return linhaItemProp(r, layout); }
 
 void GeraProposta(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {

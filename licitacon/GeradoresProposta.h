@@ -31,12 +31,12 @@ db::Sql ConsultaITEM_PROP();
 
 // The record line of one statement row for a layout version, from a row
 // object or a typed row.
-QString LinhaPROPOSTA(const db::Row &r, const QString &layout);
-QString LinhaPROPOSTA(const db::LinhaTipada &r, const QString &layout);
-QString LinhaLOTE_PROP(const db::Row &r, const QString &layout);
-QString LinhaLOTE_PROP(const db::LinhaTipada &r, const QString &layout);
-QString LinhaITEM_PROP(const db::Row &r, const QString &layout);
-QString LinhaITEM_PROP(const db::LinhaTipada &r, const QString &layout);
+QString LinhaPROPOSTA(const db::Row &r, LayoutLicitaCon layout);
+QString LinhaPROPOSTA(const db::LinhaTipada &r, LayoutLicitaCon layout);
+QString LinhaLOTE_PROP(const db::Row &r, LayoutLicitaCon layout);
+QString LinhaLOTE_PROP(const db::LinhaTipada &r, LayoutLicitaCon layout);
+QString LinhaITEM_PROP(const db::Row &r, LayoutLicitaCon layout);
+QString LinhaITEM_PROP(const db::LinhaTipada &r, LayoutLicitaCon layout);
 
 void GeraProposta(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 void GeraLoteProp(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);

@@ -296,7 +296,7 @@ db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx)
     return db::distintasOrdenadas(selecao, {8, 2, 1}, 16);
 }
 
-QString LinhaEVENTO_LIC(const db::LinhaTipada &r, const QString &layout)
+QString LinhaEVENTO_LIC(const db::LinhaTipada &r, LayoutLicitaCon layout)
 {
     auto t = [&](evento::Coluna coluna) { return r.text(coluna); };
     const bool recurso = Listado(t(evento::CD_TIPO_EVENTO), kRecursos);
@@ -309,7 +309,7 @@ QString LinhaEVENTO_LIC(const db::LinhaTipada &r, const QString &layout)
     else
         campos << QString() << QString() << QString() << QString();
     QString l = LinhaLicitaCon(campos, true);
-    if (layout == QLatin1String("1.4") || layout == QLatin1String("1.4A"))
+    if (layout14(layout))
         l += QLatin1Char('|');
     return l;
 }

@@ -38,8 +38,8 @@ void GeraDotacaoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 // the end date, of LicAno or later, with a document-bearing event, not sent,
 // of the scope; ordered by publication vehicle, year and number.
 db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx);
-// The record line of one row for a layout version ("1.3", "1.4", "1.4A").
-QString LinhaEVENTO_LIC(const db::LinhaTipada &r, const QString &layout);
+// The record line of one row for a layout version.
+QString LinhaEVENTO_LIC(const db::LinhaTipada &r, LayoutLicitaCon layout);
 // Writes EVENTO_LIC.txt with the appeal checks (20303).
 void GeraEventoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 

@@ -168,19 +168,21 @@ ValidacaoLicitaCon TdmLicitacon::valida(const PedidoLicitaCon &pedido)
     QStringList mErro;
     // Fiscal year.
     dm_.recarregaCliente();
-    const QString mexer = dm_.Mexer;
-    const bool exercicioOk = mexer.size() == 4 && SoNumero(mexer) == mexer;
+    const int exercicio = dm_.exercicio();
+    const bool exercicioOk = exercicio != 0;
     if (!exercicioOk)
-        mErro << QStringLiteral("O Exercício (") + mexer + QStringLiteral(") não é Válido.") << QString();
+        mErro << QStringLiteral("O Exercício (") + dm_.cliente().text(QStringLiteral("MEXER")).trimmed() +
+                     QStringLiteral(") não é Válido.")
+              << QString();
 
     // End date: a real date inside the fiscal year, so that the header, the
     // layout version and every statement speak of the same year.
     const QDate fim = pedido.fim;
     if (!fim.isValid())
         mErro << QStringLiteral("A Data Final (") + textoData(fim) + QStringLiteral(") não é Válida.") << QString();
-    else if (exercicioOk && fim.year() != mexer.toInt())
+    else if (exercicioOk && fim.year() != exercicio)
         mErro << QStringLiteral("A Data Final (") + textoData(fim) + QStringLiteral(") não pertence ao Exercício (") +
-                     mexer + QStringLiteral(").")
+                     QString::number(exercicio) + QStringLiteral(").")
               << QString();
 
     const auto identidade = carregaEscopo(db(), pedido, mErro);
@@ -207,7 +209,7 @@ ValidacaoLicitaCon TdmLicitacon::valida(const PedidoLicitaCon &pedido)
                               .CNPJ = cnpj,
                               .NOMEENTIDADE = identidade->NOMEENTIDADE,
                               .FILTRO_EMPRESA = identidade->FILTRO_EMPRESA,
-                              .exercicio = mexer.toInt(),
+                              .exercicio = exercicio,
                               .DtFim = fim,
                               .Layout = VersaoLayout(fim),
                               .Cabecalho = CabecalhoLicitaCon(cnpj, fim, hoje(), identidade->NOMEENTIDADE),

@@ -16,9 +16,44 @@ ParametrosPAD ParametrosPAD::de(const std::optional<exportacao::LinhaParametros>
     p.Municipio = linha->MUNICIPIO;
     p.CampoContrato = linha->CONTRATO_PAD == QLatin1String("C") ? QStringLiteral("SUBSTRING(CTR.CODIGO FROM 1 FOR 4)")
                                                                 : QStringLiteral("CTR.CONTRATONUM");
-    p.FORMA_IMPORTA_ARQAUX = linha->FORMA_IMPORTA_ARQAUX;
+    // Only "N" selects the tables; any other value is the file form.
+    p.importaDasTabelas = linha->FORMA_IMPORTA_ARQAUX == QLatin1String("N");
     p.PATH_ARQUIVO_EXEC_UG = linha->PATH_ARQUIVO_EXEC_UG;
     return p;
+}
+
+ContextoPAD ContextoPAD::de(const RascunhoContextoPAD &r)
+{
+    return {.escopo = r.escopo,
+            .CNPJ = r.CNPJ,
+            .NOMEENTIDADE = r.NOMEENTIDADE,
+            .FILTRO_EMPRESA = r.FILTRO_EMPRESA,
+            .TIPO_ENTIDADE = r.TIPO_ENTIDADE,
+            .ano = r.ano,
+            .mes = r.mes,
+            .DtIni = r.DtIni,
+            .DtFim = r.DtFim,
+            .pastaSaida = r.pastaSaida,
+            .CaminhoTXTAnt = r.CaminhoTXTAnt,
+            .ImpArqAntTabela = r.ImpArqAntTabela,
+            .parametros = r.parametros};
+}
+
+ContextoPAD ContextoPAD::comTipoEntidade(int tipo) const
+{
+    return {.escopo = escopo,
+            .CNPJ = CNPJ,
+            .NOMEENTIDADE = NOMEENTIDADE,
+            .FILTRO_EMPRESA = FILTRO_EMPRESA,
+            .TIPO_ENTIDADE = tipo,
+            .ano = ano,
+            .mes = mes,
+            .DtIni = DtIni,
+            .DtFim = DtFim,
+            .pastaSaida = pastaSaida,
+            .CaminhoTXTAnt = CaminhoTXTAnt,
+            .ImpArqAntTabela = ImpArqAntTabela,
+            .parametros = parametros};
 }
 
 QString ContextoPAD::caminho(const QString &arquivo) const { return exportacao::juntaCaminho(pastaSaida, arquivo); }

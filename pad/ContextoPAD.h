@@ -30,7 +30,7 @@ struct ParametrosPAD {
     QString RubZeros = QStringLiteral("0");
     QString Municipio;
     QString CampoContrato;
-    QString FORMA_IMPORTA_ARQAUX; // "N": previous-period data from the tables
+    bool importaDasTabelas = false; // FORMA_IMPORTA_ARQAUX "N": previous-period data from the tables
     QString PATH_ARQUIVO_EXEC_UG; // the output root
 
     // Defaults, replaced from the row when there is one.
@@ -38,10 +38,9 @@ struct ParametrosPAD {
     static ParametrosPAD carrega(db::Database &db) { return de(exportacao::LeParametros(db)); }
 };
 
-// Everything a PAD generator needs to know of the run, established by the
-// validation and handed by value to each generator. Nothing here changes
-// while the files are written.
-struct ContextoPAD {
+// What the checks establish about a run, field by field as each check
+// passes; the run's context is made of it once, when nothing was refused.
+struct RascunhoContextoPAD {
     exportacao::Escopo escopo; // TipoEntidade "E"/"G" and CodGrpEnt
     QString CNPJ;              // digits only
     QString NOMEENTIDADE;
@@ -57,6 +56,32 @@ struct ContextoPAD {
     bool ImpArqAntTabela = false; // previous-period data from the previous-period tables
 
     ParametrosPAD parametros;
+};
+
+// Everything a PAD generator needs to know of the run, established once by
+// the validation (ExportacaoPAD::valida) and handed to each generator.
+// Nothing here changes while the files are written.
+struct ContextoPAD {
+    const exportacao::Escopo escopo; // TipoEntidade "E"/"G" and CodGrpEnt
+    const QString CNPJ;              // digits only
+    const QString NOMEENTIDADE;
+    const exportacao::FiltroEmpresa FILTRO_EMPRESA;
+    const int TIPO_ENTIDADE = 0; // 2: a single entity of type 2 (a group never is)
+
+    const int ano = 0;        // the fiscal year
+    const int mes = 0;        // the month chosen, 1 to 12
+    const QDate DtIni, DtFim; // the period: the month's dates unless typed over them
+
+    const QString pastaSaida;    // the run's output folder (created), without a final separator
+    const QString CaminhoTXTAnt; // the previous year's PAD files, without a final separator
+    const bool ImpArqAntTabela = false; // previous-period data from the previous-period tables
+
+    const ParametrosPAD parametros;
+
+    // The context of what the checks established.
+    static ContextoPAD de(const RascunhoContextoPAD &r);
+    // The same run with the scope's type as the run reads it again.
+    ContextoPAD comTipoEntidade(int tipo) const;
 
     QString TipoEntidade() const { return escopo.TipoEntidade(); }
     int CodGrpEnt() const { return escopo.CodGrpEnt(); }

@@ -141,11 +141,21 @@ ExportacaoPAD::ExportacaoPAD(Tdm &dm, exportacao::ObservadorExportacao *observad
 
 db::Database &ExportacaoPAD::db() { return dm_.Conexao(); }
 
-ValidacaoPAD ExportacaoPAD::valida(const PedidoPAD &pedido) { return ValidaPedidoPAD(db(), pedido); }
+ValidacaoPAD ExportacaoPAD::valida(const PedidoPAD &pedido)
+{
+    // The client record as it is now: another user may have changed the year.
+    dm_.recarregaCliente();
+    ValidacaoPAD v = ValidaPedidoPAD(db(), dm_.exercicio(), pedido);
+    if (!v.recusado)
+        v.contexto.emplace(ContextoPAD::de(v.rascunho));
+    return v;
+}
+
+int ExportacaoPAD::exercicio() const { return dm_.exercicio(); }
 
 std::optional<std::pair<QDate, QDate>> ExportacaoPAD::periodoDoMes(int mes) const
 {
-    return PeriodoDoMes(dm_.Mexer, mes);
+    return PeriodoDoMes(dm_.exercicio(), mes);
 }
 
 ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &itens,
@@ -172,16 +182,16 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
                     return true;
             return false;
         };
-        ContextoPAD c = ctx;
-        c.TIPO_ENTIDADE = exportacao::TipoDoEscopo(db(), c.escopo, c.FILTRO_EMPRESA);
+        const ContextoPAD antes =
+            ctx.comTipoEntidade(exportacao::TipoDoEscopo(db(), ctx.escopo, ctx.FILTRO_EMPRESA));
         for (const ItemPAD &item : ItensPAD())
-            if (const GeradorPAD *p = registro.preparo(item.nome); p && marcado(item) && itemDevido(item, c))
-                (*p)(c, servicos);
+            if (const GeradorPAD *p = registro.preparo(item.nome); p && marcado(item) && itemDevido(item, antes))
+                (*p)(antes, servicos);
 
         // Every file reads the database as it was after the fix-ups: the set
         // agrees with itself whatever other users commit meanwhile.
         db::Transaction leitura(db(), db::TransactionKind::ReadOnlySnapshot);
-        c.TIPO_ENTIDADE = exportacao::TipoDoEscopo(db(), c.escopo, c.FILTRO_EMPRESA);
+        const ContextoPAD c = ctx.comTipoEntidade(exportacao::TipoDoEscopo(db(), ctx.escopo, ctx.FILTRO_EMPRESA));
 
         for (const ItemPAD &item : ItensPAD()) {
             if (!marcado(item) || !itemDevido(item, c))

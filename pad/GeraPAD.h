@@ -68,8 +68,11 @@ public:
     exportacao::Execucao &execucao() { return run_; }
     void setObservador(exportacao::ObservadorExportacao *observador) { run_.setObservador(observador); }
 
-    // ValidaGerarPADPor and TEM_ERRO.
+    // ValidaGerarPADPor and TEM_ERRO over the client record read again; the
+    // one place a run's context is made, when nothing was refused.
     ValidacaoPAD valida(const PedidoPAD &pedido);
+    // The data module's fiscal year (0: the client record names none).
+    int exercicio() const;
     // The dates of a month of the data module's fiscal year (PeriodoDoMes).
     std::optional<std::pair<QDate, QDate>> periodoDoMes(int mes) const;
 

@@ -54,7 +54,7 @@ QByteArrayView LinhaREC_ANT(QByteArray &linha, const db::LinhaTipada &r);
 // What the commitment, liquidation and payment keys depend on.
 struct RegrasBRUB {
     QString Municipio;
-    int exercicio = 0;       // the current fiscal year (Mexer)
+    int exercicio = 0;       // the current fiscal year (Tdm::exercicio)
     bool importacao = false; // the import (DAZIREREZO's 2019 layout applies only there)
 
     bool numeroLongo() const;    // the 13-character key of DAZIREREZO in 2019, import only

@@ -287,7 +287,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
         falha = executaRota(a, QStringLiteral("EXPORTA_BVMOVANT;."),
                          [&] { escreveBase(exp.db(), ctx.ano, true); });
     } else if (!ctx.ImpArqAntTabela) {
-        const QString anoAnt = QString::number(ctx.ano - 1);
+        const int anoAnt = ctx.ano - 1;
         // Only a database that is not there gives the file without records;
         // one that is there and does not open fails the route, naming it.
         bool existe = false;
@@ -297,7 +297,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
             a.marcaSemDados();
             messageSink()->show(MessageKind::Information, QString(),
                                 QStringLiteral("Base de dados : ") + RetornaCaminho(QStringLiteral("BA")) +
-                                    QStringLiteral("KVOL") + anoAnt + QStringLiteral(".FDB") +
+                                    QStringLiteral("KVOL") + QString::number(anoAnt) + QStringLiteral(".FDB") +
                                     QStringLiteral(", não foi encontrada"),
                                 MessageButton::Ok);
             messageSink()->show(MessageKind::Information, QString(),
@@ -305,7 +305,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
                                 MessageButton::Ok);
         } else if (falha.isEmpty()) {
             falha = executaRota(a, QStringLiteral("GERA_BVMOVANT_CONEXAO."),
-                             [&] { escreveBase(exp.dbAnterior(), anoAnt.toInt(), false); });
+                             [&] { escreveBase(exp.dbAnterior(), anoAnt, false); });
         }
     } else {
         falha = executaRota(a, QStringLiteral("GERA_BVMOVANT_TABELA;."), [&] {

@@ -42,17 +42,15 @@ bool notasRepetidas(db::Database &db)
 
 } // namespace
 
-QString ExercicioPAD(db::Database &db)
+QString ExercicioGravadoPAD(db::Database &db)
 {
     const auto cliente = db.first(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
     return cliente ? cliente->text(0).trimmed() : QString();
 }
 
-std::optional<std::pair<QDate, QDate>> PeriodoDoMes(const QString &exercicio, int mes)
+std::optional<std::pair<QDate, QDate>> PeriodoDoMes(int ano, int mes)
 {
-    bool ok = false;
-    const int ano = exercicio.trimmed().toInt(&ok);
-    if (mes < 1 || mes > 12 || !ok || ano < 1 || ano > 9999)
+    if (mes < 1 || mes > 12 || ano < 1 || ano > 9999)
         return std::nullopt;
     return std::pair{QDate(ano, mes, 1), QDate(ano, mes, UltimoDiaMes(mes, ano))};
 }
@@ -74,13 +72,13 @@ bool ValidaGerarPADPor(const PedidoPAD &pedido, ValidacaoPAD &v)
                      texto + QStringLiteral("!"));
         return false;
     }
-    v.contexto.escopo = {grupo ? exportacao::TipoEscopo::Grupo : exportacao::TipoEscopo::Entidade, codigo};
+    v.rascunho.escopo = {grupo ? exportacao::TipoEscopo::Grupo : exportacao::TipoEscopo::Entidade, codigo};
     return true;
 }
 
 bool CarregarCNPJ(db::Database &db, ValidacaoPAD &v)
 {
-    const auto carga = exportacao::CarregaEscopo(db, v.contexto.escopo);
+    const auto carga = exportacao::CarregaEscopo(db, v.rascunho.escopo);
     if (!carga.identidade) {
         // A scope that cannot be loaded refuses the run: the header and the
         // filter of an earlier scope must never reach these files.
@@ -88,23 +86,23 @@ bool CarregarCNPJ(db::Database &db, ValidacaoPAD &v)
         v.escopoCarregado = false;
         return false;
     }
-    v.contexto.CNPJ = carga.identidade->CNPJ;
-    v.contexto.NOMEENTIDADE = carga.identidade->NOMEENTIDADE;
-    v.contexto.FILTRO_EMPRESA = carga.identidade->FILTRO_EMPRESA;
-    v.contexto.TIPO_ENTIDADE = carga.identidade->TIPO_ENTIDADE;
+    v.rascunho.CNPJ = carga.identidade->CNPJ;
+    v.rascunho.NOMEENTIDADE = carga.identidade->NOMEENTIDADE;
+    v.rascunho.FILTRO_EMPRESA = carga.identidade->FILTRO_EMPRESA;
+    v.rascunho.TIPO_ENTIDADE = carga.identidade->TIPO_ENTIDADE;
     v.escopoCarregado = true;
     return true;
 }
 
-bool CHECA_SEQ_SAGRES(db::Database &db, const ContextoPAD &ctx)
+bool CHECA_SEQ_SAGRES(db::Database &db, const exportacao::FiltroEmpresa &filtro, const QDate &fim)
 {
     const auto r = db.first(db::Sql(QStringLiteral("SELECT COALESCE(COUNT(1), 0) AS QTDE_REGISTROS FROM CONDIA_TCE a "
                                                    "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.UG "
                                                    "INNER JOIN CONPLA_TCE c ON c.BALCO = a.BALCO "
                                                    "WHERE a.SEQ_SAGRES IS NULL AND (a.IE >= 2 AND a.IE <= 34) "
                                                    "AND (a.DATAE <= ?)"),
-                                    {ctx.DtFim}) +
-                            ctx.FILTRO_EMPRESA.sobre(QStringLiteral("b")));
+                                    {fim}) +
+                            filtro.sobre(QStringLiteral("b")));
     return r && r->integer(0) > 0;
 }
 
@@ -129,20 +127,17 @@ void confereItens(const PedidoPAD &pedido, ValidacaoPAD &v)
 // the month's unless typed over it; typed, it must still be ordered and
 // inside the fiscal year, since the folder, the queries and the header lines
 // take it. True when the period may be used.
-bool definePeriodo(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v, QDate &inicio)
+bool definePeriodo(db::Database &db, int ano, const PedidoPAD &pedido, ValidacaoPAD &v, QDate &inicio)
 {
-    ContextoPAD &ctx = v.contexto;
-    const QString exercicio = ExercicioPAD(db);
+    RascunhoContextoPAD &ctx = v.rascunho;
     const bool temMes = pedido.mes >= 1 && pedido.mes <= 12;
     ctx.mes = temMes ? pedido.mes : 0;
     if (!temMes)
         falha(v, QStringLiteral("Informe o Mês de Referência !"), QStringLiteral("Informe o Mês de Referência"));
-    bool anoOk = false;
-    const int ano = exercicio.toInt(&anoOk);
-    anoOk = anoOk && exercicio.size() == 4 && SoNumero(exercicio) == exercicio;
+    const bool anoOk = ano != 0;
     if (!anoOk)
-        falha(v, QStringLiteral("O Exercício (") + exercicio + QStringLiteral(") não é Válido!"));
-    ctx.ano = anoOk ? ano : 0;
+        falha(v, QStringLiteral("O Exercício (") + ExercicioGravadoPAD(db) + QStringLiteral(") não é Válido!"));
+    ctx.ano = ano;
 
     inicio = pedido.dtIni;
     QDate fim = pedido.dtFim;
@@ -163,7 +158,7 @@ bool definePeriodo(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v, Q
         } else if (inicio.year() != ano || fim.year() != ano) {
             periodoOk = false;
             falha(v, QStringLiteral("O Período (") + de + QStringLiteral(" a ") + ate +
-                         QStringLiteral(") está fora do Exercício de ") + exercicio + QStringLiteral("!"));
+                         QStringLiteral(") está fora do Exercício de ") + QString::number(ano) + QStringLiteral("!"));
         }
     }
     if (!periodoOk)
@@ -179,7 +174,7 @@ bool definePeriodo(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v, Q
 // only with a period that may be used.
 void definePastaSaida(const PedidoPAD &pedido, const QDate &inicio, ValidacaoPAD &v)
 {
-    ContextoPAD &ctx = v.contexto;
+    RascunhoContextoPAD &ctx = v.rascunho;
     const QString raiz = semSeparadorFinal(pedido.raiz.trimmed());
     ctx.pastaSaida.clear();
     if (raiz.isEmpty()) {
@@ -206,7 +201,7 @@ void definePastaSaida(const PedidoPAD &pedido, const QDate &inicio, ValidacaoPAD
 // Last year's folder, when a ticked item reads last year's files.
 void conferePastaAnterior(const PedidoPAD &pedido, ValidacaoPAD &v)
 {
-    ContextoPAD &ctx = v.contexto;
+    RascunhoContextoPAD &ctx = v.rascunho;
     ctx.CaminhoTXTAnt = semSeparadorFinal(pedido.caminhoAnt);
     bool precisaAnt = false;
     for (const QString &nome : pedido.itens)
@@ -224,14 +219,14 @@ void confereLancamentos(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD 
     // hold such a pair, the liquidations need not be read at all.
     std::optional<db::Row> r;
     if (notasRepetidas(db))
-        r = db.first(ConsultaLiquidacoesComVariasNotas(v.contexto));
+        r = db.first(ConsultaLiquidacoesComVariasNotas(ContextoPAD::de(v.rascunho)));
     if (r) {
         v.recusado = true;
         v.mErro << QStringLiteral("ERRO: Empenho/Liquidação: ") + r->text(0) + QStringLiteral("/") + r->text(2) +
                        QStringLiteral(" com mais de uma nota informada.")
                 << QString();
     }
-    if (marcado(pedido, kItemJournal) && CHECA_SEQ_SAGRES(db, v.contexto))
+    if (marcado(pedido, kItemJournal) && CHECA_SEQ_SAGRES(db, v.rascunho.FILTRO_EMPRESA, v.rascunho.DtFim))
         falha(v, QStringLiteral("O registro TCE_4111, esta marcado para geração, porém existem lançamentos sem "
                                 "Sequêncial Contábil gerado, acesse Menu Principal -> Configuração -> Sequência "
                                 "Contábil!"));
@@ -239,16 +234,16 @@ void confereLancamentos(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD 
 
 } // namespace
 
-bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
+bool TEM_ERRO(db::Database &db, int exercicio, const PedidoPAD &pedido, ValidacaoPAD &v)
 {
-    ContextoPAD &ctx = v.contexto;
+    RascunhoContextoPAD &ctx = v.rascunho;
     v.mErro.clear();
     v.recusado = false;
     ctx.parametros = ParametrosPAD::carrega(db);
     ctx.ImpArqAntTabela = pedido.ImpArqAntTabela;
     confereItens(pedido, v);
     QDate inicio;
-    const bool periodo = definePeriodo(db, pedido, v, inicio);
+    const bool periodo = definePeriodo(db, exercicio, pedido, v, inicio);
     definePastaSaida(pedido, inicio, v);
     conferePastaAnterior(pedido, v);
     CarregarCNPJ(db, v);
@@ -257,12 +252,12 @@ bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
     return v.recusado;
 }
 
-ValidacaoPAD ValidaPedidoPAD(db::Database &db, const PedidoPAD &pedido)
+ValidacaoPAD ValidaPedidoPAD(db::Database &db, int exercicio, const PedidoPAD &pedido)
 {
     ValidacaoPAD v;
     if (!ValidaGerarPADPor(pedido, v))
         return v;
-    TEM_ERRO(db, pedido, v);
+    TEM_ERRO(db, exercicio, pedido, v);
     return v;
 }
 

@@ -33,22 +33,25 @@ struct AvisoPAD {
     QString texto;
 };
 
-// The outcome of the checks: the lines of the error page, the dialogs, and
-// the run context they established.
+// The outcome of the checks: the lines of the error page, the dialogs, what
+// they established and, once nothing was refused, the run's context made of it
+// (ExportacaoPAD::valida).
 struct ValidacaoPAD {
     QStringList mErro;
     std::vector<AvisoPAD> avisos;
-    ContextoPAD contexto;
+    RascunhoContextoPAD rascunho;
+    std::optional<ContextoPAD> contexto;
     bool escopoCarregado = false;
     bool recusado = false;
 };
 
-// The fiscal year of the database (CADCLI), as stored.
-QString ExercicioPAD(db::Database &db);
+// The fiscal year as the database's client record (CADCLI) stores it, for a
+// message that must show a year that is not one.
+QString ExercicioGravadoPAD(db::Database &db);
 // The first and last day of a month of the fiscal year, for any year a date
 // can hold (the validation says whether the year is valid); none without a
-// month or a year.
-std::optional<std::pair<QDate, QDate>> PeriodoDoMes(const QString &exercicio, int mes);
+// month or a year (0).
+std::optional<std::pair<QDate, QDate>> PeriodoDoMes(int exercicio, int mes);
 
 // A scope must be given and be a number; sets the scope of the context.
 // True when it is.
@@ -59,12 +62,13 @@ bool ValidaGerarPADPor(const PedidoPAD &pedido, ValidacaoPAD &v);
 bool CarregarCNPJ(db::Database &db, ValidacaoPAD &v);
 // True when journal entries of kinds 2 to 34 up to the end date lack their
 // accounting sequence number.
-bool CHECA_SEQ_SAGRES(db::Database &db, const ContextoPAD &ctx);
+bool CHECA_SEQ_SAGRES(db::Database &db, const exportacao::FiltroEmpresa &filtro, const QDate &fim);
 // Every other check, all of them listed; derives and creates the output
-// folder below the root. True means nothing may be generated.
-bool TEM_ERRO(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v);
+// folder below the root. exercicio: the fiscal year, 0 when the client record
+// names none. True means nothing may be generated.
+bool TEM_ERRO(db::Database &db, int exercicio, const PedidoPAD &pedido, ValidacaoPAD &v);
 
 // Both, in the order of the generate button.
-ValidacaoPAD ValidaPedidoPAD(db::Database &db, const PedidoPAD &pedido);
+ValidacaoPAD ValidaPedidoPAD(db::Database &db, int exercicio, const PedidoPAD &pedido);
 
 } // namespace qorva::pad

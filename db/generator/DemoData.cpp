@@ -135,7 +135,7 @@ QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QStri
     const QString falha = QStringLiteral("A exportação PAD de dezembro de %1 não foi gerada: ").arg(anoAnterior);
     if (v.recusado)
         throw std::runtime_error((falha + v.mErro.join(QLatin1Char(' '))).toStdString());
-    const pad::ResultadoPAD r = exp.GERA_PAD(v.contexto, pedido.itens);
+    const pad::ResultadoPAD r = exp.GERA_PAD(*v.contexto, pedido.itens);
     if (r.desfecho != exportacao::Desfecho::Sucesso)
         throw std::runtime_error((falha + r.mensagem).toStdString());
     // The year's bimonthly movement beside them, as the window's button
@@ -144,14 +144,14 @@ QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QStri
     RecordingMessageSink mensagens;
     {
         ScopedMessageSink escopo(&mensagens);
-        if (!pad::BVMOVANT(v.contexto, exp.servicos(), 1)) {
+        if (!pad::BVMOVANT(*v.contexto, exp.servicos(), 1)) {
             QStringList textos;
             for (const auto &m : mensagens.entries)
                 textos << m.text;
             throw std::runtime_error((falha + textos.join(QLatin1Char(' '))).toStdString());
         }
     }
-    return QDir::fromNativeSeparators(v.contexto.pastaSaida) + QLatin1Char('/');
+    return QDir::fromNativeSeparators(v.contexto->pastaSaida) + QLatin1Char('/');
 }
 
 // The demo user's settings file: the PAD window opens on the consolidated

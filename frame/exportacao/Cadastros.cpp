@@ -1,5 +1,6 @@
 #include "Cadastros.h"
 
+#include "BaseDados.h"
 #include "funcoes.h"
 
 #include <QStringList>
@@ -81,7 +82,7 @@ std::optional<ClienteSistema> LeCliente(db::Database &db)
                                              "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
     if (!row)
         return std::nullopt;
-    return ClienteSistema{row->text(QStringLiteral("MEXER")), row->text(QStringLiteral("CLNT1"))};
+    return ClienteSistema{AnoDoExercicio(row->text(QStringLiteral("MEXER"))), row->text(QStringLiteral("CLNT1"))};
 }
 
 } // namespace qorva::exportacao

@@ -27,10 +27,11 @@ db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int ta
 std::vector<db::Row> ListaFornecedores(db::Database &db, const QString &nome, const QString &cnpj, int tag,
                                        const QString &codifLista);
 
-// The client row (CADCLI, with its entity registered): the fiscal year and
-// the client's name, as stored.
+// The client row (CADCLI, with its entity registered): the fiscal year (0
+// when the record names none, AnoDoExercicio) and the client's name, as stored.
 struct ClienteSistema {
-    QString MEXER, CLNT1;
+    int exercicio = 0;
+    QString CLNT1;
 };
 std::optional<ClienteSistema> LeCliente(db::Database &db);
 

@@ -17,7 +17,7 @@ CabecalhoRelErros CabecalhoRelErrosCliente(Tdm &dm)
     c.nome = cli.text(QStringLiteral("CLNT1"));
     c.endereco = cli.text(QStringLiteral("ENDERE"));
     c.cnpj = cli.text(QStringLiteral("CGC"));
-    c.exercicio = dm.Mexer;
+    c.exercicio = dm.exercicio();
     if (const auto logo = dm.Conexao().first(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); logo && !logo->isNull(0))
         c.logo = logo->bytes(0);
     return c;

@@ -29,7 +29,7 @@ struct Achado {
 // The heading of the printed problem list of both export windows.
 struct CabecalhoRelErros {
     QString nome, endereco, cnpj;
-    QString exercicio;
+    int exercicio = 0; // 0: the record names no year
     QByteArray logo; // the client's logo picture as stored; empty when there is none
 };
 // The client record's name, address and CNPJ, the fiscal year and the logo.

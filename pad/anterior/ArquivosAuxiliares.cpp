@@ -119,7 +119,7 @@ bool AbreArquivosAuxiliares(db::Database &db, const PedidoPAD &pedido, DestinoAu
     ValidacaoPAD v;
     if (!ValidaGerarPADPor(pedido, v))
         return false;
-    const exportacao::Escopo escopo = v.contexto.escopo;
+    const exportacao::Escopo escopo = v.rascunho.escopo;
     // TabelaCodigo runs FUNCAO, ORGAO, PROGRAMA, PROJATIV, RUBRICA, SUBFUNCAO, UNIORCAM.
     for (const DefinicaoTabela &d : TabelasCodigos()) {
         std::vector<LinhaCodigo> linhas;

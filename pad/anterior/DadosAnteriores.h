@@ -36,9 +36,6 @@ bool HabilitaArqAuxMovAnt(const ContagemAnt &c, bool &ImpArqAntTabela);
 bool HabilitaArqAuxCadAnt(db::Database &db, const exportacao::Escopo &escopo);
 bool HabilitaArqAuxMovAnt(db::Database &db, const exportacao::Escopo &escopo, bool &ImpArqAntTabela);
 
-// Only "N" selects the tables; any other value is the file form.
-inline bool FormaNova(const QString &FORMA_IMPORTA_ARQAUX) { return FORMA_IMPORTA_ARQAUX == QLatin1String("N"); }
-
 // The five labels of the counts group: "BREC_ANT - 3 Registro(s)" ...
 QStringList RotulosQtdeRegistrosAnt(const ContagemAnt &c);
 

@@ -55,7 +55,7 @@ struct PedidoImportacaoAnt {
     exportacao::FiltroEmpresa filtro;
     QString CNPJ;                  // digits (CarregarCNPJ)
     QString nome;                  // the entity's or the group's name as the window shows it
-    int exercicio = 0;             // the fiscal year
+    int exercicio = 0;             // the fiscal year (Tdm::exercicio)
     std::vector<ItemAnterior> itens; // the ticked items
     QString Municipio;             // the parameter row's (DAZIREREZO's 2019 key)
 };

@@ -153,7 +153,7 @@ std::optional<QString> ContasArquivo(db::Database &db, const QString &nome, bool
 ConexaoAnterior conexaoAnteriorDe(Tdm &tdm)
 {
     return [&tdm]() -> db::Database * {
-        const QString anoAnt = QString::number(tdm.Mexer.trimmed().toInt() - 1);
+        const int anoAnt = tdm.exercicio() - 1;
         if (!Tdm::AbreConexaoAnoAnterior(anoAnt, QString()))
             return nullptr;
         try {

@@ -250,7 +250,7 @@ TEST_F(Demo, LastDecembersFilesAreWhereThePADWindowLooks)
     pad::ExportacaoPAD exp(dm, nullptr, usuario_->path());
     const auto v = exp.valida(pedidoDezembro({"BVER_ANT"}, usuario_->path() + QStringLiteral("/ESCOPO/")));
     ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
-    EXPECT_EQ(pad::AvisoEscopoAnterior(dm.Conexao(), resultado_.pastaAnterior, v.contexto.FILTRO_EMPRESA), QString());
+    EXPECT_EQ(pad::AvisoEscopoAnterior(dm.Conexao(), resultado_.pastaAnterior, v.contexto.value().FILTRO_EMPRESA), QString());
 }
 
 // A December run of both exports of the consolidated group ends without
@@ -269,11 +269,11 @@ TEST_F(Demo, DecemberExportsEndWithoutFindings)
         const pad::PedidoPAD pedido = pedidoDezembro(itens, saida.path() + QStringLiteral("/PAD/"));
         const auto v = exp.valida(pedido);
         ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
-        const auto r = exp.GERA_PAD(v.contexto, pedido.itens);
+        const auto r = exp.GERA_PAD(v.contexto.value(), pedido.itens);
         EXPECT_EQ(r.desfecho, exportacao::Desfecho::Sucesso)
             << r.mensagem.toStdString() << '\n' << achados(exp.execucao().erros()).toStdString();
         for (const char *nome : {"BREC_ANT.TXT", "REC_ANT.txt", "BRUB_ANT.txt", "BVER_ANT.txt"}) {
-            QFile f(QDir(v.contexto.pastaSaida).filePath(QString::fromLatin1(nome)));
+            QFile f(QDir(v.contexto.value().pastaSaida).filePath(QString::fromLatin1(nome)));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
             // A header, records and the trailer.
             EXPECT_GE(f.readAll().count('\n'), 3) << nome;

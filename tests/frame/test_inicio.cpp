@@ -312,7 +312,7 @@ TEST(Connections, ADamagedPreviousYearIsAnErrorNotAMissingOne)
         SCOPED_TRACE(onde);
         try {
             if (QLatin1String(onde) == QLatin1String("probe"))
-                Tdm::AbreConexaoAnoAnterior(QStringLiteral("2023"), QString());
+                Tdm::AbreConexaoAnoAnterior(2023, QString());
             else
                 dm.ConexaoAnt();
             ADD_FAILURE() << "should be refused";
@@ -322,7 +322,7 @@ TEST(Connections, ADamagedPreviousYearIsAnErrorNotAMissingOne)
     }
     EXPECT_TRUE(sink.entries.empty());
     ASSERT_TRUE(QFile::remove(suite.databasePath(2023)));
-    EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior(QStringLiteral("2023"), QString()));
+    EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior(2023, QString()));
 }
 
 namespace {
@@ -396,7 +396,7 @@ TEST(Connections, DatabaseInUseByAnotherProgramSaysSoAndNamesTheFile)
     // Once the other program has let go, the same folder opens.
     sink.entries.clear();
     Tdm dm;
-    EXPECT_EQ(dm.Mexer, "2024");
+    EXPECT_EQ(dm.exercicio(), 2024);
 }
 
 // The previous year's database held by another program is not missing: the
@@ -422,18 +422,18 @@ TEST(Connections, PreviousYearInUseIsRefusedAsInUse)
             EXPECT_TRUE(e.message().contains(QStringLiteral("em uso por outro programa"))) << e.message().toStdString();
         }
     };
-    confere("probe", [] { Tdm::AbreConexaoAnoAnterior(QStringLiteral("2023"), QString()); });
+    confere("probe", [] { Tdm::AbreConexaoAnoAnterior(2023, QString()); });
     confere("connection", [&] { dm.ConexaoAnt(); });
     EXPECT_TRUE(sink.entries.empty()) << sink.entries[0].text.toStdString();
     outro.solta();
-    EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(QStringLiteral("2023"), QString()));
+    EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(2023, QString()));
 }
 
 TEST(Connections, CurrentYearAndClientRecord)
 {
     SuiteFolder suite;
     Tdm dm;
-    EXPECT_EQ(dm.Mexer, "2024");
+    EXPECT_EQ(dm.exercicio(), 2024);
     EXPECT_EQ(dm.cliente().text("CLNT1"), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
     EXPECT_EQ(Tdm::settingsConexao().database, suite.databasePath(2024));
     // No DLL key: the year connections name gds32, the definitions database fbclient.
@@ -447,6 +447,37 @@ TEST(Connections, CurrentYearAndClientRecord)
     EXPECT_TRUE(dm.Conexao().isOpen());
 }
 
+TEST(FiscalYear, FourDigitsOrNone)
+{
+    const struct {
+        const char *texto;
+        int ano;
+    } casos[] = {
+        {"2024", 2024}, {" 2024 ", 2024}, {"1999", 1999}, {"0024", 24}, // four digits, blanks around ignored
+        {"", 0},        {"    ", 0},      {"24", 0},      {"20245", 0}, // not four digits
+        {"20x4", 0},    {"-024", 0},      {"+024", 0},    {"2 24", 0},  // not digits only
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(AnoDoExercicio(QString::fromLatin1(c.texto)), c.ano) << c.texto;
+    EXPECT_EQ(TextoDoExercicio(2024), QStringLiteral("2024"));
+    EXPECT_EQ(TextoDoExercicio(0), QString());
+}
+
+TEST(FiscalYear, ReadAgainWithTheClientRecord)
+{
+    SuiteFolder suite;
+    Tdm dm;
+    ASSERT_EQ(dm.exercicio(), 2024);
+    // Another user's change is seen only when the record is read again.
+    dm.Conexao().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '24'"));
+    EXPECT_EQ(dm.exercicio(), 2024);
+    dm.recarregaCliente();
+    EXPECT_EQ(dm.exercicio(), 0);
+    dm.Conexao().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2025'"));
+    dm.recarregaCliente();
+    EXPECT_EQ(dm.exercicio(), 2025);
+}
+
 TEST(Connections, DatabaseFileNamesIgnoreCase)
 {
     SuiteFolder suite(SuiteFolder::Options{.previousYear = true});
@@ -455,8 +486,8 @@ TEST(Connections, DatabaseFileNamesIgnoreCase)
     ASSERT_TRUE(QFile::rename(suite.folder() + "arq2024/KVOL2024.FDB", suite.folder() + "arq2024/Kvol2024.fdb"));
     ASSERT_TRUE(QFile::rename(suite.folder() + "ARQ2023/KVOL2023.FDB", suite.folder() + "ARQ2023/kvol2023.FDB"));
     Tdm dm;
-    EXPECT_EQ(dm.Mexer, "2024");
-    EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior("2023", ""));
+    EXPECT_EQ(dm.exercicio(), 2024);
+    EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(2023, ""));
     EXPECT_EQ(dm.ConexaoAnt().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2023");
 }
 
@@ -470,8 +501,8 @@ TEST(Connections, PreviousYearOpensOnFirstUseOrWarns)
         EXPECT_EQ(Tdm::settingsConexaoAnt().database, suite.databasePath(2023));
         EXPECT_EQ(dm.ConexaoAnt().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2023");
         EXPECT_TRUE(sink.entries.empty());
-        EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior("2023", ""));
-        EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior("2019", ""));
+        EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(2023, ""));
+        EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior(2019, ""));
     }
     {
         SuiteFolder suite;

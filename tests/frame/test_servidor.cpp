@@ -18,7 +18,7 @@ TEST(ServerConnection, SameCodeThroughAServer)
     Tdm dm;
     EXPECT_EQ(Tdm::settingsConexao().database, server + ":" + suite.databasePath(2024));
     EXPECT_TRUE(VerificaVersaoBanco(dm.Conexao(), false));
-    EXPECT_EQ(dm.Mexer, "2024");
+    EXPECT_EQ(dm.exercicio(), 2024);
     const auto protocol = dm.Conexao().first(
         "SELECT TRIM(MON$REMOTE_PROTOCOL) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
     EXPECT_EQ(protocol->text(0), "TCPv4");

@@ -225,7 +225,7 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
     ASSERT_EQ(linhas.size(), 8u);
     int reajustes = 0;
     for (const db::Row &r : linhas) {
-        const QString l = LinhaALTERACAO(r, QStringLiteral("1.3"), [](const QString &) { return Decimal::fromInt(300); });
+        const QString l = LinhaALTERACAO(r, LayoutLicitaCon::V1_3, [](const QString &) { return Decimal::fromInt(300); });
         EXPECT_EQ(l.count(QLatin1Char('|')), 16) << l.toStdString();
         if (l.startsWith(QStringLiteral("7|2024|PRE|0012|2024|C|3|RJP|"))) {
             ++reajustes;

@@ -9,15 +9,17 @@ TEST(LayoutVersion, FollowsTheEndDate)
 {
     const struct {
         QDate fim;
-        const char *versao;
+        LayoutLicitaCon versao;
     } casos[] = {
-        {QDate(2016, 12, 31), "1.3"}, {QDate(2017, 11, 30), "1.3"},  {QDate(2017, 1, 31), "1.3"},
-        {QDate(2017, 12, 31), "1.4"}, {QDate(2018, 1, 1), "1.4"},    {QDate(2018, 6, 15), "1.4"},
-        {QDate(2019, 1, 31), "1.4"},  {QDate(2019, 2, 28), "1.4A"},  {QDate(2019, 12, 31), "1.4A"},
-        {QDate(2020, 1, 31), "1.4A"}, {QDate(2024, 10, 10), "1.4A"},
+        {QDate(2016, 12, 31), LayoutLicitaCon::V1_3},  {QDate(2017, 11, 30), LayoutLicitaCon::V1_3},
+        {QDate(2017, 1, 31), LayoutLicitaCon::V1_3},   {QDate(2017, 12, 31), LayoutLicitaCon::V1_4},
+        {QDate(2018, 1, 1), LayoutLicitaCon::V1_4},    {QDate(2018, 6, 15), LayoutLicitaCon::V1_4},
+        {QDate(2019, 1, 31), LayoutLicitaCon::V1_4},   {QDate(2019, 2, 28), LayoutLicitaCon::V1_4A},
+        {QDate(2019, 12, 31), LayoutLicitaCon::V1_4A}, {QDate(2020, 1, 31), LayoutLicitaCon::V1_4A},
+        {QDate(2024, 10, 10), LayoutLicitaCon::V1_4A},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(VersaoLayout(c.fim), QString::fromLatin1(c.versao)) << c.fim.toString().toStdString();
+        EXPECT_EQ(VersaoLayout(c.fim), c.versao) << c.fim.toString().toStdString();
 }
 
 TEST(HeaderLine, CnpjDigitsDatesAndNameEachFollowedByASeparator)

@@ -153,7 +153,7 @@ TEST_F(ContratoTest, Contrato)
     ASSERT_EQ(rows.size(), 2u);
     for (const QString &linha : l)
         EXPECT_EQ(linha.count(QLatin1Char('|')), 23) << "24 fields";
-    EXPECT_EQ(LinhaCONTRATO(rows[1], QStringLiteral("1.4")).split('|').value(20), QString());
+    EXPECT_EQ(LinhaCONTRATO(rows[1], LayoutLicitaCon::V1_4).split('|').value(20), QString());
 }
 
 TEST_F(ContratoTest, DotacaoComAchadoUnicoPorContrato)
@@ -273,8 +273,8 @@ TEST_F(ContratoTest, ResponsaveisPorLayout)
     const db::Sql c = ConsultaRESPONSAVEL_CON(contexto());
     const auto rows = lic->db().query(c);
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(LinhaRESPONSAVEL_CON(rows[0], QStringLiteral("1.3")).split('|').size(), 11);
-    EXPECT_EQ(LinhaRESPONSAVEL_CON(rows[0], QStringLiteral("1.4")).split('|').size(), 14);
+    EXPECT_EQ(LinhaRESPONSAVEL_CON(rows[0], LayoutLicitaCon::V1_3).split('|').size(), 11);
+    EXPECT_EQ(LinhaRESPONSAVEL_CON(rows[0], LayoutLicitaCon::V1_4).split('|').size(), 14);
 }
 
 // Rows that show the same columns come once in every contract file: an

@@ -324,7 +324,7 @@ TEST_F(EnviadosTest, UnlockAndMarkWriteTheFlagsAndTheSuitesCopy)
     s.atualizaStatusLicitacao(0, QStringLiteral("PROCLIC"));
     EXPECT_EQ(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 102")).text(0), "S");
     s.atualizaStatusLicitacao(0, QStringLiteral("ENVIOU_TCE"));
-    EXPECT_EQ(s.licitacao(0).ENVIOU_TCE, "X");
+    EXPECT_EQ(s.licitacao(0).envio, EstadoEnvio::Marcado);
     const auto x = linha(QStringLiteral("SELECT a.ENVIOU_TCE, a.DTENVIO_TCE, a.CADLIC, l.ENVIOTCE FROM CADLICITACAO a "
                                         "JOIN CADLIC l ON l.NUMLIC = a.NUMLIC WHERE a.NLICITACAO = 102"));
     EXPECT_EQ(x.text(0), "X");
@@ -380,22 +380,41 @@ TEST_F(EnviadosTest, UnlockRefusedByTheDatabaseRollsBackAndSaysWhy)
     EXPECT_EQ(s.totalLicitacoes(), 1);
 }
 
+TEST(Enviados, SendStateOfTheRowsLetter)
+{
+    const struct {
+        const char *letra;
+        EstadoEnvio estado;
+    } casos[] = {
+        {"", EstadoEnvio::NaoEnviado}, {"N", EstadoEnvio::NaoEnviado}, {"X", EstadoEnvio::Marcado},
+        {"S", EstadoEnvio::Enviado},   {"s", EstadoEnvio::Outro},      {"x", EstadoEnvio::Outro},
+        {"A", EstadoEnvio::Outro},     {"SS", EstadoEnvio::Outro},     {"S X", EstadoEnvio::Outro},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(EstadoEnvioDe(QString::fromLatin1(c.letra)), c.estado) << c.letra;
+}
+
 TEST(Enviados, ProcessAndContractNumbersAreCompleted)
 {
     const struct {
-        const char *texto, *exercicio, *processo;
+        const char *texto;
+        int exercicio;
+        const char *processo;
     } casos[] = {
-        {"12    /  ", "2019", "000012/19"},
-        {"12", "2019", "000012/19"},
-        {"000345/23", "2024", "000345/23"},
-        {"1234  /5 ", "2024", "001234/05"},
+        {"12    /  ", 2019, "000012/19"},
+        {"12", 2019, "000012/19"},
+        {"000345/23", 2024, "000345/23"},
+        {"1234  /5 ", 2024, "001234/05"},
+        // A year whose last two digits start with a zero keeps it.
+        {"7", 2005, "000007/05"},
+        // No fiscal year known: nothing stands for the year.
+        {"7", 0, "000007/"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(CompletaProcesso(QString::fromLatin1(c.texto), QString::fromLatin1(c.exercicio)),
-                  QString::fromLatin1(c.processo))
+        EXPECT_EQ(CompletaProcesso(QString::fromLatin1(c.texto), c.exercicio), QString::fromLatin1(c.processo))
             << c.texto;
-    EXPECT_EQ(CompletaContrato(QStringLiteral("12"), QStringLiteral("2019")), "0012/19");
-    EXPECT_EQ(CompletaContrato(QStringLiteral("0021/8"), QStringLiteral("2024")), "0021/08");
+    EXPECT_EQ(CompletaContrato(QStringLiteral("12"), 2019), "0012/19");
+    EXPECT_EQ(CompletaContrato(QStringLiteral("0021/8"), 2024), "0021/08");
     EXPECT_EQ(CodigoModalidade(QStringLiteral("PREGÃO ELETRÔNICO")), "PE01");
     EXPECT_EQ(CodigoModalidade(QStringLiteral("LEILÃO")), "LEIL");
     EXPECT_EQ(CodigoModalidade(QString()), "");

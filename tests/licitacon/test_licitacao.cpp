@@ -306,10 +306,10 @@ TEST_F(LicitacaoTest, FinalDaLinhaPorVersaoDoLayout)
     ASSERT_EQ(linhas.size(), 7u);
     for (const auto &r : linhas) {
         const bool adesao = r.text(QStringLiteral("CD_TIPO_MODALIDADE")) == QLatin1String("RPO");
-        EXPECT_TRUE(LinhaLICITACAO(r, QStringLiteral("1.3")).endsWith(QStringLiteral("|N|")));
-        EXPECT_EQ(LinhaLICITACAO(r, QStringLiteral("1.3")).count(QLatin1Char('|')), 55);
-        EXPECT_TRUE(LinhaLICITACAO(r, QStringLiteral("1.4")).endsWith(QStringLiteral("|N|||")));
-        EXPECT_TRUE(LinhaLICITACAO(r, QStringLiteral("1.4A")).endsWith(adesao ? QStringLiteral("|N||||S")
+        EXPECT_TRUE(LinhaLICITACAO(r, LayoutLicitaCon::V1_3).endsWith(QStringLiteral("|N|")));
+        EXPECT_EQ(LinhaLICITACAO(r, LayoutLicitaCon::V1_3).count(QLatin1Char('|')), 55);
+        EXPECT_TRUE(LinhaLICITACAO(r, LayoutLicitaCon::V1_4).endsWith(QStringLiteral("|N|||")));
+        EXPECT_TRUE(LinhaLICITACAO(r, LayoutLicitaCon::V1_4A).endsWith(adesao ? QStringLiteral("|N||||S")
                                                                              : QStringLiteral("|N||||N")));
     }
 }

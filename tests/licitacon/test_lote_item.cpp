@@ -162,7 +162,9 @@ TEST_F(LoteItemTest, CamposPorLayout)
 {
     gera();
     const ContextoLicitaCon &base = contexto();
-    for (const auto &[layout, nLote, nItem] : {std::tuple{"1.3", 12, 28}, {"1.4", 15, 31}, {"1.4A", 15, 31}}) {
+    for (const auto &[layout, nLote, nItem] : {std::tuple{LayoutLicitaCon::V1_3, 12, 28},
+                                               {LayoutLicitaCon::V1_4, 15, 31},
+                                               {LayoutLicitaCon::V1_4A, 15, 31}}) {
         // The run's context under another layout.
         const ContextoLicitaCon ctx{.escopo = base.escopo,
                                     .CNPJ = base.CNPJ,
@@ -170,7 +172,7 @@ TEST_F(LoteItemTest, CamposPorLayout)
                                     .FILTRO_EMPRESA = base.FILTRO_EMPRESA,
                                     .exercicio = base.exercicio,
                                     .DtFim = base.DtFim,
-                                    .Layout = QLatin1String(layout),
+                                    .Layout = layout,
                                     .Cabecalho = base.Cabecalho,
                                     .pastaSaida = base.pastaSaida,
                                     .parametros = base.parametros,
@@ -180,10 +182,10 @@ TEST_F(LoteItemTest, CamposPorLayout)
         GeraItem(ctx, servicos);
         // The header, then the records.
         const QStringList lotes = linhas(QStringLiteral("LOTE.txt")), itens = linhas(QStringLiteral("ITEM.txt"));
-        ASSERT_GE(lotes.size(), 2) << layout;
-        ASSERT_GE(itens.size(), 2) << layout;
-        EXPECT_EQ(lotes[1].split('|').size(), nLote) << layout;
-        EXPECT_EQ(itens[1].split('|').size(), nItem) << layout;
+        ASSERT_GE(lotes.size(), 2) << static_cast<int>(layout);
+        ASSERT_GE(itens.size(), 2) << static_cast<int>(layout);
+        EXPECT_EQ(lotes[1].split('|').size(), nLote) << static_cast<int>(layout);
+        EXPECT_EQ(itens[1].split('|').size(), nItem) << static_cast<int>(layout);
     }
 }
 

@@ -163,10 +163,13 @@ TEST_F(PropostaTest, CamposPorLayout)
     ASSERT_FALSE(rp.empty());
     ASSERT_FALSE(rl.empty());
     ASSERT_FALSE(ri.empty());
-    for (const auto &[layout, np, nl, ni] : {std::tuple{"1.3", 11, 11, 15}, {"1.4", 12, 13, 17}, {"1.4A", 12, 13, 17}}) {
-        EXPECT_EQ(LinhaPROPOSTA(rp.front(), QLatin1String(layout)).split('|').size(), np) << layout;
-        EXPECT_EQ(LinhaLOTE_PROP(rl.front(), QLatin1String(layout)).split('|').size(), nl) << layout;
-        EXPECT_EQ(LinhaITEM_PROP(ri.front(), QLatin1String(layout)).split('|').size(), ni) << layout;
+    for (const auto &[layout, np, nl, ni] : {std::tuple{LayoutLicitaCon::V1_3, 11, 11, 15},
+                                             {LayoutLicitaCon::V1_4, 12, 13, 17},
+                                             {LayoutLicitaCon::V1_4A, 12, 13, 17}}) {
+        const int versao = static_cast<int>(layout);
+        EXPECT_EQ(LinhaPROPOSTA(rp.front(), layout).split('|').size(), np) << versao;
+        EXPECT_EQ(LinhaLOTE_PROP(rl.front(), layout).split('|').size(), nl) << versao;
+        EXPECT_EQ(LinhaITEM_PROP(ri.front(), layout).split('|').size(), ni) << versao;
     }
 }
 

@@ -118,7 +118,7 @@ QStringList todosOsArquivos()
 TEST_F(LicitaConTest, HeaderLineBytesAreExact)
 {
     prepara(pedido(QStringLiteral("2")));
-    EXPECT_EQ(contexto().Layout, "1.4A");
+    EXPECT_EQ(contexto().Layout, LayoutLicitaCon::V1_4A);
     EXPECT_EQ(contexto().DtFim, QDate(2024, 3, 31));
     registro.registra(QStringLiteral("GeraPessoas"), [](const ContextoLicitaCon &, ServicosLicitaCon &d) {
         ArquivoLicitaCon a = d.abreArquivo(ItensLicitaCon().front());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContextoPAD.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -9,6 +10,23 @@
 #include <gtest/gtest.h>
 
 namespace qorva::test {
+
+// A run's context as a test assembles it, field by field; it becomes the
+// immutable context wherever one is handed over.
+struct ContextoDeTeste : pad::RascunhoContextoPAD {
+    ContextoDeTeste() = default;
+    // A validated context, to be changed in one field or two.
+    explicit ContextoDeTeste(const pad::ContextoPAD &c)
+        : pad::RascunhoContextoPAD{c.escopo,        c.CNPJ,       c.NOMEENTIDADE, c.FILTRO_EMPRESA,
+                                   c.TIPO_ENTIDADE, c.ano,        c.mes,          c.DtIni,
+                                   c.DtFim,         c.pastaSaida, c.CaminhoTXTAnt, c.ImpArqAntTabela,
+                                   c.parametros}
+    {
+    }
+    operator pad::ContextoPAD() const { return pad::ContextoPAD::de(*this); }
+    QString caminho(const QString &arquivo) const { return pad::ContextoPAD::de(*this).caminho(arquivo); }
+    QString caminhoAnt(const QString &arquivo) const { return pad::ContextoPAD::de(*this).caminhoAnt(arquivo); }
+};
 
 // The record lines of a PAD file on disk, checked against its frame: the
 // 118-character header, every record `tamanho` characters long without a line

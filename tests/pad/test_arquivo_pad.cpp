@@ -1,3 +1,4 @@
+#include "FixturePAD.h"
 #include "ArquivoPAD.h"
 #include "Arquivos.h"
 #include "CamposPAD.h"
@@ -31,7 +32,7 @@ protected:
                QByteArray("PREFEITURA MUNICIPAL DE S\xC3O JO\xC3O") + QByteArray(48, ' ');
     }
     QTemporaryDir dir;
-    ContextoPAD ctx;
+    test::ContextoDeTeste ctx;
     exportacao::OpcoesExecucao opcoes;
 };
 

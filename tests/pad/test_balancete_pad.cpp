@@ -36,9 +36,9 @@ protected:
                                {t("0101"), n(2)}});
     }
 
-    ContextoPAD contexto(std::vector<int> empresas, int mes) const
+    test::ContextoDeTeste contexto(std::vector<int> empresas, int mes) const
     {
-        ContextoPAD c;
+        test::ContextoDeTeste c;
         c.escopo = {empresas.size() == 1 ? exportacao::TipoEscopo::Entidade : exportacao::TipoEscopo::Grupo,
                     empresas.size() == 1 ? empresas.front() : 1};
         c.CNPJ = QStringLiteral("87612826000190");
@@ -149,7 +149,7 @@ protected:
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
-    ContextoPAD ctx;
+    test::ContextoDeTeste ctx;
     int codigo = 0, ficha = 0, movimento = 0;
 };
 
@@ -346,7 +346,7 @@ TEST_F(BalancetePADTest, ResourceOfTheAnalyticAccounts)
     // The same in a file of the year's first half and of its second.
     for (const auto &caso : casos) {
         for (int mes : {3, 9}) {
-            ContextoPAD c = contexto({1}, mes);
+            test::ContextoDeTeste c = contexto({1}, mes);
             c.parametros.FormaRecurso = FormaRecursoDoSIAPC(QString::fromLatin1(caso.forma));
             QStringList obtido;
             for (const QString &l : balVer(c))
@@ -444,7 +444,7 @@ TEST_F(BalancetePADTest, TheRunWritesTheTrialBalanceEvenWithoutAccounts)
         p.itens = itens;
         const auto val = exp->valida(p);
         ASSERT_FALSE(val.recusado) << val.mErro.join('\n').toStdString();
-        const auto r = exp->GERA_PAD(val.contexto, itens);
+        const auto r = exp->GERA_PAD(val.contexto.value(), itens);
         EXPECT_TRUE(r.semGerador.isEmpty());
         EXPECT_EQ(r.mensagem, QStringLiteral("Arquivos Gerados Com Sucesso!"));
         std::vector<std::pair<QString, EstadoArquivo>> status;
@@ -456,7 +456,7 @@ TEST_F(BalancetePADTest, TheRunWritesTheTrialBalanceEvenWithoutAccounts)
             esperado.emplace_back(QStringLiteral("BVER_ENC.txt"), EstadoArquivo::Gerado);
         esperado.emplace_back(QStringLiteral("RD_EXTRA.txt"), EstadoArquivo::SemDados);
         EXPECT_EQ(status, esperado) << mes;
-        QFile f(val.contexto.caminho(QStringLiteral("BAL_VER.txt")));
+        QFile f(val.contexto.value().caminho(QStringLiteral("BAL_VER.txt")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll().endsWith("\r\nFINALIZADOR0000000000"));
     }
@@ -481,9 +481,9 @@ TEST_F(BalancetePADTest, OneRunGivesEachTrialBalanceItsOwnEntries)
         p.itens = {QStringLiteral("BAL_VER"), QStringLiteral("BVER_ENC")};
         const auto val = exp->valida(p);
         EXPECT_FALSE(val.recusado) << val.mErro.join('\n').toStdString();
-        exp->GERA_PAD(val.contexto, p.itens);
-        return std::pair{porConta(registrosPAD(val.contexto.caminho(QStringLiteral("BAL_VER.txt")), kTamanhoBALVER)),
-                         porConta(registrosPAD(val.contexto.caminho(QStringLiteral("BVER_ENC.txt")), kTamanhoBALVER))};
+        exp->GERA_PAD(val.contexto.value(), p.itens);
+        return std::pair{porConta(registrosPAD(val.contexto.value().caminho(QStringLiteral("BAL_VER.txt")), kTamanhoBALVER)),
+                         porConta(registrosPAD(val.contexto.value().caminho(QStringLiteral("BVER_ENC.txt")), kTamanhoBALVER))};
     };
     // DEBITO and CREDITO of the year of the cash's synthetic account.
     auto movimento = [](const std::map<QString, QString> &c) { return col(c.at("1111101000000/0000"), 51, 76); };

@@ -59,9 +59,9 @@ protected:
         ctx = contexto({1});
     }
 
-    ContextoPAD contexto(std::vector<int> empresas, exportacao::TipoEscopo tipo = exportacao::TipoEscopo::Entidade)
+    test::ContextoDeTeste contexto(std::vector<int> empresas, exportacao::TipoEscopo tipo = exportacao::TipoEscopo::Entidade)
     {
-        ContextoPAD c;
+        test::ContextoDeTeste c;
         c.escopo = {tipo, tipo == exportacao::TipoEscopo::Entidade ? empresas.front() : 7};
         c.CNPJ = QStringLiteral("87612826000190");
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
@@ -120,7 +120,7 @@ protected:
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
-    ContextoPAD ctx;
+    test::ContextoDeTeste ctx;
     RecordingMessageSink mensagens;
     ScopedMessageSink escopoMensagens{&mensagens};
 };
@@ -182,14 +182,14 @@ TEST_F(BvmovantTest, BimesterBounds)
 TEST_F(BvmovantTest, GroupOfTheThreeMunicipalitiesTakesEntityFour)
 {
     movimento(dm->Conexao(), 2024);
-    ContextoPAD g = contexto({1, 2}, exportacao::TipoEscopo::Grupo);
+    test::ContextoDeTeste g = contexto({1, 2}, exportacao::TipoEscopo::Grupo);
     EXPECT_EQ(FiltroBVMOVANT(g).codigos(), (std::vector<int>{1, 2}));
     for (const char *m : {"REDIRADO", "DAZIREREZO", "DOVOROV EVIRUDIR"}) {
         g.parametros.Municipio = QString::fromLatin1(m);
         EXPECT_EQ(FiltroBVMOVANT(g).codigos(), (std::vector<int>{1, 2, 4})) << m;
     }
     // Entity mode keeps its filter.
-    ContextoPAD e = contexto({1});
+    test::ContextoDeTeste e = contexto({1});
     e.parametros.Municipio = QStringLiteral("REDIRADO");
     EXPECT_EQ(FiltroBVMOVANT(e).codigos(), (std::vector<int>{1}));
 

@@ -1,5 +1,6 @@
 // The bank-account and operations files over a small fixture.
 
+#include "FixturePAD.h"
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresContas.h"
@@ -103,7 +104,7 @@ protected:
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
-    ContextoPAD ctx;
+    test::ContextoDeTeste ctx;
 };
 
 } // namespace

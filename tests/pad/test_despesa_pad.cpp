@@ -35,9 +35,9 @@ protected:
         ctx = contexto({1});
     }
 
-    ContextoPAD contexto(std::vector<int> empresas) const
+    test::ContextoDeTeste contexto(std::vector<int> empresas) const
     {
-        ContextoPAD c;
+        test::ContextoDeTeste c;
         c.escopo = {exportacao::TipoEscopo::Entidade, empresas.front()};
         c.CNPJ = QStringLiteral("87612826000190");
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
@@ -127,7 +127,7 @@ protected:
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
-    ContextoPAD ctx;
+    test::ContextoDeTeste ctx;
     int rateio = 0;
     int desald = 0;
 };
@@ -157,7 +157,7 @@ TEST_F(DespesaPADTest, BudgetLineWithoutMovementCarriesItsKeyAndAllotment)
     EXPECT_EQ(col(l[1], 214, 217), QStringLiteral("0000"));
 
     // The source form of the resource code.
-    ContextoPAD fonte = ctx;
+    test::ContextoDeTeste fonte = ctx;
     fonte.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     EXPECT_EQ(col(balDesp(fonte)[1], 28, 31), QStringLiteral("0040"));
 }
@@ -633,7 +633,7 @@ TEST_F(DespesaPADTest, TheRunWritesBothFilesAndEndsWithErrorsOnDecreeFindings)
     // Nothing to write: both files are empty.
     auto val = exp->valida(p);
     ASSERT_FALSE(val.recusado) << val.mErro.join('\n').toStdString();
-    auto r = exp->GERA_PAD(val.contexto, itens);
+    auto r = exp->GERA_PAD(val.contexto.value(), itens);
     EXPECT_TRUE(r.semGerador.isEmpty());
     EXPECT_EQ(r.mensagem, QStringLiteral("Nenhum Arquivo para Ser Exportado!"));
     ASSERT_EQ(exp->execucao().status().size(), 2u);
@@ -647,9 +647,9 @@ TEST_F(DespesaPADTest, TheRunWritesBothFilesAndEndsWithErrorsOnDecreeFindings)
     decreto(1, t("1/2024"), d(2024, 1, 2), d(2024, 1, 5), t("AN"));
     alteracao(n(1), 1, d(2024, 1, 5), 1, t("4"), "-10.00");
     p.raiz = saida.path();
-    val = exp->valida(p);
-    ASSERT_FALSE(val.recusado) << val.mErro.join('\n').toStdString();
-    r = exp->GERA_PAD(val.contexto, itens);
+    const auto outra = exp->valida(p);
+    ASSERT_FALSE(outra.recusado) << outra.mErro.join('\n').toStdString();
+    r = exp->GERA_PAD(outra.contexto.value(), itens);
     EXPECT_EQ(r.mensagem, QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
     ASSERT_EQ(exp->execucao().status().size(), 2u);
     EXPECT_EQ(exp->execucao().status()[0].estado, EstadoArquivo::Gerado);

@@ -1,5 +1,6 @@
 // The general journal and the supplementary files over small fixtures.
 
+#include "FixturePAD.h"
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresDiario.h"
@@ -32,9 +33,9 @@ protected:
                                {t("0201"), n(1)}});
     }
 
-    ContextoPAD contexto(std::vector<int> empresas) const
+    test::ContextoDeTeste contexto(std::vector<int> empresas) const
     {
-        ContextoPAD c;
+        test::ContextoDeTeste c;
         c.escopo = {empresas.size() == 1 ? exportacao::TipoEscopo::Entidade : exportacao::TipoEscopo::Grupo,
                     empresas.size() == 1 ? empresas.front() : 1};
         c.CNPJ = QStringLiteral("87612826000190");
@@ -144,7 +145,7 @@ protected:
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
-    ContextoPAD ctx;
+    test::ContextoDeTeste ctx;
     int codigo = 0;
 };
 
@@ -256,7 +257,7 @@ TEST_F(DiarioPADTest, MunicipalitiesNumberingByEntity)
         dm->Conexao().execute(QStringLiteral("DELETE FROM CONDIA_TCE"));
         lancamento(c.ug, "1111101020000", d(2024, 2, 1), "1.00", "0.00", 2, n(3), c.evento,
                    {{"ANO_DOC", t("2024")}, {"NDOC", t(c.ndoc)}});
-        ContextoPAD ctxMunicipio = contexto({c.ug});
+        test::ContextoDeTeste ctxMunicipio = contexto({c.ug});
         ctxMunicipio.parametros.Municipio = QString::fromLatin1(c.municipio);
         const QStringList l = diario(ctxMunicipio);
         ASSERT_EQ(l.size(), 1);
@@ -335,7 +336,7 @@ TEST_F(DiarioPADTest, TheRunWritesTheThreeFiles)
     p.itens = itens;
     const auto val = exp->valida(p);
     ASSERT_FALSE(val.recusado) << val.mErro.join('\n').toStdString();
-    const auto r = exp->GERA_PAD(val.contexto, itens);
+    const auto r = exp->GERA_PAD(val.contexto.value(), itens);
     EXPECT_TRUE(r.semGerador.isEmpty());
     EXPECT_EQ(r.mensagem, QStringLiteral("Arquivos Gerados Com Sucesso!"));
     std::vector<std::pair<QString, EstadoArquivo>> status;
@@ -345,7 +346,7 @@ TEST_F(DiarioPADTest, TheRunWritesTheThreeFiles)
                                                                      {"CADASTRO.txt", EstadoArquivo::SemDados},
                                                                      {"LEIAME.txt", EstadoArquivo::Gerado}};
     EXPECT_EQ(status, esperado);
-    QFile f(val.contexto.caminho(QStringLiteral("LEIAME.txt")));
+    QFile f(val.contexto.value().caminho(QStringLiteral("LEIAME.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().endsWith("\r\nFINALIZADOR0000000001"));
 }

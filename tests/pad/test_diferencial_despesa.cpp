@@ -179,9 +179,9 @@ protected:
         tr.commit();
     }
 
-    ContextoPAD contexto(std::vector<int> escopo, int mes, const char *forma) const
+    test::ContextoDeTeste contexto(std::vector<int> escopo, int mes, const char *forma) const
     {
-        ContextoPAD c;
+        test::ContextoDeTeste c;
         c.escopo = {exportacao::TipoEscopo::Entidade, escopo.front()};
         c.CNPJ = QStringLiteral("87612826000190");
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");

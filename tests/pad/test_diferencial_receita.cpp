@@ -4,6 +4,7 @@
 // files' statements give when the database runs them over its revenue
 // procedures and tables.
 
+#include "FixturePAD.h"
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeracaoDiferencial.h"
@@ -272,9 +273,9 @@ protected:
         tr.commit();
     }
 
-    static ContextoPAD contexto(std::vector<int> escopo, int mes, const char *forma)
+    static test::ContextoDeTeste contexto(std::vector<int> escopo, int mes, const char *forma)
     {
-        ContextoPAD c;
+        test::ContextoDeTeste c;
         c.escopo = {exportacao::TipoEscopo::Entidade, escopo.front()};
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(std::move(escopo));
         c.TIPO_ENTIDADE = 1;

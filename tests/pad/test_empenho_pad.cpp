@@ -53,9 +53,9 @@ protected:
         insere("DESCON", {{"CONTA", n(2)}, {"BALCO_TCE", t("1111119020000")}, {"EMPRESA", n(1)}});
     }
 
-    static ContextoPAD contextoBase(int empresa, int tipo, const QString &pasta)
+    static test::ContextoDeTeste contextoBase(int empresa, int tipo, const QString &pasta)
     {
-        ContextoPAD c;
+        test::ContextoDeTeste c;
         c.escopo = {exportacao::TipoEscopo::Entidade, empresa};
         c.CNPJ = QStringLiteral("87612826000190");
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
@@ -68,7 +68,7 @@ protected:
         c.pastaSaida = pasta;
         return c;
     }
-    ContextoPAD contexto(int empresa, int tipo) const { return contextoBase(empresa, tipo, saida.path()); }
+    test::ContextoDeTeste contexto(int empresa, int tipo) const { return contextoBase(empresa, tipo, saida.path()); }
     // The window's checks of a March run of entity 1 with these items.
     ValidacaoPAD validaMarco(const QStringList &itens)
     {
@@ -168,7 +168,7 @@ protected:
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
-    ContextoPAD ctx;
+    test::ContextoDeTeste ctx;
 };
 
 } // namespace
@@ -282,7 +282,7 @@ TEST_F(EmpenhoPADTest, CommitmentLineCarriesEveryColumn)
     EXPECT_EQ(col(l[1], 305, 704), QStringLiteral("NADA INFORMADO") + QString(386, ' '));
 
     // The source form of the resource code: the commitment's own source, else the line's.
-    ContextoPAD fonte = ctx;
+    test::ContextoDeTeste fonte = ctx;
     fonte.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     const QStringList f = empenhos(fonte);
     EXPECT_EQ(col(f[0], 37, 40), QStringLiteral("1500"));
@@ -442,7 +442,7 @@ TEST_F(EmpenhoPADTest, LiquidationLineWithContractsAndInvoices)
     insere("NOTA", {{"CODIGO", n(3)}, {"PKEMP", n(4)}, {"NUMSUB", n(1)}, {"NOTA", t("12")}, {"SERIE", t("1")}});
 
     for (const bool porCodigo : {false, true}) {
-        ContextoPAD c = ctx;
+        test::ContextoDeTeste c = ctx;
         c.parametros.CampoContrato = porCodigo ? QStringLiteral("SUBSTRING(CTR.CODIGO FROM 1 FOR 4)")
                                                : QStringLiteral("CTR.CONTRATONUM");
         const QStringList l = liquidacoes(c);
@@ -558,7 +558,7 @@ TEST_F(EmpenhoPADTest, LiquidationsOfAGroupGoByEntityThenNumber)
     for (int pkemp = 1; pkemp <= 4; ++pkemp)
         liquidacao(pkemp, 1, pkemp, d(2024, 2, 1), QByteArray::number(pkemp).append(".00").constData());
 
-    ContextoPAD c = ctx;
+    test::ContextoDeTeste c = ctx;
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({2, 1});
     // Also on a database without the index of the numbers.
     for (const bool comIndice : {true, false}) {
@@ -632,7 +632,7 @@ TEST_F(EmpenhoPADTest, PaymentsOfAGroupGoByEntityNumberLiquidationAndOrder)
     pagamento(19, 2, 5, 0, 1, d(2024, 2, 1), "10.00", 1);
     pagamento(20, 5, 8, 0, 1, d(2024, 2, 1), "11.00", 1);
 
-    ContextoPAD c = ctx;
+    test::ContextoDeTeste c = ctx;
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({2, 1});
     c.TIPO_ENTIDADE = 8;
     // Also on a database without the indexes of the numbers.
@@ -691,7 +691,7 @@ TEST_F(EmpenhoPADTest, MunicipalNumberThatDoesNotFitIsAFinding)
     liquidacao(2, 1, 1, d(2024, 1, 8), "10.00");
     pagamento(1, 2, 43, 1, 1, d(2024, 1, 9), "10.00", 1);
     exportacao::FiltroEmpresa ambas({1, 12});
-    ContextoPAD c = ctx;
+    test::ContextoDeTeste c = ctx;
     c.FILTRO_EMPRESA = ambas;
     c.parametros.Municipio = QStringLiteral("REDIRADO");
 
@@ -718,13 +718,13 @@ TEST_F(EmpenhoPADTest, TheRunWritesTheThreeFilesEvenWithoutRows)
     const QStringList itens{QStringLiteral("EMPENHO"), QStringLiteral("LIQUIDAC"), QStringLiteral("PAGAMENT")};
     const auto val = validaMarco(itens);
     ASSERT_FALSE(val.recusado);
-    const auto r = exp->GERA_PAD(val.contexto, itens);
+    const auto r = exp->GERA_PAD(val.contexto.value(), itens);
     EXPECT_TRUE(r.semGerador.isEmpty());
     EXPECT_EQ(r.mensagem, QStringLiteral("Nenhum Arquivo para Ser Exportado!"));
     QStringList legendas;
     for (const auto &s : exp->execucao().status()) {
         EXPECT_EQ(s.estado, EstadoArquivo::SemDados);
-        QFile f(val.contexto.caminho(s.arquivo));
+        QFile f(val.contexto.value().caminho(s.arquivo));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << s.arquivo.toStdString();
         const QByteArray b = f.readAll();
         EXPECT_EQ(b.size(), 118 + 2 + 21);
@@ -744,10 +744,10 @@ TEST_F(EmpenhoPADTest, AFileThatFailsPartWayIsRemovedAndTheFilesBeforeItStay)
     const QStringList itens{QStringLiteral("EMPENHO"), QStringLiteral("LIQUIDAC"), QStringLiteral("PAGAMENT")};
     const auto val = validaMarco(itens);
     ASSERT_FALSE(val.recusado);
-    const QString liquidac = val.contexto.caminho(QStringLiteral("LIQUIDAC.txt"));
+    const QString liquidac = val.contexto.value().caminho(QStringLiteral("LIQUIDAC.txt"));
     injetaFalhaAoGravar(
         [liquidac](const QString &c) { return c == liquidac ? FalhaAoGravar{60, ENOSPC} : FalhaAoGravar{}; });
-    const auto r = exp->GERA_PAD(val.contexto, itens);
+    const auto r = exp->GERA_PAD(val.contexto.value(), itens);
     injetaFalhaAoGravar({});
 
     EXPECT_EQ(r.desfecho, exportacao::Desfecho::FalhaGravacao);
@@ -762,10 +762,10 @@ TEST_F(EmpenhoPADTest, AFileThatFailsPartWayIsRemovedAndTheFilesBeforeItStay)
     EXPECT_EQ(status[1].arquivo, QStringLiteral("LIQUIDAC.txt"));
     EXPECT_EQ(status[1].estado, EstadoArquivo::FalhaGravacao);
     EXPECT_TRUE(status[1].falha.contains(liquidac));
-    EXPECT_EQ(QDir(val.contexto.pastaSaida).entryList(QDir::Files), QStringList{QStringLiteral("EMPENHO.txt")});
-    const QStringList l = registrosPAD(val.contexto.caminho(QStringLiteral("EMPENHO.txt")), kTamanhoEMPENHO);
+    EXPECT_EQ(QDir(val.contexto.value().pastaSaida).entryList(QDir::Files), QStringList{QStringLiteral("EMPENHO.txt")});
+    const QStringList l = registrosPAD(val.contexto.value().caminho(QStringLiteral("EMPENHO.txt")), kTamanhoEMPENHO);
     EXPECT_EQ(l.size(), 1);
-    EXPECT_TRUE(test::leArquivo(val.contexto.caminho(QStringLiteral("EMPENHO.txt"))).endsWith("FINALIZADOR0000000001"));
+    EXPECT_TRUE(test::leArquivo(val.contexto.value().caminho(QStringLiteral("EMPENHO.txt"))).endsWith("FINALIZADOR0000000001"));
 }
 
 // What the court's file cannot carry. 100,000,000,000.00 has 14 digits in
@@ -790,7 +790,7 @@ TEST_F(EmpenhoPADTest, AmountsTooWideAndUnprintableTextAreNeverWrittenSilently)
     p.itens = QStringList{QStringLiteral("EMPENHO")};
     const auto val = exp->valida(p);
     ASSERT_FALSE(val.recusado) << val.mErro.join('\n').toStdString();
-    const auto r = exp->GERA_PAD(val.contexto, p.itens);
+    const auto r = exp->GERA_PAD(val.contexto.value(), p.itens);
     EXPECT_EQ(r.mensagem, QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
     ASSERT_EQ(exp->execucao().status().size(), 1u);
     EXPECT_EQ(exp->execucao().status()[0].estado, EstadoArquivo::ComErro);
@@ -803,7 +803,7 @@ TEST_F(EmpenhoPADTest, AmountsTooWideAndUnprintableTextAreNeverWrittenSilently)
     EXPECT_TRUE(achados[0].ERRO.contains(QStringLiteral("100000000000,00"))) << achados[0].ERRO.toStdString();
     EXPECT_TRUE(achados[0].ERRO.contains(QStringLiteral("EMPENHO.txt (linha 3)"))) << achados[0].ERRO.toStdString();
 
-    const QString caminho = val.contexto.caminho(QStringLiteral("EMPENHO.txt"));
+    const QString caminho = val.contexto.value().caminho(QStringLiteral("EMPENHO.txt"));
     const QStringList l = registrosPAD(caminho, kTamanhoEMPENHO);
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(col(l[0], 66, 78), QStringLiteral("0000000001000"));
@@ -834,18 +834,21 @@ TEST(ParametrosPAD, SettingsFromTheParameterRow)
     EXPECT_EQ(padrao.RubZeros, "0");
     EXPECT_TRUE(padrao.Municipio.isEmpty());
     EXPECT_TRUE(padrao.CampoContrato.isEmpty());
+    EXPECT_FALSE(padrao.importaDasTabelas);
 
     const struct {
-        const char *siapc, *ctaDisp, *relac, *contrato;
+        const char *siapc, *ctaDisp, *relac, *contrato, *forma;
         FormaDoRecurso formaRecurso;
         ColunaConta campoConta;
         bool relacFicha;
         const char *campoContrato;
+        bool importaDasTabelas;
     } casos[] = {
-        {"F", "R", "S", "C", FormaDoRecurso::Fonte, ColunaConta::Conta, true, "SUBSTRING(CTR.CODIGO FROM 1 FOR 4)"},
-        {"V", "C", "N", "N", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM"},
-        {"", "", "", "", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM"},
-        {"X", "r", "s", "c", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM"},
+        {"F", "R", "S", "C", "N", FormaDoRecurso::Fonte, ColunaConta::Conta, true, "SUBSTRING(CTR.CODIGO FROM 1 FOR 4)",
+         true},
+        {"V", "C", "N", "N", "A", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM", false},
+        {"", "", "", "", "", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM", false},
+        {"X", "r", "s", "c", "n", FormaDoRecurso::Vinculo, ColunaConta::ContaContabil, false, "CTR.CONTRATONUM", false},
     };
     for (const auto &c : casos) {
         exportacao::LinhaParametros l;
@@ -855,17 +858,18 @@ TEST(ParametrosPAD, SettingsFromTheParameterRow)
         l.CONTRATO_PAD = QString::fromLatin1(c.contrato);
         l.RUBZEROS = QStringLiteral("000");
         l.MUNICIPIO = QStringLiteral("REDIRADO");
-        l.FORMA_IMPORTA_ARQAUX = QStringLiteral("N");
+        l.FORMA_IMPORTA_ARQAUX = QString::fromLatin1(c.forma);
         l.PATH_ARQUIVO_EXEC_UG = QStringLiteral("C:\\PAD\\");
         const ParametrosPAD p = ParametrosPAD::de(l);
-        const std::string caso = std::string(c.siapc) + "/" + c.ctaDisp + "/" + c.relac + "/" + c.contrato;
+        const std::string caso =
+            std::string(c.siapc) + "/" + c.ctaDisp + "/" + c.relac + "/" + c.contrato + "/" + c.forma;
         EXPECT_EQ(p.FormaRecurso, c.formaRecurso) << caso;
         EXPECT_EQ(p.CampoConta, c.campoConta) << caso;
         EXPECT_EQ(p.RelacFicha, c.relacFicha) << caso;
         EXPECT_EQ(p.CampoContrato, QString::fromLatin1(c.campoContrato)) << caso;
         EXPECT_EQ(p.RubZeros, "000");
         EXPECT_EQ(p.Municipio, "REDIRADO");
-        EXPECT_EQ(p.FORMA_IMPORTA_ARQAUX, "N");
+        EXPECT_EQ(p.importaDasTabelas, c.importaDasTabelas) << caso;
         EXPECT_EQ(p.PATH_ARQUIVO_EXEC_UG, "C:\\PAD\\");
     }
 }

@@ -77,7 +77,7 @@ protected:
         p.itens = itens;
         const auto v = exp->valida(p);
         EXPECT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
-        return v.contexto;
+        return v.contexto.value();
     }
     QStringList arquivosDoStatus() const
     {
@@ -332,7 +332,7 @@ protected:
             a.registro(QStringLiteral("X"));
             a.fecha();
         });
-        auto resultado = exp.GERA_PAD(v.contexto, p.itens, r);
+        auto resultado = exp.GERA_PAD(v.contexto.value(), p.itens, r);
         achados = exp.execucao().erros().achados();
         return resultado;
     }
@@ -427,4 +427,54 @@ TEST_F(GeraPADTest, AStatementFailingMidFileLeavesNoUnfinishedFile)
     ASSERT_EQ(exp->execucao().status().size(), 2u);
     EXPECT_EQ(exp->execucao().status()[1].arquivo, QStringLiteral("FUNCAO.TXT"));
     EXPECT_EQ(exp->execucao().status()[1].estado, EstadoArquivo::FalhaGravacao);
+}
+
+TEST_F(GeraPADTest, AContextIsMadeOnlyForAnAcceptedRequestWithTheYearReadAgain)
+{
+    PedidoPAD p;
+    p.empresa = QStringLiteral("1");
+    p.mes = 3;
+    p.raiz = saida.path();
+    p.itens = {QStringLiteral("EMPENHO")};
+
+    const auto aceito = exp->valida(p);
+    ASSERT_FALSE(aceito.recusado) << aceito.mErro.join('\n').toStdString();
+    ASSERT_TRUE(aceito.contexto);
+    const ContextoPAD &c = *aceito.contexto;
+    EXPECT_EQ(c.ano, 2024);
+    EXPECT_EQ(c.mes, 3);
+    EXPECT_EQ(c.DtIni, QDate(2024, 3, 1));
+    EXPECT_EQ(c.DtFim, QDate(2024, 3, 31));
+    EXPECT_EQ(c.TipoEntidade(), QStringLiteral("E"));
+    EXPECT_EQ(c.CodGrpEnt(), 1);
+    EXPECT_EQ(c.pastaSaida, saida.path() + QStringLiteral("/2024_MES_03/UG_1"));
+
+    // The run reads the scope's type again: only the type changes.
+    const ContextoPAD tipo2 = c.comTipoEntidade(2);
+    EXPECT_EQ(tipo2.TIPO_ENTIDADE, 2);
+    EXPECT_EQ(tipo2.DtFim, c.DtFim);
+    EXPECT_EQ(tipo2.pastaSaida, c.pastaSaida);
+    EXPECT_EQ(tipo2.CNPJ, c.CNPJ);
+
+    // Another user changes the year: the next request takes it.
+    dm->Conexao().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2023'"));
+    const auto outroAno = exp->valida(p);
+    ASSERT_TRUE(outroAno.contexto) << outroAno.mErro.join('\n').toStdString();
+    EXPECT_EQ(outroAno.contexto->ano, 2023);
+    EXPECT_EQ(outroAno.contexto->DtFim, QDate(2023, 3, 31));
+    EXPECT_EQ(exp->exercicio(), 2023);
+    EXPECT_EQ(exp->periodoDoMes(2), (std::pair{QDate(2023, 2, 1), QDate(2023, 2, 28)}));
+
+    // Refusals make no context: a year that is none, then no month.
+    dm->Conexao().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '23'"));
+    const auto semAno = exp->valida(p);
+    EXPECT_TRUE(semAno.recusado);
+    EXPECT_FALSE(semAno.contexto);
+    EXPECT_TRUE(semAno.mErro.contains(QStringLiteral("O Exercício (23) não é Válido!")));
+    EXPECT_FALSE(exp->periodoDoMes(2));
+    dm->Conexao().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2024'"));
+    p.mes = 0;
+    const auto semMes = exp->valida(p);
+    EXPECT_TRUE(semMes.recusado);
+    EXPECT_FALSE(semMes.contexto);
 }

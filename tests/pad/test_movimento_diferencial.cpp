@@ -246,9 +246,9 @@ protected:
     // A March run: the group of entities 1 and 2 with its executive, by
     // source and the contract's number; or entity 2 alone, in a municipality
     // that numbers by entity, by link and the contract's code.
-    ContextoPAD contexto(bool grupo) const
+    test::ContextoDeTeste contexto(bool grupo) const
     {
-        ContextoPAD c;
+        test::ContextoDeTeste c;
         c.escopo = {grupo ? exportacao::TipoEscopo::Grupo : exportacao::TipoEscopo::Entidade, grupo ? 7 : 2};
         c.CNPJ = QStringLiteral("87612826000190");
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");

@@ -3,6 +3,7 @@
 // balance over the same chart. Both files' levels against the database's
 // revenue procedures.
 
+#include "FixturePAD.h"
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresReceita.h"
@@ -66,9 +67,9 @@ protected:
         receita(9, d(2024, 1, 15), "-24.69");
     }
 
-    static ContextoPAD contexto(int empresa, int mesFim, const QString &pasta)
+    static test::ContextoDeTeste contexto(int empresa, int mesFim, const QString &pasta)
     {
-        ContextoPAD c;
+        test::ContextoDeTeste c;
         c.escopo = {exportacao::TipoEscopo::Entidade, empresa};
         c.CNPJ = QStringLiteral("87612826000190");
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
@@ -333,7 +334,7 @@ TEST_F(ReceitaPADTest, GroupMembersWithTheirOwnResourceKeepTheirHalves)
     // Both entities hold the IPTU, each with its own resource, and receive in January and July.
     dm->Conexao().execute(QStringLiteral("UPDATE RECDIS SET FONCODIGO = '0002' WHERE FICHA = 4"));
     receita(4, d(2024, 7, 20), "11.00");
-    ContextoPAD c = contexto(1, 12, saida.path());
+    test::ContextoDeTeste c = contexto(1, 12, saida.path());
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
     codigosUnicos = false;
     gera(c);
@@ -355,7 +356,7 @@ TEST_F(ReceitaPADTest, UnitsThatDifferByALeadingBlankKeepTheirHalves)
     // are ignored): two lines, each with its own July.
     dm->Conexao().execute(QStringLiteral("UPDATE RECDIS SET TIPO_TCE = ' 0401' WHERE FICHA = 4"));
     receita(4, d(2024, 7, 20), "11.00");
-    ContextoPAD c = contexto(1, 12, saida.path());
+    test::ContextoDeTeste c = contexto(1, 12, saida.path());
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
     codigosUnicos = false;
     gera(c);
@@ -435,7 +436,7 @@ TEST(ReceitaPAD, BalanceLineLayout)
 
 TEST_F(ReceitaPADTest, BalanceOfMarch)
 {
-    ContextoPAD c = contexto(1, 3, saida.path());
+    test::ContextoDeTeste c = contexto(1, 3, saida.path());
     c.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     QStringList ordem;
     const auto l = balanco(c, &ordem);
@@ -491,7 +492,7 @@ TEST_F(ReceitaPADTest, BalanceOfAGroupWhoseMembersShareACode)
 {
     // Records 1 and 4 (entities 1 and 2) both hold the IPTU: one line with both amounts.
     dm->Conexao().execute(QStringLiteral("UPDATE RECDIS SET FONCODIGO = '0002', TIPO_TCE = '0402' WHERE FICHA = 4"));
-    ContextoPAD c = contexto(1, 3, saida.path());
+    test::ContextoDeTeste c = contexto(1, 3, saida.path());
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({2, 1});
     c.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     const QString iptu = balanco(c).at(kLinhaIPTU);
@@ -507,7 +508,7 @@ TEST_F(ReceitaPADTest, BalanceFindsTheRecordsOfAnEntrySpeltWithATrailingBlank)
     chart("1719.00.0.0.00.00.00.00 ", "OUTRAS RECEITAS", "A", 11);
     ficha(30, 1, "1719.00.0.0.00.00.00.00", "0403", "0003");
     receita(30, d(2024, 2, 1), "45.00");
-    ContextoPAD c = contexto(1, 3, saida.path());
+    test::ContextoDeTeste c = contexto(1, 3, saida.path());
     c.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     const auto linhas = balanco(c);
     const auto l = linhas.find(QStringLiteral("00001719000000000000"));
@@ -570,7 +571,7 @@ TEST_F(ReceitaPADTest, BothFilesWriteInOneRunWhatTheyWriteAlone)
     // receipt, and a change after the period.
     receita(1, d(2024, 3, 5), "80.00", "N", 9);
     insere("RECALP", {{"CODIGO", n(3)}, {"FICHA", n(3)}, {"DTLAN", d(2024, 9, 1)}, {"VALOR", v("25.00")}});
-    ContextoPAD c = contexto(1, 6, saida.path());
+    test::ContextoDeTeste c = contexto(1, 6, saida.path());
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
     c.parametros.FormaRecurso = FormaDoRecurso::Vinculo;
     const QStringList itens[] = {{QStringLiteral("RECEITA")}, {QStringLiteral("BAL_REC")}};
@@ -921,7 +922,7 @@ TEST_F(ReceitaPADTest, LevelsOfTheProgramAreThoseOfTheDatabaseProcedures)
         {"group, December", {1, 2}, 12, "V"},
     };
     for (const auto &caso : casos) {
-        ContextoPAD c = contexto(caso.escopo.front(), caso.mes, saida.path());
+        test::ContextoDeTeste c = contexto(caso.escopo.front(), caso.mes, saida.path());
         c.FILTRO_EMPRESA = exportacao::FiltroEmpresa(caso.escopo);
         c.parametros.FormaRecurso = FormaRecursoDoSIAPC(QString::fromLatin1(caso.forma));
         const TabelasReceita &tabelas = ReceitasDaExecucao(exp->servicos());

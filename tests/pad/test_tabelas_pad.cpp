@@ -1,5 +1,6 @@
 // The code-table files over small fixtures.
 
+#include "FixturePAD.h"
 #include "BaseDados.h"
 #include "GeraPAD.h"
 #include "GeradoresTabelas.h"
@@ -28,9 +29,9 @@ protected:
         ctx = contexto(exportacao::TipoEscopo::Entidade, 1, {1});
     }
 
-    ContextoPAD contexto(exportacao::TipoEscopo tipo, int codigo, std::vector<int> empresas) const
+    test::ContextoDeTeste contexto(exportacao::TipoEscopo tipo, int codigo, std::vector<int> empresas) const
     {
-        ContextoPAD c;
+        test::ContextoDeTeste c;
         c.escopo = {tipo, codigo};
         c.CNPJ = QStringLiteral("87612826000190");
         c.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
@@ -72,7 +73,7 @@ protected:
     QTemporaryDir saida, erros;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
-    ContextoPAD ctx;
+    test::ContextoDeTeste ctx;
 };
 
 } // namespace
@@ -140,7 +141,7 @@ TEST_F(TabelasPADTest, OwnRowsComeFirstWithTheirYearButOnlyTheSuiteMakesTheFileW
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(col(l[0], 1, 104), QStringLiteral("20240201") + QStringLiteral("GABINETE").leftJustified(80) +
                                      QStringLiteral("0187612453000109"));
-    ContextoPAD relacao = ctx;
+    test::ContextoDeTeste relacao = ctx;
     relacao.parametros.RelacFicha = true;
     l = gera(UNIORCAM, "UNIORCAM.TXT", kTamanhoUNIORCAM, relacao);
     EXPECT_TRUE(l.isEmpty());
@@ -236,7 +237,7 @@ TEST_F(TabelasPADTest, ResourcesAndSuppliersFollowTheirLayouts)
     EXPECT_EQ(RecursoVinculo("001", "20"), "0120");
     EXPECT_EQ(RecursoVinculo("01", "020"), "0020");
 
-    ContextoPAD v = ctx;
+    test::ContextoDeTeste v = ctx;
     v.parametros.FormaRecurso = FormaDoRecurso::Vinculo;
     QStringList l = gera(RECURSO, "RECURSO.txt", kTamanhoRECURSO, v);
     ASSERT_EQ(l.size(), 3); // group 010 is not below 10
@@ -244,7 +245,7 @@ TEST_F(TabelasPADTest, ResourcesAndSuppliersFollowTheirLayouts)
     EXPECT_EQ(col(l[1], 1, 4), "0120");
     EXPECT_EQ(col(l[1], 85, 87), "DET");
     EXPECT_EQ(col(l[2], 1, 4), "0020");
-    ContextoPAD f = ctx;
+    test::ContextoDeTeste f = ctx;
     f.parametros.FormaRecurso = FormaDoRecurso::Fonte;
     l = gera(RECURSO, "RECURSO.txt", kTamanhoRECURSO, f);
     EXPECT_EQ(l, QStringList{QStringLiteral("0040") + QStringLiteral("ASPS").leftJustified(80) +

@@ -1,4 +1,5 @@
 #include "ArquivoAnterior.h"
+#include "BaseDados.h"
 #include "TestDatabase.h"
 #include "ValidacaoPAD.h"
 
@@ -47,6 +48,11 @@ protected:
             l << a.texto;
         return l;
     }
+    // The checks over the fiscal year as the data module reads it from the client record.
+    ValidacaoPAD valida(const PedidoPAD &p)
+    {
+        return ValidaPedidoPAD(t.db(), AnoDoExercicio(ExercicioGravadoPAD(t.db())), p);
+    }
     test::TestDatabase t;
     QTemporaryDir dir;
     QString raiz;
@@ -70,7 +76,7 @@ TEST_F(Validacao, ScopeMustBeGivenAsANumber)
         p.gerarPor = c.por;
         p.empresa = QString::fromUtf8(c.empresa);
         p.grupo = QString::fromUtf8(c.grupo);
-        const auto v = ValidaPedidoPAD(t.db(), p);
+        const auto v = valida(p);
         EXPECT_TRUE(v.recusado);
         EXPECT_EQ(v.mErro, QStringList{QString::fromUtf8(c.achado)});
         ASSERT_EQ(v.avisos.size(), 1u);
@@ -83,7 +89,7 @@ TEST_F(Validacao, ScopeMustBeGivenAsANumber)
 
 TEST_F(Validacao, NothingTickedAndNoMonthListsBothAndStillCreatesTheRoot)
 {
-    const auto v = ValidaPedidoPAD(t.db(), pedido({}, 0));
+    const auto v = valida(pedido({}, 0));
     EXPECT_TRUE(v.recusado);
     EXPECT_EQ(v.mErro, (QStringList{QStringLiteral("Marque pelo menos um Arquivo para Gerar"),
                                     QStringLiteral("Informe o Mês de Referência")}));
@@ -92,10 +98,10 @@ TEST_F(Validacao, NothingTickedAndNoMonthListsBothAndStillCreatesTheRoot)
     EXPECT_EQ(v.avisos[0].texto, QStringLiteral("Marque pelo menos um Arquivo para Gerar!"));
     EXPECT_EQ(v.avisos[1].texto, QStringLiteral("Informe o Mês de Referência !"));
     EXPECT_TRUE(QFileInfo(raiz).isDir());
-    EXPECT_EQ(v.contexto.pastaSaida, dir.filePath(QStringLiteral("SIAPC")));
-    EXPECT_FALSE(v.contexto.DtFim.isValid());
+    EXPECT_EQ(v.rascunho.pastaSaida, dir.filePath(QStringLiteral("SIAPC")));
+    EXPECT_FALSE(v.rascunho.DtFim.isValid());
 
-    const auto w = ValidaPedidoPAD(t.db(), pedido({QStringLiteral("EMPENHO"), QStringLiteral("XPTO")}));
+    const auto w = valida(pedido({QStringLiteral("EMPENHO"), QStringLiteral("XPTO")}));
     EXPECT_EQ(w.mErro, QStringList{QStringLiteral("Arquivo desconhecido: XPTO")});
 }
 
@@ -103,9 +109,9 @@ TEST_F(Validacao, AcceptedRunHasItsContextAndFolderDerivedFromTheRootEveryTime)
 {
     PedidoPAD p = pedido({QStringLiteral("EMPENHO")}, 2);
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
-        const auto v = ValidaPedidoPAD(t.db(), p);
+        const auto v = valida(p);
         ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
-        const ContextoPAD &c = v.contexto;
+        const ContextoPAD c = ContextoPAD::de(v.rascunho);
         EXPECT_EQ(c.pastaSaida, dir.filePath(QStringLiteral("SIAPC/2024_MES_02/UG_1")));
         EXPECT_TRUE(QFileInfo(c.pastaSaida).isDir());
         EXPECT_EQ(c.TipoEntidade(), QStringLiteral("E"));
@@ -122,16 +128,16 @@ TEST_F(Validacao, AcceptedRunHasItsContextAndFolderDerivedFromTheRootEveryTime)
     }
     // A refusal in between does not nest the folder either.
     p.mes = 0;
-    EXPECT_TRUE(ValidaPedidoPAD(t.db(), p).recusado);
+    EXPECT_TRUE(valida(p).recusado);
     p.mes = 12;
     p.gerarPor = TipoEscopo::Grupo;
     p.grupo = QStringLiteral("5");
-    const auto g = ValidaPedidoPAD(t.db(), p);
+    const auto g = valida(p);
     ASSERT_FALSE(g.recusado);
-    EXPECT_EQ(g.contexto.pastaSaida, dir.filePath(QStringLiteral("SIAPC/2024_MES_12/GRUPO_5")));
-    EXPECT_EQ(g.contexto.NOMEENTIDADE, QStringLiteral("CAMARA MUNICIPAL"));
-    EXPECT_EQ(g.contexto.TIPO_ENTIDADE, 0);
-    EXPECT_TRUE(g.contexto.dezembro());
+    EXPECT_EQ(g.rascunho.pastaSaida, dir.filePath(QStringLiteral("SIAPC/2024_MES_12/GRUPO_5")));
+    EXPECT_EQ(g.rascunho.NOMEENTIDADE, QStringLiteral("CAMARA MUNICIPAL"));
+    EXPECT_EQ(g.rascunho.TIPO_ENTIDADE, 0);
+    EXPECT_TRUE(ContextoPAD::de(g.rascunho).dezembro());
 }
 
 TEST_F(Validacao, EachFindingWithItsExactText)
@@ -173,30 +179,30 @@ TEST_F(Validacao, EachFindingWithItsExactText)
     for (const auto &c : casos) {
         PedidoPAD p = pedido();
         c.muda(p);
-        const auto v = ValidaPedidoPAD(t.db(), p);
+        const auto v = valida(p);
         EXPECT_TRUE(v.recusado) << c.nome;
         EXPECT_EQ(v.mErro, QStringList{c.achado}) << c.nome;
         EXPECT_EQ(dialogos(v), QStringList{c.achado}) << c.nome;
         if (QString::fromUtf8(c.nome).startsWith(QStringLiteral("entidade")) ||
             QString::fromUtf8(c.nome).startsWith(QStringLiteral("grupo"))) {
             // Never an identity or filter left from another scope.
-            EXPECT_TRUE(v.contexto.CNPJ.isEmpty());
-            EXPECT_TRUE(v.contexto.FILTRO_EMPRESA.vazio());
+            EXPECT_TRUE(v.rascunho.CNPJ.isEmpty());
+            EXPECT_TRUE(v.rascunho.FILTRO_EMPRESA.vazio());
         }
     }
 
     // The bimonthly movement does not need the previous year's folder; an
     // existing folder loses its final separator.
     PedidoPAD p = pedido({QStringLiteral("BVMOVANT")});
-    EXPECT_FALSE(ValidaPedidoPAD(t.db(), p).recusado);
+    EXPECT_FALSE(valida(p).recusado);
     p.itens << QStringLiteral("BVER_ANT");
     p.caminhoAnt = dir.path() + QLatin1Char('/');
-    const auto v = ValidaPedidoPAD(t.db(), p);
+    const auto v = valida(p);
     EXPECT_FALSE(v.recusado);
-    EXPECT_EQ(v.contexto.CaminhoTXTAnt, dir.path());
+    EXPECT_EQ(v.rascunho.CaminhoTXTAnt, dir.path());
 
     t.db().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '24'"));
-    const auto ano = ValidaPedidoPAD(t.db(), pedido());
+    const auto ano = valida(pedido());
     EXPECT_EQ(ano.mErro, QStringList{QStringLiteral("O Exercício (24) não é Válido!")});
 }
 
@@ -216,7 +222,7 @@ TEST_F(Validacao, OnlyTheFourPreviousPeriodItemsNeedThePreviousYearsFolder)
     };
     const QString semPasta = QStringLiteral("Diretório não encontrado ou inacessível!");
     for (const auto &c : casos) {
-        const auto v = ValidaPedidoPAD(t.db(), pedido({QString::fromLatin1(c.item)}, 12));
+        const auto v = valida(pedido({QString::fromLatin1(c.item)}, 12));
         EXPECT_EQ(v.mErro.contains(semPasta), c.precisaPasta) << c.item;
     }
 }
@@ -237,7 +243,7 @@ TEST_F(Validacao, LiquidationsWithSeveralNotesListOnlyTheFirst)
             db.execute({QStringLiteral("INSERT INTO NOTA (CODIGO, PKEMP, NUMSUB, NOTA) VALUES (?, 100, ?, 'NF')"),
                         {qint64(sub * 10 + n), qint64(sub)}});
     }
-    const auto v = ValidaPedidoPAD(t.db(), pedido());
+    const auto v = valida(pedido());
     EXPECT_TRUE(v.recusado);
     EXPECT_EQ(v.mErro, (QStringList{QStringLiteral("ERRO: Empenho/Liquidação: 55/2 com mais de uma nota informada."),
                                     QString()}));
@@ -245,8 +251,8 @@ TEST_F(Validacao, LiquidationsWithSeveralNotesListOnlyTheFirst)
     // Another entity's scope, or a period that ends before them, passes.
     PedidoPAD outra = pedido();
     outra.empresa = QStringLiteral("2");
-    EXPECT_FALSE(ValidaPedidoPAD(t.db(), outra).recusado);
-    EXPECT_FALSE(ValidaPedidoPAD(t.db(), pedido({QStringLiteral("EMPENHO")}, 1)).recusado);
+    EXPECT_FALSE(valida(outra).recusado);
+    EXPECT_FALSE(valida(pedido({QStringLiteral("EMPENHO")}, 1)).recusado);
 }
 
 TEST_F(Validacao, JournalWithoutSequenceNumbersRefusesOnlyARunThatTicksIt)
@@ -257,14 +263,35 @@ TEST_F(Validacao, JournalWithoutSequenceNumbersRefusesOnlyARunThatTicksIt)
     const QString achado =
         QStringLiteral("O registro TCE_4111, esta marcado para geração, porém existem lançamentos sem Sequêncial "
                        "Contábil gerado, acesse Menu Principal -> Configuração -> Sequência Contábil!");
-    const auto v = ValidaPedidoPAD(t.db(), pedido({QStringLiteral("EMPENHO"), QStringLiteral("TCE_4111")}));
+    const auto v = valida(pedido({QStringLiteral("EMPENHO"), QStringLiteral("TCE_4111")}));
     EXPECT_EQ(v.mErro, QStringList{achado});
     EXPECT_EQ(dialogos(v), QStringList{achado});
-    EXPECT_FALSE(ValidaPedidoPAD(t.db(), pedido()).recusado);
+    EXPECT_FALSE(valida(pedido()).recusado);
     // Entries after the end date, or of the opening (kind 1), do not count.
-    EXPECT_FALSE(ValidaPedidoPAD(t.db(), pedido({QStringLiteral("TCE_4111")}, 2)).recusado);
+    EXPECT_FALSE(valida(pedido({QStringLiteral("TCE_4111")}, 2)).recusado);
     db.execute(QStringLiteral("UPDATE CONDIA_TCE SET IE = 1"));
-    EXPECT_FALSE(ValidaPedidoPAD(t.db(), pedido({QStringLiteral("TCE_4111")})).recusado);
+    EXPECT_FALSE(valida(pedido({QStringLiteral("TCE_4111")})).recusado);
+}
+
+TEST(PeriodoDoMes, TheWholeMonthOfAYearOrNone)
+{
+    const struct {
+        int ano, mes;
+        QDate de, ate; // invalid: no period
+    } casos[] = {
+        {2024, 2, QDate(2024, 2, 1), QDate(2024, 2, 29)}, {2023, 2, QDate(2023, 2, 1), QDate(2023, 2, 28)},
+        {2024, 12, QDate(2024, 12, 1), QDate(2024, 12, 31)}, {1, 1, QDate(1, 1, 1), QDate(1, 1, 31)},
+        {0, 3, {}, {}},   // no fiscal year
+        {2024, 0, {}, {}}, {2024, 13, {}, {}}, {10000, 1, {}, {}},
+    };
+    for (const auto &c : casos) {
+        const auto p = PeriodoDoMes(c.ano, c.mes);
+        ASSERT_EQ(p.has_value(), c.de.isValid()) << c.ano << "/" << c.mes;
+        if (p) {
+            EXPECT_EQ(p->first, c.de) << c.ano << "/" << c.mes;
+            EXPECT_EQ(p->second, c.ate) << c.ano << "/" << c.mes;
+        }
+    }
 }
 
 TEST_F(Validacao, APeriodOutOfOrderOrOutsideTheFiscalYearIsAFinding)
@@ -282,29 +309,29 @@ TEST_F(Validacao, APeriodOutOfOrderOrOutsideTheFiscalYearIsAFinding)
         PedidoPAD p = pedido();
         p.dtIni = c.de;
         p.dtFim = c.ate;
-        const auto v = ValidaPedidoPAD(t.db(), p);
+        const auto v = valida(p);
         EXPECT_TRUE(v.recusado);
         EXPECT_EQ(v.mErro, QStringList{QString::fromUtf8(c.achado)});
         EXPECT_EQ(dialogos(v), QStringList{QString::fromUtf8(c.achado)});
         // No folder of a period that cannot be: only the root exists.
         EXPECT_TRUE(QDir(raiz).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
-        EXPECT_FALSE(v.contexto.DtFim.isValid());
+        EXPECT_FALSE(v.rascunho.DtFim.isValid());
     }
     // A period typed inside the year and in order is taken as typed.
     PedidoPAD p = pedido();
     p.dtIni = QDate(2024, 1, 15);
     p.dtFim = QDate(2024, 3, 10);
-    const auto v = ValidaPedidoPAD(t.db(), p);
+    const auto v = valida(p);
     EXPECT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
-    EXPECT_EQ(v.contexto.DtIni, QDate(2024, 1, 15));
-    EXPECT_EQ(v.contexto.DtFim, QDate(2024, 3, 10));
-    EXPECT_EQ(v.contexto.mesFim(), 3);
+    EXPECT_EQ(v.rascunho.DtIni, QDate(2024, 1, 15));
+    EXPECT_EQ(v.rascunho.DtFim, QDate(2024, 3, 10));
+    EXPECT_EQ(ContextoPAD::de(v.rascunho).mesFim(), 3);
     // The closing trial balance follows the month chosen, not the end date typed.
-    EXPECT_FALSE(v.contexto.dezembro());
+    EXPECT_FALSE(ContextoPAD::de(v.rascunho).dezembro());
     PedidoPAD dez = pedido({QStringLiteral("EMPENHO")}, 12);
     dez.dtIni = QDate(2024, 11, 1);
     dez.dtFim = QDate(2024, 11, 30);
-    EXPECT_TRUE(ValidaPedidoPAD(t.db(), dez).contexto.dezembro());
+    EXPECT_TRUE(ContextoPAD::de(valida(dez).rascunho).dezembro());
 }
 
 // A group's last-year files and its representative's own carry the same

@@ -1,5 +1,7 @@
 #include "RelErros.h"
 
+#include "BaseDados.h"
+
 namespace qorva::exportacao {
 
 relatorio::Relatorio RelatorioErros(const CabecalhoRelErros &cab, const QString &erros)
@@ -8,7 +10,7 @@ relatorio::Relatorio RelatorioErros(const CabecalhoRelErros &cab, const QString 
     Relatorio r;
     r.titulo = kTituloRelErros;
     r.entidade = {cab.nome, cab.endereco, cab.cnpj};
-    r.periodo = QStringLiteral("Exercício: ") + cab.exercicio;
+    r.periodo = QStringLiteral("Exercício: ") + TextoDoExercicio(cab.exercicio);
     r.logo = cab.logo;
     r.margens = QMarginsF(6.35, 6.35, 6.35, 6.35);
     r.tamanhoFonte = 9;

@@ -229,7 +229,7 @@ void TFrmPrincipalRS::FormShow()
                        QStringLiteral("   Versão : ") + VersaoExe());
 
     if (const auto cliente = exportacao::LeCliente(dm_.Conexao())) {
-        panels_[0]->setText(cliente->MEXER.trimmed());
+        panels_[0]->setText(TextoDoExercicio(cliente->exercicio));
         panels_[1]->setText(cliente->CLNT1.trimmed());
         // A long client name widens its panel into the bar's free room, and
         // shows whole as the panel's tip.

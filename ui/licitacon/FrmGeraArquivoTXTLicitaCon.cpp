@@ -103,7 +103,7 @@ bool TfrmGeraArquivoTXTLicitaCon::event(QEvent *e)
 void TfrmGeraArquivoTXTLicitaCon::FormShow()
 {
     dm_.recarregaCliente();
-    ui_->pTitulo->setText(QStringLiteral("L I C I T A C O N .::: ") + dm_.Mexer + QStringLiteral(" :::. "));
+    ui_->pTitulo->setText(QStringLiteral("L I C I T A C O N .::: ") + TextoDoExercicio(dm_.exercicio()) + QStringLiteral(" :::. "));
 
     const auto cfg = ConfiguracaoLicitaCon::le(arquivoConfiguracao_);
     ui_->edCaminho->setText(cfg.CAMINHOLC);

@@ -63,7 +63,7 @@ public:
         case Qt::DisplayRole:
             return flag ? QVariant() : QVariant(texto(it.linha, nome));
         case Qt::DecorationRole:
-            return flag ? figura(it.ENVIOU_TCE) : QVariant();
+            return flag ? figura(it.envio) : QVariant();
         case Qt::BackgroundRole:
             return (i.row() + 1) % 2 ? QColor(0xEF, 0xEF, 0xE6) : QColor(0xF7, 0xF7, 0xEF);
         case Qt::ForegroundRole:
@@ -84,17 +84,12 @@ public:
     void linhaAlterada(int linha) { emit dataChanged(index(linha, 0), index(linha, columnCount() - 1)); }
 
     // Picture 2 sent, 1 marked, 0 not sent; none for any other value.
-    static QVariant figura(const QString &flag)
+    static QVariant figura(licitacon::EstadoEnvio estado)
     {
-        int n = -1;
-        if (flag == QLatin1String("S"))
-            n = 2;
-        else if (flag == QLatin1String("X"))
-            n = 1;
-        else if (flag.isEmpty() || flag == QLatin1String("N"))
-            n = 0;
-        if (n < 0)
+        using licitacon::EstadoEnvio;
+        if (estado == EstadoEnvio::Outro)
             return {};
+        const int n = estado == EstadoEnvio::Enviado ? 2 : estado == EstadoEnvio::Marcado ? 1 : 0;
         static const QColor cores[] = {QColor(0xA0, 0xA0, 0xA0), QColor(0xE0, 0x8A, 0x00), QColor(0x2E, 0x9E, 0x3E)};
         QPixmap p(14, 14);
         p.fill(Qt::transparent);
@@ -452,11 +447,11 @@ void TFrmSelecaoLicit::btnPesquisaCClick()
     modeloCon_->recarregado();
 }
 
-QString TFrmSelecaoLicit::exercicio()
+int TFrmSelecaoLicit::exercicio()
 {
-    if (dm_.Mexer.isEmpty())
+    if (dm_.exercicio() == 0)
         dm_.recarregaCliente();
-    return dm_.Mexer;
+    return dm_.exercicio();
 }
 
 void TFrmSelecaoLicit::edtlicitacaoExit(QLineEdit *edit)

@@ -76,7 +76,7 @@ private:
     QWidget *abaLicitacao();
     QWidget *abaContrato();
     void ligaControles();
-    QString exercicio();
+    int exercicio();
     void recarrega();
 
     Tdm &dm_;

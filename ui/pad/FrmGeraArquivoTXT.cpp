@@ -144,7 +144,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm &dm, QWidget *parent)
         layout->setContentsMargins(0, 0, 0, 0);
         auto *aba = new AbaTabelaCodigo(
             def.id, dm_.Conexao(), [this](bool avisa) { return escopoEscolhido(avisa); },
-            [this] { return dm_.Mexer.trimmed().toInt(); }, pagina);
+            [this] { return dmPAD_->exercicio(); }, pagina);
         layout->addWidget(aba);
         abasCodigos_.push_back(aba);
     }
@@ -234,7 +234,8 @@ void TfrmGeraArquivoTXT::primeiraExibicao()
 void TfrmGeraArquivoTXT::FormShow()
 {
     dm_.recarregaCliente();
-    ui_->pTitulo->setText(QStringLiteral("          S I A P C .::: ") + dm_.Mexer + QStringLiteral(" :::. "));
+    ui_->pTitulo->setText(QStringLiteral("          S I A P C .::: ") + TextoDoExercicio(dmPAD_->exercicio()) +
+                           QStringLiteral(" :::. "));
 
     const IniFile ini = IniFile::load(arquivoConfiguracao_);
     ui_->edCaminhoAnt->setText(ini.value(kSecao, QStringLiteral("CAMINHO_ANT")));
@@ -260,7 +261,7 @@ void TfrmGeraArquivoTXT::FormActivate()
         return;
     // The parameter's form of previous-period data: at the first show and
     // when the user comes back from another window (primeiraExibicao).
-    if (pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX)) {
+    if (parametros_.importaDasTabelas) {
         Chamou = QStringLiteral("Abertura");
         FormKeyDown(Qt::Key_F7);
     } else {
@@ -275,7 +276,7 @@ void TfrmGeraArquivoTXT::FormKeyDown(int key)
     if (key == Qt::Key_F7) {
         ImpArqAntTabela_ = true;
         // In the table form the previous year's folder is not needed at opening.
-        const bool abertura = pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX) && Chamou == QLatin1String("Abertura");
+        const bool abertura = parametros_.importaDasTabelas && Chamou == QLatin1String("Abertura");
         ui_->gbArqAnt->setVisible(!abertura);
         ui_->btnArqAuxAnt->setVisible(!abertura);
         ui_->btnCarregarArquivoAnoAnt->setVisible(!abertura);
@@ -284,7 +285,7 @@ void TfrmGeraArquivoTXT::FormKeyDown(int key)
         botoesAnoAnt_ = !abertura;
         Chamou.clear();
         ui_->GroupBoxArquivosAnt->setTitle(QStringLiteral("Arquivos principais do exercício anterior : ") +
-                                           QString::number(dm_.Mexer.toInt() - 1));
+                                           QString::number(dmPAD_->exercicio() - 1));
         const pad::ContagemAnt zeros{};
         const QStringList textos = pad::RotulosQtdeRegistrosAnt(zeros);
         const QList<QLabel *> rotulos = rotulosAnt();
@@ -327,7 +328,7 @@ void TfrmGeraArquivoTXT::MostrarQtdeRegistrosAnt()
 void TfrmGeraArquivoTXT::escopoDeixadoFormaNova()
 {
     const std::optional<exportacao::Escopo> escopo = escopoEscolhido(false);
-    if (!escopo || !pad::FormaNova(parametros_.FORMA_IMPORTA_ARQAUX))
+    if (!escopo || !parametros_.importaDasTabelas)
         return;
     pad::ContagemAnt c;
     try {
@@ -453,12 +454,12 @@ void TfrmGeraArquivoTXT::avisaForaDoMes(TEvDateEdit *ed)
     const QDate d = ed->data();
     if (mes < 1 || !d.isValid() || d == avisada_.value(ed))
         return;
-    if (d.month() == mes && QString::number(d.year()) == dm_.Mexer.trimmed())
+    if (const auto periodo = dmPAD_->periodoDoMes(mes); periodo && d >= periodo->first && d <= periodo->second)
         return;
     avisada_[ed] = d;
     MostraMensagem(QStringLiteral("A data %1 está fora do Mês de Referência (%2 de %3).")
                        .arg(d.toString(QStringLiteral("dd/MM/yyyy")), ui_->CboMesSIAPC->currentText().mid(5),
-                            dm_.Mexer.trimmed()),
+                            TextoDoExercicio(dmPAD_->exercicio())),
                    MessageKind::Information);
 }
 
@@ -506,7 +507,7 @@ std::optional<exportacao::Escopo> TfrmGeraArquivoTXT::escopoEscolhido(bool avisa
 {
     pad::ValidacaoPAD v;
     if (pad::ValidaGerarPADPor(pedido(), v))
-        return v.contexto.escopo;
+        return v.rascunho.escopo;
     if (avisa) {
         for (const auto &a : v.avisos)
             MostraMensagem(a.texto, a.tipo);
@@ -638,11 +639,11 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoClick()
         }
         pad::PedidoAuxiliares a;
         a.edCaminhoAnt = ui_->edCaminhoAnt->text();
-        a.itens = pad::ItensAnterioresDe(p.itens);
-        a.escopo = v.contexto.escopo;
+        a.itens = p.itens;
+        a.escopo = v.rascunho.escopo;
         a.nome = (p.gerarPor == exportacao::TipoEscopo::Grupo ? ui_->LBLGRUPO : ui_->lblNome)->text();
-        a.CNPJ = v.contexto.CNPJ;
-        a.exercicio = dm_.Mexer.trimmed().toInt();
+        a.CNPJ = v.rascunho.CNPJ;
+        a.exercicio = dmPAD_->exercicio();
         // Each table loaded is read again and its tab shown at once.
         CargaNaJanela observador(painel_, [this, escopo = a.escopo](pad::TabelaCodigo t) {
             try {
@@ -675,7 +676,7 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
         return;
     // Asked before the window is held for the import.
     if (pad::ValidacaoPAD escopo = v; pad::CarregarCNPJ(dm_.Conexao(), escopo) &&
-                                       !aceitaArquivosAnteriores(ui_->edCaminhoAnt->text(), escopo.contexto.FILTRO_EMPRESA))
+                                       !aceitaArquivosAnteriores(ui_->edCaminhoAnt->text(), escopo.rascunho.FILTRO_EMPRESA))
         return;
     // What the import shows: its caption, each file's lines and the files gauge;
     // the stop button is heard while it runs.
@@ -717,11 +718,11 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
         }
         pad::PedidoImportacaoAnt a;
         a.caminhoAnt = ui_->edCaminhoAnt->text();
-        a.escopo = v.contexto.escopo;
-        a.filtro = v.contexto.FILTRO_EMPRESA;
-        a.CNPJ = v.contexto.CNPJ;
+        a.escopo = v.rascunho.escopo;
+        a.filtro = v.rascunho.FILTRO_EMPRESA;
+        a.CNPJ = v.rascunho.CNPJ;
         a.nome = (p.gerarPor == exportacao::TipoEscopo::Grupo ? ui_->LBLGRUPO : ui_->lblNome)->text();
-        a.exercicio = dm_.Mexer.trimmed().toInt();
+        a.exercicio = dmPAD_->exercicio();
         a.itens = pad::ItensAnterioresDe(p.itens);
         a.Municipio = parametros_.Municipio;
         r = pad::CarregaArquivosANT(dm_.Conexao(), a, &observador);
@@ -815,7 +816,7 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoBMOVANTClick()
                           ? escolheOpcaoBVMOVANT(this,
                                                  QStringLiteral("Escolha a Opção : ") +
                                                      ui_->btnCarregarArquivoBMOVANT->text(),
-                                                 QStringLiteral("&Exportar Arquivo : ") + dm_.Mexer.trimmed())
+                                                 QStringLiteral("&Exportar Arquivo : ") + TextoDoExercicio(dmPAD_->exercicio()))
                           : 2;
     if (opcao != 0 && opcao != 1)
         return;
@@ -831,7 +832,7 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoBMOVANTClick()
     try {
         if (opcao == 0) {
             // This year's file for next year's import; the program goes on.
-            pad::BVMOVANT(v->contexto, dmPAD_->servicos(), 1);
+            pad::BVMOVANT(*v->contexto, dmPAD_->servicos(), 1);
             return;
         }
         // The builder checks the scope again when it validates its files.
@@ -843,9 +844,9 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoBMOVANTClick()
                     MostraMensagem(a.texto, a.tipo);
                 return std::nullopt;
             }
-            return pad::ContextoBVMOVANT{c.contexto.escopo, c.contexto.CNPJ, 0, QString()};
+            return pad::ContextoBVMOVANT{c.rascunho.escopo, c.rascunho.CNPJ, 0, QString()};
         };
-        TFrmBVMOVANT janela(dm_.Conexao(), dm_.Mexer.trimmed().toInt(), escopoAtual, this);
+        TFrmBVMOVANT janela(dm_.Conexao(), dmPAD_->exercicio(), escopoAtual, this);
         if (mostraBVMOVANT)
             mostraBVMOVANT(janela);
         MostrarQtdeRegistrosAnt();
@@ -876,15 +877,15 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     const std::optional<pad::ValidacaoPAD> validado = validaPedido(p);
     if (!validado)
         return;
-    const pad::ValidacaoPAD &v = *validado;
+    const pad::ContextoPAD &ctx = *validado->contexto;
 
     // Last year's files of another scope would be taken without a word: a
     // group's files and its representative's own carry the same header.
     bool usaAnt = false;
     for (const QString &item : p.itens)
         usaAnt = usaAnt || pad::usaArquivosAnoAnterior(item);
-    if (usaAnt && !v.contexto.ImpArqAntTabela &&
-        !aceitaArquivosAnteriores(v.contexto.CaminhoTXTAnt, v.contexto.FILTRO_EMPRESA))
+    if (usaAnt && !ctx.ImpArqAntTabela &&
+        !aceitaArquivosAnteriores(ctx.CaminhoTXTAnt, ctx.FILTRO_EMPRESA))
         return;
 
     gravaConfiguracaoAvisando();
@@ -893,14 +894,14 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     ui_->pgPrincipal->setTabVisible(ui_->pgPrincipal->indexOf(ui_->tsErro), false);
     ui_->mErro->clear();
     ui_->btnVisualizar->setVisible(false);
-    ui_->edCaminho->setText(comSeparadorFinal(v.contexto.pastaSaida));
-    ui_->edCaminhoAnt->setText(v.contexto.CaminhoTXTAnt.isEmpty() ? QString()
-                                                                    : comSeparadorFinal(v.contexto.CaminhoTXTAnt));
+    ui_->edCaminho->setText(comSeparadorFinal(ctx.pastaSaida));
+    ui_->edCaminhoAnt->setText(ctx.CaminhoTXTAnt.isEmpty() ? QString()
+                                                                    : comSeparadorFinal(ctx.CaminhoTXTAnt));
 
     pad::ResultadoPAD r;
     travaDuranteExecucao(true);
     try {
-        r = dmPAD_->GERA_PAD(v.contexto, p.itens, *registroGeradores);
+        r = dmPAD_->GERA_PAD(ctx, p.itens, *registroGeradores);
     } catch (...) {
         travaDuranteExecucao(false);
         ui_->edCaminho->setText(parametros_.PATH_ARQUIVO_EXEC_UG);

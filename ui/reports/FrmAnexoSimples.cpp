@@ -246,7 +246,7 @@ TFrmAnexoSimples::TFrmAnexoSimples(Tdm &dm, const QString &titulo, QWidget *pare
 {
     setWindowTitle(titulo);
     setAttribute(Qt::WA_DeleteOnClose);
-    ano_ = dm.Mexer.toInt();
+    ano_ = dm.exercicio();
 
     conteudo_ = new QWidget(this);
     entidade = new PainelEntidadeAnexo(dm.Conexao(), conteudo_);

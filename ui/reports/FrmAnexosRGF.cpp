@@ -82,7 +82,7 @@ void ExecutaAnexoRGF(QWidget *pai, const std::function<std::optional<relatorio::
 // ---------------------------------------------------------------- by power
 
 TFrmRGFPoder::TFrmRGFPoder(Tdm &dm, const QString &caption, const QString &titulo, QWidget *parent)
-    : QDialog(parent), dm_(dm), ano_(dm.Mexer.toInt())
+    : QDialog(parent), dm_(dm), ano_(dm.exercicio())
 {
     setWindowTitle(caption);
     pnlTitulo = painelTitulo(titulo, this);
@@ -247,7 +247,7 @@ void TFrmRGF_DividaConsolidada::BtnImprimirClick()
 
 // ---------------------------------------------------------------- RREO annex IV
 
-TFrmAnexo4::TFrmAnexo4(Tdm &dm, QWidget *parent) : QDialog(parent), dm_(dm), ano_(dm.Mexer.toInt())
+TFrmAnexo4::TFrmAnexo4(Tdm &dm, QWidget *parent) : QDialog(parent), dm_(dm), ano_(dm.exercicio())
 {
     setObjectName(QStringLiteral("FrmAnexo4"));
     setWindowTitle(QStringLiteral("Anexo IV - RECEITAS DE OPERAÇÕES DE CRÉDITO E DESPESAS DE CAPITAL"));

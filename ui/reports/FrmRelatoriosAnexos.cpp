@@ -35,7 +35,7 @@ TFrmRelEnsino::TFrmRelEnsino(Tdm &dm, QWidget *parent)
     setObjectName(QStringLiteral("FrmRelEnsino"));
     conexaoAnterior = [this]() -> db::Database * {
         // Probed first: the data module's own opening warns about text files.
-        if (!Tdm::AbreConexaoAnoAnterior(QString::number(ano() - 1), QString()))
+        if (!Tdm::AbreConexaoAnoAnterior(ano() - 1, QString()))
             return nullptr;
         return &dm_.ConexaoAnt();
     };

@@ -125,7 +125,7 @@ protected:
     {
         dm = std::make_unique<Tdm>();
         exp = std::make_unique<ExportacaoPAD>(*dm, nullptr, erros.path());
-        ano = dm->Mexer.toInt();
+        ano = dm->exercicio();
         ctx.escopo = {TipoEscopo::Entidade, 1};
         ctx.CNPJ = kCnpj;
         ctx.NOMEENTIDADE = QStringLiteral("PREFEITURA MUNICIPAL");
@@ -196,7 +196,7 @@ protected:
     QTemporaryDir saida, erros, anterior;
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
-    ContextoPAD ctx;
+    test::ContextoDeTeste ctx;
     int ano = 0;
     RecordingMessageSink sink;
     ScopedMessageSink escopoSink{&sink};
@@ -307,7 +307,7 @@ TEST_F(AnterioresTest, TableFormWritesSignedAmountsInCodeOrderWithEveryColumnAtI
     sql("INSERT INTO QORVA_REC_ANT (CODRECEITA, CODORGAO, RECREALJANPERANT, RECREALDEZPERANT, CARACPEC, CODRECVINC, "
         "TIPO, CODENTGRP, COMPLEMENTO_RECURSO_VINCULADO) VALUES ('411120000', '0101', -12.34, 7, '1', '40', 'E', 1, "
         "NULL)");
-    ContextoPAD c = ctx;
+    test::ContextoDeTeste c = ctx;
     c.ImpArqAntTabela = true;
     EXPECT_EQ(roda({"BREC_ANT", "REC_ANT"}, c), Desfecho::Sucesso);
 
@@ -343,7 +343,7 @@ TEST_F(AnterioresTest, TableFormFailureIsAFindingAndTheFileIsRemoved)
     sql("INSERT INTO QORVA_BVER_ANT VALUES ('1111101', '0101', 1, 0, 0, 0, 1, 0, 'CAIXA', 'A', '7', '', 'S', 'P', "
         "'F', 'E', 1)");
     comoDono("DROP TABLE QORVA_BREC_ANT");
-    ContextoPAD c = ctx;
+    test::ContextoDeTeste c = ctx;
     c.ImpArqAntTabela = true;
     EXPECT_EQ(roda({"BREC_ANT", "BVER_ANT"}, c), Desfecho::ComErro);
     ASSERT_FALSE(sink.entries.empty());
@@ -534,7 +534,7 @@ TEST_F(AnterioresTest, TrialBalanceLinesOfOneAccountAreSummedAndBalancesNetted)
     EXPECT_TRUE(BVER_ANT_IMPORTAR(db(), carga()).ok);
     EXPECT_EQ(dump(db(), "SELECT CODRECEITA, SALANTCDEV, MOVCDEB, CODCONTROLE FROM QORVA_BVER_ANT ORDER BY 1"),
               (QStringList{esq("1111101", 20) + "|100.00|15.50|", esq("2111101", 20) + "|0.00|0.00|"}));
-    ContextoPAD c = ctx;
+    test::ContextoDeTeste c = ctx;
     c.ImpArqAntTabela = true;
     EXPECT_EQ(roda({"BVER_ANT"}, c), Desfecho::Sucesso);
     EXPECT_EQ(conteudo("BVER_ANT.txt"), arquivoForma);

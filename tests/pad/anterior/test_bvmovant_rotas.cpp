@@ -78,14 +78,14 @@ TEST(BvmovantRotas, TheThreeRoutesGiveTheSameMovement)
         for (int mes = 1; mes <= 12; ++mes) {
             const QString item = mes == 12 ? QStringLiteral("BVER_ENC") : QStringLiteral("BAL_VER");
             const ValidacaoPAD v = valida(exp, mes, {item}, saida.path());
-            exp.GERA_PAD(v.contexto, {item});
-            const QString arquivo = v.contexto.caminho(item + QStringLiteral(".txt"));
+            exp.GERA_PAD(v.contexto.value(), {item});
+            const QString arquivo = v.contexto.value().caminho(item + QStringLiteral(".txt"));
             ASSERT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
             balancetes << arquivo;
         }
         const ValidacaoPAD v = valida(exp, 12, {QStringLiteral("BVMOVANT")}, saida.path());
-        ASSERT_TRUE(BVMOVANT(v.contexto, exp.servicos(), 1));
-        ASSERT_TRUE(QFile::copy(v.contexto.caminho(QStringLiteral("BVMOVANT_2024.TXT")),
+        ASSERT_TRUE(BVMOVANT(v.contexto.value(), exp.servicos(), 1));
+        ASSERT_TRUE(QFile::copy(v.contexto.value().caminho(QStringLiteral("BVMOVANT_2024.TXT")),
                                 anterior.filePath(QStringLiteral("BVMOVANT_2024.TXT"))));
     }
 
@@ -95,7 +95,7 @@ TEST(BvmovantRotas, TheThreeRoutesGiveTheSameMovement)
     Tdm dm;
     ExportacaoPAD exp(dm, nullptr, erros.path());
     ValidacaoPAD v = valida(exp, 3, {QStringLiteral("BVMOVANT")}, saida.path());
-    ContextoPAD ctx = v.contexto;
+    test::ContextoDeTeste ctx(v.contexto.value());
     auto escreve = [&](bool tabela) {
         ctx.ImpArqAntTabela = tabela;
         EXPECT_TRUE(BVMOVANT(ctx, exp.servicos(), 2));

@@ -66,16 +66,16 @@ TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
         p.itens = {"EMPENHO", "LIQUIDAC", "PAGAMENT", "BAL_REC", "RECEITA", "BVER_ENC"};
         const ValidacaoPAD v = exp.valida(p);
         ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
-        ASSERT_NE(exp.GERA_PAD(v.contexto, p.itens).desfecho, exportacao::Desfecho::Cancelado);
+        ASSERT_NE(exp.GERA_PAD(v.contexto.value(), p.itens).desfecho, exportacao::Desfecho::Cancelado);
         for (const QString &nome : QStringList{"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt", "BAL_REC.txt", "RECEITA.txt",
                                     "BVER_ENC.txt"})
-            ASSERT_TRUE(QFile::copy(v.contexto.caminho(nome), QDir(anterior.path()).filePath(nome)))
+            ASSERT_TRUE(QFile::copy(v.contexto.value().caminho(nome), QDir(anterior.path()).filePath(nome)))
                 << nome.toStdString();
         complemento(QDir(anterior.path()).filePath("BAL_REC.txt"), 244);
         complemento(QDir(anterior.path()).filePath("RECEITA.txt"), 260);
 
         // The next year, in the file form, then in the table form after the import.
-        ContextoPAD c = v.contexto;
+        test::ContextoDeTeste c(v.contexto.value());
         c.ano = 2025;
         c.CaminhoTXTAnt = anterior.path();
         c.pastaSaida = formaArquivo.path();

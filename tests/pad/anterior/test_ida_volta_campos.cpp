@@ -3,6 +3,7 @@
 // optional fields, Windows-1252 letters) and read by its reader: the values
 // come back as the layout keeps them.
 
+#include "FixturePAD.h"
 #include "Arquivos.h"
 #include "ArquivoAnterior.h"
 #include "CargaArquivo.h"
@@ -189,7 +190,7 @@ struct EmpenhoEsperado {
 
 TEST_F(IdaVolta, MovementFilesGiveBackEachCommitmentsAmountsByBimester)
 {
-    ContextoPAD ctx; // the link form of the resource: group's third character and code
+    test::ContextoDeTeste ctx; // the link form of the resource: group's third character and code
     struct Empenho {
         qint64 nempg;
         QDate data;

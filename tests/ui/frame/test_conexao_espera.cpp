@@ -66,6 +66,6 @@ TEST(ConexaoEspera, AnEmbeddedDatabaseOpensThroughTheWaitingTask)
     instalaEsperaConexao();
     Tdm dm;
     setEsperaConexao({});
-    EXPECT_EQ(dm.Mexer, "2024");
+    EXPECT_EQ(dm.exercicio(), 2024);
     EXPECT_TRUE(dm.Conexao().isOpen());
 }

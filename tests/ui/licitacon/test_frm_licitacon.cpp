@@ -366,7 +366,7 @@ TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
     EXPECT_EQ(mensagens.entries[0].text, "Nenhuma Erro foi Encontrada.");
     EXPECT_TRUE(previas.isEmpty());
 
-    const licitacon::CabecalhoRelErros cab{"PREFEITURA", "RUA A, 1", "12.345.678/0001-90", "2024"};
+    const licitacon::CabecalhoRelErros cab{"PREFEITURA", "RUA A, 1", "12.345.678/0001-90", 2024};
     const QString arquivo = saida.path() + QStringLiteral("/rel.pdf");
     EXPECT_EQ(gravaRelErrosPdf(arquivo, cab, QStringLiteral("\nErro: um")), 1);
     QProcess texto;
