@@ -256,9 +256,10 @@ std::optional<int> confereRgf1(const OpcoesRelatorio &o, PedidoRelatorio &p)
         return usage(QStringLiteral("--unidade vale com --entidade UG."));
     p.escolhaRgf1.mes = p.mesRef;
     p.escolhaRgf1.consorcio = !o.consorcio.isEmpty();
-    p.escolhaRgf1.semestre = rgf1::ItensSemestre().contains(o.consorcio);
+    const bool semestre = rgf1::ItensSemestre().contains(o.consorcio);
+    p.escolhaRgf1.periodicidade = semestre ? relatorios::Periodicidade::Semestre : relatorios::Periodicidade::Quadrimestre;
     p.escolhaRgf1.periodo = static_cast<int>(
-        (p.escolhaRgf1.semestre ? rgf1::ItensSemestre() : rgf1::ItensQuadrimestre()).indexOf(o.consorcio) + 1);
+        (semestre ? rgf1::ItensSemestre() : rgf1::ItensQuadrimestre()).indexOf(o.consorcio) + 1);
     p.escolhaRgf1.filtro = *rgf1::FiltroDaLetra(filtro);
     p.entidade.clear();
     return std::nullopt;
