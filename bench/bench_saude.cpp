@@ -41,7 +41,10 @@ int main(int argc, char **argv)
         preparaBase();
         Tdm dm{Tdm::ComPortaoEsquema{}};
         db::Database &db = dm.Conexao();
-        const ParametrosAnexo p = PeriodoDoAnexo({}, {}, {}, 2021);
+        const auto pedido = valida(db, PedidoAnexo{std::nullopt, {}, {}, 2021});
+        const ContextoAnexo &ctx = pedido.valor(); // every entity over the whole year: never refused
+        const ServicosAnexo servicos{db, {}};
+        const ParametrosAnexo &p = ctx.parametros();
         const QString s = QStringLiteral("S");
         const std::vector<db::Sql> instrucoes{
             getSQLReceita_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, s),
@@ -57,13 +60,13 @@ int main(int argc, char **argv)
             return n;
         };
         std::printf("Aquecendo o cache da base...\n");
-        const AnexoSaude a = CalculaAnexoSaude(db, p);
+        const AnexoSaude a = CalculaAnexoSaude(ctx, servicos);
         const std::size_t linhas = bare();
 
         double melhorModelo = 1e9, melhorBare = 1e9;
         for (int i = 0; i < repeticoes; ++i) {
             melhorBare = std::min(melhorBare, segundos([&] { bare(); }));
-            melhorModelo = std::min(melhorModelo, segundos([&] { CalculaAnexoSaude(db, p); }));
+            melhorModelo = std::min(melhorModelo, segundos([&] { CalculaAnexoSaude(ctx, servicos); }));
         }
         std::printf("Linhas das instruções: %zu; base da receita %s, aplicado %s (%s%%)\n", linhas,
                     a.receita.subtotal.toString().c_str(), a.valorAplicado.toString().c_str(),

@@ -232,7 +232,7 @@ struct PedidoRelatorio {
     QDate dtIni, dtFim;
     std::optional<qint64> habitantes;
     relatorios::Poder poder = relatorios::Poder::Executivo;
-    int mesDivida = 0;
+    relatorios::PedidoDivida divida;
 };
 
 // The personnel annex: the window's choices, checked as the window lists them.
@@ -256,9 +256,10 @@ std::optional<int> confereRgf1(const OpcoesRelatorio &o, PedidoRelatorio &p)
         return usage(QStringLiteral("--unidade vale com --entidade UG."));
     p.escolhaRgf1.mes = p.mesRef;
     p.escolhaRgf1.consorcio = !o.consorcio.isEmpty();
-    p.escolhaRgf1.semestre = rgf1::ItensSemestre().contains(o.consorcio);
+    const bool semestre = rgf1::ItensSemestre().contains(o.consorcio);
+    p.escolhaRgf1.periodicidade = semestre ? relatorios::Periodicidade::Semestre : relatorios::Periodicidade::Quadrimestre;
     p.escolhaRgf1.periodo = static_cast<int>(
-        (p.escolhaRgf1.semestre ? rgf1::ItensSemestre() : rgf1::ItensQuadrimestre()).indexOf(o.consorcio) + 1);
+        (semestre ? rgf1::ItensSemestre() : rgf1::ItensQuadrimestre()).indexOf(o.consorcio) + 1);
     p.escolhaRgf1.filtro = *rgf1::FiltroDaLetra(filtro);
     p.entidade.clear();
     return std::nullopt;
@@ -294,7 +295,8 @@ std::optional<int> confereComuns(const OpcoesRelatorio &o, PedidoRelatorio &p)
         if (!n || *n < 1 || *n > (o.semestre ? 2 : 3))
             return usage(o.semestre ? QStringLiteral("Semestre inválido: \"%1\" (1 ou 2).").arg(o.periodo)
                                     : QStringLiteral("Quadrimestre inválido: \"%1\" (1 a 3).").arg(o.periodo));
-        p.mesDivida = relatorios::MesFinalDivida(o.semestre, static_cast<int>(*n));
+        p.divida = {o.semestre ? relatorios::Periodicidade::Semestre : relatorios::Periodicidade::Quadrimestre,
+                    static_cast<int>(*n)};
     }
     return std::nullopt;
 }
@@ -337,6 +339,15 @@ std::optional<relatorio::Relatorio> relatorioRgf1(Tdm &dm, const OpcoesRelatorio
         programFolder());
 }
 
+// The context of a checked request; a refusal ends the run with its message.
+template <class T>
+T aceito(Recusavel<T> r)
+{
+    if (!r.aceito())
+        throw AppError(r.mensagem());
+    return std::move(r).valor();
+}
+
 // The councillors' parameters: the amounts kept by the window; the
 // population typed, else kept, else the client's.
 relatorios::ParametrosVereadores parametrosVereadores(Tdm &dm, const PedidoRelatorio &p)
@@ -360,29 +371,31 @@ relatorio::Relatorio relatorioAnexo(Tdm &dm, const QString &nome, const PedidoRe
 {
     db::Database &db = dm.Conexao();
     const int ano = dm.exercicio();
-    const relatorios::ParametrosAnexo par = relatorios::PeriodoDoAnexo(p.entidade, p.dtIni, p.dtFim, ano);
+    const relatorios::PedidoAnexo pedido{
+        p.entidade.isEmpty() ? std::nullopt : std::optional<qint64>(p.entidade.trimmed().toLongLong()), p.dtIni,
+        p.dtFim, ano};
+    const auto ctx = aceito(relatorios::valida(db, pedido));
+    const relatorios::ParametrosAnexo &par = ctx.parametros();
+    relatorios::ServicosAnexo servicos{db, {}};
     relatorio::Relatorio r;
     if (nome == QLatin1String("saude")) {
-        r = relatorios::RelatorioAnexo3(relatorios::CalculaAnexoSaude(db, par), par);
+        r = relatorios::RelatorioAnexo3(relatorios::CalculaAnexoSaude(ctx, servicos), par);
     } else if (nome == QLatin1String("ensino1")) {
-        r = relatorios::RelatorioAnexo1(relatorios::CalculaAnexoEnsino1(db, par), par);
+        r = relatorios::RelatorioAnexo1(relatorios::CalculaAnexoEnsino1(ctx, servicos), par);
     } else if (nome == QLatin1String("ensino2")) {
-        db::Database *anterior =
-            Tdm::AbreConexaoAnoAnterior(ano - 1, QString()) ? &dm.ConexaoAnt() : nullptr;
-        r = relatorios::RelatorioAnexo2(relatorios::CalculaAnexoEnsino2(db, anterior, par), par);
+        servicos.anterior = [&dm, ano]() -> db::Database * {
+            return Tdm::AbreConexaoAnoAnterior(ano - 1, QString()) ? &dm.ConexaoAnt() : nullptr;
+        };
+        r = relatorios::RelatorioAnexo2(relatorios::CalculaAnexoEnsino2(ctx, servicos), par);
     } else if (nome == QLatin1String("vereadores")) {
-        r = relatorios::RelatorioAnexo5(relatorios::CalculaAnexoVereadores(db, par, parametrosVereadores(dm, p)), par);
+        const auto v = aceito(relatorios::valida(db, relatorios::PedidoVereadores{pedido, parametrosVereadores(dm, p)}));
+        r = relatorios::RelatorioAnexo5(relatorios::CalculaAnexoVereadores(v, servicos), par);
     } else {
-        r = relatorios::RelatorioRREO4(relatorios::CalculaRREO4(db, par));
+        r = relatorios::RelatorioRREO4(relatorios::CalculaRREO4(ctx, servicos));
     }
-    relatorios::EntidadeAnexo e;
-    if (!p.entidade.isEmpty()) {
-        const auto achada = relatorios::BuscaEntidade(db, p.entidade.toLongLong());
-        if (!achada)
-            throw AppError(QStringLiteral("Entidade %1 não cadastrada.").arg(p.entidade));
-        e = *achada;
-    }
-    relatorios::PreencheCabecalhoAnexo(r, db, e);
+    if (pedido.entidade && !relatorios::BuscaEntidade(db, *pedido.entidade))
+        throw AppError(QStringLiteral("Entidade %1 não cadastrada.").arg(p.entidade));
+    relatorios::PreencheCabecalhoAnexo(r, db, ctx.entidade());
     return r;
 }
 
@@ -391,27 +404,29 @@ relatorio::Relatorio relatorioRgf(Tdm &dm, const QString &nome, const PedidoRela
 {
     db::Database &db = dm.Conexao();
     const int ano = dm.exercicio();
+    const relatorios::ServicosAnexo servicos{db, {}};
     auto comRotulo = [&db](relatorio::Relatorio r, const QString &entidade) {
         relatorios::PreencheCabecalhoRotulo(r, db, entidade);
         return r;
     };
-    if (nome == QLatin1String("rgf3")) {
-        const auto a = relatorios::CalculaDispCaixa(db, p.poder);
-        return comRotulo(relatorios::RelatorioDispCaixa(a), a.entidade);
-    }
     if (nome == QLatin1String("rgf4")) {
-        const auto a = relatorios::CalculaDivida(db, p.mesDivida);
+        const auto a = relatorios::CalculaDivida(aceito(relatorios::valida(db, p.divida)), servicos);
         return comRotulo(relatorios::RelatorioDivida(a), a.entidade);
     }
+    const auto ctx = aceito(relatorios::valida(db, relatorios::PedidoPoder{p.poder, dm.exercicio()}));
+    if (nome == QLatin1String("rgf3")) {
+        const auto a = relatorios::CalculaDispCaixa(ctx, servicos);
+        return comRotulo(relatorios::RelatorioDispCaixa(a), a.entidade);
+    }
     if (nome == QLatin1String("rgf5")) {
-        const auto a = relatorios::CalculaGarantia(db, p.poder);
+        const auto a = relatorios::CalculaGarantia(ctx, servicos);
         return comRotulo(relatorios::RelatorioGarantia(a), a.entidade);
     }
     if (nome == QLatin1String("rgf6")) {
-        const auto a = relatorios::CalculaOperCredito(db, p.poder, ano);
+        const auto a = relatorios::CalculaOperCredito(ctx, servicos);
         return comRotulo(relatorios::RelatorioOperCredito(a), a.entidade);
     }
-    const auto a = relatorios::CalculaRestos(db, p.poder, ano);
+    const auto a = relatorios::CalculaRestos(ctx, servicos);
     return comRotulo(relatorios::RelatorioRestos(a), a.entidade);
 }
 

@@ -10,6 +10,7 @@
 #include "AnexoRcl.h"
 #include "AnexoRgf1.h"
 #include "ImpressaoAnexoRgf1.h"
+#include "ImpressaoRgf1.h"
 #include "Montagem.h"
 #include "Saidas.h"
 #include "BaseDados.h"
@@ -309,7 +310,7 @@ int main(int argc, char **argv)
             p.divisor = divisorTexto.toInt();
             p.filtro = *rgf1::FiltroDaLetra(entidade);
             p.unidade = entidade == QLatin1String("UG") ? unidade.trimmed() : QString();
-            p.periodoConsorcio = consorcio;
+            p.periodoConsorcio = rgf1::PeriodoDoItem(consorcio);
             p.pastaPrograma = programFolder();
             p.notaExp = nota;
             p.errata = errata;
@@ -371,10 +372,10 @@ int main(int argc, char **argv)
         const QString uf = cli ? cli->text(1).trimmed() : QString();
         using F = rgf1::FiltroEntidade;
         const F filtro = *rgf1::FiltroDaLetra(entidade);
-        rgf1::ContextoRgf1 ctx = rgf1::ContextoDoMes(ano, uf, *rcl::LayoutDaLetra(layout), mes.toInt());
+        rgf1::ContextoMontagem ctx = rgf1::ContextoDoMes(ano, uf, *rcl::LayoutDaLetra(layout), mes.toInt());
         ctx.TipoEntidade = filtro;
         ctx.ENTIDADE = filtro == F::Unidade ? unidade.trimmed() : QString();
-        ctx.FILTRO_PERIODO_ANEXOII_RS = consorcio;
+        ctx.FILTRO_PERIODO_ANEXOII_RS = rgf1::PeriodoDoItem(consorcio);
         using T = rgf1::FiltroEmpresa::Tipo;
         ctx.FILTRO_EMPRESA = {filtro == F::Executivo     ? T::NaoLegislativo
                               : filtro == F::Legislativo ? T::Legislativo

@@ -56,10 +56,21 @@ MesAnexo5 CalculaMes(const QString &mes, const Decimal &a, const Decimal &c, con
     return m;
 }
 
-AnexoVereadores CalculaAnexoVereadores(db::Database &db, const ParametrosAnexo &p, const ParametrosVereadores &v)
+Recusavel<ContextoVereadores> valida(db::Database &conexao, const PedidoVereadores &pedido)
 {
+    auto anexo = valida(conexao, pedido.anexo);
+    if (!anexo.aceito())
+        return Recusavel<ContextoVereadores>::recusa(anexo.mensagem(), anexo.campo());
+    return ContextoVereadores(std::move(anexo).valor(), pedido.valores);
+}
+
+AnexoVereadores CalculaAnexoVereadores(const ContextoVereadores &ctx, const ServicosAnexo &servicos)
+{
+    db::Database &db = servicos.conexao;
+    const ParametrosAnexo &p = ctx.anexo().parametros();
+    const ParametrosVereadores &v = ctx.valores();
     AnexoVereadores a;
-    a.faixa = FaixaPorHabitantes(v.habitantes);
+    a.faixa = ctx.faixa();
     for (int i = 0; i < kMesesAnexo5; ++i)
         a.meses.push_back(CalculaMes(NomesMesesAnexo5()[static_cast<std::size_t>(i)],
                                      v.a[static_cast<std::size_t>(i)], v.c[static_cast<std::size_t>(i)],

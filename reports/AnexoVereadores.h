@@ -56,7 +56,37 @@ struct AnexoVereadores {
     Decimal totalRemuneracao;          // II + III
     Decimal receitaTotal, limite, percentual;
 };
-AnexoVereadores CalculaAnexoVereadores(db::Database &db, const ParametrosAnexo &p, const ParametrosVereadores &v);
+// What the councillors' annex asks: the period request and the values typed
+// on the parameters' tab.
+struct PedidoVereadores {
+    PedidoAnexo anexo;
+    ParametrosVereadores valores;
+};
+
+// A councillors' request checked, with its population band. Made only by
+// valida; never changes.
+class ContextoVereadores {
+public:
+    const ContextoAnexo &anexo() const { return anexo_; }
+    const ParametrosVereadores &valores() const { return valores_; }
+    const FaixaVereadores &faixa() const { return faixa_; }
+
+private:
+    friend Recusavel<ContextoVereadores> valida(db::Database &conexao, const PedidoVereadores &pedido);
+    ContextoVereadores(ContextoAnexo anexo, ParametrosVereadores valores)
+        : anexo_(std::move(anexo)), valores_(std::move(valores)), faixa_(FaixaPorHabitantes(valores_.habitantes))
+    {
+    }
+    ContextoAnexo anexo_;
+    ParametrosVereadores valores_;
+    FaixaVereadores faixa_;
+};
+
+// The period request checked as for every simple annex (see valida of
+// PedidoAnexo); the typed values are taken as they are.
+Recusavel<ContextoVereadores> valida(db::Database &conexao, const PedidoVereadores &pedido);
+
+AnexoVereadores CalculaAnexoVereadores(const ContextoVereadores &ctx, const ServicosAnexo &servicos);
 
 // The parameters kept in section ANEXO_5 of the settings file.
 struct ConfiguracaoAnexo5 {

@@ -36,6 +36,21 @@ QString TextoPeriodo(const QDate &dtIni, const QDate &dtFim)
            dtFim.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+Recusavel<ContextoAnexo> valida(db::Database &conexao, const PedidoAnexo &pedido)
+{
+    using R = Recusavel<ContextoAnexo>;
+    // A code typed with a sign is no code: the same refusal as any other text.
+    if (pedido.entidade && *pedido.entidade < 0)
+        return R::recusa(kCodigoEntidadeInvalido, kCampoEntidade);
+    if (const auto erro = ConferePeriodo(pedido.dtIni, pedido.dtFim, pedido.ano))
+        return R::recusa(erro->mensagem, erro->noFim ? kCampoFim : kCampoInicio);
+    const QString codigo = pedido.entidade ? QString::number(*pedido.entidade) : QString();
+    EntidadeAnexo entidade;
+    if (pedido.entidade)
+        entidade = BuscaEntidade(conexao, *pedido.entidade).value_or(EntidadeAnexo{});
+    return ContextoAnexo(pedido, PeriodoDoAnexo(codigo, pedido.dtIni, pedido.dtFim, pedido.ano), std::move(entidade));
+}
+
 bool CodigoEntidadeValido(const QString &entidade)
 {
     const QString codigo = entidade.trimmed();
@@ -135,8 +150,10 @@ db::Sql SqlGastosAposentadorias(const ParametrosAnexo &p)
            getFiltroGastosComAposentadorias();
 }
 
-AnexoSaude CalculaAnexoSaude(db::Database &db, const ParametrosAnexo &p)
+AnexoSaude CalculaAnexoSaude(const ContextoAnexo &ctx, const ServicosAnexo &servicos)
 {
+    db::Database &db = servicos.conexao;
+    const ParametrosAnexo &p = ctx.parametros();
     const QString s = QStringLiteral("S");
     AnexoSaude a;
     a.receita = LeBaseReceita(db, p, s);
@@ -152,8 +169,10 @@ AnexoSaude CalculaAnexoSaude(db::Database &db, const ParametrosAnexo &p)
     return a;
 }
 
-AnexoEnsino1 CalculaAnexoEnsino1(db::Database &db, const ParametrosAnexo &p)
+AnexoEnsino1 CalculaAnexoEnsino1(const ContextoAnexo &ctx, const ServicosAnexo &servicos)
 {
+    db::Database &db = servicos.conexao;
+    const ParametrosAnexo &p = ctx.parametros();
     const QString e = QStringLiteral("E");
     AnexoEnsino1 a;
     a.receita = LeBaseReceita(db, p, e);
@@ -163,8 +182,12 @@ AnexoEnsino1 CalculaAnexoEnsino1(db::Database &db, const ParametrosAnexo &p)
     return a;
 }
 
-AnexoEnsino2 CalculaAnexoEnsino2(db::Database &db, db::Database *anterior, const ParametrosAnexo &p)
+AnexoEnsino2 CalculaAnexoEnsino2(const ContextoAnexo &ctx, const ServicosAnexo &servicos)
 {
+    db::Database &db = servicos.conexao;
+    const ParametrosAnexo &p = ctx.parametros();
+    // Asked first, as its opening may tell the user something before the run.
+    db::Database *anterior = servicos.anterior ? servicos.anterior() : nullptr;
     const QString f = QStringLiteral("F");
     AnexoEnsino2 a;
     a.receita = LeBaseReceita(db, p, f);

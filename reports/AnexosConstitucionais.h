@@ -4,12 +4,15 @@
 // and II): each model runs its statements and works out every total and
 // percentage; the printed report only places them.
 
+#include "CabecalhoRelatorio.h"
 #include "Decimal.h"
+#include "Recusavel.h"
 #include "Sql.h"
 
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +44,50 @@ QString TextoPeriodo(const QDate &dtIni, const QDate &dtFim);
 // Blank (every entity) or a whole number: what may reach a statement.
 bool CodigoEntidadeValido(const QString &entidade);
 inline const QString kCodigoEntidadeInvalido = QStringLiteral("Código de entidade inválido!");
+
+// What a simple annex window asks: the entity, the period and the fiscal year.
+struct PedidoAnexo {
+    std::optional<qint64> entidade; // its code; none: every entity
+    QDate dtIni, dtFim;             // a null date: the fiscal year's first (start) or last (end) day
+    int ano = 0;                    // the fiscal year
+};
+// The request's fields a refusal names (Recusavel::campo).
+enum CampoPedidoAnexo { kCampoEntidade = 0, kCampoInicio = 1, kCampoFim = 2 };
+
+// A period request checked, with its blank dates filled and its entity
+// looked up. Made only by valida; never changes.
+class ContextoAnexo {
+public:
+    const PedidoAnexo &pedido() const { return pedido_; }
+    int ano() const { return pedido_.ano; }
+    // What the statements read: the code as text, the dates filled.
+    const ParametrosAnexo &parametros() const { return parametros_; }
+    // The entity's name, CNPJ and address; empty with none asked or one not registered.
+    const EntidadeAnexo &entidade() const { return entidade_; }
+
+private:
+    friend Recusavel<ContextoAnexo> valida(db::Database &conexao, const PedidoAnexo &pedido);
+    ContextoAnexo(PedidoAnexo pedido, ParametrosAnexo parametros, EntidadeAnexo entidade)
+        : pedido_(std::move(pedido)), parametros_(std::move(parametros)), entidade_(std::move(entidade))
+    {
+    }
+    PedidoAnexo pedido_;
+    ParametrosAnexo parametros_;
+    EntidadeAnexo entidade_;
+};
+
+// The request checked once: a negative code is refused as one that is not
+// a number (kCodigoEntidadeInvalido), a period as ConferePeriodo refuses it;
+// the refusal names its field. Looks the entity up in TABEMPRESA of conexao.
+Recusavel<ContextoAnexo> valida(db::Database &conexao, const PedidoAnexo &pedido);
+
+// What an annex's run uses besides its context.
+struct ServicosAnexo {
+    db::Database &conexao; // the current exercise's database
+    // The previous year's database, or nullptr when it does not open; asked
+    // only by the FUNDEB annex. Unset: there is none.
+    std::function<db::Database *()> anterior;
+};
 
 // "Valor / base x 100" to two places; 0 when the base is 0.
 Decimal PercentualSobre(const Decimal &valor, const Decimal &base);
@@ -93,7 +140,7 @@ struct AnexoSaude {
     Decimal despLiqRendiASPS;    // spending paid with the yields, negative
     Decimal subtotalII, subtotalIII, valorAplicado, percentual;
 };
-AnexoSaude CalculaAnexoSaude(db::Database &db, const ParametrosAnexo &p);
+AnexoSaude CalculaAnexoSaude(const ContextoAnexo &ctx, const ServicosAnexo &servicos);
 
 // What follows SUBTOTAL I in both education annexes.
 struct DeducoesEnsino {
@@ -113,7 +160,7 @@ struct AnexoEnsino1 {
     DespesaAnexo despesa;
     DeducoesEnsino deducoes;
 };
-AnexoEnsino1 CalculaAnexoEnsino1(db::Database &db, const ParametrosAnexo &p);
+AnexoEnsino1 CalculaAnexoEnsino1(const ContextoAnexo &ctx, const ServicosAnexo &servicos);
 
 // Annex II, FUNDEB.
 struct AnexoEnsino2 {
@@ -133,8 +180,7 @@ struct AnexoEnsino2 {
     Decimal totalVI, limite; // limite: 5 % of TOTAL VI
     DespesaAnexo despesaSuperavit; // TOTAL VII
 };
-// anterior: the previous year's database, or nullptr when it does not open
-// (the block then shows zeros).
-AnexoEnsino2 CalculaAnexoEnsino2(db::Database &db, db::Database *anterior, const ParametrosAnexo &p);
+// Without the previous year's database (servicos.anterior) that block shows zeros.
+AnexoEnsino2 CalculaAnexoEnsino2(const ContextoAnexo &ctx, const ServicosAnexo &servicos);
 
 } // namespace qorva::relatorios

@@ -62,6 +62,11 @@ QString ContasCaixaPoder(Poder p)
                           "P.IDENTIFICADOR_SUP_FINAN = 'F'))");
 }
 
+Recusavel<ContextoPoder> valida(db::Database &conexao, const PedidoPoder &pedido)
+{
+    return ContextoPoder(pedido, RotuloPoder(conexao, pedido.poder));
+}
+
 // ---------------------------------------------------------------- annex III
 
 namespace {
@@ -83,10 +88,12 @@ db::Sql SqlDispCaixa(Poder p)
                    QStringLiteral("ORDER BY Z.FONCODIGO, Z.BALCO_TCE "));
 }
 
-AnexoDispCaixa CalculaDispCaixa(db::Database &db, Poder p)
+AnexoDispCaixa CalculaDispCaixa(const ContextoPoder &ctx, const ServicosAnexo &servicos)
 {
+    db::Database &db = servicos.conexao;
+    const Poder p = ctx.poder();
     AnexoDispCaixa a;
-    a.entidade = RotuloPoder(db, p);
+    a.entidade = ctx.entidade();
     for (const db::Row &r : db.query(SqlDispCaixa(p))) {
         LinhaDispCaixa l{tx(r, "FONCODIGO"), tx(r, "BALCO_TCE"), tx(r, "TITCO"), r.decimal("TOTAL")};
         a.total += l.total;
@@ -142,12 +149,14 @@ db::Sql SqlDisponibilidadeFonte(Poder p)
                    QStringLiteral("ORDER BY Z.FONCODIGO "));
 }
 
-AnexoRestos CalculaRestos(db::Database &db, Poder p, int ano)
+AnexoRestos CalculaRestos(const ContextoPoder &ctx, const ServicosAnexo &servicos)
 {
+    db::Database &db = servicos.conexao;
+    const Poder p = ctx.poder();
     AnexoRestos a;
-    a.entidade = RotuloPoder(db, p);
+    a.entidade = ctx.entidade();
     // The payables at the end of the report's own year.
-    a.data = QDate(ano, 12, 31);
+    a.data = QDate(ctx.ano(), 12, 31);
     for (const db::Row &r : db.query(SqlRepasse(p))) {
         const int grupo = static_cast<int>(r.integer("GRUPO"));
         if (a.repasse.empty() || a.repasse.back().grupo != grupo)
@@ -193,10 +202,12 @@ db::Sql SqlGarantia(Poder p, bool contra)
                    parte(1, contra ? "8121103" : "8121101") + QStringLiteral(" ORDER BY 2"));
 }
 
-AnexoGarantia CalculaGarantia(db::Database &db, Poder p)
+AnexoGarantia CalculaGarantia(const ContextoPoder &ctx, const ServicosAnexo &servicos)
 {
+    db::Database &db = servicos.conexao;
+    const Poder p = ctx.poder();
     AnexoGarantia a;
-    a.entidade = RotuloPoder(db, p);
+    a.entidade = ctx.entidade();
     for (const bool contra : {false, true}) {
         BlocoGarantia &b = contra ? a.contragarantias : a.garantias;
         const QString objeto = contra ? QStringLiteral("Contragarantias") : QStringLiteral("Garantias");
@@ -325,10 +336,13 @@ db::Sql SqlOperCreditoOutros(Poder p, int ano)
                    origem + QStringLiteral(" GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3"));
 }
 
-AnexoOperCredito CalculaOperCredito(db::Database &db, Poder p, int ano)
+AnexoOperCredito CalculaOperCredito(const ContextoPoder &ctx, const ServicosAnexo &servicos)
 {
+    db::Database &db = servicos.conexao;
+    const Poder p = ctx.poder();
+    const int ano = ctx.ano();
     AnexoOperCredito a;
-    a.entidade = RotuloPoder(db, p);
+    a.entidade = ctx.entidade();
     for (const db::Row &r : db.query(SqlOperCredito(p, ano))) {
         const int grupo = static_cast<int>(r.integer("GRUPO"));
         if (a.receita.empty() || a.receita.back().grupo != grupo)
@@ -374,12 +388,13 @@ int MesFinalDivida(bool semestre, int periodo)
     return periodo == 1 ? 4 : periodo == 2 ? 8 : 12;
 }
 
-Recusavel<int> ValidaDivida(const PedidoDivida &pedido)
+Recusavel<ContextoDivida> valida(db::Database &conexao, const PedidoDivida &pedido)
 {
-    if (pedido.periodo < 1 || pedido.periodo > (pedido.semestre ? 2 : 3))
-        return Recusavel<int>::recusa(pedido.semestre ? QStringLiteral("Especifique o Semestre!")
-                                                      : QStringLiteral("Especifique o Quadrimestre!"));
-    return MesFinalDivida(pedido.semestre, pedido.periodo);
+    const bool semestre = pedido.periodicidade == Periodicidade::Semestre;
+    if (pedido.periodo < 1 || pedido.periodo > (semestre ? 2 : 3))
+        return Recusavel<ContextoDivida>::recusa(semestre ? QStringLiteral("Especifique o Semestre!")
+                                                          : QStringLiteral("Especifique o Quadrimestre!"));
+    return ContextoDivida(pedido, MesFinalDivida(semestre, pedido.periodo), RotuloPoder(conexao, Poder::Executivo));
 }
 
 const QStringList &PrefixosDividaConsolidada()
@@ -479,10 +494,12 @@ void CalculaTotaisDivida(AnexoDivida &a)
     }
 }
 
-AnexoDivida CalculaDivida(db::Database &db, int mes)
+AnexoDivida CalculaDivida(const ContextoDivida &ctx, const ServicosAnexo &servicos)
 {
+    db::Database &db = servicos.conexao;
+    const int mes = ctx.mes();
     AnexoDivida a;
-    a.entidade = RotuloPoder(db, Poder::Executivo);
+    a.entidade = ctx.entidade();
     a.mes = mes;
     for (const db::Row &r : db.query(SqlDivida(mes))) {
         const int quadro = static_cast<int>(r.integer("QUADRO"));
@@ -525,8 +542,10 @@ db::Sql SqlDespesaCapital(const ParametrosAnexo &p)
                                   "ORDER BY 3"));
 }
 
-AnexoRREO4 CalculaRREO4(db::Database &db, const ParametrosAnexo &p)
+AnexoRREO4 CalculaRREO4(const ContextoAnexo &ctx, const ServicosAnexo &servicos)
 {
+    db::Database &db = servicos.conexao;
+    const ParametrosAnexo &p = ctx.parametros();
     AnexoRREO4 a;
     a.parametros = p;
     for (const db::Row &r : db.query(SqlDespesaCapital(p))) {

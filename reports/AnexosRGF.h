@@ -7,6 +7,7 @@
 // the printed report only places them.
 
 #include "AnexosConstitucionais.h"
+#include "Periodicidade.h"
 #include "Recusavel.h"
 #include "Sql.h"
 
@@ -35,6 +36,31 @@ QString RotuloPoder(db::Database &db, Poder p);
 // and CONPLA_TCE P.
 QString ContasCaixaPoder(Poder p);
 
+// What a window of the annexes by power asks: the power and the fiscal year.
+struct PedidoPoder {
+    Poder poder = Poder::Executivo;
+    int ano = 0;
+};
+
+// A power request with the header's label read. Made only by valida; never changes.
+class ContextoPoder {
+public:
+    Poder poder() const { return pedido_.poder; }
+    int ano() const { return pedido_.ano; }
+    // RotuloPoder of the power.
+    const QString &entidade() const { return entidade_; }
+
+private:
+    friend Recusavel<ContextoPoder> valida(db::Database &conexao, const PedidoPoder &pedido);
+    ContextoPoder(PedidoPoder pedido, QString entidade) : pedido_(pedido), entidade_(std::move(entidade)) {}
+    PedidoPoder pedido_;
+    QString entidade_;
+};
+
+// Every power may run: the request is never refused. Reads the power's
+// label of conexao.
+Recusavel<ContextoPoder> valida(db::Database &conexao, const PedidoPoder &pedido);
+
 // A chart account with its balance.
 struct LinhaConta {
     QString balco, titco;
@@ -52,7 +78,7 @@ struct AnexoDispCaixa {
     Decimal total;
 };
 db::Sql SqlDispCaixa(Poder p);
-AnexoDispCaixa CalculaDispCaixa(db::Database &db, Poder p);
+AnexoDispCaixa CalculaDispCaixa(const ContextoPoder &ctx, const ServicosAnexo &servicos);
 
 // RGF annex VII, remaining payables, as they stand on 31 December of the year.
 struct GrupoRepasse {
@@ -90,7 +116,7 @@ inline const QString kRestosNaoProcessados = QStringLiteral("RESTOS A PAGAR NÃO
 db::Sql SqlRepasse(Poder p);
 db::Sql SqlRestos(Poder p, const QDate &data);
 db::Sql SqlDisponibilidadeFonte(Poder p);
-AnexoRestos CalculaRestos(db::Database &db, Poder p, int ano);
+AnexoRestos CalculaRestos(const ContextoPoder &ctx, const ServicosAnexo &servicos);
 
 // RGF annex V, guarantees and counter-guarantees.
 struct ParteGarantia {
@@ -107,7 +133,7 @@ struct AnexoGarantia {
 };
 // contra: the counter-guarantees.
 db::Sql SqlGarantia(Poder p, bool contra);
-AnexoGarantia CalculaGarantia(db::Database &db, Poder p);
+AnexoGarantia CalculaGarantia(const ContextoPoder &ctx, const ServicosAnexo &servicos);
 
 // RGF annex VI, credit operations of the whole year.
 struct LinhaReceitaOC {
@@ -135,19 +161,37 @@ struct AnexoOperCredito {
 db::Sql SqlOperCredito(Poder p, int ano);
 db::Sql SqlOperCreditoPatrimoniais(Poder p, int ano, bool outras);
 db::Sql SqlOperCreditoOutros(Poder p, int ano);
-AnexoOperCredito CalculaOperCredito(db::Database &db, Poder p, int ano);
+AnexoOperCredito CalculaOperCredito(const ContextoPoder &ctx, const ServicosAnexo &servicos);
 
-// RGF annex IV, consolidated net debt at the end of a period.
-// The last month of a four-month (1, 2, 3) or half-year (1, 2) period.
-int MesFinalDivida(bool semestre, int periodo);
+// RGF annex IV, consolidated net debt at the end of a period (MesFinalDivida).
 // What the consolidated-debt window asks: the kind of period and its number
 // as listed (1 to 3, or 1 to 2 for a half-year; 0 when none is chosen).
 struct PedidoDivida {
-    bool semestre = false;
+    Periodicidade periodicidade = Periodicidade::Quadrimestre;
     int periodo = 0;
 };
-// The month the debt is read at, or the message that asks for the period.
-Recusavel<int> ValidaDivida(const PedidoDivida &pedido);
+// A debt request with the month it is read at and the header's label. Made
+// only by valida; never changes.
+class ContextoDivida {
+public:
+    const PedidoDivida &pedido() const { return pedido_; }
+    int mes() const { return mes_; }
+    // The executive's label (RotuloPoder).
+    const QString &entidade() const { return entidade_; }
+
+private:
+    friend Recusavel<ContextoDivida> valida(db::Database &conexao, const PedidoDivida &pedido);
+    ContextoDivida(PedidoDivida pedido, int mes, QString entidade)
+        : pedido_(pedido), mes_(mes), entidade_(std::move(entidade))
+    {
+    }
+    PedidoDivida pedido_;
+    int mes_;
+    QString entidade_;
+};
+// The request checked: a period outside the kind's list is refused with the
+// message that asks for it. Reads the executive's label of conexao.
+Recusavel<ContextoDivida> valida(db::Database &conexao, const PedidoDivida &pedido);
 // The account lists of the groups, as their prefixes.
 const QStringList &PrefixosDividaConsolidada();
 const QStringList &PrefixosCaixa();
@@ -178,7 +222,7 @@ QString TituloQuadroDivida(int quadro);
 db::Sql SqlDivida(int mes);
 // The net debt from the group totals.
 void CalculaTotaisDivida(AnexoDivida &a);
-AnexoDivida CalculaDivida(db::Database &db, int mes);
+AnexoDivida CalculaDivida(const ContextoDivida &ctx, const ServicosAnexo &servicos);
 
 // RREO annex IV, credit operations against capital expenditure.
 struct LinhaDespCapital {
@@ -199,6 +243,6 @@ struct AnexoRREO4 {
     Decimal excesso; // TOTAL II - TOTAL I, 0 when negative
 };
 db::Sql SqlDespesaCapital(const ParametrosAnexo &p);
-AnexoRREO4 CalculaRREO4(db::Database &db, const ParametrosAnexo &p);
+AnexoRREO4 CalculaRREO4(const ContextoAnexo &ctx, const ServicosAnexo &servicos);
 
 } // namespace qorva::relatorios

@@ -31,6 +31,12 @@ PedidoRgf1 comUnidadeAparada(PedidoRgf1 p)
     return p;
 }
 
+// What the previous year's database is, for the steps, once a run has probed it.
+rcl::ConexaoAnterior jaProcurada(db::Database *anterior)
+{
+    return [anterior] { return anterior; };
+}
+
 // The unit code as the entity columns hold it: a number when it is one.
 db::Value codigoEmpresa(const QString &codigo)
 {
@@ -75,34 +81,44 @@ std::optional<FiltroEntidade> FiltroDaLetra(const QString &letra)
     return std::nullopt;
 }
 
-QString RecusaDoPedido(const PedidoRgf1 &pedido)
-{
-    if (pedido.mes < 1 || pedido.mes > 12)
-        return QStringLiteral("Mês de referência inválido: \"%1\". Informe um mês de 01 a 12.").arg(rcl::MesTexto(pedido.mes));
-    if (pedido.divisor <= 0)
-        return QStringLiteral("Divisor inválido: %1. Use 1 (reais) ou 1000 (milhares).").arg(pedido.divisor);
-    if (pedido.filtro == FiltroEntidade::Unidade && pedido.unidade.trimmed().isEmpty())
-        return QStringLiteral("Especifique uma Unidade Gestora!");
-    return {};
-}
-
 // ---- Engine ------------------------------------------------------------------
+
+TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(const ContextoRgf1 &ctx, ServicosRgf1 servicos)
+    : TDM_RGF_ANEXO1(std::move(servicos), ctx.pedido(), ctx)
+{
+}
 
 TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
                                const PedidoRgf1 &pedido)
-    : pedido_(comUnidadeAparada(pedido)), recusa_(RecusaDoPedido(pedido)), mes_(rcl::MesTexto(pedido.mes)),
-      layout_(rcl::LetraLayout(pedido.layout)), filtro_(LetraFiltro(pedido.filtro)),
-      forcaMesReferencia_(pedido.filtroMesReferencia), conexao_(conexao),
-      conexaoAnt_(std::move(conexaoAnt)), conexaoPcasp_(std::move(conexaoPcasp)), dmSTN_(conexao)
+    : TDM_RGF_ANEXO1(ServicosRgf1{conexao, std::move(conexaoAnt), std::move(conexaoPcasp)}, pedido,
+                     valida(conexao, pedido))
 {
-    if (const auto c = conexao_.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
-        ano_ = c->text(0).trimmed().toInt();
-        uf_ = c->text(1).trimmed();
-        nomeCliente_ = c->text(2);
+}
+
+TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido,
+                               Recusavel<ContextoRgf1> validado)
+    : pedido_(comUnidadeAparada(pedido)), validado_(std::move(validado)), mes_(rcl::MesTexto(pedido.mes)),
+      layout_(rcl::LetraLayout(pedido.layout)), filtro_(LetraFiltro(pedido.filtro)),
+      forcaMesReferencia_(pedido.filtroMesReferencia), conexao_(servicos.conexao),
+      conexaoAnt_(std::move(servicos.anterior)), conexaoPcasp_(std::move(servicos.definicoes)), dmSTN_(conexao_)
+{
+    if (validado_.aceito()) {
+        const ContextoRgf1 &ctx = validado_.valor();
+        ano_ = ctx.ano();
+        uf_ = ctx.uf();
+        nomeCliente_ = ctx.nomeCliente();
+        modelo_ = ctx.modelo();
+    } else {
+        // Refused: the client is still read for what the callers show of it.
+        if (const auto c = conexao_.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
+            ano_ = c->text(0).trimmed().toInt();
+            uf_ = c->text(1).trimmed();
+            nomeCliente_ = c->text(2);
+        }
+        modelo_ = ModeloDe(ano_, uf_, pedido_.layout);
     }
     apuracao_.contexto.RGF_ANO = ano_;
     apuracao_.contexto.RGF_UF = uf_;
-    modelo_ = ModeloDe(ano_, uf_, pedido_.layout);
 }
 
 TDM_RGF_ANEXO1::~TDM_RGF_ANEXO1() = default;
@@ -119,22 +135,15 @@ bool TDM_RGF_ANEXO1::TEM_ANO_ANTERIOR()
 
 bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
 {
-    MSG = recusa_;
-    if (!recusa_.isEmpty())
-        return true;
-    const bool unidade = pedido_.filtro == FiltroEntidade::Unidade;
-    apuracao_.contexto = ContextoDoMes(ano_, uf_, pedido_.layout, pedido_.mes);
-    apuracao_.contexto.TipoEntidade = pedido_.filtro;
-    apuracao_.contexto.ENTIDADE = unidade ? pedido_.unidade : QString();
-    apuracao_.contexto.TIPO_UG = unidade ? pedido_.tipoUnidade : 0;
-    apuracao_.contexto.FILTRO_PERIODO_ANEXOII_RS = pedido_.periodoConsorcio;
-    apuracao_.contexto.PARAMETRO_AUDESP_GAMBI = false;
-    // Before anything is read: a year, layout or state without a catalogue or
-    // without its limit routine.
-    if (!modelo_) {
-        MSG = ModelosRgf1::MensagemSemModelo(apuracao_.contexto);
+    MSG.clear();
+    if (!validado_.aceito()) {
+        MSG = validado_.mensagem();
+        // Without a model the builder's context is still the request's.
+        if (RecusaDoPedido(pedido_).isEmpty())
+            apuracao_.contexto = MontagemDoPedido(pedido_, ano_, uf_);
         return true;
     }
+    apuracao_.contexto = validado_.valor().montagem();
     bool recusa = false;
     leEntidadeDaBase();
     procuraAnoAnterior();
@@ -163,7 +172,8 @@ bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
 
 bool TDM_RGF_ANEXO1::passoEstadual(PassoEstadual passo)
 {
-    const AchadosEstaduais a = passo(FontesPasso{conexao_, _temAnoAnterior ? ant_ : nullptr, ano_, pedido_.pastaPrograma});
+    const AchadosEstaduais a =
+        passo(validado_.valor(), ServicosRgf1{conexao_, jaProcurada(_temAnoAnterior ? ant_ : nullptr), conexaoPcasp_});
     apuracao_.contexto = a.aplicadoA(std::move(apuracao_.contexto));
     if (a.recusa.isEmpty())
         return false;

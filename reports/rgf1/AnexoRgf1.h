@@ -11,6 +11,7 @@
 #include "ModeloRgf1.h"
 #include "ParametrosRelatorio.h"
 #include "PassosRgf1.h"
+#include "PedidoRgf1.h"
 
 #include "Database.h"
 #include "Decimal.h"
@@ -35,30 +36,6 @@ enum class ResultadoRgf1 {
     Falhou,    // an error was shown through the database-error translator; nothing stored
 };
 
-// The suite's definitions database, opened only when asked for (opening it
-// ends the program when the file is missing).
-using ConexaoDefinicoes = std::function<db::Database &()>;
-
-// What a caller asks of the personnel-expenditure engine. The engine checks
-// it once, when created, and keeps it unchanged.
-struct PedidoRgf1 {
-    int mes = 0;                                  // reference month, 1 to 12
-    rcl::Layout layout = rcl::Layout::Tribunal;
-    FiltroEntidade filtro = FiltroEntidade::Consolidado;
-    QString unidade;                              // the unit's code, for FiltroEntidade::Unidade
-    int tipoUnidade = 0;                          // its TABEMPRESA.TIPO (8: a pension fund)
-    int divisor = 1;                              // 1 (reais) or 1000 (thousands): the unit linhas() answers in
-    bool apaga = false;                           // the month's rows are replaced when stored, whatever this says
-    bool notaExp = false;                         // the print carries the explanatory note
-    bool errata = false;                          // the print carries the errata
-    bool rclDetalhada = false;                    // the print carries the conference tables
-    bool filtroMesReferencia = false;             // no effect with the national layout
-    QString periodoConsorcio;                     // the consortium period of the RS court's layout, or empty
-    QString pastaPrograma;                        // where the nested current-net-revenue run looks for stored files
-};
-// The message that refuses the request; empty when it may run.
-QString RecusaDoPedido(const PedidoRgf1 &pedido);
-
 // The individual and group amendment transfers of the twelve-month window,
 // in the run's unit: the current year's months up to the reference month
 // (received, or stored on a legislative database) and the previous year's
@@ -71,14 +48,17 @@ Decimal SOMA_EMENDAS_BANCADA(const TDM_RGF_ANEXO1 &e);
 // and the context the builder was handed, with the state's findings.
 struct ApuracaoRgf1 {
     LinhasRgf1 linhas;
-    ContextoRgf1 contexto;
+    ContextoMontagem contexto;
 };
 
 class TDM_RGF_ANEXO1 {
 public:
-    // conexaoAnt answers nullptr (silently) when the previous year's database
-    // is not there; conexaoPcasp is only called by the operations that need it.
-    // A request RecusaDoPedido refuses makes every run a refusal with its message.
+    // The engine of a checked request: every run reads ctx and servicos.
+    TDM_RGF_ANEXO1(const ContextoRgf1 &ctx, ServicosRgf1 servicos);
+    // The request is checked here (valida) once; one it refuses makes every
+    // run a refusal with its message. conexaoAnt answers nullptr (silently)
+    // when the previous year's database is not there; conexaoPcasp is only
+    // called by the operations that need it.
     TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
                    const PedidoRgf1 &pedido);
     ~TDM_RGF_ANEXO1();
@@ -127,7 +107,7 @@ public:
     const QString &pastaPrograma() const { return pedido_.pastaPrograma; }
     rcl::TdmSTN &dmSTN() { return dmSTN_; }
     // What the run hands the builder.
-    const ContextoRgf1 &contexto() const { return apuracao_.contexto; }
+    const ContextoMontagem &contexto() const { return apuracao_.contexto; }
 
     // As asked, fixed for the engine's life.
     const PedidoRgf1 &pedido() const { return pedido_; }
@@ -223,6 +203,7 @@ public:
     std::function<QDate()> hoje = [] { return QDate::currentDate(); };
 
 private:
+    TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido, Recusavel<ContextoRgf1> validado);
     ResultadoRgf1 calcula(bool naoSalva);
     bool CARREGA_PARAMETROS();
     // CARREGA_PARAMETROS's steps, in the order it takes them.
@@ -271,7 +252,8 @@ private:
     Decimal percentualDtp(const LinhasRgf1 &linhas) const;
 
     const PedidoRgf1 pedido_;
-    const QString recusa_;
+    // The request checked once, or the message every run is refused with.
+    const Recusavel<ContextoRgf1> validado_;
     const QString mes_;
     const QString layout_;
     const QString filtro_;

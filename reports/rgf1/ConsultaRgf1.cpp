@@ -4,7 +4,7 @@
 
 namespace qorva::rgf1 {
 
-QString ExtraRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c)
+QString ExtraRestos(const ContextoMontagem &ctx, const ConsultaPadrao &c)
 {
     const QString extra = !c.extraRestos.isEmpty() ? c.extraRestos
                           : ctx.FILTRO_EXTRA      ? QStringLiteral("S")

@@ -84,7 +84,7 @@ struct InstrucaoLinha {
 // The EXTRA the "RE" part of a standard statement tests, as the column holds
 // it: the query's own, else 'S' ('N' with FILTRO_EXTRA off, for reference
 // month 12); any other letter throws std::invalid_argument.
-QString ExtraRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c);
+QString ExtraRestos(const ContextoMontagem &ctx, const ConsultaPadrao &c);
 
 // " AND <coluna> < ? " with the day bound: what was accrued before it; nothing
 // when there is no day.

@@ -186,7 +186,7 @@ Relatorio ImpressaoAnexoRgf1::Monta(const ApuracaoRgf1 &apuracao)
     despesa.colunas.push_back(
         Coluna{QStringLiteral("INSCRITAS EM\nRESTOS A \nPAGAR NÃO\nPROCESSADOS\n(b)"), 2, Alinhamento::Direita});
     despesa.faixas = {FaixaCabecalho{1, 12, QStringLiteral("LIQUIDADAS")}};
-    const ContextoRgf1 &ctx = apuracao.contexto;
+    const ContextoMontagem &ctx = apuracao.contexto;
     const auto oculta = m.modelo() ? m.modelo()->oculta : nullptr;
     for (const LinhaRgf1 &x : LinhasImpressas(apuracao.linhas, QStringLiteral("DESPESA"))) {
         Grupo &grupo = rcl::GrupoDoEstilo(despesa, x.TIPO_IMPRESSAO);

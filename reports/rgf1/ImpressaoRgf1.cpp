@@ -37,11 +37,17 @@ const QStringList &ItensSemestre()
     return itens;
 }
 
+namespace {
+
+bool semestral(const EscolhaRgf1 &e) { return e.periodicidade == relatorios::Periodicidade::Semestre; }
+
+} // namespace
+
 FaltaRgf1 ConfereEscolha(const EscolhaRgf1 &e)
 {
     if (e.consorcio ? e.periodo == 0 : e.mes == 0) {
         MostraMensagem(!e.consorcio  ? QStringLiteral("Especifique o Mês!")
-                       : e.semestre ? QStringLiteral("Especifique o Semestre!")
+                       : semestral(e) ? QStringLiteral("Especifique o Semestre!")
                                     : QStringLiteral("Especifique o Quadrimestre!"),
                        MessageKind::Warning, MessageButton::Ok);
         return FaltaRgf1::Periodo;
@@ -60,10 +66,21 @@ QString ItemPeriodo(bool semestre, int periodo)
     return periodo >= 1 && periodo <= itens.size() ? itens[periodo - 1] : QString();
 }
 
+std::optional<PeriodoConsorcio> PeriodoDoItem(const QString &item)
+{
+    using relatorios::Periodicidade;
+    for (const Periodicidade p : {Periodicidade::Quadrimestre, Periodicidade::Semestre}) {
+        const qsizetype i = (p == Periodicidade::Semestre ? ItensSemestre() : ItensQuadrimestre()).indexOf(item);
+        if (i >= 0)
+            return PeriodoConsorcio{p, static_cast<int>(i) + 1};
+    }
+    return std::nullopt;
+}
+
 int MesDaEscolha(const EscolhaRgf1 &e)
 {
     if (e.consorcio)
-        return ItemPeriodo(e.semestre, e.periodo).isEmpty() ? 0 : relatorios::MesFinalDivida(e.semestre, e.periodo);
+        return ItemPeriodo(semestral(e), e.periodo).isEmpty() ? 0 : relatorios::MesFinalDivida(semestral(e), e.periodo);
     return e.mes >= 1 && e.mes <= 12 ? e.mes : 0;
 }
 
@@ -85,7 +102,7 @@ std::vector<UnidadeGestora> UnidadesGestoras(db::Database &db)
     for (const db::Row &r :
          db.query(QStringLiteral("SELECT EMPRESA, NOME, TIPO FROM TABEMPRESA ORDER BY EMPRESA")))
         u.push_back({r.text(0).trimmed() + QStringLiteral(" - ") + r.text(1).trimmed(),
-                     r.isNull(2) ? QString() : r.text(2).trimmed()});
+                     r.isNull(2) ? QString() : r.text(2).trimmed(), r.text(0).trimmed()});
     return u;
 }
 
@@ -230,9 +247,15 @@ std::optional<Relatorio> ExecutaRgf1(db::Database &conexao, rcl::ConexaoAnterior
     p.filtro = e.filtro;
     p.tipoUnidade = unidade ? e.tipoUnidade : 0;
     p.unidade = unidade ? e.unidade.trimmed() : QString();
-    p.periodoConsorcio = e.consorcio ? ItemPeriodo(e.semestre, e.periodo) : QString();
+    if (e.consorcio)
+        p.periodoConsorcio = PeriodoConsorcio{e.periodicidade, e.periodo};
     p.pastaPrograma = pastaPrograma;
-    TDM_RGF_ANEXO1 motor(conexao, std::move(conexaoAnt), std::move(conexaoPcasp), p);
+    const auto ctx = valida(conexao, p);
+    if (!ctx.aceito()) {
+        MostraMensagem(ctx.mensagem(), MessageKind::Warning, MessageButton::Ok);
+        return std::nullopt;
+    }
+    TDM_RGF_ANEXO1 motor(ctx.valor(), ServicosRgf1{conexao, std::move(conexaoAnt), std::move(conexaoPcasp)});
     if (motor.CALCULA_ANEXO_RGF1(false, true) != ResultadoRgf1::Calculado)
         return std::nullopt;
     // The label names the month computed, also for a consortium period.

@@ -28,7 +28,7 @@ const QStringList &ItensSemestre();
 struct EscolhaRgf1 {
     int mes = 0;            // the reference month, 1 to 12 (the month list's index + 1); 0 when none chosen
     bool consorcio = false; // " Prefeitura faz parte de Consórcio Público"
-    bool semestre = false;  // half-year periods rather than four-month ones
+    relatorios::Periodicidade periodicidade = relatorios::Periodicidade::Quadrimestre; // the consortium periods' kind
     int periodo = 0;        // the consortium period, 1 on (the period list's index + 1); 0 when none chosen
     FiltroEntidade filtro = FiltroEntidade::Consolidado;
     QString unidade;        // the unit's code, for FiltroEntidade::Unidade; empty when none chosen
@@ -49,6 +49,8 @@ int MesDaEscolha(const EscolhaRgf1 &e);
 // The consortium period's item as the lists show it (what the RS statements
 // read); empty for a period the list lacks.
 QString ItemPeriodo(bool semestre, int periodo);
+// The consortium period of a list item; none for a text the lists lack.
+std::optional<PeriodoConsorcio> PeriodoDoItem(const QString &item);
 // "Mês de Referência " and the month list's item of month mes (1 to 12).
 QString RotuloPeriodo(int mes);
 // The unit's code: its item's text up to the first " - ".
@@ -59,6 +61,7 @@ QString CodigoUnidade(const QString &itemUnidade);
 struct UnidadeGestora {
     QString texto;
     QString tipo;
+    QString codigo; // TABEMPRESA.EMPRESA, what a request carries
 };
 std::vector<UnidadeGestora> UnidadesGestoras(db::Database &db);
 

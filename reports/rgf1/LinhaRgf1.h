@@ -5,6 +5,7 @@
 // the context it is given and returns lines, statements or sums.
 
 #include "LinhaRcl.h"
+#include "Periodicidade.h"
 
 #include "Database.h"
 #include "Decimal.h"
@@ -97,9 +98,17 @@ QString LetraFiltro(FiltroEntidade filtro);
 // The filter of a stored or typed letter; nullopt for any other text.
 std::optional<FiltroEntidade> FiltroDaLetra(const QString &letra);
 
+// A consortium period of the RS court's layout: its kind and its number as
+// listed (1 to 3 four-month periods, 1 to 2 half-years).
+struct PeriodoConsorcio {
+    relatorios::Periodicidade periodicidade = relatorios::Periodicidade::Quadrimestre;
+    int numero = 0;
+    bool operator==(const PeriodoConsorcio &) const = default;
+};
+
 // What the engine publishes before it calls the builder (the hand-over
 // values and the engine fields the variants read).
-struct ContextoRgf1 {
+struct ContextoMontagem {
     // Hand-over values.
     rcl::Layout RGF_LAYOUT_STN = rcl::Layout::Tribunal;
     QString RGF_UF;  // the client's state
@@ -115,7 +124,7 @@ struct ContextoRgf1 {
     FiltroEmpresa FILTRO_EMPRESA;
     int FILTRO_RESTOS = 0;     // the year of the unprocessed payables
     bool FILTRO_EXTRA = true;  // the remainders' EXTRA is 'S'; 'N' for reference month 12
-    QString FILTRO_PERIODO_ANEXOII_RS; // consortium period, or empty
+    std::optional<PeriodoConsorcio> FILTRO_PERIODO_ANEXOII_RS; // none without a consortium
 
     // State inputs of the SP, RO, MA and PI variants. RO's report flags (see
     // rcl::BandeiraSN): the income tax withheld, the PACS/PSF programmes and
@@ -134,6 +143,6 @@ struct ContextoRgf1 {
 // The context of reference month mes (1 to 12) of exercise ano, with the
 // fields that follow from the month: MESES_ANO_ANTERIOR, FILTRO_RESTOS and
 // FILTRO_EXTRA.
-ContextoRgf1 ContextoDoMes(int ano, const QString &uf, rcl::Layout layout, int mes);
+ContextoMontagem ContextoDoMes(int ano, const QString &uf, rcl::Layout layout, int mes);
 
 } // namespace qorva::rgf1

@@ -111,7 +111,7 @@ Condicao junta(std::initializer_list<Condicao> partes)
     return c;
 }
 
-Condicao C20(const ContextoRgf1 &ctx, int k, bool atual)
+Condicao C20(const ContextoMontagem &ctx, int k, bool atual)
 {
     return TDmMontaAnexoRgf1::filtrosComuns2020(ctx, k, atual).RGF_FILTRO_ELEMENTO;
 }
@@ -120,7 +120,7 @@ const Grupo kFonteF = Like(Papel::FonteDotacao, {"_.410%", "_.420%"});
 
 } // namespace
 
-std::vector<Condicao> CondicaoElemento(const ContextoRgf1 &ctx, bool ano2019, int codigoLinha, bool filtroAnoAtual)
+std::vector<Condicao> CondicaoElemento(const ContextoMontagem &ctx, bool ano2019, int codigoLinha, bool filtroAnoAtual)
 {
     const bool atual = filtroAnoAtual;
     switch (codigoLinha) {
@@ -168,7 +168,7 @@ anexo::Aliases aliases(const QString &alias)
     return a;
 }
 
-InstrucaoLinha instrucao(const ContextoRgf1 &ctx, bool ano2019, int codigoLinha, bool filtroAnoAtual,
+InstrucaoLinha instrucao(const ContextoMontagem &ctx, bool ano2019, int codigoLinha, bool filtroAnoAtual,
                          rcl::Passada passada, int mesReferencia)
 {
     rcl::ConfereMes(mesReferencia);
@@ -204,13 +204,13 @@ const std::vector<LinhaCatalogo> &SetLinhasGO2020()
 
 const std::vector<FormulaSoma> &SetSomaGO() { return kSomas; }
 
-InstrucaoLinha GetFiltroGO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroGO2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return instrucao(ctx, true, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroGO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroGO2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return instrucao(ctx, false, codigoLinha, filtroAnoAtual, passada, mesReferencia);

@@ -104,10 +104,10 @@ struct Linha2019 {
 // clang-format off
 const std::vector<Linha2019> &tabela2019()
 {
-    static const Lista L1 = TDmMontaAnexoRgf1::filtrosComuns2020(ContextoRgf1{}, 1, true).RGF_FILTRO_ELEMENTO.padroes();
-    static const Lista L2 = TDmMontaAnexoRgf1::filtrosComuns2020(ContextoRgf1{}, 2, true).RGF_FILTRO_ELEMENTO.padroes();
-    static const Lista L4 = TDmMontaAnexoRgf1::filtrosComuns2020(ContextoRgf1{}, 4, true).RGF_FILTRO_ELEMENTO.padroes();
-    static const Lista L5 = TDmMontaAnexoRgf1::filtrosComuns2020(ContextoRgf1{}, 5, true).RGF_FILTRO_ELEMENTO.padroes();
+    static const Lista L1 = TDmMontaAnexoRgf1::filtrosComuns2020(ContextoMontagem{}, 1, true).RGF_FILTRO_ELEMENTO.padroes();
+    static const Lista L2 = TDmMontaAnexoRgf1::filtrosComuns2020(ContextoMontagem{}, 2, true).RGF_FILTRO_ELEMENTO.padroes();
+    static const Lista L4 = TDmMontaAnexoRgf1::filtrosComuns2020(ContextoMontagem{}, 4, true).RGF_FILTRO_ELEMENTO.padroes();
+    static const Lista L5 = TDmMontaAnexoRgf1::filtrosComuns2020(ContextoMontagem{}, 5, true).RGF_FILTRO_ELEMENTO.padroes();
     static const std::vector<Linha2019> v = {
         {3, ou({E(L1)}),
             ou({C({"3.1.__.04%", "3.1.__.07%", "3.1.__.08%", "3.1.__.11%", "3.1.90.12%", "3.1.__.16%", "3.1.90.17%",
@@ -153,7 +153,7 @@ anexo::Aliases aliases(const QString &empenho, const QString &fonte)
 
 enum class Ano { A2020, A2021 };
 
-InstrucaoLinha filtroComum(const ContextoRgf1 &ctx, Ano ano, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha filtroComum(const ContextoMontagem &ctx, Ano ano, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                            int mesReferencia)
 {
     const int comum = CodigoComum(codigoLinha);
@@ -176,7 +176,7 @@ InstrucaoLinha filtroComum(const ContextoRgf1 &ctx, Ano ano, int codigoLinha, bo
 
 } // namespace
 
-bool PrevidenciaNoEscopo(const ContextoRgf1 &ctx)
+bool PrevidenciaNoEscopo(const ContextoMontagem &ctx)
 {
     switch (ctx.TipoEntidade) {
     case FiltroEntidade::Consolidado:
@@ -198,7 +198,7 @@ int CodigoComum(int codigoLinha)
     return 0;
 }
 
-anexo::Condicao Condicao2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual)
+anexo::Condicao Condicao2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual)
 {
     for (const Linha2019 &l : tabela2019()) {
         if (l.codigo != codigoLinha)
@@ -234,7 +234,7 @@ const std::vector<LinhaCatalogo> &SetLinhasSTN2021()
 const std::vector<FormulaSoma> &SetSomaSTN2019() { return kSomas2019; }
 const std::vector<FormulaSoma> &SetSomaSTN2021() { return kSomas2021; }
 
-InstrucaoLinha GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroSTN2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                 int mesReferencia)
 {
     rcl::ConfereMes(mesReferencia);
@@ -252,13 +252,13 @@ InstrucaoLinha GetFiltroSTN2019(const ContextoRgf1 &ctx, int codigoLinha, bool f
     return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroSTN2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroSTN2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                 int mesReferencia)
 {
     return filtroComum(ctx, Ano::A2020, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroSTN2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroSTN2021(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                 int mesReferencia)
 {
     return filtroComum(ctx, Ano::A2021, codigoLinha, filtroAnoAtual, passada, mesReferencia);

@@ -129,17 +129,19 @@ const std::vector<QString> kDeducoes6 = {
     "3.1.90.01.00.00.00.00%", "3.1.90.03.00.00.00.00%", "3.1.90.16.99.01.00.00%", "3.1.90.16.99.02.00.00%",
     "3.1.90.92.00.00.00.00%", "3.1.90.94.00.00.00.00%"};
 
-// Consortium control accounts of each period text.
-struct PeriodoConsorcio {
-    const char *periodo;
+// Consortium control accounts of each period.
+struct ContasDoPeriodo {
+    PeriodoConsorcio periodo;
     std::vector<QString> contas;
 };
-const std::vector<PeriodoConsorcio> kPeriodos = {
-    {"1 - Janeiro a Abril",     {"853240101%", "853240201%", "853240202%"}},
-    {"2 - Maio a Agosto",       {"853240103%", "853240201%", "853240202%", "853240203%", "853240204%"}},
-    {"3 - Setembro a Dezembro", {"853240201%", "853240202%", "853240203%", "853240204%", "853240205%", "853240206%"}},
-    {"1 - Janeiro a Junho",     {"853240102%", "853240201%", "853240202%", "853240203%"}},
-    {"2 - Julho a Dezembro",    {"853240201%", "853240202%", "853240203%", "853240204%", "853240205%", "853240206%"}},
+constexpr auto kQuadrimestre = relatorios::Periodicidade::Quadrimestre;
+constexpr auto kSemestre = relatorios::Periodicidade::Semestre;
+const std::vector<ContasDoPeriodo> kPeriodos = {
+    {{kQuadrimestre, 1}, {"853240101%", "853240201%", "853240202%"}},                             // January to April
+    {{kQuadrimestre, 2}, {"853240103%", "853240201%", "853240202%", "853240203%", "853240204%"}}, // May to August
+    {{kQuadrimestre, 3}, {"853240201%", "853240202%", "853240203%", "853240204%", "853240205%", "853240206%"}},
+    {{kSemestre, 1},     {"853240102%", "853240201%", "853240202%", "853240203%"}},               // January to June
+    {{kSemestre, 2},     {"853240201%", "853240202%", "853240203%", "853240204%", "853240205%", "853240206%"}},
 };
 // clang-format on
 
@@ -153,7 +155,7 @@ db::Sql mesCondicao(const QString &coluna, rcl::Passada passada, int mes)
 // Line 5: sub-element 3.1.90.05.00.01 outside the legislative entities, less
 // a positive month paid through units whose court code is not 05 or 07. The
 // expression's name fits Firebird 3's 31 characters.
-db::Sql linha5(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
+db::Sql linha5(const ContextoMontagem &ctx, rcl::Passada passada, int mes)
 {
     const QString elemento = anexo::RenderizaE(Ou(Like(Papel::ElementoSub, {"3.1.90.05.00.01%"})));
     const FiltroEmpresa naoLegislativo{FiltroEmpresa::Tipo::NaoLegislativo, {}};
@@ -183,7 +185,7 @@ db::Sql linha5(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
 }
 
 // Line 41: the receipts of the income-tax withholding on pay, per month of entry.
-db::Sql linha41(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
+db::Sql linha41(const ContextoMontagem &ctx, rcl::Passada passada, int mes)
 {
     db::Sql s = QStringLiteral("WITH RECURSIVE PREVISAO_RECEITA AS (SELECT right('00'||EXTRACT(MONTH FROM Z.DTLAN),2) AS "
                                "MES, SUM(Z.VAREC) AS VALORMES FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA "
@@ -196,7 +198,7 @@ db::Sql linha41(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
 }
 
 // Line 51: unprocessed payables of personnel, by month of commitment.
-db::Sql linha51(const ContextoRgf1 &ctx, Forma forma, bool filtroAnoAtual, rcl::Passada passada, int mes)
+db::Sql linha51(const ContextoMontagem &ctx, Forma forma, bool filtroAnoAtual, rcl::Passada passada, int mes)
 {
     const QString base =
         QStringLiteral(" FROM DESPES B INNER JOIN DESDIS C ON C.FICHA = B.FICHA WHERE C.EXTRA = 'N' AND "
@@ -233,7 +235,7 @@ db::Sql linha51(const ContextoRgf1 &ctx, Forma forma, bool filtroAnoAtual, rcl::
 
 // Line 53: credits less debits of the consortium control accounts of the
 // period, per month of movement; nothing to run without a known period.
-db::Sql linha53(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
+db::Sql linha53(const ContextoMontagem &ctx, rcl::Passada passada, int mes)
 {
     const std::vector<QString> contas = ContasConsorcio(ctx.FILTRO_PERIODO_ANEXOII_RS);
     if (contas.empty())
@@ -249,7 +251,7 @@ db::Sql linha53(const ContextoRgf1 &ctx, rcl::Passada passada, int mes)
                .arg(valor);
 }
 
-InstrucaoLinha filtro(const ContextoRgf1 &ctx, Forma forma, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha filtro(const ContextoMontagem &ctx, Forma forma, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                       int mesReferencia)
 {
     rcl::ConfereMes(mesReferencia);
@@ -288,29 +290,29 @@ anexo::Condicao CondicaoElemento(int codigo)
     return {};
 }
 
-std::vector<QString> ContasConsorcio(const QString &periodo)
+std::vector<QString> ContasConsorcio(const std::optional<PeriodoConsorcio> &periodo)
 {
-    if (periodo.isEmpty())
+    if (!periodo)
         return {};
-    for (const PeriodoConsorcio &p : kPeriodos)
-        if (periodo == QString::fromUtf8(p.periodo))
+    for (const ContasDoPeriodo &p : kPeriodos)
+        if (p.periodo == *periodo)
             return p.contas;
     return {};
 }
 
-InstrucaoLinha GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRS2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return filtro(ctx, Forma::Ano2019, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRS2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return filtro(ctx, Forma::Ano2020, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRS2021(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return filtro(ctx, Forma::Ano2021, codigoLinha, filtroAnoAtual, passada, mesReferencia);

@@ -18,11 +18,12 @@ namespace qorva::rgf1 {
 
 struct InstrucaoLinha;   // ConsultaRgf1.h
 struct EntradaLimites;   // LimitesRgf1.h
-struct FontesPasso;      // PassosRgf1.h
+class ContextoRgf1;      // PedidoRgf1.h
+struct ServicosRgf1;     // PedidoRgf1.h
 struct AchadosEstaduais; // PassosRgf1.h
 
 using FnCatalogo = const std::vector<anexo::LinhaCatalogo> &(*)();
-using FnFiltro = InstrucaoLinha (*)(const ContextoRgf1 &, int, bool, rcl::Passada, int);
+using FnFiltro = InstrucaoLinha (*)(const ContextoMontagem &, int, bool, rcl::Passada, int);
 using FnSomas = const std::vector<anexo::FormulaSoma> &(*)();
 
 // A limit routine: fills the RCL, DTP and limit lines of its catalogue in
@@ -31,7 +32,7 @@ using FnSomas = const std::vector<anexo::FormulaSoma> &(*)();
 using RotinaLimites = void (*)(const EntradaLimites &, LinhasRgf1 &linhas, const Decimal &rcl);
 // A state step of the parameters that reads stored files and flags: what it
 // found for the builder's context, or its refusal.
-using PassoEstadual = AchadosEstaduais (*)(const FontesPasso &);
+using PassoEstadual = AchadosEstaduais (*)(const ContextoRgf1 &, const ServicosRgf1 &);
 
 // The RCL and limit lines of a catalogue by their role; 0 where it has no
 // such line.
@@ -96,15 +97,15 @@ struct ModeloRgf1 {
     bool mesReferencia = true;             // the previous pass may compare with the reference month
 
     int linhaDtp = 0;                      // the expenditure total the conference tables' share divides
-    bool (*oculta)(const ContextoRgf1 &, int codigo) = nullptr; // a counted line the print leaves out
+    bool (*oculta)(const ContextoMontagem &, int codigo) = nullptr; // a counted line the print leaves out
     bool dozeMeses = true;                 // false: no month-header row, no twelve-month print
 
     // The catalogue as rows of the context's run.
-    LinhasRgf1 linhas(const ContextoRgf1 &ctx) const;
+    LinhasRgf1 linhas(const ContextoMontagem &ctx) const;
     // The statement of a computed line for the months of passada and
     // mesReferencia (a month outside 1 to 13 throws std::invalid_argument); an empty statement when
     // the line has nothing to run. A standard statement carries its query.
-    InstrucaoLinha filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+    InstrucaoLinha filtro(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                           int mesReferencia) const;
     void somas(LinhasRgf1 &linhas) const;
     // The lines the limit routine fills.

@@ -192,12 +192,12 @@ Condicao sem(Condicao c, const Lista &fora)
     return c;
 }
 
-Condicao c20(const ContextoRgf1 &ctx, int comum, bool atual)
+Condicao c20(const ContextoMontagem &ctx, int comum, bool atual)
 {
     return TDmMontaAnexoRgf1::filtrosComuns2020(ctx, comum, atual).RGF_FILTRO_ELEMENTO;
 }
 
-Condicao condicao2019(const ContextoRgf1 &ctx, Estado uf, int codigo, bool atual)
+Condicao condicao2019(const ContextoMontagem &ctx, Estado uf, int codigo, bool atual)
 {
     const bool ro = uf == Estado::RO;
     switch (codigo) {
@@ -234,7 +234,7 @@ Condicao condicao2019(const ContextoRgf1 &ctx, Estado uf, int codigo, bool atual
     }
 }
 
-Condicao condicao2020(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, bool atual)
+Condicao condicao2020(const ContextoMontagem &ctx, Estado uf, int ano, int codigo, bool atual)
 {
     const bool ro = uf == Estado::RO;
     if (ro && codigo == 10)
@@ -274,7 +274,7 @@ const QString kFontesPacs = QStringLiteral("(%1.FONCODIGO IN ('07','27','28')) A
 
 // The receipts of the revenue items of r1 plus those of the deduction items
 // of r2 (each reducing an item through FICHADEDUZ), by month; "RE" is 0.
-db::Sql consultaReceita(const ContextoRgf1 &ctx, const db::Sql &r1, const db::Sql &r2, rcl::Passada passada,
+db::Sql consultaReceita(const ContextoMontagem &ctx, const db::Sql &r1, const db::Sql &r2, rcl::Passada passada,
                         int mesReferencia)
 {
     const db::Sql mes = TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("Z.DTLAN"), passada, mesReferencia);
@@ -294,7 +294,7 @@ db::Sql consultaReceita(const ContextoRgf1 &ctx, const db::Sql &r1, const db::Sq
 
 bool ligado(const std::optional<bool> &flag) { return flag == true; }
 
-InstrucaoLinha filtro(const ContextoRgf1 &ctx, Estado uf, int ano, int codigo, bool atual, rcl::Passada passada,
+InstrucaoLinha filtro(const ContextoMontagem &ctx, Estado uf, int ano, int codigo, bool atual, rcl::Passada passada,
                       int mesReferencia)
 {
     rcl::ConfereMes(mesReferencia);
@@ -373,7 +373,7 @@ Estado estado(const QString &uf)
 
 } // namespace
 
-anexo::Condicao CondicaoElemento(const ContextoRgf1 &ctx, const QString &uf, int ano, int codigoLinha, bool filtroAnoAtual)
+anexo::Condicao CondicaoElemento(const ContextoMontagem &ctx, const QString &uf, int ano, int codigoLinha, bool filtroAnoAtual)
 {
     if (codigoLinha < 3 || codigoLinha > 15 || codigoLinha == 6 || codigoLinha == 11)
         return {};
@@ -417,45 +417,45 @@ const std::vector<FormulaSoma> &SetSomaRO2021() { return kSomasRO2021; }
 const std::vector<FormulaSoma> &SetSomaMA() { return kSomasMAPI; }
 const std::vector<FormulaSoma> &SetSomaPI() { return kSomasMAPI; }
 
-InstrucaoLinha GetFiltroRO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRO2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return filtro(ctx, Estado::RO, 2019, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
-InstrucaoLinha GetFiltroRO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRO2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return filtro(ctx, Estado::RO, 2020, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
-InstrucaoLinha GetFiltroRO2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRO2021(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return filtro(ctx, Estado::RO, 2021, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
-InstrucaoLinha GetFiltroMA2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroMA2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return filtro(ctx, Estado::MA, 2019, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
-InstrucaoLinha GetFiltroMA2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroMA2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return filtro(ctx, Estado::MA, ctx.RGF_ANO == 2021 ? 2021 : 2020, codigoLinha, filtroAnoAtual, passada,
                   mesReferencia);
 }
-InstrucaoLinha GetFiltroPI2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroPI2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return filtro(ctx, Estado::PI, 2019, codigoLinha, filtroAnoAtual, passada, mesReferencia);
 }
-InstrucaoLinha GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroPI2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     return filtro(ctx, Estado::PI, ctx.RGF_ANO == 2021 ? 2021 : 2020, codigoLinha, filtroAnoAtual, passada,
                   mesReferencia);
 }
 
-bool LinhaOcultaRO(const ContextoRgf1 &ctx, int codigo)
+bool LinhaOcultaRO(const ContextoMontagem &ctx, int codigo)
 {
     return (codigo == 16 && ctx.IRRF == false) || (codigo == 17 && ctx.PACS == false) ||
            (codigo == 18 && ctx.VERBAS == false);

@@ -22,28 +22,28 @@ const std::vector<FormulaSoma> &SetSomaRO2021();
 const std::vector<FormulaSoma> &SetSomaMA();
 const std::vector<FormulaSoma> &SetSomaPI();
 
-InstrucaoLinha GetFiltroRO2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRO2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
-InstrucaoLinha GetFiltroRO2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRO2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
-InstrucaoLinha GetFiltroRO2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRO2021(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
-InstrucaoLinha GetFiltroMA2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroMA2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
-InstrucaoLinha GetFiltroMA2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroMA2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia); // 2020 and 2021
-InstrucaoLinha GetFiltroPI2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroPI2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
-InstrucaoLinha GetFiltroPI2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroPI2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia); // 2020 and 2021
 
 // RO's optional lines are still counted (as 0) when their report flag is
 // "N", but not printed: 16 (IRRF), 17 (PACS) and 18 (VERBAS).
-bool LinhaOcultaRO(const ContextoRgf1 &ctx, int codigo);
+bool LinhaOcultaRO(const ContextoMontagem &ctx, int codigo);
 
 // The element condition of a common line (3 to 15 but 6 and 11) of a state
 // ("RO", "MA" or "PI") and exercise in one pass; empty for any other line.
-anexo::Condicao CondicaoElemento(const ContextoRgf1 &ctx, const QString &uf, int ano, int codigoLinha,
+anexo::Condicao CondicaoElemento(const ContextoMontagem &ctx, const QString &uf, int ano, int codigoLinha,
                                  bool filtroAnoAtual);
 
 } // namespace qorva::rgf1::modelo_ro_ma_pi

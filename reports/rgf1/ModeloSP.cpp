@@ -241,7 +241,7 @@ const Lista kContasRpps = {"3513201%", "351320201%", "351320202%", "351320203%",
 
 const FiltroEmpresa kPrevidencia{FiltroEmpresa::Tipo::Previdencia, {}};
 
-bool legislativo(const ContextoRgf1 &ctx) { return ctx.TipoEntidade == FiltroEntidade::Legislativo; }
+bool legislativo(const ContextoMontagem &ctx) { return ctx.TipoEntidade == FiltroEntidade::Legislativo; }
 
 // Line 16 of 2019: the month's balance of the pension accounts, journal rows
 // of IE other than 14 and 34, subtracted from the month's liquidations.
@@ -258,7 +258,7 @@ db::Sql deducao2019()
 // Line 16 of 2020 and of 2021's previous year: the liquidations of the list,
 // less the journal balance of the pension accounts, and the "RE" row; every
 // part on the pension-fund entities.
-db::Sql uniaoInativos(const ContextoRgf1 &ctx, const Condicao &lista, const QString &contas, const QString &extra,
+db::Sql uniaoInativos(const ContextoMontagem &ctx, const Condicao &lista, const QString &contas, const QString &extra,
                       rcl::Passada passada, int mesReferencia)
 {
     ConsultaPadrao c;
@@ -291,7 +291,7 @@ struct Perfil {
         return soCamara ? QStringLiteral(" AND %1.TIPO = 2 ").arg(empresa) : QString();
     }
 };
-Perfil perfilLinha6(const ContextoRgf1 &ctx)
+Perfil perfilLinha6(const ContextoMontagem &ctx)
 {
     if (legislativo(ctx))
         return {Expande(QStringLiteral("3.1.90.{01,03,05}%")), QStringLiteral("'604','606'"), true};
@@ -304,7 +304,7 @@ Perfil perfilLinha6(const ContextoRgf1 &ctx)
 // month, account and element; within each, the rows of the profile's
 // resource groups stand for the group when they have a balance. The rows
 // standing in are read under the group's own conditions, entity included.
-db::Sql linha6de2021(const ContextoRgf1 &ctx, rcl::Passada passada, int mesReferencia)
+db::Sql linha6de2021(const ContextoMontagem &ctx, rcl::Passada passada, int mesReferencia)
 {
     const Perfil p = perfilLinha6(ctx);
     const db::Sql mes = TDmMontaAnexoRgf1::CondicaoMes(QStringLiteral("CONDIA_TCE.DATAE"), passada, mesReferencia);
@@ -338,7 +338,7 @@ db::Sql linha6de2021(const ContextoRgf1 &ctx, rcl::Passada passada, int mesRefer
 // Line 16 of 2021, current year: the pension fund's inactive personnel from
 // the journal (the resource groups' balance when it is not zero, else every
 // row's), plus the pension contributions of the other entities.
-db::Sql linha16de2021(const ContextoRgf1 &ctx, rcl::Passada passada, int mesReferencia)
+db::Sql linha16de2021(const ContextoMontagem &ctx, rcl::Passada passada, int mesReferencia)
 {
     rcl::ConfereMes(mesReferencia);
     const bool l = legislativo(ctx);
@@ -384,7 +384,7 @@ db::Sql linha16de2021(const ContextoRgf1 &ctx, rcl::Passada passada, int mesRefe
 
 const QString kContasP = likes(QStringLiteral("P.BALCO"), kContasInativos);
 
-InstrucaoLinha listaUnica(const ContextoRgf1 &ctx, const Condicao &elemento, const QString &extra, rcl::Passada passada,
+InstrucaoLinha listaUnica(const ContextoMontagem &ctx, const Condicao &elemento, const QString &extra, rcl::Passada passada,
                           int mesReferencia, bool parenteses = false)
 {
     ConsultaPadrao c;
@@ -462,7 +462,7 @@ const std::vector<LinhaCatalogo> &SetLinhasSP2021()
 const std::vector<FormulaSoma> &SetSomaSP2019() { return kSomas; }
 const std::vector<FormulaSoma> &SetSomaSP2020LayoutX() { return kSomasX; }
 
-InstrucaoLinha GetFiltroSP2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroSP2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     ConsultaPadrao c;
@@ -476,7 +476,7 @@ InstrucaoLinha GetFiltroSP2019(const ContextoRgf1 &ctx, int codigoLinha, bool fi
     return TDmMontaAnexoRgf1::InstrucaoPadrao(ctx, c, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroSP2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroSP2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     rcl::ConfereMes(mesReferencia);
@@ -504,7 +504,7 @@ InstrucaoLinha GetFiltroSP2020(const ContextoRgf1 &ctx, int codigoLinha, bool fi
            QStringLiteral("UNION ALL ") + TDmMontaAnexoRgf1::ParteRestos(ctx, tarde) + QStringLiteral("ORDER BY 1");
 }
 
-InstrucaoLinha GetFiltroSP2020LayoutX(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
+InstrucaoLinha GetFiltroSP2020LayoutX(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual,
                                       rcl::Passada passada, int mesReferencia)
 {
     const Coluna coluna = filtroAnoAtual ? Coluna::Atual : Coluna::Anterior;
@@ -514,7 +514,7 @@ InstrucaoLinha GetFiltroSP2020LayoutX(const ContextoRgf1 &ctx, int codigoLinha, 
     return listaUnica(ctx, CondicaoElemento(Tabela::A2020X, coluna, codigoLinha), {}, passada, mesReferencia);
 }
 
-InstrucaoLinha GetFiltroSP2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroSP2021(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia)
 {
     if (filtroAnoAtual && codigoLinha == 6)

@@ -14,13 +14,13 @@ const std::vector<LinhaCatalogo> &SetLinhasSP2020LayoutX();
 const std::vector<LinhaCatalogo> &SetLinhasSP2021();
 const std::vector<FormulaSoma> &SetSomaSP2019(); // also SetSomaSP2020 and SetSomaSP2021
 const std::vector<FormulaSoma> &SetSomaSP2020LayoutX();
-InstrucaoLinha GetFiltroSP2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroSP2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
-InstrucaoLinha GetFiltroSP2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroSP2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
-InstrucaoLinha GetFiltroSP2020LayoutX(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
+InstrucaoLinha GetFiltroSP2020LayoutX(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual,
                                       rcl::Passada passada, int mesReferencia);
-InstrucaoLinha GetFiltroSP2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroSP2021(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
 
 // The tables of element conditions, by exercise and column.

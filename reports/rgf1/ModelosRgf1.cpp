@@ -68,7 +68,7 @@ const std::vector<CelulaModelo> kCelulas = {
 };
 // clang-format on
 
-bool serve(const CelulaModelo &c, const ContextoRgf1 &ctx)
+bool serve(const CelulaModelo &c, const ContextoMontagem &ctx)
 {
     if (c.ano != ctx.RGF_ANO)
         return false;
@@ -79,7 +79,7 @@ bool serve(const CelulaModelo &c, const ContextoRgf1 &ctx)
     return ctx.RGF_UF == QLatin1String(c.uf) && (!c.layout || *c.layout == ctx.RGF_LAYOUT_STN);
 }
 
-const CelulaModelo *preenchida(const ContextoRgf1 &ctx)
+const CelulaModelo *preenchida(const ContextoMontagem &ctx)
 {
     const CelulaModelo *c = ModelosRgf1::CelulaDe(ctx);
     return c && c->fnFiltro && c->fnCatalogo && c->fnSomas ? c : nullptr;
@@ -104,7 +104,7 @@ struct Familia {
     // Layout "N" only.
     PassoEstadual passoFlags;
     PassoEstadual passoVinculos;
-    bool (*oculta)(const ContextoRgf1 &, int);
+    bool (*oculta)(const ContextoMontagem &, int);
     // The court's own amendments from 2021 on, in layout "N" (null: the national ones).
     const EmendasIndividuais *emendas2021 = nullptr;
     // The court's catalogue has no month-header row.
@@ -146,7 +146,7 @@ const Familia kTribunais[] = {
 
 std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, Layout layout)
 {
-    ContextoRgf1 ctx;
+    ContextoMontagem ctx;
     ctx.RGF_ANO = ano;
     ctx.RGF_UF = uf;
     ctx.RGF_LAYOUT_STN = layout;
@@ -195,7 +195,7 @@ std::optional<ModeloRgf1> ModeloDe(int ano, const QString &uf, Layout layout)
 
 const std::vector<CelulaModelo> &ModelosRgf1::Celulas() { return kCelulas; }
 
-const CelulaModelo *ModelosRgf1::CelulaDe(const ContextoRgf1 &ctx)
+const CelulaModelo *ModelosRgf1::CelulaDe(const ContextoMontagem &ctx)
 {
     for (const CelulaModelo &c : kCelulas)
         if (serve(c, ctx))
@@ -203,16 +203,16 @@ const CelulaModelo *ModelosRgf1::CelulaDe(const ContextoRgf1 &ctx)
     return nullptr;
 }
 
-bool ModelosRgf1::TemModelo(const ContextoRgf1 &ctx) { return preenchida(ctx) != nullptr; }
+bool ModelosRgf1::TemModelo(const ContextoMontagem &ctx) { return preenchida(ctx) != nullptr; }
 
-QString ModelosRgf1::MensagemSemModelo(const ContextoRgf1 &ctx)
+QString ModelosRgf1::MensagemSemModelo(const ContextoMontagem &ctx)
 {
     return QStringLiteral("Não há modelo do Demonstrativo da Despesa com Pessoal para o exercício ") +
            QString::number(ctx.RGF_ANO) + QStringLiteral(", estado ") + ctx.RGF_UF + QStringLiteral(" e layout ") +
            rcl::LetraLayout(ctx.RGF_LAYOUT_STN) + QLatin1Char('.');
 }
 
-LinhasRgf1 ModelosRgf1::SetLinhasRelatorio(const ContextoRgf1 &ctx)
+LinhasRgf1 ModelosRgf1::SetLinhasRelatorio(const ContextoMontagem &ctx)
 {
     LinhasRgf1 linhas;
     if (const CelulaModelo *c = preenchida(ctx))
@@ -221,7 +221,7 @@ LinhasRgf1 ModelosRgf1::SetLinhasRelatorio(const ContextoRgf1 &ctx)
     return linhas;
 }
 
-std::optional<db::Sql> ModelosRgf1::GetFiltro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
+std::optional<db::Sql> ModelosRgf1::GetFiltro(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual,
                                                     rcl::Passada passada, int mesReferencia)
 {
     rcl::ConfereMes(mesReferencia);
@@ -237,7 +237,7 @@ using ColunasRgf1 = anexo::ColunasSoma<&LinhaRgf1::RNPROC>;
 
 } // namespace
 
-void ModelosRgf1::SetSomaLinhas(const ContextoRgf1 &ctx, LinhasRgf1 &linhas)
+void ModelosRgf1::SetSomaLinhas(const ContextoMontagem &ctx, LinhasRgf1 &linhas)
 {
     if (const CelulaModelo *c = preenchida(ctx))
         anexo::AvaliaSomas(linhas, c->fnSomas(), ColunasRgf1{});

@@ -36,22 +36,22 @@ struct ModelosRgf1 {
     // The dispatch table, in the order it is searched.
     static const std::vector<CelulaModelo> &Celulas();
     // The cell the context selects (filled or not); nullptr when none does.
-    static const CelulaModelo *CelulaDe(const ContextoRgf1 &ctx);
+    static const CelulaModelo *CelulaDe(const ContextoMontagem &ctx);
     // True when a variant serves the context's exercise, layout and state.
-    static bool TemModelo(const ContextoRgf1 &ctx);
+    static bool TemModelo(const ContextoMontagem &ctx);
     // The warning with which an engine refuses a context without a variant.
-    static QString MensagemSemModelo(const ContextoRgf1 &ctx);
+    static QString MensagemSemModelo(const ContextoMontagem &ctx);
 
     // The variant's catalogue as rows; empty without a model.
-    static LinhasRgf1 SetLinhasRelatorio(const ContextoRgf1 &ctx);
+    static LinhasRgf1 SetLinhasRelatorio(const ContextoMontagem &ctx);
     // The statement of a computed line: nullopt without a model; an empty
     // statement when the line has nothing to run (it stays 0). passada and
     // mesReferencia: the months it sums; a month outside 1 to 13 throws
     // std::invalid_argument.
-    static std::optional<db::Sql> GetFiltro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual,
+    static std::optional<db::Sql> GetFiltro(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual,
                                             rcl::Passada passada, int mesReferencia);
     // Evaluates the variant's sum formulas over linhas.
-    static void SetSomaLinhas(const ContextoRgf1 &ctx, LinhasRgf1 &linhas);
+    static void SetSomaLinhas(const ContextoMontagem &ctx, LinhasRgf1 &linhas);
 };
 
 // The model of an exercise, state and layout; nullopt where this version

@@ -42,9 +42,9 @@ db::Sql ListaVinculos::em(const QString &alias) const
     return rcl::CondicaoVinculos(contas, QStringLiteral("(%1.VINGRUPO||%1.VINCODIGO)").arg(alias));
 }
 
-ContextoRgf1 ContextoDoMes(int ano, const QString &uf, rcl::Layout layout, int mes)
+ContextoMontagem ContextoDoMes(int ano, const QString &uf, rcl::Layout layout, int mes)
 {
-    ContextoRgf1 c;
+    ContextoMontagem c;
     c.RGF_ANO = ano;
     c.RGF_UF = uf;
     c.RGF_LAYOUT_STN = layout;
@@ -56,7 +56,7 @@ ContextoRgf1 ContextoDoMes(int ano, const QString &uf, rcl::Layout layout, int m
     return c;
 }
 
-LinhasRgf1 ModeloRgf1::linhas(const ContextoRgf1 &ctx) const
+LinhasRgf1 ModeloRgf1::linhas(const ContextoMontagem &ctx) const
 {
     LinhasRgf1 linhas;
     for (const LinhaCatalogo &l : fnCatalogo())
@@ -64,7 +64,7 @@ LinhasRgf1 ModeloRgf1::linhas(const ContextoRgf1 &ctx) const
     return linhas;
 }
 
-InstrucaoLinha ModeloRgf1::filtro(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha ModeloRgf1::filtro(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                   int mesReferencia) const
 {
     rcl::ConfereMes(mesReferencia);
@@ -87,7 +87,7 @@ void ModeloRgf1::somas(LinhasRgf1 &linhas) const { anexo::AvaliaSomas(linhas, fn
 
 // ---- Rows and sums -------------------------------------------------------------
 
-void TDmMontaAnexoRgf1::AdicionaLinha(const ContextoRgf1 &ctx, LinhasRgf1 &linhas, const LinhaCatalogo &c)
+void TDmMontaAnexoRgf1::AdicionaLinha(const ContextoMontagem &ctx, LinhasRgf1 &linhas, const LinhaCatalogo &c)
 {
     LinhaRgf1 l = anexo::LinhaDe<LinhaRgf1>(c, ctx.MES, ctx.RGF_ANO);
     l.TIPO_RELATORIO = QString::fromUtf8(c.tipoRelatorio);
@@ -157,7 +157,7 @@ db::Sql condicao(const ConsultaPadrao &c, ConsultaPadrao::Parte parte, const ane
 
 } // namespace
 
-db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const db::Sql &condicaoMes)
+db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoMontagem &ctx, const ConsultaPadrao &c, const db::Sql &condicaoMes)
 {
     const FiltroEmpresa &empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
     const QString soma = QStringLiteral("CAST(SUM(A.VADEM) AS NUMERIC(14,2))");
@@ -174,7 +174,7 @@ db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoRgf1 &ctx, const ConsultaPad
     return s;
 }
 
-db::Sql TDmMontaAnexoRgf1::ParteRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c)
+db::Sql TDmMontaAnexoRgf1::ParteRestos(const ContextoMontagem &ctx, const ConsultaPadrao &c)
 {
     const QString extra = ExtraRestos(ctx, c);
     const FiltroEmpresa &empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
@@ -204,7 +204,7 @@ db::Sql TDmMontaAnexoRgf1::CondicaoMes(const QString &coluna, rcl::Passada passa
     return QStringLiteral(" AND ") + rcl::ComparaMes(coluna, passada, mesReferencia) + QStringLiteral(" ");
 }
 
-InstrucaoLinha TDmMontaAnexoRgf1::InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c,
+InstrucaoLinha TDmMontaAnexoRgf1::InstrucaoPadrao(const ContextoMontagem &ctx, const ConsultaPadrao &c,
                                                   rcl::Passada passada, int mesReferencia)
 {
     rcl::ConfereMes(mesReferencia);
@@ -319,7 +319,7 @@ const std::vector<CodigoComum> &codigosComuns()
     return v;
 }
 
-FiltroComum filtroComum(const ContextoRgf1 &ctx, int codigo, bool atual, bool de2021)
+FiltroComum filtroComum(const ContextoMontagem &ctx, int codigo, bool atual, bool de2021)
 {
     FiltroComum f;
     const auto &v = codigosComuns();
@@ -343,12 +343,12 @@ FiltroComum filtroComum(const ContextoRgf1 &ctx, int codigo, bool atual, bool de
 
 } // namespace
 
-FiltroComum TDmMontaAnexoRgf1::filtrosComuns2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual)
+FiltroComum TDmMontaAnexoRgf1::filtrosComuns2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual)
 {
     return filtroComum(ctx, codigoLinha, filtroAnoAtual, false);
 }
 
-FiltroComum TDmMontaAnexoRgf1::filtrosComuns2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual)
+FiltroComum TDmMontaAnexoRgf1::filtrosComuns2021(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual)
 {
     return filtroComum(ctx, codigoLinha, filtroAnoAtual, true);
 }

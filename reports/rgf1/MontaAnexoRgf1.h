@@ -37,8 +37,8 @@ struct FiltroComum {
 
 struct TDmMontaAnexoRgf1 {
     // The common element conditions (codes 1 to 11; any other code sets nothing).
-    static FiltroComum filtrosComuns2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual);
-    static FiltroComum filtrosComuns2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual);
+    static FiltroComum filtrosComuns2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual);
+    static FiltroComum filtrosComuns2021(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual);
     // The code under which a typed line's values are stored.
     static QString CADDESPESA(const QString &codigo, const QString &Layout, const QString &Exercicio);
     // The listing of one month's personnel commitments with their descriptive
@@ -47,17 +47,17 @@ struct TDmMontaAnexoRgf1 {
     static db::Sql retornaRgfFiltro(int ano, const QString &mes);
 
     // Appends one catalogue line as a row of the context's run.
-    static void AdicionaLinha(const ContextoRgf1 &ctx, LinhasRgf1 &linhas, const LinhaCatalogo &l);
+    static void AdicionaLinha(const ContextoMontagem &ctx, LinhasRgf1 &linhas, const LinhaCatalogo &l);
     // Sets line codigo to the value of the formula over MES1..MES12, TOTAL, RNPROC.
     static void SomaLinha(LinhasRgf1 &linhas, const QString &codigo, const QString &formula);
     // The standard line query, with its query as the grouped pass reads it.
-    static InstrucaoLinha InstrucaoPadrao(const ContextoRgf1 &ctx, const ConsultaPadrao &c, rcl::Passada passada,
+    static InstrucaoLinha InstrucaoPadrao(const ContextoMontagem &ctx, const ConsultaPadrao &c, rcl::Passada passada,
                                           int mesReferencia);
     // Its two parts, for the variants that join them otherwise: the months'
     // liquidations under condicaoMes (" AND EXTRACT(MONTH FROM A.DATAE) ... "),
     // and the "RE" row of the unprocessed payables of the restos year.
-    static db::Sql ParteMeses(const ContextoRgf1 &ctx, const ConsultaPadrao &c, const db::Sql &condicaoMes);
-    static db::Sql ParteRestos(const ContextoRgf1 &ctx, const ConsultaPadrao &c);
+    static db::Sql ParteMeses(const ContextoMontagem &ctx, const ConsultaPadrao &c, const db::Sql &condicaoMes);
+    static db::Sql ParteRestos(const ContextoMontagem &ctx, const ConsultaPadrao &c);
     // " AND EXTRACT(MONTH FROM coluna) <= ? " with the month bound, after checking it.
     static db::Sql CondicaoMes(const QString &coluna, rcl::Passada passada, int mesReferencia);
 };
@@ -67,16 +67,17 @@ namespace modelo_rs {
 const std::vector<LinhaCatalogo> &SetLinhasRS2019();
 const std::vector<LinhaCatalogo> &SetLinhasRS2020();
 const std::vector<FormulaSoma> &SetSomaRS();
-InstrucaoLinha GetFiltroRS2019(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRS2019(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
-InstrucaoLinha GetFiltroRS2020(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRS2020(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
-InstrucaoLinha GetFiltroRS2021(const ContextoRgf1 &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
+InstrucaoLinha GetFiltroRS2021(const ContextoMontagem &ctx, int codigoLinha, bool filtroAnoAtual, rcl::Passada passada,
                                int mesReferencia);
 // The element condition of a code of the RS table; empty for any other code.
 anexo::Condicao CondicaoElemento(int codigo);
-// The account patterns of a consortium period; empty for any other text.
-std::vector<QString> ContasConsorcio(const QString &periodo);
+// The account patterns of a consortium period; empty without one or for a
+// number its kind does not list.
+std::vector<QString> ContasConsorcio(const std::optional<PeriodoConsorcio> &periodo);
 } // namespace modelo_rs
 
 } // namespace qorva::rgf1

@@ -14,12 +14,14 @@ namespace {
 const QString kArquivoRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
 const QString kArquivoPI = QStringLiteral("DESPSA_PESSOAL_PI.XML");
 
+db::Database *anteriorDe(const ServicosRgf1 &s) { return s.anterior ? s.anterior() : nullptr; }
+
 } // namespace
 
 const QString kMensagemVinculosPI = QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a "
                                                    "geração do layout do Piauí no ANEXO III - RREO e ANEXO I - RGF");
 
-ContextoRgf1 AchadosEstaduais::aplicadoA(ContextoRgf1 ctx) const
+ContextoMontagem AchadosEstaduais::aplicadoA(ContextoMontagem ctx) const
 {
     ctx.IRRF = IRRF;
     ctx.PACS = PACS;
@@ -34,10 +36,12 @@ ContextoRgf1 AchadosEstaduais::aplicadoA(ContextoRgf1 ctx) const
     return ctx;
 }
 
-AchadosEstaduais PARAMETROS_RO(const FontesPasso &f)
+AchadosEstaduais PARAMETROS_RO(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos)
 {
+    db::Database *anterior = anteriorDe(servicos);
+    const int ano = ctx.ano();
     AchadosEstaduais a;
-    if (const auto p = f.conexao.first(QStringLiteral("select IRRF, PACS, VERBAS, PACS_RE_DESP from PARAMSTN"))) {
+    if (const auto p = servicos.conexao.first(QStringLiteral("select IRRF, PACS, VERBAS, PACS_RE_DESP from PARAMSTN"))) {
         a.IRRF = rcl::BandeiraSN(p->text(0).trimmed());
         a.PACS = rcl::BandeiraSN(p->text(1).trimmed());
         a.VERBAS = rcl::BandeiraSN(p->text(2).trimmed());
@@ -46,10 +50,10 @@ AchadosEstaduais PARAMETROS_RO(const FontesPasso &f)
     // 2019 reads 2018's liquidations by the links its stored file lists; an
     // empty list matches none, a missing one refuses the run rather than
     // count nothing.
-    if (a.PACS == true && f.ano == 2019 && f.anterior) {
-        const auto contas = rcl::ContasArquivo(*f.anterior, kArquivoRO, true, f.pastaPrograma);
+    if (a.PACS == true && ano == 2019 && anterior) {
+        const auto contas = rcl::ContasArquivo(*anterior, kArquivoRO, true, ctx.pedido().pastaPrograma);
         if (!contas) {
-            a.recusa = rcl::MensagemVinculosPacsRO(f.ano - 1);
+            a.recusa = rcl::MensagemVinculosPacsRO(ano - 1);
             return a;
         }
         a.pacs2018 = ListaVinculos{*contas};
@@ -57,19 +61,21 @@ AchadosEstaduais PARAMETROS_RO(const FontesPasso &f)
     return a;
 }
 
-AchadosEstaduais PARAMETROS_PI(const FontesPasso &f)
+AchadosEstaduais PARAMETROS_PI(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos)
 {
+    db::Database *anterior = anteriorDe(servicos);
+    const QString &pasta = ctx.pedido().pastaPrograma;
     AchadosEstaduais a;
     // Without the links the health programmes cannot be told apart: the run
     // is refused rather than deduct every or no linked commitment.
-    const auto novo = rcl::ContasArquivo(f.conexao, kArquivoPI, false, f.pastaPrograma);
+    const auto novo = rcl::ContasArquivo(servicos.conexao, kArquivoPI, false, pasta);
     if (!novo || !rcl::TemVinculos(*novo)) {
         a.recusa = kMensagemVinculosPI;
         return a;
     }
     a.piNovo = ListaVinculos{*novo};
-    if (f.anterior) {
-        const auto antigo = rcl::ContasArquivo(*f.anterior, kArquivoPI, false, f.pastaPrograma);
+    if (anterior) {
+        const auto antigo = rcl::ContasArquivo(*anterior, kArquivoPI, false, pasta);
         if (!antigo || !rcl::TemVinculos(*antigo)) {
             a.recusa = kMensagemVinculosPI;
             return a;

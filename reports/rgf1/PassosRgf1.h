@@ -2,10 +2,11 @@
 
 // The state steps of the personnel engine's parameters: what RO's report
 // flags and PI's link files tell the builder, read from the run's databases.
-// A step keeps nothing and writes nothing: it returns what it found, or the
-// message that refuses the run.
+// A step keeps nothing and writes nothing: it reads the run's context and
+// services and returns what it found, or the message that refuses the run.
 
 #include "LinhaRgf1.h"
+#include "PedidoRgf1.h"
 
 #include "Database.h"
 
@@ -14,14 +15,6 @@
 #include <optional>
 
 namespace qorva::rgf1 {
-
-// What a state step reads.
-struct FontesPasso {
-    db::Database &conexao;
-    db::Database *anterior; // the previous year's database when it answers for the window; nullptr otherwise
-    int ano;                // the exercise
-    QString pastaPrograma;  // where stored files are looked for on disk first
-};
 
 // What a state step found for the builder's context.
 struct AchadosEstaduais {
@@ -37,17 +30,22 @@ struct AchadosEstaduais {
     std::optional<ListaVinculos> piAntigo; // PI: the previous year's links
 
     // The context with what was found.
-    ContextoRgf1 aplicadoA(ContextoRgf1 ctx) const;
+    ContextoMontagem aplicadoA(ContextoMontagem ctx) const;
 };
 
+// Each step reads the exercise (ctx.ano()) and looks for stored files on disk
+// first in the request's program folder; servicos.anterior answers the
+// previous year's database only when the run found it answering for the
+// twelve-month window (nullptr otherwise).
+//
 // RO: IRRF, PACS, VERBAS and PACS_RE_DESP from PARAMSTN; for 2019 with PACS
 // "S" and the previous year's database, its stored link file (refused when
 // missing).
-AchadosEstaduais PARAMETROS_RO(const FontesPasso &f);
+AchadosEstaduais PARAMETROS_RO(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos);
 // PI: the stored link files of both years; refused (kMensagemVinculosPI)
 // when the current year's, or the answering previous year's, is missing or
 // lists no item.
-AchadosEstaduais PARAMETROS_PI(const FontesPasso &f);
+AchadosEstaduais PARAMETROS_PI(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos);
 extern const QString kMensagemVinculosPI;
 
 } // namespace qorva::rgf1

@@ -481,7 +481,7 @@ std::optional<Decimal> decimal(const db::Row &r, int i)
 
 // ---- Which queries the pass serves ---------------------------------------------
 
-std::optional<ConsultaAgrupavel> Agrupavel(const ContextoRgf1 &ctx, const ConsultaPadrao &c, rcl::Passada passada,
+std::optional<ConsultaAgrupavel> Agrupavel(const ContextoMontagem &ctx, const ConsultaPadrao &c, rcl::Passada passada,
                                            int mesReferencia)
 {
     if (c.previa || !c.deducao.isEmpty())

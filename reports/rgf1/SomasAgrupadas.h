@@ -35,7 +35,7 @@ namespace qorva::rgf1 {
 // holds a part the grouped pass does not evaluate (a bound prior condition,
 // a deduction, a column role or alias outside the liquidation's joins, an
 // entity code that is not a number, a group without a test).
-std::optional<ConsultaAgrupavel> Agrupavel(const ContextoRgf1 &ctx, const ConsultaPadrao &c, rcl::Passada passada,
+std::optional<ConsultaAgrupavel> Agrupavel(const ContextoMontagem &ctx, const ConsultaPadrao &c, rcl::Passada passada,
                                            int mesReferencia);
 
 // A line's figure: month (1 to 12) to amount, and the "RE" row; as the

@@ -6,6 +6,7 @@
 #include "AnexosRGF.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "ContextosAnexos.h"
 #include "DataGen.h"
 #include "Database.h"
 #include "ArquivoAnterior.h"
@@ -24,6 +25,7 @@
 
 using namespace qorva;
 using namespace qorva::relatorios;
+namespace ax = qorva::test::anexos;
 
 namespace {
 
@@ -115,7 +117,7 @@ TEST_F(Demo, CouncillorsParametersAreFilled)
     v.habitantes = c.habitantes.toLongLong();
     v.a = c.a;
     v.c = c.c;
-    const AnexoVereadores a = CalculaAnexoVereadores(db, PeriodoDoAnexo({}, {}, {}, 2021), v);
+    const AnexoVereadores a = CalculaAnexoVereadores(ax::contextoVereadores(db, ax::pedidoAnexo(2021), v), ax::servicos(db));
     ASSERT_EQ(a.meses.size(), 13u);
     for (const MesAnexo5 &m : a.meses) {
         EXPECT_GT(m.c, Decimal::fromInt(0)) << m.mes.toStdString();
@@ -130,7 +132,7 @@ TEST_F(Demo, CreditOperationsAnnexHasAPositiveInternalTotal)
 {
     db::Database db;
     db.open(resultado_.currentDatabase);
-    const AnexoOperCredito oc = CalculaOperCredito(db, Poder::Executivo, 2021);
+    const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     ASSERT_FALSE(oc.receita.empty());
     for (const GrupoOperCredito &g : oc.receita)
         EXPECT_GT(g.totalI, Decimal::fromInt(0)) << g.nomeGrupo.toStdString();
@@ -146,10 +148,10 @@ TEST_F(Demo, CashOrdersAgreeWithTheJournal)
     const Decimal zero = Decimal::fromInt(0);
     Decimal caixa;
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
-        const AnexoDispCaixa d = CalculaDispCaixa(db, p);
+        const AnexoDispCaixa d = CalculaDispCaixa(ax::contextoPoder(db, p, 2021), ax::servicos(db));
         for (const LinhaDispCaixa &l : d.linhas)
             EXPECT_GT(l.total, zero) << int(p) << ' ' << l.foncodigo.toStdString() << ' ' << l.balco.toStdString();
-        const AnexoRestos r = CalculaRestos(db, p, 2021);
+        const AnexoRestos r = CalculaRestos(ax::contextoPoder(db, p, 2021), ax::servicos(db));
         EXPECT_EQ(r.totalDisponibilidade, d.total) << int(p);
         // The journal's balance of the same accounts and entities.
         const auto diario = db.first(db::Sql(QStringLiteral("SELECT COALESCE(SUM(A.DEBIT - A.CREDI), 0) FROM CONDIA_TCE A "
@@ -170,7 +172,7 @@ TEST_F(Demo, CashOrdersAgreeWithTheJournal)
     EXPECT_EQ(foraDaVisao->integer(0), 0);
     // The consolidated debt's cash holds the executive's and none of the
     // pension fund's bank accounts, which are not on its list.
-    const AnexoDivida dv = CalculaDivida(db, 12);
+    const AnexoDivida dv = CalculaDivida(ax::contextoDivida(db, 12), ax::servicos(db));
     EXPECT_GE(dv.totalGrupo2, caixa);
     for (const GrupoDivida &g : dv.grupos)
         for (const LinhaDivida &l : g.linhas)
@@ -185,10 +187,10 @@ TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
 {
     db::Database db;
     db.open(resultado_.currentDatabase);
-    const AnexoOperCredito oc = CalculaOperCredito(db, Poder::Executivo, 2021);
+    const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     EXPECT_GT(oc.totalIV, Decimal::fromInt(0));
     for (const int mes : {4, 8, 12}) {
-        const AnexoDivida dv = CalculaDivida(db, mes);
+        const AnexoDivida dv = CalculaDivida(ax::contextoDivida(db, mes), ax::servicos(db));
         Decimal aro;
         for (const GrupoDivida &g : dv.grupos)
             for (const LinhaDivida &l : g.linhas) {

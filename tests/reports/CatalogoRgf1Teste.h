@@ -52,7 +52,7 @@ struct LinhaEsperada {
 
 // The catalogue of a context against the table; rows before linhasDespesa
 // are "DESPESA", the rest "RCL"; every row carries the context's layout.
-inline void confere(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector<LinhaEsperada> &esperado,
+inline void confere(const qorva::rgf1::ContextoMontagem &ctx, const std::vector<LinhaEsperada> &esperado,
                     std::size_t linhasDespesa)
 {
     const qorva::rgf1::LinhasRgf1 linhas = qorva::rgf1::ModelosRgf1::SetLinhasRelatorio(ctx);
@@ -75,7 +75,7 @@ inline void confere(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector<Linh
 }
 
 // The sums of the context's variant against the table, in order.
-inline void confereSomas(const qorva::rgf1::ContextoRgf1 &ctx, const std::vector<std::pair<int, const char *>> &esperado)
+inline void confereSomas(const qorva::rgf1::ContextoMontagem &ctx, const std::vector<std::pair<int, const char *>> &esperado)
 {
     const qorva::rgf1::CelulaModelo *c = qorva::rgf1::ModelosRgf1::CelulaDe(ctx);
     ASSERT_NE(c, nullptr);

@@ -2,6 +2,7 @@
 // FixtureAnexos.h: every total and percentage worked out by hand.
 #include "AnexoVereadores.h"
 #include "AnexosConstitucionais.h"
+#include "ContextosAnexos.h"
 #include "FixtureAnexos.h"
 #include "IniFile.h"
 #include "TestDatabase.h"
@@ -22,6 +23,7 @@ QString s4(const Decimal &d) { return QString::fromStdString(d.rescaled(4).toStr
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 
 const ParametrosAnexo kAno2021 = PeriodoDoAnexo({}, {}, {}, 2021);
+const PedidoAnexo kPedido2021 = fx::pedidoAnexo(2021);
 
 class Anexos : public ::testing::Test {
 protected:
@@ -30,7 +32,17 @@ protected:
         fx::plano(base.db());
         fx::movimento2021(base.db());
     }
-    ParametrosAnexo entidade(const char *codigo) const { return PeriodoDoAnexo(codigo, {}, {}, 2021); }
+    // A blank code asks for every entity.
+    PedidoAnexo entidade(const char *codigo) const
+    {
+        return fx::pedidoAnexo(2021, fx::codigoEntidade(codigo));
+    }
+    ContextoAnexo ctx(const PedidoAnexo &p) { return fx::contextoAnexo(base.db(), p); }
+    ServicosAnexo servicos(db::Database *anterior = nullptr) { return fx::servicos(base.db(), anterior); }
+    ContextoVereadores vereadores(const PedidoAnexo &p, const ParametrosVereadores &v)
+    {
+        return fx::contextoVereadores(base.db(), p, v);
+    }
     test::TestDatabase base{QStringLiteral("KVOL2021.FDB")};
 };
 
@@ -81,9 +93,109 @@ TEST(PadraoAnexos, APeriodOutsideTheYearOrReversedIsRefusedNamingTheField)
     }
 }
 
+// What the simple annex windows refused before any statement, with the
+// field they put the focus on, and what an accepted request carries: the
+// blank dates filled, the code as the statements bind it, the entity read.
+TEST_F(Anexos, ThePeriodRequestIsCheckedOnceWithTheFieldToCorrect)
+{
+    test::insere(base.db(), "TABEMPRESA",
+                 {{"EMPRESA", test::n(2)}, {"NOME", test::t("CÂMARA DE VEREADORES")}, {"TIPO", test::n(2)},
+                  {"CGC", test::t("11222333000181")}, {"ENDERECO", test::t("RUA DA CÂMARA, 10")}});
+    const QDate vazia;
+    const struct {
+        std::optional<qint64> entidade;
+        QDate ini, fim;
+        const char *recusa; // empty: accepted
+        int campo;
+        QDate dtIni, dtFim;   // accepted: the period the statements read
+        const char *codigo;   // and the code they bind
+        const char *nome;     // and the entity's name
+    } casos[] = {
+        {std::nullopt, vazia, vazia, "", -1, QDate(2021, 1, 1), QDate(2021, 12, 31), "", ""},
+        {2, QDate(2021, 3, 1), vazia, "", -1, QDate(2021, 3, 1), QDate(2021, 12, 31), "2", "CÂMARA DE VEREADORES"},
+        {99, vazia, QDate(2021, 6, 30), "", -1, QDate(2021, 1, 1), QDate(2021, 6, 30), "99", ""},
+        {0, QDate(2021, 5, 5), QDate(2021, 5, 5), "", -1, QDate(2021, 5, 5), QDate(2021, 5, 5), "0", ""},
+        {-1, vazia, vazia, "Código de entidade inválido!", kCampoEntidade, {}, {}, "", ""},
+        {std::nullopt, QDate(101, 12, 13), vazia,
+         "A data \"De:\" (13/12/0101) está fora do exercício de 2021.\r"
+         "Informe uma data de 01/01/2021 a 31/12/2021.",
+         kCampoInicio, {}, {}, "", ""},
+        {2, vazia, QDate(2022, 1, 1),
+         "A data \"Até:\" (01/01/2022) está fora do exercício de 2021.\r"
+         "Informe uma data de 01/01/2021 a 31/12/2021.",
+         kCampoFim, {}, {}, "", ""},
+        {std::nullopt, QDate(2021, 6, 1), QDate(2021, 5, 31),
+         "A data \"De:\" (01/06/2021) é posterior à data \"Até:\" (31/05/2021).", kCampoInicio, {}, {}, "", ""},
+    };
+    for (const auto &c : casos) {
+        const auto r = valida(base.db(), PedidoAnexo{c.entidade, c.ini, c.fim, 2021});
+        const std::string caso = QString::fromUtf8(c.recusa).toStdString() + " " + c.codigo;
+        ASSERT_EQ(r.aceito(), !*c.recusa) << caso;
+        if (!r.aceito()) {
+            EXPECT_EQ(r.mensagem(), QString::fromUtf8(c.recusa));
+            EXPECT_EQ(r.campo(), c.campo) << caso;
+            continue;
+        }
+        const ContextoAnexo &ctx = r.valor();
+        EXPECT_EQ(ctx.ano(), 2021);
+        EXPECT_EQ(ctx.pedido().entidade, c.entidade) << caso;
+        EXPECT_EQ(ctx.parametros().dtIni, c.dtIni) << caso;
+        EXPECT_EQ(ctx.parametros().dtFim, c.dtFim) << caso;
+        EXPECT_EQ(ctx.parametros().ano, 2021);
+        EXPECT_EQ(ctx.parametros().entidade, QString::fromLatin1(c.codigo));
+        EXPECT_EQ(ctx.entidade().nome, QString::fromUtf8(c.nome)) << caso;
+    }
+    const ContextoAnexo camara = fx::contextoAnexo(base.db(), fx::pedidoAnexo(2021, 2));
+    EXPECT_EQ(camara.entidade().cgc, "11222333000181");
+    EXPECT_EQ(camara.entidade().endereco, "RUA DA CÂMARA, 10");
+}
+
+// The councillors' request: its period is refused as every annex's, the
+// typed values pass as they are and the population picks the band, whose
+// upper bound belongs to it.
+TEST_F(Anexos, TheCouncillorsRequestTakesItsBandFromThePopulation)
+{
+    const struct {
+        qint64 habitantes;
+        QDate fim;
+        const char *recusa;
+        const char *legenda;
+        const char *percentual;
+    } casos[] = {
+        {0, {}, "", "20% sobre (A)", "0.20"},
+        {10000, {}, "", "20% sobre (A)", "0.20"},
+        {10001, {}, "", "30% sobre (A)", "0.30"},
+        {300000, {}, "", "50% sobre (A)", "0.50"},
+        {500001, {}, "", "75% sobre (A)", "0.75"},
+        {50000, QDate(2020, 12, 31),
+         "A data \"Até:\" (31/12/2020) está fora do exercício de 2021.\rInforme uma data de 01/01/2021 a "
+         "31/12/2021.",
+         "", ""},
+    };
+    for (const auto &c : casos) {
+        ParametrosVereadores v;
+        v.habitantes = c.habitantes;
+        v.a.fill(dec("10000.00"));
+        v.c[12] = dec("1234.5678");
+        const auto r = valida(base.db(), PedidoVereadores{fx::pedidoAnexo(2021, std::nullopt, {}, c.fim), v});
+        ASSERT_EQ(r.aceito(), !*c.recusa) << c.habitantes;
+        if (!r.aceito()) {
+            EXPECT_EQ(r.mensagem(), QString::fromUtf8(c.recusa));
+            EXPECT_EQ(r.campo(), kCampoFim);
+            continue;
+        }
+        EXPECT_EQ(r.valor().faixa().legenda, QString::fromLatin1(c.legenda)) << c.habitantes;
+        EXPECT_EQ(s2(r.valor().faixa().percentual), c.percentual) << c.habitantes;
+        EXPECT_EQ(r.valor().valores().habitantes, c.habitantes);
+        EXPECT_EQ(s2(r.valor().valores().a[0]), "10000.00");
+        EXPECT_EQ(s4(r.valor().valores().c[12]), "1234.5678");
+        EXPECT_EQ(r.valor().anexo().parametros().dtFim, QDate(2021, 12, 31));
+    }
+}
+
 TEST_F(Anexos, HealthAnnexOverEveryEntity)
 {
-    const AnexoSaude a = CalculaAnexoSaude(base.db(), kAno2021);
+    const AnexoSaude a = CalculaAnexoSaude(ctx(kPedido2021), servicos());
     QStringList receita;
     for (const auto &l : a.receita.linhas)
         receita << QStringLiteral("%1|%2|%3|%4|%5").arg(l.codre, l.nomre, l.foncodigo, s2(l.totalrec), s2(l.perc));
@@ -117,26 +229,26 @@ TEST_F(Anexos, HealthAnnexOverEveryEntity)
 
 TEST_F(Anexos, HealthAnnexOfOneEntityAndOfOneWithoutSpending)
 {
-    const AnexoSaude um = CalculaAnexoSaude(base.db(), entidade("1"));
+    const AnexoSaude um = CalculaAnexoSaude(ctx(entidade("1")), servicos());
     EXPECT_EQ(s2(um.receita.subtotal), "64500.00");
     EXPECT_EQ(s2(um.receita.parcela), "9675.00");
     EXPECT_EQ(s2(um.subtotalIII), "12640.00");
     EXPECT_EQ(s2(um.percentual), "19.60"); // 12 640 / 64 500 = 19,5969
-    const AnexoSaude camara = CalculaAnexoSaude(base.db(), entidade("2"));
+    const AnexoSaude camara = CalculaAnexoSaude(ctx(entidade("2")), servicos());
     EXPECT_EQ(s2(camara.receita.subtotal), "2000.00");
     EXPECT_TRUE(camara.despesa.linhas.empty());
     EXPECT_EQ(s2(camara.gastosAposen), "0.00");
     EXPECT_EQ(s2(camara.despLiqRendiASPS), "0.00");
     EXPECT_EQ(s2(camara.percentual), "0.00");
     // A period with nothing: zero base, zero percentage.
-    const AnexoSaude vazio = CalculaAnexoSaude(base.db(), PeriodoDoAnexo({}, {2021, 1, 1}, {2021, 1, 31}, 2021));
+    const AnexoSaude vazio = CalculaAnexoSaude(ctx(fx::pedidoAnexo(2021, {}, {2021, 1, 1}, {2021, 1, 31})), servicos());
     EXPECT_EQ(s2(vazio.receita.subtotal), "0.00");
     EXPECT_EQ(s2(vazio.percentual), "0.00");
 }
 
 TEST_F(Anexos, EducationAnnexIWithAFundebGainAndThenALoss)
 {
-    const AnexoEnsino1 a = CalculaAnexoEnsino1(base.db(), kAno2021);
+    const AnexoEnsino1 a = CalculaAnexoEnsino1(ctx(kPedido2021), servicos());
     EXPECT_EQ(s2(a.receita.subtotal), "66500.00");
     EXPECT_EQ(s2(a.receita.parcela), "16625.00"); // 25 %
     ASSERT_EQ(a.receitaFonte.linhas.size(), 1u);  // FPM on 0020; the FUNDEB transfer on 0031 is left out
@@ -155,7 +267,7 @@ TEST_F(Anexos, EducationAnnexIWithAFundebGainAndThenALoss)
     // A further 25 000,00 to the FUNDEB: a loss of 5 000,00 raises what was spent.
     int c = 100;
     fx::receita(base.db(), c, fx::DED_FUNDEB, QDate(2021, 6, 1), "-25000.00");
-    const AnexoEnsino1 b = CalculaAnexoEnsino1(base.db(), kAno2021);
+    const AnexoEnsino1 b = CalculaAnexoEnsino1(ctx(kPedido2021), servicos());
     EXPECT_EQ(s2(b.deducoes.retornoFundeb), "-5000.00");
     EXPECT_EQ(b.deducoes.rotuloFundeb, "(+) Perda com o FUNDEB");
     EXPECT_EQ(s2(b.deducoes.linhaFundeb), "5000.00");
@@ -178,7 +290,7 @@ protected:
 TEST_F(AnexoII, FundebAnnexWithThePreviousYearPresent)
 {
     fx::movimento2020(anterior.db());
-    const AnexoEnsino2 a = CalculaAnexoEnsino2(base.db(), &anterior.db(), kAno2021);
+    const AnexoEnsino2 a = CalculaAnexoEnsino2(ctx(kPedido2021), servicos(&anterior.db()));
     EXPECT_EQ(s2(a.receita.subtotal), "66500.00");
     EXPECT_EQ(s2(a.receita.parcela), "13300.00"); // 20 %
     EXPECT_TRUE(a.receitaFonte.linhas.empty());
@@ -209,11 +321,11 @@ TEST_F(AnexoII, PreviousYearWithoutAGainOrWithoutItsDatabase)
 {
     // 12 000,00 received, 13 000,00 deducted: no plus.
     fx::movimento2020(anterior.db(), "-13000.00");
-    const AnexoEnsino2 a = CalculaAnexoEnsino2(base.db(), &anterior.db(), kAno2021);
+    const AnexoEnsino2 a = CalculaAnexoEnsino2(ctx(kPedido2021), servicos(&anterior.db()));
     EXPECT_EQ(s2(a.plusAnt), "0.00");
     EXPECT_EQ(s2(a.totalVI), "2000.00");
     EXPECT_EQ(s2(a.limite), "100.00");
-    const AnexoEnsino2 b = CalculaAnexoEnsino2(base.db(), nullptr, kAno2021);
+    const AnexoEnsino2 b = CalculaAnexoEnsino2(ctx(kPedido2021), servicos());
     EXPECT_EQ(s2(b.rendimentosAnt), "0.00");
     EXPECT_EQ(s2(b.plusAnt), "0.00");
     EXPECT_EQ(s2(b.totalVI), "0.00");
@@ -266,7 +378,7 @@ TEST_F(Anexos, CouncillorsAnnexOverTheWholeMunicipality)
     v.c.fill(dec("2500.00"));
     v.c[0] = dec("3500.00");
     for (const char *codigo : {"", "2"}) {
-        const AnexoVereadores a = CalculaAnexoVereadores(base.db(), entidade(codigo), v);
+        const AnexoVereadores a = CalculaAnexoVereadores(vereadores(entidade(codigo), v), servicos());
         ASSERT_EQ(a.meses.size(), 13u);
         EXPECT_EQ(a.faixa.legenda, "30% sobre (A)");
         EXPECT_EQ(s2(a.meses[0].d), "500.00");
@@ -299,7 +411,7 @@ TEST_F(Anexos, CouncillorsAnnexOverTheWholeMunicipality)
         EXPECT_EQ(s4(a.percentual), "80.2660"); // 70 000 / 87 210, four places
     }
     // The city hall pays no councillor; the revenue stays the municipality's.
-    const AnexoVereadores prefeitura = CalculaAnexoVereadores(base.db(), entidade("1"), v);
+    const AnexoVereadores prefeitura = CalculaAnexoVereadores(vereadores(entidade("1"), v), servicos());
     EXPECT_EQ(s2(prefeitura.totalRec), "87210.00");
     EXPECT_TRUE(prefeitura.despesa.empty());
     EXPECT_TRUE(prefeitura.restos.empty());
@@ -311,7 +423,7 @@ TEST_F(Anexos, CouncillorsAnnexWithAFundebLossAndWithoutRevenue)
 {
     int c = 100;
     fx::receita(base.db(), c, fx::DED_FUNDEB, QDate(2021, 6, 1), "-25000.00");
-    const AnexoVereadores a = CalculaAnexoVereadores(base.db(), kAno2021, {});
+    const AnexoVereadores a = CalculaAnexoVereadores(vereadores(kPedido2021, {}), servicos());
     EXPECT_EQ(s2(a.totalRec), "62210.00");
     EXPECT_EQ(s2(a.perdaFundeb), "5000.00");
     EXPECT_EQ(s2(a.totalI), "67210.00");
@@ -319,7 +431,7 @@ TEST_F(Anexos, CouncillorsAnnexWithAFundebLossAndWithoutRevenue)
     EXPECT_EQ(s4(a.percentual), "104.1512");
     EXPECT_EQ(a.faixa.legenda, "20% sobre (A)");
     const AnexoVereadores vazio =
-        CalculaAnexoVereadores(base.db(), PeriodoDoAnexo({}, {2021, 1, 1}, {2021, 1, 31}, 2021), {});
+        CalculaAnexoVereadores(vereadores(fx::pedidoAnexo(2021, {}, {2021, 1, 1}, {2021, 1, 31}), {}), servicos());
     EXPECT_EQ(s2(vazio.totalI), "0.00");
     EXPECT_EQ(s2(vazio.limite), "0.00");
     EXPECT_EQ(s2(vazio.percentual), "0.00");

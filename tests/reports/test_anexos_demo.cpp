@@ -2,6 +2,7 @@
 // health, education and councillors' annexes something to show.
 #include "AnexoVereadores.h"
 #include "AnexosConstitucionais.h"
+#include "ContextosAnexos.h"
 #include "DataGen.h"
 #include "Database.h"
 
@@ -28,9 +29,10 @@ TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
     db::Database atual, anterior;
     atual.open(r.currentDatabase);
     anterior.open(r.previousDatabase);
-    const ParametrosAnexo p = PeriodoDoAnexo({}, {}, {}, 2021);
+    const ContextoAnexo p = test::anexos::contextoAnexo(atual, test::anexos::pedidoAnexo(2021));
+    const ServicosAnexo servicos = test::anexos::servicos(atual);
 
-    const AnexoSaude s = CalculaAnexoSaude(atual, p);
+    const AnexoSaude s = CalculaAnexoSaude(p, servicos);
     EXPECT_FALSE(s.receita.linhas.empty());
     EXPECT_TRUE(positivo(s.receita.subtotal));
     EXPECT_FALSE(s.receitaFonte.linhas.empty());
@@ -39,7 +41,7 @@ TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
     EXPECT_TRUE(negativo(s.despLiqRendiASPS));
     EXPECT_TRUE(positivo(s.percentual));
 
-    const AnexoEnsino1 e1 = CalculaAnexoEnsino1(atual, p);
+    const AnexoEnsino1 e1 = CalculaAnexoEnsino1(p, servicos);
     EXPECT_TRUE(positivo(e1.receita.subtotal));
     EXPECT_FALSE(e1.receitaFonte.linhas.empty());
     EXPECT_FALSE(e1.despesa.linhas.empty());
@@ -47,7 +49,7 @@ TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
     EXPECT_TRUE(negativo(e1.deducoes.despLiqRendim));
     EXPECT_TRUE(positivo(e1.deducoes.percentual));
 
-    const AnexoEnsino2 e2 = CalculaAnexoEnsino2(atual, &anterior, p);
+    const AnexoEnsino2 e2 = CalculaAnexoEnsino2(p, test::anexos::servicos(atual, &anterior));
     EXPECT_TRUE(positivo(e2.receita.subtotal));
     EXPECT_FALSE(e2.despesa.linhas.empty());
     EXPECT_TRUE(negativo(e2.deducoes.despLiqRendim));
@@ -61,7 +63,7 @@ TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
     ParametrosVereadores v;
     v.habitantes = atual.first(QStringLiteral("SELECT HABITANTES FROM CADCLI"))->integer(0);
     EXPECT_GT(v.habitantes, 0);
-    const AnexoVereadores c = CalculaAnexoVereadores(atual, p, v);
+    const AnexoVereadores c = CalculaAnexoVereadores(test::anexos::contextoVereadores(atual, p.pedido(), v), servicos);
     EXPECT_TRUE(positivo(c.totalRec));
     for (int tipo : {1, 2})
         EXPECT_TRUE(std::any_of(c.receita.begin(), c.receita.end(), [&](const auto &l) { return l.tipo == tipo; }))

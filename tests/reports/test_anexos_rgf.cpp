@@ -2,6 +2,7 @@
 // credit operations, consolidated debt) and RREO annex IV on the hand
 // fixture of FixtureRGF.h: every row and total worked out by hand.
 #include "AnexosRGF.h"
+#include "ContextosAnexos.h"
 #include "DataGen.h"
 #include "FixtureRGF.h"
 #include "TestDatabase.h"
@@ -13,6 +14,7 @@
 using namespace qorva;
 using namespace qorva::relatorios;
 namespace fx = qorva::test::rgf;
+namespace ax = qorva::test::anexos;
 using test::insere;
 using test::n;
 using test::t;
@@ -64,7 +66,7 @@ TEST_F(AnexosRGF, CashAvailabilityByPower)
          "11000.00"},
     };
     for (const Caso &c : casos) {
-        const AnexoDispCaixa a = CalculaDispCaixa(base.db(), c.poder);
+        const AnexoDispCaixa a = CalculaDispCaixa(ax::contextoPoder(base.db(), c.poder, 2021), ax::servicos(base.db()));
         QStringList linhas;
         for (const auto &l : a.linhas)
             linhas << QStringLiteral("%1|%2|%3|%4").arg(l.foncodigo, l.balco, l.titco, s2(l.total));
@@ -78,14 +80,14 @@ TEST(AnexosRGFVazio, NoMovementGivesNoRowsAndZeroTotals)
     test::TestDatabase base{QStringLiteral("KVOL2021.FDB")};
     fx::entidades(base.db());
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
-        const AnexoDispCaixa caixa = CalculaDispCaixa(base.db(), p);
+        const AnexoDispCaixa caixa = CalculaDispCaixa(ax::contextoPoder(base.db(), p, 2021), ax::servicos(base.db()));
         EXPECT_TRUE(caixa.linhas.empty());
         EXPECT_EQ(s2(caixa.total), "0.00");
-        const AnexoOperCredito oc = CalculaOperCredito(base.db(), p, 2021);
+        const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(base.db(), p, 2021), ax::servicos(base.db()));
         EXPECT_TRUE(oc.receita.empty());
         for (const Decimal &d : {oc.totalII, oc.totalIII, oc.totalIV, oc.totalV, oc.totalVI, oc.totalVII})
             EXPECT_EQ(s2(d), "0.00");
-        const AnexoGarantia g = CalculaGarantia(base.db(), p);
+        const AnexoGarantia g = CalculaGarantia(ax::contextoPoder(base.db(), p, 2021), ax::servicos(base.db()));
         EXPECT_TRUE(g.garantias.partes.empty());
         EXPECT_EQ(s2(g.garantias.total), "0.00");
     }
@@ -93,7 +95,7 @@ TEST(AnexosRGFVazio, NoMovementGivesNoRowsAndZeroTotals)
 
 TEST_F(AnexosRGF, RemainingPayablesOfTheExecutiveAtTheEndOfTheYear)
 {
-    const AnexoRestos a = CalculaRestos(base.db(), Poder::Executivo, 2021);
+    const AnexoRestos a = CalculaRestos(ax::contextoPoder(base.db(), Poder::Executivo, 2021), ax::servicos(base.db()));
     EXPECT_EQ(a.data, QDate(2021, 12, 31));
     ASSERT_EQ(a.repasse.size(), 2u);
     EXPECT_EQ(a.repasse[0].nome, "OBRIGAÇÕES DE REPASSE AO RPPS - EXERCÍCIO ANTERIOR");
@@ -128,18 +130,18 @@ TEST_F(AnexosRGF, RemainingPayablesOfTheExecutiveAtTheEndOfTheYear)
 
 TEST_F(AnexosRGF, RemainingPayablesOfTheOtherPowers)
 {
-    const AnexoRestos l = CalculaRestos(base.db(), Poder::Legislativo, 2021);
+    const AnexoRestos l = CalculaRestos(ax::contextoPoder(base.db(), Poder::Legislativo, 2021), ax::servicos(base.db()));
     EXPECT_EQ(l.entidade, "CÂMARA MUNICIPAL");
     ASSERT_EQ(l.restos.size(), 1u); // nothing unprocessed
     EXPECT_EQ(l.restos[0].grupo, 1);
     ASSERT_EQ(l.restos[0].linhas.size(), 1u);
     EXPECT_EQ(s2(l.restos[0].linhas[0].atual), "1200.00");
     EXPECT_EQ(s2(l.repasse[1].total), "400.00");
-    const AnexoRestos r = CalculaRestos(base.db(), Poder::Rpps, 2021);
+    const AnexoRestos r = CalculaRestos(ax::contextoPoder(base.db(), Poder::Rpps, 2021), ax::servicos(base.db()));
     EXPECT_TRUE(r.restos.empty());
     EXPECT_EQ(s2(r.totalDisponibilidade), "11000.00");
     // A year whose end the movement does not reach yet: nothing was committed then.
-    EXPECT_TRUE(CalculaRestos(base.db(), Poder::Executivo, 2020).restos.empty());
+    EXPECT_TRUE(CalculaRestos(ax::contextoPoder(base.db(), Poder::Executivo, 2020), ax::servicos(base.db())).restos.empty());
 }
 
 TEST_F(AnexosRGF, CommitmentBalancesOnADate)
@@ -160,7 +162,7 @@ TEST_F(AnexosRGF, CommitmentBalancesOnADate)
 
 TEST_F(AnexosRGF, GuaranteesEachPartUnderItsOwnHeader)
 {
-    const AnexoGarantia e = CalculaGarantia(base.db(), Poder::Executivo);
+    const AnexoGarantia e = CalculaGarantia(ax::contextoPoder(base.db(), Poder::Executivo, 2021), ax::servicos(base.db()));
     ASSERT_EQ(e.garantias.partes.size(), 2u);
     EXPECT_EQ(e.garantias.partes[0].nomeGrupo, "INTERNAS");
     EXPECT_EQ(e.garantias.partes[0].nomeGrupo1, "Execução de Garantias Concedidas no País");
@@ -173,7 +175,7 @@ TEST_F(AnexosRGF, GuaranteesEachPartUnderItsOwnHeader)
     EXPECT_EQ(e.contragarantias.partes[0].nomeGrupo1, "Execução de Contragarantias Concedidas no País");
     EXPECT_EQ(s2(e.contragarantias.total), "2000.00");
 
-    const AnexoGarantia r = CalculaGarantia(base.db(), Poder::Rpps);
+    const AnexoGarantia r = CalculaGarantia(ax::contextoPoder(base.db(), Poder::Rpps, 2021), ax::servicos(base.db()));
     ASSERT_EQ(r.garantias.partes.size(), 1u);
     EXPECT_EQ(r.garantias.partes[0].nomeGrupo, "EXTERNAS");
     EXPECT_EQ(r.garantias.partes[0].nomeGrupo1, "Execução de Garantias Concedidas no Exterior");
@@ -184,7 +186,7 @@ TEST_F(AnexosRGF, GuaranteesEachPartUnderItsOwnHeader)
 
 TEST_F(AnexosRGF, CreditOperationsOfTheExecutive)
 {
-    const AnexoOperCredito a = CalculaOperCredito(base.db(), Poder::Executivo, 2021);
+    const AnexoOperCredito a = CalculaOperCredito(ax::contextoPoder(base.db(), Poder::Executivo, 2021), ax::servicos(base.db()));
     ASSERT_EQ(a.receita.size(), 2u);
     auto linhas = [](const GrupoOperCredito &g) {
         QStringList l;
@@ -224,7 +226,7 @@ TEST_F(AnexosRGF, CreditOperationsOfTheExecutive)
 
 TEST_F(AnexosRGF, CreditOperationsOfTheLegislative)
 {
-    const AnexoOperCredito a = CalculaOperCredito(base.db(), Poder::Legislativo, 2021);
+    const AnexoOperCredito a = CalculaOperCredito(ax::contextoPoder(base.db(), Poder::Legislativo, 2021), ax::servicos(base.db()));
     ASSERT_EQ(a.receita.size(), 1u);
     EXPECT_EQ(s2(a.receita[0].totalI), "4000.00");
     EXPECT_EQ(s2(a.totalII), "77.00");
@@ -240,6 +242,60 @@ TEST(DividaConsolidada, LastMonthOfEachPeriod)
     EXPECT_EQ(MesFinalDivida(false, 3), 12);
     EXPECT_EQ(MesFinalDivida(true, 1), 6);
     EXPECT_EQ(MesFinalDivida(true, 2), 12);
+}
+
+// The debt window's refusals when no period of the kind is chosen (or one
+// past its list), and the month an accepted period is read at, under the
+// executive's label.
+TEST_F(AnexosRGF, TheDebtRequestAsksForItsPeriod)
+{
+    using T = Periodicidade;
+    const struct {
+        T periodicidade;
+        int periodo;
+        const char *recusa; // empty: accepted
+        int mes;
+    } casos[] = {
+        {T::Quadrimestre, 0, "Especifique o Quadrimestre!", 0}, {T::Quadrimestre, 4, "Especifique o Quadrimestre!", 0},
+        {T::Quadrimestre, -1, "Especifique o Quadrimestre!", 0}, {T::Semestre, 0, "Especifique o Semestre!", 0},
+        {T::Semestre, 3, "Especifique o Semestre!", 0},         {T::Quadrimestre, 1, "", 4},
+        {T::Quadrimestre, 2, "", 8},                            {T::Quadrimestre, 3, "", 12},
+        {T::Semestre, 1, "", 6},                                {T::Semestre, 2, "", 12},
+    };
+    for (const auto &c : casos) {
+        const auto r = valida(base.db(), PedidoDivida{c.periodicidade, c.periodo});
+        ASSERT_EQ(r.aceito(), !*c.recusa) << int(c.periodicidade) << ' ' << c.periodo;
+        if (!r.aceito()) {
+            EXPECT_EQ(r.mensagem(), QString::fromLatin1(c.recusa));
+            continue;
+        }
+        EXPECT_EQ(r.valor().mes(), c.mes) << int(c.periodicidade) << ' ' << c.periodo;
+        EXPECT_EQ(r.valor().entidade(), "PREFEITURA MUNICIPAL DE SÃO JOÃO");
+        EXPECT_EQ(r.valor().pedido().periodo, c.periodo);
+    }
+}
+
+// Every power is accepted with the label its report prints; the year is the
+// one asked, which the remaining payables are dated by.
+TEST_F(AnexosRGF, ThePowerRequestCarriesItsLabel)
+{
+    const struct {
+        Poder poder;
+        int ano;
+        const char *rotulo;
+    } casos[] = {
+        {Poder::Executivo, 2021, "PREFEITURA MUNICIPAL DE SÃO JOÃO"},
+        {Poder::Legislativo, 2021, "CÂMARA MUNICIPAL"},
+        {Poder::Rpps, 2020, "FUNDO DE PREVIDÊNCIA"},
+    };
+    for (const auto &c : casos) {
+        const auto r = valida(base.db(), PedidoPoder{c.poder, c.ano});
+        ASSERT_TRUE(r.aceito()) << int(c.poder);
+        EXPECT_EQ(r.valor().poder(), c.poder);
+        EXPECT_EQ(r.valor().ano(), c.ano);
+        EXPECT_EQ(r.valor().entidade(), QString::fromUtf8(c.rotulo));
+        EXPECT_EQ(CalculaRestos(r.valor(), ax::servicos(base.db())).data, QDate(c.ano, 12, 31));
+    }
 }
 
 TEST(DividaConsolidada, AccountListsAsQuoted)
@@ -310,7 +366,7 @@ TEST_F(Divida, GroupsOverTheJournalUpToTheEndOfThePeriod)
     lanca(1, "114110100", 1, "100.00", "100.00"); // a zero balance: not listed
     lanca(1, "218810401", 12, "0", "300.00");  // other obligations, December
 
-    const AnexoDivida abril = CalculaDivida(base.db(), 4);
+    const AnexoDivida abril = CalculaDivida(ax::contextoDivida(base.db(), 4), ax::servicos(base.db()));
     ASSERT_EQ(abril.grupos.size(), 2u);
     EXPECT_EQ(abril.grupos[0].titulo, "I - Dívida Consolidada ou Fundada");
     ASSERT_EQ(abril.grupos[0].linhas.size(), 1u);
@@ -321,11 +377,11 @@ TEST_F(Divida, GroupsOverTheJournalUpToTheEndOfThePeriod)
     EXPECT_EQ(s2(abril.totalGrupo2), "300.00");
     EXPECT_EQ(s2(abril.totalGeral), "700.00");
 
-    const AnexoDivida agosto = CalculaDivida(base.db(), 8);
+    const AnexoDivida agosto = CalculaDivida(ax::contextoDivida(base.db(), 8), ax::servicos(base.db()));
     EXPECT_EQ(s2(agosto.totalGrupo1), "1500.00");
     EXPECT_EQ(s2(agosto.totalGeral), "1200.00");
 
-    const AnexoDivida dezembro = CalculaDivida(base.db(), 12);
+    const AnexoDivida dezembro = CalculaDivida(ax::contextoDivida(base.db(), 12), ax::servicos(base.db()));
     ASSERT_EQ(dezembro.grupos.size(), 3u);
     EXPECT_EQ(dezembro.grupos[2].titulo, "IV - Outras Obrigações Não Integrantes da Dívida Consolidada");
     EXPECT_EQ(s2(dezembro.totalGrupo2), "-200.00");
@@ -353,7 +409,7 @@ TEST(RREO4, CapitalExpenditureAgainstCreditOperations)
         fx::entidades(base.db());
         fx::despesaCapital(base.db());
         fx::receitaOperacoesCredito(base.db(), c.receita);
-        const AnexoRREO4 a = CalculaRREO4(base.db(), PeriodoDoAnexo(QString::fromLatin1(c.entidade), {}, {}, 2021));
+        const AnexoRREO4 a = CalculaRREO4(ax::contextoAnexo(base.db(), ax::pedidoAnexo(2021, ax::codigoEntidade(c.entidade))), ax::servicos(base.db()));
         ASSERT_EQ(a.despesa.size(), 2u) << c.entidade;
         EXPECT_EQ(a.despesa[0].tipo, "Despesas de Capital");
         ASSERT_EQ(a.despesa[0].linhas.size(), 1u);
@@ -369,10 +425,14 @@ TEST(RREO4, CapitalExpenditureAgainstCreditOperations)
     }
 }
 
+// Text never reaches the request: the only code that is not an entity's
+// number it can carry, a negative one, is refused before any statement.
 TEST(RREO4, ACodeThatIsNotANumberIsRefused)
 {
     test::TestDatabase base{QStringLiteral("KVOL2021.FDB")};
-    EXPECT_ANY_THROW(CalculaRREO4(base.db(), PeriodoDoAnexo(QStringLiteral("1 OR 1=1"), {}, {}, 2021)));
+    const auto r = valida(base.db(), ax::pedidoAnexo(2021, qint64(-1)));
+    ASSERT_FALSE(r.aceito());
+    EXPECT_EQ(r.mensagem(), "Código de entidade inválido!");
 }
 
 } // namespace
@@ -393,8 +453,8 @@ TEST(AnexosRGFDemo, EveryAnnexHasRowsForEachPower)
     const Decimal zero = Decimal::fromInt(0);
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
         EXPECT_FALSE(RotuloPoder(db, p).isEmpty()) << int(p);
-        EXPECT_FALSE(CalculaDispCaixa(db, p).linhas.empty()) << int(p);
-        const AnexoRestos r = CalculaRestos(db, p, 2021);
+        EXPECT_FALSE(CalculaDispCaixa(ax::contextoPoder(db, p, 2021), ax::servicos(db)).linhas.empty()) << int(p);
+        const AnexoRestos r = CalculaRestos(ax::contextoPoder(db, p, 2021), ax::servicos(db));
         EXPECT_FALSE(r.repasse.empty()) << int(p);
         EXPECT_FALSE(r.disponibilidade.empty()) << int(p);
         // Processed and unprocessed payables, of earlier years and of the year.
@@ -403,30 +463,30 @@ TEST(AnexosRGFDemo, EveryAnnexHasRowsForEachPower)
             EXPECT_GT(g.anterior, zero) << int(p) << ' ' << g.grupo;
             EXPECT_GT(g.atual, zero) << int(p) << ' ' << g.grupo;
         }
-        const AnexoGarantia ga = CalculaGarantia(db, p);
+        const AnexoGarantia ga = CalculaGarantia(ax::contextoPoder(db, p, 2021), ax::servicos(db));
         EXPECT_FALSE(ga.garantias.partes.empty()) << int(p);
         EXPECT_FALSE(ga.contragarantias.partes.empty()) << int(p);
         // Only the executive borrows; the chamber and the pension fund show
         // the annex's sections without rows.
-        const AnexoOperCredito oc = CalculaOperCredito(db, p, 2021);
+        const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, p, 2021), ax::servicos(db));
         EXPECT_EQ(oc.patrimoniais.empty(), p != Poder::Executivo) << int(p);
         EXPECT_EQ(oc.patrimoniaisOutros.empty(), p != Poder::Executivo) << int(p);
     }
-    const AnexoRestos e = CalculaRestos(db, Poder::Executivo, 2021);
+    const AnexoRestos e = CalculaRestos(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     EXPECT_EQ(e.restos.size(), 2u);
-    const AnexoGarantia ge = CalculaGarantia(db, Poder::Executivo);
+    const AnexoGarantia ge = CalculaGarantia(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     EXPECT_EQ(ge.garantias.partes.size(), 2u);
-    const AnexoOperCredito oce = CalculaOperCredito(db, Poder::Executivo, 2021);
+    const AnexoOperCredito oce = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     EXPECT_FALSE(oce.receita.empty());
     EXPECT_GT(oce.totalIII, zero);
     EXPECT_GT(oce.totalIV, zero);
     EXPECT_GT(oce.totalVI, zero);
     for (const int mes : {4, 8, 12, 6}) {
-        const AnexoDivida d = CalculaDivida(db, mes);
+        const AnexoDivida d = CalculaDivida(ax::contextoDivida(db, mes), ax::servicos(db));
         EXPECT_EQ(d.grupos.size(), 3u) << mes;
         EXPECT_GT(d.totalGrupo1, zero) << mes;
     }
-    const AnexoRREO4 a4 = CalculaRREO4(db, PeriodoDoAnexo({}, {}, {}, 2021));
+    const AnexoRREO4 a4 = CalculaRREO4(ax::contextoAnexo(db, ax::pedidoAnexo(2021)), ax::servicos(db));
     ASSERT_EQ(a4.despesa.size(), 2u);
     EXPECT_GT(a4.despesa[0].subtotal, zero);
     EXPECT_TRUE(a4.despesa[1].subtotal.isNegative());

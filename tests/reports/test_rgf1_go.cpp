@@ -18,7 +18,7 @@ using test::confereSomas;
 
 namespace {
 
-ContextoRgf1 contexto(int ano, const char *mes = "06")
+ContextoMontagem contexto(int ano, const char *mes = "06")
 {
     return ContextoDoMes(ano, QStringLiteral("GO"), rcl::Layout::Tribunal, QString::fromLatin1(mes).toInt());
 }
@@ -37,13 +37,13 @@ const std::vector<LinhaEsperada> kDespesa = {
     {0, "0.0.0", "MESES", "MES", "1"},
 };
 
-db::Sql instrucao(const ContextoRgf1 &ctx, int codigo, bool atual)
+db::Sql instrucao(const ContextoMontagem &ctx, int codigo, bool atual)
 {
     return *ModelosRgf1::GetFiltro(ctx, codigo, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                                          atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
 }
 
-QString statement(const ContextoRgf1 &ctx, int codigo, bool atual)
+QString statement(const ContextoMontagem &ctx, int codigo, bool atual)
 {
     return instrucao(ctx, codigo, atual).text();
 }
@@ -52,7 +52,7 @@ QString statement(const ContextoRgf1 &ctx, int codigo, bool atual)
 QString condicao(int ano, int codigo, bool atual, FiltroEntidade tipo = FiltroEntidade::Consolidado,
                  const char *mes = "06")
 {
-    ContextoRgf1 ctx = contexto(ano, mes);
+    ContextoMontagem ctx = contexto(ano, mes);
     ctx.TipoEntidade = tipo;
     QStringList partes;
     for (const anexo::Condicao &c : modelo_go::CondicaoElemento(ctx, ano == 2019, codigo, atual))
@@ -85,7 +85,7 @@ TEST(Rgf1GO, CataloguesAndFormulasOfTheThreeYears)
         std::vector<LinhaEsperada> esperado = kDespesa;
         const auto &rcl = ano == 2019 ? rcl2019 : rcl2020;
         esperado.insert(esperado.end(), rcl.begin(), rcl.end());
-        const ContextoRgf1 ctx = contexto(ano);
+        const ContextoMontagem ctx = contexto(ano);
         ASSERT_TRUE(ModelosRgf1::TemModelo(ctx)) << ano;
         confere(ctx, esperado, kDespesa.size());
         const CelulaModelo *c = ModelosRgf1::CelulaDe(ctx);
@@ -197,7 +197,7 @@ TEST(Rgf1GO, UnionsAndOwnConditionsByExerciseAndPass)
 TEST(Rgf1GO, StatementsCarryTheirFlagSourcesAccrualAndPensionFund)
 {
     // The remainders' flag: 'S' in 2019; FILTRO_EXTRA from 2020 ('N' in December).
-    const std::pair<ContextoRgf1, const char *> flags[] = {
+    const std::pair<ContextoMontagem, const char *> flags[] = {
         {contexto(2019, "12"), "S"}, {contexto(2021, "12"), "N"}, {contexto(2020, "06"), "S"}};
     for (const auto &[ctx, extra] : flags) {
         const db::Sql s = instrucao(ctx, 2, true);
@@ -235,7 +235,7 @@ TEST(Rgf1GO, StatementsCarryTheirFlagSourcesAccrualAndPensionFund)
     const QString fundo = QStringLiteral("C.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)");
     for (const Escopo &e : escopos) {
         SCOPED_TRACE(LetraFiltro(e.tipo).toStdString() + " " + std::to_string(e.tipoUg));
-        ContextoRgf1 ctx = contexto(2019);
+        ContextoMontagem ctx = contexto(2019);
         ctx.TipoEntidade = e.tipo;
         ctx.TIPO_UG = e.tipoUg;
         ctx.FILTRO_EMPRESA = e.filtro;

@@ -114,7 +114,7 @@ TEST_F(ImpressaoRgf1, EachMissingChoiceGetsItsOwnMessageInTheWindowsOrder)
         EscolhaRgf1 e;
         e.mes = mes;
         e.consorcio = consorcio;
-        e.semestre = semestre;
+        e.periodicidade = semestre ? relatorios::Periodicidade::Semestre : relatorios::Periodicidade::Quadrimestre;
         e.periodo = periodo;
         e.filtro = *FiltroDaLetra(QString::fromLatin1(filtro));
         e.unidade = QString::fromUtf8(unidade);
@@ -175,7 +175,7 @@ TEST_F(ImpressaoRgf1, AConsortiumPeriodComputesItsLastMonthAndTheLabelShowsIt)
         SCOPED_TRACE(c.periodo);
         EscolhaRgf1 e;
         e.consorcio = c.consorcio;
-        e.semestre = c.semestre;
+        e.periodicidade = c.semestre ? relatorios::Periodicidade::Semestre : relatorios::Periodicidade::Quadrimestre;
         e.mes = c.mes;
         e.periodo = c.periodo;
         EXPECT_EQ(MesDaEscolha(e), c.esperado);
@@ -187,15 +187,39 @@ TEST_F(ImpressaoRgf1, AConsortiumPeriodComputesItsLastMonthAndTheLabelShowsIt)
     EXPECT_EQ(RotuloPeriodo(12), QStringLiteral("Mês de Referência 12 - Dezembro"));
 }
 
+// The lists' items are the consortium periods, in their kind and order;
+// any other text, a case apart included, is none.
+TEST(ImpressaoRgf1Itens, EachConsortiumItemIsItsTypedPeriod)
+{
+    using relatorios::Periodicidade;
+    const struct {
+        const char *item;
+        std::optional<PeriodoConsorcio> periodo;
+    } casos[] = {
+        {"1 - Janeiro a Abril", PeriodoConsorcio{Periodicidade::Quadrimestre, 1}},
+        {"2 - Maio a Agosto", PeriodoConsorcio{Periodicidade::Quadrimestre, 2}},
+        {"3 - Setembro a Dezembro", PeriodoConsorcio{Periodicidade::Quadrimestre, 3}},
+        {"1 - Janeiro a Junho", PeriodoConsorcio{Periodicidade::Semestre, 1}},
+        {"2 - Julho a Dezembro", PeriodoConsorcio{Periodicidade::Semestre, 2}},
+        {"", std::nullopt},
+        {"2 - maio a agosto", std::nullopt},
+        {"4 - Outro período", std::nullopt},
+    };
+    for (const auto &c : casos)
+        EXPECT_TRUE(PeriodoDoItem(QString::fromUtf8(c.item)) == c.periodo) << c.item;
+}
+
 TEST_F(ImpressaoRgf1, TheUnitsAreListedInCodeOrderWithTheirTypesAndTheCodeIsTheTextBeforeTheSeparator)
 {
     const auto u = UnidadesGestoras(base_.db());
     ASSERT_EQ(u.size(), 4u);
     const std::pair<const char *, const char *> esperadas[] = {
         {"1 - PREFEITURA", "1"}, {"3 - RPPS", "8"}, {"12 - CÂMARA - SEDE", "2"}, {"20 - CÂMARA ANEXA", "2"}};
+    const char *const codigos[] = {"1", "3", "12", "20"};
     for (std::size_t i = 0; i < u.size(); ++i) {
         EXPECT_EQ(u[i].texto, QString::fromUtf8(esperadas[i].first));
         EXPECT_EQ(u[i].tipo, QString::fromLatin1(esperadas[i].second));
+        EXPECT_EQ(u[i].codigo, QString::fromLatin1(codigos[i]));
     }
     EXPECT_EQ(CodigoUnidade(QStringLiteral("1 - PREFEITURA")), "1");
     EXPECT_EQ(CodigoUnidade(QStringLiteral("12 - CÂMARA - SEDE")), "12");

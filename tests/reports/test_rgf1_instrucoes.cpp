@@ -103,8 +103,12 @@ void movimento(db::Database &db, const char *balco, const QDate &dia, const char
                               {"DEBIT", v(debito)}, {"CREDI", v(credito)}, {"IE", n(10)}});
 }
 
-const char *const kPeriodos[] = {"1 - Janeiro a Abril", "2 - Maio a Agosto", "3 - Setembro a Dezembro",
-                                 "1 - Janeiro a Junho", "2 - Julho a Dezembro"};
+// Every consortium period the lists hold: three four-month ones, two half-years.
+const PeriodoConsorcio kPeriodos[] = {{relatorios::Periodicidade::Quadrimestre, 1},
+                                      {relatorios::Periodicidade::Quadrimestre, 2},
+                                      {relatorios::Periodicidade::Quadrimestre, 3},
+                                      {relatorios::Periodicidade::Semestre, 1},
+                                      {relatorios::Periodicidade::Semestre, 2}};
 
 } // namespace
 
@@ -126,7 +130,7 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
     int rodadas = 0;
     for (int ano : {2019, 2020, 2021})
         for (const char *mes : {"01", "06", "08", "09", "12"}) {
-            ContextoRgf1 ctx = ContextoDoMes(ano, "RS", rcl::Layout::Tribunal, QString::fromLatin1(mes).toInt());
+            ContextoMontagem ctx = ContextoDoMes(ano, "RS", rcl::Layout::Tribunal, QString::fromLatin1(mes).toInt());
             ctx.FILTRO_PERIODO_ANEXOII_RS = kPeriodos[rodadas % 5];
             for (const LinhaRgf1 &l : ModelosRgf1::SetLinhasRelatorio(ctx)) {
                 if (l.FILTRO != QLatin1String("SQL"))
@@ -143,13 +147,13 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
                     ++rodadas;
                 }
             }
-            for (const char *periodo : kPeriodos) {
-                ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(periodo);
+            for (const PeriodoConsorcio &periodo : kPeriodos) {
+                ctx.FILTRO_PERIODO_ANEXOII_RS = periodo;
                 EXPECT_NO_THROW(db.query(*ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, ctx.MES)))
-                    << periodo;
+                    << int(periodo.periodicidade) << ' ' << periodo.numero;
                 EXPECT_NO_THROW(db.query(
                     *ModelosRgf1::GetFiltro(ctx, 53, false, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR)))
-                    << periodo;
+                    << int(periodo.periodicidade) << ' ' << periodo.numero;
             }
         }
     EXPECT_EQ(rodadas, 3 * 5 * 34 * 2); // 34 "SQL" lines
@@ -185,7 +189,7 @@ TEST(Rgf1RSBanco, ElementsLandOnTheirLines)
     // Another group of expenditure: nowhere.
     empenhoLiquidado(db, 11, PREFEITURA, "3.3.90.39.00", "00.00.00", 2, "9999.00");
 
-    ContextoRgf1 ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 12);
+    ContextoMontagem ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 12);
     auto linha = [&](int codigo) {
         return roda(db, *ModelosRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 12));
     };
@@ -253,7 +257,7 @@ TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
     // March 2020: before the window.
     empenho(p, 11, PREFEITURA, "3.1.90.11.01", "01.00.00", QDate(2020, 3, 5), "70.00", {});
 
-    ContextoRgf1 ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 6);
+    ContextoMontagem ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 6);
     const auto cur = roda(c, *ModelosRgf1::GetFiltro(ctx, 51, true, rcl::Passada::AnoAtual, ctx.MES));
     const auto ant =
         roda(p, *ModelosRgf1::GetFiltro(ctx, 51, false, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR));
@@ -280,11 +284,11 @@ TEST(Rgf1RSBanco, UnprocessedPayablesAcrossTheYearBoundary)
     EXPECT_EQ(de(50).MESES, de(51).MESES);
 
     // 2020 and 2019 forms on the 2020 database: 2019 counts the whole commitment.
-    ContextoRgf1 c2020 = ContextoDoMes(2020, "RS", rcl::Layout::Tribunal, 12);
+    ContextoMontagem c2020 = ContextoDoMes(2020, "RS", rcl::Layout::Tribunal, 12);
     EXPECT_EQ(roda(p, *ModelosRgf1::GetFiltro(c2020, 51, true, rcl::Passada::AnoAtual, 12)),
               (std::map<QString, Decimal>{
                   {"03", dec("70.00")}, {"08", dec("700.00")}, {"10", dec("0.00")}, {"11", dec("350.00")}}));
-    ContextoRgf1 c2019 = ContextoDoMes(2019, "RS", rcl::Layout::Tribunal, 12);
+    ContextoMontagem c2019 = ContextoDoMes(2019, "RS", rcl::Layout::Tribunal, 12);
     EXPECT_EQ(roda(p, *ModelosRgf1::GetFiltro(c2019, 51, true, rcl::Passada::AnoAtual, 12)),
               (std::map<QString, Decimal>{
                   {"03", dec("70.00")}, {"08", dec("900.00")}, {"10", dec("0.00")}, {"11", dec("500.00")}}));
@@ -310,8 +314,8 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     movimento(db, "8532401", QDate(2021, 5, 10), "0", "5.00");
     movimento(db, "853240204", QDate(2021, 5, 12), "0", "7.00");
 
-    ContextoRgf1 ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 8);
-    ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8("2 - Maio a Agosto");
+    ContextoMontagem ctx = ContextoDoMes(2021, "RS", rcl::Layout::Tribunal, 8);
+    ctx.FILTRO_PERIODO_ANEXOII_RS = PeriodoConsorcio{relatorios::Periodicidade::Quadrimestre, 2};
     std::map<QString, Decimal> m;
     bool temRestos = false;
     for (const db::Row &r : db.query(*ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8))) {
@@ -331,7 +335,7 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     // January movement gives the "RE" row 0; 853240201's June and August
     // net to zero and 853240202's September is after the reference month.
     movimento(db, "853240101", QDate(2021, 1, 10), "0", "3.00");
-    ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8("1 - Janeiro a Abril");
+    ctx.FILTRO_PERIODO_ANEXOII_RS = PeriodoConsorcio{relatorios::Periodicidade::Quadrimestre, 1};
     const auto jan = roda(db, *ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8));
     EXPECT_EQ(jan, (std::map<QString, Decimal>{{"01", dec("3.00")}, {"RE", dec("0")}}));
 }

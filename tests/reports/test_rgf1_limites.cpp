@@ -492,7 +492,7 @@ TEST(PercentualDtp, TheShareIsTheDtpRowOfEveryCatalogue)
             for (const char *uf : {"RS", "SP", "RO", "MA", "PI", "GO", "SC"}) {
                 const QString l = rcl::LetraLayout(layout), u = QString::fromLatin1(uf);
                 const std::string nome = std::to_string(ano) + " " + l.toStdString() + " " + uf;
-                const ContextoRgf1 ctx = ContextoDoMes(ano, u, layout, 4);
+                const ContextoMontagem ctx = ContextoDoMes(ano, u, layout, 4);
                 const auto modelo = ModeloDe(ano, u, layout);
                 const QString achada = modelo ? modelo->linhaPercentualDtp() : QString();
                 if (!ModelosRgf1::TemModelo(ctx)) {

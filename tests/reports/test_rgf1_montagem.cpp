@@ -25,7 +25,7 @@ namespace {
 
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 
-ContextoRgf1 contexto(int ano, Layout layout, const char *uf, const char *mes = "06")
+ContextoMontagem contexto(int ano, Layout layout, const char *uf, const char *mes = "06")
 {
     return ContextoDoMes(ano, QString::fromLatin1(uf), layout, QString::fromLatin1(mes).toInt());
 }
@@ -100,8 +100,8 @@ ResultadoConferencia ConfereCatalogos()
         // Every "SQL" line has a statement in both passes (with a consortium
         // period, so that the consortium line builds its own).
         const QString uf = QLatin1String(c.uf) == QLatin1String("*") ? QStringLiteral("SC") : QString::fromLatin1(c.uf);
-        ContextoRgf1 ctx = ContextoDoMes(c.ano, uf, c.layout.value_or(Layout::Tribunal), 6);
-        ctx.FILTRO_PERIODO_ANEXOII_RS = QStringLiteral("1 - Janeiro a Abril");
+        ContextoMontagem ctx = ContextoDoMes(c.ano, uf, c.layout.value_or(Layout::Tribunal), 6);
+        ctx.FILTRO_PERIODO_ANEXOII_RS = PeriodoConsorcio{relatorios::Periodicidade::Quadrimestre, 1};
         for (const auto &[codigo, filtro] : tipos) {
             if (filtro != QLatin1String("SQL"))
                 continue;
@@ -173,7 +173,7 @@ const std::vector<LinhaEsperada> kRS = {
 TEST(Rgf1Catalogo, RsCatalogueAndFormulasAreTheCourtsLayout)
 {
     for (int ano : {2019, 2020, 2021}) {
-        ContextoRgf1 ctx = contexto(ano, Layout::Tribunal, "RS");
+        ContextoMontagem ctx = contexto(ano, Layout::Tribunal, "RS");
         ctx.ENTIDADE = "7";
         ctx.TipoEntidade = FiltroEntidade::Unidade;
         const LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
@@ -267,7 +267,7 @@ TEST(Rgf1Catalogo, DispatchByYearThenLayoutThenState)
         {2018, Layout::Stn, "RS", nullptr, nullptr, nullptr, false},
     };
     for (const Caso &c : casos) {
-        const ContextoRgf1 ctx = contexto(c.ano, c.layout, c.uf);
+        const ContextoMontagem ctx = contexto(c.ano, c.layout, c.uf);
         const CelulaModelo *cel = ModelosRgf1::CelulaDe(ctx);
         const std::string nome = std::to_string(c.ano) + " " + LetraLayout(c.layout).toStdString() + " " + c.uf;
         if (!c.filtro) {
@@ -313,7 +313,7 @@ TEST(Rgf1Linhas, MonthHeaderRowGoesBackOverTheYearBoundary)
         {"01", 2021, {22020, 32020, 42020, 52020, 62020, 72020, 82020, 92020, 102020, 112020, 122020, 12021}},
     };
     for (const Caso &c : casos) {
-        ContextoRgf1 ctx = contexto(c.ano, Layout::Tribunal, "SP", c.mes);
+        ContextoMontagem ctx = contexto(c.ano, Layout::Tribunal, "SP", c.mes);
         ctx.TipoEntidade = FiltroEntidade::Executivo;
         LinhasRgf1 linhas;
         TDmMontaAnexoRgf1::AdicionaLinha(ctx, linhas, {0, 0, 0, 0, "MESES", "MES", "1", "DESPESA"});
@@ -367,7 +367,7 @@ TEST(Rgf1Linhas, SumFormulaCases)
     }
 
     // The RS formulas in their order: line 2 first, then 35 = 1 - 2 with it.
-    const ContextoRgf1 ctx = contexto(2021, Layout::Tribunal, "RS");
+    const ContextoMontagem ctx = contexto(2021, Layout::Tribunal, "RS");
     LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
     auto de = [&linhas](int codigo) -> LinhaRgf1 & {
         for (LinhaRgf1 &l : linhas)
@@ -473,7 +473,7 @@ TEST(Rgf1Comuns, EachCodeYearAndPassRendersThePartsLists)
         {11, v6, v3, v4, v6},
     };
     for (const char *mes : {"06", "12"}) {
-        const ContextoRgf1 ctx = contexto(2021, Layout::Tribunal, "SP", mes);
+        const ContextoMontagem ctx = contexto(2021, Layout::Tribunal, "SP", mes);
         for (const Caso &c : casos) {
             EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2020(ctx, c.codigo, true).RGF_FILTRO_ELEMENTO.padroes(), c.a2020) << c.codigo;
             EXPECT_EQ(TDmMontaAnexoRgf1::filtrosComuns2020(ctx, c.codigo, false).RGF_FILTRO_ELEMENTO.padroes(), c.p2020) << c.codigo;
@@ -543,7 +543,7 @@ TEST(Rgf1Comuns, SourceRestrictionsExclusionsAndAccrualCondition)
 
 TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
 {
-    ContextoRgf1 ctx = contexto(2020, Layout::Tribunal, "RS", "06");
+    ContextoMontagem ctx = contexto(2020, Layout::Tribunal, "RS", "06");
     ctx.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "7"};
     const db::Sql s = *ModelosRgf1::GetFiltro(ctx, 3, true, rcl::Passada::AnoAtual, 6);
     const QString t = s.text();
@@ -577,7 +577,7 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
         const char *extra;
     } casos[] = {{2019, "12", "S"}, {2019, "06", "S"}, {2020, "12", "N"}, {2020, "06", "S"}, {2021, "12", "N"}};
     for (const Caso &c : casos) {
-        const ContextoRgf1 cx = contexto(c.ano, Layout::Tribunal, "RS", c.mes);
+        const ContextoMontagem cx = contexto(c.ano, Layout::Tribunal, "RS", c.mes);
         const db::Sql sx = *ModelosRgf1::GetFiltro(cx, 4, true, rcl::Passada::AnoAtual, cx.MES);
         const QString x = sx.text();
         EXPECT_TRUE(x.contains("WHERE Y.EXTRA = ?")) << c.ano << c.mes;
@@ -601,25 +601,31 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
 
 TEST(Rgf1RS, ConsortiumLineRunsNothingWithoutAKnownPeriod)
 {
-    ContextoRgf1 ctx = contexto(2021, Layout::Tribunal, "RS", "08");
-    for (const char *p : {"", "4 - Outro período", "2 - maio a agosto"}) {
-        ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(p);
+    ContextoMontagem ctx = contexto(2021, Layout::Tribunal, "RS", "08");
+    using relatorios::Periodicidade;
+    // None, and numbers past each kind's list.
+    const std::optional<PeriodoConsorcio> desconhecidos[] = {std::nullopt,
+                                                            PeriodoConsorcio{Periodicidade::Quadrimestre, 4},
+                                                            PeriodoConsorcio{Periodicidade::Quadrimestre, 0},
+                                                            PeriodoConsorcio{Periodicidade::Semestre, 3}};
+    for (const auto &p : desconhecidos) {
+        ctx.FILTRO_PERIODO_ANEXOII_RS = p;
         const auto s = ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8);
         ASSERT_TRUE(s.has_value());
-        EXPECT_TRUE(s->isEmpty()) << p;
+        EXPECT_TRUE(s->isEmpty()) << (p ? p->numero : -1);
     }
     struct Caso {
-        const char *periodo;
+        PeriodoConsorcio periodo;
         const char *contas;
     } casos[] = {
-        {"1 - Janeiro a Abril", "853240101 853240201 853240202"},
-        {"2 - Maio a Agosto", "853240103 853240201 853240202 853240203 853240204"},
-        {"3 - Setembro a Dezembro", "853240201 853240202 853240203 853240204 853240205 853240206"},
-        {"1 - Janeiro a Junho", "853240102 853240201 853240202 853240203"},
-        {"2 - Julho a Dezembro", "853240201 853240202 853240203 853240204 853240205 853240206"},
+        {{Periodicidade::Quadrimestre, 1}, "853240101 853240201 853240202"},
+        {{Periodicidade::Quadrimestre, 2}, "853240103 853240201 853240202 853240203 853240204"},
+        {{Periodicidade::Quadrimestre, 3}, "853240201 853240202 853240203 853240204 853240205 853240206"},
+        {{Periodicidade::Semestre, 1}, "853240102 853240201 853240202 853240203"},
+        {{Periodicidade::Semestre, 2}, "853240201 853240202 853240203 853240204 853240205 853240206"},
     };
     for (const Caso &c : casos) {
-        ctx.FILTRO_PERIODO_ANEXOII_RS = QString::fromUtf8(c.periodo);
+        ctx.FILTRO_PERIODO_ANEXOII_RS = c.periodo;
         QStringList termos;
         for (const QString &conta : QString::fromLatin1(c.contas).split(' '))
             termos << QStringLiteral("(BAL.BALCO LIKE '%1%')").arg(conta);

@@ -56,14 +56,15 @@ protected:
     MotorRgf1() : atual_("KVOL2021.FDB") {}
 
     std::unique_ptr<TDM_RGF_ANEXO1> motor(const char *mes, const char *entidade, const char *unidade = "",
-                                          int divisor = 1, db::Database *anterior = nullptr, const char *consorcio = "")
+                                          int divisor = 1, db::Database *anterior = nullptr,
+                                          std::optional<PeriodoConsorcio> consorcio = std::nullopt)
     {
         PedidoRgf1 p;
         p.mes = QString::fromLatin1(mes).toInt();
         p.filtro = *FiltroDaLetra(QString::fromLatin1(entidade));
         p.unidade = QString::fromLatin1(unidade);
         p.divisor = divisor;
-        p.periodoConsorcio = QString::fromUtf8(consorcio);
+        p.periodoConsorcio = consorcio;
         rcl::ConexaoAnterior ant = [anterior]() { return anterior; };
         auto m = std::make_unique<TDM_RGF_ANEXO1>(
             atual_.db(), ant, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
@@ -209,6 +210,103 @@ TEST_F(MotorRgf1, TheCurrentNetRevenueIsAdjustedFromTheStoredLines)
     }
 }
 
+// The request is checked once against the client: its month, divisor and
+// unit first, then a model for the exercise, state and layout. What is
+// accepted carries the request (the unit's code trimmed), the client and the
+// builder's starting context.
+TEST_F(MotorRgf1, TheRequestIsCheckedAgainstTheClient)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    using F = FiltroEntidade;
+    const PeriodoConsorcio segundo{relatorios::Periodicidade::Quadrimestre, 2};
+    const struct {
+        int mes, divisor;
+        F filtro;
+        const char *unidade;
+        const char *recusa; // empty: accepted
+        const char *entidade; // accepted: the builder's unit code
+        int tipoUg;
+    } casos[] = {
+        {0, 1, F::Consolidado, "", "Mês de referência inválido: \"00\". Informe um mês de 01 a 12.", "", 0},
+        {13, 1, F::Consolidado, "", "Mês de referência inválido: \"13\". Informe um mês de 01 a 12.", "", 0},
+        {8, 0, F::Executivo, "", "Divisor inválido: 0. Use 1 (reais) ou 1000 (milhares).", "", 0},
+        {8, -1000, F::Executivo, "", "Divisor inválido: -1000. Use 1 (reais) ou 1000 (milhares).", "", 0},
+        {8, 1, F::Unidade, "   ", "Especifique uma Unidade Gestora!", "", 0},
+        {8, 1000, F::Unidade, " 2 ", "", "2", 2},
+        {12, 1, F::Consolidado, "2", "", "", 0},
+        {1, 1, F::Legislativo, "", "", "", 0},
+    };
+    for (const auto &c : casos) {
+        PedidoRgf1 p;
+        p.mes = c.mes;
+        p.divisor = c.divisor;
+        p.filtro = c.filtro;
+        p.unidade = QString::fromLatin1(c.unidade);
+        p.tipoUnidade = 2;
+        p.periodoConsorcio = segundo;
+        const auto r = valida(db, p);
+        ASSERT_EQ(r.aceito(), !*c.recusa) << c.mes << ' ' << c.divisor << ' ' << c.unidade;
+        if (!r.aceito()) {
+            EXPECT_EQ(r.mensagem(), QString::fromUtf8(c.recusa));
+            continue;
+        }
+        const ContextoRgf1 &ctx = r.valor();
+        EXPECT_EQ(ctx.ano(), 2021);
+        EXPECT_EQ(ctx.uf(), "RS");
+        EXPECT_EQ(ctx.nomeCliente(), "MUNICÍPIO DE TESTE");
+        EXPECT_EQ(ctx.mes(), c.mes);
+        EXPECT_EQ(ctx.mesTexto(), rcl::MesTexto(c.mes));
+        EXPECT_EQ(ctx.pedido().divisor, c.divisor);
+        EXPECT_EQ(ctx.pedido().unidade, QString::fromLatin1(c.unidade).trimmed());
+        const ContextoMontagem m = ctx.montagem();
+        EXPECT_EQ(m.RGF_ANO, 2021);
+        EXPECT_EQ(m.RGF_UF, "RS");
+        EXPECT_EQ(m.MES, c.mes);
+        EXPECT_EQ(m.MESES_ANO_ANTERIOR, c.mes + 1);
+        EXPECT_EQ(m.TipoEntidade, c.filtro);
+        EXPECT_EQ(m.ENTIDADE, QString::fromLatin1(c.entidade)) << c.mes;
+        EXPECT_EQ(m.TIPO_UG, c.tipoUg) << c.mes;
+        EXPECT_TRUE(m.FILTRO_PERIODO_ANEXOII_RS == std::optional<PeriodoConsorcio>(segundo)) << c.mes;
+    }
+    // A state without a model for the exercise and layout.
+    db.execute(db::Sql("UPDATE CADCLI SET EST = 'SC'"));
+    PedidoRgf1 p;
+    p.mes = 4;
+    const auto semModelo = valida(db, p);
+    ASSERT_FALSE(semModelo.aceito());
+    EXPECT_EQ(semModelo.mensagem(),
+              QString::fromUtf8("Não há modelo do Demonstrativo da Despesa com Pessoal para o exercício 2021, estado SC "
+                                "e layout N."));
+}
+
+// The engine of a checked context and its services runs as the one given
+// the request itself.
+TEST_F(MotorRgf1, TheEngineOfACheckedContextRunsAsTheRequests)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    gastos2021(db);
+    rclGravada(db, 52, "12", 2021, "10000.00");
+    auto pedido = motor("12", "C");
+    ASSERT_EQ(pedido->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    const auto ctx = valida(db, pedido->pedido());
+    ASSERT_TRUE(ctx.aceito());
+    TDM_RGF_ANEXO1 doContexto(ctx.valor(), ServicosRgf1{db, [] { return static_cast<db::Database *>(nullptr); },
+                                                        []() -> db::Database & {
+                                                            throw std::logic_error("definições não esperadas");
+                                                        }});
+    ASSERT_EQ(doContexto.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    ASSERT_EQ(doContexto.linhas().size(), pedido->linhas().size());
+    for (std::size_t i = 0; i < pedido->linhas().size(); ++i) {
+        EXPECT_EQ(doContexto.linhas()[i].CODIGO, pedido->linhas()[i].CODIGO);
+        EXPECT_EQ(doContexto.linhas()[i].TOTAL, pedido->linhas()[i].TOTAL) << pedido->linhas()[i].CODIGO;
+        EXPECT_EQ(doContexto.linhas()[i].VALOR, pedido->linhas()[i].VALOR) << pedido->linhas()[i].CODIGO;
+    }
+    // The personnel total and its share as worked out for this fixture.
+    confereLimite(doContexto.linhas(), 61, "1230.00", "12.30", "contexto");
+}
+
 // A control-account movement of the consortium reaches line 53 only with a
 // consortium period, and then counts in the total personnel expenditure.
 TEST_F(MotorRgf1, TheConsortiumLineNeedsItsPeriod)
@@ -221,13 +319,15 @@ TEST_F(MotorRgf1, TheConsortiumLineNeedsItsPeriod)
     // Credit only: a movement that does not balance.
     insere(db, "CONDIA_TCE", {{"CODIGO", n(1)}, {"UG", n(PREFEITURA)}, {"BALCO", t("853240201")},
                               {"DATAE", QDate(2021, 10, 5)}, {"DEBIT", v("0")}, {"CREDI", v("500.00")}, {"IE", n(10)}});
-    for (const char *periodo : {"", "3 - Setembro a Dezembro"}) {
+    const std::optional<PeriodoConsorcio> terceiro = PeriodoConsorcio{relatorios::Periodicidade::Quadrimestre, 3};
+    for (const auto &periodo : {std::optional<PeriodoConsorcio>(), terceiro}) {
         auto m = motor("12", "C", "", 1, nullptr, periodo);
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << periodo;
-        const bool comPeriodo = *periodo != 0;
-        EXPECT_EQ(total(m->linhas(), 53), dec(comPeriodo ? "500.00" : "0")) << periodo;
-        EXPECT_EQ(total(m->linhas(), 52), dec(comPeriodo ? "500.00" : "0")) << periodo;
-        confereLimite(m->linhas(), 61, comPeriodo ? "1730.00" : "1230.00", comPeriodo ? "17.30" : "12.30", periodo);
+        const bool comPeriodo = periodo.has_value();
+        const char *nome = comPeriodo ? "3 - Setembro a Dezembro" : "";
+        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << nome;
+        EXPECT_EQ(total(m->linhas(), 53), dec(comPeriodo ? "500.00" : "0")) << nome;
+        EXPECT_EQ(total(m->linhas(), 52), dec(comPeriodo ? "500.00" : "0")) << nome;
+        confereLimite(m->linhas(), 61, comPeriodo ? "1730.00" : "1230.00", comPeriodo ? "17.30" : "12.30", nome);
     }
 }
 

@@ -21,7 +21,7 @@ using test::confereSomas;
 
 namespace {
 
-ContextoRgf1 contexto(int ano, Layout layout, const char *uf, const char *mes = "06")
+ContextoMontagem contexto(int ano, Layout layout, const char *uf, const char *mes = "06")
 {
     return ContextoDoMes(ano, QString::fromLatin1(uf), layout, QString::fromLatin1(mes).toInt());
 }
@@ -107,7 +107,7 @@ TEST(Rgf1Nacional, CataloguesAndFormulasOfTheThreeYears)
 // the current year.
 TEST(Rgf1Nacional, FormulasOf2021SubtractTheTypedLine)
 {
-    const ContextoRgf1 ctx = contexto(2021, Layout::Stn, "SC", "12");
+    const ContextoMontagem ctx = contexto(2021, Layout::Stn, "SC", "12");
     LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
     auto de = [&linhas](int codigo) -> LinhaRgf1 & {
         for (LinhaRgf1 &l : linhas)
@@ -159,7 +159,7 @@ TEST(Rgf1Nacional, SourceAliasesAndRemaindersFlagByYear)
         {2019, "12", "C.FONTE_STN LIKE '_.410%'", "Z.FONTE_STN LIKE '_.410%'", "A.FONTE_STN LIKE '_.410%'", "S"},
     };
     for (const Caso &c : casos) {
-        const ContextoRgf1 ctx = contexto(c.ano, Layout::Stn, "PR", c.mes);
+        const ContextoMontagem ctx = contexto(c.ano, Layout::Stn, "PR", c.mes);
         const db::Sql st = *ModelosRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, ctx.MES);
         const QString t = st.text();
         const int re = t.indexOf("SELECT 'RE'");
@@ -177,7 +177,7 @@ TEST(Rgf1Nacional, SourceAliasesAndRemaindersFlagByYear)
 
 TEST(Rgf1Nacional, ConditionsOf2019)
 {
-    ContextoRgf1 ctx = contexto(2019, Layout::Stn, "SC", "06");
+    ContextoMontagem ctx = contexto(2019, Layout::Stn, "SC", "06");
     auto padroes = [&](int linha, bool atual) { return modelo_nacional::Condicao2019(ctx, linha, atual).padroes(); };
     using L = std::vector<QString>;
     // The previous-year lists mark which patterns read the commitment's own element.
@@ -409,7 +409,7 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
 {
     // 2020 "N", September on: the early list up to August, the late list
     // after it and in the "RE" row.
-    ContextoRgf1 ctx = contexto(2020, Layout::Tribunal, "SP", "09");
+    ContextoMontagem ctx = contexto(2020, Layout::Tribunal, "SP", "09");
     const db::Sql ss = *ModelosRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 9);
     const QString s = ss.text();
     EXPECT_EQ(s.count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"), 2);
@@ -450,7 +450,7 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
                  {2021, Layout::Tribunal, false, "S"},
                  {2020, Layout::TribunalX, true, "N"}};
     for (const Caso &c : casos) {
-        ContextoRgf1 x = contexto(c.ano, c.layout, "SP", "12");
+        ContextoMontagem x = contexto(c.ano, c.layout, "SP", "12");
         x.TipoEntidade = FiltroEntidade::Unidade;
         x.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "5"};
         const db::Sql q = *ModelosRgf1::GetFiltro(
@@ -473,7 +473,7 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     // 2021, current year: line 16 from the journal blocks, with the IE
     // exclusion only when the reference-month filter is forced; the
     // legislative profile reads the council's resource groups.
-    ContextoRgf1 c21 = contexto(2021, Layout::Tribunal, "SP", "06");
+    ContextoMontagem c21 = contexto(2021, Layout::Tribunal, "SP", "06");
     const QString b = ModelosRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->text();
     EXPECT_TRUE(b.contains("C2D") && b.contains("VINGRUPO IN ('603','605')")) << b.toStdString();
     EXPECT_FALSE(b.contains("C.IE NOT IN"));

@@ -148,9 +148,9 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
             layouts.push_back(rcl::Layout::TribunalX);
         for (rcl::Layout layout : layouts)
             for (int m = 0; m < 5; ++m) {
-                ContextoRgf1 ctx = ContextoDoMes(c.ano, uf, layout, QString::fromLatin1(meses[m]).toInt());
+                ContextoMontagem ctx = ContextoDoMes(c.ano, uf, layout, QString::fromLatin1(meses[m]).toInt());
                 ASSERT_EQ(ModelosRgf1::CelulaDe(ctx), &c);
-                ctx.FILTRO_PERIODO_ANEXOII_RS = QStringLiteral("2 - Maio a Agosto");
+                ctx.FILTRO_PERIODO_ANEXOII_RS = PeriodoConsorcio{relatorios::Periodicidade::Quadrimestre, 2};
                 int i = 0;
                 for (const LinhaRgf1 &l : ModelosRgf1::SetLinhasRelatorio(ctx)) {
                     if (l.FILTRO != QLatin1String("SQL"))
@@ -249,7 +249,7 @@ TEST(Rgf1NacionalBanco, LinesOf2021ForDecember)
     liquidado(db, 2021, 10, "3.3.90.34.01", "11.00");
     liquidado(db, 2021, 11, "3.1.90.94.05", "12.00");
 
-    ContextoRgf1 ctx = ContextoDoMes(2021, "SC", rcl::Layout::Stn, 12);
+    ContextoMontagem ctx = ContextoDoMes(2021, "SC", rcl::Layout::Stn, 12);
     auto linha = [&](int codigo) {
         return roda(db, *ModelosRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 12));
     };
@@ -323,7 +323,7 @@ TEST(Rgf1SPBanco, Layout2020NForSeptemberAcrossTheYearBoundary)
     // Before the window.
     liquidado(p, 2019, 9, "3.1.90.11.01", "888.00");
 
-    ContextoRgf1 ctx = ContextoDoMes(2020, "SP", rcl::Layout::Tribunal, 9);
+    ContextoMontagem ctx = ContextoDoMes(2020, "SP", rcl::Layout::Tribunal, 9);
     auto cur = [&](int codigo) {
         return roda(c, *ModelosRgf1::GetFiltro(ctx, codigo, true, rcl::Passada::AnoAtual, 9));
     };

@@ -19,7 +19,7 @@ namespace {
 
 using L = std::vector<QString>;
 
-ContextoRgf1 contexto(int ano, const char *uf, const char *mes = "06")
+ContextoMontagem contexto(int ano, const char *uf, const char *mes = "06")
 {
     return ContextoDoMes(ano, QString::fromLatin1(uf), rcl::Layout::Tribunal, QString::fromLatin1(mes).toInt());
 }
@@ -85,7 +85,7 @@ std::vector<LinhaEsperada> operator+(std::vector<LinhaEsperada> a, const std::ve
 
 const LinhaEsperada kMeses = {0, "0.0.0", "MESES", "MES", "1"};
 
-QString texto(const ContextoRgf1 &ctx, int linha, bool atual)
+QString texto(const ContextoMontagem &ctx, int linha, bool atual)
 {
     return ModelosRgf1::GetFiltro(ctx, linha, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                                         atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR)
@@ -144,7 +144,7 @@ TEST(Rgf1RoMaPi, CataloguesAndFormulasOfEachCell)
 TEST(Rgf1RoMaPi, TypedLineEntersTheSumsOf2021Only)
 {
     for (int ano : {2020, 2021}) {
-        const ContextoRgf1 ctx = contexto(ano, "RO");
+        const ContextoMontagem ctx = contexto(ano, "RO");
         LinhasRgf1 linhas = ModelosRgf1::SetLinhasRelatorio(ctx);
         for (LinhaRgf1 &l : linhas) {
             if (l.FILTRO == QLatin1String("SQL") || l.FILTRO == QLatin1String("MANUAL")) {
@@ -218,14 +218,14 @@ TEST(Rgf1RoMaPi, ElementTablesOf2019And2020)
         "3.1.90.04.04%", "3.1.90.05.09%", "3.1.90.05.10%", "3.1.90.92.05%"}},
     };
     for (const Caso &c : casos) {
-        const ContextoRgf1 ctx = contexto(c.ano, c.uf);
+        const ContextoMontagem ctx = contexto(c.ano, c.uf);
         EXPECT_EQ(modelo_ro_ma_pi::CondicaoElemento(ctx, c.uf, c.ano, c.linha, c.atual).padroes(), c.padroes)
             << c.uf << c.ano << " line " << c.linha << (c.atual ? " current" : " previous");
     }
 
     // RO drops patterns of the common lists: line 3 of 2019's current year,
     // line 4 of 2019's current year and of 2020/2021's previous year.
-    const ContextoRgf1 ro = contexto(2019, "RO");
+    const ContextoMontagem ro = contexto(2019, "RO");
     const L l1 = TDmMontaAnexoRgf1::filtrosComuns2020(ro, 1, true).RGF_FILTRO_ELEMENTO.padroes();
     const L l2 = TDmMontaAnexoRgf1::filtrosComuns2020(ro, 2, true).RGF_FILTRO_ELEMENTO.padroes();
     L l1ro = l1, l2ro = l2;
@@ -252,7 +252,7 @@ TEST(Rgf1RoMaPi, ElementTablesOf2019And2020)
 
     // The A-lists read the commitment's own element where the table says B,
     // and A3's exclusions bind to the whole list.
-    const ContextoRgf1 ma = contexto(2019, "MA");
+    const ContextoMontagem ma = contexto(2019, "MA");
     const QString r3 = anexo::Renderiza(modelo_ro_ma_pi::CondicaoElemento(ma, "MA", 2019, 3, false));
     EXPECT_TRUE(r3.contains("(B.CATEC LIKE '3.1.__.07%')"));
     EXPECT_TRUE(r3.contains("(COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.1.__.91.01%')"));
@@ -302,7 +302,7 @@ TEST(Rgf1RoMaPi, RoStateLinesFollowTheirFlags)
         {2019, 18, false, "N", "N", "S", "", Despesa, true},
     };
     for (const Caso &c : casos) {
-        ContextoRgf1 ctx = contexto(c.ano, "RO");
+        ContextoMontagem ctx = contexto(c.ano, "RO");
         ctx.IRRF = rcl::BandeiraSN(QString::fromLatin1(c.irrf));
         ctx.PACS = rcl::BandeiraSN(QString::fromLatin1(c.pacs));
         ctx.VERBAS = rcl::BandeiraSN(QString::fromLatin1(c.verbas));
@@ -322,7 +322,7 @@ TEST(Rgf1RoMaPi, RoStateLinesFollowTheirFlags)
 
     // Line 17 as expenditure: the allocation's sources in every part, the
     // "RE" subquery reading them through its allocation Y.
-    ContextoRgf1 ctx = contexto(2020, "RO");
+    ContextoMontagem ctx = contexto(2020, "RO");
     ctx.PACS = true;
     const QString d = texto(ctx, 17, true);
     EXPECT_EQ(d.count("(C.FONCODIGO IN ('07','27','28')) AND (C.FONRO IN (9, 10, 11)) AND (B.CATEC LIKE '3.1%')"), 1);
@@ -349,7 +349,7 @@ TEST(Rgf1RoMaPi, RoStateLinesFollowTheirFlags)
 // lists, their items bound; an empty list matches nothing.
 TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
 {
-    ContextoRgf1 ro = contexto(2019, "RO");
+    ContextoMontagem ro = contexto(2019, "RO");
     ro.PACS = true;
     ro.FILTRO_PACS_2018.contas = "001002; 07";
     for (const char *reDesp : {"D", "R"}) {
@@ -386,7 +386,7 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
     EXPECT_EQ(vazio.text().count("(1 = 0)"), 3);
 
     for (int ano : {2019, 2020, 2021}) {
-        ContextoRgf1 pi = contexto(ano, "PI");
+        ContextoMontagem pi = contexto(ano, "PI");
         pi.FILTRO_PI_NOVO.contas = "001002";
         pi.FILTRO_PI_ANTIGO.contas = "003004;005006";
         const db::Sql novo = *ModelosRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
@@ -421,7 +421,7 @@ TEST(Rgf1RoMaPi, RemaindersFlagAndMaRevenueLine)
     } casos[] = {{2019, "RO", "S"}, {2019, "MA", "S"}, {2019, "PI", "S"}, {2020, "RO", "S"}, {2021, "RO", "S"},
                  {2020, "MA", "N"}, {2021, "MA", "N"}, {2020, "PI", "N"}, {2021, "PI", "N"}};
     for (const Caso &c : casos) {
-        const ContextoRgf1 ctx = contexto(c.ano, c.uf, "12");
+        const ContextoMontagem ctx = contexto(c.ano, c.uf, "12");
         const db::Sql sql = *ModelosRgf1::GetFiltro(ctx, 3, true, rcl::Passada::AnoAtual, ctx.MES);
         const QString s = sql.text();
         // The months part always reads 'N'; the "RE" part's flag is bound in both its queries.
@@ -431,7 +431,7 @@ TEST(Rgf1RoMaPi, RemaindersFlagAndMaRevenueLine)
         EXPECT_EQ(test::Vezes(sql, QString(c.extra)), 2) << c.ano << c.uf;
     }
     for (int ano : {2019, 2020, 2021}) {
-        const ContextoRgf1 ma = contexto(ano, "MA");
+        const ContextoMontagem ma = contexto(ano, "MA");
         const QString s = texto(ma, 16, false);
         EXPECT_TRUE(
             s.contains("WHERE Y.EXTRA = 'N'  AND (Y.CODRE LIKE '1113.03%')  AND EXTRACT(MONTH FROM Z.DTLAN) >= ? "))
@@ -441,7 +441,7 @@ TEST(Rgf1RoMaPi, RemaindersFlagAndMaRevenueLine)
     // Line 14's accrual date, in both passes, on the months only, bound:
     // the first day of the twelve-month window.
     const struct {
-        ContextoRgf1 ctx;
+        ContextoMontagem ctx;
         bool atual;
         QDate dia;
     } apuracoes[] = {{contexto(2020, "PI"), true, QDate(2019, 7, 1)},
@@ -472,7 +472,7 @@ TEST(Rgf1RoMaPi, PensionFundRuleOf2019)
     for (const char *uf : {"RO", "MA", "PI"})
         for (const Caso &c : casos) {
             SCOPED_TRACE(std::string(uf) + " " + LetraFiltro(c.tipo).toStdString() + " " + std::to_string(c.tipoUg));
-            ContextoRgf1 ctx = contexto(2019, uf);
+            ContextoMontagem ctx = contexto(2019, uf);
             ctx.TipoEntidade = c.tipo;
             ctx.TIPO_UG = c.tipoUg;
             ctx.FILTRO_EMPRESA = {c.tipo == F::Unidade       ? FiltroEmpresa::Tipo::Unidade

@@ -404,7 +404,7 @@ TEST_F(EstadosRgf1, RoCommunityHealthAsRevenueOrExpenditure)
     liquidado(c, F_PACS, PREFEITURA, "3.1.90.11.01", QDate(2020, 4, 20), "300.00");
     liquidado(c, F_PACS, PREFEITURA, "3.3.90.39.01", QDate(2020, 4, 20), "9.00"); // not personnel
 
-    ContextoRgf1 ctx = ContextoDoMes(2020, "RO", rcl::Layout::Tribunal, 6);
+    ContextoMontagem ctx = ContextoDoMes(2020, "RO", rcl::Layout::Tribunal, 6);
     ctx.PACS = true;
     auto roda = [&]() {
         std::map<QString, Decimal> m;

@@ -185,9 +185,9 @@ protected:
     SomasAgrupadasRgf1() : base_("KVOL2021.FDB") { municipio(base_.db()); }
 
     // The context of June 2021 (payables of 2020, extra-budgetary "S") with an entity condition.
-    static ContextoRgf1 contexto(FiltroEmpresa::Tipo tipo)
+    static ContextoMontagem contexto(FiltroEmpresa::Tipo tipo)
     {
-        ContextoRgf1 ctx = ContextoDoMes(2021, QStringLiteral("RS"), rcl::Layout::Tribunal, 6);
+        ContextoMontagem ctx = ContextoDoMes(2021, QStringLiteral("RS"), rcl::Layout::Tribunal, 6);
         ctx.FILTRO_EMPRESA = {tipo, {}};
         return ctx;
     }
@@ -205,7 +205,7 @@ TEST_F(SomasAgrupadasRgf1, EveryFigureIsTheStatementsOwn)
     using T = FiltroEmpresa::Tipo;
     const std::pair<rcl::Passada, int> janelas[] = {{rcl::Passada::AnoAtual, 6}, {rcl::Passada::AnoAnterior, 7}};
     for (T tipo : {T::Todas, T::NaoLegislativo, T::Legislativo}) {
-        const ContextoRgf1 ctx = contexto(tipo);
+        const ContextoMontagem ctx = contexto(tipo);
         for (const auto &[passada, mes] : janelas) {
             std::vector<ConsultaAgrupavel> consultas;
             std::vector<db::Sql> instrucoes;
@@ -235,7 +235,7 @@ TEST_F(SomasAgrupadasRgf1, EveryFigureIsTheStatementsOwn)
 // window up to June, payables of 2020).
 TEST_F(SomasAgrupadasRgf1, FiguresWorkedOutByHand)
 {
-    const ContextoRgf1 ctx = contexto(FiltroEmpresa::Tipo::NaoLegislativo);
+    const ContextoMontagem ctx = contexto(FiltroEmpresa::Tipo::NaoLegislativo);
     struct Esperado {
         const char *nome;
         std::map<int, const char *> meses;
@@ -279,27 +279,27 @@ TEST_F(SomasAgrupadasRgf1, FiguresWorkedOutByHand)
 // query carries no query, nor does a statement built otherwise.
 TEST_F(SomasAgrupadasRgf1, WhatCannotBeGroupedKeepsItsStatement)
 {
-    const ContextoRgf1 ctx = contexto(FiltroEmpresa::Tipo::Todas);
+    const ContextoMontagem ctx = contexto(FiltroEmpresa::Tipo::Todas);
     const Condicao pessoal = anexo::Ou(Like(Papel::ElementoNacional, {"3.1%"}));
     struct Recusa {
         const char *nome;
-        std::function<void(ConsultaPadrao &, ContextoRgf1 &)> ajusta;
+        std::function<void(ConsultaPadrao &, ContextoMontagem &)> ajusta;
     };
     const Recusa recusas[] = {
         {"bound prior condition",
-         [](ConsultaPadrao &c, ContextoRgf1 &) { c.previa = [](ConsultaPadrao::Parte) { return db::Sql("1 = ?", {qint64(1)}); }; }},
-        {"deduction", [](ConsultaPadrao &c, ContextoRgf1 &) { c.deducao = db::Sql(" - 0 "); }},
+         [](ConsultaPadrao &c, ContextoMontagem &) { c.previa = [](ConsultaPadrao::Parte) { return db::Sql("1 = ?", {qint64(1)}); }; }},
+        {"deduction", [](ConsultaPadrao &c, ContextoMontagem &) { c.deducao = db::Sql(" - 0 "); }},
         {"allocation's source read in the payables' subquery on the outer alias",
-         [](ConsultaPadrao &c, ContextoRgf1 &) { c.elemento.restricoes.push_back(Like(Papel::FonteDotacao, {"_.410%"})); }},
+         [](ConsultaPadrao &c, ContextoMontagem &) { c.elemento.restricoes.push_back(Like(Papel::FonteDotacao, {"_.410%"})); }},
         {"court code without the paying unit",
-         [](ConsultaPadrao &c, ContextoRgf1 &) { c.elemento.restricoes.push_back(Diferente(Papel::UnidadeTce, {"'05'"})); }},
+         [](ConsultaPadrao &c, ContextoMontagem &) { c.elemento.restricoes.push_back(Diferente(Papel::UnidadeTce, {"'05'"})); }},
         {"unit code that is not a number",
-         [](ConsultaPadrao &, ContextoRgf1 &x) { x.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, QStringLiteral("A1")}; }},
+         [](ConsultaPadrao &, ContextoMontagem &x) { x.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, QStringLiteral("A1")}; }},
     };
     for (const Recusa &r : recusas) {
         ConsultaPadrao c;
         c.elemento = pessoal;
-        ContextoRgf1 x = ctx;
+        ContextoMontagem x = ctx;
         r.ajusta(c, x);
         EXPECT_FALSE(Agrupavel(x, c, rcl::Passada::AnoAtual, 6).has_value()) << r.nome;
         EXPECT_FALSE(TDmMontaAnexoRgf1::InstrucaoPadrao(x, c, rcl::Passada::AnoAtual, 6).agrupavel.has_value())
@@ -328,7 +328,7 @@ TEST_F(SomasAgrupadasRgf1, TheModelsStandardStatementsAnswerAsTheGroupedPass)
         const auto modelo = ModeloDe(cel.ano, uf, cel.layout.value_or(rcl::Layout::Tribunal));
         if (!modelo)
             continue;
-        ContextoRgf1 ctx = ContextoDoMes(cel.ano, uf, modelo->layout, 6);
+        ContextoMontagem ctx = ContextoDoMes(cel.ano, uf, modelo->layout, 6);
         ctx.FILTRO_EMPRESA = {filtros[giro++ % 3], {}};
         const std::string nome = std::to_string(cel.ano) + " " + uf.toStdString();
         std::vector<ConsultaAgrupavel> consultas;
@@ -374,7 +374,7 @@ TEST_F(SomasAgrupadasRgf1, TheModelsStandardStatementsAnswerAsTheGroupedPass)
     for (const Sozinha &s : sozinhasConhecidas) {
         const auto modelo = ModeloDe(s.ano, QString::fromLatin1(s.uf), s.layout);
         ASSERT_TRUE(modelo.has_value()) << s.uf;
-        const ContextoRgf1 ctx = ContextoDoMes(s.ano, QString::fromLatin1(s.uf), s.layout, 6);
+        const ContextoMontagem ctx = ContextoDoMes(s.ano, QString::fromLatin1(s.uf), s.layout, 6);
         const InstrucaoLinha i = modelo->filtro(ctx, s.codigo, s.atual, rcl::Passada::AnoAtual, 6);
         EXPECT_FALSE(i.sql.isEmpty()) << s.uf << " " << s.codigo;
         EXPECT_FALSE(i.agrupavel.has_value()) << s.uf << " " << s.codigo;

@@ -97,7 +97,7 @@ Padroes padroesDosModelos()
         const auto modelo = ModeloDe(cel.ano, uf, cel.layout.value_or(rcl::Layout::Tribunal));
         if (!modelo)
             continue;
-        const ContextoRgf1 ctx = ContextoDoMes(cel.ano, uf, modelo->layout, 6);
+        const ContextoMontagem ctx = ContextoDoMes(cel.ano, uf, modelo->layout, 6);
         for (const LinhaRgf1 &l : modelo->linhas(ctx)) {
             if (l.FILTRO != QLatin1String("SQL"))
                 continue;
@@ -395,7 +395,7 @@ TEST(SomasAgrupadasDiferencial, EveryServedLineAgreesWithItsStatementOnGenerated
                 continue;
             const T filtro = filtros[(celula++ + k) % std::size(filtros)];
             const int mes = meses[std::size_t(giro++) % std::size(meses)];
-            ContextoRgf1 ctx = ContextoDoMes(cel.ano, uf, modelo->layout, mes);
+            ContextoMontagem ctx = ContextoDoMes(cel.ano, uf, modelo->layout, mes);
             ctx.FILTRO_EMPRESA = {filtro, {}};
             const std::string nome = "seed " + std::to_string(semente) + ", " + std::to_string(cel.ano) + " " +
                                      uf.toStdString() + " layout " + rcl::LetraLayout(modelo->layout).toStdString() +

@@ -104,6 +104,13 @@ PainelEntidadeAnexo::PainelEntidadeAnexo(db::Database &db, QWidget *parent)
 
 QString PainelEntidadeAnexo::codigo() const { return edEmpresa->text().trimmed(); }
 
+std::optional<qint64> PainelEntidadeAnexo::codigoNumerico() const
+{
+    if (codigo().isEmpty() || !relatorios::CodigoEntidadeValido(codigo()))
+        return std::nullopt;
+    return codigo().toLongLong();
+}
+
 bool PainelEntidadeAnexo::eventFilter(QObject *o, QEvent *e)
 {
     // Leaving for another control of the window; not a window losing the
@@ -208,23 +215,37 @@ PainelPeriodoAnexo::PainelPeriodoAnexo(QWidget *parent) : QGroupBox(QStringLiter
     MoveComSetas(dtFim);
 }
 
-relatorios::ParametrosAnexo PainelPeriodoAnexo::parametros(const QString &entidade, int ano) const
+QDate PainelPeriodoAnexo::inicio() const { return dtIni->EstaVazia() ? QDate() : dtIni->data(); }
+
+QDate PainelPeriodoAnexo::fim() const { return dtFim->EstaVazia() ? QDate() : dtFim->data(); }
+
+void PainelPeriodoAnexo::focaCampo(int campo)
 {
-    return relatorios::PeriodoDoAnexo(entidade, dtIni->EstaVazia() ? QDate() : dtIni->data(),
-                                      dtFim->EstaVazia() ? QDate() : dtFim->data(), ano);
+    TEvDateEdit *d = campo == relatorios::kCampoFim ? dtFim : dtIni;
+    if (d->isEnabled())
+        d->setFocus(Qt::OtherFocusReason);
 }
 
-bool PainelPeriodoAnexo::confere(int ano)
+std::optional<relatorios::ContextoAnexo> ContextoDosPaineis(db::Database &db, PainelEntidadeAnexo &entidade,
+                                                            PainelPeriodoAnexo &periodo, int ano)
 {
-    const auto erro = relatorios::ConferePeriodo(dtIni->EstaVazia() ? QDate() : dtIni->data(),
-                                                 dtFim->EstaVazia() ? QDate() : dtFim->data(), ano);
-    if (!erro)
-        return true;
-    messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), erro->mensagem, MessageButton::Ok);
-    TEvDateEdit *campo = erro->noFim ? dtFim : dtIni;
-    if (campo->isEnabled())
-        campo->setFocus(Qt::OtherFocusReason);
-    return false;
+    // No statement runs for a code that is not a number.
+    if (!entidade.confereCodigo())
+        return std::nullopt;
+    auto ctx = relatorios::valida(db, relatorios::PedidoAnexo{entidade.codigoNumerico(), periodo.inicio(),
+                                                                periodo.fim(), ano});
+    if (!ctx.aceito()) {
+        messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), ctx.mensagem(), MessageButton::Ok);
+        if (ctx.campo() == relatorios::kCampoEntidade) {
+            if (entidade.edEmpresa->isEnabled())
+                entidade.edEmpresa->setFocus();
+        } else {
+            periodo.focaCampo(ctx.campo());
+        }
+        return std::nullopt;
+    }
+    entidade.atualizaEntidade();
+    return std::move(ctx).valor();
 }
 
 void ExecutaAnexo(QWidget *pai, const std::function<std::optional<relatorio::Relatorio>()> &calcula)
@@ -297,13 +318,11 @@ void TFrmAnexoSimples::clique(QTreeWidgetItem *item)
     const int posicao = item ? ListView1->indexOfTopLevelItem(item) : -1;
     if (posicao < 0 || posicao >= static_cast<int>(anexos_.size()))
         return;
-    // No statement runs for a code that is not a number.
-    if (!entidade->confereCodigo() || !periodo->confere(ano_))
+    const auto ctx = ContextoDosPaineis(dm_.Conexao(), *entidade, *periodo, ano_);
+    if (!ctx)
         return;
-    entidade->atualizaEntidade();
-    const relatorios::ParametrosAnexo p = periodo->parametros(entidade->codigo(), ano_);
     const Anexo &anexo = anexos_[static_cast<std::size_t>(posicao)];
-    ExecutaAnexo(window(), [&]() -> std::optional<relatorio::Relatorio> { return anexo(p); });
+    ExecutaAnexo(window(), [&]() -> std::optional<relatorio::Relatorio> { return anexo(*ctx); });
     if (posicao <= 25) {
         item->setIcon(0, marcaVisitado());
         item->setData(0, kPapelMarca, true);
@@ -316,9 +335,11 @@ bool TFrmAnexoSimples::marcado(const QTreeWidget *lista, int linha)
     return item && item->data(0, kPapelMarca).toBool();
 }
 
-void TFrmAnexoSimples::preencheCabecalho(relatorio::Relatorio &r)
+void TFrmAnexoSimples::preencheCabecalho(relatorio::Relatorio &r, const relatorios::ContextoAnexo &ctx)
 {
-    relatorios::PreencheCabecalhoAnexo(r, dm_.Conexao(), entidade->entidade());
+    relatorios::PreencheCabecalhoAnexo(r, dm_.Conexao(), ctx.entidade());
 }
+
+relatorios::ServicosAnexo TFrmAnexoSimples::servicos() const { return {dm_.Conexao(), {}}; }
 
 } // namespace qorva

@@ -46,6 +46,8 @@ public:
 
     // The code as typed (blank: every entity).
     QString codigo() const;
+    // The code as a number; none when blank or not a number (confereCodigo tells).
+    std::optional<qint64> codigoNumerico() const;
     // Name, CNPJ and address of the entity found when the code was last left;
     // empty when none was found.
     const relatorios::EntidadeAnexo &entidade() const { return entidade_; }
@@ -87,13 +89,19 @@ public:
     TEvDateEdit *dtIni = nullptr;
     TEvDateEdit *dtFim = nullptr;
 
-    // The parameters of a run: blank dates become the first and last day of
-    // the fiscal year.
-    relatorios::ParametrosAnexo parametros(const QString &entidade, int ano) const;
-    // A date outside the fiscal year or a start after the end: the warning
-    // naming the field, the focus on it, and false.
-    bool confere(int ano);
+    // The dates as typed; a blank field is a null date.
+    QDate inicio() const;
+    QDate fim() const;
+    // The focus on the field a refused request names (kCampoInicio, kCampoFim).
+    void focaCampo(int campo);
 };
+
+// The request of the two panels checked for fiscal year ano: a code that is
+// not a number, a negative one, a date outside the year or a start after the
+// end is refused with its warning and the focus on its field (nothing then).
+// The entity's name is looked up again when its code changed.
+std::optional<relatorios::ContextoAnexo> ContextoDosPaineis(db::Database &db, PainelEntidadeAnexo &entidade,
+                                                            PainelPeriodoAnexo &periodo, int ano);
 
 // Enter and Down move to the next control, Up to the previous one.
 void MoveComSetas(QWidget *campo);
@@ -107,8 +115,8 @@ void ExecutaAnexo(QWidget *pai, const std::function<std::optional<relatorio::Rel
 class TFrmAnexoSimples : public QWidget {
     Q_OBJECT
 public:
-    // Computes the report of a row from the run's parameters.
-    using Anexo = std::function<relatorio::Relatorio(const relatorios::ParametrosAnexo &p)>;
+    // Computes the report of a row from the checked request of the panels.
+    using Anexo = std::function<relatorio::Relatorio(const relatorios::ContextoAnexo &ctx)>;
 
     TFrmAnexoSimples(Tdm &dm, const QString &titulo, QWidget *parent = nullptr);
 
@@ -124,7 +132,9 @@ public:
 protected:
     void adicionaAnexo(const QString &texto, Anexo anexo);
     // The header of the report from the looked-up entity or the client record.
-    void preencheCabecalho(relatorio::Relatorio &r);
+    void preencheCabecalho(relatorio::Relatorio &r, const relatorios::ContextoAnexo &ctx);
+    // What the rows' runs use: the current exercise's database.
+    relatorios::ServicosAnexo servicos() const;
     // Where the panels and the list sit; a derived window may move them.
     QWidget *conteudo() const { return conteudo_; }
 

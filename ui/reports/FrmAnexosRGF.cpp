@@ -115,10 +115,19 @@ Poder TFrmRGFPoder::poder() const
     return i == 1 ? Poder::Legislativo : i == 2 ? Poder::Rpps : Poder::Executivo;
 }
 
+relatorios::ServicosAnexo TFrmRGFPoder::servicos() const { return {dm_.Conexao(), {}}; }
+
 void TFrmRGFPoder::BtnImprimirClick()
 {
-    const Poder p = poder();
-    ExecutaAnexoRGF(this, [&]() -> std::optional<relatorio::Relatorio> { return calcula(p); });
+    const relatorios::PedidoPoder pedido{poder(), ano_};
+    ExecutaAnexoRGF(this, [&]() -> std::optional<relatorio::Relatorio> {
+        const auto ctx = relatorios::valida(dm_.Conexao(), pedido);
+        if (!ctx.aceito()) {
+            messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), ctx.mensagem(), MessageButton::Ok);
+            return std::nullopt;
+        }
+        return calcula(ctx.valor());
+    });
 }
 
 TFrmRGFDispCaixa::TFrmRGFDispCaixa(Tdm &dm, QWidget *parent)
@@ -127,9 +136,9 @@ TFrmRGFDispCaixa::TFrmRGFDispCaixa(Tdm &dm, QWidget *parent)
     setObjectName(QStringLiteral("FrmRGFDispCaixa"));
 }
 
-relatorio::Relatorio TFrmRGFDispCaixa::calcula(Poder p)
+relatorio::Relatorio TFrmRGFDispCaixa::calcula(const relatorios::ContextoPoder &ctx)
 {
-    const auto a = relatorios::CalculaDispCaixa(dm_.Conexao(), p);
+    const auto a = relatorios::CalculaDispCaixa(ctx, servicos());
     relatorio::Relatorio r = relatorios::RelatorioDispCaixa(a);
     relatorios::PreencheCabecalhoRotulo(r, dm_.Conexao(), a.entidade);
     return r;
@@ -141,9 +150,9 @@ TFrmRGF_Restos::TFrmRGF_Restos(Tdm &dm, QWidget *parent)
     setObjectName(QStringLiteral("FrmRGF_Restos"));
 }
 
-relatorio::Relatorio TFrmRGF_Restos::calcula(Poder p)
+relatorio::Relatorio TFrmRGF_Restos::calcula(const relatorios::ContextoPoder &ctx)
 {
-    const auto a = relatorios::CalculaRestos(dm_.Conexao(), p, ano_);
+    const auto a = relatorios::CalculaRestos(ctx, servicos());
     relatorio::Relatorio r = relatorios::RelatorioRestos(a);
     relatorios::PreencheCabecalhoRotulo(r, dm_.Conexao(), a.entidade);
     return r;
@@ -156,9 +165,9 @@ TFrmRGF_Garantia::TFrmRGF_Garantia(Tdm &dm, QWidget *parent)
     setObjectName(QStringLiteral("FrmRGF_Garantia"));
 }
 
-relatorio::Relatorio TFrmRGF_Garantia::calcula(Poder p)
+relatorio::Relatorio TFrmRGF_Garantia::calcula(const relatorios::ContextoPoder &ctx)
 {
-    const auto a = relatorios::CalculaGarantia(dm_.Conexao(), p);
+    const auto a = relatorios::CalculaGarantia(ctx, servicos());
     relatorio::Relatorio r = relatorios::RelatorioGarantia(a);
     relatorios::PreencheCabecalhoRotulo(r, dm_.Conexao(), a.entidade);
     return r;
@@ -170,9 +179,9 @@ TFrmRGF_OperCredito::TFrmRGF_OperCredito(Tdm &dm, QWidget *parent)
     setObjectName(QStringLiteral("FrmRGF_OperCredito"));
 }
 
-relatorio::Relatorio TFrmRGF_OperCredito::calcula(Poder p)
+relatorio::Relatorio TFrmRGF_OperCredito::calcula(const relatorios::ContextoPoder &ctx)
 {
-    const auto a = relatorios::CalculaOperCredito(dm_.Conexao(), p, ano_);
+    const auto a = relatorios::CalculaOperCredito(ctx, servicos());
     relatorio::Relatorio r = relatorios::RelatorioOperCredito(a);
     relatorios::PreencheCabecalhoRotulo(r, dm_.Conexao(), a.entidade);
     return r;
@@ -212,6 +221,12 @@ TFrmRGF_DividaConsolidada::TFrmRGF_DividaConsolidada(Tdm &dm, QWidget *parent) :
 
 bool TFrmRGF_DividaConsolidada::semestre() const { return rbSemestre->isChecked(); }
 
+relatorios::PedidoDivida TFrmRGF_DividaConsolidada::pedido() const
+{
+    return {semestre() ? relatorios::Periodicidade::Semestre : relatorios::Periodicidade::Quadrimestre,
+            combomes->currentIndex() + 1};
+}
+
 void TFrmRGF_DividaConsolidada::preencheLista()
 {
     combomes->clear();
@@ -229,16 +244,16 @@ void TFrmRGF_DividaConsolidada::preencheLista()
 
 void TFrmRGF_DividaConsolidada::BtnImprimirClick()
 {
-    const auto mes = relatorios::ValidaDivida({semestre(), combomes->currentIndex() + 1});
-    if (!mes.aceito()) {
-        messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), mes.mensagem(), MessageButton::Ok);
+    const auto ctx = relatorios::valida(dm_.Conexao(), pedido());
+    if (!ctx.aceito()) {
+        messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), ctx.mensagem(), MessageButton::Ok);
         combomes->setFocus();
         if (isVisible())
             combomes->showPopup();
         return;
     }
     ExecutaAnexoRGF(this, [&]() -> std::optional<relatorio::Relatorio> {
-        const auto a = relatorios::CalculaDivida(dm_.Conexao(), mes.valor());
+        const auto a = relatorios::CalculaDivida(ctx.valor(), {dm_.Conexao(), {}});
         relatorio::Relatorio r = relatorios::RelatorioDivida(a);
         relatorios::PreencheCabecalhoRotulo(r, dm_.Conexao(), a.entidade);
         return r;
@@ -266,15 +281,13 @@ TFrmAnexo4::TFrmAnexo4(Tdm &dm, QWidget *parent) : QDialog(parent), dm_(dm), ano
 
 void TFrmAnexo4::BtnImprimirClick()
 {
-    // No statement runs for a code that is not a number.
-    if (!entidade->confereCodigo() || !periodo->confere(ano_))
+    const auto ctx = ContextoDosPaineis(dm_.Conexao(), *entidade, *periodo, ano_);
+    if (!ctx)
         return;
-    entidade->atualizaEntidade();
-    const relatorios::ParametrosAnexo p = periodo->parametros(entidade->codigo(), ano_);
     ExecutaAnexoRGF(this, [&]() -> std::optional<relatorio::Relatorio> {
-        const auto a = relatorios::CalculaRREO4(dm_.Conexao(), p);
+        const auto a = relatorios::CalculaRREO4(*ctx, {dm_.Conexao(), {}});
         relatorio::Relatorio r = relatorios::RelatorioRREO4(a);
-        relatorios::PreencheCabecalhoAnexo(r, dm_.Conexao(), entidade->entidade());
+        relatorios::PreencheCabecalhoAnexo(r, dm_.Conexao(), ctx->entidade());
         return r;
     });
 }

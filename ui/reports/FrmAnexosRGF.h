@@ -47,8 +47,9 @@ public:
     void BtnImprimirClick();
 
 protected:
-    // The report of the chosen power, header included.
-    virtual relatorio::Relatorio calcula(relatorios::Poder p) = 0;
+    // The report of the checked request, header included.
+    virtual relatorio::Relatorio calcula(const relatorios::ContextoPoder &ctx) = 0;
+    relatorios::ServicosAnexo servicos() const;
     Tdm &dm_;
     const int ano_; // the fiscal year, read once
 
@@ -63,7 +64,7 @@ public:
     explicit TFrmRGFDispCaixa(Tdm &dm, QWidget *parent = nullptr);
 
 protected:
-    relatorio::Relatorio calcula(relatorios::Poder p) override;
+    relatorio::Relatorio calcula(const relatorios::ContextoPoder &ctx) override;
 };
 
 // RGF annex VII.
@@ -73,7 +74,7 @@ public:
     explicit TFrmRGF_Restos(Tdm &dm, QWidget *parent = nullptr);
 
 protected:
-    relatorio::Relatorio calcula(relatorios::Poder p) override;
+    relatorio::Relatorio calcula(const relatorios::ContextoPoder &ctx) override;
 };
 
 // RGF annex V.
@@ -83,7 +84,7 @@ public:
     explicit TFrmRGF_Garantia(Tdm &dm, QWidget *parent = nullptr);
 
 protected:
-    relatorio::Relatorio calcula(relatorios::Poder p) override;
+    relatorio::Relatorio calcula(const relatorios::ContextoPoder &ctx) override;
 };
 
 // RGF annex VI, the whole fiscal year.
@@ -93,7 +94,7 @@ public:
     explicit TFrmRGF_OperCredito(Tdm &dm, QWidget *parent = nullptr);
 
 protected:
-    relatorio::Relatorio calcula(relatorios::Poder p) override;
+    relatorio::Relatorio calcula(const relatorios::ContextoPoder &ctx) override;
 };
 
 // RGF annex IV: the four-month or half-year period whose end the debt is read at.
@@ -110,6 +111,8 @@ public:
     QPushButton *btncancel = nullptr;
 
     bool semestre() const;
+    // The request of the chosen kind and listed period (0 when none is chosen).
+    relatorios::PedidoDivida pedido() const;
     void BtnImprimirClick();
 
 private:

@@ -24,6 +24,9 @@ namespace {
 constexpr rgf1::FiltroEntidade kFiltros[] = {rgf1::FiltroEntidade::Consolidado, rgf1::FiltroEntidade::Executivo,
                                              rgf1::FiltroEntidade::Legislativo, rgf1::FiltroEntidade::Unidade};
 
+// Where a unit's item keeps its code (the item's own data is the unit's type).
+constexpr int kPapelCodigo = Qt::UserRole + 1;
+
 } // namespace
 
 TFrmRGF01_ENTE::TFrmRGF01_ENTE(Tdm &dm, QWidget *parent)
@@ -219,8 +222,10 @@ void TFrmRGF01_ENTE::rbEntidadeClick()
         EdtEntidade->hide();
         return;
     }
-    for (const rgf1::UnidadeGestora &u : rgf1::UnidadesGestoras(conexao_))
+    for (const rgf1::UnidadeGestora &u : rgf1::UnidadesGestoras(conexao_)) {
         EdtEntidade->addItem(u.texto, u.tipo);
+        EdtEntidade->setItemData(EdtEntidade->count() - 1, u.codigo, kPapelCodigo);
+    }
     EdtEntidade->setCurrentIndex(-1);
     EdtEntidade->show();
 }
@@ -250,12 +255,13 @@ rgf1::EscolhaRgf1 TFrmRGF01_ENTE::escolha() const
     // The lists' positions: -1 (nothing chosen) becomes 0.
     e.mes = cbref->currentIndex() + 1;
     e.consorcio = cbPrefConsorcioPublico->isChecked();
-    e.semestre = rbSemestre->isChecked();
+    e.periodicidade = rbSemestre->isChecked() ? relatorios::Periodicidade::Semestre
+                                              : relatorios::Periodicidade::Quadrimestre;
     e.periodo = combomes->currentIndex() + 1;
     const int filtro = grupoEntidade_->checkedId();
     e.filtro = kFiltros[filtro >= 0 && filtro < 4 ? filtro : 0];
     if (e.filtro == rgf1::FiltroEntidade::Unidade && EdtEntidade->currentIndex() >= 0) {
-        e.unidade = rgf1::CodigoUnidade(EdtEntidade->currentText());
+        e.unidade = EdtEntidade->currentData(kPapelCodigo).toString();
         e.tipoUnidade = EdtEntidade->currentData().toString().trimmed().toInt();
     }
     e.divisor = rbMil->isChecked() ? 1000 : 1;

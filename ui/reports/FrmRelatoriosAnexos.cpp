@@ -22,9 +22,9 @@ TFrmRelSaude::TFrmRelSaude(Tdm &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmRelSaude"));
     adicionaAnexo(QStringLiteral("ANEXO III - ÍNDICES CONSTITUCIONAIS REFERENTES À SAÚDE (ASPS)"),
-                  [this](const ParametrosAnexo &p) {
-                      relatorio::Relatorio r = RelatorioAnexo3(CalculaAnexoSaude(dm_.Conexao(), p), p);
-                      preencheCabecalho(r);
+                  [this](const ContextoAnexo &ctx) {
+                      relatorio::Relatorio r = RelatorioAnexo3(CalculaAnexoSaude(ctx, servicos()), ctx.parametros());
+                      preencheCabecalho(r, ctx);
                       return r;
                   });
 }
@@ -40,16 +40,18 @@ TFrmRelEnsino::TFrmRelEnsino(Tdm &dm, QWidget *parent)
         return &dm_.ConexaoAnt();
     };
     adicionaAnexo(QStringLiteral("ANEXO I - ÍNDICES CONSTITUCIONAIS REFERENTES À EDUCAÇÃO (MDE+FUNDEB)"),
-                  [this](const ParametrosAnexo &p) {
-                      relatorio::Relatorio r = RelatorioAnexo1(CalculaAnexoEnsino1(dm_.Conexao(), p), p);
-                      preencheCabecalho(r);
+                  [this](const ContextoAnexo &ctx) {
+                      relatorio::Relatorio r =
+                          RelatorioAnexo1(CalculaAnexoEnsino1(ctx, servicos()), ctx.parametros());
+                      preencheCabecalho(r, ctx);
                       return r;
                   });
     adicionaAnexo(QStringLiteral("ANEXO II - ÍNDICES CONSTITUCIONAIS REFERENTES AO FUNDEB"),
-                  [this](const ParametrosAnexo &p) {
-                      relatorio::Relatorio r =
-                          RelatorioAnexo2(CalculaAnexoEnsino2(dm_.Conexao(), conexaoAnterior(), p), p);
-                      preencheCabecalho(r);
+                  [this](const ContextoAnexo &ctx) {
+                      relatorios::ServicosAnexo s = servicos();
+                      s.anterior = conexaoAnterior;
+                      relatorio::Relatorio r = RelatorioAnexo2(CalculaAnexoEnsino2(ctx, s), ctx.parametros());
+                      preencheCabecalho(r, ctx);
                       return r;
                   });
 }
@@ -126,10 +128,14 @@ TFrmRelOutros::TFrmRelOutros(Tdm &dm, QWidget *parent, const QString &arquivoCon
                         QStringLiteral("C"), edtC));
     l->addStretch(1);
 
-    adicionaAnexo(QStringLiteral("ANEXO V - LIMITE DE REMUNERAÇÃO DOS VEREADORES"), [this](const ParametrosAnexo &p) {
+    adicionaAnexo(QStringLiteral("ANEXO V - LIMITE DE REMUNERAÇÃO DOS VEREADORES"), [this](const ContextoAnexo &ctx) {
+        // The period is checked already: the typed values are never refused.
+        const auto vereadores = valida(dm_.Conexao(), PedidoVereadores{ctx.pedido(), parametrosVereadores()});
+        if (!vereadores.aceito())
+            throw AppError(vereadores.mensagem());
         relatorio::Relatorio r =
-            RelatorioAnexo5(CalculaAnexoVereadores(dm_.Conexao(), p, parametrosVereadores()), p);
-        preencheCabecalho(r);
+            RelatorioAnexo5(CalculaAnexoVereadores(vereadores.valor(), servicos()), ctx.parametros());
+        preencheCabecalho(r, ctx);
         return r;
     });
 
