@@ -19,9 +19,9 @@ void YearBuilder::procurement()
              text(u("AQUISIÇÃO DE BENS E CONTRATAÇÃO DE SERVIÇOS PARA A ADMINISTRAÇÃO MUNICIPAL")), num(empresa)});
         const int especie = especies[r.below(9)];
         add("CADLICITACAO", "NLICITACAO, NUMLIC, ESPECIETCE, EMPRESA",
-            {num(1000 + i), num(i), especie ? num(especie) : kNull, num(empresa)});
-        licitacoes_.push_back(1000 + i);
-        especie_[1000 + i] = especie;
+            {num(separado(1000) + i), num(i), especie ? num(especie) : kNull, num(empresa)});
+        licitacoes_.push_back(separado(1000) + i);
+        especie_[separado(1000) + i] = especie;
     }
     add("CADCONV", "CONVENIO, NOME, LEGISLACAONUM, EMPRESA",
         {num(1), text(u("CONVÊNIO MINISTÉRIO DA EDUCAÇÃO - CONSTRUÇÃO DE CRECHE")), text(QStringLiteral("02")), num(1)});
@@ -217,7 +217,7 @@ void YearBuilder::buildCommitments()
     int pkemp = 0;
     for (Commitment &c : list) {
         c.pkemp = ++pkemp;
-        c.nempg = c.restoYear ? 5000 + ++restoNempg[c.empresa] : ++nempg[c.empresa];
+        c.nempg = c.restoYear ? separado(5000) + ++restoNempg[c.empresa] : ++nempg[c.empresa];
         fichas_[c.ficha].committed += c.amount;
         planExecution(r, c, numliq, ordpg);
         if (!c.restoYear && r.chance(2)) {
@@ -491,7 +491,7 @@ void YearBuilder::remainingPayablesOnExtraLines()
         const char *balco;
     };
     static const Line lines[] = {{90001, "3211100000000"}, {90002, "3212100000000"}, {90003, "3221100000000"}};
-    const int perLine = size_ == Size::Large ? 300 : 30;
+    const int perLine = (size_ == Size::Large ? 300 : 30) * escala_;
     const int empresa = 1;
     std::vector<std::size_t> budget; // the entity's budget lines, for the earlier classification
     for (std::size_t i = 0; i < fichas_.size(); ++i)
@@ -499,9 +499,9 @@ void YearBuilder::remainingPayablesOnExtraLines()
             budget.push_back(i);
     if (budget.empty())
         return;
-    int nempg = 8000;
-    int nota = 9000000;
-    int rateio = 9000000;
+    int nempg = separado(8000);
+    int nota = separado(9000000);
+    int rateio = separado(9000000);
     const Ficha &home = fichas_[budget.front()];
     for (const Line &line : lines) {
         add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, "
@@ -577,9 +577,9 @@ void YearBuilder::remainingPayables()
     };
     static const Linha linhas[] = {{1, 2, "04"}, {2, 1, "01"}, {3, 3, "11"}};
     int ficha = 90400;
-    int pkemp = 8200000;
-    int numliq = 920000;
-    int rateio = 9600000;
+    int pkemp = separado(8200000);
+    int numliq = separado(920000);
+    int rateio = separado(9600000);
     for (const Linha &l : linhas) {
         const QString fon = l.empresa == 3 ? QStringLiteral("0050") : QStringLiteral("0001");
         const Res rs = res(fon);
@@ -656,10 +656,10 @@ void YearBuilder::extraordinaryCreditDecrees()
         int ie;
         Cents value;
     } decrees[] = {
-        {9001, "3601/", "EX", opened, 3, first},  // calamity: no resource behind it
-        {9002, "3602/", "SP", widened, 2, second}, // widened with last year's surplus
+        {separado(9000) + 1, "3601/", "EX", opened, 3, first},  // calamity: no resource behind it
+        {separado(9000) + 2, "3602/", "SP", widened, 2, second}, // widened with last year's surplus
     };
-    int codigo = 900000;
+    int codigo = separado(900000);
     for (const auto &d : decrees) {
         add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
             {num(d.decreto), text(QString::fromLatin1(d.lei) + QString::number(year_)), day(d.when.addDays(-2)),
@@ -696,7 +696,7 @@ void YearBuilder::extraBudgetary()
         const int conta = bankFor(x.entity, QStringLiteral("0001"));
         const Res rs = res(x.entity == 3 ? QStringLiteral("0050") : QStringLiteral("0001"));
         const int months = size_ == Size::Tiny ? 3 : 12;
-        const int perMonth = size_ == Size::Large ? 8 : size_ == Size::Demo ? 2 : 1;
+        const int perMonth = (size_ == Size::Large ? 8 : size_ == Size::Demo ? 2 : 1) * escala_;
         for (int m = 1; m <= months; ++m) {
             for (int k = 0; k < perMonth; ++k) {
                 const Cents v = r.range(50000, x.asset ? 2000000 : 6000000);
@@ -794,8 +794,9 @@ void YearBuilder::revenue()
                                                 QLatin1String(rv.code).startsWith(QLatin1String("1210.04")));
         if (conf_.revenueLimit && !doEstado && ++perEntity[rv.entity] > conf_.revenueLimit)
             continue;
+        // A larger municipality collects more, in more receipts of the same size.
         Rec rec{++ficha, rv.entity, u(rv.code), u(rv.resource), u(rv.account),
-                r.range(rv.annualLo, rv.annualHi) / 100 * 100};
+                r.range(rv.annualLo, rv.annualHi) / 100 * 100 * escala_};
         recs.push_back(rec);
         fichaOf[rec.code] = rec.ficha;
         budgetOf[rec.code] = rec.budget;
