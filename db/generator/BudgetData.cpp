@@ -318,14 +318,15 @@ void YearBuilder::buildAllotmentChanges()
         const QString origem = u(origins[r.below(5)]);
         const int decreto = d;
         // The second decree lacks its law's date, a finding of the decree
-        // file; the demo's decrees are complete.
+        // file; the demo's decrees are complete, and so are those the
+        // factor adds to a size of a single decree.
         db::Value dtlei = kNull;
-        if (d != 2)
+        if (d != 2 || sizeConf(size_).decrees < 2)
             dtlei = day(when.addDays(-r.range(1, 20)));
         else if (size_ == Size::Demo)
             dtlei = day(when.addDays(-7));
         add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
-            {num(decreto), text(QString::number(3400 + d) + QLatin1Char('/') + QString::number(year_)), dtlei,
+            {num(decreto), text(QString::number(separado(3400) + d) + QLatin1Char('/') + QString::number(year_)), dtlei,
              day(when), text(origem)});
         const std::size_t to = static_cast<std::size_t>(r.below(static_cast<std::int64_t>(fichas_.size())));
         std::size_t from = static_cast<std::size_t>(r.below(static_cast<std::int64_t>(fichas_.size())));
@@ -360,7 +361,8 @@ void YearBuilder::buildAllotmentChanges()
         const QDate when(year_, 3, 15);
         const int decreto = conf_.decrees + 1;
         add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
-            {num(decreto), text(QStringLiteral("3500/") + QString::number(year_)), day(when.addDays(-5)), day(when),
+            {num(decreto), text(QString::number(separado(3500)) + QLatin1Char('/') + QString::number(year_)),
+             day(when.addDays(-5)), day(when),
              text(QStringLiteral("SP"))});
         const Cents v = fichas_[i].committed + 1000000;
         add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, TIPOANULA, VALOR",
@@ -650,20 +652,20 @@ void YearBuilder::extraordinaryCreditDecrees()
          money(0), money(first + second), text(QStringLiteral("N")), text(f.credito),
          text(QString::fromLatin1(elementOf(f.element).account))});
     const struct {
-        int decreto;
-        const char *lei, *origem;
+        int decreto, lei;
+        const char *origem;
         QDate when;
         int ie;
         Cents value;
     } decrees[] = {
-        {separado(9000) + 1, "3601/", "EX", opened, 3, first},  // calamity: no resource behind it
-        {separado(9000) + 2, "3602/", "SP", widened, 2, second}, // widened with last year's surplus
+        {separado(9000) + 1, separado(3600) + 1, "EX", opened, 3, first},  // calamity: no resource behind it
+        {separado(9000) + 2, separado(3600) + 2, "SP", widened, 2, second}, // widened with last year's surplus
     };
     int codigo = separado(900000);
     for (const auto &d : decrees) {
         add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
-            {num(d.decreto), text(QString::fromLatin1(d.lei) + QString::number(year_)), day(d.when.addDays(-2)),
-             day(d.when), text(QString::fromLatin1(d.origem))});
+            {num(d.decreto), text(QString::number(d.lei) + QLatin1Char('/') + QString::number(year_)),
+             day(d.when.addDays(-2)), day(d.when), text(QString::fromLatin1(d.origem))});
         add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, TIPOANULA, VALOR",
             {num(++codigo), num(d.decreto), num(f.ficha), day(d.when), num(d.ie), kNull, money(d.value)});
     }
