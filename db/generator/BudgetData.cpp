@@ -19,9 +19,9 @@ void YearBuilder::procurement()
              text(u("AQUISIÇÃO DE BENS E CONTRATAÇÃO DE SERVIÇOS PARA A ADMINISTRAÇÃO MUNICIPAL")), num(empresa)});
         const int especie = especies[r.below(9)];
         add("CADLICITACAO", "NLICITACAO, NUMLIC, ESPECIETCE, EMPRESA",
-            {num(1000 + i), num(i), especie ? num(especie) : kNull, num(empresa)});
-        licitacoes_.push_back(1000 + i);
-        especie_[1000 + i] = especie;
+            {num(separado(1000) + i), num(i), especie ? num(especie) : kNull, num(empresa)});
+        licitacoes_.push_back(separado(1000) + i);
+        especie_[separado(1000) + i] = especie;
     }
     add("CADCONV", "CONVENIO, NOME, LEGISLACAONUM, EMPRESA",
         {num(1), text(u("CONVÊNIO MINISTÉRIO DA EDUCAÇÃO - CONSTRUÇÃO DE CRECHE")), text(QStringLiteral("02")), num(1)});
@@ -217,7 +217,7 @@ void YearBuilder::buildCommitments()
     int pkemp = 0;
     for (Commitment &c : list) {
         c.pkemp = ++pkemp;
-        c.nempg = c.restoYear ? 5000 + ++restoNempg[c.empresa] : ++nempg[c.empresa];
+        c.nempg = c.restoYear ? separado(5000) + ++restoNempg[c.empresa] : ++nempg[c.empresa];
         fichas_[c.ficha].committed += c.amount;
         planExecution(r, c, numliq, ordpg);
         if (!c.restoYear && r.chance(2)) {
@@ -318,14 +318,15 @@ void YearBuilder::buildAllotmentChanges()
         const QString origem = u(origins[r.below(5)]);
         const int decreto = d;
         // The second decree lacks its law's date, a finding of the decree
-        // file; the demo's decrees are complete.
+        // file; the demo's decrees are complete, and so are those the
+        // factor adds to a size of a single decree.
         db::Value dtlei = kNull;
-        if (d != 2)
+        if (d != 2 || sizeConf(size_).decrees < 2)
             dtlei = day(when.addDays(-r.range(1, 20)));
         else if (size_ == Size::Demo)
             dtlei = day(when.addDays(-7));
         add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
-            {num(decreto), text(QString::number(3400 + d) + QLatin1Char('/') + QString::number(year_)), dtlei,
+            {num(decreto), text(QString::number(separado(3400) + d) + QLatin1Char('/') + QString::number(year_)), dtlei,
              day(when), text(origem)});
         const std::size_t to = static_cast<std::size_t>(r.below(static_cast<std::int64_t>(fichas_.size())));
         std::size_t from = static_cast<std::size_t>(r.below(static_cast<std::int64_t>(fichas_.size())));
@@ -360,7 +361,8 @@ void YearBuilder::buildAllotmentChanges()
         const QDate when(year_, 3, 15);
         const int decreto = conf_.decrees + 1;
         add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
-            {num(decreto), text(QStringLiteral("3500/") + QString::number(year_)), day(when.addDays(-5)), day(when),
+            {num(decreto), text(QString::number(separado(3500)) + QLatin1Char('/') + QString::number(year_)),
+             day(when.addDays(-5)), day(when),
              text(QStringLiteral("SP"))});
         const Cents v = fichas_[i].committed + 1000000;
         add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, TIPOANULA, VALOR",
@@ -491,7 +493,7 @@ void YearBuilder::remainingPayablesOnExtraLines()
         const char *balco;
     };
     static const Line lines[] = {{90001, "3211100000000"}, {90002, "3212100000000"}, {90003, "3221100000000"}};
-    const int perLine = size_ == Size::Large ? 300 : 30;
+    const int perLine = (size_ == Size::Large ? 300 : 30) * escala_;
     const int empresa = 1;
     std::vector<std::size_t> budget; // the entity's budget lines, for the earlier classification
     for (std::size_t i = 0; i < fichas_.size(); ++i)
@@ -499,9 +501,9 @@ void YearBuilder::remainingPayablesOnExtraLines()
             budget.push_back(i);
     if (budget.empty())
         return;
-    int nempg = 8000;
-    int nota = 9000000;
-    int rateio = 9000000;
+    int nempg = separado(8000);
+    int nota = separado(9000000);
+    int rateio = separado(9000000);
     const Ficha &home = fichas_[budget.front()];
     for (const Line &line : lines) {
         add("DESDIS", "FICHA, EMPRESA, PODER, ORGAO, UNIDADE, CODLO, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, DOTAC, "
@@ -577,9 +579,9 @@ void YearBuilder::remainingPayables()
     };
     static const Linha linhas[] = {{1, 2, "04"}, {2, 1, "01"}, {3, 3, "11"}};
     int ficha = 90400;
-    int pkemp = 8200000;
-    int numliq = 920000;
-    int rateio = 9600000;
+    int pkemp = separado(8200000);
+    int numliq = separado(920000);
+    int rateio = separado(9600000);
     for (const Linha &l : linhas) {
         const QString fon = l.empresa == 3 ? QStringLiteral("0050") : QStringLiteral("0001");
         const Res rs = res(fon);
@@ -650,20 +652,20 @@ void YearBuilder::extraordinaryCreditDecrees()
          money(0), money(first + second), text(QStringLiteral("N")), text(f.credito),
          text(QString::fromLatin1(elementOf(f.element).account))});
     const struct {
-        int decreto;
-        const char *lei, *origem;
+        int decreto, lei;
+        const char *origem;
         QDate when;
         int ie;
         Cents value;
     } decrees[] = {
-        {9001, "3601/", "EX", opened, 3, first},  // calamity: no resource behind it
-        {9002, "3602/", "SP", widened, 2, second}, // widened with last year's surplus
+        {separado(9000) + 1, separado(3600) + 1, "EX", opened, 3, first},  // calamity: no resource behind it
+        {separado(9000) + 2, separado(3600) + 2, "SP", widened, 2, second}, // widened with last year's surplus
     };
-    int codigo = 900000;
+    int codigo = separado(900000);
     for (const auto &d : decrees) {
         add("CADDECRETO", "DECRETO, LEI, DTLEI, DTLAN, ORIGEM",
-            {num(d.decreto), text(QString::fromLatin1(d.lei) + QString::number(year_)), day(d.when.addDays(-2)),
-             day(d.when), text(QString::fromLatin1(d.origem))});
+            {num(d.decreto), text(QString::number(d.lei) + QLatin1Char('/') + QString::number(year_)),
+             day(d.when.addDays(-2)), day(d.when), text(QString::fromLatin1(d.origem))});
         add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, TIPOANULA, VALOR",
             {num(++codigo), num(d.decreto), num(f.ficha), day(d.when), num(d.ie), kNull, money(d.value)});
     }
@@ -696,7 +698,7 @@ void YearBuilder::extraBudgetary()
         const int conta = bankFor(x.entity, QStringLiteral("0001"));
         const Res rs = res(x.entity == 3 ? QStringLiteral("0050") : QStringLiteral("0001"));
         const int months = size_ == Size::Tiny ? 3 : 12;
-        const int perMonth = size_ == Size::Large ? 8 : size_ == Size::Demo ? 2 : 1;
+        const int perMonth = (size_ == Size::Large ? 8 : size_ == Size::Demo ? 2 : 1) * escala_;
         for (int m = 1; m <= months; ++m) {
             for (int k = 0; k < perMonth; ++k) {
                 const Cents v = r.range(50000, x.asset ? 2000000 : 6000000);
@@ -794,8 +796,9 @@ void YearBuilder::revenue()
                                                 QLatin1String(rv.code).startsWith(QLatin1String("1210.04")));
         if (conf_.revenueLimit && !doEstado && ++perEntity[rv.entity] > conf_.revenueLimit)
             continue;
+        // A larger municipality collects more, in more receipts of the same size.
         Rec rec{++ficha, rv.entity, u(rv.code), u(rv.resource), u(rv.account),
-                r.range(rv.annualLo, rv.annualHi) / 100 * 100};
+                r.range(rv.annualLo, rv.annualHi) / 100 * 100 * escala_};
         recs.push_back(rec);
         fichaOf[rec.code] = rec.ficha;
         budgetOf[rec.code] = rec.budget;

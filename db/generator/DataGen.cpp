@@ -42,7 +42,7 @@ QString ufSigla(Uf uf)
 
 namespace {
 
-void buildYear(const QString &path, int year, int currentYear, Size size, int procurementScale, Uf uf = Uf::RS,
+void buildYear(const QString &path, int year, int currentYear, Size size, int procurementScale, Uf uf, int escala,
                const std::function<void(const QString &)> &progresso = {})
 {
     if (progresso)
@@ -50,10 +50,19 @@ void buildYear(const QString &path, int year, int currentYear, Size size, int pr
     schema::installSuiteSchema(path);
     if (progresso)
         progresso(QStringLiteral("%1: estrutura da base criada").arg(year));
-    YearBuilder b(path, year, size, procurementScale, uf);
+    YearBuilder b(path, year, size, procurementScale, uf, escala);
     b.setCurrentYear(currentYear);
     b.setProgresso(progresso);
     b.run();
+}
+
+void confereEscala(int escala)
+{
+    if (escala < 1 || escala > kEscalaMaxima)
+        throw std::runtime_error(QStringLiteral("Fator de escala inválido: %1 (use de 1 a %2).")
+                                     .arg(escala)
+                                     .arg(kEscalaMaxima)
+                                     .toStdString());
 }
 
 // The module's parameter row as the program seeds it, with an output root:
@@ -68,9 +77,10 @@ void writeParameterRow(const QString &path, int year, const QString &pastaPAD)
 
 } // namespace
 
-void generateYear(const QString &path, int year, Size size, int procurementScale, Uf uf)
+void generateYear(const QString &path, int year, Size size, int procurementScale, Uf uf, int escala)
 {
-    buildYear(path, year, year, size, procurementScale, uf);
+    confereEscala(escala);
+    buildYear(path, year, year, size, procurementScale, uf, escala);
 }
 
 QByteArray kvolIni(const QString &dir, int year)
@@ -96,6 +106,7 @@ Result generate(const Options &options)
         throw std::runtime_error(QStringLiteral("Ano inválido: %1.").arg(options.year).toStdString());
     if (options.outDir.trimmed().isEmpty())
         throw std::runtime_error("Informe a pasta de saída.");
+    confereEscala(options.escala);
     const QDir out(QDir(options.outDir).absolutePath());
     Result result;
     result.iniPath = out.filePath(QStringLiteral("KVOL.INI"));
@@ -129,9 +140,10 @@ Result generate(const Options &options)
             progresso(linha);
     };
     // The exports read the procurements of the current year only.
-    buildYear(result.previousDatabase, options.year - 1, options.year, options.size, 1, options.uf, progresso);
-    buildYear(result.currentDatabase, options.year, options.year, options.size, options.procurementScale, options.uf,
+    buildYear(result.previousDatabase, options.year - 1, options.year, options.size, 1, options.uf, options.escala,
               progresso);
+    buildYear(result.currentDatabase, options.year, options.year, options.size, options.procurementScale, options.uf,
+              options.escala, progresso);
     acrescentaMapeamento(result.previousDatabase, options.year - 1);
     acrescentaMapeamento(result.currentDatabase, options.year);
     conta(QStringLiteral("Mapeamento das despesas de pessoal gravado nas duas bases"));

@@ -10,6 +10,10 @@ namespace qorva::datagen {
 
 enum class Size { Tiny, Demo, Large };
 
+// The largest factor `Options::escala` takes: the keys numbered apart from
+// the scaled rows start the factor times as far, and must fit an INTEGER.
+inline constexpr int kEscalaMaxima = 20;
+
 std::optional<Size> parseSize(const QString &text);
 
 // The client's state the current-net-revenue annex picks its model by.
@@ -27,6 +31,15 @@ struct Options {
     // year times this factor (benchmarks time the export on a multiple of
     // the volume).
     int procurementScale = 1;
+    // Every movement of the municipality times this factor (1 to
+    // kEscalaMaxima): commitments with their liquidations, payments and
+    // invoices, revenue and its receipts, extra-budgetary movement, the
+    // journal, payroll, suppliers, procurements with their items, documents
+    // and contracts. Registers and code tables (entities, budget and revenue
+    // lines, chart of accounts, bank accounts) stay as they are; amounts per
+    // row stay alike, so the year's totals grow by the factor too. 1 writes
+    // the same data as before the factor existed.
+    int escala = 1;
     // The client record's state (`CADCLI.EST`) and the data its annex reads.
     Uf uf = Uf::RS;
     // Told each step as it ends, one line of text in Portuguese (what was
@@ -56,11 +69,12 @@ struct Result {
 // from the previous year's database, and a user's folder whose settings file
 // names them. The same options always give the same data.
 // Throws std::runtime_error with a Portuguese message, also when a database
-// file exists and `force` is off.
+// file exists and `force` is off or the factor is out of its range.
 Result generate(const Options &options);
 
 // Builds one fiscal year's database at `path` (which must not exist).
-void generateYear(const QString &path, int year, Size size, int procurementScale = 1, Uf uf = Uf::RS);
+void generateYear(const QString &path, int year, Size size, int procurementScale = 1, Uf uf = Uf::RS,
+                  int escala = 1);
 
 // The suite configuration file for the data folder `dir`, in Windows-1252
 // with CRLF line ends.

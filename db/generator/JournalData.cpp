@@ -11,7 +11,8 @@ void YearBuilder::openingAndClosing()
 {
     Prng r = rng_.fork(10);
     for (const auto &[key, conta] : bank_) {
-        const Cents v = r.range(1000000, key.first == 3 ? 2000000000 : 300000000);
+        // A larger municipality opens the year with as much more cash.
+        const Cents v = r.range(1000000, key.first == 3 ? 2000000000 : 300000000) * escala_;
         Event &ev = newEvent(yearStart(), key.first, QStringLiteral("0.A.001"), u("SALDO DE ABERTURA DO EXERCÍCIO"));
         ev.ie = 1;
         const Res rs = res(key.second);

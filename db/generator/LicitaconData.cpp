@@ -22,7 +22,7 @@ void YearBuilder::licitaconProcurements()
         return d;
     };
     // A large municipality runs some three thousand procurements a year.
-    const int n = size_ == Size::Tiny ? 6 : size_ == Size::Demo ? 30 : 3000 * scale_;
+    const int n = (size_ == Size::Tiny ? 6 : size_ == Size::Demo ? 30 : 3000 * scale_) * escala_;
     const QString yy = QString::number(year_).right(2);
 
     // Winners and the managing body of a price registration, with their court document number.
@@ -31,7 +31,7 @@ void YearBuilder::licitaconProcurements()
                                   "PANIFICADORA %1 ME", "%1 SERVIÇOS DE LIMPEZA EIRELI"};
     std::vector<int> winners;
     for (int i = 0; i < 6; ++i) {
-        const int codif = 80001 + i;
+        const int codif = separado(80000) + 1 + i;
         const QString doc = makeCnpj(r);
         QString name = u(firms[i]);
         name.replace(QStringLiteral("%1"), u(r.pick(ref::surnames())));
@@ -40,7 +40,7 @@ void YearBuilder::licitaconProcurements()
              text(u("PORTO ALEGRE")), text(onlyDigits(doc)), text(QStringLiteral("N"))});
         winners.push_back(codif);
     }
-    const int managingBody = 80010;
+    const int managingBody = separado(80000) + 10;
     const QString managingDoc = makeCnpj(r);
     add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO",
         {num(managingBody), text(u("CONSÓRCIO INTERMUNICIPAL DE SAÚDE DO LITORAL NORTE")), text(managingDoc),
@@ -75,7 +75,7 @@ void YearBuilder::licitaconProcurements()
     static const char *directBases[] = {"A24II(Art. 24, inc. II, da Lei nº 8.666/93)",
                                         "A24I(Art. 24, inc. I, da Lei nº 8.666/93)",
                                         "A24IV(Art. 24, inc. IV, da Lei nº 8.666/93)"};
-    int codevento = 7000000;
+    int codevento = separado(7000000);
     for (int i = 1; i <= n; ++i) {
         const Kind &k = kinds[r.below(static_cast<std::int64_t>(std::size(kinds)))];
         const int numlic = licBase_ + i;
@@ -181,7 +181,7 @@ void YearBuilder::licitaconSentItemsAndUnits()
             {text(QString::fromLatin1(un.sigla)), text(u(un.descricao)),
              un.tce ? text(QString::fromLatin1(un.tce)) : kNull});
 
-    const int n = size_ == Size::Tiny ? 3 : size_ == Size::Large ? 60 : 12;
+    const int n = (size_ == Size::Tiny ? 3 : size_ == Size::Large ? 60 : 12) * escala_;
     const QString yy = QString::number(year_ - 1).right(2);
     static const struct {
         const char *modlic, *discr7;
@@ -191,11 +191,11 @@ void YearBuilder::licitaconSentItemsAndUnits()
                                     "CONTRATAÇÃO DE EMPRESA PARA PAVIMENTAÇÃO DE VIAS URBANAS",
                                     "AQUISIÇÃO DE MATERIAL DE EXPEDIENTE", "LOCAÇÃO DE VEÍCULOS PARA A SAÚDE",
                                     "SERVIÇOS DE MANUTENÇÃO DA ILUMINAÇÃO PÚBLICA"};
-    int codevento = 7900000;
+    int codevento = separado(7900000);
     for (int i = 1; i <= n; ++i) {
         const auto &k = kinds[r.below(6)];
-        const int numlic = 8000 + i;
-        const int nlicitacao = 18000 + i;
+        const int numlic = separado(8000) + i;
+        const int nlicitacao = separado(18000) + i;
         const int empresa = i % 5 == 0 ? 2 : 1;
         const QString proclic = pad(900 + i, 6) + QLatin1Char('/') + yy;
         const QDate datae = randomDate(r, year_ - 1, static_cast<int>(r.range(2, 9)));
@@ -342,7 +342,7 @@ void YearBuilder::licitaconContractItems()
 {
     Prng r = rng_.fork(83);
     const QString yy = pad(year_ % 100, 2);
-    int codevento = 8800000, k = 0;
+    int codevento = separado(8800000), k = 0;
     std::map<int, std::vector<PurchaseItem>> byProcurement;
     for (const PurchaseItem &it : purchase_.items)
         byProcurement[it.numlic].push_back(it);
@@ -410,7 +410,7 @@ void YearBuilder::licitaconPersonsAndCommissions()
     };
     int codigo = 0;
     for (const Member &m : members) {
-        const int codif = 80101 + codigo;
+        const int codif = separado(80100) + 1 + codigo;
         const QString cpf = makeCpf(r);
         const QString name = personName(r);
         add("DESFOR", "CODIF, NOME, INSMF, CODTIP, UF, CEPCI, AUDESP_NUMERO, ESTRANGEIRO, ENDER, BAIRRO, CEP, TELEF, EMAIL",
@@ -443,9 +443,12 @@ void YearBuilder::commissionDocuments()
                                    "ARQDIGITAL = ? WHERE CODCOMISS = ?"),
                     {day(QDate(year_, 1, 2)), day(QDate(year_, 12, 31)), pdf, num(c)}});
     }
-    db.execute(QStringLiteral("UPDATE DESFOR SET EMAIL = 'licitacoes@' || CODIF || '.com.br', BAIRRO = 'CENTRO', "
-                              "ENDER = 'AVENIDA BRASIL, ' || (CODIF - 79000), COMPL = 'SALA 2' "
-                              "WHERE CODIF BETWEEN 80001 AND 80010"));
+    // The winners and the managing body (licitaconProcurements), numbered from 1001 in their addresses.
+    const int primeiro = separado(80000) + 1;
+    db.execute({QStringLiteral("UPDATE DESFOR SET EMAIL = 'licitacoes@' || CODIF || '.com.br', BAIRRO = 'CENTRO', "
+                               "ENDER = 'AVENIDA BRASIL, ' || (CODIF - CAST(? AS INTEGER) + 1001), COMPL = 'SALA 2' "
+                               "WHERE CODIF BETWEEN ? AND ?"),
+                {num(primeiro), num(primeiro), num(primeiro + 9)}});
 }
 
 // The documents of the procurement events that carry a document type (a

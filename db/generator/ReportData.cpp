@@ -66,9 +66,9 @@ void YearBuilder::constitutionalIndices()
     add("TABCATEC_SUB", "CATEC, SUBDESDOBRO, NOME, CATECSUB",
         {text(QStringLiteral("3.1.90.11.75")), text(QStringLiteral("01.00.00")),
          text(u("13º SUBSÍDIO DOS VEREADORES")), text(QStringLiteral("3.1.90.11.75.01.00.00"))});
-    int pkemp = 8000000;
-    int nempg = 900000;
-    int numliq = 900000;
+    int pkemp = separado(8000000);
+    int nempg = separado(900000);
+    int numliq = separado(900000);
     for (const Line &l : todas) {
         const QString element = u(l.element);
         const QString fon = u(l.fon);
@@ -208,7 +208,7 @@ void YearBuilder::fiscalManagementAnnexes()
     }
 
     // Journal entries, each a debit and the matching credit.
-    int codigo = 9500000;
+    int codigo = separado(9500000);
     auto lanca = [&](int ug, int mes, const char *debito, const char *credito, Cents quantia) {
         const QDate d(year_, mes, 25);
         const Res rs = res(ug == 3 ? QStringLiteral("0050") : QStringLiteral("0001"));
@@ -281,7 +281,7 @@ void YearBuilder::fiscalManagementAnnexes()
              text(revenueAncestor(code, 2)), text(revenueAncestor(code, 3))});
     }
     int ficha = 90300;
-    int receit = 9500000;
+    int receit = separado(9500000);
     for (const Receita &x : receitas) {
         if (!x.analytic)
             continue;
@@ -334,9 +334,9 @@ void YearBuilder::fiscalManagementAnnexes()
         {90312, 1, 2, "04", "01", "04", "123", "0010", "2003", "4.5.90.66.01", "01.00.00", nullptr},
         {90313, 2, 1, "01", "01", "01", "031", "0001", "2100", "4.4.90.52.00", nullptr, "1232101000000"},
     };
-    int pkemp = 8100000;
-    int numliq = 910000;
-    int rateio = 9500000;
+    int pkemp = separado(8100000);
+    int numliq = separado(910000);
+    int rateio = separado(9500000);
     for (const Linha &l : linhas) {
         const QString catec = QString::fromLatin1(l.catec);
         const Res rs = res(QStringLiteral("0001"));
@@ -403,7 +403,7 @@ void YearBuilder::programasSaudeRcl()
     };
     static const Fonte fontes[] = {{96101, "07", "0009"}, {96102, "27", "0010"}, {96103, "28", "0011"}};
     const Res rs = res(QStringLiteral("4500"));
-    int receit = 96100000;
+    int receit = separado(96100000);
     for (const Fonte &f : fontes) {
         const Cents previsto = 12000000 * r.range(80, 120) / 100 / conf_.amountDivisor / 100 * 100;
         add("RECDIS", "FICHA, EMPRESA, CODRE, TIPO_TCE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO, EXTRA, TOTOR",
@@ -424,9 +424,9 @@ void YearBuilder::programasSaudeRcl()
     }
     if (uf_ != Uf::RO)
         return;
-    int pkemp = 9600000;
-    int nempg = 96000;
-    int numliq = 960000;
+    int pkemp = separado(9600000);
+    int nempg = separado(96000);
+    int numliq = separado(960000);
     auto empenho = [&](int ficha, const QDate &data, Cents valor, const char *tipo, int anulado, bool liquida) {
         const int pk = ++pkemp;
         add("DESPES",
@@ -457,7 +457,7 @@ void YearBuilder::programasSaudeRcl()
              text(QString::fromLatin1(f.fonro)), money(dotacao), money(0), text(QStringLiteral("N")),
              text(QStringLiteral("1.600.0000"))});
         add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, VALOR",
-            {num(96000 + ++decreto), kNull, num(ficha), day(QDate(year_, 5, 10)), num(1), money(dotacao / 10)});
+            {num(separado(96000) + ++decreto), kNull, num(ficha), day(QDate(year_, 5, 10)), num(1), money(dotacao / 10)});
         for (int m = 1; m <= 12; ++m) {
             const Cents v = std::max<Cents>(100, dotacao / 12 * r.range(85, 110) / 100);
             empenho(ficha, QDate(year_, m, static_cast<int>(r.range(1, 20))), v, "OR", 0, true);
@@ -504,7 +504,7 @@ void YearBuilder::pessoalEstados()
         return;
     Prng r = rng_.fork(173);
     const Cents escala = conf_.amountDivisor;
-    int receit = 95100000;
+    int receit = separado(95100000);
     const int fichaIrrf = 95501; // the city hall's withheld income tax (personnelAnnex)
     struct Item {
         int ficha;
@@ -531,9 +531,9 @@ void YearBuilder::pessoalEstados()
              text(QStringLiteral("N")), kNull, text(u("IRRF - OUTROS RENDIMENTOS")), num(1), num(id)});
     }
 
-    int pkemp = 9730000;
-    int nempg = 97300;
-    int numliq = 973000;
+    int pkemp = separado(9730000);
+    int nempg = separado(97300);
+    int numliq = separado(973000);
     auto liquidado = [&](const QString &catec, const QDate &dia, Cents valor, const char *vingrupo, const char *vincodigo) {
         const int pk = ++pkemp;
         add("DESPES",
@@ -722,9 +722,9 @@ void YearBuilder::personnelAnnex()
          text(QStringLiteral("001")), text(QStringLiteral("001")), text(QStringLiteral("0000")), money(0), money(0),
          text(QStringLiteral("S")), text(QStringLiteral("3212100000000"))});
 
-    int pkemp = 9000000;
-    int nempg = 95000;
-    int numliq = 950000;
+    int pkemp = separado(9000000);
+    int nempg = separado(95000);
+    int numliq = separado(950000);
     const Cents escala = conf_.amountDivisor;
     auto empenho = [&](int ficha, int empresa, const Elemento &e, const QDate &data, Cents valor, Cents anula,
                        const std::vector<std::pair<QDate, Cents>> &liquidacoes, const QString &codloAnt, bool resto) {
@@ -774,8 +774,10 @@ void YearBuilder::personnelAnnex()
         }
     };
     const Cents pagaCamaraDemo = 4000000;
-    for (int mes = 1; mes <= 12; ++mes)
+    // A larger municipality runs as many more payrolls a month.
+    for (int folha = 0; folha < 12 * escala_; ++folha)
         for (std::size_t i = 0; i < std::size(elementos); ++i) {
+            const int mes = 1 + folha / escala_;
             // Pay and retirements every month, the others now and then.
             if (i > 5 && !r.chance(35))
                 continue;
@@ -819,7 +821,7 @@ void YearBuilder::personnelAnnex()
             }
         }
     // Unprocessed payables of the year before, some with their former unit.
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < 12 * escala_; ++k) {
         const std::size_t i = static_cast<std::size_t>(k < 4 ? 1 : r.below(static_cast<std::int64_t>(std::size(elementos))));
         const QDate data(year_ - 1, static_cast<int>(r.range(6, 12)), static_cast<int>(r.range(1, 28)));
         const Cents valor = demo ? 3000000 * r.range(50, 150) / 100
@@ -834,7 +836,7 @@ void YearBuilder::personnelAnnex()
 
     // The income-tax withholding on pay of both powers, every month.
     const QString irrf = QStringLiteral("1113.03.1.1.01.00.00.00");
-    int receit = 95000000;
+    int receit = separado(95000000);
     for (const auto &[ficha, empresa] : std::vector<std::pair<int, int>>{{95501, 1}, {95502, 2}}) {
         // The demo's executive splits the tax as it does every revenue of the
         // health and education base: a quarter to 0020, 15 % to 0040.
@@ -896,7 +898,7 @@ void YearBuilder::personnelAnnex()
                               "N8, N9, N10",
                 row);
         }
-    int codigo = 95000000;
+    int codigo = separado(95000000);
     for (int mes = 1; mes <= 12; ++mes)
         for (const QString &conta : contas) {
             if (!r.chance(45))

@@ -7,9 +7,10 @@
 
 namespace qorva::datagen::detail {
 
-YearBuilder::YearBuilder(const QString &path, int year, Size size, int procurementScale, Uf uf)
-    : uf_(uf), year_(year), scale_(std::max(1, procurementScale)), licBase_(size == Size::Large ? 100000 : 5000),
-      nlicBase_(size == Size::Large ? 200000 : 15000), size_(size), conf_(sizeConf(size)),
+YearBuilder::YearBuilder(const QString &path, int year, Size size, int procurementScale, Uf uf, int escala)
+    : uf_(uf), year_(year), scale_(std::max(1, procurementScale)), escala_(std::max(1, escala)),
+      licBase_(separado(size == Size::Large ? 100000 : 5000)), nlicBase_(separado(size == Size::Large ? 200000 : 15000)),
+      size_(size), conf_(scaled(sizeConf(size), escala_)),
       rng_(0x51A0C0DEull ^ (static_cast<std::uint64_t>(year) * 0x9E3779B1ull)), ins_(path), path_(path)
 {
 }

@@ -74,6 +74,17 @@ inline SizeConf sizeConf(Size size)
     return {};
 }
 
+// A municipality K times as large: K times the suppliers, commitments,
+// receipts a month and decrees; the limits on the registers stay.
+inline SizeConf scaled(SizeConf c, int k)
+{
+    c.suppliers *= k;
+    c.commitments *= k;
+    c.receiptsPerMonth *= k;
+    c.decrees *= k;
+    return c;
+}
+
 inline QString pad(qint64 v, int width) { return QString::number(v).rightJustified(width, QLatin1Char('0')); }
 
 // Eleven revenue levels: how many characters of the 23-character code
@@ -287,7 +298,7 @@ inline QString ufPreposicao(Uf uf)
 
 class YearBuilder {
 public:
-    YearBuilder(const QString &path, int year, Size size, int procurementScale = 1, Uf uf = Uf::RS);
+    YearBuilder(const QString &path, int year, Size size, int procurementScale = 1, Uf uf = Uf::RS, int escala = 1);
     // Told after each group of tables, with the rows that group wrote.
     void setProgresso(std::function<void(const QString &linha)> progresso) { progresso_ = std::move(progresso); }
     void run();
@@ -380,9 +391,15 @@ private:
     static constexpr const char *kAccountantName = "MÁRCIA REGINA DALL'AGNOL";
     static constexpr const char *kAccountantCrc = "RS-078451/O";
 
+    // The first key of a range numbered apart from the rows the factor
+    // multiplies: the range starts the factor times as far, so those rows,
+    // the factor times as many, stay below it as they do at 1.
+    int separado(int base) const { return base * escala_; }
+
     Uf uf_;
     int year_;
     int scale_;
+    int escala_; // every movement times this (Options::escala)
     // The LicitaCon procurements' numbers (register row, send row) start
     // after these; the large size's leave room for a multiple of the volume.
     int licBase_, nlicBase_;

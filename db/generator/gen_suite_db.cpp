@@ -25,7 +25,7 @@ int usage(const QString &problem)
     if (!problem.isEmpty())
         printErr(problem);
     printErr(QStringLiteral("Uso: gen_suite_db --size tiny|demo|large --year AAAA --out PASTA [--force] "
-                                     "[--procurement-scale K] [--uf SP|RO|GO|PI|MA|RS]\n"
+                                     "[--scale K] [--procurement-scale K] [--uf SP|RO|GO|PI|MA|RS]\n"
                             "     gen_suite_db --complete PASTA"));
     return 2;
 }
@@ -89,6 +89,14 @@ int main(int argc, char **argv)
             opt.procurementScale = v.toInt(&ok);
             if (!ok || opt.procurementScale < 1)
                 return usage(QStringLiteral("Fator de licitações inválido: %1").arg(v));
+        } else if (a == QLatin1String("--scale")) {
+            bool ok = false;
+            const QString v = value();
+            opt.escala = v.toInt(&ok);
+            if (!ok || opt.escala < 1 || opt.escala > qorva::datagen::kEscalaMaxima)
+                return usage(QStringLiteral("Fator de escala inválido: %1 (use de 1 a %2).")
+                                 .arg(v)
+                                 .arg(qorva::datagen::kEscalaMaxima));
         } else if (a == QLatin1String("--uf")) {
             const QString v = value();
             const auto uf = qorva::datagen::parseUf(v);
