@@ -29,7 +29,9 @@ void lePastas(const QString &arquivo, QStringList &pastas, int profundidade)
         return;
     const QList<QByteArray> linhas = f.readAll().split('\n');
     for (QByteArray linha : linhas) {
-        linha = linha.left(linha.indexOf('#') < 0 ? linha.size() : linha.indexOf('#')).trimmed();
+        if (const qsizetype comentario = linha.indexOf('#'); comentario >= 0)
+            linha.truncate(comentario);
+        linha = linha.trimmed();
         if (linha.isEmpty())
             continue;
         if (!linha.startsWith("include ") && !linha.startsWith("include\t")) {
@@ -96,9 +98,12 @@ int pedidosIcuRecusados() { return recusados; }
 
 } // namespace qorva::motor
 
-// Every library the process asks the loader for by name passes here (the
-// program's executables export it, so that the engine's requests reach it);
-// all but the ICU names the system lacks go on to the loader unchanged.
+// Every library the process asks the loader for passes here (the program's
+// executables export it, so that the engine's requests reach it); all but
+// the ICU names the system lacks go on to the loader unchanged. Asked from
+// here, a bare name is looked for by the program's search paths instead of
+// the asking library's: neither the program nor the libraries that ask for
+// one by name (the engine and its modules, Qt, the driver) has any.
 extern "C" void *dlopen(const char *arquivo, int modo) __THROWNL
 {
     using Abre = void *(*)(const char *, int);
