@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <exception>
+
 namespace qorva {
 
 namespace {
@@ -56,7 +58,7 @@ struct SondaBanco {
                condicao == CondicaoBanco::SomenteLeitura || condicao == CondicaoBanco::FalhaDisco;
     }
     // Why it did not open, in Portuguese when the codes tell it: a server's
-    // silence first, as the probe words it, then the condition.
+    // silence first, as the attempt words it, then the condition.
     QString motivoUsuario() const
     {
         if (condicao == CondicaoBanco::Desconhecida)
@@ -72,15 +74,22 @@ struct SondaBanco {
     }
 };
 
+// Where the database file `arquivo` of the folder a path code names is
+// looked for: the code's database folder ("D" names the databases' "B").
+QString localDoBanco(const QString &arquivo, const QString &codigoPasta)
+{
+    QString code = codigoPasta;
+    const qsizetype d = code.indexOf(QLatin1Char('D'), 0, Qt::CaseInsensitive);
+    if (d >= 0)
+        code[d] = QLatin1Char('B');
+    return RetornaCaminho(code) + arquivo;
+}
+
 SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
 {
     SondaBanco s;
     try {
-        QString code = codigoPasta;
-        const qsizetype d = code.indexOf(QLatin1Char('D'), 0, Qt::CaseInsensitive);
-        if (d >= 0)
-            code[d] = QLatin1Char('B');
-        s.local = RetornaCaminho(code) + arquivo;
+        s.local = localDoBanco(arquivo, codigoPasta);
         const db::Sonda sonda = db::sondaConexao(s.local);
         s.motivo = sonda.motivo;
         s.emUso = sonda.emUso;
@@ -89,6 +98,41 @@ SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
     } catch (const AppError &e) {
         s.motivo = e.message();
     } catch (const std::exception &e) {
+        s.motivo = QString::fromLocal8Bit(e.what());
+    }
+    if (s.local.isEmpty())
+        s.local = arquivo;
+    return s;
+}
+
+// Opens `banco` on that file at once, told as the probe tells it: the
+// connection itself says whether the file is missing, unreadable or in use,
+// so that the database is attached once (embedded, the engine sets a
+// database up at its first attachment and tears it down at its last detach).
+// A failure is kept to be passed on.
+struct AberturaBanco : SondaBanco {
+    std::exception_ptr falha;
+};
+
+AberturaBanco AbreBanco(db::Database &banco, const QString &arquivo, const QString &codigoPasta)
+{
+    AberturaBanco s;
+    try {
+        s.local = localDoBanco(arquivo, codigoPasta);
+        banco.open(s.local, db::kUser, db::kPassword, db::limiteEsperaConexao());
+    } catch (const db::DbError &e) {
+        s.falha = std::current_exception();
+        s.motivo = e.message();
+        s.emUso = e.emUso();
+        if (!s.emUso)
+            s.condicao = condicaoBanco(e.codigos());
+        if (s.motivo.isEmpty())
+            s.motivo = QStringLiteral("a base de dados não abriu (código %1).").arg(e.gdsCode());
+    } catch (const AppError &e) {
+        s.falha = std::current_exception();
+        s.motivo = e.message();
+    } catch (const std::exception &e) {
+        s.falha = std::current_exception();
         s.motivo = QString::fromLocal8Bit(e.what());
     }
     if (s.local.isEmpty())
@@ -200,13 +244,8 @@ db::Database &Tdm::Conexao()
     if (!conexao_.isOpen()) {
         confereConfiguracao();
         const QString arquivo = QStringLiteral("KVOL") + anoConfigurado() + QStringLiteral(".FDB");
-        const QString local = settingsConexao().database;
-        SondaBanco sonda;
-        const auto tarefa = [&] {
-            sonda = SondaConexaoBanco(arquivo, QStringLiteral("D"));
-            if (sonda.abriu())
-                conexao_.open(local);
-        };
+        AberturaBanco sonda;
+        const auto tarefa = [&] { sonda = AbreBanco(conexao_, arquivo, QStringLiteral("D")); };
         if (espera())
             espera()(tarefa);
         else
@@ -231,16 +270,17 @@ db::Database &Tdm::ConexaoAnt()
 {
     if (!conexaoAnt_.isOpen()) {
         const QString arquivo = QStringLiteral("KVOL") + QString::number(anoAnterior()) + QStringLiteral(".FDB");
-        const SondaBanco sonda = SondaConexaoBanco(arquivo, QStringLiteral("DA"));
+        const AberturaBanco sonda = AbreBanco(conexaoAnt_, arquivo, QStringLiteral("DA"));
         recusaEmUso(sonda);
         if (sonda.ilegivel())
             throw AppError(mensagemBaseAnteriorIlegivel(sonda.local, sonda.motivoUsuario()));
-        if (!sonda.abriu())
+        if (!sonda.abriu()) {
             messageSink()->show(MessageKind::Warning, QStringLiteral("Atençao"),
                                 QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Serão utilizadas "
                                                "informações dos arquivos texto de Dezembro do ano anterior caso existam!"),
                                 MessageButton::Ok);
-        conexaoAnt_.open(settingsConexaoAnt().database);
+            std::rethrow_exception(sonda.falha);
+        }
     }
     return conexaoAnt_;
 }
@@ -249,12 +289,11 @@ db::Database &Tdm::ConexaoPCASP()
 {
     if (!conexaoPcasp_.isOpen()) {
         const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
-        const SondaBanco sonda = SondaConexaoBanco(arquivo, QStringLiteral("TD"));
+        const AberturaBanco sonda = AbreBanco(conexaoPcasp_, arquivo, QStringLiteral("TD"));
         recusaEmUso(sonda);
         if (!sonda.abriu())
             fatal(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
                   QStringLiteral("!!! O Sistema será finalizado."));
-        conexaoPcasp_.open(settingsConexaoPCASP().database);
     }
     return conexaoPcasp_;
 }

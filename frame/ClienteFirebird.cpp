@@ -13,14 +13,6 @@ namespace qorva::db {
 
 std::atomic<bool> clienteEncerrado{false};
 
-namespace {
-
-// A vector of the object interface may be longer than the classic array; every
-// vector ends with isc_arg_end, where the reading stops.
-constexpr std::size_t kFimDoVetor = 4096;
-
-} // namespace
-
 bool emUsoNoStatus(const ISC_STATUS *s, std::size_t n)
 {
     for (std::size_t i = 0; i + 1 < n && s[i] != isc_arg_end;) {
@@ -89,6 +81,13 @@ std::string parametrosConexao(const QString &user, const QString &password, int 
     return dpb;
 }
 
+QString linhaSemResposta(int limite, std::chrono::steady_clock::duration decorrido)
+{
+    if (limite <= 0 || decorrido < std::chrono::milliseconds(limite * 1000 - 500))
+        return {};
+    return QStringLiteral("O servidor não respondeu em %1 segundos.").arg(limite);
+}
+
 namespace {
 
 // The driver starts every transaction with the server's defaults and offers
@@ -107,7 +106,7 @@ template struct AcessoHandle<HandleTransacao, &soci::firebird_session_backend::t
 
 } // namespace
 
-[[noreturn]] void lancaStatus(const ISC_STATUS *status)
+DbError erroDoStatus(const ISC_STATUS *status)
 {
     char buffer[512];
     std::string texto;
@@ -117,9 +116,11 @@ template struct AcessoHandle<HandleTransacao, &soci::firebird_session_backend::t
             texto += '\n';
         texto += buffer;
     }
-    throw DbError(normaliseServerMessage(texto), static_cast<int>(isc_sqlcode(status)),
-                  codigosDoStatus(status, kFimDoVetor));
+    return DbError(normaliseServerMessage(texto), static_cast<int>(isc_sqlcode(status)),
+                   codigosDoStatus(status, kFimDoVetor));
 }
+
+[[noreturn]] void lancaStatus(const ISC_STATUS *status) { throw erroDoStatus(status); }
 
 soci::firebird_session_backend &backendDe(soci::session &s)
 {

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cfenv>
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -24,6 +25,7 @@
 namespace qorva::db {
 
 struct CodigosMotor;
+class DbError;
 
 // The client's entry points compare the thread's floating-point environment,
 // its sticky exception flags included, with the one they keep for the engine,
@@ -56,11 +58,17 @@ extern std::atomic<bool> clienteEncerrado;
 // the server's text; onde words one that has no text of its own.
 [[noreturn]] void relanca(const std::exception &e, const QString &onde = {});
 
-// A status vector of the client, as a DbError with its text and codes.
+// A status vector of the client, as a DbError with its text and codes:
+// erroDoStatus makes it, lancaStatus throws it.
+DbError erroDoStatus(const ISC_STATUS *status);
 [[noreturn]] void lancaStatus(const ISC_STATUS *status);
 
 // The error codes of a status vector of n places and the system's error number.
 CodigosMotor codigosDoStatus(const ISC_STATUS *s, std::size_t n);
+
+// A vector of the object interface may be longer than the classic array; every
+// vector ends with isc_arg_end, where the reading stops.
+inline constexpr std::size_t kFimDoVetor = 4096;
 
 // A status vector that tells of a database file held by another process:
 // the engine's lock of the file refused ("I/O error during "lock" operation")
@@ -70,6 +78,12 @@ bool emUsoNoStatus(const ISC_STATUS *s, std::size_t n);
 // The parameters of a connection as the client takes them: the account and
 // the Windows-1252 character set; a limit in seconds when given (above 0).
 std::string parametrosConexao(const QString &user, const QString &password, int limite);
+
+// The line that goes before the refusal of a connection attempt that took
+// decorrido and waited at most limite seconds (none when 0) for a server:
+// the client words a server that never answered as a refusal. Empty when
+// the attempt ended before the limit.
+QString linhaSemResposta(int limite, std::chrono::steady_clock::duration decorrido);
 
 // The status of a call of the client's object interface, its errors thrown
 // as the driver's are.

@@ -9,8 +9,10 @@
 #include "ReservaEscrita.h"
 #include "Win1252.h"
 
+#include <chrono>
 #include <mutex>
 #include <set>
+#include <utility>
 
 // The connection and its transactions: opening through the driver and the
 // client's object interface, the open connections closed at exit, and the
@@ -64,7 +66,60 @@ int aoEncerrarCliente(const int, const int, void *)
     return 0;
 }
 
+std::mutex observadorMutex;
+ObservadorConexao &observador()
+{
+    static ObservadorConexao o;
+    return o;
+}
+
+// This layer's connection through the client's object interface, waiting at
+// most limite seconds for a server when limite is above 0. A refusal is a
+// DbError: the file held by another process (emUso), or the engine's text,
+// after a line saying that the server never answered when the wait ran out
+// (the client words that as a refusal of its own).
+Firebird::IAttachment *anexa(const std::string &arquivo, const QString &location, const QString &user,
+                             const QString &password, int limite)
+{
+    avisaConexao(location);
+    const std::string dpb = parametrosConexao(user, password, limite);
+    EstadoObjetos estado;
+    Firebird::IProvider *provedor = Firebird::fb_get_master_interface()->getDispatcher();
+    const auto inicio = std::chrono::steady_clock::now();
+    Firebird::IAttachment *conexao =
+        provedor->attachDatabase(estado.ptr(), arquivo.c_str(), static_cast<unsigned>(dpb.size()),
+                                 reinterpret_cast<const unsigned char *>(dpb.data()));
+    provedor->release();
+    if (!(estado->getState() & Firebird::IStatus::STATE_ERRORS))
+        return conexao;
+    const ISC_STATUS *status = estado->getErrors();
+    const DbError erro = erroDoStatus(status);
+    if (emUsoNoStatus(status, kFimDoVetor))
+        throw DbError(mensagemBaseEmUso(location), erro.sqlCode(), erro.codigos(), true);
+    if (const QString semResposta = linhaSemResposta(limite, std::chrono::steady_clock::now() - inicio);
+        !semResposta.isEmpty())
+        throw DbError(semResposta + QLatin1Char('\n') + erro.message(), erro.sqlCode(), erro.codigos());
+    throw erro;
+}
+
 } // namespace
+
+void setObservadorConexao(ObservadorConexao o)
+{
+    std::lock_guard<std::mutex> trava(observadorMutex);
+    observador() = std::move(o);
+}
+
+void avisaConexao(const QString &location)
+{
+    ObservadorConexao o;
+    {
+        std::lock_guard<std::mutex> trava(observadorMutex);
+        o = observador();
+    }
+    if (o)
+        o(location);
+}
 
 Database::Database() = default;
 
@@ -76,7 +131,7 @@ Database::~Database()
     }
 }
 
-void Database::open(const QString &location, const QString &user, const QString &password)
+void Database::open(const QString &location, const QString &user, const QString &password, int limiteEspera)
 {
     close();
     motor::prepara();
@@ -89,12 +144,23 @@ void Database::open(const QString &location, const QString &user, const QString 
     const std::string cs = "service=" + valorConexao(arquivo) + " user=" + valorConexao(toWin1252Std(user)) +
                            " password=" + valorConexao(toWin1252Std(password)) +
                            " charset=WIN1252 decimals_as_strings=1";
+    Firebird::IAttachment *conexao = nullptr;
     try {
+        // This layer's connection first: its refusal is the one the caller
+        // reads, and an embedded database is set up once. The driver's own
+        // connection then joins it and gives way to it.
+        conexao = anexa(arquivo, location, user, password, limiteEspera);
         session_ = std::make_unique<soci::session>(soci::firebird, cs);
-        abreObjetos(arquivo, user, password);
+        entregaAoDriver(std::exchange(conexao, nullptr));
     } catch (const std::exception &e) {
         objetos_.reset();
         session_.reset();
+        if (conexao) {
+            EstadoObjetos estado;
+            conexao->detach(estado.ptr());
+            if (estado->getState() & Firebird::IStatus::STATE_ERRORS)
+                conexao->release();
+        }
         encerramento::aposUsoDoCliente(fechaConexoesAbertas);
         if (const auto *d = dynamic_cast<const DbError *>(&e))
             throw *d;
@@ -210,17 +276,10 @@ void Database::abandonStatement()
     }
 }
 
-void Database::abreObjetos(const std::string &arquivo, const QString &user, const QString &password)
+void Database::entregaAoDriver(Firebird::IAttachment *conexao)
 {
     soci::firebird_session_backend &backend = backendDe(*session_);
     EstadoObjetos estado;
-    const std::string dpb = parametrosConexao(user, password, 0);
-    Firebird::IProvider *provedor = Firebird::fb_get_master_interface()->getDispatcher();
-    Firebird::IAttachment *conexao =
-        provedor->attachDatabase(estado.ptr(), arquivo.c_str(), static_cast<unsigned>(dpb.size()),
-                                 reinterpret_cast<const unsigned char *>(dpb.data()));
-    provedor->release();
-    estado.verifica();
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = 0;
     if (fb_get_database_handle(status, &handle, conexao)) {

@@ -39,8 +39,11 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    void open(const QString &location, const QString &user = kUser,
-              const QString &password = kPassword);
+    // With limiteEspera above 0, a server that accepted the connection but
+    // does not answer is given up after that many seconds (the client's own
+    // wait is minutes), and the refusal says so first.
+    void open(const QString &location, const QString &user = kUser, const QString &password = kPassword,
+              int limiteEspera = 0);
     void close();
     bool isOpen() const;
     QString location() const { return location_; }
@@ -84,7 +87,8 @@ private:
     // client's object interface, whose row reads cost less than the driver's;
     // the driver works on the same connection and transaction by their handles.
     struct Objetos;
-    void abreObjetos(const std::string &arquivo, const QString &user, const QString &password);
+    // Hands this layer's connection to the driver in place of the driver's own.
+    void entregaAoDriver(Firebird::IAttachment *conexao);
     // Starts a transaction of this layer's when none is running, so that the
     // driver never starts one of its own.
     void garanteTransacao();
@@ -115,5 +119,13 @@ private:
 // Ends every open connection, undoing what is pending: the process is ending
 // (from the exit handler, on the thread that runs the program).
 void fechaConexoesAbertas();
+
+// Told of every connection this layer asks a database for (a connection's
+// opening or a probe), with the location asked, on the asking thread; none
+// when empty. For the tests that count them.
+using ObservadorConexao = std::function<void(const QString &location)>;
+void setObservadorConexao(ObservadorConexao observador);
+// Tells the observer, if any (the layer's own sources call it).
+void avisaConexao(const QString &location);
 
 } // namespace qorva::db

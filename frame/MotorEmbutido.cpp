@@ -1,6 +1,7 @@
 #include "MotorEmbutido.h"
 
 #include "ArquivoSaida.h"
+#include "BibliotecasIcu.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -144,6 +145,7 @@ QString prepara()
     static std::once_flag feito;
     static QString pasta;
     std::call_once(feito, [] {
+        preparaIcu();
         if (qEnvironmentVariableIsSet("FIREBIRD")) {
             pasta = qEnvironmentVariable("FIREBIRD");
             return;

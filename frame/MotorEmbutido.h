@@ -27,8 +27,9 @@ inline constexpr const char *kLimiteOrdenacao = "8M";
 // system's own configuration is then used as before.
 QString montaRaiz(const QString &raizSistema, const QString &pastaCache);
 
-// Once per process, before the database client's first use: points it at the
-// folder montaRaiz builds in the user's cache. A FIREBIRD variable already
+// Once per process, before the database client's first use: lists the
+// system's ICU libraries for the engine's search (BibliotecasIcu.h) and
+// points the client at the folder montaRaiz builds in the user's cache. A FIREBIRD variable already
 // set (an installation of the user's choice) is left as it is. The program
 // calls it before its threads start, as it changes the environment; the
 // database layer calls it before every connection, for the tools and tests.

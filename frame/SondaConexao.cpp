@@ -26,6 +26,7 @@ Sonda sondaConexao(const QString &location, const QString &user, const QString &
     const std::string dpb = parametrosConexao(user, password, limite);
     // The file name in the system's own encoding, as the connection passes it.
     const std::string caminho = findPathNoCase(location).toLocal8Bit().toStdString();
+    avisaConexao(location);
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = 0;
     const auto inicio = std::chrono::steady_clock::now();
@@ -49,10 +50,9 @@ Sonda sondaConexao(const QString &location, const QString &user, const QString &
     QString normalizado = normaliseServerMessage(motivo);
     if (normalizado.isEmpty())
         normalizado = QStringLiteral("a base de dados não abriu (código %1).").arg(status[1]);
-    // The client words a server that never answered as a refusal.
-    if (limite > 0 && std::chrono::steady_clock::now() - inicio >= std::chrono::milliseconds(limite * 1000 - 500))
-        normalizado = QStringLiteral("O servidor não respondeu em %1 segundos.").arg(limite) + QLatin1Char('\n') +
-                      normalizado;
+    if (const QString semResposta = linhaSemResposta(limite, std::chrono::steady_clock::now() - inicio);
+        !semResposta.isEmpty())
+        normalizado = semResposta + QLatin1Char('\n') + normalizado;
     return {normalizado, false, codigosDoStatus(status, std::size(status))};
 }
 

@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
+#include "ConexoesPedidas.h"
 #include "Inicio.h"
 #include "MessageSink.h"
 #include "OutroEscritor.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace qorva;
+using test::ConexoesPedidas;
 using test::PastaPequena;
 using test::SuiteFolder;
 
@@ -516,6 +518,58 @@ TEST(Connections, PreviousYearOpensOnFirstUseOrWarns)
         EXPECT_TRUE(sink.entries[0].text.startsWith(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior !")));
         // The current year goes on working.
         EXPECT_EQ(dm.Conexao().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2024");
+    }
+}
+
+// Each database is asked for once, whether it opens or not: the connection
+// itself tells that the file is missing, unreadable or in use, with no
+// attachment before it (embedded, each would set the database up and tear it
+// down again).
+TEST(Connections, EachDatabaseIsAskedForOnce)
+{
+    const QString atual = QStringLiteral("ARQ2024/KVOL2024.FDB");
+    const QString anterior = QStringLiteral("ARQ2023/KVOL2023.FDB");
+    const QString definicoes = QStringLiteral("TABDEF/TCE_PCASP.FDB");
+    const struct {
+        const char *caso;
+        SuiteFolder::Options opcoes;
+        QByteArray arquivoAtual; // written as the current year's file when not null
+        std::function<void()> usa;
+        QStringList pedidos; // below the program folder, in order
+    } casos[] = {
+        {"the three databases", SuiteFolder::Options{.previousYear = true}, QByteArray(),
+         [] {
+             Tdm dm;
+             EXPECT_EQ(dm.ConexaoAnt().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2023");
+             EXPECT_THROW(dm.ConexaoPCASP(), FatalError);
+         },
+         {atual, anterior, definicoes}},
+        {"no previous year", SuiteFolder::Options{}, QByteArray(),
+         [] {
+             Tdm dm;
+             EXPECT_THROW(dm.ConexaoAnt(), db::DbError);
+         },
+         {atual, anterior}},
+        {"no current year", SuiteFolder::Options{.currentYear = false}, QByteArray(),
+         [] { EXPECT_THROW(Tdm dm, FatalError); }, {atual}},
+        {"current year damaged", SuiteFolder::Options{.currentYear = false}, lixo(32768),
+         [] { EXPECT_THROW(Tdm dm, FatalError); }, {atual}},
+        {"the schema gate", SuiteFolder::Options{}, QByteArray(),
+         [] { Tdm dm{Tdm::ComPortaoEsquema{}}; }, {atual}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        SuiteFolder suite(c.opcoes);
+        if (!c.arquivoAtual.isNull())
+            gravaArquivo(suite.databasePath(2024), c.arquivoAtual);
+        RecordingMessageSink sink;
+        ScopedMessageSink scope(&sink);
+        QStringList esperados;
+        for (const QString &p : c.pedidos)
+            esperados << suite.folder() + p;
+        ConexoesPedidas pedidas;
+        c.usa();
+        EXPECT_EQ(pedidas.locais(), esperados);
     }
 }
 

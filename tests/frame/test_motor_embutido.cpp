@@ -1,5 +1,7 @@
 #include "Arquivos.h"
+#include "BibliotecasIcu.h"
 #include "MotorEmbutido.h"
+#include "SchemaInstaller.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -138,4 +140,78 @@ TEST(MotorEmbutido, TheEmbeddedEngineRunsOnTheProgramsFolder)
     EXPECT_EQ(lidas, 16000);
     EXPECT_TRUE(emOrdem);
     EXPECT_TRUE(inteiras);
+}
+
+// The engine asks the loader for ICU by a fixed list of names; only a name
+// the system has no file of, asked by name alone, is answered by the program.
+TEST(IcuDoSistema, OnlyIcuNamesTheSystemLacksAreAnswered)
+{
+    const QSet<QString> sistema{QStringLiteral("libicuuc.so.72"), QStringLiteral("libicuuc.so.72.1"),
+                                QStringLiteral("libicui18n.so.72"), QStringLiteral("libicui18n.so.72.1")};
+    const struct {
+        const char *nome;
+        QSet<QString> presentes;
+        bool ausente;
+    } casos[] = {
+        {"libicuuc.so.5", sistema, true},
+        {"libicuuc.so.5_2", sistema, true},
+        {"libicui18n.so.419", sistema, true},
+        {"libicuuc.so.72", sistema, false},
+        {"libicui18n.so.72", sistema, false},
+        // A path is the caller's own choice: the loader looks there.
+        {"/usr/lib/x86_64-linux-gnu/libicuuc.so.5", sistema, false},
+        {"libssl.so.3", sistema, false},
+        {"libicuuc.so", sistema, false},
+        // Nothing known of the system: the loader searches as it would.
+        {"libicuuc.so.5", {}, false},
+        {nullptr, sistema, false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(motor::icuAusente(c.nome, c.presentes), c.ausente) << (c.nome ? c.nome : "(nulo)");
+}
+
+// The loader's folders: its variable's first, then its configuration's with
+// the files it includes in place, then the system's; and the ICU files in them.
+TEST(IcuDoSistema, TheLoadersFoldersAndTheIcuFilesInThem)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    test::escreveArquivo(d + "/ld.so.conf", "# o sistema\ninclude conf.d/*.conf\n/opt/extra/lib  # outra\n\n");
+    test::escreveArquivo(d + "/conf.d/a.conf", "/opt/a/lib\n");
+    test::escreveArquivo(d + "/conf.d/b.conf", "/opt/b/lib\ninclude\t" + QFile::encodeName(d) + "/mais.conf\n");
+    test::escreveArquivo(d + "/conf.d/nao.txt", "/opt/nao\n");
+    test::escreveArquivo(d + "/mais.conf", "/opt/mais\n");
+    const QStringList esperadas{"/primeira", "/segunda", "/opt/a/lib", "/opt/b/lib", "/opt/mais", "/opt/extra/lib",
+                                "/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu", "/lib64", "/usr/lib64", "/lib",
+                                "/usr/lib"};
+    EXPECT_EQ(motor::pastasDoCarregador(d + "/ld.so.conf", "/primeira::/segunda:/primeira"), esperadas);
+    // Without the variable and the configuration, the system's alone.
+    EXPECT_EQ(motor::pastasDoCarregador(d + "/nenhum.conf", ""), esperadas.mid(6));
+
+    for (const char *nome : {"um/libicuuc.so.72", "um/libicuuc.so.72.1", "um/libicudata.so.72", "dois/libicui18n.so.72",
+                             "dois/libicuuc.so", "dois/libssl.so.3", "dois/libicu-le-hb.so.0.5"})
+        test::escreveArquivo(d + "/" + nome, "x");
+    QFile::link(d + "/um/libicuuc.so.72", d + "/dois/libicuuc.so.73");
+    const QSet<QString> esperados{"libicuuc.so.72", "libicuuc.so.72.1", "libicudata.so.72", "libicui18n.so.72",
+                                  "libicu-le-hb.so.0.5", "libicuuc.so.73"};
+    EXPECT_EQ(motor::bibliotecasIcu({d + "/um", d + "/dois", d + "/nenhuma"}), esperados);
+}
+
+// The engine this process runs still finds the system's ICU, and the names
+// it tried that the system lacks were answered without a search.
+TEST(IcuDoSistema, TheEngineFindsTheSystemsIcuWithoutSearchingTheRest)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/ICU.FDB");
+    schema::createDatabase(base);
+    db::Database db;
+    db.open(base);
+    if (motor::preparaIcu().isEmpty())
+        GTEST_SKIP() << "nenhuma biblioteca ICU nas pastas do carregador";
+    // A comparison that only ICU's collation makes: case and accents ignored.
+    const auto linha = db.first(QStringLiteral("SELECT CASE WHEN CAST('Ação' AS VARCHAR(10) CHARACTER SET UTF8) "
+                                               "COLLATE UNICODE_CI_AI = 'ACAO' THEN 1 ELSE 0 END FROM RDB$DATABASE"));
+    ASSERT_TRUE(linha.has_value());
+    EXPECT_EQ(linha->integer(0), 1);
+    EXPECT_GT(motor::pedidosIcuRecusados(), 0);
 }

@@ -1,10 +1,14 @@
 #include "BaseDados.h"
+#include "ConexoesPedidas.h"
+#include "Database.h"
 #include "Inicio.h"
 #include "SuiteFolder.h"
+#include "TrataErro.h"
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
+using test::ConexoesPedidas;
 using test::SuiteFolder;
 
 // The same connection code through a Firebird server: ./test starts one on
@@ -24,6 +28,44 @@ TEST(ServerConnection, SameCodeThroughAServer)
     EXPECT_EQ(protocol->text(0), "TCPv4");
     EXPECT_EQ(dm.ConexaoAnt().first("SELECT MEXER FROM CADCLI")->text(0), "2023");
     EXPECT_EQ(dm.cliente().text("CLNT1"), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+}
+
+// Through a server too the program asks for each database once.
+TEST(ServerConnection, EachDatabaseIsAskedForOnce)
+{
+    const QString server = qEnvironmentVariable("QORVA_TEST_SERVER");
+    if (server.isEmpty())
+        GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
+    SuiteFolder suite(SuiteFolder::Options{.previousYear = true, .servidor = server});
+    ConexoesPedidas pedidas;
+    Tdm dm;
+    EXPECT_EQ(dm.ConexaoAnt().first("SELECT MEXER FROM CADCLI")->text(0), "2023");
+    EXPECT_EQ(pedidas.locais(), QStringList({server + ":" + suite.databasePath(2024),
+                                             server + ":" + suite.databasePath(2023)}));
+}
+
+// A password the server refuses is told in the server's words at the one
+// attachment, neither as a file in use nor as a condition of the file.
+TEST(ServerConnection, AWrongPasswordIsToldAtTheOneAttachment)
+{
+    const QString server = qEnvironmentVariable("QORVA_TEST_SERVER");
+    if (server.isEmpty())
+        GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
+    SuiteFolder suite(SuiteFolder::Options{.servidor = server});
+    const QString local = server + ":" + suite.databasePath(2024);
+    ConexoesPedidas pedidas;
+    db::Database db;
+    try {
+        db.open(local, db::kUser, QStringLiteral("errada"), 15);
+        ADD_FAILURE() << "should be refused";
+    } catch (const db::DbError &e) {
+        EXPECT_FALSE(e.emUso());
+        EXPECT_EQ(e.message(), QStringLiteral("Your user name and password are not defined. Ask your database "
+                                              "administrator to set up a Firebird login."));
+        EXPECT_EQ(condicaoBanco(e.codigos()), CondicaoBanco::Desconhecida);
+    }
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(pedidas.locais(), QStringList{local});
 }
 
 TEST(ServerConnection, EmbeddedWhenNoServerIsConfigured)
