@@ -181,9 +181,9 @@ QByteArray LinhaTipada::blob(int i) const
         // Up to the size the blob gave; a blob that gave none grows until its end.
         while (total == 0 || lidos < total) {
             if (lidos == bytes.size())
-                bytes.resize(lidos + 65536);
+                bytes.resize(lidos + kSegmentoBlob);
             unsigned short segmento = 0;
-            const auto pede = static_cast<unsigned short>(std::min<qsizetype>(bytes.size() - lidos, 65535));
+            const auto pede = static_cast<unsigned short>(std::min<qsizetype>(bytes.size() - lidos, kSegmentoBlob));
             const ISC_STATUS r = isc_get_segment(status, h, &segmento, pede, bytes.data() + lidos);
             lidos += segmento;
             if (r == isc_segstr_eof)

@@ -44,8 +44,11 @@ public:
     void blob(int i, const std::function<void(QByteArrayView)> &parte) const;
     // The same, each segment read straight into the room espaco gives just
     // before (kSegmentoBlob bytes at least): a caller that keeps the bytes
-    // in rooms of its own takes them without another copy.
-    static constexpr unsigned short kSegmentoBlob = 65535;
+    // in rooms of its own takes them without another copy. A segment is
+    // asked for in 32 KB: a server answers a request of the largest segment
+    // (64 KB) from memory it maps and unmaps for each one, and delivers a
+    // document at a third of the speed it keeps with half that.
+    static constexpr unsigned short kSegmentoBlob = 32768;
     void blob(int i, const std::function<char *()> &espaco, const std::function<void(QByteArrayView)> &parte) const;
 
 private:
