@@ -27,6 +27,7 @@ struct Database::Objetos {
     Firebird::IAttachment *conexao = nullptr;
     Firebird::ITransaction *transacao = nullptr;
     isc_tr_handle handle = 0; // the driver's handle of transacao
+    std::string arquivo, parametros; // as the connection was opened
 };
 
 namespace {
@@ -239,6 +240,15 @@ void Database::abreObjetos(const std::string &arquivo, const QString &user, cons
     conexao->addRef();
     objetos_ = std::make_unique<Objetos>();
     objetos_->conexao = conexao;
+    objetos_->arquivo = arquivo;
+    objetos_->parametros = dpb;
+}
+
+std::pair<std::string, std::string> Database::acessoLeitores() const
+{
+    if (!objetos_)
+        throw DbError(QStringLiteral("Conexão com a base de dados não está aberta."));
+    return {objetos_->arquivo, objetos_->parametros};
 }
 
 void Database::esqueceTransacao()

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace qorva::db {
 
 struct ColunaTipada;
+class LeitorDocumentos;
 
 // One row of a statement read by Database::percorre: the values stay as the
 // database client wrote them, typed as the statement describes its columns,
@@ -21,7 +23,8 @@ struct ColunaTipada;
 // the call that receives it. Made for statements that
 // read hundreds of thousands of rows, or many attached documents: a blob
 // column is read only when asked for, straight from the database into the
-// bytes handed back.
+// bytes handed back (or, for the columns percorre was asked to read ahead,
+// from the documents already on their way).
 class LinhaTipada {
 public:
     int columnCount() const;
@@ -58,6 +61,8 @@ private:
     const char *imagem_ = nullptr; // the row as the client wrote it
     void *conexao_ = nullptr;  // the client's database handle
     void *transacao_ = nullptr; // and the statement's transaction handle
+    LeitorDocumentos *documentos_ = nullptr; // documents read ahead, when asked for
+    std::size_t ordem_ = 0;                  // the row's place in the statement, from 0
 };
 
 } // namespace qorva::db
