@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStringList>
 
 using namespace qorva;
@@ -21,8 +22,34 @@ namespace {
 int usage(const QString &problem)
 {
     return linha::uso(problem, QStringLiteral("Uso: licitacon_run --home PASTA (--entity N | --group N) "
-                                              "--end DD/MM/AAAA [--root PASTA] [--stop-after K] [--await-signal-in ARQUIVO]"));
+                                              "--end DD/MM/AAAA [--root PASTA] [--stop-after K] [--await-signal-in ARQUIVO] "
+                                              "[--tempos]"));
 }
+
+// With --tempos, the seconds each file took, from its start to its final
+// state, on the error stream; the other observer (a stop) still hears every row.
+class TemposArquivos : public exportacao::ObservadorExportacao {
+public:
+    explicit TemposArquivos(exportacao::ObservadorExportacao *outro) : outro_(outro) {}
+    void linhaStatus(int indice, const exportacao::LinhaStatus &l) override
+    {
+        if (l.estado == exportacao::EstadoArquivo::Preenchendo)
+            relogio_.start();
+        else if (relogio_.isValid())
+            err(QStringLiteral("%1\t%2 s").arg(l.arquivo).arg(double(relogio_.nsecsElapsed()) / 1e9, 0, 'f', 3));
+        if (outro_)
+            outro_->linhaStatus(indice, l);
+    }
+    void legenda(const QString &texto) override
+    {
+        if (outro_)
+            outro_->legenda(texto);
+    }
+
+private:
+    exportacao::ObservadorExportacao *outro_;
+    QElapsedTimer relogio_;
+};
 
 } // namespace
 
@@ -37,6 +64,7 @@ int main(int argc, char **argv)
     QString home, root, entity, group, end;
     int stopAfter = 0;
     QString esperaSinal;
+    bool tempos = false;
     const QString problema = linha::Opcoes()
                                  .texto(QStringLiteral("--home"), &home)
                                  .texto(QStringLiteral("--entity"), &entity)
@@ -45,6 +73,7 @@ int main(int argc, char **argv)
                                  .texto(QStringLiteral("--root"), &root)
                                  .numero(QStringLiteral("--stop-after"), &stopAfter)
                                  .texto(QStringLiteral("--await-signal-in"), &esperaSinal)
+                                 .chave(QStringLiteral("--tempos"), &tempos)
                                  .le(args);
     if (!problema.isEmpty())
         return usage(problema);
@@ -59,7 +88,11 @@ int main(int argc, char **argv)
         lic.arquivoConfiguracao.clear();
         const linha::InterrompeAoPedido interrompe(lic.execucao());
         linha::ParaDepois parada([&] { lic.Parar(); }, stopAfter, esperaSinal);
-        if (stopAfter > 0 || !esperaSinal.isEmpty())
+        const bool para = stopAfter > 0 || !esperaSinal.isEmpty();
+        TemposArquivos cronometro(para ? &parada : nullptr);
+        if (tempos)
+            lic.setObservador(&cronometro);
+        else if (para)
             lic.setObservador(&parada);
 
         licitacon::PedidoLicitaCon pedido;

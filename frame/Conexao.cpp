@@ -29,6 +29,7 @@ struct Database::Objetos {
     Firebird::IAttachment *conexao = nullptr;
     Firebird::ITransaction *transacao = nullptr;
     isc_tr_handle handle = 0; // the driver's handle of transacao
+    std::string arquivo, parametros; // as the connection was opened
 };
 
 namespace {
@@ -298,6 +299,15 @@ void Database::entregaAoDriver(Firebird::IAttachment *conexao)
     conexao->addRef();
     objetos_ = std::make_unique<Objetos>();
     objetos_->conexao = conexao;
+    objetos_->arquivo = arquivo;
+    objetos_->parametros = dpb;
+}
+
+std::pair<std::string, std::string> Database::acessoLeitores() const
+{
+    if (!objetos_)
+        throw DbError(QStringLiteral("Conexão com a base de dados não está aberta."));
+    return {objetos_->arquivo, objetos_->parametros};
 }
 
 void Database::esqueceTransacao()

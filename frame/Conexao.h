@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace soci {
@@ -58,6 +59,22 @@ public:
     // on the rows already read (fn itself always runs on the caller's thread).
     // Meanwhile fn must not end or change the connection's transaction.
     void percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn);
+    // The same, the documents of the blob columns listed read ahead of fn
+    // on a few connections of their own while fn writes the ones before:
+    // through a server a connection waits for the answer to each segment
+    // before it asks for the next. Each document comes to fn's
+    // LinhaTipada::blob as it would from the statement, in the statement's
+    // snapshot; memory stays at a few megabytes whatever the documents.
+    struct DocumentosAdiante {
+        std::vector<int> colunas;
+        // Connections reading them; when not given, kConexoesDocumentos
+        // through a server and none for a database opened here, whose
+        // documents come as fast as they are copied.
+        std::optional<std::size_t> conexoes;
+    };
+    static constexpr std::size_t kConexoesDocumentos = 4;
+    void percorre(const Sql &sql, const DocumentosAdiante &documentos,
+                  const std::function<void(const LinhaTipada &)> &fn);
     // The same typed rows of a table read straight by the engine, without
     // the statement layer between the rows and the caller: the layer moves
     // each value once more and costs as much again as a scan of the table
@@ -104,6 +121,9 @@ private:
     // failed.
     using LeituraObjetos = std::function<void(Firebird::IAttachment *conexao, Firebird::ITransaction *transacao)>;
     void leituraTipada(const LeituraObjetos &le, const std::function<void()> &encerra);
+    // The database file as the client opened it and the connection's
+    // parameters, for the connections that read documents ahead.
+    std::pair<std::string, std::string> acessoLeitores() const;
     // Rows one by one until fn answers false.
     void scan(const Sql &sql, const std::function<bool(const Row &)> &fn);
     soci::session &session();

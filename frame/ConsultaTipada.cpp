@@ -4,6 +4,7 @@
 #include "ColunaTipada.h"
 #include "ErroBanco.h"
 #include "LeituraAntecipada.h"
+#include "LeituraDocumentos.h"
 #include "TextoRecusado.h"
 #include "Win1252.h"
 
@@ -198,9 +199,23 @@ std::vector<ColunaTipada> descreveColunas(Firebird::IStatement *comando, Objeto<
     return colunas;
 }
 
+// A database reached through a server ("host:path", "host/port:path",
+// "\\host\path"), not a file opened here (a path, or "C:\path").
+bool viaServidor(const std::string &arquivo)
+{
+    const std::size_t doisPontos = arquivo.find(':');
+    return (doisPontos != std::string::npos && doisPontos > 1) || arquivo.rfind("\\\\", 0) == 0;
+}
+
 } // namespace
 
 void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn)
+{
+    percorre(sql, DocumentosAdiante{}, fn);
+}
+
+void Database::percorre(const Sql &sql, const DocumentosAdiante &adiante,
+                        const std::function<void(const LinhaTipada &)> &fn)
 {
     Objeto<Firebird::IStatement> comando;
     Objeto<Firebird::IResultSet> cursor;
@@ -221,6 +236,22 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
                                        parametros.mensagem.empty() ? nullptr : parametros.mensagem.data(),
                                        formato.p, 0);
         estado.verifica();
+        for (int c : adiante.colunas)
+            if (c < 0 || static_cast<std::size_t>(c) >= colunas.size() ||
+                colunas[static_cast<std::size_t>(c)].tipo != SQL_BLOB)
+                throw DbError(QStringLiteral("A coluna %1 do comando não é um documento (blob).").arg(c + 1));
+        // Made once the statement's transaction reads: the documents' ids
+        // stay alive in it until the readers end, before it may.
+        std::unique_ptr<LeitorDocumentos> documentos;
+        if (!adiante.colunas.empty()) {
+            auto acesso = acessoLeitores();
+            const std::size_t conexoes =
+                adiante.conexoes.value_or(viaServidor(acesso.first) ? kConexoesDocumentos : std::size_t{0});
+            if (conexoes > 0)
+                documentos = std::make_unique<LeitorDocumentos>(
+                    LeitorDocumentos::Acesso{std::move(acesso.first), std::move(acesso.second)}, adiante.colunas,
+                    conexoes);
+        }
         EstadoObjetos estadoBusca;
         LeituraAntecipada::entrega(
             session(), {alinhada(mensagem), 1, 0},
@@ -233,7 +264,7 @@ void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipa
                 estadoBusca.verifica();
                 return 0;
             },
-            colunas, fn);
+            colunas, fn, documentos.get(), adiante.colunas);
     };
     // Both end before the connection's transaction may.
     leituraTipada(le, [&] {

@@ -2,6 +2,7 @@
 
 #include "ClienteFirebird.h"
 #include "ColunaTipada.h"
+#include "LeituraDocumentos.h"
 
 #include <algorithm>
 #include <array>
@@ -87,10 +88,11 @@ public:
         });
     }
 
-    // Hands each row read, in order, to fn; a fetch failure is thrown after
+    // Hands each row read, in order, to fn, each batch first to antes (its
+    // rows one after another, and how many); a fetch failure is thrown after
     // the rows read before it.
-    template <typename Fn>
-    void entrega(Fn fn)
+    template <typename Antes, typename Fn>
+    void entrega(Antes antes, Fn fn)
     {
         for (;;) {
             std::size_t i;
@@ -107,6 +109,7 @@ public:
                 cheios_.pop_front();
             }
             const Lote &l = lotes_[i];
+            antes(l.dados.data(), l.linhas);
             for (std::size_t k = 0; k < l.linhas; ++k)
                 fn(l.dados.data() + k * tamanhoLinha_);
             {
@@ -162,7 +165,8 @@ private:
 void LeituraAntecipada::entrega(soci::session &sessao, const Forma &forma,
                                 const std::function<std::size_t(char *)> &busca,
                                 const std::vector<ColunaTipada> &colunas,
-                                const std::function<void(const LinhaTipada &)> &fn)
+                                const std::function<void(const LinhaTipada &)> &fn, LeitorDocumentos *documentos,
+                                const std::vector<int> &colunasDocumento)
 {
     soci::firebird_session_backend &backend = backendDe(sessao);
     // Read on this thread first and then on the helper, never on both at once.
@@ -175,8 +179,25 @@ void LeituraAntecipada::entrega(soci::session &sessao, const Forma &forma,
     linha.colunas_ = &colunas;
     linha.conexao_ = &backend.dbhp_;
     linha.transacao_ = &handleDoDriver(backend);
-    leitura.entrega([&](const char *l) {
+    linha.documentos_ = documentos;
+    std::vector<const ISC_QUAD *> ids(colunasDocumento.size());
+    const auto antes = [&](const char *dados, std::size_t linhas) {
+        if (!documentos)
+            return;
+        for (std::size_t k = 0; k < linhas; ++k) {
+            const char *imagem = dados + k * forma.tamanhoLinha;
+            for (std::size_t c = 0; c < colunasDocumento.size(); ++c) {
+                const ColunaTipada &coluna = colunas[static_cast<std::size_t>(colunasDocumento[c])];
+                const bool nulo = lido<short>(imagem + coluna.indicador) < 0;
+                ids[c] = nulo ? nullptr : reinterpret_cast<const ISC_QUAD *>(imagem + coluna.dados);
+            }
+            documentos->acrescenta(ids);
+        }
+    };
+    std::size_t ordem = 0;
+    leitura.entrega(antes, [&](const char *l) {
         linha.imagem_ = l;
+        linha.ordem_ = ordem++;
         fn(linha);
     });
 }

@@ -15,6 +15,7 @@ class session;
 namespace qorva::db {
 
 struct ColunaTipada;
+class LeitorDocumentos;
 
 // Typed rows read ahead of the caller on a helper thread, a batch at a time.
 class LeituraAntecipada {
@@ -28,9 +29,11 @@ public:
     };
     // Hands the rows busca reads (it answers how many it placed) to fn as
     // typed rows of colunas, their blobs read through sessao's connection
-    // and transaction.
+    // and transaction; with documentos, the documents of the columns it
+    // lists are handed to it a batch of rows ahead of fn, to read them ahead.
     static void entrega(soci::session &sessao, const Forma &forma, const std::function<std::size_t(char *)> &busca,
-                        const std::vector<ColunaTipada> &colunas, const std::function<void(const LinhaTipada &)> &fn);
+                        const std::vector<ColunaTipada> &colunas, const std::function<void(const LinhaTipada &)> &fn,
+                        LeitorDocumentos *documentos = nullptr, const std::vector<int> &colunasDocumento = {});
 };
 
 } // namespace qorva::db

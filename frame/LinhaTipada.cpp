@@ -3,6 +3,7 @@
 #include "ClienteFirebird.h"
 #include "ColunaTipada.h"
 #include "ErroBanco.h"
+#include "LeituraDocumentos.h"
 #include "Win1252.h"
 
 #include <memory>
@@ -163,8 +164,21 @@ QByteArray LinhaTipada::blob(int i) const
         return {};
     if (c.tipo != SQL_BLOB)
         throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
-    // The size first, so the bytes land once in a buffer of their own size.
     QByteArray bytes;
+    if (documentos_) {
+        // Read ahead: the pieces as they come, each room the next stretch of bytes.
+        constexpr auto kSala = static_cast<qsizetype>(LeitorDocumentos::kSegmento);
+        const bool lido = documentos_->le(
+            ordem_, i,
+            [&] {
+                bytes.resize(bytes.size() + kSala);
+                return bytes.data() + bytes.size() - kSala;
+            },
+            [&](QByteArrayView parte) { bytes.resize(parte.data() - bytes.constData() + parte.size()); });
+        if (lido)
+            return bytes;
+    }
+    // The size first, so the bytes land once in a buffer of their own size.
     comBlob(lido<ISC_QUAD>(imagem_ + c.dados), conexao_, transacao_, [&](isc_blob_handle *h) {
         ISC_STATUS_ARRAY status{};
         const char pedido[] = {isc_info_blob_total_length};
@@ -181,9 +195,9 @@ QByteArray LinhaTipada::blob(int i) const
         // Up to the size the blob gave; a blob that gave none grows until its end.
         while (total == 0 || lidos < total) {
             if (lidos == bytes.size())
-                bytes.resize(lidos + 65536);
+                bytes.resize(lidos + kSegmentoBlob);
             unsigned short segmento = 0;
-            const auto pede = static_cast<unsigned short>(std::min<qsizetype>(bytes.size() - lidos, 65535));
+            const auto pede = static_cast<unsigned short>(std::min<qsizetype>(bytes.size() - lidos, kSegmentoBlob));
             const ISC_STATUS r = isc_get_segment(status, h, &segmento, pede, bytes.data() + lidos);
             lidos += segmento;
             if (r == isc_segstr_eof)
@@ -214,6 +228,8 @@ void LinhaTipada::blob(int i, const std::function<char *()> &espaco,
         return;
     if (c.tipo != SQL_BLOB)
         throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
+    if (documentos_ && documentos_->le(ordem_, i, espaco, parte))
+        return;
     comBlob(lido<ISC_QUAD>(imagem_ + c.dados), conexao_, transacao_, [&](isc_blob_handle *h) {
         ISC_STATUS_ARRAY status{};
         for (;;) {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace qorva::db {
 
 struct ColunaTipada;
+class LeitorDocumentos;
 
 // One row of a statement read by Database::percorre: the values stay as the
 // database client wrote them, typed as the statement describes its columns,
@@ -21,7 +23,8 @@ struct ColunaTipada;
 // the call that receives it. Made for statements that
 // read hundreds of thousands of rows, or many attached documents: a blob
 // column is read only when asked for, straight from the database into the
-// bytes handed back.
+// bytes handed back (or, for the columns percorre was asked to read ahead,
+// from the documents already on their way).
 class LinhaTipada {
 public:
     int columnCount() const;
@@ -44,8 +47,11 @@ public:
     void blob(int i, const std::function<void(QByteArrayView)> &parte) const;
     // The same, each segment read straight into the room espaco gives just
     // before (kSegmentoBlob bytes at least): a caller that keeps the bytes
-    // in rooms of its own takes them without another copy.
-    static constexpr unsigned short kSegmentoBlob = 65535;
+    // in rooms of its own takes them without another copy. A segment is
+    // asked for in 32 KB: a server answers a request of the largest segment
+    // (64 KB) from memory it maps and unmaps for each one, and delivers a
+    // document at a third of the speed it keeps with half that.
+    static constexpr unsigned short kSegmentoBlob = 32768;
     void blob(int i, const std::function<char *()> &espaco, const std::function<void(QByteArrayView)> &parte) const;
 
 private:
@@ -55,6 +61,8 @@ private:
     const char *imagem_ = nullptr; // the row as the client wrote it
     void *conexao_ = nullptr;  // the client's database handle
     void *transacao_ = nullptr; // and the statement's transaction handle
+    LeitorDocumentos *documentos_ = nullptr; // documents read ahead, when asked for
+    std::size_t ordem_ = 0;                  // the row's place in the statement, from 0
 };
 
 } // namespace qorva::db

@@ -392,7 +392,7 @@ void GeraDocumentoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
     // Read once through typed rows: each document goes from the database
     // straight to its file, a segment at a time; the records wait aside
     // until the header can carry their count.
-    servicos.db().percorre(ConsultaDOCUMENTO_CON(ctx), [&](const db::LinhaTipada &r) {
+    servicos.db().percorre(ConsultaDOCUMENTO_CON(ctx), {.colunas = {kArqDigital}}, [&](const db::LinhaTipada &r) {
         const QString evento = TiraEspaco(r.text(kCdTipoEvento));
         const QString tipoDoc = r.text(kCdTipoDocumento).trimmed();
         // Events whose document is optional: nothing is saved when they have

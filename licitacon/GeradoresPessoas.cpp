@@ -234,7 +234,7 @@ void GeraComissao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
     // Read once through typed rows: each document goes from the database
     // straight to its file; the records wait aside until the header can
     // carry their count.
-    servicos.db().percorre(ConsultaCOMISSAO(ctx), [&](const db::LinhaTipada &r) {
+    servicos.db().percorre(ConsultaCOMISSAO(ctx), {.colunas = {comissao::ARQDIGITAL}}, [&](const db::LinhaTipada &r) {
         using namespace comissao;
         auto t = [&](comissao::Coluna coluna) { return r.text(coluna); };
         const QString numero = t(NR_COMISSAO);

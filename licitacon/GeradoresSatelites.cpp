@@ -397,7 +397,7 @@ void GeraDocumentoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
     // straight to its file, a segment at a time; the records wait aside
     // until the header can carry their count.
     constexpr int kNome = 4, kDocumento = 10;
-    servicos.db().percorre(ConsultaDOCUMENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
+    servicos.db().percorre(ConsultaDOCUMENTO_LIC(ctx), {.colunas = {kDocumento}}, [&](const db::LinhaTipada &r) {
         // A document without an extension has no name to be saved under.
         constexpr int kNumero = 0, kAno = 1, kSequencia = 7;
         QString nome = r.text(kNome);
