@@ -19,28 +19,48 @@ QString nomeParametro(int linha, int coluna, int colunas)
     return QStringLiteral("P") + QString::number(linha * colunas + coluna);
 }
 
-// The statement that inserts n rows, each value a parameter of its column's
-// type ("TYPE OF COLUMN"), so that the engine converts and checks a value as
-// it does for a mark of a one-row INSERT.
-QString textoDoBloco(const QString &tabela, const QStringList &colunas, int linhas, bool corpo = true)
+// Row r of a block: its parameters' declarations and its INSERT.
+struct PartesDaLinha {
+    QString declaracoes;
+    QString insercao;
+};
+
+PartesDaLinha partesDaLinha(const QString &tabela, const QStringList &colunas, int r)
 {
     const int n = static_cast<int>(colunas.size());
     QStringList declaracoes;
-    QStringList insercoes;
-    const QString inicio = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") +
-                           colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
-    for (int r = 0; r < linhas; ++r) {
-        QStringList valores;
-        for (int c = 0; c < n; ++c) {
-            const QString nome = nomeParametro(r, c, n);
-            declaracoes << nome + QStringLiteral(" TYPE OF COLUMN ") + tabela + QLatin1Char('.') + colunas[c] +
-                               QStringLiteral(" = ?");
-            valores << QLatin1Char(':') + nome;
-        }
-        insercoes << inicio + valores.join(QStringLiteral(", ")) + QStringLiteral(");");
+    QStringList valores;
+    for (int c = 0; c < n; ++c) {
+        const QString nome = nomeParametro(r, c, n);
+        declaracoes << nome + QStringLiteral(" TYPE OF COLUMN ") + tabela + QLatin1Char('.') + colunas[c] +
+                           QStringLiteral(" = ?");
+        valores << QLatin1Char(':') + nome;
     }
-    return QStringLiteral("EXECUTE BLOCK (") + declaracoes.join(QStringLiteral(", ")) + QStringLiteral(") AS BEGIN ") +
-           (corpo ? insercoes.join(QLatin1Char(' ')) : QString()) + QStringLiteral(" END");
+    return {declaracoes.join(QStringLiteral(", ")),
+            QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas.join(QStringLiteral(", ")) +
+                QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) + QStringLiteral(");")};
+}
+
+const QString kInicioBloco = QStringLiteral("EXECUTE BLOCK (");
+const QString kCorpoBloco = QStringLiteral(") AS BEGIN ");
+const QString kFimBloco = QStringLiteral(" END");
+
+// The statement that inserts n rows, each value a parameter of its column's
+// type ("TYPE OF COLUMN"), so that the engine converts and checks a value as
+// it does for a mark of a one-row INSERT. Without its body (corpo false) it
+// has the same parameters and inserts nothing.
+QString textoDoBloco(const QString &tabela, const QStringList &colunas, int linhas, bool corpo = true)
+{
+    QStringList declaracoes;
+    QStringList insercoes;
+    for (int r = 0; r < linhas; ++r) {
+        PartesDaLinha p = partesDaLinha(tabela, colunas, r);
+        declaracoes << std::move(p.declaracoes);
+        if (corpo)
+            insercoes << std::move(p.insercao);
+    }
+    return kInicioBloco + declaracoes.join(QStringLiteral(", ")) + kCorpoBloco + insercoes.join(QLatin1Char(' ')) +
+           kFimBloco;
 }
 
 // The bytes a row takes in the block's input message, over-estimated: each
@@ -56,17 +76,17 @@ int bytesDaLinha(const XSQLDA &marcas)
     return std::max(bytes, 1);
 }
 
-// The most rows whose statement's text stays within the limit.
+// The most rows whose statement's text stays within the limit (names and
+// keywords are ASCII: a character is a byte).
 int linhasPeloTexto(const QString &tabela, const QStringList &colunas, int maximo)
 {
-    const int fixo = static_cast<int>(textoDoBloco(tabela, colunas, 0).size());
+    qsizetype tamanho = kInicioBloco.size() + kCorpoBloco.size() + kFimBloco.size();
     int linhas = 0;
-    int tamanho = fixo;
     while (linhas < maximo) {
-        // A row's text grows with its parameters' numbers: the last row of
-        // the block is the longest.
-        const int proxima = static_cast<int>(textoDoBloco(tabela, colunas, linhas + 1).size()) -
-                            static_cast<int>(textoDoBloco(tabela, colunas, linhas).size());
+        // A row's text grows with its parameters' numbers; each joins the
+        // others with a separator of two characters at most.
+        const PartesDaLinha p = partesDaLinha(tabela, colunas, linhas);
+        const qsizetype proxima = p.declaracoes.size() + 2 + p.insercao.size() + 1;
         if (tamanho + proxima > InsercaoEmLote::kTextoMaximo)
             break;
         tamanho += proxima;

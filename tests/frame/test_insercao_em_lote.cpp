@@ -293,6 +293,82 @@ TEST_F(InsercaoEmLote, ARefusedBlockLeavesNothingAndSaysWhy)
     }
 }
 
+// A block stays within what the engine takes in one statement (its text,
+// its input message, its tables' contexts) whichever of the three a table's
+// rows fill first, and a table of rows larger than a block's share still
+// gets rows one at a time.
+TEST_F(InsercaoEmLote, BlocksFitTheEngineWhicheverLimitComesFirst)
+{
+    QStringList longas;
+    QStringList nomesLongos;
+    for (int c = 0; c < 40; ++c) {
+        nomesLongos << QStringLiteral("COLUNA_DE_NOME_BEM_COMPRIDO_%1").arg(c, 2, 10, QLatin1Char('0'));
+        longas << nomesLongos.back() + QStringLiteral(" INTEGER");
+    }
+    const struct {
+        const char *nome;
+        QString colunas;     // the table's
+        QStringList nomes;   // those written
+        int texto;           // the length of each text value (T, U)
+        int minimo, maximo;  // the rows a block may carry
+    } casos[] = {
+        // 8 KB of text a row: a few rows fill half the 64 KB message.
+        {"wide rows", QStringLiteral("ID INTEGER, T VARCHAR(8000)"), {"ID", "T"}, 8000, 2, 7},
+        // Two wide columns: one row is more than half the message.
+        {"rows wider than a block", QStringLiteral("ID INTEGER, T VARCHAR(16000), U VARCHAR(16000)"),
+         {"ID", "T", "U"}, 16000, 1, 1},
+        // 40 columns of long names: about 4 KB of statement a row.
+        {"long statements", QStringLiteral("ID INTEGER, ") + longas.join(QStringLiteral(", ")),
+         QStringList{"ID"} + nomesLongos, 0, 5, 15},
+        // Narrow rows: the cap of rows, far below the 256 contexts.
+        {"narrow rows", QStringLiteral("ID INTEGER, X SMALLINT"), {"ID", "X"}, 0,
+         db::InsercaoEmLote::kLinhasMaximas, db::InsercaoEmLote::kLinhasMaximas},
+    };
+    {
+        db::Database dono;
+        dono.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        int i = 0;
+        for (const auto &c : casos) {
+            dono.execute(QStringLiteral("CREATE TABLE LIMITE_%1 (%2)").arg(i).arg(c.colunas));
+            dono.execute(QStringLiteral("GRANT ALL ON LIMITE_%1 TO USER AYJPKCV5").arg(i++));
+        }
+    }
+    for (const QString &local : locais(t.path())) {
+        db::Database db;
+        db.open(local);
+        int i = 0;
+        for (const auto &c : casos) {
+            SCOPED_TRACE(local.toStdString() + " " + c.nome);
+            const QString tabela = QStringLiteral("LIMITE_%1").arg(i++);
+            db.execute(QStringLiteral("DELETE FROM ") + tabela);
+            db::Transaction tx(db);
+            db::InsercaoEmLote lote(db, tabela, c.nomes);
+            EXPECT_GE(lote.linhasPorBloco(), c.minimo);
+            EXPECT_LE(lote.linhasPorBloco(), c.maximo);
+            const int linhas = 2 * lote.linhasPorBloco() + 1;
+            for (int r = 1; r <= linhas; ++r) {
+                db::Params v{qint64(r)};
+                for (qsizetype k = 1; k < c.nomes.size(); ++k)
+                    v.push_back(c.nomes[k].size() == 1 && c.nomes[k] != QLatin1String("X")
+                                    ? db::Value(QString(c.texto, QLatin1Char('z')))
+                                    : db::Value(qint64(r * k)));
+                lote.adiciona(v);
+            }
+            lote.conclui();
+            tx.commit();
+            // Every row there (IDs 1 to n), the widest values whole.
+            const auto n = db.first(QStringLiteral("SELECT COUNT(*), SUM(ID), MIN(ID), MAX(ID) FROM ") + tabela);
+            EXPECT_EQ(n->integer(0), linhas);
+            EXPECT_EQ(n->integer(1), qint64(linhas) * (linhas + 1) / 2);
+            if (c.texto > 0) {
+                const auto t = db.first(QStringLiteral("SELECT MIN(CHAR_LENGTH(T)), MAX(CHAR_LENGTH(T)) FROM ") + tabela);
+                EXPECT_EQ(t->integer(0), c.texto);
+                EXPECT_EQ(t->integer(1), c.texto);
+            }
+        }
+    }
+}
+
 TEST_F(InsercaoEmLote, RefusedOutsideATransactionAndForRowsOfAnotherWidth)
 {
     db::Database db;
