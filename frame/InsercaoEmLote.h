@@ -22,9 +22,10 @@ class Database;
 // back. Rows wait in memory until a block is full; conclui() sends the rest
 // and must be called before the transaction commits (rows still waiting when
 // the object ends are dropped, as a failure leaving its scope wants).
-// Values as Comando takes them (text, amounts, integers, reals) and dates;
-// each column's values of one kind, a null fitting any. No blobs. Must not
-// outlive its database.
+// Values as Comando takes them (text, amounts, integers, reals) and dates,
+// bound as it binds them; a block whose values change kind from the last
+// block of its size is prepared again, so a column keeps to one kind where
+// it can (a null fits any). No blobs. Must not outlive its database.
 class InsercaoEmLote {
 public:
     // maximoPorBloco caps the rows of a block below what the limits allow.
