@@ -2,6 +2,10 @@
 // 100,000 records of a movement file and of a code-table file, each loaded
 // into an empty table, and the same rows inserted in one transaction through
 // one prepared statement with their values ready. Prints the best of N runs.
+//
+// Usage: bench_pad_anterior [N] [--servidor HOST/PORTA]
+// (--servidor: the database opened through that Firebird server, which must
+// reach the temporary folder's file)
 
 #include "CargaArquivo.h"
 #include "Database.h"
@@ -14,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 using namespace qorva;
@@ -96,13 +102,21 @@ Caso rubricas()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int repeticoes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int repeticoes = 3;
+    QString servidor;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--servidor") == 0 && i + 1 < argc)
+            servidor = QString::fromLocal8Bit(argv[++i]);
+        else
+            repeticoes = std::max(1, std::atoi(argv[i]));
+    }
     try {
         QTemporaryDir dir;
         const QString base = dir.filePath(QStringLiteral("KVOL2024.FDB"));
         schema::installSuiteSchema(base);
         db::Database db;
-        db.open(base);
+        db.open(servidor.isEmpty() ? base : servidor + QLatin1Char(':') + base);
+        std::printf("%s\n", servidor.isEmpty() ? "Base embutida" : qPrintable(QStringLiteral("Servidor ") + servidor));
 
         pad::ContextoCarga ctx;
         ctx.CaminhoTXTAnt = dir.path();

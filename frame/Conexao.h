@@ -93,6 +93,7 @@ public:
 private:
     friend class Transaction;
     friend class Comando;
+    friend class InsercaoEmLote;
     void begin(bool readOnlySnapshot, const QStringList &reservadas = {});
     void commit();
     void rollback();

@@ -3,13 +3,15 @@
 // The whole database layer in one include: the connection (Conexao.h), its
 // statements' rows (Registro.h, LinhaTipada.h, LeituraTabela.h), transactions
 // (Transacao.h) and write reservations (ReservaEscrita.h), the statement run
-// per row (Comando.h), the probe of a database (SondaConexao.h), its failures
+// per row (Comando.h) and rows inserted a block at a time (InsercaoEmLote.h),
+// the probe of a database (SondaConexao.h), its failures
 // (ErroBanco.h, BaseEmUso.h) and the statement value (Sql.h).
 
 #include "BaseEmUso.h"
 #include "Comando.h"
 #include "Conexao.h"
 #include "ErroBanco.h"
+#include "InsercaoEmLote.h"
 #include "LeituraTabela.h"
 #include "LinhaTipada.h"
 #include "Registro.h"

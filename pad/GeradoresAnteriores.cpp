@@ -452,15 +452,12 @@ void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const 
     db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
     const db::Params chave{escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())};
     db.execute({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"), chave});
-    QString colunas, marcas;
-    for (const char *c : kColunasBRUB) {
-        colunas += QStringLiteral(", ") + QLatin1String(c);
-        marcas += QStringLiteral(", ?");
-    }
-    db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BRUB_ANT (EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, "
-                                          "PROGRAMA, PROJATIV, CATEC, RECURSO, COMPLEMENTO_RECURSO_VINCULADO") +
-                               colunas + QStringLiteral(", TIPO, CODENTGRP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?") +
-                               marcas + QStringLiteral(", ?, ?)"));
+    QStringList colunas{"EMPENHO", "ORGAO",    "UNIDADE", "FUNCAO",  "SUBFUNCAO",
+                        "PROGRAMA", "PROJATIV", "CATEC",   "RECURSO", "COMPLEMENTO_RECURSO_VINCULADO"};
+    for (const char *c : kColunasBRUB)
+        colunas << QLatin1String(c);
+    colunas << QStringLiteral("TIPO") << QStringLiteral("CODENTGRP");
+    db::InsercaoEmLote insere(db, QStringLiteral("QORVA_BRUB_ANT"), colunas);
     db::Params p;
     empenhos.percorre([&](const EmpenhoAnt &e) {
         p.clear();
@@ -472,8 +469,9 @@ void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const 
             p.emplace_back(static_cast<double>(v.cents()) / 100.0);
         p.emplace_back(chave[0]);
         p.emplace_back(chave[1]);
-        insere.executa(p);
+        insere.adiciona(p);
     });
+    insere.conclui();
     t.commit();
 }
 

@@ -354,12 +354,7 @@ void insereRegistros(db::Database &db, const ContextoCarga &ctx, const TipoCarga
     const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
     QSet<QString> presentes = chavesPresentes(db, k, escopo);
 
-    QStringList marcas;
-    for (int i = 0; i < c.colunas.size(); ++i)
-        marcas << QStringLiteral("?");
-    db::Comando insere(db, QStringLiteral("INSERT INTO ") + k.tabela + QStringLiteral(" (") +
-                               c.colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                               marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    db::InsercaoEmLote insere(db, k.tabela, c.colunas);
     db::Params valores;
     arquivo.percorre([&](const QString &linha, int i) {
         valoresDoRegistro(arquivo, k, c, linha, i, escopo, valores);
@@ -368,12 +363,13 @@ void insereRegistros(db::Database &db, const ContextoCarga &ctx, const TipoCarga
             partes << parteChave(valores[static_cast<std::size_t>(p)]);
         const QString chave = partes.join(QChar(0x1f));
         if (!presentes.contains(chave)) {
-            insere.executa(valores);
+            insere.adiciona(valores);
             presentes.insert(chave);
         }
         if (observador)
             observador->progressoArquivo(i + 1, total);
     });
+    insere.conclui();
     tx.commit();
 }
 

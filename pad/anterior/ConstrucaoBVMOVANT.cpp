@@ -210,11 +210,11 @@ ResultadoAnt CriaArquivoBVMOVANT(db::Database &db, const ContextoBVMOVANT &ctx, 
         db::Transaction tx(db, db::ReservaEscrita{{QStringLiteral("QORVA_BVMOVANT")}});
         const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
         db.execute({QStringLiteral("DELETE FROM QORVA_BVMOVANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
-        db::Comando insere(db, QStringLiteral("INSERT INTO QORVA_BVMOVANT (CODRECEITA, CODORGAO, "
-                                              "MOVDEBPRIBIM, MOVCREPRIBIM, MOVDEBSEGBIM, MOVCRESEGBIM, "
-                                              "MOVDEBTERBIM, MOVCRETERBIM, MOVDEBQUABIM, MOVCREQUABIM, "
-                                              "MOVDEBQUIBIM, MOVCREQUIBIM, MOVDEBSEXBIM, MOVCRESEXBIM, TIPO, "
-                                              "CODENTGRP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        db::InsercaoEmLote insere(db, QStringLiteral("QORVA_BVMOVANT"),
+                                  {"CODRECEITA", "CODORGAO", "MOVDEBPRIBIM", "MOVCREPRIBIM", "MOVDEBSEGBIM",
+                                   "MOVCRESEGBIM", "MOVDEBTERBIM", "MOVCRETERBIM", "MOVDEBQUABIM", "MOVCREQUABIM",
+                                   "MOVDEBQUIBIM", "MOVCREQUIBIM", "MOVDEBSEXBIM", "MOVCRESEXBIM", "TIPO",
+                                   "CODENTGRP"});
         db::Params valores;
         for (const auto &[chave, l] : linhas) {
             valores.clear();
@@ -230,8 +230,9 @@ ResultadoAnt CriaArquivoBVMOVANT(db::Database &db, const ContextoBVMOVANT &ctx, 
                 }
             }
             valores.insert(valores.end(), escopo.begin(), escopo.end());
-            insere.executa(valores);
+            insere.adiciona(valores);
         }
+        insere.conclui();
         tx.commit();
     } catch (const Recusa &r) {
         return {false, r.mensagem};

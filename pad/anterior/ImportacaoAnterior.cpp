@@ -202,11 +202,11 @@ ResultadoAnt BVER_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, Obser
                 observador->progressoArquivo(0, total);
             try {
                 const std::vector<ContaBverAnt> contas = SomaBVER_ENC(*f.arquivo);
-                db::Comando insere(db, QStringLiteral(
-                                           "INSERT INTO QORVA_BVER_ANT (CODRECEITA, CODORGAO, SALANTCDEV, SALANTCCRED, "
-                                           "MOVCDEB, MOVCCRED, SALATUCDEV, SALATUCCRED, ESPECCONTABAL, TPNIVCONTA, "
-                                           "NUMNIVCONTA, CODCONTROLE, ESCRITURACAO, NATINFORMACAO, INDSUPFIN, TIPO, "
-                                           "CODENTGRP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                db::InsercaoEmLote insere(
+                    db, QStringLiteral("QORVA_BVER_ANT"),
+                    {"CODRECEITA", "CODORGAO", "SALANTCDEV", "SALANTCCRED", "MOVCDEB", "MOVCCRED", "SALATUCDEV",
+                     "SALATUCCRED", "ESPECCONTABAL", "TPNIVCONTA", "NUMNIVCONTA", "CODCONTROLE", "ESCRITURACAO",
+                     "NATINFORMACAO", "INDSUPFIN", "TIPO", "CODENTGRP"});
                 db::Params p;
                 for (const ContaBverAnt &c : contas) {
                     p = {c.CONTA, c.UNIORCAM};
@@ -215,8 +215,9 @@ ResultadoAnt BVER_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, Obser
                     p.insert(p.end(), {db::Value(c.TITCO), db::Value(c.TIPO), db::Value(c.NIVEL),
                                        db::Value(QString()), db::Value(c.ESCRITURACAO), db::Value(c.NATUREZA),
                                        db::Value(c.ISF), escopo[0], escopo[1]});
-                    insere.executa(p);
+                    insere.adiciona(p);
                 }
+                insere.conclui();
                 if (observador)
                     observador->progressoArquivo(total, total);
             } catch (const AppError &e) {

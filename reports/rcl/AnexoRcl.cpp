@@ -433,17 +433,19 @@ void GravaRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &c
         conexao.execute(db::Sql(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +
                                     kOutrosEscritores,
                                 {MesTexto(ctx.mes()), LetraLayout(ctx.layout()), QString::number(ctx.anoDasLinhas())}));
-    const QString insere = QStringLiteral(
-        "INSERT INTO ANEXO_RREO_03 (NIVEL_1, NIVEL_2, NIVEL_3, CODIGO, MES, DESCRICAO, MES1, MES2, MES3, MES4, MES5, MES6, "
-        "MES7, MES8, MES9, MES10, MES11, MES12, TOTAL, DOT_ATUAL, TIPO_RELATORIO, FILTRO, ANO, LAYOUT_STN, "
-        "TIPO_IMPRESSAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db::InsercaoEmLote insere(
+        conexao, QStringLiteral("ANEXO_RREO_03"),
+        QStringLiteral("NIVEL_1 NIVEL_2 NIVEL_3 CODIGO MES DESCRICAO MES1 MES2 MES3 MES4 MES5 MES6 MES7 MES8 MES9 MES10 "
+                       "MES11 MES12 TOTAL DOT_ATUAL TIPO_RELATORIO FILTRO ANO LAYOUT_STN TIPO_IMPRESSAO")
+            .split(QLatin1Char(' ')));
     for (const LinhaRcl &l : calculo.reais) {
         db::Params p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
         for (int k = 1; k <= 12; ++k)
             p.emplace_back(l.mes(k));
         p.insert(p.end(), {l.TOTAL, l.DOT_ATUAL, l.TIPO_RELATORIO, l.FILTRO, l.ANO, l.LAYOUT_STN, l.TIPO_IMPRESSAO});
-        conexao.execute(db::Sql(insere, std::move(p)));
+        insere.adiciona(p);
     }
+    insere.conclui();
     t.commit();
 }
 

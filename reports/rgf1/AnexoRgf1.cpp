@@ -638,11 +638,12 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS()
     if (pedido_.filtro == FiltroEntidade::Unidade)
         apaga += db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {pedido_.unidade});
     conexao_.execute(apaga);
-    const QString insere = QStringLiteral(
-        "INSERT INTO ANEXO_RGF_01 (NIVEL_1, NIVEL_2, NIVEL_3, CODIGO, MES, DESCRICAO, MES1, MES2, MES3, MES4, MES5, MES6, "
-        "MES7, MES8, MES9, MES10, MES11, MES12, RNPROC, TOTAL, VALOR, PERC1, ENTIDADE, TIPO_ENTIDADE, TIPO_RELATORIO, "
-        "FILTRO, ANO, TIPO_IMPRESSAO, LAYOUT_STN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?)");
+    db::InsercaoEmLote insere(
+        conexao_, QStringLiteral("ANEXO_RGF_01"),
+        QStringLiteral("NIVEL_1 NIVEL_2 NIVEL_3 CODIGO MES DESCRICAO MES1 MES2 MES3 MES4 MES5 MES6 MES7 MES8 MES9 MES10 "
+                       "MES11 MES12 RNPROC TOTAL VALOR PERC1 ENTIDADE TIPO_ENTIDADE TIPO_RELATORIO FILTRO ANO "
+                       "TIPO_IMPRESSAO LAYOUT_STN")
+            .split(QLatin1Char(' ')));
     auto opcional = [](const std::optional<Decimal> &v) { return v ? db::Value(*v) : db::Value(db::Null{}); };
     auto texto = [](const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); };
     for (const LinhaRgf1 &l : apuracao_.linhas) {
@@ -651,8 +652,9 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS()
             p.emplace_back(l.mes(k));
         p.insert(p.end(), {l.RNPROC, l.TOTAL, opcional(l.VALOR), opcional(l.PERC1), texto(l.ENTIDADE), l.TIPO_ENTIDADE,
                            l.TIPO_RELATORIO, l.FILTRO, l.ANO, l.TIPO_IMPRESSAO, l.LAYOUT_STN});
-        conexao_.execute(db::Sql(insere, std::move(p)));
+        insere.adiciona(p);
     }
+    insere.conclui();
     t.commit();
 }
 

@@ -1,0 +1,399 @@
+#include "Database.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+using namespace qorva;
+
+namespace {
+
+const QString kColunas = QStringLiteral(
+    "ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(30), NOME_NONE VARCHAR(30) CHARACTER SET NONE, SIGLA CHAR(4), "
+    "VALOR NUMERIC(18,2), TAXA NUMERIC(18,6), PEQUENO NUMERIC(4,1), GRANDE BIGINT, PESO DOUBLE PRECISION, "
+    "DIA DATE, LONGO VARCHAR(1000) NOT NULL");
+const QStringList kNomes{"ID",     "NOME", "NOME_NONE", "SIGLA", "VALOR", "TAXA",
+                         "PEQUENO", "GRANDE", "PESO",    "DIA",   "LONGO"};
+
+// Two tables of the same columns: one written in blocks, the other a row at
+// a time, as the program wrote every table before. The suite account may
+// not change metadata, so the owner makes them (embedded, before any
+// server opens the file).
+void criaTabelas(const QString &caminho)
+{
+    db::Database dono;
+    dono.open(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    for (const char *t : {"EM_BLOCOS", "POR_LINHA"}) {
+        dono.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t), kColunas));
+        dono.execute(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(QLatin1String(t)));
+    }
+}
+
+Decimal valor(const char *texto) { return Decimal::parse(std::string_view(texto)); }
+
+template <typename T>
+const T &ciclo(const std::vector<T> &valores, int i)
+{
+    return valores[static_cast<std::size_t>(i) % valores.size()];
+}
+
+// Row i of values chosen to hurt: nulls, empty and blank text, text of the
+// columns' full length with trailing blanks, accents, the largest and
+// smallest amounts of each scale, amounts of more or fewer places than their
+// column, dates at the ends of the range. The lists have lengths prime to
+// one another, so the rows mix them. Amounts change kind (integer or
+// Decimal) from row to row, so blocks of other kinds follow one another.
+db::Params linha(int i)
+{
+    const db::Value nulo = db::Null{};
+    const std::vector<db::Value> nomes{nulo,
+                                       QString(),
+                                       QStringLiteral(" "),
+                                       QStringLiteral("a  "),
+                                       QStringLiteral("AÇÃO–ü ’"),
+                                       QString(30, QChar(0xC7)),
+                                       QString(29, QLatin1Char('x')) + QLatin1Char(' ')};
+    const std::vector<db::Value> siglas{nulo, QString(), QStringLiteral("AB"), QStringLiteral("ÁÉÍÓ"),
+                                        QStringLiteral("Z  ")};
+    const std::vector<db::Value> valores{nulo,
+                                         Decimal(0, 2),
+                                         Decimal(999999999999999999, 2),
+                                         Decimal(-999999999999999999, 2),
+                                         Decimal(1, 2),
+                                         qint64(-5),
+                                         Decimal(7, 0),
+                                         qint64(123456789012)};
+    const std::vector<db::Value> taxas{nulo, Decimal(999999999999999999, 6), Decimal(-1, 6),
+                                       Decimal(125, 3), Decimal(0, 0)};
+    const std::vector<db::Value> pequenos{nulo, Decimal(9999, 1), Decimal(-9999, 1), Decimal(5, 1),
+                                          Decimal(12, 0), Decimal(3, 1)};
+    const std::vector<db::Value> grandes{nulo, std::numeric_limits<qint64>::max(),
+                                         std::numeric_limits<qint64>::min(), qint64(0), qint64(-1)};
+    const std::vector<db::Value> pesos{nulo, 0.1, -1e300, 5e-324, 2.0 / 3.0, 0.0, 1e15 + 0.5};
+    const std::vector<db::Value> dias{nulo,
+                                      QDate(1900, 1, 1),
+                                      QDate(2024, 2, 29),
+                                      QDate(9999, 12, 31),
+                                      QDate(1899, 12, 30),
+                                      QDate(1, 1, 1),
+                                      QDate(2023, 12, 31)};
+    const std::vector<db::Value> longos{QString(), QString(1000, QLatin1Char('L')),
+                                        QString(999, QChar(0xE9)) + QLatin1Char(' '), QStringLiteral("   ")};
+    return {qint64(i),         ciclo(nomes, i),   ciclo(nomes, i + 3), ciclo(siglas, i),
+            ciclo(valores, i), ciclo(taxas, i),   ciclo(pequenos, i),  ciclo(grandes, i),
+            ciclo(pesos, i),   ciclo(dias, i),    ciclo(longos, i)};
+}
+
+// The table's rows in the order of their key, every value as it was read.
+std::vector<std::vector<db::Value>> linhasDe(db::Database &db, const QString &tabela)
+{
+    std::vector<std::vector<db::Value>> linhas;
+    db.forEach(QStringLiteral("SELECT ") + kNomes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabela +
+                   QStringLiteral(" ORDER BY ID"),
+               [&](const db::Row &r) {
+                   std::vector<db::Value> v;
+                   for (int c = 0; c < r.columnCount(); ++c)
+                       v.push_back(r.value(c));
+                   linhas.push_back(std::move(v));
+               });
+    return linhas;
+}
+
+// Embedded, and through the server the environment names.
+std::vector<QString> locais(const QString &caminho)
+{
+    std::vector<QString> l{caminho};
+    const QString servidor = qEnvironmentVariable("QORVA_TEST_SERVER");
+    if (!servidor.isEmpty())
+        l.push_back(servidor + QLatin1Char(':') + caminho);
+    return l;
+}
+
+class InsercaoEmLote : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.db().close();
+        criaTabelas(t.path());
+    }
+    test::TestDatabase t;
+};
+
+} // namespace
+
+// The same rows written in blocks and a row at a time read back identical,
+// whatever the number of rows against the block's size.
+TEST_F(InsercaoEmLote, BlocksWriteWhatOneInsertPerRowWrites)
+{
+    for (const QString &local : locais(t.path())) {
+        SCOPED_TRACE(local.toStdString());
+        db::Database db;
+        db.open(local);
+        int porBloco = 0;
+        {
+            db::Transaction tx(db);
+            porBloco = db::InsercaoEmLote(db, QStringLiteral("EM_BLOCOS"), kNomes).linhasPorBloco();
+        }
+        // A row takes about 1.1 KB of message (the 1000-character column):
+        // far fewer rows than the cap of rows, more than a few.
+        ASSERT_GT(porBloco, 4);
+        ASSERT_LT(porBloco, db::InsercaoEmLote::kLinhasMaximas);
+        const struct {
+            const char *nome;
+            int linhas;
+            int maximo; // the cap asked for
+        } casos[] = {
+            {"one row", 1, db::InsercaoEmLote::kLinhasMaximas},
+            {"exactly one block", porBloco, db::InsercaoEmLote::kLinhasMaximas},
+            {"one block and one row", porBloco + 1, db::InsercaoEmLote::kLinhasMaximas},
+            {"many blocks and a rest", 3 * porBloco + 5, db::InsercaoEmLote::kLinhasMaximas},
+            {"blocks of one row", 9, 1},
+            {"many small blocks", 100, 7},
+            {"none", 0, db::InsercaoEmLote::kLinhasMaximas},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.nome);
+            db.execute(QStringLiteral("DELETE FROM EM_BLOCOS"));
+            db.execute(QStringLiteral("DELETE FROM POR_LINHA"));
+            {
+                db::Transaction tx(db);
+                db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, c.maximo);
+                for (int i = 0; i < c.linhas; ++i) {
+                    lote.adiciona(linha(i));
+                    db.execute({QStringLiteral("INSERT INTO POR_LINHA (") + kNomes.join(QStringLiteral(", ")) +
+                                    QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                linha(i)});
+                }
+                lote.conclui();
+                EXPECT_EQ(lote.linhasAdicionadas(), c.linhas);
+                tx.commit();
+            }
+            const auto emBlocos = linhasDe(db, QStringLiteral("EM_BLOCOS"));
+            const auto porLinha = linhasDe(db, QStringLiteral("POR_LINHA"));
+            ASSERT_EQ(emBlocos.size(), static_cast<std::size_t>(c.linhas));
+            ASSERT_EQ(porLinha.size(), emBlocos.size());
+            for (std::size_t r = 0; r < emBlocos.size(); ++r)
+                for (std::size_t col = 0; col < emBlocos[r].size(); ++col)
+                    EXPECT_TRUE(emBlocos[r][col] == porLinha[r][col])
+                        << "row " << r << " " << kNomes[static_cast<qsizetype>(col)].toStdString() << ": "
+                        << db::textoDe(emBlocos[r][col]).toStdString() << " / "
+                        << db::textoDe(porLinha[r][col]).toStdString();
+        }
+    }
+}
+
+// What the rows of the generator must read back as, written out by hand: the
+// values that a block could bend (blanks, nulls, the extremes) come back as
+// they were sent.
+TEST_F(InsercaoEmLote, ValuesComeBackExactly)
+{
+    db::Database db;
+    db.open(t.path());
+    {
+        db::Transaction tx(db);
+        db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, 3);
+        for (int i = 0; i < 8; ++i)
+            lote.adiciona(linha(i));
+        lote.conclui();
+        tx.commit();
+    }
+    const auto r = db.query(QStringLiteral("SELECT ID, NOME, NOME_NONE, SIGLA, VALOR, TAXA, PEQUENO, GRANDE, DIA, "
+                                           "CHAR_LENGTH(LONGO) AS TAMANHO, OCTET_LENGTH(NOME) AS BYTES "
+                                           "FROM EM_BLOCOS ORDER BY ID"));
+    ASSERT_EQ(r.size(), 8u);
+    // Row 0: nulls where the lists begin with one; LONGO empty, not null.
+    EXPECT_TRUE(r[0].isNull("NOME"));
+    EXPECT_EQ(r[0].text("NOME_NONE"), QStringLiteral("a  "));
+    EXPECT_TRUE(r[0].isNull("SIGLA") && r[0].isNull("VALOR") && r[0].isNull("DIA"));
+    EXPECT_EQ(r[0].integer("TAMANHO"), 0);
+    // Row 1: an empty text is no null; CHAR(4) is filled with blanks.
+    EXPECT_FALSE(r[1].isNull("NOME"));
+    EXPECT_EQ(r[1].text("NOME"), QString());
+    EXPECT_EQ(r[1].text("SIGLA"), QStringLiteral("    "));
+    EXPECT_EQ(r[1].decimal("TAXA"), valor("999999999999.999999"));
+    EXPECT_EQ(r[1].decimal("PEQUENO"), valor("999.9"));
+    EXPECT_EQ(r[1].integer("GRANDE"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(r[1].date("DIA"), QDate(1900, 1, 1));
+    EXPECT_EQ(r[1].integer("TAMANHO"), 1000);
+    // Row 2: a single blank kept; the largest amount of two places.
+    EXPECT_EQ(r[2].text("NOME"), QStringLiteral(" "));
+    EXPECT_EQ(r[2].decimal("VALOR").units(), 999999999999999999);
+    EXPECT_EQ(r[2].decimal("VALOR").scale(), 2);
+    EXPECT_EQ(r[2].date("DIA"), QDate(2024, 2, 29));
+    EXPECT_EQ(r[2].decimal("PEQUENO"), valor("-999.9"));
+    // Row 3: trailing blanks kept; the most negative amount.
+    EXPECT_EQ(r[3].text("NOME"), QStringLiteral("a  "));
+    EXPECT_EQ(r[3].decimal("VALOR"), valor("-9999999999999999.99"));
+    EXPECT_EQ(r[3].decimal("TAXA"), valor("0.125"));
+    EXPECT_EQ(r[3].text("SIGLA"), QStringLiteral("ÁÉÍÓ"));
+    EXPECT_EQ(r[3].integer("GRANDE"), 0);
+    EXPECT_FALSE(r[3].isNull("GRANDE"));
+    EXPECT_EQ(r[3].date("DIA"), QDate(9999, 12, 31));
+    // Row 4: one byte a character in Windows-1252.
+    EXPECT_EQ(r[4].text("NOME"), QStringLiteral("AÇÃO–ü ’"));
+    EXPECT_EQ(r[4].integer("BYTES"), 8);
+    EXPECT_EQ(r[4].decimal("VALOR"), valor("0.01"));
+    EXPECT_EQ(r[4].text("SIGLA"), QStringLiteral("Z   "));
+    EXPECT_EQ(r[4].integer("GRANDE"), -1);
+    // Row 5: an integer into an amount column; the full length of a text.
+    EXPECT_EQ(r[5].decimal("VALOR"), valor("-5.00"));
+    EXPECT_EQ(r[5].text("NOME"), QString(30, QChar(0xC7)));
+    EXPECT_EQ(r[5].date("DIA"), QDate(1, 1, 1));
+    // Row 7: an integer wider than 32 bits into an amount.
+    EXPECT_EQ(r[7].decimal("VALOR"), valor("123456789012.00"));
+    EXPECT_EQ(r[7].decimal("PEQUENO"), valor("999.9"));
+}
+
+// A block the database refuses (the third of five rows each) leaves nothing
+// once the caller's transaction rolls back, and the user reads which rows
+// of which table and why, in Portuguese.
+TEST_F(InsercaoEmLote, ARefusedBlockLeavesNothingAndSaysWhy)
+{
+    const struct {
+        const char *nome;
+        db::Params estraga; // row 12 (in the third block) becomes this
+        QString primeiraLinha;
+    } casos[] = {
+        {"a key repeated", {qint64(3), QStringLiteral("x"), db::Null{}, db::Null{}, db::Null{}, db::Null{}, db::Null{},
+                            db::Null{}, db::Null{}, db::Null{}, QStringLiteral("y")},
+         QStringLiteral("Não foi possível gravar na tabela EM_BLOCOS as linhas 11 a 15 (uma linha repete a chave de "
+                        "outra já gravada).")},
+        {"a required column empty", {qint64(12), QStringLiteral("x"), db::Null{}, db::Null{}, db::Null{}, db::Null{},
+                                     db::Null{}, db::Null{}, db::Null{}, db::Null{}, db::Null{}},
+         QStringLiteral("Não foi possível gravar na tabela EM_BLOCOS as linhas 11 a 15 (uma linha deixa sem valor uma "
+                        "coluna obrigatória ou tem um valor que a coluna não admite).")},
+        {"a text too long", {qint64(12), QString(31, QLatin1Char('x')), db::Null{}, db::Null{}, db::Null{}, db::Null{},
+                             db::Null{}, db::Null{}, db::Null{}, db::Null{}, QStringLiteral("y")},
+         QStringLiteral("Não foi possível gravar na tabela EM_BLOCOS as linhas 11 a 15 (a gravação foi recusada).")},
+    };
+    for (const QString &local : locais(t.path())) {
+        db::Database db;
+        db.open(local);
+        for (const auto &c : casos) {
+            SCOPED_TRACE(local.toStdString() + " " + c.nome);
+            QString mensagem;
+            try {
+                db::Transaction tx(db);
+                db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, 5);
+                for (int i = 1; i <= 20; ++i)
+                    lote.adiciona(i == 12 ? c.estraga : linha(i));
+                lote.conclui();
+                tx.commit();
+            } catch (const db::DbError &e) {
+                mensagem = e.message();
+            }
+            EXPECT_EQ(mensagem.section(QLatin1Char('\n'), 0, 0), c.primeiraLinha);
+            // The engine's or the check's own text follows, for the support.
+            EXPECT_FALSE(mensagem.section(QLatin1Char('\n'), 1).isEmpty());
+            EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM EM_BLOCOS"))->integer(0), 0);
+        }
+    }
+}
+
+// A block stays within what the engine takes in one statement (its text,
+// its input message, its tables' contexts) whichever of the three a table's
+// rows fill first, and a table of rows larger than a block's share still
+// gets rows one at a time.
+TEST_F(InsercaoEmLote, BlocksFitTheEngineWhicheverLimitComesFirst)
+{
+    QStringList longas;
+    QStringList nomesLongos;
+    for (int c = 0; c < 40; ++c) {
+        nomesLongos << QStringLiteral("COLUNA_DE_NOME_BEM_COMPRIDO_%1").arg(c, 2, 10, QLatin1Char('0'));
+        longas << nomesLongos.back() + QStringLiteral(" INTEGER");
+    }
+    const struct {
+        const char *nome;
+        QString colunas;     // the table's
+        QStringList nomes;   // those written
+        int texto;           // the length of each text value (T, U)
+        int minimo, maximo;  // the rows a block may carry
+    } casos[] = {
+        // 8 KB of text a row: a few rows fill half the 64 KB message.
+        {"wide rows", QStringLiteral("ID INTEGER, T VARCHAR(8000)"), {"ID", "T"}, 8000, 2, 7},
+        // Two wide columns: one row is more than half the message.
+        {"rows wider than a block", QStringLiteral("ID INTEGER, T VARCHAR(16000), U VARCHAR(16000)"),
+         {"ID", "T", "U"}, 16000, 1, 1},
+        // 40 columns of long names: about 4 KB of statement a row.
+        {"long statements", QStringLiteral("ID INTEGER, ") + longas.join(QStringLiteral(", ")),
+         QStringList{"ID"} + nomesLongos, 0, 5, 15},
+        // Narrow rows: the cap of rows, far below the 256 contexts.
+        {"narrow rows", QStringLiteral("ID INTEGER, X SMALLINT"), {"ID", "X"}, 0,
+         db::InsercaoEmLote::kLinhasMaximas, db::InsercaoEmLote::kLinhasMaximas},
+    };
+    {
+        db::Database dono;
+        dono.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        int i = 0;
+        for (const auto &c : casos) {
+            dono.execute(QStringLiteral("CREATE TABLE LIMITE_%1 (%2)").arg(i).arg(c.colunas));
+            dono.execute(QStringLiteral("GRANT ALL ON LIMITE_%1 TO USER AYJPKCV5").arg(i++));
+        }
+    }
+    for (const QString &local : locais(t.path())) {
+        db::Database db;
+        db.open(local);
+        int i = 0;
+        for (const auto &c : casos) {
+            SCOPED_TRACE(local.toStdString() + " " + c.nome);
+            const QString tabela = QStringLiteral("LIMITE_%1").arg(i++);
+            db.execute(QStringLiteral("DELETE FROM ") + tabela);
+            db::Transaction tx(db);
+            db::InsercaoEmLote lote(db, tabela, c.nomes);
+            EXPECT_GE(lote.linhasPorBloco(), c.minimo);
+            EXPECT_LE(lote.linhasPorBloco(), c.maximo);
+            const int linhas = 2 * lote.linhasPorBloco() + 1;
+            for (int r = 1; r <= linhas; ++r) {
+                db::Params v{qint64(r)};
+                for (qsizetype k = 1; k < c.nomes.size(); ++k)
+                    v.push_back(c.nomes[k].size() == 1 && c.nomes[k] != QLatin1String("X")
+                                    ? db::Value(QString(c.texto, QLatin1Char('z')))
+                                    : db::Value(qint64(r * k)));
+                lote.adiciona(v);
+            }
+            lote.conclui();
+            tx.commit();
+            // Every row there (IDs 1 to n), the widest values whole.
+            const auto n = db.first(QStringLiteral("SELECT COUNT(*), SUM(ID), MIN(ID), MAX(ID) FROM ") + tabela);
+            EXPECT_EQ(n->integer(0), linhas);
+            EXPECT_EQ(n->integer(1), qint64(linhas) * (linhas + 1) / 2);
+            if (c.texto > 0) {
+                const auto t = db.first(QStringLiteral("SELECT MIN(CHAR_LENGTH(T)), MAX(CHAR_LENGTH(T)) FROM ") + tabela);
+                EXPECT_EQ(t->integer(0), c.texto);
+                EXPECT_EQ(t->integer(1), c.texto);
+            }
+        }
+    }
+}
+
+TEST_F(InsercaoEmLote, RefusedOutsideATransactionAndForRowsOfAnotherWidth)
+{
+    db::Database db;
+    db.open(t.path());
+    EXPECT_THROW(db::InsercaoEmLote(db, QStringLiteral("EM_BLOCOS"), kNomes), std::logic_error);
+    db::Transaction tx(db);
+    db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes);
+    EXPECT_THROW(lote.adiciona({qint64(1)}), std::logic_error);
+}
+
+// Rows still waiting when the writer ends without conclui() are not sent:
+// an error that leaves the writer's scope stops the rows behind it.
+TEST_F(InsercaoEmLote, RowsNotConcludedAreNotWritten)
+{
+    db::Database db;
+    db.open(t.path());
+    {
+        db::Transaction tx(db);
+        {
+            db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, 4);
+            for (int i = 0; i < 6; ++i)
+                lote.adiciona(linha(i));
+        }
+        tx.commit();
+    }
+    // The first block of four went; the two behind it did not.
+    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM EM_BLOCOS"))->integer(0), 4);
+}
