@@ -152,7 +152,7 @@ void Database::open(const QString &location, const QString &user, const QString 
         // connection then joins it and gives way to it.
         conexao = anexa(arquivo, location, user, password, limiteEspera);
         session_ = std::make_unique<soci::session>(soci::firebird, cs);
-        entregaAoDriver(std::exchange(conexao, nullptr));
+        entregaAoDriver(std::exchange(conexao, nullptr), arquivo, parametrosConexao(user, password, 0));
     } catch (const std::exception &e) {
         objetos_.reset();
         session_.reset();
@@ -277,7 +277,7 @@ void Database::abandonStatement()
     }
 }
 
-void Database::entregaAoDriver(Firebird::IAttachment *conexao)
+void Database::entregaAoDriver(Firebird::IAttachment *conexao, const std::string &arquivo, const std::string &dpb)
 {
     soci::firebird_session_backend &backend = backendDe(*session_);
     EstadoObjetos estado;

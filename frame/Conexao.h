@@ -106,7 +106,9 @@ private:
     // the driver works on the same connection and transaction by their handles.
     struct Objetos;
     // Hands this layer's connection to the driver in place of the driver's own.
-    void entregaAoDriver(Firebird::IAttachment *conexao);
+    // The file and connection parameters are kept for the document readers'
+    // connections of their own.
+    void entregaAoDriver(Firebird::IAttachment *conexao, const std::string &arquivo, const std::string &dpb);
     // Starts a transaction of this layer's when none is running, so that the
     // driver never starts one of its own.
     void garanteTransacao();
