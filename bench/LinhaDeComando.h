@@ -5,7 +5,7 @@
 // end with.
 
 #include "AppError.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Encerramento.h"
 #include "Execucao.h"
 #include "MessageSink.h"
@@ -27,9 +27,9 @@ inline void out(const QString &s) { std::fprintf(stdout, "%s\n", s.toUtf8().cons
 inline void err(const QString &s) { std::fprintf(stderr, "%s\n", s.toUtf8().constData()); }
 
 // A bound value or a cell as it is written: text quoted whole, null as NULL.
-inline QString mostra(const db::Value &v)
+inline QString mostra(const db::Valor &v)
 {
-    if (std::holds_alternative<db::Null>(v))
+    if (std::holds_alternative<db::Nulo>(v))
         return QStringLiteral("NULL");
     if (const auto *s = std::get_if<QString>(&v))
         return QLatin1Char('\'') + *s + QLatin1Char('\'');
@@ -178,7 +178,7 @@ inline int executa(const std::function<int()> &corpo)
     try {
         const int codigo = corpo();
         return codigo == 0 && mensagens.houveErro ? 1 : codigo;
-    } catch (const db::DbError &) {
+    } catch (const db::ErroBanco &) {
         err(textoDoErro(std::current_exception()));
     } catch (const FatalError &) {
     } catch (const AppError &e) {

@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < n; ++i) {
             melhorConsultas = std::min(melhorConsultas, segundos([&] {
                                            qint64 linhas = 0;
-                                           const auto conta = [&](const db::Row &) { ++linhas; };
+                                           const auto conta = [&](const db::Registro &) { ++linhas; };
                                            dm.Conexao().forEach(
                                                pad::ConsultaDiarioBimestral(pad::FiltroBVMOVANT(ctx), ano), conta);
                                            dm.Conexao().forEach(pad::kConsultaPlanoBVMOVANT, conta);
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         }
         // The builder reads them as last year's files: next year's scope and header year.
         const pad::ContextoBVMOVANT construcao{ctx.escopo, ctx.CNPJ, ano + 1, pad::PerIncorpBalVer(ano + 1)};
-        std::vector<db::Params> linhas;
+        std::vector<db::Valores> linhas;
         double melhorConstrucao = 1e30, melhorPiso = 1e30;
         for (int i = 0; i < n; ++i) {
             melhorConstrucao = std::min(melhorConstrucao, segundos([&] {
@@ -105,8 +105,8 @@ int main(int argc, char **argv)
                 dm.Conexao().forEach(
                     {QStringLiteral("SELECT * FROM QORVA_BVMOVANT WHERE TIPO = ? AND CODENTGRP = ?"),
                      {ctx.TipoEntidade(), qint64(ctx.CodGrpEnt())}},
-                    [&](const db::Row &r) {
-                        db::Params p;
+                    [&](const db::Registro &r) {
+                        db::Valores p;
                         for (int c = 0; c < r.columnCount(); ++c)
                             p.push_back(r.value(c));
                         linhas.push_back(std::move(p));
@@ -121,7 +121,7 @@ int main(int argc, char **argv)
                                           while (!f.atEnd())
                                               lidas += fromWin1252(f.readLine()).size();
                                       }
-                                      db::Transaction tx(dm.Conexao());
+                                      db::Transacao tx(dm.Conexao());
                                       dm.Conexao().execute(
                                           {QStringLiteral("DELETE FROM QORVA_BVMOVANT WHERE TIPO = ? AND CODENTGRP = ?"),
                                            {ctx.TipoEntidade(), qint64(ctx.CodGrpEnt())}});
@@ -133,7 +133,7 @@ int main(int argc, char **argv)
                                                          "MOVDEBQUIBIM, MOVCREQUIBIM, MOVDEBSEXBIM, MOVCRESEXBIM, "
                                                          "TIPO, CODENTGRP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                                          "?, ?, ?, ?, ?)"));
-                                      for (const db::Params &p : linhas)
+                                      for (const db::Valores &p : linhas)
                                           insere.executa(p);
                                       tx.commit();
                                       (void)lidas;
@@ -146,7 +146,7 @@ int main(int argc, char **argv)
         std::printf("construção (12 arq.) %8.3f s   leitura e inserção: %8.3f s   razão %.2f (limite 2)  %zu linhas\n",
                     melhorConstrucao, melhorPiso, r2, linhas.size());
         return r1 <= 1.5 && r2 <= 2.0 ? 0 : 1;
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -174,7 +174,7 @@ void esvaziaEscritas()
 }
 
 // The table's blob columns: a count reads none of their pages.
-QStringList colunasBlob(db::Database &db, const QString &tabela)
+QStringList colunasBlob(db::Conexao &db, const QString &tabela)
 {
     QStringList colunas;
     db.forEach({QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS rf "
@@ -182,7 +182,7 @@ QStringList colunasBlob(db::Database &db, const QString &tabela)
                                "WHERE rf.RDB$RELATION_NAME = ? AND f.RDB$FIELD_TYPE = 261 "
                                "ORDER BY rf.RDB$FIELD_POSITION"),
                 {tabela}},
-               [&](const db::Row &r) { colunas << r.text(0); });
+               [&](const db::Registro &r) { colunas << r.text(0); });
     return colunas;
 }
 
@@ -192,7 +192,7 @@ QStringList colunasBlob(db::Database &db, const QString &tabela)
 // table with blob columns (the attached documents) has every blob read to
 // its last byte, which the engine does by walking all of the blob's pages,
 // without handing any of it to the client.
-double varredura(db::Database &db, const QString &tabela)
+double varredura(db::Conexao &db, const QString &tabela)
 {
     QString consulta;
     if (tabela == QLatin1String("CONDIA_TCE")) {
@@ -208,7 +208,7 @@ double varredura(db::Database &db, const QString &tabela)
 }
 
 // The plain count alone, for the journal's files printed beside it.
-double contagem(db::Database &db, const QString &tabela)
+double contagem(db::Conexao &db, const QString &tabela)
 {
     return segundos([&] { db.first(QStringLiteral("SELECT COUNT(*) FROM ") + tabela); });
 }
@@ -322,7 +322,7 @@ double medianaDeTres(const std::function<void()> &fn)
 // decides), every row through the typed-row path, nothing built or written.
 // Answers the time, the rows and whether the read took every entity's
 // entries (the scope holding them all).
-std::tuple<double, long long, bool> buscaDiario(db::Database &db, const pad::ContextoPAD &ctx)
+std::tuple<double, long long, bool> buscaDiario(db::Conexao &db, const pad::ContextoPAD &ctx)
 {
     const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
     bool todas = !escopo.empty();
@@ -347,7 +347,7 @@ std::tuple<double, long long, bool> buscaDiario(db::Database &db, const pad::Con
 // TCE_4111 no longer goes through). With the journal fetch (every column)
 // they give the client's cost of a row and of each further column. The
 // median of three each.
-void decomposicaoDiario(db::Database &db, const pad::ContextoPAD &ctx, double busca, long long linhas)
+void decomposicaoDiario(db::Conexao &db, const pad::ContextoPAD &ctx, double busca, long long linhas)
 {
     const db::LeituraTabela leitura = pad::LeituraTCE_4111(ctx, false);
     QStringList colunas;
@@ -428,7 +428,7 @@ void benchPAD(const QString &dados, const QString &trabalho)
     // their room as well.
     QDir(pedido.raiz).removeRecursively();
 
-    db::Database &db = exp.db();
+    db::Conexao &db = exp.db();
     const QString pasta = trabalho;
     std::printf("\nPAD, grupo 1, dezembro (base grande)\nvalidação antes do primeiro arquivo: %.0f ms "
                 "(mediana de 3; só ORGAO: %.0f ms)\n",
@@ -483,7 +483,7 @@ void benchPAD(const QString &dados, const QString &trabalho)
         db.forEach({QStringLiteral("SELECT a.UG, a.BALCO, SUM(a.DEBIT), SUM(a.CREDI) FROM CONDIA_TCE a "
                                    "WHERE a.DATAE <= ? GROUP BY a.UG, a.BALCO"),
                     {fim}},
-                   [&](const db::Row &) {});
+                   [&](const db::Registro &) {});
     });
     if (tce.tempo > 0)
         std::printf("\nTCE_4111: %.0f ms = %.2f x o piso (varredura com os dois valores + escrita); "
@@ -529,7 +529,7 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     const QString home = copiaDados(dados, trabalho + QStringLiteral("/licitacon"));
     if (!indices) {
         // Only the database's owner may drop an index.
-        db::Database d;
+        db::Conexao d;
         d.open(home + QStringLiteral("/ARQ%1/KVOL%1.FDB").arg(bench::kAnoBase), QStringLiteral("SYSDBA"),
                QStringLiteral("masterkey"));
         for (const QString &i : kIndicesLicitaCon)
@@ -556,7 +556,7 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     licitacon::RegistroGeradoresLicitaCon registro = licitacon::RegistroGeradoresLicitaCon::padrao();
     double marcacao = 0;
     registro.registraMarcaEnviados(
-        [&](const licitacon::ContextoLicitaCon &ctx, db::Database &d, const licitacon::SelecaoEnviados &s) {
+        [&](const licitacon::ContextoLicitaCon &ctx, db::Conexao &d, const licitacon::SelecaoEnviados &s) {
             marcacao = segundos([&] { licitacon::MarcaEnviados(ctx, d, s); });
         });
     esvaziaEscritas();
@@ -568,7 +568,7 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     exigeConcluida(fim->desfecho, fim->mensagem);
     r.picoKb = cron.picoRunKb;
 
-    db::Database &db = lic.db();
+    db::Conexao &db = lic.db();
     double varreduras = 0, contagens = 0;
     for (const QString &t : kTabelasLicitaCon) {
         varreduras += varredura(db, t);
@@ -665,7 +665,7 @@ int main(int argc, char **argv)
             }
         }
         QDir(trabalho).removeRecursively();
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         std::fprintf(stderr, "Erro na base de dados: %s\n", qPrintable(e.message()));
         return 1;
     } catch (const std::exception &e) {

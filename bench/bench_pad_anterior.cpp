@@ -8,7 +8,7 @@
 // reach the temporary folder's file)
 
 #include "CargaArquivo.h"
-#include "Database.h"
+#include "Banco.h"
 #include "SchemaInstaller.h"
 #include "Win1252.h"
 
@@ -53,7 +53,7 @@ void grava(const QString &caminho, const QStringList &registros)
 struct Caso {
     QString tipo, tabela, insercao;
     QStringList registros;
-    std::vector<db::Params> linhas; // the same rows as values
+    std::vector<db::Valores> linhas; // the same rows as values
 };
 
 Caso movimento()
@@ -67,7 +67,7 @@ Caso movimento()
            {}};
     for (int i = 0; i < kRegistros; ++i) {
         QString s = codigo(i, 20) + QStringLiteral("0101");
-        db::Params p{codigo(i, 20), QStringLiteral("0101")};
+        db::Valores p{codigo(i, 20), QStringLiteral("0101")};
         for (int k = 0; k < 12; ++k) {
             const qint64 cents = static_cast<qint64>(i) * 13 + k;
             s += codigo(static_cast<int>(cents % 1000000000), 13);
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         QTemporaryDir dir;
         const QString base = dir.filePath(QStringLiteral("KVOL2024.FDB"));
         schema::installSuiteSchema(base);
-        db::Database db;
+        db::Conexao db;
         db.open(servidor.isEmpty() ? base : servidor + QLatin1Char(':') + base);
         std::printf("%s\n", servidor.isEmpty() ? "Base embutida" : qPrintable(QStringLiteral("Servidor ") + servidor));
 
@@ -137,9 +137,9 @@ int main(int argc, char **argv)
                                        }));
                 esvazia();
                 melhorInsercao = std::min(melhorInsercao, segundos([&] {
-                                              db::Transaction tx(db);
+                                              db::Transacao tx(db);
                                               db::Comando insere(db, c.insercao);
-                                              for (const db::Params &p : c.linhas)
+                                              for (const db::Valores &p : c.linhas)
                                                   insere.executa(p);
                                               tx.commit();
                                           }));

@@ -50,7 +50,7 @@ double melhor(int vezes, const std::function<void()> &fn)
 }
 
 // December of the whole municipality (its largest group).
-pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Database &db, const QString &pasta, const QStringList &itens)
+pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Conexao &db, const QString &pasta, const QStringList &itens)
 {
     pad::PedidoPAD p;
     const auto grupo = db.first(QStringLiteral("SELECT FIRST 1 GRUPO, COUNT(*) FROM TABEMPREL GROUP BY GRUPO "
@@ -88,22 +88,22 @@ QString insercaoBRUB()
 
 // The floor: the three files read and the given rows inserted through one
 // prepared statement in one transaction, which is then undone.
-void piso(db::Database &db, const QString &pasta, const std::vector<db::Params> &linhas)
+void piso(db::Conexao &db, const QString &pasta, const std::vector<db::Valores> &linhas)
 {
     for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"})
         pad::ArquivoAnterior::le(QDir(pasta).filePath(QString::fromLatin1(nome))).percorre([](const QString &, int) {});
-    db::Transaction t(db);
+    db::Transacao t(db);
     db::Comando insere(db, insercaoBRUB());
-    for (const db::Params &p : linhas)
+    for (const db::Valores &p : linhas)
         insere.executa(p);
     t.rollback();
 }
 
 // The import of the three files for the scope, undone afterwards: the outer
 // transaction holds the table's reservation the import takes.
-pad::ResultadoAnt importa(db::Database &db, const pad::ContextoCarga &ctx, const pad::RegrasBRUB &regras)
+pad::ResultadoAnt importa(db::Conexao &db, const pad::ContextoCarga &ctx, const pad::RegrasBRUB &regras)
 {
-    db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
+    db::Transacao t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
     const pad::ResultadoAnt r = pad::BRUB_ANT_IMPORTAR(db, ctx, regras);
     t.rollback();
     if (!r.ok)
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
         Tdm dm{Tdm::ComPortaoEsquema{}};
         QTemporaryDir saida, anterior, tabela, erros;
         pad::ExportacaoPAD exp(dm, nullptr, erros.path());
-        db::Database &db = dm.Conexao();
+        db::Conexao &db = dm.Conexao();
 
         // This December's files, taken as last year's of the next exercise.
         const QStringList fontes{"EMPENHO", "LIQUIDAC", "PAGAMENT", "BAL_REC", "RECEITA", "BVER_ENC"};
@@ -149,15 +149,15 @@ int main(int argc, char **argv)
 
         if (!soArquivos) {
             // The rows the import leaves, for the floor to insert.
-            std::vector<db::Params> linhas;
+            std::vector<db::Valores> linhas;
             {
-                db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
+                db::Transacao t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
                 pad::BRUB_ANT_IMPORTAR(db, carga, regras);
                 db.forEach({QStringLiteral("SELECT ") + QLatin1String(kColunasBRUB) +
                                 QStringLiteral(" FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"),
                             {ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}},
-                           [&](const db::Row &r) {
-                               db::Params p;
+                           [&](const db::Registro &r) {
+                               db::Valores p;
                                for (int i = 0; i < r.columnCount(); ++i)
                                    p.push_back(r.value(i));
                                linhas.push_back(std::move(p));
@@ -174,10 +174,10 @@ int main(int argc, char **argv)
 
             // Ten times as many rows of other scopes in the table.
             {
-                db::Transaction t(db);
+                db::Transacao t(db);
                 db::Comando insere(db, insercaoBRUB());
                 for (int k = 1; k <= 10; ++k)
-                    for (db::Params p : linhas) {
+                    for (db::Valores p : linhas) {
                         p[28] = QStringLiteral("G");
                         p[29] = qint64(90000 + k);
                         insere.executa(p);
@@ -241,7 +241,7 @@ int main(int argc, char **argv)
                  "CODENTGRP",
                  "CODRECEITA", "LPAD(CAST(? AS VARCHAR(6)), 6, '0') || SUBSTRING(CODRECEITA FROM 7)",
                  "CODRECEITA STARTING WITH '000000' AND CHAR_LENGTH(CODRECEITA) = 20"}};
-            db::Transaction t(db);
+            db::Transacao t(db);
             for (const auto &tb : tabelas) {
                 const QString colunas = QString::fromLatin1(tb.colunas);
                 QString selecao = colunas;
@@ -253,7 +253,7 @@ int main(int argc, char **argv)
                                                            "CODENTGRP = ? AND %4")
                                                 .arg(QLatin1String(tb.tabela), colunas, selecao,
                                                      QLatin1String(tb.condicao)),
-                                            {tb.original == QLatin1String("CODORGAO") ? db::Value(qint64(k)) : db::Value(QString::number(k)),
+                                            {tb.original == QLatin1String("CODORGAO") ? db::Valor(qint64(k)) : db::Valor(QString::number(k)),
                                              ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}});
                 std::printf("%s: %lld linhas copiadas\n", tb.tabela, copiadas);
             }
@@ -296,14 +296,14 @@ int main(int argc, char **argv)
                         tBusca, tGera, tGera / tBusca);
         }
         // The scope's previous-period rows are left as the benchmark found them.
-        db::Transaction t(db);
+        db::Transacao t(db);
         for (const char *tb : {"QORVA_BREC_ANT", "QORVA_REC_ANT", "QORVA_BRUB_ANT", "QORVA_BVER_ANT"})
             db.execute({QStringLiteral("DELETE FROM ") + QLatin1String(tb) +
                             QStringLiteral(" WHERE TIPO = ? AND CODENTGRP = ?"),
                         {ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}});
         t.commit();
         return 0;
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -36,7 +36,7 @@ using bench::segundos;
 
 // The run context of the whole municipality (its largest group) up to the
 // end of a month.
-pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Database &db, const QString &pasta, int mes)
+pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Conexao &db, const QString &pasta, int mes)
 {
     pad::PedidoPAD p;
     const auto grupo = db.first(QStringLiteral("SELECT FIRST 1 GRUPO, COUNT(*) FROM TABEMPREL GROUP BY GRUPO "
@@ -59,11 +59,11 @@ pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Database &db, const QStri
 }
 
 // The same queries, every row fetched and nothing written.
-long long buscaSemGravar(db::Database &db, const pad::ContextoPAD &ctx)
+long long buscaSemGravar(db::Conexao &db, const pad::ContextoPAD &ctx)
 {
     long long linhas = 0;
     for (const auto &c : {pad::ConsultaEMPENHO(ctx), pad::ConsultaLIQUIDAC(ctx), pad::ConsultaPAGAMENT(ctx)})
-        db.forEach(c, [&](const db::Row &) { ++linhas; });
+        db.forEach(c, [&](const db::Registro &) { ++linhas; });
     return linhas;
 }
 
@@ -75,7 +75,7 @@ struct Exportacao {
 
 // Peak resident size, above the size before it, of fetching the rows alone:
 // the engine's own sort and page buffers, which the export pays as well.
-long picoBusca(db::Database &db, const pad::ContextoPAD &ctx)
+long picoBusca(db::Conexao &db, const pad::ContextoPAD &ctx)
 {
     resetaPico();
     const long antes = statusKb("VmRSS");
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
         Tdm dm{Tdm::ComPortaoEsquema{}};
         QTemporaryDir saida, erros;
         pad::ExportacaoPAD exp(dm, nullptr, erros.path());
-        db::Database &db = dm.Conexao();
+        db::Conexao &db = dm.Conexao();
 
         const pad::ContextoPAD ano = contexto(exp, db, saida.path(), 12);
         std::printf("Aquecendo o cache da base...\n");
@@ -137,7 +137,7 @@ int main(int argc, char **argv)
                     curta.picoKb - buscaJaneiro, ultima.picoKb - buscaAno);
         std::printf("Residente ao fim: %ld kB\n", statusKb("VmRSS"));
         return 0;
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

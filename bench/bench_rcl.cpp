@@ -59,7 +59,7 @@ int main(int argc, char **argv)
         std::vector<Enviada> instrucoes;
         std::printf("Aquecendo o cache das bases...\n");
         const std::size_t linhas = calcula(&instrucoes);
-        db::Database *ant = anterior();
+        db::Conexao *ant = anterior();
         if (!ant)
             throw std::runtime_error("a base de 2020 não foi encontrada");
         auto bare = [&] {
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
         std::printf("Cálculo do mês 06:      %.3f s (melhor de %d)\n", melhorMotor, repeticoes);
         std::printf("Razão cálculo/instruções: %.2f\n", melhorMotor / melhorBare);
         return 0;
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

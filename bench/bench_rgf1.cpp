@@ -41,7 +41,7 @@ struct Enviada {
 
 // The scan of the liquidations joined as the annex's statements join them;
 // answers the joined rows.
-long long varreLiquidacoes(db::Database &db, bool unidadePaga)
+long long varreLiquidacoes(db::Conexao &db, bool unidadePaga)
 {
     QString consulta = QStringLiteral(
         "SELECT COUNT(*), SUM(A.VADEM) FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
@@ -54,7 +54,7 @@ long long varreLiquidacoes(db::Database &db, bool unidadePaga)
 
 // The other tables a database's statements read, each scanned once as they
 // join it.
-void varreOutras(db::Database &db, const std::vector<QString> &textos, bool unidadePaga)
+void varreOutras(db::Conexao &db, const std::vector<QString> &textos, bool unidadePaga)
 {
     auto le = [&textos](const char *tabela) {
         return std::any_of(textos.begin(), textos.end(),
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
             p.mes = 6;
             p.filtro = rgf1::FiltroEntidade::Executivo;
             p.pastaPrograma = programFolder();
-            rgf1::TDM_RGF_ANEXO1 m(dm.Conexao(), anterior, [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
+            rgf1::TDM_RGF_ANEXO1 m(dm.Conexao(), anterior, [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
             if (enviadas)
                 m.aoEnviar = [enviadas](int linha, bool atual, const db::Sql &s) { enviadas->push_back({linha, atual, s}); };
             if (m.CALCULA_ANEXO_RGF1(false, true) != rgf1::ResultadoRgf1::Calculado)
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
         std::vector<Enviada> instrucoes;
         calcula(nullptr); // stores the month's current net revenue when missing
         const std::size_t linhas = calcula(&instrucoes);
-        db::Database *ant = anterior();
+        db::Conexao *ant = anterior();
         if (!ant)
             throw std::runtime_error("a base de 2020 não foi encontrada");
         auto bare = [&] {
@@ -166,7 +166,7 @@ int main(int argc, char **argv)
                     "pelas varreduras\n",
                     double(picoKb) / 1024, double(acimaKb) / 1024, liquidacoes);
         return 0;
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

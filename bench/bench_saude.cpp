@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     try {
         preparaBase();
         Tdm dm{Tdm::ComPortaoEsquema{}};
-        db::Database &db = dm.Conexao();
+        db::Conexao &db = dm.Conexao();
         const auto pedido = valida(db, PedidoAnexo{std::nullopt, {}, {}, 2021});
         const ContextoAnexo &ctx = pedido.valor(); // every entity over the whole year: never refused
         const ServicosAnexo servicos{db, {}};
@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         std::printf("Anexo III (ASPS):        %.3f s (melhor de %d)\n", melhorModelo, repeticoes);
         std::printf("Razão modelo/instruções: %.2f\n", melhorModelo / melhorBare);
         return 0;
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -28,11 +28,11 @@ struct Coluna {
     bool blob = false;
 };
 
-std::vector<Coluna> colunasDe(db::Database &db, const QString &tabela)
+std::vector<Coluna> colunasDe(db::Conexao &db, const QString &tabela)
 {
     std::vector<Coluna> colunas;
     // Field type 261 is a blob, which the server cannot order by.
-    for (const db::Row &r : db.query(db::Sql(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
+    for (const db::Registro &r : db.query(db::Sql(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
                                                             "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
                                                             "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                                                             "WHERE RF.RDB$RELATION_NAME = ? "
@@ -42,7 +42,7 @@ std::vector<Coluna> colunasDe(db::Database &db, const QString &tabela)
     return colunas;
 }
 
-void imprimeTabela(db::Database &db, const QString &base, const QString &tabela)
+void imprimeTabela(db::Conexao &db, const QString &base, const QString &tabela)
 {
     const std::vector<Coluna> colunas = colunasDe(db, tabela);
     if (colunas.empty()) {
@@ -56,12 +56,12 @@ void imprimeTabela(db::Database &db, const QString &base, const QString &tabela)
             ordem << c.nome;
     }
     // The names come from the database's own catalogue, never from the user.
-    const std::vector<db::Row> linhas =
+    const std::vector<db::Registro> linhas =
         db.query(db::Sql(QStringLiteral("SELECT ") + nomes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                          tabela + QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "))));
     out(QStringLiteral("== %1 %2: %3 linha(s)").arg(base, tabela).arg(linhas.size()));
     out(nomes.join(QLatin1Char('\t')));
-    for (const db::Row &r : linhas) {
+    for (const db::Registro &r : linhas) {
         QStringList campos;
         std::vector<QByteArray> blobs;
         for (int i = 0; i < r.columnCount(); ++i) {

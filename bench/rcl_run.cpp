@@ -50,7 +50,7 @@ void imprimeInstrucao(const db::Sql &instrucao)
     if (instrucao.values().empty())
         return;
     QStringList valores;
-    for (const db::Value &v : instrucao.values()) {
+    for (const db::Valor &v : instrucao.values()) {
         if (const auto *t = std::get_if<QString>(&v))
             valores << QLatin1Char('\'') + *t + QLatin1Char('\'');
         else if (const auto *n = std::get_if<qint64>(&v))
@@ -189,7 +189,7 @@ void listaMes(const Opcoes &o, Tdm &dm, const rcl::TDM_RREO_ANEXO3 &motor)
     if (o.sql)
         imprimeInstrucao(texto);
     out(QStringLiteral("NLANC\tCODRE\tFICHA\tNOMRE\tREALIZADA"));
-    dm.Conexao().forEach(texto, [](const db::Row &r) {
+    dm.Conexao().forEach(texto, [](const db::Registro &r) {
         out(QStringList{r.text(0), r.text(1), r.text(2), r.text(3), valor(r.decimal(4))}.join(QLatin1Char('\t')));
     });
 }

@@ -131,7 +131,7 @@ int usage(const QString &problem)
     return linha::uso(problem, texto.join(QLatin1Char('\n')));
 }
 
-QString celula(const db::Row &r, int i)
+QString celula(const db::Registro &r, int i)
 {
     if (r.isNull(i))
         return QStringLiteral("NULL");
@@ -321,7 +321,7 @@ std::optional<int> confereRelatorio(const OpcoesRelatorio &o, PedidoRelatorio &p
 // The personnel annex as its window runs it; nothing when it refused or failed (told).
 std::optional<relatorio::Relatorio> relatorioRgf1(Tdm &dm, const OpcoesRelatorio &o, PedidoRelatorio p)
 {
-    db::Database &db = dm.Conexao();
+    db::Conexao &db = dm.Conexao();
     // The unit as the window lists it: its item and its type.
     if (p.escolhaRgf1.filtro == rgf1::FiltroEntidade::Unidade) {
         for (const rgf1::UnidadeGestora &u : rgf1::UnidadesGestoras(db))
@@ -335,7 +335,7 @@ std::optional<relatorio::Relatorio> relatorioRgf1(Tdm &dm, const OpcoesRelatorio
     if (rgf1::ConfereEscolha(p.escolhaRgf1) != rgf1::FaltaRgf1::Nada)
         return std::nullopt;
     return rgf1::ExecutaRgf1(
-        db, rcl::conexaoAnteriorDe(dm), [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p.escolhaRgf1,
+        db, rcl::conexaoAnteriorDe(dm), [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p.escolhaRgf1,
         programFolder());
 }
 
@@ -369,7 +369,7 @@ relatorios::ParametrosVereadores parametrosVereadores(Tdm &dm, const PedidoRelat
 // header of the entity typed, else the client.
 relatorio::Relatorio relatorioAnexo(Tdm &dm, const QString &nome, const PedidoRelatorio &p)
 {
-    db::Database &db = dm.Conexao();
+    db::Conexao &db = dm.Conexao();
     const int ano = dm.exercicio();
     const relatorios::PedidoAnexo pedido{
         p.entidade.isEmpty() ? std::nullopt : std::optional<qint64>(p.entidade.trimmed().toLongLong()), p.dtIni,
@@ -383,7 +383,7 @@ relatorio::Relatorio relatorioAnexo(Tdm &dm, const QString &nome, const PedidoRe
     } else if (nome == QLatin1String("ensino1")) {
         r = relatorios::RelatorioAnexo1(relatorios::CalculaAnexoEnsino1(ctx, servicos), par);
     } else if (nome == QLatin1String("ensino2")) {
-        servicos.anterior = [&dm, ano]() -> db::Database * {
+        servicos.anterior = [&dm, ano]() -> db::Conexao * {
             return Tdm::AbreConexaoAnoAnterior(ano - 1, QString()) ? &dm.ConexaoAnt() : nullptr;
         };
         r = relatorios::RelatorioAnexo2(relatorios::CalculaAnexoEnsino2(ctx, servicos), par);
@@ -402,7 +402,7 @@ relatorio::Relatorio relatorioAnexo(Tdm &dm, const QString &nome, const PedidoRe
 // A fiscal-management annex (rgf3 to rgf7) under its power's label.
 relatorio::Relatorio relatorioRgf(Tdm &dm, const QString &nome, const PedidoRelatorio &p)
 {
-    db::Database &db = dm.Conexao();
+    db::Conexao &db = dm.Conexao();
     const int ano = dm.exercicio();
     const relatorios::ServicosAnexo servicos{db, {}};
     auto comRotulo = [&db](relatorio::Relatorio r, const QString &entidade) {
@@ -576,7 +576,7 @@ int main(int argc, char **argv)
         int linhas = 0;
         bool cabecalho = false;
         out(QStringLiteral("-- linhas"));
-        dm.Conexao().forEach(comando, [&](const db::Row &r) {
+        dm.Conexao().forEach(comando, [&](const db::Registro &r) {
             if (!cabecalho) {
                 QStringList nomes;
                 for (int i = 0; i < r.columnCount(); ++i)

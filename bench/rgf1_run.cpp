@@ -53,7 +53,7 @@ QString mesDoisDigitos(const QString &mes)
     return ok && mes.size() <= 2 && n >= 1 && n <= 12 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : QString();
 }
 
-QString texto(const db::Value &v)
+QString texto(const db::Valor &v)
 {
     if (const auto *s = std::get_if<QString>(&v))
         return QLatin1Char('\'') + *s + QLatin1Char('\'');
@@ -64,7 +64,7 @@ QString texto(const db::Value &v)
     return QStringLiteral("?");
 }
 
-void imprime(db::Database &db, int codigo, bool atual, const db::Sql &s, bool executa)
+void imprime(db::Conexao &db, int codigo, bool atual, const db::Sql &s, bool executa)
 {
     out(QStringLiteral("-- linha %1, %2").arg(codigo).arg(atual ? QStringLiteral("exercício atual")
                                                                  : QStringLiteral("exercício anterior")));
@@ -75,13 +75,13 @@ void imprime(db::Database &db, int codigo, bool atual, const db::Sql &s, bool ex
     out(s.text() + QLatin1Char(';'));
     if (!s.values().empty()) {
         QStringList valores;
-        for (const db::Value &v : s.values())
+        for (const db::Valor &v : s.values())
             valores << texto(v);
         out(QStringLiteral("-- valores: ") + valores.join(QStringLiteral(", ")));
     }
     if (!executa)
         return;
-    for (const db::Row &r : db.query(s))
+    for (const db::Registro &r : db.query(s))
         out(QStringLiteral("%1\t%2").arg(r.text(QStringLiteral("MES")).trimmed(),
                                          r.isNull(QStringLiteral("VALORMES"))
                                              ? QStringLiteral("(nulo)")
@@ -92,12 +92,12 @@ QString valor(const Decimal &v, int casas = 2) { return v.format(casas, QLatin1C
 QString opcional(const std::optional<Decimal> &v) { return v ? valor(*v) : QString(); }
 
 // Every row of the trajectory table of the current year's database.
-void imprimeTrajetoria(db::Database &db)
+void imprimeTrajetoria(db::Conexao &db)
 {
     const QStringList colunas = {"QUAD", "ANO", "ENTIDADE", "LAYOUT_STN", "PRAZO", "DTP_E", "DTP_M", "EXED",
                                  "RM",   "DTP_L", "DTP_2",  "RR",         "DTP_3", "PIB",   "SEMESTRAL"};
     out(colunas.join(QLatin1Char('\t')));
-    for (const db::Row &r : db.query(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+    for (const db::Registro &r : db.query(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
                                      QStringLiteral(" FROM ANEXO_RGF_01_TRAJETORIA ORDER BY ANO, QUAD, ENTIDADE, "
                                                     "LAYOUT_STN"))) {
         QStringList campos;
@@ -118,7 +118,7 @@ int criaXmlPi(const QString &home)
         p.filtro = rgf1::FiltroEntidade::Consolidado;
         p.pastaPrograma = programFolder();
         rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
-                                   [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
+                                   [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
         motor.CRIA_XML_PI();
         return 0;
     });
@@ -148,7 +148,7 @@ int executaMapeamento(Tdm &dm, const OpcoesMapeamento &o)
     rgf1::PedidoRgf1 p;
     p.filtro = rgf1::FiltroEntidade::Consolidado;
     rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
-                               [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
+                               [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
     if (!o.listagem.isEmpty()) {
         const db::Sql s = motor.RETORNA_RGF(o.listagem, o.ano);
         out(s.text() + QLatin1Char(';'));
@@ -156,7 +156,7 @@ int executaMapeamento(Tdm &dm, const OpcoesMapeamento &o)
         if (!o.executa)
             return 0;
         out(QStringLiteral("PKEMP\tNEMPG\tDATAE\tCATEC\tCATEC_STN\tVADEM\tNOME\tNCODLO\tFONTE\tFONTE_STN_NOME"));
-        for (const db::Row &r : dm.Conexao().query(s)) {
+        for (const db::Registro &r : dm.Conexao().query(s)) {
             QStringList campos;
             for (const char *c : {"PKEMP", "NEMPG", "DATAE", "CATEC", "CATEC_STN", "VADEM", "NOME", "NCODLO", "FONTE",
                                   "FONTE_STN_NOME"}) {
@@ -325,7 +325,7 @@ int main(int argc, char **argv)
                 p.tipoUnidade = r && !r->isNull(0) ? static_cast<int>(r->integer(0)) : 0;
             }
             rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
-                                       [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
+                                       [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
             bool impresso = false;
             if (imprimir)
                 rgf1::LigaImpressao(motor, [&](const relatorio::Relatorio &r) {
@@ -386,7 +386,7 @@ int main(int argc, char **argv)
             err(rgf1::ModelosRgf1::MensagemSemModelo(ctx));
             return 2;
         }
-        db::Database *anterior = mes == QLatin1String("12") ? nullptr : rcl::conexaoAnteriorDe(dm)();
+        db::Conexao *anterior = mes == QLatin1String("12") ? nullptr : rcl::conexaoAnteriorDe(dm)();
         for (const rgf1::LinhaRgf1 &l : rgf1::ModelosRgf1::SetLinhasRelatorio(ctx)) {
             if (l.FILTRO != QLatin1String("SQL"))
                 continue;

@@ -1,6 +1,6 @@
 #include "SchemaInstaller.h"
 
-#include "Database.h"
+#include "Banco.h"
 #include "MotorEmbutido.h"
 #include "Win1252.h"
 
@@ -104,7 +104,7 @@ void createDatabase(const QString &path)
                        "DEFAULT CHARACTER SET WIN1252")
             .arg(escaped));
     if (isc_dsql_execute_immediate(status, &dbh, &trh, 0, sql.c_str(), 3, nullptr)) {
-        throw db::DbError(QStringLiteral("Não foi possível criar a base de dados %1: %2").arg(path, statusText(status)));
+        throw db::ErroBanco(QStringLiteral("Não foi possível criar a base de dados %1: %2").arg(path, statusText(status)));
     }
     isc_detach_database(status, &dbh);
 }
@@ -140,7 +140,7 @@ public:
         add(isc_dpb_password, toWin1252Std(password));
         add(isc_dpb_lc_ctype, "WIN1252");
         if (isc_attach_database(status_, 0, p.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data()))
-            throw db::DbError(statusText(status_));
+            throw db::ErroBanco(statusText(status_));
     }
     ~RawAttachment()
     {
@@ -151,16 +151,16 @@ public:
     {
         isc_tr_handle tr = 0;
         if (isc_start_transaction(status_, &tr, 1, &db_, 0, nullptr))
-            throw db::DbError(statusText(status_));
+            throw db::ErroBanco(statusText(status_));
         const std::string text = toWin1252Std(sql);
         if (isc_dsql_execute_immediate(status_, &db_, &tr, 0, text.c_str(), 3, nullptr)) {
             const QString msg = statusText(status_);
             ISC_STATUS_ARRAY ignore{};
             isc_rollback_transaction(ignore, &tr);
-            throw db::DbError(msg);
+            throw db::ErroBanco(msg);
         }
         if (isc_commit_transaction(status_, &tr))
-            throw db::DbError(statusText(status_));
+            throw db::ErroBanco(statusText(status_));
     }
 
 private:
@@ -176,8 +176,8 @@ void runScript(const QString &path, const QString &user, const QString &password
     for (const QString &stmt : splitScript(script)) {
         try {
             att.execute(stmt);
-        } catch (const db::DbError &e) {
-            throw db::DbError(e.message() + QStringLiteral("\nComando: ") + stmt.left(300), e.sqlCode(), e.gdsCode());
+        } catch (const db::ErroBanco &e) {
+            throw db::ErroBanco(e.message() + QStringLiteral("\nComando: ") + stmt.left(300), e.sqlCode(), e.gdsCode());
         }
     }
 }
@@ -189,7 +189,7 @@ QString script(const QString &nome)
     initSchemaResource();
     QFile f(QStringLiteral(":/qorva/db/") + nome);
     if (!f.open(QIODevice::ReadOnly))
-        throw db::DbError(QStringLiteral("Script do esquema não encontrado: %1.").arg(nome));
+        throw db::ErroBanco(QStringLiteral("Script do esquema não encontrado: %1.").arg(nome));
     return QString::fromUtf8(f.readAll());
 }
 
@@ -213,13 +213,13 @@ void installSuiteSchema(const QString &path)
 
 QStringList completeSuiteSchema(const QString &path)
 {
-    db::Database d;
+    db::Conexao d;
     d.open(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     QSet<QString> indices, tabelas, criadas;
     d.forEach({QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES")},
-              [&](const db::Row &r) { indices.insert(r.text(0).toUpper()); });
+              [&](const db::Registro &r) { indices.insert(r.text(0).toUpper()); });
     d.forEach({QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS")},
-              [&](const db::Row &r) { tabelas.insert(r.text(0).toUpper()); });
+              [&](const db::Registro &r) { tabelas.insert(r.text(0).toUpper()); });
     static const QRegularExpression criaIndice(
         QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\w*\\s+|DESC\\w*\\s+)?INDEX\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 namespace qorva::db {
-class Database;
+class Conexao;
 }
 
 namespace qorva::schema {

@@ -114,13 +114,13 @@ struct AberturaBanco : SondaBanco {
     std::exception_ptr falha;
 };
 
-AberturaBanco AbreBanco(db::Database &banco, const QString &arquivo, const QString &codigoPasta)
+AberturaBanco AbreBanco(db::Conexao &banco, const QString &arquivo, const QString &codigoPasta)
 {
     AberturaBanco s;
     try {
         s.local = localDoBanco(arquivo, codigoPasta);
         banco.open(s.local, db::kUser, db::kPassword, db::limiteEsperaConexao());
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         s.falha = std::current_exception();
         s.motivo = e.message();
         s.emUso = e.emUso();
@@ -239,7 +239,7 @@ void confereConfiguracao()
 
 } // namespace
 
-db::Database &Tdm::Conexao()
+db::Conexao &Tdm::Conexao()
 {
     if (!conexao_.isOpen()) {
         confereConfiguracao();
@@ -266,7 +266,7 @@ void Tdm::reconecta()
     Conexao();
 }
 
-db::Database &Tdm::ConexaoAnt()
+db::Conexao &Tdm::ConexaoAnt()
 {
     if (!conexaoAnt_.isOpen()) {
         const QString arquivo = QStringLiteral("KVOL") + QString::number(anoAnterior()) + QStringLiteral(".FDB");
@@ -285,7 +285,7 @@ db::Database &Tdm::ConexaoAnt()
     return conexaoAnt_;
 }
 
-db::Database &Tdm::ConexaoPCASP()
+db::Conexao &Tdm::ConexaoPCASP()
 {
     if (!conexaoPcasp_.isOpen()) {
         const QString arquivo = QStringLiteral("TCE_PCASP.FDB");

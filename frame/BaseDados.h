@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 #include "Inicio.h"
 
 #include <QDate>
@@ -55,15 +55,15 @@ public:
     Tdm(const Tdm &) = delete;
     Tdm &operator=(const Tdm &) = delete;
 
-    db::Database &Conexao();
+    db::Conexao &Conexao();
     // Closes and reopens the current-year connection (after a lost connection).
     void reconecta();
     // The previous year's database, connected at first use. When it is missing
     // the user is warned and the DbError of the failed connection propagates;
     // when another process holds it, AppError says so (as for the next two).
-    db::Database &ConexaoAnt();
+    db::Conexao &ConexaoAnt();
     // The suite's definitions database, connected at first use.
-    db::Database &ConexaoPCASP();
+    db::Conexao &ConexaoPCASP();
 
     // What the before-connect steps decide; no connection is made.
     static ConnectionSettings settingsConexao();
@@ -71,7 +71,7 @@ public:
     static ConnectionSettings settingsConexaoPCASP();
 
     // The client record (CADCLI), read again on demand.
-    const db::Row &cliente() const { return *cliente_; }
+    const db::Registro &cliente() const { return *cliente_; }
     void recarregaCliente();
     // The fiscal year of the client record (MEXER), read with the record; 0
     // when the record names no year (AnoDoExercicio).
@@ -94,10 +94,10 @@ public:
     void AtualizaTravaEntidade(const QString &tipo, int empresa, const QDate &data);
 
 private:
-    db::Database conexao_;
-    db::Database conexaoAnt_;
-    db::Database conexaoPcasp_;
-    std::optional<db::Row> cliente_;
+    db::Conexao conexao_;
+    db::Conexao conexaoAnt_;
+    db::Conexao conexaoPcasp_;
+    std::optional<db::Registro> cliente_;
     int exercicio_ = 0;
 };
 

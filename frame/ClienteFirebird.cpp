@@ -54,11 +54,11 @@ CodigosMotor codigosDoStatus(const ISC_STATUS *s, std::size_t n)
             codigos = codigosDoStatus(fb->status_.data(), fb->status_.size());
             sqlcode = static_cast<int>(isc_sqlcode(fb->status_.data()));
         }
-        throw DbError(normaliseServerMessage(fb->get_error_message()), sqlcode, std::move(codigos));
+        throw ErroBanco(normaliseServerMessage(fb->get_error_message()), sqlcode, std::move(codigos));
     }
     if (const auto *se = dynamic_cast<const soci::soci_error *>(&e))
-        throw DbError(normaliseServerMessage(se->get_error_message()));
-    throw DbError(onde.isEmpty() ? fromWin1252(std::string(e.what())) : onde);
+        throw ErroBanco(normaliseServerMessage(se->get_error_message()));
+    throw ErroBanco(onde.isEmpty() ? fromWin1252(std::string(e.what())) : onde);
 }
 
 std::string parametrosConexao(const QString &user, const QString &password, int limite)
@@ -106,7 +106,7 @@ template struct AcessoHandle<HandleTransacao, &soci::firebird_session_backend::t
 
 } // namespace
 
-DbError erroDoStatus(const ISC_STATUS *status)
+ErroBanco erroDoStatus(const ISC_STATUS *status)
 {
     char buffer[512];
     std::string texto;
@@ -116,7 +116,7 @@ DbError erroDoStatus(const ISC_STATUS *status)
             texto += '\n';
         texto += buffer;
     }
-    return DbError(normaliseServerMessage(texto), static_cast<int>(isc_sqlcode(status)),
+    return ErroBanco(normaliseServerMessage(texto), static_cast<int>(isc_sqlcode(status)),
                    codigosDoStatus(status, kFimDoVetor));
 }
 
@@ -125,7 +125,7 @@ DbError erroDoStatus(const ISC_STATUS *status)
 soci::firebird_session_backend &backendDe(soci::session &s)
 {
     if (s.get_backend_name() != "firebird")
-        throw DbError(QStringLiteral("Conexão sem a interface de objetos do Firebird."));
+        throw ErroBanco(QStringLiteral("Conexão sem a interface de objetos do Firebird."));
     return *static_cast<soci::firebird_session_backend *>(s.get_backend());
 }
 

@@ -25,7 +25,7 @@
 namespace qorva::db {
 
 struct CodigosMotor;
-class DbError;
+class ErroBanco;
 
 // The client's entry points compare the thread's floating-point environment,
 // its sticky exception flags included, with the one they keep for the engine,
@@ -60,7 +60,7 @@ extern std::atomic<bool> clienteEncerrado;
 
 // A status vector of the client, as a DbError with its text and codes:
 // erroDoStatus makes it, lancaStatus throws it.
-DbError erroDoStatus(const ISC_STATUS *status);
+ErroBanco erroDoStatus(const ISC_STATUS *status);
 [[noreturn]] void lancaStatus(const ISC_STATUS *status);
 
 // The error codes of a status vector of n places and the system's error number.

@@ -10,13 +10,13 @@
 namespace qorva::db {
 
 struct Comando::Estado {
-    Database *db = nullptr;
+    Conexao *db = nullptr;
     std::unique_ptr<soci::statement> st;
     Parametros parametros;
     bool ligado = false;
 };
 
-Comando::Comando(Database &db, const QString &texto) : e_(std::make_unique<Estado>())
+Comando::Comando(Conexao &db, const QString &texto) : e_(std::make_unique<Estado>())
 {
     e_->db = &db;
     soci::session &s = db.sessaoEmTransacao();
@@ -32,7 +32,7 @@ Comando::Comando(Database &db, const QString &texto) : e_(std::make_unique<Estad
 
 Comando::~Comando() = default;
 
-long long Comando::executa(const Params &valores)
+long long Comando::executa(const Valores &valores)
 {
     Estado &e = *e_;
     long long affected = 0;

@@ -8,7 +8,7 @@
 
 namespace qorva::db {
 
-class Database;
+class Conexao;
 
 // One statement prepared once and run many times with other values (rows of
 // a file inserted one after another). Every run must bind values of the same
@@ -16,12 +16,12 @@ class Database;
 // amounts, integers and reals only. Must not outlive its database.
 class Comando {
 public:
-    Comando(Database &db, const QString &texto);
+    Comando(Conexao &db, const QString &texto);
     ~Comando();
     Comando(const Comando &) = delete;
     Comando &operator=(const Comando &) = delete;
     // Runs with these values; answers the affected row count.
-    long long executa(const Params &valores);
+    long long executa(const Valores &valores);
 
 private:
     struct Estado;

@@ -25,7 +25,7 @@ namespace qorva::db {
 // client, each with a reference of ours beyond the one the driver's detach,
 // commit or rollback gives back, so that an object the driver has ended is
 // never used once freed.
-struct Database::Objetos {
+struct Conexao::Objetos {
     Firebird::IAttachment *conexao = nullptr;
     Firebird::ITransaction *transacao = nullptr;
     isc_tr_handle handle = 0; // the driver's handle of transacao
@@ -55,9 +55,9 @@ namespace {
 // Open connections, for the exit handler. Never destroyed: it is read while
 // the process ends.
 std::mutex abertasMutex;
-std::set<Database *> &abertas()
+std::set<Conexao *> &abertas()
 {
-    static auto *s = new std::set<Database *>;
+    static auto *s = new std::set<Conexao *>;
     return *s;
 }
 
@@ -94,12 +94,12 @@ Firebird::IAttachment *anexa(const std::string &arquivo, const QString &location
     if (!(estado->getState() & Firebird::IStatus::STATE_ERRORS))
         return conexao;
     const ISC_STATUS *status = estado->getErrors();
-    const DbError erro = erroDoStatus(status);
+    const ErroBanco erro = erroDoStatus(status);
     if (emUsoNoStatus(status, kFimDoVetor))
-        throw DbError(mensagemBaseEmUso(location), erro.sqlCode(), erro.codigos(), true);
+        throw ErroBanco(mensagemBaseEmUso(location), erro.sqlCode(), erro.codigos(), true);
     if (const QString semResposta = linhaSemResposta(limite, std::chrono::steady_clock::now() - inicio);
         !semResposta.isEmpty())
-        throw DbError(semResposta + QLatin1Char('\n') + erro.message(), erro.sqlCode(), erro.codigos());
+        throw ErroBanco(semResposta + QLatin1Char('\n') + erro.message(), erro.sqlCode(), erro.codigos());
     throw erro;
 }
 
@@ -122,9 +122,9 @@ void avisaConexao(const QString &location)
         o(location);
 }
 
-Database::Database() = default;
+Conexao::Conexao() = default;
 
-Database::~Database()
+Conexao::~Conexao()
 {
     try {
         close();
@@ -132,7 +132,7 @@ Database::~Database()
     }
 }
 
-void Database::open(const QString &location, const QString &user, const QString &password, int limiteEspera)
+void Conexao::open(const QString &location, const QString &user, const QString &password, int limiteEspera)
 {
     close();
     motor::prepara();
@@ -163,11 +163,11 @@ void Database::open(const QString &location, const QString &user, const QString 
                 conexao->release();
         }
         encerramento::aposUsoDoCliente(fechaConexoesAbertas);
-        if (const auto *d = dynamic_cast<const DbError *>(&e))
+        if (const auto *d = dynamic_cast<const ErroBanco *>(&e))
             throw *d;
         if (const auto *fb = dynamic_cast<const soci::firebird_soci_error *>(&e);
             fb && emUsoNoStatus(fb->status_.data(), fb->status_.size()))
-            throw DbError(mensagemBaseEmUso(location), static_cast<int>(isc_sqlcode(fb->status_.data())),
+            throw ErroBanco(mensagemBaseEmUso(location), static_cast<int>(isc_sqlcode(fb->status_.data())),
                           codigosDoStatus(fb->status_.data(), fb->status_.size()), true);
         relanca(e);
     }
@@ -185,9 +185,9 @@ void Database::open(const QString &location, const QString &user, const QString 
     transactionDepth_ = 0;
 }
 
-void Database::close() { encerraSessao(false); }
+void Conexao::close() { encerraSessao(false); }
 
-void Database::encerraSessao(bool desfazendo)
+void Conexao::encerraSessao(bool desfazendo)
 {
     if (!session_)
         return;
@@ -233,25 +233,25 @@ void Database::encerraSessao(bool desfazendo)
 
 void fechaConexoesAbertas()
 {
-    std::vector<Database *> lista;
+    std::vector<Conexao *> lista;
     {
         std::lock_guard<std::mutex> trava(abertasMutex);
         lista.assign(abertas().begin(), abertas().end());
     }
-    for (Database *d : lista)
+    for (Conexao *d : lista)
         d->encerraSessao(true);
 }
 
-bool Database::isOpen() const { return session_ != nullptr; }
+bool Conexao::isOpen() const { return session_ != nullptr; }
 
-soci::session &Database::session()
+soci::session &Conexao::session()
 {
     if (!session_)
-        throw DbError(QStringLiteral("Conexão com a base de dados não está aberta."));
+        throw ErroBanco(QStringLiteral("Conexão com a base de dados não está aberta."));
     return *session_;
 }
 
-void Database::finishStatement()
+void Conexao::finishStatement()
 {
     // The backend keeps a transaction open between statements; outside an
     // explicit transaction each statement is committed at once.
@@ -265,7 +265,7 @@ void Database::finishStatement()
     }
 }
 
-void Database::abandonStatement()
+void Conexao::abandonStatement()
 {
     // Outside an explicit transaction nothing of a failed statement may linger.
     if (transactionDepth_ == 0 && session_) {
@@ -277,7 +277,7 @@ void Database::abandonStatement()
     }
 }
 
-void Database::entregaAoDriver(Firebird::IAttachment *conexao, const std::string &arquivo, const std::string &dpb)
+void Conexao::entregaAoDriver(Firebird::IAttachment *conexao, const std::string &arquivo, const std::string &dpb)
 {
     soci::firebird_session_backend &backend = backendDe(*session_);
     EstadoObjetos estado;
@@ -303,14 +303,14 @@ void Database::entregaAoDriver(Firebird::IAttachment *conexao, const std::string
     objetos_->parametros = dpb;
 }
 
-std::pair<std::string, std::string> Database::acessoLeitores() const
+std::pair<std::string, std::string> Conexao::acessoLeitores() const
 {
     if (!objetos_)
-        throw DbError(QStringLiteral("Conexão com a base de dados não está aberta."));
+        throw ErroBanco(QStringLiteral("Conexão com a base de dados não está aberta."));
     return {objetos_->arquivo, objetos_->parametros};
 }
 
-void Database::esqueceTransacao()
+void Conexao::esqueceTransacao()
 {
     if (!objetos_ || !objetos_->transacao)
         return;
@@ -325,7 +325,7 @@ void Database::esqueceTransacao()
 // A transaction started through the connection's object, handed to the
 // driver by its handle. A read-only snapshot, a write transaction reserving
 // tables, or the server's default kind.
-void Database::iniciaTransacao(bool leituraInstantanea, const QStringList &reservadas)
+void Conexao::iniciaTransacao(bool leituraInstantanea, const QStringList &reservadas)
 {
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
     isc_tr_handle &doDriver = handleDoDriver(backendDe(session()));
@@ -354,30 +354,30 @@ void Database::iniciaTransacao(bool leituraInstantanea, const QStringList &reser
     doDriver = h;
 }
 
-void Database::garanteTransacao()
+void Conexao::garanteTransacao()
 {
     esqueceTransacao();
     if (!(handleDoDriver(backendDe(session()))))
         iniciaTransacao(false);
 }
 
-soci::session &Database::sessaoEmTransacao()
+soci::session &Conexao::sessaoEmTransacao()
 {
     garanteTransacao();
     return *session_;
 }
 
-void Database::begin(bool readOnlySnapshot, const QStringList &reservadas)
+void Conexao::begin(bool readOnlySnapshot, const QStringList &reservadas)
 {
     // A transaction may already be running implicitly; start clean.
     try {
         session().commit();
         esqueceTransacao();
         iniciaTransacao(readOnlySnapshot, reservadas);
-    } catch (const DbError &e) {
+    } catch (const ErroBanco &e) {
         // Another writer kept the tables past the wait.
         if (!reservadas.isEmpty() && (e.gdsCode() == isc_lock_conflict || e.gdsCode() == isc_lock_timeout))
-            throw DbError(kReservaOcupada, e.sqlCode());
+            throw ErroBanco(kReservaOcupada, e.sqlCode());
         throw;
     } catch (const std::exception &e) {
         relanca(e);
@@ -385,7 +385,7 @@ void Database::begin(bool readOnlySnapshot, const QStringList &reservadas)
     reservadas_ = reservadas;
 }
 
-void Database::commit()
+void Conexao::commit()
 {
     reservadas_.clear();
     try {
@@ -396,7 +396,7 @@ void Database::commit()
     }
 }
 
-void Database::rollback()
+void Conexao::rollback()
 {
     reservadas_.clear();
     try {
@@ -407,14 +407,14 @@ void Database::rollback()
     }
 }
 
-void Database::leituraTipada(const LeituraObjetos &le, const std::function<void()> &encerra)
+void Conexao::leituraTipada(const LeituraObjetos &le, const std::function<void()> &encerra)
 {
     soci::session &s = session();
     soci::firebird_session_backend &backend = backendDe(s);
     try {
         garanteTransacao();
         if (!objetos_->transacao || handleDoDriver(backend) != objetos_->handle)
-            throw DbError(QStringLiteral("Leitura tipada numa transação que esta conexão não iniciou."));
+            throw ErroBanco(QStringLiteral("Leitura tipada numa transação que esta conexão não iniciou."));
         le(objetos_->conexao, objetos_->transacao);
         encerra();
     } catch (const soci::soci_error &e) {

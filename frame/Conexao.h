@@ -33,12 +33,12 @@ inline const QString kPassword = QStringLiteral("wodn");
 // (no server); "host:path" or "host/port:path" goes through a Firebird server.
 // Statements come as Sql values, "?" marking each bound value. Outside a
 // Transaction every statement commits on its own.
-class Database {
+class Conexao {
 public:
-    Database();
-    ~Database();
-    Database(const Database &) = delete;
-    Database &operator=(const Database &) = delete;
+    Conexao();
+    ~Conexao();
+    Conexao(const Conexao &) = delete;
+    Conexao &operator=(const Conexao &) = delete;
 
     // With limiteEspera above 0, a server that accepted the connection but
     // does not answer is given up after that many seconds (the client's own
@@ -49,10 +49,10 @@ public:
     bool isOpen() const;
     QString location() const { return location_; }
 
-    std::vector<Row> query(const Sql &sql);
+    std::vector<Registro> query(const Sql &sql);
     // Streams rows without holding the whole result.
-    void forEach(const Sql &sql, const std::function<void(const Row &)> &fn);
-    std::optional<Row> first(const Sql &sql);
+    void forEach(const Sql &sql, const std::function<void(const Registro &)> &fn);
+    std::optional<Registro> first(const Sql &sql);
     // Streams rows through typed buffers bound once (LinhaTipada): no row
     // object per row. Parameters of any kind but bytes. A statement of more
     // rows than one batch is fetched ahead by a helper thread while fn works
@@ -91,7 +91,7 @@ public:
     bool inTransaction() const { return transactionDepth_ > 0; }
 
 private:
-    friend class Transaction;
+    friend class Transacao;
     friend class Comando;
     friend class InsercaoEmLote;
     void begin(bool readOnlySnapshot, const QStringList &reservadas = {});
@@ -128,7 +128,7 @@ private:
     // parameters, for the connections that read documents ahead.
     std::pair<std::string, std::string> acessoLeitores() const;
     // Rows one by one until fn answers false.
-    void scan(const Sql &sql, const std::function<bool(const Row &)> &fn);
+    void scan(const Sql &sql, const std::function<bool(const Registro &)> &fn);
     soci::session &session();
 
     std::unique_ptr<soci::session> session_;

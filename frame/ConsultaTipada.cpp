@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-// A statement's typed rows (Database::percorre) read through the client's
+// A statement's typed rows (Conexao::percorre) read through the client's
 // object interface, its values bound as a message of that interface.
 
 namespace qorva::db {
@@ -40,10 +40,10 @@ struct ParametrosMensagem {
         estado.verifica();
         const unsigned porCaractere = charset == 4 ? 4 : charset == 3 ? 3 : 1; // UTF8, UNICODE_FSS
         if (const auto recusa = textoRecusado(tipo, bytes / porCaractere, texto, Leitor::Servidor))
-            throw DbError(*recusa);
+            throw ErroBanco(*recusa);
     }
 
-    void liga(Firebird::IStatement *comando, const Params &valores)
+    void liga(Firebird::IStatement *comando, const Valores &valores)
     {
         EstadoObjetos estado;
         Objeto<Firebird::IMessageMetadata> descrito(comando->getInputMetadata(estado.ptr()));
@@ -51,12 +51,12 @@ struct ParametrosMensagem {
         const unsigned n = descrito->getCount(estado.ptr());
         estado.verifica();
         if (n != valores.size())
-            throw DbError(QStringLiteral("O comando tem %1 marcas e recebeu %2 valores.").arg(n).arg(valores.size()));
+            throw ErroBanco(QStringLiteral("O comando tem %1 marcas e recebeu %2 valores.").arg(n).arg(valores.size()));
         Objeto<Firebird::IMetadataBuilder> construtor(descrito->getBuilder(estado.ptr()));
         estado.verifica();
         std::vector<std::string> textos(n);
         for (unsigned i = 0; i < n; ++i) {
-            const Value &v = valores[i];
+            const Valor &v = valores[i];
             const unsigned tipo = descrito->getType(estado.ptr(), i);
             const bool texto = tipo == SQL_TEXT || tipo == SQL_VARYING;
             const unsigned charset = texto ? descrito->getCharSet(estado.ptr(), i) : 0;
@@ -69,7 +69,7 @@ struct ParametrosMensagem {
                 construtor->setScale(estado.ptr(), i, 0);
                 estado.verifica();
             };
-            if (std::holds_alternative<Null>(v)) {
+            if (std::holds_alternative<Nulo>(v)) {
                 define(SQL_VARYING, 1, charset);
             } else if (const auto *t = std::get_if<QString>(&v)) {
                 textos[i] = toWin1252Std(*t);
@@ -86,11 +86,11 @@ struct ParametrosMensagem {
             } else if (std::holds_alternative<QDateTime>(v)) {
                 define(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0);
             } else {
-                throw DbError(QStringLiteral("Parâmetro %1: bytes não são ligados nesta leitura.").arg(i + 1));
+                throw ErroBanco(QStringLiteral("Parâmetro %1: bytes não são ligados nesta leitura.").arg(i + 1));
             }
             if (std::holds_alternative<QString>(v) || std::holds_alternative<Decimal>(v)) {
                 if (textos[i].size() > 32765)
-                    throw DbError(QStringLiteral("Parâmetro %1: texto longo demais.").arg(i + 1));
+                    throw ErroBanco(QStringLiteral("Parâmetro %1: texto longo demais.").arg(i + 1));
                 define(SQL_VARYING, static_cast<unsigned>(std::max<std::size_t>(textos[i].size(), 1)), charset);
             }
         }
@@ -100,16 +100,16 @@ struct ParametrosMensagem {
     }
 
     // The values into the message of formato, texts as textos holds them.
-    void escreve(const Params &valores, const std::vector<std::string> &textos)
+    void escreve(const Valores &valores, const std::vector<std::string> &textos)
     {
         EstadoObjetos estado;
         mensagem.assign(formato->getMessageLength(estado.ptr()), 0);
         estado.verifica();
         for (unsigned i = 0; i < valores.size(); ++i) {
-            const Value &v = valores[i];
+            const Valor &v = valores[i];
             unsigned char *dados = mensagem.data() + formato->getOffset(estado.ptr(), i);
             short nulo = 0;
-            if (std::holds_alternative<Null>(v)) {
+            if (std::holds_alternative<Nulo>(v)) {
                 nulo = -1;
             } else if (std::holds_alternative<QString>(v) || std::holds_alternative<Decimal>(v)) {
                 const auto tamanho = static_cast<unsigned short>(textos[i].size());
@@ -183,7 +183,7 @@ std::vector<ColunaTipada> descreveColunas(Firebird::IStatement *comando, Objeto<
             construtor->setScale(estado.ptr(), i, 0);
             break;
         default:
-            throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
+            throw ErroBanco(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
         }
         estado.verifica();
     }
@@ -209,12 +209,12 @@ bool viaServidor(const std::string &arquivo)
 
 } // namespace
 
-void Database::percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn)
+void Conexao::percorre(const Sql &sql, const std::function<void(const LinhaTipada &)> &fn)
 {
     percorre(sql, DocumentosAdiante{}, fn);
 }
 
-void Database::percorre(const Sql &sql, const DocumentosAdiante &adiante,
+void Conexao::percorre(const Sql &sql, const DocumentosAdiante &adiante,
                         const std::function<void(const LinhaTipada &)> &fn)
 {
     Objeto<Firebird::IStatement> comando;
@@ -239,7 +239,7 @@ void Database::percorre(const Sql &sql, const DocumentosAdiante &adiante,
         for (int c : adiante.colunas)
             if (c < 0 || static_cast<std::size_t>(c) >= colunas.size() ||
                 colunas[static_cast<std::size_t>(c)].tipo != SQL_BLOB)
-                throw DbError(QStringLiteral("A coluna %1 do comando não é um documento (blob).").arg(c + 1));
+                throw ErroBanco(QStringLiteral("A coluna %1 do comando não é um documento (blob).").arg(c + 1));
         // Made once the statement's transaction reads: the documents' ids
         // stay alive in it until the readers end, before it may.
         std::unique_ptr<LeitorDocumentos> documentos;

@@ -9,7 +9,7 @@
 
 #include <ctime>
 
-// Statements through the driver (Database::query, forEach, first, execute,
+// Statements through the driver (Conexao::query, forEach, first, execute,
 // plano): values bound to their marks, rows read into Row.
 
 namespace qorva::db {
@@ -22,7 +22,7 @@ QDateTime momentoDe(const std::tm &t)
                      QTime(t.tm_hour, t.tm_min, t.tm_sec));
 }
 
-Value valorDoMomento(const std::tm &t)
+Valor valorDoMomento(const std::tm &t)
 {
     if (t.tm_hour == 0 && t.tm_min == 0 && t.tm_sec == 0)
         return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
@@ -118,7 +118,7 @@ struct Colunas {
                 st.exchange(soci::into(*blobs.back(), inds.back()));
                 break;
             default:
-                throw DbError(QStringLiteral("Tipo de coluna não suportado: %1").arg(nomes->back()));
+                throw ErroBanco(QStringLiteral("Tipo de coluna não suportado: %1").arg(nomes->back()));
             }
         }
     }
@@ -138,10 +138,10 @@ struct Colunas {
         st.exchange(soci::into(destino.back(), inds.back()));
     }
 
-    Value valor(std::size_t i) const
+    Valor valor(std::size_t i) const
     {
         if (inds[i] == soci::i_null)
-            return Null{};
+            return Nulo{};
         const std::size_t k = lugares[i];
         switch (tipos[i]) {
         case Texto:
@@ -169,14 +169,14 @@ struct Colunas {
             return bytes;
         }
         }
-        return Null{};
+        return Nulo{};
     }
 };
 
-Value converte(const soci::row &r, std::size_t i)
+Valor converte(const soci::row &r, std::size_t i)
 {
     if (r.get_indicator(i) == soci::i_null)
-        return Null{};
+        return Nulo{};
     switch (r.get_properties(i).get_data_type()) {
     case soci::dt_string:
     case soci::dt_xml: {
@@ -196,20 +196,20 @@ Value converte(const soci::row &r, std::size_t i)
     case soci::dt_blob:
         break;
     }
-    return Null{};
+    return Nulo{};
 }
 
 } // namespace
 
-void Database::forEach(const Sql &sql, const std::function<void(const Row &)> &fn)
+void Conexao::forEach(const Sql &sql, const std::function<void(const Registro &)> &fn)
 {
-    scan(sql, [&fn](const Row &r) {
+    scan(sql, [&fn](const Registro &r) {
         fn(r);
         return true;
     });
 }
 
-void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
+void Conexao::scan(const Sql &sql, const std::function<bool(const Registro &)> &fn)
 {
     soci::session &s = sessaoEmTransacao();
     try {
@@ -233,7 +233,7 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
             }
             // One row object for the whole statement: the caller sees each
             // row during its call and copies what it keeps.
-            Row row;
+            Registro row;
             row.names_ = colunas.nomes;
             row.values_.resize(colunas.tipos.size());
             while (more) {
@@ -259,7 +259,7 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
                     for (std::size_t i = 0; i < r.size(); ++i)
                         nomes->push_back(QString::fromStdString(r.get_properties(i).get_name()).toUpper());
                 }
-                Row row;
+                Registro row;
                 row.names_ = nomes;
                 row.values_.reserve(r.size());
                 for (std::size_t i = 0; i < r.size(); ++i)
@@ -281,28 +281,28 @@ void Database::scan(const Sql &sql, const std::function<bool(const Row &)> &fn)
     finishStatement();
 }
 
-std::vector<Row> Database::query(const Sql &sql)
+std::vector<Registro> Conexao::query(const Sql &sql)
 {
-    std::vector<Row> rows;
-    forEach(sql, [&rows](const Row &r) { rows.push_back(r); });
+    std::vector<Registro> rows;
+    forEach(sql, [&rows](const Registro &r) { rows.push_back(r); });
     return rows;
 }
 
-std::optional<Row> Database::first(const Sql &sql)
+std::optional<Registro> Conexao::first(const Sql &sql)
 {
-    std::optional<Row> out;
-    scan(sql, [&out](const Row &r) {
+    std::optional<Registro> out;
+    scan(sql, [&out](const Registro &r) {
         out = r;
         return false;
     });
     return out;
 }
 
-QString Database::plano(const Sql &sql)
+QString Conexao::plano(const Sql &sql)
 {
     soci::session &s = sessaoEmTransacao();
     if (s.get_backend_name() != "firebird")
-        throw DbError(QStringLiteral("O plano só é lido de uma base Firebird."));
+        throw ErroBanco(QStringLiteral("O plano só é lido de uma base Firebird."));
     std::string texto;
     try {
         soci::statement st(s);
@@ -319,7 +319,7 @@ QString Database::plano(const Sql &sql)
             texto.assign(resposta.data() + 3, static_cast<std::size_t>(isc_vax_integer(resposta.data() + 1, 2)));
         liberaComando(s, st);
         if (!lido)
-            throw DbError(QStringLiteral("O plano do comando não pôde ser lido."));
+            throw ErroBanco(QStringLiteral("O plano do comando não pôde ser lido."));
     } catch (const soci::soci_error &e) {
         abandonStatement();
         relanca(e);
@@ -328,7 +328,7 @@ QString Database::plano(const Sql &sql)
     return fromWin1252(texto).trimmed();
 }
 
-long long Database::execute(const Sql &sql)
+long long Conexao::execute(const Sql &sql)
 {
     soci::session &s = sessaoEmTransacao();
     long long affected = 0;

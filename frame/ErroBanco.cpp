@@ -4,12 +4,12 @@
 
 namespace qorva::db {
 
-DbError::DbError(const QString &message, int sqlCode, int gdsCode, bool emUso)
-    : DbError(message, sqlCode, gdsCode ? CodigosMotor{{gdsCode}, 0} : CodigosMotor{}, emUso)
+ErroBanco::ErroBanco(const QString &message, int sqlCode, int gdsCode, bool emUso)
+    : ErroBanco(message, sqlCode, gdsCode ? CodigosMotor{{gdsCode}, 0} : CodigosMotor{}, emUso)
 {
 }
 
-DbError::DbError(const QString &message, int sqlCode, CodigosMotor codigos, bool emUso)
+ErroBanco::ErroBanco(const QString &message, int sqlCode, CodigosMotor codigos, bool emUso)
     : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), codigos_(std::move(codigos)),
       emUso_(emUso)
 {

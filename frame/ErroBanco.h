@@ -23,10 +23,10 @@ struct CodigosMotor {
 
 // Database failure carrying the server's text in one normalised form: lines
 // separated by "\n", no trailing blanks. Error translation reads this text.
-class DbError : public std::runtime_error {
+class ErroBanco : public std::runtime_error {
 public:
-    explicit DbError(const QString &message, int sqlCode = 0, int gdsCode = 0, bool emUso = false);
-    DbError(const QString &message, int sqlCode, CodigosMotor codigos, bool emUso = false);
+    explicit ErroBanco(const QString &message, int sqlCode = 0, int gdsCode = 0, bool emUso = false);
+    ErroBanco(const QString &message, int sqlCode, CodigosMotor codigos, bool emUso = false);
     QString message() const { return message_; }
     int sqlCode() const { return sqlCode_; }
     int gdsCode() const { return codigos_.gds.empty() ? 0 : codigos_.gds.front(); }

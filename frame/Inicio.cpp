@@ -1,6 +1,6 @@
 #include "Inicio.h"
 
-#include "Database.h"
+#include "Banco.h"
 #include "MessageSink.h"
 #include "funcoes.h"
 
@@ -26,7 +26,7 @@ QString mensagemVersaoBanco(const QString &nroScript)
            QLatin1Char('\r') + QStringLiteral("O módulo será finalizado!");
 }
 
-bool VerificaVersaoBanco(db::Database &db, bool mostra)
+bool VerificaVersaoBanco(db::Conexao &db, bool mostra)
 {
     const auto row = db.first(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
     const bool known = row && !row->isNull(0);
@@ -39,12 +39,12 @@ bool VerificaVersaoBanco(db::Database &db, bool mostra)
     return false;
 }
 
-QString RecusaVersaoBanco(db::Database &db)
+QString RecusaVersaoBanco(db::Conexao &db)
 {
-    std::optional<db::Row> row;
+    std::optional<db::Registro> row;
     try {
         row = db.first(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         if (!e.codigos().tem(isc_dsql_relation_err))
             throw;
     }
@@ -54,17 +54,17 @@ QString RecusaVersaoBanco(db::Database &db)
     return mensagemVersaoBanco(known ? QString::number(row->integer(0)) : QString());
 }
 
-void SemeiaParametros(db::Database &db, const QDate &hoje)
+void SemeiaParametros(db::Conexao &db, const QDate &hoje)
 {
     // Two programs starting at once on a new database must not both add it.
-    db::Transaction tr(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
+    db::Transacao tr(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
     const auto param = db.first(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"));
     if (param) {
         // CHAR(1) keeps an emptied value as one blank.
         db.execute(QStringLiteral("UPDATE QORVA_PARAM SET SIAPC = 'F' WHERE SIAPC IS NULL OR SIAPC = ' '"));
     } else {
         const auto cli = db.first(QStringLiteral("SELECT FIRST 1 UPPER(CID) AS CID FROM CADCLI"));
-        db::Value municipio = db::Null{};
+        db::Valor municipio = db::Nulo{};
         if (cli)
             municipio = TiraAcento(cli->text("CID"));
         db.execute({QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, "

@@ -7,7 +7,7 @@
 namespace qorva {
 
 namespace db {
-class Database;
+class Conexao;
 }
 
 // Oldest schema script the program works with.
@@ -29,15 +29,15 @@ QString mensagemVersaoBanco(const QString &nroScript);
 
 // The schema gate: true when VERSAO.NROSCRIPT is at least the minimum. A null
 // number or an empty table is refused. With `mostra` the refusal is shown.
-bool VerificaVersaoBanco(db::Database &db, bool mostra);
+bool VerificaVersaoBanco(db::Conexao &db, bool mostra);
 
 // The gate's refusal as text, empty when the schema is recent enough; a
 // database without the table VERSAO (of another system) is refused as one of
 // unknown script. For the tools, which show no boxes.
-QString RecusaVersaoBanco(db::Database &db);
+QString RecusaVersaoBanco(db::Conexao &db);
 
 // Makes sure the module's parameter row exists and has a resource form.
-void SemeiaParametros(db::Database &db, const QDate &hoje = QDate::currentDate());
+void SemeiaParametros(db::Conexao &db, const QDate &hoje = QDate::currentDate());
 
 // Whether the "Parâmetros" button is offered to this user.
 bool ParametrosVisivel(const QStringList &arguments, const UserIdentity &user);

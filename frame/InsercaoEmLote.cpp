@@ -122,11 +122,11 @@ struct BlocoPreparado {
 };
 
 struct InsercaoEmLote::Estado {
-    Database *db = nullptr;
+    Conexao *db = nullptr;
     QString tabela;
     QStringList colunas;
     int porBloco = 1;
-    Params pendentes; // the waiting rows' values, row after row
+    Valores pendentes; // the waiting rows' values, row after row
     int linhasPendentes = 0;
     long long adicionadas = 0;
     long long enviadas = 0;
@@ -142,7 +142,7 @@ struct InsercaoEmLote::Estado {
     }
 };
 
-InsercaoEmLote::InsercaoEmLote(Database &db, const QString &tabela, const QStringList &colunas, int maximoPorBloco)
+InsercaoEmLote::InsercaoEmLote(Conexao &db, const QString &tabela, const QStringList &colunas, int maximoPorBloco)
     : e_(std::make_unique<Estado>())
 {
     if (!db.inTransaction())
@@ -170,7 +170,7 @@ int InsercaoEmLote::linhasPorBloco() const { return e_->porBloco; }
 
 long long InsercaoEmLote::linhasAdicionadas() const { return e_->adicionadas; }
 
-void InsercaoEmLote::adiciona(const Params &linha)
+void InsercaoEmLote::adiciona(const Valores &linha)
 {
     if (linha.size() != static_cast<std::size_t>(e_->colunas.size()))
         throw std::logic_error("InsercaoEmLote: a row of another number of values than columns");
@@ -216,7 +216,7 @@ void InsercaoEmLote::preparaBloco(int linhas)
             liberaComando(s, *novo->st);
         e.db->abandonStatement();
         relanca(err);
-    } catch (const DbError &) {
+    } catch (const ErroBanco &) {
         liberaComando(s, *novo->st);
         e.db->abandonStatement();
         throw;
@@ -229,28 +229,28 @@ namespace {
 // Each value's kind as the slots take it: a null takes its column's kind in
 // the block (of its first value that is not null), so that a block of the
 // same kinds binds again whatever rows hold the nulls.
-Params representantes(const Params &valores, std::size_t colunas)
+Valores representantes(const Valores &valores, std::size_t colunas)
 {
-    Params r = valores;
+    Valores r = valores;
     for (std::size_t c = 0; c < colunas; ++c) {
-        const Value *tipo = nullptr;
+        const Valor *tipo = nullptr;
         for (std::size_t i = c; i < valores.size() && !tipo; i += colunas)
-            if (!std::holds_alternative<Null>(valores[i]))
+            if (!std::holds_alternative<Nulo>(valores[i]))
                 tipo = &valores[i];
         if (tipo)
             for (std::size_t i = c; i < valores.size(); i += colunas)
-                if (std::holds_alternative<Null>(r[i]))
+                if (std::holds_alternative<Nulo>(r[i]))
                     r[i] = *tipo;
     }
     return r;
 }
 
-bool mesmosTipos(const Parametros &p, const Params &valores)
+bool mesmosTipos(const Parametros &p, const Valores &valores)
 {
     if (p.tipos.size() != valores.size())
         return false;
     for (std::size_t i = 0; i < valores.size(); ++i)
-        if (!std::holds_alternative<Null>(valores[i]) && p.tipoDe(i, valores[i]) != p.tipos[i])
+        if (!std::holds_alternative<Nulo>(valores[i]) && p.tipoDe(i, valores[i]) != p.tipos[i])
             return false;
     return true;
 }
@@ -261,7 +261,7 @@ void InsercaoEmLote::enviaBloco(int linhas)
 {
     Estado &e = *e_;
     const std::size_t n = static_cast<std::size_t>(linhas) * static_cast<std::size_t>(e.colunas.size());
-    const Params valores(e.pendentes.begin(), e.pendentes.begin() + static_cast<std::ptrdiff_t>(n));
+    const Valores valores(e.pendentes.begin(), e.pendentes.begin() + static_cast<std::ptrdiff_t>(n));
     const long long primeira = e.enviadas + 1;
     try {
         std::unique_ptr<BlocoPreparado> *b = linhas == e.porBloco && linhas > 1 ? &e.cheio : &e.resto;
@@ -288,13 +288,13 @@ void InsercaoEmLote::enviaBloco(int linhas)
             e.db->abandonStatement();
             relanca(err);
         }
-    } catch (const DbError &falha) {
+    } catch (const ErroBanco &falha) {
         // The block is lost with the transaction the caller rolls back: the
         // rows it carried are named, and the engine's text kept after them.
         const long long ultima = e.enviadas + linhas;
         e.pendentes.clear();
         e.linhasPendentes = 0;
-        throw DbError(QStringLiteral("Não foi possível gravar na tabela %1 as linhas %2 a %3 (%4).\n")
+        throw ErroBanco(QStringLiteral("Não foi possível gravar na tabela %1 as linhas %2 a %3 (%4).\n")
                               .arg(e.tabela)
                               .arg(primeira)
                               .arg(ultima)

@@ -9,7 +9,7 @@
 
 namespace qorva::db {
 
-class Database;
+class Conexao;
 
 // Rows inserted into one table many at a time: each statement sent carries a
 // block of rows (one EXECUTE BLOCK of one INSERT a row, every value bound),
@@ -29,14 +29,14 @@ class Database;
 class InsercaoEmLote {
 public:
     // maximoPorBloco caps the rows of a block below what the limits allow.
-    InsercaoEmLote(Database &db, const QString &tabela, const QStringList &colunas,
+    InsercaoEmLote(Conexao &db, const QString &tabela, const QStringList &colunas,
                    int maximoPorBloco = kLinhasMaximas);
     ~InsercaoEmLote();
     InsercaoEmLote(const InsercaoEmLote &) = delete;
     InsercaoEmLote &operator=(const InsercaoEmLote &) = delete;
 
     // One row, its values in the columns' order; a full block is sent.
-    void adiciona(const Params &linha);
+    void adiciona(const Valores &linha);
     // Sends the rows still waiting.
     void conclui();
     // The rows a full block carries, worked out from the columns' types.

@@ -18,7 +18,7 @@ QString motivoDe(EstadoObjetos &estado)
 {
     try {
         estado.verifica();
-    } catch (const DbError &e) {
+    } catch (const ErroBanco &e) {
         return e.message();
     }
     return QStringLiteral("erro desconhecido");
@@ -176,7 +176,7 @@ LeitorDocumentos::Peca LeitorDocumentos::proximaPeca(Leitor &leitor, std::size_t
     Peca p = std::move(leitor.pecas.front());
     leitor.pecas.pop_front();
     if (p.documento != documento) // the order every reader keeps; never seen
-        throw DbError(QStringLiteral("Os documentos chegaram fora de ordem da base de dados."));
+        throw ErroBanco(QStringLiteral("Os documentos chegaram fora de ordem da base de dados."));
     return p;
 }
 
@@ -263,7 +263,7 @@ bool LeitorDocumentos::le(std::size_t linha, int coluna, const std::function<cha
             return false;
         case Peca::Falha:
             pendente_ = false;
-            throw DbError(QStringLiteral("Não foi possível ler um documento da base de dados: %1").arg(p.falha));
+            throw ErroBanco(QStringLiteral("Não foi possível ler um documento da base de dados: %1").arg(p.falha));
         }
     }
 }

@@ -12,7 +12,7 @@ namespace qorva::db {
 // when ordem is empty, every row in the table's own order; when filtro names
 // a column, only the rows whose value in it is one of valores (none when
 // valores is empty). Identifiers are the program's own, never user text.
-// Read by Database::percorreTabela.
+// Read by Conexao::percorreTabela.
 struct LeituraTabela {
     QString tabela;
     QStringList colunas;

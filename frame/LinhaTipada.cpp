@@ -53,7 +53,7 @@ std::string_view LinhaTipada::bytes(int i) const
         return {d, c.tamanho};
     if (c.tipo == SQL_VARYING)
         return {d + sizeof(short), static_cast<std::size_t>(lido<short>(d))};
-    throw DbError(QStringLiteral("Campo %1 não é texto").arg(c.nome));
+    throw ErroBanco(QStringLiteral("Campo %1 não é texto").arg(c.nome));
 }
 
 QString LinhaTipada::text(int i) const
@@ -98,7 +98,7 @@ qint64 LinhaTipada::integer(int i) const
             return n;
         return decimal(i).rescaled(0).units();
     }
-    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(c.nome));
+    throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(c.nome));
 }
 
 Decimal LinhaTipada::decimal(int i) const
@@ -115,10 +115,10 @@ Decimal LinhaTipada::decimal(int i) const
         try {
             return Decimal::parse(text(i).trimmed());
         } catch (const std::exception &) {
-            throw DbError(QStringLiteral("Campo %1 não é numérico: %2").arg(c.nome, text(i)));
+            throw ErroBanco(QStringLiteral("Campo %1 não é numérico: %2").arg(c.nome, text(i)));
         }
     }
-    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(c.nome));
+    throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(c.nome));
 }
 
 QDate LinhaTipada::date(int i) const
@@ -131,7 +131,7 @@ QDate LinhaTipada::date(int i) const
         return dataIsc(lido<ISC_DATE>(d));
     if (c.tipo == SQL_TIMESTAMP)
         return dataIsc(lido<ISC_TIMESTAMP>(d).timestamp_date);
-    throw DbError(QStringLiteral("Campo %1 não é data").arg(c.nome));
+    throw ErroBanco(QStringLiteral("Campo %1 não é data").arg(c.nome));
 }
 
 namespace {
@@ -163,7 +163,7 @@ QByteArray LinhaTipada::blob(int i) const
     if (isNull(i))
         return {};
     if (c.tipo != SQL_BLOB)
-        throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
+        throw ErroBanco(QStringLiteral("Campo %1 não é blob").arg(c.nome));
     QByteArray bytes;
     if (documentos_) {
         // Read ahead: the pieces as they come, each room the next stretch of bytes.
@@ -227,7 +227,7 @@ void LinhaTipada::blob(int i, const std::function<char *()> &espaco,
     if (isNull(i))
         return;
     if (c.tipo != SQL_BLOB)
-        throw DbError(QStringLiteral("Campo %1 não é blob").arg(c.nome));
+        throw ErroBanco(QStringLiteral("Campo %1 não é blob").arg(c.nome));
     if (documentos_ && documentos_->le(ordem_, i, espaco, parte))
         return;
     comBlob(lido<ISC_QUAD>(imagem_ + c.dados), conexao_, transacao_, [&](isc_blob_handle *h) {

@@ -17,7 +17,7 @@ namespace qorva::db {
 struct ColunaTipada;
 class LeitorDocumentos;
 
-// One row of a statement read by Database::percorre: the values stay as the
+// One row of a statement read by Conexao::percorre: the values stay as the
 // database client wrote them, typed as the statement describes its columns,
 // and nothing is converted until a column is asked for. Valid only during
 // the call that receives it. Made for statements that
@@ -30,7 +30,7 @@ public:
     int columnCount() const;
     bool isNull(int i) const;
     // Text columns as their Windows-1252 bytes, CHAR columns with their
-    // padding, as Row::text would give them; empty when null.
+    // padding, as Registro::text would give them; empty when null.
     std::string_view bytes(int i) const;
     QString text(int i) const;
     // Integers; a NUMERIC column gives its value without the decimals.

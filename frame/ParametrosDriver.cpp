@@ -92,7 +92,7 @@ LiberaNaFalha::~LiberaNaFalha()
     liberaComando(s_, st_);
 }
 
-Parametros::Tipo Parametros::tipoDe(std::size_t i, const Value &v) const
+Parametros::Tipo Parametros::tipoDe(std::size_t i, const Valor &v) const
 {
     if (std::holds_alternative<QByteArray>(v) || (std::holds_alternative<QString>(v) && isBlob(marcas, i)))
         return Blob;
@@ -105,7 +105,7 @@ Parametros::Tipo Parametros::tipoDe(std::size_t i, const Value &v) const
     return Texto;
 }
 
-void Parametros::prepara(soci::session &s, soci::statement &st, const Params &valores)
+void Parametros::prepara(soci::session &s, soci::statement &st, const Valores &valores)
 {
     marcas = descricao(s, st, true);
     const std::size_t n = valores.size();
@@ -125,7 +125,7 @@ void Parametros::prepara(soci::session &s, soci::statement &st, const Params &va
     }
 }
 
-void Parametros::liga(soci::statement &st, const Params &valores)
+void Parametros::liga(soci::statement &st, const Valores &valores)
 {
     for (std::size_t i = 0; i < valores.size(); ++i)
         guarda(i, valores[i]);
@@ -150,9 +150,9 @@ void Parametros::liga(soci::statement &st, const Params &valores)
     }
 }
 
-void Parametros::guarda(std::size_t i, const Value &v)
+void Parametros::guarda(std::size_t i, const Valor &v)
 {
-    if (std::holds_alternative<Null>(v)) {
+    if (std::holds_alternative<Nulo>(v)) {
         inds[i] = soci::i_null;
         return;
     }
@@ -190,7 +190,7 @@ void Parametros::guarda(std::size_t i, const Value &v)
     }
 }
 
-void Parametros::liga(soci::session &s, soci::statement &st, const Params &valores)
+void Parametros::liga(soci::session &s, soci::statement &st, const Valores &valores)
 {
     prepara(s, st, valores);
     liga(st, valores);

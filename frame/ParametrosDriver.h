@@ -65,19 +65,19 @@ struct Parametros {
 
     // The driver takes blob parameters only as blobs: the bytes of an array,
     // or the text of a string given for a text blob. A null is bound as text.
-    Tipo tipoDe(std::size_t i, const Value &v) const;
+    Tipo tipoDe(std::size_t i, const Valor &v) const;
 
     // Reads the statement's marks and gives each value a slot of its kind.
-    void prepara(soci::session &s, soci::statement &st, const Params &valores);
+    void prepara(soci::session &s, soci::statement &st, const Valores &valores);
 
     // Stores the values and binds each slot to its mark.
-    void liga(soci::statement &st, const Params &valores);
+    void liga(soci::statement &st, const Valores &valores);
 
     // A value into slot i: a null, or a value of the slot's kind.
-    void guarda(std::size_t i, const Value &v);
+    void guarda(std::size_t i, const Valor &v);
 
     // Prepared and bound in one go, for a statement run once.
-    void liga(soci::session &s, soci::statement &st, const Params &valores);
+    void liga(soci::session &s, soci::statement &st, const Valores &valores);
 };
 
 } // namespace qorva::db

@@ -14,7 +14,7 @@
 #include <string>
 
 // A whole table's typed rows read straight by the engine, through a request
-// of its own language (Database::percorreTabela).
+// of its own language (Conexao::percorreTabela).
 
 namespace qorva::db {
 
@@ -26,7 +26,7 @@ std::string identificador(const QString &nome)
 {
     static const QRegularExpression valido(QStringLiteral("^[A-Z][A-Z0-9_$]{0,62}$"));
     if (!valido.match(nome).hasMatch())
-        throw DbError(QStringLiteral("Nome inválido numa leitura de tabela: %1").arg(nome));
+        throw ErroBanco(QStringLiteral("Nome inválido numa leitura de tabela: %1").arg(nome));
     return nome.toStdString();
 }
 
@@ -46,7 +46,7 @@ NomesLeitura nomesDe(const LeituraTabela &leitura)
     for (const QString &c : leitura.colunas)
         n.colunas.push_back(identificador(c));
     if (n.colunas.empty())
-        throw DbError(QStringLiteral("Leitura de tabela sem colunas."));
+        throw ErroBanco(QStringLiteral("Leitura de tabela sem colunas."));
     return n;
 }
 
@@ -110,7 +110,7 @@ struct ImagemLinha {
             c.dados = disposicao.alinha(4, 8);
             break;
         default:
-            throw DbError(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
+            throw ErroBanco(QStringLiteral("Tipo de coluna não lido nesta leitura: %1").arg(c.nome));
         }
         descreve({blr_short, 0});
         c.indicador = disposicao.alinha(2, 2);
@@ -386,7 +386,7 @@ void entregaMensagens(soci::session &sessao, Firebird::IRequest *requisicao, con
             estadoBusca.verifica();
             const auto lidas = lido<std::int32_t>(destino + contagem);
             if (lidas < 0 || static_cast<unsigned>(lidas) > r.linhas)
-                throw DbError(QStringLiteral("Leitura de tabela: mensagem de %1 linhas.").arg(lidas));
+                throw ErroBanco(QStringLiteral("Leitura de tabela: mensagem de %1 linhas.").arg(lidas));
             return static_cast<std::size_t>(lidas);
         },
         colunas, fn);
@@ -394,7 +394,7 @@ void entregaMensagens(soci::session &sessao, Firebird::IRequest *requisicao, con
 
 } // namespace
 
-void Database::percorreTabela(const LeituraTabela &leitura, const std::function<void(const LinhaTipada &)> &fn)
+void Conexao::percorreTabela(const LeituraTabela &leitura, const std::function<void(const LinhaTipada &)> &fn)
 {
     if (!leitura.filtro.isEmpty() && leitura.valores.empty())
         return;

@@ -5,7 +5,7 @@
 
 namespace qorva::db {
 
-int Row::indexOf(const QString &name) const
+int Registro::indexOf(const QString &name) const
 {
     for (std::size_t i = 0; i < names_->size(); ++i)
         if ((*names_)[i].compare(name, Qt::CaseInsensitive) == 0)
@@ -13,19 +13,19 @@ int Row::indexOf(const QString &name) const
     return -1;
 }
 
-int Row::indexFor(const QString &name) const
+int Registro::indexFor(const QString &name) const
 {
     const int i = indexOf(name);
     if (i < 0)
-        throw DbError(QStringLiteral("Campo não encontrado: %1").arg(name));
+        throw ErroBanco(QStringLiteral("Campo não encontrado: %1").arg(name));
     return i;
 }
 
-const Value &Row::value(const QString &name) const { return value(indexFor(name)); }
+const Valor &Registro::value(const QString &name) const { return value(indexFor(name)); }
 
-QString Row::text(int i) const { return textoDe(value(i)); }
+QString Registro::text(int i) const { return textoDe(value(i)); }
 
-QString textoDe(const Value &v)
+QString textoDe(const Valor &v)
 {
     if (const auto *s = std::get_if<QString>(&v))
         return *s;
@@ -44,22 +44,22 @@ QString textoDe(const Value &v)
     return {};
 }
 
-QByteArray Row::bytes(int i) const
+QByteArray Registro::bytes(int i) const
 {
-    const Value &v = value(i);
+    const Valor &v = value(i);
     if (const auto *b = std::get_if<QByteArray>(&v))
         return *b;
-    if (std::holds_alternative<Null>(v))
+    if (std::holds_alternative<Nulo>(v))
         return {};
     return QByteArray::fromStdString(toWin1252Std(text(i)));
 }
 
-qint64 Row::integer(int i) const
+qint64 Registro::integer(int i) const
 {
-    const Value &v = value(i);
+    const Valor &v = value(i);
     if (const auto *n = std::get_if<qint64>(&v))
         return *n;
-    if (std::holds_alternative<Null>(v))
+    if (std::holds_alternative<Nulo>(v))
         return 0;
     if (const auto *s = std::get_if<QString>(&v)) {
         bool ok = false;
@@ -70,13 +70,13 @@ qint64 Row::integer(int i) const
     }
     if (const auto *d = std::get_if<double>(&v))
         return static_cast<qint64>(*d);
-    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(columnName(i)));
+    throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(columnName(i)));
 }
 
-Decimal Row::decimal(int i) const
+Decimal Registro::decimal(int i) const
 {
-    const Value &v = value(i);
-    if (std::holds_alternative<Null>(v))
+    const Valor &v = value(i);
+    if (std::holds_alternative<Nulo>(v))
         return {};
     if (const auto *n = std::get_if<qint64>(&v))
         return Decimal::fromInt(*n);
@@ -86,37 +86,37 @@ Decimal Row::decimal(int i) const
         try {
             return Decimal::parse(s->trimmed());
         } catch (const std::exception &) {
-            throw DbError(QStringLiteral("Campo %1 não é numérico: %2").arg(columnName(i), *s));
+            throw ErroBanco(QStringLiteral("Campo %1 não é numérico: %2").arg(columnName(i), *s));
         }
     }
     if (const auto *d = std::get_if<double>(&v))
         // Floating columns are rare in the suite; read them at their shortest exact text.
         return Decimal::parse(QString::number(*d, 'f', 6));
-    throw DbError(QStringLiteral("Campo %1 não é numérico").arg(columnName(i)));
+    throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(columnName(i)));
 }
 
-QDate Row::date(int i) const
+QDate Registro::date(int i) const
 {
-    const Value &v = value(i);
+    const Valor &v = value(i);
     if (const auto *d = std::get_if<QDate>(&v))
         return *d;
     if (const auto *dt = std::get_if<QDateTime>(&v))
         return dt->date();
-    if (std::holds_alternative<Null>(v))
+    if (std::holds_alternative<Nulo>(v))
         return {};
-    throw DbError(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
+    throw ErroBanco(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
 }
 
-QDateTime Row::dateTime(int i) const
+QDateTime Registro::dateTime(int i) const
 {
-    const Value &v = value(i);
+    const Valor &v = value(i);
     if (const auto *dt = std::get_if<QDateTime>(&v))
         return *dt;
     if (const auto *d = std::get_if<QDate>(&v))
         return QDateTime(*d, QTime(0, 0));
-    if (std::holds_alternative<Null>(v))
+    if (std::holds_alternative<Nulo>(v))
         return {};
-    throw DbError(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
+    throw ErroBanco(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
 }
 
 } // namespace qorva::db

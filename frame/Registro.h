@@ -13,26 +13,26 @@
 
 namespace qorva::db {
 
-class Database;
+class Conexao;
 
 // A value as text, as a row's column gives it: null empty, numbers and
 // amounts in digits, dates as dd/MM/yyyy (moments with the time), bytes read
 // as Windows-1252.
-QString textoDe(const Value &v);
+QString textoDe(const Valor &v);
 
-// One row of a statement's result, its values held (Database::query,
+// One row of a statement's result, its values held (Conexao::query,
 // forEach, first).
-class Row {
+class Registro {
 public:
     int columnCount() const { return static_cast<int>(values_.size()); }
     QString columnName(int i) const { return (*names_)[static_cast<std::size_t>(i)]; }
     // Column index by name, ignoring case; -1 when absent.
     int indexOf(const QString &name) const;
 
-    const Value &value(int i) const { return values_.at(static_cast<std::size_t>(i)); }
-    const Value &value(const QString &name) const;
-    bool isNull(int i) const { return std::holds_alternative<Null>(value(i)); }
-    bool isNull(const QString &name) const { return std::holds_alternative<Null>(value(name)); }
+    const Valor &value(int i) const { return values_.at(static_cast<std::size_t>(i)); }
+    const Valor &value(const QString &name) const;
+    bool isNull(int i) const { return std::holds_alternative<Nulo>(value(i)); }
+    bool isNull(const QString &name) const { return std::holds_alternative<Nulo>(value(name)); }
 
     // Conversions follow the column: null gives empty text, zero, an invalid date.
     QString text(int i) const;
@@ -51,10 +51,10 @@ public:
     QByteArray bytes(const QString &name) const { return bytes(indexFor(name)); }
 
 private:
-    friend class Database;
+    friend class Conexao;
     int indexFor(const QString &name) const;
     std::shared_ptr<const std::vector<QString>> names_;
-    std::vector<Value> values_;
+    std::vector<Valor> values_;
 };
 
 } // namespace qorva::db

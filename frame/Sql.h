@@ -15,15 +15,15 @@
 
 namespace qorva::db {
 
-struct Null {
-    bool operator==(const Null &) const = default;
+struct Nulo {
+    bool operator==(const Nulo &) const = default;
 };
 // A bound parameter or a column value. Text is held decoded; it travels to and
 // from the server as Windows-1252 bytes. Binary blobs (attached documents)
 // are held as their bytes, unchanged.
-using Value = std::variant<Null, qint64, double, QString, Decimal, QDate, QDateTime, QByteArray>;
+using Valor = std::variant<Nulo, qint64, double, QString, Decimal, QDate, QDateTime, QByteArray>;
 
-using Params = std::vector<Value>;
+using Valores = std::vector<Valor>;
 
 // A statement, or a piece of one: its text with "?" marks and the values of
 // those marks, in the order they appear. Pieces are values, so joining them
@@ -35,10 +35,10 @@ public:
     // Text alone (no marks), so that literal pieces join without ceremony.
     Sql(QString text) : text_(std::move(text)) {}
     Sql(const char *text) : text_(QString::fromUtf8(text)) {}
-    Sql(QString text, Params values) : text_(std::move(text)), values_(std::move(values)) {}
+    Sql(QString text, Valores values) : text_(std::move(text)), values_(std::move(values)) {}
 
     const QString &text() const { return text_; }
-    const Params &values() const { return values_; }
+    const Valores &values() const { return values_; }
     bool isEmpty() const { return text_.isEmpty() && values_.empty(); }
 
     Sql &operator+=(const Sql &other)
@@ -70,7 +70,7 @@ public:
 
 private:
     QString text_;
-    Params values_;
+    Valores values_;
 };
 
 // The ORDER BY of a selection whose rows differ in some column it shows

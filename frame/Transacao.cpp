@@ -8,14 +8,14 @@
 
 namespace qorva::db {
 
-Transaction::Transaction(Database &db, TransactionKind kind) : db_(db), outer_(db.transactionDepth_ == 0)
+Transacao::Transacao(Conexao &db, TipoTransacao kind) : db_(db), outer_(db.transactionDepth_ == 0)
 {
     if (outer_)
-        db_.begin(kind == TransactionKind::ReadOnlySnapshot);
+        db_.begin(kind == TipoTransacao::LeituraInstantanea);
     ++db_.transactionDepth_;
 }
 
-Transaction::Transaction(Database &db, const ReservaEscrita &reserva) : db_(db), outer_(db.transactionDepth_ == 0)
+Transacao::Transacao(Conexao &db, const ReservaEscrita &reserva) : db_(db), outer_(db.transactionDepth_ == 0)
 {
     QStringList tabelas;
     for (const QString &t : reserva.tabelas)
@@ -32,7 +32,7 @@ Transaction::Transaction(Database &db, const ReservaEscrita &reserva) : db_(db),
     ++db_.transactionDepth_;
 }
 
-Transaction::~Transaction()
+Transacao::~Transacao()
 {
     if (!done_) {
         try {
@@ -42,7 +42,7 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::commit()
+void Transacao::commit()
 {
     if (done_)
         return;
@@ -53,12 +53,12 @@ void Transaction::commit()
     if (db_.doomed_) {
         db_.doomed_ = false;
         db_.rollback();
-        throw DbError(QStringLiteral("Transação desfeita: uma etapa interna falhou."));
+        throw ErroBanco(QStringLiteral("Transação desfeita: uma etapa interna falhou."));
     }
     db_.commit();
 }
 
-void Transaction::rollback()
+void Transacao::rollback()
 {
     if (done_)
         return;

@@ -2,33 +2,33 @@
 
 namespace qorva::db {
 
-class Database;
+class Conexao;
 struct ReservaEscrita;
 
 // What a transaction may do and which data it sees.
-enum class TransactionKind {
-    ReadWrite,
+enum class TipoTransacao {
+    LeituraEscrita,
     // Reads only, and every statement sees the database as it was when the
     // transaction began: the files of one export run agree with each other
     // whatever other users commit meanwhile. A write inside it fails.
-    ReadOnlySnapshot,
+    LeituraInstantanea,
 };
 
 // Scoped transaction: rolls back unless commit() was called. Nested scopes
 // join the outer one, which alone commits or rolls back (and whose kind and
 // reservation hold: a nested reservation must be within the outer one's).
-class Transaction {
+class Transacao {
 public:
-    explicit Transaction(Database &db, TransactionKind kind = TransactionKind::ReadWrite);
-    Transaction(Database &db, const ReservaEscrita &reserva);
-    ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
+    explicit Transacao(Conexao &db, TipoTransacao kind = TipoTransacao::LeituraEscrita);
+    Transacao(Conexao &db, const ReservaEscrita &reserva);
+    ~Transacao();
+    Transacao(const Transacao &) = delete;
+    Transacao &operator=(const Transacao &) = delete;
     void commit();
     void rollback();
 
 private:
-    Database &db_;
+    Conexao &db_;
     bool outer_;
     bool done_ = false;
 };

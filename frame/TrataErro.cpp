@@ -2,7 +2,7 @@
 
 #include "AppError.h"
 #include "Configuracao.h"
-#include "Database.h"
+#include "Banco.h"
 #include "IniFile.h"
 
 #include <QCoreApplication>
@@ -209,7 +209,7 @@ void show(const ShownMessage &m)
 // A database failure the engine's codes explain: the condition's own
 // message, a lost connection also reopened. The layer's own Portuguese texts
 // (a file in use) are left as they are.
-std::optional<ExceptionTranslation> traduzCodigos(const db::DbError &e)
+std::optional<ExceptionTranslation> traduzCodigos(const db::ErroBanco &e)
 {
     if (e.emUso())
         return std::nullopt;
@@ -230,7 +230,7 @@ ExceptionTranslation traduzCapturada(std::exception_ptr e)
 {
     try {
         std::rethrow_exception(e);
-    } catch (const db::DbError &x) {
+    } catch (const db::ErroBanco &x) {
         if (auto t = traduzCodigos(x))
             return *t;
     } catch (...) {
@@ -359,7 +359,7 @@ std::optional<std::pair<ErrorFamily, QString>> classificaExcecao(std::exception_
         return std::make_pair(ErrorFamily::DataSet, x.message());
     } catch (const AppError &x) {
         return std::make_pair(ErrorFamily::Other, x.message());
-    } catch (const db::DbError &x) {
+    } catch (const db::ErroBanco &x) {
         return std::make_pair(ErrorFamily::Other, x.message());
     } catch (const std::invalid_argument &x) {
         return std::make_pair(ErrorFamily::Conversion, QString::fromUtf8(x.what()));
@@ -457,14 +457,14 @@ ErroBancoTranslation traduzErroBanco(const QString &texto, const ErroBancoConsul
 
 ErroBancoConsultas consultasDaBase()
 {
-    auto open = [](db::Database &d) {
+    auto open = [](db::Conexao &d) {
         const KvolSettings cfg =
             KvolSettings::read(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
         d.open(RetornaCaminho(QStringLiteral("B")) + QStringLiteral("KVOL") + cfg.ano.trimmed() + QStringLiteral(".FDB"));
     };
     ErroBancoConsultas c;
     c.detalhamento = [open] {
-        db::Database d;
+        db::Conexao d;
         open(d);
         auto valor = [&d](const char *parametro) {
             const auto row = d.first({QStringLiteral("SELECT A.VALOR FROM CONFIG_KVOL A WHERE A.MODULO = 'CONTAS' AND "
@@ -475,7 +475,7 @@ ErroBancoConsultas consultasDaBase()
         return std::make_pair(valor("RECEITA_DETALHE"), valor("CTA_PAG_DESCO"));
     };
     c.bloqueio = [open] {
-        db::Database d;
+        db::Conexao d;
         open(d);
         const auto row = d.first(QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"));
         ErroBancoConsultas::Bloqueio b;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 #include "MessageSink.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ContextoLicitaCon.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Execucao.h"
 #include "ItensLicitaCon.h"
 

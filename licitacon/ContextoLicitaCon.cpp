@@ -78,7 +78,7 @@ QString DocumentosDoEvento(const QString &evento, const QString &documento)
         .arg(evento, documento);
 }
 
-void PreparaEventosLicitacoes(db::Database &db, const QDate &fim)
+void PreparaEventosLicitacoes(db::Conexao &db, const QDate &fim)
 {
     db.execute(QStringLiteral("DELETE FROM QORVA_LC_EVENTOS"));
     // One pass over the procurement events: the document flag over all of
@@ -99,7 +99,7 @@ void PreparaEventosLicitacoes(db::Database &db, const QDate &fim)
                        {fim, fim}));
 }
 
-void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
+void PreparaEventosLicitaCon(db::Conexao &db, const QDate &fim)
 {
     PreparaEventosLicitacoes(db, fim);
     // Each table of the run starts empty (a connection may run twice).
@@ -178,7 +178,7 @@ void PreparaEventosLicitaCon(db::Database &db, const QDate &fim)
                               "INNER JOIN DESFOR y ON y.CODIF = g.CODIF"));
 }
 
-void EncheTabelaDaExecucao(db::Database &db, const QString &tabela, const QString &colunas, const db::Sql &selecao)
+void EncheTabelaDaExecucao(db::Conexao &db, const QString &tabela, const QString &colunas, const db::Sql &selecao)
 {
     db.execute(QStringLiteral("DELETE FROM ") + tabela);
     db.execute(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas + QStringLiteral(") ") + selecao);

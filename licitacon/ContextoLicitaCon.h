@@ -20,7 +20,7 @@ struct ParametrosLicitaCon {
     // "1899" when there is no row or LICANO is blank; the first four
     // characters of CODIGO when CONTRATO_PAD is "C".
     static ParametrosLicitaCon de(const std::optional<exportacao::LinhaParametros> &linha);
-    static ParametrosLicitaCon carrega(db::Database &db) { return de(exportacao::LeParametros(db)); }
+    static ParametrosLicitaCon carrega(db::Conexao &db) { return de(exportacao::LeParametros(db)); }
     // LicAno as a number, 1899 when it is not one (for a bound parameter).
     int anoMinimo() const;
 };
@@ -92,14 +92,14 @@ QString DocumentosDoEvento(const QString &evento, const QString &documento);
 // QORVA_LC_SESSOES: the last session and last session of item statuses of
 // each send row not yet sent with a document-bearing event.
 // Every run fills them again before its statements.
-void PreparaEventosLicitaCon(db::Database &db, const QDate &fim);
+void PreparaEventosLicitaCon(db::Conexao &db, const QDate &fim);
 // The per-procurement part alone (QORVA_LC_EVENTOS), for a check made
 // before the run.
-void PreparaEventosLicitacoes(db::Database &db, const QDate &fim);
+void PreparaEventosLicitacoes(db::Conexao &db, const QDate &fim);
 // Empties one of the run's per-connection tables (a connection may run
 // twice) and fills its columns, listed in the table's order, with the rows
 // of selecao.
-void EncheTabelaDaExecucao(db::Database &db, const QString &tabela, const QString &colunas, const db::Sql &selecao);
+void EncheTabelaDaExecucao(db::Conexao &db, const QString &tabela, const QString &colunas, const db::Sql &selecao);
 
 // One field of a LicitaCon line: a "|" inside it would split the record, so
 // it becomes a blank. Every field of every line and of the header passes here

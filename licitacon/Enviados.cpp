@@ -68,7 +68,7 @@ QString completa(const QString &texto, int digitos, int exercicio)
 
 } // namespace
 
-SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, db::Database &db)
+SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, db::Conexao &db)
 {
     SelecaoEnviados s;
     // The closed procurements and contracts are read in one pass over the
@@ -79,11 +79,11 @@ SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, db::Database &db
                                "AND x.NUMLIC IS NOT NULL "
                                "AND x.TIPO_EVENTO IN ('ANO','ENC','EFI','EFH','EFC','REO') AND x.DT_EVENTO <= ?"),
                 {ctx.DtFim}},
-               [&](const db::Row &r) { licitacoesFechadas.insert(r.integer(0)); });
+               [&](const db::Registro &r) { licitacoesFechadas.insert(r.integer(0)); });
     db.forEach(db::Sql(QStringLiteral("SELECT a.NLICITACAO FROM CADLICITACAO a WHERE a.DTENVIO_TCE IS NULL "
                                       "AND a.NLICITACAO IS NOT NULL")) +
                    ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
-               [&](const db::Row &r) {
+               [&](const db::Registro &r) {
                    if (licitacoesFechadas.count(r.integer(0)))
                        s.licitacoes.push_back(r.integer(0));
                });
@@ -98,11 +98,11 @@ SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, db::Database &db
                                "AND x.CONTRATO IS NOT NULL "
                                "AND x.TIPO_EVENTO IN ('CON','RES','AOC','ADC') AND x.DT_EVENTO <= ?"),
                 {ctx.DtFim}},
-               [&](const db::Row &r) { contratosFechados.insert(chave(r.text(0))); });
+               [&](const db::Registro &r) { contratosFechados.insert(chave(r.text(0))); });
     db.forEach(db::Sql(QStringLiteral("SELECT a.CODIGO FROM CONTRATOS a WHERE a.DTENVIO_TCE IS NULL "
                                       "AND a.CODIGO IS NOT NULL")) +
                    ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
-               [&](const db::Row &r) {
+               [&](const db::Registro &r) {
                    if (contratosFechados.count(chave(r.text(0))))
                        s.contratos.push_back(r.text(0));
                });
@@ -114,13 +114,13 @@ namespace {
 // Runs the update once for each slice of the keys, the slice bound as an
 // IN list, so that a large run needs few statements.
 template <typename Chave>
-void atualizaPorChaves(db::Database &db, const QString &update, const std::vector<Chave> &chaves,
+void atualizaPorChaves(db::Conexao &db, const QString &update, const std::vector<Chave> &chaves,
                        const QDate &data)
 {
     constexpr std::size_t kFatia = 200;
     for (std::size_t i = 0; i < chaves.size(); i += kFatia) {
         const std::size_t fim = std::min(chaves.size(), i + kFatia);
-        db::Params valores{data};
+        db::Valores valores{data};
         QStringList marcas;
         for (std::size_t k = i; k < fim; ++k) {
             valores.emplace_back(chaves[k]);
@@ -134,11 +134,11 @@ void atualizaPorChaves(db::Database &db, const QString &update, const std::vecto
 
 } // namespace
 
-void MarcaEnviados(const ContextoLicitaCon &ctx, db::Database &db, const SelecaoEnviados &selecao)
+void MarcaEnviados(const ContextoLicitaCon &ctx, db::Conexao &db, const SelecaoEnviados &selecao)
 {
     // Both or neither: procurements marked with their contracts left unmarked
     // would send the contracts again without them.
-    db::Transaction t(db);
+    db::Transacao t(db);
     atualizaPorChaves(db,
                       QStringLiteral("UPDATE CADLICITACAO SET CADLIC = 'S', ENVIOU_TCE = 'S', DTENVIO_TCE = ? "
                                      "WHERE DTENVIO_TCE IS NULL AND NLICITACAO"),
@@ -150,9 +150,9 @@ void MarcaEnviados(const ContextoLicitaCon &ctx, db::Database &db, const Selecao
     t.commit();
 }
 
-void MarcaEnviados(const ContextoLicitaCon &ctx, db::Database &db)
+void MarcaEnviados(const ContextoLicitaCon &ctx, db::Conexao &db)
 {
-    db::Transaction t(db);
+    db::Transacao t(db);
     MarcaEnviados(ctx, db, SelecionaEnviados(ctx, db));
     t.commit();
 }
@@ -310,7 +310,7 @@ void SelecaoLicit::filtraLicitacoes()
 
     visiveisLic_.clear();
     for (std::size_t i = 0; i < lic_.size(); ++i) {
-        const db::Row &r = lic_[i].linha;
+        const db::Registro &r = lic_[i].linha;
         auto t = [&r](const char *c) { return r.text(QLatin1String(c)).trimmed(); };
         if (!f.CodTCE.isEmpty() && !igual(t("NUMPRO"), f.CodTCE))
             continue;
@@ -341,7 +341,7 @@ void SelecaoLicit::filtraContratos()
     const FiltroCon &f = filtroCon_;
     visiveisCon_.clear();
     for (std::size_t i = 0; i < con_.size(); ++i) {
-        const db::Row &r = con_[i].linha;
+        const db::Registro &r = con_[i].linha;
         if (!f.Contrato.isEmpty() && r.text(QStringLiteral("CODIGO")).trimmed() != f.Contrato)
             continue;
         if (!dentroDoPeriodo(r.date(QStringLiteral("DTENVIO_TCE")), f.de, f.ate))
@@ -361,10 +361,10 @@ bool SelecaoLicit::desbloqueiaLicitacao(int i)
     if (!valida(i, totalLicitacoes()) || licitacao(i).envio != EstadoEnvio::Enviado) {
         MsgErro = QStringLiteral("Licitação não Enviada ao TCE!!!");
     } else {
-        const db::Row &r = licitacao(i).linha;
+        const db::Registro &r = licitacao(i).linha;
         const bool temNumlic = !r.isNull(QStringLiteral("NUMLIC"));
         try {
-            db::Transaction t(db_);
+            db::Transacao t(db_);
             db_.execute({QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL") +
                             (temNumlic ? QStringLiteral(", CADLIC = 'S'") : QString()) +
                             QStringLiteral(" WHERE NLICITACAO = ?"),
@@ -374,7 +374,7 @@ bool SelecaoLicit::desbloqueiaLicitacao(int i)
                              {r.integer(QStringLiteral("NUMLIC"))}});
             t.commit();
             ok = true;
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             MsgErro = QStringLiteral("Erro:") + e.message() + QStringLiteral("\r\rOperação Cancelada!");
         }
     }
@@ -391,13 +391,13 @@ bool SelecaoLicit::desbloqueiaContrato(int i)
     } else {
         const QString codigo = contrato(i).linha.text(QStringLiteral("CODIGO")).trimmed();
         try {
-            db::Transaction t(db_);
+            db::Transacao t(db_);
             if (!codigo.isEmpty())
                 db_.execute({QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL WHERE CODIGO = ?"),
                              {codigo}});
             t.commit();
             ok = true;
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             MsgErro = QStringLiteral("Erro:") + e.message() + QStringLiteral("\r\rOperação Cancelada!");
         }
     }
@@ -413,7 +413,7 @@ void SelecaoLicit::atualizaStatusLicitacao(int i, const QString &Campo)
     const QString marca = QStringLiteral("X");
     const bool temNumlic = !item.linha.isNull(QStringLiteral("NUMLIC"));
     // The flag and the suite's copy change together.
-    db::Transaction t(db_);
+    db::Transacao t(db_);
     db_.execute({QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = ?") +
                     (temNumlic ? QStringLiteral(", CADLIC = 'S'") : QString()) + QStringLiteral(" WHERE NLICITACAO = ?"),
                  {marca, item.linha.integer(QStringLiteral("NLICITACAO"))}});

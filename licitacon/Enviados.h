@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 #include "EscopoExportacao.h"
 
 #include <QString>
@@ -21,14 +21,14 @@ struct SelecaoEnviados {
     std::vector<qint64> licitacoes; // NLICITACAO
     std::vector<QString> contratos; // CODIGO
 };
-SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, db::Database &db);
+SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, db::Conexao &db);
 
 // The run's last step: marks the selected items as sent ("S" with the end
 // date). Rows whose send date is already filled keep it. Both updates commit
 // together or not at all; a database error goes to the caller.
-void MarcaEnviados(const ContextoLicitaCon &ctx, db::Database &db, const SelecaoEnviados &selecao);
+void MarcaEnviados(const ContextoLicitaCon &ctx, db::Conexao &db, const SelecaoEnviados &selecao);
 // Selects and marks in one transaction.
-void MarcaEnviados(const ContextoLicitaCon &ctx, db::Database &db);
+void MarcaEnviados(const ContextoLicitaCon &ctx, db::Conexao &db);
 
 // The modality code of a modality name of the sent-items search ("DISPENSA"
 // -> "DIS1", ...); empty for any other text.
@@ -49,7 +49,7 @@ EstadoEnvio EstadoEnvioDe(const QString &ENVIOU_TCE);
 // now (a click may have turned a sent row into a marked one since the list
 // was read).
 struct ItemEnviado {
-    db::Row linha;
+    db::Registro linha;
     EstadoEnvio envio;
 };
 
@@ -58,7 +58,7 @@ struct ItemEnviado {
 // addressed by their position in the list as filtered.
 class SelecaoLicit {
 public:
-    explicit SelecaoLicit(db::Database &db) : db_(db) {}
+    explicit SelecaoLicit(db::Conexao &db) : db_(db) {}
 
     // The entity scope of the lists; none: every entity.
     std::optional<exportacao::FiltroEmpresa> _empresa;
@@ -111,7 +111,7 @@ private:
     void filtraContratos();
     bool valida(int i, int total) const { return i >= 0 && i < total; }
 
-    db::Database &db_;
+    db::Conexao &db_;
     std::vector<ItemEnviado> lic_, con_;
     std::vector<std::size_t> visiveisLic_, visiveisCon_;
     QStringList colunasLic_;

@@ -49,7 +49,7 @@ QString novoValorAnterior(const Registro &g)
         .arg(g.tabela, g.tipo);
 }
 
-QString dias(const db::Row &r)
+QString dias(const db::Registro &r)
 {
     const QDate de = r.date(QStringLiteral("DATAABERTURA"));
     const QDate ate = r.date(QStringLiteral("DATAENCERRAMENTO"));
@@ -101,7 +101,7 @@ void ValoresContratos::carrega()
                                     "AND R.%1 IS NOT NULL")
                          .arg(registros[g]->tipo, registros[g]->tabela),
                      {fim_}},
-                    [&](const db::Row &r) {
+                    [&](const db::Registro &r) {
                         Contrato &c = contratos_[chaveContrato(r.text(0))];
                         const QString tipo = r.text(1);
                         const QDate data = r.date(2);
@@ -116,7 +116,7 @@ void ValoresContratos::carrega()
                     });
     }
     db_.forEach(QStringLiteral("SELECT CODIGO, VALCON FROM CONTRATOS WHERE VALCON IS NOT NULL"),
-                [&](const db::Row &r) { assinados_[chaveContrato(r.text(0))] = r.decimal(1); });
+                [&](const db::Registro &r) { assinados_[chaveContrato(r.text(0))] = r.decimal(1); });
     carregado_ = true;
 }
 
@@ -198,7 +198,7 @@ db::Sql ConsultaALTERACAO(const ContextoLicitaCon &ctx)
     return db::distintasOrdenadas(s, {11, 2, 1, 5, 4}, 21);
 }
 
-QString LinhaALTERACAO(const db::Row &r, LayoutLicitaCon layout,
+QString LinhaALTERACAO(const db::Registro &r, LayoutLicitaCon layout,
                        const std::function<Decimal(const QString &)> &valorAtualizado)
 {
     auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
@@ -265,14 +265,14 @@ void GeraAlteracao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
     const db::Sql consulta = ConsultaALTERACAO(ctx);
     // The contracts' values are read while the statement is open: one
     // transaction keeps its cursor (a run's own snapshot when there is one).
-    db::Transaction leitura(servicos.db(), db::TransactionKind::ReadOnlySnapshot);
+    db::Transacao leitura(servicos.db(), db::TipoTransacao::LeituraInstantanea);
     // The readjustments' bases: both registers and the signed values read
     // once, not a statement per contract.
     ValoresContratos valores(servicos.db(), ctx.DtFim);
     auto valorAtualizado = [&](const QString &contrato) { return valores.valor(contrato); };
     // Read once, row by row; the records wait in the file's temporary store
     // until the header can carry their count.
-    servicos.db().forEach(consulta, [&](const db::Row &r) { a.adia(LinhaALTERACAO(r, ctx.Layout, valorAtualizado)); });
+    servicos.db().forEach(consulta, [&](const db::Registro &r) { a.adia(LinhaALTERACAO(r, ctx.Layout, valorAtualizado)); });
     leitura.commit();
     a.escreveAdiados();
     a.fecha();

@@ -6,7 +6,7 @@
 
 #include "ArquivoLicitaCon.h"
 #include "ContextoLicitaCon.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 
 #include <QString>
@@ -43,7 +43,7 @@ Decimal Percentual(const Decimal &parte, const Decimal &base);
 // the caller: a partial value must never reach the file.
 class ValoresContratos {
 public:
-    ValoresContratos(db::Database &db, const QDate &fim) : db_(db), fim_(fim) {}
+    ValoresContratos(db::Conexao &db, const QDate &fim) : db_(db), fim_(fim) {}
     Decimal valor(const QString &contrato);
 
 private:
@@ -62,7 +62,7 @@ private:
     };
     void carrega();
 
-    db::Database &db_;
+    db::Conexao &db_;
     QDate fim_;
     bool carregado_ = false;
     std::map<QString, Contrato> contratos_;
@@ -71,7 +71,7 @@ private:
 
 // The record line of one statement row for a layout version; valorAtualizado
 // gives a contract's value at the end date from its key ("0012/21").
-QString LinhaALTERACAO(const db::Row &r, LayoutLicitaCon layout,
+QString LinhaALTERACAO(const db::Registro &r, LayoutLicitaCon layout,
                        const std::function<Decimal(const QString &)> &valorAtualizado);
 
 // Writes ALTERACAO.txt (no checks).

@@ -56,13 +56,13 @@ QString juncaoSelecao(const QString &colunaContrato)
 }
 
 // The one-character instrument field: its first character, a blank when empty.
-QString instrumento(const db::Row &r) { return CompletaBranco(1, r.text(QStringLiteral("TP_INSTRUMENTO"))); }
+QString instrumento(const db::Registro &r) { return CompletaBranco(1, r.text(QStringLiteral("TP_INSTRUMENTO"))); }
 
-QString t(const db::Row &r, const char *coluna) { return r.text(QLatin1String(coluna)); }
-QString tt(const db::Row &r, const char *coluna) { return r.text(QLatin1String(coluna)).trimmed(); }
+QString t(const db::Registro &r, const char *coluna) { return r.text(QLatin1String(coluna)); }
+QString tt(const db::Registro &r, const char *coluna) { return r.text(QLatin1String(coluna)).trimmed(); }
 
 // The fields 1 to 6 every contract record starts with.
-QStringList inicio(const db::Row &r)
+QStringList inicio(const db::Registro &r)
 {
     return {NumeroLicitacaoContrato(t(r, "NR_LICITACAO"), t(r, "NR_CONTRATO")), t(r, "ANO_LICITACAO"),
             t(r, "CD_TIPO_MODALIDADE"), tt(r, "NR_CONTRATO"), tt(r, "ANO_CONTRATO"), instrumento(r)};
@@ -103,7 +103,7 @@ void geraArquivo(const char *gerador, const db::Sql &consulta, ServicosLicitaCon
                  Linha linha)
 {
     ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
-    servicos.db().forEach(consulta, [&](const db::Row &r) {
+    servicos.db().forEach(consulta, [&](const db::Registro &r) {
         verifica(a, r);
         a.adia(linha(r));
     });
@@ -192,7 +192,7 @@ db::Sql ConsultaCONTRATO(const ContextoLicitaCon &ctx)
     return m;
 }
 
-QString LinhaCONTRATO(const db::Row &r, LayoutLicitaCon layout)
+QString LinhaCONTRATO(const db::Registro &r, LayoutLicitaCon layout)
 {
     QStringList c = inicio(r);
     const bool multi = layout == LayoutLicitaCon::V1_4A && t(r, "MULT_ENTIDADE") == QLatin1String("S");
@@ -210,8 +210,8 @@ QString LinhaCONTRATO(const db::Row &r, LayoutLicitaCon layout)
 
 void GeraContrato(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
-    geraArquivo("GeraContrato", ConsultaCONTRATO(ctx), servicos, [](ArquivoLicitaCon &, const db::Row &) {},
-                [&](const db::Row &r) { return LinhaCONTRATO(r, ctx.Layout); });
+    geraArquivo("GeraContrato", ConsultaCONTRATO(ctx), servicos, [](ArquivoLicitaCon &, const db::Registro &) {},
+                [&](const db::Registro &r) { return LinhaCONTRATO(r, ctx.Layout); });
 }
 
 // --- DOTACAO_CON ------------------------------------------------------------
@@ -238,7 +238,7 @@ db::Sql ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx)
     return db::distintasOrdenadas(m, {8, 4, 3, 2, 1}, 9);
 }
 
-QString LinhaDOTACAO_CON(const db::Row &r)
+QString LinhaDOTACAO_CON(const db::Registro &r)
 {
     QStringList c = inicio(r);
     c << tt(r, "CD_PROJETO_ATIVIDADE") << tt(r, "CD_RECURSO_ORCAMENTARIO") << tt(r, "CD_NATUREZA_DESPESA").left(6);
@@ -251,7 +251,7 @@ void GeraDotacaoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
         "INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.11.CADASTRO DE CONTRATOS > ABA: DOTAÇÕES.");
     geraArquivo(
         "GeraDotacaoCon", ConsultaDOTACAO_CON(ctx), servicos,
-        [&](ArquivoLicitaCon &a, const db::Row &r) {
+        [&](ArquivoLicitaCon &a, const db::Registro &r) {
             const QString id = QStringLiteral("CONTRATO: ") + t(r, "NR_CONTRATO") + QLatin1Char('/') +
                                t(r, "ANO_CONTRATO");
             if (ehVazio(t(r, "CD_PROJETO_ATIVIDADE")))
@@ -313,7 +313,7 @@ db::Sql ConsultaEVENTO_CON(const ContextoLicitaCon &ctx)
     return db::distintasOrdenadas(m, {11, 2, 1, 5, 4}, 13);
 }
 
-QString LinhaEVENTO_CON(const db::Row &r)
+QString LinhaEVENTO_CON(const db::Registro &r)
 {
     QStringList c = inicio(r);
     c[3] = t(r, "NR_CONTRATO");
@@ -327,7 +327,7 @@ void GeraEventoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     geraArquivo(
         "GeraEventoCon", ConsultaEVENTO_CON(ctx), servicos,
-        [](ArquivoLicitaCon &a, const db::Row &r) {
+        [](ArquivoLicitaCon &a, const db::Registro &r) {
             const QString id = QStringLiteral("CONTRATO: ") + t(r, "NR_CONTRATO") + QLatin1Char('/') +
                                t(r, "ANO_CONTRATO") + QStringLiteral(", TIPO DE DOCUMENTO: ") + t(r, "TITULO");
             if (ehVazio(t(r, "SQ_EVENTO")))
@@ -443,7 +443,7 @@ db::Sql ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx)
     return db::distintasOrdenadas(m, {10, 2, 1, 6, 5}, 13);
 }
 
-QString LinhaRESPONSAVEL_CON(const db::Row &r, LayoutLicitaCon layout)
+QString LinhaRESPONSAVEL_CON(const db::Registro &r, LayoutLicitaCon layout)
 {
     QStringList c = inicio(r);
     c << t(r, "TP_DOCUMENTO_RESPONSAVEL") << SoNumero(tt(r, "NR_DOCUMENTO_RESPONSAVEL")) << tt(r, "TP_RESPONSAVEL")
@@ -457,7 +457,7 @@ void GeraResponsavelCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servico
 {
     geraArquivo(
         "GeraResponsavelCon", ConsultaRESPONSAVEL_CON(ctx), servicos,
-        [](ArquivoLicitaCon &a, const db::Row &r) {
+        [](ArquivoLicitaCon &a, const db::Registro &r) {
             const QString pessoa = QStringLiteral("FORNECEDOR: ") + t(r, "CODIF") + QStringLiteral(", NOME: ") +
                                    t(r, "NOME");
             const QString fornecedores = QStringLiteral(
@@ -480,7 +480,7 @@ void GeraResponsavelCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servico
                             QStringLiteral("INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.11.CADASTRO DE "
                                            "CONTRATOS, INFORME O CAMPO: VIGÊNCIA DE"));
         },
-        [&](const db::Row &r) { return LinhaRESPONSAVEL_CON(r, ctx.Layout); });
+        [&](const db::Registro &r) { return LinhaRESPONSAVEL_CON(r, ctx.Layout); });
 }
 
 } // namespace qorva::licitacon

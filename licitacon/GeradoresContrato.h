@@ -10,7 +10,7 @@
 
 #include "ArquivoLicitaCon.h"
 #include "ContextoLicitaCon.h"
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -19,15 +19,15 @@ namespace qorva::licitacon {
 class ServicosLicitaCon;
 
 db::Sql ConsultaCONTRATO(const ContextoLicitaCon &ctx);
-QString LinhaCONTRATO(const db::Row &r, LayoutLicitaCon layout);
+QString LinhaCONTRATO(const db::Registro &r, LayoutLicitaCon layout);
 void GeraContrato(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 db::Sql ConsultaDOTACAO_CON(const ContextoLicitaCon &ctx);
-QString LinhaDOTACAO_CON(const db::Row &r);
+QString LinhaDOTACAO_CON(const db::Registro &r);
 void GeraDotacaoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 db::Sql ConsultaEVENTO_CON(const ContextoLicitaCon &ctx);
-QString LinhaEVENTO_CON(const db::Row &r);
+QString LinhaEVENTO_CON(const db::Registro &r);
 void GeraEventoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 db::Sql ConsultaDOCUMENTO_CON(const ContextoLicitaCon &ctx);
@@ -35,7 +35,7 @@ QString LinhaDOCUMENTO_CON(const db::LinhaTipada &r, const QString &nomeDocument
 void GeraDocumentoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 db::Sql ConsultaRESPONSAVEL_CON(const ContextoLicitaCon &ctx);
-QString LinhaRESPONSAVEL_CON(const db::Row &r, LayoutLicitaCon layout);
+QString LinhaRESPONSAVEL_CON(const db::Registro &r, LayoutLicitaCon layout);
 void GeraResponsavelCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // Pieces shared by the contract statements (also the amendment file's).

@@ -38,7 +38,7 @@ void RegistraGeradoresLicitaCon(RegistroGeradoresLicitaCon &registro)
     registro.registra(QStringLiteral("GeraItemCon"), GeraItemCon);
     registro.registra(QStringLiteral("GeraAlteracao"), GeraAlteracao);
     registro.registraMarcaEnviados(
-        [](const ContextoLicitaCon &ctx, db::Database &db, const SelecaoEnviados &s) { MarcaEnviados(ctx, db, s); });
+        [](const ContextoLicitaCon &ctx, db::Conexao &db, const SelecaoEnviados &s) { MarcaEnviados(ctx, db, s); });
 }
 
 } // namespace qorva::licitacon

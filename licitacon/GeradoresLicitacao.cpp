@@ -233,7 +233,7 @@ QString linhaLicitacao(const Linha &r, LayoutLicitaCon layout)
 
 } // namespace
 
-QString LinhaLICITACAO(const db::Row &r, LayoutLicitaCon layout) { return linhaLicitacao(r, layout); }
+QString LinhaLICITACAO(const db::Registro &r, LayoutLicitaCon layout) { return linhaLicitacao(r, layout); }
 QString LinhaLICITACAO(const db::LinhaTipada &r, LayoutLicitaCon layout) { return linhaLicitacao(r, layout); }
 
 void GeraLicitacao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)

@@ -7,7 +7,7 @@
 
 #include "ArquivoLicitaCon.h"
 #include "ContextoLicitaCon.h"
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ class ServicosLicitaCon;
 db::Sql ConsultaLICITACAO(const ContextoLicitaCon &ctx);
 
 // The record line of one statement row for a layout version.
-QString LinhaLICITACAO(const db::Row &r, LayoutLicitaCon layout);
+QString LinhaLICITACAO(const db::Registro &r, LayoutLicitaCon layout);
 QString LinhaLICITACAO(const db::LinhaTipada &r, LayoutLicitaCon layout);
 
 // Writes LICITACAO.txt with its checks (LIC01, LIC02).

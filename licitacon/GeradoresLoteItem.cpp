@@ -213,9 +213,9 @@ db::Sql sobreSelecao(FormaSelecao forma, int largura)
 }
 
 // The longest description the selection can meet, in the run's snapshot.
-int larguraDescricao(db::Database &db, bool item)
+int larguraDescricao(db::Conexao &db, bool item)
 {
-    const std::optional<db::Row> r = db.first(
+    const std::optional<db::Registro> r = db.first(
         item ? QStringLiteral("SELECT MAX(CHAR_LENGTH(SUBSTRING(P.DISC1 FROM 1 FOR 500))) FROM CADEST P")
              : QStringLiteral("SELECT (SELECT MAX(CHAR_LENGTH(TRIM(COALESCE(P.DISC1, '') || ' ' || "
                               "COALESCE(P.UNID1, '')))) FROM CADEST P), "
@@ -449,7 +449,7 @@ QString linhaItem(const Grupo &r, LayoutLicitaCon layout)
 // the previous one is skipped altogether. The header needs the count of all
 // rows, so the lines wait in a spool file, not in memory, while the rows are
 // read once through typed rows.
-void escreve(ArquivoLicitaCon &a, db::Database &db, const db::Sql &consulta, const FormaGrupos &forma,
+void escreve(ArquivoLicitaCon &a, db::Conexao &db, const db::Sql &consulta, const FormaGrupos &forma,
              const Colunas &colunas, const Verificacao &verificacao,
              QString (*linha)(const Grupo &, LayoutLicitaCon), LayoutLicitaCon layout)
 {
@@ -506,7 +506,7 @@ db::Sql SelecaoItens(const ContextoLicitaCon &ctx)
     return ramoGlobal(ctx) + QStringLiteral(" UNION ALL ") + ramoItem(ctx);
 }
 
-void PreparaItensLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)
+void PreparaItensLicitaCon(db::Conexao &db, const ContextoLicitaCon &ctx)
 {
     EncheTabelaDaExecucao(db, QStringLiteral("QORVA_LC_ITENS"), kColunasItens, SelecaoItens(ctx));
 }

@@ -7,7 +7,7 @@
 
 #include "ArquivoLicitaCon.h"
 #include "ContextoLicitaCon.h"
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ class ServicosLicitaCon;
 // QORVA_LC_ITENS with them once (PreparaItensLicitaCon), in its snapshot
 // after PreparaEventosLicitaCon; both files read that table.
 db::Sql SelecaoItens(const ContextoLicitaCon &ctx);
-void PreparaItensLicitaCon(db::Database &db, const ContextoLicitaCon &ctx);
+void PreparaItensLicitaCon(db::Conexao &db, const ContextoLicitaCon &ctx);
 
 // The data query over QORVA_LC_ITENS: its rows on the file's columns, in
 // one sort by modality, year, number, lote and, for items, item (numeric),

@@ -24,11 +24,11 @@ db::Sql origemECondicoes(const ContextoLicitaCon &ctx)
            CondicaoNaoEnviado(QStringLiteral("a")) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a"));
 }
 
-QString valor(const db::Row &r, const char *coluna) { return FormataDecimal(r.decimal(QLatin1String(coluna)), 2); }
+QString valor(const db::Registro &r, const char *coluna) { return FormataDecimal(r.decimal(QLatin1String(coluna)), 2); }
 
 // A whole-number field: "0" when empty; a code that is not a number is kept
 // as typed rather than stopping the run.
-QString inteiro(const db::Row &r, const char *coluna)
+QString inteiro(const db::Registro &r, const char *coluna)
 {
     const QString t = r.text(QLatin1String(coluna)).trimmed();
     if (t.isEmpty())
@@ -39,7 +39,7 @@ QString inteiro(const db::Row &r, const char *coluna)
 }
 
 // Fields 1 to 7, shared by both records.
-QStringList chave(const db::Row &r)
+QStringList chave(const db::Registro &r)
 {
     auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
     return {inteiro(r, "NR_LICITACAO"),  t("ANO_LICITACAO"),        t("CD_TIPO_MODALIDADE"),
@@ -51,7 +51,7 @@ QStringList chave(const db::Row &r)
 // temporary store until the header can carry their count.
 void escreve(ArquivoLicitaCon &a, ServicosLicitaCon &servicos, const db::Sql &c, bool item)
 {
-    servicos.db().forEach(c, [&](const db::Row &r) {
+    servicos.db().forEach(c, [&](const db::Registro &r) {
         if (item && r.text(QStringLiteral("NR_ITEM")).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("ICON08"),
                         QStringLiteral("CONTRATO: ") + r.text(QStringLiteral("NR_CONTRATO")) + QStringLiteral("/") +
@@ -90,12 +90,12 @@ db::Sql ConsultaITEM_CON(const ContextoLicitaCon &ctx)
            origemECondicoes(ctx) + db::ordemPorPosicoes({11, 2, 1, 5, 4}, 14);
 }
 
-QString LinhaLOTE_CON(const db::Row &r)
+QString LinhaLOTE_CON(const db::Registro &r)
 {
     return LinhaLicitaCon(chave(r) << valor(r, "VL_LOTE"));
 }
 
-QString LinhaITEM_CON(const db::Row &r)
+QString LinhaITEM_CON(const db::Registro &r)
 {
     const bool obra = r.text(QStringLiteral("OBRA")) == QLatin1String("S");
     QStringList c = chave(r);

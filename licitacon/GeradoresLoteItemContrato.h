@@ -6,7 +6,7 @@
 
 #include "ArquivoLicitaCon.h"
 #include "ContextoLicitaCon.h"
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -23,8 +23,8 @@ db::Sql ConsultaLOTE_CON(const ContextoLicitaCon &ctx);
 db::Sql ConsultaITEM_CON(const ContextoLicitaCon &ctx);
 
 // The record line of one row of each statement.
-QString LinhaLOTE_CON(const db::Row &r);
-QString LinhaITEM_CON(const db::Row &r);
+QString LinhaLOTE_CON(const db::Registro &r);
+QString LinhaITEM_CON(const db::Registro &r);
 
 // Write LOTE_CON.txt / ITEM_CON.txt, one line per row; an item without its
 // number is written as item 0 with a finding for its contract.

@@ -112,7 +112,7 @@ db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx)
            db::ordemPorPosicoes({1, 16, 10}, 17);
 }
 
-QString LinhaPESSOAS(const db::Row &r)
+QString LinhaPESSOAS(const db::Registro &r)
 {
     auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
     // Free texts keep the record in one line and its fields apart.
@@ -128,9 +128,9 @@ void GeraPessoas(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraPessoas")));
     const db::Sql consulta = ConsultaPESSOAS(ctx);
-    const std::vector<db::Row> linhas = servicos.db().query(consulta);
+    const std::vector<db::Registro> linhas = servicos.db().query(consulta);
     a.cabecalho(int(linhas.size()));
-    for (const db::Row &r : linhas) {
+    for (const db::Registro &r : linhas) {
         auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
         const QString codif = t("CODIF");
         const QString id = QStringLiteral("FORNECEDOR: ") + codif + QStringLiteral(", NOME: ") + t("NM_PESSOA");
@@ -330,7 +330,7 @@ QString tipoAtribuicao(const QString &cargo)
 
 } // namespace
 
-QString LinhaMEMCOMISSAO(const db::Row &r)
+QString LinhaMEMCOMISSAO(const db::Registro &r)
 {
     auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
     const QString portaria = t("PORTARIA");
@@ -346,9 +346,9 @@ void GeraMemComissao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraMemComissao")));
     const db::Sql consulta = ConsultaMEMCOMISSAO(ctx);
-    const std::vector<db::Row> linhas = servicos.db().query(consulta);
+    const std::vector<db::Registro> linhas = servicos.db().query(consulta);
     a.cabecalho(int(linhas.size()));
-    for (const db::Row &r : linhas) {
+    for (const db::Registro &r : linhas) {
         auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
         const QString idFornecedor =
             QStringLiteral("FORNECEDOR: ") + t("CODIF") + QStringLiteral(", NOME: ") + t("NOME");

@@ -8,7 +8,7 @@
 
 #include "ArquivoLicitaCon.h"
 #include "ContextoLicitaCon.h"
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ class ServicosLicitaCon;
 // appellants, contract parties or contract responsibles; each person once,
 // ordered by name.
 db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx);
-QString LinhaPESSOAS(const db::Row &r);
+QString LinhaPESSOAS(const db::Registro &r);
 void GeraPessoas(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // Header line only, line count 1.
@@ -33,7 +33,7 @@ void GeraComissao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 // Members of those commissions: all of a commission attached as a whole,
 // only the named ones of a commission attached member by member.
 db::Sql ConsultaMEMCOMISSAO(const ContextoLicitaCon &ctx);
-QString LinhaMEMCOMISSAO(const db::Row &r);
+QString LinhaMEMCOMISSAO(const db::Registro &r);
 void GeraMemComissao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);
 
 // The appointment act's number and year: "123/2019" gives "123" and "2019".

@@ -349,7 +349,7 @@ db::Sql SelecaoLances(const ContextoLicitaCon &ctx)
     return ramoLances(ctx, true) + QStringLiteral(" UNION ALL ") + ramoLances(ctx, false);
 }
 
-void PreparaLancesLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)
+void PreparaLancesLicitaCon(db::Conexao &db, const ContextoLicitaCon &ctx)
 {
     EncheTabelaDaExecucao(db, QStringLiteral("QORVA_LC_LANCES"), kColunasLances, SelecaoLances(ctx));
 }
@@ -357,11 +357,11 @@ void PreparaLancesLicitaCon(db::Database &db, const ContextoLicitaCon &ctx)
 db::Sql ConsultaLOTE_PROP() { return selecao(false); }
 db::Sql ConsultaITEM_PROP() { return selecao(true); }
 
-QString LinhaPROPOSTA(const db::Row &r, LayoutLicitaCon layout) { return linhaProposta(r, layout); }
+QString LinhaPROPOSTA(const db::Registro &r, LayoutLicitaCon layout) { return linhaProposta(r, layout); }
 QString LinhaPROPOSTA(const db::LinhaTipada &r, LayoutLicitaCon layout) { return linhaProposta(r, layout); }
-QString LinhaLOTE_PROP(const db::Row &r, LayoutLicitaCon layout) { return linhaLoteProp(r, layout); }
+QString LinhaLOTE_PROP(const db::Registro &r, LayoutLicitaCon layout) { return linhaLoteProp(r, layout); }
 QString LinhaLOTE_PROP(const db::LinhaTipada &r, LayoutLicitaCon layout) { return linhaLoteProp(r, layout); }
-QString LinhaITEM_PROP(const db::Row &r, LayoutLicitaCon layout) { return linhaItemProp(r, layout); }
+QString LinhaITEM_PROP(const db::Registro &r, LayoutLicitaCon layout) { return linhaItemProp(r, layout); }
 QString LinhaITEM_PROP(const db::LinhaTipada &r, LayoutLicitaCon layout) { return linhaItemProp(r, layout); }
 
 void GeraProposta(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)

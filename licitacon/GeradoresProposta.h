@@ -7,7 +7,7 @@
 
 #include "ArquivoLicitaCon.h"
 #include "ContextoLicitaCon.h"
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ class ServicosLicitaCon;
 // once (PreparaLancesLicitaCon), in its snapshot after
 // PreparaEventosLicitaCon; both files read that table.
 db::Sql SelecaoLances(const ContextoLicitaCon &ctx);
-void PreparaLancesLicitaCon(db::Database &db, const ContextoLicitaCon &ctx);
+void PreparaLancesLicitaCon(db::Conexao &db, const ContextoLicitaCon &ctx);
 
 // The statements, ordered by modality, year and number; the lote and item
 // ones over QORVA_LC_LANCES.
@@ -31,11 +31,11 @@ db::Sql ConsultaITEM_PROP();
 
 // The record line of one statement row for a layout version, from a row
 // object or a typed row.
-QString LinhaPROPOSTA(const db::Row &r, LayoutLicitaCon layout);
+QString LinhaPROPOSTA(const db::Registro &r, LayoutLicitaCon layout);
 QString LinhaPROPOSTA(const db::LinhaTipada &r, LayoutLicitaCon layout);
-QString LinhaLOTE_PROP(const db::Row &r, LayoutLicitaCon layout);
+QString LinhaLOTE_PROP(const db::Registro &r, LayoutLicitaCon layout);
 QString LinhaLOTE_PROP(const db::LinhaTipada &r, LayoutLicitaCon layout);
-QString LinhaITEM_PROP(const db::Row &r, LayoutLicitaCon layout);
+QString LinhaITEM_PROP(const db::Registro &r, LayoutLicitaCon layout);
 QString LinhaITEM_PROP(const db::LinhaTipada &r, LayoutLicitaCon layout);
 
 void GeraProposta(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos);

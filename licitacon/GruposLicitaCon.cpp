@@ -72,12 +72,12 @@ Agrupamento::Tipo Agrupamento::tipo(const db::LinhaTipada &r, int c)
     try {
         (void)r.bytes(c);
         return Tipo::Texto;
-    } catch (const db::DbError &) {
+    } catch (const db::ErroBanco &) {
     }
     try {
         (void)r.decimal(c);
         return Tipo::Numero;
-    } catch (const db::DbError &) {
+    } catch (const db::ErroBanco &) {
     }
     return Tipo::Data;
 }

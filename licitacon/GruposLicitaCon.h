@@ -5,7 +5,7 @@
 // sorts of their own read their rows ordered on every column once and do
 // the rest here, as the rows pass.
 
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "ArquivoLicitaCon.h"
 #include "ContextoLicitaCon.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Execucao.h"
 #include "ItensLicitaCon.h"
 
@@ -13,17 +13,17 @@ namespace qorva::licitacon {
 // status row and caption and carrying the run's findings, progress and stop.
 class ServicosLicitaCon {
 public:
-    ServicosLicitaCon(db::Database &db, exportacao::Execucao &execucao, const ContextoLicitaCon &ctx)
+    ServicosLicitaCon(db::Conexao &db, exportacao::Execucao &execucao, const ContextoLicitaCon &ctx)
         : db_(db), execucao_(execucao), ctx_(ctx)
     {
     }
 
-    db::Database &db() const { return db_; }
+    db::Conexao &db() const { return db_; }
     // A file of the run's output folder; the header comes when its count is known.
     ArquivoLicitaCon abreArquivo(const ItemLicitaCon &item) const { return ArquivoLicitaCon(execucao_, ctx_, item); }
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
     exportacao::Execucao &execucao_;
     const ContextoLicitaCon &ctx_;
 };

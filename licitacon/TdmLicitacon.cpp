@@ -72,7 +72,7 @@ TdmLicitacon::TdmLicitacon(Tdm &dm, exportacao::ObservadorExportacao *observador
 {
 }
 
-db::Database &TdmLicitacon::db() { return dm_.Conexao(); }
+db::Conexao &TdmLicitacon::db() { return dm_.Conexao(); }
 
 namespace {
 
@@ -84,7 +84,7 @@ QString textoData(const QDate &data)
 
 // The scope of the request, loaded again at every check so that nothing of
 // an earlier scope can reach these files; a refusal adds its finding.
-std::optional<exportacao::IdentidadeEscopo> carregaEscopo(db::Database &db, const PedidoLicitaCon &pedido,
+std::optional<exportacao::IdentidadeEscopo> carregaEscopo(db::Conexao &db, const PedidoLicitaCon &pedido,
                                                           QStringList &mErro)
 {
     const bool grupo = pedido.gerarPor == TipoEscopo::Grupo;
@@ -110,7 +110,7 @@ std::optional<exportacao::IdentidadeEscopo> carregaEscopo(db::Database &db, cons
 
 // The procurements of the scope not sent yet whose commission, formed by the
 // end date, has no act: one finding each.
-QStringList licitacoesSemPortaria(db::Database &db, const QDate &fim, const exportacao::FiltroEmpresa &filtro)
+QStringList licitacoesSemPortaria(db::Conexao &db, const QDate &fim, const exportacao::FiltroEmpresa &filtro)
 {
     const auto linhas = db.query(
         db::Sql(QStringLiteral("SELECT DISTINCT z.PROCLIC FROM MEMBROS a "
@@ -229,7 +229,7 @@ ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const ContextoLicitaCon &ctx, co
             // Every file reads the database as it was when the first began:
             // the set agrees with itself whatever other users commit meanwhile,
             // among them another run marking procurements as sent.
-            db::Transaction leitura(db(), db::TransactionKind::ReadOnlySnapshot);
+            db::Transacao leitura(db(), db::TipoTransacao::LeituraInstantanea);
             PreparaEventosLicitaCon(db(), ctx.DtFim);
             PreparaItensLicitaCon(db(), ctx);
             PreparaLancesLicitaCon(db(), ctx);
@@ -270,7 +270,7 @@ QString TdmLicitacon::Retorna_Entidade(const QString &Campo, const QString &Enti
     bool ok = false;
     const int codigo = Entidade.trimmed().toInt(&ok);
     if (TIPO == 1) {
-        std::optional<db::Row> e;
+        std::optional<db::Registro> e;
         if (ok)
             e = db().first({QStringLiteral("SELECT NOME, ENDERECO, CGC, MNOME FROM TABEMPRESA WHERE EMPRESA = ?"),
                             {qint64(codigo)}});
@@ -281,7 +281,7 @@ QString TdmLicitacon::Retorna_Entidade(const QString &Campo, const QString &Enti
             endereco = e->text(QStringLiteral("ENDERECO"));
             cnpj = e->text(QStringLiteral("CGC"));
         } else {
-            const db::Row &cli = dm_.cliente();
+            const db::Registro &cli = dm_.cliente();
             nome = cli.text(QStringLiteral("CLNT1"));
             endereco = cli.text(QStringLiteral("ENDERE"));
             cnpj = cli.text(QStringLiteral("CGC"));
@@ -289,7 +289,7 @@ QString TdmLicitacon::Retorna_Entidade(const QString &Campo, const QString &Enti
         if (mnome == QLatin1String("F"))
             enti = QStringLiteral("ENTIDADE: ") + e->text(QStringLiteral("NOME")).toUpper();
     } else if (TIPO == 2) {
-        std::optional<db::Row> g;
+        std::optional<db::Registro> g;
         if (ok)
             g = db().first({QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"), {qint64(codigo)}});
         enti = QStringLiteral("GRUPO: ") + (g ? g->text(0).toUpper() : QString());

@@ -29,7 +29,7 @@ using GeradorLicitaCon = std::function<void(const ContextoLicitaCon &ctx, Servic
 // The sent-flag update that follows the last file, given what the run's
 // snapshot selected.
 using MarcaEnviadosLicitaCon =
-    std::function<void(const ContextoLicitaCon &ctx, db::Database &db, const SelecaoEnviados &selecao)>;
+    std::function<void(const ContextoLicitaCon &ctx, db::Conexao &db, const SelecaoEnviados &selecao)>;
 
 // Generators by name. The run calls them in the fixed order of
 // ItensLicitaCon(); a file without a generator is skipped.
@@ -92,7 +92,7 @@ public:
                           const QString &pastaErros = {});
 
     Tdm &dm() { return dm_; }
-    db::Database &db();
+    db::Conexao &db();
     exportacao::Execucao &execucao() { return run_; }
     const exportacao::Execucao &execucao() const { return run_; }
     void setObservador(exportacao::ObservadorExportacao *observador) { run_.setObservador(observador); }

@@ -201,13 +201,13 @@ bool CadastroMaterial::Grava_CadastroMaterial(QString *erro)
     if (siglaDesconhecida(erro) >= 0)
         return false;
     try {
-        db::Transaction t(db_);
+        db::Transacao t(db_);
         for (const auto &u : unidades_)
             if (u.alterada())
                 db_.execute({QStringLiteral("UPDATE CADUNIMEDIDA SET SIGLA_TCE = ? WHERE SIGLA = ?"),
-                             {u.SIGLA_TCE.isEmpty() ? db::Value(db::Null{}) : db::Value(u.SIGLA_TCE), u.SIGLA}});
+                             {u.SIGLA_TCE.isEmpty() ? db::Valor(db::Nulo{}) : db::Valor(u.SIGLA_TCE), u.SIGLA}});
         t.commit();
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         cancela();
         if (erro)
             *erro = e.message();

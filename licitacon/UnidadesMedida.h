@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +24,7 @@ public:
     static constexpr int kTamanhoSiglaTce = 10;
     enum Filtro { PorDescricao = 0, PorSigla = 1 };
 
-    explicit CadastroMaterial(db::Database &db) : db_(db) {}
+    explicit CadastroMaterial(db::Conexao &db) : db_(db) {}
 
     // Reads the list ordered by code; with a filter text, the units whose
     // description (PorDescricao) or code (PorSigla) contains it.
@@ -53,7 +53,7 @@ public:
     static bool siglaDoTce(const QString &sigla);
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
     std::vector<UnidadeMedida> unidades_;
 };
 

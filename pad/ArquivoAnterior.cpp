@@ -363,7 +363,7 @@ void ArquivoAnterior::confereTamanho(const QString &registro, int i, int minimo)
                        QStringLiteral("."));
 }
 
-QString AvisoEscopoAnterior(db::Database &db, const QString &pasta, const exportacao::FiltroEmpresa &filtro)
+QString AvisoEscopoAnterior(db::Conexao &db, const QString &pasta, const exportacao::FiltroEmpresa &filtro)
 {
     if (pasta.trimmed().isEmpty() || filtro.vazio())
         return {};
@@ -384,7 +384,7 @@ QString AvisoEscopoAnterior(db::Database &db, const QString &pasta, const export
     }
     // The units of the run's entities, each with the names of its entities.
     QMap<QString, QStringList> escopo;
-    for (const db::Row &r : db.query(QStringLiteral("SELECT TIPO_TCE4, NOME FROM TABEMPRESA WHERE 1 = 1") +
+    for (const db::Registro &r : db.query(QStringLiteral("SELECT TIPO_TCE4, NOME FROM TABEMPRESA WHERE 1 = 1") +
                                      filtro.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"))) {
         const QString unidade = r.text(0).trimmed();
         if (!unidade.isEmpty())

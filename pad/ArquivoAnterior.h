@@ -5,7 +5,7 @@
 // and trailer, and its amounts. Every previous-period reader goes through it.
 
 #include "AppError.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 #include "EscopoExportacao.h"
 #include "LayoutsPAD.h"
@@ -111,6 +111,6 @@ private:
 // warning to confirm before the files are used, naming the units of the
 // run's entities the file lacks and the units it has beyond them; empty when
 // they agree or nothing can tell (no readable file, no unit on either side).
-QString AvisoEscopoAnterior(db::Database &db, const QString &pasta, const exportacao::FiltroEmpresa &filtro);
+QString AvisoEscopoAnterior(db::Conexao &db, const QString &pasta, const exportacao::FiltroEmpresa &filtro);
 
 } // namespace qorva::pad

@@ -4,13 +4,13 @@ namespace qorva::pad {
 
 namespace {
 
-db::Value valor(const std::optional<qint64> &v) { return v ? db::Value(*v) : db::Value(db::Null{}); }
-db::Value valor(const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); }
+db::Valor valor(const std::optional<qint64> &v) { return v ? db::Valor(*v) : db::Valor(db::Nulo{}); }
+db::Valor valor(const QString &s) { return s.isEmpty() ? db::Valor(db::Nulo{}) : db::Valor(s); }
 
 // The values of the twelve columns, in their order.
-db::Params valores(const RegistroSuplementar &r)
+db::Valores valores(const RegistroSuplementar &r)
 {
-    db::Params p = {valor(r.SEQUENCIA), valor(r.EMPRESA)};
+    db::Valores p = {valor(r.SEQUENCIA), valor(r.EMPRESA)};
     for (const auto &c : r.pessoa)
         p.push_back(valor(c));
     p.push_back(valor(r.CRC_CONTABILISTA));
@@ -19,22 +19,22 @@ db::Params valores(const RegistroSuplementar &r)
     return p;
 }
 
-void gravaSozinho(db::Database &db, const db::Sql &sql)
+void gravaSozinho(db::Conexao &db, const db::Sql &sql)
 {
-    db::Transaction tr(db);
+    db::Transacao tr(db);
     db.execute(sql);
     tr.commit();
 }
 
 } // namespace
 
-std::vector<db::Row> LinhasCadastro(db::Database &db)
+std::vector<db::Registro> LinhasCadastro(db::Conexao &db)
 {
     return db.query(QStringLiteral("SELECT A.*, E.NOME AS NOME_EMPRESA FROM QORVA_CADASTRO A "
                                    "LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.EMPRESA ORDER BY A.SEQUENCIA"));
 }
 
-RegistroSuplementar RegistroDaLinha(const db::Row &l)
+RegistroSuplementar RegistroDaLinha(const db::Registro &l)
 {
     auto opcional = [&l](const QString &c) {
         return l.isNull(c) ? std::nullopt : std::optional<qint64>(l.integer(c));
@@ -51,7 +51,7 @@ RegistroSuplementar RegistroDaLinha(const db::Row &l)
     return r;
 }
 
-void InsereCadastro(db::Database &db, const RegistroSuplementar &r)
+void InsereCadastro(db::Conexao &db, const RegistroSuplementar &r)
 {
     gravaSozinho(db, {QStringLiteral("INSERT INTO QORVA_CADASTRO (SEQUENCIA, EMPRESA, CODIF_RESPENTE, "
                                      "CODIF_RESPENTE_EPOCA, CODIF_EMPRESA_PREST, CODIF_RESPEMP_PREST, "
@@ -60,7 +60,7 @@ void InsereCadastro(db::Database &db, const RegistroSuplementar &r)
                       valores(r)});
 }
 
-void AlteraCadastro(db::Database &db, std::optional<qint64> chave, const RegistroSuplementar &r)
+void AlteraCadastro(db::Conexao &db, std::optional<qint64> chave, const RegistroSuplementar &r)
 {
     gravaSozinho(db, db::Sql(QStringLiteral("UPDATE QORVA_CADASTRO SET SEQUENCIA = ?, EMPRESA = ?, CODIF_RESPENTE = ?, "
                                             "CODIF_RESPENTE_EPOCA = ?, CODIF_EMPRESA_PREST = ?, CODIF_RESPEMP_PREST = ?, "
@@ -70,12 +70,12 @@ void AlteraCadastro(db::Database &db, std::optional<qint64> chave, const Registr
                          db::Sql(QStringLiteral(" WHERE SEQUENCIA = ?"), {valor(chave)}));
 }
 
-void ExcluiCadastro(db::Database &db, qint64 sequencia)
+void ExcluiCadastro(db::Conexao &db, qint64 sequencia)
 {
     gravaSozinho(db, {QStringLiteral("DELETE FROM QORVA_CADASTRO WHERE SEQUENCIA = ?"), {sequencia}});
 }
 
-std::optional<PessoaCadastro> BuscaPessoaCadastro(db::Database &db, qint64 codif)
+std::optional<PessoaCadastro> BuscaPessoaCadastro(db::Conexao &db, qint64 codif)
 {
     const auto f =
         db.first({QStringLiteral("SELECT NOME, CARGO, TELEF, CRCINSC FROM DESFOR WHERE CODIF = ?"), {codif}});
@@ -84,7 +84,7 @@ std::optional<PessoaCadastro> BuscaPessoaCadastro(db::Database &db, qint64 codif
     return PessoaCadastro{f->text(0), f->text(1), f->text(2)};
 }
 
-std::optional<EntidadeCadastro> BuscaEntidadeCadastro(db::Database &db, qint64 codigo)
+std::optional<EntidadeCadastro> BuscaEntidadeCadastro(db::Conexao &db, qint64 codigo)
 {
     const auto e = db.first({QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO, CRC_CONT, NOME_CONT FROM "
                                             "TABEMPRESA WHERE EMPRESA = ?"),

@@ -4,7 +4,7 @@
 // window: per entity, the seven persons chosen from the supplier register and
 // the two observations that CADASTRO.txt and LEIAME.txt carry.
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -31,22 +31,22 @@ struct RegistroSuplementar {
 
 // Every row with its entity's name (NOME_EMPRESA), by SEQUENCIA: the rows
 // the register's grid shows.
-std::vector<db::Row> LinhasCadastro(db::Database &db);
+std::vector<db::Registro> LinhasCadastro(db::Conexao &db);
 // The record of one of those rows.
-RegistroSuplementar RegistroDaLinha(const db::Row &linha);
+RegistroSuplementar RegistroDaLinha(const db::Registro &linha);
 
 // Each write is one transaction of its own; a database error (a sequence
 // already taken) leaves the table as it was and is thrown.
-void InsereCadastro(db::Database &db, const RegistroSuplementar &r);
+void InsereCadastro(db::Conexao &db, const RegistroSuplementar &r);
 // The row stored under SEQUENCIA chave becomes r, its sequence included.
-void AlteraCadastro(db::Database &db, std::optional<qint64> chave, const RegistroSuplementar &r);
-void ExcluiCadastro(db::Database &db, qint64 sequencia);
+void AlteraCadastro(db::Conexao &db, std::optional<qint64> chave, const RegistroSuplementar &r);
+void ExcluiCadastro(db::Conexao &db, qint64 sequencia);
 
 // A person of the supplier register (DESFOR) as the register shows it.
 struct PessoaCadastro {
     QString nome, cargo, telefone;
 };
-std::optional<PessoaCadastro> BuscaPessoaCadastro(db::Database &db, qint64 codif);
+std::optional<PessoaCadastro> BuscaPessoaCadastro(db::Conexao &db, qint64 codif);
 
 // The entity of a row as its field shows it, with the accountant the entity
 // register names.
@@ -56,6 +56,6 @@ struct EntidadeCadastro {
     std::optional<int> tipo;          // nothing when not set
     QString contabilista, crc;        // NOME_CONT and CRC_CONT, trimmed
 };
-std::optional<EntidadeCadastro> BuscaEntidadeCadastro(db::Database &db, qint64 codigo);
+std::optional<EntidadeCadastro> BuscaEntidadeCadastro(db::Conexao &db, qint64 codigo);
 
 } // namespace qorva::pad

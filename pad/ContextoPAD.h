@@ -35,7 +35,7 @@ struct ParametrosPAD {
 
     // Defaults, replaced from the row when there is one.
     static ParametrosPAD de(const std::optional<exportacao::LinhaParametros> &linha);
-    static ParametrosPAD carrega(db::Database &db) { return de(exportacao::LeParametros(db)); }
+    static ParametrosPAD carrega(db::Conexao &db) { return de(exportacao::LeParametros(db)); }
 };
 
 // What the checks establish about a run, field by field as each check

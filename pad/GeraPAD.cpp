@@ -68,18 +68,18 @@ bool itemDevido(const ItemPAD &item, const ContextoPAD &ctx)
     return false;
 }
 
-long long PreencheCodigosDeducao(db::Database &db)
+long long PreencheCodigosDeducao(db::Conexao &db)
 {
     return db.execute(QStringLiteral("UPDATE RECORC_DEDUCOES SET COD_TCE = '9' || CODRE WHERE COD_TCE IS NULL"));
 }
 
 bool PreencheCodigosAuditoria(Tdm &dm, QString *erro)
 {
-    db::Database &db = dm.Conexao();
+    db::Conexao &db = dm.Conexao();
     if (!db.first(QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE CODAUDESP IS NULL")))
         return true;
     try {
-        db::Transaction t(db);
+        db::Transacao t(db);
         struct Trava {
             int empresa;
             QDate trava, travaDiario;
@@ -99,7 +99,7 @@ bool PreencheCodigosAuditoria(Tdm &dm, QString *erro)
         }
         t.commit();
         return true;
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         // The transaction was rolled back: codes and lock dates are as they were.
         if (erro)
             *erro = e.message();
@@ -139,7 +139,7 @@ ExportacaoPAD::ExportacaoPAD(Tdm &dm, exportacao::ObservadorExportacao *observad
 {
 }
 
-db::Database &ExportacaoPAD::db() { return dm_.Conexao(); }
+db::Conexao &ExportacaoPAD::db() { return dm_.Conexao(); }
 
 ValidacaoPAD ExportacaoPAD::valida(const PedidoPAD &pedido)
 {
@@ -190,7 +190,7 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
 
         // Every file reads the database as it was after the fix-ups: the set
         // agrees with itself whatever other users commit meanwhile.
-        db::Transaction leitura(db(), db::TransactionKind::ReadOnlySnapshot);
+        db::Transacao leitura(db(), db::TipoTransacao::LeituraInstantanea);
         const ContextoPAD c = ctx.comTipoEntidade(exportacao::TipoDoEscopo(db(), ctx.escopo, ctx.FILTRO_EMPRESA));
 
         for (const ItemPAD &item : ItensPAD()) {

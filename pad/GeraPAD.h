@@ -64,7 +64,7 @@ public:
                            const QString &pastaErros = {});
 
     Tdm &dm() { return dm_; }
-    db::Database &db();
+    db::Conexao &db();
     exportacao::Execucao &execucao() { return run_; }
     void setObservador(exportacao::ObservadorExportacao *observador) { run_.setObservador(observador); }
 
@@ -110,7 +110,7 @@ void RemoveArquivosMarcados(const ContextoPAD &ctx, const QStringList &itens);
 
 // Each deduction revenue without a court code gets "9" and its revenue code.
 // Returns the rows changed.
-long long PreencheCodigosDeducao(db::Database &db);
+long long PreencheCodigosDeducao(db::Conexao &db);
 // Each entity without an audit code gets its own entity code. The lock dates
 // of the entities not marked as incorporated are lifted around the update and
 // put back in the same transaction; on failure everything is rolled back and

@@ -59,7 +59,7 @@ Decimal valorLido(const ArquivoAnterior &a, const QString &campo, int i)
     }
 }
 
-QString texto(const db::Row &r, const char *coluna) { return r.text(QString::fromLatin1(coluna)); }
+QString texto(const db::Registro &r, const char *coluna) { return r.text(QString::fromLatin1(coluna)); }
 
 } // namespace
 
@@ -433,7 +433,7 @@ db::Sql ConsultaBRUB_ANT(const exportacao::Escopo &escopo)
             {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}};
 }
 
-QString LinhaBRUB_ANT(const db::Row &r)
+QString LinhaBRUB_ANT(const db::Registro &r)
 {
     std::vector<ValorCampo> v{texto(r, "ORGAO"),    texto(r, "UNIDADE"), texto(r, "FUNCAO"),
                               texto(r, "SUBFUNCAO"), texto(r, "PROGRAMA"), QStringLiteral("000"),
@@ -446,11 +446,11 @@ QString LinhaBRUB_ANT(const db::Row &r)
     return LayoutBRUB_ANT().linha(v);
 }
 
-void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const EmpenhosAnt &empenhos)
+void GravaEmpenhosAnt(db::Conexao &db, const exportacao::Escopo &escopo, const EmpenhosAnt &empenhos)
 {
     // Within the caller's transaction, which must hold the table.
-    db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
-    const db::Params chave{escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())};
+    db::Transacao t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
+    const db::Valores chave{escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())};
     db.execute({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"), chave});
     QStringList colunas{"EMPENHO", "ORGAO",    "UNIDADE", "FUNCAO",  "SUBFUNCAO",
                         "PROGRAMA", "PROJATIV", "CATEC",   "RECURSO", "COMPLEMENTO_RECURSO_VINCULADO"};
@@ -458,7 +458,7 @@ void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const 
         colunas << QLatin1String(c);
     colunas << QStringLiteral("TIPO") << QStringLiteral("CODENTGRP");
     db::InsercaoEmLote insere(db, QStringLiteral("QORVA_BRUB_ANT"), colunas);
-    db::Params p;
+    db::Valores p;
     empenhos.percorre([&](const EmpenhoAnt &e) {
         p.clear();
         for (const QString *s : {&e.EMPENHO, &e.ORGAO, &e.UNIDADE, &e.FUNCAO, &e.SUBFUNCAO, &e.PROGRAMA, &e.PROJATIV,
@@ -664,7 +664,7 @@ void geraDaTabela(ArquivoPAD &a, const QString &procedimento, Escreve escreve)
         throw;
     } catch (const std::exception &e) {
         QString erro;
-        if (dynamic_cast<const db::DbError *>(&e))
+        if (dynamic_cast<const db::ErroBanco *>(&e))
             erro = textoDoErro(std::current_exception());
         else if (const auto *ap = dynamic_cast<const AppError *>(&e))
             erro = ap->message();
@@ -683,14 +683,14 @@ void geraDaTabela(ArquivoPAD &a, const QString &procedimento, Escreve escreve)
 }
 
 // The records of dynamic rows (the grouped sums of BRUB_ANT).
-void geraDeLinhas(ServicosPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QString (*linha)(const db::Row &),
+void geraDeLinhas(ServicosPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QString (*linha)(const db::Registro &),
                   const QString &procedimento)
 {
     geraDaTabela(a, procedimento, [&] {
-        const std::vector<db::Row> linhas = exp.db().query(consulta);
+        const std::vector<db::Registro> linhas = exp.db().query(consulta);
         a.marcaGerado();
         a.registros(static_cast<int>(linhas.size()));
-        for (const db::Row &r : linhas)
+        for (const db::Registro &r : linhas)
             a.registro(linha(r));
     });
 }
@@ -775,10 +775,10 @@ PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ServicosPAD &exp)
         }
     }
     try {
-        db::Transaction t(exp.db(), db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
+        db::Transacao t(exp.db(), db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
         GravaEmpenhosAnt(exp.db(), ctx.escopo, *empenhos);
         t.commit();
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         p.erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + nativo(caminhoEmpenho) + QLatin1Char('\r') +
                  e.message();
     } catch (const AppError &e) {

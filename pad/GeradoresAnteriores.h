@@ -8,7 +8,7 @@
 
 #include "ArquivoAnterior.h"
 #include "ContextoPAD.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 #include "EscopoExportacao.h"
 
@@ -114,11 +114,11 @@ private:
 // The scope's rows grouped by the nine classification columns with the 18
 // sums, ordered by them.
 db::Sql ConsultaBRUB_ANT(const exportacao::Escopo &escopo);
-QString LinhaBRUB_ANT(const db::Row &r);
+QString LinhaBRUB_ANT(const db::Registro &r);
 // Replaces the scope's rows of QORVA_BRUB_ANT with these, in the caller's
 // transaction, which must reserve the table (inserted through one prepared
 // statement).
-void GravaEmpenhosAnt(db::Database &db, const exportacao::Escopo &escopo, const EmpenhosAnt &empenhos);
+void GravaEmpenhosAnt(db::Conexao &db, const exportacao::Escopo &escopo, const EmpenhosAnt &empenhos);
 
 // --- BVER_ANT -------------------------------------------------------------------
 

@@ -33,11 +33,11 @@ struct GrupoDiario {
     std::array<Decimal, 6> D{}, C{};
 };
 
-std::vector<GrupoDiario> diarioBimestral(db::Database &db, const exportacao::FiltroEmpresa &filtro, int ano)
+std::vector<GrupoDiario> diarioBimestral(db::Conexao &db, const exportacao::FiltroEmpresa &filtro, int ano)
 {
     const db::Sql sql = ConsultaDiarioBimestral(filtro, ano);
     std::vector<GrupoDiario> grupos;
-    db.forEach(sql, [&](const db::Row &r) {
+    db.forEach(sql, [&](const db::Registro &r) {
         GrupoDiario g;
         g.UG = r.integer(0);
         g.BALCO = r.text(1);
@@ -104,7 +104,7 @@ QString executaRota(exportacao::ArquivoExportacao &a, const QString &procediment
         throw;
     } catch (const FatalError &) {
         throw;
-    } catch (const db::DbError &) {
+    } catch (const db::ErroBanco &) {
         return falhaRota(a, procedimento, textoDoErro(std::current_exception()));
     } catch (const AppError &e) {
         return falhaRota(a, procedimento, e.message());
@@ -117,7 +117,7 @@ QString executaRota(exportacao::ArquivoExportacao &a, const QString &procediment
 
 db::Sql ConsultaDiarioBimestral(const exportacao::FiltroEmpresa &filtro, int ano)
 {
-    db::Params datas;
+    db::Valores datas;
     auto soma = [&](const QString &cond, const char *coluna, std::optional<int> bim) {
         if (bim) {
             const auto [de, ate] = LimitesBimestre(ano, *bim);
@@ -183,7 +183,7 @@ exportacao::FiltroEmpresa FiltroBVMOVANT(const ContextoPAD &ctx)
     return exportacao::FiltroEmpresa(std::move(codigos));
 }
 
-std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Database &db, const ContextoPAD &ctx, int ano)
+std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Conexao &db, const ContextoPAD &ctx, int ano)
 {
     const std::vector<GrupoDiario> diario = diarioBimestral(db, FiltroBVMOVANT(ctx), ano);
 
@@ -197,7 +197,7 @@ std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Database &db, const Contex
     QSet<QString> analiticas;
     std::vector<std::vector<std::pair<QString, QString>>> sinteticas(10); // BALCO, own code, by level
     db.forEach(kConsultaPlanoBVMOVANT,
-               [&](const db::Row &r) {
+               [&](const db::Registro &r) {
                    const QString balco = r.text(0);
                    const QString tipo = r.text(1).trimmed();
                    if (tipo == QLatin1String("A"))
@@ -234,7 +234,7 @@ std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Database &db, const Contex
     // Analytic accounts by the budget unit of the entity that made the entry.
     std::map<qint64, QString> unidades;
     db.forEach(kConsultaUnidadesBVMOVANT,
-               [&](const db::Row &r) { unidades[r.integer(0)] = r.text(1); });
+               [&](const db::Registro &r) { unidades[r.integer(0)] = r.text(1); });
     std::map<std::pair<QString, QString>, MovimentoBimestral> porUnidade;
     for (const GrupoDiario &g : diario) {
         const auto u = unidades.find(g.UG);
@@ -267,7 +267,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
     // Counted as exported from its header on, even without any record.
     a.marcaGerado();
 
-    auto escreveBase = [&](db::Database &db, int ano, bool legendas) {
+    auto escreveBase = [&](db::Conexao &db, int ano, bool legendas) {
         const std::vector<ContaBVMOVANT> linhas = MovimentoBimestralBase(db, ctx, ano);
         a.registros(static_cast<int>(linhas.size()));
         int nivel = 0;
@@ -319,7 +319,7 @@ bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
                                                  "ORDER BY CODRECEITA, CODORGAO"),
                               {ctx.TipoEntidade(), qint64(ctx.CodGrpEnt())});
             std::vector<QString> linhas;
-            exp.db().forEach(sql, [&](const db::Row &r) {
+            exp.db().forEach(sql, [&](const db::Registro &r) {
                 std::array<Decimal, 12> v{};
                 for (int i = 0; i < 12; ++i)
                     v[static_cast<std::size_t>(i)] = r.isNull(i + 2) ? Decimal::fromCents(0) : r.decimal(i + 2);

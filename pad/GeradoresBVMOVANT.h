@@ -7,7 +7,7 @@
 // database or from the table loaded from last year's file.
 
 #include "ContextoPAD.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 
 #include <QDate>
@@ -48,7 +48,7 @@ struct ContaBVMOVANT {
 // fourteen sums are all zero are left out. The entity filter is the run's;
 // for the three municipalities whose group also takes entity 4's entries,
 // in group mode, code 4 is added to it.
-std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Database &db, const ContextoPAD &ctx, int ano);
+std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Conexao &db, const ContextoPAD &ctx, int ano);
 // The statements those lines come from: the journal summed per entity and
 // account (the opening entries and each bimester, on both sides), the chart
 // with its level codes, and the entities' budget units.

@@ -389,7 +389,7 @@ SomasPorNivel somasPorNivel(const std::vector<GrupoJournal> &diario, ServicosPAD
     if (porConta.empty())
         return niveis;
     exp.db().forEach(QStringLiteral("SELECT BALCO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10 FROM CONPLA_TCE"),
-                     [&](const db::Row &r) {
+                     [&](const db::Registro &r) {
                          const auto s = porConta.find(r.text(0));
                          if (s == porConta.end())
                              return;
@@ -419,11 +419,11 @@ std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, Serv
 {
     std::map<qint64, TextoOrdenado> unidades;
     exp.db().forEach(QStringLiteral("SELECT EMPRESA, TIPO_TCE4 FROM TABEMPRESA"),
-                     [&](const db::Row &r) { unidades[r.integer(0)] = TextoOrdenado::de(r, 1); });
+                     [&](const db::Registro &r) { unidades[r.integer(0)] = TextoOrdenado::de(r, 1); });
     std::map<TextoOrdenado, ContaPlano> plano;
     exp.db().forEach(QStringLiteral("SELECT BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN FROM CONPLA_TCE "
                                     "WHERE TIPO = 'A'"),
-                     [&](const db::Row &r) {
+                     [&](const db::Registro &r) {
                          plano[TextoOrdenado::de(r, 0)] = {TextoOrdenado::de(r, 1), TextoOrdenado::de(r, 2),
                                                            TextoOrdenado::de(r, 3), TextoOrdenado::de(r, 4),
                                                            TextoOrdenado::de(r, 5)};
@@ -471,7 +471,7 @@ void balancete(const ContextoPAD &ctx, ServicosPAD &exp, Balancete tipo, const Q
     const SomasPorNivel somas = somasPorNivel(diario, exp, tipo);
     for (int nivel = 1; nivel <= 10; ++nivel) {
         const auto &doNivel = somas[static_cast<std::size_t>(nivel - 1)];
-        exp.db().forEach(ConsultaBalVerSintetica(nivel), [&](const db::Row &r) {
+        exp.db().forEach(ConsultaBalVerSintetica(nivel), [&](const db::Registro &r) {
             ContaBalancete c;
             c.BALCO = r.text(0);
             c.TITCO = r.text(1);
@@ -581,7 +581,7 @@ db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx)
            QStringLiteral(" ORDER BY 1, 2, 5, 3");
 }
 
-QString LinhaRDEXTRA(const db::Row &r)
+QString LinhaRDEXTRA(const db::Registro &r)
 {
     return LayoutRD_EXTRA().linha({r.text(R_BALCO), r.text(R_UNIORCAM), Valor(r.decimal(R_SALDO_FINAL), 13),
                                    r.text(R_IDENT), r.text(R_TIPO), r.text(R_RECURSO_VINCULADO)});
@@ -607,7 +607,7 @@ void RD_EXTRA(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RD_EXTRA.txt"),
                                    QStringLiteral("1.9. INGRESSOS E DISPÊNDIOS EXTRA-ORÇAMENTÁRIOS"));
-    exp.db().forEach(ConsultaRDEXTRA(ctx), [&](const db::Row &r) { a.registro(LinhaRDEXTRA(r)); });
+    exp.db().forEach(ConsultaRDEXTRA(ctx), [&](const db::Registro &r) { a.registro(LinhaRDEXTRA(r)); });
     a.fecha();
 }
 

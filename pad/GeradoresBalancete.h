@@ -7,7 +7,7 @@
 // and current balance split into their debit and credit sides.
 
 #include "ContextoPAD.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 #include "GeradoresEmpenho.h"
 
@@ -50,7 +50,7 @@ QString LinhaBALVER(const ContaBalancete &c);
 // Receipts and disbursements of each extra-budgetary account of the court's
 // chart (1138, 2188) by budget-unit type, kind and resource.
 db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx);
-QString LinhaRDEXTRA(const db::Row &r);
+QString LinhaRDEXTRA(const db::Registro &r);
 
 // The (entity, court account) pairs of the journal with an entry of any kind
 // but the opening (above 1, or none) dated in months 1 to the end date's, the

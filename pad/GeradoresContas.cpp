@@ -69,7 +69,7 @@ db::Sql consultaContas(const ContextoPAD &ctx, const ContasMovidas *movidas)
 }
 
 // Two rows the DISTINCT of the record's columns takes as one.
-bool mesmasColunas(const db::Row &a, const db::Row &b, int colunas)
+bool mesmasColunas(const db::Registro &a, const db::Registro &b, int colunas)
 {
     for (int i = 0; i < colunas; ++i) {
         if (a.isNull(i) != b.isNull(i))
@@ -82,7 +82,7 @@ bool mesmasColunas(const db::Row &a, const db::Row &b, int colunas)
 
 } // namespace
 
-QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r)
+QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Registro &r)
 {
     const QString recurso = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo
                                 ? RecursoVinculo(r.text("VINGRUPO"), r.text("VINCODIGO"))
@@ -104,13 +104,13 @@ void CTA_DISP(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CTA_DISP.txt"), QStringLiteral("3.1. ELENCO DE DISPONIBILIDADES "));
     const ContasMovidas *movidas = ContasMovidasDoDiario(ctx, exp);
-    std::vector<db::Row> linhas = exp.db().query(consultaContas(ctx, movidas));
+    std::vector<db::Registro> linhas = exp.db().query(consultaContas(ctx, movidas));
     if (movidas) {
         // The accounts that moved for their entity, each set of the record's
         // columns once (several entities may hold one bank account's row).
         constexpr int kColunas = 13;
-        std::vector<db::Row> movimentadas;
-        for (db::Row &r : linhas) {
+        std::vector<db::Registro> movimentadas;
+        for (db::Registro &r : linhas) {
             if (!movidas->count({r.integer(kColunas), TextoOrdenado::semBrancosFinais(r.text(0))}))
                 continue;
             if (!movimentadas.empty() && mesmasColunas(movimentadas.back(), r, kColunas))
@@ -120,7 +120,7 @@ void CTA_DISP(const ContextoPAD &ctx, ServicosPAD &exp)
         linhas = std::move(movimentadas);
     }
     a.registros(static_cast<int>(linhas.size()));
-    for (const db::Row &r : linhas)
+    for (const db::Registro &r : linhas)
         a.registro(LinhaCTA_DISP(ctx, r));
     a.fecha();
 }

@@ -18,7 +18,7 @@ inline constexpr int kTamanhoCTA_DISP = 64;
 // "00000000006" and the number in 9 positions, at any other bank in 20.
 QString ContaCTA_DISP(const QString &banco, const QString &conta);
 // One record line from a row of the bank accounts' statement.
-QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Row &r);
+QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Registro &r);
 
 // The accounts of the scope's bank-account register whose court account has
 // movement in months 1 to the end date's for their entity (never 11351...). TIPO

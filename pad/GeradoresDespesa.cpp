@@ -245,7 +245,7 @@ void somaExecucao(const ContextoPAD &ctx, ServicosPAD &exp, AgrupaEmpenhos &ag)
         exp.db().percorre(db::Sql(leitura, {*de, ate}), [&ag](const db::LinhaTipada &r) { ag.empenho(r); });
         std::sort(bloco.begin(), bloco.end());
         if (!bloco.empty()) {
-            const db::Params faixa{bloco.front().first, bloco.back().first, inicio, ctx.DtFim};
+            const db::Valores faixa{bloco.front().first, bloco.back().first, inicio, ctx.DtFim};
             exp.db().percorre(db::Sql(liquidacoes, faixa), soma(ag.liquidado));
             exp.db().percorre(db::Sql(pagamentos, faixa), soma(ag.pago));
         }
@@ -278,7 +278,7 @@ std::vector<ConsultaMovimento> consultasMovimento(const ContextoPAD &ctx)
     // entity's budget line with the same classification is not this scope's.
     const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
     // The marks of "BETWEEN ? AND ?": the year so far.
-    const db::Params periodo{inicioExercicio(ctx), ctx.DtFim};
+    const db::Valores periodo{inicioExercicio(ctx), ctx.DtFim};
     std::vector<ConsultaMovimento> v;
 
     // The six kinds of allotment change in one pass: a sum with no row of
@@ -321,7 +321,7 @@ QString parteChave(bool nulo, const QString &texto)
 // The key a budget line and its movements meet on. The complement is
 // compared as it is written: a line without one ("0") and a commitment
 // carrying "0000" are the same complement.
-QString chave(const db::Row &r)
+QString chave(const db::Registro &r)
 {
     QString k;
     for (int i = 0; i < K_COMPLEMENTO; ++i)
@@ -338,7 +338,7 @@ const QString kSolucaoDecreto =
 
 enum ColDecreto { D_LEI, D_DTLEI, D_DECRETO, D_DTLAN, D_IE, D_FICHA, D_CREDITO, D_DEBITO, D_RECURSO, D_TIPO };
 
-AlteracaoDecreto alteracao(const db::Row &r)
+AlteracaoDecreto alteracao(const db::Registro &r)
 {
     AlteracaoDecreto a;
     a.LEI = r.text(D_LEI);
@@ -437,7 +437,7 @@ void BAL_DESP(const ContextoPAD &ctx, ServicosPAD &exp)
     somaPorFicha(LIQUIDADO, empenhos.liquidado);
     somaPorFicha(PAGO, empenhos.pago);
     for (const ConsultaMovimento &m : consultasMovimento(ctx)) {
-        exp.db().forEach(m.consulta, [&](const db::Row &r) {
+        exp.db().forEach(m.consulta, [&](const db::Registro &r) {
             MovimentosDotacao &mov = movimentos[chave(r)];
             for (std::size_t i = 0; i < m.somas.size(); ++i) {
                 const int col = kColunasChave + static_cast<int>(i);
@@ -603,9 +603,9 @@ void DECRETO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("DECRETO.txt"), QStringLiteral("1.7. DECRETO "));
     const db::Sql consulta = ConsultaDECRETO(ctx);
-    const std::vector<db::Row> linhas = exp.db().query(consulta);
+    const std::vector<db::Registro> linhas = exp.db().query(consulta);
     a.registros(static_cast<int>(linhas.size()));
-    for (const db::Row &r : linhas) {
+    for (const db::Registro &r : linhas) {
         const AlteracaoDecreto alt = alteracao(r);
         // Every finding marks the file; the list keeps the first per decree
         // (and budget line), and the record is written all the same.

@@ -198,7 +198,7 @@ db::Sql ConsultaCADASTRO(const ContextoPAD &ctx)
             ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")) + QStringLiteral(" order by a.SEQUENCIA");
 }
 
-QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Row &r, const QDate &hoje)
+QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Registro &r, const QDate &hoje)
 {
     LinhaTextoPAD l(LayoutCADASTRO());
     l.codigo(r.integer(C_SEQUENCIA)).data(ctx.DtIni).data(ctx.DtFim).data(hoje);
@@ -234,7 +234,7 @@ struct CadastrosDiario {
     std::unordered_map<std::string, ContaDiario, HashBytes, std::equal_to<>> contas;
 };
 
-CadastrosDiario leCadastrosDiario(db::Database &db)
+CadastrosDiario leCadastrosDiario(db::Conexao &db)
 {
     CadastrosDiario c;
     db.percorre(QStringLiteral("select EMPRESA, TIPO_TCE4 from TABEMPRESA"), [&](const db::LinhaTipada &r) {
@@ -498,7 +498,7 @@ QString CADASTRO(const ContextoPAD &ctx, ServicosPAD &exp)
                                    QStringLiteral("4.1. CADASTRO(ARQUIVOS SUPLEMENTARES) "), FormatoCabecalho::Remessa);
     const QDate hoje = QDate::currentDate();
     QString obs;
-    exp.db().forEach(ConsultaCADASTRO(ctx), [&](const db::Row &r) {
+    exp.db().forEach(ConsultaCADASTRO(ctx), [&](const db::Registro &r) {
         a.registro(LinhaCADASTRO(ctx, r, hoje));
         obs = r.text(C_OBS);
     });

@@ -6,7 +6,7 @@
 // observation). The three carry the 130-character header.
 
 #include "ContextoPAD.h"
-#include "Database.h"
+#include "Banco.h"
 #include "GeradoresEmpenho.h"
 
 #include <QDate>
@@ -25,7 +25,7 @@ db::LeituraTabela LeituraTCE_4111(const ContextoPAD &ctx, bool filtraEscopo = tr
 db::Sql ConsultaCADASTRO(const ContextoPAD &ctx);
 
 // One record line from one row of the matching query.
-QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Row &r, const QDate &hoje);
+QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Registro &r, const QDate &hoje);
 // The one record of LEIAME.txt: the long observation in 1024, else
 // "Sem Informações" in 100.
 QString LinhaLEIAME(const QString &obs);

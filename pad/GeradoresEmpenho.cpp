@@ -71,12 +71,12 @@ void numeroNaoCabe(ArquivoPAD &a, const QString &item, qint64 empresa, const QSt
 // The statement with its plan when this database has the indexes the plan
 // names, else the same statement with the server's own plan (the same rows
 // in the same order of numbers, sorted by the server).
-db::Sql comPlanoSePuder(db::Database &db, db::Sql (*consulta)(const ContextoPAD &, bool), const ContextoPAD &ctx)
+db::Sql comPlanoSePuder(db::Conexao &db, db::Sql (*consulta)(const ContextoPAD &, bool), const ContextoPAD &ctx)
 {
     db::Sql c = consulta(ctx, true);
     try {
         db.plano(c);
-    } catch (const db::DbError &) {
+    } catch (const db::ErroBanco &) {
         c = consulta(ctx, false);
     }
     return c;
@@ -110,7 +110,7 @@ public:
     };
     using Registro = std::vector<Valor>;
 
-    TabelaPorChave(db::Database &db, const db::Sql &consulta, std::initializer_list<int> inteiros = {})
+    TabelaPorChave(db::Conexao &db, const db::Sql &consulta, std::initializer_list<int> inteiros = {})
     {
         db.percorre(consulta, [&](const db::LinhaTipada &r) {
             Registro registro(std::size_t(r.columnCount() - 1));
@@ -142,7 +142,7 @@ private:
 
 // The budget lines an expenditure file takes (of the scope, ordinary or of
 // the extra-budgetary accounts it takes) by FICHA, with `colunas`.
-TabelaPorChave fichasDaDespesa(db::Database &db, const ContextoPAD &ctx, ContasExtra contas, const QString &colunas,
+TabelaPorChave fichasDaDespesa(db::Conexao &db, const ContextoPAD &ctx, ContasExtra contas, const QString &colunas,
                                std::initializer_list<int> inteiros)
 {
     return TabelaPorChave(db,
@@ -153,7 +153,7 @@ TabelaPorChave fichasDaDespesa(db::Database &db, const ContextoPAD &ctx, ContasE
 }
 
 // The creditors' codes (a commitment of a creditor not in DESFOR is left out).
-TabelaPorChave tabelaCredores(db::Database &db)
+TabelaPorChave tabelaCredores(db::Conexao &db)
 {
     return TabelaPorChave(db, QStringLiteral("SELECT C.CODIF FROM DESFOR C"));
 }
@@ -335,7 +335,7 @@ QString semBrancosFinais(QString s)
 // line takes from them (the number as the parameters choose it).
 class Contratos {
 public:
-    Contratos(db::Database &db, const ParametrosPAD &p)
+    Contratos(db::Conexao &db, const ParametrosPAD &p)
     {
         db.percorre(QStringLiteral("SELECT CTR.CODIGO, %1, CTR.ANO, CTR.INSTRUMENTO FROM CONTRATOS CTR")
                         .arg(campoContrato(p)),
@@ -521,7 +521,7 @@ struct PagamentoLido : LinhaComPesquisas<PagamentoLido> {
 // takes one number's items. A plan that lost the order would mix numbers in
 // the file, so the run stops with `foraDeOrdem`.
 template <typename Item, typename Le, typename Escreve>
-void porNumero(db::Database &db, const db::Sql &consulta, int colunaNumero, const QString &foraDeOrdem, Le le,
+void porNumero(db::Conexao &db, const db::Sql &consulta, int colunaNumero, const QString &foraDeOrdem, Le le,
                Escreve escreve)
 {
     std::vector<Item> doNumero;
@@ -860,9 +860,9 @@ QString linhaPAGAMENT(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe)
     return l.linha();
 }
 
-QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r) { return linhaEMPENHO(ctx, r, nullptr); }
+QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Registro &r) { return linhaEMPENHO(ctx, r, nullptr); }
 
-QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r) { return linhaPAGAMENT(ctx, r, nullptr); }
+QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Registro &r) { return linhaPAGAMENT(ctx, r, nullptr); }
 
 void EMPENHO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
@@ -904,7 +904,7 @@ void EMPENHO(const ContextoPAD &ctx, ServicosPAD &exp)
             a.registro(linha);
         }
     };
-    db::Database &db = exp.db();
+    db::Conexao &db = exp.db();
     const TabelaPorChave fichas =
         fichasDaDespesa(db, ctx, ContasExtra::Com3212, kColunasFichaEMPENHO, {1});
     const TabelaPorChave credores = tabelaCredores(db);
@@ -975,7 +975,7 @@ void LIQUIDAC(const ContextoPAD &ctx, ServicosPAD &exp)
         }
         fechaGrupo();
     };
-    db::Database &db = exp.db();
+    db::Conexao &db = exp.db();
     const TabelaPorChave fichas(
         db, QStringLiteral("SELECT B.FICHA, B.EMPRESA FROM DESDIS B WHERE ") + fichaDeLiquidacao(ctx), {1});
     const TabelaPorChave credores = tabelaCredores(db);
@@ -1016,7 +1016,7 @@ void PAGAMENT(const ContextoPAD &ctx, ServicosPAD &exp)
         for (const Pagamento &p : doNumero)
             saida.linha(p.EMPRESA, numero, p.linha, p.cabe);
     };
-    db::Database &db = exp.db();
+    db::Conexao &db = exp.db();
     const TabelaPorChave fichas = fichasDaDespesa(db, ctx, ContasExtra::Com3212,
                                                   QStringLiteral("B.EMPRESA, B.ORGAO || B.UNIDADE, B.CODLO"), {1});
     const TabelaPorChave contas(db, QStringLiteral("SELECT D.CONTA, D.BALCO_TCE FROM DESCON D"));

@@ -6,7 +6,7 @@
 // the file, so memory does not grow with the size of the year.
 
 #include "ContextoPAD.h"
-#include "Database.h"
+#include "Banco.h"
 
 #include <QDate>
 #include <QString>
@@ -84,8 +84,8 @@ QString LinhaLIQUIDAC(const ContextoPAD &ctx, const LiquidacaoPAD &l, bool *nume
 // agreement; the commitment's description. PAGAMENT's row: EMPRESA, NEMPG,
 // ORDPGSEQ, NUMLIQ, DATAE, DTLAN, VALOR, PRODU, CODLO (ORGAO || UNIDADE),
 // CREDITO (the account's BALCO_TCE), CODTCE, ANO_RESTO, DEBITO.
-QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Row &r);
-QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Row &r);
+QString LinhaEMPENHO(const ContextoPAD &ctx, const db::Registro &r);
+QString LinhaPAGAMENT(const ContextoPAD &ctx, const db::Registro &r);
 
 // The generators of the items EMPENHO, LIQUIDAC and PAGAMENT.
 void EMPENHO(const ContextoPAD &ctx, ServicosPAD &exp);

@@ -269,7 +269,7 @@ const TabelasReceita &ReceitasDaExecucao(ServicosPAD &exp)
 {
     return exp.daExecucao<TabelasReceita>(QStringLiteral("receitas"), [&] {
         TabelasReceita t;
-        db::Database &db = exp.db();
+        db::Conexao &db = exp.db();
         auto opcional = [](const db::LinhaTipada &r, int i) {
             return r.isNull(i) ? std::optional<QString>() : std::optional<QString>(r.text(i));
         };

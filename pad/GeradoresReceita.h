@@ -8,7 +8,7 @@
 // July to December), and the halves merged on their key columns.
 
 #include "ContextoPAD.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 #include "GeradoresEmpenho.h"
 

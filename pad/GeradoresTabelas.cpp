@@ -16,7 +16,7 @@ namespace qorva::pad {
 namespace {
 
 using LinhaPropria = std::function<QString(const LinhaCodigo &)>;
-using LinhaSuite = std::function<QString(const db::Row &)>;
+using LinhaSuite = std::function<QString(const db::Registro &)>;
 
 // The module's own rows of the scope (every year) first: they are counted in
 // the trailer but only the suite's rows make the file count as written.
@@ -26,10 +26,10 @@ void doisPassos(const ContextoPAD &ctx, ServicosPAD &exp, const QString &arquivo
     ArquivoPAD a = exp.abreArquivo(ctx, arquivo, legenda);
     for (const LinhaCodigo &l : CarregaTabela(exp.db(), tabela, ctx.escopo))
         a.registroProprio(propria(l));
-    const std::vector<db::Row> linhas = exp.db().query(suite);
+    const std::vector<db::Registro> linhas = exp.db().query(suite);
     if (!linhas.empty()) {
         a.registros(static_cast<int>(linhas.size()));
-        for (const db::Row &r : linhas)
+        for (const db::Registro &r : linhas)
             a.registro(linha(r));
     }
     a.fecha();
@@ -92,9 +92,9 @@ QString LinhaRECURSO(const QString &codigo, const QString &nome, const QString &
 
 // --- Queries -------------------------------------------------------------------
 
-EntidadeReferencia EntidadeReferenciaPAD(db::Database &db, const ContextoPAD &ctx, bool outraSeNaoHa)
+EntidadeReferencia EntidadeReferenciaPAD(db::Conexao &db, const ContextoPAD &ctx, bool outraSeNaoHa)
 {
-    std::optional<db::Row> r;
+    std::optional<db::Registro> r;
     if (ctx.escopo.tipo == exportacao::TipoEscopo::Grupo) {
         // The group's executive entity.
         r = db.first(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE TIPO = 1") +
@@ -218,7 +218,7 @@ void ORGAO(const ContextoPAD &ctx, ServicosPAD &exp)
         ctx, exp, QStringLiteral("ORGAO.TXT"), QStringLiteral("2.1. ORGÃO "), TabelaCodigo::Orgao,
         [](const LinhaCodigo &l) { return LinhaORGAO(l.value("ORGANO"), l.value("ORGCOD"), l.value("ORGNOME")); },
         ConsultaORGAO(ctx, ref.TIPO),
-        [&ctx](const db::Row &r) { return LinhaORGAO(QString::number(ctx.ano), r.text("ORGAO"), r.text("NOME")); });
+        [&ctx](const db::Registro &r) { return LinhaORGAO(QString::number(ctx.ano), r.text("ORGAO"), r.text("NOME")); });
 }
 
 void UNIORCAM(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -231,7 +231,7 @@ void UNIORCAM(const ContextoPAD &ctx, ServicosPAD &exp)
                                  l.value("UNIINDENT"), l.value("UNICNPJ"));
         },
         ConsultaUNIORCAM(ctx, ref.TIPO),
-        [&ctx, &ref](const db::Row &r) {
+        [&ctx, &ref](const db::Registro &r) {
             return LinhaUNIORCAM(QString::number(ctx.ano), r.text("ORGAO"), r.text("UNIDADE"), r.text("NOME"), r.text("CODTCE"),
                                  ref.CGC);
         });
@@ -243,7 +243,7 @@ void FUNCAO(const ContextoPAD &ctx, ServicosPAD &exp)
         ctx, exp, QStringLiteral("FUNCAO.TXT"), QStringLiteral("2.3. FUNÇÃO"), TabelaCodigo::Funcao,
         [](const LinhaCodigo &l) { return LinhaFUNCAO(l.value("FUNCANO"), l.value("FUNCCOD"), l.value("FUNCNOME")); },
         {QStringLiteral("SELECT DISTINCT A.FUNCAO, A.NOME FROM TABFUNCAO A ORDER BY A.FUNCAO"), {}},
-        [&ctx](const db::Row &r) { return LinhaFUNCAO(QString::number(ctx.ano), r.text("FUNCAO"), r.text("NOME")); });
+        [&ctx](const db::Registro &r) { return LinhaFUNCAO(QString::number(ctx.ano), r.text("FUNCAO"), r.text("NOME")); });
 }
 
 void SUBFUNC(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -254,7 +254,7 @@ void SUBFUNC(const ContextoPAD &ctx, ServicosPAD &exp)
             return LinhaSUBFUNC(l.value("SUBFUNCANO"), l.value("SUBFUNCCOD"), l.value("SUBFUNCNOME"));
         },
         {QStringLiteral("SELECT DISTINCT A.SUBFUNCAO, A.NOME FROM TABSUBFUNCAO A ORDER BY A.SUBFUNCAO"), {}},
-        [&ctx](const db::Row &r) { return LinhaSUBFUNC(QString::number(ctx.ano), r.text("SUBFUNCAO"), r.text("NOME")); });
+        [&ctx](const db::Registro &r) { return LinhaSUBFUNC(QString::number(ctx.ano), r.text("SUBFUNCAO"), r.text("NOME")); });
 }
 
 void PROGRAMA(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -265,7 +265,7 @@ void PROGRAMA(const ContextoPAD &ctx, ServicosPAD &exp)
             return LinhaPROGRAMA(l.value("PROGANO"), l.value("PROGCOD"), l.value("PROGNOME"));
         },
         {QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME FROM TABPROGRAMA A ORDER BY 1"), {}},
-        [&ctx](const db::Row &r) { return LinhaPROGRAMA(QString::number(ctx.ano), r.text("PROGRAMA"), r.text("NOME")); });
+        [&ctx](const db::Registro &r) { return LinhaPROGRAMA(QString::number(ctx.ano), r.text("PROGRAMA"), r.text("NOME")); });
 }
 
 void PROJATIV(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -276,7 +276,7 @@ void PROJATIV(const ContextoPAD &ctx, ServicosPAD &exp)
             return LinhaPROJATIV(l.value("PROJANO"), l.value("PROJCOD"), l.value("PROJNOME"), l.value("PROJINDENT"));
         },
         {QStringLiteral("SELECT DISTINCT A.PROJATIV, A.NOME, 2 AS TIPO FROM TABPROJATIV A ORDER BY 1"), {}},
-        [&ctx](const db::Row &r) {
+        [&ctx](const db::Registro &r) {
             return LinhaPROJATIV(QString::number(ctx.ano), r.text("PROJATIV"), r.text("NOME"), QString::number(r.integer("TIPO")));
         });
 }
@@ -301,7 +301,7 @@ void RECURSO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RECURSO.txt"), QStringLiteral("2.9. RECURSO "));
     const bool vinculo = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo;
-    const std::vector<db::Row> linhas =
+    const std::vector<db::Registro> linhas =
         vinculo ? exp.db().query(QStringLiteral("SELECT A.VINGRUPO, A.VINCODIGO, A.VINCODIGONOME, "
                                                 "COALESCE(A.DETALHAMENTO, A.VINCODIGONOME) AS DETALHAMENTO "
                                                 "FROM VINCODIGO A WHERE A.VINGRUPO < 10 "
@@ -309,7 +309,7 @@ void RECURSO(const ContextoPAD &ctx, ServicosPAD &exp)
                 : exp.db().query(QStringLiteral("SELECT A.FONCODIGO, A.FONCODIGODESC FROM FONCODIGO A "
                                                 "ORDER BY A.FONCODIGO"));
     a.registros(static_cast<int>(linhas.size()));
-    for (const db::Row &r : linhas) {
+    for (const db::Registro &r : linhas) {
         if (vinculo)
             a.registro(LinhaRECURSO(RecursoVinculo(r.text("VINGRUPO"), r.text("VINCODIGO")), r.text("VINCODIGONOME"),
                                     r.text("DETALHAMENTO")));
@@ -328,7 +328,7 @@ void CREDOR(const ContextoPAD &ctx, ServicosPAD &exp)
     a.registros(static_cast<int>(exp.db().first(QStringLiteral("SELECT COUNT(*) FROM DESFOR"))->integer(0)));
     exp.db().forEach(QStringLiteral(
         "SELECT CODIF, NOME, INSMF, INEST, INSCIM, CASE WHEN CODTIP = '02' THEN '01' ELSE '02' END AS CODTIP, "
-        "ENDER, CEPCI, UF, CEP, TELEF, FAX FROM DESFOR ORDER BY CODIF"), [&](const db::Row &r) {
+        "ENDER, CEPCI, UF, CEP, TELEF, FAX FROM DESFOR ORDER BY CODIF"), [&](const db::Registro &r) {
         std::vector<ValorCampo> v;
         for (const char *coluna : {"CODIF", "NOME", "INSMF", "INEST", "INSCIM", "ENDER", "CEPCI", "UF", "CEP", "TELEF",
                                    "FAX"})

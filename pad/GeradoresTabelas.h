@@ -46,7 +46,7 @@ struct EntidadeReferencia {
     int TIPO = 0;
     QString CGC;
 };
-EntidadeReferencia EntidadeReferenciaPAD(db::Database &db, const ContextoPAD &ctx, bool outraSeNaoHa);
+EntidadeReferencia EntidadeReferenciaPAD(db::Conexao &db, const ContextoPAD &ctx, bool outraSeNaoHa);
 
 db::Sql ConsultaORGAO(const ContextoPAD &ctx, int tipoEntidade);
 db::Sql ConsultaUNIORCAM(const ContextoPAD &ctx, int tipoEntidade);

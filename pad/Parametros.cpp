@@ -15,19 +15,19 @@ QString validaParametros(const exportacao::LinhaParametros &linha)
     return {};
 }
 
-void gravaParametros(db::Database &db, exportacao::LinhaParametros linha)
+void gravaParametros(db::Conexao &db, exportacao::LinhaParametros linha)
 {
     linha.MUNICIPIO = TiraAcento(linha.MUNICIPIO.trimmed());
-    auto valor = [](const QString &v) -> db::Value {
+    auto valor = [](const QString &v) -> db::Valor {
         if (v.isEmpty())
-            return db::Null{};
+            return db::Nulo{};
         return v;
     };
-    const db::Params params = {valor(linha.CTA_DISP),       valor(linha.CAD_RELAC_FICHA),      valor(linha.RUBZEROS),
+    const db::Valores params = {valor(linha.CTA_DISP),       valor(linha.CAD_RELAC_FICHA),      valor(linha.RUBZEROS),
                                valor(linha.LICANO),         valor(linha.MUNICIPIO),            valor(linha.CONTRATO_PAD),
                                valor(linha.FORMA_IMPORTA_ARQAUX), valor(linha.PATH_ARQUIVO_EXEC_UG)};
     // The one row: two users saving at once must not both insert it.
-    db::Transaction tr(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
+    db::Transacao tr(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
     const qint64 linhas = db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM"))->integer(0);
     if (linhas > 0) {
         db.execute({QStringLiteral("UPDATE QORVA_PARAM SET CTA_DISP = ?, CAD_RELAC_FICHA = ?, RUBZEROS = ?, LICANO = ?, "

@@ -13,7 +13,7 @@ QString validaParametros(const exportacao::LinhaParametros &linha);
 // updated, or inserted when the table is empty. The municipality is stored
 // trimmed and without accents; empty texts are stored as null. The resource
 // form (SIAPC) is not edited here and keeps its value.
-void gravaParametros(db::Database &db, exportacao::LinhaParametros linha);
+void gravaParametros(db::Conexao &db, exportacao::LinhaParametros linha);
 
 // The help text of the two forms of using the previous year's data.
 QString textoAjudaArqAuxiliar();

@@ -7,9 +7,9 @@ namespace qorva::pad {
 namespace {
 
 // An emptied cell is stored as null, as the grid leaves it.
-db::Value valorGravado(const QString &valor)
+db::Valor valorGravado(const QString &valor)
 {
-    return valor.trimmed().isEmpty() ? db::Value(db::Null{}) : db::Value(valor);
+    return valor.trimmed().isEmpty() ? db::Valor(db::Nulo{}) : db::Valor(valor);
 }
 
 } // namespace
@@ -101,7 +101,7 @@ void Relacionamento::abre(bool somenteVazios)
     const int editavel = colunaEditavel();
     const int nColunas = static_cast<int>(titulos().size());
     std::vector<LinhaRelacao> lidas;
-    for (const db::Row &r : db_.query(sql)) {
+    for (const db::Registro &r : db_.query(sql)) {
         LinhaRelacao l;
         for (int c = 0; c < nColunas; ++c)
             l.colunas << r.text(c);
@@ -173,12 +173,12 @@ bool Relacionamento::Grava(QString *erro)
         break;
     }
     try {
-        db::Transaction t(db_);
+        db::Transacao t(db_);
         for (const auto &l : linhas_)
             if (l.alterada())
                 db_.execute({sql, {valorGravado(l.valor), l.chave}});
         t.commit();
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         // What was typed stays in the grid, to be mended and saved again.
         if (erro)
             *erro = e.message();
@@ -217,10 +217,10 @@ void Relacionamento::replicaUnidade(int linha)
             l.valor = it->second;
 }
 
-QStringList Relacionamento::CarregaMemo_RelacionaEntUniOrcam(db::Database &db)
+QStringList Relacionamento::CarregaMemo_RelacionaEntUniOrcam(db::Conexao &db)
 {
     QStringList linhas;
-    for (const db::Row &r : db.query(QStringLiteral("SELECT DISTINCT ORGAO || UNIDADE AS CODIGO, NOME FROM TABUNIDADE"
+    for (const db::Registro &r : db.query(QStringLiteral("SELECT DISTINCT ORGAO || UNIDADE AS CODIGO, NOME FROM TABUNIDADE"
                                                     " WHERE PODER < 90 ORDER BY 1")))
         linhas << r.text(0) + QStringLiteral(" - ") + r.text(1);
     return linhas;

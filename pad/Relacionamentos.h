@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,7 @@ struct LinhaRelacao {
     QStringList colunas; // shown columns, the editable one holding the value as read
     QString valor;       // the editable value as it is now
     QString lido;        // as read, to know what changed
-    db::Value chave;     // EMPRESA, FICHA or CODLO
+    db::Valor chave;     // EMPRESA, FICHA or CODLO
     qint64 empresa = 0;  // the row's entity (revenue records)
     bool alterada() const { return valor != lido; }
 };
@@ -29,7 +29,7 @@ class Relacionamento {
 public:
     enum Tipo { Entidades, Receitas, Unidades };
 
-    Relacionamento(db::Database &db, Tipo tipo) : db_(db), tipo_(tipo) {}
+    Relacionamento(db::Conexao &db, Tipo tipo) : db_(db), tipo_(tipo) {}
 
     Tipo tipo() const { return tipo_; }
     // The grid's column captions, in order.
@@ -75,7 +75,7 @@ public:
     void replicaUnidade(int linha);
 
     // The budget units in use, one line each: code (organ and unit), " - ", name.
-    static QStringList CarregaMemo_RelacionaEntUniOrcam(db::Database &db);
+    static QStringList CarregaMemo_RelacionaEntUniOrcam(db::Conexao &db);
     // The court's unit identifiers shown beside the budget-unit grid.
     static QStringList identificadoresTce();
     // A budget-unit code whose third and fourth characters are "00" names an
@@ -83,7 +83,7 @@ public:
     static bool unidadeSintetica(const QString &codigo);
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
     Tipo tipo_;
     bool somenteVazios_ = false;
     std::vector<LinhaRelacao> linhas_;

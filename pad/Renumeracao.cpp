@@ -35,12 +35,12 @@ QString RenumeracaoContabil::verificaTravas(const exportacao::FiltroEmpresa &fil
 {
     // Every entity of the scope is checked: one whose journal is locked must
     // not have its entries renumbered through a group.
-    const std::vector<db::Row> linhas = db_.query(QStringLiteral("SELECT TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE 1 = 1") +
+    const std::vector<db::Registro> linhas = db_.query(QStringLiteral("SELECT TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE 1 = 1") +
                                                   filtro.condicao(QStringLiteral("EMPRESA")) +
                                                   QStringLiteral(" ORDER BY EMPRESA"));
     if (linhas.empty())
         return QStringLiteral("Diário Razão não lançado para a Entidade");
-    for (const db::Row &r : linhas) {
+    for (const db::Registro &r : linhas) {
         const QDate trava = r.date(0);
         const QDate travaDiario = r.date(1);
         if (!trava.isValid())
@@ -79,7 +79,7 @@ std::vector<GrupoLancamento> RenumeracaoContabil::grupos(const exportacao::Filtr
                                 {qint64(mes)}) +
                         filtro.condicao(QStringLiteral("A.UG")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5");
     std::vector<GrupoLancamento> v;
-    db_.forEach(sql, [&v](const db::Row &r) {
+    db_.forEach(sql, [&v](const db::Registro &r) {
         // An entity type without a unit type is left with its old numbers.
         if (r.isNull(0))
             return;
@@ -101,7 +101,7 @@ int RenumeracaoContabil::renumera(const exportacao::FiltroEmpresa &filtro, int m
     // Half a renumbered month would leave numbers shared by unrelated
     // entries: the month is renumbered whole or not at all. The start and the
     // groups are read in the same transaction as the numbers are written.
-    db::Transaction t(db_);
+    db::Transacao t(db_);
     qint64 numero = inicio(filtro, mes);
     const std::vector<GrupoLancamento> gs = grupos(filtro, mes);
     const int total = static_cast<int>(gs.size());
@@ -109,7 +109,7 @@ int RenumeracaoContabil::renumera(const exportacao::FiltroEmpresa &filtro, int m
         progresso(0, total);
     // The entries of one group get one number.
     auto atualizacao = [&](qint64 numero, const GrupoLancamento &g) {
-        db::Value ie = db::Null{};
+        db::Valor ie = db::Nulo{};
         if (g.ie)
             ie = *g.ie;
         return db::Sql(QStringLiteral("UPDATE CONDIA_TCE A SET A.SEQ_SAGRES = ? WHERE (SELECT "), {numero}) +

@@ -5,7 +5,7 @@
 // date, event and key get one number; the numbers run on from the highest
 // of the earlier months of the year.
 
-#include "Database.h"
+#include "Banco.h"
 #include "EscopoExportacao.h"
 
 #include <QDate>
@@ -32,7 +32,7 @@ struct GrupoLancamento {
 
 class RenumeracaoContabil {
 public:
-    explicit RenumeracaoContabil(db::Database &db) : db_(db) {}
+    explicit RenumeracaoContabil(db::Conexao &db) : db_(db) {}
 
     // The scope's entities (ACHA_GRUPO for a group); a refusal message when
     // a group has none.
@@ -52,7 +52,7 @@ public:
                  const std::function<void(int, int)> &progresso = {});
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
 };
 
 inline const QString kRenumeracaoConcluida = QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!");

@@ -9,9 +9,9 @@ ServicosPAD::ServicosPAD(Tdm &dm, exportacao::Execucao &run, bool daExecucao)
 {
 }
 
-db::Database &ServicosPAD::db() { return dm_.Conexao(); }
+db::Conexao &ServicosPAD::db() { return dm_.Conexao(); }
 
-db::Database &ServicosPAD::dbAnterior() { return dm_.ConexaoAnt(); }
+db::Conexao &ServicosPAD::dbAnterior() { return dm_.ConexaoAnt(); }
 
 ArquivoPAD ServicosPAD::abreArquivo(const ContextoPAD &ctx, const QString &nome, const QString &legenda,
                                     FormatoCabecalho formato)

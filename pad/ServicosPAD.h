@@ -27,9 +27,9 @@ public:
     ServicosPAD(const ServicosPAD &) = delete;
     ServicosPAD &operator=(const ServicosPAD &) = delete;
 
-    db::Database &db();
+    db::Conexao &db();
     // Last year's database, once Tdm::AbreConexaoAnoAnterior has opened it.
-    db::Database &dbAnterior();
+    db::Conexao &dbAnterior();
 
     // A PAD file of the run's output folder, with its status row, caption and
     // header line already in place.

@@ -72,14 +72,14 @@ std::vector<std::pair<QString, QString>> colunasNumericas(TabelaCodigo t)
     return {};
 }
 
-db::Value valorColuna(const ColunaCodigo &c, const LinhaCodigo &l)
+db::Valor valorColuna(const ColunaCodigo &c, const LinhaCodigo &l)
 {
     const QString v = l.value(c.nome);
     if (c.inteiro) {
         bool ok = false;
         const qint64 n = v.trimmed().toLongLong(&ok);
         // A value that is not a number reaches the database as one it refuses.
-        return ok ? db::Value(n) : db::Value(db::Null{});
+        return ok ? db::Valor(n) : db::Valor(db::Nulo{});
     }
     return v;
 }
@@ -97,7 +97,7 @@ db::Sql porColuna(const DefinicaoTabela &d, const LinhaCodigo &l, const QString 
 {
     std::vector<db::Sql> termos;
     for (const auto &c : d.colunas)
-        termos.emplace_back(c.nome + QStringLiteral(" = ?"), db::Params{valorColuna(c, l)});
+        termos.emplace_back(c.nome + QStringLiteral(" = ?"), db::Valores{valorColuna(c, l)});
     return db::Sql::join(termos, sep);
 }
 
@@ -270,7 +270,7 @@ QStringList ChecaLinha(TabelaCodigo t, const LinhaCodigo &l)
     return m;
 }
 
-std::vector<LinhaCodigo> CarregaTabela(db::Database &db, TabelaCodigo t, const exportacao::Escopo &escopo)
+std::vector<LinhaCodigo> CarregaTabela(db::Conexao &db, TabelaCodigo t, const exportacao::Escopo &escopo)
 {
     const DefinicaoTabela &d = Definicao(t);
     QStringList ordem;
@@ -280,7 +280,7 @@ std::vector<LinhaCodigo> CarregaTabela(db::Database &db, TabelaCodigo t, const e
                         QStringLiteral(" WHERE ") + d.colTipo + QStringLiteral(" = ? AND ") + d.colEscopo +
                         QStringLiteral(" = ? ORDER BY ") + ordem.join(QStringLiteral(", "));
     std::vector<LinhaCodigo> linhas;
-    db.forEach({sql, {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}}, [&](const db::Row &r) {
+    db.forEach({sql, {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}}, [&](const db::Registro &r) {
         LinhaCodigo l;
         for (int i = 0; i < r.columnCount(); ++i)
             l.insert(d.colunas[static_cast<std::size_t>(i)].nome,
@@ -291,38 +291,38 @@ std::vector<LinhaCodigo> CarregaTabela(db::Database &db, TabelaCodigo t, const e
     return linhas;
 }
 
-void InsereLinha(db::Database &db, TabelaCodigo t, const LinhaCodigo &linha)
+void InsereLinha(db::Conexao &db, TabelaCodigo t, const LinhaCodigo &linha)
 {
     const DefinicaoTabela &d = Definicao(t);
     std::vector<db::Sql> valores;
     for (const auto &c : d.colunas)
-        valores.emplace_back(QStringLiteral("?"), db::Params{valorColuna(c, linha)});
-    db::Transaction tr(db);
+        valores.emplace_back(QStringLiteral("?"), db::Valores{valorColuna(c, linha)});
+    db::Transacao tr(db);
     db.execute(QStringLiteral("INSERT INTO ") + d.tabela + QStringLiteral(" (") + listaColunas(d) +
                QStringLiteral(") VALUES (") + db::Sql::join(valores, QStringLiteral(", ")) + QStringLiteral(")"));
     tr.commit();
 }
 
-void AlteraLinha(db::Database &db, TabelaCodigo t, const LinhaCodigo &original, const LinhaCodigo &nova)
+void AlteraLinha(db::Conexao &db, TabelaCodigo t, const LinhaCodigo &original, const LinhaCodigo &nova)
 {
     const DefinicaoTabela &d = Definicao(t);
-    db::Transaction tr(db);
+    db::Transacao tr(db);
     const long long n = db.execute(QStringLiteral("UPDATE ") + d.tabela + QStringLiteral(" SET ") +
                                    porColuna(d, nova, QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
                                    condicaoLinha(d, original));
     if (n != 1)
-        throw db::DbError(kRegistroAlterado);
+        throw db::ErroBanco(kRegistroAlterado);
     tr.commit();
 }
 
-void ExcluiLinha(db::Database &db, TabelaCodigo t, const LinhaCodigo &original)
+void ExcluiLinha(db::Conexao &db, TabelaCodigo t, const LinhaCodigo &original)
 {
     const DefinicaoTabela &d = Definicao(t);
-    db::Transaction tr(db);
+    db::Transacao tr(db);
     const long long n =
         db.execute(QStringLiteral("DELETE FROM ") + d.tabela + QStringLiteral(" WHERE ") + condicaoLinha(d, original));
     if (n != 1)
-        throw db::DbError(kRegistroAlterado);
+        throw db::ErroBanco(kRegistroAlterado);
     tr.commit();
 }
 

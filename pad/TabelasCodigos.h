@@ -5,7 +5,7 @@
 // fiscal year and per entity or entity group, and the checks a row passes
 // before it is saved from its maintenance tab.
 
-#include "Database.h"
+#include "Banco.h"
 #include "EscopoExportacao.h"
 
 #include <QHash>
@@ -65,15 +65,15 @@ LinhaCodigo NovaLinha(TabelaCodigo t, int ano, const exportacao::Escopo &escopo)
 QStringList ChecaLinha(TabelaCodigo t, const LinhaCodigo &linha);
 
 // The rows of the scope, every year, by year and code.
-std::vector<LinhaCodigo> CarregaTabela(db::Database &db, TabelaCodigo t, const exportacao::Escopo &escopo);
+std::vector<LinhaCodigo> CarregaTabela(db::Conexao &db, TabelaCodigo t, const exportacao::Escopo &escopo);
 
 // Each change runs in a transaction of its own (or joins the one that is
-// active) and throws db::DbError when the database refuses it. A row is
+// active) and throws db::ErroBanco when the database refuses it. A row is
 // found by all its columns as they were read; a row that is no longer there
 // (deleted or changed meanwhile) is refused as well.
-void InsereLinha(db::Database &db, TabelaCodigo t, const LinhaCodigo &linha);
-void AlteraLinha(db::Database &db, TabelaCodigo t, const LinhaCodigo &original, const LinhaCodigo &nova);
-void ExcluiLinha(db::Database &db, TabelaCodigo t, const LinhaCodigo &original);
+void InsereLinha(db::Conexao &db, TabelaCodigo t, const LinhaCodigo &linha);
+void AlteraLinha(db::Conexao &db, TabelaCodigo t, const LinhaCodigo &original, const LinhaCodigo &nova);
+void ExcluiLinha(db::Conexao &db, TabelaCodigo t, const LinhaCodigo &original);
 
 inline const QString kErroGravacaoCodigo = QStringLiteral("Erro ao Gravar o Regitro!!!");
 inline const QString kRegistroAlterado =

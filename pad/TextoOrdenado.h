@@ -6,7 +6,7 @@
 // group and order rows in the program instead of in a statement use it to
 // keep the order the statement gave.
 
-#include "Database.h"
+#include "Banco.h"
 #include "Win1252.h"
 
 #include <QString>
@@ -19,7 +19,7 @@ struct TextoOrdenado {
     bool nulo = true;
     QString texto; // as read; empty when NULL
 
-    static TextoOrdenado de(const db::Row &r, int coluna)
+    static TextoOrdenado de(const db::Registro &r, int coluna)
     {
         if (r.isNull(coluna))
             return {};

@@ -34,7 +34,7 @@ bool marcado(const PedidoPAD &p, const QString &nome)
 }
 
 // Whether two notes are given for one liquidation, whatever its scope and date.
-bool notasRepetidas(db::Database &db)
+bool notasRepetidas(db::Conexao &db)
 {
     return db.first(QStringLiteral("SELECT FIRST 1 1 FROM NOTA N GROUP BY N.PKEMP, N.NUMSUB HAVING COUNT(*) > 1"))
         .has_value();
@@ -42,7 +42,7 @@ bool notasRepetidas(db::Database &db)
 
 } // namespace
 
-QString ExercicioGravadoPAD(db::Database &db)
+QString ExercicioGravadoPAD(db::Conexao &db)
 {
     const auto cliente = db.first(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
     return cliente ? cliente->text(0).trimmed() : QString();
@@ -76,7 +76,7 @@ bool ValidaGerarPADPor(const PedidoPAD &pedido, ValidacaoPAD &v)
     return true;
 }
 
-bool CarregarCNPJ(db::Database &db, ValidacaoPAD &v)
+bool CarregarCNPJ(db::Conexao &db, ValidacaoPAD &v)
 {
     const auto carga = exportacao::CarregaEscopo(db, v.rascunho.escopo);
     if (!carga.identidade) {
@@ -94,7 +94,7 @@ bool CarregarCNPJ(db::Database &db, ValidacaoPAD &v)
     return true;
 }
 
-bool CHECA_SEQ_SAGRES(db::Database &db, const exportacao::FiltroEmpresa &filtro, const QDate &fim)
+bool CHECA_SEQ_SAGRES(db::Conexao &db, const exportacao::FiltroEmpresa &filtro, const QDate &fim)
 {
     const auto r = db.first(db::Sql(QStringLiteral("SELECT COALESCE(COUNT(1), 0) AS QTDE_REGISTROS FROM CONDIA_TCE a "
                                                    "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.UG "
@@ -127,7 +127,7 @@ void confereItens(const PedidoPAD &pedido, ValidacaoPAD &v)
 // the month's unless typed over it; typed, it must still be ordered and
 // inside the fiscal year, since the folder, the queries and the header lines
 // take it. True when the period may be used.
-bool definePeriodo(db::Database &db, int ano, const PedidoPAD &pedido, ValidacaoPAD &v, QDate &inicio)
+bool definePeriodo(db::Conexao &db, int ano, const PedidoPAD &pedido, ValidacaoPAD &v, QDate &inicio)
 {
     RascunhoContextoPAD &ctx = v.rascunho;
     const bool temMes = pedido.mes >= 1 && pedido.mes <= 12;
@@ -212,12 +212,12 @@ void conferePastaAnterior(const PedidoPAD &pedido, ValidacaoPAD &v)
 }
 
 // What the period's data must hold before any file is written.
-void confereLancamentos(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD &v)
+void confereLancamentos(db::Conexao &db, const PedidoPAD &pedido, ValidacaoPAD &v)
 {
     // Liquidations with more than one note: only the first is listed.
     // Only a liquidation with two notes can be one: unless the notes
     // hold such a pair, the liquidations need not be read at all.
-    std::optional<db::Row> r;
+    std::optional<db::Registro> r;
     if (notasRepetidas(db))
         r = db.first(ConsultaLiquidacoesComVariasNotas(ContextoPAD::de(v.rascunho)));
     if (r) {
@@ -234,7 +234,7 @@ void confereLancamentos(db::Database &db, const PedidoPAD &pedido, ValidacaoPAD 
 
 } // namespace
 
-bool TEM_ERRO(db::Database &db, int exercicio, const PedidoPAD &pedido, ValidacaoPAD &v)
+bool TEM_ERRO(db::Conexao &db, int exercicio, const PedidoPAD &pedido, ValidacaoPAD &v)
 {
     RascunhoContextoPAD &ctx = v.rascunho;
     v.mErro.clear();
@@ -252,7 +252,7 @@ bool TEM_ERRO(db::Database &db, int exercicio, const PedidoPAD &pedido, Validaca
     return v.recusado;
 }
 
-ValidacaoPAD ValidaPedidoPAD(db::Database &db, int exercicio, const PedidoPAD &pedido)
+ValidacaoPAD ValidaPedidoPAD(db::Conexao &db, int exercicio, const PedidoPAD &pedido)
 {
     ValidacaoPAD v;
     if (!ValidaGerarPADPor(pedido, v))

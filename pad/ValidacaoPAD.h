@@ -47,7 +47,7 @@ struct ValidacaoPAD {
 
 // The fiscal year as the database's client record (CADCLI) stores it, for a
 // message that must show a year that is not one.
-QString ExercicioGravadoPAD(db::Database &db);
+QString ExercicioGravadoPAD(db::Conexao &db);
 // The first and last day of a month of the fiscal year, for any year a date
 // can hold (the validation says whether the year is valid); none without a
 // month or a year (0).
@@ -59,16 +59,16 @@ bool ValidaGerarPADPor(const PedidoPAD &pedido, ValidacaoPAD &v);
 // Loads CNPJ, name, filter and type of the context's scope. An entity that
 // does not exist or a group without members is refused with a finding. True
 // when loaded.
-bool CarregarCNPJ(db::Database &db, ValidacaoPAD &v);
+bool CarregarCNPJ(db::Conexao &db, ValidacaoPAD &v);
 // True when journal entries of kinds 2 to 34 up to the end date lack their
 // accounting sequence number.
-bool CHECA_SEQ_SAGRES(db::Database &db, const exportacao::FiltroEmpresa &filtro, const QDate &fim);
+bool CHECA_SEQ_SAGRES(db::Conexao &db, const exportacao::FiltroEmpresa &filtro, const QDate &fim);
 // Every other check, all of them listed; derives and creates the output
 // folder below the root. exercicio: the fiscal year, 0 when the client record
 // names none. True means nothing may be generated.
-bool TEM_ERRO(db::Database &db, int exercicio, const PedidoPAD &pedido, ValidacaoPAD &v);
+bool TEM_ERRO(db::Conexao &db, int exercicio, const PedidoPAD &pedido, ValidacaoPAD &v);
 
 // Both, in the order of the generate button.
-ValidacaoPAD ValidaPedidoPAD(db::Database &db, int exercicio, const PedidoPAD &pedido);
+ValidacaoPAD ValidaPedidoPAD(db::Conexao &db, int exercicio, const PedidoPAD &pedido);
 
 } // namespace qorva::pad

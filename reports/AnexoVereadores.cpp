@@ -1,7 +1,7 @@
 #include "AnexoVereadores.h"
 
 #include "Configuracao.h"
-#include "Database.h"
+#include "Banco.h"
 #include "IniFile.h"
 #include "SqlRelatorios.h"
 
@@ -56,7 +56,7 @@ MesAnexo5 CalculaMes(const QString &mes, const Decimal &a, const Decimal &c, con
     return m;
 }
 
-Recusavel<ContextoVereadores> valida(db::Database &conexao, const PedidoVereadores &pedido)
+Recusavel<ContextoVereadores> valida(db::Conexao &conexao, const PedidoVereadores &pedido)
 {
     auto anexo = valida(conexao, pedido.anexo);
     if (!anexo.aceito())
@@ -66,7 +66,7 @@ Recusavel<ContextoVereadores> valida(db::Database &conexao, const PedidoVereador
 
 AnexoVereadores CalculaAnexoVereadores(const ContextoVereadores &ctx, const ServicosAnexo &servicos)
 {
-    db::Database &db = servicos.conexao;
+    db::Conexao &db = servicos.conexao;
     const ParametrosAnexo &p = ctx.anexo().parametros();
     const ParametrosVereadores &v = ctx.valores();
     AnexoVereadores a;
@@ -77,7 +77,7 @@ AnexoVereadores CalculaAnexoVereadores(const ContextoVereadores &ctx, const Serv
                                      a.faixa.percentual));
 
     // The whole municipality, whatever entity was typed.
-    for (const db::Row &r : db.query(getSQLReceitaTotalMunicipio(p.ano, p.dtIni, p.dtFim, QStringLiteral("D5")))) {
+    for (const db::Registro &r : db.query(getSQLReceitaTotalMunicipio(p.ano, p.dtIni, p.dtFim, QStringLiteral("D5")))) {
         LinhaReceitaMunicipio l{static_cast<int>(r.integer("TIPO")), r.text("TIPO_TITULO").trimmed(),
                                 r.text("CODRE").trimmed(), r.text("NOMRE").trimmed(), r.decimal("TOTALREC")};
         a.totalRec += l.totalrec;
@@ -92,7 +92,7 @@ AnexoVereadores CalculaAnexoVereadores(const ContextoVereadores &ctx, const Serv
     a.totalI = a.totalRec + a.perdaFundeb;
 
     auto remuneracao = [&](const QString &tipo, std::vector<LinhaRemuneracao> &linhas, Decimal &total) {
-        for (const db::Row &r : db.query(getSQLRemuneracaoVereadoes(p.entidade, p.dtIni, p.dtFim, tipo))) {
+        for (const db::Registro &r : db.query(getSQLRemuneracaoVereadoes(p.entidade, p.dtIni, p.dtFim, tipo))) {
             LinhaRemuneracao l{r.text("CATECSUB").trimmed(), r.text("NOME").trimmed(), r.decimal("TOTALLIQ")};
             total += l.totalliq;
             linhas.push_back(std::move(l));

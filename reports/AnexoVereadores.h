@@ -72,7 +72,7 @@ public:
     const FaixaVereadores &faixa() const { return faixa_; }
 
 private:
-    friend Recusavel<ContextoVereadores> valida(db::Database &conexao, const PedidoVereadores &pedido);
+    friend Recusavel<ContextoVereadores> valida(db::Conexao &conexao, const PedidoVereadores &pedido);
     ContextoVereadores(ContextoAnexo anexo, ParametrosVereadores valores)
         : anexo_(std::move(anexo)), valores_(std::move(valores)), faixa_(FaixaPorHabitantes(valores_.habitantes))
     {
@@ -84,7 +84,7 @@ private:
 
 // The period request checked as for every simple annex (see valida of
 // PedidoAnexo); the typed values are taken as they are.
-Recusavel<ContextoVereadores> valida(db::Database &conexao, const PedidoVereadores &pedido);
+Recusavel<ContextoVereadores> valida(db::Conexao &conexao, const PedidoVereadores &pedido);
 
 AnexoVereadores CalculaAnexoVereadores(const ContextoVereadores &ctx, const ServicosAnexo &servicos);
 

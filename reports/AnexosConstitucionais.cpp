@@ -1,6 +1,6 @@
 #include "AnexosConstitucionais.h"
 
-#include "Database.h"
+#include "Banco.h"
 #include "SqlRelatorios.h"
 
 namespace qorva::relatorios {
@@ -36,7 +36,7 @@ QString TextoPeriodo(const QDate &dtIni, const QDate &dtFim)
            dtFim.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-Recusavel<ContextoAnexo> valida(db::Database &conexao, const PedidoAnexo &pedido)
+Recusavel<ContextoAnexo> valida(db::Conexao &conexao, const PedidoAnexo &pedido)
 {
     using R = Recusavel<ContextoAnexo>;
     // A code typed with a sign is no code: the same refusal as any other text.
@@ -71,10 +71,10 @@ Decimal PercentualSobre(const Decimal &valor, const Decimal &base)
     return (valor * Decimal::fromInt(100)).divided(base, 2, Rounding::HalfAwayFromZero);
 }
 
-BaseReceitaAnexo LeBaseReceita(db::Database &db, const ParametrosAnexo &p, const QString &anexo)
+BaseReceitaAnexo LeBaseReceita(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo)
 {
     BaseReceitaAnexo b;
-    for (const db::Row &r : db.query(getSQLReceita_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, anexo))) {
+    for (const db::Registro &r : db.query(getSQLReceita_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, anexo))) {
         LinhaReceitaAnexo l{static_cast<int>(r.integer("TIPO")), r.text("CODRE").trimmed(),
                             r.text("NOMRE").trimmed(),       r.text("N2").trimmed(),
                             r.text("NOME2").trimmed(),       r.text("FONCODIGO").trimmed(),
@@ -86,10 +86,10 @@ BaseReceitaAnexo LeBaseReceita(db::Database &db, const ParametrosAnexo &p, const
     return b;
 }
 
-ReceitaFonteAnexo LeReceitaFonte(db::Database &db, const ParametrosAnexo &p, const QString &anexo)
+ReceitaFonteAnexo LeReceitaFonte(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo)
 {
     ReceitaFonteAnexo f;
-    for (const db::Row &r : db.query(getSQLReceitaFonte_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, anexo))) {
+    for (const db::Registro &r : db.query(getSQLReceitaFonte_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, anexo))) {
         LinhaFonteAnexo l{static_cast<int>(r.integer("TIPO")), r.text("N2").trimmed(), r.text("NOME2").trimmed(),
                           r.text("FONCODIGO").trimmed(), r.decimal("TOTALREC")};
         f.total += l.totalrec;
@@ -98,10 +98,10 @@ ReceitaFonteAnexo LeReceitaFonte(db::Database &db, const ParametrosAnexo &p, con
     return f;
 }
 
-DespesaAnexo LeDespesa(db::Database &db, const ParametrosAnexo &p, const QString &anexo)
+DespesaAnexo LeDespesa(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo)
 {
     DespesaAnexo d;
-    for (const db::Row &r : db.query(getSQLDespesa_Anexos(p.entidade, p.dtIni, p.dtFim, anexo))) {
+    for (const db::Registro &r : db.query(getSQLDespesa_Anexos(p.entidade, p.dtIni, p.dtFim, anexo))) {
         LinhaDespesaAnexo l{r.text("FONCODIGO").trimmed(), r.text("SUBFUNCAO").trimmed(), r.decimal("VALORLIQ")};
         d.total += l.valorliq;
         d.linhas.push_back(std::move(l));
@@ -112,13 +112,13 @@ DespesaAnexo LeDespesa(db::Database &db, const ParametrosAnexo &p, const QString
 namespace {
 
 // The one amount of a one-row statement; 0 without a row or with a null.
-Decimal valorUnico(db::Database &db, const db::Sql &sql)
+Decimal valorUnico(db::Conexao &db, const db::Sql &sql)
 {
     const auto r = db.first(sql);
     return r ? r->decimal(0) : Decimal::fromInt(0);
 }
 
-DeducoesEnsino deducoesEnsino(db::Database &db, const ParametrosAnexo &p, const QString &anexo,
+DeducoesEnsino deducoesEnsino(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo,
                               const Decimal &subtotalI, const Decimal &base)
 {
     DeducoesEnsino d;
@@ -152,7 +152,7 @@ db::Sql SqlGastosAposentadorias(const ParametrosAnexo &p)
 
 AnexoSaude CalculaAnexoSaude(const ContextoAnexo &ctx, const ServicosAnexo &servicos)
 {
-    db::Database &db = servicos.conexao;
+    db::Conexao &db = servicos.conexao;
     const ParametrosAnexo &p = ctx.parametros();
     const QString s = QStringLiteral("S");
     AnexoSaude a;
@@ -171,7 +171,7 @@ AnexoSaude CalculaAnexoSaude(const ContextoAnexo &ctx, const ServicosAnexo &serv
 
 AnexoEnsino1 CalculaAnexoEnsino1(const ContextoAnexo &ctx, const ServicosAnexo &servicos)
 {
-    db::Database &db = servicos.conexao;
+    db::Conexao &db = servicos.conexao;
     const ParametrosAnexo &p = ctx.parametros();
     const QString e = QStringLiteral("E");
     AnexoEnsino1 a;
@@ -184,10 +184,10 @@ AnexoEnsino1 CalculaAnexoEnsino1(const ContextoAnexo &ctx, const ServicosAnexo &
 
 AnexoEnsino2 CalculaAnexoEnsino2(const ContextoAnexo &ctx, const ServicosAnexo &servicos)
 {
-    db::Database &db = servicos.conexao;
+    db::Conexao &db = servicos.conexao;
     const ParametrosAnexo &p = ctx.parametros();
     // Asked first, as its opening may tell the user something before the run.
-    db::Database *anterior = servicos.anterior ? servicos.anterior() : nullptr;
+    db::Conexao *anterior = servicos.anterior ? servicos.anterior() : nullptr;
     const QString f = QStringLiteral("F");
     AnexoEnsino2 a;
     a.receita = LeBaseReceita(db, p, f);

@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace qorva::db {
-class Database;
+class Conexao;
 }
 
 namespace qorva::relatorios {
@@ -66,7 +66,7 @@ public:
     const EntidadeAnexo &entidade() const { return entidade_; }
 
 private:
-    friend Recusavel<ContextoAnexo> valida(db::Database &conexao, const PedidoAnexo &pedido);
+    friend Recusavel<ContextoAnexo> valida(db::Conexao &conexao, const PedidoAnexo &pedido);
     ContextoAnexo(PedidoAnexo pedido, ParametrosAnexo parametros, EntidadeAnexo entidade)
         : pedido_(std::move(pedido)), parametros_(std::move(parametros)), entidade_(std::move(entidade))
     {
@@ -79,14 +79,14 @@ private:
 // The request checked once: a negative code is refused as one that is not
 // a number (kCodigoEntidadeInvalido), a period as ConferePeriodo refuses it;
 // the refusal names its field. Looks the entity up in TABEMPRESA of conexao.
-Recusavel<ContextoAnexo> valida(db::Database &conexao, const PedidoAnexo &pedido);
+Recusavel<ContextoAnexo> valida(db::Conexao &conexao, const PedidoAnexo &pedido);
 
 // What an annex's run uses besides its context.
 struct ServicosAnexo {
-    db::Database &conexao; // the current exercise's database
+    db::Conexao &conexao; // the current exercise's database
     // The previous year's database, or nullptr when it does not open; asked
     // only by the FUNDEB annex. Unset: there is none.
-    std::function<db::Database *()> anterior;
+    std::function<db::Conexao *()> anterior;
 };
 
 // "Valor / base x 100" to two places; 0 when the base is 0.
@@ -123,9 +123,9 @@ struct DespesaAnexo {
     Decimal total;
 };
 
-BaseReceitaAnexo LeBaseReceita(db::Database &db, const ParametrosAnexo &p, const QString &anexo);
-ReceitaFonteAnexo LeReceitaFonte(db::Database &db, const ParametrosAnexo &p, const QString &anexo);
-DespesaAnexo LeDespesa(db::Database &db, const ParametrosAnexo &p, const QString &anexo);
+BaseReceitaAnexo LeBaseReceita(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo);
+ReceitaFonteAnexo LeReceitaFonte(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo);
+DespesaAnexo LeDespesa(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo);
 
 // Retirement and pension spending of the health function on the health
 // source, negated: one row, VALORLIQ. No remaining-payables condition.

@@ -1,6 +1,6 @@
 #include "AnexosRGF.h"
 
-#include "Database.h"
+#include "Banco.h"
 #include "SqlRelatorios.h"
 
 namespace qorva::relatorios {
@@ -9,7 +9,7 @@ namespace {
 
 Decimal zero() { return Decimal::fromInt(0); }
 
-QString tx(const db::Row &r, const char *coluna) { return r.text(QString::fromLatin1(coluna)).trimmed(); }
+QString tx(const db::Registro &r, const char *coluna) { return r.text(QString::fromLatin1(coluna)).trimmed(); }
 
 // "(<col> LIKE 'p1%') OR (<col> LIKE 'p2%') ...", the whole in parentheses.
 QString ouPrefixos(const QString &coluna, const QStringList &prefixos)
@@ -35,9 +35,9 @@ QString CondicaoPoder(Poder p)
     return QStringLiteral(" in (select Z.EMPRESA from TABEMPRESA Z where Z.TIPO = 8) ");
 }
 
-QString RotuloPoder(db::Database &db, Poder p)
+QString RotuloPoder(db::Conexao &db, Poder p)
 {
-    std::optional<db::Row> r;
+    std::optional<db::Registro> r;
     if (p == Poder::Executivo)
         r = db.first(QStringLiteral("SELECT FIRST 1 CLNT1 FROM CADCLI"));
     else
@@ -62,7 +62,7 @@ QString ContasCaixaPoder(Poder p)
                           "P.IDENTIFICADOR_SUP_FINAN = 'F'))");
 }
 
-Recusavel<ContextoPoder> valida(db::Database &conexao, const PedidoPoder &pedido)
+Recusavel<ContextoPoder> valida(db::Conexao &conexao, const PedidoPoder &pedido)
 {
     return ContextoPoder(pedido, RotuloPoder(conexao, pedido.poder));
 }
@@ -90,11 +90,11 @@ db::Sql SqlDispCaixa(Poder p)
 
 AnexoDispCaixa CalculaDispCaixa(const ContextoPoder &ctx, const ServicosAnexo &servicos)
 {
-    db::Database &db = servicos.conexao;
+    db::Conexao &db = servicos.conexao;
     const Poder p = ctx.poder();
     AnexoDispCaixa a;
     a.entidade = ctx.entidade();
-    for (const db::Row &r : db.query(SqlDispCaixa(p))) {
+    for (const db::Registro &r : db.query(SqlDispCaixa(p))) {
         LinhaDispCaixa l{tx(r, "FONCODIGO"), tx(r, "BALCO_TCE"), tx(r, "TITCO"), r.decimal("TOTAL")};
         a.total += l.total;
         a.linhas.push_back(std::move(l));
@@ -151,13 +151,13 @@ db::Sql SqlDisponibilidadeFonte(Poder p)
 
 AnexoRestos CalculaRestos(const ContextoPoder &ctx, const ServicosAnexo &servicos)
 {
-    db::Database &db = servicos.conexao;
+    db::Conexao &db = servicos.conexao;
     const Poder p = ctx.poder();
     AnexoRestos a;
     a.entidade = ctx.entidade();
     // The payables at the end of the report's own year.
     a.data = QDate(ctx.ano(), 12, 31);
-    for (const db::Row &r : db.query(SqlRepasse(p))) {
+    for (const db::Registro &r : db.query(SqlRepasse(p))) {
         const int grupo = static_cast<int>(r.integer("GRUPO"));
         if (a.repasse.empty() || a.repasse.back().grupo != grupo)
             a.repasse.push_back({grupo, grupo == 1 ? kRepasseAnterior : kRepasseAtual, {}, zero()});
@@ -165,7 +165,7 @@ AnexoRestos CalculaRestos(const ContextoPoder &ctx, const ServicosAnexo &servico
         a.repasse.back().total += l.valor;
         a.repasse.back().linhas.push_back(std::move(l));
     }
-    for (const db::Row &r : db.query(SqlRestos(p, a.data))) {
+    for (const db::Registro &r : db.query(SqlRestos(p, a.data))) {
         const int grupo = static_cast<int>(r.integer("GRUPO"));
         if (a.restos.empty() || a.restos.back().grupo != grupo)
             a.restos.push_back({grupo, grupo == 1 ? kRestosProcessados : kRestosNaoProcessados, {}, zero(), zero(),
@@ -177,7 +177,7 @@ AnexoRestos CalculaRestos(const ContextoPoder &ctx, const ServicosAnexo &servico
         g.total += l.total;
         g.linhas.push_back(std::move(l));
     }
-    for (const db::Row &r : db.query(SqlDisponibilidadeFonte(p))) {
+    for (const db::Registro &r : db.query(SqlDisponibilidadeFonte(p))) {
         LinhaFonteCaixa l{tx(r, "FONCODIGO"), r.decimal("TOTAL")};
         a.totalDisponibilidade += l.total;
         a.disponibilidade.push_back(std::move(l));
@@ -204,14 +204,14 @@ db::Sql SqlGarantia(Poder p, bool contra)
 
 AnexoGarantia CalculaGarantia(const ContextoPoder &ctx, const ServicosAnexo &servicos)
 {
-    db::Database &db = servicos.conexao;
+    db::Conexao &db = servicos.conexao;
     const Poder p = ctx.poder();
     AnexoGarantia a;
     a.entidade = ctx.entidade();
     for (const bool contra : {false, true}) {
         BlocoGarantia &b = contra ? a.contragarantias : a.garantias;
         const QString objeto = contra ? QStringLiteral("Contragarantias") : QStringLiteral("Garantias");
-        for (const db::Row &r : db.query(SqlGarantia(p, contra))) {
+        for (const db::Registro &r : db.query(SqlGarantia(p, contra))) {
             const bool interna = r.integer("PARTE") == 1;
             const QString nome = interna ? QStringLiteral("INTERNAS") : QStringLiteral("EXTERNAS");
             if (b.partes.empty() || b.partes.back().nomeGrupo != nome)
@@ -338,12 +338,12 @@ db::Sql SqlOperCreditoOutros(Poder p, int ano)
 
 AnexoOperCredito CalculaOperCredito(const ContextoPoder &ctx, const ServicosAnexo &servicos)
 {
-    db::Database &db = servicos.conexao;
+    db::Conexao &db = servicos.conexao;
     const Poder p = ctx.poder();
     const int ano = ctx.ano();
     AnexoOperCredito a;
     a.entidade = ctx.entidade();
-    for (const db::Row &r : db.query(SqlOperCredito(p, ano))) {
+    for (const db::Registro &r : db.query(SqlOperCredito(p, ano))) {
         const int grupo = static_cast<int>(r.integer("GRUPO"));
         if (a.receita.empty() || a.receita.back().grupo != grupo)
             a.receita.push_back({grupo, grupo == 1 ? QStringLiteral("INTERNAS") : QStringLiteral("EXTERNAS"),
@@ -352,7 +352,7 @@ AnexoOperCredito CalculaOperCredito(const ContextoPoder &ctx, const ServicosAnex
         a.receita.back().totalI += l.totalrec;
         a.receita.back().linhas.push_back(std::move(l));
     }
-    for (const db::Row &r : db.query(SqlOperCreditoPatrimoniais(p, ano, false))) {
+    for (const db::Registro &r : db.query(SqlOperCreditoPatrimoniais(p, ano, false))) {
         LinhaConta l{tx(r, "BALCO"), tx(r, "TITCO"), r.decimal("VALOR")};
         a.totalII += l.valor;
         // The revenue-anticipation operations, whatever the points of the code.
@@ -365,12 +365,12 @@ AnexoOperCredito CalculaOperCredito(const ContextoPoder &ctx, const ServicosAnex
     for (const GrupoOperCredito &g : a.receita)
         a.totalI += g.totalI;
     a.totalIII = a.totalI + a.totalII;
-    for (const db::Row &r : db.query(SqlOperCreditoPatrimoniais(p, ano, true))) {
+    for (const db::Registro &r : db.query(SqlOperCreditoPatrimoniais(p, ano, true))) {
         LinhaConta l{tx(r, "BALCO"), tx(r, "TITCO"), r.decimal("VALOR")};
         a.totalV += l.valor;
         a.patrimoniaisOutros.push_back(std::move(l));
     }
-    for (const db::Row &r : db.query(SqlOperCreditoOutros(p, ano))) {
+    for (const db::Registro &r : db.query(SqlOperCreditoOutros(p, ano))) {
         LinhaReceitaOC l{static_cast<int>(r.integer("TIPO")), tx(r, "CODRE"), tx(r, "NOMRE"), r.decimal("TOTALREC")};
         a.totalVI += l.totalrec;
         a.receitaOutros.push_back(std::move(l));
@@ -388,7 +388,7 @@ int MesFinalDivida(bool semestre, int periodo)
     return periodo == 1 ? 4 : periodo == 2 ? 8 : 12;
 }
 
-Recusavel<ContextoDivida> valida(db::Database &conexao, const PedidoDivida &pedido)
+Recusavel<ContextoDivida> valida(db::Conexao &conexao, const PedidoDivida &pedido)
 {
     const bool semestre = pedido.periodicidade == Periodicidade::Semestre;
     if (pedido.periodo < 1 || pedido.periodo > (semestre ? 2 : 3))
@@ -496,12 +496,12 @@ void CalculaTotaisDivida(AnexoDivida &a)
 
 AnexoDivida CalculaDivida(const ContextoDivida &ctx, const ServicosAnexo &servicos)
 {
-    db::Database &db = servicos.conexao;
+    db::Conexao &db = servicos.conexao;
     const int mes = ctx.mes();
     AnexoDivida a;
     a.entidade = ctx.entidade();
     a.mes = mes;
-    for (const db::Row &r : db.query(SqlDivida(mes))) {
+    for (const db::Registro &r : db.query(SqlDivida(mes))) {
         const int quadro = static_cast<int>(r.integer("QUADRO"));
         if (a.grupos.empty() || a.grupos.back().quadro != quadro)
             a.grupos.push_back({quadro, TituloQuadroDivida(quadro), {}, zero()});
@@ -544,11 +544,11 @@ db::Sql SqlDespesaCapital(const ParametrosAnexo &p)
 
 AnexoRREO4 CalculaRREO4(const ContextoAnexo &ctx, const ServicosAnexo &servicos)
 {
-    db::Database &db = servicos.conexao;
+    db::Conexao &db = servicos.conexao;
     const ParametrosAnexo &p = ctx.parametros();
     AnexoRREO4 a;
     a.parametros = p;
-    for (const db::Row &r : db.query(SqlDespesaCapital(p))) {
+    for (const db::Registro &r : db.query(SqlDespesaCapital(p))) {
         const QString tipo =
             r.integer("TIPO") == 1 ? QStringLiteral("Despesas de Capital") : QStringLiteral("Deduções");
         if (a.despesa.empty() || a.despesa.back().tipo != tipo)

@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace qorva::db {
-class Database;
+class Conexao;
 }
 
 namespace qorva::relatorios {
@@ -31,7 +31,7 @@ enum class Poder { Executivo = 0, Legislativo = 1, Rpps = 2 };
 QString CondicaoPoder(Poder p);
 // The header's entity label: the client's name for the executive, the first
 // legislative or pension-fund entity's name for the others (empty without one).
-QString RotuloPoder(db::Database &db, Poder p);
+QString RotuloPoder(db::Conexao &db, Poder p);
 // The cash and financial-investment accounts of a power, over DESCON_DETALHE Z
 // and CONPLA_TCE P.
 QString ContasCaixaPoder(Poder p);
@@ -51,7 +51,7 @@ public:
     const QString &entidade() const { return entidade_; }
 
 private:
-    friend Recusavel<ContextoPoder> valida(db::Database &conexao, const PedidoPoder &pedido);
+    friend Recusavel<ContextoPoder> valida(db::Conexao &conexao, const PedidoPoder &pedido);
     ContextoPoder(PedidoPoder pedido, QString entidade) : pedido_(pedido), entidade_(std::move(entidade)) {}
     PedidoPoder pedido_;
     QString entidade_;
@@ -59,7 +59,7 @@ private:
 
 // Every power may run: the request is never refused. Reads the power's
 // label of conexao.
-Recusavel<ContextoPoder> valida(db::Database &conexao, const PedidoPoder &pedido);
+Recusavel<ContextoPoder> valida(db::Conexao &conexao, const PedidoPoder &pedido);
 
 // A chart account with its balance.
 struct LinhaConta {
@@ -180,7 +180,7 @@ public:
     const QString &entidade() const { return entidade_; }
 
 private:
-    friend Recusavel<ContextoDivida> valida(db::Database &conexao, const PedidoDivida &pedido);
+    friend Recusavel<ContextoDivida> valida(db::Conexao &conexao, const PedidoDivida &pedido);
     ContextoDivida(PedidoDivida pedido, int mes, QString entidade)
         : pedido_(pedido), mes_(mes), entidade_(std::move(entidade))
     {
@@ -191,7 +191,7 @@ private:
 };
 // The request checked: a period outside the kind's list is refused with the
 // message that asks for it. Reads the executive's label of conexao.
-Recusavel<ContextoDivida> valida(db::Database &conexao, const PedidoDivida &pedido);
+Recusavel<ContextoDivida> valida(db::Conexao &conexao, const PedidoDivida &pedido);
 // The account lists of the groups, as their prefixes.
 const QStringList &PrefixosDividaConsolidada();
 const QStringList &PrefixosCaixa();

@@ -2,7 +2,7 @@
 
 #include "AppError.h"
 #include "Bandeira.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Saidas.h"
 
 namespace qorva::relatorios {
@@ -15,14 +15,14 @@ QString cnpj(const QString &cgc)
     return t.isEmpty() ? QString() : QStringLiteral("CNPJ: ") + t;
 }
 
-relatorio::Entidade cliente(db::Database &db)
+relatorio::Entidade cliente(db::Conexao &db)
 {
     const auto c = db.first(QStringLiteral("SELECT FIRST 1 CLNT1, ENDERE, CGC FROM CADCLI"));
     return c ? relatorio::Entidade{c->text(0).trimmed(), c->text(1).trimmed(), cnpj(c->text(2))}
              : relatorio::Entidade{};
 }
 
-void logoERodape(relatorio::Relatorio &r, db::Database &db)
+void logoERodape(relatorio::Relatorio &r, db::Conexao &db)
 {
     r.logo.clear();
     // A picture that cannot be read is left out by the layout.
@@ -34,7 +34,7 @@ void logoERodape(relatorio::Relatorio &r, db::Database &db)
 
 } // namespace
 
-void PreencheCabecalho(relatorio::Relatorio &r, db::Database &db, const QString &entidade)
+void PreencheCabecalho(relatorio::Relatorio &r, db::Conexao &db, const QString &entidade)
 {
     const QString codigo = entidade.trimmed();
     if (codigo.isEmpty()) {
@@ -53,7 +53,7 @@ void PreencheCabecalho(relatorio::Relatorio &r, db::Database &db, const QString 
     logoERodape(r, db);
 }
 
-std::optional<EntidadeAnexo> BuscaEntidade(db::Database &db, qint64 codigo)
+std::optional<EntidadeAnexo> BuscaEntidade(db::Conexao &db, qint64 codigo)
 {
     const auto e =
         db.first(db::Sql(QStringLiteral("SELECT NOME, CGC, ENDERECO FROM TABEMPRESA WHERE EMPRESA = ?"), {codigo}));
@@ -62,14 +62,14 @@ std::optional<EntidadeAnexo> BuscaEntidade(db::Database &db, qint64 codigo)
     return EntidadeAnexo{e->text(0).trimmed(), e->text(1).trimmed(), e->text(2).trimmed()};
 }
 
-void PreencheCabecalhoAnexo(relatorio::Relatorio &r, db::Database &db, const EntidadeAnexo &entidade)
+void PreencheCabecalhoAnexo(relatorio::Relatorio &r, db::Conexao &db, const EntidadeAnexo &entidade)
 {
     r.entidade = entidade.nome.isEmpty() ? cliente(db)
                                          : relatorio::Entidade{entidade.nome, entidade.endereco, cnpj(entidade.cgc)};
     logoERodape(r, db);
 }
 
-void PreencheCabecalhoRotulo(relatorio::Relatorio &r, db::Database &db, const QString &rotulo)
+void PreencheCabecalhoRotulo(relatorio::Relatorio &r, db::Conexao &db, const QString &rotulo)
 {
     r.entidade = relatorio::Entidade{rotulo, {}, {}};
     logoERodape(r, db);

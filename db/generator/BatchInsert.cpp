@@ -43,7 +43,7 @@ BatchInsert::BatchInsert(const QString &databasePath)
     try {
         sql_ = std::make_unique<soci::session>(soci::firebird, cs);
     } catch (const std::exception &e) {
-        throw db::DbError(fromWin1252(std::string(e.what())));
+        throw db::ErroBanco(fromWin1252(std::string(e.what())));
     }
 }
 
@@ -78,16 +78,16 @@ BatchInsert::Prepared &BatchInsert::prepared(const QString &table, const QString
     return *statements_.emplace(key, std::move(p)).first->second;
 }
 
-void BatchInsert::add(const QString &table, const QString &columns, const db::Params &values)
+void BatchInsert::add(const QString &table, const QString &columns, const db::Valores &values)
 {
     try {
         Prepared &p = prepared(table, columns, values.size());
         if (p.values.size() != values.size())
             throw std::logic_error("column count changed");
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const db::Value &v = values[i];
+            const db::Valor &v = values[i];
             p.nulls[i] = soci::i_ok;
-            if (std::holds_alternative<db::Null>(v)) {
+            if (std::holds_alternative<db::Nulo>(v)) {
                 p.nulls[i] = soci::i_null;
                 p.values[i].clear();
             } else if (const auto *n = std::get_if<qint64>(&v)) {
@@ -106,7 +106,7 @@ void BatchInsert::add(const QString &table, const QString &columns, const db::Pa
         }
         p.st.execute(true);
     } catch (const soci::soci_error &e) {
-        throw db::DbError(db::normaliseServerMessage(e.what()) + QStringLiteral("\nTabela: ") + table);
+        throw db::ErroBanco(db::normaliseServerMessage(e.what()) + QStringLiteral("\nTabela: ") + table);
     }
     ++rows_;
     if (++rowsSinceCommit_ >= kRowsPerCommit) {

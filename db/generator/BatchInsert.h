@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ public:
     BatchInsert &operator=(const BatchInsert &) = delete;
 
     // `columns` is the comma-separated column list; one value per column.
-    void add(const QString &table, const QString &columns, const db::Params &values);
+    void add(const QString &table, const QString &columns, const db::Valores &values);
     // Commits what is pending.
     void finish();
 

@@ -320,7 +320,7 @@ void YearBuilder::buildAllotmentChanges()
         // The second decree lacks its law's date, a finding of the decree
         // file; the demo's decrees are complete, and so are those the
         // factor adds to a size of a single decree.
-        db::Value dtlei = kNull;
+        db::Valor dtlei = kNull;
         if (d != 2 || sizeConf(size_).decrees < 2)
             dtlei = day(when.addDays(-r.range(1, 20)));
         else if (size_ == Size::Demo)
@@ -334,7 +334,7 @@ void YearBuilder::buildAllotmentChanges()
             from = to == 0 ? 1 % fichas_.size() : 0;
         const Cents value = r.range(500000, 20000000) / 100 * 100;
         const int ie = origem == QLatin1String("SP") ? 2 : origem == QLatin1String("EX") ? 3 : origem == QLatin1String("OC") ? 4 : 1;
-        auto change = [&](std::size_t idx, int kind, Cents v, const db::Value &tipoAnula) {
+        auto change = [&](std::size_t idx, int kind, Cents v, const db::Valor &tipoAnula) {
             add("DESALD", "CODIGO, DECRETO, FICHA, DTLAN, IE, TIPOANULA, VALOR",
                 {num(++codigo), num(decreto), num(fichas_[idx].ficha), day(when), num(kind), tipoAnula, money(v)});
             fichas_[idx].altdo += v;
@@ -463,7 +463,7 @@ void YearBuilder::writeCommitments()
 
 // Rows keyed in by an older version of the suite carry a blank
 // remaining-payable year instead of none.
-db::Value YearBuilder::blankRestoYear(const Commitment &c) const
+db::Valor YearBuilder::blankRestoYear(const Commitment &c) const
 {
     return size_ != Size::Tiny && c.nempg % 29 == 0 ? text(QString()) : kNull;
 }

@@ -1,6 +1,6 @@
 #include "DadosMapeamento.h"
 
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 #include "SchemaInstaller.h"
 
@@ -64,7 +64,7 @@ const EmpenhoMapeamento kEmpenhos[] = {
 
 const int kFichaPessoal = 95001; // the city hall's pay line of the personnel annex
 
-qint64 inteiro(db::Database &db, const db::Sql &sql, qint64 padrao = 0)
+qint64 inteiro(db::Conexao &db, const db::Sql &sql, qint64 padrao = 0)
 {
     const auto r = db.first(sql);
     return r && !r->isNull(0) ? r->integer(0) : padrao;
@@ -80,9 +80,9 @@ QString caminhoDefinicoes(const QString &dir)
 void geraDefinicoes(const QString &path, const std::vector<int> &anos, const QString &uf)
 {
     schema::installDefinitionsSchema(path);
-    db::Database db;
+    db::Conexao db;
     db.open(path);
-    db::Transaction tx(db);
+    db::Transacao tx(db);
     for (int ano : anos) {
         for (const ElementoNacional &e : kNacionais)
             db.execute(db::Sql(QStringLiteral("INSERT INTO TABCATEC (UF, ANO, CATEC, DESCRICAO) VALUES ('ZZ', ?, ?, ?)"),
@@ -96,9 +96,9 @@ void geraDefinicoes(const QString &path, const std::vector<int> &anos, const QSt
 
 void acrescentaMapeamento(const QString &path, int ano)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path);
-    db::Transaction tx(db);
+    db::Transacao tx(db);
 
     // The descriptive tables of the listing, from what the year holds.
     db.execute(QStringLiteral("UPDATE EXTRA SET DESCRICAO = NOME WHERE DESCRICAO IS NULL"));
@@ -164,11 +164,11 @@ void acrescentaMapeamento(const QString &path, int ano)
                            "PRODU, NUMLIC, NUMLICMOD, PKDIV, PK_AD_REQ, CATEC_STN, FONTE_STN, ANULA, SUBEMPENHADO) "
                            "VALUES (?, ?, 1, ?, ?, ?, ?, 'O', 'N', ?, ?, ?, ?, ?, ?, '00.00.00', '001', '001', '0000', ?, "
                            "?, ?, 1, 1, ?, '1.500.0000', 0, 0)"),
-            {pkemp, nempg, qint64(kFichaPessoal), codif < 0 ? db::Value(db::Null{}) : db::Value(codif),
+            {pkemp, nempg, qint64(kFichaPessoal), codif < 0 ? db::Valor(db::Nulo{}) : db::Valor(codif),
              QDate(ano, e.mes, 12), Decimal::parse(std::string_view(e.valor)), catec, partes[0], partes[1], partes[2],
-             partes[3], partes[4], u("FOLHA - ") + u(e.nome), numlic < 0 ? db::Value(db::Null{}) : db::Value(numlic),
-             numlic < 0 ? db::Value(db::Null{}) : db::Value(QStringLiteral("%1/%2").arg(numlic).arg(ano)),
-             e.catecStn ? db::Value(QString::fromLatin1(e.catecStn)) : db::Value(db::Null{})}));
+             partes[3], partes[4], u("FOLHA - ") + u(e.nome), numlic < 0 ? db::Valor(db::Nulo{}) : db::Valor(numlic),
+             numlic < 0 ? db::Valor(db::Nulo{}) : db::Valor(QStringLiteral("%1/%2").arg(numlic).arg(ano)),
+             e.catecStn ? db::Valor(QString::fromLatin1(e.catecStn)) : db::Valor(db::Nulo{})}));
     }
     tx.commit();
 }

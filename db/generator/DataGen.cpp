@@ -69,7 +69,7 @@ void confereEscala(int escala)
 // a generated folder runs the PAD export as soon as it is opened.
 void writeParameterRow(const QString &path, int year, const QString &pastaPAD)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path);
     SemeiaParametros(db, QDate(year, 1, 1));
     db.execute({QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = ?"), {pastaPAD}});

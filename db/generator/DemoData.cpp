@@ -12,11 +12,11 @@ namespace qorva::datagen::detail {
 // their numbers too.
 void numeraDiario(const QString &path)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path);
     std::vector<int> entidades;
     db.forEach(db::Sql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA")),
-               [&](const db::Row &r) { entidades.push_back(static_cast<int>(r.integer(0))); });
+               [&](const db::Registro &r) { entidades.push_back(static_cast<int>(r.integer(0))); });
     pad::RenumeracaoContabil renumeracao(db);
     const exportacao::FiltroEmpresa todas(std::move(entidades));
     for (int mes = 1; mes <= 12; ++mes)
@@ -29,14 +29,14 @@ void numeraDiario(const QString &path)
 // of 31 December on the first of them.
 void concilaOrdensCaixa(const QString &path, int year)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path);
     using Chave = std::tuple<qint64, QString, QString>;
     std::map<Chave, Decimal> diario;
     db.forEach(db::Sql(QStringLiteral("SELECT UG, BALCO, FONCODIGO, SUM(DEBIT - CREDI) FROM CONDIA_TCE "
                                       "WHERE FONCODIGO IS NOT NULL AND (BALCO STARTING WITH '111' OR BALCO STARTING "
                                       "WITH '114') GROUP BY 1, 2, 3")),
-               [&](const db::Row &r) { diario[{r.integer(0), r.text(1).trimmed(), r.text(2)}] = r.decimal(3); });
+               [&](const db::Registro &r) { diario[{r.integer(0), r.text(1).trimmed(), r.text(2)}] = r.decimal(3); });
     struct Detalhe {
         qint64 conta = 0, contad = 0;
         Decimal ordens;
@@ -47,7 +47,7 @@ void concilaOrdensCaixa(const QString &path, int year)
                                       "INNER JOIN DESCON Y ON Y.CONTA = Z.CONTA "
                                       "LEFT JOIN ORDCAI OD ON OD.CONTA = Z.CONTA AND OD.CONTAD = Z.CONTAD "
                                       "GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5")),
-               [&](const db::Row &r) {
+               [&](const db::Registro &r) {
                    Detalhe &d = detalhes[{r.integer(0), r.text(1).trimmed(), r.text(2)}];
                    if (d.conta == 0) {
                        d.conta = r.integer(3);
@@ -56,7 +56,7 @@ void concilaOrdensCaixa(const QString &path, int year)
                    d.ordens = d.ordens + r.decimal(5);
                });
     qint64 codigo = db.first(db::Sql(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) FROM ORDCAI")))->integer(0);
-    db::Transaction t(db);
+    db::Transacao t(db);
     for (const auto &[chave, d] : detalhes) {
         // A bank account the journal never moved holds nothing.
         const auto j = diario.find(chave);
@@ -78,7 +78,7 @@ void concilaOrdensCaixa(const QString &path, int year)
 // them, beside the year's database.
 void escreveParametrosVereadores(const QString &pasta, const QString &database)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(database);
     const auto cliente = db.first(db::Sql(QStringLiteral("SELECT HABITANTES FROM CADCLI")));
     QString a, c;

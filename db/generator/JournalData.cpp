@@ -70,7 +70,7 @@ void YearBuilder::openingAndClosing()
 // The key of the document behind an event: the commitment, else the
 // document number; none for the entries that have neither. Drawn from
 // nothing random, so the streams stay as they were.
-db::Value YearBuilder::chave(const Event &e)
+db::Valor YearBuilder::chave(const Event &e)
 {
     if (e.pkemp)
         return text(QStringLiteral("EMP") + QString::number(e.pkemp));

@@ -121,7 +121,7 @@ void YearBuilder::licitaconProcurements()
              rpo ? text(r.chance(50) ? QStringLiteral("S") : QStringLiteral("N")) : kNull,
              rpo ? num(managingBody) : kNull, rpo ? text(pad(r.range(1, 90), 3) + QLatin1Char('/') + QString::number(year_ - 1)) : kNull,
              rpo ? num(year_ - 1) : kNull, rpo ? text(QStringLiteral("ATA ") + QString::number(r.range(1, 40))) : kNull,
-             rpo ? day(QDate(year_ - 1, 11, 20)) : kNull, rpo ? db::Value(QDateTime(datae.addDays(-3), QTime(0, 0))) : kNull,
+             rpo ? day(QDate(year_ - 1, 11, 20)) : kNull, rpo ? db::Valor(QDateTime(datae.addDays(-3), QTime(0, 0))) : kNull,
              text(awarded ? QStringLiteral("3") : QStringLiteral("1"))});
         add("CADLICITACAO", "NLICITACAO, NUMLIC, ESPECIETCE, EMPRESA, PROCLIC",
             {num(nlicBase_ + i), num(numlic), num(k.especie), num(empresa), text(proclic)});
@@ -433,7 +433,7 @@ void YearBuilder::licitaconPersonsAndCommissions()
 // bind), with the terms of office and the winners' contact details.
 void YearBuilder::commissionDocuments()
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path_);
     for (int c : {501, 502}) {
         const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n") +
@@ -457,7 +457,7 @@ void YearBuilder::commissionDocuments()
 // over the rows already written, so no data drawn before changes.
 void YearBuilder::procurementEventDocuments()
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path_);
     db.execute(QStringLiteral(
         "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TITULO, TPARQDIGITAL) "
@@ -492,7 +492,7 @@ void YearBuilder::procurementEventDocuments()
 // apart from the municipality's numbers, so no data changes.
 void YearBuilder::documentSizes()
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path_);
     std::uint64_t x = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(year_);
     for (int k = 0; k < 16; ++k) {
@@ -519,7 +519,7 @@ void YearBuilder::documentSizes()
 // Pure SQL over the rows already written, so no data drawn before changes.
 void YearBuilder::licitaconContractChanges()
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path_);
     const QString elegivel = QStringLiteral(
         "FROM CONTRATOS c WHERE c.NUMLIC IS NOT NULL AND c.DTASSI IS NOT NULL AND c.VALCON IS NOT NULL "
@@ -570,7 +570,7 @@ void YearBuilder::licitaconContractChanges()
 // already written, so no data drawn before changes.
 void YearBuilder::licitaconContracts()
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path_);
     const QString contratos = QStringLiteral("c.NUMLIC IS NOT NULL AND c.DTASSI IS NOT NULL");
     db.execute(QStringLiteral(

@@ -47,8 +47,8 @@ void YearBuilder::entities()
     for (const auto &e : ref::entities()) {
         // The ledger is posted up to the year's end, since the data covers
         // it; a closed year also has its journal locked.
-        const db::Value lancado = day(QDate(year_, 12, 31));
-        const db::Value lock = year_ < currentYear_ ? day(QDate(year_, 12, 31)) : kNull;
+        const db::Valor lancado = day(QDate(year_, 12, 31));
+        const db::Valor lock = year_ < currentYear_ ? day(QDate(year_, 12, 31)) : kNull;
         add("TABEMPRESA",
             "EMPRESA, NOME, CGC, TIPO, TRAVA, TRAVADIARIO, INCORPORADO, CODAUDESP, TIPO_TCE4, NOME_CONT, CRC_CONT",
             {num(e.code), text(u(e.name)), text(u(e.cgc)), num(e.tipo), lancado, lock, text(QStringLiteral("N")),
@@ -110,7 +110,7 @@ void YearBuilder::classification()
          text(QStringLiteral("3.3.90.30.07.02.00.00"))});
 }
 
-db::Params YearBuilder::catecRow(const QString &catec, const QString &name, const QString &tipo)
+db::Valores YearBuilder::catecRow(const QString &catec, const QString &name, const QString &tipo)
 {
     return {text(catec), text(name), text(tipo), text(QStringLiteral("S")), text(catec.mid(0, 1)),
             text(catec.mid(2, 1)), text(catec.mid(4, 2)), text(catec.mid(7, 2)), text(catec.mid(10, 2))};
@@ -217,13 +217,13 @@ void YearBuilder::chart()
         const QString grupo = QStringLiteral("1234").contains(cls) ? QStringLiteral("P")
                               : QStringLiteral("56").contains(cls) ? QStringLiteral("O")
                                                                     : QStringLiteral("C");
-        db::Value isf = kNull;
+        db::Valor isf = kNull;
         if (isAnalytic && (cls == QLatin1Char('1') || cls == QLatin1Char('2'))) {
             static const QStringList financial = {QStringLiteral("111"), QStringLiteral("113"), QStringLiteral("211"),
                                                   QStringLiteral("213"), QStringLiteral("218")};
             isf = financial.contains(code.left(3)) ? text(QStringLiteral("F")) : text(QStringLiteral("P"));
         }
-        db::Params row = {text(code), text(title), text(isAnalytic ? QStringLiteral("A") : QStringLiteral("S")),
+        db::Valores row = {text(code), text(title), text(isAnalytic ? QStringLiteral("A") : QStringLiteral("S")),
                           text(grupo), text(dc), isf, num(accountLevel(code))};
         for (int k = 1; k <= 10; ++k)
             row.push_back(text(accountAncestor(code, k)));
@@ -297,7 +297,7 @@ void YearBuilder::contaComNiveis(const QString &code, const QString &title, cons
             continue;
         const bool analitica = conta == code;
         const QChar cls = conta.at(0);
-        db::Params row = {text(conta), text(analitica ? title : u("GRUPO DE CONTAS")),
+        db::Valores row = {text(conta), text(analitica ? title : u("GRUPO DE CONTAS")),
                           text(analitica ? QStringLiteral("A") : QStringLiteral("S")),
                           text(QStringLiteral("1234").contains(cls) ? QStringLiteral("P") : QStringLiteral("C")),
                           text(QStringLiteral("1357").contains(cls) ? QStringLiteral("D") : QStringLiteral("C")),

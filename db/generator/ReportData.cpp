@@ -486,7 +486,7 @@ void YearBuilder::vinculosProgramasSaude()
         "<FIELD attrname=\"CONTAS\" fieldtype=\"string\" WIDTH=\"255\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
         "<ROW SEQ=\"1\" DESCRICAO=\"Receitas PSF e PACS\" CONTAS=\"") +
                            QByteArray(kVinculoSaude) + QByteArrayLiteral("\"/></ROWDATA></DATAPACKET>");
-    db::Database db;
+    db::Conexao db;
     db.open(path_);
     db.execute({QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {nome, xml}});
 }
@@ -574,7 +574,7 @@ void YearBuilder::pessoalEstados()
     const int codigo = year_ == 2021 ? 25 : uf_ == Uf::RO && year_ == 2020 ? 28 : 0;
     if (codigo)
         for (const char *tipo : {"C", "E"}) {
-            db::Params p = {num(codigo), text(QString::fromLatin1(tipo)), text(QStringLiteral("S"))};
+            db::Valores p = {num(codigo), text(QString::fromLatin1(tipo)), text(QStringLiteral("S"))};
             for (int mes = 1; mes <= 12; ++mes)
                 p.push_back(money(mes % 3 == 0 ? 2500000 / escala : 0));
             add("ANEXO_RGF_01_EXECUTADA",
@@ -588,7 +588,7 @@ void YearBuilder::verbasIndenizatoriasRO()
 {
     if (uf_ != Uf::RO)
         return;
-    db::Database db;
+    db::Conexao db;
     db.open(path_);
     db.execute(QStringLiteral("UPDATE PARAMSTN SET VERBAS = 'S'"));
 }
@@ -888,7 +888,7 @@ void YearBuilder::personnelAnnex()
             if (!chartCodes_.insert(codigo).second)
                 continue;
             const bool analitica = codigo == conta;
-            db::Params row = {text(codigo), text(u("CONTROLE DA EXECUÇÃO DE CONSÓRCIO PÚBLICO")),
+            db::Valores row = {text(codigo), text(u("CONTROLE DA EXECUÇÃO DE CONSÓRCIO PÚBLICO")),
                               text(analitica ? QStringLiteral("A") : QStringLiteral("S")), text(QStringLiteral("C")),
                               text(codigo.startsWith(QLatin1Char('7')) ? QStringLiteral("D") : QStringLiteral("C")),
                               kNull, num(accountLevel(codigo))};
@@ -919,7 +919,7 @@ void YearBuilder::personnelAnnex()
 // blobs, which the batch inserter does not bind).
 void YearBuilder::reportNotes()
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path_);
     db.execute({QStringLiteral("INSERT INTO LC101_NOTA (TIPO, ANEXO, PERIODO, NOTAEXPLICATIVA) VALUES "
                                "('RRE', ?, '6', ?)"),

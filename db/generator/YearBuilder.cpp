@@ -107,7 +107,7 @@ const std::vector<ref::Named> &YearBuilder::revenueGroups() const
     return chart2018() ? ref::revenueGroups2018() : ref::revenueGroups();
 }
 
-void YearBuilder::add(const char *table, const char *columns, const db::Params &values)
+void YearBuilder::add(const char *table, const char *columns, const db::Valores &values)
 {
     ins_.add(QLatin1String(table), QLatin1String(columns), values);
 }

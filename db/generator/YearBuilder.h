@@ -10,7 +10,7 @@
 #include "BatchInsert.h"
 #include "Configuracao.h"
 #include "DadosMapeamento.h"
-#include "Database.h"
+#include "Banco.h"
 #include "GeraPAD.h"
 #include "GeradoresBVMOVANT.h"
 #include "IniFile.h"
@@ -40,12 +40,12 @@ namespace qorva::datagen::detail {
 using Cents = std::int64_t;
 
 inline QString u(const char *utf8) { return QString::fromUtf8(utf8); }
-inline db::Value money(Cents c) { return Decimal::fromCents(c); }
-inline db::Value text(const QString &s) { return s; }
-inline db::Value textOrNull(const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); }
-inline db::Value num(qint64 v) { return v; }
-inline db::Value day(const QDate &d) { return d; }
-inline const db::Value kNull = db::Null{};
+inline db::Valor money(Cents c) { return Decimal::fromCents(c); }
+inline db::Valor text(const QString &s) { return s; }
+inline db::Valor textOrNull(const QString &s) { return s.isEmpty() ? db::Valor(db::Nulo{}) : db::Valor(s); }
+inline db::Valor num(qint64 v) { return v; }
+inline db::Valor day(const QDate &d) { return d; }
+inline const db::Valor kNull = db::Nulo{};
 
 struct SizeConf {
     int suppliers;
@@ -318,13 +318,13 @@ private:
     std::function<void(const QString &linha)> progresso_;
     long long linhasAteAqui_ = 0;
 
-    void add(const char *table, const char *columns, const db::Params &values);
+    void add(const char *table, const char *columns, const db::Valores &values);
     Event &newEvent(const QDate &date, int ug, const QString &evento, const QString &discri);
     // RegistryData.cpp
     void installation();
     void entities();
     void classification();
-    static db::Params catecRow(const QString &catec, const QString &name, const QString &tipo);
+    static db::Valores catecRow(const QString &catec, const QString &name, const QString &tipo);
     static QString codlo(int poder, const QString &orgao, const QString &unidade);
     QString personName(Prng &r);
     void suppliers();
@@ -340,7 +340,7 @@ private:
     void planExecution(Prng &r, Commitment &c, std::map<int, int> &numliq, std::map<int, int> &ordpg);
     void buildAllotmentChanges();
     void writeCommitments();
-    db::Value blankRestoYear(const Commitment &c) const;
+    db::Valor blankRestoYear(const Commitment &c) const;
     void remainingPayablesOnExtraLines();
     // ReportData.cpp
     void constitutionalIndices();
@@ -369,7 +369,7 @@ private:
     void receiptEvent(const QDate &when, int empresa, const QString &account, int conta, Cents v, const Res &rs, int id);
     // JournalData.cpp
     void openingAndClosing();
-    static db::Value chave(const Event &e);
+    static db::Valor chave(const Event &e);
     void journal();
     // PadData.cpp
     void moduleCodeTables();

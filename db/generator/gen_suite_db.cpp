@@ -4,7 +4,7 @@
 // up to the current schema.
 
 #include "DataGen.h"
-#include "Database.h"
+#include "Banco.h"
 #include "SchemaInstaller.h"
 
 #include <QCoreApplication>
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
                     QDir::toNativeSeparators(r.iniPath).toLocal8Bit().constData());
         std::printf("Concluído em %.1f s.\n", static_cast<double>(t.elapsed()) / 1000.0);
         return 0;
-    } catch (const qorva::db::DbError &e) {
+    } catch (const qorva::db::ErroBanco &e) {
         printErr(QStringLiteral("Erro na base de dados: ") + e.message());
     } catch (const std::exception &e) {
         printErr(QString::fromUtf8(e.what()));

@@ -31,12 +31,12 @@ QString maiusculasAscii(QString s)
 
 } // namespace
 
-std::vector<db::Row> ListaEntidades(db::Database &db)
+std::vector<db::Registro> ListaEntidades(db::Conexao &db)
 {
     return db.query(QStringLiteral("select EMPRESA, NOME, CODMUNTCE from TABEMPRESA order by EMPRESA"));
 }
 
-std::vector<db::Row> ListaGrupos(db::Database &db)
+std::vector<db::Registro> ListaGrupos(db::Conexao &db)
 {
     return db.query(QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO\norder by GRUPO"));
 }
@@ -54,11 +54,11 @@ db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int ta
             QString padrao = maiusculasAscii(palavras[i]) + QLatin1Char('%');
             if (i > 0)
                 padrao.prepend(QLatin1Char('%'));
-            condicoes.emplace_back(QStringLiteral("(Upper(NOME) like cast(? as varchar(250)))"), db::Params{padrao});
+            condicoes.emplace_back(QStringLiteral("(Upper(NOME) like cast(? as varchar(250)))"), db::Valores{padrao});
         }
     }
     if (!TextoVazio(cnpj)) {
-        condicoes.emplace_back(QStringLiteral("INSMF = ?"), db::Params{cnpj});
+        condicoes.emplace_back(QStringLiteral("INSMF = ?"), db::Valores{cnpj});
     }
     if (tag == 99)
         condicoes.emplace_back(QStringLiteral("CODTIP = '02' "));
@@ -70,13 +70,13 @@ db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int ta
     return c;
 }
 
-std::vector<db::Row> ListaFornecedores(db::Database &db, const QString &nome, const QString &cnpj, int tag,
+std::vector<db::Registro> ListaFornecedores(db::Conexao &db, const QString &nome, const QString &cnpj, int tag,
                                        const QString &codifLista)
 {
     return db.query(MontaConsultaFornecedor(nome, cnpj, tag, codifLista));
 }
 
-std::optional<ClienteSistema> LeCliente(db::Database &db)
+std::optional<ClienteSistema> LeCliente(db::Conexao &db)
 {
     const auto row = db.first(QStringLiteral("SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI "
                                              "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));

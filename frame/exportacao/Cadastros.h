@@ -3,7 +3,7 @@
 // The registers the windows pick from or show: entities, entity groups,
 // suppliers, and the client the program is installed for.
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -13,9 +13,9 @@
 namespace qorva::exportacao {
 
 // Every entity, by code: EMPRESA, NOME, CODMUNTCE.
-std::vector<db::Row> ListaEntidades(db::Database &db);
+std::vector<db::Registro> ListaEntidades(db::Conexao &db);
 // Every entity group, by code: GRUPO, DESCRICAO.
-std::vector<db::Row> ListaGrupos(db::Database &db);
+std::vector<db::Registro> ListaGrupos(db::Conexao &db);
 
 // The supplier query of the supplier picker, with the user's text bound as
 // parameters: CODIF, NOME, INSMF, ENDER, CEPCI. nome: ";"-separated words,
@@ -24,7 +24,7 @@ std::vector<db::Row> ListaGrupos(db::Database &db);
 // suppliers of type "02". codifLista: an extra SQL condition written by the
 // calling code (never user text).
 db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int tag, const QString &codifLista);
-std::vector<db::Row> ListaFornecedores(db::Database &db, const QString &nome, const QString &cnpj, int tag,
+std::vector<db::Registro> ListaFornecedores(db::Conexao &db, const QString &nome, const QString &cnpj, int tag,
                                        const QString &codifLista);
 
 // The client row (CADCLI, with its entity registered): the fiscal year (0
@@ -33,6 +33,6 @@ struct ClienteSistema {
     int exercicio = 0;
     QString CLNT1;
 };
-std::optional<ClienteSistema> LeCliente(db::Database &db);
+std::optional<ClienteSistema> LeCliente(db::Conexao &db);
 
 } // namespace qorva::exportacao

@@ -8,7 +8,7 @@ db::Sql FiltroEmpresa::condicao(const QString &coluna) const
 {
     if (codigos_.empty())
         return QStringLiteral(" AND (1 = 0)");
-    db::Params codigos;
+    db::Valores codigos;
     for (int c : codigos_)
         codigos.emplace_back(qint64(c));
     if (codigos_.size() == 1)
@@ -24,7 +24,7 @@ QString mensagemEntidadeNaoEncontrada(int codigo)
     return QStringLiteral("Entidade Contábil %1 não Encontrada!").arg(codigo);
 }
 
-std::vector<int> MembrosGrupo(db::Database &db, int grupo)
+std::vector<int> MembrosGrupo(db::Conexao &db, int grupo)
 {
     std::vector<int> membros;
     for (const auto &r : db.query({QStringLiteral("SELECT EMPRESA FROM TABEMPREL WHERE GRUPO = ? ORDER BY EMPRESA"),
@@ -41,7 +41,7 @@ const QString kSelectIdentidade =
 
 } // namespace
 
-CargaEscopo CarregaEscopo(db::Database &db, const Escopo &escopo)
+CargaEscopo CarregaEscopo(db::Conexao &db, const Escopo &escopo)
 {
     CargaEscopo carga;
     IdentidadeEscopo id;
@@ -78,7 +78,7 @@ CargaEscopo CarregaEscopo(db::Database &db, const Escopo &escopo)
     return carga;
 }
 
-int TipoDoEscopo(db::Database &db, const Escopo &escopo, const FiltroEmpresa &filtro)
+int TipoDoEscopo(db::Conexao &db, const Escopo &escopo, const FiltroEmpresa &filtro)
 {
     // A group counts as type 1 when it has a member of type 1, else 0: never 2.
     const db::Sql sql = escopo.tipo == TipoEscopo::Grupo
@@ -90,7 +90,7 @@ int TipoDoEscopo(db::Database &db, const Escopo &escopo, const FiltroEmpresa &fi
     return r ? static_cast<int>(r->integer(0)) : 0;
 }
 
-std::optional<EscopoRegistrado> BuscaEscopo(db::Database &db, const Escopo &escopo)
+std::optional<EscopoRegistrado> BuscaEscopo(db::Conexao &db, const Escopo &escopo)
 {
     const bool entidade = escopo.tipo == TipoEscopo::Entidade;
     const auto r = db.first({entidade ? QStringLiteral("SELECT NOME, TIPO FROM TABEMPRESA WHERE EMPRESA = ?")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -64,15 +64,15 @@ inline const QString kGrupoSemEmpresas = QStringLiteral("Nenhuma Empresa foi Enc
 QString mensagemEntidadeNaoEncontrada(int codigo);
 
 // The members of a group, in code order (ACHA_GRUPO).
-std::vector<int> MembrosGrupo(db::Database &db, int grupo);
+std::vector<int> MembrosGrupo(db::Conexao &db, int grupo);
 
 // Loads the identity of a scope. A group is represented by its member of
 // type 1, else by its first other member; an entity that does not exist or a
 // group without members is refused.
-CargaEscopo CarregaEscopo(db::Database &db, const Escopo &escopo);
+CargaEscopo CarregaEscopo(db::Conexao &db, const Escopo &escopo);
 
 // TIPO_ENTIDADE of a scope whose filter is known.
-int TipoDoEscopo(db::Database &db, const Escopo &escopo, const FiltroEmpresa &filtro);
+int TipoDoEscopo(db::Conexao &db, const Escopo &escopo, const FiltroEmpresa &filtro);
 
 // What the entity and group fields show of a code typed or picked.
 struct EscopoRegistrado {
@@ -81,6 +81,6 @@ struct EscopoRegistrado {
 };
 
 // The registered entity or group of a code; nothing when there is none.
-std::optional<EscopoRegistrado> BuscaEscopo(db::Database &db, const Escopo &escopo);
+std::optional<EscopoRegistrado> BuscaEscopo(db::Conexao &db, const Escopo &escopo);
 
 } // namespace qorva::exportacao

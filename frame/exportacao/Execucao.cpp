@@ -1,7 +1,7 @@
 #include "Execucao.h"
 
 #include "AppError.h"
-#include "Database.h"
+#include "Banco.h"
 #include "funcoes.h"
 #include "PastaUsuario.h"
 
@@ -62,7 +62,7 @@ QString textoDoErro(std::exception_ptr e)
 {
     try {
         std::rethrow_exception(e);
-    } catch (const db::DbError &) {
+    } catch (const db::ErroBanco &) {
         return QStringLiteral("A geração parou por um erro da base de dados; o arquivo não foi concluído.");
     } catch (const AppError &a) {
         return a.message();

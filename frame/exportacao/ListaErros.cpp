@@ -2,7 +2,7 @@
 
 #include "ArquivoSaida.h"
 #include "BaseDados.h"
-#include "Database.h"
+#include "Banco.h"
 
 #include <QFile>
 #include <QXmlStreamWriter>
@@ -12,7 +12,7 @@ namespace qorva::exportacao {
 CabecalhoRelErros CabecalhoRelErrosCliente(Tdm &dm)
 {
     dm.recarregaCliente();
-    const db::Row &cli = dm.cliente();
+    const db::Registro &cli = dm.cliente();
     CabecalhoRelErros c;
     c.nome = cli.text(QStringLiteral("CLNT1"));
     c.endereco = cli.text(QStringLiteral("ENDERE"));

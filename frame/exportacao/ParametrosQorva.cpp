@@ -2,7 +2,7 @@
 
 namespace qorva::exportacao {
 
-std::optional<LinhaParametros> LeParametros(db::Database &db)
+std::optional<LinhaParametros> LeParametros(db::Conexao &db)
 {
     const auto r = db.first(
         QStringLiteral("SELECT FIRST 1 SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, MUNICIPIO, CONTRATO_PAD, "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -25,6 +25,6 @@ struct LinhaParametros {
 };
 
 // The row, or nothing when the table is empty.
-std::optional<LinhaParametros> LeParametros(db::Database &db);
+std::optional<LinhaParametros> LeParametros(db::Conexao &db);
 
 } // namespace qorva::exportacao

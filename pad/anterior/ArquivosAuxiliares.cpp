@@ -63,7 +63,7 @@ const std::vector<std::pair<QString, QString>> &ItensAuxiliares()
     return itens;
 }
 
-ResultadoAuxiliares CarregaArquivosAuxiliares(db::Database &db, const PedidoAuxiliares &pedido,
+ResultadoAuxiliares CarregaArquivosAuxiliares(db::Conexao &db, const PedidoAuxiliares &pedido,
                                               ObservadorCarga *observador)
 {
     ResultadoAuxiliares r;
@@ -114,7 +114,7 @@ ResultadoAuxiliares CarregaArquivosAuxiliares(db::Database &db, const PedidoAuxi
     return r;
 }
 
-bool AbreArquivosAuxiliares(db::Database &db, const PedidoPAD &pedido, DestinoAuxiliares &destino)
+bool AbreArquivosAuxiliares(db::Conexao &db, const PedidoPAD &pedido, DestinoAuxiliares &destino)
 {
     ValidacaoPAD v;
     if (!ValidaGerarPADPor(pedido, v))

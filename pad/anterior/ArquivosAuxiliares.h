@@ -41,7 +41,7 @@ const std::vector<std::pair<QString, QString>> &ItensAuxiliares();
 // Checks the folder, asks (titled "Atenção", No the default) and loads each
 // ticked code-table file in its own transaction. A failed file is told at once
 // and the next one still loads; the answer then carries the last failure.
-ResultadoAuxiliares CarregaArquivosAuxiliares(db::Database &db, const PedidoAuxiliares &pedido,
+ResultadoAuxiliares CarregaArquivosAuxiliares(db::Conexao &db, const PedidoAuxiliares &pedido,
                                               ObservadorCarga *observador = nullptr);
 
 // Where the scope's code tables are shown.
@@ -58,7 +58,7 @@ public:
 // RUBRICA, SUBFUNCAO, UNIORCAM) and hands each to the destination. False when
 // the scope is refused or a table cannot be read; the tables handed over
 // before the failure keep what they got.
-bool AbreArquivosAuxiliares(db::Database &db, const PedidoPAD &pedido, DestinoAuxiliares &destino);
+bool AbreArquivosAuxiliares(db::Conexao &db, const PedidoPAD &pedido, DestinoAuxiliares &destino);
 
 inline const QString kAuxiliaresCarregados = QStringLiteral("Arquivos auxiliares carregados com sucesso!");
 inline const QString kErroAberturaAuxiliares = QStringLiteral("Ocorreu erro na abertura dos arquivos auxiliares!");

@@ -154,7 +154,7 @@ std::optional<TipoCarga> tipoCarga(const QString &Arquivo)
 }
 
 // Keys compare as the database compares them: trailing blanks do not count.
-QString parteChave(const db::Value &v)
+QString parteChave(const db::Valor &v)
 {
     if (const auto *t = std::get_if<QString>(&v)) {
         QString s = *t;
@@ -252,7 +252,7 @@ ColunasCarga colunasCarga(const TipoCarga &k)
 }
 
 // The keys already in the table for the scope, each as its parts joined.
-QSet<QString> chavesPresentes(db::Database &db, const TipoCarga &k, const db::Params &escopo)
+QSet<QString> chavesPresentes(db::Conexao &db, const TipoCarga &k, const db::Valores &escopo)
 {
     QSet<QString> presentes;
     QStringList colsChave = k.chave;
@@ -261,12 +261,12 @@ QSet<QString> chavesPresentes(db::Database &db, const TipoCarga &k, const db::Pa
                     k.tabela + QStringLiteral(" WHERE ") + k.colTipo + QStringLiteral(" = ? AND ") + k.colEscopo +
                     QStringLiteral(" = ?"),
                 escopo},
-               [&](const db::Row &row) {
+               [&](const db::Registro &row) {
                    QStringList partes;
                    for (int i = 0; i < row.columnCount(); ++i) {
-                       const db::Value &v = row.value(i);
+                       const db::Valor &v = row.value(i);
                        partes << (std::holds_alternative<qint64>(v) ? QString::number(row.integer(i))
-                                                                     : parteChave(db::Value(row.text(i))));
+                                                                     : parteChave(db::Valor(row.text(i))));
                    }
                    presentes.insert(partes.join(QChar(0x1f)));
                });
@@ -283,7 +283,7 @@ std::invalid_argument recusaCampo(int i, const QString &coluna, const char *moti
 }
 
 // One field of record i as its column takes it.
-db::Value valorDoCampo(const Mapa &m, const CampoPAD &def, const QString &campo, int i)
+db::Valor valorDoCampo(const Mapa &m, const CampoPAD &def, const QString &campo, int i)
 {
     try {
         ConfereSinal(def, campo);
@@ -330,7 +330,7 @@ QString complementoDe(const ArquivoAnterior &arquivo, const TipoCarga &k, const 
 
 // Record i's values in the columns' order, the scope's last.
 void valoresDoRegistro(const ArquivoAnterior &arquivo, const TipoCarga &k, const ColunasCarga &c,
-                       const QString &linha, int i, const db::Params &escopo, db::Params &valores)
+                       const QString &linha, int i, const db::Valores &escopo, db::Valores &valores)
 {
     arquivo.confereTamanho(linha, i, c.minimo);
     valores.clear();
@@ -346,16 +346,16 @@ void valoresDoRegistro(const ArquivoAnterior &arquivo, const TipoCarga &k, const
 // Every record whose key is not there yet, in one transaction that holds
 // the kind's table: the keys found are those another user's load of the
 // scope has committed, and both loading at once would insert the file twice.
-void insereRegistros(db::Database &db, const ContextoCarga &ctx, const TipoCarga &k, const ArquivoAnterior &arquivo,
+void insereRegistros(db::Conexao &db, const ContextoCarga &ctx, const TipoCarga &k, const ArquivoAnterior &arquivo,
                      int total, ObservadorCarga *observador)
 {
     const ColunasCarga c = colunasCarga(k);
-    db::Transaction tx(db, db::ReservaEscrita{{k.tabela}});
-    const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
+    db::Transacao tx(db, db::ReservaEscrita{{k.tabela}});
+    const db::Valores escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
     QSet<QString> presentes = chavesPresentes(db, k, escopo);
 
     db::InsercaoEmLote insere(db, k.tabela, c.colunas);
-    db::Params valores;
+    db::Valores valores;
     arquivo.percorre([&](const QString &linha, int i) {
         valoresDoRegistro(arquivo, k, c, linha, i, escopo, valores);
         QStringList partes;
@@ -379,7 +379,7 @@ ResultadoAnt falhaDaCarga(const QString &Arquivo, const std::exception_ptr &falh
     const QString erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + Arquivo + QLatin1Char('\n');
     try {
         std::rethrow_exception(falha);
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         // A full disk or a lost server is no fault of the file: the user
         // reads what happened, and that the file itself is sound.
         if (const CondicaoBanco c = condicaoBanco(e.codigos()); c != CondicaoBanco::Desconhecida)
@@ -402,7 +402,7 @@ QString TabelaCarga(const QString &Arquivo)
     return k ? k->tabela : QString();
 }
 
-ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QString &Arquivo,
+ResultadoAnt CARGA_ARQUIVO(db::Conexao &db, const ContextoCarga &ctx, const QString &Arquivo,
                            ObservadorCarga *observador)
 {
     const auto tipo = tipoCarga(Arquivo);

@@ -4,7 +4,7 @@
 // into the module's table of that kind, for the chosen entity or group.
 
 #include "ArquivoAnterior.h"
-#include "Database.h"
+#include "Banco.h"
 #include "EscopoExportacao.h"
 #include "TabelasCodigos.h"
 
@@ -44,7 +44,7 @@ QString TabelaCarga(const QString &Arquivo);
 // Loads one file. All its new rows are inserted in one transaction that
 // reserves the kind's table: on any failure nothing of the file stays. Rows whose key is already there for the
 // scope are left as they are. [ok, message].
-ResultadoAnt CARGA_ARQUIVO(db::Database &db, const ContextoCarga &ctx, const QString &Arquivo,
+ResultadoAnt CARGA_ARQUIVO(db::Conexao &db, const ContextoCarga &ctx, const QString &Arquivo,
                            ObservadorCarga *observador = nullptr);
 
 } // namespace qorva::pad

@@ -145,7 +145,7 @@ ResultadoAnt ValidaDuplicidadesBAL_VER(const QStringList &caminhos, const QStrin
     return {};
 }
 
-ResultadoAnt CriaArquivoBVMOVANT(db::Database &db, const ContextoBVMOVANT &ctx, const QStringList &caminhos,
+ResultadoAnt CriaArquivoBVMOVANT(db::Conexao &db, const ContextoBVMOVANT &ctx, const QStringList &caminhos,
                                  ObservadorCarga *observador)
 {
     const bool mensal = Mensal(ctx.modo);
@@ -207,15 +207,15 @@ ResultadoAnt CriaArquivoBVMOVANT(db::Database &db, const ContextoBVMOVANT &ctx, 
             }
         }
 
-        db::Transaction tx(db, db::ReservaEscrita{{QStringLiteral("QORVA_BVMOVANT")}});
-        const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
+        db::Transacao tx(db, db::ReservaEscrita{{QStringLiteral("QORVA_BVMOVANT")}});
+        const db::Valores escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
         db.execute({QStringLiteral("DELETE FROM QORVA_BVMOVANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
         db::InsercaoEmLote insere(db, QStringLiteral("QORVA_BVMOVANT"),
                                   {"CODRECEITA", "CODORGAO", "MOVDEBPRIBIM", "MOVCREPRIBIM", "MOVDEBSEGBIM",
                                    "MOVCRESEGBIM", "MOVDEBTERBIM", "MOVCRETERBIM", "MOVDEBQUABIM", "MOVCREQUABIM",
                                    "MOVDEBQUIBIM", "MOVCREQUIBIM", "MOVDEBSEXBIM", "MOVCRESEXBIM", "TIPO",
                                    "CODENTGRP"});
-        db::Params valores;
+        db::Valores valores;
         for (const auto &[chave, l] : linhas) {
             valores.clear();
             valores.emplace_back(chave.first);
@@ -225,8 +225,8 @@ ResultadoAnt CriaArquivoBVMOVANT(db::Database &db, const ContextoBVMOVANT &ctx, 
                     valores.emplace_back(p->debito);
                     valores.emplace_back(p->credito);
                 } else {
-                    valores.emplace_back(db::Null{});
-                    valores.emplace_back(db::Null{});
+                    valores.emplace_back(db::Nulo{});
+                    valores.emplace_back(db::Nulo{});
                 }
             }
             valores.insert(valores.end(), escopo.begin(), escopo.end());
@@ -236,7 +236,7 @@ ResultadoAnt CriaArquivoBVMOVANT(db::Database &db, const ContextoBVMOVANT &ctx, 
         tx.commit();
     } catch (const Recusa &r) {
         return {false, r.mensagem};
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         return {false, kErroCriacao + CR + e.message()};
     } catch (const AppError &e) {
         return {false, kErroCriacao + CR + e.message()};

@@ -6,7 +6,7 @@
 
 #include "ArquivoAnterior.h"
 #include "CargaArquivo.h"
-#include "Database.h"
+#include "Banco.h"
 #include "EscopoExportacao.h"
 
 #include <QString>
@@ -48,7 +48,7 @@ struct ContextoBVMOVANT {
 // the accumulated movement at its end less that at the end of the bimester
 // before. The scope's rows are replaced in one transaction: on any failure
 // the table stays as it was. [ok, message].
-ResultadoAnt CriaArquivoBVMOVANT(db::Database &db, const ContextoBVMOVANT &ctx, const QStringList &caminhos,
+ResultadoAnt CriaArquivoBVMOVANT(db::Conexao &db, const ContextoBVMOVANT &ctx, const QStringList &caminhos,
                                  ObservadorCarga *observador = nullptr);
 
 } // namespace qorva::pad

@@ -26,7 +26,7 @@ const std::array<TabelaContada, 12> &TabelasContadas()
     return tabelas;
 }
 
-ContagemAnt GetQtdeRegistrosAnt(db::Database &db, const exportacao::Escopo &escopo)
+ContagemAnt GetQtdeRegistrosAnt(db::Conexao &db, const exportacao::Escopo &escopo)
 {
     ContagemAnt c{};
     const auto &tabelas = TabelasContadas();
@@ -56,12 +56,12 @@ bool HabilitaArqAuxMovAnt(const ContagemAnt &c, bool &ImpArqAntTabela)
     return vazias;
 }
 
-bool HabilitaArqAuxCadAnt(db::Database &db, const exportacao::Escopo &escopo)
+bool HabilitaArqAuxCadAnt(db::Conexao &db, const exportacao::Escopo &escopo)
 {
     return HabilitaArqAuxCadAnt(GetQtdeRegistrosAnt(db, escopo));
 }
 
-bool HabilitaArqAuxMovAnt(db::Database &db, const exportacao::Escopo &escopo, bool &ImpArqAntTabela)
+bool HabilitaArqAuxMovAnt(db::Conexao &db, const exportacao::Escopo &escopo, bool &ImpArqAntTabela)
 {
     return HabilitaArqAuxMovAnt(GetQtdeRegistrosAnt(db, escopo), ImpArqAntTabela);
 }

@@ -3,7 +3,7 @@
 // The two forms of previous-period data, the previous-period tables of an
 // entity or group and their row counts.
 
-#include "Database.h"
+#include "Banco.h"
 #include "EscopoExportacao.h"
 
 #include <QString>
@@ -24,8 +24,8 @@ struct TabelaContada {
 const std::array<TabelaContada, 12> &TabelasContadas();
 
 // Rows of each table for the scope. A count that cannot be read throws
-// (db::DbError): it is never taken for zero.
-ContagemAnt GetQtdeRegistrosAnt(db::Database &db, const exportacao::Escopo &escopo);
+// (db::ErroBanco): it is never taken for zero.
+ContagemAnt GetQtdeRegistrosAnt(db::Conexao &db, const exportacao::Escopo &escopo);
 
 // True when the seven code tables hold no row for the scope.
 bool HabilitaArqAuxCadAnt(const ContagemAnt &c);
@@ -33,8 +33,8 @@ bool HabilitaArqAuxCadAnt(const ContagemAnt &c);
 // scope (BRUB_ANT takes no part); ImpArqAntTabela becomes the opposite.
 bool HabilitaArqAuxMovAnt(const ContagemAnt &c, bool &ImpArqAntTabela);
 // The same, counting first; on a failure to count the flag is left as it was.
-bool HabilitaArqAuxCadAnt(db::Database &db, const exportacao::Escopo &escopo);
-bool HabilitaArqAuxMovAnt(db::Database &db, const exportacao::Escopo &escopo, bool &ImpArqAntTabela);
+bool HabilitaArqAuxCadAnt(db::Conexao &db, const exportacao::Escopo &escopo);
+bool HabilitaArqAuxMovAnt(db::Conexao &db, const exportacao::Escopo &escopo, bool &ImpArqAntTabela);
 
 // The five labels of the counts group: "BREC_ANT - 3 Registro(s)" ...
 QStringList RotulosQtdeRegistrosAnt(const ContagemAnt &c);

@@ -92,7 +92,7 @@ struct LegendaLimpa {
 
 } // namespace
 
-ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const RegrasBRUB &regras,
+ResultadoAnt BRUB_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, const RegrasBRUB &regras,
                                ObservadorImportacaoAnt *observador)
 {
     static const QString legenda = QStringLiteral("Importando : 4.3. BALANCETE POR RÚBRICA - PERÍODO ANTERIOR ");
@@ -102,7 +102,7 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
     RegrasBRUB r = regras;
     r.importacao = true;
     std::optional<EmpenhosAnt> empenhos;
-    const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
+    const db::Valores escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
     ResultadoAnt resultado;
     QString caminhoEmpenho;
     const auto falha = [&](const QString &erro) -> ResultadoAnt {
@@ -111,7 +111,7 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
                                  erro)};
     };
     try {
-        db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
+        db::Transacao t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
         empenhos.emplace(r);
         // The scope's rows already there are added to, as the files would be.
         db.forEach({QStringLiteral("SELECT EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "
@@ -121,7 +121,7 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
                                    "PAGOANTBIM4, PAGOANTBIM5, PAGOANTBIM6 FROM QORVA_BRUB_ANT "
                                    "WHERE TIPO = ? AND CODENTGRP = ?"),
                     escopo},
-                   [&](const db::Row &row) {
+                   [&](const db::Registro &row) {
                        EmpenhoAnt e;
                        QString *t[] = {&e.EMPENHO,  &e.ORGAO,    &e.UNIDADE, &e.FUNCAO,
                                        &e.SUBFUNCAO, &e.PROGRAMA, &e.PROJATIV, &e.CATEC,
@@ -162,13 +162,13 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
         if (resultado.ok) {
             try {
                 GravaEmpenhosAnt(db, ctx.escopo, *empenhos);
-            } catch (const db::DbError &e) {
+            } catch (const db::ErroBanco &e) {
                 resultado = {false, erroCarga(caminhoEmpenho, e.message())};
             }
         }
         if (resultado.ok)
             t.commit();
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         resultado = falha(e.message());
     } catch (const AppError &e) {
         // The temporary file of the commitments could not be used.
@@ -178,18 +178,18 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const
     return resultado;
 }
 
-ResultadoAnt BVER_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, ObservadorImportacaoAnt *observador)
+ResultadoAnt BVER_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, ObservadorImportacaoAnt *observador)
 {
     LegendaLimpa limpa{observador};
     if (observador)
         observador->legenda(QStringLiteral("Importando : 4.4. BALANCETE DE VERIFICAÇÃO - PERÍODO ANTERIOR "));
-    const db::Params escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
+    const db::Valores escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
     ResultadoAnt resultado;
     try {
-        db::Transaction t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BVER_ANT")}});
+        db::Transacao t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BVER_ANT")}});
         try {
             db.execute({QStringLiteral("DELETE FROM QORVA_BVER_ANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             resultado = {false, QStringLiteral("Ocorreu erro na exclusão dos registros da tabela QORVA_BVER_ANT") +
                                     CR + e.message()};
         }
@@ -207,14 +207,14 @@ ResultadoAnt BVER_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, Obser
                     {"CODRECEITA", "CODORGAO", "SALANTCDEV", "SALANTCCRED", "MOVCDEB", "MOVCCRED", "SALATUCDEV",
                      "SALATUCCRED", "ESPECCONTABAL", "TPNIVCONTA", "NUMNIVCONTA", "CODCONTROLE", "ESCRITURACAO",
                      "NATINFORMACAO", "INDSUPFIN", "TIPO", "CODENTGRP"});
-                db::Params p;
+                db::Valores p;
                 for (const ContaBverAnt &c : contas) {
                     p = {c.CONTA, c.UNIORCAM};
                     for (const Decimal &v : c.valores)
                         p.emplace_back(v);
-                    p.insert(p.end(), {db::Value(c.TITCO), db::Value(c.TIPO), db::Value(c.NIVEL),
-                                       db::Value(QString()), db::Value(c.ESCRITURACAO), db::Value(c.NATUREZA),
-                                       db::Value(c.ISF), escopo[0], escopo[1]});
+                    p.insert(p.end(), {db::Valor(c.TITCO), db::Valor(c.TIPO), db::Valor(c.NIVEL),
+                                       db::Valor(QString()), db::Valor(c.ESCRITURACAO), db::Valor(c.NATUREZA),
+                                       db::Valor(c.ISF), escopo[0], escopo[1]});
                     insere.adiciona(p);
                 }
                 insere.conclui();
@@ -222,13 +222,13 @@ ResultadoAnt BVER_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, Obser
                     observador->progressoArquivo(total, total);
             } catch (const AppError &e) {
                 resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
-            } catch (const db::DbError &e) {
+            } catch (const db::ErroBanco &e) {
                 resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
             }
         }
         if (resultado.ok)
             t.commit();
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         resultado = {false, erroCarga(comSeparador(ctx.CaminhoTXTAnt) + QStringLiteral("BVER_ENC.TXT"), e.message())};
     }
     fimDoArquivo(observador);
@@ -266,7 +266,7 @@ std::vector<ItemAnterior> ItensAnterioresDe(const QStringList &nomes)
     return itens;
 }
 
-Recusavel<ContextoImportacaoAnt> valida(db::Database &db, const PedidoImportacaoAnt &pedido)
+Recusavel<ContextoImportacaoAnt> valida(db::Conexao &db, const PedidoImportacaoAnt &pedido)
 {
     using R = Recusavel<ContextoImportacaoAnt>;
     const QString texto = pedido.caminhoAnt.trimmed();
@@ -310,10 +310,10 @@ const char *tabelaDoItem(ItemAnterior item)
 
 // Only the tables of the context's items are emptied: a table whose item is
 // not ticked keeps what it holds. An empty answer: all emptied.
-QString esvaziaTabelas(db::Database &db, const ContextoImportacaoAnt &ctx)
+QString esvaziaTabelas(db::Conexao &db, const ContextoImportacaoAnt &ctx)
 {
     const exportacao::Escopo &escopo = ctx.carga().escopo;
-    const db::Params chave{escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())};
+    const db::Valores chave{escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())};
     for (const ItemAnterior item : ctx.itens()) {
         const QString tabela = QString::fromLatin1(tabelaDoItem(item));
         try {
@@ -322,14 +322,14 @@ QString esvaziaTabelas(db::Database &db, const ContextoImportacaoAnt &ctx)
             // Rows of the same type stored without an entity or group code.
             if (item == ItemAnterior::BRUB_ANT)
                 db.execute({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = 0"), {chave[0]}});
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             return QStringLiteral("Ocorreu erro na exclusão dos registros da tabela ") + tabela + CR + e.message();
         }
     }
     return {};
 }
 
-ResultadoAnt carregaItem(db::Database &db, const ContextoImportacaoAnt &ctx, ItemAnterior item,
+ResultadoAnt carregaItem(db::Conexao &db, const ContextoImportacaoAnt &ctx, ItemAnterior item,
                          ObservadorImportacaoAnt *observador)
 {
     switch (item) {
@@ -349,7 +349,7 @@ ResultadoAnt carregaItem(db::Database &db, const ContextoImportacaoAnt &ctx, Ite
 
 ResultadoImportacaoAnt ImportaAnteriores(const ContextoImportacaoAnt &ctx, const ServicosImportacaoAnt &servicos)
 {
-    db::Database &db = servicos.db;
+    db::Conexao &db = servicos.db;
     ObservadorImportacaoAnt *observador = servicos.observador;
     ResultadoImportacaoAnt r;
     try {
@@ -357,7 +357,7 @@ ResultadoImportacaoAnt ImportaAnteriores(const ContextoImportacaoAnt &ctx, const
         db::ReservaEscrita reserva;
         for (const ItemAnterior item : kItensAnteriores)
             reserva.tabelas << QString::fromLatin1(tabelaDoItem(item));
-        db::Transaction t(db, reserva);
+        db::Transacao t(db, reserva);
         const QString falha = esvaziaTabelas(db, ctx);
         if (!falha.isEmpty())
             return {false, falha};
@@ -373,13 +373,13 @@ ResultadoImportacaoAnt ImportaAnteriores(const ContextoImportacaoAnt &ctx, const
         t.commit();
     } catch (const SilentAbort &) {
         r = {false, QString(), false, true};
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         r = {false, e.message()};
     }
     return r;
 }
 
-ResultadoImportacaoAnt CarregaArquivosANT(db::Database &db, const PedidoImportacaoAnt &pedido,
+ResultadoImportacaoAnt CarregaArquivosANT(db::Conexao &db, const PedidoImportacaoAnt &pedido,
                                           ObservadorImportacaoAnt *observador)
 {
     const Recusavel<ContextoImportacaoAnt> v = valida(db, pedido);

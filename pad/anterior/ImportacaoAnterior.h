@@ -42,11 +42,11 @@ std::vector<ItemAnterior> ItensAnterioresDe(const QStringList &nomes);
 // Last year's EMPENHO.TXT, LIQUIDAC.TXT and PAGAMENT.TXT added to the scope's
 // rows of QORVA_BRUB_ANT, in the caller's transaction (its own otherwise).
 // [ok, message]; a header of another entity or year is also shown as a warning.
-ResultadoAnt BRUB_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, const RegrasBRUB &regras,
+ResultadoAnt BRUB_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, const RegrasBRUB &regras,
                                ObservadorImportacaoAnt *observador = nullptr);
 // Last year's BVER_ENC.TXT summed into the scope's rows of QORVA_BVER_ANT,
 // which it replaces; in the caller's transaction (its own otherwise).
-ResultadoAnt BVER_ANT_IMPORTAR(db::Database &db, const ContextoCarga &ctx, ObservadorImportacaoAnt *observador = nullptr);
+ResultadoAnt BVER_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, ObservadorImportacaoAnt *observador = nullptr);
 
 // What the window hands over to the import.
 struct PedidoImportacaoAnt {
@@ -71,7 +71,7 @@ public:
     const QString &pergunta() const { return pergunta_; }
 
 private:
-    friend Recusavel<ContextoImportacaoAnt> valida(db::Database &db, const PedidoImportacaoAnt &pedido);
+    friend Recusavel<ContextoImportacaoAnt> valida(db::Conexao &db, const PedidoImportacaoAnt &pedido);
     ContextoImportacaoAnt() = default;
     ContextoCarga carga_;
     std::vector<ItemAnterior> itens_;
@@ -91,11 +91,11 @@ QString ConfirmacaoImportacaoAnt(int TIPO_ENTIDADE, int exercicio, const QString
                                  const exportacao::Escopo &escopo, const QString &nome);
 
 // The folder checks (a refusal puts the focus on the folder) and the scope's kind.
-Recusavel<ContextoImportacaoAnt> valida(db::Database &db, const PedidoImportacaoAnt &pedido);
+Recusavel<ContextoImportacaoAnt> valida(db::Conexao &db, const PedidoImportacaoAnt &pedido);
 
 // What an import run uses besides its context.
 struct ServicosImportacaoAnt {
-    db::Database &db;
+    db::Conexao &db;
     ObservadorImportacaoAnt *observador = nullptr;
 };
 
@@ -105,7 +105,7 @@ struct ServicosImportacaoAnt {
 ResultadoImportacaoAnt ImportaAnteriores(const ContextoImportacaoAnt &ctx, const ServicosImportacaoAnt &servicos);
 
 // CarregaArquivosANT: valida, the user's Yes (No by default), then the run.
-ResultadoImportacaoAnt CarregaArquivosANT(db::Database &db, const PedidoImportacaoAnt &pedido,
+ResultadoImportacaoAnt CarregaArquivosANT(db::Conexao &db, const PedidoImportacaoAnt &pedido,
                                           ObservadorImportacaoAnt *observador = nullptr);
 
 } // namespace qorva::pad

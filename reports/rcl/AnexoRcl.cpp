@@ -85,7 +85,7 @@ Decimal DivideRcl(const Decimal &valor, int divisor)
 
 db::Sql CondicaoVinculos(const QString &contas, const QString &coluna)
 {
-    db::Params valores;
+    db::Valores valores;
     QStringList termos;
     for (const QString &item : contas.split(QLatin1Char(';'))) {
         const QString i = item.trimmed().toUpper();
@@ -119,7 +119,7 @@ FiltroVinculo FiltroVinculos(const QString &contas)
     return QStringLiteral(" AND ") + CondicaoVinculos(contas, QStringLiteral("(Y.VINGRUPO||Y.VINCODIGO)"));
 }
 
-std::optional<QString> ContasArquivo(db::Database &db, const QString &nome, bool importar, const QString &pasta)
+std::optional<QString> ContasArquivo(db::Conexao &db, const QString &nome, bool importar, const QString &pasta)
 {
     ArquivoXml arquivo;
     if (importar) {
@@ -152,13 +152,13 @@ std::optional<QString> ContasArquivo(db::Database &db, const QString &nome, bool
 
 ConexaoAnterior conexaoAnteriorDe(Tdm &tdm)
 {
-    return [&tdm]() -> db::Database * {
+    return [&tdm]() -> db::Conexao * {
         const int anoAnt = tdm.exercicio() - 1;
         if (!Tdm::AbreConexaoAnoAnterior(anoAnt, QString()))
             return nullptr;
         try {
             return &tdm.ConexaoAnt();
-        } catch (const db::DbError &) {
+        } catch (const db::ErroBanco &) {
             return nullptr;
         }
     };
@@ -170,7 +170,7 @@ ContextoRcl::ContextoRcl(PedidoRcl pedido, int ano, QString uf, QString nomeClie
 {
 }
 
-Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido)
+Recusavel<ContextoRcl> valida(db::Conexao &conexao, const PedidoRcl &pedido)
 {
     using R = Recusavel<ContextoRcl>;
     if (QString recusa = RecusaDoPedido(pedido); !recusa.isEmpty())
@@ -193,25 +193,25 @@ Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido)
     return ContextoRcl(pedido, ano, uf, nomeCliente, std::move(*modelo));
 }
 
-db::Database *AnteriorQueResponde(const ConexaoAnterior &conexao)
+db::Conexao *AnteriorQueResponde(const ConexaoAnterior &conexao)
 {
-    db::Database *a = conexao ? conexao() : nullptr;
+    db::Conexao *a = conexao ? conexao() : nullptr;
     if (!a)
         return nullptr;
     try {
         a->first(QStringLiteral("select * from cadcli"));
         return a;
-    } catch (const db::DbError &) {
+    } catch (const db::ErroBanco &) {
         return nullptr;
     }
 }
 
 namespace {
 
-std::map<QString, Decimal> porMes(const std::vector<db::Row> &rows)
+std::map<QString, Decimal> porMes(const std::vector<db::Registro> &rows)
 {
     std::map<QString, Decimal> m;
-    for (const db::Row &r : rows)
+    for (const db::Registro &r : rows)
         m[r.text(QStringLiteral("MES"))] = r.decimal(QStringLiteral("VALOR"));
     return m;
 }
@@ -258,7 +258,7 @@ private:
         return m;
     }
 
-    db::Database &anterior() const
+    db::Conexao &anterior() const
     {
         if (!ant_)
             throw AppError(QStringLiteral("A base de dados do exercício de %1 não foi encontrada.").arg(ctx_.ano() - 1));
@@ -296,8 +296,8 @@ private:
 
     void calculaLinhas()
     {
-        db::Database &base = ctx_.doAnoAtual() ? s_.conexao : anterior();
-        const std::map<int, db::Row> digitadas = linhasDigitadas();
+        db::Conexao &base = ctx_.doAnoAtual() ? s_.conexao : anterior();
+        const std::map<int, db::Registro> digitadas = linhasDigitadas();
         std::vector<LinhaRcl *> sql;
         for (LinhaRcl &l : resultado_.reais)
             if (l.FILTRO == QLatin1String("SQL"))
@@ -310,12 +310,12 @@ private:
     }
 
     // The rows typed for the previous year, by line, when its database is not there.
-    std::map<int, db::Row> linhasDigitadas() const
+    std::map<int, db::Registro> linhasDigitadas() const
     {
-        std::map<int, db::Row> digitadas;
+        std::map<int, db::Registro> digitadas;
         if (temAnoAnterior_ || ctx_.mes() == 12)
             return digitadas;
-        for (const db::Row &r : s_.conexao.query(db::Sql(
+        for (const db::Registro &r : s_.conexao.query(db::Sql(
                  QStringLiteral("select CODIGO, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, "
                                 "MES12 from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND LAYOUT_STN = ?") +
                      kOutrosEscritores,
@@ -324,7 +324,7 @@ private:
         return digitadas;
     }
 
-    std::vector<db::Row> envia(db::Database &db, int codigo, bool passoAtual, const db::Sql &instrucao) const
+    std::vector<db::Registro> envia(db::Conexao &db, int codigo, bool passoAtual, const db::Sql &instrucao) const
     {
         if (s_.aoEnviar)
             s_.aoEnviar(codigo, passoAtual, instrucao);
@@ -333,7 +333,7 @@ private:
 
     // One computed line: its statements of both passes sent and its months,
     // total and forecast placed (negated for the model's negated line).
-    void calculaLinha(db::Database &base, LinhaRcl &l, const std::map<int, db::Row> &digitadas)
+    void calculaLinha(db::Conexao &base, LinhaRcl &l, const std::map<int, db::Registro> &digitadas)
     {
         const bool negativa = l.CODIGO == ctx_.modelo().linhaNegativa;
         auto sinal = [negativa](const Decimal &v) { return negativa ? -v : v; };
@@ -348,7 +348,7 @@ private:
         const int mes = ctx_.mes();
         const auto rows = envia(base, l.CODIGO, true,
                                 ctx_.modelo().Instrucao(montagem_, l.CODIGO, ctx_.doAnoAtual(), Passada::AnoAtual, mes));
-        for (const db::Row &r : rows)
+        for (const db::Registro &r : rows)
             if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
                 l.DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
         const auto atuais = porMes(rows);
@@ -361,7 +361,7 @@ private:
             doAnterior = doMapa(anteriores);
         } else if (auto it = digitadas.find(l.CODIGO); it != digitadas.end()) {
             // Typed values are taken as typed, not negated.
-            const db::Row &r = it->second;
+            const db::Registro &r = it->second;
             doAnterior = [&r](int k) -> std::optional<Decimal> { return Arredonda(r.decimal(k), 2); };
         }
         l.TOTAL = anexo::ColocaMeses(l, mes, doMapa(atuais), doAnterior);
@@ -389,7 +389,7 @@ private:
 
     const ContextoRcl &ctx_;
     const ServicosRcl &s_;
-    db::Database *ant_ = nullptr;
+    db::Conexao *ant_ = nullptr;
     bool temAnoAnterior_ = false;
     MontagemRcl montagem_;
     CalculoRcl resultado_;
@@ -405,7 +405,7 @@ bool semFalha(F &&f)
         return true;
     } catch (const FatalError &) {
         throw;
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         TrataErroBanco(e.message());
     } catch (const AppError &e) {
         TrataErroBanco(e.message());
@@ -424,11 +424,11 @@ Recusavel<CalculoRcl> CalculaRcl(const ContextoRcl &ctx, const ServicosRcl &serv
     return Calculo(ctx, servicos).executa();
 }
 
-void GravaRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo)
+void GravaRcl(db::Conexao &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo)
 {
     // Another user storing the same month at once would otherwise add a
     // second set: with no rows yet, the two deletes never meet.
-    db::Transaction t(conexao, db::ReservaEscrita{{QStringLiteral("ANEXO_RREO_03")}});
+    db::Transacao t(conexao, db::ReservaEscrita{{QStringLiteral("ANEXO_RREO_03")}});
     if (ctx.pedido().apaga)
         conexao.execute(db::Sql(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +
                                     kOutrosEscritores,
@@ -439,7 +439,7 @@ void GravaRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &c
                        "MES11 MES12 TOTAL DOT_ATUAL TIPO_RELATORIO FILTRO ANO LAYOUT_STN TIPO_IMPRESSAO")
             .split(QLatin1Char(' ')));
     for (const LinhaRcl &l : calculo.reais) {
-        db::Params p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
+        db::Valores p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
         for (int k = 1; k <= 12; ++k)
             p.emplace_back(l.mes(k));
         p.insert(p.end(), {l.TOTAL, l.DOT_ATUAL, l.TIPO_RELATORIO, l.FILTRO, l.ANO, l.LAYOUT_STN, l.TIPO_IMPRESSAO});
@@ -449,7 +449,7 @@ void GravaRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &c
     t.commit();
 }
 
-relatorio::Relatorio RelatorioRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo)
+relatorio::Relatorio RelatorioRcl(db::Conexao &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo)
 {
     EntradaAnexo3 e;
     e.linhas = calculo.linhas(ctx.divisor());
@@ -465,7 +465,7 @@ relatorio::Relatorio RelatorioRcl(db::Database &conexao, const ContextoRcl &ctx,
     return RelatorioAnexo3(conexao, e);
 }
 
-std::optional<relatorio::Relatorio> ExecutaModelo1(db::Database &conexao, ConexaoAnterior conexaoAnt, int mes,
+std::optional<relatorio::Relatorio> ExecutaModelo1(db::Conexao &conexao, ConexaoAnterior conexaoAnt, int mes,
                                                    const QString &pastaPrograma)
 {
     if (mes < 1 || mes > 12) {
@@ -494,7 +494,7 @@ std::optional<relatorio::Relatorio> ExecutaModelo1(db::Database &conexao, Conexa
     }
     try {
         GravaRcl(conexao, *ctx, calculo->valor());
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         // Rolled back: the month keeps its earlier rows.
         TrataErroBanco(e.message());
     }
@@ -502,7 +502,7 @@ std::optional<relatorio::Relatorio> ExecutaModelo1(db::Database &conexao, Conexa
                             ctx->modelo().impressao);
 }
 
-TDM_RREO_ANEXO3::TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const PedidoRcl &pedido)
+TDM_RREO_ANEXO3::TDM_RREO_ANEXO3(db::Conexao &conexao, ConexaoAnterior conexaoAnt, const PedidoRcl &pedido)
     : pedido_(pedido), conexao_(conexao), conexaoAnt_(std::move(conexaoAnt))
 {
 }

@@ -10,7 +10,7 @@
 #include "ParametrosRelatorio.h"
 #include "Recusavel.h"
 
-#include "Database.h"
+#include "Banco.h"
 #include "Relatorio.h"
 
 #include <QString>
@@ -65,7 +65,7 @@ public:
     const ModeloRcl &modelo() const { return modelo_; }
 
 private:
-    friend Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido);
+    friend Recusavel<ContextoRcl> valida(db::Conexao &conexao, const PedidoRcl &pedido);
     ContextoRcl(PedidoRcl pedido, int ano, QString uf, QString nomeCliente, ModeloRcl modelo);
 
     PedidoRcl pedido_;
@@ -78,14 +78,14 @@ private:
 // The request checked once: its month and divisor, the reference year, and
 // a model for the client's exercise, layout and state; or the message that
 // refuses it. Reads the client (CADCLI) of conexao.
-Recusavel<ContextoRcl> valida(db::Database &conexao, const PedidoRcl &pedido);
+Recusavel<ContextoRcl> valida(db::Conexao &conexao, const PedidoRcl &pedido);
 
 // The previous year's database, or nullptr (silently) when it is not there.
-using ConexaoAnterior = std::function<db::Database *()>;
+using ConexaoAnterior = std::function<db::Conexao *()>;
 
 // The previous year's database when it is there and answers, asked
 // silently: a missing or unreadable database is no message, only no data.
-db::Database *AnteriorQueResponde(const ConexaoAnterior &conexao);
+db::Conexao *AnteriorQueResponde(const ConexaoAnterior &conexao);
 
 // The previous year's connection of the database data module, probed first so
 // that a missing database shows nothing.
@@ -93,7 +93,7 @@ ConexaoAnterior conexaoAnteriorDe(Tdm &tdm);
 
 // What a run uses besides its context.
 struct ServicosRcl {
-    db::Database &conexao;    // the current exercise's database
+    db::Conexao &conexao;    // the current exercise's database
     ConexaoAnterior anterior; // the previous year's, asked only when a month of it is needed
     // Called with each line statement just before it is sent: the line, true
     // for the current pass, the statement with its bound values.
@@ -120,11 +120,11 @@ Recusavel<CalculoRcl> CalculaRcl(const ContextoRcl &ctx, const ServicosRcl &serv
 // transaction that reserves the table, so that two users storing at once
 // leave one set (the delete only when the request asks it); rows of other
 // writers stay.
-void GravaRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo);
+void GravaRcl(db::Conexao &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo);
 
 // The twelve-month annex of a run, in its divisor's unit: the note and
 // errata asked for are read here, and a missing one is told once.
-relatorio::Relatorio RelatorioRcl(db::Database &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo);
+relatorio::Relatorio RelatorioRcl(db::Conexao &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo);
 
 // The run of the current-net-revenue window: month mes (1 to 12) in the
 // court's layout, stored (the month's earlier rows replaced in one
@@ -132,7 +132,7 @@ relatorio::Relatorio RelatorioRcl(db::Database &conexao, const ContextoRcl &ctx,
 // (warned), or when the engine refused or failed (its message shown). A
 // store that fails is shown through the database-error translator and the
 // report is still made: its figures are right, only the store failed.
-std::optional<relatorio::Relatorio> ExecutaModelo1(db::Database &conexao, ConexaoAnterior conexaoAnt, int mes,
+std::optional<relatorio::Relatorio> ExecutaModelo1(db::Conexao &conexao, ConexaoAnterior conexaoAnt, int mes,
                                                    const QString &pastaPrograma);
 
 // The engine as one object for the callers that compute, then store or print
@@ -141,7 +141,7 @@ std::optional<relatorio::Relatorio> ExecutaModelo1(db::Database &conexao, Conexa
 class TDM_RREO_ANEXO3 {
 public:
     // The stored rows are always in reais, whatever the divisor.
-    TDM_RREO_ANEXO3(db::Database &conexao, ConexaoAnterior conexaoAnt, const PedidoRcl &pedido);
+    TDM_RREO_ANEXO3(db::Conexao &conexao, ConexaoAnterior conexaoAnt, const PedidoRcl &pedido);
     ~TDM_RREO_ANEXO3();
     TDM_RREO_ANEXO3(const TDM_RREO_ANEXO3 &) = delete;
     TDM_RREO_ANEXO3 &operator=(const TDM_RREO_ANEXO3 &) = delete;
@@ -184,7 +184,7 @@ private:
     QString preparaContexto(const QString &anoReferencia);
 
     const PedidoRcl pedido_;
-    db::Database &conexao_;
+    db::Conexao &conexao_;
     ConexaoAnterior conexaoAnt_;
     std::optional<ContextoRcl> ctx_;
     std::optional<CalculoRcl> calculo_;
@@ -206,7 +206,7 @@ bool TemVinculos(const QString &contas);
 // the file is missing or unreadable. importar: a disk file of that name in
 // pasta is imported first, as CARREGA_XML does; otherwise the stored row is
 // read as it is.
-std::optional<QString> ContasArquivo(db::Database &db, const QString &nome, bool importar, const QString &pasta);
+std::optional<QString> ContasArquivo(db::Conexao &db, const QString &nome, bool importar, const QString &pasta);
 
 // Why RO's 2019 run with the PACS/PSF flag is refused: the previous year's
 // database (of exercise anoAnterior) has no readable list of the programmes'

@@ -87,7 +87,7 @@ QByteArray EscreveDataPacket(const ArquivoXml &linhas, const std::vector<CampoAr
 
 QString ChaveArquivo(const QString &nome) { return QFileInfo(QDir::fromNativeSeparators(nome)).fileName().toUpper(); }
 
-ArquivosXml::ArquivosXml(db::Database &conexao, QString pasta) : db_(conexao), pasta_(std::move(pasta))
+ArquivosXml::ArquivosXml(db::Conexao &conexao, QString pasta) : db_(conexao), pasta_(std::move(pasta))
 {
     if (!pasta_.isEmpty() && !pasta_.endsWith(QLatin1Char('/')))
         pasta_ += QLatin1Char('/');
@@ -103,7 +103,7 @@ QString ArquivosXml::arquivoEmDisco(const QString &nome) const
 
 void ArquivosXml::gravaLinha(const QString &chave, const QByteArray &conteudo)
 {
-    db::Transaction t(db_);
+    db::Transacao t(db_);
     const long long n =
         db_.execute(db::Sql(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = ?"), {conteudo, chave}));
     if (n == 0)

@@ -5,7 +5,7 @@
 // as attributes). A file of the same name in the program folder is imported
 // first and then renamed "_IMPORTADO_" + its key.
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,7 +41,7 @@ QString ChaveArquivo(const QString &nome);
 class ArquivosXml {
 public:
     // pasta: the program folder, where files to import are looked for.
-    ArquivosXml(db::Database &conexao, QString pasta);
+    ArquivosXml(db::Conexao &conexao, QString pasta);
 
     // Imports a disk file of that name, then loads the stored row into
     // destino. A missing row or one that cannot be read leaves destino as it
@@ -60,7 +60,7 @@ private:
     void poeDeLado(const QString &caminho, const QString &chave);
     void importa(const QString &nome);
 
-    db::Database &db_;
+    db::Conexao &db_;
     QString pasta_;
 };
 

@@ -29,7 +29,7 @@ bool ehDeOutroEscritor(const LinhaRcl &l)
     return l.TIPO_RELATORIO == QLatin1String("TRANSF") || l.TIPO_RELATORIO == QLatin1String("TRANSF_BANCADA");
 }
 
-QString sn(const db::Row &r, const char *coluna)
+QString sn(const db::Registro &r, const char *coluna)
 {
     const int i = r.indexOf(QString::fromLatin1(coluna));
     return i < 0 || r.isNull(i) ? QString() : r.text(i).trimmed();
@@ -37,7 +37,7 @@ QString sn(const db::Row &r, const char *coluna)
 
 // The column labels of the month-header row of the month and year (any
 // layout: every layout's header row carries the same months).
-std::array<QString, 12> rotulosMeses(db::Database &db, int mes, int ano, const LinhasRcl &linhas)
+std::array<QString, 12> rotulosMeses(db::Conexao &db, int mes, int ano, const LinhasRcl &linhas)
 {
     std::array<QString, 12> rotulos;
     // A run that was not stored: its own header row.
@@ -57,7 +57,7 @@ std::array<QString, 12> rotulosMeses(db::Database &db, int mes, int ano, const L
 
 } // namespace
 
-QString PrimeiraNota(db::Database &db, const db::Sql &sql)
+QString PrimeiraNota(db::Conexao &db, const db::Sql &sql)
 {
     const auto r = db.first(sql);
     return r && !r->isNull(0) ? r->text(0).trimmed() : QString();
@@ -110,7 +110,7 @@ SubRelatorio BlocoTexto(const QString &titulo, const QString &texto)
     return s;
 }
 
-QByteArray BrasaoStn(db::Database &db)
+QByteArray BrasaoStn(db::Conexao &db)
 {
     const auto brasao = db.first(QStringLiteral("SELECT COALESCE(BRASAO_STN, 'N') FROM PARAMSTN"));
     if (brasao && relatorios::Marcada(brasao->text(0).trimmed()))
@@ -119,7 +119,7 @@ QByteArray BrasaoStn(db::Database &db)
     return {};
 }
 
-std::optional<Assinante> AssinanteDe(const db::Row &p, int n)
+std::optional<Assinante> AssinanteDe(const db::Registro &p, int n)
 {
     static const char *const kCpf[] = {"CPF1", "CPF2", "CPF13", "CPF4", "CPF5"};
     const QByteArray k = QByteArray::number(n);
@@ -163,11 +163,11 @@ LinhasRcl LinhasAnexo3(const LinhasRcl &linhas)
     return r;
 }
 
-std::vector<std::optional<Assinante>> Assinantes(const std::optional<db::Row> &param)
+std::vector<std::optional<Assinante>> Assinantes(const std::optional<db::Registro> &param)
 {
     if (!param)
         return std::vector<std::optional<Assinante>>(3);
-    const db::Row &p = *param;
+    const db::Registro &p = *param;
     const int quantos = relatorios::Marcada(sn(p, "ASSINA5")) ? 5 : relatorios::Marcada(sn(p, "ASSINA4")) ? 4 : 3;
     std::vector<std::optional<Assinante>> a;
     for (int n = 1; n <= quantos; ++n)
@@ -226,7 +226,7 @@ SubRelatorio corpoAnexo3(const EntradaAnexo3 &e, const std::array<QString, 12> &
 }
 
 // A registered text of the annex as a block, or, missing, told as information and left out.
-std::optional<SubRelatorio> textoCadastrado(db::Database &db, const db::Sql &sql, const QString &titulo,
+std::optional<SubRelatorio> textoCadastrado(db::Conexao &db, const db::Sql &sql, const QString &titulo,
                                             const QString &ausente)
 {
     const QString texto = PrimeiraNota(db, sql);
@@ -237,7 +237,7 @@ std::optional<SubRelatorio> textoCadastrado(db::Database &db, const db::Sql &sql
     return BlocoTexto(titulo, texto);
 }
 
-std::optional<SubRelatorio> errataAnexo3(db::Database &db)
+std::optional<SubRelatorio> errataAnexo3(db::Conexao &db)
 {
     return textoCadastrado(db,
                            db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM PPA_LDO_NOTA WHERE TIPO = 'RRE' AND "
@@ -245,7 +245,7 @@ std::optional<SubRelatorio> errataAnexo3(db::Database &db)
                            QString(), QStringLiteral("Errata não cadastrada no menu Relatórios -> Cadastro de Errata"));
 }
 
-std::optional<SubRelatorio> notaAnexo3(db::Database &db, int mes)
+std::optional<SubRelatorio> notaAnexo3(db::Conexao &db, int mes)
 {
     return textoCadastrado(db,
                            db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM LC101_NOTA WHERE TIPO = 'RRE' AND "
@@ -257,7 +257,7 @@ std::optional<SubRelatorio> notaAnexo3(db::Database &db, int mes)
 
 } // namespace
 
-Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &e)
+Relatorio RelatorioAnexo3(db::Conexao &db, const EntradaAnexo3 &e)
 {
     const auto rotulos = rotulosMeses(db, e.MES, e.Ano, e.linhas);
     Relatorio r = cabecalhoAnexo3(e, rotulos);
@@ -287,7 +287,7 @@ const QStringList &ItensMesReferencia()
     return itens;
 }
 
-Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas, const QString &itemMes,
+Relatorio RelatorioModelo1(db::Conexao &db, const LinhasRcl &linhas, const QString &itemMes,
                            const ImpressaoModelo &impressao)
 {
     Relatorio r;

@@ -8,7 +8,7 @@
 #include "ModeloRcl.h"
 #include "Relatorio.h"
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,10 +31,10 @@ LinhasRcl LinhasAnexo3(const LinhasRcl &linhas);
 struct Assinante {
     QString nome, cpf, cargo;
 };
-std::vector<std::optional<Assinante>> Assinantes(const std::optional<db::Row> &param);
+std::vector<std::optional<Assinante>> Assinantes(const std::optional<db::Registro> &param);
 // Signer n (1 to 5) of the parameter row, or nothing when ASSINAn is not "S"
 // (the third signer's CPF is CPF13).
-std::optional<Assinante> AssinanteDe(const db::Row &param, int n);
+std::optional<Assinante> AssinanteDe(const db::Registro &param, int n);
 // The block of signature columns: a rule, the name, "CPF: " and the CPF,
 // the office; an empty column for a signer left out.
 relatorio::SubRelatorio BlocoAssinaturas(const std::vector<std::optional<Assinante>> &assinantes);
@@ -56,9 +56,9 @@ template <class L> relatorio::Linha LinhaDozeMeses(const L &l)
     return linha;
 }
 // The first column of the statement's first row, trimmed; empty when there is none.
-QString PrimeiraNota(db::Database &db, const db::Sql &sql);
+QString PrimeiraNota(db::Conexao &db, const db::Sql &sql);
 // The client's picture (LOGO) when PARAMSTN.BRASAO_STN is "S"; empty otherwise.
-QByteArray BrasaoStn(db::Database &db);
+QByteArray BrasaoStn(db::Conexao &db);
 
 // What the twelve-month annex prints from a run.
 struct EntradaAnexo3 {
@@ -80,7 +80,7 @@ struct EntradaAnexo3 {
 // unit, the model's columns and rows, coat of arms, signatures, and the note and
 // errata when asked for (a missing one is told as information and leaves its
 // region out).
-relatorio::Relatorio RelatorioAnexo3(db::Database &db, const EntradaAnexo3 &e);
+relatorio::Relatorio RelatorioAnexo3(db::Conexao &db, const EntradaAnexo3 &e);
 
 // The reference months as the window lists them: "01 - Janeiro" .. "12 - Dezembro".
 const QStringList &ItensMesReferencia();
@@ -88,7 +88,7 @@ const QStringList &ItensMesReferencia();
 // "MODELO 1 - DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA": the client's
 // header, "Mês de Referência " + the chosen item, one line per row in code
 // order without the month-header row, the caption and its total.
-relatorio::Relatorio RelatorioModelo1(db::Database &db, const LinhasRcl &linhas, const QString &itemMes,
+relatorio::Relatorio RelatorioModelo1(db::Conexao &db, const LinhasRcl &linhas, const QString &itemMes,
                                       const ImpressaoModelo &impressao);
 
 // A row as printed: the model's added loss with the opposite sign, every

@@ -4,7 +4,7 @@
 // line builder before each use.
 
 #include "Bandeira.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 
 #include <QString>

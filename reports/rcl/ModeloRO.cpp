@@ -276,7 +276,7 @@ QString contribuicoes(const ParametrosEstado &p, MontagemRcl &ctx)
 {
     if (p.mes == 12)
         return {};
-    db::Database *origem = p.ano >= 2020 ? p.anterior : &p.conexao;
+    db::Conexao *origem = p.ano >= 2020 ? p.anterior : &p.conexao;
     if (origem) {
         const auto r = origem->first(QStringLiteral("select CONTR from PARAMSTN"));
         if (r && relatorios::Marcada(r->text(0).trimmed()))

@@ -16,8 +16,8 @@ namespace qorva::rcl {
 
 // What a state's parameter step reads.
 struct ParametrosEstado {
-    db::Database &conexao;
-    db::Database *anterior; // the previous year's database; nullptr when it is not there or not read (December)
+    db::Conexao &conexao;
+    db::Conexao *anterior; // the previous year's database; nullptr when it is not there or not read (December)
     int ano;
     int mes;
     QString pastaPrograma; // where stored files to import are looked for

@@ -2,7 +2,7 @@
 
 namespace qorva::rcl {
 
-std::optional<db::Row> TdmSTN::cdsPARAM() const
+std::optional<db::Registro> TdmSTN::cdsPARAM() const
 {
     return db_.first(QStringLiteral("SELECT * FROM PARAMRELATORIO WHERE ID = 1"));
 }

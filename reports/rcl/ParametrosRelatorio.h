@@ -4,7 +4,7 @@
 // PARAMRELATORIO).
 // Each annex engine creates one on its current-year connection.
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <optional>
 
@@ -12,13 +12,13 @@ namespace qorva::rcl {
 
 class TdmSTN {
 public:
-    explicit TdmSTN(db::Database &conexao) : db_(conexao) {}
+    explicit TdmSTN(db::Conexao &conexao) : db_(conexao) {}
 
     // The signers: ID, ASSINAR577, CARGO1..5, NOME1..5, ASSINA1..5, CPF1, CPF2, CPF13, CPF4, CPF5.
-    std::optional<db::Row> cdsPARAM() const;
+    std::optional<db::Registro> cdsPARAM() const;
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
 };
 
 } // namespace qorva::rcl

@@ -32,17 +32,17 @@ PedidoRgf1 comUnidadeAparada(PedidoRgf1 p)
 }
 
 // What the previous year's database is, for the steps, once a run has probed it.
-rcl::ConexaoAnterior jaProcurada(db::Database *anterior)
+rcl::ConexaoAnterior jaProcurada(db::Conexao *anterior)
 {
     return [anterior] { return anterior; };
 }
 
 // The unit code as the entity columns hold it: a number when it is one.
-db::Value codigoEmpresa(const QString &codigo)
+db::Valor codigoEmpresa(const QString &codigo)
 {
     bool ok = false;
     const qint64 n = codigo.trimmed().toLongLong(&ok);
-    return ok ? db::Value(n) : db::Value(codigo.trimmed());
+    return ok ? db::Valor(n) : db::Valor(codigo.trimmed());
 }
 
 QString somaColunas(int de, int ate)
@@ -88,7 +88,7 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(const ContextoRgf1 &ctx, ServicosRgf1 servicos)
 {
 }
 
-TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
+TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(db::Conexao &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
                                const PedidoRgf1 &pedido)
     : TDM_RGF_ANEXO1(ServicosRgf1{conexao, std::move(conexaoAnt), std::move(conexaoPcasp)}, pedido,
                      valida(conexao, pedido))
@@ -356,10 +356,10 @@ anexo::ValorDoMes doMapa(const std::map<int, Decimal> &mapa)
 }
 
 // The typed previous-year rows the run reads, by line (the first of each).
-std::map<int, db::Row> porCodigo(std::vector<db::Row> rows)
+std::map<int, db::Registro> porCodigo(std::vector<db::Registro> rows)
 {
-    std::map<int, db::Row> mapa;
-    for (db::Row &r : rows)
+    std::map<int, db::Registro> mapa;
+    for (db::Registro &r : rows)
         mapa.emplace(static_cast<int>(r.integer(QStringLiteral("CODIGO"))), std::move(r));
     return mapa;
 }
@@ -377,13 +377,13 @@ std::vector<LinhaRgf1 *> linhasDoFiltro(LinhasRgf1 &linhas, const char *filtro)
 
 } // namespace
 
-Decimal TDM_RGF_ANEXO1::colunaDigitada(const db::Row &r, int k) const
+Decimal TDM_RGF_ANEXO1::colunaDigitada(const db::Registro &r, int k) const
 {
     const QString c = QStringLiteral("MES%1").arg(k);
     return r.isNull(c) ? Decimal() : divide(r.decimal(c));
 }
 
-std::map<int, db::Row> TDM_RGF_ANEXO1::linhasDigitadasAnteriores()
+std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasDigitadasAnteriores()
 {
     const QString anoAnterior = QString::number(ano_ - 1);
     const int m = pedido_.mes;
@@ -395,7 +395,7 @@ std::map<int, db::Row> TDM_RGF_ANEXO1::linhasDigitadasAnteriores()
     return {};
 }
 
-std::map<int, db::Row> TDM_RGF_ANEXO1::linhasImportadasDoLegislativo()
+std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasImportadasDoLegislativo()
 {
     if (pedido_.mes < 12 && _temAnoAnterior && IMPORTADO)
         return porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ? AND "
@@ -404,10 +404,10 @@ std::map<int, db::Row> TDM_RGF_ANEXO1::linhasImportadasDoLegislativo()
     return {};
 }
 
-TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::executaInstrucao(db::Database &db, const db::Sql &s) const
+TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::executaInstrucao(db::Conexao &db, const db::Sql &s) const
 {
     MesesDaLinha r;
-    for (const db::Row &row : db.query(s)) {
+    for (const db::Registro &row : db.query(s)) {
         const QString mes = row.text(0).trimmed();
         if (row.isNull(1))
             continue;
@@ -424,7 +424,7 @@ TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::executaInstrucao(db::Database &db, 
     return r;
 }
 
-std::unique_ptr<SomasAgrupadas> TDM_RGF_ANEXO1::agrupa(db::Database &db, const std::vector<InstrucaoLinha> &is,
+std::unique_ptr<SomasAgrupadas> TDM_RGF_ANEXO1::agrupa(db::Conexao &db, const std::vector<InstrucaoLinha> &is,
                                                        bool atual) const
 {
     std::vector<ConsultaAgrupavel> consultas;
@@ -439,7 +439,7 @@ std::unique_ptr<SomasAgrupadas> TDM_RGF_ANEXO1::agrupa(db::Database &db, const s
     });
 }
 
-TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::resultado(db::Database &db, int codigo, bool atual,
+TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::resultado(db::Conexao &db, int codigo, bool atual,
                                                         const InstrucaoLinha &i, const SomasAgrupadas *somas) const
 {
     MesesDaLinha r;
@@ -480,8 +480,8 @@ TDM_RGF_ANEXO1::InstrucoesDasPassadas TDM_RGF_ANEXO1::instrucoes(const std::vect
 void TDM_RGF_ANEXO1::colocaLinhasSql(const std::vector<LinhaRgf1 *> &sql)
 {
     const int m = pedido_.mes;
-    const std::map<int, db::Row> digitadas = linhasDigitadasAnteriores();
-    const std::map<int, db::Row> importadas = linhasImportadasDoLegislativo();
+    const std::map<int, db::Registro> digitadas = linhasDigitadasAnteriores();
+    const std::map<int, db::Registro> importadas = linhasImportadasDoLegislativo();
 
     // Every line's statement of each pass, built first: those that carry
     // the standard query are answered by one grouped pass per database, the
@@ -533,7 +533,7 @@ void TDM_RGF_ANEXO1::colocaLinhasManuais(const std::vector<LinhaRgf1 *> &manuais
                                       FILTRO_TIPO_ENTIDADE + db::Sql(QStringLiteral(" AND LAYOUT_STN = 'S'")));
         if (!r)
             continue;
-        const db::Row &row = *r;
+        const db::Registro &row = *r;
         l->TOTAL = anexo::ColocaMeses(
             *l, pedido_.mes, [&](int k) -> std::optional<Decimal> { return colunaDigitada(row, k); },
             anexo::ValorDoMes());
@@ -631,7 +631,7 @@ Decimal TDM_RGF_ANEXO1::RETORNA_VALOR_LINHA(int codigo, const QString &campo) co
 
 void TDM_RGF_ANEXO1::GRAVA_LINHAS()
 {
-    db::Transaction t(conexao_, db::ReservaEscrita{{QStringLiteral("ANEXO_RGF_01")}});
+    db::Transacao t(conexao_, db::ReservaEscrita{{QStringLiteral("ANEXO_RGF_01")}});
     db::Sql apaga(QStringLiteral("delete from ANEXO_RGF_01 where MES = ? AND ANO = ? AND LAYOUT_STN = ? AND "
                                  "TIPO_ENTIDADE = ?"),
                   {mes_, QString::number(ano_), layout_, filtro_});
@@ -644,10 +644,10 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS()
                        "MES11 MES12 RNPROC TOTAL VALOR PERC1 ENTIDADE TIPO_ENTIDADE TIPO_RELATORIO FILTRO ANO "
                        "TIPO_IMPRESSAO LAYOUT_STN")
             .split(QLatin1Char(' ')));
-    auto opcional = [](const std::optional<Decimal> &v) { return v ? db::Value(*v) : db::Value(db::Null{}); };
-    auto texto = [](const QString &s) { return s.isEmpty() ? db::Value(db::Null{}) : db::Value(s); };
+    auto opcional = [](const std::optional<Decimal> &v) { return v ? db::Valor(*v) : db::Valor(db::Nulo{}); };
+    auto texto = [](const QString &s) { return s.isEmpty() ? db::Valor(db::Nulo{}) : db::Valor(s); };
     for (const LinhaRgf1 &l : apuracao_.linhas) {
-        db::Params p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
+        db::Valores p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
         for (int k = 1; k <= 12; ++k)
             p.emplace_back(l.mes(k));
         p.insert(p.end(), {l.RNPROC, l.TOTAL, opcional(l.VALOR), opcional(l.PERC1), texto(l.ENTIDADE), l.TIPO_ENTIDADE,
@@ -680,7 +680,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva)
         return ResultadoRgf1::Calculado;
     } catch (const FatalError &) {
         throw;
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         TrataErroBanco(e.message());
     } catch (const AppError &e) {
         TrataErroBanco(e.message());
@@ -700,7 +700,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_ANEXO_RGF1(bool comImpressao, bool naoSalv
             imprime(*this);
         } catch (const FatalError &) {
             throw;
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             TrataErroBanco(e.message());
         } catch (const AppError &e) {
             TrataErroBanco(e.message());

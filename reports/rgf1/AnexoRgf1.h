@@ -13,7 +13,7 @@
 #include "PassosRgf1.h"
 #include "PedidoRgf1.h"
 
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 
 #include <QDate>
@@ -59,7 +59,7 @@ public:
     // run a refusal with its message. conexaoAnt answers nullptr (silently)
     // when the previous year's database is not there; conexaoPcasp is only
     // called by the operations that need it.
-    TDM_RGF_ANEXO1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
+    TDM_RGF_ANEXO1(db::Conexao &conexao, rcl::ConexaoAnterior conexaoAnt, ConexaoDefinicoes conexaoPcasp,
                    const PedidoRgf1 &pedido);
     ~TDM_RGF_ANEXO1();
     TDM_RGF_ANEXO1(const TDM_RGF_ANEXO1 &) = delete;
@@ -100,10 +100,10 @@ public:
     // pass.
     std::function<void(int, bool, const db::Sql &)> aoEnviar;
 
-    db::Database &conexao() const { return conexao_; }
+    db::Conexao &conexao() const { return conexao_; }
     // The previous year's database when it answered; nullptr otherwise.
-    db::Database *conexaoAnterior() const { return ant_; }
-    db::Database &conexaoPCASP() { return conexaoPcasp_(); }
+    db::Conexao *conexaoAnterior() const { return ant_; }
+    db::Conexao &conexaoPCASP() { return conexaoPcasp_(); }
     const QString &pastaPrograma() const { return pedido_.pastaPrograma; }
     rcl::TdmSTN &dmSTN() { return dmSTN_; }
     // What the run hands the builder.
@@ -195,7 +195,7 @@ public:
     // The rows the trajectory keeps for the filter and layout: the fiscal
     // year's and, while that year is not over, the year before's; oldest
     // first. None for a managing unit's filter, which keeps no trajectory.
-    std::vector<db::Row> LINHAS_TRAJETORIA();
+    std::vector<db::Registro> LINHAS_TRAJETORIA();
     // The two deadline periods of an excess found in period b of the fiscal
     // year ("22021/32021"); empty for an unknown rhythm or period.
     QString RETORNA_PRAZO(int b) const;
@@ -235,18 +235,18 @@ private:
     void colocaLinhasSql(const std::vector<LinhaRgf1 *> &sql);
     void colocaLinhasManuais(const std::vector<LinhaRgf1 *> &manuais);
     InstrucoesDasPassadas instrucoes(const std::vector<LinhaRgf1 *> &sql, bool comAnterior);
-    std::unique_ptr<SomasAgrupadas> agrupa(db::Database &db, const std::vector<InstrucaoLinha> &is, bool atual) const;
-    MesesDaLinha resultado(db::Database &db, int codigo, bool atual, const InstrucaoLinha &i,
+    std::unique_ptr<SomasAgrupadas> agrupa(db::Conexao &db, const std::vector<InstrucaoLinha> &is, bool atual) const;
+    MesesDaLinha resultado(db::Conexao &db, int codigo, bool atual, const InstrucaoLinha &i,
                            const SomasAgrupadas *somas) const;
-    MesesDaLinha executaInstrucao(db::Database &db, const db::Sql &s) const;
-    std::map<int, db::Row> linhasDigitadasAnteriores();
-    std::map<int, db::Row> linhasImportadasDoLegislativo();
-    Decimal colunaDigitada(const db::Row &r, int k) const;
+    MesesDaLinha executaInstrucao(db::Conexao &db, const db::Sql &s) const;
+    std::map<int, db::Registro> linhasDigitadasAnteriores();
+    std::map<int, db::Registro> linhasImportadasDoLegislativo();
+    Decimal colunaDigitada(const db::Registro &r, int k) const;
     ResultadoRgf1 CALCULA_RCL();
     // A value read for the run, in its unit: divided and brought to 2 decimals.
     Decimal divide(const Decimal &v) const;
     // The previous year's database when it answers, probed on demand.
-    db::Database *anteriorQueResponde();
+    db::Conexao *anteriorQueResponde();
     // The share of personnel expenditure of the run (PERC1 of its limit row
     // DTP_PERC); 0 without it.
     Decimal percentualDtp(const LinhasRgf1 &linhas) const;
@@ -258,10 +258,10 @@ private:
     const QString layout_;
     const QString filtro_;
     const bool forcaMesReferencia_; // as asked; the model tells whether it may
-    db::Database &conexao_;
+    db::Conexao &conexao_;
     rcl::ConexaoAnterior conexaoAnt_;
     ConexaoDefinicoes conexaoPcasp_;
-    db::Database *ant_ = nullptr;
+    db::Conexao *ant_ = nullptr;
     int ano_ = 0;
     QString uf_;
     QString nomeCliente_;

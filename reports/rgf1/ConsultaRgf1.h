@@ -10,7 +10,7 @@
 #include "CondicaoSql.h"
 #include "LinhaRgf1.h"
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QDate>
 #include <QString>

@@ -5,7 +5,7 @@
 
 #include "ModeloRgf1.h"
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 

@@ -22,7 +22,7 @@ using relatorio::SubRelatorio;
 
 namespace {
 
-QString flag(const db::Row &r, int n)
+QString flag(const db::Registro &r, int n)
 {
     const QString coluna = QStringLiteral("ASSINA%1").arg(n);
     const int i = r.indexOf(coluna);
@@ -83,11 +83,11 @@ SubRelatorio limitesSimples(const LinhasRgf1 &linhas)
 
 } // namespace
 
-std::vector<std::optional<rcl::Assinante>> AssinantesRgf1(const std::optional<db::Row> &param)
+std::vector<std::optional<rcl::Assinante>> AssinantesRgf1(const std::optional<db::Registro> &param)
 {
     if (!param)
         return std::vector<std::optional<rcl::Assinante>>(4);
-    const db::Row &p = *param;
+    const db::Registro &p = *param;
     auto e = [&](int n, const char *valor) { return flag(p, n) == QLatin1String(valor); };
     int quantos = 4;
     if (e(5, "S"))
@@ -109,7 +109,7 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao)
     if (legendas_)
         return *legendas_;
     TDM_RGF_ANEXO1 &m = motor_;
-    db::Database &db = m.conexao();
+    db::Conexao &db = m.conexao();
     LegendasRgf1 l;
     // The run's month-header row: month × 10000 + year per column.
     for (const LinhaRgf1 &x : apuracao.linhas)

@@ -29,7 +29,7 @@ inline const QString kSemDozeMesesRS = QStringLiteral("Impressão de doze meses 
 // is "S"; else four when ASSINA1 to 4 are "S", three when 1 to 3 are "S" and
 // 4 is "N", two when 1 and 2 are "S" and 3 and 4 are "N"; any other
 // combination four. A signer whose flag is not "S" is an empty column.
-std::vector<std::optional<rcl::Assinante>> AssinantesRgf1(const std::optional<db::Row> &param);
+std::vector<std::optional<rcl::Assinante>> AssinantesRgf1(const std::optional<db::Registro> &param);
 
 // What is chosen at an engine's first print and kept for its later prints.
 struct LegendasRgf1 {

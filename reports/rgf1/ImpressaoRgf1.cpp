@@ -6,7 +6,7 @@
 
 #include "AnexosRGF.h"
 #include "CabecalhoRelatorio.h"
-#include "Database.h"
+#include "Banco.h"
 #include "ImpressaoRcl.h"
 #include "MessageSink.h"
 
@@ -96,19 +96,19 @@ QString CodigoUnidade(const QString &itemUnidade)
     return (i < 0 ? itemUnidade : itemUnidade.left(i)).trimmed();
 }
 
-std::vector<UnidadeGestora> UnidadesGestoras(db::Database &db)
+std::vector<UnidadeGestora> UnidadesGestoras(db::Conexao &db)
 {
     std::vector<UnidadeGestora> u;
-    for (const db::Row &r :
+    for (const db::Registro &r :
          db.query(QStringLiteral("SELECT EMPRESA, NOME, TIPO FROM TABEMPRESA ORDER BY EMPRESA")))
         u.push_back({r.text(0).trimmed() + QStringLiteral(" - ") + r.text(1).trimmed(),
                      r.isNull(2) ? QString() : r.text(2).trimmed(), r.text(0).trimmed()});
     return u;
 }
 
-QString RotuloEntidade(db::Database &db, FiltroEntidade filtro, const QString &codigoUnidade)
+QString RotuloEntidade(db::Conexao &db, FiltroEntidade filtro, const QString &codigoUnidade)
 {
-    std::optional<db::Row> r;
+    std::optional<db::Registro> r;
     if (filtro == FiltroEntidade::Unidade) {
         bool ok = false;
         const qint64 codigo = codigoUnidade.toLongLong(&ok);
@@ -153,7 +153,7 @@ Coluna descricao()
 
 } // namespace
 
-Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QString &rotuloPeriodo,
+Relatorio RelatorioRgf1(db::Conexao &db, const LinhasRgf1 &linhas, const QString &rotuloPeriodo,
                         const QString &rotuloEntidade)
 {
     Relatorio r;
@@ -232,7 +232,7 @@ Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QStrin
     return r;
 }
 
-std::optional<Relatorio> ExecutaRgf1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt,
+std::optional<Relatorio> ExecutaRgf1(db::Conexao &conexao, rcl::ConexaoAnterior conexaoAnt,
                                      ConexaoDefinicoes conexaoPcasp, const EscolhaRgf1 &e,
                                      const QString &pastaPrograma)
 {

@@ -63,12 +63,12 @@ struct UnidadeGestora {
     QString tipo;
     QString codigo; // TABEMPRESA.EMPRESA, what a request carries
 };
-std::vector<UnidadeGestora> UnidadesGestoras(db::Database &db);
+std::vector<UnidadeGestora> UnidadesGestoras(db::Conexao &db);
 
 // The entity line of the header: the unit's name for a managing unit, the
 // first legislative entity's (type 2) for the legislative filter, the
 // client's name otherwise.
-QString RotuloEntidade(db::Database &db, FiltroEntidade filtro, const QString &codigoUnidade);
+QString RotuloEntidade(db::Conexao &db, FiltroEntidade filtro, const QString &codigoUnidade);
 
 // The report, A4 portrait: the client's header with the entity label in
 // place of the entity, the period label; the expenditure lines with a code
@@ -78,7 +78,7 @@ QString RotuloEntidade(db::Database &db, FiltroEntidade filtro, const QString &c
 // the limit routine of the client's state (the database's CADCLI.EST), the
 // rows' layout and exercise fills: the RCL with its amendment and adjusted
 // lines; the limits block the DTP and the three limits.
-relatorio::Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, const QString &rotuloPeriodo,
+relatorio::Relatorio RelatorioRgf1(db::Conexao &db, const LinhasRgf1 &linhas, const QString &rotuloPeriodo,
                                    const QString &rotuloEntidade);
 
 // The run of the "Despesa com Pessoal" window for a choice that passed
@@ -87,7 +87,7 @@ relatorio::Relatorio RelatorioRgf1(db::Database &db, const LinhasRgf1 &linhas, c
 // in memory, and the report labelled with the month computed and the
 // entity. Nothing when the choice names no month or the engine refused or
 // failed (its message shown).
-std::optional<relatorio::Relatorio> ExecutaRgf1(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt,
+std::optional<relatorio::Relatorio> ExecutaRgf1(db::Conexao &conexao, rcl::ConexaoAnterior conexaoAnt,
                                                 ConexaoDefinicoes conexaoPcasp, const EscolhaRgf1 &e,
                                                 const QString &pastaPrograma);
 

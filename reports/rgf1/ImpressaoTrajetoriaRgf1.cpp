@@ -73,7 +73,7 @@ RotulosTrajetoria RotulosDaTrajetoria(TabelaTrajetoria tabela, const PrimeiraTra
 }
 
 std::optional<SubRelatorio> BlocoTrajetoria(TabelaTrajetoria tabela, const RotulosTrajetoria &rotulos,
-                                            const std::vector<db::Row> &linhas)
+                                            const std::vector<db::Registro> &linhas)
 {
     if (tabela == TabelaTrajetoria::Nenhuma)
         return std::nullopt;
@@ -108,7 +108,7 @@ std::optional<SubRelatorio> BlocoTrajetoria(TabelaTrajetoria tabela, const Rotul
     // The table is bound to the rows read: each prints under the first row's captions.
     Grupo g;
     g.traco = true;
-    for (const db::Row &r : linhas) {
+    for (const db::Registro &r : linhas) {
         Linha l;
         for (int i = 0; i < colunas; ++i)
             l.celulas.push_back(Celula::deTexto(kCampos[i].coluna ? r.text(QString::fromLatin1(kCampos[i].coluna)).trimmed()
@@ -121,10 +121,10 @@ std::optional<SubRelatorio> BlocoTrajetoria(TabelaTrajetoria tabela, const Rotul
 
 std::optional<SubRelatorio> TrajetoriaImpressa(TDM_RGF_ANEXO1 &m)
 {
-    const std::vector<db::Row> linhas = m.LINHAS_TRAJETORIA();
+    const std::vector<db::Registro> linhas = m.LINHAS_TRAJETORIA();
     if (linhas.empty())
         return std::nullopt;
-    const db::Row &r = linhas.front();
+    const db::Registro &r = linhas.front();
     PrimeiraTrajetoria primeira;
     primeira.QUAD = static_cast<int>(r.integer(QStringLiteral("QUAD")));
     primeira.ANO = static_cast<int>(r.integer(QStringLiteral("ANO")));

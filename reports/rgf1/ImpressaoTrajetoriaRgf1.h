@@ -4,7 +4,7 @@
 // it: which of its three tables the stored rows call for, the tables'
 // captions and the block itself.
 
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 #include "Relatorio.h"
 
@@ -63,7 +63,7 @@ RotulosTrajetoria RotulosDaTrajetoria(TabelaTrajetoria tabela, const PrimeiraTra
 // columns, and one row per stored row read (the stored percent texts).
 // Nothing for TabelaTrajetoria::Nenhuma.
 std::optional<relatorio::SubRelatorio> BlocoTrajetoria(TabelaTrajetoria tabela, const RotulosTrajetoria &rotulos,
-                                                       const std::vector<db::Row> &linhas);
+                                                       const std::vector<db::Registro> &linhas);
 
 // The block the engine's print shows for its month: the rows the trajectory
 // keeps for the filter and layout, the table their first row calls for.

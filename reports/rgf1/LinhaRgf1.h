@@ -7,7 +7,7 @@
 #include "LinhaRcl.h"
 #include "Periodicidade.h"
 
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 
 #include <QString>

@@ -82,10 +82,10 @@ MapeamentoStn::MapeamentoStn(TDM_RGF_ANEXO1 &motor) : motor_(motor) {}
 void MapeamentoStn::abre()
 {
     std::vector<ElementoStn> elementos;
-    for (const db::Row &r : motor_.conexao().query(sqlEmpenhos()))
+    for (const db::Registro &r : motor_.conexao().query(sqlEmpenhos()))
         elementos.push_back({r.text(0).trimmed(), r.text(1)});
     std::vector<EmpenhoStn> empenhos;
-    for (const db::Row &r : motor_.conexao().query(sqlEmpenhosSTN())) {
+    for (const db::Registro &r : motor_.conexao().query(sqlEmpenhosSTN())) {
         EmpenhoStn e;
         e.PKEMP = r.integer(QStringLiteral("PKEMP"));
         e.NEMPG = r.integer(QStringLiteral("NEMPG"));
@@ -100,7 +100,7 @@ void MapeamentoStn::abre()
     const bool temMapeado =
         std::any_of(empenhos.begin(), empenhos.end(), [](const EmpenhoStn &e) { return !e.CATEC_STN.isEmpty(); });
     if (temMapeado) {
-        db::Database &definicoes = motor_.conexaoPCASP();
+        db::Conexao &definicoes = motor_.conexaoPCASP();
         for (EmpenhoStn &e : empenhos) {
             if (e.CATEC_STN.isEmpty())
                 continue;
@@ -185,10 +185,10 @@ void MapeamentoStn::PREENCHER_CATEC_STN(const QString &DESCRICAO)
 
 bool MapeamentoStn::SALVA_BANCO()
 {
-    db::Database &db = motor_.conexao();
+    db::Conexao &db = motor_.conexao();
     bool falhou = false;
     {
-        db::Transaction tx(db);
+        db::Transacao tx(db);
         for (const EmpenhoStn &e : empenhos_) {
             if (!e.alterado())
                 continue;
@@ -196,10 +196,10 @@ bool MapeamentoStn::SALVA_BANCO()
                 // Found by its key; a commitment gone meanwhile fails the save.
                 const long long n =
                     db.execute(db::Sql(QStringLiteral("UPDATE DESPES SET CATEC_STN = ? WHERE PKEMP = ?"),
-                                       {e.CATEC_STN.isEmpty() ? db::Value(db::Null{}) : db::Value(e.CATEC_STN), e.PKEMP}));
+                                       {e.CATEC_STN.isEmpty() ? db::Valor(db::Nulo{}) : db::Valor(e.CATEC_STN), e.PKEMP}));
                 if (n != 1)
                     falhou = true;
-            } catch (const db::DbError &) {
+            } catch (const db::ErroBanco &) {
                 falhou = true;
             }
             if (falhou)

@@ -7,7 +7,7 @@
 // from the current one, and the save of DESPES.CATEC_STN. Headless: the
 // lists live here until the model is dropped; only SALVA_BANCO writes.
 
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 // MontaAnexoRgf1.cpp) and held by the engine.
 
 #include "Catalogo.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 #include "LinhaRgf1.h"
 

@@ -7,7 +7,7 @@
 #include "LinhaRgf1.h"
 #include "ModeloRgf1.h"
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 

@@ -28,7 +28,7 @@ db::Sql FiltroEmpresa::em(const QString &alias) const
     case Tipo::Unidade: {
         bool ok = false;
         const qint64 n = unidade.trimmed().toLongLong(&ok);
-        db::Value v = ok ? db::Value(n) : db::Value(unidade);
+        db::Valor v = ok ? db::Valor(n) : db::Valor(unidade);
         return db::Sql(QStringLiteral("AND %1.EMPRESA = ? ").arg(alias), {v});
     }
     case Tipo::Previdencia:

@@ -14,7 +14,7 @@ namespace {
 const QString kArquivoRO = QStringLiteral("DESPSA_PESSOAL_RO.XML");
 const QString kArquivoPI = QStringLiteral("DESPSA_PESSOAL_PI.XML");
 
-db::Database *anteriorDe(const ServicosRgf1 &s) { return s.anterior ? s.anterior() : nullptr; }
+db::Conexao *anteriorDe(const ServicosRgf1 &s) { return s.anterior ? s.anterior() : nullptr; }
 
 } // namespace
 
@@ -38,7 +38,7 @@ ContextoMontagem AchadosEstaduais::aplicadoA(ContextoMontagem ctx) const
 
 AchadosEstaduais PARAMETROS_RO(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos)
 {
-    db::Database *anterior = anteriorDe(servicos);
+    db::Conexao *anterior = anteriorDe(servicos);
     const int ano = ctx.ano();
     AchadosEstaduais a;
     if (const auto p = servicos.conexao.first(QStringLiteral("select IRRF, PACS, VERBAS, PACS_RE_DESP from PARAMSTN"))) {
@@ -63,7 +63,7 @@ AchadosEstaduais PARAMETROS_RO(const ContextoRgf1 &ctx, const ServicosRgf1 &serv
 
 AchadosEstaduais PARAMETROS_PI(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos)
 {
-    db::Database *anterior = anteriorDe(servicos);
+    db::Conexao *anterior = anteriorDe(servicos);
     const QString &pasta = ctx.pedido().pastaPrograma;
     AchadosEstaduais a;
     // Without the links the health programmes cannot be told apart: the run

@@ -8,7 +8,7 @@
 #include "LinhaRgf1.h"
 #include "PedidoRgf1.h"
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 

@@ -35,7 +35,7 @@ ContextoMontagem MontagemDoPedido(const PedidoRgf1 &pedido, int ano, const QStri
 
 ContextoMontagem ContextoRgf1::montagem() const { return MontagemDoPedido(pedido_, ano_, uf_); }
 
-Recusavel<ContextoRgf1> valida(db::Database &conexao, const PedidoRgf1 &pedido)
+Recusavel<ContextoRgf1> valida(db::Conexao &conexao, const PedidoRgf1 &pedido)
 {
     using R = Recusavel<ContextoRgf1>;
     if (const QString recusa = RecusaDoPedido(pedido); !recusa.isEmpty())

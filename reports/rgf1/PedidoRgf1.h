@@ -8,7 +8,7 @@
 #include "ModeloRgf1.h"
 #include "Recusavel.h"
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ namespace qorva::rgf1 {
 
 // The suite's definitions database, opened only when asked for (opening it
 // ends the program when the file is missing).
-using ConexaoDefinicoes = std::function<db::Database &()>;
+using ConexaoDefinicoes = std::function<db::Conexao &()>;
 
 // What a caller asks of the personnel-expenditure engine.
 struct PedidoRgf1 {
@@ -61,7 +61,7 @@ public:
     ContextoMontagem montagem() const;
 
 private:
-    friend Recusavel<ContextoRgf1> valida(db::Database &conexao, const PedidoRgf1 &pedido);
+    friend Recusavel<ContextoRgf1> valida(db::Conexao &conexao, const PedidoRgf1 &pedido);
     ContextoRgf1(PedidoRgf1 pedido, int ano, QString uf, QString nomeCliente, ModeloRgf1 modelo);
 
     PedidoRgf1 pedido_;
@@ -79,11 +79,11 @@ ContextoMontagem MontagemDoPedido(const PedidoRgf1 &pedido, int ano, const QStri
 // then a model for the client's exercise, state and layout (refused with
 // ModelosRgf1::MensagemSemModelo where there is none). Reads the client
 // (CADCLI) of conexao.
-Recusavel<ContextoRgf1> valida(db::Database &conexao, const PedidoRgf1 &pedido);
+Recusavel<ContextoRgf1> valida(db::Conexao &conexao, const PedidoRgf1 &pedido);
 
 // What a run uses besides its context.
 struct ServicosRgf1 {
-    db::Database &conexao;      // the current exercise's database
+    db::Conexao &conexao;      // the current exercise's database
     rcl::ConexaoAnterior anterior; // the previous year's, nullptr (silently) when it is not there
     ConexaoDefinicoes definicoes;  // only called by the operations that need it
 };

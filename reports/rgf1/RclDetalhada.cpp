@@ -45,7 +45,7 @@ std::vector<Meses> fonteRcl(TDM_RGF_ANEXO1 &m, bool soLinha)
                     {qint64(linha), m.mesTexto(), QString::number(m.ano()), rcl::LetraLayout(m.layoutRcl())});
     auto le = [&] {
         std::vector<Meses> fonte;
-        for (const db::Row &r : m.conexao().query(s)) {
+        for (const db::Registro &r : m.conexao().query(s)) {
             Meses meses{};
             for (int k = 0; k < 12; ++k)
                 meses[static_cast<std::size_t>(k)] = r.isNull(k) ? Decimal() : rcl::DivideRcl(r.decimal(k), m.pedido().divisor);
@@ -70,9 +70,9 @@ std::vector<Meses> fonteRcl(TDM_RGF_ANEXO1 &m, bool soLinha)
 Meses deducao2019(TDM_RGF_ANEXO1 &m)
 {
     const int mes = m.pedido().mes;
-    auto porMes = [&m](db::Database &db, const db::Sql &s) {
+    auto porMes = [&m](db::Conexao &db, const db::Sql &s) {
         std::map<int, Decimal> valores;
-        for (const db::Row &r : db.query(s))
+        for (const db::Registro &r : db.query(s))
             if (!r.isNull(0) && !r.isNull(1))
                 valores[static_cast<int>(r.integer(0))] = rcl::DivideRcl(r.decimal(1), m.pedido().divisor);
         return valores;

@@ -44,7 +44,7 @@ QString somaMeses(const QString &campos)
     return termos.isEmpty() ? QStringLiteral("0") : termos.join(QLatin1Char('+'));
 }
 
-Decimal valor(db::Database &db, const db::Sql &s)
+Decimal valor(db::Conexao &db, const db::Sql &s)
 {
     const auto r = db.first(s);
     return !r || r->isNull(0) ? Decimal() : r->decimal(0);

@@ -406,19 +406,19 @@ QString grupos(int n)
     return QStringLiteral(" GROUP BY ") + p.join(QStringLiteral(", "));
 }
 
-db::Sql lista(const QString &coluna, const std::vector<db::Value> &valores)
+db::Sql lista(const QString &coluna, const std::vector<db::Valor> &valores)
 {
     QStringList marcas;
     for (std::size_t i = 0; i < valores.size(); ++i)
         marcas << QStringLiteral("?");
     return db::Sql(QStringLiteral("%1 IN (%2)").arg(coluna, marcas.join(QStringLiteral(", "))),
-                   db::Params(valores.begin(), valores.end()));
+                   db::Valores(valores.begin(), valores.end()));
 }
 
-std::vector<db::Value> valores(const std::vector<QString> &v) { return {v.begin(), v.end()}; }
-std::vector<db::Value> valores(const std::vector<int> &v)
+std::vector<db::Valor> valores(const std::vector<QString> &v) { return {v.begin(), v.end()}; }
+std::vector<db::Valor> valores(const std::vector<int> &v)
 {
-    std::vector<db::Value> r;
+    std::vector<db::Valor> r;
     for (int n : v)
         r.emplace_back(qint64(n));
     return r;
@@ -462,17 +462,17 @@ db::Sql instrucaoEmpenhos(const Leitura &l)
            lista(QStringLiteral("EXTRACT(YEAR FROM A.DATAE)"), valores(l.anosRestos)) + grupos(n);
 }
 
-std::optional<QString> texto(const db::Row &r, int i)
+std::optional<QString> texto(const db::Registro &r, int i)
 {
     return r.isNull(i) ? std::nullopt : std::optional(r.text(i));
 }
 
-std::optional<qint64> inteiro(const db::Row &r, int i)
+std::optional<qint64> inteiro(const db::Registro &r, int i)
 {
     return r.isNull(i) ? std::nullopt : std::optional(r.integer(i));
 }
 
-std::optional<Decimal> decimal(const db::Row &r, int i)
+std::optional<Decimal> decimal(const db::Registro &r, int i)
 {
     return r.isNull(i) ? std::nullopt : std::optional(r.decimal(i));
 }
@@ -538,7 +538,7 @@ struct SomasAgrupadas::Dados {
     std::vector<Liquidacao> liquidacoes;
     std::vector<Empenho> empenhos;
 
-    int chave(const db::Row &r, int primeira)
+    int chave(const db::Registro &r, int primeira)
     {
         Chave k;
         for (std::size_t i = 0; i < leitura.colunas.size(); ++i)
@@ -568,7 +568,7 @@ db::Sql SomasAgrupadas::InstrucaoEmpenhos(const std::vector<ConsultaAgrupavel> &
     return instrucaoEmpenhos(leituraDe(consultas, true));
 }
 
-SomasAgrupadas::SomasAgrupadas(db::Database &db, const std::vector<ConsultaAgrupavel> &consultas, bool comRestos,
+SomasAgrupadas::SomasAgrupadas(db::Conexao &db, const std::vector<ConsultaAgrupavel> &consultas, bool comRestos,
                                const std::function<void(const db::Sql &)> &aoEnviar)
     : d_(std::make_unique<Dados>())
 {
@@ -580,7 +580,7 @@ SomasAgrupadas::SomasAgrupadas(db::Database &db, const std::vector<ConsultaAgrup
         const db::Sql s = instrucaoLiquidacoes(l, comRestos);
         if (aoEnviar)
             aoEnviar(s);
-        for (const db::Row &r : db.query(s)) {
+        for (const db::Registro &r : db.query(s)) {
             Dados::Liquidacao g;
             g.ano = int(r.integer(0));
             g.mes = int(r.integer(1));
@@ -598,7 +598,7 @@ SomasAgrupadas::SomasAgrupadas(db::Database &db, const std::vector<ConsultaAgrup
         const db::Sql s = instrucaoEmpenhos(l);
         if (aoEnviar)
             aoEnviar(s);
-        for (const db::Row &r : db.query(s)) {
+        for (const db::Registro &r : db.query(s)) {
             Dados::Empenho g;
             g.ano = int(r.integer(0));
             g.extra = r.text(1);

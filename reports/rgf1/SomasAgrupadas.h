@@ -18,7 +18,7 @@
 #include "ConsultaRgf1.h"
 #include "LinhaRgf1.h"
 
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 
 #include <QString>
@@ -50,7 +50,7 @@ public:
     // Reads the groups the queries need from db: the liquidations and, with
     // comRestos, the commitments of the payables' years. aoEnviar is told
     // each statement before it is sent.
-    SomasAgrupadas(db::Database &db, const std::vector<ConsultaAgrupavel> &consultas, bool comRestos,
+    SomasAgrupadas(db::Conexao &db, const std::vector<ConsultaAgrupavel> &consultas, bool comRestos,
                    const std::function<void(const db::Sql &)> &aoEnviar = {});
     ~SomasAgrupadas();
     SomasAgrupadas(SomasAgrupadas &&) noexcept;

@@ -65,7 +65,7 @@ QString PrazoTrajetoria(int b, int ano, const QString &pib)
 
 QString TDM_RGF_ANEXO1::RETORNA_PRAZO(int b) const { return PrazoTrajetoria(b, ano_, PIB_TRAJETORIA); }
 
-db::Database *TDM_RGF_ANEXO1::anteriorQueResponde()
+db::Conexao *TDM_RGF_ANEXO1::anteriorQueResponde()
 {
     return ant_ ? ant_ : rcl::AnteriorQueResponde(conexaoAnt_);
 }
@@ -84,10 +84,10 @@ Decimal TDM_RGF_ANEXO1::percentualDtp(const LinhasRgf1 &linhas) const
 
 void TDM_RGF_ANEXO1::COPIA_TRAJETORIA()
 {
-    db::Database *ant = anteriorQueResponde();
+    db::Conexao *ant = anteriorQueResponde();
     if (!ant)
         return;
-    const std::vector<db::Row> linhas = ant->query(QStringLiteral("select * from ANEXO_RGF_01_TRAJETORIA"));
+    const std::vector<db::Registro> linhas = ant->query(QStringLiteral("select * from ANEXO_RGF_01_TRAJETORIA"));
     if (linhas.empty())
         return;
     const QStringList colunas = kColunas.split(QStringLiteral(", "));
@@ -101,10 +101,10 @@ void TDM_RGF_ANEXO1::COPIA_TRAJETORIA()
     const QString insere = QStringLiteral("INSERT INTO ANEXO_RGF_01_TRAJETORIA (") + kColunas +
                            QStringLiteral(", QUAD, ANO, ENTIDADE, LAYOUT_STN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     // A wait past the limit is told; a failed write is not.
-    db::Transaction t(conexao_, reservaTrajetoria());
+    db::Transacao t(conexao_, reservaTrajetoria());
     try {
-        for (const db::Row &r : linhas) {
-            db::Params p;
+        for (const db::Registro &r : linhas) {
+            db::Valores p;
             for (const QString &c : colunas)
                 p.push_back(r.value(c));
             p.insert(p.end(), {r.integer(QStringLiteral("QUAD")), r.integer(QStringLiteral("ANO")),
@@ -113,13 +113,13 @@ void TDM_RGF_ANEXO1::COPIA_TRAJETORIA()
                 conexao_.execute(db::Sql(insere, std::move(p)));
         }
         t.commit();
-    } catch (const db::DbError &) {
+    } catch (const db::ErroBanco &) {
         // A background save: undone without a word.
         t.rollback();
     }
 }
 
-std::vector<db::Row> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA()
+std::vector<db::Registro> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA()
 {
     // A managing unit's filter does not fit the one-character entity column.
     if (pedido_.filtro == FiltroEntidade::Unidade)
@@ -147,8 +147,8 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const LinhasRgf1 &linhasDoRun)
     const int b = m == 8 ? 2 : m == 12 ? 3 : 1;
 
     // A wait past the limit is told; a failed write is not.
-    db::Transaction t(conexao_, reservaTrajetoria());
-    const std::vector<db::Row> linhas = LINHAS_TRAJETORIA();
+    db::Transacao t(conexao_, reservaTrajetoria());
+    const std::vector<db::Registro> linhas = LINHAS_TRAJETORIA();
     const Decimal P = percentualDtp(linhasDoRun);
     const Decimal L = LMT_MAX;
     const Decimal tres = Decimal::fromInt(3);
@@ -156,7 +156,7 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const LinhasRgf1 &linhasDoRun)
     const Decimal excesso = Arredonda(P - L, 2);
 
     // The excess fields, in the order of kColunas's first columns, then the key.
-    auto excessoCampos = [&]() -> db::Params {
+    auto excessoCampos = [&]() -> db::Valores {
         return {RETORNA_PRAZO(b),
                 TextoPercentual(P),
                 TextoPercentual((P + P + L).divided(tres, 2, meio)), // P - (P - L) / 3
@@ -181,11 +181,11 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const LinhasRgf1 &linhasDoRun)
                                        "?, ?)"),
                         excessoCampos());
     } else {
-        const db::Row &r = linhas.front();
+        const db::Registro &r = linhas.front();
         const int quad = static_cast<int>(r.integer(QStringLiteral("QUAD")));
         const int ano = static_cast<int>(r.integer(QStringLiteral("ANO")));
         const QString prazo = r.text(QStringLiteral("PRAZO"));
-        const db::Params chaveAntiga = {qint64(quad), qint64(ano), r.text(QStringLiteral("ENTIDADE")).trimmed(),
+        const db::Valores chaveAntiga = {qint64(quad), qint64(ano), r.text(QStringLiteral("ENTIDADE")).trimmed(),
                                         r.text(QStringLiteral("LAYOUT_STN")).trimmed()};
         const QString periodo = QString::number(b);
         const QString exercicio = QString::number(ano_);
@@ -194,7 +194,7 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const LinhasRgf1 &linhasDoRun)
                 grava = db::Sql(QStringLiteral("DELETE FROM ANEXO_RGF_01_TRAJETORIA") + chave, chaveAntiga);
             } else {
                 // DTP_2, RR and DTP_3 keep their values.
-                db::Params p = excessoCampos();
+                db::Valores p = excessoCampos();
                 p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
                 grava = db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET PRAZO = ?, DTP_E = ?, DTP_L = ?, "
                                                "DTP_M = ?, EXED = ?, RM = ?, PIB = ?, SEMESTRAL = ?, QUAD = ?, ANO = ?, "
@@ -205,11 +205,11 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const LinhasRgf1 &linhasDoRun)
         } else if (prazo.mid(0, 1) == periodo && prazo.mid(1, 4) == exercicio) {
             // The first deadline; the residual reducer in 2 decimals like
             // the other excess fields, so that it fits its column.
-            db::Params p = {TextoPercentual(P), TextoPercentual(excesso)};
+            db::Valores p = {TextoPercentual(P), TextoPercentual(excesso)};
             p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
             grava = db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_2 = ?, RR = ?") + chave, std::move(p));
         } else if (prazo.mid(6, 1) == periodo && prazo.mid(7, 4) == exercicio) {
-            db::Params p = {TextoPercentual(P)};
+            db::Valores p = {TextoPercentual(P)};
             p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
             grava = db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_3 = ?") + chave, std::move(p));
         } else {
@@ -219,7 +219,7 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const LinhasRgf1 &linhasDoRun)
     try {
         conexao_.execute(grava);
         t.commit();
-    } catch (const db::DbError &) {
+    } catch (const db::ErroBanco &) {
         // A background save: undone without a word.
         t.rollback();
     }

@@ -8,7 +8,7 @@
 // run. QORVA_TENTATIVAS sets the number of endings (50 unless set), and
 // QORVA_MOMENTO keeps only the moments whose name contains it.
 #include "DataGen.h"
-#include "Database.h"
+#include "Banco.h"
 #include "SuiteFolder.h"
 
 #include <QDateTime>
@@ -244,11 +244,11 @@ private:
 // The database of a folder opens at the first attempt.
 void abreAoFim(const QString &banco)
 {
-    db::Database d;
+    db::Conexao d;
     try {
         d.open(banco);
         EXPECT_TRUE(d.first(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).has_value());
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         ADD_FAILURE() << "a base não abriu depois do fim: " << e.message().toStdString();
     }
 }

@@ -4,7 +4,7 @@
 // the stored rows and its comparison.
 #include "Arquivos.h"
 #include "DataGen.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 #include "Ferramenta.h"
 #include "SuiteFolder.h"
@@ -128,7 +128,7 @@ TEST(Ferramentas, Rgf1RunCopiesThePreviousTrajectoryInDecember)
                                     "3\t2020\tE\tN\t12021/22021\t55,5%\t54%\t1,5%\t0,5%\t55%\t\t\t\tN\tN\n"));
 
     // They are in the current year's database.
-    db::Database atual;
+    db::Conexao atual;
     atual.open(r.currentDatabase);
     EXPECT_EQ(atual.first(db::Sql("SELECT COUNT(*) FROM ANEXO_RGF_01_TRAJETORIA"))->integer(0), 2);
 }
@@ -202,7 +202,7 @@ TEST(Ferramentas, Rgf1RunMapsElementsAndListsAMonth)
                                0);
     EXPECT_TRUE(salvo.contains(QStringLiteral("Salvo com sucesso!"))) << salvo.toStdString();
     {
-        db::Database db;
+        db::Conexao db;
         db.open(g.currentDatabase);
         EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE CATEC = '3.1.90.05.02' AND VADEM > 0 AND "
                                           "CATEC_STN = '3.1.90.11.01'"))
@@ -344,7 +344,7 @@ TEST(Ferramentas, AToolOnADatabaseTheProgramHoldsSaysItIsInUse)
 {
     test::SuiteFolder suite;
     // This process stands for the program: its engine holds the file it created.
-    db::Database programa;
+    db::Conexao programa;
     programa.open(suite.databasePath(2024));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);

@@ -1,5 +1,5 @@
 #include "DataGen.h"
-#include "Database.h"
+#include "Banco.h"
 #include "SchemaInstaller.h"
 
 #include <QCryptographicHash>
@@ -20,7 +20,7 @@ namespace {
 // A digest of the rows of the tables the exports read, in key order.
 QByteArray contentDigest(const QString &path)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const QStringList tables = {"CADCLI ORDER BY 1", "TABEMPRESA ORDER BY EMPRESA", "TABEMPREL ORDER BY 1, 2",
@@ -30,7 +30,7 @@ QByteArray contentDigest(const QString &path)
                                 "RECEIT ORDER BY CODIGO", "EXTMOV ORDER BY CODIGO", "CONDIA_TCE ORDER BY CODIGO"};
     for (const QString &t : tables) {
         hash.addData(t.toUtf8());
-        db.forEach(QStringLiteral("SELECT * FROM ") + t, [&](const db::Row &row) {
+        db.forEach(QStringLiteral("SELECT * FROM ") + t, [&](const db::Registro &row) {
             for (int i = 0; i < row.columnCount(); ++i)
                 hash.addData((row.text(i) + QLatin1Char('|')).toUtf8());
         });
@@ -47,7 +47,7 @@ datagen::Options tinyOptions(const QString &dir)
     return o;
 }
 
-qint64 count(db::Database &db, const QString &sql)
+qint64 count(db::Conexao &db, const QString &sql)
 {
     return db.first(sql)->integer(0);
 }
@@ -92,7 +92,7 @@ TEST(DataGen, TinyGenerationIsDeterministicAndComplete)
 
     for (const auto &[path, year] : {std::pair{ra.currentDatabase, 2024}, std::pair{ra.previousDatabase, 2023}}) {
         SCOPED_TRACE(path.toStdString());
-        db::Database db;
+        db::Conexao db;
         db.open(path);
         EXPECT_EQ(count(db, QStringLiteral("SELECT NROSCRIPT FROM VERSAO")), 13244);
         const auto cli = db.first(QStringLiteral("SELECT C.MEXER, C.CID, C.EST, E.TIPO FROM CADCLI C "
@@ -130,12 +130,12 @@ TEST(DataGen, CurrentYearHasTheParameterRowWithAnOutputRootInsideTheFolder)
     const QString raiz = QDir(dir.path()).absolutePath() + QStringLiteral("/SIAPC/");
     EXPECT_EQ(r.pastaPAD, raiz);
     EXPECT_TRUE(QFileInfo(raiz).isDir());
-    db::Database db;
+    db::Conexao db;
     db.open(r.currentDatabase);
     const auto rows = db.query(QStringLiteral("SELECT SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, CONTRATO_PAD, "
                                               "MUNICIPIO, FORMA_IMPORTA_ARQAUX, PATH_ARQUIVO_EXEC_UG FROM QORVA_PARAM"));
     ASSERT_EQ(rows.size(), 1u);
-    const db::Row &p = rows.front();
+    const db::Registro &p = rows.front();
     // The values the program itself seeds, the generated year, the output root.
     EXPECT_EQ(p.text("SIAPC"), QStringLiteral("F"));
     EXPECT_EQ(p.text("CTA_DISP"), QStringLiteral("C"));
@@ -152,7 +152,7 @@ TEST(DataGen, GeneratedBooksAgreeWithThemselves)
 {
     QTemporaryDir dir;
     const auto r = datagen::generate(tinyOptions(dir.path()));
-    db::Database db;
+    db::Conexao db;
     db.open(r.currentDatabase);
     // Every accounting event balances.
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT SEQ_SAGRES FROM CONDIA_TCE GROUP BY SEQ_SAGRES "
@@ -244,7 +244,7 @@ TEST(DataGen, CompletingAFolderOfAnEarlierBuildAddsWhatTheSchemaGainedAndKeepsTh
     const auto r = datagen::generate(tinyOptions(tmp.path()));
     {
         // A database of a build before the join index and the per-run table.
-        db::Database dono;
+        db::Conexao dono;
         dono.open(r.currentDatabase, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute(QStringLiteral("DROP INDEX IX_CONTRATOS_NUMLIC"));
         dono.execute(QStringLiteral("DROP TABLE QORVA_LC_VENCEDORES"));
@@ -263,7 +263,7 @@ TEST(DataGen, CompletingAFolderOfAnEarlierBuildAddsWhatTheSchemaGainedAndKeepsTh
         << saida.toStdString();
 
     EXPECT_EQ(contentDigest(r.currentDatabase), antes);
-    db::Database db;
+    db::Conexao db;
     db.open(r.currentDatabase);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS s JOIN RDB$INDICES i ON i.RDB$INDEX_NAME = "
                         "s.RDB$INDEX_NAME WHERE i.RDB$INDEX_NAME = 'IX_CONTRATOS_NUMLIC' AND "
@@ -293,7 +293,7 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
     o.year = 2021;
     const auto r = datagen::generate(o);
     for (const QString &path : {r.currentDatabase, r.previousDatabase}) {
-        db::Database db;
+        db::Conexao db;
         db.open(path);
         SCOPED_TRACE(path.toStdString());
         // The chart the reports' masks are written for, not today's.
@@ -364,7 +364,7 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
     // Later years keep today's chart and its links.
     QTemporaryDir hoje;
     const auto r2024 = datagen::generate(tinyOptions(hoje.path()));
-    db::Database db;
+    db::Conexao db;
     db.open(r2024.currentDatabase);
     EXPECT_GT(count(db, "SELECT COUNT(*) FROM RECDIS WHERE CODRE = '1711.51.1.1.00.00.00.00'"), 0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM DESPES WHERE CATEC LIKE '3.1%' AND SUBDESDOBRO IS NOT NULL"), 0);
@@ -383,7 +383,7 @@ TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
     o.uf = datagen::Uf::SP;
     const auto r = datagen::generate(o);
     for (const QString &path : {r.currentDatabase, r.previousDatabase}) {
-        db::Database db;
+        db::Conexao db;
         db.open(path);
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(db.first(QStringLiteral("SELECT EST FROM CADCLI"))->text(0), QStringLiteral("SP"));
@@ -408,7 +408,7 @@ TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
     datagen::Options ors = tinyOptions(rs.path());
     ors.year = 2019;
     const auto rrs = datagen::generate(ors);
-    db::Database antRs;
+    db::Conexao antRs;
     antRs.open(rrs.previousDatabase);
     EXPECT_EQ(count(antRs, "SELECT COUNT(*) FROM RECDIS WHERE CODRE LIKE '1718.08.2%' OR CODRE LIKE '1210.04%'"), 0);
 

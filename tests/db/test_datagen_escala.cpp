@@ -6,7 +6,7 @@
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DataGen.h"
-#include "Database.h"
+#include "Banco.h"
 #include "GeraPAD.h"
 
 #include <QDir>
@@ -50,7 +50,7 @@ protected:
 
     static qint64 conta(int fator, const QString &sql)
     {
-        db::Database db;
+        db::Conexao db;
         db.open(resultados_[fator].currentDatabase);
         return db.first(sql)->integer(0);
     }

@@ -8,7 +8,7 @@
 #include "Configuracao.h"
 #include "ContextosAnexos.h"
 #include "DataGen.h"
-#include "Database.h"
+#include "Banco.h"
 #include "ArquivoAnterior.h"
 #include "GeraPAD.h"
 #include "IniFile.h"
@@ -87,7 +87,7 @@ QString achados(const exportacao::ListaErros &erros)
 TEST_F(Demo, JournalCarriesTheSequenceOfEveryMonth)
 {
     for (const QString &caminho : {resultado_.previousDatabase, resultado_.currentDatabase}) {
-        db::Database db;
+        db::Conexao db;
         db.open(caminho);
         EXPECT_EQ(db.first(db::Sql("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQ_SAGRES IS NULL"))->integer(0), 0)
             << caminho.toStdString();
@@ -110,7 +110,7 @@ TEST_F(Demo, JournalCarriesTheSequenceOfEveryMonth)
 TEST_F(Demo, CouncillorsParametersAreFilled)
 {
     const ConfiguracaoAnexo5 c = LeConfiguracaoAnexo5(ArquivoConfiguracaoAnexo5());
-    db::Database db;
+    db::Conexao db;
     db.open(resultado_.currentDatabase);
     EXPECT_EQ(c.habitantes.toLongLong(), db.first(db::Sql("SELECT HABITANTES FROM CADCLI"))->integer(0));
     ParametrosVereadores v;
@@ -130,7 +130,7 @@ TEST_F(Demo, CouncillorsParametersAreFilled)
 // limit outweigh the kinds the annex takes out of them.
 TEST_F(Demo, CreditOperationsAnnexHasAPositiveInternalTotal)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(resultado_.currentDatabase);
     const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     ASSERT_FALSE(oc.receita.empty());
@@ -143,7 +143,7 @@ TEST_F(Demo, CreditOperationsAnnexHasAPositiveInternalTotal)
 // municipality they agree. No source ends the year below zero.
 TEST_F(Demo, CashOrdersAgreeWithTheJournal)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(resultado_.currentDatabase);
     const Decimal zero = Decimal::fromInt(0);
     Decimal caixa;
@@ -185,7 +185,7 @@ TEST_F(Demo, CashOrdersAgreeWithTheJournal)
 // owed, so every debt account ends each period above zero.
 TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(resultado_.currentDatabase);
     const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     EXPECT_GT(oc.totalIV, Decimal::fromInt(0));
@@ -210,7 +210,7 @@ TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
 // are cut to the cent on each of a few hundred receipts.
 TEST_F(Demo, LinkedResourcesHoldTheirShareOfTheBase)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(resultado_.currentDatabase);
     const ParametrosAnexo p = PeriodoDoAnexo(QStringLiteral("1"), {}, {}, 2021);
     const struct {

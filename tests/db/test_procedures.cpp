@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "Banco.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace {
 // Two revenue records of one entity, a FUNDEB deduction of the first, an
 // extra-budgetary record and one commitment with two liquidations and a
 // payment split over two bank accounts.
-void loadFixture(db::Database &db)
+void loadFixture(db::Conexao &db)
 {
     const QStringList sql = {
         "INSERT INTO RECTAB (CODRE, NOMRE, TIPO, NIVEL) VALUES ('1000.00.0.0.00.00.00.00', 'RECEITAS CORRENTES', 'S', 1)",

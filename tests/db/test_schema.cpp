@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "Banco.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ using namespace qorva;
 
 namespace {
 
-std::vector<QString> relations(db::Database &db, bool views)
+std::vector<QString> relations(db::Conexao &db, bool views)
 {
     std::vector<QString> out;
     for (const auto &r : db.query(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N FROM RDB$RELATIONS "
@@ -22,7 +22,7 @@ std::vector<QString> relations(db::Database &db, bool views)
 }
 
 // Privileges the suite account holds on an object, as "SIUD" letters.
-std::map<QString, QString> grantsOfSuiteAccount(db::Database &db)
+std::map<QString, QString> grantsOfSuiteAccount(db::Conexao &db)
 {
     std::map<QString, QString> out;
     for (const auto &r : db.query({QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N, TRIM(RDB$PRIVILEGE) AS P "

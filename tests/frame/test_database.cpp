@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "Banco.h"
 #include "OutroEscritor.h"
 #include "TestDatabase.h"
 
@@ -16,7 +16,7 @@ namespace {
 // The suite account may not change metadata, so the owner makes the table.
 void makeScratchTable(test::TestDatabase &t)
 {
-    db::Database owner;
+    db::Conexao owner;
     owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     owner.execute(QStringLiteral("CREATE TABLE T_TEXTO (ID INTEGER, A VARCHAR(20) CHARACTER SET NONE, "
                                  "B VARCHAR(20), C CHAR(6), V NUMERIC(15,2), Q NUMERIC(18,4), D DATE)"));
@@ -59,7 +59,7 @@ TEST(Database, AmountsDatesAndNullsAreExact)
     db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, V, Q, D) VALUES (?, ?, ?, ?)"),
                 {qint64(1), Decimal::parse(std::string_view("-1234567890123.45")),
                  Decimal::parse(std::string_view("0.0001")), QDate(2024, 2, 29)}});
-    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (?, ?)"), {qint64(2), db::Null{}}});
+    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (?, ?)"), {qint64(2), db::Nulo{}}});
     auto rows = db.query({QStringLiteral("SELECT ID, V, Q, D, V + 0.01 AS W FROM T_TEXTO WHERE ID >= ? ORDER BY ID"),
                           {qint64(1)}});
     ASSERT_EQ(rows.size(), 2u);
@@ -78,22 +78,22 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
     auto &db = t.db();
     makeScratchTable(t);
     try {
-        db::Transaction tr(db);
+        db::Transacao tr(db);
         db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
         db.execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)"));
         tr.commit();
         FAIL() << "the bad statement should raise";
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"))) << e.message().toStdString();
     }
     EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 0);
     {
-        db::Transaction tr(db);
+        db::Transacao tr(db);
         db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
         tr.commit();
     }
     // A second connection sees only the committed row.
-    db::Database other;
+    db::Conexao other;
     other.open(t.path());
     EXPECT_EQ(other.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 1);
 }
@@ -116,11 +116,11 @@ TEST(Database, AReservedTableHasOneWriterAtATime)
         for (int limite : {0, 1}) {
             db::setLimiteEsperaReserva(limite);
             try {
-                db::Transaction tr(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
+                db::Transacao tr(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
                 db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
                 tr.commit();
                 ADD_FAILURE() << "the second reservation should give up, limit " << limite;
-            } catch (const db::DbError &e) {
+            } catch (const db::ErroBanco &e) {
                 EXPECT_EQ(e.message(), db::kReservaOcupada) << "limit " << limite;
             }
             EXPECT_FALSE(db.inTransaction());
@@ -129,12 +129,12 @@ TEST(Database, AReservedTableHasOneWriterAtATime)
         EXPECT_EQ(db.first(conta)->integer("N"), 0);
         // A reservation of other tables is not held up.
         {
-            db::Transaction outra(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
+            db::Transacao outra(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
             outra.commit();
         }
         outro.termina();
         // Now the reservation is granted and sees the other user's row.
-        db::Transaction tr(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
+        db::Transacao tr(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
         EXPECT_EQ(db.first(conta)->integer("N"), 1);
         db.execute(QStringLiteral("DELETE FROM T_TEXTO"));
         db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
@@ -150,18 +150,18 @@ TEST(Database, AnInnerReservationMustBeWithinTheOuterOne)
     test::TestDatabase t;
     auto &db = t.db();
     makeScratchTable(t);
-    db::Transaction externa(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO"), QStringLiteral("QORVA_PARAM")}});
+    db::Transacao externa(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO"), QStringLiteral("QORVA_PARAM")}});
     {
-        db::Transaction interna(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
+        db::Transacao interna(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
         db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
         interna.commit();
     }
-    EXPECT_THROW(db::Transaction(db, db::ReservaEscrita{{QStringLiteral("QORVA_CADASTRO")}}), std::logic_error);
+    EXPECT_THROW(db::Transacao(db, db::ReservaEscrita{{QStringLiteral("QORVA_CADASTRO")}}), std::logic_error);
     externa.commit();
     EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 1);
     {
-        db::Transaction comum(db);
-        EXPECT_THROW(db::Transaction(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}}), std::logic_error);
+        db::Transacao comum(db);
+        EXPECT_THROW(db::Transacao(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}}), std::logic_error);
     }
 }
 
@@ -171,7 +171,7 @@ TEST(Database, StatementsOutsideATransactionCommitAtOnce)
     auto &db = t.db();
     makeScratchTable(t);
     EXPECT_EQ(db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (7)")), 1);
-    db::Database other;
+    db::Conexao other;
     other.open(t.path());
     EXPECT_EQ(other.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 1);
 }
@@ -182,11 +182,11 @@ TEST(Database, ReadOnlySnapshotSeesTheDatabaseAsItBeganAndRefusesWrites)
     auto &db = t.db();
     makeScratchTable(t);
     db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
-    db::Database other;
+    db::Conexao other;
     other.open(t.path());
     const QString conta = QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO");
     {
-        db::Transaction leitura(db, db::TransactionKind::ReadOnlySnapshot);
+        db::Transacao leitura(db, db::TipoTransacao::LeituraInstantanea);
         const auto modo = db.first(QStringLiteral("SELECT MON$ISOLATION_MODE AS I, MON$READ_ONLY AS R "
                                                   "FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
         EXPECT_EQ(modo->integer("I"), 1); // concurrency: one snapshot
@@ -208,11 +208,11 @@ TEST(Database, ReadOnlySnapshotSeesTheDatabaseAsItBeganAndRefusesWrites)
                                        ->integer("T"));
         // Statements of an inner scope read the same snapshot.
         {
-            db::Transaction interna(db);
+            db::Transacao interna(db);
             EXPECT_EQ(db.first(conta)->integer("N"), 1);
             interna.commit();
         }
-        EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (4)")), db::DbError);
+        EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (4)")), db::ErroBanco);
         leitura.commit();
     }
     // After it, the connection writes and reads as before.
@@ -230,7 +230,7 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
     test::TestDatabase t;
     auto &db = t.db();
     makeScratchTable(t);
-    db::Database observador;
+    db::Conexao observador;
     observador.open(t.path());
     const auto conexoes = [&] {
         return observador.first(QStringLiteral("SELECT COUNT(*) AS N FROM MON$ATTACHMENTS "
@@ -247,7 +247,7 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
     for (int i = 0; i < 40; ++i) {
         switch (i % 4) {
         case 0: { // committed: the driver writes, the typed read sees it inside and after
-            db::Transaction tr(db);
+            db::Transacao tr(db);
             db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"), {qint64(i)}});
             EXPECT_EQ(tipado({QStringLiteral("SELECT COUNT(*) FROM T_TEXTO WHERE ID = ?"), {qint64(i)}}), 1);
             tr.commit();
@@ -255,7 +255,7 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
             break;
         }
         case 1: { // rolled back after a prepared statement wrote
-            db::Transaction tr(db);
+            db::Transacao tr(db);
             db::Comando insere(db, QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"));
             insere.executa({qint64(i)});
             EXPECT_EQ(tipado(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO")), gravados + 1);
@@ -263,7 +263,7 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
             break;
         }
         case 2: { // a snapshot that ends by its scope
-            db::Transaction leitura(db, db::TransactionKind::ReadOnlySnapshot);
+            db::Transacao leitura(db, db::TipoTransacao::LeituraInstantanea);
             EXPECT_EQ(tipado(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO")), gravados);
             break;
         }
@@ -286,7 +286,7 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
                   ->integer("N"),
               0);
     for (int i = 0; i < 5; ++i) {
-        db::Database outra;
+        db::Conexao outra;
         outra.open(t.path());
         EXPECT_EQ(conexoes(), 3);
     }
@@ -295,8 +295,8 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
 
 TEST(Database, MissingDatabaseRaisesAClearError)
 {
-    db::Database db;
-    EXPECT_THROW(db.open(QStringLiteral("/nonexistent/KVOL1999.FDB")), db::DbError);
+    db::Conexao db;
+    EXPECT_THROW(db.open(QStringLiteral("/nonexistent/KVOL1999.FDB")), db::ErroBanco);
     EXPECT_FALSE(db.isOpen());
 }
 
@@ -308,13 +308,13 @@ TEST(Database, CallerFailuresPassThroughUnchanged)
     db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
     db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
     struct Stop {};
-    EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::Row &) { throw Stop{}; }), Stop);
+    EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::Registro &) { throw Stop{}; }), Stop);
     EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"),
-                            [](const db::Row &) { throw std::runtime_error("parar"); }),
+                            [](const db::Registro &) { throw std::runtime_error("parar"); }),
                  std::runtime_error);
     try {
-        db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::Row &) { throw std::runtime_error("x"); });
-    } catch (const db::DbError &) {
+        db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::Registro &) { throw std::runtime_error("x"); });
+    } catch (const db::ErroBanco &) {
         FAIL() << "a caller's failure must not turn into a database error";
     } catch (const std::runtime_error &) {
     }
@@ -327,7 +327,7 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     test::TestDatabase t;
     auto &db = t.db();
     {
-        db::Database owner;
+        db::Conexao owner;
         owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         owner.execute(QStringLiteral("CREATE TABLE T_DOC (ID INTEGER, B BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
                                      "X BLOB SUB_TYPE TEXT)"));
@@ -341,7 +341,7 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     const QString texto = QStringLiteral("Portaria nº 12 – AÇÃO");
     db.execute({QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"), {qint64(1), doc, texto}});
     db.execute({QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"),
-                {qint64(2), QByteArray(""), db::Null{}}});
+                {qint64(2), QByteArray(""), db::Nulo{}}});
     db.execute(QStringLiteral("INSERT INTO T_DOC (ID) VALUES (3)"));
 
     // The other columns of a statement with blobs read as they always do.
@@ -371,7 +371,7 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
         docs.push_back(r.blob(1));
         textos.push_back(r.blob(2));
         nulos.push_back(r.isNull(1));
-        EXPECT_THROW(r.blob(0), db::DbError);
+        EXPECT_THROW(r.blob(0), db::ErroBanco);
     });
     ASSERT_EQ(docs.size(), 3u);
     EXPECT_EQ(docs[0], doc);
@@ -416,14 +416,14 @@ TEST(Database, APreparedStatementRunsAgainWithEachRowsValues)
     auto &db = t.db();
     makeScratchTable(t);
     {
-        db::Transaction tr(db);
+        db::Transacao tr(db);
         db::Comando insere(db, QStringLiteral("INSERT INTO T_TEXTO (ID, B, V) VALUES (?, ?, ?)"));
         // Text, amount and integer each time; a null fits any position.
         EXPECT_EQ(insere.executa({qint64(1), QStringLiteral("AÇÃO"), Decimal::parse(std::string_view("-0.05"))}), 1);
-        EXPECT_EQ(insere.executa({qint64(2), db::Null{}, Decimal::parse(std::string_view("12345678.90"))}), 1);
-        EXPECT_EQ(insere.executa({qint64(3), QStringLiteral("fim"), db::Null{}}), 1);
+        EXPECT_EQ(insere.executa({qint64(2), db::Nulo{}, Decimal::parse(std::string_view("12345678.90"))}), 1);
+        EXPECT_EQ(insere.executa({qint64(3), QStringLiteral("fim"), db::Nulo{}}), 1);
         // Another kind at a position, or another number of values, is a program error.
-        EXPECT_THROW(insere.executa({QStringLiteral("4"), QStringLiteral("x"), db::Null{}}), std::logic_error);
+        EXPECT_THROW(insere.executa({QStringLiteral("4"), QStringLiteral("x"), db::Nulo{}}), std::logic_error);
         EXPECT_THROW(insere.executa({qint64(5), QStringLiteral("x")}), std::logic_error);
         tr.commit();
     }
@@ -438,13 +438,13 @@ TEST(Database, APreparedStatementRunsAgainWithEachRowsValues)
 
     // A refused run raises the server's error; the transaction around it undoes the rest.
     try {
-        db::Transaction tr(db);
+        db::Transacao tr(db);
         db::Comando insere(db, QStringLiteral("INSERT INTO T_TEXTO (ID, C) VALUES (?, ?)"));
         insere.executa({qint64(10), QStringLiteral("curto")});
         insere.executa({qint64(11), QStringLiteral("longo demais")});
         tr.commit();
         FAIL() << "a value too long for its column should raise";
-    } catch (const db::DbError &) {
+    } catch (const db::ErroBanco &) {
     }
     EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO WHERE ID >= 10"))->integer(0), 0);
 }
@@ -476,7 +476,7 @@ TEST(Database, TypedRowsGiveTheValuesOfEachColumnKind)
                                 "CAST(ID AS SMALLINT) FROM T_TEXTO WHERE ID >= ? AND (A = ? OR A IS NULL) "
                                 "AND COALESCE(V, ?) < 0 AND COALESCE(D, ?) <= ? AND ? IS NULL ORDER BY ID"),
                  {qint64(7), QStringLiteral("AÇÃO–"), Decimal::fromCents(-1), QDate(2024, 1, 1), QDate(2024, 3, 1),
-                  db::Null{}}},
+                  db::Nulo{}}},
                 [&](const db::LinhaTipada &r) {
                     ASSERT_EQ(r.columnCount(), 9);
                     lidos.push_back({r.integer(0), std::string(r.bytes(1)), std::string(r.bytes(2)),
@@ -535,15 +535,15 @@ TEST(Database, TypedRowsFailAsDatabaseErrorsAndLetCallerFailuresThrough)
     db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
     db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
     const auto nada = [](const db::LinhaTipada &) {};
-    EXPECT_THROW(db.percorre(QStringLiteral("SELECT NAO_HA FROM T_TEXTO"), nada), db::DbError);
-    EXPECT_THROW(db.percorre({QStringLiteral("SELECT ID FROM T_TEXTO WHERE ID = ?"), {}}, nada), db::DbError);
-    EXPECT_THROW(db.percorre({QStringLiteral("SELECT ID FROM T_TEXTO"), {qint64(1)}}, nada), db::DbError);
+    EXPECT_THROW(db.percorre(QStringLiteral("SELECT NAO_HA FROM T_TEXTO"), nada), db::ErroBanco);
+    EXPECT_THROW(db.percorre({QStringLiteral("SELECT ID FROM T_TEXTO WHERE ID = ?"), {}}, nada), db::ErroBanco);
+    EXPECT_THROW(db.percorre({QStringLiteral("SELECT ID FROM T_TEXTO"), {qint64(1)}}, nada), db::ErroBanco);
     struct Stop {};
     EXPECT_THROW(db.percorre(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::LinhaTipada &) { throw Stop{}; }),
                  Stop);
     // The connection goes on, inside and outside a transaction, and sees what the transaction wrote.
     {
-        db::Transaction tr(db);
+        db::Transacao tr(db);
         db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (3)"));
         qint64 soma = 0;
         db.percorre(QStringLiteral("SELECT ID FROM T_TEXTO"), [&](const db::LinhaTipada &r) { soma += r.integer(0); });
@@ -589,7 +589,7 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
                                  ++antes;
                                  EXPECT_EQ(r.integer(0), antes);
                              }),
-                 db::DbError);
+                 db::ErroBanco);
     EXPECT_EQ(antes, 14999);
 
     struct Stop {};
@@ -630,7 +630,7 @@ TEST(Database, RowReadsLeaveTheCallersFloatingPointFlagsAsTheyWere)
              db.percorre(sql, [&](const db::LinhaTipada &) { linha(); });
          }},
         {"Row", [&](const QString &sql, const std::function<void()> &linha) {
-             db.forEach(sql, [&](const db::Row &) { linha(); });
+             db.forEach(sql, [&](const db::Registro &) { linha(); });
          }},
     };
     for (const auto &[nome, le] : leituras)
@@ -670,7 +670,7 @@ TEST(Database, ATextThatDoesNotFitItsMarkIsRefusedInPortuguese)
         const char *nome;
         Via via;
         QString sql;
-        db::Params valores;
+        db::Valores valores;
         QString esperado; // the refusal after the quoted value
     } casos[] = {
         {"insert, text longer than its column", Executa, QStringLiteral("INSERT INTO T_TEXTO (ID, C) VALUES (1, ?)"),
@@ -709,14 +709,14 @@ TEST(Database, ATextThatDoesNotFitItsMarkIsRefusedInPortuguese)
                 db.percorre({c.sql, c.valores}, [](const db::LinhaTipada &) {});
                 break;
             case Prepara: {
-                db::Transaction tr(db);
+                db::Transacao tr(db);
                 db::Comando(db, c.sql).executa(c.valores);
                 tr.commit();
                 break;
             }
             }
             ADD_FAILURE() << "should be refused";
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             const QString valor = std::get<QString>(c.valores.back());
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("O valor \"") + valor + QStringLiteral("\" ") + c.esperado))
                 << e.message().toStdString();
@@ -740,7 +740,7 @@ namespace {
 // A table of every column kind a table read takes, its key indexed.
 void makeReadTable(test::TestDatabase &t)
 {
-    db::Database owner;
+    db::Conexao owner;
     owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     owner.execute(QStringLiteral("CREATE TABLE T_LEITURA (K INTEGER, G INTEGER, S SMALLINT, X BIGINT, "
                                  "V NUMERIC(15,2), W NUMERIC(9,2), P NUMERIC(4,1), Q NUMERIC(18,4), "
@@ -933,7 +933,7 @@ TEST(Database, ATableReadFiltersStopsAndRefusesWhatItCannotRead)
         EXPECT_EQ(vistos, parada);
     }
     {
-        db::Transaction tr(db);
+        db::Transacao tr(db);
         db.execute(QStringLiteral("INSERT INTO T_LEITURA (K, G, B) VALUES (0, 0, 'L0')"));
         EXPECT_EQ(chaves(leituraDe(QStringLiteral("K,G,B"))).front(), 0);
         tr.rollback();
@@ -948,7 +948,7 @@ TEST(Database, ATableReadFiltersStopsAndRefusesWhatItCannotRead)
           db::LeituraTabela{QStringLiteral("T_LEITURA"), {}, QStringLiteral("K"), {}, {}}}) {
         SCOPED_TRACE(qPrintable(l.tabela + QLatin1Char(' ') + l.colunas.join(QLatin1Char(',')) + QLatin1Char(' ') +
                                 l.filtro));
-        EXPECT_THROW(db.percorreTabela(l, nada), db::DbError);
+        EXPECT_THROW(db.percorreTabela(l, nada), db::ErroBanco);
     }
     qint64 n = 0;
     db.percorre(QStringLiteral("SELECT COUNT(*) FROM T_LEITURA"), [&](const db::LinhaTipada &r) { n = r.integer(0); });
@@ -986,7 +986,7 @@ db::LeituraTabela tabelaDeLote(test::TestDatabase &t, int n)
 {
     const QString nome = QStringLiteral("T_LOTE_%1").arg(n);
     {
-        db::Database owner;
+        db::Conexao owner;
         owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         owner.execute(QStringLiteral("CREATE TABLE %1 (K INTEGER, X BIGINT, V NUMERIC(15,2), "
                                      "A VARCHAR(20) CHARACTER SET NONE, C CHAR(6), D DATE)")
@@ -995,17 +995,17 @@ db::LeituraTabela tabelaDeLote(test::TestDatabase &t, int n)
     }
     for (int i = 1; i <= n; ++i) {
         const LinhaLote l = linhaDoLote(i, n);
-        const auto valor = [&](int j, const std::function<db::Value(const std::string &)> &de) {
-            return l[j] ? de(*l[j]) : db::Value(db::Null{});
+        const auto valor = [&](int j, const std::function<db::Valor(const std::string &)> &de) {
+            return l[j] ? de(*l[j]) : db::Valor(db::Nulo{});
         };
-        const auto inteiro = [](const std::string &v) { return db::Value(qint64(std::stoll(v))); };
-        const auto texto = [](const std::string &v) { return db::Value(QString::fromStdString(v)); };
+        const auto inteiro = [](const std::string &v) { return db::Valor(qint64(std::stoll(v))); };
+        const auto texto = [](const std::string &v) { return db::Valor(QString::fromStdString(v)); };
         t.db().execute(
             {QStringLiteral("INSERT INTO %1 (K, X, V, A, C, D) VALUES (?, ?, ?, ?, ?, ?)").arg(nome),
              {valor(0, inteiro), valor(1, inteiro),
-              valor(2, [](const std::string &v) { return db::Value(Decimal::parse(std::string_view(v))); }),
+              valor(2, [](const std::string &v) { return db::Valor(Decimal::parse(std::string_view(v))); }),
               valor(3, texto), valor(4, texto), valor(5, [](const std::string &v) {
-                  return db::Value(QDate::fromString(QString::fromStdString(v), Qt::ISODate));
+                  return db::Valor(QDate::fromString(QString::fromStdString(v), Qt::ISODate));
               })}});
     }
     return {nome, QStringLiteral("K,X,V,A,C,D").split(QLatin1Char(',')), QStringLiteral("K"), {}, {}};
@@ -1056,7 +1056,7 @@ TEST(Database, ATableReadHandsEveryRowWhateverTheMessagesItFills)
 
     // Rows of about 12 KB: two to a message.
     {
-        db::Database owner;
+        db::Conexao owner;
         owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         owner.execute(QStringLiteral("CREATE TABLE T_LARGA (K INTEGER, A VARCHAR(12000) CHARACTER SET NONE, "
                                      "B INTEGER)"));
@@ -1068,7 +1068,7 @@ TEST(Database, ATableReadHandsEveryRowWhateverTheMessagesItFills)
     for (std::size_t i = 0; i < largas.size(); ++i)
         db.execute({QStringLiteral("INSERT INTO T_LARGA (K, A, B) VALUES (?, ?, ?)"),
                     {qint64(i),
-                     largas[i].first ? db::Value(QString::fromStdString(*largas[i].first)) : db::Value(db::Null{}),
+                     largas[i].first ? db::Valor(QString::fromStdString(*largas[i].first)) : db::Valor(db::Nulo{}),
                      largas[i].second}});
     std::vector<std::pair<std::optional<std::string>, qint64>> lidasLargas;
     const db::LeituraTabela larga{
@@ -1103,7 +1103,7 @@ TEST(Database, ATableReadStoppedWithinAMessageLeavesTheConnectionUsable)
         SCOPED_TRACE(parada);
         for (const bool emTransacao : {false, true}) {
             SCOPED_TRACE(emTransacao);
-            std::optional<db::Transaction> tr;
+            std::optional<db::Transacao> tr;
             if (emTransacao)
                 tr.emplace(db);
             std::vector<LinhaLote> vistas;

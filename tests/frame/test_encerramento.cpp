@@ -1,7 +1,7 @@
 // The way out: a connection the server drops, the files a started program
 // would inherit, the order of the exit handlers, the time limit.
 #include "Configuracao.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Encerramento.h"
 #include "SchemaInstaller.h"
 
@@ -36,7 +36,7 @@ public:
     BaseVazia()
     {
         schema::createDatabase(path());
-        db::Database owner;
+        db::Conexao owner;
         owner.open(path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         owner.execute(QStringLiteral("CREATE TABLE T_FIM (ID INTEGER)"));
         owner.execute(QStringLiteral("GRANT ALL ON T_FIM TO USER AYJPKCV5"));
@@ -66,7 +66,7 @@ QString baseComum()
 
 qint64 contaLinhas(const QString &banco)
 {
-    db::Database d;
+    db::Conexao d;
     d.open(banco);
     return d.first(QStringLiteral("SELECT COUNT(*) FROM T_FIM"))->integer(0);
 }
@@ -75,7 +75,7 @@ qint64 contaLinhas(const QString &banco)
 // on it fails with "connection shutdown".
 void derruba(const QString &banco, qint64 conexao)
 {
-    db::Database outra;
+    db::Conexao outra;
     outra.open(banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     outra.execute({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {conexao}});
 }
@@ -88,25 +88,25 @@ TEST(ConexaoDerrubada, EveryUseFailsWithAnErrorAndTheCloseEndsNothing)
     // process ended ("terminate called ... connection shutdown").
     const struct {
         const char *nome;
-        std::function<void(db::Database &, const std::function<void()> &)> uso;
+        std::function<void(db::Conexao &, const std::function<void()> &)> uso;
     } casos[] = {
         {"no meio de uma leitura",
-         [](db::Database &d, const std::function<void()> &derrubar) {
+         [](db::Conexao &d, const std::function<void()> &derrubar) {
              int lidas = 0;
              d.forEach(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS"),
-                       [&](const db::Row &) {
+                       [&](const db::Registro &) {
                            if (++lidas == 1)
                                derrubar();
                        });
          }},
         {"antes de um comando",
-         [](db::Database &d, const std::function<void()> &derrubar) {
+         [](db::Conexao &d, const std::function<void()> &derrubar) {
              derrubar();
              d.execute(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (1)"));
          }},
         {"dentro de uma transação",
-         [](db::Database &d, const std::function<void()> &derrubar) {
-             db::Transaction tx(d);
+         [](db::Conexao &d, const std::function<void()> &derrubar) {
+             db::Transacao tx(d);
              d.execute(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (2)"));
              derrubar();
              d.first(QStringLiteral("SELECT COUNT(*) FROM T_FIM"));
@@ -116,17 +116,17 @@ TEST(ConexaoDerrubada, EveryUseFailsWithAnErrorAndTheCloseEndsNothing)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         const QString banco = baseComum();
-        db::Database d;
+        db::Conexao d;
         d.open(banco);
         const qint64 id = d.first(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->integer(0);
         try {
             c.uso(d, [&] { derruba(banco, id); });
             ADD_FAILURE() << "a conexão derrubada não deu erro";
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("connection shutdown"))) << e.message().toStdString();
         }
         // A later use is an error too, not a crash.
-        EXPECT_THROW(d.first(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), db::DbError);
+        EXPECT_THROW(d.first(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), db::ErroBanco);
         d.close();
         EXPECT_FALSE(d.isOpen());
         // Nothing of the dropped connection was kept, and the database is free.
@@ -141,7 +141,7 @@ TEST(Conexao, AProgramStartedLaterDoesNotHoldTheDatabase)
     // An editor or viewer the program starts would otherwise keep the
     // database file, and its lock, after the program ended.
     const QString banco = baseComum();
-    db::Database d;
+    db::Conexao d;
     d.open(banco);
     QProcess p;
     p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ls -l /proc/$$/fd")});
@@ -154,7 +154,7 @@ TEST(Conexao, AProgramStartedLaterDoesNotHoldTheDatabase)
 
 namespace {
 
-db::Database *conexaoDoFim = nullptr;
+db::Conexao *conexaoDoFim = nullptr;
 
 int aoFimDoCliente(const int, const int, void *)
 {
@@ -180,12 +180,12 @@ TEST(Saida, ClosesTheConnectionsBeforeTheClientShutsDown)
     EXPECT_EXIT(
         {
             encerramento::instala(3000);
-            conexaoDoFim = new db::Database;
+            conexaoDoFim = new db::Conexao;
             conexaoDoFim->open(banco);
             ISC_STATUS_ARRAY status{};
             fb_shutdown_callback(status, aoFimDoCliente, fb_shut_preproviders, nullptr);
             // A unit of work left pending when a library calls exit().
-            auto *tx = new db::Transaction(*conexaoDoFim);
+            auto *tx = new db::Transacao(*conexaoDoFim);
             conexaoDoFim->execute(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (1)"));
             (void)tx;
             std::exit(0);
@@ -205,7 +205,7 @@ TEST(Saida, AnExitHandlerThatHangsEndsWithinTheTimeLimit)
             // program's own handler.
             std::atexit(hangForever);
             encerramento::instala(300);
-            auto *d = new db::Database;
+            auto *d = new db::Conexao;
             d->open(banco);
             std::exit(0);
         },
@@ -224,7 +224,7 @@ void confereQueOPedidoChega(int sinal)
             {
                 encerramento::instala(300);
                 // The client takes the signals over at its first use.
-                auto *d = new db::Database;
+                auto *d = new db::Conexao;
                 d->open(banco);
                 encerramento::aoPedido([] {
                     std::fprintf(stderr, "pedido recebido\n");
@@ -280,7 +280,7 @@ TEST(Sinal, AProcessWaitingInAnOpenOrAReadEndsOnTheRequest)
             EXPECT_EXIT(
                 {
                     encerramento::instala(300);
-                    auto *d = new db::Database;
+                    auto *d = new db::Conexao;
                     d->open(banco);
                     std::thread([sinal] { ::kill(::getpid(), sinal); }).detach();
                     if (abertura) {

@@ -31,7 +31,7 @@ TEST(SchemaGate, RefusesScriptsBelowTheMinimum)
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
     struct Case {
-        db::Value nro; // Null: a null number; nullopt below: no row at all
+        db::Valor nro; // Null: a null number; nullopt below: no row at all
         bool rows;
         bool passes;
         QString shown;
@@ -39,8 +39,8 @@ TEST(SchemaGate, RefusesScriptsBelowTheMinimum)
         {qint64(13244), true, true, {}},
         {qint64(20000), true, true, {}},
         {qint64(13243), true, false, QStringLiteral("13243")},
-        {db::Null{}, true, false, QString()},
-        {db::Null{}, false, false, QString()},
+        {db::Nulo{}, true, false, QString()},
+        {db::Nulo{}, false, false, QString()},
     };
     for (const auto &c : cases) {
         dm.Conexao().execute(QStringLiteral("DELETE FROM VERSAO"));
@@ -74,7 +74,7 @@ TEST(ParameterRow, SeededOnceWithDefaults)
     SemeiaParametros(db, QDate(2031, 5, 6));
     auto rows = db.query(QStringLiteral("SELECT * FROM QORVA_PARAM"));
     ASSERT_EQ(rows.size(), 1u);
-    const db::Row &r = rows[0];
+    const db::Registro &r = rows[0];
     EXPECT_EQ(r.text("SIAPC"), "F");
     EXPECT_EQ(r.text("CTA_DISP"), "C");
     EXPECT_EQ(r.text("CAD_RELAC_FICHA"), "S");
@@ -106,7 +106,7 @@ TEST(ParameterRow, SeededOnceWhileAnotherProgramSeedsIt)
         try {
             SemeiaParametros(db);
             ADD_FAILURE() << "the second seeding should give up";
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             EXPECT_EQ(e.message(), db::kReservaOcupada);
         }
         outro.termina();
@@ -121,10 +121,10 @@ TEST(ParameterRow, BlankResourceFormBecomesF)
     Tdm dm;
     auto &db = dm.Conexao();
     struct Case {
-        db::Value stored;
+        db::Valor stored;
         QString expected;
     } cases[] = {{QStringLiteral(" "), "F"},
-                 {db::Null{}, "F"},
+                 {db::Nulo{}, "F"},
                  {QString(), "F"}, // SIAPC is CHAR(1): an emptied value is stored as one blank
                  {QStringLiteral("V"), "V"},
                  {QStringLiteral("F"), "F"}};
@@ -511,7 +511,7 @@ TEST(Connections, PreviousYearOpensOnFirstUseOrWarns)
         Tdm dm;
         RecordingMessageSink sink;
         ScopedMessageSink scope(&sink);
-        EXPECT_THROW(dm.ConexaoAnt(), db::DbError);
+        EXPECT_THROW(dm.ConexaoAnt(), db::ErroBanco);
         ASSERT_EQ(sink.entries.size(), 1u);
         EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Atençao"));
         EXPECT_EQ(sink.entries[0].kind, MessageKind::Warning);
@@ -547,7 +547,7 @@ TEST(Connections, EachDatabaseIsAskedForOnce)
         {"no previous year", SuiteFolder::Options{}, QByteArray(),
          [] {
              Tdm dm;
-             EXPECT_THROW(dm.ConexaoAnt(), db::DbError);
+             EXPECT_THROW(dm.ConexaoAnt(), db::ErroBanco);
          },
          {atual, anterior}},
         {"no current year", SuiteFolder::Options{.currentYear = false}, QByteArray(),

@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "Banco.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ const QStringList kNomes{"ID",     "NOME", "NOME_NONE", "SIGLA", "VALOR", "TAXA"
 // server opens the file).
 void criaTabelas(const QString &caminho)
 {
-    db::Database dono;
+    db::Conexao dono;
     dono.open(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     for (const char *t : {"EM_BLOCOS", "POR_LINHA"}) {
         dono.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t), kColunas));
@@ -46,19 +46,19 @@ const T &ciclo(const std::vector<T> &valores, int i)
 // column, dates at the ends of the range. The lists have lengths prime to
 // one another, so the rows mix them. Amounts change kind (integer or
 // Decimal) from row to row, so blocks of other kinds follow one another.
-db::Params linha(int i)
+db::Valores linha(int i)
 {
-    const db::Value nulo = db::Null{};
-    const std::vector<db::Value> nomes{nulo,
+    const db::Valor nulo = db::Nulo{};
+    const std::vector<db::Valor> nomes{nulo,
                                        QString(),
                                        QStringLiteral(" "),
                                        QStringLiteral("a  "),
                                        QStringLiteral("AÇÃO–ü ’"),
                                        QString(30, QChar(0xC7)),
                                        QString(29, QLatin1Char('x')) + QLatin1Char(' ')};
-    const std::vector<db::Value> siglas{nulo, QString(), QStringLiteral("AB"), QStringLiteral("ÁÉÍÓ"),
+    const std::vector<db::Valor> siglas{nulo, QString(), QStringLiteral("AB"), QStringLiteral("ÁÉÍÓ"),
                                         QStringLiteral("Z  ")};
-    const std::vector<db::Value> valores{nulo,
+    const std::vector<db::Valor> valores{nulo,
                                          Decimal(0, 2),
                                          Decimal(999999999999999999, 2),
                                          Decimal(-999999999999999999, 2),
@@ -66,21 +66,21 @@ db::Params linha(int i)
                                          qint64(-5),
                                          Decimal(7, 0),
                                          qint64(123456789012)};
-    const std::vector<db::Value> taxas{nulo, Decimal(999999999999999999, 6), Decimal(-1, 6),
+    const std::vector<db::Valor> taxas{nulo, Decimal(999999999999999999, 6), Decimal(-1, 6),
                                        Decimal(125, 3), Decimal(0, 0)};
-    const std::vector<db::Value> pequenos{nulo, Decimal(9999, 1), Decimal(-9999, 1), Decimal(5, 1),
+    const std::vector<db::Valor> pequenos{nulo, Decimal(9999, 1), Decimal(-9999, 1), Decimal(5, 1),
                                           Decimal(12, 0), Decimal(3, 1)};
-    const std::vector<db::Value> grandes{nulo, std::numeric_limits<qint64>::max(),
+    const std::vector<db::Valor> grandes{nulo, std::numeric_limits<qint64>::max(),
                                          std::numeric_limits<qint64>::min(), qint64(0), qint64(-1)};
-    const std::vector<db::Value> pesos{nulo, 0.1, -1e300, 5e-324, 2.0 / 3.0, 0.0, 1e15 + 0.5};
-    const std::vector<db::Value> dias{nulo,
+    const std::vector<db::Valor> pesos{nulo, 0.1, -1e300, 5e-324, 2.0 / 3.0, 0.0, 1e15 + 0.5};
+    const std::vector<db::Valor> dias{nulo,
                                       QDate(1900, 1, 1),
                                       QDate(2024, 2, 29),
                                       QDate(9999, 12, 31),
                                       QDate(1899, 12, 30),
                                       QDate(1, 1, 1),
                                       QDate(2023, 12, 31)};
-    const std::vector<db::Value> longos{QString(), QString(1000, QLatin1Char('L')),
+    const std::vector<db::Valor> longos{QString(), QString(1000, QLatin1Char('L')),
                                         QString(999, QChar(0xE9)) + QLatin1Char(' '), QStringLiteral("   ")};
     return {qint64(i),         ciclo(nomes, i),   ciclo(nomes, i + 3), ciclo(siglas, i),
             ciclo(valores, i), ciclo(taxas, i),   ciclo(pequenos, i),  ciclo(grandes, i),
@@ -88,13 +88,13 @@ db::Params linha(int i)
 }
 
 // The table's rows in the order of their key, every value as it was read.
-std::vector<std::vector<db::Value>> linhasDe(db::Database &db, const QString &tabela)
+std::vector<std::vector<db::Valor>> linhasDe(db::Conexao &db, const QString &tabela)
 {
-    std::vector<std::vector<db::Value>> linhas;
+    std::vector<std::vector<db::Valor>> linhas;
     db.forEach(QStringLiteral("SELECT ") + kNomes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabela +
                    QStringLiteral(" ORDER BY ID"),
-               [&](const db::Row &r) {
-                   std::vector<db::Value> v;
+               [&](const db::Registro &r) {
+                   std::vector<db::Valor> v;
                    for (int c = 0; c < r.columnCount(); ++c)
                        v.push_back(r.value(c));
                    linhas.push_back(std::move(v));
@@ -130,11 +130,11 @@ TEST_F(InsercaoEmLote, BlocksWriteWhatOneInsertPerRowWrites)
 {
     for (const QString &local : locais(t.path())) {
         SCOPED_TRACE(local.toStdString());
-        db::Database db;
+        db::Conexao db;
         db.open(local);
         int porBloco = 0;
         {
-            db::Transaction tx(db);
+            db::Transacao tx(db);
             porBloco = db::InsercaoEmLote(db, QStringLiteral("EM_BLOCOS"), kNomes).linhasPorBloco();
         }
         // A row takes about 1.1 KB of message (the 1000-character column):
@@ -159,7 +159,7 @@ TEST_F(InsercaoEmLote, BlocksWriteWhatOneInsertPerRowWrites)
             db.execute(QStringLiteral("DELETE FROM EM_BLOCOS"));
             db.execute(QStringLiteral("DELETE FROM POR_LINHA"));
             {
-                db::Transaction tx(db);
+                db::Transacao tx(db);
                 db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, c.maximo);
                 for (int i = 0; i < c.linhas; ++i) {
                     lote.adiciona(linha(i));
@@ -190,10 +190,10 @@ TEST_F(InsercaoEmLote, BlocksWriteWhatOneInsertPerRowWrites)
 // they were sent.
 TEST_F(InsercaoEmLote, ValuesComeBackExactly)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(t.path());
     {
-        db::Transaction tx(db);
+        db::Transacao tx(db);
         db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, 3);
         for (int i = 0; i < 8; ++i)
             lote.adiciona(linha(i));
@@ -254,35 +254,35 @@ TEST_F(InsercaoEmLote, ARefusedBlockLeavesNothingAndSaysWhy)
 {
     const struct {
         const char *nome;
-        db::Params estraga; // row 12 (in the third block) becomes this
+        db::Valores estraga; // row 12 (in the third block) becomes this
         QString primeiraLinha;
     } casos[] = {
-        {"a key repeated", {qint64(3), QStringLiteral("x"), db::Null{}, db::Null{}, db::Null{}, db::Null{}, db::Null{},
-                            db::Null{}, db::Null{}, db::Null{}, QStringLiteral("y")},
+        {"a key repeated", {qint64(3), QStringLiteral("x"), db::Nulo{}, db::Nulo{}, db::Nulo{}, db::Nulo{}, db::Nulo{},
+                            db::Nulo{}, db::Nulo{}, db::Nulo{}, QStringLiteral("y")},
          QStringLiteral("Não foi possível gravar na tabela EM_BLOCOS as linhas 11 a 15 (uma linha repete a chave de "
                         "outra já gravada).")},
-        {"a required column empty", {qint64(12), QStringLiteral("x"), db::Null{}, db::Null{}, db::Null{}, db::Null{},
-                                     db::Null{}, db::Null{}, db::Null{}, db::Null{}, db::Null{}},
+        {"a required column empty", {qint64(12), QStringLiteral("x"), db::Nulo{}, db::Nulo{}, db::Nulo{}, db::Nulo{},
+                                     db::Nulo{}, db::Nulo{}, db::Nulo{}, db::Nulo{}, db::Nulo{}},
          QStringLiteral("Não foi possível gravar na tabela EM_BLOCOS as linhas 11 a 15 (uma linha deixa sem valor uma "
                         "coluna obrigatória ou tem um valor que a coluna não admite).")},
-        {"a text too long", {qint64(12), QString(31, QLatin1Char('x')), db::Null{}, db::Null{}, db::Null{}, db::Null{},
-                             db::Null{}, db::Null{}, db::Null{}, db::Null{}, QStringLiteral("y")},
+        {"a text too long", {qint64(12), QString(31, QLatin1Char('x')), db::Nulo{}, db::Nulo{}, db::Nulo{}, db::Nulo{},
+                             db::Nulo{}, db::Nulo{}, db::Nulo{}, db::Nulo{}, QStringLiteral("y")},
          QStringLiteral("Não foi possível gravar na tabela EM_BLOCOS as linhas 11 a 15 (a gravação foi recusada).")},
     };
     for (const QString &local : locais(t.path())) {
-        db::Database db;
+        db::Conexao db;
         db.open(local);
         for (const auto &c : casos) {
             SCOPED_TRACE(local.toStdString() + " " + c.nome);
             QString mensagem;
             try {
-                db::Transaction tx(db);
+                db::Transacao tx(db);
                 db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, 5);
                 for (int i = 1; i <= 20; ++i)
                     lote.adiciona(i == 12 ? c.estraga : linha(i));
                 lote.conclui();
                 tx.commit();
-            } catch (const db::DbError &e) {
+            } catch (const db::ErroBanco &e) {
                 mensagem = e.message();
             }
             EXPECT_EQ(mensagem.section(QLatin1Char('\n'), 0, 0), c.primeiraLinha);
@@ -325,7 +325,7 @@ TEST_F(InsercaoEmLote, BlocksFitTheEngineWhicheverLimitComesFirst)
          db::InsercaoEmLote::kLinhasMaximas, db::InsercaoEmLote::kLinhasMaximas},
     };
     {
-        db::Database dono;
+        db::Conexao dono;
         dono.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         int i = 0;
         for (const auto &c : casos) {
@@ -334,24 +334,24 @@ TEST_F(InsercaoEmLote, BlocksFitTheEngineWhicheverLimitComesFirst)
         }
     }
     for (const QString &local : locais(t.path())) {
-        db::Database db;
+        db::Conexao db;
         db.open(local);
         int i = 0;
         for (const auto &c : casos) {
             SCOPED_TRACE(local.toStdString() + " " + c.nome);
             const QString tabela = QStringLiteral("LIMITE_%1").arg(i++);
             db.execute(QStringLiteral("DELETE FROM ") + tabela);
-            db::Transaction tx(db);
+            db::Transacao tx(db);
             db::InsercaoEmLote lote(db, tabela, c.nomes);
             EXPECT_GE(lote.linhasPorBloco(), c.minimo);
             EXPECT_LE(lote.linhasPorBloco(), c.maximo);
             const int linhas = 2 * lote.linhasPorBloco() + 1;
             for (int r = 1; r <= linhas; ++r) {
-                db::Params v{qint64(r)};
+                db::Valores v{qint64(r)};
                 for (qsizetype k = 1; k < c.nomes.size(); ++k)
                     v.push_back(c.nomes[k].size() == 1 && c.nomes[k] != QLatin1String("X")
-                                    ? db::Value(QString(c.texto, QLatin1Char('z')))
-                                    : db::Value(qint64(r * k)));
+                                    ? db::Valor(QString(c.texto, QLatin1Char('z')))
+                                    : db::Valor(qint64(r * k)));
                 lote.adiciona(v);
             }
             lote.conclui();
@@ -371,10 +371,10 @@ TEST_F(InsercaoEmLote, BlocksFitTheEngineWhicheverLimitComesFirst)
 
 TEST_F(InsercaoEmLote, RefusedOutsideATransactionAndForRowsOfAnotherWidth)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(t.path());
     EXPECT_THROW(db::InsercaoEmLote(db, QStringLiteral("EM_BLOCOS"), kNomes), std::logic_error);
-    db::Transaction tx(db);
+    db::Transacao tx(db);
     db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes);
     EXPECT_THROW(lote.adiciona({qint64(1)}), std::logic_error);
 }
@@ -383,10 +383,10 @@ TEST_F(InsercaoEmLote, RefusedOutsideATransactionAndForRowsOfAnotherWidth)
 // an error that leaves the writer's scope stops the rows behind it.
 TEST_F(InsercaoEmLote, RowsNotConcludedAreNotWritten)
 {
-    db::Database db;
+    db::Conexao db;
     db.open(t.path());
     {
-        db::Transaction tx(db);
+        db::Transacao tx(db);
         {
             db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, 4);
             for (int i = 0; i < 6; ++i)

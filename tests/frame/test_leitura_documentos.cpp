@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "Banco.h"
 #include "ErroBanco.h"
 #include "TestDatabase.h"
 
@@ -49,7 +49,7 @@ const Caso kCasos[] = {
 std::map<qint64, std::optional<QByteArray>> preencheDocumentos(test::TestDatabase &t)
 {
     {
-        db::Database dono;
+        db::Conexao dono;
         dono.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute(QStringLiteral("CREATE TABLE T_DOCS (ID INTEGER NOT NULL PRIMARY KEY, B BLOB SUB_TYPE 0)"));
         dono.execute(QStringLiteral("GRANT ALL ON T_DOCS TO USER AYJPKCV5"));
@@ -57,7 +57,7 @@ std::map<qint64, std::optional<QByteArray>> preencheDocumentos(test::TestDatabas
     std::map<qint64, std::optional<QByteArray>> esperado;
     auto insere = [&](qint64 id, std::optional<QByteArray> bytes) {
         t.db().execute({QStringLiteral("INSERT INTO T_DOCS (ID, B) VALUES (?, ?)"),
-                        {id, bytes ? db::Value(*bytes) : db::Value(db::Null{})}});
+                        {id, bytes ? db::Valor(*bytes) : db::Valor(db::Nulo{})}});
         esperado[id] = std::move(bytes);
     };
     for (qint64 id = 1; id <= kEnchimento; ++id)
@@ -70,7 +70,7 @@ std::map<qint64, std::optional<QByteArray>> preencheDocumentos(test::TestDatabas
 // Runs testa on a fresh table of documents, embedded, and again on another
 // through the test server when one is named (the file's embedded connection
 // closed while the server holds it).
-using Teste = std::function<void(db::Database &, const std::map<qint64, std::optional<QByteArray>> &, const char *)>;
+using Teste = std::function<void(db::Conexao &, const std::map<qint64, std::optional<QByteArray>> &, const char *)>;
 void emCadaBase(const Teste &testa)
 {
     {
@@ -83,7 +83,7 @@ void emCadaBase(const Teste &testa)
     test::TestDatabase t;
     const auto esperado = preencheDocumentos(t);
     t.db().close();
-    db::Database remota;
+    db::Conexao remota;
     remota.open(servidor + QLatin1Char(':') + t.path());
     testa(remota, esperado, "server");
 }
@@ -98,7 +98,7 @@ const QString kTodos = QStringLiteral("SELECT ID, B FROM T_DOCS ORDER BY ID");
 // gets by default.
 TEST(DocumentosAdiante, CadaTamanhoVoltaByteAByte)
 {
-    emCadaBase([&](db::Database &db, const auto &esperado, const char *onde) {
+    emCadaBase([&](db::Conexao &db, const auto &esperado, const char *onde) {
         for (const std::optional<std::size_t> conexoes : {std::optional<std::size_t>(1), std::optional<std::size_t>(3),
                                                           std::optional<std::size_t>()}) {
             SCOPED_TRACE(std::string(onde) + " conexoes " + (conexoes ? std::to_string(*conexoes) : "padrão"));
@@ -143,7 +143,7 @@ TEST(DocumentosAdiante, CadaTamanhoVoltaByteAByte)
 TEST(DocumentosAdiante, DocumentosPuladosRepetidosOuInterrompidos)
 {
     struct Falha {};
-    emCadaBase([&](db::Database &db, const auto &esperado, const char *onde) {
+    emCadaBase([&](db::Conexao &db, const auto &esperado, const char *onde) {
         SCOPED_TRACE(onde);
         std::map<qint64, QByteArray> lidos;
         int interrompidos = 0;
@@ -181,13 +181,13 @@ TEST(DocumentosAdiante, DocumentosPuladosRepetidosOuInterrompidos)
 // as they were; a document the statement itself makes (not stored) comes too.
 TEST(DocumentosAdiante, ODocumentoEODaFotografiaDaLeitura)
 {
-    emCadaBase([&](db::Database &db, const auto &esperado, const char *onde) {
+    emCadaBase([&](db::Conexao &db, const auto &esperado, const char *onde) {
         SCOPED_TRACE(onde);
-        db::Transaction leitura(db, db::TransactionKind::ReadOnlySnapshot);
+        db::Transacao leitura(db, db::TipoTransacao::LeituraInstantanea);
         // The snapshot begins with its first statement.
         ASSERT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_DOCS"))->integer(0), qint64(esperado.size()));
         {
-            db::Database outra;
+            db::Conexao outra;
             outra.open(db.location());
             outra.execute({QStringLiteral("UPDATE T_DOCS SET B = ?"), {QByteArray("novo")}});
             outra.execute(QStringLiteral("DELETE FROM T_DOCS WHERE ID = 108"));
@@ -214,7 +214,7 @@ TEST(DocumentosAdiante, FalhaDeLeituraChegaComoErroEmPortugues)
 {
     test::TestDatabase t;
     preencheDocumentos(t);
-    db::Database &db = t.db();
+    db::Conexao &db = t.db();
     const qint64 propria = db.first(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->integer(0);
     std::map<qint64, qsizetype> tamanhos;
     try {
@@ -222,7 +222,7 @@ TEST(DocumentosAdiante, FalhaDeLeituraChegaComoErroEmPortugues)
             const qint64 id = r.integer(0);
             if (id == kEnchimento) {
                 // Both readers have handed documents by now: every other connection ends.
-                db::Database administrador;
+                db::Conexao administrador;
                 administrador.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
                 administrador.execute({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> ? "
                                                       "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
@@ -232,7 +232,7 @@ TEST(DocumentosAdiante, FalhaDeLeituraChegaComoErroEmPortugues)
             tamanhos[id] = r.blob(1).size();
         });
         FAIL() << "the statement ended without the failure";
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler um documento da base de dados: ")))
             << e.message().toStdString();
     }

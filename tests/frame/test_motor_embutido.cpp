@@ -117,7 +117,7 @@ TEST(MotorEmbutido, TheEmbeddedEngineRunsOnTheProgramsFolder)
     EXPECT_TRUE(test::leArquivo("/proc/self/maps").contains(QFile::encodeName(pasta + "/intl/libfbintl.so")));
 
     // Only the database's owner creates tables.
-    db::Database db;
+    db::Conexao db;
     db.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     db.execute(QStringLiteral("CREATE TABLE LARGAS (N INTEGER NOT NULL, TEXTO VARCHAR(1000) CHARACTER SET WIN1252)"));
     // 16,000 rows of 1,000 characters: about twice the memory the sort may keep.
@@ -204,7 +204,7 @@ TEST(IcuDoSistema, TheEngineFindsTheSystemsIcuWithoutSearchingTheRest)
     QTemporaryDir dir;
     const QString base = dir.path() + QStringLiteral("/ICU.FDB");
     schema::createDatabase(base);
-    db::Database db;
+    db::Conexao db;
     db.open(base);
     if (motor::preparaIcu().isEmpty())
         GTEST_SKIP() << "nenhuma biblioteca ICU nas pastas do carregador";

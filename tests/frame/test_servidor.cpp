@@ -1,6 +1,6 @@
 #include "BaseDados.h"
 #include "ConexoesPedidas.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Inicio.h"
 #include "SuiteFolder.h"
 #include "TrataErro.h"
@@ -54,11 +54,11 @@ TEST(ServerConnection, AWrongPasswordIsToldAtTheOneAttachment)
     SuiteFolder suite(SuiteFolder::Options{.servidor = server});
     const QString local = server + ":" + suite.databasePath(2024);
     ConexoesPedidas pedidas;
-    db::Database db;
+    db::Conexao db;
     try {
         db.open(local, db::kUser, QStringLiteral("errada"), 15);
         ADD_FAILURE() << "should be refused";
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         EXPECT_FALSE(e.emUso());
         EXPECT_EQ(e.message(), QStringLiteral("Your user name and password are not defined. Ask your database "
                                               "administrator to set up a Firebird login."));

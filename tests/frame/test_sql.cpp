@@ -1,11 +1,11 @@
-#include "Database.h"
+#include "Banco.h"
 #include "Sql.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 using namespace qorva;
-using db::Params;
+using db::Valores;
 using db::Sql;
 
 namespace {
@@ -15,7 +15,7 @@ QString texto(const Sql &s) { return s.text(); }
 // A table of the test database, created by its owner and granted to the test user.
 void criaTabela(test::TestDatabase &t, const QString &tabela, const QString &colunas)
 {
-    db::Database owner;
+    db::Conexao owner;
     owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     owner.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabela, colunas));
     owner.execute(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(tabela));
@@ -33,7 +33,7 @@ TEST(Sql, JoiningKeepsTextAndValuesInStep)
         const char *nome;
         Sql juntado;
         QString texto;
-        Params valores;
+        Valores valores;
     };
     const Caso casos[] = {
         {"two pieces", a + b, "A = ? AND B = ?", {qint64(1), QStringLiteral("dois")}},
@@ -106,7 +106,7 @@ TEST(Sql, UnionBranchesWithTheirOwnValuesReadTheirOwnRows)
                          ramo("segundo", "B", QDate(2024, 12, 31)) + " UNION ALL " +
                          ramo("terceiro", "C", QDate(2024, 1, 1)) + " ORDER BY 2";
     std::vector<std::pair<QString, qint64>> lidas;
-    for (const db::Row &r : db.query(consulta))
+    for (const db::Registro &r : db.query(consulta))
         lidas.emplace_back(r.text(0), r.integer(1));
     const std::vector<std::pair<QString, qint64>> esperadas = {
         {QStringLiteral("primeiro"), 1}, {QStringLiteral("segundo"), 3}, {QStringLiteral("segundo"), 4},
@@ -139,7 +139,7 @@ TEST(Sql, DistinctOrderedRowsComeOnceEachInTheGivenOrderWithTheirValues)
     // are expressions.
     EXPECT_EQ(db.plano(consulta).count(QStringLiteral("SORT")), 1) << db.plano(consulta).toStdString();
     std::vector<std::pair<QString, QString>> lidas;
-    for (const db::Row &r : db.query(consulta))
+    for (const db::Registro &r : db.query(consulta))
         lidas.emplace_back(r.text(QStringLiteral("RAIZ")), r.text(QStringLiteral("FAIXA")).trimmed());
     // Ordered by the band first, then by the root.
     const std::vector<std::pair<QString, QString>> esperadas = {

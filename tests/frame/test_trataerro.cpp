@@ -1,6 +1,6 @@
 #include "AppError.h"
 #include "BaseDados.h"
-#include "Database.h"
+#include "Banco.h"
 #include "SuiteFolder.h"
 #include "TrataErro.h"
 
@@ -80,7 +80,7 @@ TEST(AppException, ShowsOneMessageAndReconnects)
     int ends = 0;
     setReconnectAction([&] { ++reconnects; });
     setTerminateAction([&] { ++ends; });
-    AppException(std::make_exception_ptr(db::DbError("Unable to complete network request")));
+    AppException(std::make_exception_ptr(db::ErroBanco("Unable to complete network request")));
     AppException(std::make_exception_ptr(SilentAbort()));
     EXPECT_EQ(ends, 0);
     // Already told (a database gone on reconnecting): nothing more is shown and the program ends.
@@ -153,7 +153,7 @@ TEST(TrataErroBanco, FirebirdTextsAsTheDatabaseLayerGivesThem)
     auto errorOf = [&](const QString &sql) {
         try {
             dm.Conexao().execute(sql);
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             return e.message();
         }
         return QString();
@@ -184,9 +184,9 @@ TEST(TrataErroBanco, DeadlockEndsTheProgram)
 
 namespace {
 
-db::DbError erroDoMotor(const char *texto, std::vector<int> gds, int erroSistema = 0, QStringList textos = {})
+db::ErroBanco erroDoMotor(const char *texto, std::vector<int> gds, int erroSistema = 0, QStringList textos = {})
 {
-    return db::DbError(QString::fromUtf8(texto), -902, db::CodigosMotor{std::move(gds), erroSistema, std::move(textos)});
+    return db::ErroBanco(QString::fromUtf8(texto), -902, db::CodigosMotor{std::move(gds), erroSistema, std::move(textos)});
 }
 
 const QString kConflito = QStringLiteral("Outro usuário alterava os mesmos registros ao mesmo tempo, e esta operação "
@@ -205,7 +205,7 @@ const QString kDiscoCheio = QStringLiteral("O disco da base de dados está cheio
 TEST(AppException, EngineCodesGiveThePortugueseMessage)
 {
     const struct {
-        db::DbError erro;
+        db::ErroBanco erro;
         QString esperado;
     } casos[] = {
         {erroDoMotor("deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 52",

@@ -224,7 +224,7 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
     const auto linhas = d.Conexao().query(consulta);
     ASSERT_EQ(linhas.size(), 8u);
     int reajustes = 0;
-    for (const db::Row &r : linhas) {
+    for (const db::Registro &r : linhas) {
         const QString l = LinhaALTERACAO(r, LayoutLicitaCon::V1_3, [](const QString &) { return Decimal::fromInt(300); });
         EXPECT_EQ(l.count(QLatin1Char('|')), 16) << l.toStdString();
         if (l.startsWith(QStringLiteral("7|2024|PRE|0012|2024|C|3|RJP|"))) {
@@ -239,15 +239,15 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
 // message: a partial value must never reach the file.
 TEST_F(AlteracaoTest, UmErroDoBancoNoValorAtualizadoChegaAoChamador)
 {
-    db::Database dono;
+    db::Conexao dono;
     dono.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     dono.execute(QStringLiteral("REVOKE ALL ON CONTRATOSAPOSTILAMENTO FROM USER AYJPKCV5"));
-    db::Database d;
+    db::Conexao d;
     d.open(suite.databasePath(2024));
     try {
         ValoresContratos(d, QDate(2024, 3, 31)).valor(QStringLiteral("0012/24"));
         FAIL() << "the value should not be worked out without the apostilles";
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("CONTRATOSAPOSTILAMENTO"))) << e.message().toStdString();
     }
 }

@@ -19,18 +19,18 @@ protected:
     {
         criaModulo();
     }
-    void exec(const QString &sql, const db::Params &p = {}) { suite.exec(2024, sql, p); }
+    void exec(const QString &sql, const db::Valores &p = {}) { suite.exec(2024, sql, p); }
     // Statements only the database's owner may run (a trigger that refuses).
     void execDono(const QStringList &sqls)
     {
-        db::Database dono;
+        db::Conexao dono;
         dono.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         for (const QString &sql : sqls)
             dono.execute(sql);
     }
     // A procurement: CADLIC NUMLIC = n, CADLICITACAO NLICITACAO = 100 + n.
     void licitacao(int n, int empresa, const QString &proclic, const QString &comp = QStringLiteral("3"),
-                   const db::Value &enviou = db::Null{}, const db::Value &dtEnvio = db::Null{},
+                   const db::Valor &enviou = db::Nulo{}, const db::Valor &dtEnvio = db::Nulo{},
                    const QString &discr = QStringLiteral("AQUISIÇÃO DE MATERIAL"))
     {
         exec(QStringLiteral("INSERT INTO CADLIC (NUMLIC, NUMPRO, EMPRESA, PROCLIC, COMP, DISCR, MODLIC, PROCESSO, "
@@ -41,21 +41,21 @@ protected:
                             "VALUES (?, ?, ?, ?, ?, ?)"),
              {qint64(100 + n), qint64(n), qint64(empresa), proclic, enviou, dtEnvio});
     }
-    void contrato(const QString &codigo, int empresa, const db::Value &enviou = db::Null{},
-                  const db::Value &dtEnvio = db::Null{}, const QString &objeto = QStringLiteral("LOCAÇÃO DE IMÓVEL"))
+    void contrato(const QString &codigo, int empresa, const db::Valor &enviou = db::Nulo{},
+                  const db::Valor &dtEnvio = db::Nulo{}, const QString &objeto = QStringLiteral("LOCAÇÃO DE IMÓVEL"))
     {
         exec(QStringLiteral("INSERT INTO CONTRATOS (CODIGO, EMPRESA, ENVIOU_TCE, DTENVIO_TCE, PROCLIC, OBJETO, VALCON) "
                             "VALUES (?, ?, ?, ?, '000001/24', ?, 1500.25)"),
              {codigo, qint64(empresa), enviou, dtEnvio, objeto});
     }
-    void evento(const QString &tipo, const db::Value &numlic, const db::Value &contrato, const QString &tipoEvento,
+    void evento(const QString &tipo, const db::Valor &numlic, const db::Valor &contrato, const QString &tipoEvento,
                 const QDate &data)
     {
         exec(QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, CONTRATO, TIPO_EVENTO, DT_EVENTO) "
                             "VALUES (?, ?, ?, ?, ?, ?)"),
              {qint64(++eventos), tipo, numlic, contrato, tipoEvento, data});
     }
-    db::Row linha(const QString &sql, const db::Params &p = {}) { return *dm->Conexao().first({sql, p}); }
+    db::Registro linha(const QString &sql, const db::Valores &p = {}) { return *dm->Conexao().first({sql, p}); }
     void prepara(const QString &empresa)
     {
         valida(pedido(QStringLiteral("31/03/2024"), empresa));
@@ -90,17 +90,17 @@ TEST_F(EnviadosTest, RunMarksWhatReachedAClosingEventByTheEndDate)
     licitacao(3, 1, QStringLiteral("000003/24"));                 // an event that does not close
     licitacao(4, 2, QStringLiteral("000004/24"));                 // another entity
     licitacao(5, 1, QStringLiteral("000005/24"), QStringLiteral("3"), QStringLiteral("X"), QDate(2024, 2, 1));
-    evento("L", qint64(101), db::Null{}, "ENC", marco);
-    evento("L", qint64(102), db::Null{}, "REO", abril);
-    evento("L", qint64(103), db::Null{}, "ABE", marco);
-    evento("L", qint64(104), db::Null{}, "ANO", marco);
-    evento("L", qint64(105), db::Null{}, "EFI", marco);
+    evento("L", qint64(101), db::Nulo{}, "ENC", marco);
+    evento("L", qint64(102), db::Nulo{}, "REO", abril);
+    evento("L", qint64(103), db::Nulo{}, "ABE", marco);
+    evento("L", qint64(104), db::Nulo{}, "ANO", marco);
+    evento("L", qint64(105), db::Nulo{}, "EFI", marco);
     contrato(QStringLiteral("0001/24"), 1); // an amendment closes it, listed by no file of the run
     contrato(QStringLiteral("0002/24"), 1);
     contrato(QStringLiteral("0003/24"), 2);
-    evento("C", db::Null{}, QStringLiteral("0001/24"), "ADC", marco);
-    evento("C", db::Null{}, QStringLiteral("0002/24"), "CON", abril);
-    evento("C", db::Null{}, QStringLiteral("0003/24"), "CON", marco);
+    evento("C", db::Nulo{}, QStringLiteral("0001/24"), "ADC", marco);
+    evento("C", db::Nulo{}, QStringLiteral("0002/24"), "CON", abril);
+    evento("C", db::Nulo{}, QStringLiteral("0003/24"), "CON", marco);
 
     prepara(QStringLiteral("1"));
     MarcaEnviados(contexto(), dm->Conexao());
@@ -140,8 +140,8 @@ TEST_F(EnviadosTest, BothSentFlagUpdatesCommitTogetherOrNotAtAll)
 {
     licitacao(1, 1, QStringLiteral("000001/24"));
     contrato(QStringLiteral("0001/24"), 1);
-    evento("L", qint64(101), db::Null{}, "ENC", QDate(2024, 3, 10));
-    evento("C", db::Null{}, QStringLiteral("0001/24"), "CON", QDate(2024, 3, 10));
+    evento("L", qint64(101), db::Nulo{}, "ENC", QDate(2024, 3, 10));
+    evento("C", db::Nulo{}, QStringLiteral("0001/24"), "CON", QDate(2024, 3, 10));
     // The contracts' update fails after the procurements' one has run.
     execDono({QStringLiteral("CREATE EXCEPTION E_ENVIO 'Contrato bloqueado'"),
               QStringLiteral("GRANT USAGE ON EXCEPTION E_ENVIO TO USER AYJPKCV5"),
@@ -155,17 +155,17 @@ TEST_F(EnviadosTest, BothSentFlagUpdatesCommitTogetherOrNotAtAll)
     try {
         MarcaEnviados(contexto(), dm->Conexao());
         FAIL() << "the contracts' update should fail";
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Contrato bloqueado"))) << e.message().toStdString();
     }
-    const db::Row antes = flags();
+    const db::Registro antes = flags();
     for (int i = 0; i < antes.columnCount(); ++i)
         EXPECT_TRUE(antes.isNull(i)) << antes.columnName(i).toStdString();
 
     // Once the contract may be updated, both are marked.
     execDono({QStringLiteral("DROP TRIGGER CONTRATOS_TESTE")});
     MarcaEnviados(contexto(), dm->Conexao());
-    const db::Row depois = flags();
+    const db::Registro depois = flags();
     EXPECT_EQ(depois.text(0), "S");
     EXPECT_EQ(depois.date(1), QDate(2024, 3, 31));
     EXPECT_EQ(depois.text(3), "S");
@@ -175,7 +175,7 @@ TEST_F(EnviadosTest, BothSentFlagUpdatesCommitTogetherOrNotAtAll)
 TEST_F(EnviadosTest, RunMarksOnlyWhenEveryFileHasItsGenerator)
 {
     licitacao(1, 1, QStringLiteral("000001/24"));
-    evento("L", qint64(101), db::Null{}, "ENC", QDate(2024, 3, 10));
+    evento("L", qint64(101), db::Nulo{}, "ENC", QDate(2024, 3, 10));
     auto enviou = [&] { return linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO")).text(0); };
 
     prepara(QStringLiteral("1"));

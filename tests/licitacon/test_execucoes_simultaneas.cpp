@@ -137,7 +137,7 @@ TEST(ExecucoesSimultaneas, SoMarcaOQueOsArquivosLevaramEncerrado)
     std::vector<qint64> abertas;
     inicio.dm.Conexao().forEach(QStringLiteral("SELECT NLICITACAO FROM CADLICITACAO WHERE ENVIOU_TCE IS NULL "
                                                "AND DTENVIO_TCE IS NULL AND EMPRESA = 1 ORDER BY NLICITACAO"),
-                                [&](const db::Row &r) { abertas.push_back(r.integer(0)); });
+                                [&](const db::Registro &r) { abertas.push_back(r.integer(0)); });
     ASSERT_GE(abertas.size(), 2u);
     const qint64 antes = abertas[0], durante = abertas[1];
     // Through a connection of its own, as another user's.

@@ -26,8 +26,8 @@ using namespace qorva::licitacon;
 // the window. Each seed gives a few thousand rows.
 namespace {
 
-using db::Null;
-using db::Value;
+using db::Nulo;
+using db::Valor;
 
 // Where the database leaves the order of one line's rows open (the rows of
 // one lote, of one item of equal estimate, the bids of a procurement), the
@@ -334,9 +334,9 @@ bool beneficio(const QString &mod)
             return true;
     return false;
 }
-QString valor(const db::Row &r, int i) { return FormataDecimal(r.decimal(i), 2); }
-QString inteiro(const db::Row &r, int i) { return QString::number(r.text(i).trimmed().toLongLong()); }
-QString data(const db::Row &r, int i)
+QString valor(const db::Registro &r, int i) { return FormataDecimal(r.decimal(i), 2); }
+QString inteiro(const db::Registro &r, int i) { return QString::number(r.text(i).trimmed().toLongLong()); }
+QString data(const db::Registro &r, int i)
 {
     return r.isNull(i) ? QString() : r.date(i).toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -371,7 +371,7 @@ QStringList semBrancosNosCampos(const QStringList &linhas)
     return r;
 }
 
-QString linhaLote(const db::Row &r)
+QString linhaLote(const db::Registro &r)
 {
     const QString mod = r.text(5), fase = r.text(10), nivel = r.text(12);
     const bool direta = listado(mod, "PRD,PRI,RPO");
@@ -384,7 +384,7 @@ QString linhaLote(const db::Row &r)
     return c.join(QLatin1Char('|'));
 }
 
-QString linhaItem(const db::Row &r)
+QString linhaItem(const db::Registro &r)
 {
     const QString mod = r.text(2), fase = r.text(20), nivel = r.text(21);
     const bool obra = r.text(9) == QLatin1String("S");
@@ -407,7 +407,7 @@ QString linhaItem(const db::Row &r)
     return c.join(QLatin1Char('|'));
 }
 
-QString linhaLoteProp(const db::Row &r)
+QString linhaLoteProp(const db::Registro &r)
 {
     const QString mod = r.text(5), nivel = r.text(12);
     const bool porLote = igual(nivel, "L");
@@ -418,7 +418,7 @@ QString linhaLoteProp(const db::Row &r)
     return c.join(QLatin1Char('|'));
 }
 
-QString linhaItemProp(const db::Row &r)
+QString linhaItemProp(const db::Registro &r)
 {
     const QString mod = r.text(2), nivel = r.text(17);
     const bool porItem = igual(nivel, "I");
@@ -448,29 +448,29 @@ private:
     std::mt19937 rng_;
 };
 
-Value t(const char *s) { return QString::fromUtf8(s); }
-Value d(const char *s) { return Value(Decimal::parse(QString::fromLatin1(s))); }
-Value dia(int a, int m, int dd) { return QDate(a, m, dd); }
+Valor t(const char *s) { return QString::fromUtf8(s); }
+Valor d(const char *s) { return Valor(Decimal::parse(QString::fromLatin1(s))); }
+Valor dia(int a, int m, int dd) { return QDate(a, m, dd); }
 
 // Inserts the rows of one seed in one transaction.
-void gera(db::Database &db, unsigned semente, int licitacoes)
+void gera(db::Conexao &db, unsigned semente, int licitacoes)
 {
     Gerador g(semente);
-    db::Transaction tr(db);
+    db::Transacao tr(db);
     // Each row's statement with its values (kinds differ from row to row: a
     // null, a text, a date).
     struct Insercao {
-        db::Database &db;
+        db::Conexao &db;
         QString sql;
-        void executa(const db::Params &valores) { db.execute(db::Sql(sql, valores)); }
+        void executa(const db::Valores &valores) { db.execute(db::Sql(sql, valores)); }
     };
     auto comando = [&](const char *sql) { return std::make_unique<Insercao>(Insercao{db, QString::fromUtf8(sql)}); };
     auto desfor =
         comando("INSERT INTO DESFOR (CODIF, NOME, CODTIP, ESTRANGEIRO, AUDESP_NUMERO) VALUES (?, ?, ?, ?, ?)");
-    const std::vector<Value> nomes{t("ALFA"), t("ALFA "), t("alfa"), t(""), Null{}};
-    const std::vector<Value> codtip{t("01"), t("02"), t("01"), Null{}, t("1")};
-    const std::vector<Value> estrangeiro{t("N"), Null{}, t("S"), t("N")};
-    const std::vector<Value> audesp{t("11222333000181"), t("11.222.333/0001-81 "), t(""), Null{}, t("123 "),
+    const std::vector<Valor> nomes{t("ALFA"), t("ALFA "), t("alfa"), t(""), Nulo{}};
+    const std::vector<Valor> codtip{t("01"), t("02"), t("01"), Nulo{}, t("1")};
+    const std::vector<Valor> estrangeiro{t("N"), Nulo{}, t("S"), t("N")};
+    const std::vector<Valor> audesp{t("11222333000181"), t("11.222.333/0001-81 "), t(""), Nulo{}, t("123 "),
                                     t("0123")};
     for (int f = 1; f <= 8; ++f)
         desfor->executa({qint64(f), g.um(nomes), g.um(codtip), g.um(estrangeiro), g.um(audesp)});
@@ -508,60 +508,60 @@ void gera(db::Database &db, unsigned semente, int licitacoes)
     auto cadorc = comando("INSERT INTO CADORC (ID_CADORC, NUMLIC, LIBERADO_TELA) VALUES (?, ?, ?)");
     auto preco = comando("INSERT INTO CADORC_PRECO (ID_CADORC, ITEM, CODIF, VLRUNI) VALUES (?, ?, ?, ?)");
 
-    const std::vector<Value> numpro{t("7"), t("7 "), t("07"), t("8"), t(""), Null{}};
-    const std::vector<Value> ano{qint64(2024), qint64(2024), qint64(2023), Null{}};
-    const std::vector<Value> proclic{t("P1"), t("P1 "), t("p1"), t("P2"), Null{}};
-    const std::vector<Value> especie{qint64(8), qint64(8), qint64(2), qint64(4), qint64(5), qint64(1),
-                                     qint64(7), qint64(10), qint64(16), qint64(30), Null{}};
-    const std::vector<Value> discr7{t("MENOR PRECO GLOBAL"), t("MENOR PRECO GLOBAL"), t("MENOR PRECO POR ITEM"),
-                                    t("menor preco global"), Null{}, t("")};
-    const std::vector<Value> obra{t("S"), t("N"), Null{}};
-    const std::vector<Value> comp{t("3"), t("3"), t("5"), t("6"), t("7"), Null{}};
-    const std::vector<Value> micro{t("0"), t("1"), t("2"), Null{}};
+    const std::vector<Valor> numpro{t("7"), t("7 "), t("07"), t("8"), t(""), Nulo{}};
+    const std::vector<Valor> ano{qint64(2024), qint64(2024), qint64(2023), Nulo{}};
+    const std::vector<Valor> proclic{t("P1"), t("P1 "), t("p1"), t("P2"), Nulo{}};
+    const std::vector<Valor> especie{qint64(8), qint64(8), qint64(2), qint64(4), qint64(5), qint64(1),
+                                     qint64(7), qint64(10), qint64(16), qint64(30), Nulo{}};
+    const std::vector<Valor> discr7{t("MENOR PRECO GLOBAL"), t("MENOR PRECO GLOBAL"), t("MENOR PRECO POR ITEM"),
+                                    t("menor preco global"), Nulo{}, t("")};
+    const std::vector<Valor> obra{t("S"), t("N"), Nulo{}};
+    const std::vector<Valor> comp{t("3"), t("3"), t("5"), t("6"), t("7"), Nulo{}};
+    const std::vector<Valor> micro{t("0"), t("1"), t("2"), Nulo{}};
     // The first and last day of the window, the days just outside it.
-    const std::vector<Value> datae{dia(2024, 1, 1), dia(2024, 3, 31), dia(2024, 2, 15), dia(2024, 2, 15),
+    const std::vector<Valor> datae{dia(2024, 1, 1), dia(2024, 3, 31), dia(2024, 2, 15), dia(2024, 2, 15),
                                    dia(2024, 4, 1), dia(2023, 12, 31)};
-    const std::vector<Value> dtreal{QDateTime(QDate(2024, 1, 1), QTime(0, 0)),
+    const std::vector<Valor> dtreal{QDateTime(QDate(2024, 1, 1), QTime(0, 0)),
                                     QDateTime(QDate(2024, 3, 31), QTime(0, 0)),
                                     QDateTime(QDate(2024, 3, 31), QTime(10, 0)),
                                     QDateTime(QDate(2024, 2, 1), QTime(9, 0)), QDateTime(QDate(2024, 2, 1), QTime(9, 0)),
-                                    Null{}};
-    const std::vector<Value> enviou{Null{}, Null{}, Null{}, t("N"), t("S"), t("s")};
-    const std::vector<Value> tipoDoc{t("EDI"), t("EDI"), t("EDI"), t(""), Null{}};
-    const std::vector<Value> fase{t("ADH"), t("ADH "), t("ADH"), t("INT"), t("HAB"), Null{}, t("adh")};
-    const std::vector<Value> dataEvento{dia(2024, 1, 1), dia(2024, 3, 31), dia(2024, 4, 1), dia(2024, 2, 10)};
-    const std::vector<Value> lotelic{Null{}, t("1"), t("1 "), t("01"), t("2"), t(" 2")};
-    const std::vector<Value> numeros{Null{}, qint64(1), qint64(2), qint64(3), qint64(4), qint64(5), qint64(6)};
-    const std::vector<Value> loteStatus{Null{}, t(""), t("1"), t("1 "), t("2"), t("01")};
-    const std::vector<Value> produto{t("P1"), t("P2"), t("P3"), t("P4"), t("P5"), t("P6")};
-    const std::vector<Value> quant{d("1"), d("2.5"), d("0"), Null{}, d("3")};
-    const std::vector<Value> unit{d("1.2345"), d("10"), Null{}};
-    const std::vector<Value> total{d("10"), d("20.5"), d("0.01"), Null{}, d("33.33")};
-    const std::vector<Value> perc{Null{}, d("20"), d("10.5")};
-    const std::vector<Value> descr{t("Carnes"), t("Carnes "), t("carnes"), t(""), Null{}};
-    const std::vector<Value> aceito{Null{}, t("D"), t("F"), t("S"), t("N")};
-    const std::vector<Value> adjudicado{t("S"), t("N"), Null{}};
-    const std::vector<Value> statusLic{t("A"), t("A"), t("I"), Null{}};
-    const std::vector<Value> habilitado{t("S"), t("N"), Null{}, Null{}};
-    const std::vector<Value> identific{Null{}, Null{}, t("Convidado e não participante"), t("Outro")};
-    const std::vector<Value> subem{qint64(1), qint64(0), Null{}};
-    const std::vector<Value> vatof{d("100"), d("50"), d("33.33"), Null{}, d("50")};
-    const std::vector<Value> vaunf{d("1.5"), Null{}, d("2.3333")};
+                                    Nulo{}};
+    const std::vector<Valor> enviou{Nulo{}, Nulo{}, Nulo{}, t("N"), t("S"), t("s")};
+    const std::vector<Valor> tipoDoc{t("EDI"), t("EDI"), t("EDI"), t(""), Nulo{}};
+    const std::vector<Valor> fase{t("ADH"), t("ADH "), t("ADH"), t("INT"), t("HAB"), Nulo{}, t("adh")};
+    const std::vector<Valor> dataEvento{dia(2024, 1, 1), dia(2024, 3, 31), dia(2024, 4, 1), dia(2024, 2, 10)};
+    const std::vector<Valor> lotelic{Nulo{}, t("1"), t("1 "), t("01"), t("2"), t(" 2")};
+    const std::vector<Valor> numeros{Nulo{}, qint64(1), qint64(2), qint64(3), qint64(4), qint64(5), qint64(6)};
+    const std::vector<Valor> loteStatus{Nulo{}, t(""), t("1"), t("1 "), t("2"), t("01")};
+    const std::vector<Valor> produto{t("P1"), t("P2"), t("P3"), t("P4"), t("P5"), t("P6")};
+    const std::vector<Valor> quant{d("1"), d("2.5"), d("0"), Nulo{}, d("3")};
+    const std::vector<Valor> unit{d("1.2345"), d("10"), Nulo{}};
+    const std::vector<Valor> total{d("10"), d("20.5"), d("0.01"), Nulo{}, d("33.33")};
+    const std::vector<Valor> perc{Nulo{}, d("20"), d("10.5")};
+    const std::vector<Valor> descr{t("Carnes"), t("Carnes "), t("carnes"), t(""), Nulo{}};
+    const std::vector<Valor> aceito{Nulo{}, t("D"), t("F"), t("S"), t("N")};
+    const std::vector<Valor> adjudicado{t("S"), t("N"), Nulo{}};
+    const std::vector<Valor> statusLic{t("A"), t("A"), t("I"), Nulo{}};
+    const std::vector<Valor> habilitado{t("S"), t("N"), Nulo{}, Nulo{}};
+    const std::vector<Valor> identific{Nulo{}, Nulo{}, t("Convidado e não participante"), t("Outro")};
+    const std::vector<Valor> subem{qint64(1), qint64(0), Nulo{}};
+    const std::vector<Valor> vatof{d("100"), d("50"), d("33.33"), Nulo{}, d("50")};
+    const std::vector<Valor> vaunf{d("1.5"), Nulo{}, d("2.3333")};
 
     int codEvento = 0;
     for (int n = 1; n <= licitacoes; ++n) {
         const qint64 numlic = n;
-        const Value disc = g.um(discr7);
+        const Valor disc = g.um(discr7);
         const bool global = std::holds_alternative<QString>(disc) &&
                             std::get<QString>(disc).contains(QLatin1String("GLOBAL"));
         cadlic->executa({numlic, g.um(numpro), g.um(ano), g.um(proclic), g.um(especie), disc, g.um(obra), g.um(comp),
-                         g.um(micro), g.um(datae), g.um(dtreal), g.chance(0.7) ? dia(2024, 3, 10) : Value(Null{}),
+                         g.um(micro), g.um(datae), g.um(dtreal), g.chance(0.7) ? dia(2024, 3, 10) : Valor(Nulo{}),
                          g.chance(0.85) ? qint64(1) : qint64(2)});
         // A procurement may have two send rows, each with its events.
         const int envios = g.chance(0.1) ? 2 : 1;
         for (int e = 0; e < envios; ++e) {
             const qint64 nlic = 1000 * (e + 1) + n;
-            cadlicitacao->executa({nlic, numlic, e == 0 ? g.um(enviou) : Value(Null{})});
+            cadlicitacao->executa({nlic, numlic, e == 0 ? g.um(enviou) : Valor(Nulo{})});
             const int eventos = g.entre(0, 4);
             for (int k = 0; k < eventos; ++k)
                 evento->executa({qint64(++codEvento), g.chance(0.9) ? t("L") : t("C"), nlic, g.um(tipoDoc),
@@ -580,7 +580,7 @@ void gera(db::Database &db, unsigned semente, int licitacoes)
             item->executa({numlic, qint64(i), g.um(lotelic), g.um(produto), g.um(quant), g.um(unit), g.um(total),
                            g.um(perc), g.um(perc)});
             if (g.chance(0.92))
-                detalhe->executa({numlic, qint64(i), comPesquisa ? Value(numlic) : Value(Null{}), qint64(i)});
+                detalhe->executa({numlic, qint64(i), comPesquisa ? Valor(numlic) : Valor(Nulo{}), qint64(i)});
             if (comPesquisa) {
                 preco->executa({numlic, qint64(i), ganhador, d("5")});
                 if (g.chance(0.5))
@@ -635,7 +635,7 @@ class GruposDiferencialTest : public test::FixtureLicitaCon, public ::testing::W
 protected:
     void SetUp() override
     {
-        db::Database db;
+        db::Conexao db;
         db.open(suite.databasePath(2024));
         gera(db, GetParam(), 200);
         criaModuloHoje();
@@ -648,13 +648,13 @@ protected:
     }
 
     // The statement's lines, headed by the file's header with its count.
-    QStringList esperadas(Arquivo arq, const QString &cabecalho, QString (*linha)(const db::Row &))
+    QStringList esperadas(Arquivo arq, const QString &cabecalho, QString (*linha)(const db::Registro &))
     {
-        const std::vector<db::Row> rows = referencia_.query(consulta(arq));
+        const std::vector<db::Registro> rows = referencia_.query(consulta(arq));
         QStringList l;
         // The lote and item files write one line per key, the first row of it.
         QStringList anterior;
-        for (const db::Row &r : rows) {
+        for (const db::Registro &r : rows) {
             if (arq == Arquivo::Lote || arq == Arquivo::Item) {
                 QStringList chave =
                     arq == Arquivo::Lote ? QStringList{r.text(0), r.text(1), r.text(5), r.text(9)}
@@ -674,7 +674,7 @@ protected:
         return l;
     }
 
-    void compara(const char *arquivo, Arquivo arq, QString (*linha)(const db::Row &))
+    void compara(const char *arquivo, Arquivo arq, QString (*linha)(const db::Registro &))
     {
         const QStringList obtidas = semBrancosNosCampos(linhas(QString::fromLatin1(arquivo)));
         ASSERT_FALSE(obtidas.isEmpty());
@@ -696,7 +696,7 @@ protected:
             }
     }
 
-    db::Database referencia_;
+    db::Conexao referencia_;
 };
 
 TEST_P(GruposDiferencialTest, LinhasIguaisAsDaInstrucao)

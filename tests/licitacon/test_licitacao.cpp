@@ -259,7 +259,7 @@ TEST_F(LicitacaoTest, PrimeiroVencedorDaExecucao)
                 QStringLiteral("INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM) VALUES (41, 1, 99, 1, 1)")});
     gera();
     QStringList vencedores;
-    for (const db::Row &r : lic->db().query(QStringLiteral(
+    for (const db::Registro &r : lic->db().query(QStringLiteral(
              "SELECT NUMLIC, CODIF, TP_DOCUMENTO, NR_DOCUMENTO FROM QORVA_LC_PRIMEIRO_VENCEDOR ORDER BY NUMLIC")))
         vencedores << r.text(0) + QLatin1Char(':') + r.text(1) + QLatin1Char('/') + r.text(2) + QLatin1Char('/') +
                           r.text(3);

@@ -204,7 +204,7 @@ TEST_F(LoteItemTest, VencedoresDaExecucao)
     gera();
     auto pares = [&](const char *sql) {
         QStringList r;
-        for (const db::Row &l : lic->db().query(QString::fromLatin1(sql)))
+        for (const db::Registro &l : lic->db().query(QString::fromLatin1(sql)))
             r << l.text(0) + QLatin1Char(':') + l.text(1);
         return r;
     };
@@ -280,7 +280,7 @@ TEST_F(LoteItemTest, LicitacoesDaExecucao)
                 "SELECT NUMLIC, 'L', 100 + NUMLIC, 'EDT', 'PUB', '2024-03-05', 1 FROM CADLIC WHERE NUMLIC > 9"});
     gera();
     QStringList linhas;
-    for (const db::Row &l : lic->db().query(QStringLiteral(
+    for (const db::Registro &l : lic->db().query(QStringLiteral(
              "SELECT NLICITACAO || ':' || NUMLIC || ':' || SESSAO || ':' || COALESCE(TIPO_FASE, '-') || ':' || "
              "EM_GLOBAL || ':' || NIVEL FROM QORVA_LC_LOTE_ITEM ORDER BY NLICITACAO")))
         linhas << l.text(0);

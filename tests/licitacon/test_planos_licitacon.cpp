@@ -189,7 +189,7 @@ protected:
     void SetUp() override
     {
         executaSql({"UPDATE TABEMPRESA SET CGC = '12.345.678/0001-90' WHERE EMPRESA = 1"});
-        db::Database dono;
+        db::Conexao dono;
         dono.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         for (const char *indice : {"IX_QORVA_EVENTO_NUMLIC", "IX_QORVA_EVENTO_CONTRATO", "IX_QORVA_DOCUMENTO_EVENTO",
                                    "IX_CONTRATOS_NUMLIC", "IX_CONTRATOSITEMLICIT_CONTRATO", "IX_DESFOR_INSMF"})
@@ -228,7 +228,7 @@ protected:
             {"ITEM_CON", ConsultaITEM_CON(ctx)},
             {"ALTERACAO", ConsultaALTERACAO(ctx)},
         };
-        db::Database d;
+        db::Conexao d;
         d.open(suite.databasePath(2024));
         for (const auto &[arquivo, sql] : consultas) {
             const QString plano = d.plano(sql);

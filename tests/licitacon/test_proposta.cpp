@@ -133,7 +133,7 @@ TEST_F(PropostaTest, ParticipantesDaExecucao)
                 "VALUES (2, 1, 14, 1, 7, 70, 0, 0, 0)"});
     gera();
     QStringList participantes;
-    for (const db::Row &l : lic->db().query(
+    for (const db::Registro &l : lic->db().query(
              QStringLiteral("SELECT NUMLIC, CODIF FROM QORVA_LC_PARTICIPANTES ORDER BY NUMLIC, CODIF")))
         participantes << l.text(0) + QLatin1Char(':') + l.text(1);
     EXPECT_EQ(participantes, QStringList({"1:10", "1:11", "1:12", "2:10", "2:11", "2:14", "3:10"}));
@@ -260,7 +260,7 @@ TEST_F(PropostaTest, LancesGlobaisDasDuasFormasNaMesmaSessao)
                 "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (11, 1, 12, 'I')"});
     gera();
     QStringList lances;
-    for (const db::Row &l : lic->db().query(QStringLiteral(
+    for (const db::Registro &l : lic->db().query(QStringLiteral(
              "SELECT NIVEL, CODIF, NR_LOTE, NR_ITEM, DS_LOTE, COALESCE(VATOF, VATO1) FROM QORVA_LC_LANCES "
              "WHERE NR_LICITACAO = '21' ORDER BY 1, 2, 3")))
         lances << QStringList{l.text(0), l.text(1), l.text(2), l.text(3), l.text(4), l.text(5)}.join(QLatin1Char(':'));

@@ -205,7 +205,7 @@ TEST_F(SatelitesLicitacaoTest, UltimasSessoesDaExecucao)
                 "SQ_EVENTO) VALUES (32, 'L', 111, 'EDI', 'INT', 'PUB', '2024-01-10', 1)"});
     gera();
     QStringList sessoes;
-    for (const db::Row &r : lic->db().query(
+    for (const db::Registro &r : lic->db().query(
              QStringLiteral("SELECT NLICITACAO, NUMLIC, SESSAO, SESSAO_STATUS FROM QORVA_LC_SESSOES ORDER BY NLICITACAO")))
         sessoes << r.text(0) + QLatin1Char(':') + r.text(1) + QLatin1Char('/') + r.text(2) + QLatin1Char('/') +
                        r.text(3);
@@ -413,7 +413,7 @@ TEST_F(SatelitesLicitacaoTest, AConnectionLostMidFileLeavesNoUnfinishedFile)
         {
             if (!texto.startsWith(QStringLiteral("2.5. DOCUMENTO_LIC")))
                 return;
-            db::Database outra;
+            db::Conexao outra;
             outra.open(banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
             outra.execute({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {conexao}});
         }
@@ -422,7 +422,7 @@ TEST_F(SatelitesLicitacaoTest, AConnectionLostMidFileLeavesNoUnfinishedFile)
     derruba.conexao = conexao;
     valida(pedido2024());
     lic->setObservador(&derruba);
-    EXPECT_THROW(lic->GERA_LICITACON(contexto(), RegistroGeradoresLicitaCon::padrao()), db::DbError);
+    EXPECT_THROW(lic->GERA_LICITACON(contexto(), RegistroGeradoresLicitaCon::padrao()), db::ErroBanco);
     lic->setObservador(nullptr);
 
     ASSERT_FALSE(lic->execucao().status().empty());
@@ -432,7 +432,7 @@ TEST_F(SatelitesLicitacaoTest, AConnectionLostMidFileLeavesNoUnfinishedFile)
     EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/DOCUMENTO_LIC.txt")));
     EXPECT_TRUE(QDir(saida.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
     EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/EVENTO_LIC.txt")));
-    db::Database outra;
+    db::Conexao outra;
     outra.open(banco);
     EXPECT_EQ(outra.first(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))->text(0), QString());
 }

@@ -84,7 +84,7 @@ protected:
                 }
                 a.fecha();
             });
-        registro.registraMarcaEnviados([this](const ContextoLicitaCon &, db::Database &, const SelecaoEnviados &) { chamados << "MarcaEnviados"; });
+        registro.registraMarcaEnviados([this](const ContextoLicitaCon &, db::Conexao &, const SelecaoEnviados &) { chamados << "MarcaEnviados"; });
     }
     QStringList arquivosDoStatus() const
     {
@@ -277,7 +277,7 @@ TEST_F(LicitaConTest, ListsUnsentProcurementsOfTheScopeWhoseCommissionLacksAnAct
         suite.exec(2024,
                    "INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, EMPRESA, PROCLIC, ENVIOU_TCE) VALUES (?, ?, ?, ?, ?)",
                    {n + 100, n, qint64(l.empresa), QString::fromLatin1(l.proclic),
-                    l.enviado ? db::Value(QString::fromLatin1(l.enviado)) : db::Value(db::Null{})});
+                    l.enviado ? db::Valor(QString::fromLatin1(l.enviado)) : db::Valor(db::Nulo{})});
         suite.exec(2024, "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_DOCUMENTO) VALUES (?, 'L', ?, ?)",
                    {n, n + 100, l.documento ? QStringLiteral("EDI") : QString()});
     }

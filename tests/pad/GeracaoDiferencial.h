@@ -5,7 +5,7 @@
 // database compares in its own way (trailing blanks, empty text, null,
 // letter case, leading zeros, '%' and '_') and the edges of a period.
 
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 
 #include <QDate>
@@ -27,10 +27,10 @@ public:
     template <typename T> const T &um(const std::vector<T> &v) { return v[std::size_t(entre(0, int(v.size()) - 1))]; }
 
     // A text of the list, "~" standing for null.
-    db::Value texto(std::initializer_list<const char *> opcoes)
+    db::Valor texto(std::initializer_list<const char *> opcoes)
     {
         const char *s = *(opcoes.begin() + entre(0, int(opcoes.size()) - 1));
-        return QByteArrayView(s) == "~" ? db::Value(db::Null{}) : db::Value(QString::fromUtf8(s));
+        return QByteArrayView(s) == "~" ? db::Valor(db::Nulo{}) : db::Valor(QString::fromUtf8(s));
     }
     // An amount in cents within [de, ate], zero now and then.
     Decimal valor(qint64 de, qint64 ate)
@@ -63,22 +63,22 @@ private:
 // Inserts the rows of one table in one transaction.
 class Carga {
 public:
-    Carga(db::Database &db, const char *tabela, const QStringList &colunas)
+    Carga(db::Conexao &db, const char *tabela, const QStringList &colunas)
         : db_(db), texto_(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                               .arg(QString::fromLatin1(tabela), colunas.join(QStringLiteral(", ")),
                                    QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))))
     {
     }
-    void linha(const db::Params &valores) { db_.execute(db::Sql(texto_, valores)); }
+    void linha(const db::Valores &valores) { db_.execute(db::Sql(texto_, valores)); }
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
     QString texto_;
 };
 
 // A text as the database's equality sees it: trailing blanks dropped; null
 // apart from any text.
-inline QString comoIgualdade(const db::Row &r, int coluna)
+inline QString comoIgualdade(const db::Registro &r, int coluna)
 {
     if (r.isNull(coluna))
         return QStringLiteral("<nulo>");

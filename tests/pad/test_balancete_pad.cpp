@@ -59,7 +59,7 @@ protected:
     }
     // An account of the court's chart with its level codes as the suite keeps them.
     void conta(const char *balco, const char *titulo, const char *tipo, const char *grupo = "P",
-               const db::Value &isf = nulo)
+               const db::Valor &isf = nulo)
     {
         const QString codigo = QString::fromLatin1(balco);
         Colunas c = {{"BALCO", t(balco)}, {"TITCO", t(titulo)}, {"TIPO", t(tipo)}, {"GRUPO", t(grupo)},
@@ -71,7 +71,7 @@ protected:
         insere("CONPLA_TCE", c);
     }
     // A null amount (nullptr) leaves its side without a value.
-    void lancamento(int ug, const char *balco, const db::Value &data, const char *debito, const char *credito, int ie,
+    void lancamento(int ug, const char *balco, const db::Valor &data, const char *debito, const char *credito, int ie,
                     Colunas extra = {})
     {
         Colunas c = {{"CODIGO", n(++codigo)},
@@ -87,7 +87,7 @@ protected:
     // An extra-budgetary record, its budget lines (one per resource given)
     // and its movements (date, disbursed, received).
     void extra(int registro, int empresa, const char *balcoTce, std::vector<const char *> recursos,
-               std::vector<std::tuple<db::Value, const char *, const char *>> movimentos)
+               std::vector<std::tuple<db::Valor, const char *, const char *>> movimentos)
     {
         insere("EXTRA", {{"EXTRA", n(registro)}, {"NOME", t("RETENÇÃO")}, {"BALCO_TCE", t(balcoTce)},
                          {"EMPRESA", n(empresa)}});

@@ -31,7 +31,7 @@ namespace {
 const QString Z13(13, QLatin1Char('0'));
 
 // Level codes as the suite keeps them.
-void conta(db::Database &db, const char *balco, const char *tipo)
+void conta(db::Conexao &db, const char *balco, const char *tipo)
 {
     const QString codigo = QString::fromLatin1(balco);
     Colunas c = {{"BALCO", t(balco)}, {"TITCO", t("CONTA")}, {"TIPO", t(tipo)}, {"GRUPO", t("P")}, {"D_C", t("D")}};
@@ -79,7 +79,7 @@ protected:
     // bimesters (a reversal among them), a liability with only an opening
     // balance, a synthetic account without entries, and entries of entities
     // 2 and 4 that entity 1's file leaves out.
-    void movimento(db::Database &db, int ano)
+    void movimento(db::Conexao &db, int ano)
     {
         for (auto [e, u] : {std::pair{1, "0201"}, std::pair{2, "0101"}})
             db.execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"), {t(u), n(e)}});
@@ -110,7 +110,7 @@ protected:
     // Statements only the database's owner may run.
     void dono(const QString &sql)
     {
-        db::Database d;
+        db::Conexao d;
         d.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         d.execute(sql);
     }
@@ -209,7 +209,7 @@ TEST_F(BvmovantTest, GroupOfTheThreeMunicipalitiesTakesEntityFour)
 
 TEST_F(BvmovantTest, LastYearsFileFromThePreviousDatabase)
 {
-    db::Database ant;
+    db::Conexao ant;
     ant.open(suite.databasePath(2023));
     movimento(ant, 2023);
     ctx.ImpArqAntTabela = false;

@@ -38,7 +38,7 @@ protected:
     std::vector<qint64> sequencias()
     {
         std::vector<qint64> v;
-        for (const db::Row &l : LinhasCadastro(t.db()))
+        for (const db::Registro &l : LinhasCadastro(t.db()))
             v.push_back(l.integer(QStringLiteral("SEQUENCIA")));
         return v;
     }
@@ -70,7 +70,7 @@ TEST_F(CadastroSuplementarTest, InsertAlterAndDeleteKeepEveryColumn)
     EXPECT_EQ(lido.OBS30, QStringLiteral("OBSERVAÇÃO CURTA"));
 
     // Empty texts and absent persons are stored as nulls.
-    const db::Row nulos = *t.db().first(
+    const db::Registro nulos = *t.db().first(
         QStringLiteral("SELECT CRC_CONTABILISTA, OBS, CODIF_CONTRINT FROM QORVA_CADASTRO WHERE SEQUENCIA = 3"));
     EXPECT_TRUE(nulos.isNull(0));
     EXPECT_TRUE(nulos.isNull(1));
@@ -96,8 +96,8 @@ TEST_F(CadastroSuplementarTest, ASequenceAlreadyTakenIsRefusedAndTheTableStaysAs
 {
     InsereCadastro(t.db(), registro(1, 1));
     InsereCadastro(t.db(), registro(2, 5));
-    EXPECT_THROW(InsereCadastro(t.db(), registro(1, 5)), db::DbError);
-    EXPECT_THROW(AlteraCadastro(t.db(), 2, registro(1, 5)), db::DbError);
+    EXPECT_THROW(InsereCadastro(t.db(), registro(1, 5)), db::ErroBanco);
+    EXPECT_THROW(AlteraCadastro(t.db(), 2, registro(1, 5)), db::ErroBanco);
     EXPECT_FALSE(t.db().inTransaction());
     const auto linhas = LinhasCadastro(t.db());
     ASSERT_EQ(linhas.size(), 2u);

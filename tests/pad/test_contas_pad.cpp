@@ -61,25 +61,25 @@ protected:
         lanc(6, 3, "1111150000000", "2024-01-20", 2);
         lanc(7, 5, "1111150000000", "2024-01-20", 2);
     }
-    void sql(const char *s, const db::Params &p = {}) { dm->Conexao().execute({QString::fromUtf8(s), p}); }
+    void sql(const char *s, const db::Valores &p = {}) { dm->Conexao().execute({QString::fromUtf8(s), p}); }
     void conta(int c, const char *banco, const char *agencia, const char *contac, const char *balco,
                const char *balcoTce, int empresa, const char *vingrupo, const char *vincodigo, const char *fonte,
                const char *fonro)
     {
-        auto t = [](const char *s) { return db::Value(QString::fromLatin1(s)); };
+        auto t = [](const char *s) { return db::Valor(QString::fromLatin1(s)); };
         sql("INSERT INTO DESCON (CONTA, CONTAC, BANCO, AGENCIA, BALCO, BALCO_TCE, EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?)",
             {qint64(c), t(contac), t(banco), t(agencia), t(balco), t(balcoTce), qint64(empresa)});
         sql("INSERT INTO DESCON_DETALHE (CODIGO, CONTA, BALCO_TCE, VINGRUPO, VINCODIGO, FONCODIGO, FONRO) "
             "VALUES (?, ?, ?, ?, ?, ?, ?)",
             {qint64(c), qint64(c), t(balcoTce), t(vingrupo), t(vincodigo), t(fonte),
-             fonro ? t(fonro) : db::Value(db::Null{})});
+             fonro ? t(fonro) : db::Valor(db::Nulo{})});
     }
     // An entry of the journal; a kind below 0 is none (NULL).
     void lanc(int codigo, int ug, const char *balco, const char *data, int ie)
     {
         sql("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, DEBIT, IE) VALUES (?, ?, ?, ?, 10, ?)",
             {qint64(codigo), qint64(ug), QString::fromLatin1(balco), QDate::fromString(QString::fromLatin1(data), Qt::ISODate),
-             ie < 0 ? db::Value(db::Null{}) : db::Value(qint64(ie))});
+             ie < 0 ? db::Valor(db::Nulo{}) : db::Valor(qint64(ie))});
     }
     QString arquivo(const QString &nome) const
     {
@@ -219,7 +219,7 @@ TEST_F(ContasPADTest, TheSameAccountsWhetherOrNotTheTrialBalanceReadTheJournalFi
     lanc(9, 2, "1111104000000", "2025-02-01", 40); // another year, a kind past the closing ones
     std::vector<int> todas;
     dm->Conexao().forEach(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"),
-                          [&](const db::Row &r) { todas.push_back(int(r.integer(0))); });
+                          [&](const db::Registro &r) { todas.push_back(int(r.integer(0))); });
     const struct {
         std::vector<int> escopo;
         QDate fim;

@@ -52,7 +52,7 @@ protected:
     }
 
     // Inserts a row: the defaults given, then the extra columns over them.
-    void insere(const char *tabela, std::map<std::string, db::Value> c, const Colunas &extra)
+    void insere(const char *tabela, std::map<std::string, db::Valor> c, const Colunas &extra)
     {
         test::insere(dm->Conexao(), tabela, std::move(c), extra);
     }
@@ -68,32 +68,32 @@ protected:
                 {"DOTAC", v("0")}, {"ALTDO", v("0")}, {"EXTRA", t("N")}, {"CREDITO", t("OR")}},
                extra);
     }
-    void empenho(int pkemp, int ficha, const db::Value &data, const char *valor, const Colunas &extra = {})
+    void empenho(int pkemp, int ficha, const db::Valor &data, const char *valor, const Colunas &extra = {})
     {
         insere("DESPES",
                {{"PKEMP", n(pkemp)}, {"NEMPG", n(pkemp)}, {"EMPRESA", n(1)}, {"FICHA", n(ficha)}, {"DATAE", data},
                 {"VADEM", v(valor)}, {"REFORCO", t("N")}},
                extra);
     }
-    void liquidacao(int pkemp, int numsub, const db::Value &data, const char *valor)
+    void liquidacao(int pkemp, int numsub, const db::Valor &data, const char *valor)
     {
         insere("DESSUB", {{"PKEMP", n(pkemp)}, {"NUMSUB", n(numsub)}, {"NUMLIQ", n(pkemp * 10 + numsub)},
                           {"DATAE", data}, {"VALOR", v(valor)}}, {});
     }
-    void pagamento(int pkemp, int numsub, const db::Value &data, const char *valor)
+    void pagamento(int pkemp, int numsub, const db::Valor &data, const char *valor)
     {
         ++rateio;
         insere("RATEIO_PAGAMENTO", {{"CODIGO", n(rateio)}, {"PKEMP", n(pkemp)}, {"NEMPG", n(pkemp)},
                                     {"NUMSUB", n(numsub)}, {"ORDPGSEQ", n(rateio)}, {"DTLAN", data},
                                     {"VALOR", v(valor)}, {"CONTA", n(1)}, {"EMPRESA", n(1)}}, {});
     }
-    void decreto(int numero, const db::Value &lei, const db::Value &dtlei, const db::Value &dtlan,
-                 const db::Value &origem)
+    void decreto(int numero, const db::Valor &lei, const db::Valor &dtlei, const db::Valor &dtlan,
+                 const db::Valor &origem)
     {
         insere("CADDECRETO", {{"DECRETO", n(numero)}, {"LEI", lei}, {"DTLEI", dtlei}, {"DTLAN", dtlan},
                               {"ORIGEM", origem}}, {});
     }
-    void alteracao(const db::Value &decreto, int ficha, const db::Value &data, int ie, const db::Value &tipoAnula,
+    void alteracao(const db::Valor &decreto, int ficha, const db::Valor &data, int ie, const db::Valor &tipoAnula,
                    const char *valor)
     {
         insere("DESALD", {{"CODIGO", n(++desald)}, {"DECRETO", decreto}, {"FICHA", n(ficha)}, {"DTLAN", data},

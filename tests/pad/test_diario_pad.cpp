@@ -54,13 +54,13 @@ protected:
     {
         test::insere(dm->Conexao(), tabela, colunas);
     }
-    void conta(const char *balco, const char *tipo, const char *grupo, const db::Value &isf = nulo)
+    void conta(const char *balco, const char *tipo, const char *grupo, const db::Valor &isf = nulo)
     {
         insere("CONPLA_TCE", {{"BALCO", t(balco)}, {"TITCO", t("CONTA")}, {"TIPO", t(tipo)}, {"GRUPO", t(grupo)},
                               {"IDENTIFICADOR_SUP_FINAN", isf}});
     }
-    void lancamento(int ug, const char *balco, const db::Value &data, const char *debito, const char *credito, int ie,
-                    const db::Value &seq, const char *evento, Colunas extra = {})
+    void lancamento(int ug, const char *balco, const db::Valor &data, const char *debito, const char *credito, int ie,
+                    const db::Valor &seq, const char *evento, Colunas extra = {})
     {
         Colunas c = {{"CODIGO", n(++codigo)}, {"UG", n(ug)},         {"BALCO", t(balco)}, {"DATAE", data},
                      {"DEBIT", v(debito)},    {"CREDI", v(credito)}, {"IE", n(ie)},        {"SEQ_SAGRES", seq},
@@ -68,13 +68,13 @@ protected:
         c.insert(c.end(), extra.begin(), extra.end());
         insere("CONDIA_TCE", c);
     }
-    void pessoa(int codif, const char *nome, const db::Value &cargo = nulo, const db::Value &telef = nulo,
-                const db::Value &crc = nulo)
+    void pessoa(int codif, const char *nome, const db::Valor &cargo = nulo, const db::Valor &telef = nulo,
+                const db::Valor &crc = nulo)
     {
         insere("DESFOR", {{"CODIF", n(codif)}, {"NOME", t(nome)}, {"CARGO", cargo}, {"TELEF", telef},
                           {"CRCINSC", crc}});
     }
-    void cadastro(int seq, int empresa, const db::Value &obs, const db::Value &obs30, int contrint = 17)
+    void cadastro(int seq, int empresa, const db::Valor &obs, const db::Valor &obs30, int contrint = 17)
     {
         insere("QORVA_CADASTRO", {{"SEQUENCIA", n(seq)},
                                   {"EMPRESA", n(empresa)},
@@ -360,7 +360,7 @@ TEST_F(DiarioPADTest, LinesOfASequenceNumberComeDebitsFirstByAccountEntityAndDoc
     conta("1111101020000", "A", "P");
     conta("1110000000000", "S", "P");
     dm->Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"), {t("0101"), n(2)}});
-    auto doc = [](const db::Value &ndoc, const char *historico) {
+    auto doc = [](const db::Valor &ndoc, const char *historico) {
         return Colunas{{"NDOC", ndoc}, {"DISCRI", t(historico)}};
     };
     const char *evento = "3.R.051";

@@ -61,12 +61,12 @@ protected:
         gera(GetParam());
     }
 
-    db::Database &db() { return dm->Conexao(); }
+    db::Conexao &db() { return dm->Conexao(); }
 
     void gera(unsigned semente)
     {
         Sorteio s(semente);
-        db::Transaction tr(db());
+        db::Transacao tr(db());
         // Budget lines on a few keys, each column now and then spelt another
         // way.
         Carga desdis(db(), "DESDIS",
@@ -96,18 +96,18 @@ protected:
             {"40", "04", "", "~"},        {"000 ", " 000", "0", "", "~", "00"},
         };
         for (int f = 1; f <= kFichas; ++f) {
-            db::Params linha{qint64(f), qint64(s.entre(1, 3))};
+            db::Valores linha{qint64(f), qint64(s.entre(1, 3))};
             const std::vector<const char *> &base = s.um(chaves);
             const int outra = s.chance(40) ? s.entre(0, 13) : -1;
             for (int c = 0; c < 14; ++c) {
                 const char *valor = base[std::size_t(c)];
                 if (c == outra)
                     valor = s.um(variantes[std::size_t(c)]);
-                linha.push_back(QByteArrayView(valor) == "~" ? db::Value(db::Null{})
-                                                             : db::Value(QString::fromLatin1(valor)));
+                linha.push_back(QByteArrayView(valor) == "~" ? db::Valor(db::Nulo{})
+                                                             : db::Valor(QString::fromLatin1(valor)));
             }
-            const db::Params resto{s.chance(5) ? db::Value(db::Null{}) : db::Value(s.valor(0, 5000000)),
-                                   db::Value(s.valor(0, 10000)), s.texto({"N", "N", "N", "N", "S", "s", "~"}),
+            const db::Valores resto{s.chance(5) ? db::Valor(db::Nulo{}) : db::Valor(s.valor(0, 5000000)),
+                                   db::Valor(s.valor(0, 10000)), s.texto({"N", "N", "N", "N", "S", "s", "~"}),
                                    s.texto({"OR", "OR", "OR", "ES", "EX", "es", "~", ""})};
             linha.insert(linha.end(), resto.begin(), resto.end());
             desdis.linha(linha);
@@ -139,7 +139,7 @@ protected:
         for (int e = 1; e <= kEmpenhos + 40; ++e)
             for (int l = 1, n = s.entre(0, 2); l <= n; ++l)
                 dessub.linha({qint64(e), qint64(l), s.dia(kAno), s.valor(0, 1000000),
-                              s.chance(70) ? db::Value(db::Null{}) : db::Value(s.valor(0, 20000))});
+                              s.chance(70) ? db::Valor(db::Nulo{}) : db::Valor(s.valor(0, 20000))});
         Carga rateio(db(), "RATEIO_PAGAMENTO",
                      {QStringLiteral("CODIGO"), QStringLiteral("PKEMP"), QStringLiteral("NEMPG"),
                       QStringLiteral("NUMSUB"), QStringLiteral("ORDPGSEQ"), QStringLiteral("DTLAN"),
@@ -161,8 +161,8 @@ protected:
         for (int a = 1; a <= 600; ++a) {
             const int ie = s.entre(0, 10);
             desald.linha({qint64(a), qint64(s.entre(1, kFichas + 2)), s.dia(kAno),
-                          ie == 0 ? db::Value(db::Null{}) : db::Value(qint64(ie <= 4 ? ie : ie <= 8 ? 9 : 5)),
-                          s.chance(3) ? db::Value(db::Null{}) : db::Value(s.valor(-300000, 300000))});
+                          ie == 0 ? db::Valor(db::Nulo{}) : db::Valor(qint64(ie <= 4 ? ie : ie <= 8 ? 9 : 5)),
+                          s.chance(3) ? db::Valor(db::Nulo{}) : db::Valor(s.valor(-300000, 300000))});
         }
         // The items: valid or not, some used by no commitment.
         Carga tabcatec(db(), "TABCATEC",
@@ -211,7 +211,7 @@ protected:
                    fonte + QStringLiteral(", ") + complemento;
         };
         const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("y"));
-        const db::Params periodo{QDate(kAno, 1, 1), ctx.DtFim};
+        const db::Valores periodo{QDate(kAno, 1, 1), ctx.DtFim};
         const QString ordinaria = QStringLiteral(" AND COALESCE(y.EXTRA, 'N') <> 'S'");
         const QString agrupa = QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
         const QString doEmpenho = QStringLiteral("COALESCE(x.FONRO, y.FONRO, '0')");
@@ -223,7 +223,7 @@ protected:
             MovimentosDotacao movimentos;
         };
         std::map<QString, Registro> registros;
-        auto chaveDe = [](const db::Row &r) {
+        auto chaveDe = [](const db::Registro &r) {
             QString k;
             for (int c = 0; c < 8; ++c)
                 k += comoIgualdade(r, c) + QChar(0x1f);
@@ -235,7 +235,7 @@ protected:
                          QStringLiteral(", 0 FROM DESDIS y INNER JOIN DESPES x ON x.FICHA = y.FICHA WHERE "
                                         "COALESCE(x.FONRO, '0000') <> COALESCE(y.FONRO, '0000')") +
                          ordinaria + filtro,
-                     [&](const db::Row &r) {
+                     [&](const db::Registro &r) {
                          Registro &g = registros[chaveDe(r)];
                          if (g.colunas.isEmpty())
                              for (int c = 0; c < 9; ++c)
@@ -282,7 +282,7 @@ protected:
                                              "ON x.PKEMP = z.PKEMP INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
                                              "WHERE z.DTPAG BETWEEN ? AND ? AND "),
                               periodo);
-            db().forEach(sql + movimentos[m] + filtro + agrupa, [&](const db::Row &r) {
+            db().forEach(sql + movimentos[m] + filtro + agrupa, [&](const db::Registro &r) {
                 // The records look their movements up: one of a key without
                 // a record (an extra-budgetary line's) is not written.
                 const auto g = registros.find(chaveDe(r));
@@ -329,7 +329,7 @@ protected:
                            "AS CATEC, A.NOME, A.TIPO_CAT, ") +
             ano + de + QStringLiteral(" ORDER BY 1");
         QStringList linhas;
-        db().forEach(sql, [&](const db::Row &r) {
+        db().forEach(sql, [&](const db::Registro &r) {
             linhas << LinhaRUBRICA(r.text(3), r.text(0), r.text(1), r.text(2), NivelRubrica(r.text(0)));
         });
         return linhas;

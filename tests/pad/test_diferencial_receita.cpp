@@ -94,7 +94,7 @@ protected:
         gera(GetParam());
     }
 
-    db::Database &db() { return dm->Conexao(); }
+    db::Conexao &db() { return dm->Conexao(); }
 
     // A chart around a few families of codes, records on its codes and on
     // codes it lacks, deductions of them, budgets, forecasts, changes and
@@ -102,7 +102,7 @@ protected:
     void gera(unsigned semente)
     {
         Sorteio s(semente);
-        db::Transaction tr(db());
+        db::Transacao tr(db());
         auto grupos = [&](const QString &familia) {
             const char *const opcoes[7][3] = {{"00", "50", "51"}, {"0", "1", "2"}, {"0", "1", "1"}, {"00", "01", "45"},
                                               {"00", "00", "67"}, {"00", "00", "89"}, {"00", "00", "12"}};
@@ -121,27 +121,27 @@ protected:
         Carga rectab(db(), "RECTAB", {QStringLiteral("CODRE"), QStringLiteral("NOMRE"), QStringLiteral("TIPO"),
                                       QStringLiteral("NIVEL")});
         int nomes = 0;
-        auto nome = [&]() -> db::Value {
+        auto nome = [&]() -> db::Valor {
             ++nomes;
             switch (s.entre(1, 12)) {
-            case 1: return db::Null{};
+            case 1: return db::Nulo{};
             case 2: return QString();
             case 3: return QStringLiteral("RECEITA %1%% _X").arg(nomes);
             case 4: return QStringLiteral("receita %1  ").arg(nomes);
             default: return QStringLiteral("RECEITA %1").arg(nomes);
             }
         };
-        auto conta = [&](QString codigo, const db::Value &tipo, const db::Value &nivel) {
+        auto conta = [&](QString codigo, const db::Valor &tipo, const db::Valor &nivel) {
             if (!noPlano.insert(comoIgualdade(codigo)).second)
                 return;
             if (s.chance(10) && codigo.size() < 25)
                 codigo += QLatin1Char(' ');
             rectab.linha({codigo, nome(), tipo, nivel});
         };
-        auto nivelDe = [&](int k) -> db::Value {
+        auto nivelDe = [&](int k) -> db::Valor {
             const int caso = s.entre(1, 40);
             if (caso == 1)
-                return db::Null{};
+                return db::Nulo{};
             if (caso == 2)
                 return qint64(k == 11 ? 0 : k + 1);
             return qint64(k);
@@ -220,16 +220,16 @@ protected:
                     ref = ref.endsWith(QLatin1Char(' ')) ? comoIgualdade(ref) : ref.left(24) + QLatin1Char(' ');
                 const int outra = s.entre(1, 20);
                 ligacoes.linha({++ligacao, outra == 1 ? qint64(9999) : outra == 2 ? s.um(receitas).ficha : reduzida.ficha,
-                                reduzida.codre, s.chance(3) ? db::Value(db::Null{}) : db::Value(ref),
-                                s.chance(5) ? db::Value(db::Null{}) : db::Value(s.chance(92) ? empresa : qint64(s.entre(1, 3)))});
+                                reduzida.codre, s.chance(3) ? db::Valor(db::Nulo{}) : db::Valor(ref),
+                                s.chance(5) ? db::Valor(db::Nulo{}) : db::Valor(s.chance(92) ? empresa : qint64(s.entre(1, 3)))});
             }
         }
 
         // Budgets, forecasts, changes and receipts.
-        auto variante = [&](const QString &codigo) -> db::Value {
+        auto variante = [&](const QString &codigo) -> db::Valor {
             const int caso = s.entre(1, 20);
             if (caso == 1)
-                return db::Null{};
+                return db::Nulo{};
             if (caso == 2)
                 return s.um(todos).codre;
             if (caso <= 4)
@@ -242,22 +242,22 @@ protected:
         for (const Registro &r : todos)
             if (s.chance(70))
                 recorc.linha({r.ficha, variante(r.codre),
-                              s.chance(5) ? db::Value(db::Null{}) : db::Value(s.valor(-100000, 5000000)),
-                              s.chance(5)   ? db::Value(db::Null{})
-                              : s.chance(90) ? db::Value(r.empresa)
-                                             : db::Value(qint64(s.entre(1, 3)))});
+                              s.chance(5) ? db::Valor(db::Nulo{}) : db::Valor(s.valor(-100000, 5000000)),
+                              s.chance(5)   ? db::Valor(db::Nulo{})
+                              : s.chance(90) ? db::Valor(r.empresa)
+                                             : db::Valor(qint64(s.entre(1, 3)))});
         Carga prerec(db(), "PREREC", {QStringLiteral("CODIGO"), QStringLiteral("FICHARECORC"), QStringLiteral("CODRE"),
                                       QStringLiteral("MES"), QStringLiteral("TOTAL")});
         for (int i = 1; i <= 700; ++i) {
             const Registro &r = s.um(todos);
             prerec.linha({qint64(i), r.ficha, variante(r.codre), qint64(s.entre(1, 12)),
-                          s.chance(5) ? db::Value(db::Null{}) : db::Value(s.valor(-50000, 500000))});
+                          s.chance(5) ? db::Valor(db::Nulo{}) : db::Valor(s.valor(-50000, 500000))});
         }
         Carga recalp(db(), "RECALP",
                      {QStringLiteral("CODIGO"), QStringLiteral("FICHA"), QStringLiteral("DTLAN"), QStringLiteral("VALOR")});
         for (int i = 1; i <= 400; ++i)
             recalp.linha({qint64(i), s.chance(2) ? qint64(9999) : s.um(todos).ficha, s.dia(kAno),
-                          s.chance(5) ? db::Value(db::Null{}) : db::Value(s.valor(-50000, 100000))});
+                          s.chance(5) ? db::Valor(db::Nulo{}) : db::Valor(s.valor(-50000, 100000))});
         Carga receit(db(), "RECEIT",
                      {QStringLiteral("CODIGO"), QStringLiteral("FICHA"), QStringLiteral("DTREC"), QStringLiteral("VAREC"),
                       QStringLiteral("ANULACAO"), QStringLiteral("FICHADEDUZ")});
@@ -266,9 +266,9 @@ protected:
             const int deduz = s.entre(1, 10);
             receit.linha({qint64(i), s.chance(2) ? qint64(9999) : r.ficha, s.dia(kAno), s.valor(-50000, 500000),
                           s.texto({"N", "N", "N", "S", "s", "~"}),
-                          deduz <= 7   ? db::Value(db::Null{})
-                          : deduz <= 9 ? db::Value(s.um(deducoes).ficha)
-                                       : db::Value(s.um(todos).ficha)});
+                          deduz <= 7   ? db::Valor(db::Nulo{})
+                          : deduz <= 9 ? db::Valor(s.um(deducoes).ficha)
+                                       : db::Valor(s.um(todos).ficha)});
         }
         tr.commit();
     }
@@ -311,7 +311,7 @@ protected:
         referencia += QStringLiteral(" ELSE '000' END ELSE '000' END");
         for (int m = 1; m <= 12; ++m) {
             const QDate inicio(kAno, m, 1);
-            const db::Params mes{inicio, inicio.addMonths(1).addDays(-1)};
+            const db::Valores mes{inicio, inicio.addMonths(1).addDays(-1)};
             const QString x = QString::fromLatin1(kMeses[m - 1]);
             const QString somas =
                 QStringLiteral("SUM(R.ORCADA_INICIAL), SUM(R.MES), SUM(R.PREV_INICIAL_%1) + SUM(R.PREV_ALT_%1)")
@@ -340,7 +340,7 @@ protected:
                     agrupa,
             };
             for (const db::Sql &sql : selecoes)
-                db().forEach(sql, [&](const db::Row &r) {
+                db().forEach(sql, [&](const db::Registro &r) {
                     QStringList k;
                     for (int c = 0; c < 8; ++c)
                         k << (c == 3 ? QString::number(r.integer(c)) : r.text(c));
@@ -438,7 +438,7 @@ protected:
             casa(QStringLiteral("Y.CODRE"), valores) + escopo("Y") +
             QStringLiteral("), 0) FROM RECTAB A WHERE NOT (A.CODRE LIKE '9%') ORDER BY 1, 2");
         std::vector<std::string> linhas;
-        db().forEach(sql, [&](const db::Row &r) {
+        db().forEach(sql, [&](const db::Registro &r) {
             QStringList k;
             for (int c = 0; c < 7; ++c)
                 k << (c == 3 ? QString::number(r.isNull(c) ? 0 : r.integer(c)) : r.text(c));
@@ -532,7 +532,7 @@ protected:
                                    "FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"),
                     {ctx.DtFim});
         std::map<QString, std::string> linhas;
-        db().forEach(sql, [&](const db::Row &r) {
+        db().forEach(sql, [&](const db::Registro &r) {
             QStringList k;
             for (int c = 0; c < 8; ++c)
                 k << (c == 3 ? QString::number(r.integer(c)) : r.text(c));

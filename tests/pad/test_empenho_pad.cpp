@@ -90,7 +90,7 @@ protected:
     void ficha(int ficha, int empresa, const char *orgao, const char *unidade, const char *cat, const char *grupo,
                const char *mod, const char *elem, const char *extra, const char *balco)
     {
-        auto txt = [](const char *s) { return s ? t(s) : db::Value(db::Null{}); };
+        auto txt = [](const char *s) { return s ? t(s) : db::Valor(db::Nulo{}); };
         insere("DESDIS", {{"FICHA", n(ficha)}, {"EMPRESA", n(empresa)}, {"PODER", n(1)}, {"ORGAO", t(orgao)},
                           {"UNIDADE", t(unidade)}, {"CODLO", t(QStringLiteral("01") + orgao + unidade)},
                           {"FUNCAO", t("04")}, {"SUBFUNCAO", t("122")}, {"PROGRAMA", t("0001")},
@@ -103,12 +103,12 @@ protected:
     {
         insere("TABUNIDADE", {{"CODLO", t(codlo)}, {"PODER", n(1)}, {"ORGAO", t(QString::fromLatin1(codlo).mid(2, 2))},
                               {"UNIDADE", t(QString::fromLatin1(codlo).mid(4, 2))},
-                              {"CODTCE", codtce ? t(codtce) : db::Value(db::Null{})}});
+                              {"CODTCE", codtce ? t(codtce) : db::Valor(db::Nulo{})}});
     }
     // A commitment movement; extra columns override or add to the defaults.
-    void empenho(int pkemp, int nempg, int ficha, const db::Value &data, const char *valor, Colunas extra = {})
+    void empenho(int pkemp, int nempg, int ficha, const db::Valor &data, const char *valor, Colunas extra = {})
     {
-        std::map<std::string, db::Value> c = {
+        std::map<std::string, db::Valor> c = {
             {"PKEMP", n(pkemp)}, {"NEMPG", n(nempg)}, {"EMPRESA", n(1)},       {"FICHA", n(ficha)},
             {"CODIF", n(10)},    {"DATAE", data},     {"VADEM", v(valor)},     {"REFORCO", t("N")},
             {"DESDOBRO", t("00")}, {"VINGRUPO", t("001")}, {"VINCODIGO", t("001")},
@@ -116,18 +116,18 @@ protected:
         };
         test::insere(dm->Conexao(), "DESPES", std::move(c), extra);
     }
-    void liquidacao(int pkemp, int numsub, int numliq, const db::Value &data, const char *valor, Colunas extra = {})
+    void liquidacao(int pkemp, int numsub, int numliq, const db::Valor &data, const char *valor, Colunas extra = {})
     {
         Colunas c = {{"PKEMP", n(pkemp)}, {"NUMSUB", n(numsub)}, {"NUMLIQ", n(numliq)}, {"DATAE", data},
                      {"VALOR", v(valor)}};
         c.insert(c.end(), extra.begin(), extra.end());
         insere("DESSUB", c);
     }
-    void pagamento(int codigo, int pkemp, int nempg, int numsub, int ordpg, const db::Value &data, const char *valor,
+    void pagamento(int codigo, int pkemp, int nempg, int numsub, int ordpg, const db::Valor &data, const char *valor,
                    int conta)
     {
         insere("RATEIO_PAGAMENTO", {{"CODIGO", n(codigo)}, {"PKEMP", n(pkemp)}, {"NEMPG", n(nempg)},
-                                    {"NUMSUB", numsub ? n(numsub) : db::Value(db::Null{})}, {"ORDPGSEQ", n(ordpg)},
+                                    {"NUMSUB", numsub ? n(numsub) : db::Valor(db::Nulo{})}, {"ORDPGSEQ", n(ordpg)},
                                     {"DTLAN", data}, {"VALOR", v(valor)}, {"CONTA", n(conta)}, {"EMPRESA", n(1)}});
     }
 
@@ -155,7 +155,7 @@ protected:
     // Only the database's owner may drop an index.
     void semIndiceDosNumeros()
     {
-        db::Database dono;
+        db::Conexao dono;
         dono.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute(QStringLiteral("DROP INDEX IX_DESPES_NEMPG_FICHA"));
         dono.execute(QStringLiteral("DROP INDEX IX_RATEIO_NEMPG"));
@@ -298,7 +298,7 @@ TEST_F(EmpenhoPADTest, AnnulmentsReinforcementsAndThePeriod)
     empenho(4, 5, 1, d(2024, 2, 2), "100.00", {{"REFORCO", t("S")}});
     empenho(5, 5, 1, d(2024, 2, 3), "0.00");
     empenho(6, 5, 1, d(2024, 4, 1), "-50.00");    // after the period
-    empenho(7, 4, 1, d(2024, 3, 31), "20.00", {{"REFORCO", db::Null{}}});
+    empenho(7, 4, 1, d(2024, 3, 31), "20.00", {{"REFORCO", db::Nulo{}}});
     // A remaining payable with the same number and line keeps its own description.
     empenho(0, 5, 1, d(2023, 6, 1), "70.00", {{"ANO_RESTO", t("2023")}, {"PRODU", t("RESTO DE 2023")}});
 

@@ -86,7 +86,7 @@ protected:
             l << s.arquivo;
         return l;
     }
-    db::Row entidade(int empresa)
+    db::Registro entidade(int empresa)
     {
         return *dm->Conexao().first(
             {QStringLiteral("SELECT CODAUDESP, TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ?"),
@@ -275,7 +275,7 @@ namespace {
 // Metadata changes need the database owner.
 void ddl(test::SuiteFolder &suite, const QString &sql)
 {
-    db::Database d;
+    db::Conexao d;
     d.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     d.execute(sql);
 }
@@ -304,7 +304,7 @@ void preparaCorrecoes(test::SuiteFolder &suite, const QString &gatilho)
 class CorrecoesPAD : public ::testing::Test {
 protected:
     struct Estado {
-        db::Value codaudesp, trava, travaDiario;
+        db::Valor codaudesp, trava, travaDiario;
         bool operator==(const Estado &) const = default;
     };
     std::map<int, Estado> estado(Tdm &dm)
@@ -360,8 +360,8 @@ TEST_F(CorrecoesPAD, AuditCodesAreFilledWithTheLocksLiftedAndPutBack)
     EXPECT_EQ(r.desfecho, Desfecho::Sucesso);
     EXPECT_TRUE(achados.empty()) << (achados.empty() ? std::string() : achados[0].ERRO.toStdString());
     auto depois = estado(dm);
-    EXPECT_EQ(depois[1].codaudesp, db::Value(qint64(1)));
-    EXPECT_EQ(depois[2].codaudesp, db::Value(qint64(2)));
+    EXPECT_EQ(depois[1].codaudesp, db::Valor(qint64(1)));
+    EXPECT_EQ(depois[2].codaudesp, db::Valor(qint64(2)));
     for (auto &[empresa, e] : antes) {
         EXPECT_EQ(depois[empresa].trava, e.trava) << empresa;
         EXPECT_EQ(depois[empresa].travaDiario, e.travaDiario) << empresa;
@@ -419,7 +419,7 @@ TEST_F(GeraPADTest, AStatementFailingMidFileLeavesNoUnfinishedFile)
     obs.exp = exp.get();
     const QStringList itens{QStringLiteral("ORGAO"), QStringLiteral("FUNCAO")};
     const ContextoPAD ctx = contexto("1", "", 12, itens);
-    EXPECT_THROW(exp->GERA_PAD(ctx, itens, RegistroGeradoresPAD::padrao()), db::DbError);
+    EXPECT_THROW(exp->GERA_PAD(ctx, itens, RegistroGeradoresPAD::padrao()), db::ErroBanco);
     EXPECT_EQ(QDir(ctx.pastaSaida).entryList(QDir::Files), QStringList{QStringLiteral("ORGAO.TXT")});
     QFile orgao(ctx.caminho(QStringLiteral("ORGAO.TXT")));
     ASSERT_TRUE(orgao.open(QIODevice::ReadOnly));

@@ -39,22 +39,22 @@ public:
     int ate(int n) { return int(g_() % unsigned(n)); } // 0 to n-1
     bool chance(int porCento) { return ate(100) < porCento; }
     // One of the texts; nullptr stands for null.
-    db::Value texto(std::initializer_list<const char *> l)
+    db::Valor texto(std::initializer_list<const char *> l)
     {
         const char *s = l.begin()[ate(int(l.size()))];
-        return s ? db::Value(QString::fromUtf8(s)) : db::Value(db::Null{});
+        return s ? db::Valor(QString::fromUtf8(s)) : db::Valor(db::Nulo{});
     }
     // A date as text, which the statement casts.
-    db::Value data(std::initializer_list<const char *> l) { return texto(l); }
-    db::Value valor(std::initializer_list<const char *> l)
+    db::Valor data(std::initializer_list<const char *> l) { return texto(l); }
+    db::Valor valor(std::initializer_list<const char *> l)
     {
         const char *s = l.begin()[ate(int(l.size()))];
-        return s ? db::Value(Decimal::parse(std::string_view(s))) : db::Value(db::Null{});
+        return s ? db::Valor(Decimal::parse(std::string_view(s))) : db::Valor(db::Nulo{});
     }
-    db::Value inteiroOuNulo(int porCentoNulo, int de, int ate_)
+    db::Valor inteiroOuNulo(int porCentoNulo, int de, int ate_)
     {
         if (chance(porCentoNulo))
-            return db::Null{};
+            return db::Nulo{};
         return qint64(de + ate(ate_ - de + 1));
     }
 
@@ -68,7 +68,7 @@ private:
 // prepared for each way the integers come, null or not.
 class Insercao {
 public:
-    Insercao(db::Database &db, const char *tabela, std::initializer_list<const char *> colunas,
+    Insercao(db::Conexao &db, const char *tabela, std::initializer_list<const char *> colunas,
              std::initializer_list<const char *> datas = {})
         : db_(db)
     {
@@ -82,10 +82,10 @@ public:
                      .arg(QString::fromLatin1(tabela), nomes.join(QStringLiteral(", ")),
                           marcas.join(QStringLiteral(", ")));
     }
-    void operator()(const db::Params &valores)
+    void operator()(const db::Valores &valores)
     {
         std::string tipos;
-        for (const db::Value &v : valores)
+        for (const db::Valor &v : valores)
             tipos += std::holds_alternative<qint64>(v) ? 'I' : 'T';
         std::unique_ptr<db::Comando> &c = comandos_[tipos];
         if (!c)
@@ -94,7 +94,7 @@ public:
     }
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
     QString texto_;
     std::map<std::string, std::unique_ptr<db::Comando>> comandos_;
 };
@@ -115,8 +115,8 @@ protected:
     void gera(unsigned semente)
     {
         Sorteio s(semente);
-        db::Database &db = dm->Conexao();
-        db::Transaction tr(db);
+        db::Conexao &db = dm->Conexao();
+        db::Transacao tr(db);
         for (const char *tabela : {"TABUNIDADE", "DESDIS", "DESFOR", "DESCON", "CADLIC", "CADLICITACAO", "CADCONV",
                                    "CONTRATOS", "DESPES", "DESSUB", "NOTA", "RATEIO_PAGAMENTO"})
             db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
@@ -130,7 +130,7 @@ protected:
         };
         for (const auto &[codlo, codtce] : unidades)
             unidade({QString::fromLatin1(codlo), qint64(1), QStringLiteral("01"), QStringLiteral("01"),
-                     codtce ? db::Value(QString::fromLatin1(codtce)) : db::Value(db::Null{})});
+                     codtce ? db::Valor(QString::fromLatin1(codtce)) : db::Valor(db::Nulo{})});
 
         // Budget lines 1 to 60, most of entities 1 and 2; the movements also name 61 to 70.
         Insercao ficha(db, "DESDIS",
@@ -334,7 +334,7 @@ void MovimentoDiferencial::empenhos()
             c.FILTRO_EMPRESA.sobre(QStringLiteral("B")) + QStringLiteral(" AND (A.DATAE <= ") + dataFinal(c) +
             QStringLiteral(") ORDER BY A.NEMPG, A.PKEMP");
         QStringList esperadas;
-        for (const db::Row &r : dm->Conexao().query(referencia))
+        for (const db::Registro &r : dm->Conexao().query(referencia))
             esperadas << LinhaEMPENHO(c, r);
         ASSERT_GT(esperadas.size(), 100);
         comparaLinhas(esperadas, arquivo(EMPENHO, QStringLiteral("EMPENHO.txt"), kTamanhoEMPENHO, c), "EMPENHO");
@@ -377,7 +377,7 @@ void MovimentoDiferencial::liquidacoes()
             c.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
             QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15");
         QStringList esperadas;
-        for (const db::Row &r : dm->Conexao().query(referencia)) {
+        for (const db::Registro &r : dm->Conexao().query(referencia)) {
             LiquidacaoPAD l;
             l.EMPRESA = r.integer(0);
             l.NEMPG = r.integer(1);
@@ -434,7 +434,7 @@ void MovimentoDiferencial::pagamentos()
             referencia += QStringLiteral(" AND COALESCE(T.CODTCE, '') <> '02'");
         referencia += QStringLiteral(" ORDER BY 1, 2, 4, 3, A.DTLAN, A.CODIGO");
         QStringList esperadas;
-        for (const db::Row &r : dm->Conexao().query(referencia))
+        for (const db::Registro &r : dm->Conexao().query(referencia))
             esperadas << LinhaPAGAMENT(c, r);
         ASSERT_GT(esperadas.size(), 100);
         comparaLinhas(esperadas, arquivo(PAGAMENT, QStringLiteral("PAGAMENT.txt"), kTamanhoPAGAMENT, c), "PAGAMENT");

@@ -94,7 +94,7 @@ protected:
     // A revenue record; with a source it also has a link group "002" and link code "040".
     void ficha(int ficha, int empresa, const char *codre, const char *unidade, const char *fonte)
     {
-        auto nulo = db::Value(db::Null{});
+        auto nulo = db::Valor(db::Nulo{});
         insere("RECDIS", {{"FICHA", n(ficha)}, {"EMPRESA", n(empresa)}, {"CODRE", t(codre)}, {"TIPO_TCE", t(unidade)},
                           {"FONCODIGO", fonte ? t(fonte) : nulo}, {"VINGRUPO", fonte ? t("002") : nulo},
                           {"VINCODIGO", fonte ? t("040") : nulo}, {"FONRO", t("0000")}});
@@ -118,10 +118,10 @@ protected:
         insere("PREREC", {{"CODIGO", n(++prerec)}, {"FICHARECORC", n(ficha)}, {"CODRE", fichas.at(ficha).first},
                           {"MES", n(mes)}, {"TOTAL", v(total)}});
     }
-    void receita(int ficha, const db::Value &data, const char *valor, const char *anulacao = "N", int deduz = 0)
+    void receita(int ficha, const db::Valor &data, const char *valor, const char *anulacao = "N", int deduz = 0)
     {
         insere("RECEIT", {{"CODIGO", n(++receit)}, {"FICHA", n(ficha)}, {"DTREC", data}, {"VAREC", v(valor)},
-                          {"ANULACAO", t(anulacao)}, {"FICHADEDUZ", deduz ? n(deduz) : db::Value(db::Null{})}});
+                          {"ANULACAO", t(anulacao)}, {"FICHADEDUZ", deduz ? n(deduz) : db::Valor(db::Nulo{})}});
     }
 
     // Writes the file and answers its record lines by their first 20 columns;
@@ -673,14 +673,14 @@ QString referenciaProcedimento(const QString &tipo, const QString &ref)
 // month the revenue under each level of RECEITA_NIVEL, the deductions' total
 // and the deductions under each level of RECEITA_NIVEL_DEDUCOES_TCE, grouped
 // by the key; the months gathered into the year's figures.
-std::map<QString, FigurasReceita> receitaDosProcedimentos(db::Database &db, const ContextoPAD &ctx)
+std::map<QString, FigurasReceita> receitaDosProcedimentos(db::Conexao &db, const ContextoPAD &ctx)
 {
     const int ano = ctx.ano;
     const db::Sql filtro = ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B"));
     std::map<QString, FigurasReceita> linhas;
     for (int m = 1; m <= 12; ++m) {
         const QDate inicio(ano, m, 1);
-        const db::Params mes{inicio, inicio.addMonths(1).addDays(-1)};
+        const db::Valores mes{inicio, inicio.addMonths(1).addDays(-1)};
         const QString x = QString::fromLatin1(kMesesProcedimento[m - 1]);
         const QString valores = QStringLiteral("SUM(R.MES_SEM_ANU), SUM(R.ORCADA_INICIAL), SUM(R.MES), "
                                                "SUM(R.PREV_INICIAL_%1) + SUM(R.PREV_ALT_%1)")
@@ -715,7 +715,7 @@ std::map<QString, FigurasReceita> receitaDosProcedimentos(db::Database &db, cons
                 QStringLiteral(" INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE R.N1 IS NOT NULL") + filtro + grupo,
         };
         for (const db::Sql &s : selecoes)
-            db.forEach(s, [&](const db::Row &r) {
+            db.forEach(s, [&](const db::Registro &r) {
                 FigurasReceita &f = linhas[chaveLinha(r.text(0), r.text(1), r.text(2), r.integer(3), r.text(4),
                                                       r.text(5), r.text(6), r.text(7))];
                 const std::size_t i = std::size_t(m - 1), b = i / 2;
@@ -755,7 +755,7 @@ std::map<QString, std::string> receitaDoPrograma(const std::vector<LinhaReceita>
 // gives it, from the beginning of the year to the end of the period: the
 // total and every level of the reduced revenue, each member's rows kept once
 // per record (a UNION), summed by key with the receipts that gave rise to them.
-std::map<QString, std::string> deducoesDoProcedimento(db::Database &db, const ContextoPAD &ctx)
+std::map<QString, std::string> deducoesDoProcedimento(db::Conexao &db, const ContextoPAD &ctx)
 {
     const int mesFinal = ctx.mes;
     const QDate inicioAno(ctx.ano, 1, 1);
@@ -811,7 +811,7 @@ std::map<QString, std::string> deducoesDoProcedimento(db::Database &db, const Co
                                "FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"),
                 {ctx.DtFim});
     std::map<QString, std::string> linhas;
-    db.forEach(consulta, [&](const db::Row &r) {
+    db.forEach(consulta, [&](const db::Registro &r) {
         linhas[chaveLinha(r.text(0), r.text(1), r.text(2), r.integer(3), r.text(4), r.text(5), r.text(6),
                           r.text(7))] = centavos(r.decimal(8)) + " " + centavos(r.decimal(9)) + " " +
                                         centavos(r.decimal(10)) + " " + centavos(r.decimal(11)) + " " +

@@ -31,7 +31,7 @@ protected:
         exec("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TIPO_TCE) VALUES (20, 3, '1112.50.0.1', NULL)");
     }
     void exec(const char *sql) { db().execute(QString::fromUtf8(sql)); }
-    db::Database &db() { return tdb.db(); }
+    db::Conexao &db() { return tdb.db(); }
     QString valor(const char *sql) { return db().first(QString::fromUtf8(sql))->text(0); }
     static QStringList coluna(const Relacionamento &r, int c)
     {
@@ -111,7 +111,7 @@ TEST_F(Relacionamentos, ARefusedSaveRollsBackAndKeepsWhatWasTyped)
 {
     {
         // The suite account may not change metadata: the owner adds the check.
-        db::Database dono;
+        db::Conexao dono;
         dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute(QStringLiteral("ALTER TABLE TABUNIDADE ADD CONSTRAINT CK_TESTE_CODTCE CHECK (CODTCE <> '99')"));
     }

@@ -27,13 +27,13 @@ protected:
         for (int e : {1, 2, 3, 4})
             sql("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (1, ?)", {qint64(e)});
     }
-    void sql(const char *s, const db::Params &p = {}) { dm->Conexao().execute({QString::fromUtf8(s), p}); }
+    void sql(const char *s, const db::Valores &p = {}) { dm->Conexao().execute({QString::fromUtf8(s), p}); }
     // An entry; seq is its number before the renumbering.
     void lanc(int codigo, int ug, const char *data, std::optional<int> ie, const char *evento, const char *chave,
               std::optional<int> seq = std::nullopt)
     {
-        auto t = [](const char *s) { return s ? db::Value(QString::fromLatin1(s)) : db::Value(db::Null{}); };
-        auto n = [](std::optional<int> v) { return v ? db::Value(qint64(*v)) : db::Value(db::Null{}); };
+        auto t = [](const char *s) { return s ? db::Valor(QString::fromLatin1(s)) : db::Valor(db::Nulo{}); };
+        auto n = [](std::optional<int> v) { return v ? db::Valor(qint64(*v)) : db::Valor(db::Nulo{}); };
         sql("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE, EVENTO, CHAVE, SEQ_SAGRES) "
             "VALUES (?, ?, '1111102000000', ?, ?, ?, ?, ?)",
             {qint64(codigo), qint64(ug), QDate::fromString(QString::fromLatin1(data), Qt::ISODate), n(ie), t(evento),

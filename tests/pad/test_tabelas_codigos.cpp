@@ -106,7 +106,7 @@ TEST(CodeTableChecks, IdentifierListsKeepTheTwoDigitCode)
 TEST(CodeTableRows, AreKeptPerScopeAndChangedByTheRowAsRead)
 {
     test::TestDatabase t;
-    db::Database &db = t.db();
+    db::Conexao &db = t.db();
     const Escopo entidade{TipoEscopo::Entidade, 1}, grupo{TipoEscopo::Grupo, 1};
 
     const LinhaCodigo u24 = preenche(TabelaCodigo::UnidOrcam, {{"UNICOD", "02"}, {"UNICODORC", "01"},
@@ -131,7 +131,7 @@ TEST(CodeTableRows, AreKeptPerScopeAndChangedByTheRowAsRead)
     ASSERT_EQ(CarregaTabela(db, TabelaCodigo::UnidOrcam, grupo).size(), 1u);
 
     // A second row with the same key is refused and nothing changes.
-    EXPECT_THROW(InsereLinha(db, TabelaCodigo::UnidOrcam, u24), db::DbError);
+    EXPECT_THROW(InsereLinha(db, TabelaCodigo::UnidOrcam, u24), db::ErroBanco);
     EXPECT_EQ(CarregaTabela(db, TabelaCodigo::UnidOrcam, entidade).size(), 2u);
 
     LinhaCodigo nova = linhas[1];
@@ -145,8 +145,8 @@ TEST(CodeTableRows, AreKeptPerScopeAndChangedByTheRowAsRead)
     EXPECT_EQ(CarregaTabela(db, TabelaCodigo::UnidOrcam, grupo)[0]["UNINOME"], "DO GRUPO");
 
     // The row as first read is no longer there: refused, not applied elsewhere.
-    EXPECT_THROW(AlteraLinha(db, TabelaCodigo::UnidOrcam, u24, u24), db::DbError);
-    EXPECT_THROW(ExcluiLinha(db, TabelaCodigo::UnidOrcam, u24), db::DbError);
+    EXPECT_THROW(AlteraLinha(db, TabelaCodigo::UnidOrcam, u24, u24), db::ErroBanco);
+    EXPECT_THROW(ExcluiLinha(db, TabelaCodigo::UnidOrcam, u24), db::ErroBanco);
 
     ExcluiLinha(db, TabelaCodigo::UnidOrcam, linhas[1]);
     linhas = CarregaTabela(db, TabelaCodigo::UnidOrcam, entidade);

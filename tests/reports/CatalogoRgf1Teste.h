@@ -20,7 +20,7 @@
 namespace qorva::test {
 
 // How many times a statement binds v.
-inline long Vezes(const qorva::db::Sql &s, const qorva::db::Value &v)
+inline long Vezes(const qorva::db::Sql &s, const qorva::db::Valor &v)
 {
     return std::count(s.values().begin(), s.values().end(), v);
 }
@@ -36,7 +36,7 @@ inline bool ApuradoAntesDe(const qorva::db::Sql &s, const QDate &dia)
 // How many LIKE patterns (bound text ending in '%') a statement binds.
 inline long Padroes(const qorva::db::Sql &s)
 {
-    return std::count_if(s.values().begin(), s.values().end(), [](const qorva::db::Value &v) {
+    return std::count_if(s.values().begin(), s.values().end(), [](const qorva::db::Valor &v) {
         const auto *t = std::get_if<QString>(&v);
         return t && t->endsWith(QLatin1Char('%'));
     });

@@ -34,25 +34,25 @@ inline relatorios::PedidoAnexo pedidoAnexo(int ano, std::optional<qint64> entida
     return {entidade, ini, fim, ano};
 }
 
-inline relatorios::ContextoAnexo contextoAnexo(db::Database &db, const relatorios::PedidoAnexo &p)
+inline relatorios::ContextoAnexo contextoAnexo(db::Conexao &db, const relatorios::PedidoAnexo &p)
 {
     return aceito(relatorios::valida(db, p));
 }
 
-inline relatorios::ContextoVereadores contextoVereadores(db::Database &db, const relatorios::PedidoAnexo &p,
+inline relatorios::ContextoVereadores contextoVereadores(db::Conexao &db, const relatorios::PedidoAnexo &p,
                                                          const relatorios::ParametrosVereadores &v)
 {
     return aceito(relatorios::valida(db, relatorios::PedidoVereadores{p, v}));
 }
 
-inline relatorios::ContextoPoder contextoPoder(db::Database &db, relatorios::Poder poder, int ano)
+inline relatorios::ContextoPoder contextoPoder(db::Conexao &db, relatorios::Poder poder, int ano)
 {
     return aceito(relatorios::valida(db, relatorios::PedidoPoder{poder, ano}));
 }
 
 // The debt read at the end of month mes: 4, 8 and 12 close a four-month
 // period, 6 the first half-year.
-inline relatorios::ContextoDivida contextoDivida(db::Database &db, int mes)
+inline relatorios::ContextoDivida contextoDivida(db::Conexao &db, int mes)
 {
     using relatorios::Periodicidade;
     const relatorios::PedidoDivida p = mes == 6 ? relatorios::PedidoDivida{Periodicidade::Semestre, 1}
@@ -60,7 +60,7 @@ inline relatorios::ContextoDivida contextoDivida(db::Database &db, int mes)
     return aceito(relatorios::valida(db, p));
 }
 
-inline relatorios::ServicosAnexo servicos(db::Database &db, db::Database *anterior = nullptr)
+inline relatorios::ServicosAnexo servicos(db::Conexao &db, db::Conexao *anterior = nullptr)
 {
     relatorios::ServicosAnexo s{db, {}};
     if (anterior)

@@ -38,7 +38,7 @@ enum Ficha {
 };
 
 // The revenue chart, the revenue records and the budget records.
-inline void plano(db::Database &db)
+inline void plano(db::Conexao &db)
 {
     auto rectab = [&](const char *codre, const char *nome, const char *origem, const char *numero, const char *n1,
                       const char *n2) {
@@ -112,14 +112,14 @@ inline void plano(db::Database &db)
 }
 
 // One revenue entry.
-inline void receita(db::Database &db, int &codigo, int ficha, const QDate &data, const char *quantia)
+inline void receita(db::Conexao &db, int &codigo, int ficha, const QDate &data, const char *quantia)
 {
     insere(db, "RECEIT", {{"CODIGO", n(++codigo)}, {"FICHA", n(ficha)}, {"DTREC", data}, {"DTLAN", data},
                           {"VAREC", v(quantia)}});
 }
 
 // A commitment and its liquidation of the same amount.
-inline void empenho(db::Database &db, int pkemp, int ficha, int empresa, const char *catec, const char *sub,
+inline void empenho(db::Conexao &db, int pkemp, int ficha, int empresa, const char *catec, const char *sub,
                     const char *peculiar, const char *quantia, const QDate &liquidacao)
 {
     insere(db, "DESPES",
@@ -131,7 +131,7 @@ inline void empenho(db::Database &db, int pkemp, int ficha, int empresa, const c
 }
 
 // The movement of the current year (2021).
-inline void movimento2021(db::Database &db)
+inline void movimento2021(db::Conexao &db)
 {
     int c = 0;
     const QDate marco(2021, 3, 10);
@@ -171,7 +171,7 @@ inline void movimento2021(db::Database &db)
 
 // The previous year (2020): FUNDEB 12 000,00 less 9 000,00 deducted, yields
 // of 2 000,00 on the FUNDEB's source.
-inline void movimento2020(db::Database &db, const char *deducaoFundeb = "-9000.00")
+inline void movimento2020(db::Conexao &db, const char *deducaoFundeb = "-9000.00")
 {
     int c = 0;
     const QDate maio(2020, 5, 5);

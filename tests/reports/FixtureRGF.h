@@ -29,7 +29,7 @@
 namespace qorva::test::rgf {
 
 // The four entities; the first two and the client record only when absent.
-inline void entidades(db::Database &db)
+inline void entidades(db::Conexao &db)
 {
     auto existe = [&](int e) {
         return db.first(db::Sql(QStringLiteral("SELECT 1 FROM TABEMPRESA WHERE EMPRESA = ?"), {qint64(e)})).has_value();
@@ -45,7 +45,7 @@ inline void entidades(db::Database &db)
                               {"EST", t("RS")}, {"EMPRESA", n(1)}});
 }
 
-inline void conta(db::Database &db, const char *balco, const char *titco, const char *tipo = "A",
+inline void conta(db::Conexao &db, const char *balco, const char *titco, const char *tipo = "A",
                   const char *identificador = nullptr)
 {
     insere(db, "CONPLA_TCE", {{"BALCO", t(balco)}, {"TITCO", t(titco)}, {"TIPO", t(tipo)},
@@ -53,14 +53,14 @@ inline void conta(db::Database &db, const char *balco, const char *titco, const 
 }
 
 // One journal entry.
-inline void diario(db::Database &db, int &codigo, int ug, const char *balco, const QDate &data, const char *debito,
+inline void diario(db::Conexao &db, int &codigo, int ug, const char *balco, const QDate &data, const char *debito,
                    const char *credito)
 {
     insere(db, "CONDIA_TCE", {{"CODIGO", n(++codigo)}, {"UG", n(ug)}, {"BALCO", t(balco)}, {"DATAE", data},
                               {"DEBIT", v(debito)}, {"CREDI", v(credito)}});
 }
 
-inline void caixa(db::Database &db)
+inline void caixa(db::Conexao &db)
 {
     conta(db, "111110100", "BANCOS CONTA MOVIMENTO");
     conta(db, "111110600", "BANCOS CONTA MOVIMENTO - RPPS");
@@ -93,7 +93,7 @@ inline void caixa(db::Database &db)
     detalhe(40, 2, "111110100", "0020", {{"0", "250.00"}});
 }
 
-inline void repasses(db::Database &db, int &codigo)
+inline void repasses(db::Conexao &db, int &codigo)
 {
     conta(db, "211429901020000", "OBRIGAÇÕES COM O RPPS - EXERCÍCIOS ANTERIORES");
     conta(db, "211429901010000", "OBRIGAÇÕES COM O RPPS - EXERCÍCIO ATUAL");
@@ -115,7 +115,7 @@ inline void repasses(db::Database &db, int &codigo)
 //     (left out), unprocessed 0;
 //   entity 1, an extra-budgetary record outside 3211: 700,00 (never listed);
 //   entity 2, source 0001: 1 200,00 liquidated, nothing paid.
-inline void restos(db::Database &db)
+inline void restos(db::Conexao &db)
 {
     auto desdis = [&](int ficha, int empresa, const char *fonte, const char *extra, const char *balco,
                       const char *rproc) {
@@ -136,7 +136,7 @@ inline void restos(db::Database &db)
                        const QDate &anulacao = {}) {
         insere(db, "DESSUB", {{"PKEMP", n(pkemp)}, {"NUMSUB", n(numsub)}, {"DATAE", data}, {"VALOR", v(quantia)},
                               {"VALOR_ANULADO", v(anulado)},
-                              {"DATA_ANULACAO", anulacao.isValid() ? db::Value(anulacao) : nulo}});
+                              {"DATA_ANULACAO", anulacao.isValid() ? db::Valor(anulacao) : nulo}});
     };
     int rateio = 0;
     auto paga = [&](int pkemp, int nempg, int empresa, const QDate &data, const char *quantia) {
@@ -168,7 +168,7 @@ inline void restos(db::Database &db)
     liquida(601, 1, QDate(2021, 7, 2), "1200.00");
 }
 
-inline void garantias(db::Database &db, int &codigo)
+inline void garantias(db::Conexao &db, int &codigo)
 {
     conta(db, "812110000", "GARANTIAS CONCEDIDAS", "S");
     conta(db, "812110100", "GARANTIAS CONCEDIDAS NO PAÍS");
@@ -192,7 +192,7 @@ inline void garantias(db::Database &db, int &codigo)
 //   entity 2: internal 4 000,00;
 //   journal: entity 1 ARO 212110205 15 000,00, 8536 4 000,00, other
 //     operations 8933101 2 500,00; entity 2 8536 77,00.
-inline void operacoesCredito(db::Database &db, int &codigo)
+inline void operacoesCredito(db::Conexao &db, int &codigo)
 {
     auto rectab = [&](const char *codre, const char *nome, const char *origem, const char *numero, const char *n2,
                       const char *n3) {
@@ -251,7 +251,7 @@ inline void operacoesCredito(db::Database &db, int &codigo)
 }
 
 // Everything above on one database.
-inline void tudo(db::Database &db)
+inline void tudo(db::Conexao &db)
 {
     entidades(db);
     caixa(db);
@@ -266,7 +266,7 @@ inline void tudo(db::Database &db)
 // 700 000,00 and 4.5.90.66.01 sub-item 01 50 000,00 (a deduction), entity 2
 // 4.4.90.52.01 100 000,00; a current expense of 9 000,00 (never counted).
 // All entities: capital 850 000,00, deductions -50 000,00, TOTAL I 800 000,00.
-inline void despesaCapital(db::Database &db)
+inline void despesaCapital(db::Conexao &db)
 {
     auto catec = [&](const char *c, const char *nome, const char *cat, const char *grp, const char *mod,
                      const char *ele, const char *des) {
@@ -306,7 +306,7 @@ inline void despesaCapital(db::Database &db)
 }
 
 // Credit-operation revenue for RREO annex IV: the whole amount on entity 2.
-inline void receitaOperacoesCredito(db::Database &db, const char *quantia)
+inline void receitaOperacoesCredito(db::Conexao &db, const char *quantia)
 {
     insere(db, "RECTAB", {{"CODRE", t("2100")}, {"NOMRE", t("OPERAÇÕES DE CRÉDITO")}, {"TIPO", t("S")},
                           {"CODRENUMERO", t("2100000")}});

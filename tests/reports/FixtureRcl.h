@@ -24,7 +24,7 @@ enum Ficha { FPM = 1, FUNDEB = 2, DED_FPM = 3, CONTRIB = 4, EMENDA = 5, DED_IPTU
 // contribution on the pension fund and an individual amendment.
 // cadastro: also the client record and the entities (a suite folder's
 // database has its own client record and city hall).
-inline void municipio(db::Database &db, int ano, bool cadastro = true)
+inline void municipio(db::Conexao &db, int ano, bool cadastro = true)
 {
     if (cadastro) {
         insere(db, "CADCLI", {{"MEXER", t(QString::number(ano))}, {"EST", t("RS")}, {"CLNT1", t("MUNICÍPIO DE TESTE")}});
@@ -53,7 +53,7 @@ inline void municipio(db::Database &db, int ano, bool cadastro = true)
 }
 
 inline int g_entrada = 0;
-inline void entrada(db::Database &db, int ficha, const QDate &dia, const char *valor, int deduz = 0)
+inline void entrada(db::Conexao &db, int ficha, const QDate &dia, const char *valor, int deduz = 0)
 {
     ++g_entrada;
     insere(db, "RECEIT", {{"CODIGO", n(g_entrada)}, {"FICHA", n(ficha)}, {"DTREC", dia}, {"DTLAN", dia},
@@ -63,7 +63,7 @@ inline void entrada(db::Database &db, int ficha, const QDate &dia, const char *v
 // The two databases of RS, 2020 and 2021, with their entries: reference
 // month 02 takes January and February of 2021 and March to December of 2020.
 // cadastro: as for municipio.
-inline void municipioRS(db::Database &anterior, db::Database &atual, bool cadastro = true)
+inline void municipioRS(db::Conexao &anterior, db::Conexao &atual, bool cadastro = true)
 {
     municipio(anterior, 2020, cadastro);
     auto &p = anterior;

@@ -20,7 +20,7 @@ inline const int F_IRRF = 21;
 
 // The client record, entities and units; own: the database's own entity
 // (CAMARA for a legislative database); uf: the client's state.
-inline void cadastro(db::Database &db, int ano, int own = PREFEITURA, const char *uf = "RS")
+inline void cadastro(db::Conexao &db, int ano, int own = PREFEITURA, const char *uf = "RS")
 {
     insere(db, "CADCLI", {{"MEXER", t(QString::number(ano))}, {"EST", t(uf)}, {"CLNT1", t("MUNICÍPIO DE TESTE")},
                           {"EMPRESA", n(own)}});
@@ -61,7 +61,7 @@ auto linha(const Linhas &linhas, int codigo) -> decltype(&*linhas.begin())
 
 inline int g_pkemp = 0;
 // One commitment of a personnel element and its liquidations.
-inline void empenho(db::Database &db, int ficha, int empresa, const char *catec, const QDate &data, const char *valor,
+inline void empenho(db::Conexao &db, int ficha, int empresa, const char *catec, const QDate &data, const char *valor,
                     std::vector<std::pair<QDate, const char *>> liquidacoes)
 {
     const int pk = ++g_pkemp;
@@ -77,14 +77,14 @@ inline void empenho(db::Database &db, int ficha, int empresa, const char *catec,
 }
 
 // A commitment liquidated whole in the same month.
-inline void liquidado(db::Database &db, int ficha, int empresa, const char *catec, const QDate &dia, const char *valor)
+inline void liquidado(db::Conexao &db, int ficha, int empresa, const char *catec, const QDate &dia, const char *valor)
 {
     empenho(db, ficha, empresa, catec, dia, valor, {{dia, valor}});
 }
 
 // A tax revenue (IPTU) of the city hall, which the current net revenue counts whole.
 inline const int F_IPTU = 22;
-inline void receitaTributaria(db::Database &db)
+inline void receitaTributaria(db::Conexao &db)
 {
     const char *iptu = "1118.01.1.1.00.00.00.00";
     insere(db, "RECTAB", {{"CODRE", t(iptu)}, {"NOMRE", t("IPTU")}, {"TIPO", t("A")}, {"CODRE_ORIGEM", t(iptu)},
@@ -94,16 +94,16 @@ inline void receitaTributaria(db::Database &db)
 }
 
 inline int g_receita = 0;
-inline void entrada(db::Database &db, int ficha, const QDate &dia, const char *valor)
+inline void entrada(db::Conexao &db, int ficha, const QDate &dia, const char *valor)
 {
     ++g_receita;
     insere(db, "RECEIT", {{"CODIGO", n(g_receita)}, {"FICHA", n(ficha)}, {"DTREC", dia}, {"DTLAN", dia},
                           {"VAREC", v(valor)}, {"NLANC", n(g_receita)}});
 }
-inline void irrf(db::Database &db, const QDate &dia, const char *valor) { entrada(db, F_IRRF, dia, valor); }
+inline void irrf(db::Conexao &db, const QDate &dia, const char *valor) { entrada(db, F_IRRF, dia, valor); }
 
 // One stored current-net-revenue row of a run (TOTAL only, or a month column).
-inline void rclGravada(db::Database &db, int codigo, const char *mes, int ano, const char *total, const char *layout = "N",
+inline void rclGravada(db::Conexao &db, int codigo, const char *mes, int ano, const char *total, const char *layout = "N",
                 const char *tipo = "RECEITA", const char *coluna = "TOTAL")
 {
     insere(db, "ANEXO_RREO_03", {{"CODIGO", n(codigo)}, {"MES", t(mes)}, {"ANO", t(QString::number(ano))},
@@ -112,7 +112,7 @@ inline void rclGravada(db::Database &db, int codigo, const char *mes, int ano, c
 }
 
 // A typed previous-year row of the personnel annex: January to December.
-inline void digitada(db::Database &db, int codigo, int ano, const char *tipoEntidade, std::vector<const char *> meses,
+inline void digitada(db::Conexao &db, int codigo, int ano, const char *tipoEntidade, std::vector<const char *> meses,
                      const char *entidade = nullptr, const char *layout = "N")
 {
     static const char *const nomes[] = {"MES1", "MES2", "MES3", "MES4",  "MES5",  "MES6",
@@ -130,7 +130,7 @@ inline void digitada(db::Database &db, int codigo, int ano, const char *tipoEnti
 //   pension fund, unit 07: pensions 50.00 in May (line 4), pay 70.00 in July;
 //   chamber: pay 300.00 in June;
 //   income tax withheld on the city hall's pay: 40.00 in February.
-inline void gastos2021(db::Database &db)
+inline void gastos2021(db::Conexao &db)
 {
     empenho(db, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 5), "1100.00", {{QDate(2021, 3, 20), "1000.00"}});
     liquidado(db, F_PREVIDENCIA, PREFEITURA, "3.1.90.01.00", QDate(2021, 4, 10), "200.00");

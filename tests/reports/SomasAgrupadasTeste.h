@@ -11,10 +11,10 @@ namespace qorva::test::rgf1 {
 
 // The figure of a statement as the engine reads its rows: month to amount,
 // and the first "RE" row; null amounts left out.
-inline qorva::rgf1::FiguraAgrupada pelaInstrucao(db::Database &db, const db::Sql &s)
+inline qorva::rgf1::FiguraAgrupada pelaInstrucao(db::Conexao &db, const db::Sql &s)
 {
     qorva::rgf1::FiguraAgrupada f;
-    for (const db::Row &r : db.query(s)) {
+    for (const db::Registro &r : db.query(s)) {
         if (r.isNull(1))
             continue;
         const QString mes = r.text(0).trimmed();

@@ -5,7 +5,7 @@
 // answering "gravado" or "falhou: " and the reason, until its input ends.
 
 #include "AnexoRcl.h"
-#include "Database.h"
+#include "Banco.h"
 
 #include <cstdio>
 #include <iostream>
@@ -19,7 +19,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Uso: grava_rcl_mes LOCAL MES\n");
         return 64;
     }
-    db::Database db;
+    db::Conexao db;
     db.open(QString::fromLocal8Bit(argv[1]));
     rcl::TDM_RREO_ANEXO3 motor(db, [] { return nullptr; },
                                {.mes = QString::fromLatin1(argv[2]).toInt(), .layout = rcl::Layout::Tribunal});
@@ -32,7 +32,7 @@ int main(int argc, char **argv)
         try {
             motor.GRAVA_LINHAS();
             std::printf("gravado\n");
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             std::printf("falhou: %s\n", e.message().toUtf8().constData());
         }
         std::fflush(stdout);

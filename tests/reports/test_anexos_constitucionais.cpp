@@ -38,7 +38,7 @@ protected:
         return fx::pedidoAnexo(2021, fx::codigoEntidade(codigo));
     }
     ContextoAnexo ctx(const PedidoAnexo &p) { return fx::contextoAnexo(base.db(), p); }
-    ServicosAnexo servicos(db::Database *anterior = nullptr) { return fx::servicos(base.db(), anterior); }
+    ServicosAnexo servicos(db::Conexao *anterior = nullptr) { return fx::servicos(base.db(), anterior); }
     ContextoVereadores vereadores(const PedidoAnexo &p, const ParametrosVereadores &v)
     {
         return fx::contextoVereadores(base.db(), p, v);

@@ -4,7 +4,7 @@
 #include "AnexosConstitucionais.h"
 #include "ContextosAnexos.h"
 #include "DataGen.h"
-#include "Database.h"
+#include "Banco.h"
 
 #include <QTemporaryDir>
 
@@ -26,7 +26,7 @@ TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
     o.year = 2021;
     o.outDir = pasta.path();
     const auto r = datagen::generate(o);
-    db::Database atual, anterior;
+    db::Conexao atual, anterior;
     atual.open(r.currentDatabase);
     anterior.open(r.previousDatabase);
     const ContextoAnexo p = test::anexos::contextoAnexo(atual, test::anexos::pedidoAnexo(2021));

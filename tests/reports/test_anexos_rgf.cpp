@@ -148,7 +148,7 @@ TEST_F(AnexosRGF, CommitmentBalancesOnADate)
 {
     auto saldos = [&](const QDate &d) {
         QStringList l;
-        for (const db::Row &r : base.db().query(db::Sql(
+        for (const db::Registro &r : base.db().query(db::Sql(
                  QStringLiteral("SELECT PKEMP, PROCESSADO, NPROCESSADO FROM CALCULA_APAGAR(?) ORDER BY PKEMP"), {d})))
             l << QStringLiteral("%1|%2|%3").arg(r.integer(0)).arg(s2(r.decimal(1)), s2(r.decimal(2)));
         return l;
@@ -448,7 +448,7 @@ TEST(AnexosRGFDemo, EveryAnnexHasRowsForEachPower)
     o.year = 2021;
     o.outDir = pasta.path();
     const auto g = datagen::generate(o);
-    db::Database db;
+    db::Conexao db;
     db.open(g.currentDatabase);
     const Decimal zero = Decimal::fromInt(0);
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {

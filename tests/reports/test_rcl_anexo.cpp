@@ -37,10 +37,10 @@ namespace {
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 
 // Rows of one run as stored, by line code.
-std::map<int, db::Row> gravadas(db::Database &db, const char *mes, const char *ano, const char *layout = "N")
+std::map<int, db::Registro> gravadas(db::Conexao &db, const char *mes, const char *ano, const char *layout = "N")
 {
-    std::map<int, db::Row> m;
-    for (const db::Row &r : db.query(db::Sql("SELECT * FROM ANEXO_RREO_03 WHERE MES = ? AND ANO = ? AND LAYOUT_STN = ?",
+    std::map<int, db::Registro> m;
+    for (const db::Registro &r : db.query(db::Sql("SELECT * FROM ANEXO_RREO_03 WHERE MES = ? AND ANO = ? AND LAYOUT_STN = ?",
                                              {t(mes), t(ano), t(layout)})))
         m.emplace(static_cast<int>(r.integer("CODIGO")), r);
     return m;
@@ -332,7 +332,7 @@ TEST_F(AnexoRS, AStatementErrorMidwayFailsShowsTheTranslationAndKeepsTheStoredMo
                                           {"TIPO_RELATORIO", t("RECEITA")}, {"TOTAL", v("123.45")}});
     // Last year's database lacks a column that only line 51 reads.
     {
-        db::Database dono;
+        db::Conexao dono;
         dono.open(anterior_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute("ALTER TABLE RECTAB DROP CODRENUMERO");
     }

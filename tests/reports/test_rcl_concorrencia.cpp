@@ -2,7 +2,7 @@
 // the test server: each round ends with exactly one set of rows, the second
 // store having waited for the first and replaced its rows.
 
-#include "Database.h"
+#include "Banco.h"
 #include "FixtureRcl.h"
 #include "TestDatabase.h"
 
@@ -44,7 +44,7 @@ TEST(RclConcorrencia, DoisUsuariosGravandoOMesmoMesDeixamUmConjunto)
     // The server opens the file once this process has let it go.
     base.db().close();
     const QString local = servidor + QLatin1Char(':') + base.path();
-    db::Database db;
+    db::Conexao db;
     db.open(local);
 
     std::array<std::unique_ptr<Usuario>, 2> usuarios;

@@ -135,7 +135,7 @@ QString texto(const db::Sql &s) { return s.text(); }
 QString chaveDe(const db::Sql &s)
 {
     QString k = s.text();
-    for (const db::Value &v : s.values())
+    for (const db::Valor &v : s.values())
         if (const auto *t = std::get_if<QString>(&v))
             k += QLatin1Char('\x1f') + *t;
     return k;
@@ -395,7 +395,7 @@ protected:
 
     void estado(const char *uf)
     {
-        for (db::Database *b : {&atual_.db(), &anterior_.db()})
+        for (db::Conexao *b : {&atual_.db(), &anterior_.db()})
             b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t(uf)}));
     }
 
@@ -442,7 +442,7 @@ TEST_F(AnexoDoisAnos, NationalLayoutNegatesTheFundebDeductionAndTakesTheForecast
              {QDate(2021, 1, 15), "500.00"}, {QDate(2021, 2, 28), "-200.00"}, {QDate(2021, 3, 1), "9999.00"}})
         insere(c, "RECALP", {{"CODIGO", n(++alteracao)}, {"FICHA", n(FPM)}, {"DTLAN", dia}, {"VALOR", v(valor)}});
     // The individual amendment told by its national complement, in both years.
-    for (db::Database *b : {&atual_.db(), &anterior_.db()})
+    for (db::Conexao *b : {&atual_.db(), &anterior_.db()})
         b->execute(db::Sql("UPDATE RECDIS SET COMPFR_STN = ? WHERE FICHA = ?", {t("3110"), n(EMENDA)}));
 
     auto m = motor("02", "S");
@@ -481,7 +481,7 @@ TEST_F(AnexoDoisAnos, SpIn2021NegatesLine14AndTellsTheAmendmentsByFundLinkGroup)
 {
     municipioRS(anterior_.db(), atual_.db());
     estado("SP");
-    for (db::Database *b : {&atual_.db(), &anterior_.db()}) {
+    for (db::Conexao *b : {&atual_.db(), &anterior_.db()}) {
         b->execute(db::Sql("UPDATE RECDIS SET VINGRUPO = ? WHERE FICHA = ?", {t("800"), n(EMENDA)}));
         b->execute(db::Sql("UPDATE RECDIS SET VINGRUPO = ? WHERE FICHA = ?", {t("900"), n(FUNDEB)}));
     }
@@ -520,7 +520,7 @@ TEST(RclModeloSP2019, NegatesLine13AndReadsThePensionCodesOf2018)
     auto &c = a2019.db();
     municipio(p, 2018);
     municipio(c, 2019);
-    for (db::Database *b : {&p, &c})
+    for (db::Conexao *b : {&p, &c})
         b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t("SP")}));
     const char *kAntiga = "1210.04.2.1.00.00.00.00";
     insere(p, "RECTAB", {{"CODRE", t(kAntiga)}, {"NOMRE", t("CONTRIBUIÇÃO DO SERVIDOR")}, {"TIPO", t("A")}});
@@ -565,7 +565,7 @@ TEST(RclModelosGerado, AGeneratedSpMunicipalityGivesBothLayoutsWithTheirFinalLin
     o.outDir = pasta.path();
     o.uf = datagen::Uf::SP;
     const datagen::Result r = datagen::generate(o);
-    db::Database atual, anterior;
+    db::Conexao atual, anterior;
     atual.open(r.currentDatabase);
     anterior.open(r.previousDatabase);
     RecordingMessageSink sink;
@@ -625,7 +625,7 @@ TEST(RclModeloNacional2019, PreviousPensionLinesGoByTheClientsState)
         auto &a = a2019.db();
         municipio(p, 2018);
         municipio(a, 2019);
-        for (db::Database *b : {&p, &a})
+        for (db::Conexao *b : {&p, &a})
             b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t(c.uf)}));
         struct F {
             int ficha;
@@ -662,7 +662,7 @@ const char *const kIRRF = "1113.03.1.1.01.00.00.00";
 const char *const kSUS = "1718.03.1.1.00.00.00.00";
 
 // A revenue code and ficha in a database of the small chart.
-void fichaReceita(db::Database &b, int ficha, const char *codre, const char *fon, const char *fonro,
+void fichaReceita(db::Conexao &b, int ficha, const char *codre, const char *fon, const char *fonro,
                   const char *vingrupo, const char *vincodigo)
 {
     if (b.query(db::Sql("SELECT 1 FROM RECTAB WHERE CODRE = ?", {t(codre)})).empty())
@@ -673,14 +673,14 @@ void fichaReceita(db::Database &b, int ficha, const char *codre, const char *fon
 }
 
 // An expenditure ficha of the personnel group on a fund source.
-void fichaDespesa(db::Database &b, int ficha, const char *fon, const char *fonro, const char *dotacao)
+void fichaDespesa(db::Conexao &b, int ficha, const char *fon, const char *fonro, const char *dotacao)
 {
     insere(b, "DESDIS", {{"FICHA", n(ficha)}, {"EMPRESA", n(1)}, {"FONCODIGO", t(fon)}, {"FONRO", t(fonro)},
                          {"VINGRUPO", t("007")}, {"VINCODIGO", t("001")}, {"EXTRA", t("N")}, {"DOTAC", v(dotacao)}});
 }
 
 // A commitment liquidated once, on the liquidation's day.
-void liquidado(db::Database &b, int pk, int ficha, const char *tpem, const char *catec, const QDate &dia,
+void liquidado(db::Conexao &b, int pk, int ficha, const char *tpem, const char *catec, const QDate &dia,
                const char *valor, int anulado = 0)
 {
     insere(b, "DESPES", {{"PKEMP", n(pk)}, {"NEMPG", n(pk)}, {"EMPRESA", n(1)}, {"FICHA", n(ficha)}, {"DATAE", dia},
@@ -689,7 +689,7 @@ void liquidado(db::Database &b, int pk, int ficha, const char *tpem, const char 
     insere(b, "DESSUB", {{"PKEMP", n(pk)}, {"NUMSUB", n(1)}, {"NUMLIQ", n(pk)}, {"DATAE", dia}, {"VALOR", v(valor)}});
 }
 
-void guardaVinculos(db::Database &b, const char *arquivo, const char *contas)
+void guardaVinculos(db::Conexao &b, const char *arquivo, const char *contas)
 {
     ArquivosXml(b, QString())
         .GRAVA_XML({{{"SEQ", "1"}, {"DESCRICAO", "Receitas PSF e PACS"}, {"CONTAS", QString::fromLatin1(contas)}}},
@@ -712,7 +712,7 @@ TEST_F(AnexoDoisAnos, RoDeductsTheIncomeTaxAndThePacsProgrammesByItsFlags)
     estado("RO");
     auto &p = anterior_.db();
     auto &c = atual_.db();
-    for (db::Database *b : {&p, &c}) {
+    for (db::Conexao *b : {&p, &c}) {
         fichaReceita(*b, 20, kIRRF, "0001", "0000", "001", "001");
         fichaReceita(*b, 21, kSUS, "07", "0009", "007", "001");
         fichaDespesa(*b, 30, "27", "0010", "1000.00");
@@ -783,7 +783,7 @@ TEST(RclModeloRO, WithoutThePreviousDatabaseTheTypedRowsServeAndNothingIsShown)
                                 {"TIPO_RELATORIO", t("RECEITA")}, {"FILTRO", t("SQL")}, {"MES12", v("12.34")}});
     insere(c, "ANEXO_RREO_03", {{"CODIGO", n(28)}, {"MES", t("12")}, {"ANO", t("2020")}, {"LAYOUT_STN", t("N")},
                                 {"TIPO_RELATORIO", t("RECEITA")}, {"FILTRO", t("SQL")}, {"MES11", v("5.00")}});
-    TDM_RREO_ANEXO3 m(c, [] { return static_cast<db::Database *>(nullptr); }, {.mes = 2, .layout = Layout::Tribunal});
+    TDM_RREO_ANEXO3 m(c, [] { return static_cast<db::Conexao *>(nullptr); }, {.mes = 2, .layout = Layout::Tribunal});
     ASSERT_EQ(m.CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
     EXPECT_TRUE(sink.entries.empty());
     // December 2020 lands in MES10, November in MES9.
@@ -807,7 +807,7 @@ TEST(RclModeloRO, The2019PacsMonthsNeedThePreviousYearsLinkList)
     auto &p = a2018.db();
     municipio(p, 2018);
     municipio(c, 2019);
-    for (db::Database *b : {&p, &c}) {
+    for (db::Conexao *b : {&p, &c}) {
         b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t("RO")}));
         fichaReceita(*b, 21, kSUS, "07", "0009", "007", "001");
         fichaReceita(*b, 22, kSUS, "07", "0009", "007", "002");
@@ -843,7 +843,7 @@ TEST_F(AnexoDoisAnos, PiCountsTheHealthProgrammesOfItsLinkList)
     estado("PI");
     auto &p = anterior_.db();
     auto &c = atual_.db();
-    for (db::Database *b : {&p, &c}) {
+    for (db::Conexao *b : {&p, &c}) {
         fichaReceita(*b, 22, kSUS, "4500", "0000", "001", "002");
         fichaReceita(*b, 23, kSUS, "4500", "0000", "001", "003");
     }
@@ -933,7 +933,7 @@ TEST(RclModelosGerado, GeneratedRoGoPiMunicipalitiesGiveBothLayoutsWithTheirFina
             o.uf = c.uf;
             base.second = datagen::generate(o);
         }
-        db::Database atual, anterior;
+        db::Conexao atual, anterior;
         atual.open(base.second.currentDatabase);
         anterior.open(base.second.previousDatabase);
         TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; },

@@ -339,7 +339,7 @@ TEST(RclInstrucoes, OnlyMonthNumbersReachAStatement)
     // The month listing binds its month in both branches.
     const db::Sql listagem = TDmMontaAnexo3::retornaRclFiltro(3);
     EXPECT_EQ(listagem.text().count("AND EXTRACT(MONTH FROM R.DTLAN) = ?"), 2);
-    EXPECT_EQ(listagem.values(), (db::Params{qint64(3), qint64(3)}));
+    EXPECT_EQ(listagem.values(), (db::Valores{qint64(3), qint64(3)}));
     // The allocation branch compares months with "<=" in both passes.
     const db::Sql sql = TDmMontaAnexo3::InstrucaoComDotacao({}, QStringLiteral(" AND (Y.CODRE LIKE '1%') "), {},
                                                             rcl::Passada::AnoAnterior, 7);
@@ -350,5 +350,5 @@ TEST(RclInstrucoes, OnlyMonthNumbersReachAStatement)
     EXPECT_TRUE(s.contains("EXTRACT(MONTH FROM Z.DTLAN) >= ? GROUP BY 1")) << s.toStdString();
     // The month is bound, as a number, wherever it is compared: the receipts,
     // the deductions and the allocation changes.
-    EXPECT_EQ(sql.values(), (db::Params{qint64(7), qint64(7), qint64(7)}));
+    EXPECT_EQ(sql.values(), (db::Valores{qint64(7), qint64(7), qint64(7)}));
 }

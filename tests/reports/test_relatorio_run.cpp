@@ -37,7 +37,7 @@ void municipio(test::SuiteFolder &s)
         {"9112.01.1.01", "DEDUÇÃO DO IPTU", nullptr, nullptr, nullptr, nullptr},
         {"9517.58.01", "DEDUÇÃO PARA O FUNDEB", nullptr, nullptr, nullptr, nullptr},
     };
-    auto texto = [](const char *c) -> db::Value { return c ? db::Value(QString::fromUtf8(c)) : db::Value(db::Null{}); };
+    auto texto = [](const char *c) -> db::Valor { return c ? db::Valor(QString::fromUtf8(c)) : db::Valor(db::Nulo{}); };
     for (const auto &r : rectab)
         s.exec(2024,
                QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, TIPO, CODRE_ORIGEM, CODRENUMERO, N1, N2) "
@@ -312,7 +312,7 @@ TEST(RelatorioRun, ThePersonnelAnnexRunsTheWindowsPath)
 {
     test::SuiteFolder suite(test::SuiteFolder::Options{2021, true, false});
     {
-        db::Database db;
+        db::Conexao db;
         db.open(suite.databasePath(2021));
         db.execute(db::Sql("DELETE FROM CADCLI"));
         db.execute(db::Sql("DELETE FROM TABEMPRESA"));

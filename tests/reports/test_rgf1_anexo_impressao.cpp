@@ -85,7 +85,7 @@ protected:
         p.notaExp = nota;
         p.errata = errata;
         TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
-                         []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+                         []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
         impressoes_ = 0;
         LigaImpressao(m, [this](const relatorio::Relatorio &r) {
             impresso_ = r;
@@ -259,9 +259,9 @@ TEST_F(ImpressaoAnexo, SignatureBlocksByTheFlags)
     insere(base_.db(), "PARAMRELATORIO", linha);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.assina);
-        db::Params flags;
+        db::Valores flags;
         for (int k = 0; k < 5; ++k)
-            flags.push_back(c.assina[k] == ' ' ? db::Value{} : db::Value{QString(QChar::fromLatin1(c.assina[k]))});
+            flags.push_back(c.assina[k] == ' ' ? db::Valor{} : db::Valor{QString(QChar::fromLatin1(c.assina[k]))});
         base_.db().execute(db::Sql(QStringLiteral("UPDATE PARAMRELATORIO SET ASSINA1 = ?, ASSINA2 = ?, ASSINA3 = ?, "
                                                   "ASSINA4 = ?, ASSINA5 = ?"),
                                    flags));
@@ -328,7 +328,7 @@ TEST_F(ImpressaoAnexo, TheRSCourtLayoutIsRefused)
     p.mes = 4;
     p.filtro = FiltroEntidade::Consolidado;
     TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
-                     []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+                     []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
     ImpressaoAnexoRgf1 impressao(m);
     EXPECT_FALSE(impressao.IMPRIMIR().has_value());
     ASSERT_EQ(sink_.entries.size(), 1u);
@@ -356,7 +356,7 @@ TEST_F(ImpressaoAnexo, ROHidesTheLinesOfItsFlags)
         p.layout = *rcl::LayoutDaLetra(QString::fromLatin1(layout));
         p.filtro = FiltroEntidade::Consolidado;
         TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
-                         []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+                         []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
         ApuracaoRgf1 apuracao = m.apuracao();
         for (int codigo : {15, 16, 17, 18, 19}) {
             LinhaRgf1 l;

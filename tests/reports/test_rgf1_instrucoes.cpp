@@ -26,10 +26,10 @@ namespace {
 Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 
 // The rows of a line statement, month key to value; "RE" null is left out.
-std::map<QString, Decimal> roda(db::Database &db, const db::Sql &s)
+std::map<QString, Decimal> roda(db::Conexao &db, const db::Sql &s)
 {
     std::map<QString, Decimal> m;
-    for (const db::Row &r : db.query(s)) {
+    for (const db::Registro &r : db.query(s)) {
         if (r.isNull("VALORMES"))
             continue;
         m[r.text("MES").trimmed()] += r.decimal("VALORMES");
@@ -50,7 +50,7 @@ enum Empresa { PREFEITURA = 1, CAMARA = 2, RPPS = 3 };
 
 // Entities, units (court codes 01, 05, 07 and the chamber's 02) and one
 // budget line per unit.
-void estrutura(db::Database &db)
+void estrutura(db::Conexao &db)
 {
     insere(db, "TABEMPRESA", {{"EMPRESA", n(PREFEITURA)}, {"NOME", t("PREFEITURA")}, {"TIPO", n(1)}});
     insere(db, "TABEMPRESA", {{"EMPRESA", n(CAMARA)}, {"NOME", t("CÂMARA")}, {"TIPO", n(2)}});
@@ -73,7 +73,7 @@ void estrutura(db::Database &db)
 int g_pkemp = 0;
 // One commitment with its liquidations (date, amount); its liquidated
 // amount is kept in SUBEMPENHADO.
-int empenho(db::Database &db, int ficha, int empresa, const char *catec, const char *sub, const QDate &data,
+int empenho(db::Conexao &db, int ficha, int empresa, const char *catec, const char *sub, const QDate &data,
             const char *valor, std::vector<std::pair<QDate, const char *>> liquidacoes, const char *codloAnt = nullptr,
             const char *anula = "0")
 {
@@ -90,14 +90,14 @@ int empenho(db::Database &db, int ficha, int empresa, const char *catec, const c
     return pk;
 }
 
-void empenhoLiquidado(db::Database &db, int ficha, int empresa, const char *catec, const char *sub, int mes,
+void empenhoLiquidado(db::Conexao &db, int ficha, int empresa, const char *catec, const char *sub, int mes,
                       const char *valor, const char *codloAnt = nullptr)
 {
     empenho(db, ficha, empresa, catec, sub, QDate(2021, mes, 5), valor, {{QDate(2021, mes, 20), valor}}, codloAnt);
 }
 
 int g_conta = 0;
-void movimento(db::Database &db, const char *balco, const QDate &dia, const char *debito, const char *credito)
+void movimento(db::Conexao &db, const char *balco, const QDate &dia, const char *debito, const char *credito)
 {
     insere(db, "CONDIA_TCE", {{"CODIGO", n(++g_conta)}, {"UG", n(PREFEITURA)}, {"BALCO", t(balco)}, {"DATAE", dia},
                               {"DEBIT", v(debito)}, {"CREDI", v(credito)}, {"IE", n(10)}});
@@ -318,7 +318,7 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     ctx.FILTRO_PERIODO_ANEXOII_RS = PeriodoConsorcio{relatorios::Periodicidade::Quadrimestre, 2};
     std::map<QString, Decimal> m;
     bool temRestos = false;
-    for (const db::Row &r : db.query(*ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8))) {
+    for (const db::Registro &r : db.query(*ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8))) {
         if (r.text("MES") == QLatin1String("RE")) {
             temRestos = true;
             EXPECT_TRUE(r.isNull("VALORMES")); // no movement in month 1

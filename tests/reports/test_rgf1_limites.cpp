@@ -77,7 +77,7 @@ void confereLimites(const LinhasRgf1 &l, const std::vector<Limite> &esperado, co
     }
 }
 
-void estado(db::Database &db, const char *uf)
+void estado(db::Conexao &db, const char *uf)
 {
     db.execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = ?"), {QString::fromLatin1(uf)}));
     // The city hall's pension unit pays from the pension fund's source.
@@ -85,13 +85,13 @@ void estado(db::Database &db, const char *uf)
 }
 
 // The accrual date of the last commitment.
-void apuracao(db::Database &db, const QDate &dia)
+void apuracao(db::Conexao &db, const QDate &dia)
 {
     db.execute(db::Sql(QStringLiteral("UPDATE DESPES SET DT_APURACAO = ? WHERE PKEMP = ?"), {dia, qint64(g_pkemp)}));
 }
 
 // An amendment revenue (or a deduction of one) and its entries.
-void receita(db::Database &db, int ficha, const char *codre, const char *complemento, const char *vingrupo)
+void receita(db::Conexao &db, int ficha, const char *codre, const char *complemento, const char *vingrupo)
 {
     test::Colunas c = {{"FICHA", n(ficha)}, {"EMPRESA", n(PREFEITURA)}, {"CODRE", t(codre)}, {"FONCODIGO", t("0001")},
                        {"FONRO", t("0000")}, {"EXTRA", t("N")}, {"TOTOR", v("0")}, {"VINGRUPO", t(vingrupo)}};
@@ -99,7 +99,7 @@ void receita(db::Database &db, int ficha, const char *codre, const char *complem
         c.push_back({"COMPFR_STN", t(complemento)});
     insere(db, "RECDIS", c);
 }
-void recebido(db::Database &db, int ficha, const QDate &dia, const char *valor, int deduz = 0)
+void recebido(db::Conexao &db, int ficha, const QDate &dia, const char *valor, int deduz = 0)
 {
     ++g_receita;
     test::Colunas c = {{"CODIGO", n(g_receita)}, {"FICHA", n(ficha)}, {"DTREC", dia},
@@ -111,8 +111,8 @@ void recebido(db::Database &db, int ficha, const QDate &dia, const char *valor, 
 
 class LimitesRgf1 : public ::testing::Test {
 protected:
-    std::unique_ptr<TDM_RGF_ANEXO1> motor(db::Database &atual, const char *layout, const char *mes, const char *entidade,
-                                          db::Database *anterior)
+    std::unique_ptr<TDM_RGF_ANEXO1> motor(db::Conexao &atual, const char *layout, const char *mes, const char *entidade,
+                                          db::Conexao *anterior)
     {
         PedidoRgf1 p;
         p.layout = *rcl::LayoutDaLetra(QString::fromLatin1(layout));
@@ -120,7 +120,7 @@ protected:
         p.filtro = *FiltroDaLetra(QString::fromLatin1(entidade));
         rcl::ConexaoAnterior ant = [anterior]() { return anterior; };
         return std::make_unique<TDM_RGF_ANEXO1>(
-            atual, ant, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+            atual, ant, []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
     }
 
     std::string mensagens() const
@@ -344,7 +344,7 @@ TEST_F(LimitesRgf1, AmendmentsOfBothYearsFromTheDatabasesOrTheStoredTransfers)
          {{17, "3000.00", ""}, {18, "180.00", ""}, {19, "36.00", ""}, {20, "2784.00", ""}, {21, "0.00", "0.00"},
           {22, "167.04", "6.00"}, {23, "158.69", "5.70"}, {24, "150.34", "5.40"}}},
     };
-    auto transferencias = [](db::Database &db, int ano, const char *tipo, const char *mes) {
+    auto transferencias = [](db::Conexao &db, int ano, const char *tipo, const char *mes) {
         test::Colunas c = {{"CODIGO", n(1)}, {"MES", t("12")}, {"ANO", t(QString::number(ano))},
                            {"LAYOUT_STN", t("S")}, {"TIPO_RELATORIO", t(tipo)}};
         static const char *const nomes[] = {"MES1", "MES2", "MES3", "MES4",  "MES5",  "MES6",

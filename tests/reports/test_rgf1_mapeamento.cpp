@@ -39,7 +39,7 @@ using test::v;
 namespace {
 
 // A commitment of the city hall's line on element catec.
-void compromisso(db::Database &db, int pk, int nempg, const char *catec, const char *valor, const char *catecStn = nullptr,
+void compromisso(db::Conexao &db, int pk, int nempg, const char *catec, const char *valor, const char *catecStn = nullptr,
                  int mes = 3, int ficha = F_PREFEITURA)
 {
     insere(db, "DESPES", {{"PKEMP", n(pk)}, {"NEMPG", n(nempg)}, {"EMPRESA", n(PREFEITURA)}, {"FICHA", n(ficha)},
@@ -47,7 +47,7 @@ void compromisso(db::Database &db, int pk, int nempg, const char *catec, const c
                           {"CATEC_STN", catecStn ? t(catecStn) : nulo}});
 }
 
-void elemento(db::Database &db, const char *catec, const char *nome)
+void elemento(db::Conexao &db, const char *catec, const char *nome)
 {
     insere(db, "TABCATEC", {{"CATEC", t(catec)}, {"NOME", t(nome)}});
 }
@@ -61,7 +61,7 @@ public:
         schema::installDefinitionsSchema(path_);
         db_.open(path_);
     }
-    db::Database &db() { return db_; }
+    db::Conexao &db() { return db_; }
     void catec(const char *uf, const char *ano, const char *catec, const char *descricao)
     {
         insere(db_, "TABCATEC", {{"UF", t(uf)}, {"ANO", t(ano)}, {"CATEC", t(catec)}, {"DESCRICAO", t(descricao)}});
@@ -70,7 +70,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString path_;
-    db::Database db_;
+    db::Conexao db_;
 };
 
 class Rgf1Mapeamento : public ::testing::Test {
@@ -82,21 +82,21 @@ protected:
         p.mes = 3;
         p.filtro = FiltroEntidade::Consolidado;
         motor_ = std::make_unique<TDM_RGF_ANEXO1>(
-            atual_.db(), []() -> db::Database * { return nullptr; },
-            [this]() -> db::Database & {
+            atual_.db(), []() -> db::Conexao * { return nullptr; },
+            [this]() -> db::Conexao & {
                 ++aberturasDefinicoes_;
                 return definicoes_.db();
             },
             p);
     }
 
-    db::Database &db() { return atual_.db(); }
+    db::Conexao &db() { return atual_.db(); }
 
     // PKEMP -> CATEC_STN ("" for null) as the database holds them.
     std::map<qint64, QString> catecStnGravados()
     {
         std::map<qint64, QString> m;
-        for (const db::Row &r : db().query(QStringLiteral("SELECT PKEMP, CATEC_STN FROM DESPES")))
+        for (const db::Registro &r : db().query(QStringLiteral("SELECT PKEMP, CATEC_STN FROM DESPES")))
             m[r.integer(0)] = r.isNull(1) ? QString() : r.text(1);
         return m;
     }
@@ -203,7 +203,7 @@ TEST_F(Rgf1Mapeamento, TitlesComeFromTheNationalRowsOfTheFiscalYear)
             << (casos[i].catecStn ? casos[i].catecStn : "(nulo)");
     EXPECT_EQ(aberturasDefinicoes_, 1);
     EXPECT_EQ(MapeamentoStn::sqlDescricao(2021, QStringLiteral("3.1.90.11")).values(),
-              (db::Params{QStringLiteral("2021"), QStringLiteral("319011%")}));
+              (db::Valores{QStringLiteral("2021"), QStringLiteral("319011%")}));
 }
 
 // Filling puts the current commitment's national element and the given
@@ -309,7 +309,7 @@ TEST_F(Rgf1Mapeamento, AFailingRowRollsTheSaveBack)
 // The descriptive tables of one commitment: supplier, unit, source group,
 // action, link group and code, debt, procurement and its modality, purchase
 // request, national source.
-void descritivos(db::Database &db)
+void descritivos(db::Conexao &db)
 {
     insere(db, "DESFOR", {{"CODIF", n(7)}, {"NOME", t("JOSÉ DA SILVA")}, {"ENDER", t("RUA A, 1")}, {"CEP", t("95000-000")},
                           {"CEPCI", t("CAXIAS DO SUL")}, {"COMPL", t("SALA 2")}, {"INSMF", t("123.456.789-09")}});
@@ -362,7 +362,7 @@ protected:
     std::set<qint64> listados(const db::Sql &s)
     {
         std::set<qint64> r;
-        for (const db::Row &row : db().query(s))
+        for (const db::Registro &row : db().query(s))
             r.insert(row.integer(QStringLiteral("PKEMP")));
         return r;
     }
@@ -390,8 +390,8 @@ TEST_F(Rgf1Listagem, CarriesTheDescriptiveColumns)
 {
     compromissos();
     const auto rows = db().query(motor_->RETORNA_RGF(QStringLiteral("03"), QStringLiteral("2021")));
-    const db::Row *r = nullptr;
-    for (const db::Row &row : rows)
+    const db::Registro *r = nullptr;
+    for (const db::Registro &row : rows)
         if (row.integer(QStringLiteral("PKEMP")) == 1)
             r = &row;
     ASSERT_NE(r, nullptr);
@@ -464,7 +464,7 @@ TEST_F(Rgf1Listagem, TheYearChoosesTheForm)
     EXPECT_EQ(s2019.text().count(e), 74 + 19 + 8 + 12 + 13 + 4 + 5 + 3);
     EXPECT_EQ(s2021.text().count(e), 74 + 19 + 8 + 12 + 13 + 4 + 6 + 6);
     EXPECT_TRUE(s2019.text().contains(QStringLiteral("WHERE ((") + termo("3.1.20%") + " OR "));
-    EXPECT_EQ(s2019.values(), (db::Params{QStringLiteral("03")}));
+    EXPECT_EQ(s2019.values(), (db::Valores{QStringLiteral("03")}));
 
     // A year that is not a number is refused.
     try {
@@ -496,7 +496,7 @@ TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
     RecordingMessageSink sink;
     ScopedMessageSink scoped(&sink);
     Tdm dm;
-    db::Database &definicoes = dm.ConexaoPCASP();
+    db::Conexao &definicoes = dm.ConexaoPCASP();
     for (const char *ano : {"2020", "2021"})
         EXPECT_EQ(definicoes.first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM TABCATEC WHERE UF = 'ZZ' AND ANO = ?"),
                                            {QString::fromLatin1(ano)}))
@@ -507,8 +507,8 @@ TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
     PedidoRgf1 p;
     p.mes = 3;
     p.filtro = FiltroEntidade::Consolidado;
-    TDM_RGF_ANEXO1 motor(dm.Conexao(), []() -> db::Database * { return nullptr; },
-                         [&dm]() -> db::Database & { return dm.ConexaoPCASP(); }, p);
+    TDM_RGF_ANEXO1 motor(dm.Conexao(), []() -> db::Conexao * { return nullptr; },
+                         [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
     MapeamentoStn m(motor);
     m.abre();
     std::set<QString> elementos;
@@ -530,7 +530,7 @@ TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
     const auto rows = dm.Conexao().query(motor.RETORNA_RGF(QStringLiteral("03"), QStringLiteral("2021")));
     EXPECT_FALSE(rows.empty());
     bool sentencaMapeada = false;
-    for (const db::Row &r : rows) {
+    for (const db::Registro &r : rows) {
         EXPECT_EQ(r.date(QStringLiteral("DATAE")).month(), 3);
         if (r.text(QStringLiteral("CATEC")) == QLatin1String("3.1.90.91.40")) {
             sentencaMapeada = true;

@@ -562,7 +562,7 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
     // part; the flag 'S', the payables' year 2019 and the unit in each query
     // of the "RE" part.
     EXPECT_EQ(t.count('?'), 8);
-    EXPECT_EQ(s.values(), (db::Params{qint64(6), qint64(7), QString("S"), qint64(2019), qint64(7), QString("S"),
+    EXPECT_EQ(s.values(), (db::Valores{qint64(6), qint64(7), QString("S"), qint64(2019), qint64(7), QString("S"),
                                       qint64(2019), qint64(7)}));
 
     // A code outside the table runs without an element condition.

@@ -49,14 +49,14 @@ void confereLimite(const LinhasRgf1 &l, int codigo, const char *valor, const cha
     }
 }
 
-qint64 conta(db::Database &db, const char *sql) { return db.first(db::Sql(sql))->integer(0); }
+qint64 conta(db::Conexao &db, const char *sql) { return db.first(db::Sql(sql))->integer(0); }
 
 class MotorRgf1 : public ::testing::Test {
 protected:
     MotorRgf1() : atual_("KVOL2021.FDB") {}
 
     std::unique_ptr<TDM_RGF_ANEXO1> motor(const char *mes, const char *entidade, const char *unidade = "",
-                                          int divisor = 1, db::Database *anterior = nullptr,
+                                          int divisor = 1, db::Conexao *anterior = nullptr,
                                           std::optional<PeriodoConsorcio> consorcio = std::nullopt)
     {
         PedidoRgf1 p;
@@ -67,7 +67,7 @@ protected:
         p.periodoConsorcio = consorcio;
         rcl::ConexaoAnterior ant = [anterior]() { return anterior; };
         auto m = std::make_unique<TDM_RGF_ANEXO1>(
-            atual_.db(), ant, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+            atual_.db(), ant, []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
         return m;
     }
 
@@ -292,8 +292,8 @@ TEST_F(MotorRgf1, TheEngineOfACheckedContextRunsAsTheRequests)
     ASSERT_EQ(pedido->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
     const auto ctx = valida(db, pedido->pedido());
     ASSERT_TRUE(ctx.aceito());
-    TDM_RGF_ANEXO1 doContexto(ctx.valor(), ServicosRgf1{db, [] { return static_cast<db::Database *>(nullptr); },
-                                                        []() -> db::Database & {
+    TDM_RGF_ANEXO1 doContexto(ctx.valor(), ServicosRgf1{db, [] { return static_cast<db::Conexao *>(nullptr); },
+                                                        []() -> db::Conexao & {
                                                             throw std::logic_error("definições não esperadas");
                                                         }});
     ASSERT_EQ(doContexto.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
@@ -600,7 +600,7 @@ TEST_F(MotorRgf1, ARefusedRequestRefusesEveryRun)
              {{.mes = 12, .filtro = FiltroEntidade::Unidade, .unidade = QStringLiteral("  ")},
               QStringLiteral("Especifique uma Unidade Gestora!")}}) {
         TDM_RGF_ANEXO1 m(db, [] { return nullptr; },
-                         []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, pedido);
+                         []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, pedido);
         for (int vez = 0; vez < 2; ++vez)
             EXPECT_EQ(m.CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
         ASSERT_EQ(sink_.entries.size(), 2u);
@@ -686,7 +686,7 @@ TEST_F(MotorRgf1, ARevenueLineStillMissingAfterTheNestedRunIsRefused)
     entrada(db, F_IPTU, QDate(2021, 1, 10), "9960.00");
     rclGravada(db, 50, "12", 2021, "10400.00"); // another line of the month
     {
-        db::Database dono;
+        db::Conexao dono;
         dono.open(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute("CREATE TRIGGER T_TESTE_RCL52 FOR ANEXO_RREO_03 BEFORE INSERT AS BEGIN "
                      "IF (NEW.CODIGO = 52) THEN NEW.CODIGO = 152; END");

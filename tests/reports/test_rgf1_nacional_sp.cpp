@@ -417,8 +417,8 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) > ? AND EXTRACT(MONTH FROM A.DATAE) <= ? "));
     // August (up to, then after it) and September, in the order they are compared.
     ASSERT_GE(ss.values().size(), 3u);
-    EXPECT_EQ((db::Params{ss.values()[0], ss.values()[1], ss.values()[2]}),
-              (db::Params{qint64(8), qint64(8), qint64(9)}));
+    EXPECT_EQ((db::Valores{ss.values()[0], ss.values()[1], ss.values()[2]}),
+              (db::Valores{qint64(8), qint64(8), qint64(9)}));
     const QString s2 = ModelosRgf1::GetFiltro(ctx, 2, true, rcl::Passada::AnoAtual, 9)->text();
     const int re = s2.indexOf("SELECT 'RE'");
     EXPECT_TRUE(s2.mid(re).contains("Z.CATEC LIKE '3.1.71.04%'")) << s2.toStdString();

@@ -29,10 +29,10 @@ Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 using Meses = std::map<QString, Decimal>;
 
 // The rows of a line statement, month key to value; a null "RE" is left out.
-Meses roda(db::Database &db, const db::Sql &s)
+Meses roda(db::Conexao &db, const db::Sql &s)
 {
     Meses m;
-    for (const db::Row &r : db.query(s)) {
+    for (const db::Registro &r : db.query(s)) {
         if (r.isNull("VALORMES"))
             continue;
         m[r.text("MES").trimmed()] += r.decimal("VALORMES");
@@ -45,7 +45,7 @@ enum Ficha { F_PREF = 11, F_PREF_RPPS_FONTE = 12, F_CAMARA = 14, F_RPPS = 13 };
 
 // Entities of types 1, 2 and 8, and their budget lines; ficha 12 has the
 // pension fund's source of funds.
-void estrutura(db::Database &db)
+void estrutura(db::Conexao &db)
 {
     insere(db, "TABEMPRESA", {{"EMPRESA", n(PREFEITURA)}, {"NOME", t("PREFEITURA")}, {"TIPO", n(1)}});
     insere(db, "TABEMPRESA", {{"EMPRESA", n(CAMARA)}, {"NOME", t("CÂMARA")}, {"TIPO", n(2)}});
@@ -72,21 +72,21 @@ struct Empenho {
     std::optional<QDate> apuracao = std::nullopt;
 };
 
-void empenho(db::Database &db, const Empenho &e)
+void empenho(db::Conexao &db, const Empenho &e)
 {
     const int pk = ++g_pkemp;
     const int empresa = e.ficha == F_CAMARA ? CAMARA : e.ficha == F_RPPS ? RPPS : PREFEITURA;
     insere(db, "DESPES", {{"PKEMP", n(pk)}, {"NEMPG", n(pk)}, {"EMPRESA", n(empresa)}, {"FICHA", n(e.ficha)},
                           {"DATAE", e.data}, {"VADEM", v(e.valor)}, {"CATEC", t(e.catec)}, {"SUBDESDOBRO", t("00")},
                           {"CATEC_STN", e.catecStn ? t(e.catecStn) : nulo}, {"FONTE_STN", e.fonte ? t(e.fonte) : nulo},
-                          {"DT_APURACAO", e.apuracao ? db::Value(*e.apuracao) : nulo}});
+                          {"DT_APURACAO", e.apuracao ? db::Valor(*e.apuracao) : nulo}});
     int numsub = 0;
     for (const auto &[dia, vl] : e.liquidacoes)
         insere(db, "DESSUB", {{"PKEMP", n(pk)}, {"NUMSUB", n(++numsub)}, {"DATAE", dia}, {"VALOR", v(vl)}});
 }
 
 // A liquidated commitment of one month.
-void liquidado(db::Database &db, int ano, int mes, const char *catec, const char *valor, int ficha = F_PREF,
+void liquidado(db::Conexao &db, int ano, int mes, const char *catec, const char *valor, int ficha = F_PREF,
                const char *catecStn = nullptr)
 {
     Empenho e;
@@ -100,7 +100,7 @@ void liquidado(db::Database &db, int ano, int mes, const char *catec, const char
 }
 
 int g_lanc = 0;
-void diario(db::Database &db, int ug, const char *balco, const QDate &dia, const char *debito, const char *credito,
+void diario(db::Conexao &db, int ug, const char *balco, const QDate &dia, const char *debito, const char *credito,
             int ie = 10, const char *cdcatec = nullptr, const char *vingrupo = nullptr)
 {
     insere(db, "CONDIA_TCE", {{"CODIGO", n(++g_lanc)}, {"UG", n(ug)}, {"BALCO", t(balco)}, {"DATAE", dia},

@@ -40,7 +40,7 @@ using Doze = std::vector<const char *>; // MES1 .. MES12
 Doze iguais(const char *valor) { return Doze(12, valor); }
 
 // One stored current-net-revenue row of March with its twelve months.
-void fonte(db::Database &db, int codigo, const char *mes, int ano, const char *layout, const Doze &meses,
+void fonte(db::Conexao &db, int codigo, const char *mes, int ano, const char *layout, const Doze &meses,
            const char *tipo = "RECEITA", const char *total = nullptr)
 {
     static const char *const nomes[] = {"MES1", "MES2", "MES3", "MES4",  "MES5",  "MES6",
@@ -104,8 +104,8 @@ ApuracaoRgf1 despesaTotal(const TDM_RGF_ANEXO1 &m, const char *valor)
 
 class RclDetalhadaTeste : public ::testing::Test {
 protected:
-    std::unique_ptr<TDM_RGF_ANEXO1> motor(db::Database &atual, const char *layout, const char *mes,
-                                          db::Database *anterior = nullptr, bool detalhada = true)
+    std::unique_ptr<TDM_RGF_ANEXO1> motor(db::Conexao &atual, const char *layout, const char *mes,
+                                          db::Conexao *anterior = nullptr, bool detalhada = true)
     {
         PedidoRgf1 p;
         p.layout = *rcl::LayoutDaLetra(QString::fromLatin1(layout));
@@ -114,7 +114,7 @@ protected:
         p.rclDetalhada = detalhada;
         return std::make_unique<TDM_RGF_ANEXO1>(
             atual, [anterior] { return anterior; },
-            []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+            []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
     }
 
     std::string mensagens() const
@@ -241,7 +241,7 @@ TEST_F(Nacional2021, ThousandsDivideTheRevenueLikeTheExpenditure)
     p.filtro = FiltroEntidade::Consolidado;
     p.divisor = 1000;
     TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
-                     []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+                     []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
     ASSERT_EQ(m.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
     const RclDetalhada d = MONTA_RCL_DETALHADA(m);
     EXPECT_EQ(linha(d.limites, 17)->mes(12), Decimal::parse(std::string_view("20.20")));
@@ -428,7 +428,7 @@ TEST_F(RclDetalhadaTeste, Deduction2019FromEitherYearsSource)
     const std::vector<QString> participacao = {"9.86", "9.86", "9.86", "9.86", "10.00", "9.86",
                                                 "9.86", "9.86", "9.92", "9.86", "10.27", "4.95"};
     const int fichaEmenda = 31;
-    auto emendas = [&](db::Database &db) {
+    auto emendas = [&](db::Conexao &db) {
         insere(db, "RECDIS", {{"FICHA", n(fichaEmenda)}, {"EMPRESA", n(PREFEITURA)}, {"CODRE", t("1718.08.1.1.00.00.00.00")},
                               {"FONCODIGO", t("0001")}, {"FONRO", t("0000")}, {"EXTRA", t("N")}, {"TOTOR", v("0")}});
     };
@@ -447,7 +447,7 @@ TEST_F(RclDetalhadaTeste, Deduction2019FromEitherYearsSource)
         meses[11] = "10000.00";
         fonte(c, 29, "03", 2019, "S", meses, "RECEITA", "65000.00");
         fonte(c, 30, "03", 2019, "S", iguais("123.00"));
-        db::Database *anterior = nullptr;
+        db::Conexao *anterior = nullptr;
         if (comAnterior) {
             auto &p = anteriorBase.db();
             cadastro(p, 2018);

@@ -71,7 +71,7 @@ enum { F_PACS = 15, F_DEDUZ = 23, F_IRRF_OUTRO = 24 };
 // Budget lines the states' own lines read: an allocation paid from resource
 // 07 with FONRO 9 (community health), a deduction item of the withheld
 // income tax and another 1113.03 item.
-void fichasEstaduais(db::Database &db)
+void fichasEstaduais(db::Conexao &db)
 {
     insere(db, "DESDIS", {{"FICHA", n(F_PACS)}, {"EMPRESA", n(PREFEITURA)}, {"CODLO", t("01.01.01")}, {"EXTRA", t("N")},
                           {"FONCODIGO", t("07")}, {"FONRO", t("9")}, {"VINGRUPO", t("001")}, {"VINCODIGO", t("002")}});
@@ -88,7 +88,7 @@ void fichasEstaduais(db::Database &db)
 }
 
 // A deduction entry of the withheld income tax (it reduces the item of F_IRRF).
-void deducao(db::Database &db, const QDate &dia, const char *valor)
+void deducao(db::Conexao &db, const QDate &dia, const char *valor)
 {
     ++g_receita;
     insere(db, "RECEIT", {{"CODIGO", n(g_receita)}, {"FICHA", n(F_DEDUZ)}, {"DTREC", dia}, {"DTLAN", dia},
@@ -96,7 +96,7 @@ void deducao(db::Database &db, const QDate &dia, const char *valor)
 }
 
 // A liquidated personnel commitment with its resource link.
-void comVinculo(db::Database &db, int ficha, const char *catec, const QDate &dia, const char *valor, const char *grupo,
+void comVinculo(db::Conexao &db, int ficha, const char *catec, const QDate &dia, const char *valor, const char *grupo,
                 const char *codigo)
 {
     const int pk = ++g_pkemp;
@@ -106,12 +106,12 @@ void comVinculo(db::Database &db, int ficha, const char *catec, const QDate &dia
     insere(db, "DESSUB", {{"PKEMP", n(pk)}, {"NUMSUB", n(1)}, {"DATAE", dia}, {"VALOR", v(valor)}});
 }
 
-void parametros(db::Database &db, const char *irrf, const char *pacs, const char *verbas, const char *reDesp)
+void parametros(db::Conexao &db, const char *irrf, const char *pacs, const char *verbas, const char *reDesp)
 {
     insere(db, "PARAMSTN", {{"IRRF", t(irrf)}, {"PACS", t(pacs)}, {"VERBAS", t(verbas)}, {"PACS_RE_DESP", t(reDesp)}});
 }
 
-void arquivoVinculos(db::Database &db, const char *nome, const char *contas)
+void arquivoVinculos(db::Conexao &db, const char *nome, const char *contas)
 {
     rcl::ArquivosXml(db, QString()).GRAVA_XML({{{"DESCRICAO", "Receitas PSF e PACS"}, {"CONTAS", contas}}}, nome);
 }
@@ -125,10 +125,10 @@ protected:
         PedidoRgf1 p;
         p.mes = QString::fromLatin1(mes).toInt();
         p.filtro = FiltroEntidade::Consolidado;
-        db::Database *ant = comAnterior ? &anterior_.db() : nullptr;
+        db::Conexao *ant = comAnterior ? &anterior_.db() : nullptr;
         rcl::ConexaoAnterior conexaoAnt = [ant]() { return ant; };
         return std::make_unique<TDM_RGF_ANEXO1>(
-            atual_.db(), conexaoAnt, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+            atual_.db(), conexaoAnt, []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
     }
 
     // Both years of a PI municipality, the net revenue of June 2020 stored.
@@ -252,9 +252,9 @@ TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
     PedidoRgf1 prm;
     prm.mes = 6;
     prm.filtro = FiltroEntidade::Consolidado;
-    db::Database *ant = &p;
+    db::Conexao *ant = &p;
     {
-        TDM_RGF_ANEXO1 sem(c, [ant]() { return ant; }, []() -> db::Database & { throw std::logic_error("x"); }, prm);
+        TDM_RGF_ANEXO1 sem(c, [ant]() { return ant; }, []() -> db::Conexao & { throw std::logic_error("x"); }, prm);
         EXPECT_EQ(sem.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Recusado);
         ASSERT_EQ(sink_.entries.size(), 1u);
         EXPECT_TRUE(sink_.entries[0].text.contains(QStringLiteral("DESPSA_PESSOAL_RO.XML"))) << sink_.entries[0].text.toStdString();
@@ -263,7 +263,7 @@ TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
         sink_.entries.clear();
     }
     arquivoVinculos(p, "DESPSA_PESSOAL_RO.XML", "001002");
-    TDM_RGF_ANEXO1 m(c, [ant]() { return ant; }, []() -> db::Database & { throw std::logic_error("x"); }, prm);
+    TDM_RGF_ANEXO1 m(c, [ant]() { return ant; }, []() -> db::Conexao & { throw std::logic_error("x"); }, prm);
     ASSERT_EQ(m.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m.mensagem().toStdString();
     EXPECT_TRUE(sink_.entries.empty());
     EXPECT_EQ(m.contexto().FILTRO_PACS_2018.contas, "001002");
@@ -408,7 +408,7 @@ TEST_F(EstadosRgf1, RoCommunityHealthAsRevenueOrExpenditure)
     ctx.PACS = true;
     auto roda = [&]() {
         std::map<QString, Decimal> m;
-        for (const db::Row &r : c.query(*ModelosRgf1::GetFiltro(ctx, 17, true, rcl::Passada::AnoAtual, 6)))
+        for (const db::Registro &r : c.query(*ModelosRgf1::GetFiltro(ctx, 17, true, rcl::Passada::AnoAtual, 6)))
             if (!r.isNull("VALORMES"))
                 m[r.text("MES").trimmed()] += r.decimal("VALORMES");
         return m;

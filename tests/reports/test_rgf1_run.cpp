@@ -47,7 +47,7 @@ class Rgf1Run : public ::testing::Test {
 protected:
     Rgf1Run() : suite_(test::SuiteFolder::Options{2021, true, false})
     {
-        db::Database db;
+        db::Conexao db;
         db.open(suite_.databasePath(2021));
         db.execute(db::Sql("DELETE FROM CADCLI"));
         db.execute(db::Sql("DELETE FROM TABEMPRESA"));
@@ -63,14 +63,14 @@ protected:
     // An amount or a count of the database, closed again before the tool runs.
     QString consulta(const char *sql)
     {
-        db::Database db;
+        db::Conexao db;
         db.open(suite_.databasePath(2021));
         const auto r = db.first(db::Sql(sql));
         return r && !r->isNull(0) ? QString::fromStdString(r->decimal(0).rescaled(2).toString()) : QString();
     }
     qint64 conta(const char *sql)
     {
-        db::Database db;
+        db::Conexao db;
         db.open(suite_.databasePath(2021));
         return db.first(db::Sql(sql))->integer(0);
     }
@@ -162,7 +162,7 @@ TEST_F(Rgf1Run, CriaXmlPiStoresThePiLinkFileOnlyWhenMissing)
     const char *pi = "select count(*) from XMLFORFILES where NOMEARQUIVO = 'DESPSA_PESSOAL_PI.XML'";
     EXPECT_EQ(conta(pi), 1);
     {
-        db::Database db;
+        db::Conexao db;
         db.open(suite_.databasePath(2021));
         db.execute(db::Sql(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = 'DESPSA_PESSOAL_PI.XML'"),
                            {QByteArray("<DATAPACKET/>")}));
@@ -170,7 +170,7 @@ TEST_F(Rgf1Run, CriaXmlPiStoresThePiLinkFileOnlyWhenMissing)
     const Saida segunda = roda({"--home", suite_.folder(), "--cria-xml-pi"});
     ASSERT_EQ(segunda.codigo, 0) << segunda.err.toStdString();
     EXPECT_EQ(conta(pi), 1);
-    db::Database db;
+    db::Conexao db;
     db.open(suite_.databasePath(2021));
     EXPECT_EQ(db.first(db::Sql("select ARQUIVO from XMLFORFILES"))->bytes(0), QByteArray("<DATAPACKET/>"));
 }
@@ -182,7 +182,7 @@ TEST_F(Rgf1Run, CriaXmlPiStoresThePiLinkFileOnlyWhenMissing)
 TEST_F(Rgf1Run, ImprimeWritesTheRunsAnnexAndRefusesTheRSCourtLayout)
 {
     {
-        db::Database db;
+        db::Conexao db;
         db.open(suite_.databasePath(2021));
         f::rclGravada(db, 29, "12", 2021, "1000000.00", "S");
     }
@@ -226,7 +226,7 @@ TEST_F(Rgf1Run, ImprimeWritesTheRunsAnnexAndRefusesTheRSCourtLayout)
     // the twelfth month the stored revenue's December (1,000,000.00) and 60 %
     // of its adjusted line 33 (900,000.00), 540,000.00.
     {
-        db::Database db;
+        db::Conexao db;
         db.open(suite_.databasePath(2021));
         for (int codigo : {30, 31, 32})
             f::rclGravada(db, codigo, "12", 2021, "0", "S");

@@ -52,7 +52,7 @@ struct Empenho {
     std::vector<std::pair<QDate, const char *>> liquidacoes;
 };
 
-void grava(db::Database &db, const Empenho &e)
+void grava(db::Conexao &db, const Empenho &e)
 {
     static int pk = 1000;
     ++pk;
@@ -61,7 +61,7 @@ void grava(db::Database &db, const Empenho &e)
            {{"PKEMP", n(pk)}, {"NEMPG", n(pk)}, {"EMPRESA", n(e.empresa)}, {"FICHA", n(e.ficha)}, {"DATAE", e.data},
             {"VADEM", v(e.valor)}, {"CATEC", texto(e.catec)}, {"CATEC_STN", texto(e.catecStn)},
             {"FONTE_STN", texto(e.fonteStn)}, {"SUBDESDOBRO", t("00.00.00")},
-            {"DT_APURACAO", e.apuracao ? db::Value(QDate::fromString(QString::fromLatin1(e.apuracao), "dd.MM.yyyy")) : nulo},
+            {"DT_APURACAO", e.apuracao ? db::Valor(QDate::fromString(QString::fromLatin1(e.apuracao), "dd.MM.yyyy")) : nulo},
             {"ANULA", v("0")}, {"SUBEMPENHADO", v("0")}});
     int numsub = 0;
     for (const auto &[dia, valor] : e.liquidacoes)
@@ -69,7 +69,7 @@ void grava(db::Database &db, const Empenho &e)
 }
 
 // The municipality of 2021 (payables of 2020) the cases read.
-void municipio(db::Database &db)
+void municipio(db::Conexao &db)
 {
     cadastro(db, 2021);
     insere(db, "DESDIS", {{"FICHA", n(F_EXTRA)}, {"EMPRESA", n(PREFEITURA)}, {"CODLO", t("01.01.01")}, {"EXTRA", t("S")}});

@@ -172,7 +172,7 @@ Texto cabe(Texto x, int largura)
     return x;
 }
 
-db::Value valor(const Texto &x) { return x ? t(*x) : nulo; }
+db::Valor valor(const Texto &x) { return x ? t(*x) : nulo; }
 
 // The dates a row may carry: the first and last day of any month of the
 // four years, the day before a first, and any day.
@@ -203,10 +203,10 @@ const Unidade kUnidades[] = {{"01", "01"}, {"05", "05"}, {"07", "07"}, {"5B", "5
 
 // One generated municipality: entities, units, allocations, commitments and
 // their liquidations.
-void municipio(db::Database &db, std::uint64_t semente, const Padroes &p, int empenhos)
+void municipio(db::Conexao &db, std::uint64_t semente, const Padroes &p, int empenhos)
 {
     Sorteio s(semente);
-    db::Transaction tx(db);
+    db::Transacao tx(db);
     insere(db, "TABEMPRESA", {{"EMPRESA", n(1)}, {"NOME", t("PREFEITURA")}, {"TIPO", n(1)}});
     insere(db, "TABEMPRESA", {{"EMPRESA", n(2)}, {"NOME", t("CAMARA")}, {"TIPO", n(2)}});
     insere(db, "TABEMPRESA", {{"EMPRESA", n(3)}, {"NOME", t("RPPS")}, {"TIPO", n(8)}});
@@ -250,7 +250,7 @@ void municipio(db::Database &db, std::uint64_t semente, const Padroes &p, int em
 
     struct Empenho {
         Texto catec, catecAnt, catecStn, sub, fonte, codloAnt;
-        db::Value apuracao;
+        db::Valor apuracao;
         QDate dia;
         int ficha = 0, empresa = 0;
         std::vector<QDate> liquidacoes;
@@ -327,8 +327,8 @@ void municipio(db::Database &db, std::uint64_t semente, const Padroes &p, int em
         for (const QDate &dia : e.liquidacoes) {
             // Reversals and annulled parts too.
             const int c = (s.chance(10) ? -1 : 1) * (1 + s.ate(50000));
-            db::Value anulado = s.chance(10) ? db::Value(Decimal::fromCents(s.ate(1000)))
-                                             : (s.chance(5) ? nulo : db::Value(Decimal::fromInt(0)));
+            db::Valor anulado = s.chance(10) ? db::Valor(Decimal::fromCents(s.ate(1000)))
+                                             : (s.chance(5) ? nulo : db::Valor(Decimal::fromInt(0)));
             insere(db, "DESSUB", {{"PKEMP", n(pk)}, {"NUMSUB", n(++numsub)}, {"DATAE", dia},
                                   {"VALOR", Decimal::fromCents(c)}, {"VALOR_ANULADO", anulado}});
         }
@@ -340,11 +340,11 @@ void municipio(db::Database &db, std::uint64_t semente, const Padroes &p, int em
 // lines of the models send the same statement.
 class Respostas {
 public:
-    explicit Respostas(db::Database &db) : db_(db) {}
+    explicit Respostas(db::Conexao &db) : db_(db) {}
     const FiguraAgrupada &de(const db::Sql &s)
     {
         std::string chave = s.text().toStdString();
-        for (const db::Value &v : s.values())
+        for (const db::Valor &v : s.values())
             chave += "|" + db::textoDe(v).toStdString() + "#" + std::to_string(v.index());
         auto it = cache_.find(chave);
         if (it == cache_.end())
@@ -353,7 +353,7 @@ public:
     }
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
     std::map<std::string, FiguraAgrupada> cache_;
 };
 

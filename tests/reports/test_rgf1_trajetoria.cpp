@@ -78,7 +78,7 @@ struct Linha {
     const char *layout = "N";
 };
 
-void gravaLinha(db::Database &db, const Linha &l)
+void gravaLinha(db::Conexao &db, const Linha &l)
 {
     auto tx = [](const char *s) { return s ? t(s) : nulo; };
     insere(db, "ANEXO_RGF_01_TRAJETORIA",
@@ -89,10 +89,10 @@ void gravaLinha(db::Database &db, const Linha &l)
 }
 
 // The table as "QUAD|ANO|ENTIDADE|LAYOUT|PRAZO|DTP_E|DTP_M|EXED|RM|DTP_L|DTP_2|RR|DTP_3|PIB|SEMESTRAL", in key order.
-std::vector<std::string> tabela(db::Database &db)
+std::vector<std::string> tabela(db::Conexao &db)
 {
     std::vector<std::string> out;
-    for (const db::Row &r : db.query(db::Sql(
+    for (const db::Registro &r : db.query(db::Sql(
              "SELECT QUAD, ANO, ENTIDADE, LAYOUT_STN, PRAZO, DTP_E, DTP_M, EXED, RM, DTP_L, DTP_2, RR, DTP_3, PIB, "
              "SEMESTRAL FROM ANEXO_RGF_01_TRAJETORIA ORDER BY ANO, QUAD, ENTIDADE, LAYOUT_STN"))) {
         QStringList c;
@@ -134,10 +134,10 @@ protected:
         p.filtro = *FiltroDaLetra(QString::fromLatin1(entidade));
         if (p.filtro == FiltroEntidade::Unidade)
             p.unidade = QStringLiteral("1");
-        db::Database *ant = comAnterior ? &anterior_.db() : nullptr;
+        db::Conexao *ant = comAnterior ? &anterior_.db() : nullptr;
         auto m = std::make_unique<TDM_RGF_ANEXO1>(
             atual_.db(), [ant]() { return ant; },
-            []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+            []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
         m->hoje = [this] { return hoje_; };
         return m;
     }
@@ -327,7 +327,7 @@ TEST_F(TrajetoriaRgf1, WritesGiveUpWhileAnotherUserWritesTheTrajectory)
         try {
             escrita();
             ADD_FAILURE() << nome << " should give up";
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             EXPECT_EQ(e.message(), db::kReservaOcupada) << nome;
         }
     };
@@ -365,7 +365,7 @@ TEST_F(TrajetoriaRgf1, AFailedCopyIsUndoneWhole)
                                      "SEMESTRAL CHAR(1));\n"
                                      "GRANT ALL ON CADCLI TO USER AYJPKCV5;\n"
                                      "GRANT ALL ON ANEXO_RGF_01_TRAJETORIA TO USER AYJPKCV5;\n"));
-    db::Database antiga;
+    db::Conexao antiga;
     antiga.open(caminho);
     Linha cabe = kDe2020;
     cabe.quad = 1;
@@ -378,7 +378,7 @@ TEST_F(TrajetoriaRgf1, AFailedCopyIsUndoneWhole)
     p.mes = 5;
     p.filtro = FiltroEntidade::Executivo;
     TDM_RGF_ANEXO1 m(atual_.db(), [&antiga]() { return &antiga; },
-                     []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+                     []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
     m.COPIA_TRAJETORIA();
     EXPECT_TRUE(tabela(atual_.db()).empty());
     EXPECT_TRUE(sink_.entries.empty());
@@ -394,9 +394,9 @@ TEST_F(TrajetoriaRgf1, StoredFilesOnTheEnginesConnections)
     p.mes = 4;
     p.filtro = FiltroEntidade::Executivo;
     p.pastaPrograma = pasta.path();
-    db::Database *ant = &anterior_.db();
+    db::Conexao *ant = &anterior_.db();
     TDM_RGF_ANEXO1 m(atual_.db(), [&ant]() { return ant; },
-                     []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+                     []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
 
     EXPECT_FALSE(m.GRAVA_ARQUIVO_XML(QStringLiteral("DESPSA_PESSOAL_PI.XML")));
     m.CRIA_XML_PI();

@@ -169,7 +169,7 @@ protected:
         p.mes = QString::fromLatin1(mes).toInt();
         p.filtro = *FiltroDaLetra(QString::fromLatin1(entidade));
         TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
-                         []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+                         []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
         m.hoje = [hoje] { return hoje; };
         relatorio::Relatorio impresso;
         int impressoes = 0;
@@ -377,7 +377,7 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         o.outDir = pasta.path();
         o.uf = c.uf;
         const datagen::Result gerado = datagen::generate(o);
-        db::Database atual, anterior;
+        db::Conexao atual, anterior;
         atual.open(gerado.currentDatabase);
         anterior.open(gerado.previousDatabase);
         atual.execute(db::Sql(QStringLiteral("UPDATE PARAMSTN SET PIB = 'N', SEMESTRAL = 'N'")));
@@ -387,7 +387,7 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
             p.filtro = FiltroEntidade::Executivo;
             auto m = std::make_unique<TDM_RGF_ANEXO1>(
                 atual, [&anterior] { return &anterior; },
-                []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, p);
+                []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
             m->hoje = [&c] { return QDate(c.ano + 1, 2, 1); };
             return m;
         };

@@ -21,13 +21,13 @@ const QDate kInicio(2024, 1, 1);
 const QDate kFim(2024, 6, 30);
 
 // Each row as "col1|col2|...": text as it is, amounts with two places.
-QStringList linhas(db::Database &db, const db::Sql &sql, const std::vector<const char *> &colunas)
+QStringList linhas(db::Conexao &db, const db::Sql &sql, const std::vector<const char *> &colunas)
 {
     QStringList r;
-    for (const db::Row &row : db.query(sql)) {
+    for (const db::Registro &row : db.query(sql)) {
         QStringList c;
         for (const char *nome : colunas) {
-            const db::Value &v = row.value(QString::fromLatin1(nome));
+            const db::Valor &v = row.value(QString::fromLatin1(nome));
             const QString texto = row.text(QString::fromLatin1(nome)).trimmed();
             static const QRegularExpression numero(QStringLiteral("^-?\\d+\\.\\d+$"));
             if (std::holds_alternative<Decimal>(v))
@@ -42,7 +42,7 @@ QStringList linhas(db::Database &db, const db::Sql &sql, const std::vector<const
     return r;
 }
 
-QString valor(db::Database &db, const db::Sql &sql)
+QString valor(db::Conexao &db, const db::Sql &sql)
 {
     const auto r = db.first(sql);
     return r && !r->isNull(0) ? QString::fromStdString(r->decimal(0).rescaled(2).toString()) : QStringLiteral("null");

@@ -4,19 +4,19 @@
 
 namespace qorva::test {
 
-void insere(db::Database &db, const char *tabela, const Colunas &colunas)
+void insere(db::Conexao &db, const char *tabela, const Colunas &colunas)
 {
     QStringList nomes;
     std::vector<db::Sql> valores;
     for (const auto &[nome, valor] : colunas) {
         nomes << QString::fromLatin1(nome);
-        valores.emplace_back(QStringLiteral("?"), db::Params{valor});
+        valores.emplace_back(QStringLiteral("?"), db::Valores{valor});
     }
     db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(QString::fromLatin1(tabela), nomes.join(QStringLiteral(", "))) +
                db::Sql::join(valores, QStringLiteral(", ")) + QStringLiteral(")"));
 }
 
-void insere(db::Database &db, const char *tabela, std::map<std::string, db::Value> padrao, const Colunas &extra)
+void insere(db::Conexao &db, const char *tabela, std::map<std::string, db::Valor> padrao, const Colunas &extra)
 {
     for (const auto &[k, val] : extra)
         padrao[k] = val;

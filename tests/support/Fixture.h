@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 #include "Decimal.h"
 
 #include <QDate>
@@ -16,21 +16,21 @@
 namespace qorva::test {
 
 // The values of one row, by column name.
-using Colunas = std::vector<std::pair<const char *, db::Value>>;
+using Colunas = std::vector<std::pair<const char *, db::Valor>>;
 
-inline db::Value d(int y, int m, int dd) { return QDate(y, m, dd); }
-inline db::Value v(const char *decimal) { return Decimal::parse(std::string_view(decimal)); }
-inline db::Value t(const char *s) { return QString::fromUtf8(s); }
-inline db::Value t(const QString &s) { return s; }
-inline db::Value n(qint64 i) { return i; }
-inline const db::Value nulo = db::Null{};
+inline db::Valor d(int y, int m, int dd) { return QDate(y, m, dd); }
+inline db::Valor v(const char *decimal) { return Decimal::parse(std::string_view(decimal)); }
+inline db::Valor t(const char *s) { return QString::fromUtf8(s); }
+inline db::Valor t(const QString &s) { return s; }
+inline db::Valor n(qint64 i) { return i; }
+inline const db::Valor nulo = db::Nulo{};
 
 // Columns as the layouts count them, from 1.
 inline QString col(const QString &linha, int de, int ate) { return linha.mid(de - 1, ate - de + 1); }
 
 // Inserts one row into tabela, its values bound as parameters.
-void insere(db::Database &db, const char *tabela, const Colunas &colunas);
+void insere(db::Conexao &db, const char *tabela, const Colunas &colunas);
 // The same with a row of defaults and the columns of extra over them.
-void insere(db::Database &db, const char *tabela, std::map<std::string, db::Value> padrao, const Colunas &extra);
+void insere(db::Conexao &db, const char *tabela, std::map<std::string, db::Valor> padrao, const Colunas &extra);
 
 } // namespace qorva::test

@@ -6,14 +6,14 @@
 
 namespace qorva::test {
 
-QStringList dump(db::Database &db, const QString &sql)
+QStringList dump(db::Conexao &db, const QString &sql)
 {
     QStringList out;
-    db.forEach(sql, [&](const db::Row &r) {
+    db.forEach(sql, [&](const db::Registro &r) {
         QStringList v;
         for (int i = 0; i < r.columnCount(); ++i) {
-            const db::Value &x = r.value(i);
-            if (std::holds_alternative<db::Null>(x))
+            const db::Valor &x = r.value(i);
+            if (std::holds_alternative<db::Nulo>(x))
                 v << QStringLiteral("<null>");
             else if (const auto *d = std::get_if<Decimal>(&x))
                 v << QString::fromStdString(d->rescaled(2).toString());
@@ -29,7 +29,7 @@ QStringList dump(db::Database &db, const QString &sql)
     return out;
 }
 
-QStringList tabelaInteira(db::Database &db, const QString &tabela)
+QStringList tabelaInteira(db::Conexao &db, const QString &tabela)
 {
     return dump(db, QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,9 +10,9 @@ namespace qorva::test {
 // Every row of a statement, its values joined by "|": amounts with a point
 // and two places, integers in decimal, null as "<null>", any other value as
 // its text.
-QStringList dump(db::Database &db, const QString &sql);
+QStringList dump(db::Conexao &db, const QString &sql);
 
 // Every column of a table, every row, in a fixed order (its first five columns).
-QStringList tabelaInteira(db::Database &db, const QString &tabela);
+QStringList tabelaInteira(db::Conexao &db, const QString &tabela);
 
 } // namespace qorva::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,13 +21,13 @@ public:
     OutroEscritor(const OutroEscritor &) = delete;
     OutroEscritor &operator=(const OutroEscritor &) = delete;
     // The other user's connection, inside its reservation.
-    db::Database &db() { return db_; }
+    db::Conexao &db() { return db_; }
     // Commits what the other user wrote and ends its reservation.
     void termina();
 
 private:
-    db::Database db_;
-    std::optional<db::Transaction> reserva_;
+    db::Conexao db_;
+    std::optional<db::Transacao> reserva_;
     int limiteAnterior_;
 };
 

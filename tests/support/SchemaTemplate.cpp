@@ -1,6 +1,6 @@
 #include "SchemaTemplate.h"
 
-#include "Database.h"
+#include "Banco.h"
 #include "SchemaInstaller.h"
 
 #include <QFile>
@@ -20,7 +20,7 @@ void createSchemaDatabase(const QString &path)
         schema::installSuiteSchema(templatePath);
     }
     if (!QFile::copy(templatePath, path))
-        throw db::DbError(QStringLiteral("Não foi possível copiar a base modelo para %1").arg(path));
+        throw db::ErroBanco(QStringLiteral("Não foi possível copiar a base modelo para %1").arg(path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
 }
 

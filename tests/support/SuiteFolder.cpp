@@ -57,9 +57,9 @@ void SuiteFolder::writeIni(const QString &extraLines)
     f.write(toWin1252(text + extraLines));
 }
 
-void SuiteFolder::exec(int year, const QString &sql, const db::Params &params)
+void SuiteFolder::exec(int year, const QString &sql, const db::Valores &params)
 {
-    db::Database d;
+    db::Conexao d;
     d.open(databasePath(year));
     d.execute({sql, params});
 }

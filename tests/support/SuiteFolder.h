@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -33,7 +33,7 @@ public:
     void writeIni(const QString &extraLines = {});
 
     // A separate connection to run fixture statements.
-    void exec(int year, const QString &sql, const db::Params &params = {});
+    void exec(int year, const QString &sql, const db::Valores &params = {});
 
 private:
     Options o_;

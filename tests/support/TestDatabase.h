@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Database.h"
+#include "Banco.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -16,12 +16,12 @@ public:
     explicit TestDatabase(const QString &fileName = QStringLiteral("KVOL2024.FDB"));
     QString path() const { return path_; }
     QString folder() const { return dir_.path(); }
-    db::Database &db() { return db_; }
+    db::Conexao &db() { return db_; }
 
 private:
     QTemporaryDir dir_;
     QString path_;
-    db::Database db_;
+    db::Conexao db_;
 };
 
 } // namespace qorva::test

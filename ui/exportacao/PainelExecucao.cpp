@@ -181,7 +181,7 @@ void RecusaDiaInexistente(TEvDateEdit *edit)
 
 bool abreComDesktop(const QString &arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); }
 
-std::optional<Escolha> PesquisaEntidade(db::Database &db, QWidget *pai)
+std::optional<Escolha> PesquisaEntidade(db::Conexao &db, QWidget *pai)
 {
     TFrmPesquisaEmpresa p(db, pai);
     if (p.exec() != 1)
@@ -189,7 +189,7 @@ std::optional<Escolha> PesquisaEntidade(db::Database &db, QWidget *pai)
     return Escolha{p.cdsLocEmpresa().texto(QStringLiteral("EMPRESA")), p.cdsLocEmpresa().texto(QStringLiteral("NOME"))};
 }
 
-std::optional<Escolha> PesquisaGrupo(db::Database &db, QWidget *pai)
+std::optional<Escolha> PesquisaGrupo(db::Conexao &db, QWidget *pai)
 {
     TFLocalizaEmpGrupo p(db, pai);
     if (p.exec() != 1)
@@ -207,7 +207,7 @@ void CampoEscopo::aplica(const std::optional<Escolha> &escolha)
         codigo_->setFocus();
 }
 
-void CampoEscopo::sai(db::Database &db, const std::function<void()> &pesquisa)
+void CampoEscopo::sai(db::Conexao &db, const std::function<void()> &pesquisa)
 {
     const QString codigo = codigo_->text().trimmed();
     if (codigo.isEmpty()) {

@@ -19,7 +19,7 @@ namespace qorva {
 class TEvDateEdit;
 class TEvGauge;
 namespace db {
-class Database;
+class Conexao;
 }
 }
 
@@ -88,8 +88,8 @@ struct Escolha {
 
 // The search windows of entities and of entity groups, modal over pai;
 // nothing when cancelled.
-std::optional<Escolha> PesquisaEntidade(db::Database &db, QWidget *pai);
-std::optional<Escolha> PesquisaGrupo(db::Database &db, QWidget *pai);
+std::optional<Escolha> PesquisaEntidade(db::Conexao &db, QWidget *pai);
+std::optional<Escolha> PesquisaGrupo(db::Conexao &db, QWidget *pai);
 
 // The entity and group fields of an export window: a code edit and the label
 // with its name. Leaving a code that does not exist empties the field and
@@ -104,7 +104,7 @@ public:
     // The search window's pick (nothing when cancelled) goes into the field.
     void aplica(const std::optional<Escolha> &escolha);
     // Leaving the code edit. pesquisa opens the search window.
-    void sai(db::Database &db, const std::function<void()> &pesquisa);
+    void sai(db::Conexao &db, const std::function<void()> &pesquisa);
 
 private:
     Tipo tipo_ = Tipo::Entidade;

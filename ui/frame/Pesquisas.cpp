@@ -30,10 +30,10 @@ const QColor kLinhaSelecionada(0xF7, 0xDE, 0x9C);
 
 // Sort order of two column values: nulls first, numbers by value, dates by
 // date, anything else by its text.
-bool menor(const db::Value &a, const db::Value &b)
+bool menor(const db::Valor &a, const db::Valor &b)
 {
-    if (std::holds_alternative<db::Null>(a) || std::holds_alternative<db::Null>(b))
-        return std::holds_alternative<db::Null>(a) && !std::holds_alternative<db::Null>(b);
+    if (std::holds_alternative<db::Nulo>(a) || std::holds_alternative<db::Nulo>(b))
+        return std::holds_alternative<db::Nulo>(a) && !std::holds_alternative<db::Nulo>(b);
     if (const auto *x = std::get_if<qint64>(&a); x && std::holds_alternative<qint64>(b))
         return *x < std::get<qint64>(b);
     if (const auto *x = std::get_if<double>(&a); x && std::holds_alternative<double>(b))
@@ -121,7 +121,7 @@ TabelaPesquisa::TabelaPesquisa(std::vector<ColunaPesquisa> colunas, QObject *par
 {
 }
 
-void TabelaPesquisa::abre(std::vector<db::Row> linhas)
+void TabelaPesquisa::abre(std::vector<db::Registro> linhas)
 {
     beginResetModel();
     linhas_ = std::move(linhas);
@@ -149,27 +149,27 @@ void TabelaPesquisa::setLinhaAtual(int i)
     emit linhaAtualMudou(atual_);
 }
 
-const db::Row *TabelaPesquisa::atual() const
+const db::Registro *TabelaPesquisa::atual() const
 {
     return atual_ >= 0 ? &linhas_[static_cast<std::size_t>(atual_)] : nullptr;
 }
 
 QString TabelaPesquisa::texto(const QString &campo) const
 {
-    const db::Row *r = atual();
+    const db::Registro *r = atual();
     return r ? r->text(campo) : QString();
 }
 
 qint64 TabelaPesquisa::inteiro(const QString &campo) const
 {
-    const db::Row *r = atual();
+    const db::Registro *r = atual();
     return r ? r->integer(campo) : 0;
 }
 
 void TabelaPesquisa::ordenaPor(const QString &campo)
 {
     beginResetModel();
-    std::stable_sort(linhas_.begin(), linhas_.end(), [&campo](const db::Row &a, const db::Row &b) {
+    std::stable_sort(linhas_.begin(), linhas_.end(), [&campo](const db::Registro &a, const db::Registro &b) {
         return menor(a.value(campo), b.value(campo));
     });
     atual_ = linhas_.empty() ? -1 : 0;
@@ -243,7 +243,7 @@ void ligaGrade(QTableView *grade, TabelaPesquisa *modelo)
 
 // --- Entity picker -------------------------------------------------------------
 
-TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(db::Database &db, QWidget *parent)
+TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(db::Conexao &db, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), db_(db),
       cdsLocEmpresa_(new TabelaPesquisa({{QStringLiteral("EMPRESA"), QStringLiteral("ENTIDADE")},
                                          {QStringLiteral("NOME"), QStringLiteral("NOME")}},
@@ -288,7 +288,7 @@ void TFrmPesquisaEmpresa::showEvent(QShowEvent *e)
 
 // --- Entity-group picker -------------------------------------------------------
 
-TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(db::Database &db, QWidget *parent)
+TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(db::Conexao &db, QWidget *parent)
     : QDialog(parent), db_(db),
       cdsLocGrupo_(new TabelaPesquisa({{QStringLiteral("GRUPO"), QStringLiteral("GRUPO")},
                                        {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO")}},
@@ -333,7 +333,7 @@ void TFLocalizaEmpGrupo::showEvent(QShowEvent *e)
 
 // --- Supplier picker -----------------------------------------------------------
 
-TFrmpesqFor::TFrmpesqFor(db::Database &db, QWidget *parent)
+TFrmpesqFor::TFrmpesqFor(db::Conexao &db, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), db_(db),
       QueryFor_(new TabelaPesquisa({{QStringLiteral("CODIF"), QStringLiteral("Código")},
                                     {QStringLiteral("NOME"), QStringLiteral("Nome")},

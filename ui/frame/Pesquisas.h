@@ -29,17 +29,17 @@ public:
     explicit TabelaPesquisa(std::vector<ColunaPesquisa> colunas, QObject *parent = nullptr);
 
     // The rows a query read, the first one current.
-    void abre(std::vector<db::Row> linhas);
+    void abre(std::vector<db::Registro> linhas);
     void fecha();
     bool ativa() const { return ativa_; }
     int RecordCount() const { return static_cast<int>(linhas_.size()); }
-    const std::vector<db::Row> &linhas() const { return linhas_; }
+    const std::vector<db::Registro> &linhas() const { return linhas_; }
     const std::vector<ColunaPesquisa> &colunas() const { return colunas_; }
 
     // -1 when there is no row.
     int linhaAtual() const { return atual_; }
     void setLinhaAtual(int i);
-    const db::Row *atual() const;
+    const db::Registro *atual() const;
     // Fields of the current row; empty text and 0 when there is none.
     QString texto(const QString &campo) const;
     qint64 inteiro(const QString &campo) const;
@@ -56,7 +56,7 @@ signals:
 
 private:
     std::vector<ColunaPesquisa> colunas_;
-    std::vector<db::Row> linhas_;
+    std::vector<db::Registro> linhas_;
     bool ativa_ = false;
     int atual_ = -1;
 };
@@ -69,7 +69,7 @@ void ligaGrade(QTableView *grade, TabelaPesquisa *modelo);
 class TFrmPesquisaEmpresa : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmPesquisaEmpresa(db::Database &db, QWidget *parent = nullptr);
+    explicit TFrmPesquisaEmpresa(db::Conexao &db, QWidget *parent = nullptr);
     TabelaPesquisa &cdsLocEmpresa() { return *cdsLocEmpresa_; }
 
     QTableView *gridpesquisa = nullptr;
@@ -83,7 +83,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
     TabelaPesquisa *cdsLocEmpresa_;
 };
 
@@ -91,7 +91,7 @@ private:
 class TFLocalizaEmpGrupo : public QDialog {
     Q_OBJECT
 public:
-    explicit TFLocalizaEmpGrupo(db::Database &db, QWidget *parent = nullptr);
+    explicit TFLocalizaEmpGrupo(db::Conexao &db, QWidget *parent = nullptr);
     TabelaPesquisa &cdsLocGrupo() { return *cdsLocGrupo_; }
 
     QTableView *gridpesquisa = nullptr;
@@ -104,7 +104,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
     TabelaPesquisa *cdsLocGrupo_;
 };
 
@@ -112,7 +112,7 @@ private:
 class TFrmpesqFor : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmpesqFor(db::Database &db, QWidget *parent = nullptr);
+    explicit TFrmpesqFor(db::Conexao &db, QWidget *parent = nullptr);
     TabelaPesquisa &QueryFor() { return *QueryFor_; }
 
     // Extra SQL condition the calling code may set before "&Procurar".
@@ -136,7 +136,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    db::Database &db_;
+    db::Conexao &db_;
     TabelaPesquisa *QueryFor_;
 };
 

@@ -125,12 +125,12 @@ private:
             return Qt::black;
         return comp == QLatin1String("3") ? marinho : QColor(0xFF, 0x00, 0x00);
     }
-    static QString texto(const db::Row &r, const QString &nome)
+    static QString texto(const db::Registro &r, const QString &nome)
     {
         const int c = r.indexOf(nome);
         if (c < 0)
             return {};
-        const db::Value &v = r.value(c);
+        const db::Valor &v = r.value(c);
         if (valor(nome))
             return r.isNull(c) ? QString() : ValorContabil(r.decimal(c));
         if (const auto *dt = std::get_if<QDateTime>(&v))

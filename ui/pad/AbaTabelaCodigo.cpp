@@ -79,7 +79,7 @@ void maiusculas(QLineEdit *e)
 
 } // namespace
 
-AbaTabelaCodigo::AbaTabelaCodigo(TabelaCodigo tabela, db::Database &db,
+AbaTabelaCodigo::AbaTabelaCodigo(TabelaCodigo tabela, db::Conexao &db,
                                  std::function<std::optional<exportacao::Escopo>(bool)> escopo,
                                  std::function<int()> ano, QWidget *parent)
     : QWidget(parent), tabela_(tabela), db_(db), escopo_(std::move(escopo)), ano_(std::move(ano))
@@ -439,7 +439,7 @@ void AbaTabelaCodigo::falhaGravacao(const std::exception_ptr &erro)
 {
     try {
         std::rethrow_exception(erro);
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         TrataErroBanco(e.message());
     } catch (...) {
         AppException(std::current_exception());

@@ -18,7 +18,7 @@ class QTableWidget;
 namespace qorva {
 
 namespace db {
-class Database;
+class Conexao;
 }
 
 // The maintenance tab of one code table: the buttons "&Incluir", "&Alterar"
@@ -31,7 +31,7 @@ class AbaTabelaCodigo : public QWidget {
 public:
     // escopo answers the window's scope, telling the user when there is none
     // (when asked to); ano answers the fiscal year.
-    AbaTabelaCodigo(pad::TabelaCodigo tabela, db::Database &db,
+    AbaTabelaCodigo(pad::TabelaCodigo tabela, db::Conexao &db,
                     std::function<std::optional<exportacao::Escopo>(bool avisa)> escopo, std::function<int()> ano,
                     QWidget *parent = nullptr);
 
@@ -84,7 +84,7 @@ private:
     QString colunaCombo() const;
 
     pad::TabelaCodigo tabela_;
-    db::Database &db_;
+    db::Conexao &db_;
     std::function<std::optional<exportacao::Escopo>(bool)> escopo_;
     std::function<int()> ano_;
     std::optional<exportacao::Escopo> aberto_;

@@ -342,7 +342,7 @@ void TFrmCadastro::abreCadastro(std::optional<qint64> posicionaEm)
 TFrmCadastro::Registro TFrmCadastro::registroAtual() const
 {
     Registro r;
-    if (const db::Row *l = cdsCadastro_->atual())
+    if (const db::Registro *l = cdsCadastro_->atual())
         static_cast<pad::RegistroSuplementar &>(r) = pad::RegistroDaLinha(*l);
     return r;
 }
@@ -437,7 +437,7 @@ void TFrmCadastro::BtnOkClick()
             pad::InsereCadastro(dm_.Conexao(), reg_);
         else
             pad::AlteraCadastro(dm_.Conexao(), chaveOriginal_, reg_);
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         // Nothing was written; the row stays on screen to be corrected or cancelled.
         TrataErroBanco(e.message());
         return;
@@ -468,7 +468,7 @@ void TFrmCadastro::BtnExcluirClick()
     if (resposta == static_cast<int>(MessageButton::Yes) && chave) {
         try {
             pad::ExcluiCadastro(dm_.Conexao(), *chave);
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             TrataErroBanco(e.message());
         }
     }

@@ -344,7 +344,7 @@ void TFrmRelacionaRecUniOrcam::CdsGridTIPO_TCEChange(int linha)
         return;
     try {
         dados_.replicaUnidade(linha);
-    } catch (const db::DbError &e) {
+    } catch (const db::ErroBanco &e) {
         TrataErroBanco(e.message());
         return;
     }

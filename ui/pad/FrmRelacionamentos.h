@@ -59,7 +59,7 @@ protected:
     // The grid shows the data as read again.
     void recarregado();
 
-    db::Database &db_;
+    db::Conexao &db_;
     pad::Relacionamento dados_;
     pad::ModeloRelacao *modelo_ = nullptr;
     pad::DelegadoRelacao *delegado_ = nullptr;

@@ -42,7 +42,7 @@ QString legendaLista(int i, bool mensal)
 
 const QString TFrmBVMOVANT::kOutroDiretorio = QStringLiteral("Outro Diretório...");
 
-TFrmBVMOVANT::TFrmBVMOVANT(db::Database &db, int exercicio,
+TFrmBVMOVANT::TFrmBVMOVANT(db::Conexao &db, int exercicio,
                            std::function<std::optional<pad::ContextoBVMOVANT>()> escopo, QWidget *parent)
     : QDialog(parent), db_(db), exercicio_(exercicio), escopo_(std::move(escopo))
 {

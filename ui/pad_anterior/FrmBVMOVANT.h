@@ -28,7 +28,7 @@ class TFrmBVMOVANT : public QDialog, private pad::ObservadorCarga {
 public:
     // escopo: the export window's scope checks (ValidaGerarPADPor and
     // CarregarCNPJ); empty when refused, the user told.
-    TFrmBVMOVANT(db::Database &db, int exercicio,
+    TFrmBVMOVANT(db::Conexao &db, int exercicio,
                  std::function<std::optional<pad::ContextoBVMOVANT>()> escopo, QWidget *parent = nullptr);
 
     // The file dialog; replaceable in tests. Answers the chosen path or empty.
@@ -73,7 +73,7 @@ private:
     void progressoArquivo(int posicao, int maximo) override;
     void arquivoConcluido() override;
 
-    db::Database &db_;
+    db::Conexao &db_;
     int exercicio_;
     std::function<std::optional<pad::ContextoBVMOVANT>()> escopo_;
     std::optional<pad::ContextoBVMOVANT> contexto_;

@@ -79,7 +79,7 @@ private:
 
 void MoveComSetas(QWidget *campo) { campo->installEventFilter(new Setas(campo)); }
 
-PainelEntidadeAnexo::PainelEntidadeAnexo(db::Database &db, QWidget *parent)
+PainelEntidadeAnexo::PainelEntidadeAnexo(db::Conexao &db, QWidget *parent)
     : QGroupBox(QStringLiteral("  Entidade Contábil  "), parent), db_(db)
 {
     edEmpresa = new QLineEdit(this);
@@ -226,7 +226,7 @@ void PainelPeriodoAnexo::focaCampo(int campo)
         d->setFocus(Qt::OtherFocusReason);
 }
 
-std::optional<relatorios::ContextoAnexo> ContextoDosPaineis(db::Database &db, PainelEntidadeAnexo &entidade,
+std::optional<relatorios::ContextoAnexo> ContextoDosPaineis(db::Conexao &db, PainelEntidadeAnexo &entidade,
                                                             PainelPeriodoAnexo &periodo, int ano)
 {
     // No statement runs for a code that is not a number.

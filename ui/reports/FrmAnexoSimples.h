@@ -31,14 +31,14 @@ class TEvDateEdit;
 class TFrmPesquisaEmpresa;
 
 namespace db {
-class Database;
+class Conexao;
 }
 
 // Group "  Entidade Contábil  ": code, picker "..." and the entity's name.
 class PainelEntidadeAnexo : public QGroupBox {
     Q_OBJECT
 public:
-    explicit PainelEntidadeAnexo(db::Database &db, QWidget *parent = nullptr);
+    explicit PainelEntidadeAnexo(db::Conexao &db, QWidget *parent = nullptr);
 
     QLineEdit *edEmpresa = nullptr;
     QPushButton *btnEntidade = nullptr;
@@ -73,7 +73,7 @@ protected:
 private:
     bool busca(bool abrePesquisa);
 
-    db::Database &db_;
+    db::Conexao &db_;
     relatorios::EntidadeAnexo entidade_;
     QString codigoBuscado_;
     bool buscando_ = false;
@@ -100,7 +100,7 @@ public:
 // not a number, a negative one, a date outside the year or a start after the
 // end is refused with its warning and the focus on its field (nothing then).
 // The entity's name is looked up again when its code changed.
-std::optional<relatorios::ContextoAnexo> ContextoDosPaineis(db::Database &db, PainelEntidadeAnexo &entidade,
+std::optional<relatorios::ContextoAnexo> ContextoDosPaineis(db::Conexao &db, PainelEntidadeAnexo &entidade,
                                                             PainelPeriodoAnexo &periodo, int ano);
 
 // Enter and Down move to the next control, Up to the previous one.

@@ -31,12 +31,12 @@ constexpr int kPapelCodigo = Qt::UserRole + 1;
 
 TFrmRGF01_ENTE::TFrmRGF01_ENTE(Tdm &dm, QWidget *parent)
     : TFrmRGF01_ENTE(
-          dm.Conexao(), rcl::conexaoAnteriorDe(dm), [&dm]() -> db::Database & { return dm.ConexaoPCASP(); },
+          dm.Conexao(), rcl::conexaoAnteriorDe(dm), [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); },
           programFolder(), parent)
 {
 }
 
-TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt,
+TFrmRGF01_ENTE::TFrmRGF01_ENTE(db::Conexao &conexao, rcl::ConexaoAnterior conexaoAnt,
                                rgf1::ConexaoDefinicoes conexaoPcasp, QString pastaPrograma, QWidget *parent)
     : QDialog(parent), conexao_(conexao), conexaoAnt_(std::move(conexaoAnt)), conexaoPcasp_(std::move(conexaoPcasp)),
       pastaPrograma_(std::move(pastaPrograma))

@@ -25,7 +25,7 @@ class Tdm;
 class TFrmRGF01_ENTE : public QDialog {
     Q_OBJECT
 public:
-    TFrmRGF01_ENTE(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt, rgf1::ConexaoDefinicoes conexaoPcasp,
+    TFrmRGF01_ENTE(db::Conexao &conexao, rcl::ConexaoAnterior conexaoAnt, rgf1::ConexaoDefinicoes conexaoPcasp,
                    QString pastaPrograma, QWidget *parent = nullptr);
     TFrmRGF01_ENTE(Tdm &dm, QWidget *parent = nullptr);
 
@@ -72,7 +72,7 @@ private:
     void cbPrefConsorcioPublicoClick();
     void OPClick();
 
-    db::Database &conexao_;
+    db::Conexao &conexao_;
     rcl::ConexaoAnterior conexaoAnt_;
     rgf1::ConexaoDefinicoes conexaoPcasp_;
     QString pastaPrograma_;

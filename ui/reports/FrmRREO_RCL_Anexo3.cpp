@@ -24,7 +24,7 @@ TFrmRREO_RCL_Anexo3::TFrmRREO_RCL_Anexo3(Tdm &dm, QWidget *parent)
 {
 }
 
-TFrmRREO_RCL_Anexo3::TFrmRREO_RCL_Anexo3(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt,
+TFrmRREO_RCL_Anexo3::TFrmRREO_RCL_Anexo3(db::Conexao &conexao, rcl::ConexaoAnterior conexaoAnt,
                                          QString pastaPrograma, QWidget *parent)
     : QDialog(parent), conexao_(conexao), conexaoAnt_(std::move(conexaoAnt)), pastaPrograma_(std::move(pastaPrograma))
 {

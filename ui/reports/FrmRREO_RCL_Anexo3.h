@@ -19,7 +19,7 @@ class Tdm;
 class TFrmRREO_RCL_Anexo3 : public QDialog {
     Q_OBJECT
 public:
-    TFrmRREO_RCL_Anexo3(db::Database &conexao, rcl::ConexaoAnterior conexaoAnt, QString pastaPrograma,
+    TFrmRREO_RCL_Anexo3(db::Conexao &conexao, rcl::ConexaoAnterior conexaoAnt, QString pastaPrograma,
                         QWidget *parent = nullptr);
     TFrmRREO_RCL_Anexo3(Tdm &dm, QWidget *parent = nullptr);
 
@@ -39,7 +39,7 @@ protected:
 private:
     void FormShow();
 
-    db::Database &conexao_;
+    db::Conexao &conexao_;
     rcl::ConexaoAnterior conexaoAnt_;
     QString pastaPrograma_;
 };

@@ -33,7 +33,7 @@ TFrmRelEnsino::TFrmRelEnsino(Tdm &dm, QWidget *parent)
     : TFrmAnexoSimples(dm, QStringLiteral("Anexos - Ensino"), parent)
 {
     setObjectName(QStringLiteral("FrmRelEnsino"));
-    conexaoAnterior = [this]() -> db::Database * {
+    conexaoAnterior = [this]() -> db::Conexao * {
         // Probed first: the data module's own opening warns about text files.
         if (!Tdm::AbreConexaoAnoAnterior(ano() - 1, QString()))
             return nullptr;
@@ -163,7 +163,7 @@ void TFrmRelOutros::leConfiguracao()
         edtHabitantes->setValue(static_cast<double>(habitantes));
     } else {
         // None kept: the client record's population.
-        const db::Row &cliente = dm_.cliente();
+        const db::Registro &cliente = dm_.cliente();
         edtHabitantes->setValue(cliente.isNull(QStringLiteral("HABITANTES"))
                                     ? 0.0
                                     : static_cast<double>(cliente.integer(QStringLiteral("HABITANTES"))));

@@ -29,7 +29,7 @@ public:
 
     // The previous year's database, or nullptr when it does not open; probed
     // without a word to the user. Tests put their own.
-    std::function<db::Database *()> conexaoAnterior;
+    std::function<db::Conexao *()> conexaoAnterior;
 };
 
 // "Outros Anexos": annex V (councillors' pay limit) and its parameters,

@@ -1,6 +1,6 @@
 #include "Motivos.h"
 #include "AppError.h"
-#include "Database.h"
+#include "Banco.h"
 #include "Arquivos.h"
 #include "EscopoExportacao.h"
 #include "Execucao.h"
@@ -433,7 +433,7 @@ TEST_F(Driver, AnErrorOrInterruptionMidFileLeavesOnlyTheCompleteFiles)
         {"erro da base",
          [](Execucao &, int i) {
              if (i == 3)
-                 throw db::DbError(QStringLiteral("connection shutdown"));
+                 throw db::ErroBanco(QStringLiteral("connection shutdown"));
          },
          // The engine's English is not for the user: its handler translates it.
          true, QStringLiteral("A geração parou por um erro da base de dados; o arquivo não foi concluído.")},
@@ -524,8 +524,8 @@ TEST_F(Driver, AFileAnErrorLeavesOutsideARunIsRemoved)
         f.linha(QStringLiteral("CABECALHO"));
         f.registro(QStringLiteral("R0"));
         ASSERT_TRUE(QFile::exists(a));
-        throw db::DbError(QStringLiteral("connection shutdown"));
-    } catch (const db::DbError &) {
+        throw db::ErroBanco(QStringLiteral("connection shutdown"));
+    } catch (const db::ErroBanco &) {
     }
     EXPECT_FALSE(QFile::exists(a));
     EXPECT_TRUE(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -663,17 +663,17 @@ protected:
             int codigo;
             const char *nome;
             const char *cgc;
-            db::Value tipo;
+            db::Valor tipo;
         } entidades[] = {
             {1, "PREFEITURA MUNICIPAL", "87.612.826/0001-90", qint64(1)},
             {2, "CÂMARA MUNICIPAL", "90.001.001/0001-02", qint64(2)},
             {3, "FUNDO DE PREVIDÊNCIA", "11.222.333/0001-44", qint64(8)},
-            {4, "AUTARQUIA SEM TIPO", nullptr, db::Null{}},
+            {4, "AUTARQUIA SEM TIPO", nullptr, db::Nulo{}},
         };
         for (const auto &e : entidades)
             db.execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES (?, ?, ?, ?)"),
                         {qint64(e.codigo), QString::fromUtf8(e.nome),
-                         e.cgc ? db::Value(QString::fromUtf8(e.cgc)) : db::Value(db::Null{}), e.tipo}});
+                         e.cgc ? db::Valor(QString::fromUtf8(e.cgc)) : db::Valor(db::Nulo{}), e.tipo}});
         for (int g : {10, 20, 30})
             db.execute({QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (?, 'G')"), {qint64(g)}});
         // Group 10: all; group 20: types 8 and 2 only; group 30: none.

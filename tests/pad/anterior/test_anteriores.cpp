@@ -137,12 +137,12 @@ protected:
         ctx.pastaSaida = saida.path();
         ctx.CaminhoTXTAnt = anterior.path();
     }
-    db::Database &db() { return dm->Conexao(); }
-    void sql(const QString &s, const db::Params &p = {}) { db().execute({s, p}); }
+    db::Conexao &db() { return dm->Conexao(); }
+    void sql(const QString &s, const db::Valores &p = {}) { db().execute({s, p}); }
     // Changes of the schema, as its owner.
     void comoDono(const QString &s)
     {
-        db::Database dono;
+        db::Conexao dono;
         dono.open(suite.databasePath(ano), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute(s);
     }
@@ -297,7 +297,7 @@ TEST_F(AnterioresTest, FileFormRefusesAnotherEntitysFileACutFileAndAMissingOneEn
 
 TEST_F(AnterioresTest, TableFormWritesSignedAmountsInCodeOrderWithEveryColumnAtItsWidth)
 {
-    const db::Params e{t("E"), n(1)};
+    const db::Valores e{t("E"), n(1)};
     sql("INSERT INTO QORVA_BREC_ANT VALUES ('411130000', '0101', -50.00, 50.00, '40', 'ISS', 'A', '8', '1', 'E', 1, "
         "'12')");
     sql("INSERT INTO QORVA_BREC_ANT VALUES ('411120000', '0101', 0, 1.5, '0040', 'IPTU', 'S', '07', '000', 'E', 1, "

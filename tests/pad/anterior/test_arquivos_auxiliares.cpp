@@ -112,7 +112,7 @@ protected:
                 l << e.text;
         return l;
     }
-    db::Database &db() { return tdb.db(); }
+    db::Conexao &db() { return tdb.db(); }
 
     TestDatabase tdb;
     QTemporaryDir pasta;
@@ -383,7 +383,7 @@ TEST(AbreAuxiliares, EveryTableOfTheScopeIsHandedOverInItsOrder)
     // A table that cannot be read: false, the tables before it were handed over.
     tdb.db().close();
     {
-        db::Database dono;
+        db::Conexao dono;
         dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute(QStringLiteral("REVOKE ALL ON QORVA_RUBRICA FROM USER AYJPKCV5"));
     }

@@ -2,7 +2,7 @@
 // run's folder, and the build from last year's trial balances with the
 // window's checks before it.
 
-#include "Database.h"
+#include "Banco.h"
 #include "Ferramenta.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"

@@ -126,7 +126,7 @@ protected:
         }
     }
     void grava(const QString &nome, const QByteArray &bytes) { test::escreveArquivo(pasta.filePath(nome), bytes); }
-    db::Database &db() { return tdb.db(); }
+    db::Conexao &db() { return tdb.db(); }
 
     TestDatabase tdb;
     QTemporaryDir pasta;
@@ -377,7 +377,7 @@ TEST_F(Carga, EachRefusalHasItsMessageAndLeavesTheTableAsItWas)
             // The database refuses the second record, after the first was inserted.
             db().close();
             {
-                db::Database dono;
+                db::Conexao dono;
                 dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
                 dono.execute(QStringLiteral("CREATE EXCEPTION E_RECUSA 'conta recusada'"));
                 dono.execute(QStringLiteral("GRANT USAGE ON EXCEPTION E_RECUSA TO USER AYJPKCV5"));
@@ -471,7 +471,7 @@ TEST_F(Carga, AFullDiskSaysSoAndDoesNotBlameTheFile)
         GTEST_SKIP() << "sem permissão para montar um sistema de arquivos";
     const QString base = disco.filePath(QStringLiteral("KVOL2024.FDB"));
     ASSERT_TRUE(QFile::copy(tdb.path(), base));
-    db::Database cheia;
+    db::Conexao cheia;
     cheia.open(base);
     disco.enche(QStringLiteral("ocupa"));
 

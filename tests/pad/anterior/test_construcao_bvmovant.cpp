@@ -85,7 +85,7 @@ protected:
                                          "MOVDEBQUIBIM, MOVCREQUIBIM, MOVDEBSEXBIM, MOVCRESEXBIM FROM QORVA_BVMOVANT "
                                          "WHERE TIPO = ? AND CODENTGRP = ?"),
                           {tipo, qint64(escopo)}},
-                         [&](const db::Row &row) {
+                         [&](const db::Registro &row) {
                              Linha l{row.text(0), row.text(1), {}};
                              for (int i = 0; i < 12; ++i)
                                  if (!row.isNull(i + 2))
@@ -99,7 +99,7 @@ protected:
     {
         QStringList r;
         tdb.db().forEach(QStringLiteral("SELECT * FROM QORVA_BVMOVANT ORDER BY TIPO, CODENTGRP, CODRECEITA, CODORGAO"),
-                         [&](const db::Row &row) {
+                         [&](const db::Registro &row) {
                              QStringList c;
                              for (int i = 0; i < row.columnCount(); ++i)
                                  c << (row.isNull(i) ? QStringLiteral("<null>") : row.text(i));
@@ -377,7 +377,7 @@ TEST_F(Construcao, EveryRefusalLeavesTheTableAsItWas)
     c = bons(2023);
     {
         // Statements only the database's owner may run.
-        db::Database dono;
+        db::Conexao dono;
         dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute(QStringLiteral("CREATE EXCEPTION E_BVMOV 'recusado'"));
         dono.execute(QStringLiteral("GRANT USAGE ON EXCEPTION E_BVMOV TO USER AYJPKCV5"));

@@ -25,7 +25,7 @@ const Escopo kEntidade1{TipoEscopo::Entidade, 1};
 
 // One row of any of the 12 tables for a scope; the other columns are filled
 // with distinct values from `n`.
-void linha(db::Database &db, const QString &tabela, const QString &tipo, int escopo, int k)
+void linha(db::Conexao &db, const QString &tabela, const QString &tipo, int escopo, int k)
 {
     const QString cod = QString::number(k).rightJustified(2, '0');
     if (tabela == QLatin1String("QORVA_BREC_ANT"))
@@ -150,14 +150,14 @@ TEST(ContagemAnt, ACountThatCannotBeReadIsAnErrorAndLeavesTheForm)
     // The suite's account loses the right to read one of the tables.
     tdb.db().close();
     {
-        db::Database dono;
+        db::Conexao dono;
         dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute(QStringLiteral("REVOKE ALL ON QORVA_BVER_ANT FROM USER AYJPKCV5"));
     }
     tdb.db().open(tdb.path());
-    EXPECT_THROW(GetQtdeRegistrosAnt(tdb.db(), kEntidade1), db::DbError);
+    EXPECT_THROW(GetQtdeRegistrosAnt(tdb.db(), kEntidade1), db::ErroBanco);
     bool flag = true;
-    EXPECT_THROW(HabilitaArqAuxMovAnt(tdb.db(), kEntidade1, flag), db::DbError);
+    EXPECT_THROW(HabilitaArqAuxMovAnt(tdb.db(), kEntidade1, flag), db::ErroBanco);
     EXPECT_TRUE(flag);
 }
 

@@ -69,10 +69,10 @@ protected:
         return caminho;
     }
     // A row typed by its casts, as a statement of the generators gives it.
-    db::Row linha(const std::vector<std::pair<const char *, db::Value>> &colunas)
+    db::Registro linha(const std::vector<std::pair<const char *, db::Valor>> &colunas)
     {
         QStringList selecao;
-        db::Params valores;
+        db::Valores valores;
         for (const auto &[tipo, valor] : colunas) {
             selecao << QStringLiteral("CAST(? AS %1)").arg(QLatin1String(tipo));
             valores.push_back(valor);
@@ -197,7 +197,7 @@ TEST_F(IdaVolta, MovementFilesGiveBackEachCommitmentsAmountsByBimester)
         const char *valor, *anoResto, *subdesdobro, *projativ, *fonro;
     };
     auto empenho = [&](const Empenho &e) {
-        const db::Value nulo = db::Null{};
+        const db::Valor nulo = db::Nulo{};
         return LinhaEMPENHO(
             ctx, linha({{"INTEGER", qint64(1)}, {"INTEGER", e.nempg}, {"DATE", e.data}, {"NUMERIC(15,2)", d(e.valor)},
                         {"INTEGER", qint64(7)}, {"VARCHAR(4)", QString::fromLatin1(e.anoResto)},
@@ -232,7 +232,7 @@ TEST_F(IdaVolta, MovementFilesGiveBackEachCommitmentsAmountsByBimester)
                         {"DATE", QDate(2023, 1, 2)}, {"DATE", data}, {"NUMERIC(15,2)", d(valor)},
                         {"VARCHAR(500)", QString()}, {"VARCHAR(4)", QStringLiteral("0201")},
                         {"VARCHAR(20)", QStringLiteral("111110100")}, {"VARCHAR(2)", QStringLiteral("01")},
-                        {"VARCHAR(4)", db::Value(db::Null{})}, {"VARCHAR(20)", QStringLiteral("213110100")}}));
+                        {"VARCHAR(4)", db::Valor(db::Nulo{})}, {"VARCHAR(20)", QStringLiteral("213110100")}}));
     };
     const QStringList empenhos{
         // The first record decides where the element starts: "0" and the item.

@@ -2,7 +2,7 @@
 // of the scope, a load prints the table's count, a failure its message and a
 // non-zero exit code; the code-table files load with each file's result.
 
-#include "Database.h"
+#include "Banco.h"
 #include "Ferramenta.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
@@ -57,7 +57,7 @@ TEST(PadAnteriorCli, CountsLoadsAndFailures)
     EXPECT_EQ(s.out, QStringLiteral("OK\tQORVA_ORGAO\t2\n"));
     {
         // Closed before the tool runs again: the embedded database is one process's at a time.
-        db::Database db;
+        db::Conexao db;
         db.open(suite.databasePath(2024));
         EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_ORGAO WHERE ORGTIPO = 'E' AND "
                                           "ORGCODENTGRP = 1"))

@@ -3,7 +3,7 @@
 #include "AguardeVista.h"
 #include "AppError.h"
 #include "BaseDados.h"
-#include "Database.h"
+#include "Banco.h"
 #include "MessageSink.h"
 #include "SuiteFolder.h"
 

@@ -137,7 +137,7 @@ struct BaseComCadastros {
     TestDatabase base;
     BaseComCadastros()
     {
-        db::Database &db = base.db();
+        db::Conexao &db = base.db();
         for (const auto &[codigo, nome] : std::vector<std::pair<int, QString>>{
                  {3, "FUNDO DE PREVIDENCIA"}, {1, "PREFEITURA MUNICIPAL"}, {2, QStringLiteral("CÂMARA MUNICIPAL")}})
             db.execute({"INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (?, ?, 1)", {qint64(codigo), nome}});
@@ -158,7 +158,7 @@ struct BaseComCadastros {
 std::vector<qint64> codigos(const TabelaPesquisa &t, const QString &campo)
 {
     std::vector<qint64> r;
-    for (const db::Row &l : t.linhas())
+    for (const db::Registro &l : t.linhas())
         r.push_back(l.integer(campo));
     return r;
 }
@@ -268,7 +268,7 @@ TEST(Pesquisas, SupplierSearchesBindTheUsersText)
             EXPECT_FALSE(q.text().contains(c.nome)) << c.nome.toStdString();
         }
         std::vector<qint64> achados;
-        for (const db::Row &r : b.base.db().query(q + " ORDER BY CODIF"))
+        for (const db::Registro &r : b.base.db().query(q + " ORDER BY CODIF"))
             achados.push_back(r.integer("CODIF"));
         EXPECT_EQ(achados, c.esperado) << c.nome.toStdString() << " / " << c.cnpj.toStdString();
     }

@@ -32,7 +32,7 @@ protected:
     {
         dm = std::make_unique<Tdm>();
     }
-    void exec(const QString &sql, const db::Params &p = {}) { suite.exec(2024, sql, p); }
+    void exec(const QString &sql, const db::Valores &p = {}) { suite.exec(2024, sql, p); }
     void licitacao(int n, int empresa, const QString &proclic, const QString &comp, const QString &enviou)
     {
         exec(QStringLiteral("INSERT INTO CADLIC (NUMLIC, NUMPRO, EMPRESA, PROCLIC, COMP, DISCR) "

@@ -1,7 +1,7 @@
 // The supplementary register window over a small register.
 
 #include "BaseDados.h"
-#include "Database.h"
+#include "Banco.h"
 #include "FrmCadastro.h"
 #include "MessageSink.h"
 #include "Pesquisas.h"
@@ -46,7 +46,7 @@ protected:
         QApplication::setActiveWindow(w.get());
     }
 
-    void exec(const char *sql, const db::Params &p = {}) { dm->Conexao().execute({QString::fromUtf8(sql), p}); }
+    void exec(const char *sql, const db::Valores &p = {}) { dm->Conexao().execute({QString::fromUtf8(sql), p}); }
     qint64 contagem() { return dm->Conexao().first(QStringLiteral("SELECT COUNT(*) FROM QORVA_CADASTRO"))->integer(0); }
 
     // A new row for entity 1 with the seven persons chosen one after the other.
@@ -105,7 +105,7 @@ TEST_F(CadastroWindowTest, BrowsesAndInsertsARow)
     EXPECT_TRUE(sink.entries.empty());
     EXPECT_FALSE(w->editando());
     EXPECT_EQ(contagem(), 2);
-    const db::Row r = *dm->Conexao().first(QStringLiteral("SELECT * FROM QORVA_CADASTRO WHERE SEQUENCIA = 7"));
+    const db::Registro r = *dm->Conexao().first(QStringLiteral("SELECT * FROM QORVA_CADASTRO WHERE SEQUENCIA = 7"));
     EXPECT_EQ(r.integer("EMPRESA"), 1);
     for (int i = 0; i < TFrmCadastro::kPessoas; ++i)
         EXPECT_EQ(r.integer(QString::fromLatin1(TFrmCadastro::kColunasPessoa[i])), 101 + i) << i;
@@ -121,7 +121,7 @@ TEST_F(CadastroWindowTest, BrowsesAndInsertsARow)
     EXPECT_TRUE(w->btnPesq[1]->hasFocus());
     w->edtObs30->setText(QStringLiteral("ALTERADA"));
     w->BtnOkClick();
-    const db::Row alterada = *dm->Conexao().first(
+    const db::Registro alterada = *dm->Conexao().first(
         QStringLiteral("SELECT OBS30, CODIF_RESPENTE, CODIF_CONTRINT FROM QORVA_CADASTRO WHERE SEQUENCIA = 7"));
     EXPECT_EQ(alterada.text(0), QStringLiteral("ALTERADA"));
     EXPECT_EQ(alterada.integer(1), 108);

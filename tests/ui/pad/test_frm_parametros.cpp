@@ -1,5 +1,5 @@
 #include "BaseDados.h"
-#include "Database.h"
+#include "Banco.h"
 #include "FrmParametros.h"
 #include "Inicio.h"
 #include "MessageSink.h"
@@ -18,7 +18,7 @@ using test::SuiteFolder;
 
 namespace {
 
-db::Row param(Tdm &dm) { return *dm.Conexao().first("SELECT * FROM QORVA_PARAM"); }
+db::Registro param(Tdm &dm) { return *dm.Conexao().first("SELECT * FROM QORVA_PARAM"); }
 
 void typeInto(QLineEdit *e, const QString &text)
 {
@@ -50,7 +50,7 @@ TEST(ParametersWindow, SavesTheEditedRow)
     w.BtnOkClick();
     EXPECT_EQ(w.result(), QDialog::Accepted);
 
-    const db::Row r = param(dm);
+    const db::Registro r = param(dm);
     EXPECT_EQ(r.text("MUNICIPIO"), "SAO JOAO DO SUL");
     EXPECT_TRUE(r.isNull("LICANO"));
     EXPECT_EQ(r.text("CTA_DISP"), "R");
@@ -75,7 +75,7 @@ TEST(ParametersWindow, ASaveWhileAnotherUserSavesKeepsOneRow)
         try {
             pad::gravaParametros(dm.Conexao(), linha);
             ADD_FAILURE() << "the second save should give up";
-        } catch (const db::DbError &e) {
+        } catch (const db::ErroBanco &e) {
             EXPECT_EQ(e.message(), db::kReservaOcupada);
         }
         outro.termina();
@@ -150,7 +150,7 @@ TEST(ParametersWindow, EmptyTableGetsARowAndAFailedSaveIsReported)
         EXPECT_EQ(param(dm).text("RUBZEROS"), "00");
     }
     // The database refuses the change: the window says so and stays open.
-    db::Database owner;
+    db::Conexao owner;
     owner.open(suite.databasePath(2024), "SYSDBA", "masterkey");
     owner.execute("CREATE EXCEPTION E_RECUSA 'recusado'");
     owner.execute("CREATE TRIGGER T_RECUSA FOR QORVA_PARAM BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END");

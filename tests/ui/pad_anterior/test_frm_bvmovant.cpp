@@ -90,7 +90,7 @@ protected:
 
     test::SuiteFolder suite;
     int ano_;
-    db::Database db;
+    db::Conexao db;
     QTemporaryDir pasta;
     RecordingMessageSink mensagens;
     ScopedMessageSink escopoMensagens{&mensagens};

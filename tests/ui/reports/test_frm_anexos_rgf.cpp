@@ -55,7 +55,7 @@ protected:
         });
     }
     void TearDown() override { defineExibeVisualizacao(anteriorExibe); }
-    virtual void preenche(db::Database &db) { fx::tudo(db); }
+    virtual void preenche(db::Conexao &db) { fx::tudo(db); }
 
     template <class T> std::unique_ptr<T> janela()
     {
@@ -204,7 +204,7 @@ TEST_F(JanelasRGF, CreditOperationsForEachPower)
 // cash falling to -200,00 in September with other obligations of 300,00.
 class JanelaDivida : public JanelasRGF {
 protected:
-    void preenche(db::Database &db) override
+    void preenche(db::Conexao &db) override
     {
         fx::entidades(db);
         fx::conta(db, "212110100", "EMPRÉSTIMOS INTERNOS");
@@ -294,7 +294,7 @@ TEST_F(JanelaDivida, WithoutCashRowsTheNetDebtStillPrints)
 // RREO annex IV: 900 000,00 of credit operations against 800 000,00 of capital expenditure.
 class JanelaAnexo4 : public JanelasRGF {
 protected:
-    void preenche(db::Database &db) override
+    void preenche(db::Conexao &db) override
     {
         fx::entidades(db);
         fx::despesaCapital(db);

@@ -262,7 +262,7 @@ TEST_F(JanelasAnexos, APeriodOutsideTheYearOrReversedPrintsNothing)
 
 TEST_F(JanelasAnexos, EducationAnnexesWithThePreviousYear)
 {
-    db::Database anterior;
+    db::Conexao anterior;
     anterior.open(suite.databasePath(2020));
     fx::plano(anterior);
     fx::movimento2020(anterior);
@@ -340,7 +340,7 @@ TEST_F(SemAnoAnterior, PreviousYearBlockIsZeroWithoutItsDatabase)
 TEST_F(JanelasAnexos, AFailedPreviousYearReadLeavesTheCurrentYearInPlace)
 {
     auto ensino = janela<TFrmRelEnsino>();
-    db::Database fechada; // every statement on it fails
+    db::Conexao fechada; // every statement on it fails
     ensino->conexaoAnterior = [&] { return &fechada; };
     ensino->ListView1->setCurrentItem(ensino->ListView1->topLevelItem(1));
     EXPECT_ANY_THROW(ensino->ListView1Click());

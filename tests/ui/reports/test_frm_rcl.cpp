@@ -50,7 +50,7 @@ protected:
 
     std::unique_ptr<TFrmRREO_RCL_Anexo3> janela(bool comAnterior = true)
     {
-        ConexaoAnterior ant = [this, comAnterior]() -> db::Database * {
+        ConexaoAnterior ant = [this, comAnterior]() -> db::Conexao * {
             return comAnterior ? &anterior_.db() : nullptr;
         };
         auto w = std::make_unique<TFrmRREO_RCL_Anexo3>(atual_.db(), ant, QString());
@@ -63,7 +63,7 @@ protected:
     std::map<int, Decimal> gravadas(const char *tipo = "RECEITA")
     {
         std::map<int, Decimal> m;
-        for (const db::Row &r : atual_.db().query(db::Sql(
+        for (const db::Registro &r : atual_.db().query(db::Sql(
                  "SELECT CODIGO, TOTAL FROM ANEXO_RREO_03 WHERE MES = '02' AND ANO = '2021' AND LAYOUT_STN = 'N' "
                  "AND TIPO_RELATORIO = ?",
                  {t(tipo)})))
@@ -183,7 +183,7 @@ TEST_F(JanelaRcl, AStoreThatFailsKeepsTheEarlierRowsShowsTheErrorAndStillPrints)
     insere(atual_.db(), "ANEXO_RREO_03", {{"CODIGO", n(52)}, {"MES", t("02")}, {"ANO", t("2021")}, {"LAYOUT_STN", t("N")},
                                           {"TIPO_RELATORIO", t("RECEITA")}, {"TOTAL", v("123.45")}});
     {
-        db::Database dono;
+        db::Conexao dono;
         dono.open(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         dono.execute("CREATE EXCEPTION E_TESTE_RCL 'linha recusada'");
         dono.execute("GRANT USAGE ON EXCEPTION E_TESTE_RCL TO PUBLIC");

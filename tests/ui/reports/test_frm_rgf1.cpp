@@ -49,7 +49,7 @@ protected:
     // for August and December.
     JanelaRgf1() : atual_("KVOL2021.FDB"), anterior_("KVOL2020.FDB")
     {
-        db::Database &db = atual_.db();
+        db::Conexao &db = atual_.db();
         cadastro(anterior_.db(), 2020);
         cadastro(db, 2021);
         gastos2021(db);
@@ -73,11 +73,11 @@ protected:
 
     std::unique_ptr<TFrmRGF01_ENTE> janela(bool comAnterior = true)
     {
-        rcl::ConexaoAnterior ant = [this, comAnterior]() -> db::Database * {
+        rcl::ConexaoAnterior ant = [this, comAnterior]() -> db::Conexao * {
             return comAnterior ? &anterior_.db() : nullptr;
         };
         auto w = std::make_unique<TFrmRGF01_ENTE>(
-            atual_.db(), ant, []() -> db::Database & { throw std::logic_error("definições não esperadas"); }, QString());
+            atual_.db(), ant, []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, QString());
         w->show();
         QApplication::setActiveWindow(w.get());
         QApplication::processEvents();
@@ -381,7 +381,7 @@ TEST_F(JanelaRgf1, EveryPrintThatStopsSaysWhyAndPrintsNothing)
          },
          true, "", MessageKind::Error, nullptr,
          [this] {
-             db::Database dono;
+             db::Conexao dono;
              dono.open(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
              dono.execute("DROP VIEW CONPLA_TCE_MES");
          }},
