@@ -403,7 +403,6 @@ relatorio::Relatorio relatorioAnexo(Tdm &dm, const QString &nome, const PedidoRe
 relatorio::Relatorio relatorioRgf(Tdm &dm, const QString &nome, const PedidoRelatorio &p)
 {
     db::Conexao &db = dm.Conexao();
-    const int ano = dm.exercicio();
     const relatorios::ServicosAnexo servicos{db, {}};
     auto comRotulo = [&db](relatorio::Relatorio r, const QString &entidade) {
         relatorios::PreencheCabecalhoRotulo(r, db, entidade);

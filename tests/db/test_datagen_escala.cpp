@@ -318,13 +318,13 @@ TEST_F(Escala, DecemberPadRunEndsWithoutFindingsAtTheFactor)
         pedido.raiz = saida.path() + QStringLiteral("/PAD/");
         const auto v = exp.valida(pedido);
         ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
-        const auto r = exp.GERA_PAD(v.contexto, pedido.itens);
+        const auto r = exp.GERA_PAD(*v.contexto, pedido.itens);
         QString achados;
         for (const auto &a : exp.execucao().erros().achados())
             achados += a.TIPO + QStringLiteral(" ") + a.ID + QStringLiteral(": ") + a.ERRO + QLatin1Char('\n');
         EXPECT_EQ(r.desfecho, exportacao::Desfecho::Sucesso) << r.mensagem.toStdString() << '\n' << achados.toStdString();
         for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"}) {
-            QFile f(QDir(v.contexto.pastaSaida).filePath(QString::fromLatin1(nome)));
+            QFile f(QDir(v.contexto->pastaSaida).filePath(QString::fromLatin1(nome)));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
             registros[fator][QString::fromLatin1(nome)] = f.readAll().count('\n') - 2; // header and trailer
         }
