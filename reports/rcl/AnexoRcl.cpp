@@ -1,5 +1,7 @@
 #include "AnexoRcl.h"
 
+#include "SemFalha.h"
+
 #include "AppError.h"
 #include "ImpressaoRcl.h"
 #include "BaseDados.h"
@@ -394,26 +396,6 @@ private:
     MontagemRcl montagem_;
     CalculoRcl resultado_;
 };
-
-// Runs f; a failure other than the end of the program is shown through the
-// database-error translator. False when it failed.
-template <class F>
-bool semFalha(F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const FatalError &) {
-        throw;
-    } catch (const db::ErroBanco &e) {
-        TrataErroBanco(e.message());
-    } catch (const AppError &e) {
-        TrataErroBanco(e.message());
-    } catch (const std::exception &e) {
-        TrataErroBanco(QString::fromUtf8(e.what()));
-    }
-    return false;
-}
 
 void avisa(const QString &mensagem) { MostraMensagem(mensagem, MessageKind::Warning, MessageButton::Ok); }
 

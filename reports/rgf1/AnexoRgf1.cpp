@@ -1,5 +1,7 @@
 #include "AnexoRgf1.h"
 
+#include "SemFalha.h"
+
 #include "AppError.h"
 #include "LimitesRgf1.h"
 #include "MessageSink.h"
@@ -696,17 +698,7 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_ANEXO_RGF1(bool comImpressao, bool naoSalv
 {
     const ResultadoRgf1 r = calcula(naoSalva);
     if (r == ResultadoRgf1::Calculado && comImpressao && imprime) {
-        try {
-            imprime(*this);
-        } catch (const FatalError &) {
-            throw;
-        } catch (const db::ErroBanco &e) {
-            TrataErroBanco(e.message());
-        } catch (const AppError &e) {
-            TrataErroBanco(e.message());
-        } catch (const std::exception &e) {
-            TrataErroBanco(QString::fromUtf8(e.what()));
-        }
+        semFalha([this] { imprime(*this); });
     }
     return r;
 }
