@@ -1200,6 +1200,7 @@ void executa(const Pedido &p)
     const QString base = preparaDados(bench::pastaBase(), 1);
     const QString trabalho = bench::pastaBase() + QStringLiteral("-trabalho");
     QDir().mkpath(trabalho);
+    std::printf("dados: %s\n", qPrintable(base));
     std::optional<ServidorFirebird> servidor;
     if (std::find(p.lados.begin(), p.lados.end(), Lado::Servidor) != p.lados.end())
         servidor.emplace(p.porta, QStringLiteral(QORVA_BENCH_SERVIDOR_DEFAULT "-%1").arg(p.porta));
@@ -1215,7 +1216,7 @@ void executa(const Pedido &p)
             variantes.push_back(false);
         for (bool indices : variantes) {
             const auto um = medeLicitaCon(base, trabalho, p.lados, p.vezes, endereco, indices);
-            relataLicitaCon(um, trabalho, QStringLiteral("volume da base grande"), indices, p.vezes);
+            relataLicitaCon(um, trabalho, QStringLiteral("volume dos dados"), indices, p.vezes);
             const auto tres = medeLicitaCon(triplo, trabalho, p.lados, p.vezes, endereco, indices);
             relataLicitaCon(tres, trabalho, QStringLiteral("três vezes o volume"), indices, p.vezes);
             const auto pico = [](const std::map<Lado, MedidasLicitaCon> &m) {
