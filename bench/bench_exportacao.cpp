@@ -1,44 +1,66 @@
 // The whole December PAD run (every item this version writes, group 1) and
 // the LicitaCon run to 31/12 of the large generated municipality, each file
-// against a floor measured in the same run. LicitaCon is also run on three
-// times the procurement volume, with and without the indexes the suite's
-// schema adds for its joins. Every run shows its peak memory beside its
-// lines, bytes and documents, so that a run on a smaller municipality
+// against a floor measured in the same run, each figure taken both on the
+// embedded engine and through a Firebird server. LicitaCon is also run on
+// three times the procurement volume, with and without the indexes the
+// suite's schema adds for its joins. Every run shows its peak memory beside
+// its lines, bytes and documents, so that a run on a smaller municipality
 // (QORVA_BENCH_DATA naming its folder) shows whether the peak follows them.
 //
-// The floors:
+// The two sides: the benchmark starts its own server on 127.0.0.1 (port
+// QORVA_BENCH_PORTA or --porta, 3099 when neither is given; its root under
+// the build folder, bench-servidor-<port>) through
+// scripts/firebird-test-server.sh, and stops it at the end, on failure and
+// on a request to end as well. Each run works on a fresh copy of the data of
+// its own side (the LicitaCon run marks what it sent; the server's copy has
+// a KVOL.INI naming the server), the runs alternated embedded, server,
+// embedded... Every run figure is the median of the runs (three unless
+// --vezes asks for more), a file's peak the largest; every line shows the
+// server's figure, the embedded one and the ratio server/embedded. The
+// machine's load average is printed at the start and at the end: the
+// figures are only as quiet as the machine was.
+//
+// The floors, each taken on each side on the last run's database, each
+// printed as its two halves, the scan and the writing:
 // - a table's scan: the server-side execution of a plain scan of the table
 //   a file mainly reads, one row back (the journal's with both its amounts
 //   summed; a table with attached documents with every blob read to its
-//   last byte); LicitaCon's is the scans of every table its files read;
+//   last byte), the median of three; LicitaCon's is the scans of every
+//   table its files read;
 // - the writing: the run's bytes written again through the program's own
 //   file writer (ArquivoSaida), a text file in pieces of the export text
 //   file's buffer, a document whole as the run saves it, into new files,
 //   each writing after sync() has put every dirty page of the machine on
-//   disk (the run itself starts so); the median of three writings;
+//   disk (the run itself starts so); the best of three writings, as the
+//   machine's other writers make the syncs swing (the writing is the
+//   client's on both sides, so it is taken once);
 // - a file's floor: its table's scan plus the writing of its bytes;
 // - the journal fetch: the read TCE_4111 makes of the journal, every row
 //   fetched through the same typed-row path (Database::percorreTabela, read
 //   ahead by its helper thread), nothing built or written; the median of
-//   three. The whole December run is weighed against its files' floors plus
-//   this fetch. (A fetch through the generic rows of Database::forEach, a
-//   QString, Decimal or QDate made of every column of every row on the
-//   caller's thread, costs more than TCE_4111 does whole.)
+//   three. The whole December run is weighed against a floor that reads the
+//   journal once, by this fetch: the other files' table scans, the writing
+//   of every file and the fetch (BAL_VER, BVER_ENC and TCE_4111 show their
+//   journal scan on their lines, left out of the sum). (A fetch through the
+//   generic rows of Database::forEach, a QString, Decimal or QDate made of
+//   every column of every row on the caller's thread, costs more than
+//   TCE_4111 does whole.)
 //   Where that fetch goes is shown beside it: the same rows selected on the
 //   server alone (every value read into a block's variables, none sent), in
 //   its order and in the table's, and the client's fetch of the first column
 //   only, which give the client's cost of a row and of each further column,
 //   and the same rows fetched through a statement.
 // - the checks before the first file (exp.valida: among them the
-//   liquidations with more than one note) are timed on their own, for the
-//   December request and for one small item, the median of three each.
-// Each run works on a fresh copy of the data (the LicitaCon run marks what it
-// sent). The data is generated once into build/bench-data and
-// build/bench-data-x3 (or QORVA_BENCH_DATA and QORVA_BENCH_DATA + "-x3").
+//   liquidations with more than one note) are timed in every run, for the
+//   December request and for one small item.
+// The data is generated once into build/bench-data and build/bench-data-x3
+// (or QORVA_BENCH_DATA and QORVA_BENCH_DATA + "-x3").
 //
 // Usage: bench_exportacao [pad] [licitacon | licitacon-com | licitacon-sem]
+//                         [--embutido | --servidor] [--porta N] [--vezes N]
 // (pad and licitacon when none is named; licitacon-com runs LicitaCon with
-// the indexes only, licitacon-sem without them only)
+// the indexes only, licitacon-sem without them only; --embutido or
+// --servidor runs that side only)
 
 #include "ArquivoSaida.h"
 #include "ArquivoTexto.h"
@@ -47,6 +69,7 @@
 #include "Configuracao.h"
 #include "ConfiguracaoLicitaCon.h"
 #include "DataGen.h"
+#include "Encerramento.h"
 #include "GeraPAD.h"
 #include "GeradoresDiario.h"
 #include "GeradoresEmpenho.h"
@@ -54,13 +77,15 @@
 #include "TdmLicitacon.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -69,7 +94,10 @@
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <variant>
 
+#include <csignal>
+#include <pthread.h>
 #include <unistd.h>
 
 using namespace qorva;
@@ -86,6 +114,133 @@ double agora()
 }
 
 using bench::segundos;
+
+// The median of three runs of fn.
+double medianaDeTres(const std::function<void()> &fn)
+{
+    return mediana({segundos(fn), segundos(fn), segundos(fn)});
+}
+
+// The median of three figures fn takes itself.
+double medianaDeTresMedidas(const std::function<double()> &fn)
+{
+    return mediana({fn(), fn(), fn()});
+}
+
+// The side a figure was taken on.
+enum class Lado { Embutido, Servidor };
+
+const char *nomeLado(Lado lado) { return lado == Lado::Embutido ? "embutido" : "servidor"; }
+
+// A figure on each side that ran.
+struct Par {
+    std::optional<double> embutido, servidor;
+};
+
+// "servidor 1234 ms, embutido 1000 ms, servidor/embutido 1.23", each side
+// that ran; the ratio when both did.
+QString tempos(const Par &p)
+{
+    QStringList partes;
+    if (p.servidor)
+        partes << QStringLiteral("servidor %1 ms").arg(*p.servidor * 1000, 0, 'f', 0);
+    if (p.embutido)
+        partes << QStringLiteral("embutido %1 ms").arg(*p.embutido * 1000, 0, 'f', 0);
+    if (p.servidor && p.embutido && *p.embutido > 0)
+        partes << QStringLiteral("servidor/embutido %1").arg(*p.servidor / *p.embutido, 0, 'f', 2);
+    return partes.join(QStringLiteral(", "));
+}
+
+// A ratio on each side that ran: "servidor 1.50, embutido 1.20".
+QString razoes(const Par &p)
+{
+    QStringList partes;
+    if (p.servidor)
+        partes << QStringLiteral("servidor %1").arg(*p.servidor, 0, 'f', 2);
+    if (p.embutido)
+        partes << QStringLiteral("embutido %1").arg(*p.embutido, 0, 'f', 2);
+    return partes.join(QStringLiteral(", "));
+}
+
+// A column of a table: the figure, or "-" for a side that did not run.
+QByteArray coluna(const std::optional<double> &v, int largura, int casas, double escala = 1)
+{
+    const QString texto = v ? QString::number(*v * escala, 'f', casas) : QStringLiteral("-");
+    return texto.rightJustified(largura).toUtf8();
+}
+
+// The machine's load average over 1, 5 and 15 minutes.
+QString cargaDaMaquina()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("desconhecida");
+    const QList<QByteArray> campos = f.readAll().simplified().split(' ');
+    return campos.size() < 3 ? QStringLiteral("desconhecida")
+                             : QString::fromLatin1(campos[0] + ' ' + campos[1] + ' ' + campos[2]);
+}
+
+// The benchmark's own Firebird server: started by the test suite's script on
+// the loopback address, on its port and with its root under the build
+// folder; stopped when this goes out of scope, and on a request to end
+// (SIGINT, SIGTERM) before the process is ended, so that no server is left
+// behind.
+class ServidorFirebird {
+public:
+    ServidorFirebird(int porta, const QString &pasta) : porta_(porta), pasta_(pasta)
+    {
+        encerramento::aoPedido([this] { para(); });
+        if (script(QStringLiteral("start")) != 0) {
+            para();
+            encerramento::aoPedido({});
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível iniciar o servidor Firebird na porta %1.").arg(porta).toStdString());
+        }
+        std::printf("servidor Firebird em 127.0.0.1, porta %d, raiz %s\n", porta, qPrintable(pasta));
+    }
+    ~ServidorFirebird()
+    {
+        encerramento::aoPedido({});
+        para();
+    }
+    ServidorFirebird(const ServidorFirebird &) = delete;
+    ServidorFirebird &operator=(const ServidorFirebird &) = delete;
+
+    // As KVOL.INI names it.
+    QString endereco() const { return QStringLiteral("127.0.0.1/%1").arg(porta_); }
+
+private:
+    int script(const QString &acao) const
+    {
+        QProcess p;
+        p.setProgram(QStringLiteral("bash"));
+        p.setArguments({QStringLiteral(QORVA_SCRIPTS_DIR "/firebird-test-server.sh"), acao, QString::number(porta_),
+                        pasta_});
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        // This process keeps the signals to end blocked for its own thread to
+        // take; the server it starts must get them, or no stop would end it.
+        p.setChildProcessModifier([] {
+            sigset_t s;
+            sigemptyset(&s);
+            for (int sinal : {SIGTERM, SIGINT, SIGHUP})
+                sigaddset(&s, sinal);
+            pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+        });
+        p.start();
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return p.exitCode();
+    }
+    void para()
+    {
+        if (!parado_.exchange(true))
+            script(QStringLiteral("stop"));
+    }
+
+    int porta_;
+    QString pasta_;
+    std::atomic<bool> parado_{false};
+};
 
 // One file of a run: its time, lines, bytes and the process's peak while it
 // was written.
@@ -121,6 +276,35 @@ public:
     }
 };
 
+// The files of several runs of one side as one: each file's median time, its
+// largest peak. Every run must have written the same files with the same
+// lines.
+std::vector<Arquivo> medianaDosArquivos(const std::vector<std::vector<Arquivo>> &rodadas)
+{
+    std::vector<Arquivo> resultado = rodadas.front();
+    for (std::size_t i = 0; i < resultado.size(); ++i) {
+        std::vector<double> tempos;
+        for (const std::vector<Arquivo> &r : rodadas) {
+            if (r.size() != resultado.size() || r[i].nome != resultado[i].nome || r[i].linhas != resultado[i].linhas)
+                throw std::runtime_error("Execuções do mesmo pedido gravaram arquivos diferentes.");
+            tempos.push_back(r[i].tempo);
+            resultado[i].picoKb = std::max(resultado[i].picoKb, r[i].picoKb);
+        }
+        resultado[i].tempo = mediana(tempos);
+    }
+    return resultado;
+}
+
+// The median of one figure of the runs.
+template <typename Rodada>
+double medianaDe(const std::vector<Rodada> &rodadas, double Rodada::*campo)
+{
+    std::vector<double> v;
+    for (const Rodada &r : rodadas)
+        v.push_back(r.*campo);
+    return mediana(v);
+}
+
 // Data generated by an earlier build lacks the indexes and the per-connection
 // temporary tables the schema added since; the copy gets them, as the suite
 // database it stands for carries them.
@@ -130,8 +314,9 @@ void completaEsquema(const QString &banco)
         std::fprintf(stderr, "%s: criando %s\n", qPrintable(QFileInfo(banco).fileName()), qPrintable(nome));
 }
 
-// Copies a data folder (KVOL.INI and the databases) to dest, the INI pointing at the copy.
-QString copiaDados(const QString &origem, const QString &dest)
+// Copies a data folder (KVOL.INI and the databases) to dest, the INI pointing
+// at the copy, through the server it names (empty: the embedded engine).
+QString copiaDados(const QString &origem, const QString &dest, const QString &servidor)
 {
     QDir(dest).removeRecursively();
     QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
@@ -144,9 +329,16 @@ QString copiaDados(const QString &origem, const QString &dest)
         if (QFileInfo(alvo).fileName().startsWith(QLatin1String("KVOL")) && alvo.endsWith(QLatin1String(".FDB")))
             completaEsquema(alvo);
     }
+    QByteArray texto = datagen::kvolIni(dest, bench::kAnoBase);
+    const QByteArray semServidor = "\r\nServidor=\r\n";
+    if (!servidor.isEmpty()) {
+        if (!texto.contains(semServidor))
+            throw std::runtime_error("KVOL.INI sem a linha do servidor.");
+        texto.replace(semServidor, "\r\nServidor=" + servidor.toLatin1() + "\r\n");
+    }
     QFile ini(dest + QStringLiteral("/KVOL.INI"));
     ini.remove();
-    if (!ini.open(QIODevice::WriteOnly) || ini.write(datagen::kvolIni(dest, bench::kAnoBase)) < 0)
+    if (!ini.open(QIODevice::WriteOnly) || ini.write(texto) < 0)
         throw std::runtime_error("Não foi possível gravar KVOL.INI");
     return dest;
 }
@@ -220,9 +412,10 @@ struct Gravado {
     bool inteiro = false;
 };
 
-// The median of three writings of the files, each into a new file through
-// the program's writer, each writing after the dirty pages of the machine
-// went to disk (and nothing of its own left for the next).
+// The best of three writings of the files, each into a new file through the
+// program's writer, each writing after the dirty pages of the machine went
+// to disk (and nothing of its own left for the next). The best, not the
+// median: the syncs of hundreds of MB swing with the machine's other writers.
 double escrita(const QString &pasta, const std::vector<Gravado> &arquivos)
 {
     qint64 maior = 0;
@@ -252,23 +445,10 @@ double escrita(const QString &pasta, const std::vector<Gravado> &arquivos)
         }));
         QDir(dir).removeRecursively();
     }
-    return mediana(tempos);
+    return *std::min_element(tempos.begin(), tempos.end());
 }
 
 double escrita(const QString &pasta, qint64 bytes) { return escrita(pasta, {Gravado{bytes, false}}); }
-
-void cabecalhoTabela()
-{
-    std::printf("%-22s %9s %9s %12s %9s %-22s %9s %7s\n", "arquivo", "tempo ms", "linhas", "bytes", "pico MB",
-                "piso (tabela)", "piso ms", "razão");
-}
-
-void linhaTabela(const Arquivo &a, const QString &tabela, double piso)
-{
-    std::printf("%-22s %9.0f %9d %12lld %9.1f %-22s %9.1f %7.2f\n", qPrintable(a.nome), a.tempo * 1000, a.linhas,
-                static_cast<long long>(a.bytes), double(a.picoKb) / 1024, qPrintable(tabela), piso * 1000,
-                piso > 0 ? a.tempo / piso : 0.0);
-}
 
 // The table each PAD file mainly reads.
 const std::map<QString, QString> kTabelaPAD = {
@@ -311,12 +491,6 @@ void exigeConcluida(exportacao::Desfecho desfecho, const QString &mensagem)
         throw std::runtime_error(("A execução não terminou: " + mensagem).toStdString());
 }
 
-// The median of three runs of fn.
-double medianaDeTres(const std::function<void()> &fn)
-{
-    return mediana({segundos(fn), segundos(fn), segundos(fn)});
-}
-
 // The journal fetched as TCE_4111 fetches it: its read, with the scope
 // tested by the engine unless the scope holds every entity (as the generator
 // decides), every row through the typed-row path, nothing built or written.
@@ -347,7 +521,12 @@ std::tuple<double, long long, bool> buscaDiario(db::Conexao &db, const pad::Cont
 // TCE_4111 no longer goes through). With the journal fetch (every column)
 // they give the client's cost of a row and of each further column. The
 // median of three each.
-void decomposicaoDiario(db::Conexao &db, const pad::ContextoPAD &ctx, double busca, long long linhas)
+struct DecomposicaoDiario {
+    long long colunas = 0;
+    double servidor = 0, servidorNatural = 0, servidorUma = 0, buscaUma = 0, buscaConsulta = 0;
+};
+
+DecomposicaoDiario decomposicaoDiario(db::Conexao &db, const pad::ContextoPAD &ctx, long long linhas)
 {
     const db::LeituraTabela leitura = pad::LeituraTCE_4111(ctx, false);
     QStringList colunas;
@@ -374,135 +553,17 @@ void decomposicaoDiario(db::Conexao &db, const pad::ContextoPAD &ctx, double bus
             throw std::runtime_error("A decomposição da busca do diário contou outras linhas.");
         return t;
     };
-    const double servidor = noServidor(colunas, resto), servidorNatural = noServidor(colunas, natural),
-                 servidorUma = noServidor({colunas.front()}, resto);
+    DecomposicaoDiario d;
+    d.colunas = colunas.size();
+    d.servidor = noServidor(colunas, resto);
+    d.servidorNatural = noServidor(colunas, natural);
+    d.servidorUma = noServidor({colunas.front()}, resto);
     db::LeituraTabela uma = leitura;
     uma.colunas = QStringList{leitura.colunas.front()};
-    const double buscaUma = medianaDeTres([&] { db.percorreTabela(uma, [](const db::LinhaTipada &) {}); });
+    d.buscaUma = medianaDeTres([&] { db.percorreTabela(uma, [](const db::LinhaTipada &) {}); });
     const QString consulta = QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + resto;
-    const double buscaConsulta = medianaDeTres([&] { db.percorre(consulta, [](const db::LinhaTipada &) {}); });
-    const double porLinha = linhas > 0 ? (buscaUma - servidorUma) / double(linhas) : 0;
-    const double porColuna =
-        linhas > 0 && colunas.size() > 1
-            ? ((busca - servidor) - (buscaUma - servidorUma)) / double(linhas) / double(colunas.size() - 1)
-            : 0;
-    std::printf("decomposição da busca do diário (%lld linhas, %lld colunas; mediana de 3): no servidor, cada valor "
-                "lido e nada enviado, %.0f ms na ordem da leitura (%.0f ms na ordem da tabela; só a primeira "
-                "coluna %.0f ms); busca pelo cliente só da primeira coluna %.0f ms, de todas %.0f ms: o cliente custa "
-                "%.2f us por linha e %.0f ns por coluna a mais e linha; as mesmas linhas por uma consulta: %.0f ms\n",
-                linhas, static_cast<long long>(colunas.size()), servidor * 1000, servidorNatural * 1000,
-                servidorUma * 1000, buscaUma * 1000, busca * 1000, porLinha * 1e6, porColuna * 1e9,
-                buscaConsulta * 1000);
-}
-
-void benchPAD(const QString &dados, const QString &trabalho)
-{
-    const QString home = copiaDados(dados, trabalho + QStringLiteral("/pad"));
-    setProgramFolder(home);
-    Tdm dm{Tdm::ComPortaoEsquema{}};
-    pad::ExportacaoPAD exp(dm);
-    Cronometro cron;
-    exp.setObservador(&cron);
-    pad::PedidoPAD pedido;
-    pedido.gerarPor = exportacao::TipoEscopo::Grupo;
-    pedido.grupo = QStringLiteral("1");
-    pedido.mes = 12;
-    pedido.itens = kItensPAD;
-    pedido.raiz = trabalho + QStringLiteral("/pad-saida");
-    // The checks the window makes before the first file, for this request
-    // and for one small item.
-    std::optional<pad::ValidacaoPAD> validado;
-    const double validacao = medianaDeTres([&] { validado.emplace(exp.valida(pedido)); });
-    const pad::ValidacaoPAD &v = *validado;
-    if (v.recusado)
-        throw std::runtime_error(("Pedido recusado: " + v.mErro.join(QLatin1Char(' '))).toStdString());
-    pad::PedidoPAD pequeno = pedido;
-    pequeno.itens = {QStringLiteral("ORGAO")};
-    const double validacaoPequena = medianaDeTres([&] { exp.valida(pequeno); });
-    esvaziaEscritas();
-    resetaPico();
-    pad::ResultadoPAD resultado;
-    const double total = segundos([&] { resultado = exp.GERA_PAD(*v.contexto, kItensPAD); });
-    exigeConcluida(resultado.desfecho, resultado.mensagem);
-    // The files have given their sizes; the floors' writing does not need
-    // their room as well.
-    QDir(pedido.raiz).removeRecursively();
-
-    db::Conexao &db = exp.db();
-    const QString pasta = trabalho;
-    std::printf("\nPAD, grupo 1, dezembro (base grande)\nvalidação antes do primeiro arquivo: %.0f ms "
-                "(mediana de 3; só ORGAO: %.0f ms)\n",
-                validacao * 1000, validacaoPequena * 1000);
-    cabecalhoTabela();
-    double somaPisos = 0, balVer = 0;
-    long long linhas = 0;
-    qint64 bytes = 0;
-    struct {
-        double tempo = 0, piso = 0, contagem = 0, gravacao = 0;
-    } tce;
-    for (const Arquivo &a : cron.arquivos) {
-        const auto t = kTabelaPAD.find(QFileInfo(a.caminho).fileName());
-        const QString tabela = t == kTabelaPAD.end() ? QString() : t->second;
-        const double gravacao = escrita(pasta, a.bytes);
-        const double piso = (tabela.isEmpty() ? 0.0 : varredura(db, tabela)) + gravacao;
-        somaPisos += piso;
-        linhas += a.linhas;
-        bytes += a.bytes;
-        if (a.nome.startsWith(QLatin1String("BAL_VER")) || a.nome.startsWith(QLatin1String("BVER_ENC")))
-            balVer += a.tempo;
-        if (a.nome.startsWith(QLatin1String("TCE_4111")))
-            tce = {a.tempo, piso, contagem(db, tabela) + gravacao, gravacao};
-        linhaTabela(a, tabela, piso);
-    }
-    // Where the three movement files spend their time: their own statement
-    // fetched through the typed rows, nothing built or written (the median of
-    // three), beside the file's time.
-    const std::pair<const char *, db::Sql (*)(const pad::ContextoPAD &, bool)> movimentos[] = {
-        {"EMPENHO.txt", pad::ConsultaEMPENHO}, {"LIQUIDAC.txt", pad::ConsultaLIQUIDAC},
-        {"PAGAMENT.txt", pad::ConsultaPAGAMENT}};
-    std::printf("\n");
-    for (const auto &[nome, consulta] : movimentos) {
-        const db::Sql c = consulta(*v.contexto, true);
-        long long n = 0;
-        const double t = medianaDeTres([&] {
-            n = 0;
-            db.percorre(c, [&](const db::LinhaTipada &) { ++n; });
-        });
-        double arquivo = 0;
-        for (const Arquivo &a : cron.arquivos)
-            if (QFileInfo(a.caminho).fileName() == QLatin1String(nome))
-                arquivo = a.tempo;
-        std::printf("busca da consulta de %s (%lld linhas, linhas tipadas): %.0f ms; o arquivo: %.0f ms\n", nome, n,
-                    t * 1000, arquivo * 1000);
-    }
-    // One fetch of the journal's rows as TCE_4111 reads them, and one grouped
-    // pass over the journal on the trial balances' keys.
-    const auto [busca, n, todas] = buscaDiario(db, *v.contexto);
-    const QDate fim(bench::kAnoBase, 12, 31);
-    const double agrupada = segundos([&] {
-        db.forEach({QStringLiteral("SELECT a.UG, a.BALCO, SUM(a.DEBIT), SUM(a.CREDI) FROM CONDIA_TCE a "
-                                   "WHERE a.DATAE <= ? GROUP BY a.UG, a.BALCO"),
-                    {fim}},
-                   [&](const db::Registro &) {});
-    });
-    if (tce.tempo > 0)
-        std::printf("\nTCE_4111: %.0f ms = %.2f x o piso (varredura com os dois valores + escrita); "
-                    "%.2f x a contagem simples + escrita (%.0f ms); %.2f x a busca do diário + escrita (%.0f ms)\n",
-                    tce.tempo * 1000, tce.tempo / tce.piso, tce.tempo / tce.contagem, tce.contagem * 1000,
-                    tce.tempo / (busca + tce.gravacao), (busca + tce.gravacao) * 1000);
-    std::printf("\nbusca do diário como TCE_4111 a faz (%lld linhas, linhas tipadas): %.0f ms; "
-                "passada agrupada do diário: %.0f ms\n",
-                n, busca * 1000, agrupada * 1000);
-    if (todas)
-        decomposicaoDiario(db, *v.contexto, busca, n);
-    else
-        std::printf("decomposição da busca do diário: o escopo não tem todas as entidades, não medida\n");
-    std::printf("BAL_VER + BVER_ENC: %.0f ms = %.2f x a passada agrupada\n", balVer * 1000,
-                agrupada > 0 ? balVer / agrupada : 0.0);
-    std::printf("execução inteira: %.0f ms, %lld linhas, %lld bytes, pico %.1f MB; pisos %.0f ms + busca do diário "
-                "%.0f ms: razão %.2f\n",
-                total * 1000, linhas, static_cast<long long>(bytes), double(cron.picoRunKb) / 1024,
-                somaPisos * 1000, busca * 1000, total / (somaPisos + busca));
+    d.buscaConsulta = medianaDeTres([&] { db.percorre(consulta, [](const db::LinhaTipada &) {}); });
+    return d;
 }
 
 // The tables the LicitaCon files read.
@@ -518,17 +579,419 @@ const QStringList kIndicesLicitaCon = QStringLiteral(
     "IX_CONTRATOSITEMLICIT_CONTRATO,IX_DESFOR_INSMF")
                                           .split(QLatin1Char(','));
 
-struct ResultadoLicitaCon {
-    double tempo = 0, piso = 0;
+// The three movement files, with the statement each reads.
+const std::pair<const char *, db::Sql (*)(const pad::ContextoPAD &, bool)> kMovimentos[] = {
+    {"EMPENHO.txt", pad::ConsultaEMPENHO}, {"LIQUIDAC.txt", pad::ConsultaLIQUIDAC},
+    {"PAGAMENT.txt", pad::ConsultaPAGAMENT}};
+
+const QString kDiario = QStringLiteral("CONDIA_TCE");
+
+QString tabelaPAD(const Arquivo &a)
+{
+    const auto t = kTabelaPAD.find(QFileInfo(a.caminho).fileName());
+    return t == kTabelaPAD.end() ? QString() : t->second;
+}
+
+// One PAD run of one side.
+struct RodadaPAD {
+    std::vector<Arquivo> arquivos;
+    double total = 0, validacao = 0, validacaoPequena = 0;
     long picoKb = 0;
-    long long linhas = 0, documentos = 0;
 };
 
-ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho, const QString &titulo, bool indices)
+// One side's floors, taken on its last run's database.
+struct PisosPAD {
+    std::map<QString, double> varreduras; // by table
+    double contagemDiario = 0;
+    // Rows and time of the statement of each movement file (kMovimentos).
+    std::vector<std::pair<long long, double>> movimentos;
+    double busca = 0, agrupada = 0;
+    long long linhasDiario = 0;
+    std::optional<DecomposicaoDiario> decomposicao;
+};
+
+// One side's figures: the median of its runs and its floors.
+struct MedidasPAD {
+    std::vector<Arquivo> arquivos;
+    double total = 0, validacao = 0, validacaoPequena = 0;
+    long picoKb = 0;
+    PisosPAD pisos;
+};
+
+// The scans of the files' tables, each table once; the movement files'
+// statements and the journal fetched bare; one grouped pass over the journal
+// on the trial balances' keys. The median of three each.
+PisosPAD medePisosPAD(db::Conexao &db, const pad::ContextoPAD &ctx, const std::vector<Arquivo> &arquivos)
 {
-    const QString home = copiaDados(dados, trabalho + QStringLiteral("/licitacon"));
+    PisosPAD p;
+    for (const Arquivo &a : arquivos) {
+        const QString tabela = tabelaPAD(a);
+        if (!tabela.isEmpty() && !p.varreduras.count(tabela))
+            p.varreduras[tabela] = medianaDeTresMedidas([&] { return varredura(db, tabela); });
+    }
+    p.contagemDiario = medianaDeTresMedidas([&] { return contagem(db, kDiario); });
+    for (const auto &[nome, consulta] : kMovimentos) {
+        const db::Sql c = consulta(ctx, true);
+        long long n = 0;
+        const double t = medianaDeTres([&] {
+            n = 0;
+            db.percorre(c, [&](const db::LinhaTipada &) { ++n; });
+        });
+        p.movimentos.emplace_back(n, t);
+    }
+    bool todas = false;
+    std::tie(p.busca, p.linhasDiario, todas) = buscaDiario(db, ctx);
+    const QDate fim(bench::kAnoBase, 12, 31);
+    p.agrupada = medianaDeTres([&] {
+        db.forEach({QStringLiteral("SELECT a.UG, a.BALCO, SUM(a.DEBIT), SUM(a.CREDI) FROM CONDIA_TCE a "
+                                   "WHERE a.DATAE <= ? GROUP BY a.UG, a.BALCO"),
+                    {fim}},
+                   [&](const db::Registro &) {});
+    });
+    if (todas)
+        p.decomposicao = decomposicaoDiario(db, ctx, p.linhasDiario);
+    return p;
+}
+
+// One December run of one side on a fresh copy of the data, the checks
+// before it timed; its floors taken after it when asked for.
+RodadaPAD rodaPAD(const QString &dados, const QString &trabalho, Lado lado, const QString &servidor,
+                  PisosPAD *pisos)
+{
+    const QString home = copiaDados(dados, trabalho + QStringLiteral("/pad-") + QLatin1String(nomeLado(lado)), servidor);
+    setProgramFolder(home);
+    Tdm dm{Tdm::ComPortaoEsquema{}};
+    pad::ExportacaoPAD exp(dm);
+    Cronometro cron;
+    exp.setObservador(&cron);
+    pad::PedidoPAD pedido;
+    pedido.gerarPor = exportacao::TipoEscopo::Grupo;
+    pedido.grupo = QStringLiteral("1");
+    pedido.mes = 12;
+    pedido.itens = kItensPAD;
+    pedido.raiz = trabalho + QStringLiteral("/pad-saida");
+    QDir(pedido.raiz).removeRecursively();
+    // The checks the window makes before the first file, for this request
+    // and for one small item.
+    RodadaPAD r;
+    std::optional<pad::ValidacaoPAD> v;
+    r.validacao = segundos([&] { v.emplace(exp.valida(pedido)); });
+    if (v->recusado)
+        throw std::runtime_error(("Pedido recusado: " + v->mErro.join(QLatin1Char(' '))).toStdString());
+    pad::PedidoPAD pequeno = pedido;
+    pequeno.itens = {QStringLiteral("ORGAO")};
+    r.validacaoPequena = segundos([&] { exp.valida(pequeno); });
+    esvaziaEscritas();
+    resetaPico();
+    pad::ResultadoPAD resultado;
+    r.total = segundos([&] { resultado = exp.GERA_PAD(*v->contexto, kItensPAD); });
+    exigeConcluida(resultado.desfecho, resultado.mensagem);
+    // The files have given their sizes; the floors' writing does not need
+    // their room as well.
+    QDir(pedido.raiz).removeRecursively();
+    r.arquivos = cron.arquivos;
+    r.picoKb = cron.picoRunKb;
+    if (pisos)
+        *pisos = medePisosPAD(exp.db(), *v->contexto, r.arquivos);
+    return r;
+}
+
+// The runs alternated between the sides, each side's floors after its last.
+std::map<Lado, MedidasPAD> medePAD(const QString &dados, const QString &trabalho, const std::vector<Lado> &lados,
+                                   int vezes, const QString &servidor)
+{
+    std::map<Lado, std::vector<RodadaPAD>> rodadas;
+    std::map<Lado, MedidasPAD> medidas;
+    for (int vez = 1; vez <= vezes; ++vez)
+        for (Lado lado : lados) {
+            std::fprintf(stderr, "PAD: execução %d de %d, %s\n", vez, vezes, nomeLado(lado));
+            rodadas[lado].push_back(rodaPAD(dados, trabalho, lado, lado == Lado::Servidor ? servidor : QString(),
+                                            vez == vezes ? &medidas[lado].pisos : nullptr));
+        }
+    // One copy of the data at a time: a run's copy goes once its figures are taken.
+    for (Lado lado : lados)
+        QDir(trabalho + QStringLiteral("/pad-") + QLatin1String(nomeLado(lado))).removeRecursively();
+    for (auto &[lado, m] : medidas) {
+        const std::vector<RodadaPAD> &rs = rodadas[lado];
+        std::vector<std::vector<Arquivo>> arquivos;
+        for (const RodadaPAD &r : rs) {
+            arquivos.push_back(r.arquivos);
+            m.picoKb = std::max(m.picoKb, r.picoKb);
+        }
+        m.arquivos = medianaDosArquivos(arquivos);
+        m.total = medianaDe(rs, &RodadaPAD::total);
+        m.validacao = medianaDe(rs, &RodadaPAD::validacao);
+        m.validacaoPequena = medianaDe(rs, &RodadaPAD::validacaoPequena);
+    }
+    return medidas;
+}
+
+// A figure of each side that ran.
+template <typename M, typename F>
+Par par(const std::map<Lado, M> &m, F f)
+{
+    Par p;
+    if (const auto it = m.find(Lado::Embutido); it != m.end())
+        p.embutido = f(it->second);
+    if (const auto it = m.find(Lado::Servidor); it != m.end())
+        p.servidor = f(it->second);
+    return p;
+}
+
+// Both sides' files must be the same bytes: the same run on the same data.
+void confereTamanhos(const std::map<Lado, std::vector<Arquivo>> &porLado)
+{
+    if (porLado.size() < 2)
+        return;
+    const std::vector<Arquivo> &a = porLado.begin()->second, &b = porLado.rbegin()->second;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i].nome != b[i].nome || a[i].bytes != b[i].bytes)
+            std::printf("aviso: %s tem %lld bytes no embutido e %lld pelo servidor\n", qPrintable(a[i].nome),
+                        static_cast<long long>(a[i].bytes), static_cast<long long>(b[i].bytes));
+    if (a.size() != b.size())
+        std::printf("aviso: %zu arquivos no embutido e %zu pelo servidor\n", a.size(), b.size());
+}
+
+// The table of the files: each side's time, each floor's two halves, each
+// side's ratio to its floor. Answers the writing of each file, in order.
+std::vector<double> imprimeTabelaPAD(const std::map<Lado, MedidasPAD> &m, const QString &pasta)
+{
+    const std::vector<Arquivo> &referencia = m.begin()->second.arquivos;
+    std::printf("%-22s %9s %12s %8s %9s %9s %7s %-17s %9s %9s %9s %7s %7s\n", "arquivo", "linhas", "bytes", "pico MB",
+                "srv ms", "emb ms", "srv/emb", "piso:tabela", "varr srv", "varr emb", "escrita", "x piso", "x piso");
+    std::printf("%-22s %9s %12s %8s %9s %9s %7s %-17s %9s %9s %9s %7s %7s\n", "", "", "", "", "", "", "", "", "ms",
+                "ms", "ms", "srv", "emb");
+    std::vector<double> escritas;
+    for (std::size_t i = 0; i < referencia.size(); ++i) {
+        const Arquivo &a = referencia[i];
+        const QString tabela = tabelaPAD(a);
+        const double w = escrita(pasta, a.bytes);
+        escritas.push_back(w);
+        const Par tempo = par(m, [&](const MedidasPAD &s) { return s.arquivos.at(i).tempo; });
+        const Par varr = par(m, [&](const MedidasPAD &s) {
+            return tabela.isEmpty() ? 0.0 : s.pisos.varreduras.at(tabela);
+        });
+        const Par pico = par(m, [&](const MedidasPAD &s) { return double(s.arquivos.at(i).picoKb); });
+        const double picoKb = std::max(pico.embutido.value_or(0), pico.servidor.value_or(0));
+        auto razao = [&](const std::optional<double> &t, const std::optional<double> &v) -> std::optional<double> {
+            if (!t || !v || *v + w <= 0)
+                return std::nullopt;
+            return *t / (*v + w);
+        };
+        std::optional<double> srvEmb;
+        if (tempo.servidor && tempo.embutido && *tempo.embutido > 0)
+            srvEmb = *tempo.servidor / *tempo.embutido;
+        std::printf("%-22s %9d %12lld %8.1f %s %s %s %-17s %s %s %9.1f %s %s\n", qPrintable(a.nome), a.linhas,
+                    static_cast<long long>(a.bytes), picoKb / 1024, coluna(tempo.servidor, 9, 0, 1000).constData(),
+                    coluna(tempo.embutido, 9, 0, 1000).constData(), coluna(srvEmb, 7, 2).constData(),
+                    qPrintable(tabela == kDiario ? tabela + QLatin1Char('*') : tabela),
+                    coluna(varr.servidor, 9, 1, 1000).constData(), coluna(varr.embutido, 9, 1, 1000).constData(),
+                    w * 1000, coluna(razao(tempo.servidor, varr.servidor), 7, 2).constData(),
+                    coluna(razao(tempo.embutido, varr.embutido), 7, 2).constData());
+    }
+    std::printf("(varredura: mediana de 3; escrita: a melhor de 3, a mesma nos dois lados. *: o diário entra no piso "
+                "da execução uma só vez, pela sua busca)\n");
+    return escritas;
+}
+
+// The time of one side's files named by one of the prefixes.
+double tempoArquivos(const MedidasPAD &s, const QStringList &prefixos)
+{
+    double t = 0;
+    for (const Arquivo &a : s.arquivos)
+        for (const QString &p : prefixos)
+            if (a.nome.startsWith(p) || QFileInfo(a.caminho).fileName() == p) {
+                t += a.tempo;
+                break;
+            }
+    return t;
+}
+
+// Where the movement files and the journal's files spend their time.
+void detalhesPAD(const std::map<Lado, MedidasPAD> &m, double escritaTce)
+{
+    std::printf("\n");
+    for (std::size_t i = 0; i < std::size(kMovimentos); ++i) {
+        const QString nome = QLatin1String(kMovimentos[i].first);
+        std::printf("busca da consulta de %s (%lld linhas, linhas tipadas): %s; o arquivo: %s\n", qPrintable(nome),
+                    m.begin()->second.pisos.movimentos.at(i).first,
+                    qPrintable(tempos(par(m, [&](const MedidasPAD &s) { return s.pisos.movimentos.at(i).second; }))),
+                    qPrintable(tempos(par(m, [&](const MedidasPAD &s) { return tempoArquivos(s, {nome}); }))));
+    }
+    const QStringList tce = {QStringLiteral("TCE_4111")};
+    const Par tempoTce = par(m, [&](const MedidasPAD &s) { return tempoArquivos(s, tce); });
+    if (tempoTce.embutido.value_or(0) > 0 || tempoTce.servidor.value_or(0) > 0) {
+        const auto vezes = [&](const std::function<double(const PisosPAD &)> &piso) {
+            return par(m, [&](const MedidasPAD &s) { return tempoArquivos(s, tce) / (piso(s.pisos) + escritaTce); });
+        };
+        std::printf("\nTCE_4111: %s (escrita %.0f ms)\n  x o piso (varredura com os dois valores + escrita): %s\n"
+                    "  x a contagem simples + escrita: %s\n  x a busca do diário + escrita: %s\n",
+                    qPrintable(tempos(tempoTce)), escritaTce * 1000,
+                    qPrintable(razoes(vezes([&](const PisosPAD &p) { return p.varreduras.at(kDiario); }))),
+                    qPrintable(razoes(vezes([](const PisosPAD &p) { return p.contagemDiario; }))),
+                    qPrintable(razoes(vezes([](const PisosPAD &p) { return p.busca; }))));
+    }
+    std::printf("\nbusca do diário como TCE_4111 a faz (%lld linhas, linhas tipadas): %s\n"
+                "passada agrupada do diário: %s\n",
+                m.begin()->second.pisos.linhasDiario,
+                qPrintable(tempos(par(m, [](const MedidasPAD &s) { return s.pisos.busca; }))),
+                qPrintable(tempos(par(m, [](const MedidasPAD &s) { return s.pisos.agrupada; }))));
+    const QStringList balancetes = {QStringLiteral("BAL_VER"), QStringLiteral("BVER_ENC")};
+    std::printf("BAL_VER + BVER_ENC: %s; x a passada agrupada: %s\n",
+                qPrintable(tempos(par(m, [&](const MedidasPAD &s) { return tempoArquivos(s, balancetes); }))),
+                qPrintable(razoes(par(m, [&](const MedidasPAD &s) {
+                    return s.pisos.agrupada > 0 ? tempoArquivos(s, balancetes) / s.pisos.agrupada : 0.0;
+                }))));
+}
+
+// The journal fetch taken apart, when the scope holds every entity.
+void decomposicaoPAD(const std::map<Lado, MedidasPAD> &m)
+{
+    const MedidasPAD &primeiro = m.begin()->second;
+    if (!primeiro.pisos.decomposicao) {
+        std::printf("decomposição da busca do diário: o escopo não tem todas as entidades, não medida\n");
+        return;
+    }
+    const long long linhas = primeiro.pisos.linhasDiario, colunas = primeiro.pisos.decomposicao->colunas;
+    const auto figura = [&](double DecomposicaoDiario::*campo) {
+        return tempos(par(m, [&](const MedidasPAD &s) { return (*s.pisos.decomposicao).*campo; }));
+    };
+    // The client's cost of a row, and of each further column of a row.
+    const Par porLinha = par(m, [&](const MedidasPAD &s) {
+        const DecomposicaoDiario &d = *s.pisos.decomposicao;
+        return linhas > 0 ? (d.buscaUma - d.servidorUma) / double(linhas) : 0.0;
+    });
+    const Par porColuna = par(m, [&](const MedidasPAD &s) {
+        const DecomposicaoDiario &d = *s.pisos.decomposicao;
+        return linhas > 0 && colunas > 1 ? ((s.pisos.busca - d.servidor) - (d.buscaUma - d.servidorUma)) /
+                                               double(linhas) / double(colunas - 1)
+                                         : 0.0;
+    });
+    const auto micro = [](const std::optional<double> &v, double escala) {
+        return v ? QString::number(*v * escala, 'f', 2) : QStringLiteral("-");
+    };
+    std::printf("decomposição da busca do diário (%lld linhas, %lld colunas; mediana de 3):\n"
+                "  no servidor, cada valor lido e nada enviado, na ordem da leitura: %s\n"
+                "  o mesmo na ordem da tabela: %s\n  o mesmo, só a primeira coluna: %s\n"
+                "  busca pelo cliente só da primeira coluna: %s\n  as mesmas linhas por uma consulta: %s\n"
+                "  o cliente custa por linha: servidor %s us, embutido %s us; por coluna a mais e linha: "
+                "servidor %s ns, embutido %s ns\n",
+                linhas, colunas, qPrintable(figura(&DecomposicaoDiario::servidor)),
+                qPrintable(figura(&DecomposicaoDiario::servidorNatural)),
+                qPrintable(figura(&DecomposicaoDiario::servidorUma)), qPrintable(figura(&DecomposicaoDiario::buscaUma)),
+                qPrintable(figura(&DecomposicaoDiario::buscaConsulta)), qPrintable(micro(porLinha.servidor, 1e6)),
+                qPrintable(micro(porLinha.embutido, 1e6)), qPrintable(micro(porColuna.servidor, 1e9)),
+                qPrintable(micro(porColuna.embutido, 1e9)));
+}
+
+// The December run on each side, against a floor that reads the journal
+// once: the scans of the other files' tables, the journal fetch and the
+// writing of every file.
+void relataPAD(const std::map<Lado, MedidasPAD> &m, const QString &pasta, int vezes)
+{
+    std::map<Lado, std::vector<Arquivo>> porLado;
+    for (const auto &[lado, s] : m)
+        porLado[lado] = s.arquivos;
+    std::printf("\nPAD, grupo 1, dezembro (mediana de %d execuções de cada lado, alternadas)\n", vezes);
+    confereTamanhos(porLado);
+    std::printf("validação antes do primeiro arquivo: %s\n  só ORGAO: %s\n",
+                qPrintable(tempos(par(m, [](const MedidasPAD &s) { return s.validacao; }))),
+                qPrintable(tempos(par(m, [](const MedidasPAD &s) { return s.validacaoPequena; }))));
+    const std::vector<double> escritas = imprimeTabelaPAD(m, pasta);
+    const std::vector<Arquivo> &referencia = m.begin()->second.arquivos;
+    double escritaTotal = 0, escritaTce = 0;
+    long long linhas = 0;
+    qint64 bytes = 0;
+    for (std::size_t i = 0; i < referencia.size(); ++i) {
+        escritaTotal += escritas[i];
+        linhas += referencia[i].linhas;
+        bytes += referencia[i].bytes;
+        if (referencia[i].nome.startsWith(QLatin1String("TCE_4111")))
+            escritaTce = escritas[i];
+    }
+    detalhesPAD(m, escritaTce);
+    decomposicaoPAD(m);
+    // Each table a file reads is counted with its file, the journal's files
+    // left to the one fetch.
+    const auto varredurasDe = [](const MedidasPAD &s) {
+        double v = 0;
+        for (const Arquivo &a : s.arquivos) {
+            const QString tabela = tabelaPAD(a);
+            if (!tabela.isEmpty() && tabela != kDiario)
+                v += s.pisos.varreduras.at(tabela);
+        }
+        return v;
+    };
+    const auto pisoDe = [&](const MedidasPAD &s) { return varredurasDe(s) + s.pisos.busca + escritaTotal; };
+    std::printf("\nexecução inteira: %s; %lld linhas, %lld bytes, pico %s MB\n",
+                qPrintable(tempos(par(m, [](const MedidasPAD &s) { return s.total; }))), linhas,
+                static_cast<long long>(bytes),
+                qPrintable(razoes(par(m, [](const MedidasPAD &s) { return double(s.picoKb) / 1024; }))));
+    std::printf("piso da execução, o diário lido uma vez:\n  varredura das tabelas dos outros arquivos: %s\n"
+                "  + busca do diário: %s\n  + escrita de todos os arquivos (a melhor de 3): %.0f ms\n  = %s\n"
+                "execução inteira / piso: %s\n",
+                qPrintable(tempos(par(m, varredurasDe))),
+                qPrintable(tempos(par(m, [](const MedidasPAD &s) { return s.pisos.busca; }))), escritaTotal * 1000,
+                qPrintable(tempos(par(m, pisoDe))),
+                qPrintable(razoes(par(m, [&](const MedidasPAD &s) { return s.total / pisoDe(s); }))));
+}
+
+// One LicitaCon run of one side.
+struct RodadaLicitaCon {
+    std::vector<Arquivo> arquivos;
+    std::vector<Gravado> gravados;
+    double tempo = 0, antes = 0, depois = 0, marcacao = 0;
+    long picoKb = 0;
+    long long linhas = 0, documentos = 0;
+    qint64 bytes = 0, arquivosGravados = 0, maiorDocumento = 0;
+};
+
+// One side's scans of the tables the files read, taken on its last run's
+// database: with the documents read to their last byte, and the counts alone.
+struct PisoLicitaCon {
+    double varreduras = 0, contagens = 0;
+};
+
+// One side's figures: the median of its runs and its floor.
+struct MedidasLicitaCon {
+    RodadaLicitaCon rodada;
+    PisoLicitaCon piso;
+};
+
+// The run's files: the text files are those of the status rows, the rest
+// the documents saved with them.
+void contaGravados(const QString &pasta, RodadaLicitaCon &r)
+{
+    std::set<QString> textos;
+    for (const Arquivo &a : r.arquivos) {
+        textos.insert(QFileInfo(a.caminho).absoluteFilePath());
+        r.linhas += a.linhas;
+    }
+    QDirIterator it(pasta, QDir::Files);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        const bool documento = !textos.contains(f.absoluteFilePath());
+        r.gravados.push_back({f.size(), documento});
+        r.bytes += f.size();
+        ++r.arquivosGravados;
+        if (documento) {
+            ++r.documentos;
+            r.maiorDocumento = std::max(r.maiorDocumento, f.size());
+        }
+    }
+}
+
+// One run to 31/12 of one side on a fresh copy of the data (without the
+// join indexes when asked), the marking timed on its own; its floor's scans
+// taken after it when asked for.
+RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lado lado, const QString &servidor,
+                              bool indices, PisoLicitaCon *piso)
+{
+    const QString home =
+        copiaDados(dados, trabalho + QStringLiteral("/licitacon-") + QLatin1String(nomeLado(lado)), servidor);
     if (!indices) {
-        // Only the database's owner may drop an index.
+        // Only the database's owner may drop an index; on the copy, before a
+        // server opens it.
         db::Conexao d;
         d.open(home + QStringLiteral("/ARQ%1/KVOL%1.FDB").arg(bench::kAnoBase), QStringLiteral("SYSDBA"),
                QStringLiteral("masterkey"));
@@ -553,124 +1016,252 @@ ResultadoLicitaCon benchLicitaCon(const QString &dados, const QString &trabalho,
     if (!validacao.contexto)
         throw std::runtime_error(("Pedido recusado: " + validacao.mErro.join(QLatin1Char(' '))).toStdString());
     // The program's generators, the marking timed on its own.
+    RodadaLicitaCon r;
     licitacon::RegistroGeradoresLicitaCon registro = licitacon::RegistroGeradoresLicitaCon::padrao();
-    double marcacao = 0;
     registro.registraMarcaEnviados(
         [&](const licitacon::ContextoLicitaCon &ctx, db::Conexao &d, const licitacon::SelecaoEnviados &s) {
-            marcacao = segundos([&] { licitacon::MarcaEnviados(ctx, d, s); });
+            r.marcacao = segundos([&] { licitacon::MarcaEnviados(ctx, d, s); });
         });
     esvaziaEscritas();
     resetaPico();
-    ResultadoLicitaCon r;
     std::optional<licitacon::ResultadoLicitaCon> fim;
     const double inicio = agora();
     r.tempo = segundos([&] { fim = lic.GERA_LICITACON(*validacao.contexto, registro); });
     exigeConcluida(fim->desfecho, fim->mensagem);
     r.picoKb = cron.picoRunKb;
-
-    db::Conexao &db = lic.db();
-    double varreduras = 0, contagens = 0;
-    for (const QString &t : kTabelasLicitaCon) {
-        varreduras += varredura(db, t);
-        contagens += contagem(db, t);
-    }
-    // The text files are those of the status rows; the rest are the documents
-    // saved with them.
-    std::set<QString> textos;
-    for (const Arquivo &a : cron.arquivos) {
-        textos.insert(QFileInfo(a.caminho).absoluteFilePath());
-        r.linhas += a.linhas;
-    }
-    std::vector<Gravado> gravados;
-    qint64 bytes = 0, arquivos = 0, maiorDocumento = 0;
-    QDirIterator it(pedido.pasta, QDir::Files);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        const bool documento = !textos.contains(f.absoluteFilePath());
-        gravados.push_back({f.size(), documento});
-        bytes += f.size();
-        ++arquivos;
-        if (documento) {
-            ++r.documentos;
-            maiorDocumento = std::max(maiorDocumento, f.size());
-        }
-    }
-    QDir(pedido.pasta).removeRecursively();
-    r.piso = varreduras + escrita(trabalho, gravados);
-    std::printf("\nLicitaCon, grupo 1, até 31/12 (%s, %s os índices)\n", qPrintable(titulo),
-                indices ? "com" : "sem");
-    std::printf("%-22s %9s %9s %12s %9s\n", "arquivo", "tempo ms", "linhas", "bytes", "pico MB");
-    for (const Arquivo &a : cron.arquivos)
-        std::printf("%-22s %9.0f %9d %12lld %9.1f\n", qPrintable(a.nome), a.tempo * 1000, a.linhas,
-                    static_cast<long long>(a.bytes), double(a.picoKb) / 1024);
-    std::printf("execução: %.0f ms, %lld arquivos (com os documentos), %lld bytes, pico %.1f MB\n", r.tempo * 1000,
-                static_cast<long long>(arquivos), static_cast<long long>(bytes), double(r.picoKb) / 1024);
+    r.arquivos = cron.arquivos;
     // Where the run spends its time outside the files: before the first (the
     // run's own tables filled in its snapshot), and after the last (what is
     // marked chosen, then the marking under the database's forced writes).
     double somaArquivos = 0;
-    for (const Arquivo &a : cron.arquivos)
+    for (const Arquivo &a : r.arquivos)
         somaArquivos += a.tempo;
-    const double antes = cron.arquivos.empty() ? 0 : cron.arquivos.front().inicio - inicio;
-    std::printf("arquivos %.0f ms; antes do primeiro %.0f ms; depois do último %.0f ms, dos quais a marcação como "
-                "enviados %.0f ms\n",
-                somaArquivos * 1000, antes * 1000, (r.tempo - antes - somaArquivos) * 1000, marcacao * 1000);
-    std::printf("pico %.1f MB para %lld linhas e %lld documentos (o maior com %lld bytes)\n",
-                double(r.picoKb) / 1024, r.linhas, r.documentos, static_cast<long long>(maiorDocumento));
-    const double gravacao = r.piso - varreduras;
-    std::printf("piso: varredura das %lld tabelas, documentos lidos, %.0f ms + escrita (mediana de 3) %.0f ms = %.0f ms; "
-                "razão %.2f\n",
-                static_cast<long long>(kTabelasLicitaCon.size()), varreduras * 1000, gravacao * 1000,
-                r.piso * 1000, r.tempo / r.piso);
-    std::printf("(só as contagens, sem ler os documentos: %.0f ms + escrita = %.0f ms; razão %.2f)\n",
-                contagens * 1000, (contagens + gravacao) * 1000, r.tempo / (contagens + gravacao));
+    r.antes = r.arquivos.empty() ? 0 : r.arquivos.front().inicio - inicio;
+    r.depois = r.tempo - r.antes - somaArquivos;
+    contaGravados(pedido.pasta, r);
+    QDir(pedido.pasta).removeRecursively();
+    if (piso) {
+        db::Conexao &db = lic.db();
+        for (const QString &t : kTabelasLicitaCon) {
+            piso->varreduras += medianaDeTresMedidas([&] { return varredura(db, t); });
+            piso->contagens += medianaDeTresMedidas([&] { return contagem(db, t); });
+        }
+    }
     return r;
+}
+
+// The runs alternated between the sides, each side's floor after its last;
+// each figure the median of the runs, the peak the largest.
+std::map<Lado, MedidasLicitaCon> medeLicitaCon(const QString &dados, const QString &trabalho,
+                                               const std::vector<Lado> &lados, int vezes, const QString &servidor,
+                                               bool indices)
+{
+    std::map<Lado, std::vector<RodadaLicitaCon>> rodadas;
+    std::map<Lado, MedidasLicitaCon> medidas;
+    for (int vez = 1; vez <= vezes; ++vez)
+        for (Lado lado : lados) {
+            std::fprintf(stderr, "LicitaCon (%s os índices): execução %d de %d, %s\n", indices ? "com" : "sem", vez,
+                         vezes, nomeLado(lado));
+            rodadas[lado].push_back(rodaLicitaCon(dados, trabalho, lado,
+                                                  lado == Lado::Servidor ? servidor : QString(), indices,
+                                                  vez == vezes ? &medidas[lado].piso : nullptr));
+        }
+    for (Lado lado : lados)
+        QDir(trabalho + QStringLiteral("/licitacon-") + QLatin1String(nomeLado(lado))).removeRecursively();
+    for (auto &[lado, m] : medidas) {
+        const std::vector<RodadaLicitaCon> &rs = rodadas[lado];
+        m.rodada = rs.back();
+        std::vector<std::vector<Arquivo>> arquivos;
+        for (const RodadaLicitaCon &r : rs) {
+            arquivos.push_back(r.arquivos);
+            m.rodada.picoKb = std::max(m.rodada.picoKb, r.picoKb);
+        }
+        m.rodada.arquivos = medianaDosArquivos(arquivos);
+        m.rodada.tempo = medianaDe(rs, &RodadaLicitaCon::tempo);
+        m.rodada.antes = medianaDe(rs, &RodadaLicitaCon::antes);
+        m.rodada.depois = medianaDe(rs, &RodadaLicitaCon::depois);
+        m.rodada.marcacao = medianaDe(rs, &RodadaLicitaCon::marcacao);
+    }
+    return medidas;
+}
+
+// The files of each side, the time outside them, and each side against its
+// floor, the scans and the writing apart.
+void relataLicitaCon(const std::map<Lado, MedidasLicitaCon> &m, const QString &pasta, const QString &titulo,
+                     bool indices, int vezes)
+{
+    const RodadaLicitaCon &referencia = m.begin()->second.rodada;
+    std::map<Lado, std::vector<Arquivo>> porLado;
+    for (const auto &[lado, s] : m)
+        porLado[lado] = s.rodada.arquivos;
+    std::printf("\nLicitaCon, grupo 1, até 31/12 (%s, %s os índices; mediana de %d execuções de cada lado, "
+                "alternadas)\n",
+                qPrintable(titulo), indices ? "com" : "sem", vezes);
+    confereTamanhos(porLado);
+    std::printf("%-22s %9s %12s %8s %9s %9s %7s\n", "arquivo", "linhas", "bytes", "pico MB", "srv ms", "emb ms",
+                "srv/emb");
+    for (std::size_t i = 0; i < referencia.arquivos.size(); ++i) {
+        const Arquivo &a = referencia.arquivos[i];
+        const Par tempo = par(m, [&](const MedidasLicitaCon &s) { return s.rodada.arquivos.at(i).tempo; });
+        const Par pico = par(m, [&](const MedidasLicitaCon &s) { return double(s.rodada.arquivos.at(i).picoKb); });
+        std::optional<double> srvEmb;
+        if (tempo.servidor && tempo.embutido && *tempo.embutido > 0)
+            srvEmb = *tempo.servidor / *tempo.embutido;
+        std::printf("%-22s %9d %12lld %8.1f %s %s %s\n", qPrintable(a.nome), a.linhas, static_cast<long long>(a.bytes),
+                    std::max(pico.embutido.value_or(0), pico.servidor.value_or(0)) / 1024,
+                    coluna(tempo.servidor, 9, 0, 1000).constData(), coluna(tempo.embutido, 9, 0, 1000).constData(),
+                    coluna(srvEmb, 7, 2).constData());
+    }
+    const auto figura = [&](const std::function<double(const RodadaLicitaCon &)> &f) {
+        return tempos(par(m, [&](const MedidasLicitaCon &s) { return f(s.rodada); }));
+    };
+    std::printf("execução: %s\n  %lld arquivos (com os documentos), %lld bytes, pico %s MB\n",
+                qPrintable(figura([](const RodadaLicitaCon &r) { return r.tempo; })),
+                static_cast<long long>(referencia.arquivosGravados), static_cast<long long>(referencia.bytes),
+                qPrintable(razoes(par(m, [](const MedidasLicitaCon &s) { return double(s.rodada.picoKb) / 1024; }))));
+    std::printf("antes do primeiro arquivo: %s\ndepois do último: %s\n  dos quais a marcação como enviados: %s\n",
+                qPrintable(figura([](const RodadaLicitaCon &r) { return r.antes; })),
+                qPrintable(figura([](const RodadaLicitaCon &r) { return r.depois; })),
+                qPrintable(figura([](const RodadaLicitaCon &r) { return r.marcacao; })));
+    std::printf("pico para %lld linhas e %lld documentos (o maior com %lld bytes)\n", referencia.linhas,
+                referencia.documentos, static_cast<long long>(referencia.maiorDocumento));
+    const double gravacao = escrita(pasta, referencia.gravados);
+    const auto piso = [&](double PisoLicitaCon::*campo) {
+        return par(m, [&](const MedidasLicitaCon &s) { return s.piso.*campo + gravacao; });
+    };
+    const auto razao = [&](double PisoLicitaCon::*campo) {
+        return razoes(par(m, [&](const MedidasLicitaCon &s) { return s.rodada.tempo / (s.piso.*campo + gravacao); }));
+    };
+    std::printf("piso: varredura das %lld tabelas, documentos lidos (mediana de 3): %s\n"
+                "  + escrita (a melhor de 3): %.0f ms\n  = %s\n  execução / piso: %s\n",
+                static_cast<long long>(kTabelasLicitaCon.size()),
+                qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.varreduras; }))),
+                gravacao * 1000, qPrintable(tempos(piso(&PisoLicitaCon::varreduras))),
+                qPrintable(razao(&PisoLicitaCon::varreduras)));
+    std::printf("(só as contagens, sem ler os documentos: %s; + escrita = %s; execução / piso: %s)\n",
+                qPrintable(tempos(par(m, [](const MedidasLicitaCon &s) { return s.piso.contagens; }))),
+                qPrintable(tempos(piso(&PisoLicitaCon::contagens))), qPrintable(razao(&PisoLicitaCon::contagens)));
+}
+
+// What the command line asks for.
+struct Pedido {
+    bool pad = false, licitaconCom = false, licitaconSem = false;
+    std::vector<Lado> lados = {Lado::Embutido, Lado::Servidor};
+    int porta = 3099, vezes = 3;
+};
+
+const char *const kUso = "Uso: bench_exportacao [pad] [licitacon | licitacon-com | licitacon-sem] "
+                         "[--embutido | --servidor] [--porta N] [--vezes N]";
+
+// The command line read into a request, or the problem with it.
+std::variant<Pedido, QString> lePedido(const QStringList &args)
+{
+    Pedido p;
+    if (const QString porta = qEnvironmentVariable("QORVA_BENCH_PORTA"); !porta.isEmpty())
+        p.porta = porta.toInt();
+    bool embutido = false, servidor = false, algum = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("pad")) {
+            p.pad = algum = true;
+        } else if (a == QLatin1String("licitacon")) {
+            p.licitaconCom = p.licitaconSem = algum = true;
+        } else if (a == QLatin1String("licitacon-com")) {
+            p.licitaconCom = algum = true;
+        } else if (a == QLatin1String("licitacon-sem")) {
+            p.licitaconSem = algum = true;
+        } else if (a == QLatin1String("--embutido")) {
+            embutido = true;
+        } else if (a == QLatin1String("--servidor")) {
+            servidor = true;
+        } else if ((a == QLatin1String("--porta") || a == QLatin1String("--vezes")) && i + 1 < args.size()) {
+            (a == QLatin1String("--porta") ? p.porta : p.vezes) = args[++i].toInt();
+        } else {
+            return QStringLiteral("Opção desconhecida ou sem valor: %1").arg(a);
+        }
+    }
+    if (!algum)
+        p.pad = p.licitaconCom = p.licitaconSem = true;
+    if (embutido && servidor)
+        return QStringLiteral("Use --embutido ou --servidor, não os dois (sem nenhum, os dois lados são medidos).");
+    if (embutido)
+        p.lados = {Lado::Embutido};
+    if (servidor)
+        p.lados = {Lado::Servidor};
+    if (p.porta < 1 || p.porta > 65535)
+        return QStringLiteral("A porta deve ser um número de 1 a 65535 (--porta ou QORVA_BENCH_PORTA).");
+    if (p.vezes < 3)
+        return QStringLiteral("--vezes pede ao menos 3 execuções de cada lado.");
+    return p;
+}
+
+void executa(const Pedido &p)
+{
+    const QString base = preparaDados(bench::pastaBase(), 1);
+    const QString trabalho = bench::pastaBase() + QStringLiteral("-trabalho");
+    QDir().mkpath(trabalho);
+    std::printf("dados: %s\n", qPrintable(base));
+    std::optional<ServidorFirebird> servidor;
+    if (std::find(p.lados.begin(), p.lados.end(), Lado::Servidor) != p.lados.end())
+        servidor.emplace(p.porta, QStringLiteral(QORVA_BENCH_SERVIDOR_DEFAULT "-%1").arg(p.porta));
+    const QString endereco = servidor ? servidor->endereco() : QString();
+    if (p.pad)
+        relataPAD(medePAD(base, trabalho, p.lados, p.vezes, endereco), trabalho, p.vezes);
+    if (p.licitaconCom || p.licitaconSem) {
+        const QString triplo = preparaDados(bench::pastaBase() + QStringLiteral("-x3"), 3);
+        std::vector<bool> variantes;
+        if (p.licitaconCom)
+            variantes.push_back(true);
+        if (p.licitaconSem)
+            variantes.push_back(false);
+        for (bool indices : variantes) {
+            const auto um = medeLicitaCon(base, trabalho, p.lados, p.vezes, endereco, indices);
+            relataLicitaCon(um, trabalho, QStringLiteral("volume dos dados"), indices, p.vezes);
+            const auto tres = medeLicitaCon(triplo, trabalho, p.lados, p.vezes, endereco, indices);
+            relataLicitaCon(tres, trabalho, QStringLiteral("três vezes o volume"), indices, p.vezes);
+            const auto pico = [](const std::map<Lado, MedidasLicitaCon> &m) {
+                long kb = 0;
+                for (const auto &[lado, s] : m)
+                    kb = std::max(kb, s.rodada.picoKb);
+                return double(kb) / 1024;
+            };
+            const RodadaLicitaCon &a = um.begin()->second.rodada, &b = tres.begin()->second.rodada;
+            Par custo;
+            for (const auto &[lado, s] : tres)
+                (lado == Lado::Embutido ? custo.embutido : custo.servidor) =
+                    s.rodada.tempo / um.at(lado).rodada.tempo;
+            std::printf("\nLicitaCon %s os índices: três vezes o volume custa %s x; pico %.1f MB -> %.1f MB "
+                        "(linhas %lld -> %lld, documentos %lld -> %lld)\n",
+                        indices ? "com" : "sem", qPrintable(razoes(custo)),
+                        pico(um), pico(tres), a.linhas, b.linhas, a.documentos, b.documentos);
+        }
+    }
+    QDir(trabalho).removeRecursively();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // The server is stopped on a request to end as well.
+    encerramento::instala();
     QCoreApplication app(argc, argv);
-    QStringList partes = app.arguments().mid(1);
-    if (partes.isEmpty())
-        partes = {QStringLiteral("pad"), QStringLiteral("licitacon")};
+    const auto pedido = lePedido(app.arguments().mid(1));
+    if (const QString *problema = std::get_if<QString>(&pedido)) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(*problema), kUso);
+        return 64;
+    }
+    std::printf("carga da máquina (médias de 1, 5 e 15 minutos) no início: %s\n", qPrintable(cargaDaMaquina()));
+    int codigo = 0;
     try {
-        const QString base = preparaDados(bench::pastaBase(), 1);
-        const QString trabalho = bench::pastaBase() + QStringLiteral("-trabalho");
-        QDir().mkpath(trabalho);
-        if (partes.contains(QStringLiteral("pad")))
-            benchPAD(base, trabalho);
-        // One copy of the data at a time: a run's copy goes once its figures are taken.
-        QDir(trabalho + QStringLiteral("/pad")).removeRecursively();
-        if (partes.contains(QStringLiteral("licitacon")) || partes.contains(QStringLiteral("licitacon-com")) ||
-            partes.contains(QStringLiteral("licitacon-sem"))) {
-            const QString triplo = preparaDados(bench::pastaBase() + QStringLiteral("-x3"), 3);
-            // "licitacon-com" leaves out the runs without the join indexes,
-            // "licitacon-sem" those with them.
-            std::vector<bool> variantes;
-            if (!partes.contains(QStringLiteral("licitacon-sem")))
-                variantes.push_back(true);
-            if (!partes.contains(QStringLiteral("licitacon-com")))
-                variantes.push_back(false);
-            for (bool indices : variantes) {
-                const auto um = benchLicitaCon(base, trabalho, QStringLiteral("volume da base grande"), indices);
-                QDir(trabalho + QStringLiteral("/licitacon")).removeRecursively();
-                const auto tres = benchLicitaCon(triplo, trabalho, QStringLiteral("três vezes o volume"), indices);
-                QDir(trabalho + QStringLiteral("/licitacon")).removeRecursively();
-                std::printf("\nLicitaCon %s os índices: três vezes o volume custa %.2f x; pico %.1f MB -> %.1f MB "
-                            "(linhas %lld -> %lld, documentos %lld -> %lld)\n",
-                            indices ? "com" : "sem", tres.tempo / um.tempo, double(um.picoKb) / 1024,
-                            double(tres.picoKb) / 1024, um.linhas, tres.linhas, um.documentos, tres.documentos);
-            }
-        }
-        QDir(trabalho).removeRecursively();
+        executa(std::get<Pedido>(pedido));
     } catch (const db::ErroBanco &e) {
         std::fprintf(stderr, "Erro na base de dados: %s\n", qPrintable(e.message()));
-        return 1;
+        codigo = 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        codigo = 1;
     }
-    return 0;
+    std::printf("\ncarga da máquina (médias de 1, 5 e 15 minutos) no fim: %s\n", qPrintable(cargaDaMaquina()));
+    return codigo;
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # A private Firebird server for the tests, on 127.0.0.1:<port>, with the
-# suite's fixed account. Usage: firebird-test-server.sh start|stop <port>
+# suite's fixed account. Usage: firebird-test-server.sh start|stop <port> [folder]
+# The server's root is the folder (default /tmp/qorva-firebird-<port>), its
+# process id and log beside it (<folder>.pid, <folder>.log).
 set -euo pipefail
 ACTION="$1"
 PORT="${2:-3051}"
-PIDFILE="/tmp/qorva-firebird-$PORT.pid"
+ROOT_DIR="${3:-/tmp/qorva-firebird-$PORT}"
+PIDFILE="$ROOT_DIR.pid"
+LOGFILE="$ROOT_DIR.log"
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -15,12 +19,16 @@ start)
   if [ -f "$PIDFILE" ] && kill -0 "$(cat "$PIDFILE")" 2>/dev/null; then
     exit 0
   fi
+  # Another server on the port would answer the wait below in its place.
+  if (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
+    echo "A porta $PORT já está em uso por outro processo" >&2
+    exit 1
+  fi
   # A private root: the system's files, with a configuration that listens on
   # this port of the loopback address only (the account's password is fixed).
   # The server takes the address from its configuration only when no port is
   # given on its command line.
   SYSTEM_ROOT="$(ls -d /usr/lib/*/firebird/3.0 | head -n 1)"
-  ROOT_DIR="/tmp/qorva-firebird-$PORT"
   as_root rm -rf "$ROOT_DIR"
   mkdir -p "$ROOT_DIR"
   # Its own copy of the accounts database: a server holds its accounts file
@@ -44,7 +52,7 @@ start)
   printf "CREATE OR ALTER USER AYJPKCV5 PASSWORD 'wodn' USING PLUGIN Srp;\nCOMMIT;\n" |
     as_root env FIREBIRD="$ROOT_DIR" isql-fb -q -user SYSDBA "$SECURITY" >/dev/null
   # Runs as the invoking user so it can open the databases the tests create.
-  as_root sh -c "FIREBIRD=$ROOT_DIR /usr/sbin/firebird >/tmp/qorva-firebird-$PORT.log 2>&1 & echo \$! > $PIDFILE"
+  as_root sh -c "FIREBIRD='$ROOT_DIR' /usr/sbin/firebird >'$LOGFILE' 2>&1 & echo \$! > '$PIDFILE'"
   for _ in $(seq 1 50); do
     if (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then exit 0; fi
     sleep 0.1
@@ -54,9 +62,19 @@ start)
   ;;
 stop)
   if [ -f "$PIDFILE" ]; then
-    as_root kill "$(cat "$PIDFILE")" 2>/dev/null || true
+    PID="$(cat "$PIDFILE")"
+    as_root kill "$PID" 2>/dev/null || true
+    # Gone before its root is removed and its port or files taken again.
+    for _ in $(seq 1 100); do
+      as_root kill -0 "$PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    # One that ignores the request (started with the signal blocked) is ended.
+    if as_root kill -0 "$PID" 2>/dev/null; then
+      as_root kill -9 "$PID" 2>/dev/null || true
+    fi
     as_root rm -f "$PIDFILE"
   fi
-  as_root rm -rf "/tmp/qorva-firebird-$PORT"
+  as_root rm -rf "$ROOT_DIR"
   ;;
 esac
