@@ -24,7 +24,8 @@ const QString kConfiguracao = QStringLiteral("firebird.conf");
 // linked.
 const QString kConjuntosCaracteres = QStringLiteral("intl");
 
-// The system's configuration without its own sort limit, then the program's.
+// The system's configuration without its own sort limit and network
+// buffer, then the program's.
 QByteArray configuracao(const QString &raizSistema)
 {
     QByteArray texto;
@@ -33,11 +34,16 @@ QByteArray configuracao(const QString &raizSistema)
         const QList<QByteArray> linhas = f.readAll().split('\n');
         for (const QByteArray &linha : linhas) {
             const QByteArray chave = linha.trimmed().split('=').value(0).trimmed().toLower();
-            if (chave == "tempcachelimit")
+            if (chave == "tempcachelimit" || chave == "tcpremotebuffersize")
                 continue;
             texto += linha + '\n';
         }
     }
+    texto += "\n# The client through a server: each receive takes up to this much of an answer, so a\n"
+             "# document comes in fewer calls than with the default 8 KB.\n"
+             "TcpRemoteBufferSize = ";
+    texto += QByteArray::number(kBufferRede);
+    texto += '\n';
     texto += "\n# The program's embedded engine: sorts keep at most this much in memory, the rest in\n"
              "# temporary files, so that the program's memory does not follow the size of a run.\n"
              "TempCacheLimit = ";

@@ -14,11 +14,16 @@
 // folder of its own: the system's configuration with that one limit lowered,
 // and the system's engine, plug-ins and messages. Rows that tie on a sort
 // key come out in an order that follows this limit; the exports' statements
-// leave no two rows tied, so their files do not depend on it.
+// leave no two rows tied, so their files do not depend on it. The same folder
+// configures the client when a database is reached through a server: its
+// network buffer is raised there to the largest the client takes (the
+// server's is the server's own).
 namespace qorva::motor {
 
 // The in-memory sort space the program gives its embedded engine.
 inline constexpr const char *kLimiteOrdenacao = "8M";
+// The client's network buffer (bytes), the largest it accepts; 8192 by default.
+inline constexpr int kBufferRede = 32767;
 
 // Builds, when absent, the program's folder for the engine from the system's
 // installation `raizSistema`, under `pastaCache`, and returns it. A folder

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace qorva;
 
 namespace {
@@ -68,6 +70,38 @@ TEST(MotorEmbutido, TheProgramsFolderKeepsTheSystemsSettingsAndLowersOnlyTheSort
     }
     // Nothing left of the building.
     EXPECT_EQ(QDir(cache).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+// Through a server the client takes its network buffer from the program's
+// folder: the largest it accepts, whatever the system's file says or omits.
+TEST(MotorEmbutido, TheClientsNetworkBufferIsTheLargestWhateverTheSystemSays)
+{
+    const struct {
+        const char *caso;
+        QByteArray sistema;
+    } casos[] = {
+        {"ausente", "RemoteBindAddress = localhost\n"},
+        {"comentado", "#TcpRemoteBufferSize = 8192\nRemoteBindAddress = localhost\n"},
+        {"menor", "RemoteBindAddress = localhost\n  TcpRemoteBufferSize = 4096\n"},
+        {"grafia livre", "tcpremotebuffersize=16384\nRemoteBindAddress = localhost\n"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        Instalacao sistema;
+        test::escreveArquivo(sistema.raiz() + "/firebird.conf", c.sistema);
+        const QString pasta = motor::montaRaiz(sistema.raiz(), sistema.dir.path() + "/cache");
+        ASSERT_FALSE(pasta.isEmpty());
+        const QByteArray conf = test::leArquivo(pasta + "/firebird.conf");
+        // One setting in effect, 32767 (the client's upper bound), and the rest kept.
+        const QList<QByteArray> linhas = conf.split('\n');
+        const auto ativas = std::count_if(linhas.begin(), linhas.end(), [](const QByteArray &l) {
+            return l.trimmed().toLower().startsWith("tcpremotebuffersize");
+        });
+        EXPECT_EQ(ativas, 1);
+        EXPECT_TRUE(conf.contains("\nTcpRemoteBufferSize = 32767\n"));
+        EXPECT_TRUE(conf.contains("RemoteBindAddress = localhost\n"));
+        EXPECT_FALSE(conf.contains("4096") || conf.contains("16384"));
+    }
 }
 
 TEST(MotorEmbutido, TheFolderIsBuiltOnceAndAgainOnlyWhenTheSystemChanges)
