@@ -1,16 +1,19 @@
 #pragma once
 
-// What the command-line tools share: their output, values as they are
-// written, the stop after K files, the status rows and the errors they
-// end with.
+// What the command-line tools share: their start (the suite they open, no
+// screen for those that print), their output, values as they are written,
+// the stop after K files, the status rows and the errors they end with.
 
 #include "AppError.h"
 #include "Banco.h"
+#include "BaseDados.h"
+#include "Configuracao.h"
 #include "Encerramento.h"
 #include "Execucao.h"
 #include "MessageSink.h"
 #include "TrataErro.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -22,6 +25,23 @@
 #include <variant>
 
 namespace qorva::linha {
+
+// The suite of folder `home` (its KVOL.INI and databases) as the program
+// opens it: the program folder is `home`, and the year's database opens
+// behind the schema gate. Called inside executa, which tells why it did not.
+inline Tdm abreSuite(const QString &home)
+{
+    setProgramFolder(QDir(home).absolutePath());
+    return Tdm{Tdm::ComPortaoEsquema{}};
+}
+
+// A tool that prints measures its fonts with the platform's; no screen is
+// needed for that. Before the application object is made.
+inline void semTela()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 inline void out(const QString &s) { std::fprintf(stdout, "%s\n", s.toUtf8().constData()); }
 inline void err(const QString &s) { std::fprintf(stderr, "%s\n", s.toUtf8().constData()); }

@@ -261,19 +261,21 @@ int main(int argc, char **argv)
         }
 
         // The same run in the previous year's table form.
-        const pad::ContextoPAD nova{.escopo = ctx.escopo,
-                                    .CNPJ = ctx.CNPJ,
-                                    .NOMEENTIDADE = ctx.NOMEENTIDADE,
-                                    .FILTRO_EMPRESA = ctx.FILTRO_EMPRESA,
-                                    .TIPO_ENTIDADE = ctx.TIPO_ENTIDADE,
-                                    .ano = exercicio,
-                                    .mes = ctx.mes,
-                                    .DtIni = ctx.DtIni,
-                                    .DtFim = ctx.DtFim,
-                                    .pastaSaida = tabela.path(),
-                                    .CaminhoTXTAnt = ctx.CaminhoTXTAnt,
-                                    .ImpArqAntTabela = true,
-                                    .parametros = ctx.parametros};
+        const pad::ContextoPAD nova =
+            pad::ExportacaoPAD::valida({.rascunho = {.escopo = ctx.escopo,
+                                                     .CNPJ = ctx.CNPJ,
+                                                     .NOMEENTIDADE = ctx.NOMEENTIDADE,
+                                                     .FILTRO_EMPRESA = ctx.FILTRO_EMPRESA,
+                                                     .TIPO_ENTIDADE = ctx.TIPO_ENTIDADE,
+                                                     .ano = exercicio,
+                                                     .mes = ctx.mes,
+                                                     .DtIni = ctx.DtIni,
+                                                     .DtFim = ctx.DtFim,
+                                                     .pastaSaida = tabela.path(),
+                                                     .CaminhoTXTAnt = ctx.CaminhoTXTAnt,
+                                                     .ImpArqAntTabela = true,
+                                                     .parametros = ctx.parametros}})
+                .contexto.value();
         const struct {
             const char *item;
             db::Sql consulta;

@@ -3,13 +3,11 @@
 
 #include "BaseDados.h"
 #include "ConfiguracaoLicitaCon.h"
-#include "Configuracao.h"
 #include "Encerramento.h"
 #include "TdmLicitacon.h"
 #include "LinhaDeComando.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -81,8 +79,7 @@ int main(int argc, char **argv)
         return usage(QStringLiteral("Informe --home, --end e uma de --entity ou --group."));
 
     return linha::executa([&]() -> int {
-        setProgramFolder(QDir(home).absolutePath());
-        Tdm dm{Tdm::ComPortaoEsquema{}};
+        Tdm dm = linha::abreSuite(home);
         licitacon::TdmLicitacon lic(dm);
         // A development tool: the user's window settings are not its to change.
         lic.arquivoConfiguracao.clear();

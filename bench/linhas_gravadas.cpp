@@ -7,12 +7,10 @@
 // line by line.
 
 #include "BaseDados.h"
-#include "Configuracao.h"
 #include "LinhaDeComando.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QStringList>
 
 using namespace qorva;
@@ -93,8 +91,7 @@ int main(int argc, char **argv)
         return linha::uso(problema.isEmpty() ? QStringLiteral("Informe --home.") : problema,
                           QStringLiteral("Uso: linhas_gravadas --home PASTA"));
     return linha::executa([&]() -> int {
-        setProgramFolder(QDir(home).absolutePath());
-        Tdm dm{Tdm::ComPortaoEsquema{}};
+        Tdm dm = linha::abreSuite(home);
         const int ano = dm.exercicio();
         for (const QString &t : kTabelas)
             imprimeTabela(dm.Conexao(), QString::number(ano), t);

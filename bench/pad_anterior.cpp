@@ -10,7 +10,6 @@
 #include "ConstrucaoBVMOVANT.h"
 #include "BaseDados.h"
 #include "CargaArquivo.h"
-#include "Configuracao.h"
 #include "DadosAnteriores.h"
 #include "Encerramento.h"
 #include "GeraPAD.h"
@@ -20,7 +19,6 @@
 #include "MessageSink.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStringList>
 
 using namespace qorva;
@@ -129,8 +127,7 @@ int main(int argc, char **argv)
                                     codigo};
 
     return linha::executa([&]() -> int {
-        setProgramFolder(QDir(home).absolutePath());
-        Tdm dm{Tdm::ComPortaoEsquema{}};
+        Tdm dm = linha::abreSuite(home);
         if (counts) {
             const pad::ContagemAnt c = pad::GetQtdeRegistrosAnt(dm.Conexao(), escopo);
             const auto &tabelas = pad::TabelasContadas();

@@ -2,14 +2,12 @@
 // (KVOL.INI and the databases), printing the status list and the outcome.
 
 #include "BaseDados.h"
-#include "Configuracao.h"
 #include "DadosAnteriores.h"
 #include "Encerramento.h"
 #include "GeraPAD.h"
 #include "LinhaDeComando.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStringList>
 
 using namespace qorva;
@@ -63,8 +61,7 @@ int main(int argc, char **argv)
         return usage(QStringLiteral("--forma aceita A ou N."));
 
     return linha::executa([&]() -> int {
-        setProgramFolder(QDir(home).absolutePath());
-        Tdm dm{Tdm::ComPortaoEsquema{}};
+        Tdm dm = linha::abreSuite(home);
         pad::ExportacaoPAD exp(dm);
         const linha::InterrompeAoPedido interrompe(exp.execucao());
         linha::ParaDepois parada([&] { exp.Parar(); }, stopAfter, esperaSinal);

@@ -15,7 +15,6 @@
 #include "TextoRelatorio.h"
 
 #include <QGuiApplication>
-#include <QDir>
 #include <QStringList>
 
 #include <optional>
@@ -120,15 +119,20 @@ std::optional<int> leOpcoes(const QStringList &args, Opcoes &o)
     return std::nullopt;
 }
 
-int criaXmlPi()
+// The engine over the suite opened, its programs' folder the suite's.
+rcl::TDM_RREO_ANEXO3 motorDe(Tdm &dm, rcl::PedidoRcl pedido)
 {
-    Tdm dm{Tdm::ComPortaoEsquema{}};
+    pedido.pastaPrograma = programFolder();
+    return rcl::TDM_RREO_ANEXO3(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pedido);
+}
+
+int criaXmlPi(Tdm &dm)
+{
     rcl::PedidoRcl pedido;
     pedido.mes = 12;
     pedido.layout = rcl::Layout::Tribunal;
     pedido.apaga = false;
-    pedido.pastaPrograma = programFolder();
-    rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pedido);
+    rcl::TDM_RREO_ANEXO3 motor = motorDe(dm, pedido);
     motor.CRIA_XML_PI();
     return 0;
 }
@@ -200,18 +204,15 @@ int main(int argc, char **argv)
 {
     // Before any thread starts: a request to end leaves no file half written.
     encerramento::instala();
-    // The printed annex measures its fonts; no screen is needed for that.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    linha::semTela();
     QGuiApplication app(argc, argv);
     Opcoes o;
     if (const std::optional<int> uso = leOpcoes(app.arguments().mid(1), o))
         return *uso;
     return linha::executa([&]() -> int {
-        setProgramFolder(QDir(o.home).absolutePath());
+        Tdm dm = linha::abreSuite(o.home);
         if (o.criaXmlPi)
-            return criaXmlPi();
-        Tdm dm{Tdm::ComPortaoEsquema{}};
+            return criaXmlPi(dm);
         rcl::PedidoRcl pedido;
         // A text that is not a number is month 0, which the engine refuses.
         pedido.mes = (o.mes.isEmpty() ? o.listagem : o.mes).toInt();
@@ -219,8 +220,7 @@ int main(int argc, char **argv)
         pedido.divisor = o.divisor;
         pedido.notaExp = o.nota;
         pedido.errata = o.errata;
-        pedido.pastaPrograma = programFolder();
-        rcl::TDM_RREO_ANEXO3 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pedido);
+        rcl::TDM_RREO_ANEXO3 motor = motorDe(dm, pedido);
         if (!o.mes.isEmpty())
             if (const int codigo = calculaMes(o, motor); codigo != 0)
                 return codigo;

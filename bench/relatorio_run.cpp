@@ -20,7 +20,6 @@
 #include "SqlRelatorios.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -441,12 +440,10 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
 
     // The PDF is drawn with the platform's fonts; no screen is needed. Made
     // only now, so that a wrong call prints its reason and nothing else.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    linha::semTela();
     QGuiApplication app(argc, argv);
     return linha::executa([&]() -> int {
-        setProgramFolder(QDir(home).absolutePath());
-        Tdm dm{Tdm::ComPortaoEsquema{}};
+        Tdm dm = linha::abreSuite(home);
         std::optional<relatorio::Relatorio> r;
         if (o.nome == QLatin1String("rcl"))
             r = rcl::ExecutaModelo1(dm.Conexao(), rcl::conexaoAnteriorDe(dm), p.mesRef, programFolder());
@@ -565,8 +562,7 @@ int main(int argc, char **argv)
     }
 
     return linha::executa([&]() -> int {
-        setProgramFolder(QDir(home).absolutePath());
-        Tdm dm{Tdm::ComPortaoEsquema{}};
+        Tdm dm = linha::abreSuite(home);
         out(QStringLiteral("-- ") + assinatura(*c));
         out(comando.text().trimmed() + QLatin1Char(';'));
         out(QStringLiteral("-- valores: %1").arg(comando.values().size()));

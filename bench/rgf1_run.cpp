@@ -23,7 +23,6 @@
 #include "TextoRelatorio.h"
 
 #include <QGuiApplication>
-#include <QDir>
 #include <QStringList>
 
 #include <variant>
@@ -107,18 +106,23 @@ void imprimeTrajetoria(db::Conexao &db)
     }
 }
 
+// The engine over the suite opened, its programs' folder the suite's.
+rgf1::TDM_RGF_ANEXO1 motorDe(Tdm &dm, rgf1::PedidoRgf1 p)
+{
+    p.pastaPrograma = programFolder();
+    return rgf1::TDM_RGF_ANEXO1(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
+                                [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
+}
+
 // Stores the PI link file through the personnel engine unless it exists.
 int criaXmlPi(const QString &home)
 {
     return linha::executa([&]() -> int {
-        setProgramFolder(QDir(home).absolutePath());
-        Tdm dm{Tdm::ComPortaoEsquema{}};
+        Tdm dm = linha::abreSuite(home);
         rgf1::PedidoRgf1 p;
         p.mes = 12;
         p.filtro = rgf1::FiltroEntidade::Consolidado;
-        p.pastaPrograma = programFolder();
-        rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
-                                   [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
+        rgf1::TDM_RGF_ANEXO1 motor = motorDe(dm, p);
         motor.CRIA_XML_PI();
         return 0;
     });
@@ -198,9 +202,7 @@ int main(int argc, char **argv)
 {
     // Before any thread starts: a request to end leaves no file half written.
     encerramento::instala();
-    // The printed annex measures its fonts; no screen is needed for that.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    linha::semTela();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString home, mes, entidade, unidade, consorcio, layout = QStringLiteral("N");
@@ -260,8 +262,7 @@ int main(int argc, char **argv)
             return usage(QStringLiteral("--executa vale com --sql ou --listagem."));
         }
         return linha::executa([&]() -> int {
-            setProgramFolder(QDir(home).absolutePath());
-            Tdm dm{Tdm::ComPortaoEsquema{}};
+            Tdm dm = linha::abreSuite(home);
             return executaMapeamento(dm, mapa);
         });
     }
@@ -302,8 +303,7 @@ int main(int argc, char **argv)
 
     if (!sql)
         return linha::executa([&]() -> int {
-            setProgramFolder(QDir(home).absolutePath());
-            Tdm dm{Tdm::ComPortaoEsquema{}};
+            Tdm dm = linha::abreSuite(home);
             rgf1::PedidoRgf1 p;
             p.layout = *rcl::LayoutDaLetra(layout);
             p.mes = mes.toInt();
@@ -311,7 +311,6 @@ int main(int argc, char **argv)
             p.filtro = *rgf1::FiltroDaLetra(entidade);
             p.unidade = entidade == QLatin1String("UG") ? unidade.trimmed() : QString();
             p.periodoConsorcio = rgf1::PeriodoDoItem(consorcio);
-            p.pastaPrograma = programFolder();
             p.notaExp = nota;
             p.errata = errata;
             p.rclDetalhada = detalhada;
@@ -324,8 +323,7 @@ int main(int argc, char **argv)
                                   : std::nullopt;
                 p.tipoUnidade = r && !r->isNull(0) ? static_cast<int>(r->integer(0)) : 0;
             }
-            rgf1::TDM_RGF_ANEXO1 motor(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
-                                       [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
+            rgf1::TDM_RGF_ANEXO1 motor = motorDe(dm, p);
             bool impresso = false;
             if (imprimir)
                 rgf1::LigaImpressao(motor, [&](const relatorio::Relatorio &r) {
@@ -365,8 +363,7 @@ int main(int argc, char **argv)
         });
 
     return linha::executa([&]() -> int {
-        setProgramFolder(QDir(home).absolutePath());
-        Tdm dm{Tdm::ComPortaoEsquema{}};
+        Tdm dm = linha::abreSuite(home);
         const auto cli = dm.Conexao().first(db::Sql(QStringLiteral("SELECT MEXER, EST FROM CADCLI")));
         const int ano = cli ? cli->text(0).trimmed().toInt() : 0;
         const QString uf = cli ? cli->text(1).trimmed() : QString();

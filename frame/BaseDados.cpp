@@ -20,7 +20,10 @@ const QString kErroBase = QStringLiteral("Erro na Base de Dados");
 // `ano` and `DLL` come from the program folder's own file, not the per-user copy.
 IniFile programIni() { return IniFile::load(findFileNoCase(programFolder(), QStringLiteral("KVOL.INI"))); }
 
-QString anoConfigurado() { return programIni().value(QStringLiteral("KVOL"), QStringLiteral("ano")).trimmed(); }
+AnoKvol anoConfigurado()
+{
+    return AnoKvol::de(programIni().value(QStringLiteral("KVOL"), QStringLiteral("ano")).trimmed());
+}
 
 QString dllAnual()
 {
@@ -28,14 +31,7 @@ QString dllAnual()
     return dll.isEmpty() ? QStringLiteral("gds32.DLL") : dll;
 }
 
-int anoAnterior()
-{
-    bool ok = false;
-    const int ano = anoConfigurado().toInt(&ok);
-    if (!ok)
-        throw AppError(QStringLiteral("'%1' não é um ano válido na configuração (chave ano).").arg(anoConfigurado()));
-    return ano - 1;
-}
+int anoAnterior() { return anoConfigurado().exige() - 1; }
 
 [[noreturn]] void fatal(const QString &text)
 {
@@ -182,7 +178,8 @@ QString mensagemBaseAnteriorIlegivel(const QString &local, const QString &motivo
 
 ConnectionSettings Tdm::settingsConexao()
 {
-    return {RetornaCaminho(QStringLiteral("B")) + QStringLiteral("KVOL") + anoConfigurado() + QStringLiteral(".FDB"),
+    return {RetornaCaminho(QStringLiteral("B")) + QStringLiteral("KVOL") +
+                QString::number(anoConfigurado().exige()) + QStringLiteral(".FDB"),
             dllAnual()};
 }
 
@@ -221,20 +218,19 @@ namespace {
 
 // Without its configuration file, or a year in it, the program cannot know
 // which database to open: that is what the user reads, not a database
-// "not found" or a year of ''.
-void confereConfiguracao()
+// "not found" or a year of ''. The year the file names.
+int confereConfiguracao()
 {
     const QString ini = findFileNoCase(programFolder(), QStringLiteral("KVOL.INI"));
     if (!QFileInfo(ini).isFile())
         fatal(QStringLiteral("O arquivo de configuração KVOL.INI não foi encontrado na pasta do programa ") +
               programFolder() + QStringLiteral(" !!! O Sistema será finalizado."));
-    bool ok = false;
-    const QString ano = anoConfigurado();
-    ano.toInt(&ok);
-    if (!ok)
+    const AnoKvol ano = anoConfigurado();
+    if (!ano.valor)
         fatal(QStringLiteral("O arquivo de configuração ") + ini +
-              QStringLiteral(" não informa um ano válido na chave ano da seção KVOL (lido: '") + ano +
+              QStringLiteral(" não informa um ano válido na chave ano da seção KVOL (lido: '") + ano.lido +
               QStringLiteral("') !!! O Sistema será finalizado."));
+    return *ano.valor;
 }
 
 } // namespace
@@ -242,8 +238,8 @@ void confereConfiguracao()
 db::Conexao &Tdm::Conexao()
 {
     if (!conexao_.isOpen()) {
-        confereConfiguracao();
-        const QString arquivo = QStringLiteral("KVOL") + anoConfigurado() + QStringLiteral(".FDB");
+        const int ano = confereConfiguracao();
+        const QString arquivo = QStringLiteral("KVOL") + QString::number(ano) + QStringLiteral(".FDB");
         AberturaBanco sonda;
         const auto tarefa = [&] { sonda = AbreBanco(conexao_, arquivo, QStringLiteral("D")); };
         if (espera())

@@ -47,15 +47,6 @@ void createFolder(const QString &folder, bool withParents)
         throw AppError(QStringLiteral("Não é possível criar o diretório: ") + folder);
 }
 
-int yearOf(const KvolSettings &cfg)
-{
-    bool ok = false;
-    const int y = cfg.ano.trimmed().toInt(&ok);
-    if (!ok)
-        throw AppError(QStringLiteral("'%1' não é um ano válido na configuração (chave ano).").arg(cfg.ano));
-    return y;
-}
-
 // Offset of a year code: "DA" -1, "DA3" -3, "DS" +1; nullopt when `code` is not `prefix`[n].
 std::optional<int> yearOffset(const QString &code, const QString &prefix, int sign)
 {
@@ -72,6 +63,20 @@ std::optional<int> yearOffset(const QString &code, const QString &prefix, int si
 }
 
 } // namespace
+
+AnoKvol AnoKvol::de(const QString &texto)
+{
+    bool ok = false;
+    const int ano = texto.trimmed().toInt(&ok);
+    return {ok ? std::optional<int>(ano) : std::nullopt, texto};
+}
+
+int AnoKvol::exige() const
+{
+    if (!valor)
+        throw AppError(QStringLiteral("'%1' não é um ano válido na configuração (chave ano).").arg(lido));
+    return *valor;
+}
 
 QString programFolder()
 {
@@ -121,7 +126,7 @@ KvolSettings KvolSettings::read(const QString &iniPath)
     const QString s = QStringLiteral("KVOL");
     auto v = [&](const char *key, const QString &def = {}) { return ini.value(s, QLatin1String(key), def); };
     KvolSettings c;
-    c.ano = v("ano");
+    c.ano = AnoKvol::de(v("ano"));
     c.dll = v("DLL");
     c.servidor = v("Servidor");
     c.servidorFotos = v("ServidorFOTOS");
@@ -151,7 +156,7 @@ QString resolvePath(const KvolSettings &cfg, const QString &codigoIn)
     const QString defRoot = rootOf(cfg.diretorioServidorTabdef);
     const QString &base = cfg.caminhoBaseDados;
     const QString &dir = cfg.diretorioServidor;
-    auto year = [&](int offset) { return QString::number(yearOf(cfg) + offset); };
+    auto year = [&](int offset) { return QString::number(cfg.ano.exige() + offset); };
     auto fotoFile = [&]() {
         const QString ext = QFileInfo(cfg.caminhoBaseFotos.trimmed()).suffix().toUpper();
         return ext == QLatin1String("FDB") ? cfg.caminhoBaseFotos

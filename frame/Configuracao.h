@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qorva {
 
 // The folder of the program: the executable's folder, or the folder named by
@@ -20,9 +22,22 @@ void setProgramFolder(const QString &folder);
 // program folder.
 QString PastaIni(const QString &nomeArquivo);
 
+// Key `ano` of section KVOL: the year whose database and folders the suite
+// opens (KVOL<ano>.FDB, ARQ<ano>), a number read once. A key that holds no
+// number keeps what it holds, for the message that refuses it when a year is
+// needed; paths that need none are still found.
+struct AnoKvol {
+    std::optional<int> valor;
+    QString lido; // the key as read, for that message only
+
+    static AnoKvol de(const QString &texto);
+    // The year; AppError "'<lido>' não é um ano válido na configuração (chave ano)." when there is none.
+    int exige() const;
+};
+
 // Keys of section KVOL of the suite configuration file.
 struct KvolSettings {
-    QString ano;
+    AnoKvol ano;
     QString dll;
     QString servidor;
     QString servidorFotos;

@@ -2,14 +2,11 @@
 
 #include "ClienteFirebird.h"
 #include "ErroBanco.h"
-#include "LinhaTipada.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace qorva::db {
-
-static_assert(LeitorDocumentos::kSegmento == LinhaTipada::kSegmentoBlob);
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 // Shared by the database layer's readers of typed rows only.
 
+#include "SegmentoBlob.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -70,7 +72,7 @@ public:
     static constexpr std::size_t kDoChamador = 64;
     // Buffers of one segment each, per reader.
     static constexpr std::size_t kBuffersPorLeitor = 8;
-    static constexpr std::size_t kSegmento = 32768; // LinhaTipada::kSegmentoBlob
+    static constexpr std::size_t kSegmento = kSegmentoBlob;
 
 private:
     struct Peca {

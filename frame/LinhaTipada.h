@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Decimal.h"
+#include "SegmentoBlob.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -47,11 +48,8 @@ public:
     void blob(int i, const std::function<void(QByteArrayView)> &parte) const;
     // The same, each segment read straight into the room espaco gives just
     // before (kSegmentoBlob bytes at least): a caller that keeps the bytes
-    // in rooms of its own takes them without another copy. A segment is
-    // asked for in 32 KB: a server answers a request of the largest segment
-    // (64 KB) from memory it maps and unmaps for each one, and delivers a
-    // document at a third of the speed it keeps with half that.
-    static constexpr unsigned short kSegmentoBlob = 32768;
+    // in rooms of its own takes them without another copy.
+    static constexpr unsigned short kSegmentoBlob = db::kSegmentoBlob;
     void blob(int i, const std::function<char *()> &espaco, const std::function<void(QByteArrayView)> &parte) const;
 
 private:

@@ -460,7 +460,8 @@ ErroBancoConsultas consultasDaBase()
     auto open = [](db::Conexao &d) {
         const KvolSettings cfg =
             KvolSettings::read(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
-        d.open(RetornaCaminho(QStringLiteral("B")) + QStringLiteral("KVOL") + cfg.ano.trimmed() + QStringLiteral(".FDB"));
+        d.open(resolvePath(cfg, QStringLiteral("B")) + QStringLiteral("KVOL") + QString::number(cfg.ano.exige()) +
+               QStringLiteral(".FDB"));
     };
     ErroBancoConsultas c;
     c.detalhamento = [open] {

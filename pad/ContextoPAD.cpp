@@ -22,38 +22,29 @@ ParametrosPAD ParametrosPAD::de(const std::optional<exportacao::LinhaParametros>
     return p;
 }
 
-ContextoPAD ContextoPAD::de(const RascunhoContextoPAD &r)
+ContextoPAD::ContextoPAD(const RascunhoContextoPAD &r)
+    : escopo(r.escopo), CNPJ(r.CNPJ), NOMEENTIDADE(r.NOMEENTIDADE), FILTRO_EMPRESA(r.FILTRO_EMPRESA),
+      TIPO_ENTIDADE(r.TIPO_ENTIDADE), ano(r.ano), mes(r.mes), DtIni(r.DtIni), DtFim(r.DtFim),
+      pastaSaida(r.pastaSaida), CaminhoTXTAnt(r.CaminhoTXTAnt), ImpArqAntTabela(r.ImpArqAntTabela),
+      parametros(r.parametros)
 {
-    return {.escopo = r.escopo,
-            .CNPJ = r.CNPJ,
-            .NOMEENTIDADE = r.NOMEENTIDADE,
-            .FILTRO_EMPRESA = r.FILTRO_EMPRESA,
-            .TIPO_ENTIDADE = r.TIPO_ENTIDADE,
-            .ano = r.ano,
-            .mes = r.mes,
-            .DtIni = r.DtIni,
-            .DtFim = r.DtFim,
-            .pastaSaida = r.pastaSaida,
-            .CaminhoTXTAnt = r.CaminhoTXTAnt,
-            .ImpArqAntTabela = r.ImpArqAntTabela,
-            .parametros = r.parametros};
 }
 
 ContextoPAD ContextoPAD::comTipoEntidade(int tipo) const
 {
-    return {.escopo = escopo,
-            .CNPJ = CNPJ,
-            .NOMEENTIDADE = NOMEENTIDADE,
-            .FILTRO_EMPRESA = FILTRO_EMPRESA,
-            .TIPO_ENTIDADE = tipo,
-            .ano = ano,
-            .mes = mes,
-            .DtIni = DtIni,
-            .DtFim = DtFim,
-            .pastaSaida = pastaSaida,
-            .CaminhoTXTAnt = CaminhoTXTAnt,
-            .ImpArqAntTabela = ImpArqAntTabela,
-            .parametros = parametros};
+    return ContextoPAD(RascunhoContextoPAD{.escopo = escopo,
+                                           .CNPJ = CNPJ,
+                                           .NOMEENTIDADE = NOMEENTIDADE,
+                                           .FILTRO_EMPRESA = FILTRO_EMPRESA,
+                                           .TIPO_ENTIDADE = tipo,
+                                           .ano = ano,
+                                           .mes = mes,
+                                           .DtIni = DtIni,
+                                           .DtFim = DtFim,
+                                           .pastaSaida = pastaSaida,
+                                           .CaminhoTXTAnt = CaminhoTXTAnt,
+                                           .ImpArqAntTabela = ImpArqAntTabela,
+                                           .parametros = parametros});
 }
 
 QString ContextoPAD::caminho(const QString &arquivo) const { return exportacao::juntaCaminho(pastaSaida, arquivo); }

@@ -58,6 +58,8 @@ struct RascunhoContextoPAD {
     ParametrosPAD parametros;
 };
 
+class ExportacaoPAD;
+
 // Everything a PAD generator needs to know of the run, established once by
 // the validation (ExportacaoPAD::valida) and handed to each generator.
 // Nothing here changes while the files are written.
@@ -78,8 +80,6 @@ struct ContextoPAD {
 
     const ParametrosPAD parametros;
 
-    // The context of what the checks established.
-    static ContextoPAD de(const RascunhoContextoPAD &r);
     // The same run with the scope's type as the run reads it again.
     ContextoPAD comTipoEntidade(int tipo) const;
 
@@ -93,6 +93,13 @@ struct ContextoPAD {
     // A file of the output folder / of the previous year's folder.
     QString caminho(const QString &arquivo) const;
     QString caminhoAnt(const QString &arquivo) const;
+
+private:
+    // Only the validation makes a context, once its checks refused nothing.
+    friend class ExportacaoPAD;
+    explicit ContextoPAD(const RascunhoContextoPAD &r);
+    // The context of what the checks established.
+    static ContextoPAD de(const RascunhoContextoPAD &r) { return ContextoPAD(r); }
 };
 
 } // namespace qorva::pad

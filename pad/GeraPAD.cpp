@@ -145,10 +145,14 @@ ValidacaoPAD ExportacaoPAD::valida(const PedidoPAD &pedido)
 {
     // The client record as it is now: another user may have changed the year.
     dm_.recarregaCliente();
-    ValidacaoPAD v = ValidaPedidoPAD(db(), dm_.exercicio(), pedido);
-    if (!v.recusado)
-        v.contexto.emplace(ContextoPAD::de(v.rascunho));
-    return v;
+    return valida(ValidaPedidoPAD(db(), dm_.exercicio(), pedido));
+}
+
+ValidacaoPAD ExportacaoPAD::valida(ValidacaoPAD verificacao)
+{
+    if (!verificacao.recusado)
+        verificacao.contexto.emplace(ContextoPAD::de(verificacao.rascunho));
+    return verificacao;
 }
 
 int ExportacaoPAD::exercicio() const { return dm_.exercicio(); }

@@ -71,6 +71,10 @@ public:
     // ValidaGerarPADPor and TEM_ERRO over the client record read again; the
     // one place a run's context is made, when nothing was refused.
     ValidacaoPAD valida(const PedidoPAD &pedido);
+    // The checks' outcome, with the run's context made of what they
+    // established when they refused nothing: where valida above ends, and
+    // the way for facts established otherwise (a test's arranged ones).
+    static ValidacaoPAD valida(ValidacaoPAD verificacao);
     // The data module's fiscal year (0: the client record names none).
     int exercicio() const;
     // The dates of a month of the data module's fiscal year (PeriodoDoMes).

@@ -714,14 +714,14 @@ namespace {
 
 // What makes a liquidation (DESSUB A, of commitment P) a row of LIQUIDAC,
 // besides its budget line (fichaDeLiquidacao) and its creditor: of the
-// period, not of a reinforcement, with an amount net of its annulment.
-// `data` is how the liquidation's date is read. LIQUIDAC and the check for
+// period (up to `fim`), not of a reinforcement, with an amount net of its
+// annulment. `data` is how the liquidation's date is read. LIQUIDAC and the check for
 // a liquidation with several invoices both take it, so that the check sees
 // exactly the liquidations the file writes.
 const QString kValorLiquidacao = QStringLiteral("CAST(A.VALOR - COALESCE(A.VALOR_ANULADO, 0) AS NUMERIC(15,2))");
-db::Sql liquidacaoEntra(const ContextoPAD &ctx, const QString &data)
+db::Sql liquidacaoEntra(const QDate &fim, const QString &data)
 {
-    return db::Sql(QStringLiteral("(%1 <= ?) AND ").arg(data), {ctx.DtFim}) + SemReforco(QStringLiteral("P")) +
+    return db::Sql(QStringLiteral("(%1 <= ?) AND ").arg(data), {fim}) + SemReforco(QStringLiteral("P")) +
            QStringLiteral(" AND (") + kValorLiquidacao + QStringLiteral(" <> 0.00)");
 }
 
@@ -729,9 +729,9 @@ db::Sql liquidacaoEntra(const ContextoPAD &ctx, const QString &data)
 // ordinary or of the extra-budgetary account 3211, over alias B. A budget
 // line need not find its resource link (VINCODIGO): where resources go by
 // source its link codes are null, and its liquidations are written all the same.
-db::Sql fichaDeLiquidacao(const ContextoPAD &ctx)
+db::Sql fichaDeLiquidacao(const exportacao::FiltroEmpresa &filtro)
 {
-    return FichaDaDespesa(QStringLiteral("B"), ContasExtra::So3211) + ctx.FILTRO_EMPRESA.sobre(QStringLiteral("B"));
+    return FichaDaDespesa(QStringLiteral("B"), ContasExtra::So3211) + filtro.sobre(QStringLiteral("B"));
 }
 
 } // namespace
@@ -758,13 +758,13 @@ db::Sql ConsultaLIQUIDAC(const ContextoPAD &ctx, bool comPlano)
                            "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB ") +
            // "+ 0": the dates' index would be read again for every
            // liquidation that the commitments' order brings.
-           QStringLiteral("WHERE ") + liquidacaoEntra(ctx, QStringLiteral("A.DATAE + 0")) +
+           QStringLiteral("WHERE ") + liquidacaoEntra(ctx.DtFim, QStringLiteral("A.DATAE + 0")) +
            (comPlano ? QStringLiteral(" PLAN JOIN (JOIN (P ORDER IX_DESPES_NEMPG_FICHA, A INDEX (PK_DESSUB)), "
                                       "N INDEX (IX_NOTA_LIQ)) ORDER BY P.NEMPG")
                      : QString());
 }
 
-db::Sql ConsultaLiquidacoesComVariasNotas(const ContextoPAD &ctx)
+db::Sql ConsultaLiquidacoesComVariasNotas(const exportacao::FiltroEmpresa &filtro, const QDate &fim)
 {
     // The joins stand for LIQUIDAC's lookups of the budget line and the
     // creditor: a liquidation the file leaves out is none of the check's.
@@ -773,7 +773,7 @@ db::Sql ConsultaLiquidacoesComVariasNotas(const ContextoPAD &ctx)
                           "INNER JOIN DESDIS B ON B.FICHA = P.FICHA "
                           "INNER JOIN DESFOR C ON C.CODIF = P.CODIF "
                           "LEFT JOIN NOTA N ON N.PKEMP = A.PKEMP AND N.NUMSUB = A.NUMSUB WHERE ") +
-           liquidacaoEntra(ctx, QStringLiteral("A.DATAE")) + QStringLiteral(" AND ") + fichaDeLiquidacao(ctx) +
+           liquidacaoEntra(fim, QStringLiteral("A.DATAE")) + QStringLiteral(" AND ") + fichaDeLiquidacao(filtro) +
            QStringLiteral(" GROUP BY 1, 2, 3 HAVING COUNT(*) > 1 ORDER BY 1, 2, 3");
 }
 
@@ -976,8 +976,10 @@ void LIQUIDAC(const ContextoPAD &ctx, ServicosPAD &exp)
         fechaGrupo();
     };
     db::Conexao &db = exp.db();
-    const TabelaPorChave fichas(
-        db, QStringLiteral("SELECT B.FICHA, B.EMPRESA FROM DESDIS B WHERE ") + fichaDeLiquidacao(ctx), {1});
+    const TabelaPorChave fichas(db,
+                                QStringLiteral("SELECT B.FICHA, B.EMPRESA FROM DESDIS B WHERE ") +
+                                    fichaDeLiquidacao(ctx.FILTRO_EMPRESA),
+                                {1});
     const TabelaPorChave credores = tabelaCredores(db);
     const Contratos contratos(db, ctx.parametros);
     porNumero<RowLiquidacao>(

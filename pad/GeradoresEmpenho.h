@@ -32,9 +32,10 @@ db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx, bool comPlano = true);
 
 // The liquidations that LIQUIDAC writes and that have more than one invoice
 // (one line per invoice, each with the whole amount): commitment number,
-// commitment key, liquidation number and the count, in that order. The run
-// is refused while there is one.
-db::Sql ConsultaLiquidacoesComVariasNotas(const ContextoPAD &ctx);
+// commitment key, liquidation number and the count, in that order, of the
+// liquidations up to `fim` of the entities `filtro` keeps. The run is refused
+// while there is one; the checks ask before the run's context exists.
+db::Sql ConsultaLiquidacoesComVariasNotas(const exportacao::FiltroEmpresa &filtro, const QDate &fim);
 
 // The commitment number shared by the three files (13 characters).
 struct NumeroEmpenho {

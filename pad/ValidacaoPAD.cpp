@@ -219,7 +219,7 @@ void confereLancamentos(db::Conexao &db, const PedidoPAD &pedido, ValidacaoPAD &
     // hold such a pair, the liquidations need not be read at all.
     std::optional<db::Registro> r;
     if (notasRepetidas(db))
-        r = db.first(ConsultaLiquidacoesComVariasNotas(ContextoPAD::de(v.rascunho)));
+        r = db.first(ConsultaLiquidacoesComVariasNotas(v.rascunho.FILTRO_EMPRESA, v.rascunho.DtFim));
     if (r) {
         v.recusado = true;
         v.mErro << QStringLiteral("ERRO: Empenho/Liquidação: ") + r->text(0) + QStringLiteral("/") + r->text(2) +

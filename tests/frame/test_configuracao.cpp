@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace qorva;
@@ -16,7 +18,7 @@ namespace {
 KvolSettings serverConfig()
 {
     KvolSettings c = KvolSettings::read(QStringLiteral("/nonexistent.ini"));
-    c.ano = QStringLiteral("2024");
+    c.ano = AnoKvol::de(QStringLiteral("2024"));
     c.servidor = QStringLiteral("SRV01");
     c.servidorTabdef = c.servidor;
     c.servidorFotos = QStringLiteral("SRVF");
@@ -123,6 +125,43 @@ TEST(IniFile, ValuesItCannotGiveBackAreRefusedAndTheFileKept)
     }
 }
 
+TEST(KvolSettings, TheYearIsReadOnceAsANumberAndABadOneRefusedWhenAPathNeedsIt)
+{
+    struct Caso {
+        QByteArray linha; // the key as the file holds it
+        std::optional<int> ano;
+        QString pasta;    // code D
+        QString mensagem; // when the key holds no year
+    };
+    const Caso casos[] = {
+        {"ano=2024", 2024, QStringLiteral("/mnt/kvol/ARQ2024/"), {}},
+        {"ano=\" 2025 \"", 2025, QStringLiteral("/mnt/kvol/ARQ2025/"), {}},
+        {"ano=20x4", std::nullopt, {}, QStringLiteral("'20x4' não é um ano válido na configuração (chave ano).")},
+        {"", std::nullopt, {}, QStringLiteral("'' não é um ano válido na configuração (chave ano).")},
+    };
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("KVOL.INI");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.linha.toStdString());
+        test::escreveArquivo(arquivo,
+                             "[KVOL]\r\n" + c.linha + "\r\nServidor=SRV01\r\nDiretorio_Servidor=/mnt/kvol/\r\n");
+        const KvolSettings cfg = KvolSettings::read(arquivo);
+        EXPECT_EQ(cfg.ano.valor, c.ano);
+        // A path without a year is found whatever the key holds.
+        EXPECT_EQ(resolvePath(cfg, "AP"), "/mnt/kvol/");
+        if (c.ano) {
+            EXPECT_EQ(resolvePath(cfg, "D"), c.pasta);
+            continue;
+        }
+        try {
+            resolvePath(cfg, "D");
+            ADD_FAILURE() << "a key without a year gave a path";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.message(), c.mensagem);
+        }
+    }
+}
+
 TEST(RetornaCaminho, ServerModeCodes)
 {
     QTemporaryDir dir;
@@ -191,7 +230,7 @@ TEST(RetornaCaminho, LocalModeCodes)
 {
     QTemporaryDir dir;
     KvolSettings c = KvolSettings::read(QStringLiteral("/nonexistent.ini"));
-    c.ano = QStringLiteral("2024");
+    c.ano = AnoKvol::de(QStringLiteral("2024"));
     c.soServidor = QStringLiteral("LINUX");
     const QString root = dir.path() + "/KVOL_8";
     c.caminhoBaseDados = root + "/DADOS/";
@@ -220,14 +259,14 @@ TEST(RetornaCaminho, FailuresAreReported)
     KvolSettings c = KvolSettings::read(QStringLiteral("/nonexistent.ini"));
     c.soServidor = QStringLiteral("LINUX");
     c.caminhoBaseDados = QStringLiteral("/proc/no-such/");
-    c.ano = QStringLiteral("2024");
+    c.ano = AnoKvol::de(QStringLiteral("2024"));
     try {
         resolvePath(c, "DE");
         FAIL() << "a folder that cannot be created must raise";
     } catch (const AppError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: /proc/no-such/ARQ2024/EXPORTA/"));
     }
-    c.ano = QStringLiteral("20x4");
+    c.ano = AnoKvol::de(QStringLiteral("20x4"));
     EXPECT_THROW(resolvePath(c, "B"), AppError);
 }
 

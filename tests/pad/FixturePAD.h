@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContextoPAD.h"
+#include "GeraPAD.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -10,6 +11,18 @@
 #include <gtest/gtest.h>
 
 namespace qorva::test {
+
+// The immutable context of the facts a test arranged, made the one way a
+// run's context is made: the validation's outcome, nothing refused.
+inline pad::ContextoPAD contextoDe(const pad::RascunhoContextoPAD &fatos)
+{
+    return pad::ExportacaoPAD::valida({.rascunho = fatos}).contexto.value();
+}
+// The context the checks' outcome makes; none (an exception) when they refused.
+inline pad::ContextoPAD contextoDe(const pad::ValidacaoPAD &verificacao)
+{
+    return pad::ExportacaoPAD::valida(verificacao).contexto.value();
+}
 
 // A run's context as a test assembles it, field by field; it becomes the
 // immutable context wherever one is handed over.
@@ -23,9 +36,9 @@ struct ContextoDeTeste : pad::RascunhoContextoPAD {
                                    c.parametros}
     {
     }
-    operator pad::ContextoPAD() const { return pad::ContextoPAD::de(*this); }
-    QString caminho(const QString &arquivo) const { return pad::ContextoPAD::de(*this).caminho(arquivo); }
-    QString caminhoAnt(const QString &arquivo) const { return pad::ContextoPAD::de(*this).caminhoAnt(arquivo); }
+    operator pad::ContextoPAD() const { return contextoDe(*this); }
+    QString caminho(const QString &arquivo) const { return contextoDe(*this).caminho(arquivo); }
+    QString caminhoAnt(const QString &arquivo) const { return contextoDe(*this).caminhoAnt(arquivo); }
 };
 
 // The record lines of a PAD file on disk, checked against its frame: the

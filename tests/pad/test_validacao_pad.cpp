@@ -1,5 +1,6 @@
 #include "ArquivoAnterior.h"
 #include "BaseDados.h"
+#include "FixturePAD.h"
 #include "TestDatabase.h"
 #include "ValidacaoPAD.h"
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 using namespace qorva;
 using namespace qorva::pad;
@@ -105,13 +108,44 @@ TEST_F(Validacao, NothingTickedAndNoMonthListsBothAndStillCreatesTheRoot)
     EXPECT_EQ(w.mErro, QStringList{QStringLiteral("Arquivo desconhecido: XPTO")});
 }
 
+// Nothing but the validation makes a run's context: no constructor or
+// field-by-field form is open to anyone else, and a refused outcome makes none.
+static_assert(!std::is_constructible_v<ContextoPAD, const RascunhoContextoPAD &>);
+static_assert(!std::is_aggregate_v<ContextoPAD>);
+
+TEST(ContextoPAD, MadeOnlyOfAnOutcomeThatRefusedNothing)
+{
+    ValidacaoPAD v;
+    v.rascunho.escopo = {TipoEscopo::Grupo, 5};
+    v.rascunho.ano = 2024;
+    v.rascunho.mes = 11;
+    v.rascunho.DtIni = QDate(2024, 11, 1);
+    v.rascunho.DtFim = QDate(2024, 12, 31);
+    v.rascunho.pastaSaida = QStringLiteral("/saida");
+    for (const bool recusado : {true, false}) {
+        SCOPED_TRACE(recusado);
+        v.recusado = recusado;
+        const auto c = ExportacaoPAD::valida(v).contexto;
+        ASSERT_EQ(c.has_value(), !recusado);
+        if (!c)
+            continue;
+        EXPECT_EQ(c->TipoEntidade(), QStringLiteral("G"));
+        EXPECT_EQ(c->CodGrpEnt(), 5);
+        EXPECT_EQ(c->ano, 2024);
+        EXPECT_EQ(c->mes, 11);
+        EXPECT_EQ(c->mesFim(), 12);
+        EXPECT_FALSE(c->dezembro());
+        EXPECT_EQ(c->caminho(QStringLiteral("EMPENHO.TXT")), QStringLiteral("/saida/EMPENHO.TXT"));
+    }
+}
+
 TEST_F(Validacao, AcceptedRunHasItsContextAndFolderDerivedFromTheRootEveryTime)
 {
     PedidoPAD p = pedido({QStringLiteral("EMPENHO")}, 2);
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
         const auto v = valida(p);
         ASSERT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
-        const ContextoPAD c = ContextoPAD::de(v.rascunho);
+        const ContextoPAD c = test::contextoDe(v);
         EXPECT_EQ(c.pastaSaida, dir.filePath(QStringLiteral("SIAPC/2024_MES_02/UG_1")));
         EXPECT_TRUE(QFileInfo(c.pastaSaida).isDir());
         EXPECT_EQ(c.TipoEntidade(), QStringLiteral("E"));
@@ -137,7 +171,7 @@ TEST_F(Validacao, AcceptedRunHasItsContextAndFolderDerivedFromTheRootEveryTime)
     EXPECT_EQ(g.rascunho.pastaSaida, dir.filePath(QStringLiteral("SIAPC/2024_MES_12/GRUPO_5")));
     EXPECT_EQ(g.rascunho.NOMEENTIDADE, QStringLiteral("CAMARA MUNICIPAL"));
     EXPECT_EQ(g.rascunho.TIPO_ENTIDADE, 0);
-    EXPECT_TRUE(ContextoPAD::de(g.rascunho).dezembro());
+    EXPECT_TRUE(test::contextoDe(g).dezembro());
 }
 
 TEST_F(Validacao, EachFindingWithItsExactText)
@@ -325,13 +359,13 @@ TEST_F(Validacao, APeriodOutOfOrderOrOutsideTheFiscalYearIsAFinding)
     EXPECT_FALSE(v.recusado) << v.mErro.join('\n').toStdString();
     EXPECT_EQ(v.rascunho.DtIni, QDate(2024, 1, 15));
     EXPECT_EQ(v.rascunho.DtFim, QDate(2024, 3, 10));
-    EXPECT_EQ(ContextoPAD::de(v.rascunho).mesFim(), 3);
+    EXPECT_EQ(test::contextoDe(v).mesFim(), 3);
     // The closing trial balance follows the month chosen, not the end date typed.
-    EXPECT_FALSE(ContextoPAD::de(v.rascunho).dezembro());
+    EXPECT_FALSE(test::contextoDe(v).dezembro());
     PedidoPAD dez = pedido({QStringLiteral("EMPENHO")}, 12);
     dez.dtIni = QDate(2024, 11, 1);
     dez.dtFim = QDate(2024, 11, 30);
-    EXPECT_TRUE(ContextoPAD::de(valida(dez).rascunho).dezembro());
+    EXPECT_TRUE(test::contextoDe(valida(dez)).dezembro());
 }
 
 // A group's last-year files and its representative's own carry the same
