@@ -12,6 +12,7 @@
 #include "ParametrosRelatorio.h"
 #include "PassosRgf1.h"
 #include "PedidoRgf1.h"
+#include "ValidaRgf1.h"
 
 #include "Banco.h"
 #include "Decimal.h"
