@@ -28,7 +28,7 @@ struct PedidoRgf1 {
     FiltroEntidade filtro = FiltroEntidade::Consolidado;
     QString unidade;                              // the unit's code, for FiltroEntidade::Unidade
     int tipoUnidade = 0;                          // its TABEMPRESA.TIPO (8: a pension fund)
-    int divisor = 1;                              // 1 (reais) or 1000 (thousands): the unit linhas() answers in
+    int divisor = 1;                              // 1 (reais) or 1000 (thousands): the unit of a run's rows
     bool apaga = false;                           // the month's rows are replaced when stored, whatever this says
     bool notaExp = false;                         // the print carries the explanatory note
     bool errata = false;                          // the print carries the errata
