@@ -538,6 +538,52 @@ TEST_F(MotorRgf1, TypedPreviousYearValuesStandInForTheMissingDatabase)
     EXPECT_EQ(total(apurada.linhas, 3), dec("0"));
 }
 
+// One engine, three runs over changing data: each returns what it found. A
+// refusal after a computed run carries none of its rows, the computed run
+// after the refusal none of its message, and a value already returned is
+// not touched by the later runs.
+TEST_F(MotorRgf1, EachRunReturnsOnlyWhatItFound)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    liquidado(db, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "3.00");
+    rclGravada(db, 52, "03", 2021, "1000.00");
+    const auto digita = [&db] {
+        digitada(db, 1, 2020, "C", {"101.00", "102.00", "103.00", "104.00", "105.00", "106.00", "107.00", "108.00",
+                                    "109.00", "110.00", "111.00", "112.00"});
+    };
+    const QString semAnterior =
+        QString::fromUtf8("A base de 2020, bem como os valores digitados não foram encontrados. Por favor, digite os "
+                          "valores do ano anterior na aba Digitação -> Digitação para Preenchimento de Dados do "
+                          "Exercício Anterior.");
+    // Line 1: April to December of 2020 typed (104.00 to 112.00: 972.00) and
+    // March of 2021 (3.00).
+    const Decimal total1 = dec("975.00");
+    digita();
+    auto m = motor("03", "C");
+
+    const ApuracaoRgf1 primeira = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(primeira.resultado, ResultadoRgf1::Calculado);
+    EXPECT_TRUE(primeira.mensagem.isEmpty());
+    EXPECT_EQ(total(primeira.linhas, 1), total1);
+    EXPECT_EQ(primeira.rcl, dec("1000.00"));
+
+    db.execute(db::Sql("delete from ANEXO_RGF_01"));
+    const ApuracaoRgf1 segunda = m->CALCULA_ANEXO_RGF1(false, true);
+    EXPECT_EQ(segunda.resultado, ResultadoRgf1::Recusado);
+    EXPECT_EQ(segunda.mensagem, semAnterior);
+    EXPECT_TRUE(segunda.linhas.empty());
+    EXPECT_EQ(total(primeira.linhas, 1), total1);
+
+    digita();
+    const ApuracaoRgf1 terceira = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(terceira.resultado, ResultadoRgf1::Calculado);
+    EXPECT_TRUE(terceira.mensagem.isEmpty());
+    EXPECT_EQ(total(terceira.linhas, 1), total1);
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    EXPECT_EQ(sink_.entries[0].text, semAnterior);
+}
+
 // ANEXO_RREO_03 without the month: the first run computes and stores it in
 // reais (whatever the divisor), the second reads the stored rows.
 TEST_F(MotorRgf1, TheMissingMonthOfTheCurrentNetRevenueIsComputedAndStoredOnce)
