@@ -92,9 +92,10 @@ int main(int argc, char **argv)
             rgf1::TDM_RGF_ANEXO1 m(dm.Conexao(), anterior, [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
             if (enviadas)
                 m.aoEnviar = [enviadas](int linha, bool atual, const db::Sql &s) { enviadas->push_back({linha, atual, s}); };
-            if (m.CALCULA_ANEXO_RGF1(false, true) != rgf1::ResultadoRgf1::Calculado)
+            const rgf1::ApuracaoRgf1 a = m.CALCULA_ANEXO_RGF1(false, true);
+            if (!a.calculado())
                 throw std::runtime_error("o cálculo não foi concluído");
-            return m.linhas().size();
+            return a.linhas.size();
         };
         std::printf("Aquecendo o cache das bases...\n");
         std::vector<Enviada> instrucoes;

@@ -334,7 +334,8 @@ int main(int argc, char **argv)
                     relatorio::GravaPdf(relatorio::Monta(r), pdf);
                     impresso = true;
                 });
-            switch (motor.CALCULA_ANEXO_RGF1(imprimir, !salvar)) {
+            const rgf1::ApuracaoRgf1 apuracao = motor.CALCULA_ANEXO_RGF1(imprimir, !salvar);
+            switch (apuracao.resultado) {
             case rgf1::ResultadoRgf1::Recusado:
                 return 2;
             case rgf1::ResultadoRgf1::Falhou:
@@ -345,13 +346,13 @@ int main(int argc, char **argv)
             if (imprimir)
                 return impresso ? 0 : 1; // a refusal or a failure was shown
             if (trajetoria) {
-                motor.MONTA_TRAJETORIA();
+                motor.MONTA_TRAJETORIA(apuracao);
                 imprimeTrajetoria(dm.Conexao());
                 return 0;
             }
             out(QStringLiteral("CODIGO\tDESCRICAO\tMES1\tMES2\tMES3\tMES4\tMES5\tMES6\tMES7\tMES8\tMES9\tMES10\tMES11"
                                "\tMES12\tRNPROC\tTOTAL\tVALOR\tPERC1"));
-            for (const rgf1::LinhaRgf1 &l : motor.linhas()) {
+            for (const rgf1::LinhaRgf1 &l : apuracao.linhas) {
                 const bool meses = l.FILTRO == QLatin1String("MES");
                 QStringList campos{QString::number(l.CODIGO), l.DESCRICAO};
                 for (int k = 1; k <= 12; ++k)

@@ -119,8 +119,6 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido,
         }
         modelo_ = ModeloDe(ano_, uf_, pedido_.layout);
     }
-    apuracao_.contexto.RGF_ANO = ano_;
-    apuracao_.contexto.RGF_UF = uf_;
 }
 
 TDM_RGF_ANEXO1::~TDM_RGF_ANEXO1() = default;
@@ -129,120 +127,122 @@ rcl::Layout TDM_RGF_ANEXO1::layoutRcl() const { return modelo_ ? modelo_->layout
 
 Decimal TDM_RGF_ANEXO1::divide(const Decimal &v) const { return rcl::DivideRcl(v, pedido_.divisor); }
 
-bool TDM_RGF_ANEXO1::TEM_ANO_ANTERIOR()
+namespace {
+
+ApuracaoRgf1 recusada(ApuracaoRgf1 a)
 {
-    ant_ = rcl::AnteriorQueResponde(conexaoAnt_);
-    return ant_ != nullptr;
+    a.resultado = ResultadoRgf1::Recusado;
+    return a;
 }
 
-bool TDM_RGF_ANEXO1::CARREGA_PARAMETROS()
+} // namespace
+
+ApuracaoRgf1 TDM_RGF_ANEXO1::CARREGA_PARAMETROS() const
 {
-    MSG.clear();
+    ApuracaoRgf1 a;
+    a.contexto.RGF_ANO = ano_;
+    a.contexto.RGF_UF = uf_;
     if (!validado_.aceito()) {
-        MSG = validado_.mensagem();
+        a.mensagem = validado_.mensagem();
         // Without a model the builder's context is still the request's.
         if (RecusaDoPedido(pedido_).isEmpty())
-            apuracao_.contexto = MontagemDoPedido(pedido_, ano_, uf_);
-        return true;
+            a.contexto = MontagemDoPedido(pedido_, ano_, uf_);
+        return recusada(std::move(a));
     }
-    apuracao_.contexto = validado_.valor().montagem();
+    a.contexto = validado_.valor().montagem();
+    ParametrosRgf1 &p = a.parametros;
     bool recusa = false;
-    leEntidadeDaBase();
-    procuraAnoAnterior();
-    carregaLinhasDeTransferencia();
-    montaFiltroDeEntidade();
+    leEntidadeDaBase(p);
+    // The previous year's database, probed silently (never for December).
+    p.anterior = pedido_.mes == 12 ? nullptr : rcl::AnteriorQueResponde(conexaoAnt_);
+    carregaLinhasDeTransferencia(p);
+    montaFiltroDeEntidade(p);
     // The month's stored rows are replaced when the run is stored.
-    if (confereDigitadosDoAnoAnterior())
+    if (confereDigitadosDoAnoAnterior(a))
         recusa = true;
-    if (!carregaLimites())
-        return true;
-    if (confereOrigemDaRcl())
+    if (!carregaLimites(a))
+        return recusada(std::move(a));
+    if (confereOrigemDaRcl(a))
         recusa = true;
-    carregaColunasDeTransferencia();
+    carregaColunasDeTransferencia(p);
     // The state's own flags and stored files (RO).
-    if (modelo_->passoFlags && passoEstadual(modelo_->passoFlags))
+    if (modelo_->passoFlags && passoEstadual(modelo_->passoFlags, a))
         recusa = true;
-    carregaLinhasDtp();
-    lePibDaTrajetoria();
+    carregaLinhasDtp(p);
+    lePibDaTrajetoria(p);
     // The state's own stored files (PI); a refusal here ends the step.
-    if (modelo_->passoVinculos && passoEstadual(modelo_->passoVinculos))
-        return true;
-    leRitmoDoPeriodo();
-    // The context is handed to the builder with each call.
-    return recusa;
+    if (modelo_->passoVinculos && passoEstadual(modelo_->passoVinculos, a))
+        return recusada(std::move(a));
+    leRitmoDoPeriodo(p);
+    if (recusa)
+        return recusada(std::move(a));
+    a.resultado = ResultadoRgf1::Calculado;
+    return a;
 }
 
-bool TDM_RGF_ANEXO1::passoEstadual(PassoEstadual passo)
+bool TDM_RGF_ANEXO1::passoEstadual(PassoEstadual passo, ApuracaoRgf1 &a) const
 {
-    const AchadosEstaduais a =
-        passo(validado_.valor(), ServicosRgf1{conexao_, jaProcurada(_temAnoAnterior ? ant_ : nullptr), conexaoPcasp_});
-    apuracao_.contexto = a.aplicadoA(std::move(apuracao_.contexto));
-    if (a.recusa.isEmpty())
+    db::Conexao *anterior = a.parametros.anterior;
+    const AchadosEstaduais achados =
+        passo(validado_.valor(), ServicosRgf1{conexao_, jaProcurada(anterior), conexaoPcasp_});
+    a.contexto = achados.aplicadoA(std::move(a.contexto));
+    if (achados.recusa.isEmpty())
         return false;
-    MSG = a.recusa;
+    a.mensagem = achados.recusa;
     return true;
 }
 
-bool TDM_RGF_ANEXO1::baseLegislativa() const { return _tipo_Entidade == 2; }
-
 // The database's own entity.
-void TDM_RGF_ANEXO1::leEntidadeDaBase()
+void TDM_RGF_ANEXO1::leEntidadeDaBase(ParametrosRgf1 &p) const
 {
-    _tipo_Entidade = 0;
+    p.tipoEntidade = 0;
     if (const auto r = conexao_.first(QStringLiteral("select coalesce(habitantes,0) as Hab, mexer, tipo from cadcli "
                                                      "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA")))
-        _tipo_Entidade = r->isNull(2) ? 0 : static_cast<int>(r->integer(2));
-}
-
-// The previous year's database, probed silently (never for December).
-void TDM_RGF_ANEXO1::procuraAnoAnterior()
-{
-    ant_ = nullptr;
-    _temAnoAnterior = pedido_.mes == 12 ? false : TEM_ANO_ANTERIOR();
+        p.tipoEntidade = r->isNull(2) ? 0 : static_cast<int>(r->integer(2));
 }
 
 // The lines under which the amendment transfers are typed.
-void TDM_RGF_ANEXO1::carregaLinhasDeTransferencia()
+void TDM_RGF_ANEXO1::carregaLinhasDeTransferencia(ParametrosRgf1 &p) const
 {
-    FILTRO_TRANSFERENCIA = modelo_->linhaTransferencia;
-    FILTRO_TRANSFERENCIA_BANCADA = modelo_->linhaTransferenciaBancada;
+    p.linhaTransferencia = modelo_->linhaTransferencia;
+    p.linhaTransferenciaBancada = modelo_->linhaTransferenciaBancada;
 }
 
 // The entity filter of the stored rows.
-void TDM_RGF_ANEXO1::montaFiltroDeEntidade()
+void TDM_RGF_ANEXO1::montaFiltroDeEntidade(ParametrosRgf1 &p) const
 {
-    FILTRO_TIPO_ENTIDADE = pedido_.filtro == FiltroEntidade::Unidade
+    p.filtroTipoEntidade = pedido_.filtro == FiltroEntidade::Unidade
                                ? db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {pedido_.unidade})
                                : db::Sql(QStringLiteral(" AND TIPO_ENTIDADE = ?"), {filtro_});
 }
 
-// Without the previous year's database, its typed values; true (MSG set)
-// when they are missing.
-bool TDM_RGF_ANEXO1::confereDigitadosDoAnoAnterior()
+// Without the previous year's database, its typed values; true (message
+// set) when they are missing.
+bool TDM_RGF_ANEXO1::confereDigitadosDoAnoAnterior(ApuracaoRgf1 &a) const
 {
     const int m = pedido_.mes;
     const QString layoutDigitado = rcl::LetraLayout(modelo_->layoutDigitado);
-    if (!_temAnoAnterior && m != 12) {
+    if (!a.parametros.temAnoAnterior() && m != 12) {
         const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RGF_01 where ANO = ?"),
                                               {QString::number(ano_ - 1)}) +
-                                      FILTRO_TIPO_ENTIDADE +
+                                      a.parametros.filtroTipoEntidade +
                                       db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"), {layoutDigitado}));
         if (!r) {
-            MSG = QStringLiteral("A base de ") + QString::number(ano_ - 1) +
-                  QStringLiteral(", bem como os valores digitados não foram encontrados. Por favor, digite os valores "
-                                 "do ano anterior na aba Digitação -> Digitação para Preenchimento de Dados do "
-                                 "Exercício Anterior.");
+            a.mensagem = QStringLiteral("A base de ") + QString::number(ano_ - 1) +
+                         QStringLiteral(", bem como os valores digitados não foram encontrados. Por favor, digite os "
+                                        "valores do ano anterior na aba Digitação -> Digitação para Preenchimento de "
+                                        "Dados do Exercício Anterior.");
             return true;
         }
     }
     return false;
 }
 
-// Limits and the entity condition of the expenditure; false (MSG set) when
-// the managing unit asked for is not found.
-bool TDM_RGF_ANEXO1::carregaLimites()
+// Limits and the entity condition of the expenditure; false (message set)
+// when the managing unit asked for is not found.
+bool TDM_RGF_ANEXO1::carregaLimites(ApuracaoRgf1 &a) const
 {
-    const bool legislativa = baseLegislativa();
+    const bool legislativa = a.parametros.baseLegislativa();
     using T = FiltroEmpresa::Tipo;
     const Decimal leg[3] = {Decimal::fromInt(6), Decimal::parse(std::string_view("5.7")), Decimal::parse(std::string_view("5.4"))};
     const Decimal exe[3] = {Decimal::fromInt(54), Decimal::parse(std::string_view("51.3")), Decimal::parse(std::string_view("48.6"))};
@@ -252,98 +252,97 @@ bool TDM_RGF_ANEXO1::carregaLimites()
         const auto r = conexao_.first(
             db::Sql(QStringLiteral("select coalesce(tipo,0) tipo from tabempresa where empresa = ?"), {codigoEmpresa(pedido_.unidade)}));
         if (!r) {
-            MSG = QStringLiteral("A Unidade Gestora %1 não foi encontrada.").arg(pedido_.unidade);
+            a.mensagem = QStringLiteral("A Unidade Gestora %1 não foi encontrada.").arg(pedido_.unidade);
             return false;
         }
         limites = r->integer(0) == 2 ? leg : exe;
-        apuracao_.contexto.FILTRO_EMPRESA = {T::Unidade, pedido_.unidade};
+        a.contexto.FILTRO_EMPRESA = {T::Unidade, pedido_.unidade};
     } else if (pedido_.filtro == FiltroEntidade::Consolidado && !legislativa) {
         limites = con;
-        apuracao_.contexto.FILTRO_EMPRESA = {T::Todas, {}};
+        a.contexto.FILTRO_EMPRESA = {T::Todas, {}};
     } else if (pedido_.filtro == FiltroEntidade::Executivo && !legislativa) {
         limites = exe;
-        apuracao_.contexto.FILTRO_EMPRESA = {T::NaoLegislativo, {}};
+        a.contexto.FILTRO_EMPRESA = {T::NaoLegislativo, {}};
     } else {
-        apuracao_.contexto.FILTRO_EMPRESA = {T::Legislativo, {}};
+        a.contexto.FILTRO_EMPRESA = {T::Legislativo, {}};
     }
-    LMT_MAX = limites[0];
-    LMT_PRU = limites[1];
-    LMT_ALERT = limites[2];
+    a.parametros.limiteMaximo = limites[0];
+    a.parametros.limitePrudencial = limites[1];
+    a.parametros.limiteAlerta = limites[2];
     return true;
 }
 
-// Where the current net revenue comes from; true (MSG set) when a
+// Where the current net revenue comes from; true (message set) when a
 // legislative database lacks its typed value.
-bool TDM_RGF_ANEXO1::confereOrigemDaRcl()
+bool TDM_RGF_ANEXO1::confereOrigemDaRcl(ApuracaoRgf1 &a) const
 {
     const int m = pedido_.mes;
+    ParametrosRgf1 &p = a.parametros;
     bool recusa = false;
-    if (baseLegislativa()) {
+    if (p.baseLegislativa()) {
         // The typed row the read takes: line 1 of month "12".
         const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where CODIGO = 1 "
                                                              "AND MES = '12' AND ANO = ? AND LAYOUT_STN = ?") +
                                                   kOutrosEscritores,
                                               {QString::number(ano_), rcl::LetraLayout(layoutRcl())}));
         if (!r) {
-            MSG = QStringLiteral("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, digite os "
-                                 "valores na aba Digitação -> Digitação para Preenchimento de Dados do Exercício "
-                                 "Anterior.");
+            a.mensagem = QStringLiteral("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, "
+                                        "digite os valores na aba Digitação -> Digitação para Preenchimento de Dados "
+                                        "do Exercício Anterior.");
             recusa = true;
         }
-        CAMPO_VALOR = QStringLiteral("MES%1").arg(m);
-        CODIGO_LINHA = QStringLiteral("1");
+        p.campoValor = QStringLiteral("MES%1").arg(m);
+        p.linhaRcl = QStringLiteral("1");
     } else {
-        CAMPO_VALOR = QStringLiteral("TOTAL");
-        CODIGO_LINHA = QString::number(modelo_->linhaRcl);
+        p.campoValor = QStringLiteral("TOTAL");
+        p.linhaRcl = QString::number(modelo_->linhaRcl);
     }
     return recusa;
 }
 
 // The month columns of the amendment sums.
-void TDM_RGF_ANEXO1::carregaColunasDeTransferencia()
+void TDM_RGF_ANEXO1::carregaColunasDeTransferencia(ParametrosRgf1 &p) const
 {
     const int m = pedido_.mes;
-    if (!_temAnoAnterior || baseLegislativa()) {
-        CAMPOS_TRANSF = m == 12 ? somaColunas(1, 12) : somaColunas(m + 1, 12);
-        CAMPOS_TRANSF_CA = somaColunas(1, m);
+    if (!p.temAnoAnterior() || p.baseLegislativa()) {
+        p.colunasTransferenciaAnterior = m == 12 ? somaColunas(1, 12) : somaColunas(m + 1, 12);
+        p.colunasTransferenciaAtual = somaColunas(1, m);
     } else {
-        CAMPOS_TRANSF.clear();
-        CAMPOS_TRANSF_CA.clear();
+        p.colunasTransferenciaAnterior.clear();
+        p.colunasTransferenciaAtual.clear();
     }
 }
 
 // The DTP lines of the print path. The share is the DTP line the limit
 // routine fills, wherever the catalogue puts it (SP 2021 has its amendment
 // lines before it, GO its limits after it).
-void TDM_RGF_ANEXO1::carregaLinhasDtp()
+void TDM_RGF_ANEXO1::carregaLinhasDtp(ParametrosRgf1 &p) const
 {
-    CODIGO_LINHA_DTP = modelo_->linhaDtp;
-    DTP_PERC = modelo_->linhaPercentualDtp();
+    p.linhaDtp = modelo_->linhaDtp;
+    p.linhaPercentualDtp = modelo_->linhaPercentualDtp();
 }
 
 // PARAMSTN's GDP flag, which the trajectory's deadlines follow.
-void TDM_RGF_ANEXO1::lePibDaTrajetoria()
+void TDM_RGF_ANEXO1::lePibDaTrajetoria(ParametrosRgf1 &p) const
 {
-    PIB_TRAJETORIA = QStringLiteral("N");
+    p.pibTrajetoria = QStringLiteral("N");
     if (const auto r = conexao_.first(QStringLiteral("select coalesce(PIB,'N') as PIB from PARAMSTN")))
-        PIB_TRAJETORIA = r->text(0).trimmed();
+        p.pibTrajetoria = r->text(0).trimmed();
 }
 
 // PARAMSTN's import flag and the period's rhythm (four-month or half-year).
-void TDM_RGF_ANEXO1::leRitmoDoPeriodo()
+void TDM_RGF_ANEXO1::leRitmoDoPeriodo(ParametrosRgf1 &p) const
 {
-    IMPORTADO = false;
-    SEMESTRAL = false;
+    p.importado = false;
+    p.semestral = false;
     if (const auto r = conexao_.first(QStringLiteral("select IMPORTADO, SEMESTRAL from paramstn"))) {
-        IMPORTADO = r->text(0).trimmed() == QLatin1String("S") &&
-                    (pedido_.filtro == FiltroEntidade::Consolidado || pedido_.filtro == FiltroEntidade::Legislativo);
-        SEMESTRAL = r->text(1).trimmed() == QLatin1String("S");
+        p.importado = r->text(0).trimmed() == QLatin1String("S") &&
+                      (pedido_.filtro == FiltroEntidade::Consolidado || pedido_.filtro == FiltroEntidade::Legislativo);
+        p.semestral = r->text(1).trimmed() == QLatin1String("S");
     }
-    MES_TRAJETORIA = SEMESTRAL ? 6 : 4;
-    NOME_QUAD = SEMESTRAL ? QStringLiteral("º Semestre") : QStringLiteral("º Quadrimestre");
+    p.mesTrajetoria = p.semestral ? 6 : 4;
+    p.nomeDoPeriodo = p.semestral ? QStringLiteral("º Semestre") : QStringLiteral("º Quadrimestre");
 }
-
-void TDM_RGF_ANEXO1::MONTA_LINHAS() { apuracao_.linhas = modelo_->linhas(apuracao_.contexto); }
 
 // ---- The computed lines -------------------------------------------------------
 
@@ -385,21 +384,21 @@ Decimal TDM_RGF_ANEXO1::colunaDigitada(const db::Registro &r, int k) const
     return r.isNull(c) ? Decimal() : divide(r.decimal(c));
 }
 
-std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasDigitadasAnteriores()
+std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasDigitadasAnteriores(const ParametrosRgf1 &p) const
 {
     const QString anoAnterior = QString::number(ano_ - 1);
     const int m = pedido_.mes;
-    if (m < 12 && !_temAnoAnterior)
+    if (m < 12 && !p.temAnoAnterior())
         return porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ?"), {anoAnterior}) +
-                                        FILTRO_TIPO_ENTIDADE +
+                                        p.filtroTipoEntidade +
                                         db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"),
                                                 {rcl::LetraLayout(modelo_->layoutDigitado)})));
     return {};
 }
 
-std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasImportadasDoLegislativo()
+std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasImportadasDoLegislativo(const ParametrosRgf1 &p) const
 {
-    if (pedido_.mes < 12 && _temAnoAnterior && IMPORTADO)
+    if (pedido_.mes < 12 && p.temAnoAnterior() && p.importado)
         return porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ? AND "
                                                                 "TIPO_ENTIDADE = 'L' AND LAYOUT_STN = ?"),
                                                  {QString::number(ano_ - 1), layout_})));
@@ -461,38 +460,41 @@ TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::resultado(db::Conexao &db, int codi
     return r;
 }
 
-TDM_RGF_ANEXO1::InstrucoesDasPassadas TDM_RGF_ANEXO1::instrucoes(const std::vector<LinhaRgf1 *> &sql, bool comAnterior)
+TDM_RGF_ANEXO1::InstrucoesDasPassadas TDM_RGF_ANEXO1::instrucoes(ContextoMontagem ctx,
+                                                                  const std::vector<LinhaRgf1 *> &sql,
+                                                                  bool comAnterior) const
 {
-    // The previous pass may compare with the reference month where the model lets it.
+    // The previous pass may compare with the reference month where the model
+    // lets it; the run's own context keeps the flag down.
     const bool forca = modelo_->mesReferencia && forcaMesReferencia_;
     InstrucoesDasPassadas is;
     for (LinhaRgf1 *l : sql) {
-        apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = false;
-        is.atuais.push_back(modelo_->filtro(apuracao_.contexto, l->CODIGO, true, rcl::Passada::AnoAtual, pedido_.mes));
+        ctx.RGF_FORCA_MES_REFERENCIA = false;
+        is.atuais.push_back(modelo_->filtro(ctx, l->CODIGO, true, rcl::Passada::AnoAtual, pedido_.mes));
         if (comAnterior) {
-            apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = forca;
+            ctx.RGF_FORCA_MES_REFERENCIA = forca;
             is.anteriores.push_back(
-                modelo_->filtro(apuracao_.contexto, l->CODIGO, forca, rcl::Passada::AnoAnterior, apuracao_.contexto.MESES_ANO_ANTERIOR));
+                modelo_->filtro(ctx, l->CODIGO, forca, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR));
         }
     }
-    apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = false;
     return is;
 }
 
-void TDM_RGF_ANEXO1::colocaLinhasSql(const std::vector<LinhaRgf1 *> &sql)
+void TDM_RGF_ANEXO1::colocaLinhasSql(const ApuracaoRgf1 &a, const std::vector<LinhaRgf1 *> &sql) const
 {
     const int m = pedido_.mes;
-    const std::map<int, db::Registro> digitadas = linhasDigitadasAnteriores();
-    const std::map<int, db::Registro> importadas = linhasImportadasDoLegislativo();
+    const ParametrosRgf1 &p = a.parametros;
+    const std::map<int, db::Registro> digitadas = linhasDigitadasAnteriores(p);
+    const std::map<int, db::Registro> importadas = linhasImportadasDoLegislativo(p);
 
     // Every line's statement of each pass, built first: those that carry
     // the standard query are answered by one grouped pass per database, the
     // others run alone. The previous pass reads only its months: its "RE"
     // row is not used.
-    const bool comAnterior = m < 12 && _temAnoAnterior;
-    const InstrucoesDasPassadas is = instrucoes(sql, comAnterior);
+    const bool comAnterior = m < 12 && p.temAnoAnterior();
+    const InstrucoesDasPassadas is = instrucoes(a.contexto, sql, comAnterior);
     const auto somasAtuais = agrupa(conexao_, is.atuais, true);
-    const auto somasAnteriores = comAnterior ? agrupa(*ant_, is.anteriores, false) : nullptr;
+    const auto somasAnteriores = comAnterior ? agrupa(*p.anterior, is.anteriores, false) : nullptr;
 
     for (std::size_t i = 0; i < sql.size(); ++i) {
         LinhaRgf1 *l = sql[i];
@@ -503,7 +505,7 @@ void TDM_RGF_ANEXO1::colocaLinhasSql(const std::vector<LinhaRgf1 *> &sql)
         MesesDaLinha anterior;
         anexo::ValorDoMes doAnterior;
         if (comAnterior) {
-            anterior = resultado(*ant_, l->CODIGO, false, is.anteriores[i], somasAnteriores.get());
+            anterior = resultado(*p.anterior, l->CODIGO, false, is.anteriores[i], somasAnteriores.get());
             const auto imp = importadas.find(l->CODIGO);
             if (imp == importadas.end()) {
                 doAnterior = doMapa(anterior.meses);
@@ -525,14 +527,14 @@ void TDM_RGF_ANEXO1::colocaLinhasSql(const std::vector<LinhaRgf1 *> &sql)
 }
 
 // Typed executed values of the current year's months.
-void TDM_RGF_ANEXO1::colocaLinhasManuais(const std::vector<LinhaRgf1 *> &manuais)
+void TDM_RGF_ANEXO1::colocaLinhasManuais(const ParametrosRgf1 &p, const std::vector<LinhaRgf1 *> &manuais) const
 {
     const QString ano = QString::number(ano_);
     for (LinhaRgf1 *l : manuais) {
         const QString codigo = TDmMontaAnexoRgf1::CADDESPESA(QString::number(l->CODIGO), layout_, ano);
         const auto r = conexao_.first(db::Sql(QStringLiteral("select * from ANEXO_RGF_01_EXECUTADA where codigo = ?"),
                                               {qint64(codigo.toInt())}) +
-                                      FILTRO_TIPO_ENTIDADE + db::Sql(QStringLiteral(" AND LAYOUT_STN = 'S'")));
+                                      p.filtroTipoEntidade + db::Sql(QStringLiteral(" AND LAYOUT_STN = 'S'")));
         if (!r)
             continue;
         const db::Registro &row = *r;
@@ -542,21 +544,20 @@ void TDM_RGF_ANEXO1::colocaLinhasManuais(const std::vector<LinhaRgf1 *> &manuais
     }
 }
 
-ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS()
+ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_LINHAS(ApuracaoRgf1 &a) const
 {
-    colocaLinhasSql(linhasDoFiltro(apuracao_.linhas, "SQL"));
-    colocaLinhasManuais(linhasDoFiltro(apuracao_.linhas, "MANUAL"));
-    modelo_->somas(apuracao_.linhas);
-    return CALCULA_RCL();
+    colocaLinhasSql(a, linhasDoFiltro(a.linhas, "SQL"));
+    colocaLinhasManuais(a.parametros, linhasDoFiltro(a.linhas, "MANUAL"));
+    modelo_->somas(a.linhas);
+    return CALCULA_RCL(a);
 }
 
-std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, rcl::Layout layout) const
+std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(const ParametrosRgf1 &p, int codigo, rcl::Layout layout) const
 {
-    const bool legislativa = _tipo_Entidade == 2;
-    const QString mes = legislativa ? QStringLiteral("12") : mes_;
-    if (!QRegularExpression(QStringLiteral("^(TOTAL|MES([1-9]|1[0-2]))$")).match(CAMPO_VALOR).hasMatch())
+    const QString mes = p.baseLegislativa() ? QStringLiteral("12") : mes_;
+    if (!QRegularExpression(QStringLiteral("^(TOTAL|MES([1-9]|1[0-2]))$")).match(p.campoValor).hasMatch())
         throw std::invalid_argument("coluna da RCL inválida");
-    const auto r = conexao_.first(db::Sql(QStringLiteral("select ") + CAMPO_VALOR +
+    const auto r = conexao_.first(db::Sql(QStringLiteral("select ") + p.campoValor +
                                               QStringLiteral(" from anexo_rreo_03 where codigo = ? and mes = ? AND ANO = "
                                                              "? AND LAYOUT_STN = ?") +
                                               kOutrosEscritores,
@@ -566,7 +567,7 @@ std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(int codigo, rcl::Layout layout) 
     return r->isNull(0) ? Decimal() : divide(r->decimal(0));
 }
 
-ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES()
+ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES() const
 {
     // In reais, whatever this run's unit.
     rcl::PedidoRcl pedido;
@@ -578,7 +579,6 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES()
     case rcl::ResultadoRcl::Calculado:
         return ResultadoRgf1::Calculado;
     case rcl::ResultadoRcl::Recusado:
-        MSG.clear(); // shown by that run
         return ResultadoRgf1::Recusado;
     case rcl::ResultadoRcl::Falhou:
         break;
@@ -586,52 +586,57 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES()
     return ResultadoRgf1::Falhou;
 }
 
-ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL()
+ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL(ApuracaoRgf1 &a) const
 {
     const rcl::Layout layout = layoutRcl();
+    const ParametrosRgf1 &p = a.parametros;
     bool ok = false;
-    const int linha = CODIGO_LINHA.toInt(&ok);
+    const int linha = p.linhaRcl.toInt(&ok);
     if (!ok) {
-        MSG = ModelosRgf1::MensagemSemModelo(apuracao_.contexto);
+        a.mensagem = ModelosRgf1::MensagemSemModelo(a.contexto);
         return ResultadoRgf1::Recusado;
     }
-    std::optional<Decimal> rcl = ValorRcl(linha, layout);
-    if (!rcl && _tipo_Entidade != 2) {
-        if (const ResultadoRgf1 r = CALCULA_RCL_DO_MES(); r != ResultadoRgf1::Calculado)
+    std::optional<Decimal> rcl = ValorRcl(p, linha, layout);
+    if (!rcl && !p.baseLegislativa()) {
+        if (const ResultadoRgf1 r = CALCULA_RCL_DO_MES(); r != ResultadoRgf1::Calculado) {
+            if (r == ResultadoRgf1::Recusado)
+                a.mensagem.clear(); // shown by that run
             return r;
-        rcl = ValorRcl(linha, layout);
+        }
+        rcl = ValorRcl(p, linha, layout);
     }
     if (!rcl) {
-        MSG = _tipo_Entidade == 2
-                  ? QStringLiteral("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, "
-                                   "digite os valores na aba Digitação -> Digitação para Preenchimento de Dados do "
-                                   "Exercício Anterior.")
-                  : QStringLiteral("Não foi encontrada a Receita Corrente Líquida de ") + mes_ + QLatin1Char('/') +
-                        QString::number(ano_) + QStringLiteral(" para o cálculo dos limites.");
+        a.mensagem = p.baseLegislativa()
+                         ? QStringLiteral("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, "
+                                          "digite os valores na aba Digitação -> Digitação para Preenchimento de Dados "
+                                          "do Exercício Anterior.")
+                         : QStringLiteral("Não foi encontrada a Receita Corrente Líquida de ") + mes_ +
+                               QLatin1Char('/') + QString::number(ano_) +
+                               QStringLiteral(" para o cálculo dos limites.");
         return ResultadoRgf1::Recusado;
     }
-    RCL = *rcl;
+    a.rcl = *rcl;
     if (modelo_->rotinaLimites) {
         EntradaLimites e;
-        e.valorRcl = [this](int codigo, qorva::rcl::Layout l) { return ValorRcl(codigo, l); };
-        e.emendasIndividuais = [this] { return SOMA_EMENDAS_INDIVIDUAIS(*this); };
-        e.emendasBancada = [this] { return SOMA_EMENDAS_BANCADA(*this); };
+        e.valorRcl = [this, &p](int codigo, qorva::rcl::Layout l) { return ValorRcl(p, codigo, l); };
+        e.emendasIndividuais = [this, &a] { return SOMA_EMENDAS_INDIVIDUAIS(*this, a); };
+        e.emendasBancada = [this, &a] { return SOMA_EMENDAS_BANCADA(*this, a); };
         e.codigos = modelo_->codigos;
         e.base = modelo_->base;
-        e.maximo = LMT_MAX;
-        e.prudencial = LMT_PRU;
-        e.alerta = LMT_ALERT;
-        modelo_->rotinaLimites(e, apuracao_.linhas, RCL);
+        e.maximo = p.limiteMaximo;
+        e.prudencial = p.limitePrudencial;
+        e.alerta = p.limiteAlerta;
+        modelo_->rotinaLimites(e, a.linhas, a.rcl);
     }
     return ResultadoRgf1::Calculado;
 }
 
-Decimal TDM_RGF_ANEXO1::RETORNA_VALOR_LINHA(int codigo, const QString &campo) const
+Decimal TDM_RGF_ANEXO1::RETORNA_VALOR_LINHA(const ApuracaoRgf1 &a, int codigo, const QString &campo)
 {
-    return ValorDaLinha(apuracao_.linhas, codigo, campo);
+    return ValorDaLinha(a.linhas, codigo, campo);
 }
 
-void TDM_RGF_ANEXO1::GRAVA_LINHAS()
+void TDM_RGF_ANEXO1::GRAVA_LINHAS(const LinhasRgf1 &linhas) const
 {
     db::Transacao t(conexao_, db::ReservaEscrita{{QStringLiteral("ANEXO_RGF_01")}});
     db::Sql apaga(QStringLiteral("delete from ANEXO_RGF_01 where MES = ? AND ANO = ? AND LAYOUT_STN = ? AND "
@@ -648,7 +653,7 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS()
             .split(QLatin1Char(' ')));
     auto opcional = [](const std::optional<Decimal> &v) { return v ? db::Valor(*v) : db::Valor(db::Nulo{}); };
     auto texto = [](const QString &s) { return s.isEmpty() ? db::Valor(db::Nulo{}) : db::Valor(s); };
-    for (const LinhaRgf1 &l : apuracao_.linhas) {
+    for (const LinhaRgf1 &l : linhas) {
         db::Valores p = {qint64(l.NIVEL_1), qint64(l.NIVEL_2), qint64(l.NIVEL_3), qint64(l.CODIGO), l.MES, l.DESCRICAO};
         for (int k = 1; k <= 12; ++k)
             p.emplace_back(l.mes(k));
@@ -660,26 +665,38 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS()
     t.commit();
 }
 
-ResultadoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva)
+namespace {
+
+// A run that did not compute keeps its context and parameters, never rows.
+ApuracaoRgf1 semLinhas(ApuracaoRgf1 a, ResultadoRgf1 r)
 {
-    apuracao_.linhas.clear();
+    a.resultado = r;
+    a.linhas.clear();
+    return a;
+}
+
+} // namespace
+
+ApuracaoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva) const
+{
+    ApuracaoRgf1 a;
     try {
-        if (CARREGA_PARAMETROS()) {
-            if (!MSG.isEmpty())
-                MostraMensagem(MSG, MessageKind::Warning, MessageButton::Ok);
-            return ResultadoRgf1::Recusado;
+        a = CARREGA_PARAMETROS();
+        if (!a.calculado()) {
+            if (!a.mensagem.isEmpty())
+                MostraMensagem(a.mensagem, MessageKind::Warning, MessageButton::Ok);
+            return a;
         }
-        MONTA_LINHAS();
-        const ResultadoRgf1 r = CALCULA_LINHAS();
+        a.linhas = modelo_->linhas(a.contexto);
+        const ResultadoRgf1 r = CALCULA_LINHAS(a);
         if (r != ResultadoRgf1::Calculado) {
-            if (r == ResultadoRgf1::Recusado && !MSG.isEmpty())
-                MostraMensagem(MSG, MessageKind::Warning, MessageButton::Ok);
-            apuracao_.linhas.clear();
-            return r;
+            if (r == ResultadoRgf1::Recusado && !a.mensagem.isEmpty())
+                MostraMensagem(a.mensagem, MessageKind::Warning, MessageButton::Ok);
+            return semLinhas(std::move(a), r);
         }
         if (!naoSalva)
-            GRAVA_LINHAS();
-        return ResultadoRgf1::Calculado;
+            GRAVA_LINHAS(a.linhas);
+        return a;
     } catch (const FatalError &) {
         throw;
     } catch (const db::ErroBanco &e) {
@@ -689,18 +706,16 @@ ResultadoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva)
     } catch (const std::exception &e) {
         TrataErroBanco(QString::fromUtf8(e.what()));
     }
-    apuracao_.contexto.RGF_FORCA_MES_REFERENCIA = false;
-    apuracao_.linhas.clear();
-    return ResultadoRgf1::Falhou;
+    return semLinhas(std::move(a), ResultadoRgf1::Falhou);
 }
 
-ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_ANEXO_RGF1(bool comImpressao, bool naoSalva)
+ApuracaoRgf1 TDM_RGF_ANEXO1::CALCULA_ANEXO_RGF1(bool comImpressao, bool naoSalva) const
 {
-    const ResultadoRgf1 r = calcula(naoSalva);
-    if (r == ResultadoRgf1::Calculado && comImpressao && imprime) {
-        semFalha([this] { imprime(*this); });
+    ApuracaoRgf1 a = calcula(naoSalva);
+    if (a.calculado() && comImpressao && imprime) {
+        semFalha([this, &a] { imprime(*this, a); });
     }
-    return r;
+    return a;
 }
 
 // ---- Listing of one month's commitments ----------------------------------------

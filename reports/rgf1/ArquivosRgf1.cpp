@@ -7,7 +7,7 @@ namespace qorva::rgf1 {
 
 void TDM_RGF_ANEXO1::CARREGA_XML(rcl::ArquivoXml &destino, const QString &nome, bool anoAnterior)
 {
-    db::Conexao *db = anoAnterior ? anteriorQueResponde() : &conexao_;
+    db::Conexao *db = anoAnterior ? rcl::AnteriorQueResponde(conexaoAnt_) : &conexao_;
     if (!db)
         return;
     rcl::ArquivosXml(*db, pedido_.pastaPrograma).CARREGA_XML(destino, nome);

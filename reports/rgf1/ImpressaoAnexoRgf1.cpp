@@ -108,7 +108,7 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao)
 {
     if (legendas_)
         return *legendas_;
-    TDM_RGF_ANEXO1 &m = motor_;
+    const TDM_RGF_ANEXO1 &m = motor_;
     db::Conexao &db = m.conexao();
     LegendasRgf1 l;
     // The run's month-header row: month × 10000 + year per column.
@@ -148,17 +148,15 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao)
         else
             l.errata = errata;
     }
-    l.trajetoria = TrajetoriaImpressa(m);
+    l.trajetoria = TrajetoriaImpressa(m, apuracao.parametros);
     l.assinantes = AssinantesRgf1(m.dmSTN().cdsPARAM());
     legendas_ = std::move(l);
     return *legendas_;
 }
 
-Relatorio ImpressaoAnexoRgf1::Monta() { return Monta(motor_.apuracao()); }
-
 Relatorio ImpressaoAnexoRgf1::Monta(const ApuracaoRgf1 &apuracao)
 {
-    TDM_RGF_ANEXO1 &m = motor_;
+    const TDM_RGF_ANEXO1 &m = motor_;
     const LegendasRgf1 &l = legendas(apuracao);
     Relatorio r;
     r.titulo = l.titulo;
@@ -217,21 +215,21 @@ Relatorio ImpressaoAnexoRgf1::Monta(const ApuracaoRgf1 &apuracao)
     return r;
 }
 
-std::optional<Relatorio> ImpressaoAnexoRgf1::IMPRIMIR()
+std::optional<Relatorio> ImpressaoAnexoRgf1::IMPRIMIR(const ApuracaoRgf1 &apuracao)
 {
     if (motor_.modelo() && !motor_.modelo()->dozeMeses) {
         MostraMensagem(kSemDozeMesesRS, MessageKind::Warning, MessageButton::Ok);
         return std::nullopt;
     }
-    motor_.MONTA_TRAJETORIA();
-    return Monta();
+    motor_.MONTA_TRAJETORIA(apuracao);
+    return Monta(apuracao);
 }
 
 void LigaImpressao(TDM_RGF_ANEXO1 &motor, std::function<void(const Relatorio &)> saida)
 {
     auto impressao = std::make_shared<ImpressaoAnexoRgf1>(motor);
-    motor.imprime = [impressao, saida = std::move(saida)](TDM_RGF_ANEXO1 &) {
-        if (const auto r = impressao->IMPRIMIR())
+    motor.imprime = [impressao, saida = std::move(saida)](const TDM_RGF_ANEXO1 &, const ApuracaoRgf1 &a) {
+        if (const auto r = impressao->IMPRIMIR(a))
             saida(*r);
     };
 }

@@ -51,15 +51,16 @@ struct LegendasRgf1 {
 // through the same object keep them.
 class ImpressaoAnexoRgf1 {
 public:
-    explicit ImpressaoAnexoRgf1(TDM_RGF_ANEXO1 &motor) : motor_(motor) {}
+    // The engine gives the request, the client and its connection; what a
+    // run found comes with each call.
+    explicit ImpressaoAnexoRgf1(const TDM_RGF_ANEXO1 &motor) : motor_(motor) {}
 
-    // The annex of the engine's last run, after keeping its trajectory.
-    // Nothing when the catalogue cannot print its twelve months (the RS
-    // court's layout: told as a warning).
-    std::optional<relatorio::Relatorio> IMPRIMIR();
-    // The report of the engine's rows as they are now (no trajectory kept).
-    relatorio::Relatorio Monta();
-    // The report of the rows and context given, in place of the engine's.
+    // The annex of run apuracao, after keeping its trajectory. Nothing when
+    // the catalogue cannot print its twelve months (the RS court's layout:
+    // told as a warning).
+    std::optional<relatorio::Relatorio> IMPRIMIR(const ApuracaoRgf1 &apuracao);
+    // The report of the rows, context and parameters of a run (no trajectory
+    // kept).
     relatorio::Relatorio Monta(const ApuracaoRgf1 &apuracao);
 
     bool passou() const { return legendas_.has_value(); }
@@ -67,7 +68,7 @@ public:
 private:
     const LegendasRgf1 &legendas(const ApuracaoRgf1 &apuracao);
 
-    TDM_RGF_ANEXO1 &motor_;
+    const TDM_RGF_ANEXO1 &motor_;
     std::optional<LegendasRgf1> legendas_;
 };
 

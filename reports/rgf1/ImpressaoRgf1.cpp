@@ -256,10 +256,11 @@ std::optional<Relatorio> ExecutaRgf1(db::Conexao &conexao, rcl::ConexaoAnterior 
         return std::nullopt;
     }
     TDM_RGF_ANEXO1 motor(ctx.valor(), ServicosRgf1{conexao, std::move(conexaoAnt), std::move(conexaoPcasp)});
-    if (motor.CALCULA_ANEXO_RGF1(false, true) != ResultadoRgf1::Calculado)
+    const ApuracaoRgf1 a = motor.CALCULA_ANEXO_RGF1(false, true);
+    if (!a.calculado())
         return std::nullopt;
     // The label names the month computed, also for a consortium period.
-    return RelatorioRgf1(conexao, motor.linhas(), RotuloPeriodo(mes), RotuloEntidade(conexao, e.filtro, p.unidade));
+    return RelatorioRgf1(conexao, a.linhas, RotuloPeriodo(mes), RotuloEntidade(conexao, e.filtro, p.unidade));
 }
 
 } // namespace qorva::rgf1

@@ -119,7 +119,7 @@ std::optional<SubRelatorio> BlocoTrajetoria(TabelaTrajetoria tabela, const Rotul
     return s;
 }
 
-std::optional<SubRelatorio> TrajetoriaImpressa(TDM_RGF_ANEXO1 &m)
+std::optional<SubRelatorio> TrajetoriaImpressa(const TDM_RGF_ANEXO1 &m, const ParametrosRgf1 &p)
 {
     const std::vector<db::Registro> linhas = m.LINHAS_TRAJETORIA();
     if (linhas.empty())
@@ -130,8 +130,9 @@ std::optional<SubRelatorio> TrajetoriaImpressa(TDM_RGF_ANEXO1 &m)
     primeira.ANO = static_cast<int>(r.integer(QStringLiteral("ANO")));
     primeira.PRAZO = r.text(QStringLiteral("PRAZO"));
     const TabelaTrajetoria tabela =
-        EscolheTabelaTrajetoria(primeira, m.pedido().mes, m.ano(), m.mesTrajetoria(), m.semestral());
-    return BlocoTrajetoria(tabela, RotulosDaTrajetoria(tabela, primeira, m.limiteMaximo(), m.nomeDoPeriodo(), m.semestral()), linhas);
+        EscolheTabelaTrajetoria(primeira, m.pedido().mes, m.ano(), p.mesTrajetoria, p.semestral);
+    return BlocoTrajetoria(tabela, RotulosDaTrajetoria(tabela, primeira, p.limiteMaximo, p.nomeDoPeriodo, p.semestral),
+                           linhas);
 }
 
 } // namespace qorva::rgf1

@@ -4,6 +4,8 @@
 // it: which of its three tables the stored rows call for, the tables'
 // captions and the block itself.
 
+#include "ApuracaoRgf1.h"
+
 #include "Banco.h"
 #include "Decimal.h"
 #include "Relatorio.h"
@@ -66,7 +68,8 @@ std::optional<relatorio::SubRelatorio> BlocoTrajetoria(TabelaTrajetoria tabela, 
                                                        const std::vector<db::Registro> &linhas);
 
 // The block the engine's print shows for its month: the rows the trajectory
-// keeps for the filter and layout, the table their first row calls for.
-std::optional<relatorio::SubRelatorio> TrajetoriaImpressa(TDM_RGF_ANEXO1 &motor);
+// keeps for the filter and layout, the table their first row calls for under
+// the rhythm and maximum limit a run read (p).
+std::optional<relatorio::SubRelatorio> TrajetoriaImpressa(const TDM_RGF_ANEXO1 &motor, const ParametrosRgf1 &p);
 
 } // namespace qorva::rgf1

@@ -77,7 +77,7 @@ db::Sql MapeamentoStn::sqlDescricao(int ano, const QString &catecStn)
                    {QString::number(ano), TiraPonto(catecStn) + QLatin1Char('%')});
 }
 
-MapeamentoStn::MapeamentoStn(TDM_RGF_ANEXO1 &motor) : motor_(motor) {}
+MapeamentoStn::MapeamentoStn(const TDM_RGF_ANEXO1 &motor) : motor_(motor) {}
 
 void MapeamentoStn::abre()
 {

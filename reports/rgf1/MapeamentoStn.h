@@ -41,7 +41,7 @@ public:
     // The mapping of the engine's year, on its connection; the definitions
     // database is reached through the engine's accessor when the
     // commitments are read.
-    explicit MapeamentoStn(TDM_RGF_ANEXO1 &motor);
+    explicit MapeamentoStn(const TDM_RGF_ANEXO1 &motor);
 
     // Reads the elements and the commitments (with their titles) and
     // chooses the first element. Pending changes are dropped.
@@ -83,7 +83,7 @@ public:
 private:
     std::vector<std::size_t> visao() const; // indexes of the chosen element's commitments, by NEMPG
 
-    TDM_RGF_ANEXO1 &motor_;
+    const TDM_RGF_ANEXO1 &motor_;
     std::vector<ElementoStn> elementos_;
     std::vector<EmpenhoStn> empenhos_;
     QString escolhido_;

@@ -28,7 +28,7 @@ struct PedidoRgf1 {
     FiltroEntidade filtro = FiltroEntidade::Consolidado;
     QString unidade;                              // the unit's code, for FiltroEntidade::Unidade
     int tipoUnidade = 0;                          // its TABEMPRESA.TIPO (8: a pension fund)
-    int divisor = 1;                              // 1 (reais) or 1000 (thousands): the unit linhas() answers in
+    int divisor = 1;                              // 1 (reais) or 1000 (thousands): the unit of a run's rows
     bool apaga = false;                           // the month's rows are replaced when stored, whatever this says
     bool notaExp = false;                         // the print carries the explanatory note
     bool errata = false;                          // the print carries the errata
@@ -42,7 +42,8 @@ struct PedidoRgf1 {
 QString RecusaDoPedido(const PedidoRgf1 &pedido);
 
 // A request checked against the client it runs for, with the model its
-// exercise, state and layout choose. Made only by valida; never changes.
+// exercise, state and layout choose. Made only by valida (ValidaRgf1.h);
+// never changes.
 class ContextoRgf1 {
 public:
     // As asked, the unit's code without surrounding blanks.
@@ -61,6 +62,7 @@ public:
     ContextoMontagem montagem() const;
 
 private:
+    // Made by valida (ValidaRgf1.h), which chooses the model.
     friend Recusavel<ContextoRgf1> valida(db::Conexao &conexao, const PedidoRgf1 &pedido);
     ContextoRgf1(PedidoRgf1 pedido, int ano, QString uf, QString nomeCliente, ModeloRgf1 modelo);
 
@@ -74,12 +76,6 @@ private:
 // The builder's starting context of a request for exercise ano of state uf
 // (what ContextoRgf1::montagem answers, also for a request without a model).
 ContextoMontagem MontagemDoPedido(const PedidoRgf1 &pedido, int ano, const QString &uf);
-
-// The request checked once: its month, divisor and unit (RecusaDoPedido),
-// then a model for the client's exercise, state and layout (refused with
-// ModelosRgf1::MensagemSemModelo where there is none). Reads the client
-// (CADCLI) of conexao.
-Recusavel<ContextoRgf1> valida(db::Conexao &conexao, const PedidoRgf1 &pedido);
 
 // What a run uses besides its context.
 struct ServicosRgf1 {

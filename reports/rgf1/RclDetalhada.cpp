@@ -31,10 +31,10 @@ constexpr auto kMeio = Rounding::HalfAwayFromZero;
 // (only that line with soLinha), in code order and without the rows other
 // writers keep there (the legislative database's typed transfers), in the
 // run's unit. Empty when the line is not known or nothing is stored.
-std::vector<Meses> fonteRcl(TDM_RGF_ANEXO1 &m, bool soLinha)
+std::vector<Meses> fonteRcl(const TDM_RGF_ANEXO1 &m, const ParametrosRgf1 &p, bool soLinha)
 {
     bool ok = false;
-    const int linha = m.linhaRcl().toInt(&ok);
+    const int linha = p.linhaRcl.toInt(&ok);
     if (!ok)
         return {};
     const db::Sql s(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
@@ -57,7 +57,7 @@ std::vector<Meses> fonteRcl(TDM_RGF_ANEXO1 &m, bool soLinha)
     // Computed and stored as the run would (never on a legislative database,
     // whose net revenue is typed); a refusal or failure was shown by that
     // engine and leaves the columns at 0.
-    if (fonte.empty() && !m.baseLegislativa() &&
+    if (fonte.empty() && !p.baseLegislativa() &&
         m.CALCULA_RCL_DO_MES() == ResultadoRgf1::Calculado)
         fonte = le();
     return fonte;
@@ -67,7 +67,7 @@ std::vector<Meses> fonteRcl(TDM_RGF_ANEXO1 &m, bool soLinha)
 // months up to the reference month and of the previous year's after it (from
 // its database, or the typed line 18 placed as the run places typed
 // previous-year values), each in its column of the twelve-month window.
-Meses deducao2019(TDM_RGF_ANEXO1 &m)
+Meses deducao2019(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &a)
 {
     const int mes = m.pedido().mes;
     auto porMes = [&m](db::Conexao &db, const db::Sql &s) {
@@ -87,16 +87,16 @@ Meses deducao2019(TDM_RGF_ANEXO1 &m)
         porMes(m.conexao(), ReceitasDasEmendas(kEmendasIndividuais2019, "<=", mes, m.ano(), true));
     std::map<int, Decimal> anterior;
     if (mes < 12) {
-        if (m.temAnoAnterior() && m.conexaoAnterior()) {
-            anterior = porMes(*m.conexaoAnterior(), ReceitasDasEmendas(kEmendasIndividuais2019, ">=",
-                                                                      m.primeiroMesAnterior(), m.ano() - 1, true));
+        if (a.parametros.temAnoAnterior()) {
+            anterior = porMes(*a.parametros.anterior, ReceitasDasEmendas(kEmendasIndividuais2019, ">=",
+                                                                        a.primeiroMesAnterior(), m.ano() - 1, true));
         } else {
             const QString layout = rcl::LetraLayout(m.modelo()->layoutDigitado);
             const auto r = m.conexao().first(
                 db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
                                        "FROM ANEXO_RGF_01 WHERE CODIGO = 18 AND ANO = ? AND LAYOUT_STN = ?"),
                         {QString::number(m.ano() - 1), layout}) +
-                m.filtroTipoEntidade());
+                a.parametros.filtroTipoEntidade);
             if (r)
                 for (int k = 1; k <= 12; ++k)
                     anterior[k] = r->isNull(k - 1) ? Decimal() : rcl::DivideRcl(r->decimal(k - 1), m.pedido().divisor);
@@ -126,19 +126,12 @@ Meses percentual(const Meses &base, const Decimal &percent)
 
 } // namespace
 
-RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m) { return MONTA_RCL_DETALHADA(m, m.linhaDtp()); }
-
-RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, int linhaDtp)
+RclDetalhada MONTA_RCL_DETALHADA(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao)
 {
-    return MONTA_RCL_DETALHADA(m, m.apuracao(), linhaDtp);
+    return MONTA_RCL_DETALHADA(m, apuracao, apuracao.parametros.linhaDtp);
 }
 
-RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao)
-{
-    return MONTA_RCL_DETALHADA(m, apuracao, m.linhaDtp());
-}
-
-RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao, int linhaDtp)
+RclDetalhada MONTA_RCL_DETALHADA(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao, int linhaDtp)
 {
     const LinhasRgf1 &linhas = apuracao.linhas;
     RclDetalhada d;
@@ -156,12 +149,12 @@ RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao
     Meses deducao{};
     Meses baseLimites{};
     if (m.ano() == 2019) {
-        const std::vector<Meses> fonte = fonteRcl(m, true);
+        const std::vector<Meses> fonte = fonteRcl(m, apuracao.parametros, true);
         if (!fonte.empty())
             rcl = fonte.front();
         // Only a catalogue with an amendment line deducts them.
         if (c && c->emendasIndividuais)
-            deducao = deducao2019(m);
+            deducao = deducao2019(m, apuracao);
         if (c) {
             preenche(c->rcl, rcl);
             preenche(c->emendasIndividuais, deducao);
@@ -170,7 +163,7 @@ RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao
         // The limits of 2019 rest on the net revenue before the deduction.
         baseLimites = rcl;
     } else {
-        const std::vector<Meses> fonte = fonteRcl(m, false);
+        const std::vector<Meses> fonte = fonteRcl(m, apuracao.parametros, false);
         // From the RCL line on, in code order: the individual amendments, the
         // revenue adjusted for debt, the group amendments, the adjusted revenue.
         auto linha = [&fonte](std::size_t i) { return i < fonte.size() ? fonte[i] : Meses{}; };
@@ -188,9 +181,10 @@ RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao
         rcl = baseLimites;
     }
     if (c) {
-        preenche(c->maximo, percentual(baseLimites, m.limiteMaximo()));
-        preenche(c->prudencial, percentual(baseLimites, m.limitePrudencial()));
-        preenche(c->alerta, percentual(baseLimites, m.limiteAlerta()));
+        const ParametrosRgf1 &p = apuracao.parametros;
+        preenche(c->maximo, percentual(baseLimites, p.limiteMaximo));
+        preenche(c->prudencial, percentual(baseLimites, p.limitePrudencial));
+        preenche(c->alerta, percentual(baseLimites, p.limiteAlerta));
     }
 
     // The share of the expenditure over the base the DTP's percentage uses.
@@ -269,7 +263,7 @@ SubRelatorio SecaoLimitesMensais(const LinhasRgf1 &limites, const std::array<QSt
     return s;
 }
 
-void AcrescentaTabelasConferencia(relatorio::Relatorio &r, TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao,
+void AcrescentaTabelasConferencia(relatorio::Relatorio &r, const TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao,
                                   const std::array<QString, 12> &meses)
 {
     const RclDetalhada d = MONTA_RCL_DETALHADA(motor, apuracao);

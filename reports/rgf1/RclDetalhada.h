@@ -37,19 +37,16 @@ struct RclDetalhada {
     std::optional<LinhaDtpDetalhe> detalhe;
 };
 
-// The conference tables of the engine's last run. The stored current-net-
+// The conference tables of a run (apuracao). The stored current-net-
 // revenue rows of the month are computed and stored first (in reais) when
 // missing. 2019 deducts the amendment receipts (item 1718.08) month by month;
 // later years take the amendment and adjusted rows of the stored net revenue.
 // The rows are found by their role in the catalogue of the layout, state and
 // year, never by position.
-RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &motor);
+RclDetalhada MONTA_RCL_DETALHADA(const TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao);
 // The same, the share row following expenditure line linhaDtp of the run's
 // rows instead of the model's (0: no such line).
-RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &motor, int linhaDtp);
-// The same over the rows given in place of the engine's.
-RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao);
-RclDetalhada MONTA_RCL_DETALHADA(TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao, int linhaDtp);
+RclDetalhada MONTA_RCL_DETALHADA(const TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao, int linhaDtp);
 
 // The printed detail table: the caption and the twelve shares, without
 // headings, its months under those of the month-by-month limits.
@@ -58,9 +55,9 @@ relatorio::SubRelatorio SecaoDtpDetalhe(const LinhaDtpDetalhe &detalhe);
 // months of each limit row, under the month labels.
 relatorio::SubRelatorio SecaoLimitesMensais(const LinhasRgf1 &limites, const std::array<QString, 12> &meses);
 
-// Both tables of the engine's last run, in place of the plain limits: the
+// Both tables of a run, in place of the plain limits: the
 // detail table (when it has its row), then the month-by-month limits.
-void AcrescentaTabelasConferencia(relatorio::Relatorio &r, TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao,
+void AcrescentaTabelasConferencia(relatorio::Relatorio &r, const TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao,
                                   const std::array<QString, 12> &meses);
 
 } // namespace qorva::rgf1

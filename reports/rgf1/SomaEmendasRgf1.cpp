@@ -20,15 +20,15 @@ struct Emendas {
     QString linhaDigitada;  // the typed previous-year line
 };
 
-Emendas individuais(const TDM_RGF_ANEXO1 &e)
+Emendas individuais(const TDM_RGF_ANEXO1 &e, const ParametrosRgf1 &p)
 {
     const EmendasIndividuais &c = e.modelo()->emendas;
-    return Emendas{*c.atual, *c.anterior, QStringLiteral("TRANSF"), e.linhaTransferencia()};
+    return Emendas{*c.atual, *c.anterior, QStringLiteral("TRANSF"), p.linhaTransferencia};
 }
 
-Emendas bancada(const TDM_RGF_ANEXO1 &e)
+Emendas bancada(const ParametrosRgf1 &p)
 {
-    return Emendas{kEmendasBancada, kEmendasBancada, QStringLiteral("TRANSF_BANCADA"), e.linhaTransferenciaBancada()};
+    return Emendas{kEmendasBancada, kEmendasBancada, QStringLiteral("TRANSF_BANCADA"), p.linhaTransferenciaBancada};
 }
 
 // "COALESCE(MES5,0)+COALESCE(MES6,0)..." of a list of month columns ("MES5+MES6...").
@@ -65,36 +65,43 @@ db::Sql recebidas(const QString &condicao, const char *comparacao, int mes, int 
     return ReceitasDasEmendas(condicao, comparacao, mes, ano, false);
 }
 
-Decimal soma(const TDM_RGF_ANEXO1 &e, const Emendas &m)
+Decimal soma(const TDM_RGF_ANEXO1 &e, const ApuracaoRgf1 &a, const Emendas &m)
 {
-    const bool legislativa = e.baseLegislativa();
+    const ParametrosRgf1 &p = a.parametros;
+    const bool legislativa = p.baseLegislativa();
     const int mes = e.pedido().mes;
-    const Decimal atual = legislativa ? valor(e.conexao(), gravadas(e, m, e.ano(), e.colunasTransferenciaAtual()))
+    const Decimal atual = legislativa ? valor(e.conexao(), gravadas(e, m, e.ano(), p.colunasTransferenciaAtual))
                                       : valor(e.conexao(), recebidas(m.condicaoAtual, "<=", mes, e.ano()));
     // December's window holds only months of the current year.
     if (mes == 12)
         return rcl::DivideRcl(atual, e.pedido().divisor);
     Decimal anterior;
-    if (!e.temAnoAnterior() || !e.conexaoAnterior()) {
+    if (!p.temAnoAnterior()) {
         const QString layout = rcl::LetraLayout(e.modelo()->layoutDigitado);
-        anterior = valor(e.conexao(), db::Sql(QStringLiteral("SELECT SUM(") + somaMeses(e.colunasTransferenciaAnterior()) +
+        anterior = valor(e.conexao(), db::Sql(QStringLiteral("SELECT SUM(") + somaMeses(p.colunasTransferenciaAnterior) +
                                                   QStringLiteral(") AS VALOR FROM ANEXO_RGF_01 WHERE CODIGO = ? AND ANO "
                                                                  "= ? AND LAYOUT_STN = ?"),
                                               {qint64(m.linhaDigitada.trimmed().toInt()), QString::number(e.ano() - 1), layout}) +
-                                          e.filtroTipoEntidade());
+                                          p.filtroTipoEntidade);
     } else if (legislativa) {
-        anterior = valor(e.conexao(), gravadas(e, m, e.ano() - 1, e.colunasTransferenciaAnterior()));
+        anterior = valor(e.conexao(), gravadas(e, m, e.ano() - 1, p.colunasTransferenciaAnterior));
     } else {
-        anterior = valor(*e.conexaoAnterior(),
-                         recebidas(m.condicaoAnterior, ">=", e.primeiroMesAnterior(), e.ano() - 1));
+        anterior = valor(*p.anterior,
+                         recebidas(m.condicaoAnterior, ">=", a.primeiroMesAnterior(), e.ano() - 1));
     }
     return rcl::DivideRcl(atual, e.pedido().divisor) + rcl::DivideRcl(anterior, e.pedido().divisor);
 }
 
 } // namespace
 
-Decimal SOMA_EMENDAS_INDIVIDUAIS(const TDM_RGF_ANEXO1 &e) { return soma(e, individuais(e)); }
+Decimal SOMA_EMENDAS_INDIVIDUAIS(const TDM_RGF_ANEXO1 &e, const ApuracaoRgf1 &a)
+{
+    return soma(e, a, individuais(e, a.parametros));
+}
 
-Decimal SOMA_EMENDAS_BANCADA(const TDM_RGF_ANEXO1 &e) { return soma(e, bancada(e)); }
+Decimal SOMA_EMENDAS_BANCADA(const TDM_RGF_ANEXO1 &e, const ApuracaoRgf1 &a)
+{
+    return soma(e, a, bancada(a.parametros));
+}
 
 } // namespace qorva::rgf1

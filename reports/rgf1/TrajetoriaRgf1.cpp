@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace qorva::rgf1 {
 
 namespace {
@@ -63,17 +65,17 @@ QString PrazoTrajetoria(int b, int ano, const QString &pib)
     return periodo(1) + QLatin1Char('/') + periodo(2);
 }
 
-QString TDM_RGF_ANEXO1::RETORNA_PRAZO(int b) const { return PrazoTrajetoria(b, ano_, PIB_TRAJETORIA); }
+QString TDM_RGF_ANEXO1::RETORNA_PRAZO(int b, const QString &pib) const { return PrazoTrajetoria(b, ano_, pib); }
 
-db::Conexao *TDM_RGF_ANEXO1::anteriorQueResponde()
+db::Conexao *TDM_RGF_ANEXO1::anteriorQueResponde(const ApuracaoRgf1 &a) const
 {
-    return ant_ ? ant_ : rcl::AnteriorQueResponde(conexaoAnt_);
+    return a.parametros.anterior ? a.parametros.anterior : rcl::AnteriorQueResponde(conexaoAnt_);
 }
 
-Decimal TDM_RGF_ANEXO1::percentualDtp(const LinhasRgf1 &linhas) const
+Decimal TDM_RGF_ANEXO1::percentualDtp(const ParametrosRgf1 &p, const LinhasRgf1 &linhas)
 {
     bool ok = false;
-    const int codigo = DTP_PERC.toInt(&ok);
+    const int codigo = p.linhaPercentualDtp.toInt(&ok);
     if (!ok)
         return {};
     for (const LinhaRgf1 &l : linhas)
@@ -82,9 +84,10 @@ Decimal TDM_RGF_ANEXO1::percentualDtp(const LinhasRgf1 &linhas) const
     return {};
 }
 
-void TDM_RGF_ANEXO1::COPIA_TRAJETORIA()
+void TDM_RGF_ANEXO1::COPIA_TRAJETORIA() const { copiaTrajetoria(rcl::AnteriorQueResponde(conexaoAnt_)); }
+
+void TDM_RGF_ANEXO1::copiaTrajetoria(db::Conexao *ant) const
 {
-    db::Conexao *ant = anteriorQueResponde();
     if (!ant)
         return;
     const std::vector<db::Registro> linhas = ant->query(QStringLiteral("select * from ANEXO_RGF_01_TRAJETORIA"));
@@ -119,7 +122,7 @@ void TDM_RGF_ANEXO1::COPIA_TRAJETORIA()
     }
 }
 
-std::vector<db::Registro> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA()
+std::vector<db::Registro> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA() const
 {
     // A managing unit's filter does not fit the one-character entity column.
     if (pedido_.filtro == FiltroEntidade::Unidade)
@@ -132,13 +135,64 @@ std::vector<db::Registro> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA()
                                   {filtro_, layout_}));
 }
 
-void TDM_RGF_ANEXO1::MONTA_TRAJETORIA() { MONTA_TRAJETORIA(apuracao_.linhas); }
+namespace {
 
-void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const LinhasRgf1 &linhasDoRun)
+const QString kChave = QStringLiteral(" WHERE QUAD = ? AND ANO = ? AND ENTIDADE = ? AND LAYOUT_STN = ?");
+
+// The share P of a closing period against the maximum limit L.
+struct Excesso {
+    Decimal P;
+    Decimal L;
+    Decimal excesso;    // P - L in 2 decimals
+    db::Valores campos; // the excess fields, in the order of kColunas's first columns, then the key
+};
+
+// The statement that follows the excess already kept (r, the oldest row
+// read) at period b of year ano; nullopt when the period changes nothing.
+std::optional<db::Sql> seguimento(const db::Registro &r, int b, int ano, bool semestral, const Excesso &e)
 {
-    COPIA_TRAJETORIA();
+    const int quad = static_cast<int>(r.integer(QStringLiteral("QUAD")));
+    const int anoLinha = static_cast<int>(r.integer(QStringLiteral("ANO")));
+    const QString prazo = r.text(QStringLiteral("PRAZO"));
+    const db::Valores chaveAntiga = {qint64(quad), qint64(anoLinha), r.text(QStringLiteral("ENTIDADE")).trimmed(),
+                                    r.text(QStringLiteral("LAYOUT_STN")).trimmed()};
+    const QString periodo = QString::number(b);
+    const QString exercicio = QString::number(ano);
+    if ((quad >= b && anoLinha == ano) || SNToBool(r.text(QStringLiteral("SEMESTRAL"))) != semestral) {
+        if (e.P < e.L && quad == b)
+            return db::Sql(QStringLiteral("DELETE FROM ANEXO_RGF_01_TRAJETORIA") + kChave, chaveAntiga);
+        // DTP_2, RR and DTP_3 keep their values.
+        db::Valores p = e.campos;
+        p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
+        return db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET PRAZO = ?, DTP_E = ?, DTP_L = ?, "
+                                      "DTP_M = ?, EXED = ?, RM = ?, PIB = ?, SEMESTRAL = ?, QUAD = ?, ANO = ?, "
+                                      "ENTIDADE = ?, LAYOUT_STN = ?") +
+                           kChave,
+                       std::move(p));
+    }
+    if (prazo.mid(0, 1) == periodo && prazo.mid(1, 4) == exercicio) {
+        // The first deadline; the residual reducer in 2 decimals like the
+        // other excess fields, so that it fits its column.
+        db::Valores p = {TextoPercentual(e.P), TextoPercentual(e.excesso)};
+        p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
+        return db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_2 = ?, RR = ?") + kChave, std::move(p));
+    }
+    if (prazo.mid(6, 1) == periodo && prazo.mid(7, 4) == exercicio) {
+        db::Valores p = {TextoPercentual(e.P)};
+        p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
+        return db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_3 = ?") + kChave, std::move(p));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const ApuracaoRgf1 &a) const
+{
+    copiaTrajetoria(anteriorQueResponde(a));
+    const ParametrosRgf1 &par = a.parametros;
     const int m = pedido_.mes;
-    if (!(m == 4 || m == 8 || m == 12 || (m == 6 && SEMESTRAL)))
+    if (!(m == 4 || m == 8 || m == 12 || (m == 6 && par.semestral)))
         return;
     // A managing unit's filter does not fit the one-character entity column:
     // its trajectory is not kept.
@@ -149,72 +203,37 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const LinhasRgf1 &linhasDoRun)
     // A wait past the limit is told; a failed write is not.
     db::Transacao t(conexao_, reservaTrajetoria());
     const std::vector<db::Registro> linhas = LINHAS_TRAJETORIA();
-    const Decimal P = percentualDtp(linhasDoRun);
-    const Decimal L = LMT_MAX;
+    Excesso e;
+    e.P = percentualDtp(par, a.linhas);
+    e.L = par.limiteMaximo;
+    e.excesso = Arredonda(e.P - e.L, 2);
     const Decimal tres = Decimal::fromInt(3);
     const auto meio = Rounding::HalfAwayFromZero;
-    const Decimal excesso = Arredonda(P - L, 2);
-
-    // The excess fields, in the order of kColunas's first columns, then the key.
-    auto excessoCampos = [&]() -> db::Valores {
-        return {RETORNA_PRAZO(b),
-                TextoPercentual(P),
-                TextoPercentual((P + P + L).divided(tres, 2, meio)), // P - (P - L) / 3
-                TextoPercentual(L),
-                TextoPercentual(excesso),
-                TextoPercentual((P - L).divided(tres, 2, meio)),
-                PIB_TRAJETORIA,
-                BoolToSN(SEMESTRAL),
+    e.campos = {RETORNA_PRAZO(b, par.pibTrajetoria),
+                TextoPercentual(e.P),
+                TextoPercentual((e.P + e.P + e.L).divided(tres, 2, meio)), // P - (P - L) / 3
+                TextoPercentual(e.L),
+                TextoPercentual(e.excesso),
+                TextoPercentual((e.P - e.L).divided(tres, 2, meio)),
+                par.pibTrajetoria,
+                BoolToSN(par.semestral),
                 qint64(b),
                 qint64(ano_),
                 filtro_,
                 layout_};
-    };
-    const QString chave = QStringLiteral(" WHERE QUAD = ? AND ANO = ? AND ENTIDADE = ? AND LAYOUT_STN = ?");
 
     db::Sql grava;
     if (linhas.empty()) {
-        if (!(P > L))
+        if (!(e.P > e.L))
             return;
         grava = db::Sql(QStringLiteral("INSERT INTO ANEXO_RGF_01_TRAJETORIA (PRAZO, DTP_E, DTP_L, DTP_M, EXED, RM, PIB, "
                                        "SEMESTRAL, QUAD, ANO, ENTIDADE, LAYOUT_STN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                        "?, ?)"),
-                        excessoCampos());
+                        e.campos);
+    } else if (auto s = seguimento(linhas.front(), b, ano_, par.semestral, e)) {
+        grava = std::move(*s);
     } else {
-        const db::Registro &r = linhas.front();
-        const int quad = static_cast<int>(r.integer(QStringLiteral("QUAD")));
-        const int ano = static_cast<int>(r.integer(QStringLiteral("ANO")));
-        const QString prazo = r.text(QStringLiteral("PRAZO"));
-        const db::Valores chaveAntiga = {qint64(quad), qint64(ano), r.text(QStringLiteral("ENTIDADE")).trimmed(),
-                                        r.text(QStringLiteral("LAYOUT_STN")).trimmed()};
-        const QString periodo = QString::number(b);
-        const QString exercicio = QString::number(ano_);
-        if ((quad >= b && ano == ano_) || SNToBool(r.text(QStringLiteral("SEMESTRAL"))) != SEMESTRAL) {
-            if (P < L && quad == b) {
-                grava = db::Sql(QStringLiteral("DELETE FROM ANEXO_RGF_01_TRAJETORIA") + chave, chaveAntiga);
-            } else {
-                // DTP_2, RR and DTP_3 keep their values.
-                db::Valores p = excessoCampos();
-                p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
-                grava = db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET PRAZO = ?, DTP_E = ?, DTP_L = ?, "
-                                               "DTP_M = ?, EXED = ?, RM = ?, PIB = ?, SEMESTRAL = ?, QUAD = ?, ANO = ?, "
-                                               "ENTIDADE = ?, LAYOUT_STN = ?") +
-                                    chave,
-                                std::move(p));
-            }
-        } else if (prazo.mid(0, 1) == periodo && prazo.mid(1, 4) == exercicio) {
-            // The first deadline; the residual reducer in 2 decimals like
-            // the other excess fields, so that it fits its column.
-            db::Valores p = {TextoPercentual(P), TextoPercentual(excesso)};
-            p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
-            grava = db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_2 = ?, RR = ?") + chave, std::move(p));
-        } else if (prazo.mid(6, 1) == periodo && prazo.mid(7, 4) == exercicio) {
-            db::Valores p = {TextoPercentual(P)};
-            p.insert(p.end(), chaveAntiga.begin(), chaveAntiga.end());
-            grava = db::Sql(QStringLiteral("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_3 = ?") + chave, std::move(p));
-        } else {
-            return;
-        }
+        return;
     }
     try {
         conexao_.execute(grava);

@@ -91,7 +91,7 @@ protected:
             impresso_ = r;
             ++impressoes_;
         });
-        return m.CALCULA_ANEXO_RGF1(true, true);
+        return m.CALCULA_ANEXO_RGF1(true, true).resultado;
     }
 
     QString pdf()
@@ -330,7 +330,7 @@ TEST_F(ImpressaoAnexo, TheRSCourtLayoutIsRefused)
     TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
                      []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
     ImpressaoAnexoRgf1 impressao(m);
-    EXPECT_FALSE(impressao.IMPRIMIR().has_value());
+    EXPECT_FALSE(impressao.IMPRIMIR(ApuracaoRgf1{}).has_value());
     ASSERT_EQ(sink_.entries.size(), 1u);
     EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
     EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Impressão de doze meses não disponível para o modelo do RS."));
@@ -357,7 +357,10 @@ TEST_F(ImpressaoAnexo, ROHidesTheLinesOfItsFlags)
         p.filtro = FiltroEntidade::Consolidado;
         TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
                          []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
-        ApuracaoRgf1 apuracao = m.apuracao();
+        // No run: the rows and flags below are the whole print's input.
+        ApuracaoRgf1 apuracao;
+        apuracao.contexto.RGF_ANO = m.ano();
+        apuracao.contexto.RGF_UF = m.uf();
         for (int codigo : {15, 16, 17, 18, 19}) {
             LinhaRgf1 l;
             l.NIVEL_1 = codigo;

@@ -183,8 +183,9 @@ TEST_F(LimitesRgf1, GO2019PensionFundRuleAndLimitsOnTheStoredRevenue)
     liquidado(p, F_CAMARA, CAMARA, "3.1.90.11.01", QDate(2018, 12, 10), "500.00");
 
     auto m = motor(c, "N", "06", "E", &p);
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
-    const LinhasRgf1 &l = m->linhas();
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
+    const LinhasRgf1 &l = apurada.linhas;
     confereMeses(l, {
                         {2, {{2, "400.00"}, {3, "15.00"}, {9, "1000.00"}, {12, "37.00"}}, "1452.00", "50.00"},
                         {3, {{3, "9.00"}, {4, "120.00"}, {5, "80.00"}, {11, "200.00"}}, "409.00"},
@@ -236,8 +237,9 @@ TEST_F(LimitesRgf1, National2021DecemberTakesTheAmendmentsOfTheYearOnly)
     rclGravada(c, 29, "12", 2021, "20000.00", "S");
 
     auto m = motor(c, "S", "12", "C", nullptr);
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
-    const LinhasRgf1 &l = m->linhas();
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
+    const LinhasRgf1 &l = apurada.linhas;
     confereMeses(l, {
                         {3, {{3, "1000.00"}}, "1000.00"},
                         {7, {{8, "200.00"}}, "200.00"},
@@ -309,11 +311,12 @@ TEST_F(LimitesRgf1, SP2021DeductsTheAmendmentsOfTheTwelveMonths)
         rclGravada(c, 15, "06", 2021, "50000.00");
 
         auto m = motor(c, "N", "06", "C", caso.comBaseAnterior ? &p : nullptr);
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << caso.nome << mensagens();
-        const LinhaRgf1 *liquida = linha(m->linhas(), 18);
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << caso.nome << mensagens();
+        const LinhaRgf1 *liquida = linha(apurada.linhas, 18);
         ASSERT_NE(liquida, nullptr);
         EXPECT_EQ(liquida->TOTAL, dec("2000.00")) << caso.nome;
-        confereLimites(m->linhas(), caso.limites, caso.nome);
+        confereLimites(apurada.linhas, caso.limites, caso.nome);
     }
 }
 
@@ -382,8 +385,9 @@ TEST_F(LimitesRgf1, AmendmentsOfBothYearsFromTheDatabasesOrTheStoredTransfers)
             rclGravada(c, 29, "06", 2020, "10000.00", "S");
         }
         auto m = motor(c, "S", "06", "C", &p);
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << caso.nome << mensagens();
-        confereLimites(m->linhas(), caso.limites, caso.nome);
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << caso.nome << mensagens();
+        confereLimites(apurada.linhas, caso.limites, caso.nome);
     }
 }
 
@@ -452,11 +456,12 @@ TEST_F(LimitesRgf1, RoMaAndPiDeductTheAmendmentsFromTheirOwnRevenueLines)
 
         const std::string nome = std::string(caso.uf) + " " + std::to_string(ano);
         auto m = motor(c, "N", "06", "C", &p);
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << nome << mensagens();
-        const LinhaRgf1 *liquida = linha(m->linhas(), caso.liquida);
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << nome << mensagens();
+        const LinhaRgf1 *liquida = linha(apurada.linhas, caso.liquida);
         ASSERT_NE(liquida, nullptr) << nome;
         EXPECT_EQ(liquida->TOTAL, dec("1000.00")) << nome;
-        confereLimites(m->linhas(), caso.limites, nome);
+        confereLimites(apurada.linhas, caso.limites, nome);
     }
 }
 

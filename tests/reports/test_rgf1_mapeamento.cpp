@@ -381,7 +381,6 @@ TEST_F(Rgf1Listagem, ListsTheMonthsPersonnelCommitmentsOfOrdinaryAllocations)
     EXPECT_EQ(listados(motor_->RETORNA_RGF(QStringLiteral("02"), QStringLiteral("2020"))), (std::set<qint64>{2}));
     EXPECT_TRUE(listados(motor_->RETORNA_RGF(QStringLiteral("05"), QStringLiteral("2021"))).empty());
     // The year is the statement's own: the engine's stays.
-    EXPECT_EQ(motor_->contexto().RGF_ANO, 2021);
     EXPECT_EQ(motor_->ano(), 2021);
 }
 
@@ -473,7 +472,7 @@ TEST_F(Rgf1Listagem, TheYearChoosesTheForm)
     } catch (const AppError &err) {
         EXPECT_EQ(err.message(), QStringLiteral("\"20x1\" não é um ano válido para a listagem dos empenhos."));
     }
-    EXPECT_EQ(motor_->contexto().RGF_ANO, 2021);
+    EXPECT_EQ(motor_->ano(), 2021);
 }
 
 // ---- A generated folder -------------------------------------------------------------

@@ -115,9 +115,10 @@ TEST_F(MotorRgf1, DecemberOfEveryEntityFilter)
     for (const Caso &c : casos) {
         const std::string nome = std::string(c.entidade) + c.unidade;
         auto m = motor("12", c.entidade, c.unidade);
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << nome;
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << nome;
         EXPECT_TRUE(sink_.entries.empty()) << nome;
-        const LinhasRgf1 &l = m->linhas();
+        const LinhasRgf1 &l = apurada.linhas;
         EXPECT_EQ(total(l, 1), dec(c.l1)) << nome;
         EXPECT_EQ(linha(l, 1)->RNPROC, dec(c.rnproc1)) << nome;
         EXPECT_EQ(total(l, 2), dec(c.l2)) << nome;
@@ -140,8 +141,9 @@ TEST_F(MotorRgf1, DecemberOfEveryEntityFilter)
     }
     // December: the months are the calendar's, January in MES1.
     auto m = motor("12", "C");
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
-    const LinhaRgf1 *l1 = linha(m->linhas(), 1);
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
+    const LinhaRgf1 *l1 = linha(apurada.linhas, 1);
     EXPECT_EQ(l1->mes(3), dec("1000.00"));
     EXPECT_EQ(l1->mes(4), dec("200.00"));
     EXPECT_EQ(l1->mes(6), dec("300.00"));
@@ -170,8 +172,9 @@ TEST_F(MotorRgf1, ElementsThatDifferOnlyByATrailingBlankAreToldApart)
         insere(db, "DESSUB", {{"PKEMP", n(pk)}, {"NUMSUB", n(1)}, {"DATAE", QDate(2021, 12, 10)}, {"VALOR", v(valor)}});
     }
     auto m = motor("12", "C");
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
-    const LinhasRgf1 &l = m->linhas();
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
+    const LinhasRgf1 &l = apurada.linhas;
     EXPECT_EQ(total(l, 1), dec("115.00"));
     EXPECT_EQ(total(l, 16), dec("15.00"));
     EXPECT_EQ(linha(l, 16)->mes(12), dec("15.00"));
@@ -204,9 +207,10 @@ TEST_F(MotorRgf1, TheCurrentNetRevenueIsAdjustedFromTheStoredLines)
         rclGravada(db, 51, "12", 2021, c.l51);
         rclGravada(db, 53, "12", 2021, c.l53);
         auto m = motor("12", "E");
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << c.l51 << " " << c.l53;
-        confereLimite(m->linhas(), 60, c.rcl, "", c.l51);
-        confereLimite(m->linhas(), 64, c.maximo, "54.00", c.l51);
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << c.l51 << " " << c.l53;
+        confereLimite(apurada.linhas, 60, c.rcl, "", c.l51);
+        confereLimite(apurada.linhas, 64, c.maximo, "54.00", c.l51);
     }
 }
 
@@ -289,22 +293,24 @@ TEST_F(MotorRgf1, TheEngineOfACheckedContextRunsAsTheRequests)
     gastos2021(db);
     rclGravada(db, 52, "12", 2021, "10000.00");
     auto pedido = motor("12", "C");
-    ASSERT_EQ(pedido->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    const ApuracaoRgf1 pedidoApurada = pedido->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(pedidoApurada.resultado, ResultadoRgf1::Calculado);
     const auto ctx = valida(db, pedido->pedido());
     ASSERT_TRUE(ctx.aceito());
     TDM_RGF_ANEXO1 doContexto(ctx.valor(), ServicosRgf1{db, [] { return static_cast<db::Conexao *>(nullptr); },
                                                         []() -> db::Conexao & {
                                                             throw std::logic_error("definições não esperadas");
                                                         }});
-    ASSERT_EQ(doContexto.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
-    ASSERT_EQ(doContexto.linhas().size(), pedido->linhas().size());
-    for (std::size_t i = 0; i < pedido->linhas().size(); ++i) {
-        EXPECT_EQ(doContexto.linhas()[i].CODIGO, pedido->linhas()[i].CODIGO);
-        EXPECT_EQ(doContexto.linhas()[i].TOTAL, pedido->linhas()[i].TOTAL) << pedido->linhas()[i].CODIGO;
-        EXPECT_EQ(doContexto.linhas()[i].VALOR, pedido->linhas()[i].VALOR) << pedido->linhas()[i].CODIGO;
+    const ApuracaoRgf1 doContextoApurada = doContexto.CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(doContextoApurada.resultado, ResultadoRgf1::Calculado);
+    ASSERT_EQ(doContextoApurada.linhas.size(), pedidoApurada.linhas.size());
+    for (std::size_t i = 0; i < pedidoApurada.linhas.size(); ++i) {
+        EXPECT_EQ(doContextoApurada.linhas[i].CODIGO, pedidoApurada.linhas[i].CODIGO);
+        EXPECT_EQ(doContextoApurada.linhas[i].TOTAL, pedidoApurada.linhas[i].TOTAL) << pedidoApurada.linhas[i].CODIGO;
+        EXPECT_EQ(doContextoApurada.linhas[i].VALOR, pedidoApurada.linhas[i].VALOR) << pedidoApurada.linhas[i].CODIGO;
     }
     // The personnel total and its share as worked out for this fixture.
-    confereLimite(doContexto.linhas(), 61, "1230.00", "12.30", "contexto");
+    confereLimite(doContextoApurada.linhas, 61, "1230.00", "12.30", "contexto");
 }
 
 // A control-account movement of the consortium reaches line 53 only with a
@@ -324,10 +330,11 @@ TEST_F(MotorRgf1, TheConsortiumLineNeedsItsPeriod)
         auto m = motor("12", "C", "", 1, nullptr, periodo);
         const bool comPeriodo = periodo.has_value();
         const char *nome = comPeriodo ? "3 - Setembro a Dezembro" : "";
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << nome;
-        EXPECT_EQ(total(m->linhas(), 53), dec(comPeriodo ? "500.00" : "0")) << nome;
-        EXPECT_EQ(total(m->linhas(), 52), dec(comPeriodo ? "500.00" : "0")) << nome;
-        confereLimite(m->linhas(), 61, comPeriodo ? "1730.00" : "1230.00", comPeriodo ? "17.30" : "12.30", nome);
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << nome;
+        EXPECT_EQ(total(apurada.linhas, 53), dec(comPeriodo ? "500.00" : "0")) << nome;
+        EXPECT_EQ(total(apurada.linhas, 52), dec(comPeriodo ? "500.00" : "0")) << nome;
+        confereLimite(apurada.linhas, 61, comPeriodo ? "1730.00" : "1230.00", comPeriodo ? "17.30" : "12.30", nome);
     }
 }
 
@@ -342,13 +349,16 @@ TEST_F(MotorRgf1, StoringReplacesTheRunsRowsOnly)
     digitada(db, 1, 2020, "C", {"1.00"});
     for (int vez = 0; vez < 2; ++vez) {
         auto m = motor("12", "C");
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Calculado);
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
         auto e = motor("12", "E");
-        ASSERT_EQ(e->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Calculado);
+        const ApuracaoRgf1 eApurada = e->CALCULA_ANEXO_RGF1(false, false);
+        ASSERT_EQ(eApurada.resultado, ResultadoRgf1::Calculado);
     }
     auto m = motor("12", "C");
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
-    const auto n = static_cast<qint64>(m->linhas().size());
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
+    const auto n = static_cast<qint64>(apurada.linhas.size());
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021' and MES = '12' and TIPO_ENTIDADE = 'C' "
                         "and LAYOUT_STN = 'N'"),
               n);
@@ -369,7 +379,8 @@ TEST_F(MotorRgf1, StoringReplacesTheRunsRowsOnly)
     db.execute(db::Sql("delete from ANEXO_RREO_03"));
     db.execute(db::Sql("update CADCLI set EMPRESA = 2")); // legislative: no typed RCL, refused
     auto recusado = motor("12", "C");
-    EXPECT_EQ(recusado->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
+    const ApuracaoRgf1 recusadoApurada = recusado->CALCULA_ANEXO_RGF1(false, false);
+    EXPECT_EQ(recusadoApurada.resultado, ResultadoRgf1::Recusado);
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021' and TIPO_ENTIDADE = 'C'"), n);
 }
 
@@ -384,14 +395,16 @@ TEST_F(MotorRgf1, AStoreWhileAnotherUserStoresTheAnnexFailsAndAddsNothing)
     {
         test::OutroEscritor outro(atual_.path(), {QStringLiteral("ANEXO_RGF_01")});
         auto m = motor("12", "C");
-        EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Falhou);
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
+        EXPECT_EQ(apurada.resultado, ResultadoRgf1::Falhou);
         ASSERT_EQ(sink_.entries.size(), 1u);
         EXPECT_TRUE(sink_.entries[0].text.contains(db::kReservaOcupada)) << sink_.entries[0].text.toStdString();
         EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
     }
     auto m = motor("12", "C");
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Calculado);
-    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), static_cast<qint64>(m->linhas().size()));
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
+    EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), static_cast<qint64>(apurada.linhas.size()));
 }
 
 // A statement error midway (a line's own statement, after the grouped
@@ -409,12 +422,13 @@ TEST_F(MotorRgf1, AStatementErrorMidwayFails)
         if (++enviadas == 3)
             db.query(db::Sql("select COLUNA_QUE_NAO_EXISTE from CADCLI"));
     };
-    EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Falhou);
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
+    EXPECT_EQ(apurada.resultado, ResultadoRgf1::Falhou);
     EXPECT_EQ(enviadas, 3);
     ASSERT_EQ(sink_.entries.size(), 1u);
     EXPECT_EQ(sink_.entries[0].kind, MessageKind::Error);
     EXPECT_TRUE(sink_.entries[0].text.contains("COLUNA_QUE_NAO_EXISTE")) << sink_.entries[0].text.toStdString();
-    EXPECT_TRUE(m->linhas().empty());
+    EXPECT_TRUE(apurada.linhas.empty());
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
 }
 
@@ -443,12 +457,13 @@ TEST_F(MotorRgf1, MonthsAcrossTheYearBoundary)
     for (const Caso &c : casos) {
         rclGravada(db, 52, c.mes, 2021, "1000.00");
         auto m = motor(c.mes, "C", "", 1, &anterior.db());
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << c.mes;
-        const LinhaRgf1 *l1 = linha(m->linhas(), 1);
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << c.mes;
+        const LinhaRgf1 *l1 = linha(apurada.linhas, 1);
         for (int k = 1; k <= 12; ++k)
             EXPECT_EQ(l1->mes(k), dec(c.colunas[static_cast<std::size_t>(k - 1)])) << c.mes << " MES" << k;
         EXPECT_EQ(l1->TOTAL, dec(c.total)) << c.mes;
-        EXPECT_EQ(m->temAnoAnterior(), QLatin1String(c.mes) != QLatin1String("12")) << c.mes;
+        EXPECT_EQ(apurada.parametros.temAnoAnterior(), QLatin1String(c.mes) != QLatin1String("12")) << c.mes;
     }
 }
 
@@ -469,10 +484,11 @@ TEST_F(MotorRgf1, StandardLinesComeFromOneGroupedPassPerDatabase)
     auto m = motor("06", "C", "", 1, &anterior.db());
     std::map<bool, std::vector<int>> enviadas;
     m->aoEnviar = [&](int codigo, bool atual, const db::Sql &) { enviadas[atual].push_back(codigo); };
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
     EXPECT_EQ(enviadas[true], (std::vector<int>{0, 0, 5, 41, 51}));
     EXPECT_EQ(enviadas[false], (std::vector<int>{0, 5, 41, 51}));
-    const LinhaRgf1 *l1 = linha(m->linhas(), 1);
+    const LinhaRgf1 *l1 = linha(apurada.linhas, 1);
     EXPECT_EQ(l1->mes(2), dec("30.00"));  // August 2020
     EXPECT_EQ(l1->mes(9), dec("3.00"));   // March 2021
     EXPECT_EQ(l1->TOTAL, dec("33.00"));
@@ -491,14 +507,15 @@ TEST_F(MotorRgf1, TypedPreviousYearValuesStandInForTheMissingDatabase)
     // Another filter's typed row does not count.
     digitada(db, 1, 2020, "E", {"1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"});
     auto recusado = motor("03", "C");
-    EXPECT_EQ(recusado->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
+    const ApuracaoRgf1 recusadoApurada = recusado->CALCULA_ANEXO_RGF1(false, false);
+    EXPECT_EQ(recusadoApurada.resultado, ResultadoRgf1::Recusado);
     ASSERT_EQ(sink_.entries.size(), 1u);
     EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
     EXPECT_EQ(sink_.entries[0].text,
               QString::fromUtf8("A base de 2020, bem como os valores digitados não foram encontrados. Por favor, digite "
                                 "os valores do ano anterior na aba Digitação -> Digitação para Preenchimento de Dados do "
                                 "Exercício Anterior."));
-    EXPECT_TRUE(recusado->linhas().empty());
+    EXPECT_TRUE(recusadoApurada.linhas.empty());
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), 0);
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021'"), 0);
 
@@ -507,9 +524,10 @@ TEST_F(MotorRgf1, TypedPreviousYearValuesStandInForTheMissingDatabase)
                                 "109.00", "110.00", "111.00", "112.00"});
     rclGravada(db, 52, "03", 2021, "1000.00");
     auto m = motor("03", "C");
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
     EXPECT_TRUE(sink_.entries.empty());
-    const LinhaRgf1 *l1 = linha(m->linhas(), 1);
+    const LinhaRgf1 *l1 = linha(apurada.linhas, 1);
     // April to December typed, then January to March of the year.
     const char *esperado[] = {"104.00", "105.00", "106.00", "107.00", "108.00", "109.00",
                               "110.00", "111.00", "112.00", "1.00",   "0",      "3.00"};
@@ -517,7 +535,53 @@ TEST_F(MotorRgf1, TypedPreviousYearValuesStandInForTheMissingDatabase)
         EXPECT_EQ(l1->mes(k), dec(esperado[k - 1])) << "MES" << k;
     EXPECT_EQ(l1->TOTAL, dec("976.00"));
     // A line without a typed row has nothing in the previous year's months.
-    EXPECT_EQ(total(m->linhas(), 3), dec("0"));
+    EXPECT_EQ(total(apurada.linhas, 3), dec("0"));
+}
+
+// One engine, three runs over changing data: each returns what it found. A
+// refusal after a computed run carries none of its rows, the computed run
+// after the refusal none of its message, and a value already returned is
+// not touched by the later runs.
+TEST_F(MotorRgf1, EachRunReturnsOnlyWhatItFound)
+{
+    auto &db = atual_.db();
+    cadastro(db, 2021);
+    liquidado(db, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "3.00");
+    rclGravada(db, 52, "03", 2021, "1000.00");
+    const auto digita = [&db] {
+        digitada(db, 1, 2020, "C", {"101.00", "102.00", "103.00", "104.00", "105.00", "106.00", "107.00", "108.00",
+                                    "109.00", "110.00", "111.00", "112.00"});
+    };
+    const QString semAnterior =
+        QString::fromUtf8("A base de 2020, bem como os valores digitados não foram encontrados. Por favor, digite os "
+                          "valores do ano anterior na aba Digitação -> Digitação para Preenchimento de Dados do "
+                          "Exercício Anterior.");
+    // Line 1: April to December of 2020 typed (104.00 to 112.00: 972.00) and
+    // March of 2021 (3.00).
+    const Decimal total1 = dec("975.00");
+    digita();
+    auto m = motor("03", "C");
+
+    const ApuracaoRgf1 primeira = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(primeira.resultado, ResultadoRgf1::Calculado);
+    EXPECT_TRUE(primeira.mensagem.isEmpty());
+    EXPECT_EQ(total(primeira.linhas, 1), total1);
+    EXPECT_EQ(primeira.rcl, dec("1000.00"));
+
+    db.execute(db::Sql("delete from ANEXO_RGF_01"));
+    const ApuracaoRgf1 segunda = m->CALCULA_ANEXO_RGF1(false, true);
+    EXPECT_EQ(segunda.resultado, ResultadoRgf1::Recusado);
+    EXPECT_EQ(segunda.mensagem, semAnterior);
+    EXPECT_TRUE(segunda.linhas.empty());
+    EXPECT_EQ(total(primeira.linhas, 1), total1);
+
+    digita();
+    const ApuracaoRgf1 terceira = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(terceira.resultado, ResultadoRgf1::Calculado);
+    EXPECT_TRUE(terceira.mensagem.isEmpty());
+    EXPECT_EQ(total(terceira.linhas, 1), total1);
+    ASSERT_EQ(sink_.entries.size(), 1u);
+    EXPECT_EQ(sink_.entries[0].text, semAnterior);
 }
 
 // ANEXO_RREO_03 without the month: the first run computes and stores it in
@@ -533,27 +597,30 @@ TEST_F(MotorRgf1, TheMissingMonthOfTheCurrentNetRevenueIsComputedAndStoredOnce)
     entrada(db, F_IPTU, QDate(2021, 1, 10), "9960.00");
 
     auto m = motor("12", "C");
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
     EXPECT_TRUE(sink_.entries.empty());
-    confereLimite(m->linhas(), 60, "10000.00", "", "first run");
-    confereLimite(m->linhas(), 61, "1230.00", "12.30", "first run");
-    confereLimite(m->linhas(), 64, "6000.00", "60.00", "first run");
+    confereLimite(apurada.linhas, 60, "10000.00", "", "first run");
+    confereLimite(apurada.linhas, 61, "1230.00", "12.30", "first run");
+    confereLimite(apurada.linhas, 64, "6000.00", "60.00", "first run");
     const qint64 guardadas = conta(db, "select count(*) from ANEXO_RREO_03 where MES = '12' and ANO = '2021'");
     EXPECT_GT(guardadas, 10);
 
     // The stored row is what the second run reads.
     db.execute(db::Sql("update ANEXO_RREO_03 set TOTAL = 20000 where CODIGO = 52 and MES = '12'"));
     auto segunda = motor("12", "C");
-    ASSERT_EQ(segunda->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
-    confereLimite(segunda->linhas(), 60, "20000.00", "", "second run");
+    const ApuracaoRgf1 segundaApurada = segunda->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(segundaApurada.resultado, ResultadoRgf1::Calculado);
+    confereLimite(segundaApurada.linhas, 60, "20000.00", "", "second run");
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), guardadas);
 
     // In thousands: every line, the RCL, the DTP and the limits; the same
     // percentages; the stored revenue rows in reais.
     db.execute(db::Sql("delete from ANEXO_RREO_03"));
     auto milhares = motor("12", "C", "", 1000);
-    ASSERT_EQ(milhares->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
-    const LinhasRgf1 &l = milhares->linhas();
+    const ApuracaoRgf1 milharesApurada = milhares->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(milharesApurada.resultado, ResultadoRgf1::Calculado);
+    const LinhasRgf1 &l = milharesApurada.linhas;
     EXPECT_EQ(total(l, 1), dec("1.62"));
     EXPECT_EQ(linha(l, 1)->RNPROC, dec("0.10"));
     EXPECT_EQ(linha(l, 1)->mes(3), dec("1.00"));
@@ -577,10 +644,11 @@ TEST_F(MotorRgf1, ANestedRefusalStopsTheRun)
     gastos2021(db);
     digitada(db, 1, 2020, "C", {"1.00"});
     auto m = motor("06", "C");
-    EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
+    EXPECT_EQ(apurada.resultado, ResultadoRgf1::Recusado);
     ASSERT_EQ(sink_.entries.size(), 1u);
     EXPECT_TRUE(sink_.entries[0].text.contains(QString::fromUtf8("DO ANEXO III"))) << sink_.entries[0].text.toStdString();
-    EXPECT_TRUE(m->linhas().empty());
+    EXPECT_TRUE(apurada.linhas.empty());
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), 0);
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021'"), 0);
 }
@@ -601,13 +669,15 @@ TEST_F(MotorRgf1, ARefusedRequestRefusesEveryRun)
               QStringLiteral("Especifique uma Unidade Gestora!")}}) {
         TDM_RGF_ANEXO1 m(db, [] { return nullptr; },
                          []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, pedido);
-        for (int vez = 0; vez < 2; ++vez)
-            EXPECT_EQ(m.CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
+        for (int vez = 0; vez < 2; ++vez) {
+            const ApuracaoRgf1 apurada = m.CALCULA_ANEXO_RGF1(false, false);
+            EXPECT_EQ(apurada.resultado, ResultadoRgf1::Recusado);
+            EXPECT_TRUE(apurada.linhas.empty());
+        }
         ASSERT_EQ(sink_.entries.size(), 2u);
         EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
         EXPECT_EQ(sink_.entries[0].text, texto);
         EXPECT_EQ(sink_.entries[1].text, texto);
-        EXPECT_TRUE(m.linhas().empty());
         sink_.entries.clear();
     }
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
@@ -641,7 +711,8 @@ TEST_F(MotorRgf1, ALegislativeDatabaseReadsItsTypedRevenue)
     rclGravada(db, 5, "12", 2021, "5000.00", "N", "RECEITA", "MES12");
     rclGravada(db, 1, "12", 2021, "5000.00", "N", "TRANSF", "MES12");
     auto recusado = motor("12", "C");
-    EXPECT_EQ(recusado->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Recusado);
+    const ApuracaoRgf1 recusadoApurada = recusado->CALCULA_ANEXO_RGF1(false, true);
+    EXPECT_EQ(recusadoApurada.resultado, ResultadoRgf1::Recusado);
     ASSERT_EQ(sink_.entries.size(), 1u);
     EXPECT_EQ(sink_.entries[0].text,
               QString::fromUtf8("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, digite os "
@@ -659,15 +730,16 @@ TEST_F(MotorRgf1, ALegislativeDatabaseReadsItsTypedRevenue)
                           {"06", "4000.00", "7.50", "240.00", "228.00", "216.00"}};
     for (const Caso &c : casos) {
         auto m = motor(c.mes, "C");
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << c.mes;
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << c.mes;
         EXPECT_TRUE(sink_.entries.empty());
         // The chamber's spending only.
-        EXPECT_EQ(total(m->linhas(), 1), dec("300.00")) << c.mes;
-        confereLimite(m->linhas(), 60, c.rcl, "", c.mes);
-        confereLimite(m->linhas(), 61, "300.00", c.dtpPerc, c.mes);
-        confereLimite(m->linhas(), 64, c.maximo, "6.00", c.mes);
-        confereLimite(m->linhas(), 63, c.prudencial, "5.70", c.mes);
-        confereLimite(m->linhas(), 62, c.alerta, "5.40", c.mes);
+        EXPECT_EQ(total(apurada.linhas, 1), dec("300.00")) << c.mes;
+        confereLimite(apurada.linhas, 60, c.rcl, "", c.mes);
+        confereLimite(apurada.linhas, 61, "300.00", c.dtpPerc, c.mes);
+        confereLimite(apurada.linhas, 64, c.maximo, "6.00", c.mes);
+        confereLimite(apurada.linhas, 63, c.prudencial, "5.70", c.mes);
+        confereLimite(apurada.linhas, 62, c.alerta, "5.40", c.mes);
     }
     // Nothing was computed into ANEXO_RREO_03.
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), 3);
@@ -692,13 +764,14 @@ TEST_F(MotorRgf1, ARevenueLineStillMissingAfterTheNestedRunIsRefused)
                      "IF (NEW.CODIGO = 52) THEN NEW.CODIGO = 152; END");
     }
     auto m = motor("12", "C");
-    EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, false), ResultadoRgf1::Recusado);
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
+    EXPECT_EQ(apurada.resultado, ResultadoRgf1::Recusado);
     ASSERT_EQ(sink_.entries.size(), 1u);
     EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
     EXPECT_EQ(sink_.entries[0].text,
               QString::fromUtf8("Não foi encontrada a Receita Corrente Líquida de 12/2021 para o cálculo dos limites."));
     // The nested run did compute and store the month.
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03 where CODIGO = 152 and MES = '12'"), 1);
-    EXPECT_TRUE(m->linhas().empty());
+    EXPECT_TRUE(apurada.linhas.empty());
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
 }

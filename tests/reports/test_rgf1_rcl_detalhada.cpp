@@ -93,11 +93,10 @@ void confere(const RclDetalhada &d, const std::vector<Esperada> &esperadas)
 
 // The run's rows with the total-expenditure line's months set by the test,
 // as the conference tables' input.
-ApuracaoRgf1 despesaTotal(const TDM_RGF_ANEXO1 &m, const char *valor)
+ApuracaoRgf1 despesaTotal(ApuracaoRgf1 a, const char *valor)
 {
-    ApuracaoRgf1 a = m.apuracao();
     for (LinhaRgf1 &l : a.linhas)
-        if (l.TIPO_RELATORIO == QLatin1String("DESPESA") && l.CODIGO == m.linhaDtp())
+        if (l.TIPO_RELATORIO == QLatin1String("DESPESA") && l.CODIGO == a.parametros.linhaDtp)
             l.MESES.fill(Decimal::parse(std::string_view(valor)));
     return a;
 }
@@ -210,8 +209,9 @@ TEST_F(Nacional2021, MonthColumnsByRoleInEitherStoredOrder)
         base_.db().execute(db::Sql(QStringLiteral("DELETE FROM ANEXO_RREO_03")));
         fontes(inversa);
         auto m = motor(base_.db(), "S", "03");
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
-        const RclDetalhada d = MONTA_RCL_DETALHADA(*m);
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
+        const RclDetalhada d = MONTA_RCL_DETALHADA(*m, apurada);
         confere(d, esperadas);
         ASSERT_TRUE(d.detalhe.has_value());
         EXPECT_EQ(d.detalhe->DESCRICAO, QStringLiteral("% DA DESPESA SOBRE A RCL"));
@@ -223,7 +223,7 @@ TEST_F(Nacional2021, MonthColumnsByRoleInEitherStoredOrder)
         ASSERT_TRUE(linha(d.limites, 22)->VALOR.has_value());
         EXPECT_EQ(*linha(d.limites, 22)->VALOR, Decimal::parse(std::string_view("12000.00")));
         // Nothing of it is kept with the run's rows.
-        EXPECT_TRUE(linha(m->linhas(), 22)->mes(12).isZero());
+        EXPECT_TRUE(linha(apurada.linhas, 22)->mes(12).isZero());
     }
     // Nothing stored by the tables: the revenue rows are the seven written here.
     EXPECT_EQ(base_.db().first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM ANEXO_RREO_03")))->integer(0), 7);
@@ -242,8 +242,9 @@ TEST_F(Nacional2021, ThousandsDivideTheRevenueLikeTheExpenditure)
     p.divisor = 1000;
     TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
                      []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
-    ASSERT_EQ(m.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
-    const RclDetalhada d = MONTA_RCL_DETALHADA(m);
+    const ApuracaoRgf1 apurada = m.CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
+    const RclDetalhada d = MONTA_RCL_DETALHADA(m, apurada);
     EXPECT_EQ(linha(d.limites, 17)->mes(12), Decimal::parse(std::string_view("20.20")));
     EXPECT_EQ(linha(d.limites, 17)->mes(1), Decimal::parse(std::string_view("1.20"))); // 1.20075
     EXPECT_EQ(linha(d.limites, 20)->mes(12), Decimal::parse(std::string_view("20.00")));
@@ -266,9 +267,10 @@ TEST_F(RclDetalhadaTeste, MissingRevenueIsComputedAndStoredFirst)
     entrada(c, F_IPTU, QDate(2021, 3, 10), "20000.00");
     liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "1000.00");
     auto m = motor(c, "S", "12");
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
     c.execute(db::Sql(QStringLiteral("DELETE FROM ANEXO_RREO_03")));
-    const RclDetalhada d = MONTA_RCL_DETALHADA(*m);
+    const RclDetalhada d = MONTA_RCL_DETALHADA(*m, apurada);
     const auto r = c.first(db::Sql(QStringLiteral("SELECT MES3 FROM ANEXO_RREO_03 WHERE MES = '12' AND ANO = '2021' AND "
                                                   "LAYOUT_STN = 'S' AND CODIGO = 29")));
     ASSERT_TRUE(r.has_value());
@@ -289,7 +291,8 @@ TEST_F(Nacional2021, PrintedConferenceTables)
     auto m = motor(base_.db(), "S", "03");
     relatorio::Relatorio impresso;
     LigaImpressao(*m, [&](const relatorio::Relatorio &r) { impresso = r; });
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(true, true), ResultadoRgf1::Calculado) << mensagens();
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(true, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("anexo.pdf"));
     relatorio::GravaPdf(relatorio::Monta(impresso), arquivo);
@@ -343,7 +346,8 @@ TEST_F(Nacional2021, PrintedConferenceTables)
     // Not asked for: the plain limits, no detail row, the month columns not printed.
     auto simples = motor(base_.db(), "S", "03", nullptr, false);
     LigaImpressao(*simples, [&](const relatorio::Relatorio &r) { impresso = r; });
-    ASSERT_EQ(simples->CALCULA_ANEXO_RGF1(true, true), ResultadoRgf1::Calculado) << mensagens();
+    const ApuracaoRgf1 simplesApurada = simples->CALCULA_ANEXO_RGF1(true, true);
+    ASSERT_EQ(simplesApurada.resultado, ResultadoRgf1::Calculado) << mensagens();
     const QString plano = teste::textoCompleto(relatorio::Monta(impresso));
     EXPECT_FALSE(plano.contains(QStringLiteral("% DA DESPESA SOBRE A RCL")));
     EXPECT_FALSE(plano.contains(QStringLiteral("600,45")));
@@ -388,8 +392,9 @@ TEST_F(RclDetalhadaTeste, StateCatalogueRowsByRole)
         for (int i = 4; i >= 0; --i)
             fonte(db, c.linhaRcl + i, "03", c.ano, "N", iguais(valores[i]), "RECEITA", i == 0 ? "10000.00" : nullptr);
         auto m = motor(db, c.layout, "03");
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
-        const RclDetalhada d = MONTA_RCL_DETALHADA(*m, despesaTotal(*m, "985.00"));
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
+        const RclDetalhada d = MONTA_RCL_DETALHADA(*m, despesaTotal(apurada, "985.00"));
         ASSERT_EQ(d.limites.size(), c.linhas.size());
         for (const auto &[codigo, valor] : c.linhas) {
             const LinhaRgf1 *l = linha(d.limites, codigo);
@@ -464,9 +469,10 @@ TEST_F(RclDetalhadaTeste, Deduction2019FromEitherYearsSource)
             digitada(c, 18, 2018, "C", linha18, nullptr, "S");
         }
         auto m = motor(c, "S", "03", anterior);
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
-        EXPECT_EQ(m->temAnoAnterior(), comAnterior);
-        const RclDetalhada d = MONTA_RCL_DETALHADA(*m, despesaTotal(*m, "493.00"));
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
+        EXPECT_EQ(apurada.parametros.temAnoAnterior(), comAnterior);
+        const RclDetalhada d = MONTA_RCL_DETALHADA(*m, despesaTotal(apurada, "493.00"));
         ASSERT_EQ(d.limites.size(), 7u);
         confere(d, esperadas);
         ASSERT_TRUE(d.detalhe.has_value());
@@ -485,9 +491,10 @@ TEST_F(RclDetalhadaTeste, NoShareWithoutTheTotalExpenditureLine)
     digitada(c, 3, 2020, "C", iguais("100.00"), nullptr, "S");
     fonte(c, 29, "03", 2021, "S", iguais("1000.00"), "RECEITA", "12000.00");
     auto m = motor(c, "S", "03");
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << mensagens();
-    EXPECT_FALSE(MONTA_RCL_DETALHADA(*m, 0).detalhe.has_value());
-    EXPECT_FALSE(MONTA_RCL_DETALHADA(*m, 999).detalhe.has_value()); // a line the catalogue lacks
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
+    EXPECT_FALSE(MONTA_RCL_DETALHADA(*m, apurada, 0).detalhe.has_value());
+    EXPECT_FALSE(MONTA_RCL_DETALHADA(*m, apurada, 999).detalhe.has_value()); // a line the catalogue lacks
 }
 
 } // namespace

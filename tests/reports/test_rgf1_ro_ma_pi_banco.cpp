@@ -186,9 +186,10 @@ TEST_F(EstadosRgf1, Ro2020WithIncomeTaxAndIndemnities)
     irrf(p, QDate(2019, 11, 5), "30.00");
 
     auto m = motor("06", true);
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->mensagem().toStdString();
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << apurada.mensagem.toStdString();
     EXPECT_TRUE(sink_.entries.empty());
-    const LinhasRgf1 &l = m->linhas();
+    const LinhasRgf1 &l = apurada.linhas;
     confere(l,
             {
                 {3, {{2, "500.00"}, {6, "20.00"}, {9, "1000.00"}, {11, "100.00"}, {12, "200.00"}}, "1820.00"},
@@ -203,13 +204,13 @@ TEST_F(EstadosRgf1, Ro2020WithIncomeTaxAndIndemnities)
                 {19, {{2, "500.00"}, {5, "-30.00"}, {8, "-35.00"}, {9, "1000.00"}, {12, "200.00"}}, "1635.00"},
             },
             "RO 2020");
-    EXPECT_EQ(m->rclDosLimites(), dec("10000.00"));
-    EXPECT_EQ(m->linhaRcl(), "31");
-    EXPECT_EQ(m->linhaDtp(), 19);
-    EXPECT_EQ(m->linhaPercentualDtp(), "24");
-    EXPECT_EQ(m->linhaTransferencia(), "12");
-    EXPECT_EQ(m->contexto().VERBAS, true);
-    EXPECT_FALSE(m->contexto().PACS_RECEITA); // stored "D": measured as expenditure
+    EXPECT_EQ(apurada.rcl, dec("10000.00"));
+    EXPECT_EQ(apurada.parametros.linhaRcl, "31");
+    EXPECT_EQ(apurada.parametros.linhaDtp, 19);
+    EXPECT_EQ(apurada.parametros.linhaPercentualDtp, "24");
+    EXPECT_EQ(apurada.parametros.linhaTransferencia, "12");
+    EXPECT_EQ(apurada.contexto.VERBAS, true);
+    EXPECT_FALSE(apurada.contexto.PACS_RECEITA); // stored "D": measured as expenditure
     // The net-revenue group follows the months row, codes 20 to 27: no
     // amendment transfers; DTP = line 19 (1,635.00, no unprocessed payables)
     // over the adjusted RCL; the consolidated limits 60, 57 and 54 %.
@@ -255,19 +256,21 @@ TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
     db::Conexao *ant = &p;
     {
         TDM_RGF_ANEXO1 sem(c, [ant]() { return ant; }, []() -> db::Conexao & { throw std::logic_error("x"); }, prm);
-        EXPECT_EQ(sem.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Recusado);
+        const ApuracaoRgf1 semApurada = sem.CALCULA_ANEXO_RGF1(false, true);
+        EXPECT_EQ(semApurada.resultado, ResultadoRgf1::Recusado);
         ASSERT_EQ(sink_.entries.size(), 1u);
         EXPECT_TRUE(sink_.entries[0].text.contains(QStringLiteral("DESPSA_PESSOAL_RO.XML"))) << sink_.entries[0].text.toStdString();
         EXPECT_TRUE(sink_.entries[0].text.contains(QStringLiteral("2018"))) << sink_.entries[0].text.toStdString();
-        EXPECT_TRUE(sem.linhas().empty());
+        EXPECT_TRUE(semApurada.linhas.empty());
         sink_.entries.clear();
     }
     arquivoVinculos(p, "DESPSA_PESSOAL_RO.XML", "001002");
     TDM_RGF_ANEXO1 m(c, [ant]() { return ant; }, []() -> db::Conexao & { throw std::logic_error("x"); }, prm);
-    ASSERT_EQ(m.CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m.mensagem().toStdString();
+    const ApuracaoRgf1 apurada = m.CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << apurada.mensagem.toStdString();
     EXPECT_TRUE(sink_.entries.empty());
-    EXPECT_EQ(m.contexto().FILTRO_PACS_2018.contas, "001002");
-    confere(m.linhas(), {{17, {{4, "80.00"}, {8, "60.00"}}, "140.00"}}, "RO 2019");
+    EXPECT_EQ(apurada.contexto.FILTRO_PACS_2018.contas, "001002");
+    confere(apurada.linhas, {{17, {{4, "80.00"}, {8, "60.00"}}, "140.00"}}, "RO 2019");
 }
 
 // MA 2020, December: line 16 is every 1113.03 receipt plus the deductions of
@@ -286,8 +289,9 @@ TEST_F(EstadosRgf1, Ma2020IncomeTaxLineAndNationalRevenueRows)
     rclGravada(c, 29, "12", 2020, "7777.00", "N");
 
     auto m = motor("12", false);
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->mensagem().toStdString();
-    confere(m->linhas(),
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << apurada.mensagem.toStdString();
+    confere(apurada.linhas,
             {
                 {3, {{3, "1000.00"}}, "1000.00"},
                 {10, {{6, "50.00"}}, "50.00"},
@@ -297,13 +301,13 @@ TEST_F(EstadosRgf1, Ma2020IncomeTaxLineAndNationalRevenueRows)
                 {17, {{3, "964.00"}, {4, "-10.00"}, {6, "50.00"}}, "1004.00"},
             },
             "MA 2020");
-    EXPECT_EQ(m->rclDosLimites(), dec("5000.00"));
-    EXPECT_EQ(m->linhaDtp(), 17);
-    EXPECT_EQ(m->linhaPercentualDtp(), "22");
-    EXPECT_EQ(m->linhaTransferencia(), "19");
-    EXPECT_EQ(linha(m->linhas(), 18)->DESCRICAO, QString::fromUtf8("RECEITA CORRENTE LÍQUIDA - RCL (IV)"));
+    EXPECT_EQ(apurada.rcl, dec("5000.00"));
+    EXPECT_EQ(apurada.parametros.linhaDtp, 17);
+    EXPECT_EQ(apurada.parametros.linhaPercentualDtp, "22");
+    EXPECT_EQ(apurada.parametros.linhaTransferencia, "19");
+    EXPECT_EQ(linha(apurada.linhas, 18)->DESCRICAO, QString::fromUtf8("RECEITA CORRENTE LÍQUIDA - RCL (IV)"));
     // Codes 18 to 25: DTP = line 17 (1,004.00) over the adjusted RCL.
-    const LinhasRgf1 &l = m->linhas();
+    const LinhasRgf1 &l = apurada.linhas;
     confereLimite(l, 18, "5000.00", "", "MA 2020");
     confereLimite(l, 19, "0", "", "MA 2020");
     confereLimite(l, 20, "0", "", "MA 2020");
@@ -333,10 +337,11 @@ TEST_F(EstadosRgf1, PiLinkFiles)
     auto recusa = [&](const char *caso) {
         sink_.entries.clear();
         auto m = motor("06", true);
-        EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Recusado) << caso;
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+        EXPECT_EQ(apurada.resultado, ResultadoRgf1::Recusado) << caso;
         ASSERT_EQ(sink_.entries.size(), 1u) << caso;
         EXPECT_EQ(sink_.entries[0].text, mensagem) << caso;
-        EXPECT_TRUE(m->linhas().empty()) << caso;
+        EXPECT_TRUE(apurada.linhas.empty()) << caso;
     };
     recusa("no file");
     arquivoVinculos(c, "DESPSA_PESSOAL_PI.XML", " ; ");
@@ -347,10 +352,11 @@ TEST_F(EstadosRgf1, PiLinkFiles)
 
     sink_.entries.clear();
     auto m = motor("06", true);
-    ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << m->mensagem().toStdString();
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << apurada.mensagem.toStdString();
     EXPECT_TRUE(sink_.entries.empty());
     // September 2019 by 2019's links, March 2020 by 2020's.
-    confere(m->linhas(),
+    confere(apurada.linhas,
             {
                 {16, {{3, "70.00"}, {9, "300.00"}}, "370.00"},
                 {3, {{3, "79.00"}, {9, "350.00"}}, "429.00"},
@@ -358,7 +364,7 @@ TEST_F(EstadosRgf1, PiLinkFiles)
                 {17, {{3, "9.00"}, {9, "50.00"}}, "59.00"},
             },
             "PI 2020");
-    EXPECT_EQ(m->rclDosLimites(), dec("10000.00"));
+    EXPECT_EQ(apurada.rcl, dec("10000.00"));
 }
 
 // A link item longer than the CONTAS column of the stored list (a file made
@@ -373,13 +379,14 @@ TEST_F(EstadosRgf1, PiLinkItemLongerThanItsColumnFailsNamingTheFile)
     arquivoVinculos(c, "DESPSA_PESSOAL_PI.XML", longo.c_str());
     arquivoVinculos(p, "DESPSA_PESSOAL_PI.XML", "003004");
     auto m = motor("06", true);
-    EXPECT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Falhou);
+    const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
+    EXPECT_EQ(apurada.resultado, ResultadoRgf1::Falhou);
     ASSERT_EQ(sink_.entries.size(), 1u);
     const QString texto = sink_.entries[0].text;
     for (const char *parte : {"DESPSA_PESSOAL_PI.XML", "CONTAS", "300 caracteres", "255"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << ": " << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("too long"))) << texto.toStdString();
-    EXPECT_TRUE(m->linhas().empty());
+    EXPECT_TRUE(apurada.linhas.empty());
 }
 
 // RO's community-health line as revenue ("R"): the receipts of the

@@ -148,14 +148,16 @@ protected:
     void imprime(const char *mes, const char *entidade, const char *percentual, const char *pib, const char *semestral)
     {
         const std::string chave = std::string(mes) + entidade + pib + semestral;
-        std::unique_ptr<TDM_RGF_ANEXO1> &m = motores_[chave];
-        if (!m) {
+        MotorApurado &e = motores_[chave];
+        if (!e.motor) {
             parametros(pib, semestral);
-            m = motor(mes, entidade);
-            ASSERT_EQ(m->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado) << chave;
+            e.motor = motor(mes, entidade);
+            e.apurada = e.motor->CALCULA_ANEXO_RGF1(false, true);
+            ASSERT_EQ(e.apurada.resultado, ResultadoRgf1::Calculado) << chave;
         }
-        LinhasRgf1 linhas = m->linhas();
-        const int codigo = m->linhaPercentualDtp().toInt();
+        ApuracaoRgf1 apurada = e.apurada;
+        LinhasRgf1 &linhas = apurada.linhas;
+        const int codigo = apurada.parametros.linhaPercentualDtp.toInt();
         linhas.erase(std::remove_if(linhas.begin(), linhas.end(), [&](const LinhaRgf1 &l) { return l.CODIGO == codigo; }),
                      linhas.end());
         if (percentual) {
@@ -165,7 +167,7 @@ protected:
             l.PERC1 = dec(percentual);
             linhas.push_back(l);
         }
-        m->MONTA_TRAJETORIA(linhas);
+        e.motor->MONTA_TRAJETORIA(apurada);
     }
 
     void parametros(const char *pib, const char *semestral)
@@ -177,7 +179,12 @@ protected:
     test::TestDatabase atual_;
     test::TestDatabase anterior_;
     QDate hoje_{2025, 6, 1};
-    std::map<std::string, std::unique_ptr<TDM_RGF_ANEXO1>> motores_;
+    // An engine with its run, kept for the prints of the same key.
+    struct MotorApurado {
+        std::unique_ptr<TDM_RGF_ANEXO1> motor;
+        ApuracaoRgf1 apurada;
+    };
+    std::map<std::string, MotorApurado> motores_;
     RecordingMessageSink sink_;
     ScopedMessageSink scoped_{&sink_};
 };

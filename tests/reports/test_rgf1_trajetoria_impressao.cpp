@@ -177,7 +177,8 @@ protected:
             impresso = r;
             ++impressoes;
         });
-        EXPECT_EQ(m.CALCULA_ANEXO_RGF1(true, true), ResultadoRgf1::Calculado) << mes << entidade;
+        const ApuracaoRgf1 apurada = m.CALCULA_ANEXO_RGF1(true, true);
+        EXPECT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mes << entidade;
         EXPECT_EQ(impressoes, 1);
         EXPECT_TRUE(sink_.entries.empty());
         sink_.entries.clear();
@@ -393,14 +394,15 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         };
 
         auto primeiro = motor();
-        ASSERT_EQ(primeiro->CALCULA_ANEXO_RGF1(false, true), ResultadoRgf1::Calculado);
-        const LinhaRgf1 *despesa = linhaDe(primeiro->linhas(), c.despesa);
+        const ApuracaoRgf1 primeiroApurada = primeiro->CALCULA_ANEXO_RGF1(false, true);
+        ASSERT_EQ(primeiroApurada.resultado, ResultadoRgf1::Calculado);
+        const LinhaRgf1 *despesa = linhaDe(primeiroApurada.linhas, c.despesa);
         ASSERT_NE(despesa, nullptr);
         const Decimal dtp = despesa->TOTAL + despesa->RNPROC;
         ASSERT_GT(dtp, Decimal::fromInt(1000)) << "the generated executive has personnel expenditure";
         Decimal rcl = (dtp * Decimal::fromInt(100)).divided(Decimal::fromInt(60), 2, Rounding::HalfAwayFromZero);
         for (int e : c.emendas) {
-            const LinhaRgf1 *l = linhaDe(primeiro->linhas(), e);
+            const LinhaRgf1 *l = linhaDe(primeiroApurada.linhas, e);
             ASSERT_NE(l, nullptr) << e;
             rcl = rcl + l->VALOR.value_or(Decimal());
         }
@@ -417,9 +419,10 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
             impresso = r;
             ++impressoes;
         });
-        ASSERT_EQ(m->CALCULA_ANEXO_RGF1(true, true), ResultadoRgf1::Calculado);
+        const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(true, true);
+        ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
         EXPECT_EQ(impressoes, 1);
-        const LinhaRgf1 *participacao = linhaDe(m->linhas(), c.dtp);
+        const LinhaRgf1 *participacao = linhaDe(apurada.linhas, c.dtp);
         ASSERT_NE(participacao, nullptr);
         EXPECT_EQ(participacao->PERC1, std::optional<Decimal>(Decimal::fromInt(60)));
 
