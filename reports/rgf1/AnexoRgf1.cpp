@@ -680,33 +680,25 @@ ApuracaoRgf1 semLinhas(ApuracaoRgf1 a, ResultadoRgf1 r)
 ApuracaoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva) const
 {
     ApuracaoRgf1 a;
-    try {
+    const bool concluiu = semFalha([&] {
         a = CARREGA_PARAMETROS();
         if (!a.calculado()) {
             if (!a.mensagem.isEmpty())
                 MostraMensagem(a.mensagem, MessageKind::Warning, MessageButton::Ok);
-            return a;
+            return;
         }
         a.linhas = modelo_->linhas(a.contexto);
         const ResultadoRgf1 r = CALCULA_LINHAS(a);
         if (r != ResultadoRgf1::Calculado) {
             if (r == ResultadoRgf1::Recusado && !a.mensagem.isEmpty())
                 MostraMensagem(a.mensagem, MessageKind::Warning, MessageButton::Ok);
-            return semLinhas(std::move(a), r);
+            a = semLinhas(std::move(a), r);
+            return;
         }
         if (!naoSalva)
             GRAVA_LINHAS(a.linhas);
-        return a;
-    } catch (const FatalError &) {
-        throw;
-    } catch (const db::ErroBanco &e) {
-        TrataErroBanco(e.message());
-    } catch (const AppError &e) {
-        TrataErroBanco(e.message());
-    } catch (const std::exception &e) {
-        TrataErroBanco(QString::fromUtf8(e.what()));
-    }
-    return semLinhas(std::move(a), ResultadoRgf1::Falhou);
+    });
+    return concluiu ? a : semLinhas(std::move(a), ResultadoRgf1::Falhou);
 }
 
 ApuracaoRgf1 TDM_RGF_ANEXO1::CALCULA_ANEXO_RGF1(bool comImpressao, bool naoSalva) const
