@@ -53,7 +53,7 @@ int executaPrograma(int argc, char *argv[], const std::function<void(Tdm &, TFrm
     Aplicacao app(argc, argv);
     instalaEsperaConexao();
     installDialogMessageSink();
-    programFolder();
+    pastaDoPrograma();
     PedidoAoLaco pedido;
 
     // Declared after the application object: the connections close first,
@@ -61,7 +61,7 @@ int executaPrograma(int argc, char *argv[], const std::function<void(Tdm &, TFrm
     std::unique_ptr<Tdm> dm;
     try {
         dm = std::make_unique<Tdm>();
-        dm->setUsuario(UserIdentity::fromEnvironment());
+        dm->defineUsuario(IdentidadeUsuario::doAmbiente());
         if (!VerificaVersaoBanco(dm->Conexao(), true))
             return 1;
     } catch (...) {

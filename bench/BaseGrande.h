@@ -42,7 +42,7 @@ inline void preparaBaseGrande(int ano, const char *variavel)
         o.force = true;
         datagen::generate(o);
     }
-    setProgramFolder(dir);
+    definePastaDoPrograma(dir);
 }
 
 inline void preparaBaseGrande() { preparaBaseGrande(kAnoBase, "QORVA_BENCH_DATA"); }

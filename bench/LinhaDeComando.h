@@ -31,7 +31,7 @@ namespace qorva::linha {
 // behind the schema gate. Called inside executa, which tells why it did not.
 inline Tdm abreSuite(const QString &home)
 {
-    setProgramFolder(QDir(home).absolutePath());
+    definePastaDoPrograma(QDir(home).absolutePath());
     return Tdm{Tdm::ComPortaoEsquema{}};
 }
 

@@ -71,10 +71,10 @@ int main(int argc, char **argv)
             melhorConsultas = std::min(melhorConsultas, segundos([&] {
                                            qint64 linhas = 0;
                                            const auto conta = [&](const db::Registro &) { ++linhas; };
-                                           dm.Conexao().forEach(
+                                           dm.Conexao().paraCada(
                                                pad::ConsultaDiarioBimestral(pad::FiltroBVMOVANT(ctx), ano), conta);
-                                           dm.Conexao().forEach(pad::kConsultaPlanoBVMOVANT, conta);
-                                           dm.Conexao().forEach(pad::kConsultaUnidadesBVMOVANT, conta);
+                                           dm.Conexao().paraCada(pad::kConsultaPlanoBVMOVANT, conta);
+                                           dm.Conexao().paraCada(pad::kConsultaUnidadesBVMOVANT, conta);
                                        }));
             melhorArquivo = std::min(melhorArquivo, segundos([&] {
                                          if (!pad::BVMOVANT(ctx, exp.servicos(), 1))
@@ -102,13 +102,13 @@ int main(int argc, char **argv)
                                                 throw std::runtime_error(r.mensagem.toStdString());
                                         }));
             if (linhas.empty())
-                dm.Conexao().forEach(
+                dm.Conexao().paraCada(
                     {QStringLiteral("SELECT * FROM QORVA_BVMOVANT WHERE TIPO = ? AND CODENTGRP = ?"),
                      {ctx.TipoEntidade(), qint64(ctx.CodGrpEnt())}},
                     [&](const db::Registro &r) {
                         db::Valores p;
-                        for (int c = 0; c < r.columnCount(); ++c)
-                            p.push_back(r.value(c));
+                        for (int c = 0; c < r.colunas(); ++c)
+                            p.push_back(r.valor(c));
                         linhas.push_back(std::move(p));
                     });
             melhorPiso = std::min(melhorPiso, segundos([&] {
@@ -122,7 +122,7 @@ int main(int argc, char **argv)
                                               lidas += fromWin1252(f.readLine()).size();
                                       }
                                       db::Transacao tx(dm.Conexao());
-                                      dm.Conexao().execute(
+                                      dm.Conexao().executa(
                                           {QStringLiteral("DELETE FROM QORVA_BVMOVANT WHERE TIPO = ? AND CODENTGRP = ?"),
                                            {ctx.TipoEntidade(), qint64(ctx.CodGrpEnt())}});
                                       db::Comando insere(
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
                                                          "?, ?, ?, ?, ?)"));
                                       for (const db::Valores &p : linhas)
                                           insere.executa(p);
-                                      tx.commit();
+                                      tx.confirma();
                                       (void)lidas;
                                   }));
         }
@@ -147,7 +147,7 @@ int main(int argc, char **argv)
                     melhorConstrucao, melhorPiso, r2, linhas.size());
         return r1 <= 1.5 && r2 <= 2.0 ? 0 : 1;
     } catch (const db::ErroBanco &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
     } catch (const std::exception &e) {

@@ -36,13 +36,13 @@
 //   client's on both sides, so it is taken once);
 // - a file's floor: its table's scan plus the writing of its bytes;
 // - the journal fetch: the read TCE_4111 makes of the journal, every row
-//   fetched through the same typed-row path (Database::percorreTabela, read
+//   fetched through the same typed-row path (Conexao::percorreTabela, read
 //   ahead by its helper thread), nothing built or written; the median of
 //   three. The whole December run is weighed against a floor that reads the
 //   journal once, by this fetch: the other files' table scans, the writing
 //   of every file and the fetch (BAL_VER, BVER_ENC and TCE_4111 show their
 //   journal scan on their lines, left out of the sum). (A fetch through the
-//   generic rows of Database::forEach, a QString, Decimal or QDate made of
+//   generic rows of Conexao::paraCada, a QString, Decimal or QDate made of
 //   every column of every row on the caller's thread, costs more than
 //   TCE_4111 does whole.)
 //   Where that fetch goes is shown beside it: the same rows selected on the
@@ -369,12 +369,12 @@ void esvaziaEscritas()
 QStringList colunasBlob(db::Conexao &db, const QString &tabela)
 {
     QStringList colunas;
-    db.forEach({QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS rf "
+    db.paraCada({QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS rf "
                                "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
                                "WHERE rf.RDB$RELATION_NAME = ? AND f.RDB$FIELD_TYPE = 261 "
                                "ORDER BY rf.RDB$FIELD_POSITION"),
                 {tabela}},
-               [&](const db::Registro &r) { colunas << r.text(0); });
+               [&](const db::Registro &r) { colunas << r.texto(0); });
     return colunas;
 }
 
@@ -396,13 +396,13 @@ double varredura(db::Conexao &db, const QString &tabela)
                             .arg(c);
         consulta += QStringLiteral(" FROM ") + tabela;
     }
-    return segundos([&] { db.first(consulta); });
+    return segundos([&] { db.primeiro(consulta); });
 }
 
 // The plain count alone, for the journal's files printed beside it.
 double contagem(db::Conexao &db, const QString &tabela)
 {
-    return segundos([&] { db.first(QStringLiteral("SELECT COUNT(*) FROM ") + tabela); });
+    return segundos([&] { db.primeiro(QStringLiteral("SELECT COUNT(*) FROM ") + tabela); });
 }
 
 // A file a run wrote: its size, and whether the run saved it whole at once
@@ -501,7 +501,7 @@ std::tuple<double, long long, bool> buscaDiario(db::Conexao &db, const pad::Cont
     const std::vector<int> &escopo = ctx.FILTRO_EMPRESA.codigos();
     bool todas = !escopo.empty();
     db.percorre(QStringLiteral("select EMPRESA from TABEMPRESA"), [&](const db::LinhaTipada &r) {
-        todas = todas && std::find(escopo.begin(), escopo.end(), r.integer(0)) != escopo.end();
+        todas = todas && std::find(escopo.begin(), escopo.end(), r.inteiro(0)) != escopo.end();
     });
     const db::LeituraTabela leitura = pad::LeituraTCE_4111(ctx, !todas);
     long long linhas = 0;
@@ -548,7 +548,7 @@ DecomposicaoDiario decomposicaoDiario(db::Conexao &db, const pad::ContextoPAD &c
                               QStringLiteral("BEGIN N = 0; FOR SELECT ") + cols.join(QStringLiteral(", ")) + deOnde +
                               QStringLiteral(" INTO ") + para + QStringLiteral(" DO N = N + 1; SUSPEND; END");
         long long n = 0;
-        const double t = medianaDeTres([&] { db.percorre(bloco, [&](const db::LinhaTipada &r) { n = r.integer(0); }); });
+        const double t = medianaDeTres([&] { db.percorre(bloco, [&](const db::LinhaTipada &r) { n = r.inteiro(0); }); });
         if (n != linhas)
             throw std::runtime_error("A decomposição da busca do diário contou outras linhas.");
         return t;
@@ -643,7 +643,7 @@ PisosPAD medePisosPAD(db::Conexao &db, const pad::ContextoPAD &ctx, const std::v
     std::tie(p.busca, p.linhasDiario, todas) = buscaDiario(db, ctx);
     const QDate fim(bench::kAnoBase, 12, 31);
     p.agrupada = medianaDeTres([&] {
-        db.forEach({QStringLiteral("SELECT a.UG, a.BALCO, SUM(a.DEBIT), SUM(a.CREDI) FROM CONDIA_TCE a "
+        db.paraCada({QStringLiteral("SELECT a.UG, a.BALCO, SUM(a.DEBIT), SUM(a.CREDI) FROM CONDIA_TCE a "
                                    "WHERE a.DATAE <= ? GROUP BY a.UG, a.BALCO"),
                     {fim}},
                    [&](const db::Registro &) {});
@@ -659,7 +659,7 @@ RodadaPAD rodaPAD(const QString &dados, const QString &trabalho, Lado lado, cons
                   PisosPAD *pisos)
 {
     const QString home = copiaDados(dados, trabalho + QStringLiteral("/pad-") + QLatin1String(nomeLado(lado)), servidor);
-    setProgramFolder(home);
+    definePastaDoPrograma(home);
     Tdm dm{Tdm::ComPortaoEsquema{}};
     pad::ExportacaoPAD exp(dm);
     Cronometro cron;
@@ -993,12 +993,12 @@ RodadaLicitaCon rodaLicitaCon(const QString &dados, const QString &trabalho, Lad
         // Only the database's owner may drop an index; on the copy, before a
         // server opens it.
         db::Conexao d;
-        d.open(home + QStringLiteral("/ARQ%1/KVOL%1.FDB").arg(bench::kAnoBase), QStringLiteral("SYSDBA"),
+        d.abre(home + QStringLiteral("/ARQ%1/KVOL%1.FDB").arg(bench::kAnoBase), QStringLiteral("SYSDBA"),
                QStringLiteral("masterkey"));
         for (const QString &i : kIndicesLicitaCon)
-            d.execute(QStringLiteral("DROP INDEX ") + i);
+            d.executa(QStringLiteral("DROP INDEX ") + i);
     }
-    setProgramFolder(home);
+    definePastaDoPrograma(home);
     Tdm dm{Tdm::ComPortaoEsquema{}};
     licitacon::TdmLicitacon lic(dm);
     // A benchmark: the user's window settings are not its to change.
@@ -1256,7 +1256,7 @@ int main(int argc, char **argv)
     try {
         executa(std::get<Pedido>(pedido));
     } catch (const db::ErroBanco &e) {
-        std::fprintf(stderr, "Erro na base de dados: %s\n", qPrintable(e.message()));
+        std::fprintf(stderr, "Erro na base de dados: %s\n", qPrintable(e.mensagem()));
         codigo = 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

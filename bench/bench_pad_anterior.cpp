@@ -115,7 +115,7 @@ int main(int argc, char **argv)
         const QString base = dir.filePath(QStringLiteral("KVOL2024.FDB"));
         schema::installSuiteSchema(base);
         db::Conexao db;
-        db.open(servidor.isEmpty() ? base : servidor + QLatin1Char(':') + base);
+        db.abre(servidor.isEmpty() ? base : servidor + QLatin1Char(':') + base);
         std::printf("%s\n", servidor.isEmpty() ? "Base embutida" : qPrintable(QStringLiteral("Servidor ") + servidor));
 
         pad::ContextoCarga ctx;
@@ -126,7 +126,7 @@ int main(int argc, char **argv)
 
         for (const Caso &c : {movimento(), rubricas()}) {
             grava(dir.filePath(c.tipo), c.registros);
-            auto esvazia = [&] { db.execute(QStringLiteral("DELETE FROM ") + c.tabela); };
+            auto esvazia = [&] { db.executa(QStringLiteral("DELETE FROM ") + c.tabela); };
             double melhorCarga = 1e9, melhorInsercao = 1e9;
             for (int r = 0; r < repeticoes; ++r) {
                 esvazia();
@@ -141,7 +141,7 @@ int main(int argc, char **argv)
                                               db::Comando insere(db, c.insercao);
                                               for (const db::Valores &p : c.linhas)
                                                   insere.executa(p);
-                                              tx.commit();
+                                              tx.confirma();
                                           }));
             }
             std::printf("%-18s %d registros: carga %.3f s, inserção preparada %.3f s, razão %.2f\n",

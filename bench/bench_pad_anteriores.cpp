@@ -53,11 +53,11 @@ double melhor(int vezes, const std::function<void()> &fn)
 pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Conexao &db, const QString &pasta, const QStringList &itens)
 {
     pad::PedidoPAD p;
-    const auto grupo = db.first(QStringLiteral("SELECT FIRST 1 GRUPO, COUNT(*) FROM TABEMPREL GROUP BY GRUPO "
+    const auto grupo = db.primeiro(QStringLiteral("SELECT FIRST 1 GRUPO, COUNT(*) FROM TABEMPREL GROUP BY GRUPO "
                                                "ORDER BY 2 DESC, 1"));
     if (grupo) {
         p.gerarPor = exportacao::TipoEscopo::Grupo;
-        p.grupo = grupo->text(0);
+        p.grupo = grupo->texto(0);
     } else {
         p.empresa = QStringLiteral("1");
     }
@@ -96,7 +96,7 @@ void piso(db::Conexao &db, const QString &pasta, const std::vector<db::Valores> 
     db::Comando insere(db, insercaoBRUB());
     for (const db::Valores &p : linhas)
         insere.executa(p);
-    t.rollback();
+    t.desfaz();
 }
 
 // The import of the three files for the scope, undone afterwards: the outer
@@ -105,7 +105,7 @@ pad::ResultadoAnt importa(db::Conexao &db, const pad::ContextoCarga &ctx, const 
 {
     db::Transacao t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
     const pad::ResultadoAnt r = pad::BRUB_ANT_IMPORTAR(db, ctx, regras);
-    t.rollback();
+    t.desfaz();
     if (!r.ok)
         throw std::runtime_error(r.mensagem.toStdString());
     return r;
@@ -153,16 +153,16 @@ int main(int argc, char **argv)
             {
                 db::Transacao t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
                 pad::BRUB_ANT_IMPORTAR(db, carga, regras);
-                db.forEach({QStringLiteral("SELECT ") + QLatin1String(kColunasBRUB) +
+                db.paraCada({QStringLiteral("SELECT ") + QLatin1String(kColunasBRUB) +
                                 QStringLiteral(" FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"),
                             {ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}},
                            [&](const db::Registro &r) {
                                db::Valores p;
-                               for (int i = 0; i < r.columnCount(); ++i)
-                                   p.push_back(r.value(i));
+                               for (int i = 0; i < r.colunas(); ++i)
+                                   p.push_back(r.valor(i));
                                linhas.push_back(std::move(p));
                            });
-                t.rollback();
+                t.desfaz();
             }
             qint64 linhasArquivos = 0;
             for (const char *nome : {"EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt"})
@@ -182,10 +182,10 @@ int main(int argc, char **argv)
                         p[29] = qint64(90000 + k);
                         insere.executa(p);
                     }
-                t.commit();
+                t.confirma();
             }
             const double tImportaCheia = melhor(repeticoes, [&] { importa(db, carga, regras); });
-            db.execute(QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = 'G' AND CODENTGRP > 90000"));
+            db.executa(QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = 'G' AND CODENTGRP > 90000"));
 
             std::printf("Linhas dos três arquivos: %lld; linhas de QORVA_BRUB_ANT: %zu\n",
                         static_cast<long long>(linhasArquivos), linhas.size());
@@ -249,7 +249,7 @@ int main(int argc, char **argv)
                                 QLatin1String(tb.copia));
                 long long copiadas = 0;
                 for (int k = 1; k <= copias; ++k)
-                    copiadas += db.execute({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE TIPO = ? AND "
+                    copiadas += db.executa({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE TIPO = ? AND "
                                                            "CODENTGRP = ? AND %4")
                                                 .arg(QLatin1String(tb.tabela), colunas, selecao,
                                                      QLatin1String(tb.condicao)),
@@ -257,7 +257,7 @@ int main(int argc, char **argv)
                                              ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}});
                 std::printf("%s: %lld linhas copiadas\n", tb.tabela, copiadas);
             }
-            t.commit();
+            t.confirma();
         }
 
         // The same run in the previous year's table form.
@@ -300,13 +300,13 @@ int main(int argc, char **argv)
         // The scope's previous-period rows are left as the benchmark found them.
         db::Transacao t(db);
         for (const char *tb : {"QORVA_BREC_ANT", "QORVA_REC_ANT", "QORVA_BRUB_ANT", "QORVA_BVER_ANT"})
-            db.execute({QStringLiteral("DELETE FROM ") + QLatin1String(tb) +
+            db.executa({QStringLiteral("DELETE FROM ") + QLatin1String(tb) +
                             QStringLiteral(" WHERE TIPO = ? AND CODENTGRP = ?"),
                         {ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())}});
-        t.commit();
+        t.confirma();
         return 0;
     } catch (const db::ErroBanco &e) {
-        std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
+        std::fprintf(stderr, "Erro na base de dados: %s\n", e.mensagem().toUtf8().constData());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

@@ -39,11 +39,11 @@ using bench::segundos;
 pad::ContextoPAD contexto(pad::ExportacaoPAD &exp, db::Conexao &db, const QString &pasta, int mes)
 {
     pad::PedidoPAD p;
-    const auto grupo = db.first(QStringLiteral("SELECT FIRST 1 GRUPO, COUNT(*) FROM TABEMPREL GROUP BY GRUPO "
+    const auto grupo = db.primeiro(QStringLiteral("SELECT FIRST 1 GRUPO, COUNT(*) FROM TABEMPREL GROUP BY GRUPO "
                                                "ORDER BY 2 DESC, 1"));
     if (grupo) {
         p.gerarPor = exportacao::TipoEscopo::Grupo;
-        p.grupo = grupo->text(0);
+        p.grupo = grupo->texto(0);
     } else {
         p.empresa = QStringLiteral("1");
     }
@@ -63,7 +63,7 @@ long long buscaSemGravar(db::Conexao &db, const pad::ContextoPAD &ctx)
 {
     long long linhas = 0;
     for (const auto &c : {pad::ConsultaEMPENHO(ctx), pad::ConsultaLIQUIDAC(ctx), pad::ConsultaPAGAMENT(ctx)})
-        db.forEach(c, [&](const db::Registro &) { ++linhas; });
+        db.paraCada(c, [&](const db::Registro &) { ++linhas; });
     return linhas;
 }
 
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
         std::printf("Residente ao fim: %ld kB\n", statusKb("VmRSS"));
         return 0;
     } catch (const db::ErroBanco &e) {
-        std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
+        std::fprintf(stderr, "Erro na base de dados: %s\n", e.mensagem().toUtf8().constData());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

@@ -48,7 +48,7 @@ int main(int argc, char **argv)
             rcl::PedidoRcl pedido;
             pedido.mes = 6;
             pedido.layout = rcl::Layout::Tribunal;
-            pedido.pastaPrograma = programFolder();
+            pedido.pastaPrograma = pastaDoPrograma();
             rcl::TDM_RREO_ANEXO3 m(dm.Conexao(), anterior, pedido);
             if (enviadas)
                 m.aoEnviar = [enviadas](int, bool atual, const db::Sql &t) { enviadas->push_back({atual, t}); };
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
         auto bare = [&] {
             long long n = 0;
             for (const Enviada &e : instrucoes)
-                n += static_cast<long long>((e.atual ? dm.Conexao() : *ant).query(e.texto).size());
+                n += static_cast<long long>((e.atual ? dm.Conexao() : *ant).consulta(e.texto).size());
             return n;
         };
         bare();
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         std::printf("Razão cálculo/instruções: %.2f\n", melhorMotor / melhorBare);
         return 0;
     } catch (const db::ErroBanco &e) {
-        std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
+        std::fprintf(stderr, "Erro na base de dados: %s\n", e.mensagem().toUtf8().constData());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

@@ -48,8 +48,8 @@ long long varreLiquidacoes(db::Conexao &db, bool unidadePaga)
         "INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA");
     if (unidadePaga)
         consulta += QStringLiteral(" LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(B.CODLO_ANT, C.CODLO)");
-    const auto r = db.first(consulta);
-    return r ? r->integer(0) : 0;
+    const auto r = db.primeiro(consulta);
+    return r ? r->inteiro(0) : 0;
 }
 
 // The other tables a database's statements read, each scanned once as they
@@ -65,12 +65,12 @@ void varreOutras(db::Conexao &db, const std::vector<QString> &textos, bool unida
                                           "A.FICHA INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA");
         if (unidadePaga)
             consulta += QStringLiteral(" LEFT JOIN TABUNIDADE TU ON TU.CODLO = coalesce(A.CODLO_ANT, C.CODLO)");
-        db.first(consulta);
+        db.primeiro(consulta);
     }
     if (le("FROM RECEIT "))
-        db.first(QStringLiteral("SELECT COUNT(*), SUM(Z.VAREC) FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA"));
+        db.primeiro(QStringLiteral("SELECT COUNT(*), SUM(Z.VAREC) FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA"));
     if (le("CONPLA_TCE_MES"))
-        db.first(QStringLiteral("SELECT COUNT(*), SUM(BAL.CREDI - BAL.DEBIT) FROM CONPLA_TCE_MES BAL INNER JOIN "
+        db.primeiro(QStringLiteral("SELECT COUNT(*), SUM(BAL.CREDI - BAL.DEBIT) FROM CONPLA_TCE_MES BAL INNER JOIN "
                                 "CONPLA_TCE CNT ON BAL.BALCO = CNT.BALCO"));
 }
 
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
             rgf1::PedidoRgf1 p;
             p.mes = 6;
             p.filtro = rgf1::FiltroEntidade::Executivo;
-            p.pastaPrograma = programFolder();
+            p.pastaPrograma = pastaDoPrograma();
             rgf1::TDM_RGF_ANEXO1 m(dm.Conexao(), anterior, [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
             if (enviadas)
                 m.aoEnviar = [enviadas](int linha, bool atual, const db::Sql &s) { enviadas->push_back({linha, atual, s}); };
@@ -107,13 +107,13 @@ int main(int argc, char **argv)
         auto bare = [&] {
             long long n = 0;
             for (const Enviada &e : instrucoes)
-                n += static_cast<long long>((e.atual ? dm.Conexao() : *ant).query(e.sql).size());
+                n += static_cast<long long>((e.atual ? dm.Conexao() : *ant).consulta(e.sql).size());
             return n;
         };
         // Each statement once, timed alone: where the annex's time goes.
         for (const Enviada &e : instrucoes) {
             std::size_t linhasLidas = 0;
-            const double t = bench::segundos([&] { linhasLidas = (e.atual ? dm.Conexao() : *ant).query(e.sql).size(); });
+            const double t = bench::segundos([&] { linhasLidas = (e.atual ? dm.Conexao() : *ant).consulta(e.sql).size(); });
             std::printf("  linha %2d (%s): %.3f s, %zu linhas\n", e.linha, e.atual ? "exercício" : "anterior ", t,
                         linhasLidas);
         }
@@ -124,8 +124,8 @@ int main(int argc, char **argv)
         std::vector<QString> textosAtual, textosAnterior;
         for (const Enviada &e : instrucoes) {
             (e.atual ? leAtual : leAnterior) = true;
-            (e.atual ? textosAtual : textosAnterior).push_back(e.sql.text());
-            unidadePaga = unidadePaga || e.sql.text().contains(QLatin1String("TABUNIDADE TU"));
+            (e.atual ? textosAtual : textosAnterior).push_back(e.sql.texto());
+            unidadePaga = unidadePaga || e.sql.texto().contains(QLatin1String("TABUNIDADE TU"));
         }
         long long liquidacoes = 0;
         auto varreduras = [&] {
@@ -168,7 +168,7 @@ int main(int argc, char **argv)
                     double(picoKb) / 1024, double(acimaKb) / 1024, liquidacoes);
         return 0;
     } catch (const db::ErroBanco &e) {
-        std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
+        std::fprintf(stderr, "Erro na base de dados: %s\n", e.mensagem().toUtf8().constData());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

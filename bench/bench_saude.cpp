@@ -56,7 +56,7 @@ int main(int argc, char **argv)
         auto bare = [&] {
             std::size_t n = 0;
             for (const db::Sql &i : instrucoes)
-                n += db.query(i).size();
+                n += db.consulta(i).size();
             return n;
         };
         std::printf("Aquecendo o cache da base...\n");
@@ -76,7 +76,7 @@ int main(int argc, char **argv)
         std::printf("Razão modelo/instruções: %.2f\n", melhorModelo / melhorBare);
         return 0;
     } catch (const db::ErroBanco &e) {
-        std::fprintf(stderr, "Erro na base de dados: %s\n", e.message().toUtf8().constData());
+        std::fprintf(stderr, "Erro na base de dados: %s\n", e.mensagem().toUtf8().constData());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

@@ -30,13 +30,13 @@ std::vector<Coluna> colunasDe(db::Conexao &db, const QString &tabela)
 {
     std::vector<Coluna> colunas;
     // Field type 261 is a blob, which the server cannot order by.
-    for (const db::Registro &r : db.query(db::Sql(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
+    for (const db::Registro &r : db.consulta(db::Sql(QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
                                                             "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
                                                             "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                                                             "WHERE RF.RDB$RELATION_NAME = ? "
                                                             "ORDER BY RF.RDB$FIELD_POSITION"),
                                              {tabela})))
-        colunas.push_back({r.text(0), r.integer(1) == 261});
+        colunas.push_back({r.texto(0), r.inteiro(1) == 261});
     return colunas;
 }
 
@@ -55,17 +55,17 @@ void imprimeTabela(db::Conexao &db, const QString &base, const QString &tabela)
     }
     // The names come from the database's own catalogue, never from the user.
     const std::vector<db::Registro> linhas =
-        db.query(db::Sql(QStringLiteral("SELECT ") + nomes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+        db.consulta(db::Sql(QStringLiteral("SELECT ") + nomes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                          tabela + QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "))));
     out(QStringLiteral("== %1 %2: %3 linha(s)").arg(base, tabela).arg(linhas.size()));
     out(nomes.join(QLatin1Char('\t')));
     for (const db::Registro &r : linhas) {
         QStringList campos;
         std::vector<QByteArray> blobs;
-        for (int i = 0; i < r.columnCount(); ++i) {
-            const auto *b = std::get_if<QByteArray>(&r.value(i));
+        for (int i = 0; i < r.colunas(); ++i) {
+            const auto *b = std::get_if<QByteArray>(&r.valor(i));
             if (!b) {
-                campos << linha::mostra(r.value(i));
+                campos << linha::mostra(r.valor(i));
                 continue;
             }
             campos << QStringLiteral("<%1 bytes, sha1 %2>")

@@ -259,10 +259,10 @@ int main(int argc, char **argv)
             pedido.escopo = escopo;
             pedido.nome = carga.identidade->NOMEENTIDADE;
             if (escopo.tipo == exportacao::TipoEscopo::Grupo) {
-                const auto r = dm.Conexao().first(
+                const auto r = dm.Conexao().primeiro(
                     {QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"), {qint64(escopo.codigo)}});
                 if (r)
-                    pedido.nome = r->text(0).trimmed();
+                    pedido.nome = r->texto(0).trimmed();
             }
             pedido.CNPJ = carga.identidade->CNPJ;
             pedido.exercicio = dm.exercicio();

@@ -45,11 +45,11 @@ QString valor(const Decimal &v, int casas = 2) { return v.format(casas, QLatin1C
 // A statement as sent, and its bound values (link lists, months) in order.
 void imprimeInstrucao(const db::Sql &instrucao)
 {
-    out(instrucao.text() + QLatin1Char(';'));
-    if (instrucao.values().empty())
+    out(instrucao.texto() + QLatin1Char(';'));
+    if (instrucao.valores().empty())
         return;
     QStringList valores;
-    for (const db::Valor &v : instrucao.values()) {
+    for (const db::Valor &v : instrucao.valores()) {
         if (const auto *t = std::get_if<QString>(&v))
             valores << QLatin1Char('\'') + *t + QLatin1Char('\'');
         else if (const auto *n = std::get_if<qint64>(&v))
@@ -122,7 +122,7 @@ std::optional<int> leOpcoes(const QStringList &args, Opcoes &o)
 // The engine over the suite opened, its programs' folder the suite's.
 rcl::TDM_RREO_ANEXO3 motorDe(Tdm &dm, rcl::PedidoRcl pedido)
 {
-    pedido.pastaPrograma = programFolder();
+    pedido.pastaPrograma = pastaDoPrograma();
     return rcl::TDM_RREO_ANEXO3(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pedido);
 }
 
@@ -193,8 +193,8 @@ void listaMes(const Opcoes &o, Tdm &dm, const rcl::TDM_RREO_ANEXO3 &motor)
     if (o.sql)
         imprimeInstrucao(texto);
     out(QStringLiteral("NLANC\tCODRE\tFICHA\tNOMRE\tREALIZADA"));
-    dm.Conexao().forEach(texto, [](const db::Registro &r) {
-        out(QStringList{r.text(0), r.text(1), r.text(2), r.text(3), valor(r.decimal(4))}.join(QLatin1Char('\t')));
+    dm.Conexao().paraCada(texto, [](const db::Registro &r) {
+        out(QStringList{r.texto(0), r.texto(1), r.texto(2), r.texto(3), valor(r.decimal(4))}.join(QLatin1Char('\t')));
     });
 }
 

@@ -132,9 +132,9 @@ int usage(const QString &problem)
 
 QString celula(const db::Registro &r, int i)
 {
-    if (r.isNull(i))
+    if (r.nulo(i))
         return QStringLiteral("NULL");
-    return std::holds_alternative<QByteArray>(r.value(i)) ? linha::mostra(r.value(i)) : r.text(i).trimmed();
+    return std::holds_alternative<QByteArray>(r.valor(i)) ? linha::mostra(r.valor(i)) : r.texto(i).trimmed();
 }
 
 // The reports the tool prints and the options each takes besides --pdf.
@@ -335,7 +335,7 @@ std::optional<relatorio::Relatorio> relatorioRgf1(Tdm &dm, const OpcoesRelatorio
         return std::nullopt;
     return rgf1::ExecutaRgf1(
         db, rcl::conexaoAnteriorDe(dm), [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p.escolhaRgf1,
-        programFolder());
+        pastaDoPrograma());
 }
 
 // The context of a checked request; a refusal ends the run with its message.
@@ -359,8 +359,8 @@ relatorios::ParametrosVereadores parametrosVereadores(Tdm &dm, const PedidoRelat
         v.habitantes = *p.habitantes;
     else if (const auto kept = inteiro(c.habitantes); kept && *kept != 0)
         v.habitantes = *kept;
-    else if (!dm.cliente().isNull(QStringLiteral("HABITANTES")))
-        v.habitantes = dm.cliente().integer(QStringLiteral("HABITANTES"));
+    else if (!dm.cliente().nulo(QStringLiteral("HABITANTES")))
+        v.habitantes = dm.cliente().inteiro(QStringLiteral("HABITANTES"));
     return v;
 }
 
@@ -446,7 +446,7 @@ int relatorioPdf(const QString &home, const QStringList &args, int &argc, char *
         Tdm dm = linha::abreSuite(home);
         std::optional<relatorio::Relatorio> r;
         if (o.nome == QLatin1String("rcl"))
-            r = rcl::ExecutaModelo1(dm.Conexao(), rcl::conexaoAnteriorDe(dm), p.mesRef, programFolder());
+            r = rcl::ExecutaModelo1(dm.Conexao(), rcl::conexaoAnteriorDe(dm), p.mesRef, pastaDoPrograma());
         else if (p.pessoal)
             r = relatorioRgf1(dm, o, p);
         else if (o.nome.startsWith(QLatin1String("rgf")))
@@ -564,23 +564,23 @@ int main(int argc, char **argv)
     return linha::executa([&]() -> int {
         Tdm dm = linha::abreSuite(home);
         out(QStringLiteral("-- ") + assinatura(*c));
-        out(comando.text().trimmed() + QLatin1Char(';'));
-        out(QStringLiteral("-- valores: %1").arg(comando.values().size()));
-        for (std::size_t k = 0; k < comando.values().size(); ++k)
-            out(QStringLiteral("%1\t%2").arg(k + 1).arg(linha::mostra(comando.values()[k])));
+        out(comando.texto().trimmed() + QLatin1Char(';'));
+        out(QStringLiteral("-- valores: %1").arg(comando.valores().size()));
+        for (std::size_t k = 0; k < comando.valores().size(); ++k)
+            out(QStringLiteral("%1\t%2").arg(k + 1).arg(linha::mostra(comando.valores()[k])));
         int linhas = 0;
         bool cabecalho = false;
         out(QStringLiteral("-- linhas"));
-        dm.Conexao().forEach(comando, [&](const db::Registro &r) {
+        dm.Conexao().paraCada(comando, [&](const db::Registro &r) {
             if (!cabecalho) {
                 QStringList nomes;
-                for (int i = 0; i < r.columnCount(); ++i)
-                    nomes << r.columnName(i);
+                for (int i = 0; i < r.colunas(); ++i)
+                    nomes << r.nomeColuna(i);
                 out(nomes.join(QLatin1Char('\t')));
                 cabecalho = true;
             }
             QStringList campos;
-            for (int i = 0; i < r.columnCount(); ++i)
+            for (int i = 0; i < r.colunas(); ++i)
                 campos << celula(r, i);
             out(campos.join(QLatin1Char('\t')));
             ++linhas;

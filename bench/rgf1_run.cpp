@@ -67,22 +67,22 @@ void imprime(db::Conexao &db, int codigo, bool atual, const db::Sql &s, bool exe
 {
     out(QStringLiteral("-- linha %1, %2").arg(codigo).arg(atual ? QStringLiteral("exercício atual")
                                                                  : QStringLiteral("exercício anterior")));
-    if (s.isEmpty()) {
+    if (s.vazia()) {
         out(QStringLiteral("-- sem instrução: a linha fica em 0"));
         return;
     }
-    out(s.text() + QLatin1Char(';'));
-    if (!s.values().empty()) {
+    out(s.texto() + QLatin1Char(';'));
+    if (!s.valores().empty()) {
         QStringList valores;
-        for (const db::Valor &v : s.values())
+        for (const db::Valor &v : s.valores())
             valores << texto(v);
         out(QStringLiteral("-- valores: ") + valores.join(QStringLiteral(", ")));
     }
     if (!executa)
         return;
-    for (const db::Registro &r : db.query(s))
-        out(QStringLiteral("%1\t%2").arg(r.text(QStringLiteral("MES")).trimmed(),
-                                         r.isNull(QStringLiteral("VALORMES"))
+    for (const db::Registro &r : db.consulta(s))
+        out(QStringLiteral("%1\t%2").arg(r.texto(QStringLiteral("MES")).trimmed(),
+                                         r.nulo(QStringLiteral("VALORMES"))
                                              ? QStringLiteral("(nulo)")
                                              : r.decimal(QStringLiteral("VALORMES")).format(2, QLatin1Char(','))));
 }
@@ -96,12 +96,12 @@ void imprimeTrajetoria(db::Conexao &db)
     const QStringList colunas = {"QUAD", "ANO", "ENTIDADE", "LAYOUT_STN", "PRAZO", "DTP_E", "DTP_M", "EXED",
                                  "RM",   "DTP_L", "DTP_2",  "RR",         "DTP_3", "PIB",   "SEMESTRAL"};
     out(colunas.join(QLatin1Char('\t')));
-    for (const db::Registro &r : db.query(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+    for (const db::Registro &r : db.consulta(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
                                      QStringLiteral(" FROM ANEXO_RGF_01_TRAJETORIA ORDER BY ANO, QUAD, ENTIDADE, "
                                                     "LAYOUT_STN"))) {
         QStringList campos;
         for (int i = 0; i < colunas.size(); ++i)
-            campos << r.text(i).trimmed();
+            campos << r.texto(i).trimmed();
         out(campos.join(QLatin1Char('\t')));
     }
 }
@@ -109,7 +109,7 @@ void imprimeTrajetoria(db::Conexao &db)
 // The engine over the suite opened, its programs' folder the suite's.
 rgf1::TDM_RGF_ANEXO1 motorDe(Tdm &dm, rgf1::PedidoRgf1 p)
 {
-    p.pastaPrograma = programFolder();
+    p.pastaPrograma = pastaDoPrograma();
     return rgf1::TDM_RGF_ANEXO1(dm.Conexao(), rcl::conexaoAnteriorDe(dm),
                                 [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
 }
@@ -155,20 +155,20 @@ int executaMapeamento(Tdm &dm, const OpcoesMapeamento &o)
                                [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
     if (!o.listagem.isEmpty()) {
         const db::Sql s = motor.RETORNA_RGF(o.listagem, o.ano);
-        out(s.text() + QLatin1Char(';'));
-        out(QStringLiteral("-- valores: ") + texto(s.values().at(0)));
+        out(s.texto() + QLatin1Char(';'));
+        out(QStringLiteral("-- valores: ") + texto(s.valores().at(0)));
         if (!o.executa)
             return 0;
         out(QStringLiteral("PKEMP\tNEMPG\tDATAE\tCATEC\tCATEC_STN\tVADEM\tNOME\tNCODLO\tFONTE\tFONTE_STN_NOME"));
-        for (const db::Registro &r : dm.Conexao().query(s)) {
+        for (const db::Registro &r : dm.Conexao().consulta(s)) {
             QStringList campos;
             for (const char *c : {"PKEMP", "NEMPG", "DATAE", "CATEC", "CATEC_STN", "VADEM", "NOME", "NCODLO", "FONTE",
                                   "FONTE_STN_NOME"}) {
                 const QString nome = QLatin1String(c);
-                campos << (r.isNull(nome)                   ? QString()
+                campos << (r.nulo(nome)                   ? QString()
                            : nome == QLatin1String("VADEM") ? valor(r.decimal(nome))
-                           : nome == QLatin1String("DATAE") ? r.date(nome).toString(QStringLiteral("dd/MM/yyyy"))
-                                                            : r.text(nome).trimmed());
+                           : nome == QLatin1String("DATAE") ? r.data(nome).toString(QStringLiteral("dd/MM/yyyy"))
+                                                            : r.texto(nome).trimmed());
             }
             out(campos.join(QLatin1Char('\t')));
         }
@@ -317,11 +317,11 @@ int main(int argc, char **argv)
             if (entidade == QLatin1String("UG")) {
                 bool ok = false;
                 const qint64 codigo = p.unidade.toLongLong(&ok);
-                const auto r = ok ? dm.Conexao().first(db::Sql(QStringLiteral("select tipo from TABEMPRESA where "
+                const auto r = ok ? dm.Conexao().primeiro(db::Sql(QStringLiteral("select tipo from TABEMPRESA where "
                                                                               "EMPRESA = ?"),
                                                                {codigo}))
                                   : std::nullopt;
-                p.tipoUnidade = r && !r->isNull(0) ? static_cast<int>(r->integer(0)) : 0;
+                p.tipoUnidade = r && !r->nulo(0) ? static_cast<int>(r->inteiro(0)) : 0;
             }
             rgf1::TDM_RGF_ANEXO1 motor = motorDe(dm, p);
             bool impresso = false;
@@ -365,9 +365,9 @@ int main(int argc, char **argv)
 
     return linha::executa([&]() -> int {
         Tdm dm = linha::abreSuite(home);
-        const auto cli = dm.Conexao().first(db::Sql(QStringLiteral("SELECT MEXER, EST FROM CADCLI")));
-        const int ano = cli ? cli->text(0).trimmed().toInt() : 0;
-        const QString uf = cli ? cli->text(1).trimmed() : QString();
+        const auto cli = dm.Conexao().primeiro(db::Sql(QStringLiteral("SELECT MEXER, EST FROM CADCLI")));
+        const int ano = cli ? cli->texto(0).trimmed().toInt() : 0;
+        const QString uf = cli ? cli->texto(1).trimmed() : QString();
         using F = rgf1::FiltroEntidade;
         const F filtro = *rgf1::FiltroDaLetra(entidade);
         rgf1::ContextoMontagem ctx = rgf1::ContextoDoMes(ano, uf, *rcl::LayoutDaLetra(layout), mes.toInt());

@@ -177,7 +177,7 @@ void runScript(const QString &path, const QString &user, const QString &password
         try {
             att.execute(stmt);
         } catch (const db::ErroBanco &e) {
-            throw db::ErroBanco(e.message() + QStringLiteral("\nComando: ") + stmt.left(300), e.sqlCode(), e.gdsCode());
+            throw db::ErroBanco(e.mensagem() + QStringLiteral("\nComando: ") + stmt.left(300), e.codigoSql(), e.codigoGds());
         }
     }
 }
@@ -214,12 +214,12 @@ void installSuiteSchema(const QString &path)
 QStringList completeSuiteSchema(const QString &path)
 {
     db::Conexao d;
-    d.open(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    d.abre(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     QSet<QString> indices, tabelas, criadas;
-    d.forEach({QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES")},
-              [&](const db::Registro &r) { indices.insert(r.text(0).toUpper()); });
-    d.forEach({QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS")},
-              [&](const db::Registro &r) { tabelas.insert(r.text(0).toUpper()); });
+    d.paraCada({QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES")},
+              [&](const db::Registro &r) { indices.insert(r.texto(0).toUpper()); });
+    d.paraCada({QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS")},
+              [&](const db::Registro &r) { tabelas.insert(r.texto(0).toUpper()); });
     static const QRegularExpression criaIndice(
         QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:ASC\\w*\\s+|DESC\\w*\\s+)?INDEX\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -231,13 +231,13 @@ QStringList completeSuiteSchema(const QString &path)
     for (const QString &comando : splitScript(suiteSchema())) {
         QRegularExpressionMatch m = criaIndice.match(comando);
         if (m.hasMatch() && !indices.contains(m.captured(1).toUpper())) {
-            d.execute(comando);
+            d.executa(comando);
             feitos << m.captured(1).toUpper();
             continue;
         }
         m = criaTemporaria.match(comando);
         if (m.hasMatch() && !tabelas.contains(m.captured(1).toUpper())) {
-            d.execute(comando);
+            d.executa(comando);
             criadas.insert(m.captured(1).toUpper());
             feitos << m.captured(1).toUpper();
             continue;
@@ -245,9 +245,9 @@ QStringList completeSuiteSchema(const QString &path)
         // A table made here gets the suite account's rights the schema gives it.
         m = concede.match(comando);
         if (m.hasMatch() && criadas.contains(m.captured(1).toUpper()))
-            d.execute(comando);
+            d.executa(comando);
     }
-    d.close();
+    d.fecha();
     return feitos;
 }
 

@@ -18,7 +18,7 @@ namespace {
 const QString kErroBase = QStringLiteral("Erro na Base de Dados");
 
 // `ano` and `DLL` come from the program folder's own file, not the per-user copy.
-IniFile programIni() { return IniFile::load(findFileNoCase(programFolder(), QStringLiteral("KVOL.INI"))); }
+IniFile programIni() { return IniFile::load(findFileNoCase(pastaDoPrograma(), QStringLiteral("KVOL.INI"))); }
 
 AnoKvol anoConfigurado()
 {
@@ -115,15 +115,15 @@ AberturaBanco AbreBanco(db::Conexao &banco, const QString &arquivo, const QStrin
     AberturaBanco s;
     try {
         s.local = localDoBanco(arquivo, codigoPasta);
-        banco.open(s.local, db::kUser, db::kPassword, db::limiteEsperaConexao());
+        banco.abre(s.local, db::kUsuario, db::kSenha, db::limiteEsperaConexao());
     } catch (const db::ErroBanco &e) {
         s.falha = std::current_exception();
-        s.motivo = e.message();
+        s.motivo = e.mensagem();
         s.emUso = e.emUso();
         if (!s.emUso)
             s.condicao = condicaoBanco(e.codigos());
         if (s.motivo.isEmpty())
-            s.motivo = QStringLiteral("a base de dados não abriu (código %1).").arg(e.gdsCode());
+            s.motivo = QStringLiteral("a base de dados não abriu (código %1).").arg(e.codigoGds());
     } catch (const AppError &e) {
         s.falha = std::current_exception();
         s.motivo = e.message();
@@ -153,7 +153,7 @@ EsperaConexao &espera()
 
 } // namespace
 
-void setEsperaConexao(EsperaConexao e) { espera() = std::move(e); }
+void defineEsperaConexao(EsperaConexao e) { espera() = std::move(e); }
 
 QString mensagemBaseNaoEncontrada(const QString &local, const QString &motivo)
 {
@@ -176,21 +176,21 @@ QString mensagemBaseAnteriorIlegivel(const QString &local, const QString &motivo
            QStringLiteral(" existe, mas não pode ser aberta: ") + motivo.split(QLatin1Char('\n')).join(QStringLiteral(" - "));
 }
 
-ConnectionSettings Tdm::settingsConexao()
+DadosConexao Tdm::dadosConexao()
 {
     return {RetornaCaminho(QStringLiteral("B")) + QStringLiteral("KVOL") +
                 QString::number(anoConfigurado().exige()) + QStringLiteral(".FDB"),
             dllAnual()};
 }
 
-ConnectionSettings Tdm::settingsConexaoAnt()
+DadosConexao Tdm::dadosConexaoAnt()
 {
     return {RetornaCaminho(QStringLiteral("BA")) + QStringLiteral("KVOL") + QString::number(anoAnterior()) +
                 QStringLiteral(".FDB"),
             dllAnual()};
 }
 
-ConnectionSettings Tdm::settingsConexaoPCASP()
+DadosConexao Tdm::dadosConexaoPCASP()
 {
     const IniFile ini = IniFile::load(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
     QString dll = ini.value(QStringLiteral("KVOL"), QStringLiteral("DLL"));
@@ -221,10 +221,10 @@ namespace {
 // "not found" or a year of ''. The year the file names.
 int confereConfiguracao()
 {
-    const QString ini = findFileNoCase(programFolder(), QStringLiteral("KVOL.INI"));
+    const QString ini = findFileNoCase(pastaDoPrograma(), QStringLiteral("KVOL.INI"));
     if (!QFileInfo(ini).isFile())
         fatal(QStringLiteral("O arquivo de configuração KVOL.INI não foi encontrado na pasta do programa ") +
-              programFolder() + QStringLiteral(" !!! O Sistema será finalizado."));
+              pastaDoPrograma() + QStringLiteral(" !!! O Sistema será finalizado."));
     const AnoKvol ano = anoConfigurado();
     if (!ano.valor)
         fatal(QStringLiteral("O arquivo de configuração ") + ini +
@@ -237,7 +237,7 @@ int confereConfiguracao()
 
 db::Conexao &Tdm::Conexao()
 {
-    if (!conexao_.isOpen()) {
+    if (!conexao_.aberta()) {
         const int ano = confereConfiguracao();
         const QString arquivo = QStringLiteral("KVOL") + QString::number(ano) + QStringLiteral(".FDB");
         AberturaBanco sonda;
@@ -258,13 +258,13 @@ db::Conexao &Tdm::Conexao()
 
 void Tdm::reconecta()
 {
-    conexao_.close();
+    conexao_.fecha();
     Conexao();
 }
 
 db::Conexao &Tdm::ConexaoAnt()
 {
-    if (!conexaoAnt_.isOpen()) {
+    if (!conexaoAnt_.aberta()) {
         const QString arquivo = QStringLiteral("KVOL") + QString::number(anoAnterior()) + QStringLiteral(".FDB");
         const AberturaBanco sonda = AbreBanco(conexaoAnt_, arquivo, QStringLiteral("DA"));
         recusaEmUso(sonda);
@@ -283,7 +283,7 @@ db::Conexao &Tdm::ConexaoAnt()
 
 db::Conexao &Tdm::ConexaoPCASP()
 {
-    if (!conexaoPcasp_.isOpen()) {
+    if (!conexaoPcasp_.aberta()) {
         const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
         const AberturaBanco sonda = AbreBanco(conexaoPcasp_, arquivo, QStringLiteral("TD"));
         recusaEmUso(sonda);
@@ -296,10 +296,10 @@ db::Conexao &Tdm::ConexaoPCASP()
 
 void Tdm::recarregaCliente()
 {
-    cliente_ = Conexao().first(QStringLiteral("SELECT * FROM CADCLI"));
+    cliente_ = Conexao().primeiro(QStringLiteral("SELECT * FROM CADCLI"));
     if (!cliente_)
         throw AppError(QStringLiteral("O cadastro do cliente (CADCLI) está vazio."));
-    exercicio_ = AnoDoExercicio(cliente_->text(QStringLiteral("MEXER")));
+    exercicio_ = AnoDoExercicio(cliente_->texto(QStringLiteral("MEXER")));
 }
 
 int AnoDoExercicio(const QString &texto)
@@ -315,7 +315,7 @@ int AnoDoExercicio(const QString &texto)
 
 QString TextoDoExercicio(int ano) { return ano ? QString::number(ano) : QString(); }
 
-void Tdm::setUsuario(const UserIdentity &u)
+void Tdm::defineUsuario(const IdentidadeUsuario &u)
 {
     usuario = u;
     KVOL_Codigo = u.codigo;
@@ -356,7 +356,7 @@ void Tdm::LimpaTravaEntidade(const QString &tipo, int empresa)
     const QString coluna = colunaTrava(tipo);
     if (coluna.isEmpty())
         return;
-    Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET %1 = NULL WHERE EMPRESA = ? AND %1 IS NOT NULL").arg(coluna),
+    Conexao().executa({QStringLiteral("UPDATE TABEMPRESA SET %1 = NULL WHERE EMPRESA = ? AND %1 IS NOT NULL").arg(coluna),
                        {qint64(empresa)}});
 }
 
@@ -366,7 +366,7 @@ void Tdm::AtualizaTravaEntidade(const QString &tipo, int empresa, const QDate &d
     if (!data.isValid() || coluna.isEmpty())
         return;
     // A stored date later than the new one wins; a null one never does.
-    Conexao().execute(
+    Conexao().executa(
         {QStringLiteral("UPDATE TABEMPRESA SET %1 = ? WHERE EMPRESA = ? AND (%1 IS NULL OR %1 <= ?)").arg(coluna),
         {data, qint64(empresa), data}});
 }

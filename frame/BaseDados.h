@@ -16,7 +16,7 @@ namespace qorva {
 // and opens the database. By default it runs at once in the caller's thread;
 // the program runs it beside its message loop with the wait window shown.
 using EsperaConexao = std::function<void(const std::function<void()> &tarefa)>;
-void setEsperaConexao(EsperaConexao espera);
+void defineEsperaConexao(EsperaConexao espera);
 
 // The start-up message for a current-year database that does not open: the
 // fixed text, then the location tried and the database's reason on a second line.
@@ -32,9 +32,9 @@ QString mensagemBaseIlegivelInicio(const QString &local, const QString &motivo);
 QString mensagemBaseAnteriorIlegivel(const QString &local, const QString &motivo);
 
 // How a connection is set up just before it connects.
-struct ConnectionSettings {
-    QString database;      // location handed to the Firebird client
-    QString clientLibrary; // the configured client library (recorded; the platform's own client is used)
+struct DadosConexao {
+    QString base;      // location handed to the Firebird client
+    QString bibliotecaCliente; // the configured client library (recorded; the platform's own client is used)
 };
 
 // The database data module: the connections of the current year, the year
@@ -59,16 +59,16 @@ public:
     // Closes and reopens the current-year connection (after a lost connection).
     void reconecta();
     // The previous year's database, connected at first use. When it is missing
-    // the user is warned and the DbError of the failed connection propagates;
+    // the user is warned and the ErroBanco of the failed connection propagates;
     // when another process holds it, AppError says so (as for the next two).
     db::Conexao &ConexaoAnt();
     // The suite's definitions database, connected at first use.
     db::Conexao &ConexaoPCASP();
 
     // What the before-connect steps decide; no connection is made.
-    static ConnectionSettings settingsConexao();
-    static ConnectionSettings settingsConexaoAnt();
-    static ConnectionSettings settingsConexaoPCASP();
+    static DadosConexao dadosConexao();
+    static DadosConexao dadosConexaoAnt();
+    static DadosConexao dadosConexaoPCASP();
 
     // The client record (CADCLI), read again on demand.
     const db::Registro &cliente() const { return *cliente_; }
@@ -77,10 +77,10 @@ public:
     // when the record names no year (AnoDoExercicio).
     int exercicio() const { return exercicio_; }
 
-    UserIdentity usuario;
+    IdentidadeUsuario usuario;
     QString KVOL_Codigo;
     QString KVOL_Usuario_Lido;
-    void setUsuario(const UserIdentity &u);
+    void defineUsuario(const IdentidadeUsuario &u);
 
     // True when the database of year anoAnt exists in the previous-year folder
     // and opens; false when there is no such file; AppError, naming the file

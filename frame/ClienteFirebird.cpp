@@ -7,7 +7,7 @@
 #include <cstring>
 
 // The Firebird client as the database layer's sources use it: its status
-// vectors read and raised as DbError, and the driver's transaction handle.
+// vectors read and raised as ErroBanco, and the driver's transaction handle.
 
 namespace qorva::db {
 
@@ -54,10 +54,10 @@ CodigosMotor codigosDoStatus(const ISC_STATUS *s, std::size_t n)
             codigos = codigosDoStatus(fb->status_.data(), fb->status_.size());
             sqlcode = static_cast<int>(isc_sqlcode(fb->status_.data()));
         }
-        throw ErroBanco(normaliseServerMessage(fb->get_error_message()), sqlcode, std::move(codigos));
+        throw ErroBanco(normalizaMensagemServidor(fb->get_error_message()), sqlcode, std::move(codigos));
     }
     if (const auto *se = dynamic_cast<const soci::soci_error *>(&e))
-        throw ErroBanco(normaliseServerMessage(se->get_error_message()));
+        throw ErroBanco(normalizaMensagemServidor(se->get_error_message()));
     throw ErroBanco(onde.isEmpty() ? fromWin1252(std::string(e.what())) : onde);
 }
 
@@ -116,7 +116,7 @@ ErroBanco erroDoStatus(const ISC_STATUS *status)
             texto += '\n';
         texto += buffer;
     }
-    return ErroBanco(normaliseServerMessage(texto), static_cast<int>(isc_sqlcode(status)),
+    return ErroBanco(normalizaMensagemServidor(texto), static_cast<int>(isc_sqlcode(status)),
                    codigosDoStatus(status, kFimDoVetor));
 }
 

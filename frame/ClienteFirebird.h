@@ -33,7 +33,7 @@ class ErroBanco;
 // call: after any inexact operation of the thread (a date, a real) each row
 // fetched paid for both, a fifth of the fetch of one column, a twelfth of the
 // journal's fourteen. Rows are fetched with the flags clear, and the thread
-// gets its own flags back. Both ways of reading rows (typed rows and Row)
+// gets its own flags back. Both ways of reading rows (LinhaTipada and Registro)
 // use it.
 class FlagsLimpos {
 public:
@@ -54,11 +54,11 @@ private:
 // into it after that (a detach then loops in the engine).
 extern std::atomic<bool> clienteEncerrado;
 
-// A failure of the driver, of the client or of the library, as a DbError with
+// A failure of the driver, of the client or of the library, as a ErroBanco with
 // the server's text; onde words one that has no text of its own.
 [[noreturn]] void relanca(const std::exception &e, const QString &onde = {});
 
-// A status vector of the client, as a DbError with its text and codes:
+// A status vector of the client, as a ErroBanco with its text and codes:
 // erroDoStatus makes it, lancaStatus throws it.
 ErroBanco erroDoStatus(const ISC_STATUS *status);
 [[noreturn]] void lancaStatus(const ISC_STATUS *status);

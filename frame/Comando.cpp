@@ -25,7 +25,7 @@ Comando::Comando(Conexao &db, const QString &texto) : e_(std::make_unique<Estado
         e_->st->alloc();
         e_->st->prepare(toWin1252Std(texto));
     } catch (const soci::soci_error &e) {
-        db.abandonStatement();
+        db.abandonaComando();
         relanca(e);
     }
 }
@@ -39,7 +39,7 @@ long long Comando::executa(const Valores &valores)
     try {
         Parametros &p = e.parametros;
         if (!e.ligado) {
-            p.prepara(e.db->session(), *e.st, valores);
+            p.prepara(e.db->sessao(), *e.st, valores);
             // The kinds the per-row statements bind; a blob would want a new
             // one for every run.
             for (const Parametros::Tipo t : p.tipos)
@@ -62,10 +62,10 @@ long long Comando::executa(const Valores &valores)
             affected = 0;
         }
     } catch (const soci::soci_error &err) {
-        e.db->abandonStatement();
+        e.db->abandonaComando();
         relanca(err);
     }
-    e.db->finishStatement();
+    e.db->concluiComando();
     return affected;
 }
 

@@ -76,7 +76,7 @@ ObservadorConexao &observador()
 
 // This layer's connection through the client's object interface, waiting at
 // most limite seconds for a server when limite is above 0. A refusal is a
-// DbError: the file held by another process (emUso), or the engine's text,
+// ErroBanco: the file held by another process (emUso), or the engine's text,
 // after a line saying that the server never answered when the wait ran out
 // (the client words that as a refusal of its own).
 Firebird::IAttachment *anexa(const std::string &arquivo, const QString &location, const QString &user,
@@ -96,16 +96,16 @@ Firebird::IAttachment *anexa(const std::string &arquivo, const QString &location
     const ISC_STATUS *status = estado->getErrors();
     const ErroBanco erro = erroDoStatus(status);
     if (emUsoNoStatus(status, kFimDoVetor))
-        throw ErroBanco(mensagemBaseEmUso(location), erro.sqlCode(), erro.codigos(), true);
+        throw ErroBanco(mensagemBaseEmUso(location), erro.codigoSql(), erro.codigos(), true);
     if (const QString semResposta = linhaSemResposta(limite, std::chrono::steady_clock::now() - inicio);
         !semResposta.isEmpty())
-        throw ErroBanco(semResposta + QLatin1Char('\n') + erro.message(), erro.sqlCode(), erro.codigos());
+        throw ErroBanco(semResposta + QLatin1Char('\n') + erro.mensagem(), erro.codigoSql(), erro.codigos());
     throw erro;
 }
 
 } // namespace
 
-void setObservadorConexao(ObservadorConexao o)
+void defineObservadorConexao(ObservadorConexao o)
 {
     std::lock_guard<std::mutex> trava(observadorMutex);
     observador() = std::move(o);
@@ -127,14 +127,14 @@ Conexao::Conexao() = default;
 Conexao::~Conexao()
 {
     try {
-        close();
+        fecha();
     } catch (...) {
     }
 }
 
-void Conexao::open(const QString &location, const QString &user, const QString &password, int limiteEspera)
+void Conexao::abre(const QString &location, const QString &user, const QString &password, int limiteEspera)
 {
-    close();
+    fecha();
     motor::prepara();
     // The suite names its database files without regard to case (its
     // machines run Windows): a local file is found whatever its case here.
@@ -151,11 +151,11 @@ void Conexao::open(const QString &location, const QString &user, const QString &
         // reads, and an embedded database is set up once. The driver's own
         // connection then joins it and gives way to it.
         conexao = anexa(arquivo, location, user, password, limiteEspera);
-        session_ = std::make_unique<soci::session>(soci::firebird, cs);
+        sessao_ = std::make_unique<soci::session>(soci::firebird, cs);
         entregaAoDriver(std::exchange(conexao, nullptr), arquivo, parametrosConexao(user, password, 0));
     } catch (const std::exception &e) {
         objetos_.reset();
-        session_.reset();
+        sessao_.reset();
         if (conexao) {
             EstadoObjetos estado;
             conexao->detach(estado.ptr());
@@ -181,28 +181,28 @@ void Conexao::open(const QString &location, const QString &user, const QString &
         abertas().insert(this);
     }
     encerramento::aposUsoDoCliente(fechaConexoesAbertas);
-    location_ = location;
-    transactionDepth_ = 0;
+    local_ = location;
+    nivelTransacao_ = 0;
 }
 
-void Conexao::close() { encerraSessao(false); }
+void Conexao::fecha() { encerraSessao(false); }
 
 void Conexao::encerraSessao(bool desfazendo)
 {
-    if (!session_)
+    if (!sessao_)
         return;
     {
         std::lock_guard<std::mutex> trava(abertasMutex);
         abertas().erase(this);
     }
-    const bool emTransacao = transactionDepth_ > 0;
-    transactionDepth_ = 0;
-    doomed_ = false;
+    const bool emTransacao = nivelTransacao_ > 0;
+    nivelTransacao_ = 0;
+    condenada_ = false;
     reservadas_.clear();
-    if (clienteEncerrado || !session_->is_connected()) {
+    if (clienteEncerrado || !sessao_->is_connected()) {
         // The client or the server dropped the connection: the driver's
         // clean-up would throw from its destructor. The handle is dead.
-        (void)session_.release();
+        (void)sessao_.release();
         (void)objetos_.release();
         return;
     }
@@ -211,17 +211,17 @@ void Conexao::encerraSessao(bool desfazendo)
         // commit it from its destructor: it ends here, where a failure can
         // be caught.
         if (emTransacao || desfazendo)
-            session_->rollback();
+            sessao_->rollback();
         else
-            session_->commit();
+            sessao_->commit();
         esqueceTransacao();
     } catch (...) {
-        (void)session_.release();
+        (void)sessao_.release();
         (void)objetos_.release();
         return;
     }
     // The driver's detach ends the connection; our own references go after it.
-    session_.reset();
+    sessao_.reset();
     if (objetos_) {
         if (objetos_->transacao)
             objetos_->transacao->release();
@@ -242,22 +242,22 @@ void fechaConexoesAbertas()
         d->encerraSessao(true);
 }
 
-bool Conexao::isOpen() const { return session_ != nullptr; }
+bool Conexao::aberta() const { return sessao_ != nullptr; }
 
-soci::session &Conexao::session()
+soci::session &Conexao::sessao()
 {
-    if (!session_)
+    if (!sessao_)
         throw ErroBanco(QStringLiteral("Conexão com a base de dados não está aberta."));
-    return *session_;
+    return *sessao_;
 }
 
-void Conexao::finishStatement()
+void Conexao::concluiComando()
 {
     // The backend keeps a transaction open between statements; outside an
     // explicit transaction each statement is committed at once.
-    if (transactionDepth_ == 0 && session_) {
+    if (nivelTransacao_ == 0 && sessao_) {
         try {
-            session_->commit();
+            sessao_->commit();
             esqueceTransacao();
         } catch (const std::exception &e) {
             relanca(e);
@@ -265,12 +265,12 @@ void Conexao::finishStatement()
     }
 }
 
-void Conexao::abandonStatement()
+void Conexao::abandonaComando()
 {
     // Outside an explicit transaction nothing of a failed statement may linger.
-    if (transactionDepth_ == 0 && session_) {
+    if (nivelTransacao_ == 0 && sessao_) {
         try {
-            session_->rollback();
+            sessao_->rollback();
             esqueceTransacao();
         } catch (...) {
         }
@@ -279,7 +279,7 @@ void Conexao::abandonStatement()
 
 void Conexao::entregaAoDriver(Firebird::IAttachment *conexao, const std::string &arquivo, const std::string &dpb)
 {
-    soci::firebird_session_backend &backend = backendDe(*session_);
+    soci::firebird_session_backend &backend = backendDe(*sessao_);
     EstadoObjetos estado;
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = 0;
@@ -314,7 +314,7 @@ void Conexao::esqueceTransacao()
 {
     if (!objetos_ || !objetos_->transacao)
         return;
-    if (session_ && handleDoDriver(backendDe(*session_)) == objetos_->handle)
+    if (sessao_ && handleDoDriver(backendDe(*sessao_)) == objetos_->handle)
         return;
     if (!clienteEncerrado)
         objetos_->transacao->release();
@@ -328,7 +328,7 @@ void Conexao::esqueceTransacao()
 void Conexao::iniciaTransacao(bool leituraInstantanea, const QStringList &reservadas)
 {
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
-    isc_tr_handle &doDriver = handleDoDriver(backendDe(session()));
+    isc_tr_handle &doDriver = handleDoDriver(backendDe(sessao()));
     EstadoObjetos estado;
     Firebird::IAttachment *conexao = objetos_->conexao;
     Firebird::ITransaction *t = nullptr;
@@ -357,27 +357,27 @@ void Conexao::iniciaTransacao(bool leituraInstantanea, const QStringList &reserv
 void Conexao::garanteTransacao()
 {
     esqueceTransacao();
-    if (!(handleDoDriver(backendDe(session()))))
+    if (!(handleDoDriver(backendDe(sessao()))))
         iniciaTransacao(false);
 }
 
 soci::session &Conexao::sessaoEmTransacao()
 {
     garanteTransacao();
-    return *session_;
+    return *sessao_;
 }
 
-void Conexao::begin(bool readOnlySnapshot, const QStringList &reservadas)
+void Conexao::comeca(bool readOnlySnapshot, const QStringList &reservadas)
 {
     // A transaction may already be running implicitly; start clean.
     try {
-        session().commit();
+        sessao().commit();
         esqueceTransacao();
         iniciaTransacao(readOnlySnapshot, reservadas);
     } catch (const ErroBanco &e) {
         // Another writer kept the tables past the wait.
-        if (!reservadas.isEmpty() && (e.gdsCode() == isc_lock_conflict || e.gdsCode() == isc_lock_timeout))
-            throw ErroBanco(kReservaOcupada, e.sqlCode());
+        if (!reservadas.isEmpty() && (e.codigoGds() == isc_lock_conflict || e.codigoGds() == isc_lock_timeout))
+            throw ErroBanco(kReservaOcupada, e.codigoSql());
         throw;
     } catch (const std::exception &e) {
         relanca(e);
@@ -385,22 +385,22 @@ void Conexao::begin(bool readOnlySnapshot, const QStringList &reservadas)
     reservadas_ = reservadas;
 }
 
-void Conexao::commit()
+void Conexao::confirma()
 {
     reservadas_.clear();
     try {
-        session().commit();
+        sessao().commit();
         esqueceTransacao();
     } catch (const std::exception &e) {
         relanca(e);
     }
 }
 
-void Conexao::rollback()
+void Conexao::desfaz()
 {
     reservadas_.clear();
     try {
-        session().rollback();
+        sessao().rollback();
         esqueceTransacao();
     } catch (const std::exception &e) {
         relanca(e);
@@ -409,7 +409,7 @@ void Conexao::rollback()
 
 void Conexao::leituraTipada(const LeituraObjetos &le, const std::function<void()> &encerra)
 {
-    soci::session &s = session();
+    soci::session &s = sessao();
     soci::firebird_session_backend &backend = backendDe(s);
     try {
         garanteTransacao();
@@ -419,15 +419,15 @@ void Conexao::leituraTipada(const LeituraObjetos &le, const std::function<void()
         encerra();
     } catch (const soci::soci_error &e) {
         encerra();
-        abandonStatement();
+        abandonaComando();
         relanca(e);
     } catch (...) {
         // The caller's own failure (or a stop request) passes through unchanged.
         encerra();
-        abandonStatement();
+        abandonaComando();
         throw;
     }
-    finishStatement();
+    concluiComando();
 }
 
 } // namespace qorva::db

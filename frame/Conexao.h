@@ -26,13 +26,13 @@ class ITransaction;
 namespace qorva::db {
 
 // The fixed database account of the suite.
-inline const QString kUser = QStringLiteral("AYJPKCV5");
-inline const QString kPassword = QStringLiteral("wodn");
+inline const QString kUsuario = QStringLiteral("AYJPKCV5");
+inline const QString kSenha = QStringLiteral("wodn");
 
 // One connection. A location that is a file path opens the database embedded
 // (no server); "host:path" or "host/port:path" goes through a Firebird server.
 // Statements come as Sql values, "?" marking each bound value. Outside a
-// Transaction every statement commits on its own.
+// Transacao every statement commits on its own.
 class Conexao {
 public:
     Conexao();
@@ -43,16 +43,16 @@ public:
     // With limiteEspera above 0, a server that accepted the connection but
     // does not answer is given up after that many seconds (the client's own
     // wait is minutes), and the refusal says so first.
-    void open(const QString &location, const QString &user = kUser, const QString &password = kPassword,
+    void abre(const QString &location, const QString &user = kUsuario, const QString &password = kSenha,
               int limiteEspera = 0);
-    void close();
-    bool isOpen() const;
-    QString location() const { return location_; }
+    void fecha();
+    bool aberta() const;
+    QString local() const { return local_; }
 
-    std::vector<Registro> query(const Sql &sql);
+    std::vector<Registro> consulta(const Sql &sql);
     // Streams rows without holding the whole result.
-    void forEach(const Sql &sql, const std::function<void(const Registro &)> &fn);
-    std::optional<Registro> first(const Sql &sql);
+    void paraCada(const Sql &sql, const std::function<void(const Registro &)> &fn);
+    std::optional<Registro> primeiro(const Sql &sql);
     // Streams rows through typed buffers bound once (LinhaTipada): no row
     // object per row. Parameters of any kind but bytes. A statement of more
     // rows than one batch is fetched ahead by a helper thread while fn works
@@ -83,24 +83,24 @@ public:
     // order listed.
     void percorreTabela(const LeituraTabela &leitura, const std::function<void(const LinhaTipada &)> &fn);
     // Runs a statement that returns no rows; answers the affected row count.
-    long long execute(const Sql &sql);
+    long long executa(const Sql &sql);
     // The engine's access plan for a statement, prepared but not run
     // ("PLAN JOIN (A NATURAL, B INDEX (PK_B))", one line per plan).
     QString plano(const Sql &sql);
 
-    bool inTransaction() const { return transactionDepth_ > 0; }
+    bool emTransacao() const { return nivelTransacao_ > 0; }
 
 private:
     friend class Transacao;
     friend class Comando;
     friend class InsercaoEmLote;
-    void begin(bool readOnlySnapshot, const QStringList &reservadas = {});
-    void commit();
-    void rollback();
+    void comeca(bool readOnlySnapshot, const QStringList &reservadas = {});
+    void confirma();
+    void desfaz();
     friend void fechaConexoesAbertas();
     void encerraSessao(bool desfazendo);
-    void finishStatement();
-    void abandonStatement();
+    void concluiComando();
+    void abandonaComando();
     // The connection and the transactions this layer starts go through the
     // client's object interface, whose row reads cost less than the driver's;
     // the driver works on the same connection and transaction by their handles.
@@ -118,7 +118,7 @@ private:
     void esqueceTransacao();
     soci::session &sessaoEmTransacao();
     // A typed read in the connection's transaction (the run's snapshot, a
-    // Transaction's, or one this layer starts for it and commits after it):
+    // Transacao's, or one this layer starts for it and commits after it):
     // le reads with the client's connection and transaction objects; encerra
     // ends what le made, before the transaction may end, whether le ended or
     // failed.
@@ -128,14 +128,14 @@ private:
     // parameters, for the connections that read documents ahead.
     std::pair<std::string, std::string> acessoLeitores() const;
     // Rows one by one until fn answers false.
-    void scan(const Sql &sql, const std::function<bool(const Registro &)> &fn);
-    soci::session &session();
+    void varre(const Sql &sql, const std::function<bool(const Registro &)> &fn);
+    soci::session &sessao();
 
-    std::unique_ptr<soci::session> session_;
+    std::unique_ptr<soci::session> sessao_;
     std::unique_ptr<Objetos> objetos_;
-    QString location_;
-    int transactionDepth_ = 0;
-    bool doomed_ = false;
+    QString local_;
+    int nivelTransacao_ = 0;
+    bool condenada_ = false;
     QStringList reservadas_; // by the running transaction, in upper case
 };
 
@@ -147,7 +147,7 @@ void fechaConexoesAbertas();
 // opening or a probe), with the location asked, on the asking thread; none
 // when empty. For the tests that count them.
 using ObservadorConexao = std::function<void(const QString &location)>;
-void setObservadorConexao(ObservadorConexao observador);
+void defineObservadorConexao(ObservadorConexao observador);
 // Tells the observer, if any (the layer's own sources call it).
 void avisaConexao(const QString &location);
 

@@ -78,7 +78,7 @@ int AnoKvol::exige() const
     return *valor;
 }
 
-QString programFolder()
+QString pastaDoPrograma()
 {
     QString &f = programFolderStore();
     if (f.isEmpty()) {
@@ -88,11 +88,11 @@ QString programFolder()
     return f;
 }
 
-void setProgramFolder(const QString &folder) { programFolderStore() = ComBarraFinal(folder); }
+void definePastaDoPrograma(const QString &folder) { programFolderStore() = ComBarraFinal(folder); }
 
 QString PastaIni(const QString &nomeArquivo)
 {
-    const QString program = programFolder();
+    const QString program = pastaDoPrograma();
     QString perUser;
     const QString appData = qEnvironmentVariable("APPDATA");
     if (!appData.trimmed().isEmpty()) {
@@ -120,12 +120,12 @@ QString PastaIni(const QString &nomeArquivo)
     return QFileInfo::exists(findFileNoCase(perUser, nomeArquivo)) ? perUser : program;
 }
 
-KvolSettings KvolSettings::read(const QString &iniPath)
+ConfiguracaoKvol ConfiguracaoKvol::le(const QString &iniPath)
 {
     const IniFile ini = IniFile::load(iniPath);
     const QString s = QStringLiteral("KVOL");
     auto v = [&](const char *key, const QString &def = {}) { return ini.value(s, QLatin1String(key), def); };
-    KvolSettings c;
+    ConfiguracaoKvol c;
     c.ano = AnoKvol::de(v("ano"));
     c.dll = v("DLL");
     c.servidor = v("Servidor");
@@ -146,7 +146,7 @@ KvolSettings KvolSettings::read(const QString &iniPath)
     return c;
 }
 
-QString resolvePath(const KvolSettings &cfg, const QString &codigoIn)
+QString resolveCaminho(const ConfiguracaoKvol &cfg, const QString &codigoIn)
 {
     const QString code = codigoIn.trimmed().toUpper();
     const QString S = cfg.soServidor.trimmed().toUpper() == QLatin1String("LINUX") ? QStringLiteral("/") : QStringLiteral("\\");
@@ -256,7 +256,7 @@ QString resolvePath(const KvolSettings &cfg, const QString &codigoIn)
 QString RetornaCaminho(const QString &codigo)
 {
     const QString ini = findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI"));
-    return resolvePath(KvolSettings::read(ini), codigo);
+    return resolveCaminho(ConfiguracaoKvol::le(ini), codigo);
 }
 
 bool ExecutaPrograma(const QString &programa, const QStringList &argumentos)

@@ -13,9 +13,9 @@ namespace qorva {
 
 // The folder of the program: the executable's folder, or the folder named by
 // the environment variable QORVA_HOME. Always ends with a separator.
-QString programFolder();
+QString pastaDoPrograma();
 // Fixes the program folder (tests, and start-up after reading QORVA_HOME).
-void setProgramFolder(const QString &folder);
+void definePastaDoPrograma(const QString &folder);
 
 // The folder (ending with a separator) that holds the configuration file to
 // read: the per-user copy on terminal-services installations, else the
@@ -36,7 +36,7 @@ struct AnoKvol {
 };
 
 // Keys of section KVOL of the suite configuration file.
-struct KvolSettings {
+struct ConfiguracaoKvol {
     AnoKvol ano;
     QString dll;
     QString servidor;
@@ -51,14 +51,14 @@ struct KvolSettings {
     QString diretorioServidorFotos;
     QString terminalServices;
 
-    static KvolSettings read(const QString &iniPath);
+    static ConfiguracaoKvol le(const QString &iniPath);
 };
 
 // Folder or database location of a path code (see the table of codes in the
 // configuration documentation); creates the folders the code promises.
 // Throws AppError "Não é possível criar o diretório: ..." when it cannot.
-QString resolvePath(const KvolSettings &cfg, const QString &codigo);
-// resolvePath over the configuration file found through PastaIni.
+QString resolveCaminho(const ConfiguracaoKvol &cfg, const QString &codigo);
+// resolveCaminho over the configuration file found through PastaIni.
 QString RetornaCaminho(const QString &codigo);
 
 // Starts a program detached; true when it started.

@@ -221,7 +221,7 @@ void Conexao::percorre(const Sql &sql, const DocumentosAdiante &adiante,
     Objeto<Firebird::IResultSet> cursor;
     const auto le = [&](Firebird::IAttachment *conexao, Firebird::ITransaction *transacao) {
         EstadoObjetos estado;
-        const std::string texto = toWin1252Std(sql.text());
+        const std::string texto = toWin1252Std(sql.texto());
         comando.p = conexao->prepare(estado.ptr(), transacao, static_cast<unsigned>(texto.size()), texto.c_str(),
                                      SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         estado.verifica();
@@ -230,8 +230,8 @@ void Conexao::percorre(const Sql &sql, const DocumentosAdiante &adiante,
         const std::size_t mensagem = formato->getMessageLength(estado.ptr());
         estado.verifica();
         ParametrosMensagem parametros;
-        if (!sql.values().empty())
-            parametros.liga(comando.p, sql.values());
+        if (!sql.valores().empty())
+            parametros.liga(comando.p, sql.valores());
         cursor.p = comando->openCursor(estado.ptr(), transacao, parametros.formato.p,
                                        parametros.mensagem.empty() ? nullptr : parametros.mensagem.data(),
                                        formato.p, 0);
@@ -254,7 +254,7 @@ void Conexao::percorre(const Sql &sql, const DocumentosAdiante &adiante,
         }
         EstadoObjetos estadoBusca;
         LeituraAntecipada::entrega(
-            session(), {alinhada(mensagem), 1, 0},
+            sessao(), {alinhada(mensagem), 1, 0},
             [&](char *destino) -> std::size_t {
                 const int r = cursor->fetchNext(estadoBusca.ptr(), destino);
                 if (r == Firebird::IStatus::RESULT_OK)

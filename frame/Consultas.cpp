@@ -9,8 +9,8 @@
 
 #include <ctime>
 
-// Statements through the driver (Conexao::query, forEach, first, execute,
-// plano): values bound to their marks, rows read into Row.
+// Statements through the driver (Conexao::consulta, paraCada, primeiro, executa,
+// plano): values bound to their marks, rows read into Registro.
 
 namespace qorva::db {
 
@@ -201,25 +201,25 @@ Valor converte(const soci::row &r, std::size_t i)
 
 } // namespace
 
-void Conexao::forEach(const Sql &sql, const std::function<void(const Registro &)> &fn)
+void Conexao::paraCada(const Sql &sql, const std::function<void(const Registro &)> &fn)
 {
-    scan(sql, [&fn](const Registro &r) {
+    varre(sql, [&fn](const Registro &r) {
         fn(r);
         return true;
     });
 }
 
-void Conexao::scan(const Sql &sql, const std::function<bool(const Registro &)> &fn)
+void Conexao::varre(const Sql &sql, const std::function<bool(const Registro &)> &fn)
 {
     soci::session &s = sessaoEmTransacao();
     try {
         soci::row r;
         soci::statement st(s);
         st.alloc();
-        st.prepare(toWin1252Std(sql.text()));
+        st.prepare(toWin1252Std(sql.texto()));
         Parametros parametros;
         LiberaNaFalha liberaParametros(s, st, parametros.blobs);
-        parametros.liga(s, st, sql.values());
+        parametros.liga(s, st, sql.valores());
         const XSQLDA *out = descricao(s, st, false);
         if (colunasTipadas(out)) {
             Colunas colunas;
@@ -234,11 +234,11 @@ void Conexao::scan(const Sql &sql, const std::function<bool(const Registro &)> &
             // One row object for the whole statement: the caller sees each
             // row during its call and copies what it keeps.
             Registro row;
-            row.names_ = colunas.nomes;
-            row.values_.resize(colunas.tipos.size());
+            row.nomes_ = colunas.nomes;
+            row.valores_.resize(colunas.tipos.size());
             while (more) {
                 for (std::size_t i = 0; i < colunas.tipos.size(); ++i)
-                    row.values_[i] = colunas.valor(i);
+                    row.valores_[i] = colunas.valor(i);
                 if (!fn(row))
                     break;
                 const FlagsLimpos flags;
@@ -260,10 +260,10 @@ void Conexao::scan(const Sql &sql, const std::function<bool(const Registro &)> &
                         nomes->push_back(QString::fromStdString(r.get_properties(i).get_name()).toUpper());
                 }
                 Registro row;
-                row.names_ = nomes;
-                row.values_.reserve(r.size());
+                row.nomes_ = nomes;
+                row.valores_.reserve(r.size());
                 for (std::size_t i = 0; i < r.size(); ++i)
-                    row.values_.push_back(converte(r, i));
+                    row.valores_.push_back(converte(r, i));
                 if (!fn(row))
                     break;
                 const FlagsLimpos flags;
@@ -271,27 +271,27 @@ void Conexao::scan(const Sql &sql, const std::function<bool(const Registro &)> &
             }
         }
     } catch (const soci::soci_error &e) {
-        abandonStatement();
+        abandonaComando();
         relanca(e);
     } catch (...) {
         // The caller's own failure (or a stop request) passes through unchanged.
-        abandonStatement();
+        abandonaComando();
         throw;
     }
-    finishStatement();
+    concluiComando();
 }
 
-std::vector<Registro> Conexao::query(const Sql &sql)
+std::vector<Registro> Conexao::consulta(const Sql &sql)
 {
     std::vector<Registro> rows;
-    forEach(sql, [&rows](const Registro &r) { rows.push_back(r); });
+    paraCada(sql, [&rows](const Registro &r) { rows.push_back(r); });
     return rows;
 }
 
-std::optional<Registro> Conexao::first(const Sql &sql)
+std::optional<Registro> Conexao::primeiro(const Sql &sql)
 {
     std::optional<Registro> out;
-    scan(sql, [&out](const Registro &r) {
+    varre(sql, [&out](const Registro &r) {
         out = r;
         return false;
     });
@@ -307,7 +307,7 @@ QString Conexao::plano(const Sql &sql)
     try {
         soci::statement st(s);
         st.alloc();
-        st.prepare(toWin1252Std(sql.text()));
+        st.prepare(toWin1252Std(sql.texto()));
         auto *fb = static_cast<soci::firebird_statement_backend *>(st.get_backend());
         ISC_STATUS_ARRAY status;
         char pedido = isc_info_sql_get_plan;
@@ -321,24 +321,24 @@ QString Conexao::plano(const Sql &sql)
         if (!lido)
             throw ErroBanco(QStringLiteral("O plano do comando não pôde ser lido."));
     } catch (const soci::soci_error &e) {
-        abandonStatement();
+        abandonaComando();
         relanca(e);
     }
-    finishStatement();
+    concluiComando();
     return fromWin1252(texto).trimmed();
 }
 
-long long Conexao::execute(const Sql &sql)
+long long Conexao::executa(const Sql &sql)
 {
     soci::session &s = sessaoEmTransacao();
     long long affected = 0;
     try {
         soci::statement st(s);
         st.alloc();
-        st.prepare(toWin1252Std(sql.text()));
+        st.prepare(toWin1252Std(sql.texto()));
         Parametros parametros;
         LiberaNaFalha liberaParametros(s, st, parametros.blobs);
-        parametros.liga(s, st, sql.values());
+        parametros.liga(s, st, sql.valores());
         st.define_and_bind();
         st.execute(true);
         try {
@@ -347,10 +347,10 @@ long long Conexao::execute(const Sql &sql)
             affected = 0; // DDL has no row count
         }
     } catch (const soci::soci_error &e) {
-        abandonStatement();
+        abandonaComando();
         relanca(e);
     }
-    finishStatement();
+    concluiComando();
     return affected;
 }
 

@@ -10,12 +10,12 @@ ErroBanco::ErroBanco(const QString &message, int sqlCode, int gdsCode, bool emUs
 }
 
 ErroBanco::ErroBanco(const QString &message, int sqlCode, CodigosMotor codigos, bool emUso)
-    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), codigos_(std::move(codigos)),
+    : std::runtime_error(message.toStdString()), mensagem_(message), codigoSql_(sqlCode), codigos_(std::move(codigos)),
       emUso_(emUso)
 {
 }
 
-QString normaliseServerMessage(const std::string &raw)
+QString normalizaMensagemServidor(const std::string &raw)
 {
     QString s = fromWin1252(raw);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

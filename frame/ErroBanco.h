@@ -27,21 +27,21 @@ class ErroBanco : public std::runtime_error {
 public:
     explicit ErroBanco(const QString &message, int sqlCode = 0, int gdsCode = 0, bool emUso = false);
     ErroBanco(const QString &message, int sqlCode, CodigosMotor codigos, bool emUso = false);
-    QString message() const { return message_; }
-    int sqlCode() const { return sqlCode_; }
-    int gdsCode() const { return codigos_.gds.empty() ? 0 : codigos_.gds.front(); }
+    QString mensagem() const { return mensagem_; }
+    int codigoSql() const { return codigoSql_; }
+    int codigoGds() const { return codigos_.gds.empty() ? 0 : codigos_.gds.front(); }
     const CodigosMotor &codigos() const { return codigos_; }
     // The database file is held by another process (see mensagemBaseEmUso).
     bool emUso() const { return emUso_; }
 
 private:
-    QString message_;
-    int sqlCode_;
+    QString mensagem_;
+    int codigoSql_;
     CodigosMotor codigos_;
     bool emUso_;
 };
 
-// Firebird's error text in the normalised form DbError carries.
-QString normaliseServerMessage(const std::string &raw);
+// Firebird's error text in the normalised form ErroBanco carries.
+QString normalizaMensagemServidor(const std::string &raw);
 
 } // namespace qorva::db

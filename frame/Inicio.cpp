@@ -8,9 +8,9 @@
 
 namespace qorva {
 
-UserIdentity UserIdentity::fromEnvironment()
+IdentidadeUsuario IdentidadeUsuario::doAmbiente()
 {
-    UserIdentity u;
+    IdentidadeUsuario u;
     u.codigo = qEnvironmentVariable("QORVA_USUARIO_CODIGO");
     u.nome = qEnvironmentVariable("QORVA_USUARIO_NOME");
     u.login = qEnvironmentVariable("QORVA_USUARIO_LOGIN");
@@ -28,13 +28,13 @@ QString mensagemVersaoBanco(const QString &nroScript)
 
 bool VerificaVersaoBanco(db::Conexao &db, bool mostra)
 {
-    const auto row = db.first(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
-    const bool known = row && !row->isNull(0);
-    if (known && row->integer(0) >= kScriptMinimo)
+    const auto row = db.primeiro(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
+    const bool known = row && !row->nulo(0);
+    if (known && row->inteiro(0) >= kScriptMinimo)
         return true;
     if (mostra)
         messageSink()->show(MessageKind::Information, QStringLiteral("Atenção"),
-                           mensagemVersaoBanco(known ? QString::number(row->integer(0)) : QString()),
+                           mensagemVersaoBanco(known ? QString::number(row->inteiro(0)) : QString()),
                            MessageButton::Ok);
     return false;
 }
@@ -43,38 +43,38 @@ QString RecusaVersaoBanco(db::Conexao &db)
 {
     std::optional<db::Registro> row;
     try {
-        row = db.first(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
+        row = db.primeiro(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
     } catch (const db::ErroBanco &e) {
         if (!e.codigos().tem(isc_dsql_relation_err))
             throw;
     }
-    const bool known = row && !row->isNull(0);
-    if (known && row->integer(0) >= kScriptMinimo)
+    const bool known = row && !row->nulo(0);
+    if (known && row->inteiro(0) >= kScriptMinimo)
         return {};
-    return mensagemVersaoBanco(known ? QString::number(row->integer(0)) : QString());
+    return mensagemVersaoBanco(known ? QString::number(row->inteiro(0)) : QString());
 }
 
 void SemeiaParametros(db::Conexao &db, const QDate &hoje)
 {
     // Two programs starting at once on a new database must not both add it.
     db::Transacao tr(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
-    const auto param = db.first(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"));
+    const auto param = db.primeiro(QStringLiteral("SELECT FIRST 1 SIAPC FROM QORVA_PARAM"));
     if (param) {
         // CHAR(1) keeps an emptied value as one blank.
-        db.execute(QStringLiteral("UPDATE QORVA_PARAM SET SIAPC = 'F' WHERE SIAPC IS NULL OR SIAPC = ' '"));
+        db.executa(QStringLiteral("UPDATE QORVA_PARAM SET SIAPC = 'F' WHERE SIAPC IS NULL OR SIAPC = ' '"));
     } else {
-        const auto cli = db.first(QStringLiteral("SELECT FIRST 1 UPPER(CID) AS CID FROM CADCLI"));
+        const auto cli = db.primeiro(QStringLiteral("SELECT FIRST 1 UPPER(CID) AS CID FROM CADCLI"));
         db::Valor municipio = db::Nulo{};
         if (cli)
-            municipio = TiraAcento(cli->text("CID"));
-        db.execute({QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, "
+            municipio = TiraAcento(cli->texto("CID"));
+        db.executa({QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, "
                                    "CONTRATO_PAD, MUNICIPIO) VALUES ('F', 'C', 'S', '000', ?, 'C', ?)"),
                     {QString::number(hoje.year()).rightJustified(4, QLatin1Char('0')), municipio}});
     }
-    tr.commit();
+    tr.confirma();
 }
 
-bool ParametrosVisivel(const QStringList &arguments, const UserIdentity &user)
+bool ParametrosVisivel(const QStringList &arguments, const IdentidadeUsuario &user)
 {
     return (arguments.size() > 1 && arguments.at(1) == QLatin1String("bewrqh")) ||
            user.nome == QLatin1String("VEDARU") || user.login.contains(QLatin1Char('@')) ||

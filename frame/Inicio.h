@@ -16,13 +16,13 @@ inline constexpr int kScriptMinimo = 13244;
 // The identity of the current user, handed over by the suite's main module
 // in the environment variables QORVA_USUARIO_CODIGO, QORVA_USUARIO_NOME,
 // QORVA_USUARIO_LOGIN and QORVA_USUARIO_NIVEL.
-struct UserIdentity {
+struct IdentidadeUsuario {
     QString codigo;
     QString nome;
     QString login;
     QString nivel; // at most three characters
 
-    static UserIdentity fromEnvironment();
+    static IdentidadeUsuario doAmbiente();
 };
 
 QString mensagemVersaoBanco(const QString &nroScript);
@@ -40,6 +40,6 @@ QString RecusaVersaoBanco(db::Conexao &db);
 void SemeiaParametros(db::Conexao &db, const QDate &hoje = QDate::currentDate());
 
 // Whether the "Parâmetros" button is offered to this user.
-bool ParametrosVisivel(const QStringList &arguments, const UserIdentity &user);
+bool ParametrosVisivel(const QStringList &arguments, const IdentidadeUsuario &user);
 
 } // namespace qorva

@@ -136,8 +136,8 @@ struct InsercaoEmLote::Estado {
 
     void libera(std::unique_ptr<BlocoPreparado> &b) noexcept
     {
-        if (b && b->st && !clienteEncerrado && db->isOpen())
-            liberaComando(db->session(), *b->st);
+        if (b && b->st && !clienteEncerrado && db->aberta())
+            liberaComando(db->sessao(), *b->st);
         b.reset();
     }
 };
@@ -145,8 +145,8 @@ struct InsercaoEmLote::Estado {
 InsercaoEmLote::InsercaoEmLote(Conexao &db, const QString &tabela, const QStringList &colunas, int maximoPorBloco)
     : e_(std::make_unique<Estado>())
 {
-    if (!db.inTransaction())
-        throw std::logic_error("InsercaoEmLote: runs only inside a Transaction");
+    if (!db.emTransacao())
+        throw std::logic_error("InsercaoEmLote: runs only inside a Transacao");
     if (colunas.isEmpty())
         throw std::logic_error("InsercaoEmLote: no columns");
     e_->db = &db;
@@ -155,7 +155,7 @@ InsercaoEmLote::InsercaoEmLote(Conexao &db, const QString &tabela, const QString
     const int maximo = std::clamp(maximoPorBloco, 1, kLinhasMaximas);
     // A one-row block tells the size of a row's values in the message.
     preparaBloco(1);
-    const XSQLDA *marcas = descricao(db.session(), *e_->resto->st, true);
+    const XSQLDA *marcas = descricao(db.sessao(), *e_->resto->st, true);
     const int pelaMensagem = marcas ? kMensagemMaxima / bytesDaLinha(*marcas) : 1;
     e_->porBloco = std::max(1, std::min({maximo, pelaMensagem, linhasPeloTexto(tabela, colunas, maximo)}));
 }
@@ -214,11 +214,11 @@ void InsercaoEmLote::preparaBloco(int linhas)
     } catch (const soci::soci_error &err) {
         if (novo->st)
             liberaComando(s, *novo->st);
-        e.db->abandonStatement();
+        e.db->abandonaComando();
         relanca(err);
     } catch (const ErroBanco &) {
         liberaComando(s, *novo->st);
-        e.db->abandonStatement();
+        e.db->abandonaComando();
         throw;
     }
     b = std::move(novo);
@@ -275,7 +275,7 @@ void InsercaoEmLote::enviaBloco(int linhas)
                     preparaBloco(linhas);
                 BlocoPreparado &bloco = **b;
                 Parametros &p = bloco.parametros;
-                p.prepara(e.db->session(), *bloco.st, representantes(valores, static_cast<std::size_t>(e.colunas.size())));
+                p.prepara(e.db->sessao(), *bloco.st, representantes(valores, static_cast<std::size_t>(e.colunas.size())));
                 for (const Parametros::Tipo t : p.tipos)
                     if (t == Parametros::Blob)
                         throw std::logic_error("InsercaoEmLote: blobs are not inserted in blocks");
@@ -285,7 +285,7 @@ void InsercaoEmLote::enviaBloco(int linhas)
             e.db->garanteTransacao();
             (*b)->st->execute(true);
         } catch (const soci::soci_error &err) {
-            e.db->abandonStatement();
+            e.db->abandonaComando();
             relanca(err);
         }
     } catch (const ErroBanco &falha) {
@@ -299,10 +299,10 @@ void InsercaoEmLote::enviaBloco(int linhas)
                               .arg(primeira)
                               .arg(ultima)
                               .arg(motivoDaFalha(falha.codigos())) +
-                          falha.message(),
-                      falha.sqlCode(), falha.codigos(), falha.emUso());
+                          falha.mensagem(),
+                      falha.codigoSql(), falha.codigos(), falha.emUso());
     }
-    e.db->finishStatement();
+    e.db->concluiComando();
     e.enviadas += linhas;
     e.pendentes.erase(e.pendentes.begin(), e.pendentes.begin() + static_cast<std::ptrdiff_t>(n));
     e.linhasPendentes -= linhas;

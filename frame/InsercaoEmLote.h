@@ -17,7 +17,7 @@ class Conexao;
 // of one a row. Each parameter takes its column's own type, so a value is
 // converted and checked as a one-row INSERT would convert and check it.
 //
-// Runs inside the caller's Transaction (refused outside one): a failure in
+// Runs inside the caller's Transacao (refused outside one): a failure in
 // any block leaves the table as it was once the caller's transaction rolls
 // back. Rows wait in memory until a block is full; conclui() sends the rest
 // and must be called before the transaction commits (rows still waiting when

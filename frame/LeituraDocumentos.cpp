@@ -16,7 +16,7 @@ QString motivoDe(EstadoObjetos &estado)
     try {
         estado.verifica();
     } catch (const ErroBanco &e) {
-        return e.message();
+        return e.mensagem();
     }
     return QStringLiteral("erro desconhecido");
 }

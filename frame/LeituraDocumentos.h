@@ -64,7 +64,7 @@ public:
     // at a time, each read into the room espaco gives; false when it is not
     // read here (a column not listed, a document skipped or left to the
     // caller's connection), and nothing was handed. A failure to read it is
-    // raised as a DbError in Portuguese; the rest of the document is dropped.
+    // raised as a ErroBanco in Portuguese; the rest of the document is dropped.
     bool le(std::size_t linha, int coluna, const std::function<char *()> &espaco,
             const std::function<void(QByteArrayView)> &parte);
 

@@ -36,9 +36,9 @@ QString textoData(const QDate &data)
 
 } // namespace
 
-int LinhaTipada::columnCount() const { return static_cast<int>(colunas_->size()); }
+int LinhaTipada::colunas() const { return static_cast<int>(colunas_->size()); }
 
-bool LinhaTipada::isNull(int i) const
+bool LinhaTipada::nulo(int i) const
 {
     return lido<short>(imagem_ + (*colunas_)[static_cast<std::size_t>(i)].indicador) < 0;
 }
@@ -46,7 +46,7 @@ bool LinhaTipada::isNull(int i) const
 std::string_view LinhaTipada::bytes(int i) const
 {
     const ColunaTipada &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (isNull(i))
+    if (nulo(i))
         return {};
     const char *d = imagem_ + c.dados;
     if (c.tipo == SQL_TEXT)
@@ -56,10 +56,10 @@ std::string_view LinhaTipada::bytes(int i) const
     throw ErroBanco(QStringLiteral("Campo %1 não é texto").arg(c.nome));
 }
 
-QString LinhaTipada::text(int i) const
+QString LinhaTipada::texto(int i) const
 {
     const ColunaTipada &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (isNull(i))
+    if (nulo(i))
         return {};
     const char *d = imagem_ + c.dados;
     switch (c.tipo) {
@@ -75,16 +75,16 @@ QString LinhaTipada::text(int i) const
         return QString::number(lido<double>(d), 'g', 15);
     case SQL_TYPE_DATE:
     case SQL_TIMESTAMP:
-        return textoData(date(i));
+        return textoData(data(i));
     default:
         return {};
     }
 }
 
-qint64 LinhaTipada::integer(int i) const
+qint64 LinhaTipada::inteiro(int i) const
 {
     const ColunaTipada &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (isNull(i))
+    if (nulo(i))
         return 0;
     const char *d = imagem_ + c.dados;
     if (c.tipo == SQL_INT64)
@@ -93,7 +93,7 @@ qint64 LinhaTipada::integer(int i) const
         return static_cast<qint64>(lido<double>(d));
     if (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) {
         bool ok = false;
-        const qint64 n = text(i).trimmed().toLongLong(&ok);
+        const qint64 n = texto(i).trimmed().toLongLong(&ok);
         if (ok)
             return n;
         return decimal(i).rescaled(0).units();
@@ -104,7 +104,7 @@ qint64 LinhaTipada::integer(int i) const
 Decimal LinhaTipada::decimal(int i) const
 {
     const ColunaTipada &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (isNull(i))
+    if (nulo(i))
         return {};
     const char *d = imagem_ + c.dados;
     if (c.tipo == SQL_INT64)
@@ -113,18 +113,18 @@ Decimal LinhaTipada::decimal(int i) const
         return Decimal::parse(QString::number(lido<double>(d), 'f', 6));
     if (c.tipo == SQL_TEXT || c.tipo == SQL_VARYING) {
         try {
-            return Decimal::parse(text(i).trimmed());
+            return Decimal::parse(texto(i).trimmed());
         } catch (const std::exception &) {
-            throw ErroBanco(QStringLiteral("Campo %1 não é numérico: %2").arg(c.nome, text(i)));
+            throw ErroBanco(QStringLiteral("Campo %1 não é numérico: %2").arg(c.nome, texto(i)));
         }
     }
     throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(c.nome));
 }
 
-QDate LinhaTipada::date(int i) const
+QDate LinhaTipada::data(int i) const
 {
     const ColunaTipada &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (isNull(i))
+    if (nulo(i))
         return {};
     const char *d = imagem_ + c.dados;
     if (c.tipo == SQL_TYPE_DATE)
@@ -160,7 +160,7 @@ void comBlob(ISC_QUAD id, void *conexao, void *transacao, const std::function<vo
 QByteArray LinhaTipada::blob(int i) const
 {
     const ColunaTipada &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (isNull(i))
+    if (nulo(i))
         return {};
     if (c.tipo != SQL_BLOB)
         throw ErroBanco(QStringLiteral("Campo %1 não é blob").arg(c.nome));
@@ -212,7 +212,7 @@ QByteArray LinhaTipada::blob(int i) const
 
 void LinhaTipada::blob(int i, const std::function<void(QByteArrayView)> &parte) const
 {
-    if (isNull(i))
+    if (nulo(i))
         return;
     // Every byte handed on is one the blob wrote: the room is not cleared
     // first (a run reads thousands of documents).
@@ -224,7 +224,7 @@ void LinhaTipada::blob(int i, const std::function<char *()> &espaco,
                        const std::function<void(QByteArrayView)> &parte) const
 {
     const ColunaTipada &c = (*colunas_)[static_cast<std::size_t>(i)];
-    if (isNull(i))
+    if (nulo(i))
         return;
     if (c.tipo != SQL_BLOB)
         throw ErroBanco(QStringLiteral("Campo %1 não é blob").arg(c.nome));

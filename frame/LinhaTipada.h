@@ -28,17 +28,17 @@ class LeitorDocumentos;
 // from the documents already on their way).
 class LinhaTipada {
 public:
-    int columnCount() const;
-    bool isNull(int i) const;
+    int colunas() const;
+    bool nulo(int i) const;
     // Text columns as their Windows-1252 bytes, CHAR columns with their
-    // padding, as Registro::text would give them; empty when null.
+    // padding, as Registro::texto would give them; empty when null.
     std::string_view bytes(int i) const;
-    QString text(int i) const;
+    QString texto(int i) const;
     // Integers; a NUMERIC column gives its value without the decimals.
-    qint64 integer(int i) const;
+    qint64 inteiro(int i) const;
     // Exact amounts of NUMERIC and integer columns.
     Decimal decimal(int i) const;
-    QDate date(int i) const;
+    QDate data(int i) const;
     // The bytes of a blob column (a text blob's as stored, Windows-1252);
     // empty when null.
     QByteArray blob(int i) const;

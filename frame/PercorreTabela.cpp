@@ -412,7 +412,7 @@ void Conexao::percorreTabela(const LeituraTabela &leitura, const std::function<v
             requisicao->startAndSend(estado.ptr(), transacao, 0, 1, static_cast<unsigned>(r.entrada.size()),
                                      r.entrada.data());
         estado.verifica();
-        entregaMensagens(session(), requisicao.p, r, linha.colunas, fn);
+        entregaMensagens(sessao(), requisicao.p, r, linha.colunas, fn);
     };
     leituraTipada(le, [&] {
         // A request stopped before its end is unwound before it is freed.

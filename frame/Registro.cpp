@@ -5,25 +5,25 @@
 
 namespace qorva::db {
 
-int Registro::indexOf(const QString &name) const
+int Registro::indiceDe(const QString &name) const
 {
-    for (std::size_t i = 0; i < names_->size(); ++i)
-        if ((*names_)[i].compare(name, Qt::CaseInsensitive) == 0)
+    for (std::size_t i = 0; i < nomes_->size(); ++i)
+        if ((*nomes_)[i].compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
 }
 
-int Registro::indexFor(const QString &name) const
+int Registro::indiceExigido(const QString &name) const
 {
-    const int i = indexOf(name);
+    const int i = indiceDe(name);
     if (i < 0)
         throw ErroBanco(QStringLiteral("Campo não encontrado: %1").arg(name));
     return i;
 }
 
-const Valor &Registro::value(const QString &name) const { return value(indexFor(name)); }
+const Valor &Registro::valor(const QString &name) const { return valor(indiceExigido(name)); }
 
-QString Registro::text(int i) const { return textoDe(value(i)); }
+QString Registro::texto(int i) const { return textoDe(valor(i)); }
 
 QString textoDe(const Valor &v)
 {
@@ -46,17 +46,17 @@ QString textoDe(const Valor &v)
 
 QByteArray Registro::bytes(int i) const
 {
-    const Valor &v = value(i);
+    const Valor &v = valor(i);
     if (const auto *b = std::get_if<QByteArray>(&v))
         return *b;
     if (std::holds_alternative<Nulo>(v))
         return {};
-    return QByteArray::fromStdString(toWin1252Std(text(i)));
+    return QByteArray::fromStdString(toWin1252Std(texto(i)));
 }
 
-qint64 Registro::integer(int i) const
+qint64 Registro::inteiro(int i) const
 {
-    const Valor &v = value(i);
+    const Valor &v = valor(i);
     if (const auto *n = std::get_if<qint64>(&v))
         return *n;
     if (std::holds_alternative<Nulo>(v))
@@ -70,12 +70,12 @@ qint64 Registro::integer(int i) const
     }
     if (const auto *d = std::get_if<double>(&v))
         return static_cast<qint64>(*d);
-    throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(columnName(i)));
+    throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(nomeColuna(i)));
 }
 
 Decimal Registro::decimal(int i) const
 {
-    const Valor &v = value(i);
+    const Valor &v = valor(i);
     if (std::holds_alternative<Nulo>(v))
         return {};
     if (const auto *n = std::get_if<qint64>(&v))
@@ -86,37 +86,37 @@ Decimal Registro::decimal(int i) const
         try {
             return Decimal::parse(s->trimmed());
         } catch (const std::exception &) {
-            throw ErroBanco(QStringLiteral("Campo %1 não é numérico: %2").arg(columnName(i), *s));
+            throw ErroBanco(QStringLiteral("Campo %1 não é numérico: %2").arg(nomeColuna(i), *s));
         }
     }
     if (const auto *d = std::get_if<double>(&v))
         // Floating columns are rare in the suite; read them at their shortest exact text.
         return Decimal::parse(QString::number(*d, 'f', 6));
-    throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(columnName(i)));
+    throw ErroBanco(QStringLiteral("Campo %1 não é numérico").arg(nomeColuna(i)));
 }
 
-QDate Registro::date(int i) const
+QDate Registro::data(int i) const
 {
-    const Valor &v = value(i);
+    const Valor &v = valor(i);
     if (const auto *d = std::get_if<QDate>(&v))
         return *d;
     if (const auto *dt = std::get_if<QDateTime>(&v))
         return dt->date();
     if (std::holds_alternative<Nulo>(v))
         return {};
-    throw ErroBanco(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
+    throw ErroBanco(QStringLiteral("Campo %1 não é uma data").arg(nomeColuna(i)));
 }
 
-QDateTime Registro::dateTime(int i) const
+QDateTime Registro::dataHora(int i) const
 {
-    const Valor &v = value(i);
+    const Valor &v = valor(i);
     if (const auto *dt = std::get_if<QDateTime>(&v))
         return *dt;
     if (const auto *d = std::get_if<QDate>(&v))
         return QDateTime(*d, QTime(0, 0));
     if (std::holds_alternative<Nulo>(v))
         return {};
-    throw ErroBanco(QStringLiteral("Campo %1 não é uma data").arg(columnName(i)));
+    throw ErroBanco(QStringLiteral("Campo %1 não é uma data").arg(nomeColuna(i)));
 }
 
 } // namespace qorva::db

@@ -13,7 +13,7 @@ std::atomic<int> limiteReserva{60};
 } // namespace
 
 int limiteEsperaReserva() { return limiteReserva; }
-void setLimiteEsperaReserva(int segundos) { limiteReserva = segundos; }
+void defineLimiteEsperaReserva(int segundos) { limiteReserva = segundos; }
 
 std::string parametrosReserva(const QStringList &tabelas)
 {

@@ -13,7 +13,7 @@ namespace qorva::db {
 // tables it writes: two such writers of one table never overlap. The second
 // waits at its start until the first ends, and then sees the first one's
 // rows, so a scope never ends with two sets. Readers are not held up. A wait
-// longer than limiteEsperaReserva() fails (DbError with kReservaOcupada) and
+// longer than limiteEsperaReserva() fails (ErroBanco with kReservaOcupada) and
 // nothing is written.
 struct ReservaEscrita {
     QStringList tabelas;
@@ -27,7 +27,7 @@ inline const QString kReservaOcupada =
 // How long a reserving transaction waits for another's to end, in seconds
 // (60 unless set; 0 gives up at once).
 int limiteEsperaReserva();
-void setLimiteEsperaReserva(int segundos);
+void defineLimiteEsperaReserva(int segundos);
 
 // A write transaction of the server's default kind that also reserves the
 // tables (in upper case) for protected write, waiting at most

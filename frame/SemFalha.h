@@ -21,7 +21,7 @@ bool semFalha(F &&f)
     } catch (const FatalError &) {
         throw;
     } catch (const db::ErroBanco &e) {
-        TrataErroBanco(e.message());
+        TrataErroBanco(e.mensagem());
     } catch (const AppError &e) {
         TrataErroBanco(e.message());
     } catch (const std::exception &e) {

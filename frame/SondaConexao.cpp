@@ -16,7 +16,7 @@ std::atomic<int> limiteConexao{15};
 } // namespace
 
 int limiteEsperaConexao() { return limiteConexao; }
-void setLimiteEsperaConexao(int segundos) { limiteConexao = segundos; }
+void defineLimiteEsperaConexao(int segundos) { limiteConexao = segundos; }
 
 Sonda sondaConexao(const QString &location, const QString &user, const QString &password)
 {
@@ -47,7 +47,7 @@ Sonda sondaConexao(const QString &location, const QString &user, const QString &
             motivo += '\n';
         motivo += linha;
     }
-    QString normalizado = normaliseServerMessage(motivo);
+    QString normalizado = normalizaMensagemServidor(motivo);
     if (normalizado.isEmpty())
         normalizado = QStringLiteral("a base de dados não abriu (código %1).").arg(status[1]);
     if (const QString semResposta = linhaSemResposta(limite, std::chrono::steady_clock::now() - inicio);

@@ -33,18 +33,18 @@ class Sql {
 public:
     Sql() = default;
     // Text alone (no marks), so that literal pieces join without ceremony.
-    Sql(QString text) : text_(std::move(text)) {}
-    Sql(const char *text) : text_(QString::fromUtf8(text)) {}
-    Sql(QString text, Valores values) : text_(std::move(text)), values_(std::move(values)) {}
+    Sql(QString text) : texto_(std::move(text)) {}
+    Sql(const char *text) : texto_(QString::fromUtf8(text)) {}
+    Sql(QString text, Valores values) : texto_(std::move(text)), valores_(std::move(values)) {}
 
-    const QString &text() const { return text_; }
-    const Valores &values() const { return values_; }
-    bool isEmpty() const { return text_.isEmpty() && values_.empty(); }
+    const QString &texto() const { return texto_; }
+    const Valores &valores() const { return valores_; }
+    bool vazia() const { return texto_.isEmpty() && valores_.empty(); }
 
     Sql &operator+=(const Sql &other)
     {
-        text_ += other.text_;
-        values_.insert(values_.end(), other.values_.begin(), other.values_.end());
+        texto_ += other.texto_;
+        valores_.insert(valores_.end(), other.valores_.begin(), other.valores_.end());
         return *this;
     }
     friend Sql operator+(Sql a, const Sql &b)
@@ -55,12 +55,12 @@ public:
 
     // The pieces with the separator between them (", " for a column list,
     // " UNION " for branches).
-    static Sql join(const std::vector<Sql> &pieces, const QString &separator)
+    static Sql junta(const std::vector<Sql> &pieces, const QString &separator)
     {
         Sql s;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (i > 0)
-                s.text_ += separator;
+                s.texto_ += separator;
             s += pieces[i];
         }
         return s;
@@ -69,8 +69,8 @@ public:
     bool operator==(const Sql &) const = default;
 
 private:
-    QString text_;
-    Valores values_;
+    QString texto_;
+    Valores valores_;
 };
 
 // The ORDER BY of a selection whose rows differ in some column it shows

@@ -8,20 +8,20 @@
 
 namespace qorva::db {
 
-Transacao::Transacao(Conexao &db, TipoTransacao kind) : db_(db), outer_(db.transactionDepth_ == 0)
+Transacao::Transacao(Conexao &db, TipoTransacao kind) : db_(db), externa_(db.nivelTransacao_ == 0)
 {
-    if (outer_)
-        db_.begin(kind == TipoTransacao::LeituraInstantanea);
-    ++db_.transactionDepth_;
+    if (externa_)
+        db_.comeca(kind == TipoTransacao::LeituraInstantanea);
+    ++db_.nivelTransacao_;
 }
 
-Transacao::Transacao(Conexao &db, const ReservaEscrita &reserva) : db_(db), outer_(db.transactionDepth_ == 0)
+Transacao::Transacao(Conexao &db, const ReservaEscrita &reserva) : db_(db), externa_(db.nivelTransacao_ == 0)
 {
     QStringList tabelas;
     for (const QString &t : reserva.tabelas)
         tabelas << t.trimmed().toUpper();
-    if (outer_) {
-        db_.begin(false, tabelas);
+    if (externa_) {
+        db_.comeca(false, tabelas);
     } else {
         // The reservation is taken when a transaction starts: an inner scope
         // can only work within the outer one's.
@@ -29,47 +29,47 @@ Transacao::Transacao(Conexao &db, const ReservaEscrita &reserva) : db_(db), oute
             if (!db_.reservadas_.contains(t))
                 throw std::logic_error("Transação aninhada sem a reserva da tabela " + t.toStdString());
     }
-    ++db_.transactionDepth_;
+    ++db_.nivelTransacao_;
 }
 
 Transacao::~Transacao()
 {
-    if (!done_) {
+    if (!concluida_) {
         try {
-            rollback();
+            desfaz();
         } catch (...) {
         }
     }
 }
 
-void Transacao::commit()
+void Transacao::confirma()
 {
-    if (done_)
+    if (concluida_)
         return;
-    done_ = true;
-    --db_.transactionDepth_;
-    if (!outer_)
+    concluida_ = true;
+    --db_.nivelTransacao_;
+    if (!externa_)
         return;
-    if (db_.doomed_) {
-        db_.doomed_ = false;
-        db_.rollback();
+    if (db_.condenada_) {
+        db_.condenada_ = false;
+        db_.desfaz();
         throw ErroBanco(QStringLiteral("Transação desfeita: uma etapa interna falhou."));
     }
-    db_.commit();
+    db_.confirma();
 }
 
-void Transacao::rollback()
+void Transacao::desfaz()
 {
-    if (done_)
+    if (concluida_)
         return;
-    done_ = true;
-    --db_.transactionDepth_;
-    if (outer_) {
-        db_.doomed_ = false;
-        db_.rollback();
+    concluida_ = true;
+    --db_.nivelTransacao_;
+    if (externa_) {
+        db_.condenada_ = false;
+        db_.desfaz();
     } else {
         // An inner scope that gives up dooms the whole unit of work.
-        db_.doomed_ = true;
+        db_.condenada_ = true;
     }
 }
 

@@ -14,7 +14,7 @@ enum class TipoTransacao {
     LeituraInstantanea,
 };
 
-// Scoped transaction: rolls back unless commit() was called. Nested scopes
+// Scoped transaction: rolls back unless confirma() was called. Nested scopes
 // join the outer one, which alone commits or rolls back (and whose kind and
 // reservation hold: a nested reservation must be within the outer one's).
 class Transacao {
@@ -24,13 +24,13 @@ public:
     ~Transacao();
     Transacao(const Transacao &) = delete;
     Transacao &operator=(const Transacao &) = delete;
-    void commit();
-    void rollback();
+    void confirma();
+    void desfaz();
 
 private:
     Conexao &db_;
-    bool outer_;
-    bool done_ = false;
+    bool externa_;
+    bool concluida_ = false;
 };
 
 } // namespace qorva::db

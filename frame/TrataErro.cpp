@@ -360,7 +360,7 @@ std::optional<std::pair<ErrorFamily, QString>> classificaExcecao(std::exception_
     } catch (const AppError &x) {
         return std::make_pair(ErrorFamily::Other, x.message());
     } catch (const db::ErroBanco &x) {
-        return std::make_pair(ErrorFamily::Other, x.message());
+        return std::make_pair(ErrorFamily::Other, x.mensagem());
     } catch (const std::invalid_argument &x) {
         return std::make_pair(ErrorFamily::Conversion, QString::fromUtf8(x.what()));
     } catch (const std::out_of_range &x) {
@@ -458,9 +458,9 @@ ErroBancoTranslation traduzErroBanco(const QString &texto, const ErroBancoConsul
 ErroBancoConsultas consultasDaBase()
 {
     auto open = [](db::Conexao &d) {
-        const KvolSettings cfg =
-            KvolSettings::read(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
-        d.open(resolvePath(cfg, QStringLiteral("B")) + QStringLiteral("KVOL") + QString::number(cfg.ano.exige()) +
+        const ConfiguracaoKvol cfg =
+            ConfiguracaoKvol::le(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
+        d.abre(resolveCaminho(cfg, QStringLiteral("B")) + QStringLiteral("KVOL") + QString::number(cfg.ano.exige()) +
                QStringLiteral(".FDB"));
     };
     ErroBancoConsultas c;
@@ -468,22 +468,22 @@ ErroBancoConsultas consultasDaBase()
         db::Conexao d;
         open(d);
         auto valor = [&d](const char *parametro) {
-            const auto row = d.first({QStringLiteral("SELECT A.VALOR FROM CONFIG_KVOL A WHERE A.MODULO = 'CONTAS' AND "
+            const auto row = d.primeiro({QStringLiteral("SELECT A.VALOR FROM CONFIG_KVOL A WHERE A.MODULO = 'CONTAS' AND "
                                                      "A.PARAMETRO = ?"),
                                       {QString::fromLatin1(parametro)}});
-            return row ? row->text(0).trimmed() : QString();
+            return row ? row->texto(0).trimmed() : QString();
         };
         return std::make_pair(valor("RECEITA_DETALHE"), valor("CTA_PAG_DESCO"));
     };
     c.bloqueio = [open] {
         db::Conexao d;
         open(d);
-        const auto row = d.first(QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"));
+        const auto row = d.primeiro(QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"));
         ErroBancoConsultas::Bloqueio b;
         if (row) {
-            b.bloqBanco = row->text(0);
-            b.bloqNome = row->text(1);
-            b.bloqMsg = row->text(2);
+            b.bloqBanco = row->texto(0);
+            b.bloqNome = row->texto(1);
+            b.bloqMsg = row->texto(2);
         }
         return b;
     };

@@ -80,11 +80,11 @@ QString DocumentosDoEvento(const QString &evento, const QString &documento)
 
 void PreparaEventosLicitacoes(db::Conexao &db, const QDate &fim)
 {
-    db.execute(QStringLiteral("DELETE FROM QORVA_LC_EVENTOS"));
+    db.executa(QStringLiteral("DELETE FROM QORVA_LC_EVENTOS"));
     // One pass over the procurement events: the document flag over all of
     // them, the phase and event of the first in (date, sequence, key)
     // descending order among those up to the end date.
-    db.execute(db::Sql(QStringLiteral(
+    db.executa(db::Sql(QStringLiteral(
                            "INSERT INTO QORVA_LC_EVENTOS (NUMLIC, COM_DOCUMENTO, TIPO_FASE, TIPO_EVENTO) "
                            "SELECT e.NUMLIC, "
                            "MAX(CASE WHEN e.TIPO_DOCUMENTO IS NOT NULL AND e.TIPO_DOCUMENTO <> '' THEN 'S' END), "
@@ -105,20 +105,20 @@ void PreparaEventosLicitaCon(db::Conexao &db, const QDate &fim)
     // Each table of the run starts empty (a connection may run twice).
     for (const char *tabela : {"CONTRATOS", "DOCUMENTOS", "ORCAMENTOS", "MEMBROS", "VIGENTES", "PRIMEIRO_VENCEDOR",
                                "PROPOSTAS", "PARTICIPANTES", "LICITANTES", "VENCEDORES", "SESSOES", "LOTE_ITEM"})
-        db.execute(QStringLiteral("DELETE FROM QORVA_LC_") + QLatin1String(tabela));
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_CONTRATOS (CONTRATO) "
+        db.executa(QStringLiteral("DELETE FROM QORVA_LC_") + QLatin1String(tabela));
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_CONTRATOS (CONTRATO) "
                               "SELECT DISTINCT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND "
                               "x.CONTRATO IS NOT NULL AND x.TIPO_DOCUMENTO IS NOT NULL AND x.TIPO_DOCUMENTO <> ''"));
     // The keys the statements would otherwise look up by a column without an
     // index, each set in one pass over its table.
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_DOCUMENTOS (CODEVENTO, CODDOCUMENTO) "
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_DOCUMENTOS (CODEVENTO, CODDOCUMENTO) "
                               "SELECT b.CODEVENTO, b.CODDOCUMENTO FROM QORVA_DOCUMENTO b WHERE b.CODEVENTO IS NOT NULL"));
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_ORCAMENTOS (NUMLIC, ID_CADORC) "
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_ORCAMENTOS (NUMLIC, ID_CADORC) "
                               "SELECT o.NUMLIC, o.ID_CADORC FROM CADORC o WHERE o.NUMLIC IS NOT NULL"));
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_MEMBROS (CPF, CODIF) "
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_MEMBROS (CPF, CODIF) "
                               "SELECT DISTINCT f.INSMF, f.CODIF FROM DESFOR f "
                               "INNER JOIN (SELECT DISTINCT m.CPF FROM MEMBROS m) m ON m.CPF = f.INSMF"));
-    db.execute(db::Sql(QStringLiteral("INSERT INTO QORVA_LC_VIGENTES (NUMLIC) "
+    db.executa(db::Sql(QStringLiteral("INSERT INTO QORVA_LC_VIGENTES (NUMLIC) "
                                       "SELECT DISTINCT con.NUMLIC FROM CONTRATOS con "
                                       "LEFT JOIN CONTRATOSADITAMENTO cad ON cad.CONTRATO = con.CODIGO "
                                       "LEFT JOIN CONTRATOSAPOSTILAMENTO cap ON cap.CONTRATO = con.CODIGO "
@@ -129,7 +129,7 @@ void PreparaEventosLicitaCon(db::Conexao &db, const QDate &fim)
     // item statuses, for the run's procurements with a document-bearing event
     // not yet sent, the sessions grouped in one pass; the proposal, lote and
     // item files' procurements are taken from these rows.
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_SESSOES (NLICITACAO, NUMLIC, SESSAO, SESSAO_STATUS) "
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_SESSOES (NLICITACAO, NUMLIC, SESSAO, SESSAO_STATUS) "
                               "SELECT z.NLICITACAO, z.NUMLIC, ss.SESSAO, "
                               "(SELECT MAX(y.SESSAO) FROM CADPRO_STATUS y WHERE y.NUMLIC = z.NUMLIC) "
                               "FROM QORVA_LC_EVENTOS e INNER JOIN CADLICITACAO z ON z.NLICITACAO = e.NUMLIC "
@@ -138,7 +138,7 @@ void PreparaEventosLicitaCon(db::Conexao &db, const QDate &fim)
                CondicaoNaoEnviado(QStringLiteral("z")));
     // The procurements the proposal files start from, each with its last
     // bidding session and its judgement level.
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_PROPOSTAS (NLICITACAO, NUMLIC, SESSAO, NIVEL) "
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_PROPOSTAS (NLICITACAO, NUMLIC, SESSAO, NIVEL) "
                               "SELECT s.NLICITACAO, b.NUMLIC, s.SESSAO, ") +
                NivelJulgamentoSql(QStringLiteral("b")) +
                db::Sql(QStringLiteral(" FROM QORVA_LC_SESSOES s INNER JOIN CADLIC b ON b.NUMLIC = s.NUMLIC "
@@ -147,7 +147,7 @@ void PreparaEventosLicitaCon(db::Conexao &db, const QDate &fim)
     // The procurements of the lote and item files, with what each of their
     // rows would otherwise look up again: the last session, the latest
     // event's phase and the way it is judged.
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_LOTE_ITEM (NLICITACAO, NUMLIC, SESSAO, TIPO_FASE, EM_GLOBAL, NIVEL) "
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_LOTE_ITEM (NLICITACAO, NUMLIC, SESSAO, TIPO_FASE, EM_GLOBAL, NIVEL) "
                               "SELECT s.NLICITACAO, b.NUMLIC, s.SESSAO, e.TIPO_FASE, "
                               "CASE WHEN COALESCE(b.DISCR7, '') LIKE '%GLOBAL%' THEN 'S' ELSE 'N' END, ") +
                NivelJulgamentoSql(QStringLiteral("b")) +
@@ -156,21 +156,21 @@ void PreparaEventosLicitaCon(db::Conexao &db, const QDate &fim)
                        {fim}));
     // The bidders the proposal files accept: active or inactive in some
     // session of the procurement.
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_PARTICIPANTES (NUMLIC, CODIF) "
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_PARTICIPANTES (NUMLIC, CODIF) "
                               "SELECT DISTINCT x.NUMLIC, x.CODIF FROM PROLICS x "
                               "WHERE COALESCE(x.STATUS, 'A') IN ('A', 'I')"));
     // The lote and item files' winners: each procurement's lowest-coded
     // active bidder, and each item's or lote's among those with a final price
     // of their own session marked SUBEM 1 (found by the bidder's key).
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_LICITANTES (NUMLIC, CODIF) "
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_LICITANTES (NUMLIC, CODIF) "
                               "SELECT x.NUMLIC, MIN(x.CODIF) FROM PROLICS x WHERE COALESCE(x.STATUS, 'A') = 'A' "
                               "GROUP BY x.NUMLIC"));
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_VENCEDORES (NUMLIC, ITEMP, CODIF) "
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_VENCEDORES (NUMLIC, ITEMP, CODIF) "
                               "SELECT cpf.NUMLIC, cpf.ITEMP, MIN(cpf.CODIF) FROM CADPRO_FINAL cpf "
                               "INNER JOIN PROLICS x ON x.NUMLIC = cpf.NUMLIC AND x.SESSAO = cpf.ULT_SESSAO AND "
                               "x.CODIF = cpf.CODIF "
                               "WHERE cpf.SUBEM = 1 AND COALESCE(x.STATUS, 'A') = 'A' GROUP BY cpf.NUMLIC, cpf.ITEMP"));
-    db.execute(QStringLiteral("INSERT INTO QORVA_LC_PRIMEIRO_VENCEDOR (NUMLIC, CODIF, TP_DOCUMENTO, NR_DOCUMENTO) "
+    db.executa(QStringLiteral("INSERT INTO QORVA_LC_PRIMEIRO_VENCEDOR (NUMLIC, CODIF, TP_DOCUMENTO, NR_DOCUMENTO) "
                               "SELECT g.NUMLIC, g.CODIF, ") +
                TipoDocumentoSql(QStringLiteral("y")) +
                QStringLiteral(", y.AUDESP_NUMERO FROM (SELECT x.NUMLIC, MIN(x.CODIF) AS CODIF FROM CADPRO_FINAL x "
@@ -180,8 +180,8 @@ void PreparaEventosLicitaCon(db::Conexao &db, const QDate &fim)
 
 void EncheTabelaDaExecucao(db::Conexao &db, const QString &tabela, const QString &colunas, const db::Sql &selecao)
 {
-    db.execute(QStringLiteral("DELETE FROM ") + tabela);
-    db.execute(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas + QStringLiteral(") ") + selecao);
+    db.executa(QStringLiteral("DELETE FROM ") + tabela);
+    db.executa(QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") + colunas + QStringLiteral(") ") + selecao);
 }
 
 QString CampoLicitaCon(const QString &valor)

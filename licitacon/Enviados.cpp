@@ -75,17 +75,17 @@ SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, db::Conexao &db)
     // events and looked up here, so the selection stays linear whether or
     // not the events are indexed.
     std::set<qint64> licitacoesFechadas;
-    db.forEach({QStringLiteral("SELECT DISTINCT x.NUMLIC FROM QORVA_EVENTO x WHERE x.TIPO = 'L' "
+    db.paraCada({QStringLiteral("SELECT DISTINCT x.NUMLIC FROM QORVA_EVENTO x WHERE x.TIPO = 'L' "
                                "AND x.NUMLIC IS NOT NULL "
                                "AND x.TIPO_EVENTO IN ('ANO','ENC','EFI','EFH','EFC','REO') AND x.DT_EVENTO <= ?"),
                 {ctx.DtFim}},
-               [&](const db::Registro &r) { licitacoesFechadas.insert(r.integer(0)); });
-    db.forEach(db::Sql(QStringLiteral("SELECT a.NLICITACAO FROM CADLICITACAO a WHERE a.DTENVIO_TCE IS NULL "
+               [&](const db::Registro &r) { licitacoesFechadas.insert(r.inteiro(0)); });
+    db.paraCada(db::Sql(QStringLiteral("SELECT a.NLICITACAO FROM CADLICITACAO a WHERE a.DTENVIO_TCE IS NULL "
                                       "AND a.NLICITACAO IS NOT NULL")) +
                    ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
                [&](const db::Registro &r) {
-                   if (licitacoesFechadas.count(r.integer(0)))
-                       s.licitacoes.push_back(r.integer(0));
+                   if (licitacoesFechadas.count(r.inteiro(0)))
+                       s.licitacoes.push_back(r.inteiro(0));
                });
     // Contract codes compare as the database compares them: trailing blanks do not count.
     auto chave = [](QString c) {
@@ -94,17 +94,17 @@ SelecaoEnviados SelecionaEnviados(const ContextoLicitaCon &ctx, db::Conexao &db)
         return c;
     };
     std::set<QString> contratosFechados;
-    db.forEach({QStringLiteral("SELECT DISTINCT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' "
+    db.paraCada({QStringLiteral("SELECT DISTINCT x.CONTRATO FROM QORVA_EVENTO x WHERE x.TIPO = 'C' "
                                "AND x.CONTRATO IS NOT NULL "
                                "AND x.TIPO_EVENTO IN ('CON','RES','AOC','ADC') AND x.DT_EVENTO <= ?"),
                 {ctx.DtFim}},
-               [&](const db::Registro &r) { contratosFechados.insert(chave(r.text(0))); });
-    db.forEach(db::Sql(QStringLiteral("SELECT a.CODIGO FROM CONTRATOS a WHERE a.DTENVIO_TCE IS NULL "
+               [&](const db::Registro &r) { contratosFechados.insert(chave(r.texto(0))); });
+    db.paraCada(db::Sql(QStringLiteral("SELECT a.CODIGO FROM CONTRATOS a WHERE a.DTENVIO_TCE IS NULL "
                                       "AND a.CODIGO IS NOT NULL")) +
                    ctx.FILTRO_EMPRESA.sobre(QStringLiteral("a")),
                [&](const db::Registro &r) {
-                   if (contratosFechados.count(chave(r.text(0))))
-                       s.contratos.push_back(r.text(0));
+                   if (contratosFechados.count(chave(r.texto(0))))
+                       s.contratos.push_back(r.texto(0));
                });
     return s;
 }
@@ -126,7 +126,7 @@ void atualizaPorChaves(db::Conexao &db, const QString &update, const std::vector
             valores.emplace_back(chaves[k]);
             marcas << QStringLiteral("?");
         }
-        db.execute(db::Sql(update + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) +
+        db.executa(db::Sql(update + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) +
                                QStringLiteral(")"),
                            std::move(valores)));
     }
@@ -147,14 +147,14 @@ void MarcaEnviados(const ContextoLicitaCon &ctx, db::Conexao &db, const SelecaoE
                       QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = 'S', DTENVIO_TCE = ? "
                                      "WHERE DTENVIO_TCE IS NULL AND CODIGO"),
                       selecao.contratos, ctx.DtFim);
-    t.commit();
+    t.confirma();
 }
 
 void MarcaEnviados(const ContextoLicitaCon &ctx, db::Conexao &db)
 {
     db::Transacao t(db);
     MarcaEnviados(ctx, db, SelecionaEnviados(ctx, db));
-    t.commit();
+    t.confirma();
 }
 
 QString CodigoModalidade(const QString &modalidade)
@@ -213,7 +213,7 @@ void SelecaoLicit::AbreTabela_SelecaoLicit()
 void SelecaoLicit::abreLicitacoes()
 {
     const db::Sql escopo = condicaoEscopo(_empresa, QStringLiteral("A.EMPRESA"));
-    const auto linhas = db_.query(
+    const auto linhas = db_.consulta(
         QStringLiteral(
             "SELECT A.NLICITACAO, A.ENVIOU_TCE, A.DTENVIO_TCE, SUBSTRING(L.PROCLIC FROM 8 FOR 2) AS ANO, "
             "SUBSTRING(L.PROCLIC FROM 1 FOR 6) AS NUMERO, L.NUMLIC, L.PROCESSO, L.PROCESSO_ANO, L.EMPRESA, L.PROCLIC, "
@@ -237,24 +237,24 @@ void SelecaoLicit::abreLicitacoes()
     lic_.clear();
     colunasLic_.clear();
     if (!linhas.empty())
-        for (int c = 0; c < linhas.front().columnCount(); ++c)
-            colunasLic_ << linhas.front().columnName(c);
+        for (int c = 0; c < linhas.front().colunas(); ++c)
+            colunasLic_ << linhas.front().nomeColuna(c);
     for (const auto &r : linhas)
-        lic_.push_back({r, EstadoEnvioDe(r.text(QStringLiteral("ENVIOU_TCE")).trimmed())});
+        lic_.push_back({r, EstadoEnvioDe(r.texto(QStringLiteral("ENVIOU_TCE")).trimmed())});
     filtraLicitacoes();
 }
 
 void SelecaoLicit::abreContratos()
 {
     const db::Sql escopo = condicaoEscopo(_empresa, QStringLiteral("CONTRATOS.EMPRESA"));
-    const auto linhas = db_.query(
+    const auto linhas = db_.consulta(
         QStringLiteral("SELECT CODIGO, DTENVIO_TCE, ENVIOU_TCE, PROCLIC, VALCON, EMPENHADO, EMPENHADOANT, LIQUIDADO, "
                        "LIQUIDADOANT, ADITADO, SALDOEMPENHAR, SALDOLIQUIDAR, OBJETO FROM CONTRATOS "
                        "WHERE (ENVIOU_TCE = 'S')") +
         escopo + QStringLiteral(" ORDER BY 1"));
     con_.clear();
     for (const auto &r : linhas)
-        con_.push_back({r, EstadoEnvioDe(r.text(QStringLiteral("ENVIOU_TCE")).trimmed())});
+        con_.push_back({r, EstadoEnvioDe(r.texto(QStringLiteral("ENVIOU_TCE")).trimmed())});
     filtraContratos();
 }
 
@@ -311,10 +311,10 @@ void SelecaoLicit::filtraLicitacoes()
     visiveisLic_.clear();
     for (std::size_t i = 0; i < lic_.size(); ++i) {
         const db::Registro &r = lic_[i].linha;
-        auto t = [&r](const char *c) { return r.text(QLatin1String(c)).trimmed(); };
+        auto t = [&r](const char *c) { return r.texto(QLatin1String(c)).trimmed(); };
         if (!f.CodTCE.isEmpty() && !igual(t("NUMPRO"), f.CodTCE))
             continue;
-        if (!dentroDoPeriodo(r.date(QStringLiteral("DTENVIO_TCE")), f.de, f.ate))
+        if (!dentroDoPeriodo(r.data(QStringLiteral("DTENVIO_TCE")), f.de, f.ate))
             continue;
         if (!f.Licitacao.isEmpty() && t("PROCLIC") != f.Licitacao)
             continue;
@@ -328,7 +328,7 @@ void SelecaoLicit::filtraLicitacoes()
             continue;
         if (!f.ProcAno.isEmpty() && t("PROCESSO_ANO") != f.ProcAno)
             continue;
-        if (!f.Desc.isEmpty() && !r.text(QStringLiteral("DISCR")).toLower().contains(f.Desc))
+        if (!f.Desc.isEmpty() && !r.texto(QStringLiteral("DISCR")).toLower().contains(f.Desc))
             continue;
         if (!comps.isEmpty() && !comps.contains(t("COMP")))
             continue;
@@ -342,13 +342,13 @@ void SelecaoLicit::filtraContratos()
     visiveisCon_.clear();
     for (std::size_t i = 0; i < con_.size(); ++i) {
         const db::Registro &r = con_[i].linha;
-        if (!f.Contrato.isEmpty() && r.text(QStringLiteral("CODIGO")).trimmed() != f.Contrato)
+        if (!f.Contrato.isEmpty() && r.texto(QStringLiteral("CODIGO")).trimmed() != f.Contrato)
             continue;
-        if (!dentroDoPeriodo(r.date(QStringLiteral("DTENVIO_TCE")), f.de, f.ate))
+        if (!dentroDoPeriodo(r.data(QStringLiteral("DTENVIO_TCE")), f.de, f.ate))
             continue;
-        if (!f.Licitacao.isEmpty() && r.text(QStringLiteral("PROCLIC")).trimmed() != f.Licitacao)
+        if (!f.Licitacao.isEmpty() && r.texto(QStringLiteral("PROCLIC")).trimmed() != f.Licitacao)
             continue;
-        if (!f.Desc.isEmpty() && !r.text(QStringLiteral("OBJETO")).toLower().contains(f.Desc))
+        if (!f.Desc.isEmpty() && !r.texto(QStringLiteral("OBJETO")).toLower().contains(f.Desc))
             continue;
         visiveisCon_.push_back(i);
     }
@@ -362,20 +362,20 @@ bool SelecaoLicit::desbloqueiaLicitacao(int i)
         MsgErro = QStringLiteral("Licitação não Enviada ao TCE!!!");
     } else {
         const db::Registro &r = licitacao(i).linha;
-        const bool temNumlic = !r.isNull(QStringLiteral("NUMLIC"));
+        const bool temNumlic = !r.nulo(QStringLiteral("NUMLIC"));
         try {
             db::Transacao t(db_);
-            db_.execute({QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL") +
+            db_.executa({QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL") +
                             (temNumlic ? QStringLiteral(", CADLIC = 'S'") : QString()) +
                             QStringLiteral(" WHERE NLICITACAO = ?"),
-                         {r.integer(QStringLiteral("NLICITACAO"))}});
+                         {r.inteiro(QStringLiteral("NLICITACAO"))}});
             if (temNumlic)
-                db_.execute({QStringLiteral("UPDATE CADLIC SET ENVIOTCE = NULL, DTENVIO_TCE = NULL WHERE NUMLIC = ?"),
-                             {r.integer(QStringLiteral("NUMLIC"))}});
-            t.commit();
+                db_.executa({QStringLiteral("UPDATE CADLIC SET ENVIOTCE = NULL, DTENVIO_TCE = NULL WHERE NUMLIC = ?"),
+                             {r.inteiro(QStringLiteral("NUMLIC"))}});
+            t.confirma();
             ok = true;
         } catch (const db::ErroBanco &e) {
-            MsgErro = QStringLiteral("Erro:") + e.message() + QStringLiteral("\r\rOperação Cancelada!");
+            MsgErro = QStringLiteral("Erro:") + e.mensagem() + QStringLiteral("\r\rOperação Cancelada!");
         }
     }
     abreLicitacoes();
@@ -389,16 +389,16 @@ bool SelecaoLicit::desbloqueiaContrato(int i)
     if (!valida(i, totalContratos()) || contrato(i).envio != EstadoEnvio::Enviado) {
         MsgErro = QStringLiteral("Contrato não Enviado ao TCE!!!");
     } else {
-        const QString codigo = contrato(i).linha.text(QStringLiteral("CODIGO")).trimmed();
+        const QString codigo = contrato(i).linha.texto(QStringLiteral("CODIGO")).trimmed();
         try {
             db::Transacao t(db_);
             if (!codigo.isEmpty())
-                db_.execute({QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL WHERE CODIGO = ?"),
+                db_.executa({QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL WHERE CODIGO = ?"),
                              {codigo}});
-            t.commit();
+            t.confirma();
             ok = true;
         } catch (const db::ErroBanco &e) {
-            MsgErro = QStringLiteral("Erro:") + e.message() + QStringLiteral("\r\rOperação Cancelada!");
+            MsgErro = QStringLiteral("Erro:") + e.mensagem() + QStringLiteral("\r\rOperação Cancelada!");
         }
     }
     abreContratos();
@@ -411,16 +411,16 @@ void SelecaoLicit::atualizaStatusLicitacao(int i, const QString &Campo)
         return;
     ItemEnviado &item = lic_.at(visiveisLic_.at(static_cast<std::size_t>(i)));
     const QString marca = QStringLiteral("X");
-    const bool temNumlic = !item.linha.isNull(QStringLiteral("NUMLIC"));
+    const bool temNumlic = !item.linha.nulo(QStringLiteral("NUMLIC"));
     // The flag and the suite's copy change together.
     db::Transacao t(db_);
-    db_.execute({QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = ?") +
+    db_.executa({QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = ?") +
                     (temNumlic ? QStringLiteral(", CADLIC = 'S'") : QString()) + QStringLiteral(" WHERE NLICITACAO = ?"),
-                 {marca, item.linha.integer(QStringLiteral("NLICITACAO"))}});
+                 {marca, item.linha.inteiro(QStringLiteral("NLICITACAO"))}});
     if (temNumlic)
-        db_.execute({QStringLiteral("UPDATE CADLIC SET ENVIOTCE = ? WHERE NUMLIC = ?"),
-                     {marca, item.linha.integer(QStringLiteral("NUMLIC"))}});
-    t.commit();
+        db_.executa({QStringLiteral("UPDATE CADLIC SET ENVIOTCE = ? WHERE NUMLIC = ?"),
+                     {marca, item.linha.inteiro(QStringLiteral("NUMLIC"))}});
+    t.confirma();
     item.envio = EstadoEnvio::Marcado;
 }
 
@@ -428,8 +428,8 @@ void SelecaoLicit::atualizaStatusContrato(int i, const QString &Campo)
 {
     if (!valida(i, totalContratos()) || Campo != QLatin1String("ENVIOU_TCE") || contrato(i).envio != EstadoEnvio::Enviado)
         return;
-    db_.execute({QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = 'S' WHERE CODIGO = ?"),
-                 {contrato(i).linha.text(QStringLiteral("CODIGO")).trimmed()}});
+    db_.executa({QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = 'S' WHERE CODIGO = ?"),
+                 {contrato(i).linha.texto(QStringLiteral("CODIGO")).trimmed()}});
 }
 
 } // namespace qorva::licitacon

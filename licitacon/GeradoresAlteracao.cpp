@@ -51,8 +51,8 @@ QString novoValorAnterior(const Registro &g)
 
 QString dias(const db::Registro &r)
 {
-    const QDate de = r.date(QStringLiteral("DATAABERTURA"));
-    const QDate ate = r.date(QStringLiteral("DATAENCERRAMENTO"));
+    const QDate de = r.data(QStringLiteral("DATAABERTURA"));
+    const QDate ate = r.data(QStringLiteral("DATAENCERRAMENTO"));
     // A term without both ends has no length to tell.
     if (!de.isValid() || !ate.isValid())
         return {};
@@ -97,26 +97,26 @@ void ValoresContratos::carrega()
 {
     const Registro *registros[] = {&kAditamento, &kApostilamento};
     for (int g = 0; g < 2; ++g) {
-        db_.forEach({QStringLiteral("SELECT R.CONTRATO, R.%1, R.DTLAN, R.VALOR FROM %2 R WHERE R.DTLAN <= ? "
+        db_.paraCada({QStringLiteral("SELECT R.CONTRATO, R.%1, R.DTLAN, R.VALOR FROM %2 R WHERE R.DTLAN <= ? "
                                     "AND R.%1 IS NOT NULL")
                          .arg(registros[g]->tipo, registros[g]->tabela),
                      {fim_}},
                     [&](const db::Registro &r) {
-                        Contrato &c = contratos_[chaveContrato(r.text(0))];
-                        const QString tipo = r.text(1);
-                        const QDate data = r.date(2);
+                        Contrato &c = contratos_[chaveContrato(r.texto(0))];
+                        const QString tipo = r.texto(1);
+                        const QDate data = r.data(2);
                         if (tipo == QLatin1String("13")) {
                             // The latest by date; of two on the same date, the first read.
                             NovoValor &n = c.novo[g];
                             if (!n.achou || data > n.data)
                                 n = {true, r.decimal(3), data};
-                        } else if (tipo != QLatin1String("14") && !r.isNull(3)) {
+                        } else if (tipo != QLatin1String("14") && !r.nulo(3)) {
                             c.somadas.push_back({data, r.decimal(3)});
                         }
                     });
     }
-    db_.forEach(QStringLiteral("SELECT CODIGO, VALCON FROM CONTRATOS WHERE VALCON IS NOT NULL"),
-                [&](const db::Registro &r) { assinados_[chaveContrato(r.text(0))] = r.decimal(1); });
+    db_.paraCada(QStringLiteral("SELECT CODIGO, VALCON FROM CONTRATOS WHERE VALCON IS NOT NULL"),
+                [&](const db::Registro &r) { assinados_[chaveContrato(r.texto(0))] = r.decimal(1); });
     carregado_ = true;
 }
 
@@ -201,7 +201,7 @@ db::Sql ConsultaALTERACAO(const ContextoLicitaCon &ctx)
 QString LinhaALTERACAO(const db::Registro &r, LayoutLicitaCon layout,
                        const std::function<Decimal(const QString &)> &valorAtualizado)
 {
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    auto t = [&](const char *coluna) { return r.texto(QLatin1String(coluna)); };
     const QString op = CodigoOperacao(t("TIPO_ALTERACAO"));
     const Decimal valorAlteracao = r.decimal(QStringLiteral("VALOR"));
     const Decimal acrescimo = valorAlteracao >= Decimal() ? valorAlteracao : Decimal();
@@ -272,8 +272,8 @@ void GeraAlteracao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
     auto valorAtualizado = [&](const QString &contrato) { return valores.valor(contrato); };
     // Read once, row by row; the records wait in the file's temporary store
     // until the header can carry their count.
-    servicos.db().forEach(consulta, [&](const db::Registro &r) { a.adia(LinhaALTERACAO(r, ctx.Layout, valorAtualizado)); });
-    leitura.commit();
+    servicos.db().paraCada(consulta, [&](const db::Registro &r) { a.adia(LinhaALTERACAO(r, ctx.Layout, valorAtualizado)); });
+    leitura.confirma();
     a.escreveAdiados();
     a.fecha();
 }

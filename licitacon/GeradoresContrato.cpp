@@ -56,10 +56,10 @@ QString juncaoSelecao(const QString &colunaContrato)
 }
 
 // The one-character instrument field: its first character, a blank when empty.
-QString instrumento(const db::Registro &r) { return CompletaBranco(1, r.text(QStringLiteral("TP_INSTRUMENTO"))); }
+QString instrumento(const db::Registro &r) { return CompletaBranco(1, r.texto(QStringLiteral("TP_INSTRUMENTO"))); }
 
-QString t(const db::Registro &r, const char *coluna) { return r.text(QLatin1String(coluna)); }
-QString tt(const db::Registro &r, const char *coluna) { return r.text(QLatin1String(coluna)).trimmed(); }
+QString t(const db::Registro &r, const char *coluna) { return r.texto(QLatin1String(coluna)); }
+QString tt(const db::Registro &r, const char *coluna) { return r.texto(QLatin1String(coluna)).trimmed(); }
 
 // The fields 1 to 6 every contract record starts with.
 QStringList inicio(const db::Registro &r)
@@ -103,7 +103,7 @@ void geraArquivo(const char *gerador, const db::Sql &consulta, ServicosLicitaCon
                  Linha linha)
 {
     ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QLatin1String(gerador)));
-    servicos.db().forEach(consulta, [&](const db::Registro &r) {
+    servicos.db().paraCada(consulta, [&](const db::Registro &r) {
         verifica(a, r);
         a.adia(linha(r));
     });
@@ -200,7 +200,7 @@ QString LinhaCONTRATO(const db::Registro &r, LayoutLicitaCon layout)
       << tt(r, "NR_DOCUMENTO_CONTRATADO") << tt(r, "DT_INICIO_VIGENCIA") << tt(r, "DT_FINAL_VIGENCIA_PRAZO")
       << FormataDecimal(r.decimal(QStringLiteral("VL_CONTRATO")), 2) << tt(r, "DT_ASSINATURA")
       << tt(r, "BL_GARANTIA")
-      << DiasVigencia(r.date(QStringLiteral("DT_INICIO_VIGENCIA")), r.date(QStringLiteral("DT_FINAL_VIGENCIA")))
+      << DiasVigencia(r.data(QStringLiteral("DT_INICIO_VIGENCIA")), r.data(QStringLiteral("DT_FINAL_VIGENCIA")))
       // A "|" inside the object would split the record, so it goes as a blank.
       << TextoLicitaCon(t(r, "DS_OBJETO")).trimmed() << QString() << QStringLiteral("N") << QString()
       << (multi ? t(r, "CNPJ_CONSORCIO") : QString()) << (multi ? t(r, "CNPJ_ORGAO_GERENCIADOR") : QString())
@@ -380,9 +380,9 @@ enum ColunaDOCUMENTO_CON {
 
 QString LinhaDOCUMENTO_CON(const db::LinhaTipada &r, const QString &nomeDocumento)
 {
-    return LinhaLicitaCon({NumeroLicitacaoContrato(r.text(kNrLicitacao), r.text(kNrContrato)), r.text(kAnoLicitacao),
-                           r.text(kCdTipoModalidade), r.text(kNrContrato), r.text(kAnoContrato),
-                           CompletaBranco(1, r.text(kTpInstrumento)), r.text(kSqEvento), r.text(kCdTipoDocumento),
+    return LinhaLicitaCon({NumeroLicitacaoContrato(r.texto(kNrLicitacao), r.texto(kNrContrato)), r.texto(kAnoLicitacao),
+                           r.texto(kCdTipoModalidade), r.texto(kNrContrato), r.texto(kAnoContrato),
+                           CompletaBranco(1, r.texto(kTpInstrumento)), r.texto(kSqEvento), r.texto(kCdTipoDocumento),
                            nomeDocumento});
 }
 
@@ -393,8 +393,8 @@ void GeraDocumentoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
     // straight to its file, a segment at a time; the records wait aside
     // until the header can carry their count.
     servicos.db().percorre(ConsultaDOCUMENTO_CON(ctx), {.colunas = {kArqDigital}}, [&](const db::LinhaTipada &r) {
-        const QString evento = TiraEspaco(r.text(kCdTipoEvento));
-        const QString tipoDoc = r.text(kCdTipoDocumento).trimmed();
+        const QString evento = TiraEspaco(r.texto(kCdTipoEvento));
+        const QString tipoDoc = r.texto(kCdTipoDocumento).trimmed();
         // Events whose document is optional: nothing is saved when they have
         // none; any other event's document is saved, empty or not.
         DocumentoAusente ausente = DocumentoAusente::Nunca;
@@ -403,10 +403,10 @@ void GeraDocumentoCon(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
         else if ((Listado(evento, QStringLiteral("TAD")) && tipoDoc == QLatin1String("TAD")) ||
                  (Listado(evento, QStringLiteral("APO")) && tipoDoc == QLatin1String("APO")))
             ausente = DocumentoAusente::SemBytes;
-        QString nome = r.text(kNomeArquivoDocumento).trimmed();
+        QString nome = r.texto(kNomeArquivoDocumento).trimmed();
         if (!nome.isEmpty()) {
             nome = a.nomeDocumento(nome, QStringLiteral("CONTRATO: %1/%2, EVENTO: %3")
-                                             .arg(r.text(kNrContrato), r.text(kAnoContrato), r.text(kSqEvento)));
+                                             .arg(r.texto(kNrContrato), r.texto(kAnoContrato), r.texto(kSqEvento)));
             a.documento(nome, r, kArqDigital, ausente);
         }
         a.adia(LinhaDOCUMENTO_CON(r, nome));

@@ -145,7 +145,7 @@ QString camposDoLayout(LayoutLicitaCon layout, bool rpo, const QString &multEnti
 template <typename Linha>
 QString linhaLicitacao(const Linha &r, LayoutLicitaCon layout)
 {
-    auto t = [&](Coluna coluna) { return r.text(coluna); };
+    auto t = [&](Coluna coluna) { return r.texto(coluna); };
     const QString mod = t(CD_TIPO_MODALIDADE);
     const QString modT = mod.trimmed();
     const QString nivel = t(TP_NIVEL_JULGAMENTO);
@@ -242,19 +242,19 @@ void GeraLicitacao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
     // Read once through typed rows; the lines wait aside until the header
     // can carry their count, so memory does not grow with the rows.
     servicos.db().percorre(ConsultaLICITACAO(ctx), [&](const db::LinhaTipada &r) {
-        if (r.text(NR_LICITACAO).trimmed().isEmpty())
+        if (r.texto(NR_LICITACAO).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LIC01"), QStringLiteral("LICITAÇÃO: [vazio]"),
                         QStringLiteral("Número da Licitação não informado."),
                         QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O NÚMERO DA LICITAÇÃO NÃO "
                                        "PODE ESTAR VAZIO."));
-        if (r.text(ANO_LICITACAO).trimmed().isEmpty())
-            a.GravaErro(QStringLiteral("LIC02"), QStringLiteral("LICITAÇÃO: ") + r.text(PROCLIC),
+        if (r.texto(ANO_LICITACAO).trimmed().isEmpty())
+            a.GravaErro(QStringLiteral("LIC02"), QStringLiteral("LICITAÇÃO: ") + r.texto(PROCLIC),
                         QStringLiteral("Ano da Licitação não informado."),
                         QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O ANO DA LICITAÇÃO NÃO "
                                        "PODE ESTAR VAZIO."));
-        if (PercGarantiaIlegivel(RetornaTipoObjeto(r.text(TIPOOBJETO)), r.text(CD_TIPO_MODALIDADE),
-                                 r.text(EXECUCAO_OBRA), r.text(GARANTIA_PERC_VALOR_TCE)))
-            a.GravaErro(QStringLiteral("LIC03"), QStringLiteral("LICITAÇÃO: ") + r.text(PROCLIC),
+        if (PercGarantiaIlegivel(RetornaTipoObjeto(r.texto(TIPOOBJETO)), r.texto(CD_TIPO_MODALIDADE),
+                                 r.texto(EXECUCAO_OBRA), r.texto(GARANTIA_PERC_VALOR_TCE)))
+            a.GravaErro(QStringLiteral("LIC03"), QStringLiteral("LICITAÇÃO: ") + r.texto(PROCLIC),
                         QStringLiteral("Percentual de garantia não informado ou inválido."),
                         QStringLiteral("INFORME O PERCENTUAL DE GARANTIA (EM RELAÇÃO AO VALOR) DA LICITAÇÃO QUE ESTÁ "
                                        "SENDO GERADA."));

@@ -215,7 +215,7 @@ db::Sql sobreSelecao(FormaSelecao forma, int largura)
 // The longest description the selection can meet, in the run's snapshot.
 int larguraDescricao(db::Conexao &db, bool item)
 {
-    const std::optional<db::Registro> r = db.first(
+    const std::optional<db::Registro> r = db.primeiro(
         item ? QStringLiteral("SELECT MAX(CHAR_LENGTH(SUBSTRING(P.DISC1 FROM 1 FOR 500))) FROM CADEST P")
              : QStringLiteral("SELECT (SELECT MAX(CHAR_LENGTH(TRIM(COALESCE(P.DISC1, '') || ' ' || "
                               "COALESCE(P.UNID1, '')))) FROM CADEST P), "
@@ -223,9 +223,9 @@ int larguraDescricao(db::Conexao &db, bool item)
     // The branches' own texts: "LOTE" and "Proposta para todos os itens".
     int largura = item ? 4 : 28;
     if (r)
-        for (int i = 0; i < r->columnCount(); ++i)
-            if (!r->isNull(i))
-                largura = std::max(largura, int(r->integer(i)));
+        for (int i = 0; i < r->colunas(); ++i)
+            if (!r->nulo(i))
+                largura = std::max(largura, int(r->inteiro(i)));
     return largura;
 }
 
@@ -279,18 +279,18 @@ public:
             grupos_.clear();
             licitacao_.clear();
             for (int c : colunas_.licitacao)
-                licitacao_ << r.text(c);
+                licitacao_ << r.texto(c);
         }
         // The group's count columns as one text: each value follows its
         // length, a null a length no text has, so different values never
         // make the same text.
         QString chave;
         for (int c : colunas_.contagem) {
-            if (r.isNull(c)) {
+            if (r.nulo(c)) {
                 acrescentaTamanho(chave, -1);
                 continue;
             }
-            const QStringView v = semBrancosFinais(r.text(c));
+            const QStringView v = semBrancosFinais(r.texto(c));
             acrescentaTamanho(chave, v.size());
             chave += v;
         }
@@ -305,7 +305,7 @@ private:
         if (licitacao_.isEmpty())
             return false;
         for (std::size_t i = 0; i < colunas_.licitacao.size(); ++i)
-            if (semBrancosFinais(r.text(colunas_.licitacao[i])) != semBrancosFinais(licitacao_[qsizetype(i)]))
+            if (semBrancosFinais(r.texto(colunas_.licitacao[i])) != semBrancosFinais(licitacao_[qsizetype(i)]))
                 return false;
         return true;
     }
@@ -356,18 +356,18 @@ struct Verificacao {
 // The texts of a finding are made only when one is written: most rows have none.
 void verifica(ArquivoLicitaCon &a, const Grupo &r, const Verificacao &v)
 {
-    const QString &proclic = r.text(v.proclic);
-    if (ehVazio(r.text(v.nrLote)))
+    const QString &proclic = r.texto(v.proclic);
+    if (ehVazio(r.texto(v.nrLote)))
         a.GravaErro(QLatin1String(v.codLote), QStringLiteral("LICITAÇÃO: ") + proclic,
                     QStringLiteral("Número do Lote da Licitação não informado."),
                     QStringLiteral("ENTRE EM CONTATO COM O SUPORTE DO SISTEMA POIS O NÚMERO DO LOTE DA LICITAÇÃO NÃO "
                                    "PODE ESTAR VAZIO."));
-    const bool semTipo = ehVazio(r.text(v.tpDocumento));
-    const bool semNumero = ehVazio(r.text(v.nrDocumento));
+    const bool semTipo = ehVazio(r.texto(v.tpDocumento));
+    const bool semNumero = ehVazio(r.texto(v.nrDocumento));
     if (!semTipo && !semNumero)
         return;
-    const QString id = QStringLiteral("LICITAÇÃO: ") + proclic + QStringLiteral(", LICITANTE: ") + r.text(v.codif) +
-                       QStringLiteral(", NOME: ") + r.text(v.nome);
+    const QString id = QStringLiteral("LICITAÇÃO: ") + proclic + QStringLiteral(", LICITANTE: ") + r.texto(v.codif) +
+                       QStringLiteral(", NOME: ") + r.texto(v.nome);
     const QString solucao =
         QStringLiteral("INFORME NO MODULO COMPRAS MENU 05.CADASTROS > 05.02.FORNECEDORES > 05.02.01.CADASTRO DE "
                        "FORNECEDORES.");
@@ -384,9 +384,9 @@ void verifica(ArquivoLicitaCon &a, const Grupo &r, const Verificacao &v)
 QString linhaLote(const Grupo &r, LayoutLicitaCon layout)
 {
     using namespace lote;
-    const QString mod = r.text(CD_TIPO_MODALIDADE);
-    const QString fase = r.text(FASE);
-    const bool porLote = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("L");
+    const QString mod = r.texto(CD_TIPO_MODALIDADE);
+    const QString fase = r.texto(FASE);
+    const bool porLote = r.texto(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("L");
     const bool adjudicada = fase.trimmed() == QLatin1String("ADH");
     const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
     const bool faseAdh = Listado(fase, QStringLiteral("ADH"));
@@ -394,54 +394,54 @@ QString linhaLote(const Grupo &r, LayoutLicitaCon layout)
     const bool homologado = adjudicada && !Listado(mod, QStringLiteral("CPC,RPO,PRD,PRI,MAI"));
 
     CamposLicitaCon c;
-    c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod                                 // 1-3
-      << QString::number(r.integer(NR_LOTE))                                                 // 4
-      << TextoLicitaCon(r.text(DS_LOTE)).left(500)                                           // 5
+    c << r.texto(NR_LICITACAO) << r.texto(ANO_LICITACAO) << mod                                 // 1-3
+      << QString::number(r.inteiro(NR_LOTE))                                                 // 4
+      << TextoLicitaCon(r.texto(DS_LOTE)).left(500)                                           // 5
       << valor(r, VL_ESTIMADO)                                                               // 6
       << (homologado ? valor(r, VL_HOMOLOGADO) : QString())                                  // 7
       << se(porLote && faseAdh && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI,CPP")),
-            r.text(TP_RESULTADO_LOTE))                                                       // 8
-      << se(vencedor, r.text(TP_DOCUMENTO)) << se(vencedor, r.text(NR_DOCUMENTO))            // 9-10
-      << se(direta, r.text(TP_DOCUMENTO)) << se(direta, r.text(NR_DOCUMENTO));               // 11-12
+            r.texto(TP_RESULTADO_LOTE))                                                       // 8
+      << se(vencedor, r.texto(TP_DOCUMENTO)) << se(vencedor, r.texto(NR_DOCUMENTO))            // 9-10
+      << se(direta, r.texto(TP_DOCUMENTO)) << se(direta, r.texto(NR_DOCUMENTO));               // 11-12
     if (layout14(layout))
-        c << se(porLote && beneficioMicro(mod), r.text(TP_BENEFICIO_MICRO_EPP)) << QString() << QString(); // 13-15
+        c << se(porLote && beneficioMicro(mod), r.texto(TP_BENEFICIO_MICRO_EPP)) << QString() << QString(); // 13-15
     return c.linha();
 }
 
 QString linhaItem(const Grupo &r, LayoutLicitaCon layout)
 {
     using namespace item;
-    const QString mod = r.text(CD_TIPO_MODALIDADE);
-    const QString fase = r.text(FASE);
-    const bool porItem = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("I");
-    const bool obra = r.text(OBRA) == QLatin1String("S");
+    const QString mod = r.texto(CD_TIPO_MODALIDADE);
+    const QString fase = r.texto(FASE);
+    const bool porItem = r.texto(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("I");
+    const bool obra = r.texto(OBRA) == QLatin1String("S");
     const bool homologado =
         fase.trimmed() == QLatin1String("ADH") && !Listado(mod, QStringLiteral("CPC,RPO,PRD,PRI,MAI"));
     const bool direta = Listado(mod, QStringLiteral("PRD,PRI,RPO"));
     const bool vencedor = Listado(fase, QStringLiteral("ADH")) && !direta;
-    const QString nrItem = QString::number(r.integer(NR_ITEM));
+    const QString nrItem = QString::number(r.inteiro(NR_ITEM));
     // An amount the line leaves empty is not formatted.
     auto valorSe = [&r](bool condicao, int coluna) { return condicao ? valor(r, coluna) : QString(); };
 
     CamposLicitaCon c;
-    c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod                                 // 1-3
-      << QString::number(r.integer(NR_LOTE)) << nrItem << nrItem                             // 4-6
-      << TextoLicitaCon(r.text(DS_ITEM)).left(500)                                           // 7
-      << valor(r, QT_ITENS) << r.text(SG_UNIDADE_MEDIDA)                                     // 8-9
+    c << r.texto(NR_LICITACAO) << r.texto(ANO_LICITACAO) << mod                                 // 1-3
+      << QString::number(r.inteiro(NR_LOTE)) << nrItem << nrItem                             // 4-6
+      << TextoLicitaCon(r.texto(DS_ITEM)).left(500)                                           // 7
+      << valor(r, QT_ITENS) << r.texto(SG_UNIDADE_MEDIDA)                                     // 8-9
       << valor(r, VL_UNITARIO_ESTIMADO) << valor(r, VL_TOTAL_ESTIMADO)                       // 10-11
-      << se(obra, r.text(DT_REF_VALOR_ESTIMADO))                                             // 12
+      << se(obra, r.texto(DT_REF_VALOR_ESTIMADO))                                             // 12
       << valorSe(obra, PC_BDI_ESTIMADO) << valorSe(obra, PC_ENCARGOS_SOCIAIS_ESTIMADO)       // 13-14
       << se(obra, QStringLiteral("1")) << se(obra, QStringLiteral("COTACAO"))                // 15-16
-      << se(porItem && homologado, r.text(TP_RESULTADO_LOTE))                                // 17
+      << se(porItem && homologado, r.texto(TP_RESULTADO_LOTE))                                // 17
       << (homologado ? valorUnitarioHomologado(r.decimal(VL_TOTAL_HOMOLOGADO), r.decimal(QT_ITENS))
                      : QString())                                                            // 18
       << valorSe(homologado, VL_TOTAL_HOMOLOGADO)                                            // 19
       << valorSe(obra, PC_BDI_HOMOLOGADO) << valorSe(obra, PC_ENCARGOS_SOCIAIS_HOMOLOGADO)   // 20-21
-      << r.text(TP_ORCAMENTO) << QString() << QString()                                      // 22-24
-      << se(vencedor, r.text(TP_DOCUMENTO)) << se(vencedor, r.text(NR_DOCUMENTO))            // 25-26
-      << se(direta, r.text(TP_DOCUMENTO)) << se(direta, r.text(NR_DOCUMENTO));               // 27-28
+      << r.texto(TP_ORCAMENTO) << QString() << QString()                                      // 22-24
+      << se(vencedor, r.texto(TP_DOCUMENTO)) << se(vencedor, r.texto(NR_DOCUMENTO))            // 25-26
+      << se(direta, r.texto(TP_DOCUMENTO)) << se(direta, r.texto(NR_DOCUMENTO));               // 27-28
     if (layout14(layout))
-        c << se(porItem && beneficioMicro(mod), r.text(TP_BENEFICIO_MICRO_EPP)) << QString() << QString(); // 29-31
+        c << se(porItem && beneficioMicro(mod), r.texto(TP_BENEFICIO_MICRO_EPP)) << QString() << QString(); // 29-31
     return c.linha();
 }
 
@@ -468,7 +468,7 @@ void escreve(ArquivoLicitaCon &a, db::Conexao &db, const db::Sql &consulta, cons
         if (anterior.isEmpty())
             return false;
         for (std::size_t i = 0; i < colunas.chave.size(); ++i)
-            if (semBrancosFinais(r.text(colunas.chave[i])) != semBrancosFinais(anterior[qsizetype(i)]))
+            if (semBrancosFinais(r.texto(colunas.chave[i])) != semBrancosFinais(anterior[qsizetype(i)]))
                 return false;
         return true;
     };
@@ -479,7 +479,7 @@ void escreve(ArquivoLicitaCon &a, db::Conexao &db, const db::Sql &consulta, cons
             return;
         anterior.clear();
         for (int c : colunas.chave)
-            anterior << r.text(c);
+            anterior << r.texto(c);
         verifica(a, r, verificacao);
         saida << linha(r, layout);
         ++escritas;

@@ -30,7 +30,7 @@ QString valor(const db::Registro &r, const char *coluna) { return FormataDecimal
 // as typed rather than stopping the run.
 QString inteiro(const db::Registro &r, const char *coluna)
 {
-    const QString t = r.text(QLatin1String(coluna)).trimmed();
+    const QString t = r.texto(QLatin1String(coluna)).trimmed();
     if (t.isEmpty())
         return QStringLiteral("0");
     bool ok = false;
@@ -41,7 +41,7 @@ QString inteiro(const db::Registro &r, const char *coluna)
 // Fields 1 to 7, shared by both records.
 QStringList chave(const db::Registro &r)
 {
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    auto t = [&](const char *coluna) { return r.texto(QLatin1String(coluna)); };
     return {inteiro(r, "NR_LICITACAO"),  t("ANO_LICITACAO"),        t("CD_TIPO_MODALIDADE"),
             t("NR_CONTRATO").trimmed(),  t("ANO_CONTRATO").trimmed(), CompletaBranco(1, t("TP_INSTRUMENTO")),
             inteiro(r, "NR_LOTE")};
@@ -51,11 +51,11 @@ QStringList chave(const db::Registro &r)
 // temporary store until the header can carry their count.
 void escreve(ArquivoLicitaCon &a, ServicosLicitaCon &servicos, const db::Sql &c, bool item)
 {
-    servicos.db().forEach(c, [&](const db::Registro &r) {
-        if (item && r.text(QStringLiteral("NR_ITEM")).trimmed().isEmpty())
+    servicos.db().paraCada(c, [&](const db::Registro &r) {
+        if (item && r.texto(QStringLiteral("NR_ITEM")).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("ICON08"),
-                        QStringLiteral("CONTRATO: ") + r.text(QStringLiteral("NR_CONTRATO")) + QStringLiteral("/") +
-                            r.text(QStringLiteral("ANO_CONTRATO")),
+                        QStringLiteral("CONTRATO: ") + r.texto(QStringLiteral("NR_CONTRATO")) + QStringLiteral("/") +
+                            r.texto(QStringLiteral("ANO_CONTRATO")),
                         QStringLiteral("Número do Item não Informado."),
                         QStringLiteral("INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.11.CADASTRO DE CONTRATOS > "
                                        "ABA: ITENS LIC. > IMPORTE OS ITENS DE LICITAÇÃO"));
@@ -97,7 +97,7 @@ QString LinhaLOTE_CON(const db::Registro &r)
 
 QString LinhaITEM_CON(const db::Registro &r)
 {
-    const bool obra = r.text(QStringLiteral("OBRA")) == QLatin1String("S");
+    const bool obra = r.texto(QStringLiteral("OBRA")) == QLatin1String("S");
     QStringList c = chave(r);
     c << inteiro(r, "NR_ITEM") << valor(r, "QT_ITENS") << valor(r, "VL_ITEM") << valor(r, "VL_TOTAL_ITEM")
       << (obra ? valor(r, "PC_BDI") : QString()) << (obra ? valor(r, "PC_ENCARGOS_SOCIAIS") : QString());

@@ -114,7 +114,7 @@ db::Sql ConsultaPESSOAS(const ContextoLicitaCon &ctx)
 
 QString LinhaPESSOAS(const db::Registro &r)
 {
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    auto t = [&](const char *coluna) { return r.texto(QLatin1String(coluna)); };
     // Free texts keep the record in one line and its fields apart.
     return LinhaLicitaCon({
         t("TP_DOCUMENTO").trimmed(), t("NR_DOCUMENTO"), t("TP_PESSOA").trimmed(), TextoLicitaCon(t("NM_PESSOA")),
@@ -128,10 +128,10 @@ void GeraPessoas(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraPessoas")));
     const db::Sql consulta = ConsultaPESSOAS(ctx);
-    const std::vector<db::Registro> linhas = servicos.db().query(consulta);
+    const std::vector<db::Registro> linhas = servicos.db().consulta(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Registro &r : linhas) {
-        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+        auto t = [&](const char *coluna) { return r.texto(QLatin1String(coluna)); };
         const QString codif = t("CODIF");
         const QString id = QStringLiteral("FORNECEDOR: ") + codif + QStringLiteral(", NOME: ") + t("NM_PESSOA");
         auto erro = [&](const char *seq, const QString &texto, const QString &ident = {}, const QString &sol = {}) {
@@ -207,8 +207,8 @@ namespace {
 QString linhaComissao(const db::LinhaTipada &r, const QString &nomeDocumento)
 {
     using namespace comissao;
-    return LinhaLicitaCon({r.text(NR_COMISSAO), r.text(ANO_COMISSAO), r.text(TP_COMISSAO), r.text(DT_DESIGNACAO),
-                           r.text(DT_INICIO_VIGENCIA), r.text(DT_FINAL_VIGENCIA), nomeDocumento});
+    return LinhaLicitaCon({r.texto(NR_COMISSAO), r.texto(ANO_COMISSAO), r.texto(TP_COMISSAO), r.texto(DT_DESIGNACAO),
+                           r.texto(DT_INICIO_VIGENCIA), r.texto(DT_FINAL_VIGENCIA), nomeDocumento});
 }
 
 // Whether a blob column, read as text, holds nothing but blanks; read a
@@ -236,7 +236,7 @@ void GeraComissao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
     // carry their count.
     servicos.db().percorre(ConsultaCOMISSAO(ctx), {.colunas = {comissao::ARQDIGITAL}}, [&](const db::LinhaTipada &r) {
         using namespace comissao;
-        auto t = [&](comissao::Coluna coluna) { return r.text(coluna); };
+        auto t = [&](comissao::Coluna coluna) { return r.texto(coluna); };
         const QString numero = t(NR_COMISSAO);
         const QString id = QStringLiteral("COMISSÃO: ") + numero;
         auto erro = [&](const char *seq, const QString &ident, const QString &texto, const QString &solucao) {
@@ -332,7 +332,7 @@ QString tipoAtribuicao(const QString &cargo)
 
 QString LinhaMEMCOMISSAO(const db::Registro &r)
 {
-    auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+    auto t = [&](const char *coluna) { return r.texto(QLatin1String(coluna)); };
     const QString portaria = t("PORTARIA");
     return LinhaLicitaCon({t("NR_COMISSAO"), t("ANO_COMISSAO"), t("TP_COMISSAO"), t("TP_DOCUMENTO_MEMBRO").trimmed(),
                            SoNumero(t("CPF")), TrocaQuebraLinha(t("CARGO"), QStringLiteral(" ")),
@@ -346,10 +346,10 @@ void GeraMemComissao(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraMemComissao")));
     const db::Sql consulta = ConsultaMEMCOMISSAO(ctx);
-    const std::vector<db::Registro> linhas = servicos.db().query(consulta);
+    const std::vector<db::Registro> linhas = servicos.db().consulta(consulta);
     a.cabecalho(int(linhas.size()));
     for (const db::Registro &r : linhas) {
-        auto t = [&](const char *coluna) { return r.text(QLatin1String(coluna)); };
+        auto t = [&](const char *coluna) { return r.texto(QLatin1String(coluna)); };
         const QString idFornecedor =
             QStringLiteral("FORNECEDOR: ") + t("CODIF") + QStringLiteral(", NOME: ") + t("NOME");
         const QString cargo = TrocaQuebraLinha(t("CARGO"), QStringLiteral(" "));

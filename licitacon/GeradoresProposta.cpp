@@ -219,7 +219,7 @@ const FormaGrupos kGruposItemProp{24,
 
 // A by-item judgement's group takes its amounts from its sums: the final
 // prices' when any bid has one, else the proposals'.
-bool porItem(const Grupo &g, int nivel) { return g.text(nivel).trimmed() == QLatin1String("I"); }
+bool porItem(const Grupo &g, int nivel) { return g.texto(nivel).trimmed() == QLatin1String("I"); }
 
 void somaLoteProp(Grupo &g)
 {
@@ -256,12 +256,12 @@ QString linhaProposta(const Linha &r, LayoutLicitaCon layout)
 {
     enum { NR_LICITACAO, ANO_LICITACAO, PROCLIC, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE,
            DT_PROPOSTA, CODIF, NOME, DTHOM, VL_TOTAL_PROPOSTA };
-    const QString mod = r.text(CD_TIPO_MODALIDADE);
+    const QString mod = r.texto(CD_TIPO_MODALIDADE);
     CamposLicitaCon c;
-    c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod << r.text(TP_DOCUMENTO_LICITANTE)
-      << TIRACARACTER(r.text(NR_DOCUMENTO_LICITANTE)) << r.text(DT_PROPOSTA) << QStringLiteral("C")
+    c << r.texto(NR_LICITACAO) << r.texto(ANO_LICITACAO) << mod << r.texto(TP_DOCUMENTO_LICITANTE)
+      << TIRACARACTER(r.texto(NR_DOCUMENTO_LICITANTE)) << r.texto(DT_PROPOSTA) << QStringLiteral("C")
       << valor(r, VL_TOTAL_PROPOSTA) << QString() << QString()
-      << se(mod.trimmed() == QLatin1String("CPC"), r.text(DTHOM));
+      << se(mod.trimmed() == QLatin1String("CPC"), r.texto(DTHOM));
     if (layout14(layout))
         c << QString();
     return c.linha();
@@ -273,16 +273,16 @@ QString linhaLoteProp(const Linha &r, LayoutLicitaCon layout)
     enum { NR_LICITACAO, ANO_LICITACAO, PROCLIC, CODIF, NOME, CD_TIPO_MODALIDADE, TP_DOCUMENTO_LICITANTE,
            NR_DOCUMENTO_LICITANTE, TP_RESULTADO_PROPOSTA, NR_LOTE, OBRA, DS_LOTE, TP_NIVEL_JULGAMENTO,
            TP_RESULTADO_HABILITACAO, DT_HOMOLOGACAO, VL_TOTAL_LOTE };
-    const QString mod = r.text(CD_TIPO_MODALIDADE);
-    const bool porLote = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("L");
+    const QString mod = r.texto(CD_TIPO_MODALIDADE);
+    const bool porLote = r.texto(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("L");
     CamposLicitaCon c;
-    c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod << r.text(TP_DOCUMENTO_LICITANTE)
-      << TIRACARACTERTCE(r.text(NR_DOCUMENTO_LICITANTE)) << QString::number(r.integer(NR_LOTE))
-      << se(r.text(OBRA) == QLatin1String("S"), kZero) << valor(r, VL_TOTAL_LOTE) << QString()
-      << se(porLote && mod.trimmed() == QLatin1String("CPC"), r.text(DT_HOMOLOGACAO))
-      << se(porLote && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), r.text(TP_RESULTADO_PROPOSTA));
+    c << r.texto(NR_LICITACAO) << r.texto(ANO_LICITACAO) << mod << r.texto(TP_DOCUMENTO_LICITANTE)
+      << TIRACARACTERTCE(r.texto(NR_DOCUMENTO_LICITANTE)) << QString::number(r.inteiro(NR_LOTE))
+      << se(r.texto(OBRA) == QLatin1String("S"), kZero) << valor(r, VL_TOTAL_LOTE) << QString()
+      << se(porLote && mod.trimmed() == QLatin1String("CPC"), r.texto(DT_HOMOLOGACAO))
+      << se(porLote && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), r.texto(TP_RESULTADO_PROPOSTA));
     if (layout14(layout))
-        c << QString() << se(porLote, r.text(TP_RESULTADO_HABILITACAO));
+        c << QString() << se(porLote, r.texto(TP_RESULTADO_HABILITACAO));
     return c.linha();
 }
 
@@ -293,19 +293,19 @@ QString linhaItemProp(const Linha &r, LayoutLicitaCon layout)
            TP_RESULTADO_LOTE, NR_LOTE, NR_ITEM, DS_ITEM, TP_RESULTADO_PROPOSTA, OBRA, DT_REF_VALOR_ESTIMADO,
            SG_UNIDADE_MEDIDA, PROCLIC, CODIF, NOME, TP_ORCAMENTO, TP_NIVEL_JULGAMENTO, TP_RESULTADO_HABILITACAO,
            DT_HOMOLOGACAO, VL_UNITARIO, VL_TOTAL_ITEM, PC_BDI, PC_ENCARGOS_SOCIAIS };
-    const QString mod = r.text(CD_TIPO_MODALIDADE);
-    const bool porItem = r.text(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("I");
-    const bool obra = r.text(OBRA) == QLatin1String("S");
+    const QString mod = r.texto(CD_TIPO_MODALIDADE);
+    const bool porItem = r.texto(TP_NIVEL_JULGAMENTO).trimmed() == QLatin1String("I");
+    const bool obra = r.texto(OBRA) == QLatin1String("S");
     CamposLicitaCon c;
-    c << r.text(NR_LICITACAO) << r.text(ANO_LICITACAO) << mod << r.text(TP_DOCUMENTO_LICITANTE)
-      << TIRACARACTERTCE(r.text(NR_DOCUMENTO_LICITANTE)) << QString::number(r.integer(NR_LOTE))
-      << QString::number(r.integer(NR_ITEM)) << (obra ? valor(r, PC_BDI) : QString()) << se(obra, kZero)
+    c << r.texto(NR_LICITACAO) << r.texto(ANO_LICITACAO) << mod << r.texto(TP_DOCUMENTO_LICITANTE)
+      << TIRACARACTERTCE(r.texto(NR_DOCUMENTO_LICITANTE)) << QString::number(r.inteiro(NR_LOTE))
+      << QString::number(r.inteiro(NR_ITEM)) << (obra ? valor(r, PC_BDI) : QString()) << se(obra, kZero)
       << (obra ? valor(r, PC_ENCARGOS_SOCIAIS) : QString()) << valor(r, VL_UNITARIO) << valor(r, VL_TOTAL_ITEM)
       << QString()
-      << se(porItem && mod.trimmed() == QLatin1String("CPC"), r.text(DT_HOMOLOGACAO))
-      << se(porItem && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), r.text(TP_RESULTADO_PROPOSTA));
+      << se(porItem && mod.trimmed() == QLatin1String("CPC"), r.texto(DT_HOMOLOGACAO))
+      << se(porItem && !Listado(mod, QStringLiteral("CPC,MAI,RPO,PRD,PRI")), r.texto(TP_RESULTADO_PROPOSTA));
     if (layout14(layout))
-        c << QString() << se(porItem, r.text(TP_RESULTADO_HABILITACAO));
+        c << QString() << se(porItem, r.texto(TP_RESULTADO_HABILITACAO));
     return c.linha();
 }
 

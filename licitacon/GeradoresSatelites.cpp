@@ -136,7 +136,7 @@ QString condicao(const QString &identific)
 
 QString LinhaLICITANTE(const db::LinhaTipada &r)
 {
-    auto t = [&](licitante::Coluna coluna) { return r.text(coluna); };
+    auto t = [&](licitante::Coluna coluna) { return r.texto(coluna); };
     const QString mod = t(licitante::CD_TIPO_MODALIDADE).trimmed();
     QString habilitacao;
     if (t(licitante::TP_NIVEL_JUGALMENTO).trimmed() == QLatin1String("G")) {
@@ -169,7 +169,7 @@ void GeraLicitante(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
     // Read once through typed rows; the lines wait aside until the header
     // can carry their count.
     servicos.db().percorre(ConsultaLICITANTE(ctx), [&](const db::LinhaTipada &r) {
-        auto t = [&](licitante::Coluna coluna) { return r.text(coluna); };
+        auto t = [&](licitante::Coluna coluna) { return r.texto(coluna); };
         const QString fornecedor = QStringLiteral("FORNECEDOR: ") + t(licitante::CODIF) + QStringLiteral(", NOME: ") + t(licitante::NOME);
         if (t(licitante::TP_DOCUMENTO_LICITANTE).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LCE04"), fornecedor,
@@ -244,7 +244,7 @@ db::Sql ConsultaDOTACAO_LIC(const ContextoLicitaCon &ctx)
 
 QString LinhaDOTACAO_LIC(const db::LinhaTipada &r, bool recursoPeloCodigo)
 {
-    auto t = [&](dotacao::Coluna coluna) { return r.text(coluna); };
+    auto t = [&](dotacao::Coluna coluna) { return r.texto(coluna); };
     return LinhaLicitaCon({t(dotacao::NR_LICITACAO), t(dotacao::ANO_LICITACAO), t(dotacao::CD_TIPO_MODALIDADE), t(dotacao::CD_PROJETO_ATIVIDADE),
                            recursoPeloCodigo ? t(dotacao::CD_RECURSO_ORCAMENTARIO)
                                              : t(dotacao::CD_RECURSO_ORCAMENTARIO_V),
@@ -258,7 +258,7 @@ void GeraDotacaoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
         "INFORME NO MODULO COMPRAS MENU 04.LICITAÇÕES > 04.04.FASES DA LICITAÇÃO > 04.04.14.ITENS > BOTÃO: CLASSIF. "
         "FICHAS > BOTÃO: INSERIR > TECLE (F3) PARA CLASSIFICAR.");
     servicos.db().percorre(ConsultaDOTACAO_LIC(ctx), [&](const db::LinhaTipada &r) {
-        auto t = [&](dotacao::Coluna coluna) { return r.text(coluna); };
+        auto t = [&](dotacao::Coluna coluna) { return r.texto(coluna); };
         const QString id = QStringLiteral("LICITAÇÃO: ") + t(dotacao::PROCLIC);
         if (t(dotacao::CD_PROJETO_ATIVIDADE).trimmed().isEmpty())
             a.GravaErro(QStringLiteral("LDT04"), id, QStringLiteral("Projeto Atividade não informado."), solucao);
@@ -298,7 +298,7 @@ db::Sql ConsultaEVENTO_LIC(const ContextoLicitaCon &ctx)
 
 QString LinhaEVENTO_LIC(const db::LinhaTipada &r, LayoutLicitaCon layout)
 {
-    auto t = [&](evento::Coluna coluna) { return r.text(coluna); };
+    auto t = [&](evento::Coluna coluna) { return r.texto(coluna); };
     const bool recurso = Listado(t(evento::CD_TIPO_EVENTO), kRecursos);
     QStringList campos{t(evento::NR_LICITACAO), t(evento::ANO_LICITACAO), t(evento::CD_TIPO_MODALIDADE), t(evento::SQ_EVENTO),
                        t(evento::CD_TIPO_FASE), t(evento::CD_TIPO_EVENTO), t(evento::DT_EVENTO), t(evento::TP_VEICULO_PUBLICACAO),
@@ -318,7 +318,7 @@ void GeraEventoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
 {
     ArquivoLicitaCon a = servicos.abreArquivo(*ItemLicitaConPorNome(QStringLiteral("GeraEventoLic")));
     servicos.db().percorre(ConsultaEVENTO_LIC(ctx), [&](const db::LinhaTipada &r) {
-        auto t = [&](evento::Coluna coluna) { return r.text(coluna); };
+        auto t = [&](evento::Coluna coluna) { return r.texto(coluna); };
         if (Listado(t(evento::CD_TIPO_EVENTO), kRecursos)) {
             auto vazio = [&](evento::Coluna coluna) { return t(coluna).remove(QLatin1Char(' ')).isEmpty(); };
             const QString id = QStringLiteral("Nº LICITAÇÃO: ") + t(evento::NR_LICITACAO) +
@@ -381,13 +381,13 @@ QString LinhaDOCUMENTO_LIC(const db::LinhaTipada &r, const QString &nomeDocument
     // Columns by position, in the order ConsultaDOCUMENTO_LIC selects them.
     enum { NR_LICITACAO, ANO_LICITACAO, CD_TIPO_MODALIDADE, CD_TIPO_DOCUMENTO, NOME_ARQUIVO_DOCUMENTO, CD_TIPO_FASE,
            CD_TIPO_EVENTO, SQ_EVENTO, TP_DOCUMENTO_LICITANTE, NR_DOCUMENTO_LICITANTE };
-    const QString tipoDocumento = r.text(CD_TIPO_DOCUMENTO);
+    const QString tipoDocumento = r.texto(CD_TIPO_DOCUMENTO);
     const bool doLicitante = Listado(tipoDocumento, kDocumentosDoLicitante);
-    return LinhaLicitaCon({r.text(NR_LICITACAO), r.text(ANO_LICITACAO), r.text(CD_TIPO_MODALIDADE), tipoDocumento,
-                           nomeDocumento, r.text(CD_TIPO_FASE),
-                           r.text(CD_TIPO_EVENTO).isEmpty() ? QString() : r.text(SQ_EVENTO),
-                           doLicitante ? r.text(TP_DOCUMENTO_LICITANTE).trimmed() : QString(),
-                           doLicitante ? r.text(NR_DOCUMENTO_LICITANTE) : QString()});
+    return LinhaLicitaCon({r.texto(NR_LICITACAO), r.texto(ANO_LICITACAO), r.texto(CD_TIPO_MODALIDADE), tipoDocumento,
+                           nomeDocumento, r.texto(CD_TIPO_FASE),
+                           r.texto(CD_TIPO_EVENTO).isEmpty() ? QString() : r.texto(SQ_EVENTO),
+                           doLicitante ? r.texto(TP_DOCUMENTO_LICITANTE).trimmed() : QString(),
+                           doLicitante ? r.texto(NR_DOCUMENTO_LICITANTE) : QString()});
 }
 
 void GeraDocumentoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
@@ -400,10 +400,10 @@ void GeraDocumentoLic(const ContextoLicitaCon &ctx, ServicosLicitaCon &servicos)
     servicos.db().percorre(ConsultaDOCUMENTO_LIC(ctx), {.colunas = {kDocumento}}, [&](const db::LinhaTipada &r) {
         // A document without an extension has no name to be saved under.
         constexpr int kNumero = 0, kAno = 1, kSequencia = 7;
-        QString nome = r.text(kNome);
+        QString nome = r.texto(kNome);
         if (!nome.isEmpty()) {
             nome = a.nomeDocumento(nome, QStringLiteral("LICITAÇÃO: %1/%2, EVENTO: %3")
-                                             .arg(r.text(kNumero), r.text(kAno), r.text(kSequencia)));
+                                             .arg(r.texto(kNumero), r.texto(kAno), r.texto(kSequencia)));
             a.documento(nome, r, kDocumento, DocumentoAusente::SemBytes);
         }
         a.adia(LinhaDOCUMENTO_LIC(r, nome));

@@ -51,13 +51,13 @@ void Agrupamento::le(const db::LinhaTipada &r)
     g.decimais_.resize(n);
     g.inteiros_.resize(n);
     for (int c : agrupadas_)
-        g.textos_[std::size_t(c)] = r.text(c);
+        g.textos_[std::size_t(c)] = r.texto(c);
     for (int c = 0; c < forma_.colunas; ++c)
-        g.nulos_[std::size_t(c)] = r.isNull(c);
+        g.nulos_[std::size_t(c)] = r.nulo(c);
     for (int c : forma_.decimais)
         g.decimais_[std::size_t(c)] = r.decimal(c);
     for (int c : forma_.inteiros)
-        g.inteiros_[std::size_t(c)] = r.integer(c);
+        g.inteiros_[std::size_t(c)] = r.inteiro(c);
     // Every summed column starts null: the first value read starts its sum.
     for (int c : forma_.somas)
         g.nulos_[std::size_t(c)] = true;
@@ -87,7 +87,7 @@ Agrupamento::Tipo Agrupamento::tipo(const db::LinhaTipada &r, int c)
 void Agrupamento::valor(const db::LinhaTipada &r, int c, std::string &v)
 {
     v.clear();
-    if (r.isNull(c))
+    if (r.nulo(c))
         return;
     v.push_back('=');
     Tipo &t = tipos_[std::size_t(c)];
@@ -109,7 +109,7 @@ void Agrupamento::valor(const db::LinhaTipada &r, int c, std::string &v)
         break;
     }
     case Tipo::Data:
-        v.append(std::to_string(r.date(c).toJulianDay()));
+        v.append(std::to_string(r.data(c).toJulianDay()));
         break;
     }
 }
@@ -125,7 +125,7 @@ bool Agrupamento::iguais(const std::vector<int> &colunas) const
 void Agrupamento::soma(Grupo &g, const db::LinhaTipada &r) const
 {
     for (int c : forma_.somas) {
-        if (r.isNull(c))
+        if (r.nulo(c))
             continue;
         const std::size_t i = std::size_t(c);
         g.decimais_[i] = g.nulos_[i] ? r.decimal(c) : g.decimais_[i] + r.decimal(c);

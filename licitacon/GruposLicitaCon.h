@@ -23,10 +23,10 @@ namespace qorva::licitacon {
 // has no text.
 class Grupo {
 public:
-    const QString &text(int i) const { return textos_[std::size_t(i)]; }
-    bool isNull(int i) const { return nulos_[std::size_t(i)]; }
+    const QString &texto(int i) const { return textos_[std::size_t(i)]; }
+    bool nulo(int i) const { return nulos_[std::size_t(i)]; }
     Decimal decimal(int i) const { return decimais_[std::size_t(i)]; }
-    qint64 integer(int i) const { return inteiros_[std::size_t(i)]; }
+    qint64 inteiro(int i) const { return inteiros_[std::size_t(i)]; }
     // The amount of column i: the first of the given columns that is not null, else null.
     void definir(int i, std::initializer_list<int> colunas);
 

@@ -112,7 +112,7 @@ std::optional<exportacao::IdentidadeEscopo> carregaEscopo(db::Conexao &db, const
 // end date, has no act: one finding each.
 QStringList licitacoesSemPortaria(db::Conexao &db, const QDate &fim, const exportacao::FiltroEmpresa &filtro)
 {
-    const auto linhas = db.query(
+    const auto linhas = db.consulta(
         db::Sql(QStringLiteral("SELECT DISTINCT z.PROCLIC FROM MEMBROS a "
                                "INNER JOIN COMISSAO b ON b.CODCOMISS = a.CODCOMISS "
                                "INNER JOIN LICITCOMISS d ON d.CODCOMISS = a.CODCOMISS "
@@ -125,7 +125,7 @@ QStringList licitacoesSemPortaria(db::Conexao &db, const QDate &fim, const expor
         QStringLiteral(" AND (b.PORTARIA IS NULL OR b.PORTARIA = '') ORDER BY 1"));
     QStringList mErro;
     for (const auto &r : linhas)
-        mErro << QStringLiteral("A licitação: ") + r.text(0) + QStringLiteral(" está sem portária informada.")
+        mErro << QStringLiteral("A licitação: ") + r.texto(0) + QStringLiteral(" está sem portária informada.")
               << QString();
     return mErro;
 }
@@ -171,7 +171,7 @@ ValidacaoLicitaCon TdmLicitacon::valida(const PedidoLicitaCon &pedido)
     const int exercicio = dm_.exercicio();
     const bool exercicioOk = exercicio != 0;
     if (!exercicioOk)
-        mErro << QStringLiteral("O Exercício (") + dm_.cliente().text(QStringLiteral("MEXER")).trimmed() +
+        mErro << QStringLiteral("O Exercício (") + dm_.cliente().texto(QStringLiteral("MEXER")).trimmed() +
                      QStringLiteral(") não é Válido.")
               << QString();
 
@@ -248,7 +248,7 @@ ResultadoLicitaCon TdmLicitacon::GERA_LICITACON(const ContextoLicitaCon &ctx, co
             // after it is sent again, closed, by the next run.
             if (registro.marcaEnviados() && semGerador.isEmpty())
                 aMarcar = SelecionaEnviados(ctx, db());
-            leitura.commit();
+            leitura.confirma();
         }
         if (aMarcar)
             (*registro.marcaEnviados())(ctx, db(), *aMarcar);
@@ -272,27 +272,27 @@ QString TdmLicitacon::Retorna_Entidade(const QString &Campo, const QString &Enti
     if (TIPO == 1) {
         std::optional<db::Registro> e;
         if (ok)
-            e = db().first({QStringLiteral("SELECT NOME, ENDERECO, CGC, MNOME FROM TABEMPRESA WHERE EMPRESA = ?"),
+            e = db().primeiro({QStringLiteral("SELECT NOME, ENDERECO, CGC, MNOME FROM TABEMPRESA WHERE EMPRESA = ?"),
                             {qint64(codigo)}});
         dm_.recarregaCliente();
-        const QString mnome = e ? e->text(QStringLiteral("MNOME")).trimmed() : QString();
+        const QString mnome = e ? e->texto(QStringLiteral("MNOME")).trimmed() : QString();
         if (mnome == QLatin1String("T")) {
-            nome = e->text(QStringLiteral("NOME"));
-            endereco = e->text(QStringLiteral("ENDERECO"));
-            cnpj = e->text(QStringLiteral("CGC"));
+            nome = e->texto(QStringLiteral("NOME"));
+            endereco = e->texto(QStringLiteral("ENDERECO"));
+            cnpj = e->texto(QStringLiteral("CGC"));
         } else {
             const db::Registro &cli = dm_.cliente();
-            nome = cli.text(QStringLiteral("CLNT1"));
-            endereco = cli.text(QStringLiteral("ENDERE"));
-            cnpj = cli.text(QStringLiteral("CGC"));
+            nome = cli.texto(QStringLiteral("CLNT1"));
+            endereco = cli.texto(QStringLiteral("ENDERE"));
+            cnpj = cli.texto(QStringLiteral("CGC"));
         }
         if (mnome == QLatin1String("F"))
-            enti = QStringLiteral("ENTIDADE: ") + e->text(QStringLiteral("NOME")).toUpper();
+            enti = QStringLiteral("ENTIDADE: ") + e->texto(QStringLiteral("NOME")).toUpper();
     } else if (TIPO == 2) {
         std::optional<db::Registro> g;
         if (ok)
-            g = db().first({QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"), {qint64(codigo)}});
-        enti = QStringLiteral("GRUPO: ") + (g ? g->text(0).toUpper() : QString());
+            g = db().primeiro({QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"), {qint64(codigo)}});
+        enti = QStringLiteral("GRUPO: ") + (g ? g->texto(0).toUpper() : QString());
     } else if (TIPO == 0) {
         enti = QStringLiteral("CONSOLIDADO");
     }
@@ -310,9 +310,9 @@ QString TdmLicitacon::Retorna_Entidade(const QString &Campo, const QString &Enti
 
 CabecalhoRelErros TdmLicitacon::cabecalhoRelErros()
 {
-    const auto r = db().first(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA "
+    const auto r = db().primeiro(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA "
                                              "WHERE EMPRESA = (SELECT FIRST 1 EMPRESA FROM CADCLI)"));
-    const QString entidade = QString::number(r ? r->integer(0) : 0);
+    const QString entidade = QString::number(r ? r->inteiro(0) : 0);
     CabecalhoRelErros c = exportacao::CabecalhoRelErrosCliente(dm_);
     c.nome = Retorna_Entidade(QStringLiteral("NOME"), entidade, 1);
     c.endereco = Retorna_Entidade(QStringLiteral("ENDERECO"), entidade, 1);

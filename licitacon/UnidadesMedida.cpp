@@ -145,12 +145,12 @@ void CadastroMaterial::AbreTabela_CadastroMaterial(int filtro, const QString &te
                                QStringLiteral(" ESCAPE '\\'"),
                            {QLatin1Char('%') + padrao + QLatin1Char('%')});
     }
-    const auto linhas = db_.query(QStringLiteral("SELECT SIGLA, DESCRICAO, SIGLA_TCE FROM CADUNIMEDIDA") + condicao +
+    const auto linhas = db_.consulta(QStringLiteral("SELECT SIGLA, DESCRICAO, SIGLA_TCE FROM CADUNIMEDIDA") + condicao +
                                   QStringLiteral(" ORDER BY SIGLA"));
     unidades_.clear();
     for (const auto &r : linhas) {
-        const QString tce = r.text(2);
-        unidades_.push_back({r.text(0), r.text(1), tce, tce});
+        const QString tce = r.texto(2);
+        unidades_.push_back({r.texto(0), r.texto(1), tce, tce});
     }
 }
 
@@ -204,13 +204,13 @@ bool CadastroMaterial::Grava_CadastroMaterial(QString *erro)
         db::Transacao t(db_);
         for (const auto &u : unidades_)
             if (u.alterada())
-                db_.execute({QStringLiteral("UPDATE CADUNIMEDIDA SET SIGLA_TCE = ? WHERE SIGLA = ?"),
+                db_.executa({QStringLiteral("UPDATE CADUNIMEDIDA SET SIGLA_TCE = ? WHERE SIGLA = ?"),
                              {u.SIGLA_TCE.isEmpty() ? db::Valor(db::Nulo{}) : db::Valor(u.SIGLA_TCE), u.SIGLA}});
-        t.commit();
+        t.confirma();
     } catch (const db::ErroBanco &e) {
         cancela();
         if (erro)
-            *erro = e.message();
+            *erro = e.mensagem();
         return false;
     }
     for (auto &u : unidades_)

@@ -384,11 +384,11 @@ QString AvisoEscopoAnterior(db::Conexao &db, const QString &pasta, const exporta
     }
     // The units of the run's entities, each with the names of its entities.
     QMap<QString, QStringList> escopo;
-    for (const db::Registro &r : db.query(QStringLiteral("SELECT TIPO_TCE4, NOME FROM TABEMPRESA WHERE 1 = 1") +
+    for (const db::Registro &r : db.consulta(QStringLiteral("SELECT TIPO_TCE4, NOME FROM TABEMPRESA WHERE 1 = 1") +
                                      filtro.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"))) {
-        const QString unidade = r.text(0).trimmed();
+        const QString unidade = r.texto(0).trimmed();
         if (!unidade.isEmpty())
-            escopo[unidade] << r.text(1).trimmed();
+            escopo[unidade] << r.texto(1).trimmed();
     }
     if (arquivo.isEmpty() || escopo.isEmpty())
         return {};

@@ -22,32 +22,32 @@ db::Valores valores(const RegistroSuplementar &r)
 void gravaSozinho(db::Conexao &db, const db::Sql &sql)
 {
     db::Transacao tr(db);
-    db.execute(sql);
-    tr.commit();
+    db.executa(sql);
+    tr.confirma();
 }
 
 } // namespace
 
 std::vector<db::Registro> LinhasCadastro(db::Conexao &db)
 {
-    return db.query(QStringLiteral("SELECT A.*, E.NOME AS NOME_EMPRESA FROM QORVA_CADASTRO A "
+    return db.consulta(QStringLiteral("SELECT A.*, E.NOME AS NOME_EMPRESA FROM QORVA_CADASTRO A "
                                    "LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.EMPRESA ORDER BY A.SEQUENCIA"));
 }
 
 RegistroSuplementar RegistroDaLinha(const db::Registro &l)
 {
     auto opcional = [&l](const QString &c) {
-        return l.isNull(c) ? std::nullopt : std::optional<qint64>(l.integer(c));
+        return l.nulo(c) ? std::nullopt : std::optional<qint64>(l.inteiro(c));
     };
     RegistroSuplementar r;
     r.SEQUENCIA = opcional(QStringLiteral("SEQUENCIA"));
     r.EMPRESA = opcional(QStringLiteral("EMPRESA"));
-    r.NOME_EMPRESA = l.text(QStringLiteral("NOME_EMPRESA"));
+    r.NOME_EMPRESA = l.texto(QStringLiteral("NOME_EMPRESA"));
     for (std::size_t i = 0; i < r.pessoa.size(); ++i)
         r.pessoa[i] = opcional(QString::fromLatin1(kColunasPessoaCadastro[i]));
-    r.CRC_CONTABILISTA = l.text(QStringLiteral("CRC_CONTABILISTA"));
-    r.OBS = l.text(QStringLiteral("OBS"));
-    r.OBS30 = l.text(QStringLiteral("OBS30"));
+    r.CRC_CONTABILISTA = l.texto(QStringLiteral("CRC_CONTABILISTA"));
+    r.OBS = l.texto(QStringLiteral("OBS"));
+    r.OBS30 = l.texto(QStringLiteral("OBS30"));
     return r;
 }
 
@@ -78,26 +78,26 @@ void ExcluiCadastro(db::Conexao &db, qint64 sequencia)
 std::optional<PessoaCadastro> BuscaPessoaCadastro(db::Conexao &db, qint64 codif)
 {
     const auto f =
-        db.first({QStringLiteral("SELECT NOME, CARGO, TELEF, CRCINSC FROM DESFOR WHERE CODIF = ?"), {codif}});
+        db.primeiro({QStringLiteral("SELECT NOME, CARGO, TELEF, CRCINSC FROM DESFOR WHERE CODIF = ?"), {codif}});
     if (!f)
         return std::nullopt;
-    return PessoaCadastro{f->text(0), f->text(1), f->text(2)};
+    return PessoaCadastro{f->texto(0), f->texto(1), f->texto(2)};
 }
 
 std::optional<EntidadeCadastro> BuscaEntidadeCadastro(db::Conexao &db, qint64 codigo)
 {
-    const auto e = db.first({QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO, CRC_CONT, NOME_CONT FROM "
+    const auto e = db.primeiro({QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO, CRC_CONT, NOME_CONT FROM "
                                             "TABEMPRESA WHERE EMPRESA = ?"),
                              {codigo}});
     if (!e)
         return std::nullopt;
     EntidadeCadastro r;
-    r.codigo = e->integer(0);
-    r.nome = e->text(1);
-    if (!e->isNull(QStringLiteral("TIPO")))
-        r.tipo = static_cast<int>(e->integer(QStringLiteral("TIPO")));
-    r.contabilista = e->text(QStringLiteral("NOME_CONT")).trimmed();
-    r.crc = e->text(QStringLiteral("CRC_CONT")).trimmed();
+    r.codigo = e->inteiro(0);
+    r.nome = e->texto(1);
+    if (!e->nulo(QStringLiteral("TIPO")))
+        r.tipo = static_cast<int>(e->inteiro(QStringLiteral("TIPO")));
+    r.contabilista = e->texto(QStringLiteral("NOME_CONT")).trimmed();
+    r.crc = e->texto(QStringLiteral("CRC_CONT")).trimmed();
     return r;
 }
 

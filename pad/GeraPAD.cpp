@@ -70,13 +70,13 @@ bool itemDevido(const ItemPAD &item, const ContextoPAD &ctx)
 
 long long PreencheCodigosDeducao(db::Conexao &db)
 {
-    return db.execute(QStringLiteral("UPDATE RECORC_DEDUCOES SET COD_TCE = '9' || CODRE WHERE COD_TCE IS NULL"));
+    return db.executa(QStringLiteral("UPDATE RECORC_DEDUCOES SET COD_TCE = '9' || CODRE WHERE COD_TCE IS NULL"));
 }
 
 bool PreencheCodigosAuditoria(Tdm &dm, QString *erro)
 {
     db::Conexao &db = dm.Conexao();
-    if (!db.first(QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE CODAUDESP IS NULL")))
+    if (!db.primeiro(QStringLiteral("SELECT FIRST 1 EMPRESA FROM TABEMPRESA WHERE CODAUDESP IS NULL")))
         return true;
     try {
         db::Transacao t(db);
@@ -85,24 +85,24 @@ bool PreencheCodigosAuditoria(Tdm &dm, QString *erro)
             QDate trava, travaDiario;
         };
         std::vector<Trava> travas;
-        for (const auto &r : db.query(QStringLiteral("SELECT EMPRESA, TRAVA, TRAVADIARIO FROM TABEMPRESA "
+        for (const auto &r : db.consulta(QStringLiteral("SELECT EMPRESA, TRAVA, TRAVADIARIO FROM TABEMPRESA "
                                                      "WHERE COALESCE(INCORPORADO, 'N') <> 'S' ORDER BY EMPRESA")))
-            travas.push_back({static_cast<int>(r.integer(0)), r.date(1), r.date(2)});
+            travas.push_back({static_cast<int>(r.inteiro(0)), r.data(1), r.data(2)});
         for (const auto &tr : travas) {
             dm.LimpaTravaEntidade(QStringLiteral("TDO"), tr.empresa);
             dm.LimpaTravaEntidade(QStringLiteral("TRA"), tr.empresa);
         }
-        db.execute(QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = EMPRESA WHERE CODAUDESP IS NULL"));
+        db.executa(QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = EMPRESA WHERE CODAUDESP IS NULL"));
         for (const auto &tr : travas) {
             dm.AtualizaTravaEntidade(QStringLiteral("TDO"), tr.empresa, tr.travaDiario);
             dm.AtualizaTravaEntidade(QStringLiteral("TRA"), tr.empresa, tr.trava);
         }
-        t.commit();
+        t.confirma();
         return true;
     } catch (const db::ErroBanco &e) {
         // The transaction was rolled back: codes and lock dates are as they were.
         if (erro)
-            *erro = e.message();
+            *erro = e.mensagem();
         return false;
     }
 }
@@ -207,7 +207,7 @@ ResultadoPAD ExportacaoPAD::GERA_PAD(const ContextoPAD &ctx, const QStringList &
             }
             (*g)(c, servicos);
         }
-        leitura.commit();
+        leitura.confirma();
     });
     return {desfecho, run_.mensagemDesfecho(), exportacao::TipoDesfecho(desfecho), semGerador};
 }

@@ -59,7 +59,7 @@ Decimal valorLido(const ArquivoAnterior &a, const QString &campo, int i)
     }
 }
 
-QString texto(const db::Registro &r, const char *coluna) { return r.text(QString::fromLatin1(coluna)); }
+QString texto(const db::Registro &r, const char *coluna) { return r.texto(QString::fromLatin1(coluna)); }
 
 } // namespace
 
@@ -451,7 +451,7 @@ void GravaEmpenhosAnt(db::Conexao &db, const exportacao::Escopo &escopo, const E
     // Within the caller's transaction, which must hold the table.
     db::Transacao t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
     const db::Valores chave{escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())};
-    db.execute({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"), chave});
+    db.executa({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = ?"), chave});
     QStringList colunas{"EMPENHO", "ORGAO",    "UNIDADE", "FUNCAO",  "SUBFUNCAO",
                         "PROGRAMA", "PROJATIV", "CATEC",   "RECURSO", "COMPLEMENTO_RECURSO_VINCULADO"};
     for (const char *c : kColunasBRUB)
@@ -472,7 +472,7 @@ void GravaEmpenhosAnt(db::Conexao &db, const exportacao::Escopo &escopo, const E
         insere.adiciona(p);
     });
     insere.conclui();
-    t.commit();
+    t.confirma();
 }
 
 // --- BVER_ANT ---------------------------------------------------------------------
@@ -687,7 +687,7 @@ void geraDeLinhas(ServicosPAD &exp, ArquivoPAD &a, const db::Sql &consulta, QStr
                   const QString &procedimento)
 {
     geraDaTabela(a, procedimento, [&] {
-        const std::vector<db::Registro> linhas = exp.db().query(consulta);
+        const std::vector<db::Registro> linhas = exp.db().consulta(consulta);
         a.marcaGerado();
         a.registros(static_cast<int>(linhas.size()));
         for (const db::Registro &r : linhas)
@@ -777,10 +777,10 @@ PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ServicosPAD &exp)
     try {
         db::Transacao t(exp.db(), db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
         GravaEmpenhosAnt(exp.db(), ctx.escopo, *empenhos);
-        t.commit();
+        t.confirma();
     } catch (const db::ErroBanco &e) {
         p.erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + nativo(caminhoEmpenho) + QLatin1Char('\r') +
-                 e.message();
+                 e.mensagem();
     } catch (const AppError &e) {
         p.erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + nativo(caminhoEmpenho) + QLatin1Char('\r') +
                  e.message();

@@ -37,10 +37,10 @@ std::vector<GrupoDiario> diarioBimestral(db::Conexao &db, const exportacao::Filt
 {
     const db::Sql sql = ConsultaDiarioBimestral(filtro, ano);
     std::vector<GrupoDiario> grupos;
-    db.forEach(sql, [&](const db::Registro &r) {
+    db.paraCada(sql, [&](const db::Registro &r) {
         GrupoDiario g;
-        g.UG = r.integer(0);
-        g.BALCO = r.text(1);
+        g.UG = r.inteiro(0);
+        g.BALCO = r.texto(1);
         g.D0b1 = r.decimal(2);
         g.C0b1 = r.decimal(3);
         g.D0 = r.decimal(4);
@@ -196,29 +196,29 @@ std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Conexao &db, const Context
     std::array<std::map<QString, MovimentoBimestral>, 10> niveis;
     QSet<QString> analiticas;
     std::vector<std::vector<std::pair<QString, QString>>> sinteticas(10); // BALCO, own code, by level
-    db.forEach(kConsultaPlanoBVMOVANT,
+    db.paraCada(kConsultaPlanoBVMOVANT,
                [&](const db::Registro &r) {
-                   const QString balco = r.text(0);
-                   const QString tipo = r.text(1).trimmed();
+                   const QString balco = r.texto(0);
+                   const QString tipo = r.texto(1).trimmed();
                    if (tipo == QLatin1String("A"))
                        analiticas.insert(balco);
                    const auto s = sinteticoPorConta.find(balco);
                    for (int k = 0; k < 10; ++k) {
-                       if (r.isNull(k + 2))
+                       if (r.nulo(k + 2))
                            continue;
                        if (s != sinteticoPorConta.end())
-                           niveis[static_cast<std::size_t>(k)][r.text(k + 2)] += s->second;
+                           niveis[static_cast<std::size_t>(k)][r.texto(k + 2)] += s->second;
                    }
                    // A synthetic account is of the level at which it is its own
                    // code and the level above is not.
                    if (tipo != QLatin1String("S"))
                        return;
                    for (int k = 0; k < 10; ++k) {
-                       if (r.isNull(k + 2) || r.text(k + 2) != balco)
+                       if (r.nulo(k + 2) || r.texto(k + 2) != balco)
                            continue;
-                       if (k > 0 && (r.isNull(k + 1) || r.text(k + 1) == r.text(k + 2)))
+                       if (k > 0 && (r.nulo(k + 1) || r.texto(k + 1) == r.texto(k + 2)))
                            continue;
-                       sinteticas[static_cast<std::size_t>(k)].push_back({balco, r.text(k + 2)});
+                       sinteticas[static_cast<std::size_t>(k)].push_back({balco, r.texto(k + 2)});
                    }
                });
 
@@ -233,8 +233,8 @@ std::vector<ContaBVMOVANT> MovimentoBimestralBase(db::Conexao &db, const Context
 
     // Analytic accounts by the budget unit of the entity that made the entry.
     std::map<qint64, QString> unidades;
-    db.forEach(kConsultaUnidadesBVMOVANT,
-               [&](const db::Registro &r) { unidades[r.integer(0)] = r.text(1); });
+    db.paraCada(kConsultaUnidadesBVMOVANT,
+               [&](const db::Registro &r) { unidades[r.inteiro(0)] = r.texto(1); });
     std::map<std::pair<QString, QString>, MovimentoBimestral> porUnidade;
     for (const GrupoDiario &g : diario) {
         const auto u = unidades.find(g.UG);
@@ -319,11 +319,11 @@ bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
                                                  "ORDER BY CODRECEITA, CODORGAO"),
                               {ctx.TipoEntidade(), qint64(ctx.CodGrpEnt())});
             std::vector<QString> linhas;
-            exp.db().forEach(sql, [&](const db::Registro &r) {
+            exp.db().paraCada(sql, [&](const db::Registro &r) {
                 std::array<Decimal, 12> v{};
                 for (int i = 0; i < 12; ++i)
-                    v[static_cast<std::size_t>(i)] = r.isNull(i + 2) ? Decimal::fromCents(0) : r.decimal(i + 2);
-                linhas.push_back(LinhaBVMOVANT(r.text(0), r.text(1), v));
+                    v[static_cast<std::size_t>(i)] = r.nulo(i + 2) ? Decimal::fromCents(0) : r.decimal(i + 2);
+                linhas.push_back(LinhaBVMOVANT(r.texto(0), r.texto(1), v));
             });
             a.registros(static_cast<int>(linhas.size()));
             for (const QString &l : linhas)

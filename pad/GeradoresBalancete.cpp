@@ -68,7 +68,7 @@ struct ChaveDiario {
         nulos = 0;
         for (int k = 0; k < n; ++k) {
             const int c = J_BALCO + k;
-            if (r.isNull(c)) {
+            if (r.nulo(c)) {
                 nulos |= 1u << k;
                 textos[static_cast<std::size_t>(k)] = {};
                 continue;
@@ -144,9 +144,9 @@ using IndiceGrupos = std::unordered_map<ChaveGuardada, std::size_t, HashChave, I
 
 TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
 {
-    if (r.isNull(coluna))
+    if (r.nulo(coluna))
         return {};
-    return TextoOrdenado::valor(r.text(coluna));
+    return TextoOrdenado::valor(r.texto(coluna));
 }
 
 // The journal's columns read; every column read costs on each of the
@@ -188,7 +188,7 @@ LeituraDiario leituraDoDiario(const ContextoPAD &ctx, ServicosPAD &exp, const QS
         l.leitura.colunas = colunas;
         bool escopoTodo = true;
         exp.db().percorre(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"), [&](const db::LinhaTipada &r) {
-            escopoTodo = escopoTodo && std::find(escopo.begin(), escopo.end(), r.integer(0)) != escopo.end();
+            escopoTodo = escopoTodo && std::find(escopo.begin(), escopo.end(), r.inteiro(0)) != escopo.end();
         });
         if (!escopoTodo) {
             l.leitura.filtro = QStringLiteral("UG");
@@ -218,7 +218,7 @@ struct CentavosGrupo {
     // An entry of kind ie, of the year or not, up to the end date or not.
     void soma(const db::LinhaTipada &r, qint64 ie, bool doAno, bool ateFim)
     {
-        const bool debito = !r.isNull(J_DEBIT), credito = !r.isNull(J_CREDI);
+        const bool debito = !r.nulo(J_DEBIT), credito = !r.nulo(J_CREDI);
         const std::int64_t d = debito ? r.decimal(J_DEBIT).cents() : 0, c = credito ? r.decimal(J_CREDI).cents() : 0;
         auto em = [&](bool cond, std::int64_t &sd, bool &td, std::int64_t &sc, bool &tc) {
             if (!cond)
@@ -295,12 +295,12 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ServicosPAD &exp)
     const auto porLinha = [&](const db::LinhaTipada &r) {
         // Opening kinds up to 1 at any date, the other kinds up to 34 to the
         // end date; an entry without a kind counts nowhere.
-        const qint64 ug = r.integer(J_UG);
+        const qint64 ug = r.inteiro(J_UG);
         if (!noEscopo(ug))
             return;
-        const bool semTipo = r.isNull(J_IE);
-        const qint64 ie = r.integer(J_IE);
-        const QDate data = r.date(J_DATAE);
+        const bool semTipo = r.nulo(J_IE);
+        const qint64 ie = r.inteiro(J_IE);
+        const QDate data = r.data(J_DATAE);
         if (data != ultimaData) {
             ultimaData = data;
             ultimoMes = data.isValid() ? data.month() : 13;
@@ -311,7 +311,7 @@ DiarioAgrupado diarioAgrupado(const ContextoPAD &ctx, ServicosPAD &exp)
         const bool movida = (semTipo || ie > 1) && ultimoMes <= ctx.mesFim();
         if (semTipo || !(ie <= 1 || (ie <= 34 && ateFim))) {
             if (movida)
-                diario.movidas.emplace(ug, TextoOrdenado::semBrancosFinais(r.text(J_BALCO)));
+                diario.movidas.emplace(ug, TextoOrdenado::semBrancosFinais(r.texto(J_BALCO)));
             return;
         }
         chave.de(r, ug, textosChave);
@@ -388,14 +388,14 @@ SomasPorNivel somasPorNivel(const std::vector<GrupoJournal> &diario, ServicosPAD
     SomasPorNivel niveis;
     if (porConta.empty())
         return niveis;
-    exp.db().forEach(QStringLiteral("SELECT BALCO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10 FROM CONPLA_TCE"),
+    exp.db().paraCada(QStringLiteral("SELECT BALCO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10 FROM CONPLA_TCE"),
                      [&](const db::Registro &r) {
-                         const auto s = porConta.find(r.text(0));
+                         const auto s = porConta.find(r.texto(0));
                          if (s == porConta.end())
                              return;
                          for (int k = 0; k < 10; ++k)
-                             if (!r.isNull(k + 1))
-                                 niveis[static_cast<std::size_t>(k)][r.text(k + 1)] += s->second;
+                             if (!r.nulo(k + 1))
+                                 niveis[static_cast<std::size_t>(k)][r.texto(k + 1)] += s->second;
                      });
     return niveis;
 }
@@ -418,10 +418,10 @@ std::map<ChaveAnalitica, SomasBalancete> analiticas(const ContextoPAD &ctx, Serv
                                                     const std::vector<GrupoJournal> &diario, Balancete tipo)
 {
     std::map<qint64, TextoOrdenado> unidades;
-    exp.db().forEach(QStringLiteral("SELECT EMPRESA, TIPO_TCE4 FROM TABEMPRESA"),
-                     [&](const db::Registro &r) { unidades[r.integer(0)] = TextoOrdenado::de(r, 1); });
+    exp.db().paraCada(QStringLiteral("SELECT EMPRESA, TIPO_TCE4 FROM TABEMPRESA"),
+                     [&](const db::Registro &r) { unidades[r.inteiro(0)] = TextoOrdenado::de(r, 1); });
     std::map<TextoOrdenado, ContaPlano> plano;
-    exp.db().forEach(QStringLiteral("SELECT BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN FROM CONPLA_TCE "
+    exp.db().paraCada(QStringLiteral("SELECT BALCO, TITCO, TIPO, GRUPO, D_C, IDENTIFICADOR_SUP_FINAN FROM CONPLA_TCE "
                                     "WHERE TIPO = 'A'"),
                      [&](const db::Registro &r) {
                          plano[TextoOrdenado::de(r, 0)] = {TextoOrdenado::de(r, 1), TextoOrdenado::de(r, 2),
@@ -471,12 +471,12 @@ void balancete(const ContextoPAD &ctx, ServicosPAD &exp, Balancete tipo, const Q
     const SomasPorNivel somas = somasPorNivel(diario, exp, tipo);
     for (int nivel = 1; nivel <= 10; ++nivel) {
         const auto &doNivel = somas[static_cast<std::size_t>(nivel - 1)];
-        exp.db().forEach(ConsultaBalVerSintetica(nivel), [&](const db::Registro &r) {
+        exp.db().paraCada(ConsultaBalVerSintetica(nivel), [&](const db::Registro &r) {
             ContaBalancete c;
-            c.BALCO = r.text(0);
-            c.TITCO = r.text(1);
-            c.TIPO = r.text(2);
-            c.GRUPO = r.text(3);
+            c.BALCO = r.texto(0);
+            c.TITCO = r.texto(1);
+            c.TIPO = r.texto(2);
+            c.GRUPO = r.texto(3);
             c.UNIORCAM = c.RECURSO_VINCULADO = c.COMPLEMENTO_RECURSO_VINCULADO = QStringLiteral("0000");
             const auto s = doNivel.find(c.BALCO);
             if (s != doNivel.end())
@@ -583,8 +583,8 @@ db::Sql ConsultaRDEXTRA(const ContextoPAD &ctx)
 
 QString LinhaRDEXTRA(const db::Registro &r)
 {
-    return LayoutRD_EXTRA().linha({r.text(R_BALCO), r.text(R_UNIORCAM), Valor(r.decimal(R_SALDO_FINAL), 13),
-                                   r.text(R_IDENT), r.text(R_TIPO), r.text(R_RECURSO_VINCULADO)});
+    return LayoutRD_EXTRA().linha({r.texto(R_BALCO), r.texto(R_UNIORCAM), Valor(r.decimal(R_SALDO_FINAL), 13),
+                                   r.texto(R_IDENT), r.texto(R_TIPO), r.texto(R_RECURSO_VINCULADO)});
 }
 
 void BAL_VER(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -607,7 +607,7 @@ void RD_EXTRA(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RD_EXTRA.txt"),
                                    QStringLiteral("1.9. INGRESSOS E DISPÊNDIOS EXTRA-ORÇAMENTÁRIOS"));
-    exp.db().forEach(ConsultaRDEXTRA(ctx), [&](const db::Registro &r) { a.registro(LinhaRDEXTRA(r)); });
+    exp.db().paraCada(ConsultaRDEXTRA(ctx), [&](const db::Registro &r) { a.registro(LinhaRDEXTRA(r)); });
     a.fecha();
 }
 

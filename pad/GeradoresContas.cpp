@@ -72,9 +72,9 @@ db::Sql consultaContas(const ContextoPAD &ctx, const ContasMovidas *movidas)
 bool mesmasColunas(const db::Registro &a, const db::Registro &b, int colunas)
 {
     for (int i = 0; i < colunas; ++i) {
-        if (a.isNull(i) != b.isNull(i))
+        if (a.nulo(i) != b.nulo(i))
             return false;
-        if (!a.isNull(i) && TextoOrdenado::compara(a.text(i), b.text(i)) != 0)
+        if (!a.nulo(i) && TextoOrdenado::compara(a.texto(i), b.texto(i)) != 0)
             return false;
     }
     return true;
@@ -85,18 +85,18 @@ bool mesmasColunas(const db::Registro &a, const db::Registro &b, int colunas)
 QString LinhaCTA_DISP(const ContextoPAD &ctx, const db::Registro &r)
 {
     const QString recurso = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo
-                                ? RecursoVinculo(r.text("VINGRUPO"), r.text("VINCODIGO"))
-                                : Codigo(r.text("FONTE"), 4);
+                                ? RecursoVinculo(r.texto("VINGRUPO"), r.texto("VINCODIGO"))
+                                : Codigo(r.texto("FONTE"), 4);
     return LinhaTextoPAD(LayoutCTA_DISP())
-        .codigo(r.text("BALCO_TCE"))
-        .codigo(r.text("UNIORCAM"))
+        .codigo(r.texto("BALCO_TCE"))
+        .codigo(r.texto("UNIORCAM"))
         .pronto(recurso)
-        .codigo(r.text("BANCO"))
-        .codigo(r.text("AGENCIA"))
-        .pronto(ContaCTA_DISP(r.text("BANCO"), r.text("CONTA")))
-        .codigo(r.integer("TIPO"))
-        .codigo(r.integer("CLASSIF"))
-        .codigo(r.text("COMPLEMENTO_RECURSO_VINCULADO"))
+        .codigo(r.texto("BANCO"))
+        .codigo(r.texto("AGENCIA"))
+        .pronto(ContaCTA_DISP(r.texto("BANCO"), r.texto("CONTA")))
+        .codigo(r.inteiro("TIPO"))
+        .codigo(r.inteiro("CLASSIF"))
+        .codigo(r.texto("COMPLEMENTO_RECURSO_VINCULADO"))
         .linha();
 }
 
@@ -104,14 +104,14 @@ void CTA_DISP(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("CTA_DISP.txt"), QStringLiteral("3.1. ELENCO DE DISPONIBILIDADES "));
     const ContasMovidas *movidas = ContasMovidasDoDiario(ctx, exp);
-    std::vector<db::Registro> linhas = exp.db().query(consultaContas(ctx, movidas));
+    std::vector<db::Registro> linhas = exp.db().consulta(consultaContas(ctx, movidas));
     if (movidas) {
         // The accounts that moved for their entity, each set of the record's
         // columns once (several entities may hold one bank account's row).
         constexpr int kColunas = 13;
         std::vector<db::Registro> movimentadas;
         for (db::Registro &r : linhas) {
-            if (!movidas->count({r.integer(kColunas), TextoOrdenado::semBrancosFinais(r.text(0))}))
+            if (!movidas->count({r.inteiro(kColunas), TextoOrdenado::semBrancosFinais(r.texto(0))}))
                 continue;
             if (!movimentadas.empty() && mesmasColunas(movimentadas.back(), r, kColunas))
                 continue;

@@ -62,13 +62,13 @@ qint64 blocoEmpenhos = 65536;
 void chaveBytes(std::string &chave, qint64 ficha, const db::LinhaTipada &r, int coluna)
 {
     chave.assign(reinterpret_cast<const char *>(&ficha), sizeof ficha);
-    chave += r.isNull(coluna) ? '\0' : '\1';
+    chave += r.nulo(coluna) ? '\0' : '\1';
     chave += r.bytes(coluna);
 }
 
 std::optional<QString> textoOuNulo(const db::LinhaTipada &r, int coluna)
 {
-    return r.isNull(coluna) ? std::nullopt : std::optional<QString>(r.text(coluna));
+    return r.nulo(coluna) ? std::nullopt : std::optional<QString>(r.texto(coluna));
 }
 
 // The scope's budget lines by FICHA, with the key columns the lines are
@@ -89,7 +89,7 @@ enum ColEmpenho {
 
 TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
 {
-    return r.isNull(coluna) ? TextoOrdenado{} : TextoOrdenado::valor(r.text(coluna));
+    return r.nulo(coluna) ? TextoOrdenado{} : TextoOrdenado::valor(r.texto(coluna));
 }
 
 // Every commitment once; the program tests the period, the amount and the
@@ -114,9 +114,9 @@ public:
     // One commitment of DESPES (the columns of colunasEmpenhos).
     void empenho(const db::LinhaTipada &r)
     {
-        const QDate data = r.date(E_DATAE);
+        const QDate data = r.data(E_DATAE);
         soma(r, data);
-        if (!r.isNull(E_CATEC))
+        if (!r.nulo(E_CATEC))
             classificacao(r, data);
     }
 
@@ -131,7 +131,7 @@ public:
 private:
     void soma(const db::LinhaTipada &r, const QDate &data)
     {
-        const qint64 ficha = r.integer(E_FICHA);
+        const qint64 ficha = r.inteiro(E_FICHA);
         chaveBytes(chave_, ficha, r, E_FONRO);
         auto [achada, primeira] = porChave_.try_emplace(chave_);
         if (primeira)
@@ -153,7 +153,7 @@ private:
                 liquidado.emplace_back();
                 pago.emplace_back();
             }
-            bloco.emplace_back(r.integer(E_PKEMP), p.numero);
+            bloco.emplace_back(r.inteiro(E_PKEMP), p.numero);
         }
     }
 
@@ -164,7 +164,7 @@ private:
         chave_.clear();
         for (int c : {int(E_CATEC), int(E_DESDOBRO), int(E_SUBDESDOBRO), int(E_ANO_RESTO)}) {
             const std::string_view b = r.bytes(c);
-            const std::uint32_t n = r.isNull(c) ? 0xffffffffu : static_cast<std::uint32_t>(b.size());
+            const std::uint32_t n = r.nulo(c) ? 0xffffffffu : static_cast<std::uint32_t>(b.size());
             chave_.append(reinterpret_cast<const char *>(&n), sizeof n);
             chave_ += b;
         }
@@ -175,9 +175,9 @@ private:
         // A year of remaining payables that equals an empty text (blanks
         // only, as the database compares it) is none.
         const bool semAnoResto =
-            r.isNull(E_ANO_RESTO) || TextoOrdenado::semBrancosFinais(r.text(E_ANO_RESTO)).isEmpty();
+            r.nulo(E_ANO_RESTO) || TextoOrdenado::semBrancosFinais(r.texto(E_ANO_RESTO)).isEmpty();
         e.classificacoes.insert({textoDe(r, E_CATEC), textoDe(r, E_DESDOBRO), textoDe(r, E_SUBDESDOBRO),
-                                 TextoOrdenado::valor(semAnoResto ? QString::number(ano) : r.text(E_ANO_RESTO))});
+                                 TextoOrdenado::valor(semAnoResto ? QString::number(ano) : r.texto(E_ANO_RESTO))});
     }
 
     const QDate inicio_, fim_;
@@ -222,7 +222,7 @@ void somaExecucao(const ContextoPAD &ctx, ServicosPAD &exp, AgrupaEmpenhos &ag)
     std::vector<std::pair<qint64, std::size_t>> &bloco = ag.bloco;
     const auto soma = [&](std::vector<std::optional<Decimal>> &somas) {
         return [&](const db::LinhaTipada &r) {
-            const qint64 pkemp = r.integer(0);
+            const qint64 pkemp = r.inteiro(0);
             const auto b = std::lower_bound(bloco.begin(), bloco.end(), pkemp,
                                             [](const auto &x, qint64 k) { return x.first < k; });
             if (b == bloco.end() || b->first != pkemp)
@@ -233,10 +233,10 @@ void somaExecucao(const ContextoPAD &ctx, ServicosPAD &exp, AgrupaEmpenhos &ag)
     };
     const auto primeira = [&](qint64 de) -> std::optional<qint64> {
         const auto r =
-            exp.db().first(db::Sql(QStringLiteral("SELECT MIN(x.PKEMP) FROM DESPES x WHERE x.PKEMP >= ?"), {de}));
-        if (!r || r->isNull(0))
+            exp.db().primeiro(db::Sql(QStringLiteral("SELECT MIN(x.PKEMP) FROM DESPES x WHERE x.PKEMP >= ?"), {de}));
+        if (!r || r->nulo(0))
             return std::nullopt;
-        return r->integer(0);
+        return r->inteiro(0);
     };
     constexpr qint64 kUltima = std::numeric_limits<qint32>::max();
     for (auto de = primeira(std::numeric_limits<qint32>::min()); de;) {
@@ -325,8 +325,8 @@ QString chave(const db::Registro &r)
 {
     QString k;
     for (int i = 0; i < K_COMPLEMENTO; ++i)
-        k += parteChave(r.isNull(i), r.text(i));
-    return k + Codigo(r.text(K_COMPLEMENTO), 4);
+        k += parteChave(r.nulo(i), r.texto(i));
+    return k + Codigo(r.texto(K_COMPLEMENTO), 4);
 }
 
 QString movimento(const std::optional<Decimal> &v) { return v ? Valor(*v) : Zeros(13); }
@@ -341,16 +341,16 @@ enum ColDecreto { D_LEI, D_DTLEI, D_DECRETO, D_DTLAN, D_IE, D_FICHA, D_CREDITO, 
 AlteracaoDecreto alteracao(const db::Registro &r)
 {
     AlteracaoDecreto a;
-    a.LEI = r.text(D_LEI);
-    a.DTLEI = r.date(D_DTLEI);
-    a.DECRETO = r.text(D_DECRETO);
-    a.DTLAN = r.date(D_DTLAN);
-    a.IE = r.text(D_IE);
-    a.FICHA = r.text(D_FICHA);
+    a.LEI = r.texto(D_LEI);
+    a.DTLEI = r.data(D_DTLEI);
+    a.DECRETO = r.texto(D_DECRETO);
+    a.DTLAN = r.data(D_DTLAN);
+    a.IE = r.texto(D_IE);
+    a.FICHA = r.texto(D_FICHA);
     a.CREDITO = r.decimal(D_CREDITO);
     a.DEBITO = r.decimal(D_DEBITO);
-    a.RECURSO = r.text(D_RECURSO);
-    a.TIPO = r.text(D_TIPO);
+    a.RECURSO = r.texto(D_RECURSO);
+    a.TIPO = r.texto(D_TIPO);
     return a;
 }
 
@@ -410,14 +410,14 @@ void BAL_DESP(const ContextoPAD &ctx, ServicosPAD &exp)
     exp.db().percorre(consultaFichas(ctx), [&](const db::LinhaTipada &r) {
         Ficha f;
         for (int i = 0; i < K_COMPLEMENTO; ++i) {
-            f.chave += parteChave(r.isNull(1 + i), r.text(1 + i));
+            f.chave += parteChave(r.nulo(1 + i), r.texto(1 + i));
             f.colunas[static_cast<std::size_t>(i)] = textoDe(r, 1 + i);
         }
-        if (!r.isNull(1 + K_COMPLEMENTO))
-            f.FONRO = r.text(1 + K_COMPLEMENTO);
-        f.ordinaria = r.integer(1 + kColunasChave) == 1;
+        if (!r.nulo(1 + K_COMPLEMENTO))
+            f.FONRO = r.texto(1 + K_COMPLEMENTO);
+        f.ordinaria = r.inteiro(1 + kColunasChave) == 1;
         f.DOTAC = r.decimal(2 + kColunasChave);
-        fichas.insert(r.integer(0), std::move(f));
+        fichas.insert(r.inteiro(0), std::move(f));
     });
     // Summed by budget line and the commitment's own complement, then
     // gathered under the key with the complement the commitment carries, or
@@ -437,11 +437,11 @@ void BAL_DESP(const ContextoPAD &ctx, ServicosPAD &exp)
     somaPorFicha(LIQUIDADO, empenhos.liquidado);
     somaPorFicha(PAGO, empenhos.pago);
     for (const ConsultaMovimento &m : consultasMovimento(ctx)) {
-        exp.db().forEach(m.consulta, [&](const db::Registro &r) {
+        exp.db().paraCada(m.consulta, [&](const db::Registro &r) {
             MovimentosDotacao &mov = movimentos[chave(r)];
             for (std::size_t i = 0; i < m.somas.size(); ++i) {
                 const int col = kColunasChave + static_cast<int>(i);
-                if (r.isNull(col))
+                if (r.nulo(col))
                     continue;
                 auto &soma = mov[static_cast<std::size_t>(m.somas[i])];
                 soma = soma ? *soma + r.decimal(col) : r.decimal(col);
@@ -554,7 +554,7 @@ db::Sql ConsultaDECRETO(const ContextoPAD &ctx)
             ctx.FILTRO_EMPRESA.sobre(QStringLiteral("C")));
     }
     // By decree number; within a decree in the order the changes were keyed.
-    return db::Sql::join(partes, QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 3, 11");
+    return db::Sql::junta(partes, QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 3, 11");
 }
 
 QString LinhaDECRETO(const AlteracaoDecreto &a)
@@ -603,7 +603,7 @@ void DECRETO(const ContextoPAD &ctx, ServicosPAD &exp)
 {
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("DECRETO.txt"), QStringLiteral("1.7. DECRETO "));
     const db::Sql consulta = ConsultaDECRETO(ctx);
-    const std::vector<db::Registro> linhas = exp.db().query(consulta);
+    const std::vector<db::Registro> linhas = exp.db().consulta(consulta);
     a.registros(static_cast<int>(linhas.size()));
     for (const db::Registro &r : linhas) {
         const AlteracaoDecreto alt = alteracao(r);

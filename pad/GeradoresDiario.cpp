@@ -67,7 +67,7 @@ struct Campo {
     std::string bytes;
     void de(const db::LinhaTipada &r, int coluna)
     {
-        nulo = r.isNull(coluna);
+        nulo = r.nulo(coluna);
         const std::string_view b = r.bytes(coluna);
         bytes.assign(b.data(), b.size());
     }
@@ -201,13 +201,13 @@ db::Sql ConsultaCADASTRO(const ContextoPAD &ctx)
 QString LinhaCADASTRO(const ContextoPAD &ctx, const db::Registro &r, const QDate &hoje)
 {
     LinhaTextoPAD l(LayoutCADASTRO());
-    l.codigo(r.integer(C_SEQUENCIA)).data(ctx.DtIni).data(ctx.DtFim).data(hoje);
+    l.codigo(r.inteiro(C_SEQUENCIA)).data(ctx.DtIni).data(ctx.DtFim).data(hoje);
     l.texto(ctx.CNPJ).texto(ctx.NOMEENTIDADE);
     for (int coluna : {C_NOME_RESPENTE, C_CARGO_RESPENTE, C_NOME_RESPENTE_EPOCA, C_CARGO_RESPENTE_EPOCA,
                        C_NOME_EMPRESA_PREST, C_TELEF_EMPRESA_PREST, C_NOME_RESPEMP_PREST, C_NOME_RESPGERADADOS,
                        C_CARGO_RESPGERADADOS, C_NOME_CONTABILISTA, C_CRCINSC_CONTABILISTA, C_NOME_CONTRINT,
                        C_CARGO_CONTRINT, C_OBS30})
-        l.texto(r.text(coluna));
+        l.texto(r.texto(coluna));
     return l.linha();
 }
 
@@ -238,7 +238,7 @@ CadastrosDiario leCadastrosDiario(db::Conexao &db)
 {
     CadastrosDiario c;
     db.percorre(QStringLiteral("select EMPRESA, TIPO_TCE4 from TABEMPRESA"), [&](const db::LinhaTipada &r) {
-        c.entidades[r.integer(0)].TIPO_TCE4.de(r, 1);
+        c.entidades[r.inteiro(0)].TIPO_TCE4.de(r, 1);
     });
     db.percorre(QStringLiteral("select BALCO, TIPO, GRUPO, IDENTIFICADOR_SUP_FINAN from CONPLA_TCE"),
                 [&](const db::LinhaTipada &r) {
@@ -307,15 +307,15 @@ bool antesNoLado(bool debito, const GrupoDiario *x, const GrupoDiario *y)
 // account, are written.
 bool grupoDaEntrada(const db::LinhaTipada &r, const ContextoPAD &ctx, const CadastrosDiario &cad, GrupoDiario &n)
 {
-    if (r.isNull(D_IE))
+    if (r.nulo(D_IE))
         return false;
-    const qint64 ie = r.integer(D_IE);
+    const qint64 ie = r.inteiro(D_IE);
     if (ie < 2 || ie > 34)
         return false;
-    const QDate datae = r.date(D_DATAE);
+    const QDate datae = r.data(D_DATAE);
     if (datae > ctx.DtFim)
         return false;
-    const qint64 ug = r.integer(D_UG);
+    const qint64 ug = r.inteiro(D_UG);
     const auto entidade = cad.entidades.find(ug);
     if (entidade == cad.entidades.end())
         return false;
@@ -331,10 +331,10 @@ bool grupoDaEntrada(const db::LinhaTipada &r, const ContextoPAD &ctx, const Cada
     const Campo &tipoConta = conta->second.TIPO;
     n.UNIORCAM =
         !tipoConta.nulo && comparaBytes(tipoConta.bytes, "A") == 0 ? entidade->second.TIPO_TCE4 : zerosDiario();
-    const auto tipoDoc = r.isNull(D_EVENTO) ? tipoDoEvento.end() : tipoDoEvento.find(r.bytes(D_EVENTO));
+    const auto tipoDoc = r.nulo(D_EVENTO) ? tipoDoEvento.end() : tipoDoEvento.find(r.bytes(D_EVENTO));
     const bool deEmpenho = tipoDoc != tipoDoEvento.end() && tipoDoc->second == '1';
     if (deEmpenho) {
-        if (r.isNull(D_ANO_DOC) || r.isNull(D_NDOC)) {
+        if (r.nulo(D_ANO_DOC) || r.nulo(D_NDOC)) {
             n.NDOC.nulo = true;
             n.NDOC.bytes.clear();
         } else {
@@ -350,11 +350,11 @@ bool grupoDaEntrada(const db::LinhaTipada &r, const ContextoPAD &ctx, const Cada
     }
     n.TIPO_DOC = tipoDoc == tipoDoEvento.end() ? '0' : tipoDoc->second;
     n.GRUPO = conta->second.GRUPO;
-    if (r.isNull(D_ISF))
+    if (r.nulo(D_ISF))
         n.ISF = conta->second.ISF;
     else
         n.ISF.de(r, D_ISF);
-    if (r.isNull(D_FONCODIGO))
+    if (r.nulo(D_FONCODIGO))
         n.RECURSO = zerosDiario();
     else
         n.RECURSO.de(r, D_FONCODIGO);
@@ -387,13 +387,13 @@ public:
     // An entry of the journal: a new number writes the one before.
     void inicia(const db::LinhaTipada &r)
     {
-        const qint64 s = r.integer(D_SEQ_SAGRES);
+        const qint64 s = r.inteiro(D_SEQ_SAGRES);
         if (seqAtual_ != s) {
             escreve();
             seqAtual_ = seq_ = s;
             descricao_.de(r, D_DISCRI);
         } else if (!descricao_.nulo &&
-                   (r.isNull(D_DISCRI) || comparaBytes(r.bytes(D_DISCRI), descricao_.bytes) < 0)) {
+                   (r.nulo(D_DISCRI) || comparaBytes(r.bytes(D_DISCRI), descricao_.bytes) < 0)) {
             descricao_.de(r, D_DISCRI);
         }
     }
@@ -413,11 +413,11 @@ public:
             g->debito = g->credito = 0;
             g->temDebito = g->temCredito = false;
         }
-        if (!r.isNull(D_DEBIT)) {
+        if (!r.nulo(D_DEBIT)) {
             g->debito += r.decimal(D_DEBIT).cents();
             g->temDebito = true;
         }
-        if (!r.isNull(D_CREDI)) {
+        if (!r.nulo(D_CREDI)) {
             g->credito += r.decimal(D_CREDI).cents();
             g->temCredito = true;
         }
@@ -482,7 +482,7 @@ void TCE_4111(const ContextoPAD &ctx, ServicosPAD &exp)
     NumeroDiario numero(a, NumeraPorEntidade(ctx.parametros.Municipio));
     GrupoDiario novo;
     exp.db().percorreTabela(LeituraTCE_4111(ctx, !escopoNoPrograma), [&](const db::LinhaTipada &r) {
-        if (escopoNoPrograma && !noEscopo(r.integer(D_UG)))
+        if (escopoNoPrograma && !noEscopo(r.inteiro(D_UG)))
             return;
         numero.inicia(r);
         if (grupoDaEntrada(r, ctx, cad, novo))
@@ -498,9 +498,9 @@ QString CADASTRO(const ContextoPAD &ctx, ServicosPAD &exp)
                                    QStringLiteral("4.1. CADASTRO(ARQUIVOS SUPLEMENTARES) "), FormatoCabecalho::Remessa);
     const QDate hoje = QDate::currentDate();
     QString obs;
-    exp.db().forEach(ConsultaCADASTRO(ctx), [&](const db::Registro &r) {
+    exp.db().paraCada(ConsultaCADASTRO(ctx), [&](const db::Registro &r) {
         a.registro(LinhaCADASTRO(ctx, r, hoje));
-        obs = r.text(C_OBS);
+        obs = r.texto(C_OBS);
     });
     a.fecha();
     return obs;

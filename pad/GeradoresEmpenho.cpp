@@ -113,16 +113,16 @@ public:
     TabelaPorChave(db::Conexao &db, const db::Sql &consulta, std::initializer_list<int> inteiros = {})
     {
         db.percorre(consulta, [&](const db::LinhaTipada &r) {
-            Registro registro(std::size_t(r.columnCount() - 1));
-            for (int i = 1; i < r.columnCount(); ++i) {
+            Registro registro(std::size_t(r.colunas() - 1));
+            for (int i = 1; i < r.colunas(); ++i) {
                 Valor &v = registro[std::size_t(i - 1)];
-                v.nulo = r.isNull(i);
+                v.nulo = r.nulo(i);
                 if (std::find(inteiros.begin(), inteiros.end(), i) != inteiros.end())
-                    v.inteiro = r.integer(i);
+                    v.inteiro = r.inteiro(i);
                 else
-                    v.texto = r.text(i);
+                    v.texto = r.texto(i);
             }
-            registros_.emplace(r.integer(0), std::move(registro));
+            registros_.emplace(r.inteiro(0), std::move(registro));
         });
     }
 
@@ -130,9 +130,9 @@ public:
     // or not in the table, as a join would find none.
     const Registro *acha(const db::LinhaTipada &r, int coluna) const
     {
-        if (r.isNull(coluna))
+        if (r.nulo(coluna))
             return nullptr;
-        const auto i = registros_.find(r.integer(coluna));
+        const auto i = registros_.find(r.inteiro(coluna));
         return i == registros_.end() ? nullptr : &i->second;
     }
 
@@ -258,22 +258,22 @@ template <class Lida>
 struct LinhaComPesquisas {
     const db::LinhaTipada &a;
 
-    QString text(int i) const
+    QString texto(int i) const
     {
         const TabelaPorChave::Valor *v = lida().pesquisado(i);
-        return v ? v->texto : a.text(Lida::propria(i));
+        return v ? v->texto : a.texto(Lida::propria(i));
     }
-    qint64 integer(int i) const
+    qint64 inteiro(int i) const
     {
         const TabelaPorChave::Valor *v = lida().pesquisado(i);
-        return v ? v->inteiro : a.integer(Lida::propria(i));
+        return v ? v->inteiro : a.inteiro(Lida::propria(i));
     }
-    bool isNull(int i) const
+    bool nulo(int i) const
     {
         const TabelaPorChave::Valor *v = lida().pesquisado(i);
-        return v ? v->nulo : a.isNull(Lida::propria(i));
+        return v ? v->nulo : a.nulo(Lida::propria(i));
     }
-    QDate date(int i) const { return a.date(Lida::propria(i)); }
+    QDate data(int i) const { return a.data(Lida::propria(i)); }
     Decimal decimal(int i) const { return a.decimal(Lida::propria(i)); }
 
 private:
@@ -342,17 +342,17 @@ public:
                     [&](const db::LinhaTipada &r) {
                         Contrato c;
                         for (int i = 0; i < 3; ++i)
-                            c[std::size_t(i)] = r.isNull(i + 1) ? std::nullopt : std::optional<QString>(r.text(i + 1));
-                        contratos_.emplace(semBrancosFinais(r.text(0)), std::move(c));
+                            c[std::size_t(i)] = r.nulo(i + 1) ? std::nullopt : std::optional<QString>(r.texto(i + 1));
+                        contratos_.emplace(semBrancosFinais(r.texto(0)), std::move(c));
                     });
     }
     // Number, year and instrument; each absent when null or without the contract.
     using Contrato = std::array<std::optional<QString>, 3>;
     const Contrato *acha(const db::LinhaTipada &r, int coluna) const
     {
-        if (r.isNull(coluna))
+        if (r.nulo(coluna))
             return nullptr;
-        const auto i = contratos_.find(semBrancosFinais(r.text(coluna)));
+        const auto i = contratos_.find(semBrancosFinais(r.texto(coluna)));
         return i == contratos_.end() ? nullptr : &i->second;
     }
 
@@ -398,32 +398,32 @@ struct RowLiquidacao {
     void le(const db::LinhaTipada &r, qint64 empresa, const Contratos::Contrato *contrato)
     {
         for (int i = 0; i <= L_EXISTECT; ++i)
-            nulo[std::size_t(i)] = r.isNull(i);
+            nulo[std::size_t(i)] = r.nulo(i);
         for (int i : {L_NUMERO_TCE, L_NUMERO, L_ANOC, L_TP_INSTRUMENTO})
             nulo[std::size_t(i)] = false;
-        nulo[L_VADEM] = r.isNull(Q_VADEM);
-        nulo[L_PKEMP] = r.isNull(Q_PKEMP);
+        nulo[L_VADEM] = r.nulo(Q_VADEM);
+        nulo[L_PKEMP] = r.nulo(Q_PKEMP);
         l.EMPRESA = empresa;
-        l.NEMPG = r.integer(L_NEMPG);
-        l.NUMSUB = r.integer(L_NUMSUB);
-        l.DATAE = r.date(L_DATAE);
-        DATA_EMPENHO = r.date(L_DATA_EMPENHO);
-        l.PRODU = r.text(L_PRODU);
-        l.NOTA = r.text(L_NOTA);
-        l.SERIE = r.text(L_SERIE);
-        l.EXISTE_NOTA = r.text(L_EXISTE_NOTA);
-        l.ANO = r.text(L_ANO);
-        l.EXISTECT = r.text(L_EXISTECT);
+        l.NEMPG = r.inteiro(L_NEMPG);
+        l.NUMSUB = r.inteiro(L_NUMSUB);
+        l.DATAE = r.data(L_DATAE);
+        DATA_EMPENHO = r.data(L_DATA_EMPENHO);
+        l.PRODU = r.texto(L_PRODU);
+        l.NOTA = r.texto(L_NOTA);
+        l.SERIE = r.texto(L_SERIE);
+        l.EXISTE_NOTA = r.texto(L_EXISTE_NOTA);
+        l.ANO = r.texto(L_ANO);
+        l.EXISTECT = r.texto(L_EXISTECT);
         auto doContrato = [&](std::size_t i, const QString &semValor) {
             return contrato && (*contrato)[i] ? *(*contrato)[i] : semValor;
         };
-        const bool temContrato = r.integer(Q_TEM_CONTRATO) == 1;
+        const bool temContrato = r.inteiro(Q_TEM_CONTRATO) == 1;
         l.NUMERO_TCE = temContrato ? doContrato(0, QStringLiteral("0000")) : QString(QLatin1String(""));
         l.NUMERO = l.NUMERO_TCE;
         l.ANOC = temContrato ? doContrato(1, QStringLiteral("0000")) : QString(QLatin1String(""));
         l.TP_INSTRUMENTO = doContrato(2, QStringLiteral("X"));
         l.VAPAG = r.decimal(Q_VADEM);
-        PKEMP = r.integer(Q_PKEMP);
+        PKEMP = r.inteiro(Q_PKEMP);
     }
     // The same line but for the description, which the statement leaves out of its order.
     bool mesmaChave(const RowLiquidacao &o) const
@@ -527,7 +527,7 @@ void porNumero(db::Conexao &db, const db::Sql &consulta, int colunaNumero, const
     std::vector<Item> doNumero;
     qint64 numero = 0;
     db.percorre(consulta, [&](const db::LinhaTipada &r) {
-        const qint64 n = r.integer(colunaNumero);
+        const qint64 n = r.inteiro(colunaNumero);
         if (!doNumero.empty() && n != numero) {
             if (n < numero)
                 throw AppError(foraDeOrdem);
@@ -635,71 +635,71 @@ db::Sql ConsultaEMPENHO(const ContextoPAD &ctx, bool comPlano)
 template <class Linha>
 QString linhaEMPENHO(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe, qsizetype *posDescricao = nullptr)
 {
-    const QString codloAnt = r.text(E_CODLO_ANT);
+    const QString codloAnt = r.texto(E_CODLO_ANT);
     const bool temCodlo = presente(codloAnt);
-    const QString cfproAnt = r.text(E_CFPRO_ANT);
+    const QString cfproAnt = r.texto(E_CFPRO_ANT);
     const bool temCfpro = presente(cfproAnt);
-    const QString catecAnt = r.text(E_CATEC_ANT);
+    const QString catecAnt = r.texto(E_CATEC_ANT);
     const bool temCatec = presente(catecAnt);
 
-    QString sub = r.text(E_SUBDESDOBRO);
+    QString sub = r.texto(E_SUBDESDOBRO);
     sub.remove(QLatin1Char('.'));
     if (!presente(sub))
         sub = QStringLiteral("000000");
-    const QString rubrica = (temCatec ? trecho(catecAnt, 1, 1) : r.text(E_CATEGORIA)) +
-                            (temCatec ? trecho(catecAnt, 3, 1) : r.text(E_GRUPO)) +
-                            (temCatec ? trecho(catecAnt, 5, 2) : r.text(E_MODALIDADE)) +
-                            (temCatec ? trecho(catecAnt, 8, 2) : r.text(E_ELEMENTO)) +
-                            (temCatec ? trecho(catecAnt, 11, 2) : r.text(E_DESDOBRO)) + sub.trimmed();
+    const QString rubrica = (temCatec ? trecho(catecAnt, 1, 1) : r.texto(E_CATEGORIA)) +
+                            (temCatec ? trecho(catecAnt, 3, 1) : r.texto(E_GRUPO)) +
+                            (temCatec ? trecho(catecAnt, 5, 2) : r.texto(E_MODALIDADE)) +
+                            (temCatec ? trecho(catecAnt, 8, 2) : r.texto(E_ELEMENTO)) +
+                            (temCatec ? trecho(catecAnt, 11, 2) : r.texto(E_DESDOBRO)) + sub.trimmed();
 
     QString recurso;
     if (ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo)
-        recurso = r.text(E_VINGRUPO).mid(2, 1) + r.text(E_VINCODIGO);
+        recurso = r.texto(E_VINGRUPO).mid(2, 1) + r.texto(E_VINCODIGO);
     else
-        recurso = presente(r.text(E_FRC)) ? r.text(E_FRC) : r.text(E_FONCODIGO);
+        recurso = presente(r.texto(E_FRC)) ? r.texto(E_FRC) : r.texto(E_FONCODIGO);
 
-    const QString ano = AnoEmpenho(r.text(E_ANO_RESTO), r.date(E_DATAE));
+    const QString ano = AnoEmpenho(r.texto(E_ANO_RESTO), r.data(E_DATAE));
     const NumeroEmpenho numero =
-        NumeroEmpenhoPAD(ctx.parametros.Municipio, ano, r.integer(E_EMPRESA), r.integer(E_NEMPG));
+        NumeroEmpenhoPAD(ctx.parametros.Municipio, ano, r.inteiro(E_EMPRESA), r.inteiro(E_NEMPG));
     if (numeroCabe)
         *numeroCabe = numero.cabe;
 
-    const QString peculiar = presente(r.text(E_CPECULIAR)) ? r.text(E_CPECULIAR) : QStringLiteral("000");
-    const QString registroPreco = presente(r.text(E_REGISTROPRECO)) ? r.text(E_REGISTROPRECO) : QStringLiteral("N");
-    const QString legislacao = presente(r.text(E_CONTRATO))          ? QStringLiteral("01")
-                               : presente(r.text(E_LEGISLACAONUM)) ? r.text(E_LEGISLACAONUM)
+    const QString peculiar = presente(r.texto(E_CPECULIAR)) ? r.texto(E_CPECULIAR) : QStringLiteral("000");
+    const QString registroPreco = presente(r.texto(E_REGISTROPRECO)) ? r.texto(E_REGISTROPRECO) : QStringLiteral("N");
+    const QString legislacao = presente(r.texto(E_CONTRATO))          ? QStringLiteral("01")
+                               : presente(r.texto(E_LEGISLACAONUM)) ? r.texto(E_LEGISLACAONUM)
                                                                    : QStringLiteral("00");
-    const QString complemento = presente(r.text(E_FONRO))         ? r.text(E_FONRO)
-                                : presente(r.text(E_FONRO_FICHA)) ? r.text(E_FONRO_FICHA)
+    const QString complemento = presente(r.texto(E_FONRO))         ? r.texto(E_FONRO)
+                                : presente(r.texto(E_FONRO_FICHA)) ? r.texto(E_FONRO_FICHA)
                                                                   : QStringLiteral("0");
     const std::optional<qint64> especie =
-        r.isNull(E_ESPECIETCE) ? std::nullopt : std::optional<qint64>(r.integer(E_ESPECIETCE));
+        r.nulo(E_ESPECIETCE) ? std::nullopt : std::optional<qint64>(r.inteiro(E_ESPECIETCE));
     const Decimal vadem = r.decimal(E_VADEM);
 
     LinhaTextoPAD l(LayoutEMPENHO());
-    l.codigo(temCodlo ? trecho(codloAnt, 3, 2) : r.text(E_ORGAO))
-        .codigo(temCodlo ? trecho(codloAnt, 5, 2) : r.text(E_UNIDADE))
-        .codigo(temCfpro ? trecho(cfproAnt, 1, 2) : r.text(E_FUNCAO))
-        .codigo(temCfpro ? trecho(cfproAnt, 4, 3) : r.text(E_SUBFUNCAO))
-        .codigo(temCfpro ? trecho(cfproAnt, 8, 4) : r.text(E_PROGRAMA))
+    l.codigo(temCodlo ? trecho(codloAnt, 3, 2) : r.texto(E_ORGAO))
+        .codigo(temCodlo ? trecho(codloAnt, 5, 2) : r.texto(E_UNIDADE))
+        .codigo(temCfpro ? trecho(cfproAnt, 1, 2) : r.texto(E_FUNCAO))
+        .codigo(temCfpro ? trecho(cfproAnt, 4, 3) : r.texto(E_SUBFUNCAO))
+        .codigo(temCfpro ? trecho(cfproAnt, 8, 4) : r.texto(E_PROGRAMA))
         .zeros()
-        .codigo(temCfpro ? trecho(cfproAnt, 13, 4) : r.text(E_PROJATIV))
+        .codigo(temCfpro ? trecho(cfproAnt, 13, 4) : r.texto(E_PROJATIV))
         .codigo(QString(QLatin1Char('0') + rubrica.left(15)))
         .codigo(recurso)
         .zeros()
         .pronto(numero.numero)
-        .data(r.date(E_DATAE))
+        .data(r.data(E_DATAE))
         .valorComSinalSeparado(vadem)
-        .codigo(r.integer(E_CODIF))
+        .codigo(r.inteiro(E_CODIF))
         .brancos()
         .codigo(peculiar)
         .brancos()
         .texto(registroPreco)
         .brancos()
-        .codigo(r.text(E_NUMPRO))
-        .codigo(r.integer(E_ANO_LICITACAO))
-        .texto(descricao(r.text(E_PRODU)))
-        .texto(ModalidadeLicitacao(especie, r.text(E_LICIT)))
+        .codigo(r.texto(E_NUMPRO))
+        .codigo(r.inteiro(E_ANO_LICITACAO))
+        .texto(descricao(r.texto(E_PRODU)))
+        .texto(ModalidadeLicitacao(especie, r.texto(E_LICIT)))
         .codigo(legislacao)
         .pronto(ClassificacaoRubrica(rubrica))
         .texto(u"X")
@@ -836,27 +836,27 @@ db::Sql ConsultaPAGAMENT(const ContextoPAD &ctx, bool comPlano)
 template <class Linha>
 QString linhaPAGAMENT(const ContextoPAD &ctx, const Linha &r, bool *numeroCabe)
 {
-    const QString ano = AnoEmpenho(r.text(P_ANO_RESTO), r.date(P_DATAE));
+    const QString ano = AnoEmpenho(r.texto(P_ANO_RESTO), r.data(P_DATAE));
     const NumeroEmpenho numero =
-        NumeroEmpenhoPAD(ctx.parametros.Municipio, ano, r.integer(P_EMPRESA), r.integer(P_NEMPG));
+        NumeroEmpenhoPAD(ctx.parametros.Municipio, ano, r.inteiro(P_EMPRESA), r.inteiro(P_NEMPG));
     if (numeroCabe)
         *numeroCabe = numero.cabe;
     const Decimal valor = r.decimal(P_VALOR);
-    const QString codlo = r.text(P_CODLO);
+    const QString codlo = r.texto(P_CODLO);
 
     LinhaTextoPAD l(LayoutPAGAMENT());
     l.pronto(numero.numero)
-        .codigo(r.integer(P_ORDPGSEQ))
-        .data(r.date(P_DTLAN))
+        .codigo(r.inteiro(P_ORDPGSEQ))
+        .data(r.data(P_DTLAN))
         .valorComSinalSeparado(valor)
         .brancos()
         .brancos()
-        .codigo(r.text(P_DEBITO))
+        .codigo(r.texto(P_DEBITO))
         .codigo(codlo)
-        .codigo(r.text(P_CREDITO))
+        .codigo(r.texto(P_CREDITO))
         .codigo(codlo)
-        .texto(descricao(r.text(P_PRODU)))
-        .codigo(r.integer(P_NUMLIQ));
+        .texto(descricao(r.texto(P_PRODU)))
+        .codigo(r.inteiro(P_NUMLIQ));
     return l.linha();
 }
 
@@ -918,12 +918,12 @@ void EMPENHO(const ContextoPAD &ctx, ServicosPAD &exp)
                                    convenios.acha(r, D_CONVENIO)};
         if (!mov.ficha)
             return false;
-        m.PKEMP = mov.integer(E_PKEMP);
-        m.EMPRESA = mov.integer(E_EMPRESA);
-        m.FICHA = mov.integer(E_FICHA);
-        m.ano = semBrancos(mov.text(E_ANO_RESTO));
-        m.PRODU = mov.text(E_PRODU);
-        m.entra = mov.integer(E_ENTRA) == 1 && credores.acha(r, E_CODIF);
+        m.PKEMP = mov.inteiro(E_PKEMP);
+        m.EMPRESA = mov.inteiro(E_EMPRESA);
+        m.FICHA = mov.inteiro(E_FICHA);
+        m.ano = semBrancos(mov.texto(E_ANO_RESTO));
+        m.PRODU = mov.texto(E_PRODU);
+        m.entra = mov.inteiro(E_ENTRA) == 1 && credores.acha(r, E_CODIF);
         if (m.entra)
             m.linha = linhaEMPENHO(ctx, mov, &m.cabe, &m.posDescricao);
         return true;
@@ -1027,24 +1027,24 @@ void PAGAMENT(const ContextoPAD &ctx, ServicosPAD &exp)
     std::vector<QString> daCamara;
     if (ctx.TIPO_ENTIDADE == 1)
         db.percorre(QStringLiteral("SELECT T.CODLO FROM TABUNIDADE T WHERE T.CODTCE = '02'"),
-                    [&](const db::LinhaTipada &r) { daCamara.push_back(r.text(0)); });
+                    [&](const db::LinhaTipada &r) { daCamara.push_back(r.texto(0)); });
     const auto le = [&](const db::LinhaTipada &r, Pagamento &p) {
         const TabelaPorChave::Registro *ficha = fichas.acha(r, R_FICHA), *conta = contas.acha(r, R_CONTA);
         if (!ficha || !conta)
             return false;
         if (!daCamara.empty()) {
-            const QString codlo = r.isNull(R_CODLO_ANT) ? (*ficha)[2].texto : r.text(R_CODLO_ANT);
-            const bool nula = r.isNull(R_CODLO_ANT) && (*ficha)[2].nulo;
+            const QString codlo = r.nulo(R_CODLO_ANT) ? (*ficha)[2].texto : r.texto(R_CODLO_ANT);
+            const bool nula = r.nulo(R_CODLO_ANT) && (*ficha)[2].nulo;
             if (!nula && std::any_of(daCamara.begin(), daCamara.end(),
                                      [&](const QString &u) { return igualComoSql(u, codlo); }))
                 return false;
         }
         const PagamentoLido pagamento{{r}, *ficha, *conta};
-        p.EMPRESA = pagamento.integer(P_EMPRESA);
-        p.NUMLIQ = pagamento.integer(P_NUMLIQ);
-        p.ORDPGSEQ = pagamento.integer(P_ORDPGSEQ);
-        p.DTLAN = pagamento.date(P_DTLAN);
-        p.CODIGO = pagamento.integer(P_CODIGO);
+        p.EMPRESA = pagamento.inteiro(P_EMPRESA);
+        p.NUMLIQ = pagamento.inteiro(P_NUMLIQ);
+        p.ORDPGSEQ = pagamento.inteiro(P_ORDPGSEQ);
+        p.DTLAN = pagamento.data(P_DTLAN);
+        p.CODIGO = pagamento.inteiro(P_CODIGO);
         p.linha = linhaPAGAMENT(ctx, pagamento, &p.cabe);
         return true;
     };

@@ -271,22 +271,22 @@ const TabelasReceita &ReceitasDaExecucao(ServicosPAD &exp)
         TabelasReceita t;
         db::Conexao &db = exp.db();
         auto opcional = [](const db::LinhaTipada &r, int i) {
-            return r.isNull(i) ? std::optional<QString>() : std::optional<QString>(r.text(i));
+            return r.nulo(i) ? std::optional<QString>() : std::optional<QString>(r.texto(i));
         };
         auto inteiro = [](const db::LinhaTipada &r, int i) {
-            return r.isNull(i) ? std::optional<qint64>() : std::optional<qint64>(r.integer(i));
+            return r.nulo(i) ? std::optional<qint64>() : std::optional<qint64>(r.inteiro(i));
         };
         db.percorre(QStringLiteral("SELECT CODRE, NOMRE, TIPO, NIVEL FROM RECTAB ORDER BY CODRE"),
                     [&](const db::LinhaTipada &r) {
-                        TabelasReceita::Conta c{r.text(0), opcional(r, 1), opcional(r, 2), {}};
-                        if (!r.isNull(3))
-                            c.NIVEL = static_cast<int>(r.integer(3));
+                        TabelasReceita::Conta c{r.texto(0), opcional(r, 1), opcional(r, 2), {}};
+                        if (!r.nulo(3))
+                            c.NIVEL = static_cast<int>(r.inteiro(3));
                         t.contas.push_back(std::move(c));
                     });
         db.percorre(QStringLiteral("SELECT FICHA, EMPRESA, CODRE, TIPO_TCE, FONCODIGO, VINGRUPO, VINCODIGO, FONRO "
                                    "FROM RECDIS ORDER BY FICHA"),
                     [&](const db::LinhaTipada &r) {
-                        t.fichas.push_back({r.integer(0), r.integer(1), r.text(2), opcional(r, 3), opcional(r, 4),
+                        t.fichas.push_back({r.inteiro(0), r.inteiro(1), r.texto(2), opcional(r, 3), opcional(r, 4),
                                             opcional(r, 5), opcional(r, 6), opcional(r, 7)});
                     });
         db.percorre(QStringLiteral("SELECT FICHA, FICHADEDUZ, DTREC, SUM(VAREC), "
@@ -294,23 +294,23 @@ const TabelasReceita &ReceitasDaExecucao(ServicosPAD &exp)
                                    "COUNT(CASE WHEN VAREC <> 0 THEN 1 END), COUNT(*) "
                                    "FROM RECEIT GROUP BY FICHA, FICHADEDUZ, DTREC"),
                     [&](const db::LinhaTipada &r) {
-                        t.recebimentos[r.integer(0)].push_back(
-                            {inteiro(r, 1), r.date(2), r.decimal(3), r.decimal(4), r.integer(5), r.integer(6)});
+                        t.recebimentos[r.inteiro(0)].push_back(
+                            {inteiro(r, 1), r.data(2), r.decimal(3), r.decimal(4), r.inteiro(5), r.inteiro(6)});
                     });
         db.percorre(QStringLiteral("SELECT FICHA, CODRE, EMPRESA, COALESCE(TOTOR, 0) FROM RECORC"),
                     [&](const db::LinhaTipada &r) {
-                        t.orcamentos.push_back({r.integer(0), opcional(r, 1), inteiro(r, 2), r.decimal(3)});
+                        t.orcamentos.push_back({r.inteiro(0), opcional(r, 1), inteiro(r, 2), r.decimal(3)});
                     });
         db.percorre(QStringLiteral("SELECT FICHARECORC, CODRE, MES, COALESCE(SUM(TOTAL), 0) FROM PREREC "
                                    "GROUP BY FICHARECORC, CODRE, MES"),
                     [&](const db::LinhaTipada &r) {
                         t.previsoes.push_back(
-                            {r.integer(0), opcional(r, 1), static_cast<int>(r.integer(2)), r.decimal(3)});
+                            {r.inteiro(0), opcional(r, 1), static_cast<int>(r.inteiro(2)), r.decimal(3)});
                     });
         db.percorre(QStringLiteral("SELECT FICHA, DTLAN, COALESCE(SUM(VALOR), 0) FROM RECALP GROUP BY FICHA, DTLAN"),
-                    [&](const db::LinhaTipada &r) { t.alteracoes[r.integer(0)].emplace_back(r.date(1), r.decimal(2)); });
+                    [&](const db::LinhaTipada &r) { t.alteracoes[r.inteiro(0)].emplace_back(r.data(1), r.decimal(2)); });
         db.percorre(QStringLiteral("SELECT FICHA, CODRE_REF, EMPRESA FROM RECORC_DEDUCOES"),
-                    [&](const db::LinhaTipada &r) { t.deducoes.push_back({r.integer(0), opcional(r, 1), inteiro(r, 2)}); });
+                    [&](const db::LinhaTipada &r) { t.deducoes.push_back({r.inteiro(0), opcional(r, 1), inteiro(r, 2)}); });
         return t;
     });
 }
@@ -712,7 +712,7 @@ void BAL_REC(const ContextoPAD &ctx, ServicosPAD &exp)
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("BAL_REC.txt"), QStringLiteral("1.4. BALANCETE DA RECEITA "));
     // Without a valid chart entry the file holds header and trailer only,
     // and shows no data.
-    if (exp.db().first(QStringLiteral("SELECT FIRST 1 CODRE FROM RECTAB WHERE VALIDO = 'S'"))) {
+    if (exp.db().primeiro(QStringLiteral("SELECT FIRST 1 CODRE FROM RECTAB WHERE VALIDO = 'S'"))) {
         a.marcaGerado();
         const TabelasReceita &t = ReceitasDaExecucao(exp);
         for (const bool deducao : {false, true})

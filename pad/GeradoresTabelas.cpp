@@ -26,7 +26,7 @@ void doisPassos(const ContextoPAD &ctx, ServicosPAD &exp, const QString &arquivo
     ArquivoPAD a = exp.abreArquivo(ctx, arquivo, legenda);
     for (const LinhaCodigo &l : CarregaTabela(exp.db(), tabela, ctx.escopo))
         a.registroProprio(propria(l));
-    const std::vector<db::Registro> linhas = exp.db().query(suite);
+    const std::vector<db::Registro> linhas = exp.db().consulta(suite);
     if (!linhas.empty()) {
         a.registros(static_cast<int>(linhas.size()));
         for (const db::Registro &r : linhas)
@@ -97,20 +97,20 @@ EntidadeReferencia EntidadeReferenciaPAD(db::Conexao &db, const ContextoPAD &ctx
     std::optional<db::Registro> r;
     if (ctx.escopo.tipo == exportacao::TipoEscopo::Grupo) {
         // The group's executive entity.
-        r = db.first(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE TIPO = 1") +
+        r = db.primeiro(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE TIPO = 1") +
                      ctx.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"));
     } else {
-        r = db.first({QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"),
+        r = db.primeiro({QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"),
                       {qint64(ctx.escopo.CodGrpEnt())}});
     }
     if (!r && outraSeNaoHa) {
-        r = db.first(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE TIPO <> 1") +
+        r = db.primeiro(QStringLiteral("SELECT TIPO, CGC FROM TABEMPRESA WHERE TIPO <> 1") +
                      ctx.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA"));
     }
     EntidadeReferencia e;
     if (r) {
-        e.TIPO = static_cast<int>(r->integer(0));
-        e.CGC = r->text(1);
+        e.TIPO = static_cast<int>(r->inteiro(0));
+        e.CGC = r->texto(1);
     }
     return e;
 }
@@ -156,7 +156,7 @@ TextoOrdenado junta(const TextoOrdenado &a, const TextoOrdenado &b)
 
 TextoOrdenado textoDe(const db::LinhaTipada &r, int coluna)
 {
-    return r.isNull(coluna) ? TextoOrdenado{} : TextoOrdenado::valor(r.text(coluna));
+    return r.nulo(coluna) ? TextoOrdenado{} : TextoOrdenado::valor(r.texto(coluna));
 }
 
 // One line of the suite's part of RUBRICA, compared in the file's order:
@@ -218,7 +218,7 @@ void ORGAO(const ContextoPAD &ctx, ServicosPAD &exp)
         ctx, exp, QStringLiteral("ORGAO.TXT"), QStringLiteral("2.1. ORGÃO "), TabelaCodigo::Orgao,
         [](const LinhaCodigo &l) { return LinhaORGAO(l.value("ORGANO"), l.value("ORGCOD"), l.value("ORGNOME")); },
         ConsultaORGAO(ctx, ref.TIPO),
-        [&ctx](const db::Registro &r) { return LinhaORGAO(QString::number(ctx.ano), r.text("ORGAO"), r.text("NOME")); });
+        [&ctx](const db::Registro &r) { return LinhaORGAO(QString::number(ctx.ano), r.texto("ORGAO"), r.texto("NOME")); });
 }
 
 void UNIORCAM(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -232,7 +232,7 @@ void UNIORCAM(const ContextoPAD &ctx, ServicosPAD &exp)
         },
         ConsultaUNIORCAM(ctx, ref.TIPO),
         [&ctx, &ref](const db::Registro &r) {
-            return LinhaUNIORCAM(QString::number(ctx.ano), r.text("ORGAO"), r.text("UNIDADE"), r.text("NOME"), r.text("CODTCE"),
+            return LinhaUNIORCAM(QString::number(ctx.ano), r.texto("ORGAO"), r.texto("UNIDADE"), r.texto("NOME"), r.texto("CODTCE"),
                                  ref.CGC);
         });
 }
@@ -243,7 +243,7 @@ void FUNCAO(const ContextoPAD &ctx, ServicosPAD &exp)
         ctx, exp, QStringLiteral("FUNCAO.TXT"), QStringLiteral("2.3. FUNÇÃO"), TabelaCodigo::Funcao,
         [](const LinhaCodigo &l) { return LinhaFUNCAO(l.value("FUNCANO"), l.value("FUNCCOD"), l.value("FUNCNOME")); },
         {QStringLiteral("SELECT DISTINCT A.FUNCAO, A.NOME FROM TABFUNCAO A ORDER BY A.FUNCAO"), {}},
-        [&ctx](const db::Registro &r) { return LinhaFUNCAO(QString::number(ctx.ano), r.text("FUNCAO"), r.text("NOME")); });
+        [&ctx](const db::Registro &r) { return LinhaFUNCAO(QString::number(ctx.ano), r.texto("FUNCAO"), r.texto("NOME")); });
 }
 
 void SUBFUNC(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -254,7 +254,7 @@ void SUBFUNC(const ContextoPAD &ctx, ServicosPAD &exp)
             return LinhaSUBFUNC(l.value("SUBFUNCANO"), l.value("SUBFUNCCOD"), l.value("SUBFUNCNOME"));
         },
         {QStringLiteral("SELECT DISTINCT A.SUBFUNCAO, A.NOME FROM TABSUBFUNCAO A ORDER BY A.SUBFUNCAO"), {}},
-        [&ctx](const db::Registro &r) { return LinhaSUBFUNC(QString::number(ctx.ano), r.text("SUBFUNCAO"), r.text("NOME")); });
+        [&ctx](const db::Registro &r) { return LinhaSUBFUNC(QString::number(ctx.ano), r.texto("SUBFUNCAO"), r.texto("NOME")); });
 }
 
 void PROGRAMA(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -265,7 +265,7 @@ void PROGRAMA(const ContextoPAD &ctx, ServicosPAD &exp)
             return LinhaPROGRAMA(l.value("PROGANO"), l.value("PROGCOD"), l.value("PROGNOME"));
         },
         {QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME FROM TABPROGRAMA A ORDER BY 1"), {}},
-        [&ctx](const db::Registro &r) { return LinhaPROGRAMA(QString::number(ctx.ano), r.text("PROGRAMA"), r.text("NOME")); });
+        [&ctx](const db::Registro &r) { return LinhaPROGRAMA(QString::number(ctx.ano), r.texto("PROGRAMA"), r.texto("NOME")); });
 }
 
 void PROJATIV(const ContextoPAD &ctx, ServicosPAD &exp)
@@ -277,7 +277,7 @@ void PROJATIV(const ContextoPAD &ctx, ServicosPAD &exp)
         },
         {QStringLiteral("SELECT DISTINCT A.PROJATIV, A.NOME, 2 AS TIPO FROM TABPROJATIV A ORDER BY 1"), {}},
         [&ctx](const db::Registro &r) {
-            return LinhaPROJATIV(QString::number(ctx.ano), r.text("PROJATIV"), r.text("NOME"), QString::number(r.integer("TIPO")));
+            return LinhaPROJATIV(QString::number(ctx.ano), r.texto("PROJATIV"), r.texto("NOME"), QString::number(r.inteiro("TIPO")));
         });
 }
 
@@ -302,19 +302,19 @@ void RECURSO(const ContextoPAD &ctx, ServicosPAD &exp)
     ArquivoPAD a = exp.abreArquivo(ctx, QStringLiteral("RECURSO.txt"), QStringLiteral("2.9. RECURSO "));
     const bool vinculo = ctx.parametros.FormaRecurso == FormaDoRecurso::Vinculo;
     const std::vector<db::Registro> linhas =
-        vinculo ? exp.db().query(QStringLiteral("SELECT A.VINGRUPO, A.VINCODIGO, A.VINCODIGONOME, "
+        vinculo ? exp.db().consulta(QStringLiteral("SELECT A.VINGRUPO, A.VINCODIGO, A.VINCODIGONOME, "
                                                 "COALESCE(A.DETALHAMENTO, A.VINCODIGONOME) AS DETALHAMENTO "
                                                 "FROM VINCODIGO A WHERE A.VINGRUPO < 10 "
                                                 "ORDER BY A.VINGRUPO, A.VINCODIGO"))
-                : exp.db().query(QStringLiteral("SELECT A.FONCODIGO, A.FONCODIGODESC FROM FONCODIGO A "
+                : exp.db().consulta(QStringLiteral("SELECT A.FONCODIGO, A.FONCODIGODESC FROM FONCODIGO A "
                                                 "ORDER BY A.FONCODIGO"));
     a.registros(static_cast<int>(linhas.size()));
     for (const db::Registro &r : linhas) {
         if (vinculo)
-            a.registro(LinhaRECURSO(RecursoVinculo(r.text("VINGRUPO"), r.text("VINCODIGO")), r.text("VINCODIGONOME"),
-                                    r.text("DETALHAMENTO")));
+            a.registro(LinhaRECURSO(RecursoVinculo(r.texto("VINGRUPO"), r.texto("VINCODIGO")), r.texto("VINCODIGONOME"),
+                                    r.texto("DETALHAMENTO")));
         else
-            a.registro(LinhaRECURSO(r.text("FONCODIGO"), r.text("FONCODIGODESC"), r.text("FONCODIGODESC")));
+            a.registro(LinhaRECURSO(r.texto("FONCODIGO"), r.texto("FONCODIGODESC"), r.texto("FONCODIGODESC")));
     }
     a.fecha();
 }
@@ -325,16 +325,16 @@ void CREDOR(const ContextoPAD &ctx, ServicosPAD &exp)
     // Every supplier of the suite, not only the scope's, each once (the code
     // is the key), read in the order of the key's index as they come: no
     // sort and no list of them in memory.
-    a.registros(static_cast<int>(exp.db().first(QStringLiteral("SELECT COUNT(*) FROM DESFOR"))->integer(0)));
-    exp.db().forEach(QStringLiteral(
+    a.registros(static_cast<int>(exp.db().primeiro(QStringLiteral("SELECT COUNT(*) FROM DESFOR"))->inteiro(0)));
+    exp.db().paraCada(QStringLiteral(
         "SELECT CODIF, NOME, INSMF, INEST, INSCIM, CASE WHEN CODTIP = '02' THEN '01' ELSE '02' END AS CODTIP, "
         "ENDER, CEPCI, UF, CEP, TELEF, FAX FROM DESFOR ORDER BY CODIF"), [&](const db::Registro &r) {
         std::vector<ValorCampo> v;
         for (const char *coluna : {"CODIF", "NOME", "INSMF", "INEST", "INSCIM", "ENDER", "CEPCI", "UF", "CEP", "TELEF",
                                    "FAX"})
-            v.emplace_back(r.text(QLatin1String(coluna)));
+            v.emplace_back(r.texto(QLatin1String(coluna)));
         v.emplace_back(QStringLiteral("01"));
-        v.emplace_back(r.text("CODTIP"));
+        v.emplace_back(r.texto("CODTIP"));
         const QString s = LayoutCREDOR().linha(v);
         a.registro(s);
     });

@@ -28,17 +28,17 @@ void gravaParametros(db::Conexao &db, exportacao::LinhaParametros linha)
                                valor(linha.FORMA_IMPORTA_ARQAUX), valor(linha.PATH_ARQUIVO_EXEC_UG)};
     // The one row: two users saving at once must not both insert it.
     db::Transacao tr(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
-    const qint64 linhas = db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM"))->integer(0);
+    const qint64 linhas = db.primeiro(QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM"))->inteiro(0);
     if (linhas > 0) {
-        db.execute({QStringLiteral("UPDATE QORVA_PARAM SET CTA_DISP = ?, CAD_RELAC_FICHA = ?, RUBZEROS = ?, LICANO = ?, "
+        db.executa({QStringLiteral("UPDATE QORVA_PARAM SET CTA_DISP = ?, CAD_RELAC_FICHA = ?, RUBZEROS = ?, LICANO = ?, "
                                    "MUNICIPIO = ?, CONTRATO_PAD = ?, FORMA_IMPORTA_ARQAUX = ?, PATH_ARQUIVO_EXEC_UG = ?"),
                     params});
     } else {
-        db.execute({QStringLiteral("INSERT INTO QORVA_PARAM (CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, MUNICIPIO, "
+        db.executa({QStringLiteral("INSERT INTO QORVA_PARAM (CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, MUNICIPIO, "
                                    "CONTRATO_PAD, FORMA_IMPORTA_ARQAUX, PATH_ARQUIVO_EXEC_UG) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                     params});
     }
-    tr.commit();
+    tr.confirma();
 }
 
 QString textoAjudaArqAuxiliar()

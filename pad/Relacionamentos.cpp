@@ -101,15 +101,15 @@ void Relacionamento::abre(bool somenteVazios)
     const int editavel = colunaEditavel();
     const int nColunas = static_cast<int>(titulos().size());
     std::vector<LinhaRelacao> lidas;
-    for (const db::Registro &r : db_.query(sql)) {
+    for (const db::Registro &r : db_.consulta(sql)) {
         LinhaRelacao l;
         for (int c = 0; c < nColunas; ++c)
-            l.colunas << r.text(c);
+            l.colunas << r.texto(c);
         if (tipo_ == Receitas)
             l.colunas[3] = l.colunas[3].left(60); // the grid's name column
         l.lido = l.valor = l.colunas[editavel];
-        l.chave = r.value(nColunas);
-        l.empresa = r.integer(0);
+        l.chave = r.valor(nColunas);
+        l.empresa = r.inteiro(0);
         lidas.push_back(std::move(l));
     }
     linhas_ = std::move(lidas);
@@ -176,12 +176,12 @@ bool Relacionamento::Grava(QString *erro)
         db::Transacao t(db_);
         for (const auto &l : linhas_)
             if (l.alterada())
-                db_.execute({sql, {valorGravado(l.valor), l.chave}});
-        t.commit();
+                db_.executa({sql, {valorGravado(l.valor), l.chave}});
+        t.confirma();
     } catch (const db::ErroBanco &e) {
         // What was typed stays in the grid, to be mended and saved again.
         if (erro)
-            *erro = e.message();
+            *erro = e.mensagem();
         return false;
     }
     for (auto &l : linhas_) {
@@ -203,7 +203,7 @@ void Relacionamento::replicaUnidade(int linha)
         return;
     const LinhaRelacao &origem = linhas_[static_cast<std::size_t>(linha)];
     const qint64 empresa = origem.empresa;
-    db_.execute({QStringLiteral("UPDATE RECDIS SET TIPO_TCE = ? WHERE EMPRESA = ?"),
+    db_.executa({QStringLiteral("UPDATE RECDIS SET TIPO_TCE = ? WHERE EMPRESA = ?"),
                  {valorGravado(origem.valor), empresa}});
     // The entity's records now hold the replicated unit; what was typed for
     // other entities' records is not lost by the reading.
@@ -220,9 +220,9 @@ void Relacionamento::replicaUnidade(int linha)
 QStringList Relacionamento::CarregaMemo_RelacionaEntUniOrcam(db::Conexao &db)
 {
     QStringList linhas;
-    for (const db::Registro &r : db.query(QStringLiteral("SELECT DISTINCT ORGAO || UNIDADE AS CODIGO, NOME FROM TABUNIDADE"
+    for (const db::Registro &r : db.consulta(QStringLiteral("SELECT DISTINCT ORGAO || UNIDADE AS CODIGO, NOME FROM TABUNIDADE"
                                                     " WHERE PODER < 90 ORDER BY 1")))
-        linhas << r.text(0) + QStringLiteral(" - ") + r.text(1);
+        linhas << r.texto(0) + QStringLiteral(" - ") + r.texto(1);
     return linhas;
 }
 

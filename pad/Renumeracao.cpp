@@ -35,14 +35,14 @@ QString RenumeracaoContabil::verificaTravas(const exportacao::FiltroEmpresa &fil
 {
     // Every entity of the scope is checked: one whose journal is locked must
     // not have its entries renumbered through a group.
-    const std::vector<db::Registro> linhas = db_.query(QStringLiteral("SELECT TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE 1 = 1") +
+    const std::vector<db::Registro> linhas = db_.consulta(QStringLiteral("SELECT TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE 1 = 1") +
                                                   filtro.condicao(QStringLiteral("EMPRESA")) +
                                                   QStringLiteral(" ORDER BY EMPRESA"));
     if (linhas.empty())
         return QStringLiteral("Diário Razão não lançado para a Entidade");
     for (const db::Registro &r : linhas) {
-        const QDate trava = r.date(0);
-        const QDate travaDiario = r.date(1);
+        const QDate trava = r.data(0);
+        const QDate travaDiario = r.data(1);
         if (!trava.isValid())
             return QStringLiteral("Diário Razão não lançado para a Entidade");
         if (trava.month() < mes)
@@ -61,11 +61,11 @@ qint64 RenumeracaoContabil::inicio(const exportacao::FiltroEmpresa &filtro, int 
         return 0;
     // Every earlier month, not only the one before: after a month without
     // entries the numbers would start again at 1 and repeat the year's.
-    const auto r = db_.first(db::Sql(QStringLiteral("SELECT MAX(COALESCE(SEQ_SAGRES, 0)) FROM CONDIA_TCE "
+    const auto r = db_.primeiro(db::Sql(QStringLiteral("SELECT MAX(COALESCE(SEQ_SAGRES, 0)) FROM CONDIA_TCE "
                                                     "WHERE EXTRACT(MONTH FROM DATAE) < ?"),
                                      {qint64(mes)}) +
                              filtro.condicao(QStringLiteral("UG")));
-    return r ? r->integer(0) : 0;
+    return r ? r->inteiro(0) : 0;
 }
 
 std::vector<GrupoLancamento> RenumeracaoContabil::grupos(const exportacao::FiltroEmpresa &filtro, int mes) const
@@ -79,17 +79,17 @@ std::vector<GrupoLancamento> RenumeracaoContabil::grupos(const exportacao::Filtr
                                 {qint64(mes)}) +
                         filtro.condicao(QStringLiteral("A.UG")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5");
     std::vector<GrupoLancamento> v;
-    db_.forEach(sql, [&v](const db::Registro &r) {
+    db_.paraCada(sql, [&v](const db::Registro &r) {
         // An entity type without a unit type is left with its old numbers.
-        if (r.isNull(0))
+        if (r.nulo(0))
             return;
         GrupoLancamento g;
-        g.TipoUnidade = r.text(0);
-        if (!r.isNull(1))
-            g.ie = r.integer(1);
-        g.datae = r.date(2);
-        g.evento = r.text(3);
-        g.chave = r.text(4);
+        g.TipoUnidade = r.texto(0);
+        if (!r.nulo(1))
+            g.ie = r.inteiro(1);
+        g.datae = r.data(2);
+        g.evento = r.texto(3);
+        g.chave = r.texto(4);
         v.push_back(std::move(g));
     });
     return v;
@@ -124,12 +124,12 @@ int RenumeracaoContabil::renumera(const exportacao::FiltroEmpresa &filtro, int m
     int feitos = 0;
     for (const GrupoLancamento &g : gs) {
         ++numero;
-        db_.execute(atualizacao(numero, g));
+        db_.executa(atualizacao(numero, g));
         ++feitos;
         if (progresso)
             progresso(feitos, total);
     }
-    t.commit();
+    t.confirma();
     return feitos;
 }
 

@@ -98,7 +98,7 @@ db::Sql porColuna(const DefinicaoTabela &d, const LinhaCodigo &l, const QString 
     std::vector<db::Sql> termos;
     for (const auto &c : d.colunas)
         termos.emplace_back(c.nome + QStringLiteral(" = ?"), db::Valores{valorColuna(c, l)});
-    return db::Sql::join(termos, sep);
+    return db::Sql::junta(termos, sep);
 }
 
 // "A = ? AND B = ?" over every column: the row as it was read.
@@ -280,12 +280,12 @@ std::vector<LinhaCodigo> CarregaTabela(db::Conexao &db, TabelaCodigo t, const ex
                         QStringLiteral(" WHERE ") + d.colTipo + QStringLiteral(" = ? AND ") + d.colEscopo +
                         QStringLiteral(" = ? ORDER BY ") + ordem.join(QStringLiteral(", "));
     std::vector<LinhaCodigo> linhas;
-    db.forEach({sql, {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}}, [&](const db::Registro &r) {
+    db.paraCada({sql, {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}}, [&](const db::Registro &r) {
         LinhaCodigo l;
-        for (int i = 0; i < r.columnCount(); ++i)
+        for (int i = 0; i < r.colunas(); ++i)
             l.insert(d.colunas[static_cast<std::size_t>(i)].nome,
-                     d.colunas[static_cast<std::size_t>(i)].inteiro && !r.isNull(i) ? QString::number(r.integer(i))
-                                                                                  : r.text(i));
+                     d.colunas[static_cast<std::size_t>(i)].inteiro && !r.nulo(i) ? QString::number(r.inteiro(i))
+                                                                                  : r.texto(i));
         linhas.push_back(std::move(l));
     });
     return linhas;
@@ -298,21 +298,21 @@ void InsereLinha(db::Conexao &db, TabelaCodigo t, const LinhaCodigo &linha)
     for (const auto &c : d.colunas)
         valores.emplace_back(QStringLiteral("?"), db::Valores{valorColuna(c, linha)});
     db::Transacao tr(db);
-    db.execute(QStringLiteral("INSERT INTO ") + d.tabela + QStringLiteral(" (") + listaColunas(d) +
-               QStringLiteral(") VALUES (") + db::Sql::join(valores, QStringLiteral(", ")) + QStringLiteral(")"));
-    tr.commit();
+    db.executa(QStringLiteral("INSERT INTO ") + d.tabela + QStringLiteral(" (") + listaColunas(d) +
+               QStringLiteral(") VALUES (") + db::Sql::junta(valores, QStringLiteral(", ")) + QStringLiteral(")"));
+    tr.confirma();
 }
 
 void AlteraLinha(db::Conexao &db, TabelaCodigo t, const LinhaCodigo &original, const LinhaCodigo &nova)
 {
     const DefinicaoTabela &d = Definicao(t);
     db::Transacao tr(db);
-    const long long n = db.execute(QStringLiteral("UPDATE ") + d.tabela + QStringLiteral(" SET ") +
+    const long long n = db.executa(QStringLiteral("UPDATE ") + d.tabela + QStringLiteral(" SET ") +
                                    porColuna(d, nova, QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
                                    condicaoLinha(d, original));
     if (n != 1)
         throw db::ErroBanco(kRegistroAlterado);
-    tr.commit();
+    tr.confirma();
 }
 
 void ExcluiLinha(db::Conexao &db, TabelaCodigo t, const LinhaCodigo &original)
@@ -320,10 +320,10 @@ void ExcluiLinha(db::Conexao &db, TabelaCodigo t, const LinhaCodigo &original)
     const DefinicaoTabela &d = Definicao(t);
     db::Transacao tr(db);
     const long long n =
-        db.execute(QStringLiteral("DELETE FROM ") + d.tabela + QStringLiteral(" WHERE ") + condicaoLinha(d, original));
+        db.executa(QStringLiteral("DELETE FROM ") + d.tabela + QStringLiteral(" WHERE ") + condicaoLinha(d, original));
     if (n != 1)
         throw db::ErroBanco(kRegistroAlterado);
-    tr.commit();
+    tr.confirma();
 }
 
 } // namespace qorva::pad

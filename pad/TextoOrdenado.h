@@ -21,9 +21,9 @@ struct TextoOrdenado {
 
     static TextoOrdenado de(const db::Registro &r, int coluna)
     {
-        if (r.isNull(coluna))
+        if (r.nulo(coluna))
             return {};
-        return {false, r.text(coluna)};
+        return {false, r.texto(coluna)};
     }
     static TextoOrdenado valor(const QString &s) { return {false, s}; }
     // The text as an equality of the database sees it.

@@ -36,7 +36,7 @@ bool marcado(const PedidoPAD &p, const QString &nome)
 // Whether two notes are given for one liquidation, whatever its scope and date.
 bool notasRepetidas(db::Conexao &db)
 {
-    return db.first(QStringLiteral("SELECT FIRST 1 1 FROM NOTA N GROUP BY N.PKEMP, N.NUMSUB HAVING COUNT(*) > 1"))
+    return db.primeiro(QStringLiteral("SELECT FIRST 1 1 FROM NOTA N GROUP BY N.PKEMP, N.NUMSUB HAVING COUNT(*) > 1"))
         .has_value();
 }
 
@@ -44,8 +44,8 @@ bool notasRepetidas(db::Conexao &db)
 
 QString ExercicioGravadoPAD(db::Conexao &db)
 {
-    const auto cliente = db.first(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
-    return cliente ? cliente->text(0).trimmed() : QString();
+    const auto cliente = db.primeiro(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"));
+    return cliente ? cliente->texto(0).trimmed() : QString();
 }
 
 std::optional<std::pair<QDate, QDate>> PeriodoDoMes(int ano, int mes)
@@ -96,14 +96,14 @@ bool CarregarCNPJ(db::Conexao &db, ValidacaoPAD &v)
 
 bool CHECA_SEQ_SAGRES(db::Conexao &db, const exportacao::FiltroEmpresa &filtro, const QDate &fim)
 {
-    const auto r = db.first(db::Sql(QStringLiteral("SELECT COALESCE(COUNT(1), 0) AS QTDE_REGISTROS FROM CONDIA_TCE a "
+    const auto r = db.primeiro(db::Sql(QStringLiteral("SELECT COALESCE(COUNT(1), 0) AS QTDE_REGISTROS FROM CONDIA_TCE a "
                                                    "INNER JOIN TABEMPRESA b ON b.EMPRESA = a.UG "
                                                    "INNER JOIN CONPLA_TCE c ON c.BALCO = a.BALCO "
                                                    "WHERE a.SEQ_SAGRES IS NULL AND (a.IE >= 2 AND a.IE <= 34) "
                                                    "AND (a.DATAE <= ?)"),
                                     {fim}) +
                             filtro.sobre(QStringLiteral("b")));
-    return r && r->integer(0) > 0;
+    return r && r->inteiro(0) > 0;
 }
 
 namespace {
@@ -219,10 +219,10 @@ void confereLancamentos(db::Conexao &db, const PedidoPAD &pedido, ValidacaoPAD &
     // hold such a pair, the liquidations need not be read at all.
     std::optional<db::Registro> r;
     if (notasRepetidas(db))
-        r = db.first(ConsultaLiquidacoesComVariasNotas(v.rascunho.FILTRO_EMPRESA, v.rascunho.DtFim));
+        r = db.primeiro(ConsultaLiquidacoesComVariasNotas(v.rascunho.FILTRO_EMPRESA, v.rascunho.DtFim));
     if (r) {
         v.recusado = true;
-        v.mErro << QStringLiteral("ERRO: Empenho/Liquidação: ") + r->text(0) + QStringLiteral("/") + r->text(2) +
+        v.mErro << QStringLiteral("ERRO: Empenho/Liquidação: ") + r->texto(0) + QStringLiteral("/") + r->texto(2) +
                        QStringLiteral(" com mais de uma nota informada.")
                 << QString();
     }

@@ -77,14 +77,14 @@ AnexoVereadores CalculaAnexoVereadores(const ContextoVereadores &ctx, const Serv
                                      a.faixa.percentual));
 
     // The whole municipality, whatever entity was typed.
-    for (const db::Registro &r : db.query(getSQLReceitaTotalMunicipio(p.ano, p.dtIni, p.dtFim, QStringLiteral("D5")))) {
-        LinhaReceitaMunicipio l{static_cast<int>(r.integer("TIPO")), r.text("TIPO_TITULO").trimmed(),
-                                r.text("CODRE").trimmed(), r.text("NOMRE").trimmed(), r.decimal("TOTALREC")};
+    for (const db::Registro &r : db.consulta(getSQLReceitaTotalMunicipio(p.ano, p.dtIni, p.dtFim, QStringLiteral("D5")))) {
+        LinhaReceitaMunicipio l{static_cast<int>(r.inteiro("TIPO")), r.texto("TIPO_TITULO").trimmed(),
+                                r.texto("CODRE").trimmed(), r.texto("NOMRE").trimmed(), r.decimal("TOTALREC")};
         a.totalRec += l.totalrec;
         a.receita.push_back(std::move(l));
     }
     a.perdaFundeb = zero();
-    if (const auto r = db.first(getSQLRetornoFUNDEB(QString(), p.dtIni, p.dtFim)); r && !r->isNull(0)) {
+    if (const auto r = db.primeiro(getSQLRetornoFUNDEB(QString(), p.dtIni, p.dtFim)); r && !r->nulo(0)) {
         const Decimal retorno = r->decimal(0);
         if (retorno.isNegative())
             a.perdaFundeb = -retorno;
@@ -92,8 +92,8 @@ AnexoVereadores CalculaAnexoVereadores(const ContextoVereadores &ctx, const Serv
     a.totalI = a.totalRec + a.perdaFundeb;
 
     auto remuneracao = [&](const QString &tipo, std::vector<LinhaRemuneracao> &linhas, Decimal &total) {
-        for (const db::Registro &r : db.query(getSQLRemuneracaoVereadoes(p.entidade, p.dtIni, p.dtFim, tipo))) {
-            LinhaRemuneracao l{r.text("CATECSUB").trimmed(), r.text("NOME").trimmed(), r.decimal("TOTALLIQ")};
+        for (const db::Registro &r : db.consulta(getSQLRemuneracaoVereadoes(p.entidade, p.dtIni, p.dtFim, tipo))) {
+            LinhaRemuneracao l{r.texto("CATECSUB").trimmed(), r.texto("NOME").trimmed(), r.decimal("TOTALLIQ")};
             total += l.totalliq;
             linhas.push_back(std::move(l));
         }

@@ -74,10 +74,10 @@ Decimal PercentualSobre(const Decimal &valor, const Decimal &base)
 BaseReceitaAnexo LeBaseReceita(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo)
 {
     BaseReceitaAnexo b;
-    for (const db::Registro &r : db.query(getSQLReceita_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, anexo))) {
-        LinhaReceitaAnexo l{static_cast<int>(r.integer("TIPO")), r.text("CODRE").trimmed(),
-                            r.text("NOMRE").trimmed(),       r.text("N2").trimmed(),
-                            r.text("NOME2").trimmed(),       r.text("FONCODIGO").trimmed(),
+    for (const db::Registro &r : db.consulta(getSQLReceita_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, anexo))) {
+        LinhaReceitaAnexo l{static_cast<int>(r.inteiro("TIPO")), r.texto("CODRE").trimmed(),
+                            r.texto("NOMRE").trimmed(),       r.texto("N2").trimmed(),
+                            r.texto("NOME2").trimmed(),       r.texto("FONCODIGO").trimmed(),
                             r.decimal("TOTALREC"),           r.decimal("PERC")};
         b.subtotal += l.totalrec;
         b.parcela += l.perc;
@@ -89,9 +89,9 @@ BaseReceitaAnexo LeBaseReceita(db::Conexao &db, const ParametrosAnexo &p, const 
 ReceitaFonteAnexo LeReceitaFonte(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo)
 {
     ReceitaFonteAnexo f;
-    for (const db::Registro &r : db.query(getSQLReceitaFonte_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, anexo))) {
-        LinhaFonteAnexo l{static_cast<int>(r.integer("TIPO")), r.text("N2").trimmed(), r.text("NOME2").trimmed(),
-                          r.text("FONCODIGO").trimmed(), r.decimal("TOTALREC")};
+    for (const db::Registro &r : db.consulta(getSQLReceitaFonte_Anexos(p.ano, p.entidade, p.dtIni, p.dtFim, anexo))) {
+        LinhaFonteAnexo l{static_cast<int>(r.inteiro("TIPO")), r.texto("N2").trimmed(), r.texto("NOME2").trimmed(),
+                          r.texto("FONCODIGO").trimmed(), r.decimal("TOTALREC")};
         f.total += l.totalrec;
         f.linhas.push_back(std::move(l));
     }
@@ -101,8 +101,8 @@ ReceitaFonteAnexo LeReceitaFonte(db::Conexao &db, const ParametrosAnexo &p, cons
 DespesaAnexo LeDespesa(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo)
 {
     DespesaAnexo d;
-    for (const db::Registro &r : db.query(getSQLDespesa_Anexos(p.entidade, p.dtIni, p.dtFim, anexo))) {
-        LinhaDespesaAnexo l{r.text("FONCODIGO").trimmed(), r.text("SUBFUNCAO").trimmed(), r.decimal("VALORLIQ")};
+    for (const db::Registro &r : db.consulta(getSQLDespesa_Anexos(p.entidade, p.dtIni, p.dtFim, anexo))) {
+        LinhaDespesaAnexo l{r.texto("FONCODIGO").trimmed(), r.texto("SUBFUNCAO").trimmed(), r.decimal("VALORLIQ")};
         d.total += l.valorliq;
         d.linhas.push_back(std::move(l));
     }
@@ -114,7 +114,7 @@ namespace {
 // The one amount of a one-row statement; 0 without a row or with a null.
 Decimal valorUnico(db::Conexao &db, const db::Sql &sql)
 {
-    const auto r = db.first(sql);
+    const auto r = db.primeiro(sql);
     return r ? r->decimal(0) : Decimal::fromInt(0);
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 Decimal zero() { return Decimal::fromInt(0); }
 
-QString tx(const db::Registro &r, const char *coluna) { return r.text(QString::fromLatin1(coluna)).trimmed(); }
+QString tx(const db::Registro &r, const char *coluna) { return r.texto(QString::fromLatin1(coluna)).trimmed(); }
 
 // "(<col> LIKE 'p1%') OR (<col> LIKE 'p2%') ...", the whole in parentheses.
 QString ouPrefixos(const QString &coluna, const QStringList &prefixos)
@@ -39,11 +39,11 @@ QString RotuloPoder(db::Conexao &db, Poder p)
 {
     std::optional<db::Registro> r;
     if (p == Poder::Executivo)
-        r = db.first(QStringLiteral("SELECT FIRST 1 CLNT1 FROM CADCLI"));
+        r = db.primeiro(QStringLiteral("SELECT FIRST 1 CLNT1 FROM CADCLI"));
     else
-        r = db.first(db::Sql(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = ? ORDER BY EMPRESA"),
+        r = db.primeiro(db::Sql(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = ? ORDER BY EMPRESA"),
                              {p == Poder::Legislativo ? 2 : 8}));
-    return r ? r->text(0).trimmed() : QString();
+    return r ? r->texto(0).trimmed() : QString();
 }
 
 QString ContasCaixaPoder(Poder p)
@@ -94,7 +94,7 @@ AnexoDispCaixa CalculaDispCaixa(const ContextoPoder &ctx, const ServicosAnexo &s
     const Poder p = ctx.poder();
     AnexoDispCaixa a;
     a.entidade = ctx.entidade();
-    for (const db::Registro &r : db.query(SqlDispCaixa(p))) {
+    for (const db::Registro &r : db.consulta(SqlDispCaixa(p))) {
         LinhaDispCaixa l{tx(r, "FONCODIGO"), tx(r, "BALCO_TCE"), tx(r, "TITCO"), r.decimal("TOTAL")};
         a.total += l.total;
         a.linhas.push_back(std::move(l));
@@ -157,16 +157,16 @@ AnexoRestos CalculaRestos(const ContextoPoder &ctx, const ServicosAnexo &servico
     a.entidade = ctx.entidade();
     // The payables at the end of the report's own year.
     a.data = QDate(ctx.ano(), 12, 31);
-    for (const db::Registro &r : db.query(SqlRepasse(p))) {
-        const int grupo = static_cast<int>(r.integer("GRUPO"));
+    for (const db::Registro &r : db.consulta(SqlRepasse(p))) {
+        const int grupo = static_cast<int>(r.inteiro("GRUPO"));
         if (a.repasse.empty() || a.repasse.back().grupo != grupo)
             a.repasse.push_back({grupo, grupo == 1 ? kRepasseAnterior : kRepasseAtual, {}, zero()});
         LinhaConta l{tx(r, "BALCO"), tx(r, "TITCO"), r.decimal("VALOR")};
         a.repasse.back().total += l.valor;
         a.repasse.back().linhas.push_back(std::move(l));
     }
-    for (const db::Registro &r : db.query(SqlRestos(p, a.data))) {
-        const int grupo = static_cast<int>(r.integer("GRUPO"));
+    for (const db::Registro &r : db.consulta(SqlRestos(p, a.data))) {
+        const int grupo = static_cast<int>(r.inteiro("GRUPO"));
         if (a.restos.empty() || a.restos.back().grupo != grupo)
             a.restos.push_back({grupo, grupo == 1 ? kRestosProcessados : kRestosNaoProcessados, {}, zero(), zero(),
                                 zero()});
@@ -177,7 +177,7 @@ AnexoRestos CalculaRestos(const ContextoPoder &ctx, const ServicosAnexo &servico
         g.total += l.total;
         g.linhas.push_back(std::move(l));
     }
-    for (const db::Registro &r : db.query(SqlDisponibilidadeFonte(p))) {
+    for (const db::Registro &r : db.consulta(SqlDisponibilidadeFonte(p))) {
         LinhaFonteCaixa l{tx(r, "FONCODIGO"), r.decimal("TOTAL")};
         a.totalDisponibilidade += l.total;
         a.disponibilidade.push_back(std::move(l));
@@ -211,8 +211,8 @@ AnexoGarantia CalculaGarantia(const ContextoPoder &ctx, const ServicosAnexo &ser
     for (const bool contra : {false, true}) {
         BlocoGarantia &b = contra ? a.contragarantias : a.garantias;
         const QString objeto = contra ? QStringLiteral("Contragarantias") : QStringLiteral("Garantias");
-        for (const db::Registro &r : db.query(SqlGarantia(p, contra))) {
-            const bool interna = r.integer("PARTE") == 1;
+        for (const db::Registro &r : db.consulta(SqlGarantia(p, contra))) {
+            const bool interna = r.inteiro("PARTE") == 1;
             const QString nome = interna ? QStringLiteral("INTERNAS") : QStringLiteral("EXTERNAS");
             if (b.partes.empty() || b.partes.back().nomeGrupo != nome)
                 b.partes.push_back({nome,
@@ -299,7 +299,7 @@ db::Sql SqlOperCredito(Poder p, int ano)
             db::Sql(QStringLiteral(" AND ") + codigos + QStringLiteral(" AND ") + x.origem +
                     QStringLiteral(" GROUP BY 1, 2, 3, 4, 5")));
     }
-    return db::Sql::join(selecoes, QStringLiteral(" UNION ")) + " ORDER BY 1, 2, 3 ";
+    return db::Sql::junta(selecoes, QStringLiteral(" UNION ")) + " ORDER BY 1, 2, 3 ";
 }
 
 db::Sql SqlOperCreditoPatrimoniais(Poder p, int ano, bool outras)
@@ -343,16 +343,16 @@ AnexoOperCredito CalculaOperCredito(const ContextoPoder &ctx, const ServicosAnex
     const int ano = ctx.ano();
     AnexoOperCredito a;
     a.entidade = ctx.entidade();
-    for (const db::Registro &r : db.query(SqlOperCredito(p, ano))) {
-        const int grupo = static_cast<int>(r.integer("GRUPO"));
+    for (const db::Registro &r : db.consulta(SqlOperCredito(p, ano))) {
+        const int grupo = static_cast<int>(r.inteiro("GRUPO"));
         if (a.receita.empty() || a.receita.back().grupo != grupo)
             a.receita.push_back({grupo, grupo == 1 ? QStringLiteral("INTERNAS") : QStringLiteral("EXTERNAS"),
                                  tx(r, "NOMEGRUPO1"), {}, zero()});
-        LinhaReceitaOC l{static_cast<int>(r.integer("TIPO")), tx(r, "CODRE"), tx(r, "NOMRE"), r.decimal("TOTALREC")};
+        LinhaReceitaOC l{static_cast<int>(r.inteiro("TIPO")), tx(r, "CODRE"), tx(r, "NOMRE"), r.decimal("TOTALREC")};
         a.receita.back().totalI += l.totalrec;
         a.receita.back().linhas.push_back(std::move(l));
     }
-    for (const db::Registro &r : db.query(SqlOperCreditoPatrimoniais(p, ano, false))) {
+    for (const db::Registro &r : db.consulta(SqlOperCreditoPatrimoniais(p, ano, false))) {
         LinhaConta l{tx(r, "BALCO"), tx(r, "TITCO"), r.decimal("VALOR")};
         a.totalII += l.valor;
         // The revenue-anticipation operations, whatever the points of the code.
@@ -365,13 +365,13 @@ AnexoOperCredito CalculaOperCredito(const ContextoPoder &ctx, const ServicosAnex
     for (const GrupoOperCredito &g : a.receita)
         a.totalI += g.totalI;
     a.totalIII = a.totalI + a.totalII;
-    for (const db::Registro &r : db.query(SqlOperCreditoPatrimoniais(p, ano, true))) {
+    for (const db::Registro &r : db.consulta(SqlOperCreditoPatrimoniais(p, ano, true))) {
         LinhaConta l{tx(r, "BALCO"), tx(r, "TITCO"), r.decimal("VALOR")};
         a.totalV += l.valor;
         a.patrimoniaisOutros.push_back(std::move(l));
     }
-    for (const db::Registro &r : db.query(SqlOperCreditoOutros(p, ano))) {
-        LinhaReceitaOC l{static_cast<int>(r.integer("TIPO")), tx(r, "CODRE"), tx(r, "NOMRE"), r.decimal("TOTALREC")};
+    for (const db::Registro &r : db.consulta(SqlOperCreditoOutros(p, ano))) {
+        LinhaReceitaOC l{static_cast<int>(r.inteiro("TIPO")), tx(r, "CODRE"), tx(r, "NOMRE"), r.decimal("TOTALREC")};
         a.totalVI += l.totalrec;
         a.receitaOutros.push_back(std::move(l));
     }
@@ -501,8 +501,8 @@ AnexoDivida CalculaDivida(const ContextoDivida &ctx, const ServicosAnexo &servic
     AnexoDivida a;
     a.entidade = ctx.entidade();
     a.mes = mes;
-    for (const db::Registro &r : db.query(SqlDivida(mes))) {
-        const int quadro = static_cast<int>(r.integer("QUADRO"));
+    for (const db::Registro &r : db.consulta(SqlDivida(mes))) {
+        const int quadro = static_cast<int>(r.inteiro("QUADRO"));
         if (a.grupos.empty() || a.grupos.back().quadro != quadro)
             a.grupos.push_back({quadro, TituloQuadroDivida(quadro), {}, zero()});
         LinhaDivida l{tx(r, "BALCO"), tx(r, "TITCO"), r.decimal("SALDO")};
@@ -548,9 +548,9 @@ AnexoRREO4 CalculaRREO4(const ContextoAnexo &ctx, const ServicosAnexo &servicos)
     const ParametrosAnexo &p = ctx.parametros();
     AnexoRREO4 a;
     a.parametros = p;
-    for (const db::Registro &r : db.query(SqlDespesaCapital(p))) {
+    for (const db::Registro &r : db.consulta(SqlDespesaCapital(p))) {
         const QString tipo =
-            r.integer("TIPO") == 1 ? QStringLiteral("Despesas de Capital") : QStringLiteral("Deduções");
+            r.inteiro("TIPO") == 1 ? QStringLiteral("Despesas de Capital") : QStringLiteral("Deduções");
         if (a.despesa.empty() || a.despesa.back().tipo != tipo)
             a.despesa.push_back({tipo, {}, zero()});
         LinhaDespCapital l{tx(r, "CATEC"), tx(r, "NOME"), r.decimal("VALORLIQ")};

@@ -17,8 +17,8 @@ QString cnpj(const QString &cgc)
 
 relatorio::Entidade cliente(db::Conexao &db)
 {
-    const auto c = db.first(QStringLiteral("SELECT FIRST 1 CLNT1, ENDERE, CGC FROM CADCLI"));
-    return c ? relatorio::Entidade{c->text(0).trimmed(), c->text(1).trimmed(), cnpj(c->text(2))}
+    const auto c = db.primeiro(QStringLiteral("SELECT FIRST 1 CLNT1, ENDERE, CGC FROM CADCLI"));
+    return c ? relatorio::Entidade{c->texto(0).trimmed(), c->texto(1).trimmed(), cnpj(c->texto(2))}
              : relatorio::Entidade{};
 }
 
@@ -26,8 +26,8 @@ void logoERodape(relatorio::Relatorio &r, db::Conexao &db)
 {
     r.logo.clear();
     // A picture that cannot be read is left out by the layout.
-    if (const auto l = db.first(QStringLiteral("SELECT FIRST 1 LOGO, MOSTRA FROM LOGO"));
-        l && Marcada(l->text(1).trimmed()) && !l->isNull(0))
+    if (const auto l = db.primeiro(QStringLiteral("SELECT FIRST 1 LOGO, MOSTRA FROM LOGO"));
+        l && Marcada(l->texto(1).trimmed()) && !l->nulo(0))
         r.logo = l->bytes(0);
     r.credito = relatorio::kFabricante;
 }
@@ -45,10 +45,10 @@ void PreencheCabecalho(relatorio::Relatorio &r, db::Conexao &db, const QString &
         if (!ok)
             throw AppError(QStringLiteral("Código de entidade inválido: ") + codigo);
         const auto e =
-            db.first(db::Sql(QStringLiteral("SELECT NOME, ENDERECO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"), {numero}));
+            db.primeiro(db::Sql(QStringLiteral("SELECT NOME, ENDERECO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"), {numero}));
         if (!e)
             throw AppError(QStringLiteral("Entidade não cadastrada: ") + codigo);
-        r.entidade = {e->text(0).trimmed(), e->text(1).trimmed(), cnpj(e->text(2))};
+        r.entidade = {e->texto(0).trimmed(), e->texto(1).trimmed(), cnpj(e->texto(2))};
     }
     logoERodape(r, db);
 }
@@ -56,10 +56,10 @@ void PreencheCabecalho(relatorio::Relatorio &r, db::Conexao &db, const QString &
 std::optional<EntidadeAnexo> BuscaEntidade(db::Conexao &db, qint64 codigo)
 {
     const auto e =
-        db.first(db::Sql(QStringLiteral("SELECT NOME, CGC, ENDERECO FROM TABEMPRESA WHERE EMPRESA = ?"), {codigo}));
+        db.primeiro(db::Sql(QStringLiteral("SELECT NOME, CGC, ENDERECO FROM TABEMPRESA WHERE EMPRESA = ?"), {codigo}));
     if (!e)
         return std::nullopt;
-    return EntidadeAnexo{e->text(0).trimmed(), e->text(1).trimmed(), e->text(2).trimmed()};
+    return EntidadeAnexo{e->texto(0).trimmed(), e->texto(1).trimmed(), e->texto(2).trimmed()};
 }
 
 void PreencheCabecalhoAnexo(relatorio::Relatorio &r, db::Conexao &db, const EntidadeAnexo &entidade)

@@ -336,7 +336,7 @@ db::Sql getSQLReceitaTotalMunicipio(int ano, const QDate &dtIni, const QDate &dt
                                "'9' || W.CODRE AS CODRE, C.NOMRE, SUM(A.VAREC) * -1 AS TOTALREC ") +
                 kJuncaoDeducao) +
         condicoes(kDeducoes) + filtro + "GROUP BY 1,2,3,4,5 ";
-    return db::Sql::join({nivel1("1"), nivel1("2"), deducoesNivel1("1"), deducoesNivel1("2"), reduzidas,
+    return db::Sql::junta({nivel1("1"), nivel1("2"), deducoesNivel1("1"), deducoesNivel1("2"), reduzidas,
                           reduzidasDeducoes},
                          QStringLiteral("UNION ")) +
            "ORDER BY 1,2,4";

@@ -38,8 +38,8 @@ struct BatchInsert::Prepared {
 
 BatchInsert::BatchInsert(const QString &databasePath)
 {
-    const std::string cs = "service=" + quoted(databasePath) + " user=" + quoted(db::kUser) +
-                           " password=" + quoted(db::kPassword) + " charset=WIN1252";
+    const std::string cs = "service=" + quoted(databasePath) + " user=" + quoted(db::kUsuario) +
+                           " password=" + quoted(db::kSenha) + " charset=WIN1252";
     try {
         sql_ = std::make_unique<soci::session>(soci::firebird, cs);
     } catch (const std::exception &e) {
@@ -106,7 +106,7 @@ void BatchInsert::add(const QString &table, const QString &columns, const db::Va
         }
         p.st.execute(true);
     } catch (const soci::soci_error &e) {
-        throw db::ErroBanco(db::normaliseServerMessage(e.what()) + QStringLiteral("\nTabela: ") + table);
+        throw db::ErroBanco(db::normalizaMensagemServidor(e.what()) + QStringLiteral("\nTabela: ") + table);
     }
     ++rows_;
     if (++rowsSinceCommit_ >= kRowsPerCommit) {

@@ -66,8 +66,8 @@ const int kFichaPessoal = 95001; // the city hall's pay line of the personnel an
 
 qint64 inteiro(db::Conexao &db, const db::Sql &sql, qint64 padrao = 0)
 {
-    const auto r = db.first(sql);
-    return r && !r->isNull(0) ? r->integer(0) : padrao;
+    const auto r = db.primeiro(sql);
+    return r && !r->nulo(0) ? r->inteiro(0) : padrao;
 }
 
 } // namespace
@@ -81,44 +81,44 @@ void geraDefinicoes(const QString &path, const std::vector<int> &anos, const QSt
 {
     schema::installDefinitionsSchema(path);
     db::Conexao db;
-    db.open(path);
+    db.abre(path);
     db::Transacao tx(db);
     for (int ano : anos) {
         for (const ElementoNacional &e : kNacionais)
-            db.execute(db::Sql(QStringLiteral("INSERT INTO TABCATEC (UF, ANO, CATEC, DESCRICAO) VALUES ('ZZ', ?, ?, ?)"),
+            db.executa(db::Sql(QStringLiteral("INSERT INTO TABCATEC (UF, ANO, CATEC, DESCRICAO) VALUES ('ZZ', ?, ?, ?)"),
                                {QString::number(ano), QString::fromLatin1(e.catec), u(e.descricao)}));
         // The state's own catalogue differs: the mapping reads the national one.
-        db.execute(db::Sql(QStringLiteral("INSERT INTO TABCATEC (UF, ANO, CATEC, DESCRICAO) VALUES (?, ?, '319011', ?)"),
+        db.executa(db::Sql(QStringLiteral("INSERT INTO TABCATEC (UF, ANO, CATEC, DESCRICAO) VALUES (?, ?, '319011', ?)"),
                            {uf, QString::number(ano), u("VENCIMENTOS E VANTAGENS FIXAS (CATÁLOGO DO ESTADO)")}));
     }
-    tx.commit();
+    tx.confirma();
 }
 
 void acrescentaMapeamento(const QString &path, int ano)
 {
     db::Conexao db;
-    db.open(path);
+    db.abre(path);
     db::Transacao tx(db);
 
     // The descriptive tables of the listing, from what the year holds.
-    db.execute(QStringLiteral("UPDATE EXTRA SET DESCRICAO = NOME WHERE DESCRICAO IS NULL"));
-    db.execute(QStringLiteral("UPDATE DESDIS SET ACAO = '0001' WHERE PROJATIV IS NOT NULL"));
-    db.execute(QStringLiteral("UPDATE DESDIS SET CFPRO = FUNCAO||'.'||SUBFUNCAO||'.'||PROGRAMA||'.'||PROJATIV "
+    db.executa(QStringLiteral("UPDATE EXTRA SET DESCRICAO = NOME WHERE DESCRICAO IS NULL"));
+    db.executa(QStringLiteral("UPDATE DESDIS SET ACAO = '0001' WHERE PROJATIV IS NOT NULL"));
+    db.executa(QStringLiteral("UPDATE DESDIS SET CFPRO = FUNCAO||'.'||SUBFUNCAO||'.'||PROGRAMA||'.'||PROJATIV "
                               "WHERE FUNCAO IS NOT NULL AND SUBFUNCAO IS NOT NULL AND PROGRAMA IS NOT NULL AND "
                               "PROJATIV IS NOT NULL"));
-    db.execute(QStringLiteral("UPDATE DESDIS SET FONGRUPO = SUBSTRING(FONTE_STN FROM 3 FOR 3) WHERE FONTE_STN LIKE '_.___%'"));
-    db.execute(QStringLiteral("INSERT INTO TABACAO (PROJATIV, ACAO, NOME) SELECT DISTINCT D.PROJATIV, D.ACAO, "
+    db.executa(QStringLiteral("UPDATE DESDIS SET FONGRUPO = SUBSTRING(FONTE_STN FROM 3 FOR 3) WHERE FONTE_STN LIKE '_.___%'"));
+    db.executa(QStringLiteral("INSERT INTO TABACAO (PROJATIV, ACAO, NOME) SELECT DISTINCT D.PROJATIV, D.ACAO, "
                               "COALESCE(P.NOME, 'AÇÃO '||D.PROJATIV) FROM DESDIS D LEFT JOIN TABPROJATIV P ON "
                               "P.PROJATIV = D.PROJATIV WHERE D.PROJATIV IS NOT NULL AND D.ACAO IS NOT NULL"));
-    db.execute(QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) SELECT DISTINCT FONGRUPO, "
+    db.executa(QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) SELECT DISTINCT FONGRUPO, "
                               "'GRUPO DE FONTES '||FONGRUPO FROM DESDIS WHERE FONGRUPO IS NOT NULL"));
-    db.execute(QStringLiteral("INSERT INTO FONRO (FONRO, DESCRICAO) SELECT F, 'ORIGEM DE RECURSOS '||F FROM "
+    db.executa(QStringLiteral("INSERT INTO FONRO (FONRO, DESCRICAO) SELECT F, 'ORIGEM DE RECURSOS '||F FROM "
                               "(SELECT FONRO AS F FROM DESDIS WHERE FONRO IS NOT NULL UNION SELECT FONRO FROM DESPES "
                               "WHERE FONRO IS NOT NULL) X"));
-    db.execute(QStringLiteral("INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) SELECT G, 'GRUPO DE VÍNCULO '||G FROM "
+    db.executa(QStringLiteral("INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) SELECT G, 'GRUPO DE VÍNCULO '||G FROM "
                               "(SELECT VINGRUPO AS G FROM DESDIS WHERE VINGRUPO IS NOT NULL UNION SELECT VINGRUPO FROM "
                               "DESPES WHERE VINGRUPO IS NOT NULL UNION SELECT VINGRUPO FROM VINCODIGO) X"));
-    db.execute(QStringLiteral("INSERT INTO FONTE_STN (FONTE_STN, NOME) SELECT F, 'FONTE '||F FROM (SELECT FONTE_STN "
+    db.executa(QStringLiteral("INSERT INTO FONTE_STN (FONTE_STN, NOME) SELECT F, 'FONTE '||F FROM (SELECT FONTE_STN "
                               "AS F FROM DESDIS WHERE FONTE_STN IS NOT NULL UNION SELECT FONTE_STN FROM DESPES WHERE "
                               "FONTE_STN IS NOT NULL) X"));
     const struct {
@@ -128,21 +128,21 @@ void acrescentaMapeamento(const QString &path, int ano)
                        {2, "TOMADA DE PREÇOS", "TOMADA DE PREÇOS", "TP"},
                        {3, "PREGÃO", "PREGÃO ELETRÔNICO", "PE"}};
     for (const auto &m : modalidades)
-        db.execute(db::Sql(QStringLiteral("INSERT INTO MODLIC (CODMOD, DESCMOD, DESCMODLEI, SIGLAMOD, MASCMOD) VALUES "
+        db.executa(db::Sql(QStringLiteral("INSERT INTO MODLIC (CODMOD, DESCMOD, DESCMODLEI, SIGLAMOD, MASCMOD) VALUES "
                                           "(?, ?, ?, ?, ?)"),
                            {qint64(m.codmod), u(m.desc), u(m.lei), u(m.sigla), u(m.sigla) + QStringLiteral(" 999/AAAA")}));
-    db.execute(db::Sql(QStringLiteral("UPDATE CADLICITACAO SET CODMOD = 1 + MOD(NLICITACAO, 3), ANOMOD = ?, "
+    db.executa(db::Sql(QStringLiteral("UPDATE CADLICITACAO SET CODMOD = 1 + MOD(NLICITACAO, 3), ANOMOD = ?, "
                                       "MASCMOD = NLICITACAO||'/'||CAST(? AS VARCHAR(4))"),
                        {qint64(ano), QString::number(ano)}));
-    db.execute(QStringLiteral("INSERT INTO MODLICANO (CODMOD, EMPRESA, ANOMOD) SELECT DISTINCT CODMOD, EMPRESA, ANOMOD "
+    db.executa(QStringLiteral("INSERT INTO MODLICANO (CODMOD, EMPRESA, ANOMOD) SELECT DISTINCT CODMOD, EMPRESA, ANOMOD "
                               "FROM CADLICITACAO WHERE CODMOD IS NOT NULL AND EMPRESA IS NOT NULL"));
-    db.execute(db::Sql(QStringLiteral("INSERT INTO DIVIDA (PKDIV, NDIV, ANODIV) VALUES (1, 12, ?)"), {qint64(ano - 1)}));
-    db.execute(db::Sql(QStringLiteral("INSERT INTO AD_REQUISICAO (PK_AD_REQ, ID_AD_REQ) VALUES (1, ?)"),
+    db.executa(db::Sql(QStringLiteral("INSERT INTO DIVIDA (PKDIV, NDIV, ANODIV) VALUES (1, 12, ?)"), {qint64(ano - 1)}));
+    db.executa(db::Sql(QStringLiteral("INSERT INTO AD_REQUISICAO (PK_AD_REQ, ID_AD_REQ) VALUES (1, ?)"),
                        {QStringLiteral("REQ-0001/%1").arg(ano)}));
 
     // The mapping's commitments, on the years that carry the personnel lines.
     if (inteiro(db, QStringLiteral("SELECT COUNT(*) FROM DESDIS WHERE FICHA = %1").arg(kFichaPessoal)) == 0) {
-        tx.commit();
+        tx.confirma();
         return;
     }
     qint64 pkemp = inteiro(db, QStringLiteral("SELECT MAX(PKEMP) FROM DESPES"));
@@ -153,12 +153,12 @@ void acrescentaMapeamento(const QString &path, int ano)
         const QString catec = QString::fromLatin1(e.catec);
         const QStringList partes = catec.split(QLatin1Char('.'));
         if (inteiro(db, db::Sql(QStringLiteral("SELECT COUNT(*) FROM TABCATEC WHERE CATEC = ?"), {catec})) == 0)
-            db.execute(db::Sql(QStringLiteral("INSERT INTO TABCATEC (CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, "
+            db.executa(db::Sql(QStringLiteral("INSERT INTO TABCATEC (CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, "
                                               "MODALIDADE, ELEMENTO, DESDOBRO) VALUES (?, ?, 'A', 'S', ?, ?, ?, ?, ?)"),
                                {catec, u(e.nome), partes[0], partes[1], partes[2], partes[3], partes[4]}));
         ++pkemp;
         ++nempg;
-        db.execute(db::Sql(
+        db.executa(db::Sql(
             QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM, TIPO, REFORCO, CATEC, "
                            "CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, SUBDESDOBRO, VINGRUPO, VINCODIGO, FONRO, "
                            "PRODU, NUMLIC, NUMLICMOD, PKDIV, PK_AD_REQ, CATEC_STN, FONTE_STN, ANULA, SUBEMPENHADO) "
@@ -170,7 +170,7 @@ void acrescentaMapeamento(const QString &path, int ano)
              numlic < 0 ? db::Valor(db::Nulo{}) : db::Valor(QStringLiteral("%1/%2").arg(numlic).arg(ano)),
              e.catecStn ? db::Valor(QString::fromLatin1(e.catecStn)) : db::Valor(db::Nulo{})}));
     }
-    tx.commit();
+    tx.confirma();
 }
 
 } // namespace qorva::datagen

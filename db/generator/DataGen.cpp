@@ -70,9 +70,9 @@ void confereEscala(int escala)
 void writeParameterRow(const QString &path, int year, const QString &pastaPAD)
 {
     db::Conexao db;
-    db.open(path);
+    db.abre(path);
     SemeiaParametros(db, QDate(year, 1, 1));
-    db.execute({QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = ?"), {pastaPAD}});
+    db.executa({QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = ?"), {pastaPAD}});
 }
 
 } // namespace

@@ -13,10 +13,10 @@ namespace qorva::datagen::detail {
 void numeraDiario(const QString &path)
 {
     db::Conexao db;
-    db.open(path);
+    db.abre(path);
     std::vector<int> entidades;
-    db.forEach(db::Sql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA")),
-               [&](const db::Registro &r) { entidades.push_back(static_cast<int>(r.integer(0))); });
+    db.paraCada(db::Sql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA")),
+               [&](const db::Registro &r) { entidades.push_back(static_cast<int>(r.inteiro(0))); });
     pad::RenumeracaoContabil renumeracao(db);
     const exportacao::FiltroEmpresa todas(std::move(entidades));
     for (int mes = 1; mes <= 12; ++mes)
@@ -30,32 +30,32 @@ void numeraDiario(const QString &path)
 void concilaOrdensCaixa(const QString &path, int year)
 {
     db::Conexao db;
-    db.open(path);
+    db.abre(path);
     using Chave = std::tuple<qint64, QString, QString>;
     std::map<Chave, Decimal> diario;
-    db.forEach(db::Sql(QStringLiteral("SELECT UG, BALCO, FONCODIGO, SUM(DEBIT - CREDI) FROM CONDIA_TCE "
+    db.paraCada(db::Sql(QStringLiteral("SELECT UG, BALCO, FONCODIGO, SUM(DEBIT - CREDI) FROM CONDIA_TCE "
                                       "WHERE FONCODIGO IS NOT NULL AND (BALCO STARTING WITH '111' OR BALCO STARTING "
                                       "WITH '114') GROUP BY 1, 2, 3")),
-               [&](const db::Registro &r) { diario[{r.integer(0), r.text(1).trimmed(), r.text(2)}] = r.decimal(3); });
+               [&](const db::Registro &r) { diario[{r.inteiro(0), r.texto(1).trimmed(), r.texto(2)}] = r.decimal(3); });
     struct Detalhe {
         qint64 conta = 0, contad = 0;
         Decimal ordens;
     };
     std::map<Chave, Detalhe> detalhes;
-    db.forEach(db::Sql(QStringLiteral("SELECT Y.EMPRESA, Z.BALCO_TCE, Z.FONCODIGO, Z.CONTA, Z.CONTAD, "
+    db.paraCada(db::Sql(QStringLiteral("SELECT Y.EMPRESA, Z.BALCO_TCE, Z.FONCODIGO, Z.CONTA, Z.CONTAD, "
                                       "COALESCE(SUM(OD.CREDI - OD.DEBIT), 0) FROM DESCON_DETALHE Z "
                                       "INNER JOIN DESCON Y ON Y.CONTA = Z.CONTA "
                                       "LEFT JOIN ORDCAI OD ON OD.CONTA = Z.CONTA AND OD.CONTAD = Z.CONTAD "
                                       "GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5")),
                [&](const db::Registro &r) {
-                   Detalhe &d = detalhes[{r.integer(0), r.text(1).trimmed(), r.text(2)}];
+                   Detalhe &d = detalhes[{r.inteiro(0), r.texto(1).trimmed(), r.texto(2)}];
                    if (d.conta == 0) {
-                       d.conta = r.integer(3);
-                       d.contad = r.integer(4);
+                       d.conta = r.inteiro(3);
+                       d.contad = r.inteiro(4);
                    }
                    d.ordens = d.ordens + r.decimal(5);
                });
-    qint64 codigo = db.first(db::Sql(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) FROM ORDCAI")))->integer(0);
+    qint64 codigo = db.primeiro(db::Sql(QStringLiteral("SELECT COALESCE(MAX(CODIGO), 0) FROM ORDCAI")))->inteiro(0);
     db::Transacao t(db);
     for (const auto &[chave, d] : detalhes) {
         // A bank account the journal never moved holds nothing.
@@ -64,12 +64,12 @@ void concilaOrdensCaixa(const QString &path, int year)
         if (diferenca.isZero())
             continue;
         const Decimal zero = Decimal::fromInt(0);
-        db.execute(db::Sql(QStringLiteral("INSERT INTO ORDCAI (CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO) "
+        db.executa(db::Sql(QStringLiteral("INSERT INTO ORDCAI (CODIGO, CONTA, CONTAD, DTLAN, DEBIT, CREDI, HISTORICO) "
                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                            {++codigo, d.conta, d.contad, QDate(year, 12, 31), diferenca.isNegative() ? -diferenca : zero,
                             diferenca.isNegative() ? zero : diferenca, QStringLiteral("DEMAIS MOVIMENTOS DO EXERCÍCIO")}));
     }
-    t.commit();
+    t.confirma();
 }
 
 // The councillors' annex as the chamber fixed it: the state deputy's
@@ -79,8 +79,8 @@ void concilaOrdensCaixa(const QString &path, int year)
 void escreveParametrosVereadores(const QString &pasta, const QString &database)
 {
     db::Conexao db;
-    db.open(database);
-    const auto cliente = db.first(db::Sql(QStringLiteral("SELECT HABITANTES FROM CADCLI")));
+    db.abre(database);
+    const auto cliente = db.primeiro(db::Sql(QStringLiteral("SELECT HABITANTES FROM CADCLI")));
     QString a, c;
     for (int i = 0; i < 13; ++i) {
         a += QStringLiteral("25322,25;");
@@ -89,7 +89,7 @@ void escreveParametrosVereadores(const QString &pasta, const QString &database)
     const QString arquivo = QDir(pasta).filePath(QStringLiteral("QORVAPARAM.ini"));
     IniFile ini = IniFile::load(arquivo);
     ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("HABITANTES"),
-                 cliente ? QString::number(cliente->integer(0)) : QString());
+                 cliente ? QString::number(cliente->inteiro(0)) : QString());
     ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("QUADRO1_A"), a);
     ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("QUADRO1_C"), c);
     ini.save(arquivo);
@@ -113,10 +113,10 @@ QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QStri
         throw std::runtime_error("Não é possível gravar a configuração do ano anterior.");
     ini.close();
     struct VoltaPasta {
-        QString pasta = programFolder();
-        ~VoltaPasta() { setProgramFolder(pasta); }
+        QString pasta = pastaDoPrograma();
+        ~VoltaPasta() { definePastaDoPrograma(pasta); }
     } volta;
-    setProgramFolder(programa.path());
+    definePastaDoPrograma(programa.path());
 
     Tdm dm;
     pad::ExportacaoPAD exp(dm, nullptr, erros.path());

@@ -434,18 +434,18 @@ void YearBuilder::licitaconPersonsAndCommissions()
 void YearBuilder::commissionDocuments()
 {
     db::Conexao db;
-    db.open(path_);
+    db.abre(path_);
     for (int c : {501, 502}) {
         const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n") +
                                QStringLiteral("PORTARIA %1/%2\n").arg(c - 486).arg(year_).toLatin1() +
                                QByteArrayLiteral("%%EOF\n");
-        db.execute({QStringLiteral("UPDATE COMISSAO SET DT_INI_PI = ?, DT_FIM_PI = ?, TPARQDIGITAL = 'pdf', "
+        db.executa({QStringLiteral("UPDATE COMISSAO SET DT_INI_PI = ?, DT_FIM_PI = ?, TPARQDIGITAL = 'pdf', "
                                    "ARQDIGITAL = ? WHERE CODCOMISS = ?"),
                     {day(QDate(year_, 1, 2)), day(QDate(year_, 12, 31)), pdf, num(c)}});
     }
     // The winners and the managing body (licitaconProcurements), numbered from 1001 in their addresses.
     const int primeiro = separado(80000) + 1;
-    db.execute({QStringLiteral("UPDATE DESFOR SET EMAIL = 'licitacoes@' || CODIF || '.com.br', BAIRRO = 'CENTRO', "
+    db.executa({QStringLiteral("UPDATE DESFOR SET EMAIL = 'licitacoes@' || CODIF || '.com.br', BAIRRO = 'CENTRO', "
                                "ENDER = 'AVENIDA BRASIL, ' || (CODIF - CAST(? AS INTEGER) + 1001), COMPL = 'SALA 2' "
                                "WHERE CODIF BETWEEN ? AND ?"),
                 {num(primeiro), num(primeiro), num(primeiro + 9)}});
@@ -458,8 +458,8 @@ void YearBuilder::commissionDocuments()
 void YearBuilder::procurementEventDocuments()
 {
     db::Conexao db;
-    db.open(path_);
-    db.execute(QStringLiteral(
+    db.abre(path_);
+    db.executa(QStringLiteral(
         "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TITULO, TPARQDIGITAL) "
         "SELECT e.CODEVENTO, e.CODEVENTO, CASE WHEN MOD(e.CODEVENTO, 3) = 0 THEN 'SIT' ELSE 'DOE' END, "
         "e.TIPO_DOCUMENTO || ' ' || e.SQ_EVENTO, 'pdf' FROM QORVA_EVENTO e "
@@ -468,21 +468,21 @@ void YearBuilder::procurementEventDocuments()
         "OR d.CODEVENTO = e.CODEVENTO)"));
     const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n"
                                              "%%EOF\n");
-    db.execute({QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NULL AND "
+    db.executa({QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NULL AND "
                                "TPARQDIGITAL = 'pdf' AND CODEVENTO IN (SELECT e.CODEVENTO FROM QORVA_EVENTO e "
                                "WHERE e.TIPO = 'L')"),
                 {pdf}});
     // The bidders' company size and preference claim.
-    db.execute(QStringLiteral(
+    db.executa(QStringLiteral(
         "UPDATE PROLICS SET INABILITADO = 'N', "
         "TIPO_EMPRESA = CASE MOD(CODIF, 3) WHEN 0 THEN 'ME' WHEN 1 THEN 'EPP' ELSE NULL END, "
         "USA_PREFERENCIA = CASE WHEN MOD(CODIF, 2) = 0 THEN 'S' ELSE 'N' END"));
     // Items are classified under a budget line of their entity and its element.
-    db.execute(QStringLiteral("UPDATE CADPROLIC i SET FICHA = (SELECT FIRST 1 d.FICHA FROM DESDIS d "
+    db.executa(QStringLiteral("UPDATE CADPROLIC i SET FICHA = (SELECT FIRST 1 d.FICHA FROM DESDIS d "
                               "INNER JOIN CADLIC l ON l.EMPRESA = d.EMPRESA WHERE l.NUMLIC = i.NUMLIC "
                               "AND d.CATEGORIA IS NOT NULL ORDER BY MOD(d.FICHA + i.NUMLIC + i.ITEM, 7), d.FICHA) "
                               "WHERE i.FICHA IS NULL"));
-    db.execute(QStringLiteral("UPDATE CADPROLIC i SET ELEMENTO = (SELECT d.ELEMENTO FROM DESDIS d "
+    db.executa(QStringLiteral("UPDATE CADPROLIC i SET ELEMENTO = (SELECT d.ELEMENTO FROM DESDIS d "
                               "WHERE d.FICHA = i.FICHA) WHERE i.ELEMENTO IS NULL"));
 }
 
@@ -493,7 +493,7 @@ void YearBuilder::procurementEventDocuments()
 void YearBuilder::documentSizes()
 {
     db::Conexao db;
-    db.open(path_);
+    db.abre(path_);
     std::uint64_t x = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(year_);
     for (int k = 0; k < 16; ++k) {
         QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n"
@@ -507,7 +507,7 @@ void YearBuilder::documentSizes()
             pdf.append(static_cast<char>(x >> 56));
         }
         pdf += QByteArrayLiteral("\nendstream endobj\n%%EOF\n");
-        db.execute({QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NOT NULL "
+        db.executa({QStringLiteral("UPDATE QORVA_DOCUMENTO SET ARQDIGITAL = ? WHERE ARQDIGITAL IS NOT NULL "
                                    "AND MOD(CODDOCUMENTO, 16) = ?"),
                     {pdf, num(k)}});
     }
@@ -520,16 +520,16 @@ void YearBuilder::documentSizes()
 void YearBuilder::licitaconContractChanges()
 {
     db::Conexao db;
-    db.open(path_);
+    db.abre(path_);
     const QString elegivel = QStringLiteral(
         "FROM CONTRATOS c WHERE c.NUMLIC IS NOT NULL AND c.DTASSI IS NOT NULL AND c.VALCON IS NOT NULL "
         "AND NOT EXISTS (SELECT 1 FROM CONTRATOSADITAMENTO d WHERE d.CONTRATO = c.CODIGO) "
         "AND NOT EXISTS (SELECT 1 FROM CONTRATOSAPOSTILAMENTO d WHERE d.CONTRATO = c.CODIGO)");
-    db.execute(QStringLiteral(
+    db.executa(QStringLiteral(
         "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN, DATAABERTURA, DATAENCERRAMENTO, TIPO_TCE, "
         "TIPOHIST, VALOR) SELECT c.CODIGO, '1/' || EXTRACT(YEAR FROM c.DTASSI), c.DTASSI + 180, c.DTASSI + 180, "
         "c.DTASSI + 545, '13', 'RENOVACAO POR MAIS DOZE MESES', CAST(c.VALCON * 1.05 AS NUMERIC(15,2)) ") + elegivel);
-    db.execute(QStringLiteral(
+    db.executa(QStringLiteral(
         "INSERT INTO CONTRATOSADITAMENTO (CONTRATO, TERMO, DTLAN, DATAABERTURA, DATAENCERRAMENTO, TIPO_TCE, "
         "TIPOHIST, VALOR) SELECT c.CODIGO, '2/' || EXTRACT(YEAR FROM c.DTASSI), c.DTASSI + 60, c.DTASSI + 60, "
         "c.VIGENF, CASE WHEN MOD(EXTRACT(DAY FROM c.DTASSI), 3) = 0 THEN '16' ELSE '1' END, "
@@ -537,7 +537,7 @@ void YearBuilder::licitaconContractChanges()
         "* c.VALCON AS NUMERIC(15,2)) FROM CONTRATOS c WHERE c.CODIGO IN (SELECT d.CONTRATO FROM "
         "CONTRATOSADITAMENTO d WHERE d.TIPO_TCE = '13') AND MOD(EXTRACT(DAY FROM c.DTASSI), 2) = 0 "
         "AND NOT EXISTS (SELECT 1 FROM CONTRATOSADITAMENTO d WHERE d.CONTRATO = c.CODIGO AND d.TIPO_TCE <> '13')"));
-    db.execute(QStringLiteral(
+    db.executa(QStringLiteral(
         "INSERT INTO CONTRATOSAPOSTILAMENTO (CONTRATO, TERMO, DTLAN, DATAENCERRAMENTO, TIPO_APOSTILA, DESCRICAO, "
         "VALOR) SELECT c.CODIGO, '1/' || EXTRACT(YEAR FROM c.DTASSI), c.DTASSI + 90, c.VIGENF, '14', "
         "'REAJUSTE PELO IPCA DO PERIODO', CAST(c.VALCON * 0.03 AS NUMERIC(15,2)) FROM CONTRATOS c "
@@ -547,8 +547,8 @@ void YearBuilder::licitaconContractChanges()
     // One event per change not yet evented, numbered after the last event.
     for (const char *reg : {"CONTRATOSADITAMENTO", "CONTRATOSAPOSTILAMENTO"}) {
         const bool aditamento = QLatin1String(reg) == QLatin1String("CONTRATOSADITAMENTO");
-        const auto m = db.query(QStringLiteral("SELECT COALESCE(MAX(CODEVENTO), 0) FROM QORVA_EVENTO"));
-        db.execute({QStringLiteral(
+        const auto m = db.consulta(QStringLiteral("SELECT COALESCE(MAX(CODEVENTO), 0) FROM QORVA_EVENTO"));
+        db.executa({QStringLiteral(
                         "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, "
                         "SQ_EVENTO, TERMO, DTLAN) SELECT CAST(? AS INTEGER) + ROW_NUMBER() OVER (ORDER BY r.CONTRATO, r.DTLAN), 'C', "
                         "r.CONTRATO, '%2', '%2', r.DTLAN, COALESCE((SELECT MAX(x.SQ_EVENTO) FROM QORVA_EVENTO x "
@@ -557,7 +557,7 @@ void YearBuilder::licitaconContractChanges()
                         "WHERE NOT EXISTS (SELECT 1 FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND "
                         "x.CONTRATO = r.CONTRATO AND x.TERMO = r.TERMO AND x.DTLAN = r.DTLAN)")
                        .arg(QLatin1String(reg), aditamento ? QStringLiteral("TAD") : QStringLiteral("APO")),
-                    {m.front().integer(0)}});
+                    {m.front().inteiro(0)}});
     }
 }
 
@@ -571,9 +571,9 @@ void YearBuilder::licitaconContractChanges()
 void YearBuilder::licitaconContracts()
 {
     db::Conexao db;
-    db.open(path_);
+    db.abre(path_);
     const QString contratos = QStringLiteral("c.NUMLIC IS NOT NULL AND c.DTASSI IS NOT NULL");
-    db.execute(QStringLiteral(
+    db.executa(QStringLiteral(
         "UPDATE CONTRATOS c SET c.VIGENF = COALESCE(c.VIGENF, DATEADD(364 DAY TO c.VIGENI)), "
         "c.OBJETO_COMPLETO = COALESCE(c.OBJETO_COMPLETO, 'FORNECIMENTO CONFORME A LICITAÇÃO ' || c.NUMLIC || "
         "ASCII_CHAR(13) || ASCII_CHAR(10) || 'E O TERMO DE REFERÊNCIA'), "
@@ -583,20 +583,20 @@ void YearBuilder::licitaconContracts()
         "c.CODIF = COALESCE(c.CODIF, (SELECT FIRST 1 f.CODIF FROM CADPRO_FINAL f INNER JOIN CADLICITACAO l ON "
         "l.NUMLIC = f.NUMLIC WHERE l.NLICITACAO = c.NUMLIC ORDER BY f.SUBEM DESC, f.CODIF), (SELECT FIRST 1 "
         "f.CODIF FROM DESFOR f WHERE f.CODTIP = '01' AND f.AUDESP_NUMERO IS NOT NULL ORDER BY f.CODIF)) WHERE ") + contratos);
-    db.execute(QStringLiteral(
+    db.executa(QStringLiteral(
         "INSERT INTO CONTRATOS_DOTACAO (CONTRATO, FICHA) SELECT c.CODIGO, (SELECT FIRST 1 d.FICHA FROM DESDIS d "
         "WHERE d.EMPRESA = c.EMPRESA AND d.CATEGORIA = '3' AND d.PROJATIV IS NOT NULL ORDER BY d.FICHA) "
         "FROM CONTRATOS c WHERE ") + contratos + QStringLiteral(
         " AND EXISTS (SELECT 1 FROM DESDIS d WHERE d.EMPRESA = c.EMPRESA AND d.CATEGORIA = '3' AND "
         "d.PROJATIV IS NOT NULL) AND NOT EXISTS (SELECT 1 FROM CONTRATOS_DOTACAO x WHERE x.CONTRATO = c.CODIGO)"));
-    db.execute(QStringLiteral(
+    db.executa(QStringLiteral(
         "INSERT INTO CONTRATOS_RESPONSAVEL (NUMERO, CODIF, TIPO) SELECT c.CODIGO, (SELECT FIRST 1 f.CODIF FROM "
         "DESFOR f WHERE f.CODTIP = '02' AND f.AUDESP_NUMERO IS NOT NULL ORDER BY f.CODIF), 'F' FROM CONTRATOS c "
         "WHERE ") + contratos + QStringLiteral(
         " AND EXISTS (SELECT 1 FROM DESFOR f WHERE f.CODTIP = '02' AND f.AUDESP_NUMERO IS NOT NULL) "
         "AND NOT EXISTS (SELECT 1 FROM CONTRATOS_RESPONSAVEL x WHERE x.NUMERO = c.CODIGO)"));
-    const auto m = db.query(QStringLiteral("SELECT COALESCE(MAX(CODEVENTO), 0) FROM QORVA_EVENTO"));
-    db.execute({QStringLiteral(
+    const auto m = db.consulta(QStringLiteral("SELECT COALESCE(MAX(CODEVENTO), 0) FROM QORVA_EVENTO"));
+    db.executa({QStringLiteral(
                     "INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, CONTRATO, TIPO_DOCUMENTO, TIPO_EVENTO, DT_EVENTO, "
                     "SQ_EVENTO) SELECT CAST(? AS INTEGER) + ROW_NUMBER() OVER (ORDER BY c.CODIGO), 'C', c.CODIGO, "
                     "'PUC', 'PUC', DATEADD(3 DAY TO c.DTASSI), COALESCE((SELECT MAX(x.SQ_EVENTO) FROM "
@@ -604,10 +604,10 @@ void YearBuilder::licitaconContracts()
                    contratos + QStringLiteral(
                     " AND NOT EXISTS (SELECT 1 FROM QORVA_EVENTO x WHERE x.TIPO = 'C' AND x.CONTRATO = c.CODIGO "
                     "AND x.TIPO_EVENTO = 'PUC')"),
-                {m.front().integer(0)}});
+                {m.front().inteiro(0)}});
     const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\n"
                                              "EXTRATO DO CONTRATO\n%%EOF\n");
-    db.execute({QStringLiteral(
+    db.executa({QStringLiteral(
                     "INSERT INTO QORVA_DOCUMENTO (CODDOCUMENTO, CODEVENTO, VEICPUB, TITULO, TPARQDIGITAL, ARQDIGITAL) "
                     "SELECT e.CODEVENTO, e.CODEVENTO, 'DOE', 'EXTRATO DO CONTRATO ' || e.CONTRATO, 'pdf', ? "
                     "FROM QORVA_EVENTO e WHERE e.TIPO = 'C' AND e.TIPO_EVENTO = 'PUC' AND NOT EXISTS (SELECT 1 "

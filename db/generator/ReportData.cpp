@@ -487,8 +487,8 @@ void YearBuilder::vinculosProgramasSaude()
         "<ROW SEQ=\"1\" DESCRICAO=\"Receitas PSF e PACS\" CONTAS=\"") +
                            QByteArray(kVinculoSaude) + QByteArrayLiteral("\"/></ROWDATA></DATAPACKET>");
     db::Conexao db;
-    db.open(path_);
-    db.execute({QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {nome, xml}});
+    db.abre(path_);
+    db.executa({QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {nome, xml}});
 }
 
 // What the personnel annexes of RO, MA and PI read besides the common
@@ -589,8 +589,8 @@ void YearBuilder::verbasIndenizatoriasRO()
     if (uf_ != Uf::RO)
         return;
     db::Conexao db;
-    db.open(path_);
-    db.execute(QStringLiteral("UPDATE PARAMSTN SET VERBAS = 'S'"));
+    db.abre(path_);
+    db.executa(QStringLiteral("UPDATE PARAMSTN SET VERBAS = 'S'"));
 }
 
 // What the personnel-expenditure annex of 2018 to 2021 reads: personnel
@@ -920,16 +920,16 @@ void YearBuilder::personnelAnnex()
 void YearBuilder::reportNotes()
 {
     db::Conexao db;
-    db.open(path_);
-    db.execute({QStringLiteral("INSERT INTO LC101_NOTA (TIPO, ANEXO, PERIODO, NOTAEXPLICATIVA) VALUES "
+    db.abre(path_);
+    db.executa({QStringLiteral("INSERT INTO LC101_NOTA (TIPO, ANEXO, PERIODO, NOTAEXPLICATIVA) VALUES "
                                "('RRE', ?, '6', ?)"),
                 {u("ANEXO III - DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA"),
                  u("Os valores do exercício anterior foram extraídos da base de dados de %1.").arg(year_ - 1)}});
     const QString pessoal = u("ANEXO I - DEMONSTRATIVO DA DESPESA COM PESSOAL");
-    db.execute({QStringLiteral("INSERT INTO LC101_NOTA (TIPO, ANEXO, PERIODO, NOTAEXPLICATIVA) VALUES "
+    db.executa({QStringLiteral("INSERT INTO LC101_NOTA (TIPO, ANEXO, PERIODO, NOTAEXPLICATIVA) VALUES "
                                "('RGF', ?, '4', ?)"),
                 {pessoal, u("As obrigações patronais de abril de %1 foram liquidadas em maio.").arg(year_)}});
-    db.execute({QStringLiteral("INSERT INTO PPA_LDO_NOTA (TIPO, ANEXO, NOTAEXPLICATIVA) VALUES ('RGF', ?, ?)"),
+    db.executa({QStringLiteral("INSERT INTO PPA_LDO_NOTA (TIPO, ANEXO, NOTAEXPLICATIVA) VALUES ('RGF', ?, ?)"),
                 {pessoal, u("Republicado por incorreção no total da despesa líquida com pessoal do "
                             "quadrimestre anterior.")}});
 }

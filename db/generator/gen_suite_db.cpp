@@ -131,7 +131,7 @@ int main(int argc, char **argv)
         std::printf("Concluído em %.1f s.\n", static_cast<double>(t.elapsed()) / 1000.0);
         return 0;
     } catch (const qorva::db::ErroBanco &e) {
-        printErr(QStringLiteral("Erro na base de dados: ") + e.message());
+        printErr(QStringLiteral("Erro na base de dados: ") + e.mensagem());
     } catch (const std::exception &e) {
         printErr(QString::fromUtf8(e.what()));
     }

@@ -33,12 +33,12 @@ QString maiusculasAscii(QString s)
 
 std::vector<db::Registro> ListaEntidades(db::Conexao &db)
 {
-    return db.query(QStringLiteral("select EMPRESA, NOME, CODMUNTCE from TABEMPRESA order by EMPRESA"));
+    return db.consulta(QStringLiteral("select EMPRESA, NOME, CODMUNTCE from TABEMPRESA order by EMPRESA"));
 }
 
 std::vector<db::Registro> ListaGrupos(db::Conexao &db)
 {
-    return db.query(QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO\norder by GRUPO"));
+    return db.consulta(QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO\norder by GRUPO"));
 }
 
 db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int tag, const QString &codifLista)
@@ -66,23 +66,23 @@ db::Sql MontaConsultaFornecedor(const QString &nome, const QString &cnpj, int ta
         condicoes.emplace_back(codifLista);
     db::Sql c = QStringLiteral("select CODIF,NOME,INSMF,ENDER,CEPCI FROM DESFOR D ");
     if (!condicoes.empty())
-        c += QStringLiteral(" WHERE ") + db::Sql::join(condicoes, QStringLiteral(" AND "));
+        c += QStringLiteral(" WHERE ") + db::Sql::junta(condicoes, QStringLiteral(" AND "));
     return c;
 }
 
 std::vector<db::Registro> ListaFornecedores(db::Conexao &db, const QString &nome, const QString &cnpj, int tag,
                                        const QString &codifLista)
 {
-    return db.query(MontaConsultaFornecedor(nome, cnpj, tag, codifLista));
+    return db.consulta(MontaConsultaFornecedor(nome, cnpj, tag, codifLista));
 }
 
 std::optional<ClienteSistema> LeCliente(db::Conexao &db)
 {
-    const auto row = db.first(QStringLiteral("SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI "
+    const auto row = db.primeiro(QStringLiteral("SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI "
                                              "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
     if (!row)
         return std::nullopt;
-    return ClienteSistema{AnoDoExercicio(row->text(QStringLiteral("MEXER"))), row->text(QStringLiteral("CLNT1"))};
+    return ClienteSistema{AnoDoExercicio(row->texto(QStringLiteral("MEXER"))), row->texto(QStringLiteral("CLNT1"))};
 }
 
 } // namespace qorva::exportacao

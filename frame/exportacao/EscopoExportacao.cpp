@@ -27,9 +27,9 @@ QString mensagemEntidadeNaoEncontrada(int codigo)
 std::vector<int> MembrosGrupo(db::Conexao &db, int grupo)
 {
     std::vector<int> membros;
-    for (const auto &r : db.query({QStringLiteral("SELECT EMPRESA FROM TABEMPREL WHERE GRUPO = ? ORDER BY EMPRESA"),
+    for (const auto &r : db.consulta({QStringLiteral("SELECT EMPRESA FROM TABEMPREL WHERE GRUPO = ? ORDER BY EMPRESA"),
                                    {qint64(grupo)}}))
-        membros.push_back(static_cast<int>(r.integer(0)));
+        membros.push_back(static_cast<int>(r.inteiro(0)));
     return membros;
 }
 
@@ -46,15 +46,15 @@ CargaEscopo CarregaEscopo(db::Conexao &db, const Escopo &escopo)
     CargaEscopo carga;
     IdentidadeEscopo id;
     if (escopo.tipo == TipoEscopo::Entidade) {
-        const auto r = db.first({kSelectIdentidade + QStringLiteral("EMPRESA = ?"), {qint64(escopo.codigo)}});
+        const auto r = db.primeiro({kSelectIdentidade + QStringLiteral("EMPRESA = ?"), {qint64(escopo.codigo)}});
         if (!r) {
             carga.recusa = mensagemEntidadeNaoEncontrada(escopo.codigo);
             return carga;
         }
-        id.NOMEENTIDADE = r->text(QStringLiteral("NOME"));
-        id.CNPJ = r->text(QStringLiteral("CNPJ"));
+        id.NOMEENTIDADE = r->texto(QStringLiteral("NOME"));
+        id.CNPJ = r->texto(QStringLiteral("CNPJ"));
         id.FILTRO_EMPRESA = FiltroEmpresa({escopo.codigo});
-        id.TIPO_ENTIDADE = static_cast<int>(r->integer(QStringLiteral("TIPO")));
+        id.TIPO_ENTIDADE = static_cast<int>(r->inteiro(QStringLiteral("TIPO")));
         carga.identidade = id;
         return carga;
     }
@@ -66,12 +66,12 @@ CargaEscopo CarregaEscopo(db::Conexao &db, const Escopo &escopo)
     id.FILTRO_EMPRESA = FiltroEmpresa(membros);
     // The member of type 1 represents the group; failing one, the first other member.
     const db::Sql doGrupo = id.FILTRO_EMPRESA.condicao(QStringLiteral("EMPRESA")) + QStringLiteral(" ORDER BY EMPRESA");
-    auto representante = db.first(kSelectIdentidade + QStringLiteral("TIPO = 1") + doGrupo);
+    auto representante = db.primeiro(kSelectIdentidade + QStringLiteral("TIPO = 1") + doGrupo);
     if (!representante)
-        representante = db.first(kSelectIdentidade + QStringLiteral("(TIPO <> 1 OR TIPO IS NULL)") + doGrupo);
+        representante = db.primeiro(kSelectIdentidade + QStringLiteral("(TIPO <> 1 OR TIPO IS NULL)") + doGrupo);
     if (representante) {
-        id.NOMEENTIDADE = representante->text(QStringLiteral("NOME"));
-        id.CNPJ = representante->text(QStringLiteral("CNPJ"));
+        id.NOMEENTIDADE = representante->texto(QStringLiteral("NOME"));
+        id.CNPJ = representante->texto(QStringLiteral("CNPJ"));
     }
     id.TIPO_ENTIDADE = TipoDoEscopo(db, escopo, id.FILTRO_EMPRESA);
     carga.identidade = id;
@@ -86,21 +86,21 @@ int TipoDoEscopo(db::Conexao &db, const Escopo &escopo, const FiltroEmpresa &fil
                                   filtro.condicao(QStringLiteral("EMPRESA"))
                             : db::Sql(QStringLiteral("SELECT FIRST 1 TIPO FROM TABEMPRESA WHERE EMPRESA = ?"),
                                       {qint64(escopo.codigo)});
-    const auto r = db.first(sql);
-    return r ? static_cast<int>(r->integer(0)) : 0;
+    const auto r = db.primeiro(sql);
+    return r ? static_cast<int>(r->inteiro(0)) : 0;
 }
 
 std::optional<EscopoRegistrado> BuscaEscopo(db::Conexao &db, const Escopo &escopo)
 {
     const bool entidade = escopo.tipo == TipoEscopo::Entidade;
-    const auto r = db.first({entidade ? QStringLiteral("SELECT NOME, TIPO FROM TABEMPRESA WHERE EMPRESA = ?")
+    const auto r = db.primeiro({entidade ? QStringLiteral("SELECT NOME, TIPO FROM TABEMPRESA WHERE EMPRESA = ?")
                                       : QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = ?"),
                              {qint64(escopo.codigo)}});
     if (!r)
         return std::nullopt;
-    EscopoRegistrado achado{r->text(0).trimmed(), std::nullopt};
-    if (entidade && !r->isNull(1))
-        achado.tipo = static_cast<int>(r->integer(1));
+    EscopoRegistrado achado{r->texto(0).trimmed(), std::nullopt};
+    if (entidade && !r->nulo(1))
+        achado.tipo = static_cast<int>(r->inteiro(1));
     return achado;
 }
 

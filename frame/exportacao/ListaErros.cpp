@@ -14,11 +14,11 @@ CabecalhoRelErros CabecalhoRelErrosCliente(Tdm &dm)
     dm.recarregaCliente();
     const db::Registro &cli = dm.cliente();
     CabecalhoRelErros c;
-    c.nome = cli.text(QStringLiteral("CLNT1"));
-    c.endereco = cli.text(QStringLiteral("ENDERE"));
-    c.cnpj = cli.text(QStringLiteral("CGC"));
+    c.nome = cli.texto(QStringLiteral("CLNT1"));
+    c.endereco = cli.texto(QStringLiteral("ENDERE"));
+    c.cnpj = cli.texto(QStringLiteral("CGC"));
     c.exercicio = dm.exercicio();
-    if (const auto logo = dm.Conexao().first(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); logo && !logo->isNull(0))
+    if (const auto logo = dm.Conexao().primeiro(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); logo && !logo->nulo(0))
         c.logo = logo->bytes(0);
     return c;
 }

@@ -257,16 +257,16 @@ QSet<QString> chavesPresentes(db::Conexao &db, const TipoCarga &k, const db::Val
     QSet<QString> presentes;
     QStringList colsChave = k.chave;
     colsChave << k.colTipo << k.colEscopo;
-    db.forEach({QStringLiteral("SELECT ") + colsChave.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+    db.paraCada({QStringLiteral("SELECT ") + colsChave.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                     k.tabela + QStringLiteral(" WHERE ") + k.colTipo + QStringLiteral(" = ? AND ") + k.colEscopo +
                     QStringLiteral(" = ?"),
                 escopo},
                [&](const db::Registro &row) {
                    QStringList partes;
-                   for (int i = 0; i < row.columnCount(); ++i) {
-                       const db::Valor &v = row.value(i);
-                       partes << (std::holds_alternative<qint64>(v) ? QString::number(row.integer(i))
-                                                                     : parteChave(db::Valor(row.text(i))));
+                   for (int i = 0; i < row.colunas(); ++i) {
+                       const db::Valor &v = row.valor(i);
+                       partes << (std::holds_alternative<qint64>(v) ? QString::number(row.inteiro(i))
+                                                                     : parteChave(db::Valor(row.texto(i))));
                    }
                    presentes.insert(partes.join(QChar(0x1f)));
                });
@@ -370,7 +370,7 @@ void insereRegistros(db::Conexao &db, const ContextoCarga &ctx, const TipoCarga 
             observador->progressoArquivo(i + 1, total);
     });
     insere.conclui();
-    tx.commit();
+    tx.confirma();
 }
 
 // What the user reads of a load that failed while inserting.
@@ -386,7 +386,7 @@ ResultadoAnt falhaDaCarga(const QString &Arquivo, const std::exception_ptr &falh
             return {false, mensagemCondicao(c) + QLatin1Char('\n') + QStringLiteral("A carga de ") + Arquivo +
                                QStringLiteral(" foi interrompida e nada dela foi gravado; o arquivo não tem erro e a "
                                               "carga pode ser repetida.")};
-        return {false, erro + e.message()};
+        return {false, erro + e.mensagem()};
     } catch (const AppError &e) {
         return {false, erro + e.message()};
     } catch (const std::exception &e) {

@@ -209,7 +209,7 @@ ResultadoAnt CriaArquivoBVMOVANT(db::Conexao &db, const ContextoBVMOVANT &ctx, c
 
         db::Transacao tx(db, db::ReservaEscrita{{QStringLiteral("QORVA_BVMOVANT")}});
         const db::Valores escopo{ctx.escopo.TipoEntidade(), qint64(ctx.escopo.CodGrpEnt())};
-        db.execute({QStringLiteral("DELETE FROM QORVA_BVMOVANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
+        db.executa({QStringLiteral("DELETE FROM QORVA_BVMOVANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
         db::InsercaoEmLote insere(db, QStringLiteral("QORVA_BVMOVANT"),
                                   {"CODRECEITA", "CODORGAO", "MOVDEBPRIBIM", "MOVCREPRIBIM", "MOVDEBSEGBIM",
                                    "MOVCRESEGBIM", "MOVDEBTERBIM", "MOVCRETERBIM", "MOVDEBQUABIM", "MOVCREQUABIM",
@@ -233,11 +233,11 @@ ResultadoAnt CriaArquivoBVMOVANT(db::Conexao &db, const ContextoBVMOVANT &ctx, c
             insere.adiciona(valores);
         }
         insere.conclui();
-        tx.commit();
+        tx.confirma();
     } catch (const Recusa &r) {
         return {false, r.mensagem};
     } catch (const db::ErroBanco &e) {
-        return {false, kErroCriacao + CR + e.message()};
+        return {false, kErroCriacao + CR + e.mensagem()};
     } catch (const AppError &e) {
         return {false, kErroCriacao + CR + e.message()};
     } catch (const std::exception &e) {

@@ -32,11 +32,11 @@ ContagemAnt GetQtdeRegistrosAnt(db::Conexao &db, const exportacao::Escopo &escop
     const auto &tabelas = TabelasContadas();
     for (std::size_t i = 0; i < tabelas.size(); ++i) {
         const TabelaContada &t = tabelas[i];
-        const auto r = db.first({QStringLiteral("SELECT COUNT(*) FROM ") + t.tabela + QStringLiteral(" WHERE ") +
+        const auto r = db.primeiro({QStringLiteral("SELECT COUNT(*) FROM ") + t.tabela + QStringLiteral(" WHERE ") +
                                      t.colunaTipo + QStringLiteral(" = ? AND ") + t.colunaEscopo +
                                      QStringLiteral(" = ?"),
                                  {escopo.TipoEntidade(), qint64(escopo.CodGrpEnt())}});
-        c[i] = r ? r->integer(0) : 0;
+        c[i] = r ? r->inteiro(0) : 0;
     }
     return c;
 }

@@ -114,7 +114,7 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, const 
         db::Transacao t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BRUB_ANT")}});
         empenhos.emplace(r);
         // The scope's rows already there are added to, as the files would be.
-        db.forEach({QStringLiteral("SELECT EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "
+        db.paraCada({QStringLiteral("SELECT EMPENHO, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, "
                                    "RECURSO, COMPLEMENTO_RECURSO_VINCULADO, EMPANTBIM1, EMPANTBIM2, EMPANTBIM3, "
                                    "EMPANTBIM4, EMPANTBIM5, EMPANTBIM6, LIQANTBIM1, LIQANTBIM2, LIQANTBIM3, "
                                    "LIQANTBIM4, LIQANTBIM5, LIQANTBIM6, PAGOANTBIM1, PAGOANTBIM2, PAGOANTBIM3, "
@@ -127,7 +127,7 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, const 
                                        &e.SUBFUNCAO, &e.PROGRAMA, &e.PROJATIV, &e.CATEC,
                                        &e.RECURSO,   &e.COMPLEMENTO_RECURSO_VINCULADO};
                        for (int i = 0; i < 10; ++i)
-                           *t[i] = row.text(i);
+                           *t[i] = row.texto(i);
                        for (int i = 0; i < 18; ++i)
                            e.valores[static_cast<std::size_t>(i)] = row.decimal(10 + i);
                        empenhos->acrescenta(e);
@@ -163,13 +163,13 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, const 
             try {
                 GravaEmpenhosAnt(db, ctx.escopo, *empenhos);
             } catch (const db::ErroBanco &e) {
-                resultado = {false, erroCarga(caminhoEmpenho, e.message())};
+                resultado = {false, erroCarga(caminhoEmpenho, e.mensagem())};
             }
         }
         if (resultado.ok)
-            t.commit();
+            t.confirma();
     } catch (const db::ErroBanco &e) {
-        resultado = falha(e.message());
+        resultado = falha(e.mensagem());
     } catch (const AppError &e) {
         // The temporary file of the commitments could not be used.
         resultado = falha(e.message());
@@ -188,10 +188,10 @@ ResultadoAnt BVER_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, Observ
     try {
         db::Transacao t(db, db::ReservaEscrita{{QStringLiteral("QORVA_BVER_ANT")}});
         try {
-            db.execute({QStringLiteral("DELETE FROM QORVA_BVER_ANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
+            db.executa({QStringLiteral("DELETE FROM QORVA_BVER_ANT WHERE TIPO = ? AND CODENTGRP = ?"), escopo});
         } catch (const db::ErroBanco &e) {
             resultado = {false, QStringLiteral("Ocorreu erro na exclusão dos registros da tabela QORVA_BVER_ANT") +
-                                    CR + e.message()};
+                                    CR + e.mensagem()};
         }
         Fonte f;
         if (resultado.ok)
@@ -223,13 +223,13 @@ ResultadoAnt BVER_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, Observ
             } catch (const AppError &e) {
                 resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
             } catch (const db::ErroBanco &e) {
-                resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
+                resultado = {false, erroCarga(f.arquivo->caminho(), e.mensagem())};
             }
         }
         if (resultado.ok)
-            t.commit();
+            t.confirma();
     } catch (const db::ErroBanco &e) {
-        resultado = {false, erroCarga(comSeparador(ctx.CaminhoTXTAnt) + QStringLiteral("BVER_ENC.TXT"), e.message())};
+        resultado = {false, erroCarga(comSeparador(ctx.CaminhoTXTAnt) + QStringLiteral("BVER_ENC.TXT"), e.mensagem())};
     }
     fimDoArquivo(observador);
     return resultado;
@@ -317,13 +317,13 @@ QString esvaziaTabelas(db::Conexao &db, const ContextoImportacaoAnt &ctx)
     for (const ItemAnterior item : ctx.itens()) {
         const QString tabela = QString::fromLatin1(tabelaDoItem(item));
         try {
-            db.execute({QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE TIPO = ? AND CODENTGRP = ?"),
+            db.executa({QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE TIPO = ? AND CODENTGRP = ?"),
                         chave});
             // Rows of the same type stored without an entity or group code.
             if (item == ItemAnterior::BRUB_ANT)
-                db.execute({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = 0"), {chave[0]}});
+                db.executa({QStringLiteral("DELETE FROM QORVA_BRUB_ANT WHERE TIPO = ? AND CODENTGRP = 0"), {chave[0]}});
         } catch (const db::ErroBanco &e) {
-            return QStringLiteral("Ocorreu erro na exclusão dos registros da tabela ") + tabela + CR + e.message();
+            return QStringLiteral("Ocorreu erro na exclusão dos registros da tabela ") + tabela + CR + e.mensagem();
         }
     }
     return {};
@@ -370,11 +370,11 @@ ResultadoImportacaoAnt ImportaAnteriores(const ContextoImportacaoAnt &ctx, const
             if (observador && observador->pararSolicitado())
                 throw SilentAbort();
         }
-        t.commit();
+        t.confirma();
     } catch (const SilentAbort &) {
         r = {false, QString(), false, true};
     } catch (const db::ErroBanco &e) {
-        r = {false, e.message()};
+        r = {false, e.mensagem()};
     }
     return r;
 }

@@ -127,7 +127,7 @@ std::optional<QString> ContasArquivo(db::Conexao &db, const QString &nome, bool 
     if (importar) {
         ArquivosXml(db, pasta).CARREGA_XML(arquivo, nome);
     } else {
-        const auto row = db.first(db::Sql(QStringLiteral("select arquivo from xmlforfiles where nomearquivo = ?"), {nome}));
+        const auto row = db.primeiro(db::Sql(QStringLiteral("select arquivo from xmlforfiles where nomearquivo = ?"), {nome}));
         if (!row)
             return std::nullopt;
         if (auto lido = LeDataPacket(row->bytes(0)))
@@ -181,10 +181,10 @@ Recusavel<ContextoRcl> valida(db::Conexao &conexao, const PedidoRcl &pedido)
         return R::recusa(QStringLiteral("Ano de referência inválido: \"%1\".").arg(pedido.anoReferencia));
     int ano = 0;
     QString uf, nomeCliente;
-    if (const auto c = conexao.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
-        ano = c->text(0).trimmed().toInt();
-        uf = c->text(1).trimmed();
-        nomeCliente = c->text(2);
+    if (const auto c = conexao.primeiro(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
+        ano = c->texto(0).trimmed().toInt();
+        uf = c->texto(1).trimmed();
+        nomeCliente = c->texto(2);
     }
     // Before anything is read or imported: an exercise or state without a model.
     std::optional<ModeloRcl> modelo = EscolheModelo(ano, pedido.layout, uf);
@@ -201,7 +201,7 @@ db::Conexao *AnteriorQueResponde(const ConexaoAnterior &conexao)
     if (!a)
         return nullptr;
     try {
-        a->first(QStringLiteral("select * from cadcli"));
+        a->primeiro(QStringLiteral("select * from cadcli"));
         return a;
     } catch (const db::ErroBanco &) {
         return nullptr;
@@ -214,7 +214,7 @@ std::map<QString, Decimal> porMes(const std::vector<db::Registro> &rows)
 {
     std::map<QString, Decimal> m;
     for (const db::Registro &r : rows)
-        m[r.text(QStringLiteral("MES"))] = r.decimal(QStringLiteral("VALOR"));
+        m[r.texto(QStringLiteral("MES"))] = r.decimal(QStringLiteral("VALOR"));
     return m;
 }
 
@@ -273,7 +273,7 @@ private:
     {
         if (temAnoAnterior_ || ctx_.mes() == 12)
             return {};
-        const auto r = s_.conexao.first(
+        const auto r = s_.conexao.primeiro(
             db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND "
                                    "LAYOUT_STN = ?") +
                         kOutrosEscritores,
@@ -317,12 +317,12 @@ private:
         std::map<int, db::Registro> digitadas;
         if (temAnoAnterior_ || ctx_.mes() == 12)
             return digitadas;
-        for (const db::Registro &r : s_.conexao.query(db::Sql(
+        for (const db::Registro &r : s_.conexao.consulta(db::Sql(
                  QStringLiteral("select CODIGO, MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, "
                                 "MES12 from ANEXO_RREO_03 where ANO = ? AND MES = '12' AND LAYOUT_STN = ?") +
                      kOutrosEscritores,
                  {QString::number(ctx_.ano() - 1), LetraLayout(ctx_.layout())})))
-            digitadas.emplace(static_cast<int>(r.integer(0)), r);
+            digitadas.emplace(static_cast<int>(r.inteiro(0)), r);
         return digitadas;
     }
 
@@ -330,7 +330,7 @@ private:
     {
         if (s_.aoEnviar)
             s_.aoEnviar(codigo, passoAtual, instrucao);
-        return db.query(instrucao);
+        return db.consulta(instrucao);
     }
 
     // One computed line: its statements of both passes sent and its months,
@@ -351,7 +351,7 @@ private:
         const auto rows = envia(base, l.CODIGO, true,
                                 ctx_.modelo().Instrucao(montagem_, l.CODIGO, ctx_.doAnoAtual(), Passada::AnoAtual, mes));
         for (const db::Registro &r : rows)
-            if (r.text(QStringLiteral("MES")).isEmpty() && r.indexOf(QStringLiteral("VALOR_DOTACAO")) >= 0)
+            if (r.texto(QStringLiteral("MES")).isEmpty() && r.indiceDe(QStringLiteral("VALOR_DOTACAO")) >= 0)
                 l.DOT_ATUAL = sinal(Arredonda(r.decimal(QStringLiteral("VALOR_DOTACAO")), 2));
         const auto atuais = porMes(rows);
 
@@ -412,7 +412,7 @@ void GravaRcl(db::Conexao &conexao, const ContextoRcl &ctx, const CalculoRcl &ca
     // second set: with no rows yet, the two deletes never meet.
     db::Transacao t(conexao, db::ReservaEscrita{{QStringLiteral("ANEXO_RREO_03")}});
     if (ctx.pedido().apaga)
-        conexao.execute(db::Sql(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +
+        conexao.executa(db::Sql(QStringLiteral("delete from ANEXO_RREO_03 where MES = ? AND LAYOUT_STN = ? AND ANO = ?") +
                                     kOutrosEscritores,
                                 {MesTexto(ctx.mes()), LetraLayout(ctx.layout()), QString::number(ctx.anoDasLinhas())}));
     db::InsercaoEmLote insere(
@@ -428,7 +428,7 @@ void GravaRcl(db::Conexao &conexao, const ContextoRcl &ctx, const CalculoRcl &ca
         insere.adiciona(p);
     }
     insere.conclui();
-    t.commit();
+    t.confirma();
 }
 
 relatorio::Relatorio RelatorioRcl(db::Conexao &conexao, const ContextoRcl &ctx, const CalculoRcl &calculo)
@@ -478,7 +478,7 @@ std::optional<relatorio::Relatorio> ExecutaModelo1(db::Conexao &conexao, Conexao
         GravaRcl(conexao, *ctx, calculo->valor());
     } catch (const db::ErroBanco &e) {
         // Rolled back: the month keeps its earlier rows.
-        TrataErroBanco(e.message());
+        TrataErroBanco(e.mensagem());
     }
     return RelatorioModelo1(conexao, calculo->valor().reais, ItensMesReferencia().at(mes - 1),
                             ctx->modelo().impressao);

@@ -105,10 +105,10 @@ void ArquivosXml::gravaLinha(const QString &chave, const QByteArray &conteudo)
 {
     db::Transacao t(db_);
     const long long n =
-        db_.execute(db::Sql(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = ?"), {conteudo, chave}));
+        db_.executa(db::Sql(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = ?"), {conteudo, chave}));
     if (n == 0)
-        db_.execute(db::Sql(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {chave, conteudo}));
-    t.commit();
+        db_.executa(db::Sql(QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (?, ?)"), {chave, conteudo}));
+    t.confirma();
 }
 
 void ArquivosXml::poeDeLado(const QString &caminho, const QString &chave)
@@ -138,7 +138,7 @@ void ArquivosXml::importa(const QString &nome)
 void ArquivosXml::CARREGA_XML(ArquivoXml &destino, const QString &nome)
 {
     importa(nome);
-    const auto row = db_.first(db::Sql(QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"), {ChaveArquivo(nome)}));
+    const auto row = db_.primeiro(db::Sql(QStringLiteral("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"), {ChaveArquivo(nome)}));
     if (!row)
         return;
     if (auto linhas = LeDataPacket(row->bytes(0)))
@@ -149,8 +149,8 @@ bool ArquivosXml::GRAVA_ARQUIVO_XML(const QString &nome)
 {
     importa(nome);
     const auto row =
-        db_.first(db::Sql(QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"), {ChaveArquivo(nome)}));
-    return row && !row->text(0).trimmed().isEmpty();
+        db_.primeiro(db::Sql(QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = ?"), {ChaveArquivo(nome)}));
+    return row && !row->texto(0).trimmed().isEmpty();
 }
 
 void ArquivosXml::GRAVA_XML(const ArquivoXml &origem, const QString &nome)

@@ -31,8 +31,8 @@ bool ehDeOutroEscritor(const LinhaRcl &l)
 
 QString sn(const db::Registro &r, const char *coluna)
 {
-    const int i = r.indexOf(QString::fromLatin1(coluna));
-    return i < 0 || r.isNull(i) ? QString() : r.text(i).trimmed();
+    const int i = r.indiceDe(QString::fromLatin1(coluna));
+    return i < 0 || r.nulo(i) ? QString() : r.texto(i).trimmed();
 }
 
 // The column labels of the month-header row of the month and year (any
@@ -45,13 +45,13 @@ std::array<QString, 12> rotulosMeses(db::Conexao &db, int mes, int ano, const Li
         if (l.FILTRO == QLatin1String("MES"))
             for (int k = 1; k <= 12; ++k)
                 rotulos[static_cast<std::size_t>(k - 1)] = RotuloMes(l.mes(k).rescaled(0).units());
-    const auto r = db.first(db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, "
+    const auto r = db.primeiro(db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, "
                                                    "MES11, MES12 FROM ANEXO_RREO_03 WHERE FILTRO = 'MES' AND "
                                                    "MES = CAST(? AS INTEGER) AND ANO = ?"),
                                     {qint64(mes), QString::number(ano)}));
     if (r)
         for (int k = 0; k < 12; ++k)
-            rotulos[static_cast<std::size_t>(k)] = r->isNull(k) ? QString() : RotuloMes(r->decimal(k).rescaled(0).units());
+            rotulos[static_cast<std::size_t>(k)] = r->nulo(k) ? QString() : RotuloMes(r->decimal(k).rescaled(0).units());
     return rotulos;
 }
 
@@ -59,8 +59,8 @@ std::array<QString, 12> rotulosMeses(db::Conexao &db, int mes, int ano, const Li
 
 QString PrimeiraNota(db::Conexao &db, const db::Sql &sql)
 {
-    const auto r = db.first(sql);
-    return r && !r->isNull(0) ? r->text(0).trimmed() : QString();
+    const auto r = db.primeiro(sql);
+    return r && !r->nulo(0) ? r->texto(0).trimmed() : QString();
 }
 
 SubRelatorio BlocoAssinaturas(const std::vector<std::optional<Assinante>> &assinantes)
@@ -112,9 +112,9 @@ SubRelatorio BlocoTexto(const QString &titulo, const QString &texto)
 
 QByteArray BrasaoStn(db::Conexao &db)
 {
-    const auto brasao = db.first(QStringLiteral("SELECT COALESCE(BRASAO_STN, 'N') FROM PARAMSTN"));
-    if (brasao && relatorios::Marcada(brasao->text(0).trimmed()))
-        if (const auto l = db.first(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); l && !l->isNull(0))
+    const auto brasao = db.primeiro(QStringLiteral("SELECT COALESCE(BRASAO_STN, 'N') FROM PARAMSTN"));
+    if (brasao && relatorios::Marcada(brasao->texto(0).trimmed()))
+        if (const auto l = db.primeiro(QStringLiteral("SELECT FIRST 1 LOGO FROM LOGO")); l && !l->nulo(0))
             return l->bytes(0);
     return {};
 }

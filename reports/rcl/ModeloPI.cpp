@@ -164,13 +164,13 @@ QString vinculosSaude(const ParametrosEstado &p, MontagemRcl &ctx)
 {
     const FiltroVinculo novo =
         FiltroVinculos(ContasArquivo(p.conexao, kArquivoPI, false, p.pastaPrograma).value_or(QString()));
-    if (novo.values().empty())
+    if (novo.valores().empty())
         return kMensagemVinculos;
     ctx.RCL_FILTRO_PI_NOVO = novo;
     if (p.anterior) {
         const FiltroVinculo antigo =
             FiltroVinculos(ContasArquivo(*p.anterior, kArquivoPI, false, p.pastaPrograma).value_or(QString()));
-        if (antigo.values().empty())
+        if (antigo.valores().empty())
             return kMensagemVinculos;
         ctx.RCL_FILTRO_PI_ANTIGO = antigo;
     }

@@ -249,10 +249,10 @@ bool medidoComoDespesa(const QString &texto) { return texto.size() == 1 && texto
 // whether those are measured as revenue or as expenditure.
 QString bandeiras(const ParametrosEstado &p, MontagemRcl &ctx)
 {
-    if (const auto r = p.conexao.first(QStringLiteral("select IRRF, PACS, PACS_RE_DESP from PARAMSTN"))) {
-        ctx.RCL_IRRF = BandeiraSN(r->text(0).trimmed());
-        ctx.RCL_PACS = BandeiraSN(r->text(1).trimmed());
-        ctx.RCL_PACS_DESPESA = medidoComoDespesa(r->text(2).trimmed());
+    if (const auto r = p.conexao.primeiro(QStringLiteral("select IRRF, PACS, PACS_RE_DESP from PARAMSTN"))) {
+        ctx.RCL_IRRF = BandeiraSN(r->texto(0).trimmed());
+        ctx.RCL_PACS = BandeiraSN(r->texto(1).trimmed());
+        ctx.RCL_PACS_DESPESA = medidoComoDespesa(r->texto(2).trimmed());
     }
     return {};
 }
@@ -278,8 +278,8 @@ QString contribuicoes(const ParametrosEstado &p, MontagemRcl &ctx)
         return {};
     db::Conexao *origem = p.ano >= 2020 ? p.anterior : &p.conexao;
     if (origem) {
-        const auto r = origem->first(QStringLiteral("select CONTR from PARAMSTN"));
-        if (r && relatorios::Marcada(r->text(0).trimmed()))
+        const auto r = origem->primeiro(QStringLiteral("select CONTR from PARAMSTN"));
+        if (r && relatorios::Marcada(r->texto(0).trimmed()))
             ctx.RCL_FILTRO_CONTR.clear();
     }
     return {};

@@ -340,11 +340,11 @@ QString TDmMontaAnexo3::DeducaoPadrao(const QString &receita) { return kPrefixoD
 
 db::Sql TDmMontaAnexo3::DeducaoPadrao(const db::Sql &receita) { return db::Sql(kPrefixoDeducao) + ParaX(receita); }
 
-db::Sql TDmMontaAnexo3::ParaX(const db::Sql &parte) { return db::Sql(yParaX(parte.text()), parte.values()); }
+db::Sql TDmMontaAnexo3::ParaX(const db::Sql &parte) { return db::Sql(yParaX(parte.texto()), parte.valores()); }
 
 db::Sql TDmMontaAnexo3::Vinculos(const FiltroVinculo &f)
 {
-    return f.isEmpty() ? db::Sql(QStringLiteral(" AND (1 = 0)")) : f;
+    return f.vazia() ? db::Sql(QStringLiteral(" AND (1 = 0)")) : f;
 }
 
 db::Sql TDmMontaAnexo3::InstrucaoSimples(const db::Sql &join, const db::Sql &receita, const db::Sql &deducao,

@@ -4,7 +4,7 @@ namespace qorva::rcl {
 
 std::optional<db::Registro> TdmSTN::cdsPARAM() const
 {
-    return db_.first(QStringLiteral("SELECT * FROM PARAMRELATORIO WHERE ID = 1"));
+    return db_.primeiro(QStringLiteral("SELECT * FROM PARAMRELATORIO WHERE ID = 1"));
 }
 
 } // namespace qorva::rcl

@@ -112,10 +112,10 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido,
         modelo_ = ctx.modelo();
     } else {
         // Refused: the client is still read for what the callers show of it.
-        if (const auto c = conexao_.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
-            ano_ = c->text(0).trimmed().toInt();
-            uf_ = c->text(1).trimmed();
-            nomeCliente_ = c->text(2);
+        if (const auto c = conexao_.primeiro(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
+            ano_ = c->texto(0).trimmed().toInt();
+            uf_ = c->texto(1).trimmed();
+            nomeCliente_ = c->texto(2);
         }
         modelo_ = ModeloDe(ano_, uf_, pedido_.layout);
     }
@@ -196,9 +196,9 @@ bool TDM_RGF_ANEXO1::passoEstadual(PassoEstadual passo, ApuracaoRgf1 &a) const
 void TDM_RGF_ANEXO1::leEntidadeDaBase(ParametrosRgf1 &p) const
 {
     p.tipoEntidade = 0;
-    if (const auto r = conexao_.first(QStringLiteral("select coalesce(habitantes,0) as Hab, mexer, tipo from cadcli "
+    if (const auto r = conexao_.primeiro(QStringLiteral("select coalesce(habitantes,0) as Hab, mexer, tipo from cadcli "
                                                      "INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA")))
-        p.tipoEntidade = r->isNull(2) ? 0 : static_cast<int>(r->integer(2));
+        p.tipoEntidade = r->nulo(2) ? 0 : static_cast<int>(r->inteiro(2));
 }
 
 // The lines under which the amendment transfers are typed.
@@ -223,7 +223,7 @@ bool TDM_RGF_ANEXO1::confereDigitadosDoAnoAnterior(ApuracaoRgf1 &a) const
     const int m = pedido_.mes;
     const QString layoutDigitado = rcl::LetraLayout(modelo_->layoutDigitado);
     if (!a.parametros.temAnoAnterior() && m != 12) {
-        const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RGF_01 where ANO = ?"),
+        const auto r = conexao_.primeiro(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RGF_01 where ANO = ?"),
                                               {QString::number(ano_ - 1)}) +
                                       a.parametros.filtroTipoEntidade +
                                       db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"), {layoutDigitado}));
@@ -249,13 +249,13 @@ bool TDM_RGF_ANEXO1::carregaLimites(ApuracaoRgf1 &a) const
     const Decimal con[3] = {Decimal::fromInt(60), Decimal::fromInt(57), Decimal::fromInt(54)};
     const Decimal *limites = leg;
     if (pedido_.filtro == FiltroEntidade::Unidade) {
-        const auto r = conexao_.first(
+        const auto r = conexao_.primeiro(
             db::Sql(QStringLiteral("select coalesce(tipo,0) tipo from tabempresa where empresa = ?"), {codigoEmpresa(pedido_.unidade)}));
         if (!r) {
             a.mensagem = QStringLiteral("A Unidade Gestora %1 não foi encontrada.").arg(pedido_.unidade);
             return false;
         }
-        limites = r->integer(0) == 2 ? leg : exe;
+        limites = r->inteiro(0) == 2 ? leg : exe;
         a.contexto.FILTRO_EMPRESA = {T::Unidade, pedido_.unidade};
     } else if (pedido_.filtro == FiltroEntidade::Consolidado && !legislativa) {
         limites = con;
@@ -281,7 +281,7 @@ bool TDM_RGF_ANEXO1::confereOrigemDaRcl(ApuracaoRgf1 &a) const
     bool recusa = false;
     if (p.baseLegislativa()) {
         // The typed row the read takes: line 1 of month "12".
-        const auto r = conexao_.first(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where CODIGO = 1 "
+        const auto r = conexao_.primeiro(db::Sql(QStringLiteral("select first 1 CODIGO from ANEXO_RREO_03 where CODIGO = 1 "
                                                              "AND MES = '12' AND ANO = ? AND LAYOUT_STN = ?") +
                                                   kOutrosEscritores,
                                               {QString::number(ano_), rcl::LetraLayout(layoutRcl())}));
@@ -326,8 +326,8 @@ void TDM_RGF_ANEXO1::carregaLinhasDtp(ParametrosRgf1 &p) const
 void TDM_RGF_ANEXO1::lePibDaTrajetoria(ParametrosRgf1 &p) const
 {
     p.pibTrajetoria = QStringLiteral("N");
-    if (const auto r = conexao_.first(QStringLiteral("select coalesce(PIB,'N') as PIB from PARAMSTN")))
-        p.pibTrajetoria = r->text(0).trimmed();
+    if (const auto r = conexao_.primeiro(QStringLiteral("select coalesce(PIB,'N') as PIB from PARAMSTN")))
+        p.pibTrajetoria = r->texto(0).trimmed();
 }
 
 // PARAMSTN's import flag and the period's rhythm (four-month or half-year).
@@ -335,10 +335,10 @@ void TDM_RGF_ANEXO1::leRitmoDoPeriodo(ParametrosRgf1 &p) const
 {
     p.importado = false;
     p.semestral = false;
-    if (const auto r = conexao_.first(QStringLiteral("select IMPORTADO, SEMESTRAL from paramstn"))) {
-        p.importado = r->text(0).trimmed() == QLatin1String("S") &&
+    if (const auto r = conexao_.primeiro(QStringLiteral("select IMPORTADO, SEMESTRAL from paramstn"))) {
+        p.importado = r->texto(0).trimmed() == QLatin1String("S") &&
                       (pedido_.filtro == FiltroEntidade::Consolidado || pedido_.filtro == FiltroEntidade::Legislativo);
-        p.semestral = r->text(1).trimmed() == QLatin1String("S");
+        p.semestral = r->texto(1).trimmed() == QLatin1String("S");
     }
     p.mesTrajetoria = p.semestral ? 6 : 4;
     p.nomeDoPeriodo = p.semestral ? QStringLiteral("º Semestre") : QStringLiteral("º Quadrimestre");
@@ -361,7 +361,7 @@ std::map<int, db::Registro> porCodigo(std::vector<db::Registro> rows)
 {
     std::map<int, db::Registro> mapa;
     for (db::Registro &r : rows)
-        mapa.emplace(static_cast<int>(r.integer(QStringLiteral("CODIGO"))), std::move(r));
+        mapa.emplace(static_cast<int>(r.inteiro(QStringLiteral("CODIGO"))), std::move(r));
     return mapa;
 }
 
@@ -381,7 +381,7 @@ std::vector<LinhaRgf1 *> linhasDoFiltro(LinhasRgf1 &linhas, const char *filtro)
 Decimal TDM_RGF_ANEXO1::colunaDigitada(const db::Registro &r, int k) const
 {
     const QString c = QStringLiteral("MES%1").arg(k);
-    return r.isNull(c) ? Decimal() : divide(r.decimal(c));
+    return r.nulo(c) ? Decimal() : divide(r.decimal(c));
 }
 
 std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasDigitadasAnteriores(const ParametrosRgf1 &p) const
@@ -389,7 +389,7 @@ std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasDigitadasAnteriores(const Para
     const QString anoAnterior = QString::number(ano_ - 1);
     const int m = pedido_.mes;
     if (m < 12 && !p.temAnoAnterior())
-        return porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ?"), {anoAnterior}) +
+        return porCodigo(conexao_.consulta(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ?"), {anoAnterior}) +
                                         p.filtroTipoEntidade +
                                         db::Sql(QStringLiteral(" AND LAYOUT_STN = ?"),
                                                 {rcl::LetraLayout(modelo_->layoutDigitado)})));
@@ -399,7 +399,7 @@ std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasDigitadasAnteriores(const Para
 std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasImportadasDoLegislativo(const ParametrosRgf1 &p) const
 {
     if (pedido_.mes < 12 && p.temAnoAnterior() && p.importado)
-        return porCodigo(conexao_.query(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ? AND "
+        return porCodigo(conexao_.consulta(db::Sql(QStringLiteral("select * from ANEXO_RGF_01 where ANO = ? AND "
                                                                 "TIPO_ENTIDADE = 'L' AND LAYOUT_STN = ?"),
                                                  {QString::number(ano_ - 1), layout_})));
     return {};
@@ -408,9 +408,9 @@ std::map<int, db::Registro> TDM_RGF_ANEXO1::linhasImportadasDoLegislativo(const 
 TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::executaInstrucao(db::Conexao &db, const db::Sql &s) const
 {
     MesesDaLinha r;
-    for (const db::Registro &row : db.query(s)) {
-        const QString mes = row.text(0).trimmed();
-        if (row.isNull(1))
+    for (const db::Registro &row : db.consulta(s)) {
+        const QString mes = row.texto(0).trimmed();
+        if (row.nulo(1))
             continue;
         if (mes == QLatin1String("RE")) {
             if (!r.restos)
@@ -445,7 +445,7 @@ TDM_RGF_ANEXO1::MesesDaLinha TDM_RGF_ANEXO1::resultado(db::Conexao &db, int codi
 {
     MesesDaLinha r;
     if (!i.agrupavel || !somas) {
-        if (!i.sql.isEmpty()) {
+        if (!i.sql.vazia()) {
             if (aoEnviar)
                 aoEnviar(codigo, atual, i.sql);
             r = executaInstrucao(db, i.sql);
@@ -532,7 +532,7 @@ void TDM_RGF_ANEXO1::colocaLinhasManuais(const ParametrosRgf1 &p, const std::vec
     const QString ano = QString::number(ano_);
     for (LinhaRgf1 *l : manuais) {
         const QString codigo = TDmMontaAnexoRgf1::CADDESPESA(QString::number(l->CODIGO), layout_, ano);
-        const auto r = conexao_.first(db::Sql(QStringLiteral("select * from ANEXO_RGF_01_EXECUTADA where codigo = ?"),
+        const auto r = conexao_.primeiro(db::Sql(QStringLiteral("select * from ANEXO_RGF_01_EXECUTADA where codigo = ?"),
                                               {qint64(codigo.toInt())}) +
                                       p.filtroTipoEntidade + db::Sql(QStringLiteral(" AND LAYOUT_STN = 'S'")));
         if (!r)
@@ -557,14 +557,14 @@ std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(const ParametrosRgf1 &p, int cod
     const QString mes = p.baseLegislativa() ? QStringLiteral("12") : mes_;
     if (!QRegularExpression(QStringLiteral("^(TOTAL|MES([1-9]|1[0-2]))$")).match(p.campoValor).hasMatch())
         throw std::invalid_argument("coluna da RCL inválida");
-    const auto r = conexao_.first(db::Sql(QStringLiteral("select ") + p.campoValor +
+    const auto r = conexao_.primeiro(db::Sql(QStringLiteral("select ") + p.campoValor +
                                               QStringLiteral(" from anexo_rreo_03 where codigo = ? and mes = ? AND ANO = "
                                                              "? AND LAYOUT_STN = ?") +
                                               kOutrosEscritores,
                                           {qint64(codigo), mes, QString::number(ano_), rcl::LetraLayout(layout)}));
     if (!r)
         return std::nullopt;
-    return r->isNull(0) ? Decimal() : divide(r->decimal(0));
+    return r->nulo(0) ? Decimal() : divide(r->decimal(0));
 }
 
 ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES() const
@@ -644,7 +644,7 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS(const LinhasRgf1 &linhas) const
                   {mes_, QString::number(ano_), layout_, filtro_});
     if (pedido_.filtro == FiltroEntidade::Unidade)
         apaga += db::Sql(QStringLiteral(" AND ENTIDADE = ?"), {pedido_.unidade});
-    conexao_.execute(apaga);
+    conexao_.executa(apaga);
     db::InsercaoEmLote insere(
         conexao_, QStringLiteral("ANEXO_RGF_01"),
         QStringLiteral("NIVEL_1 NIVEL_2 NIVEL_3 CODIGO MES DESCRICAO MES1 MES2 MES3 MES4 MES5 MES6 MES7 MES8 MES9 MES10 "
@@ -662,7 +662,7 @@ void TDM_RGF_ANEXO1::GRAVA_LINHAS(const LinhasRgf1 &linhas) const
         insere.adiciona(p);
     }
     insere.conclui();
-    t.commit();
+    t.confirma();
 }
 
 namespace {

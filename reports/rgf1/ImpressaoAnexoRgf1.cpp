@@ -25,8 +25,8 @@ namespace {
 QString flag(const db::Registro &r, int n)
 {
     const QString coluna = QStringLiteral("ASSINA%1").arg(n);
-    const int i = r.indexOf(coluna);
-    return i < 0 || r.isNull(i) ? QString() : r.text(i).trimmed();
+    const int i = r.indiceDe(coluna);
+    return i < 0 || r.nulo(i) ? QString() : r.texto(i).trimmed();
 }
 
 Celula valorOuBranco(const std::optional<Decimal> &v)
@@ -118,8 +118,8 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao)
                 l.meses[static_cast<std::size_t>(k - 1)] = rcl::RotuloMes(x.mes(k).rescaled(0).units());
     l.periodo = l.meses[0] + QStringLiteral(" A ") + l.meses[11];
     if (m.pedido().filtro == FiltroEntidade::Legislativo) {
-        const auto r = db.first(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = 2 ORDER BY EMPRESA"));
-        l.entidade = r && !r->isNull(0) ? r->text(0).trimmed() : QString();
+        const auto r = db.primeiro(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = 2 ORDER BY EMPRESA"));
+        l.entidade = r && !r->nulo(0) ? r->texto(0).trimmed() : QString();
     } else {
         l.entidade = m.nomeCliente().trimmed();
     }

@@ -100,9 +100,9 @@ std::vector<UnidadeGestora> UnidadesGestoras(db::Conexao &db)
 {
     std::vector<UnidadeGestora> u;
     for (const db::Registro &r :
-         db.query(QStringLiteral("SELECT EMPRESA, NOME, TIPO FROM TABEMPRESA ORDER BY EMPRESA")))
-        u.push_back({r.text(0).trimmed() + QStringLiteral(" - ") + r.text(1).trimmed(),
-                     r.isNull(2) ? QString() : r.text(2).trimmed(), r.text(0).trimmed()});
+         db.consulta(QStringLiteral("SELECT EMPRESA, NOME, TIPO FROM TABEMPRESA ORDER BY EMPRESA")))
+        u.push_back({r.texto(0).trimmed() + QStringLiteral(" - ") + r.texto(1).trimmed(),
+                     r.nulo(2) ? QString() : r.texto(2).trimmed(), r.texto(0).trimmed()});
     return u;
 }
 
@@ -113,13 +113,13 @@ QString RotuloEntidade(db::Conexao &db, FiltroEntidade filtro, const QString &co
         bool ok = false;
         const qint64 codigo = codigoUnidade.toLongLong(&ok);
         if (ok)
-            r = db.first(db::Sql(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {codigo}));
+            r = db.primeiro(db::Sql(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {codigo}));
     } else if (filtro == FiltroEntidade::Legislativo) {
-        r = db.first(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = 2 ORDER BY EMPRESA"));
+        r = db.primeiro(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = 2 ORDER BY EMPRESA"));
     } else {
-        r = db.first(QStringLiteral("SELECT FIRST 1 CLNT1 FROM CADCLI"));
+        r = db.primeiro(QStringLiteral("SELECT FIRST 1 CLNT1 FROM CADCLI"));
     }
-    return r && !r->isNull(0) ? r->text(0).trimmed() : QString();
+    return r && !r->nulo(0) ? r->texto(0).trimmed() : QString();
 }
 
 namespace {
@@ -167,8 +167,8 @@ Relatorio RelatorioRgf1(db::Conexao &db, const LinhasRgf1 &linhas, const QString
     LinhasLimites codigos;
     bool limitesRS = false;
     if (!linhas.empty()) {
-        const auto cli = db.first(QStringLiteral("SELECT FIRST 1 EST FROM CADCLI"));
-        const QString uf = cli && !cli->isNull(0) ? cli->text(0).trimmed() : QString();
+        const auto cli = db.primeiro(QStringLiteral("SELECT FIRST 1 EST FROM CADCLI"));
+        const QString uf = cli && !cli->nulo(0) ? cli->texto(0).trimmed() : QString();
         const auto layout = rcl::LayoutDaLetra(linhas.front().LAYOUT_STN);
         if (const auto modelo = layout ? ModeloDe(linhas.front().ANO.toInt(), uf, *layout) : std::nullopt) {
             codigos = modelo->linhasLimites();

@@ -111,7 +111,7 @@ std::optional<SubRelatorio> BlocoTrajetoria(TabelaTrajetoria tabela, const Rotul
     for (const db::Registro &r : linhas) {
         Linha l;
         for (int i = 0; i < colunas; ++i)
-            l.celulas.push_back(Celula::deTexto(kCampos[i].coluna ? r.text(QString::fromLatin1(kCampos[i].coluna)).trimmed()
+            l.celulas.push_back(Celula::deTexto(kCampos[i].coluna ? r.texto(QString::fromLatin1(kCampos[i].coluna)).trimmed()
                                                                   : rotulos.limite));
         g.linhas.push_back(l);
     }
@@ -126,9 +126,9 @@ std::optional<SubRelatorio> TrajetoriaImpressa(const TDM_RGF_ANEXO1 &m, const Pa
         return std::nullopt;
     const db::Registro &r = linhas.front();
     PrimeiraTrajetoria primeira;
-    primeira.QUAD = static_cast<int>(r.integer(QStringLiteral("QUAD")));
-    primeira.ANO = static_cast<int>(r.integer(QStringLiteral("ANO")));
-    primeira.PRAZO = r.text(QStringLiteral("PRAZO"));
+    primeira.QUAD = static_cast<int>(r.inteiro(QStringLiteral("QUAD")));
+    primeira.ANO = static_cast<int>(r.inteiro(QStringLiteral("ANO")));
+    primeira.PRAZO = r.texto(QStringLiteral("PRAZO"));
     const TabelaTrajetoria tabela =
         EscolheTabelaTrajetoria(primeira, m.pedido().mes, m.ano(), p.mesTrajetoria, p.semestral);
     return BlocoTrajetoria(tabela, RotulosDaTrajetoria(tabela, primeira, p.limiteMaximo, p.nomeDoPeriodo, p.semestral),

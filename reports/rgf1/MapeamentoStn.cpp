@@ -82,17 +82,17 @@ MapeamentoStn::MapeamentoStn(const TDM_RGF_ANEXO1 &motor) : motor_(motor) {}
 void MapeamentoStn::abre()
 {
     std::vector<ElementoStn> elementos;
-    for (const db::Registro &r : motor_.conexao().query(sqlEmpenhos()))
-        elementos.push_back({r.text(0).trimmed(), r.text(1)});
+    for (const db::Registro &r : motor_.conexao().consulta(sqlEmpenhos()))
+        elementos.push_back({r.texto(0).trimmed(), r.texto(1)});
     std::vector<EmpenhoStn> empenhos;
-    for (const db::Registro &r : motor_.conexao().query(sqlEmpenhosSTN())) {
+    for (const db::Registro &r : motor_.conexao().consulta(sqlEmpenhosSTN())) {
         EmpenhoStn e;
-        e.PKEMP = r.integer(QStringLiteral("PKEMP"));
-        e.NEMPG = r.integer(QStringLiteral("NEMPG"));
+        e.PKEMP = r.inteiro(QStringLiteral("PKEMP"));
+        e.NEMPG = r.inteiro(QStringLiteral("NEMPG"));
         e.VADEM = r.decimal(QStringLiteral("VADEM"));
-        e.CATEC_STN = r.isNull(QStringLiteral("CATEC_STN")) ? QString() : r.text(QStringLiteral("CATEC_STN")).trimmed();
+        e.CATEC_STN = r.nulo(QStringLiteral("CATEC_STN")) ? QString() : r.texto(QStringLiteral("CATEC_STN")).trimmed();
         e.catecStnGravado = e.CATEC_STN;
-        e.CATEC = r.text(QStringLiteral("CATEC")).trimmed();
+        e.CATEC = r.texto(QStringLiteral("CATEC")).trimmed();
         empenhos.push_back(std::move(e));
     }
     // The titles of the national elements: one lookup per mapped commitment
@@ -104,8 +104,8 @@ void MapeamentoStn::abre()
         for (EmpenhoStn &e : empenhos) {
             if (e.CATEC_STN.isEmpty())
                 continue;
-            const auto r = definicoes.first(sqlDescricao(motor_.ano(), e.CATEC_STN));
-            e.DESCRICAO = r && !r->isNull(0) ? r->text(0) : QString();
+            const auto r = definicoes.primeiro(sqlDescricao(motor_.ano(), e.CATEC_STN));
+            e.DESCRICAO = r && !r->nulo(0) ? r->texto(0) : QString();
         }
     }
     elementos_ = std::move(elementos);
@@ -195,7 +195,7 @@ bool MapeamentoStn::SALVA_BANCO()
             try {
                 // Found by its key; a commitment gone meanwhile fails the save.
                 const long long n =
-                    db.execute(db::Sql(QStringLiteral("UPDATE DESPES SET CATEC_STN = ? WHERE PKEMP = ?"),
+                    db.executa(db::Sql(QStringLiteral("UPDATE DESPES SET CATEC_STN = ? WHERE PKEMP = ?"),
                                        {e.CATEC_STN.isEmpty() ? db::Valor(db::Nulo{}) : db::Valor(e.CATEC_STN), e.PKEMP}));
                 if (n != 1)
                     falhou = true;
@@ -206,9 +206,9 @@ bool MapeamentoStn::SALVA_BANCO()
                 break;
         }
         if (falhou) {
-            tx.rollback();
+            tx.desfaz();
         } else {
-            tx.commit();
+            tx.confirma();
             for (EmpenhoStn &e : empenhos_)
                 e.catecStnGravado = e.CATEC_STN;
         }

@@ -161,7 +161,7 @@ db::Sql TDmMontaAnexoRgf1::ParteMeses(const ContextoMontagem &ctx, const Consult
 {
     const FiltroEmpresa &empresa = c.empresa ? *c.empresa : ctx.FILTRO_EMPRESA;
     const QString soma = QStringLiteral("CAST(SUM(A.VADEM) AS NUMERIC(14,2))");
-    db::Sql valor = c.somaEntreParenteses || !c.deducao.isEmpty()
+    db::Sql valor = c.somaEntreParenteses || !c.deducao.vazia()
                         ? QStringLiteral("(") + soma + c.deducao + QStringLiteral(")")
                         : db::Sql(soma);
     db::Sql s = QStringLiteral("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES, ") + valor +

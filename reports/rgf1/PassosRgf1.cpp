@@ -41,11 +41,11 @@ AchadosEstaduais PARAMETROS_RO(const ContextoRgf1 &ctx, const ServicosRgf1 &serv
     db::Conexao *anterior = anteriorDe(servicos);
     const int ano = ctx.ano();
     AchadosEstaduais a;
-    if (const auto p = servicos.conexao.first(QStringLiteral("select IRRF, PACS, VERBAS, PACS_RE_DESP from PARAMSTN"))) {
-        a.IRRF = rcl::BandeiraSN(p->text(0).trimmed());
-        a.PACS = rcl::BandeiraSN(p->text(1).trimmed());
-        a.VERBAS = rcl::BandeiraSN(p->text(2).trimmed());
-        a.PACS_RECEITA = p->text(3).trimmed() == QLatin1String("R");
+    if (const auto p = servicos.conexao.primeiro(QStringLiteral("select IRRF, PACS, VERBAS, PACS_RE_DESP from PARAMSTN"))) {
+        a.IRRF = rcl::BandeiraSN(p->texto(0).trimmed());
+        a.PACS = rcl::BandeiraSN(p->texto(1).trimmed());
+        a.VERBAS = rcl::BandeiraSN(p->texto(2).trimmed());
+        a.PACS_RECEITA = p->texto(3).trimmed() == QLatin1String("R");
     }
     // 2019 reads 2018's liquidations by the links its stored file lists; an
     // empty list matches none, a missing one refuses the run rather than

@@ -45,10 +45,10 @@ std::vector<Meses> fonteRcl(const TDM_RGF_ANEXO1 &m, const ParametrosRgf1 &p, bo
                     {qint64(linha), m.mesTexto(), QString::number(m.ano()), rcl::LetraLayout(m.layoutRcl())});
     auto le = [&] {
         std::vector<Meses> fonte;
-        for (const db::Registro &r : m.conexao().query(s)) {
+        for (const db::Registro &r : m.conexao().consulta(s)) {
             Meses meses{};
             for (int k = 0; k < 12; ++k)
-                meses[static_cast<std::size_t>(k)] = r.isNull(k) ? Decimal() : rcl::DivideRcl(r.decimal(k), m.pedido().divisor);
+                meses[static_cast<std::size_t>(k)] = r.nulo(k) ? Decimal() : rcl::DivideRcl(r.decimal(k), m.pedido().divisor);
             fonte.push_back(meses);
         }
         return fonte;
@@ -72,9 +72,9 @@ Meses deducao2019(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &a)
     const int mes = m.pedido().mes;
     auto porMes = [&m](db::Conexao &db, const db::Sql &s) {
         std::map<int, Decimal> valores;
-        for (const db::Registro &r : db.query(s))
-            if (!r.isNull(0) && !r.isNull(1))
-                valores[static_cast<int>(r.integer(0))] = rcl::DivideRcl(r.decimal(1), m.pedido().divisor);
+        for (const db::Registro &r : db.consulta(s))
+            if (!r.nulo(0) && !r.nulo(1))
+                valores[static_cast<int>(r.inteiro(0))] = rcl::DivideRcl(r.decimal(1), m.pedido().divisor);
         return valores;
     };
     auto doMapa = [](const std::map<int, Decimal> &mapa) -> anexo::ValorDoMes {
@@ -92,14 +92,14 @@ Meses deducao2019(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &a)
                                                                         a.primeiroMesAnterior(), m.ano() - 1, true));
         } else {
             const QString layout = rcl::LetraLayout(m.modelo()->layoutDigitado);
-            const auto r = m.conexao().first(
+            const auto r = m.conexao().primeiro(
                 db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
                                        "FROM ANEXO_RGF_01 WHERE CODIGO = 18 AND ANO = ? AND LAYOUT_STN = ?"),
                         {QString::number(m.ano() - 1), layout}) +
                 a.parametros.filtroTipoEntidade);
             if (r)
                 for (int k = 1; k <= 12; ++k)
-                    anterior[k] = r->isNull(k - 1) ? Decimal() : rcl::DivideRcl(r->decimal(k - 1), m.pedido().divisor);
+                    anterior[k] = r->nulo(k - 1) ? Decimal() : rcl::DivideRcl(r->decimal(k - 1), m.pedido().divisor);
         }
     }
     Colunas d;

@@ -46,8 +46,8 @@ QString somaMeses(const QString &campos)
 
 Decimal valor(db::Conexao &db, const db::Sql &s)
 {
-    const auto r = db.first(s);
-    return !r || r->isNull(0) ? Decimal() : r->decimal(0);
+    const auto r = db.primeiro(s);
+    return !r || r->nulo(0) ? Decimal() : r->decimal(0);
 }
 
 // The legislative database's stored transfers of one year over the month columns.

@@ -445,7 +445,7 @@ db::Sql instrucaoLiquidacoes(const Leitura &l, bool comRestos)
     if (comRestos && !l.anosRestos.empty())
         quando.push_back(lista(QStringLiteral("EXTRACT(YEAR FROM A.DATAE)"), valores(l.anosRestos)));
     if (!quando.empty())
-        sql += QStringLiteral(" AND (") + db::Sql::join(quando, QStringLiteral(" OR ")) + QStringLiteral(")");
+        sql += QStringLiteral(" AND (") + db::Sql::junta(quando, QStringLiteral(" OR ")) + QStringLiteral(")");
     return sql + grupos(n);
 }
 
@@ -464,17 +464,17 @@ db::Sql instrucaoEmpenhos(const Leitura &l)
 
 std::optional<QString> texto(const db::Registro &r, int i)
 {
-    return r.isNull(i) ? std::nullopt : std::optional(r.text(i));
+    return r.nulo(i) ? std::nullopt : std::optional(r.texto(i));
 }
 
 std::optional<qint64> inteiro(const db::Registro &r, int i)
 {
-    return r.isNull(i) ? std::nullopt : std::optional(r.integer(i));
+    return r.nulo(i) ? std::nullopt : std::optional(r.inteiro(i));
 }
 
 std::optional<Decimal> decimal(const db::Registro &r, int i)
 {
-    return r.isNull(i) ? std::nullopt : std::optional(r.decimal(i));
+    return r.nulo(i) ? std::nullopt : std::optional(r.decimal(i));
 }
 
 } // namespace
@@ -484,7 +484,7 @@ std::optional<Decimal> decimal(const db::Registro &r, int i)
 std::optional<ConsultaAgrupavel> Agrupavel(const ContextoMontagem &ctx, const ConsultaPadrao &c, rcl::Passada passada,
                                            int mesReferencia)
 {
-    if (c.previa || !c.deducao.isEmpty())
+    if (c.previa || !c.deducao.vazia())
         return std::nullopt;
     ConsultaAgrupavel a;
     if (c.uniao.empty()) {
@@ -580,16 +580,16 @@ SomasAgrupadas::SomasAgrupadas(db::Conexao &db, const std::vector<ConsultaAgrupa
         const db::Sql s = instrucaoLiquidacoes(l, comRestos);
         if (aoEnviar)
             aoEnviar(s);
-        for (const db::Registro &r : db.query(s)) {
+        for (const db::Registro &r : db.consulta(s)) {
             Dados::Liquidacao g;
-            g.ano = int(r.integer(0));
-            g.mes = int(r.integer(1));
-            g.extra = r.text(2);
-            g.empresa = r.integer(3);
+            g.ano = int(r.inteiro(0));
+            g.mes = int(r.inteiro(1));
+            g.extra = r.texto(2);
+            g.empresa = r.inteiro(3);
             g.tipo = inteiro(r, 4);
             g.chave = d_->chave(r, 5);
             for (std::size_t i = 0; i < l.apuracoes.size(); ++i)
-                g.apuracoes.push_back(r.integer(5 + nLidas + int(i)) == 1);
+                g.apuracoes.push_back(r.inteiro(5 + nLidas + int(i)) == 1);
             g.soma = decimal(r, 5 + nLidas + int(l.apuracoes.size()));
             d_->liquidacoes.push_back(std::move(g));
         }
@@ -598,11 +598,11 @@ SomasAgrupadas::SomasAgrupadas(db::Conexao &db, const std::vector<ConsultaAgrupa
         const db::Sql s = instrucaoEmpenhos(l);
         if (aoEnviar)
             aoEnviar(s);
-        for (const db::Registro &r : db.query(s)) {
+        for (const db::Registro &r : db.consulta(s)) {
             Dados::Empenho g;
-            g.ano = int(r.integer(0));
-            g.extra = r.text(1);
-            g.empresa = r.integer(2);
+            g.ano = int(r.inteiro(0));
+            g.extra = r.texto(1);
+            g.empresa = r.inteiro(2);
             g.tipo = inteiro(r, 3);
             g.chave = d_->chave(r, 4);
             g.soma = decimal(r, 4 + nLidas);

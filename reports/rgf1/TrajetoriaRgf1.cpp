@@ -90,7 +90,7 @@ void TDM_RGF_ANEXO1::copiaTrajetoria(db::Conexao *ant) const
 {
     if (!ant)
         return;
-    const std::vector<db::Registro> linhas = ant->query(QStringLiteral("select * from ANEXO_RGF_01_TRAJETORIA"));
+    const std::vector<db::Registro> linhas = ant->consulta(QStringLiteral("select * from ANEXO_RGF_01_TRAJETORIA"));
     if (linhas.empty())
         return;
     const QStringList colunas = kColunas.split(QStringLiteral(", "));
@@ -109,16 +109,16 @@ void TDM_RGF_ANEXO1::copiaTrajetoria(db::Conexao *ant) const
         for (const db::Registro &r : linhas) {
             db::Valores p;
             for (const QString &c : colunas)
-                p.push_back(r.value(c));
-            p.insert(p.end(), {r.integer(QStringLiteral("QUAD")), r.integer(QStringLiteral("ANO")),
-                               r.value(QStringLiteral("ENTIDADE")), r.value(QStringLiteral("LAYOUT_STN"))});
-            if (conexao_.execute(db::Sql(altera, p)) == 0)
-                conexao_.execute(db::Sql(insere, std::move(p)));
+                p.push_back(r.valor(c));
+            p.insert(p.end(), {r.inteiro(QStringLiteral("QUAD")), r.inteiro(QStringLiteral("ANO")),
+                               r.valor(QStringLiteral("ENTIDADE")), r.valor(QStringLiteral("LAYOUT_STN"))});
+            if (conexao_.executa(db::Sql(altera, p)) == 0)
+                conexao_.executa(db::Sql(insere, std::move(p)));
         }
-        t.commit();
+        t.confirma();
     } catch (const db::ErroBanco &) {
         // A background save: undone without a word.
-        t.rollback();
+        t.desfaz();
     }
 }
 
@@ -130,7 +130,7 @@ std::vector<db::Registro> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA() const
     // The oldest excess still followed comes first.
     db::Sql anos = hoje().year() > ano_ ? db::Sql(QStringLiteral("(ANO = ?)"), {qint64(ano_)})
                                        : db::Sql(QStringLiteral("(ANO = ? OR ANO = ?)"), {qint64(ano_), qint64(ano_ - 1)});
-    return conexao_.query(db::Sql(QStringLiteral("SELECT * FROM ANEXO_RGF_01_TRAJETORIA WHERE ")) + anos +
+    return conexao_.consulta(db::Sql(QStringLiteral("SELECT * FROM ANEXO_RGF_01_TRAJETORIA WHERE ")) + anos +
                           db::Sql(QStringLiteral(" AND ENTIDADE = ? AND LAYOUT_STN = ? ORDER BY ANO, QUAD"),
                                   {filtro_, layout_}));
 }
@@ -151,14 +151,14 @@ struct Excesso {
 // read) at period b of year ano; nullopt when the period changes nothing.
 std::optional<db::Sql> seguimento(const db::Registro &r, int b, int ano, bool semestral, const Excesso &e)
 {
-    const int quad = static_cast<int>(r.integer(QStringLiteral("QUAD")));
-    const int anoLinha = static_cast<int>(r.integer(QStringLiteral("ANO")));
-    const QString prazo = r.text(QStringLiteral("PRAZO"));
-    const db::Valores chaveAntiga = {qint64(quad), qint64(anoLinha), r.text(QStringLiteral("ENTIDADE")).trimmed(),
-                                    r.text(QStringLiteral("LAYOUT_STN")).trimmed()};
+    const int quad = static_cast<int>(r.inteiro(QStringLiteral("QUAD")));
+    const int anoLinha = static_cast<int>(r.inteiro(QStringLiteral("ANO")));
+    const QString prazo = r.texto(QStringLiteral("PRAZO"));
+    const db::Valores chaveAntiga = {qint64(quad), qint64(anoLinha), r.texto(QStringLiteral("ENTIDADE")).trimmed(),
+                                    r.texto(QStringLiteral("LAYOUT_STN")).trimmed()};
     const QString periodo = QString::number(b);
     const QString exercicio = QString::number(ano);
-    if ((quad >= b && anoLinha == ano) || SNToBool(r.text(QStringLiteral("SEMESTRAL"))) != semestral) {
+    if ((quad >= b && anoLinha == ano) || SNToBool(r.texto(QStringLiteral("SEMESTRAL"))) != semestral) {
         if (e.P < e.L && quad == b)
             return db::Sql(QStringLiteral("DELETE FROM ANEXO_RGF_01_TRAJETORIA") + kChave, chaveAntiga);
         // DTP_2, RR and DTP_3 keep their values.
@@ -236,11 +236,11 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const ApuracaoRgf1 &a) const
         return;
     }
     try {
-        conexao_.execute(grava);
-        t.commit();
+        conexao_.executa(grava);
+        t.confirma();
     } catch (const db::ErroBanco &) {
         // A background save: undone without a word.
-        t.rollback();
+        t.desfaz();
     }
 }
 

@@ -11,10 +11,10 @@ Recusavel<ContextoRgf1> valida(db::Conexao &conexao, const PedidoRgf1 &pedido)
         return R::recusa(recusa);
     int ano = 0;
     QString uf, nome;
-    if (const auto c = conexao.first(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
-        ano = c->text(0).trimmed().toInt();
-        uf = c->text(1).trimmed();
-        nome = c->text(2);
+    if (const auto c = conexao.primeiro(QStringLiteral("select mexer, est, CLNT1 from cadcli"))) {
+        ano = c->texto(0).trimmed().toInt();
+        uf = c->texto(1).trimmed();
+        nome = c->texto(2);
     }
     // A year, layout or state without a catalogue or without its limit routine.
     auto modelo = ModeloDe(ano, uf, pedido.layout);

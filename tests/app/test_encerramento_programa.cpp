@@ -246,10 +246,10 @@ void abreAoFim(const QString &banco)
 {
     db::Conexao d;
     try {
-        d.open(banco);
-        EXPECT_TRUE(d.first(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).has_value());
+        d.abre(banco);
+        EXPECT_TRUE(d.primeiro(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).has_value());
     } catch (const db::ErroBanco &e) {
-        ADD_FAILURE() << "a base não abriu depois do fim: " << e.message().toStdString();
+        ADD_FAILURE() << "a base não abriu depois do fim: " << e.mensagem().toStdString();
     }
 }
 

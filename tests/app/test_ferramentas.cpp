@@ -129,8 +129,8 @@ TEST(Ferramentas, Rgf1RunCopiesThePreviousTrajectoryInDecember)
 
     // They are in the current year's database.
     db::Conexao atual;
-    atual.open(r.currentDatabase);
-    EXPECT_EQ(atual.first(db::Sql("SELECT COUNT(*) FROM ANEXO_RGF_01_TRAJETORIA"))->integer(0), 2);
+    atual.abre(r.currentDatabase);
+    EXPECT_EQ(atual.primeiro(db::Sql("SELECT COUNT(*) FROM ANEXO_RGF_01_TRAJETORIA"))->inteiro(0), 2);
 }
 
 // The generated personnel annex's note of April and its errata print with
@@ -203,14 +203,14 @@ TEST(Ferramentas, Rgf1RunMapsElementsAndListsAMonth)
     EXPECT_TRUE(salvo.contains(QStringLiteral("Salvo com sucesso!"))) << salvo.toStdString();
     {
         db::Conexao db;
-        db.open(g.currentDatabase);
-        EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE CATEC = '3.1.90.05.02' AND VADEM > 0 AND "
+        db.abre(g.currentDatabase);
+        EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE CATEC = '3.1.90.05.02' AND VADEM > 0 AND "
                                           "CATEC_STN = '3.1.90.11.01'"))
-                      ->integer(0),
+                      ->inteiro(0),
                   2);
-        EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE CATEC = '3.1.90.05.02' AND VADEM = 0 AND "
+        EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM DESPES WHERE CATEC = '3.1.90.05.02' AND VADEM = 0 AND "
                                           "CATEC_STN IS NULL"))
-                      ->integer(0),
+                      ->inteiro(0),
                   1);
     }
     roda({QStringLiteral("--elemento"), QStringLiteral("3.1.90.05.02"), QStringLiteral("--mapeamento"),
@@ -345,7 +345,7 @@ TEST(Ferramentas, AToolOnADatabaseTheProgramHoldsSaysItIsInUse)
     test::SuiteFolder suite;
     // This process stands for the program: its engine holds the file it created.
     db::Conexao programa;
-    programa.open(suite.databasePath(2024));
+    programa.abre(suite.databasePath(2024));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(QORVA_RGF1_RUN),

@@ -220,13 +220,13 @@ TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes
     o.year = 2024;
     o.outDir = pasta.path();
     const datagen::Result gerado = datagen::generate(o);
-    setProgramFolder(pasta.path());
+    definePastaDoPrograma(pasta.path());
     test::AppDataDoTeste appData;
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
     {
         Tdm dm;
-        dm.setUsuario({QStringLiteral("1"), QStringLiteral("VEDARU"), QStringLiteral("VEDARU"), QStringLiteral("1")});
+        dm.defineUsuario({QStringLiteral("1"), QStringLiteral("VEDARU"), QStringLiteral("VEDARU"), QStringLiteral("1")});
         TFrmPrincipalRS w(dm, {"qorva"}, janelasDoPrograma(dm));
         w.show();
         EXPECT_FALSE(w.button("ParametrosSpeedButton")->isHidden());
@@ -280,5 +280,5 @@ TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes
         // The run reached its outcome: the program ends, or keeps the findings on screen.
         EXPECT_TRUE(encerramentos == 1 || ui->btnVisualizar->isVisible());
     }
-    setProgramFolder(QString());
+    definePastaDoPrograma(QString());
 }

@@ -21,7 +21,7 @@ namespace {
 QByteArray contentDigest(const QString &path)
 {
     db::Conexao db;
-    db.open(path);
+    db.abre(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const QStringList tables = {"CADCLI ORDER BY 1", "TABEMPRESA ORDER BY EMPRESA", "TABEMPREL ORDER BY 1, 2",
                                 "DESFOR ORDER BY CODIF", "DESDIS ORDER BY FICHA", "DESALD ORDER BY CODIGO",
@@ -30,9 +30,9 @@ QByteArray contentDigest(const QString &path)
                                 "RECEIT ORDER BY CODIGO", "EXTMOV ORDER BY CODIGO", "CONDIA_TCE ORDER BY CODIGO"};
     for (const QString &t : tables) {
         hash.addData(t.toUtf8());
-        db.forEach(QStringLiteral("SELECT * FROM ") + t, [&](const db::Registro &row) {
-            for (int i = 0; i < row.columnCount(); ++i)
-                hash.addData((row.text(i) + QLatin1Char('|')).toUtf8());
+        db.paraCada(QStringLiteral("SELECT * FROM ") + t, [&](const db::Registro &row) {
+            for (int i = 0; i < row.colunas(); ++i)
+                hash.addData((row.texto(i) + QLatin1Char('|')).toUtf8());
         });
     }
     return hash.result();
@@ -49,7 +49,7 @@ datagen::Options tinyOptions(const QString &dir)
 
 qint64 count(db::Conexao &db, const QString &sql)
 {
-    return db.first(sql)->integer(0);
+    return db.primeiro(sql)->inteiro(0);
 }
 
 } // namespace
@@ -93,15 +93,15 @@ TEST(DataGen, TinyGenerationIsDeterministicAndComplete)
     for (const auto &[path, year] : {std::pair{ra.currentDatabase, 2024}, std::pair{ra.previousDatabase, 2023}}) {
         SCOPED_TRACE(path.toStdString());
         db::Conexao db;
-        db.open(path);
+        db.abre(path);
         EXPECT_EQ(count(db, QStringLiteral("SELECT NROSCRIPT FROM VERSAO")), 13244);
-        const auto cli = db.first(QStringLiteral("SELECT C.MEXER, C.CID, C.EST, E.TIPO FROM CADCLI C "
+        const auto cli = db.primeiro(QStringLiteral("SELECT C.MEXER, C.CID, C.EST, E.TIPO FROM CADCLI C "
                                                  "JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA"));
         ASSERT_TRUE(cli);
-        EXPECT_EQ(cli->text("MEXER"), QString::number(year));
-        EXPECT_EQ(cli->text("CID"), QStringLiteral("SÃO JOÃO DO SUL"));
-        EXPECT_EQ(cli->text("EST"), QStringLiteral("RS"));
-        EXPECT_EQ(cli->integer("TIPO"), 1);
+        EXPECT_EQ(cli->texto("MEXER"), QString::number(year));
+        EXPECT_EQ(cli->texto("CID"), QStringLiteral("SÃO JOÃO DO SUL"));
+        EXPECT_EQ(cli->texto("EST"), QStringLiteral("RS"));
+        EXPECT_EQ(cli->inteiro("TIPO"), 1);
         EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(DISTINCT E.TIPO) FROM TABEMPREL R JOIN TABEMPRESA E "
                                            "ON E.EMPRESA = R.EMPRESA WHERE E.TIPO IN (1, 2, 8)")),
                   3);
@@ -131,21 +131,21 @@ TEST(DataGen, CurrentYearHasTheParameterRowWithAnOutputRootInsideTheFolder)
     EXPECT_EQ(r.pastaPAD, raiz);
     EXPECT_TRUE(QFileInfo(raiz).isDir());
     db::Conexao db;
-    db.open(r.currentDatabase);
-    const auto rows = db.query(QStringLiteral("SELECT SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, CONTRATO_PAD, "
+    db.abre(r.currentDatabase);
+    const auto rows = db.consulta(QStringLiteral("SELECT SIAPC, CTA_DISP, CAD_RELAC_FICHA, RUBZEROS, LICANO, CONTRATO_PAD, "
                                               "MUNICIPIO, FORMA_IMPORTA_ARQAUX, PATH_ARQUIVO_EXEC_UG FROM QORVA_PARAM"));
     ASSERT_EQ(rows.size(), 1u);
     const db::Registro &p = rows.front();
     // The values the program itself seeds, the generated year, the output root.
-    EXPECT_EQ(p.text("SIAPC"), QStringLiteral("F"));
-    EXPECT_EQ(p.text("CTA_DISP"), QStringLiteral("C"));
-    EXPECT_EQ(p.text("CAD_RELAC_FICHA"), QStringLiteral("S"));
-    EXPECT_EQ(p.text("RUBZEROS"), QStringLiteral("000"));
-    EXPECT_EQ(p.text("LICANO"), QStringLiteral("2024"));
-    EXPECT_EQ(p.text("CONTRATO_PAD"), QStringLiteral("C"));
-    EXPECT_EQ(p.text("MUNICIPIO"), QStringLiteral("SAO JOAO DO SUL"));
-    EXPECT_TRUE(p.isNull("FORMA_IMPORTA_ARQAUX"));
-    EXPECT_EQ(p.text("PATH_ARQUIVO_EXEC_UG"), raiz);
+    EXPECT_EQ(p.texto("SIAPC"), QStringLiteral("F"));
+    EXPECT_EQ(p.texto("CTA_DISP"), QStringLiteral("C"));
+    EXPECT_EQ(p.texto("CAD_RELAC_FICHA"), QStringLiteral("S"));
+    EXPECT_EQ(p.texto("RUBZEROS"), QStringLiteral("000"));
+    EXPECT_EQ(p.texto("LICANO"), QStringLiteral("2024"));
+    EXPECT_EQ(p.texto("CONTRATO_PAD"), QStringLiteral("C"));
+    EXPECT_EQ(p.texto("MUNICIPIO"), QStringLiteral("SAO JOAO DO SUL"));
+    EXPECT_TRUE(p.nulo("FORMA_IMPORTA_ARQAUX"));
+    EXPECT_EQ(p.texto("PATH_ARQUIVO_EXEC_UG"), raiz);
 }
 
 TEST(DataGen, GeneratedBooksAgreeWithThemselves)
@@ -153,7 +153,7 @@ TEST(DataGen, GeneratedBooksAgreeWithThemselves)
     QTemporaryDir dir;
     const auto r = datagen::generate(tinyOptions(dir.path()));
     db::Conexao db;
-    db.open(r.currentDatabase);
+    db.abre(r.currentDatabase);
     // Every accounting event balances.
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT SEQ_SAGRES FROM CONDIA_TCE GROUP BY SEQ_SAGRES "
                                        "HAVING SUM(DEBIT) <> SUM(CREDI)) X")),
@@ -177,12 +177,12 @@ TEST(DataGen, GeneratedBooksAgreeWithThemselves)
         const QDate first(2024, m, 1);
         const QString from = first.toString(QStringLiteral("dd.MM.yyyy"));
         const QString to = first.addDays(first.daysInMonth() - 1).toString(QStringLiteral("dd.MM.yyyy"));
-        const auto proc = db.first(QStringLiteral("SELECT CAST(COALESCE(SUM(MES), 0) AS NUMERIC(18,2)) AS S FROM "
+        const auto proc = db.primeiro(QStringLiteral("SELECT CAST(COALESCE(SUM(MES), 0) AS NUMERIC(18,2)) AS S FROM "
                                                   "RECEITA_NIVEL('%1', '%2')").arg(from, to));
-        const auto base = db.first(QStringLiteral("SELECT CAST(COALESCE(SUM(R.VAREC), 0) AS NUMERIC(18,2)) AS S FROM RECEIT R "
+        const auto base = db.primeiro(QStringLiteral("SELECT CAST(COALESCE(SUM(R.VAREC), 0) AS NUMERIC(18,2)) AS S FROM RECEIT R "
                                                   "JOIN RECDIS D ON D.FICHA = R.FICHA WHERE D.CODRE NOT LIKE '9%' "
                                                   "AND R.DTREC BETWEEN '%1' AND '%2'").arg(from, to));
-        EXPECT_EQ(proc->text("S"), base->text("S")) << "month " << m;
+        EXPECT_EQ(proc->texto("S"), base->texto("S")) << "month " << m;
     }
 }
 
@@ -245,9 +245,9 @@ TEST(DataGen, CompletingAFolderOfAnEarlierBuildAddsWhatTheSchemaGainedAndKeepsTh
     {
         // A database of a build before the join index and the per-run table.
         db::Conexao dono;
-        dono.open(r.currentDatabase, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute(QStringLiteral("DROP INDEX IX_CONTRATOS_NUMLIC"));
-        dono.execute(QStringLiteral("DROP TABLE QORVA_LC_VENCEDORES"));
+        dono.abre(r.currentDatabase, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa(QStringLiteral("DROP INDEX IX_CONTRATOS_NUMLIC"));
+        dono.executa(QStringLiteral("DROP TABLE QORVA_LC_VENCEDORES"));
     }
     const QByteArray antes = contentDigest(r.currentDatabase);
 
@@ -264,16 +264,16 @@ TEST(DataGen, CompletingAFolderOfAnEarlierBuildAddsWhatTheSchemaGainedAndKeepsTh
 
     EXPECT_EQ(contentDigest(r.currentDatabase), antes);
     db::Conexao db;
-    db.open(r.currentDatabase);
+    db.abre(r.currentDatabase);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS s JOIN RDB$INDICES i ON i.RDB$INDEX_NAME = "
                         "s.RDB$INDEX_NAME WHERE i.RDB$INDEX_NAME = 'IX_CONTRATOS_NUMLIC' AND "
                         "i.RDB$RELATION_NAME = 'CONTRATOS' AND s.RDB$FIELD_NAME = 'NUMLIC'"),
               1);
     // The suite's account fills and reads the table made again, as a run does.
-    db.execute({QStringLiteral("INSERT INTO QORVA_LC_VENCEDORES (NUMLIC, ITEMP, CODIF) VALUES (?, ?, ?)"),
+    db.executa({QStringLiteral("INSERT INTO QORVA_LC_VENCEDORES (NUMLIC, ITEMP, CODIF) VALUES (?, ?, ?)"),
                 {qint64(7), qint64(1), qint64(3)}});
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM QORVA_LC_VENCEDORES WHERE NUMLIC = 7"), 1);
-    db.close();
+    db.fecha();
 
     // Once complete, a folder stays as it is.
     EXPECT_TRUE(schema::completeSuiteSchema(r.currentDatabase).isEmpty());
@@ -294,7 +294,7 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
     const auto r = datagen::generate(o);
     for (const QString &path : {r.currentDatabase, r.previousDatabase}) {
         db::Conexao db;
-        db.open(path);
+        db.abre(path);
         SCOPED_TRACE(path.toStdString());
         // The chart the reports' masks are written for, not today's.
         EXPECT_GT(count(db, "SELECT COUNT(*) FROM RECDIS WHERE CODRE = '1718.01.2.1.00.00.00.00'"), 0);
@@ -365,7 +365,7 @@ TEST(DataGen, MunicipalitiesOf2018To2021CarryThatPeriodsRevenueChart)
     QTemporaryDir hoje;
     const auto r2024 = datagen::generate(tinyOptions(hoje.path()));
     db::Conexao db;
-    db.open(r2024.currentDatabase);
+    db.abre(r2024.currentDatabase);
     EXPECT_GT(count(db, "SELECT COUNT(*) FROM RECDIS WHERE CODRE = '1711.51.1.1.00.00.00.00'"), 0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM DESPES WHERE CATEC LIKE '3.1%' AND SUBDESDOBRO IS NOT NULL"), 0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
@@ -384,9 +384,9 @@ TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
     const auto r = datagen::generate(o);
     for (const QString &path : {r.currentDatabase, r.previousDatabase}) {
         db::Conexao db;
-        db.open(path);
+        db.abre(path);
         SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(db.first(QStringLiteral("SELECT EST FROM CADCLI"))->text(0), QStringLiteral("SP"));
+        EXPECT_EQ(db.primeiro(QStringLiteral("SELECT EST FROM CADCLI"))->texto(0), QStringLiteral("SP"));
         // SP tells the amendments by fund-link group, the national layout by complement;
         // both kinds are received in the year.
         const char *emendas = "SELECT COUNT(*) FROM RECEIT R JOIN RECDIS D ON D.FICHA = R.FICHA "
@@ -409,7 +409,7 @@ TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
     ors.year = 2019;
     const auto rrs = datagen::generate(ors);
     db::Conexao antRs;
-    antRs.open(rrs.previousDatabase);
+    antRs.abre(rrs.previousDatabase);
     EXPECT_EQ(count(antRs, "SELECT COUNT(*) FROM RECDIS WHERE CODRE LIKE '1718.08.2%' OR CODRE LIKE '1210.04%'"), 0);
 
     struct Caso {

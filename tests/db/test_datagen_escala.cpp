@@ -51,8 +51,8 @@ protected:
     static qint64 conta(int fator, const QString &sql)
     {
         db::Conexao db;
-        db.open(resultados_[fator].currentDatabase);
-        return db.first(sql)->integer(0);
+        db.abre(resultados_[fator].currentDatabase);
+        return db.primeiro(sql)->inteiro(0);
     }
     static qint64 linhas(int fator, const char *tabela)
     {
@@ -306,7 +306,7 @@ TEST_F(Escala, DecemberPadRunEndsWithoutFindingsAtTheFactor)
     std::map<int, std::map<QString, qint64>> registros;
     for (int fator : {1, K}) {
         SCOPED_TRACE(fator);
-        setProgramFolder(pastas_[fator]->path());
+        definePastaDoPrograma(pastas_[fator]->path());
         QTemporaryDir saida;
         Tdm dm;
         pad::ExportacaoPAD exp(dm, nullptr, usuario_->path());

@@ -42,7 +42,7 @@ protected:
         o.year = 2021;
         o.outDir = pasta_->path();
         resultado_ = datagen::generate(o);
-        setProgramFolder(pasta_->path());
+        definePastaDoPrograma(pasta_->path());
     }
     static void TearDownTestSuite()
     {
@@ -88,18 +88,18 @@ TEST_F(Demo, JournalCarriesTheSequenceOfEveryMonth)
 {
     for (const QString &caminho : {resultado_.previousDatabase, resultado_.currentDatabase}) {
         db::Conexao db;
-        db.open(caminho);
-        EXPECT_EQ(db.first(db::Sql("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQ_SAGRES IS NULL"))->integer(0), 0)
+        db.abre(caminho);
+        EXPECT_EQ(db.primeiro(db::Sql("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQ_SAGRES IS NULL"))->inteiro(0), 0)
             << caminho.toStdString();
         qint64 anterior = 0;
         for (int mes = 1; mes <= 12; ++mes) {
-            const auto r = db.first(db::Sql("SELECT MIN(SEQ_SAGRES), MAX(SEQ_SAGRES) FROM CONDIA_TCE "
+            const auto r = db.primeiro(db::Sql("SELECT MIN(SEQ_SAGRES), MAX(SEQ_SAGRES) FROM CONDIA_TCE "
                                             "WHERE EXTRACT(MONTH FROM DATAE) = ?",
                                             {qint64(mes)}));
-            ASSERT_FALSE(r->isNull(0)) << mes;
-            EXPECT_EQ(r->integer(0), anterior + 1) << caminho.toStdString() << ' ' << mes;
-            EXPECT_GE(r->integer(1), r->integer(0)) << mes;
-            anterior = r->integer(1);
+            ASSERT_FALSE(r->nulo(0)) << mes;
+            EXPECT_EQ(r->inteiro(0), anterior + 1) << caminho.toStdString() << ' ' << mes;
+            EXPECT_GE(r->inteiro(1), r->inteiro(0)) << mes;
+            anterior = r->inteiro(1);
         }
     }
 }
@@ -111,8 +111,8 @@ TEST_F(Demo, CouncillorsParametersAreFilled)
 {
     const ConfiguracaoAnexo5 c = LeConfiguracaoAnexo5(ArquivoConfiguracaoAnexo5());
     db::Conexao db;
-    db.open(resultado_.currentDatabase);
-    EXPECT_EQ(c.habitantes.toLongLong(), db.first(db::Sql("SELECT HABITANTES FROM CADCLI"))->integer(0));
+    db.abre(resultado_.currentDatabase);
+    EXPECT_EQ(c.habitantes.toLongLong(), db.primeiro(db::Sql("SELECT HABITANTES FROM CADCLI"))->inteiro(0));
     ParametrosVereadores v;
     v.habitantes = c.habitantes.toLongLong();
     v.a = c.a;
@@ -131,7 +131,7 @@ TEST_F(Demo, CouncillorsParametersAreFilled)
 TEST_F(Demo, CreditOperationsAnnexHasAPositiveInternalTotal)
 {
     db::Conexao db;
-    db.open(resultado_.currentDatabase);
+    db.abre(resultado_.currentDatabase);
     const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     ASSERT_FALSE(oc.receita.empty());
     for (const GrupoOperCredito &g : oc.receita)
@@ -144,7 +144,7 @@ TEST_F(Demo, CreditOperationsAnnexHasAPositiveInternalTotal)
 TEST_F(Demo, CashOrdersAgreeWithTheJournal)
 {
     db::Conexao db;
-    db.open(resultado_.currentDatabase);
+    db.abre(resultado_.currentDatabase);
     const Decimal zero = Decimal::fromInt(0);
     Decimal caixa;
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
@@ -154,7 +154,7 @@ TEST_F(Demo, CashOrdersAgreeWithTheJournal)
         const AnexoRestos r = CalculaRestos(ax::contextoPoder(db, p, 2021), ax::servicos(db));
         EXPECT_EQ(r.totalDisponibilidade, d.total) << int(p);
         // The journal's balance of the same accounts and entities.
-        const auto diario = db.first(db::Sql(QStringLiteral("SELECT COALESCE(SUM(A.DEBIT - A.CREDI), 0) FROM CONDIA_TCE A "
+        const auto diario = db.primeiro(db::Sql(QStringLiteral("SELECT COALESCE(SUM(A.DEBIT - A.CREDI), 0) FROM CONDIA_TCE A "
                                                             "INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO WHERE A.UG ") +
                                              CondicaoPoder(p) + QStringLiteral(" AND ") +
                                              ContasCaixaPoder(p).replace(QStringLiteral("Z.BALCO_TCE"),
@@ -166,10 +166,10 @@ TEST_F(Demo, CashOrdersAgreeWithTheJournal)
     // The pension fund keeps its money where its view reads it: no cash
     // account of its own outside the fund's bank accounts.
     const auto foraDaVisao =
-        db.first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE A WHERE A.UG ") +
+        db.primeiro(db::Sql(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE A WHERE A.UG ") +
                          CondicaoPoder(Poder::Rpps) +
                          QStringLiteral(" AND A.BALCO LIKE '111%' AND A.BALCO NOT LIKE '1111106%'")));
-    EXPECT_EQ(foraDaVisao->integer(0), 0);
+    EXPECT_EQ(foraDaVisao->inteiro(0), 0);
     // The consolidated debt's cash holds the executive's and none of the
     // pension fund's bank accounts, which are not on its list.
     const AnexoDivida dv = CalculaDivida(ax::contextoDivida(db, 12), ax::servicos(db));
@@ -186,7 +186,7 @@ TEST_F(Demo, CashOrdersAgreeWithTheJournal)
 TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
 {
     db::Conexao db;
-    db.open(resultado_.currentDatabase);
+    db.abre(resultado_.currentDatabase);
     const AnexoOperCredito oc = CalculaOperCredito(ax::contextoPoder(db, Poder::Executivo, 2021), ax::servicos(db));
     EXPECT_GT(oc.totalIV, Decimal::fromInt(0));
     for (const int mes : {4, 8, 12}) {
@@ -211,7 +211,7 @@ TEST_F(Demo, DebtAccountsReadAlikeInBothAnnexes)
 TEST_F(Demo, LinkedResourcesHoldTheirShareOfTheBase)
 {
     db::Conexao db;
-    db.open(resultado_.currentDatabase);
+    db.abre(resultado_.currentDatabase);
     const ParametrosAnexo p = PeriodoDoAnexo(QStringLiteral("1"), {}, {}, 2021);
     const struct {
         const char *anexo;

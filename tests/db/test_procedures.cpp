@@ -53,7 +53,7 @@ void loadFixture(db::Conexao &db)
         "VALUES (3, 10, 5, 2, 2, '15.02.2024', 110.00, 1, 1)",
     };
     for (const QString &s : sql)
-        db.execute(s);
+        db.executa(s);
 }
 
 class Procedures : public ::testing::Test {
@@ -63,12 +63,12 @@ protected:
     // One column of one procedure row, as exact text ("" when no row).
     QString value(const QString &proc, const QString &from, const QString &to, int ficha, const QString &column)
     {
-        const auto row = t.db().first({QStringLiteral("SELECT %1 AS V FROM %2('%3', '%4') WHERE FICHA = ?")
+        const auto row = t.db().primeiro({QStringLiteral("SELECT %1 AS V FROM %2('%3', '%4') WHERE FICHA = ?")
                                           .arg(column, proc, from, to),
                                        {qint64(ficha)}});
         if (!row)
             return QString();
-        return row->isNull(0) ? QStringLiteral("null") : row->text(0);
+        return row->nulo(0) ? QStringLiteral("null") : row->texto(0);
     }
 
     test::TestDatabase t;
@@ -135,41 +135,41 @@ TEST_F(Procedures, DeductionsCarryTheReducedRevenuesCodes)
                         QStringLiteral("31.03.2024"), 9, c.column),
                   QString::fromUtf8(c.expected))
             << c.column;
-    EXPECT_EQ(t.db().query(QStringLiteral("SELECT FICHA FROM RECEITA_NIVEL_DEDUCOES_TCE('01.01.2024', '31.12.2024')")).size(),
+    EXPECT_EQ(t.db().consulta(QStringLiteral("SELECT FICHA FROM RECEITA_NIVEL_DEDUCOES_TCE('01.01.2024', '31.12.2024')")).size(),
               1u);
 }
 
 TEST_F(Procedures, ExtraBudgetaryMovementOfAnInterval)
 {
-    const auto jan = t.db().first(QStringLiteral("SELECT * FROM SALDO_EXTRA_DATA('01.01.2024', '31.01.2024')"));
-    const auto feb = t.db().first(QStringLiteral("SELECT * FROM SALDO_EXTRA_DATA('01.02.2024', '29.02.2024')"));
+    const auto jan = t.db().primeiro(QStringLiteral("SELECT * FROM SALDO_EXTRA_DATA('01.01.2024', '31.01.2024')"));
+    const auto feb = t.db().primeiro(QStringLiteral("SELECT * FROM SALDO_EXTRA_DATA('01.02.2024', '29.02.2024')"));
     ASSERT_TRUE(jan && feb);
-    EXPECT_EQ(jan->text("CREDI"), QStringLiteral("80.00"));
-    EXPECT_EQ(jan->text("DEBIT"), QStringLiteral("0.00"));
-    EXPECT_EQ(feb->text("CREDI"), QStringLiteral("90.00"));
-    EXPECT_EQ(feb->text("DEBIT"), QStringLiteral("80.00"));
-    EXPECT_EQ(feb->text("SALDO_ANTERIOR"), QStringLiteral("80.00"));
-    EXPECT_EQ(feb->text("SALDO_ATUAL"), QStringLiteral("90.00"));
+    EXPECT_EQ(jan->texto("CREDI"), QStringLiteral("80.00"));
+    EXPECT_EQ(jan->texto("DEBIT"), QStringLiteral("0.00"));
+    EXPECT_EQ(feb->texto("CREDI"), QStringLiteral("90.00"));
+    EXPECT_EQ(feb->texto("DEBIT"), QStringLiteral("80.00"));
+    EXPECT_EQ(feb->texto("SALDO_ANTERIOR"), QStringLiteral("80.00"));
+    EXPECT_EQ(feb->texto("SALDO_ATUAL"), QStringLiteral("90.00"));
 }
 
 TEST_F(Procedures, LiquidationAndPaymentViews)
 {
     auto &db = t.db();
     // One row per liquidation, net of its annulment.
-    const auto liq = db.query(QStringLiteral("SELECT NUMSUB, VADEM, NEMPG FROM VIEWLIQ WHERE PKEMP = 10 ORDER BY NUMSUB"));
+    const auto liq = db.consulta(QStringLiteral("SELECT NUMSUB, VADEM, NEMPG FROM VIEWLIQ WHERE PKEMP = 10 ORDER BY NUMSUB"));
     ASSERT_EQ(liq.size(), 2u);
-    EXPECT_EQ(liq[0].text("VADEM"), QStringLiteral("300.00"));
-    EXPECT_EQ(liq[1].text("VADEM"), QStringLiteral("110.00"));
-    EXPECT_EQ(liq[1].integer("NEMPG"), 5);
+    EXPECT_EQ(liq[0].texto("VADEM"), QStringLiteral("300.00"));
+    EXPECT_EQ(liq[1].texto("VADEM"), QStringLiteral("110.00"));
+    EXPECT_EQ(liq[1].inteiro("NEMPG"), 5);
     // A payment order drawn on two accounts is one payment.
-    const auto pay = db.query(QStringLiteral("SELECT ORDPGSEQ, DTPAG, VAPAG FROM VIEWVAPAG WHERE PKEMP = 10 ORDER BY ORDPGSEQ"));
+    const auto pay = db.consulta(QStringLiteral("SELECT ORDPGSEQ, DTPAG, VAPAG FROM VIEWVAPAG WHERE PKEMP = 10 ORDER BY ORDPGSEQ"));
     ASSERT_EQ(pay.size(), 2u);
-    EXPECT_EQ(pay[0].text("VAPAG"), QStringLiteral("300.00"));
-    EXPECT_EQ(pay[0].date("DTPAG"), QDate(2024, 1, 12));
-    EXPECT_EQ(pay[1].text("VAPAG"), QStringLiteral("110.00"));
+    EXPECT_EQ(pay[0].texto("VAPAG"), QStringLiteral("300.00"));
+    EXPECT_EQ(pay[0].data("DTPAG"), QDate(2024, 1, 12));
+    EXPECT_EQ(pay[1].texto("VAPAG"), QStringLiteral("110.00"));
     // Both views agree with their base tables.
-    EXPECT_EQ(db.first(QStringLiteral("SELECT SUM(VADEM) AS S FROM VIEWLIQ"))->text("S"),
-              db.first(QStringLiteral("SELECT SUM(VALOR - VALOR_ANULADO) AS S FROM DESSUB"))->text("S"));
-    EXPECT_EQ(db.first(QStringLiteral("SELECT SUM(VAPAG) AS S FROM VIEWVAPAG"))->text("S"),
-              db.first(QStringLiteral("SELECT SUM(VALOR) AS S FROM RATEIO_PAGAMENTO"))->text("S"));
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT SUM(VADEM) AS S FROM VIEWLIQ"))->texto("S"),
+              db.primeiro(QStringLiteral("SELECT SUM(VALOR - VALOR_ANULADO) AS S FROM DESSUB"))->texto("S"));
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT SUM(VAPAG) AS S FROM VIEWVAPAG"))->texto("S"),
+              db.primeiro(QStringLiteral("SELECT SUM(VALOR) AS S FROM RATEIO_PAGAMENTO"))->texto("S"));
 }

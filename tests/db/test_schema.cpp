@@ -13,11 +13,11 @@ namespace {
 std::vector<QString> relations(db::Conexao &db, bool views)
 {
     std::vector<QString> out;
-    for (const auto &r : db.query(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N FROM RDB$RELATIONS "
+    for (const auto &r : db.consulta(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N FROM RDB$RELATIONS "
                                                  "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND "
                                                  "RDB$VIEW_BLR IS %1 NULL ORDER BY 1")
                                       .arg(views ? QStringLiteral("NOT") : QString())))
-        out.push_back(r.text("N"));
+        out.push_back(r.texto("N"));
     return out;
 }
 
@@ -25,10 +25,10 @@ std::vector<QString> relations(db::Conexao &db, bool views)
 std::map<QString, QString> grantsOfSuiteAccount(db::Conexao &db)
 {
     std::map<QString, QString> out;
-    for (const auto &r : db.query({QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N, TRIM(RDB$PRIVILEGE) AS P "
+    for (const auto &r : db.consulta({QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N, TRIM(RDB$PRIVILEGE) AS P "
                                                   "FROM RDB$USER_PRIVILEGES WHERE RDB$USER = ? AND RDB$USER_TYPE = 8"),
-                                   {db::kUser}}))
-        out[r.text("N")] += r.text("P");
+                                   {db::kUsuario}}))
+        out[r.texto("N")] += r.texto("P");
     return out;
 }
 
@@ -47,15 +47,15 @@ TEST(SuiteSchema, SuiteAccountReachesEveryTableViewAndProcedure)
         const QString p = grants.count(table) ? grants.at(table) : QString();
         for (QChar needed : QStringLiteral("SIUD"))
             EXPECT_TRUE(p.contains(needed)) << table.toStdString() << " lacks " << QString(needed).toStdString();
-        EXPECT_NO_THROW(db.first(QStringLiteral("SELECT COUNT(*) FROM ") + table)) << table.toStdString();
+        EXPECT_NO_THROW(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM ") + table)) << table.toStdString();
     }
     for (const QString &view : {QStringLiteral("VIEWLIQ"), QStringLiteral("VIEWVAPAG"), QStringLiteral("CONPLA_TCE_MES")}) {
         EXPECT_NE(std::find(views.begin(), views.end(), view), views.end()) << view.toStdString();
-        EXPECT_NO_THROW(db.first(QStringLiteral("SELECT COUNT(*) FROM ") + view)) << view.toStdString();
+        EXPECT_NO_THROW(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM ") + view)) << view.toStdString();
     }
     for (const QString &proc : {QStringLiteral("RECEITA_NIVEL"), QStringLiteral("RECEITA_NIVEL_DEDUCOES_TCE"),
                                 QStringLiteral("SALDO_EXTRA_DATA")})
-        EXPECT_NO_THROW(db.query(QStringLiteral("SELECT * FROM %1('01.01.2024', '31.12.2024')").arg(proc)))
+        EXPECT_NO_THROW(db.consulta(QStringLiteral("SELECT * FROM %1('01.01.2024', '31.12.2024')").arg(proc)))
             << proc.toStdString();
 }
 
@@ -65,22 +65,22 @@ TEST(SuiteSchema, SuiteAccountWritesTheTablesTheProgramUpdates)
     auto &db = t.db();
     // The program seeds its parameter row, numbers journal entries, fills
     // audit codes and lock dates; text goes through a NONE column as well.
-    db.execute(QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, MUNICIPIO) VALUES ('F', 'SAO JOAO DO SUL')"));
-    db.execute(QStringLiteral("UPDATE QORVA_PARAM SET SIAPC = 'V'"));
-    db.execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, ?, 1)"),
+    db.executa(QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, MUNICIPIO) VALUES ('F', 'SAO JOAO DO SUL')"));
+    db.executa(QStringLiteral("UPDATE QORVA_PARAM SET SIAPC = 'V'"));
+    db.executa({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, ?, 1)"),
                 {QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL")}});
-    db.execute(QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = EMPRESA, TRAVA = '31.01.2024' WHERE CODAUDESP IS NULL"));
-    db.execute(QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, DEBIT, IE) VALUES (1, 1, '1111102000000', "
+    db.executa(QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = EMPRESA, TRAVA = '31.01.2024' WHERE CODAUDESP IS NULL"));
+    db.executa(QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, DEBIT, IE) VALUES (1, 1, '1111102000000', "
                               "'02.01.2024', 10.5, 2)"));
-    db.execute(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 7"));
-    const auto row = db.first(QStringLiteral("SELECT E.NOME, E.CODAUDESP, P.SIAPC, C.SEQ_SAGRES FROM TABEMPRESA E, "
+    db.executa(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = 7"));
+    const auto row = db.primeiro(QStringLiteral("SELECT E.NOME, E.CODAUDESP, P.SIAPC, C.SEQ_SAGRES FROM TABEMPRESA E, "
                                              "QORVA_PARAM P, CONDIA_TCE C"));
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->text("NOME"), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL"));
-    EXPECT_EQ(row->integer("CODAUDESP"), 1);
-    EXPECT_EQ(row->text("SIAPC"), QStringLiteral("V"));
-    EXPECT_EQ(row->integer("SEQ_SAGRES"), 7);
-    EXPECT_EQ(db.execute(QStringLiteral("DELETE FROM CONDIA_TCE")), 1);
+    EXPECT_EQ(row->texto("NOME"), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO SUL"));
+    EXPECT_EQ(row->inteiro("CODAUDESP"), 1);
+    EXPECT_EQ(row->texto("SIAPC"), QStringLiteral("V"));
+    EXPECT_EQ(row->inteiro("SEQ_SAGRES"), 7);
+    EXPECT_EQ(db.executa(QStringLiteral("DELETE FROM CONDIA_TCE")), 1);
 }
 
 TEST(SuiteSchema, ParameterTableHasExactlyItsColumns)
@@ -101,11 +101,11 @@ TEST(SuiteSchema, ParameterTableHasExactlyItsColumns)
         {QStringLiteral("PATH_ARQUIVO_EXEC_GRP"), {37, 255}},
     };
     std::map<QString, std::pair<int, int>> actual;
-    for (const auto &r : t.db().query(QStringLiteral(
+    for (const auto &r : t.db().consulta(QStringLiteral(
              "SELECT TRIM(RF.RDB$FIELD_NAME) AS N, F.RDB$FIELD_TYPE AS T, F.RDB$CHARACTER_LENGTH AS L "
              "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
              "WHERE RF.RDB$RELATION_NAME = 'QORVA_PARAM'")))
-        actual[r.text("N")] = {static_cast<int>(r.integer("T")), static_cast<int>(r.integer("L"))};
+        actual[r.texto("N")] = {static_cast<int>(r.inteiro("T")), static_cast<int>(r.inteiro("L"))};
     EXPECT_EQ(actual, expected);
 }
 
@@ -115,10 +115,10 @@ TEST(SuiteSchema, ProcedureAndViewColumnsAreTheOnesTheExportsRead)
     auto columnsOf = [&](const QString &sql) {
         std::set<QString> names;
         // An empty result still tells its columns through a row of nulls.
-        const auto row = t.db().first(QStringLiteral("SELECT X.* FROM RDB$DATABASE LEFT JOIN (") + sql +
+        const auto row = t.db().primeiro(QStringLiteral("SELECT X.* FROM RDB$DATABASE LEFT JOIN (") + sql +
                                       QStringLiteral(") X ON 1 = 1"));
-        for (int i = 0; row && i < row->columnCount(); ++i)
-            names.insert(row->columnName(i));
+        for (int i = 0; row && i < row->colunas(); ++i)
+            names.insert(row->nomeColuna(i));
         return names;
     };
     const QStringList months = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};

@@ -15,9 +15,9 @@ using namespace qorva;
 
 namespace {
 
-KvolSettings serverConfig()
+ConfiguracaoKvol serverConfig()
 {
-    KvolSettings c = KvolSettings::read(QStringLiteral("/nonexistent.ini"));
+    ConfiguracaoKvol c = ConfiguracaoKvol::le(QStringLiteral("/nonexistent.ini"));
     c.ano = AnoKvol::de(QStringLiteral("2024"));
     c.servidor = QStringLiteral("SRV01");
     c.servidorTabdef = c.servidor;
@@ -125,7 +125,7 @@ TEST(IniFile, ValuesItCannotGiveBackAreRefusedAndTheFileKept)
     }
 }
 
-TEST(KvolSettings, TheYearIsReadOnceAsANumberAndABadOneRefusedWhenAPathNeedsIt)
+TEST(ConfiguracaoKvol, TheYearIsReadOnceAsANumberAndABadOneRefusedWhenAPathNeedsIt)
 {
     struct Caso {
         QByteArray linha; // the key as the file holds it
@@ -145,16 +145,16 @@ TEST(KvolSettings, TheYearIsReadOnceAsANumberAndABadOneRefusedWhenAPathNeedsIt)
         SCOPED_TRACE(c.linha.toStdString());
         test::escreveArquivo(arquivo,
                              "[KVOL]\r\n" + c.linha + "\r\nServidor=SRV01\r\nDiretorio_Servidor=/mnt/kvol/\r\n");
-        const KvolSettings cfg = KvolSettings::read(arquivo);
+        const ConfiguracaoKvol cfg = ConfiguracaoKvol::le(arquivo);
         EXPECT_EQ(cfg.ano.valor, c.ano);
         // A path without a year is found whatever the key holds.
-        EXPECT_EQ(resolvePath(cfg, "AP"), "/mnt/kvol/");
+        EXPECT_EQ(resolveCaminho(cfg, "AP"), "/mnt/kvol/");
         if (c.ano) {
-            EXPECT_EQ(resolvePath(cfg, "D"), c.pasta);
+            EXPECT_EQ(resolveCaminho(cfg, "D"), c.pasta);
             continue;
         }
         try {
-            resolvePath(cfg, "D");
+            resolveCaminho(cfg, "D");
             ADD_FAILURE() << "a key without a year gave a path";
         } catch (const AppError &e) {
             EXPECT_EQ(e.message(), c.mensagem);
@@ -165,7 +165,7 @@ TEST(KvolSettings, TheYearIsReadOnceAsANumberAndABadOneRefusedWhenAPathNeedsIt)
 TEST(RetornaCaminho, ServerModeCodes)
 {
     QTemporaryDir dir;
-    KvolSettings c = serverConfig();
+    ConfiguracaoKvol c = serverConfig();
     c.diretorioServidor = dir.path() + "/KVOL_8/SUITE/";
     c.diretorioServidorTabdef = c.diretorioServidor;
     c.diretorioServidorFotos = c.diretorioServidor;
@@ -205,31 +205,31 @@ TEST(RetornaCaminho, ServerModeCodes)
         {"XYZ", ""},
     };
     for (const auto &cs : cases)
-        EXPECT_EQ(resolvePath(c, cs.code), cs.expected) << cs.code;
+        EXPECT_EQ(resolveCaminho(c, cs.code), cs.expected) << cs.code;
     // Promised folders exist afterwards.
     for (const char *f : {"ARQ2024/EXPORTA", "ARQ2024/IMPORTA", "ARQ2024/BCK", "ARQ2024/TEMP", "RTM"})
         EXPECT_TRUE(QDir(d + f).exists()) << f;
     EXPECT_TRUE(QDir(dir.path() + "/KVOL_8/TABDEF").exists());
     // A photo path that is not a database file gets the photo database below it.
     c.caminhoBaseFotos = QStringLiteral("D:\\IMG\\");
-    EXPECT_EQ(resolvePath(c, "BF"), "SRVF:D:\\IMG\\FOTOS\\KVOLFOTOS.FDB");
-    EXPECT_EQ(resolvePath(c, "BKF"), "D:\\IMG\\FOTOS\\KVOLFOTOS.FDB");
+    EXPECT_EQ(resolveCaminho(c, "BF"), "SRVF:D:\\IMG\\FOTOS\\KVOLFOTOS.FDB");
+    EXPECT_EQ(resolveCaminho(c, "BKF"), "D:\\IMG\\FOTOS\\KVOLFOTOS.FDB");
 }
 
 TEST(RetornaCaminho, ServerSeparatorFollowsItsSystem)
 {
-    KvolSettings c = serverConfig();
+    ConfiguracaoKvol c = serverConfig();
     c.soServidor = QStringLiteral("LINUX");
     c.caminhoBaseDados = QStringLiteral("/srv/kvol/");
     c.diretorioServidor = QStringLiteral("/mnt/kvol/");
-    EXPECT_EQ(resolvePath(c, "B"), "SRV01:/srv/kvol/ARQ2024/");
-    EXPECT_EQ(resolvePath(c, "D"), "/mnt/kvol/ARQ2024/");
+    EXPECT_EQ(resolveCaminho(c, "B"), "SRV01:/srv/kvol/ARQ2024/");
+    EXPECT_EQ(resolveCaminho(c, "D"), "/mnt/kvol/ARQ2024/");
 }
 
 TEST(RetornaCaminho, LocalModeCodes)
 {
     QTemporaryDir dir;
-    KvolSettings c = KvolSettings::read(QStringLiteral("/nonexistent.ini"));
+    ConfiguracaoKvol c = ConfiguracaoKvol::le(QStringLiteral("/nonexistent.ini"));
     c.ano = AnoKvol::de(QStringLiteral("2024"));
     c.soServidor = QStringLiteral("LINUX");
     const QString root = dir.path() + "/KVOL_8";
@@ -249,31 +249,31 @@ TEST(RetornaCaminho, LocalModeCodes)
         {"B3A", b + "ARQ2021/"},   {"BF", root + "/TABDEF/"},   {"BS", root + "/TABDEF/"},
     };
     for (const auto &cs : cases)
-        EXPECT_EQ(resolvePath(c, cs.code), cs.expected) << cs.code;
+        EXPECT_EQ(resolveCaminho(c, cs.code), cs.expected) << cs.code;
     for (const char *f : {"ARQ2024/TEMP", "ARQ2024/BCK", "ARQ2024/IMPORTA", "ARQ2024/EXPORTA", "RTM"})
         EXPECT_TRUE(QDir(b + f).exists()) << f;
 }
 
 TEST(RetornaCaminho, FailuresAreReported)
 {
-    KvolSettings c = KvolSettings::read(QStringLiteral("/nonexistent.ini"));
+    ConfiguracaoKvol c = ConfiguracaoKvol::le(QStringLiteral("/nonexistent.ini"));
     c.soServidor = QStringLiteral("LINUX");
     c.caminhoBaseDados = QStringLiteral("/proc/no-such/");
     c.ano = AnoKvol::de(QStringLiteral("2024"));
     try {
-        resolvePath(c, "DE");
+        resolveCaminho(c, "DE");
         FAIL() << "a folder that cannot be created must raise";
     } catch (const AppError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: /proc/no-such/ARQ2024/EXPORTA/"));
     }
     c.ano = AnoKvol::de(QStringLiteral("20x4"));
-    EXPECT_THROW(resolvePath(c, "B"), AppError);
+    EXPECT_THROW(resolveCaminho(c, "B"), AppError);
 }
 
 TEST(PastaIni, PerUserCopyOnlyWithTerminalServicesS)
 {
     QTemporaryDir program, appdata;
-    setProgramFolder(program.path());
+    definePastaDoPrograma(program.path());
     qputenv("APPDATA", appdata.path().toUtf8());
     qunsetenv("USERDOMAIN");
     test::escreveArquivo(program.filePath("kvol.ini"), "[KVOL]\r\nTERMINAL_SERVICES=s\r\nano=2024\r\n");

@@ -17,10 +17,10 @@ namespace {
 void makeScratchTable(test::TestDatabase &t)
 {
     db::Conexao owner;
-    owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    owner.execute(QStringLiteral("CREATE TABLE T_TEXTO (ID INTEGER, A VARCHAR(20) CHARACTER SET NONE, "
+    owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    owner.executa(QStringLiteral("CREATE TABLE T_TEXTO (ID INTEGER, A VARCHAR(20) CHARACTER SET NONE, "
                                  "B VARCHAR(20), C CHAR(6), V NUMERIC(15,2), Q NUMERIC(18,4), D DATE)"));
-    owner.execute(QStringLiteral("GRANT ALL ON T_TEXTO TO USER AYJPKCV5"));
+    owner.executa(QStringLiteral("GRANT ALL ON T_TEXTO TO USER AYJPKCV5"));
 }
 
 // The numbers 1 to 20000 as J * 200 + I (I 1 to 200, J 0 to 99), for an
@@ -38,17 +38,17 @@ TEST(Database, Win1252AndNoneColumnsReadBackTheSameText)
     auto &db = t.db();
     makeScratchTable(t);
     const QString text = QStringLiteral("AÇÃO–");
-    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, A, B, C) VALUES (1, ?, ?, ?)"),
+    db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID, A, B, C) VALUES (1, ?, ?, ?)"),
                 {text, text, QStringLiteral("É")}});
-    auto row = db.first(QStringLiteral("SELECT A, B, C, CHAR_LENGTH(A) AS LA, OCTET_LENGTH(B) AS OB FROM T_TEXTO"));
+    auto row = db.primeiro(QStringLiteral("SELECT A, B, C, CHAR_LENGTH(A) AS LA, OCTET_LENGTH(B) AS OB FROM T_TEXTO"));
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->text("A"), text);
-    EXPECT_EQ(row->text("B"), text);
+    EXPECT_EQ(row->texto("A"), text);
+    EXPECT_EQ(row->texto("B"), text);
     // One byte per character in both columns: the dash is 0x96, not three UTF-8 bytes.
-    EXPECT_EQ(row->integer("LA"), 5);
-    EXPECT_EQ(row->integer("OB"), 5);
+    EXPECT_EQ(row->inteiro("LA"), 5);
+    EXPECT_EQ(row->inteiro("OB"), 5);
     // CHAR(n) keeps its n characters.
-    EXPECT_EQ(row->text("C"), QStringLiteral("É     "));
+    EXPECT_EQ(row->texto("C"), QStringLiteral("É     "));
 }
 
 TEST(Database, AmountsDatesAndNullsAreExact)
@@ -56,20 +56,20 @@ TEST(Database, AmountsDatesAndNullsAreExact)
     test::TestDatabase t;
     auto &db = t.db();
     makeScratchTable(t);
-    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, V, Q, D) VALUES (?, ?, ?, ?)"),
+    db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID, V, Q, D) VALUES (?, ?, ?, ?)"),
                 {qint64(1), Decimal::parse(std::string_view("-1234567890123.45")),
                  Decimal::parse(std::string_view("0.0001")), QDate(2024, 2, 29)}});
-    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (?, ?)"), {qint64(2), db::Nulo{}}});
-    auto rows = db.query({QStringLiteral("SELECT ID, V, Q, D, V + 0.01 AS W FROM T_TEXTO WHERE ID >= ? ORDER BY ID"),
+    db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID, V) VALUES (?, ?)"), {qint64(2), db::Nulo{}}});
+    auto rows = db.consulta({QStringLiteral("SELECT ID, V, Q, D, V + 0.01 AS W FROM T_TEXTO WHERE ID >= ? ORDER BY ID"),
                           {qint64(1)}});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].decimal("V").toString(), "-1234567890123.45");
     EXPECT_EQ(rows[0].decimal("W").toString(), "-1234567890123.44");
     EXPECT_EQ(rows[0].decimal("Q").toString(), "0.0001");
-    EXPECT_EQ(rows[0].date("D"), QDate(2024, 2, 29));
-    EXPECT_TRUE(rows[1].isNull("V"));
+    EXPECT_EQ(rows[0].data("D"), QDate(2024, 2, 29));
+    EXPECT_TRUE(rows[1].nulo("V"));
     EXPECT_TRUE(rows[1].decimal("V").isZero());
-    EXPECT_FALSE(rows[1].date("D").isValid());
+    EXPECT_FALSE(rows[1].data("D").isValid());
 }
 
 TEST(Database, TransactionRollsBackUnlessCommitted)
@@ -79,23 +79,23 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
     makeScratchTable(t);
     try {
         db::Transacao tr(db);
-        db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
-        db.execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)"));
-        tr.commit();
+        db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+        db.executa(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)"));
+        tr.confirma();
         FAIL() << "the bad statement should raise";
     } catch (const db::ErroBanco &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"))) << e.message().toStdString();
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("NO_SUCH_TABLE"))) << e.mensagem().toStdString();
     }
-    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 0);
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->inteiro("N"), 0);
     {
         db::Transacao tr(db);
-        db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
-        tr.commit();
+        db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+        tr.confirma();
     }
     // A second connection sees only the committed row.
     db::Conexao other;
-    other.open(t.path());
-    EXPECT_EQ(other.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 1);
+    other.abre(t.path());
+    EXPECT_EQ(other.primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->inteiro("N"), 1);
 }
 
 // Two writers replacing the same rows: the second one's reservation waits
@@ -111,36 +111,36 @@ TEST(Database, AReservedTableHasOneWriterAtATime)
     {
         // The table's name as written in a statement, any letter case.
         test::OutroEscritor outro(t.path(), {QStringLiteral("t_texto")});
-        outro.db().execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+        outro.db().executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
         // At once, and after waiting for the limit.
         for (int limite : {0, 1}) {
-            db::setLimiteEsperaReserva(limite);
+            db::defineLimiteEsperaReserva(limite);
             try {
                 db::Transacao tr(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
-                db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
-                tr.commit();
+                db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+                tr.confirma();
                 ADD_FAILURE() << "the second reservation should give up, limit " << limite;
             } catch (const db::ErroBanco &e) {
-                EXPECT_EQ(e.message(), db::kReservaOcupada) << "limit " << limite;
+                EXPECT_EQ(e.mensagem(), db::kReservaOcupada) << "limit " << limite;
             }
-            EXPECT_FALSE(db.inTransaction());
+            EXPECT_FALSE(db.emTransacao());
         }
         // A reader goes on, seeing what was committed (nothing yet).
-        EXPECT_EQ(db.first(conta)->integer("N"), 0);
+        EXPECT_EQ(db.primeiro(conta)->inteiro("N"), 0);
         // A reservation of other tables is not held up.
         {
             db::Transacao outra(db, db::ReservaEscrita{{QStringLiteral("QORVA_PARAM")}});
-            outra.commit();
+            outra.confirma();
         }
         outro.termina();
         // Now the reservation is granted and sees the other user's row.
         db::Transacao tr(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
-        EXPECT_EQ(db.first(conta)->integer("N"), 1);
-        db.execute(QStringLiteral("DELETE FROM T_TEXTO"));
-        db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
-        tr.commit();
+        EXPECT_EQ(db.primeiro(conta)->inteiro("N"), 1);
+        db.executa(QStringLiteral("DELETE FROM T_TEXTO"));
+        db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+        tr.confirma();
     }
-    EXPECT_EQ(db.first(QStringLiteral("SELECT LIST(ID) AS L FROM T_TEXTO"))->text("L"), "2");
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT LIST(ID) AS L FROM T_TEXTO"))->texto("L"), "2");
 }
 
 // An inner scope works within the outer one's reservation: asking for a
@@ -153,12 +153,12 @@ TEST(Database, AnInnerReservationMustBeWithinTheOuterOne)
     db::Transacao externa(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO"), QStringLiteral("QORVA_PARAM")}});
     {
         db::Transacao interna(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}});
-        db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
-        interna.commit();
+        db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+        interna.confirma();
     }
     EXPECT_THROW(db::Transacao(db, db::ReservaEscrita{{QStringLiteral("QORVA_CADASTRO")}}), std::logic_error);
-    externa.commit();
-    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 1);
+    externa.confirma();
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->inteiro("N"), 1);
     {
         db::Transacao comum(db);
         EXPECT_THROW(db::Transacao(db, db::ReservaEscrita{{QStringLiteral("T_TEXTO")}}), std::logic_error);
@@ -170,10 +170,10 @@ TEST(Database, StatementsOutsideATransactionCommitAtOnce)
     test::TestDatabase t;
     auto &db = t.db();
     makeScratchTable(t);
-    EXPECT_EQ(db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (7)")), 1);
+    EXPECT_EQ(db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (7)")), 1);
     db::Conexao other;
-    other.open(t.path());
-    EXPECT_EQ(other.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), 1);
+    other.abre(t.path());
+    EXPECT_EQ(other.primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->inteiro("N"), 1);
 }
 
 TEST(Database, ReadOnlySnapshotSeesTheDatabaseAsItBeganAndRefusesWrites)
@@ -181,44 +181,44 @@ TEST(Database, ReadOnlySnapshotSeesTheDatabaseAsItBeganAndRefusesWrites)
     test::TestDatabase t;
     auto &db = t.db();
     makeScratchTable(t);
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+    db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
     db::Conexao other;
-    other.open(t.path());
+    other.abre(t.path());
     const QString conta = QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO");
     {
         db::Transacao leitura(db, db::TipoTransacao::LeituraInstantanea);
-        const auto modo = db.first(QStringLiteral("SELECT MON$ISOLATION_MODE AS I, MON$READ_ONLY AS R "
+        const auto modo = db.primeiro(QStringLiteral("SELECT MON$ISOLATION_MODE AS I, MON$READ_ONLY AS R "
                                                   "FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
-        EXPECT_EQ(modo->integer("I"), 1); // concurrency: one snapshot
-        EXPECT_EQ(modo->integer("R"), 1);
-        EXPECT_EQ(db.first(conta)->integer("N"), 1);
+        EXPECT_EQ(modo->inteiro("I"), 1); // concurrency: one snapshot
+        EXPECT_EQ(modo->inteiro("R"), 1);
+        EXPECT_EQ(db.primeiro(conta)->inteiro("N"), 1);
         // Another user commits two rows: this transaction goes on seeing one.
-        other.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
-        other.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (3)"));
-        EXPECT_EQ(db.first(conta)->integer("N"), 1);
+        other.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+        other.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (3)"));
+        EXPECT_EQ(db.primeiro(conta)->inteiro("N"), 1);
         // Typed rows read the same snapshot, in the same transaction.
         qint64 tipadas = 0, transacaoTipada = 0;
         db.percorre(QStringLiteral("SELECT COUNT(*), CURRENT_TRANSACTION FROM T_TEXTO"),
                     [&](const db::LinhaTipada &r) {
-                        tipadas = r.integer(0);
-                        transacaoTipada = r.integer(1);
+                        tipadas = r.inteiro(0);
+                        transacaoTipada = r.inteiro(1);
                     });
         EXPECT_EQ(tipadas, 1);
-        EXPECT_EQ(transacaoTipada, db.first(QStringLiteral("SELECT CURRENT_TRANSACTION AS T FROM RDB$DATABASE"))
-                                       ->integer("T"));
+        EXPECT_EQ(transacaoTipada, db.primeiro(QStringLiteral("SELECT CURRENT_TRANSACTION AS T FROM RDB$DATABASE"))
+                                       ->inteiro("T"));
         // Statements of an inner scope read the same snapshot.
         {
             db::Transacao interna(db);
-            EXPECT_EQ(db.first(conta)->integer("N"), 1);
-            interna.commit();
+            EXPECT_EQ(db.primeiro(conta)->inteiro("N"), 1);
+            interna.confirma();
         }
-        EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (4)")), db::ErroBanco);
-        leitura.commit();
+        EXPECT_THROW(db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (4)")), db::ErroBanco);
+        leitura.confirma();
     }
     // After it, the connection writes and reads as before.
-    EXPECT_EQ(db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (5)")), 1);
-    EXPECT_EQ(db.first(conta)->integer("N"), 4);
-    EXPECT_EQ(other.first(conta)->integer("N"), 4);
+    EXPECT_EQ(db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (5)")), 1);
+    EXPECT_EQ(db.primeiro(conta)->inteiro("N"), 4);
+    EXPECT_EQ(other.primeiro(conta)->inteiro("N"), 4);
 }
 
 // The driver's statements and the typed rows work on one connection and on
@@ -231,16 +231,16 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
     auto &db = t.db();
     makeScratchTable(t);
     db::Conexao observador;
-    observador.open(t.path());
+    observador.abre(t.path());
     const auto conexoes = [&] {
-        return observador.first(QStringLiteral("SELECT COUNT(*) AS N FROM MON$ATTACHMENTS "
+        return observador.primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM MON$ATTACHMENTS "
                                                "WHERE MON$SYSTEM_FLAG = 0"))
-            ->integer("N");
+            ->inteiro("N");
     };
     EXPECT_EQ(conexoes(), 2);
     const auto tipado = [&](const db::Sql &sql) {
         qint64 v = -1;
-        db.percorre(sql, [&](const db::LinhaTipada &r) { v = r.integer(0); });
+        db.percorre(sql, [&](const db::LinhaTipada &r) { v = r.inteiro(0); });
         return v;
     };
     qint64 gravados = 0;
@@ -248,9 +248,9 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
         switch (i % 4) {
         case 0: { // committed: the driver writes, the typed read sees it inside and after
             db::Transacao tr(db);
-            db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"), {qint64(i)}});
+            db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"), {qint64(i)}});
             EXPECT_EQ(tipado({QStringLiteral("SELECT COUNT(*) FROM T_TEXTO WHERE ID = ?"), {qint64(i)}}), 1);
-            tr.commit();
+            tr.confirma();
             ++gravados;
             break;
         }
@@ -259,7 +259,7 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
             db::Comando insere(db, QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"));
             insere.executa({qint64(i)});
             EXPECT_EQ(tipado(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO")), gravados + 1);
-            tr.rollback();
+            tr.desfaz();
             break;
         }
         case 2: { // a snapshot that ends by its scope
@@ -268,26 +268,26 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
             break;
         }
         default: // no transaction: each statement commits at once
-            db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"), {qint64(i)}});
+            db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (?)"), {qint64(i)}});
             ++gravados;
             EXPECT_EQ(tipado(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO")), gravados);
         }
-        EXPECT_EQ(observador.first(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->integer("N"), gravados);
+        EXPECT_EQ(observador.primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM T_TEXTO"))->inteiro("N"), gravados);
     }
     // Moments and reals as bound values of a typed read.
     EXPECT_EQ(tipado({QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE CAST(? AS TIMESTAMP) > "
                                      "TIMESTAMP '2024-03-01 10:00:00' AND ? > 2.25"),
                       {QDateTime(QDate(2024, 3, 1), QTime(10, 0, 1)), 2.5}}),
               1);
-    EXPECT_EQ(observador.first(QStringLiteral("SELECT COUNT(*) AS N FROM MON$TRANSACTIONS t "
+    EXPECT_EQ(observador.primeiro(QStringLiteral("SELECT COUNT(*) AS N FROM MON$TRANSACTIONS t "
                                               "JOIN MON$ATTACHMENTS a ON a.MON$ATTACHMENT_ID = t.MON$ATTACHMENT_ID "
                                               "WHERE a.MON$SYSTEM_FLAG = 0 AND a.MON$ATTACHMENT_ID <> "
                                               "CURRENT_CONNECTION"))
-                  ->integer("N"),
+                  ->inteiro("N"),
               0);
     for (int i = 0; i < 5; ++i) {
         db::Conexao outra;
-        outra.open(t.path());
+        outra.abre(t.path());
         EXPECT_EQ(conexoes(), 3);
     }
     EXPECT_EQ(conexoes(), 2);
@@ -296,8 +296,8 @@ TEST(Database, DriverAndTypedRowsShareOneConnectionAndItsTransactions)
 TEST(Database, MissingDatabaseRaisesAClearError)
 {
     db::Conexao db;
-    EXPECT_THROW(db.open(QStringLiteral("/nonexistent/KVOL1999.FDB")), db::ErroBanco);
-    EXPECT_FALSE(db.isOpen());
+    EXPECT_THROW(db.abre(QStringLiteral("/nonexistent/KVOL1999.FDB")), db::ErroBanco);
+    EXPECT_FALSE(db.aberta());
 }
 
 TEST(Database, CallerFailuresPassThroughUnchanged)
@@ -305,21 +305,21 @@ TEST(Database, CallerFailuresPassThroughUnchanged)
     test::TestDatabase t;
     auto &db = t.db();
     makeScratchTable(t);
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+    db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+    db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
     struct Stop {};
-    EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::Registro &) { throw Stop{}; }), Stop);
-    EXPECT_THROW(db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"),
+    EXPECT_THROW(db.paraCada(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::Registro &) { throw Stop{}; }), Stop);
+    EXPECT_THROW(db.paraCada(QStringLiteral("SELECT ID FROM T_TEXTO"),
                             [](const db::Registro &) { throw std::runtime_error("parar"); }),
                  std::runtime_error);
     try {
-        db.forEach(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::Registro &) { throw std::runtime_error("x"); });
+        db.paraCada(QStringLiteral("SELECT ID FROM T_TEXTO"), [](const db::Registro &) { throw std::runtime_error("x"); });
     } catch (const db::ErroBanco &) {
         FAIL() << "a caller's failure must not turn into a database error";
     } catch (const std::runtime_error &) {
     }
     // The connection is still usable afterwards.
-    EXPECT_EQ(db.first(QStringLiteral("SELECT ID FROM T_TEXTO ORDER BY ID"))->integer(0), 1);
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT ID FROM T_TEXTO ORDER BY ID"))->inteiro(0), 1);
 }
 
 TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
@@ -328,10 +328,10 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     auto &db = t.db();
     {
         db::Conexao owner;
-        owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        owner.execute(QStringLiteral("CREATE TABLE T_DOC (ID INTEGER, B BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
+        owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.executa(QStringLiteral("CREATE TABLE T_DOC (ID INTEGER, B BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
                                      "X BLOB SUB_TYPE TEXT)"));
-        owner.execute(QStringLiteral("GRANT ALL ON T_DOC TO USER AYJPKCV5"));
+        owner.executa(QStringLiteral("GRANT ALL ON T_DOC TO USER AYJPKCV5"));
     }
     // Every byte value, NULs and the bytes Windows-1252 leaves undefined
     // included, over many segments.
@@ -339,27 +339,27 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     for (int i = 0; i < 70000; ++i)
         doc.append(char(i % 256));
     const QString texto = QStringLiteral("Portaria nº 12 – AÇÃO");
-    db.execute({QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"), {qint64(1), doc, texto}});
-    db.execute({QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"),
+    db.executa({QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"), {qint64(1), doc, texto}});
+    db.executa({QStringLiteral("INSERT INTO T_DOC (ID, B, X) VALUES (?, ?, ?)"),
                 {qint64(2), QByteArray(""), db::Nulo{}}});
-    db.execute(QStringLiteral("INSERT INTO T_DOC (ID) VALUES (3)"));
+    db.executa(QStringLiteral("INSERT INTO T_DOC (ID) VALUES (3)"));
 
     // The other columns of a statement with blobs read as they always do.
-    auto rows = db.query(QStringLiteral("SELECT ID, B, X, OCTET_LENGTH(B) AS NB, CAST(-1.5 AS NUMERIC(9,2)) AS V, "
+    auto rows = db.consulta(QStringLiteral("SELECT ID, B, X, OCTET_LENGTH(B) AS NB, CAST(-1.5 AS NUMERIC(9,2)) AS V, "
                                         "CAST('2024-02-29' AS DATE) AS D, 'É' AS T FROM T_DOC ORDER BY ID"));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].integer("NB"), doc.size());
+    EXPECT_EQ(rows[0].inteiro("NB"), doc.size());
     EXPECT_EQ(rows[0].decimal("V").toString(), "-1.50");
-    EXPECT_EQ(rows[0].date("D"), QDate(2024, 2, 29));
-    EXPECT_EQ(rows[0].text("T"), QStringLiteral("É"));
-    EXPECT_TRUE(std::holds_alternative<QByteArray>(rows[0].value("B")));
+    EXPECT_EQ(rows[0].data("D"), QDate(2024, 2, 29));
+    EXPECT_EQ(rows[0].texto("T"), QStringLiteral("É"));
+    EXPECT_TRUE(std::holds_alternative<QByteArray>(rows[0].valor("B")));
     EXPECT_EQ(rows[0].bytes("B"), doc);
-    EXPECT_EQ(rows[0].text("X"), texto);
+    EXPECT_EQ(rows[0].texto("X"), texto);
     // An empty document is not a missing one.
-    EXPECT_FALSE(rows[1].isNull("B"));
+    EXPECT_FALSE(rows[1].nulo("B"));
     EXPECT_TRUE(rows[1].bytes("B").isEmpty());
-    EXPECT_TRUE(rows[1].isNull("X"));
-    EXPECT_TRUE(rows[2].isNull("B"));
+    EXPECT_TRUE(rows[1].nulo("X"));
+    EXPECT_TRUE(rows[2].nulo("B"));
     EXPECT_TRUE(rows[2].bytes("B").isEmpty());
 
     // Typed rows read the same bytes only when asked: the document over many
@@ -370,7 +370,7 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     db.percorre(QStringLiteral("SELECT ID, B, X FROM T_DOC ORDER BY ID"), [&](const db::LinhaTipada &r) {
         docs.push_back(r.blob(1));
         textos.push_back(r.blob(2));
-        nulos.push_back(r.isNull(1));
+        nulos.push_back(r.nulo(1));
         EXPECT_THROW(r.blob(0), db::ErroBanco);
     });
     ASSERT_EQ(docs.size(), 3u);
@@ -390,7 +390,7 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     std::vector<QByteArray> pecas(3);
     bool naSalaDada = true;
     db.percorre(QStringLiteral("SELECT ID, B FROM T_DOC ORDER BY ID"), [&](const db::LinhaTipada &r) {
-        const std::size_t i = std::size_t(r.integer(0) - 1);
+        const std::size_t i = std::size_t(r.inteiro(0) - 1);
         r.blob(
             1, [&] { return salas[dadas++ % 2].data(); },
             [&](QByteArrayView parte) {
@@ -405,8 +405,8 @@ TEST(Database, BinaryBlobsKeepEveryByteAndTextBlobsStayText)
     EXPECT_TRUE(pecas[2].isEmpty());
 
     // A document that is text inside reads as that text.
-    db.execute({QStringLiteral("UPDATE T_DOC SET B = ? WHERE ID = 2"), {QByteArray("  \xc9 ok\r\n")}});
-    EXPECT_EQ(db.first(QStringLiteral("SELECT B FROM T_DOC WHERE ID = 2"))->text("B").trimmed(),
+    db.executa({QStringLiteral("UPDATE T_DOC SET B = ? WHERE ID = 2"), {QByteArray("  \xc9 ok\r\n")}});
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT B FROM T_DOC WHERE ID = 2"))->texto("B").trimmed(),
               QStringLiteral("É ok"));
 }
 
@@ -425,16 +425,16 @@ TEST(Database, APreparedStatementRunsAgainWithEachRowsValues)
         // Another kind at a position, or another number of values, is a program error.
         EXPECT_THROW(insere.executa({QStringLiteral("4"), QStringLiteral("x"), db::Nulo{}}), std::logic_error);
         EXPECT_THROW(insere.executa({qint64(5), QStringLiteral("x")}), std::logic_error);
-        tr.commit();
+        tr.confirma();
     }
-    const auto rows = db.query(QStringLiteral("SELECT ID, B, V FROM T_TEXTO ORDER BY ID"));
+    const auto rows = db.consulta(QStringLiteral("SELECT ID, B, V FROM T_TEXTO ORDER BY ID"));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].text("B"), QStringLiteral("AÇÃO"));
+    EXPECT_EQ(rows[0].texto("B"), QStringLiteral("AÇÃO"));
     EXPECT_EQ(rows[0].decimal("V").toString(), "-0.05");
-    EXPECT_TRUE(rows[1].isNull("B"));
+    EXPECT_TRUE(rows[1].nulo("B"));
     EXPECT_EQ(rows[1].decimal("V").toString(), "12345678.90");
-    EXPECT_EQ(rows[2].text("B"), QStringLiteral("fim"));
-    EXPECT_TRUE(rows[2].isNull("V"));
+    EXPECT_EQ(rows[2].texto("B"), QStringLiteral("fim"));
+    EXPECT_TRUE(rows[2].nulo("V"));
 
     // A refused run raises the server's error; the transaction around it undoes the rest.
     try {
@@ -442,11 +442,11 @@ TEST(Database, APreparedStatementRunsAgainWithEachRowsValues)
         db::Comando insere(db, QStringLiteral("INSERT INTO T_TEXTO (ID, C) VALUES (?, ?)"));
         insere.executa({qint64(10), QStringLiteral("curto")});
         insere.executa({qint64(11), QStringLiteral("longo demais")});
-        tr.commit();
+        tr.confirma();
         FAIL() << "a value too long for its column should raise";
     } catch (const db::ErroBanco &) {
     }
-    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO WHERE ID >= 10"))->integer(0), 0);
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO WHERE ID >= 10"))->inteiro(0), 0);
 }
 
 // Typed rows read the values straight from the client's buffers: the same
@@ -456,11 +456,11 @@ TEST(Database, TypedRowsGiveTheValuesOfEachColumnKind)
     test::TestDatabase t;
     auto &db = t.db();
     makeScratchTable(t);
-    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, A, B, C, V, Q, D) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+    db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID, A, B, C, V, Q, D) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {qint64(7), QStringLiteral("AÇÃO–"), QStringLiteral("ÉÉ "), QStringLiteral("É"),
                  Decimal::parse(std::string_view("-1234567890123.45")), Decimal::parse(std::string_view("2.5001")),
                  QDate(2024, 2, 29)}});
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (8)"));
+    db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (8)"));
     struct Lido {
         qint64 id;
         std::string a, b, c;
@@ -478,13 +478,13 @@ TEST(Database, TypedRowsGiveTheValuesOfEachColumnKind)
                  {qint64(7), QStringLiteral("AÇÃO–"), Decimal::fromCents(-1), QDate(2024, 1, 1), QDate(2024, 3, 1),
                   db::Nulo{}}},
                 [&](const db::LinhaTipada &r) {
-                    ASSERT_EQ(r.columnCount(), 9);
-                    lidos.push_back({r.integer(0), std::string(r.bytes(1)), std::string(r.bytes(2)),
-                                     std::string(r.bytes(3)), r.text(1), QString::fromStdString(r.decimal(4).toString()),
+                    ASSERT_EQ(r.colunas(), 9);
+                    lidos.push_back({r.inteiro(0), std::string(r.bytes(1)), std::string(r.bytes(2)),
+                                     std::string(r.bytes(3)), r.texto(1), QString::fromStdString(r.decimal(4).toString()),
                                      QString::fromStdString(r.decimal(5).toString()),
-                                     QString::fromStdString(r.decimal(7).toString()), r.integer(5), r.date(6),
-                                     r.isNull(1) && r.isNull(4) && r.isNull(6) && !r.isNull(8)});
-                    EXPECT_EQ(r.integer(8), r.integer(0));
+                                     QString::fromStdString(r.decimal(7).toString()), r.inteiro(5), r.data(6),
+                                     r.nulo(1) && r.nulo(4) && r.nulo(6) && !r.nulo(8)});
+                    EXPECT_EQ(r.inteiro(8), r.inteiro(0));
                 });
     ASSERT_EQ(lidos.size(), 2u);
     EXPECT_EQ(lidos[0].id, 7);
@@ -519,10 +519,10 @@ TEST(Database, TypedRowsGiveADatesTextAsDayMonthAndFourDigitYear)
     for (const auto &c : casos) {
         const QString sql = QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(QLatin1String(c.valor));
         QString texto;
-        db.percorre(sql, [&](const db::LinhaTipada &r) { texto = r.text(0); });
+        db.percorre(sql, [&](const db::LinhaTipada &r) { texto = r.texto(0); });
         EXPECT_EQ(texto, QLatin1String(c.texto)) << c.valor;
         if (QLatin1String(c.valor).startsWith(QLatin1String("DATE"))) {
-            EXPECT_EQ(db.first(sql)->text(0), QLatin1String(c.texto)) << c.valor;
+            EXPECT_EQ(db.primeiro(sql)->texto(0), QLatin1String(c.texto)) << c.valor;
         }
     }
 }
@@ -532,8 +532,8 @@ TEST(Database, TypedRowsFailAsDatabaseErrorsAndLetCallerFailuresThrough)
     test::TestDatabase t;
     auto &db = t.db();
     makeScratchTable(t);
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
+    db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (1)"));
+    db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (2)"));
     const auto nada = [](const db::LinhaTipada &) {};
     EXPECT_THROW(db.percorre(QStringLiteral("SELECT NAO_HA FROM T_TEXTO"), nada), db::ErroBanco);
     EXPECT_THROW(db.percorre({QStringLiteral("SELECT ID FROM T_TEXTO WHERE ID = ?"), {}}, nada), db::ErroBanco);
@@ -544,14 +544,14 @@ TEST(Database, TypedRowsFailAsDatabaseErrorsAndLetCallerFailuresThrough)
     // The connection goes on, inside and outside a transaction, and sees what the transaction wrote.
     {
         db::Transacao tr(db);
-        db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (3)"));
+        db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID) VALUES (3)"));
         qint64 soma = 0;
-        db.percorre(QStringLiteral("SELECT ID FROM T_TEXTO"), [&](const db::LinhaTipada &r) { soma += r.integer(0); });
+        db.percorre(QStringLiteral("SELECT ID FROM T_TEXTO"), [&](const db::LinhaTipada &r) { soma += r.inteiro(0); });
         EXPECT_EQ(soma, 6);
-        tr.rollback();
+        tr.desfaz();
     }
     qint64 n = 0;
-    db.percorre(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO"), [&](const db::LinhaTipada &r) { n = r.integer(0); });
+    db.percorre(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO"), [&](const db::LinhaTipada &r) { n = r.inteiro(0); });
     EXPECT_EQ(n, 2);
 }
 
@@ -566,7 +566,7 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
     makeScratchTable(t);
     const qint64 total = 20000;
     // Rows 1 to 20000: 200 by 100.
-    db.execute(QStringLiteral("INSERT INTO T_TEXTO (ID, A, V) ") + kVinteMil +
+    db.executa(QStringLiteral("INSERT INTO T_TEXTO (ID, A, V) ") + kVinteMil +
                QStringLiteral("SELECT J * 200 + I, 'L' || (J * 200 + I), CAST(J * 200 + I AS NUMERIC(15,2)) / 100 "
                               "FROM R CROSS JOIN S"));
     const QString todas = QStringLiteral("SELECT ID, A, V FROM T_TEXTO ORDER BY ID");
@@ -574,7 +574,7 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
     // A blob read while the next rows are being fetched.
     db.percorre(QStringLiteral("SELECT ID, A, V, CAST(A AS BLOB SUB_TYPE TEXT) FROM T_TEXTO ORDER BY ID"),
                 [&](const db::LinhaTipada &r) {
-                    ASSERT_EQ(r.integer(0), esperado);
+                    ASSERT_EQ(r.inteiro(0), esperado);
                     ASSERT_EQ(r.bytes(1), "L" + std::to_string(esperado));
                     ASSERT_EQ(r.decimal(2).cents(), esperado);
                     ASSERT_EQ(r.blob(3).toStdString(), "L" + std::to_string(esperado));
@@ -587,7 +587,7 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
     EXPECT_THROW(db.percorre(QStringLiteral("SELECT ID, 1 / (ID - 15000) FROM T_TEXTO ORDER BY ID"),
                              [&](const db::LinhaTipada &r) {
                                  ++antes;
-                                 EXPECT_EQ(r.integer(0), antes);
+                                 EXPECT_EQ(r.inteiro(0), antes);
                              }),
                  db::ErroBanco);
     EXPECT_EQ(antes, 14999);
@@ -604,7 +604,7 @@ TEST(Database, TypedRowsReadAheadKeepOrderFailuresAndStops)
         EXPECT_EQ(vistos, parada);
     }
     qint64 soma = 0;
-    db.percorre(QStringLiteral("SELECT SUM(ID) FROM T_TEXTO"), [&](const db::LinhaTipada &r) { soma = r.integer(0); });
+    db.percorre(QStringLiteral("SELECT SUM(ID) FROM T_TEXTO"), [&](const db::LinhaTipada &r) { soma = r.inteiro(0); });
     EXPECT_EQ(soma, total * (total + 1) / 2);
 }
 
@@ -623,14 +623,14 @@ TEST(Database, RowReadsLeaveTheCallersFloatingPointFlagsAsTheyWere)
         "S (J) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT J + 1 FROM S WHERE J < 99) "
         "SELECT J * 200 + I, CAST(J * 200 + I AS DOUBLE PRECISION) / 3 FROM R CROSS JOIN S");
     const QString uma = QStringLiteral("SELECT 1, CAST(1 AS DOUBLE PRECISION) / 3 FROM RDB$DATABASE");
-    // Both ways of reading rows: typed rows and the generic Row.
+    // Both ways of reading rows: typed rows and the generic Registro.
     using Leitura = std::function<void(const QString &, const std::function<void()> &)>;
     const std::pair<const char *, Leitura> leituras[] = {
         {"typed rows", [&](const QString &sql, const std::function<void()> &linha) {
              db.percorre(sql, [&](const db::LinhaTipada &) { linha(); });
          }},
-        {"Row", [&](const QString &sql, const std::function<void()> &linha) {
-             db.forEach(sql, [&](const db::Registro &) { linha(); });
+        {"Registro", [&](const QString &sql, const std::function<void()> &linha) {
+             db.paraCada(sql, [&](const db::Registro &) { linha(); });
          }},
     };
     for (const auto &[nome, le] : leituras)
@@ -700,10 +700,10 @@ TEST(Database, ATextThatDoesNotFitItsMarkIsRefusedInPortuguese)
         try {
             switch (c.via) {
             case Executa:
-                db.execute({c.sql, c.valores});
+                db.executa({c.sql, c.valores});
                 break;
             case Le:
-                db.first({c.sql, c.valores});
+                db.primeiro({c.sql, c.valores});
                 break;
             case Percorre:
                 db.percorre({c.sql, c.valores}, [](const db::LinhaTipada &) {});
@@ -711,22 +711,22 @@ TEST(Database, ATextThatDoesNotFitItsMarkIsRefusedInPortuguese)
             case Prepara: {
                 db::Transacao tr(db);
                 db::Comando(db, c.sql).executa(c.valores);
-                tr.commit();
+                tr.confirma();
                 break;
             }
             }
             ADD_FAILURE() << "should be refused";
         } catch (const db::ErroBanco &e) {
             const QString valor = std::get<QString>(c.valores.back());
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("O valor \"") + valor + QStringLiteral("\" ") + c.esperado))
-                << e.message().toStdString();
+            EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("O valor \"") + valor + QStringLiteral("\" ") + c.esperado))
+                << e.mensagem().toStdString();
             for (const char *ingles : {"too long", "Could not parse", "conversion error", "truncation"})
-                EXPECT_FALSE(e.message().contains(QLatin1String(ingles))) << e.message().toStdString();
+                EXPECT_FALSE(e.mensagem().contains(QLatin1String(ingles))) << e.mensagem().toStdString();
         }
     }
-    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO"))->integer(0), 0);
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM T_TEXTO"))->inteiro(0), 0);
     // What fits goes through as before: blanks the server drops, a number in text.
-    db.execute({QStringLiteral("INSERT INTO T_TEXTO (ID, C, V) VALUES (?, ?, ?)"),
+    db.executa({QStringLiteral("INSERT INTO T_TEXTO (ID, C, V) VALUES (?, ?, ?)"),
                 {QStringLiteral("7"), QStringLiteral("curto"), QStringLiteral("-1.5")}});
     int lidas = 0;
     db.percorre({QStringLiteral("SELECT ID FROM T_TEXTO WHERE C = ? AND ID = ?"),
@@ -741,13 +741,13 @@ namespace {
 void makeReadTable(test::TestDatabase &t)
 {
     db::Conexao owner;
-    owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    owner.execute(QStringLiteral("CREATE TABLE T_LEITURA (K INTEGER, G INTEGER, S SMALLINT, X BIGINT, "
+    owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    owner.executa(QStringLiteral("CREATE TABLE T_LEITURA (K INTEGER, G INTEGER, S SMALLINT, X BIGINT, "
                                  "V NUMERIC(15,2), W NUMERIC(9,2), P NUMERIC(4,1), Q NUMERIC(18,4), "
                                  "A VARCHAR(20) CHARACTER SET NONE, B VARCHAR(20), C CHAR(6), D DATE, "
                                  "R DOUBLE PRECISION, T TIMESTAMP, M BLOB SUB_TYPE TEXT)"));
-    owner.execute(QStringLiteral("CREATE INDEX IX_T_LEITURA_K ON T_LEITURA (K)"));
-    owner.execute(QStringLiteral("GRANT ALL ON T_LEITURA TO USER AYJPKCV5"));
+    owner.executa(QStringLiteral("CREATE INDEX IX_T_LEITURA_K ON T_LEITURA (K)"));
+    owner.executa(QStringLiteral("GRANT ALL ON T_LEITURA TO USER AYJPKCV5"));
 }
 
 db::LeituraTabela leituraDe(const QString &colunas, const QString &filtro = {}, std::vector<qint64> valores = {})
@@ -772,18 +772,18 @@ TEST(Database, ATableReadGivesItsRowsInTheKeysOrderWithEveryKindOfColumn)
                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const auto dec = [](const char *s) { return Decimal::parse(std::string_view(s)); };
     // Inserted out of the key's order; one row without a key.
-    db.execute({insere,
+    db.executa({insere,
                 {qint64(30), qint64(-2147483647), qint64(-32768), qint64(-9223372036854775807LL),
                  dec("-1234567890123.45"), dec("-21474836.47"), dec("-999.9"), dec("-0.0001"),
                  QStringLiteral("AÇÃO–"), QStringLiteral("ÉÉ "), QStringLiteral("É"), QDate(2024, 2, 29), -2.5,
                  QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58))}});
-    db.execute({insere,
+    db.executa({insere,
                 {qint64(10), qint64(2147483647), qint64(32767), qint64(9223372036854775807LL),
                  dec("1234567890123.45"), dec("21474836.47"), dec("999.9"), dec("99999999999999.9999"),
                  QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QDate(1900, 1, 1), 0.125,
                  QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0))}});
-    db.execute(QStringLiteral("INSERT INTO T_LEITURA (K) VALUES (20)"));
-    db.execute(QStringLiteral("INSERT INTO T_LEITURA (G, S) VALUES (1, 1)"));
+    db.executa(QStringLiteral("INSERT INTO T_LEITURA (K) VALUES (20)"));
+    db.executa(QStringLiteral("INSERT INTO T_LEITURA (G, S) VALUES (1, 1)"));
 
     struct Lido {
         qint64 k, g, s, x;
@@ -797,14 +797,14 @@ TEST(Database, ATableReadGivesItsRowsInTheKeysOrderWithEveryKindOfColumn)
     };
     std::vector<Lido> lidos;
     db.percorreTabela(leituraDe(QStringLiteral("K,G,S,X,V,W,P,Q,A,B,C,D,R,T")), [&](const db::LinhaTipada &r) {
-        ASSERT_EQ(r.columnCount(), 14);
+        ASSERT_EQ(r.colunas(), 14);
         int nulos = 0;
         for (int i = 0; i < 14; ++i)
-            nulos += r.isNull(i) ? 1 : 0;
+            nulos += r.nulo(i) ? 1 : 0;
         const auto d = [&](int i) { return QString::fromStdString(r.decimal(i).toString()); };
-        lidos.push_back({r.integer(0), r.integer(1), r.integer(2), r.integer(3), d(4), d(5), d(6), d(7),
-                         std::string(r.bytes(8)), std::string(r.bytes(9)), std::string(r.bytes(10)), r.text(8),
-                         r.date(11), r.text(12), QDateTime(r.date(13), QTime()), nulos});
+        lidos.push_back({r.inteiro(0), r.inteiro(1), r.inteiro(2), r.inteiro(3), d(4), d(5), d(6), d(7),
+                         std::string(r.bytes(8)), std::string(r.bytes(9)), std::string(r.bytes(10)), r.texto(8),
+                         r.data(11), r.texto(12), QDateTime(r.data(13), QTime()), nulos});
     });
     ASSERT_EQ(lidos.size(), 3u);
     EXPECT_EQ(lidos[0].k, 10);
@@ -848,7 +848,7 @@ TEST(Database, ATableReadGivesItsRowsInTheKeysOrderWithEveryKindOfColumn)
     // The columns in the order listed, the key need not be among them.
     std::vector<std::pair<std::string, qint64>> outra;
     db.percorreTabela(leituraDe(QStringLiteral("A,S")), [&](const db::LinhaTipada &r) {
-        outra.emplace_back(std::string(r.bytes(0)), r.integer(1));
+        outra.emplace_back(std::string(r.bytes(0)), r.inteiro(1));
     });
     const std::vector<std::pair<std::string, qint64>> esperada = {
         {"a", 32767}, {"", 0}, {std::string("A\xC7\xC3O\x96"), -32768}};
@@ -859,7 +859,7 @@ TEST(Database, ATableReadGivesItsRowsInTheKeysOrderWithEveryKindOfColumn)
     semOrdem.ordem.clear();
     std::vector<std::pair<std::optional<qint64>, qint64>> todas;
     db.percorreTabela(semOrdem, [&](const db::LinhaTipada &r) {
-        todas.emplace_back(r.isNull(0) ? std::nullopt : std::optional<qint64>(r.integer(0)), r.integer(1));
+        todas.emplace_back(r.nulo(0) ? std::nullopt : std::optional<qint64>(r.inteiro(0)), r.inteiro(1));
     });
     const std::vector<std::pair<std::optional<qint64>, qint64>> naOrdemDaTabela = {
         {30, -32768}, {10, 32767}, {20, 0}, {std::nullopt, 1}};
@@ -878,14 +878,14 @@ TEST(Database, ATableReadFiltersStopsAndRefusesWhatItCannotRead)
     makeReadTable(t);
     const qint64 total = 20000;
     // Keys 20000 down to 1 (inserted in the reverse of the key's order), G the key modulo 7.
-    db.execute(QStringLiteral("INSERT INTO T_LEITURA (K, G, B) ") + kVinteMil +
+    db.executa(QStringLiteral("INSERT INTO T_LEITURA (K, G, B) ") + kVinteMil +
                QStringLiteral("SELECT 20001 - (J * 200 + I), MOD(20001 - (J * 200 + I), 7), "
                               "'L' || (20001 - (J * 200 + I)) FROM R CROSS JOIN S"));
     const auto chaves = [&](const db::LeituraTabela &l) {
         std::vector<qint64> k;
         db.percorreTabela(l, [&](const db::LinhaTipada &r) {
-            ASSERT_EQ(r.bytes(2), "L" + std::to_string(r.integer(0)));
-            k.push_back(r.integer(0));
+            ASSERT_EQ(r.bytes(2), "L" + std::to_string(r.inteiro(0)));
+            k.push_back(r.inteiro(0));
         });
         return k;
     };
@@ -934,9 +934,9 @@ TEST(Database, ATableReadFiltersStopsAndRefusesWhatItCannotRead)
     }
     {
         db::Transacao tr(db);
-        db.execute(QStringLiteral("INSERT INTO T_LEITURA (K, G, B) VALUES (0, 0, 'L0')"));
+        db.executa(QStringLiteral("INSERT INTO T_LEITURA (K, G, B) VALUES (0, 0, 'L0')"));
         EXPECT_EQ(chaves(leituraDe(QStringLiteral("K,G,B"))).front(), 0);
-        tr.rollback();
+        tr.desfaz();
     }
     EXPECT_EQ(chaves(leituraDe(QStringLiteral("K,G,B"))).size(), std::size_t(total));
 
@@ -951,7 +951,7 @@ TEST(Database, ATableReadFiltersStopsAndRefusesWhatItCannotRead)
         EXPECT_THROW(db.percorreTabela(l, nada), db::ErroBanco);
     }
     qint64 n = 0;
-    db.percorre(QStringLiteral("SELECT COUNT(*) FROM T_LEITURA"), [&](const db::LinhaTipada &r) { n = r.integer(0); });
+    db.percorre(QStringLiteral("SELECT COUNT(*) FROM T_LEITURA"), [&](const db::LinhaTipada &r) { n = r.inteiro(0); });
     EXPECT_EQ(n, total);
 }
 
@@ -987,11 +987,11 @@ db::LeituraTabela tabelaDeLote(test::TestDatabase &t, int n)
     const QString nome = QStringLiteral("T_LOTE_%1").arg(n);
     {
         db::Conexao owner;
-        owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        owner.execute(QStringLiteral("CREATE TABLE %1 (K INTEGER, X BIGINT, V NUMERIC(15,2), "
+        owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.executa(QStringLiteral("CREATE TABLE %1 (K INTEGER, X BIGINT, V NUMERIC(15,2), "
                                      "A VARCHAR(20) CHARACTER SET NONE, C CHAR(6), D DATE)")
                           .arg(nome));
-        owner.execute(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(nome));
+        owner.executa(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(nome));
     }
     for (int i = 1; i <= n; ++i) {
         const LinhaLote l = linhaDoLote(i, n);
@@ -1000,7 +1000,7 @@ db::LeituraTabela tabelaDeLote(test::TestDatabase &t, int n)
         };
         const auto inteiro = [](const std::string &v) { return db::Valor(qint64(std::stoll(v))); };
         const auto texto = [](const std::string &v) { return db::Valor(QString::fromStdString(v)); };
-        t.db().execute(
+        t.db().executa(
             {QStringLiteral("INSERT INTO %1 (K, X, V, A, C, D) VALUES (?, ?, ?, ?, ?, ?)").arg(nome),
              {valor(0, inteiro), valor(1, inteiro),
               valor(2, [](const std::string &v) { return db::Valor(Decimal::parse(std::string_view(v))); }),
@@ -1014,11 +1014,11 @@ db::LeituraTabela tabelaDeLote(test::TestDatabase &t, int n)
 LinhaLote lidaDoLote(const db::LinhaTipada &r)
 {
     const auto valor = [&](int j, std::string v) {
-        return r.isNull(j) ? std::nullopt : std::optional<std::string>(std::move(v));
+        return r.nulo(j) ? std::nullopt : std::optional<std::string>(std::move(v));
     };
-    return {valor(0, std::to_string(r.integer(0))), valor(1, std::to_string(r.integer(1))),
+    return {valor(0, std::to_string(r.inteiro(0))), valor(1, std::to_string(r.inteiro(1))),
             valor(2, r.decimal(2).toString()), valor(3, std::string(r.bytes(3))),
-            valor(4, std::string(r.bytes(4))), valor(5, r.date(5).toString(Qt::ISODate).toStdString())};
+            valor(4, std::string(r.bytes(4))), valor(5, r.data(5).toString(Qt::ISODate).toStdString())};
 }
 
 } // namespace
@@ -1057,16 +1057,16 @@ TEST(Database, ATableReadHandsEveryRowWhateverTheMessagesItFills)
     // Rows of about 12 KB: two to a message.
     {
         db::Conexao owner;
-        owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        owner.execute(QStringLiteral("CREATE TABLE T_LARGA (K INTEGER, A VARCHAR(12000) CHARACTER SET NONE, "
+        owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.executa(QStringLiteral("CREATE TABLE T_LARGA (K INTEGER, A VARCHAR(12000) CHARACTER SET NONE, "
                                      "B INTEGER)"));
-        owner.execute(QStringLiteral("GRANT ALL ON T_LARGA TO USER AYJPKCV5"));
+        owner.executa(QStringLiteral("GRANT ALL ON T_LARGA TO USER AYJPKCV5"));
     }
     const std::vector<std::pair<std::optional<std::string>, qint64>> largas = {
         {std::string(12000, 'a'), 1}, {std::string(1, 'b'), -2}, {std::string(), 3}, {std::nullopt, 4},
         {std::string(7000, 'e'), 5},  {std::string(11999, 'f'), 6}, {std::string(2, 'g'), 7}};
     for (std::size_t i = 0; i < largas.size(); ++i)
-        db.execute({QStringLiteral("INSERT INTO T_LARGA (K, A, B) VALUES (?, ?, ?)"),
+        db.executa({QStringLiteral("INSERT INTO T_LARGA (K, A, B) VALUES (?, ?, ?)"),
                     {qint64(i),
                      largas[i].first ? db::Valor(QString::fromStdString(*largas[i].first)) : db::Valor(db::Nulo{}),
                      largas[i].second}});
@@ -1074,8 +1074,8 @@ TEST(Database, ATableReadHandsEveryRowWhateverTheMessagesItFills)
     const db::LeituraTabela larga{
         QStringLiteral("T_LARGA"), {QStringLiteral("A"), QStringLiteral("B")}, QStringLiteral("K"), {}, {}};
     db.percorreTabela(larga, [&](const db::LinhaTipada &r) {
-        lidasLargas.emplace_back(r.isNull(0) ? std::nullopt : std::optional<std::string>(std::string(r.bytes(0))),
-                                 r.integer(1));
+        lidasLargas.emplace_back(r.nulo(0) ? std::nullopt : std::optional<std::string>(std::string(r.bytes(0))),
+                                 r.inteiro(1));
     });
     EXPECT_TRUE(lidasLargas == largas);
 }
@@ -1117,12 +1117,12 @@ TEST(Database, ATableReadStoppedWithinAMessageLeavesTheConnectionUsable)
             EXPECT_TRUE(std::equal(vistas.begin(), vistas.end(), todas.begin(), todas.begin() + parada));
             EXPECT_EQ(vistas.size(), std::size_t(parada));
             EXPECT_EQ(leTudo(), todas);
-            db.execute({QStringLiteral("INSERT INTO %1 (K) VALUES (?)").arg(leitura.tabela), {qint64(0)}});
+            db.executa({QStringLiteral("INSERT INTO %1 (K) VALUES (?)").arg(leitura.tabela), {qint64(0)}});
             EXPECT_EQ(leTudo().size(), todas.size() + 1);
-            db.execute({QStringLiteral("DELETE FROM %1 WHERE K = 0").arg(leitura.tabela), {}});
+            db.executa({QStringLiteral("DELETE FROM %1 WHERE K = 0").arg(leitura.tabela), {}});
             if (tr)
-                tr->commit();
+                tr->confirma();
         }
     }
-    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_LOTE_%1").arg(n))->integer(0), n);
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM T_LOTE_%1").arg(n))->inteiro(0), n);
 }

@@ -37,9 +37,9 @@ public:
     {
         schema::createDatabase(path());
         db::Conexao owner;
-        owner.open(path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        owner.execute(QStringLiteral("CREATE TABLE T_FIM (ID INTEGER)"));
-        owner.execute(QStringLiteral("GRANT ALL ON T_FIM TO USER AYJPKCV5"));
+        owner.abre(path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        owner.executa(QStringLiteral("CREATE TABLE T_FIM (ID INTEGER)"));
+        owner.executa(QStringLiteral("GRANT ALL ON T_FIM TO USER AYJPKCV5"));
     }
     QString path() const { return dir_.path() + QStringLiteral("/FIM.FDB"); }
 
@@ -67,8 +67,8 @@ QString baseComum()
 qint64 contaLinhas(const QString &banco)
 {
     db::Conexao d;
-    d.open(banco);
-    return d.first(QStringLiteral("SELECT COUNT(*) FROM T_FIM"))->integer(0);
+    d.abre(banco);
+    return d.primeiro(QStringLiteral("SELECT COUNT(*) FROM T_FIM"))->inteiro(0);
 }
 
 // Ends the connection as the server does when it is shut down: the next call
@@ -76,8 +76,8 @@ qint64 contaLinhas(const QString &banco)
 void derruba(const QString &banco, qint64 conexao)
 {
     db::Conexao outra;
-    outra.open(banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    outra.execute({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {conexao}});
+    outra.abre(banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    outra.executa({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {conexao}});
 }
 
 } // namespace
@@ -93,7 +93,7 @@ TEST(ConexaoDerrubada, EveryUseFailsWithAnErrorAndTheCloseEndsNothing)
         {"no meio de uma leitura",
          [](db::Conexao &d, const std::function<void()> &derrubar) {
              int lidas = 0;
-             d.forEach(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS"),
+             d.paraCada(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS"),
                        [&](const db::Registro &) {
                            if (++lidas == 1)
                                derrubar();
@@ -102,37 +102,37 @@ TEST(ConexaoDerrubada, EveryUseFailsWithAnErrorAndTheCloseEndsNothing)
         {"antes de um comando",
          [](db::Conexao &d, const std::function<void()> &derrubar) {
              derrubar();
-             d.execute(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (1)"));
+             d.executa(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (1)"));
          }},
         {"dentro de uma transação",
          [](db::Conexao &d, const std::function<void()> &derrubar) {
              db::Transacao tx(d);
-             d.execute(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (2)"));
+             d.executa(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (2)"));
              derrubar();
-             d.first(QStringLiteral("SELECT COUNT(*) FROM T_FIM"));
-             tx.commit();
+             d.primeiro(QStringLiteral("SELECT COUNT(*) FROM T_FIM"));
+             tx.confirma();
          }},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         const QString banco = baseComum();
         db::Conexao d;
-        d.open(banco);
-        const qint64 id = d.first(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->integer(0);
+        d.abre(banco);
+        const qint64 id = d.primeiro(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->inteiro(0);
         try {
             c.uso(d, [&] { derruba(banco, id); });
             ADD_FAILURE() << "a conexão derrubada não deu erro";
         } catch (const db::ErroBanco &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("connection shutdown"))) << e.message().toStdString();
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("connection shutdown"))) << e.mensagem().toStdString();
         }
         // A later use is an error too, not a crash.
-        EXPECT_THROW(d.first(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), db::ErroBanco);
-        d.close();
-        EXPECT_FALSE(d.isOpen());
+        EXPECT_THROW(d.primeiro(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), db::ErroBanco);
+        d.fecha();
+        EXPECT_FALSE(d.aberta());
         // Nothing of the dropped connection was kept, and the database is free.
         EXPECT_EQ(contaLinhas(banco), 0);
-        d.open(banco);
-        EXPECT_TRUE(d.isOpen());
+        d.abre(banco);
+        EXPECT_TRUE(d.aberta());
     }
 }
 
@@ -142,7 +142,7 @@ TEST(Conexao, AProgramStartedLaterDoesNotHoldTheDatabase)
     // database file, and its lock, after the program ended.
     const QString banco = baseComum();
     db::Conexao d;
-    d.open(banco);
+    d.abre(banco);
     QProcess p;
     p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ls -l /proc/$$/fd")});
     ASSERT_TRUE(p.waitForFinished(10000));
@@ -158,7 +158,7 @@ db::Conexao *conexaoDoFim = nullptr;
 
 int aoFimDoCliente(const int, const int, void *)
 {
-    std::fprintf(stderr, "conexao aberta no fim do cliente: %s\n", conexaoDoFim->isOpen() ? "sim" : "nao");
+    std::fprintf(stderr, "conexao aberta no fim do cliente: %s\n", conexaoDoFim->aberta() ? "sim" : "nao");
     std::fflush(stderr);
     return 0;
 }
@@ -181,12 +181,12 @@ TEST(Saida, ClosesTheConnectionsBeforeTheClientShutsDown)
         {
             encerramento::instala(3000);
             conexaoDoFim = new db::Conexao;
-            conexaoDoFim->open(banco);
+            conexaoDoFim->abre(banco);
             ISC_STATUS_ARRAY status{};
             fb_shutdown_callback(status, aoFimDoCliente, fb_shut_preproviders, nullptr);
             // A unit of work left pending when a library calls exit().
             auto *tx = new db::Transacao(*conexaoDoFim);
-            conexaoDoFim->execute(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (1)"));
+            conexaoDoFim->executa(QStringLiteral("INSERT INTO T_FIM (ID) VALUES (1)"));
             (void)tx;
             std::exit(0);
         },
@@ -206,7 +206,7 @@ TEST(Saida, AnExitHandlerThatHangsEndsWithinTheTimeLimit)
             std::atexit(hangForever);
             encerramento::instala(300);
             auto *d = new db::Conexao;
-            d->open(banco);
+            d->abre(banco);
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "");
@@ -225,7 +225,7 @@ void confereQueOPedidoChega(int sinal)
                 encerramento::instala(300);
                 // The client takes the signals over at its first use.
                 auto *d = new db::Conexao;
-                d->open(banco);
+                d->abre(banco);
                 encerramento::aoPedido([] {
                     std::fprintf(stderr, "pedido recebido\n");
                     std::fflush(stderr);
@@ -234,7 +234,7 @@ void confereQueOPedidoChega(int sinal)
                 ::kill(::getpid(), sinal);
                 // A program that never gets back to its loop.
                 for (int i = 0; i < 100; ++i) {
-                    d->first(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+                    d->primeiro(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
                     QThread::msleep(50);
                 }
                 std::fprintf(stderr, "ainda rodando\n");
@@ -281,7 +281,7 @@ TEST(Sinal, AProcessWaitingInAnOpenOrAReadEndsOnTheRequest)
                 {
                     encerramento::instala(300);
                     auto *d = new db::Conexao;
-                    d->open(banco);
+                    d->abre(banco);
                     std::thread([sinal] { ::kill(::getpid(), sinal); }).detach();
                     if (abertura) {
                         ::open(fifo.constData(), O_RDONLY);

@@ -43,9 +43,9 @@ TEST(SchemaGate, RefusesScriptsBelowTheMinimum)
         {db::Nulo{}, false, false, QString()},
     };
     for (const auto &c : cases) {
-        dm.Conexao().execute(QStringLiteral("DELETE FROM VERSAO"));
+        dm.Conexao().executa(QStringLiteral("DELETE FROM VERSAO"));
         if (c.rows)
-            dm.Conexao().execute({QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (?)"), {c.nro}});
+            dm.Conexao().executa({QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (?)"), {c.nro}});
         sink.entries.clear();
         EXPECT_EQ(VerificaVersaoBanco(dm.Conexao(), true), c.passes);
         if (c.passes) {
@@ -72,24 +72,24 @@ TEST(ParameterRow, SeededOnceWithDefaults)
     Tdm dm;
     auto &db = dm.Conexao();
     SemeiaParametros(db, QDate(2031, 5, 6));
-    auto rows = db.query(QStringLiteral("SELECT * FROM QORVA_PARAM"));
+    auto rows = db.consulta(QStringLiteral("SELECT * FROM QORVA_PARAM"));
     ASSERT_EQ(rows.size(), 1u);
     const db::Registro &r = rows[0];
-    EXPECT_EQ(r.text("SIAPC"), "F");
-    EXPECT_EQ(r.text("CTA_DISP"), "C");
-    EXPECT_EQ(r.text("CAD_RELAC_FICHA"), "S");
-    EXPECT_EQ(r.text("RUBZEROS"), "000");
-    EXPECT_EQ(r.text("LICANO"), "2031"); // the calendar year, not the fiscal year
-    EXPECT_EQ(r.text("CONTRATO_PAD").trimmed(), "C");
-    EXPECT_EQ(r.text("MUNICIPIO"), "SAO JOAO DO SUL");
-    EXPECT_TRUE(r.isNull("FORMA_IMPORTA_ARQAUX"));
+    EXPECT_EQ(r.texto("SIAPC"), "F");
+    EXPECT_EQ(r.texto("CTA_DISP"), "C");
+    EXPECT_EQ(r.texto("CAD_RELAC_FICHA"), "S");
+    EXPECT_EQ(r.texto("RUBZEROS"), "000");
+    EXPECT_EQ(r.texto("LICANO"), "2031"); // the calendar year, not the fiscal year
+    EXPECT_EQ(r.texto("CONTRATO_PAD").trimmed(), "C");
+    EXPECT_EQ(r.texto("MUNICIPIO"), "SAO JOAO DO SUL");
+    EXPECT_TRUE(r.nulo("FORMA_IMPORTA_ARQAUX"));
 
     // A second start leaves the row alone.
-    db.execute(QStringLiteral("UPDATE QORVA_PARAM SET RUBZEROS = '0000'"));
+    db.executa(QStringLiteral("UPDATE QORVA_PARAM SET RUBZEROS = '0000'"));
     SemeiaParametros(db);
-    rows = db.query(QStringLiteral("SELECT RUBZEROS FROM QORVA_PARAM"));
+    rows = db.consulta(QStringLiteral("SELECT RUBZEROS FROM QORVA_PARAM"));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].text("RUBZEROS"), "0000");
+    EXPECT_EQ(rows[0].texto("RUBZEROS"), "0000");
 }
 
 // Two programs starting at once on a database without the row: the second
@@ -107,12 +107,12 @@ TEST(ParameterRow, SeededOnceWhileAnotherProgramSeedsIt)
             SemeiaParametros(db);
             ADD_FAILURE() << "the second seeding should give up";
         } catch (const db::ErroBanco &e) {
-            EXPECT_EQ(e.message(), db::kReservaOcupada);
+            EXPECT_EQ(e.mensagem(), db::kReservaOcupada);
         }
         outro.termina();
     }
     SemeiaParametros(db);
-    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM"))->integer(0), 1);
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM QORVA_PARAM"))->inteiro(0), 1);
 }
 
 TEST(ParameterRow, BlankResourceFormBecomesF)
@@ -129,13 +129,13 @@ TEST(ParameterRow, BlankResourceFormBecomesF)
                  {QStringLiteral("V"), "V"},
                  {QStringLiteral("F"), "F"}};
     for (const auto &c : cases) {
-        db.execute(QStringLiteral("DELETE FROM QORVA_PARAM"));
-        db.execute({QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, RUBZEROS) VALUES (?, '00')"), {c.stored}});
+        db.executa(QStringLiteral("DELETE FROM QORVA_PARAM"));
+        db.executa({QStringLiteral("INSERT INTO QORVA_PARAM (SIAPC, RUBZEROS) VALUES (?, '00')"), {c.stored}});
         SemeiaParametros(db);
-        const auto r = db.first(QStringLiteral("SELECT SIAPC, RUBZEROS FROM QORVA_PARAM"));
-        EXPECT_FALSE(r->isNull("SIAPC"));
-        EXPECT_EQ(r->text("SIAPC"), c.expected);
-        EXPECT_EQ(r->text("RUBZEROS"), "00");
+        const auto r = db.primeiro(QStringLiteral("SELECT SIAPC, RUBZEROS FROM QORVA_PARAM"));
+        EXPECT_FALSE(r->nulo("SIAPC"));
+        EXPECT_EQ(r->texto("SIAPC"), c.expected);
+        EXPECT_EQ(r->texto("RUBZEROS"), "00");
     }
 }
 
@@ -144,16 +144,16 @@ TEST(ParameterRow, NoClientRecordLeavesMunicipalityEmpty)
     SuiteFolder suite;
     Tdm dm;
     auto &db = dm.Conexao();
-    db.execute(QStringLiteral("DELETE FROM CADCLI"));
+    db.executa(QStringLiteral("DELETE FROM CADCLI"));
     SemeiaParametros(db);
-    EXPECT_TRUE(db.first(QStringLiteral("SELECT MUNICIPIO FROM QORVA_PARAM"))->isNull("MUNICIPIO"));
+    EXPECT_TRUE(db.primeiro(QStringLiteral("SELECT MUNICIPIO FROM QORVA_PARAM"))->nulo("MUNICIPIO"));
 }
 
 TEST(ParametersButton, ExactRules)
 {
     struct Case {
         QStringList args;
-        UserIdentity user;
+        IdentidadeUsuario user;
         bool visible;
     } cases[] = {
         {{"qorva"}, {}, false},
@@ -436,17 +436,17 @@ TEST(Connections, CurrentYearAndClientRecord)
     SuiteFolder suite;
     Tdm dm;
     EXPECT_EQ(dm.exercicio(), 2024);
-    EXPECT_EQ(dm.cliente().text("CLNT1"), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
-    EXPECT_EQ(Tdm::settingsConexao().database, suite.databasePath(2024));
+    EXPECT_EQ(dm.cliente().texto("CLNT1"), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+    EXPECT_EQ(Tdm::dadosConexao().base, suite.databasePath(2024));
     // No DLL key: the year connections name gds32, the definitions database fbclient.
-    EXPECT_EQ(Tdm::settingsConexao().clientLibrary, "gds32.DLL");
-    EXPECT_EQ(Tdm::settingsConexaoAnt().clientLibrary, "gds32.DLL");
-    EXPECT_EQ(Tdm::settingsConexaoPCASP().clientLibrary, "FBCLIENT.DLL");
+    EXPECT_EQ(Tdm::dadosConexao().bibliotecaCliente, "gds32.DLL");
+    EXPECT_EQ(Tdm::dadosConexaoAnt().bibliotecaCliente, "gds32.DLL");
+    EXPECT_EQ(Tdm::dadosConexaoPCASP().bibliotecaCliente, "FBCLIENT.DLL");
     suite.writeIni(QStringLiteral("DLL=fbclient.so\r\n"));
-    EXPECT_EQ(Tdm::settingsConexao().clientLibrary, "fbclient.so");
+    EXPECT_EQ(Tdm::dadosConexao().bibliotecaCliente, "fbclient.so");
     // After a lost connection the module reconnects to the same database.
     dm.reconecta();
-    EXPECT_TRUE(dm.Conexao().isOpen());
+    EXPECT_TRUE(dm.Conexao().aberta());
 }
 
 TEST(FiscalYear, FourDigitsOrNone)
@@ -471,11 +471,11 @@ TEST(FiscalYear, ReadAgainWithTheClientRecord)
     Tdm dm;
     ASSERT_EQ(dm.exercicio(), 2024);
     // Another user's change is seen only when the record is read again.
-    dm.Conexao().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '24'"));
+    dm.Conexao().executa(QStringLiteral("UPDATE CADCLI SET MEXER = '24'"));
     EXPECT_EQ(dm.exercicio(), 2024);
     dm.recarregaCliente();
     EXPECT_EQ(dm.exercicio(), 0);
-    dm.Conexao().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2025'"));
+    dm.Conexao().executa(QStringLiteral("UPDATE CADCLI SET MEXER = '2025'"));
     dm.recarregaCliente();
     EXPECT_EQ(dm.exercicio(), 2025);
 }
@@ -490,7 +490,7 @@ TEST(Connections, DatabaseFileNamesIgnoreCase)
     Tdm dm;
     EXPECT_EQ(dm.exercicio(), 2024);
     EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(2023, ""));
-    EXPECT_EQ(dm.ConexaoAnt().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2023");
+    EXPECT_EQ(dm.ConexaoAnt().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2023");
 }
 
 TEST(Connections, PreviousYearOpensOnFirstUseOrWarns)
@@ -500,8 +500,8 @@ TEST(Connections, PreviousYearOpensOnFirstUseOrWarns)
         Tdm dm;
         RecordingMessageSink sink;
         ScopedMessageSink scope(&sink);
-        EXPECT_EQ(Tdm::settingsConexaoAnt().database, suite.databasePath(2023));
-        EXPECT_EQ(dm.ConexaoAnt().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2023");
+        EXPECT_EQ(Tdm::dadosConexaoAnt().base, suite.databasePath(2023));
+        EXPECT_EQ(dm.ConexaoAnt().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2023");
         EXPECT_TRUE(sink.entries.empty());
         EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(2023, ""));
         EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior(2019, ""));
@@ -517,7 +517,7 @@ TEST(Connections, PreviousYearOpensOnFirstUseOrWarns)
         EXPECT_EQ(sink.entries[0].kind, MessageKind::Warning);
         EXPECT_TRUE(sink.entries[0].text.startsWith(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior !")));
         // The current year goes on working.
-        EXPECT_EQ(dm.Conexao().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2024");
+        EXPECT_EQ(dm.Conexao().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2024");
     }
 }
 
@@ -540,7 +540,7 @@ TEST(Connections, EachDatabaseIsAskedForOnce)
         {"the three databases", SuiteFolder::Options{.previousYear = true}, QByteArray(),
          [] {
              Tdm dm;
-             EXPECT_EQ(dm.ConexaoAnt().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2023");
+             EXPECT_EQ(dm.ConexaoAnt().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2023");
              EXPECT_THROW(dm.ConexaoPCASP(), FatalError);
          },
          {atual, anterior, definicoes}},
@@ -579,7 +579,7 @@ TEST(LockDates, ClearAndAdvance)
     Tdm dm;
     auto &db = dm.Conexao();
     auto trava = [&](const char *col) {
-        return db.first(QStringLiteral("SELECT %1 FROM TABEMPRESA WHERE EMPRESA = 1").arg(QLatin1String(col)))->date(0);
+        return db.primeiro(QStringLiteral("SELECT %1 FROM TABEMPRESA WHERE EMPRESA = 1").arg(QLatin1String(col)))->data(0);
     };
     const QDate d(2024, 3, 31);
     dm.AtualizaTravaEntidade("TRA", 1, d); // null stored: written
@@ -614,5 +614,5 @@ TEST(Connections, DefinitionsDatabaseMissingEndsTheProgram)
     EXPECT_EQ(sink.entries[0].text,
               QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
     // Local mode: the definitions database lives in the TABDEF folder of the database root.
-    EXPECT_EQ(Tdm::settingsConexaoPCASP().database, suite.folder() + "TABDEF/TCE_PCASP.FDB");
+    EXPECT_EQ(Tdm::dadosConexaoPCASP().base, suite.folder() + "TABDEF/TCE_PCASP.FDB");
 }

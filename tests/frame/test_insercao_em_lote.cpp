@@ -25,10 +25,10 @@ const QStringList kNomes{"ID",     "NOME", "NOME_NONE", "SIGLA", "VALOR", "TAXA"
 void criaTabelas(const QString &caminho)
 {
     db::Conexao dono;
-    dono.open(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    dono.abre(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     for (const char *t : {"EM_BLOCOS", "POR_LINHA"}) {
-        dono.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t), kColunas));
-        dono.execute(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(QLatin1String(t)));
+        dono.executa(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t), kColunas));
+        dono.executa(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(QLatin1String(t)));
     }
 }
 
@@ -91,12 +91,12 @@ db::Valores linha(int i)
 std::vector<std::vector<db::Valor>> linhasDe(db::Conexao &db, const QString &tabela)
 {
     std::vector<std::vector<db::Valor>> linhas;
-    db.forEach(QStringLiteral("SELECT ") + kNomes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabela +
+    db.paraCada(QStringLiteral("SELECT ") + kNomes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabela +
                    QStringLiteral(" ORDER BY ID"),
                [&](const db::Registro &r) {
                    std::vector<db::Valor> v;
-                   for (int c = 0; c < r.columnCount(); ++c)
-                       v.push_back(r.value(c));
+                   for (int c = 0; c < r.colunas(); ++c)
+                       v.push_back(r.valor(c));
                    linhas.push_back(std::move(v));
                });
     return linhas;
@@ -116,7 +116,7 @@ class InsercaoEmLote : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        t.db().close();
+        t.db().fecha();
         criaTabelas(t.path());
     }
     test::TestDatabase t;
@@ -131,7 +131,7 @@ TEST_F(InsercaoEmLote, BlocksWriteWhatOneInsertPerRowWrites)
     for (const QString &local : locais(t.path())) {
         SCOPED_TRACE(local.toStdString());
         db::Conexao db;
-        db.open(local);
+        db.abre(local);
         int porBloco = 0;
         {
             db::Transacao tx(db);
@@ -156,20 +156,20 @@ TEST_F(InsercaoEmLote, BlocksWriteWhatOneInsertPerRowWrites)
         };
         for (const auto &c : casos) {
             SCOPED_TRACE(c.nome);
-            db.execute(QStringLiteral("DELETE FROM EM_BLOCOS"));
-            db.execute(QStringLiteral("DELETE FROM POR_LINHA"));
+            db.executa(QStringLiteral("DELETE FROM EM_BLOCOS"));
+            db.executa(QStringLiteral("DELETE FROM POR_LINHA"));
             {
                 db::Transacao tx(db);
                 db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, c.maximo);
                 for (int i = 0; i < c.linhas; ++i) {
                     lote.adiciona(linha(i));
-                    db.execute({QStringLiteral("INSERT INTO POR_LINHA (") + kNomes.join(QStringLiteral(", ")) +
+                    db.executa({QStringLiteral("INSERT INTO POR_LINHA (") + kNomes.join(QStringLiteral(", ")) +
                                     QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                 linha(i)});
                 }
                 lote.conclui();
                 EXPECT_EQ(lote.linhasAdicionadas(), c.linhas);
-                tx.commit();
+                tx.confirma();
             }
             const auto emBlocos = linhasDe(db, QStringLiteral("EM_BLOCOS"));
             const auto porLinha = linhasDe(db, QStringLiteral("POR_LINHA"));
@@ -191,57 +191,57 @@ TEST_F(InsercaoEmLote, BlocksWriteWhatOneInsertPerRowWrites)
 TEST_F(InsercaoEmLote, ValuesComeBackExactly)
 {
     db::Conexao db;
-    db.open(t.path());
+    db.abre(t.path());
     {
         db::Transacao tx(db);
         db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes, 3);
         for (int i = 0; i < 8; ++i)
             lote.adiciona(linha(i));
         lote.conclui();
-        tx.commit();
+        tx.confirma();
     }
-    const auto r = db.query(QStringLiteral("SELECT ID, NOME, NOME_NONE, SIGLA, VALOR, TAXA, PEQUENO, GRANDE, DIA, "
+    const auto r = db.consulta(QStringLiteral("SELECT ID, NOME, NOME_NONE, SIGLA, VALOR, TAXA, PEQUENO, GRANDE, DIA, "
                                            "CHAR_LENGTH(LONGO) AS TAMANHO, OCTET_LENGTH(NOME) AS BYTES "
                                            "FROM EM_BLOCOS ORDER BY ID"));
     ASSERT_EQ(r.size(), 8u);
     // Row 0: nulls where the lists begin with one; LONGO empty, not null.
-    EXPECT_TRUE(r[0].isNull("NOME"));
-    EXPECT_EQ(r[0].text("NOME_NONE"), QStringLiteral("a  "));
-    EXPECT_TRUE(r[0].isNull("SIGLA") && r[0].isNull("VALOR") && r[0].isNull("DIA"));
-    EXPECT_EQ(r[0].integer("TAMANHO"), 0);
+    EXPECT_TRUE(r[0].nulo("NOME"));
+    EXPECT_EQ(r[0].texto("NOME_NONE"), QStringLiteral("a  "));
+    EXPECT_TRUE(r[0].nulo("SIGLA") && r[0].nulo("VALOR") && r[0].nulo("DIA"));
+    EXPECT_EQ(r[0].inteiro("TAMANHO"), 0);
     // Row 1: an empty text is no null; CHAR(4) is filled with blanks.
-    EXPECT_FALSE(r[1].isNull("NOME"));
-    EXPECT_EQ(r[1].text("NOME"), QString());
-    EXPECT_EQ(r[1].text("SIGLA"), QStringLiteral("    "));
+    EXPECT_FALSE(r[1].nulo("NOME"));
+    EXPECT_EQ(r[1].texto("NOME"), QString());
+    EXPECT_EQ(r[1].texto("SIGLA"), QStringLiteral("    "));
     EXPECT_EQ(r[1].decimal("TAXA"), valor("999999999999.999999"));
     EXPECT_EQ(r[1].decimal("PEQUENO"), valor("999.9"));
-    EXPECT_EQ(r[1].integer("GRANDE"), std::numeric_limits<qint64>::max());
-    EXPECT_EQ(r[1].date("DIA"), QDate(1900, 1, 1));
-    EXPECT_EQ(r[1].integer("TAMANHO"), 1000);
+    EXPECT_EQ(r[1].inteiro("GRANDE"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(r[1].data("DIA"), QDate(1900, 1, 1));
+    EXPECT_EQ(r[1].inteiro("TAMANHO"), 1000);
     // Row 2: a single blank kept; the largest amount of two places.
-    EXPECT_EQ(r[2].text("NOME"), QStringLiteral(" "));
+    EXPECT_EQ(r[2].texto("NOME"), QStringLiteral(" "));
     EXPECT_EQ(r[2].decimal("VALOR").units(), 999999999999999999);
     EXPECT_EQ(r[2].decimal("VALOR").scale(), 2);
-    EXPECT_EQ(r[2].date("DIA"), QDate(2024, 2, 29));
+    EXPECT_EQ(r[2].data("DIA"), QDate(2024, 2, 29));
     EXPECT_EQ(r[2].decimal("PEQUENO"), valor("-999.9"));
     // Row 3: trailing blanks kept; the most negative amount.
-    EXPECT_EQ(r[3].text("NOME"), QStringLiteral("a  "));
+    EXPECT_EQ(r[3].texto("NOME"), QStringLiteral("a  "));
     EXPECT_EQ(r[3].decimal("VALOR"), valor("-9999999999999999.99"));
     EXPECT_EQ(r[3].decimal("TAXA"), valor("0.125"));
-    EXPECT_EQ(r[3].text("SIGLA"), QStringLiteral("ÁÉÍÓ"));
-    EXPECT_EQ(r[3].integer("GRANDE"), 0);
-    EXPECT_FALSE(r[3].isNull("GRANDE"));
-    EXPECT_EQ(r[3].date("DIA"), QDate(9999, 12, 31));
+    EXPECT_EQ(r[3].texto("SIGLA"), QStringLiteral("ÁÉÍÓ"));
+    EXPECT_EQ(r[3].inteiro("GRANDE"), 0);
+    EXPECT_FALSE(r[3].nulo("GRANDE"));
+    EXPECT_EQ(r[3].data("DIA"), QDate(9999, 12, 31));
     // Row 4: one byte a character in Windows-1252.
-    EXPECT_EQ(r[4].text("NOME"), QStringLiteral("AÇÃO–ü ’"));
-    EXPECT_EQ(r[4].integer("BYTES"), 8);
+    EXPECT_EQ(r[4].texto("NOME"), QStringLiteral("AÇÃO–ü ’"));
+    EXPECT_EQ(r[4].inteiro("BYTES"), 8);
     EXPECT_EQ(r[4].decimal("VALOR"), valor("0.01"));
-    EXPECT_EQ(r[4].text("SIGLA"), QStringLiteral("Z   "));
-    EXPECT_EQ(r[4].integer("GRANDE"), -1);
+    EXPECT_EQ(r[4].texto("SIGLA"), QStringLiteral("Z   "));
+    EXPECT_EQ(r[4].inteiro("GRANDE"), -1);
     // Row 5: an integer into an amount column; the full length of a text.
     EXPECT_EQ(r[5].decimal("VALOR"), valor("-5.00"));
-    EXPECT_EQ(r[5].text("NOME"), QString(30, QChar(0xC7)));
-    EXPECT_EQ(r[5].date("DIA"), QDate(1, 1, 1));
+    EXPECT_EQ(r[5].texto("NOME"), QString(30, QChar(0xC7)));
+    EXPECT_EQ(r[5].data("DIA"), QDate(1, 1, 1));
     // Row 7: an integer wider than 32 bits into an amount.
     EXPECT_EQ(r[7].decimal("VALOR"), valor("123456789012.00"));
     EXPECT_EQ(r[7].decimal("PEQUENO"), valor("999.9"));
@@ -271,7 +271,7 @@ TEST_F(InsercaoEmLote, ARefusedBlockLeavesNothingAndSaysWhy)
     };
     for (const QString &local : locais(t.path())) {
         db::Conexao db;
-        db.open(local);
+        db.abre(local);
         for (const auto &c : casos) {
             SCOPED_TRACE(local.toStdString() + " " + c.nome);
             QString mensagem;
@@ -281,14 +281,14 @@ TEST_F(InsercaoEmLote, ARefusedBlockLeavesNothingAndSaysWhy)
                 for (int i = 1; i <= 20; ++i)
                     lote.adiciona(i == 12 ? c.estraga : linha(i));
                 lote.conclui();
-                tx.commit();
+                tx.confirma();
             } catch (const db::ErroBanco &e) {
-                mensagem = e.message();
+                mensagem = e.mensagem();
             }
             EXPECT_EQ(mensagem.section(QLatin1Char('\n'), 0, 0), c.primeiraLinha);
             // The engine's or the check's own text follows, for the support.
             EXPECT_FALSE(mensagem.section(QLatin1Char('\n'), 1).isEmpty());
-            EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM EM_BLOCOS"))->integer(0), 0);
+            EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM EM_BLOCOS"))->inteiro(0), 0);
         }
     }
 }
@@ -326,21 +326,21 @@ TEST_F(InsercaoEmLote, BlocksFitTheEngineWhicheverLimitComesFirst)
     };
     {
         db::Conexao dono;
-        dono.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         int i = 0;
         for (const auto &c : casos) {
-            dono.execute(QStringLiteral("CREATE TABLE LIMITE_%1 (%2)").arg(i).arg(c.colunas));
-            dono.execute(QStringLiteral("GRANT ALL ON LIMITE_%1 TO USER AYJPKCV5").arg(i++));
+            dono.executa(QStringLiteral("CREATE TABLE LIMITE_%1 (%2)").arg(i).arg(c.colunas));
+            dono.executa(QStringLiteral("GRANT ALL ON LIMITE_%1 TO USER AYJPKCV5").arg(i++));
         }
     }
     for (const QString &local : locais(t.path())) {
         db::Conexao db;
-        db.open(local);
+        db.abre(local);
         int i = 0;
         for (const auto &c : casos) {
             SCOPED_TRACE(local.toStdString() + " " + c.nome);
             const QString tabela = QStringLiteral("LIMITE_%1").arg(i++);
-            db.execute(QStringLiteral("DELETE FROM ") + tabela);
+            db.executa(QStringLiteral("DELETE FROM ") + tabela);
             db::Transacao tx(db);
             db::InsercaoEmLote lote(db, tabela, c.nomes);
             EXPECT_GE(lote.linhasPorBloco(), c.minimo);
@@ -355,15 +355,15 @@ TEST_F(InsercaoEmLote, BlocksFitTheEngineWhicheverLimitComesFirst)
                 lote.adiciona(v);
             }
             lote.conclui();
-            tx.commit();
+            tx.confirma();
             // Every row there (IDs 1 to n), the widest values whole.
-            const auto n = db.first(QStringLiteral("SELECT COUNT(*), SUM(ID), MIN(ID), MAX(ID) FROM ") + tabela);
-            EXPECT_EQ(n->integer(0), linhas);
-            EXPECT_EQ(n->integer(1), qint64(linhas) * (linhas + 1) / 2);
+            const auto n = db.primeiro(QStringLiteral("SELECT COUNT(*), SUM(ID), MIN(ID), MAX(ID) FROM ") + tabela);
+            EXPECT_EQ(n->inteiro(0), linhas);
+            EXPECT_EQ(n->inteiro(1), qint64(linhas) * (linhas + 1) / 2);
             if (c.texto > 0) {
-                const auto t = db.first(QStringLiteral("SELECT MIN(CHAR_LENGTH(T)), MAX(CHAR_LENGTH(T)) FROM ") + tabela);
-                EXPECT_EQ(t->integer(0), c.texto);
-                EXPECT_EQ(t->integer(1), c.texto);
+                const auto t = db.primeiro(QStringLiteral("SELECT MIN(CHAR_LENGTH(T)), MAX(CHAR_LENGTH(T)) FROM ") + tabela);
+                EXPECT_EQ(t->inteiro(0), c.texto);
+                EXPECT_EQ(t->inteiro(1), c.texto);
             }
         }
     }
@@ -372,7 +372,7 @@ TEST_F(InsercaoEmLote, BlocksFitTheEngineWhicheverLimitComesFirst)
 TEST_F(InsercaoEmLote, RefusedOutsideATransactionAndForRowsOfAnotherWidth)
 {
     db::Conexao db;
-    db.open(t.path());
+    db.abre(t.path());
     EXPECT_THROW(db::InsercaoEmLote(db, QStringLiteral("EM_BLOCOS"), kNomes), std::logic_error);
     db::Transacao tx(db);
     db::InsercaoEmLote lote(db, QStringLiteral("EM_BLOCOS"), kNomes);
@@ -384,7 +384,7 @@ TEST_F(InsercaoEmLote, RefusedOutsideATransactionAndForRowsOfAnotherWidth)
 TEST_F(InsercaoEmLote, RowsNotConcludedAreNotWritten)
 {
     db::Conexao db;
-    db.open(t.path());
+    db.abre(t.path());
     {
         db::Transacao tx(db);
         {
@@ -392,8 +392,8 @@ TEST_F(InsercaoEmLote, RowsNotConcludedAreNotWritten)
             for (int i = 0; i < 6; ++i)
                 lote.adiciona(linha(i));
         }
-        tx.commit();
+        tx.confirma();
     }
     // The first block of four went; the two behind it did not.
-    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM EM_BLOCOS"))->integer(0), 4);
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM EM_BLOCOS"))->inteiro(0), 4);
 }

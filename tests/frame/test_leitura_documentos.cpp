@@ -50,13 +50,13 @@ std::map<qint64, std::optional<QByteArray>> preencheDocumentos(test::TestDatabas
 {
     {
         db::Conexao dono;
-        dono.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute(QStringLiteral("CREATE TABLE T_DOCS (ID INTEGER NOT NULL PRIMARY KEY, B BLOB SUB_TYPE 0)"));
-        dono.execute(QStringLiteral("GRANT ALL ON T_DOCS TO USER AYJPKCV5"));
+        dono.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa(QStringLiteral("CREATE TABLE T_DOCS (ID INTEGER NOT NULL PRIMARY KEY, B BLOB SUB_TYPE 0)"));
+        dono.executa(QStringLiteral("GRANT ALL ON T_DOCS TO USER AYJPKCV5"));
     }
     std::map<qint64, std::optional<QByteArray>> esperado;
     auto insere = [&](qint64 id, std::optional<QByteArray> bytes) {
-        t.db().execute({QStringLiteral("INSERT INTO T_DOCS (ID, B) VALUES (?, ?)"),
+        t.db().executa({QStringLiteral("INSERT INTO T_DOCS (ID, B) VALUES (?, ?)"),
                         {id, bytes ? db::Valor(*bytes) : db::Valor(db::Nulo{})}});
         esperado[id] = std::move(bytes);
     };
@@ -82,9 +82,9 @@ void emCadaBase(const Teste &testa)
         return;
     test::TestDatabase t;
     const auto esperado = preencheDocumentos(t);
-    t.db().close();
+    t.db().fecha();
     db::Conexao remota;
-    remota.open(servidor + QLatin1Char(':') + t.path());
+    remota.abre(servidor + QLatin1Char(':') + t.path());
     testa(remota, esperado, "server");
 }
 
@@ -108,8 +108,8 @@ TEST(DocumentosAdiante, CadaTamanhoVoltaByteAByte)
             bool pecasNaSala = true, pecasAteUmSegmento = true;
             // Half the rows as whole documents, half a segment at a time.
             db.percorre(kTodos, {.colunas = {1}, .conexoes = conexoes}, [&](const db::LinhaTipada &r) {
-                const qint64 id = r.integer(0);
-                nulos[id] = r.isNull(1);
+                const qint64 id = r.inteiro(0);
+                nulos[id] = r.nulo(1);
                 if (id % 2 == 0) {
                     inteiros[id] = r.blob(1);
                     return;
@@ -148,7 +148,7 @@ TEST(DocumentosAdiante, DocumentosPuladosRepetidosOuInterrompidos)
         std::map<qint64, QByteArray> lidos;
         int interrompidos = 0;
         db.percorre(kTodos, {.colunas = {1}, .conexoes = 2}, [&](const db::LinhaTipada &r) {
-            const qint64 id = r.integer(0);
+            const qint64 id = r.inteiro(0);
             if (id % 3 == 0 && id != 108)
                 return; // not read at all
             if (id % 5 == 0 || id == 108) {
@@ -185,18 +185,18 @@ TEST(DocumentosAdiante, ODocumentoEODaFotografiaDaLeitura)
         SCOPED_TRACE(onde);
         db::Transacao leitura(db, db::TipoTransacao::LeituraInstantanea);
         // The snapshot begins with its first statement.
-        ASSERT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_DOCS"))->integer(0), qint64(esperado.size()));
+        ASSERT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM T_DOCS"))->inteiro(0), qint64(esperado.size()));
         {
             db::Conexao outra;
-            outra.open(db.location());
-            outra.execute({QStringLiteral("UPDATE T_DOCS SET B = ?"), {QByteArray("novo")}});
-            outra.execute(QStringLiteral("DELETE FROM T_DOCS WHERE ID = 108"));
+            outra.abre(db.local());
+            outra.executa({QStringLiteral("UPDATE T_DOCS SET B = ?"), {QByteArray("novo")}});
+            outra.executa(QStringLiteral("DELETE FROM T_DOCS WHERE ID = 108"));
         }
         std::map<qint64, QByteArray> lidos, feitos;
         db.percorre(QStringLiteral("SELECT ID, B, CAST('feito ' || ID AS BLOB SUB_TYPE 0) FROM T_DOCS ORDER BY ID"),
                     {.colunas = {1, 2}, .conexoes = 2}, [&](const db::LinhaTipada &r) {
-                        lidos[r.integer(0)] = r.blob(1);
-                        feitos[r.integer(0)] = r.blob(2);
+                        lidos[r.inteiro(0)] = r.blob(1);
+                        feitos[r.inteiro(0)] = r.blob(2);
                     });
         ASSERT_EQ(lidos.size(), esperado.size());
         for (const auto &[id, bytes] : esperado) {
@@ -215,16 +215,16 @@ TEST(DocumentosAdiante, FalhaDeLeituraChegaComoErroEmPortugues)
     test::TestDatabase t;
     preencheDocumentos(t);
     db::Conexao &db = t.db();
-    const qint64 propria = db.first(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->integer(0);
+    const qint64 propria = db.primeiro(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->inteiro(0);
     std::map<qint64, qsizetype> tamanhos;
     try {
         db.percorre(kTodos, {.colunas = {1}, .conexoes = 2}, [&](const db::LinhaTipada &r) {
-            const qint64 id = r.integer(0);
+            const qint64 id = r.inteiro(0);
             if (id == kEnchimento) {
                 // Both readers have handed documents by now: every other connection ends.
                 db::Conexao administrador;
-                administrador.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-                administrador.execute({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> ? "
+                administrador.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+                administrador.executa({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> ? "
                                                       "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
                                                       "AND MON$SYSTEM_FLAG = 0"),
                                        {propria}});
@@ -233,8 +233,8 @@ TEST(DocumentosAdiante, FalhaDeLeituraChegaComoErroEmPortugues)
         });
         FAIL() << "the statement ended without the failure";
     } catch (const db::ErroBanco &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler um documento da base de dados: ")))
-            << e.message().toStdString();
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível ler um documento da base de dados: ")))
+            << e.mensagem().toStdString();
     }
     // The 3 MB document cannot have been read ahead whole before the end.
     EXPECT_EQ(tamanhos.count(108), 0u);
@@ -244,5 +244,5 @@ TEST(DocumentosAdiante, FalhaDeLeituraChegaComoErroEmPortugues)
             EXPECT_EQ(tamanho, id * 10) << "documento " << id;
         }
     }
-    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM T_DOCS"))->integer(0), kEnchimento + 9);
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM T_DOCS"))->inteiro(0), kEnchimento + 9);
 }

@@ -152,23 +152,23 @@ TEST(MotorEmbutido, TheEmbeddedEngineRunsOnTheProgramsFolder)
 
     // Only the database's owner creates tables.
     db::Conexao db;
-    db.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    db.execute(QStringLiteral("CREATE TABLE LARGAS (N INTEGER NOT NULL, TEXTO VARCHAR(1000) CHARACTER SET WIN1252)"));
+    db.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    db.executa(QStringLiteral("CREATE TABLE LARGAS (N INTEGER NOT NULL, TEXTO VARCHAR(1000) CHARACTER SET WIN1252)"));
     // 16,000 rows of 1,000 characters: about twice the memory the sort may keep.
     QString digitos = QStringLiteral("(SELECT 0 AS X FROM RDB$DATABASE");
     for (int d = 1; d <= 9; ++d)
         digitos += QStringLiteral(" UNION ALL SELECT %1 FROM RDB$DATABASE").arg(d);
     digitos += QLatin1Char(')');
-    db.execute(QStringLiteral("INSERT INTO LARGAS SELECT MOD(K * 7919, 16000), RPAD('AÇÃO ' || K, 1000, 'É') FROM "
+    db.executa(QStringLiteral("INSERT INTO LARGAS SELECT MOD(K * 7919, 16000), RPAD('AÇÃO ' || K, 1000, 'É') FROM "
                               "(SELECT A.X + 10 * B.X + 100 * C.X + 1000 * D.X + 10000 * E.X AS K "
                               "FROM %1 A, %1 B, %1 C, %1 D, %1 E) WHERE K < 16000")
                    .arg(digitos));
     int lidas = 0, anterior = 16000;
     bool emOrdem = true, inteiras = true;
     db.percorre(QStringLiteral("SELECT N, TEXTO FROM LARGAS ORDER BY N DESC"), [&](const db::LinhaTipada &r) {
-        emOrdem = emOrdem && r.integer(0) == anterior - 1;
-        anterior = r.integer(0);
-        inteiras = inteiras && r.text(1).size() == 1000 && r.text(1).startsWith(QStringLiteral("AÇÃO "));
+        emOrdem = emOrdem && r.inteiro(0) == anterior - 1;
+        anterior = r.inteiro(0);
+        inteiras = inteiras && r.texto(1).size() == 1000 && r.texto(1).startsWith(QStringLiteral("AÇÃO "));
         ++lidas;
     });
     EXPECT_EQ(lidas, 16000);
@@ -239,13 +239,13 @@ TEST(IcuDoSistema, TheEngineFindsTheSystemsIcuWithoutSearchingTheRest)
     const QString base = dir.path() + QStringLiteral("/ICU.FDB");
     schema::createDatabase(base);
     db::Conexao db;
-    db.open(base);
+    db.abre(base);
     if (motor::preparaIcu().isEmpty())
         GTEST_SKIP() << "nenhuma biblioteca ICU nas pastas do carregador";
     // A comparison that only ICU's collation makes: case and accents ignored.
-    const auto linha = db.first(QStringLiteral("SELECT CASE WHEN CAST('Ação' AS VARCHAR(10) CHARACTER SET UTF8) "
+    const auto linha = db.primeiro(QStringLiteral("SELECT CASE WHEN CAST('Ação' AS VARCHAR(10) CHARACTER SET UTF8) "
                                                "COLLATE UNICODE_CI_AI = 'ACAO' THEN 1 ELSE 0 END FROM RDB$DATABASE"));
     ASSERT_TRUE(linha.has_value());
-    EXPECT_EQ(linha->integer(0), 1);
+    EXPECT_EQ(linha->inteiro(0), 1);
     EXPECT_GT(motor::pedidosIcuRecusados(), 0);
 }

@@ -20,14 +20,14 @@ TEST(ServerConnection, SameCodeThroughAServer)
         GTEST_SKIP() << "QORVA_TEST_SERVER não definido";
     SuiteFolder suite(SuiteFolder::Options{.previousYear = true, .servidor = server});
     Tdm dm;
-    EXPECT_EQ(Tdm::settingsConexao().database, server + ":" + suite.databasePath(2024));
+    EXPECT_EQ(Tdm::dadosConexao().base, server + ":" + suite.databasePath(2024));
     EXPECT_TRUE(VerificaVersaoBanco(dm.Conexao(), false));
     EXPECT_EQ(dm.exercicio(), 2024);
-    const auto protocol = dm.Conexao().first(
+    const auto protocol = dm.Conexao().primeiro(
         "SELECT TRIM(MON$REMOTE_PROTOCOL) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
-    EXPECT_EQ(protocol->text(0), "TCPv4");
-    EXPECT_EQ(dm.ConexaoAnt().first("SELECT MEXER FROM CADCLI")->text(0), "2023");
-    EXPECT_EQ(dm.cliente().text("CLNT1"), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+    EXPECT_EQ(protocol->texto(0), "TCPv4");
+    EXPECT_EQ(dm.ConexaoAnt().primeiro("SELECT MEXER FROM CADCLI")->texto(0), "2023");
+    EXPECT_EQ(dm.cliente().texto("CLNT1"), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
 }
 
 // Through a server too the program asks for each database once.
@@ -39,7 +39,7 @@ TEST(ServerConnection, EachDatabaseIsAskedForOnce)
     SuiteFolder suite(SuiteFolder::Options{.previousYear = true, .servidor = server});
     ConexoesPedidas pedidas;
     Tdm dm;
-    EXPECT_EQ(dm.ConexaoAnt().first("SELECT MEXER FROM CADCLI")->text(0), "2023");
+    EXPECT_EQ(dm.ConexaoAnt().primeiro("SELECT MEXER FROM CADCLI")->texto(0), "2023");
     EXPECT_EQ(pedidas.locais(), QStringList({server + ":" + suite.databasePath(2024),
                                              server + ":" + suite.databasePath(2023)}));
 }
@@ -56,15 +56,15 @@ TEST(ServerConnection, AWrongPasswordIsToldAtTheOneAttachment)
     ConexoesPedidas pedidas;
     db::Conexao db;
     try {
-        db.open(local, db::kUser, QStringLiteral("errada"), 15);
+        db.abre(local, db::kUsuario, QStringLiteral("errada"), 15);
         ADD_FAILURE() << "should be refused";
     } catch (const db::ErroBanco &e) {
         EXPECT_FALSE(e.emUso());
-        EXPECT_EQ(e.message(), QStringLiteral("Your user name and password are not defined. Ask your database "
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Your user name and password are not defined. Ask your database "
                                               "administrator to set up a Firebird login."));
         EXPECT_EQ(condicaoBanco(e.codigos()), CondicaoBanco::Desconhecida);
     }
-    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(db.aberta());
     EXPECT_EQ(pedidas.locais(), QStringList{local});
 }
 
@@ -72,7 +72,7 @@ TEST(ServerConnection, EmbeddedWhenNoServerIsConfigured)
 {
     SuiteFolder suite;
     Tdm dm;
-    const auto protocol = dm.Conexao().first(
+    const auto protocol = dm.Conexao().primeiro(
         "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
-    EXPECT_TRUE(protocol->isNull(0));
+    EXPECT_TRUE(protocol->nulo(0));
 }

@@ -10,15 +10,15 @@ using db::Sql;
 
 namespace {
 
-QString texto(const Sql &s) { return s.text(); }
+QString texto(const Sql &s) { return s.texto(); }
 
 // A table of the test database, created by its owner and granted to the test user.
 void criaTabela(test::TestDatabase &t, const QString &tabela, const QString &colunas)
 {
     db::Conexao owner;
-    owner.open(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    owner.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabela, colunas));
-    owner.execute(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(tabela));
+    owner.abre(t.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    owner.executa(QStringLiteral("CREATE TABLE %1 (%2)").arg(tabela, colunas));
+    owner.executa(QStringLiteral("GRANT ALL ON %1 TO USER AYJPKCV5").arg(tabela));
 }
 
 } // namespace
@@ -53,7 +53,7 @@ TEST(Sql, JoiningKeepsTextAndValuesInStep)
     };
     for (const Caso &k : casos) {
         EXPECT_EQ(texto(k.juntado), k.texto) << k.nome;
-        EXPECT_EQ(k.juntado.values(), k.valores) << k.nome;
+        EXPECT_EQ(k.juntado.valores(), k.valores) << k.nome;
     }
 
     Sql acumulado = a;
@@ -61,8 +61,8 @@ TEST(Sql, JoiningKeepsTextAndValuesInStep)
     acumulado += Sql();
     acumulado += c;
     EXPECT_EQ(acumulado, a + b + c);
-    EXPECT_TRUE(Sql().isEmpty());
-    EXPECT_FALSE(Sql(QString(), {qint64(1)}).isEmpty());
+    EXPECT_TRUE(Sql().vazia());
+    EXPECT_FALSE(Sql(QString(), {qint64(1)}).vazia());
 }
 
 TEST(Sql, JoinPutsTheSeparatorBetweenPiecesOnly)
@@ -71,10 +71,10 @@ TEST(Sql, JoinPutsTheSeparatorBetweenPiecesOnly)
     const Sql b(QStringLiteral("SELECT ?"), {qint64(2)});
     const Sql c(QStringLiteral("SELECT 3"));
     const QString u = QStringLiteral(" UNION ");
-    EXPECT_EQ(Sql::join({a, b, c}, u), Sql(QStringLiteral("SELECT ? UNION SELECT ? UNION SELECT 3"),
+    EXPECT_EQ(Sql::junta({a, b, c}, u), Sql(QStringLiteral("SELECT ? UNION SELECT ? UNION SELECT 3"),
                                             {qint64(1), qint64(2)}));
-    EXPECT_EQ(Sql::join({b}, u), b);
-    EXPECT_TRUE(Sql::join({}, u).isEmpty());
+    EXPECT_EQ(Sql::junta({b}, u), b);
+    EXPECT_TRUE(Sql::junta({}, u).vazia());
 }
 
 // Branches of a union built as one expression, each with values of its own,
@@ -92,7 +92,7 @@ TEST(Sql, UnionBranchesWithTheirOwnValuesReadTheirOwnRows)
     } linhas[] = {{1, "A", QDate(2024, 1, 10)}, {2, "A", QDate(2024, 3, 5)},  {3, "B", QDate(2024, 2, 1)},
                   {4, "B", QDate(2024, 6, 30)}, {5, "C", QDate(2024, 12, 31)}, {6, "C", QDate(2023, 12, 31)}};
     for (const auto &l : linhas)
-        db.execute(Sql(QStringLiteral("INSERT INTO T_RAMO (ID, GRUPO, D) VALUES (?, ?, ?)"),
+        db.executa(Sql(QStringLiteral("INSERT INTO T_RAMO (ID, GRUPO, D) VALUES (?, ?, ?)"),
                        {l.id, QString::fromLatin1(l.grupo), l.d}));
 
     // Each branch labels its rows with its own bound name and reads its own
@@ -106,8 +106,8 @@ TEST(Sql, UnionBranchesWithTheirOwnValuesReadTheirOwnRows)
                          ramo("segundo", "B", QDate(2024, 12, 31)) + " UNION ALL " +
                          ramo("terceiro", "C", QDate(2024, 1, 1)) + " ORDER BY 2";
     std::vector<std::pair<QString, qint64>> lidas;
-    for (const db::Registro &r : db.query(consulta))
-        lidas.emplace_back(r.text(0), r.integer(1));
+    for (const db::Registro &r : db.consulta(consulta))
+        lidas.emplace_back(r.texto(0), r.inteiro(1));
     const std::vector<std::pair<QString, qint64>> esperadas = {
         {QStringLiteral("primeiro"), 1}, {QStringLiteral("segundo"), 3}, {QStringLiteral("segundo"), 4},
         {QStringLiteral("terceiro"), 6}};
@@ -128,7 +128,7 @@ TEST(Sql, DistinctOrderedRowsComeOnceEachInTheGivenOrderWithTheirValues)
     } linhas[] = {{1, "ALFA-1", 5}, {2, "ALFA-2", 7}, {3, "ALFA-3", 50}, {4, "BETA", 20},
                   {5, "BETA", 30}, {6, "GAMA", 1}, {7, "BETA", 3}};
     for (const auto &l : linhas)
-        db.execute(Sql(QStringLiteral("INSERT INTO T_DISTINTA (ID, NOME, V) VALUES (?, ?, ?)"),
+        db.executa(Sql(QStringLiteral("INSERT INTO T_DISTINTA (ID, NOME, V) VALUES (?, ?, ?)"),
                        {l.id, QString::fromLatin1(l.nome), l.v}));
     const Sql consulta = db::distintasOrdenadas(
         Sql(QStringLiteral("SELECT SUBSTRING(NOME FROM 1 FOR 4) AS RAIZ, "
@@ -139,8 +139,8 @@ TEST(Sql, DistinctOrderedRowsComeOnceEachInTheGivenOrderWithTheirValues)
     // are expressions.
     EXPECT_EQ(db.plano(consulta).count(QStringLiteral("SORT")), 1) << db.plano(consulta).toStdString();
     std::vector<std::pair<QString, QString>> lidas;
-    for (const db::Registro &r : db.query(consulta))
-        lidas.emplace_back(r.text(QStringLiteral("RAIZ")), r.text(QStringLiteral("FAIXA")).trimmed());
+    for (const db::Registro &r : db.consulta(consulta))
+        lidas.emplace_back(r.texto(QStringLiteral("RAIZ")), r.texto(QStringLiteral("FAIXA")).trimmed());
     // Ordered by the band first, then by the root.
     const std::vector<std::pair<QString, QString>> esperadas = {
         {QStringLiteral("ALFA"), QStringLiteral("ALTO")}, {QStringLiteral("BETA"), QStringLiteral("ALTO")},

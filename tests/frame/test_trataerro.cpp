@@ -152,9 +152,9 @@ TEST(TrataErroBanco, FirebirdTextsAsTheDatabaseLayerGivesThem)
     Tdm dm;
     auto errorOf = [&](const QString &sql) {
         try {
-            dm.Conexao().execute(sql);
+            dm.Conexao().executa(sql);
         } catch (const db::ErroBanco &e) {
-            return e.message();
+            return e.mensagem();
         }
         return QString();
     };
@@ -249,7 +249,7 @@ TEST(AppException, EngineCodesGiveThePortugueseMessage)
                         "tabelas\"-\"TABDEF\" pelo atualizador automático ou pela internet no site. ")},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE(c.erro.message().toStdString());
+        SCOPED_TRACE(c.erro.mensagem().toStdString());
         EXPECT_EQ(textoDoErro(std::make_exception_ptr(c.erro)), c.esperado);
     }
 

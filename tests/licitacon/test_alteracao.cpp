@@ -221,7 +221,7 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
     // Layout 1.3 ends the line at field 17, the readjustment's description.
     gera();
     const db::Sql consulta = ConsultaALTERACAO(contexto());
-    const auto linhas = d.Conexao().query(consulta);
+    const auto linhas = d.Conexao().consulta(consulta);
     ASSERT_EQ(linhas.size(), 8u);
     int reajustes = 0;
     for (const db::Registro &r : linhas) {
@@ -240,14 +240,14 @@ TEST_F(AlteracaoTest, ValorAtualizadoELayout13)
 TEST_F(AlteracaoTest, UmErroDoBancoNoValorAtualizadoChegaAoChamador)
 {
     db::Conexao dono;
-    dono.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    dono.execute(QStringLiteral("REVOKE ALL ON CONTRATOSAPOSTILAMENTO FROM USER AYJPKCV5"));
+    dono.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    dono.executa(QStringLiteral("REVOKE ALL ON CONTRATOSAPOSTILAMENTO FROM USER AYJPKCV5"));
     db::Conexao d;
-    d.open(suite.databasePath(2024));
+    d.abre(suite.databasePath(2024));
     try {
         ValoresContratos(d, QDate(2024, 3, 31)).valor(QStringLiteral("0012/24"));
         FAIL() << "the value should not be worked out without the apostilles";
     } catch (const db::ErroBanco &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("CONTRATOSAPOSTILAMENTO"))) << e.message().toStdString();
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("CONTRATOSAPOSTILAMENTO"))) << e.mensagem().toStdString();
     }
 }

@@ -149,7 +149,7 @@ TEST_F(ContratoTest, Contrato)
                  }));
 
     const db::Sql c = ConsultaCONTRATO(contexto());
-    const auto rows = lic->db().query(c);
+    const auto rows = lic->db().consulta(c);
     ASSERT_EQ(rows.size(), 2u);
     for (const QString &linha : l)
         EXPECT_EQ(linha.count(QLatin1Char('|')), 23) << "24 fields";
@@ -271,7 +271,7 @@ TEST_F(ContratoTest, ResponsaveisPorLayout)
     EXPECT_EQ(a[1].ID, QStringLiteral("FORNECEDOR: 12, NOME: SEM DOCUMENTO"));
 
     const db::Sql c = ConsultaRESPONSAVEL_CON(contexto());
-    const auto rows = lic->db().query(c);
+    const auto rows = lic->db().consulta(c);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(LinhaRESPONSAVEL_CON(rows[0], LayoutLicitaCon::V1_3).split('|').size(), 11);
     EXPECT_EQ(LinhaRESPONSAVEL_CON(rows[0], LayoutLicitaCon::V1_4).split('|').size(), 14);

@@ -24,9 +24,9 @@ protected:
     void execDono(const QStringList &sqls)
     {
         db::Conexao dono;
-        dono.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         for (const QString &sql : sqls)
-            dono.execute(sql);
+            dono.executa(sql);
     }
     // A procurement: CADLIC NUMLIC = n, CADLICITACAO NLICITACAO = 100 + n.
     void licitacao(int n, int empresa, const QString &proclic, const QString &comp = QStringLiteral("3"),
@@ -55,7 +55,7 @@ protected:
                             "VALUES (?, ?, ?, ?, ?, ?)"),
              {qint64(++eventos), tipo, numlic, contrato, tipoEvento, data});
     }
-    db::Registro linha(const QString &sql, const db::Valores &p = {}) { return *dm->Conexao().first({sql, p}); }
+    db::Registro linha(const QString &sql, const db::Valores &p = {}) { return *dm->Conexao().primeiro({sql, p}); }
     void prepara(const QString &empresa)
     {
         valida(pedido(QStringLiteral("31/03/2024"), empresa));
@@ -68,7 +68,7 @@ QStringList procs(const SelecaoLicit &s)
 {
     QStringList l;
     for (int i = 0; i < s.totalLicitacoes(); ++i)
-        l << s.licitacao(i).linha.text(QStringLiteral("PROCLIC"));
+        l << s.licitacao(i).linha.texto(QStringLiteral("PROCLIC"));
     return l;
 }
 
@@ -76,7 +76,7 @@ QStringList codigos(const SelecaoLicit &s)
 {
     QStringList l;
     for (int i = 0; i < s.totalContratos(); ++i)
-        l << s.contrato(i).linha.text(QStringLiteral("CODIGO"));
+        l << s.contrato(i).linha.texto(QStringLiteral("CODIGO"));
     return l;
 }
 
@@ -105,23 +105,23 @@ TEST_F(EnviadosTest, RunMarksWhatReachedAClosingEventByTheEndDate)
     prepara(QStringLiteral("1"));
     MarcaEnviados(contexto(), dm->Conexao());
 
-    const auto l = dm->Conexao().query(
+    const auto l = dm->Conexao().consulta(
         QStringLiteral("SELECT NLICITACAO, ENVIOU_TCE, DTENVIO_TCE, CADLIC FROM CADLICITACAO ORDER BY 1"));
     ASSERT_EQ(l.size(), 5u);
-    EXPECT_EQ(l[0].text(1), "S");
-    EXPECT_EQ(l[0].date(2), QDate(2024, 3, 31));
-    EXPECT_EQ(l[0].text(3), "S");
+    EXPECT_EQ(l[0].texto(1), "S");
+    EXPECT_EQ(l[0].data(2), QDate(2024, 3, 31));
+    EXPECT_EQ(l[0].texto(3), "S");
     for (int i : {1, 2, 3})
-        EXPECT_TRUE(l[static_cast<std::size_t>(i)].isNull(1)) << i;
+        EXPECT_TRUE(l[static_cast<std::size_t>(i)].nulo(1)) << i;
     // Already dated: keeps its mark and date.
-    EXPECT_EQ(l[4].text(1), "X");
-    EXPECT_EQ(l[4].date(2), QDate(2024, 2, 1));
+    EXPECT_EQ(l[4].texto(1), "X");
+    EXPECT_EQ(l[4].data(2), QDate(2024, 2, 1));
 
-    const auto c = dm->Conexao().query(QStringLiteral("SELECT CODIGO, ENVIOU_TCE, DTENVIO_TCE FROM CONTRATOS ORDER BY 1"));
-    EXPECT_EQ(c[0].text(1), "S");
-    EXPECT_EQ(c[0].date(2), QDate(2024, 3, 31));
-    EXPECT_TRUE(c[1].isNull(1));
-    EXPECT_TRUE(c[2].isNull(1));
+    const auto c = dm->Conexao().consulta(QStringLiteral("SELECT CODIGO, ENVIOU_TCE, DTENVIO_TCE FROM CONTRATOS ORDER BY 1"));
+    EXPECT_EQ(c[0].texto(1), "S");
+    EXPECT_EQ(c[0].data(2), QDate(2024, 3, 31));
+    EXPECT_TRUE(c[1].nulo(1));
+    EXPECT_TRUE(c[2].nulo(1));
 
     // Unlocked, the next run with the same end date marks it again.
     SelecaoLicit s(dm->Conexao());
@@ -129,11 +129,11 @@ TEST_F(EnviadosTest, RunMarksWhatReachedAClosingEventByTheEndDate)
     s.AbreTabela_SelecaoLicit();
     ASSERT_EQ(procs(s), QStringList{"000001/24"});
     ASSERT_TRUE(s.desbloqueiaLicitacao(0)) << s.MsgErro.toStdString();
-    EXPECT_TRUE(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101")).isNull(0));
+    EXPECT_TRUE(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101")).nulo(0));
     MarcaEnviados(contexto(), dm->Conexao());
     const auto again = linha(QStringLiteral("SELECT ENVIOU_TCE, DTENVIO_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"));
-    EXPECT_EQ(again.text(0), "S");
-    EXPECT_EQ(again.date(1), QDate(2024, 3, 31));
+    EXPECT_EQ(again.texto(0), "S");
+    EXPECT_EQ(again.data(1), QDate(2024, 3, 31));
 }
 
 TEST_F(EnviadosTest, BothSentFlagUpdatesCommitTogetherOrNotAtAll)
@@ -156,27 +156,27 @@ TEST_F(EnviadosTest, BothSentFlagUpdatesCommitTogetherOrNotAtAll)
         MarcaEnviados(contexto(), dm->Conexao());
         FAIL() << "the contracts' update should fail";
     } catch (const db::ErroBanco &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Contrato bloqueado"))) << e.message().toStdString();
+        EXPECT_TRUE(e.mensagem().contains(QStringLiteral("Contrato bloqueado"))) << e.mensagem().toStdString();
     }
     const db::Registro antes = flags();
-    for (int i = 0; i < antes.columnCount(); ++i)
-        EXPECT_TRUE(antes.isNull(i)) << antes.columnName(i).toStdString();
+    for (int i = 0; i < antes.colunas(); ++i)
+        EXPECT_TRUE(antes.nulo(i)) << antes.nomeColuna(i).toStdString();
 
     // Once the contract may be updated, both are marked.
     execDono({QStringLiteral("DROP TRIGGER CONTRATOS_TESTE")});
     MarcaEnviados(contexto(), dm->Conexao());
     const db::Registro depois = flags();
-    EXPECT_EQ(depois.text(0), "S");
-    EXPECT_EQ(depois.date(1), QDate(2024, 3, 31));
-    EXPECT_EQ(depois.text(3), "S");
-    EXPECT_EQ(depois.date(4), QDate(2024, 3, 31));
+    EXPECT_EQ(depois.texto(0), "S");
+    EXPECT_EQ(depois.data(1), QDate(2024, 3, 31));
+    EXPECT_EQ(depois.texto(3), "S");
+    EXPECT_EQ(depois.data(4), QDate(2024, 3, 31));
 }
 
 TEST_F(EnviadosTest, RunMarksOnlyWhenEveryFileHasItsGenerator)
 {
     licitacao(1, 1, QStringLiteral("000001/24"));
     evento("L", qint64(101), db::Nulo{}, "ENC", QDate(2024, 3, 10));
-    auto enviou = [&] { return linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO")).text(0); };
+    auto enviou = [&] { return linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO")).texto(0); };
 
     prepara(QStringLiteral("1"));
     RegistroGeradoresLicitaCon parcial;
@@ -229,7 +229,7 @@ TEST_F(EnviadosTest, ListsHoldTheSentRowsOfTheScopeWithTheirDerivedColumns)
     // By process year, then number, both descending.
     EXPECT_EQ(procs(s), (QStringList{"000010/24", "000002/24", "000001/23"}));
     EXPECT_EQ(codigos(s), (QStringList{"0001/24", "0002/24"}));
-    auto col = [&](int i, const char *c) { return s.licitacao(i).linha.text(QLatin1String(c)); };
+    auto col = [&](int i, const char *c) { return s.licitacao(i).linha.texto(QLatin1String(c)); };
     EXPECT_EQ(col(2, "SITUACAO"), "ENCERRADA");
     EXPECT_EQ(col(1, "SITUACAO"), "REVOGADA");
     EXPECT_EQ(col(0, "SITUACAO"), "");
@@ -238,7 +238,7 @@ TEST_F(EnviadosTest, ListsHoldTheSentRowsOfTheScopeWithTheirDerivedColumns)
     EXPECT_EQ(col(2, "TIPOLIC"), "LOTE");
     EXPECT_EQ(col(1, "TIPOLIC"), "GLOBAL");
     EXPECT_EQ(col(0, "TIPOLIC"), "ITEM");
-    EXPECT_EQ(s.licitacao(2).linha.date(QStringLiteral("DTPRAZO")), QDate(2024, 12, 31));
+    EXPECT_EQ(s.licitacao(2).linha.data(QStringLiteral("DTPRAZO")), QDate(2024, 12, 31));
     EXPECT_EQ(col(2, "ANO"), "23");
     EXPECT_EQ(col(2, "NUMERO"), "000001");
     EXPECT_EQ(s.contrato(0).linha.decimal(QStringLiteral("VALCON")).toString(), "1500.25");
@@ -322,21 +322,21 @@ TEST_F(EnviadosTest, UnlockAndMarkWriteTheFlagsAndTheSuitesCopy)
 
     // A click on another column changes nothing; on the flag, "S" becomes "X".
     s.atualizaStatusLicitacao(0, QStringLiteral("PROCLIC"));
-    EXPECT_EQ(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 102")).text(0), "S");
+    EXPECT_EQ(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 102")).texto(0), "S");
     s.atualizaStatusLicitacao(0, QStringLiteral("ENVIOU_TCE"));
     EXPECT_EQ(s.licitacao(0).envio, EstadoEnvio::Marcado);
     const auto x = linha(QStringLiteral("SELECT a.ENVIOU_TCE, a.DTENVIO_TCE, a.CADLIC, l.ENVIOTCE FROM CADLICITACAO a "
                                         "JOIN CADLIC l ON l.NUMLIC = a.NUMLIC WHERE a.NLICITACAO = 102"));
-    EXPECT_EQ(x.text(0), "X");
-    EXPECT_EQ(x.date(1), QDate(2024, 2, 5));
-    EXPECT_EQ(x.text(2), "S");
-    EXPECT_EQ(x.text(3), "X");
+    EXPECT_EQ(x.texto(0), "X");
+    EXPECT_EQ(x.data(1), QDate(2024, 2, 5));
+    EXPECT_EQ(x.texto(2), "S");
+    EXPECT_EQ(x.texto(3), "X");
 
     // A marked row is no longer sent: refused, nothing changes.
     EXPECT_FALSE(s.desbloqueiaLicitacao(0));
     EXPECT_EQ(s.MsgErro, QStringLiteral("Licitação não Enviada ao TCE!!!"));
     EXPECT_EQ(procs(s), QStringList{"000001/24"}); // read again: "X" rows are not listed
-    EXPECT_EQ(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 102")).text(0), "X");
+    EXPECT_EQ(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 102")).texto(0), "X");
 
     ASSERT_TRUE(s.desbloqueiaLicitacao(0));
     EXPECT_TRUE(s.MsgErro.isEmpty());
@@ -344,20 +344,20 @@ TEST_F(EnviadosTest, UnlockAndMarkWriteTheFlagsAndTheSuitesCopy)
     const auto d = linha(QStringLiteral("SELECT a.ENVIOU_TCE, a.DTENVIO_TCE, a.CADLIC, l.ENVIOTCE, l.DTENVIO_TCE "
                                         "FROM CADLICITACAO a JOIN CADLIC l ON l.NUMLIC = a.NUMLIC "
                                         "WHERE a.NLICITACAO = 101"));
-    EXPECT_TRUE(d.isNull(0));
-    EXPECT_TRUE(d.isNull(1));
-    EXPECT_EQ(d.text(2), "S");
-    EXPECT_TRUE(d.isNull(3));
-    EXPECT_TRUE(d.isNull(4));
+    EXPECT_TRUE(d.nulo(0));
+    EXPECT_TRUE(d.nulo(1));
+    EXPECT_EQ(d.texto(2), "S");
+    EXPECT_TRUE(d.nulo(3));
+    EXPECT_TRUE(d.nulo(4));
 
     // A contract clicked stays sent; unlocked, it leaves the list.
     s.atualizaStatusContrato(0, QStringLiteral("ENVIOU_TCE"));
-    EXPECT_EQ(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CONTRATOS")).text(0), "S");
+    EXPECT_EQ(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CONTRATOS")).texto(0), "S");
     ASSERT_TRUE(s.desbloqueiaContrato(0));
     EXPECT_EQ(s.totalContratos(), 0);
     const auto c = linha(QStringLiteral("SELECT ENVIOU_TCE, DTENVIO_TCE FROM CONTRATOS"));
-    EXPECT_TRUE(c.isNull(0));
-    EXPECT_TRUE(c.isNull(1));
+    EXPECT_TRUE(c.nulo(0));
+    EXPECT_TRUE(c.nulo(1));
     EXPECT_FALSE(s.desbloqueiaContrato(0));
     EXPECT_EQ(s.MsgErro, QStringLiteral("Contrato não Enviado ao TCE!!!"));
 }
@@ -376,7 +376,7 @@ TEST_F(EnviadosTest, UnlockRefusedByTheDatabaseRollsBackAndSaysWhy)
     EXPECT_TRUE(s.MsgErro.contains(QStringLiteral("bloqueado pelo teste")));
     EXPECT_TRUE(s.MsgErro.endsWith(QStringLiteral("\r\rOperação Cancelada!")));
     // The procurement's own flag was rolled back with the copy.
-    EXPECT_EQ(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO")).text(0), "S");
+    EXPECT_EQ(linha(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO")).texto(0), "S");
     EXPECT_EQ(s.totalLicitacoes(), 1);
 }
 
@@ -456,8 +456,8 @@ TEST_F(EnviadosTest, UnitRegisterFiltersAndSavesTheCourtsCodes)
     ASSERT_TRUE(c.temAlteracoes());
     ASSERT_TRUE(c.Grava_CadastroMaterial());
     EXPECT_FALSE(c.temAlteracoes());
-    EXPECT_EQ(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'KGS'")).text(0), "KG");
-    EXPECT_TRUE(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'CXA'")).isNull(0));
+    EXPECT_EQ(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'KGS'")).texto(0), "KG");
+    EXPECT_TRUE(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'CXA'")).nulo(0));
 
     // A code the court does not list saves nothing and keeps what was typed,
     // whichever unit it was typed for.
@@ -472,8 +472,8 @@ TEST_F(EnviadosTest, UnitRegisterFiltersAndSavesTheCourtsCodes)
             << recusa.toStdString();
         EXPECT_EQ(c.unidades()[i].SIGLA_TCE, "XYZQ");
         EXPECT_TRUE(c.temAlteracoes());
-        EXPECT_TRUE(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'CXA'")).isNull(0));
-        EXPECT_EQ(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'KGS'")).text(0), "KG");
+        EXPECT_TRUE(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'CXA'")).nulo(0));
+        EXPECT_EQ(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'KGS'")).texto(0), "KG");
     }
     for (const char *sigla : {"UN", "KG", "M2", "CX", "ADES", "VG", "CMCOL"})
         EXPECT_TRUE(CadastroMaterial::siglaDoTce(QString::fromLatin1(sigla))) << sigla;
@@ -493,7 +493,7 @@ TEST_F(EnviadosTest, UnitRegisterFiltersAndSavesTheCourtsCodes)
     EXPECT_TRUE(erro.contains(QStringLiteral("sigla recusada"))) << erro.toStdString();
     EXPECT_FALSE(c.temAlteracoes());
     EXPECT_EQ(c.unidades()[0].SIGLA_TCE, "");
-    EXPECT_TRUE(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'CXA'")).isNull(0));
+    EXPECT_TRUE(linha(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'CXA'")).nulo(0));
 
     const QStringList ref = CadastroMaterial::referencia();
     EXPECT_EQ(ref.size(), 3 + 119);

@@ -67,7 +67,7 @@ struct Execucao : exportacao::ObservadorExportacao {
 int enviadas(Tdm &dm)
 {
     return static_cast<int>(
-        dm.Conexao().first(QStringLiteral("SELECT COUNT(*) FROM CADLICITACAO WHERE ENVIOU_TCE = 'S'"))->integer(0));
+        dm.Conexao().primeiro(QStringLiteral("SELECT COUNT(*) FROM CADLICITACAO WHERE ENVIOU_TCE = 'S'"))->inteiro(0));
 }
 
 } // namespace
@@ -135,22 +135,22 @@ TEST(ExecucoesSimultaneas, SoMarcaOQueOsArquivosLevaramEncerrado)
                                     "('ANO','ENC','EFI','EFH','EFC','REO')"));
     Execucao inicio;
     std::vector<qint64> abertas;
-    inicio.dm.Conexao().forEach(QStringLiteral("SELECT NLICITACAO FROM CADLICITACAO WHERE ENVIOU_TCE IS NULL "
+    inicio.dm.Conexao().paraCada(QStringLiteral("SELECT NLICITACAO FROM CADLICITACAO WHERE ENVIOU_TCE IS NULL "
                                                "AND DTENVIO_TCE IS NULL AND EMPRESA = 1 ORDER BY NLICITACAO"),
-                                [&](const db::Registro &r) { abertas.push_back(r.integer(0)); });
+                                [&](const db::Registro &r) { abertas.push_back(r.inteiro(0)); });
     ASSERT_GE(abertas.size(), 2u);
     const qint64 antes = abertas[0], durante = abertas[1];
     // Through a connection of its own, as another user's.
     auto encerra = [&](qint64 nlicitacao) {
-        inicio.dm.Conexao().execute(
+        inicio.dm.Conexao().executa(
             {QStringLiteral("INSERT INTO QORVA_EVENTO (CODEVENTO, TIPO, NUMLIC, TIPO_FASE, TIPO_EVENTO, "
                             "DT_EVENTO, SQ_EVENTO) VALUES (?, 'L', ?, 'ADH', 'ENC', '2024-12-01', 99)"),
              {qint64(9000000) + nlicitacao, nlicitacao}});
     };
     auto enviou = [&](Execucao &e, qint64 nlicitacao) {
         return e.dm.Conexao()
-            .first({QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = ?"), {nlicitacao}})
-            ->text(0);
+            .primeiro({QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = ?"), {nlicitacao}})
+            ->texto(0);
     };
     encerra(antes);
 

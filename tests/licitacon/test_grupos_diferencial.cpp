@@ -335,10 +335,10 @@ bool beneficio(const QString &mod)
     return false;
 }
 QString valor(const db::Registro &r, int i) { return FormataDecimal(r.decimal(i), 2); }
-QString inteiro(const db::Registro &r, int i) { return QString::number(r.text(i).trimmed().toLongLong()); }
+QString inteiro(const db::Registro &r, int i) { return QString::number(r.texto(i).trimmed().toLongLong()); }
 QString data(const db::Registro &r, int i)
 {
-    return r.isNull(i) ? QString() : r.date(i).toString(QStringLiteral("dd/MM/yyyy"));
+    return r.nulo(i) ? QString() : r.data(i).toString(QStringLiteral("dd/MM/yyyy"));
 }
 QString texto500(const QString &s)
 {
@@ -373,21 +373,21 @@ QStringList semBrancosNosCampos(const QStringList &linhas)
 
 QString linhaLote(const db::Registro &r)
 {
-    const QString mod = r.text(5), fase = r.text(10), nivel = r.text(12);
+    const QString mod = r.texto(5), fase = r.texto(10), nivel = r.texto(12);
     const bool direta = listado(mod, "PRD,PRI,RPO");
     const bool vencedor = listado(fase, "ADH") && !direta;
-    QStringList c{r.text(0), r.text(1), mod, inteiro(r, 9), texto500(r.text(11)), valor(r, 14),
+    QStringList c{r.texto(0), r.texto(1), mod, inteiro(r, 9), texto500(r.texto(11)), valor(r, 14),
                   se(igual(fase, "ADH") && !listado(mod, "CPC,RPO,PRD,PRI,MAI"), valor(r, 15)),
-                  se(igual(nivel, "L") && listado(fase, "ADH") && !listado(mod, "CPC,MAI,RPO,PRD,PRI,CPP"), r.text(8)),
-                  se(vencedor, r.text(6)), se(vencedor, r.text(7)), se(direta, r.text(6)), se(direta, r.text(7)),
-                  se(igual(nivel, "L") && beneficio(mod), r.text(13)), QString(), QString()};
+                  se(igual(nivel, "L") && listado(fase, "ADH") && !listado(mod, "CPC,MAI,RPO,PRD,PRI,CPP"), r.texto(8)),
+                  se(vencedor, r.texto(6)), se(vencedor, r.texto(7)), se(direta, r.texto(6)), se(direta, r.texto(7)),
+                  se(igual(nivel, "L") && beneficio(mod), r.texto(13)), QString(), QString()};
     return c.join(QLatin1Char('|'));
 }
 
 QString linhaItem(const db::Registro &r)
 {
-    const QString mod = r.text(2), fase = r.text(20), nivel = r.text(21);
-    const bool obra = r.text(9) == QLatin1String("S");
+    const QString mod = r.texto(2), fase = r.texto(20), nivel = r.texto(21);
+    const bool obra = r.texto(9) == QLatin1String("S");
     const bool homologado = igual(fase, "ADH") && !listado(mod, "CPC,RPO,PRD,PRI,MAI");
     const bool direta = listado(mod, "PRD,PRI,RPO");
     const bool vencedor = listado(fase, "ADH") && !direta;
@@ -396,37 +396,37 @@ QString linhaItem(const db::Registro &r)
     const QString unitario =
         qt.isZero() ? QString()
                     : FormataDecimal(r.decimal(22).divided(qt, 2, Rounding::HalfAwayFromZero), 2);
-    QStringList c{r.text(0), r.text(1), mod, inteiro(r, 6), inteiro(r, 7), inteiro(r, 7), texto500(r.text(8)),
-                  valor(r, 16), r.text(11), valor(r, 18), valor(r, 19), se(obra, data(r, 10)),
+    QStringList c{r.texto(0), r.texto(1), mod, inteiro(r, 6), inteiro(r, 7), inteiro(r, 7), texto500(r.texto(8)),
+                  valor(r, 16), r.texto(11), valor(r, 18), valor(r, 19), se(obra, data(r, 10)),
                   se(obra, valor(r, 23)), se(obra, valor(r, 25)), se(obra, QStringLiteral("1")),
-                  se(obra, QStringLiteral("COTACAO")), se(igual(nivel, "I") && homologado, r.text(5)),
+                  se(obra, QStringLiteral("COTACAO")), se(igual(nivel, "I") && homologado, r.texto(5)),
                   se(homologado, unitario), se(homologado, valor(r, 22)), se(obra, valor(r, 24)),
-                  se(obra, valor(r, 26)), r.text(15), QString(), QString(), se(vencedor, r.text(3)),
-                  se(vencedor, r.text(4)), se(direta, r.text(3)), se(direta, r.text(4)),
-                  se(igual(nivel, "I") && beneficio(mod), r.text(17)), QString(), QString()};
+                  se(obra, valor(r, 26)), r.texto(15), QString(), QString(), se(vencedor, r.texto(3)),
+                  se(vencedor, r.texto(4)), se(direta, r.texto(3)), se(direta, r.texto(4)),
+                  se(igual(nivel, "I") && beneficio(mod), r.texto(17)), QString(), QString()};
     return c.join(QLatin1Char('|'));
 }
 
 QString linhaLoteProp(const db::Registro &r)
 {
-    const QString mod = r.text(5), nivel = r.text(12);
+    const QString mod = r.texto(5), nivel = r.texto(12);
     const bool porLote = igual(nivel, "L");
-    QStringList c{r.text(0), r.text(1), mod, r.text(6), TIRACARACTERTCE(r.text(7)), inteiro(r, 9),
-                  se(r.text(10) == QLatin1String("S"), QStringLiteral("0,00")), valor(r, 15), QString(),
+    QStringList c{r.texto(0), r.texto(1), mod, r.texto(6), TIRACARACTERTCE(r.texto(7)), inteiro(r, 9),
+                  se(r.texto(10) == QLatin1String("S"), QStringLiteral("0,00")), valor(r, 15), QString(),
                   se(porLote && igual(mod, "CPC"), data(r, 14)),
-                  se(porLote && !listado(mod, "CPC,MAI,RPO,PRD,PRI"), r.text(8)), QString(), se(porLote, r.text(13))};
+                  se(porLote && !listado(mod, "CPC,MAI,RPO,PRD,PRI"), r.texto(8)), QString(), se(porLote, r.texto(13))};
     return c.join(QLatin1Char('|'));
 }
 
 QString linhaItemProp(const db::Registro &r)
 {
-    const QString mod = r.text(2), nivel = r.text(17);
+    const QString mod = r.texto(2), nivel = r.texto(17);
     const bool porItem = igual(nivel, "I");
-    const bool obra = r.text(10) == QLatin1String("S");
-    QStringList c{r.text(0), r.text(1), mod, r.text(3), TIRACARACTERTCE(r.text(4)), inteiro(r, 6), inteiro(r, 7),
+    const bool obra = r.texto(10) == QLatin1String("S");
+    QStringList c{r.texto(0), r.texto(1), mod, r.texto(3), TIRACARACTERTCE(r.texto(4)), inteiro(r, 6), inteiro(r, 7),
                   se(obra, valor(r, 22)), se(obra, QStringLiteral("0,00")), se(obra, valor(r, 23)), valor(r, 20),
                   valor(r, 21), QString(), se(porItem && igual(mod, "CPC"), data(r, 19)),
-                  se(porItem && !listado(mod, "CPC,MAI,RPO,PRD,PRI"), r.text(9)), QString(), se(porItem, r.text(18))};
+                  se(porItem && !listado(mod, "CPC,MAI,RPO,PRD,PRI"), r.texto(9)), QString(), se(porItem, r.texto(18))};
     return c.join(QLatin1Char('|'));
 }
 
@@ -462,7 +462,7 @@ void gera(db::Conexao &db, unsigned semente, int licitacoes)
     struct Insercao {
         db::Conexao &db;
         QString sql;
-        void executa(const db::Valores &valores) { db.execute(db::Sql(sql, valores)); }
+        void executa(const db::Valores &valores) { db.executa(db::Sql(sql, valores)); }
     };
     auto comando = [&](const char *sql) { return std::make_unique<Insercao>(Insercao{db, QString::fromUtf8(sql)}); };
     auto desfor =
@@ -477,12 +477,12 @@ void gera(db::Conexao &db, unsigned semente, int licitacoes)
 
     // Products whose description and unit differ only by blanks and case,
     // a unit with no register row (XX) and one registered with blanks.
-    db.execute(QStringLiteral(
+    db.executa(QStringLiteral(
         "INSERT INTO CADEST (CADPRO, DISC1, UNID1, TIPOPRO) SELECT 'P1', 'ARROZ', 'KG', 'M' FROM RDB$DATABASE UNION ALL "
         "SELECT 'P2', 'ARROZ ', 'KG ', 'S' FROM RDB$DATABASE UNION ALL SELECT 'P3', 'arroz', 'UN', NULL FROM "
         "RDB$DATABASE UNION ALL SELECT 'P4', '', NULL, 'S' FROM RDB$DATABASE UNION ALL SELECT 'P5', NULL, 'CX', 'M' "
         "FROM RDB$DATABASE UNION ALL SELECT 'P6', 'FEIJAO', 'XX', 'M' FROM RDB$DATABASE"));
-    db.execute(QStringLiteral("INSERT INTO CADUNIMEDIDA (SIGLA, SIGLA_TCE) SELECT 'KG', 'KG' FROM RDB$DATABASE "
+    db.executa(QStringLiteral("INSERT INTO CADUNIMEDIDA (SIGLA, SIGLA_TCE) SELECT 'KG', 'KG' FROM RDB$DATABASE "
                               "UNION ALL SELECT 'UN', 'UN ' FROM RDB$DATABASE UNION ALL SELECT 'CX', NULL FROM "
                               "RDB$DATABASE"));
 
@@ -628,7 +628,7 @@ void gera(db::Conexao &db, unsigned semente, int licitacoes)
             }
         }
     }
-    tr.commit();
+    tr.confirma();
 }
 
 class GruposDiferencialTest : public test::FixtureLicitaCon, public ::testing::WithParamInterface<unsigned> {
@@ -636,7 +636,7 @@ protected:
     void SetUp() override
     {
         db::Conexao db;
-        db.open(suite.databasePath(2024));
+        db.abre(suite.databasePath(2024));
         gera(db, GetParam(), 200);
         criaModuloHoje();
         registro.registra(QStringLiteral("GeraLote"), GeraLote);
@@ -644,21 +644,21 @@ protected:
         registro.registra(QStringLiteral("GeraLoteProp"), GeraLoteProp);
         registro.registra(QStringLiteral("GeraItemProp"), GeraItemProp);
         executa(pedido2024());
-        referencia_.open(suite.databasePath(2024));
+        referencia_.abre(suite.databasePath(2024));
     }
 
     // The statement's lines, headed by the file's header with its count.
     QStringList esperadas(Arquivo arq, const QString &cabecalho, QString (*linha)(const db::Registro &))
     {
-        const std::vector<db::Registro> rows = referencia_.query(consulta(arq));
+        const std::vector<db::Registro> rows = referencia_.consulta(consulta(arq));
         QStringList l;
         // The lote and item files write one line per key, the first row of it.
         QStringList anterior;
         for (const db::Registro &r : rows) {
             if (arq == Arquivo::Lote || arq == Arquivo::Item) {
                 QStringList chave =
-                    arq == Arquivo::Lote ? QStringList{r.text(0), r.text(1), r.text(5), r.text(9)}
-                                         : QStringList{r.text(0), r.text(1), r.text(2), r.text(6), r.text(7)};
+                    arq == Arquivo::Lote ? QStringList{r.texto(0), r.texto(1), r.texto(5), r.texto(9)}
+                                         : QStringList{r.texto(0), r.texto(1), r.texto(2), r.texto(6), r.texto(7)};
                 // Equal as the database compares them: trailing blanks do not count.
                 for (QString &c : chave)
                     c = semBrancosFinais(c);
@@ -669,7 +669,7 @@ protected:
             l << linha(r);
         }
         const qint64 n = ehProposta(arq) ? qint64(rows.size()) + 1
-                                         : referencia_.first(contagem(arq))->integer(0) + 1;
+                                         : referencia_.primeiro(contagem(arq))->inteiro(0) + 1;
         l.prepend(cabecalho + QString::number(n));
         return l;
     }

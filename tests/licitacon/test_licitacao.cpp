@@ -259,10 +259,10 @@ TEST_F(LicitacaoTest, PrimeiroVencedorDaExecucao)
                 QStringLiteral("INSERT INTO CADPRO_FINAL (NUMLIC, ULT_SESSAO, CODIF, ITEMP, SUBEM) VALUES (41, 1, 99, 1, 1)")});
     gera();
     QStringList vencedores;
-    for (const db::Registro &r : lic->db().query(QStringLiteral(
+    for (const db::Registro &r : lic->db().consulta(QStringLiteral(
              "SELECT NUMLIC, CODIF, TP_DOCUMENTO, NR_DOCUMENTO FROM QORVA_LC_PRIMEIRO_VENCEDOR ORDER BY NUMLIC")))
-        vencedores << r.text(0) + QLatin1Char(':') + r.text(1) + QLatin1Char('/') + r.text(2) + QLatin1Char('/') +
-                          r.text(3);
+        vencedores << r.texto(0) + QLatin1Char(':') + r.texto(1) + QLatin1Char('/') + r.texto(2) + QLatin1Char('/') +
+                          r.texto(3);
     EXPECT_EQ(vencedores, (QStringList{"1:11/F/12345678909", "2:13/E/X1", "11:12/J/99888777000166", "40:14/P/"}));
 }
 
@@ -302,10 +302,10 @@ TEST_F(LicitacaoTest, FinalDaLinhaPorVersaoDoLayout)
 {
     gera();
     const db::Sql q = ConsultaLICITACAO(contexto());
-    const auto linhas = lic->db().query(q);
+    const auto linhas = lic->db().consulta(q);
     ASSERT_EQ(linhas.size(), 7u);
     for (const auto &r : linhas) {
-        const bool adesao = r.text(QStringLiteral("CD_TIPO_MODALIDADE")) == QLatin1String("RPO");
+        const bool adesao = r.texto(QStringLiteral("CD_TIPO_MODALIDADE")) == QLatin1String("RPO");
         EXPECT_TRUE(LinhaLICITACAO(r, LayoutLicitaCon::V1_3).endsWith(QStringLiteral("|N|")));
         EXPECT_EQ(LinhaLICITACAO(r, LayoutLicitaCon::V1_3).count(QLatin1Char('|')), 55);
         EXPECT_TRUE(LinhaLICITACAO(r, LayoutLicitaCon::V1_4).endsWith(QStringLiteral("|N|||")));

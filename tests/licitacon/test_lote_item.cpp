@@ -204,8 +204,8 @@ TEST_F(LoteItemTest, VencedoresDaExecucao)
     gera();
     auto pares = [&](const char *sql) {
         QStringList r;
-        for (const db::Registro &l : lic->db().query(QString::fromLatin1(sql)))
-            r << l.text(0) + QLatin1Char(':') + l.text(1);
+        for (const db::Registro &l : lic->db().consulta(QString::fromLatin1(sql)))
+            r << l.texto(0) + QLatin1Char(':') + l.texto(1);
         return r;
     };
     EXPECT_EQ(pares("SELECT NUMLIC, CODIF FROM QORVA_LC_LICITANTES ORDER BY NUMLIC"),
@@ -280,10 +280,10 @@ TEST_F(LoteItemTest, LicitacoesDaExecucao)
                 "SELECT NUMLIC, 'L', 100 + NUMLIC, 'EDT', 'PUB', '2024-03-05', 1 FROM CADLIC WHERE NUMLIC > 9"});
     gera();
     QStringList linhas;
-    for (const db::Registro &l : lic->db().query(QStringLiteral(
+    for (const db::Registro &l : lic->db().consulta(QStringLiteral(
              "SELECT NLICITACAO || ':' || NUMLIC || ':' || SESSAO || ':' || COALESCE(TIPO_FASE, '-') || ':' || "
              "EM_GLOBAL || ':' || NIVEL FROM QORVA_LC_LOTE_ITEM ORDER BY NLICITACAO")))
-        linhas << l.text(0);
+        linhas << l.texto(0);
     EXPECT_EQ(linhas, QStringList({"101:1:1:ADH:S:G", "102:2:2:ADH:S:L", "103:3:1:ADH:N:I", "104:4:1:ADH:S:G",
                                    "107:7:1:ADH:S:G", "108:8:1:ADH:S:G", "111:11:3:-:N:I"}));
 }

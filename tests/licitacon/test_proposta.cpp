@@ -133,9 +133,9 @@ TEST_F(PropostaTest, ParticipantesDaExecucao)
                 "VALUES (2, 1, 14, 1, 7, 70, 0, 0, 0)"});
     gera();
     QStringList participantes;
-    for (const db::Registro &l : lic->db().query(
+    for (const db::Registro &l : lic->db().consulta(
              QStringLiteral("SELECT NUMLIC, CODIF FROM QORVA_LC_PARTICIPANTES ORDER BY NUMLIC, CODIF")))
-        participantes << l.text(0) + QLatin1Char(':') + l.text(1);
+        participantes << l.texto(0) + QLatin1Char(':') + l.texto(1);
     EXPECT_EQ(participantes, QStringList({"1:10", "1:11", "1:12", "2:10", "2:11", "2:14", "3:10"}));
     // Bidder 14 writes its proposal in each file, bidder 13 in none.
     const QStringList p = linhas(QStringLiteral("PROPOSTA.txt"));
@@ -157,9 +157,9 @@ TEST_F(PropostaTest, CamposPorLayout)
     gera();
     const ContextoLicitaCon &ctx = contexto();
     const db::Sql p = ConsultaPROPOSTA(ctx), l = ConsultaLOTE_PROP(), i = ConsultaITEM_PROP();
-    const auto rp = lic->db().query(p);
-    const auto rl = lic->db().query(l);
-    const auto ri = lic->db().query(i);
+    const auto rp = lic->db().consulta(p);
+    const auto rl = lic->db().consulta(l);
+    const auto ri = lic->db().consulta(i);
     ASSERT_FALSE(rp.empty());
     ASSERT_FALSE(rl.empty());
     ASSERT_FALSE(ri.empty());
@@ -260,10 +260,10 @@ TEST_F(PropostaTest, LancesGlobaisDasDuasFormasNaMesmaSessao)
                 "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (11, 1, 12, 'I')"});
     gera();
     QStringList lances;
-    for (const db::Registro &l : lic->db().query(QStringLiteral(
+    for (const db::Registro &l : lic->db().consulta(QStringLiteral(
              "SELECT NIVEL, CODIF, NR_LOTE, NR_ITEM, DS_LOTE, COALESCE(VATOF, VATO1) FROM QORVA_LC_LANCES "
              "WHERE NR_LICITACAO = '21' ORDER BY 1, 2, 3")))
-        lances << QStringList{l.text(0), l.text(1), l.text(2), l.text(3), l.text(4), l.text(5)}.join(QLatin1Char(':'));
+        lances << QStringList{l.texto(0), l.texto(1), l.texto(2), l.texto(3), l.texto(4), l.texto(5)}.join(QLatin1Char(':'));
     EXPECT_EQ(lances, QStringList({"G:10:1:1:Proposta para todos os itens:100.00",
                                    "G:10:3:3:LOTE TRES:100.00", "L:10:3:3:LOTE TRES:50.00",
                                    "L:12:3:3:LOTE TRES:40.00"}));

@@ -205,10 +205,10 @@ TEST_F(SatelitesLicitacaoTest, UltimasSessoesDaExecucao)
                 "SQ_EVENTO) VALUES (32, 'L', 111, 'EDI', 'INT', 'PUB', '2024-01-10', 1)"});
     gera();
     QStringList sessoes;
-    for (const db::Registro &r : lic->db().query(
+    for (const db::Registro &r : lic->db().consulta(
              QStringLiteral("SELECT NLICITACAO, NUMLIC, SESSAO, SESSAO_STATUS FROM QORVA_LC_SESSOES ORDER BY NLICITACAO")))
-        sessoes << r.text(0) + QLatin1Char(':') + r.text(1) + QLatin1Char('/') + r.text(2) + QLatin1Char('/') +
-                       r.text(3);
+        sessoes << r.texto(0) + QLatin1Char(':') + r.texto(1) + QLatin1Char('/') + r.texto(2) + QLatin1Char('/') +
+                       r.texto(3);
     EXPECT_EQ(sessoes, QStringList({"101:1/3/2", "103:3/2/1", "104:4/1/1", "105:5/1/1", "106:6/1/1", "107:7/1/1",
                                     "108:8/1/1", "111:11/1/"}));
 }
@@ -344,7 +344,7 @@ TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredIsRemovedAndMarksNothing)
     executaSql({QStringLiteral("UPDATE CADLICITACAO SET EMPRESA = 1 WHERE NLICITACAO = 101")});
     const RegistroGeradoresLicitaCon completo = RegistroGeradoresLicitaCon::padrao();
     auto enviado = [&] {
-        return dm->Conexao().first(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))->text(0);
+        return dm->Conexao().primeiro(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))->texto(0);
     };
     const QString semEspaco = qorva::test::kSemEspaco;
     const QString documento = saida.path() + QStringLiteral("/Licitacao_101_1.pdf");
@@ -403,7 +403,7 @@ TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredIsRemovedAndMarksNothing)
 TEST_F(SatelitesLicitacaoTest, AConnectionLostMidFileLeavesNoUnfinishedFile)
 {
     executaSql({QStringLiteral("UPDATE CADLICITACAO SET EMPRESA = 1 WHERE NLICITACAO = 101")});
-    const qint64 conexao = dm->Conexao().first(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->integer(0);
+    const qint64 conexao = dm->Conexao().primeiro(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))->inteiro(0);
     const QString banco = suite.databasePath(2024);
     // Drops the run's connection as the server does once DOCUMENTO_LIC.txt is created.
     struct Derruba : exportacao::ObservadorExportacao {
@@ -414,8 +414,8 @@ TEST_F(SatelitesLicitacaoTest, AConnectionLostMidFileLeavesNoUnfinishedFile)
             if (!texto.startsWith(QStringLiteral("2.5. DOCUMENTO_LIC")))
                 return;
             db::Conexao outra;
-            outra.open(banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-            outra.execute({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {conexao}});
+            outra.abre(banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+            outra.executa({QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {conexao}});
         }
     } derruba;
     derruba.banco = banco;
@@ -433,8 +433,8 @@ TEST_F(SatelitesLicitacaoTest, AConnectionLostMidFileLeavesNoUnfinishedFile)
     EXPECT_TRUE(QDir(saida.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
     EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/EVENTO_LIC.txt")));
     db::Conexao outra;
-    outra.open(banco);
-    EXPECT_EQ(outra.first(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))->text(0), QString());
+    outra.abre(banco);
+    EXPECT_EQ(outra.primeiro(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))->texto(0), QString());
 }
 
 } // namespace
@@ -566,8 +566,8 @@ TEST_F(MuitosDocumentosTest, UmDocumentoQueFalhaLevaOArquivoETodosOsDocumentos)
         EXPECT_EQ(documentosNaPasta(), QStringList());
         EXPECT_FALSE(QFile::exists(saida.path() + QStringLiteral("/DOCUMENTO_LIC.txt")));
         EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/EVENTO_LIC.txt")));
-        EXPECT_EQ(dm->Conexao().first(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))
-                      ->text(0),
+        EXPECT_EQ(dm->Conexao().primeiro(QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = 101"))
+                      ->texto(0),
                   QString());
     }
 }

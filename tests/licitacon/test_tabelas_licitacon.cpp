@@ -135,12 +135,12 @@ TEST(TabelasLicitaCon, SiglaDaModalidadeNasInstrucoes)
     qorva::test::TestDatabase base;
     const std::pair<qint64, const char *> casos[] = {{1, "CHP"}, {13, "RPO"}, {22, "DPV"}, {0, ""}, {23, ""}};
     for (const auto &[especie, sigla] : casos) {
-        const auto r = base.db().first({QStringLiteral("SELECT ") + ModalidadeSql(QStringLiteral("x.ESPECIETCE")) +
+        const auto r = base.db().primeiro({QStringLiteral("SELECT ") + ModalidadeSql(QStringLiteral("x.ESPECIETCE")) +
                                             QStringLiteral(" FROM (SELECT CAST(? AS INTEGER) AS ESPECIETCE "
                                                            "FROM RDB$DATABASE) x"),
                                         {especie}});
         ASSERT_TRUE(r.has_value());
-        EXPECT_EQ(r->text(0), QString::fromLatin1(sigla)) << especie;
+        EXPECT_EQ(r->texto(0), QString::fromLatin1(sigla)) << especie;
     }
 }
 

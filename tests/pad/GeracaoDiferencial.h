@@ -69,7 +69,7 @@ public:
                                    QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))))
     {
     }
-    void linha(const db::Valores &valores) { db_.execute(db::Sql(texto_, valores)); }
+    void linha(const db::Valores &valores) { db_.executa(db::Sql(texto_, valores)); }
 
 private:
     db::Conexao &db_;
@@ -80,9 +80,9 @@ private:
 // apart from any text.
 inline QString comoIgualdade(const db::Registro &r, int coluna)
 {
-    if (r.isNull(coluna))
+    if (r.nulo(coluna))
         return QStringLiteral("<nulo>");
-    QString s = r.text(coluna);
+    QString s = r.texto(coluna);
     while (s.endsWith(QLatin1Char(' ')))
         s.chop(1);
     return s;

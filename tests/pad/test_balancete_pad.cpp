@@ -30,9 +30,9 @@ protected:
         dm = std::make_unique<Tdm>();
         exp = std::make_unique<ExportacaoPAD>(*dm, nullptr, erros.path());
         ctx = contexto({1}, 3);
-        dm->Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
+        dm->Conexao().executa({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
                                {t("0201"), n(1)}});
-        dm->Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
+        dm->Conexao().executa({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
                                {t("0101"), n(2)}});
     }
 

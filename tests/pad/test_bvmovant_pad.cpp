@@ -82,7 +82,7 @@ protected:
     void movimento(db::Conexao &db, int ano)
     {
         for (auto [e, u] : {std::pair{1, "0201"}, std::pair{2, "0101"}})
-            db.execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"), {t(u), n(e)}});
+            db.executa({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"), {t(u), n(e)}});
         insere(db, "TABEMPRESA", {{"EMPRESA", n(4)}, {"NOME", t("FUNDO")}, {"TIPO", n(8)}, {"TIPO_TCE4", t("0401")}});
         conta(db, "1000000000000", "S");
         conta(db, "1110000000000", "S");
@@ -111,8 +111,8 @@ protected:
     void dono(const QString &sql)
     {
         db::Conexao d;
-        d.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        d.execute(sql);
+        d.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        d.executa(sql);
     }
     QStringList linhas(const QString &arquivo) { return registrosPAD(ctx.caminho(arquivo), kTamanhoBVMOVANT); }
 
@@ -210,7 +210,7 @@ TEST_F(BvmovantTest, GroupOfTheThreeMunicipalitiesTakesEntityFour)
 TEST_F(BvmovantTest, LastYearsFileFromThePreviousDatabase)
 {
     db::Conexao ant;
-    ant.open(suite.databasePath(2023));
+    ant.abre(suite.databasePath(2023));
     movimento(ant, 2023);
     ctx.ImpArqAntTabela = false;
     EXPECT_TRUE(BVMOVANT(ctx, exp->servicos(), 2));
@@ -239,7 +239,7 @@ TEST_F(BvmovantTest, SignedAmountsLoadBackAndTheTableRouteWritesThem)
     carga.exercicio = 2025;
     const ResultadoAnt r = CARGA_ARQUIVO(dm->Conexao(), carga, QStringLiteral("BVMOVANT_2024.TXT"));
     ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
-    const auto linha = dm->Conexao().first(
+    const auto linha = dm->Conexao().primeiro(
         {QStringLiteral("SELECT MOVDEBTERBIM FROM QORVA_BVMOVANT WHERE TIPO = 'E' AND CODENTGRP = 1 AND "
                         "CODRECEITA = '00000001111101020000' AND CODORGAO = '0201'")});
     ASSERT_TRUE(linha);

@@ -15,12 +15,12 @@ protected:
     void SetUp() override
     {
         auto &db = t.db();
-        db.execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, NOME_CONT, CRC_CONT) "
+        db.executa({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, NOME_CONT, CRC_CONT) "
                                    "VALUES (1, ?, 1, ?, ?)"),
                     {QStringLiteral("PREFEITURA MUNICIPAL"), QStringLiteral("  MÁRCIA DALL'AGNOL "),
                      QStringLiteral(" RS-078451/O ")}});
-        db.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (5, 'CONSÓRCIO SEM TIPO')"));
-        db.execute({QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, CARGO, TELEF) VALUES (101, ?, ?, ?)"),
+        db.executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (5, 'CONSÓRCIO SEM TIPO')"));
+        db.executa({QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, CARGO, TELEF) VALUES (101, ?, ?, ?)"),
                     {QStringLiteral("JOÃO DA SILVA"), QStringLiteral("PREFEITO"), QStringLiteral("(54) 3000-0001")}});
     }
 
@@ -39,7 +39,7 @@ protected:
     {
         std::vector<qint64> v;
         for (const db::Registro &l : LinhasCadastro(t.db()))
-            v.push_back(l.integer(QStringLiteral("SEQUENCIA")));
+            v.push_back(l.inteiro(QStringLiteral("SEQUENCIA")));
         return v;
     }
 
@@ -70,11 +70,11 @@ TEST_F(CadastroSuplementarTest, InsertAlterAndDeleteKeepEveryColumn)
     EXPECT_EQ(lido.OBS30, QStringLiteral("OBSERVAÇÃO CURTA"));
 
     // Empty texts and absent persons are stored as nulls.
-    const db::Registro nulos = *t.db().first(
+    const db::Registro nulos = *t.db().primeiro(
         QStringLiteral("SELECT CRC_CONTABILISTA, OBS, CODIF_CONTRINT FROM QORVA_CADASTRO WHERE SEQUENCIA = 3"));
-    EXPECT_TRUE(nulos.isNull(0));
-    EXPECT_TRUE(nulos.isNull(1));
-    EXPECT_FALSE(nulos.isNull(2));
+    EXPECT_TRUE(nulos.nulo(0));
+    EXPECT_TRUE(nulos.nulo(1));
+    EXPECT_FALSE(nulos.nulo(2));
 
     // Altering moves the row to its new sequence; the other row is untouched.
     RegistroSuplementar alterado = lido;
@@ -98,7 +98,7 @@ TEST_F(CadastroSuplementarTest, ASequenceAlreadyTakenIsRefusedAndTheTableStaysAs
     InsereCadastro(t.db(), registro(2, 5));
     EXPECT_THROW(InsereCadastro(t.db(), registro(1, 5)), db::ErroBanco);
     EXPECT_THROW(AlteraCadastro(t.db(), 2, registro(1, 5)), db::ErroBanco);
-    EXPECT_FALSE(t.db().inTransaction());
+    EXPECT_FALSE(t.db().emTransacao());
     const auto linhas = LinhasCadastro(t.db());
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(RegistroDaLinha(linhas[0]).EMPRESA, 1);

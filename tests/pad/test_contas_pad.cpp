@@ -61,7 +61,7 @@ protected:
         lanc(6, 3, "1111150000000", "2024-01-20", 2);
         lanc(7, 5, "1111150000000", "2024-01-20", 2);
     }
-    void sql(const char *s, const db::Valores &p = {}) { dm->Conexao().execute({QString::fromUtf8(s), p}); }
+    void sql(const char *s, const db::Valores &p = {}) { dm->Conexao().executa({QString::fromUtf8(s), p}); }
     void conta(int c, const char *banco, const char *agencia, const char *contac, const char *balco,
                const char *balcoTce, int empresa, const char *vingrupo, const char *vincodigo, const char *fonte,
                const char *fonro)
@@ -218,8 +218,8 @@ TEST_F(ContasPADTest, TheSameAccountsWhetherOrNotTheTrialBalanceReadTheJournalFi
     lanc(8, 1, "1111103000000", "2024-03-20", -1); // no kind: movement all the same
     lanc(9, 2, "1111104000000", "2025-02-01", 40); // another year, a kind past the closing ones
     std::vector<int> todas;
-    dm->Conexao().forEach(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"),
-                          [&](const db::Registro &r) { todas.push_back(int(r.integer(0))); });
+    dm->Conexao().paraCada(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"),
+                          [&](const db::Registro &r) { todas.push_back(int(r.inteiro(0))); });
     const struct {
         std::vector<int> escopo;
         QDate fim;

@@ -29,7 +29,7 @@ protected:
         dm = std::make_unique<Tdm>();
         exp = std::make_unique<ExportacaoPAD>(*dm, nullptr, erros.path());
         ctx = contexto({1});
-        dm->Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
+        dm->Conexao().executa({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"),
                                {t("0201"), n(1)}});
     }
 
@@ -233,9 +233,9 @@ TEST_F(DiarioPADTest, DocumentKindFollowsTheEvent)
 // and other municipalities keep the number as it is.
 TEST_F(DiarioPADTest, MunicipalitiesNumberingByEntity)
 {
-    dm->Conexao().execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE4) VALUES (4, ?, 8, ?)"),
+    dm->Conexao().executa({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE4) VALUES (4, ?, 8, ?)"),
                            {t("FUNDO DE PREVIDÊNCIA"), t("0401")}});
-    dm->Conexao().execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE4) VALUES (12, ?, 5, ?)"),
+    dm->Conexao().executa({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE4) VALUES (12, ?, 5, ?)"),
                            {t("AUTARQUIA"), t("1201")}});
     conta("1111101020000", "A", "P");
     const struct {
@@ -254,7 +254,7 @@ TEST_F(DiarioPADTest, MunicipalitiesNumberingByEntity)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.municipio) + " " + c.evento);
-        dm->Conexao().execute(QStringLiteral("DELETE FROM CONDIA_TCE"));
+        dm->Conexao().executa(QStringLiteral("DELETE FROM CONDIA_TCE"));
         lancamento(c.ug, "1111101020000", d(2024, 2, 1), "1.00", "0.00", 2, n(3), c.evento,
                    {{"ANO_DOC", t("2024")}, {"NDOC", t(c.ndoc)}});
         test::ContextoDeTeste ctxMunicipio = contexto({c.ug});
@@ -281,7 +281,7 @@ TEST_F(DiarioPADTest, RegisterRowsOfAGroup)
     pessoas();
     // Entity 2 only with the short observation; entity 1's internal-control
     // head is a code without a supplier; another entity outside the group.
-    dm->Conexao().execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, 'FUNDO', 8)"));
+    dm->Conexao().executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, 'FUNDO', 8)"));
     cadastro(20, 2, nulo, t("SÓ A CURTA"));
     const QString longa = QStringLiteral("LINHA 1\r\nLINHA 2 ") + QString(1000, 'Y');
     cadastro(10, 1, longa, t("OBSERVAÇÃO CURTA COM TRINTA LE"), 999);
@@ -318,7 +318,7 @@ TEST_F(DiarioPADTest, RegisterRowsOfAGroup)
     EXPECT_EQ(leia, QStringList{QStringLiteral("Sem Informações").leftJustified(100)});
 
     // With the long one last, LEIAME carries it in 1024, on one line.
-    dm->Conexao().execute({QStringLiteral("UPDATE QORVA_CADASTRO SET OBS = ? WHERE SEQUENCIA = 20"), {longa}});
+    dm->Conexao().executa({QStringLiteral("UPDATE QORVA_CADASTRO SET OBS = ? WHERE SEQUENCIA = 20"), {longa}});
     const auto [cad2, leia2] = complementares(c);
     EXPECT_EQ(leia2, QStringList{(QStringLiteral("LINHA 1  LINHA 2 ") + QString(1000, 'Y')).leftJustified(1024)});
 }
@@ -359,7 +359,7 @@ TEST_F(DiarioPADTest, LinesOfASequenceNumberComeDebitsFirstByAccountEntityAndDoc
     // when that entry (an opening) gives no line.
     conta("1111101020000", "A", "P");
     conta("1110000000000", "S", "P");
-    dm->Conexao().execute({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"), {t("0101"), n(2)}});
+    dm->Conexao().executa({QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = ? WHERE EMPRESA = ?"), {t("0101"), n(2)}});
     auto doc = [](const db::Valor &ndoc, const char *historico) {
         return Colunas{{"NDOC", ndoc}, {"DISCRI", t(historico)}};
     };

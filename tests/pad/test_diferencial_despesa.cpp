@@ -176,7 +176,7 @@ protected:
                             s.texto({"A", "S", "a", "~"}), s.texto({"S", "S", "S", "N", "s", "~"}),
                             s.texto({"3", "4", "~"}), s.texto({"3", "1"}), s.texto({"90", "9", "~"}),
                             s.texto({"39", "11"}), s.texto({"00", "01", "1", "~"})});
-        tr.commit();
+        tr.confirma();
     }
 
     test::ContextoDeTeste contexto(std::vector<int> escopo, int mes, const char *forma) const
@@ -227,9 +227,9 @@ protected:
             QString k;
             for (int c = 0; c < 8; ++c)
                 k += comoIgualdade(r, c) + QChar(0x1f);
-            return k + Codigo(r.text(8), 4);
+            return k + Codigo(r.texto(8), 4);
         };
-        db().forEach(QStringLiteral("SELECT ") + chave(QStringLiteral("COALESCE(y.FONRO, '0')")) +
+        db().paraCada(QStringLiteral("SELECT ") + chave(QStringLiteral("COALESCE(y.FONRO, '0')")) +
                          QStringLiteral(", y.DOTAC FROM DESDIS y WHERE 1 = 1") + ordinaria + filtro +
                          QStringLiteral(" UNION ALL SELECT ") + chave(QStringLiteral("COALESCE(x.FONRO, y.FONRO, '0')")) +
                          QStringLiteral(", 0 FROM DESDIS y INNER JOIN DESPES x ON x.FICHA = y.FICHA WHERE "
@@ -239,8 +239,8 @@ protected:
                          Registro &g = registros[chaveDe(r)];
                          if (g.colunas.isEmpty())
                              for (int c = 0; c < 9; ++c)
-                                 g.colunas << r.text(c);
-                         if (!r.isNull(9))
+                                 g.colunas << r.texto(c);
+                         if (!r.nulo(9))
                              g.dotacao += r.decimal(9);
                      });
 
@@ -282,7 +282,7 @@ protected:
                                              "ON x.PKEMP = z.PKEMP INNER JOIN DESDIS y ON y.FICHA = x.FICHA "
                                              "WHERE z.DTPAG BETWEEN ? AND ? AND "),
                               periodo);
-            db().forEach(sql + movimentos[m] + filtro + agrupa, [&](const db::Registro &r) {
+            db().paraCada(sql + movimentos[m] + filtro + agrupa, [&](const db::Registro &r) {
                 // The records look their movements up: one of a key without
                 // a record (an extra-budgetary line's) is not written.
                 const auto g = registros.find(chaveDe(r));
@@ -329,8 +329,8 @@ protected:
                            "AS CATEC, A.NOME, A.TIPO_CAT, ") +
             ano + de + QStringLiteral(" ORDER BY 1");
         QStringList linhas;
-        db().forEach(sql, [&](const db::Registro &r) {
-            linhas << LinhaRUBRICA(r.text(3), r.text(0), r.text(1), r.text(2), NivelRubrica(r.text(0)));
+        db().paraCada(sql, [&](const db::Registro &r) {
+            linhas << LinhaRUBRICA(r.texto(3), r.texto(0), r.texto(1), r.texto(2), NivelRubrica(r.texto(0)));
         });
         return linhas;
     }

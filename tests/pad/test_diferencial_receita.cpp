@@ -270,7 +270,7 @@ protected:
                           : deduz <= 9 ? db::Valor(s.um(deducoes).ficha)
                                        : db::Valor(s.um(todos).ficha)});
         }
-        tr.commit();
+        tr.confirma();
     }
 
     static test::ContextoDeTeste contexto(std::vector<int> escopo, int mes, const char *forma)
@@ -340,13 +340,13 @@ protected:
                     agrupa,
             };
             for (const db::Sql &sql : selecoes)
-                db().forEach(sql, [&](const db::Registro &r) {
+                db().paraCada(sql, [&](const db::Registro &r) {
                     QStringList k;
                     for (int c = 0; c < 8; ++c)
-                        k << (c == 3 ? QString::number(r.integer(c)) : r.text(c));
+                        k << (c == 3 ? QString::number(r.inteiro(c)) : r.texto(c));
                     Figuras &f = linhas[chave(k)];
                     const std::size_t i = std::size_t(m - 1), b = i / 2;
-                    auto valor = [&](int c) { return r.isNull(c) ? Decimal::fromCents(0) : r.decimal(c); };
+                    auto valor = [&](int c) { return r.nulo(c) ? Decimal::fromCents(0) : r.decimal(c); };
                     f.existe[i] = valor(8);
                     f.realizada[i] = valor(10);
                     if (!valor(9).isZero())
@@ -438,10 +438,10 @@ protected:
             casa(QStringLiteral("Y.CODRE"), valores) + escopo("Y") +
             QStringLiteral("), 0) FROM RECTAB A WHERE NOT (A.CODRE LIKE '9%') ORDER BY 1, 2");
         std::vector<std::string> linhas;
-        db().forEach(sql, [&](const db::Registro &r) {
+        db().paraCada(sql, [&](const db::Registro &r) {
             QStringList k;
             for (int c = 0; c < 7; ++c)
-                k << (c == 3 ? QString::number(r.isNull(c) ? 0 : r.integer(c)) : r.text(c));
+                k << (c == 3 ? QString::number(r.nulo(c) ? 0 : r.inteiro(c)) : r.texto(c));
             k.insert(4, QStringLiteral("000"));
             linhas.push_back(chave(k).toStdString() + " " + centavos(r.decimal(7)) + " " + centavos(r.decimal(8)) +
                              " " + centavos(r.decimal(9)) + " " + centavos(r.decimal(10)));
@@ -524,7 +524,7 @@ protected:
         const db::Sql sql =
             QStringLiteral("WITH TABELA (CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO, COMPLEMENTO, "
                            "ORCADA, REALIZADA, ATUALIZADA, EXISTE, FICHA) AS (") +
-            db::Sql::join(membros, QStringLiteral(" UNION ")) +
+            db::Sql::junta(membros, QStringLiteral(" UNION ")) +
             db::Sql(QStringLiteral(") SELECT CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO, COMPLEMENTO, "
                                    "SUM(ORCADA), SUM(REALIZADA), SUM(ATUALIZADA), "
                                    "CAST(SUM(EXISTE) AS NUMERIC(18, 2)), SUM((SELECT COUNT(*) FROM RECEIT "
@@ -532,12 +532,12 @@ protected:
                                    "FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"),
                     {ctx.DtFim});
         std::map<QString, std::string> linhas;
-        db().forEach(sql, [&](const db::Registro &r) {
+        db().paraCada(sql, [&](const db::Registro &r) {
             QStringList k;
             for (int c = 0; c < 8; ++c)
-                k << (c == 3 ? QString::number(r.integer(c)) : r.text(c));
+                k << (c == 3 ? QString::number(r.inteiro(c)) : r.texto(c));
             linhas[chave(k)] = centavos(r.decimal(8)) + " " + centavos(r.decimal(9)) + " " + centavos(r.decimal(10)) +
-                               " " + centavos(r.decimal(11)) + " " + std::to_string(r.integer(12));
+                               " " + centavos(r.decimal(11)) + " " + std::to_string(r.inteiro(12));
         });
         return linhas;
     }

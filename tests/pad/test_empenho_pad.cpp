@@ -156,9 +156,9 @@ protected:
     void semIndiceDosNumeros()
     {
         db::Conexao dono;
-        dono.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute(QStringLiteral("DROP INDEX IX_DESPES_NEMPG_FICHA"));
-        dono.execute(QStringLiteral("DROP INDEX IX_RATEIO_NEMPG"));
+        dono.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa(QStringLiteral("DROP INDEX IX_DESPES_NEMPG_FICHA"));
+        dono.executa(QStringLiteral("DROP INDEX IX_RATEIO_NEMPG"));
     }
 
     // Columns as the layouts count them, from 1.
@@ -501,7 +501,7 @@ TEST_F(EmpenhoPADTest, LiquidationWithTwoInvoicesRefusesTheRunWheneverTheFileTak
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         for (const char *tabela : {"NOTA", "DESSUB", "DESPES"})
-            dm->Conexao().execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+            dm->Conexao().executa(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
         empenho(1, 42, c.ficha, d(2024, 1, 5), "500.00", {{"CODIF", n(c.credor)}});
         liquidacao(1, 1, 1, d(2024, 2, 10), "500.00");
         insere("NOTA", {{"CODIGO", n(1)}, {"PKEMP", n(1)}, {"NUMSUB", n(1)}, {"NOTA", t("101")}, {"SERIE", t("1")}});
@@ -776,11 +776,11 @@ TEST_F(EmpenhoPADTest, AFileThatFailsPartWayIsRemovedAndTheFilesBeforeItStay)
 TEST_F(EmpenhoPADTest, AmountsTooWideAndUnprintableTextAreNeverWrittenSilently)
 {
     const QString estranho = QStringLiteral("'A|B' || ASCII_CHAR(0) || 'C' || ASCII_CHAR(129) || 'D' || ASCII_CHAR(9) || 'E'");
-    dm->Conexao().execute(QStringLiteral("UPDATE TABEMPRESA SET NOME = %1 WHERE EMPRESA = 1").arg(estranho));
+    dm->Conexao().executa(QStringLiteral("UPDATE TABEMPRESA SET NOME = %1 WHERE EMPRESA = 1").arg(estranho));
     empenho(1, 42, 1, d(2024, 2, 15), "10.00");
     empenho(2, 43, 1, d(2024, 2, 16), "100000000000.00");
     empenho(3, 44, 1, d(2024, 2, 17), "99999999999.99");
-    dm->Conexao().execute(QStringLiteral("UPDATE DESPES SET PRODU = %1 WHERE PKEMP = 1").arg(estranho));
+    dm->Conexao().executa(QStringLiteral("UPDATE DESPES SET PRODU = %1 WHERE PKEMP = 1").arg(estranho));
 
     PedidoPAD p;
     p.empresa = QStringLiteral("1");

@@ -88,7 +88,7 @@ protected:
     }
     db::Registro entidade(int empresa)
     {
-        return *dm->Conexao().first(
+        return *dm->Conexao().primeiro(
             {QStringLiteral("SELECT CODAUDESP, TRAVA, TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ?"),
             {qint64(empresa)}});
     }
@@ -225,7 +225,7 @@ TEST_F(GeraPADTest, StopEndsTheRunAfterTheThirdFileOrBeforeTheFirst)
     EXPECT_EQ(cedo.tipo, MessageKind::Error);
     EXPECT_TRUE(chamados.isEmpty());
     EXPECT_TRUE(exp->execucao().status().empty());
-    EXPECT_TRUE(entidade(1).isNull(0));
+    EXPECT_TRUE(entidade(1).nulo(0));
 }
 
 TEST_F(GeraPADTest, AStoppedRunLeavesOnlyItsOwnFilesInTheFolder)
@@ -276,8 +276,8 @@ namespace {
 void ddl(test::SuiteFolder &suite, const QString &sql)
 {
     db::Conexao d;
-    d.open(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    d.execute(sql);
+    d.abre(suite.databasePath(2024), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    d.executa(sql);
 }
 
 // Entities with lock dates, audit codes to fill and an incorporated entity,
@@ -310,9 +310,9 @@ protected:
     std::map<int, Estado> estado(Tdm &dm)
     {
         std::map<int, Estado> m;
-        for (const auto &r : dm.Conexao().query(
+        for (const auto &r : dm.Conexao().consulta(
                  QStringLiteral("SELECT EMPRESA, CODAUDESP, TRAVA, TRAVADIARIO FROM TABEMPRESA ORDER BY 1")))
-            m[static_cast<int>(r.integer(0))] = {r.value(1), r.value(2), r.value(3)};
+            m[static_cast<int>(r.inteiro(0))] = {r.valor(1), r.valor(2), r.valor(3)};
         return m;
     }
     ResultadoPAD roda(Tdm &dm)
@@ -339,8 +339,8 @@ protected:
     QStringList deducoes(Tdm &dm)
     {
         QStringList l;
-        for (const auto &r : dm.Conexao().query(QStringLiteral("SELECT COD_TCE FROM RECORC_DEDUCOES ORDER BY CODIGO")))
-            l << r.text(0);
+        for (const auto &r : dm.Conexao().consulta(QStringLiteral("SELECT COD_TCE FROM RECORC_DEDUCOES ORDER BY CODIGO")))
+            l << r.texto(0);
         return l;
     }
     test::SuiteFolder suite;
@@ -457,7 +457,7 @@ TEST_F(GeraPADTest, AContextIsMadeOnlyForAnAcceptedRequestWithTheYearReadAgain)
     EXPECT_EQ(tipo2.CNPJ, c.CNPJ);
 
     // Another user changes the year: the next request takes it.
-    dm->Conexao().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2023'"));
+    dm->Conexao().executa(QStringLiteral("UPDATE CADCLI SET MEXER = '2023'"));
     const auto outroAno = exp->valida(p);
     ASSERT_TRUE(outroAno.contexto) << outroAno.mErro.join('\n').toStdString();
     EXPECT_EQ(outroAno.contexto->ano, 2023);
@@ -466,13 +466,13 @@ TEST_F(GeraPADTest, AContextIsMadeOnlyForAnAcceptedRequestWithTheYearReadAgain)
     EXPECT_EQ(exp->periodoDoMes(2), (std::pair{QDate(2023, 2, 1), QDate(2023, 2, 28)}));
 
     // Refusals make no context: a year that is none, then no month.
-    dm->Conexao().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '23'"));
+    dm->Conexao().executa(QStringLiteral("UPDATE CADCLI SET MEXER = '23'"));
     const auto semAno = exp->valida(p);
     EXPECT_TRUE(semAno.recusado);
     EXPECT_FALSE(semAno.contexto);
     EXPECT_TRUE(semAno.mErro.contains(QStringLiteral("O Exercício (23) não é Válido!")));
     EXPECT_FALSE(exp->periodoDoMes(2));
-    dm->Conexao().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2024'"));
+    dm->Conexao().executa(QStringLiteral("UPDATE CADCLI SET MEXER = '2024'"));
     p.mes = 0;
     const auto semMes = exp->valida(p);
     EXPECT_TRUE(semMes.recusado);

@@ -119,7 +119,7 @@ protected:
         db::Transacao tr(db);
         for (const char *tabela : {"TABUNIDADE", "DESDIS", "DESFOR", "DESCON", "CADLIC", "CADLICITACAO", "CADCONV",
                                    "CONTRATOS", "DESPES", "DESSUB", "NOTA", "RATEIO_PAGAMENTO"})
-            db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+            db.executa(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
 
         // Units by code, with the chamber's court code "02" among them; codes
         // that differ only by case, a trailing blank or a leading zero.
@@ -240,7 +240,7 @@ protected:
                     qint64(1 + s.ate(5)), s.data(kDatas), s.valor({"10.00", "-2.50", "0.00", "99.99"}),
                     s.inteiroOuNulo(5, 1, 10), qint64(1)});
         }
-        tr.commit();
+        tr.confirma();
     }
 
     // A March run: the group of entities 1 and 2 with its executive, by
@@ -334,7 +334,7 @@ void MovimentoDiferencial::empenhos()
             c.FILTRO_EMPRESA.sobre(QStringLiteral("B")) + QStringLiteral(" AND (A.DATAE <= ") + dataFinal(c) +
             QStringLiteral(") ORDER BY A.NEMPG, A.PKEMP");
         QStringList esperadas;
-        for (const db::Registro &r : dm->Conexao().query(referencia))
+        for (const db::Registro &r : dm->Conexao().consulta(referencia))
             esperadas << LinhaEMPENHO(c, r);
         ASSERT_GT(esperadas.size(), 100);
         comparaLinhas(esperadas, arquivo(EMPENHO, QStringLiteral("EMPENHO.txt"), kTamanhoEMPENHO, c), "EMPENHO");
@@ -377,22 +377,22 @@ void MovimentoDiferencial::liquidacoes()
             c.FILTRO_EMPRESA.sobre(QStringLiteral("B")) +
             QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15");
         QStringList esperadas;
-        for (const db::Registro &r : dm->Conexao().query(referencia)) {
+        for (const db::Registro &r : dm->Conexao().consulta(referencia)) {
             LiquidacaoPAD l;
-            l.EMPRESA = r.integer(0);
-            l.NEMPG = r.integer(1);
-            l.NUMSUB = r.integer(2);
-            l.DATAE = r.date(3);
-            l.PRODU = r.text(5);
-            l.NOTA = r.text(6);
-            l.SERIE = r.text(7);
-            l.EXISTE_NOTA = r.text(8);
-            l.ANO = r.text(9);
-            l.EXISTECT = r.text(10);
-            l.NUMERO_TCE = r.text(11);
-            l.NUMERO = r.text(12);
-            l.ANOC = r.text(13);
-            l.TP_INSTRUMENTO = r.text(14);
+            l.EMPRESA = r.inteiro(0);
+            l.NEMPG = r.inteiro(1);
+            l.NUMSUB = r.inteiro(2);
+            l.DATAE = r.data(3);
+            l.PRODU = r.texto(5);
+            l.NOTA = r.texto(6);
+            l.SERIE = r.texto(7);
+            l.EXISTE_NOTA = r.texto(8);
+            l.ANO = r.texto(9);
+            l.EXISTECT = r.texto(10);
+            l.NUMERO_TCE = r.texto(11);
+            l.NUMERO = r.texto(12);
+            l.ANOC = r.texto(13);
+            l.TP_INSTRUMENTO = r.texto(14);
             l.VAPAG = r.decimal(15);
             esperadas << LinhaLIQUIDAC(c, l);
         }
@@ -434,7 +434,7 @@ void MovimentoDiferencial::pagamentos()
             referencia += QStringLiteral(" AND COALESCE(T.CODTCE, '') <> '02'");
         referencia += QStringLiteral(" ORDER BY 1, 2, 4, 3, A.DTLAN, A.CODIGO");
         QStringList esperadas;
-        for (const db::Registro &r : dm->Conexao().query(referencia))
+        for (const db::Registro &r : dm->Conexao().consulta(referencia))
             esperadas << LinhaPAGAMENT(c, r);
         ASSERT_GT(esperadas.size(), 100);
         comparaLinhas(esperadas, arquivo(PAGAMENT, QStringLiteral("PAGAMENT.txt"), kTamanhoPAGAMENT, c), "PAGAMENT");

@@ -332,7 +332,7 @@ TEST_F(ReceitaPADTest, EntityFilterAndNoDeductions)
 TEST_F(ReceitaPADTest, GroupMembersWithTheirOwnResourceKeepTheirHalves)
 {
     // Both entities hold the IPTU, each with its own resource, and receive in January and July.
-    dm->Conexao().execute(QStringLiteral("UPDATE RECDIS SET FONCODIGO = '0002' WHERE FICHA = 4"));
+    dm->Conexao().executa(QStringLiteral("UPDATE RECDIS SET FONCODIGO = '0002' WHERE FICHA = 4"));
     receita(4, d(2024, 7, 20), "11.00");
     test::ContextoDeTeste c = contexto(1, 12, saida.path());
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
@@ -354,7 +354,7 @@ TEST_F(ReceitaPADTest, UnitsThatDifferByALeadingBlankKeepTheirHalves)
     // Both entities hold the IPTU with the same resource; entity 2's unit
     // reads " 0401", which groups apart from "0401" (only trailing blanks
     // are ignored): two lines, each with its own July.
-    dm->Conexao().execute(QStringLiteral("UPDATE RECDIS SET TIPO_TCE = ' 0401' WHERE FICHA = 4"));
+    dm->Conexao().executa(QStringLiteral("UPDATE RECDIS SET TIPO_TCE = ' 0401' WHERE FICHA = 4"));
     receita(4, d(2024, 7, 20), "11.00");
     test::ContextoDeTeste c = contexto(1, 12, saida.path());
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({1, 2});
@@ -491,7 +491,7 @@ TEST_F(ReceitaPADTest, BalanceShowsEntriesWithChangesAfterThePeriod)
 TEST_F(ReceitaPADTest, BalanceOfAGroupWhoseMembersShareACode)
 {
     // Records 1 and 4 (entities 1 and 2) both hold the IPTU: one line with both amounts.
-    dm->Conexao().execute(QStringLiteral("UPDATE RECDIS SET FONCODIGO = '0002', TIPO_TCE = '0402' WHERE FICHA = 4"));
+    dm->Conexao().executa(QStringLiteral("UPDATE RECDIS SET FONCODIGO = '0002', TIPO_TCE = '0402' WHERE FICHA = 4"));
     test::ContextoDeTeste c = contexto(1, 3, saida.path());
     c.FILTRO_EMPRESA = exportacao::FiltroEmpresa({2, 1});
     c.parametros.FormaRecurso = FormaDoRecurso::Fonte;
@@ -557,7 +557,7 @@ TEST_F(ReceitaPADTest, BalanceDeductionNeedsSomethingInThePeriod)
 
 TEST_F(ReceitaPADTest, BalanceWithoutValidChartShowsNoData)
 {
-    dm->Conexao().execute(QStringLiteral("UPDATE RECTAB SET VALIDO = 'N'"));
+    dm->Conexao().executa(QStringLiteral("UPDATE RECTAB SET VALIDO = 'N'"));
     EXPECT_TRUE(balanco(contexto(1, 3, saida.path())).empty());
     EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::SemDados);
     EXPECT_FALSE(exp->execucao().ARQUIVOEXPORTAR());
@@ -715,9 +715,9 @@ std::map<QString, FigurasReceita> receitaDosProcedimentos(db::Conexao &db, const
                 QStringLiteral(" INNER JOIN RECDIS B ON B.FICHA = R.FICHA WHERE R.N1 IS NOT NULL") + filtro + grupo,
         };
         for (const db::Sql &s : selecoes)
-            db.forEach(s, [&](const db::Registro &r) {
-                FigurasReceita &f = linhas[chaveLinha(r.text(0), r.text(1), r.text(2), r.integer(3), r.text(4),
-                                                      r.text(5), r.text(6), r.text(7))];
+            db.paraCada(s, [&](const db::Registro &r) {
+                FigurasReceita &f = linhas[chaveLinha(r.texto(0), r.texto(1), r.texto(2), r.inteiro(3), r.texto(4),
+                                                      r.texto(5), r.texto(6), r.texto(7))];
                 const std::size_t i = std::size_t(m - 1), b = i / 2;
                 f.existe[i] = r.decimal(8);
                 f.realizada[i] = r.decimal(10);
@@ -804,18 +804,18 @@ std::map<QString, std::string> deducoesDoProcedimento(db::Conexao &db, const Con
     const db::Sql consulta =
         QStringLiteral("WITH TABELA (CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO, COMPLEMENTO, ORCADA, "
                        "REALIZADA, ATUALIZADA, EXISTE, FICHA) AS (") +
-        db::Sql::join(membros, QStringLiteral(" UNION ")) +
+        db::Sql::junta(membros, QStringLiteral(" UNION ")) +
         db::Sql(QStringLiteral(") SELECT CODRE, NOMRE, TIPO, NIVEL, CODRE_REF, UNIORCAM, RECURSO, COMPLEMENTO, "
                                "SUM(ORCADA), SUM(REALIZADA), SUM(ATUALIZADA), SUM(EXISTE), "
                                "SUM((SELECT COUNT(*) FROM RECEIT X WHERE X.FICHADEDUZ = TABELA.FICHA AND X.DTREC <= ?)) "
                                "FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"),
                 {ctx.DtFim});
     std::map<QString, std::string> linhas;
-    db.forEach(consulta, [&](const db::Registro &r) {
-        linhas[chaveLinha(r.text(0), r.text(1), r.text(2), r.integer(3), r.text(4), r.text(5), r.text(6),
-                          r.text(7))] = centavos(r.decimal(8)) + " " + centavos(r.decimal(9)) + " " +
+    db.paraCada(consulta, [&](const db::Registro &r) {
+        linhas[chaveLinha(r.texto(0), r.texto(1), r.texto(2), r.inteiro(3), r.texto(4), r.texto(5), r.texto(6),
+                          r.texto(7))] = centavos(r.decimal(8)) + " " + centavos(r.decimal(9)) + " " +
                                         centavos(r.decimal(10)) + " " + centavos(r.decimal(11)) + " " +
-                                        centavos(Decimal::fromInt(r.integer(12)));
+                                        centavos(Decimal::fromInt(r.inteiro(12)));
     });
     return linhas;
 }

@@ -30,9 +30,9 @@ protected:
         exec("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TIPO_TCE) VALUES (12, 1, '1112.50.0.1', '')");
         exec("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, TIPO_TCE) VALUES (20, 3, '1112.50.0.1', NULL)");
     }
-    void exec(const char *sql) { db().execute(QString::fromUtf8(sql)); }
+    void exec(const char *sql) { db().executa(QString::fromUtf8(sql)); }
     db::Conexao &db() { return tdb.db(); }
-    QString valor(const char *sql) { return db().first(QString::fromUtf8(sql))->text(0); }
+    QString valor(const char *sql) { return db().primeiro(QString::fromUtf8(sql))->texto(0); }
     static QStringList coluna(const Relacionamento &r, int c)
     {
         QStringList l;
@@ -99,7 +99,7 @@ TEST_F(Relacionamentos, SavesTheChangedRowsByKeyAndAFilledRowLeavesTheUnfilledLi
     r.setValor(0, QString());
     r.setValor(1, QStringLiteral("0101"));
     ASSERT_TRUE(r.Grava());
-    EXPECT_EQ(db().first(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE TIPO_TCE4 IS NULL"))->integer(0), 1);
+    EXPECT_EQ(db().primeiro(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE TIPO_TCE4 IS NULL"))->inteiro(0), 1);
     EXPECT_EQ(valor("SELECT TIPO_TCE4 FROM TABEMPRESA WHERE EMPRESA = 2"), "0101");
     r.setValor(2, QStringLiteral("0202"));
     r.abre(false);
@@ -112,8 +112,8 @@ TEST_F(Relacionamentos, ARefusedSaveRollsBackAndKeepsWhatWasTyped)
     {
         // The suite account may not change metadata: the owner adds the check.
         db::Conexao dono;
-        dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute(QStringLiteral("ALTER TABLE TABUNIDADE ADD CONSTRAINT CK_TESTE_CODTCE CHECK (CODTCE <> '99')"));
+        dono.abre(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa(QStringLiteral("ALTER TABLE TABUNIDADE ADD CONSTRAINT CK_TESTE_CODTCE CHECK (CODTCE <> '99')"));
     }
     Relacionamento r(db(), Relacionamento::Unidades);
     r.AbreTabela_RelacionaUniOrcam(false);
@@ -122,7 +122,7 @@ TEST_F(Relacionamentos, ARefusedSaveRollsBackAndKeepsWhatWasTyped)
     QString erro;
     EXPECT_FALSE(r.Grava(&erro));
     EXPECT_TRUE(erro.contains("CK_TESTE_CODTCE")) << erro.toStdString();
-    EXPECT_TRUE(db().first(QStringLiteral("SELECT CODTCE FROM TABUNIDADE WHERE CODLO = '10101'"))->isNull(0));
+    EXPECT_TRUE(db().primeiro(QStringLiteral("SELECT CODTCE FROM TABUNIDADE WHERE CODLO = '10101'"))->nulo(0));
     EXPECT_EQ(r.texto(0, 3), "02");
     EXPECT_EQ(r.texto(2, 3), "99");
     r.setValor(2, QStringLiteral("12"));
@@ -143,9 +143,9 @@ TEST_F(Relacionamentos, ReplicationGivesTheUnitToEveryRecordOfTheEntityAtOnce)
     r.setValor(2, QStringLiteral("0303")); // another entity's pending change
     r.setValor(0, QStringLiteral("0102"));
     r.replicaUnidade(0);
-    EXPECT_EQ(db().first(QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE EMPRESA = 1 AND TIPO_TCE = '0102'"))->integer(0),
+    EXPECT_EQ(db().primeiro(QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE EMPRESA = 1 AND TIPO_TCE = '0102'"))->inteiro(0),
               3);
-    EXPECT_TRUE(db().first(QStringLiteral("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 20"))->isNull(0));
+    EXPECT_TRUE(db().primeiro(QStringLiteral("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 20"))->nulo(0));
     EXPECT_EQ(coluna(r, 4), QStringList({"0102", "0102", "0303", "0102"}));
     EXPECT_TRUE(r.linhas()[2].alterada());
     EXPECT_FALSE(r.linhas()[0].alterada());

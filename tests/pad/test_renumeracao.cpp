@@ -27,7 +27,7 @@ protected:
         for (int e : {1, 2, 3, 4})
             sql("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (1, ?)", {qint64(e)});
     }
-    void sql(const char *s, const db::Valores &p = {}) { dm->Conexao().execute({QString::fromUtf8(s), p}); }
+    void sql(const char *s, const db::Valores &p = {}) { dm->Conexao().executa({QString::fromUtf8(s), p}); }
     // An entry; seq is its number before the renumbering.
     void lanc(int codigo, int ug, const char *data, std::optional<int> ie, const char *evento, const char *chave,
               std::optional<int> seq = std::nullopt)
@@ -41,8 +41,8 @@ protected:
     }
     qint64 seq(int codigo)
     {
-        return dm->Conexao().first({QStringLiteral("SELECT SEQ_SAGRES FROM CONDIA_TCE WHERE CODIGO = ?"),
-                                    {qint64(codigo)}})->integer(0);
+        return dm->Conexao().primeiro({QStringLiteral("SELECT SEQ_SAGRES FROM CONDIA_TCE WHERE CODIGO = ?"),
+                                    {qint64(codigo)}})->inteiro(0);
     }
 
     test::SuiteFolder suite;

@@ -43,7 +43,7 @@ protected:
         c.pastaSaida = saida.path();
         return c;
     }
-    void sql(const QString &s, const db::Valores &p = {}) { dm->Conexao().execute({s, p}); }
+    void sql(const QString &s, const db::Valores &p = {}) { dm->Conexao().executa({s, p}); }
 
     // The whole file as written.
     QString arquivo(const QString &nome, const ContextoPAD &c) const

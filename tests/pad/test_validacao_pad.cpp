@@ -24,14 +24,14 @@ protected:
     void SetUp() override
     {
         auto &db = t.db();
-        db.execute(QStringLiteral("INSERT INTO CADCLI (CLNT1, MEXER) VALUES ('PREFEITURA', '2024')"));
-        db.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES "
+        db.executa(QStringLiteral("INSERT INTO CADCLI (CLNT1, MEXER) VALUES ('PREFEITURA', '2024')"));
+        db.executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES "
                                   "(1, 'PREFEITURA MUNICIPAL', '87.612.826/0001-90', 1)"));
-        db.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES "
+        db.executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES "
                                   "(2, 'CAMARA MUNICIPAL', '90.001.001/0001-02', 2)"));
-        db.execute(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (5, 'CAMARA')"));
-        db.execute(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (6, 'VAZIO')"));
-        db.execute(QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (5, 2)"));
+        db.executa(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (5, 'CAMARA')"));
+        db.executa(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (6, 'VAZIO')"));
+        db.executa(QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (5, 2)"));
         raiz = dir.filePath(QStringLiteral("SIAPC")) + QLatin1Char('/');
     }
     PedidoPAD pedido(QStringList itens = {QStringLiteral("EMPENHO")}, int mes = 3) const
@@ -235,7 +235,7 @@ TEST_F(Validacao, EachFindingWithItsExactText)
     EXPECT_FALSE(v.recusado);
     EXPECT_EQ(v.rascunho.CaminhoTXTAnt, dir.path());
 
-    t.db().execute(QStringLiteral("UPDATE CADCLI SET MEXER = '24'"));
+    t.db().executa(QStringLiteral("UPDATE CADCLI SET MEXER = '24'"));
     const auto ano = valida(pedido());
     EXPECT_EQ(ano.mErro, QStringList{QStringLiteral("O Exercício (24) não é Válido!")});
 }
@@ -264,17 +264,17 @@ TEST_F(Validacao, OnlyTheFourPreviousPeriodItemsNeedThePreviousYearsFolder)
 TEST_F(Validacao, LiquidationsWithSeveralNotesListOnlyTheFirst)
 {
     auto &db = t.db();
-    db.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR')"));
-    db.execute(QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO) VALUES ('001', '001')"));
-    db.execute(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, VINGRUPO, VINCODIGO, EXTRA) VALUES "
+    db.executa(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR')"));
+    db.executa(QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO) VALUES ('001', '001')"));
+    db.executa(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, VINGRUPO, VINCODIGO, EXTRA) VALUES "
                               "(1, 1, '001', '001', 'N')"));
-    db.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM) VALUES "
+    db.executa(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, EMPRESA, FICHA, CODIF, DATAE, VADEM) VALUES "
                               "(100, 55, 1, 1, 1, '2024-02-01', 100)"));
     for (int sub : {2, 3}) {
-        db.execute({QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VALOR) VALUES (100, ?, '2024-02-10', 10)"),
+        db.executa({QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VALOR) VALUES (100, ?, '2024-02-10', 10)"),
                     {qint64(sub)}});
         for (int n = 0; n < 2; ++n)
-            db.execute({QStringLiteral("INSERT INTO NOTA (CODIGO, PKEMP, NUMSUB, NOTA) VALUES (?, 100, ?, 'NF')"),
+            db.executa({QStringLiteral("INSERT INTO NOTA (CODIGO, PKEMP, NUMSUB, NOTA) VALUES (?, 100, ?, 'NF')"),
                         {qint64(sub * 10 + n), qint64(sub)}});
     }
     const auto v = valida(pedido());
@@ -292,8 +292,8 @@ TEST_F(Validacao, LiquidationsWithSeveralNotesListOnlyTheFirst)
 TEST_F(Validacao, JournalWithoutSequenceNumbersRefusesOnlyARunThatTicksIt)
 {
     auto &db = t.db();
-    db.execute(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO) VALUES ('111')"));
-    db.execute(QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE) VALUES (1, 1, '111', '2024-03-02', 5)"));
+    db.executa(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO) VALUES ('111')"));
+    db.executa(QStringLiteral("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE) VALUES (1, 1, '111', '2024-03-02', 5)"));
     const QString achado =
         QStringLiteral("O registro TCE_4111, esta marcado para geração, porém existem lançamentos sem Sequêncial "
                        "Contábil gerado, acesse Menu Principal -> Configuração -> Sequência Contábil!");
@@ -303,7 +303,7 @@ TEST_F(Validacao, JournalWithoutSequenceNumbersRefusesOnlyARunThatTicksIt)
     EXPECT_FALSE(valida(pedido()).recusado);
     // Entries after the end date, or of the opening (kind 1), do not count.
     EXPECT_FALSE(valida(pedido({QStringLiteral("TCE_4111")}, 2)).recusado);
-    db.execute(QStringLiteral("UPDATE CONDIA_TCE SET IE = 1"));
+    db.executa(QStringLiteral("UPDATE CONDIA_TCE SET IE = 1"));
     EXPECT_FALSE(valida(pedido({QStringLiteral("TCE_4111")})).recusado);
 }
 
@@ -375,9 +375,9 @@ TEST_F(Validacao, APeriodOutOfOrderOrOutsideTheFiscalYearIsAFinding)
 TEST_F(Validacao, LastYearsFilesOfAnotherScopeAreToldByTheirBudgetUnits)
 {
     auto &db = t.db();
-    db.execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0101' WHERE EMPRESA = 1"));
-    db.execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0201' WHERE EMPRESA = 2"));
-    db.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES (3, 'FUNDO', '1', 3)"));
+    db.executa(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0101' WHERE EMPRESA = 1"));
+    db.executa(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = '0201' WHERE EMPRESA = 2"));
+    db.executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES (3, 'FUNDO', '1', 3)"));
     const QString pasta = dir.filePath(QStringLiteral("ANT"));
     ASSERT_TRUE(QDir().mkpath(pasta));
     // BVER_ENC.TXT with a synthetic line ("0000") and analytic lines of these units.
@@ -420,6 +420,6 @@ TEST_F(Validacao, LastYearsFilesOfAnotherScopeAreToldByTheirBudgetUnits)
     // No file, or entities without their budget unit: nothing can tell.
     EXPECT_EQ(AvisoEscopoAnterior(db, dir.filePath(QStringLiteral("OUTRA")), consolidado), QString());
     bverEnc({"0101"});
-    db.execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = NULL"));
+    db.executa(QStringLiteral("UPDATE TABEMPRESA SET TIPO_TCE4 = NULL"));
     EXPECT_EQ(AvisoEscopoAnterior(db, pasta, consolidado), QString());
 }

@@ -22,21 +22,21 @@ namespace qorva::test {
 // How many times a statement binds v.
 inline long Vezes(const qorva::db::Sql &s, const qorva::db::Valor &v)
 {
-    return std::count(s.values().begin(), s.values().end(), v);
+    return std::count(s.valores().begin(), s.valores().end(), v);
 }
 
 // Whether a statement counts only what was accrued before dia: the
 // condition once, its day bound (never written into the text).
 inline bool ApuradoAntesDe(const qorva::db::Sql &s, const QDate &dia)
 {
-    return s.text().count(QLatin1String(" AND B.DT_APURACAO < ? ")) == 1 && Vezes(s, dia) >= 1 &&
-           !s.text().contains(QLatin1String("DT_APURACAO < '"));
+    return s.texto().count(QLatin1String(" AND B.DT_APURACAO < ? ")) == 1 && Vezes(s, dia) >= 1 &&
+           !s.texto().contains(QLatin1String("DT_APURACAO < '"));
 }
 
 // How many LIKE patterns (bound text ending in '%') a statement binds.
 inline long Padroes(const qorva::db::Sql &s)
 {
-    return std::count_if(s.values().begin(), s.values().end(), [](const qorva::db::Valor &v) {
+    return std::count_if(s.valores().begin(), s.valores().end(), [](const qorva::db::Valor &v) {
         const auto *t = std::get_if<QString>(&v);
         return t && t->endsWith(QLatin1Char('%'));
     });

@@ -32,7 +32,7 @@ namespace qorva::test::rgf {
 inline void entidades(db::Conexao &db)
 {
     auto existe = [&](int e) {
-        return db.first(db::Sql(QStringLiteral("SELECT 1 FROM TABEMPRESA WHERE EMPRESA = ?"), {qint64(e)})).has_value();
+        return db.primeiro(db::Sql(QStringLiteral("SELECT 1 FROM TABEMPRESA WHERE EMPRESA = ?"), {qint64(e)})).has_value();
     };
     if (!existe(1))
         insere(db, "TABEMPRESA", {{"EMPRESA", n(1)}, {"NOME", t("PREFEITURA MUNICIPAL")}, {"TIPO", n(1)}});
@@ -40,7 +40,7 @@ inline void entidades(db::Conexao &db)
         insere(db, "TABEMPRESA", {{"EMPRESA", n(2)}, {"NOME", t("CÂMARA MUNICIPAL")}, {"TIPO", n(2)}});
     insere(db, "TABEMPRESA", {{"EMPRESA", n(3)}, {"NOME", t("FUNDO DE PREVIDÊNCIA")}, {"TIPO", n(8)}});
     insere(db, "TABEMPRESA", {{"EMPRESA", n(4)}, {"NOME", t("AUTARQUIA DE ÁGUA")}, {"TIPO", n(3)}});
-    if (!db.first(QStringLiteral("SELECT 1 FROM CADCLI")))
+    if (!db.primeiro(QStringLiteral("SELECT 1 FROM CADCLI")))
         insere(db, "CADCLI", {{"CLNT1", t("PREFEITURA MUNICIPAL DE SÃO JOÃO")}, {"MEXER", t("2021")},
                               {"EST", t("RS")}, {"EMPRESA", n(1)}});
 }

@@ -14,10 +14,10 @@ namespace qorva::test::rgf1 {
 inline qorva::rgf1::FiguraAgrupada pelaInstrucao(db::Conexao &db, const db::Sql &s)
 {
     qorva::rgf1::FiguraAgrupada f;
-    for (const db::Registro &r : db.query(s)) {
-        if (r.isNull(1))
+    for (const db::Registro &r : db.consulta(s)) {
+        if (r.nulo(1))
             continue;
-        const QString mes = r.text(0).trimmed();
+        const QString mes = r.texto(0).trimmed();
         if (mes == QLatin1String("RE")) {
             if (!f.restos)
                 f.restos = r.decimal(1);

@@ -20,7 +20,7 @@ int main(int argc, char **argv)
         return 64;
     }
     db::Conexao db;
-    db.open(QString::fromLocal8Bit(argv[1]));
+    db.abre(QString::fromLocal8Bit(argv[1]));
     rcl::TDM_RREO_ANEXO3 motor(db, [] { return nullptr; },
                                {.mes = QString::fromLatin1(argv[2]).toInt(), .layout = rcl::Layout::Tribunal});
     if (motor.CALCULA_ANEXO3(false, QString(), true) != rcl::ResultadoRcl::Calculado)
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
             motor.GRAVA_LINHAS();
             std::printf("gravado\n");
         } catch (const db::ErroBanco &e) {
-            std::printf("falhou: %s\n", e.message().toUtf8().constData());
+            std::printf("falhou: %s\n", e.mensagem().toUtf8().constData());
         }
         std::fflush(stdout);
     }

@@ -27,8 +27,8 @@ TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
     o.outDir = pasta.path();
     const auto r = datagen::generate(o);
     db::Conexao atual, anterior;
-    atual.open(r.currentDatabase);
-    anterior.open(r.previousDatabase);
+    atual.abre(r.currentDatabase);
+    anterior.abre(r.previousDatabase);
     const ContextoAnexo p = test::anexos::contextoAnexo(atual, test::anexos::pedidoAnexo(2021));
     const ServicosAnexo servicos = test::anexos::servicos(atual);
 
@@ -61,7 +61,7 @@ TEST(AnexosDemo, EveryPartOfTheAnnexesHasRows)
     EXPECT_FALSE(e2.despesaSuperavit.linhas.empty());
 
     ParametrosVereadores v;
-    v.habitantes = atual.first(QStringLiteral("SELECT HABITANTES FROM CADCLI"))->integer(0);
+    v.habitantes = atual.primeiro(QStringLiteral("SELECT HABITANTES FROM CADCLI"))->inteiro(0);
     EXPECT_GT(v.habitantes, 0);
     const AnexoVereadores c = CalculaAnexoVereadores(test::anexos::contextoVereadores(atual, p.pedido(), v), servicos);
     EXPECT_TRUE(positivo(c.totalRec));

@@ -148,9 +148,9 @@ TEST_F(AnexosRGF, CommitmentBalancesOnADate)
 {
     auto saldos = [&](const QDate &d) {
         QStringList l;
-        for (const db::Registro &r : base.db().query(db::Sql(
+        for (const db::Registro &r : base.db().consulta(db::Sql(
                  QStringLiteral("SELECT PKEMP, PROCESSADO, NPROCESSADO FROM CALCULA_APAGAR(?) ORDER BY PKEMP"), {d})))
-            l << QStringLiteral("%1|%2|%3").arg(r.integer(0)).arg(s2(r.decimal(1)), s2(r.decimal(2)));
+            l << QStringLiteral("%1|%2|%3").arg(r.inteiro(0)).arg(s2(r.decimal(1)), s2(r.decimal(2)));
         return l;
     };
     EXPECT_EQ(saldos(QDate(2021, 12, 31)), (QStringList{"101|2800.00|2700.00", "201|2000.00|0.00", "301|0.00|800.00",
@@ -449,7 +449,7 @@ TEST(AnexosRGFDemo, EveryAnnexHasRowsForEachPower)
     o.outDir = pasta.path();
     const auto g = datagen::generate(o);
     db::Conexao db;
-    db.open(g.currentDatabase);
+    db.abre(g.currentDatabase);
     const Decimal zero = Decimal::fromInt(0);
     for (const Poder p : {Poder::Executivo, Poder::Legislativo, Poder::Rpps}) {
         EXPECT_FALSE(RotuloPoder(db, p).isEmpty()) << int(p);

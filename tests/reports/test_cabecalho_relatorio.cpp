@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         auto &db = base.db();
-        db.execute(QStringLiteral("DELETE FROM CADCLI"));
+        db.executa(QStringLiteral("DELETE FROM CADCLI"));
         insere(db, "CADCLI", {{"CLNT1", t("MUNICÍPIO DE EXEMPLO")}, {"ENDERE", t("PRAÇA CENTRAL, 1")},
                               {"CGC", t("98.765.432/0001-10")}, {"MEXER", t("2024")}});
         insere(db, "TABEMPRESA", {{"EMPRESA", n(2)}, {"NOME", t("CÂMARA MUNICIPAL")}, {"ENDERECO", t("RUA B, 20")},
@@ -124,7 +124,7 @@ TEST_F(Cabecalho, TheLogoPrintsOnlyWhenItsRecordSaysSAndCanBeRead)
         {QByteArray("não é uma imagem"), "S", false},
     };
     for (const Caso &c : casos) {
-        base.db().execute(QStringLiteral("DELETE FROM LOGO"));
+        base.db().executa(QStringLiteral("DELETE FROM LOGO"));
         insere(base.db(), "LOGO", {{"LOGO", c.logo}, {"MOSTRA", c.mostra ? t(c.mostra) : nulo}});
         relatorio::Relatorio r;
         r.titulo = QStringLiteral("T");

@@ -40,9 +40,9 @@ Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 std::map<int, db::Registro> gravadas(db::Conexao &db, const char *mes, const char *ano, const char *layout = "N")
 {
     std::map<int, db::Registro> m;
-    for (const db::Registro &r : db.query(db::Sql("SELECT * FROM ANEXO_RREO_03 WHERE MES = ? AND ANO = ? AND LAYOUT_STN = ?",
+    for (const db::Registro &r : db.consulta(db::Sql("SELECT * FROM ANEXO_RREO_03 WHERE MES = ? AND ANO = ? AND LAYOUT_STN = ?",
                                              {t(mes), t(ano), t(layout)})))
-        m.emplace(static_cast<int>(r.integer("CODIGO")), r);
+        m.emplace(static_cast<int>(r.inteiro("CODIGO")), r);
     return m;
 }
 
@@ -115,7 +115,7 @@ TEST_F(AnexoRS, EveryStatementOfTheModelAndTheFrameworkRunsOnTheSchema)
                     const db::Sql sql = TDmMontaAnexo3::GetFiltro(
                         ctx, l.CODIGO, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                         atual ? ctx.MES : ctx.MES + 1);
-                    EXPECT_NO_THROW(db.query(sql)) << ano << " line " << l.CODIGO << " " << sql.text().toStdString();
+                    EXPECT_NO_THROW(db.consulta(sql)) << ano << " line " << l.CODIGO << " " << sql.texto().toStdString();
                 }
             }
             for (int item = 1; item <= 25; ++item)
@@ -125,13 +125,13 @@ TEST_F(AnexoRS, EveryStatementOfTheModelAndTheFrameworkRunsOnTheSchema)
                         const db::Sql sql = TDmMontaAnexo3::InstrucaoComDotacao(
                             f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO,
                             atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, ctx.MES);
-                        EXPECT_NO_THROW(db.query(sql)) << "item " << item << " " << sql.text().toStdString();
-                        EXPECT_NO_THROW(db.query(TDmMontaAnexo3::InstrucaoSimples(
+                        EXPECT_NO_THROW(db.consulta(sql)) << "item " << item << " " << sql.texto().toStdString();
+                        EXPECT_NO_THROW(db.consulta(TDmMontaAnexo3::InstrucaoSimples(
                             f.RCL_FILTRO_JOIN, f.RCL_FILTRO_RECEITA, f.RCL_FILTRO_DEDUCAO,
                             atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, ctx.MES)))
                             << "item " << item;
                     }
-            EXPECT_NO_THROW(db.query(TDmMontaAnexo3::retornaRclFiltro(ctx.MES))) << mes;
+            EXPECT_NO_THROW(db.consulta(TDmMontaAnexo3::retornaRclFiltro(ctx.MES))) << mes;
         }
     }
 }
@@ -167,9 +167,9 @@ TEST_F(AnexoRS, AnAnnexAcrossTheYearBoundaryHasTheHandComputedColumns)
     EXPECT_EQ(g.size(), l.size());
     EXPECT_EQ(g.at(52).decimal("TOTAL"), dec("3855.00"));
     EXPECT_EQ(g.at(52).decimal("MES12"), dec("995.00"));
-    EXPECT_EQ(g.at(52).text("DESCRICAO"), "RECEITA CORRENTE LÍQUIDA (V = III + IV) ");
+    EXPECT_EQ(g.at(52).texto("DESCRICAO"), "RECEITA CORRENTE LÍQUIDA (V = III + IV) ");
     EXPECT_EQ(g.at(0).decimal("MES10"), dec("122020"));
-    EXPECT_EQ(g.at(1).text("TIPO_RELATORIO"), "RECEITA");
+    EXPECT_EQ(g.at(1).texto("TIPO_RELATORIO"), "RECEITA");
 }
 
 // The request checked once, then run as often as wanted over the same
@@ -203,7 +203,7 @@ TEST_F(AnexoRS, AValidatedContextRunsAlikeEachTimeAndOnlyTheStoreWrites)
         ASSERT_FALSE(recusa.aceito());
         EXPECT_EQ(recusa.mensagem(), texto);
     }
-    atual_.db().execute("UPDATE CADCLI SET MEXER = '2022'");
+    atual_.db().executa("UPDATE CADCLI SET MEXER = '2022'");
     const auto semModelo = valida(atual_.db(), PedidoRcl{.mes = 2, .layout = Layout::Tribunal});
     ASSERT_FALSE(semModelo.aceito());
     EXPECT_EQ(semModelo.mensagem(), QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para o "
@@ -277,7 +277,7 @@ TEST_F(AnexoRS, RefusalsShowTheirMessageAndChangeNothing)
                                  "Preenchimento de Dados do Exercício Anterior."));
     }
     sink_.entries.clear();
-    atual_.db().execute("UPDATE CADCLI SET MEXER = '2022'");
+    atual_.db().executa("UPDATE CADCLI SET MEXER = '2022'");
     {
         auto m = motor("02");
         EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
@@ -287,7 +287,7 @@ TEST_F(AnexoRS, RefusalsShowTheirMessageAndChangeNothing)
                                                         "o exercício 2022, estado RS e layout N."));
     }
     sink_.entries.clear();
-    atual_.db().execute("UPDATE CADCLI SET MEXER = '2021'");
+    atual_.db().executa("UPDATE CADCLI SET MEXER = '2021'");
     // A request refused when the engine was created refuses every run of it.
     for (const auto &[pedido, texto] : std::vector<std::pair<PedidoRcl, QString>>{
              {{.mes = 13, .layout = Layout::Tribunal},
@@ -303,7 +303,7 @@ TEST_F(AnexoRS, RefusalsShowTheirMessageAndChangeNothing)
         EXPECT_TRUE(m.linhas().empty());
         sink_.entries.clear();
     }
-    const auto r = atual_.db().query("SELECT CODIGO, MES, ANO, TOTAL FROM ANEXO_RREO_03");
+    const auto r = atual_.db().consulta("SELECT CODIGO, MES, ANO, TOTAL FROM ANEXO_RREO_03");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].decimal("TOTAL"), dec("123.45"));
 }
@@ -333,8 +333,8 @@ TEST_F(AnexoRS, AStatementErrorMidwayFailsShowsTheTranslationAndKeepsTheStoredMo
     // Last year's database lacks a column that only line 51 reads.
     {
         db::Conexao dono;
-        dono.open(anterior_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute("ALTER TABLE RECTAB DROP CODRENUMERO");
+        dono.abre(anterior_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa("ALTER TABLE RECTAB DROP CODRENUMERO");
     }
     std::vector<int> enviadas;
     auto m = motor("02");
@@ -346,7 +346,7 @@ TEST_F(AnexoRS, AStatementErrorMidwayFailsShowsTheTranslationAndKeepsTheStoredMo
     EXPECT_TRUE(sink_.entries[0].text.contains("Campo não encontrado na Tabela do Banco de Dados"))
         << sink_.entries[0].text.toStdString();
     EXPECT_TRUE(m->linhas().empty());
-    const auto r = atual_.db().query("SELECT TOTAL FROM ANEXO_RREO_03");
+    const auto r = atual_.db().consulta("SELECT TOTAL FROM ANEXO_RREO_03");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].decimal(0), dec("123.45"));
 }
@@ -364,7 +364,7 @@ TEST_F(AnexoRS, AStoreWhileAnotherUserStoresGivesUpAndKeepsTheStoredMonth)
         EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Falhou);
         ASSERT_EQ(sink_.entries.size(), 1u);
         EXPECT_TRUE(sink_.entries[0].text.contains(db::kReservaOcupada)) << sink_.entries[0].text.toStdString();
-        const auto r = atual_.db().query("SELECT TOTAL FROM ANEXO_RREO_03");
+        const auto r = atual_.db().consulta("SELECT TOTAL FROM ANEXO_RREO_03");
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].decimal(0), dec("123.45"));
     }
@@ -372,7 +372,7 @@ TEST_F(AnexoRS, AStoreWhileAnotherUserStoresGivesUpAndKeepsTheStoredMonth)
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
     const auto g = gravadas(atual_.db(), "02", "2021");
     EXPECT_EQ(g.size(), m->linhas().size());
-    EXPECT_EQ(atual_.db().first("SELECT COUNT(*) FROM ANEXO_RREO_03")->integer(0), static_cast<qint64>(g.size()));
+    EXPECT_EQ(atual_.db().primeiro("SELECT COUNT(*) FROM ANEXO_RREO_03")->inteiro(0), static_cast<qint64>(g.size()));
 }
 
 TEST(AnexoRSDivisor, ThousandsAreAnInMemoryCopyOfRowsStoredInReais)
@@ -421,9 +421,9 @@ TEST(ArquivosXmlRcl, ADiskFileIsImportedRenamedAndReadBack)
     arquivos.CARREGA_XML(destino, "DESPSA_PESSOAL_PI.XML");
     ASSERT_EQ(destino.size(), 2u);
     EXPECT_EQ(destino[0].at("CONTAS"), "001002;003004");
-    const auto row = base.db().first("SELECT NOMEARQUIVO, ARQUIVO FROM XMLFORFILES");
+    const auto row = base.db().primeiro("SELECT NOMEARQUIVO, ARQUIVO FROM XMLFORFILES");
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->text(0), "DESPSA_PESSOAL_PI.XML");
+    EXPECT_EQ(row->texto(0), "DESPSA_PESSOAL_PI.XML");
     EXPECT_EQ(row->bytes(1), pacote);
     EXPECT_FALSE(QFile::exists(pasta.filePath("despsa_pessoal_pi.xml")));
     QFile importado(pasta.filePath("_IMPORTADO_DESPSA_PESSOAL_PI.XML"));
@@ -440,28 +440,28 @@ TEST(ArquivosXmlRcl, ADiskFileIsImportedRenamedAndReadBack)
     EXPECT_EQ(ro[0].at("CONTAS"), "005006");
 
     // A blob that is not a data packet leaves the destination as it was.
-    base.db().execute(db::Sql("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = 'DESPSA_PESSOAL_RO.XML'",
+    base.db().executa(db::Sql("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = 'DESPSA_PESSOAL_RO.XML'",
                               {QByteArray("<html>not a data set</html>")}));
     arquivos.CARREGA_XML(ro, "DESPSA_PESSOAL_RO.XML");
     ASSERT_EQ(ro.size(), 1u);
     EXPECT_EQ(ro[0].at("CONTAS"), "005006");
     EXPECT_TRUE(sink.entries.empty());
-    EXPECT_EQ(base.db().query("SELECT * FROM XMLFORFILES").size(), 2u);
+    EXPECT_EQ(base.db().consulta("SELECT * FROM XMLFORFILES").size(), 2u);
 }
 
 TEST(ArquivosXmlRcl, LinkListsKeepOnlyTheirItemsAsBoundValues)
 {
     const FiltroVinculo f = FiltroVinculos(" 001002 ; 003';;004 ");
-    EXPECT_EQ(f.text(), " AND (((Y.VINGRUPO||Y.VINCODIGO) LIKE CAST(? AS VARCHAR(260))) OR ((Y.VINGRUPO||Y.VINCODIGO) "
+    EXPECT_EQ(f.texto(), " AND (((Y.VINGRUPO||Y.VINCODIGO) LIKE CAST(? AS VARCHAR(260))) OR ((Y.VINGRUPO||Y.VINCODIGO) "
                        "LIKE CAST(? AS VARCHAR(260))) OR ((Y.VINGRUPO||Y.VINCODIGO) LIKE CAST(? AS VARCHAR(260))))");
-    ASSERT_EQ(f.values().size(), 3u);
-    EXPECT_EQ(std::get<QString>(f.values()[0]), "001002%");
-    EXPECT_EQ(std::get<QString>(f.values()[1]), "003'%");
-    EXPECT_EQ(std::get<QString>(f.values()[2]), "004%");
+    ASSERT_EQ(f.valores().size(), 3u);
+    EXPECT_EQ(std::get<QString>(f.valores()[0]), "001002%");
+    EXPECT_EQ(std::get<QString>(f.valores()[1]), "003'%");
+    EXPECT_EQ(std::get<QString>(f.valores()[2]), "004%");
     for (const char *vazia : {"", ";", " ; ;"}) {
         const FiltroVinculo nada = FiltroVinculos(vazia);
-        EXPECT_EQ(nada.text(), " AND (1 = 0)") << vazia;
-        EXPECT_TRUE(nada.values().empty());
+        EXPECT_EQ(nada.texto(), " AND (1 = 0)") << vazia;
+        EXPECT_TRUE(nada.valores().empty());
     }
 }
 
@@ -477,8 +477,8 @@ TEST(ArquivosXmlRcl, ALinkItemLongerThanItsColumnIsRefusedNamingTheFile)
     const auto lida = ContasArquivo(base.db(), kArquivoPI, false, QString());
     ASSERT_TRUE(lida);
     EXPECT_EQ(*lida, "001002;" + cabe);
-    EXPECT_EQ(base.db().first(QStringLiteral("SELECT COUNT(*) FROM VINCODIGO Y WHERE 1 = 1") + FiltroVinculos(*lida))
-                  ->integer(0),
+    EXPECT_EQ(base.db().primeiro(QStringLiteral("SELECT COUNT(*) FROM VINCODIGO Y WHERE 1 = 1") + FiltroVinculos(*lida))
+                  ->inteiro(0),
               0);
 
     arquivos.GRAVA_XML({{{"CONTAS", "001002; " + cabe + "1 ;003"}}}, kArquivoPI);

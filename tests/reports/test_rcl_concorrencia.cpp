@@ -42,10 +42,10 @@ TEST(RclConcorrencia, DoisUsuariosGravandoOMesmoMesDeixamUmConjunto)
     test::entrada(base.db(), test::FPM, QDate(2021, 3, 10), "1000.00");
     test::entrada(base.db(), test::IPTU, QDate(2021, 7, 15), "250.00");
     // The server opens the file once this process has let it go.
-    base.db().close();
+    base.db().fecha();
     const QString local = servidor + QLatin1Char(':') + base.path();
     db::Conexao db;
-    db.open(local);
+    db.abre(local);
 
     std::array<std::unique_ptr<Usuario>, 2> usuarios;
     qint64 linhas = -1;
@@ -65,7 +65,7 @@ TEST(RclConcorrencia, DoisUsuariosGravandoOMesmoMesDeixamUmConjunto)
     for (int rodada = 1; rodada <= 20; ++rodada) {
         // Each round starts with no rows of the month: the two deletes then
         // find nothing to meet on.
-        db.execute(db::Sql(QStringLiteral("DELETE")) + doMes);
+        db.executa(db::Sql(QStringLiteral("DELETE")) + doMes);
         // Both requests leave before either answer is awaited.
         for (auto &u : usuarios) {
             u->processo.write("grava\n");
@@ -73,9 +73,9 @@ TEST(RclConcorrencia, DoisUsuariosGravandoOMesmoMesDeixamUmConjunto)
         }
         for (auto &u : usuarios)
             EXPECT_EQ(u->linha(), "gravado") << "rodada " << rodada;
-        const auto r = db.first(db::Sql(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT CODIGO)")) + doMes);
-        EXPECT_EQ(r->integer(0), linhas) << "rodada " << rodada;
-        EXPECT_EQ(r->integer(1), linhas) << "rodada " << rodada;
+        const auto r = db.primeiro(db::Sql(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT CODIGO)")) + doMes);
+        EXPECT_EQ(r->inteiro(0), linhas) << "rodada " << rodada;
+        EXPECT_EQ(r->inteiro(1), linhas) << "rodada " << rodada;
     }
     for (auto &u : usuarios) {
         u->processo.closeWriteChannel();

@@ -154,7 +154,7 @@ TEST_F(ImpressaoRS, ThousandsPrintTheDividedAmountsWhileTheStoredRowsStayInReais
     // 855,00 / 1000 is 0,855, brought to 0,86; the total is the sum of the brought months.
     EXPECT_EQ(linhaDoPdf(texto, QStringLiteral("RECEITAS CORRENTES (I)")),
               "RECEITAS CORRENTES (I) 0,80 0,00 0,00 0,06 0,00 0,00 0,00 0,00 0,07 1,00 1,45 0,86 4,24 0,00");
-    const auto r = atual_.db().first(
+    const auto r = atual_.db().primeiro(
         "SELECT TOTAL, MES12 FROM ANEXO_RREO_03 WHERE CODIGO = 1 AND MES = '02' AND ANO = '2021' AND LAYOUT_STN = 'N'");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->decimal(0), dec("4235.00"));
@@ -226,7 +226,7 @@ TEST_F(ImpressaoRS, SignatureBlocksShowTheChosenBlockAndOnlyItsSigningNames)
     insere(atual_.db(), "PARAMRELATORIO", linha);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.assina);
-        atual_.db().execute(db::Sql("UPDATE PARAMRELATORIO SET ASSINA1 = ?, ASSINA2 = ?, ASSINA3 = ?, ASSINA4 = ?, "
+        atual_.db().executa(db::Sql("UPDATE PARAMRELATORIO SET ASSINA1 = ?, ASSINA2 = ?, ASSINA3 = ?, ASSINA4 = ?, "
                                     "ASSINA5 = ?",
                                     {QString(c.assina[0]), QString(c.assina[1]), QString(c.assina[2]),
                                      QString(c.assina[3]), QString(c.assina[4])}));
@@ -253,7 +253,7 @@ TEST_F(ImpressaoRS, TheCoatOfArmsIsTheClientsPictureWhenTheFlagSaysSo)
         bool figura;
     };
     for (const Caso &c : {Caso{nullptr, false}, Caso{"N", false}, Caso{"S", true}}) {
-        atual_.db().execute("DELETE FROM PARAMSTN");
+        atual_.db().executa("DELETE FROM PARAMSTN");
         if (c.brasao)
             insere(atual_.db(), "PARAMSTN", {{"BRASAO_STN", t(c.brasao)}});
         ASSERT_EQ(imprime(), ResultadoRcl::Calculado);
@@ -346,9 +346,9 @@ TEST(CriaXmlPi, StoresTheLinkFileOnceWithItsEmptyLinks)
         TDM_RREO_ANEXO3 m(base.db(), [] { return nullptr; }, {.mes = 12, .layout = Layout::Tribunal, .apaga = false});
         m.CRIA_XML_PI();
     }
-    const auto rows = base.db().query("SELECT NOMEARQUIVO, ARQUIVO FROM XMLFORFILES");
+    const auto rows = base.db().consulta("SELECT NOMEARQUIVO, ARQUIVO FROM XMLFORFILES");
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].text(0), "DESPSA_PESSOAL_PI.XML");
+    EXPECT_EQ(rows[0].texto(0), "DESPSA_PESSOAL_PI.XML");
     const QByteArray xml = rows[0].bytes(1);
     const auto lido = LeDataPacket(xml);
     ASSERT_TRUE(lido);

@@ -129,13 +129,13 @@ std::vector<CasoModelo> casos()
 }
 
 // A statement's text, without its bound values.
-QString texto(const db::Sql &s) { return s.text(); }
+QString texto(const db::Sql &s) { return s.texto(); }
 
 // A statement and its bound values as one text.
 QString chaveDe(const db::Sql &s)
 {
-    QString k = s.text();
-    for (const db::Valor &v : s.values())
+    QString k = s.texto();
+    for (const db::Valor &v : s.valores())
         if (const auto *t = std::get_if<QString>(&v))
             k += QLatin1Char('\x1f') + *t;
     return k;
@@ -370,7 +370,7 @@ TEST(RclModelosBanco, EveryComputedLineOfEveryModelRunsOnTheSchema)
                                     if (!vistas.insert(chaveDe(sql)).second)
                                         continue;
                                     ++enviadas;
-                                    EXPECT_NO_THROW(db.query(sql))
+                                    EXPECT_NO_THROW(db.consulta(sql))
                                         << ano << " " << chave << " " << uf.toStdString() << " line " << l.CODIGO
                                         << (atual ? " current " : " previous ") << texto(sql).toStdString();
                                 }
@@ -396,7 +396,7 @@ protected:
     void estado(const char *uf)
     {
         for (db::Conexao *b : {&atual_.db(), &anterior_.db()})
-            b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t(uf)}));
+            b->executa(db::Sql("UPDATE CADCLI SET EST = ?", {t(uf)}));
     }
 
     std::unique_ptr<TDM_RREO_ANEXO3> motor(const char *mes, const char *layout)
@@ -436,14 +436,14 @@ TEST_F(AnexoDoisAnos, NationalLayoutNegatesTheFundebDeductionAndTakesTheForecast
     municipioRS(anterior_.db(), atual_.db());
     estado("GO");
     auto &c = atual_.db();
-    c.execute(db::Sql("UPDATE RECDIS SET TOTOR = ? WHERE FICHA = ?", {v("12000.00"), n(FPM)}));
+    c.executa(db::Sql("UPDATE RECDIS SET TOTOR = ? WHERE FICHA = ?", {v("12000.00"), n(FPM)}));
     int alteracao = 0;
     for (const auto &[dia, valor] : std::vector<std::pair<QDate, const char *>>{
              {QDate(2021, 1, 15), "500.00"}, {QDate(2021, 2, 28), "-200.00"}, {QDate(2021, 3, 1), "9999.00"}})
         insere(c, "RECALP", {{"CODIGO", n(++alteracao)}, {"FICHA", n(FPM)}, {"DTLAN", dia}, {"VALOR", v(valor)}});
     // The individual amendment told by its national complement, in both years.
     for (db::Conexao *b : {&atual_.db(), &anterior_.db()})
-        b->execute(db::Sql("UPDATE RECDIS SET COMPFR_STN = ? WHERE FICHA = ?", {t("3110"), n(EMENDA)}));
+        b->executa(db::Sql("UPDATE RECDIS SET COMPFR_STN = ? WHERE FICHA = ?", {t("3110"), n(EMENDA)}));
 
     auto m = motor("02", "S");
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
@@ -482,8 +482,8 @@ TEST_F(AnexoDoisAnos, SpIn2021NegatesLine14AndTellsTheAmendmentsByFundLinkGroup)
     municipioRS(anterior_.db(), atual_.db());
     estado("SP");
     for (db::Conexao *b : {&atual_.db(), &anterior_.db()}) {
-        b->execute(db::Sql("UPDATE RECDIS SET VINGRUPO = ? WHERE FICHA = ?", {t("800"), n(EMENDA)}));
-        b->execute(db::Sql("UPDATE RECDIS SET VINGRUPO = ? WHERE FICHA = ?", {t("900"), n(FUNDEB)}));
+        b->executa(db::Sql("UPDATE RECDIS SET VINGRUPO = ? WHERE FICHA = ?", {t("800"), n(EMENDA)}));
+        b->executa(db::Sql("UPDATE RECDIS SET VINGRUPO = ? WHERE FICHA = ?", {t("900"), n(FUNDEB)}));
     }
     auto m = motor("02", "N");
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
@@ -521,7 +521,7 @@ TEST(RclModeloSP2019, NegatesLine13AndReadsThePensionCodesOf2018)
     municipio(p, 2018);
     municipio(c, 2019);
     for (db::Conexao *b : {&p, &c})
-        b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t("SP")}));
+        b->executa(db::Sql("UPDATE CADCLI SET EST = ?", {t("SP")}));
     const char *kAntiga = "1210.04.2.1.00.00.00.00";
     insere(p, "RECTAB", {{"CODRE", t(kAntiga)}, {"NOMRE", t("CONTRIBUIÇÃO DO SERVIDOR")}, {"TIPO", t("A")}});
     insere(p, "RECDIS", {{"FICHA", n(8)}, {"EMPRESA", n(3)}, {"CODRE", t(kAntiga)}, {"EXTRA", t("N")}, {"TOTOR", v("0")}});
@@ -566,8 +566,8 @@ TEST(RclModelosGerado, AGeneratedSpMunicipalityGivesBothLayoutsWithTheirFinalLin
     o.uf = datagen::Uf::SP;
     const datagen::Result r = datagen::generate(o);
     db::Conexao atual, anterior;
-    atual.open(r.currentDatabase);
-    anterior.open(r.previousDatabase);
+    atual.abre(r.currentDatabase);
+    anterior.abre(r.previousDatabase);
     RecordingMessageSink sink;
     ScopedMessageSink scoped{&sink};
 
@@ -626,7 +626,7 @@ TEST(RclModeloNacional2019, PreviousPensionLinesGoByTheClientsState)
         municipio(p, 2018);
         municipio(a, 2019);
         for (db::Conexao *b : {&p, &a})
-            b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t(c.uf)}));
+            b->executa(db::Sql("UPDATE CADCLI SET EST = ?", {t(c.uf)}));
         struct F {
             int ficha;
             const char *codre;
@@ -665,7 +665,7 @@ const char *const kSUS = "1718.03.1.1.00.00.00.00";
 void fichaReceita(db::Conexao &b, int ficha, const char *codre, const char *fon, const char *fonro,
                   const char *vingrupo, const char *vincodigo)
 {
-    if (b.query(db::Sql("SELECT 1 FROM RECTAB WHERE CODRE = ?", {t(codre)})).empty())
+    if (b.consulta(db::Sql("SELECT 1 FROM RECTAB WHERE CODRE = ?", {t(codre)})).empty())
         insere(b, "RECTAB", {{"CODRE", t(codre)}, {"NOMRE", t("RECEITA")}, {"TIPO", t("A")}});
     insere(b, "RECDIS", {{"FICHA", n(ficha)}, {"EMPRESA", n(1)}, {"CODRE", t(codre)}, {"FONCODIGO", t(fon)},
                          {"FONRO", t(fonro)}, {"VINGRUPO", t(vingrupo)}, {"VINCODIGO", t(vincodigo)}, {"EXTRA", t("N")},
@@ -748,7 +748,7 @@ TEST_F(AnexoDoisAnos, RoDeductsTheIncomeTaxAndThePacsProgrammesByItsFlags)
     for (const Caso &k : casos) {
         const std::string nome = std::string(k.irrf) + k.pacs + k.reDesp;
         SCOPED_TRACE(nome);
-        c.execute("DELETE FROM PARAMSTN");
+        c.executa("DELETE FROM PARAMSTN");
         insere(c, "PARAMSTN", {{"IRRF", t(k.irrf)}, {"PACS", t(k.pacs)}, {"PACS_RE_DESP", t(k.reDesp)}});
         auto m = motor("02", "N");
         ASSERT_EQ(m->CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
@@ -776,7 +776,7 @@ TEST(RclModeloRO, WithoutThePreviousDatabaseTheTypedRowsServeAndNothingIsShown)
     TestDatabase a2021("KVOL2021.FDB");
     auto &c = a2021.db();
     municipio(c, 2021);
-    c.execute(db::Sql("UPDATE CADCLI SET EST = ?", {t("RO")}));
+    c.executa(db::Sql("UPDATE CADCLI SET EST = ?", {t("RO")}));
     insere(c, "PARAMSTN", {{"IRRF", t("S")}, {"PACS", t("S")}, {"PACS_RE_DESP", t("D")}, {"CONTR", t("S")}});
     entrada(c, FPM, QDate(2021, 1, 10), "1000.00");
     insere(c, "ANEXO_RREO_03", {{"CODIGO", n(29)}, {"MES", t("12")}, {"ANO", t("2020")}, {"LAYOUT_STN", t("N")},
@@ -808,7 +808,7 @@ TEST(RclModeloRO, The2019PacsMonthsNeedThePreviousYearsLinkList)
     municipio(p, 2018);
     municipio(c, 2019);
     for (db::Conexao *b : {&p, &c}) {
-        b->execute(db::Sql("UPDATE CADCLI SET EST = ?", {t("RO")}));
+        b->executa(db::Sql("UPDATE CADCLI SET EST = ?", {t("RO")}));
         fichaReceita(*b, 21, kSUS, "07", "0009", "007", "001");
         fichaReceita(*b, 22, kSUS, "07", "0009", "007", "002");
     }
@@ -823,7 +823,7 @@ TEST(RclModeloRO, The2019PacsMonthsNeedThePreviousYearsLinkList)
         EXPECT_TRUE(sink.entries[0].text.contains(QStringLiteral("DESPSA_PESSOAL_RO.XML"))) << sink.entries[0].text.toStdString();
         EXPECT_TRUE(sink.entries[0].text.contains(QStringLiteral("2018"))) << sink.entries[0].text.toStdString();
         EXPECT_TRUE(m.linhas().empty());
-        EXPECT_TRUE(c.query("SELECT 1 FROM ANEXO_RREO_03").empty());
+        EXPECT_TRUE(c.consulta("SELECT 1 FROM ANEXO_RREO_03").empty());
     }
     sink.entries.clear();
     guardaVinculos(p, "DESPSA_PESSOAL_RO.XML", "007001");
@@ -866,7 +866,7 @@ TEST_F(AnexoDoisAnos, PiCountsTheHealthProgrammesOfItsLinkList)
             "5375.00", "I");
     confere(linha(l, 30), {"800.00", "", "", "60.00", "", "", "", "", "", "820.00", "2200.00", "695.00"}, "4575.00",
             "current net revenue");
-    EXPECT_EQ(c.query("SELECT 1 FROM ANEXO_RREO_03 WHERE CODIGO = 29 AND ANO = '2021'").size(), 1u);
+    EXPECT_EQ(c.consulta("SELECT 1 FROM ANEXO_RREO_03 WHERE CODIGO = 29 AND ANO = '2021'").size(), 1u);
 }
 
 // PI without a usable link list is refused with the state's message and
@@ -880,7 +880,7 @@ TEST_F(AnexoDoisAnos, PiWithoutLinksIsRefusedAndStoresNothing)
     guardaVinculos(anterior_.db(), "DESPSA_PESSOAL_PI.XML", "001002");
     for (const char *contas : {static_cast<const char *>(nullptr), "", " ; ;"}) {
         SCOPED_TRACE(contas ? contas : "no file");
-        c.execute("DELETE FROM XMLFORFILES");
+        c.executa("DELETE FROM XMLFORFILES");
         if (contas)
             guardaVinculos(c, "DESPSA_PESSOAL_PI.XML", contas);
         sink_.entries.clear();
@@ -891,7 +891,7 @@ TEST_F(AnexoDoisAnos, PiWithoutLinksIsRefusedAndStoresNothing)
                   QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a geração do layout "
                                  "do Piauí no ANEXO III - RREO e ANEXO I - RGF."));
         EXPECT_TRUE(m->linhas().empty());
-        EXPECT_TRUE(c.query("SELECT 1 FROM ANEXO_RREO_03").empty());
+        EXPECT_TRUE(c.consulta("SELECT 1 FROM ANEXO_RREO_03").empty());
     }
 }
 
@@ -934,8 +934,8 @@ TEST(RclModelosGerado, GeneratedRoGoPiMunicipalitiesGiveBothLayoutsWithTheirFina
             base.second = datagen::generate(o);
         }
         db::Conexao atual, anterior;
-        atual.open(base.second.currentDatabase);
-        anterior.open(base.second.previousDatabase);
+        atual.abre(base.second.currentDatabase);
+        anterior.abre(base.second.previousDatabase);
         TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; },
                           {.mes = 6, .layout = *LayoutDaLetra(QString::fromLatin1(c.layout))});
         ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
@@ -1027,16 +1027,16 @@ TEST(RclModelosEstados, StatementsFollowTheFlagsTheLinksAndThePass)
         const db::Sql sql = TDmMontaAnexo3::GetFiltro(
             ctx, c.linha, c.atual, c.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, c.atual ? 6 : 7);
         SCOPED_TRACE(std::to_string(c.ano) + c.uf + c.irrf + c.pacs + c.reDesp + " line " + std::to_string(c.linha) +
-                     (c.atual ? " current " : " previous ") + sql.text().toStdString());
-        EXPECT_TRUE(sql.text().contains(QString::fromLatin1(c.tem)));
+                     (c.atual ? " current " : " previous ") + sql.texto().toStdString());
+        EXPECT_TRUE(sql.texto().contains(QString::fromLatin1(c.tem)));
         if (c.naoTem) {
-            EXPECT_FALSE(sql.text().contains(QString::fromLatin1(c.naoTem)));
+            EXPECT_FALSE(sql.texto().contains(QString::fromLatin1(c.naoTem)));
         }
     }
     // A link list the engine never set matches nothing.
     LinhasRcl linhas;
     MontagemRcl ctx = contexto(2020, "N", "PI", linhas);
-    EXPECT_TRUE(TDmMontaAnexo3::GetFiltro(ctx, 29, true, rcl::Passada::AnoAtual, 6).text().contains(" AND (1 = 0)"));
+    EXPECT_TRUE(TDmMontaAnexo3::GetFiltro(ctx, 29, true, rcl::Passada::AnoAtual, 6).texto().contains(" AND (1 = 0)"));
 }
 
 // GO in 2021: the FUNDEB formation deductions negated on line 26 among the

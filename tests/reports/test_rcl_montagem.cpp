@@ -38,7 +38,7 @@ TEST(RclDespacho, ModelsGoByExerciseLayoutAndState)
         EXPECT_EQ(TDmMontaAnexo3::TemModelo(ctx), c.modelo) << c.ano << c.layout << c.uf;
         TDmMontaAnexo3::SetLinhasRelatorio(ctx);
         EXPECT_EQ(linhas.empty(), !c.modelo) << c.ano << c.layout << c.uf;
-        EXPECT_EQ(TDmMontaAnexo3::GetFiltro(ctx, 1, true, rcl::Passada::AnoAtual, 6).isEmpty(), !c.modelo);
+        EXPECT_EQ(TDmMontaAnexo3::GetFiltro(ctx, 1, true, rcl::Passada::AnoAtual, 6).vazia(), !c.modelo);
     }
 }
 
@@ -338,17 +338,17 @@ TEST(RclInstrucoes, OnlyMonthNumbersReachAStatement)
         EXPECT_THROW(TDmMontaAnexo3::retornaRclFiltro(mes), std::invalid_argument) << mes;
     // The month listing binds its month in both branches.
     const db::Sql listagem = TDmMontaAnexo3::retornaRclFiltro(3);
-    EXPECT_EQ(listagem.text().count("AND EXTRACT(MONTH FROM R.DTLAN) = ?"), 2);
-    EXPECT_EQ(listagem.values(), (db::Valores{qint64(3), qint64(3)}));
+    EXPECT_EQ(listagem.texto().count("AND EXTRACT(MONTH FROM R.DTLAN) = ?"), 2);
+    EXPECT_EQ(listagem.valores(), (db::Valores{qint64(3), qint64(3)}));
     // The allocation branch compares months with "<=" in both passes.
     const db::Sql sql = TDmMontaAnexo3::InstrucaoComDotacao({}, QStringLiteral(" AND (Y.CODRE LIKE '1%') "), {},
                                                             rcl::Passada::AnoAnterior, 7);
-    const QString s = sql.text();
+    const QString s = sql.texto();
     EXPECT_TRUE(
         s.contains("X.EXTRA = 'N' AND (X.CODRE LIKE '1%')  AND EXTRACT(MONTH FROM Z.DTLAN) <= ? AND Y.FICHA = Z.FICHA"))
         << s.toStdString();
     EXPECT_TRUE(s.contains("EXTRACT(MONTH FROM Z.DTLAN) >= ? GROUP BY 1")) << s.toStdString();
     // The month is bound, as a number, wherever it is compared: the receipts,
     // the deductions and the allocation changes.
-    EXPECT_EQ(sql.values(), (db::Valores{qint64(7), qint64(7), qint64(7)}));
+    EXPECT_EQ(sql.valores(), (db::Valores{qint64(7), qint64(7), qint64(7)}));
 }

@@ -313,9 +313,9 @@ TEST(RelatorioRun, ThePersonnelAnnexRunsTheWindowsPath)
     test::SuiteFolder suite(test::SuiteFolder::Options{2021, true, false});
     {
         db::Conexao db;
-        db.open(suite.databasePath(2021));
-        db.execute(db::Sql("DELETE FROM CADCLI"));
-        db.execute(db::Sql("DELETE FROM TABEMPRESA"));
+        db.abre(suite.databasePath(2021));
+        db.executa(db::Sql("DELETE FROM CADCLI"));
+        db.executa(db::Sql("DELETE FROM TABEMPRESA"));
         namespace f = test::rgf1;
         f::cadastro(db, 2021);
         f::gastos2021(db);

@@ -64,7 +64,7 @@ protected:
     {
         auto &c = base_.db();
         cadastro(c, 2021);
-        c.execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
+        c.executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
         liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "1000.00");
         const std::vector<const char *> cem(12, "100.00");
         for (const char *e : {"C", "E", "L"})
@@ -195,8 +195,8 @@ TEST_F(ImpressaoAnexo, NationalMarchPrintsTheRunsRowsUnderItsCaptions)
         EXPECT_TRUE(g.traco && g.manterJunto);
 
     // Nothing stored, nothing deleted: the older row is still the month's only one.
-    const auto r = base_.db().first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM ANEXO_RGF_01 WHERE ANO = '2021'")));
-    EXPECT_EQ(r->integer(0), 1);
+    const auto r = base_.db().primeiro(db::Sql(QStringLiteral("SELECT COUNT(*) FROM ANEXO_RGF_01 WHERE ANO = '2021'")));
+    EXPECT_EQ(r->inteiro(0), 1);
 }
 
 TEST_F(ImpressaoAnexo, ThousandsPrintTheRunsAmountsInThousands)
@@ -262,7 +262,7 @@ TEST_F(ImpressaoAnexo, SignatureBlocksByTheFlags)
         db::Valores flags;
         for (int k = 0; k < 5; ++k)
             flags.push_back(c.assina[k] == ' ' ? db::Valor{} : db::Valor{QString(QChar::fromLatin1(c.assina[k]))});
-        base_.db().execute(db::Sql(QStringLiteral("UPDATE PARAMRELATORIO SET ASSINA1 = ?, ASSINA2 = ?, ASSINA3 = ?, "
+        base_.db().executa(db::Sql(QStringLiteral("UPDATE PARAMRELATORIO SET ASSINA1 = ?, ASSINA2 = ?, ASSINA3 = ?, "
                                                   "ASSINA4 = ?, ASSINA5 = ?"),
                                    flags));
         ASSERT_EQ(imprime(), ResultadoRgf1::Calculado) << mensagens();
@@ -323,7 +323,7 @@ TEST_F(ImpressaoAnexo, NoteAndErrataPrintWhenStoredAndAreWarnedWhenMissing)
 // nothing printed and no trajectory kept.
 TEST_F(ImpressaoAnexo, TheRSCourtLayoutIsRefused)
 {
-    base_.db().execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'RS'")));
+    base_.db().executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'RS'")));
     PedidoRgf1 p;
     p.mes = 4;
     p.filtro = FiltroEntidade::Consolidado;
@@ -341,7 +341,7 @@ TEST_F(ImpressaoAnexo, TheRSCourtLayoutIsRefused)
 // report but are not printed when IRRF, PACS and VERBAS are "N".
 TEST_F(ImpressaoAnexo, ROHidesTheLinesOfItsFlags)
 {
-    base_.db().execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'RO'")));
+    base_.db().executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'RO'")));
     struct Caso {
         const char *irrf, *pacs, *verbas;
         std::vector<int> ocultas;

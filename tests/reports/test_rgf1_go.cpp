@@ -45,7 +45,7 @@ db::Sql instrucao(const ContextoMontagem &ctx, int codigo, bool atual)
 
 QString statement(const ContextoMontagem &ctx, int codigo, bool atual)
 {
-    return instrucao(ctx, codigo, atual).text();
+    return instrucao(ctx, codigo, atual).texto();
 }
 
 // The element condition of a line as one " AND (...) " text.
@@ -201,7 +201,7 @@ TEST(Rgf1GO, StatementsCarryTheirFlagSourcesAccrualAndPensionFund)
         {contexto(2019, "12"), "S"}, {contexto(2021, "12"), "N"}, {contexto(2020, "06"), "S"}};
     for (const auto &[ctx, extra] : flags) {
         const db::Sql s = instrucao(ctx, 2, true);
-        EXPECT_TRUE(s.text().contains(QLatin1String("WHERE Y.EXTRA = ?"))) << ctx.RGF_ANO;
+        EXPECT_TRUE(s.texto().contains(QLatin1String("WHERE Y.EXTRA = ?"))) << ctx.RGF_ANO;
         EXPECT_EQ(test::Vezes(s, QString(extra)), 2) << ctx.RGF_ANO;
     }
     // The allocation's source on the commitments' aliases of the "RE" part.

@@ -304,7 +304,7 @@ TEST_F(ImpressaoRgf1, TheLogoPrintsOnlyWhenItsRecordSaysSo)
     const QByteArray png = teste::logoPng();
     insere(base_.db(), "LOGO", {{"LOGO", png}, {"MOSTRA", t("N")}});
     EXPECT_TRUE(RelatorioRgf1(base_.db(), {}, RotuloPeriodo(1), "X").logo.isEmpty());
-    base_.db().execute("UPDATE LOGO SET MOSTRA = 'S'");
+    base_.db().executa("UPDATE LOGO SET MOSTRA = 'S'");
     EXPECT_EQ(RelatorioRgf1(base_.db(), {}, RotuloPeriodo(1), "X").logo, png);
 }
 
@@ -382,7 +382,7 @@ TEST_F(ImpressaoRgf1, OtherCataloguesPrintTheirOwnRevenueAndLimitLines)
         {"SC", "N", "2021", {}, {}},
     };
     for (const Caso &c : casos) {
-        base_.db().execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = ?"), {QString::fromLatin1(c.uf)}));
+        base_.db().executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = ?"), {QString::fromLatin1(c.uf)}));
         // Every code from 10 to 28 as an "RCL" row, backwards, and one
         // expenditure line: only the routine's lines are printed.
         LinhasRgf1 linhas;
@@ -417,7 +417,7 @@ TEST_F(ImpressaoRgf1, OtherCataloguesPrintTheirOwnRevenueAndLimitLines)
 // DTP and limit lines with their amounts and percentages.
 TEST_F(ImpressaoRgf1, ThePdfOfAnSpRunReadsItsRevenueAndLimits)
 {
-    base_.db().execute("UPDATE CADCLI SET EST = 'SP'");
+    base_.db().executa("UPDATE CADCLI SET EST = 'SP'");
     LinhasRgf1 linhas = {
         linha(18, "DESPESA", "TOTAL LÍQUIDO (III) = ( I - II )", "2000.00"),
         linha(26, "RCL", "LIMITE DE ALERTA (VIII) =  (0,90 x VI) (inciso II do §1º do art. 59 da LRF)", "0", "26632.80", "54.00"),

@@ -29,10 +29,10 @@ Decimal dec(const char *s) { return Decimal::parse(std::string_view(s)); }
 std::map<QString, Decimal> roda(db::Conexao &db, const db::Sql &s)
 {
     std::map<QString, Decimal> m;
-    for (const db::Registro &r : db.query(s)) {
-        if (r.isNull("VALORMES"))
+    for (const db::Registro &r : db.consulta(s)) {
+        if (r.nulo("VALORMES"))
             continue;
-        m[r.text("MES").trimmed()] += r.decimal("VALORMES");
+        m[r.texto("MES").trimmed()] += r.decimal("VALORMES");
     }
     return m;
 }
@@ -141,17 +141,17 @@ TEST(Rgf1RSBanco, EveryStatementPreparesAndRunsOnTheSchema)
                         ctx, l.CODIGO, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                         atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
                     ASSERT_TRUE(s.has_value());
-                    ASSERT_FALSE(s->isEmpty()) << l.CODIGO;
-                    EXPECT_NO_THROW(db.query(*s)) << ano << " " << mes << " line " << l.CODIGO << " "
-                                                  << s->text().toStdString();
+                    ASSERT_FALSE(s->vazia()) << l.CODIGO;
+                    EXPECT_NO_THROW(db.consulta(*s)) << ano << " " << mes << " line " << l.CODIGO << " "
+                                                  << s->texto().toStdString();
                     ++rodadas;
                 }
             }
             for (const PeriodoConsorcio &periodo : kPeriodos) {
                 ctx.FILTRO_PERIODO_ANEXOII_RS = periodo;
-                EXPECT_NO_THROW(db.query(*ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, ctx.MES)))
+                EXPECT_NO_THROW(db.consulta(*ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, ctx.MES)))
                     << int(periodo.periodicidade) << ' ' << periodo.numero;
-                EXPECT_NO_THROW(db.query(
+                EXPECT_NO_THROW(db.consulta(
                     *ModelosRgf1::GetFiltro(ctx, 53, false, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR)))
                     << int(periodo.periodicidade) << ' ' << periodo.numero;
             }
@@ -318,13 +318,13 @@ TEST(Rgf1RSBanco, ConsortiumAccountsOfThePeriod)
     ctx.FILTRO_PERIODO_ANEXOII_RS = PeriodoConsorcio{relatorios::Periodicidade::Quadrimestre, 2};
     std::map<QString, Decimal> m;
     bool temRestos = false;
-    for (const db::Registro &r : db.query(*ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8))) {
-        if (r.text("MES") == QLatin1String("RE")) {
+    for (const db::Registro &r : db.consulta(*ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8))) {
+        if (r.texto("MES") == QLatin1String("RE")) {
             temRestos = true;
-            EXPECT_TRUE(r.isNull("VALORMES")); // no movement in month 1
+            EXPECT_TRUE(r.nulo("VALORMES")); // no movement in month 1
             continue;
         }
-        m[r.text("MES")] = r.decimal("VALORMES");
+        m[r.texto("MES")] = r.decimal("VALORMES");
     }
     EXPECT_TRUE(temRestos);
     // May: 853240103 alone (853240102 is not the period's, 853240204 is

@@ -79,15 +79,15 @@ void confereLimites(const LinhasRgf1 &l, const std::vector<Limite> &esperado, co
 
 void estado(db::Conexao &db, const char *uf)
 {
-    db.execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = ?"), {QString::fromLatin1(uf)}));
+    db.executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = ?"), {QString::fromLatin1(uf)}));
     // The city hall's pension unit pays from the pension fund's source.
-    db.execute(db::Sql(QStringLiteral("UPDATE DESDIS SET FONTE_STN = '1.410.0000' WHERE FICHA = ?"), {qint64(F_PREVIDENCIA)}));
+    db.executa(db::Sql(QStringLiteral("UPDATE DESDIS SET FONTE_STN = '1.410.0000' WHERE FICHA = ?"), {qint64(F_PREVIDENCIA)}));
 }
 
 // The accrual date of the last commitment.
 void apuracao(db::Conexao &db, const QDate &dia)
 {
-    db.execute(db::Sql(QStringLiteral("UPDATE DESPES SET DT_APURACAO = ? WHERE PKEMP = ?"), {dia, qint64(g_pkemp)}));
+    db.executa(db::Sql(QStringLiteral("UPDATE DESPES SET DT_APURACAO = ? WHERE PKEMP = ?"), {dia, qint64(g_pkemp)}));
 }
 
 // An amendment revenue (or a deduction of one) and its entries.

@@ -59,7 +59,7 @@ public:
     {
         path_ = dir_.filePath(QStringLiteral("TCE_PCASP.FDB"));
         schema::installDefinitionsSchema(path_);
-        db_.open(path_);
+        db_.abre(path_);
     }
     db::Conexao &db() { return db_; }
     void catec(const char *uf, const char *ano, const char *catec, const char *descricao)
@@ -96,8 +96,8 @@ protected:
     std::map<qint64, QString> catecStnGravados()
     {
         std::map<qint64, QString> m;
-        for (const db::Registro &r : db().query(QStringLiteral("SELECT PKEMP, CATEC_STN FROM DESPES")))
-            m[r.integer(0)] = r.isNull(1) ? QString() : r.text(1);
+        for (const db::Registro &r : db().consulta(QStringLiteral("SELECT PKEMP, CATEC_STN FROM DESPES")))
+            m[r.inteiro(0)] = r.nulo(1) ? QString() : r.texto(1);
         return m;
     }
 
@@ -202,7 +202,7 @@ TEST_F(Rgf1Mapeamento, TitlesComeFromTheNationalRowsOfTheFiscalYear)
         EXPECT_EQ(m.todosEmpenhos()[i].DESCRICAO, QString::fromUtf8(casos[i].descricao))
             << (casos[i].catecStn ? casos[i].catecStn : "(nulo)");
     EXPECT_EQ(aberturasDefinicoes_, 1);
-    EXPECT_EQ(MapeamentoStn::sqlDescricao(2021, QStringLiteral("3.1.90.11")).values(),
+    EXPECT_EQ(MapeamentoStn::sqlDescricao(2021, QStringLiteral("3.1.90.11")).valores(),
               (db::Valores{QStringLiteral("2021"), QStringLiteral("319011%")}));
 }
 
@@ -279,8 +279,8 @@ TEST_F(Rgf1Mapeamento, AFailingRowRollsTheSaveBack)
         {"element too long", "3.1.90.13.01.02.03.04.05", false},
     };
     for (const Caso &c : casos) {
-        db().execute(QStringLiteral("DELETE FROM DESPES"));
-        db().execute(QStringLiteral("DELETE FROM TABCATEC"));
+        db().executa(QStringLiteral("DELETE FROM DESPES"));
+        db().executa(QStringLiteral("DELETE FROM TABCATEC"));
         compromisso(db(), 1, 1, "3.1.90.05.02", "100.00");
         compromisso(db(), 2, 2, "3.1.90.05.02", "100.00", "3.1.90.11");
         elemento(db(), "3.1.90.05.02", "OUTROS BENEFÍCIOS");
@@ -291,15 +291,15 @@ TEST_F(Rgf1Mapeamento, AFailingRowRollsTheSaveBack)
         m.defineCatecStn(QString::fromLatin1(c.catecStn));
         m.PREENCHER_CATEC_STN(QString());
         if (c.apaga)
-            db().execute(QStringLiteral("DELETE FROM DESPES WHERE PKEMP = 2"));
+            db().executa(QStringLiteral("DELETE FROM DESPES WHERE PKEMP = 2"));
         EXPECT_FALSE(m.SALVA_BANCO()) << c.nome;
         ASSERT_EQ(sink_.entries.size(), 1u) << c.nome;
         EXPECT_EQ(sink_.entries[0].kind, MessageKind::Information) << c.nome;
         EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Erro ao tentar salvar!")) << c.nome;
         // Commitment 1 was written first, then undone.
-        const auto r = db().first(QStringLiteral("SELECT CATEC_STN FROM DESPES WHERE PKEMP = 1"));
+        const auto r = db().primeiro(QStringLiteral("SELECT CATEC_STN FROM DESPES WHERE PKEMP = 1"));
         ASSERT_TRUE(r.has_value()) << c.nome;
-        EXPECT_TRUE(r->isNull(0)) << c.nome;
+        EXPECT_TRUE(r->nulo(0)) << c.nome;
         EXPECT_TRUE(m.todosEmpenhos()[0].alterado()) << c.nome;
     }
 }
@@ -313,8 +313,8 @@ void descritivos(db::Conexao &db)
 {
     insere(db, "DESFOR", {{"CODIF", n(7)}, {"NOME", t("JOSÉ DA SILVA")}, {"ENDER", t("RUA A, 1")}, {"CEP", t("95000-000")},
                           {"CEPCI", t("CAXIAS DO SUL")}, {"COMPL", t("SALA 2")}, {"INSMF", t("123.456.789-09")}});
-    db.execute(QStringLiteral("UPDATE TABUNIDADE SET NOME = 'SECRETARIA DA ADMINISTRAÇÃO' WHERE CODLO = '01.01.01'"));
-    db.execute(QStringLiteral("UPDATE DESDIS SET CFPRO = '04.122.0001.2001', PROJATIV = '2001', ACAO = '0001', "
+    db.executa(QStringLiteral("UPDATE TABUNIDADE SET NOME = 'SECRETARIA DA ADMINISTRAÇÃO' WHERE CODLO = '01.01.01'"));
+    db.executa(QStringLiteral("UPDATE DESDIS SET CFPRO = '04.122.0001.2001', PROJATIV = '2001', ACAO = '0001', "
                               "FONGRUPO = '500', FONCODIGO = '0001', FONTE_STN = '1.500.0000' WHERE FICHA = 11"));
     insere(db, "FONGRUPO", {{"FONGRUPO", t("500")}, {"FONGRUPODESC", t("RECURSOS LIVRES")}});
     insere(db, "FONRO", {{"FONRO", t("0001")}, {"DESCRICAO", t("TESOURO")}});
@@ -343,7 +343,7 @@ protected:
                                {"DESCRICAO", t("CONSIGNAÇÕES")}});
         insere(db(), "DESDIS", {{"FICHA", n(15)}, {"EMPRESA", n(PREFEITURA)}, {"CODLO", t("01.01.01")},
                                 {"EXTRA", t("S")}, {"FICHA_EXTRA", n(1)}});
-        db().execute(QStringLiteral("UPDATE DESDIS SET FONTE_STN = '1.410.0000' WHERE FICHA = 12"));
+        db().executa(QStringLiteral("UPDATE DESDIS SET FONTE_STN = '1.410.0000' WHERE FICHA = 12"));
         descritivos(db());
         compromisso(db(), 1, 1, "3.1.90.11.01", "1000.00");                       // March: listed
         compromisso(db(), 2, 2, "3.1.90.11.01", "900.00", nullptr, 2);            // February
@@ -354,7 +354,7 @@ protected:
         compromisso(db(), 7, 7, "3.1.90.05.02", "400.00");                        // free source
         compromisso(db(), 8, 8, "3.3.90.92.34", "300.00");                        // outsourcing of an earlier year
         compromisso(db(), 9, 9, "3.1.90.94.01", "200.00", nullptr, 4);            // April
-        db().execute(QStringLiteral("UPDATE DESPES SET CODIF = 7, VINGRUPO = '001', VINCODIGO = '002', FONRO = '0001', "
+        db().executa(QStringLiteral("UPDATE DESPES SET CODIF = 7, VINGRUPO = '001', VINCODIGO = '002', FONRO = '0001', "
                                     "PKDIV = 3, NUMLIC = 40, NUMLICMOD = '5/2021', PK_AD_REQ = 9, CATEGORIA = '3', "
                                     "GRUPO = '1', MODALIDADE = '90', ELEMENTO = '11', DESDOBRO = '01' WHERE PKEMP = 1"));
     }
@@ -362,8 +362,8 @@ protected:
     std::set<qint64> listados(const db::Sql &s)
     {
         std::set<qint64> r;
-        for (const db::Registro &row : db().query(s))
-            r.insert(row.integer(QStringLiteral("PKEMP")));
+        for (const db::Registro &row : db().consulta(s))
+            r.insert(row.inteiro(QStringLiteral("PKEMP")));
         return r;
     }
 };
@@ -388,10 +388,10 @@ TEST_F(Rgf1Listagem, ListsTheMonthsPersonnelCommitmentsOfOrdinaryAllocations)
 TEST_F(Rgf1Listagem, CarriesTheDescriptiveColumns)
 {
     compromissos();
-    const auto rows = db().query(motor_->RETORNA_RGF(QStringLiteral("03"), QStringLiteral("2021")));
+    const auto rows = db().consulta(motor_->RETORNA_RGF(QStringLiteral("03"), QStringLiteral("2021")));
     const db::Registro *r = nullptr;
     for (const db::Registro &row : rows)
-        if (row.integer(QStringLiteral("PKEMP")) == 1)
+        if (row.inteiro(QStringLiteral("PKEMP")) == 1)
             r = &row;
     ASSERT_NE(r, nullptr);
     const std::pair<const char *, const char *> colunas[] = {
@@ -428,11 +428,11 @@ TEST_F(Rgf1Listagem, CarriesTheDescriptiveColumns)
         {"FONTE_STN_NOME", "RECURSOS NÃO VINCULADOS"},
     };
     for (const auto &[coluna, valor] : colunas)
-        EXPECT_EQ(r->text(QLatin1String(coluna)).trimmed(), QString::fromUtf8(valor)) << coluna;
+        EXPECT_EQ(r->texto(QLatin1String(coluna)).trimmed(), QString::fromUtf8(valor)) << coluna;
     EXPECT_EQ(r->decimal(QStringLiteral("VADEM")), Decimal::parse(std::string_view("1000.00")));
 
     // The allocation decides: made ordinary, commitment 3 is listed.
-    db().execute(QStringLiteral("UPDATE DESDIS SET EXTRA = 'N' WHERE FICHA = 15"));
+    db().executa(QStringLiteral("UPDATE DESDIS SET EXTRA = 'N' WHERE FICHA = 15"));
     EXPECT_EQ(listados(motor_->RETORNA_RGF(QStringLiteral("03"), QStringLiteral("2021"))),
               (std::set<qint64>{1, 3, 5, 6, 8}));
 }
@@ -453,17 +453,17 @@ TEST_F(Rgf1Listagem, TheYearChoosesTheForm)
     const db::Sql s2019 = motor_->RETORNA_RGF(QStringLiteral("03"), QStringLiteral("2019"));
     const db::Sql s2021 = motor_->RETORNA_RGF(QStringLiteral("03"), QStringLiteral(" 2021 "));
     const db::Sql s2020 = motor_->RETORNA_RGF(QStringLiteral("03"), QStringLiteral("2020"));
-    EXPECT_TRUE(s2019.text().endsWith(termo("3.1.__.92%") + ") OR " + g2019 + fim)) << s2019.text().toStdString();
-    EXPECT_TRUE(s2021.text().endsWith(termo("3.1.__.92%") + " OR " + termo("3.3.90.92.34%") + ") OR " + g2021 + fim))
-        << s2021.text().toStdString();
-    EXPECT_EQ(s2020.text(), s2021.text());
-    EXPECT_EQ(s2019.text().count(termo("3.3.90.92.34%")), 1);
-    EXPECT_EQ(s2021.text().count(termo("3.3.90.92.34%")), 2);
+    EXPECT_TRUE(s2019.texto().endsWith(termo("3.1.__.92%") + ") OR " + g2019 + fim)) << s2019.texto().toStdString();
+    EXPECT_TRUE(s2021.texto().endsWith(termo("3.1.__.92%") + " OR " + termo("3.3.90.92.34%") + ") OR " + g2021 + fim))
+        << s2021.texto().toStdString();
+    EXPECT_EQ(s2020.texto(), s2021.texto());
+    EXPECT_EQ(s2019.texto().count(termo("3.3.90.92.34%")), 1);
+    EXPECT_EQ(s2021.texto().count(termo("3.3.90.92.34%")), 2);
     // The flat list: L1 (74), L2 (19), 8, L4 (12), L5 (13), 4, then 2 + 1 + 1 + 1.
-    EXPECT_EQ(s2019.text().count(e), 74 + 19 + 8 + 12 + 13 + 4 + 5 + 3);
-    EXPECT_EQ(s2021.text().count(e), 74 + 19 + 8 + 12 + 13 + 4 + 6 + 6);
-    EXPECT_TRUE(s2019.text().contains(QStringLiteral("WHERE ((") + termo("3.1.20%") + " OR "));
-    EXPECT_EQ(s2019.values(), (db::Valores{QStringLiteral("03")}));
+    EXPECT_EQ(s2019.texto().count(e), 74 + 19 + 8 + 12 + 13 + 4 + 5 + 3);
+    EXPECT_EQ(s2021.texto().count(e), 74 + 19 + 8 + 12 + 13 + 4 + 6 + 6);
+    EXPECT_TRUE(s2019.texto().contains(QStringLiteral("WHERE ((") + termo("3.1.20%") + " OR "));
+    EXPECT_EQ(s2019.valores(), (db::Valores{QStringLiteral("03")}));
 
     // A year that is not a number is refused.
     try {
@@ -489,17 +489,17 @@ TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
     o.year = 2021;
     o.outDir = pasta.path();
     datagen::generate(o);
-    setProgramFolder(pasta.path());
-    EXPECT_EQ(Tdm::settingsConexaoPCASP().database, datagen::caminhoDefinicoes(pasta.path()));
+    definePastaDoPrograma(pasta.path());
+    EXPECT_EQ(Tdm::dadosConexaoPCASP().base, datagen::caminhoDefinicoes(pasta.path()));
     ASSERT_TRUE(QFileInfo::exists(datagen::caminhoDefinicoes(pasta.path())));
     RecordingMessageSink sink;
     ScopedMessageSink scoped(&sink);
     Tdm dm;
     db::Conexao &definicoes = dm.ConexaoPCASP();
     for (const char *ano : {"2020", "2021"})
-        EXPECT_EQ(definicoes.first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM TABCATEC WHERE UF = 'ZZ' AND ANO = ?"),
+        EXPECT_EQ(definicoes.primeiro(db::Sql(QStringLiteral("SELECT COUNT(*) FROM TABCATEC WHERE UF = 'ZZ' AND ANO = ?"),
                                            {QString::fromLatin1(ano)}))
-                      ->integer(0),
+                      ->inteiro(0),
                   15)
             << ano;
 
@@ -526,18 +526,18 @@ TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
     EXPECT_EQ(sentencas[0]->DESCRICAO, QStringLiteral("SENTENÇAS JUDICIAIS TRANSITADAS EM JULGADO - PESSOAL ATIVO"));
     EXPECT_TRUE(sentencas[1]->CATEC_STN.isEmpty());
 
-    const auto rows = dm.Conexao().query(motor.RETORNA_RGF(QStringLiteral("03"), QStringLiteral("2021")));
+    const auto rows = dm.Conexao().consulta(motor.RETORNA_RGF(QStringLiteral("03"), QStringLiteral("2021")));
     EXPECT_FALSE(rows.empty());
     bool sentencaMapeada = false;
     for (const db::Registro &r : rows) {
-        EXPECT_EQ(r.date(QStringLiteral("DATAE")).month(), 3);
-        if (r.text(QStringLiteral("CATEC")) == QLatin1String("3.1.90.91.40")) {
+        EXPECT_EQ(r.data(QStringLiteral("DATAE")).month(), 3);
+        if (r.texto(QStringLiteral("CATEC")) == QLatin1String("3.1.90.91.40")) {
             sentencaMapeada = true;
-            EXPECT_EQ(r.text(QStringLiteral("FONTE_STN_NOME")), QStringLiteral("FONTE 1.500.0000"));
-            EXPECT_FALSE(r.isNull(QStringLiteral("LICMOD")));
-            EXPECT_EQ(r.text(QStringLiteral("NRDIV")), QStringLiteral("000012/2020"));
+            EXPECT_EQ(r.texto(QStringLiteral("FONTE_STN_NOME")), QStringLiteral("FONTE 1.500.0000"));
+            EXPECT_FALSE(r.nulo(QStringLiteral("LICMOD")));
+            EXPECT_EQ(r.texto(QStringLiteral("NRDIV")), QStringLiteral("000012/2020"));
         }
-        EXPECT_NE(r.text(QStringLiteral("CATEC")), QStringLiteral("3.1.90.05.02"));
+        EXPECT_NE(r.texto(QStringLiteral("CATEC")), QStringLiteral("3.1.90.05.02"));
     }
     EXPECT_TRUE(sentencaMapeada);
     EXPECT_TRUE(sink.entries.empty());

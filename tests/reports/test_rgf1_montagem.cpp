@@ -110,7 +110,7 @@ ResultadoConferencia ConfereCatalogos()
                     c.fnFiltro(ctx, codigo, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                                atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR)
                         .sql;
-                if (s.text().trimmed().isEmpty())
+                if (s.texto().trimmed().isEmpty())
                     r.erros << nome + QStringLiteral(": linha %1 sem instrução (%2)")
                                           .arg(codigo)
                                           .arg(atual ? QStringLiteral("exercício atual") : QStringLiteral("anterior"));
@@ -546,7 +546,7 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
     ContextoMontagem ctx = contexto(2020, Layout::Tribunal, "RS", "06");
     ctx.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "7"};
     const db::Sql s = *ModelosRgf1::GetFiltro(ctx, 3, true, rcl::Passada::AnoAtual, 6);
-    const QString t = s.text();
+    const QString t = s.texto();
     // The element on B in the first part, Z in the subquery, A outside it;
     // the paying unit on TU in every part.
     EXPECT_TRUE(t.contains("WHERE C.EXTRA = 'N' AND ((B.CATEC LIKE '3.1.90.01%') AND TU.CODTCE IN('05','07')) "));
@@ -562,11 +562,11 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
     // part; the flag 'S', the payables' year 2019 and the unit in each query
     // of the "RE" part.
     EXPECT_EQ(t.count('?'), 8);
-    EXPECT_EQ(s.values(), (db::Valores{qint64(6), qint64(7), QString("S"), qint64(2019), qint64(7), QString("S"),
+    EXPECT_EQ(s.valores(), (db::Valores{qint64(6), qint64(7), QString("S"), qint64(2019), qint64(7), QString("S"),
                                       qint64(2019), qint64(7)}));
 
     // A code outside the table runs without an element condition.
-    const QString sem = ModelosRgf1::GetFiltro(ctx, 99, true, rcl::Passada::AnoAtual, 6)->text();
+    const QString sem = ModelosRgf1::GetFiltro(ctx, 99, true, rcl::Passada::AnoAtual, 6)->texto();
     EXPECT_TRUE(sem.contains("WHERE C.EXTRA = 'N' AND EXTRACT(MONTH FROM A.DATAE) <= ?")) << sem.toStdString();
 
     // The "RE" part tests 'S' in 2019 even for December; 2020 and 2021 follow
@@ -579,17 +579,17 @@ TEST(Rgf1RS, StatementsBindTheirRolesPerPartAndTheUnitCode)
     for (const Caso &c : casos) {
         const ContextoMontagem cx = contexto(c.ano, Layout::Tribunal, "RS", c.mes);
         const db::Sql sx = *ModelosRgf1::GetFiltro(cx, 4, true, rcl::Passada::AnoAtual, cx.MES);
-        const QString x = sx.text();
+        const QString x = sx.texto();
         EXPECT_TRUE(x.contains("WHERE Y.EXTRA = ?")) << c.ano << c.mes;
         EXPECT_TRUE(x.contains("WHERE C.EXTRA = ?")) << c.ano << c.mes;
         EXPECT_EQ(test::Vezes(sx, QString(c.extra)), 2) << c.ano << c.mes;
         EXPECT_TRUE(x.contains("(B.CATEC LIKE '3.1.90.03%')"));
     }
-    const QString es = ModelosRgf1::GetFiltro(ctx, 6, true, rcl::Passada::AnoAtual, 6)->text();
+    const QString es = ModelosRgf1::GetFiltro(ctx, 6, true, rcl::Passada::AnoAtual, 6)->texto();
     EXPECT_TRUE(es.contains("(B.CATEC||'.'||B.SUBDESDOBRO LIKE '3.1.90.05.00.02%')"));
     EXPECT_TRUE(es.contains("(Z.CATEC||'.'||Z.SUBDESDOBRO LIKE '3.1.90.05.00.02%')"));
     EXPECT_TRUE(ModelosRgf1::GetFiltro(ctx, 1, true, rcl::Passada::AnoAtual, 6)
-                    ->text()
+                    ->texto()
                     .contains("(COALESCE(B.CATEC,B.CATEC_ANT) LIKE '3.1%')"));
 
     // A month outside January to the month after December is refused.
@@ -612,7 +612,7 @@ TEST(Rgf1RS, ConsortiumLineRunsNothingWithoutAKnownPeriod)
         ctx.FILTRO_PERIODO_ANEXOII_RS = p;
         const auto s = ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8);
         ASSERT_TRUE(s.has_value());
-        EXPECT_TRUE(s->isEmpty()) << (p ? p->numero : -1);
+        EXPECT_TRUE(s->vazia()) << (p ? p->numero : -1);
     }
     struct Caso {
         PeriodoConsorcio periodo;
@@ -629,7 +629,7 @@ TEST(Rgf1RS, ConsortiumLineRunsNothingWithoutAKnownPeriod)
         QStringList termos;
         for (const QString &conta : QString::fromLatin1(c.contas).split(' '))
             termos << QStringLiteral("(BAL.BALCO LIKE '%1%')").arg(conta);
-        const QString t = ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8)->text();
+        const QString t = ModelosRgf1::GetFiltro(ctx, 53, true, rcl::Passada::AnoAtual, 8)->texto();
         EXPECT_TRUE(t.contains(QStringLiteral(" AND (") + termos.join(" OR ") + QStringLiteral(") "))) << t.toStdString();
         EXPECT_FALSE(t.contains("STRLEN"));
     }

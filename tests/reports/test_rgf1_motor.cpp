@@ -49,7 +49,7 @@ void confereLimite(const LinhasRgf1 &l, int codigo, const char *valor, const cha
     }
 }
 
-qint64 conta(db::Conexao &db, const char *sql) { return db.first(db::Sql(sql))->integer(0); }
+qint64 conta(db::Conexao &db, const char *sql) { return db.primeiro(db::Sql(sql))->inteiro(0); }
 
 class MotorRgf1 : public ::testing::Test {
 protected:
@@ -201,7 +201,7 @@ TEST_F(MotorRgf1, TheCurrentNetRevenueIsAdjustedFromTheStoredLines)
         {"-1.00", "250.00", "9749.90", "5264.95"},
     };
     for (const Caso &c : casos) {
-        db.execute(db::Sql("delete from ANEXO_RREO_03"));
+        db.executa(db::Sql("delete from ANEXO_RREO_03"));
         rclGravada(db, 52, "12", 2021, "9999.90");
         rclGravada(db, 50, "12", 2021, "10400.00");
         rclGravada(db, 51, "12", 2021, c.l51);
@@ -274,7 +274,7 @@ TEST_F(MotorRgf1, TheRequestIsCheckedAgainstTheClient)
         EXPECT_TRUE(m.FILTRO_PERIODO_ANEXOII_RS == std::optional<PeriodoConsorcio>(segundo)) << c.mes;
     }
     // A state without a model for the exercise and layout.
-    db.execute(db::Sql("UPDATE CADCLI SET EST = 'SC'"));
+    db.executa(db::Sql("UPDATE CADCLI SET EST = 'SC'"));
     PedidoRgf1 p;
     p.mes = 4;
     const auto semModelo = valida(db, p);
@@ -364,20 +364,20 @@ TEST_F(MotorRgf1, StoringReplacesTheRunsRowsOnly)
               n);
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021' and TIPO_ENTIDADE = 'E'"), n);
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2020'"), 1);
-    const auto r = db.first(db::Sql("select VALOR, PERC1, TOTAL from ANEXO_RGF_01 where ANO = '2021' and "
+    const auto r = db.primeiro(db::Sql("select VALOR, PERC1, TOTAL from ANEXO_RGF_01 where ANO = '2021' and "
                                     "TIPO_ENTIDADE = 'C' and CODIGO = 61"));
     EXPECT_EQ(r->decimal(0), dec("1230.00"));
     EXPECT_EQ(r->decimal(1), dec("12.30"));
-    const auto d = db.first(db::Sql("select VALOR, PERC1, TOTAL, RNPROC from ANEXO_RGF_01 where ANO = '2021' and "
+    const auto d = db.primeiro(db::Sql("select VALOR, PERC1, TOTAL, RNPROC from ANEXO_RGF_01 where ANO = '2021' and "
                                     "TIPO_ENTIDADE = 'C' and CODIGO = 1"));
-    EXPECT_TRUE(d->isNull(0));
-    EXPECT_TRUE(d->isNull(1));
+    EXPECT_TRUE(d->nulo(0));
+    EXPECT_TRUE(d->nulo(1));
     EXPECT_EQ(d->decimal(2), dec("1620.00"));
     EXPECT_EQ(d->decimal(3), dec("100.00"));
 
     // A refused run (a month without its RCL) changes nothing.
-    db.execute(db::Sql("delete from ANEXO_RREO_03"));
-    db.execute(db::Sql("update CADCLI set EMPRESA = 2")); // legislative: no typed RCL, refused
+    db.executa(db::Sql("delete from ANEXO_RREO_03"));
+    db.executa(db::Sql("update CADCLI set EMPRESA = 2")); // legislative: no typed RCL, refused
     auto recusado = motor("12", "C");
     const ApuracaoRgf1 recusadoApurada = recusado->CALCULA_ANEXO_RGF1(false, false);
     EXPECT_EQ(recusadoApurada.resultado, ResultadoRgf1::Recusado);
@@ -420,7 +420,7 @@ TEST_F(MotorRgf1, AStatementErrorMidwayFails)
     int enviadas = 0;
     m->aoEnviar = [&](int, bool, const db::Sql &) {
         if (++enviadas == 3)
-            db.query(db::Sql("select COLUNA_QUE_NAO_EXISTE from CADCLI"));
+            db.consulta(db::Sql("select COLUNA_QUE_NAO_EXISTE from CADCLI"));
     };
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
     EXPECT_EQ(apurada.resultado, ResultadoRgf1::Falhou);
@@ -568,7 +568,7 @@ TEST_F(MotorRgf1, EachRunReturnsOnlyWhatItFound)
     EXPECT_EQ(total(primeira.linhas, 1), total1);
     EXPECT_EQ(primeira.rcl, dec("1000.00"));
 
-    db.execute(db::Sql("delete from ANEXO_RGF_01"));
+    db.executa(db::Sql("delete from ANEXO_RGF_01"));
     const ApuracaoRgf1 segunda = m->CALCULA_ANEXO_RGF1(false, true);
     EXPECT_EQ(segunda.resultado, ResultadoRgf1::Recusado);
     EXPECT_EQ(segunda.mensagem, semAnterior);
@@ -607,7 +607,7 @@ TEST_F(MotorRgf1, TheMissingMonthOfTheCurrentNetRevenueIsComputedAndStoredOnce)
     EXPECT_GT(guardadas, 10);
 
     // The stored row is what the second run reads.
-    db.execute(db::Sql("update ANEXO_RREO_03 set TOTAL = 20000 where CODIGO = 52 and MES = '12'"));
+    db.executa(db::Sql("update ANEXO_RREO_03 set TOTAL = 20000 where CODIGO = 52 and MES = '12'"));
     auto segunda = motor("12", "C");
     const ApuracaoRgf1 segundaApurada = segunda->CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(segundaApurada.resultado, ResultadoRgf1::Calculado);
@@ -616,7 +616,7 @@ TEST_F(MotorRgf1, TheMissingMonthOfTheCurrentNetRevenueIsComputedAndStoredOnce)
 
     // In thousands: every line, the RCL, the DTP and the limits; the same
     // percentages; the stored revenue rows in reais.
-    db.execute(db::Sql("delete from ANEXO_RREO_03"));
+    db.executa(db::Sql("delete from ANEXO_RREO_03"));
     auto milhares = motor("12", "C", "", 1000);
     const ApuracaoRgf1 milharesApurada = milhares->CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(milharesApurada.resultado, ResultadoRgf1::Calculado);
@@ -631,7 +631,7 @@ TEST_F(MotorRgf1, TheMissingMonthOfTheCurrentNetRevenueIsComputedAndStoredOnce)
     confereLimite(l, 64, "6.00", "60.00", "thousands");
     confereLimite(l, 63, "5.70", "57.00", "thousands");
     confereLimite(l, 62, "5.40", "54.00", "thousands");
-    EXPECT_EQ(db.first(db::Sql("select TOTAL from ANEXO_RREO_03 where CODIGO = 52 and MES = '12'"))->decimal(0),
+    EXPECT_EQ(db.primeiro(db::Sql("select TOTAL from ANEXO_RREO_03 where CODIGO = 52 and MES = '12'"))->decimal(0),
               dec("10000.00"));
 }
 
@@ -759,8 +759,8 @@ TEST_F(MotorRgf1, ARevenueLineStillMissingAfterTheNestedRunIsRefused)
     rclGravada(db, 50, "12", 2021, "10400.00"); // another line of the month
     {
         db::Conexao dono;
-        dono.open(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute("CREATE TRIGGER T_TESTE_RCL52 FOR ANEXO_RREO_03 BEFORE INSERT AS BEGIN "
+        dono.abre(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa("CREATE TRIGGER T_TESTE_RCL52 FOR ANEXO_RREO_03 BEFORE INSERT AS BEGIN "
                      "IF (NEW.CODIGO = 52) THEN NEW.CODIGO = 152; END");
     }
     auto m = motor("12", "C");

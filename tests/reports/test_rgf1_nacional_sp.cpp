@@ -133,9 +133,9 @@ TEST(Rgf1Nacional, FormulasOf2021SubtractTheTypedLine)
     EXPECT_EQ(de(16).RNPROC, dec("9.00"));
 
     for (int linha : {5, 9}) {
-        const QString t = ModelosRgf1::GetFiltro(ctx, linha, true, rcl::Passada::AnoAtual, 12)->text();
+        const QString t = ModelosRgf1::GetFiltro(ctx, linha, true, rcl::Passada::AnoAtual, 12)->texto();
         EXPECT_TRUE(t.contains("AND (COALESCE(B.CATEC_STN, B.CATEC) LIKE '-1%') ")) << t.toStdString();
-        const QString p = ModelosRgf1::GetFiltro(ctx, linha, false, rcl::Passada::AnoAnterior, 13)->text();
+        const QString p = ModelosRgf1::GetFiltro(ctx, linha, false, rcl::Passada::AnoAnterior, 13)->texto();
         EXPECT_FALSE(p.contains("'-1%'")) << linha;
     }
 }
@@ -161,7 +161,7 @@ TEST(Rgf1Nacional, SourceAliasesAndRemaindersFlagByYear)
     for (const Caso &c : casos) {
         const ContextoMontagem ctx = contexto(c.ano, Layout::Stn, "PR", c.mes);
         const db::Sql st = *ModelosRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, ctx.MES);
-        const QString t = st.text();
+        const QString t = st.texto();
         const int re = t.indexOf("SELECT 'RE'");
         const int fora = t.indexOf(") AS VALORMES FROM DESPES A");
         ASSERT_GT(re, 0);
@@ -208,7 +208,7 @@ TEST(Rgf1Nacional, ConditionsOf2019)
     EXPECT_TRUE(test::ApuradoAntesDe(*ModelosRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7),
                                      QDate(2018, 7, 1)));
     EXPECT_FALSE(
-        ModelosRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 6)->text().contains("DT_APURACAO"));
+        ModelosRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 6)->texto().contains("DT_APURACAO"));
 
     // Line 15 of the previous year by scope: the pension fund's entities,
     // on this line alone, or nothing.
@@ -225,7 +225,7 @@ TEST(Rgf1Nacional, ConditionsOf2019)
         ctx.TipoEntidade = c.tipo;
         ctx.TIPO_UG = c.tipoUg;
         ctx.FILTRO_EMPRESA = {c.tipo == F::Unidade ? FiltroEmpresa::Tipo::Unidade : FiltroEmpresa::Tipo::Todas, "4"};
-        const QString t = ModelosRgf1::GetFiltro(ctx, 15, false, rcl::Passada::AnoAnterior, 7)->text();
+        const QString t = ModelosRgf1::GetFiltro(ctx, 15, false, rcl::Passada::AnoAnterior, 7)->texto();
         EXPECT_EQ(t.contains(fundo), c.previdencia);
         EXPECT_EQ(t.contains("Y.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)"), c.previdencia);
         EXPECT_EQ(t.contains("(B.CATEC LIKE '3.1.__.09%')"), c.previdencia);
@@ -234,8 +234,8 @@ TEST(Rgf1Nacional, ConditionsOf2019)
         EXPECT_EQ(t.contains("C.EMPRESA = ?"), c.tipo == F::Unidade && !c.previdencia);
         // Line 14 keeps the run's own entity condition.
         EXPECT_FALSE(
-            ModelosRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7)->text().contains(fundo));
-        EXPECT_FALSE(ModelosRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, 6)->text().contains(fundo));
+            ModelosRgf1::GetFiltro(ctx, 14, false, rcl::Passada::AnoAnterior, 7)->texto().contains(fundo));
+        EXPECT_FALSE(ModelosRgf1::GetFiltro(ctx, 15, true, rcl::Passada::AnoAtual, 6)->texto().contains(fundo));
     }
 }
 
@@ -411,15 +411,15 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     // after it and in the "RE" row.
     ContextoMontagem ctx = contexto(2020, Layout::Tribunal, "SP", "09");
     const db::Sql ss = *ModelosRgf1::GetFiltro(ctx, 13, true, rcl::Passada::AnoAtual, 9);
-    const QString s = ss.text();
+    const QString s = ss.texto();
     EXPECT_EQ(s.count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"), 2);
     EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) <= ? ")) << s.toStdString();
     EXPECT_TRUE(s.contains("AND EXTRACT(MONTH FROM A.DATAE) > ? AND EXTRACT(MONTH FROM A.DATAE) <= ? "));
     // August (up to, then after it) and September, in the order they are compared.
-    ASSERT_GE(ss.values().size(), 3u);
-    EXPECT_EQ((db::Valores{ss.values()[0], ss.values()[1], ss.values()[2]}),
+    ASSERT_GE(ss.valores().size(), 3u);
+    EXPECT_EQ((db::Valores{ss.valores()[0], ss.valores()[1], ss.valores()[2]}),
               (db::Valores{qint64(8), qint64(8), qint64(9)}));
-    const QString s2 = ModelosRgf1::GetFiltro(ctx, 2, true, rcl::Passada::AnoAtual, 9)->text();
+    const QString s2 = ModelosRgf1::GetFiltro(ctx, 2, true, rcl::Passada::AnoAtual, 9)->texto();
     const int re = s2.indexOf("SELECT 'RE'");
     EXPECT_TRUE(s2.mid(re).contains("Z.CATEC LIKE '3.1.71.04%'")) << s2.toStdString();
     EXPECT_FALSE(s2.left(s2.indexOf("UNION ALL")).contains("3.1.71.04%"));
@@ -427,14 +427,14 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     for (const auto &[atual, mes] : {std::pair{true, 8}, std::pair{false, 10}}) {
         const QString u = ModelosRgf1::GetFiltro(contexto(2020, Layout::Tribunal, "SP", "08"), 2, atual,
                                                        atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, mes)
-                              ->text();
+                              ->texto();
         EXPECT_EQ(u.count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"), 1) << mes;
         EXPECT_FALSE(u.contains("3.1.71.04%")) << mes;
     }
     // Layout "X" has one list for every month.
     EXPECT_EQ(
         ModelosRgf1::GetFiltro(contexto(2020, Layout::TribunalX, "SP", "09"), 2, true, rcl::Passada::AnoAtual, 9)
-            ->text()
+            ->texto()
             .count("SELECT right('00'||EXTRACT(MONTH FROM A.DATAE),2) MES"),
         1);
 
@@ -458,15 +458,15 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
         // The unit is not among its values.
         EXPECT_EQ(test::Vezes(q, QString("5")), 0) << c.ano << LetraLayout(c.layout).toStdString();
         EXPECT_EQ(test::Vezes(q, qint64(5)), 0) << c.ano << LetraLayout(c.layout).toStdString();
-        EXPECT_TRUE(q.text().contains("C.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)"));
-        EXPECT_TRUE(q.text().contains("WHERE Y.EXTRA = ?")) << c.ano << LetraLayout(c.layout).toStdString();
+        EXPECT_TRUE(q.texto().contains("C.EMPRESA IN (SELECT Z.EMPRESA FROM TABEMPRESA Z WHERE Z.TIPO = 8)"));
+        EXPECT_TRUE(q.texto().contains("WHERE Y.EXTRA = ?")) << c.ano << LetraLayout(c.layout).toStdString();
         EXPECT_EQ(test::Vezes(q, QString(c.extra)), 2) << c.ano << LetraLayout(c.layout).toStdString();
-        EXPECT_TRUE(q.text().contains("P.IE NOT IN ('14','34')"));
-        EXPECT_TRUE(q.text().contains("(P.BALCO LIKE '451320299%')"));
+        EXPECT_TRUE(q.texto().contains("P.IE NOT IN ('14','34')"));
+        EXPECT_TRUE(q.texto().contains("(P.BALCO LIKE '451320299%')"));
         // The other lines keep the unit.
         EXPECT_FALSE(ModelosRgf1::GetFiltro(x, 15, c.atual,
                                                   c.atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior, 12)
-                         ->values()
+                         ->valores()
                          .empty());
     }
 
@@ -474,23 +474,23 @@ TEST(Rgf1SP, StatementsBySplitJournalAndPensionFund)
     // exclusion only when the reference-month filter is forced; the
     // legislative profile reads the council's resource groups.
     ContextoMontagem c21 = contexto(2021, Layout::Tribunal, "SP", "06");
-    const QString b = ModelosRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->text();
+    const QString b = ModelosRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->texto();
     EXPECT_TRUE(b.contains("C2D") && b.contains("VINGRUPO IN ('603','605')")) << b.toStdString();
     EXPECT_FALSE(b.contains("C.IE NOT IN"));
     EXPECT_FALSE(b.contains("'RE'"));
     c21.RGF_FORCA_MES_REFERENCIA = true;
     EXPECT_TRUE(ModelosRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAnterior, 7)
-                    ->text()
+                    ->texto()
                     .contains(" AND C.IE NOT IN ('14', '34') "));
     c21.RGF_FORCA_MES_REFERENCIA = false;
     c21.TipoEntidade = FiltroEntidade::Legislativo;
-    const QString bl = ModelosRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->text();
+    const QString bl = ModelosRgf1::GetFiltro(c21, 16, true, rcl::Passada::AnoAtual, 6)->texto();
     EXPECT_TRUE(bl.contains("VINGRUPO IN ('604','606')"));
     EXPECT_FALSE(bl.contains("'603'"));
     EXPECT_TRUE(bl.contains("(C.BALCO LIKE '-1')"));
     // Previous year, legislative: nothing.
-    const QString pl = ModelosRgf1::GetFiltro(c21, 16, false, rcl::Passada::AnoAnterior, 7)->text();
+    const QString pl = ModelosRgf1::GetFiltro(c21, 16, false, rcl::Passada::AnoAnterior, 7)->texto();
     EXPECT_TRUE(pl.contains("(P.BALCO LIKE '-1')") && pl.contains("(B.CATEC LIKE '-1')")) << pl.toStdString();
-    const QString l6 = ModelosRgf1::GetFiltro(c21, 6, true, rcl::Passada::AnoAtual, 6)->text();
+    const QString l6 = ModelosRgf1::GetFiltro(c21, 6, true, rcl::Passada::AnoAtual, 6)->texto();
     EXPECT_TRUE(l6.contains("VINGRUPO IN ('604','606')") && l6.contains(" AND D.TIPO = 2 ")) << l6.toStdString();
 }

@@ -32,10 +32,10 @@ using Meses = std::map<QString, Decimal>;
 Meses roda(db::Conexao &db, const db::Sql &s)
 {
     Meses m;
-    for (const db::Registro &r : db.query(s)) {
-        if (r.isNull("VALORMES"))
+    for (const db::Registro &r : db.consulta(s)) {
+        if (r.nulo("VALORMES"))
             continue;
-        m[r.text("MES").trimmed()] += r.decimal("VALORMES");
+        m[r.texto("MES").trimmed()] += r.decimal("VALORMES");
     }
     return m;
 }
@@ -177,14 +177,14 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                             ctx, l.CODIGO, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                             atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR);
                         ASSERT_TRUE(s.has_value());
-                        if (s->isEmpty())
+                        if (s->vazia())
                             continue;
                         ++instrucoes;
-                        EXPECT_NO_THROW(db.query(*s)) << c.ano << " " << rcl::LetraLayout(layout).toStdString() << " " << c.uf
+                        EXPECT_NO_THROW(db.consulta(*s)) << c.ano << " " << rcl::LetraLayout(layout).toStdString() << " " << c.uf
                                                       << " " << meses[m] << " " << LetraFiltro(e.tipo).toStdString()
                                                       << " line " << l.CODIGO << " "
                                                       << (atual ? "current" : "previous") << "\n"
-                                                      << s->text().toStdString();
+                                                      << s->texto().toStdString();
                     }
                 }
                 // SP 2021 with the reference-month filter forced, each profile.
@@ -194,7 +194,7 @@ TEST(Rgf1Varredura, EveryStatementOfEveryFilledCellPreparesAndRuns)
                         ctx.FILTRO_EMPRESA = e.filtro;
                         ctx.RGF_FORCA_MES_REFERENCIA = true;
                         for (int codigo : {6, 16})
-                            EXPECT_NO_THROW(db.query(*ModelosRgf1::GetFiltro(
+                            EXPECT_NO_THROW(db.consulta(*ModelosRgf1::GetFiltro(
                                 ctx, codigo, true, rcl::Passada::AnoAnterior, ctx.MESES_ANO_ANTERIOR)));
                     }
             }

@@ -145,7 +145,7 @@ protected:
     {
         auto &c = base_.db();
         cadastro(c, 2021);
-        c.execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
+        c.executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
         liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "1000.00");
         digitada(c, 3, 2020, "C", iguais("100.00"), nullptr, "S");
     }
@@ -206,7 +206,7 @@ TEST_F(Nacional2021, MonthColumnsByRoleInEitherStoredOrder)
                                                 "3.33", "3.33", "3.33", "0.00", "",     "5.00"};
     for (bool inversa : {false, true}) {
         SCOPED_TRACE(inversa ? "ordem inversa" : "ordem direta");
-        base_.db().execute(db::Sql(QStringLiteral("DELETE FROM ANEXO_RREO_03")));
+        base_.db().executa(db::Sql(QStringLiteral("DELETE FROM ANEXO_RREO_03")));
         fontes(inversa);
         auto m = motor(base_.db(), "S", "03");
         const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
@@ -226,8 +226,8 @@ TEST_F(Nacional2021, MonthColumnsByRoleInEitherStoredOrder)
         EXPECT_TRUE(linha(apurada.linhas, 22)->mes(12).isZero());
     }
     // Nothing stored by the tables: the revenue rows are the seven written here.
-    EXPECT_EQ(base_.db().first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM ANEXO_RREO_03")))->integer(0), 7);
-    EXPECT_EQ(base_.db().first(db::Sql(QStringLiteral("SELECT COUNT(*) FROM ANEXO_RGF_01 WHERE ANO = '2021'")))->integer(0), 0);
+    EXPECT_EQ(base_.db().primeiro(db::Sql(QStringLiteral("SELECT COUNT(*) FROM ANEXO_RREO_03")))->inteiro(0), 7);
+    EXPECT_EQ(base_.db().primeiro(db::Sql(QStringLiteral("SELECT COUNT(*) FROM ANEXO_RGF_01 WHERE ANO = '2021'")))->inteiro(0), 0);
 }
 
 // In thousands the revenue is divided like the expenditure: March's RCL
@@ -262,16 +262,16 @@ TEST_F(RclDetalhadaTeste, MissingRevenueIsComputedAndStoredFirst)
     test::TestDatabase base("KVOL2021.FDB");
     auto &c = base.db();
     cadastro(c, 2021);
-    c.execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
+    c.executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
     receitaTributaria(c);
     entrada(c, F_IPTU, QDate(2021, 3, 10), "20000.00");
     liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "1000.00");
     auto m = motor(c, "S", "12");
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
-    c.execute(db::Sql(QStringLiteral("DELETE FROM ANEXO_RREO_03")));
+    c.executa(db::Sql(QStringLiteral("DELETE FROM ANEXO_RREO_03")));
     const RclDetalhada d = MONTA_RCL_DETALHADA(*m, apurada);
-    const auto r = c.first(db::Sql(QStringLiteral("SELECT MES3 FROM ANEXO_RREO_03 WHERE MES = '12' AND ANO = '2021' AND "
+    const auto r = c.primeiro(db::Sql(QStringLiteral("SELECT MES3 FROM ANEXO_RREO_03 WHERE MES = '12' AND ANO = '2021' AND "
                                                   "LAYOUT_STN = 'S' AND CODIGO = 29")));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->decimal(0), Decimal::parse(std::string_view("20000.00")));
@@ -443,7 +443,7 @@ TEST_F(RclDetalhadaTeste, Deduction2019FromEitherYearsSource)
         test::TestDatabase anteriorBase("KVOL2018.FDB");
         auto &c = atualBase.db();
         cadastro(c, 2019);
-        c.execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
+        c.executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
         emendas(c);
         entrada(c, fichaEmenda, QDate(2019, 2, 10), "200.00");
         entrada(c, fichaEmenda, QDate(2019, 3, 10), "50.00");
@@ -487,7 +487,7 @@ TEST_F(RclDetalhadaTeste, NoShareWithoutTheTotalExpenditureLine)
     test::TestDatabase base("KVOL2021.FDB");
     auto &c = base.db();
     cadastro(c, 2021);
-    c.execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
+    c.executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
     digitada(c, 3, 2020, "C", iguais("100.00"), nullptr, "S");
     fonte(c, 29, "03", 2021, "S", iguais("1000.00"), "RECEITA", "12000.00");
     auto m = motor(c, "S", "03");

@@ -89,7 +89,7 @@ QString texto(const ContextoMontagem &ctx, int linha, bool atual)
 {
     return ModelosRgf1::GetFiltro(ctx, linha, atual, atual ? rcl::Passada::AnoAtual : rcl::Passada::AnoAnterior,
                                         atual ? ctx.MES : ctx.MESES_ANO_ANTERIOR)
-        ->text();
+        ->texto();
 }
 
 } // namespace
@@ -338,9 +338,9 @@ TEST(Rgf1RoMaPi, RoStateLinesFollowTheirFlags)
     // The run's entity condition extends the revenue joins.
     ctx.FILTRO_EMPRESA = {FiltroEmpresa::Tipo::Unidade, "7"};
     const db::Sql u = *ModelosRgf1::GetFiltro(ctx, 16, true, rcl::Passada::AnoAtual, 6);
-    EXPECT_TRUE(u.text().contains("ON Y.FICHA = Z.FICHA AND Y.EMPRESA = ? WHERE Y.EXTRA = 'N'"));
+    EXPECT_TRUE(u.texto().contains("ON Y.FICHA = Z.FICHA AND Y.EMPRESA = ? WHERE Y.EXTRA = 'N'"));
     // The unit in both revenue joins, the month (June) in both branches.
-    EXPECT_EQ(u.values().size(), 4u);
+    EXPECT_EQ(u.valores().size(), 4u);
     EXPECT_EQ(test::Vezes(u, qint64(7)), 2);
     EXPECT_EQ(test::Vezes(u, qint64(6)), 2);
 }
@@ -362,18 +362,18 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
         EXPECT_EQ(test::Vezes(s, QString("001002%")), despesa ? 3 : 2) << reDesp;
         EXPECT_EQ(test::Vezes(s, QString("07%")), despesa ? 3 : 2) << reDesp;
         EXPECT_EQ(test::Vezes(s, qint64(7)), despesa ? 1 : 2) << reDesp;
-        ASSERT_EQ(s.values().size(), despesa ? 6u + 1u + 4u : 4u + 2u) << reDesp;
-        EXPECT_EQ(std::get<QString>(s.values()[0]), "001002%");
-        EXPECT_EQ(std::get<QString>(s.values()[1]), "07%");
+        ASSERT_EQ(s.valores().size(), despesa ? 6u + 1u + 4u : 4u + 2u) << reDesp;
+        EXPECT_EQ(std::get<QString>(s.valores()[0]), "001002%");
+        EXPECT_EQ(std::get<QString>(s.valores()[1]), "07%");
         if (QLatin1String(reDesp) == QLatin1String("D")) {
-            EXPECT_TRUE(s.text().contains("(((C.VINGRUPO||C.VINCODIGO) LIKE CAST(? AS VARCHAR(260))) OR "
+            EXPECT_TRUE(s.texto().contains("(((C.VINGRUPO||C.VINCODIGO) LIKE CAST(? AS VARCHAR(260))) OR "
                                           "((C.VINGRUPO||C.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
                                           "(B.CATEC LIKE '3.1%')"));
-            EXPECT_TRUE(s.text().contains("(((Y.VINGRUPO||Y.VINCODIGO) LIKE CAST(? AS VARCHAR(260))) OR "
+            EXPECT_TRUE(s.texto().contains("(((Y.VINGRUPO||Y.VINCODIGO) LIKE CAST(? AS VARCHAR(260))) OR "
                                           "((Y.VINGRUPO||Y.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
                                           "(Z.CATEC LIKE '3.1%')"));
         } else {
-            EXPECT_TRUE(s.text().contains("(((X.VINGRUPO||X.VINCODIGO) LIKE CAST(? AS VARCHAR(260))) OR "
+            EXPECT_TRUE(s.texto().contains("(((X.VINGRUPO||X.VINCODIGO) LIKE CAST(? AS VARCHAR(260))) OR "
                                           "((X.VINGRUPO||X.VINCODIGO) LIKE CAST(? AS VARCHAR(260))))"));
         }
         // Its current year reads the sources instead.
@@ -383,7 +383,7 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
     ro.PACS_RECEITA = false;
     const db::Sql vazio = *ModelosRgf1::GetFiltro(ro, 17, false, rcl::Passada::AnoAnterior, 7);
     EXPECT_EQ(test::Padroes(vazio), 0);
-    EXPECT_EQ(vazio.text().count("(1 = 0)"), 3);
+    EXPECT_EQ(vazio.texto().count("(1 = 0)"), 3);
 
     for (int ano : {2019, 2020, 2021}) {
         ContextoMontagem pi = contexto(ano, "PI");
@@ -391,22 +391,22 @@ TEST(Rgf1RoMaPi, LinkListsAreBoundAndAnEmptyListMatchesNothing)
         pi.FILTRO_PI_ANTIGO.contas = "003004;005006";
         const db::Sql novo = *ModelosRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
         ASSERT_EQ(test::Padroes(novo), 3) << ano;
-        EXPECT_EQ(std::get<QString>(novo.values()[0]), "001002%");
-        EXPECT_TRUE(novo.text().contains(" AND ((((B.VINGRUPO||B.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
+        EXPECT_EQ(std::get<QString>(novo.valores()[0]), "001002%");
+        EXPECT_TRUE(novo.texto().contains(" AND ((((B.VINGRUPO||B.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
                                          "(COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.1%')) "));
-        EXPECT_TRUE(novo.text().contains(" AND ((((Z.VINGRUPO||Z.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
+        EXPECT_TRUE(novo.texto().contains(" AND ((((Z.VINGRUPO||Z.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
                                          "(COALESCE(Z.CATEC_STN, Z.CATEC) LIKE '3.1%')) "));
-        EXPECT_TRUE(novo.text().contains(" AND ((((A.VINGRUPO||A.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
+        EXPECT_TRUE(novo.texto().contains(" AND ((((A.VINGRUPO||A.VINCODIGO) LIKE CAST(? AS VARCHAR(260)))) AND "
                                          "(COALESCE(A.CATEC_STN, A.CATEC) LIKE '3.1%')) "));
         const db::Sql antigo = *ModelosRgf1::GetFiltro(pi, 16, false, rcl::Passada::AnoAnterior, 7);
         ASSERT_EQ(test::Padroes(antigo), 6) << ano;
         EXPECT_EQ(test::Vezes(antigo, QString("003004%")), 3) << ano;
         EXPECT_EQ(test::Vezes(antigo, QString("005006%")), 3) << ano;
-        EXPECT_EQ(std::get<QString>(antigo.values()[1]), "005006%");
+        EXPECT_EQ(std::get<QString>(antigo.valores()[1]), "005006%");
         pi.FILTRO_PI_NOVO.contas.clear();
         const db::Sql nada = *ModelosRgf1::GetFiltro(pi, 16, true, rcl::Passada::AnoAtual, 6);
         EXPECT_EQ(test::Padroes(nada), 0);
-        EXPECT_TRUE(nada.text().contains(" AND ((1 = 0) AND (COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.1%')) "));
+        EXPECT_TRUE(nada.texto().contains(" AND ((1 = 0) AND (COALESCE(B.CATEC_STN, B.CATEC) LIKE '3.1%')) "));
     }
 }
 
@@ -423,7 +423,7 @@ TEST(Rgf1RoMaPi, RemaindersFlagAndMaRevenueLine)
     for (const Caso &c : casos) {
         const ContextoMontagem ctx = contexto(c.ano, c.uf, "12");
         const db::Sql sql = *ModelosRgf1::GetFiltro(ctx, 3, true, rcl::Passada::AnoAtual, ctx.MES);
-        const QString s = sql.text();
+        const QString s = sql.texto();
         // The months part always reads 'N'; the "RE" part's flag is bound in both its queries.
         EXPECT_EQ(s.count(QStringLiteral("C.EXTRA = 'N'")), 1) << c.ano << c.uf;
         EXPECT_EQ(s.count(QStringLiteral("Y.EXTRA = ?")), 1) << c.ano << c.uf;

@@ -415,9 +415,9 @@ TEST_F(EstadosRgf1, RoCommunityHealthAsRevenueOrExpenditure)
     ctx.PACS = true;
     auto roda = [&]() {
         std::map<QString, Decimal> m;
-        for (const db::Registro &r : c.query(*ModelosRgf1::GetFiltro(ctx, 17, true, rcl::Passada::AnoAtual, 6)))
-            if (!r.isNull("VALORMES"))
-                m[r.text("MES").trimmed()] += r.decimal("VALORMES");
+        for (const db::Registro &r : c.consulta(*ModelosRgf1::GetFiltro(ctx, 17, true, rcl::Passada::AnoAtual, 6)))
+            if (!r.nulo("VALORMES"))
+                m[r.texto("MES").trimmed()] += r.decimal("VALORMES");
         return m;
     };
     ctx.PACS_RECEITA = true;

@@ -48,9 +48,9 @@ protected:
     Rgf1Run() : suite_(test::SuiteFolder::Options{2021, true, false})
     {
         db::Conexao db;
-        db.open(suite_.databasePath(2021));
-        db.execute(db::Sql("DELETE FROM CADCLI"));
-        db.execute(db::Sql("DELETE FROM TABEMPRESA"));
+        db.abre(suite_.databasePath(2021));
+        db.executa(db::Sql("DELETE FROM CADCLI"));
+        db.executa(db::Sql("DELETE FROM TABEMPRESA"));
         f::cadastro(db, 2021);
         f::liquidado(db, f::F_PREFEITURA, f::PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "100000.00");
         f::liquidado(db, f::F_PREVIDENCIA, f::PREFEITURA, "3.1.90.01.00", QDate(2021, 4, 10), "20000.00");
@@ -64,15 +64,15 @@ protected:
     QString consulta(const char *sql)
     {
         db::Conexao db;
-        db.open(suite_.databasePath(2021));
-        const auto r = db.first(db::Sql(sql));
-        return r && !r->isNull(0) ? QString::fromStdString(r->decimal(0).rescaled(2).toString()) : QString();
+        db.abre(suite_.databasePath(2021));
+        const auto r = db.primeiro(db::Sql(sql));
+        return r && !r->nulo(0) ? QString::fromStdString(r->decimal(0).rescaled(2).toString()) : QString();
     }
     qint64 conta(const char *sql)
     {
         db::Conexao db;
-        db.open(suite_.databasePath(2021));
-        return db.first(db::Sql(sql))->integer(0);
+        db.abre(suite_.databasePath(2021));
+        return db.primeiro(db::Sql(sql))->inteiro(0);
     }
 
     QStringList comando(QStringList extra) const
@@ -163,16 +163,16 @@ TEST_F(Rgf1Run, CriaXmlPiStoresThePiLinkFileOnlyWhenMissing)
     EXPECT_EQ(conta(pi), 1);
     {
         db::Conexao db;
-        db.open(suite_.databasePath(2021));
-        db.execute(db::Sql(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = 'DESPSA_PESSOAL_PI.XML'"),
+        db.abre(suite_.databasePath(2021));
+        db.executa(db::Sql(QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ? WHERE NOMEARQUIVO = 'DESPSA_PESSOAL_PI.XML'"),
                            {QByteArray("<DATAPACKET/>")}));
     }
     const Saida segunda = roda({"--home", suite_.folder(), "--cria-xml-pi"});
     ASSERT_EQ(segunda.codigo, 0) << segunda.err.toStdString();
     EXPECT_EQ(conta(pi), 1);
     db::Conexao db;
-    db.open(suite_.databasePath(2021));
-    EXPECT_EQ(db.first(db::Sql("select ARQUIVO from XMLFORFILES"))->bytes(0), QByteArray("<DATAPACKET/>"));
+    db.abre(suite_.databasePath(2021));
+    EXPECT_EQ(db.primeiro(db::Sql("select ARQUIVO from XMLFORFILES"))->bytes(0), QByteArray("<DATAPACKET/>"));
 }
 
 // --imprime writes the engine's annex to a PDF: the national layout (with
@@ -183,7 +183,7 @@ TEST_F(Rgf1Run, ImprimeWritesTheRunsAnnexAndRefusesTheRSCourtLayout)
 {
     {
         db::Conexao db;
-        db.open(suite_.databasePath(2021));
+        db.abre(suite_.databasePath(2021));
         f::rclGravada(db, 29, "12", 2021, "1000000.00", "S");
     }
     const QString pdf = suite_.folder() + QStringLiteral("/anexo1.pdf");
@@ -227,11 +227,11 @@ TEST_F(Rgf1Run, ImprimeWritesTheRunsAnnexAndRefusesTheRSCourtLayout)
     // of its adjusted line 33 (900,000.00), 540,000.00.
     {
         db::Conexao db;
-        db.open(suite_.databasePath(2021));
+        db.abre(suite_.databasePath(2021));
         for (int codigo : {30, 31, 32})
             f::rclGravada(db, codigo, "12", 2021, "0", "S");
         f::rclGravada(db, 33, "12", 2021, "900000.00", "S");
-        db.execute(db::Sql(QStringLiteral("UPDATE ANEXO_RREO_03 SET MES12 = TOTAL WHERE MES = '12' AND LAYOUT_STN = 'S'")));
+        db.executa(db::Sql(QStringLiteral("UPDATE ANEXO_RREO_03 SET MES12 = TOTAL WHERE MES = '12' AND LAYOUT_STN = 'S'")));
     }
     const QString detalhada = suite_.folder() + QStringLiteral("/detalhada.pdf");
     const Saida d = roda(comando({"--layout", "S", "--imprime", "--pdf", detalhada, "--detalhada"}));

@@ -376,7 +376,7 @@ TEST_F(SomasAgrupadasRgf1, TheModelsStandardStatementsAnswerAsTheGroupedPass)
         ASSERT_TRUE(modelo.has_value()) << s.uf;
         const ContextoMontagem ctx = ContextoDoMes(s.ano, QString::fromLatin1(s.uf), s.layout, 6);
         const InstrucaoLinha i = modelo->filtro(ctx, s.codigo, s.atual, rcl::Passada::AnoAtual, 6);
-        EXPECT_FALSE(i.sql.isEmpty()) << s.uf << " " << s.codigo;
+        EXPECT_FALSE(i.sql.vazia()) << s.uf << " " << s.codigo;
         EXPECT_FALSE(i.agrupavel.has_value()) << s.uf << " " << s.codigo;
     }
 }

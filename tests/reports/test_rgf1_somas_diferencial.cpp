@@ -333,7 +333,7 @@ void municipio(db::Conexao &db, std::uint64_t semente, const Padroes &p, int emp
                                   {"VALOR", Decimal::fromCents(c)}, {"VALOR_ANULADO", anulado}});
         }
     }
-    tx.commit();
+    tx.confirma();
 }
 
 // The answers of the statements already run, by their text and values: many
@@ -343,8 +343,8 @@ public:
     explicit Respostas(db::Conexao &db) : db_(db) {}
     const FiguraAgrupada &de(const db::Sql &s)
     {
-        std::string chave = s.text().toStdString();
-        for (const db::Valor &v : s.values())
+        std::string chave = s.texto().toStdString();
+        for (const db::Valor &v : s.valores())
             chave += "|" + db::textoDe(v).toStdString() + "#" + std::to_string(v.index());
         auto it = cache_.find(chave);
         if (it == cache_.end())

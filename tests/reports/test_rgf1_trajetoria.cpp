@@ -92,12 +92,12 @@ void gravaLinha(db::Conexao &db, const Linha &l)
 std::vector<std::string> tabela(db::Conexao &db)
 {
     std::vector<std::string> out;
-    for (const db::Registro &r : db.query(db::Sql(
+    for (const db::Registro &r : db.consulta(db::Sql(
              "SELECT QUAD, ANO, ENTIDADE, LAYOUT_STN, PRAZO, DTP_E, DTP_M, EXED, RM, DTP_L, DTP_2, RR, DTP_3, PIB, "
              "SEMESTRAL FROM ANEXO_RGF_01_TRAJETORIA ORDER BY ANO, QUAD, ENTIDADE, LAYOUT_STN"))) {
         QStringList c;
         for (int i = 0; i < 15; ++i)
-            c << r.text(i).trimmed();
+            c << r.texto(i).trimmed();
         out.push_back(c.join(QLatin1Char('|')).toStdString());
     }
     return out;
@@ -172,7 +172,7 @@ protected:
 
     void parametros(const char *pib, const char *semestral)
     {
-        atual_.db().execute(db::Sql(QStringLiteral("UPDATE PARAMSTN SET PIB = ?, SEMESTRAL = ?"),
+        atual_.db().executa(db::Sql(QStringLiteral("UPDATE PARAMSTN SET PIB = ?, SEMESTRAL = ?"),
                                     {QString::fromLatin1(pib), QString::fromLatin1(semestral)}));
     }
 
@@ -275,8 +275,8 @@ TEST_F(TrajetoriaRgf1, PrintsOfTheYearKeepTheExcessAndItsDeadlines)
         {"a managing unit's filter writes no row", {{"04", "UG", "60"}, {"08", "UG", "60"}}, {}},
     };
     for (const Caso &c : casos) {
-        atual_.db().execute(db::Sql("DELETE FROM ANEXO_RGF_01_TRAJETORIA"));
-        anterior_.db().execute(db::Sql("DELETE FROM ANEXO_RGF_01_TRAJETORIA"));
+        atual_.db().executa(db::Sql("DELETE FROM ANEXO_RGF_01_TRAJETORIA"));
+        anterior_.db().executa(db::Sql("DELETE FROM ANEXO_RGF_01_TRAJETORIA"));
         for (const Linha &l : c.anteriores)
             gravaLinha(anterior_.db(), l);
         hoje_ = c.hoje;
@@ -318,7 +318,7 @@ TEST_F(TrajetoriaRgf1, TheCopyUpdatesOrInsertsEachPreviousRowByItsKey)
     EXPECT_EQ(tabela(atual_.db()).size(), 4u);
 
     // Without the previous year's database nothing is copied and nothing is said.
-    anterior_.db().execute(db::Sql("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_3 = '52%'"));
+    anterior_.db().executa(db::Sql("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_3 = '52%'"));
     motor("05", "E", false)->COPIA_TRAJETORIA();
     EXPECT_EQ(tabela(atual_.db())[0], texto(de2019));
     EXPECT_TRUE(sink_.entries.empty());
@@ -335,7 +335,7 @@ TEST_F(TrajetoriaRgf1, WritesGiveUpWhileAnotherUserWritesTheTrajectory)
             escrita();
             ADD_FAILURE() << nome << " should give up";
         } catch (const db::ErroBanco &e) {
-            EXPECT_EQ(e.message(), db::kReservaOcupada) << nome;
+            EXPECT_EQ(e.mensagem(), db::kReservaOcupada) << nome;
         }
     };
     const Linha doOutro = {1, 2021, "E", "22021/32021", "61%", "54%", "7%", "2,33%", "58,67%", nullptr, nullptr, nullptr};
@@ -373,7 +373,7 @@ TEST_F(TrajetoriaRgf1, AFailedCopyIsUndoneWhole)
                                      "GRANT ALL ON CADCLI TO USER AYJPKCV5;\n"
                                      "GRANT ALL ON ANEXO_RGF_01_TRAJETORIA TO USER AYJPKCV5;\n"));
     db::Conexao antiga;
-    antiga.open(caminho);
+    antiga.abre(caminho);
     Linha cabe = kDe2020;
     cabe.quad = 1;
     gravaLinha(antiga, cabe);

@@ -139,7 +139,7 @@ protected:
     {
         auto &c = base_.db();
         cadastro(c, 2021);
-        c.execute(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
+        c.executa(db::Sql(QStringLiteral("UPDATE CADCLI SET EST = 'SC'")));
         insere(c, "PARAMSTN", {{"PIB", t("N")}, {"SEMESTRAL", t("N")}});
         liquidado(c, F_PREFEITURA, PREFEITURA, "3.1.90.11.01", QDate(2021, 3, 10), "1000.00");
         const std::vector<const char *> cem(12, "100.00");
@@ -311,9 +311,9 @@ TEST_F(TrajetoriaImpressaoRgf1, TheClockChoosesTheYearsRead)
 // written again from December's share, 62.5 %.
 TEST_F(TrajetoriaImpressaoRgf1, HalfYearReportingLabelsTheSecondHalf)
 {
-    base_.db().execute(db::Sql("UPDATE PARAMSTN SET SEMESTRAL = 'S'"));
+    base_.db().executa(db::Sql("UPDATE PARAMSTN SET SEMESTRAL = 'S'"));
     linha(3, 2021, "C", "12022/22022", "61%", "1%", "0,33%", "60,67%");
-    base_.db().execute(db::Sql("UPDATE ANEXO_RGF_01_TRAJETORIA SET SEMESTRAL = 'S'"));
+    base_.db().executa(db::Sql("UPDATE ANEXO_RGF_01_TRAJETORIA SET SEMESTRAL = 'S'"));
     const Impressa i = trajetoria(imprime("12", "C"));
     EXPECT_EQ(i.periodos, QStringList{QStringLiteral("2021 - 2º Semestre")});
     EXPECT_EQ(i.valores, QStringLiteral("60% 62,5% 2,5%"));
@@ -328,7 +328,7 @@ TEST_F(TrajetoriaImpressaoRgf1, WithoutARowNoTrajectoryPrints)
     const qsizetype alerta = texto.indexOf(QStringLiteral("LIMITE DE ALERTA"));
     ASSERT_GE(alerta, 0);
     EXPECT_GT(texto.indexOf(QStringLiteral("Nota:")), alerta);
-    EXPECT_EQ(base_.db().first(db::Sql("SELECT COUNT(*) FROM ANEXO_RGF_01_TRAJETORIA"))->integer(0), 0);
+    EXPECT_EQ(base_.db().primeiro(db::Sql("SELECT COUNT(*) FROM ANEXO_RGF_01_TRAJETORIA"))->inteiro(0), 0);
 }
 
 // ---- Generated municipalities ----------------------------------------------------
@@ -379,9 +379,9 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         o.uf = c.uf;
         const datagen::Result gerado = datagen::generate(o);
         db::Conexao atual, anterior;
-        atual.open(gerado.currentDatabase);
-        anterior.open(gerado.previousDatabase);
-        atual.execute(db::Sql(QStringLiteral("UPDATE PARAMSTN SET PIB = 'N', SEMESTRAL = 'N'")));
+        atual.abre(gerado.currentDatabase);
+        anterior.abre(gerado.previousDatabase);
+        atual.executa(db::Sql(QStringLiteral("UPDATE PARAMSTN SET PIB = 'N', SEMESTRAL = 'N'")));
         auto motor = [&] {
             PedidoRgf1 p;
             p.mes = 4;
@@ -406,7 +406,7 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
             ASSERT_NE(l, nullptr) << e;
             rcl = rcl + l->VALOR.value_or(Decimal());
         }
-        EXPECT_EQ(atual.execute(db::Sql(QStringLiteral("UPDATE ANEXO_RREO_03 SET TOTAL = ? WHERE CODIGO = ? AND MES = "
+        EXPECT_EQ(atual.executa(db::Sql(QStringLiteral("UPDATE ANEXO_RREO_03 SET TOTAL = ? WHERE CODIGO = ? AND MES = "
                                                        "'04' AND ANO = ? AND LAYOUT_STN = 'N' AND TIPO_RELATORIO <> "
                                                        "'TRANSF' AND TIPO_RELATORIO <> 'TRANSF_BANCADA'"),
                                         {rcl, qint64(c.linhaRcl), QString::number(c.ano)})),
@@ -427,14 +427,14 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         EXPECT_EQ(participacao->PERC1, std::optional<Decimal>(Decimal::fromInt(60)));
 
         const QString y = QString::number(c.ano);
-        const auto r = atual.query(db::Sql(QStringLiteral("SELECT QUAD, ENTIDADE, LAYOUT_STN, PRAZO, DTP_E, DTP_M, EXED, "
+        const auto r = atual.consulta(db::Sql(QStringLiteral("SELECT QUAD, ENTIDADE, LAYOUT_STN, PRAZO, DTP_E, DTP_M, EXED, "
                                                           "RM, DTP_L, DTP_2, RR, DTP_3, PIB, SEMESTRAL FROM "
                                                           "ANEXO_RGF_01_TRAJETORIA WHERE ANO = ?"),
                                            {qint64(c.ano)}));
         ASSERT_EQ(r.size(), 1u);
         QStringList campos;
         for (int i = 0; i < 14; ++i)
-            campos << r[0].text(i).trimmed();
+            campos << r[0].texto(i).trimmed();
         EXPECT_EQ(campos.join(QLatin1Char('|')),
                   QStringLiteral("1|E|N|2%1/3%1|60%|54%|6%|2%|58%||||N|N").arg(y));
 

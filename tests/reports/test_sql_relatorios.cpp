@@ -24,11 +24,11 @@ const QDate kFim(2024, 6, 30);
 QStringList linhas(db::Conexao &db, const db::Sql &sql, const std::vector<const char *> &colunas)
 {
     QStringList r;
-    for (const db::Registro &row : db.query(sql)) {
+    for (const db::Registro &row : db.consulta(sql)) {
         QStringList c;
         for (const char *nome : colunas) {
-            const db::Valor &v = row.value(QString::fromLatin1(nome));
-            const QString texto = row.text(QString::fromLatin1(nome)).trimmed();
+            const db::Valor &v = row.valor(QString::fromLatin1(nome));
+            const QString texto = row.texto(QString::fromLatin1(nome)).trimmed();
             static const QRegularExpression numero(QStringLiteral("^-?\\d+\\.\\d+$"));
             if (std::holds_alternative<Decimal>(v))
                 c << QString::fromStdString(std::get<Decimal>(v).rescaled(2).toString());
@@ -44,18 +44,18 @@ QStringList linhas(db::Conexao &db, const db::Sql &sql, const std::vector<const 
 
 QString valor(db::Conexao &db, const db::Sql &sql)
 {
-    const auto r = db.first(sql);
-    return r && !r->isNull(0) ? QString::fromStdString(r->decimal(0).rescaled(2).toString()) : QStringLiteral("null");
+    const auto r = db.primeiro(sql);
+    return r && !r->nulo(0) ? QString::fromStdString(r->decimal(0).rescaled(2).toString()) : QStringLiteral("null");
 }
 
 TEST(FiltrosRelatorios, EntityConditionBindsTheCode)
 {
-    EXPECT_TRUE(getFiltroEntidade("B", QString()).isEmpty());
-    EXPECT_TRUE(getFiltroEntidade("B", QStringLiteral("   ")).isEmpty());
+    EXPECT_TRUE(getFiltroEntidade("B", QString()).vazia());
+    EXPECT_TRUE(getFiltroEntidade("B", QStringLiteral("   ")).vazia());
     const db::Sql f = getFiltroEntidade("W", QStringLiteral(" 12 "));
-    EXPECT_EQ(f.text(), QStringLiteral("  AND W.EMPRESA = ? "));
-    ASSERT_EQ(f.values().size(), 1u);
-    EXPECT_EQ(std::get<qint64>(f.values()[0]), 12);
+    EXPECT_EQ(f.texto(), QStringLiteral("  AND W.EMPRESA = ? "));
+    ASSERT_EQ(f.valores().size(), 1u);
+    EXPECT_EQ(std::get<qint64>(f.valores()[0]), 12);
     EXPECT_THROW(getFiltroEntidade("B", QStringLiteral("1 OR 1=1")), AppError);
 }
 
@@ -140,9 +140,9 @@ TEST(SqlRelatorios, EveryStatementRunsOnTheSchema)
             // commitment table is C.
             sqls.push_back(db::Sql("SELECT COUNT(*) FROM DESPES C WHERE 1 = 1 ") + getFiltroGastosComAposentadorias());
             for (const db::Sql &s : sqls) {
-                EXPECT_EQ(s.text().count(QLatin1Char('?')), static_cast<qsizetype>(s.values().size()))
-                    << s.text().toStdString();
-                EXPECT_NO_THROW(db.query(s)) << s.text().toStdString();
+                EXPECT_EQ(s.texto().count(QLatin1Char('?')), static_cast<qsizetype>(s.valores().size()))
+                    << s.texto().toStdString();
+                EXPECT_NO_THROW(db.consulta(s)) << s.texto().toStdString();
                 ++executadas;
             }
         }
@@ -272,8 +272,8 @@ protected:
     void empenho(int pkemp, int ficha, const char *catec, const char *sub, const Colunas &extra, const char *quantia,
                  const QDate &liquidacao = QDate(2024, 3, 15))
     {
-        const auto desdis = base.db().first(db::Sql("SELECT EMPRESA FROM DESDIS WHERE FICHA = ?", {qint64(ficha)}));
-        Colunas c{{"PKEMP", n(pkemp)},    {"NEMPG", n(pkemp)},     {"EMPRESA", n(desdis->integer(0))},
+        const auto desdis = base.db().primeiro(db::Sql("SELECT EMPRESA FROM DESDIS WHERE FICHA = ?", {qint64(ficha)}));
+        Colunas c{{"PKEMP", n(pkemp)},    {"NEMPG", n(pkemp)},     {"EMPRESA", n(desdis->inteiro(0))},
                   {"FICHA", n(ficha)},    {"DATAE", d(2024, 3, 1)}, {"VADEM", v(quantia)},
                   {"CATEC", t(catec)},    {"SUBDESDOBRO", sub ? t(sub) : nulo}};
         c.insert(c.end(), extra.begin(), extra.end());

@@ -14,12 +14,12 @@ class ConexoesPedidas {
 public:
     ConexoesPedidas()
     {
-        db::setObservadorConexao([this](const QString &local) {
+        db::defineObservadorConexao([this](const QString &local) {
             std::lock_guard<std::mutex> trava(m_);
             locais_ << local;
         });
     }
-    ~ConexoesPedidas() { db::setObservadorConexao({}); }
+    ~ConexoesPedidas() { db::defineObservadorConexao({}); }
     ConexoesPedidas(const ConexoesPedidas &) = delete;
     ConexoesPedidas &operator=(const ConexoesPedidas &) = delete;
 

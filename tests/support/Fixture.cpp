@@ -12,8 +12,8 @@ void insere(db::Conexao &db, const char *tabela, const Colunas &colunas)
         nomes << QString::fromLatin1(nome);
         valores.emplace_back(QStringLiteral("?"), db::Valores{valor});
     }
-    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(QString::fromLatin1(tabela), nomes.join(QStringLiteral(", "))) +
-               db::Sql::join(valores, QStringLiteral(", ")) + QStringLiteral(")"));
+    db.executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(QString::fromLatin1(tabela), nomes.join(QStringLiteral(", "))) +
+               db::Sql::junta(valores, QStringLiteral(", ")) + QStringLiteral(")"));
 }
 
 void insere(db::Conexao &db, const char *tabela, std::map<std::string, db::Valor> padrao, const Colunas &extra)

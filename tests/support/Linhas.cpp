@@ -9,10 +9,10 @@ namespace qorva::test {
 QStringList dump(db::Conexao &db, const QString &sql)
 {
     QStringList out;
-    db.forEach(sql, [&](const db::Registro &r) {
+    db.paraCada(sql, [&](const db::Registro &r) {
         QStringList v;
-        for (int i = 0; i < r.columnCount(); ++i) {
-            const db::Valor &x = r.value(i);
+        for (int i = 0; i < r.colunas(); ++i) {
+            const db::Valor &x = r.valor(i);
             if (std::holds_alternative<db::Nulo>(x))
                 v << QStringLiteral("<null>");
             else if (const auto *d = std::get_if<Decimal>(&x))
@@ -22,7 +22,7 @@ QStringList dump(db::Conexao &db, const QString &sql)
             else if (const auto *n = std::get_if<qint64>(&x))
                 v << QString::number(*n);
             else
-                v << r.text(i);
+                v << r.texto(i);
         }
         out << v.join(QLatin1Char('|'));
     });

@@ -5,21 +5,21 @@ namespace qorva::test {
 OutroEscritor::OutroEscritor(const QString &local, const QStringList &tabelas)
     : limiteAnterior_(db::limiteEsperaReserva())
 {
-    db_.open(local);
+    db_.abre(local);
     reserva_.emplace(db_, db::ReservaEscrita{tabelas});
-    db::setLimiteEsperaReserva(0);
+    db::defineLimiteEsperaReserva(0);
 }
 
 OutroEscritor::~OutroEscritor()
 {
     reserva_.reset();
-    db::setLimiteEsperaReserva(limiteAnterior_);
+    db::defineLimiteEsperaReserva(limiteAnterior_);
 }
 
 void OutroEscritor::termina()
 {
     if (reserva_) {
-        reserva_->commit();
+        reserva_->confirma();
         reserva_.reset();
     }
 }

@@ -25,10 +25,10 @@ SuiteFolder::SuiteFolder(const Options &o) : o_(o), dir_(modelo(o.nome))
     if (o.previousYear)
         createDatabase(o.year - 1, o.nroScript);
     writeIni();
-    setProgramFolder(dir_.path());
+    definePastaDoPrograma(dir_.path());
 }
 
-SuiteFolder::~SuiteFolder() { setProgramFolder(QString()); }
+SuiteFolder::~SuiteFolder() { definePastaDoPrograma(QString()); }
 
 QString SuiteFolder::databasePath(int year) const
 {
@@ -60,8 +60,8 @@ void SuiteFolder::writeIni(const QString &extraLines)
 void SuiteFolder::exec(int year, const QString &sql, const db::Valores &params)
 {
     db::Conexao d;
-    d.open(databasePath(year));
-    d.execute({sql, params});
+    d.abre(databasePath(year));
+    d.executa({sql, params});
 }
 
 } // namespace qorva::test

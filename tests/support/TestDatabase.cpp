@@ -8,7 +8,7 @@ TestDatabase::TestDatabase(const QString &fileName)
 {
     path_ = dir_.filePath(fileName);
     createSchemaDatabase(path_);
-    db_.open(path_);
+    db_.abre(path_);
 }
 
 } // namespace qorva::test

@@ -157,7 +157,7 @@ void abreNoEditor(const QString &arquivo,
 {
     if (arquivo.isEmpty())
         return;
-    const IniFile kvol = IniFile::load(findFileNoCase(programFolder(), QStringLiteral("KVOL.INI")));
+    const IniFile kvol = IniFile::load(findFileNoCase(pastaDoPrograma(), QStringLiteral("KVOL.INI")));
     const QString editor = kvol.value(QStringLiteral("QORVA"), QStringLiteral("BLOCO_NOTAS")).trimmed();
     if (!editor.isEmpty() && QFileInfo::exists(editor)) {
         if (executa)

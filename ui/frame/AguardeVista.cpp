@@ -107,7 +107,7 @@ void TfrmAguardeVista::showEvent(QShowEvent *e)
 
 void instalaEsperaConexao()
 {
-    setEsperaConexao([](const std::function<void()> &tarefa) {
+    defineEsperaConexao([](const std::function<void()> &tarefa) {
         TfrmAguardeVista aguarde;
         aguarde.Lmens1->setText(QStringLiteral("Conectando à base de dados..."));
         aguarde.show();

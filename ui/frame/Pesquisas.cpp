@@ -157,20 +157,20 @@ const db::Registro *TabelaPesquisa::atual() const
 QString TabelaPesquisa::texto(const QString &campo) const
 {
     const db::Registro *r = atual();
-    return r ? r->text(campo) : QString();
+    return r ? r->texto(campo) : QString();
 }
 
 qint64 TabelaPesquisa::inteiro(const QString &campo) const
 {
     const db::Registro *r = atual();
-    return r ? r->integer(campo) : 0;
+    return r ? r->inteiro(campo) : 0;
 }
 
 void TabelaPesquisa::ordenaPor(const QString &campo)
 {
     beginResetModel();
     std::stable_sort(linhas_.begin(), linhas_.end(), [&campo](const db::Registro &a, const db::Registro &b) {
-        return menor(a.value(campo), b.value(campo));
+        return menor(a.valor(campo), b.valor(campo));
     });
     atual_ = linhas_.empty() ? -1 : 0;
     endResetModel();
@@ -195,7 +195,7 @@ QVariant TabelaPesquisa::data(const QModelIndex &index, int role) const
     // A text wider than its column shows whole when the pointer rests on it.
     case Qt::ToolTipRole:
     case Qt::DisplayRole:
-        return linhas_[static_cast<std::size_t>(index.row())].text(
+        return linhas_[static_cast<std::size_t>(index.row())].texto(
             colunas_[static_cast<std::size_t>(index.column())].campo);
     case Qt::BackgroundRole:
         return index.row() % 2 == 0 ? kLinhaImpar : kLinhaPar;

@@ -220,7 +220,7 @@ void TFrmPrincipalRS::FormCreate()
 
 void TFrmPrincipalRS::FormShow()
 {
-    const QString folder = programFolder();
+    const QString folder = pastaDoPrograma();
     const QString exe2016 = findFileNoCase(folder, QStringLiteral("qorva2016.exe"));
     const QString exe2019 = findFileNoCase(folder, QStringLiteral("qorva2019.exe"));
     if (QFileInfo::exists(exe2016) && QFileInfo::exists(exe2019))

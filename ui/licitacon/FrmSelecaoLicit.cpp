@@ -120,23 +120,23 @@ private:
         const QColor marinho(0x00, 0x00, 0x80);
         if (contratos_)
             return marinho;
-        const QString comp = it.linha.text(QStringLiteral("COMP")).trimmed();
+        const QString comp = it.linha.texto(QStringLiteral("COMP")).trimmed();
         if (comp == QLatin1String("0") || comp == QLatin1String("1") || comp == QLatin1String("2"))
             return Qt::black;
         return comp == QLatin1String("3") ? marinho : QColor(0xFF, 0x00, 0x00);
     }
     static QString texto(const db::Registro &r, const QString &nome)
     {
-        const int c = r.indexOf(nome);
+        const int c = r.indiceDe(nome);
         if (c < 0)
             return {};
-        const db::Valor &v = r.value(c);
+        const db::Valor &v = r.valor(c);
         if (valor(nome))
-            return r.isNull(c) ? QString() : ValorContabil(r.decimal(c));
+            return r.nulo(c) ? QString() : ValorContabil(r.decimal(c));
         if (const auto *dt = std::get_if<QDateTime>(&v))
             return dt->toString(dt->time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
                                                           : QStringLiteral("dd/MM/yyyy HH:mm"));
-        return r.text(c);
+        return r.texto(c);
     }
 
     SelecaoLicit &dados_;

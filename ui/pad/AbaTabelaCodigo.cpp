@@ -440,7 +440,7 @@ void AbaTabelaCodigo::falhaGravacao(const std::exception_ptr &erro)
     try {
         std::rethrow_exception(erro);
     } catch (const db::ErroBanco &e) {
-        TrataErroBanco(e.message());
+        TrataErroBanco(e.mensagem());
     } catch (...) {
         AppException(std::current_exception());
     }

@@ -333,7 +333,7 @@ void TFrmCadastro::abreCadastro(std::optional<qint64> posicionaEm)
     if (posicionaEm) {
         const auto &linhas = cdsCadastro_->linhas();
         for (std::size_t i = 0; i < linhas.size(); ++i)
-            if (linhas[i].integer(0) == *posicionaEm)
+            if (linhas[i].inteiro(0) == *posicionaEm)
                 cdsCadastro_->setLinhaAtual(static_cast<int>(i));
     }
     mostra(registroAtual());
@@ -439,7 +439,7 @@ void TFrmCadastro::BtnOkClick()
             pad::AlteraCadastro(dm_.Conexao(), chaveOriginal_, reg_);
     } catch (const db::ErroBanco &e) {
         // Nothing was written; the row stays on screen to be corrected or cancelled.
-        TrataErroBanco(e.message());
+        TrataErroBanco(e.mensagem());
         return;
     }
     estado_ = Estado::Consulta;
@@ -469,7 +469,7 @@ void TFrmCadastro::BtnExcluirClick()
         try {
             pad::ExcluiCadastro(dm_.Conexao(), *chave);
         } catch (const db::ErroBanco &e) {
-            TrataErroBanco(e.message());
+            TrataErroBanco(e.mensagem());
         }
     }
     abreCadastro();

@@ -345,7 +345,7 @@ void TFrmRelacionaRecUniOrcam::CdsGridTIPO_TCEChange(int linha)
     try {
         dados_.replicaUnidade(linha);
     } catch (const db::ErroBanco &e) {
-        TrataErroBanco(e.message());
+        TrataErroBanco(e.mensagem());
         return;
     }
     recarregado();

@@ -32,7 +32,7 @@ constexpr int kPapelCodigo = Qt::UserRole + 1;
 TFrmRGF01_ENTE::TFrmRGF01_ENTE(Tdm &dm, QWidget *parent)
     : TFrmRGF01_ENTE(
           dm.Conexao(), rcl::conexaoAnteriorDe(dm), [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); },
-          programFolder(), parent)
+          pastaDoPrograma(), parent)
 {
 }
 

@@ -20,7 +20,7 @@
 namespace qorva {
 
 TFrmRREO_RCL_Anexo3::TFrmRREO_RCL_Anexo3(Tdm &dm, QWidget *parent)
-    : TFrmRREO_RCL_Anexo3(dm.Conexao(), rcl::conexaoAnteriorDe(dm), programFolder(), parent)
+    : TFrmRREO_RCL_Anexo3(dm.Conexao(), rcl::conexaoAnteriorDe(dm), pastaDoPrograma(), parent)
 {
 }
 

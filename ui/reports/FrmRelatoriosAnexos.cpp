@@ -164,9 +164,9 @@ void TFrmRelOutros::leConfiguracao()
     } else {
         // None kept: the client record's population.
         const db::Registro &cliente = dm_.cliente();
-        edtHabitantes->setValue(cliente.isNull(QStringLiteral("HABITANTES"))
+        edtHabitantes->setValue(cliente.nulo(QStringLiteral("HABITANTES"))
                                     ? 0.0
-                                    : static_cast<double>(cliente.integer(QStringLiteral("HABITANTES"))));
+                                    : static_cast<double>(cliente.inteiro(QStringLiteral("HABITANTES"))));
     }
     for (std::size_t i = 0; i < kMesesAnexo5; ++i) {
         edtA[i]->setValue(paraDouble(c.a[i]));

@@ -671,21 +671,21 @@ protected:
             {4, "AUTARQUIA SEM TIPO", nullptr, db::Nulo{}},
         };
         for (const auto &e : entidades)
-            db.execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES (?, ?, ?, ?)"),
+            db.executa({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CGC, TIPO) VALUES (?, ?, ?, ?)"),
                         {qint64(e.codigo), QString::fromUtf8(e.nome),
                          e.cgc ? db::Valor(QString::fromUtf8(e.cgc)) : db::Valor(db::Nulo{}), e.tipo}});
         for (int g : {10, 20, 30})
-            db.execute({QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (?, 'G')"), {qint64(g)}});
+            db.executa({QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (?, 'G')"), {qint64(g)}});
         // Group 10: all; group 20: types 8 and 2 only; group 30: none.
         for (auto [g, e] : {std::pair{10, 3}, {10, 1}, {10, 2}, {20, 3}, {20, 2}})
-            db.execute({QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (?, ?)"), {qint64(g), qint64(e)}});
+            db.executa({QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (?, ?)"), {qint64(g), qint64(e)}});
     }
     std::vector<int> entidadesDoFiltro(const FiltroEmpresa &f)
     {
         std::vector<int> v;
-        for (const auto &r : t.db().query(QStringLiteral("SELECT b.EMPRESA FROM TABEMPRESA b WHERE 1 = 1") +
+        for (const auto &r : t.db().consulta(QStringLiteral("SELECT b.EMPRESA FROM TABEMPRESA b WHERE 1 = 1") +
                                           f.sobre(QStringLiteral("b")) + QStringLiteral(" ORDER BY 1")))
-            v.push_back(static_cast<int>(r.integer(0)));
+            v.push_back(static_cast<int>(r.inteiro(0)));
         return v;
     }
     test::TestDatabase t;
@@ -725,9 +725,9 @@ TEST_F(Escopos, EntityAndGroupIdentityFilterAndType)
 
 TEST_F(Escopos, ACodeTypedOrPickedGivesItsNameAndWhetherTheEntityHasAType)
 {
-    t.db().execute({QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (40, ?)"),
+    t.db().executa({QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (40, ?)"),
                     {QStringLiteral("  CONSOLIDADO  ")}});
-    t.db().execute(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO) VALUES (50)"));
+    t.db().executa(QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO) VALUES (50)"));
     const struct {
         Escopo escopo;
         const char *nome; // nullptr: no such code

@@ -138,13 +138,13 @@ protected:
         ctx.CaminhoTXTAnt = anterior.path();
     }
     db::Conexao &db() { return dm->Conexao(); }
-    void sql(const QString &s, const db::Valores &p = {}) { db().execute({s, p}); }
+    void sql(const QString &s, const db::Valores &p = {}) { db().executa({s, p}); }
     // Changes of the schema, as its owner.
     void comoDono(const QString &s)
     {
         db::Conexao dono;
-        dono.open(suite.databasePath(ano), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute(s);
+        dono.abre(suite.databasePath(ano), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa(s);
     }
     QString anoAnt() const { return QString::number(ano - 1); }
     QString cab(const QString &cnpj = kCnpj) const { return cabecalho(cnpj, anoAnt()); }

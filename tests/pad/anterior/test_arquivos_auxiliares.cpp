@@ -381,13 +381,13 @@ TEST(AbreAuxiliares, EveryTableOfTheScopeIsHandedOverInItsOrder)
     EXPECT_TRUE(vazio.vistas.empty());
 
     // A table that cannot be read: false, the tables before it were handed over.
-    tdb.db().close();
+    tdb.db().fecha();
     {
         db::Conexao dono;
-        dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute(QStringLiteral("REVOKE ALL ON QORVA_RUBRICA FROM USER AYJPKCV5"));
+        dono.abre(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa(QStringLiteral("REVOKE ALL ON QORVA_RUBRICA FROM USER AYJPKCV5"));
     }
-    tdb.db().open(tdb.path());
+    tdb.db().abre(tdb.path());
     Destino parcial;
     p.empresa = QStringLiteral("5");
     EXPECT_FALSE(AbreArquivosAuxiliares(tdb.db(), p, parcial));

@@ -72,7 +72,7 @@ TEST(BvmovantRotas, TheThreeRoutesGiveTheSameMovement)
     QStringList balancetes;
     {
         escreveIni(pasta.path(), 2024);
-        setProgramFolder(pasta.path());
+        definePastaDoPrograma(pasta.path());
         Tdm dm;
         ExportacaoPAD exp(dm, nullptr, erros.path());
         for (int mes = 1; mes <= 12; ++mes) {
@@ -91,7 +91,7 @@ TEST(BvmovantRotas, TheThreeRoutesGiveTheSameMovement)
 
     // In 2025.
     escreveIni(pasta.path(), 2025);
-    setProgramFolder(pasta.path());
+    definePastaDoPrograma(pasta.path());
     Tdm dm;
     ExportacaoPAD exp(dm, nullptr, erros.path());
     ValidacaoPAD v = valida(exp, 3, {QStringLiteral("BVMOVANT")}, saida.path());

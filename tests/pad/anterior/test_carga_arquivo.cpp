@@ -375,17 +375,17 @@ TEST_F(Carga, EachRefusalHasItsMessageAndLeavesTheTableAsItWas)
         }
         if (c.recusaBase) {
             // The database refuses the second record, after the first was inserted.
-            db().close();
+            db().fecha();
             {
                 db::Conexao dono;
-                dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-                dono.execute(QStringLiteral("CREATE EXCEPTION E_RECUSA 'conta recusada'"));
-                dono.execute(QStringLiteral("GRANT USAGE ON EXCEPTION E_RECUSA TO USER AYJPKCV5"));
-                dono.execute(QStringLiteral("CREATE TRIGGER T_RECUSA FOR QORVA_BVMOVANT BEFORE INSERT AS BEGIN "
+                dono.abre(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+                dono.executa(QStringLiteral("CREATE EXCEPTION E_RECUSA 'conta recusada'"));
+                dono.executa(QStringLiteral("GRANT USAGE ON EXCEPTION E_RECUSA TO USER AYJPKCV5"));
+                dono.executa(QStringLiteral("CREATE TRIGGER T_RECUSA FOR QORVA_BVMOVANT BEFORE INSERT AS BEGIN "
                                             "IF (NEW.CODRECEITA = '00000000000000000002') THEN "
                                             "EXCEPTION E_RECUSA; END"));
             }
-            db().open(tdb.path());
+            db().abre(tdb.path());
         }
         const ResultadoAnt r = CARGA_ARQUIVO(db(), ctx, nome);
         EXPECT_FALSE(r.ok) << c.nome;
@@ -472,7 +472,7 @@ TEST_F(Carga, AFullDiskSaysSoAndDoesNotBlameTheFile)
     const QString base = disco.filePath(QStringLiteral("KVOL2024.FDB"));
     ASSERT_TRUE(QFile::copy(tdb.path(), base));
     db::Conexao cheia;
-    cheia.open(base);
+    cheia.abre(base);
     disco.enche(QStringLiteral("ocupa"));
 
     QStringList registros;

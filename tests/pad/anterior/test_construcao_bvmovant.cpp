@@ -80,15 +80,15 @@ protected:
     std::map<QString, Linha> linhas(const QString &tipo = QStringLiteral("E"), int escopo = 3)
     {
         std::map<QString, Linha> r;
-        tdb.db().forEach({QStringLiteral("SELECT CODRECEITA, CODORGAO, MOVDEBPRIBIM, MOVCREPRIBIM, MOVDEBSEGBIM, "
+        tdb.db().paraCada({QStringLiteral("SELECT CODRECEITA, CODORGAO, MOVDEBPRIBIM, MOVCREPRIBIM, MOVDEBSEGBIM, "
                                          "MOVCRESEGBIM, MOVDEBTERBIM, MOVCRETERBIM, MOVDEBQUABIM, MOVCREQUABIM, "
                                          "MOVDEBQUIBIM, MOVCREQUIBIM, MOVDEBSEXBIM, MOVCRESEXBIM FROM QORVA_BVMOVANT "
                                          "WHERE TIPO = ? AND CODENTGRP = ?"),
                           {tipo, qint64(escopo)}},
                          [&](const db::Registro &row) {
-                             Linha l{row.text(0), row.text(1), {}};
+                             Linha l{row.texto(0), row.texto(1), {}};
                              for (int i = 0; i < 12; ++i)
-                                 if (!row.isNull(i + 2))
+                                 if (!row.nulo(i + 2))
                                      l.v[static_cast<std::size_t>(i)] = row.decimal(i + 2);
                              r[l.conta.right(7) + QLatin1Char('/') + l.unidade] = l;
                          });
@@ -98,11 +98,11 @@ protected:
     QStringList tabela()
     {
         QStringList r;
-        tdb.db().forEach(QStringLiteral("SELECT * FROM QORVA_BVMOVANT ORDER BY TIPO, CODENTGRP, CODRECEITA, CODORGAO"),
+        tdb.db().paraCada(QStringLiteral("SELECT * FROM QORVA_BVMOVANT ORDER BY TIPO, CODENTGRP, CODRECEITA, CODORGAO"),
                          [&](const db::Registro &row) {
                              QStringList c;
-                             for (int i = 0; i < row.columnCount(); ++i)
-                                 c << (row.isNull(i) ? QStringLiteral("<null>") : row.text(i));
+                             for (int i = 0; i < row.colunas(); ++i)
+                                 c << (row.nulo(i) ? QStringLiteral("<null>") : row.texto(i));
                              r << c.join(QLatin1Char('|'));
                          });
         return r;
@@ -378,10 +378,10 @@ TEST_F(Construcao, EveryRefusalLeavesTheTableAsItWas)
     {
         // Statements only the database's owner may run.
         db::Conexao dono;
-        dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute(QStringLiteral("CREATE EXCEPTION E_BVMOV 'recusado'"));
-        dono.execute(QStringLiteral("GRANT USAGE ON EXCEPTION E_BVMOV TO USER AYJPKCV5"));
-        dono.execute(QStringLiteral("CREATE TRIGGER T_BVMOV FOR QORVA_BVMOVANT BEFORE INSERT AS BEGIN "
+        dono.abre(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa(QStringLiteral("CREATE EXCEPTION E_BVMOV 'recusado'"));
+        dono.executa(QStringLiteral("GRANT USAGE ON EXCEPTION E_BVMOV TO USER AYJPKCV5"));
+        dono.executa(QStringLiteral("CREATE TRIGGER T_BVMOV FOR QORVA_BVMOVANT BEFORE INSERT AS BEGIN "
                                     "IF (NEW.CODRECEITA LIKE '%1111102') THEN EXCEPTION E_BVMOV; END"));
     }
     const ResultadoAnt rb = CriaArquivoBVMOVANT(tdb.db(), contexto(2024), c);

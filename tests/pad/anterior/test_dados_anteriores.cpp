@@ -148,13 +148,13 @@ TEST(ContagemAnt, ACountThatCannotBeReadIsAnErrorAndLeavesTheForm)
 {
     TestDatabase tdb;
     // The suite's account loses the right to read one of the tables.
-    tdb.db().close();
+    tdb.db().fecha();
     {
         db::Conexao dono;
-        dono.open(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute(QStringLiteral("REVOKE ALL ON QORVA_BVER_ANT FROM USER AYJPKCV5"));
+        dono.abre(tdb.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa(QStringLiteral("REVOKE ALL ON QORVA_BVER_ANT FROM USER AYJPKCV5"));
     }
-    tdb.db().open(tdb.path());
+    tdb.db().abre(tdb.path());
     EXPECT_THROW(GetQtdeRegistrosAnt(tdb.db(), kEntidade1), db::ErroBanco);
     bool flag = true;
     EXPECT_THROW(HabilitaArqAuxMovAnt(tdb.db(), kEntidade1, flag), db::ErroBanco);

@@ -50,7 +50,7 @@ TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
     o.year = 2024;
     o.outDir = pasta.path();
     datagen::generate(o);
-    setProgramFolder(pasta.path());
+    definePastaDoPrograma(pasta.path());
     RecordingMessageSink sink;
     sink.answer = MessageButton::Yes;
     ScopedMessageSink escopo(&sink);
@@ -126,5 +126,5 @@ TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
         EXPECT_TRUE(LocalizaArquivoAnt(anterior.path(), "BREC_ANT.TXT").isEmpty());
         EXPECT_TRUE(LocalizaArquivoAnt(anterior.path(), "REC_ANT.TXT").isEmpty());
     }
-    setProgramFolder(QString());
+    definePastaDoPrograma(QString());
 }

@@ -77,7 +77,7 @@ protected:
             selecao << QStringLiteral("CAST(? AS %1)").arg(QLatin1String(tipo));
             valores.push_back(valor);
         }
-        return *tdb.db().first(
+        return *tdb.db().primeiro(
             {QStringLiteral("SELECT ") + selecao.join(QStringLiteral(", ")) + QStringLiteral(" FROM RDB$DATABASE"),
              valores});
     }

@@ -58,10 +58,10 @@ TEST(PadAnteriorCli, CountsLoadsAndFailures)
     {
         // Closed before the tool runs again: the embedded database is one process's at a time.
         db::Conexao db;
-        db.open(suite.databasePath(2024));
-        EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_ORGAO WHERE ORGTIPO = 'E' AND "
+        db.abre(suite.databasePath(2024));
+        EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM QORVA_ORGAO WHERE ORGTIPO = 'E' AND "
                                           "ORGCODENTGRP = 1"))
-                      ->integer(0),
+                      ->inteiro(0),
                   2);
     }
 

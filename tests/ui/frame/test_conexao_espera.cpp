@@ -25,7 +25,7 @@ TEST(ConexaoEspera, ASilentServerShowsTheWaitWindowAndGivesUpWithAMessage)
     SuiteFolder suite(SuiteFolder::Options{.servidor = servidor});
 
     const int limiteAntes = db::limiteEsperaConexao();
-    db::setLimiteEsperaConexao(2);
+    db::defineLimiteEsperaConexao(2);
     instalaEsperaConexao();
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
@@ -42,8 +42,8 @@ TEST(ConexaoEspera, ASilentServerShowsTheWaitWindowAndGivesUpWithAMessage)
     EXPECT_THROW(Tdm dm, FatalError);
     const qint64 decorrido = relogio.elapsed();
     vigia.stop();
-    setEsperaConexao({});
-    db::setLimiteEsperaConexao(limiteAntes);
+    defineEsperaConexao({});
+    db::defineLimiteEsperaConexao(limiteAntes);
 
     // Gives up on its own, well before the client's three minutes.
     EXPECT_LT(decorrido, 30000);
@@ -65,7 +65,7 @@ TEST(ConexaoEspera, AnEmbeddedDatabaseOpensThroughTheWaitingTask)
     SuiteFolder suite;
     instalaEsperaConexao();
     Tdm dm;
-    setEsperaConexao({});
+    defineEsperaConexao({});
     EXPECT_EQ(dm.exercicio(), 2024);
-    EXPECT_TRUE(dm.Conexao().isOpen());
+    EXPECT_TRUE(dm.Conexao().aberta());
 }

@@ -140,9 +140,9 @@ struct BaseComCadastros {
         db::Conexao &db = base.db();
         for (const auto &[codigo, nome] : std::vector<std::pair<int, QString>>{
                  {3, "FUNDO DE PREVIDENCIA"}, {1, "PREFEITURA MUNICIPAL"}, {2, QStringLiteral("CÂMARA MUNICIPAL")}})
-            db.execute({"INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (?, ?, 1)", {qint64(codigo), nome}});
-        db.execute("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (2, 'PODER EXECUTIVO')");
-        db.execute("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (1, 'CONSOLIDADO')");
+            db.executa({"INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (?, ?, 1)", {qint64(codigo), nome}});
+        db.executa("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (2, 'PODER EXECUTIVO')");
+        db.executa("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (1, 'CONSOLIDADO')");
         const std::vector<std::tuple<int, QString, QString, QString>> fornecedores = {
             {10, "O'BRIEN COMERCIO LTDA", "11.222.333/0001-81", "01"},
             {11, "Silva & Filhos Ltda", "529.982.247-25", "02"},
@@ -150,7 +150,7 @@ struct BaseComCadastros {
             {13, "SILVEIRA MATERIAIS", "", "01"},
         };
         for (const auto &[codif, nome, doc, tipo] : fornecedores)
-            db.execute({"INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP) VALUES (?, ?, ?, ?)",
+            db.executa({"INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP) VALUES (?, ?, ?, ?)",
                         {qint64(codif), nome, doc, tipo}});
     }
 };
@@ -159,7 +159,7 @@ std::vector<qint64> codigos(const TabelaPesquisa &t, const QString &campo)
 {
     std::vector<qint64> r;
     for (const db::Registro &l : t.linhas())
-        r.push_back(l.integer(campo));
+        r.push_back(l.inteiro(campo));
     return r;
 }
 
@@ -173,7 +173,7 @@ TEST(Pesquisas, EntityPickerListsByCodeAndAnswersTheChosenRow)
     EXPECT_EQ(tagOf(w.gridpesquisa), 99);
     QTimer::singleShot(0, &w, [&w] {
         EXPECT_EQ(codigos(w.cdsLocEmpresa(), "EMPRESA"), (std::vector<qint64>{1, 2, 3}));
-        EXPECT_GE(w.cdsLocEmpresa().linhas().front().indexOf("CODMUNTCE"), 0);
+        EXPECT_GE(w.cdsLocEmpresa().linhas().front().indiceDe("CODMUNTCE"), 0);
         EXPECT_EQ(w.cdsLocEmpresa().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "ENTIDADE");
         w.gridpesquisa->selectRow(1);
         emit w.gridpesquisa->doubleClicked(w.cdsLocEmpresa().index(1, 1));
@@ -201,7 +201,7 @@ TEST(Pesquisas, GroupPickerReopensOnShow)
         w.btnCancelar->click();
     });
     EXPECT_EQ(w.exec(), 2);
-    b.base.db().execute("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'NOVO')");
+    b.base.db().executa("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (3, 'NOVO')");
     QTimer::singleShot(0, &w, [&w] {
         w.gridpesquisa->selectRow(2);
         w.btnConfirmar->click();
@@ -265,16 +265,16 @@ TEST(Pesquisas, SupplierSearchesBindTheUsersText)
     for (const Caso &c : casos) {
         const db::Sql q = MontaConsultaFornecedor(c.nome, c.cnpj, c.tag, {});
         if (!c.nome.isEmpty()) {
-            EXPECT_FALSE(q.text().contains(c.nome)) << c.nome.toStdString();
+            EXPECT_FALSE(q.texto().contains(c.nome)) << c.nome.toStdString();
         }
         std::vector<qint64> achados;
-        for (const db::Registro &r : b.base.db().query(q + " ORDER BY CODIF"))
-            achados.push_back(r.integer("CODIF"));
+        for (const db::Registro &r : b.base.db().consulta(q + " ORDER BY CODIF"))
+            achados.push_back(r.inteiro("CODIF"));
         EXPECT_EQ(achados, c.esperado) << c.nome.toStdString() << " / " << c.cnpj.toStdString();
     }
     // The calling code's own condition joins the others.
     const db::Sql q = MontaConsultaFornecedor("SIL", "", 0, "CODIF > 11");
-    EXPECT_EQ(b.base.db().query(q).size(), 1u);
+    EXPECT_EQ(b.base.db().consulta(q).size(), 1u);
 }
 
 TEST(Pesquisas, SupplierWindowTypingSearchingAndChecks)

@@ -123,7 +123,7 @@ TEST(MainWindow, StatusBarAndGroupBar)
     for (const QString &b : kAllButtons)
         EXPECT_FALSE(w.button(b)->isEnabled()) << b.toStdString();
     // The parameter row was seeded when the window was created.
-    EXPECT_EQ(dm.Conexao().first("SELECT COUNT(*) FROM QORVA_PARAM")->integer(0), 1);
+    EXPECT_EQ(dm.Conexao().primeiro("SELECT COUNT(*) FROM QORVA_PARAM")->inteiro(0), 1);
     // No privileged user: the parameters button is hidden.
     EXPECT_TRUE(w.button("ParametrosSpeedButton")->isHidden());
 }
@@ -139,12 +139,12 @@ TEST(MainWindow, StartsFromAProgramFolderWithAccents)
     EXPECT_TRUE(ini.readAll().contains("Caminho_Base_Dados=" + QFile::encodeName(QDir::tempPath()) +
                                        "/Gest\xe3o S\xe3o Jo\xe3o-"));
     Tdm dm;
-    EXPECT_EQ(Tdm::settingsConexao().database, suite.databasePath(2024));
+    EXPECT_EQ(Tdm::dadosConexao().base, suite.databasePath(2024));
     TFrmPrincipalRS w(dm, {"qorva"}, {});
     w.show();
     EXPECT_EQ(w.statusPanel(0)->text(), "2024");
     EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
-    EXPECT_EQ(dm.ConexaoAnt().first(QStringLiteral("SELECT MEXER FROM CADCLI"))->text(0), "2023");
+    EXPECT_EQ(dm.ConexaoAnt().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2023");
 }
 
 TEST(MainWindow, ParametersButtonShownForTheFixedArgument)

@@ -45,8 +45,8 @@ protected:
     QString flag(int nlicitacao)
     {
         return dm->Conexao()
-            .first({QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = ?"), {qint64(nlicitacao)}})
-            ->text(0);
+            .primeiro({QStringLiteral("SELECT ENVIOU_TCE FROM CADLICITACAO WHERE NLICITACAO = ?"), {qint64(nlicitacao)}})
+            ->texto(0);
     }
 
     test::SuiteFolder suite;
@@ -274,7 +274,7 @@ TEST_F(JanelasEnviados, UnitRegisterFiltersTypesCapitalsAndSaves)
     EXPECT_EQ(sink.entries[0].kind, MessageKind::Information);
     EXPECT_TRUE(w.BtnFechar->isEnabled());
     EXPECT_EQ(w.BtnFechar->text(), "Fechar");
-    EXPECT_EQ(dm->Conexao().first(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'KGS'"))->text(0),
+    EXPECT_EQ(dm->Conexao().primeiro(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'KGS'"))->texto(0),
               "KG");
     EXPECT_EQ(m->data(m->index(0, 2)).toString(), "KG");
 
@@ -297,7 +297,7 @@ TEST_F(JanelasEnviados, UnitRegisterFiltersTypesCapitalsAndSaves)
     EXPECT_EQ(sink.entries[2].kind, MessageKind::Warning);
     EXPECT_TRUE(sink.entries[2].text.contains(QStringLiteral("\"XYZQ\"")) && sink.entries[2].text.contains("UND"))
         << sink.entries[2].text.toStdString();
-    EXPECT_TRUE(dm->Conexao().first(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'UND'"))->isNull(0));
+    EXPECT_TRUE(dm->Conexao().primeiro(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'UND'"))->nulo(0));
     EXPECT_EQ(m->data(un).toString(), "XYZQ");
     EXPECT_EQ(w.Dbxml->currentIndex(), un);
     EXPECT_EQ(MaiusculasDigitadas(QStringLiteral("kg m² ç")), QStringLiteral("KG M² ç"));

@@ -393,7 +393,7 @@ TEST_F(JanelaLicitaCon, TheClientsLogoHeadsThePrintedList)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     imagem.save(&buffer, "PNG");
-    dm->Conexao().execute({QStringLiteral("INSERT INTO LOGO (LOGO, MOSTRA) VALUES (?, 'S')"), {png}});
+    dm->Conexao().executa({QStringLiteral("INSERT INTO LOGO (LOGO, MOSTRA) VALUES (?, 'S')"), {png}});
 
     auto w = janela();
     licitacon::CabecalhoRelErros cab = w->dmLicitacon().cabecalhoRelErros();

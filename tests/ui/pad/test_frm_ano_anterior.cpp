@@ -126,7 +126,7 @@ TEST_F(AnoAnterior, TheButtonFollowsTheKeysAndImportsWithTheCountsRefreshed)
 TEST_F(AnoAnterior, AFailureIsAWarningWithTheReturnedMessageAndChangesNothing)
 {
     auto *ui = w->ui();
-    dm->Conexao().execute(QStringLiteral("INSERT INTO QORVA_BVER_ANT VALUES ('1', '0101', 1, 0, 0, 0, 1, 0, 'X', 'A', "
+    dm->Conexao().executa(QStringLiteral("INSERT INTO QORVA_BVER_ANT VALUES ('1', '0101', 1, 0, 0, 0, 1, 0, 'X', 'A', "
                                          "'7', '', 'S', 'P', 'F', 'E', 1)"));
     w->FormKeyDown(Qt::Key_F7);
     gravaBVER_ENC(anterior.path(), QStringLiteral("01623874000150"));
@@ -136,7 +136,7 @@ TEST_F(AnoAnterior, AFailureIsAWarningWithTheReturnedMessageAndChangesNothing)
     EXPECT_EQ(mensagens.entries[2].kind, MessageKind::Warning);
     EXPECT_TRUE(mensagens.entries[2].text.startsWith(QStringLiteral("Verifique o arquivo : ")));
     EXPECT_EQ(ui->BVER_ANTLabel->text(), QStringLiteral("BVER_ANT - 1 Registro(s)"));
-    EXPECT_EQ(dm->Conexao().first(QStringLiteral("SELECT CODRECEITA FROM QORVA_BVER_ANT"))->text(0), "1");
+    EXPECT_EQ(dm->Conexao().primeiro(QStringLiteral("SELECT CODRECEITA FROM QORVA_BVER_ANT"))->texto(0), "1");
 
     // An empty folder: the message and the focus on the folder.
     ui->edCaminhoAnt->clear();

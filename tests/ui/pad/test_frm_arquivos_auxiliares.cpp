@@ -96,7 +96,7 @@ protected:
     }
     qint64 conta(const QString &tabela)
     {
-        return dm->Conexao().first(QStringLiteral("SELECT COUNT(*) FROM ") + tabela)->integer(0);
+        return dm->Conexao().primeiro(QStringLiteral("SELECT COUNT(*) FROM ") + tabela)->inteiro(0);
     }
     qint64 todas()
     {

@@ -46,8 +46,8 @@ protected:
         QApplication::setActiveWindow(w.get());
     }
 
-    void exec(const char *sql, const db::Valores &p = {}) { dm->Conexao().execute({QString::fromUtf8(sql), p}); }
-    qint64 contagem() { return dm->Conexao().first(QStringLiteral("SELECT COUNT(*) FROM QORVA_CADASTRO"))->integer(0); }
+    void exec(const char *sql, const db::Valores &p = {}) { dm->Conexao().executa({QString::fromUtf8(sql), p}); }
+    qint64 contagem() { return dm->Conexao().primeiro(QStringLiteral("SELECT COUNT(*) FROM QORVA_CADASTRO"))->inteiro(0); }
 
     // A new row for entity 1 with the seven persons chosen one after the other.
     void preencheNovo(int sequencia)
@@ -105,13 +105,13 @@ TEST_F(CadastroWindowTest, BrowsesAndInsertsARow)
     EXPECT_TRUE(sink.entries.empty());
     EXPECT_FALSE(w->editando());
     EXPECT_EQ(contagem(), 2);
-    const db::Registro r = *dm->Conexao().first(QStringLiteral("SELECT * FROM QORVA_CADASTRO WHERE SEQUENCIA = 7"));
-    EXPECT_EQ(r.integer("EMPRESA"), 1);
+    const db::Registro r = *dm->Conexao().primeiro(QStringLiteral("SELECT * FROM QORVA_CADASTRO WHERE SEQUENCIA = 7"));
+    EXPECT_EQ(r.inteiro("EMPRESA"), 1);
     for (int i = 0; i < TFrmCadastro::kPessoas; ++i)
-        EXPECT_EQ(r.integer(QString::fromLatin1(TFrmCadastro::kColunasPessoa[i])), 101 + i) << i;
-    EXPECT_EQ(r.text("CRC_CONTABILISTA"), QStringLiteral("RS-078451/O"));
-    EXPECT_EQ(r.text("OBS30"), QStringLiteral("OBSERVAÇÃO CURTA"));
-    EXPECT_EQ(r.text("OBS"), QStringLiteral("OBSERVAÇÃO LONGA\nEM DUAS LINHAS"));
+        EXPECT_EQ(r.inteiro(QString::fromLatin1(TFrmCadastro::kColunasPessoa[i])), 101 + i) << i;
+    EXPECT_EQ(r.texto("CRC_CONTABILISTA"), QStringLiteral("RS-078451/O"));
+    EXPECT_EQ(r.texto("OBS30"), QStringLiteral("OBSERVAÇÃO CURTA"));
+    EXPECT_EQ(r.texto("OBS"), QStringLiteral("OBSERVAÇÃO LONGA\nEM DUAS LINHAS"));
     EXPECT_EQ(w->edtSEQUENCIA->text(), "7"); // the saved row is the current one
 
     // Altering it: one person chosen again, the others kept.
@@ -121,11 +121,11 @@ TEST_F(CadastroWindowTest, BrowsesAndInsertsARow)
     EXPECT_TRUE(w->btnPesq[1]->hasFocus());
     w->edtObs30->setText(QStringLiteral("ALTERADA"));
     w->BtnOkClick();
-    const db::Registro alterada = *dm->Conexao().first(
+    const db::Registro alterada = *dm->Conexao().primeiro(
         QStringLiteral("SELECT OBS30, CODIF_RESPENTE, CODIF_CONTRINT FROM QORVA_CADASTRO WHERE SEQUENCIA = 7"));
-    EXPECT_EQ(alterada.text(0), QStringLiteral("ALTERADA"));
-    EXPECT_EQ(alterada.integer(1), 108);
-    EXPECT_EQ(alterada.integer(2), 107);
+    EXPECT_EQ(alterada.texto(0), QStringLiteral("ALTERADA"));
+    EXPECT_EQ(alterada.inteiro(1), 108);
+    EXPECT_EQ(alterada.inteiro(2), 107);
     EXPECT_EQ(contagem(), 2);
 }
 
@@ -204,7 +204,7 @@ TEST_F(CadastroWindowTest, RefusedSaveKeepsTheEntryAndCancelLeavesTheTable)
     w->BtnOkClick();
     ASSERT_FALSE(sink.entries.empty());
     EXPECT_TRUE(w->editando());
-    EXPECT_FALSE(dm->Conexao().inTransaction());
+    EXPECT_FALSE(dm->Conexao().emTransacao());
     EXPECT_EQ(w->edtObs30->text(), QStringLiteral("OBSERVAÇÃO CURTA"));
 
     // Corrected and confirmed again.
@@ -221,7 +221,7 @@ TEST_F(CadastroWindowTest, RefusedSaveKeepsTheEntryAndCancelLeavesTheTable)
     w->BtnCancelClick();
     EXPECT_FALSE(w->editando());
     EXPECT_EQ(contagem(), 2);
-    EXPECT_EQ(dm->Conexao().first(QStringLiteral("SELECT OBS FROM QORVA_CADASTRO WHERE SEQUENCIA = 1"))->text(0),
+    EXPECT_EQ(dm->Conexao().primeiro(QStringLiteral("SELECT OBS FROM QORVA_CADASTRO WHERE SEQUENCIA = 1"))->texto(0),
               QString());
 }
 

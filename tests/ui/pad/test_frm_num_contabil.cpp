@@ -30,11 +30,11 @@ TEST(NumContabilWindow, ChecksThenRenumbersAndEndsTheProgram)
     ScopedMessageSink scope(&sink);
     Tdm dm;
     auto &db = dm.Conexao();
-    db.execute("UPDATE TABEMPRESA SET TRAVA = '2024-02-29' WHERE EMPRESA = 1");
-    db.execute("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (7, 'SEM MEMBROS')");
-    db.execute("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE, EVENTO, SEQ_SAGRES) "
+    db.executa("UPDATE TABEMPRESA SET TRAVA = '2024-02-29' WHERE EMPRESA = 1");
+    db.executa("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (7, 'SEM MEMBROS')");
+    db.executa("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE, EVENTO, SEQ_SAGRES) "
                "VALUES (1, 1, '1111102000000', '2024-01-31', 2, 'E1', 40)");
-    db.execute("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE, EVENTO, SEQ_SAGRES) "
+    db.executa("INSERT INTO CONDIA_TCE (CODIGO, UG, BALCO, DATAE, IE, EVENTO, SEQ_SAGRES) "
                "VALUES (2, 1, '1111102000000', '2024-02-03', 2, 'E1', 3)");
 
     TFrmNumContabil w(dm);
@@ -83,7 +83,7 @@ TEST(NumContabilWindow, ChecksThenRenumbersAndEndsTheProgram)
     w.ComboMes->setCurrentIndex(1); // February runs on from January's 40
     w.BtnOkClick();
     EXPECT_EQ(ultima(sink), QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!"));
-    EXPECT_EQ(db.first("SELECT SEQ_SAGRES FROM CONDIA_TCE WHERE CODIGO = 2")->integer(0), 41);
+    EXPECT_EQ(db.primeiro("SELECT SEQ_SAGRES FROM CONDIA_TCE WHERE CODIGO = 2")->inteiro(0), 41);
     EXPECT_EQ(w.ProgTotal->value(), 1);
     EXPECT_FALSE(w.ComboMes->isEnabled());
     EXPECT_EQ(encerrou, 1);

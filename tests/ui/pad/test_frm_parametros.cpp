@@ -18,7 +18,7 @@ using test::SuiteFolder;
 
 namespace {
 
-db::Registro param(Tdm &dm) { return *dm.Conexao().first("SELECT * FROM QORVA_PARAM"); }
+db::Registro param(Tdm &dm) { return *dm.Conexao().primeiro("SELECT * FROM QORVA_PARAM"); }
 
 void typeInto(QLineEdit *e, const QString &text)
 {
@@ -51,13 +51,13 @@ TEST(ParametersWindow, SavesTheEditedRow)
     EXPECT_EQ(w.result(), QDialog::Accepted);
 
     const db::Registro r = param(dm);
-    EXPECT_EQ(r.text("MUNICIPIO"), "SAO JOAO DO SUL");
-    EXPECT_TRUE(r.isNull("LICANO"));
-    EXPECT_EQ(r.text("CTA_DISP"), "R");
-    EXPECT_EQ(r.text("FORMA_IMPORTA_ARQAUX"), "N");
-    EXPECT_EQ(r.text("PATH_ARQUIVO_EXEC_UG"), "/srv/pad/");
-    EXPECT_EQ(r.text("SIAPC"), "F"); // not edited here
-    EXPECT_EQ(dm.Conexao().first("SELECT COUNT(*) FROM QORVA_PARAM")->integer(0), 1);
+    EXPECT_EQ(r.texto("MUNICIPIO"), "SAO JOAO DO SUL");
+    EXPECT_TRUE(r.nulo("LICANO"));
+    EXPECT_EQ(r.texto("CTA_DISP"), "R");
+    EXPECT_EQ(r.texto("FORMA_IMPORTA_ARQAUX"), "N");
+    EXPECT_EQ(r.texto("PATH_ARQUIVO_EXEC_UG"), "/srv/pad/");
+    EXPECT_EQ(r.texto("SIAPC"), "F"); // not edited here
+    EXPECT_EQ(dm.Conexao().primeiro("SELECT COUNT(*) FROM QORVA_PARAM")->inteiro(0), 1);
 }
 
 // Two users saving the parameters of a database without the row: the save
@@ -76,13 +76,13 @@ TEST(ParametersWindow, ASaveWhileAnotherUserSavesKeepsOneRow)
             pad::gravaParametros(dm.Conexao(), linha);
             ADD_FAILURE() << "the second save should give up";
         } catch (const db::ErroBanco &e) {
-            EXPECT_EQ(e.message(), db::kReservaOcupada);
+            EXPECT_EQ(e.mensagem(), db::kReservaOcupada);
         }
         outro.termina();
     }
     pad::gravaParametros(dm.Conexao(), linha);
-    EXPECT_EQ(dm.Conexao().first("SELECT COUNT(*) FROM QORVA_PARAM")->integer(0), 1);
-    EXPECT_EQ(param(dm).text("MUNICIPIO"), "ARROIO");
+    EXPECT_EQ(dm.Conexao().primeiro("SELECT COUNT(*) FROM QORVA_PARAM")->inteiro(0), 1);
+    EXPECT_EQ(param(dm).texto("MUNICIPIO"), "ARROIO");
 }
 
 TEST(ParametersWindow, RefusesAShortYearAndCancelWritesNothing)
@@ -100,11 +100,11 @@ TEST(ParametersWindow, RefusesAShortYearAndCancelWritesNothing)
     EXPECT_EQ(sink.entries[0].text, QStringLiteral("Informe o ano com 4 dígitos !"));
     EXPECT_EQ(sink.entries[0].kind, MessageKind::Information);
     EXPECT_NE(w.result(), QDialog::Accepted);
-    EXPECT_EQ(param(dm).text("LICANO"), "2024");
+    EXPECT_EQ(param(dm).texto("LICANO"), "2024");
 
     w.BtnCancelClick();
     EXPECT_EQ(w.result(), QDialog::Rejected);
-    EXPECT_EQ(param(dm).text("RUBZEROS"), "000");
+    EXPECT_EQ(param(dm).texto("RUBZEROS"), "000");
 
     w.SpeedButtonAjudaArqAuxClick();
     EXPECT_TRUE(sink.entries.back().text.startsWith(QStringLiteral("Forma Antiga \"A\"\r\r(Buscar os arquivos")));
@@ -134,7 +134,7 @@ TEST(ParametersWindow, AYearThatIsNotFourDigitsIsRefusedWhereTypedAndOnSaving)
         ASSERT_EQ(sink.entries.size(), 1u) << texto;
         EXPECT_EQ(sink.entries[0].text, QStringLiteral("Informe o ano com 4 dígitos !")) << texto;
         EXPECT_NE(w.result(), QDialog::Accepted) << texto;
-        EXPECT_EQ(param(dm).text("LICANO"), "2024") << texto;
+        EXPECT_EQ(param(dm).texto("LICANO"), "2024") << texto;
     }
 }
 
@@ -147,14 +147,14 @@ TEST(ParametersWindow, EmptyTableGetsARowAndAFailedSaveIsReported)
         w.ui()->edMascOrcamentaria->setText("00");
         w.BtnOkClick();
         EXPECT_EQ(w.result(), QDialog::Accepted);
-        EXPECT_EQ(param(dm).text("RUBZEROS"), "00");
+        EXPECT_EQ(param(dm).texto("RUBZEROS"), "00");
     }
     // The database refuses the change: the window says so and stays open.
     db::Conexao owner;
-    owner.open(suite.databasePath(2024), "SYSDBA", "masterkey");
-    owner.execute("CREATE EXCEPTION E_RECUSA 'recusado'");
-    owner.execute("CREATE TRIGGER T_RECUSA FOR QORVA_PARAM BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END");
-    owner.close();
+    owner.abre(suite.databasePath(2024), "SYSDBA", "masterkey");
+    owner.executa("CREATE EXCEPTION E_RECUSA 'recusado'");
+    owner.executa("CREATE TRIGGER T_RECUSA FOR QORVA_PARAM BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END");
+    owner.fecha();
     RecordingMessageSink sink;
     ScopedMessageSink scope(&sink);
     TFrmParametros w(dm);
@@ -164,5 +164,5 @@ TEST(ParametersWindow, EmptyTableGetsARowAndAFailedSaveIsReported)
     EXPECT_EQ(sink.entries[0].text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
     EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
     EXPECT_NE(w.result(), QDialog::Accepted);
-    EXPECT_EQ(param(dm).text("RUBZEROS"), "00");
+    EXPECT_EQ(param(dm).texto("RUBZEROS"), "00");
 }

@@ -42,7 +42,7 @@ protected:
         dm = std::make_unique<Tdm>();
     }
     void exec(const char *sql) { suite.exec(2024, QString::fromUtf8(sql)); }
-    QString valor(const char *sql) { return dm->Conexao().first(QString::fromUtf8(sql))->text(0); }
+    QString valor(const char *sql) { return dm->Conexao().primeiro(QString::fromUtf8(sql))->texto(0); }
     // Types into the grid's cell through its editor, as the user does.
     static void digita(QTableView *grade, int linha, int coluna, const QString &texto)
     {
@@ -180,17 +180,17 @@ TEST_F(JanelasRelacionamento, RevenueWindowRefusesAnOrganAndReplicatesOnRequest)
     EXPECT_EQ(sink.entries[1].buttons, MessageButton::Yes | MessageButton::No);
     EXPECT_EQ(sink.entries[1].padrao, MessageButton::No); // Enter must not replicate
     EXPECT_EQ(m->data(m->index(1, 4)).toString(), "0102");
-    EXPECT_TRUE(dm->Conexao().first(QStringLiteral("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 12"))->isNull(0));
+    EXPECT_TRUE(dm->Conexao().primeiro(QStringLiteral("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 12"))->nulo(0));
 
     // "Yes": every record of the entity gets it at once, before OK.
     sink.answer = MessageButton::Yes;
     digita(w.DBGrid1, 0, 4, QStringLiteral("0202"));
     ASSERT_EQ(sink.entries.size(), 3u);
     EXPECT_EQ(dm->Conexao()
-                  .first(QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE EMPRESA = 1 AND TIPO_TCE = '0202'"))
-                  ->integer(0),
+                  .primeiro(QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE EMPRESA = 1 AND TIPO_TCE = '0202'"))
+                  ->inteiro(0),
               2);
-    EXPECT_TRUE(dm->Conexao().first(QStringLiteral("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 20"))->isNull(0));
+    EXPECT_TRUE(dm->Conexao().primeiro(QStringLiteral("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 20"))->nulo(0));
     EXPECT_EQ(m->data(m->index(1, 4)).toString(), "0202");
 
     // Narrowed to the unfilled, then saved with OK.
@@ -199,7 +199,7 @@ TEST_F(JanelasRelacionamento, RevenueWindowRefusesAnOrganAndReplicatesOnRequest)
     sink.answer = MessageButton::No;
     digita(w.DBGrid1, 0, 4, QStringLiteral("0101"));
     ASSERT_EQ(sink.entries.size(), 4u);
-    EXPECT_TRUE(dm->Conexao().first(QStringLiteral("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 20"))->isNull(0));
+    EXPECT_TRUE(dm->Conexao().primeiro(QStringLiteral("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 20"))->nulo(0));
     w.BtnOKClick();
     ASSERT_EQ(sink.entries.size(), 5u);
     EXPECT_EQ(sink.entries[4].text, QStringLiteral("Alteração Salva Com Sucesso!"));

@@ -59,7 +59,7 @@ protected:
             l << m.text;
         return l;
     }
-    qint64 conta(const QString &sql) { return dm->Conexao().first(sql)->integer(0); }
+    qint64 conta(const QString &sql) { return dm->Conexao().primeiro(sql)->inteiro(0); }
 
     test::SuiteFolder suite;
     test::AppDataDoTeste appData;
@@ -130,13 +130,13 @@ TEST_F(AbasCodigos, AnInsertionIsCheckedSavedAndHoldsTheExportWhileOpen)
     EXPECT_TRUE(mensagens.entries.empty());
     EXPECT_FALSE(w->VerificaPanelEdicao());
     EXPECT_TRUE(a->botao("BtnIncluirFuncao")->isEnabled());
-    const auto r = dm->Conexao().first("SELECT FUNCANO, FUNCCOD, FUNCNOME, FUNCTIPO, FUNCCODENTGRP FROM QORVA_FUNCAO");
+    const auto r = dm->Conexao().primeiro("SELECT FUNCANO, FUNCCOD, FUNCNOME, FUNCTIPO, FUNCCODENTGRP FROM QORVA_FUNCAO");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->integer(0), 2024);
-    EXPECT_EQ(r->text(1), "04");
-    EXPECT_EQ(r->text(2), QStringLiteral("EDUCAÇÃO"));
-    EXPECT_EQ(r->text(3), "E");
-    EXPECT_EQ(r->integer(4), 1);
+    EXPECT_EQ(r->inteiro(0), 2024);
+    EXPECT_EQ(r->texto(1), "04");
+    EXPECT_EQ(r->texto(2), QStringLiteral("EDUCAÇÃO"));
+    EXPECT_EQ(r->texto(3), "E");
+    EXPECT_EQ(r->inteiro(4), 1);
     ASSERT_EQ(a->grade()->rowCount(), 1);
     EXPECT_EQ(a->grade()->item(0, 1)->text(), "04");
 
@@ -213,10 +213,10 @@ TEST_F(AbasCodigos, AlteringAUnitShowsItsIdentifierAndSavesTheChange)
     a->edit("UNINOME")->setText("SECRETARIA DE GOVERNO");
     a->Confirmar();
     EXPECT_TRUE(mensagens.entries.empty());
-    const auto r = dm->Conexao().first("SELECT UNINOME, UNIINDENT, COUNT(*) FROM QORVA_UNIORCAM GROUP BY 1, 2");
-    EXPECT_EQ(r->text(0), "SECRETARIA DE GOVERNO");
-    EXPECT_EQ(r->text(1), "12");
-    EXPECT_EQ(r->integer(2), 1);
+    const auto r = dm->Conexao().primeiro("SELECT UNINOME, UNIINDENT, COUNT(*) FROM QORVA_UNIORCAM GROUP BY 1, 2");
+    EXPECT_EQ(r->texto(0), "SECRETARIA DE GOVERNO");
+    EXPECT_EQ(r->texto(1), "12");
+    EXPECT_EQ(r->inteiro(2), 1);
 
     a->Alterar();
     EXPECT_EQ(a->combo()->currentText(), QStringLiteral("12 - Outras"));

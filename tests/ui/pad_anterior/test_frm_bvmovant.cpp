@@ -48,7 +48,7 @@ QString balVer(qint64 debito)
 
 class JanelaBVMOVANT : public ::testing::Test {
 protected:
-    explicit JanelaBVMOVANT(int ano = 2020) : suite(opcoes(ano)), ano_(ano) { db.open(suite.databasePath(ano)); }
+    explicit JanelaBVMOVANT(int ano = 2020) : suite(opcoes(ano)), ano_(ano) { db.abre(suite.databasePath(ano)); }
     static test::SuiteFolder::Options opcoes(int ano)
     {
         test::SuiteFolder::Options o;
@@ -247,7 +247,7 @@ TEST_F(JanelaBVMOVANT, ValidarThenCriarBuildsTheTable)
     EXPECT_EQ(ultima(), QStringLiteral("Arquivos BVMOVANT.txt criado com sucesso!"));
     EXPECT_TRUE(w->BtnCriar->isEnabled());
     EXPECT_EQ(w->GTodos->Progress(), 12);
-    const auto r = db.first(QStringLiteral("SELECT MOVDEBPRIBIM, MOVDEBSEGBIM, MOVDEBSEXBIM FROM QORVA_BVMOVANT "
+    const auto r = db.primeiro(QStringLiteral("SELECT MOVDEBPRIBIM, MOVDEBSEGBIM, MOVDEBSEXBIM FROM QORVA_BVMOVANT "
                                            "WHERE TIPO = 'E' AND CODENTGRP = 1"));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->decimal(0), Decimal::fromCents(200));
@@ -269,7 +269,7 @@ TEST_F(JanelaBVMOVANT, ValidarThenCriarBuildsTheTable)
     w->BtnCriarClick();
     EXPECT_TRUE(ultima().contains(QStringLiteral("pois o mesmo não pertence ao ano correspondente")));
     EXPECT_EQ(mensagens.entries.back().kind, MessageKind::Warning);
-    EXPECT_EQ(db.first(QStringLiteral("SELECT COUNT(*) FROM QORVA_BVMOVANT"))->integer(0), 1);
+    EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM QORVA_BVMOVANT"))->inteiro(0), 1);
 }
 
 // The export window's button.

@@ -282,7 +282,7 @@ TEST_F(JanelaDivida, PeriodListAndTheReportAtItsEnd)
 
 TEST_F(JanelaDivida, WithoutCashRowsTheNetDebtStillPrints)
 {
-    dm->Conexao().execute(db::Sql("DELETE FROM CONDIA_TCE WHERE BALCO = '111110100'"));
+    dm->Conexao().executa(db::Sql("DELETE FROM CONDIA_TCE WHERE BALCO = '111110100'"));
     auto w = janela<TFrmRGF_DividaConsolidada>();
     w->combomes->setCurrentIndex(0);
     w->BtnImprimir->click();

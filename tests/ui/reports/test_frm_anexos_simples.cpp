@@ -51,7 +51,7 @@ protected:
         dm = std::make_unique<Tdm>();
         fx::plano(dm->Conexao());
         fx::movimento2021(dm->Conexao());
-        dm->Conexao().execute(db::Sql("UPDATE CADCLI SET ENDERE = 'RUA DA MATRIZ, 10', CGC = '11.222.333/0001-44', "
+        dm->Conexao().executa(db::Sql("UPDATE CADCLI SET ENDERE = 'RUA DA MATRIZ, 10', CGC = '11.222.333/0001-44', "
                                       "HABITANTES = 50000"));
         dm->recarregaCliente();
         anteriorExibe = defineExibeVisualizacao([this](TfrmVisualizacao &j) {
@@ -263,7 +263,7 @@ TEST_F(JanelasAnexos, APeriodOutsideTheYearOrReversedPrintsNothing)
 TEST_F(JanelasAnexos, EducationAnnexesWithThePreviousYear)
 {
     db::Conexao anterior;
-    anterior.open(suite.databasePath(2020));
+    anterior.abre(suite.databasePath(2020));
     fx::plano(anterior);
     fx::movimento2020(anterior);
 

@@ -63,14 +63,14 @@ protected:
     std::map<int, Decimal> gravadas(const char *tipo = "RECEITA")
     {
         std::map<int, Decimal> m;
-        for (const db::Registro &r : atual_.db().query(db::Sql(
+        for (const db::Registro &r : atual_.db().consulta(db::Sql(
                  "SELECT CODIGO, TOTAL FROM ANEXO_RREO_03 WHERE MES = '02' AND ANO = '2021' AND LAYOUT_STN = 'N' "
                  "AND TIPO_RELATORIO = ?",
                  {t(tipo)})))
-            m[static_cast<int>(r.integer(0))] = r.decimal(1);
+            m[static_cast<int>(r.inteiro(0))] = r.decimal(1);
         return m;
     }
-    int contaGravadas() { return static_cast<int>(atual_.db().query("SELECT * FROM ANEXO_RREO_03").size()); }
+    int contaGravadas() { return static_cast<int>(atual_.db().consulta("SELECT * FROM ANEXO_RREO_03").size()); }
 
     test::TestDatabase atual_;
     test::TestDatabase anterior_;
@@ -184,10 +184,10 @@ TEST_F(JanelaRcl, AStoreThatFailsKeepsTheEarlierRowsShowsTheErrorAndStillPrints)
                                           {"TIPO_RELATORIO", t("RECEITA")}, {"TOTAL", v("123.45")}});
     {
         db::Conexao dono;
-        dono.open(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        dono.execute("CREATE EXCEPTION E_TESTE_RCL 'linha recusada'");
-        dono.execute("GRANT USAGE ON EXCEPTION E_TESTE_RCL TO PUBLIC");
-        dono.execute("CREATE TRIGGER T_TESTE_RCL FOR ANEXO_RREO_03 BEFORE INSERT AS BEGIN "
+        dono.abre(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        dono.executa("CREATE EXCEPTION E_TESTE_RCL 'linha recusada'");
+        dono.executa("GRANT USAGE ON EXCEPTION E_TESTE_RCL TO PUBLIC");
+        dono.executa("CREATE TRIGGER T_TESTE_RCL FOR ANEXO_RREO_03 BEFORE INSERT AS BEGIN "
                      "IF (NEW.CODIGO = 52) THEN EXCEPTION E_TESTE_RCL; END");
     }
     auto w = janela();
@@ -232,7 +232,7 @@ TEST_F(JanelaRcl, AnEngineRefusalShowsItsMessageAndNeitherStoresNorPrints)
     };
     const Caso casos[] = {
         {"previous year missing", [] {}, false, "A base de 2020, bem como os valores digitados não foram encontrados."},
-        {"exercise without a model", [this] { atual_.db().execute("UPDATE CADCLI SET MEXER = '2022'"); }, true,
+        {"exercise without a model", [this] { atual_.db().executa("UPDATE CADCLI SET MEXER = '2022'"); }, true,
          "Não há modelo do Demonstrativo da Receita Corrente Líquida"},
     };
     for (const Caso &c : casos) {

@@ -84,7 +84,7 @@ protected:
         return w;
     }
 
-    qint64 rclGravadas() { return atual_.db().first(db::Sql("select count(*) from ANEXO_RREO_03"))->integer(0); }
+    qint64 rclGravadas() { return atual_.db().primeiro(db::Sql("select count(*) from ANEXO_RREO_03"))->inteiro(0); }
 
     // The printed lines, blanks squeezed.
     static QStringList linhas(const QString &pdf)
@@ -302,7 +302,7 @@ TEST_F(JanelaRgf1, AConsortiumPeriodPrintsItsLastMonthWithThePeriodsFigures)
     emOrdem(l, esperadas);
     EXPECT_FALSE(impressos_[0].contains("MESES"));
     // Nothing is stored by the window.
-    EXPECT_EQ(atual_.db().first(db::Sql("select count(*) from ANEXO_RGF_01"))->integer(0), 0);
+    EXPECT_EQ(atual_.db().primeiro(db::Sql("select count(*) from ANEXO_RGF_01"))->inteiro(0), 0);
 }
 
 // A managing unit: its code and type reach the engine (the city hall's
@@ -382,8 +382,8 @@ TEST_F(JanelaRgf1, EveryPrintThatStopsSaysWhyAndPrintsNothing)
          true, "", MessageKind::Error, nullptr,
          [this] {
              db::Conexao dono;
-             dono.open(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-             dono.execute("DROP VIEW CONPLA_TCE_MES");
+             dono.abre(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+             dono.executa("DROP VIEW CONPLA_TCE_MES");
          }},
     };
     const qint64 gravadas = rclGravadas();
