@@ -1,17 +1,17 @@
 #include "Programa.h"
 
 #include "AguardeVista.h"
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Aplicacao.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
-#include "DialogMessageSink.h"
+#include "DestinoMensagensEmDialogo.h"
 #include "DialogosQt.h"
 #include "Encerramento.h"
 #include "Inicio.h"
 #include "Janelas.h"
 #include "MotorEmbutido.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Principal.h"
 #include "TrataErro.h"
 
@@ -52,7 +52,7 @@ int executaPrograma(int argc, char *argv[], const std::function<void(Tdm &, TFrm
     // Brazilian numbers, dates and Qt texts whatever the machine's locale.
     Aplicacao app(argc, argv);
     instalaEsperaConexao();
-    installDialogMessageSink();
+    instalaDestinoMensagensEmDialogo();
     pastaDoPrograma();
     PedidoAoLaco pedido;
 

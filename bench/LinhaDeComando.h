@@ -4,13 +4,13 @@
 // screen for those that print), their output, values as they are written,
 // the stop after K files, the status rows and the errors they end with.
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Banco.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "Encerramento.h"
 #include "Execucao.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "TrataErro.h"
 
 #include <QDir>
@@ -168,23 +168,23 @@ public:
 
 // The messages the engines show go on to the error stream, as without a
 // window; one that tells of an error makes the tool's run a failure.
-class MensagensDaFerramenta : public MessageSink {
+class MensagensDaFerramenta : public DestinoMensagens {
 public:
-    int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons) override
+    int mostra(TipoMensagem kind, const QString &caption, const QString &text, BotoesMensagem buttons) override
     {
-        houveErro = houveErro || kind == MessageKind::Error;
-        return anterior_->show(kind, caption, text, buttons);
+        houveErro = houveErro || kind == TipoMensagem::Erro;
+        return anterior_->mostra(kind, caption, text, buttons);
     }
-    int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons,
-             MessageButton padrao) override
+    int mostra(TipoMensagem kind, const QString &caption, const QString &text, BotoesMensagem buttons,
+             BotaoMensagem padrao) override
     {
-        houveErro = houveErro || kind == MessageKind::Error;
-        return anterior_->show(kind, caption, text, buttons, padrao);
+        houveErro = houveErro || kind == TipoMensagem::Erro;
+        return anterior_->mostra(kind, caption, text, buttons, padrao);
     }
     bool houveErro = false;
 
 private:
-    MessageSink *anterior_ = messageSink();
+    DestinoMensagens *anterior_ = destinoMensagens();
 };
 
 // Runs the tool's body; database, program and other errors go to the error
@@ -194,15 +194,15 @@ private:
 inline int executa(const std::function<int()> &corpo)
 {
     MensagensDaFerramenta mensagens;
-    ScopedMessageSink sink(&mensagens);
+    DestinoMensagensNoEscopo sink(&mensagens);
     try {
         const int codigo = corpo();
         return codigo == 0 && mensagens.houveErro ? 1 : codigo;
     } catch (const db::ErroBanco &) {
         err(textoDoErro(std::current_exception()));
-    } catch (const FatalError &) {
-    } catch (const AppError &e) {
-        err(e.message());
+    } catch (const ErroFatal &) {
+    } catch (const ErroAplicacao &e) {
+        err(e.mensagem());
     } catch (const std::exception &e) {
         err(QString::fromUtf8(e.what()));
     }

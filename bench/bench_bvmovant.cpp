@@ -16,7 +16,7 @@
 #include "ConstrucaoBVMOVANT.h"
 #include "GeraPAD.h"
 #include "GeradoresBVMOVANT.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Win1252.h"
 
 #include <QCoreApplication>
@@ -56,8 +56,8 @@ int main(int argc, char **argv)
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
         bench::preparaBaseGrande();
-        RecordingMessageSink mensagens;
-        ScopedMessageSink sink(&mensagens);
+        DestinoMensagensGravadas mensagens;
+        DestinoMensagensNoEscopo sink(&mensagens);
         Tdm dm{Tdm::ComPortaoEsquema{}};
         QTemporaryDir saida, erros;
         pad::ExportacaoPAD exp(dm, nullptr, erros.path());
@@ -148,8 +148,8 @@ int main(int argc, char **argv)
         return r1 <= 1.5 && r2 <= 2.0 ? 0 : 1;
     } catch (const db::ErroBanco &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
-    } catch (const AppError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    } catch (const ErroAplicacao &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.mensagem()));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

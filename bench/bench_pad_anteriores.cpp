@@ -15,7 +15,7 @@
 #include "GeraPAD.h"
 #include "GeradoresAnteriores.h"
 #include "ImportacaoAnterior.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -124,9 +124,9 @@ int main(int argc, char **argv)
         else
             repeticoes = std::max(1, std::atoi(argv[i]));
     }
-    RecordingMessageSink respostas;
-    respostas.answer = MessageButton::Yes;
-    ScopedMessageSink sink(&respostas);
+    DestinoMensagensGravadas respostas;
+    respostas.resposta = BotaoMensagem::Sim;
+    DestinoMensagensNoEscopo sink(&respostas);
     try {
         bench::preparaBaseGrande();
         Tdm dm{Tdm::ComPortaoEsquema{}};

@@ -16,7 +16,7 @@
 #include "GeradoresBVMOVANT.h"
 #include "ImportacaoAnterior.h"
 #include "LinhaDeComando.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -154,11 +154,11 @@ int main(int argc, char **argv)
                         err(l);
                 return 2;
             }
-            RecordingMessageSink mensagens;
-            ScopedMessageSink sink(&mensagens);
+            DestinoMensagensGravadas mensagens;
+            DestinoMensagensNoEscopo sink(&mensagens);
             const bool ok = pad::BVMOVANT(*v.contexto, exp.servicos(), 1);
-            for (const auto &m : mensagens.entries)
-                (m.kind == MessageKind::Information ? out : err)(QString(m.text).replace(QChar(13), QLatin1Char('\n')));
+            for (const auto &m : mensagens.entradas)
+                (m.tipo == TipoMensagem::Informacao ? out : err)(QString(m.texto).replace(QChar(13), QLatin1Char('\n')));
             linha::imprimeStatus(exp.execucao().status(), QString());
             return ok ? 0 : 1;
         }
@@ -225,9 +225,9 @@ int main(int argc, char **argv)
             pedido.exercicio = dm.exercicio();
             pedido.itens = pad::ItensAnterioresDe(importados);
             pedido.Municipio = parametros.Municipio;
-            RecordingMessageSink respostas;
-            respostas.answer = MessageButton::Yes;
-            ScopedMessageSink sink(&respostas);
+            DestinoMensagensGravadas respostas;
+            respostas.resposta = BotaoMensagem::Sim;
+            DestinoMensagensNoEscopo sink(&respostas);
             class Importacao : public pad::ObservadorImportacaoAnt {
             public:
                 void legenda(const QString &t) override
@@ -267,9 +267,9 @@ int main(int argc, char **argv)
             pedido.CNPJ = carga.identidade->CNPJ;
             pedido.exercicio = dm.exercicio();
             // The question is answered Yes; each failure is printed below.
-            RecordingMessageSink respostas;
-            respostas.answer = MessageButton::Yes;
-            ScopedMessageSink sink(&respostas);
+            DestinoMensagensGravadas respostas;
+            respostas.resposta = BotaoMensagem::Sim;
+            DestinoMensagensNoEscopo sink(&respostas);
             Legenda legenda;
             const pad::ResultadoAuxiliares r = pad::CarregaArquivosAuxiliares(dm.Conexao(), pedido, &legenda);
             if (r.arquivos.empty() && !r.ok)

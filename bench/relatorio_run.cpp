@@ -3,7 +3,7 @@
 // its rows; or one of the reports the windows print, computed by its model,
 // laid out by its layout and written as PDF.
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "Encerramento.h"
@@ -329,7 +329,7 @@ std::optional<relatorio::Relatorio> relatorioRgf1(Tdm &dm, const OpcoesRelatorio
                 p.escolhaRgf1.tipoUnidade = u.tipo.trimmed().toInt();
             }
         if (p.escolhaRgf1.unidade.isEmpty())
-            throw AppError(QStringLiteral("Unidade Gestora %1 não cadastrada.").arg(o.unidade));
+            throw ErroAplicacao(QStringLiteral("Unidade Gestora %1 não cadastrada.").arg(o.unidade));
     }
     if (rgf1::ConfereEscolha(p.escolhaRgf1) != rgf1::FaltaRgf1::Nada)
         return std::nullopt;
@@ -343,7 +343,7 @@ template <class T>
 T aceito(Recusavel<T> r)
 {
     if (!r.aceito())
-        throw AppError(r.mensagem());
+        throw ErroAplicacao(r.mensagem());
     return std::move(r).valor();
 }
 
@@ -393,7 +393,7 @@ relatorio::Relatorio relatorioAnexo(Tdm &dm, const QString &nome, const PedidoRe
         r = relatorios::RelatorioRREO4(relatorios::CalculaRREO4(ctx, servicos));
     }
     if (pedido.entidade && !relatorios::BuscaEntidade(db, *pedido.entidade))
-        throw AppError(QStringLiteral("Entidade %1 não cadastrada.").arg(p.entidade));
+        throw ErroAplicacao(QStringLiteral("Entidade %1 não cadastrada.").arg(p.entidade));
     relatorios::PreencheCabecalhoAnexo(r, db, ctx.entidade());
     return r;
 }
@@ -557,8 +557,8 @@ int main(int argc, char **argv)
         comando = c->monta(ano, entidade, inicio, fim, codigo);
     } catch (const std::invalid_argument &) {
         return usage(QStringLiteral("Código não aceito por %1: %2").arg(nome, codigo));
-    } catch (const AppError &e) {
-        return usage(e.message());
+    } catch (const ErroAplicacao &e) {
+        return usage(e.mensagem());
     }
 
     return linha::executa([&]() -> int {

@@ -254,7 +254,7 @@ void ArquivoSaida::falha(int erro)
 void ArquivoSaida::escreve(QByteArrayView bytes)
 {
     if (fd_ < 0)
-        throw AppError(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
+        throw ErroAplicacao(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
     Injecao injecao{restam_, erroInjetado_};
     const int erro = escreveTudo(fd_, bytes, injecao);
     restam_ = injecao.restam;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,10 +12,10 @@ namespace qorva {
 
 // A file that could not be written. The message names the file and gives the
 // system's own reason; caminho and motivo let a caller word it its own way.
-class ErroGravacao : public AppError {
+class ErroGravacao : public ErroAplicacao {
 public:
     ErroGravacao(const QString &mensagem, const QString &caminho, const QString &motivo)
-        : AppError(mensagem), caminho_(caminho), motivo_(motivo)
+        : ErroAplicacao(mensagem), caminho_(caminho), motivo_(motivo)
     {
     }
     QString caminho() const { return caminho_; }

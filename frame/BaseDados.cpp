@@ -1,10 +1,10 @@
 #include "BaseDados.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseEmUso.h"
 #include "Configuracao.h"
-#include "IniFile.h"
-#include "MessageSink.h"
+#include "ArquivoIni.h"
+#include "DestinoMensagens.h"
 #include "TrataErro.h"
 
 #include <QFileInfo>
@@ -18,16 +18,16 @@ namespace {
 const QString kErroBase = QStringLiteral("Erro na Base de Dados");
 
 // `ano` and `DLL` come from the program folder's own file, not the per-user copy.
-IniFile programIni() { return IniFile::load(findFileNoCase(pastaDoPrograma(), QStringLiteral("KVOL.INI"))); }
+ArquivoIni programIni() { return ArquivoIni::carrega(findFileNoCase(pastaDoPrograma(), QStringLiteral("KVOL.INI"))); }
 
 AnoKvol anoConfigurado()
 {
-    return AnoKvol::de(programIni().value(QStringLiteral("KVOL"), QStringLiteral("ano")).trimmed());
+    return AnoKvol::de(programIni().valor(QStringLiteral("KVOL"), QStringLiteral("ano")).trimmed());
 }
 
 QString dllAnual()
 {
-    const QString dll = programIni().value(QStringLiteral("KVOL"), QStringLiteral("DLL"));
+    const QString dll = programIni().valor(QStringLiteral("KVOL"), QStringLiteral("DLL"));
     return dll.isEmpty() ? QStringLiteral("gds32.DLL") : dll;
 }
 
@@ -35,8 +35,8 @@ int anoAnterior() { return anoConfigurado().exige() - 1; }
 
 [[noreturn]] void fatal(const QString &text)
 {
-    messageSink()->show(MessageKind::Error, kErroBase, text, MessageButton::Ok);
-    throw FatalError(text);
+    destinoMensagens()->mostra(TipoMensagem::Erro, kErroBase, text, BotaoMensagem::Ok);
+    throw ErroFatal(text);
 }
 
 // Whether the database file `arquivo` of the folder a path code names opens
@@ -91,8 +91,8 @@ SondaBanco SondaConexaoBanco(const QString &arquivo, const QString &codigoPasta)
         s.emUso = sonda.emUso;
         if (!sonda.motivo.isEmpty() && !sonda.emUso)
             s.condicao = condicaoBanco(sonda.codigos);
-    } catch (const AppError &e) {
-        s.motivo = e.message();
+    } catch (const ErroAplicacao &e) {
+        s.motivo = e.mensagem();
     } catch (const std::exception &e) {
         s.motivo = QString::fromLocal8Bit(e.what());
     }
@@ -124,9 +124,9 @@ AberturaBanco AbreBanco(db::Conexao &banco, const QString &arquivo, const QStrin
             s.condicao = condicaoBanco(e.codigos());
         if (s.motivo.isEmpty())
             s.motivo = QStringLiteral("a base de dados não abriu (código %1).").arg(e.codigoGds());
-    } catch (const AppError &e) {
+    } catch (const ErroAplicacao &e) {
         s.falha = std::current_exception();
-        s.motivo = e.message();
+        s.motivo = e.mensagem();
     } catch (const std::exception &e) {
         s.falha = std::current_exception();
         s.motivo = QString::fromLocal8Bit(e.what());
@@ -142,7 +142,7 @@ AberturaBanco AbreBanco(db::Conexao &banco, const QString &arquivo, const QStrin
 void recusaEmUso(const SondaBanco &sonda)
 {
     if (sonda.emUso)
-        throw AppError(db::mensagemBaseEmUso(sonda.local));
+        throw ErroAplicacao(db::mensagemBaseEmUso(sonda.local));
 }
 
 EsperaConexao &espera()
@@ -192,8 +192,8 @@ DadosConexao Tdm::dadosConexaoAnt()
 
 DadosConexao Tdm::dadosConexaoPCASP()
 {
-    const IniFile ini = IniFile::load(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
-    QString dll = ini.value(QStringLiteral("KVOL"), QStringLiteral("DLL"));
+    const ArquivoIni ini = ArquivoIni::carrega(findFileNoCase(PastaIni(QStringLiteral("KVOL.INI")), QStringLiteral("KVOL.INI")));
+    QString dll = ini.valor(QStringLiteral("KVOL"), QStringLiteral("DLL"));
     if (dll.isEmpty())
         dll = QStringLiteral("FBCLIENT.DLL");
     return {RetornaCaminho(QStringLiteral("TB")) + QStringLiteral("TCE_PCASP.FDB"), dll};
@@ -208,7 +208,7 @@ Tdm::Tdm()
 Tdm::Tdm(ComPortaoEsquema)
 {
     if (const QString recusa = RecusaVersaoBanco(Conexao()); !recusa.isEmpty())
-        throw AppError(recusa);
+        throw ErroAplicacao(recusa);
     recarregaCliente();
 }
 
@@ -269,12 +269,12 @@ db::Conexao &Tdm::ConexaoAnt()
         const AberturaBanco sonda = AbreBanco(conexaoAnt_, arquivo, QStringLiteral("DA"));
         recusaEmUso(sonda);
         if (sonda.ilegivel())
-            throw AppError(mensagemBaseAnteriorIlegivel(sonda.local, sonda.motivoUsuario()));
+            throw ErroAplicacao(mensagemBaseAnteriorIlegivel(sonda.local, sonda.motivoUsuario()));
         if (!sonda.abriu()) {
-            messageSink()->show(MessageKind::Warning, QStringLiteral("Atençao"),
+            destinoMensagens()->mostra(TipoMensagem::Aviso, QStringLiteral("Atençao"),
                                 QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Serão utilizadas "
                                                "informações dos arquivos texto de Dezembro do ano anterior caso existam!"),
-                                MessageButton::Ok);
+                                BotaoMensagem::Ok);
             std::rethrow_exception(sonda.falha);
         }
     }
@@ -298,7 +298,7 @@ void Tdm::recarregaCliente()
 {
     cliente_ = Conexao().primeiro(QStringLiteral("SELECT * FROM CADCLI"));
     if (!cliente_)
-        throw AppError(QStringLiteral("O cadastro do cliente (CADCLI) está vazio."));
+        throw ErroAplicacao(QStringLiteral("O cadastro do cliente (CADCLI) está vazio."));
     exercicio_ = AnoDoExercicio(cliente_->texto(QStringLiteral("MEXER")));
 }
 
@@ -333,7 +333,7 @@ bool Tdm::AbreConexaoAnoAnterior(int anoAnt, const QString &pathAnoAnt)
     // The file is there: one that does not open is not "missing", and going
     // on without it would pass an incomplete result for a complete one.
     if (!sonda.abriu() && sonda.condicao != CondicaoBanco::ArquivoAusente)
-        throw AppError(mensagemBaseAnteriorIlegivel(sonda.local, sonda.motivoUsuario()));
+        throw ErroAplicacao(mensagemBaseAnteriorIlegivel(sonda.local, sonda.motivoUsuario()));
     return sonda.abriu();
 }
 

@@ -43,11 +43,11 @@ struct DadosConexao {
 class Tdm {
 public:
     // Connects the current year's database and reads the client record.
-    // Throws FatalError (after telling the user) when the database is missing
+    // Throws ErroFatal (after telling the user) when the database is missing
     // or held by another process.
     Tdm();
     // For the tools: the program's schema gate runs once connected, before
-    // anything else reads the database; its refusal is an AppError with the
+    // anything else reads the database; its refusal is an ErroAplicacao with the
     // gate's message.
     struct ComPortaoEsquema {};
     explicit Tdm(ComPortaoEsquema);
@@ -60,7 +60,7 @@ public:
     void reconecta();
     // The previous year's database, connected at first use. When it is missing
     // the user is warned and the ErroBanco of the failed connection propagates;
-    // when another process holds it, AppError says so (as for the next two).
+    // when another process holds it, ErroAplicacao says so (as for the next two).
     db::Conexao &ConexaoAnt();
     // The suite's definitions database, connected at first use.
     db::Conexao &ConexaoPCASP();
@@ -83,7 +83,7 @@ public:
     void defineUsuario(const IdentidadeUsuario &u);
 
     // True when the database of year anoAnt exists in the previous-year folder
-    // and opens; false when there is no such file; AppError, naming the file
+    // and opens; false when there is no such file; ErroAplicacao, naming the file
     // and the reason, when it exists but does not open (held by another
     // process, damaged, a server that does not answer...).
     static bool AbreConexaoAnoAnterior(int anoAnt, const QString &pathAnoAnt);

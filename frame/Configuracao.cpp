@@ -1,7 +1,7 @@
 #include "Configuracao.h"
 
-#include "AppError.h"
-#include "IniFile.h"
+#include "ErroAplicacao.h"
+#include "ArquivoIni.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +44,7 @@ void createFolder(const QString &folder, bool withParents)
         return;
     const bool ok = withParents ? dir.mkpath(folder) : dir.mkdir(folder);
     if (!ok || !QFileInfo(folder).isDir())
-        throw AppError(QStringLiteral("Não é possível criar o diretório: ") + folder);
+        throw ErroAplicacao(QStringLiteral("Não é possível criar o diretório: ") + folder);
 }
 
 // Offset of a year code: "DA" -1, "DA3" -3, "DS" +1; nullopt when `code` is not `prefix`[n].
@@ -74,7 +74,7 @@ AnoKvol AnoKvol::de(const QString &texto)
 int AnoKvol::exige() const
 {
     if (!valor)
-        throw AppError(QStringLiteral("'%1' não é um ano válido na configuração (chave ano).").arg(lido));
+        throw ErroAplicacao(QStringLiteral("'%1' não é um ano válido na configuração (chave ano).").arg(lido));
     return *valor;
 }
 
@@ -107,8 +107,8 @@ QString PastaIni(const QString &nomeArquivo)
         }
         perUser += QStringLiteral("KVOL_8") + sep;
     }
-    const IniFile local = IniFile::load(findFileNoCase(program, QStringLiteral("KVOL.INI")));
-    const bool terminalServices = local.value(QStringLiteral("KVOL"), QStringLiteral("TERMINAL_SERVICES")).trimmed() == QLatin1String("S");
+    const ArquivoIni local = ArquivoIni::carrega(findFileNoCase(program, QStringLiteral("KVOL.INI")));
+    const bool terminalServices = local.valor(QStringLiteral("KVOL"), QStringLiteral("TERMINAL_SERVICES")).trimmed() == QLatin1String("S");
     if (!terminalServices || perUser.isEmpty())
         return program;
     if (!QFileInfo::exists(findFileNoCase(perUser, nomeArquivo))) {
@@ -122,9 +122,9 @@ QString PastaIni(const QString &nomeArquivo)
 
 ConfiguracaoKvol ConfiguracaoKvol::le(const QString &iniPath)
 {
-    const IniFile ini = IniFile::load(iniPath);
+    const ArquivoIni ini = ArquivoIni::carrega(iniPath);
     const QString s = QStringLiteral("KVOL");
-    auto v = [&](const char *key, const QString &def = {}) { return ini.value(s, QLatin1String(key), def); };
+    auto v = [&](const char *key, const QString &def = {}) { return ini.valor(s, QLatin1String(key), def); };
     ConfiguracaoKvol c;
     c.ano = AnoKvol::de(v("ano"));
     c.dll = v("DLL");

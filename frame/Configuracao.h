@@ -31,7 +31,7 @@ struct AnoKvol {
     QString lido; // the key as read, for that message only
 
     static AnoKvol de(const QString &texto);
-    // The year; AppError "'<lido>' não é um ano válido na configuração (chave ano)." when there is none.
+    // The year; ErroAplicacao "'<lido>' não é um ano válido na configuração (chave ano)." when there is none.
     int exige() const;
 };
 
@@ -56,7 +56,7 @@ struct ConfiguracaoKvol {
 
 // Folder or database location of a path code (see the table of codes in the
 // configuration documentation); creates the folders the code promises.
-// Throws AppError "Não é possível criar o diretório: ..." when it cannot.
+// Throws ErroAplicacao "Não é possível criar o diretório: ..." when it cannot.
 QString resolveCaminho(const ConfiguracaoKvol &cfg, const QString &codigo);
 // resolveCaminho over the configuration file found through PastaIni.
 QString RetornaCaminho(const QString &codigo);

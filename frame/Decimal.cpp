@@ -39,11 +39,11 @@ Wide widePow10(int n)
 }
 
 // n / d (d > 0), the remainder dropped by `how`.
-Wide divide(Wide n, Wide d, Rounding how)
+Wide divide(Wide n, Wide d, Arredondamento how)
 {
     Wide q = n / d; // toward zero
     const Wide r = n % d;
-    if (how == Rounding::HalfAwayFromZero && r != 0) {
+    if (how == Arredondamento::MetadeLongeDoZero && r != 0) {
         // Half away from zero: twice the remainder's magnitude against the divisor.
         const Wide ar = r < 0 ? -r : r;
         if (ar >= d - ar)
@@ -66,7 +66,7 @@ void checkPlaces(int places)
 }
 
 // units × 10^-scale brought to `places` places.
-Decimal fromWide(Wide units, int scale, int places, Rounding how)
+Decimal fromWide(Wide units, int scale, int places, Arredondamento how)
 {
     checkPlaces(places);
     if (places >= scale)
@@ -113,7 +113,7 @@ Decimal Decimal::parse(std::string_view text)
     return Decimal(negative ? -units : units, scale);
 }
 
-Decimal Decimal::rounded(int places, Rounding how) const
+Decimal Decimal::rounded(int places, Arredondamento how) const
 {
     if (places == scale_)
         return *this;
@@ -123,16 +123,16 @@ Decimal Decimal::rounded(int places, Rounding how) const
 Decimal Decimal::operator*(const Decimal &o) const
 {
     const int s = scale_ + o.scale_;
-    return fromWide(Wide(units_) * Wide(o.units_), s, s, Rounding::Truncate);
+    return fromWide(Wide(units_) * Wide(o.units_), s, s, Arredondamento::Trunca);
 }
 
-Decimal Decimal::multiplied(const Decimal &o, int places, Rounding how) const
+Decimal Decimal::multiplied(const Decimal &o, int places, Arredondamento how) const
 {
     // Two 64-bit mantissas always fit 128 bits.
     return fromWide(Wide(units_) * Wide(o.units_), scale_ + o.scale_, places, how);
 }
 
-Decimal Decimal::divided(const Decimal &divisor, int places, Rounding how) const
+Decimal Decimal::divided(const Decimal &divisor, int places, Arredondamento how) const
 {
     if (divisor.units_ == 0)
         throw std::domain_error("Decimal: divisão por zero");

@@ -9,9 +9,9 @@ namespace qorva {
 // How a result with more places than asked for loses the rest. Every place
 // that drops places names its rule, so a reader sees which one the court's
 // file expects.
-enum class Rounding {
-    HalfAwayFromZero, // 2.5 -> 3, -2.5 -> -3, 2.49 -> 2
-    Truncate,         // the extra places dropped: 2.99 -> 2, -2.99 -> -2
+enum class Arredondamento {
+    MetadeLongeDoZero, // 2.5 -> 3, -2.5 -> -3, 2.49 -> 2
+    Trunca,         // the extra places dropped: 2.99 -> 2, -2.99 -> -2
 };
 
 // Exact decimal amount: an integer mantissa and a count of decimal places
@@ -35,9 +35,9 @@ public:
 
     // Same value with exactly `scale` places; extra places are rounded half
     // away from zero.
-    Decimal rescaled(int scale) const { return rounded(scale, Rounding::HalfAwayFromZero); }
+    Decimal rescaled(int scale) const { return rounded(scale, Arredondamento::MetadeLongeDoZero); }
     // Same value with exactly `places` places, extra places dropped by `how`.
-    Decimal rounded(int places, Rounding how) const;
+    Decimal rounded(int places, Arredondamento how) const;
     // Integer cents (two places), rounded half away from zero.
     std::int64_t cents() const { return rescaled(2).units_; }
 
@@ -54,10 +54,10 @@ public:
     // The product with `places` places, rounded by `how` from the exact
     // 128-bit product (so a product too long for 64 bits before rounding
     // still comes out right).
-    Decimal multiplied(const Decimal &o, int places, Rounding how) const;
+    Decimal multiplied(const Decimal &o, int places, Arredondamento how) const;
     // This value over the divisor with `places` places, rounded by `how` from
     // the exact quotient. A zero divisor throws std::domain_error.
-    Decimal divided(const Decimal &divisor, int places, Rounding how) const;
+    Decimal divided(const Decimal &divisor, int places, Arredondamento how) const;
     int compare(const Decimal &o) const;
     bool operator==(const Decimal &o) const { return compare(o) == 0; }
     bool operator<(const Decimal &o) const { return compare(o) < 0; }

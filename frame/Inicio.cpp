@@ -1,7 +1,7 @@
 #include "Inicio.h"
 
 #include "Banco.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "funcoes.h"
 
 #include <ibase.h>
@@ -33,9 +33,9 @@ bool VerificaVersaoBanco(db::Conexao &db, bool mostra)
     if (known && row->inteiro(0) >= kScriptMinimo)
         return true;
     if (mostra)
-        messageSink()->show(MessageKind::Information, QStringLiteral("Atenção"),
+        destinoMensagens()->mostra(TipoMensagem::Informacao, QStringLiteral("Atenção"),
                            mensagemVersaoBanco(known ? QString::number(row->inteiro(0)) : QString()),
-                           MessageButton::Ok);
+                           BotaoMensagem::Ok);
     return false;
 }
 

@@ -1,6 +1,6 @@
 #include "Pastas.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +43,7 @@ int ContaLinhas(const QString &arquivo)
 {
     QFile file(arquivo);
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Erro de leitura do arquivo: %1\n%2").arg(arquivo, file.errorString()));
+        throw ErroAplicacao(QStringLiteral("Erro de leitura do arquivo: %1\n%2").arg(arquivo, file.errorString()));
     int lines = 0;
     bool pendingLine = false; // characters since the last line end
     bool afterCr = false;
@@ -51,7 +51,7 @@ int ContaLinhas(const QString &arquivo)
     for (;;) {
         const qint64 n = file.read(buf, sizeof buf);
         if (n < 0)
-            throw AppError(QStringLiteral("Erro de leitura do arquivo: %1\n%2").arg(arquivo, file.errorString()));
+            throw ErroAplicacao(QStringLiteral("Erro de leitura do arquivo: %1\n%2").arg(arquivo, file.errorString()));
         if (n == 0)
             break;
         for (qint64 i = 0; i < n; ++i) {

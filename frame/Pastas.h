@@ -20,7 +20,7 @@ QString SemSeparadorFinal(const QString &pasta);
 // The folder with a '/' at its end when it has none.
 QString ComBarraFinal(const QString &pasta);
 // Number of lines of a text file (CR LF, LF or CR end a line; a last line
-// without an end counts; an empty file has 0). Throws AppError when the file
+// without an end counts; an empty file has 0). Throws ErroAplicacao when the file
 // cannot be read.
 int ContaLinhas(const QString &arquivo);
 

@@ -3,7 +3,7 @@
 // Runs a step whose failure the user is told of through the database-error
 // translator; only the end of the program goes on up.
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "ErroBanco.h"
 #include "TrataErro.h"
 
@@ -18,12 +18,12 @@ bool semFalha(F &&f)
     try {
         f();
         return true;
-    } catch (const FatalError &) {
+    } catch (const ErroFatal &) {
         throw;
     } catch (const db::ErroBanco &e) {
         TrataErroBanco(e.mensagem());
-    } catch (const AppError &e) {
-        TrataErroBanco(e.message());
+    } catch (const ErroAplicacao &e) {
+        TrataErroBanco(e.mensagem());
     } catch (const std::exception &e) {
         TrataErroBanco(QString::fromUtf8(e.what()));
     }

@@ -1,9 +1,9 @@
 #include "TrataErro.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Configuracao.h"
 #include "Banco.h"
-#include "IniFile.h"
+#include "ArquivoIni.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -58,12 +58,12 @@ QString copy(const QString &text, qsizetype index, qsizetype count)
     return text.mid(index - 1, count);
 }
 
-ShownMessage info(const QString &text, const QString &caption = kAtencao)
+MensagemMostrada info(const QString &text, const QString &caption = kAtencao)
 {
-    return {MessageKind::Information, caption, text};
+    return {TipoMensagem::Informacao, caption, text};
 }
 
-ShownMessage errorBox(const QString &text) { return {MessageKind::Error, QStringLiteral("Erro"), text}; }
+MensagemMostrada errorBox(const QString &text) { return {TipoMensagem::Erro, QStringLiteral("Erro"), text}; }
 
 // The name between the first pair of single quotes after "Field".
 QString quotedFieldName(const QString &text)
@@ -110,70 +110,70 @@ QString rangeMessage(const QString &text)
            QStringLiteral("%>");
 }
 
-ExceptionTranslation dataSet(const QString &t)
+TraducaoExcecao dataSet(const QString &t)
 {
     const QString u = upperAscii(t);
-    ExceptionTranslation r;
+    TraducaoExcecao r;
     auto has = [&](const char *phrase) { return t.contains(QLatin1String(phrase)); };
     if (has("Field") && u.contains(QLatin1String("NOT FOUND"))) {
         const qsizetype f = t.indexOf(QLatin1String("Field"));
         const QString dataSetName = t.left(f).chopped(std::min<qsizetype>(2, f));
-        r.message = info(QStringLiteral("O Campo ") + DQ + quotedFieldName(t) + DQ +
+        r.mensagem = info(QStringLiteral("O Campo ") + DQ + quotedFieldName(t) + DQ +
                              QStringLiteral(" não foi encontrado na tabela ") + dataSetName + QStringLiteral("!! ") + CR +
                              QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR + M1 + CR + CR + M2,
                          kEstrutura);
     } else if (has("Field") && u.contains(QLatin1String("IS NOT OF THE EXPECTED TYPE"))) {
-        r.message = info(QStringLiteral("O Tipo do Campo ") + DQ + quotedFieldName(t) + DQ +
+        r.mensagem = info(QStringLiteral("O Tipo do Campo ") + DQ + quotedFieldName(t) + DQ +
                              QStringLiteral(" foi modificado !!  ") + CR + QStringLiteral("Atualize a estrutura dos arquivos!!!") +
                              CR + M3 + CR + CR + M4,
                          kEstrutura);
     } else if (t == QLatin1String("Key violation")) {
-        r.message = ShownMessage{MessageKind::Warning, kAtencao,
+        r.mensagem = MensagemMostrada{TipoMensagem::Aviso, kAtencao,
                                  QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!")};
     } else if (t == QLatin1String("Master has detail records. Cannot delete or modify.")) {
-        r.message = info(QStringLiteral("Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) "
+        r.mensagem = info(QStringLiteral("Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) "
                                         "cadastro(s).\r\rVerifique e tente novamente..."));
     } else if (has("a valid date")) {
-        r.message = info(QStringLiteral("Data inválida, favor redigitá-la."));
+        r.mensagem = info(QStringLiteral("Data inválida, favor redigitá-la."));
     } else if (has("must have a value")) {
         const qsizetype p = pos(QStringLiteral("must have a value"), t);
-        r.message = info(QStringLiteral("O Campo ") + copy(t, 7, p - 8) + QStringLiteral(" deve ser preenchido!!"));
+        r.mensagem = info(QStringLiteral("O Campo ") + copy(t, 7, p - 8) + QStringLiteral(" deve ser preenchido!!"));
     } else if (has("Record locked by another user")) {
-        r.message = info(QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+        r.mensagem = info(QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
                                         "Verifique, ou tente mais tarde."));
     } else if (t == QLatin1String("Record/Key deleted")) {
-        r.message = info(QStringLiteral("Este registro foi excluído por outro usuário!!"));
+        r.mensagem = info(QStringLiteral("Este registro foi excluído por outro usuário!!"));
     } else if (has("Field value required")) {
         const qsizetype p = pos(QStringLiteral("Field:"), t);
-        r.message = info(QStringLiteral("O Campo ") + copy(t, p + 7, p + 27) + QStringLiteral(" deve ser preenchido!!"));
+        r.mensagem = info(QStringLiteral("O Campo ") + copy(t, p + 7, p + 27) + QStringLiteral(" deve ser preenchido!!"));
     } else if (t == QLatin1String("Cannot perform this operation on a closed dataset")) {
-        r.message = info(QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"));
+        r.mensagem = info(QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"));
     } else if (has("There is no default printer currently selected")) {
-        r.message = info(QStringLiteral("ATENÇÃO! Não existe impressora instala ou definida como padrão."));
+        r.mensagem = info(QStringLiteral("ATENÇÃO! Não existe impressora instala ou definida como padrão."));
     } else if (has("Table does not exist")) {
-        r.message = info(QStringLiteral("O Arquivo não existe. -> ") + copy(t, pos(QStringLiteral("File:"), t) + 6, t.size()));
+        r.mensagem = info(QStringLiteral("O Arquivo não existe. -> ") + copy(t, pos(QStringLiteral("File:"), t) + 6, t.size()));
     } else if (has("Dataset not in edit or insert mode")) {
-        r.message = info(QStringLiteral("O Arquivo não está em modo edição ou inserção!!"));
+        r.mensagem = info(QStringLiteral("O Arquivo não está em modo edição ou inserção!!"));
     } else if (has("Cannot focus a disable")) {
-        r.message = info(QStringLiteral("Não é possível focar uma janela invisível ou inexistente!!"));
+        r.mensagem = info(QStringLiteral("Não é possível focar uma janela invisível ou inexistente!!"));
     } else if (has("empty dataset")) {
-        r.message = info(QStringLiteral("Operação inválida em uma tabela vazia!!"));
+        r.mensagem = info(QStringLiteral("Operação inválida em uma tabela vazia!!"));
     } else if (has("Circular datalinks are not")) {
-        r.message = info(QStringLiteral("Ocorreu um Circular Datalink!!"));
+        r.mensagem = info(QStringLiteral("Ocorreu um Circular Datalink!!"));
     } else if (has("is not a valid floating point")) {
-        r.message = info(QStringLiteral("Número inválido favor redigitá-lo!"));
+        r.mensagem = info(QStringLiteral("Número inválido favor redigitá-lo!"));
     } else if (has("Key violation")) {
-        r.message = info(QStringLiteral("Violação de chave primária! Código já existe! Verifique! \r") + t);
+        r.mensagem = info(QStringLiteral("Violação de chave primária! Código já existe! Verifique! \r") + t);
     } else if (has("Invalid input value.")) {
-        r.message = info(QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar "
+        r.mensagem = info(QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar "
                                         "o conteúdo anterior"));
     } else if (has("is not a valid value for field")) {
-        r.message = info(rangeMessage(t));
+        r.mensagem = info(rangeMessage(t));
     } else if (u.contains(QLatin1String("UNABLE TO COMPLETE"))) {
-        r.message = info(kFalhaConexao + t);
-        r.reconnect = true;
+        r.mensagem = info(kFalhaConexao + t);
+        r.reconecta = true;
     } else if (!t.isEmpty()) {
-        r.message = info(t);
+        r.mensagem = info(t);
     }
     return r;
 }
@@ -201,32 +201,32 @@ bool debuggerAttached()
     return false;
 }
 
-void show(const ShownMessage &m)
+void mostra(const MensagemMostrada &m)
 {
-    messageSink()->show(m.kind, m.caption, m.text, MessageButton::Ok);
+    destinoMensagens()->mostra(m.tipo, m.titulo, m.texto, BotaoMensagem::Ok);
 }
 
 // A database failure the engine's codes explain: the condition's own
 // message, a lost connection also reopened. The layer's own Portuguese texts
 // (a file in use) are left as they are.
-std::optional<ExceptionTranslation> traduzCodigos(const db::ErroBanco &e)
+std::optional<TraducaoExcecao> traduzCodigos(const db::ErroBanco &e)
 {
     if (e.emUso())
         return std::nullopt;
     const CondicaoBanco c = condicaoBanco(e.codigos());
     if (c == CondicaoBanco::Desconhecida)
         return std::nullopt;
-    ExceptionTranslation r;
+    TraducaoExcecao r;
     if (c == CondicaoBanco::ConexaoPerdida) {
-        r.message = info(kFalhaConexao + CR + mensagemCondicao(c));
-        r.reconnect = true;
+        r.mensagem = info(kFalhaConexao + CR + mensagemCondicao(c));
+        r.reconecta = true;
     } else {
-        r.message = info(mensagemCondicao(c));
+        r.mensagem = info(mensagemCondicao(c));
     }
     return r;
 }
 
-ExceptionTranslation traduzCapturada(std::exception_ptr e)
+TraducaoExcecao traduzCapturada(std::exception_ptr e)
 {
     try {
         std::rethrow_exception(e);
@@ -307,74 +307,74 @@ QString mensagemCondicao(CondicaoBanco condicao)
     return {};
 }
 
-ExceptionTranslation traduzExcecao(ErrorFamily family, const QString &text, bool debugger)
+TraducaoExcecao traduzExcecao(FamiliaErro family, const QString &text, bool debugger)
 {
-    ExceptionTranslation r;
+    TraducaoExcecao r;
     switch (family) {
-    case ErrorFamily::DataSet:
+    case FamiliaErro::ConjuntoDados:
         return dataSet(text);
-    case ErrorFamily::Conversion:
-        r.message = info(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
+    case FamiliaErro::Conversao:
+        r.mensagem = info(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
                                         "permitida! O seguinte Erro Ocorreu:") +
                          text);
         return r;
-    case ErrorFamily::AccessViolation:
+    case FamiliaErro::ViolacaoAcesso:
         if (debugger)
-            r.message = info(QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação."
+            r.mensagem = info(QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação."
                                             "Anote o módulo que você está operando\r e contate seu representante...\r\r") +
                              text);
         return r;
-    case ErrorFamily::Other:
+    case FamiliaErro::Outra:
         break;
     }
     const QString u = upperAscii(text);
     if (u.contains(QLatin1String("TABLE UNKNOWN"))) {
         const QString table = nameAfter(text, u, QStringLiteral("TABLE UNKNOWN"));
-        r.message = info(QStringLiteral("A Tabela ") + DQ + table + DQ + QStringLiteral(" não foi encontrada no banco de dados !! ") +
+        r.mensagem = info(QStringLiteral("A Tabela ") + DQ + table + DQ + QStringLiteral(" não foi encontrada no banco de dados !! ") +
                              CR + QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR + M1 + CR + CR + M5,
                          kEstrutura);
     } else if (u.contains(QLatin1String("COLUMN UNKNOWN"))) {
         const QString column = nameAfter(text, u, QStringLiteral("COLUMN UNKNOWN"), 19999);
-        r.message = info(QStringLiteral("O Campo ") + DQ + column + DQ + QStringLiteral(" não foi encontrado na tabela !! ") + CR +
+        r.mensagem = info(QStringLiteral("O Campo ") + DQ + column + DQ + QStringLiteral(" não foi encontrado na tabela !! ") + CR +
                              QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR + M1 + CR + CR + M6,
                          kEstrutura);
     } else if (u.contains(QLatin1String("UNABLE TO COMPLETE"))) {
-        r.message = info(kFalhaConexao + text);
-        r.reconnect = true;
+        r.mensagem = info(kFalhaConexao + text);
+        r.reconecta = true;
     } else {
-        r.message = info(QStringLiteral("O seguinte erro ocorreu...\rErro:") + text);
+        r.mensagem = info(QStringLiteral("O seguinte erro ocorreu...\rErro:") + text);
     }
     return r;
 }
 
-std::optional<std::pair<ErrorFamily, QString>> classificaExcecao(std::exception_ptr e)
+std::optional<std::pair<FamiliaErro, QString>> classificaExcecao(std::exception_ptr e)
 {
     try {
         std::rethrow_exception(e);
-    } catch (const SilentAbort &) {
+    } catch (const AbortoSilencioso &) {
         return std::nullopt;
-    } catch (const FatalError &) {
+    } catch (const ErroFatal &) {
         return std::nullopt;
-    } catch (const DataSetError &x) {
-        return std::make_pair(ErrorFamily::DataSet, x.message());
-    } catch (const AppError &x) {
-        return std::make_pair(ErrorFamily::Other, x.message());
+    } catch (const ErroConjuntoDados &x) {
+        return std::make_pair(FamiliaErro::ConjuntoDados, x.mensagem());
+    } catch (const ErroAplicacao &x) {
+        return std::make_pair(FamiliaErro::Outra, x.mensagem());
     } catch (const db::ErroBanco &x) {
-        return std::make_pair(ErrorFamily::Other, x.mensagem());
+        return std::make_pair(FamiliaErro::Outra, x.mensagem());
     } catch (const std::invalid_argument &x) {
-        return std::make_pair(ErrorFamily::Conversion, QString::fromUtf8(x.what()));
+        return std::make_pair(FamiliaErro::Conversao, QString::fromUtf8(x.what()));
     } catch (const std::out_of_range &x) {
-        return std::make_pair(ErrorFamily::Conversion, QString::fromUtf8(x.what()));
+        return std::make_pair(FamiliaErro::Conversao, QString::fromUtf8(x.what()));
     } catch (const std::exception &x) {
-        return std::make_pair(ErrorFamily::Other, QString::fromUtf8(x.what()));
+        return std::make_pair(FamiliaErro::Outra, QString::fromUtf8(x.what()));
     } catch (...) {
-        return std::make_pair(ErrorFamily::Other, QStringLiteral("Erro desconhecido."));
+        return std::make_pair(FamiliaErro::Outra, QStringLiteral("Erro desconhecido."));
     }
 }
 
-ErroBancoTranslation traduzErroBanco(const QString &texto, const ErroBancoConsultas &consultas)
+TraducaoErroBanco traduzErroBanco(const QString &texto, const ErroBancoConsultas &consultas)
 {
-    ErroBancoTranslation r;
+    TraducaoErroBanco r;
     const QString u = upperAscii(texto);
     auto copiaAteAspas = [&](qsizetype posicao) {
         const qsizetype start = posicao - 1;
@@ -389,8 +389,8 @@ ErroBancoTranslation traduzErroBanco(const QString &texto, const ErroBancoConsul
                 const auto [receitaDetalhe, ctaPagDesco] = consultas.detalhamento();
                 if (receitaDetalhe == QLatin1String("N") || receitaDetalhe == QLatin1String("ME") ||
                     ctaPagDesco == QLatin1String("N"))
-                    r.messages.push_back(
-                        {MessageKind::Warning, kAtencao,
+                    r.mensagens.push_back(
+                        {TipoMensagem::Aviso, kAtencao,
                          QStringLiteral("Violação de Chave Única de Detalhamento ao inserir descontos de pagamento!\r\r"
                                         "Conforme parametrizado, o sistema está controlando o saldo financeiro do desconto "
                                         "pelo Detalhamento da Ficha de Receita. \r\rVerifique se existe Detalhamento da "
@@ -403,33 +403,33 @@ ErroBancoTranslation traduzErroBanco(const QString &texto, const ErroBancoConsul
         }
     }
     if (u.contains(QLatin1String("DEADLOCK"))) {
-        r.messages.push_back({MessageKind::Warning, kAtencao,
+        r.mensagens.push_back({TipoMensagem::Aviso, kAtencao,
                               QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se "
                                              "persistir o problema entre em contato com seu representante ou suporte "
                                              "técnico, informando o problema abaixo.\r\rDescrição do problema: \r") +
                                   texto});
-        r.terminate = true;
+        r.termina = true;
         return r;
     }
     if (u.contains(QLatin1String("VALOR_MENOR_ANULADO")))
-        r.messages.push_back(errorBox(QStringLiteral("Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá "
+        r.mensagens.push_back(errorBox(QStringLiteral("Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá "
                                                      "ficar negativo devido já existir uma anulação! \rA Operação será "
                                                      "cancelada.\r\r Checagem:") +
                                       copiaAteAspas(pos(QStringLiteral("VALOR_MENOR_ANULADO"), u))));
     if (u.contains(QLatin1String("FK_")))
-        r.messages.push_back(errorBox(QStringLiteral("Atenção!!! \r\rExistem Registros que dependem do Registro que você "
+        r.mensagens.push_back(errorBox(QStringLiteral("Atenção!!! \r\rExistem Registros que dependem do Registro que você "
                                                      "está tentando alterar ou excluir...\rA Operação será cancelada.\r\r "
                                                      "Erro de chave estrangeira:") +
                                       copiaAteAspas(pos(QStringLiteral("FK_"), u))));
     if (u.contains(QLatin1String("UNIQUE INDEX")) || u.contains(QLatin1String("PK_")))
-        r.messages.push_back(errorBox(QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\r"
+        r.mensagens.push_back(errorBox(QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\r"
                                                      "A Operação será cancelada.\r") +
                                       u));
     if (u.contains(QLatin1String("MUST HAVE A VALUE")))
-        r.messages.push_back(errorBox(
+        r.mensagens.push_back(errorBox(
             QStringLiteral("Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor")));
     if (u.contains(QLatin1String("COLUMN UNKNOWN")))
-        r.messages.push_back(errorBox(QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\r"
+        r.mensagens.push_back(errorBox(QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\r"
                                                      "Efetuar Atualização do TABDEF...\r\rPode ser Necessário Atualizar o "
                                                      "Banco do Exercicio Anterior\r\rErro Campo Não Encontrado:") +
                                       u));
@@ -439,19 +439,19 @@ ErroBancoTranslation traduzErroBanco(const QString &texto, const ErroBancoConsul
             if (consultas.bloqueio) {
                 const auto b = consultas.bloqueio();
                 if (b.bloqBanco == QLatin1String("S"))
-                    r.messages.push_back(errorBox(
+                    r.mensagens.push_back(errorBox(
                         QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!"
                                        "\r\rA Operação será cancelada.\r\rUsuário responsável pelo bloqueio: ") +
                         b.bloqNome + CR + QStringLiteral("Mensagem do usuário: ") + b.bloqMsg + CR + CR +
                         QStringLiteral("Erro:") + texto));
                 else
-                    r.messages.push_back(errorBox(texto));
+                    r.mensagens.push_back(errorBox(texto));
             }
         } catch (...) {
         }
     }
-    if (r.messages.empty())
-        r.messages.push_back(errorBox(QStringLiteral("Ocorreram Problemas...\r") + texto));
+    if (r.mensagens.empty())
+        r.mensagens.push_back(errorBox(QStringLiteral("Ocorreram Problemas...\r") + texto));
     return r;
 }
 
@@ -499,27 +499,27 @@ void terminaPrograma()
         return;
     }
     QCoreApplication::exit(1);
-    throw FatalError(QStringLiteral("O sistema foi finalizado."));
+    throw ErroFatal(QStringLiteral("O sistema foi finalizado."));
 }
 
 void setReconnectAction(std::function<void()> action) { reconnectAction() = std::move(action); }
 
 bool TrataErroBanco(const QString &texto)
 {
-    const ErroBancoTranslation t = traduzErroBanco(texto, consultasDaBase());
-    for (const ShownMessage &m : t.messages)
-        show(m);
-    if (t.terminate)
+    const TraducaoErroBanco t = traduzErroBanco(texto, consultasDaBase());
+    for (const MensagemMostrada &m : t.mensagens)
+        mostra(m);
+    if (t.termina)
         terminaPrograma();
     return true;
 }
 
 QString textoDoErro(std::exception_ptr e)
 {
-    const ExceptionTranslation t = traduzCapturada(e);
-    if (!t.message)
+    const TraducaoExcecao t = traduzCapturada(e);
+    if (!t.mensagem)
         return {};
-    QString texto = t.message->text;
+    QString texto = t.mensagem->texto;
     texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return texto;
 }
@@ -528,7 +528,7 @@ void AppException(std::exception_ptr e)
 {
     try {
         std::rethrow_exception(e);
-    } catch (const FatalError &) {
+    } catch (const ErroFatal &) {
         // The user was told already (a missing database, a deadlock): the
         // program ends, also when this happens long after start-up.
         if (terminateAction())
@@ -538,10 +538,10 @@ void AppException(std::exception_ptr e)
         return;
     } catch (...) {
     }
-    const ExceptionTranslation t = traduzCapturada(e);
-    if (t.message)
-        show(*t.message);
-    if (t.reconnect && reconnectAction()) {
+    const TraducaoExcecao t = traduzCapturada(e);
+    if (t.mensagem)
+        mostra(*t.mensagem);
+    if (t.reconecta && reconnectAction()) {
         try {
             reconnectAction()();
         } catch (...) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Banco.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <QString>
 
@@ -13,28 +13,28 @@
 namespace qorva {
 
 // One message box to show.
-struct ShownMessage {
-    MessageKind kind;
-    QString caption;
-    QString text;
-    bool operator==(const ShownMessage &) const = default;
+struct MensagemMostrada {
+    TipoMensagem tipo;
+    QString titulo;
+    QString texto;
+    bool operator==(const MensagemMostrada &) const = default;
 };
 
 // Family of an exception that reached the message loop.
-enum class ErrorFamily {
-    DataSet,         // data-set and field errors
-    Conversion,      // a text that is not a number or a date
-    AccessViolation, // memory fault reported as an exception
-    Other,           // database driver and everything else
+enum class FamiliaErro {
+    ConjuntoDados,         // data-set and field errors
+    Conversao,      // a text that is not a number or a date
+    ViolacaoAcesso, // memory fault reported as an exception
+    Outra,           // database driver and everything else
 };
 
-struct ExceptionTranslation {
-    std::optional<ShownMessage> message;
-    bool reconnect = false; // a lost connection: close and reopen it
+struct TraducaoExcecao {
+    std::optional<MensagemMostrada> mensagem;
+    bool reconecta = false; // a lost connection: close and reopen it
 };
 
 // What the application-wide handler shows for an exception's family and text.
-ExceptionTranslation traduzExcecao(ErrorFamily family, const QString &text, bool debuggerAttached = false);
+TraducaoExcecao traduzExcecao(FamiliaErro family, const QString &text, bool debuggerAttached = false);
 
 // What the engine's codes of a database failure say happened, whatever the
 // language of its text.
@@ -55,7 +55,7 @@ QString mensagemCondicao(CondicaoBanco condicao);
 
 // Family and text of a caught exception; nullopt for the silent ones (a
 // cancellation, or an end of program the user was already told about).
-std::optional<std::pair<ErrorFamily, QString>> classificaExcecao(std::exception_ptr e);
+std::optional<std::pair<FamiliaErro, QString>> classificaExcecao(std::exception_ptr e);
 
 // The suite's settings that some database errors depend on.
 struct ErroBancoConsultas {
@@ -67,14 +67,14 @@ struct ErroBancoConsultas {
     std::function<Bloqueio()> bloqueio;
 };
 
-struct ErroBancoTranslation {
-    std::vector<ShownMessage> messages;
-    bool terminate = false; // a deadlock: the program ends after the messages
+struct TraducaoErroBanco {
+    std::vector<MensagemMostrada> mensagens;
+    bool termina = false; // a deadlock: the program ends after the messages
 };
 
 // The messages for a database error text, in order. A failing lookup counts
 // as no match for its rule.
-ErroBancoTranslation traduzErroBanco(const QString &texto, const ErroBancoConsultas &consultas);
+TraducaoErroBanco traduzErroBanco(const QString &texto, const ErroBancoConsultas &consultas);
 
 // Reads the settings through a private connection to the current year's database.
 ErroBancoConsultas consultasDaBase();
@@ -84,7 +84,7 @@ ErroBancoConsultas consultasDaBase();
 bool TrataErroBanco(const QString &texto);
 
 // Ends the program after a fatal database error. Replaceable for tests; the
-// default asks the event loop to quit and raises FatalError to leave the
+// default asks the event loop to quit and raises ErroFatal to leave the
 // current operation.
 void setTerminateAction(std::function<void()> action);
 void terminaPrograma();
@@ -97,7 +97,7 @@ void setReconnectAction(std::function<void()> action);
 QString textoDoErro(std::exception_ptr e);
 
 // The application-wide handler: shows at most one message, never raises. A
-// FatalError shows nothing more and ends the program (the terminate action).
+// ErroFatal shows nothing more and ends the program (the terminate action).
 void AppException(std::exception_ptr e);
 
 } // namespace qorva

@@ -1,6 +1,6 @@
 #include "ArquivoLicitaCon.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "ArquivoSaida.h"
 #include "Win1252.h"
 #include "funcoes.h"
@@ -311,7 +311,7 @@ bool ArquivoLicitaCon::documento(const QString &nome, const db::LinhaTipada &lin
     if (nome.isEmpty() || nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\')) ||
         nome == QLatin1String(".") || nome == QLatin1String("..") ||
         QFileInfo(QDir::cleanPath(QDir(ctx_.pastaSaida).absoluteFilePath(nome))).absolutePath() != pasta)
-        throw AppError(QStringLiteral("O documento \"%1\" seria gravado fora da pasta de saída \"%2\".")
+        throw ErroAplicacao(QStringLiteral("O documento \"%1\" seria gravado fora da pasta de saída \"%2\".")
                            .arg(nome, ctx_.pastaSaida));
     const bool soBrancos = ausente == DocumentoAusente::EmBranco || ausente == DocumentoAusente::EmBrancoTexto;
     if (!documentos_)

@@ -117,7 +117,7 @@ public:
     // document that cannot be stored is removed and raises ErroGravacao
     // with the system's reason (from this call, a later one or the file's
     // close): its file and the run fail, and nothing is marked as sent.
-    // A name that would leave the output folder is refused (AppError).
+    // A name that would leave the output folder is refused (ErroAplicacao).
     bool documento(const QString &nome, const db::LinhaTipada &linha, int coluna, DocumentoAusente ausente);
     // The name of a record's document as its statement built it, made safe
     // (NomeDocumentoSeguro). A name that had to change, or whose type (after

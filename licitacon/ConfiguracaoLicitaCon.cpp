@@ -1,6 +1,6 @@
 #include "ConfiguracaoLicitaCon.h"
 
-#include "IniFile.h"
+#include "ArquivoIni.h"
 #include "PastaUsuario.h"
 
 namespace qorva::licitacon {
@@ -9,28 +9,28 @@ QString ConfiguracaoLicitaCon::arquivoPadrao() { return exportacao::pastaUsuario
 
 ConfiguracaoLicitaCon ConfiguracaoLicitaCon::le(const QString &arquivo)
 {
-    const IniFile ini = IniFile::load(arquivo);
+    const ArquivoIni ini = ArquivoIni::carrega(arquivo);
     ConfiguracaoLicitaCon c;
-    c.PNLERRO = ini.value(kSecaoQorva, QStringLiteral("PNLERRO"));
-    c.GERALICITACONPOR = ini.value(kSecaoQorva, QStringLiteral("GERALICITACONPOR"));
-    c.CAMINHOLC = ini.value(kSecaoQorva, QStringLiteral("CAMINHOLC"));
+    c.PNLERRO = ini.valor(kSecaoQorva, QStringLiteral("PNLERRO"));
+    c.GERALICITACONPOR = ini.valor(kSecaoQorva, QStringLiteral("GERALICITACONPOR"));
+    c.CAMINHOLC = ini.valor(kSecaoQorva, QStringLiteral("CAMINHOLC"));
     return c;
 }
 
 void ConfiguracaoLicitaCon::grava(const QString &arquivo) const
 {
-    IniFile ini = IniFile::load(arquivo);
-    ini.setValue(kSecaoQorva, QStringLiteral("PNLERRO"), PNLERRO);
-    ini.setValue(kSecaoQorva, QStringLiteral("GERALICITACONPOR"), GERALICITACONPOR);
-    ini.setValue(kSecaoQorva, QStringLiteral("CAMINHOLC"), CAMINHOLC);
-    ini.save(arquivo);
+    ArquivoIni ini = ArquivoIni::carrega(arquivo);
+    ini.defineValor(kSecaoQorva, QStringLiteral("PNLERRO"), PNLERRO);
+    ini.defineValor(kSecaoQorva, QStringLiteral("GERALICITACONPOR"), GERALICITACONPOR);
+    ini.defineValor(kSecaoQorva, QStringLiteral("CAMINHOLC"), CAMINHOLC);
+    ini.grava(arquivo);
 }
 
 void GravaChaveQorva(const QString &arquivo, const QString &chave, const QString &valor)
 {
-    IniFile ini = IniFile::load(arquivo);
-    ini.setValue(kSecaoQorva, chave, valor);
-    ini.save(arquivo);
+    ArquivoIni ini = ArquivoIni::carrega(arquivo);
+    ini.defineValor(kSecaoQorva, chave, valor);
+    ini.grava(arquivo);
 }
 
 int PercentualPainelErro(const QString &PNLERRO)

@@ -16,7 +16,7 @@ struct ConfiguracaoLicitaCon {
     // A missing file reads as empty settings.
     static ConfiguracaoLicitaCon le(const QString &arquivo = arquivoPadrao());
     // Writes the three keys, keeping everything else of the file. Throws
-    // AppError when the file cannot be written.
+    // ErroAplicacao when the file cannot be written.
     void grava(const QString &arquivo = arquivoPadrao()) const;
 };
 

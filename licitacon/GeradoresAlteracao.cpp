@@ -78,7 +78,7 @@ Decimal Percentual(const Decimal &parte, const Decimal &base)
 {
     if (parte.isZero() || base.isZero())
         return Decimal::fromCents(0);
-    return (parte * Decimal::fromInt(100)).divided(base, 2, Rounding::HalfAwayFromZero);
+    return (parte * Decimal::fromInt(100)).divided(base, 2, Arredondamento::MetadeLongeDoZero);
 }
 
 namespace {

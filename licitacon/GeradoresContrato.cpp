@@ -1,6 +1,6 @@
 #include "GeradoresContrato.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "TabelasLicitaCon.h"
 #include "ServicosLicitaCon.h"
 #include "funcoes.h"
@@ -121,7 +121,7 @@ QString NumeroLicitacaoContrato(const QString &numero, const QString &contrato)
     bool ok = false;
     const qint64 v = n.toLongLong(&ok);
     if (!ok)
-        throw AppError(QStringLiteral("O número da licitação \"%1\" do contrato %2 não é um número inteiro. "
+        throw ErroAplicacao(QStringLiteral("O número da licitação \"%1\" do contrato %2 não é um número inteiro. "
                                       "Corrija o processo da licitação no cadastro de contratos.")
                            .arg(n, contrato.trimmed()));
     return QString::number(v);

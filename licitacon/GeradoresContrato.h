@@ -49,7 +49,7 @@ QString JuncaoLicitacaoContrato(const QString &c);
 QString PorRamoLicitacao(const QString &registrado, const QString &semCadlic);
 // The procurement number as the files write it: the integer of the text
 // ("000123" gives "123", empty gives "0"); a text that is not a whole
-// number raises an AppError naming the contract.
+// number raises an ErroAplicacao naming the contract.
 QString NumeroLicitacaoContrato(const QString &numero, const QString &contrato);
 
 // Whole days of the validity as signed; empty when either date is missing.

@@ -6,7 +6,7 @@
 #include "ServicosLicitaCon.h"
 #include "funcoes.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "ArquivoSaida.h"
 
 #include <QDataStream>
@@ -329,7 +329,7 @@ QString valorUnitarioHomologado(const Decimal &total, const Decimal &quantidade)
 {
     if (quantidade.isZero())
         return {};
-    return FormataDecimal(total.divided(quantidade, 2, Rounding::HalfAwayFromZero), 2);
+    return FormataDecimal(total.divided(quantidade, 2, Arredondamento::MetadeLongeDoZero), 2);
 }
 
 QString valor(const Grupo &r, int coluna)
@@ -494,7 +494,7 @@ void escreve(ArquivoLicitaCon &a, db::Conexao &db, const db::Sql &consulta, cons
         QString linha;
         entrada >> linha;
         if (entrada.status() != QDataStream::Ok)
-            throw AppError(QStringLiteral("Não foi possível ler o arquivo temporário: ") + spool.errorString());
+            throw ErroAplicacao(QStringLiteral("Não foi possível ler o arquivo temporário: ") + spool.errorString());
         a.registro(linha);
     }
 }

@@ -1,6 +1,6 @@
 #include "TdmLicitacon.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "ConfiguracaoLicitaCon.h"
 #include "GeradoresLoteItem.h"
@@ -146,7 +146,7 @@ void removeArquivosAnteriores(const ContextoLicitaCon &ctx)
     for (const QString &caminho : caminhos) {
         const QFileInfo info(caminho);
         if ((info.exists() || info.isSymLink()) && !QFile::remove(caminho))
-            throw AppError(QStringLiteral("Não foi possível apagar o arquivo ") +
+            throw ErroAplicacao(QStringLiteral("Não foi possível apagar o arquivo ") +
                            QDir::toNativeSeparators(caminho) + QStringLiteral("."));
     }
 }
@@ -159,7 +159,7 @@ ValidacaoLicitaCon TdmLicitacon::valida(const PedidoLicitaCon &pedido)
     if (!arquivoConfiguracao.isEmpty()) {
         try {
             GravaChaveQorva(arquivoConfiguracao, QStringLiteral("CAMINHOLC"), pedido.pasta);
-        } catch (const AppError &) {
+        } catch (const ErroAplicacao &) {
         }
     }
     run_.observador().progressoGeral(0, kTotalArquivosLicitaCon);

@@ -5,7 +5,7 @@
 #include "Enviados.h"
 #include "Execucao.h"
 #include "ItensLicitaCon.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "ServicosLicitaCon.h"
 
 #include <QDate>
@@ -72,7 +72,7 @@ struct ValidacaoLicitaCon {
 struct ResultadoLicitaCon {
     exportacao::Desfecho desfecho;
     QString mensagem;
-    MessageKind tipo;
+    TipoMensagem tipo;
     QStringList semGerador; // files without a generator yet
     QStringList memo;       // the error memo after a run with findings
 };

@@ -58,7 +58,7 @@ QString LocalizaArquivoAnt(const QString &pasta, const QString &nome)
         return {};
     if (achados.size() > 1) {
         achados.sort();
-        throw AppError(QStringLiteral("Arquivos ") + dir.filePath(achados[0]) + QStringLiteral(" e ") +
+        throw ErroAplicacao(QStringLiteral("Arquivos ") + dir.filePath(achados[0]) + QStringLiteral(" e ") +
                        dir.filePath(achados[1]) +
                        QStringLiteral(" diferem apenas em maiúsculas e minúsculas; deixe somente um no diretório."));
     }
@@ -103,7 +103,7 @@ QString tipoEspecial(mode_t modo)
 
 [[noreturn]] void naoComum(const QString &caminho, mode_t modo)
 {
-    throw AppError(QStringLiteral("Arquivo : ") + nativo(caminho) + QStringLiteral(" não é um arquivo comum (é ") +
+    throw ErroAplicacao(QStringLiteral("Arquivo : ") + nativo(caminho) + QStringLiteral(" não é um arquivo comum (é ") +
                    tipoEspecial(modo) + QStringLiteral("); somente arquivos comuns são lidos."));
 }
 
@@ -263,7 +263,7 @@ private:
     // The refused byte at `adiante` bytes past what the line already counts.
     [[noreturn]] void recusa(unsigned char byte, qint64 adiante) const
     {
-        throw AppError(QStringLiteral("Arquivo : %1, linha %2, coluna %3: caractere não permitido (código 0x%4, de "
+        throw ErroAplicacao(QStringLiteral("Arquivo : %1, linha %2, coluna %3: caractere não permitido (código 0x%4, de "
                                       "controle ou indefinido em Windows-1252); o arquivo foi recusado.")
                            .arg(nativo(caminho_))
                            .arg(numero_)
@@ -309,7 +309,7 @@ ArquivoAnterior ArquivoAnterior::le(const QString &caminho)
     a.linhas_ = l.numero();
     // A line end after the trailer is tolerated: "\r\n" alone is empty too.
     if (a.linhas_ == 0 || (a.linhas_ == 1 && a.larguraUltima_ == 0))
-        throw AppError(QStringLiteral("Arquivo : ") + nativo(caminho) + QStringLiteral(" está vazio."));
+        throw ErroAplicacao(QStringLiteral("Arquivo : ") + nativo(caminho) + QStringLiteral(" está vazio."));
     return a;
 }
 
@@ -322,7 +322,7 @@ int ArquivoAnterior::registros() const
         completo = ultima_.at(i) >= '0' && ultima_.at(i) <= '9';
     completo = completo && ultima_.mid(11).toLongLong() == linhas_ - 2;
     if (!completo)
-        throw AppError(QStringLiteral("Arquivo : ") + caminho_ +
+        throw ErroAplicacao(QStringLiteral("Arquivo : ") + caminho_ +
                        QStringLiteral(", incompleto: o finalizador não confere com a quantidade de registros."));
     return static_cast<int>(linhas_ - 2);
 }
@@ -331,7 +331,7 @@ void ArquivoAnterior::percorre(const std::function<void(const QString &, int)> &
 {
     const int n = registros();
     const auto alterado = [&] {
-        return AppError(QStringLiteral("Arquivo : ") + nativo(caminho_) +
+        return ErroAplicacao(QStringLiteral("Arquivo : ") + nativo(caminho_) +
                         QStringLiteral(" foi alterado durante a leitura; o arquivo foi recusado."));
     };
     try {
@@ -349,7 +349,7 @@ void ArquivoAnterior::percorre(const std::function<void(const QString &, int)> &
         if (!l.proxima() || l.largura() != larguraUltima_ || l.linha() != QByteArrayView(ultima_) || l.proxima())
             throw alterado();
     } catch (const NaoAbre &) {
-        throw AppError(QStringLiteral("Arquivo : ") + nativo(caminho_) +
+        throw ErroAplicacao(QStringLiteral("Arquivo : ") + nativo(caminho_) +
                        QStringLiteral(" não pôde ser lido até o fim; o arquivo foi recusado."));
     }
 }
@@ -357,7 +357,7 @@ void ArquivoAnterior::percorre(const std::function<void(const QString &, int)> &
 void ArquivoAnterior::confereTamanho(const QString &registro, int i, int minimo) const
 {
     if (registro.size() < minimo)
-        throw AppError(QStringLiteral("Arquivo : ") + caminho_ + QStringLiteral(", linha ") + QString::number(i + 2) +
+        throw ErroAplicacao(QStringLiteral("Arquivo : ") + caminho_ + QStringLiteral(", linha ") + QString::number(i + 2) +
                        QStringLiteral(" com ") + QString::number(registro.size()) +
                        QStringLiteral(" caracteres; o layout exige ") + QString::number(minimo) +
                        QStringLiteral("."));
@@ -379,7 +379,7 @@ QString AvisoEscopoAnterior(db::Conexao &db, const QString &pasta, const exporta
         });
     } catch (const ArquivoAnterior::NaoAbre &) {
         return {}; // the run itself says what is wrong with the file
-    } catch (const AppError &) {
+    } catch (const ErroAplicacao &) {
         return {};
     }
     // The units of the run's entities, each with the names of its entities.

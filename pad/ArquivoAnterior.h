@@ -4,7 +4,7 @@
 // previous year's folder, its header check, its record lines between header
 // and trailer, and its amounts. Every previous-period reader goes through it.
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Banco.h"
 #include "Decimal.h"
 #include "EscopoExportacao.h"
@@ -36,7 +36,7 @@ ResultadoAnt ValidaArquivoAnt(const QString &Linha, const QString &NomeArquivo, 
 
 // The file of that name in the folder, letter case ignored: its full path,
 // or empty when there is none. Two files whose names differ only in letter
-// case are refused (AppError) rather than one picked.
+// case are refused (ErroAplicacao) rather than one picked.
 QString LocalizaArquivoAnt(const QString &pasta, const QString &nome);
 
 // A 13-character amount: characters 1-11 the units (a leading "-" allowed),
@@ -60,7 +60,7 @@ public:
     // to its end but not held whole.
     static constexpr qsizetype kLarguraMaxima = 64 * 1024;
 
-    // Opens the file and reads it through once. Refused with AppError,
+    // Opens the file and reads it through once. Refused with ErroAplicacao,
     // naming the path, and nothing read on: what is not a regular file (see
     // abre), an empty file, and a file holding a byte no file of the module
     // holds (a control byte, CR and LF included as lines end with both, DEL,
@@ -71,7 +71,7 @@ public:
     // Opens caminho into f for reading only when it is a regular file (or a
     // link to one): a FIFO or a device named like the expected file would
     // keep the reader waiting, or feed it whatever comes, so it is refused
-    // (AppError naming the path and what it is) without a byte read. Its
+    // (ErroAplicacao naming the path and what it is) without a byte read. Its
     // type is looked at before it is opened, and again on what was opened,
     // which is opened without waiting (a FIFO's open waits for a writer).
     // NaoAbre when it cannot be opened.
@@ -81,15 +81,15 @@ public:
     // Line 1.
     const QString &cabecalho() const { return cabecalho_; }
     // The number of records, once the last line is found to be
-    // "FINALIZADOR" and ten digits counting them; otherwise AppError
+    // "FINALIZADOR" and ten digits counting them; otherwise ErroAplicacao
     // ("incompleto").
     int registros() const;
     // Each record, read again from the file line by line, handed to fn with
     // its index from 0, in the file's order; refused as registros() is
     // before any. A file found changed since it was checked is refused
-    // (AppError) when the change is met.
+    // (ErroAplicacao) when the change is met.
     void percorre(const std::function<void(const QString &registro, int i)> &fn) const;
-    // Refuses (AppError) record `i` (from 0) when it is shorter than `minimo`.
+    // Refuses (ErroAplicacao) record `i` (from 0) when it is shorter than `minimo`.
     void confereTamanho(const QString &registro, int i, int minimo) const;
 
 private:

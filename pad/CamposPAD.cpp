@@ -29,7 +29,7 @@ std::vector<ValorExcedente> ValoresExcedentes()
 
 QString Valor(const Decimal &valor, int n)
 {
-    const std::int64_t cents = valor.rounded(2, Rounding::HalfAwayFromZero).units();
+    const std::int64_t cents = valor.rounded(2, Arredondamento::MetadeLongeDoZero).units();
     const std::uint64_t absoluto = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
     const QString digitos = QString::number(absoluto);
     if (digitos.size() > n)

@@ -1,6 +1,6 @@
 #include "GeraPAD.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 
 #include <QDir>
@@ -117,7 +117,7 @@ void RemoveArquivosMarcados(const ContextoPAD &ctx, const QStringList &itens)
             const QString caminho = ctx.caminho(arquivo);
             const QFileInfo info(caminho);
             if ((info.exists() || info.isSymLink()) && !QFile::remove(caminho))
-                throw AppError(QStringLiteral("Não foi possível apagar o arquivo ") +
+                throw ErroAplicacao(QStringLiteral("Não foi possível apagar o arquivo ") +
                                QDir::toNativeSeparators(caminho) + QStringLiteral("."));
         }
     }

@@ -51,7 +51,7 @@ void RegistraGeradoresPAD(RegistroGeradoresPAD &registro);
 struct ResultadoPAD {
     exportacao::Desfecho desfecho;
     QString mensagem;
-    MessageKind tipo;
+    TipoMensagem tipo;
     QStringList semGerador; // ticked and due, but without a generator yet
 };
 
@@ -109,7 +109,7 @@ bool itemDevido(const ItemPAD &item, const ContextoPAD &ctx);
 
 // Removes from the output folder every file the ticked items write, so that
 // a run that stops or fails never leaves an earlier run's files beside its
-// own. Throws AppError when a file cannot be removed.
+// own. Throws ErroAplicacao when a file cannot be removed.
 void RemoveArquivosMarcados(const ContextoPAD &ctx, const QStringList &itens);
 
 // Each deduction revenue without a court code gets "9" and its revenue code.

@@ -1,11 +1,11 @@
 #include "GeradoresAnteriores.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "ArquivoSaida.h"
 #include "CamposPAD.h"
 #include "ServicosPAD.h"
 #include "LayoutsPAD.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "TrataErro.h"
 #include "Win1252.h"
 #include "funcoes.h"
@@ -35,7 +35,7 @@ QString nativo(const QString &caminho) { return QDir::toNativeSeparators(caminho
 // A refusal of a record: the file and its line (the header is line 1).
 [[noreturn]] void recusa(const ArquivoAnterior &a, int i, const QString &motivo)
 {
-    throw AppError(QStringLiteral("Arquivo : ") + nativo(a.caminho()) + QStringLiteral(", linha ") +
+    throw ErroAplicacao(QStringLiteral("Arquivo : ") + nativo(a.caminho()) + QStringLiteral(", linha ") +
                    QString::number(i + 2) + QStringLiteral(": ") + motivo);
 }
 
@@ -191,7 +191,7 @@ QString pastaTemporaria()
 [[noreturn]] void falhaTemporario()
 {
     const QString motivo = MotivoSistema(errno);
-    throw AppError(QStringLiteral("Não foi possível usar o arquivo temporário dos empenhos do ano anterior em ") +
+    throw ErroAplicacao(QStringLiteral("Não foi possível usar o arquivo temporário dos empenhos do ano anterior em ") +
                    QDir::toNativeSeparators(pastaTemporaria()) + QStringLiteral(": ") + motivo + QLatin1Char('.'));
 }
 
@@ -601,8 +601,8 @@ LeituraAnt leFonte(const ContextoPAD &ctx, const QString &nome, const QString &p
     QString caminho;
     try {
         caminho = LocalizaArquivoAnt(ctx.CaminhoTXTAnt, nome);
-    } catch (const AppError &e) {
-        l.avisos << e.message();
+    } catch (const ErroAplicacao &e) {
+        l.avisos << e.mensagem();
         return l;
     }
     if (ctx.CaminhoTXTAnt.trimmed().isEmpty() || caminho.isEmpty()) {
@@ -615,16 +615,16 @@ LeituraAnt leFonte(const ContextoPAD &ctx, const QString &nome, const QString &p
         l.avisos << QStringLiteral("Erro ao importar arquivo.\r") + QStringLiteral("Erro na abertura do arquivo ") +
                         nativo(caminho);
         return l;
-    } catch (const AppError &e) {
-        l.avisos << e.message();
+    } catch (const ErroAplicacao &e) {
+        l.avisos << e.mensagem();
         return l;
     }
     // A file the module wrote has at least its header and trailer: a cut one
     // is refused before its header is looked at.
     try {
         l.fonte.registros = l.fonte.arquivo->registros();
-    } catch (const AppError &e) {
-        l.avisos << e.message();
+    } catch (const ErroAplicacao &e) {
+        l.avisos << e.mensagem();
         return l;
     }
     const ResultadoAnt cab =
@@ -639,7 +639,7 @@ FonteAnt fonteOuCancela(const ContextoPAD &ctx, const QString &nome, const QStri
     LeituraAnt l = leFonte(ctx, nome, prefixoFalta);
     if (!l.avisos.isEmpty()) {
         for (int i = 0; i + 1 < l.avisos.size(); ++i)
-            MostraMensagem(l.avisos[i], MessageKind::Warning);
+            MostraMensagem(l.avisos[i], TipoMensagem::Aviso);
         cancela(l.avisos.last());
     }
     return std::move(l.fonte);
@@ -653,26 +653,26 @@ void geraDaTabela(ArquivoPAD &a, const QString &procedimento, Escreve escreve)
 {
     try {
         escreve();
-    } catch (const SilentAbort &) {
+    } catch (const AbortoSilencioso &) {
         throw;
     } catch (const ErroGravacao &) {
         // The output file itself cannot be written: the run ends, as for every file.
         throw;
     } catch (const exportacao::Interrupcao &) {
         throw;
-    } catch (const FatalError &) {
+    } catch (const ErroFatal &) {
         throw;
     } catch (const std::exception &e) {
         QString erro;
         if (dynamic_cast<const db::ErroBanco *>(&e))
             erro = textoDoErro(std::current_exception());
-        else if (const auto *ap = dynamic_cast<const AppError *>(&e))
-            erro = ap->message();
+        else if (const auto *ap = dynamic_cast<const ErroAplicacao *>(&e))
+            erro = ap->mensagem();
         else
             erro = QString::fromStdString(e.what());
         const QString mensagem =
             QStringLiteral("Ocorreu um problema no procedimento PROCEDURE ") + procedimento + QStringLiteral(".\r") + erro;
-        MostraMensagem(mensagem, MessageKind::Error);
+        MostraMensagem(mensagem, TipoMensagem::Erro);
         a.GravaErro(QString(), a.nome().section(QLatin1Char('.'), 0, 0).toUpper(), procedimento, mensagem,
                     QStringLiteral("Confira as tabelas do período anterior (botão \"Arquivos do ano anterior\") e "
                                    "gere o arquivo novamente."));
@@ -730,8 +730,8 @@ void copiaDoArquivo(const ContextoPAD &ctx, ArquivoPAD &a, const QString &fonte,
         throw;
     } catch (const exportacao::Interrupcao &) {
         throw;
-    } catch (const AppError &e) {
-        cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.message());
+    } catch (const ErroAplicacao &e) {
+        cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.mensagem());
     }
     a.fecha();
 }
@@ -749,8 +749,8 @@ PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ServicosPAD &exp)
     std::optional<EmpenhosAnt> empenhos;
     try {
         empenhos.emplace(regras);
-    } catch (const AppError &e) {
-        p.erro = QStringLiteral("Erro ao importar arquivo.\r") + e.message();
+    } catch (const ErroAplicacao &e) {
+        p.erro = QStringLiteral("Erro ao importar arquivo.\r") + e.mensagem();
         return p;
     }
     QString caminhoEmpenho;
@@ -769,8 +769,8 @@ PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ServicosPAD &exp)
             } else {
                 empenhos->aplicaPAGAMENT(*l.fonte.arquivo);
             }
-        } catch (const AppError &e) {
-            p.erro = QStringLiteral("Erro ao importar arquivo.\r") + e.message();
+        } catch (const ErroAplicacao &e) {
+            p.erro = QStringLiteral("Erro ao importar arquivo.\r") + e.mensagem();
             return p;
         }
     }
@@ -781,9 +781,9 @@ PreparoBRUB preparaBRUB(const ContextoPAD &ctx, ServicosPAD &exp)
     } catch (const db::ErroBanco &e) {
         p.erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + nativo(caminhoEmpenho) + QLatin1Char('\r') +
                  e.mensagem();
-    } catch (const AppError &e) {
+    } catch (const ErroAplicacao &e) {
         p.erro = QStringLiteral("Ocorreu erro na carga do arquivo : ") + nativo(caminhoEmpenho) + QLatin1Char('\r') +
-                 e.message();
+                 e.mensagem();
     }
     return p;
 }
@@ -829,7 +829,7 @@ void BRUB_ANT(const ContextoPAD &ctx, ServicosPAD &exp)
         const PreparoBRUB &p = exp.daExecucao<PreparoBRUB>(kChavePreparoBRUB, [&] { return preparaBRUB(ctx, exp); });
         if (!p.avisos.isEmpty()) {
             for (int i = 0; i + 1 < p.avisos.size(); ++i)
-                MostraMensagem(p.avisos[i], MessageKind::Warning);
+                MostraMensagem(p.avisos[i], TipoMensagem::Aviso);
             cancela(p.avisos.last());
         }
         if (!p.erro.isEmpty())
@@ -851,8 +851,8 @@ void BVER_ANT(const ContextoPAD &ctx, ServicosPAD &exp)
     std::vector<ContaBverAnt> contas;
     try {
         contas = SomaBVER_ENC(*f.arquivo);
-    } catch (const AppError &e) {
-        cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.message());
+    } catch (const ErroAplicacao &e) {
+        cancela(QStringLiteral("Erro ao importar arquivo.\r") + e.mensagem());
     }
     a.marcaGerado();
     a.registros(static_cast<int>(contas.size()));

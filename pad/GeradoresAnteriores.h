@@ -37,7 +37,7 @@ inline constexpr int kTamanhoBVER_ANT = 257;
 
 // A record of BREC_ANT.TXT from a record of last year's BAL_REC.TXT: the
 // columns copied as read (codes through STRZERO), the complement "0000"
-// when blank or absent. A line too short for its columns is refused (AppError).
+// when blank or absent. A line too short for its columns is refused (ErroAplicacao).
 QString LinhaBREC_ANTDeArquivo(const ArquivoAnterior &origem, const QString &registro, int i);
 // The same for REC_ANT.txt from last year's RECEITA.TXT.
 QString LinhaREC_ANTDeArquivo(const ArquivoAnterior &origem, const QString &registro, int i);
@@ -77,7 +77,7 @@ int BimestreDoMes(const QString &mes);
 // commitments themselves wait in a temporary file, one record of fixed size
 // each, so that memory does not follow the number of last year's
 // commitments. The temporary file that cannot be written or read is told
-// (AppError).
+// (ErroAplicacao).
 class EmpenhosAnt {
 public:
     explicit EmpenhosAnt(RegrasBRUB regras);
@@ -89,7 +89,7 @@ public:
     void acrescenta(const EmpenhoAnt &e);
     // Each record of the file (its header already checked), read line by
     // line. A record too short for its columns, an amount that is not a
-    // number or a sign other than "+" or "-" is refused (AppError naming file
+    // number or a sign other than "+" or "-" is refused (ErroAplicacao naming file
     // and line).
     void aplicaEMPENHO(const ArquivoAnterior &arquivo);
     void aplicaLIQUIDAC(const ArquivoAnterior &arquivo);
@@ -131,7 +131,7 @@ struct ContaBverAnt {
 // The summing rule over the records of BVER_ENC.TXT: a repeated account and
 // unit adds its amounts (texts of the first line), a new one whose six
 // amounts are all zeros is skipped. Ordered by account and unit. Bad amounts
-// and short records are refused (AppError naming file and line).
+// and short records are refused (ErroAplicacao naming file and line).
 std::vector<ContaBverAnt> SomaBVER_ENC(const ArquivoAnterior &arquivo);
 db::Sql ConsultaBVER_ANT(const exportacao::Escopo &escopo);
 

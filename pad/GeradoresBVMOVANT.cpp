@@ -1,12 +1,12 @@
 #include "GeradoresBVMOVANT.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "CamposPAD.h"
 #include "Configuracao.h"
 #include "ServicosPAD.h"
 #include "LayoutsPAD.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "TrataErro.h"
 #include "funcoes.h"
 
@@ -80,7 +80,7 @@ QString falhaRota(exportacao::ArquivoExportacao &a, const QString &procedimento,
 {
     const QString mensagem =
         QStringLiteral("Ocorreu um problema no procedimento PROCEDURE ") + procedimento + CR + erro;
-    messageSink()->show(MessageKind::Error, QString(), mensagem, MessageButton::Ok);
+    destinoMensagens()->mostra(TipoMensagem::Erro, QString(), mensagem, BotaoMensagem::Ok);
     a.GravaErro(QStringLiteral("1"), QStringLiteral("BVMOVANT_ROTA"), a.nome(), mensagem,
                 QStringLiteral("Corrija a causa indicada e gere o arquivo novamente: o arquivo incompleto foi "
                                "apagado."));
@@ -100,14 +100,14 @@ QString executaRota(exportacao::ArquivoExportacao &a, const QString &procediment
         throw;
     } catch (const exportacao::Interrupcao &) {
         throw;
-    } catch (const SilentAbort &) {
+    } catch (const AbortoSilencioso &) {
         throw;
-    } catch (const FatalError &) {
+    } catch (const ErroFatal &) {
         throw;
     } catch (const db::ErroBanco &) {
         return falhaRota(a, procedimento, textoDoErro(std::current_exception()));
-    } catch (const AppError &e) {
-        return falhaRota(a, procedimento, e.message());
+    } catch (const ErroAplicacao &e) {
+        return falhaRota(a, procedimento, e.mensagem());
     } catch (const std::exception &e) {
         return falhaRota(a, procedimento, QString::fromStdString(e.what()));
     }
@@ -295,14 +295,14 @@ bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
                          [&] { existe = Tdm::AbreConexaoAnoAnterior(anoAnt, QString()); });
         if (falha.isEmpty() && !existe) {
             a.marcaSemDados();
-            messageSink()->show(MessageKind::Information, QString(),
+            destinoMensagens()->mostra(TipoMensagem::Informacao, QString(),
                                 QStringLiteral("Base de dados : ") + RetornaCaminho(QStringLiteral("BA")) +
                                     QStringLiteral("KVOL") + QString::number(anoAnt) + QStringLiteral(".FDB") +
                                     QStringLiteral(", não foi encontrada"),
-                                MessageButton::Ok);
-            messageSink()->show(MessageKind::Information, QString(),
+                                BotaoMensagem::Ok);
+            destinoMensagens()->mostra(TipoMensagem::Informacao, QString(),
                                 QStringLiteral("O arquivo será gerado apenas o cabeçalho e o finalizador da linha"),
-                                MessageButton::Ok);
+                                BotaoMensagem::Ok);
         } else if (falha.isEmpty()) {
             falha = executaRota(a, QStringLiteral("GERA_BVMOVANT_CONEXAO."),
                              [&] { escreveBase(exp.dbAnterior(), anoAnt, false); });
@@ -338,9 +338,9 @@ bool BVMOVANT(const ContextoPAD &ctx, ServicosPAD &exp, int Opcao)
     else
         a.descarta(falha);
     if (ok && atual)
-        messageSink()->show(MessageKind::Information, QString(),
+        destinoMensagens()->mostra(TipoMensagem::Informacao, QString(),
                             QStringLiteral("Arquivo : ") + caminho + QStringLiteral(", gerado com sucesso!"),
-                            MessageButton::Ok);
+                            BotaoMensagem::Ok);
     return ok;
 }
 

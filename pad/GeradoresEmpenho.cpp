@@ -1,6 +1,6 @@
 #include "GeradoresEmpenho.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "ArquivoSaida.h"
 #include "CamposPAD.h"
 #include "CondicoesPAD.h"
@@ -200,7 +200,7 @@ public:
                 QString texto;
                 entrada >> nempg >> cabe >> texto;
                 if (entrada.status() != QDataStream::Ok)
-                    throw AppError(QStringLiteral("Não foi possível ler o arquivo temporário: ") +
+                    throw ErroAplicacao(QStringLiteral("Não foi possível ler o arquivo temporário: ") +
                                    e->arquivo.errorString());
                 registra(empresa, nempg, texto, cabe);
             }
@@ -530,7 +530,7 @@ void porNumero(db::Conexao &db, const db::Sql &consulta, int colunaNumero, const
         const qint64 n = r.inteiro(colunaNumero);
         if (!doNumero.empty() && n != numero) {
             if (n < numero)
-                throw AppError(foraDeOrdem);
+                throw ErroAplicacao(foraDeOrdem);
             escreve(numero, doNumero);
             doNumero.clear();
         }

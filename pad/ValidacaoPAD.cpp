@@ -15,7 +15,7 @@ void falha(ValidacaoPAD &v, const QString &dialogo, const QString &linha, const 
 {
     v.recusado = true;
     if (!dialogo.isEmpty())
-        v.avisos.push_back({MessageKind::Information, titulo, dialogo});
+        v.avisos.push_back({TipoMensagem::Informacao, titulo, dialogo});
     v.mErro << linha;
 }
 

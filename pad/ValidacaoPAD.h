@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ContextoPAD.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <QDate>
 #include <QString>
@@ -28,7 +28,7 @@ struct PedidoPAD {
 
 // A message the window shows as a dialog.
 struct AvisoPAD {
-    MessageKind tipo;
+    TipoMensagem tipo;
     QString titulo; // empty: the dialog type's own caption
     QString texto;
 };

@@ -2,7 +2,7 @@
 
 #include "Configuracao.h"
 #include "Banco.h"
-#include "IniFile.h"
+#include "ArquivoIni.h"
 #include "SqlRelatorios.h"
 
 #include <QStringList>
@@ -13,7 +13,7 @@ namespace {
 
 // Amounts as the database's currency type keeps them.
 constexpr int kCasasMoeda = 4;
-constexpr Rounding kArredondamentoMoeda = Rounding::HalfAwayFromZero;
+constexpr Arredondamento kArredondamentoMoeda = Arredondamento::MetadeLongeDoZero;
 
 const QString kSecao = QStringLiteral("ANEXO_5");
 
@@ -156,22 +156,22 @@ QString escreveQuadro(const std::array<Decimal, kMesesAnexo5> &q)
 
 ConfiguracaoAnexo5 LeConfiguracaoAnexo5(const QString &arquivo)
 {
-    const IniFile ini = IniFile::load(arquivo);
+    const ArquivoIni ini = ArquivoIni::carrega(arquivo);
     ConfiguracaoAnexo5 c;
-    c.habitantes = ini.value(kSecao, QStringLiteral("HABITANTES")).trimmed();
-    c.a = leQuadro(ini.value(kSecao, QStringLiteral("QUADRO1_A")));
-    c.c = leQuadro(ini.value(kSecao, QStringLiteral("QUADRO1_C")));
+    c.habitantes = ini.valor(kSecao, QStringLiteral("HABITANTES")).trimmed();
+    c.a = leQuadro(ini.valor(kSecao, QStringLiteral("QUADRO1_A")));
+    c.c = leQuadro(ini.valor(kSecao, QStringLiteral("QUADRO1_C")));
     return c;
 }
 
 void GravaConfiguracaoAnexo5(const QString &arquivo, const ConfiguracaoAnexo5 &c)
 {
     // The file's other sections are kept.
-    IniFile ini = IniFile::load(arquivo);
-    ini.setValue(kSecao, QStringLiteral("HABITANTES"), c.habitantes);
-    ini.setValue(kSecao, QStringLiteral("QUADRO1_A"), escreveQuadro(c.a));
-    ini.setValue(kSecao, QStringLiteral("QUADRO1_C"), escreveQuadro(c.c));
-    ini.save(arquivo);
+    ArquivoIni ini = ArquivoIni::carrega(arquivo);
+    ini.defineValor(kSecao, QStringLiteral("HABITANTES"), c.habitantes);
+    ini.defineValor(kSecao, QStringLiteral("QUADRO1_A"), escreveQuadro(c.a));
+    ini.defineValor(kSecao, QStringLiteral("QUADRO1_C"), escreveQuadro(c.c));
+    ini.grava(arquivo);
 }
 
 } // namespace qorva::relatorios

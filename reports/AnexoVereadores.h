@@ -98,7 +98,7 @@ QString ArquivoConfiguracaoAnexo5();
 // A missing file or key gives empty inhabitants and zeros; a value missing
 // from the 13, or not a number, reads as 0. Comma or point as separator.
 ConfiguracaoAnexo5 LeConfiguracaoAnexo5(const QString &arquivo);
-// Each amount "0,00;" (comma, no thousands separator). Throws AppError when
+// Each amount "0,00;" (comma, no thousands separator). Throws ErroAplicacao when
 // the file cannot be written.
 void GravaConfiguracaoAnexo5(const QString &arquivo, const ConfiguracaoAnexo5 &c);
 // One stored amount; 0 when it is not a number.

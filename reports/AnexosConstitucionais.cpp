@@ -68,7 +68,7 @@ Decimal PercentualSobre(const Decimal &valor, const Decimal &base)
 {
     if (base.isZero())
         return Decimal::fromInt(0);
-    return (valor * Decimal::fromInt(100)).divided(base, 2, Rounding::HalfAwayFromZero);
+    return (valor * Decimal::fromInt(100)).divided(base, 2, Arredondamento::MetadeLongeDoZero);
 }
 
 BaseReceitaAnexo LeBaseReceita(db::Conexao &db, const ParametrosAnexo &p, const QString &anexo)

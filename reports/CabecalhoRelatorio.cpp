@@ -1,6 +1,6 @@
 #include "CabecalhoRelatorio.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Bandeira.h"
 #include "Banco.h"
 #include "Saidas.h"
@@ -43,11 +43,11 @@ void PreencheCabecalho(relatorio::Relatorio &r, db::Conexao &db, const QString &
         bool ok = false;
         const qint64 numero = codigo.toLongLong(&ok);
         if (!ok)
-            throw AppError(QStringLiteral("Código de entidade inválido: ") + codigo);
+            throw ErroAplicacao(QStringLiteral("Código de entidade inválido: ") + codigo);
         const auto e =
             db.primeiro(db::Sql(QStringLiteral("SELECT NOME, ENDERECO, CGC FROM TABEMPRESA WHERE EMPRESA = ?"), {numero}));
         if (!e)
-            throw AppError(QStringLiteral("Entidade não cadastrada: ") + codigo);
+            throw ErroAplicacao(QStringLiteral("Entidade não cadastrada: ") + codigo);
         r.entidade = {e->texto(0).trimmed(), e->texto(1).trimmed(), cnpj(e->texto(2))};
     }
     logoERodape(r, db);

@@ -1,6 +1,6 @@
 #include "SqlRelatorios.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 
 #include <map>
 #include <stdexcept>
@@ -91,7 +91,7 @@ db::Sql getFiltroEntidade(const QString &alias, const QString &entidade)
     bool ok = false;
     const qint64 numero = codigo.toLongLong(&ok);
     if (!ok)
-        throw AppError(QStringLiteral("Código de entidade inválido: ") + codigo);
+        throw ErroAplicacao(QStringLiteral("Código de entidade inválido: ") + codigo);
     return db::Sql(QStringLiteral("  AND ") + alias + QStringLiteral(".EMPRESA = ? "), {numero});
 }
 

@@ -19,7 +19,7 @@
 namespace qorva::relatorios {
 
 // "  AND <alias>.EMPRESA = ? " with the code bound; empty for an empty code.
-// Throws AppError for a code that is not a number.
+// Throws ErroAplicacao for a code that is not a number.
 db::Sql getFiltroEntidade(const QString &alias, const QString &entidade);
 
 // The annex's condition on the revenue's origin code Z.CODRENUMERO. For

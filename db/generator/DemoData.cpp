@@ -87,12 +87,12 @@ void escreveParametrosVereadores(const QString &pasta, const QString &database)
         c += QStringLiteral("3333,33;");
     }
     const QString arquivo = QDir(pasta).filePath(QStringLiteral("QORVAPARAM.ini"));
-    IniFile ini = IniFile::load(arquivo);
-    ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("HABITANTES"),
+    ArquivoIni ini = ArquivoIni::carrega(arquivo);
+    ini.defineValor(QStringLiteral("ANEXO_5"), QStringLiteral("HABITANTES"),
                  cliente ? QString::number(cliente->inteiro(0)) : QString());
-    ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("QUADRO1_A"), a);
-    ini.setValue(QStringLiteral("ANEXO_5"), QStringLiteral("QUADRO1_C"), c);
-    ini.save(arquivo);
+    ini.defineValor(QStringLiteral("ANEXO_5"), QStringLiteral("QUADRO1_A"), a);
+    ini.defineValor(QStringLiteral("ANEXO_5"), QStringLiteral("QUADRO1_C"), c);
+    ini.grava(arquivo);
 }
 
 // Last December's PAD files of the consolidated group, as the municipality
@@ -141,13 +141,13 @@ QString exportaDezembroAnterior(const QString &out, int anoAnterior, const QStri
     // The year's bimonthly movement beside them, as the window's button
     // "Arquivo BVMOVANT.TXT" exports it for next year's import; its success
     // message is for a user at the window.
-    RecordingMessageSink mensagens;
+    DestinoMensagensGravadas mensagens;
     {
-        ScopedMessageSink escopo(&mensagens);
+        DestinoMensagensNoEscopo escopo(&mensagens);
         if (!pad::BVMOVANT(*v.contexto, exp.servicos(), 1)) {
             QStringList textos;
-            for (const auto &m : mensagens.entries)
-                textos << m.text;
+            for (const auto &m : mensagens.entradas)
+                textos << m.texto;
             throw std::runtime_error((falha + textos.join(QLatin1Char(' '))).toStdString());
         }
     }
@@ -162,10 +162,10 @@ void escreveConfiguracaoUsuario(const QString &pasta, const QString &pastaAnteri
         throw std::runtime_error(
             QStringLiteral("Não é possível criar o diretório: %1").arg(QDir::toNativeSeparators(pasta)).toStdString());
     const QString arquivo = QDir(pasta).filePath(QStringLiteral("QORVAPARAM.ini"));
-    IniFile ini = IniFile::load(arquivo);
-    ini.setValue(QStringLiteral("QORVA"), QStringLiteral("CAMINHO_ANT"), pastaAnterior);
-    ini.setValue(QStringLiteral("QORVA"), QStringLiteral("GERAPADPOR"), QStringLiteral("GRUPO DE ENTIDADE"));
-    ini.save(arquivo);
+    ArquivoIni ini = ArquivoIni::carrega(arquivo);
+    ini.defineValor(QStringLiteral("QORVA"), QStringLiteral("CAMINHO_ANT"), pastaAnterior);
+    ini.defineValor(QStringLiteral("QORVA"), QStringLiteral("GERAPADPOR"), QStringLiteral("GRUPO DE ENTIDADE"));
+    ini.grava(arquivo);
 }
 
 } // namespace qorva::datagen::detail

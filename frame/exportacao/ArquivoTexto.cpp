@@ -1,6 +1,6 @@
 #include "ArquivoTexto.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Win1252.h"
 
 #include <cstdint>
@@ -55,7 +55,7 @@ ArquivoTexto::~ArquivoTexto()
     try {
         if (!buffer_.isEmpty())
             file_.escreve(buffer_);
-    } catch (const AppError &) {
+    } catch (const ErroAplicacao &) {
     }
     file_.abandona();
 }
@@ -63,7 +63,7 @@ ArquivoTexto::~ArquivoTexto()
 void ArquivoTexto::acrescenta(const QString &texto)
 {
     if (!file_.aberto())
-        throw AppError(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
+        throw ErroAplicacao(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
     // Printable ASCII, nearly every character of a line, is its own byte;
     // from the first other character on, each is encoded and blanked when
     // not printable.
@@ -106,7 +106,7 @@ void ArquivoTexto::escreveLinha(const QString &linha)
 void ArquivoTexto::escreveLinha(QByteArrayView linha)
 {
     if (!file_.aberto())
-        throw AppError(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
+        throw ErroAplicacao(QStringLiteral("O arquivo já foi fechado: %1").arg(caminho_));
     const qsizetype inicio = buffer_.size();
     buffer_.append(linha);
     semImprimiveis(buffer_.data() + inicio, buffer_.data() + buffer_.size());

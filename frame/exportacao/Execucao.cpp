@@ -1,6 +1,6 @@
 #include "Execucao.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Banco.h"
 #include "funcoes.h"
 #include "PastaUsuario.h"
@@ -30,20 +30,20 @@ QString MensagemDesfecho(Desfecho desfecho)
     return {};
 }
 
-MessageKind TipoDesfecho(Desfecho desfecho)
+TipoMensagem TipoDesfecho(Desfecho desfecho)
 {
     switch (desfecho) {
     case Desfecho::ComErro:
     case Desfecho::NadaExportado:
-        return MessageKind::Warning;
+        return TipoMensagem::Aviso;
     case Desfecho::Sucesso:
     case Desfecho::CanceladoUsuario:
-        return MessageKind::Information;
+        return TipoMensagem::Informacao;
     case Desfecho::Cancelado:
     case Desfecho::FalhaGravacao:
-        return MessageKind::Error;
+        return TipoMensagem::Erro;
     }
-    return MessageKind::Information;
+    return TipoMensagem::Informacao;
 }
 
 QString juntaCaminho(const QString &pasta, const QString &nome)
@@ -64,8 +64,8 @@ QString textoDoErro(std::exception_ptr e)
         std::rethrow_exception(e);
     } catch (const db::ErroBanco &) {
         return QStringLiteral("A geração parou por um erro da base de dados; o arquivo não foi concluído.");
-    } catch (const AppError &a) {
-        return a.message();
+    } catch (const ErroAplicacao &a) {
+        return a.mensagem();
     } catch (...) {
     }
     return QStringLiteral("A geração parou por um erro; o arquivo não foi concluído.");
@@ -128,10 +128,10 @@ Desfecho Execucao::executa(const std::function<void(Execucao &)> &corpo)
                     d = Desfecho::Sucesso;
                 else
                     d = Desfecho::NadaExportado;
-            } catch (const SilentAbort &) {
+            } catch (const AbortoSilencioso &) {
                 // The user's stop comes between files; one that cut a file
                 // short leaves none of it.
-                descartaArquivo(AppError(MensagemDesfecho(Desfecho::CanceladoUsuario)), false);
+                descartaArquivo(ErroAplicacao(MensagemDesfecho(Desfecho::CanceladoUsuario)), false);
                 d = Desfecho::CanceladoUsuario;
             } catch (const ErroGravacao &e) {
                 d = Desfecho::FalhaGravacao;
@@ -142,7 +142,7 @@ Desfecho Execucao::executa(const std::function<void(Execucao &)> &corpo)
             } catch (...) {
                 // A database error or any other: no file is left unfinished
                 // under its name, and the error goes on to its handler.
-                descartaArquivo(AppError(textoDoErro(std::current_exception())), false);
+                descartaArquivo(ErroAplicacao(textoDoErro(std::current_exception())), false);
                 throw;
             }
         }
@@ -153,12 +153,12 @@ Desfecho Execucao::executa(const std::function<void(Execucao &)> &corpo)
     return d;
 }
 
-QString Execucao::descartaArquivo(const AppError &erro, bool gravacao)
+QString Execucao::descartaArquivo(const ErroAplicacao &erro, bool gravacao)
 {
     // Every object of the body is gone by now: the files are closed and no
     // helper thread writes any more.
     if (status_.empty() || status_.back().estado != EstadoArquivo::Preenchendo)
-        return erro.message();
+        return erro.mensagem();
     LinhaStatus &linha = status_.back();
     // A truncated file must not pass for one of the set: it goes, and so do
     // the documents its records named.
@@ -172,7 +172,7 @@ QString Execucao::descartaArquivo(const AppError &erro, bool gravacao)
             naoApagados << QDir::toNativeSeparators(caminho);
         DesmarcaInacabado(caminho);
     }
-    QString texto = erro.message();
+    QString texto = erro.mensagem();
     texto.replace(QLatin1Char('\n'), QStringLiteral(" - "));
     linha.falha = texto;
     linha.estado = EstadoArquivo::FalhaGravacao;
@@ -184,7 +184,7 @@ QString Execucao::descartaArquivo(const AppError &erro, bool gravacao)
                        linha.arquivo +
                        (anexos_.empty() ? QStringLiteral(", que foi apagado")
                                         : QStringLiteral(", que foi apagado com os seus documentos")) +
-                       QStringLiteral("; os arquivos gravados antes dele foram mantidos.\n\n") + erro.message();
+                       QStringLiteral("; os arquivos gravados antes dele foram mantidos.\n\n") + erro.mensagem();
     for (const QString &c : naoApagados)
         mensagem += QStringLiteral("\nNão foi possível apagar o arquivo ") + c + QLatin1Char('.');
     anexos_.clear();
@@ -196,7 +196,7 @@ void Execucao::testaParada()
     obs_->processaEventos();
     testaInterrupcao();
     if (parar_)
-        throw SilentAbort();
+        throw AbortoSilencioso();
 }
 
 void Execucao::testaInterrupcao() const

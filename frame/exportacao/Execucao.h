@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "ArquivoTexto.h"
 #include "ListaErros.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "StatusArquivo.h"
 
 #include <QElapsedTimer>
@@ -21,9 +21,9 @@ namespace qorva::exportacao {
 // source file refused or missing, the program asked to end. It ends as a
 // file that could not be written does (FalhaGravacao): the unfinished file
 // and its documents removed, the message saying the reason.
-class Interrupcao : public AppError {
+class Interrupcao : public ErroAplicacao {
 public:
-    using AppError::AppError;
+    using ErroAplicacao::ErroAplicacao;
 };
 
 // How a run ended.
@@ -41,7 +41,7 @@ enum class Desfecho {
 // only its opening (the run's own names the file and the reason).
 QString MensagemDesfecho(Desfecho desfecho);
 // The dialog type of that message.
-MessageKind TipoDesfecho(Desfecho desfecho);
+TipoMensagem TipoDesfecho(Desfecho desfecho);
 
 // What a window (or a test, or a console) receives while a run goes on. Every
 // call comes from the thread that runs the export; the default does nothing.
@@ -93,7 +93,7 @@ public:
 
     // Runs corpo as one export: resets the run state, writes the empty error
     // list, stops at once with Cancelado when a stop arrived before the first
-    // file, runs corpo, turns a SilentAbort into CanceladoUsuario and otherwise
+    // file, runs corpo, turns a AbortoSilencioso into CanceladoUsuario and otherwise
     // picks the outcome (findings, then records, then nothing). A file that
     // cannot be written (ErroGravacao) or an Interrupcao ends the run with
     // FalhaGravacao: that file and the documents saved with it are removed,
@@ -107,7 +107,7 @@ public:
     // Stop request: may be called from any thread; takes effect after the
     // current file.
     void Parar() { parar_ = true; }
-    // Processes events, then ends the run with SilentAbort when a stop was requested.
+    // Processes events, then ends the run with AbortoSilencioso when a stop was requested.
     void testaParada();
     // The program is asked to end (a signal): may be called from any thread;
     // the run ends with an Interrupcao at its next record or file, the
@@ -158,13 +158,13 @@ public:
 
     // The file being written cannot be completed while the run goes on:
     // removed with its documents, its status row telling motivo.
-    void descartaArquivoAtual(const QString &motivo) { descartaArquivo(AppError(motivo), false); }
+    void descartaArquivoAtual(const QString &motivo) { descartaArquivo(ErroAplicacao(motivo), false); }
 
 private:
     // Removes the file being written and its documents after a failure;
     // its status row gets the reason. Answers the outcome's message
     // (gravacao: the file could not be written, else it could not be completed).
-    QString descartaArquivo(const AppError &erro, bool gravacao);
+    QString descartaArquivo(const ErroAplicacao &erro, bool gravacao);
     // The documents of the file being written are complete with it.
     void concluiAnexos();
 
@@ -230,7 +230,7 @@ public:
     Execucao &run() { return run_; }
 
     // Closing text without a line end (may be empty), then the file is closed,
-    // its status row completed, and a pending stop ends the run (SilentAbort).
+    // its status row completed, and a pending stop ends the run (AbortoSilencioso).
     void conclui(const QString &textoFinal = {});
     // The file cannot be completed but the run goes on: it is removed with
     // its documents and its status row tells motivo. The caller has written

@@ -44,7 +44,7 @@ QString TamanhoKb(qint64 bytes, QChar separador = QLatin1Char(','));
 // Completes the row of a closed file with the state its writer gives (Gerado
 // or ComErro): the lines on disk are counted and, when there are none, the
 // row is only marked SemDados. SemDados marks the row without columns.
-// Throws AppError when the file cannot be read.
+// Throws ErroAplicacao when the file cannot be read.
 void ConcluiLinhaStatus(LinhaStatus &linha, EstadoArquivo estado, const QDate &hoje = QDate::currentDate());
 // The same with the file's line count known by its writer, so that a file of
 // hundreds of megabytes is not read back to count them.

@@ -1,6 +1,6 @@
 #include "ArquivosAuxiliares.h"
 
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "funcoes.h"
 
 #include <QDir>
@@ -84,10 +84,10 @@ ResultadoAuxiliares CarregaArquivosAuxiliares(db::Conexao &db, const PedidoAuxil
         return r;
     }
 
-    const int resposta = messageSink()->show(MessageKind::Confirmation, QStringLiteral("Atenção"),
+    const int resposta = destinoMensagens()->mostra(TipoMensagem::Confirmacao, QStringLiteral("Atenção"),
                                              pergunta(pasta, pedido.escopo, pedido.nome),
-                                             MessageButton::Yes | MessageButton::No, MessageButton::No);
-    if (resposta != int(MessageButton::Yes)) {
+                                             BotaoMensagem::Sim | BotaoMensagem::Nao, BotaoMensagem::Nao);
+    if (resposta != int(BotaoMensagem::Sim)) {
         r.ok = false;
         r.mensagem = QStringLiteral("Operação cancelada pelo usuário");
         return r;
@@ -108,7 +108,7 @@ ResultadoAuxiliares CarregaArquivosAuxiliares(db::Conexao &db, const PedidoAuxil
         if (!vRetorno.ok) {
             r.ok = false;
             r.mensagem = vRetorno.mensagem;
-            MostraMensagem(vRetorno.mensagem, MessageKind::Warning);
+            MostraMensagem(vRetorno.mensagem, TipoMensagem::Aviso);
         }
     }
     return r;

@@ -189,8 +189,8 @@ ResultadoAnt localiza(const ContextoCarga &ctx, const TipoCarga &k, QString &cam
 {
     try {
         caminho = LocalizaArquivoAnt(ctx.CaminhoTXTAnt, k.arquivoLido);
-    } catch (const AppError &e) {
-        return {false, e.message()};
+    } catch (const ErroAplicacao &e) {
+        return {false, e.mensagem()};
     }
     if (caminho.isEmpty())
         return {false, QStringLiteral("Arquivo ") + comSeparador(ctx.CaminhoTXTAnt) + k.arquivoLido +
@@ -207,9 +207,9 @@ ResultadoAnt leArquivo(const ContextoCarga &ctx, const QString &caminho, std::op
         arquivo = ArquivoAnterior::le(caminho);
     } catch (const ArquivoAnterior::NaoAbre &) {
         return {false, QStringLiteral("Erro na abertura do arquivo !!! ") + comSeparador(ctx.CaminhoTXTAnt)};
-    } catch (const AppError &e) {
+    } catch (const ErroAplicacao &e) {
         // Not a regular file, empty, or holding a byte no such file holds.
-        return {false, e.message()};
+        return {false, e.mensagem()};
     }
     const ResultadoAnt cab = ValidaArquivoAnt(arquivo->cabecalho(), QDir::toNativeSeparators(caminho), ctx.CNPJ,
                                               ctx.exercicio - 1);
@@ -217,8 +217,8 @@ ResultadoAnt leArquivo(const ContextoCarga &ctx, const QString &caminho, std::op
         return cab;
     try {
         total = arquivo->registros();
-    } catch (const AppError &e) {
-        return {false, e.message()};
+    } catch (const ErroAplicacao &e) {
+        return {false, e.mensagem()};
     }
     return {};
 }
@@ -387,8 +387,8 @@ ResultadoAnt falhaDaCarga(const QString &Arquivo, const std::exception_ptr &falh
                                QStringLiteral(" foi interrompida e nada dela foi gravado; o arquivo não tem erro e a "
                                               "carga pode ser repetida.")};
         return {false, erro + e.mensagem()};
-    } catch (const AppError &e) {
-        return {false, erro + e.message()};
+    } catch (const ErroAplicacao &e) {
+        return {false, erro + e.mensagem()};
     } catch (const std::exception &e) {
         return {false, erro + QString::fromStdString(e.what())};
     }

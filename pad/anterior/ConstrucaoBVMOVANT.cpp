@@ -1,6 +1,6 @@
 #include "ConstrucaoBVMOVANT.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "LayoutsPAD.h"
 
 #include <QDir>
@@ -43,7 +43,7 @@ Acumulado leArquivo(const ContextoBVMOVANT &ctx, const QString &caminho, Observa
     try {
         arquivo = ArquivoAnterior::le(caminho);
     } catch (const ArquivoAnterior::NaoAbre &) {
-        throw AppError(QStringLiteral("Não foi possível abrir o arquivo : ") + caminho);
+        throw ErroAplicacao(QStringLiteral("Não foi possível abrir o arquivo : ") + caminho);
     }
     const ResultadoAnt cab = ValidaArquivoAnt(arquivo->cabecalho(), caminho, ctx.CNPJ, ctx.exercicio - 1);
     if (!cab.ok)
@@ -61,7 +61,7 @@ Acumulado leArquivo(const ContextoBVMOVANT &ctx, const QString &caminho, Observa
             try {
                 return LeValorPAD(campo);
             } catch (const std::invalid_argument &) {
-                throw AppError(QStringLiteral("Arquivo : %1, linha %2: %3 inválido \"%4\".")
+                throw ErroAplicacao(QStringLiteral("Arquivo : %1, linha %2: %3 inválido \"%4\".")
                                    .arg(caminho)
                                    .arg(i + 2)
                                    .arg(QString::fromUtf8(lado), campo));
@@ -238,8 +238,8 @@ ResultadoAnt CriaArquivoBVMOVANT(db::Conexao &db, const ContextoBVMOVANT &ctx, c
         return {false, r.mensagem};
     } catch (const db::ErroBanco &e) {
         return {false, kErroCriacao + CR + e.mensagem()};
-    } catch (const AppError &e) {
-        return {false, kErroCriacao + CR + e.message()};
+    } catch (const ErroAplicacao &e) {
+        return {false, kErroCriacao + CR + e.mensagem()};
     } catch (const std::exception &e) {
         return {false, kErroCriacao + CR + QString::fromStdString(e.what())};
     }

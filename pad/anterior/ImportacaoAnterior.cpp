@@ -1,8 +1,8 @@
 #include "ImportacaoAnterior.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "funcoes.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,8 +48,8 @@ ResultadoAnt abreFonte(const ContextoCarga &ctx, const QString &nome, Fonte &f)
     QString caminho;
     try {
         caminho = ctx.CaminhoTXTAnt.trimmed().isEmpty() ? QString() : LocalizaArquivoAnt(ctx.CaminhoTXTAnt, nome);
-    } catch (const AppError &e) {
-        return {false, e.message()};
+    } catch (const ErroAplicacao &e) {
+        return {false, e.mensagem()};
     }
     if (caminho.isEmpty())
         return {false, naoEncontrado(ctx, nome)};
@@ -57,17 +57,17 @@ ResultadoAnt abreFonte(const ContextoCarga &ctx, const QString &nome, Fonte &f)
         f.arquivo = ArquivoAnterior::le(caminho);
     } catch (const ArquivoAnterior::NaoAbre &) {
         return {false, QStringLiteral("Erro na abertura do arquivo !!! ") + nativo(caminho)};
-    } catch (const AppError &e) {
-        return {false, e.message()};
+    } catch (const ErroAplicacao &e) {
+        return {false, e.mensagem()};
     }
     try {
         f.registros = f.arquivo->registros();
-    } catch (const AppError &e) {
-        return {false, e.message()};
+    } catch (const ErroAplicacao &e) {
+        return {false, e.mensagem()};
     }
     ResultadoAnt cab = ValidaArquivoAnt(f.arquivo->cabecalho(), nativo(caminho), ctx.CNPJ, ctx.exercicio - 1);
     if (!cab.ok)
-        MostraMensagem(cab.mensagem, MessageKind::Warning);
+        MostraMensagem(cab.mensagem, TipoMensagem::Aviso);
     return cab;
 }
 
@@ -78,7 +78,7 @@ void fimDoArquivo(ObservadorImportacaoAnt *o)
         return;
     o->arquivoConcluido();
     if (o->pararSolicitado())
-        throw SilentAbort();
+        throw AbortoSilencioso();
 }
 
 struct LegendaLimpa {
@@ -152,8 +152,8 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, const 
             }
             try {
                 ((*empenhos).*a.aplica)(*f.arquivo);
-            } catch (const AppError &e) {
-                resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
+            } catch (const ErroAplicacao &e) {
+                resultado = {false, erroCarga(f.arquivo->caminho(), e.mensagem())};
                 break;
             }
             if (observador)
@@ -170,9 +170,9 @@ ResultadoAnt BRUB_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, const 
             t.confirma();
     } catch (const db::ErroBanco &e) {
         resultado = falha(e.mensagem());
-    } catch (const AppError &e) {
+    } catch (const ErroAplicacao &e) {
         // The temporary file of the commitments could not be used.
-        resultado = falha(e.message());
+        resultado = falha(e.mensagem());
     }
     fimDoArquivo(observador);
     return resultado;
@@ -220,8 +220,8 @@ ResultadoAnt BVER_ANT_IMPORTAR(db::Conexao &db, const ContextoCarga &ctx, Observ
                 insere.conclui();
                 if (observador)
                     observador->progressoArquivo(total, total);
-            } catch (const AppError &e) {
-                resultado = {false, erroCarga(f.arquivo->caminho(), e.message())};
+            } catch (const ErroAplicacao &e) {
+                resultado = {false, erroCarga(f.arquivo->caminho(), e.mensagem())};
             } catch (const db::ErroBanco &e) {
                 resultado = {false, erroCarga(f.arquivo->caminho(), e.mensagem())};
             }
@@ -368,10 +368,10 @@ ResultadoImportacaoAnt ImportaAnteriores(const ContextoImportacaoAnt &ctx, const
             if (!vRetorno.ok)
                 return {false, vRetorno.mensagem};
             if (observador && observador->pararSolicitado())
-                throw SilentAbort();
+                throw AbortoSilencioso();
         }
         t.confirma();
-    } catch (const SilentAbort &) {
+    } catch (const AbortoSilencioso &) {
         r = {false, QString(), false, true};
     } catch (const db::ErroBanco &e) {
         r = {false, e.mensagem()};
@@ -385,8 +385,8 @@ ResultadoImportacaoAnt CarregaArquivosANT(db::Conexao &db, const PedidoImportaca
     const Recusavel<ContextoImportacaoAnt> v = valida(db, pedido);
     if (!v.aceito())
         return {false, v.mensagem(), true};
-    if (messageSink()->show(MessageKind::Confirmation, QStringLiteral("Atenção"), v.valor().pergunta(),
-                            MessageButton::Yes | MessageButton::No, MessageButton::No) != int(MessageButton::Yes))
+    if (destinoMensagens()->mostra(TipoMensagem::Confirmacao, QStringLiteral("Atenção"), v.valor().pergunta(),
+                            BotaoMensagem::Sim | BotaoMensagem::Nao, BotaoMensagem::Nao) != int(BotaoMensagem::Sim))
         return {false, QStringLiteral("Operação cancelada pelo usuário")};
     return ImportaAnteriores(v.valor(), {db, observador});
 }

@@ -2,10 +2,10 @@
 
 #include "SemFalha.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "ImpressaoRcl.h"
 #include "BaseDados.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "MontaAnexo3.h"
 #include "TrataErro.h"
 #include "funcoes.h"
@@ -82,7 +82,7 @@ Decimal DivideRcl(const Decimal &valor, int divisor)
 {
     if (divisor <= 0)
         throw std::invalid_argument("divisor inválido");
-    return valor.divided(Decimal::fromInt(divisor), 2, Rounding::HalfAwayFromZero);
+    return valor.divided(Decimal::fromInt(divisor), 2, Arredondamento::MetadeLongeDoZero);
 }
 
 db::Sql CondicaoVinculos(const QString &contas, const QString &coluna)
@@ -142,7 +142,7 @@ std::optional<QString> ContasArquivo(db::Conexao &db, const QString &nome, bool 
     // could not be looked for, and is no link code anyway.
     for (const QString &item : it->second.split(QLatin1Char(';')))
         if (item.trimmed().size() > kLarguraContas)
-            throw AppError(QStringLiteral("O arquivo %1 tem na lista de vínculos (campo CONTAS) um item de %2 "
+            throw ErroAplicacao(QStringLiteral("O arquivo %1 tem na lista de vínculos (campo CONTAS) um item de %2 "
                                           "caracteres, mais que os %3 do campo: \"%4...\". Corrija a lista e tente "
                                           "novamente.")
                                .arg(nome)
@@ -263,7 +263,7 @@ private:
     db::Conexao &anterior() const
     {
         if (!ant_)
-            throw AppError(QStringLiteral("A base de dados do exercício de %1 não foi encontrada.").arg(ctx_.ano() - 1));
+            throw ErroAplicacao(QStringLiteral("A base de dados do exercício de %1 não foi encontrada.").arg(ctx_.ano() - 1));
         return *ant_;
     }
 
@@ -397,7 +397,7 @@ private:
     CalculoRcl resultado_;
 };
 
-void avisa(const QString &mensagem) { MostraMensagem(mensagem, MessageKind::Warning, MessageButton::Ok); }
+void avisa(const QString &mensagem) { MostraMensagem(mensagem, TipoMensagem::Aviso, BotaoMensagem::Ok); }
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "ImpressaoRcl.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "CabecalhoRelatorio.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "ParametrosRelatorio.h"
 #include "Saidas.h"
 #include "funcoes.h"
@@ -231,7 +231,7 @@ std::optional<SubRelatorio> textoCadastrado(db::Conexao &db, const db::Sql &sql,
 {
     const QString texto = PrimeiraNota(db, sql);
     if (texto.isEmpty()) {
-        MostraMensagem(ausente, MessageKind::Information, MessageButton::Ok);
+        MostraMensagem(ausente, TipoMensagem::Informacao, BotaoMensagem::Ok);
         return std::nullopt;
     }
     return BlocoTexto(titulo, texto);

@@ -2,9 +2,9 @@
 
 #include "SemFalha.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "LimitesRgf1.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "ModelosRgf1.h"
 #include "MontaAnexoRgf1.h"
 #include "SomasAgrupadas.h"
@@ -684,14 +684,14 @@ ApuracaoRgf1 TDM_RGF_ANEXO1::calcula(bool naoSalva) const
         a = CARREGA_PARAMETROS();
         if (!a.calculado()) {
             if (!a.mensagem.isEmpty())
-                MostraMensagem(a.mensagem, MessageKind::Warning, MessageButton::Ok);
+                MostraMensagem(a.mensagem, TipoMensagem::Aviso, BotaoMensagem::Ok);
             return;
         }
         a.linhas = modelo_->linhas(a.contexto);
         const ResultadoRgf1 r = CALCULA_LINHAS(a);
         if (r != ResultadoRgf1::Calculado) {
             if (r == ResultadoRgf1::Recusado && !a.mensagem.isEmpty())
-                MostraMensagem(a.mensagem, MessageKind::Warning, MessageButton::Ok);
+                MostraMensagem(a.mensagem, TipoMensagem::Aviso, BotaoMensagem::Ok);
             a = semLinhas(std::move(a), r);
             return;
         }
@@ -718,7 +718,7 @@ db::Sql TDM_RGF_ANEXO1::RETORNA_RGF(const QString &MES, const QString &ANO) cons
     bool ok = false;
     const int ano = ANO.trimmed().toInt(&ok);
     if (!ok)
-        throw AppError(QStringLiteral("\"%1\" não é um ano válido para a listagem dos empenhos.").arg(ANO));
+        throw ErroAplicacao(QStringLiteral("\"%1\" não é um ano válido para a listagem dos empenhos.").arg(ANO));
     return TDmMontaAnexoRgf1::retornaRgfFiltro(ano, MES);
 }
 

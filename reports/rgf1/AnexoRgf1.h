@@ -78,7 +78,7 @@ public:
     void GRAVA_LINHAS(const LinhasRgf1 &linhas) const;
     // The listing of the personnel commitments of month MES in the form of
     // year ANO (the builder's statement; nothing of the engine changes). A
-    // year that is not a number is refused with an AppError.
+    // year that is not a number is refused with an ErroAplicacao.
     db::Sql RETORNA_RGF(const QString &MES, const QString &ANO) const;
 
     // Called with each statement just before it is sent: the line (0 for a

@@ -2,7 +2,7 @@
 
 #include "ImpressaoTrajetoriaRgf1.h"
 
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "RclDetalhada.h"
 #include "Saidas.h"
 
@@ -134,7 +134,7 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao)
                         {QString::number(m.pedido().mes)}));
         if (nota.isEmpty())
             MostraMensagem(QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa"),
-                           MessageKind::Warning, MessageButton::Ok);
+                           TipoMensagem::Aviso, BotaoMensagem::Ok);
         else
             l.nota = nota;
     }
@@ -144,7 +144,7 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao)
                                        "ANEXO LIKE 'ANEXO I -%'")));
         if (errata.isEmpty())
             MostraMensagem(QStringLiteral("Errata não cadastrada no menu Relatórios -> Cadastro de Errata"),
-                           MessageKind::Warning, MessageButton::Ok);
+                           TipoMensagem::Aviso, BotaoMensagem::Ok);
         else
             l.errata = errata;
     }
@@ -218,7 +218,7 @@ Relatorio ImpressaoAnexoRgf1::Monta(const ApuracaoRgf1 &apuracao)
 std::optional<Relatorio> ImpressaoAnexoRgf1::IMPRIMIR(const ApuracaoRgf1 &apuracao)
 {
     if (motor_.modelo() && !motor_.modelo()->dozeMeses) {
-        MostraMensagem(kSemDozeMesesRS, MessageKind::Warning, MessageButton::Ok);
+        MostraMensagem(kSemDozeMesesRS, TipoMensagem::Aviso, BotaoMensagem::Ok);
         return std::nullopt;
     }
     motor_.MONTA_TRAJETORIA(apuracao);

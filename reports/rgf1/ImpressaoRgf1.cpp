@@ -8,7 +8,7 @@
 #include "CabecalhoRelatorio.h"
 #include "Banco.h"
 #include "ImpressaoRcl.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <algorithm>
 #include <functional>
@@ -49,12 +49,12 @@ FaltaRgf1 ConfereEscolha(const EscolhaRgf1 &e)
         MostraMensagem(!e.consorcio  ? QStringLiteral("Especifique o Mês!")
                        : semestral(e) ? QStringLiteral("Especifique o Semestre!")
                                     : QStringLiteral("Especifique o Quadrimestre!"),
-                       MessageKind::Warning, MessageButton::Ok);
+                       TipoMensagem::Aviso, BotaoMensagem::Ok);
         return FaltaRgf1::Periodo;
     }
     if (e.filtro == FiltroEntidade::Unidade && e.unidade.isEmpty()) {
-        MostraMensagem(QStringLiteral("Especifique uma Unidade Gestora!"), MessageKind::Information,
-                       MessageButton::Ok);
+        MostraMensagem(QStringLiteral("Especifique uma Unidade Gestora!"), TipoMensagem::Informacao,
+                       BotaoMensagem::Ok);
         return FaltaRgf1::Unidade;
     }
     return FaltaRgf1::Nada;
@@ -252,7 +252,7 @@ std::optional<Relatorio> ExecutaRgf1(db::Conexao &conexao, rcl::ConexaoAnterior 
     p.pastaPrograma = pastaPrograma;
     const auto ctx = valida(conexao, p);
     if (!ctx.aceito()) {
-        MostraMensagem(ctx.mensagem(), MessageKind::Warning, MessageButton::Ok);
+        MostraMensagem(ctx.mensagem(), TipoMensagem::Aviso, BotaoMensagem::Ok);
         return std::nullopt;
     }
     TDM_RGF_ANEXO1 motor(ctx.valor(), ServicosRgf1{conexao, std::move(conexaoAnt), std::move(conexaoPcasp)});

@@ -9,7 +9,7 @@ namespace qorva::rgf1 {
 void CALCULA_LIMITES_RS(const EntradaLimites &e, LinhasRgf1 &linhas, const Decimal &rclLido)
 {
     const Decimal cem = Decimal::fromInt(100);
-    const auto meio = Rounding::HalfAwayFromZero;
+    const auto meio = Arredondamento::MetadeLongeDoZero;
     // With a loss to FUNDEB the base is the subtotal before it; individual
     // amendment transfers come off it.
     Decimal rcl = rclLido;

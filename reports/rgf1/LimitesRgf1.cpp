@@ -18,7 +18,7 @@ void limites(const EntradaLimites &e, LinhasRgf1 &linhas, const Decimal &rcl)
     const CodigosLimites &c = e.codigos;
     const BaseLimites modo = e.base;
     const Decimal cem = Decimal::fromInt(100);
-    const auto meio = Rounding::HalfAwayFromZero;
+    const auto meio = Arredondamento::MetadeLongeDoZero;
     const QString valor = QStringLiteral("VALOR");
     DefineLinha(linhas, c.rcl, rcl, std::nullopt);
     Decimal base = modo == BaseLimites::Entregue ? rcl : ValorDaLinha(linhas, c.rcl, valor);

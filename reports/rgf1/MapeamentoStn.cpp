@@ -2,7 +2,7 @@
 
 #include "AnexoRgf1.h"
 #include "CondicaoSql.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "funcoes.h"
 
 #include <QStringList>
@@ -214,7 +214,7 @@ bool MapeamentoStn::SALVA_BANCO()
         }
     }
     MostraMensagem(falhou ? QStringLiteral("Erro ao tentar salvar!") : QStringLiteral("Salvo com sucesso!"),
-                   MessageKind::Information, MessageButton::Ok);
+                   TipoMensagem::Informacao, BotaoMensagem::Ok);
     return !falhou;
 }
 

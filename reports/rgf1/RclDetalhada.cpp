@@ -25,7 +25,7 @@ struct Colunas {
     Decimal &mes(int k) { return MESES[static_cast<std::size_t>(k - 1)]; }
 };
 
-constexpr auto kMeio = Rounding::HalfAwayFromZero;
+constexpr auto kMeio = Arredondamento::MetadeLongeDoZero;
 
 // The stored current-net-revenue rows of the run's month from its RCL line on
 // (only that line with soLinha), in code order and without the rows other

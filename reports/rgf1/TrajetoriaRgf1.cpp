@@ -42,7 +42,7 @@ QString TextoPercentual(const Decimal &valor)
     // Six characters fit the column.
     QString s = curto(valor, QLatin1Char(',')) + QLatin1Char('%');
     for (int casas = 1; casas >= 0 && s.size() > 6; --casas)
-        s = curto(valor.rounded(casas, Rounding::HalfAwayFromZero), QLatin1Char(',')) + QLatin1Char('%');
+        s = curto(valor.rounded(casas, Arredondamento::MetadeLongeDoZero), QLatin1Char(',')) + QLatin1Char('%');
     return s;
 }
 
@@ -208,7 +208,7 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const ApuracaoRgf1 &a) const
     e.L = par.limiteMaximo;
     e.excesso = Arredonda(e.P - e.L, 2);
     const Decimal tres = Decimal::fromInt(3);
-    const auto meio = Rounding::HalfAwayFromZero;
+    const auto meio = Arredondamento::MetadeLongeDoZero;
     e.campos = {RETORNA_PRAZO(b, par.pibTrajetoria),
                 TextoPercentual(e.P),
                 TextoPercentual((e.P + e.P + e.L).divided(tres, 2, meio)), // P - (P - L) / 3

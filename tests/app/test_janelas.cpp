@@ -15,7 +15,7 @@
 #include "FrmRelatoriosAnexos.h"
 #include "ItensPAD.h"
 #include "Janelas.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "ModalFundo.h"
 #include "Principal.h"
 #include "SuiteFolder.h"
@@ -82,8 +82,8 @@ TEST(Janelas, EachBuiltWindowOpensFromItsButton)
 {
     test::SuiteFolder suite;
     test::AppDataDoTeste appData;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     {
         Tdm dm;
         TFrmPrincipalRS w(dm, {"qorva", "bewrqh"}, janelasDoPrograma(dm));
@@ -163,8 +163,8 @@ TEST(Janelas, EscInAnExportWindowFieldLeavesTheProgramRunning)
 {
     test::SuiteFolder suite;
     test::AppDataDoTeste appData;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     {
         Tdm dm;
         TFrmPrincipalRS w(dm, {"qorva"}, janelasDoPrograma(dm));
@@ -222,8 +222,8 @@ TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes
     const datagen::Result gerado = datagen::generate(o);
     definePastaDoPrograma(pasta.path());
     test::AppDataDoTeste appData;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     {
         Tdm dm;
         dm.defineUsuario({QStringLiteral("1"), QStringLiteral("VEDARU"), QStringLiteral("VEDARU"), QStringLiteral("1")});
@@ -238,7 +238,7 @@ TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes
         pad->encerraPrograma = [&] { ++encerramentos; };
         auto *ui = pad->ui();
         EXPECT_EQ(ui->edCaminho->text(), gerado.pastaPAD);
-        EXPECT_TRUE(sink.entries.empty()) << sink.entries.front().text.toStdString();
+        EXPECT_TRUE(sink.entradas.empty()) << sink.entradas.front().texto.toStdString();
         EXPECT_EQ(pad->itensMarcados().size(), 27);
         ui->cbGeraPadPor->setCurrentIndex(0);
         ui->edEmpresa->setText(QStringLiteral("1"));
@@ -252,8 +252,8 @@ TEST(Janelas, OnAGeneratedMunicipalityAPADExportOfDecemberWithEveryItemCompletes
                 ui->ckItens->item(i)->setCheckState(Qt::Unchecked);
         ui->btnGeraArq->click();
 
-        for (const auto &m : sink.entries)
-            EXPECT_NE(m.kind, MessageKind::Error) << m.text.toStdString();
+        for (const auto &m : sink.entradas)
+            EXPECT_NE(m.tipo, TipoMensagem::Erro) << m.texto.toStdString();
         EXPECT_FALSE(ui->pgPrincipal->isTabVisible(ui->pgPrincipal->indexOf(ui->tsErro)) &&
                      !ui->btnVisualizar->isVisible())
             << "refused: " << ui->mErro->toPlainText().toStdString();

@@ -21,7 +21,7 @@
 #include "FrmRelacionamentos.h"
 #include "FrmSelecaoLicit.h"
 #include "Janelas.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "ModalFundo.h"
 #include "Montagem.h"
 #include "Pesquisas.h"
@@ -298,8 +298,8 @@ protected:
 
     test::SuiteFolder suite;
     test::AppDataDoTeste appData;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope{&sink};
 };
 
 using Dialogo = std::pair<const char *, std::function<QWidget *(QWidget *)>>;

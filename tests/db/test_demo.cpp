@@ -11,7 +11,7 @@
 #include "Banco.h"
 #include "ArquivoAnterior.h"
 #include "GeraPAD.h"
-#include "IniFile.h"
+#include "ArquivoIni.h"
 #include "ItensPAD.h"
 #include "TdmLicitacon.h"
 
@@ -237,9 +237,9 @@ TEST_F(Demo, LinkedResourcesHoldTheirShareOfTheBase)
 // group's own entities (no question about another scope).
 TEST_F(Demo, LastDecembersFilesAreWhereThePADWindowLooks)
 {
-    const IniFile ini = IniFile::load(QDir(resultado_.pastaUsuario).filePath(QStringLiteral("QORVAPARAM.ini")));
-    EXPECT_EQ(ini.value(QStringLiteral("QORVA"), QStringLiteral("CAMINHO_ANT")), resultado_.pastaAnterior);
-    EXPECT_EQ(ini.value(QStringLiteral("QORVA"), QStringLiteral("GERAPADPOR")), QStringLiteral("GRUPO DE ENTIDADE"));
+    const ArquivoIni ini = ArquivoIni::carrega(QDir(resultado_.pastaUsuario).filePath(QStringLiteral("QORVAPARAM.ini")));
+    EXPECT_EQ(ini.valor(QStringLiteral("QORVA"), QStringLiteral("CAMINHO_ANT")), resultado_.pastaAnterior);
+    EXPECT_EQ(ini.valor(QStringLiteral("QORVA"), QStringLiteral("GERAPADPOR")), QStringLiteral("GRUPO DE ENTIDADE"));
     EXPECT_EQ(QDir(pasta_->path()).relativeFilePath(QDir::cleanPath(resultado_.pastaAnterior)), QStringLiteral("SIAPC/2020_MES_12/GRUPO_1"));
     for (const char *nome : {"BAL_REC.txt", "RECEITA.txt", "EMPENHO.txt", "LIQUIDAC.txt", "PAGAMENT.txt", "BVER_ENC.txt",
                              "BVMOVANT_2020.TXT"}) {

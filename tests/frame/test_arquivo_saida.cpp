@@ -2,7 +2,7 @@
 #include "ArquivoSaida.h"
 #include "ArquivoTexto.h"
 #include "Arquivos.h"
-#include "IniFile.h"
+#include "ArquivoIni.h"
 #include "ListaErros.h"
 
 #include <QDir>
@@ -122,7 +122,7 @@ TEST(ArquivoSaida, EveryFailureNamesTheFileAndTheSystemsReason)
             c.grava();
             ADD_FAILURE() << "the write should fail";
         } catch (const ErroGravacao &e) {
-            EXPECT_EQ(e.message(), c.mensagem);
+            EXPECT_EQ(e.mensagem(), c.mensagem);
             EXPECT_EQ(e.motivo(), c.motivo);
             EXPECT_FALSE(e.motivo().contains(QStringLiteral("Unknown")));
         }
@@ -155,23 +155,23 @@ TEST(ArquivoSaida, AReplacedFileIsWholeOrUntouched)
     const QString ini = dir.filePath(QStringLiteral("QORVAPARAM.ini"));
     test::escreveArquivo(ini, "[QORVA]\r\nCAMINHOLC=/antigo/\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0640), 0);
-    IniFile f = IniFile::load(ini);
-    f.setValue(QStringLiteral("QORVA"), QStringLiteral("CAMINHOLC"), QStringLiteral("/novo/"));
+    ArquivoIni f = ArquivoIni::carrega(ini);
+    f.defineValor(QStringLiteral("QORVA"), QStringLiteral("CAMINHOLC"), QStringLiteral("/novo/"));
     {
         FalhaAoFechar falha(QStringLiteral("QORVAPARAM.ini"), ENOSPC);
         try {
-            f.save(ini);
+            f.grava(ini);
             ADD_FAILURE() << "the save should fail";
-        } catch (const AppError &e) {
-            EXPECT_EQ(e.message(),
+        } catch (const ErroAplicacao &e) {
+            EXPECT_EQ(e.mensagem(),
                       QStringLiteral("Não foi possível gravar o arquivo: ") + ini + QLatin1Char('\n') + motivo(ENOSPC));
         }
     }
     EXPECT_EQ(test::leArquivo(ini), QByteArray("[QORVA]\r\nCAMINHOLC=/antigo/\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"QORVAPARAM.ini"});
 
-    f.save(ini);
-    EXPECT_EQ(IniFile::load(ini).value(QStringLiteral("QORVA"), QStringLiteral("CAMINHOLC")), "/novo/");
+    f.grava(ini);
+    EXPECT_EQ(ArquivoIni::carrega(ini).valor(QStringLiteral("QORVA"), QStringLiteral("CAMINHOLC")), "/novo/");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"QORVAPARAM.ini"});
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
@@ -230,7 +230,7 @@ TEST(ArquivoSaida, AWriteThatFailsPartWayLeavesNoTruncatedFile)
                 c.grava(caminho);
                 ADD_FAILURE() << "the write should fail";
             } catch (const ErroGravacao &e) {
-                EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo: ") + caminho +
+                EXPECT_EQ(e.mensagem(), QStringLiteral("Não foi possível gravar o arquivo: ") + caminho +
                                            QLatin1Char('\n') + motivo(ENOSPC));
                 EXPECT_EQ(e.caminho(), caminho);
             }

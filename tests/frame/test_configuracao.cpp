@@ -1,7 +1,7 @@
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Arquivos.h"
 #include "Configuracao.h"
-#include "IniFile.h"
+#include "ArquivoIni.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,33 +30,33 @@ ConfiguracaoKvol serverConfig()
 
 } // namespace
 
-TEST(IniFile, ReadsLikeWindows)
+TEST(ArquivoIni, ReadsLikeWindows)
 {
     // Lower-case key, mixed-case section, trailing backslashes, a Windows-1252 value.
-    const IniFile ini = IniFile::fromBytes(QByteArray("[kvol]\r\nano=2024\r\nCaminho_Base_Dados=C:\\KVOL_8\\DADOS\\\r\n"
+    const ArquivoIni ini = ArquivoIni::deBytes(QByteArray("[kvol]\r\nano=2024\r\nCaminho_Base_Dados=C:\\KVOL_8\\DADOS\\\r\n"
                                                       "Nome=S\xC3O JO\xC3O\r\n"));
-    EXPECT_EQ(ini.value("KVOL", "Ano"), "2024");
-    EXPECT_EQ(ini.value("KVOL", "ANO"), "2024");
-    EXPECT_EQ(ini.value("KVOL", "caminho_base_dados"), "C:\\KVOL_8\\DADOS\\");
-    EXPECT_EQ(ini.value("KVOL", "Nome"), QStringLiteral("SÃO JOÃO"));
-    EXPECT_EQ(ini.value("KVOL", "DLL", "padrão"), QStringLiteral("padrão"));
-    EXPECT_EQ(IniFile::load("/nonexistent/KVOL.INI").value("KVOL", "ano"), "");
+    EXPECT_EQ(ini.valor("KVOL", "Ano"), "2024");
+    EXPECT_EQ(ini.valor("KVOL", "ANO"), "2024");
+    EXPECT_EQ(ini.valor("KVOL", "caminho_base_dados"), "C:\\KVOL_8\\DADOS\\");
+    EXPECT_EQ(ini.valor("KVOL", "Nome"), QStringLiteral("SÃO JOÃO"));
+    EXPECT_EQ(ini.valor("KVOL", "DLL", "padrão"), QStringLiteral("padrão"));
+    EXPECT_EQ(ArquivoIni::carrega("/nonexistent/KVOL.INI").valor("KVOL", "ano"), "");
 }
 
-TEST(IniFile, SaveKeepsBackslashesAndAccents)
+TEST(ArquivoIni, SaveKeepsBackslashesAndAccents)
 {
     QTemporaryDir dir;
-    IniFile ini;
-    ini.setValue("QORVA", "CAMINHOLC", QStringLiteral("C:\\SAÍDA\\"));
-    ini.save(dir.filePath("q.ini"));
+    ArquivoIni ini;
+    ini.defineValor("QORVA", "CAMINHOLC", QStringLiteral("C:\\SAÍDA\\"));
+    ini.grava(dir.filePath("q.ini"));
     QFile f(dir.filePath("q.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.contains("CAMINHOLC=C:\\SA\xCD" "DA\\\r\n")) << bytes.toStdString();
-    EXPECT_EQ(IniFile::load(dir.filePath("q.ini")).value("qorva", "caminholc"), QStringLiteral("C:\\SAÍDA\\"));
+    EXPECT_EQ(ArquivoIni::carrega(dir.filePath("q.ini")).valor("qorva", "caminholc"), QStringLiteral("C:\\SAÍDA\\"));
 }
 
-TEST(IniFile, FolderValuesReadBackExactly)
+TEST(ArquivoIni, FolderValuesReadBackExactly)
 {
     // Values that a plain "key=value" line would change on the way back.
     const QString casos[] = {
@@ -75,20 +75,20 @@ TEST(IniFile, FolderValuesReadBackExactly)
     const QString arquivo = dir.filePath("QORVAPARAM.ini");
     for (const QString &valor : casos) {
         SCOPED_TRACE(valor.toStdString());
-        IniFile ini = IniFile::load(arquivo);
-        ini.setValue("QORVA", "CAMINHO_ANT", valor);
-        ini.save(arquivo);
-        EXPECT_EQ(IniFile::load(arquivo).value("QORVA", "CAMINHO_ANT"), valor);
+        ArquivoIni ini = ArquivoIni::carrega(arquivo);
+        ini.defineValor("QORVA", "CAMINHO_ANT", valor);
+        ini.grava(arquivo);
+        EXPECT_EQ(ArquivoIni::carrega(arquivo).valor("QORVA", "CAMINHO_ANT"), valor);
     }
     // A file written elsewhere: quotation marks around a value are dropped, as Windows does.
-    const IniFile windows = IniFile::fromBytes("[QORVA]\r\nA=\"  x \"\r\nB='y'\r\nC=\"z\r\nD=  w  \r\n");
-    EXPECT_EQ(windows.value("QORVA", "A"), "  x ");
-    EXPECT_EQ(windows.value("QORVA", "B"), "y");
-    EXPECT_EQ(windows.value("QORVA", "C"), "\"z");
-    EXPECT_EQ(windows.value("QORVA", "D"), "w");
+    const ArquivoIni windows = ArquivoIni::deBytes("[QORVA]\r\nA=\"  x \"\r\nB='y'\r\nC=\"z\r\nD=  w  \r\n");
+    EXPECT_EQ(windows.valor("QORVA", "A"), "  x ");
+    EXPECT_EQ(windows.valor("QORVA", "B"), "y");
+    EXPECT_EQ(windows.valor("QORVA", "C"), "\"z");
+    EXPECT_EQ(windows.valor("QORVA", "D"), "w");
 }
 
-TEST(IniFile, ValuesItCannotGiveBackAreRefusedAndTheFileKept)
+TEST(ArquivoIni, ValuesItCannotGiveBackAreRefusedAndTheFileKept)
 {
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("QORVAPARAM.ini");
@@ -108,20 +108,20 @@ TEST(IniFile, ValuesItCannotGiveBackAreRefusedAndTheFileKept)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.valor.toStdString());
-        IniFile ini = IniFile::load(arquivo);
+        ArquivoIni ini = ArquivoIni::carrega(arquivo);
         try {
-            ini.setValue("QORVA", "CAMINHO_ANT", c.valor);
-            ini.save(arquivo);
+            ini.defineValor("QORVA", "CAMINHO_ANT", c.valor);
+            ini.grava(arquivo);
             ADD_FAILURE() << "accepted";
-        } catch (const AppError &e) {
-            EXPECT_TRUE(e.message().contains(c.mensagem)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("CAMINHO_ANT"))) << e.message().toStdString();
+        } catch (const ErroAplicacao &e) {
+            EXPECT_TRUE(e.mensagem().contains(c.mensagem)) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("CAMINHO_ANT"))) << e.mensagem().toStdString();
         }
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), antes);
         // The refused value left the object as it was, too.
-        EXPECT_EQ(ini.value("QORVA", "CAMINHO_ANT"), "/dados/");
+        EXPECT_EQ(ini.valor("QORVA", "CAMINHO_ANT"), "/dados/");
     }
 }
 
@@ -156,8 +156,8 @@ TEST(ConfiguracaoKvol, TheYearIsReadOnceAsANumberAndABadOneRefusedWhenAPathNeeds
         try {
             resolveCaminho(cfg, "D");
             ADD_FAILURE() << "a key without a year gave a path";
-        } catch (const AppError &e) {
-            EXPECT_EQ(e.message(), c.mensagem);
+        } catch (const ErroAplicacao &e) {
+            EXPECT_EQ(e.mensagem(), c.mensagem);
         }
     }
 }
@@ -263,11 +263,11 @@ TEST(RetornaCaminho, FailuresAreReported)
     try {
         resolveCaminho(c, "DE");
         FAIL() << "a folder that cannot be created must raise";
-    } catch (const AppError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: /proc/no-such/ARQ2024/EXPORTA/"));
+    } catch (const ErroAplicacao &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Não é possível criar o diretório: /proc/no-such/ARQ2024/EXPORTA/"));
     }
     c.ano = AnoKvol::de(QStringLiteral("20x4"));
-    EXPECT_THROW(resolveCaminho(c, "B"), AppError);
+    EXPECT_THROW(resolveCaminho(c, "B"), ErroAplicacao);
 }
 
 TEST(PastaIni, PerUserCopyOnlyWithTerminalServicesS)

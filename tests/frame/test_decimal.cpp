@@ -61,8 +61,8 @@ TEST(Decimal, RoundsOrTruncatesAsNamed)
         {"37.374999", 2, "37.37", "37.37"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(d(c.in).rounded(c.places, qorva::Rounding::HalfAwayFromZero).toString(), c.halfAway) << c.in;
-        EXPECT_EQ(d(c.in).rounded(c.places, qorva::Rounding::Truncate).toString(), c.truncated) << c.in;
+        EXPECT_EQ(d(c.in).rounded(c.places, qorva::Arredondamento::MetadeLongeDoZero).toString(), c.halfAway) << c.in;
+        EXPECT_EQ(d(c.in).rounded(c.places, qorva::Arredondamento::Trunca).toString(), c.truncated) << c.in;
     }
 }
 
@@ -82,14 +82,14 @@ TEST(Decimal, MultipliesExactly)
     };
     for (const auto &c : cases) {
         EXPECT_EQ((d(c.a) * d(c.b)).toString(), c.exact) << c.a << " x " << c.b;
-        EXPECT_EQ(d(c.a).multiplied(d(c.b), c.places, qorva::Rounding::HalfAwayFromZero).toString(), c.halfAway)
+        EXPECT_EQ(d(c.a).multiplied(d(c.b), c.places, qorva::Arredondamento::MetadeLongeDoZero).toString(), c.halfAway)
             << c.a << " x " << c.b;
-        EXPECT_EQ(d(c.a).multiplied(d(c.b), c.places, qorva::Rounding::Truncate).toString(), c.truncated)
+        EXPECT_EQ(d(c.a).multiplied(d(c.b), c.places, qorva::Arredondamento::Trunca).toString(), c.truncated)
             << c.a << " x " << c.b;
     }
     // 123,456,789,012.34 x 1.23456789: the exact product has 21 digits, more
     // than 64 bits hold, yet rounded to cents it fits.
-    EXPECT_EQ(d("123456789012.34").multiplied(d("1.23456789"), 2, qorva::Rounding::HalfAwayFromZero).toString(),
+    EXPECT_EQ(d("123456789012.34").multiplied(d("1.23456789"), 2, qorva::Arredondamento::MetadeLongeDoZero).toString(),
               "152415787517.14");
 }
 
@@ -116,17 +116,17 @@ TEST(Decimal, DividesExactly)
         {"1037530.00", "27760.00", 2, "37.38", "37.37"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(d(c.a).divided(d(c.b), c.places, qorva::Rounding::HalfAwayFromZero).toString(), c.halfAway)
+        EXPECT_EQ(d(c.a).divided(d(c.b), c.places, qorva::Arredondamento::MetadeLongeDoZero).toString(), c.halfAway)
             << c.a << " / " << c.b;
-        EXPECT_EQ(d(c.a).divided(d(c.b), c.places, qorva::Rounding::Truncate).toString(), c.truncated)
+        EXPECT_EQ(d(c.a).divided(d(c.b), c.places, qorva::Arredondamento::Trunca).toString(), c.truncated)
             << c.a << " / " << c.b;
     }
-    EXPECT_THROW(d("1").divided(d("0.00"), 2, qorva::Rounding::HalfAwayFromZero), std::domain_error);
+    EXPECT_THROW(d("1").divided(d("0.00"), 2, qorva::Arredondamento::MetadeLongeDoZero), std::domain_error);
 }
 
 TEST(Decimal, RaisesInsteadOfWrapping)
 {
-    const auto half = qorva::Rounding::HalfAwayFromZero;
+    const auto half = qorva::Arredondamento::MetadeLongeDoZero;
     const Decimal big = d("92233720368547758.07"); // the largest mantissa at two places
     EXPECT_THROW(big + d("0.01"), std::overflow_error);
     EXPECT_THROW(-big - d("0.02"), std::overflow_error);

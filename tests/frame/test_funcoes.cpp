@@ -1,5 +1,5 @@
-#include "AppError.h"
-#include "MessageSink.h"
+#include "ErroAplicacao.h"
+#include "DestinoMensagens.h"
 #include "funcoes.h"
 
 #include <QDir>
@@ -345,52 +345,52 @@ TEST(Funcoes, ContaLinhasCountsEveryLineEnd)
         f.close();
         EXPECT_EQ(ContaLinhas(f.fileName()), c.lines) << c.content.left(20).toStdString();
     }
-    EXPECT_THROW(ContaLinhas(tmp.filePath(QStringLiteral("nao-existe.txt"))), AppError);
+    EXPECT_THROW(ContaLinhas(tmp.filePath(QStringLiteral("nao-existe.txt"))), ErroAplicacao);
 }
 
-TEST(MessageSink, MostraMensagemGoesThroughTheInstalledSink)
+TEST(DestinoMensagens, MostraMensagemGoesThroughTheInstalledSink)
 {
-    RecordingMessageSink rec;
+    DestinoMensagensGravadas rec;
     {
-        ScopedMessageSink scope(&rec);
-        rec.answer = MessageButton::Yes;
-        EXPECT_EQ(MostraMensagem(QStringLiteral("Continuar?"), MessageKind::Confirmation,
-                                 MessageButton::Yes | MessageButton::No),
-                  MessageButton::Yes);
-        rec.answer = MessageButton::Retry; // not offered: the cautious answer
-        EXPECT_EQ(MostraMensagem(QStringLiteral("Apagar?"), MessageKind::Confirmation,
-                                 MessageButton::Yes | MessageButton::No),
-                  MessageButton::No);
-        EXPECT_EQ(MostraMensagem(QStringLiteral("Salvo com sucesso!"), MessageKind::Information),
-                  MessageButton::Ok);
-        EXPECT_EQ(messageSink()->show(MessageKind::Error, QStringLiteral("Erro na Base de Dados"),
-                                      QStringLiteral("x"), MessageButton::Ok),
-                  static_cast<int>(MessageButton::Ok));
+        DestinoMensagensNoEscopo scope(&rec);
+        rec.resposta = BotaoMensagem::Sim;
+        EXPECT_EQ(MostraMensagem(QStringLiteral("Continuar?"), TipoMensagem::Confirmacao,
+                                 BotaoMensagem::Sim | BotaoMensagem::Nao),
+                  BotaoMensagem::Sim);
+        rec.resposta = BotaoMensagem::Repete; // not offered: the cautious answer
+        EXPECT_EQ(MostraMensagem(QStringLiteral("Apagar?"), TipoMensagem::Confirmacao,
+                                 BotaoMensagem::Sim | BotaoMensagem::Nao),
+                  BotaoMensagem::Nao);
+        EXPECT_EQ(MostraMensagem(QStringLiteral("Salvo com sucesso!"), TipoMensagem::Informacao),
+                  BotaoMensagem::Ok);
+        EXPECT_EQ(destinoMensagens()->mostra(TipoMensagem::Erro, QStringLiteral("Erro na Base de Dados"),
+                                      QStringLiteral("x"), BotaoMensagem::Ok),
+                  static_cast<int>(BotaoMensagem::Ok));
     }
-    EXPECT_NE(messageSink(), &rec);
-    ASSERT_EQ(rec.entries.size(), 4u);
-    EXPECT_EQ(rec.entries[0].caption, u("Confirmação"));
-    EXPECT_EQ(rec.entries[0].text, QStringLiteral("Continuar?"));
-    EXPECT_EQ(rec.entries[0].buttons, MessageButton::Yes | MessageButton::No);
-    EXPECT_EQ(rec.entries[2].kind, MessageKind::Information);
-    EXPECT_EQ(rec.entries[2].caption, u("Informação"));
-    EXPECT_EQ(rec.entries[3].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_NE(destinoMensagens(), &rec);
+    ASSERT_EQ(rec.entradas.size(), 4u);
+    EXPECT_EQ(rec.entradas[0].titulo, u("Confirmação"));
+    EXPECT_EQ(rec.entradas[0].texto, QStringLiteral("Continuar?"));
+    EXPECT_EQ(rec.entradas[0].botoes, BotaoMensagem::Sim | BotaoMensagem::Nao);
+    EXPECT_EQ(rec.entradas[2].tipo, TipoMensagem::Informacao);
+    EXPECT_EQ(rec.entradas[2].titulo, u("Informação"));
+    EXPECT_EQ(rec.entradas[3].titulo, QStringLiteral("Erro na Base de Dados"));
 
     struct Case {
-        MessageKind kind;
+        TipoMensagem kind;
         const char *caption;
-    } captions[] = {{MessageKind::Warning, "Aviso"}, {MessageKind::Error, "Erro"}, {MessageKind::Custom, "QORVA"}};
+    } captions[] = {{TipoMensagem::Aviso, "Aviso"}, {TipoMensagem::Erro, "Erro"}, {TipoMensagem::Personalizada, "QORVA"}};
     for (const auto &c : captions) {
-        ScopedMessageSink scope(&rec);
+        DestinoMensagensNoEscopo scope(&rec);
         MostraMensagem(QStringLiteral("t"), c.kind);
-        EXPECT_EQ(rec.entries.back().caption, u(c.caption));
+        EXPECT_EQ(rec.entradas.back().titulo, u(c.caption));
     }
 }
 
-TEST(MessageSink, CautiousButtonPrefersTheSafeAnswer)
+TEST(DestinoMensagens, CautiousButtonPrefersTheSafeAnswer)
 {
-    EXPECT_EQ(cautiousButton(MessageButton::Yes | MessageButton::No | MessageButton::Cancel), MessageButton::Cancel);
-    EXPECT_EQ(cautiousButton(MessageButton::Yes | MessageButton::No), MessageButton::No);
-    EXPECT_EQ(cautiousButton(MessageButton::Ok), MessageButton::Ok);
-    EXPECT_EQ(cautiousButton(MessageButtons()), MessageButton::None);
+    EXPECT_EQ(botaoCauteloso(BotaoMensagem::Sim | BotaoMensagem::Nao | BotaoMensagem::Cancela), BotaoMensagem::Cancela);
+    EXPECT_EQ(botaoCauteloso(BotaoMensagem::Sim | BotaoMensagem::Nao), BotaoMensagem::Nao);
+    EXPECT_EQ(botaoCauteloso(BotaoMensagem::Ok), BotaoMensagem::Ok);
+    EXPECT_EQ(botaoCauteloso(BotoesMensagem()), BotaoMensagem::Nenhum);
 }

@@ -1,9 +1,9 @@
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "ConexoesPedidas.h"
 #include "Inicio.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "OutroEscritor.h"
 #include "PastaPequena.h"
 #include "SuiteFolder.h"
@@ -28,8 +28,8 @@ TEST(SchemaGate, RefusesScriptsBelowTheMinimum)
 {
     SuiteFolder suite;
     Tdm dm;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     struct Case {
         db::Valor nro; // Null: a null number; nullopt below: no row at all
         bool rows;
@@ -46,24 +46,24 @@ TEST(SchemaGate, RefusesScriptsBelowTheMinimum)
         dm.Conexao().executa(QStringLiteral("DELETE FROM VERSAO"));
         if (c.rows)
             dm.Conexao().executa({QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (?)"), {c.nro}});
-        sink.entries.clear();
+        sink.entradas.clear();
         EXPECT_EQ(VerificaVersaoBanco(dm.Conexao(), true), c.passes);
         if (c.passes) {
-            EXPECT_TRUE(sink.entries.empty());
+            EXPECT_TRUE(sink.entradas.empty());
             continue;
         }
-        ASSERT_EQ(sink.entries.size(), 1u);
-        EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Atenção"));
-        EXPECT_EQ(sink.entries[0].kind, MessageKind::Information);
-        EXPECT_EQ(sink.entries[0].text,
+        ASSERT_EQ(sink.entradas.size(), 1u);
+        EXPECT_EQ(sink.entradas[0].titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Informacao);
+        EXPECT_EQ(sink.entradas[0].texto,
                   QStringLiteral("Para utilizar essa versão do Gerador TCE! É necessário ATUALIZAR O TABDEF no mínimo "
                                  "para o script 13244 !\rO script atual do seu banco de dados é ") +
                       c.shown + QStringLiteral(".\rO módulo será finalizado!"));
     }
     // Without `mostra` nothing is shown.
-    sink.entries.clear();
+    sink.entradas.clear();
     EXPECT_FALSE(VerificaVersaoBanco(dm.Conexao(), false));
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
 }
 
 TEST(ParameterRow, SeededOnceWithDefaults)
@@ -174,18 +174,18 @@ TEST(ParametersButton, ExactRules)
 TEST(Connections, MissingCurrentYearDatabaseEndsTheProgram)
 {
     SuiteFolder suite(SuiteFolder::Options{.currentYear = false});
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
-    EXPECT_THROW(Tdm dm, FatalError);
-    ASSERT_EQ(sink.entries.size(), 1u);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
+    EXPECT_THROW(Tdm dm, ErroFatal);
+    ASSERT_EQ(sink.entradas.size(), 1u);
     // The fixed text, then where the program looked and the database's own reason.
-    const QStringList linhas = sink.entries[0].text.split(QLatin1Char('\r'));
-    ASSERT_EQ(linhas.size(), 2) << sink.entries[0].text.toStdString();
+    const QStringList linhas = sink.entradas[0].texto.split(QLatin1Char('\r'));
+    ASSERT_EQ(linhas.size(), 2) << sink.entradas[0].texto.toStdString();
     EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     EXPECT_TRUE(linhas[1].startsWith(suite.databasePath(2024) + QStringLiteral(": "))) << linhas[1].toStdString();
     EXPECT_EQ(linhas[1], suite.databasePath(2024) + QStringLiteral(": O arquivo da base de dados não existe."));
-    EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Erro na Base de Dados"));
-    EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
+    EXPECT_EQ(sink.entradas[0].titulo, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Erro);
 }
 
 namespace {
@@ -234,13 +234,13 @@ TEST(Connections, ACurrentYearFileThatIsNoDatabaseSaysWhatIsWrongOnce)
         SCOPED_TRACE(c.caso);
         SuiteFolder suite(SuiteFolder::Options{.currentYear = false});
         gravaArquivo(suite.databasePath(2024), c.bytes);
-        RecordingMessageSink sink;
-        ScopedMessageSink scope(&sink);
-        EXPECT_THROW(Tdm dm, FatalError);
-        ASSERT_EQ(sink.entries.size(), 1u);
-        EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Erro na Base de Dados"));
-        EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
-        EXPECT_EQ(sink.entries[0].text,
+        DestinoMensagensGravadas sink;
+        DestinoMensagensNoEscopo scope(&sink);
+        EXPECT_THROW(Tdm dm, ErroFatal);
+        ASSERT_EQ(sink.entradas.size(), 1u);
+        EXPECT_EQ(sink.entradas[0].titulo, QStringLiteral("Erro na Base de Dados"));
+        EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Erro);
+        EXPECT_EQ(sink.entradas[0].texto,
                   QStringLiteral("Base de Dados do sistema não pode ser aberta !!! O Sistema será finalizado.\r") +
                       suite.databasePath(2024) + QStringLiteral(": ") + c.motivo);
     }
@@ -258,11 +258,11 @@ TEST(Connections, ACurrentYearDatabaseThatCannotBeWrittenSaysSo)
     ASSERT_TRUE(pasta.somenteLeitura());
     SuiteFolder suite(SuiteFolder::Options{.currentYear = false});
     ASSERT_TRUE(QFile::link(pasta.path(), suite.folder() + QStringLiteral("ARQ2024")));
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
-    EXPECT_THROW(Tdm dm, FatalError);
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text,
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
+    EXPECT_THROW(Tdm dm, ErroFatal);
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto,
               QStringLiteral("Base de Dados do sistema não pode ser aberta !!! O Sistema será finalizado.\r") +
                   suite.databasePath(2024) +
                   QStringLiteral(": O arquivo da base de dados não pode ser gravado: ele (ou o seu disco) é somente "
@@ -276,22 +276,22 @@ TEST(Connections, AMissingConfigurationOrYearIsToldAsSuch)
     {
         SuiteFolder suite;
         ASSERT_TRUE(QFile::remove(suite.folder() + QStringLiteral("KVOL.INI")));
-        RecordingMessageSink sink;
-        ScopedMessageSink scope(&sink);
-        EXPECT_THROW(Tdm dm, FatalError);
-        ASSERT_EQ(sink.entries.size(), 1u);
-        EXPECT_EQ(sink.entries[0].text, QStringLiteral("O arquivo de configuração KVOL.INI não foi encontrado na pasta "
+        DestinoMensagensGravadas sink;
+        DestinoMensagensNoEscopo scope(&sink);
+        EXPECT_THROW(Tdm dm, ErroFatal);
+        ASSERT_EQ(sink.entradas.size(), 1u);
+        EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("O arquivo de configuração KVOL.INI não foi encontrado na pasta "
                                                        "do programa ") +
                                             suite.folder() + QStringLiteral(" !!! O Sistema será finalizado."));
     }
     {
         SuiteFolder suite;
         gravaArquivo(suite.folder() + QStringLiteral("KVOL.INI"), "[KVOL]\r\nano=\r\n");
-        RecordingMessageSink sink;
-        ScopedMessageSink scope(&sink);
-        EXPECT_THROW(Tdm dm, FatalError);
-        ASSERT_EQ(sink.entries.size(), 1u);
-        EXPECT_EQ(sink.entries[0].text, QStringLiteral("O arquivo de configuração ") + suite.folder() +
+        DestinoMensagensGravadas sink;
+        DestinoMensagensNoEscopo scope(&sink);
+        EXPECT_THROW(Tdm dm, ErroFatal);
+        ASSERT_EQ(sink.entradas.size(), 1u);
+        EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("O arquivo de configuração ") + suite.folder() +
                                             QStringLiteral("KVOL.INI não informa um ano válido na chave ano da seção "
                                                            "KVOL (lido: '') !!! O Sistema será finalizado."));
     }
@@ -305,8 +305,8 @@ TEST(Connections, ADamagedPreviousYearIsAnErrorNotAMissingOne)
     SuiteFolder suite;
     gravaArquivo(suite.databasePath(2023), lixo(32768));
     Tdm dm;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     const QString esperado = QStringLiteral("A Base de Dados do ano anterior ") + suite.databasePath(2023) +
                              QStringLiteral(" existe, mas não pode ser aberta: O arquivo não é uma base de dados "
                                             "válida: está danificado ou é de outro tipo.");
@@ -318,11 +318,11 @@ TEST(Connections, ADamagedPreviousYearIsAnErrorNotAMissingOne)
             else
                 dm.ConexaoAnt();
             ADD_FAILURE() << "should be refused";
-        } catch (const AppError &e) {
-            EXPECT_EQ(e.message(), esperado);
+        } catch (const ErroAplicacao &e) {
+            EXPECT_EQ(e.mensagem(), esperado);
         }
     }
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
     ASSERT_TRUE(QFile::remove(suite.databasePath(2023)));
     EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior(2023, QString()));
 }
@@ -381,22 +381,22 @@ TEST(Connections, DatabaseInUseByAnotherProgramSaysSoAndNamesTheFile)
     SuiteFolder suite;
     OutroPrograma outro(suite.databasePath(2024));
     ASSERT_TRUE(outro.segura()) << "the other program never held the file: " << outro.resposta().toStdString();
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
-    EXPECT_THROW(Tdm dm, FatalError);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
+    EXPECT_THROW(Tdm dm, ErroFatal);
     outro.solta();
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Erro na Base de Dados"));
-    EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
-    const QStringList linhas = sink.entries[0].text.split(QLatin1Char('\r'));
-    ASSERT_EQ(linhas.size(), 2) << sink.entries[0].text.toStdString();
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].titulo, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Erro);
+    const QStringList linhas = sink.entradas[0].texto.split(QLatin1Char('\r'));
+    ASSERT_EQ(linhas.size(), 2) << sink.entradas[0].texto.toStdString();
     EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema em uso !!! O Sistema será finalizado."));
     EXPECT_TRUE(linhas[1].contains(suite.databasePath(2024))) << linhas[1].toStdString();
     EXPECT_TRUE(linhas[1].contains(QStringLiteral("em uso por outro programa"))) << linhas[1].toStdString();
     for (const char *ingles : {"lock", "Database already opened", "I/O error"})
         EXPECT_FALSE(linhas[1].contains(QLatin1String(ingles))) << linhas[1].toStdString();
     // Once the other program has let go, the same folder opens.
-    sink.entries.clear();
+    sink.entradas.clear();
     Tdm dm;
     EXPECT_EQ(dm.exercicio(), 2024);
 }
@@ -412,21 +412,21 @@ TEST(Connections, PreviousYearInUseIsRefusedAsInUse)
     Tdm dm;
     OutroPrograma outro(suite.databasePath(2023));
     ASSERT_TRUE(outro.segura()) << "the other program never held the file: " << outro.resposta().toStdString();
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     auto confere = [&](const char *onde, const std::function<void()> &abre) {
         SCOPED_TRACE(onde);
         try {
             abre();
             ADD_FAILURE() << "should be refused";
-        } catch (const AppError &e) {
-            EXPECT_TRUE(e.message().contains(suite.databasePath(2023))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("em uso por outro programa"))) << e.message().toStdString();
+        } catch (const ErroAplicacao &e) {
+            EXPECT_TRUE(e.mensagem().contains(suite.databasePath(2023))) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().contains(QStringLiteral("em uso por outro programa"))) << e.mensagem().toStdString();
         }
     };
     confere("probe", [] { Tdm::AbreConexaoAnoAnterior(2023, QString()); });
     confere("connection", [&] { dm.ConexaoAnt(); });
-    EXPECT_TRUE(sink.entries.empty()) << sink.entries[0].text.toStdString();
+    EXPECT_TRUE(sink.entradas.empty()) << sink.entradas[0].texto.toStdString();
     outro.solta();
     EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(2023, QString()));
 }
@@ -498,24 +498,24 @@ TEST(Connections, PreviousYearOpensOnFirstUseOrWarns)
     {
         SuiteFolder suite(SuiteFolder::Options{.previousYear = true});
         Tdm dm;
-        RecordingMessageSink sink;
-        ScopedMessageSink scope(&sink);
+        DestinoMensagensGravadas sink;
+        DestinoMensagensNoEscopo scope(&sink);
         EXPECT_EQ(Tdm::dadosConexaoAnt().base, suite.databasePath(2023));
         EXPECT_EQ(dm.ConexaoAnt().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2023");
-        EXPECT_TRUE(sink.entries.empty());
+        EXPECT_TRUE(sink.entradas.empty());
         EXPECT_TRUE(Tdm::AbreConexaoAnoAnterior(2023, ""));
         EXPECT_FALSE(Tdm::AbreConexaoAnoAnterior(2019, ""));
     }
     {
         SuiteFolder suite;
         Tdm dm;
-        RecordingMessageSink sink;
-        ScopedMessageSink scope(&sink);
+        DestinoMensagensGravadas sink;
+        DestinoMensagensNoEscopo scope(&sink);
         EXPECT_THROW(dm.ConexaoAnt(), db::ErroBanco);
-        ASSERT_EQ(sink.entries.size(), 1u);
-        EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Atençao"));
-        EXPECT_EQ(sink.entries[0].kind, MessageKind::Warning);
-        EXPECT_TRUE(sink.entries[0].text.startsWith(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior !")));
+        ASSERT_EQ(sink.entradas.size(), 1u);
+        EXPECT_EQ(sink.entradas[0].titulo, QStringLiteral("Atençao"));
+        EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Aviso);
+        EXPECT_TRUE(sink.entradas[0].texto.startsWith(QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior !")));
         // The current year goes on working.
         EXPECT_EQ(dm.Conexao().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2024");
     }
@@ -541,7 +541,7 @@ TEST(Connections, EachDatabaseIsAskedForOnce)
          [] {
              Tdm dm;
              EXPECT_EQ(dm.ConexaoAnt().primeiro(QStringLiteral("SELECT MEXER FROM CADCLI"))->texto(0), "2023");
-             EXPECT_THROW(dm.ConexaoPCASP(), FatalError);
+             EXPECT_THROW(dm.ConexaoPCASP(), ErroFatal);
          },
          {atual, anterior, definicoes}},
         {"no previous year", SuiteFolder::Options{}, QByteArray(),
@@ -551,9 +551,9 @@ TEST(Connections, EachDatabaseIsAskedForOnce)
          },
          {atual, anterior}},
         {"no current year", SuiteFolder::Options{.currentYear = false}, QByteArray(),
-         [] { EXPECT_THROW(Tdm dm, FatalError); }, {atual}},
+         [] { EXPECT_THROW(Tdm dm, ErroFatal); }, {atual}},
         {"current year damaged", SuiteFolder::Options{.currentYear = false}, lixo(32768),
-         [] { EXPECT_THROW(Tdm dm, FatalError); }, {atual}},
+         [] { EXPECT_THROW(Tdm dm, ErroFatal); }, {atual}},
         {"the schema gate", SuiteFolder::Options{}, QByteArray(),
          [] { Tdm dm{Tdm::ComPortaoEsquema{}}; }, {atual}},
     };
@@ -562,8 +562,8 @@ TEST(Connections, EachDatabaseIsAskedForOnce)
         SuiteFolder suite(c.opcoes);
         if (!c.arquivoAtual.isNull())
             gravaArquivo(suite.databasePath(2024), c.arquivoAtual);
-        RecordingMessageSink sink;
-        ScopedMessageSink scope(&sink);
+        DestinoMensagensGravadas sink;
+        DestinoMensagensNoEscopo scope(&sink);
         QStringList esperados;
         for (const QString &p : c.pedidos)
             esperados << suite.folder() + p;
@@ -607,11 +607,11 @@ TEST(Connections, DefinitionsDatabaseMissingEndsTheProgram)
 {
     SuiteFolder suite;
     Tdm dm;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
-    EXPECT_THROW(dm.ConexaoPCASP(), FatalError);
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text,
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
+    EXPECT_THROW(dm.ConexaoPCASP(), ErroFatal);
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto,
               QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
     // Local mode: the definitions database lives in the TABDEF folder of the database root.
     EXPECT_EQ(Tdm::dadosConexaoPCASP().base, suite.folder() + "TABDEF/TCE_PCASP.FDB");

@@ -1,4 +1,4 @@
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "Banco.h"
 #include "SuiteFolder.h"
@@ -14,10 +14,10 @@ using namespace qorva;
 
 namespace {
 
-QString textOf(ErrorFamily f, const QString &t)
+QString textOf(FamiliaErro f, const QString &t)
 {
     const auto r = traduzExcecao(f, t);
-    return r.message ? r.message->text : QStringLiteral("<nada>");
+    return r.mensagem ? r.mensagem->texto : QStringLiteral("<nada>");
 }
 
 } // namespace
@@ -42,55 +42,55 @@ TEST(AppException, DataSetPhrases)
         {"qualquer outra coisa", QStringLiteral("qualquer outra coisa")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(textOf(ErrorFamily::DataSet, c.in), c.out) << c.in.toStdString();
-    EXPECT_EQ(traduzExcecao(ErrorFamily::DataSet, "Key violation").message->kind, MessageKind::Warning);
+        EXPECT_EQ(textOf(FamiliaErro::ConjuntoDados, c.in), c.out) << c.in.toStdString();
+    EXPECT_EQ(traduzExcecao(FamiliaErro::ConjuntoDados, "Key violation").mensagem->tipo, TipoMensagem::Aviso);
 }
 
 TEST(AppException, StructureMessagesNameTheMissingPiece)
 {
-    const auto a = traduzExcecao(ErrorFamily::DataSet, "cdsParam: Field 'SIAPC' not found");
-    ASSERT_TRUE(a.message);
-    EXPECT_EQ(a.message->caption, "ERRO DE ESTRUTURA");
-    EXPECT_TRUE(a.message->text.startsWith(QStringLiteral("O Campo \"SIAPC\" não foi encontrado na tabela cdsParam!! \r"
+    const auto a = traduzExcecao(FamiliaErro::ConjuntoDados, "cdsParam: Field 'SIAPC' not found");
+    ASSERT_TRUE(a.mensagem);
+    EXPECT_EQ(a.mensagem->titulo, "ERRO DE ESTRUTURA");
+    EXPECT_TRUE(a.mensagem->texto.startsWith(QStringLiteral("O Campo \"SIAPC\" não foi encontrado na tabela cdsParam!! \r"
                                                           "Atualize a estrutura dos arquivos!!!\rComo: \"Módulo Principal\"")));
 
     // Firebird's text as the database layer normalises it.
     const QString table = "Dynamic SQL Error\nSQL error code = -204\nTable unknown\nQORVA_X\nAt line 1, column 15";
-    EXPECT_TRUE(textOf(ErrorFamily::Other, table).startsWith(QStringLiteral("A Tabela \"QORVA_X\" não foi encontrada")));
+    EXPECT_TRUE(textOf(FamiliaErro::Outra, table).startsWith(QStringLiteral("A Tabela \"QORVA_X\" não foi encontrada")));
     const QString column = "Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nX.ABC\nAt line 1, column 8";
-    EXPECT_TRUE(textOf(ErrorFamily::Other, column).startsWith(QStringLiteral("O Campo \"X.ABC\" não foi encontrado na tabela !! ")));
+    EXPECT_TRUE(textOf(FamiliaErro::Outra, column).startsWith(QStringLiteral("O Campo \"X.ABC\" não foi encontrado na tabela !! ")));
 }
 
 TEST(AppException, OtherFamilies)
 {
-    EXPECT_EQ(textOf(ErrorFamily::Other, "falhou"), QStringLiteral("O seguinte erro ocorreu...\rErro:falhou"));
-    EXPECT_TRUE(textOf(ErrorFamily::Conversion, "'x' is not a valid integer").startsWith(QStringLiteral("Data ou Número Inválido.")));
-    EXPECT_FALSE(traduzExcecao(ErrorFamily::AccessViolation, "AV", false).message);
-    EXPECT_TRUE(traduzExcecao(ErrorFamily::AccessViolation, "AV", true).message);
-    const auto lost = traduzExcecao(ErrorFamily::Other, "Unable to complete network request to host \"srv\".");
-    EXPECT_TRUE(lost.reconnect);
-    EXPECT_TRUE(lost.message->text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable")));
+    EXPECT_EQ(textOf(FamiliaErro::Outra, "falhou"), QStringLiteral("O seguinte erro ocorreu...\rErro:falhou"));
+    EXPECT_TRUE(textOf(FamiliaErro::Conversao, "'x' is not a valid integer").startsWith(QStringLiteral("Data ou Número Inválido.")));
+    EXPECT_FALSE(traduzExcecao(FamiliaErro::ViolacaoAcesso, "AV", false).mensagem);
+    EXPECT_TRUE(traduzExcecao(FamiliaErro::ViolacaoAcesso, "AV", true).mensagem);
+    const auto lost = traduzExcecao(FamiliaErro::Outra, "Unable to complete network request to host \"srv\".");
+    EXPECT_TRUE(lost.reconecta);
+    EXPECT_TRUE(lost.mensagem->texto.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable")));
 }
 
 TEST(AppException, ShowsOneMessageAndReconnects)
 {
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     int reconnects = 0;
     int ends = 0;
     setReconnectAction([&] { ++reconnects; });
     setTerminateAction([&] { ++ends; });
     AppException(std::make_exception_ptr(db::ErroBanco("Unable to complete network request")));
-    AppException(std::make_exception_ptr(SilentAbort()));
+    AppException(std::make_exception_ptr(AbortoSilencioso()));
     EXPECT_EQ(ends, 0);
     // Already told (a database gone on reconnecting): nothing more is shown and the program ends.
-    AppException(std::make_exception_ptr(FatalError("já avisado")));
+    AppException(std::make_exception_ptr(ErroFatal("já avisado")));
     setReconnectAction({});
     setTerminateAction({});
-    ASSERT_EQ(sink.entries.size(), 1u);
+    ASSERT_EQ(sink.entradas.size(), 1u);
     EXPECT_EQ(reconnects, 1);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(sink.entradas[0].titulo, QStringLiteral("Atenção"));
 }
 
 TEST(TrataErroBanco, RulesInOrder)
@@ -98,8 +98,8 @@ TEST(TrataErroBanco, RulesInOrder)
     ErroBancoConsultas none;
     auto texts = [&](const QString &in, const ErroBancoConsultas &c) {
         QStringList out;
-        for (const auto &m : traduzErroBanco(in, c).messages)
-            out << m.text;
+        for (const auto &m : traduzErroBanco(in, c).mensagens)
+            out << m.texto;
         return out;
     };
     // Both a foreign and a primary key: two boxes, one after the other.
@@ -113,9 +113,9 @@ TEST(TrataErroBanco, RulesInOrder)
     EXPECT_TRUE(col[0].endsWith(QStringLiteral("Erro Campo Não Encontrado:COLUMN UNKNOWN\nçX")));
     EXPECT_EQ(texts("algo estranho", none), QStringList{QStringLiteral("Ocorreram Problemas...\ralgo estranho")});
     const auto dead = traduzErroBanco("deadlock\nupdate conflicts", none);
-    EXPECT_TRUE(dead.terminate);
-    ASSERT_EQ(dead.messages.size(), 1u);
-    EXPECT_EQ(dead.messages[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(dead.termina);
+    ASSERT_EQ(dead.mensagens.size(), 1u);
+    EXPECT_EQ(dead.mensagens[0].tipo, TipoMensagem::Aviso);
 }
 
 TEST(TrataErroBanco, SettingsFromTheDatabase)
@@ -129,21 +129,21 @@ TEST(TrataErroBanco, SettingsFromTheDatabase)
     };
     setConfig("ME ", "S");
     auto r = traduzErroBanco(detalhe, consultasDaBase());
-    ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("Violação de Chave Única de Detalhamento")));
+    ASSERT_EQ(r.mensagens.size(), 1u);
+    EXPECT_TRUE(r.mensagens[0].texto.startsWith(QStringLiteral("Violação de Chave Única de Detalhamento")));
     setConfig("S", "S");
     r = traduzErroBanco(detalhe, consultasDaBase());
-    ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_TRUE(r.messages[0].text.startsWith(QStringLiteral("Ocorreram Problemas...")));
+    ASSERT_EQ(r.mensagens.size(), 1u);
+    EXPECT_TRUE(r.mensagens[0].texto.startsWith(QStringLiteral("Ocorreram Problemas...")));
 
     const QString bloqueado = QStringLiteral("Operação não permitida, banco de dados bloqueado!");
     suite.exec(2024, "UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'JOAO', BLOQMSG = 'backup'");
     r = traduzErroBanco(bloqueado, consultasDaBase());
-    ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_TRUE(r.messages[0].text.contains(QStringLiteral("Usuário responsável pelo bloqueio: JOAO\rMensagem do usuário: backup")));
+    ASSERT_EQ(r.mensagens.size(), 1u);
+    EXPECT_TRUE(r.mensagens[0].texto.contains(QStringLiteral("Usuário responsável pelo bloqueio: JOAO\rMensagem do usuário: backup")));
     suite.exec(2024, "UPDATE CADCLI SET BLOQBANCO = 'N'");
     r = traduzErroBanco(bloqueado, consultasDaBase());
-    EXPECT_EQ(r.messages.at(0).text, bloqueado);
+    EXPECT_EQ(r.mensagens.at(0).texto, bloqueado);
 }
 
 TEST(TrataErroBanco, FirebirdTextsAsTheDatabaseLayerGivesThem)
@@ -160,26 +160,26 @@ TEST(TrataErroBanco, FirebirdTextsAsTheDatabaseLayerGivesThem)
     };
     // The column's name sits on its own line, as the handler looks for it.
     const QString column = errorOf("UPDATE CADCLI SET NAO_EXISTE = 1");
-    EXPECT_TRUE(textOf(ErrorFamily::Other, column).startsWith(QStringLiteral("O Campo \"NAO_EXISTE\" não foi encontrado na tabela !! ")))
+    EXPECT_TRUE(textOf(FamiliaErro::Outra, column).startsWith(QStringLiteral("O Campo \"NAO_EXISTE\" não foi encontrado na tabela !! ")))
         << column.toStdString();
     // The constraint's name is quoted, so the foreign-key box ends at its closing quote.
     const QString fk = errorOf("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (77, 1)");
     const auto r = traduzErroBanco(fk, {});
-    ASSERT_EQ(r.messages.size(), 1u) << fk.toStdString();
-    EXPECT_TRUE(r.messages[0].text.endsWith(QStringLiteral("Erro de chave estrangeira:\nFK_TABEMPREL_GRUPO\"")))
-        << r.messages[0].text.toStdString();
+    ASSERT_EQ(r.mensagens.size(), 1u) << fk.toStdString();
+    EXPECT_TRUE(r.mensagens[0].texto.endsWith(QStringLiteral("Erro de chave estrangeira:\nFK_TABEMPREL_GRUPO\"")))
+        << r.mensagens[0].texto.toStdString();
 }
 
 TEST(TrataErroBanco, DeadlockEndsTheProgram)
 {
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     bool ended = false;
     setTerminateAction([&] { ended = true; });
     EXPECT_TRUE(TrataErroBanco("lock conflict on no wait transaction\ndeadlock"));
     setTerminateAction({});
     EXPECT_TRUE(ended);
-    EXPECT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entradas.size(), 1u);
 }
 
 namespace {
@@ -254,16 +254,16 @@ TEST(AppException, EngineCodesGiveThePortugueseMessage)
     }
 
     // The handler shows the same, once, and reopens a lost connection.
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     int reconexoes = 0;
     setReconnectAction([&] { ++reconexoes; });
     AppException(std::make_exception_ptr(erroDoMotor("connection shutdown", {isc_att_shutdown})));
     AppException(std::make_exception_ptr(erroDoMotor("deadlock", {isc_deadlock})));
     setReconnectAction({});
     EXPECT_EQ(reconexoes, 1);
-    ASSERT_EQ(sink.entries.size(), 2u);
-    EXPECT_EQ(sink.entries[0].text, QString(kPerdida).replace(QLatin1Char('\n'), QLatin1Char('\r')));
-    EXPECT_EQ(sink.entries[1].text, kConflito);
-    EXPECT_EQ(sink.entries[1].caption, QStringLiteral("Atenção"));
+    ASSERT_EQ(sink.entradas.size(), 2u);
+    EXPECT_EQ(sink.entradas[0].texto, QString(kPerdida).replace(QLatin1Char('\n'), QLatin1Char('\r')));
+    EXPECT_EQ(sink.entradas[1].texto, kConflito);
+    EXPECT_EQ(sink.entradas[1].titulo, QStringLiteral("Atenção"));
 }

@@ -1,4 +1,4 @@
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "FixtureLicitaCon.h"
 #include "GeradoresContrato.h"
 
@@ -345,7 +345,7 @@ TEST(NumeroLicitacaoContrato, InteiroOuErro)
 {
     EXPECT_EQ(NumeroLicitacaoContrato(QStringLiteral("000123"), {}), QStringLiteral("123"));
     EXPECT_EQ(NumeroLicitacaoContrato(QString(), {}), QStringLiteral("0"));
-    EXPECT_THROW(NumeroLicitacaoContrato(QStringLiteral("12A/24"), QStringLiteral("0012/21")), AppError);
+    EXPECT_THROW(NumeroLicitacaoContrato(QStringLiteral("12A/24"), QStringLiteral("0012/21")), ErroAplicacao);
     EXPECT_EQ(DiasVigencia(QDate(2024, 1, 1), QDate(2024, 12, 31)), QStringLiteral("365"));
     EXPECT_EQ(DiasVigencia(QDate(), QDate(2024, 12, 31)), QString());
 }

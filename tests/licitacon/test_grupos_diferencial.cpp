@@ -395,7 +395,7 @@ QString linhaItem(const db::Registro &r)
     const Decimal qt = r.decimal(16);
     const QString unitario =
         qt.isZero() ? QString()
-                    : FormataDecimal(r.decimal(22).divided(qt, 2, Rounding::HalfAwayFromZero), 2);
+                    : FormataDecimal(r.decimal(22).divided(qt, 2, Arredondamento::MetadeLongeDoZero), 2);
     QStringList c{r.texto(0), r.texto(1), mod, inteiro(r, 6), inteiro(r, 7), inteiro(r, 7), texto500(r.texto(8)),
                   valor(r, 16), r.texto(11), valor(r, 18), valor(r, 19), se(obra, data(r, 10)),
                   se(obra, valor(r, 23)), se(obra, valor(r, 25)), se(obra, QStringLiteral("1")),

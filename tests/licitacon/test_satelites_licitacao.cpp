@@ -378,7 +378,7 @@ TEST_F(SatelitesLicitacaoTest, AFileThatCannotBeStoredIsRemovedAndMarksNothing)
         injetaFalhaAoFechar({});
         EXPECT_EQ(r.desfecho, exportacao::Desfecho::FalhaGravacao);
         EXPECT_EQ(r.mensagem, c.mensagem);
-        EXPECT_EQ(r.tipo, MessageKind::Error);
+        EXPECT_EQ(r.tipo, TipoMensagem::Erro);
         ASSERT_FALSE(lic->execucao().status().empty());
         const auto &linha = lic->execucao().status().back();
         EXPECT_EQ(linha.arquivo, c.arquivoDoStatus);

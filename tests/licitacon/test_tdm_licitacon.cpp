@@ -1,7 +1,7 @@
 #include "Arquivos.h"
 #include "BaseDados.h"
 #include "ConfiguracaoLicitaCon.h"
-#include "IniFile.h"
+#include "ArquivoIni.h"
 #include "SuiteFolder.h"
 #include "TdmLicitacon.h"
 
@@ -299,7 +299,7 @@ TEST_F(LicitaConTest, FilesRunInTheirFixedOrderThenTheSentFlags)
     const auto r = lic->GERA_LICITACON(contexto(), registro);
     EXPECT_EQ(r.desfecho, Desfecho::Sucesso);
     EXPECT_EQ(r.mensagem, "Arquivos Gerados Com Sucesso!");
-    EXPECT_EQ(r.tipo, MessageKind::Information);
+    EXPECT_EQ(r.tipo, TipoMensagem::Informacao);
     EXPECT_TRUE(r.semGerador.isEmpty());
     EXPECT_EQ(arquivosDoStatus(), todosOsArquivos());
     QStringList esperados;
@@ -330,7 +330,7 @@ TEST_F(LicitaConTest, OldFilesOfTheSetAreRemovedWhenARunStarts)
     prepara(pedido(QStringLiteral("1")));
     const auto r = lic->GERA_LICITACON(contexto(), tres);
     EXPECT_EQ(r.desfecho, Desfecho::NadaExportado);
-    EXPECT_EQ(r.tipo, MessageKind::Warning);
+    EXPECT_EQ(r.tipo, TipoMensagem::Aviso);
     EXPECT_EQ(r.semGerador.size(), 19);
     EXPECT_EQ(r.semGerador.value(0), "GeraMemComissao");
     const QStringList todos = todosOsArquivos();
@@ -357,7 +357,7 @@ TEST_F(LicitaConTest, AStopTakesEffectAfterTheCurrentFileAndSkipsTheSentFlags)
     const auto r = lic->GERA_LICITACON(contexto(), registro);
     EXPECT_EQ(r.desfecho, Desfecho::CanceladoUsuario);
     EXPECT_EQ(r.mensagem, "Operação Cancelada pelo Usuário!");
-    EXPECT_EQ(r.tipo, MessageKind::Information);
+    EXPECT_EQ(r.tipo, TipoMensagem::Informacao);
     EXPECT_EQ(chamados, (QStringList{"GeraPessoas", "GeraMembroCons", "GeraComissao"}));
     EXPECT_EQ(arquivosDoStatus(), todosOsArquivos().mid(0, 3));
     EXPECT_EQ(lic->execucao().status().back().estado, EstadoArquivo::Gerado);
@@ -402,7 +402,7 @@ TEST_F(LicitaConTest, OutcomeIsFindingsThenRecordsThenNothing)
         EXPECT_EQ(r.desfecho, c.desfecho);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         if (c.desfecho == Desfecho::ComErro) {
-            EXPECT_EQ(r.tipo, MessageKind::Warning);
+            EXPECT_EQ(r.tipo, TipoMensagem::Aviso);
             EXPECT_EQ(r.memo, (QStringList{QString(), "Erro: errado", "Tipo: LICITACAO",
                                            QStringLiteral("Identificação: REGISTRO 0"), QStringLiteral("Solução: corrija")}));
             EXPECT_EQ(lic->execucao().status()[4].estado, EstadoArquivo::ComErro);
@@ -458,16 +458,16 @@ TEST_F(LicitaConTest, ErrorListKeepsOneRowPerFileAndIdentificationIgnoringCase)
 
 TEST_F(LicitaConTest, PreparationRecordsTheOutputFolderInTheUsersSettings)
 {
-    IniFile outro;
-    outro.setValue("ANEXO_5", "HABITANTES", "1000");
-    outro.setValue("QORVA", "PNLERRO", "40");
-    outro.save(lic->arquivoConfiguracao);
+    ArquivoIni outro;
+    outro.defineValor("ANEXO_5", "HABITANTES", "1000");
+    outro.defineValor("QORVA", "PNLERRO", "40");
+    outro.grava(lic->arquivoConfiguracao);
     PedidoLicitaCon p = pedido(QStringLiteral("99"));
     EXPECT_FALSE(lic->valida(p).contexto.has_value());
     const auto cfg = ConfiguracaoLicitaCon::le(lic->arquivoConfiguracao);
     EXPECT_EQ(cfg.CAMINHOLC, p.pasta);
     EXPECT_EQ(cfg.PNLERRO, "40");
-    EXPECT_EQ(IniFile::load(lic->arquivoConfiguracao).value("ANEXO_5", "HABITANTES"), "1000");
+    EXPECT_EQ(ArquivoIni::carrega(lic->arquivoConfiguracao).valor("ANEXO_5", "HABITANTES"), "1000");
 }
 
 TEST(ErrorPaneSize, StoredShareOrSeventy)

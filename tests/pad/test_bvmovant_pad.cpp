@@ -10,7 +10,7 @@
 #include "FixturePAD.h"
 #include "GeraPAD.h"
 #include "GeradoresBVMOVANT.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 
@@ -121,8 +121,8 @@ protected:
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<ExportacaoPAD> exp;
     test::ContextoDeTeste ctx;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink escopoMensagens{&mensagens};
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo escopoMensagens{&mensagens};
 };
 
 class BvmovantSemAnterior : public BvmovantTest {
@@ -159,9 +159,9 @@ TEST_F(BvmovantTest, ThisYearsFileFromTheCurrentDatabase)
     // their fourteen sums are left out; 29 February belongs to bimester 1;
     // the reversal keeps its sign.
     EXPECT_EQ(linhas(QStringLiteral("BVMOVANT_2024.TXT")), esperadas());
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Arquivo : ") + ctx.caminho(QStringLiteral("BVMOVANT_2024.TXT")) +
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Informacao);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Arquivo : ") + ctx.caminho(QStringLiteral("BVMOVANT_2024.TXT")) +
                                              QStringLiteral(", gerado com sucesso!"));
     ASSERT_EQ(exp->execucao().status().size(), 1u);
     EXPECT_EQ(exp->execucao().status()[0].estado, EstadoArquivo::Gerado);
@@ -219,7 +219,7 @@ TEST_F(BvmovantTest, LastYearsFileFromThePreviousDatabase)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(fromWin1252(f.readAll()).mid(18, 4), QStringLiteral("2024"));
     EXPECT_EQ(linhas(QStringLiteral("BVMOVANT.TXT")), esperadas());
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
 }
 
 TEST_F(BvmovantTest, SignedAmountsLoadBackAndTheTableRouteWritesThem)
@@ -271,12 +271,12 @@ TEST_F(BvmovantSemAnterior, MissingPreviousDatabaseGivesHeaderAndTrailerInARun)
     EXPECT_EQ(exp->execucao().status()[0].estado, EstadoArquivo::SemDados);
     // The file counts as exported: the run goes on to its success.
     EXPECT_EQ(r.desfecho, exportacao::Desfecho::Sucesso);
-    ASSERT_GE(mensagens.entries.size(), 2u);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Base de dados : ") + RetornaCaminho(QStringLiteral("BA")) +
+    ASSERT_GE(mensagens.entradas.size(), 2u);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Base de dados : ") + RetornaCaminho(QStringLiteral("BA")) +
                                              QStringLiteral("KVOL2023.FDB, não foi encontrada"));
-    EXPECT_EQ(mensagens.entries[1].text,
+    EXPECT_EQ(mensagens.entradas[1].texto,
               QStringLiteral("O arquivo será gerado apenas o cabeçalho e o finalizador da linha"));
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Informacao);
 }
 
 // Last year's database is there but damaged: not "not found" with a file of
@@ -296,15 +296,15 @@ TEST_F(BvmovantSemAnterior, ADamagedPreviousDatabaseFailsTheRouteNamingIt)
     ctx.ImpArqAntTabela = false;
     const ResultadoPAD r = exp->GERA_PAD(ctx, {QStringLiteral("BVMOVANT")});
     EXPECT_EQ(r.desfecho, exportacao::Desfecho::ComErro);
-    ASSERT_FALSE(mensagens.entries.empty());
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
-    EXPECT_EQ(mensagens.entries[0].text,
+    ASSERT_FALSE(mensagens.entradas.empty());
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Erro);
+    EXPECT_EQ(mensagens.entradas[0].texto,
               QStringLiteral("Ocorreu um problema no procedimento PROCEDURE GERA_BVMOVANT_CONEXAO.\r") +
                   QStringLiteral("A Base de Dados do ano anterior ") + suite.databasePath(2023) +
                   QStringLiteral(" existe, mas não pode ser aberta: O arquivo não é uma base de dados válida: está "
                                  "danificado ou é de outro tipo."));
-    for (const auto &m : mensagens.entries)
-        EXPECT_FALSE(m.text.contains(QStringLiteral("não foi encontrada"))) << m.text.toStdString();
+    for (const auto &m : mensagens.entradas)
+        EXPECT_FALSE(m.texto.contains(QStringLiteral("não foi encontrada"))) << m.texto.toStdString();
     // The incomplete file is not left to be sent.
     EXPECT_FALSE(QFile::exists(ctx.caminho(QStringLiteral("BVMOVANT.TXT"))));
     EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::FalhaGravacao);
@@ -317,21 +317,21 @@ TEST_F(BvmovantTest, FailingRoutesLeaveNoFileAFindingAndNoSuccess)
     movimento(dm->Conexao(), 2024);
     dono(QStringLiteral("ALTER TABLE CONPLA_TCE DROP N10"));
     EXPECT_FALSE(BVMOVANT(ctx, exp->servicos(), 1));
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
-    EXPECT_TRUE(mensagens.entries[0].text.startsWith(
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Erro);
+    EXPECT_TRUE(mensagens.entradas[0].texto.startsWith(
         QStringLiteral("Ocorreu um problema no procedimento PROCEDURE EXPORTA_BVMOVANT;.\r")));
     EXPECT_FALSE(QFile::exists(ctx.caminho(QStringLiteral("BVMOVANT_2024.TXT"))));
     EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::FalhaGravacao);
 
     // In a run: the table route fails, the run ends with findings.
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     dono(QStringLiteral("ALTER TABLE QORVA_BVMOVANT DROP MOVCRESEXBIM"));
     ctx.ImpArqAntTabela = true;
     const ResultadoPAD r = exp->GERA_PAD(ctx, {QStringLiteral("BVMOVANT")});
     EXPECT_EQ(r.desfecho, exportacao::Desfecho::ComErro);
-    ASSERT_FALSE(mensagens.entries.empty());
-    EXPECT_TRUE(mensagens.entries[0].text.startsWith(
+    ASSERT_FALSE(mensagens.entradas.empty());
+    EXPECT_TRUE(mensagens.entradas[0].texto.startsWith(
         QStringLiteral("Ocorreu um problema no procedimento PROCEDURE GERA_BVMOVANT_TABELA;.\r")));
     EXPECT_FALSE(QFile::exists(ctx.caminho(QStringLiteral("BVMOVANT.TXT"))));
     EXPECT_EQ(exp->execucao().status().back().estado, EstadoArquivo::FalhaGravacao);

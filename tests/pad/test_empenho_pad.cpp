@@ -751,7 +751,7 @@ TEST_F(EmpenhoPADTest, AFileThatFailsPartWayIsRemovedAndTheFilesBeforeItStay)
     injetaFalhaAoGravar({});
 
     EXPECT_EQ(r.desfecho, exportacao::Desfecho::FalhaGravacao);
-    EXPECT_EQ(r.tipo, MessageKind::Error);
+    EXPECT_EQ(r.tipo, TipoMensagem::Erro);
     EXPECT_EQ(r.mensagem, QStringLiteral("Não foi possível gravar o arquivo LIQUIDAC.txt, que foi apagado; os "
                                          "arquivos gravados antes dele foram mantidos.\n\nNão foi possível gravar o "
                                          "arquivo: ") +

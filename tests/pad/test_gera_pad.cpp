@@ -173,14 +173,14 @@ TEST_F(GeraPADTest, OutcomeFollowsFindingsThenRecords)
         QHash<QString, int> registros;
         QSet<QString> comAchado;
         Desfecho desfecho;
-        MessageKind tipo;
+        TipoMensagem tipo;
         QString mensagem;
     } casos[] = {
-        {{{"EMPENHO", 0}, {"DECRETO", 0}, {"ORGAO", 0}}, {}, Desfecho::NadaExportado, MessageKind::Warning,
+        {{{"EMPENHO", 0}, {"DECRETO", 0}, {"ORGAO", 0}}, {}, Desfecho::NadaExportado, TipoMensagem::Aviso,
          QStringLiteral("Nenhum Arquivo para Ser Exportado!")},
-        {{{"EMPENHO", 0}, {"DECRETO", 0}, {"ORGAO", 2}}, {}, Desfecho::Sucesso, MessageKind::Information,
+        {{{"EMPENHO", 0}, {"DECRETO", 0}, {"ORGAO", 2}}, {}, Desfecho::Sucesso, TipoMensagem::Informacao,
          QStringLiteral("Arquivos Gerados Com Sucesso!")},
-        {{{"EMPENHO", 5}, {"DECRETO", 1}, {"ORGAO", 2}}, {"DECRETO"}, Desfecho::ComErro, MessageKind::Warning,
+        {{{"EMPENHO", 5}, {"DECRETO", 1}, {"ORGAO", 2}}, {"DECRETO"}, Desfecho::ComErro, TipoMensagem::Aviso,
          QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")},
     };
     for (const auto &c : casos) {
@@ -222,7 +222,7 @@ TEST_F(GeraPADTest, StopEndsTheRunAfterTheThirdFileOrBeforeTheFirst)
     const auto cedo = exp->GERA_PAD(ctx, todos, registro);
     EXPECT_EQ(cedo.desfecho, Desfecho::Cancelado);
     EXPECT_EQ(cedo.mensagem, QStringLiteral("Operação Cancelada!"));
-    EXPECT_EQ(cedo.tipo, MessageKind::Error);
+    EXPECT_EQ(cedo.tipo, TipoMensagem::Erro);
     EXPECT_TRUE(chamados.isEmpty());
     EXPECT_TRUE(exp->execucao().status().empty());
     EXPECT_TRUE(entidade(1).nulo(0));

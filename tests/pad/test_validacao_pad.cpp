@@ -83,7 +83,7 @@ TEST_F(Validacao, ScopeMustBeGivenAsANumber)
         EXPECT_TRUE(v.recusado);
         EXPECT_EQ(v.mErro, QStringList{QString::fromUtf8(c.achado)});
         ASSERT_EQ(v.avisos.size(), 1u);
-        EXPECT_EQ(v.avisos[0].tipo, MessageKind::Information);
+        EXPECT_EQ(v.avisos[0].tipo, TipoMensagem::Informacao);
         EXPECT_EQ(v.avisos[0].texto, QString::fromUtf8(c.achado));
         // Nothing else ran: no folder was made.
         EXPECT_FALSE(QFileInfo::exists(raiz));

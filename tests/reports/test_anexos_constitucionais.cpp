@@ -4,7 +4,7 @@
 #include "AnexosConstitucionais.h"
 #include "ContextosAnexos.h"
 #include "FixtureAnexos.h"
-#include "IniFile.h"
+#include "ArquivoIni.h"
 #include "TestDatabase.h"
 
 #include <QFile>
@@ -455,13 +455,13 @@ TEST(ConfiguracaoAnexo5, WrittenWithCommasAndReadBack)
         c.c[static_cast<std::size_t>(i)] = Decimal(i * 50, 2);
     }
     GravaConfiguracaoAnexo5(arquivo, c);
-    const IniFile ini = IniFile::load(arquivo);
-    EXPECT_EQ(ini.value("QORVA", "CAMINHO"), "C:\\X");
-    EXPECT_EQ(ini.value("ANEXO_5", "HABITANTES"), "50001");
-    EXPECT_EQ(ini.value("ANEXO_5", "QUADRO1_A"),
+    const ArquivoIni ini = ArquivoIni::carrega(arquivo);
+    EXPECT_EQ(ini.valor("QORVA", "CAMINHO"), "C:\\X");
+    EXPECT_EQ(ini.valor("ANEXO_5", "HABITANTES"), "50001");
+    EXPECT_EQ(ini.valor("ANEXO_5", "QUADRO1_A"),
               "10000,00;10000,01;10000,02;10000,03;10000,04;10000,05;10000,06;10000,07;10000,08;10000,09;10000,10;"
               "10000,11;10000,12;");
-    EXPECT_EQ(ini.value("ANEXO_5", "QUADRO1_C"),
+    EXPECT_EQ(ini.valor("ANEXO_5", "QUADRO1_C"),
               "0,00;0,50;1,00;1,50;2,00;2,50;3,00;3,50;4,00;4,50;5,00;5,50;6,00;");
     const ConfiguracaoAnexo5 lida = LeConfiguracaoAnexo5(arquivo);
     EXPECT_EQ(lida.habitantes, "50001");

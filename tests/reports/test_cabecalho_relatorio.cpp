@@ -1,5 +1,5 @@
 // The shared header of the fiscal-responsibility reports, on a real database.
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "CabecalhoRelatorio.h"
 #include "Fixture.h"
 #include "Montagem.h"
@@ -79,8 +79,8 @@ TEST_F(Cabecalho, AnEntityThatIsNotANumberOrNotRegisteredIsRefusedWithItsCode)
         try {
             relatorios::PreencheCabecalho(r, base.db(), QString::fromLatin1(codigo));
             ADD_FAILURE() << codigo;
-        } catch (const AppError &e) {
-            EXPECT_TRUE(e.message().endsWith(QString::fromLatin1(codigo))) << e.message().toStdString();
+        } catch (const ErroAplicacao &e) {
+            EXPECT_TRUE(e.mensagem().endsWith(QString::fromLatin1(codigo))) << e.mensagem().toStdString();
         }
     }
 }

@@ -3,13 +3,13 @@
 // the divisor, refusals and failures, and the stored files.
 
 #include "AnexoRcl.h"
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "ArquivosXml.h"
 #include "MontaAnexo3.h"
 
 #include "Fixture.h"
 #include "FixtureRcl.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "OutroEscritor.h"
 #include "TestDatabase.h"
 
@@ -88,8 +88,8 @@ protected:
 
     test::TestDatabase atual_;
     test::TestDatabase anterior_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
 };
 
 } // namespace
@@ -140,7 +140,7 @@ TEST_F(AnexoRS, AnAnnexAcrossTheYearBoundaryHasTheHandComputedColumns)
 {
     auto m = motor("02");
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     const LinhasRcl &l = m->linhas();
     //                      MAR20     APR MAY JUN20   JUL AUG SEP OCT NOV20    DEC20      JAN21      FEB21
     confere(linha(l, 1), {"800.00", "", "", "60.00", "", "", "", "", "70.00", "1000.00", "1450.00", "855.00"},
@@ -193,7 +193,7 @@ TEST_F(AnexoRS, AValidatedContextRunsAlikeEachTimeAndOnlyTheStoreWrites)
             EXPECT_EQ(gravadas(atual_.db(), "02", "2021").at(52).decimal("TOTAL"), dec("3855.00"));
         }
     }
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     for (const auto &[pedido, texto] : std::vector<std::pair<PedidoRcl, QString>>{
              {{.mes = 0, .layout = Layout::Tribunal},
               QStringLiteral("Mês de referência inválido: \"00\". Informe um mês de 01 a 12.")},
@@ -251,7 +251,7 @@ TEST_F(AnexoRS, WithoutThePreviousDatabaseTheTypedRowsFillThePreviousMonths)
     tipada("12", "TRANSF", 9);          // another writer's row
     auto m = motor("02", false);
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     // MES10 .. MES1 take December back to March of the typed row.
     confere(linha(m->linhas(), 1),
             {"300", "400", "500", "600", "700", "800", "900", "1000", "1100", "1200", "1450.00", "855.00"}, "9805.00",
@@ -268,25 +268,25 @@ TEST_F(AnexoRS, RefusalsShowTheirMessageAndChangeNothing)
     {
         auto m = motor("02", false);
         EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
-        ASSERT_EQ(sink_.entries.size(), 1u);
-        EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
-        EXPECT_EQ(sink_.entries[0].buttons, MessageButtons(MessageButton::Ok));
-        EXPECT_EQ(sink_.entries[0].text,
+        ASSERT_EQ(sink_.entradas.size(), 1u);
+        EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
+        EXPECT_EQ(sink_.entradas[0].botoes, BotoesMensagem(BotaoMensagem::Ok));
+        EXPECT_EQ(sink_.entradas[0].texto,
                   QStringLiteral("A base de 2020, bem como os valores digitados não foram encontrados.\rPor favor, "
                                  "digite os valores do ano anterior DO ANEXO III na aba Digitação -> Digitação para "
                                  "Preenchimento de Dados do Exercício Anterior."));
     }
-    sink_.entries.clear();
+    sink_.entradas.clear();
     atual_.db().executa("UPDATE CADCLI SET MEXER = '2022'");
     {
         auto m = motor("02");
         EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
-        ASSERT_EQ(sink_.entries.size(), 1u);
-        EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
-        EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para "
+        ASSERT_EQ(sink_.entradas.size(), 1u);
+        EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
+        EXPECT_EQ(sink_.entradas[0].texto, QStringLiteral("Não há modelo do Demonstrativo da Receita Corrente Líquida para "
                                                         "o exercício 2022, estado RS e layout N."));
     }
-    sink_.entries.clear();
+    sink_.entradas.clear();
     atual_.db().executa("UPDATE CADCLI SET MEXER = '2021'");
     // A request refused when the engine was created refuses every run of it.
     for (const auto &[pedido, texto] : std::vector<std::pair<PedidoRcl, QString>>{
@@ -297,11 +297,11 @@ TEST_F(AnexoRS, RefusalsShowTheirMessageAndChangeNothing)
         TDM_RREO_ANEXO3 m(atual_.db(), [this] { return &anterior_.db(); }, pedido);
         for (int vez = 0; vez < 2; ++vez)
             EXPECT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
-        ASSERT_EQ(sink_.entries.size(), 2u);
-        EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
-        EXPECT_EQ(sink_.entries[0].text, texto);
+        ASSERT_EQ(sink_.entradas.size(), 2u);
+        EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
+        EXPECT_EQ(sink_.entradas[0].texto, texto);
         EXPECT_TRUE(m.linhas().empty());
-        sink_.entries.clear();
+        sink_.entradas.clear();
     }
     const auto r = atual_.db().consulta("SELECT CODIGO, MES, ANO, TOTAL FROM ANEXO_RREO_03");
     ASSERT_EQ(r.size(), 1u);
@@ -341,10 +341,10 @@ TEST_F(AnexoRS, AStatementErrorMidwayFailsShowsTheTranslationAndKeepsTheStoredMo
     m->aoEnviar = [&](int codigo, bool, const db::Sql &) { enviadas.push_back(codigo); };
     EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Falhou);
     EXPECT_NE(std::find(enviadas.begin(), enviadas.end(), 37), enviadas.end()); // the earlier lines ran
-    ASSERT_FALSE(sink_.entries.empty());
-    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Error);
-    EXPECT_TRUE(sink_.entries[0].text.contains("Campo não encontrado na Tabela do Banco de Dados"))
-        << sink_.entries[0].text.toStdString();
+    ASSERT_FALSE(sink_.entradas.empty());
+    EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Erro);
+    EXPECT_TRUE(sink_.entradas[0].texto.contains("Campo não encontrado na Tabela do Banco de Dados"))
+        << sink_.entradas[0].texto.toStdString();
     EXPECT_TRUE(m->linhas().empty());
     const auto r = atual_.db().consulta("SELECT TOTAL FROM ANEXO_RREO_03");
     ASSERT_EQ(r.size(), 1u);
@@ -362,8 +362,8 @@ TEST_F(AnexoRS, AStoreWhileAnotherUserStoresGivesUpAndKeepsTheStoredMonth)
         test::OutroEscritor outro(atual_.path(), {QStringLiteral("ANEXO_RREO_03")});
         auto m = motor("02");
         EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Falhou);
-        ASSERT_EQ(sink_.entries.size(), 1u);
-        EXPECT_TRUE(sink_.entries[0].text.contains(db::kReservaOcupada)) << sink_.entries[0].text.toStdString();
+        ASSERT_EQ(sink_.entradas.size(), 1u);
+        EXPECT_TRUE(sink_.entradas[0].texto.contains(db::kReservaOcupada)) << sink_.entradas[0].texto.toStdString();
         const auto r = atual_.db().consulta("SELECT TOTAL FROM ANEXO_RREO_03");
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].decimal(0), dec("123.45"));
@@ -382,8 +382,8 @@ TEST(AnexoRSDivisor, ThousandsAreAnInMemoryCopyOfRowsStoredInReais)
     entrada(atual.db(), FPM, QDate(2021, 1, 5), "1005.00");
     entrada(atual.db(), FPM, QDate(2021, 2, 5), "1005.00");
     entrada(atual.db(), DED_IPTU, QDate(2021, 1, 6), "-1005.00", IPTU);
-    RecordingMessageSink sink;
-    ScopedMessageSink s(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo s(&sink);
     TDM_RREO_ANEXO3 m(atual.db(), [] { return nullptr; }, {.mes = 12, .layout = Layout::Tribunal, .divisor = 1000});
     ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
     // December is MES12: January is MES1.
@@ -413,8 +413,8 @@ TEST(ArquivosXmlRcl, ADiskFileIsImportedRenamedAndReadBack)
                               "</DATAPACKET>";
     grava("despsa_pessoal_pi.xml", pacote);
     grava("_IMPORTADO_DESPSA_PESSOAL_PI.XML", "an older import");
-    RecordingMessageSink sink;
-    ScopedMessageSink s(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo s(&sink);
 
     ArquivosXml arquivos(base.db(), pasta.path());
     ArquivoXml destino;
@@ -445,7 +445,7 @@ TEST(ArquivosXmlRcl, ADiskFileIsImportedRenamedAndReadBack)
     arquivos.CARREGA_XML(ro, "DESPSA_PESSOAL_RO.XML");
     ASSERT_EQ(ro.size(), 1u);
     EXPECT_EQ(ro[0].at("CONTAS"), "005006");
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
     EXPECT_EQ(base.db().consulta("SELECT * FROM XMLFORFILES").size(), 2u);
 }
 
@@ -485,10 +485,10 @@ TEST(ArquivosXmlRcl, ALinkItemLongerThanItsColumnIsRefusedNamingTheFile)
     try {
         ContasArquivo(base.db(), kArquivoPI, false, QString());
         FAIL() << "should be refused";
-    } catch (const AppError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O arquivo DESPSA_PESSOAL_PI.XML tem na lista de vínculos "
+    } catch (const ErroAplicacao &e) {
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("O arquivo DESPSA_PESSOAL_PI.XML tem na lista de vínculos "
                                                           "(campo CONTAS) um item de 256 caracteres, mais que os 255 "
                                                           "do campo")))
-            << e.message().toStdString();
+            << e.mensagem().toStdString();
     }
 }

@@ -7,7 +7,7 @@
 #include "RelatorioTeste.h"
 
 #include "FixtureRcl.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Saidas.h"
 #include "TestDatabase.h"
 
@@ -59,8 +59,8 @@ protected:
 
     test::TestDatabase atual_;
     test::TestDatabase anterior_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
     relatorio::Relatorio impresso_;
     int impressoes_ = 0;
     QTemporaryDir pasta_;
@@ -83,7 +83,7 @@ TEST_F(ImpressaoRS, ThePdfShowsTheHeadsThePeriodTheMonthsAndTheRowsInLevelAndCod
 {
     ASSERT_EQ(imprime(), ResultadoRcl::Calculado);
     ASSERT_EQ(impressoes_, 1);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     const QString texto = pdfDe(impresso_, pasta_);
     for (const char *t : {"DEMONSTRATIVO DA RECEITA CORRENTE LÍQUIDA", "RELATÓRIO RESUMIDO DA EXECUÇÃO ORÇAMENTÁRIA",
                           "ORÇAMENTO FISCAL E DA SEGURIDADE SOCIAL", "MUNICÍPIO DE TESTE",
@@ -171,23 +171,23 @@ TEST_F(ImpressaoRS, TheNoteAndTheErrataPrintWhenStoredAndAreToldWhenMissing)
     insere(atual_.db(), "PPA_LDO_NOTA", {{"TIPO", t("RGF")}, {"ANEXO", t("ANEXO III - RCL")},
                                          {"NOTAEXPLICATIVA", t("Errata de outro relatório")}});
     ASSERT_EQ(imprime(1, true, true), ResultadoRcl::Calculado);
-    ASSERT_EQ(sink_.entries.size(), 2u);
-    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Information);
-    EXPECT_EQ(sink_.entries[0].text, "Errata não cadastrada no menu Relatórios -> Cadastro de Errata");
-    EXPECT_EQ(sink_.entries[1].kind, MessageKind::Information);
-    EXPECT_EQ(sink_.entries[1].text, "Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa");
+    ASSERT_EQ(sink_.entradas.size(), 2u);
+    EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Informacao);
+    EXPECT_EQ(sink_.entradas[0].texto, "Errata não cadastrada no menu Relatórios -> Cadastro de Errata");
+    EXPECT_EQ(sink_.entradas[1].tipo, TipoMensagem::Informacao);
+    EXPECT_EQ(sink_.entradas[1].texto, "Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa");
     QString texto = textoCompleto(relatorio::Monta(impresso_));
     for (const char *t : {"Nota Explicativa", "Nota de março", "Nota de outro anexo", "Errata de outro relatório"})
         EXPECT_FALSE(texto.contains(QString::fromUtf8(t))) << t;
 
     // Both stored: each prints once, in its region, and nothing is told.
-    sink_.entries.clear();
+    sink_.entradas.clear();
     insere(atual_.db(), "LC101_NOTA", {{"TIPO", t("RRE")}, {"ANEXO", t("ANEXO III - RCL")}, {"PERIODO", t("2")},
                                        {"NOTAEXPLICATIVA", t("Valores de 2020 da base do exercício anterior.")}});
     insere(atual_.db(), "PPA_LDO_NOTA", {{"TIPO", t("RRE")}, {"ANEXO", t("ANEXO III - RCL")},
                                          {"NOTAEXPLICATIVA", t("Onde se lê X, leia-se Y.")}});
     ASSERT_EQ(imprime(1, true, true), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     texto = pdfDe(impresso_, pasta_);
     EXPECT_TRUE(texto.contains("Nota Explicativa"));
     EXPECT_TRUE(texto.contains(QStringLiteral("Valores de 2020 da base do exercício anterior.")));
@@ -195,7 +195,7 @@ TEST_F(ImpressaoRS, TheNoteAndTheErrataPrintWhenStoredAndAreToldWhenMissing)
 
     // Not asked for: neither region, nothing told.
     ASSERT_EQ(imprime(), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     texto = textoCompleto(relatorio::Monta(impresso_));
     EXPECT_FALSE(texto.contains("Nota Explicativa"));
     EXPECT_FALSE(texto.contains(QStringLiteral("leia-se")));
@@ -340,8 +340,8 @@ TEST(CriaXmlPi, StoresTheLinkFileOnceWithItsEmptyLinks)
 {
     test::TestDatabase base("KVOL2021.FDB");
     municipio(base.db(), 2021);
-    RecordingMessageSink sink;
-    ScopedMessageSink s(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo s(&sink);
     for (int vez = 0; vez < 2; ++vez) {
         TDM_RREO_ANEXO3 m(base.db(), [] { return nullptr; }, {.mes = 12, .layout = Layout::Tribunal, .apaga = false});
         m.CRIA_XML_PI();
@@ -360,5 +360,5 @@ TEST(CriaXmlPi, StoresTheLinkFileOnceWithItsEmptyLinks)
     EXPECT_TRUE(xml.contains("attrname=\"SEQ\" fieldtype=\"i4\""));
     EXPECT_TRUE(xml.contains("attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"80\""));
     EXPECT_TRUE(xml.contains("attrname=\"CONTAS\" fieldtype=\"string\" WIDTH=\"255\""));
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
 }

@@ -11,7 +11,7 @@
 
 #include "Fixture.h"
 #include "FixtureRcl.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "TestDatabase.h"
 
 #include <QTemporaryDir>
@@ -409,8 +409,8 @@ protected:
 
     TestDatabase atual_;
     TestDatabase anterior_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
 };
 
 // Twelve month columns written as text, MES1 first; "" is 0.
@@ -447,7 +447,7 @@ TEST_F(AnexoDoisAnos, NationalLayoutNegatesTheFundebDeductionAndTakesTheForecast
 
     auto m = motor("02", "S");
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     EXPECT_EQ(m->indiceRestos(), 28);
     const LinhasRcl &l = m->linhas();
     //                       MAR20     APR MAY JUN20    JUL AUG SEP OCT NOV20    DEC20      JAN21      FEB21
@@ -487,7 +487,7 @@ TEST_F(AnexoDoisAnos, SpIn2021NegatesLine14AndTellsTheAmendmentsByFundLinkGroup)
     }
     auto m = motor("02", "N");
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     EXPECT_EQ(m->indiceRestos(), 14);
     const LinhasRcl &l = m->linhas();
     //                       MAR20     APR MAY JUN20    JUL AUG SEP OCT NOV20    DEC20      JAN21      FEB21
@@ -513,8 +513,8 @@ TEST_F(AnexoDoisAnos, SpIn2021NegatesLine14AndTellsTheAmendmentsByFundLinkGroup)
 // 2019 and July to December of 2018.
 TEST(RclModeloSP2019, NegatesLine13AndReadsThePensionCodesOf2018)
 {
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped{&sink_};
     TestDatabase a2019("KVOL2019.FDB"), a2018("KVOL2018.FDB");
     auto &p = a2018.db();
     auto &c = a2019.db();
@@ -538,7 +538,7 @@ TEST(RclModeloSP2019, NegatesLine13AndReadsThePensionCodesOf2018)
     ConexaoAnterior ant = [&p] { return &p; };
     TDM_RREO_ANEXO3 m(c, ant, {.mes = 6, .layout = Layout::Tribunal});
     ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     EXPECT_EQ(m.indiceRestos(), 13);
     const LinhasRcl &l = m.linhas();
     //                      JUL18 AUG18    SEP18     OCT NOV DEC18     JAN19 FEB19   MAR19     APR MAY JUN19
@@ -568,8 +568,8 @@ TEST(RclModelosGerado, AGeneratedSpMunicipalityGivesBothLayoutsWithTheirFinalLin
     db::Conexao atual, anterior;
     atual.abre(r.currentDatabase);
     anterior.abre(r.previousDatabase);
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scoped{&sink};
 
     struct Caso {
         const char *layout;
@@ -587,7 +587,7 @@ TEST(RclModelosGerado, AGeneratedSpMunicipalityGivesBothLayoutsWithTheirFinalLin
         TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; },
                           {.mes = 6, .layout = *LayoutDaLetra(QString::fromLatin1(c.layout))});
         ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
-        EXPECT_TRUE(sink.entries.empty());
+        EXPECT_TRUE(sink.entradas.empty());
         const LinhasRcl &l = m.linhas();
         ASSERT_NE(linha(l, c.ultima), nullptr);
         Decimal esperado;
@@ -607,8 +607,8 @@ TEST(RclModelosGerado, AGeneratedSpMunicipalityGivesBothLayoutsWithTheirFinalLin
 // keeps only "1990.03.1.1%". Reference month 06: July to December of 2018.
 TEST(RclModeloNacional2019, PreviousPensionLinesGoByTheClientsState)
 {
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scoped{&sink};
     struct Caso {
         const char *uf;
         const char *linha26;
@@ -649,7 +649,7 @@ TEST(RclModeloNacional2019, PreviousPensionLinesGoByTheClientsState)
 
         TDM_RREO_ANEXO3 m(a, [&p] { return &p; }, {.mes = 6, .layout = Layout::Stn});
         ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
-        EXPECT_TRUE(sink.entries.empty());
+        EXPECT_TRUE(sink.entradas.empty());
         EXPECT_EQ(linha(m.linhas(), 26)->TOTAL, dec(c.linha26));
         EXPECT_EQ(linha(m.linhas(), 27)->TOTAL, dec(c.linha27));
         EXPECT_EQ(linha(m.linhas(), 25)->TOTAL, dec(c.linha26) + dec(c.linha27));
@@ -752,7 +752,7 @@ TEST_F(AnexoDoisAnos, RoDeductsTheIncomeTaxAndThePacsProgrammesByItsFlags)
         insere(c, "PARAMSTN", {{"IRRF", t(k.irrf)}, {"PACS", t(k.pacs)}, {"PACS_RE_DESP", t(k.reDesp)}});
         auto m = motor("02", "N");
         ASSERT_EQ(m->CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
-        EXPECT_TRUE(sink_.entries.empty());
+        EXPECT_TRUE(sink_.entradas.empty());
         EXPECT_EQ(m->indiceRestos(), 28);
         const LinhasRcl &l = m->linhas();
         confere(linha(l, 29), k.l29, k.t29, nome + " IRRF");
@@ -771,8 +771,8 @@ TEST_F(AnexoDoisAnos, RoDeductsTheIncomeTaxAndThePacsProgrammesByItsFlags)
 // missing database is not read.
 TEST(RclModeloRO, WithoutThePreviousDatabaseTheTypedRowsServeAndNothingIsShown)
 {
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scoped{&sink};
     TestDatabase a2021("KVOL2021.FDB");
     auto &c = a2021.db();
     municipio(c, 2021);
@@ -785,7 +785,7 @@ TEST(RclModeloRO, WithoutThePreviousDatabaseTheTypedRowsServeAndNothingIsShown)
                                 {"TIPO_RELATORIO", t("RECEITA")}, {"FILTRO", t("SQL")}, {"MES11", v("5.00")}});
     TDM_RREO_ANEXO3 m(c, [] { return static_cast<db::Conexao *>(nullptr); }, {.mes = 2, .layout = Layout::Tribunal});
     ASSERT_EQ(m.CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
     // December 2020 lands in MES10, November in MES9.
     confere(linha(m.linhas(), 29), {"", "", "", "", "", "", "", "", "", "12.34", "", ""}, "12.34", "IRRF typed");
     confere(linha(m.linhas(), 28), {"", "", "", "", "", "", "", "", "5.00", "", "", ""}, "5.00", "FUNDEB typed");
@@ -799,8 +799,8 @@ TEST(RclModeloRO, WithoutThePreviousDatabaseTheTypedRowsServeAndNothingIsShown)
 // stores nothing, rather than count no programme in 2018.
 TEST(RclModeloRO, The2019PacsMonthsNeedThePreviousYearsLinkList)
 {
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scoped{&sink};
     TestDatabase a2019("KVOL2019.FDB");
     TestDatabase a2018("KVOL2018.FDB");
     auto &c = a2019.db();
@@ -819,17 +819,17 @@ TEST(RclModeloRO, The2019PacsMonthsNeedThePreviousYearsLinkList)
     {
         TDM_RREO_ANEXO3 m(c, anterior, {.mes = 2, .layout = Layout::Tribunal});
         EXPECT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
-        ASSERT_EQ(sink.entries.size(), 1u);
-        EXPECT_TRUE(sink.entries[0].text.contains(QStringLiteral("DESPSA_PESSOAL_RO.XML"))) << sink.entries[0].text.toStdString();
-        EXPECT_TRUE(sink.entries[0].text.contains(QStringLiteral("2018"))) << sink.entries[0].text.toStdString();
+        ASSERT_EQ(sink.entradas.size(), 1u);
+        EXPECT_TRUE(sink.entradas[0].texto.contains(QStringLiteral("DESPSA_PESSOAL_RO.XML"))) << sink.entradas[0].texto.toStdString();
+        EXPECT_TRUE(sink.entradas[0].texto.contains(QStringLiteral("2018"))) << sink.entradas[0].texto.toStdString();
         EXPECT_TRUE(m.linhas().empty());
         EXPECT_TRUE(c.consulta("SELECT 1 FROM ANEXO_RREO_03").empty());
     }
-    sink.entries.clear();
+    sink.entradas.clear();
     guardaVinculos(p, "DESPSA_PESSOAL_RO.XML", "007001");
     TDM_RREO_ANEXO3 m(c, anterior, {.mes = 2, .layout = Layout::Tribunal});
     ASSERT_EQ(m.CALCULA_ANEXO3(false, "", true), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
     // March 2018 in MES1: July in MES5.
     confere(linha(m.linhas(), 30), {"", "", "", "", "300.00", "", "", "", "", "", "", ""}, "300.00", "PACS");
 }
@@ -855,7 +855,7 @@ TEST_F(AnexoDoisAnos, PiCountsTheHealthProgrammesOfItsLinkList)
 
     auto m = motor("02", "N");
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     const LinhasRcl &l = m->linhas();
     //                       MAR20  APR20                                                 JAN21
     confere(linha(l, 29), {"", "70.00", "", "", "", "", "", "", "", "", "80.00", ""}, "150.00", "health programmes");
@@ -883,11 +883,11 @@ TEST_F(AnexoDoisAnos, PiWithoutLinksIsRefusedAndStoresNothing)
         c.executa("DELETE FROM XMLFORFILES");
         if (contas)
             guardaVinculos(c, "DESPSA_PESSOAL_PI.XML", contas);
-        sink_.entries.clear();
+        sink_.entradas.clear();
         auto m = motor("02", "N");
         EXPECT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Recusado);
-        ASSERT_EQ(sink_.entries.size(), 1u);
-        EXPECT_EQ(sink_.entries[0].text,
+        ASSERT_EQ(sink_.entradas.size(), 1u);
+        EXPECT_EQ(sink_.entradas[0].texto,
                   QStringLiteral("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a geração do layout "
                                  "do Piauí no ANEXO III - RREO e ANEXO I - RGF."));
         EXPECT_TRUE(m->linhas().empty());
@@ -900,8 +900,8 @@ TEST_F(AnexoDoisAnos, PiWithoutLinksIsRefusedAndStoresNothing)
 // lines, with the states' own deductions found in the generated data.
 TEST(RclModelosGerado, GeneratedRoGoPiMunicipalitiesGiveBothLayoutsWithTheirFinalLine)
 {
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scoped{&sink};
     struct Caso {
         datagen::Uf uf;
         const char *layout;
@@ -939,7 +939,7 @@ TEST(RclModelosGerado, GeneratedRoGoPiMunicipalitiesGiveBothLayoutsWithTheirFina
         TDM_RREO_ANEXO3 m(atual, [&anterior] { return &anterior; },
                           {.mes = 6, .layout = *LayoutDaLetra(QString::fromLatin1(c.layout))});
         ASSERT_EQ(m.CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
-        EXPECT_TRUE(sink.entries.empty());
+        EXPECT_TRUE(sink.entradas.empty());
         const LinhasRcl &l = m.linhas();
         ASSERT_NE(linha(l, c.ultima), nullptr);
         EXPECT_EQ(linha(l, c.ultima + 1), nullptr); // the final line is the last one
@@ -1048,7 +1048,7 @@ TEST_F(AnexoDoisAnos, GoNegatesLine26AndGivesItsCurrentNetRevenue)
     estado("GO");
     auto m = motor("02", "N");
     ASSERT_EQ(m->CALCULA_ANEXO3(false, "", false), ResultadoRcl::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     EXPECT_EQ(m->indiceRestos(), 26);
     const LinhasRcl &l = m->linhas();
     //                       MAR20 APR MAY JUN20 JUL AUG SEP OCT NOV20    DEC20     JAN21     FEB21

@@ -10,7 +10,7 @@
 
 #include "Fixture.h"
 #include "FixtureRgf1.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Saidas.h"
 #include "TestDatabase.h"
 
@@ -104,14 +104,14 @@ protected:
     std::string mensagens() const
     {
         std::string s;
-        for (const auto &e : sink_.entries)
-            s += " " + e.text.toStdString();
+        for (const auto &e : sink_.entradas)
+            s += " " + e.texto.toStdString();
         return s;
     }
 
     test::TestDatabase base_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
     relatorio::Relatorio impresso_;
     int impressoes_ = 0;
     QTemporaryDir pasta_;
@@ -133,7 +133,7 @@ TEST_F(ImpressaoAnexo, NationalMarchPrintsTheRunsRowsUnderItsCaptions)
             {"FILTRO", t("SQL")}, {"DESCRICAO", t("LINHA GRAVADA ANTIGA")}, {"MES12", v("999.00")}});
     ASSERT_EQ(imprime(), ResultadoRgf1::Calculado) << mensagens();
     ASSERT_EQ(impressoes_, 1);
-    EXPECT_TRUE(sink_.entries.empty()) << mensagens();
+    EXPECT_TRUE(sink_.entradas.empty()) << mensagens();
     const QString texto = pdf();
     for (const char *s : {"RELATÓRIO DE GESTÃO FISCAL", "ORÇAMENTOS FISCAIS E DA SEGURIDADE SOCIAL",
                           "DEMONSTRATIVO CONSOLIDADO DA DESPESA COM PESSOAL", "ABR/2020 A MAR/2021",
@@ -290,30 +290,30 @@ TEST_F(ImpressaoAnexo, NoteAndErrataPrintWhenStoredAndAreWarnedWhenMissing)
                                         {"NOTAEXPLICATIVA", t("Errata de outro anexo")}});
     ASSERT_EQ(imprime("C", 1, true, true), ResultadoRgf1::Calculado) << mensagens();
     ASSERT_EQ(impressoes_, 1);
-    ASSERT_EQ(sink_.entries.size(), 2u);
-    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(sink_.entries[0].text, "Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa");
-    EXPECT_EQ(sink_.entries[1].kind, MessageKind::Warning);
-    EXPECT_EQ(sink_.entries[1].text, "Errata não cadastrada no menu Relatórios -> Cadastro de Errata");
+    ASSERT_EQ(sink_.entradas.size(), 2u);
+    EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(sink_.entradas[0].texto, "Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa");
+    EXPECT_EQ(sink_.entradas[1].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(sink_.entradas[1].texto, "Errata não cadastrada no menu Relatórios -> Cadastro de Errata");
     QString texto = textoCompleto(relatorio::Monta(impresso_));
     for (const char *s : {"Nota Explicativa", "Nota de abril", "Nota do RREO", "Errata de outro anexo"})
         EXPECT_FALSE(texto.contains(QString::fromUtf8(s))) << s;
 
     // Both stored (the note under the month without its leading zero): each prints, nothing told.
-    sink_.entries.clear();
+    sink_.entradas.clear();
     insere(base_.db(), "LC101_NOTA", {{"TIPO", t("RGF")}, {"ANEXO", t("ANEXO I - PESSOAL")}, {"PERIODO", t("3")},
                                       {"NOTAEXPLICATIVA", t("Março sem a folha de 2020.")}});
     insere(base_.db(), "PPA_LDO_NOTA", {{"TIPO", t("RGF")}, {"ANEXO", t("ANEXO I - PESSOAL")},
                                         {"NOTAEXPLICATIVA", t("Onde se lê X, leia-se Y.")}});
     ASSERT_EQ(imprime("C", 1, true, true), ResultadoRgf1::Calculado) << mensagens();
-    EXPECT_TRUE(sink_.entries.empty()) << mensagens();
+    EXPECT_TRUE(sink_.entradas.empty()) << mensagens();
     texto = pdf();
     for (const char *s : {"Nota Explicativa", "Março sem a folha de 2020.", "Onde se lê X, leia-se Y."})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s;
 
     // Not asked for: neither, nothing told.
     ASSERT_EQ(imprime(), ResultadoRgf1::Calculado);
-    EXPECT_TRUE(sink_.entries.empty()) << mensagens();
+    EXPECT_TRUE(sink_.entradas.empty()) << mensagens();
     texto = textoCompleto(relatorio::Monta(impresso_));
     EXPECT_FALSE(texto.contains(QStringLiteral("Nota Explicativa")));
     EXPECT_FALSE(texto.contains(QStringLiteral("leia-se")));
@@ -331,9 +331,9 @@ TEST_F(ImpressaoAnexo, TheRSCourtLayoutIsRefused)
                      []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
     ImpressaoAnexoRgf1 impressao(m);
     EXPECT_FALSE(impressao.IMPRIMIR(ApuracaoRgf1{}).has_value());
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Impressão de doze meses não disponível para o modelo do RS."));
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(sink_.entradas[0].texto, QStringLiteral("Impressão de doze meses não disponível para o modelo do RS."));
     EXPECT_FALSE(impressao.passou());
 }
 

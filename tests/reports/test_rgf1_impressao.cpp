@@ -7,7 +7,7 @@
 #include "RelatorioTeste.h"
 
 #include "Fixture.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Saidas.h"
 #include "TestDatabase.h"
 
@@ -36,8 +36,8 @@ protected:
     }
 
     test::TestDatabase base_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
 };
 
 LinhaRgf1 linha(int codigo, const char *tipo, const char *descricao, const char *total, const char *valor = "0",
@@ -107,7 +107,7 @@ TEST_F(ImpressaoRgf1, EachMissingChoiceGetsItsOwnMessageInTheWindowsOrder)
         EscolhaRgf1 e;
         FaltaRgf1 falta;
         const char *mensagem; // nullptr: nothing shown
-        MessageKind tipo;
+        TipoMensagem tipo;
     };
     // The lists' positions as the window hands them: 0 when nothing is chosen.
     auto escolha = [](int mes, bool consorcio, bool semestre, int periodo, const char *filtro, const char *unidade) {
@@ -122,33 +122,33 @@ TEST_F(ImpressaoRgf1, EachMissingChoiceGetsItsOwnMessageInTheWindowsOrder)
     };
     const Caso casos[] = {
         {"no month", escolha(0, false, false, 0, "C", ""), FaltaRgf1::Periodo, "Especifique o Mês!",
-         MessageKind::Warning},
+         TipoMensagem::Aviso},
         // The month is asked before the unit.
         {"no month nor unit", escolha(0, false, false, 0, "UG", ""), FaltaRgf1::Periodo, "Especifique o Mês!",
-         MessageKind::Warning},
+         TipoMensagem::Aviso},
         {"no four-month period", escolha(3, true, false, 0, "E", ""), FaltaRgf1::Periodo,
-         "Especifique o Quadrimestre!", MessageKind::Warning},
+         "Especifique o Quadrimestre!", TipoMensagem::Aviso},
         {"no half-year", escolha(3, true, true, 0, "E", ""), FaltaRgf1::Periodo,
-         "Especifique o Semestre!", MessageKind::Warning},
+         "Especifique o Semestre!", TipoMensagem::Aviso},
         {"no unit", escolha(3, false, false, 0, "UG", ""), FaltaRgf1::Unidade,
-         "Especifique uma Unidade Gestora!", MessageKind::Information},
+         "Especifique uma Unidade Gestora!", TipoMensagem::Informacao},
         {"consortium without a month", escolha(0, true, true, 2, "L", ""), FaltaRgf1::Nada,
-         nullptr, MessageKind::Warning},
+         nullptr, TipoMensagem::Aviso},
         {"unit chosen", escolha(12, false, false, 0, "UG", "12"), FaltaRgf1::Nada,
-         nullptr, MessageKind::Warning},
+         nullptr, TipoMensagem::Aviso},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        sink_.entries.clear();
+        sink_.entradas.clear();
         EXPECT_EQ(ConfereEscolha(c.e), c.falta);
         if (!c.mensagem) {
-            EXPECT_TRUE(sink_.entries.empty());
+            EXPECT_TRUE(sink_.entradas.empty());
             continue;
         }
-        ASSERT_EQ(sink_.entries.size(), 1u);
-        EXPECT_EQ(sink_.entries[0].text, QString::fromUtf8(c.mensagem));
-        EXPECT_EQ(sink_.entries[0].kind, c.tipo);
-        EXPECT_EQ(sink_.entries[0].buttons, MessageButtons(MessageButton::Ok));
+        ASSERT_EQ(sink_.entradas.size(), 1u);
+        EXPECT_EQ(sink_.entradas[0].texto, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(sink_.entradas[0].tipo, c.tipo);
+        EXPECT_EQ(sink_.entradas[0].botoes, BotoesMensagem(BotaoMensagem::Ok));
     }
 }
 

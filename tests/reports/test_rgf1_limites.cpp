@@ -12,7 +12,7 @@
 
 #include "Fixture.h"
 #include "FixtureRgf1.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -126,13 +126,13 @@ protected:
     std::string mensagens() const
     {
         std::string s;
-        for (const auto &e : sink_.entries)
-            s += " " + e.text.toStdString();
+        for (const auto &e : sink_.entradas)
+            s += " " + e.texto.toStdString();
         return s;
     }
 
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
 };
 
 } // namespace

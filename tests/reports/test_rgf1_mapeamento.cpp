@@ -7,14 +7,14 @@
 #include "AnexoRgf1.h"
 #include "MapeamentoStn.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DadosMapeamento.h"
 #include "DataGen.h"
 #include "Fixture.h"
 #include "FixtureRgf1.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SchemaInstaller.h"
 #include "TestDatabase.h"
 
@@ -105,8 +105,8 @@ protected:
     Definicoes definicoes_;
     int aberturasDefinicoes_ = 0;
     std::unique_ptr<TDM_RGF_ANEXO1> motor_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
 };
 
 // Which commitments the mapping lists: elements 05, 91, 92 and 94 of group
@@ -167,7 +167,7 @@ TEST_F(Rgf1Mapeamento, ListsTheCommitmentsOutsideTheKnownSubElements)
     EXPECT_EQ(m.elementoEscolhido(), QStringLiteral("3.1.90.05.02"));
     // No commitment is mapped: the definitions database is not opened.
     EXPECT_EQ(aberturasDefinicoes_, 0);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
 }
 
 // The title of each commitment's national element: the national rows ('ZZ')
@@ -238,13 +238,13 @@ TEST_F(Rgf1Mapeamento, FillAndSaveChangeOnlyTheChosenElementsCommitments)
         EXPECT_EQ(e->DESCRICAO, QStringLiteral("VENCIMENTOS")) << e->PKEMP;
     }
     EXPECT_EQ(m.atual()->PKEMP, 6); // back on the first
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
 
     ASSERT_TRUE(m.SALVA_BANCO());
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Information);
-    EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Salvo com sucesso!"));
-    EXPECT_EQ(sink_.entries[0].buttons, MessageButtons(MessageButton::Ok));
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Informacao);
+    EXPECT_EQ(sink_.entradas[0].texto, QStringLiteral("Salvo com sucesso!"));
+    EXPECT_EQ(sink_.entradas[0].botoes, BotoesMensagem(BotaoMensagem::Ok));
     const std::map<qint64, QString> esperado = {{1, "3.1.90.11"}, {2, "3.1.90.11"}, {3, "3.1.90.11"},
                                                 {4, ""},          {5, ""},          {6, "3.1.90.11"}};
     EXPECT_EQ(catecStnGravados(), esperado);
@@ -261,8 +261,8 @@ TEST_F(Rgf1Mapeamento, FillAndSaveChangeOnlyTheChosenElementsCommitments)
 
     // Nothing to save: committed and reported all the same.
     ASSERT_TRUE(m.SALVA_BANCO());
-    ASSERT_EQ(sink_.entries.size(), 3u);
-    EXPECT_EQ(sink_.entries[2].text, QStringLiteral("Salvo com sucesso!"));
+    ASSERT_EQ(sink_.entradas.size(), 3u);
+    EXPECT_EQ(sink_.entradas[2].texto, QStringLiteral("Salvo com sucesso!"));
 }
 
 // A row that fails (gone meanwhile, or an element too long for its column)
@@ -284,7 +284,7 @@ TEST_F(Rgf1Mapeamento, AFailingRowRollsTheSaveBack)
         compromisso(db(), 1, 1, "3.1.90.05.02", "100.00");
         compromisso(db(), 2, 2, "3.1.90.05.02", "100.00", "3.1.90.11");
         elemento(db(), "3.1.90.05.02", "OUTROS BENEFÍCIOS");
-        sink_.entries.clear();
+        sink_.entradas.clear();
 
         MapeamentoStn m(*motor_);
         m.abre();
@@ -293,9 +293,9 @@ TEST_F(Rgf1Mapeamento, AFailingRowRollsTheSaveBack)
         if (c.apaga)
             db().executa(QStringLiteral("DELETE FROM DESPES WHERE PKEMP = 2"));
         EXPECT_FALSE(m.SALVA_BANCO()) << c.nome;
-        ASSERT_EQ(sink_.entries.size(), 1u) << c.nome;
-        EXPECT_EQ(sink_.entries[0].kind, MessageKind::Information) << c.nome;
-        EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Erro ao tentar salvar!")) << c.nome;
+        ASSERT_EQ(sink_.entradas.size(), 1u) << c.nome;
+        EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Informacao) << c.nome;
+        EXPECT_EQ(sink_.entradas[0].texto, QStringLiteral("Erro ao tentar salvar!")) << c.nome;
         // Commitment 1 was written first, then undone.
         const auto r = db().primeiro(QStringLiteral("SELECT CATEC_STN FROM DESPES WHERE PKEMP = 1"));
         ASSERT_TRUE(r.has_value()) << c.nome;
@@ -469,8 +469,8 @@ TEST_F(Rgf1Listagem, TheYearChoosesTheForm)
     try {
         motor_->RETORNA_RGF(QStringLiteral("03"), QStringLiteral("20x1"));
         ADD_FAILURE() << "no refusal";
-    } catch (const AppError &err) {
-        EXPECT_EQ(err.message(), QStringLiteral("\"20x1\" não é um ano válido para a listagem dos empenhos."));
+    } catch (const ErroAplicacao &err) {
+        EXPECT_EQ(err.mensagem(), QStringLiteral("\"20x1\" não é um ano válido para a listagem dos empenhos."));
     }
     EXPECT_EQ(motor_->ano(), 2021);
 }
@@ -492,8 +492,8 @@ TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
     definePastaDoPrograma(pasta.path());
     EXPECT_EQ(Tdm::dadosConexaoPCASP().base, datagen::caminhoDefinicoes(pasta.path()));
     ASSERT_TRUE(QFileInfo::exists(datagen::caminhoDefinicoes(pasta.path())));
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scoped(&sink);
     Tdm dm;
     db::Conexao &definicoes = dm.ConexaoPCASP();
     for (const char *ano : {"2020", "2021"})
@@ -540,7 +540,7 @@ TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
         EXPECT_NE(r.texto(QStringLiteral("CATEC")), QStringLiteral("3.1.90.05.02"));
     }
     EXPECT_TRUE(sentencaMapeada);
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 
 #include "Fixture.h"
 #include "FixtureRgf1.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "OutroEscritor.h"
 #include "TestDatabase.h"
 
@@ -72,8 +72,8 @@ protected:
     }
 
     test::TestDatabase atual_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
 };
 
 } // namespace
@@ -117,7 +117,7 @@ TEST_F(MotorRgf1, DecemberOfEveryEntityFilter)
         auto m = motor("12", c.entidade, c.unidade);
         const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
         ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << nome;
-        EXPECT_TRUE(sink_.entries.empty()) << nome;
+        EXPECT_TRUE(sink_.entradas.empty()) << nome;
         const LinhasRgf1 &l = apurada.linhas;
         EXPECT_EQ(total(l, 1), dec(c.l1)) << nome;
         EXPECT_EQ(linha(l, 1)->RNPROC, dec(c.rnproc1)) << nome;
@@ -397,8 +397,8 @@ TEST_F(MotorRgf1, AStoreWhileAnotherUserStoresTheAnnexFailsAndAddsNothing)
         auto m = motor("12", "C");
         const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
         EXPECT_EQ(apurada.resultado, ResultadoRgf1::Falhou);
-        ASSERT_EQ(sink_.entries.size(), 1u);
-        EXPECT_TRUE(sink_.entries[0].text.contains(db::kReservaOcupada)) << sink_.entries[0].text.toStdString();
+        ASSERT_EQ(sink_.entradas.size(), 1u);
+        EXPECT_TRUE(sink_.entradas[0].texto.contains(db::kReservaOcupada)) << sink_.entradas[0].texto.toStdString();
         EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
     }
     auto m = motor("12", "C");
@@ -425,9 +425,9 @@ TEST_F(MotorRgf1, AStatementErrorMidwayFails)
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
     EXPECT_EQ(apurada.resultado, ResultadoRgf1::Falhou);
     EXPECT_EQ(enviadas, 3);
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Error);
-    EXPECT_TRUE(sink_.entries[0].text.contains("COLUNA_QUE_NAO_EXISTE")) << sink_.entries[0].text.toStdString();
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Erro);
+    EXPECT_TRUE(sink_.entradas[0].texto.contains("COLUNA_QUE_NAO_EXISTE")) << sink_.entradas[0].texto.toStdString();
     EXPECT_TRUE(apurada.linhas.empty());
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
 }
@@ -509,9 +509,9 @@ TEST_F(MotorRgf1, TypedPreviousYearValuesStandInForTheMissingDatabase)
     auto recusado = motor("03", "C");
     const ApuracaoRgf1 recusadoApurada = recusado->CALCULA_ANEXO_RGF1(false, false);
     EXPECT_EQ(recusadoApurada.resultado, ResultadoRgf1::Recusado);
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(sink_.entries[0].text,
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(sink_.entradas[0].texto,
               QString::fromUtf8("A base de 2020, bem como os valores digitados não foram encontrados. Por favor, digite "
                                 "os valores do ano anterior na aba Digitação -> Digitação para Preenchimento de Dados do "
                                 "Exercício Anterior."));
@@ -519,14 +519,14 @@ TEST_F(MotorRgf1, TypedPreviousYearValuesStandInForTheMissingDatabase)
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), 0);
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021'"), 0);
 
-    sink_.entries.clear();
+    sink_.entradas.clear();
     digitada(db, 1, 2020, "C", {"101.00", "102.00", "103.00", "104.00", "105.00", "106.00", "107.00", "108.00",
                                 "109.00", "110.00", "111.00", "112.00"});
     rclGravada(db, 52, "03", 2021, "1000.00");
     auto m = motor("03", "C");
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     const LinhaRgf1 *l1 = linha(apurada.linhas, 1);
     // April to December typed, then January to March of the year.
     const char *esperado[] = {"104.00", "105.00", "106.00", "107.00", "108.00", "109.00",
@@ -580,8 +580,8 @@ TEST_F(MotorRgf1, EachRunReturnsOnlyWhatItFound)
     ASSERT_EQ(terceira.resultado, ResultadoRgf1::Calculado);
     EXPECT_TRUE(terceira.mensagem.isEmpty());
     EXPECT_EQ(total(terceira.linhas, 1), total1);
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_EQ(sink_.entries[0].text, semAnterior);
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].texto, semAnterior);
 }
 
 // ANEXO_RREO_03 without the month: the first run computes and stores it in
@@ -599,7 +599,7 @@ TEST_F(MotorRgf1, TheMissingMonthOfTheCurrentNetRevenueIsComputedAndStoredOnce)
     auto m = motor("12", "C");
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     confereLimite(apurada.linhas, 60, "10000.00", "", "first run");
     confereLimite(apurada.linhas, 61, "1230.00", "12.30", "first run");
     confereLimite(apurada.linhas, 64, "6000.00", "60.00", "first run");
@@ -646,8 +646,8 @@ TEST_F(MotorRgf1, ANestedRefusalStopsTheRun)
     auto m = motor("06", "C");
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
     EXPECT_EQ(apurada.resultado, ResultadoRgf1::Recusado);
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_TRUE(sink_.entries[0].text.contains(QString::fromUtf8("DO ANEXO III"))) << sink_.entries[0].text.toStdString();
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_TRUE(sink_.entradas[0].texto.contains(QString::fromUtf8("DO ANEXO III"))) << sink_.entradas[0].texto.toStdString();
     EXPECT_TRUE(apurada.linhas.empty());
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03"), 0);
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01 where ANO = '2021'"), 0);
@@ -674,11 +674,11 @@ TEST_F(MotorRgf1, ARefusedRequestRefusesEveryRun)
             EXPECT_EQ(apurada.resultado, ResultadoRgf1::Recusado);
             EXPECT_TRUE(apurada.linhas.empty());
         }
-        ASSERT_EQ(sink_.entries.size(), 2u);
-        EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
-        EXPECT_EQ(sink_.entries[0].text, texto);
-        EXPECT_EQ(sink_.entries[1].text, texto);
-        sink_.entries.clear();
+        ASSERT_EQ(sink_.entradas.size(), 2u);
+        EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
+        EXPECT_EQ(sink_.entradas[0].texto, texto);
+        EXPECT_EQ(sink_.entradas[1].texto, texto);
+        sink_.entradas.clear();
     }
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RGF_01"), 0);
 }
@@ -713,12 +713,12 @@ TEST_F(MotorRgf1, ALegislativeDatabaseReadsItsTypedRevenue)
     auto recusado = motor("12", "C");
     const ApuracaoRgf1 recusadoApurada = recusado->CALCULA_ANEXO_RGF1(false, true);
     EXPECT_EQ(recusadoApurada.resultado, ResultadoRgf1::Recusado);
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_EQ(sink_.entries[0].text,
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].texto,
               QString::fromUtf8("Não Foram encontrados os valores digitados da RCL para a Camara.\r Por favor, digite os "
                                 "valores na aba Digitação -> Digitação para Preenchimento de Dados do Exercício "
                                 "Anterior."));
-    sink_.entries.clear();
+    sink_.entradas.clear();
 
     insere(db, "ANEXO_RREO_03", {{"CODIGO", n(1)}, {"MES", t("12")}, {"ANO", t("2021")}, {"LAYOUT_STN", t("N")},
                                  {"TIPO_RELATORIO", t("RECEITA")}, {"MES6", v("4000.00")}, {"MES12", v("5000.00")}});
@@ -732,7 +732,7 @@ TEST_F(MotorRgf1, ALegislativeDatabaseReadsItsTypedRevenue)
         auto m = motor(c.mes, "C");
         const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
         ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << c.mes;
-        EXPECT_TRUE(sink_.entries.empty());
+        EXPECT_TRUE(sink_.entradas.empty());
         // The chamber's spending only.
         EXPECT_EQ(total(apurada.linhas, 1), dec("300.00")) << c.mes;
         confereLimite(apurada.linhas, 60, c.rcl, "", c.mes);
@@ -766,9 +766,9 @@ TEST_F(MotorRgf1, ARevenueLineStillMissingAfterTheNestedRunIsRefused)
     auto m = motor("12", "C");
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, false);
     EXPECT_EQ(apurada.resultado, ResultadoRgf1::Recusado);
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(sink_.entries[0].text,
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(sink_.entradas[0].texto,
               QString::fromUtf8("Não foi encontrada a Receita Corrente Líquida de 12/2021 para o cálculo dos limites."));
     // The nested run did compute and store the month.
     EXPECT_EQ(conta(db, "select count(*) from ANEXO_RREO_03 where CODIGO = 152 and MES = '12'"), 1);

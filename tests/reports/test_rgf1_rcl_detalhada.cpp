@@ -13,7 +13,7 @@
 
 #include "Fixture.h"
 #include "FixtureRgf1.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Saidas.h"
 #include "TestDatabase.h"
 #include "funcoes.h"
@@ -119,13 +119,13 @@ protected:
     std::string mensagens() const
     {
         std::string s;
-        for (const auto &e : sink_.entries)
-            s += " " + e.text.toStdString();
+        for (const auto &e : sink_.entradas)
+            s += " " + e.texto.toStdString();
         return s;
     }
 
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
 };
 
 // National layout, 2021, March, consolidated, without the previous year's

@@ -12,7 +12,7 @@
 
 #include "Fixture.h"
 #include "FixtureRgf1.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +143,8 @@ protected:
 
     test::TestDatabase atual_;
     test::TestDatabase anterior_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
 };
 
 } // namespace
@@ -188,7 +188,7 @@ TEST_F(EstadosRgf1, Ro2020WithIncomeTaxAndIndemnities)
     auto m = motor("06", true);
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << apurada.mensagem.toStdString();
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     const LinhasRgf1 &l = apurada.linhas;
     confere(l,
             {
@@ -258,17 +258,17 @@ TEST_F(EstadosRgf1, Ro2019ReadsTheLinksOf2018)
         TDM_RGF_ANEXO1 sem(c, [ant]() { return ant; }, []() -> db::Conexao & { throw std::logic_error("x"); }, prm);
         const ApuracaoRgf1 semApurada = sem.CALCULA_ANEXO_RGF1(false, true);
         EXPECT_EQ(semApurada.resultado, ResultadoRgf1::Recusado);
-        ASSERT_EQ(sink_.entries.size(), 1u);
-        EXPECT_TRUE(sink_.entries[0].text.contains(QStringLiteral("DESPSA_PESSOAL_RO.XML"))) << sink_.entries[0].text.toStdString();
-        EXPECT_TRUE(sink_.entries[0].text.contains(QStringLiteral("2018"))) << sink_.entries[0].text.toStdString();
+        ASSERT_EQ(sink_.entradas.size(), 1u);
+        EXPECT_TRUE(sink_.entradas[0].texto.contains(QStringLiteral("DESPSA_PESSOAL_RO.XML"))) << sink_.entradas[0].texto.toStdString();
+        EXPECT_TRUE(sink_.entradas[0].texto.contains(QStringLiteral("2018"))) << sink_.entradas[0].texto.toStdString();
         EXPECT_TRUE(semApurada.linhas.empty());
-        sink_.entries.clear();
+        sink_.entradas.clear();
     }
     arquivoVinculos(p, "DESPSA_PESSOAL_RO.XML", "001002");
     TDM_RGF_ANEXO1 m(c, [ant]() { return ant; }, []() -> db::Conexao & { throw std::logic_error("x"); }, prm);
     const ApuracaoRgf1 apurada = m.CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << apurada.mensagem.toStdString();
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     EXPECT_EQ(apurada.contexto.FILTRO_PACS_2018.contas, "001002");
     confere(apurada.linhas, {{17, {{4, "80.00"}, {8, "60.00"}}, "140.00"}}, "RO 2019");
 }
@@ -335,12 +335,12 @@ TEST_F(EstadosRgf1, PiLinkFiles)
     const QString mensagem = QString::fromUtf8("Por favor, informar os vinculos (Grupo e Código) do PAC/PSF para a geração do "
                                                "layout do Piauí no ANEXO III - RREO e ANEXO I - RGF");
     auto recusa = [&](const char *caso) {
-        sink_.entries.clear();
+        sink_.entradas.clear();
         auto m = motor("06", true);
         const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
         EXPECT_EQ(apurada.resultado, ResultadoRgf1::Recusado) << caso;
-        ASSERT_EQ(sink_.entries.size(), 1u) << caso;
-        EXPECT_EQ(sink_.entries[0].text, mensagem) << caso;
+        ASSERT_EQ(sink_.entradas.size(), 1u) << caso;
+        EXPECT_EQ(sink_.entradas[0].texto, mensagem) << caso;
         EXPECT_TRUE(apurada.linhas.empty()) << caso;
     };
     recusa("no file");
@@ -350,11 +350,11 @@ TEST_F(EstadosRgf1, PiLinkFiles)
     recusa("no file of the previous year");
     arquivoVinculos(p, "DESPSA_PESSOAL_PI.XML", "003004");
 
-    sink_.entries.clear();
+    sink_.entradas.clear();
     auto m = motor("06", true);
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << apurada.mensagem.toStdString();
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
     // September 2019 by 2019's links, March 2020 by 2020's.
     confere(apurada.linhas,
             {
@@ -381,8 +381,8 @@ TEST_F(EstadosRgf1, PiLinkItemLongerThanItsColumnFailsNamingTheFile)
     auto m = motor("06", true);
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
     EXPECT_EQ(apurada.resultado, ResultadoRgf1::Falhou);
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    const QString texto = sink_.entries[0].text;
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    const QString texto = sink_.entradas[0].texto;
     for (const char *parte : {"DESPSA_PESSOAL_PI.XML", "CONTAS", "300 caracteres", "255"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte << ": " << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("too long"))) << texto.toStdString();

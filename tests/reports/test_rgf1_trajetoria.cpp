@@ -9,7 +9,7 @@
 
 #include "Fixture.h"
 #include "FixtureRgf1.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "OutroEscritor.h"
 #include "TestDatabase.h"
 
@@ -185,8 +185,8 @@ protected:
         ApuracaoRgf1 apurada;
     };
     std::map<std::string, MotorApurado> motores_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
 };
 
 // Fiscal year 2021, layout "N", maximum limits 54 (executive) and 60
@@ -286,8 +286,8 @@ TEST_F(TrajetoriaRgf1, PrintsOfTheYearKeepTheExcessAndItsDeadlines)
         for (const Linha &l : c.esperadas)
             esperadas.push_back(texto(l));
         EXPECT_EQ(tabela(atual_.db()), esperadas) << c.nome;
-        EXPECT_TRUE(sink_.entries.empty()) << c.nome;
-        sink_.entries.clear();
+        EXPECT_TRUE(sink_.entradas.empty()) << c.nome;
+        sink_.entradas.clear();
     }
 }
 
@@ -321,7 +321,7 @@ TEST_F(TrajetoriaRgf1, TheCopyUpdatesOrInsertsEachPreviousRowByItsKey)
     anterior_.db().executa(db::Sql("UPDATE ANEXO_RGF_01_TRAJETORIA SET DTP_3 = '52%'"));
     motor("05", "E", false)->COPIA_TRAJETORIA();
     EXPECT_EQ(tabela(atual_.db())[0], texto(de2019));
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
 }
 
 // Another user writing the trajectory holds its table: a period's print and
@@ -353,7 +353,7 @@ TEST_F(TrajetoriaRgf1, WritesGiveUpWhileAnotherUserWritesTheTrajectory)
               (std::vector<std::string>{
                   texto(kDe2020),
                   texto({1, 2021, "E", "22021/32021", "60%", "54%", "6%", "2%", "58%", nullptr, nullptr, nullptr})}));
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
 }
 
 // A copy that cannot be saved is undone whole, without a word: here an older
@@ -388,7 +388,7 @@ TEST_F(TrajetoriaRgf1, AFailedCopyIsUndoneWhole)
                      []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
     m.COPIA_TRAJETORIA();
     EXPECT_TRUE(tabela(atual_.db()).empty());
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
 }
 
 // The stored files of XMLFORFILES through the personnel engine: the PI link
@@ -452,7 +452,7 @@ TEST_F(TrajetoriaRgf1, StoredFilesOnTheEnginesConnections)
     m.CARREGA_XML(intocado, QStringLiteral("DESPSA_PESSOAL_RO.XML"), true);
     ASSERT_EQ(intocado.size(), 1u);
     EXPECT_EQ(intocado[0].at("CONTAS"), "x");
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
 }
 
 } // namespace

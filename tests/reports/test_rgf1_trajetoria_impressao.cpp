@@ -14,7 +14,7 @@
 
 #include "Fixture.h"
 #include "FixtureRgf1.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Saidas.h"
 #include "TestDatabase.h"
 
@@ -180,16 +180,16 @@ protected:
         const ApuracaoRgf1 apurada = m.CALCULA_ANEXO_RGF1(true, true);
         EXPECT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mes << entidade;
         EXPECT_EQ(impressoes, 1);
-        EXPECT_TRUE(sink_.entries.empty());
-        sink_.entries.clear();
+        EXPECT_TRUE(sink_.entradas.empty());
+        sink_.entradas.clear();
         const QString arquivo = pasta_.filePath(QStringLiteral("anexo.pdf"));
         relatorio::GravaPdf(relatorio::Monta(impresso), arquivo);
         return textoDoPdf(arquivo);
     }
 
     test::TestDatabase base_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
     QTemporaryDir pasta_;
 };
 
@@ -352,8 +352,8 @@ const LinhaRgf1 *linhaDe(const LinhasRgf1 &linhas, int codigo)
 // of the first deadline 58.
 TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
 {
-    RecordingMessageSink sink;
-    ScopedMessageSink scoped{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scoped{&sink};
     struct Caso {
         datagen::Uf uf;
         int ano;
@@ -370,7 +370,7 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
     // Each case in its own call, so that a failed one leaves the others to run.
     auto confere = [&](const Caso &c) {
         SCOPED_TRACE(datagen::ufSigla(c.uf).toStdString() + " " + std::to_string(c.ano));
-        sink.entries.clear();
+        sink.entradas.clear();
         QTemporaryDir pasta;
         datagen::Options o;
         o.size = datagen::Size::Tiny;
@@ -400,7 +400,7 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         ASSERT_NE(despesa, nullptr);
         const Decimal dtp = despesa->TOTAL + despesa->RNPROC;
         ASSERT_GT(dtp, Decimal::fromInt(1000)) << "the generated executive has personnel expenditure";
-        Decimal rcl = (dtp * Decimal::fromInt(100)).divided(Decimal::fromInt(60), 2, Rounding::HalfAwayFromZero);
+        Decimal rcl = (dtp * Decimal::fromInt(100)).divided(Decimal::fromInt(60), 2, Arredondamento::MetadeLongeDoZero);
         for (int e : c.emendas) {
             const LinhaRgf1 *l = linhaDe(primeiroApurada.linhas, e);
             ASSERT_NE(l, nullptr) << e;
@@ -443,7 +443,7 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         const Impressa i = trajetoria(textoDoPdf(arquivo));
         EXPECT_EQ(i.periodos, QStringList{y + QStringLiteral(" - 1º Quadrimestre")});
         EXPECT_EQ(i.valores, QStringLiteral("54% 60% 6%"));
-        EXPECT_TRUE(sink.entries.empty()) << sink.entries.front().text.toStdString();
+        EXPECT_TRUE(sink.entradas.empty()) << sink.entradas.front().texto.toStdString();
     };
     for (const Caso &c : casos)
         confere(c);

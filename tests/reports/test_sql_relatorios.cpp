@@ -1,6 +1,6 @@
 // The statements of the fiscal-responsibility reports: their conditions, and
 // their rows on small hand fixtures in a real Firebird database.
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Fixture.h"
 #include "SqlRelatorios.h"
 #include "TestDatabase.h"
@@ -56,7 +56,7 @@ TEST(FiltrosRelatorios, EntityConditionBindsTheCode)
     EXPECT_EQ(f.texto(), QStringLiteral("  AND W.EMPRESA = ? "));
     ASSERT_EQ(f.valores().size(), 1u);
     EXPECT_EQ(std::get<qint64>(f.valores()[0]), 12);
-    EXPECT_THROW(getFiltroEntidade("B", QStringLiteral("1 OR 1=1")), AppError);
+    EXPECT_THROW(getFiltroEntidade("B", QStringLiteral("1 OR 1=1")), ErroAplicacao);
 }
 
 TEST(FiltrosRelatorios, RevenueFilterByAnnexAndYear)

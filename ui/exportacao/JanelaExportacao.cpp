@@ -1,10 +1,10 @@
 #include "JanelaExportacao.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DialogosQt.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "PastaUsuario.h"
 #include "RelErros.h"
 #include "Visualizacao.h"
@@ -58,8 +58,8 @@ void JanelaExportacao::gravaConfiguracaoAvisando()
 {
     try {
         gravaConfiguracao();
-    } catch (const AppError &e) {
-        MostraMensagem(e.message(), MessageKind::Warning);
+    } catch (const ErroAplicacao &e) {
+        MostraMensagem(e.mensagem(), TipoMensagem::Aviso);
     }
 }
 
@@ -122,7 +122,7 @@ void JanelaExportacao::mostraErros(const QStringList &linhas)
 void JanelaExportacao::imprimeErros(const QString &semErros)
 {
     if (erros_->toPlainText().trimmed().isEmpty()) {
-        MostraMensagem(semErros, MessageKind::Information);
+        MostraMensagem(semErros, TipoMensagem::Informacao);
         return;
     }
     imprimeRelErros();

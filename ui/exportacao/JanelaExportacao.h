@@ -91,7 +91,7 @@ protected:
 
     // On the first show; FormShow unless the window does more.
     virtual void primeiraExibicao() { FormShow(); }
-    // Writes the window's settings; may throw AppError.
+    // Writes the window's settings; may throw ErroAplicacao.
     virtual void gravaConfiguracao() = 0;
     // The settings are a convenience: the window still closes and the run
     // goes on, but the user learns what was not kept.

@@ -5,8 +5,8 @@
 #include "funcoes.h"
 #include "EGauge.h"
 #include "EscopoExportacao.h"
-#include "IniFile.h"
-#include "MessageSink.h"
+#include "ArquivoIni.h"
+#include "DestinoMensagens.h"
 #include "Pesquisas.h"
 
 #include <QDesktopServices>
@@ -157,8 +157,8 @@ void abreNoEditor(const QString &arquivo,
 {
     if (arquivo.isEmpty())
         return;
-    const IniFile kvol = IniFile::load(findFileNoCase(pastaDoPrograma(), QStringLiteral("KVOL.INI")));
-    const QString editor = kvol.value(QStringLiteral("QORVA"), QStringLiteral("BLOCO_NOTAS")).trimmed();
+    const ArquivoIni kvol = ArquivoIni::carrega(findFileNoCase(pastaDoPrograma(), QStringLiteral("KVOL.INI")));
+    const QString editor = kvol.valor(QStringLiteral("QORVA"), QStringLiteral("BLOCO_NOTAS")).trimmed();
     if (!editor.isEmpty() && QFileInfo::exists(editor)) {
         if (executa)
             executa(editor, {QDir::toNativeSeparators(arquivo)});
@@ -175,7 +175,7 @@ void RecusaDiaInexistente(TEvDateEdit *edit)
     QObject::connect(edit, &TEvDateEdit::OnDateError, edit, [edit] {
         const QString motivo = edit->MotivoRecusa().isEmpty() ? QStringLiteral("Data inválida!") : edit->MotivoRecusa();
         // Told once the focus is back in the field, not while it is leaving.
-        QTimer::singleShot(0, edit, [motivo] { MostraMensagem(motivo, MessageKind::Warning); });
+        QTimer::singleShot(0, edit, [motivo] { MostraMensagem(motivo, TipoMensagem::Aviso); });
     });
 }
 
@@ -229,11 +229,11 @@ void CampoEscopo::sai(db::Conexao &db, const std::function<void()> &pesquisa)
     }
     nome_->setText(r->nome);
     if (entidade && !r->tipo)
-        messageSink()->show(MessageKind::Warning, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"),
+        destinoMensagens()->mostra(TipoMensagem::Aviso, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"),
                             QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu "
                                            "\"Cadastro Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE "
                                            "ENTIDADE\""),
-                            MessageButton::Ok);
+                            BotaoMensagem::Ok);
 }
 
 } // namespace qorva::exportacao

@@ -1,8 +1,8 @@
 #include "DialogosQt.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Configuracao.h"
-#include "IniFile.h"
+#include "ArquivoIni.h"
 #include "PastaUsuario.h"
 
 #include <QCoreApplication>
@@ -100,7 +100,7 @@ bool carregaTraducaoQt()
 QString pastaDoTipo(const QString &tipo)
 {
     const QString pasta = QDir::fromNativeSeparators(
-        IniFile::load(exportacao::arquivoQorvaParam()).value(kSecao, chavePasta(tipo)).trimmed());
+        ArquivoIni::carrega(exportacao::arquivoQorvaParam()).valor(kSecao, chavePasta(tipo)).trimmed());
     return !pasta.isEmpty() && QFileInfo(pasta).isDir() ? pasta : QString();
 }
 
@@ -108,10 +108,10 @@ void lembraPastaDoTipo(const QString &tipo, const QString &pasta)
 {
     const QString arquivo = exportacao::arquivoQorvaParam();
     try {
-        IniFile ini = IniFile::load(arquivo);
-        ini.setValue(kSecao, chavePasta(tipo), QDir::toNativeSeparators(pasta));
-        ini.save(arquivo);
-    } catch (const AppError &) {
+        ArquivoIni ini = ArquivoIni::carrega(arquivo);
+        ini.defineValor(kSecao, chavePasta(tipo), QDir::toNativeSeparators(pasta));
+        ini.grava(arquivo);
+    } catch (const ErroAplicacao &) {
         // Only the next dialog's starting folder is lost.
     }
 }

@@ -1,7 +1,7 @@
 #include "Pesquisas.h"
 
 #include "EstadoCampos.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "funcoes.h"
 
 #include <QFocusEvent>
@@ -427,8 +427,8 @@ bool TFrmpesqFor::ConfereCNPJ()
         return true;
     if (numero.size() < 14) {
         if (!ValidaCPF(numero)) {
-            messageSink()->show(MessageKind::Error, QStringLiteral("Atenção"), QStringLiteral("CPF Inválido !!!"),
-                                MessageButton::Ok);
+            destinoMensagens()->mostra(TipoMensagem::Erro, QStringLiteral("Atenção"), QStringLiteral("CPF Inválido !!!"),
+                                BotaoMensagem::Ok);
             return false;
         }
         EDTCNPJ->setText(numero.mid(0, 3) + QLatin1Char('.') + numero.mid(3, 3) + QLatin1Char('.')
@@ -436,8 +436,8 @@ bool TFrmpesqFor::ConfereCNPJ()
         return true;
     }
     if (!ValidaCNPJ(numero)) {
-        messageSink()->show(MessageKind::Error, QStringLiteral("Atenção"), QStringLiteral("CNPJ Inválido !!!"),
-                            MessageButton::Ok);
+        destinoMensagens()->mostra(TipoMensagem::Erro, QStringLiteral("Atenção"), QStringLiteral("CNPJ Inválido !!!"),
+                            BotaoMensagem::Ok);
         return false;
     }
     EDTCNPJ->setText(numero.mid(0, 2) + QLatin1Char('.') + numero.mid(2, 3) + QLatin1Char('.') + numero.mid(5, 3)

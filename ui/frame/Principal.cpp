@@ -1,12 +1,12 @@
 #include "Principal.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "Cadastros.h"
 #include "Configuracao.h"
 #include "EFocusColor.h"
 #include "EXPStyle.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Saidas.h"
 #include "TrataErro.h"
 

@@ -1,6 +1,6 @@
 #include "SomenteDigitos.h"
 
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,7 +42,7 @@ protected:
         }
         if (entrada.isEmpty() || soDigitos(entrada))
             return false;
-        MostraMensagem(mensagem_, MessageKind::Warning);
+        MostraMensagem(mensagem_, TipoMensagem::Aviso);
         return true;
     }
 

@@ -1,9 +1,9 @@
 #include "Visualizacao.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Configuracao.h"
 #include "DialogosQt.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -175,7 +175,7 @@ bool TfrmVisualizacao::pesquisa(const QString &texto)
             }
         }
     }
-    MostraMensagem(QStringLiteral("Texto não encontrado."), MessageKind::Information);
+    MostraMensagem(QStringLiteral("Texto não encontrado."), TipoMensagem::Informacao);
     return false;
 }
 
@@ -189,7 +189,7 @@ void TfrmVisualizacao::imprime()
     if (!escolheImpressora || !escolheImpressora(impressora))
         return;
     if (!relatorio::ImprimePaginas(impressora, relatorio_))
-        MostraMensagem(QStringLiteral("Não foi possível imprimir o relatório."), MessageKind::Error);
+        MostraMensagem(QStringLiteral("Não foi possível imprimir o relatório."), TipoMensagem::Erro);
 }
 
 void TfrmVisualizacao::salva()
@@ -204,18 +204,18 @@ void TfrmVisualizacao::salva()
     if (!arquivo.endsWith(extensao, Qt::CaseInsensitive))
         arquivo += extensao;
     if (QFileInfo::exists(arquivo) &&
-        messageSink()->show(MessageKind::Confirmation, QStringLiteral("Confirmação"),
+        destinoMensagens()->mostra(TipoMensagem::Confirmacao, QStringLiteral("Confirmação"),
                             QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?")
                                 .arg(QDir::toNativeSeparators(arquivo)),
-                            MessageButton::Yes | MessageButton::No, MessageButton::No) != int(MessageButton::Yes))
+                            BotaoMensagem::Sim | BotaoMensagem::Nao, BotaoMensagem::Nao) != int(BotaoMensagem::Sim))
         return;
     try {
         if (planilha)
             relatorio::GravaPlanilha(relatorio_, arquivo, abridor);
         else
             relatorio::GravaPdf(relatorio_, arquivo);
-    } catch (const AppError &e) {
-        MostraMensagem(e.message(), MessageKind::Error);
+    } catch (const ErroAplicacao &e) {
+        MostraMensagem(e.mensagem(), TipoMensagem::Erro);
         return;
     }
     lembraPastaDoTipo(tipoDoFiltro(planilha ? kFiltroPlanilha : kFiltroPdf), QFileInfo(arquivo).absolutePath());
@@ -226,8 +226,8 @@ void TfrmVisualizacao::enviaEmail()
     const QString arquivo = arquivoEmail();
     try {
         relatorio::GravaPdf(relatorio_, arquivo);
-    } catch (const AppError &e) {
-        MostraMensagem(e.message(), MessageKind::Error);
+    } catch (const ErroAplicacao &e) {
+        MostraMensagem(e.mensagem(), TipoMensagem::Erro);
         return;
     }
     // Whether the attachment is taken depends on the user's mail program.
@@ -236,7 +236,7 @@ void TfrmVisualizacao::enviaEmail()
                                               QStringLiteral("--attach"), arquivo}))
         MostraMensagem(QStringLiteral("Não foi possível abrir o programa de e-mail. O relatório foi salvo em: ") +
                            QDir::toNativeSeparators(arquivo),
-                       MessageKind::Information);
+                       TipoMensagem::Informacao);
 }
 
 void ImprimeRelatorio(const relatorio::Relatorio &r, QWidget *parent)

@@ -1,7 +1,7 @@
 #include "FrmCadastroMaterial.h"
 
 #include "BaseDados.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "TrataErro.h"
 
 #include <QAbstractTableModel>
@@ -217,7 +217,7 @@ void TFrmCadastroMaterial::BtnConfirmaClick()
     // A code the court does not know is refused before anything is saved;
     // what was typed stays for the user to correct.
     if (const int linha = dados_.siglaDesconhecida(&erro); linha >= 0) {
-        MostraMensagem(erro, MessageKind::Warning);
+        MostraMensagem(erro, TipoMensagem::Aviso);
         Dbxml->setCurrentIndex(Dbxml->model()->index(linha, 2));
         Dbxml->setFocus();
         return;
@@ -225,12 +225,12 @@ void TFrmCadastroMaterial::BtnConfirmaClick()
     if (!dados_.Grava_CadastroMaterial(&erro)) {
         modelo_->recarregado();
         TrataErroBanco(erro);
-        MostraMensagem(QStringLiteral("Erro ao Gravar o Registro!"), MessageKind::Error);
+        MostraMensagem(QStringLiteral("Erro ao Gravar o Registro!"), TipoMensagem::Erro);
         return;
     }
     BtnFechar->setEnabled(true);
     BtnFechar->setText(QStringLiteral("Fechar"));
-    MostraMensagem(QStringLiteral("Salvo com sucesso!"), MessageKind::Information);
+    MostraMensagem(QStringLiteral("Salvo com sucesso!"), TipoMensagem::Informacao);
     AbreTabela_CadastroMaterial();
 }
 

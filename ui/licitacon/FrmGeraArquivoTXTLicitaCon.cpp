@@ -2,7 +2,7 @@
 
 #include "BaseDados.h"
 #include "EscopoExportacao.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "FrmSelecaoLicit.h"
 #include "Grades.h"
 #include "ModalFundo.h"
@@ -184,18 +184,18 @@ void TfrmGeraArquivoTXTLicitaCon::btnGeraArqClick()
     const int indice = ui_->cbGeraLicitaconPor->currentIndex();
     if (indice == 0) {
         if (!existeEscopo(false, ui_->edEmpresa->text())) {
-            MostraMensagem(QStringLiteral("Entidade não encontrada."), MessageKind::Information);
+            MostraMensagem(QStringLiteral("Entidade não encontrada."), TipoMensagem::Informacao);
             ui_->edEmpresa->setFocus();
             return;
         }
     } else if (indice == 1) {
         if (!existeEscopo(true, ui_->edgrupo->text())) {
-            MostraMensagem(QStringLiteral("Grupo não encontrada."), MessageKind::Information);
+            MostraMensagem(QStringLiteral("Grupo não encontrada."), TipoMensagem::Informacao);
             ui_->edgrupo->setFocus();
             return;
         }
     } else {
-        MostraMensagem(QStringLiteral("Escolha o tipo: Entidade ou Grupo."), MessageKind::Information);
+        MostraMensagem(QStringLiteral("Escolha o tipo: Entidade ou Grupo."), TipoMensagem::Informacao);
         ui_->cbGeraLicitaconPor->setFocus();
         return;
     }
@@ -267,10 +267,10 @@ void TfrmGeraArquivoTXTLicitaCon::btnLiberarClick()
     const bool grupo = ui_->cbGeraLicitaconPor->currentIndex() == 1;
     const QString codigo = (grupo ? ui_->edgrupo : ui_->edEmpresa)->text().trimmed();
     if (codigo.isEmpty()) {
-        messageSink()->show(MessageKind::Information, QStringLiteral("Atenção"),
+        destinoMensagens()->mostra(TipoMensagem::Informacao, QStringLiteral("Atenção"),
                             grupo ? QStringLiteral("Informe o Grupo de Entidade Contábil!")
                                   : QStringLiteral("Informe a Entidade Contábil!"),
-                            MessageButton::Ok);
+                            BotaoMensagem::Ok);
         (grupo ? ui_->edgrupo : ui_->edEmpresa)->setFocus();
         return;
     }
@@ -286,7 +286,7 @@ void TfrmGeraArquivoTXTLicitaCon::btnLiberarClick()
         const QString texto = grupo && carga.recusa == exportacao::kGrupoSemEmpresas
                                   ? QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !")
                                   : carga.recusa;
-        messageSink()->show(MessageKind::Information, QStringLiteral("Atenção"), texto, MessageButton::Ok);
+        destinoMensagens()->mostra(TipoMensagem::Informacao, QStringLiteral("Atenção"), texto, BotaoMensagem::Ok);
         return;
     }
     if (abreSelecaoLicit)

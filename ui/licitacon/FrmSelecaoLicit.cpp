@@ -3,7 +3,7 @@
 #include "BaseDados.h"
 #include "EDateEd.h"
 #include "Grades.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "funcoes.h"
 
 #include <QAbstractTableModel>
@@ -493,7 +493,7 @@ void TFrmSelecaoLicit::MenuItem3Click()
     const bool ok = dados_.desbloqueiaLicitacao(DBGrid3->currentIndex().row());
     modeloLic_->recarregado();
     if (!ok)
-        messageSink()->show(MessageKind::Custom, QCoreApplication::applicationName(), dados_.MsgErro, MessageButton::Ok);
+        destinoMensagens()->mostra(TipoMensagem::Personalizada, QCoreApplication::applicationName(), dados_.MsgErro, BotaoMensagem::Ok);
 }
 
 void TFrmSelecaoLicit::MenuItem1Click()
@@ -501,7 +501,7 @@ void TFrmSelecaoLicit::MenuItem1Click()
     const bool ok = dados_.desbloqueiaContrato(DBGrid1->currentIndex().row());
     modeloCon_->recarregado();
     if (!ok)
-        messageSink()->show(MessageKind::Custom, QCoreApplication::applicationName(), dados_.MsgErro, MessageButton::Ok);
+        destinoMensagens()->mostra(TipoMensagem::Personalizada, QCoreApplication::applicationName(), dados_.MsgErro, BotaoMensagem::Ok);
 }
 
 void TFrmSelecaoLicit::BitBtn2Click() { close(); }

@@ -1,7 +1,7 @@
 #include "AbaTabelaCodigo.h"
 
 #include "Grades.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SomenteDigitos.h"
 #include "TrataErro.h"
 
@@ -368,10 +368,10 @@ void AbaTabelaCodigo::Excluir()
         return;
     const int r = linhaAtual() >= 0 ? linhaAtual() : 0;
     const int resposta =
-        messageSink()->show(MessageKind::Confirmation, QStringLiteral("QORVA"),
+        destinoMensagens()->mostra(TipoMensagem::Confirmacao, QStringLiteral("QORVA"),
                             QStringLiteral("Deseja Realmente Excluir o registro selecionado ?"),
-                            MessageButton::Yes | MessageButton::No);
-    if (resposta != int(MessageButton::Yes))
+                            BotaoMensagem::Sim | BotaoMensagem::Nao);
+    if (resposta != int(BotaoMensagem::Sim))
         return;
     try {
         pad::ExcluiLinha(db_, tabela_, linhas_[static_cast<std::size_t>(r)]);
@@ -394,7 +394,7 @@ void AbaTabelaCodigo::Confirmar()
     const LinhaCodigo linha = linhaDaEdicao();
     const QStringList falhas = pad::ChecaLinha(tabela_, linha);
     for (const QString &m : falhas)
-        MostraMensagem(m, MessageKind::Information);
+        MostraMensagem(m, TipoMensagem::Informacao);
     if (!falhas.isEmpty())
         return;
     try {
@@ -444,7 +444,7 @@ void AbaTabelaCodigo::falhaGravacao(const std::exception_ptr &erro)
     } catch (...) {
         AppException(std::current_exception());
     }
-    MostraMensagem(pad::kErroGravacaoCodigo, MessageKind::Error, MessageButton::Ok);
+    MostraMensagem(pad::kErroGravacaoCodigo, TipoMensagem::Erro, BotaoMensagem::Ok);
 }
 
 void AbaTabelaCodigo::FechaPanel()

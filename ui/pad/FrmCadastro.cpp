@@ -3,7 +3,7 @@
 #include "BaseDados.h"
 #include "CadastroSuplementar.h"
 #include "EstadoCampos.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Pesquisas.h"
 #include "TrataErro.h"
 
@@ -55,7 +55,7 @@ const std::array<Pessoa, TFrmCadastro::kPessoas> kPessoasTela = {{
 
 void avisa(const QString &titulo, const QString &texto)
 {
-    messageSink()->show(MessageKind::Warning, titulo, texto, MessageButton::Ok);
+    destinoMensagens()->mostra(TipoMensagem::Aviso, titulo, texto, BotaoMensagem::Ok);
 }
 
 std::optional<qint64> inteiro(const QLineEdit *e)
@@ -462,10 +462,10 @@ void TFrmCadastro::BtnExcluirClick()
         return;
     consulta();
     const std::optional<qint64> chave = registroAtual().SEQUENCIA;
-    const int resposta = messageSink()->show(MessageKind::Confirmation, QStringLiteral("Aviso"),
+    const int resposta = destinoMensagens()->mostra(TipoMensagem::Confirmacao, QStringLiteral("Aviso"),
                                              QStringLiteral("Deseja excluir Registro ?"),
-                                             MessageButton::Yes | MessageButton::No);
-    if (resposta == static_cast<int>(MessageButton::Yes) && chave) {
+                                             BotaoMensagem::Sim | BotaoMensagem::Nao);
+    if (resposta == static_cast<int>(BotaoMensagem::Sim) && chave) {
         try {
             pad::ExcluiCadastro(dm_.Conexao(), *chave);
         } catch (const db::ErroBanco &e) {

@@ -7,14 +7,14 @@
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "DadosAnteriores.h"
-#include "DialogMessageSink.h"
+#include "DestinoMensagensEmDialogo.h"
 #include "DialogosQt.h"
 #include "EscopoExportacao.h"
 #include "FrmBVMOVANT.h"
 #include "GeradoresBVMOVANT.h"
-#include "IniFile.h"
+#include "ArquivoIni.h"
 #include "ItensPAD.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "TrataErro.h"
 #include "funcoes.h"
 #include "ui_FrmGeraArquivoTXT.h"
@@ -237,9 +237,9 @@ void TfrmGeraArquivoTXT::FormShow()
     ui_->pTitulo->setText(QStringLiteral("          S I A P C .::: ") + TextoDoExercicio(dmPAD_->exercicio()) +
                            QStringLiteral(" :::. "));
 
-    const IniFile ini = IniFile::load(arquivoConfiguracao_);
-    ui_->edCaminhoAnt->setText(ini.value(kSecao, QStringLiteral("CAMINHO_ANT")));
-    ui_->cbGeraPadPor->setCurrentIndex(ini.value(kSecao, QStringLiteral("GERAPADPOR")) == kPorGrupo ? 1 : 0);
+    const ArquivoIni ini = ArquivoIni::carrega(arquivoConfiguracao_);
+    ui_->edCaminhoAnt->setText(ini.valor(kSecao, QStringLiteral("CAMINHO_ANT")));
+    ui_->cbGeraPadPor->setCurrentIndex(ini.valor(kSecao, QStringLiteral("GERAPADPOR")) == kPorGrupo ? 1 : 0);
     CboMesSIAPCChange();
 
     parametros_ = pad::ParametrosPAD::carrega(dm_.Conexao());
@@ -251,7 +251,7 @@ void TfrmGeraArquivoTXT::FormShow()
     } else {
         MostraMensagem(QStringLiteral("Atenção.! Caminho padrão para geração dos arquivos, não foi definido \r"
                                       "Acesse Menu Principal\\Configuração\\Parâmetros"),
-                       MessageKind::Information);
+                       TipoMensagem::Informacao);
     }
 }
 
@@ -343,15 +343,15 @@ void TfrmGeraArquivoTXT::escopoDeixadoFormaNova()
     ui_->gbArqAnt->setVisible(pad::HabilitaArqAuxMovAnt(c, ImpArqAntTabela_));
     MostrarQtdeRegistrosAnt();
     if (c[0] <= 0 && c[1] <= 0 && c[2] <= 0 && c[3] <= 0 && c[4] <= 0)
-        MostraMensagem(pad::kAvisoFormaNovaSemDados, MessageKind::Information);
+        MostraMensagem(pad::kAvisoFormaNovaSemDados, TipoMensagem::Informacao);
 }
 
 void TfrmGeraArquivoTXT::gravaConfiguracao()
 {
-    IniFile ini = IniFile::load(arquivoConfiguracao_);
-    ini.setValue(kSecao, QStringLiteral("CAMINHO_ANT"), ui_->edCaminhoAnt->text());
-    ini.setValue(kSecao, QStringLiteral("GERAPADPOR"), ui_->cbGeraPadPor->currentText());
-    ini.save(arquivoConfiguracao_);
+    ArquivoIni ini = ArquivoIni::carrega(arquivoConfiguracao_);
+    ini.defineValor(kSecao, QStringLiteral("CAMINHO_ANT"), ui_->edCaminhoAnt->text());
+    ini.defineValor(kSecao, QStringLiteral("GERAPADPOR"), ui_->cbGeraPadPor->currentText());
+    ini.grava(arquivoConfiguracao_);
 }
 
 void TfrmGeraArquivoTXT::fechada()
@@ -460,7 +460,7 @@ void TfrmGeraArquivoTXT::avisaForaDoMes(TEvDateEdit *ed)
     MostraMensagem(QStringLiteral("A data %1 está fora do Mês de Referência (%2 de %3).")
                        .arg(d.toString(QStringLiteral("dd/MM/yyyy")), ui_->CboMesSIAPC->currentText().mid(5),
                             TextoDoExercicio(dmPAD_->exercicio())),
-                   MessageKind::Information);
+                   TipoMensagem::Informacao);
 }
 
 void TfrmGeraArquivoTXT::ckTodosClick()
@@ -567,7 +567,7 @@ bool TfrmGeraArquivoTXT::abreTabelasCodigos()
     } destino;
     destino.w = this;
     if (!pad::AbreArquivosAuxiliares(dm_.Conexao(), pedido(), destino)) {
-        MostraMensagem(pad::kErroAberturaAuxiliares, MessageKind::Information);
+        MostraMensagem(pad::kErroAberturaAuxiliares, TipoMensagem::Informacao);
         ui_->mErro->appendPlainText(pad::kErroAberturaAuxiliares);
         return false;
     }
@@ -627,14 +627,14 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoClick()
     if (!escopoValido(p, v))
         return;
     if (VerificaPanelEdicao()) {
-        MostraMensagem(pad::kCadastroEmEdicao, MessageKind::Warning);
+        MostraMensagem(pad::kCadastroEmEdicao, TipoMensagem::Aviso);
         return;
     }
     pad::ResultadoAuxiliares r;
     try {
         if (!pad::CarregarCNPJ(dm_.Conexao(), v)) {
             for (const auto &a : v.avisos)
-                MostraMensagem(a.texto, MessageKind::Warning);
+                MostraMensagem(a.texto, TipoMensagem::Aviso);
             return;
         }
         pad::PedidoAuxiliares a;
@@ -660,10 +660,10 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoClick()
     if (r.focoCaminhoAnt)
         ui_->edCaminhoAnt->setFocus();
     if (!r.ok) {
-        MostraMensagem(r.mensagem, MessageKind::Warning);
+        MostraMensagem(r.mensagem, TipoMensagem::Aviso);
         return;
     }
-    MostraMensagem(pad::kAuxiliaresCarregados, MessageKind::Information);
+    MostraMensagem(pad::kAuxiliaresCarregados, TipoMensagem::Informacao);
 }
 
 void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
@@ -713,7 +713,7 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
         if (!pad::CarregarCNPJ(dm_.Conexao(), v)) {
             travaDuranteExecucao(false);
             for (const auto &a : v.avisos)
-                MostraMensagem(a.texto, MessageKind::Warning);
+                MostraMensagem(a.texto, TipoMensagem::Aviso);
             return;
         }
         pad::PedidoImportacaoAnt a;
@@ -741,18 +741,18 @@ void TfrmGeraArquivoTXT::btnCarregarArquivoANTClick()
     if (r.parado)
         return;
     if (!r.ok) {
-        MostraMensagem(r.mensagem, MessageKind::Warning);
+        MostraMensagem(r.mensagem, TipoMensagem::Aviso);
         return;
     }
-    MostraMensagem(QStringLiteral("Arquivos do ano anterior importados com sucesso!"), MessageKind::Information);
+    MostraMensagem(QStringLiteral("Arquivos do ano anterior importados com sucesso!"), TipoMensagem::Informacao);
     MostrarQtdeRegistrosAnt();
 }
 
 bool TfrmGeraArquivoTXT::aceitaArquivosAnteriores(const QString &pasta, const exportacao::FiltroEmpresa &filtro)
 {
     const QString aviso = pad::AvisoEscopoAnterior(dm_.Conexao(), pasta, filtro);
-    if (aviso.isEmpty() || messageSink()->show(MessageKind::Confirmation, QStringLiteral("Atenção"), aviso,
-                                               MessageButton::Yes | MessageButton::No) == int(MessageButton::Yes))
+    if (aviso.isEmpty() || destinoMensagens()->mostra(TipoMensagem::Confirmacao, QStringLiteral("Atenção"), aviso,
+                                               BotaoMensagem::Sim | BotaoMensagem::Nao) == int(BotaoMensagem::Sim))
         return true;
     ui_->edCaminhoAnt->setFocus();
     return false;
@@ -791,7 +791,7 @@ std::optional<pad::ValidacaoPAD> TfrmGeraArquivoTXT::validaPedido(const pad::Ped
     // A month whose dates were cleared is not guessed back.
     if (p.mes >= 1 && (ui_->edIni->EstaVazia() || ui_->edFim->EstaVazia())) {
         const QString achado = QStringLiteral("Informe o Período (De: e Até:)!");
-        v.avisos.push_back({MessageKind::Information, {}, achado});
+        v.avisos.push_back({TipoMensagem::Informacao, {}, achado});
         v.mErro << achado;
         v.recusado = true;
     }
@@ -800,7 +800,7 @@ std::optional<pad::ValidacaoPAD> TfrmGeraArquivoTXT::validaPedido(const pad::Ped
             if (a.titulo.isEmpty())
                 MostraMensagem(a.texto, a.tipo);
             else
-                messageSink()->show(a.tipo, a.titulo, a.texto, MessageButton::Ok);
+                destinoMensagens()->mostra(a.tipo, a.titulo, a.texto, BotaoMensagem::Ok);
         }
         abrePaginaErros(v.mErro);
         return std::nullopt;
@@ -860,7 +860,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     if (executando_)
         return;
     if (VerificaPanelEdicao()) {
-        MostraMensagem(pad::kCadastroEmEdicao, MessageKind::Warning);
+        MostraMensagem(pad::kCadastroEmEdicao, TipoMensagem::Aviso);
         return;
     }
     const pad::PedidoPAD p = pedido();
@@ -916,7 +916,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
         MostraMensagem(QStringLiteral("Os arquivos abaixo ainda não são gerados por esta versão e não foram "
                                       "gravados:\r") +
                            r.semGerador.join(QStringLiteral(", ")),
-                       MessageKind::Warning);
+                       TipoMensagem::Aviso);
 
     if (r.desfecho == exportacao::Desfecho::FalhaGravacao) {
         // The files written before the failed one stay; the window stays

@@ -1,7 +1,7 @@
 #include "FrmNumContabil.h"
 
 #include "BaseDados.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Renumeracao.h"
 
 #include <QComboBox>
@@ -22,7 +22,7 @@ namespace {
 // A message in a plain box, as the month, lock and success messages are shown.
 void aviso(const QString &texto)
 {
-    messageSink()->show(MessageKind::Custom, QCoreApplication::applicationName(), texto, MessageButton::Ok);
+    destinoMensagens()->mostra(TipoMensagem::Personalizada, QCoreApplication::applicationName(), texto, BotaoMensagem::Ok);
 }
 
 // Leaving a code field by focus, as the user moves on.
@@ -170,7 +170,7 @@ void TFrmNumContabil::BtnOkClick()
     if (porGrupo()) {
         const int grupo = edgrupo->text().trimmed().toInt(&ok);
         if (!ok) {
-            MostraMensagem(QStringLiteral("Informe o Grupo de Entidade Contábil!"), MessageKind::Warning);
+            MostraMensagem(QStringLiteral("Informe o Grupo de Entidade Contábil!"), TipoMensagem::Aviso);
             edgrupo->setFocus();
             return;
         }
@@ -178,7 +178,7 @@ void TFrmNumContabil::BtnOkClick()
     } else {
         const int empresa = edEmpresa->text().trimmed().toInt(&ok);
         if (!ok) {
-            MostraMensagem(QStringLiteral("Informe a Entidade Contábil!"), MessageKind::Warning);
+            MostraMensagem(QStringLiteral("Informe a Entidade Contábil!"), TipoMensagem::Aviso);
             edEmpresa->setFocus();
             return;
         }
@@ -189,7 +189,7 @@ void TFrmNumContabil::BtnOkClick()
     QString recusa;
     const auto filtro = r.escopo(escopo, &recusa);
     if (!filtro) {
-        MostraMensagem(recusa, MessageKind::Warning);
+        MostraMensagem(recusa, TipoMensagem::Aviso);
         return;
     }
     recusa = r.verificaTravas(*filtro, mes);

@@ -3,7 +3,7 @@
 #include "Parametros.h"
 #include "BaseDados.h"
 #include "DialogosQt.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SomenteDigitos.h"
 #include "ui_FrmParametros.h"
 
@@ -100,14 +100,14 @@ void TFrmParametros::BtnOkClick()
     const exportacao::LinhaParametros linha = linhaDaTela();
     const QString recusa = pad::validaParametros(linha);
     if (!recusa.isEmpty()) {
-        MostraMensagem(recusa, MessageKind::Information);
+        MostraMensagem(recusa, TipoMensagem::Informacao);
         return;
     }
     try {
         pad::gravaParametros(dm_.Conexao(), linha);
     } catch (const std::exception &) {
         // The whole save was rolled back.
-        MostraMensagem(QStringLiteral("Erro ao Gravar o Regitro!!!"), MessageKind::Error, MessageButton::Ok);
+        MostraMensagem(QStringLiteral("Erro ao Gravar o Regitro!!!"), TipoMensagem::Erro, BotaoMensagem::Ok);
         return;
     }
     accept();
@@ -117,7 +117,7 @@ void TFrmParametros::BtnCancelClick() { reject(); }
 
 void TFrmParametros::SpeedButtonAjudaArqAuxClick()
 {
-    MostraMensagem(pad::textoAjudaArqAuxiliar(), MessageKind::Information, MessageButton::Ok);
+    MostraMensagem(pad::textoAjudaArqAuxiliar(), TipoMensagem::Informacao, BotaoMensagem::Ok);
 }
 
 } // namespace qorva

@@ -2,7 +2,7 @@
 
 #include "BaseDados.h"
 #include "Grades.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SomenteDigitos.h"
 #include "TrataErro.h"
 
@@ -84,7 +84,7 @@ public:
             return true;
         if (const QString recusa = dados_.recusaValor(v); !recusa.isEmpty()) {
             // Told once the cell's editor has closed, as the other refusals.
-            QTimer::singleShot(0, this, [recusa] { MostraMensagem(recusa, MessageKind::Warning); });
+            QTimer::singleShot(0, this, [recusa] { MostraMensagem(recusa, TipoMensagem::Aviso); });
             return false;
         }
         if (aceita && !aceita(i.row(), v))
@@ -250,10 +250,10 @@ void TFrmRelaciona::BtnOKClick()
     QString erro;
     if (!dados_.Grava(&erro)) {
         TrataErroBanco(erro);
-        MostraMensagem(QStringLiteral("Erro ao Gravar o Registro!"), MessageKind::Error);
+        MostraMensagem(QStringLiteral("Erro ao Gravar o Registro!"), TipoMensagem::Erro);
         return;
     }
-    MostraMensagem(QStringLiteral("Salvo com sucesso!"), MessageKind::Information);
+    MostraMensagem(QStringLiteral("Salvo com sucesso!"), TipoMensagem::Informacao);
 }
 
 void TFrmRelaciona::BtnVoltarClick() { reject(); }
@@ -305,8 +305,8 @@ TFrmRelacionaRecUniOrcam::TFrmRelacionaRecUniOrcam(Tdm &dm, QWidget *parent)
         if (!pad::Relacionamento::unidadeSintetica(valor))
             return true;
         QTimer::singleShot(0, this, [] {
-            messageSink()->show(MessageKind::Information, QStringLiteral("Atenção"),
-                                QStringLiteral("A Unidade Orçamentária deve ser analítica!"), MessageButton::Ok);
+            destinoMensagens()->mostra(TipoMensagem::Informacao, QStringLiteral("Atenção"),
+                                QStringLiteral("A Unidade Orçamentária deve ser analítica!"), BotaoMensagem::Ok);
         });
         return false;
     };
@@ -336,11 +336,11 @@ void TFrmRelacionaRecUniOrcam::CheckVaziosClick()
 
 void TFrmRelacionaRecUniOrcam::CdsGridTIPO_TCEChange(int linha)
 {
-    const int resposta = messageSink()->show(
-        MessageKind::Confirmation, QStringLiteral("Atenção"),
+    const int resposta = destinoMensagens()->mostra(
+        TipoMensagem::Confirmacao, QStringLiteral("Atenção"),
         QStringLiteral("Deseja replicar a Unidade Orçamentária para outras Receitas da mesma entidade?"),
-        MessageButton::Yes | MessageButton::No, MessageButton::No);
-    if (resposta != static_cast<int>(MessageButton::Yes))
+        BotaoMensagem::Sim | BotaoMensagem::Nao, BotaoMensagem::Nao);
+    if (resposta != static_cast<int>(BotaoMensagem::Sim))
         return;
     try {
         dados_.replicaUnidade(linha);
@@ -358,11 +358,11 @@ void TFrmRelacionaRecUniOrcam::BtnOKClick()
     if (!dados_.Grava(&erro)) {
         // As the sister windows do: nothing stays half saved and the user is told.
         TrataErroBanco(erro);
-        MostraMensagem(QStringLiteral("Erro ao Gravar o Registro!"), MessageKind::Error);
+        MostraMensagem(QStringLiteral("Erro ao Gravar o Registro!"), TipoMensagem::Erro);
         return;
     }
-    messageSink()->show(MessageKind::Information, QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"),
-                        MessageButton::Ok);
+    destinoMensagens()->mostra(TipoMensagem::Informacao, QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"),
+                        BotaoMensagem::Ok);
 }
 
 // Budget units -----------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "Configuracao.h"
 #include "EGauge.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -207,9 +207,9 @@ void TFrmBVMOVANT::ComboCaminhoChange(int m, int indice)
         const QString escolhido = escolheArquivo ? escolheArquivo(this, RetornaCaminho(QStringLiteral("D"))) : QString();
         if (escolhido.isEmpty()) {
             anterior_[k] = indice;
-            messageSink()->show(MessageKind::Warning, QStringLiteral("OPERAÇÃO CANCELADA!"),
+            destinoMensagens()->mostra(TipoMensagem::Aviso, QStringLiteral("OPERAÇÃO CANCELADA!"),
                                 QStringLiteral("Arquivo do mês de ") + mes(m - 1) + QStringLiteral(" não foi selecionado"),
-                                MessageButton::Ok);
+                                BotaoMensagem::Ok);
             return;
         }
         // The path keeps its letter case: on this system it names the file only so.
@@ -227,7 +227,7 @@ void TFrmBVMOVANT::ComboCaminhoChange(int m, int indice)
         if (!r.ok) {
             // A refused file is never used: the list goes back to what it held.
             c->setCurrentIndex(anterior_[k]);
-            MostraMensagem(r.mensagem, MessageKind::Warning);
+            MostraMensagem(r.mensagem, TipoMensagem::Aviso);
             return;
         }
     }
@@ -247,13 +247,13 @@ void TFrmBVMOVANT::BtnValidarClick()
     if (r.ok)
         r = pad::ValidaDuplicidadesBAL_VER(caminhos(), modo_);
     if (!r.ok) {
-        MostraMensagem(r.mensagem, MessageKind::Warning);
+        MostraMensagem(r.mensagem, TipoMensagem::Aviso);
         return;
     }
     BtnCriar->setEnabled(true);
     mostraValidado(true);
     MostraMensagem(QStringLiteral("Arquivos BAL_VER.txt do ano anterior carregados com sucesso!"),
-                   MessageKind::Information);
+                   TipoMensagem::Informacao);
 }
 
 void TFrmBVMOVANT::BtnCriarClick()
@@ -269,11 +269,11 @@ void TFrmBVMOVANT::BtnCriarClick()
     lblStatus->clear();
     const pad::ResultadoAnt r = pad::CriaArquivoBVMOVANT(db_, *contexto_, l, this);
     if (!r.ok) {
-        MostraMensagem(r.mensagem, MessageKind::Warning);
+        MostraMensagem(r.mensagem, TipoMensagem::Aviso);
         return;
     }
     mostraValidado(true);
-    MostraMensagem(QStringLiteral("Arquivos BVMOVANT.txt criado com sucesso!"), MessageKind::Information);
+    MostraMensagem(QStringLiteral("Arquivos BVMOVANT.txt criado com sucesso!"), TipoMensagem::Informacao);
 }
 
 void TFrmBVMOVANT::legenda(const QString &texto)

@@ -3,7 +3,7 @@
 #include "AguardeVista.h"
 #include "BaseDados.h"
 #include "EDateEd.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Pesquisas.h"
 #include "Visualizacao.h"
 
@@ -132,8 +132,8 @@ bool PainelEntidadeAnexo::confereCodigo()
     if (recusado_)
         return false;
     recusado_ = true;
-    messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), relatorios::kCodigoEntidadeInvalido,
-                        MessageButton::Ok);
+    destinoMensagens()->mostra(TipoMensagem::Aviso, QStringLiteral("Atenção"), relatorios::kCodigoEntidadeInvalido,
+                        BotaoMensagem::Ok);
     // After the focus change under way has ended.
     QTimer::singleShot(0, edEmpresa, [this] {
         recusado_ = false;
@@ -235,7 +235,7 @@ std::optional<relatorios::ContextoAnexo> ContextoDosPaineis(db::Conexao &db, Pai
     auto ctx = relatorios::valida(db, relatorios::PedidoAnexo{entidade.codigoNumerico(), periodo.inicio(),
                                                                 periodo.fim(), ano});
     if (!ctx.aceito()) {
-        messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), ctx.mensagem(), MessageButton::Ok);
+        destinoMensagens()->mostra(TipoMensagem::Aviso, QStringLiteral("Atenção"), ctx.mensagem(), BotaoMensagem::Ok);
         if (ctx.campo() == relatorios::kCampoEntidade) {
             if (entidade.edEmpresa->isEnabled())
                 entidade.edEmpresa->setFocus();

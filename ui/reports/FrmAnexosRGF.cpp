@@ -3,10 +3,10 @@
 #include "AguardeVista.h"
 #include "BaseDados.h"
 #include "CabecalhoRelatorio.h"
-#include "DialogMessageSink.h"
+#include "DestinoMensagensEmDialogo.h"
 #include "EDateEd.h"
 #include "FrmAnexoSimples.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "RelatoriosRGF.h"
 #include "Visualizacao.h"
 
@@ -123,7 +123,7 @@ void TFrmRGFPoder::BtnImprimirClick()
     ExecutaAnexoRGF(this, [&]() -> std::optional<relatorio::Relatorio> {
         const auto ctx = relatorios::valida(dm_.Conexao(), pedido);
         if (!ctx.aceito()) {
-            messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), ctx.mensagem(), MessageButton::Ok);
+            destinoMensagens()->mostra(TipoMensagem::Aviso, QStringLiteral("Atenção"), ctx.mensagem(), BotaoMensagem::Ok);
             return std::nullopt;
         }
         return calcula(ctx.valor());
@@ -246,7 +246,7 @@ void TFrmRGF_DividaConsolidada::BtnImprimirClick()
 {
     const auto ctx = relatorios::valida(dm_.Conexao(), pedido());
     if (!ctx.aceito()) {
-        messageSink()->show(MessageKind::Warning, QStringLiteral("Atenção"), ctx.mensagem(), MessageButton::Ok);
+        destinoMensagens()->mostra(TipoMensagem::Aviso, QStringLiteral("Atenção"), ctx.mensagem(), BotaoMensagem::Ok);
         combomes->setFocus();
         if (isVisible())
             combomes->showPopup();

@@ -4,7 +4,7 @@
 #include "BaseDados.h"
 #include "Configuracao.h"
 #include "ImpressaoRcl.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Visualizacao.h"
 
 #include <QApplication>
@@ -89,7 +89,7 @@ void TFrmRREO_RCL_Anexo3::FormShow()
 void TFrmRREO_RCL_Anexo3::BtnImprimirClick()
 {
     if (combomes->currentIndex() < 0) {
-        MostraMensagem(QStringLiteral("Especifique o Mês de Referência!"), MessageKind::Warning, MessageButton::Ok);
+        MostraMensagem(QStringLiteral("Especifique o Mês de Referência!"), TipoMensagem::Aviso, BotaoMensagem::Ok);
         combomes->setFocus();
         return;
     }

@@ -1,9 +1,9 @@
 #include "FrmRelatoriosAnexos.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "ENumEd.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "RelatoriosAnexos.h"
 
 #include <QCloseEvent>
@@ -132,7 +132,7 @@ TFrmRelOutros::TFrmRelOutros(Tdm &dm, QWidget *parent, const QString &arquivoCon
         // The period is checked already: the typed values are never refused.
         const auto vereadores = valida(dm_.Conexao(), PedidoVereadores{ctx.pedido(), parametrosVereadores()});
         if (!vereadores.aceito())
-            throw AppError(vereadores.mensagem());
+            throw ErroAplicacao(vereadores.mensagem());
         relatorio::Relatorio r =
             RelatorioAnexo5(CalculaAnexoVereadores(vereadores.valor(), servicos()), ctx.parametros());
         preencheCabecalho(r, ctx);
@@ -191,8 +191,8 @@ void TFrmRelOutros::closeEvent(QCloseEvent *e)
     // is reported and the window still closes.
     try {
         gravaConfiguracao();
-    } catch (const AppError &erro) {
-        messageSink()->show(MessageKind::Error, QStringLiteral("Erro"), erro.message(), MessageButton::Ok);
+    } catch (const ErroAplicacao &erro) {
+        destinoMensagens()->mostra(TipoMensagem::Erro, QStringLiteral("Erro"), erro.mensagem(), BotaoMensagem::Ok);
     }
     TFrmAnexoSimples::closeEvent(e);
 }

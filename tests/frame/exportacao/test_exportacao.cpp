@@ -1,5 +1,5 @@
 #include "Motivos.h"
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Banco.h"
 #include "Arquivos.h"
 #include "EscopoExportacao.h"
@@ -111,7 +111,7 @@ TEST(StatusArquivo, CompletionCountsLinesOnDiskAndMarksEmptyFilesAsNoData)
     EXPECT_EQ(s.estado, EstadoArquivo::SemDados);
 
     LinhaStatus f{QStringLiteral("D.txt"), EstadoArquivo::Preenchendo, false, 0, {}, {}, dir.filePath("nao")};
-    EXPECT_THROW(ConcluiLinhaStatus(f, EstadoArquivo::Gerado), AppError);
+    EXPECT_THROW(ConcluiLinhaStatus(f, EstadoArquivo::Gerado), ErroAplicacao);
 
     EXPECT_EQ(legendaEstado(EstadoArquivo::ComErro), QStringLiteral("Dados incorretos no arquivo"));
     EXPECT_EQ(legendaEstado(EstadoArquivo::Gerado), QStringLiteral("Gerado com Sucesso"));
@@ -188,7 +188,7 @@ TEST(ArquivoTexto, WritesWindows1252WithCrLfAndNeverABreakInsideALine)
         a.fecha();
     }
     EXPECT_EQ(test::leArquivo(caminho), QByteArray("S\xE3o Jo\xE3o  \xE7\xE3\r\nFIM"));
-    EXPECT_THROW(ArquivoTexto(dir.filePath(QStringLiteral("nao/existe.txt"))), AppError);
+    EXPECT_THROW(ArquivoTexto(dir.filePath(QStringLiteral("nao/existe.txt"))), ErroAplicacao);
 }
 
 // Control codes and the five positions Windows-1252 leaves undefined (as they
@@ -329,14 +329,14 @@ TEST_F(Driver, OutcomeIsFindingsThenRecordsThenNothing)
         bool erroB;
         Desfecho esperado;
         const char *mensagem;
-        MessageKind tipo;
+        TipoMensagem tipo;
     } casos[] = {
-        {0, 0, false, Desfecho::NadaExportado, "Nenhum Arquivo para Ser Exportado!", MessageKind::Warning},
-        {2, 0, false, Desfecho::Sucesso, "Arquivos Gerados Com Sucesso!", MessageKind::Information},
+        {0, 0, false, Desfecho::NadaExportado, "Nenhum Arquivo para Ser Exportado!", TipoMensagem::Aviso},
+        {2, 0, false, Desfecho::Sucesso, "Arquivos Gerados Com Sucesso!", TipoMensagem::Informacao},
         {2, 0, true, Desfecho::ComErro, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
-         MessageKind::Warning},
+         TipoMensagem::Aviso},
         {0, 0, true, Desfecho::ComErro, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!",
-         MessageKind::Warning},
+         TipoMensagem::Aviso},
     };
     for (const auto &c : casos) {
         Registro obs;
@@ -407,7 +407,7 @@ TEST_F(Driver, StopTakesEffectAfterTheCurrentFileOrBeforeTheFirst)
         const Desfecho d = run.executa([&](Execucao &) { corpo = true; });
         EXPECT_EQ(d, Desfecho::Cancelado);
         EXPECT_EQ(MensagemDesfecho(d), QStringLiteral("Operação Cancelada!"));
-        EXPECT_EQ(TipoDesfecho(d), MessageKind::Error);
+        EXPECT_EQ(TipoDesfecho(d), TipoMensagem::Erro);
         EXPECT_FALSE(corpo);
         // A stop left over from an earlier run does not cancel the next one.
         obs.pararNoEvento = 0;
@@ -440,7 +440,7 @@ TEST_F(Driver, AnErrorOrInterruptionMidFileLeavesOnlyTheCompleteFiles)
         {"erro do programa",
          [](Execucao &, int i) {
              if (i == 3)
-                 throw AppError(QStringLiteral("falhou"));
+                 throw ErroAplicacao(QStringLiteral("falhou"));
          },
          true, QStringLiteral("falhou")},
         {"fonte recusada",
@@ -566,7 +566,7 @@ TEST_F(Driver, AFileThatCannotBeWrittenIsRemovedWithItsDocumentsAndTheRunSaysWhy
 
     const QString motivo = QStringLiteral("Não foi possível gravar o arquivo: ") + b + QLatin1Char('\n') + semEspaco;
     EXPECT_EQ(d, Desfecho::FalhaGravacao);
-    EXPECT_EQ(TipoDesfecho(d), MessageKind::Error);
+    EXPECT_EQ(TipoDesfecho(d), TipoMensagem::Erro);
     EXPECT_EQ(obs.fim, Desfecho::FalhaGravacao);
     EXPECT_EQ(obs.mensagem, QStringLiteral("Não foi possível gravar o arquivo B.txt, que foi apagado com os seus "
                                            "documentos; os arquivos gravados antes dele foram mantidos.\n\n") +

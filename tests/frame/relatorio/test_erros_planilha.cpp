@@ -62,8 +62,8 @@ TEST(ErrosPlanilha, ASpreadsheetThatCannotBeWrittenNamesTheFileWithoutTheLibrary
         FAIL() << "no error";
     } catch (const ErroGravacao &e) {
         EXPECT_EQ(e.caminho(), xlsx);
-        EXPECT_TRUE(e.message().contains(xlsx)) << e.message().toStdString();
+        EXPECT_TRUE(e.mensagem().contains(xlsx)) << e.mensagem().toStdString();
         for (const char *ingles : {"Usually", "ZIP_", "xlsx file"})
-            EXPECT_FALSE(e.message().contains(QLatin1String(ingles))) << e.message().toStdString();
+            EXPECT_FALSE(e.mensagem().contains(QLatin1String(ingles))) << e.mensagem().toStdString();
     }
 }

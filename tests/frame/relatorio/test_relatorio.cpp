@@ -435,7 +435,7 @@ TEST_F(SaidasRelatorio, AFileThatCannotBeWrittenIsReportedWithItsPath)
         GravaPdf(Monta(relatorioSintetico(false)), pdf);
         FAIL() << "no error";
     } catch (const ErroGravacao &e) {
-        EXPECT_TRUE(e.message().contains(pdf));
+        EXPECT_TRUE(e.mensagem().contains(pdf));
     }
     int aberturas = 0;
     EXPECT_THROW(GravaPlanilha(Monta(relatorioSintetico(false)), caminho("nao/existe/rel.xlsx"),
@@ -485,7 +485,7 @@ TEST_F(SaidasRelatorio, AReportSavedOverAnotherReplacesItOnlyWhenComplete)
             c.grava(grande, alvo);
             ADD_FAILURE() << "the save should fail";
         } catch (const ErroGravacao &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo: ") + alvo + QLatin1Char('\n') +
+            EXPECT_EQ(e.mensagem(), QStringLiteral("Não foi possível gravar o arquivo: ") + alvo + QLatin1Char('\n') +
                                        semEspaco);
         }
         injetaFalhaAoGravar({});
@@ -523,7 +523,7 @@ TEST(SaidasRelatorioDiscoCheio, TheEarlierReportsStayWhole)
             grava();
             ADD_FAILURE() << "the save should fail";
         } catch (const ErroGravacao &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo: ") + alvo + QLatin1Char('\n') +
+            EXPECT_EQ(e.mensagem(), QStringLiteral("Não foi possível gravar o arquivo: ") + alvo + QLatin1Char('\n') +
                                        qorva::test::kSemEspaco);
         }
     }

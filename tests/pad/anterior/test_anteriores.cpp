@@ -198,8 +198,8 @@ protected:
     std::unique_ptr<ExportacaoPAD> exp;
     test::ContextoDeTeste ctx;
     int ano = 0;
-    RecordingMessageSink sink;
-    ScopedMessageSink escopoSink{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo escopoSink{&sink};
 };
 
 } // namespace
@@ -276,14 +276,14 @@ TEST_F(AnterioresTest, FileFormRefusesAnotherEntitysFileACutFileAndAMissingOneEn
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        sink.entries.clear();
+        sink.entradas.clear();
         c.prepara();
         // Nobody stopped the run: it ends with the reason, the warnings
         // before it shown on the way.
         EXPECT_EQ(roda({"BREC_ANT", "BVER_ANT"}, ctx), Desfecho::FalhaGravacao);
-        ASSERT_EQ(sink.entries.size(), static_cast<std::size_t>(c.avisos.size() - 1));
+        ASSERT_EQ(sink.entradas.size(), static_cast<std::size_t>(c.avisos.size() - 1));
         for (int i = 0; i + 1 < c.avisos.size(); ++i)
-            EXPECT_TRUE(sink.entries[i].text.startsWith(c.avisos[i])) << sink.entries[i].text.toStdString();
+            EXPECT_TRUE(sink.entradas[i].texto.startsWith(c.avisos[i])) << sink.entradas[i].texto.toStdString();
         const QString mensagem = exp->execucao().mensagemDesfecho();
         EXPECT_TRUE(mensagem.startsWith("Não foi possível concluir o arquivo BREC_ANT.TXT, que foi apagado; os "
                                         "arquivos gravados antes dele foram mantidos.\n\n" +
@@ -346,11 +346,11 @@ TEST_F(AnterioresTest, TableFormFailureIsAFindingAndTheFileIsRemoved)
     test::ContextoDeTeste c = ctx;
     c.ImpArqAntTabela = true;
     EXPECT_EQ(roda({"BREC_ANT", "BVER_ANT"}, c), Desfecho::ComErro);
-    ASSERT_FALSE(sink.entries.empty());
-    EXPECT_TRUE(sink.entries[0].text.startsWith(
+    ASSERT_FALSE(sink.entradas.empty());
+    EXPECT_TRUE(sink.entradas[0].texto.startsWith(
         "Ocorreu um problema no procedimento PROCEDURE GERA_BREC_ANT_TABELA.\r"))
-        << sink.entries[0].text.toStdString();
-    EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
+        << sink.entradas[0].texto.toStdString();
+    EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Erro);
     EXPECT_EQ(estado("BREC_ANT.TXT"), EstadoArquivo::FalhaGravacao);
     EXPECT_EQ(conteudo("BREC_ANT.TXT"), "<ausente>");
     // The run goes on with the next file.
@@ -480,7 +480,7 @@ TEST_F(AnterioresTest, FileFormOfTheExpenseItemsRefusesWhatWouldGoToTheCourtAsCo
     const QStringList antes = tabelas();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        sink.entries.clear();
+        sink.entradas.clear();
         grava("EMPENHO.TXT", c.empenho);
         QFile::remove(QDir(anterior.path()).filePath("LIQUIDAC.TXT"));
         if (!c.semLiquidac)
@@ -558,7 +558,7 @@ TEST_F(AnterioresTest, ImportsGiveUpWhileAnotherUserWritesTheirTables)
     grava("LIQUIDAC.TXT", QStringList{});
     grava("PAGAMENT.TXT", QStringList{});
     grava("BVER_ENC.TXT", QStringList{bverEnc("1111101", "0101", zeros6())});
-    sink.answer = MessageButton::Yes;
+    sink.resposta = BotaoMensagem::Sim;
     const QStringList antes = tabelas();
     for (const QString &tabela : kTabelas) {
         SCOPED_TRACE(tabela.toStdString());
@@ -569,7 +569,7 @@ TEST_F(AnterioresTest, ImportsGiveUpWhileAnotherUserWritesTheirTables)
         if (tabela == QLatin1String("QORVA_BRUB_ANT")) {
             const ResultadoAnt b = BRUB_ANT_IMPORTAR(db(), carga(), RegrasBRUB{{}, ano, true});
             EXPECT_TRUE(b.mensagem.endsWith(db::kReservaOcupada)) << b.mensagem.toStdString();
-            sink.entries.clear();
+            sink.entradas.clear();
             EXPECT_EQ(roda({"BRUB_ANT"}, ctx), Desfecho::FalhaGravacao);
             const QString mensagem = exp->execucao().mensagemDesfecho();
             EXPECT_TRUE(mensagem.endsWith(db::kReservaOcupada)) << mensagem.toStdString();
@@ -586,17 +586,17 @@ TEST_F(AnterioresTest, ImportsGiveUpWhileAnotherUserWritesTheirTables)
 TEST_F(AnterioresTest, ImportAsksWithTheFolderAsTypedEitherWayAndNoAsDefault)
 {
     for (const QString &sufixo : {QString(), QStringLiteral("/")}) {
-        sink.entries.clear();
-        sink.answer = MessageButton::No;
+        sink.entradas.clear();
+        sink.resposta = BotaoMensagem::Nao;
         PedidoImportacaoAnt p = pedido(kItensImportacaoAnt);
         p.caminhoAnt = anterior.path() + sufixo + "  ";
         const ResultadoImportacaoAnt r = CarregaArquivosANT(db(), p);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.mensagem, "Operação cancelada pelo usuário");
-        ASSERT_EQ(sink.entries.size(), 1u);
-        EXPECT_EQ(sink.entries[0].caption, "Atenção");
-        EXPECT_EQ(sink.entries[0].padrao, MessageButton::No);
-        EXPECT_EQ(sink.entries[0].text,
+        ASSERT_EQ(sink.entradas.size(), 1u);
+        EXPECT_EQ(sink.entradas[0].titulo, "Atenção");
+        EXPECT_EQ(sink.entradas[0].padrao, BotaoMensagem::Nao);
+        EXPECT_EQ(sink.entradas[0].texto,
                   "Confirma importar os arquivos do ano anterior \r\rBREC_ANT.TXT \rREC_ANT.TXT  \rBRUB_ANT.TXT "
                   "\rBVER_ANT.TXT \rBVMOVANT_" +
                       anoAnt() + ".TXT \r\rdo diretório : " + anterior.path() +
@@ -606,12 +606,12 @@ TEST_F(AnterioresTest, ImportAsksWithTheFolderAsTypedEitherWayAndNoAsDefault)
     PedidoImportacaoAnt p = pedido({});
     p.escopo = {TipoEscopo::Entidade, 2};
     p.nome = "CÂMARA";
-    sink.entries.clear();
+    sink.entradas.clear();
     CarregaArquivosANT(db(), p);
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_TRUE(sink.entries[0].text.startsWith("Confirma importar os arquivos do ano anterior \r\rBRUB_ANT.TXT "
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_TRUE(sink.entradas[0].texto.startsWith("Confirma importar os arquivos do ano anterior \r\rBRUB_ANT.TXT "
                                                 "\rBVER_ANT.TXT \rBVMOVANT_"));
-    EXPECT_TRUE(sink.entries[0].text.endsWith("para a entidade = 2 - CÂMARA ? "));
+    EXPECT_TRUE(sink.entradas[0].texto.endsWith("para a entidade = 2 - CÂMARA ? "));
     EXPECT_EQ(ConfirmacaoImportacaoAnt(1, 2025, "/x", {TipoEscopo::Grupo, 7}, "CONSOLIDADO").right(40),
               QString("para o grupo de entidade = 7 - CONSOLIDADO ? ").right(40));
 
@@ -651,7 +651,7 @@ TEST_F(AnterioresTest, AValidatedImportHoldsTheFolderTheScopesItemsInOrderAndThe
         {"câmara: sem os itens da receita", 2, {"BREC_ANT", "REC_ANT", "BVER_ANT"}, {I::BVER_ANT}},
         {"nenhum marcado", 1, {}, {}},
     };
-    sink.entries.clear();
+    sink.entradas.clear();
     const QStringList antes = tabelas();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -668,7 +668,7 @@ TEST_F(AnterioresTest, AValidatedImportHoldsTheFolderTheScopesItemsInOrderAndThe
                                                   p.nome + " ? "));
     }
     // Validation asks nothing and writes nothing.
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
     EXPECT_EQ(tabelas(), antes);
 
     PedidoImportacaoAnt p = pedido(kItensImportacaoAnt);
@@ -712,7 +712,7 @@ TEST_F(AnterioresTest, AFailedOrStoppedImportLeavesEveryTableAsItWas)
     }
     sql("INSERT INTO QORVA_BRUB_ANT (EMPENHO, TIPO, CODENTGRP, EMPANTBIM1) VALUES ('ZERO', 'E', 0, 5)");
     const QStringList antes = tabelas();
-    sink.answer = MessageButton::Yes;
+    sink.resposta = BotaoMensagem::Sim;
     const QStringList itens{"BREC_ANT", "REC_ANT", "BRUB_ANT", "BVER_ANT"};
 
     struct Caso {

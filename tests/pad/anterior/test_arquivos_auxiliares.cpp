@@ -6,7 +6,7 @@
 #include "ArquivosAuxiliares.h"
 #include "Fixture.h"
 #include "Linhas.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "TestDatabase.h"
 #include "Win1252.h"
 
@@ -82,7 +82,7 @@ protected:
         pedido.nome = QStringLiteral("PREFEITURA MUNICIPAL DE TESTE");
         pedido.CNPJ = kCnpj;
         pedido.exercicio = 2024;
-        mensagens.answer = MessageButton::Yes;
+        mensagens.resposta = BotaoMensagem::Sim;
         // Another scope's row, which nothing here may touch.
         insere(db(), "QORVA_ORGAO",
                {{"ORGANO", n(2023)},
@@ -107,9 +107,9 @@ protected:
     QStringList avisos() const
     {
         QStringList l;
-        for (const auto &e : mensagens.entries)
-            if (e.kind == MessageKind::Warning)
-                l << e.text;
+        for (const auto &e : mensagens.entradas)
+            if (e.tipo == TipoMensagem::Aviso)
+                l << e.texto;
         return l;
     }
     db::Conexao &db() { return tdb.db(); }
@@ -117,8 +117,8 @@ protected:
     TestDatabase tdb;
     QTemporaryDir pasta;
     PedidoAuxiliares pedido;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink{&mensagens};
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo sink{&mensagens};
 };
 
 TEST_F(Auxiliares, TheQuestionNamesEveryFileTheFolderAndTheScopeWithOrWithoutTheFinalSeparator)
@@ -133,27 +133,27 @@ TEST_F(Auxiliares, TheQuestionNamesEveryFileTheFolderAndTheScopeWithOrWithoutThe
     pedido.itens.clear();
     for (const QString &digitada :
          {semBarra, semBarra + QDir::separator(), "  " + semBarra + QDir::separator() + " "}) {
-        mensagens.entries.clear();
+        mensagens.entradas.clear();
         pedido.edCaminhoAnt = digitada;
         const ResultadoAuxiliares r = CarregaArquivosAuxiliares(db(), pedido);
         EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
         EXPECT_EQ(r.CaminhoTXTAnt, semBarra + QDir::separator());
-        ASSERT_EQ(mensagens.entries.size(), 1u);
-        const auto &e = mensagens.entries[0];
-        EXPECT_EQ(e.text, esperadaEntidade) << digitada.toStdString();
-        EXPECT_EQ(e.caption, QStringLiteral("Atenção"));
-        EXPECT_EQ(e.kind, MessageKind::Confirmation);
-        EXPECT_EQ(e.buttons, MessageButton::Yes | MessageButton::No);
-        EXPECT_EQ(e.padrao, MessageButton::No);
+        ASSERT_EQ(mensagens.entradas.size(), 1u);
+        const auto &e = mensagens.entradas[0];
+        EXPECT_EQ(e.texto, esperadaEntidade) << digitada.toStdString();
+        EXPECT_EQ(e.titulo, QStringLiteral("Atenção"));
+        EXPECT_EQ(e.tipo, TipoMensagem::Confirmacao);
+        EXPECT_EQ(e.botoes, BotaoMensagem::Sim | BotaoMensagem::Nao);
+        EXPECT_EQ(e.padrao, BotaoMensagem::Nao);
         EXPECT_TRUE(r.arquivos.empty());
     }
 
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     pedido.escopo = Escopo{TipoEscopo::Grupo, 12};
     pedido.nome = QStringLiteral("CONSOLIDADO");
     CarregaArquivosAuxiliares(db(), pedido);
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_TRUE(mensagens.entries[0].text.endsWith(QStringLiteral("do diretório : ") + semBarra + CR + CR +
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_TRUE(mensagens.entradas[0].texto.endsWith(QStringLiteral("do diretório : ") + semBarra + CR + CR +
                                                    "para o grupo de entidade = 12 - CONSOLIDADO ? "));
 }
 
@@ -174,13 +174,13 @@ TEST_F(Auxiliares, AFolderNotGivenOrNotFoundIsRefusedBeforeAskingAndPointsAtTheF
     gravaTodos();
     const auto antes = todas();
     for (const auto &c : casos) {
-        mensagens.entries.clear();
+        mensagens.entradas.clear();
         pedido.edCaminhoAnt = c.digitada;
         const ResultadoAuxiliares r = CarregaArquivosAuxiliares(db(), pedido);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.mensagem, c.mensagem);
         EXPECT_TRUE(r.focoCaminhoAnt);
-        EXPECT_TRUE(mensagens.entries.empty()) << "no question, no dialog: the window shows the answer";
+        EXPECT_TRUE(mensagens.entradas.empty()) << "no question, no dialog: the window shows the answer";
     }
     // A file where a folder is expected is no folder.
     pedido.edCaminhoAnt = pasta.filePath(QStringLiteral("ORGAO.TXT"));
@@ -192,15 +192,15 @@ TEST_F(Auxiliares, AnyAnswerButYesLeavesEveryTableAlone)
 {
     gravaTodos();
     const auto antes = todas();
-    for (MessageButton resposta : {MessageButton::No, MessageButton::Cancel, MessageButton::None}) {
-        mensagens.entries.clear();
-        mensagens.answer = resposta;
+    for (BotaoMensagem resposta : {BotaoMensagem::Nao, BotaoMensagem::Cancela, BotaoMensagem::Nenhum}) {
+        mensagens.entradas.clear();
+        mensagens.resposta = resposta;
         const ResultadoAuxiliares r = CarregaArquivosAuxiliares(db(), pedido);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.mensagem, QStringLiteral("Operação cancelada pelo usuário"));
         EXPECT_FALSE(r.focoCaminhoAnt);
         EXPECT_TRUE(r.arquivos.empty());
-        EXPECT_EQ(mensagens.entries.size(), 1u);
+        EXPECT_EQ(mensagens.entradas.size(), 1u);
     }
     EXPECT_EQ(todas(), antes);
 }

@@ -11,7 +11,7 @@
 #include "FixturePAD.h"
 #include "GeraPAD.h"
 #include "GeradoresBVMOVANT.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,8 +65,8 @@ TEST(BvmovantRotas, TheThreeRoutesGiveTheSameMovement)
     o.year = 2025;
     o.outDir = pasta.path();
     datagen::generate(o);
-    RecordingMessageSink mensagens;
-    ScopedMessageSink escopoMensagens(&mensagens);
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo escopoMensagens(&mensagens);
 
     // In 2024: the month runs' trial balances and this year's movement file.
     QStringList balancetes;

@@ -249,8 +249,8 @@ TEST(ArquivoAnterior, FoundIgnoringCaseButNeverChosenBetweenTwo)
     try {
         LocalizaArquivoAnt(d.path(), QStringLiteral("RUBRICA.TXT"));
         ADD_FAILURE() << "two files accepted";
-    } catch (const AppError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Arquivos ") + d.filePath(QStringLiteral("RUBRICA.txt")) +
+    } catch (const ErroAplicacao &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Arquivos ") + d.filePath(QStringLiteral("RUBRICA.txt")) +
                                    QStringLiteral(" e ") + d.filePath(QStringLiteral("rubrica.TXT")) +
                                    QStringLiteral(" diferem apenas em maiúsculas e minúsculas; deixe somente um no "
                                                   "diretório."));
@@ -299,8 +299,8 @@ TEST(ArquivoAnterior, CompleteOnlyWithALastLineCountingTheRecords)
             try {
                 a.registros();
                 ADD_FAILURE() << c.nome << ": accepted";
-            } catch (const AppError &e) {
-                EXPECT_EQ(e.message(), incompleto) << c.nome;
+            } catch (const ErroAplicacao &e) {
+                EXPECT_EQ(e.mensagem(), incompleto) << c.nome;
             }
         }
     }
@@ -310,8 +310,8 @@ TEST(ArquivoAnterior, CompleteOnlyWithALastLineCountingTheRecords)
         try {
             ArquivoAnterior::le(p);
             ADD_FAILURE() << "empty file accepted";
-        } catch (const AppError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Arquivo : ") + p + QStringLiteral(" está vazio."));
+        } catch (const ErroAplicacao &e) {
+            EXPECT_EQ(e.mensagem(), QStringLiteral("Arquivo : ") + p + QStringLiteral(" está vazio."));
         }
     }
     EXPECT_THROW(ArquivoAnterior::le(d.filePath(QStringLiteral("NAO_HA.TXT"))), ArquivoAnterior::NaoAbre);
@@ -336,8 +336,8 @@ TEST(ArquivoAnterior, ALineLongerThanTheBlockIsCheckedToItsEnd)
     try {
         ArquivoAnterior::le(p);
         ADD_FAILURE() << "refused byte accepted";
-    } catch (const AppError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Arquivo : %1, linha 2, coluna %2: caractere não permitido (código "
+    } catch (const ErroAplicacao &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Arquivo : %1, linha 2, coluna %2: caractere não permitido (código "
                                               "0x7F, de controle ou indefinido em Windows-1252); o arquivo foi "
                                               "recusado.")
                                    .arg(p)

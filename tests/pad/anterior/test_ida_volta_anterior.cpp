@@ -10,7 +10,7 @@
 #include "GeraPAD.h"
 #include "GeradoresAnteriores.h"
 #include "ImportacaoAnterior.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Win1252.h"
 
 #include <QDir>
@@ -51,9 +51,9 @@ TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
     o.outDir = pasta.path();
     datagen::generate(o);
     definePastaDoPrograma(pasta.path());
-    RecordingMessageSink sink;
-    sink.answer = MessageButton::Yes;
-    ScopedMessageSink escopo(&sink);
+    DestinoMensagensGravadas sink;
+    sink.resposta = BotaoMensagem::Sim;
+    DestinoMensagensNoEscopo escopo(&sink);
     {
         Tdm dm;
         ExportacaoPAD exp(dm, nullptr, erros.path());
@@ -82,8 +82,8 @@ TEST(IdaVoltaAnterior, BothFormsWriteTheSameFilesFromLastDecembersFiles)
         c.ImpArqAntTabela = false;
         const QStringList itens{"BREC_ANT", "REC_ANT", "BRUB_ANT", "BVER_ANT"};
         EXPECT_EQ(exp.GERA_PAD(c, itens).desfecho, exportacao::Desfecho::Sucesso);
-        for (const auto &m : sink.entries)
-            ADD_FAILURE() << m.text.toStdString();
+        for (const auto &m : sink.entradas)
+            ADD_FAILURE() << m.texto.toStdString();
 
         PedidoImportacaoAnt imp;
         imp.caminhoAnt = anterior.path();

@@ -1,11 +1,11 @@
 // The application object shows an exception escaping a slot and goes on,
 // and speaks Brazilian Portuguese whatever the machine's locale (this test
 // runs under the C locale).
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "Aplicacao.h"
 #include "DialogosQt.h"
 #include "ENumEd.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,23 +36,23 @@ void clickThroughEvents(QPushButton &b)
 
 TEST(Aplicacao, ExceptionFromASlotIsShownAndTheWindowStaysUsable)
 {
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     QPushButton b(QStringLiteral("Gerar"));
     int clicks = 0;
     QObject::connect(&b, &QPushButton::clicked, [&] {
         if (++clicks == 1)
-            throw AppError(QStringLiteral("Nenhum arquivo selecionado."));
+            throw ErroAplicacao(QStringLiteral("Nenhum arquivo selecionado."));
     });
     b.resize(100, 30);
     b.show();
     clickThroughEvents(b);
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, QStringLiteral("O seguinte erro ocorreu...\rErro:Nenhum arquivo selecionado."));
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("O seguinte erro ocorreu...\rErro:Nenhum arquivo selecionado."));
     // The button still works.
     clickThroughEvents(b);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entradas.size(), 1u);
 }
 
 // Under a C or English locale the numeric edits showed "100.00" and the file

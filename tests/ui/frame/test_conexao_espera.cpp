@@ -1,10 +1,10 @@
 // The first connection through a server that accepts it and never answers:
 // the wait window shows meanwhile, and the program gives up with a message.
 #include "AguardeVista.h"
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "BaseDados.h"
 #include "Banco.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SuiteFolder.h"
 
 #include <QApplication>
@@ -27,8 +27,8 @@ TEST(ConexaoEspera, ASilentServerShowsTheWaitWindowAndGivesUpWithAMessage)
     const int limiteAntes = db::limiteEsperaConexao();
     db::defineLimiteEsperaConexao(2);
     instalaEsperaConexao();
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     bool aguardeVisivel = false;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -39,7 +39,7 @@ TEST(ConexaoEspera, ASilentServerShowsTheWaitWindowAndGivesUpWithAMessage)
 
     QElapsedTimer relogio;
     relogio.start();
-    EXPECT_THROW(Tdm dm, FatalError);
+    EXPECT_THROW(Tdm dm, ErroFatal);
     const qint64 decorrido = relogio.elapsed();
     vigia.stop();
     defineEsperaConexao({});
@@ -50,10 +50,10 @@ TEST(ConexaoEspera, ASilentServerShowsTheWaitWindowAndGivesUpWithAMessage)
     EXPECT_TRUE(aguardeVisivel);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TfrmAguardeVista *>(w) && w->isVisible());
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
-    const QStringList linhas = sink.entries[0].text.split(QLatin1Char('\r'));
-    ASSERT_EQ(linhas.size(), 2) << sink.entries[0].text.toStdString();
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Erro);
+    const QStringList linhas = sink.entradas[0].texto.split(QLatin1Char('\r'));
+    ASSERT_EQ(linhas.size(), 2) << sink.entradas[0].texto.toStdString();
     EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     EXPECT_TRUE(linhas[1].startsWith(servidor + QLatin1Char(':') + suite.databasePath(2024) + QStringLiteral(": ")))
         << linhas[1].toStdString();

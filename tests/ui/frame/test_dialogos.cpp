@@ -1,9 +1,9 @@
 #include "AguardeVista.h"
-#include "DialogMessageSink.h"
+#include "DestinoMensagensEmDialogo.h"
 #include "DialogosQt.h"
 #include "EGauge.h"
 #include "EstadoCampos.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "ModalFundo.h"
 #include "Pesquisas.h"
 #include "TestDatabase.h"
@@ -280,8 +280,8 @@ TEST(Pesquisas, SupplierSearchesBindTheUsersText)
 TEST(Pesquisas, SupplierWindowTypingSearchingAndChecks)
 {
     BaseComCadastros b;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink escopo(&mensagens);
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo escopo(&mensagens);
     TFrmpesqFor w(b.base.db());
     w.show();
     QApplication::setActiveWindow(&w);
@@ -310,7 +310,7 @@ TEST(Pesquisas, SupplierWindowTypingSearchingAndChecks)
     QTest::keyClick(w.EDTCNPJ, Qt::Key_Return);
     EXPECT_EQ(w.EDTCNPJ->text(), "11.222.333/0001-81");
     EXPECT_EQ(codigos(w.QueryFor(), "CODIF"), (std::vector<qint64>{10}));
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
 
     // Entering again shows the digits; an invalid CPF is refused and searches nothing.
     w.EDTCNPJ->setFocus();
@@ -318,10 +318,10 @@ TEST(Pesquisas, SupplierWindowTypingSearchingAndChecks)
     w.EDTCNPJ->clear();
     QTest::keyClicks(w.EDTCNPJ, "12345678900");
     QTest::keyClick(w.EDTCNPJ, Qt::Key_Return);
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("CPF Inválido !!!"));
-    EXPECT_EQ(mensagens.entries[0].caption, QStringLiteral("Atenção"));
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("CPF Inválido !!!"));
+    EXPECT_EQ(mensagens.entradas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Erro);
     EXPECT_TRUE(w.EDTCNPJ->hasFocus());
     EXPECT_EQ(codigos(w.QueryFor(), "CODIF"), (std::vector<qint64>{10}));
 
@@ -329,20 +329,20 @@ TEST(Pesquisas, SupplierWindowTypingSearchingAndChecks)
     w.EDTCNPJ->setText("123");
     w.ednome->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    ASSERT_EQ(mensagens.entries.size(), 2u);
-    EXPECT_EQ(mensagens.entries[1].text, QStringLiteral("CPF Inválido !!!"));
+    ASSERT_EQ(mensagens.entradas.size(), 2u);
+    EXPECT_EQ(mensagens.entradas[1].texto, QStringLiteral("CPF Inválido !!!"));
     EXPECT_TRUE(w.EDTCNPJ->hasFocus());
 
     // An empty field is not checked; a wrong CNPJ is.
     w.EDTCNPJ->setText("11222333000180");
     w.ednome->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    ASSERT_EQ(mensagens.entries.size(), 3u);
-    EXPECT_EQ(mensagens.entries[2].text, QStringLiteral("CNPJ Inválido !!!"));
+    ASSERT_EQ(mensagens.entradas.size(), 3u);
+    EXPECT_EQ(mensagens.entradas[2].texto, QStringLiteral("CNPJ Inválido !!!"));
     w.EDTCNPJ->clear();
     w.ednome->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(mensagens.entries.size(), 3u);
+    EXPECT_EQ(mensagens.entradas.size(), 3u);
     EXPECT_TRUE(w.ednome->hasFocus());
 
     // Enter in the grid confirms the current row.
@@ -382,7 +382,7 @@ TEST(DialogosQt, QuestionsAndTheFolderChooserSpeakPortuguese)
     ASSERT_TRUE(carregaTraducaoQt());
 
     // A question of the program's own message dialogs.
-    DialogMessageSink dialogos;
+    DestinoMensagensEmDialogo dialogos;
     QStringList botoes;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -392,9 +392,9 @@ TEST(DialogosQt, QuestionsAndTheFolderChooserSpeakPortuguese)
             botoes << b->text().remove(QLatin1Char('&'));
         box->button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(dialogos.show(MessageKind::Confirmation, QStringLiteral("QORVA"), QStringLiteral("Deseja continuar?"),
-                            MessageButton::Yes | MessageButton::No),
-              static_cast<int>(MessageButton::No));
+    EXPECT_EQ(dialogos.mostra(TipoMensagem::Confirmacao, QStringLiteral("QORVA"), QStringLiteral("Deseja continuar?"),
+                            BotaoMensagem::Sim | BotaoMensagem::Nao),
+              static_cast<int>(BotaoMensagem::Nao));
     botoes.sort();
     EXPECT_EQ(botoes, (QStringList{QStringLiteral("Não"), QStringLiteral("Sim")}));
 

@@ -1,4 +1,4 @@
-#include "DialogMessageSink.h"
+#include "DestinoMensagensEmDialogo.h"
 #include "EstadoCampos.h"
 #include "Grades.h"
 
@@ -275,10 +275,10 @@ TEST_F(FrameUi, DialogSinkShowsTheMessageAndReturnsThePressedButton)
         shownIcon = box->icon();
         box->button(QMessageBox::No)->click();
     });
-    DialogMessageSink sink;
-    const int pressed = sink.show(MessageKind::Confirmation, QStringLiteral("Atenção"), QStringLiteral("linha 1\rlinha 2"),
-                                  MessageButton::Yes | MessageButton::No);
-    EXPECT_EQ(pressed, static_cast<int>(MessageButton::No));
+    DestinoMensagensEmDialogo sink;
+    const int pressed = sink.mostra(TipoMensagem::Confirmacao, QStringLiteral("Atenção"), QStringLiteral("linha 1\rlinha 2"),
+                                  BotaoMensagem::Sim | BotaoMensagem::Nao);
+    EXPECT_EQ(pressed, static_cast<int>(BotaoMensagem::Nao));
     EXPECT_EQ(shownText, QStringLiteral("linha 1\nlinha 2"));
     EXPECT_EQ(shownCaption, QStringLiteral("Atenção"));
     EXPECT_EQ(shownIcon, QMessageBox::Question);
@@ -307,8 +307,8 @@ TEST_F(FrameUi, DialogSinkBoxShowsItsWholeTitle)
                     b->button(QMessageBox::No)->click();
                 }
         });
-        DialogMessageSink sink;
-        sink.show(MessageKind::Confirmation, titulo, QString::fromUtf8(c.texto), MessageButton::Yes | MessageButton::No);
+        DestinoMensagensEmDialogo sink;
+        sink.mostra(TipoMensagem::Confirmacao, titulo, QString::fromUtf8(c.texto), BotaoMensagem::Sim | BotaoMensagem::Nao);
         EXPECT_GE(largura, LarguraTitulo(titulo, QApplication::font())) << c.titulo;
         EXPECT_GE(largura, larguraTexto) << c.titulo;
     }
@@ -322,11 +322,11 @@ TEST_F(FrameUi, DialogSinkBoxShowsItsWholeTitle)
 
 TEST_F(FrameUi, InstalledDialogSinkBecomesCurrent)
 {
-    MessageSink *before = messageSink();
-    installDialogMessageSink();
-    EXPECT_NE(dynamic_cast<DialogMessageSink *>(messageSink()), nullptr);
-    setMessageSink(nullptr);
-    EXPECT_EQ(messageSink(), before);
+    DestinoMensagens *before = destinoMensagens();
+    instalaDestinoMensagensEmDialogo();
+    EXPECT_NE(dynamic_cast<DestinoMensagensEmDialogo *>(destinoMensagens()), nullptr);
+    defineDestinoMensagens(nullptr);
+    EXPECT_EQ(destinoMensagens(), before);
 }
 
 TEST(Grades, AmountsReadAsAnAccountantWritesThem)

@@ -1,5 +1,5 @@
 #include "BaseDados.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Principal.h"
 #include "SuiteFolder.h"
 

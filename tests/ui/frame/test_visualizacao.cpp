@@ -5,8 +5,8 @@
 #include "DialogosQt.h"
 #include "RelatorioTeste.h"
 
-#include "IniFile.h"
-#include "MessageSink.h"
+#include "ArquivoIni.h"
+#include "DestinoMensagens.h"
 #include "Saidas.h"
 #include "Visualizacao.h"
 
@@ -37,8 +37,8 @@ protected:
     // The save dialog's memory goes to the user's settings file: a test's own.
     test::AppDataDoTeste appData;
     QTemporaryDir dir;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink escopo{&mensagens};
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo escopo{&mensagens};
     QString caminho(const QString &nome) const { return dir.path() + QLatin1Char('/') + nome; }
 
     std::unique_ptr<TfrmVisualizacao> janela(bool comLinhas = true)
@@ -76,7 +76,7 @@ TEST_F(Visualizacao, SearchMakesTheHitsPageCurrentAndGoesOnToTheNextHit)
     EXPECT_EQ(j->previa()->currentPage(), 2);
     const auto &item = j->relatorio().paginas[1].itens[static_cast<std::size_t>(j->itemAchado())];
     EXPECT_TRUE(item.texto.startsWith(QStringLiteral("Página 2 de")));
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
 
     // The entity's name follows the page number on every page: the next
     // occurrence is page 2's own, the one after it page 3's.
@@ -87,9 +87,9 @@ TEST_F(Visualizacao, SearchMakesTheHitsPageCurrentAndGoesOnToTheNextHit)
     EXPECT_EQ(j->previa()->currentPage(), 3);
     // Accents are kept: "Periodo" is not "Período".
     EXPECT_FALSE(j->pesquisa(QStringLiteral("Periodo")));
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Texto não encontrado."));
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Texto não encontrado."));
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Informacao);
     EXPECT_TRUE(j->pesquisa(QStringLiteral("Período")));
 }
 
@@ -151,9 +151,9 @@ TEST_F(Visualizacao, SavingOffersPdfFirstAndWritesTheSpreadsheetAndOpensIt)
     // A folder that does not exist: the reason, with the path.
     j->escolheArquivo = [&](QString &) { return caminho("nao/existe/rel.pdf"); };
     j->salva();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
-    EXPECT_TRUE(mensagens.entries[0].text.contains(caminho("nao/existe/rel.pdf")));
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Erro);
+    EXPECT_TRUE(mensagens.entradas[0].texto.contains(caminho("nao/existe/rel.pdf")));
 }
 
 // The save dialog opens on the folder the chosen kind of file was last saved
@@ -199,10 +199,10 @@ TEST_F(Visualizacao, TheSaveDialogOpensOnTheFolderLastUsedForThatKindOfFile)
     dialogo(true, QString());
     EXPECT_EQ(aberta, pdfs);
     EXPECT_EQ(aposPlanilha, planilhas);
-    EXPECT_TRUE(mensagens.entries.empty());
-    const IniFile ini = IniFile::load(appData.path() + QStringLiteral("/QORVAPARAM.ini"));
-    EXPECT_EQ(QDir::fromNativeSeparators(ini.value(QStringLiteral("QORVA"), QStringLiteral("PASTA_PDF"))), pdfs);
-    EXPECT_EQ(QDir::fromNativeSeparators(ini.value(QStringLiteral("QORVA"), QStringLiteral("PASTA_PLANILHA"))),
+    EXPECT_TRUE(mensagens.entradas.empty());
+    const ArquivoIni ini = ArquivoIni::carrega(appData.path() + QStringLiteral("/QORVAPARAM.ini"));
+    EXPECT_EQ(QDir::fromNativeSeparators(ini.valor(QStringLiteral("QORVA"), QStringLiteral("PASTA_PDF"))), pdfs);
+    EXPECT_EQ(QDir::fromNativeSeparators(ini.valor(QStringLiteral("QORVA"), QStringLiteral("PASTA_PLANILHA"))),
               planilhas);
 }
 
@@ -234,13 +234,13 @@ TEST_F(Visualizacao, ReplacingAFileAsksFirstWhateverTheNameTyped)
             return caminho(QString::fromLatin1(c.digitado));
         };
         // "Não": the file stays as it was.
-        mensagens.entries.clear();
-        mensagens.answer = MessageButton::No;
+        mensagens.entradas.clear();
+        mensagens.resposta = BotaoMensagem::Nao;
         j->salva();
-        ASSERT_EQ(mensagens.entries.size(), 1u) << c.digitado << " " << c.filtro;
-        EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Confirmation);
-        EXPECT_EQ(mensagens.entries[0].padrao, MessageButton::No);
-        EXPECT_EQ(mensagens.entries[0].text,
+        ASSERT_EQ(mensagens.entradas.size(), 1u) << c.digitado << " " << c.filtro;
+        EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Confirmacao);
+        EXPECT_EQ(mensagens.entradas[0].padrao, BotaoMensagem::Nao);
+        EXPECT_EQ(mensagens.entradas[0].texto,
                   QStringLiteral("O arquivo %1 já existe.\rDeseja substituí-lo?").arg(QDir::toNativeSeparators(arquivo)));
         {
             QFile f(arquivo);
@@ -248,10 +248,10 @@ TEST_F(Visualizacao, ReplacingAFileAsksFirstWhateverTheNameTyped)
             EXPECT_EQ(f.readAll(), QByteArray("anterior")) << c.arquivo;
         }
         // "Sim": replaced by the report.
-        mensagens.entries.clear();
-        mensagens.answer = MessageButton::Yes;
+        mensagens.entradas.clear();
+        mensagens.resposta = BotaoMensagem::Sim;
         j->salva();
-        EXPECT_EQ(mensagens.entries.size(), 1u);
+        EXPECT_EQ(mensagens.entradas.size(), 1u);
         EXPECT_GT(QFileInfo(arquivo).size(), 100) << c.arquivo;
     }
 }
@@ -284,13 +284,13 @@ TEST_F(Visualizacao, TheSaveDialogTakesTheTypedNameAndAsksBeforeReplacing)
             dlg->reject();
         }
     });
-    mensagens.answer = MessageButton::No;
+    mensagens.resposta = BotaoMensagem::Nao;
     j->salva();
     ASSERT_NE(nome, nullptr);
     EXPECT_EQ(focado, nome);
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Confirmation);
-    EXPECT_TRUE(mensagens.entries[0].text.contains(QDir::toNativeSeparators(existente)));
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Confirmacao);
+    EXPECT_TRUE(mensagens.entradas[0].texto.contains(QDir::toNativeSeparators(existente)));
     QFile f(existente);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("anterior"));
@@ -312,14 +312,14 @@ TEST_F(Visualizacao, EmailStartsTheMailProgramWithTheReportAttachedOrSaysWhereIt
     EXPECT_EQ(programa, QStringLiteral("xdg-email"));
     EXPECT_EQ(argumentos, (QStringList{"--subject", "DEMONSTRATIVO DE TESTE", "--attach", anexo}));
     EXPECT_TRUE(textoDoPdf(anexo).contains(QStringLiteral("DEMONSTRATIVO DE TESTE")));
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
 
     QFile::remove(anexo);
     j->executaPrograma = [](const QString &, const QStringList &) { return false; };
     j->enviaEmail();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
-    EXPECT_EQ(mensagens.entries[0].text,
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Informacao);
+    EXPECT_EQ(mensagens.entradas[0].texto,
               QStringLiteral("Não foi possível abrir o programa de e-mail. O relatório foi salvo em: ") + anexo);
     EXPECT_TRUE(QFile::exists(anexo));
 }
@@ -337,7 +337,7 @@ TEST_F(Visualizacao, ImprimeRelatorioOpensThePreviewEvenWithoutRowsAndSaysNothin
     defineExibeVisualizacao(anterior);
     EXPECT_EQ(aberturas, 1);
     EXPECT_EQ(paginas, 1);
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
 }
 
 } // namespace

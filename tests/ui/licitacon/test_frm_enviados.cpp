@@ -4,7 +4,7 @@
 #include "FrmCadastroMaterial.h"
 #include "FrmGeraArquivoTXTLicitaCon.h"
 #include "FrmSelecaoLicit.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "ModalFundo.h"
 #include "SuiteFolder.h"
 #include "ui_FrmGeraArquivoTXTLicitaCon.h"
@@ -52,8 +52,8 @@ protected:
     test::SuiteFolder suite;
     test::AppDataDoTeste appData;
     std::unique_ptr<Tdm> dm;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope{&sink};
 };
 
 } // namespace
@@ -148,8 +148,8 @@ TEST_F(JanelasEnviados, SentItemsWindowListsSearchesMarksAndUnlocks)
     EXPECT_EQ(flag(102), "X");
     w.DBGrid3->setCurrentIndex(m->index(0, 0));
     w.MenuItem3Click();
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Licitação não Enviada ao TCE!!!"));
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("Licitação não Enviada ao TCE!!!"));
     EXPECT_EQ(m->rowCount(), 0); // read again: the marked row left the list
 
     w.edtlicitacao->clear();
@@ -157,14 +157,14 @@ TEST_F(JanelasEnviados, SentItemsWindowListsSearchesMarksAndUnlocks)
     ASSERT_EQ(m->rowCount(), 2);
     w.DBGrid3->setCurrentIndex(m->index(0, 0));
     w.MenuItem3Click();
-    EXPECT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entradas.size(), 1u);
     EXPECT_EQ(m->rowCount(), 1);
     EXPECT_EQ(flag(103), "");
 
     w.DBGrid1->setCurrentIndex(mc->index(0, 0));
     w.MenuItem1Click();
     EXPECT_EQ(mc->rowCount(), 0);
-    EXPECT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entradas.size(), 1u);
 }
 
 // Typed as a user types: the keys go into the masked field and Tab leaves it.
@@ -206,7 +206,7 @@ TEST_F(JanelasEnviados, ProcessNumberTypedInPartIsCompletedOnLeavingAndFound)
         QTest::mouseClick(c.pesquisa, Qt::LeftButton);
         EXPECT_EQ(c.lista->rowCount(), c.achados) << c.teclas.toStdString();
     }
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
 }
 
 TEST_F(JanelasEnviados, ExportWindowOpensTheSentItemsOfItsScopeOverTheBackdrop)
@@ -269,9 +269,9 @@ TEST_F(JanelasEnviados, UnitRegisterFiltersTypesCapitalsAndSaves)
     QTest::keyClicks(editor, QStringLiteral("kg"));
     EXPECT_EQ(editor->text(), "KG");
     w.BtnConfirmaClick();
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, "Salvo com sucesso!");
-    EXPECT_EQ(sink.entries[0].kind, MessageKind::Information);
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto, "Salvo com sucesso!");
+    EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Informacao);
     EXPECT_TRUE(w.BtnFechar->isEnabled());
     EXPECT_EQ(w.BtnFechar->text(), "Fechar");
     EXPECT_EQ(dm->Conexao().primeiro(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'KGS'"))->texto(0),
@@ -280,8 +280,8 @@ TEST_F(JanelasEnviados, UnitRegisterFiltersTypesCapitalsAndSaves)
 
     // Nothing to save is a success too.
     w.BtnConfirmaClick();
-    ASSERT_EQ(sink.entries.size(), 2u);
-    EXPECT_EQ(sink.entries[1].text, "Salvo com sucesso!");
+    ASSERT_EQ(sink.entradas.size(), 2u);
+    EXPECT_EQ(sink.entradas[1].texto, "Salvo com sucesso!");
 
     // A code not in the court's list beside the grid: refused with a warning,
     // nothing saved, the typed code kept and its cell current.
@@ -293,10 +293,10 @@ TEST_F(JanelasEnviados, UnitRegisterFiltersTypesCapitalsAndSaves)
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("xyzq"));
     w.BtnConfirmaClick();
-    ASSERT_EQ(sink.entries.size(), 3u);
-    EXPECT_EQ(sink.entries[2].kind, MessageKind::Warning);
-    EXPECT_TRUE(sink.entries[2].text.contains(QStringLiteral("\"XYZQ\"")) && sink.entries[2].text.contains("UND"))
-        << sink.entries[2].text.toStdString();
+    ASSERT_EQ(sink.entradas.size(), 3u);
+    EXPECT_EQ(sink.entradas[2].tipo, TipoMensagem::Aviso);
+    EXPECT_TRUE(sink.entradas[2].texto.contains(QStringLiteral("\"XYZQ\"")) && sink.entradas[2].texto.contains("UND"))
+        << sink.entradas[2].texto.toStdString();
     EXPECT_TRUE(dm->Conexao().primeiro(QStringLiteral("SELECT SIGLA_TCE FROM CADUNIMEDIDA WHERE SIGLA = 'UND'"))->nulo(0));
     EXPECT_EQ(m->data(un).toString(), "XYZQ");
     EXPECT_EQ(w.Dbxml->currentIndex(), un);

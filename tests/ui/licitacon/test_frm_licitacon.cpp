@@ -2,8 +2,8 @@
 #include "ArquivoSaida.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXTLicitaCon.h"
-#include "IniFile.h"
-#include "MessageSink.h"
+#include "ArquivoIni.h"
+#include "DestinoMensagens.h"
 #include "Montagem.h"
 #include "Principal.h"
 #include "RelErros.h"
@@ -94,8 +94,8 @@ protected:
     QTemporaryDir saida;
     QStringList executado;
     std::unique_ptr<Tdm> dm;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink{&mensagens};
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo sink{&mensagens};
     int pickerEntidade = 0, pickerGrupo = 0;
     QStringList abertosNoSistema;
     // The preview of the printed list, in place of its modal loop: its text.
@@ -114,11 +114,11 @@ protected:
 
 TEST_F(JanelaLicitaCon, SettingsRoundTripThroughTheUsersFolder)
 {
-    IniFile antes;
-    antes.setValue("QORVA", "CAMINHOLC", "/saida/lc/");
-    antes.setValue("QORVA", "GERALICITACONPOR", "GRUPO DE ENTIDADE");
-    antes.setValue("ANEXO_5", "HABITANTES", "12000");
-    antes.save(ini());
+    ArquivoIni antes;
+    antes.defineValor("QORVA", "CAMINHOLC", "/saida/lc/");
+    antes.defineValor("QORVA", "GERALICITACONPOR", "GRUPO DE ENTIDADE");
+    antes.defineValor("ANEXO_5", "HABITANTES", "12000");
+    antes.grava(ini());
 
     auto w = janela();
     auto *ui = w->ui();
@@ -140,16 +140,16 @@ TEST_F(JanelaLicitaCon, SettingsRoundTripThroughTheUsersFolder)
     w->setPercentualSplitter(55);
     w->close();
 
-    const IniFile depois = IniFile::load(ini());
-    EXPECT_EQ(depois.value("QORVA", "PNLERRO"), "55");
-    EXPECT_EQ(depois.value("QORVA", "GERALICITACONPOR"), "ENTIDADE");
-    EXPECT_EQ(depois.value("QORVA", "CAMINHOLC"), QStringLiteral("/saída/nova/"));
-    EXPECT_EQ(depois.value("ANEXO_5", "HABITANTES"), "12000");
+    const ArquivoIni depois = ArquivoIni::carrega(ini());
+    EXPECT_EQ(depois.valor("QORVA", "PNLERRO"), "55");
+    EXPECT_EQ(depois.valor("QORVA", "GERALICITACONPOR"), "ENTIDADE");
+    EXPECT_EQ(depois.valor("QORVA", "CAMINHOLC"), QStringLiteral("/saída/nova/"));
+    EXPECT_EQ(depois.valor("ANEXO_5", "HABITANTES"), "12000");
 
     // Without the choice stored, the entity panel shows.
-    IniFile semEscolha;
-    semEscolha.setValue("QORVA", "CAMINHOLC", "/x/");
-    semEscolha.save(ini());
+    ArquivoIni semEscolha;
+    semEscolha.defineValor("QORVA", "CAMINHOLC", "/x/");
+    semEscolha.grava(ini());
     auto w2 = janela();
     EXPECT_EQ(w2->ui()->cbGeraLicitaconPor->currentIndex(), 0);
     EXPECT_TRUE(w2->ui()->PAINELEMPRESA->isVisible());
@@ -165,7 +165,7 @@ TEST_F(JanelaLicitaCon, EntityAndGroupCodesAreLookedUpWhenLeft)
     ui->edEmpresa->setText("2");
     w->edEmpresaExit();
     EXPECT_EQ(ui->lblNome->text(), QStringLiteral("CÂMARA MUNICIPAL"));
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
 
     // An unknown code (or one that is not a number) is cleared and the picker opens.
     for (const char *codigo : {"99", "2 OR 1=1"}) {
@@ -183,10 +183,10 @@ TEST_F(JanelaLicitaCon, EntityAndGroupCodesAreLookedUpWhenLeft)
     w->edEmpresaExit();
     EXPECT_EQ(ui->edEmpresa->text(), "7");
     EXPECT_EQ(ui->lblNome->text(), QStringLiteral("CONSÓRCIO"));
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(mensagens.entries[0].caption, "Geração de Arquivos Texto Interrompido!!!");
-    EXPECT_TRUE(mensagens.entries[0].text.startsWith(QStringLiteral("Tipo da Entidade Não Definido!\r")));
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(mensagens.entradas[0].titulo, "Geração de Arquivos Texto Interrompido!!!");
+    EXPECT_TRUE(mensagens.entradas[0].texto.startsWith(QStringLiteral("Tipo da Entidade Não Definido!\r")));
 
     ui->edEmpresa->setText(" ");
     w->edEmpresaExit();
@@ -234,9 +234,9 @@ TEST_F(JanelaLicitaCon, ARefusedPreparationShowsItsFindingsOnTheErrorsTab)
     // A code that does not exist stops before any check.
     ui->edEmpresa->setText("99");
     w->btnGeraArqClick();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Entidade não encontrada."));
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Entidade não encontrada."));
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Informacao);
     EXPECT_FALSE(ui->RzPageControl1->isTabVisible(1));
 
     ui->cbGeraLicitaconPor->setCurrentIndex(1);
@@ -249,7 +249,7 @@ TEST_F(JanelaLicitaCon, ARefusedPreparationShowsItsFindingsOnTheErrorsTab)
         EXPECT_EQ(ui->mErro->toPlainText(), exportacao::kGrupoSemEmpresas + QStringLiteral("\n"));
     }
     EXPECT_TRUE(w->dmLicitacon().execucao().status().empty());
-    EXPECT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entradas.size(), 1u);
 }
 
 TEST_F(JanelaLicitaCon, ARunWithFindingsOpensTheErrorPaneAndItsFilesOpenInTheEditor)
@@ -271,9 +271,9 @@ TEST_F(JanelaLicitaCon, ARunWithFindingsOpensTheErrorPaneAndItsFilesOpenInTheEdi
     auto *ui = w->ui();
     geraComRegistro(*w, registro);
 
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(mensagens.entries[0].text, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!");
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(mensagens.entradas[0].texto, "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!");
     EXPECT_TRUE(ui->btnGeraArq->isEnabled());
     EXPECT_FALSE(ui->btnVisualizar->isHidden());
     EXPECT_EQ(ui->lblStatus->text(), QString());
@@ -322,7 +322,7 @@ TEST_F(JanelaLicitaCon, AStopOrACloseDuringARunEndsItAfterTheCurrentFile)
     enum Como { Botao, Fecha };
     for (const Como como : {Botao, Fecha}) {
         SCOPED_TRACE(como == Botao ? "stop button" : "close");
-        mensagens.entries.clear();
+        mensagens.entradas.clear();
         auto w = janela();
         bool fechou = true, visivelDurante = false;
         QString legendaDurante;
@@ -351,8 +351,8 @@ TEST_F(JanelaLicitaCon, AStopOrACloseDuringARunEndsItAfterTheCurrentFile)
             EXPECT_FALSE(fechou);
         ASSERT_EQ(w->ui()->lstStatus->topLevelItemCount(), 1);
         EXPECT_EQ(w->ui()->lstStatus->topLevelItem(0)->text(0), ItensLicitaCon()[0].arquivo);
-        ASSERT_EQ(mensagens.entries.size(), 1u);
-        EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Operação Cancelada pelo Usuário!"));
+        ASSERT_EQ(mensagens.entradas.size(), 1u);
+        EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Operação Cancelada pelo Usuário!"));
         EXPECT_FALSE(w->executando());
         EXPECT_EQ(w->isVisible(), como == Botao);
     }
@@ -362,8 +362,8 @@ TEST_F(JanelaLicitaCon, PrintingNeedsFindingsAndALongListRunsOverPages)
 {
     auto w = janela();
     w->btnVisualizarClick();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].text, "Nenhuma Erro foi Encontrada.");
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].texto, "Nenhuma Erro foi Encontrada.");
     EXPECT_TRUE(previas.isEmpty());
 
     const licitacon::CabecalhoRelErros cab{"PREFEITURA", "RUA A, 1", "12.345.678/0001-90", 2024};
@@ -435,7 +435,7 @@ TEST_F(JanelaLicitaCon, MainWindowOpensItMaximizedWithoutBorderIconsAndSairSaves
     principal.sair();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(janela.isNull());
-    EXPECT_EQ(IniFile::load(ini()).value("QORVA", "CAMINHOLC"), "/lc/");
+    EXPECT_EQ(ArquivoIni::carrega(ini()).valor("QORVA", "CAMINHOLC"), "/lc/");
 }
 
 TEST_F(JanelaLicitaCon, WithoutAnEditorOfTheSuiteAWrittenFileOpensWithTheDesktopsHandler)

@@ -5,7 +5,7 @@
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
 #include "JanelaPADTeste.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 #include "ui_FrmGeraArquivoTXT.h"
@@ -44,12 +44,12 @@ void gravaBVER_ENC(const QString &pasta, const QString &cnpj)
 
 // Records the messages, and gives the window under each box the activation
 // the box's closing gives it.
-class MensagensQueReativam : public RecordingMessageSink {
+class MensagensQueReativam : public DestinoMensagensGravadas {
 public:
-    using RecordingMessageSink::show;
-    int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons) override
+    using DestinoMensagensGravadas::mostra;
+    int mostra(TipoMensagem kind, const QString &caption, const QString &text, BotoesMensagem buttons) override
     {
-        const int r = RecordingMessageSink::show(kind, caption, text, buttons);
+        const int r = DestinoMensagensGravadas::mostra(kind, caption, text, buttons);
         if (janela) {
             QEvent ativa(QEvent::WindowActivate);
             QApplication::sendEvent(janela, &ativa);
@@ -78,8 +78,8 @@ protected:
                                                     ? Qt::Checked
                                                     : Qt::Unchecked);
         ui->edCaminhoAnt->setText(anterior.path() + QLatin1Char('/'));
-        mensagens.entries.clear();
-        mensagens.answer = MessageButton::Yes;
+        mensagens.entradas.clear();
+        mensagens.resposta = BotaoMensagem::Sim;
     }
     void TearDown() override
     {
@@ -89,8 +89,8 @@ protected:
     test::SuiteFolder suite;
     test::AppDataDoTeste appData;
     QTemporaryDir anterior;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink{&mensagens};
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo sink{&mensagens};
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<TfrmGeraArquivoTXT> w;
 };
@@ -109,12 +109,12 @@ TEST_F(AnoAnterior, TheButtonFollowsTheKeysAndImportsWithTheCountsRefreshed)
 
     gravaBVER_ENC(anterior.path(), kCnpj);
     ui->btnCarregarArquivoAnoAnt->click();
-    ASSERT_EQ(mensagens.entries.size(), 2u);
-    EXPECT_EQ(mensagens.entries[0].caption, QStringLiteral("Atenção"));
-    EXPECT_EQ(mensagens.entries[0].padrao, MessageButton::No);
-    EXPECT_TRUE(mensagens.entries[0].text.endsWith("para a entidade = 1 - PREFEITURA MUNICIPAL ? "));
-    EXPECT_EQ(mensagens.entries[1].kind, MessageKind::Information);
-    EXPECT_EQ(mensagens.entries[1].text, QStringLiteral("Arquivos do ano anterior importados com sucesso!"));
+    ASSERT_EQ(mensagens.entradas.size(), 2u);
+    EXPECT_EQ(mensagens.entradas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(mensagens.entradas[0].padrao, BotaoMensagem::Nao);
+    EXPECT_TRUE(mensagens.entradas[0].texto.endsWith("para a entidade = 1 - PREFEITURA MUNICIPAL ? "));
+    EXPECT_EQ(mensagens.entradas[1].tipo, TipoMensagem::Informacao);
+    EXPECT_EQ(mensagens.entradas[1].texto, QStringLiteral("Arquivos do ano anterior importados com sucesso!"));
     EXPECT_EQ(ui->BVER_ANTLabel->text(), QStringLiteral("BVER_ANT - 1 Registro(s)"));
     EXPECT_TRUE(ui->lblStatus->text().isEmpty());
     EXPECT_FALSE(w->executando());
@@ -131,19 +131,19 @@ TEST_F(AnoAnterior, AFailureIsAWarningWithTheReturnedMessageAndChangesNothing)
     w->FormKeyDown(Qt::Key_F7);
     gravaBVER_ENC(anterior.path(), QStringLiteral("01623874000150"));
     ui->btnCarregarArquivoAnoAnt->click();
-    ASSERT_EQ(mensagens.entries.size(), 3u);
+    ASSERT_EQ(mensagens.entradas.size(), 3u);
     // The header check's warning, then the returned message.
-    EXPECT_EQ(mensagens.entries[2].kind, MessageKind::Warning);
-    EXPECT_TRUE(mensagens.entries[2].text.startsWith(QStringLiteral("Verifique o arquivo : ")));
+    EXPECT_EQ(mensagens.entradas[2].tipo, TipoMensagem::Aviso);
+    EXPECT_TRUE(mensagens.entradas[2].texto.startsWith(QStringLiteral("Verifique o arquivo : ")));
     EXPECT_EQ(ui->BVER_ANTLabel->text(), QStringLiteral("BVER_ANT - 1 Registro(s)"));
     EXPECT_EQ(dm->Conexao().primeiro(QStringLiteral("SELECT CODRECEITA FROM QORVA_BVER_ANT"))->texto(0), "1");
 
     // An empty folder: the message and the focus on the folder.
     ui->edCaminhoAnt->clear();
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     ui->btnCarregarArquivoAnoAnt->click();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_TRUE(mensagens.entries[0].text.startsWith(QStringLiteral("Diretório dos arquivos auxiliares não informado")));
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_TRUE(mensagens.entradas[0].texto.startsWith(QStringLiteral("Diretório dos arquivos auxiliares não informado")));
     EXPECT_TRUE(ui->edCaminhoAnt->hasFocus() || QApplication::focusWidget() == ui->edCaminhoAnt ||
                 !w->isActiveWindow());
 }
@@ -156,14 +156,14 @@ TEST_F(AnoAnterior, MessageBoxesClosingLeaveThePanelWithTheNewCounts)
     auto *ui = w->ui();
     MensagensQueReativam reativam;
     reativam.janela = w.get();
-    reativam.answer = MessageButton::Yes;
-    ScopedMessageSink escopo(&reativam);
+    reativam.resposta = BotaoMensagem::Sim;
+    DestinoMensagensNoEscopo escopo(&reativam);
 
     w->FormKeyDown(Qt::Key_F7);
     gravaBVER_ENC(anterior.path(), kCnpj);
     ui->btnCarregarArquivoAnoAnt->click();
-    ASSERT_EQ(reativam.entries.size(), 2u);
-    EXPECT_EQ(reativam.entries[1].text, QStringLiteral("Arquivos do ano anterior importados com sucesso!"));
+    ASSERT_EQ(reativam.entradas.size(), 2u);
+    EXPECT_EQ(reativam.entradas[1].texto, QStringLiteral("Arquivos do ano anterior importados com sucesso!"));
     EXPECT_TRUE(w->ImpArqAntTabela());
     for (QWidget *v : std::initializer_list<QWidget *>{ui->GroupBoxArquivosAnt, ui->btnCarregarArquivoAnoAnt,
                                                         ui->btnArqAuxAnt, ui->btnCarregarArquivoBMOVANT})

@@ -6,7 +6,7 @@
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
 #include "JanelaPADTeste.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 #include "ui_FrmGeraArquivoTXT.h"
@@ -68,7 +68,7 @@ protected:
         gravaArquivos(anterior.path());
         dm = std::make_unique<Tdm>();
         w = test::janelaPAD(*dm);
-        mensagens.entries.clear();
+        mensagens.entradas.clear();
     }
     void TearDown() override
     {
@@ -80,7 +80,7 @@ protected:
         w->ui()->cbGeraPadPor->setCurrentIndex(0);
         w->ui()->edEmpresa->setText(codigo);
         w->edEmpresaExit();
-        mensagens.entries.clear();
+        mensagens.entradas.clear();
     }
     // The code-table tabs shown, in the window's order.
     QStringList abasVisiveis() const
@@ -109,8 +109,8 @@ protected:
     test::SuiteFolder suite;
     test::AppDataDoTeste appData;
     QTemporaryDir anterior;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink{&mensagens};
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo sink{&mensagens};
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<TfrmGeraArquivoTXT> w;
 };
@@ -146,16 +146,16 @@ TEST_F(ArquivosAuxiliares, TheButtonLoadsTheFilesAndShowsEveryLoadedTabWithItsRo
     auto *ui = w->ui();
     entidade("2");
     ui->edCaminhoAnt->setText(anterior.path() + QLatin1Char('/'));
-    mensagens.answer = MessageButton::Yes;
+    mensagens.resposta = BotaoMensagem::Sim;
     ui->btnArqAuxAnt->click();
 
-    ASSERT_EQ(mensagens.entries.size(), 2u);
-    EXPECT_EQ(mensagens.entries[0].caption, QStringLiteral("Atenção"));
-    EXPECT_TRUE(mensagens.entries[0].text.endsWith(QStringLiteral("do diretório : ") +
+    ASSERT_EQ(mensagens.entradas.size(), 2u);
+    EXPECT_EQ(mensagens.entradas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_TRUE(mensagens.entradas[0].texto.endsWith(QStringLiteral("do diretório : ") +
                                                    QDir::toNativeSeparators(anterior.path()) + CR + CR +
                                                    "para a entidade = 2 - CÂMARA MUNICIPAL ? "));
-    EXPECT_EQ(mensagens.entries[1].kind, MessageKind::Information);
-    EXPECT_EQ(mensagens.entries[1].text, QStringLiteral("Arquivos auxiliares carregados com sucesso!"));
+    EXPECT_EQ(mensagens.entradas[1].tipo, TipoMensagem::Informacao);
+    EXPECT_EQ(mensagens.entradas[1].texto, QStringLiteral("Arquivos auxiliares carregados com sucesso!"));
 
     EXPECT_EQ(abasVisiveis().size(), 7);
     for (const auto &def : pad::TabelasCodigos())
@@ -170,32 +170,32 @@ TEST_F(ArquivosAuxiliares, RefusalsAndFailuresAreShownAsWarningsAndLoadNothing)
 {
     auto *ui = w->ui();
     ui->edCaminhoAnt->setText(anterior.path());
-    mensagens.answer = MessageButton::Yes;
+    mensagens.resposta = BotaoMensagem::Sim;
     // No entity: the user is asked for one and nothing else happens.
     ui->btnArqAuxAnt->click();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Informe a Entidade Contábil!"));
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Informe a Entidade Contábil!"));
 
     entidade("2");
 
     // An edit panel open on a tab: refused before anything is asked.
     w->abaCodigo(TabelaCodigo::Funcao)->Incluir();
     ASSERT_TRUE(w->VerificaPanelEdicao());
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     ui->btnArqAuxAnt->click();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Existe(m) cadastro(s) auxiliar(es) em edição, verifique"));
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Existe(m) cadastro(s) auxiliar(es) em edição, verifique"));
     EXPECT_EQ(todas(), 1);
     w->abaCodigo(TabelaCodigo::Funcao)->Cancelar();
 
     // Answered No: the answer is the warning.
-    mensagens.answer = MessageButton::No;
-    mensagens.entries.clear();
+    mensagens.resposta = BotaoMensagem::Nao;
+    mensagens.entradas.clear();
     ui->btnArqAuxAnt->click();
-    ASSERT_EQ(mensagens.entries.size(), 2u);
-    EXPECT_EQ(mensagens.entries[1].kind, MessageKind::Warning);
-    EXPECT_EQ(mensagens.entries[1].text, QStringLiteral("Operação cancelada pelo usuário"));
+    ASSERT_EQ(mensagens.entradas.size(), 2u);
+    EXPECT_EQ(mensagens.entradas[1].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(mensagens.entradas[1].texto, QStringLiteral("Operação cancelada pelo usuário"));
     EXPECT_EQ(todas(), 1);
 
     // No folder: the field is pointed at.
@@ -203,11 +203,11 @@ TEST_F(ArquivosAuxiliares, RefusalsAndFailuresAreShownAsWarningsAndLoadNothing)
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     ui->btnArqAuxAnt->setFocus();
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     ui->btnArqAuxAnt->click();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Diretório dos arquivos auxiliares não informado ") + CR +
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Diretório dos arquivos auxiliares não informado ") + CR +
                                              "** Informe o diretório dos arquivos auxiliares para prosseguir **");
     EXPECT_EQ(QApplication::focusWidget(), ui->edCaminhoAnt);
 
@@ -219,14 +219,14 @@ TEST_F(ArquivosAuxiliares, RefusalsAndFailuresAreShownAsWarningsAndLoadNothing)
                                                     ui->ckItens->item(i)->text() == QLatin1String("FUNCAO")
                                                 ? Qt::Checked
                                                 : Qt::Unchecked);
-    mensagens.answer = MessageButton::Yes;
+    mensagens.resposta = BotaoMensagem::Sim;
     ui->btnArqAuxAnt->click();
-    ASSERT_EQ(mensagens.entries.size(), 4u);
-    EXPECT_TRUE(mensagens.entries[1].text.contains(QStringLiteral("ORGAO.TXT")));
-    EXPECT_TRUE(mensagens.entries[2].text.contains(QStringLiteral("FUNCAO.TXT")));
-    EXPECT_TRUE(mensagens.entries[2].text.contains(QStringLiteral("pois o mesmo não pertence ao CNPJ selecionado")));
-    EXPECT_EQ(mensagens.entries[3].kind, MessageKind::Warning);
-    EXPECT_EQ(mensagens.entries[3].text, mensagens.entries[2].text);
+    ASSERT_EQ(mensagens.entradas.size(), 4u);
+    EXPECT_TRUE(mensagens.entradas[1].texto.contains(QStringLiteral("ORGAO.TXT")));
+    EXPECT_TRUE(mensagens.entradas[2].texto.contains(QStringLiteral("FUNCAO.TXT")));
+    EXPECT_TRUE(mensagens.entradas[2].texto.contains(QStringLiteral("pois o mesmo não pertence ao CNPJ selecionado")));
+    EXPECT_EQ(mensagens.entradas[3].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(mensagens.entradas[3].texto, mensagens.entradas[2].texto);
     EXPECT_EQ(todas(), 1);
     EXPECT_EQ(abasVisiveis(), QStringList{QStringLiteral("Programa")});
 }

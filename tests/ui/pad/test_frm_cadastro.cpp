@@ -3,7 +3,7 @@
 #include "BaseDados.h"
 #include "Banco.h"
 #include "FrmCadastro.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Pesquisas.h"
 #include "SuiteFolder.h"
 
@@ -65,8 +65,8 @@ protected:
 
     test::SuiteFolder suite;
     std::unique_ptr<Tdm> dm;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope{&sink};
     std::unique_ptr<TFrmCadastro> w;
     std::optional<int> entidadeEscolhida;
     int entidadesAbertas = 0;
@@ -102,7 +102,7 @@ TEST_F(CadastroWindowTest, BrowsesAndInsertsARow)
     EXPECT_TRUE(w->edtObs30->hasFocus());
 
     w->BtnOkClick();
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
     EXPECT_FALSE(w->editando());
     EXPECT_EQ(contagem(), 2);
     const db::Registro r = *dm->Conexao().primeiro(QStringLiteral("SELECT * FROM QORVA_CADASTRO WHERE SEQUENCIA = 7"));
@@ -144,7 +144,7 @@ TEST_F(CadastroWindowTest, ConfirmRefusesEachMissingValue)
         {6, "Informações do Responsável pelo Controle Interno deve ser informado!"},
     };
     for (const auto &[falta, mensagem] : casos) {
-        sink.entries.clear();
+        sink.entradas.clear();
         w->BtnIncluirClick();
         if (falta != -2)
             w->edtSEQUENCIA->setText(QStringLiteral("9"));
@@ -155,10 +155,10 @@ TEST_F(CadastroWindowTest, ConfirmRefusesEachMissingValue)
             if (i != falta)
                 w->btnPesqClick(i);
         w->BtnOkClick();
-        ASSERT_EQ(sink.entries.size(), 1u) << mensagem;
-        EXPECT_EQ(sink.entries[0].text, QString::fromUtf8(mensagem));
-        EXPECT_EQ(sink.entries[0].caption, kAtencao);
-        EXPECT_EQ(sink.entries[0].kind, MessageKind::Warning);
+        ASSERT_EQ(sink.entradas.size(), 1u) << mensagem;
+        EXPECT_EQ(sink.entradas[0].texto, QString::fromUtf8(mensagem));
+        EXPECT_EQ(sink.entradas[0].titulo, kAtencao);
+        EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Aviso);
         EXPECT_TRUE(w->editando());
         EXPECT_EQ(contagem(), 1);
         w->BtnCancelClick();
@@ -183,14 +183,14 @@ TEST_F(CadastroWindowTest, LeavingTheEntityField)
     w->edEmpresaExit();
     EXPECT_EQ(entidadesAbertas, 2);
     EXPECT_TRUE(w->edEmpresa->text().isEmpty());
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
 
     // An entity without a type: the warning, then the entry is cancelled.
     w->edEmpresa->setText(QStringLiteral("5"));
     w->edEmpresaExit();
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Atenção!"));
-    EXPECT_EQ(sink.entries[0].text,
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].titulo, QStringLiteral("Atenção!"));
+    EXPECT_EQ(sink.entradas[0].texto,
               QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro Auxiliares\" "
                              "- \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
     EXPECT_FALSE(w->editando());
@@ -202,16 +202,16 @@ TEST_F(CadastroWindowTest, RefusedSaveKeepsTheEntryAndCancelLeavesTheTable)
 {
     preencheNovo(1); // the sequence is taken
     w->BtnOkClick();
-    ASSERT_FALSE(sink.entries.empty());
+    ASSERT_FALSE(sink.entradas.empty());
     EXPECT_TRUE(w->editando());
     EXPECT_FALSE(dm->Conexao().emTransacao());
     EXPECT_EQ(w->edtObs30->text(), QStringLiteral("OBSERVAÇÃO CURTA"));
 
     // Corrected and confirmed again.
-    sink.entries.clear();
+    sink.entradas.clear();
     w->edtSEQUENCIA->setText(QStringLiteral("2"));
     w->BtnOkClick();
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
     EXPECT_EQ(contagem(), 2);
 
     // Refused again, then cancelled: nothing changes.
@@ -227,24 +227,24 @@ TEST_F(CadastroWindowTest, RefusedSaveKeepsTheEntryAndCancelLeavesTheTable)
 
 TEST_F(CadastroWindowTest, DeleteAsksFirst)
 {
-    sink.answer = MessageButton::No;
+    sink.resposta = BotaoMensagem::Nao;
     w->BtnExcluirClick();
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Deseja excluir Registro ?"));
-    EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Aviso"));
-    EXPECT_EQ(sink.entries[0].kind, MessageKind::Confirmation);
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("Deseja excluir Registro ?"));
+    EXPECT_EQ(sink.entradas[0].titulo, QStringLiteral("Aviso"));
+    EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Confirmacao);
     EXPECT_EQ(contagem(), 1);
 
-    sink.answer = MessageButton::Yes;
+    sink.resposta = BotaoMensagem::Sim;
     w->BtnExcluirClick();
     EXPECT_EQ(contagem(), 0);
     EXPECT_EQ(w->cdsCadastro().RecordCount(), 0);
     EXPECT_TRUE(w->edtSEQUENCIA->text().isEmpty());
 
     // Without rows there is nothing to ask, alter or delete.
-    sink.entries.clear();
+    sink.entradas.clear();
     w->BtnExcluirClick();
     w->BtnAlterarClick();
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
     EXPECT_FALSE(w->editando());
 }

@@ -3,9 +3,9 @@
 #include "ArquivoSaida.h"
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
-#include "IniFile.h"
+#include "ArquivoIni.h"
 #include "ItensPAD.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SuiteFolder.h"
 #include "Visualizacao.h"
 #include "ui_FrmGeraArquivoTXT.h"
@@ -107,8 +107,8 @@ protected:
     int mensagensCom(const QString &texto) const
     {
         int n = 0;
-        for (const auto &m : mensagens.entries)
-            n += m.text == texto;
+        for (const auto &m : mensagens.entradas)
+            n += m.texto == texto;
         return n;
     }
     static QStringList linhas(const TfrmGeraArquivoTXT &w) { return w.ui()->mErro->toPlainText().split('\n'); }
@@ -134,8 +134,8 @@ protected:
     QTemporaryDir saida;
     QString raiz;
     std::unique_ptr<Tdm> dm;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink{&mensagens};
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo sink{&mensagens};
     pad::RegistroGeradoresPAD registro;
     QHash<QString, int> registros;
     QSet<QString> comAchado;
@@ -157,10 +157,10 @@ int marcados(const TfrmGeraArquivoTXT &w)
 
 TEST_F(JanelaPAD, ShowingTicksEveryItemOnlyWhenTheRootIsSet)
 {
-    IniFile antes;
-    antes.setValue("QORVA", "CAMINHO_ANT", "/pad/2023/");
-    antes.setValue("QORVA", "GERAPADPOR", "GRUPO DE ENTIDADE");
-    antes.save(ini());
+    ArquivoIni antes;
+    antes.defineValor("QORVA", "CAMINHO_ANT", "/pad/2023/");
+    antes.defineValor("QORVA", "GERAPADPOR", "GRUPO DE ENTIDADE");
+    antes.grava(ini());
 
     auto w = janela();
     auto *ui = w->ui();
@@ -170,7 +170,7 @@ TEST_F(JanelaPAD, ShowingTicksEveryItemOnlyWhenTheRootIsSet)
     EXPECT_EQ(ui->ckItens->item(26)->text(), "TCE_4111");
     EXPECT_EQ(marcados(*w), 27);
     EXPECT_TRUE(ui->ckTodos->isChecked());
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
     EXPECT_EQ(ui->edCaminho->text(), raiz);
     EXPECT_FALSE(ui->edCaminho->isEnabled());
     EXPECT_EQ(ui->edCaminhoAnt->text(), "/pad/2023/");
@@ -191,9 +191,9 @@ TEST_F(JanelaPAD, ShowingTicksEveryItemOnlyWhenTheRootIsSet)
     suite.exec(2024, QStringLiteral("UPDATE QORVA_PARAM SET PATH_ARQUIVO_EXEC_UG = NULL"));
     auto semRaiz = janela();
     EXPECT_EQ(marcados(*semRaiz), 0);
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Atenção.! Caminho padrão para geração dos arquivos, não "
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Informacao);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Atenção.! Caminho padrão para geração dos arquivos, não "
                                                         "foi definido \rAcesse Menu Principal\\Configuração\\Parâmetros"));
 }
 
@@ -352,10 +352,10 @@ TEST_F(JanelaPAD, EntityAndGroupCodesAreLookedUpWhenLeft)
 
     ui->edEmpresa->setText("7");
     w->edEmpresaExit();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(mensagens.entries[0].caption, "Geração de Arquivos Texto Interrompido!!!");
-    EXPECT_EQ(mensagens.entries[0].text,
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(mensagens.entradas[0].titulo, "Geração de Arquivos Texto Interrompido!!!");
+    EXPECT_EQ(mensagens.entradas[0].texto,
               QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
                              "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
 
@@ -378,8 +378,8 @@ TEST_F(JanelaPAD, ARefusedValidationShowsItsLinesOnTheErrorsTab)
     // Without a scope only the user is told; the errors tab stays hidden.
     ui->cbGeraPadPor->setCurrentIndex(0);
     w->btnGeraArqClick();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Informe a Entidade Contábil!"));
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Informe a Entidade Contábil!"));
     EXPECT_FALSE(ui->pgPrincipal->isTabVisible(abaErro));
 
     const struct {
@@ -409,14 +409,14 @@ TEST_F(JanelaPAD, ARefusedValidationShowsItsLinesOnTheErrorsTab)
          {QStringLiteral("Informe o Período (De: e Até:)!")}},
     };
     for (const auto &c : casos) {
-        mensagens.entries.clear();
+        mensagens.entradas.clear();
         ui->pgPrincipal->setCurrentWidget(ui->tsGerador);
         c.prepara(*w);
         w->btnGeraArqClick();
         EXPECT_EQ(linhas(*w), c.linhas);
         EXPECT_TRUE(ui->pgPrincipal->isTabVisible(abaErro));
         EXPECT_EQ(ui->pgPrincipal->currentWidget(), ui->tsErro);
-        EXPECT_EQ(mensagens.entries.size(), static_cast<size_t>(c.linhas.size())); // one dialog per finding
+        EXPECT_EQ(mensagens.entradas.size(), static_cast<size_t>(c.linhas.size())); // one dialog per finding
         // Nothing ran, the window stays, the root is still the one shown.
         EXPECT_EQ(ui->lstStatus->topLevelItemCount(), 0);
         EXPECT_EQ(encerramentos, 0);
@@ -446,7 +446,7 @@ TEST_F(JanelaPAD, APeriodEditRefusesADayItsMonthDoesNotHave)
         {"31112024", "31/11/2024", "Data inválida: o mês 11/2024 não tem o dia 31.", true},
     };
     for (const auto &c : casos) {
-        mensagens.entries.clear();
+        mensagens.entradas.clear();
         ui->edFim->setFocus(Qt::TabFocusReason);
         ui->edFim->selectAll();
         QTest::keyClicks(ui->edFim, QString::fromLatin1(c.teclas));
@@ -455,17 +455,17 @@ TEST_F(JanelaPAD, APeriodEditRefusesADayItsMonthDoesNotHave)
         EXPECT_EQ(ui->edFim->text(), QString::fromLatin1(c.mostrado)) << c.teclas;
         EXPECT_EQ(QApplication::focusWidget() == ui->edFim, c.recusada) << c.teclas;
         if (c.mensagem) {
-            ASSERT_EQ(mensagens.entries.size(), 1u) << c.teclas;
-            EXPECT_EQ(mensagens.entries[0].text, QString::fromUtf8(c.mensagem)) << c.teclas;
+            ASSERT_EQ(mensagens.entradas.size(), 1u) << c.teclas;
+            EXPECT_EQ(mensagens.entradas[0].texto, QString::fromUtf8(c.mensagem)) << c.teclas;
         } else {
-            EXPECT_TRUE(mensagens.entries.empty()) << c.teclas;
+            EXPECT_TRUE(mensagens.entradas.empty()) << c.teclas;
         }
         if (!c.recusada) {
             EXPECT_EQ(ui->edFim->DateText(), QString::fromLatin1(c.mostrado)) << c.teclas;
         }
     }
     // The refused day is still in the field: the run does not start and writes nothing.
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     w->btnGeraArqClick();
     EXPECT_EQ(mensagensCom(QStringLiteral("Informe o Período (De: e Até:)!")), 1);
     EXPECT_EQ(ui->lstStatus->topLevelItemCount(), 0);
@@ -507,7 +507,7 @@ TEST_F(JanelaPAD, ARunFillsTheStatusListAndEndsTheProgramAfterItsOutcome)
     }
     EXPECT_EQ(vistoDurante, (QStringList{"EMPENHO:0", "LIQUIDAC:1", "TCE_4111:2"}));
     EXPECT_EQ(mensagensCom(QStringLiteral("Arquivos Gerados Com Sucesso!")), 1);
-    EXPECT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entradas.size(), 1u);
     EXPECT_EQ(encerramentos, 1);
     EXPECT_EQ(ui->edCaminho->text(), raiz);
     EXPECT_FALSE(w->executando());
@@ -516,9 +516,9 @@ TEST_F(JanelaPAD, ARunFillsTheStatusListAndEndsTheProgramAfterItsOutcome)
     EXPECT_TRUE(ui->lblStatus->text().isEmpty());
 
     // The settings were written when the run started.
-    const IniFile cfg = IniFile::load(ini());
-    EXPECT_EQ(cfg.value("QORVA", "GERAPADPOR"), "ENTIDADE");
-    EXPECT_TRUE(cfg.value("QORVA", "CAMINHO_ANT").isEmpty());
+    const ArquivoIni cfg = ArquivoIni::carrega(ini());
+    EXPECT_EQ(cfg.valor("QORVA", "GERAPADPOR"), "ENTIDADE");
+    EXPECT_TRUE(cfg.valor("QORVA", "CAMINHO_ANT").isEmpty());
 }
 
 TEST_F(JanelaPAD, FindingsStayOnScreenAndTheProgramEndsWhenTheWindowCloses)
@@ -561,7 +561,7 @@ TEST_F(JanelaPAD, FindingsStayOnScreenAndTheProgramEndsWhenTheWindowCloses)
     ui->edCaminhoAnt->setText("/pad/anterior/");
     EXPECT_TRUE(w->close());
     EXPECT_EQ(encerramentos, 1);
-    EXPECT_EQ(IniFile::load(ini()).value("QORVA", "CAMINHO_ANT"), "/pad/anterior/");
+    EXPECT_EQ(ArquivoIni::carrega(ini()).valor("QORVA", "CAMINHO_ANT"), "/pad/anterior/");
 }
 
 // Without findings "Imprimir Erros" prints nothing and says so in this
@@ -573,12 +573,12 @@ TEST_F(JanelaPAD, PrintingWithoutFindingsSaysSoInThisWindowsWords)
     auto *ui = w->ui();
     int previas = 0;
     const ExibeVisualizacao antes = defineExibeVisualizacao([&](TfrmVisualizacao &) { ++previas; });
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     w->btnVisualizarClick();
     defineExibeVisualizacao(antes);
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Nenhum erro foi encontrado."));
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Information);
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Nenhum erro foi encontrado."));
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Informacao);
     EXPECT_EQ(previas, 0);
     EXPECT_EQ(ui->pgPrincipal->currentWidget(), ui->tsErro);
 }
@@ -604,13 +604,13 @@ TEST_F(JanelaPAD, AFileThatCannotBeWrittenIsToldAndTheWindowStaysOpen)
     EXPECT_EQ(l[1].arquivo, QStringLiteral("LIQUIDAC.txt"));
     EXPECT_EQ(l[1].estado, EstadoArquivo::FalhaGravacao);
     EXPECT_TRUE(l[1].caminho.endsWith(QStringLiteral("LIQUIDAC.txt - ") + motivo)) << l[1].caminho.toStdString();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Error);
-    EXPECT_TRUE(mensagens.entries[0].text.startsWith(
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Erro);
+    EXPECT_TRUE(mensagens.entradas[0].texto.startsWith(
         QStringLiteral("Não foi possível gravar o arquivo LIQUIDAC.txt, que foi apagado; os arquivos gravados antes "
                        "dele foram mantidos.")))
-        << mensagens.entries[0].text.toStdString();
-    EXPECT_TRUE(mensagens.entries[0].text.endsWith(motivo));
+        << mensagens.entradas[0].texto.toStdString();
+    EXPECT_TRUE(mensagens.entradas[0].texto.endsWith(motivo));
     EXPECT_TRUE(QFile::exists(saida.path() + QStringLiteral("/2024_MES_02/UG_1/EMPENHO.txt")));
     EXPECT_FALSE(QFile::exists(liquidac));
     EXPECT_FALSE(w->executando());
@@ -643,18 +643,18 @@ TEST_F(JanelaPAD, AGroupRunAsksBeforeUsingLastYearsFilesOfOneOfItsEntities)
     ui->edgrupo->setText(QStringLiteral("3"));
     w->edgrupoExit();
     ui->edCaminhoAnt->setText(anterior.path() + QLatin1Char('/'));
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
 
-    mensagens.answer = MessageButton::No;
+    mensagens.resposta = BotaoMensagem::Nao;
     w->btnGeraArqClick();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Confirmation);
-    EXPECT_TRUE(mensagens.entries[0].text.contains(QStringLiteral("0201 (CÂMARA MUNICIPAL)")))
-        << mensagens.entries[0].text.toStdString();
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Confirmacao);
+    EXPECT_TRUE(mensagens.entradas[0].texto.contains(QStringLiteral("0201 (CÂMARA MUNICIPAL)")))
+        << mensagens.entradas[0].texto.toStdString();
     EXPECT_TRUE(status(*w).empty()); // nothing ran
     EXPECT_EQ(encerramentos, 0);
 
-    mensagens.answer = MessageButton::Yes;
+    mensagens.resposta = BotaoMensagem::Sim;
     w->btnGeraArqClick();
     ASSERT_EQ(status(*w).size(), 1u);
     EXPECT_EQ(status(*w)[0].arquivo, "BVER_ANT.txt");
@@ -701,7 +701,7 @@ TEST_F(JanelaPAD, DuringARunOnlyTheStopButtonActs)
     EXPECT_EQ(l[1].estado, EstadoArquivo::Gerado);
     EXPECT_EQ(marcados(*w), 3);
     EXPECT_EQ(mensagensCom(QStringLiteral("Operação Cancelada pelo Usuário!")), 1);
-    EXPECT_EQ(mensagens.entries.size(), 1u);
+    EXPECT_EQ(mensagens.entradas.size(), 1u);
     EXPECT_EQ(encerramentos, 1);
     // Once the run is over the tabs answer again and the window closes.
     QTest::mouseClick(abas, Qt::LeftButton, {}, abaArquivos);
@@ -735,7 +735,7 @@ TEST_F(JanelaPAD, ALongFileKeepsTheWindowPaintingAndHearsTheStopAtOnce)
     constexpr int cliqueEm = 4;
     for (const bool conheceTotal : {true, false}) {
         SCOPED_TRACE(conheceTotal ? "total known" : "rows as they come");
-        mensagens.entries.clear();
+        mensagens.entradas.clear();
         auto w = janela();
         auto *ui = w->ui();
         escolhe(*w, 3, {"EMPENHO", "LIQUIDAC", "PAGAMENT"});
@@ -863,10 +863,10 @@ TEST_F(JanelaPAD, ThePreviousYearFolderChooserOpensOnTheFieldsFolder)
 
 TEST_F(JanelaPAD, AFolderTheSettingsCannotKeepIsToldAndTheFileKept)
 {
-    IniFile antes;
-    antes.setValue("QORVA", "CAMINHO_ANT", "/pad/2023/");
-    antes.setValue("QORVA", "GERAPADPOR", "ENTIDADE");
-    antes.save(ini());
+    ArquivoIni antes;
+    antes.defineValor("QORVA", "CAMINHO_ANT", "/pad/2023/");
+    antes.defineValor("QORVA", "GERAPADPOR", "ENTIDADE");
+    antes.grava(ini());
     QFile f(ini());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -875,9 +875,9 @@ TEST_F(JanelaPAD, AFolderTheSettingsCannotKeepIsToldAndTheFileKept)
     auto w = janela();
     w->ui()->edCaminhoAnt->setText(QStringLiteral("/pad/2023/\nGERAPADPOR=GRUPO DE ENTIDADE"));
     EXPECT_TRUE(w->close());
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
-    EXPECT_TRUE(mensagens.entries[0].text.contains(QStringLiteral("quebra de linha"))) << mensagens.entries[0].text.toStdString();
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_TRUE(mensagens.entradas[0].texto.contains(QStringLiteral("quebra de linha"))) << mensagens.entradas[0].texto.toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
 }

@@ -3,7 +3,7 @@
 
 #include "BaseDados.h"
 #include "FrmNumContabil.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SuiteFolder.h"
 
 #include <QComboBox>
@@ -19,15 +19,15 @@ using namespace qorva;
 
 namespace {
 
-QString ultima(const RecordingMessageSink &sink) { return sink.entries.empty() ? QString() : sink.entries.back().text; }
+QString ultima(const DestinoMensagensGravadas &sink) { return sink.entradas.empty() ? QString() : sink.entradas.back().texto; }
 
 } // namespace
 
 TEST(NumContabilWindow, ChecksThenRenumbersAndEndsTheProgram)
 {
     test::SuiteFolder suite;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     Tdm dm;
     auto &db = dm.Conexao();
     db.executa("UPDATE TABEMPRESA SET TRAVA = '2024-02-29' WHERE EMPRESA = 1");

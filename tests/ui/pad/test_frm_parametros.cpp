@@ -2,7 +2,7 @@
 #include "Banco.h"
 #include "FrmParametros.h"
 #include "Inicio.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "OutroEscritor.h"
 #include "Parametros.h"
 #include "SuiteFolder.h"
@@ -90,15 +90,15 @@ TEST(ParametersWindow, RefusesAShortYearAndCancelWritesNothing)
     SuiteFolder suite;
     Tdm dm;
     SemeiaParametros(dm.Conexao(), QDate(2024, 1, 1));
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     TFrmParametros w(dm);
     w.ui()->LICANODBEdit->setText("219");
     w.ui()->edMascOrcamentaria->setText("00000");
     w.BtnOkClick();
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Informe o ano com 4 dígitos !"));
-    EXPECT_EQ(sink.entries[0].kind, MessageKind::Information);
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("Informe o ano com 4 dígitos !"));
+    EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Informacao);
     EXPECT_NE(w.result(), QDialog::Accepted);
     EXPECT_EQ(param(dm).texto("LICANO"), "2024");
 
@@ -107,7 +107,7 @@ TEST(ParametersWindow, RefusesAShortYearAndCancelWritesNothing)
     EXPECT_EQ(param(dm).texto("RUBZEROS"), "000");
 
     w.SpeedButtonAjudaArqAuxClick();
-    EXPECT_TRUE(sink.entries.back().text.startsWith(QStringLiteral("Forma Antiga \"A\"\r\r(Buscar os arquivos")));
+    EXPECT_TRUE(sink.entradas.back().texto.startsWith(QStringLiteral("Forma Antiga \"A\"\r\r(Buscar os arquivos")));
 }
 
 // LicitaCon reads every year when the year is not a number: it never reaches the row.
@@ -116,23 +116,23 @@ TEST(ParametersWindow, AYearThatIsNotFourDigitsIsRefusedWhereTypedAndOnSaving)
     SuiteFolder suite;
     Tdm dm;
     SemeiaParametros(dm.Conexao(), QDate(2024, 1, 1));
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     TFrmParametros w(dm);
     QLineEdit *ano = w.ui()->LICANODBEdit;
     ano->clear();
     QTest::keyClicks(ano, QStringLiteral("2a0b"));
-    ASSERT_EQ(sink.entries.size(), 2u);
-    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Informe o ano somente com números!"));
-    EXPECT_EQ(sink.entries[1].text, QStringLiteral("Informe o ano somente com números!"));
+    ASSERT_EQ(sink.entradas.size(), 2u);
+    EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("Informe o ano somente com números!"));
+    EXPECT_EQ(sink.entradas[1].texto, QStringLiteral("Informe o ano somente com números!"));
     EXPECT_EQ(ano->text(), "20");
 
     for (const char *texto : {"abcd", "20a4", "-202", "2 24", "219"}) {
-        sink.entries.clear();
+        sink.entradas.clear();
         ano->setText(QString::fromLatin1(texto)); // however it got there
         w.BtnOkClick();
-        ASSERT_EQ(sink.entries.size(), 1u) << texto;
-        EXPECT_EQ(sink.entries[0].text, QStringLiteral("Informe o ano com 4 dígitos !")) << texto;
+        ASSERT_EQ(sink.entradas.size(), 1u) << texto;
+        EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("Informe o ano com 4 dígitos !")) << texto;
         EXPECT_NE(w.result(), QDialog::Accepted) << texto;
         EXPECT_EQ(param(dm).texto("LICANO"), "2024") << texto;
     }
@@ -155,14 +155,14 @@ TEST(ParametersWindow, EmptyTableGetsARowAndAFailedSaveIsReported)
     owner.executa("CREATE EXCEPTION E_RECUSA 'recusado'");
     owner.executa("CREATE TRIGGER T_RECUSA FOR QORVA_PARAM BEFORE UPDATE AS BEGIN EXCEPTION E_RECUSA; END");
     owner.fecha();
-    RecordingMessageSink sink;
-    ScopedMessageSink scope(&sink);
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope(&sink);
     TFrmParametros w(dm);
     w.ui()->edMascOrcamentaria->setText("0000");
     w.BtnOkClick();
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
-    EXPECT_EQ(sink.entries[0].kind, MessageKind::Error);
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("Erro ao Gravar o Regitro!!!"));
+    EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Erro);
     EXPECT_NE(w.result(), QDialog::Accepted);
     EXPECT_EQ(param(dm).texto("RUBZEROS"), "00");
 }

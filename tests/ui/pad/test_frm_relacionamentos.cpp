@@ -3,7 +3,7 @@
 #include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "FrmRelacionamentos.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SuiteFolder.h"
 
 #include <QCheckBox>
@@ -65,8 +65,8 @@ protected:
     test::SuiteFolder suite;
     test::AppDataDoTeste appData;
     std::unique_ptr<Tdm> dm;
-    RecordingMessageSink sink;
-    ScopedMessageSink scope{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo scope{&sink};
 };
 
 } // namespace
@@ -107,9 +107,9 @@ TEST_F(JanelasRelacionamento, EntityWindowListsNarrowsAndSaves)
     ASSERT_EQ(m->rowCount(), 1);
     digita(w.DBGrid1, 0, 2, QStringLiteral("020199")); // no longer than the column
     w.BtnOK->click();
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, "Salvo com sucesso!");
-    EXPECT_EQ(sink.entries[0].kind, MessageKind::Information);
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto, "Salvo com sucesso!");
+    EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Informacao);
     EXPECT_EQ(valor("SELECT TIPO_TCE4 FROM TABEMPRESA WHERE EMPRESA = 2"), "0201");
 
     // Saved and filled: gone from the narrowed list at the next reading; unticked, all again.
@@ -145,8 +145,8 @@ TEST_F(JanelasRelacionamento, BudgetUnitWindowOffersTheIdentifiersAndPaintsTheTy
     EXPECT_EQ(lista->itemText(11), "12");
     lista->setCurrentIndex(4);
     w.BtnOKClick(); // the open cell's choice is saved too
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, "Salvo com sucesso!");
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto, "Salvo com sucesso!");
     EXPECT_EQ(valor("SELECT CODTCE FROM TABUNIDADE WHERE CODLO = '10201'"), "05");
     EXPECT_EQ(cor(w.DBGrid1, 1, 3), QColor(192, 220, 192));
 }
@@ -165,27 +165,27 @@ TEST_F(JanelasRelacionamento, RevenueWindowRefusesAnOrganAndReplicatesOnRequest)
 
     // An organ's code is refused and the previous value comes back.
     digita(w.DBGrid1, 0, 4, QStringLiteral("0100"));
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, QStringLiteral("A Unidade Orçamentária deve ser analítica!"));
-    EXPECT_EQ(sink.entries[0].caption, QStringLiteral("Atenção"));
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto, QStringLiteral("A Unidade Orçamentária deve ser analítica!"));
+    EXPECT_EQ(sink.entradas[0].titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(m->data(m->index(0, 4)).toString(), "0201");
 
     // A unit is taken; "No" leaves it pending in the grid only.
-    sink.answer = MessageButton::No;
+    sink.resposta = BotaoMensagem::Nao;
     digita(w.DBGrid1, 1, 4, QStringLiteral("0102"));
-    ASSERT_EQ(sink.entries.size(), 2u);
-    EXPECT_EQ(sink.entries[1].text,
+    ASSERT_EQ(sink.entradas.size(), 2u);
+    EXPECT_EQ(sink.entradas[1].texto,
               QStringLiteral("Deseja replicar a Unidade Orçamentária para outras Receitas da mesma entidade?"));
-    EXPECT_EQ(sink.entries[1].kind, MessageKind::Confirmation);
-    EXPECT_EQ(sink.entries[1].buttons, MessageButton::Yes | MessageButton::No);
-    EXPECT_EQ(sink.entries[1].padrao, MessageButton::No); // Enter must not replicate
+    EXPECT_EQ(sink.entradas[1].tipo, TipoMensagem::Confirmacao);
+    EXPECT_EQ(sink.entradas[1].botoes, BotaoMensagem::Sim | BotaoMensagem::Nao);
+    EXPECT_EQ(sink.entradas[1].padrao, BotaoMensagem::Nao); // Enter must not replicate
     EXPECT_EQ(m->data(m->index(1, 4)).toString(), "0102");
     EXPECT_TRUE(dm->Conexao().primeiro(QStringLiteral("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 12"))->nulo(0));
 
     // "Yes": every record of the entity gets it at once, before OK.
-    sink.answer = MessageButton::Yes;
+    sink.resposta = BotaoMensagem::Sim;
     digita(w.DBGrid1, 0, 4, QStringLiteral("0202"));
-    ASSERT_EQ(sink.entries.size(), 3u);
+    ASSERT_EQ(sink.entradas.size(), 3u);
     EXPECT_EQ(dm->Conexao()
                   .primeiro(QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE EMPRESA = 1 AND TIPO_TCE = '0202'"))
                   ->inteiro(0),
@@ -196,14 +196,14 @@ TEST_F(JanelasRelacionamento, RevenueWindowRefusesAnOrganAndReplicatesOnRequest)
     // Narrowed to the unfilled, then saved with OK.
     w.CheckVazios->click();
     ASSERT_EQ(m->rowCount(), 1);
-    sink.answer = MessageButton::No;
+    sink.resposta = BotaoMensagem::Nao;
     digita(w.DBGrid1, 0, 4, QStringLiteral("0101"));
-    ASSERT_EQ(sink.entries.size(), 4u);
+    ASSERT_EQ(sink.entradas.size(), 4u);
     EXPECT_TRUE(dm->Conexao().primeiro(QStringLiteral("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 20"))->nulo(0));
     w.BtnOKClick();
-    ASSERT_EQ(sink.entries.size(), 5u);
-    EXPECT_EQ(sink.entries[4].text, QStringLiteral("Alteração Salva Com Sucesso!"));
-    EXPECT_EQ(sink.entries[4].caption, QStringLiteral("Atenção"));
+    ASSERT_EQ(sink.entradas.size(), 5u);
+    EXPECT_EQ(sink.entradas[4].texto, QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(sink.entradas[4].titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(valor("SELECT TIPO_TCE FROM RECDIS WHERE FICHA = 20"), "0101");
 }
 
@@ -226,8 +226,8 @@ TEST_F(JanelasRelacionamento, LettersInACodeAreRefusedWhereTypedAndNeverSavedNor
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.consulta);
-        sink.entries.clear();
-        sink.answer = MessageButton::Yes;
+        sink.entradas.clear();
+        sink.resposta = BotaoMensagem::Sim;
         auto w = c.cria();
         w->show();
         QAbstractItemModel *m = w->DBGrid1->model();
@@ -243,19 +243,19 @@ TEST_F(JanelasRelacionamento, LettersInACodeAreRefusedWhereTypedAndNeverSavedNor
         ASSERT_NE(e, nullptr);
         e->selectAll();
         QTest::keyClicks(e, QStringLiteral("xyz"));
-        ASSERT_EQ(sink.entries.size(), 3u);
-        for (const auto &dito : sink.entries)
-            EXPECT_EQ(dito.text, c.mensagem);
+        ASSERT_EQ(sink.entradas.size(), 3u);
+        for (const auto &dito : sink.entradas)
+            EXPECT_EQ(dito.texto, c.mensagem);
         EXPECT_EQ(e->text(), c.lido);
         w->DBGrid1->setCurrentIndex(m->index(0, 0));
         QCoreApplication::processEvents();
 
         // Handed to the grid another way: refused, told, not offered for replication.
-        sink.entries.clear();
+        sink.entradas.clear();
         EXPECT_FALSE(m->setData(celula, QStringLiteral("x1"), Qt::EditRole));
         QCoreApplication::processEvents();
-        ASSERT_EQ(sink.entries.size(), 1u);
-        EXPECT_EQ(sink.entries[0].text, c.mensagem);
+        ASSERT_EQ(sink.entradas.size(), 1u);
+        EXPECT_EQ(sink.entradas[0].texto, c.mensagem);
         EXPECT_EQ(m->data(celula).toString(), c.lido);
         w->BtnOKClick();
         EXPECT_EQ(valor(c.consulta), c.lido);

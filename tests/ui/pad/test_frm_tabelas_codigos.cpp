@@ -3,7 +3,7 @@
 #include "BaseDados.h"
 #include "FrmGeraArquivoTXT.h"
 #include "JanelaPADTeste.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SuiteFolder.h"
 #include "ui_FrmGeraArquivoTXT.h"
 
@@ -38,7 +38,7 @@ protected:
                                         "'11222333000181', 'E', 1)"));
         dm = std::make_unique<Tdm>();
         w = test::janelaPAD(*dm);
-        mensagens.entries.clear();
+        mensagens.entradas.clear();
     }
     void TearDown() override
     {
@@ -55,16 +55,16 @@ protected:
     QStringList textos() const
     {
         QStringList l;
-        for (const auto &m : mensagens.entries)
-            l << m.text;
+        for (const auto &m : mensagens.entradas)
+            l << m.texto;
         return l;
     }
     qint64 conta(const QString &sql) { return dm->Conexao().primeiro(sql)->inteiro(0); }
 
     test::SuiteFolder suite;
     test::AppDataDoTeste appData;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink sink{&mensagens};
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo sink{&mensagens};
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<TfrmGeraArquivoTXT> w;
 };
@@ -82,7 +82,7 @@ TEST_F(AbasCodigos, WithoutAScopeTheButtonsOnlyTellTheUser)
     ui->pgPrincipal->setCurrentIndex(abaFuncao);
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Informe a Entidade Contábil!")});
 
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     aba(TabelaCodigo::Funcao)->Incluir();
     aba(TabelaCodigo::Funcao)->Excluir();
     EXPECT_EQ(textos(), QStringList(2, QStringLiteral("Informe a Entidade Contábil!")));
@@ -104,11 +104,11 @@ TEST_F(AbasCodigos, AnInsertionIsCheckedSavedAndHoldsTheExportWhileOpen)
 
     // While a panel is open nothing is generated.
     w->btnGeraArqClick();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Existe(m) cadastro(s) auxiliar(es) em edição, verifique"));
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Existe(m) cadastro(s) auxiliar(es) em edição, verifique"));
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Aviso);
 
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     a->edit("FUNCANO")->setText("202");
     a->botao("BtnConfirmarFuncao")->click();
     EXPECT_EQ(textos(), (QStringList{QStringLiteral("Informe o ano com 4 dígitos !"),
@@ -117,17 +117,17 @@ TEST_F(AbasCodigos, AnInsertionIsCheckedSavedAndHoldsTheExportWhileOpen)
     EXPECT_TRUE(a->editando());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM QORVA_FUNCAO"), 0);
 
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     a->edit("FUNCANO")->setText("2024");
     QTest::keyClicks(a->edit("FUNCCOD"), "0a4"); // digits only: the letter is refused and the user told
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Informe somente números no campo Código!")});
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     a->edit("FUNCNOME")->insert(QStringLiteral("educação")); // as typing
     emit a->edit("FUNCNOME")->textEdited(a->edit("FUNCNOME")->text());
     EXPECT_EQ(a->edit("FUNCCOD")->text(), "04");
     EXPECT_EQ(a->edit("FUNCNOME")->text(), QStringLiteral("EDUCAÇÃO"));
     a->Confirmar();
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
     EXPECT_FALSE(w->VerificaPanelEdicao());
     EXPECT_TRUE(a->botao("BtnIncluirFuncao")->isEnabled());
     const auto r = dm->Conexao().primeiro("SELECT FUNCANO, FUNCCOD, FUNCNOME, FUNCTIPO, FUNCCODENTGRP FROM QORVA_FUNCAO");
@@ -145,9 +145,9 @@ TEST_F(AbasCodigos, AnInsertionIsCheckedSavedAndHoldsTheExportWhileOpen)
     a->edit("FUNCCOD")->setText("04");
     a->edit("FUNCNOME")->setText("OUTRA");
     a->Confirmar();
-    ASSERT_GE(mensagens.entries.size(), 2u);
-    EXPECT_EQ(mensagens.entries.back().text, QStringLiteral("Erro ao Gravar o Regitro!!!"));
-    EXPECT_EQ(mensagens.entries.back().kind, MessageKind::Error);
+    ASSERT_GE(mensagens.entradas.size(), 2u);
+    EXPECT_EQ(mensagens.entradas.back().texto, QStringLiteral("Erro ao Gravar o Regitro!!!"));
+    EXPECT_EQ(mensagens.entradas.back().tipo, TipoMensagem::Erro);
     EXPECT_TRUE(a->editando());
     EXPECT_EQ(a->edit("FUNCNOME")->text(), "OUTRA");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM QORVA_FUNCAO"), 1);
@@ -168,7 +168,7 @@ TEST_F(AbasCodigos, LettersInANumericFieldAreRefusedWhereTypedAndNeverSaved)
     EXPECT_EQ(textos(), (QStringList{codigo, codigo}));
     EXPECT_EQ(a->edit("ORGCOD")->text(), "1");
     // A paste with a letter is refused whole; the year takes digits only too.
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     QApplication::clipboard()->setText(QStringLiteral("2x"));
     QTest::keyClick(a->edit("ORGCOD"), Qt::Key_V, Qt::ControlModifier);
     a->edit("ORGANO")->selectAll();
@@ -180,7 +180,7 @@ TEST_F(AbasCodigos, LettersInANumericFieldAreRefusedWhereTypedAndNeverSaved)
     EXPECT_EQ(a->edit("ORGANO")->text(), "2024");
 
     // However letters got into the field, the row is refused at confirmation.
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     a->edit("ORGCOD")->setText("ab");
     a->edit("ORGNOME")->setText("SAUDE");
     a->Confirmar();
@@ -208,11 +208,11 @@ TEST_F(AbasCodigos, AlteringAUnitShowsItsIdentifierAndSavesTheChange)
     EXPECT_EQ(textos(), QStringList{QStringLiteral("CNPJ Inválido !!!")});
     EXPECT_TRUE(a->editando());
 
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     a->edit("UNICNPJ")->setText("11222333000181");
     a->edit("UNINOME")->setText("SECRETARIA DE GOVERNO");
     a->Confirmar();
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
     const auto r = dm->Conexao().primeiro("SELECT UNINOME, UNIINDENT, COUNT(*) FROM QORVA_UNIORCAM GROUP BY 1, 2");
     EXPECT_EQ(r->texto(0), "SECRETARIA DE GOVERNO");
     EXPECT_EQ(r->texto(1), "12");
@@ -229,12 +229,12 @@ TEST_F(AbasCodigos, DeletionAsksFirstAndTheScopeChoosesTheRows)
     AbaTabelaCodigo *a = aba(TabelaCodigo::UnidOrcam);
     ASSERT_EQ(a->grade()->rowCount(), 1);
 
-    mensagens.answer = MessageButton::No;
+    mensagens.resposta = BotaoMensagem::Nao;
     QTest::keyClick(a->grade(), Qt::Key_Delete);
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].text, QStringLiteral("Deseja Realmente Excluir o registro selecionado ?"));
-    EXPECT_EQ(mensagens.entries[0].caption, "QORVA");
-    EXPECT_EQ(mensagens.entries[0].buttons, MessageButton::Yes | MessageButton::No);
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].texto, QStringLiteral("Deseja Realmente Excluir o registro selecionado ?"));
+    EXPECT_EQ(mensagens.entradas[0].titulo, "QORVA");
+    EXPECT_EQ(mensagens.entradas[0].botoes, BotaoMensagem::Sim | BotaoMensagem::Nao);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM QORVA_UNIORCAM"), 1);
 
     // The group has rows of its own, none yet: Delete in its empty grid does nothing.
@@ -242,13 +242,13 @@ TEST_F(AbasCodigos, DeletionAsksFirstAndTheScopeChoosesTheRows)
     w->ui()->edgrupo->setText("3");
     w->edgrupoExit();
     EXPECT_EQ(a->grade()->rowCount(), 0);
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     QTest::keyClick(a->grade(), Qt::Key_Delete);
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
 
     entidade("1");
     ASSERT_EQ(a->grade()->rowCount(), 1);
-    mensagens.answer = MessageButton::Yes;
+    mensagens.resposta = BotaoMensagem::Sim;
     a->botao("BtnExcluirUnidOrc")->click();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM QORVA_UNIORCAM"), 0);
     EXPECT_EQ(a->grade()->rowCount(), 0);
@@ -260,8 +260,8 @@ TEST_F(AbasCodigos, AnEntityWithoutATypeStopsBeforeItsTablesAreRead)
     suite.exec(2024, QStringLiteral("INSERT INTO QORVA_PROGRAMA VALUES (2023, '0010', 'GESTAO', 'E', 7)"));
     entidade("1");
     entidade("7");
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].caption, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"));
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].titulo, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"));
     EXPECT_EQ(aba(TabelaCodigo::Programa)->grade()->rowCount(), 0);
     EXPECT_EQ(aba(TabelaCodigo::UnidOrcam)->grade()->rowCount(), 0); // entity 1's rows are gone too
 }

@@ -5,10 +5,10 @@
 #include "AppDataDoTeste.h"
 #include "BaseDados.h"
 #include "Configuracao.h"
-#include "DialogMessageSink.h"
+#include "DestinoMensagensEmDialogo.h"
 #include "FrmBVMOVANT.h"
 #include "FrmGeraArquivoTXT.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "SuiteFolder.h"
 #include "Win1252.h"
 #include "ui_FrmGeraArquivoTXT.h"
@@ -86,14 +86,14 @@ protected:
         proximoArquivo = caminho;
         w.ComboCaminhoChange(mes, 0);
     }
-    QString ultima() const { return mensagens.entries.empty() ? QString() : mensagens.entries.back().text; }
+    QString ultima() const { return mensagens.entradas.empty() ? QString() : mensagens.entradas.back().texto; }
 
     test::SuiteFolder suite;
     int ano_;
     db::Conexao db;
     QTemporaryDir pasta;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink escopoMensagens{&mensagens};
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo escopoMensagens{&mensagens};
     QString proximoArquivo;
     QStringList pastasDialogo;
     int escoposPedidos = 0;
@@ -142,8 +142,8 @@ TEST_F(JanelaBVMOVANT2019, BimonthlyModeShowsSixListsNamingThePreviousYear)
 
     // Untouched lists are "não foi informado", in period order.
     w->BtnValidarClick();
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Aviso);
     EXPECT_TRUE(ultima().startsWith(QStringLiteral("Arquivo referente ao 1º bimestre de 2018, não foi informado\r"
                                                    "Arquivo referente ao 2º bimestre de 2018,não foi informado\r")));
     EXPECT_FALSE(w->BtnCriar->isEnabled());
@@ -174,9 +174,9 @@ TEST_F(JanelaBVMOVANT, CancelledDialogAndWhatValidarMakesOfIt)
 {
     auto w = janela();
     escolhe(*w, 1, QString());
-    ASSERT_EQ(mensagens.entries.size(), 1u);
-    EXPECT_EQ(mensagens.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(mensagens.entries[0].caption, QStringLiteral("OPERAÇÃO CANCELADA!"));
+    ASSERT_EQ(mensagens.entradas.size(), 1u);
+    EXPECT_EQ(mensagens.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(mensagens.entradas[0].titulo, QStringLiteral("OPERAÇÃO CANCELADA!"));
     EXPECT_EQ(ultima(), QStringLiteral("Arquivo do mês de Janeiro não foi selecionado"));
     EXPECT_EQ(pastasDialogo, QStringList{RetornaCaminho(QStringLiteral("D"))});
     w->ComboCaminho[0]->setCurrentIndex(0); // the entry the user picked stays shown
@@ -192,7 +192,7 @@ TEST_F(JanelaBVMOVANT, DuplicatesAreRefusedAndNeverUsed)
     const QString a = arquivo(QStringLiteral("Bal_Ver_Jan.txt"));
     const QString b = arquivo(QStringLiteral("BAL_VER_FEV.TXT"));
     escolhe(*w, 1, a);
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
     // The path keeps its letter case.
     EXPECT_EQ(w->ComboCaminho[0]->currentText(), a);
     EXPECT_EQ(w->CamArqMes()[0], a);
@@ -206,15 +206,15 @@ TEST_F(JanelaBVMOVANT, DuplicatesAreRefusedAndNeverUsed)
     EXPECT_TRUE(w->CamArqMes()[1].isEmpty());
 
     // June takes no part in the check.
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     escolhe(*w, 6, a);
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
     EXPECT_EQ(w->ComboCaminho[5]->currentText(), a);
 
     // A path freed by changing its list can be chosen again.
     escolhe(*w, 1, b);
     escolhe(*w, 2, a);
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
     EXPECT_EQ(w->ComboCaminho[1]->currentText(), a);
     // Back to the earlier entry of January's list: now a duplicate of February.
     w->ComboCaminho[0]->setCurrentIndex(1);
@@ -228,10 +228,10 @@ TEST_F(JanelaBVMOVANT, ValidarThenCriarBuildsTheTable)
     auto w = janela();
     for (int m = 1; m <= 12; ++m)
         escolhe(*w, m, arquivo(QStringLiteral("M%1.TXT").arg(m), 100 * m));
-    ASSERT_TRUE(mensagens.entries.empty()) << ultima().toStdString();
+    ASSERT_TRUE(mensagens.entradas.empty()) << ultima().toStdString();
 
     w->BtnCriarClick(); // disabled until validated: nothing
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
 
     escopoValido = false;
     w->BtnValidarClick();
@@ -239,7 +239,7 @@ TEST_F(JanelaBVMOVANT, ValidarThenCriarBuildsTheTable)
     escopoValido = true;
     w->BtnValidarClick();
     EXPECT_EQ(ultima(), QStringLiteral("Arquivos BAL_VER.txt do ano anterior carregados com sucesso!"));
-    EXPECT_EQ(mensagens.entries.back().kind, MessageKind::Information);
+    EXPECT_EQ(mensagens.entradas.back().tipo, TipoMensagem::Informacao);
     EXPECT_TRUE(w->BtnCriar->isEnabled());
     EXPECT_TRUE(w->validado());
 
@@ -268,7 +268,7 @@ TEST_F(JanelaBVMOVANT, ValidarThenCriarBuildsTheTable)
     w->BtnValidarClick();
     w->BtnCriarClick();
     EXPECT_TRUE(ultima().contains(QStringLiteral("pois o mesmo não pertence ao ano correspondente")));
-    EXPECT_EQ(mensagens.entries.back().kind, MessageKind::Warning);
+    EXPECT_EQ(mensagens.entradas.back().tipo, TipoMensagem::Aviso);
     EXPECT_EQ(db.primeiro(QStringLiteral("SELECT COUNT(*) FROM QORVA_BVMOVANT"))->inteiro(0), 1);
 }
 
@@ -314,8 +314,8 @@ protected:
     test::AppDataDoTeste appData;
     QTemporaryDir saida;
     std::unique_ptr<Tdm> dm;
-    RecordingMessageSink mensagens;
-    ScopedMessageSink escopoMensagens{&mensagens};
+    DestinoMensagensGravadas mensagens;
+    DestinoMensagensNoEscopo escopoMensagens{&mensagens};
     int opcao = 2, encerramentos = 0;
     QStringList perguntas, modos;
 };
@@ -366,19 +366,19 @@ TEST_F(JanelaExportacao, ExportWritesThisYearsFileAndTheProgramGoesOn)
     w->btnCarregarArquivoBMOVANTClick();
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("Escolha a Opção : Arquivo BVMOVANT.TXT|&Exportar Arquivo : 2024")});
     QString arquivo;
-    for (const auto &m : mensagens.entries)
-        if (m.text.endsWith(QStringLiteral(", gerado com sucesso!")))
-            arquivo = m.text.mid(10).chopped(21);
+    for (const auto &m : mensagens.entradas)
+        if (m.texto.endsWith(QStringLiteral(", gerado com sucesso!")))
+            arquivo = m.texto.mid(10).chopped(21);
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_TRUE(arquivo.endsWith(QStringLiteral("BVMOVANT_2024.TXT")));
     EXPECT_TRUE(QFile::exists(arquivo));
     EXPECT_EQ(encerramentos, 0);
 
     // Cancel does nothing.
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     opcao = 2;
     w->btnCarregarArquivoBMOVANTClick();
-    EXPECT_TRUE(mensagens.entries.empty());
+    EXPECT_TRUE(mensagens.entradas.empty());
 }
 
 TEST_F(JanelaExportacao, RefusalShowsTheErrorTabAndCreateOpensTheBuilder)
@@ -392,11 +392,11 @@ TEST_F(JanelaExportacao, RefusalShowsTheErrorTabAndCreateOpensTheBuilder)
 
     escolhe(*w);
     opcao = 1;
-    mensagens.entries.clear();
+    mensagens.entradas.clear();
     w->btnCarregarArquivoBMOVANTClick();
     EXPECT_EQ(modos, QStringList{QStringLiteral("Mensal")});
     // The builder's own validation checked the scope and then the lists.
-    ASSERT_FALSE(mensagens.entries.empty());
-    EXPECT_TRUE(mensagens.entries.back().text.startsWith(
+    ASSERT_FALSE(mensagens.entradas.empty());
+    EXPECT_TRUE(mensagens.entradas.back().texto.startsWith(
         QStringLiteral("Arquivo referente ao mês de Janeiro de 2023,não foi informado\r")));
 }

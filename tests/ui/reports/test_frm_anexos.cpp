@@ -1,6 +1,6 @@
 // The annex list of the fiscal-responsibility law: its rows, the windows
 // they open and the visited marks.
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "FrmAnexosLC101.h"
 
 #include <QDialog>
@@ -149,9 +149,9 @@ TEST_F(AnexosLC101, AClickOnTheEmptyPartOpensNothingAndMarksNothing)
 TEST_F(AnexosLC101, TheMarkIsSetWhateverTheAnnexWindowDid)
 {
     auto w = janela();
-    w->executaModal = [](QDialog &) { throw AppError(QStringLiteral("falhou")); };
+    w->executaModal = [](QDialog &) { throw ErroAplicacao(QStringLiteral("falhou")); };
     w->LstRGF->setCurrentItem(w->LstRGF->topLevelItem(5));
-    EXPECT_THROW(w->LstRGFClick(), AppError);
+    EXPECT_THROW(w->LstRGFClick(), ErroAplicacao);
     EXPECT_TRUE(TFrmAnexosLC101::marcado(w->LstRGF, 5));
     ASSERT_EQ(janelas.size(), 1u);
     EXPECT_TRUE(janelas[0].isNull());

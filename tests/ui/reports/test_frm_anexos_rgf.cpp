@@ -4,14 +4,14 @@
 // every one of them.
 #include "AguardeTeste.h"
 #include "BaseDados.h"
-#include "DialogMessageSink.h"
+#include "DestinoMensagensEmDialogo.h"
 #include "EDateEd.h"
 #include "FixtureRGF.h"
 #include "FrmAnexoSimples.h"
 #include "FrmAnexosLC101.h"
 #include "FrmAnexosRGF.h"
 #include "Janelas.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Pesquisas.h"
 #include "Saidas.h"
 #include "SuiteFolder.h"
@@ -89,8 +89,8 @@ protected:
     }
 
     test::SuiteFolder suite;
-    RecordingMessageSink sink;
-    ScopedMessageSink escopo{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo escopo{&sink};
     std::unique_ptr<Tdm> dm;
     QTemporaryDir saida;
     QStringList impressos;
@@ -112,7 +112,7 @@ TEST_F(JanelasRGF, CashAvailabilityForEachPower)
     emOrdem(impressos[1], {"ANEXO III", "CÂMARA MUNICIPAL", "0001", "111110100", "1.200,00", "TOTAL", "1.200,00"});
     emOrdem(impressos[2], {"ANEXO III", "FUNDO DE PREVIDÊNCIA", "0050", "111110600", "8.000,00", "114110100",
                            "3.000,00", "TOTAL", "11.000,00"});
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
 }
 
 TEST_F(JanelasRGF, RemainingPayablesForEachPower)
@@ -236,8 +236,8 @@ TEST_F(JanelaDivida, PeriodListAndTheReportAtItsEnd)
 
     // No period: the warning, nothing printed.
     w->BtnImprimir->click();
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, "Especifique o Quadrimestre!");
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].texto, "Especifique o Quadrimestre!");
     EXPECT_TRUE(impressos.isEmpty());
     w->combomes->hidePopup();
 
@@ -260,8 +260,8 @@ TEST_F(JanelaDivida, PeriodListAndTheReportAtItsEnd)
     EXPECT_EQ(itens(), (QStringList{"1 - Janeiro  a  Junho", "2 - Julho a  Dezembro"}));
     EXPECT_EQ(w->combomes->currentIndex(), -1);
     w->BtnImprimir->click();
-    ASSERT_EQ(sink.entries.size(), 2u);
-    EXPECT_EQ(sink.entries[1].text, "Especifique o Semestre!");
+    ASSERT_EQ(sink.entradas.size(), 2u);
+    EXPECT_EQ(sink.entradas[1].texto, "Especifique o Semestre!");
     w->combomes->hidePopup();
     EXPECT_EQ(impressos.size(), 1);
 
@@ -339,8 +339,8 @@ TEST_F(JanelaAnexo4, CapitalExpenditureOfTheEntityAgainstEveryCreditOperation)
     w->entidade->edEmpresa->setText("1 OR 1=1");
     w->BtnImprimir->click();
     EXPECT_EQ(impressos.size(), 2);
-    ASSERT_FALSE(sink.entries.empty());
-    EXPECT_EQ(sink.entries.back().text, "Código de entidade inválido!");
+    ASSERT_FALSE(sink.entradas.empty());
+    EXPECT_EQ(sink.entradas.back().texto, "Código de entidade inválido!");
     EXPECT_EQ(aguardes(), 0);
 }
 

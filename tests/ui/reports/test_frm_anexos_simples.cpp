@@ -9,8 +9,8 @@
 #include "ENumEd.h"
 #include "FixtureAnexos.h"
 #include "FrmRelatoriosAnexos.h"
-#include "IniFile.h"
-#include "MessageSink.h"
+#include "ArquivoIni.h"
+#include "DestinoMensagens.h"
 #include "Pesquisas.h"
 #include "Saidas.h"
 #include "SuiteFolder.h"
@@ -84,8 +84,8 @@ protected:
     // The lines of a text in order, each found after the one before.
 
     test::SuiteFolder suite;
-    RecordingMessageSink sink;
-    ScopedMessageSink escopo{&sink};
+    DestinoMensagensGravadas sink;
+    DestinoMensagensNoEscopo escopo{&sink};
     std::unique_ptr<Tdm> dm;
     QTemporaryDir saida;
     QStringList impressos;
@@ -139,7 +139,7 @@ TEST_F(JanelasAnexos, HealthWindowPrintsAnnexIIIForTheWholeYear)
                 "(-) Despesa Liquidada com Rendimentos das ASPS", "-360,00", "SUBTOTAL III", "12.640,00",
                 "TOTAL III - GASTOS CONSTITUCIONAIS COM SAÚDE (ASPS)", "Valor Aplicado", "12.640,00",
                 "% de Aplicação", "19,01", "Quombery Sistemas"});
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
 }
 
 TEST_F(JanelasAnexos, EntityCodeIsLookedUpRefusedOrLeftToThePicker)
@@ -148,16 +148,16 @@ TEST_F(JanelasAnexos, EntityCodeIsLookedUpRefusedOrLeftToThePicker)
     // Not a whole number: refused before any statement, focus back on the code.
     w->entidade->edEmpresa->setText("1 OR 1=1");
     w->entidade->EdEmpresaExit();
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(sink.entries[0].text, "Código de entidade inválido!");
+    ASSERT_EQ(sink.entradas.size(), 1u);
+    EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(sink.entradas[0].texto, "Código de entidade inválido!");
     EXPECT_EQ(pesquisas, 0);
     EXPECT_TRUE(w->entidade->lblNome->text().isEmpty());
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w->entidade->edEmpresa);
     // The click on the list: one warning more, nothing printed.
     clica(w->ListView1, 0);
-    EXPECT_EQ(sink.entries.size(), 2u);
+    EXPECT_EQ(sink.entradas.size(), 2u);
     EXPECT_TRUE(impressos.isEmpty());
     EXPECT_FALSE(TFrmAnexoSimples::marcado(w->ListView1, 0));
     QApplication::processEvents();
@@ -189,7 +189,7 @@ TEST_F(JanelasAnexos, EntityCodeIsLookedUpRefusedOrLeftToThePicker)
     clica(w->ListView1, 0);
     ASSERT_EQ(impressos.size(), 3);
     EXPECT_TRUE(impressos[2].contains("CÂMARA MUNICIPAL"));
-    EXPECT_EQ(sink.entries.size(), 2u);
+    EXPECT_EQ(sink.entradas.size(), 2u);
 }
 
 TEST_F(JanelasAnexos, EnterAndDownMoveOnUpMovesBack)
@@ -206,7 +206,7 @@ TEST_F(JanelasAnexos, EnterAndDownMoveOnUpMovesBack)
     EXPECT_EQ(QApplication::focusWidget(), w->periodo->dtIni);
     QTest::keyClick(w->periodo->dtIni, Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), w->entidade->edEmpresa);
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
     EXPECT_EQ(pesquisas, 0);
 }
 
@@ -237,17 +237,17 @@ TEST_F(JanelasAnexos, APeriodOutsideTheYearOrReversedPrintsNothing)
         {QDate(2021, 7, 1), QDate(2021, 6, 30), "dtIni"},
     };
     for (const auto &c : casos) {
-        sink.entries.clear();
+        sink.entradas.clear();
         w->periodo->dtIni->setData(c.ini);
         w->periodo->dtFim->setData(c.fim);
         clica(w->ListView1, 0);
         EXPECT_TRUE(impressos.isEmpty()) << c.campo;
-        ASSERT_EQ(sink.entries.size(), 1u) << c.campo;
-        EXPECT_EQ(sink.entries[0].kind, MessageKind::Warning);
+        ASSERT_EQ(sink.entradas.size(), 1u) << c.campo;
+        EXPECT_EQ(sink.entradas[0].tipo, TipoMensagem::Aviso);
         const QString campo = QString::fromLatin1(c.campo);
-        EXPECT_TRUE(sink.entries[0].text.contains(campo == QLatin1String("dtFim") ? QStringLiteral("\"Até:\"")
+        EXPECT_TRUE(sink.entradas[0].texto.contains(campo == QLatin1String("dtFim") ? QStringLiteral("\"Até:\"")
                                                                                  : QStringLiteral("\"De:\"")))
-            << sink.entries[0].text.toStdString();
+            << sink.entradas[0].texto.toStdString();
         QApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), campo);
         EXPECT_FALSE(TFrmAnexoSimples::marcado(w->ListView1, 0));
@@ -311,7 +311,7 @@ TEST_F(JanelasAnexos, EducationAnnexesWithThePreviousYear)
              "250,00", "DESPESAS LIQUIDADAS COM RECURSOS DO SUPERÁVIT DO FUNDEB - EXERCÍCIO ATUAL", "TOTAL VII",
              "900,00"});
     // The previous year was probed without a word.
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
 }
 
 TEST_F(JanelasAnexos, AFundebLossChangesTheLabelAndTheSign)
@@ -334,7 +334,7 @@ TEST_F(SemAnoAnterior, PreviousYearBlockIsZeroWithoutItsDatabase)
     emOrdem(impressos[0], {"Rendimentos do FUNDEB - Exercício de 2020", "0,00", "Plus do FUNDEB - Exercício de 2020",
                            "0,00", "TOTAL VI", "0,00", "LIMITE PARA APLICAÇÃO NO 1º TRIMESTRE DO EXERCÍCIO SEGUINTE: 5%",
                            "0,00"});
-    EXPECT_TRUE(sink.entries.empty()); // nothing said
+    EXPECT_TRUE(sink.entradas.empty()); // nothing said
 }
 
 TEST_F(JanelasAnexos, AFailedPreviousYearReadLeavesTheCurrentYearInPlace)
@@ -419,11 +419,11 @@ TEST_F(JanelasAnexos, CouncillorsWindowTabsParametersAndReport)
         w->edtHabitantes->setValue(500001);
         w->close();
     }
-    const IniFile ini = IniFile::load(arquivo);
-    EXPECT_EQ(ini.value("ANEXO_5", "HABITANTES"), "500001");
-    EXPECT_EQ(ini.value("ANEXO_5", "QUADRO1_A"), "10000,00;10000,00;10000,00;10000,00;10000,00;10000,00;10000,00;"
+    const ArquivoIni ini = ArquivoIni::carrega(arquivo);
+    EXPECT_EQ(ini.valor("ANEXO_5", "HABITANTES"), "500001");
+    EXPECT_EQ(ini.valor("ANEXO_5", "QUADRO1_A"), "10000,00;10000,00;10000,00;10000,00;10000,00;10000,00;10000,00;"
                                                  "10000,00;10000,00;10000,00;10000,00;10000,00;12345,67;");
-    EXPECT_EQ(ini.value("ANEXO_5", "QUADRO1_C"),
+    EXPECT_EQ(ini.valor("ANEXO_5", "QUADRO1_C"),
               "3500,00;2500,00;2500,00;2500,00;2500,00;2500,00;2500,00;2500,00;2500,00;2500,00;2500,00;2500,00;"
               "2500,00;");
     {
@@ -453,7 +453,7 @@ TEST_F(JanelasAnexos, CouncillorsWindowWithAShortList)
         EXPECT_EQ(w->edtA[i]->Value(), esperados[i]) << i;
     EXPECT_EQ(w->edtC[0]->Value(), 0);
     EXPECT_EQ(w->edtC[1]->Value(), 7.5);
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entradas.empty());
     w->close();
 }
 

@@ -8,7 +8,7 @@
 
 #include "AguardeVista.h"
 #include "FixtureRcl.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Saidas.h"
 #include "TestDatabase.h"
 #include "Visualizacao.h"
@@ -74,8 +74,8 @@ protected:
 
     test::TestDatabase atual_;
     test::TestDatabase anterior_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
     QTemporaryDir pasta_;
     ExibeVisualizacao anterior_exibe_;
     int previas_ = 0;
@@ -125,7 +125,7 @@ TEST_F(JanelaRcl, PrintingFebruaryStoresTheMonthAndPrintsModelo1WithTheHandCompu
     w->BtnImprimir->click();
     ASSERT_EQ(previas_, 1);
     EXPECT_FALSE(aguardeAberta_);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
 
     const QStringList l = linhasDoModelo(pdf_);
     EXPECT_TRUE(qorva::teste::semNumeroDePagina(l.join(QLatin1Char(' ')))
@@ -193,9 +193,9 @@ TEST_F(JanelaRcl, AStoreThatFailsKeepsTheEarlierRowsShowsTheErrorAndStillPrints)
     auto w = janela();
     w->combomes->setCurrentIndex(1);
     w->BtnImprimir->click();
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Error);
-    EXPECT_TRUE(sink_.entries[0].text.contains("linha recusada")) << sink_.entries[0].text.toStdString();
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Erro);
+    EXPECT_TRUE(sink_.entradas[0].texto.contains("linha recusada")) << sink_.entradas[0].texto.toStdString();
     // The earlier rows of the month are as they were.
     EXPECT_EQ(gravadas(), (std::map<int, Decimal>{{52, dec("123.45")}}));
     // The figures on screen are right: the report is printed all the same.
@@ -207,16 +207,16 @@ TEST_F(JanelaRcl, NoMonthChosenIsRefusedBeforeAnythingRuns)
 {
     auto w = janela();
     w->BtnImprimir->click();
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
-    EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Especifique o Mês de Referência!"));
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
+    EXPECT_EQ(sink_.entradas[0].texto, QStringLiteral("Especifique o Mês de Referência!"));
     EXPECT_EQ(previas_, 0);
     EXPECT_EQ(contaGravadas(), 0);
     // The headless run refuses the same way.
-    sink_.entries.clear();
+    sink_.entradas.clear();
     EXPECT_FALSE(ExecutaModelo1(atual_.db(), [this] { return &anterior_.db(); }, 0, QString()));
-    ASSERT_EQ(sink_.entries.size(), 1u);
-    EXPECT_EQ(sink_.entries[0].text, QStringLiteral("Especifique o Mês de Referência!"));
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].texto, QStringLiteral("Especifique o Mês de Referência!"));
     EXPECT_EQ(contaGravadas(), 0);
 }
 
@@ -237,14 +237,14 @@ TEST_F(JanelaRcl, AnEngineRefusalShowsItsMessageAndNeitherStoresNorPrints)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        sink_.entries.clear();
+        sink_.entradas.clear();
         c.prepara();
         auto w = janela(c.comAnterior);
         w->combomes->setCurrentIndex(1);
         w->BtnImprimir->click();
-        ASSERT_EQ(sink_.entries.size(), 1u);
-        EXPECT_EQ(sink_.entries[0].kind, MessageKind::Warning);
-        EXPECT_TRUE(sink_.entries[0].text.startsWith(QString::fromUtf8(c.inicio))) << sink_.entries[0].text.toStdString();
+        ASSERT_EQ(sink_.entradas.size(), 1u);
+        EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
+        EXPECT_TRUE(sink_.entradas[0].texto.startsWith(QString::fromUtf8(c.inicio))) << sink_.entradas[0].texto.toStdString();
         EXPECT_EQ(previas_, 0);
         EXPECT_EQ(contaGravadas(), 1);
     }

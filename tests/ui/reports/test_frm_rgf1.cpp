@@ -9,7 +9,7 @@
 
 #include "AguardeTeste.h"
 #include "FixtureRgf1.h"
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 #include "Saidas.h"
 #include "TestDatabase.h"
 #include "Visualizacao.h"
@@ -112,8 +112,8 @@ protected:
 
     test::TestDatabase atual_;
     test::TestDatabase anterior_;
-    RecordingMessageSink sink_;
-    ScopedMessageSink scoped_{&sink_};
+    DestinoMensagensGravadas sink_;
+    DestinoMensagensNoEscopo scoped_{&sink_};
     QTemporaryDir saida_;
     QStringList impressos_;
     ExibeVisualizacao anteriorExibe_;
@@ -257,7 +257,7 @@ TEST_F(JanelaRgf1, TheControlsAndHowTheConsortiumBoxAndTheFilterChangeThem)
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Rejected);
-    EXPECT_TRUE(sink_.entries.empty());
+    EXPECT_TRUE(sink_.entradas.empty());
 }
 
 // The second four-month period computes August with that period: 2020's
@@ -274,8 +274,8 @@ TEST_F(JanelaRgf1, AConsortiumPeriodPrintsItsLastMonthWithThePeriodsFigures)
     w->cbPrefConsorcioPublico->click();
     w->combomes->setCurrentIndex(1);
     w->BtnImprimir->click();
-    ASSERT_EQ(impressos_.size(), 1) << (sink_.entries.empty() ? "" : sink_.entries[0].text.toStdString());
-    EXPECT_TRUE(sink_.entries.empty());
+    ASSERT_EQ(impressos_.size(), 1) << (sink_.entradas.empty() ? "" : sink_.entradas[0].texto.toStdString());
+    EXPECT_TRUE(sink_.entradas.empty());
     EXPECT_EQ(aguardes(), 0);
     EXPECT_TRUE(w->isVisible());
     // The month computed is now the month chosen.
@@ -318,8 +318,8 @@ TEST_F(JanelaRgf1, AManagingUnitPrintsUnderItsNameWithItsLimits)
     w->rbUnidade->click();
     w->EdtEntidade->setCurrentIndex(0);
     w->BtnImprimir->click();
-    ASSERT_EQ(impressos_.size(), 1) << (sink_.entries.empty() ? "" : sink_.entries[0].text.toStdString());
-    EXPECT_TRUE(sink_.entries.empty());
+    ASSERT_EQ(impressos_.size(), 1) << (sink_.entradas.empty() ? "" : sink_.entradas[0].texto.toStdString());
+    EXPECT_TRUE(sink_.entradas.empty());
     const QStringList l = linhas(impressos_[0]);
     emOrdem(l, {QStringLiteral("ANEXO II - DEMONSTRATIVO DA DESPESA COM PESSOAL Página 1 de 1"), "PREFEITURA",
                 QStringLiteral("Mês de Referência 12 - Dezembro"), "DESPESAS - PESSOAL E ENCARGOS SOCIAIS 2.199,00",
@@ -344,42 +344,42 @@ TEST_F(JanelaRgf1, EveryPrintThatStopsSaysWhyAndPrintsNothing)
         std::function<void(TFrmRGF01_ENTE &)> escolhe;
         bool comAnterior;
         const char *mensagem; // the whole text, or its beginning for the engine's
-        MessageKind tipo;
+        TipoMensagem tipo;
         std::function<QWidget *(TFrmRGF01_ENTE &)> foco; // nullptr: no focus asked
         std::function<void()> prepara = nullptr;
     };
     const Caso casos[] = {
-        {"no month", [](TFrmRGF01_ENTE &) {}, true, "Especifique o Mês!", MessageKind::Warning,
+        {"no month", [](TFrmRGF01_ENTE &) {}, true, "Especifique o Mês!", TipoMensagem::Aviso,
          [](TFrmRGF01_ENTE &w) { return w.cbref; }},
         {"no four-month period",
          [](TFrmRGF01_ENTE &w) {
              w.cbref->setCurrentIndex(5);
              w.cbPrefConsorcioPublico->click();
          },
-         true, "Especifique o Quadrimestre!", MessageKind::Warning, [](TFrmRGF01_ENTE &w) { return w.combomes; }},
+         true, "Especifique o Quadrimestre!", TipoMensagem::Aviso, [](TFrmRGF01_ENTE &w) { return w.combomes; }},
         {"no half-year",
          [](TFrmRGF01_ENTE &w) {
              w.cbPrefConsorcioPublico->click();
              w.rbSemestre->click();
          },
-         true, "Especifique o Semestre!", MessageKind::Warning, [](TFrmRGF01_ENTE &w) { return w.combomes; }},
+         true, "Especifique o Semestre!", TipoMensagem::Aviso, [](TFrmRGF01_ENTE &w) { return w.combomes; }},
         {"no unit",
          [](TFrmRGF01_ENTE &w) {
              w.cbref->setCurrentIndex(5);
              w.rbUnidade->click();
          },
-         true, "Especifique uma Unidade Gestora!", MessageKind::Information,
+         true, "Especifique uma Unidade Gestora!", TipoMensagem::Informacao,
          [](TFrmRGF01_ENTE &w) { return w.EdtEntidade; }},
         {"engine refusal: no 2020 database nor typed values",
          [](TFrmRGF01_ENTE &w) { w.cbref->setCurrentIndex(2); }, false,
-         "A base de 2020, bem como os valores digitados não foram encontrados.", MessageKind::Warning, nullptr},
+         "A base de 2020, bem como os valores digitados não foram encontrados.", TipoMensagem::Aviso, nullptr},
         // The consortium line reads a view that is gone.
         {"statement error",
          [](TFrmRGF01_ENTE &w) {
              w.cbPrefConsorcioPublico->click();
              w.combomes->setCurrentIndex(1);
          },
-         true, "", MessageKind::Error, nullptr,
+         true, "", TipoMensagem::Erro, nullptr,
          [this] {
              db::Conexao dono;
              dono.abre(atual_.path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
@@ -389,19 +389,19 @@ TEST_F(JanelaRgf1, EveryPrintThatStopsSaysWhyAndPrintsNothing)
     const qint64 gravadas = rclGravadas();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        sink_.entries.clear();
+        sink_.entradas.clear();
         if (c.prepara)
             c.prepara();
         auto w = janela(c.comAnterior);
         c.escolhe(*w);
         w->BtnImprimir->click();
-        ASSERT_EQ(sink_.entries.size(), 1u);
-        EXPECT_TRUE(sink_.entries[0].text.startsWith(QString::fromUtf8(c.mensagem))) << sink_.entries[0].text.toStdString();
-        if (c.tipo == MessageKind::Error) {
-            EXPECT_TRUE(sink_.entries[0].text.contains("CONPLA_TCE_MES")) << sink_.entries[0].text.toStdString();
+        ASSERT_EQ(sink_.entradas.size(), 1u);
+        EXPECT_TRUE(sink_.entradas[0].texto.startsWith(QString::fromUtf8(c.mensagem))) << sink_.entradas[0].texto.toStdString();
+        if (c.tipo == TipoMensagem::Erro) {
+            EXPECT_TRUE(sink_.entradas[0].texto.contains("CONPLA_TCE_MES")) << sink_.entradas[0].texto.toStdString();
         }
-        EXPECT_EQ(sink_.entries[0].kind, c.tipo);
-        EXPECT_EQ(sink_.entries[0].buttons, MessageButtons(MessageButton::Ok));
+        EXPECT_EQ(sink_.entradas[0].tipo, c.tipo);
+        EXPECT_EQ(sink_.entradas[0].botoes, BotoesMensagem(BotaoMensagem::Ok));
         if (c.foco) {
             QWidget *foco = c.foco(*w);
             // A missing month or period drops its list down.

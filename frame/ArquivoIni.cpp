@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "ArquivoIni.h"
 
-#include "AppError.h"
+#include "ErroAplicacao.h"
 #include "ArquivoSaida.h"
 #include "Win1252.h"
 
@@ -13,28 +13,28 @@
 
 namespace qorva {
 
-struct IniFile::Impl {
+struct ArquivoIni::Impl {
     CSimpleIniA ini{false, false, false}; // single-byte text, no duplicate keys, no multi-line
 };
 
-IniFile::IniFile() : d(std::make_unique<Impl>()) { d->ini.SetSpaces(false); }
-IniFile::~IniFile() = default;
-IniFile::IniFile(IniFile &&) noexcept = default;
-IniFile &IniFile::operator=(IniFile &&) noexcept = default;
+ArquivoIni::ArquivoIni() : d(std::make_unique<Impl>()) { d->ini.SetSpaces(false); }
+ArquivoIni::~ArquivoIni() = default;
+ArquivoIni::ArquivoIni(ArquivoIni &&) noexcept = default;
+ArquivoIni &ArquivoIni::operator=(ArquivoIni &&) noexcept = default;
 
-IniFile IniFile::fromBytes(const QByteArray &bytes)
+ArquivoIni ArquivoIni::deBytes(const QByteArray &bytes)
 {
-    IniFile f;
+    ArquivoIni f;
     f.d->ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size()));
     return f;
 }
 
-IniFile IniFile::load(const QString &path)
+ArquivoIni ArquivoIni::carrega(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return IniFile();
-    return fromBytes(file.readAll());
+        return ArquivoIni();
+    return deBytes(file.readAll());
 }
 
 namespace {
@@ -49,7 +49,7 @@ bool branco(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 } // namespace
 
-QString IniFile::value(const QString &section, const QString &key, const QString &def) const
+QString ArquivoIni::valor(const QString &section, const QString &key, const QString &def) const
 {
     const std::string s = toWin1252Std(section);
     const std::string k = toWin1252Std(key);
@@ -60,13 +60,13 @@ QString IniFile::value(const QString &section, const QString &key, const QString
     return entreAspas(texto) ? texto.mid(1, texto.size() - 2) : texto;
 }
 
-void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+void ArquivoIni::defineValor(const QString &section, const QString &key, const QString &value)
 {
     if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
-        throw AppError(QStringLiteral("O valor de %1 tem uma quebra de linha e não pode ser guardado nas "
+        throw ErroAplicacao(QStringLiteral("O valor de %1 tem uma quebra de linha e não pode ser guardado nas "
                                       "configurações.").arg(key));
     if (!cabeEmWin1252(value))
-        throw AppError(QStringLiteral("O valor de %1 (%2) tem caracteres que as configurações não guardam.")
+        throw ErroAplicacao(QStringLiteral("O valor de %1 (%2) tem caracteres que as configurações não guardam.")
                            .arg(key, value));
     QString gravado = value;
     if (!value.isEmpty() && (branco(value.front()) || branco(value.back()) || entreAspas(value)))
@@ -74,7 +74,7 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     d->ini.SetValue(toWin1252Std(section).c_str(), toWin1252Std(key).c_str(), toWin1252Std(gravado).c_str());
 }
 
-void IniFile::save(const QString &path) const
+void ArquivoIni::grava(const QString &path) const
 {
     std::string data;
     d->ini.Save(data);

@@ -11,22 +11,22 @@ namespace qorva {
 // As in Windows, a value read between a pair of single or double quotation
 // marks loses them; a value written with blanks at either end, or between
 // such a pair, is written quoted so that it reads back as it was.
-class IniFile {
+class ArquivoIni {
 public:
-    IniFile();
-    ~IniFile();
-    IniFile(IniFile &&) noexcept;
-    IniFile &operator=(IniFile &&) noexcept;
+    ArquivoIni();
+    ~ArquivoIni();
+    ArquivoIni(ArquivoIni &&) noexcept;
+    ArquivoIni &operator=(ArquivoIni &&) noexcept;
 
-    static IniFile load(const QString &path);
-    static IniFile fromBytes(const QByteArray &bytes);
+    static ArquivoIni carrega(const QString &path);
+    static ArquivoIni deBytes(const QByteArray &bytes);
 
-    QString value(const QString &section, const QString &key, const QString &def = {}) const;
-    // Throws AppError, leaving the file as it was, for a value the file
+    QString valor(const QString &section, const QString &key, const QString &def = {}) const;
+    // Throws ErroAplicacao, leaving the file as it was, for a value the file
     // cannot give back: a line break, or a character outside Windows-1252.
-    void setValue(const QString &section, const QString &key, const QString &value);
-    // Writes the file (Windows-1252, CRLF); throws AppError when it cannot.
-    void save(const QString &path) const;
+    void defineValor(const QString &section, const QString &key, const QString &value);
+    // Writes the file (Windows-1252, CRLF); throws ErroAplicacao when it cannot.
+    void grava(const QString &path) const;
 
 private:
     struct Impl;

@@ -1,4 +1,4 @@
-#include "DialogMessageSink.h"
+#include "DestinoMensagensEmDialogo.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -11,25 +11,25 @@ namespace qorva {
 
 namespace {
 
-constexpr std::pair<MessageButton, QMessageBox::StandardButton> kButtons[] = {
-    {MessageButton::Ok, QMessageBox::Ok},         {MessageButton::Cancel, QMessageBox::Cancel},
-    {MessageButton::Yes, QMessageBox::Yes},       {MessageButton::No, QMessageBox::No},
-    {MessageButton::Abort, QMessageBox::Abort},   {MessageButton::Retry, QMessageBox::Retry},
-    {MessageButton::Ignore, QMessageBox::Ignore}, {MessageButton::Close, QMessageBox::Close},
+constexpr std::pair<BotaoMensagem, QMessageBox::StandardButton> kButtons[] = {
+    {BotaoMensagem::Ok, QMessageBox::Ok},         {BotaoMensagem::Cancela, QMessageBox::Cancel},
+    {BotaoMensagem::Sim, QMessageBox::Yes},       {BotaoMensagem::Nao, QMessageBox::No},
+    {BotaoMensagem::Aborta, QMessageBox::Abort},   {BotaoMensagem::Repete, QMessageBox::Retry},
+    {BotaoMensagem::Ignora, QMessageBox::Ignore}, {BotaoMensagem::Fecha, QMessageBox::Close},
 };
 
-QMessageBox::Icon iconFor(MessageKind kind)
+QMessageBox::Icon iconFor(TipoMensagem kind)
 {
     switch (kind) {
-    case MessageKind::Warning:
+    case TipoMensagem::Aviso:
         return QMessageBox::Warning;
-    case MessageKind::Error:
+    case TipoMensagem::Erro:
         return QMessageBox::Critical;
-    case MessageKind::Information:
+    case TipoMensagem::Informacao:
         return QMessageBox::Information;
-    case MessageKind::Confirmation:
+    case TipoMensagem::Confirmacao:
         return QMessageBox::Question;
-    case MessageKind::Custom:
+    case TipoMensagem::Personalizada:
         break;
     }
     return QMessageBox::NoIcon;
@@ -65,13 +65,13 @@ void TituloInteiro(QMessageBox &box)
                    grade->columnCount());
 }
 
-int DialogMessageSink::show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons)
+int DestinoMensagensEmDialogo::mostra(TipoMensagem kind, const QString &caption, const QString &text, BotoesMensagem buttons)
 {
-    return show(kind, caption, text, buttons, MessageButton::None);
+    return mostra(kind, caption, text, buttons, BotaoMensagem::Nenhum);
 }
 
-int DialogMessageSink::show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons,
-                            MessageButton padrao)
+int DestinoMensagensEmDialogo::mostra(TipoMensagem kind, const QString &caption, const QString &text, BotoesMensagem buttons,
+                            BotaoMensagem padrao)
 {
     QMessageBox::StandardButtons standard;
     for (const auto &[ours, theirs] : kButtons) {
@@ -95,13 +95,13 @@ int DialogMessageSink::show(MessageKind kind, const QString &caption, const QStr
         if (pressed == theirs)
             return static_cast<int>(ours);
     }
-    return static_cast<int>(cautiousButton(buttons));
+    return static_cast<int>(botaoCauteloso(buttons));
 }
 
-void installDialogMessageSink()
+void instalaDestinoMensagensEmDialogo()
 {
-    static DialogMessageSink sink;
-    setMessageSink(&sink);
+    static DestinoMensagensEmDialogo sink;
+    defineDestinoMensagens(&sink);
 }
 
 } // namespace qorva

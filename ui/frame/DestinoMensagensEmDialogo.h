@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageSink.h"
+#include "DestinoMensagens.h"
 
 class QFont;
 class QMessageBox;
@@ -9,11 +9,11 @@ class QString;
 namespace qorva {
 
 // Shows messages in the standard message box of the toolkit, over the active window.
-class DialogMessageSink : public MessageSink {
+class DestinoMensagensEmDialogo : public DestinoMensagens {
 public:
-    int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons) override;
-    int show(MessageKind kind, const QString &caption, const QString &text, MessageButtons buttons,
-             MessageButton padrao) override;
+    int mostra(TipoMensagem kind, const QString &caption, const QString &text, BotoesMensagem buttons) override;
+    int mostra(TipoMensagem kind, const QString &caption, const QString &text, BotoesMensagem buttons,
+             BotaoMensagem padrao) override;
 };
 
 // The width a window manager's title bar needs to show titulo whole: the
@@ -27,6 +27,6 @@ int LarguraTitulo(const QString &titulo, const QFont &fonte);
 void TituloInteiro(QMessageBox &box);
 
 // Makes a process-wide dialog sink the current one; called once at start-up.
-void installDialogMessageSink();
+void instalaDestinoMensagensEmDialogo();
 
 } // namespace qorva
