@@ -174,7 +174,7 @@ int executaMapeamento(Tdm &dm, const OpcoesMapeamento &o)
         }
         return 0;
     }
-    rgf1::MapeamentoStn m(motor);
+    rgf1::MapeamentoStn m(dm.Conexao(), [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, motor.ano());
     m.abre();
     if (o.elemento.isEmpty()) {
         out(QStringLiteral("CATEC\tTITCO"));
