@@ -174,7 +174,7 @@ int executaMapeamento(Tdm &dm, const OpcoesMapeamento &o)
         }
         return 0;
     }
-    rgf1::MapeamentoStn m(motor);
+    rgf1::MapeamentoStn m(dm.Conexao(), [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, motor.ano());
     m.abre();
     if (o.elemento.isEmpty()) {
         out(QStringLiteral("CATEC\tTITCO"));
@@ -326,7 +326,7 @@ int main(int argc, char **argv)
             rgf1::TDM_RGF_ANEXO1 motor = motorDe(dm, p);
             bool impresso = false;
             if (imprimir)
-                rgf1::LigaImpressao(motor, [&](const relatorio::Relatorio &r) {
+                motor.imprime = rgf1::ImpressaoPara([&](const relatorio::Relatorio &r) {
                     if (!texto.isEmpty()) {
                         impresso = linha::gravaTextoDoRelatorio(r, texto);
                         return;

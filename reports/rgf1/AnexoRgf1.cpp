@@ -104,6 +104,7 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido,
       forcaMesReferencia_(pedido.filtroMesReferencia), conexao_(servicos.conexao),
       conexaoAnt_(std::move(servicos.anterior)), conexaoPcasp_(std::move(servicos.definicoes)), dmSTN_(conexao_)
 {
+    hoje = std::move(servicos.hoje);
     if (validado_.aceito()) {
         const ContextoRgf1 &ctx = validado_.valor();
         ano_ = ctx.ano();
@@ -124,6 +125,8 @@ TDM_RGF_ANEXO1::TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido,
 TDM_RGF_ANEXO1::~TDM_RGF_ANEXO1() = default;
 
 rcl::Layout TDM_RGF_ANEXO1::layoutRcl() const { return modelo_ ? modelo_->layoutRcl : pedido_.layout; }
+
+ServicosRgf1 TDM_RGF_ANEXO1::servicos() const { return ServicosRgf1{conexao_, conexaoAnt_, conexaoPcasp_, hoje}; }
 
 Decimal TDM_RGF_ANEXO1::divide(const Decimal &v) const { return rcl::DivideRcl(v, pedido_.divisor); }
 
@@ -567,14 +570,17 @@ std::optional<Decimal> TDM_RGF_ANEXO1::ValorRcl(const ParametrosRgf1 &p, int cod
     return r->nulo(0) ? Decimal() : divide(r->decimal(0));
 }
 
-ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES() const
+namespace {
+
+ResultadoRgf1 calculaRclDoMes(const PedidoRgf1 &pedidoRgf1, rcl::Layout layout, db::Conexao &conexao,
+                              const rcl::ConexaoAnterior &anterior)
 {
     // In reais, whatever this run's unit.
     rcl::PedidoRcl pedido;
-    pedido.mes = pedido_.mes;
-    pedido.layout = layoutRcl();
-    pedido.pastaPrograma = pedido_.pastaPrograma;
-    rcl::TDM_RREO_ANEXO3 motor(conexao_, conexaoAnt_, pedido);
+    pedido.mes = pedidoRgf1.mes;
+    pedido.layout = layout;
+    pedido.pastaPrograma = pedidoRgf1.pastaPrograma;
+    rcl::TDM_RREO_ANEXO3 motor(conexao, anterior, pedido);
     switch (motor.CALCULA_ANEXO3(false, QString(), false)) {
     case rcl::ResultadoRcl::Calculado:
         return ResultadoRgf1::Calculado;
@@ -584,6 +590,18 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES() const
         break;
     }
     return ResultadoRgf1::Falhou;
+}
+
+} // namespace
+
+ResultadoRgf1 CalculaRclDoMes(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos)
+{
+    return calculaRclDoMes(ctx.pedido(), ctx.modelo().layoutRcl, servicos.conexao, servicos.anterior);
+}
+
+ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL_DO_MES() const
+{
+    return calculaRclDoMes(pedido_, layoutRcl(), conexao_, conexaoAnt_);
 }
 
 ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL(ApuracaoRgf1 &a) const
@@ -619,8 +637,9 @@ ResultadoRgf1 TDM_RGF_ANEXO1::CALCULA_RCL(ApuracaoRgf1 &a) const
     if (modelo_->rotinaLimites) {
         EntradaLimites e;
         e.valorRcl = [this, &p](int codigo, qorva::rcl::Layout l) { return ValorRcl(p, codigo, l); };
-        e.emendasIndividuais = [this, &a] { return SOMA_EMENDAS_INDIVIDUAIS(*this, a); };
-        e.emendasBancada = [this, &a] { return SOMA_EMENDAS_BANCADA(*this, a); };
+        const ContextoRgf1 &ctx = validado_.valor();
+        e.emendasIndividuais = [this, &ctx, &a] { return SOMA_EMENDAS_INDIVIDUAIS(ctx, conexao_, a); };
+        e.emendasBancada = [this, &ctx, &a] { return SOMA_EMENDAS_BANCADA(ctx, conexao_, a); };
         e.codigos = modelo_->codigos;
         e.base = modelo_->base;
         e.maximo = p.limiteMaximo;
@@ -705,7 +724,7 @@ ApuracaoRgf1 TDM_RGF_ANEXO1::CALCULA_ANEXO_RGF1(bool comImpressao, bool naoSalva
 {
     ApuracaoRgf1 a = calcula(naoSalva);
     if (a.calculado() && comImpressao && imprime) {
-        semFalha([this, &a] { imprime(*this, a); });
+        semFalha([this, &a] { imprime(validado_.valor(), servicos(), a); });
     }
     return a;
 }

@@ -37,8 +37,20 @@ class TDM_RGF_ANEXO1;
 // month (received, or stored on a legislative database) and the previous
 // year's after it (from its database, the legislative database's stored rows
 // or the typed row); nothing of the previous year for December.
-Decimal SOMA_EMENDAS_INDIVIDUAIS(const TDM_RGF_ANEXO1 &e, const ApuracaoRgf1 &a);
-Decimal SOMA_EMENDAS_BANCADA(const TDM_RGF_ANEXO1 &e, const ApuracaoRgf1 &a);
+// Both read the current year on conexao (the request's database), the
+// previous year's on the run's answering database.
+Decimal SOMA_EMENDAS_INDIVIDUAIS(const ContextoRgf1 &ctx, db::Conexao &conexao, const ApuracaoRgf1 &a);
+Decimal SOMA_EMENDAS_BANCADA(const ContextoRgf1 &ctx, db::Conexao &conexao, const ApuracaoRgf1 &a);
+
+// Has the current-net-revenue engine compute and store (in reais) the
+// month's rows of request ctx under its model's layout; a refusal or
+// failure was shown by it.
+ResultadoRgf1 CalculaRclDoMes(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos);
+
+// What follows a computed run when it is asked to print: the checked
+// request, the engine's services and what the run found.
+using ImpressaoDaApuracao =
+    std::function<void(const ContextoRgf1 &, const ServicosRgf1 &, const ApuracaoRgf1 &)>;
 
 class TDM_RGF_ANEXO1 {
 public:
@@ -60,7 +72,7 @@ public:
     // asks for the printed annex through imprime (nothing is printed when it
     // is not set). The run reads the engine and writes nothing of it.
     ApuracaoRgf1 CALCULA_ANEXO_RGF1(bool comImpressao, bool naoSalva) const;
-    std::function<void(const TDM_RGF_ANEXO1 &, const ApuracaoRgf1 &)> imprime;
+    ImpressaoDaApuracao imprime;
 
     // Column campo ("MES1" .. "MES12", "RNPROC", "TOTAL", "VALOR", "PERC1")
     // of the row of line codigo of a run; 0 for a code the catalogue lacks or
@@ -85,6 +97,13 @@ public:
     // grouped pass that answers the standard lines), true for the current
     // pass.
     std::function<void(int, bool, const db::Sql &)> aoEnviar;
+
+    // The checked request, as what follows a run gets it (the prints, the
+    // conference tables); an engine whose request was refused has none
+    // (std::bad_variant_access).
+    const ContextoRgf1 &contexto() const { return validado_.valor(); }
+    // The engine's databases and clock, as what follows a run gets them.
+    ServicosRgf1 servicos() const;
 
     db::Conexao &conexao() const { return conexao_; }
     // The previous year's database of run a when it answered; else probed.
@@ -137,8 +156,9 @@ public:
     // year ("22021/32021") under PARAMSTN's GDP flag pib; empty for an
     // unknown rhythm or period.
     QString RETORNA_PRAZO(int b, const QString &pib) const;
-    // Today's date, for which years the trajectory reads.
-    std::function<QDate()> hoje = [] { return QDate::currentDate(); };
+    // Today's date, for which years the trajectory reads (the services'
+    // clock at creation); the prints are handed it.
+    std::function<QDate()> hoje;
 
 private:
     TDM_RGF_ANEXO1(ServicosRgf1 servicos, const PedidoRgf1 &pedido, Recusavel<ContextoRgf1> validado);
@@ -183,10 +203,6 @@ private:
     ResultadoRgf1 CALCULA_RCL(ApuracaoRgf1 &a) const;
     // A value read for the run, in its unit: divided and brought to 2 decimals.
     Decimal divide(const Decimal &v) const;
-    // The share of personnel expenditure of the rows (PERC1 of the limit row
-    // linhaPercentualDtp); 0 without it.
-    static Decimal percentualDtp(const ParametrosRgf1 &p, const LinhasRgf1 &linhas);
-    void copiaTrajetoria(db::Conexao *ant) const;
 
     const PedidoRgf1 pedido_;
     // The request checked once, or the message every run is refused with.

@@ -1,6 +1,7 @@
 #include "ImpressaoAnexoRgf1.h"
 
 #include "ImpressaoTrajetoriaRgf1.h"
+#include "TrajetoriaRgf1.h"
 
 #include "DestinoMensagens.h"
 #include "RclDetalhada.h"
@@ -104,12 +105,35 @@ std::vector<std::optional<rcl::Assinante>> AssinantesRgf1(const std::optional<db
     return a;
 }
 
-const LegendasRgf1 &ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao)
+std::optional<QString> ImpressaoAnexoRgf1::notaExplicativa(db::Conexao &db) const
 {
-    if (legendas_)
-        return *legendas_;
-    const TDM_RGF_ANEXO1 &m = motor_;
-    db::Conexao &db = m.conexao();
+    const QString nota = rcl::PrimeiraNota(
+        db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM LC101_NOTA WHERE TIPO = 'RGF' AND "
+                                   "ANEXO LIKE 'ANEXO I -%' AND PERIODO = ?"),
+                    {QString::number(ctx_.mes())}));
+    if (!nota.isEmpty())
+        return nota;
+    MostraMensagem(QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa"),
+                   TipoMensagem::Aviso, BotaoMensagem::Ok);
+    return std::nullopt;
+}
+
+std::optional<QString> ImpressaoAnexoRgf1::errata(db::Conexao &db) const
+{
+    const QString errata = rcl::PrimeiraNota(
+        db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM PPA_LDO_NOTA WHERE TIPO = 'RGF' AND "
+                                   "ANEXO LIKE 'ANEXO I -%'")));
+    if (!errata.isEmpty())
+        return errata;
+    MostraMensagem(QStringLiteral("Errata não cadastrada no menu Relatórios -> Cadastro de Errata"),
+                   TipoMensagem::Aviso, BotaoMensagem::Ok);
+    return std::nullopt;
+}
+
+LegendasRgf1 ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao) const
+{
+    const PedidoRgf1 &pedido = ctx_.pedido();
+    db::Conexao &db = servicos_.conexao;
     LegendasRgf1 l;
     // The run's month-header row: month × 10000 + year per column.
     for (const LinhaRgf1 &x : apuracao.linhas)
@@ -117,47 +141,28 @@ const LegendasRgf1 &ImpressaoAnexoRgf1::legendas(const ApuracaoRgf1 &apuracao)
             for (int k = 1; k <= 12; ++k)
                 l.meses[static_cast<std::size_t>(k - 1)] = rcl::RotuloMes(x.mes(k).rescaled(0).units());
     l.periodo = l.meses[0] + QStringLiteral(" A ") + l.meses[11];
-    if (m.pedido().filtro == FiltroEntidade::Legislativo) {
+    if (pedido.filtro == FiltroEntidade::Legislativo) {
         const auto r = db.primeiro(QStringLiteral("SELECT FIRST 1 NOME FROM TABEMPRESA WHERE TIPO = 2 ORDER BY EMPRESA"));
         l.entidade = r && !r->nulo(0) ? r->texto(0).trimmed() : QString();
     } else {
-        l.entidade = m.nomeCliente().trimmed();
+        l.entidade = ctx_.nomeCliente().trimmed();
     }
-    l.titulo = m.pedido().filtro == FiltroEntidade::Consolidado ? QStringLiteral("DEMONSTRATIVO CONSOLIDADO DA DESPESA COM PESSOAL")
+    l.titulo = pedido.filtro == FiltroEntidade::Consolidado ? QStringLiteral("DEMONSTRATIVO CONSOLIDADO DA DESPESA COM PESSOAL")
                                                     : QStringLiteral("DEMONSTRATIVO DA DESPESA COM PESSOAL");
-    l.unidade = m.pedido().divisor == 1 ? QStringLiteral("R$ 1") : QStringLiteral("R$ Milhares");
+    l.unidade = pedido.divisor == 1 ? QStringLiteral("R$ 1") : QStringLiteral("R$ Milhares");
     l.brasao = rcl::BrasaoStn(db);
-    if (m.pedido().notaExp) {
-        const QString nota = rcl::PrimeiraNota(
-            db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM LC101_NOTA WHERE TIPO = 'RGF' AND "
-                                       "ANEXO LIKE 'ANEXO I -%' AND PERIODO = ?"),
-                        {QString::number(m.pedido().mes)}));
-        if (nota.isEmpty())
-            MostraMensagem(QStringLiteral("Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa"),
-                           TipoMensagem::Aviso, BotaoMensagem::Ok);
-        else
-            l.nota = nota;
-    }
-    if (m.pedido().errata) {
-        const QString errata = rcl::PrimeiraNota(
-            db, db::Sql(QStringLiteral("SELECT NOTAEXPLICATIVA FROM PPA_LDO_NOTA WHERE TIPO = 'RGF' AND "
-                                       "ANEXO LIKE 'ANEXO I -%'")));
-        if (errata.isEmpty())
-            MostraMensagem(QStringLiteral("Errata não cadastrada no menu Relatórios -> Cadastro de Errata"),
-                           TipoMensagem::Aviso, BotaoMensagem::Ok);
-        else
-            l.errata = errata;
-    }
-    l.trajetoria = TrajetoriaImpressa(m, apuracao.parametros);
-    l.assinantes = AssinantesRgf1(m.dmSTN().cdsPARAM());
-    legendas_ = std::move(l);
-    return *legendas_;
+    if (pedido.notaExp)
+        l.nota = notaExplicativa(db);
+    if (pedido.errata)
+        l.errata = errata(db);
+    l.trajetoria = TrajetoriaImpressa(ctx_, servicos_, apuracao.parametros);
+    l.assinantes = AssinantesRgf1(rcl::TdmSTN(db).cdsPARAM());
+    return l;
 }
 
-Relatorio ImpressaoAnexoRgf1::Monta(const ApuracaoRgf1 &apuracao)
+Relatorio ImpressaoAnexoRgf1::Monta(const ApuracaoRgf1 &apuracao) const
 {
-    const TDM_RGF_ANEXO1 &m = motor_;
-    const LegendasRgf1 &l = legendas(apuracao);
+    const LegendasRgf1 l = legendas(apuracao);
     Relatorio r;
     r.titulo = l.titulo;
     r.subtitulos = {QStringLiteral("RELATÓRIO DE GESTÃO FISCAL"),
@@ -185,7 +190,7 @@ Relatorio ImpressaoAnexoRgf1::Monta(const ApuracaoRgf1 &apuracao)
         Coluna{QStringLiteral("INSCRITAS EM\nRESTOS A \nPAGAR NÃO\nPROCESSADOS\n(b)"), 2, Alinhamento::Direita});
     despesa.faixas = {FaixaCabecalho{1, 12, QStringLiteral("LIQUIDADAS")}};
     const ContextoMontagem &ctx = apuracao.contexto;
-    const auto oculta = m.modelo() ? m.modelo()->oculta : nullptr;
+    const auto &oculta = ctx_.modelo().oculta;
     for (const LinhaRgf1 &x : LinhasImpressas(apuracao.linhas, QStringLiteral("DESPESA"))) {
         Grupo &grupo = rcl::GrupoDoEstilo(despesa, x.TIPO_IMPRESSAO);
         Linha linha = rcl::LinhaDozeMeses(x);
@@ -196,8 +201,8 @@ Relatorio ImpressaoAnexoRgf1::Monta(const ApuracaoRgf1 &apuracao)
     }
     r.secoes.push_back(despesa);
 
-    if (m.pedido().rclDetalhada)
-        AcrescentaTabelasConferencia(r, m, apuracao, l.meses);
+    if (ctx_.pedido().rclDetalhada)
+        AcrescentaTabelasConferencia(r, ctx_, servicos_, apuracao, l.meses);
     else
         r.secoes.push_back(limitesSimples(apuracao.linhas));
 
@@ -215,21 +220,20 @@ Relatorio ImpressaoAnexoRgf1::Monta(const ApuracaoRgf1 &apuracao)
     return r;
 }
 
-std::optional<Relatorio> ImpressaoAnexoRgf1::IMPRIMIR(const ApuracaoRgf1 &apuracao)
+std::optional<Relatorio> ImpressaoAnexoRgf1::IMPRIMIR(const ApuracaoRgf1 &apuracao) const
 {
-    if (motor_.modelo() && !motor_.modelo()->dozeMeses) {
+    if (!ctx_.modelo().dozeMeses) {
         MostraMensagem(kSemDozeMesesRS, TipoMensagem::Aviso, BotaoMensagem::Ok);
         return std::nullopt;
     }
-    motor_.MONTA_TRAJETORIA(apuracao);
+    MontaTrajetoria(ctx_, servicos_, apuracao);
     return Monta(apuracao);
 }
 
-void LigaImpressao(TDM_RGF_ANEXO1 &motor, std::function<void(const Relatorio &)> saida)
+ImpressaoDaApuracao ImpressaoPara(std::function<void(const Relatorio &)> saida)
 {
-    auto impressao = std::make_shared<ImpressaoAnexoRgf1>(motor);
-    motor.imprime = [impressao, saida = std::move(saida)](const TDM_RGF_ANEXO1 &, const ApuracaoRgf1 &a) {
-        if (const auto r = impressao->IMPRIMIR(a))
+    return [saida = std::move(saida)](const ContextoRgf1 &ctx, const ServicosRgf1 &servicos, const ApuracaoRgf1 &a) {
+        if (const auto r = ImpressaoAnexoRgf1(ctx, servicos).IMPRIMIR(a))
             saida(*r);
     };
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qorva::rgf1 {
@@ -31,7 +32,8 @@ inline const QString kSemDozeMesesRS = QStringLiteral("Impressão de doze meses 
 // combination four. A signer whose flag is not "S" is an empty column.
 std::vector<std::optional<rcl::Assinante>> AssinantesRgf1(const std::optional<db::Registro> &param);
 
-// What is chosen at an engine's first print and kept for its later prints.
+// The captions and optional parts of one print, chosen from the request and
+// the run it prints.
 struct LegendasRgf1 {
     std::array<QString, 12> meses; // "ABR/2020" .. "MAR/2021"
     QString periodo;                // "ABR/2020 A MAR/2021"
@@ -42,38 +44,41 @@ struct LegendasRgf1 {
     std::optional<QString> nota;   // the month's explanatory note, when asked for and stored
     std::optional<QString> errata; // likewise the errata
     std::vector<std::optional<rcl::Assinante>> assinantes;
-    // The trajectory table the first print's rows call for, with its rows.
+    // The trajectory table the stored rows call for, with its rows.
     std::optional<relatorio::SubRelatorio> trajetoria;
 };
 
-// The printed annex of one engine. The first print chooses the captions and
-// the optional parts (telling a missing note or errata); later prints
-// through the same object keep them.
+// The printed annex of a checked request. Each print chooses its captions
+// and optional parts from the request and the run it prints (telling a
+// missing note or errata each time): nothing is kept between prints.
 class ImpressaoAnexoRgf1 {
 public:
-    // The engine gives the request, the client and its connection; what a
-    // run found comes with each call.
-    explicit ImpressaoAnexoRgf1(const TDM_RGF_ANEXO1 &motor) : motor_(motor) {}
+    // The request and the services the prints read (the client's entity,
+    // notes, signers and trajectory); what a run found comes with each call.
+    ImpressaoAnexoRgf1(ContextoRgf1 ctx, ServicosRgf1 servicos)
+        : ctx_(std::move(ctx)), servicos_(std::move(servicos))
+    {
+    }
 
     // The annex of run apuracao, after keeping its trajectory. Nothing when
     // the catalogue cannot print its twelve months (the RS court's layout:
     // told as a warning).
-    std::optional<relatorio::Relatorio> IMPRIMIR(const ApuracaoRgf1 &apuracao);
+    std::optional<relatorio::Relatorio> IMPRIMIR(const ApuracaoRgf1 &apuracao) const;
     // The report of the rows, context and parameters of a run (no trajectory
     // kept).
-    relatorio::Relatorio Monta(const ApuracaoRgf1 &apuracao);
-
-    bool passou() const { return legendas_.has_value(); }
+    relatorio::Relatorio Monta(const ApuracaoRgf1 &apuracao) const;
 
 private:
-    const LegendasRgf1 &legendas(const ApuracaoRgf1 &apuracao);
+    LegendasRgf1 legendas(const ApuracaoRgf1 &apuracao) const;
+    std::optional<QString> notaExplicativa(db::Conexao &db) const;
+    std::optional<QString> errata(db::Conexao &db) const;
 
-    const TDM_RGF_ANEXO1 &motor_;
-    std::optional<LegendasRgf1> legendas_;
+    const ContextoRgf1 ctx_;
+    const ServicosRgf1 servicos_;
 };
 
-// Makes the engine print through saida when its computation is asked to
-// print: one ImpressaoAnexoRgf1 kept with the engine's print hook.
-void LigaImpressao(TDM_RGF_ANEXO1 &motor, std::function<void(const relatorio::Relatorio &)> saida);
+// The print hook of an engine (TDM_RGF_ANEXO1::imprime) that prints each
+// computed run asked to print through saida.
+ImpressaoDaApuracao ImpressaoPara(std::function<void(const relatorio::Relatorio &)> saida);
 
 } // namespace qorva::rgf1

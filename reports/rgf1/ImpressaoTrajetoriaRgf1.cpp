@@ -1,6 +1,5 @@
 #include "ImpressaoTrajetoriaRgf1.h"
 
-#include "AnexoRgf1.h"
 #include "TrajetoriaRgf1.h"
 
 namespace qorva::rgf1 {
@@ -119,9 +118,10 @@ std::optional<SubRelatorio> BlocoTrajetoria(TabelaTrajetoria tabela, const Rotul
     return s;
 }
 
-std::optional<SubRelatorio> TrajetoriaImpressa(const TDM_RGF_ANEXO1 &m, const ParametrosRgf1 &p)
+std::optional<SubRelatorio> TrajetoriaImpressa(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos,
+                                               const ParametrosRgf1 &p)
 {
-    const std::vector<db::Registro> linhas = m.LINHAS_TRAJETORIA();
+    const std::vector<db::Registro> linhas = LinhasTrajetoria(ctx, servicos);
     if (linhas.empty())
         return std::nullopt;
     const db::Registro &r = linhas.front();
@@ -130,7 +130,7 @@ std::optional<SubRelatorio> TrajetoriaImpressa(const TDM_RGF_ANEXO1 &m, const Pa
     primeira.ANO = static_cast<int>(r.inteiro(QStringLiteral("ANO")));
     primeira.PRAZO = r.texto(QStringLiteral("PRAZO"));
     const TabelaTrajetoria tabela =
-        EscolheTabelaTrajetoria(primeira, m.pedido().mes, m.ano(), p.mesTrajetoria, p.semestral);
+        EscolheTabelaTrajetoria(primeira, ctx.mes(), ctx.ano(), p.mesTrajetoria, p.semestral);
     return BlocoTrajetoria(tabela, RotulosDaTrajetoria(tabela, primeira, p.limiteMaximo, p.nomeDoPeriodo, p.semestral),
                            linhas);
 }

@@ -5,6 +5,7 @@
 // captions and the block itself.
 
 #include "ApuracaoRgf1.h"
+#include "PedidoRgf1.h"
 
 #include "Banco.h"
 #include "Decimal.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace qorva::rgf1 {
-
-class TDM_RGF_ANEXO1;
 
 enum class TabelaTrajetoria {
     Nenhuma,      // no trajectory printed
@@ -67,9 +66,10 @@ RotulosTrajetoria RotulosDaTrajetoria(TabelaTrajetoria tabela, const PrimeiraTra
 std::optional<relatorio::SubRelatorio> BlocoTrajetoria(TabelaTrajetoria tabela, const RotulosTrajetoria &rotulos,
                                                        const std::vector<db::Registro> &linhas);
 
-// The block the engine's print shows for its month: the rows the trajectory
-// keeps for the filter and layout, the table their first row calls for under
-// the rhythm and maximum limit a run read (p).
-std::optional<relatorio::SubRelatorio> TrajetoriaImpressa(const TDM_RGF_ANEXO1 &motor, const ParametrosRgf1 &p);
+// The block the print of request ctx shows for its month: the rows the
+// trajectory keeps for the filter and layout (LinhasTrajetoria), the table
+// their first row calls for under the rhythm and maximum limit a run read (p).
+std::optional<relatorio::SubRelatorio> TrajetoriaImpressa(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos,
+                                                         const ParametrosRgf1 &p);
 
 } // namespace qorva::rgf1

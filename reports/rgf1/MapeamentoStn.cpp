@@ -1,6 +1,5 @@
 #include "MapeamentoStn.h"
 
-#include "AnexoRgf1.h"
 #include "CondicaoSql.h"
 #include "DestinoMensagens.h"
 #include "funcoes.h"
@@ -77,15 +76,18 @@ db::Sql MapeamentoStn::sqlDescricao(int ano, const QString &catecStn)
                    {QString::number(ano), TiraPonto(catecStn) + QLatin1Char('%')});
 }
 
-MapeamentoStn::MapeamentoStn(const TDM_RGF_ANEXO1 &motor) : motor_(motor) {}
+MapeamentoStn::MapeamentoStn(db::Conexao &conexao, ConexaoDefinicoes definicoes, int ano)
+    : conexao_(conexao), definicoes_(std::move(definicoes)), ano_(ano)
+{
+}
 
 void MapeamentoStn::abre()
 {
     std::vector<ElementoStn> elementos;
-    for (const db::Registro &r : motor_.conexao().consulta(sqlEmpenhos()))
+    for (const db::Registro &r : conexao_.consulta(sqlEmpenhos()))
         elementos.push_back({r.texto(0).trimmed(), r.texto(1)});
     std::vector<EmpenhoStn> empenhos;
-    for (const db::Registro &r : motor_.conexao().consulta(sqlEmpenhosSTN())) {
+    for (const db::Registro &r : conexao_.consulta(sqlEmpenhosSTN())) {
         EmpenhoStn e;
         e.PKEMP = r.inteiro(QStringLiteral("PKEMP"));
         e.NEMPG = r.inteiro(QStringLiteral("NEMPG"));
@@ -100,11 +102,11 @@ void MapeamentoStn::abre()
     const bool temMapeado =
         std::any_of(empenhos.begin(), empenhos.end(), [](const EmpenhoStn &e) { return !e.CATEC_STN.isEmpty(); });
     if (temMapeado) {
-        db::Conexao &definicoes = motor_.conexaoPCASP();
+        db::Conexao &definicoes = definicoes_();
         for (EmpenhoStn &e : empenhos) {
             if (e.CATEC_STN.isEmpty())
                 continue;
-            const auto r = definicoes.primeiro(sqlDescricao(motor_.ano(), e.CATEC_STN));
+            const auto r = definicoes.primeiro(sqlDescricao(ano_, e.CATEC_STN));
             e.DESCRICAO = r && !r->nulo(0) ? r->texto(0) : QString();
         }
     }
@@ -185,7 +187,7 @@ void MapeamentoStn::PREENCHER_CATEC_STN(const QString &DESCRICAO)
 
 bool MapeamentoStn::SALVA_BANCO()
 {
-    db::Conexao &db = motor_.conexao();
+    db::Conexao &db = conexao_;
     bool falhou = false;
     {
         db::Transacao tx(db);

@@ -7,6 +7,8 @@
 // from the current one, and the save of DESPES.CATEC_STN. Headless: the
 // lists live here until the model is dropped; only SALVA_BANCO writes.
 
+#include "PedidoRgf1.h"
+
 #include "Banco.h"
 #include "Decimal.h"
 
@@ -15,8 +17,6 @@
 #include <vector>
 
 namespace qorva::rgf1 {
-
-class TDM_RGF_ANEXO1;
 
 // One element concerned, with its title in the year's catalogue.
 struct ElementoStn {
@@ -38,10 +38,10 @@ struct EmpenhoStn {
 
 class MapeamentoStn {
 public:
-    // The mapping of the engine's year, on its connection; the definitions
-    // database is reached through the engine's accessor when the
-    // commitments are read.
-    explicit MapeamentoStn(const TDM_RGF_ANEXO1 &motor);
+    // The mapping of exercise ano on the current year's database conexao;
+    // the definitions database is opened through definicoes only when a
+    // mapped commitment's title is read.
+    MapeamentoStn(db::Conexao &conexao, ConexaoDefinicoes definicoes, int ano);
 
     // Reads the elements and the commitments (with their titles) and
     // chooses the first element. Pending changes are dropped.
@@ -83,7 +83,9 @@ public:
 private:
     std::vector<std::size_t> visao() const; // indexes of the chosen element's commitments, by NEMPG
 
-    const TDM_RGF_ANEXO1 &motor_;
+    db::Conexao &conexao_;
+    ConexaoDefinicoes definicoes_;
+    int ano_;
     std::vector<ElementoStn> elementos_;
     std::vector<EmpenhoStn> empenhos_;
     QString escolhido_;

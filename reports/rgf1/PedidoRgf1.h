@@ -10,6 +10,7 @@
 
 #include "Banco.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -82,6 +83,8 @@ struct ServicosRgf1 {
     db::Conexao &conexao;      // the current exercise's database
     rcl::ConexaoAnterior anterior; // the previous year's, nullptr (silently) when it is not there
     ConexaoDefinicoes definicoes;  // only called by the operations that need it
+    // Today's date, for which years the trajectory reads.
+    std::function<QDate()> hoje = [] { return QDate::currentDate(); };
 };
 
 } // namespace qorva::rgf1

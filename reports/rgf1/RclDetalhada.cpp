@@ -31,7 +31,8 @@ constexpr auto kMeio = Arredondamento::MetadeLongeDoZero;
 // (only that line with soLinha), in code order and without the rows other
 // writers keep there (the legislative database's typed transfers), in the
 // run's unit. Empty when the line is not known or nothing is stored.
-std::vector<Meses> fonteRcl(const TDM_RGF_ANEXO1 &m, const ParametrosRgf1 &p, bool soLinha)
+std::vector<Meses> fonteRcl(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos, const ParametrosRgf1 &p,
+                            bool soLinha)
 {
     bool ok = false;
     const int linha = p.linhaRcl.toInt(&ok);
@@ -42,13 +43,13 @@ std::vector<Meses> fonteRcl(const TDM_RGF_ANEXO1 &m, const ParametrosRgf1 &p, bo
                         (soLinha ? QStringLiteral("= ?") : QStringLiteral(">= ?")) +
                         QStringLiteral(" AND MES = ? AND ANO = ? AND LAYOUT_STN = ? AND (TIPO_RELATORIO <> 'TRANSF') "
                                        "AND (TIPO_RELATORIO <> 'TRANSF_BANCADA') ORDER BY CODIGO"),
-                    {qint64(linha), m.mesTexto(), QString::number(m.ano()), rcl::LetraLayout(m.layoutRcl())});
+                    {qint64(linha), ctx.mesTexto(), QString::number(ctx.ano()), rcl::LetraLayout(ctx.modelo().layoutRcl)});
     auto le = [&] {
         std::vector<Meses> fonte;
-        for (const db::Registro &r : m.conexao().consulta(s)) {
+        for (const db::Registro &r : servicos.conexao.consulta(s)) {
             Meses meses{};
             for (int k = 0; k < 12; ++k)
-                meses[static_cast<std::size_t>(k)] = r.nulo(k) ? Decimal() : rcl::DivideRcl(r.decimal(k), m.pedido().divisor);
+                meses[static_cast<std::size_t>(k)] = r.nulo(k) ? Decimal() : rcl::DivideRcl(r.decimal(k), ctx.pedido().divisor);
             fonte.push_back(meses);
         }
         return fonte;
@@ -58,7 +59,7 @@ std::vector<Meses> fonteRcl(const TDM_RGF_ANEXO1 &m, const ParametrosRgf1 &p, bo
     // whose net revenue is typed); a refusal or failure was shown by that
     // engine and leaves the columns at 0.
     if (fonte.empty() && !p.baseLegislativa() &&
-        m.CALCULA_RCL_DO_MES() == ResultadoRgf1::Calculado)
+        CalculaRclDoMes(ctx, servicos) == ResultadoRgf1::Calculado)
         fonte = le();
     return fonte;
 }
@@ -67,14 +68,15 @@ std::vector<Meses> fonteRcl(const TDM_RGF_ANEXO1 &m, const ParametrosRgf1 &p, bo
 // months up to the reference month and of the previous year's after it (from
 // its database, or the typed line 18 placed as the run places typed
 // previous-year values), each in its column of the twelve-month window.
-Meses deducao2019(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &a)
+Meses deducao2019(const ContextoRgf1 &ctx, db::Conexao &conexao, const ApuracaoRgf1 &a)
 {
-    const int mes = m.pedido().mes;
-    auto porMes = [&m](db::Conexao &db, const db::Sql &s) {
+    const int mes = ctx.mes();
+    const int divisor = ctx.pedido().divisor;
+    auto porMes = [divisor](db::Conexao &db, const db::Sql &s) {
         std::map<int, Decimal> valores;
         for (const db::Registro &r : db.consulta(s))
             if (!r.nulo(0) && !r.nulo(1))
-                valores[static_cast<int>(r.inteiro(0))] = rcl::DivideRcl(r.decimal(1), m.pedido().divisor);
+                valores[static_cast<int>(r.inteiro(0))] = rcl::DivideRcl(r.decimal(1), divisor);
         return valores;
     };
     auto doMapa = [](const std::map<int, Decimal> &mapa) -> anexo::ValorDoMes {
@@ -84,22 +86,22 @@ Meses deducao2019(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &a)
         };
     };
     const std::map<int, Decimal> atual =
-        porMes(m.conexao(), ReceitasDasEmendas(kEmendasIndividuais2019, "<=", mes, m.ano(), true));
+        porMes(conexao, ReceitasDasEmendas(kEmendasIndividuais2019, "<=", mes, ctx.ano(), true));
     std::map<int, Decimal> anterior;
     if (mes < 12) {
         if (a.parametros.temAnoAnterior()) {
             anterior = porMes(*a.parametros.anterior, ReceitasDasEmendas(kEmendasIndividuais2019, ">=",
-                                                                        a.primeiroMesAnterior(), m.ano() - 1, true));
+                                                                        a.primeiroMesAnterior(), ctx.ano() - 1, true));
         } else {
-            const QString layout = rcl::LetraLayout(m.modelo()->layoutDigitado);
-            const auto r = m.conexao().primeiro(
+            const QString layout = rcl::LetraLayout(ctx.modelo().layoutDigitado);
+            const auto r = conexao.primeiro(
                 db::Sql(QStringLiteral("SELECT MES1, MES2, MES3, MES4, MES5, MES6, MES7, MES8, MES9, MES10, MES11, MES12 "
                                        "FROM ANEXO_RGF_01 WHERE CODIGO = 18 AND ANO = ? AND LAYOUT_STN = ?"),
-                        {QString::number(m.ano() - 1), layout}) +
+                        {QString::number(ctx.ano() - 1), layout}) +
                 a.parametros.filtroTipoEntidade);
             if (r)
                 for (int k = 1; k <= 12; ++k)
-                    anterior[k] = r->nulo(k - 1) ? Decimal() : rcl::DivideRcl(r->decimal(k - 1), m.pedido().divisor);
+                    anterior[k] = r->nulo(k - 1) ? Decimal() : rcl::DivideRcl(r->decimal(k - 1), divisor);
         }
     }
     Colunas d;
@@ -126,17 +128,18 @@ Meses percentual(const Meses &base, const Decimal &percent)
 
 } // namespace
 
-RclDetalhada MONTA_RCL_DETALHADA(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao)
+RclDetalhada MONTA_RCL_DETALHADA(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos, const ApuracaoRgf1 &apuracao)
 {
-    return MONTA_RCL_DETALHADA(m, apuracao, apuracao.parametros.linhaDtp);
+    return MONTA_RCL_DETALHADA(ctx, servicos, apuracao, apuracao.parametros.linhaDtp);
 }
 
-RclDetalhada MONTA_RCL_DETALHADA(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &apuracao, int linhaDtp)
+RclDetalhada MONTA_RCL_DETALHADA(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos, const ApuracaoRgf1 &apuracao,
+                                 int linhaDtp)
 {
     const LinhasRgf1 &linhas = apuracao.linhas;
     RclDetalhada d;
     d.limites = LinhasImpressas(linhas, QStringLiteral("RCL"));
-    const CodigosLimites *c = m.modelo() ? &m.modelo()->codigos : nullptr;
+    const CodigosLimites *c = &ctx.modelo().codigos;
     auto preenche = [&d](int codigo, const Meses &meses) {
         if (codigo == 0)
             return;
@@ -148,13 +151,13 @@ RclDetalhada MONTA_RCL_DETALHADA(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &ap
     Meses rcl{};
     Meses deducao{};
     Meses baseLimites{};
-    if (m.ano() == 2019) {
-        const std::vector<Meses> fonte = fonteRcl(m, apuracao.parametros, true);
+    if (ctx.ano() == 2019) {
+        const std::vector<Meses> fonte = fonteRcl(ctx, servicos, apuracao.parametros, true);
         if (!fonte.empty())
             rcl = fonte.front();
         // Only a catalogue with an amendment line deducts them.
         if (c && c->emendasIndividuais)
-            deducao = deducao2019(m, apuracao);
+            deducao = deducao2019(ctx, servicos.conexao, apuracao);
         if (c) {
             preenche(c->rcl, rcl);
             preenche(c->emendasIndividuais, deducao);
@@ -163,7 +166,7 @@ RclDetalhada MONTA_RCL_DETALHADA(const TDM_RGF_ANEXO1 &m, const ApuracaoRgf1 &ap
         // The limits of 2019 rest on the net revenue before the deduction.
         baseLimites = rcl;
     } else {
-        const std::vector<Meses> fonte = fonteRcl(m, apuracao.parametros, false);
+        const std::vector<Meses> fonte = fonteRcl(ctx, servicos, apuracao.parametros, false);
         // From the RCL line on, in code order: the individual amendments, the
         // revenue adjusted for debt, the group amendments, the adjusted revenue.
         auto linha = [&fonte](std::size_t i) { return i < fonte.size() ? fonte[i] : Meses{}; };
@@ -263,10 +266,10 @@ SubRelatorio SecaoLimitesMensais(const LinhasRgf1 &limites, const std::array<QSt
     return s;
 }
 
-void AcrescentaTabelasConferencia(relatorio::Relatorio &r, const TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao,
-                                  const std::array<QString, 12> &meses)
+void AcrescentaTabelasConferencia(relatorio::Relatorio &r, const ContextoRgf1 &ctx, const ServicosRgf1 &servicos,
+                                  const ApuracaoRgf1 &apuracao, const std::array<QString, 12> &meses)
 {
-    const RclDetalhada d = MONTA_RCL_DETALHADA(motor, apuracao);
+    const RclDetalhada d = MONTA_RCL_DETALHADA(ctx, servicos, apuracao);
     if (d.detalhe)
         r.secoes.push_back(SecaoDtpDetalhe(*d.detalhe));
     r.secoes.push_back(SecaoLimitesMensais(d.limites, meses));

@@ -37,16 +37,18 @@ struct RclDetalhada {
     std::optional<LinhaDtpDetalhe> detalhe;
 };
 
-// The conference tables of a run (apuracao). The stored current-net-
+// The conference tables of run apuracao of request ctx, read on the
+// services' databases. The stored current-net-
 // revenue rows of the month are computed and stored first (in reais) when
 // missing. 2019 deducts the amendment receipts (item 1718.08) month by month;
 // later years take the amendment and adjusted rows of the stored net revenue.
 // The rows are found by their role in the catalogue of the layout, state and
 // year, never by position.
-RclDetalhada MONTA_RCL_DETALHADA(const TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao);
+RclDetalhada MONTA_RCL_DETALHADA(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos, const ApuracaoRgf1 &apuracao);
 // The same, the share row following expenditure line linhaDtp of the run's
 // rows instead of the model's (0: no such line).
-RclDetalhada MONTA_RCL_DETALHADA(const TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao, int linhaDtp);
+RclDetalhada MONTA_RCL_DETALHADA(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos, const ApuracaoRgf1 &apuracao,
+                                 int linhaDtp);
 
 // The printed detail table: the caption and the twelve shares, without
 // headings, its months under those of the month-by-month limits.
@@ -57,7 +59,7 @@ relatorio::SubRelatorio SecaoLimitesMensais(const LinhasRgf1 &limites, const std
 
 // Both tables of a run, in place of the plain limits: the
 // detail table (when it has its row), then the month-by-month limits.
-void AcrescentaTabelasConferencia(relatorio::Relatorio &r, const TDM_RGF_ANEXO1 &motor, const ApuracaoRgf1 &apuracao,
-                                  const std::array<QString, 12> &meses);
+void AcrescentaTabelasConferencia(relatorio::Relatorio &r, const ContextoRgf1 &ctx, const ServicosRgf1 &servicos,
+                                  const ApuracaoRgf1 &apuracao, const std::array<QString, 12> &meses);
 
 } // namespace qorva::rgf1

@@ -20,9 +20,9 @@ struct Emendas {
     QString linhaDigitada;  // the typed previous-year line
 };
 
-Emendas individuais(const TDM_RGF_ANEXO1 &e, const ParametrosRgf1 &p)
+Emendas individuais(const ContextoRgf1 &ctx, const ParametrosRgf1 &p)
 {
-    const EmendasIndividuais &c = e.modelo()->emendas;
+    const EmendasIndividuais &c = ctx.modelo().emendas;
     return Emendas{*c.atual, *c.anterior, QStringLiteral("TRANSF"), p.linhaTransferencia};
 }
 
@@ -51,9 +51,9 @@ Decimal valor(db::Conexao &db, const db::Sql &s)
 }
 
 // The legislative database's stored transfers of one year over the month columns.
-db::Sql gravadas(const TDM_RGF_ANEXO1 &e, const Emendas &m, int ano, const QString &campos)
+db::Sql gravadas(const ContextoRgf1 &ctx, const Emendas &m, int ano, const QString &campos)
 {
-    const QString layout = rcl::LetraLayout(e.modelo()->layoutDigitado);
+    const QString layout = rcl::LetraLayout(ctx.modelo().layoutDigitado);
     return db::Sql(QStringLiteral("SELECT COALESCE(SUM(") + somaMeses(campos) +
                        QStringLiteral("),0) AS VALOR FROM ANEXO_RREO_03 WHERE ANO = ? AND LAYOUT_STN = ? AND "
                                       "TIPO_RELATORIO = ?"),
@@ -65,43 +65,44 @@ db::Sql recebidas(const QString &condicao, const char *comparacao, int mes, int 
     return ReceitasDasEmendas(condicao, comparacao, mes, ano, false);
 }
 
-Decimal soma(const TDM_RGF_ANEXO1 &e, const ApuracaoRgf1 &a, const Emendas &m)
+Decimal soma(const ContextoRgf1 &ctx, db::Conexao &conexao, const ApuracaoRgf1 &a, const Emendas &m)
 {
     const ParametrosRgf1 &p = a.parametros;
     const bool legislativa = p.baseLegislativa();
-    const int mes = e.pedido().mes;
-    const Decimal atual = legislativa ? valor(e.conexao(), gravadas(e, m, e.ano(), p.colunasTransferenciaAtual))
-                                      : valor(e.conexao(), recebidas(m.condicaoAtual, "<=", mes, e.ano()));
+    const int mes = ctx.mes();
+    const int divisor = ctx.pedido().divisor;
+    const Decimal atual = legislativa ? valor(conexao, gravadas(ctx, m, ctx.ano(), p.colunasTransferenciaAtual))
+                                      : valor(conexao, recebidas(m.condicaoAtual, "<=", mes, ctx.ano()));
     // December's window holds only months of the current year.
     if (mes == 12)
-        return rcl::DivideRcl(atual, e.pedido().divisor);
+        return rcl::DivideRcl(atual, divisor);
     Decimal anterior;
     if (!p.temAnoAnterior()) {
-        const QString layout = rcl::LetraLayout(e.modelo()->layoutDigitado);
-        anterior = valor(e.conexao(), db::Sql(QStringLiteral("SELECT SUM(") + somaMeses(p.colunasTransferenciaAnterior) +
+        const QString layout = rcl::LetraLayout(ctx.modelo().layoutDigitado);
+        anterior = valor(conexao, db::Sql(QStringLiteral("SELECT SUM(") + somaMeses(p.colunasTransferenciaAnterior) +
                                                   QStringLiteral(") AS VALOR FROM ANEXO_RGF_01 WHERE CODIGO = ? AND ANO "
                                                                  "= ? AND LAYOUT_STN = ?"),
-                                              {qint64(m.linhaDigitada.trimmed().toInt()), QString::number(e.ano() - 1), layout}) +
+                                              {qint64(m.linhaDigitada.trimmed().toInt()), QString::number(ctx.ano() - 1), layout}) +
                                           p.filtroTipoEntidade);
     } else if (legislativa) {
-        anterior = valor(e.conexao(), gravadas(e, m, e.ano() - 1, p.colunasTransferenciaAnterior));
+        anterior = valor(conexao, gravadas(ctx, m, ctx.ano() - 1, p.colunasTransferenciaAnterior));
     } else {
         anterior = valor(*p.anterior,
-                         recebidas(m.condicaoAnterior, ">=", a.primeiroMesAnterior(), e.ano() - 1));
+                         recebidas(m.condicaoAnterior, ">=", a.primeiroMesAnterior(), ctx.ano() - 1));
     }
-    return rcl::DivideRcl(atual, e.pedido().divisor) + rcl::DivideRcl(anterior, e.pedido().divisor);
+    return rcl::DivideRcl(atual, divisor) + rcl::DivideRcl(anterior, divisor);
 }
 
 } // namespace
 
-Decimal SOMA_EMENDAS_INDIVIDUAIS(const TDM_RGF_ANEXO1 &e, const ApuracaoRgf1 &a)
+Decimal SOMA_EMENDAS_INDIVIDUAIS(const ContextoRgf1 &ctx, db::Conexao &conexao, const ApuracaoRgf1 &a)
 {
-    return soma(e, a, individuais(e, a.parametros));
+    return soma(ctx, conexao, a, individuais(ctx, a.parametros));
 }
 
-Decimal SOMA_EMENDAS_BANCADA(const TDM_RGF_ANEXO1 &e, const ApuracaoRgf1 &a)
+Decimal SOMA_EMENDAS_BANCADA(const ContextoRgf1 &ctx, db::Conexao &conexao, const ApuracaoRgf1 &a)
 {
-    return soma(e, a, bancada(a.parametros));
+    return soma(ctx, conexao, a, bancada(a.parametros));
 }
 
 } // namespace qorva::rgf1

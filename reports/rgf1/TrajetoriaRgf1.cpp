@@ -67,12 +67,17 @@ QString PrazoTrajetoria(int b, int ano, const QString &pib)
 
 QString TDM_RGF_ANEXO1::RETORNA_PRAZO(int b, const QString &pib) const { return PrazoTrajetoria(b, ano_, pib); }
 
-db::Conexao *TDM_RGF_ANEXO1::anteriorQueResponde(const ApuracaoRgf1 &a) const
+namespace {
+
+// The previous year's database of run a when it answered; else probed.
+db::Conexao *anteriorQueResponde(const rcl::ConexaoAnterior &anterior, const ApuracaoRgf1 &a)
 {
-    return a.parametros.anterior ? a.parametros.anterior : rcl::AnteriorQueResponde(conexaoAnt_);
+    return a.parametros.anterior ? a.parametros.anterior : rcl::AnteriorQueResponde(anterior);
 }
 
-Decimal TDM_RGF_ANEXO1::percentualDtp(const ParametrosRgf1 &p, const LinhasRgf1 &linhas)
+// The share of personnel expenditure of the rows (PERC1 of the limit row
+// linhaPercentualDtp); 0 without it.
+Decimal percentualDtp(const ParametrosRgf1 &p, const LinhasRgf1 &linhas)
 {
     bool ok = false;
     const int codigo = p.linhaPercentualDtp.toInt(&ok);
@@ -84,9 +89,7 @@ Decimal TDM_RGF_ANEXO1::percentualDtp(const ParametrosRgf1 &p, const LinhasRgf1 
     return {};
 }
 
-void TDM_RGF_ANEXO1::COPIA_TRAJETORIA() const { copiaTrajetoria(rcl::AnteriorQueResponde(conexaoAnt_)); }
-
-void TDM_RGF_ANEXO1::copiaTrajetoria(db::Conexao *ant) const
+void copiaTrajetoria(db::Conexao &conexao, db::Conexao *ant)
 {
     if (!ant)
         return;
@@ -104,7 +107,7 @@ void TDM_RGF_ANEXO1::copiaTrajetoria(db::Conexao *ant) const
     const QString insere = QStringLiteral("INSERT INTO ANEXO_RGF_01_TRAJETORIA (") + kColunas +
                            QStringLiteral(", QUAD, ANO, ENTIDADE, LAYOUT_STN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     // A wait past the limit is told; a failed write is not.
-    db::Transacao t(conexao_, reservaTrajetoria());
+    db::Transacao t(conexao, reservaTrajetoria());
     try {
         for (const db::Registro &r : linhas) {
             db::Valores p;
@@ -112,8 +115,8 @@ void TDM_RGF_ANEXO1::copiaTrajetoria(db::Conexao *ant) const
                 p.push_back(r.valor(c));
             p.insert(p.end(), {r.inteiro(QStringLiteral("QUAD")), r.inteiro(QStringLiteral("ANO")),
                                r.valor(QStringLiteral("ENTIDADE")), r.valor(QStringLiteral("LAYOUT_STN"))});
-            if (conexao_.executa(db::Sql(altera, p)) == 0)
-                conexao_.executa(db::Sql(insere, std::move(p)));
+            if (conexao.executa(db::Sql(altera, p)) == 0)
+                conexao.executa(db::Sql(insere, std::move(p)));
         }
         t.confirma();
     } catch (const db::ErroBanco &) {
@@ -122,20 +125,21 @@ void TDM_RGF_ANEXO1::copiaTrajetoria(db::Conexao *ant) const
     }
 }
 
-std::vector<db::Registro> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA() const
+// The trajectory's rows of request pedido in exercise ano.
+std::vector<db::Registro> linhasTrajetoria(const PedidoRgf1 &pedido, int ano, const ServicosRgf1 &servicos)
 {
     // A managing unit's filter does not fit the one-character entity column.
-    if (pedido_.filtro == FiltroEntidade::Unidade)
+    if (pedido.filtro == FiltroEntidade::Unidade)
         return {};
+    const QString filtro = LetraFiltro(pedido.filtro);
+    const QString layout = rcl::LetraLayout(pedido.layout);
     // The oldest excess still followed comes first.
-    db::Sql anos = hoje().year() > ano_ ? db::Sql(QStringLiteral("(ANO = ?)"), {qint64(ano_)})
-                                       : db::Sql(QStringLiteral("(ANO = ? OR ANO = ?)"), {qint64(ano_), qint64(ano_ - 1)});
-    return conexao_.consulta(db::Sql(QStringLiteral("SELECT * FROM ANEXO_RGF_01_TRAJETORIA WHERE ")) + anos +
+    db::Sql anos = servicos.hoje().year() > ano ? db::Sql(QStringLiteral("(ANO = ?)"), {qint64(ano)})
+                                       : db::Sql(QStringLiteral("(ANO = ? OR ANO = ?)"), {qint64(ano), qint64(ano - 1)});
+    return servicos.conexao.consulta(db::Sql(QStringLiteral("SELECT * FROM ANEXO_RGF_01_TRAJETORIA WHERE ")) + anos +
                           db::Sql(QStringLiteral(" AND ENTIDADE = ? AND LAYOUT_STN = ? ORDER BY ANO, QUAD"),
-                                  {filtro_, layout_}));
+                                  {filtro, layout}));
 }
-
-namespace {
 
 const QString kChave = QStringLiteral(" WHERE QUAD = ? AND ANO = ? AND ENTIDADE = ? AND LAYOUT_STN = ?");
 
@@ -185,31 +189,18 @@ std::optional<db::Sql> seguimento(const db::Registro &r, int b, int ano, bool se
     return std::nullopt;
 }
 
-} // namespace
-
-void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const ApuracaoRgf1 &a) const
+// The excess of run a at period b of exercise ano, with the key of the
+// row it is kept under.
+Excesso excessoDe(const PedidoRgf1 &pedido, int ano, const ApuracaoRgf1 &a, int b)
 {
-    copiaTrajetoria(anteriorQueResponde(a));
     const ParametrosRgf1 &par = a.parametros;
-    const int m = pedido_.mes;
-    if (!(m == 4 || m == 8 || m == 12 || (m == 6 && par.semestral)))
-        return;
-    // A managing unit's filter does not fit the one-character entity column:
-    // its trajectory is not kept.
-    if (pedido_.filtro == FiltroEntidade::Unidade)
-        return;
-    const int b = m == 8 ? 2 : m == 12 ? 3 : 1;
-
-    // A wait past the limit is told; a failed write is not.
-    db::Transacao t(conexao_, reservaTrajetoria());
-    const std::vector<db::Registro> linhas = LINHAS_TRAJETORIA();
     Excesso e;
     e.P = percentualDtp(par, a.linhas);
     e.L = par.limiteMaximo;
     e.excesso = Arredonda(e.P - e.L, 2);
     const Decimal tres = Decimal::fromInt(3);
     const auto meio = Arredondamento::MetadeLongeDoZero;
-    e.campos = {RETORNA_PRAZO(b, par.pibTrajetoria),
+    e.campos = {PrazoTrajetoria(b, ano, par.pibTrajetoria),
                 TextoPercentual(e.P),
                 TextoPercentual((e.P + e.P + e.L).divided(tres, 2, meio)), // P - (P - L) / 3
                 TextoPercentual(e.L),
@@ -218,9 +209,30 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const ApuracaoRgf1 &a) const
                 par.pibTrajetoria,
                 BoolToSN(par.semestral),
                 qint64(b),
-                qint64(ano_),
-                filtro_,
-                layout_};
+                qint64(ano),
+                LetraFiltro(pedido.filtro),
+                rcl::LetraLayout(pedido.layout)};
+    return e;
+}
+
+void montaTrajetoria(const PedidoRgf1 &pedido, int ano, const ServicosRgf1 &servicos, const ApuracaoRgf1 &a)
+{
+    db::Conexao &conexao = servicos.conexao;
+    copiaTrajetoria(conexao, anteriorQueResponde(servicos.anterior, a));
+    const ParametrosRgf1 &par = a.parametros;
+    const int m = pedido.mes;
+    if (!(m == 4 || m == 8 || m == 12 || (m == 6 && par.semestral)))
+        return;
+    // A managing unit's filter does not fit the one-character entity column:
+    // its trajectory is not kept.
+    if (pedido.filtro == FiltroEntidade::Unidade)
+        return;
+    const int b = m == 8 ? 2 : m == 12 ? 3 : 1;
+
+    // A wait past the limit is told; a failed write is not.
+    db::Transacao t(conexao, reservaTrajetoria());
+    const std::vector<db::Registro> linhas = linhasTrajetoria(pedido, ano, servicos);
+    const Excesso e = excessoDe(pedido, ano, a, b);
 
     db::Sql grava;
     if (linhas.empty()) {
@@ -230,18 +242,44 @@ void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const ApuracaoRgf1 &a) const
                                        "SEMESTRAL, QUAD, ANO, ENTIDADE, LAYOUT_STN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                        "?, ?)"),
                         e.campos);
-    } else if (auto s = seguimento(linhas.front(), b, ano_, par.semestral, e)) {
+    } else if (auto s = seguimento(linhas.front(), b, ano, par.semestral, e)) {
         grava = std::move(*s);
     } else {
         return;
     }
     try {
-        conexao_.executa(grava);
+        conexao.executa(grava);
         t.confirma();
     } catch (const db::ErroBanco &) {
         // A background save: undone without a word.
         t.desfaz();
     }
+}
+
+} // namespace
+
+db::Conexao *TDM_RGF_ANEXO1::anteriorQueResponde(const ApuracaoRgf1 &a) const
+{
+    return rgf1::anteriorQueResponde(conexaoAnt_, a);
+}
+
+void TDM_RGF_ANEXO1::COPIA_TRAJETORIA() const { copiaTrajetoria(conexao_, rcl::AnteriorQueResponde(conexaoAnt_)); }
+
+std::vector<db::Registro> TDM_RGF_ANEXO1::LINHAS_TRAJETORIA() const
+{
+    return linhasTrajetoria(pedido_, ano_, servicos());
+}
+
+void TDM_RGF_ANEXO1::MONTA_TRAJETORIA(const ApuracaoRgf1 &a) const { montaTrajetoria(pedido_, ano_, servicos(), a); }
+
+std::vector<db::Registro> LinhasTrajetoria(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos)
+{
+    return linhasTrajetoria(ctx.pedido(), ctx.ano(), servicos);
+}
+
+void MontaTrajetoria(const ContextoRgf1 &ctx, const ServicosRgf1 &servicos, const ApuracaoRgf1 &a)
+{
+    montaTrajetoria(ctx.pedido(), ctx.ano(), servicos, a);
 }
 
 } // namespace qorva::rgf1

@@ -87,7 +87,7 @@ protected:
         TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
                          []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
         impressoes_ = 0;
-        LigaImpressao(m, [this](const relatorio::Relatorio &r) {
+        m.imprime = ImpressaoPara([this](const relatorio::Relatorio &r) {
             impresso_ = r;
             ++impressoes_;
         });
@@ -319,6 +319,36 @@ TEST_F(ImpressaoAnexo, NoteAndErrataPrintWhenStoredAndAreWarnedWhenMissing)
     EXPECT_FALSE(texto.contains(QStringLiteral("leia-se")));
 }
 
+// Each print of one engine chooses its captions from what is stored when it
+// prints: a note stored after the first print is carried by the second.
+TEST_F(ImpressaoAnexo, EachPrintOfOneEngineChoosesItsOwnCaptions)
+{
+    PedidoRgf1 p;
+    p.layout = rcl::Layout::Stn;
+    p.mes = 3;
+    p.filtro = FiltroEntidade::Consolidado;
+    p.notaExp = true;
+    TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
+                     []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
+    m.imprime = ImpressaoPara([this](const relatorio::Relatorio &r) {
+        impresso_ = r;
+        ++impressoes_;
+    });
+    const QString nota = QStringLiteral("Março sem a folha de 2020.");
+    ASSERT_EQ(m.CALCULA_ANEXO_RGF1(true, true).resultado, ResultadoRgf1::Calculado) << mensagens();
+    ASSERT_EQ(sink_.entradas.size(), 1u);
+    EXPECT_EQ(sink_.entradas[0].texto, "Nota Explicativa não cadastrada no menu Relatórios -> Nota Explicativa");
+    EXPECT_FALSE(pdf().contains(nota));
+
+    sink_.entradas.clear();
+    insere(base_.db(), "LC101_NOTA", {{"TIPO", t("RGF")}, {"ANEXO", t("ANEXO I - PESSOAL")}, {"PERIODO", t("3")},
+                                      {"NOTAEXPLICATIVA", t("Março sem a folha de 2020.")}});
+    ASSERT_EQ(m.CALCULA_ANEXO_RGF1(true, true).resultado, ResultadoRgf1::Calculado) << mensagens();
+    EXPECT_EQ(impressoes_, 2);
+    EXPECT_TRUE(sink_.entradas.empty()) << mensagens();
+    EXPECT_TRUE(pdf().contains(nota));
+}
+
 // The RS court layout has no month-header row: refused with its warning,
 // nothing printed and no trajectory kept.
 TEST_F(ImpressaoAnexo, TheRSCourtLayoutIsRefused)
@@ -329,12 +359,11 @@ TEST_F(ImpressaoAnexo, TheRSCourtLayoutIsRefused)
     p.filtro = FiltroEntidade::Consolidado;
     TDM_RGF_ANEXO1 m(base_.db(), [] { return nullptr; },
                      []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
-    ImpressaoAnexoRgf1 impressao(m);
+    ImpressaoAnexoRgf1 impressao(m.contexto(), m.servicos());
     EXPECT_FALSE(impressao.IMPRIMIR(ApuracaoRgf1{}).has_value());
     ASSERT_EQ(sink_.entradas.size(), 1u);
     EXPECT_EQ(sink_.entradas[0].tipo, TipoMensagem::Aviso);
     EXPECT_EQ(sink_.entradas[0].texto, QStringLiteral("Impressão de doze meses não disponível para o modelo do RS."));
-    EXPECT_FALSE(impressao.passou());
 }
 
 // RO in the court's layout: the rows of lines 16, 17 and 18 stay in the
@@ -376,7 +405,7 @@ TEST_F(ImpressaoAnexo, ROHidesTheLinesOfItsFlags)
             apuracao.contexto.IRRF = rcl::BandeiraSN(QString::fromLatin1(c.irrf));
             apuracao.contexto.PACS = rcl::BandeiraSN(QString::fromLatin1(c.pacs));
             apuracao.contexto.VERBAS = rcl::BandeiraSN(QString::fromLatin1(c.verbas));
-            const relatorio::Relatorio r = ImpressaoAnexoRgf1(m).Monta(apuracao);
+            const relatorio::Relatorio r = ImpressaoAnexoRgf1(m.contexto(), m.servicos()).Monta(apuracao);
             const QString texto = textoCompleto(relatorio::Monta(r));
             for (int codigo : {15, 16, 17, 18, 19}) {
                 const bool oculta = QLatin1String(layout) == QLatin1String("N") &&

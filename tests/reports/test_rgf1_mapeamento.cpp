@@ -81,14 +81,21 @@ protected:
         PedidoRgf1 p;
         p.mes = 3;
         p.filtro = FiltroEntidade::Consolidado;
-        motor_ = std::make_unique<TDM_RGF_ANEXO1>(
-            atual_.db(), []() -> db::Conexao * { return nullptr; },
-            [this]() -> db::Conexao & {
-                ++aberturasDefinicoes_;
-                return definicoes_.db();
-            },
-            p);
+        motor_ = std::make_unique<TDM_RGF_ANEXO1>(atual_.db(), []() -> db::Conexao * { return nullptr; },
+                                                  abreDefinicoes(), p);
     }
+
+    // The definitions database, each opening counted.
+    ConexaoDefinicoes abreDefinicoes()
+    {
+        return [this]() -> db::Conexao & {
+            ++aberturasDefinicoes_;
+            return definicoes_.db();
+        };
+    }
+
+    // The mapping of the engine's year on its databases.
+    MapeamentoStn mapeamento() { return MapeamentoStn(db(), abreDefinicoes(), motor_->ano()); }
 
     db::Conexao &db() { return atual_.db(); }
 
@@ -149,7 +156,7 @@ TEST_F(Rgf1Mapeamento, ListsTheCommitmentsOutsideTheKnownSubElements)
                           "3.1.90.91.30"})
         elemento(db(), e, (QStringLiteral("TÍTULO ") + QLatin1String(e)).toUtf8().constData());
 
-    MapeamentoStn m(*motor_);
+    MapeamentoStn m = mapeamento();
     m.abre();
     std::set<qint64> listados;
     for (const EmpenhoStn &e : m.todosEmpenhos())
@@ -195,7 +202,7 @@ TEST_F(Rgf1Mapeamento, TitlesComeFromTheNationalRowsOfTheFiscalYear)
         ++pk;
         compromisso(db(), pk, pk, "3.1.90.91.40", "10.00", c.catecStn);
     }
-    MapeamentoStn m(*motor_);
+    MapeamentoStn m = mapeamento();
     ASSERT_NO_THROW(m.abre());
     ASSERT_EQ(m.todosEmpenhos().size(), std::size(casos));
     for (std::size_t i = 0; i < std::size(casos); ++i)
@@ -221,7 +228,7 @@ TEST_F(Rgf1Mapeamento, FillAndSaveChangeOnlyTheChosenElementsCommitments)
     elemento(db(), "3.1.90.91.40", "SENTENÇAS");
     definicoes_.catec("ZZ", "2021", "319011", "VENCIMENTOS E VANTAGENS FIXAS - PESSOAL CIVIL");
 
-    MapeamentoStn m(*motor_);
+    MapeamentoStn m = mapeamento();
     m.abre();
     ASSERT_TRUE(m.escolheElemento(QStringLiteral("3.1.90.05.02")));
     std::vector<qint64> ordem;
@@ -286,7 +293,7 @@ TEST_F(Rgf1Mapeamento, AFailingRowRollsTheSaveBack)
         elemento(db(), "3.1.90.05.02", "OUTROS BENEFÍCIOS");
         sink_.entradas.clear();
 
-        MapeamentoStn m(*motor_);
+        MapeamentoStn m = mapeamento();
         m.abre();
         m.defineCatecStn(QString::fromLatin1(c.catecStn));
         m.PREENCHER_CATEC_STN(QString());
@@ -508,7 +515,7 @@ TEST(Rgf1MapeamentoGerado, TheGeneratedFolderServesTheMappingAndTheListing)
     p.filtro = FiltroEntidade::Consolidado;
     TDM_RGF_ANEXO1 motor(dm.Conexao(), []() -> db::Conexao * { return nullptr; },
                          [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, p);
-    MapeamentoStn m(motor);
+    MapeamentoStn m(dm.Conexao(), [&dm]() -> db::Conexao & { return dm.ConexaoPCASP(); }, motor.ano());
     m.abre();
     std::set<QString> elementos;
     for (const ElementoStn &e : m.cdsEmpenhos())

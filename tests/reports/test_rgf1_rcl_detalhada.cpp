@@ -211,7 +211,7 @@ TEST_F(Nacional2021, MonthColumnsByRoleInEitherStoredOrder)
         auto m = motor(base_.db(), "S", "03");
         const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
         ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
-        const RclDetalhada d = MONTA_RCL_DETALHADA(*m, apurada);
+        const RclDetalhada d = MONTA_RCL_DETALHADA(m->contexto(), m->servicos(), apurada);
         confere(d, esperadas);
         ASSERT_TRUE(d.detalhe.has_value());
         EXPECT_EQ(d.detalhe->DESCRICAO, QStringLiteral("% DA DESPESA SOBRE A RCL"));
@@ -244,7 +244,7 @@ TEST_F(Nacional2021, ThousandsDivideTheRevenueLikeTheExpenditure)
                      []() -> db::Conexao & { throw std::logic_error("definições não esperadas"); }, p);
     const ApuracaoRgf1 apurada = m.CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
-    const RclDetalhada d = MONTA_RCL_DETALHADA(m, apurada);
+    const RclDetalhada d = MONTA_RCL_DETALHADA(m.contexto(), m.servicos(), apurada);
     EXPECT_EQ(linha(d.limites, 17)->mes(12), Decimal::parse(std::string_view("20.20")));
     EXPECT_EQ(linha(d.limites, 17)->mes(1), Decimal::parse(std::string_view("1.20"))); // 1.20075
     EXPECT_EQ(linha(d.limites, 20)->mes(12), Decimal::parse(std::string_view("20.00")));
@@ -270,7 +270,7 @@ TEST_F(RclDetalhadaTeste, MissingRevenueIsComputedAndStoredFirst)
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
     c.executa(db::Sql(QStringLiteral("DELETE FROM ANEXO_RREO_03")));
-    const RclDetalhada d = MONTA_RCL_DETALHADA(*m, apurada);
+    const RclDetalhada d = MONTA_RCL_DETALHADA(m->contexto(), m->servicos(), apurada);
     const auto r = c.primeiro(db::Sql(QStringLiteral("SELECT MES3 FROM ANEXO_RREO_03 WHERE MES = '12' AND ANO = '2021' AND "
                                                   "LAYOUT_STN = 'S' AND CODIGO = 29")));
     ASSERT_TRUE(r.has_value());
@@ -290,7 +290,7 @@ TEST_F(Nacional2021, PrintedConferenceTables)
     fontes(true);
     auto m = motor(base_.db(), "S", "03");
     relatorio::Relatorio impresso;
-    LigaImpressao(*m, [&](const relatorio::Relatorio &r) { impresso = r; });
+    m->imprime = ImpressaoPara([&](const relatorio::Relatorio &r) { impresso = r; });
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(true, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
     QTemporaryDir pasta;
@@ -345,7 +345,7 @@ TEST_F(Nacional2021, PrintedConferenceTables)
 
     // Not asked for: the plain limits, no detail row, the month columns not printed.
     auto simples = motor(base_.db(), "S", "03", nullptr, false);
-    LigaImpressao(*simples, [&](const relatorio::Relatorio &r) { impresso = r; });
+    simples->imprime = ImpressaoPara([&](const relatorio::Relatorio &r) { impresso = r; });
     const ApuracaoRgf1 simplesApurada = simples->CALCULA_ANEXO_RGF1(true, true);
     ASSERT_EQ(simplesApurada.resultado, ResultadoRgf1::Calculado) << mensagens();
     const QString plano = teste::textoCompleto(relatorio::Monta(impresso));
@@ -394,7 +394,7 @@ TEST_F(RclDetalhadaTeste, StateCatalogueRowsByRole)
         auto m = motor(db, c.layout, "03");
         const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
         ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
-        const RclDetalhada d = MONTA_RCL_DETALHADA(*m, despesaTotal(apurada, "985.00"));
+        const RclDetalhada d = MONTA_RCL_DETALHADA(m->contexto(), m->servicos(), despesaTotal(apurada, "985.00"));
         ASSERT_EQ(d.limites.size(), c.linhas.size());
         for (const auto &[codigo, valor] : c.linhas) {
             const LinhaRgf1 *l = linha(d.limites, codigo);
@@ -472,7 +472,7 @@ TEST_F(RclDetalhadaTeste, Deduction2019FromEitherYearsSource)
         const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
         ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
         EXPECT_EQ(apurada.parametros.temAnoAnterior(), comAnterior);
-        const RclDetalhada d = MONTA_RCL_DETALHADA(*m, despesaTotal(apurada, "493.00"));
+        const RclDetalhada d = MONTA_RCL_DETALHADA(m->contexto(), m->servicos(), despesaTotal(apurada, "493.00"));
         ASSERT_EQ(d.limites.size(), 7u);
         confere(d, esperadas);
         ASSERT_TRUE(d.detalhe.has_value());
@@ -493,8 +493,9 @@ TEST_F(RclDetalhadaTeste, NoShareWithoutTheTotalExpenditureLine)
     auto m = motor(c, "S", "03");
     const ApuracaoRgf1 apurada = m->CALCULA_ANEXO_RGF1(false, true);
     ASSERT_EQ(apurada.resultado, ResultadoRgf1::Calculado) << mensagens();
-    EXPECT_FALSE(MONTA_RCL_DETALHADA(*m, apurada, 0).detalhe.has_value());
-    EXPECT_FALSE(MONTA_RCL_DETALHADA(*m, apurada, 999).detalhe.has_value()); // a line the catalogue lacks
+    EXPECT_FALSE(MONTA_RCL_DETALHADA(m->contexto(), m->servicos(), apurada, 0).detalhe.has_value());
+    // A line the catalogue lacks.
+    EXPECT_FALSE(MONTA_RCL_DETALHADA(m->contexto(), m->servicos(), apurada, 999).detalhe.has_value());
 }
 
 } // namespace

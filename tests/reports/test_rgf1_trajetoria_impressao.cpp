@@ -173,7 +173,7 @@ protected:
         m.hoje = [hoje] { return hoje; };
         relatorio::Relatorio impresso;
         int impressoes = 0;
-        LigaImpressao(m, [&](const relatorio::Relatorio &r) {
+        m.imprime = ImpressaoPara([&](const relatorio::Relatorio &r) {
             impresso = r;
             ++impressoes;
         });
@@ -415,7 +415,7 @@ TEST(TrajetoriaGerada, TheExecutivesExcessIsKeptAndPrintedInEachStatesCatalogue)
         auto m = motor();
         relatorio::Relatorio impresso;
         int impressoes = 0;
-        LigaImpressao(*m, [&](const relatorio::Relatorio &r) {
+        m->imprime = ImpressaoPara([&](const relatorio::Relatorio &r) {
             impresso = r;
             ++impressoes;
         });
