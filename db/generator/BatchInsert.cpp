@@ -5,12 +5,27 @@
 #include <soci/firebird/soci-firebird.h>
 #include <soci/soci.h>
 
+#include <ibase.h>
+
 #include <stdexcept>
 
 namespace qorva::datagen {
 
 namespace {
 constexpr long long kRowsPerCommit = 50000;
+// 256 MB of 8 KB pages: the journal's indexes of a large municipality at a
+// few times its size; what does not fit is in the system's file cache.
+constexpr int kPaginasCache = 32768;
+
+QString textoStatus(const ISC_STATUS *status)
+{
+    char buf[512];
+    const ISC_STATUS *p = status;
+    QString msg;
+    while (fb_interpret(buf, sizeof buf, &p))
+        msg += (msg.isEmpty() ? QString() : QStringLiteral("\n")) + fromWin1252(std::string(buf));
+    return msg;
+}
 
 std::string quoted(const QString &v)
 {
@@ -27,6 +42,66 @@ std::string quoted(const QString &v)
 }
 } // namespace
 
+// An attachment as the database's owner, whose parameters set the write
+// mode (stored in the database) and, as the first attachment, the size of
+// the cache the engine shares among the attachments of this process.
+class BatchInsert::AjusteCarga {
+public:
+    explicit AjusteCarga(const QString &caminho) : caminho_(toWin1252Std(caminho))
+    {
+        handle_ = anexa(false, kPaginasCache);
+    }
+    ~AjusteCarga()
+    {
+        try {
+            encerra();
+        } catch (...) {
+        }
+    }
+    // Detaches and gives the database its forced writes back.
+    void encerra()
+    {
+        if (!handle_)
+            return;
+        ISC_STATUS_ARRAY status{};
+        isc_detach_database(status, &handle_);
+        handle_ = 0;
+        isc_db_handle h = anexa(true, 0);
+        isc_detach_database(status, &h);
+    }
+
+private:
+    isc_db_handle anexa(bool escritaForcada, int paginas) const
+    {
+        std::string dpb{static_cast<char>(isc_dpb_version1)};
+        auto texto = [&dpb](char item, const std::string &v) {
+            dpb += item;
+            dpb += static_cast<char>(v.size());
+            dpb += v;
+        };
+        auto numero = [&dpb](char item, int v) {
+            dpb += item;
+            dpb += static_cast<char>(4);
+            for (int i = 0; i < 4; ++i)
+                dpb += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+        };
+        texto(isc_dpb_user_name, "SYSDBA");
+        texto(isc_dpb_password, "masterkey");
+        numero(isc_dpb_force_write, escritaForcada ? 1 : 0);
+        if (paginas > 0)
+            numero(isc_dpb_num_buffers, paginas);
+        ISC_STATUS_ARRAY status{};
+        isc_db_handle h = 0;
+        if (isc_attach_database(status, 0, caminho_.c_str(), &h, static_cast<short>(dpb.size()), dpb.data()))
+            throw db::ErroBanco(QStringLiteral("Não foi possível preparar a base %1 para a carga: %2")
+                                    .arg(fromWin1252(caminho_), textoStatus(status)));
+        return h;
+    }
+
+    std::string caminho_;
+    isc_db_handle handle_ = 0;
+};
+
 // The statement and the buffers its parameters are bound to; the buffers
 // never move once bound.
 struct BatchInsert::Prepared {
@@ -38,6 +113,7 @@ struct BatchInsert::Prepared {
 
 BatchInsert::BatchInsert(const QString &databasePath)
 {
+    ajuste_ = std::make_unique<AjusteCarga>(databasePath);
     const std::string cs = "service=" + quoted(databasePath) + " user=" + quoted(db::kUser) +
                            " password=" + quoted(db::kPassword) + " charset=WIN1252";
     try {
@@ -55,6 +131,8 @@ BatchInsert::~BatchInsert()
             sql_->rollback();
     } catch (...) {
     }
+    sql_.reset();
+    ajuste_.reset();
 }
 
 BatchInsert::Prepared &BatchInsert::prepared(const QString &table, const QString &columns, std::size_t count)
@@ -80,6 +158,8 @@ BatchInsert::Prepared &BatchInsert::prepared(const QString &table, const QString
 
 void BatchInsert::add(const QString &table, const QString &columns, const db::Valores &values)
 {
+    if (!sql_)
+        throw std::logic_error("insert closed");
     try {
         Prepared &p = prepared(table, columns, values.size());
         if (p.values.size() != values.size())
@@ -118,8 +198,19 @@ void BatchInsert::add(const QString &table, const QString &columns, const db::Va
 void BatchInsert::finish()
 {
     statements_.clear();
+    if (!sql_)
+        return;
     sql_->commit();
     rowsSinceCommit_ = 0;
+}
+
+void BatchInsert::close()
+{
+    finish();
+    sql_.reset();
+    if (ajuste_)
+        ajuste_->encerra();
+    ajuste_.reset();
 }
 
 } // namespace qorva::datagen
