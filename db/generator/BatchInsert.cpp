@@ -42,35 +42,11 @@ std::string quoted(const QString &v)
 }
 } // namespace
 
-// An attachment as the database's owner, whose parameters set the write
-// mode (stored in the database) and, as the first attachment, the size of
-// the cache the engine shares among the attachments of this process.
-class BatchInsert::AjusteCarga {
-public:
-    explicit AjusteCarga(const QString &caminho) : caminho_(toWin1252Std(caminho))
-    {
-        handle_ = anexa(false, kPaginasCache);
-    }
-    ~AjusteCarga()
-    {
-        try {
-            encerra();
-        } catch (...) {
-        }
-    }
-    // Detaches and gives the database its forced writes back.
-    void encerra()
-    {
-        if (!handle_)
-            return;
-        ISC_STATUS_ARRAY status{};
-        isc_detach_database(status, &handle_);
-        handle_ = 0;
-        isc_db_handle h = anexa(true, 0);
-        isc_detach_database(status, &h);
-    }
+// The database's path and the attachment that holds the cache.
+struct AjusteCarga::Anexo {
+    std::string caminho;
+    isc_db_handle handle = 0;
 
-private:
     isc_db_handle anexa(bool escritaForcada, int paginas) const
     {
         std::string dpb{static_cast<char>(isc_dpb_version1)};
@@ -92,15 +68,37 @@ private:
             numero(isc_dpb_num_buffers, paginas);
         ISC_STATUS_ARRAY status{};
         isc_db_handle h = 0;
-        if (isc_attach_database(status, 0, caminho_.c_str(), &h, static_cast<short>(dpb.size()), dpb.data()))
+        if (isc_attach_database(status, 0, caminho.c_str(), &h, static_cast<short>(dpb.size()), dpb.data()))
             throw db::ErroBanco(QStringLiteral("Não foi possível preparar a base %1 para a carga: %2")
-                                    .arg(fromWin1252(caminho_), textoStatus(status)));
+                                    .arg(fromWin1252(caminho), textoStatus(status)));
         return h;
     }
-
-    std::string caminho_;
-    isc_db_handle handle_ = 0;
 };
+
+AjusteCarga::AjusteCarga(const QString &databasePath) : anexo_(std::make_unique<Anexo>())
+{
+    anexo_->caminho = toWin1252Std(databasePath);
+    anexo_->handle = anexo_->anexa(false, kPaginasCache);
+}
+
+AjusteCarga::~AjusteCarga()
+{
+    try {
+        encerra();
+    } catch (...) {
+    }
+}
+
+void AjusteCarga::encerra()
+{
+    if (!anexo_->handle)
+        return;
+    ISC_STATUS_ARRAY status{};
+    isc_detach_database(status, &anexo_->handle);
+    anexo_->handle = 0;
+    isc_db_handle h = anexo_->anexa(true, 0);
+    isc_detach_database(status, &h);
+}
 
 // The statement and the buffers its parameters are bound to; the buffers
 // never move once bound.

@@ -16,17 +16,33 @@ class statement;
 
 namespace qorva::datagen {
 
+// An attachment as the database's owner that, while it lives, has the
+// database written without waiting for the disk (forced writes off) and,
+// being its first attachment, sizes the page cache the engine shares among
+// this process's connections to it. Each commit otherwise waits for every
+// page it touched, and once the indexes outgrow the default cache each
+// row's index pages go to the disk and back, so that the time per row grows
+// with the scale factor. The database gets its forced writes back at the
+// end; its rows are the same either way.
+class AjusteCarga {
+public:
+    explicit AjusteCarga(const QString &databasePath);
+    ~AjusteCarga();
+    AjusteCarga(const AjusteCarga &) = delete;
+    AjusteCarga &operator=(const AjusteCarga &) = delete;
+    // Detaches and gives the database its forced writes back.
+    void encerra();
+
+private:
+    struct Anexo;
+    std::unique_ptr<Anexo> anexo_;
+};
+
 // Inserts many rows quickly: one prepared INSERT per table and column list,
 // executed again for every row (a statement compiled per row costs the
 // engine far more than the insert itself), committed in slices so the undo
-// log stays small. Opens its own connection with the suite account.
-//
-// While it lives the database is written without waiting for the disk
-// (forced writes off) through a page cache sized for the load: each commit
-// otherwise waited for every page it touched, and once the indexes outgrew
-// the default cache each row's index pages went to the disk and back, so
-// that the time per row grew with the scale factor. The database gets its
-// forced writes back when the insert ends; its rows are the same either way.
+// log stays small. Opens its own connection with the suite account, after
+// an AjusteCarga of its own.
 class BatchInsert {
 public:
     explicit BatchInsert(const QString &databasePath);
@@ -48,9 +64,6 @@ private:
     struct Prepared;
     Prepared &prepared(const QString &table, const QString &columns, std::size_t count);
 
-    // The attachment that sets the cache and the write mode; first of the
-    // database's, it holds the cache for the connections opened after it.
-    class AjusteCarga;
     std::unique_ptr<AjusteCarga> ajuste_;
     std::unique_ptr<soci::session> sql_;
     std::map<QString, std::unique_ptr<Prepared>> statements_;
