@@ -5,12 +5,27 @@
 #include <soci/firebird/soci-firebird.h>
 #include <soci/soci.h>
 
+#include <ibase.h>
+
 #include <stdexcept>
 
 namespace qorva::datagen {
 
 namespace {
 constexpr long long kRowsPerCommit = 50000;
+// 256 MB of 8 KB pages: the journal's indexes of a large municipality at a
+// few times its size; what does not fit is in the system's file cache.
+constexpr int kPaginasCache = 32768;
+
+QString textoStatus(const ISC_STATUS *status)
+{
+    char buf[512];
+    const ISC_STATUS *p = status;
+    QString msg;
+    while (fb_interpret(buf, sizeof buf, &p))
+        msg += (msg.isEmpty() ? QString() : QStringLiteral("\n")) + fromWin1252(std::string(buf));
+    return msg;
+}
 
 std::string quoted(const QString &v)
 {
@@ -27,6 +42,64 @@ std::string quoted(const QString &v)
 }
 } // namespace
 
+// The database's path and the attachment that holds the cache.
+struct AjusteCarga::Anexo {
+    std::string caminho;
+    isc_db_handle handle = 0;
+
+    isc_db_handle anexa(bool escritaForcada, int paginas) const
+    {
+        std::string dpb{static_cast<char>(isc_dpb_version1)};
+        auto texto = [&dpb](char item, const std::string &v) {
+            dpb += item;
+            dpb += static_cast<char>(v.size());
+            dpb += v;
+        };
+        auto numero = [&dpb](char item, int v) {
+            dpb += item;
+            dpb += static_cast<char>(4);
+            for (int i = 0; i < 4; ++i)
+                dpb += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+        };
+        texto(isc_dpb_user_name, "SYSDBA");
+        texto(isc_dpb_password, "masterkey");
+        numero(isc_dpb_force_write, escritaForcada ? 1 : 0);
+        if (paginas > 0)
+            numero(isc_dpb_num_buffers, paginas);
+        ISC_STATUS_ARRAY status{};
+        isc_db_handle h = 0;
+        if (isc_attach_database(status, 0, caminho.c_str(), &h, static_cast<short>(dpb.size()), dpb.data()))
+            throw db::ErroBanco(QStringLiteral("Não foi possível preparar a base %1 para a carga: %2")
+                                    .arg(fromWin1252(caminho), textoStatus(status)));
+        return h;
+    }
+};
+
+AjusteCarga::AjusteCarga(const QString &databasePath) : anexo_(std::make_unique<Anexo>())
+{
+    anexo_->caminho = toWin1252Std(databasePath);
+    anexo_->handle = anexo_->anexa(false, kPaginasCache);
+}
+
+AjusteCarga::~AjusteCarga()
+{
+    try {
+        encerra();
+    } catch (...) {
+    }
+}
+
+void AjusteCarga::encerra()
+{
+    if (!anexo_->handle)
+        return;
+    ISC_STATUS_ARRAY status{};
+    isc_detach_database(status, &anexo_->handle);
+    anexo_->handle = 0;
+    isc_db_handle h = anexo_->anexa(true, 0);
+    isc_detach_database(status, &h);
+}
+
 // The statement and the buffers its parameters are bound to; the buffers
 // never move once bound.
 struct BatchInsert::Prepared {
@@ -38,6 +111,7 @@ struct BatchInsert::Prepared {
 
 BatchInsert::BatchInsert(const QString &databasePath)
 {
+    ajuste_ = std::make_unique<AjusteCarga>(databasePath);
     const std::string cs = "service=" + quoted(databasePath) + " user=" + quoted(db::kUsuario) +
                            " password=" + quoted(db::kSenha) + " charset=WIN1252";
     try {
@@ -55,6 +129,8 @@ BatchInsert::~BatchInsert()
             sql_->rollback();
     } catch (...) {
     }
+    sql_.reset();
+    ajuste_.reset();
 }
 
 BatchInsert::Prepared &BatchInsert::prepared(const QString &table, const QString &columns, std::size_t count)
@@ -80,6 +156,8 @@ BatchInsert::Prepared &BatchInsert::prepared(const QString &table, const QString
 
 void BatchInsert::add(const QString &table, const QString &columns, const db::Valores &values)
 {
+    if (!sql_)
+        throw std::logic_error("insert closed");
     try {
         Prepared &p = prepared(table, columns, values.size());
         if (p.values.size() != values.size())
@@ -118,8 +196,19 @@ void BatchInsert::add(const QString &table, const QString &columns, const db::Va
 void BatchInsert::finish()
 {
     statements_.clear();
+    if (!sql_)
+        return;
     sql_->commit();
     rowsSinceCommit_ = 0;
+}
+
+void BatchInsert::close()
+{
+    finish();
+    sql_.reset();
+    if (ajuste_)
+        ajuste_->encerra();
+    ajuste_.reset();
 }
 
 } // namespace qorva::datagen

@@ -16,10 +16,33 @@ class statement;
 
 namespace qorva::datagen {
 
+// An attachment as the database's owner that, while it lives, has the
+// database written without waiting for the disk (forced writes off) and,
+// being its first attachment, sizes the page cache the engine shares among
+// this process's connections to it. Each commit otherwise waits for every
+// page it touched, and once the indexes outgrow the default cache each
+// row's index pages go to the disk and back, so that the time per row grows
+// with the scale factor. The database gets its forced writes back at the
+// end; its rows are the same either way.
+class AjusteCarga {
+public:
+    explicit AjusteCarga(const QString &databasePath);
+    ~AjusteCarga();
+    AjusteCarga(const AjusteCarga &) = delete;
+    AjusteCarga &operator=(const AjusteCarga &) = delete;
+    // Detaches and gives the database its forced writes back.
+    void encerra();
+
+private:
+    struct Anexo;
+    std::unique_ptr<Anexo> anexo_;
+};
+
 // Inserts many rows quickly: one prepared INSERT per table and column list,
 // executed again for every row (a statement compiled per row costs the
 // engine far more than the insert itself), committed in slices so the undo
-// log stays small. Opens its own connection with the suite account.
+// log stays small. Opens its own connection with the suite account, after
+// an AjusteCarga of its own.
 class BatchInsert {
 public:
     explicit BatchInsert(const QString &databasePath);
@@ -31,6 +54,9 @@ public:
     void add(const QString &table, const QString &columns, const db::Valores &values);
     // Commits what is pending.
     void finish();
+    // Commits, closes the connection and gives the database its forced
+    // writes back; nothing more can be added.
+    void close();
 
     long long rows() const { return rows_; }
 
@@ -38,6 +64,7 @@ private:
     struct Prepared;
     Prepared &prepared(const QString &table, const QString &columns, std::size_t count);
 
+    std::unique_ptr<AjusteCarga> ajuste_;
     std::unique_ptr<soci::session> sql_;
     std::map<QString, std::unique_ptr<Prepared>> statements_;
     long long rowsSinceCommit_ = 0;

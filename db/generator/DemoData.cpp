@@ -6,21 +6,58 @@
 
 namespace qorva::datagen::detail {
 
+namespace {
+const QString kIndiceChave = QStringLiteral("GERADOR_CONDIA_CHAVE");
+} // namespace
+
 // The demo's journal as the user leaves it after numbering every month in
 // the accounting sequence window, all entities at once: the journal file
 // runs without that chore, and entries written apart from the events get
 // their numbers too.
 void numeraDiario(const QString &path)
 {
+    // A month's numbers are one transaction of updates all over the journal.
+    AjusteCarga carga(path);
     db::Conexao db;
     db.abre(path);
     std::vector<int> entidades;
     db.paraCada(db::Sql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA")),
                [&](const db::Registro &r) { entidades.push_back(static_cast<int>(r.inteiro(0))); });
+    // The numbering updates one group of entries at a time, found by its
+    // key; without an index on the key each update reads the entries of the
+    // whole day, which the scale factor multiplies as it multiplies the
+    // groups: the time grew with the square of the factor. The index is the
+    // numbering's own and goes with it: the database keeps the schema the
+    // program knows. Only the database's owner changes its tables.
+    db::Conexao dono;
+    dono.abre(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    dono.executa(QStringLiteral("CREATE INDEX %1 ON CONDIA_TCE COMPUTED BY (COALESCE(CHAVE, 'NC'))").arg(kIndiceChave));
+    struct RemoveIndice {
+        db::Conexao &db;
+        bool removido = false;
+        void agora()
+        {
+            db.executa(QStringLiteral("DROP INDEX %1").arg(kIndiceChave));
+            removido = true;
+        }
+        // A failed numbering's error is the one told, not the removal's.
+        ~RemoveIndice()
+        {
+            try {
+                if (!removido)
+                    agora();
+            } catch (...) {
+            }
+        }
+    } indice{dono};
     pad::RenumeracaoContabil renumeracao(db);
     const exportacao::FiltroEmpresa todas(std::move(entidades));
     for (int mes = 1; mes <= 12; ++mes)
         renumeracao.renumera(todas, mes);
+    indice.agora();
+    dono.fecha();
+    db.fecha();
+    carga.encerra();
 }
 
 // The demo's cash orders agree with its journal: the bank accounts' details

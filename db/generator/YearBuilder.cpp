@@ -61,6 +61,7 @@ void YearBuilder::run()
     licitaconContracts();
     if (size_ == Size::Large)
         documentSizes();
+    ins_.close();
     etapa("documentos, notas e contratos");
 }
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 
 namespace {
@@ -119,10 +120,22 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         // A line per step as it ends, with the time since the start: the
-        // demo takes minutes and must not look hung.
-        opt.progresso = [&t](const QString &linha) {
-            std::printf("[%4lld s] %s\n", static_cast<long long>(t.elapsed() / 1000), linha.toLocal8Bit().constData());
+        // demo takes minutes and must not look hung. The step's own time, in
+        // milliseconds, goes to stderr: what the factor's cost is measured by;
+        // the processor's time beside it, which a busy machine does not
+        // stretch (the embedded engine runs in this process).
+        qint64 fimAnterior = 0;
+        std::clock_t cpuAnterior = std::clock();
+        opt.progresso = [&t, &fimAnterior, &cpuAnterior](const QString &linha) {
+            const qint64 agora = t.elapsed();
+            const std::clock_t cpu = std::clock();
+            std::printf("[%4lld s] %s\n", static_cast<long long>(agora / 1000), linha.toLocal8Bit().constData());
             std::fflush(stdout);
+            std::fprintf(stderr, "[etapa %8lld ms, cpu %8lld ms] %s\n", static_cast<long long>(agora - fimAnterior),
+                         static_cast<long long>((cpu - cpuAnterior) * 1000 / CLOCKS_PER_SEC),
+                         linha.toLocal8Bit().constData());
+            fimAnterior = agora;
+            cpuAnterior = cpu;
         };
         const auto r = qorva::datagen::generate(opt);
         std::printf("%s\n%s\n%s\n", QDir::toNativeSeparators(r.currentDatabase).toLocal8Bit().constData(),

@@ -1,3 +1,4 @@
+#include "BatchInsert.h"
 #include "DataGen.h"
 #include "Banco.h"
 #include "SchemaInstaller.h"
@@ -432,4 +433,40 @@ TEST(DataGen, StateOptionWritesTheClientsStateInBothYears)
     EXPECT_EQ(cli.exitCode(), 2);
     EXPECT_TRUE(QString::fromLocal8Bit(cli.readAllStandardError()).contains(QStringLiteral("Estado inválido: SC")));
     EXPECT_FALSE(QFileInfo::exists(outra.filePath(QStringLiteral("ARQ2021/KVOL2021.FDB"))));
+}
+
+// The bulk load turns the database's forced writes off while it inserts;
+// every database it leaves, closed or abandoned, has them back, and so has
+// a generated year.
+TEST(DataGen, BulkLoadGivesTheDatabaseItsForcedWritesBack)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("CARGA.FDB"));
+    schema::installSuiteSchema(path);
+    auto escritaForcada = [](const QString &base) {
+        db::Conexao db;
+        db.abre(base);
+        return count(db, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+    };
+    ASSERT_EQ(escritaForcada(path), 1);
+    {
+        datagen::BatchInsert ins(path);
+        EXPECT_EQ(escritaForcada(path), 0);
+        ins.add(QStringLiteral("TABEMPGRUPO"), QStringLiteral("GRUPO"), {qint64(7)});
+        ins.close();
+        EXPECT_EQ(escritaForcada(path), 1);
+    }
+    {
+        datagen::BatchInsert abandonado(path);
+        EXPECT_EQ(escritaForcada(path), 0);
+    }
+    EXPECT_EQ(escritaForcada(path), 1);
+    db::Conexao db;
+    db.abre(path);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM TABEMPGRUPO WHERE GRUPO = 7")), 1);
+    db.fecha();
+
+    const QString ano = QDir(dir.path()).filePath(QStringLiteral("ANO.FDB"));
+    datagen::generateYear(ano, 2024, datagen::Size::Tiny);
+    EXPECT_EQ(escritaForcada(ano), 1);
 }
